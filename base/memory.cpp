@@ -1,0 +1,384 @@
+#include "base/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Header ahead of every AllocMem payload. Its size is a multiple of the
+// heap's alignment on both targets, so payloads stay aligned.
+struct alignas(2 * sizeof(void*)) BlockHeader {
+    BlockHeader* link;  // next free list block while on the free list, else null
+    uint32_t capacity;  // payload bytes the block really has
+};
+
+BlockHeader* freeListHead = nullptr;
+
+BlockHeader* HeaderOf(const void* payload) {
+    return reinterpret_cast<BlockHeader*>(const_cast<uint8_t*>(static_cast<const uint8_t*>(payload)) -
+                                          sizeof(BlockHeader));
+}
+void* PayloadOf(BlockHeader* h) { return reinterpret_cast<uint8_t*>(h) + sizeof(BlockHeader); }
+
+bool FitsWithHeader(uint64_t size, uint64_t header) { return size + header <= UINT32_MAX; }
+
+BlockHeader* NewHeapBlock(uint32_t size) {
+    if (!FitsWithHeader(size, sizeof(BlockHeader))) return nullptr;
+    auto* h = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+    if (!h) return nullptr;
+    h->link = nullptr;
+    h->capacity = size;
+    return h;
+}
+
+BlockHeader* TakeListBlock() {
+    if (BlockHeader* h = freeListHead) {
+        freeListHead = h->link;
+        h->link = nullptr;
+        return h;
+    }
+    return NewHeapBlock(kListBlockSize);
+}
+
+void PushListBlock(BlockHeader* h) {
+    h->link = freeListHead;
+    freeListHead = h;
+}
+
+}  // namespace
+
+void* AllocMem(uint32_t size, uint16_t flags) {
+    if (size == 0) return nullptr;
+    BlockHeader* h = (size > kListBlockSize || (flags & kMemExactSize)) ? NewHeapBlock(size) : TakeListBlock();
+    if (!h) return nullptr;
+    h->link = nullptr;
+    void* p = PayloadOf(h);
+    if (!(flags & kMemNoZero)) std::memset(p, 0, h->capacity);
+    return p;
+}
+
+void FreeMem(void* block) {
+    if (!block) return;
+    BlockHeader* h = HeaderOf(block);
+    if (h->capacity == kListBlockSize)
+        PushListBlock(h);
+    else
+        std::free(h);
+}
+
+uint32_t GetMemSize(const void* block) { return block ? HeaderOf(block)->capacity : 0; }
+
+// The kind of a block is told by its capacity alone (256: a list block).
+// A block taken at its exact size below 256 bytes is therefore a heap block
+// here too, and is resized as one: treating it as a list block would copy
+// and recycle bytes it does not have.
+void* ReallocMem(void* block, uint32_t size, uint16_t flags) {
+    if (!block) return AllocMem(size, flags);
+    if (size == 0) return nullptr;
+    BlockHeader* h = HeaderOf(block);
+    const uint32_t old = h->capacity;
+    const bool isList = old == kListBlockSize;
+    void* result = block;
+    if (!isList && size > kListBlockSize) {
+        if (!FitsWithHeader(size, sizeof(BlockHeader))) return nullptr;
+        auto* grown = static_cast<BlockHeader*>(std::realloc(h, sizeof(BlockHeader) + size));
+        if (!grown) return nullptr;
+        grown->capacity = size;
+        result = PayloadOf(grown);
+    } else if (!isList) {
+        BlockHeader* list = TakeListBlock();
+        if (!list) return nullptr;
+        result = PayloadOf(list);
+        std::memcpy(result, block, old < size ? old : size);
+        std::free(h);
+    } else if (size > kListBlockSize) {
+        BlockHeader* heap = NewHeapBlock(size);
+        if (!heap) return nullptr;
+        result = PayloadOf(heap);
+        std::memcpy(result, block, kListBlockSize);
+        PushListBlock(h);
+    }
+    if (old < size && !(flags & kMemNoZero))
+        std::memset(static_cast<uint8_t*>(result) + old, 0, size - old);
+    return result;
+}
+
+// ---------------------------------------------------------------- pools
+
+struct PoolChunk;
+
+namespace {
+
+struct PoolBlock {
+    uint32_t size;       // payload bytes
+    PoolChunk* chunk;    // the chunk that holds the block
+    PoolBlock* nextFree; // nearest free block at a higher address, or null
+    PoolBlock* prevFree; // nearest free block at a lower address, or null
+};
+
+// Pool sizes are kept in multiples of this grain: 4 bytes on the 32-bit
+// build; on the 64-bit build the pointer size, so that the pointers that
+// records keep in pool memory stay aligned.
+constexpr uint32_t kGrain = sizeof(void*) > 4 ? uint32_t(sizeof(void*)) : 4u;
+constexpr uint32_t kSplitMinimum = sizeof(PoolBlock) > 32 ? uint32_t(sizeof(PoolBlock)) : 32u;
+constexpr uint32_t kChunkExtra = 2064;
+
+}  // namespace
+
+struct PoolChunk {
+    PoolBlock* firstFree;
+    uint8_t* end;
+    PoolChunk* next;
+    MemPool* owner;
+};
+
+struct MemPool {
+    uint32_t chunkSize;
+    PoolBlock* rover;
+    PoolChunk* firstChunk;
+};
+
+namespace {
+
+static_assert(sizeof(PoolChunk) % alignof(PoolBlock) == 0);
+static_assert(sizeof(PoolBlock) % kGrain == 0);
+
+uint8_t* PayloadStart(PoolBlock* b) { return reinterpret_cast<uint8_t*>(b) + sizeof(PoolBlock); }
+uint8_t* BlockEnd(PoolBlock* b) { return PayloadStart(b) + b->size; }
+PoolBlock* BlockOfPayload(const void* p) {
+    return reinterpret_cast<PoolBlock*>(const_cast<uint8_t*>(static_cast<const uint8_t*>(p)) - sizeof(PoolBlock));
+}
+PoolBlock* FirstBlock(PoolChunk* c) {
+    return reinterpret_cast<PoolBlock*>(reinterpret_cast<uint8_t*>(c) + sizeof(PoolChunk));
+}
+// The block right behind b in address order, or null at the chunk's end.
+PoolBlock* BlockAfter(PoolBlock* b) {
+    uint8_t* e = BlockEnd(b);
+    return e < b->chunk->end ? reinterpret_cast<PoolBlock*>(e) : nullptr;
+}
+
+PoolChunk* NewChunk(MemPool* pool, uint32_t size) {
+    uint64_t total = uint64_t(size) + sizeof(PoolChunk) + sizeof(PoolBlock);
+    if (total > UINT32_MAX) return nullptr;
+    auto* c = static_cast<PoolChunk*>(std::malloc(size_t(total)));
+    if (!c) return nullptr;
+    PoolBlock* b = FirstBlock(c);
+    c->firstFree = b;
+    c->end = reinterpret_cast<uint8_t*>(c) + total;
+    c->next = nullptr;
+    c->owner = pool;
+    b->size = size;
+    b->chunk = c;
+    b->nextFree = b->prevFree = nullptr;
+    return c;
+}
+
+void AppendChunk(MemPool* pool, PoolChunk* c) {
+    PoolChunk** link = &pool->firstChunk;
+    while (*link) link = &(*link)->next;
+    *link = c;
+}
+
+PoolChunk* NextChunkCircular(MemPool* pool, PoolChunk* c) { return c->next ? c->next : pool->firstChunk; }
+
+// Free blocks in search order: address order within a chunk, then the
+// following chunks that have one, from the last chunk on to the first.
+PoolBlock* NextFreeCircular(MemPool* pool, PoolBlock* b) {
+    if (b->nextFree) return b->nextFree;
+    for (PoolChunk* c = NextChunkCircular(pool, b->chunk);; c = NextChunkCircular(pool, c)) {
+        if (c->firstFree) return c->firstFree;
+        if (c == b->chunk) return nullptr;
+    }
+}
+
+// Sets a range of blocks' next-free links, from `from` up to and
+// including `to` (by address).
+void SetNextFree(PoolBlock* from, PoolBlock* to, PoolBlock* value) {
+    for (PoolBlock* b = from; b; b = BlockAfter(b)) {
+        b->nextFree = value;
+        if (b == to) break;
+    }
+}
+
+// Sets the previous-free links of every block from `from` up to and
+// including `to` (null: to the chunk's end).
+void SetPrevFree(PoolBlock* from, PoolBlock* to, PoolBlock* value) {
+    for (PoolBlock* b = from; b; b = BlockAfter(b)) {
+        b->prevFree = value;
+        if (b == to) break;
+    }
+}
+
+PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
+    uint64_t rounded = (uint64_t(size) + kGrain - 1) / kGrain * kGrain;
+    if (rounded + sizeof(PoolChunk) + sizeof(PoolBlock) > UINT32_MAX || rounded * 2 > UINT32_MAX) return nullptr;
+    size = uint32_t(rounded);
+
+    PoolBlock* chosen = nullptr;
+    if (pool->rover && size <= pool->chunkSize) {
+        PoolBlock* b = pool->rover;
+        do {
+            if (b->size >= size) {
+                chosen = b;
+                break;
+            }
+            b = NextFreeCircular(pool, b);
+        } while (b && b != pool->rover);
+    }
+    if (!chosen) {
+        uint32_t chunkSize = size > pool->chunkSize ? size * 2 : pool->chunkSize;
+        PoolChunk* c = NewChunk(pool, chunkSize);
+        if (!c) return nullptr;
+        pool->chunkSize = chunkSize;
+        AppendChunk(pool, c);
+        chosen = c->firstFree;
+    }
+
+    PoolChunk* chunk = chosen->chunk;
+    PoolBlock* oldNext = chosen->nextFree;
+    PoolBlock* oldPrev = chosen->prevFree;
+    PoolBlock* remainder = nullptr;
+    if (chosen->size - size >= kSplitMinimum) {
+        remainder = reinterpret_cast<PoolBlock*>(PayloadStart(chosen) + size);
+        remainder->size = chosen->size - size - uint32_t(sizeof(PoolBlock));
+        remainder->chunk = chunk;
+        remainder->nextFree = oldNext;
+        remainder->prevFree = oldPrev;
+        chosen->size = size;
+    }
+
+    PoolBlock* newNext = remainder ? remainder : oldNext;
+    SetNextFree(oldPrev ? oldPrev : FirstBlock(chunk), chosen, newNext);
+    if (chunk->firstFree == chosen) chunk->firstFree = newNext;
+    PoolBlock* behind = BlockAfter(remainder ? remainder : chosen);
+    if (behind) SetPrevFree(behind, oldNext, remainder ? remainder : oldPrev);
+
+    if (remainder) {
+        pool->rover = remainder;
+    } else if (oldNext) {
+        pool->rover = oldNext;
+    } else {
+        pool->rover = nullptr;
+        for (PoolChunk* c = NextChunkCircular(pool, chunk);; c = NextChunkCircular(pool, c)) {
+            if (c == chunk || c->firstFree) {
+                pool->rover = c->firstFree;
+                break;
+            }
+        }
+    }
+    std::memset(PayloadStart(chosen), 0, chosen->size);
+    return chosen;
+}
+
+void PoolReleaseBlock(MemPool* pool, PoolBlock* block) {
+    PoolChunk* chunk = block->chunk;
+    PoolBlock* prev = block->prevFree;
+    PoolBlock* next = block->nextFree;
+    PoolBlock* cur = block;
+    bool mergedPrev = false, mergedNext = false;
+    if (prev && BlockEnd(prev) == reinterpret_cast<uint8_t*>(block)) {
+        prev->size += uint32_t(sizeof(PoolBlock)) + block->size;
+        prev->nextFree = next;
+        cur = prev;
+        mergedPrev = true;
+    }
+    if (next && BlockEnd(cur) == reinterpret_cast<uint8_t*>(next)) {
+        cur->size += uint32_t(sizeof(PoolBlock)) + next->size;
+        cur->nextFree = next->nextFree;
+        mergedNext = true;
+    }
+    if (!mergedPrev) {
+        // The used blocks between the previous free block and this one now
+        // have this one as their nearest free block above.
+        PoolBlock* from = prev ? prev : FirstBlock(chunk);
+        for (PoolBlock* b = from; b && b != cur; b = BlockAfter(b)) b->nextFree = cur;
+        if (!prev) chunk->firstFree = cur;
+    }
+    if (!mergedPrev || mergedNext) {
+        PoolBlock* behind = BlockAfter(cur);
+        if (behind) SetPrevFree(behind, cur->nextFree, cur);
+    }
+    pool->rover = cur;
+}
+
+}  // namespace
+
+MemPool* CreatePool(uint32_t, uint32_t, uint32_t creationSize, uint32_t) {
+    if (uint64_t(creationSize) + kChunkExtra > UINT32_MAX / 2) return nullptr;
+    auto* pool = static_cast<MemPool*>(AllocMem(sizeof(MemPool)));
+    if (!pool) return nullptr;
+    pool->chunkSize = (creationSize + kChunkExtra + kGrain - 1) / kGrain * kGrain;
+    PoolChunk* c = NewChunk(pool, pool->chunkSize);
+    if (!c) {
+        FreeMem(pool);
+        return nullptr;
+    }
+    pool->firstChunk = c;
+    pool->rover = c->firstFree;
+    return pool;
+}
+
+void DestroyPool(MemPool* pool) {
+    if (!pool) return;
+    for (PoolChunk* c = pool->firstChunk; c;) {
+        PoolChunk* next = c->next;
+        std::free(c);
+        c = next;
+    }
+    FreeMem(pool);
+}
+
+void ResetPool(MemPool* pool) {
+    if (!pool) return;
+    pool->rover = nullptr;
+    for (PoolChunk* c = pool->firstChunk; c; c = c->next) {
+        PoolBlock* b = FirstBlock(c);
+        b->size = uint32_t(c->end - PayloadStart(b));
+        b->chunk = c;
+        b->nextFree = b->prevFree = nullptr;
+        c->firstFree = b;
+    }
+    if (pool->firstChunk) pool->rover = pool->firstChunk->firstFree;
+}
+
+void* PoolAlloc(MemPool* pool, uint32_t size) {
+    if (!pool) return nullptr;
+    PoolBlock* b = PoolAllocBlock(pool, size);
+    return b ? PayloadStart(b) : nullptr;
+}
+
+void PoolFree(void* block) {
+    if (!block) return;
+    PoolBlock* b = BlockOfPayload(block);
+    MemPool* pool = b->chunk ? b->chunk->owner : nullptr;
+    if (pool) PoolReleaseBlock(pool, b);
+}
+
+void* PoolRealloc(void* block, uint32_t size) {
+    if (!block) return nullptr;
+    PoolBlock* b = BlockOfPayload(block);
+    MemPool* pool = b->chunk ? b->chunk->owner : nullptr;
+    if (!pool) return nullptr;
+    uint32_t old = b->size;
+    if (size <= old && uint64_t(old) <= uint64_t(size) + 32) {
+        std::memset(static_cast<uint8_t*>(block) + size, 0, old - size);
+        return block;
+    }
+    void* fresh = PoolAlloc(pool, size);
+    if (!fresh) return nullptr;
+    std::memcpy(fresh, block, old < size ? old : size);
+    PoolFree(block);
+    return fresh;
+}
+
+uint32_t GetPoolBlockSize(const void* block) { return BlockOfPayload(block)->size; }
+
+int IsNullBlock(const void* p) { return p == nullptr ? 1 : 0; }
+
+uint32_t GetPoolChunkSize(const MemPool* pool) { return pool ? pool->chunkSize : 0; }
+
+uint32_t GetPoolChunkCount(const MemPool* pool) {
+    uint32_t n = 0;
+    for (PoolChunk* c = pool ? pool->firstChunk : nullptr; c; c = c->next) ++n;
+    return n;
+}
