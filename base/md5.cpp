@@ -1,0 +1,107 @@
+#include "base/md5.h"
+
+#include <cstring>
+
+#include "base/byte_order.h"
+
+namespace {
+
+inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+constexpr uint32_t kSine[64] = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+constexpr int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                            5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                            4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                            6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+
+void TransformBlock(Md5Context* c) {
+    uint32_t words[16];
+    for (int i = 0; i < 16; ++i) words[i] = LoadU32(c->block + 4 * i);
+    Md5Transform(c->state, words);
+}
+
+void StoreDigest(Md5Context* c) {
+    for (int i = 0; i < 4; ++i) StoreU32(c->digest + 4 * i, c->state[i]);
+}
+
+}  // namespace
+
+void Md5Transform(uint32_t state[4], const uint32_t words[16]) {
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    for (int i = 0; i < 64; ++i) {
+        uint32_t f;
+        int g;
+        if (i < 16) {
+            f = (b & c) | (~b & d);
+            g = i;
+        } else if (i < 32) {
+            f = (d & b) | (~d & c);
+            g = (5 * i + 1) % 16;
+        } else if (i < 48) {
+            f = b ^ c ^ d;
+            g = (3 * i + 5) % 16;
+        } else {
+            f = c ^ (b | ~d);
+            g = (7 * i) % 16;
+        }
+        uint32_t next = d;
+        d = c;
+        c = b;
+        b = b + Rotl(a + f + kSine[i] + words[g], kShift[i]);
+        a = next;
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+}
+
+void Md5Init(Md5Context* c) {
+    std::memset(c, 0, sizeof(*c));
+    c->state[0] = 0x67452301;
+    c->state[1] = 0xefcdab89;
+    c->state[2] = 0x98badcfe;
+    c->state[3] = 0x10325476;
+}
+
+void Md5Update(Md5Context* c, const void* bytes, uint32_t length) {
+    const auto* in = static_cast<const uint8_t*>(bytes);
+    uint32_t waiting = (c->bitCount[0] >> 3) & 63;
+    uint32_t low = c->bitCount[0] + (length << 3);
+    if (low < c->bitCount[0]) ++c->bitCount[1];
+    c->bitCount[0] = low;
+    c->bitCount[1] += length >> 29;
+    while (length > 0) {
+        uint32_t take = 64 - waiting < length ? 64 - waiting : length;
+        std::memcpy(c->block + waiting, in, take);
+        waiting += take;
+        in += take;
+        length -= take;
+        if (waiting == 64) {
+            TransformBlock(c);
+            waiting = 0;
+        }
+    }
+}
+
+void Md5Final(Md5Context* c) {
+    uint8_t bits[8];
+    StoreU32(bits, c->bitCount[0]);
+    StoreU32(bits + 4, c->bitCount[1]);
+    uint32_t waiting = (c->bitCount[0] >> 3) & 63;
+    uint32_t padLength = waiting < 56 ? 56 - waiting : 120 - waiting;
+    static const uint8_t padding[64] = {0x80};
+    Md5Update(c, padding, padLength);
+    Md5Update(c, bits, 8);
+    StoreDigest(c);
+}
+
+void Md5StoreState(Md5Context* c) { StoreDigest(c); }
