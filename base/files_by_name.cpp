@@ -503,7 +503,7 @@ int CopyFolderTreeInner(const wchar_t* target, const wchar_t* source, TextFile* 
         result &= move ? MoveFileByCopy(from, to, keep) : CopyFileContents(from, to, keep);
         if (log) {
             wchar_t line[300];
-            swprintf(line, 300, L"FILE:%s*0\n", to);
+            swprintf(line, 300, L"FILE:%ls*0\n", to);
             WriteTextLine(line, log);
         }
     }

@@ -72,7 +72,9 @@ int MatchWildcardName(const wchar_t* pattern, const wchar_t* name) {
     for (const wchar_t* n = name; *n; ++n) {
         if (UpperChar(*n) == UpperChar(*pattern) && MatchWildcardName(pattern, n)) return 1;
     }
-    if (*pattern == L'.' && MatchWildcardName(pattern, L".")) return 1;
+    // A name without a dot matches as if it ended in one: "*.*" and "x*."
+    // match names without an extension.
+    if (*pattern == L'.' && !wcschr(name, L'.') && MatchWildcardName(pattern, L".")) return 1;
     return 0;
 }
 

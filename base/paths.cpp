@@ -112,6 +112,7 @@ void MakePath(wchar_t* out, const wchar_t* drive, const wchar_t* folder, const w
         result[2] = 0;
     }
     if (folder && folder[0]) {
+        if (prefix && !IsSlash(folder[0])) wcscat(result, L"\\");
         wcsncat(result, folder, kPathCap);
         if (!IsSlash(folder[wcslen(folder) - 1])) wcscat(result, L"\\");
     }
@@ -279,7 +280,7 @@ void GetFullPath(wchar_t* out, const wchar_t* path) {
     size_t cl = wcslen(current);
     if (cl && current[cl - 1] == L'\\') current[cl - 1] = 0;
     wchar_t result[kPathCap * 3];
-    swprintf(result, kPathCap * 3, L"%s%c%s%s", current, L'\\', n, e);
+    swprintf(result, kPathCap * 3, L"%ls%lc%ls%ls", current, L'\\', n, e);
     CopyOut(out, result, wcslen(result));
     RestorePlace(saved);
 }
@@ -561,13 +562,12 @@ int GetCurrentDrive() {
 
 int SetCurrentDrive(int index) {
     if (index < 0 || index > 25) return 0;
-    // The folder the process keeps for that drive lives in "=X:".
-    wchar_t variable[4] = {L'=', wchar_t(L'A' + index), L':', 0};
+    if (index == GetCurrentDrive()) return 1;
+    // "X:" alone resolves to the folder the process keeps for that drive.
+    wchar_t drive[3] = {wchar_t(L'A' + index), L':', 0};
     wchar_t folder[MAX_PATH + 1];
-    DWORD n = GetEnvironmentVariableW(variable, folder, MAX_PATH + 1);
+    DWORD n = GetFullPathNameW(drive, MAX_PATH + 1, folder, nullptr);
     if (n > 0 && n <= MAX_PATH) return SetCurrentDirectoryW(folder) ? 1 : 0;
-    wchar_t root[4] = {wchar_t(L'A' + index), L':', L'\\', 0};
-    SetCurrentDirectoryW(root);
     return 0;
 }
 
@@ -725,7 +725,7 @@ int MakeTempFileName(const wchar_t* prefix, wchar_t* out) {
     for (int tries = 0; tries < 10000; ++tries) {
         r = (r + 1) % 10000;
         wchar_t name[kPathCap + 16];
-        swprintf(name, kPathCap + 16, L"%s%04d.TMP", head, r);
+        swprintf(name, kPathCap + 16, L"%ls%04d.TMP", head, r);
         if (wcslen(name) > 260) return 0;
         int reserved = ReserveName(name);
         if (reserved < 0) return 0;
