@@ -1,7 +1,7 @@
-// Small text services the file code needs: case-folded comparison, 8-bit
-// and UTF-8 conversions, the DOS code-page map and calendar time values.
-// They sit on the system's functions here, in one place, so that they can
-// be pointed at the shared string and time helpers of the foundation.
+// The text services of the file code in the shapes it calls them:
+// case-folded comparison, 8-bit and UTF-8 conversions, the DOS code-page
+// map and calendar time values, on the foundation's string, code-page and
+// time functions.
 #pragma once
 #include <cstdint>
 

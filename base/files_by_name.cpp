@@ -15,16 +15,14 @@
 #include "base/memory.h"
 #include "base/paths.h"
 #include "base/text_file.h"
+#include "base/time_values.h"
 #include "dialogs/formatted_message.h"
 #include "ole/run_command_line.h"
 
 namespace {
 
-constexpr int64_t kEpochTicks = 116444736000000000LL;  // 1601 to 1970 in 100 ns
-
 int32_t FileTimeToSeconds(const FILETIME& ft) {
-    int64_t ticks = (int64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-    return int32_t((ticks - kEpochTicks) / 10000000);
+    return FileTimeToTimeValue((uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
 }
 
 int32_t LocalTimeValue(const FILETIME& ft) {
@@ -137,9 +135,10 @@ int GetFileTimes(const wchar_t* path, int32_t* creation, int32_t* lastWrite, int
 
 FILETIME* TimeValueToFileTimePtr(const int32_t* value, FILETIME* out) {
     if (!value) return nullptr;
-    int64_t ticks = int64_t(*value) * 10000000 + kEpochTicks;
-    out->dwLowDateTime = DWORD(ticks);
-    out->dwHighDateTime = DWORD(ticks >> 32);
+    uint32_t high = 0, low = 0;
+    TimeValueToFileTime(*value, &high, &low);
+    out->dwLowDateTime = low;
+    out->dwHighDateTime = high;
     return out;
 }
 

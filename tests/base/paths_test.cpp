@@ -122,6 +122,14 @@ TEST(Paths, NormalizeAndRelative) {
     EXPECT_EQ(NormalizePath(p, L"txt", &exists), 1);
     EXPECT_EQ(_wcsicmp(p, (dir.Path() + L"\\rel\\x.txt").c_str()), 0);
     EXPECT_EQ(exists, 0);
+    // A drive letter and a bare name: completed with the current folder.
+    wcscpy(p, L"C:doc.qld");
+    EXPECT_EQ(NormalizePath(p, nullptr, nullptr), 1);
+    EXPECT_EQ(_wcsicmp(p + 2, (dir.Path() + L"\\doc.qld").c_str() + 2), 0);
+    wcscpy(p, L"sub");
+    CreateDirectoryW(dir.File(L"sub").c_str(), nullptr);
+    EXPECT_EQ(NormalizePath(p, nullptr, &exists), 1);
+    EXPECT_EQ(exists, 1);
 
     EXPECT_STREQ(MakeRelativePath(L"C:\\a\\b\\doc", L"C:\\a\\c\\pic"), L"..\\c\\pic");
     EXPECT_STREQ(MakeRelativePath(L"C:\\a\\b\\doc", L"c:\\A\\B\\pic"), L"c:\\A\\B\\pic");  // letter differs exactly
