@@ -188,7 +188,8 @@ int CopyFileContents(const wchar_t* source, const wchar_t* target, int keepExist
     if (SameFile(source, target)) return 0;
     int32_t created = 0, written = 0, accessed = 0;
     int haveTimes = GetFileTimes(source, &created, &written, &accessed);
-    FileObject* in = FileOpen(source, L"rb");
+    // "F": a compound file is copied whole, not just its content stream.
+    FileObject* in = FileOpen(source, L"rbF");
     if (!in) return 0;
     int32_t size = GetFileObjectSize(in);
     FileObject* out = size >= 0 ? FileOpen(target, L"wb") : nullptr;

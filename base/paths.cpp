@@ -648,7 +648,7 @@ int ListLogicalDrives(int capacity, wchar_t* out) {
     int written = 0;
     for (int i = 0; i < 26; ++i) {
         if (!((drives >> i) & 1)) continue;
-        if (written * 4 + 4 + 1 > capacity) break;
+        if (written * 4 + 4 + 1 >= capacity) break;
         if (out) {
             wchar_t* p = out + written * 4;
             p[0] = wchar_t(L'A' + i);

@@ -141,6 +141,18 @@ TEST(FilesByName, CopyMoveRenameRemove) {
     EXPECT_EQ(RemoveFile(src.c_str()), -1);
 }
 
+TEST(FilesByName, CompoundFileIsCopiedWhole) {
+    ScratchFolder dir;
+    std::wstring doc = dir.File(L"doc.stg"), copy = dir.File(L"copy.stg");
+    FileObject* w = FileOpen(doc.c_str(), L"ws");
+    ASSERT_NE(w, nullptr);
+    FileWrite("content", 1, 7, w);
+    FileCommit(w);
+    FileClose(w);
+    EXPECT_EQ(CopyFileContents(doc.c_str(), copy.c_str(), 0), 1);
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(doc));
+}
+
 TEST(FilesByName, FolderTrees) {
     KeepCurrentFolder keep;
     ScratchFolder dir;
@@ -183,6 +195,16 @@ TEST(FilesByName, FolderTrees) {
     WriteBytes(target + L"\\top.txt", "changed");
     EXPECT_EQ(CopyFolderTree(target.c_str(), src.c_str(), nullptr, 0, 1, 0), 0);
     EXPECT_EQ(ReadBytes(target + L"\\top.txt"), "changed");
+    // Asking without an answer (no question text to show) leaves the file too.
+    EXPECT_EQ(CopyFolderTree(target.c_str(), src.c_str(), nullptr, 0, 0, 1), 0);
+    EXPECT_EQ(ReadBytes(target + L"\\top.txt"), "changed");
+    // Moving empties the source.
+    std::wstring moved = dir.File(L"moved");
+    CreateFolderPath(moved.c_str());
+    EXPECT_EQ(CopyFolderTree(moved.c_str(), src.c_str(), nullptr, 1, 0, 0), 1);
+    EXPECT_EQ(ReadBytes(moved + L"\\sub\\inner.txt"), "inner");
+    EXPECT_FALSE(PathPresent(src + L"\\sub"));
+    EXPECT_FALSE(PathPresent(src + L"\\top.txt"));
     SetCurrentDirectoryW(before.c_str());
     EXPECT_EQ(DeleteFolderTree(target.c_str()), 1);
     EXPECT_FALSE(PathPresent(target));

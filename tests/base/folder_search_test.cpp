@@ -67,6 +67,13 @@ TEST_F(FolderSearchTest, SingleNameAndRecordFields) {
     EndFind(&never);
 }
 
+TEST_F(FolderSearchTest, LongNamesAreFoundWhole) {
+    std::wstring longName = std::wstring(200, L'n') + L".report.v1.2.txt";
+    ASSERT_TRUE(WriteBytes(dir.File(longName.c_str()), "x"));
+    EXPECT_EQ(Search(dir.File(L"nnn*.txt"), 0), (std::set<std::wstring>{longName}));
+    EXPECT_EQ(Search(dir.File(longName.c_str()), 0), (std::set<std::wstring>{longName}));
+}
+
 TEST(FolderSearch, WildcardRules) {
     struct Case {
         const wchar_t* pattern;

@@ -179,7 +179,10 @@ TEST(Paths, DrivesAndCurrentFolder) {
     int n = ListLogicalDrives(200, drives);
     ASSERT_GT(n, 0);
     EXPECT_EQ((n - 1) % 4, 0);
-    EXPECT_EQ(ListLogicalDrives(5, drives), 5);  // room for one root only
+    if (n > 5) {
+        EXPECT_EQ(ListLogicalDrives(9, drives), 5);  // room for one root only
+    }
+    EXPECT_EQ(ListLogicalDrives(5, drives), 0);
     EXPECT_EQ(drives[4], 0);
 
     ScratchFolder dir;
@@ -198,7 +201,11 @@ TEST(Paths, DrivesAndCurrentFolder) {
     wchar_t after[261];
     GetCurrentFolder(after, 261);
     EXPECT_STREQ(after, current);
-    EXPECT_EQ(SetCurrentDrive(2), SetCurrentDrive(2));
+    EXPECT_EQ(SetCurrentDrive(GetCurrentDrive()), 1);
+    EXPECT_EQ(SetCurrentDrive(40), 0);
+    EXPECT_GT(GetDriveFreeSpaceKb(L'C'), 0u);
+    int fileSystem = GetFileSystemKind(L"C:\\");
+    EXPECT_TRUE(fileSystem == 0 || fileSystem == 1 || fileSystem == 3);
 }
 
 TEST(Paths, TempNamesAreReservedOnDisk) {
