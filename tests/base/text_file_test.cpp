@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_layer.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 
@@ -149,6 +150,25 @@ TEST(TextFile, FailuresAreReported) {
     EXPECT_EQ(OpenTextFile(path.c_str(), kTextWrite), nullptr);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadBytes(path), "old");
+}
+
+// A target that takes no bytes (as a full disk): the flush says so.
+TEST(TextFile, FlushThatWroteNothingFails) {
+    ScratchFolder dir;
+    std::wstring path = dir.File(L"full.txt");
+    TextFile* t = OpenTextFile(path.c_str(), kTextWrite | kTextUtf8);
+    ASSERT_NE(t, nullptr);
+    FileClose(t->file);
+    wchar_t mode[12];
+    MakeExplicitOpenMode(mode, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    t->file = FileOpen(path.c_str(), mode);
+    ASSERT_NE(t->file, nullptr);
+    EXPECT_EQ(WriteTextLine(L"lost", t), 4);  // still waiting in the buffer
+    EXPECT_EQ(FlushTextFile(t), -1);
+    EXPECT_EQ(GetTextFileError(t), -1);
+    std::wstring many(9000, L'x');
+    EXPECT_EQ(EncodeText(many.c_str(), 9000, t), 8999);
+    EXPECT_EQ(CloseTextFile(t), -1);
 }
 
 TEST(TextFile, TextTestAndCharacterClasses) {
