@@ -26,9 +26,9 @@ void Advance(const DeviceContext* dc, int32_t* x, int32_t* y, const int32_t* adv
     int32_t sum = 0;
     for (int32_t i = 0; i < n; ++i) sum += advances[i];
     switch (dc->turns) {
-        case 1: *y -= sum; break;
+        case 1: *y += sum; break;
         case 2: *x -= sum; break;
-        case 3: *y += sum; break;
+        case 3: *y -= sum; break;
         default: *x += sum; break;
     }
 }
@@ -113,7 +113,7 @@ void DrawRunDecorations(DeviceContext* dc, FontObject* font, POINT P, const wcha
     const uint32_t o = dc->turns < 4 ? dc->turns : 0;
     int32_t limit = 0x7FFF;
     bool hasLimit = (flags & ETO_CLIPPED) && rect;
-    if (hasLimit) limit = o == 0 ? rect->right : o == 1 ? rect->top : o == 2 ? rect->left : rect->bottom;
+    if (hasLimit) limit = o == 0 ? rect->right : o == 1 ? rect->bottom : o == 2 ? rect->left : rect->top;
     const FontMetrics& m = font->metrics;
     int32_t t = LogicalToDeviceHeight(dc, GfxMulDivRound(m.height, 5, 100));
     if (t < 1) t = 1;
@@ -121,9 +121,9 @@ void DrawRunDecorations(DeviceContext* dc, FontObject* font, POINT P, const wcha
     int32_t s = strike ? LogicalToDeviceHeight(dc, GfxMulDivRound(m.ascent, 40, 100)) : 0;
     int32_t px = P.x, py = P.y;
     // Along: the coordinate the run grows on; sign +1 or -1.
-    int32_t sign = (o == 0 || o == 3) ? 1 : -1;
+    int32_t sign = (o == 0 || o == 1) ? 1 : -1;
     bool alongX = (o == 0 || o == 2);
-    auto edgeOfRect = [&]() { return o == 0 ? rect->right : o == 1 ? rect->top : o == 2 ? rect->left : rect->bottom; };
+    auto edgeOfRect = [&]() { return o == 0 ? rect->right : o == 1 ? rect->bottom : o == 2 ? rect->left : rect->top; };
     auto cut = [&](int32_t v) {
         if (!hasLimit) return v;
         return sign > 0 ? (v > limit ? limit : v) : (v < limit ? limit : v);
