@@ -126,9 +126,9 @@ void GetRotatedBoundsLocal(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t 
     int32_t cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
     int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
     for (int i = 0; i < 4; ++i) {
-        // Counter-clockwise on the page (y grows downwards).
-        int32_t rx = int32_t((int64_t(cx[i]) * c + int64_t(cy[i]) * s) / 16384);
-        int32_t ry = int32_t((-int64_t(cx[i]) * s + int64_t(cy[i]) * c) / 16384);
+        // The same sense as a quarter turn of a device context: (x, y) becomes (-y, x).
+        int32_t rx = int32_t((int64_t(cx[i]) * c - int64_t(cy[i]) * s) / 16384);
+        int32_t ry = int32_t((int64_t(cx[i]) * s + int64_t(cy[i]) * c) / 16384);
         if (rx < minX) minX = rx;
         if (rx > maxX) maxX = rx;
         if (ry < minY) minY = ry;
