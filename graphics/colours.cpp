@@ -156,20 +156,33 @@ int LoadBuiltInColoursFromLines(const wchar_t* const* lines, int count) {
     if (!list) return 0;
     memset(list, 0, size_t(count) * sizeof(ColourEntry));
     for (int i = 0; i < count; ++i) {
-        long first = 0;
-        if (!lines[i] || swscanf(lines[i], L"%ld", &first) != 1) continue;
-        if (first == 2 || first == 3) continue;
-        long model = 0, r = 0, g = 0, b = 0;
-        wchar_t name[256] = {};
-        if (swscanf(lines[i], L"%ld %ld %ld %ld %255[^\n]", &model, &r, &g, &b, name) < 4) continue;
+        // "model red green blue name": four numbers, then the rest of the line.
+        const wchar_t* p = lines[i];
+        if (!p) continue;
+        long numbers[4] = {};
+        int got = 0;
+        for (; got < 4; ++got) {
+            wchar_t* end = nullptr;
+            numbers[got] = wcstol(p, &end, 10);
+            if (end == p) break;
+            p = end;
+            if (got == 0 && (numbers[0] == 2 || numbers[0] == 3)) break;
+        }
+        if (got == 0 || numbers[0] == 2 || numbers[0] == 3 || got < 4) continue;
+        while (*p == L' ' || *p == L'\t') ++p;
+        wchar_t name[20] = {};
+        size_t n = 0;
+        while (p[n] && p[n] != L'\n' && p[n] != L'\r' && n < 19) ++n;
+        wmemcpy(name, p, n);
         ColourEntry& e = list[i];
         CopyName(e.name, name);
-        e.model = uint8_t(model);
-        e.value[0] = uint8_t(r);
-        e.value[1] = uint8_t(g);
-        e.value[2] = uint8_t(b);
+        e.model = uint8_t(numbers[0]);
+        e.value[0] = uint8_t(numbers[1]);
+        e.value[1] = uint8_t(numbers[2]);
+        e.value[2] = uint8_t(numbers[3]);
         e.value[3] = 0;
-        e.brush = StoreBrush(CreateBrushFromRecord(BrushSpec{kBrushSolid, RGB(uint8_t(r), uint8_t(g), uint8_t(b)), 0, 0}));
+        e.brush = StoreBrush(CreateBrushFromRecord(
+            BrushSpec{kBrushSolid, RGB(uint8_t(numbers[1]), uint8_t(numbers[2]), uint8_t(numbers[3])), 0, 0}));
     }
     gBuiltIn = list;
     gBuiltInCount = count;
@@ -226,7 +239,7 @@ int16_t FindOrAddColour(uint8_t model, const uint8_t v[4], wchar_t* name) {
     memcpy(e.value, v, 4);
     e.brush = StoreBrush(CreateBrushFromRecord(BrushSpec{kBrushSolid, ColourValueToRGB(v, model), 0, 0}));
     gCurrent->count = count + 1;
-    return int16_t(511 + count + 1);
+    return int16_t(511 + count);
 }
 
 uint16_t CopyColourBetweenDocuments(DocumentColours* source, DocumentColours* target, uint16_t index) {
