@@ -465,3 +465,70 @@ int ParseCustomColourName(const wchar_t* name, COLORREF* value) {
     if (value) *value = v;
     return 1;
 }
+
+namespace {
+
+struct BrushHandleList {
+    uint32_t* items = nullptr;
+    uint32_t count = 0, capacity = 0;
+    void Add(uint32_t h) {
+        if (count == capacity) {
+            auto* grown = static_cast<uint32_t*>(ReallocMem(items, (capacity + 10) * uint32_t(sizeof(uint32_t))));
+            if (!grown) return;
+            items = grown;
+            capacity += 10;
+        }
+        items[count++] = h;
+    }
+    void DestroyAll() {
+        for (uint32_t i = 0; i < count; ++i) {
+            ColourEntry e = {};
+            e.brush = items[i];
+            DestroyEntryBrush(e);
+        }
+        count = 0;
+    }
+};
+
+BrushHandleList gAddedColourBrushes, gRemovedColourBrushes;
+
+}  // namespace
+
+uint32_t MakeColourEntryBrush(COLORREF rgb) { return StoreBrush(CreateBrushFromRecord(BrushSpec{kBrushSolid, rgb, 0, 0})); }
+void RecordAddedColourBrush(uint32_t brush) { gAddedColourBrushes.Add(brush); }
+void RecordRemovedColourBrush(uint32_t brush) { gRemovedColourBrushes.Add(brush); }
+
+void SnapshotDocumentColours(uint16_t* count, ColourEntry** list) {
+    *count = uint16_t(gCurrent->count);
+    *list = static_cast<ColourEntry*>(AllocMem(uint32_t(gCurrent->count + 1) * uint32_t(sizeof(ColourEntry))));
+    if (!*list) {
+        *count = 0;
+        return;
+    }
+    if (gCurrent->count) memcpy(*list, gCurrent->list, size_t(gCurrent->count) * sizeof(ColourEntry));
+}
+
+void EndColourListEdit(uint16_t* count, ColourEntry** list, bool confirm) {
+    if (confirm) {
+        if (gCurrent->list) {
+            gAddedColourBrushes.count = 0;  // those brushes belong to the working copy now
+            gRemovedColourBrushes.DestroyAll();
+            FreeMem(gCurrent->list);
+        }
+        if (gCurrent != &gEmpty) {
+            gCurrent->list = *list;
+            gCurrent->count = *count;
+        }
+    } else if (*list) {
+        gRemovedColourBrushes.count = 0;
+        gAddedColourBrushes.DestroyAll();
+        FreeMem(*list);
+        *list = nullptr;
+    }
+}
+
+int ColourListDiffers(uint16_t count, const ColourEntry* list) {
+    if (count != gCurrent->count) return 1;
+    if (count == 0) return 0;
+    return memcmp(list, gCurrent->list, size_t(count) * sizeof(ColourEntry)) != 0 ? 1 : 0;
+}
