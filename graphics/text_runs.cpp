@@ -368,6 +368,26 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
             ExtTextOutW(hdc, p[0], p[1], etoFlags, rect, chars, UINT(n), advances);
         }
         SetTextColor(hdc, oldText);
+    } else if (dc->textColour == kNoColour) {
+        // No colour and no embossing: the system's grey text.
+        if (rect && dc->backColour != kTransparent) {
+            BrushObject* back = CreateBrush(kBrushSolid, dc->backColour, 0, 0);
+            if (back) {
+                FillRect(hdc, rect, back->hbrush);
+                DestroyBrush(back);
+            }
+        }
+        SaveDC(hdc);
+        if (rect) {
+            HRGN clip = CreateRectRgnIndirect(rect);
+            SelectClipRgn(hdc, clip);
+            DeleteObject(clip);
+        }
+        GrayStringW(hdc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr, reinterpret_cast<LPARAM>(chars),
+                    n, p[0], p[1], 0, 0);
+        RestoreDC(hdc, -1);
+        dc->selectedBrush = nullptr;
+        dc->selectedPen = nullptr;
     } else {
         int oldMode = 0;
         if (!(etoFlags & ETO_OPAQUE)) oldMode = SetBkMode(hdc, TRANSPARENT);
