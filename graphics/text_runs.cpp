@@ -386,8 +386,6 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
         GrayStringW(hdc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr, reinterpret_cast<LPARAM>(chars),
                     n, p[0], p[1], 0, 0);
         RestoreDC(hdc, -1);
-        dc->selectedBrush = nullptr;
-        dc->selectedPen = nullptr;
     } else {
         int oldMode = 0;
         if (!(etoFlags & ETO_OPAQUE)) oldMode = SetBkMode(hdc, TRANSPARENT);
