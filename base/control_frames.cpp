@@ -1,7 +1,8 @@
 #include "base/control_frames.h"
 
 #include "dialogs/foundation_least.h"
-#include "graphics/foundation_least.h"
+#include "graphics/pens_brushes.h"
+#include "graphics/primitives.h"
 #include "shell/foundation_services_least.h"
 
 void DrawControlFrame(DeviceContext* dc, const RECT* rect, int32_t thickness, int raised) {

@@ -197,8 +197,8 @@ void CropOffset(const MetafileCrop* crop, const int32_t extent[2], int32_t turnO
     turnOrigin[0] = x;
     turnOrigin[1] = y;
     if (crop) {
-        turnOrigin[0] += GfxMulDivRound(extent[0], crop->left, 10000);
-        turnOrigin[1] += GfxMulDivRound(extent[1], crop->top, 10000);
+        turnOrigin[0] += MulDivRound(extent[0], crop->left, 10000);
+        turnOrigin[1] += MulDivRound(extent[1], crop->top, 10000);
     }
 }
 
@@ -223,8 +223,8 @@ bool TransformMetafileRecords(const PlaceableHeader& ph, uint8_t* bits, uint32_t
         *cw = w;
         *ch = h;
         if (crop) {
-            *cw = GfxMulDivRound(w, 10000 - crop->left - crop->right, 10000);
-            *ch = GfxMulDivRound(h, 10000 - crop->top - crop->bottom, 10000);
+            *cw = MulDivRound(w, 10000 - crop->left - crop->right, 10000);
+            *ch = MulDivRound(h, 10000 - crop->top - crop->bottom, 10000);
         }
     };
     auto fillOrigin = [&]() {

@@ -1,8 +1,7 @@
 #include "shell/foundation_services_least.h"
 
-namespace {
-uint32_t lookFlags = 0;
-}
+#include "shell/graphics_services_least.h"
 
-uint32_t GetAppLookFlags() { return lookFlags; }
-void SetAppLookFlags(uint32_t flags) { lookFlags = flags; }
+// The look flags live with the rest of the program's display state.
+uint32_t GetAppLookFlags() { return GetGraphicsAppState().stateBits; }
+void SetAppLookFlags(uint32_t flags) { GetGraphicsAppState().stateBits = flags; }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/foundation_least.h"
+#include "graphics/device_context.h"
+#include "graphics/pens_brushes.h"
+#include "graphics/primitives.h"
 #include "shell/foundation_services_least.h"
 
 namespace {
@@ -38,15 +40,22 @@ COLORREF BrushColour(BrushObject* brush) {
     GetObjectW(brush->hbrush, sizeof lb, &lb);
     return lb.lbColor;
 }
+// A device context over the canvas that draws in pixels, as dialogs do.
+DeviceContext* PixelContext(HDC hdc) {
+    DeviceContext* dc = GetDeviceContextForHDC(nullptr, hdc, 0);
+    SetDeviceScale(dc, 1, 1, nullptr);
+    SetLogicalScale(dc, 1, 1, nullptr);
+    return dc;
+}
 }  // namespace
 
 TEST(ControlFrames, FlatBandInThePlainLookBevelOtherwise) {
     const RECT r = {5, 5, 35, 35};
     {
         MemoryCanvas canvas;
-        DeviceContext dc{0, canvas.hdc};
+        DeviceContext* dc = PixelContext(canvas.hdc);
         SetAppLookFlags(kLookFlatBright);
-        DrawControlFrame(&dc, &r, 3, 1);
+        DrawControlFrame(dc, &r, 3, 1);
         EXPECT_EQ(canvas.At(6, 20), BrushColour(GetStockBrush(35)));
         EXPECT_EQ(canvas.At(33, 33), BrushColour(GetStockBrush(35)));
         EXPECT_EQ(canvas.At(8, 20), RGB(255, 255, 255));  // inside the band
@@ -54,18 +63,19 @@ TEST(ControlFrames, FlatBandInThePlainLookBevelOtherwise) {
     }
     {
         MemoryCanvas canvas;
-        DeviceContext dc{0, canvas.hdc};
+        DeviceContext* dc = PixelContext(canvas.hdc);
         SetAppLookFlags(kLookFlat);
-        DrawControlFrame(&dc, &r, 2, 0);
+        DrawControlFrame(dc, &r, 2, 0);
         EXPECT_EQ(canvas.At(5, 20), BrushColour(GetStockBrush(2)));
     }
     {
         MemoryCanvas canvas;
-        DeviceContext dc{0, canvas.hdc};
+        DeviceContext* dc = PixelContext(canvas.hdc);
         SetAppLookFlags(0);
-        DrawControlFrame(&dc, &r, 2, 1);
-        EXPECT_EQ(canvas.At(5, 20), GetSysColor(COLOR_BTNHIGHLIGHT));
-        EXPECT_EQ(canvas.At(34, 20), GetSysColor(COLOR_BTNSHADOW));
+        DrawControlFrame(dc, &r, 2, 1);
+        // Sunken: shadow on the left and top, highlight on the right and bottom.
+        EXPECT_EQ(canvas.At(5, 20), GetSysColor(COLOR_BTNSHADOW));
+        EXPECT_EQ(canvas.At(34, 20), GetSysColor(COLOR_BTNHIGHLIGHT));
         EXPECT_EQ(canvas.At(20, 20), RGB(255, 255, 255));
     }
     SetAppLookFlags(0);
