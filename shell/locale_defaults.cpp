@@ -1,0 +1,3 @@
+#include "shell/locale_defaults.h"
+
+LocaleSettings gLocaleSettings;
