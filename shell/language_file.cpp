@@ -330,17 +330,21 @@ int OpenLanguageResourceFile(int languageId, const wchar_t* expectedCheck, uint3
     BuildLanguageResourcePath(languageId, gPath);
     HANDLE file = CreateFileW(gPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 0;
-    DirectoryEntry previous[kTypeCount];
-    memcpy(previous, gDirectory, sizeof gDirectory);
+    // A refused file leaves nothing behind that a later lookup could mix
+    // with the file now at the current path.
+    FreeLanguageResources();
     if (!ReadHeaderAndDirectory(file)) {
-        memcpy(gDirectory, previous, sizeof gDirectory);
+        memset(gDirectory, 0, sizeof gDirectory);
         CloseHandle(file);
         return 0;
     }
-    FreeLanguageResources();
     wchar_t check[10] = L"";
     int accepted = GetLanguageString(checkId, check, 10) > 0 && wcscmp(check, expectedCheck) == 0;
     CloseHandle(file);
+    if (!accepted) {
+        FreeLanguageResources();
+        memset(gDirectory, 0, sizeof gDirectory);
+    }
     return accepted;
 }
 
