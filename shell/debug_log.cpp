@@ -17,8 +17,9 @@ wchar_t gLogPath[261];
 int gFirstWrite = 1;
 time_t gTimeBase = 0;
 
+// Appends in binary mode, so a line ends in exactly CR LF.
 FILE* OpenLog() {
-    FILE* file = _wfopen(gLogPath, gFirstWrite ? L"wb" : L"a+t");
+    FILE* file = _wfopen(gLogPath, gFirstWrite ? L"wb" : L"ab");
     gFirstWrite = 0;
     return file;
 }
@@ -59,15 +60,23 @@ void WriteLogLine(const wchar_t* text) {
 
 void LogPrintf(int level, const wchar_t* format, ...) {
     if (level > gLogLevel || gLogLevel == 0) return;
-    wchar_t text[1000];
-    va_list args;
+    va_list args, count;
     va_start(args, format);
+    va_copy(count, args);
     // The runtime's own formatter, where "%s" takes a wide text.
-    int n = _vsnwprintf(text, 999, format, args);
+    int n = _vscwprintf(format, count);
+    va_end(count);
+    if (n < 0) {
+        va_end(args);
+        return;
+    }
+    wchar_t* text = new wchar_t[size_t(n) + 1];
+    _vsnwprintf(text, size_t(n) + 1, format, args);
     va_end(args);
-    if (n < 0 || n > 999) n = 999;
     text[n] = 0;
+    if (n > 999) text[999] = 0;  // at most 999 characters
     WriteLogLine(text);
+    delete[] text;
 }
 
 void LogCachedIniFiles() {
