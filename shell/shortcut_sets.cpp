@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/code_pages.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "shell/application_record.h"
@@ -193,7 +194,7 @@ int ReadShortcutFileFrom(const wchar_t* path) {
             } else {
                 char raw[41] = {};
                 if (!reader.Read(raw, 40)) break;
-                MultiByteToWideChar(UINT(gProgramCodePage), 0, raw, int(strnlen(raw, 40)), name, 40);
+                MultiByteToWideChar(UINT(CurrentCodePage), 0, raw, int(strnlen(raw, 40)), name, 40);
             }
             name[40] = 0;
             uint16_t entries = 0;
