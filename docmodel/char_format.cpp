@@ -1,0 +1,299 @@
+#include "docmodel/char_format.h"
+
+#include <cstring>
+
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/styles.h"
+
+const CharFlagGroup kCharFlagGroups[kCharFlagGroupCount] = {
+    {0x000F, 8, 0x80, 0x0001},    // weight
+    {0x0030, 9, 0x100, 0x0002},   // underline kind
+    {0x0040, 10, 0x200, 0x0040},  // underline modifier
+    {0x0080, 12, 0x800, 0x0004},  // italic
+    {0x0800, 13, 0x1000, 0x0008}, // strike-through
+    {0x0200, 14, 0x2000, 0x0010},
+    {0x0400, 18, 0x10000, 0x0020},
+    {0x2000, 20, 0x40000, 0x0080},
+    {0x4000, 21, 0x80000, 0x0100},  // protected
+};
+
+namespace {
+
+// The 16 short fields in record order with their instruction ids and the
+// difference bits of fields 2-13 (0: the field has none).
+constexpr uint8_t kShortIds[16] = {0, 1, 2, 3, 17, 19, 26, 27, 28, 29, 30, 31, 32, 23, 24, 25};
+constexpr uint32_t kShortBits[16] = {0,        0x1,      0x2,       0x4,       0x8000,    0x20000, 0x200000, 0x400000,
+                                     0x800000, 0x1000000, 0x2000000, 0x4000000, 0x8000000, 0,       0,        0};
+// Bytes 21-25 (width scaling, B, C, raised size, E) and the shift.
+constexpr uint8_t kByteIds[5] = {15, 4, 5, 7, 22};
+constexpr uint32_t kByteBits[5] = {0x4000, 0x8, 0x10, 0x40, 0x100000};
+constexpr uint32_t kShiftBit = 0x20;
+constexpr uint8_t kShiftId = 6;
+constexpr uint32_t kExtraBits[4] = {0x10000000, 0x20000000, 0x40000000, 0x80000000};
+
+int16_t* Shorts(CharFormat* f) { return &f->charStyle; }
+const int16_t* Shorts(const CharFormat* f) { return &f->charStyle; }
+uint8_t* Bytes(CharFormat* f) { return &f->widthScaling; }
+const uint8_t* Bytes(const CharFormat* f) { return &f->widthScaling; }
+
+}  // namespace
+
+void InitCharFormat(CharFormat* f) {
+    SetFieldsNotSet(Shorts(f), 16);
+    f->attrFlags = 0;
+    f->attrMask = 0xFFFF;
+    f->extraFlags = 0;
+    f->extraMask = 0xFFFF;
+    f->widthScaling = f->attrByteB = f->attrByteC = f->raisedSize = kNotSet8;
+    f->attrByteE = 0;
+    f->baselineShift = kShiftNotSet;
+    f->fontCacheSlot = 0;
+    f->reserved = 0;
+}
+
+int CharFormatsEqual(const CharFormat* a, const CharFormat* b) {
+    if (std::memcmp(Shorts(a), Shorts(b), 16 * sizeof(int16_t)) != 0) return 0;
+    if (a->attrFlags != b->attrFlags || a->extraFlags != b->extraFlags) return 0;
+    if (a->widthScaling != b->widthScaling || a->attrByteB != b->attrByteB || a->attrByteC != b->attrByteC) return 0;
+    if (a->attrByteE != b->attrByteE || a->baselineShift != b->baselineShift) return 0;
+    if (a->baselineShift != 0 && a->raisedSize != b->raisedSize) return 0;
+    return 1;
+}
+
+uint32_t CharFormatDiffMask(const CharFormat* a, const CharFormat* b) {
+    uint32_t mask = 0;
+    for (int i = 1; i <= 12; ++i)
+        if (Shorts(a)[i] != Shorts(b)[i]) mask |= kShortBits[i];
+    for (int i = 0; i < 5; ++i)
+        if (Bytes(a)[i] != Bytes(b)[i]) mask |= kByteBits[i];
+    if (a->baselineShift != b->baselineShift) mask |= kShiftBit;
+    for (const CharFlagGroup& g : kCharFlagGroups)
+        if ((a->attrFlags ^ b->attrFlags) & g.bits) mask |= g.diffBit;
+    for (int i = 0; i < 4; ++i)
+        if ((a->extraFlags ^ b->extraFlags) & (1u << i)) mask |= kExtraBits[i];
+    return mask;
+}
+
+uint32_t CharFormatSetMask(const CharFormat* f) {
+    uint32_t mask = 0;
+    for (int i = 1; i <= 12; ++i)
+        if (Shorts(f)[i] != kNotSet16) mask |= kShortBits[i];
+    for (int i = 0; i < 5; ++i)
+        if (Bytes(f)[i] != kNotSet8) mask |= kByteBits[i];
+    if (f->baselineShift != kShiftNotSet) mask |= kShiftBit;
+    for (const CharFlagGroup& g : kCharFlagGroups)
+        if (!(f->attrMask & g.maskBit)) mask |= g.diffBit;
+    for (int i = 0; i < 4; ++i)
+        if (!(f->extraMask & (1u << i))) mask |= kExtraBits[i];
+    return mask;
+}
+
+void KeepCharFormatFieldsByMask(CharFormat* f, uint32_t mask) {
+    for (int i = 1; i <= 12; ++i)
+        if (!(mask & kShortBits[i])) Shorts(f)[i] = kNotSet16;
+    for (int i = 0; i < 5; ++i)
+        if (!(mask & kByteBits[i])) Bytes(f)[i] = kNotSet8;
+    if (!(mask & kShiftBit)) f->baselineShift = kShiftNotSet;
+    for (const CharFlagGroup& g : kCharFlagGroups)
+        if (!(mask & g.diffBit)) f->attrMask |= g.maskBit;
+    for (int i = 0; i < 4; ++i)
+        if (!(mask & kExtraBits[i])) f->extraMask |= uint16_t(1u << i);
+}
+
+void UnsetDifferingCharFormatFields(const CharFormat* a, CharFormat* b) {
+    UnsetDifferingFields(Shorts(a), Shorts(b), 16);
+    UnsetDifferingBytes(Bytes(a), Bytes(b), 5);
+    if (a->baselineShift != b->baselineShift) b->baselineShift = kShiftNotSet;
+    for (const CharFlagGroup& g : kCharFlagGroups)
+        if ((a->attrFlags ^ b->attrFlags) & g.bits) b->attrMask |= g.maskBit;
+    b->extraMask |= uint16_t((a->extraFlags ^ b->extraFlags) & 0x3F);
+}
+
+namespace {
+void OverlayFlags(const CharFormat* overlay, CharFormat* target) {
+    for (const CharFlagGroup& g : kCharFlagGroups)
+        if (!(overlay->attrMask & g.maskBit))
+            target->attrFlags = uint16_t((target->attrFlags & ~g.bits) | (overlay->attrFlags & g.bits));
+    for (int bit = 1; bit <= 0x20; bit <<= 1)
+        if (!(overlay->extraMask & bit))
+            target->extraFlags = uint16_t((target->extraFlags & ~bit) | (overlay->extraFlags & bit));
+}
+}  // namespace
+
+void ApplyCharFormatOverlay(const CharFormat* overlay, CharFormat* target) {
+    CopySetFields(Shorts(overlay), Shorts(target), 16);
+    CopySetBytes(Bytes(overlay), Bytes(target), 5);
+    if (overlay->baselineShift != kShiftNotSet) target->baselineShift = overlay->baselineShift;
+    OverlayFlags(overlay, target);
+}
+
+void OverlayCharFormatFields(const CharFormat* overlay, CharFormat* target) {
+    CopySetFields(Shorts(overlay) + 1, Shorts(target) + 1, 12);
+}
+
+void CharFormatToAttributeArray(const CharFormat* f, int32_t* values, uint32_t mask) {
+    for (int i = 0; i < kCharAttributeCount; ++i) values[i] = 0x8000;
+    for (int i = 0; i < 16; ++i) {
+        const bool masked = mask && kShortBits[i] && !(mask & kShortBits[i]);
+        if (Shorts(f)[i] != kNotSet16 && !masked) values[kShortIds[i]] = Shorts(f)[i];
+    }
+    for (int i = 0; i < 5; ++i) {
+        const bool masked = mask && !(mask & kByteBits[i]);
+        if (Bytes(f)[i] != kNotSet8 && !masked) values[kByteIds[i]] = Bytes(f)[i];
+    }
+    if (f->baselineShift != kShiftNotSet && !(mask && !(mask & kShiftBit))) values[kShiftId] = f->baselineShift;
+    for (const CharFlagGroup& g : kCharFlagGroups) {
+        const bool masked = mask && !(mask & g.diffBit);
+        if (!(f->attrMask & g.maskBit) && !masked) {
+            int shift = 0;
+            while (!((g.bits >> shift) & 1)) ++shift;
+            values[g.id] = (f->attrFlags & g.bits) >> shift;
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        const bool masked = i < 4 && mask && !(mask & kExtraBits[i]);
+        if (!(f->extraMask & (1u << i)) && !masked) values[33 + i] = f->extraFlags & (1u << i);
+    }
+}
+
+uint16_t* WriteFormatInstruction(int id, int value, uint16_t* position) {
+    position[0] = kEscFormat;
+    position[1] = uint16_t(id & 0xFF);
+    position[2] = uint16_t(value);
+    position[3] = kEscFormat;
+    return position + kFormatEscUnits;
+}
+
+const CharFormat* GetStyleBaseFormat(Document* doc, int styleIndex, int paraFormatIndex) {
+    if (paraFormatIndex < 0 || paraFormatIndex >= doc->paraFormats.count) paraFormatIndex = 0;
+    int mark = doc->paraFormats.items[paraFormatIndex].markFormat;
+    if (mark < 0 || mark >= doc->charFormats.count) mark = 0;
+    const CharFormat* base = &doc->charFormats.items[mark];
+    if (styleIndex >= 0 && styleIndex != base->charStyle && styleIndex < doc->charStyles.count) {
+        int own = doc->charStyles.items[styleIndex].charFormat;
+        if (own >= 0 && own < doc->charFormats.count) base = &doc->charFormats.items[own];
+    }
+    return base;
+}
+
+void ApplyFormatInstruction(Document* doc, const Paragraph* para, uint16_t* instruction, CharFormat* g) {
+    const int id = instruction[1] & 0xFF;
+    const uint16_t v = instruction[2];
+    const bool reset = v == 0x8000;
+    const CharFormat* base = reset ? GetStyleBaseFormat(doc, g->charStyle, para->paraFormat) : nullptr;
+
+    if (id == 0) {
+        const int16_t revisions[3] = {g->insertionRevision, g->deletionRevision, g->formatRevision};
+        if (reset) {
+            *g = *GetStyleBaseFormat(doc, -1, para->paraFormat);
+        } else if (v < uint32_t(doc->charFormats.count)) {
+            // The style's own format stands for its resolved format until
+            // styles resolve along their base styles.
+            *g = doc->charFormats.items[v];
+            g->insertionRevision = revisions[0];
+            g->deletionRevision = revisions[1];
+            g->formatRevision = revisions[2];
+        }
+        return;
+    }
+    for (int i = 1; i < 16; ++i) {
+        if (kShortIds[i] != id) continue;
+        if (i >= 13) {  // revision references
+            int r = reset ? Shorts(base)[i] : int16_t(v);
+            if (r < 0 || r >= doc->revisions.count || !doc->revisions.items[r]) {
+                r = 0;
+                instruction[2] = 0;
+            }
+            Shorts(g)[i] = int16_t(r);
+        } else {
+            Shorts(g)[i] = reset ? Shorts(base)[i] : int16_t(v);
+        }
+        return;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (kByteIds[i] == id) {
+            Bytes(g)[i] = reset ? Bytes(base)[i] : uint8_t(v);
+            return;
+        }
+    }
+    if (id == kShiftId) {
+        g->baselineShift = reset ? base->baselineShift : int8_t(v);
+        return;
+    }
+    for (const CharFlagGroup& grp : kCharFlagGroups) {
+        if (grp.id != id || id == 11 || id == 16 || id == 22) continue;
+        uint16_t bits;
+        if (reset) bits = base->attrFlags & grp.bits;
+        else if (id == 8) bits = v & 0x000F;
+        else if (id == 9) bits = uint16_t((v & 3) << 4);
+        else bits = v ? grp.bits : 0;
+        g->attrFlags = uint16_t((g->attrFlags & ~grp.bits) | bits);
+        return;
+    }
+    if (id >= 33 && id <= 38) {
+        const uint16_t bit = uint16_t(1u << (id - 33));
+        const uint16_t value = reset ? (base->extraFlags & bit) : (v ? bit : 0);
+        g->extraFlags = uint16_t((g->extraFlags & ~bit) | value);
+        g->extraMask &= uint16_t(~bit);
+    }
+}
+
+int GetCharFormatAt(Document* doc, const Paragraph* para, int unitOffset, CharFormat* out) {
+    int pf = para->paraFormat < doc->paraFormats.count ? para->paraFormat : 0;
+    int mark = doc->paraFormats.items[pf].markFormat;
+    if (mark < 0 || mark >= doc->charFormats.count) mark = 0;
+    CharFormat g = doc->charFormats.items[mark];
+    uint16_t* text = para->text;
+    int pos = 0;
+    const int end = unitOffset < para->length ? unitOffset : para->length;
+    while (pos < end) {
+        if (text[pos] == kEscFormat && pos + kFormatEscUnits <= para->length)
+            ApplyFormatInstruction(doc, para, text + pos, &g);
+        pos += EscapeUnitsAt(text, pos);
+    }
+    if (out) {
+        *out = g;
+        return 0;
+    }
+    return FindOrAddCharFormat(doc, &g, mark);
+}
+
+void SetFieldsNotSet(int16_t* record, int n) {
+    for (int i = 0; i < n; ++i) record[i] = kNotSet16;
+}
+
+int UnsetDifferingFields(const int16_t* a, int16_t* b, int n) {
+    int any = 0;
+    for (int i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            b[i] = kNotSet16;
+            any = 1;
+        }
+    }
+    return any;
+}
+
+int FieldsCompatible(const int16_t* a, const int16_t* b, int n) {
+    for (int i = 0; i < n; ++i)
+        if (a[i] != b[i] && a[i] != kNotSet16 && b[i] != kNotSet16) return 0;
+    return 1;
+}
+
+int FieldsCompatibleSigned(const int16_t* a, const int16_t* b, int n) {
+    for (int i = 0; i < n; ++i)
+        if (a[i] != b[i] && a[i] != -1 && b[i] != -1) return 0;
+    return 1;
+}
+
+void CopySetFields(const int16_t* source, int16_t* target, int n) {
+    for (int i = 0; i < n; ++i)
+        if (source[i] != kNotSet16) target[i] = source[i];
+}
+
+uint32_t FlagGroupDiffMask(uint32_t a, uint32_t b, const uint32_t* groupMasks, const uint32_t* markerBits, int n) {
+    for (int i = 0; i < n; ++i)
+        if ((a ^ b) & groupMasks[i]) b |= markerBits[i];
+    return b;
+}
