@@ -118,7 +118,6 @@ void BuildDescriptor(Document* doc, const CharFormat& f, int variant, FontDescri
         if (f.formatRevision > 0) flags |= MarkStyleFlags(doc->tracking.formatChangeMark);
         if (f.insertionRevision > 0) flags |= MarkStyleFlags(doc->tracking.insertionMark);
         if (f.deletionRevision > 0) flags |= MarkStyleFlags(doc->tracking.deletionMark);
-        if (flags & 0x0007 && (flags & 0x000F) < 7) flags = uint16_t((flags & ~0x000F) | 7);
     }
     d->flags = flags;
     d->byteB = f.attrByteB;

@@ -67,7 +67,8 @@ int ChangeFormatRecord(Document* doc, int index, const FormatRecord* change) {
     static const uint32_t kMasks[2] = {kFormatRecordKind, kFormatRecordFlag};
     static const uint32_t kGuards[2] = {0, 0};
     copy.flags = uint8_t(MergeFlagGroups(change->flags, copy.flags, kMasks, kGuards, 2));
-    CopySetFields(change->values, copy.values, 5);  // the four values and the attribute set
+    CopySetFields(change->values, copy.values, 4);
+    CopySetFields(&change->attributeSet, &copy.attributeSet, 1);
     return FindOrAddFormatRecord(doc, &copy);
 }
 
