@@ -8,7 +8,9 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
+#include "graphics/device_context.h"
 #include "graphics/docmodel_least.h"
+#include "graphics/fonts.h"
 #include "shell/char_classes.h"
 #include "shell/document_heaps.h"
 
@@ -66,7 +68,7 @@ void ClearSlot(int slot) {
             SetDCFont(gDrawing.dc, nullptr);
             gDrawing = {nullptr, -1, 0};
         }
-        DestroyFontObject(s.fonts[v], nullptr);
+        DestroyFontObject(s.fonts[v]);
         s.fonts[v] = nullptr;
     }
     s.format = -1;
@@ -103,7 +105,7 @@ void BuildDescriptor(Document* doc, const CharFormat& f, int variant, FontDescri
         size = MulDivRound(size, f.raisedSize, 100);
         if (size < 10) size = 10;
     }
-    d->size = int16_t(size);
+    d->height = uint16_t(size);
     int fontIndex = VariantFont(f, variant);
     if (fontIndex < 0 || fontIndex >= doc->fonts.count) fontIndex = 0;
     const FontEntry* entry = doc->fonts.count ? &doc->fonts.items[fontIndex] : nullptr;
@@ -119,11 +121,10 @@ void BuildDescriptor(Document* doc, const CharFormat& f, int variant, FontDescri
         if (f.insertionRevision > 0) flags |= MarkStyleFlags(doc->tracking.insertionMark);
         if (f.deletionRevision > 0) flags |= MarkStyleFlags(doc->tracking.deletionMark);
     }
-    d->flags = flags;
-    d->byteB = f.attrByteB;
-    d->byteC = f.attrByteC;
+    d->style = flags;
+    d->spacing = f.attrByteB;
+    d->width = f.attrByteC;
     d->charset = entry ? entry->charset : 0;
-    d->widthScaling = f.widthScaling == kNotSet8 ? 0 : f.widthScaling;
     FontEntry installed;
     LookupInstalledFontName(&installed, entry ? entry->name : L"");
     wcsncpy(d->faceName, installed.name, 31);
@@ -171,7 +172,7 @@ int SlotForVariant(Document* doc, int index, int variant) {
     // A replaced slot loses all of its fonts: variants left from the
     // previous format would otherwise be served for the new one.
     if (!found) ClearSlot(slot);
-    FontObject* font = CreateFontForDescriptor(doc->measuringDevice, &d);
+    FontObject* font = CreateFontForDescriptor(doc->measuringDevice, d);
     if (!font) return -1;
     gSlots[slot].fonts[variant - 1] = font;
     gSlots[slot].format = index;
@@ -193,16 +194,15 @@ int Select(Document* doc, int index, int variant, DeviceContext* dc) {
         return 1;
     }
     gMetrics = {nullptr, -1, 0};
-    if (!SetDCFont(dc, font)) return 0;
-    const int* widths = BindFontToDC(dc, font);
+    SetDCFont(dc, font);
     FontMetrics m;
-    if (!widths || !UpdateFontMetrics(dc, font, &m)) return 0;
+    if (!BindFontToDC(dc, font) || !UpdateFontMetrics(dc, font, &m)) return 0;
     gMetrics = {dc, slot, variant};
     gLine.ascent = int16_t(m.ascent + m.externalLeading);
     gLine.descent = int16_t(m.height - m.ascent);
     gLine.plainAscent = gLine.ascent;
     gLine.plainDescent = gLine.descent;
-    gLine.widths = widths;
+    gLine.font = font;
     const int offset = GetBaselineOffset(doc, index);
     if (offset < 0) gLine.descent = int16_t(gLine.descent - offset);
     else gLine.ascent = int16_t(gLine.ascent + offset);
@@ -215,7 +215,7 @@ int Realise(Document* doc, int index, int variant, DeviceContext* dc) {
     if (gDrawing.dc == dc && gDrawing.slot == slot && gDrawing.variant == variant &&
         (gMetrics.dc != dc || (gMetrics.slot == slot && gMetrics.variant == variant)))
         return 1;
-    if (!SetDCFont(dc, gSlots[slot].fonts[variant - 1])) return 0;
+    SetDCFont(dc, gSlots[slot].fonts[variant - 1]);
     gDrawing = {dc, slot, variant};
     return 1;
 }

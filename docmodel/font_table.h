@@ -7,6 +7,7 @@
 struct Document;
 struct CharFormat;
 struct DeviceContext;
+struct FontObject;
 
 constexpr int kFaceNameLength = 29;
 
@@ -45,7 +46,7 @@ struct SelectedLineMetrics {
     int16_t descent;
     int16_t plainAscent;
     int16_t plainDescent;
-    const int* widths;  // character-width table of the bound font
+    FontObject* font;  // the bound font: its widths through GetCharWidthCached
 };
 const SelectedLineMetrics& GetSelectedLineMetrics();
 

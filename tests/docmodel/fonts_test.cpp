@@ -8,7 +8,10 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
+#include "graphics/device_context.h"
 #include "graphics/docmodel_least.h"
+#include "graphics/fonts.h"
+#include "graphics/text_runs.h"
 #include "shell/document_heaps.h"
 
 namespace {
@@ -122,20 +125,20 @@ TEST(FontCache, MeasuresWithRealFonts) {
     const int wArial = Width(d, arial, L"Hello");
     const int wCourier = Width(d, courier, L"Hello");
     const int wBold = Width(d, bold, L"Hello");
-    // The screen context rounds each advance to whole pixels (96 dpi, 12.5
-    // units a pixel): 12 pt is 16 pixels a line.
-    ASSERT_EQ(d->measuringDevice->dpiX, 96);
-    EXPECT_EQ(wCourier, 563);  // 5 x 9 px (0.6 em each)
-    EXPECT_EQ(wTimes, 425);    // 34 px (2.222 em)
-    EXPECT_EQ(wArial, 413);    // 33 px (2.278 em)
-    EXPECT_EQ(wBold, 450);     // 36 px (2.445 em)
+    // The screen context realises fonts at whole pixels (96 dpi, 12.5 units
+    // a pixel), so the figures are those of the hinted glyphs.
+    ASSERT_EQ(GetDCCaps(d->measuringDevice, LOGPIXELSX), 96);
+    EXPECT_EQ(wCourier, 625);  // 5 cells of 0.6 em
+    EXPECT_EQ(wTimes, 426);    // 2.222 em
+    EXPECT_EQ(wArial, 414);    // 2.278 em
+    EXPECT_EQ(wBold, 451);     // 2.445 em
     EXPECT_GT(wBold, wArial);
 
     const SelectedLineMetrics& m = GetSelectedLineMetrics();
     EXPECT_GT(m.ascent, 0);
     EXPECT_GT(m.descent, 0);
-    ASSERT_NE(m.widths, nullptr);
-    EXPECT_EQ(m.widths[int('W')], 175);  // Arial Bold W, 14 px
+    ASSERT_NE(m.font, nullptr);
+    EXPECT_EQ(GetCharWidthCached(m.font, L'W'), 175);  // Arial Bold W, 14 px
 
     // The same format again is served from its slot.
     const int slot = GetCachedFontSlot(d, arial);
@@ -166,8 +169,8 @@ TEST(FontCache, FullCacheReplacesTheOldestSlot) {
     EXPECT_EQ(GetCachedFontSlot(d, formats[128]), slots[1]);
     // The replaced font was taken out of the context that held it, and the
     // format whose slot went is served again on demand.
-    EXPECT_EQ(d->measuringDevice->font, nullptr);
+    EXPECT_EQ(d->measuringDevice->currentFont, GetStockFont(13));
     EXPECT_EQ(SelectCharFormatMainFont(d, formats[1], d->measuringDevice), 1);
     FlushFontCache(d);
-    EXPECT_EQ(d->measuringDevice->font, GetStockFont(13));
+    EXPECT_EQ(d->measuringDevice->currentFont, GetStockFont(13));
 }

@@ -1,0 +1,430 @@
+#include "graphics/fonts.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "base/memory.h"
+#include "graphics/device_context.h"
+#include "graphics/gfx_arith.h"
+#include "shell/graphics_services_least.h"
+#include "shell/settings.h"
+
+namespace {
+
+FontObject* gFirstFont = nullptr;
+FontObject* gDefaultFont = nullptr;
+bool gMenuFontCall = false;  // the TrueType-precision setting reads as 0 while the menu font is made
+
+bool TrueTypePrecisionSetting() {
+    if (gMenuFontCall) return false;
+    return GetSettingInt(SettingId(1012), SettingId(18363), 0) != 0;
+}
+
+BYTE QualityFor(uint8_t flags) {
+    const GraphicsAppState& app = GetGraphicsAppState();
+    if (flags & 2) {
+        switch (app.interfaceSmoothing) {
+            case 0: return DEFAULT_QUALITY;
+            case 2: return CLEARTYPE_QUALITY;
+            default: return NONANTIALIASED_QUALITY;
+        }
+    }
+    switch (app.documentSmoothing) {
+        case 0: return DEFAULT_QUALITY;
+        case 3: return CLEARTYPE_QUALITY;
+        case 2: return ANTIALIASED_QUALITY;
+        default: return NONANTIALIASED_QUALITY;
+    }
+}
+
+HFONT CreateMatchedFontHandle(const FontDescriptor& d, LOGFONTW* lf, DeviceContext* dc, int32_t* heightOut,
+                              int32_t* widthOut) {
+    *heightOut = *widthOut = 0;
+    HFONT h = CreateFontIndirectW(lf);
+    if (!h || !dc) return h;
+    HGDIOBJ old = SelectObject(dc->hdc, h);
+    GetTextFaceW(dc->hdc, 32, lf->lfFaceName);
+    TEXTMETRICW tm;
+    if (!GetTextMetricsW(dc->hdc, &tm)) {
+        SelectObject(dc->hdc, old);
+        DeleteObject(h);
+        return nullptr;
+    }
+    if ((tm.tmPitchAndFamily & TMPF_TRUETYPE) && d.width == 50) {
+        lf->lfWidth = 0;
+    } else {
+        static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        SIZE sz = {};
+        GetTextExtentPoint32W(dc->hdc, kLetters, 52, &sz);
+        uint32_t avg = uint32_t((sz.cx / 26 + 1) / 2);
+        uint32_t ave = uint32_t(tm.tmAveCharWidth);
+        if (ave > 2 * avg || ave < avg / 2) ave = avg;
+        lf->lfWidth = GfxMulDivRound(int32_t(ave), d.width + 50, 100);
+    }
+    BYTE f = tm.tmPitchAndFamily & 0xF0;
+    if (f == 0 && !(tm.tmPitchAndFamily & TMPF_FIXED_PITCH)) f = FF_MODERN;
+    lf->lfPitchAndFamily = BYTE((lf->lfPitchAndFamily & 0x0F) | f);
+    lf->lfCharSet = tm.tmCharSet;
+    lf->lfHeight = -(tm.tmHeight - tm.tmInternalLeading);
+    SelectObject(dc->hdc, old);
+    DeleteObject(h);
+    h = CreateFontIndirectW(lf);
+    if (!h) return nullptr;
+    *heightOut = GfxMulDivRound(tm.tmHeight - tm.tmInternalLeading, dc->logicalScaleY, dc->deviceScaleY);
+    *widthOut = GfxMulDivRound(lf->lfWidth, dc->logicalScaleX, dc->deviceScaleX);
+    return h;
+}
+
+void DeselectEverywhere(FontObject* font, DeviceContext* except) {
+    for (DeviceContext* dc = FirstDeviceContext(); dc; dc = dc->next) {
+        if (dc != except && dc->selectedFont == font) {
+            SelectObject(dc->hdc, GetStockObject(SYSTEM_FONT));
+            dc->selectedFont = nullptr;
+        }
+    }
+}
+
+}  // namespace
+
+void ConvertTextMetrics(const DeviceContext* dc, const TEXTMETRICW* tm, FontMetrics* m) {
+    memset(m, 0, sizeof(*m));
+    auto ly = [dc](int32_t v) { return dc ? GfxMulDivRound(v, dc->logicalScaleY, dc->deviceScaleY) : v; };
+    auto lx = [dc](int32_t v) { return dc ? GfxMulDivRound(v, dc->logicalScaleX, dc->deviceScaleX) : v; };
+    int32_t height = ly(tm->tmHeight);
+    m->height = uint16_t(height < 1 ? 1 : height);
+    m->ascent = uint16_t(ly(tm->tmAscent));
+    m->internalLeading = uint16_t(ly(tm->tmInternalLeading));
+    m->externalLeading = uint16_t(ly(tm->tmExternalLeading));
+    int32_t ave = lx(tm->tmAveCharWidth);
+    m->averageWidth = uint16_t(ave == 0 ? m->height : ave);
+    m->maximumWidth = uint16_t(lx(tm->tmMaxCharWidth));
+    m->firstChar = tm->tmFirstChar;
+    m->charCount = uint16_t(tm->tmLastChar - tm->tmFirstChar + 1);
+    m->defaultChar = (tm->tmDefaultChar < tm->tmFirstChar || tm->tmDefaultChar > tm->tmLastChar) ? tm->tmFirstChar
+                                                                                                : tm->tmDefaultChar;
+    m->breakChar = tm->tmBreakChar;
+    m->aspectX = uint16_t(tm->tmDigitizedAspectX);
+    m->aspectY = uint16_t(tm->tmDigitizedAspectY);
+    uint16_t style = uint16_t(((tm->tmWeight + 50) / 100) & 15);
+    if (tm->tmItalic) style |= kFontItalic;
+    if (tm->tmUnderlined) style |= 0x30;
+    if (tm->tmStruckOut) style |= kFontStrikeOut;
+    style |= uint16_t((tm->tmPitchAndFamily >> 4) << 13);
+    m->style = style;
+    m->scale = 100;
+    m->charset = tm->tmCharSet;
+    uint8_t kind = 0;
+    if (tm->tmPitchAndFamily & TMPF_TRUETYPE) kind |= 5;
+    if (tm->tmPitchAndFamily & TMPF_VECTOR) kind |= 4;
+    if (tm->tmPitchAndFamily & TMPF_DEVICE) kind |= 8;
+    m->kind = kind;
+    m->ascent2 = m->ascent;
+    m->maximumWidth2 = m->maximumWidth;
+    m->descentNegative = uint16_t(m->ascent - m->height);
+}
+
+FontObject* CreateFontObject(HFONT handle0, HFONT handle1, DeviceContext* referenceDC, const LOGFONTW* logFont,
+                             int32_t height0, int32_t width0, int32_t height1, int32_t width1, uint16_t style,
+                             uint8_t spacing, uint8_t descFlags) {
+    auto* f = static_cast<FontObject*>(AllocMem(sizeof(FontObject)));
+    if (!f) return nullptr;
+    memset(f, 0, sizeof(*f));
+    if (logFont) f->logFont = *logFont;
+    f->size[0] = {handle0, height0, width0, logFont ? logFont->lfHeight : 0, 0};
+    f->size[1] = {handle1, height1, width1, 0, 0};
+    f->referenceDC = referenceDC;
+    f->style = style;
+    f->spacing = spacing;
+    f->descFlags = descFlags;
+    f->next = gFirstFont;
+    if (gFirstFont) gFirstFont->prev = f;
+    gFirstFont = f;
+    return f;
+}
+
+FontObject* CreateFontForDescriptor(DeviceContext* dc, const FontDescriptor& d) {
+    LOGFONTW lf = {};
+    lf.lfHeight = dc ? -LogicalToDeviceHeight(dc, d.height) : -int32_t(d.height);
+    if (lf.lfHeight == 0) lf.lfHeight = -1;
+    lf.lfWeight = (d.style & 15) * 100;
+    lf.lfItalic = (d.style & kFontItalic) ? 1 : 0;
+    lf.lfCharSet = d.charset;
+    lf.lfPitchAndFamily = BYTE(((d.style >> 13) & 7) << 4);
+    wcsncpy(lf.lfFaceName, d.faceName, 31);
+    lf.lfOutPrecision = (d.flags & 1) ? OUT_TT_ONLY_PRECIS : TrueTypePrecisionSetting() ? OUT_TT_PRECIS
+                                                                                         : OUT_RASTER_PRECIS;
+    lf.lfQuality = QualityFor(d.flags);
+    int32_t h0, w0, h1 = 0, w1 = 0;
+    HFONT handle0 = CreateMatchedFontHandle(d, &lf, dc, &h0, &w0);
+    if (!handle0) return nullptr;
+    LOGFONTW kept = lf;
+    HFONT handle1 = nullptr;
+    if (d.secondSize) {
+        LOGFONTW second = lf;
+        int32_t v = GfxMulDivRound(-lf.lfHeight, d.secondSize, 100);
+        second.lfHeight = -(v < 1 ? 1 : v);
+        second.lfWidth = 0;
+        handle1 = CreateMatchedFontHandle(d, &second, dc, &h1, &w1);
+        if (!handle1) {
+            DeleteObject(handle0);
+            return nullptr;
+        }
+    }
+    FontObject* f = CreateFontObject(handle0, handle1, dc, &kept, h0, w0, h1, w1, d.style, d.spacing, d.flags);
+    if (!f) {
+        DeleteObject(handle0);
+        if (handle1) DeleteObject(handle1);
+    }
+    return f;
+}
+
+void InitDefaultFont() {
+    if (gDefaultFont) return;
+    LOGFONTW lf = {};
+    GetObjectW(GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+    gDefaultFont = CreateFontObject(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), nullptr, nullptr, &lf, 0, 0, 0, 0,
+                                    4, 50, 0);
+}
+
+void FreeDefaultFont() {
+    if (!gDefaultFont) return;
+    gDefaultFont->size[0].handle = nullptr;  // the stock font is not ours to delete
+    FontObject* f = gDefaultFont;
+    gDefaultFont = nullptr;
+    DestroyFontObject(f);
+}
+
+FontObject* GetStockFont(int index) {
+    if (index != 13) return nullptr;
+    if (!gDefaultFont) InitDefaultFont();
+    return gDefaultFont;
+}
+
+FontObject* SetDCFont(DeviceContext* dc, FontObject* font) {
+    FontObject* previous = dc->currentFont;
+    dc->currentFont = font ? font : GetStockFont(13);
+    return previous;
+}
+
+bool RealizeFont(DeviceContext* dc, FontObject* font, int which) {
+    if (!font) return false;
+    if (dc->selectedFont == font && dc->selectedFontSize == which) return true;
+    FontSizeRecord& r = font->size[which];
+    if (!r.handle) return false;
+    if (r.height != 0) {
+        int dpi = GetDeviceCaps(dc->hdc, LOGPIXELSY);
+        if (dpi <= 0) dpi = 96;
+        int32_t t = GfxMulDivRound(GfxMulDivRound(r.height, 720, dpi), dpi, 720);
+        int32_t lfHeight = GfxMulDivRound(-t, dc->deviceScaleY, dc->logicalScaleY);
+        int32_t orientation = int32_t(dc->turns & 3);
+        if (dc->turns >= 4) orientation = 0;
+        if (lfHeight != r.realizedHeight || orientation != r.realizedOrientation) {
+            LOGFONTW lf = font->logFont;
+            lf.lfHeight = lfHeight;
+            lf.lfWidth = GfxMulDivRound(r.width, dc->deviceScaleX, dc->logicalScaleX);
+            lf.lfEscapement = lf.lfOrientation = orientation == 0 ? 0 : 3600 - 900 * orientation;
+            if (orientation != 0) {
+                int caps = font->referenceDC ? GetDeviceCaps(font->referenceDC->hdc, TEXTCAPS) : 0;
+                lf.lfOutPrecision = (caps & (TC_CR_90 | TC_CR_ANY)) ? OUT_DEVICE_PRECIS : OUT_TT_ONLY_PRECIS;
+            } else {
+                lf.lfOutPrecision = TrueTypePrecisionSetting() ? OUT_TT_PRECIS : OUT_RASTER_PRECIS;
+            }
+            HFONT made = CreateFontIndirectW(&lf);
+            if (!made) {
+                font->logFont.lfHeight = 0;
+                return false;
+            }
+            font->logFont = lf;
+            DeselectEverywhere(font, nullptr);
+            DeleteObject(r.handle);
+            r.handle = made;
+            r.realizedHeight = lfHeight;
+            r.realizedOrientation = orientation;
+        }
+    }
+    HGDIOBJ previous = SelectObject(dc->hdc, r.handle);
+    if (!previous || previous == HGDI_ERROR) return false;
+    dc->selectedFont = font;
+    dc->selectedFontSize = which;
+    return true;
+}
+
+bool UpdateFontMetrics(DeviceContext* dc, FontObject* font, FontMetrics* out) {
+    if (!font) font = dc->currentFont;
+    if (!font) return false;
+    DeviceContext* device = font->referenceDC ? font->referenceDC : dc;
+    if (device != font->metricsDC) {
+        if (!RealizeFont(device, font, 0)) return false;
+        TEXTMETRICW tm;
+        if (!GetTextMetricsW(device->hdc, &tm)) return false;
+        ConvertTextMetrics(device, &tm, &font->metrics);
+        font->metricsDC = device;
+        font->sizeInfo[0] = {tm.tmFirstChar, uint16_t(tm.tmLastChar - tm.tmFirstChar + 1), tm.tmOverhang};
+        if (font->size[1].handle) {
+            if (!RealizeFont(device, font, 1) || !GetTextMetricsW(device->hdc, &tm)) return false;
+            font->sizeInfo[1] = {tm.tmFirstChar, uint16_t(tm.tmLastChar - tm.tmFirstChar + 1), tm.tmOverhang};
+        }
+    }
+    if (out) *out = font->metrics;
+    return true;
+}
+
+FontObject* BindFontToDC(DeviceContext* dc, FontObject* font) {
+    if (!font) return nullptr;
+    font->widthDC = dc;
+    if (font->metricsDC != dc) UpdateFontMetrics(dc, font, nullptr);
+    return font;
+}
+
+int32_t GetCharWidthCached(FontObject* font, uint32_t code) {
+    if (!font || code >= 0x20000) return 0;
+    int32_t*& page = font->widthPages[code >> 8];
+    if (page && page[code & 0xFF]) return page[code & 0xFF] - 1;
+    if (!page) page = static_cast<int32_t*>(AllocMem(256 * sizeof(int32_t)));
+    DeviceContext* device = (code < 0x10000 && font->referenceDC) ? font->referenceDC : font->widthDC;
+    if (!device) return 0;
+    wchar_t c = wchar_t(code < 0x10000 ? code : code - 0x10000);
+    int which = 0;
+    if (font->style & kFontAllCaps) {
+        if (IsCharLowerW(c)) c = wchar_t(reinterpret_cast<uintptr_t>(CharUpperW(reinterpret_cast<wchar_t*>(uintptr_t(c)))));
+    } else if (font->size[1].handle && IsCharLowerW(c)) {
+        c = wchar_t(reinterpret_cast<uintptr_t>(CharUpperW(reinterpret_cast<wchar_t*>(uintptr_t(c)))));
+        which = 1;
+    }
+    if (!RealizeFont(device, font, which)) return 0;
+    SIZE sz = {};
+    GetTextExtentPoint32W(device->hdc, &c, 1, &sz);
+    int32_t w = GfxMulDivRound(sz.cx - font->sizeInfo[which].overhang, device->logicalScaleX, device->deviceScaleX) +
+                GfxMulDivRound(font->metrics.averageWidth, int32_t(font->spacing) - 50, 100);
+    if (page) page[code & 0xFF] = w + 1;
+    return w;
+}
+
+int32_t GetCharOverhang(const FontObject* font, wchar_t ch) {
+    if (!font) return 0;
+    return (font->size[1].handle && IsCharLowerW(ch)) ? font->sizeInfo[1].overhang : font->sizeInfo[0].overhang;
+}
+
+void DestroyFontObject(FontObject* font) {
+    if (!font) return;
+    FontObject* fallback = font == gDefaultFont ? nullptr : GetStockFont(13);
+    for (DeviceContext* dc = FirstDeviceContext(); dc; dc = dc->next) {
+        if (dc->currentFont == font) dc->currentFont = fallback;
+        if (dc->selectedFont == font) {
+            SelectObject(dc->hdc, GetStockObject(SYSTEM_FONT));
+            dc->selectedFont = nullptr;
+        }
+        for (int32_t i = 0; i < dc->savedCount; ++i)
+            if (dc->savedStates[i].currentFont == font) dc->savedStates[i].currentFont = fallback;
+    }
+    for (auto& s : font->size)
+        if (s.handle && s.handle != GetStockObject(SYSTEM_FONT)) DeleteObject(s.handle);
+    if (font->prev)
+        font->prev->next = font->next;
+    else
+        gFirstFont = font->next;
+    if (font->next) font->next->prev = font->prev;
+    for (auto* page : font->widthPages) FreeMem(page);
+    if (font == gDefaultFont) gDefaultFont = nullptr;
+    FreeMem(font);
+}
+
+void FreeAllFontObjects() {
+    while (gFirstFont) DestroyFontObject(gFirstFont);
+}
+
+void ForgetDCInFonts(DeviceContext* dc) {
+    for (FontObject* f = gFirstFont; f; f = f->next) {
+        if (f->referenceDC == dc) f->referenceDC = nullptr;
+        if (f->metricsDC == dc) f->metricsDC = nullptr;
+        if (f->widthDC == dc) f->widthDC = nullptr;
+    }
+}
+
+FontObject* CreateMenuFont() {
+    NONCLIENTMETRICSW ncm = {};
+    ncm.cbSize = 500;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) {
+        ncm.cbSize = sizeof(ncm);
+        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) return nullptr;
+    }
+    const LOGFONTW& m = ncm.lfMenuFont;
+    FontDescriptor d = {};
+    d.height = uint16_t(m.lfHeight < 0 ? -m.lfHeight : m.lfHeight);
+    LONG w = m.lfWeight;
+    uint16_t weight = (w == 0 || w == 400 || w == 500) ? 4 : w <= 300 ? 1 : w > 700 ? 10 : 7;
+    d.style = uint16_t(weight | (m.lfItalic ? kFontItalic : 0));
+    d.charset = m.lfCharSet;
+    d.spacing = d.width = 50;
+    wcsncpy(d.faceName, m.lfFaceName, 31);
+    gMenuFontCall = true;
+    FontObject* f = CreateFontForDescriptor(nullptr, d);
+    gMenuFontCall = false;
+    return f;
+}
+
+namespace {
+struct EnumContext {
+    DeviceContext* dc;
+    FontEnumCallback callback;
+    void* userData;
+    bool styles;
+};
+
+int CALLBACK EnumProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD type, LPARAM lp) {
+    auto* ctx = reinterpret_cast<EnumContext*>(lp);
+    if (ctx->styles && !(type & TRUETYPE_FONTTYPE)) return 1;
+    FontMetrics m;
+    ConvertTextMetrics(ctx->dc, tm, &m);
+    FontDescriptor d = {};
+    d.height = m.height;
+    d.style = m.style;
+    d.spacing = d.width = 50;
+    if (ctx->styles) {
+        d.charset = lf->lfCharSet;
+        wcsncpy(d.faceName, reinterpret_cast<const ENUMLOGFONTW*>(lf)->elfStyle, 31);
+    } else {
+        wcsncpy(d.faceName, lf->lfFaceName, 31);
+    }
+    return ctx->callback(&d, &m, type, ctx->userData);
+}
+}  // namespace
+
+int EnumerateDCFonts(DeviceContext* dc, wchar_t* familyName, FontEnumCallback callback, void* userData) {
+    static const wchar_t* const kScriptWords[] = {L" CE", L" CYR", L" Cyr", L" Greek", L" Tur", L" Baltic"};
+    LOGFONTW lf = {};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    if (familyName) {
+        wcsncpy(lf.lfFaceName, familyName, 31);
+        size_t n = wcslen(lf.lfFaceName);
+        for (const wchar_t* word : kScriptWords) {
+            size_t wl = wcslen(word);
+            if (n > wl && wcscmp(lf.lfFaceName + n - wl, word) == 0) {
+                lf.lfFaceName[n - wl] = 0;
+                break;
+            }
+        }
+    }
+    EnumContext ctx = {dc, callback, userData, false};
+    return EnumFontFamiliesExW(dc->hdc, &lf, reinterpret_cast<FONTENUMPROCW>(EnumProc), reinterpret_cast<LPARAM>(&ctx), 0);
+}
+
+int EnumerateFontStyles(DeviceContext* dc, const wchar_t* familyName, FontEnumCallback callback, void* userData) {
+    EnumContext ctx = {dc, callback, userData, true};
+    return EnumFontFamiliesW(dc->hdc, familyName, reinterpret_cast<FONTENUMPROCW>(EnumProc), reinterpret_cast<LPARAM>(&ctx));
+}
+
+void SetWindowFontObject(HWND window, FontObject* font) {
+    wchar_t cls[8] = {};
+    GetClassNameW(window, cls, 8);
+    if (cls[0] == L'M' && cls[1] == L'V')
+        SendMessageW(window, 1133, 0, reinterpret_cast<LPARAM>(font));
+    else if (font)
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font->size[0].handle), 0);
+}
+
+DWORD GetFontGlyphOutline(DeviceContext* dc, UINT ch, UINT format, GLYPHMETRICS* metrics, DWORD bufferSize,
+                          void* buffer, const MAT2* matrix) {
+    if (!RealizeFont(dc, dc->currentFont, 0)) return 0;
+    return GetGlyphOutlineW(dc->hdc, ch, format, metrics, bufferSize, buffer, matrix);
+}

@@ -1,0 +1,398 @@
+#include "graphics/text_runs.h"
+
+#include <cstring>
+
+#include "graphics/device_context.h"
+#include "graphics/fonts.h"
+#include "graphics/gfx_arith.h"
+#include "graphics/pens_brushes.h"
+#include "shell/char_classes.h"
+#include "shell/graphics_services_least.h"
+
+namespace {
+
+int32_t gAdvances[kRunChunk];
+wchar_t gUpper[kRunChunk + 1];
+wchar_t gShown[kRunChunk + 1];
+
+bool IsBlank(wchar_t c) { return c == 32 || c == 160; }
+
+wchar_t UpperOf(wchar_t c) {
+    return wchar_t(reinterpret_cast<uintptr_t>(CharUpperW(reinterpret_cast<wchar_t*>(uintptr_t(c)))));
+}
+
+// Moves a device point along the run's direction by n advances.
+void Advance(const DeviceContext* dc, int32_t* x, int32_t* y, const int32_t* advances, int32_t n) {
+    int32_t sum = 0;
+    for (int32_t i = 0; i < n; ++i) sum += advances[i];
+    switch (dc->turns) {
+        case 1: *y += sum; break;
+        case 2: *x -= sum; break;
+        case 3: *y -= sum; break;
+        default: *x += sum; break;
+    }
+}
+
+}  // namespace
+
+const int32_t* LastRunAdvances() { return gAdvances; }
+
+uint32_t ComputeJustifyExtra(const wchar_t* text, int32_t length, FontObject* font, int32_t target) {
+    int32_t blanks = 0, sum = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        if (IsBlank(text[i])) ++blanks;
+        sum += GetCharWidthCached(font, text[i]);
+    }
+    if (blanks > 0 && sum < target) return (uint32_t(uint16_t(target - sum)) << 16) / uint32_t(blanks);
+    return 0;
+}
+
+bool DrawSmallCapsRun(DeviceContext* dc, int32_t x, int32_t y, UINT options, const RECT* rect, const wchar_t* text,
+                      int32_t n, const int32_t* advances) {
+    FontObject* font = dc->currentFont;
+    int32_t i = 0;
+    while (i < n) {
+        bool lower = IsLowerCaseChar(text[i]) != 0;
+        int32_t j = i;
+        while (j < n && (IsLowerCaseChar(text[j]) != 0) == lower) ++j;
+        const wchar_t* segment = text + i;
+        if (lower) {
+            for (int32_t k = i; k < j; ++k) gUpper[k - i] = UpperOf(text[k]);
+            segment = gUpper;
+        }
+        if (!RealizeFont(dc, font, lower ? 1 : 0)) return false;
+        ExtTextOutW(dc->hdc, x, y, options, rect, segment, UINT(j - i), reinterpret_cast<const INT*>(advances + i));
+        Advance(dc, &x, &y, advances + i, j - i);
+        i = j;
+    }
+    return true;
+}
+
+void FillDecorationBar(HDC hdc, const RECT* r, HBRUSH brush, int32_t dx, int32_t dy) {
+    FillRect(hdc, r, brush);
+    if (dx || dy) {
+        RECT second = *r;
+        if (dx)
+            OffsetRect(&second, dx, 0);
+        else
+            OffsetRect(&second, 0, dy);
+        FillRect(hdc, &second, brush);
+    }
+}
+
+void FillDottedBar(DeviceContext* dc, const RECT* r, BrushObject* brush) {
+    int32_t phase = r->left & 3;
+    int32_t width = r->right - r->left;
+    if (width <= 0 || !brush) return;
+    HDC mem = CreateCompatibleDC(dc->hdc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc->hdc, width + 4, 1);
+    if (mem && bitmap) {
+        HGDIOBJ old = SelectObject(mem, bitmap);
+        SetTextColor(mem, brush->colour);
+        SetBkColor(mem, brush->extra);
+        SetBrushOrgEx(mem, 0, 0, nullptr);
+        RECT all = {0, 0, width + 4, 1};
+        FillRect(mem, &all, brush->hbrush);
+        BitBlt(dc->hdc, r->left, r->top, width, 1, mem, phase, 0, SRCAND);
+        SelectObject(mem, old);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (mem) DeleteDC(mem);
+}
+
+void DrawRunDecorations(DeviceContext* dc, FontObject* font, POINT P, const wchar_t* text, int32_t n, uint16_t flags,
+                        const RECT* rect) {
+    if (!rect) flags &= uint16_t(~kRunUnderlineToEnd);
+    uint16_t style = font->style;
+    bool toEnd = (flags & kRunUnderlineToEnd) && (style & kFontUnderline);
+    bool underline = (style & 0x30) != 0;
+    bool strike = (style & kFontStrikeOut) != 0;
+    bool dotted = (flags & kRunDottedUnderline) != 0;
+    if (dotted) toEnd = underline = true;
+    HBRUSH solid = CreateSolidBrush(dc->textColour == kNoColour ? 0 : dc->textColour);
+    const uint32_t o = dc->turns < 4 ? dc->turns : 0;
+    int32_t limit = 0x7FFF;
+    bool hasLimit = (flags & ETO_CLIPPED) && rect;
+    if (hasLimit) limit = o == 0 ? rect->right : o == 1 ? rect->bottom : o == 2 ? rect->left : rect->top;
+    const FontMetrics& m = font->metrics;
+    int32_t t = LogicalToDeviceHeight(dc, GfxMulDivRound(m.height, 5, 100));
+    if (t < 1) t = 1;
+    int32_t g = (style & kFontUnderlineDouble) ? LogicalToDeviceHeight(dc, GfxMulDivRound(m.height, 10, 100)) : 0;
+    int32_t s = strike ? LogicalToDeviceHeight(dc, GfxMulDivRound(m.ascent, 40, 100)) : 0;
+    int32_t px = P.x, py = P.y;
+    // Along: the coordinate the run grows on; sign +1 or -1.
+    int32_t sign = (o == 0 || o == 1) ? 1 : -1;
+    bool alongX = (o == 0 || o == 2);
+    auto edgeOfRect = [&]() { return o == 0 ? rect->right : o == 1 ? rect->bottom : o == 2 ? rect->left : rect->top; };
+    auto cut = [&](int32_t v) {
+        if (!hasLimit) return v;
+        return sign > 0 ? (v > limit ? limit : v) : (v < limit ? limit : v);
+    };
+    auto barRect = [&](int32_t from, int32_t to, int32_t a0, int32_t a1) {
+        RECT r;
+        int32_t lo = from < to ? from : to, hi = from < to ? to : from;
+        if (alongX)
+            r = {lo, a0, hi, a1};
+        else
+            r = {a0, lo, a1, hi};
+        return r;
+    };
+    // Across-the-run bands of the underline and strike-out.
+    int32_t u0, u1, s0, s1, dx = 0, dy = 0;
+    switch (o) {
+        case 1: u0 = px - 2 * t; u1 = px - t; s0 = px + s - t; s1 = px + s; dx = -g; break;
+        case 2: u0 = py - 2 * t; u1 = py - t; s0 = py + s - t; s1 = py + s; dy = -g; break;
+        case 3: u0 = px + t; u1 = px + 2 * t; s0 = px - s; s1 = px - s + t; dx = g; break;
+        default: u0 = py + t; u1 = py + 2 * t; s0 = py - s; s1 = py - s + t; dy = g; break;
+    }
+    int32_t start = alongX ? px : py;
+    BrushObject* dottedBrush = dotted ? GetStockBrush(39) : nullptr;
+    auto drawUnderline = [&](int32_t from, int32_t to) {
+        to = cut(to);
+        if ((to - from) * sign <= 0) return;
+        if (hasLimit && (from - limit) * sign >= 0) return;
+        RECT r = barRect(from, to, u0, u1);
+        if (dotted)
+            FillDottedBar(dc, &r, dottedBrush);
+        else
+            FillDecorationBar(dc->hdc, &r, solid, dx, dy);
+    };
+    bool words = (style & kFontUnderlineWords) != 0;
+    int32_t end = start;
+    if (!words && o == 0 && (flags & ~kRunDottedUnderline) != 0) {
+        SIZE size;
+        MeasureTextRun(dc, text, n, &size);
+        end = px + LogicalToDeviceWidth(dc, size.cx);
+    } else {
+        int32_t segment = start;
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t adv = gAdvances[i];
+            if (!alongX) adv = GfxMulDivRound(adv, dc->deviceScaleY, dc->deviceScaleX);
+            if (words && text[i] == wchar_t(m.breakChar)) {
+                if (underline) drawUnderline(segment, end);
+                end += sign * adv;
+                segment = end;
+                continue;
+            }
+            end += sign * adv;
+        }
+        if (words) {
+            if (underline && !toEnd) drawUnderline(segment, end);
+            start = segment;
+        }
+    }
+    if (underline && (!words || toEnd)) {
+        int32_t farEnd = end;
+        if (toEnd && rect) farEnd = edgeOfRect();
+        drawUnderline(start, farEnd);
+    }
+    if (strike) {
+        int32_t from = alongX ? px : py;
+        int32_t farEnd = (rect && (flags & (kRunUnderlineToEnd | kRunDottedUnderline))) ? edgeOfRect() : end;
+        farEnd = cut(farEnd);
+        if ((farEnd - from) * sign > 0) {
+            RECT r = barRect(from, farEnd, s0, s1);
+            FillRect(dc->hdc, &r, solid);
+        }
+    }
+    DeleteObject(solid);
+}
+
+bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const RECT* clipRect, const wchar_t* text,
+                 int32_t length, const int32_t* widths, uint16_t options) {
+    bool underlineAll = (flags & kRunUnderline) != 0;
+    flags &= uint16_t(~kRunUnderline);
+    ApplyDCTextColour(dc, dc->textColour);
+    ApplyDCBackColour(dc, dc->backColour);
+    FontObject* font = dc->currentFont;
+    if (!font) return false;
+    BindFontToDC(dc, font);
+    if (length <= 0) return true;
+    int32_t p[2] = {x, y};
+    MapPointsToDevice(dc, p, 1);
+    RECT deviceRect = {};
+    const RECT* rect = nullptr;
+    if (clipRect) {
+        int32_t c[4] = {clipRect->left, clipRect->top, clipRect->right, clipRect->bottom};
+        MapPointsToDevice(dc, c, 2);
+        OrderPair(&c[0], &c[2]);
+        OrderPair(&c[1], &c[3]);
+        deviceRect = {c[0], c[1], c[2], c[3]};
+        rect = &deviceRect;
+    }
+    const bool allCaps = (font->style & kFontAllCaps) != 0;
+    const bool smallCaps = font->size[1].handle && !allCaps;
+    auto decorate = [&](const wchar_t* chars, int32_t n, int32_t dx, int32_t dy, uint16_t f) {
+        uint16_t saved = font->style;
+        if (underlineAll) {
+            font->style |= kFontUnderline;
+            f |= kRunUnderlineToEnd;
+        }
+        if ((font->style & (kFontUnderline | kFontUnderlineWords | kFontStrikeOut)) || (f & kRunDottedUnderline))
+            DrawRunDecorations(dc, font, POINT{dx, dy}, chars, n, f, rect);
+        font->style = saved;
+    };
+
+    if (!(options & kRunPlainPlacement) && font->referenceDC && !widths) {
+        uint32_t extra = 0;
+        if (clipRect && (flags & kRunJustify)) {
+            extra = ComputeJustifyExtra(text, length, font, clipRect->right - clipRect->left - 1);
+            flags &= uint16_t(~kRunJustify);
+        }
+        const bool centre = dc->kind != kDCPrinter && dc->kind != kDCPrinterLike;
+        int32_t devSum = 0, carry = 0, firstHalf = 0;
+        uint32_t acc = 0x8000;
+        int32_t dx = p[0], dy = p[1];
+        for (int32_t done = 0; done < length;) {
+            int32_t n = length - done < kRunChunk ? length - done : kRunChunk;
+            const wchar_t* chars = text + done;
+            if (allCaps) {
+                for (int32_t i = 0; i < n; ++i) gUpper[i] = UpperOf(chars[i]);
+                gUpper[n] = 0;
+                chars = gUpper;
+            }
+            if (!smallCaps) {
+                for (int32_t i = 0; i < n; ++i) {
+                    wchar_t ch = chars[i];
+                    uint32_t blank = IsBlank(ch) ? extra : 0;
+                    int32_t w = GetCharWidthCached(font, ch);
+                    if (centre) {
+                        int32_t d = w - GetCharWidthCached(font, uint32_t(ch) + 0x10000);
+                        int32_t next = 0;
+                        if (i + 1 < n)
+                            next = GfxHalfAway(GetCharWidthCached(font, chars[i + 1]) -
+                                               GetCharWidthCached(font, uint32_t(chars[i + 1]) + 0x10000));
+                        w += next;
+                        d = GfxHalfAway(d);
+                        if (i == 0) firstHalf = d;
+                        w -= d;
+                        if (carry) {
+                            w += carry;
+                            carry = 0;
+                        }
+                        if (d > 0 && next < 0) {
+                            carry = d + next;
+                            w -= carry;
+                        }
+                        if (i == n - 1) {
+                            w += firstHalf;
+                            firstHalf = 0;
+                        }
+                        if (w < 0) w = 0;
+                    }
+                    uint32_t step = (uint32_t(w) << 16) + blank;
+                    int32_t adv = int32_t(step >> 16) +
+                                  (int32_t(acc >> 16) - GfxMulDivRound(devSum, dc->logicalScaleX, dc->deviceScaleX)) / 2;
+                    int32_t device = GfxMulDivRound(adv, dc->deviceScaleX, dc->logicalScaleX);
+                    gAdvances[i] = device;
+                    devSum += device;
+                    acc += step;
+                }
+            } else {
+                for (int32_t i = 0; i < n; ++i) {
+                    if (IsBlank(chars[i])) acc += extra;
+                    acc += uint32_t(GetCharWidthCached(font, chars[i])) << 16;
+                    int32_t pos = GfxMulDivRound(int32_t(acc >> 16), dc->deviceScaleX, dc->logicalScaleX);
+                    gAdvances[i] = pos - devSum;
+                    devSum = pos;
+                }
+            }
+            EnterDrawGuard();
+            const wchar_t* drawn = chars;
+            if (options & kRunShowBlanks) {
+                for (int32_t i = 0; i < n; ++i) gShown[i] = chars[i] == 32 ? 0xB7 : chars[i] == 160 ? 0xBA : chars[i];
+                drawn = gShown;
+            }
+            bool ok;
+            if (smallCaps) {
+                ok = DrawSmallCapsRun(dc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances);
+            } else {
+                ok = RealizeFont(dc, font, 0);
+                if (ok) ExtTextOutW(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, UINT(n), reinterpret_cast<INT*>(gAdvances));
+            }
+            if (!ok) {
+                LeaveDrawGuard();
+                return false;
+            }
+            decorate(chars, n, dx, dy, flags);
+            LeaveDrawGuard();
+            Advance(dc, &dx, &dy, gAdvances, n);
+            done += n;
+        }
+        return true;
+    }
+
+    // Plain placement.
+    int32_t n = length < kRunChunk ? length : kRunChunk;
+    if (widths) {
+        int32_t devSum = 0, logSum = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            gAdvances[i] = LogicalToDeviceWidth(dc, widths[i] + (logSum - DeviceToLogicalWidth(dc, devSum)) / 2);
+            devSum += gAdvances[i];
+            logSum += widths[i];
+        }
+    }
+    if (!RealizeFont(dc, font, 0)) return false;
+    const wchar_t* chars = text;
+    if (allCaps) {
+        for (int32_t i = 0; i < n; ++i) gUpper[i] = UpperOf(text[i]);
+        chars = gUpper;
+    }
+    if (!widths) {
+        // The device's own advances, kept for the decorations.
+        for (int32_t i = 0; i < n; ++i) {
+            SIZE sz = {};
+            GetTextExtentPoint32W(dc->hdc, chars + i, 1, &sz);
+            gAdvances[i] = sz.cx;
+        }
+    }
+    const INT* advances = widths ? reinterpret_cast<INT*>(gAdvances) : nullptr;
+    UINT etoFlags = flags & 0x0FFF;
+    COLORREF grey = GetSysColorOrNone(COLOR_GRAYTEXT);
+    const GraphicsAppState& app = GetGraphicsAppState();
+    HDC hdc = dc->hdc;
+    if ((dc->textColour == grey || dc->textColour == kNoColour) && !(app.disabledTextStyle & 1)) {
+        COLORREF oldText = GetTextColor(hdc);
+        if (!(etoFlags & ETO_OPAQUE)) {
+            int oldMode = SetBkMode(hdc, TRANSPARENT);
+            if (!(app.disabledTextStyle & 0x10)) {
+                SetTextColor(hdc, GetSysColor(COLOR_BTNHIGHLIGHT));
+                ExtTextOutW(hdc, p[0] + 1, p[1] + 1, etoFlags, rect, chars, UINT(n), advances);
+            }
+            SetTextColor(hdc, GetSysColor(COLOR_BTNSHADOW));
+            ExtTextOutW(hdc, p[0], p[1], etoFlags, rect, chars, UINT(n), advances);
+            SetBkMode(hdc, oldMode);
+        } else {
+            bool onShadow = dc->backColour == GetSysColor(COLOR_BTNSHADOW);
+            SetTextColor(hdc, GetSysColor(onShadow ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+            ExtTextOutW(hdc, p[0], p[1], etoFlags, rect, chars, UINT(n), advances);
+        }
+        SetTextColor(hdc, oldText);
+    } else {
+        int oldMode = 0;
+        if (!(etoFlags & ETO_OPAQUE)) oldMode = SetBkMode(hdc, TRANSPARENT);
+        ExtTextOutW(hdc, p[0], p[1], etoFlags, rect, chars, UINT(n), advances);
+        if (!(etoFlags & ETO_OPAQUE)) SetBkMode(hdc, oldMode);
+    }
+    decorate(chars, n, p[0], p[1], flags);
+    return true;
+}
+
+bool MeasureTextRun(DeviceContext* dc, const wchar_t* text, int32_t length, SIZE* size) {
+    FontObject* font = dc->currentFont;
+    if (!font) return false;
+    BindFontToDC(dc, font);
+    if (font->referenceDC) {
+        int32_t w = 0;
+        for (int32_t i = 0; i < length; ++i) w += GetCharWidthCached(font, text[i]);
+        size->cx = w;
+        size->cy = font->metrics.height;
+        return true;
+    }
+    if (!RealizeFont(dc, font, 0)) return false;
+    SIZE sz = {0, 0};
+    if (length > 0) GetTextExtentPoint32W(dc->hdc, text, length, &sz);
+    size->cx = DeviceToLogicalWidth(dc, sz.cx);
+    size->cy = DeviceToLogicalHeight(dc, sz.cy);
+    return true;
+}

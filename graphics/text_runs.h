@@ -1,0 +1,38 @@
+// Text runs: UTF-16 text in one font drawn from a baseline point, placed
+// where the formatting device would place it, and measured with the same widths.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct DeviceContext;
+struct FontObject;
+struct BrushObject;
+
+enum TextRunFlags : uint16_t {
+    kRunDottedUnderline = 0x1000,
+    kRunUnderline = 0x2000,
+    kRunJustify = 0x4000,
+    kRunUnderlineToEnd = 0x8000,
+};
+
+enum TextRunOptions : uint16_t {
+    kRunShowBlanks = 1,
+    kRunPlainPlacement = 2,
+};
+
+constexpr int32_t kRunChunk = 1024;
+
+bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const RECT* clipRect, const wchar_t* text,
+                 int32_t length, const int32_t* widths, uint16_t options);
+bool MeasureTextRun(DeviceContext* dc, const wchar_t* text, int32_t length, SIZE* size);
+uint32_t ComputeJustifyExtra(const wchar_t* text, int32_t length, FontObject* font, int32_t targetWidth);
+void DrawRunDecorations(DeviceContext* dc, FontObject* font, POINT p, const wchar_t* text, int32_t length,
+                        uint16_t flags, const RECT* deviceRect);
+void FillDecorationBar(HDC hdc, const RECT* rect, HBRUSH brush, int32_t dx, int32_t dy);
+void FillDottedBar(DeviceContext* dc, const RECT* deviceRect, BrushObject* brush);
+bool DrawSmallCapsRun(DeviceContext* dc, int32_t x, int32_t y, UINT options, const RECT* rect, const wchar_t* text,
+                      int32_t length, const int32_t* advances);
+
+// The device advances of the last chunk drawn.
+const int32_t* LastRunAdvances();

@@ -1,0 +1,146 @@
+// Font objects and text runs: widths measured on a reference device, the
+// same run drawn on a 96-dpi bitmap, and runs at every quarter turn.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+#include "graphics/device_context.h"
+#include "graphics/fonts.h"
+#include "graphics/text_runs.h"
+#include "tests/support/graphics_canvas.h"
+
+namespace {
+
+FontDescriptor Descriptor(const wchar_t* face, uint16_t height, uint16_t style = 4) {
+    FontDescriptor d = {};
+    d.height = height;
+    d.style = style;
+    d.spacing = 50;
+    d.width = 50;
+    wcsncpy(d.faceName, face, 31);
+    return d;
+}
+
+int32_t RunWidth(DeviceContext* dc, const wchar_t* text) {
+    SIZE size = {};
+    EXPECT_TRUE(MeasureTextRun(dc, text, int32_t(wcslen(text)), &size));
+    return size.cx;
+}
+
+}  // namespace
+
+// The reference device: 1200 device units per inch, so that one logical unit
+// is one device unit and widths carry no device rounding.
+TEST(TextRuns, WidthsOfRunsInTheInstalledFonts) {
+    GraphicsCanvas reference(16, 16, 1200, 1200);
+    const struct {
+        const wchar_t* face;
+        const wchar_t* text;
+        int32_t width;
+    } cases[] = {
+        {L"Arial", L"Hello World", 1032},
+        {L"Times New Roman", L"Hello World", 1007},
+        {L"Courier New", L"Hello World", 1320},  // 11 cells of 0.6 em
+    };
+    for (const auto& c : cases) {
+        FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(c.face, 200));  // 12 point
+        ASSERT_NE(font, nullptr) << c.face;
+        SetDCFont(reference.dc(), font);
+        int32_t w = RunWidth(reference.dc(), c.text);
+        EXPECT_EQ(w, c.width) << c.face;
+        SetDCFont(reference.dc(), nullptr);
+        DestroyFontObject(font);
+    }
+}
+
+TEST(TextRuns, ScreenRunKeepsTheReferenceLength) {
+    GraphicsCanvas reference(16, 16, 1200, 1200);
+    GraphicsCanvas screen(400, 60);
+    FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(L"Arial", 200));
+    ASSERT_NE(font, nullptr);
+    const wchar_t* text = L"The quick brown fox jumps";
+    int32_t n = int32_t(wcslen(text));
+    SetDCFont(reference.dc(), font);
+    int32_t onReference = RunWidth(reference.dc(), text);
+    SetDCFont(screen.dc(), font);
+    EXPECT_EQ(RunWidth(screen.dc(), text), onReference);  // layout-exact: the same widths
+    ASSERT_TRUE(DrawTextRun(screen.dc(), 100, 400, 0, nullptr, text, n, nullptr, 0));
+    screen.SaveBmp(L"graphics_text_run.bmp");
+    int32_t sum = 0;
+    for (int32_t i = 0; i < n; ++i) sum += LastRunAdvances()[i];
+    EXPECT_NEAR(sum, MulDiv(onReference, 96, 1200), 1);
+    // Widths are cached per character; code + 0x10000 is measured on the width device.
+    EXPECT_EQ(GetCharWidthCached(font, L'H'), GetCharWidthCached(font, L'H'));
+    EXPECT_NE(GetCharWidthCached(font, 0x10000 + L'H'), 0);
+    SetDCFont(screen.dc(), nullptr);
+    SetDCFont(reference.dc(), nullptr);
+    DestroyFontObject(font);
+}
+
+TEST(TextRuns, RunAtEachQuarterTurnGrowsInItsDirection) {
+    GraphicsCanvas reference(16, 16, 1200, 1200);
+    FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(L"Arial", 300, 7));
+    ASSERT_NE(font, nullptr);
+    const wchar_t* text = L"Hxxxxxxg";
+    for (uint32_t turn = 0; turn < 4; ++turn) {
+        GraphicsCanvas canvas(200, 200);
+        DeviceContext* dc = canvas.dc();
+        SetDeviceOrigin(dc, 100, 100, nullptr);
+        SetDCOrientation(dc, turn * 9000);
+        SetDCFont(dc, font);
+        SetDCTextAlign(dc, TA_BASELINE | TA_LEFT);
+        ASSERT_TRUE(DrawTextRun(dc, 0, 0, 0, nullptr, text, 8, nullptr, 0));
+        wchar_t name[64];
+        swprintf(name, 64, L"graphics_text_turn%u.bmp", turn * 90);
+        canvas.SaveBmp(name);
+        RECT ink = canvas.InkBounds();
+        ASSERT_LT(ink.left, ink.right) << turn;
+        int32_t w = ink.right - ink.left, h = ink.bottom - ink.top;
+        if (turn % 2 == 0)
+            EXPECT_GT(w, 2 * h) << turn;
+        else
+            EXPECT_GT(h, 2 * w) << turn;
+        // The run starts at the origin (100, 100) and grows away from it.
+        switch (turn) {
+            case 0: EXPECT_GE(ink.left, 98); EXPECT_LT(ink.top, 100); break;
+            case 1: EXPECT_GE(ink.top, 98); EXPECT_GT(ink.right, 100); break;
+            case 2: EXPECT_LE(ink.right, 102); EXPECT_GT(ink.bottom, 100); break;
+            case 3: EXPECT_LE(ink.bottom, 102); EXPECT_LT(ink.left, 100); break;
+        }
+        SetDCFont(dc, nullptr);
+    }
+    DestroyFontObject(font);
+}
+
+TEST(TextRuns, JustifyExtraAndDecorations) {
+    GraphicsCanvas reference(16, 16, 1200, 1200);
+    FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(L"Arial", 200));
+    ASSERT_NE(font, nullptr);
+    const wchar_t* text = L"a b c d";
+    int32_t sum = 0;
+    for (const wchar_t* p = text; *p; ++p) sum += GetCharWidthCached(font, *p);
+    EXPECT_EQ(ComputeJustifyExtra(text, 7, font, sum + 10), (10u << 16) / 3);
+    EXPECT_EQ(ComputeJustifyExtra(L"abc", 3, font, 100000), 0u);
+    EXPECT_EQ(ComputeJustifyExtra(text, 7, font, sum - 1), 0u);
+    // An underlined run draws a bar below the baseline.
+    GraphicsCanvas canvas(300, 60);
+    SetDCFont(canvas.dc(), font);
+    SetDCTextAlign(canvas.dc(), TA_BASELINE | TA_LEFT);
+    ASSERT_TRUE(DrawTextRun(canvas.dc(), 120, 400, kRunUnderline, nullptr, L"xxxx", 4, nullptr, 0));
+    int baseline = MapYToDevice(canvas.dc(), 400);
+    int bar = 0;
+    for (int y = baseline; y < baseline + 6; ++y) bar += canvas.CountPixels({10, y, 290, y + 1}, RGB(0, 0, 0));
+    EXPECT_GT(bar, 20);
+    SetDCFont(canvas.dc(), nullptr);
+    DestroyFontObject(font);
+}
+
+TEST(TextRuns, StockFontAndHeightZero) {
+    EXPECT_NE(GetStockFont(13), nullptr);
+    EXPECT_EQ(GetStockFont(12), nullptr);
+    GraphicsCanvas reference(16, 16, 1200, 1200);
+    FontObject* tiny = CreateFontForDescriptor(reference.dc(), Descriptor(L"Arial", 0));
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_EQ(tiny->logFont.lfHeight <= 0, true);
+    DestroyFontObject(tiny);
+}
