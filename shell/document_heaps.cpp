@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr uint32_t kTextDefaultStyleName = 16263;
-constexpr uint32_t kTextDefaultAuthor = 17059;
+constexpr uint32_t kTextDefaultStyleName = TEXT_ID(16263);
+constexpr uint32_t kTextDefaultAuthor = TEXT_ID(17059);
 constexpr uint16_t kDefaultStyleShortcut = 0x0430;  // Alt + '0'
 
 const DefaultPageRecord kBuiltInPage = {{0, 0}, 10200, 13200, {945, 945, 945, 945}, 0};
