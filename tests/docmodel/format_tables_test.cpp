@@ -10,6 +10,7 @@
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
+#include "graphics/pens_brushes.h"
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -326,4 +327,30 @@ TEST(FormatRecords, InterningByKind) {
     const int copied = CopyFormatRecordToDocument(d, other.get(), changed);
     ASSERT_GE(copied, 1);
     EXPECT_EQ(other->formatRecords.items[copied].values[2], 11);
+}
+
+TEST(Borders, CachedPensAndShadingBrushes) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    PenObject* pen = CreateBorderLinePen(d, 17, 0);
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(CreateBorderLinePen(d, 17, 0), pen);
+    EXPECT_NE(CreateBorderLinePen(d, 34, 0), pen);
+
+    Shading s;
+    InitShading(&s);
+    EXPECT_EQ(CreateShadingBrush(d, &s, false), nullptr);  // no pattern
+    s = Shading{0, 1, 100, 0, 1, 7};
+    BrushObject* solid = CreateShadingBrush(d, &s, false);
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(solid->style, uint32_t(kBrushSolid));
+    EXPECT_EQ(CreateShadingBrush(d, &s, false), solid);
+    s.percent = 99;
+    BrushObject* mixed = CreateShadingBrush(d, &s, false);
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_EQ(mixed->style, uint32_t(kBrushShade));
+    EXPECT_EQ(mixed->hatch, 99u);
+    s.pattern = 15;
+    EXPECT_EQ(CreateShadingBrush(d, &s, false), nullptr);
+    FreeBorderPens();
 }
