@@ -297,3 +297,119 @@ uint32_t FlagGroupDiffMask(uint32_t a, uint32_t b, const uint32_t* groupMasks, c
         if ((a ^ b) & groupMasks[i]) b |= markerBits[i];
     return b;
 }
+
+int ApplyOverlayToCharFormatIndex(Document* doc, const CharFormat* overlay, int index) {
+    if (index < 0 || index >= doc->charFormats.count) index = 0;
+    CharFormat f = doc->charFormats.items[index];
+    ApplyCharFormatOverlay(overlay, &f);
+    const int result = FindOrAddCharFormat(doc, &f, index);
+    return result < 0 ? 0x8000 : result;
+}
+
+void CopyCharFormatExcept(const CharFormat* source, CharFormat* target, uint32_t mask, int percent) {
+    for (int i = 1; i <= 12; ++i)
+        if (!(mask & kShortBits[i])) Shorts(target)[i] = Shorts(source)[i];
+    if (!(mask & kShortBits[2])) {
+        if (percent == 0) percent = 100;
+        target->westernSize = int16_t((source->westernSize * percent + 50) / 100);
+    }
+    for (int i = 0; i < 5; ++i)
+        if (!(mask & kByteBits[i])) Bytes(target)[i] = Bytes(source)[i];
+    if (!(mask & kShiftBit)) target->baselineShift = source->baselineShift;
+    for (const CharFlagGroup& g : kCharFlagGroups) {
+        if (mask & g.diffBit) continue;
+        target->attrFlags = uint16_t((target->attrFlags & ~g.bits) | (source->attrFlags & g.bits));
+        target->attrMask &= uint16_t(~g.maskBit);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (mask & kExtraBits[i]) continue;
+        const uint16_t bit = uint16_t(1u << i);
+        target->extraFlags = uint16_t((target->extraFlags & ~bit) | (source->extraFlags & bit));
+        target->extraMask &= uint16_t(~bit);
+    }
+}
+
+bool SizeEqualsScaled(const CharFormat* a, const CharFormat* b, int percent) {
+    // Whole points of document units: 1200 / 72 units a point.
+    const int aPoints = (a->westernSize * 72 + 600) / 1200;
+    const int bPoints = (b->westernSize * percent / 100 * 72 + 600) / 1200;
+    return aPoints == bPoints;
+}
+
+void UnsetDifferingFields4(const int16_t* a, int16_t* b) { UnsetDifferingFields(a, b, 4); }
+void CopySetFields4(const int16_t* source, int16_t* target) { CopySetFields(source, target, 4); }
+
+int GetParagraphStartFormat(Document* doc, const Paragraph* para, int* units) {
+    int pos = 0;
+    while (pos + kFormatEscUnits <= para->length && para->text[pos] == kEscFormat) pos += kFormatEscUnits;
+    if (units) *units = pos;
+    return GetCharFormatAt(doc, para, pos, nullptr);
+}
+
+void ResolveResetInstructions(Document* doc, int newBase, int oldBase, Paragraph* para) {
+    if (newBase < 0 || newBase >= doc->charFormats.count || oldBase < 0 || oldBase >= doc->charFormats.count) return;
+    int32_t n[kCharAttributeCount], o[kCharAttributeCount];
+    CharFormatToAttributeArray(&doc->charFormats.items[newBase], n, 0);
+    CharFormatToAttributeArray(&doc->charFormats.items[oldBase], o, 0);
+    uint16_t* t = para->text;
+    for (int pos = 0; pos < para->length; pos += EscapeUnitsAt(t, pos)) {
+        if (t[pos] != kEscFormat || pos + kFormatEscUnits > para->length || t[pos + 2] != 0x8000) continue;
+        const int id = t[pos + 1] & 0xFF;
+        if (id == 0 || id == 11 || id == 16 || id == 22 || id >= kCharAttributeCount) continue;
+        if (n[id] != o[id]) t[pos + 2] = uint16_t(o[id]);
+    }
+}
+
+int BuildCharFormatInstructions(Document* doc, int paraFormat, const CharFormat* from, const CharFormat* to,
+                                uint16_t* out) {
+    uint16_t* p = out;
+    const int style = to->charStyle != kNotSet16 ? to->charStyle : from->charStyle;
+    CharFormat current = *from;
+    if (from->charStyle != kNotSet16 && to->charStyle != kNotSet16 && from->charStyle != to->charStyle) {
+        const CharFormat mark = *GetStyleBaseFormat(doc, -1, paraFormat);
+        if (from->charStyle != mark.charStyle) p = WriteFormatInstruction(0, 0x8000, p);
+        if (to->charStyle != mark.charStyle) {
+            const int own = to->charStyle < doc->charStyles.count ? doc->charStyles.items[to->charStyle].charFormat : 0;
+            p = WriteFormatInstruction(0, own, p);
+        }
+        current = to->charStyle == mark.charStyle ? mark : *GetStyleBaseFormat(doc, style, paraFormat);
+    }
+    const CharFormat base = *GetStyleBaseFormat(doc, style, paraFormat);
+
+    for (int i = 1; i < 16; ++i) {
+        const int16_t c = Shorts(&current)[i], t = Shorts(to)[i];
+        if (c != kNotSet16 && t != kNotSet16 && c != t)
+            p = WriteFormatInstruction(kShortIds[i], t == Shorts(&base)[i] ? 0x8000 : uint16_t(t), p);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const uint8_t c = Bytes(&current)[i], t = Bytes(to)[i];
+        if (c != kNotSet8 && t != kNotSet8 && c != t)
+            p = WriteFormatInstruction(kByteIds[i], t == Bytes(&base)[i] ? 0x8000 : t, p);
+    }
+    if (current.baselineShift != kShiftNotSet && to->baselineShift != kShiftNotSet &&
+        current.baselineShift != to->baselineShift)
+        p = WriteFormatInstruction(kShiftId, to->baselineShift == base.baselineShift ? 0x8000 : uint16_t(uint8_t(to->baselineShift)), p);
+
+    if (current.attrFlags != to->attrFlags) {
+        static const int kOrder[kCharFlagGroupCount] = {0, 1, 3, 4, 5, 6, 2, 7, 8};
+        for (int gi : kOrder) {
+            const CharFlagGroup& g = kCharFlagGroups[gi];
+            if ((current.attrMask & g.maskBit) || (to->attrMask & g.maskBit)) continue;
+            const uint16_t tb = to->attrFlags & g.bits;
+            if ((current.attrFlags & g.bits) == tb) continue;
+            int shift = 0;
+            while (!((g.bits >> shift) & 1)) ++shift;
+            p = WriteFormatInstruction(g.id, tb == (base.attrFlags & g.bits) ? 0x8000 : tb >> shift, p);
+        }
+    }
+    if (current.extraFlags != to->extraFlags) {
+        for (int i = 0; i < 6; ++i) {
+            const uint16_t bit = uint16_t(1u << i);
+            if ((current.extraMask & bit) || (to->extraMask & bit)) continue;
+            const uint16_t tb = to->extraFlags & bit;
+            if ((current.extraFlags & bit) == tb) continue;
+            p = WriteFormatInstruction(33 + i, tb == (base.extraFlags & bit) ? 0x8000 : tb, p);
+        }
+    }
+    return int(p - out);
+}
