@@ -6,6 +6,14 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
+#include "docmodel/font_table.h"
+#include "graphics/colours.h"
+#include "shell/language_file.h"
+#include "shell/language_ids.h"
+#include "shell/language_table.h"
+#include "view/docmodel_least.h"
+
+#include <cwchar>
 
 const CharFlagGroup kCharFlagGroups[kCharFlagGroupCount] = {
     {0x000F, 8, 0x80, 0x0001},    // weight
@@ -412,4 +420,124 @@ int BuildCharFormatInstructions(Document* doc, int paraFormat, const CharFormat*
         }
     }
     return int(p - out);
+}
+
+namespace {
+
+// Texts of the description; the group texts are base ids plus the value.
+constexpr uint32_t kTextStyleName = TEXT_ID(16096);
+constexpr uint32_t kTextPoints = TEXT_ID(16097);
+constexpr uint32_t kTextNoBackground = TEXT_ID(16080);
+constexpr uint32_t kTextHyperlink = TEXT_ID(16081);
+constexpr uint32_t kTextShiftNone = TEXT_ID(16124);
+constexpr uint32_t kTextShiftLowered = TEXT_ID(16125);
+constexpr uint32_t kTextShiftRaised = TEXT_ID(16126);
+constexpr uint32_t kTextScaling = TEXT_ID(16127);
+constexpr uint32_t kTextNoScaling = TEXT_ID(16128);
+constexpr uint32_t kTextByteB = TEXT_ID(16129);
+constexpr uint32_t kTextByteC = TEXT_ID(16130);
+constexpr uint32_t kTextBold = TEXT_ID(16067);    // + 0 or 1
+constexpr uint32_t kTextItalic = TEXT_ID(16090);  // + 0 or 1
+constexpr uint32_t kLanguageNames = LIST_ID(15621);
+// Base texts of the flag groups in table order (0: the group has none of
+// its own; weight and italic are described as bold and italic).
+constexpr uint32_t kGroupTexts[kCharFlagGroupCount] = {0, TEXT_ID(16069), TEXT_ID(16082), 0, TEXT_ID(16092),
+                                                       TEXT_ID(16094), TEXT_ID(16072), TEXT_ID(16074), TEXT_ID(16076)};
+
+bool Append(wchar_t* buffer, int capacity, const wchar_t* item) {
+    return item[0] == 0 || AppendListItem(buffer, capacity, item) != 0;
+}
+
+bool AppendText(wchar_t* buffer, int capacity, uint32_t id) {
+    wchar_t text[256] = {};
+    GetLanguageString(id, text, 256);
+    return Append(buffer, capacity, text);
+}
+
+// The text of `id` with its one placeholder filled.
+template <typename T>
+bool AppendFormatted(wchar_t* buffer, int capacity, uint32_t id, T value) {
+    wchar_t format[256] = {};
+    wchar_t text[512] = {};
+    if (GetLanguageString(id, format, 256) == 0) return true;
+    _snwprintf(text, 511, format, value);
+    return Append(buffer, capacity, text);
+}
+
+}  // namespace
+
+int DescribeCharFormat(Document* doc, const CharFormat* f, wchar_t* buffer, int capacity) {
+    bool ok = true;
+    if (f->charStyle != kNotSet16 && f->charStyle >= 0 && f->charStyle < doc->charStyles.count)
+        ok = ok && AppendFormatted(buffer, capacity, kTextStyleName, doc->charStyles.items[f->charStyle].name);
+    const int16_t font = f->westernFont != kNotSet16 ? f->westernFont : f->asianFont != kNotSet16 ? f->asianFont : f->complexFont;
+    if (font != kNotSet16 && font >= 0 && font < doc->fonts.count) ok = ok && Append(buffer, capacity, doc->fonts.items[font].name);
+    const int16_t size = f->westernSize != kNotSet16 ? f->westernSize : f->asianSize != kNotSet16 ? f->asianSize : f->complexSize;
+    if (size != kNotSet16) {
+        const int tenths = (size * 720 + 600) / 1200;  // document units to tenths of a point
+        wchar_t number[32], unit[64] = {}, item[128];
+        if (tenths % 10) _snwprintf(number, 31, L"%d%lc%d", tenths / 10, wchar_t(doc->decimalSeparator), tenths % 10);
+        else _snwprintf(number, 31, L"%d", tenths / 10);
+        GetLanguageString(kTextPoints, unit, 64);
+        _snwprintf(item, 127, L"%s %s", number, unit);
+        ok = ok && Append(buffer, capacity, item);
+    }
+    SelectDocumentColours(&doc->colours);
+    if (f->textColour != kNotSet16) ok = ok && Append(buffer, capacity, GetColourEntry(uint16_t(f->textColour))->name);
+    if (f->backgroundColour != kNotSet16) {
+        if (f->backgroundColour == 0) ok = ok && AppendText(buffer, capacity, kTextNoBackground);
+        else ok = ok && Append(buffer, capacity, GetColourEntry(uint16_t(f->backgroundColour - 1))->name);
+    }
+    if (f->widthScaling != kNotSet8) {
+        if (f->widthScaling == 0) ok = ok && AppendText(buffer, capacity, kTextNoScaling);
+        else ok = ok && AppendFormatted(buffer, capacity, kTextScaling, int(f->widthScaling));
+    }
+    if (f->attrByteB != kNotSet8 && f->attrByteB != 0) ok = ok && AppendFormatted(buffer, capacity, kTextByteB, f->attrByteB + 50);
+    if (f->attrByteC != kNotSet8 && f->attrByteC != 0) ok = ok && AppendFormatted(buffer, capacity, kTextByteC, f->attrByteC + 50);
+    if (f->baselineShift != kShiftNotSet) {
+        if (f->baselineShift == 0) {
+            ok = ok && AppendText(buffer, capacity, kTextShiftNone);
+        } else {
+            wchar_t format[256] = {}, text[512] = {};
+            const int shift = f->baselineShift < 0 ? -f->baselineShift : f->baselineShift;
+            if (GetLanguageString(f->baselineShift < 0 ? kTextShiftLowered : kTextShiftRaised, format, 256)) {
+                _snwprintf(text, 511, format, 2 * shift, int(f->raisedSize));
+                ok = ok && Append(buffer, capacity, text);
+            }
+        }
+    }
+    if (f->hyperlink != kNotSet16 && f->hyperlink != 0) ok = ok && AppendText(buffer, capacity, kTextHyperlink);
+    for (int i = 0; i < kCharFlagGroupCount; ++i) {
+        const CharFlagGroup& g = kCharFlagGroups[i];
+        if (!kGroupTexts[i] || (f->attrMask & g.maskBit)) continue;
+        int shift = 0;
+        while (!((g.bits >> shift) & 1)) ++shift;
+        ok = ok && AppendText(buffer, capacity, kGroupTexts[i] + ((f->attrFlags & g.bits) >> shift));
+    }
+    int bold = -1, italic = -1;
+    if (!(f->attrMask & 0x0001)) bold = (f->attrFlags & kCharWeightBits) > 6;
+    else if (!(f->extraMask & 0x01)) bold = (f->extraFlags & 0x01) != 0;
+    else if (!(f->extraMask & 0x04)) bold = (f->extraFlags & 0x04) != 0;
+    if (!(f->attrMask & 0x0004)) italic = (f->attrFlags & kCharItalic) != 0;
+    else if (!(f->extraMask & 0x02)) italic = (f->extraFlags & 0x02) != 0;
+    else if (!(f->extraMask & 0x08)) italic = (f->extraFlags & 0x08) != 0;
+    if (bold >= 0) ok = ok && AppendText(buffer, capacity, kTextBold + uint32_t(bold));
+    if (italic >= 0) ok = ok && AppendText(buffer, capacity, kTextItalic + uint32_t(italic));
+    const int16_t language = f->westernLanguage != kNotSet16 ? f->westernLanguage
+                             : f->asianLanguage != kNotSet16 ? f->asianLanguage : f->complexLanguage;
+    if (language != kNotSet16) {
+        int count = 0;
+        void* list = LoadLanguageStringList(kLanguageNames, &count);
+        const int index = GetLanguageIndex(language);
+        if (list && index >= 0 && index < count) ok = ok && Append(buffer, capacity, static_cast<wchar_t**>(list)[index]);
+        FreeLanguageStringList(list);
+    }
+    return ok ? 1 : 0;
+}
+
+int GetCharLanguage(const CharFormat* f, wchar_t c) {
+    const int variant = GetScriptVariantOfChar(c, f);
+    int language = variant == 2 ? f->asianLanguage : variant == 3 ? f->complexLanguage : f->westernLanguage;
+    if (language == kNotSet16) language = 0;
+    return GetBaseLanguageId(ResolveLanguageId(language, 0));
 }

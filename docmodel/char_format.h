@@ -98,6 +98,12 @@ void ResolveResetInstructions(Document* doc, int newBase, int oldBase, Paragraph
 int BuildCharFormatInstructions(Document* doc, int paraFormat, const CharFormat* from, const CharFormat* to,
                                 uint16_t* out);
 
+// Appends a readable description of the set fields to the buffer; 0 when
+// it overflowed (the buffer then ends with "...").
+int DescribeCharFormat(Document* doc, const CharFormat* f, wchar_t* buffer, int capacity);
+// The base language id of the character's script in the format.
+int GetCharLanguage(const CharFormat* f, wchar_t c);
+
 // Generic operations on records made of 16-bit fields.
 void SetFieldsNotSet(int16_t* record, int n);
 int UnsetDifferingFields(const int16_t* a, int16_t* b, int n);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/memory.h"
@@ -15,6 +16,7 @@
 #include "docmodel/para_format.h"
 #include "graphics/pens_brushes.h"
 #include "shell/document_heaps.h"
+#include "shell/language_ids.h"
 #include "shell/format_records.h"
 #include "tests/support/docmodel_fixtures.h"
 
@@ -429,4 +431,31 @@ TEST(CharFormat, InstructionsBetweenFormatsRoundTrip) {
     EXPECT_EQ(scaled.textColour, 0);
     EXPECT_EQ(scaled.attrFlags & 0xF, 7);
     EXPECT_TRUE(SizeEqualsScaled(&scaled, &target, 50));
+}
+
+TEST(CharFormat, DescriptionAndLanguage) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    CharFormat f = d->charFormats.items[0];
+    f.westernSize = 190;  // 11.4 points
+    wchar_t text[256] = {};
+    EXPECT_EQ(DescribeCharFormat(d, &f, text, 256), 1);
+    const std::wstring description(text);
+    EXPECT_EQ(description.rfind(L"Times New Roman, 11", 0), 0u) << description.c_str();
+    EXPECT_NE(description.find(L"4 "), std::wstring::npos) << description.c_str();
+
+    wchar_t small[12] = {};
+    EXPECT_EQ(DescribeCharFormat(d, &f, small, 12), 0);
+    EXPECT_EQ(std::wstring(small), L"...");
+
+    CharFormat partial;
+    InitCharFormat(&partial);
+    wchar_t none[16] = {};
+    EXPECT_EQ(DescribeCharFormat(d, &partial, none, 16), 1);
+    EXPECT_EQ(none[0], 0);
+
+    f.westernLanguage = 1031;
+    f.complexLanguage = 1037;
+    EXPECT_EQ(GetCharLanguage(&f, L'a'), GetBaseLanguageId(1031));
+    EXPECT_EQ(GetCharLanguage(&f, wchar_t(0x05D0)), GetBaseLanguageId(1037));
 }
