@@ -1,0 +1,224 @@
+// The record that holds everything of one open document: its pools, the
+// interned format tables, the body story and the working state that the
+// loaders, layout, the view and printing keep per document. Plain record,
+// never copied; every function of the model takes it first.
+#pragma once
+#include <cstdint>
+
+#include "docmodel/border_format.h"
+#include "docmodel/story.h"
+#include "graphics/colours.h"
+
+struct MemPool;
+struct DeviceContext;
+struct FileObject;
+struct View;
+struct FontEntry;
+struct CharFormat;
+struct ParaFormat;
+struct CharacterStyle;
+struct ParagraphStyle;
+struct Section;
+struct PageFormat;
+struct TabList;
+struct NumberingDef;
+struct FormatRecord;
+struct HyperlinkEntry;
+struct CharAttributeSet;
+struct ListStyle;
+struct Comment;
+struct Revision;
+struct InlineObject;
+struct DrawingContainer;
+struct DrawingPage;
+struct UndoRecord;
+struct KeyTable;
+
+// A (pointer, count) pair of an interned table; entries are addressed by
+// 16-bit indices, the array moves when it grows.
+template <typename T>
+struct DocTable {
+    T* items;
+    int32_t count;
+};
+
+// Footnote and endnote settings, stored whole by the native format.
+struct NoteSettings {
+    uint8_t placement;
+    uint8_t restart;
+    int16_t firstNumber;
+    int16_t distances[4];
+    BorderLine separator;
+    int16_t numberFormat;
+};
+static_assert(sizeof(NoteSettings) == 24, "note settings block is 24 bytes");
+
+struct ChangeTrackingSettings {
+    int32_t trackChanges;
+    int32_t showMarksOnScreen;
+    int32_t showMarksInPrint;
+    int32_t editCycle;
+    int32_t insertionMark;
+    int32_t insertionColour;
+    int32_t deletionMark;
+    int32_t deletionColour;
+    int32_t formatChangeMark;
+    int32_t formatChangeColour;
+    int32_t changeBarPosition;
+    int32_t changeBarColour;
+};
+
+struct SortedStringList {
+    uint32_t byteValue;
+    int32_t count;
+    int32_t capacity;
+    wchar_t** strings;
+};
+
+// Objects referenced from object escapes of text streams. A stream keeps a
+// 32-bit word where the original layout held a pointer, so the escape
+// stores a handle: the index + 1 of the object in this table (0 = none).
+struct ObjectHandleTable {
+    InlineObject** objects;
+    int32_t count;
+    int32_t capacity;
+};
+
+struct Document {
+    int32_t viewMode;
+    int32_t screenMargins[3];
+    MemPool* smallPool;
+    MemPool* largePool;
+    MemPool* scratchPool;
+    DeviceContext* measuringDevice;
+
+    // Native-file state (native reader).
+    int32_t fileVersion;
+    uint32_t fileFlags;
+    int32_t fileValue;
+    int32_t byteSwapped;
+    uint32_t* paragraphOffsetChunks[4];  // 16128 file offsets each
+    int32_t storedParagraphCount;
+    int32_t loadOnDemand;
+    void* nativeReader;
+    int16_t nativeValue;
+    FileObject* openFile;
+
+    DocTable<FontEntry> fonts;
+    DocTable<CharFormat> charFormats;
+    DocTable<ParaFormat> paraFormats;
+    DocTable<CharacterStyle> charStyles;
+    DocTable<ParagraphStyle> paraStyles;
+    DocTable<Section> sections;
+    DocTable<PageFormat> pageFormats;
+    DocTable<TabList> tabLists;
+    DocTable<NumberingDef> numberingDefs;
+    DocTable<BorderFormat> borderFormats;
+    DocTable<ObjectFormat> objectFormats;
+    DocTable<FormatRecord> formatRecords;
+    DocTable<HyperlinkEntry> hyperlinks;
+    DocTable<CharAttributeSet> attributeSets;
+    DocTable<ListStyle*> listStyles;
+    DocTable<Comment> comments;
+    DocTable<Revision*> revisions;  // entry 0 is an empty record
+    DocTable<wchar_t*> authors;
+
+    NoteSettings notes;
+    int16_t nativePair[2];
+    SortedStringList strings;
+    int16_t outlineSpacingFactor;
+    int16_t outlineLevelsShown;
+
+    Story body;
+    View* firstView;
+
+    // Mail merge, form fields, bookmarks.
+    wchar_t* mergeStrings[5];
+    uint32_t mergeFlags;
+    int32_t mergeValue;
+    InlineObject** formFields;
+    int32_t formFieldCount;
+    int32_t formFieldCapacity;
+    void* bookmarks;
+    int32_t bookmarkCount;
+    int32_t bookmarkCapacity;
+    int32_t bookmarkSequence;
+
+    // Layout working state.
+    void* pages;
+    int32_t pageCount;
+    uint32_t outputOptions;  // bit 0 while formatted for printing
+    uint32_t previousLayoutFlags;
+    int32_t layoutValue;
+    int32_t layoutValueOne;
+    int16_t currentPageNumber;
+    int16_t currentPageCount;
+
+    void* formulaVariables;
+    uint16_t optionsA;
+    uint16_t optionsB;  // bit 0x20: measure with the printer
+    uint16_t importerViewValues[2];
+    int32_t decimalSeparator;
+    int32_t modified;
+    int32_t modified2;
+    wchar_t fileName[262];
+
+    DrawingContainer* drawing;
+    DrawingPage* objectLayer;
+    DrawingPage* inlineDrawingPage;
+    DrawingPage* commentLayer;
+
+    int32_t windowNumber;
+    uint32_t gridHorizontal;
+    uint32_t gridVertical;
+    int32_t snapToGrid;
+    int16_t snapSecond;
+    int32_t gridValue;
+    uint8_t snapTolerance;
+    KeyTable* keyTable;
+    void* menuOwner;
+    void* menu;
+    int16_t menuValue;
+
+    // Colour settings: colour index + 1, 0 = default.
+    int16_t textColour;
+    int16_t commentColour;
+    int16_t linkColour;
+    int16_t visitedLinkColour;
+    int16_t activeLinkColour;
+    int16_t settingsWord;
+
+    int16_t requestedType;
+    wchar_t sourcePath[262];
+    int32_t detectedFormat;
+
+    int32_t creationTime;
+    int32_t otherTime;
+    int32_t modificationTime;
+    wchar_t* statisticsTexts[2];
+    int32_t firstChangeDone;
+
+    int32_t noPageDisplay;
+    int32_t readOnly;
+    uint32_t stateFlags;  // 0x200: new undo records join the group record
+    UndoRecord* undoGroup;
+    uint32_t compatibilityFlags;
+    uint32_t layoutFlags;
+    int32_t undoGroupDepth;
+    int32_t undoGroupCount;
+
+    int32_t commentDisplay;
+    int32_t commentAreaWidth;
+    int32_t commentColourFixed;  // -1 = the author's colour
+
+    ChangeTrackingSettings tracking;
+
+    DocumentColours colours;  // the document's own colour list (indices from 512)
+
+    ObjectHandleTable objectHandles;
+};
+
+// Object handles kept in object escapes. Register returns 0 without memory.
+uint32_t RegisterObjectHandle(Document* doc, InlineObject* object);
+InlineObject* ObjectFromHandle(const Document* doc, uint32_t handle);
+void ReleaseObjectHandle(Document* doc, uint32_t handle);

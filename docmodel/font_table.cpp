@@ -1,0 +1,377 @@
+#include "docmodel/font_table.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <cwchar>
+
+#include "base/int_math.h"
+#include "base/string_functions.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "graphics/device_context.h"
+#include "graphics/docmodel_least.h"
+#include "graphics/fonts.h"
+#include "shell/char_classes.h"
+#include "shell/document_heaps.h"
+
+namespace {
+
+struct CharsetSuffix {
+    const wchar_t* word;
+    uint8_t charset;
+};
+constexpr CharsetSuffix kSuffixes[] = {
+    {L"ANSI", 0},        {L"Baltic", 186},     {L"CE", 238},         {L"CYR", 204},
+    {L"Greek", 161},     {L"TUR", 162},        {L"Thai", 222},       {L"(Thai)", 222},
+    {L"(Arabic)", 178},  {L"(Hebrew)", 177},   {L"(Vietnamese)", 163}, {L"Western", 0},
+};
+constexpr uint8_t kSymbolCharset = 2;
+
+struct FontSlot {
+    int32_t format;
+    Document* doc;
+    FontObject* fonts[3];
+    uint32_t stamp;
+};
+
+FontSlot gSlots[kFontCacheSlots];
+uint32_t gUseCounter = 0;
+
+struct ContextState {
+    DeviceContext* dc;
+    int slot;
+    int variant;
+};
+ContextState gMetrics = {nullptr, -1, 0};
+ContextState gDrawing = {nullptr, -1, 0};
+SelectedLineMetrics gLine = {};
+
+void ClearSlot(int slot) {
+    FontSlot& s = gSlots[slot];
+    for (int v = 0; v < 3; ++v) {
+        if (!s.fonts[v]) continue;
+        if (gMetrics.dc && gMetrics.slot == slot && gMetrics.variant == v + 1) {
+            SetDCFont(gMetrics.dc, nullptr);
+            gMetrics = {nullptr, -1, 0};
+        }
+        if (gDrawing.dc && gDrawing.slot == slot && gDrawing.variant == v + 1) {
+            SetDCFont(gDrawing.dc, nullptr);
+            gDrawing = {nullptr, -1, 0};
+        }
+        DestroyFontObject(s.fonts[v]);
+        s.fonts[v] = nullptr;
+    }
+    s.format = -1;
+    s.doc = nullptr;
+    s.stamp = 0;
+}
+
+int16_t VariantSize(const CharFormat& f, int variant) {
+    return variant == 2 ? f.asianSize : variant == 3 ? f.complexSize : f.westernSize;
+}
+int16_t VariantFont(const CharFormat& f, int variant) {
+    return variant == 2 ? f.asianFont : variant == 3 ? f.complexFont : f.westernFont;
+}
+
+bool ShowRevisionMarks(const Document* doc) {
+    return (doc->outputOptions & 1) ? doc->tracking.showMarksInPrint : doc->tracking.showMarksOnScreen;
+}
+
+uint16_t MarkStyleFlags(int style) {
+    switch (style) {
+        case 2: return 0x0007;
+        case 3: return 0x0080;
+        case 4: return 0x0010;
+        case 5: return 0x0050;
+        case 6: return 0x0800;
+        default: return 0;
+    }
+}
+
+void BuildDescriptor(Document* doc, const CharFormat& f, int variant, FontDescriptor* d) {
+    std::memset(d, 0, sizeof *d);
+    int size = VariantSize(f, variant);
+    if (f.baselineShift != 0) {
+        size = MulDivRound(size, f.raisedSize, 100);
+        if (size < 10) size = 10;
+    }
+    d->height = uint16_t(size);
+    int fontIndex = VariantFont(f, variant);
+    if (fontIndex < 0 || fontIndex >= doc->fonts.count) fontIndex = 0;
+    const FontEntry* entry = doc->fonts.count ? &doc->fonts.items[fontIndex] : nullptr;
+    uint16_t flags = uint16_t((f.attrFlags & 0x1FFF) | ((entry ? entry->flags & 0x07 : 0) << 13));
+    if (variant != 1) {
+        const uint16_t boldBit = variant == 2 ? 0x01 : 0x04;
+        const uint16_t italicBit = variant == 2 ? 0x02 : 0x08;
+        flags = uint16_t((flags & ~0x008F) | ((f.extraFlags & boldBit) ? 7 : 4) | ((f.extraFlags & italicBit) ? 0x80 : 0));
+    }
+    if (ShowRevisionMarks(doc)) {
+        // Revision index 0 is the empty record: no revision.
+        if (f.formatRevision > 0) flags |= MarkStyleFlags(doc->tracking.formatChangeMark);
+        if (f.insertionRevision > 0) flags |= MarkStyleFlags(doc->tracking.insertionMark);
+        if (f.deletionRevision > 0) flags |= MarkStyleFlags(doc->tracking.deletionMark);
+    }
+    d->style = flags;
+    d->spacing = f.attrByteB;
+    d->width = f.attrByteC;
+    d->charset = entry ? entry->charset : 0;
+    FontEntry installed;
+    LookupInstalledFontName(&installed, entry ? entry->name : L"");
+    wcsncpy(d->faceName, installed.name, 31);
+}
+
+int SlotForVariant(Document* doc, int index, int variant) {
+    if (index < 0 || index >= doc->charFormats.count) return -1;
+    CharFormat& f = doc->charFormats.items[index];
+    if (f.westernSize < 0) f.westernSize = int16_t(-f.westernSize);
+
+    int slot = f.fontCacheSlot < kFontCacheSlots ? f.fontCacheSlot : 0;
+    bool found = gSlots[slot].format == index && gSlots[slot].doc == doc;
+    if (!found) {
+        for (int i = 0; i < kFontCacheSlots; ++i) {
+            if (gSlots[i].format == index && gSlots[i].doc == doc) {
+                slot = i;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (found) {
+        gSlots[slot].stamp = ++gUseCounter;
+        f.fontCacheSlot = uint8_t(slot);
+        if (gSlots[slot].fonts[variant - 1]) return slot;
+    } else {
+        slot = -1;
+        for (int i = 0; i < kFontCacheSlots && slot < 0; ++i)
+            if (!gSlots[i].fonts[0]) slot = i;
+        if (slot < 0) {
+            uint32_t oldest = gUseCounter;
+            slot = 0;
+            for (int i = 0; i < kFontCacheSlots; ++i) {
+                if (gSlots[i].stamp < oldest) {
+                    oldest = gSlots[i].stamp;
+                    slot = i;
+                }
+            }
+        }
+        f.fontCacheSlot = uint8_t(slot);
+    }
+
+    FontDescriptor d;
+    BuildDescriptor(doc, f, variant, &d);
+    // A replaced slot loses all of its fonts: variants left from the
+    // previous format would otherwise be served for the new one.
+    if (!found) ClearSlot(slot);
+    FontObject* font = CreateFontForDescriptor(doc->measuringDevice, d);
+    if (!font) return -1;
+    gSlots[slot].fonts[variant - 1] = font;
+    gSlots[slot].format = index;
+    gSlots[slot].doc = doc;
+    gSlots[slot].stamp = ++gUseCounter;
+    return slot;
+}
+
+int Select(Document* doc, int index, int variant, DeviceContext* dc) {
+    const int slot = SlotForVariant(doc, index, variant);
+    if (slot < 0) return 0;
+    FontObject* font = gSlots[slot].fonts[variant - 1];
+    if (gMetrics.dc == dc && gMetrics.slot == slot && gMetrics.variant == variant) {
+        if (gDrawing.dc == dc && (gDrawing.slot != slot || gDrawing.variant != variant)) {
+            SetDCFont(dc, font);
+            gDrawing.slot = slot;
+            gDrawing.variant = variant;
+        }
+        return 1;
+    }
+    gMetrics = {nullptr, -1, 0};
+    SetDCFont(dc, font);
+    FontMetrics m;
+    if (!BindFontToDC(dc, font) || !UpdateFontMetrics(dc, font, &m)) return 0;
+    gMetrics = {dc, slot, variant};
+    gLine.ascent = int16_t(m.ascent + m.externalLeading);
+    gLine.descent = int16_t(m.height - m.ascent);
+    gLine.plainAscent = gLine.ascent;
+    gLine.plainDescent = gLine.descent;
+    gLine.font = font;
+    const int offset = GetBaselineOffset(doc, index);
+    if (offset < 0) gLine.descent = int16_t(gLine.descent - offset);
+    else gLine.ascent = int16_t(gLine.ascent + offset);
+    return 1;
+}
+
+int Realise(Document* doc, int index, int variant, DeviceContext* dc) {
+    const int slot = SlotForVariant(doc, index, variant);
+    if (slot < 0) return 0;
+    if (gDrawing.dc == dc && gDrawing.slot == slot && gDrawing.variant == variant &&
+        (gMetrics.dc != dc || (gMetrics.slot == slot && gMetrics.variant == variant)))
+        return 1;
+    SetDCFont(dc, gSlots[slot].fonts[variant - 1]);
+    gDrawing = {dc, slot, variant};
+    return 1;
+}
+
+bool SameName(const wchar_t* stored, const wchar_t* name) {
+    wchar_t cut[kFaceNameLength + 1];
+    wcsncpy(cut, name, kFaceNameLength);
+    cut[kFaceNameLength] = 0;
+    return CompareWideStrings(stored, cut, 0) == 0;
+}
+
+}  // namespace
+
+uint32_t NextCacheStamp() { return ++gUseCounter; }
+const SelectedLineMetrics& GetSelectedLineMetrics() { return gLine; }
+
+const FontEntry* FindInstalledFont(const wchar_t* name, uint8_t* charset) {
+    wchar_t buffer[256];
+    wcsncpy(buffer, name, 255);
+    buffer[255] = 0;
+    int suffix = -1;
+    if (wchar_t* blank = wcsrchr(buffer, L' ')) {
+        for (int i = 0; i < int(sizeof kSuffixes / sizeof kSuffixes[0]); ++i) {
+            if (wcscmp(blank + 1, kSuffixes[i].word) == 0) {
+                suffix = i;
+                *blank = 0;
+                break;
+            }
+        }
+    }
+    int count = 0;
+    const FontEntry* fonts = GetInstalledFonts(&count);
+    for (int i = 0; i < count; ++i) {
+        if (CompareWideStrings(fonts[i].name, buffer, 0) != 0) continue;
+        if (charset) {
+            if (suffix < 0) *charset = fonts[i].charset;
+            else *charset = fonts[i].charset == kSymbolCharset ? kSymbolCharset : kSuffixes[suffix].charset;
+        }
+        return &fonts[i];
+    }
+    if (charset) *charset = 0;
+    return nullptr;
+}
+
+int LookupInstalledFontName(FontEntry* out, const wchar_t* name) {
+    int count = 0;
+    const FontEntry* fonts = GetInstalledFonts(&count);
+    for (int i = 0; i < count; ++i) {
+        if (CompareWideStrings(fonts[i].name, name, 0) == 0) {
+            wcsncpy(out->name, fonts[i].name, kFaceNameLength);
+            out->name[kFaceNameLength] = 0;
+            return 1;
+        }
+    }
+    wcsncpy(out->name, name, kFaceNameLength);
+    out->name[kFaceNameLength] = 0;
+    return 0;
+}
+
+int FindOrAddFont(Document* doc, const wchar_t* name) {
+    if (!name || !name[0]) return 0;
+    DocTable<FontEntry>& t = doc->fonts;
+    int slot = -1;
+    for (int i = 0; i < t.count && slot < 0; ++i) {
+        if (SameName(t.items[i].name, name)) {
+            if (!(t.items[i].flags & kFontEntryFree)) return i;
+            slot = i;
+        }
+    }
+    for (int i = 0; i < t.count && slot < 0; ++i)
+        if (t.items[i].flags & kFontEntryFree) slot = i;
+    if (slot < 0) {
+        auto* items = static_cast<FontEntry*>(GrowDocumentTable(doc, t.items, t.count, sizeof(FontEntry), t.count + 1, true));
+        if (!items) return 0;
+        t.items = items;
+        slot = t.count++;
+    }
+    FontEntry& e = t.items[slot];
+    std::memset(&e, 0, sizeof e);
+    LookupInstalledFontName(&e, name);
+    uint8_t charset = 0;
+    if (const FontEntry* installed = FindInstalledFont(e.name, &charset)) {
+        e.flags = installed->flags & uint8_t(~kFontEntryFree);
+        e.charset = charset;
+    }
+    return slot;
+}
+
+int CopyFontToDocument(Document* source, Document* target, int index) {
+    if (index < 0 || index >= source->fonts.count) index = 0;
+    if (source->fonts.count == 0) return 0;
+    return FindOrAddFont(target, source->fonts.items[index].name);
+}
+
+int GetScriptVariantOfChar(wchar_t c, const CharFormat* f) {
+    if (c == 0) return 1;
+    const int kind = GetCharBlockKind(c);
+    if (kind != 0) return kind;
+    if (f->extraFlags & 0x10) return 2;
+    if (f->extraFlags & 0x20) return 3;
+    return 1;
+}
+
+bool IsSameFontVariant(Document* doc, int formatIndex, wchar_t a, wchar_t b) {
+    if (formatIndex < 0 || formatIndex >= doc->charFormats.count) return true;
+    const CharFormat* f = &doc->charFormats.items[formatIndex];
+    return GetScriptVariantOfChar(a, f) == GetScriptVariantOfChar(b, f);
+}
+
+int GetBaselineOffset(Document* doc, int formatIndex) {
+    if (formatIndex < 0 || formatIndex >= doc->charFormats.count) return 0;
+    const CharFormat& f = doc->charFormats.items[formatIndex];
+    if (f.baselineShift == 0) return 0;
+    return MulDivRound(MulDivRound(1200, f.westernSize, 720), f.baselineShift, 100);
+}
+
+int GetCachedFontSlotForChar(Document* doc, int formatIndex, wchar_t c) {
+    if (formatIndex < 0 || formatIndex >= doc->charFormats.count) return -1;
+    return SlotForVariant(doc, formatIndex, GetScriptVariantOfChar(c, &doc->charFormats.items[formatIndex]));
+}
+
+int GetCachedFontSlot(Document* doc, int formatIndex) { return SlotForVariant(doc, formatIndex, 1); }
+
+int SelectCharFormatFont(Document* doc, int formatIndex, wchar_t c, DeviceContext* dc) {
+    if (formatIndex < 0 || formatIndex >= doc->charFormats.count) return 0;
+    return Select(doc, formatIndex, GetScriptVariantOfChar(c, &doc->charFormats.items[formatIndex]), dc);
+}
+
+int SelectCharFormatMainFont(Document* doc, int formatIndex, DeviceContext* dc) {
+    return Select(doc, formatIndex, 1, dc);
+}
+
+int RealiseFontForFormat(Document* doc, int formatIndex, wchar_t c, DeviceContext* dc) {
+    if (formatIndex < 0 || formatIndex >= doc->charFormats.count) return 0;
+    return Realise(doc, formatIndex, GetScriptVariantOfChar(c, &doc->charFormats.items[formatIndex]), dc);
+}
+
+int RealiseMainFontForFormat(Document* doc, int formatIndex, DeviceContext* dc) {
+    return Realise(doc, formatIndex, 1, dc);
+}
+
+void ReleaseMeasureContext(DeviceContext* dc) {
+    if (!dc) return;
+    if (gMetrics.dc == dc || gDrawing.dc == dc) SetDCFont(dc, nullptr);
+    if (gMetrics.dc == dc) gMetrics = {nullptr, -1, 0};
+    if (gDrawing.dc == dc) gDrawing = {nullptr, -1, 0};
+}
+
+void FlushFontCache(Document* doc) {
+    for (DeviceContext* dc : {GetScreenMeasureContext(), GetPrinterMeasureContext(), GetOffscreenViewContext()})
+        if (dc) SetDCFont(dc, GetStockFont(13));
+    gMetrics = {nullptr, -1, 0};
+    for (int i = 0; i < kFontCacheSlots; ++i)
+        if ((gSlots[i].fonts[0] || gSlots[i].fonts[1] || gSlots[i].fonts[2]) && (!doc || gSlots[i].doc == doc))
+            ClearSlot(i);
+        else if (gSlots[i].doc == doc && doc)
+            gSlots[i].doc = nullptr, gSlots[i].format = -1;
+}
+
+void ReleaseFontsOfFreeFormats(Document* doc) {
+    for (int i = 0; i < doc->charFormats.count; ++i) {
+        const CharFormat& f = doc->charFormats.items[i];
+        const int slot = f.fontCacheSlot;
+        if (f.westernSize < 0 && slot < kFontCacheSlots && gSlots[slot].format == i && gSlots[slot].doc == doc)
+            ClearSlot(slot);
+    }
+}

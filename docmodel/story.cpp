@@ -1,0 +1,278 @@
+#include "docmodel/story.h"
+
+#include <cstring>
+
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docstruct/docmodel_least.h"
+#include "shell/document_heaps.h"
+#include "view/docmodel_least.h"
+
+namespace {
+
+constexpr uint16_t kFieldText = 0;
+constexpr uint16_t kFieldTextAt375 = 8;
+constexpr uint16_t kFieldRevision = 9;
+constexpr uint16_t kFieldFormField = 10;
+constexpr uint16_t kFieldBookmark = 11;
+constexpr uint16_t kFieldHiddenInBackward = 18;
+constexpr int kType8TextOffset = 375;
+
+uint32_t ObjectHandleAt(const uint16_t* item) { return uint32_t(item[2]) | (uint32_t(item[3]) << 16); }
+
+void FreeObjectAt(Document* doc, uint16_t* item) {
+    const uint32_t handle = ObjectHandleAt(item);
+    if (InlineObject* object = ObjectFromHandle(doc, handle)) {
+        FreeInlineObject(doc, object);
+        ReleaseObjectHandle(doc, handle);
+    }
+    item[2] = item[3] = 0;
+}
+
+// Every object item of an object paragraph's stream, tables included.
+void FreeObjectParagraph(Document* doc, Paragraph* para) {
+    for (int pos = 0; pos < para->length; pos += EscapeUnitsAt(para->text, pos))
+        if (para->text[pos] == kEscObject && pos + kObjectEscUnits <= para->length) FreeObjectAt(doc, para->text + pos);
+}
+
+}  // namespace
+
+int EscapeUnitsAt(const uint16_t* text, int pos) {
+    switch (text[pos]) {
+        case kEscFormat: return kFormatEscUnits;
+        case kEscObject: return kObjectEscUnits;
+        case kEscField: return text[pos + 1] + kFieldEscOverhead;
+        default: return 1;
+    }
+}
+
+Paragraph* NewParagraph(Document* doc, int length, int runCapacity) {
+    if (length < 0 || length > kMaxParagraphUnits) return nullptr;
+    if (runCapacity < 1) runCapacity = 1;
+    auto* para = static_cast<Paragraph*>(AllocDocumentBlock(doc, sizeof(Paragraph)));
+    auto* text = para ? static_cast<uint16_t*>(AllocDocumentBlock(doc, uint32_t(length + 1) * 2)) : nullptr;
+    auto* runs = text ? static_cast<TextRun*>(AllocDocumentBlock(doc, uint32_t(runCapacity) * sizeof(TextRun))) : nullptr;
+    if (!runs) {
+        PoolFree(text);
+        PoolFree(para);
+        return nullptr;
+    }
+    para->text = text;
+    para->runs = runs;
+    para->length = uint16_t(length);
+    para->flags = kParaChanged;
+    return para;
+}
+
+int ResizeParagraphText(Paragraph* para, int newLength) {
+    if (newLength < 0 || newLength > kMaxParagraphUnits) return 0;
+    para->flags |= kParaChanged;
+    const uint32_t need = uint32_t(newLength) + 1;
+    const uint32_t old = uint32_t(para->length) + 1;
+    const uint32_t capacity = GetPoolBlockSize(para->text) / 2;
+    if (need > old) {
+        if (need > capacity) {
+            const uint32_t units = uint32_t(newLength) + 17;
+            auto* grown = static_cast<uint16_t*>(ReallocDocumentBlock(para->text, units * 2));
+            if (!grown) return 0;
+            const uint32_t grownCapacity = GetPoolBlockSize(grown) / 2;
+            std::memset(grown + old, 0, (grownCapacity - old) * 2);
+            para->text = grown;
+        } else {
+            std::memset(para->text + need, 0, (capacity - need) * 2);
+        }
+    } else if (need < capacity) {
+        if (auto* shrunk = static_cast<uint16_t*>(PoolRealloc(para->text, need * 2))) para->text = shrunk;
+    }
+    para->length = uint16_t(newLength);
+    return 1;
+}
+
+int FreeParagraphEscapes(Document* doc, Paragraph* para) {
+    uint16_t* t = para->text;
+    for (int pos = 0; pos < para->length; pos += EscapeUnitsAt(t, pos)) {
+        if (t[pos] == kEscObject && pos + kObjectEscUnits <= para->length) {
+            InlineObject* object = ObjectFromHandle(doc, ObjectHandleAt(t + pos));
+            if (object && object->type != kObjectTable) FreeObjectAt(doc, t + pos);
+        } else if (t[pos] == kEscField && pos + t[pos + 1] + kFieldEscOverhead <= para->length) {
+            const int n = t[pos + 1];
+            uint16_t* payload = t + pos + 3;
+            switch (t[pos + 2] & 0xFF) {
+                case kFieldRevision:
+                    if (n > 2) payload[2] = 0;
+                    break;
+                case kFieldFormField:
+                    // The payload's first byte says whether units 1-2 hold an object.
+                    if (n > 2 && (payload[0] & 0xFF)) {
+                        const uint32_t handle = uint32_t(payload[1]) | (uint32_t(payload[2]) << 16);
+                        if (InlineObject* object = ObjectFromHandle(doc, handle)) {
+                            FreeInlineObject(doc, object);
+                            ReleaseObjectHandle(doc, handle);
+                        }
+                        payload[0] &= 0xFF00;
+                    }
+                    break;
+                case kFieldBookmark:
+                    if (n > 4) payload[4] = 0;
+                    break;
+            }
+        }
+    }
+    return 1;
+}
+
+void FreeParagraph(Document* doc, Paragraph* para) {
+    if (!para) return;
+    if (para->flags & (kParaOwnPageFormat | kParaSectionStart)) {
+        PageFormatChangedHook(doc, para->pageFormat);
+        if (para->flags & kParaSectionStart) ReleaseSectionReference(doc, para->section);
+    }
+    PoolFree(para->runs);
+    para->runs = nullptr;
+    para->runCount = 0;
+    if (para->flags & kParaObject) FreeObjectParagraph(doc, para);
+    else if (para->flags & (kParaOwnsEscapes | kParaOwnsEscapes2)) FreeParagraphEscapes(doc, para);
+    PoolFree(para->text);
+    para->text = nullptr;
+    para->length = 0;
+    PoolFree(para);
+}
+
+void FreeParagraphChain(Document* doc, Paragraph* first) {
+    while (first) {
+        Paragraph* next = first->next;
+        FreeParagraph(doc, first);
+        first = next;
+    }
+}
+
+Paragraph* GetLastParagraph(Paragraph* para) {
+    while (para && para->next) para = para->next;
+    return para;
+}
+
+Paragraph* FindSectionStartParagraph(Paragraph* para) {
+    while (para && !(para->flags & kParaSectionStart) && para->prev) para = para->prev;
+    return para;
+}
+
+Paragraph* GetNextParagraph(Story* story, Paragraph* para) {
+    if (para->next || story != &story->doc->body) return para->next;
+    Document* doc = story->doc;
+    if (doc->loadOnDemand) {
+        // No reader of stored paragraphs is attached to this document, so
+        // the chain ends here.
+        doc->loadOnDemand = 0;
+    }
+    return nullptr;
+}
+
+int InitStory(Document* doc, Story* story, int kind, void* owner, int paraFormat) {
+    std::memset(story, 0, sizeof *story);
+    story->doc = doc;
+    story->kindFlags = uint16_t(kind);
+    story->owner = owner;
+    Paragraph* first = NewParagraph(doc, 0, 1);
+    if (!first) return 0;
+    Paragraph* sentinel = NewParagraph(doc, 0, 1);
+    if (!sentinel) {
+        FreeParagraph(doc, first);
+        return 0;
+    }
+    first->next = sentinel;
+    sentinel->prev = first;
+    first->paraFormat = sentinel->paraFormat = uint16_t(paraFormat);
+    sentinel->order = 1;
+    story->first = first;
+    return 1;
+}
+
+Story* NewStory(Document* doc, int kind, void* owner, int paraFormat) {
+    auto* story = static_cast<Story*>(AllocDocumentBlock(doc, sizeof(Story)));
+    if (!story) return nullptr;
+    if (!InitStory(doc, story, kind, owner, paraFormat)) {
+        PoolFree(story);
+        return nullptr;
+    }
+    return story;
+}
+
+void ClearStory(Story* story) {
+    Document* doc = story->doc;
+    if (Paragraph* first = story->first) {
+        if (first->pageFormat && !(first->flags & (kParaOwnPageFormat | kParaSectionStart)))
+            PageFormatChangedHook(doc, first->pageFormat);
+        if (first->section && !(first->flags & kParaSectionStart)) ReleaseSectionReference(doc, first->section);
+        FreeParagraphChain(doc, first);
+        story->first = nullptr;
+    }
+    if (story->lines) {
+        PoolFree(story->lines);
+        story->lines = nullptr;
+        story->lineCount = story->lineCapacity = 0;
+    }
+}
+
+void DeleteStory(Story* story) {
+    if (!story) return;
+    ClearStory(story);
+    PoolFree(story);
+}
+
+int ExtractPlainText(const Paragraph* para, wchar_t* buffer, int capacity) {
+    if (capacity < 1) return 0;
+    const int limit = capacity - 2;
+    int written = 0;
+    const uint16_t* t = para->text;
+    for (int pos = 0; pos < para->length && written < limit;) {
+        const uint16_t u = t[pos];
+        if (u == kEscField) {
+            const int n = t[pos + 1];
+            if (pos + n + kFieldEscOverhead > para->length) break;
+            const uint16_t* payload = t + pos + 3;
+            int start = -1;
+            const int type = t[pos + 2] & 0xFF;
+            if (type == kFieldText && n > 0) start = payload[0];
+            else if (type == kFieldTextAt375) start = kType8TextOffset;
+            // The field text never runs past the payload.
+            for (int i = start; start >= 0 && i < n && payload[i] && written < limit; ++i)
+                buffer[written++] = wchar_t(payload[i]);
+        } else if (u > kEscMarker) {
+            buffer[written++] = wchar_t(u);
+        }
+        pos += EscapeUnitsAt(t, pos);
+    }
+    buffer[written < capacity ? written : capacity - 1] = 0;
+    return written;
+}
+
+int ExtractPlainTextBackward(const Paragraph* para, wchar_t* buffer, int capacity) {
+    if (capacity < 1) return 0;
+    const int limit = capacity - 2;
+    int written = 0;
+    const uint16_t* t = para->text;
+    for (int pos = para->length; pos > 0 && written < limit;) {
+        const uint16_t u = t[pos - 1];
+        switch (u) {
+            case kEscFormat: pos -= kFormatEscUnits; break;
+            case kEscObject:
+                pos -= kObjectEscUnits;
+                buffer[written++] = L'x';
+                break;
+            case kEscField: {
+                const int n = pos >= 2 ? t[pos - 2] : 0;
+                pos -= n + kFieldEscOverhead;
+                const int type = pos >= 0 ? (t[pos + 2] & 0xFF) : 0;
+                if (type != kFieldBookmark && type != kFieldHiddenInBackward) buffer[written++] = L'x';
+                break;
+            }
+            case kEscMarker: pos -= 1; break;
+            default:
+                pos -= 1;
+                buffer[written++] = wchar_t(u);
+        }
+    }
+    buffer[written < capacity ? written : capacity - 1] = 0;
+    return written;
+}

@@ -1,0 +1,97 @@
+// Stories: chains of paragraphs ending in an empty sentinel paragraph, each
+// paragraph owning a UTF-16 text stream with inline escapes and the run
+// array that layout fills.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct LineRecord;
+
+// Escape codes of the text stream. Each escape carries its code at both
+// ends so that a stream can be walked in both directions.
+constexpr uint16_t kEscFormat = 1;  // {1, id, value, 1}: 4 units, no character
+constexpr uint16_t kEscObject = 2;  // {2, part, handle lo, handle hi, 2}: 5 units, one character
+constexpr uint16_t kEscField = 3;   // {3, n, type, n payload units, 255, n, 3}: n + 6 units, one character
+constexpr uint16_t kEscMarker = 4;  // {4}: 1 unit, no character
+constexpr int kFormatEscUnits = 4;
+constexpr int kObjectEscUnits = 5;
+constexpr int kFieldEscOverhead = 6;
+
+constexpr int kMaxParagraphUnits = 65260;
+
+// Paragraph flags.
+constexpr uint16_t kParaObject = 0x0001;
+constexpr uint16_t kParaOwnsEscapes = 0x0002;
+constexpr uint16_t kParaOwnsEscapes2 = 0x0200;
+constexpr uint16_t kParaNumberedItem = 0x0008;
+constexpr uint16_t kParaOwnPageFormat = 0x0010;
+constexpr uint16_t kParaSectionStart = 0x0020;
+constexpr uint16_t kParaChanged = 0x0800;
+// Second flags.
+constexpr uint16_t kParaHidden = 0x1000;
+
+struct TextRun {
+    uint16_t lineWord;  // bits 0-11 the run's line in the story's line records
+    int16_t left;
+    int16_t geometry[3];
+    int16_t width;
+    int16_t lineLeft;
+    int16_t lineRight;
+    uint16_t charFormat;
+    uint16_t flags;
+    uint16_t offset;  // first unit of the run in the text stream
+    uint16_t length;
+    int16_t layout[2];
+};
+
+struct Paragraph {
+    uint16_t flags;
+    uint16_t flags2;
+    uint16_t* text;  // length + 1 units or more; text[length] == 0
+    uint16_t length;
+    TextRun* runs;   // capacity at least 1
+    uint16_t runCount;
+    uint16_t paraFormat;
+    uint16_t order;
+    uint16_t pageFormat;
+    uint16_t section;
+    uint16_t storedIndex;
+    uint16_t listNumber;
+    Paragraph* next;
+    Paragraph* prev;
+};
+
+// Story kinds (bits 0-3 of kindFlags).
+constexpr uint16_t kStoryBody = 0;
+constexpr uint16_t kStoryFrame = 1;
+constexpr uint16_t kStoryCell = 2;
+constexpr uint16_t kStoryKindMask = 0x000F;
+
+struct Story {
+    Paragraph* first;
+    Document* doc;
+    uint16_t kindFlags;
+    void* owner;  // the document, the frame's object or the table
+    uint32_t layoutState[3];
+    LineRecord* lines;
+    uint16_t lineCount;
+    uint16_t lineCapacity;
+};
+
+Paragraph* NewParagraph(Document* doc, int length, int runCapacity);
+int ResizeParagraphText(Paragraph* para, int newLength);
+void FreeParagraph(Document* doc, Paragraph* para);
+void FreeParagraphChain(Document* doc, Paragraph* first);
+int FreeParagraphEscapes(Document* doc, Paragraph* para);
+Paragraph* GetLastParagraph(Paragraph* para);
+Paragraph* FindSectionStartParagraph(Paragraph* para);
+Paragraph* GetNextParagraph(Story* story, Paragraph* para);
+int InitStory(Document* doc, Story* story, int kind, void* owner, int paraFormat);
+Story* NewStory(Document* doc, int kind, void* owner, int paraFormat);
+void ClearStory(Story* story);
+void DeleteStory(Story* story);
+int ExtractPlainText(const Paragraph* para, wchar_t* buffer, int capacity);
+int ExtractPlainTextBackward(const Paragraph* para, wchar_t* buffer, int capacity);
+
+// Units that the escape or character starting at `pos` takes (forward rule).
+int EscapeUnitsAt(const uint16_t* text, int pos);

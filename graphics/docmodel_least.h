@@ -1,0 +1,18 @@
+// What the document model needs of the graphics layer beyond its device
+// contexts and fonts: the measuring contexts and the installed-font list.
+#pragma once
+#include <cstdint>
+
+struct DeviceContext;
+struct FontEntry;
+
+// The screen measuring context (a memory context at the screen's
+// resolution, logical units of 1/1200 inch, made on first use), the
+// printer one (null without a printer) and the shared off-screen view
+// context (null until the view makes it).
+DeviceContext* GetScreenMeasureContext();
+DeviceContext* GetPrinterMeasureContext();
+DeviceContext* GetOffscreenViewContext();
+
+// Installed fonts sorted by case-insensitive name (enumerated once).
+const FontEntry* GetInstalledFonts(int* count);

@@ -1,0 +1,270 @@
+#include "shell/document_heaps.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "base/memory.h"
+#include "dialogs/message_least.h"
+#include "docmodel/border_format.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
+#include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
+#include "docstruct/docmodel_least.h"
+#include "graphics/colours.h"
+#include "graphics/docmodel_least.h"
+#include "shell/format_records.h"
+#include "shell/language_file.h"
+#include "shell/locale_defaults.h"
+#include "view/docmodel_least.h"
+
+namespace {
+
+constexpr uint32_t kTextDefaultStyleName = TEXT_ID(16263);
+constexpr uint32_t kTextDefaultAuthor = TEXT_ID(17059);
+constexpr uint16_t kDefaultStyleShortcut = 0x0430;  // Alt + '0'
+
+const DefaultPageRecord kBuiltInPage = {{0, 0}, 10200, 13200, {945, 945, 945, 945}, 0};
+
+int gFailAfter = -1;
+
+bool InjectedFailure() {
+    if (gFailAfter < 0) return false;
+    if (gFailAfter == 0) return true;
+    --gFailAfter;
+    return false;
+}
+
+void* OutOfMemory() {
+    ShowErrorMessage(nullptr, kTextOutOfMemory);
+    return nullptr;
+}
+
+void* AllocFrom(MemPool* pool, uint32_t size) {
+    void* block = (pool && !InjectedFailure()) ? PoolAlloc(pool, size) : nullptr;
+    if (!block) return OutOfMemory();
+    std::memset(block, 0, size);
+    return block;
+}
+
+bool MetricLocale() {
+    wchar_t value[4] = {};
+    return GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, value, 4) > 0 && value[0] == L'0';
+}
+
+void CopyLanguageText(uint32_t id, wchar_t* out, int capacity) {
+    out[0] = 0;
+    GetLanguageString(id, out, capacity);
+}
+
+// Builds the empty default document on fresh pools; false at the first
+// step that must succeed and did not.
+bool BuildDefaultDocument(Document* doc, const DefaultPageRecord* page) {
+    doc->measuringDevice = GetScreenMeasureContext();
+    doc->decimalSeparator = gLocaleSettings.decimalSeparator;
+    doc->textColour = 0;
+    doc->commentColour = 7;
+    doc->linkColour = 2;
+    doc->visitedLinkColour = 6;
+    doc->activeLinkColour = 12;
+    doc->settingsWord = 0;
+    doc->creationTime = int32_t(time(nullptr));
+
+    int western = FindOrAddFont(doc, L"Times New Roman");
+    int asian = FindOrAddFont(doc, L"SimSun");
+    int complex = FindOrAddFont(doc, L"Times New Roman");
+    if (doc->fonts.count != 2) return false;
+
+    CharFormat cf;
+    std::memset(&cf, 0, sizeof cf);
+    cf.westernFont = int16_t(western);
+    cf.westernSize = int16_t(PointsToUnits(-1));
+    cf.asianFont = int16_t(asian);
+    cf.asianSize = cf.westernSize;
+    cf.complexFont = int16_t(complex);
+    cf.complexSize = cf.westernSize;
+    cf.attrFlags = 4;
+    cf.attrByteB = 50;
+    cf.attrByteC = 50;
+    if (FindOrAddCharFormat(doc, &cf, 0) != 0) return false;
+
+    CharacterStyle cs{};
+    CopyLanguageText(kTextDefaultStyleName, cs.name, kStyleNameLength + 1);
+    if (AddCharacterStyle(doc, &cs) != 0) return false;
+
+    ParaFormat pf;
+    std::memset(&pf, 0, sizeof pf);
+    pf.flags = kParaHyphenationOn;
+    pf.lineSpacing = 100;
+    if (FindOrAddParaFormat(doc, &pf, 0) != 0) return false;
+
+    ParagraphStyle ps{};
+    CopyLanguageText(kTextDefaultStyleName, ps.name, kStyleNameLength + 1);
+    ps.shortcutKey = kDefaultStyleShortcut;
+    if (AddParagraphStyle(doc, &ps) != 0) return false;
+
+    Section section{};
+    section.pageWidth = page->width;
+    section.pageHeight = page->height;
+    for (int i = 0; i < 4; ++i) section.margins[i] = page->margins[i];
+    section.values[0] = 0;
+    section.values[1] = 1;
+    section.values[2] = 1;
+    section.flags = 2;
+    if (AddSection(doc, &section) != 0) return false;
+
+    if (!AddDefaultFormatRecord(doc)) return false;
+    PageFormat pageFormat;
+    MakeDefaultPageFormat(doc, &pageFormat);
+    if (AddPageFormat(doc, &pageFormat) != 0) return false;
+
+    TabList tabs{0, int16_t(page->tabDistance)};
+    if (AddTabList(doc, &tabs) != 0) return false;
+
+    NumberingDef numbering;
+    InitDefaultNumberingDef(&numbering);
+    if (AddNumberingDef(doc, &numbering) != 0) return false;
+
+    BorderFormat border;
+    std::memset(&border, 0, sizeof border);
+    InitBorderLines(&border.between, 1);
+    InitBorders(&border.borders);
+    for (int i = 0; i < 4; ++i) border.distances[i] = 50;
+    InitShading(&border.shading);
+    border.extentMode = 2;
+    if (FindOrAddBorderFormat(doc, &border) != 0) return false;
+
+    ObjectFormat objectFormat;
+    InitObjectFormat(&objectFormat);
+    if (FindOrAddObjectFormat(doc, &objectFormat) != 0) return false;
+
+    HyperlinkEntry link{};
+    if (AddHyperlink(doc, &link) != 0) return false;
+
+    ListStyle list{};
+    AddListStyle(doc, &list);  // its result is not checked
+
+    doc->commentDisplay = 0;
+    doc->commentAreaWidth = MetricLocale() ? (945 * 11 + 2) / 4 : 2400;
+    doc->commentColourFixed = -1;
+    doc->bookmarkSequence = 1;
+
+    if (!InitStory(doc, &doc->body, kStoryBody, doc, 0)) return false;
+
+    doc->optionsA = 0;
+    doc->optionsB = 1;
+    doc->compatibilityFlags = 0x3003;
+    doc->stateFlags = 0;
+    doc->layoutValueOne = 1;
+    doc->viewMode = 0;
+    doc->noPageDisplay = 0;
+    doc->screenMargins[0] = 120;
+    doc->screenMargins[1] = 236;
+    doc->screenMargins[2] = 236;
+    doc->gridHorizontal = 236u << 16;
+    doc->gridVertical = 236u << 16;
+    doc->snapSecond = 1;
+    doc->snapTolerance = 8;
+    doc->menuValue = 1;
+
+    doc->notes.firstNumber = 1;
+    doc->notes.distances[1] = 60;
+    doc->notes.distances[3] = 60;
+    InitBorderLines(&doc->notes.separator, 1);
+    doc->notes.separator.type = 1;
+    doc->nativePair[0] = 10;
+    doc->outlineSpacingFactor = 300;
+    doc->outlineLevelsShown = 0;
+
+    wchar_t author[64];
+    CopyLanguageText(kTextDefaultAuthor, author, 64);
+    if (AddAuthor(doc, author) != 0) return false;
+    if (AddEmptyRevision(doc) != 0) return false;
+
+    doc->tracking = ChangeTrackingSettings{0, 1, 0, 0, 4, -1, 6, -1, 1, -1, 1, 0};
+    return true;
+}
+
+}  // namespace
+
+void SetDocumentHeapFailureAfter(int count) { gFailAfter = count; }
+
+int PointsToUnits(int points) {
+    if (points < 0) points = 10;
+    return (points * 1200 + 36) / 72;
+}
+
+int CreateDocumentPools(Document* doc) {
+    MemPool* small = CreatePool(0, 0, 4096, 0);
+    MemPool* large = small ? CreatePool(0, 0, 32768, 0) : nullptr;
+    MemPool* scratch = large ? CreatePool(0, 0, 4096, 0) : nullptr;
+    if (!scratch) {
+        if (large) DestroyPool(large);
+        if (small) DestroyPool(small);
+        return 0;
+    }
+    doc->smallPool = small;
+    doc->largePool = large;
+    doc->scratchPool = scratch;
+    return 1;
+}
+
+void* AllocDocumentBlock(Document* doc, uint32_t size) { return AllocFrom(doc ? doc->largePool : nullptr, size); }
+void* AllocDocumentNode(Document* doc, uint32_t size) { return AllocDocumentBlock(doc, size); }
+void* AllocDocumentSmallBlock(Document* doc, uint32_t size) { return AllocFrom(doc ? doc->smallPool : nullptr, size); }
+
+void* ReallocDocumentBlock(void* block, uint32_t size) {
+    void* fresh = (block && !InjectedFailure()) ? PoolRealloc(block, size) : nullptr;
+    if (!fresh) return OutOfMemory();
+    return fresh;
+}
+
+void ClearDocument(Document* doc) {
+    if (!doc) return;
+    FlushFontCache(doc);
+    FreeDocumentColours(&doc->colours);
+    // Everything the document holds lives in its pools; the views stay
+    // linked to the document.
+    if (doc->smallPool) DestroyPool(doc->smallPool);
+    if (doc->largePool) DestroyPool(doc->largePool);
+    if (doc->scratchPool) DestroyPool(doc->scratchPool);
+    View* views = doc->firstView;
+    std::memset(static_cast<void*>(doc), 0, sizeof(Document));
+    doc->firstView = views;
+}
+
+int ResetDocument(Document* doc, const DefaultPageRecord* page, int) {
+    if (!doc) return 0;
+    if (!page) page = &kBuiltInPage;
+    ClearDocument(doc);
+    if (!CreateDocumentPools(doc) || !BuildDefaultDocument(doc, page)) {
+        ClearDocument(doc);
+        return 0;
+    }
+    return 1;
+}
+
+Document* NewDocument(const DefaultPageRecord* page, int flag) {
+    auto* doc = static_cast<Document*>(AllocMem(sizeof(Document)));
+    if (!doc) return nullptr;
+    std::memset(static_cast<void*>(doc), 0, sizeof(Document));
+    if (!ResetDocument(doc, page, flag)) {
+        FreeDocument(doc);
+        return nullptr;
+    }
+    return doc;
+}
+
+void FreeDocument(Document* doc) {
+    if (!doc) return;
+    ClearDocument(doc);
+    FreeMem(doc);
+}
