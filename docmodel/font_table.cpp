@@ -9,6 +9,7 @@
 #include "base/string_functions.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "base/code_pages.h"
 #include "docmodel/format_tables.h"
 #include "graphics/device_context.h"
 #include "graphics/docmodel_least.h"
@@ -18,15 +19,6 @@
 
 namespace {
 
-struct CharsetSuffix {
-    const wchar_t* word;
-    uint8_t charset;
-};
-constexpr CharsetSuffix kSuffixes[] = {
-    {L"ANSI", 0},        {L"Baltic", 186},     {L"CE", 238},         {L"CYR", 204},
-    {L"Greek", 161},     {L"TUR", 162},        {L"Thai", 222},       {L"(Thai)", 222},
-    {L"(Arabic)", 178},  {L"(Hebrew)", 177},   {L"(Vietnamese)", 163}, {L"Western", 0},
-};
 constexpr uint8_t kSymbolCharset = 2;
 
 struct FontSlot {
@@ -228,23 +220,19 @@ const FontEntry* FindInstalledFont(const wchar_t* name, uint8_t* charset) {
     wchar_t buffer[256];
     wcsncpy(buffer, name, 255);
     buffer[255] = 0;
-    int suffix = -1;
+    // A script word after the family name ("Arial CE") picks the charset.
+    int suffixCharset = -1;
     if (wchar_t* blank = wcsrchr(buffer, L' ')) {
-        for (int i = 0; i < int(sizeof kSuffixes / sizeof kSuffixes[0]); ++i) {
-            if (wcscmp(blank + 1, kSuffixes[i].word) == 0) {
-                suffix = i;
-                *blank = 0;
-                break;
-            }
-        }
+        suffixCharset = ScriptNameToCharset(blank + 1);
+        if (suffixCharset >= 0) *blank = 0;
     }
     int count = 0;
     const FontEntry* fonts = GetInstalledFonts(&count);
     for (int i = 0; i < count; ++i) {
         if (CompareWideStrings(fonts[i].name, buffer, 0) != 0) continue;
         if (charset) {
-            if (suffix < 0) *charset = fonts[i].charset;
-            else *charset = fonts[i].charset == kSymbolCharset ? kSymbolCharset : kSuffixes[suffix].charset;
+            if (suffixCharset < 0) *charset = fonts[i].charset;
+            else *charset = fonts[i].charset == kSymbolCharset ? kSymbolCharset : uint8_t(suffixCharset);
         }
         return &fonts[i];
     }

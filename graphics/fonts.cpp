@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/code_pages.h"
 #include "base/memory.h"
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
@@ -391,19 +392,11 @@ int CALLBACK EnumProc(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD type, LPA
 }  // namespace
 
 int EnumerateDCFonts(DeviceContext* dc, wchar_t* familyName, FontEnumCallback callback, void* userData) {
-    static const wchar_t* const kScriptWords[] = {L" CE", L" CYR", L" Cyr", L" Greek", L" Tur", L" Baltic"};
     LOGFONTW lf = {};
     lf.lfCharSet = DEFAULT_CHARSET;
     if (familyName) {
         wcsncpy(lf.lfFaceName, familyName, 31);
-        size_t n = wcslen(lf.lfFaceName);
-        for (const wchar_t* word : kScriptWords) {
-            size_t wl = wcslen(word);
-            if (n > wl && wcscmp(lf.lfFaceName + n - wl, word) == 0) {
-                lf.lfFaceName[n - wl] = 0;
-                break;
-            }
-        }
+        StripCharsetSuffix(nullptr, lf.lfFaceName);
     }
     EnumContext ctx = {dc, callback, userData, false};
     return EnumFontFamiliesExW(dc->hdc, &lf, reinterpret_cast<FONTENUMPROCW>(EnumProc), reinterpret_cast<LPARAM>(&ctx), 0);
