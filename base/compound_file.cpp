@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "base/file_layer.h"
+#include "base/files_by_name.h"
 #include "base/memory.h"
 
 namespace {
@@ -18,27 +20,15 @@ constexpr uint32_t kEntrySize = 128;
 
 bool IsSpecial(uint32_t s) { return s > kMaxSectorNumber; }
 
-// The backing file: Win32 calls with explicit offsets.
-HANDLE HandleOf(void* backing) { return static_cast<HANDLE>(backing); }
-
-uint32_t ReadAt(void* backing, uint32_t offset, void* buffer, uint32_t count) {
-    OVERLAPPED at = {};
-    at.Offset = offset;
-    DWORD done = 0;
-    if (!ReadFile(HandleOf(backing), buffer, count, &done, &at)) return 0;
-    return done;
+// The backing file, read and written at explicit offsets.
+uint32_t ReadAt(FileObject* backing, uint32_t offset, void* buffer, uint32_t count) {
+    if (FileSeek(backing, int32_t(offset), 0) != 0) return 0;
+    int32_t got = FileRead(buffer, 1, int32_t(count), backing);
+    return got > 0 ? uint32_t(got) : 0;
 }
 
-bool WriteAt(void* backing, uint32_t offset, const void* buffer, uint32_t count) {
-    OVERLAPPED at = {};
-    at.Offset = offset;
-    DWORD done = 0;
-    return WriteFile(HandleOf(backing), buffer, count, &done, &at) && done == count;
-}
-
-void* OpenBacking(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
-    HANDLE h = CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return h == INVALID_HANDLE_VALUE ? nullptr : h;
+bool WriteAt(FileObject* backing, uint32_t offset, const void* buffer, uint32_t count) {
+    return FileSeek(backing, int32_t(offset), 0) == 0 && FileWrite(buffer, 1, int32_t(count), backing) == int32_t(count);
 }
 
 uint32_t CeilDiv(uint32_t a, uint32_t b) { return a / b + (a % b != 0); }
@@ -78,30 +68,32 @@ int CompoundFile::Open(const wchar_t* name, int32_t flags) {
     if (!name) return kCompoundNotFound;
     FreeMem(path);
     path = CopyPath(name);
-    WIN32_FILE_ATTRIBUTE_DATA info;
-    if (!GetFileAttributesExW(name, GetFileExInfoStandard, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return kCompoundNotFound;
-    if (info.nFileSizeHigh != 0) return kCompoundOtherFailure;  // sizes are 32-bit throughout
-    fileSize = info.nFileSizeLow;
-    if (writable) backing = OpenBacking(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+    FileInfo info;
+    if (GetFileInfoByName(name, &info) != 0) return kCompoundNotFound;  // no file, or a folder
+    fileSize = info.size;
+    // "F": the file itself, never the content stream the layer would hand out.
+    if (writable) backing = FileOpen(name, L"rb+WF");
     if (!backing) {
         writable = 0;
-        backing = OpenBacking(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        backing = FileOpen(name, L"rbF");
     }
     if (!backing) return kCompoundNotFound;
     if (flags != -1) {
-        CloseHandle(HandleOf(backing));
+        FileClose(backing);
         backing = nullptr;
-        if (GetFileAttributesExW(name, GetFileExInfoStandard, &info)) fileSize = info.nFileSizeLow;
-        DWORD access = (flags & 3) == 1 ? GENERIC_WRITE : (flags & 3) == 2 ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-        DWORD share = (flags & 0x70) == 0x10 ? 0
-                      : (flags & 0x70) == 0x20 ? FILE_SHARE_READ
-                      : (flags & 0x70) == 0x30 ? FILE_SHARE_WRITE
-                                               : FILE_SHARE_READ | FILE_SHARE_WRITE;
+        if (GetFileInfoByName(name, &info) == 0) fileSize = info.size;
+        uint32_t access = (flags & 3) == 1 ? 0x40000000u : (flags & 3) == 2 ? 0xC0000000u : 0x80000000u;
+        uint32_t share = (flags & 0x70) == 0x10 ? 0 : (flags & 0x70) == 0x20 ? 1 : (flags & 0x70) == 0x30 ? 2 : 3;
         // Reading the structures needs read access even when only writing is asked.
-        backing = OpenBacking(name, access | GENERIC_READ, share, OPEN_EXISTING);
-        if (!backing) return (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? kCompoundAccessDenied : kCompoundOtherFailure;
-        if (!(access & GENERIC_WRITE)) writable = 0;
+        wchar_t mode[10];
+        MakeExplicitOpenMode(mode, access | 0x80000000u, share, 3);
+        backing = FileOpen(name, mode);
+        if (!backing) {
+            DWORD attributes = GetFileAttributesW(name);
+            return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) ? kCompoundAccessDenied
+                                                                                                 : kCompoundOtherFailure;
+        }
+        if (!(access & 0x40000000u)) writable = 0;
     }
     int result = kCompoundOpened;
     if (!header) header = static_cast<uint8_t*>(AllocMem(kHeaderSize));
@@ -112,7 +104,7 @@ int CompoundFile::Open(const wchar_t* name, int32_t flags) {
     else if (!LoadStructures())
         result = kCompoundUnreadable;
     if (result != kCompoundOpened) {
-        CloseHandle(HandleOf(backing));
+        FileClose(backing);
         backing = nullptr;
         FreeAll();
     }
@@ -123,11 +115,11 @@ int CompoundFile::Create(const wchar_t* name) {
     if (!name) return kCompoundAccessDenied;
     FreeMem(path);
     path = CopyPath(name);
-    backing = OpenBacking(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+    backing = FileOpen(name, L"wb+");
     if (!backing) return kCompoundAccessDenied;
     const uint8_t zero = 0;
-    if (!WriteAt(backing, 0, &zero, 1)) {
-        CloseHandle(HandleOf(backing));
+    if (!WriteAt(backing, 0, &zero, 1) || FileSeek(backing, 0, 0) != 0) {
+        FileClose(backing);
         backing = nullptr;
         return 6;
     }
@@ -807,11 +799,10 @@ int CompoundFile::Flush() {
     FreeMem(sector);
     // Free sectors at the end may never have been written: the file must
     // still be as long as its FAT says.
-    LARGE_INTEGER end;
-    end.QuadPart = int64_t(fat.count + 1) * sectorSize;
-    LARGE_INTEGER current;
-    if (ok && GetFileSizeEx(HandleOf(backing), &current) && current.QuadPart < end.QuadPart) {
-        ok = SetFilePointerEx(HandleOf(backing), end, nullptr, FILE_BEGIN) && SetEndOfFile(HandleOf(backing));
+    const uint32_t end = (fat.count + 1) * sectorSize;
+    if (ok && FileSeek(backing, 0, 2) == 0 && uint32_t(FileTell(backing)) < end) {
+        const uint8_t zero = 0;
+        ok = WriteAt(backing, end - 1, &zero, 1);
     }
     if (!ok) return 0;
     modified = 0;
@@ -839,7 +830,7 @@ void CompoundFile::FreeAll() {
 void CompoundFile::Close() {
     if (backing) {
         Flush();
-        CloseHandle(HandleOf(backing));
+        FileClose(backing);
         backing = nullptr;
     }
     FreeAll();

@@ -5,6 +5,7 @@
 
 class CompoundStream;
 class CompoundFile;
+struct FileObject;
 
 // Special sector numbers of chains.
 constexpr uint32_t kSectorFree = 0xFFFFFFFF;
@@ -133,7 +134,7 @@ public:
     uint32_t refCount = 1;
     int modified = 0;
     uint8_t* header = nullptr;  // 512 bytes
-    void* backing = nullptr;    // Win32 file handle
+    FileObject* backing = nullptr;
     wchar_t* path = nullptr;
     uint32_t sectorSize = 512;
     uint32_t miniSectorSize = 64;

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/files_by_name.h"
+#include "base/paths.h"
+
 namespace {
 
 constexpr uint32_t kCreate = 0x1000;
@@ -98,7 +101,7 @@ uint32_t StorageRef::Release() {
             file->GetFileName(path, kMaxCompoundPath);
             entry = nullptr;
             delete file;
-            DeleteFileW(path);
+            RemoveFile(path);
             delete this;
             return 0;
         }
@@ -681,8 +684,7 @@ HRESULT CreateCompoundStorage(const wchar_t* name, uint32_t mode, uint32_t, Stor
     wchar_t path[MAX_PATH + 1] = {};
     if (!name || !*name) {
         if (!(mode & kDeleteOnRelease)) return STG_E_INVALIDNAME;
-        wchar_t folder[MAX_PATH + 1];
-        if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"~stg", 0, path)) return STG_E_ACCESSDENIED;
+        if (!MakeTempFileName(L"~stg", path)) return STG_E_ACCESSDENIED;
     } else {
         uint32_t n = 0;
         while (name[n] && n < MAX_PATH) {
@@ -692,7 +694,7 @@ HRESULT CreateCompoundStorage(const wchar_t* name, uint32_t mode, uint32_t, Stor
         // An existing file is replaced only when asked to be.
         if (!(mode & kCreate) && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) return STG_E_FILEALREADYEXISTS;
     }
-    if (mode & kCreate) DeleteFileW(path);
+    if (mode & kCreate) RemoveFile(path);
     CompoundFile* file = new CompoundFile;
     int result = file->Create(path);
     if (result != 0) {
