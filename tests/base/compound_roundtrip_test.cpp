@@ -230,3 +230,54 @@ TEST(CompoundWriter, UntouchedFileStaysOneByteAndSiblingsFollowTheOrder) {
     ASSERT_EQ(ReadSystemTree(three, &system), S_OK);
     EXPECT_EQ(system.size(), 3u);
 }
+
+TEST(CompoundRoundTrip, LargeSectorFileChangedByOwnWriterReadBySystem) {
+    const std::wstring source = CorpusPath(L"ole\\poi_BlockSize4096.zvi");
+    if (!CorpusAvailable() || GetFileAttributesW(source.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "corpus file with 4096-byte sectors absent";
+    ScratchFolder scratch;
+    const std::wstring path = scratch.File(L"large.cfb");
+    ASSERT_TRUE(WriteWholeFile(path, ReadWholeFile(source)));
+    std::vector<CompoundTreeItem> before;
+    ASSERT_EQ(ReadSystemTree(path, &before), S_OK);
+    CompoundFile* file = new CompoundFile;
+    ASSERT_EQ(file->Open(path.c_str(), -1), 0);
+    ASSERT_EQ(file->sectorSize, 4096u);
+    const StreamSpec added[] = {{L"/", L"AddedBig", 20000}, {L"/", L"AddedSmall", 100}};
+    for (const StreamSpec& spec : added)
+        ASSERT_TRUE(WriteOwnStream(file, spec.storage, spec.name, PatternBytes(spec.size, SeedOf(spec.name))));
+    CompoundFile::Release(file);
+    std::vector<CompoundTreeItem> after, expected = before;
+    for (const CompoundTreeItem& item : ExpectedTree(added, std::size(added))) expected.push_back(item);
+    std::sort(expected.begin(), expected.end(), [](const CompoundTreeItem& a, const CompoundTreeItem& b) { return a.path < b.path; });
+    ASSERT_EQ(ReadSystemTree(path, &after), S_OK);
+    EXPECT_EQ(after, expected) << DescribeTree(after);
+}
+
+TEST(CompoundFileOpen, ResultsForFilesThatAreNoCompoundFiles) {
+    ScratchFolder scratch;
+    const std::wstring one = scratch.File(L"one.bin");
+    ASSERT_TRUE(WriteWholeFile(one, std::vector<uint8_t>{0}));
+    const struct {
+        std::wstring path;
+        int result;
+    } cases[] = {{one, kCompoundNotCompound}, {scratch.Path(), kCompoundNotFound}, {scratch.File(L"none.cfb"), kCompoundNotFound}};
+    for (const auto& c : cases) {
+        CompoundFile file;
+        EXPECT_EQ(file.Open(c.path.c_str(), -1), c.result);
+    }
+    // A file opened read-only never writes, even when changed in memory.
+    const std::wstring made = scratch.File(L"made.cfb");
+    CompoundFile* file = new CompoundFile;
+    ASSERT_EQ(file->Create(made.c_str()), 0);
+    ASSERT_TRUE(WriteOwnStream(file, L"/", L"S", PatternBytes(10, 1)));
+    CompoundFile::Release(file);
+    const std::vector<uint8_t> bytes = ReadWholeFile(made);
+    file = new CompoundFile;
+    file->writable = 0;
+    ASSERT_EQ(file->Open(made.c_str(), -1), 0);
+    EXPECT_NE(file->CreateEntryByPath(L"T", L"/", kEntryStream), nullptr);
+    EXPECT_EQ(file->Flush(), 1);
+    CompoundFile::Release(file);
+    EXPECT_EQ(ReadWholeFile(made), bytes);
+}
