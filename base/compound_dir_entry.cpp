@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "base/string_functions.h"
 
 bool TableResize(CompoundTable* table, uint32_t count) {
     if (count > kMaxSectorNumber) return false;
@@ -34,9 +35,7 @@ void TableFree(CompoundTable* table) {
     *table = CompoundTable{};
 }
 
-static wchar_t UpperUnit(wchar_t c) {
-    return wchar_t(reinterpret_cast<uintptr_t>(CharUpperW(reinterpret_cast<LPWSTR>(uintptr_t(c)))));
-}
+static wchar_t UpperUnit(wchar_t c) { return UpperWide(c); }
 
 int CompareEntryNames(const wchar_t* a, uint32_t aLength, const wchar_t* b, uint32_t bLength) {
     if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "base/code_pages.h"
 
 const uint8_t kSummaryInformationFormatId[16] = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
                                                   0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};
@@ -97,10 +98,9 @@ std::wstring DecodeName(const uint8_t* p, uint32_t length, uint16_t page) {
     uint32_t n = 0;
     while (n < length && p[n]) ++n;
     if (n == 0) return name;
-    int chars = MultiByteToWideChar(page == 0xFFFF ? 0 : page, 0, reinterpret_cast<const char*>(p), int(n), nullptr, 0);
-    if (chars <= 0) return name;
-    name.resize(chars);
-    MultiByteToWideChar(page == 0xFFFF ? 0 : page, 0, reinterpret_cast<const char*>(p), int(n), name.data(), chars);
+    std::vector<wchar_t> wide(n + 1, 0);
+    int chars = MultiByteToWide(page == 0xFFFF ? 0 : page, reinterpret_cast<const char*>(p), int(n), wide.data(), int(n + 1));
+    if (chars > 0) name.assign(wide.data(), std::min<size_t>(size_t(chars), n));
     return name;
 }
 
@@ -115,11 +115,9 @@ std::vector<uint8_t> EncodeName(const std::wstring& name, uint16_t page) {
         out.push_back(0);
         return out;
     }
-    int n = WideCharToMultiByte(page, 0, name.c_str(), int(name.size()), nullptr, 0, nullptr, nullptr);
-    if (n > 0) {
-        out.resize(n);
-        WideCharToMultiByte(page, 0, name.c_str(), int(name.size()), reinterpret_cast<char*>(out.data()), n, nullptr, nullptr);
-    }
+    std::vector<char> bytes(4 * name.size() + 1, 0);
+    int n = name.empty() ? 0 : WideToMultiByte(page, name.c_str(), int(name.size()), bytes.data(), int(bytes.size()));
+    if (n > 0) out.assign(bytes.begin(), bytes.begin() + n);
     out.push_back(0);
     return out;
 }
@@ -686,7 +684,7 @@ uint32_t PackUtf16ToAnsi(const wchar_t* text, uint32_t byteLength, char* out, ui
     if (!text || !out) return 0;
     const int chars = int(byteLength / 2);
     std::vector<char> buffer(byteLength / 2 + 1, 0);
-    int n = chars ? WideCharToMultiByte(codePage, 0, text, chars, buffer.data(), int(buffer.size()), nullptr, nullptr) : 0;
+    int n = chars ? WideToMultiByte(codePage, text, chars, buffer.data(), int(buffer.size())) : 0;
     if (n <= 0 && chars > 0 && text[0] != 0) {
         for (int i = 0; i < chars; ++i) buffer[i] = char(UnicodeToCp1252Char(text[i]));
         n = chars;
