@@ -576,7 +576,7 @@ bool CompoundFile::BuildMiniFat() {
     const uint32_t sectors = (h - 1) / perSector + 1;
     uint32_t first = kSectorEndOfChain, previous = kSectorFree;
     for (uint32_t k = 0; k < sectors; ++k) {
-        uint32_t s = AllocSector();
+        uint32_t s = AllocStructureSector();
         if (s == kSectorFree) return false;
         if (previous != kSectorFree) SetFat(previous, s);
         else first = s;
@@ -641,7 +641,7 @@ bool CompoundFile::WriteDirectory() {
     uint32_t previous = kSectorFree;
     CompoundTable chain;
     for (uint32_t k = 0; ok && k < sectors; ++k) {
-        uint32_t s = AllocSector();
+        uint32_t s = AllocStructureSector();
         if (s == kSectorFree || !TableAppend(&chain, s)) ok = false;
         if (!ok) break;
         if (previous != kSectorFree) SetFat(previous, s);
@@ -714,7 +714,7 @@ bool CompoundFile::BuildFat() {
     CompoundTable difat, fatList;
     bool ok = true;
     for (uint32_t j = 0; ok && j < D; ++j) {
-        uint32_t s = AllocSector();
+        uint32_t s = AllocStructureSector();
         if (s == kSectorFree || !TableAppend(&difat, s)) ok = false;
         if (!ok) break;
         uint8_t* bytes = GetSectorBuffer(s, 1);
@@ -729,7 +729,7 @@ bool CompoundFile::BuildFat() {
     }
     firstDifatSector = D ? difat.values[0] : kSectorEndOfChain;
     for (uint32_t k = 0; ok && k < F; ++k) {
-        uint32_t s = AllocSector();
+        uint32_t s = AllocStructureSector();
         if (s == kSectorFree || !TableAppend(&fatList, s)) ok = false;
         if (!ok) break;
         uint8_t* bytes = GetSectorBuffer(s, 1);
@@ -785,26 +785,56 @@ void CompoundFile::StoreHeader() {
     StoreU32(header + 72, difatSectors);
 }
 
+uint32_t CompoundFile::AllocStructureSector() {
+    uint32_t s = AllocSector();
+    if (s != kSectorFree && !TableAppend(&commitSectors, s)) {
+        FreeSector(s);
+        return kSectorFree;
+    }
+    return s;
+}
+
 int CompoundFile::Flush() {
     if (!backing || !writable || !modified || !root) return 1;
     // A commit that fails leaves the file marked modified, so that a later
     // commit tries again.
-    if (!BuildMiniFat() || !WriteDirectory() || !BuildFat()) return 0;
-    StoreHeader();
-    for (uint32_t i = 0; i < cachedBlocks; ++i) WriteBackBlock(cache[i]);
-    uint8_t* sector = static_cast<uint8_t*>(AllocMem(sectorSize));
-    if (!sector) return 0;
-    std::memcpy(sector, header, kHeaderSize);  // the rest of a larger header sector is zero
-    bool ok = WriteAt(backing, 0, sector, sectorSize);
-    FreeMem(sector);
-    // Free sectors at the end may never have been written: the file must
-    // still be as long as its FAT says.
-    const uint32_t end = (fat.count + 1) * sectorSize;
-    if (ok && FileSeek(backing, 0, 2) == 0 && uint32_t(FileTell(backing)) < end) {
-        const uint8_t zero = 0;
-        ok = WriteAt(backing, end - 1, &zero, 1);
+    commitSectors.count = 0;
+    const uint32_t keptHeader[] = {firstMiniFatSector, miniFatSectors, firstDirectorySector, directorySectors,
+                                   fatSectors, firstDifatSector, difatSectors};
+    bool ok = BuildMiniFat() && WriteDirectory() && BuildFat();
+    if (ok) {
+        StoreHeader();
+        for (uint32_t i = 0; i < cachedBlocks; ++i) WriteBackBlock(cache[i]);
+        uint8_t* sector = static_cast<uint8_t*>(AllocMem(sectorSize));
+        ok = sector != nullptr;
+        if (ok) {
+            std::memcpy(sector, header, kHeaderSize);  // the rest of a larger header sector is zero
+            ok = WriteAt(backing, 0, sector, sectorSize);
+            FreeMem(sector);
+        }
+        // Free sectors at the end may never have been written: the file
+        // must still be as long as its FAT says.
+        const uint32_t end = (fat.count + 1) * sectorSize;
+        if (ok && FileSeek(backing, 0, 2) == 0 && uint32_t(FileTell(backing)) < end) {
+            const uint8_t zero = 0;
+            ok = WriteAt(backing, end - 1, &zero, 1);
+        }
     }
-    if (!ok) return 0;
+    if (!ok) {
+        // The file stays modified so that a later commit tries again; the
+        // structure sectors of this attempt are given back.
+        for (uint32_t i = 0; i < commitSectors.count; ++i) FreeSector(commitSectors.values[i]);
+        commitSectors.count = 0;
+        firstMiniFatSector = keptHeader[0];
+        miniFatSectors = keptHeader[1];
+        firstDirectorySector = keptHeader[2];
+        directorySectors = keptHeader[3];
+        fatSectors = keptHeader[4];
+        firstDifatSector = keptHeader[5];
+        difatSectors = keptHeader[6];
+        return 0;
+    }
+    commitSectors.count = 0;
     modified = 0;
     prepared = 0;  // the next change frees the structures just written
     return 1;
@@ -825,6 +855,7 @@ void CompoundFile::FreeAll() {
     TableFree(&miniStream);
     TableFree(&freeList);
     TableFree(&directoryChain);
+    TableFree(&commitSectors);
 }
 
 void CompoundFile::Close() {

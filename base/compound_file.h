@@ -176,6 +176,7 @@ private:
     void StoreHeader();
     void WriteBackBlock(const CachedBlock& block);
     bool GrowFile();
+    uint32_t AllocStructureSector();
     void FreeAll();
 
     CompoundFile* self() { return this; }
@@ -186,6 +187,7 @@ private:
     CompoundTable miniStream;  // the root entry's chain
     CompoundTable freeList;    // sorted descending: the lowest is last
     CompoundTable directoryChain;
+    CompoundTable commitSectors;  // taken by the commit under way
     CachedBlock cache[kMaxBlocks] = {};
     uint32_t cachedBlocks = 0;
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/compound_storage.h"
+#include "base/file_layer.h"
 #include "tests/support/compound_test_support.h"
 #include "tests/support/test_paths.h"
 
@@ -155,4 +156,34 @@ TEST(CompoundStorage, OpeningCreatingAndCopyingIntoTheSystemStorage) {
     ASSERT_EQ(OpenCompoundStorage(own.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root), S_OK);
     EXPECT_EQ(root->CreateStream(L"New", kStreamMode, 0, 0, &stream), STG_E_ACCESSDENIED);
     root->Release();
+}
+
+TEST(CompoundStorage, FailedCommitSaysSoAndKeepsTheChangesForTheNext) {
+    ScratchFolder scratch;
+    const std::wstring path = scratch.File(L"locked.cfb");
+    StorageRef* root = nullptr;
+    ASSERT_EQ(CreateCompoundStorage(path.c_str(), kCreateMode, 0, &root), S_OK);
+    StreamRef* stream = nullptr;
+    ASSERT_EQ(root->CreateStream(L"S", kStreamMode, 0, 0, &stream), S_OK);
+    std::vector<uint8_t> bytes = PatternBytes(5000, 4);
+    uint32_t done = 0;
+    ASSERT_EQ(stream->Write(bytes.data(), 5000, &done), S_OK);
+    stream->Release();
+    // The file's handle swapped for one that cannot write: the commit fails.
+    HANDLE readOnly = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
+    CompoundFile* file = root->GetEntry()->file;
+    void* saved = file->backing->systemHandle;
+    file->backing->systemHandle = readOnly;
+    EXPECT_EQ(root->Commit(0), STG_E_MEDIUMFULL);
+    EXPECT_EQ(file->modified, 1);
+    file->backing->systemHandle = saved;
+    CloseHandle(readOnly);
+    EXPECT_EQ(root->Commit(0), S_OK);
+    EXPECT_EQ(file->modified, 0);
+    root->Release();
+    std::vector<CompoundTreeItem> system;
+    ASSERT_EQ(ReadSystemTree(path, &system), S_OK);
+    ASSERT_EQ(system.size(), 1u);
+    EXPECT_EQ(system[0].md5, Md5Hex(bytes.data(), bytes.size()));
 }
