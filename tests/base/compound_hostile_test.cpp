@@ -1,0 +1,154 @@
+// Damaged compound files, made from a sound one: each opens with the
+// result the reader gives for its damage, in bounded time, and reading
+// what opened stops at the damage.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+
+#include "base/byte_order.h"
+#include "base/compound_file.h"
+#include "base/compound_stream.h"
+#include "tests/support/compound_test_support.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+// The sound file and where its structures lie.
+struct Layout {
+    std::vector<uint8_t> bytes;
+    uint8_t* At(uint32_t sector) { return &bytes[(sector + 1) * 512]; }
+    uint32_t Fat(uint32_t s) { return LoadU32(At(LoadU32(&bytes[76])) + 4 * s); }
+    void SetFat(uint32_t s, uint32_t v) { StoreU32(At(LoadU32(&bytes[76])) + 4 * s, v); }
+    void SetMiniFat(uint32_t m, uint32_t v) { StoreU32(At(LoadU32(&bytes[60])) + 4 * m, v); }
+    uint8_t* Entry(uint32_t i) {
+        uint32_t s = LoadU32(&bytes[48]);
+        for (uint32_t k = 0; k < i / 4; ++k) s = Fat(s);
+        return At(s) + (i % 4) * 128;
+    }
+    uint32_t EntryNumber(const wchar_t* name) {
+        for (uint32_t i = 0; i < 8; ++i) {
+            uint8_t* e = Entry(i);
+            uint32_t n = 0;
+            while (name[n] && LoadU16(e + 2 * n) == name[n]) ++n;
+            if (!name[n] && LoadU16(e + 2 * n) == 0) return i;
+        }
+        return 0xFFFFFFFF;
+    }
+    uint8_t* Named(const wchar_t* name) { return Entry(EntryNumber(name)); }
+};
+
+Layout SoundFile(const std::wstring& path) {
+    CompoundFile* file = new CompoundFile;
+    file->Create(path.c_str());
+    const struct {
+        const wchar_t* storage;
+        const wchar_t* name;
+        uint32_t size;
+    } streams[] = {{L"/", L"Big", 5000}, {L"/", L"Small", 100}, {L"/Sub/", L"Inner", 200}};
+    for (const auto& spec : streams) {
+        CompoundStream* s = nullptr;
+        file->CreateStream(spec.storage, spec.name, &s);
+        std::vector<uint8_t> bytes = PatternBytes(spec.size, spec.size);
+        s->Write(bytes.data(), spec.size);
+        CompoundStream::Release(s);
+    }
+    CompoundFile::Release(file);
+    return Layout{ReadWholeFile(path)};
+}
+
+struct HostileCase {
+    const char* damage;
+    std::function<void(Layout&)> patch;
+    int openResult;
+    uint32_t bigBytes;  // what reading "Big" delivers; ~0u: not checked
+};
+
+}  // namespace
+
+TEST(CompoundHostile, EachDamageGivesItsResultInBoundedTime) {
+    ScratchFolder scratch;
+    const std::wstring soundPath = scratch.File(L"sound.cfb");
+    Layout sound = SoundFile(soundPath);
+    ASSERT_GE(sound.bytes.size(), 2048u);
+    const uint32_t big = LoadU32(sound.Named(L"Big") + 116);
+    const uint32_t small = LoadU32(sound.Named(L"Small") + 116);
+    const uint32_t bigNumber = sound.EntryNumber(L"Big");
+    const uint32_t subNumber = sound.EntryNumber(L"Sub");
+    ASSERT_NE(bigNumber, 0xFFFFFFFFu);
+
+    const HostileCase cases[] = {
+        {"sound file", [](Layout&) {}, 0, 5000},
+        {"regular chain loops back", [&](Layout& l) { l.SetFat(l.Fat(l.Fat(big)), big); }, 0, 1536},
+        {"regular chain loops onto itself", [&](Layout& l) { l.SetFat(big, big); }, 0, 512},
+        {"regular chain leaves the file", [&](Layout& l) { l.SetFat(big, 0x00100000); }, 0, 512},
+        {"regular chain meets a free sector", [&](Layout& l) { l.SetFat(l.Fat(big), kSectorFree); }, 0, 1024},
+        {"mini chain loops onto itself", [&](Layout& l) { l.SetMiniFat(small, small); }, 0, 5000},
+        {"storage's child is the root", [&](Layout& l) { StoreU32(l.Entry(subNumber) + 76, 0); }, 0, 5000},
+        {"root's child is the root", [](Layout& l) { StoreU32(l.Entry(0) + 76, 0); }, kCompoundUnreadable, ~0u},
+        {"sibling refers to itself", [&](Layout& l) { StoreU32(l.Entry(bigNumber) + 72, bigNumber); StoreU32(l.Entry(bigNumber) + 68, bigNumber); }, 0, 5000},
+        {"child link far outside the directory", [](Layout& l) { StoreU32(l.Entry(0) + 76, 0x7FFFFFF0); }, kCompoundUnreadable, ~0u},
+        {"directory chain loops", [](Layout& l) { uint32_t d = LoadU32(&l.bytes[48]); l.SetFat(d, d); }, 0, 5000},
+        {"sector shift 10", [](Layout& l) { StoreU16(&l.bytes[30], 10); }, kCompoundUnreadable, ~0u},
+        {"sector shift 0xFFFF", [](Layout& l) { StoreU16(&l.bytes[30], 0xFFFF); }, kCompoundUnreadable, ~0u},
+        {"mini sector shift 12", [](Layout& l) { StoreU16(&l.bytes[32], 12); }, kCompoundUnreadable, ~0u},
+        {"FAT sector outside the file", [](Layout& l) { StoreU32(&l.bytes[76], 0x00FFFFFF); }, kCompoundUnreadable, ~0u},
+        {"FAT count without DIFAT", [](Layout& l) { StoreU32(&l.bytes[44], 0xFFFFFFFF); }, 0, 5000},
+        {"mini FAT chain loops", [](Layout& l) { uint32_t m = LoadU32(&l.bytes[60]); l.SetFat(m, m); }, kCompoundUnreadable, ~0u},
+        {"mini stream chain leaves the file", [](Layout& l) { StoreU32(l.Entry(0) + 116, 0x7FFFFF00); }, kCompoundUnreadable, ~0u},
+        {"stream size far beyond the file", [&](Layout& l) { StoreU32(l.Entry(bigNumber) + 120, 0xFFFFFF00); }, 0, 5120},
+        {"name without terminator", [&](Layout& l) {
+             for (int i = 0; i < 32; ++i) StoreU16(l.Entry(bigNumber) + 2 * i, 'X');
+             StoreU16(l.Entry(bigNumber) + 64, 64);
+         }, 0, ~0u},
+        {"name length above the field", [&](Layout& l) { StoreU16(l.Entry(bigNumber) + 64, 0xFFF0); }, 0, 5000},
+        {"empty name", [&](Layout& l) { StoreU16(l.Entry(bigNumber), 0); }, 0, ~0u},
+        {"truncated to 511 bytes", [](Layout& l) { l.bytes.resize(511); }, kCompoundNotCompound, ~0u},
+        {"truncated after the header", [](Layout& l) { l.bytes.resize(1024); }, kCompoundUnreadable, ~0u},
+        {"truncated in the middle", [](Layout& l) { l.bytes.resize(l.bytes.size() / 2); }, -1, ~0u},
+        {"wrong signature", [](Layout& l) { l.bytes[7] = 0; }, kCompoundNotCompound, ~0u},
+    };
+    int index = 0;
+    for (const HostileCase& c : cases) {
+        Layout damaged = sound;
+        c.patch(damaged);
+        const std::wstring path = scratch.File((L"case" + std::to_wstring(index++) + L".cfb").c_str());
+        ASSERT_TRUE(WriteWholeFile(path, damaged.bytes));
+        DWORD start = GetTickCount();
+        CompoundFile* file = new CompoundFile;
+        file->writable = 0;
+        int result = file->Open(path.c_str(), -1);
+        uint32_t bigBytes = ~0u;
+        if (result == 0) {
+            CompoundStream* s = nullptr;
+            if (file->OpenStream(L"/", L"Big", 0, &s) == 0) {
+                std::vector<uint8_t> bytes(8192);
+                bigBytes = 0;
+                for (uint32_t got; (got = s->Read(bytes.data(), 8192)) > 0 && bigBytes < (64u << 20);) bigBytes += got;
+                CompoundStream::Release(s);
+            }
+            // Every element of the tree can be walked and read.
+            std::vector<CompoundTreeItem> items;
+            CompoundFile::Release(file);
+            ReadOwnTree(path, &items);
+        } else {
+            CompoundFile::Release(file);
+        }
+        DWORD took = GetTickCount() - start;
+        std::printf("| %-40s | open %d | Big delivers %d bytes | %lu ms |\n", c.damage, result,
+                    bigBytes == ~0u ? -1 : int(bigBytes), (unsigned long)took);
+        EXPECT_LT(took, 2000u) << c.damage;
+        if (c.openResult >= 0) {
+            EXPECT_EQ(result, c.openResult) << c.damage;
+        }
+        if (c.bigBytes != ~0u) {
+            EXPECT_EQ(bigBytes, c.bigBytes) << c.damage;
+        }
+    }
+    // A name without terminator is cut to 31 characters.
+    std::vector<CompoundTreeItem> items;
+    ReadOwnTree(scratch.File(L"case19.cfb"), &items);
+    bool cut = false;
+    for (const CompoundTreeItem& item : items) cut |= item.path == L"/" + std::wstring(31, L'X');
+    EXPECT_TRUE(cut);
+}
