@@ -1,0 +1,127 @@
+#include "nativefmt/native_settings.h"
+
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "base/file_layer.h"
+#include "docmodel/document.h"
+#include "nativefmt/byte_swap.h"
+#include "nativefmt/native_reader.h"
+
+namespace {
+
+// Reads min(parameter, size) bytes over a zeroed buffer: a record shorter
+// than its value leaves the missing bytes 0.
+int32_t ReadSized(NativeRecordContext* c, uint8_t* buffer, int32_t size) {
+    memset(buffer, 0, size_t(size));
+    int32_t n = c->parameter < size ? c->parameter : size;
+    return ReadBytesOrReport(c->file, buffer, n);
+}
+
+int32_t ReadOptionWords(NativeRecordContext* c) {
+    Document* doc = c->doc;
+    uint16_t runTimeBits = doc->optionsA & 0xC000;
+    uint8_t data[8];
+    memset(data, 0, sizeof data);
+    StoreU16(data, doc->optionsA);
+    StoreU16(data + 6, 1200);
+    int32_t n = c->parameter < 8 ? c->parameter : 8;
+    if (!ReadBytesOrReport(c->file, data, n)) return 0;
+    if (doc->byteSwapped) SwapWordBytes(data, n / 2);
+    uint16_t words[4] = {LoadU16(data), LoadU16(data + 2), LoadU16(data + 4), LoadU16(data + 6)};
+    if (doc->fileVersion <= 309) {
+        if (words[1] & 0x400) {
+            runTimeBits |= 0x4000;
+            doc->layoutFlags |= 0x20000000;
+        }
+        words[0] &= 0xC2A8;
+        words[1] = uint16_t((words[1] & 0x73BD) ^ 1);
+    }
+    if (words[3] == 0) {
+        words[2] = 0;
+        words[3] = 1200;
+    }
+    doc->optionsA = uint16_t((words[0] & 0x3FDF) | runTimeBits);
+    doc->optionsB = words[1];
+    // The value and its divisor stay with the native-file state.
+    doc->importerViewValues[0] = words[2];
+    doc->importerViewValues[1] = words[3];
+    return 1;
+}
+
+int32_t ReadGrid(NativeRecordContext* c) {
+    uint8_t data[12];
+    if (!ReadBytesOrReport(c->file, data, 12)) return 0;
+    if (c->doc->byteSwapped) ReverseDwordBytes(data, 2);
+    uint32_t horizontal = LoadU32(data), vertical = LoadU32(data + 4);
+    c->doc->gridHorizontal = (horizontal >> 16) ? horizontal : 0x00EC0000;
+    c->doc->gridVertical = (vertical >> 16) ? vertical : 0x00EC0000;
+    c->doc->snapToGrid = data[8];
+    c->doc->snapSecond = data[9];
+    c->doc->snapTolerance = data[10];
+    c->doc->gridValue = data[11];
+    return 1;
+}
+
+// A record read for its place only: the bytes its parameter names must lie
+// inside the file. Its contents wait for the structures that hold them.
+int32_t CheckRecordFits(NativeRecordContext* c, int64_t bytes) {
+    int32_t at = FileTell(c->file);
+    if (at < 0 || int64_t(at) + bytes > int64_t(GetFileObjectSize(c->file))) return ReadBytesOrReport(c->file, nullptr, 1);
+    return 1;
+}
+
+}  // namespace
+
+void SetDocumentLoadedAsCopy(Document* doc, bool asCopy) {
+    doc->fileFlags = asCopy ? (doc->fileFlags | kNativeLoadedAsCopy) : (doc->fileFlags & ~kNativeLoadedAsCopy);
+}
+
+void SetDocumentScrambled(Document* doc, bool scrambled) {
+    doc->fileFlags = scrambled ? (doc->fileFlags | kNativeTextScrambled) : (doc->fileFlags & ~kNativeTextScrambled);
+}
+
+int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
+    Document* doc = c->doc;
+    uint8_t data[16];
+    switch (type) {
+    case kRecordOptionWords: return ReadOptionWords(c);
+    case kRecordGrid: return ReadGrid(c);
+    case kRecordSetting32:
+        if (!ReadSized(c, data, 4)) return 0;
+        if (doc->byteSwapped) ReverseDwordBytes(data, 1);
+        doc->fileValue = LoadI32(data);
+        return 1;
+    case kRecordSetting16:
+        if (!ReadSized(c, data, 2)) return 0;
+        if (doc->byteSwapped) SwapWordBytes(data, 1);
+        doc->nativeValue = LoadI16(data);
+        return 1;
+    case kRecordContentsDepth:
+        if (!ReadBytesOrReport(c->file, data, 4)) return 0;
+        if (doc->byteSwapped) SwapWordBytes(data, 2);
+        doc->nativePair[0] = LoadI16(data);
+        doc->nativePair[1] = LoadI16(data + 2);
+        return 1;
+    case kRecordSpacingUnit:
+        if (!ReadSized(c, data, 4)) return 0;
+        if (doc->byteSwapped) SwapWordBytes(data, 2);
+        doc->outlineSpacingFactor = LoadI16(data);
+        doc->outlineLevelsShown = LoadI16(data + 2);
+        return 1;
+    case kRecordMergeRecord:
+        if (!ReadBytesOrReport(c->file, data, 4)) return 0;
+        if (doc->byteSwapped) ReverseDwordBytes(data, 1);
+        doc->mergeValue = LoadI32(data);
+        return 1;
+    case kRecordPrinterName: {
+        int32_t units = c->parameter < 140 ? c->parameter : 140;
+        return CheckRecordFits(c, int64_t(units) * (doc->fileVersion >= 315 ? 2 : 1));
+    }
+    case kRecordFlags:  // document flags and counters, 20 bytes
+        return CheckRecordFits(c, 20);
+    default: return CheckRecordFits(c, 0);
+    }
+}
+
+int32_t FinishNativeRecords(Document*) { return 1; }
