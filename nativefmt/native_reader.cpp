@@ -73,11 +73,15 @@ int32_t ReadBytes(FileObject* file, void* buffer, int32_t n) {
     return FileRead(buffer, 1, n, file) == n ? 1 : 0;
 }
 
-int32_t ReadBytesOrReport(FileObject* file, void* buffer, int32_t n) {
-    if (ReadBytes(file, buffer, n)) return 1;
+int32_t ReportNativeShortRead() {
     if (!gMessageShown) ShowLoadMessage(kTextNativeShortRead, nullptr);
     gMessageShown = true;
     return 0;
+}
+
+int32_t ReadBytesOrReport(FileObject* file, void* buffer, int32_t n) {
+    if (ReadBytes(file, buffer, n)) return 1;
+    return ReportNativeShortRead();
 }
 
 int32_t CopyStreamBytes(FileObject* source, FileObject* target, int32_t n) {
@@ -148,7 +152,7 @@ int32_t ReadNativeRecord(Document* doc, const NativeDirEntry* entry, FileObject*
                          int32_t asCopy) {
     // A record that starts past the end of the file is a short read.
     if (int64_t(entry->offset) > int64_t(FileSizeOf(file)) || FileSeek(file, int32_t(entry->offset), 0) != 0)
-        return ReadBytesOrReport(file, nullptr, 1);
+        return ReportNativeShortRead();
     NativeRecordContext context = {doc, file, entry->parameter, asCopy};
     return ReadNativeSettingsRecord(&context, entry->type);
 }
@@ -180,7 +184,7 @@ int32_t ReadNativeDocument(Document* doc, FileObject* file, const wchar_t* path,
         int32_t at = FileTell(file);
         int64_t left = int64_t(FileSizeOf(file)) - at;
         if (at < 0 || int64_t(count) * kNativeDirEntrySize > left) {
-            ReadBytesOrReport(file, nullptr, 1);
+            ReportNativeShortRead();
             goto done;
         }
     }
@@ -200,7 +204,7 @@ int32_t ReadNativeDocument(Document* doc, FileObject* file, const wchar_t* path,
                                 LoadU32(directory + 8 * i + 4)};
         if (entry.type != kRecordProtection) continue;
         if (int64_t(entry.offset) > int64_t(FileSizeOf(file)) || FileSeek(file, int32_t(entry.offset), 0) != 0) {
-            ReadBytesOrReport(file, nullptr, 1);
+            ReportNativeShortRead();
             goto done;
         }
         if (!ReadProtectionRecord(doc, entry.parameter, asCopy, file)) {

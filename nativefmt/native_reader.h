@@ -82,6 +82,8 @@ extern const uint16_t kNativeReadingOrder[42];
 int32_t ReadBytes(FileObject* file, void* buffer, int32_t n);
 // As ReadBytes; a short read shows text 16024 once per load.
 int32_t ReadBytesOrReport(FileObject* file, void* buffer, int32_t n);
+// Shows text 16024 once per load, as a short read does; returns 0.
+int32_t ReportNativeShortRead();
 // Copies n bytes (n = 0: until the source ends) in blocks of 512.
 int32_t CopyStreamBytes(FileObject* source, FileObject* target, int32_t n);
 

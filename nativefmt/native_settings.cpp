@@ -5,7 +5,9 @@
 #include "base/byte_order.h"
 #include "base/file_layer.h"
 #include "docmodel/document.h"
+#include "docmodel/story.h"
 #include "nativefmt/byte_swap.h"
+#include "nativefmt/native_body_text.h"
 #include "nativefmt/native_reader.h"
 
 namespace {
@@ -67,7 +69,7 @@ int32_t ReadGrid(NativeRecordContext* c) {
 // inside the file. Its contents wait for the structures that hold them.
 int32_t CheckRecordFits(NativeRecordContext* c, int64_t bytes) {
     int32_t at = FileTell(c->file);
-    if (at < 0 || int64_t(at) + bytes > int64_t(GetFileObjectSize(c->file))) return ReadBytesOrReport(c->file, nullptr, 1);
+    if (at < 0 || int64_t(at) + bytes > int64_t(GetFileObjectSize(c->file))) return ReportNativeShortRead();
     return 1;
 }
 
@@ -86,6 +88,9 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     uint8_t data[16];
     switch (type) {
     case kRecordOptionWords: return ReadOptionWords(c);
+    case kRecordBodyText:
+        doc->loadOnDemand = 0;
+        return ReadBodyText(doc, &doc->body, kStoryBody, doc, c->file, nullptr);
     case kRecordGrid: return ReadGrid(c);
     case kRecordSetting32:
         if (!ReadSized(c, data, 4)) return 0;

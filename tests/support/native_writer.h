@@ -45,3 +45,23 @@ std::string BuildNativeFile(const NativeFileSpec& spec);
 // 3.15 (UTF-16); kind 1 stores it scrambled with the default key.
 std::string NativeProtectionRecord(uint8_t kind, const wchar_t* openPassword, const wchar_t* modifyPassword,
                                    int version, bool swapped);
+
+// A paragraph as held in memory: UTF-16 text with escapes, and its runs
+// (14 words each).
+struct NativeParagraph {
+    uint16_t flags = 0;
+    uint16_t flags2 = 0;
+    uint16_t paraFormat = 0;
+    uint16_t pageFormat = 0;
+    uint16_t section = 0;
+    std::vector<uint16_t> text;
+    std::vector<std::vector<uint16_t>> runs;
+    bool storeEmptyAsFfff = false;
+};
+
+// The body-text record at file offset `at` (offsets inside it are
+// absolute): from 3.15 UTF-16 text (compact form when `compact` and the
+// version is 3.19 or later), before 3.15 8-bit text with 8-bit escapes
+// (only Latin-1 characters). `withTable` adds the paragraph offset table.
+std::string NativeBodyText(const std::vector<NativeParagraph>& paragraphs, int version, bool swapped, bool compact,
+                           bool withTable, uint32_t at);
