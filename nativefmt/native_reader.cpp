@@ -196,6 +196,7 @@ int32_t ReadNativeDocument(Document* doc, FileObject* file, const wchar_t* path,
     if (!ReadBytesOrReport(file, directory, count * kNativeDirEntrySize)) goto done;
     if (byteSwap) SwapDirectoryEntries(directory, count);
     doc->mergeValue = 0;
+    ForgetFormatRecords(doc);
     ForgetDocumentProtection(doc);
 
     // Protection first, before the old-directory adjustment.

@@ -8,6 +8,9 @@
 #include "docmodel/story.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_body_text.h"
+#include "nativefmt/native_format_tables.h"
+#include "base/memory.h"
+#include "shell/format_records.h"
 #include "nativefmt/native_reader.h"
 
 namespace {
@@ -88,6 +91,10 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     uint8_t data[16];
     switch (type) {
     case kRecordOptionWords: return ReadOptionWords(c);
+    case kRecordFonts: return ReadFontTable(doc, c->parameter, c->file);
+    case kRecordCharFormats: return ReadCharFormats(doc, c->parameter, c->file);
+    case kRecordAttributeSets: return ReadCharAttributeSets(doc, c->parameter, c->file);
+    case kRecordFormatRecords: return ReadFormatRecords(doc, c->parameter, c->file);
     case kRecordBodyText:
         doc->loadOnDemand = 0;
         return ReadBodyText(doc, &doc->body, kStoryBody, doc, c->file, nullptr);
@@ -129,4 +136,13 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     }
 }
 
-int32_t FinishNativeRecords(Document*) { return 1; }
+void ForgetFormatRecords(Document* doc) {
+    if (doc->formatRecords.items) PoolFree(doc->formatRecords.items);
+    doc->formatRecords.items = nullptr;
+    doc->formatRecords.count = 0;
+}
+
+int32_t FinishNativeRecords(Document* doc) {
+    if (doc->formatRecords.count == 0 && !AddDefaultFormatRecord(doc)) return 0;
+    return 1;
+}

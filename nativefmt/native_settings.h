@@ -16,6 +16,8 @@ struct NativeRecordContext {
 
 // 1 or 0; a type without a reader succeeds without reading.
 int32_t ReadNativeSettingsRecord(NativeRecordContext* context, uint16_t type);
+// The format-record table goes before the records are read.
+void ForgetFormatRecords(Document* doc);
 // After the records: what the reading order leaves to the end.
 int32_t FinishNativeRecords(Document* doc);
 

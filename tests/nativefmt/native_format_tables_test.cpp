@@ -1,0 +1,185 @@
+// Format tables in their current and older stored forms.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docmodel/char_attribute_set.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "nativefmt/load_dispatch.h"
+#include "nativefmt/native_format_tables.h"
+#include "nativefmt/native_reader.h"
+#include "shell/document_heaps.h"
+#include "shell/format_records.h"
+#include "tests/support/native_writer.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+struct DocDeleter {
+    void operator()(Document* d) const { FreeDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+void Quiet(uint32_t, const wchar_t*) {}
+
+class NativeTables : public ::testing::Test {
+protected:
+    void SetUp() override { SetLoadMessageHook(Quiet); }
+    void TearDown() override { SetLoadMessageHook(nullptr); }
+
+    int32_t Load(int version, bool swapped, std::vector<NativeRecord> records, DocPtr* doc) {
+        NativeFileSpec spec;
+        spec.major = uint16_t(version / 100);
+        spec.minor = uint16_t(version % 100);
+        spec.swapped = swapped;
+        records.insert(records.begin(), NativeRecord{17, 2, NativeBytes(swapped).U16(0).Bytes()});
+        spec.records = records;
+        std::string bytes = BuildNativeFile(spec);
+        std::wstring path = scratch.File(L"tables.qld");
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+        CloseHandle(f);
+        doc->reset(NewDocument(nullptr, 0));
+        wchar_t buffer[261];
+        wcscpy(buffer, path.c_str());
+        return LoadDocumentByType(doc->get(), buffer, 0, 1);
+    }
+
+    ScratchFolder scratch;
+};
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s += char(v);
+    return s;
+}
+
+TEST_F(NativeTables, CharacterFormatsOfEveryStoredForm) {
+    // Style 1, font 2, size 200, colour 3 in every form; flag word 0x0087
+    // (weight 7, italic) where the form has one.
+    struct Case {
+        int version;
+        std::string entry;
+        uint16_t language;
+    };
+    const Case cases[] = {
+        {199, Bytes({1, 0, 2, 0, 200, 0, 0x87, 0, 0, 0, 3, 60, 70, 0xFF, 0, 9}), 0},
+        {300, Bytes({1, 0, 2, 0, 200, 0, 3, 0, 0x87, 0, 0, 0, 50, 50, 0, 0, 9}), 0},
+        {305, Bytes({1, 0, 2, 0, 200, 0, 3, 0, 0, 0, 0, 0, 0x87, 0, 0, 0, 50, 50, 0, 0, 9}), 0},
+        {308, Bytes({1, 0, 2, 0, 200, 0, 3, 0, 0, 0, 0, 0, 0x87, 0, 0, 0, 0, 50, 50, 0, 9, 0, 9}), 0x0409},
+        {309, Bytes({1, 0, 2, 0, 200, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0x87, 0, 0, 0, 0, 50, 50, 0, 9, 0, 9}), 0x0409},
+        {314, Bytes({1, 0, 2, 0, 200, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x87, 0, 0, 0, 0, 50, 50, 0, 2, 0, 9}),
+         0x0407},
+        {315, Bytes({1, 0, 2, 0, 200, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x87, 0, 0, 0, 0, 50, 50, 0, 2, 0, 9, 0}),
+         0x0407},
+    };
+    for (const Case& c : cases) {
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.version << (swapped ? " swapped" : ""));
+            std::string entry = c.entry;
+            if (swapped)
+                for (int w = 0; w < 5; ++w) std::swap(entry[size_t(2 * w)], entry[size_t(2 * w + 1)]);
+            DocPtr doc;
+            ASSERT_EQ(Load(c.version, swapped, {{1, 1, entry}}, &doc), 1);
+            ASSERT_EQ(doc->charFormats.count, 1);
+            const CharFormat& f = doc->charFormats.items[0];
+            EXPECT_EQ(f.charStyle, 1);
+            EXPECT_EQ(f.westernFont, 2);
+            EXPECT_EQ(f.westernSize, 200);
+            EXPECT_EQ(f.asianFont, 2);
+            EXPECT_EQ(f.complexSize, 200);
+            EXPECT_EQ(f.textColour, 3);
+            EXPECT_EQ(f.attrFlags, 0x87);
+            EXPECT_EQ(f.extraFlags, 0x0F);  // bold and italic for the other scripts
+            EXPECT_EQ(uint16_t(f.westernLanguage), c.language);
+            EXPECT_EQ(uint16_t(f.asianLanguage), 0x0400);
+            EXPECT_EQ(f.fontCacheSlot, 9);
+            if (c.version < 200) {
+                EXPECT_EQ(f.attrByteB, 10);
+                EXPECT_EQ(f.attrByteC, 20);
+                EXPECT_EQ(f.raisedSize, 80);
+            }
+        }
+    }
+    // The current form is the record's own image; byte 44 is not kept.
+    std::string image(48, '\0');
+    for (int i = 0; i < 48; ++i) image[size_t(i)] = char(i + 1);
+    DocPtr doc;
+    ASSERT_EQ(Load(317, false, {{1, 1, image}}, &doc), 1);
+    const CharFormat& f = doc->charFormats.items[0];
+    EXPECT_EQ(uint16_t(f.charStyle), 0x0201);
+    EXPECT_EQ(uint16_t(f.formatRevision), 0x201F);
+    EXPECT_EQ(f.extraMask, 0x2827);
+    EXPECT_EQ(f.raisedSize, 44);
+    EXPECT_EQ(f.attrByteE, 0);
+    EXPECT_EQ(f.baselineShift, 46);
+    EXPECT_EQ(f.reserved, 48);
+}
+
+TEST_F(NativeTables, FontNamesAndScriptWords) {
+    std::string wide(64, '\0');
+    const wchar_t* name = L"Arial CE";
+    for (int i = 0; name[i]; ++i) wide[size_t(2 * i)] = char(name[i]);
+    wide[62] = char(238);
+    std::string narrow;
+    for (const char* n : {"Arial CE", "Times New Roman", "Courier New Greek"}) {
+        std::string e(32, '\0');
+        memcpy(&e[0], n, strlen(n));
+        narrow += e;
+    }
+    DocPtr doc;
+    ASSERT_EQ(Load(315, false, {{0, 1, wide}}, &doc), 1);
+    EXPECT_STREQ(doc->fonts.items[0].name, L"Arial CE");
+    EXPECT_EQ(doc->fonts.items[0].charset, 238);
+    ASSERT_EQ(Load(314, false, {{0, 3, narrow}}, &doc), 1);
+    ASSERT_EQ(doc->fonts.count, 3);
+    EXPECT_STREQ(doc->fonts.items[0].name, L"Arial");
+    EXPECT_EQ(doc->fonts.items[0].charset, 238);
+    EXPECT_STREQ(doc->fonts.items[1].name, L"Times New Roman");
+    EXPECT_EQ(doc->fonts.items[1].charset, 0);
+    EXPECT_STREQ(doc->fonts.items[2].name, L"Courier New Greek");  // the word after the first space decides
+}
+
+TEST_F(NativeTables, AttributeSetsAndFormatRecords) {
+    std::string current(44, '\0');
+    current[0] = 5;
+    current[26] = 0x07;
+    current[39] = char(-20);
+    current[42] = 1;
+    std::string old(24, '\0');
+    old[2] = 4;
+    old[12] = 0x80;  // italic
+    old[20] = char(0xFF);
+    std::string records = Bytes({0x41, 0, 1, 0, 2, 0, 3, 0, 4, 0, 7, 0});
+    DocPtr doc;
+    ASSERT_EQ(Load(317, false, {{46, 1, current}, {27, 1, records}}, &doc), 1);
+    EXPECT_EQ(doc->attributeSets.items[0].fields[0], 5);
+    EXPECT_EQ(doc->attributeSets.items[0].attrFlags, 7);
+    EXPECT_EQ(doc->attributeSets.items[0].baselineShift, -20);
+    EXPECT_EQ(doc->attributeSets.items[0].slotFlags, kAttrSetFree);
+    ASSERT_EQ(doc->formatRecords.count, 1);
+    EXPECT_EQ(doc->formatRecords.items[0].flags, 0x41);
+    EXPECT_EQ(doc->formatRecords.items[0].values[3], 4);
+    EXPECT_EQ(doc->formatRecords.items[0].attributeSet, 7);
+    ASSERT_EQ(Load(316, false, {{46, 1, old}}, &doc), 1);
+    const CharAttributeSet& s = doc->attributeSets.items[0];
+    EXPECT_EQ(s.fields[1], 4);
+    EXPECT_EQ(uint16_t(s.fields[6]), 0x8000);  // language 255: not set
+    EXPECT_EQ(uint16_t(s.fields[12]), 0x8000);
+    EXPECT_EQ(s.extraFlags, 0x0A);
+    // Without its own record the document gets the default format record.
+    EXPECT_GE(doc->formatRecords.count, 1);
+
+    // A count that the file can't hold is refused before any memory.
+    EXPECT_EQ(Load(317, false, {{1, 0xFFFF, current}}, &doc), 0);
+    EXPECT_EQ(Load(317, false, {{0, 0xFFFF, current}}, &doc), 0);
+}
+
+}  // namespace
