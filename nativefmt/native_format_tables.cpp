@@ -12,6 +12,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/para_format.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
@@ -110,6 +111,7 @@ void ImageToCharFormat(const uint8_t* image, CharFormat* f) {
     f->reserved = image[47];
 }
 static_assert(offsetof(CharFormat, formatRevision) == 30, "sixteen leading 16-bit fields");
+static_assert(offsetof(ParaFormat, formatRevision) == 38, "seventeen 16-bit fields from offset 6");
 
 bool IsScriptWord(const wchar_t* word, uint8_t* charset) {
     static const struct {
@@ -325,5 +327,58 @@ int32_t ReadFormatRecords(Document* doc, int32_t count, FileObject* file) {
         table[i].attributeSet = LoadI16(raw + 10);
     }
     ReplaceTable(&doc->formatRecords, table, count);
+    return 1;
+}
+
+int32_t ParaFormatStoredSize(int32_t version) {
+    if (version >= 313) return 40;
+    if (version == 312) return 32;
+    return 28;
+}
+
+int32_t ReadParaFormats(Document* doc, int32_t count, FileObject* file) {
+    int32_t version = doc->fileVersion;
+    int32_t stored = ParaFormatStoredSize(version);
+    if (!FitsInFile(file, count, stored)) return ReportNativeShortRead();
+    ParaFormat* table = NewTable<ParaFormat>(doc, count);
+    if (!table) return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t raw[40] = {};
+        if (!ReadBytesOrReport(file, raw, stored)) {
+            PoolFree(table);
+            return 0;
+        }
+        uint8_t image[40] = {};
+        if (version >= 316) {
+            memcpy(image, raw, 40);
+        } else {
+            // The head: flags (one byte before 2.00), a widened byte and
+            // the outline level; then the 16-bit fields from offset 6.
+            if (version < 200) {
+                image[0] = raw[0];
+                if (raw[3]) StoreU16(image, uint16_t(LoadU16(image) | kParaFormatFree));
+            } else {
+                image[0] = raw[0];
+                image[1] = raw[1];
+            }
+            image[2] = raw[version < 200 ? 1 : 2];
+            image[4] = raw[version < 200 ? 2 : 3];
+            // 3.13 to 3.15 store eighteen words from 4, of which the
+            // seventeen fields from 6 to 38 take the first seventeen.
+            int32_t words = version >= 313 ? 17 : 12;
+            memcpy(image + 6, raw + 4, size_t(words) * 2);
+        }
+        if (doc->byteSwapped) SwapWordBytes(image + 6, 12);
+        ParaFormat* f = &table[i];
+        f->flags = LoadU16(image);
+        f->mask = LoadU16(image + 2);
+        f->outlineLevel = image[4];
+        f->pad = image[5];
+        int16_t* fields = &f->leftIndent;  // the seventeen 16-bit fields from offset 6, in order
+        for (int k = 0; k < 17; ++k) fields[k] = LoadI16(image + 6 + 2 * k);
+        uint16_t spacing = uint16_t(f->lineSpacing);
+        if ((spacing & 0x3FFF) < 30) f->lineSpacing = int16_t((spacing & 0xC000) | 100);
+    }
+    ReplaceTable(&doc->paraFormats, table, count);
     return 1;
 }

@@ -11,6 +11,8 @@ int32_t ReadFontTable(Document* doc, int32_t count, FileObject* file);
 int32_t ReadCharFormats(Document* doc, int32_t count, FileObject* file);
 int32_t ReadCharAttributeSets(Document* doc, int32_t count, FileObject* file);
 int32_t ReadFormatRecords(Document* doc, int32_t count, FileObject* file);
+int32_t ReadParaFormats(Document* doc, int32_t count, FileObject* file);
+int32_t ParaFormatStoredSize(int32_t version);
 
 // Old one-byte language codes: place 1 in formats and attribute sets,
 // 0 in format instructions of the text.

@@ -93,6 +93,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordOptionWords: return ReadOptionWords(c);
     case kRecordFonts: return ReadFontTable(doc, c->parameter, c->file);
     case kRecordCharFormats: return ReadCharFormats(doc, c->parameter, c->file);
+    case kRecordParaFormats: return ReadParaFormats(doc, c->parameter, c->file);
     case kRecordAttributeSets: return ReadCharAttributeSets(doc, c->parameter, c->file);
     case kRecordFormatRecords: return ReadFormatRecords(doc, c->parameter, c->file);
     case kRecordBodyText:

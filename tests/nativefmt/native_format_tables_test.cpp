@@ -11,6 +11,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/para_format.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_format_tables.h"
 #include "nativefmt/native_reader.h"
@@ -121,6 +122,40 @@ TEST_F(NativeTables, CharacterFormatsOfEveryStoredForm) {
     EXPECT_EQ(f.attrByteE, 0);
     EXPECT_EQ(f.baselineShift, 46);
     EXPECT_EQ(f.reserved, 48);
+}
+
+TEST_F(NativeTables, ParagraphFormatsOfEveryStoredForm) {
+    // Flags 0x0041, outline level 2, left indent 300, line spacing 0
+    // (which reads as 100 percent), character format 4, revision 9 where
+    // the form has one.
+    for (int version : {199, 200, 311, 312, 313, 315, 316, 319}) {
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << version << (swapped ? " swapped" : ""));
+            int32_t size = ParaFormatStoredSize(version);
+            std::string e(size_t(size), '\0');
+            int wordsAt = version >= 316 ? 6 : 4;
+            e[0] = 0x41;
+            if (version >= 316) e[4] = 2;
+            else e[size_t(version < 200 ? 2 : 3)] = 2;
+            auto word = [&](int field, uint16_t v) {  // field offset in the current form
+                size_t at = size_t(wordsAt + field - 6);
+                e[at] = char(swapped ? v >> 8 : v & 0xFF);
+                e[at + 1] = char(swapped ? v & 0xFF : v >> 8);
+            };
+            word(6, 300);
+            word(20, 4);
+            if (size == 40) e[size_t(wordsAt + 38 - 6)] = 9;  // past the swapped words: as stored
+            DocPtr doc;
+            ASSERT_EQ(Load(version, swapped, {{2, 1, e}}, &doc), 1);
+            const ParaFormat& f = doc->paraFormats.items[0];
+            EXPECT_EQ(f.flags, 0x41);
+            EXPECT_EQ(f.outlineLevel, 2);
+            EXPECT_EQ(f.leftIndent, 300);
+            EXPECT_EQ(f.lineSpacing, 100);
+            EXPECT_EQ(f.markFormat, 4);
+            EXPECT_EQ(f.formatRevision, size == 40 ? 9 : 0);
+        }
+    }
 }
 
 TEST_F(NativeTables, FontNamesAndScriptWords) {
