@@ -14,6 +14,7 @@
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/document_protection.h"
 #include "nativefmt/load_dispatch.h"
+#include "nativefmt/native_openable.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
 #include "tests/support/native_writer.h"
@@ -382,6 +383,46 @@ TEST(NativeByteSwap, TextStreamNumbersAreFixedWhereTheRecordsStand) {
     wchar_t cut[] = {3, swap(200), 2, 0};
     SwapTextStreamNumbers(cut, 4);
     EXPECT_EQ(cut[1], 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NativeOpenable, LockedOrPasswordProtectedFilesAreNamed) {
+    ScratchFolder scratch;
+    auto write = [&](const wchar_t* name, const std::string& bytes) {
+        std::wstring path = scratch.File(name);
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+        CloseHandle(f);
+        return path;
+    };
+    auto file = [](uint16_t kind, uint16_t minor, const wchar_t* open, uint8_t scramble) {
+        NativeFileSpec spec;
+        spec.kind = kind;
+        spec.minor = minor;
+        spec.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
+        spec.records.push_back({38, 0, NativeProtectionRecord(scramble, open, L"x", 300 + minor, false)});
+        return BuildNativeFile(spec);
+    };
+    EXPECT_EQ(CheckDocumentOpenable(write(L"a.qld", file(14, 15, L"pw", 0)).c_str(), false), kTextNeedsPassword);
+    EXPECT_EQ(CheckDocumentOpenable(write(L"b.qld", file(15, 9, L"pw", 1)).c_str(), false), kTextNeedsPassword);
+    EXPECT_EQ(CheckDocumentOpenable(write(L"c.qld", file(15, 15, nullptr, 0)).c_str(), false), 0u);
+    EXPECT_EQ(CheckDocumentOpenable(write(L"d.qld", file(0, 15, L"pw", 0)).c_str(), false), 0u);  // kind 0 isn't checked
+    // Another program holds the file and lets others only read it.
+    std::wstring locked = write(L"e.qld", file(14, 15, nullptr, 0));
+    HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CheckDocumentOpenable(locked.c_str(), false), kTextFileLocked);
+    CloseHandle(holder);
+    EXPECT_EQ(CheckDocumentOpenable(scratch.File(L"missing.qld").c_str(), false), 0u);
+    // A directory that runs past the end ends the check quietly.
+    NativeFileSpec damaged;
+    damaged.kind = 14;
+    damaged.countOverride = 0xFFFF;
+    EXPECT_EQ(CheckDocumentOpenable(write(L"f.qld", BuildNativeFile(damaged)).c_str(), false), 0u);
 }
 
 }  // namespace
