@@ -8,6 +8,7 @@
 #include "docmodel/story.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_body_text.h"
+#include "nativefmt/native_borders.h"
 #include "nativefmt/native_format_tables.h"
 #include "base/memory.h"
 #include "shell/format_records.h"
@@ -94,6 +95,8 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordFonts: return ReadFontTable(doc, c->parameter, c->file);
     case kRecordCharFormats: return ReadCharFormats(doc, c->parameter, c->file);
     case kRecordParaFormats: return ReadParaFormats(doc, c->parameter, c->file);
+    case kRecordBorders: return ReadBorderFormats(doc, c->parameter, c->file);
+    case kRecordObjectFormats: return ReadObjectFormats(doc, c->parameter, c->file);
     case kRecordAttributeSets: return ReadCharAttributeSets(doc, c->parameter, c->file);
     case kRecordFormatRecords: return ReadFormatRecords(doc, c->parameter, c->file);
     case kRecordBodyText:

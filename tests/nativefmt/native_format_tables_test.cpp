@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/border_format.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -215,6 +216,94 @@ TEST_F(NativeTables, AttributeSetsAndFormatRecords) {
     // A count that the file can't hold is refused before any memory.
     EXPECT_EQ(Load(317, false, {{1, 0xFFFF, current}}, &doc), 0);
     EXPECT_EQ(Load(317, false, {{0, 0xFFFF, current}}, &doc), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NativeTables, BorderAndObjectFormatsOfEveryStoredForm) {
+    // Current form: a double top line (widths 10 and 30), distances, a
+    // tint shading and the free flag.
+    auto current = [](bool swapped) {
+        std::string e(70, '\0');
+        auto put = [&](size_t at, uint16_t v, bool swap) {
+            e[at] = char(swap ? v >> 8 : v & 0xFF);
+            e[at + 1] = char(swap ? v & 0xFF : v >> 8);
+        };
+        e[10] = 2;                 // top line of the set: double
+        put(12, 10, swapped);      // width
+        put(14, 5, swapped);       // gap
+        put(16, 30, swapped);      // second width
+        put(18, 4, false);         // colour, never swapped
+        for (int k = 0; k < 4; ++k) put(size_t(52 + 2 * k), uint16_t(100 + k), swapped);
+        e[61] = 1;  // pattern: tint
+        e[62] = 25;
+        put(64, 3, false);
+        put(66, 5, false);
+        e[69] = char(0x81);
+        return e;
+    };
+    for (int version : {313, 317}) {
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << version << (swapped ? " swapped" : ""));
+            DocPtr doc;
+            ASSERT_EQ(Load(version, swapped, {{8, 1, current(swapped)}}, &doc), 1);
+            const BorderFormat& f = doc->borderFormats.items[0];
+            EXPECT_EQ(f.borders.top.type, 2);
+            EXPECT_EQ(f.borders.top.width, 10);
+            EXPECT_EQ(f.borders.top.secondWidth, 30);
+            EXPECT_EQ(f.borders.top.colour, 4);
+            EXPECT_EQ(f.distances[3], 103);
+            EXPECT_EQ(f.shading.pattern, 1);
+            EXPECT_EQ(f.shading.colour2, 5);
+            EXPECT_EQ(f.flags, 0x81);
+        }
+    }
+    // Before 3.11 double lines have their widths the other way round,
+    // before 3.10 only the free flag stays, before 3.13 a tint's second
+    // colour is 7.
+    DocPtr doc;
+    ASSERT_EQ(Load(309, false, {{8, 1, current(false)}}, &doc), 1);
+    EXPECT_EQ(doc->borderFormats.items[0].borders.top.width, 30);
+    EXPECT_EQ(doc->borderFormats.items[0].flags, 0x80);
+    EXPECT_EQ(doc->borderFormats.items[0].shading.colour2, 7);
+
+    // 2.00 to 2.99: old 8-byte lines, a three-byte shading.
+    std::string old(56, '\0');
+    old[8] = 1;      // set's top line: single
+    old[9] = 6;      // its colour
+    old[10] = 20;    // width
+    old[42] = 50;    // first distance
+    old[50] = 0x21;  // colours 1 and 2
+    old[51] = 3;     // pattern
+    old[52] = 40;
+    old[55] = char(0x80);
+    ASSERT_EQ(Load(250, false, {{8, 1, old}}, &doc), 1);
+    const BorderFormat& f = doc->borderFormats.items[0];
+    EXPECT_EQ(f.borders.top.type, 1);
+    EXPECT_EQ(f.borders.top.colour, 6);
+    EXPECT_EQ(f.borders.top.width, 20);
+    EXPECT_EQ(f.distances[0], 50);
+    EXPECT_EQ(f.shading.colour1, 1);
+    EXPECT_EQ(f.shading.colour2, 2);
+    EXPECT_EQ(f.shading.pattern, 3);
+    EXPECT_EQ(f.shading.percent2, 40);
+    EXPECT_EQ(f.flags, 0x80);
+
+    // Before 2.00 the set's word colours all lines; a two-byte shading of
+    // value 51 is a 50 percent tint.
+    std::string oldest(38, '\0');
+    oldest[0] = 1;
+    oldest[32] = 9;   // the colour of every line
+    oldest[35] = 51;
+    ASSERT_EQ(Load(199, false, {{25, 1, oldest}}, &doc), 1);
+    const ObjectFormat& o = doc->objectFormats.items[0];
+    EXPECT_EQ(o.borders.top.colour, 9);
+    EXPECT_EQ(o.borders.right.colour, 9);
+    EXPECT_EQ(o.borders.word, 0);
+    EXPECT_EQ(o.shading.pattern, 1);
+    EXPECT_EQ(o.shading.percent, 50);
 }
 
 }  // namespace
