@@ -145,7 +145,7 @@ FileContentClass ClassifyZip(const uint8_t* d, int32_t n) {
     return content ? kContentOpenDocument : kContentOtherZip;
 }
 
-bool IsPicture(const uint8_t* d, int32_t n, int32_t fileSize) {
+bool IsPicture(const uint8_t* d, int32_t n) {
     if (n >= 14 && d[0] == 'B' && d[1] == 'M') return true;
     if (StartsWith(d, n, "GIF87a") || StartsWith(d, n, "GIF89a")) return true;
     if (StartsWith(d, n, "\x89PNG\r\n\x1a\n")) return true;
@@ -184,7 +184,6 @@ bool IsPicture(const uint8_t* d, int32_t n, int32_t fileSize) {
     }
     // Targa has no signature: a newer file ends in its footer, an older one
     // is judged by a consistent header.
-    (void)fileSize;
     if (n >= 18) {
         uint8_t mapType = d[1], imageType = d[2], depth = d[16];
         bool knownType = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 || imageType == 10 ||
@@ -331,7 +330,7 @@ FileContentClass ClassifyFileContent(const wchar_t* path) {
         else if (IsCompoundSignature(d, n)) result = ClassifyCompound(path, d, n);
         else if (IsOldWord(d, n)) result = kContentOldWord;
         else if (n >= 4 && LoadU32(d) == 0x04034B50) result = ClassifyZip(d, n);
-        else if (IsPicture(d, n, head.fileSize)) result = kContentPicture;
+        else if (IsPicture(d, n)) result = kContentPicture;
         else if (IsDbaseTable(d, n) || IsDbaseMemo(d, n, head.fileSize)) result = kContentDatabase;
         else {
             char* text = static_cast<char*>(AllocMem(uint32_t(n + 1)));

@@ -104,7 +104,6 @@ struct KnownDeparture {
 const KnownDeparture kDepartures[] = {
     {"doc/lo_hostile_ww8_redline-1.doc", kContentDamagedCompound, "compound directory damaged"},
     {"doc95/lo_hostile_ww6_ofz-redlining-1.doc", kContentDamagedCompound, "compound directory damaged"},
-    {"doc95/lo_hostile_ww6_ofz45140-1.doc", kContentDamagedCompound, "compound sector truncated"},
     {"odt/tika_testODTnotaZipFile.odt", kContentText, "a line of text, not a package"},
     {"doc/trunc_poi_simple_4096.doc", kContentDamagedCompound, "cut before its directory"},
     {"doc95/trunc_poi_Word6_sections2_half.doc", kContentDamagedCompound, "cut before its directory"},
