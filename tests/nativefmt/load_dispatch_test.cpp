@@ -191,3 +191,38 @@ TEST_F(LoadDispatch, ReadersNotBuiltYetAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every corpus file, hostile ones included, goes through the dispatch
+// with no reader built: each ends reported, none crashes or hangs.
+TEST_F(LoadDispatch, EveryCorpusFileEndsReported) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "the corpus folder is absent";
+    std::vector<std::wstring> files;
+    std::vector<std::wstring> folders = {CorpusPath(L"")};
+    while (!folders.empty()) {
+        std::wstring dir = folders.back();
+        folders.pop_back();
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) continue;
+        do {
+            std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) folders.push_back(dir + L"\\" + name);
+            else if (wcslen((dir + L"\\" + name).c_str()) < 250) files.push_back(dir + L"\\" + name);
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    ASSERT_GT(files.size(), 300u);
+    DWORD start = GetTickCount();
+    for (const std::wstring& path : files) {
+        gMessages.clear();
+        DocPtr doc;
+        EXPECT_EQ(Load(path, 0, &doc), 0);
+        EXPECT_EQ(gMessages.size(), 1u);
+    }
+    EXPECT_LT(GetTickCount() - start, 60000u);
+}
+
+}  // namespace
