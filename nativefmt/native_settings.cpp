@@ -11,6 +11,9 @@
 #include "nativefmt/native_borders.h"
 #include "nativefmt/native_format_tables.h"
 #include "base/memory.h"
+#include "base/code_pages.h"
+#include "base/time_values.h"
+#include "shell/document_heaps.h"
 #include "shell/format_records.h"
 #include "nativefmt/native_reader.h"
 
@@ -77,6 +80,52 @@ int32_t CheckRecordFits(NativeRecordContext* c, int64_t bytes) {
     return 1;
 }
 
+// A text of 64 units: UTF-16 from 3.15, 8-bit before (widened). A failed
+// read leaves it empty.
+wchar_t* ReadEditorText(NativeRecordContext* c) {
+    Document* doc = c->doc;
+    auto* text = static_cast<wchar_t*>(AllocDocumentBlock(doc, 64 * sizeof(wchar_t)));
+    if (!text) return nullptr;
+    memset(text, 0, 64 * sizeof(wchar_t));
+    uint8_t raw[128];
+    bool wide = doc->fileVersion >= 315;
+    if (ReadBytes(c->file, raw, wide ? 128 : 64)) {
+        for (int i = 0; i < 63; ++i) text[i] = wide ? wchar_t(LoadU16(raw + 2 * i)) : wchar_t(raw[i]);
+        if (!wide) {
+            char narrow[65] = {};
+            memcpy(narrow, raw, 64);
+            int length = int(strnlen(narrow, 63));
+            memset(text, 0, 64 * sizeof(wchar_t));
+            if (length) MultiByteToWide(0, narrow, length, text, 63);
+        }
+        text[63] = 0;
+    }
+    return text;
+}
+
+// Times of the last saving and printing, then the last and first names of
+// whoever saved the document last. The record always succeeds.
+int32_t ReadTimesAndEditor(NativeRecordContext* c) {
+    Document* doc = c->doc;
+    uint8_t times[8];
+    int32_t now = 0;
+    GetCurrentTime(&now);
+    int32_t saved = ReadBytes(c->file, times, 4) ? LoadI32(times) : now;
+    int32_t printed = ReadBytes(c->file, times + 4, 4) ? LoadI32(times + 4) : now;
+    // A copy keeps the time of loading.
+    if (!(doc->fileFlags & kNativeLoadedAsCopy)) {
+        doc->modificationTime = saved;
+        doc->otherTime = printed;
+    }
+    for (wchar_t*& text : doc->statisticsTexts) {
+        if (text) PoolFree(text);
+        text = nullptr;
+    }
+    doc->statisticsTexts[0] = ReadEditorText(c);
+    doc->statisticsTexts[1] = ReadEditorText(c);
+    return 1;
+}
+
 }  // namespace
 
 void SetDocumentLoadedAsCopy(Document* doc, bool asCopy) {
@@ -92,6 +141,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     uint8_t data[16];
     switch (type) {
     case kRecordOptionWords: return ReadOptionWords(c);
+    case kRecordTimes: return ReadTimesAndEditor(c);
     case kRecordFonts: return ReadFontTable(doc, c->parameter, c->file);
     case kRecordCharFormats: return ReadCharFormats(doc, c->parameter, c->file);
     case kRecordParaFormats: return ReadParaFormats(doc, c->parameter, c->file);

@@ -426,3 +426,40 @@ TEST(NativeOpenable, LockedOrPasswordProtectedFilesAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NativeLoad, TimesAndLastEditor) {
+    for (int minor : {14, 15}) {
+        SCOPED_TRACE(minor);
+        NativeBytes r(false);
+        r.U32(1000000).U32(2000000);
+        std::string names;
+        for (const wchar_t* name : {L"Brandt", L"Ilse"}) {
+            std::string t(minor >= 15 ? 128 : 64, '\0');
+            for (int i = 0; name[i]; ++i) t[size_t(minor >= 15 ? 2 * i : i)] = char(name[i]);
+            names += t;
+        }
+        NativeFileSpec spec;
+        spec.minor = uint16_t(minor);
+        spec.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
+        spec.records.push_back({39, 0, r.Raw(names).Bytes()});
+        DocPtr doc;
+        ASSERT_EQ(Load(BuildNativeFile(spec), &doc, 0, 0), 1);
+        EXPECT_EQ(doc->modificationTime, 1000000);
+        EXPECT_EQ(doc->otherTime, 2000000);
+        ASSERT_NE(doc->statisticsTexts[0], nullptr);
+        EXPECT_STREQ(doc->statisticsTexts[0], L"Brandt");
+        EXPECT_STREQ(doc->statisticsTexts[1], L"Ilse");
+        // Loaded as a copy, the document carries the time of loading.
+        ASSERT_EQ(Load(BuildNativeFile(spec), &doc, 0, 1), 1);
+        EXPECT_NE(doc->modificationTime, 1000000);
+        EXPECT_EQ(doc->modificationTime, doc->creationTime);
+        // A record cut short still succeeds and leaves the names empty.
+        spec.records[1].bytes = NativeBytes(false).U32(5).Bytes();
+        ASSERT_EQ(Load(BuildNativeFile(spec), &doc, 0, 0), 1);
+        EXPECT_STREQ(doc->statisticsTexts[1], L"");
+    }
+}
+
+}  // namespace
