@@ -4,6 +4,7 @@
 #include "nativefmt/file_detect.h"
 
 #include <objbase.h>
+#include <windows.h>
 
 #include <cstring>
 
@@ -27,6 +28,20 @@ bool HasNativeKind(uint16_t kind) { return kind == 0 || kind == 7 || kind == 14 
 
 uint16_t SwappedWord(uint16_t v) { return uint16_t((v >> 8) | (v << 8)); }
 
+// Another program (a scanner, a backup) may hold the file for a moment:
+// an existing file that does not open is tried again for up to two
+// seconds.
+constexpr int kOpenAttempts = 80;
+constexpr DWORD kOpenRetryMs = 25;
+
+FileObject* OpenForReading(const wchar_t* path) {
+    for (int attempt = 1;; ++attempt) {
+        FileObject* file = FileOpen(path, L"rb");
+        if (file || attempt >= kOpenAttempts || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return file;
+        Sleep(kOpenRetryMs);
+    }
+}
+
 struct FileHead {
     uint8_t* data;
     int32_t size;      // bytes read, at most kHeadBytes
@@ -37,7 +52,7 @@ bool ReadHead(const wchar_t* path, FileHead* head) {
     head->data = nullptr;
     head->size = 0;
     head->fileSize = 0;
-    FileObject* file = FileOpen(path, L"rb");
+    FileObject* file = OpenForReading(path);
     if (!file) return false;
     head->fileSize = GetFileObjectSize(file);
     int32_t want = head->fileSize > 0 && head->fileSize < kHeadBytes ? head->fileSize : kHeadBytes;
@@ -66,7 +81,7 @@ bool FirstDirectorySectorNamesWordStream(const wchar_t* path, const uint8_t* hea
     uint32_t first = LoadU32(header + 48);
     if (first >= 0xFFFFFFFAu) return false;
     int64_t offset = (int64_t(first) + 1) * sectorSize;
-    FileObject* file = FileOpen(path, L"rb");
+    FileObject* file = OpenForReading(path);
     if (!file) return false;
     bool found = false;
     uint8_t* sector = static_cast<uint8_t*>(AllocMem(sectorSize));
@@ -88,7 +103,12 @@ bool FirstDirectorySectorNamesWordStream(const wchar_t* path, const uint8_t* hea
 
 FileContentClass ClassifyCompound(const wchar_t* path, const uint8_t* header, int32_t headerSize) {
     StorageRef* root = nullptr;
-    if (OpenCompoundStorage(path, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root) != S_OK || !root)
+    HRESULT opened = STG_E_SHAREVIOLATION;
+    for (int attempt = 1; attempt <= kOpenAttempts && opened == STG_E_SHAREVIOLATION; ++attempt) {
+        if (attempt > 1) Sleep(kOpenRetryMs);
+        opened = OpenCompoundStorage(path, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root);
+    }
+    if (opened != S_OK || !root)
         return FirstDirectorySectorNamesWordStream(path, header, headerSize) ? kContentWord : kContentDamagedCompound;
     StreamRef* stream = nullptr;
     HRESULT found = root->OpenStream(L"WordDocument", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream);
@@ -301,7 +321,7 @@ int32_t DetectFileTypeOfBytes(const uint8_t* data, int32_t size) {
 }
 
 int32_t DetectFileType(const wchar_t* path) {
-    FileObject* file = FileOpen(path, L"rb");
+    FileObject* file = OpenForReading(path);
     if (!file) return kDetectedOther;
     uint8_t head[kNativeFileHeaderSize];
     int32_t result = kDetectedOther;
