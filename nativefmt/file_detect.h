@@ -1,0 +1,44 @@
+// Telling a file's type by its content: the native-format and RTF-family
+// test the load dispatch runs first, and the wider classification that
+// picks a reader's route for every other file.
+#pragma once
+#include <cstdint>
+
+// DetectFileType results.
+constexpr int32_t kDetectedNative = 0;
+constexpr int32_t kDetectedRtf = 4;
+constexpr int32_t kDetectedPocketWord = 6;
+constexpr int32_t kDetectedOther = -1;
+
+constexpr uint32_t kNativeMagic = 0xFF00564D;
+constexpr uint32_t kNativeSwappedMagic = 0xFF01564D;
+constexpr int32_t kNativeFileHeaderSize = 12;
+
+// 0 native, 4 RTF, 6 Pocket Word, -1 anything else (also when the file
+// can't be opened or is shorter than the 12-byte header).
+int32_t DetectFileType(const wchar_t* path);
+
+// The same test over bytes already read (at least 12 for a native answer).
+int32_t DetectFileTypeOfBytes(const uint8_t* data, int32_t size);
+
+enum FileContentClass : int32_t {
+    kContentUnknown = 0,
+    kContentNative,
+    kContentRtf,
+    kContentPocketWord,
+    kContentPocketWordInk,
+    kContentWord,            // compound file holding a "WordDocument" stream
+    kContentDamagedCompound, // compound signature, but the file does not open
+    kContentOtherCompound,   // compound file of another program
+    kContentOldWord,         // Word for DOS, Word for Windows 1 and 2
+    kContentOpenDocument,    // OpenDocument or OpenOffice.org text package
+    kContentOtherZip,
+    kContentXml,
+    kContentHtml,
+    kContentPicture,
+    kContentDatabase,        // dBASE tables and their memo files
+    kContentText,
+};
+
+FileContentClass ClassifyFileContent(const wchar_t* path);
+const char* FileContentClassName(FileContentClass value);

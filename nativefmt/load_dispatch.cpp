@@ -1,0 +1,225 @@
+#include "nativefmt/load_dispatch.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "base/byte_order.h"
+#include "base/file_layer.h"
+#include "base/folder_search.h"
+#include "base/paths.h"
+#include "dialogs/formatted_message.h"
+#include "dialogs/message_least.h"
+#include "docmodel/document.h"
+#include "nativefmt/file_detect.h"
+#include "nativefmt/native_reader.h"
+#include "shell/language_file.h"
+
+namespace {
+
+constexpr uint32_t kTextCannotOpen = TEXT_ID(16029);
+constexpr uint32_t kTextNotReadable = TEXT_ID(16030);
+constexpr uint32_t kTextWord2 = TEXT_ID(16031);
+constexpr uint32_t kTextSharingViolation = TEXT_ID(16032);
+
+const ForeignReaders kNoReaders = {};
+const ForeignReaders* gReaders = &kNoReaders;
+LoadMessageHook gMessageHook = nullptr;
+
+void CopyPath(wchar_t* target, int capacity, const wchar_t* source) {
+    wcsncpy(target, source, size_t(capacity - 1));
+    target[capacity - 1] = 0;
+}
+
+// Word recognition: the Word import's own test when it is built, else a
+// compound file holding the Word stream.
+bool IsWordFile(const wchar_t* path, int32_t* version) {
+    *version = 0;
+    if (gReaders->detectWordVersion) return gReaders->detectWordVersion(path, version) != 0;
+    return ClassifyFileContent(path) == kContentWord;
+}
+
+bool CanOpen(const wchar_t* path) {
+    FileObject* file = FileOpen(path, L"rb");
+    if (!file) return false;
+    FileClose(file);
+    return true;
+}
+
+// A reader that is not built yet: the file can't be read, said once.
+int32_t NotReadable(const wchar_t* path) {
+    ShowLoadMessage(kTextNotReadable, path);
+    return 0;
+}
+
+// The converter hook: this system has no converter.
+int32_t ConverterImportHook(const wchar_t*, const wchar_t*, int32_t) { return -1; }
+
+int32_t PlainText(Document* doc, const wchar_t* path, int32_t code) {
+    if (!gReaders->importPlainText) return NotReadable(path);
+    return gReaders->importPlainText(doc, path, code);
+}
+
+// A file the Word import did not take: every other reader in turn.
+int32_t FallbackChain(Document* doc, const wchar_t* path, int32_t typeCode) {
+    int32_t result = 0;
+    if (gReaders->readHtml) result = gReaders->readHtml(doc, path, 0);
+    if (!result && gReaders->importPocketWordInk) result = gReaders->importPocketWordInk(doc, path);
+    if (!result && gReaders->importOpenDocument) result = gReaders->importOpenDocument(doc, path);
+    if (!result && ConverterImportHook(path, nullptr, typeCode) < 0) result = PlainText(doc, path, typeCode);
+    return result;
+}
+
+int32_t WordRoute(Document* doc, const wchar_t* path, int32_t typeCode) {
+    if (!gReaders->importWordDocument) {
+        // Not built yet: a Word file is reported, anything else tries the
+        // other readers as a non-compound file would.
+        int32_t version = 0;
+        if (IsWordFile(path, &version)) return NotReadable(path);
+        return FallbackChain(doc, path, typeCode);
+    }
+    int32_t w = gReaders->importWordDocument(doc, path, nullptr);
+    if (w < 0 || w == kWordCancelled) return 0;
+    if (w == 0) return 1;
+    if (typeCode == kTypeWord && w != kWordNotCompound) {
+        ShowLoadMessage(kTextNotReadable, path);
+        return 0;
+    }
+    return FallbackChain(doc, path, typeCode);
+}
+
+// The native file: header read again, reader called at the document block.
+// The file stays with the document only when it is read-only and not
+// loaded as a copy.
+int32_t ReadNative(Document* doc, FileObject* file, const wchar_t* path, int32_t typeCode, int32_t asCopy,
+                   bool writable) {
+    uint8_t header[kNativeFileHeaderSize];
+    if (FileSeek(file, 0, 0) != 0 || FileRead(header, 1, kNativeFileHeaderSize, file) != kNativeFileHeaderSize) {
+        FileClose(file);
+        return 0;
+    }
+    // A byte-swapped file stores the block offset swapped too; it is read
+    // with the swap flag set rather than refused.
+    bool swapped = LoadU32(header) == kNativeSwappedMagic;
+    uint16_t blockOffset = swapped ? LoadU16BE(header + 4) : LoadU16(header + 4);
+    int32_t result = 0;
+    if (FileSeek(file, blockOffset, 0) == 0)
+        result = ReadNativeDocument(doc, file, path, swapped ? 1 : 0, asCopy);
+    else
+        ShowLoadMessage(kTextNativeShortRead, nullptr);
+    doc->detectedFormat = typeCode == kTypeNativeViewer ? 1 : 0;
+    if (writable || asCopy || !result) {
+        FileClose(file);
+        doc->openFile = nullptr;
+        doc->loadOnDemand = 0;
+    } else {
+        doc->openFile = file;
+    }
+    return result;
+}
+
+}  // namespace
+
+void SetForeignReaders(const ForeignReaders* readers) { gReaders = readers ? readers : &kNoReaders; }
+const ForeignReaders* GetForeignReaders() { return gReaders; }
+
+void SetLoadMessageHook(LoadMessageHook hook) { gMessageHook = hook; }
+
+void ShowLoadMessage(uint32_t textId, const wchar_t* path) {
+    if (gMessageHook) {
+        gMessageHook(textId, path);
+        return;
+    }
+    if (path)
+        ShowFormattedMessage(GetActiveWindow(), textId, kTextErrorTitle, MB_ICONSTOP, path);
+    else
+        ShowErrorMessage(nullptr, textId);
+}
+
+int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCopy) {
+    CopyPath(doc->fileName, 262, path);
+    CopyPath(doc->sourcePath, 261, path);
+    doc->requestedType = int16_t(typeCode);
+    FolderSearch search;
+    if (FindFirstEntry(path, &search, kDosReadOnly | kDosHidden | kDosSystem | kDosArchive)) {
+        wchar_t found[kMaxPathChars + 1];
+        if (MakeSiblingPath(path, found, search.name)) CopyPath(path, kMaxPathChars + 1, found);
+    }
+    EndFind(&search);
+
+    int32_t result = 0;
+    bool decided = false;
+    int32_t wordVersion = 0;
+    if (typeCode != kTypeRawText) {
+        int32_t detected = DetectFileType(path);
+        bool content = detected == kDetectedNative || detected == kDetectedRtf || detected == kDetectedPocketWord;
+        if (content || IsWordFile(path, &wordVersion)) {
+            if (!CanOpen(path)) {
+                ShowLoadMessage(kTextCannotOpen, path);
+                return 0;
+            }
+            DWORD attributes = GetFileAttributesW(path);
+            bool writable = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+            if (!writable) doc->readOnly = 1;
+            if (detected == kDetectedNative) {
+                FileObject* file = FileOpen(path, L"rb");
+                if (!file) return 0;
+                result = ReadNative(doc, file, path, typeCode, asCopy, writable);
+                decided = true;
+            } else if (content) {
+                FileObject* file = FileOpen(path, L"rb");
+                if (!file) {
+                    ShowLoadMessage(kTextCannotOpen, path);
+                    return 0;
+                }
+                doc->fileName[0] = 0;
+                result = gReaders->importRtf ? gReaders->importRtf(doc, file, 0) : NotReadable(path);
+                if (result) doc->detectedFormat = detected;
+                FileClose(file);
+                decided = true;
+            }
+        }
+    }
+    if (!decided) {
+        if (typeCode == kTypeRawText || !IsWordFile(path, &wordVersion)) {
+            wordVersion = 0;
+            if (!CanOpen(path)) {
+                HANDLE probe = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                           0, nullptr);
+                if (probe == INVALID_HANDLE_VALUE) {
+                    ShowLoadMessage(GetLastError() == ERROR_SHARING_VIOLATION ? kTextSharingViolation : kTextCannotOpen,
+                                    path);
+                    return 0;
+                }
+                CloseHandle(probe);
+            }
+        } else if (wordVersion == kWordVersion2) {
+            ShowLoadMessage(kTextWord2, path);
+            return 0;
+        }
+        switch (typeCode) {
+        case kTypeOpenDocument:
+            result = gReaders->importOpenDocument ? gReaders->importOpenDocument(doc, path) : NotReadable(path);
+            break;
+        case kTypePocketWordInk:
+            result = gReaders->importPocketWordInk ? gReaders->importPocketWordInk(doc, path) : NotReadable(path);
+            break;
+        case 7:
+        case 8:
+        case 9:
+        case 14: result = PlainText(doc, path, typeCode); break;
+        case kTypeRawText:
+            result = gReaders->importRawText ? gReaders->importRawText(doc, path) : 0;
+            if (!result) result = PlainText(doc, path, kTypeRawText);
+            break;
+        case kTypeHtml: result = gReaders->readHtml ? gReaders->readHtml(doc, path, 1) : NotReadable(path); break;
+        default: result = WordRoute(doc, path, typeCode); break;
+        }
+    }
+    if (result) {
+        CopyPath(doc->fileName, 262, path);
+        doc->modified = 0;
+    }
+    doc->sourcePath[260] = 0;
+    return result;
+}

@@ -1,0 +1,512 @@
+#include "nativefmt/native_body_text.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "base/code_pages.h"
+#include "base/file_layer.h"
+#include "base/memory.h"
+#include "base/paths.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "nativefmt/byte_swap.h"
+#include "nativefmt/native_reader.h"
+#include "nativefmt/native_settings.h"
+#include "shell/settings.h"
+
+namespace {
+
+int32_t gRepairOptions = -1;
+
+constexpr int32_t kRunBytes = 28;
+constexpr int32_t kPageRecordBytes = 32;
+constexpr int32_t kPageItemBytes = 10;
+
+struct BodyHead {
+    uint32_t count;
+    uint16_t pageRecords;
+    uint16_t storyFlags;
+    uint32_t pagesAt;
+    uint32_t tableAt;
+};
+
+// A zero-filled 8-bit character widened in the ANSI code page.
+uint16_t WidenByte(uint8_t b) {
+    if (b < 0x80) return b;
+    wchar_t unit = 0;
+    char c = char(b);
+    return MultiByteToWide(CP_ACP, &c, 1, &unit, 1) == 1 ? uint16_t(unit) : uint16_t(b);
+}
+
+// Copies `count` units of the payload's 8-bit text at `from` (zero past the
+// payload) into out; returns the units written.
+int32_t TakeText(const uint8_t* g, int32_t length, int32_t from, int32_t count, uint16_t* out) {
+    for (int32_t i = 0; i < count; ++i) {
+        int64_t at = int64_t(from) + i;
+        uint16_t u = at >= 0 && at < length ? WidenByte(g[at]) : 0;
+        if (out) out[i] = u;
+    }
+    return count;
+}
+
+// Copies payload bytes [first, last] as whole units.
+int32_t TakeBytes(const uint8_t* g, int32_t length, int32_t first, int32_t last, uint16_t* out) {
+    int32_t units = (last - first + 2) / 2;
+    for (int32_t i = 0; i < units; ++i) {
+        int32_t at = first + 2 * i;
+        uint8_t lo = at < length ? g[at] : 0, hi = at + 1 <= last && at + 1 < length ? g[at + 1] : 0;
+        if (out) out[i] = uint16_t(lo | (hi << 8));
+    }
+    return units;
+}
+
+uint16_t PayloadWord(const uint8_t* g, int32_t length, int32_t at) {
+    return at + 1 < length ? LoadU16(g + at) : 0;
+}
+
+// The payload of an 8-bit field record widened by its type; the number of
+// payload units (written only when out is given).
+int32_t WidenFieldPayload(int type, const uint8_t* g, int32_t length, uint16_t* out, int32_t version) {
+    int32_t n = 0;
+    auto put = [&](uint16_t v) {
+        if (out) out[n] = v;
+        ++n;
+    };
+    auto bytes = [&](int32_t first, int32_t last) { n += TakeBytes(g, length, first, last, out ? out + n : nullptr); };
+    auto text = [&](int32_t from, int32_t count) { n += TakeText(g, length, from, count, out ? out + n : nullptr); };
+    switch (type) {
+    case 0: {
+        put(6);
+        bytes(2, 9);
+        text(int32_t(PayloadWord(g, length, 0)) - 1, int32_t(PayloadWord(g, length, 2)) + 1);
+        break;
+    }
+    case 1:
+    case 14: bytes(0, 3); text(4, 20); break;
+    case 2: {
+        int32_t a = PayloadWord(g, length, 0), b = PayloadWord(g, length, 2);
+        put(uint16_t(a - 10));
+        put(uint16_t(b + 20));
+        bytes(4, 7);
+        put(length > 9 ? g[9] : 0);
+        text(10, a + b + 10);
+        break;
+    }
+    case 4: bytes(0, 23); text(24, 40); break;
+    case 5:
+    case 6:
+    case 13:
+    case 19:
+    case 20: bytes(0, 1); text(2, 256); break;
+    case 7: bytes(0, 1); text(2, 256); text(258, 52); text(310, 52); break;
+    case 8: bytes(0, 33); text(34, 256); text(290, 102); text(392, 102); break;
+    case 9: put(length > 0 ? g[0] : 0); put(PayloadWord(g, length, 2)); text(6, 64); break;
+    case 10: bytes(0, 9); text(10, 30); break;
+    case 11:
+        if (version >= 310) {
+            bytes(0, 7);
+            text(8, 22);
+        } else {
+            put(PayloadWord(g, length, 0));
+        }
+        break;
+    case 15:
+    case 16: text(0, length); break;
+    default:
+        if (length > 0) bytes(0, length - 1);
+        break;
+    }
+    return n;
+}
+
+bool ReadHead(FileObject* file, Document* doc, BodyHead* head) {
+    uint8_t data[16] = {};
+    int32_t size = doc->fileVersion >= 200 ? 16 : 6;
+    if (!ReadBytesOrReport(file, data, size)) return false;
+    // Only the three leading words have a byte-swapped form.
+    if (doc->byteSwapped) SwapWordBytes(data, 3);
+    head->count = LoadU16(data);
+    if (doc->fileVersion >= 319) head->count |= uint32_t(LoadU16(data + 14)) << 16;
+    head->pageRecords = LoadU16(data + 2);
+    head->storyFlags = LoadU16(data + 4);
+    head->pagesAt = LoadU32(data + 6);
+    head->tableAt = LoadU32(data + 10);
+    return true;
+}
+
+int64_t FileLeft(FileObject* file) {
+    int32_t at = FileTell(file);
+    return at < 0 ? 0 : int64_t(GetFileObjectSize(file)) - at;
+}
+
+bool SeekInside(FileObject* file, uint32_t offset) {
+    if (int64_t(offset) > int64_t(GetFileObjectSize(file)) || FileSeek(file, int32_t(offset), 0) != 0) {
+        ReportNativeShortRead();
+        return false;
+    }
+    return true;
+}
+
+// Repair pass over one paragraph (bits 0x04, 0x08, 0x10).
+void RepairParagraph(Paragraph* para, uint32_t options) {
+    FileObject* dump = nullptr;
+    if (options & kRepairDumpText) {
+        wchar_t path[kMaxPathChars + 16];
+        if (GetCurrentFolder(path, kMaxPathChars)) {
+            SetTrailingBackslash(path, 1);
+            if (wcslen(path) + 10 < kMaxPathChars) {
+                wcscat(path, L"retten.txt");
+                dump = FileOpen(path, L"a+t");
+            }
+        }
+    }
+    uint16_t* t = para->text;
+    int32_t remaining = para->length;
+    int32_t at = 0;
+    while (remaining > 0 && t[at] != 0) {
+        uint16_t code = t[at];
+        int32_t step = 1;
+        if (code == kEscField) {
+            int32_t n = at + 1 < para->length ? t[at + 1] : 0;
+            step = n + kFieldEscOverhead;
+            if (dump) {
+                wchar_t note[24];
+                wsprintfW(note, L"<Fld %d>", at + 4 < para->length ? int(t[at + 4]) : 0);
+                FileWriteWideText(note, dump);
+            }
+            if ((options & kRepairFieldsAsText) && at + step <= para->length) {
+                static const wchar_t kField[] = L"<Fld>";
+                for (int32_t i = 0; i < step; ++i) t[at + i] = i < 5 ? kField[i] : L' ';
+            }
+        } else if (code == kEscFormat) {
+            step = kFormatEscUnits;
+        } else if (code == kEscObject) {
+            step = kObjectEscUnits;
+            if (dump) FileWriteWideText(L"<Obj>", dump);
+            // No object record is held for an item read here: with bit
+            // 0x04 it becomes plain text.
+            if ((options & kRepairObjectsAsText) && at + step <= para->length) {
+                static const wchar_t kObject[] = L"<Obj>";
+                for (int32_t i = 0; i < step; ++i) t[at + i] = kObject[i];
+                para->flags &= uint16_t(~kParaObject);
+            }
+        } else if (dump) {
+            wchar_t one[2] = {wchar_t(code), 0};
+            FileWriteWideText(one, dump);
+        }
+        at += step;
+        remaining -= step;
+    }
+    if (remaining < 0) {
+        para->length = 0;
+        para->text[0] = 0;
+    }
+    if (dump) {
+        FileWriteWideText(L"\r\n", dump);
+        FileClose(dump);
+    }
+}
+
+}  // namespace
+
+uint32_t GetRepairOptions() {
+    if (gRepairOptions < 0) gRepairOptions = GetSettingInt(SettingId(kProgramSectionId), SettingId(18355), 0);
+    return uint32_t(gRepairOptions);
+}
+
+void SetRepairOptions(int32_t options) { gRepairOptions = options; }
+
+int32_t ExpandCompactText(const uint8_t* s, int32_t size, uint16_t* out, int32_t decodedLength, bool swapped) {
+    int32_t n = 0, at = 0;
+    auto takeUnits = [&](int32_t units) {
+        if (at + 2 * units > size || n + units > decodedLength) return false;
+        for (int32_t i = 0; i < units; ++i) out[n++] = LoadU16(s + at + 2 * i);
+        at += 2 * units;
+        return true;
+    };
+    while (n < decodedLength && at < size) {
+        uint8_t b = s[at];
+        if (b == kEscFormat) {
+            if (!takeUnits(kFormatEscUnits)) return -1;
+        } else if (b == kEscObject) {
+            if (!takeUnits(kObjectEscUnits)) return -1;
+        } else if (b == kEscField) {
+            if (at + 4 > size) return -1;
+            if (!takeUnits((swapped ? LoadU16BE(s + at + 2) : LoadU16(s + at + 2)) + kFieldEscOverhead)) return -1;
+        } else if (b == kEscMarker) {
+            if (!takeUnits(1)) return -1;
+        } else if (b == 255) {
+            ++at;
+        } else {
+            int extra = b < 0x80 ? 0 : b >= 0xFC ? 5 : b >= 0xF8 ? 4 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+            if (at + 1 + extra > size) return -1;
+            uint32_t v = extra ? (b & (0x3F >> extra)) : b;
+            for (int i = 1; i <= extra; ++i) v = (v << 6) | (s[at + i] & 0x3F);
+            out[n++] = uint16_t(v);
+            at += 1 + extra;
+        }
+    }
+    return n;
+}
+
+int32_t WidenAnsiText(const uint8_t* t, int32_t length, uint16_t* out, int32_t capacity, int32_t version,
+                      bool swapped) {
+    int32_t n = 0, at = 0;
+    auto room = [&](int32_t units) { return !out || n + units <= capacity; };
+    while (at < length && t[at] != 0) {
+        uint8_t b = t[at];
+        if (b == kEscFormat) {
+            if (at + 7 > length || !room(4)) break;
+            if (out) {
+                out[n] = kEscFormat;
+                out[n + 1] = t[at + 1];
+                out[n + 2] = swapped ? LoadU16BE(t + at + 2) : LoadU16(t + at + 2);
+                out[n + 3] = t[at + 6];
+            }
+            n += 4;
+            at += 7;
+        } else if (b == kEscObject) {
+            if (at + 10 > length || !room(5)) break;
+            if (out) {
+                out[n] = kEscObject;
+                for (int i = 0; i < 3; ++i) out[n + 1 + i] = LoadU16(t + at + 3 + 2 * i);
+                out[n + 4] = t[at + 9];
+            }
+            n += 5;
+            at += 10;
+        } else if (b == kEscField) {
+            if (at + 4 > length) break;
+            int32_t l = swapped ? LoadU16BE(t + at + 1) : LoadU16(t + at + 1);
+            int type = t[at + 3];
+            int64_t end = int64_t(at) + l + 7;  // the closing 3
+            if (end < length && t[end] == 3 && t[end - 3] == 255) {
+                const uint8_t* g = t + at + 4;
+                int32_t payload = WidenFieldPayload(type, g, l, nullptr, version);
+                if (!room(payload + kFieldEscOverhead)) break;
+                if (out) {
+                    out[n] = kEscField;
+                    out[n + 1] = uint16_t(payload);
+                    out[n + 2] = uint16_t(type);
+                    WidenFieldPayload(type, g, l, out + n + 3, version);
+                    out[n + 3 + payload] = 255;
+                    out[n + 4 + payload] = uint16_t(payload);
+                    out[n + 5 + payload] = kEscField;
+                }
+                n += payload + kFieldEscOverhead;
+                at = int32_t(end + 1);
+            } else if (end - 1 < length && t[end - 1] == 3 && t[end - 4] == 255) {
+                at = int32_t(end);  // one byte short: dropped
+            } else if (end + 1 < length && t[end + 1] == 3 && t[end - 2] == 255) {
+                at = int32_t(end + 2);  // one byte long: dropped
+            } else {
+                break;
+            }
+        } else {
+            if (!room(1)) break;
+            if (out) out[n] = b == kEscMarker ? uint16_t(kEscMarker) : WidenByte(b);
+            ++n;
+            ++at;
+        }
+    }
+    return n;
+}
+
+Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileObject* file, const wchar_t*) {
+    Document* doc = story->doc;
+    int32_t version = doc->fileVersion;
+    int32_t headSize = version >= 319 ? 16 : version >= 200 ? 14 : 12;
+    uint8_t head[16] = {};
+    if (!ReadBytesOrReport(file, head, headSize)) return nullptr;
+    if (doc->byteSwapped) SwapWordBytes(head, 6);
+    uint16_t flags = LoadU16(head), stored = LoadU16(head + 2), runCount = LoadU16(head + 4);
+    uint16_t decoded = version >= 319 ? LoadU16(head + 14) : stored;
+    if (stored == 0xFFFF) stored = decoded = 0;
+    uint16_t objectMask = version >= 310 ? 0x0003 : 0x020B;
+    if (version < 200 || (flags & objectMask)) {
+        // The objects of the paragraph are records of the object reader,
+        // which this reader does not have: the story can't be read on.
+        ReportNativeShortRead();
+        return nullptr;
+    }
+    bool scrambled = (doc->fileFlags & kNativeTextScrambled) != 0;
+    int32_t storedBytes = version >= 315 ? stored * 2 : stored;
+    if (int64_t(storedBytes) + int64_t(runCount) * kRunBytes > FileLeft(file)) {
+        ReportNativeShortRead();
+        return nullptr;
+    }
+    uint8_t* raw = static_cast<uint8_t*>(AllocMem(uint32_t(storedBytes + 2)));
+    if (!raw) return nullptr;
+    Paragraph* para = nullptr;
+    int32_t length = 0;
+    if (!ReadBytesOrReport(file, raw, storedBytes)) goto fail;
+    if (scrambled) {
+        // From 3.15 a 4-byte scrambler head comes first.
+        int32_t skip = version >= 315 ? 4 : 0;
+        if (storedBytes < skip) goto fail;
+        ScrambleNativeBytes(raw + skip, storedBytes - skip);
+        memmove(raw, raw + skip, size_t(storedBytes - skip));
+        storedBytes -= skip;
+        if (version >= 315) {
+            // The head counts as two units of the stored length.
+            stored = uint16_t(stored - 2);
+            if (version < 319) decoded = stored;
+        }
+    }
+    if (version >= 315) {
+        para = NewParagraph(doc, decoded, runCount);
+        if (!para) goto fail;
+        if (stored == decoded) {
+            for (int32_t i = 0; i < decoded; ++i) para->text[i] = LoadU16(raw + 2 * i);
+            length = decoded;
+        } else {
+            length = ExpandCompactText(raw, storedBytes, para->text, decoded, doc->byteSwapped != 0);
+            if (length < 0) {
+                ReportNativeShortRead();
+                goto fail;
+            }
+        }
+    } else {
+        // The numbers of 8-bit escapes are swapped where they are stored,
+        // before widening; the widened stream is already in order.
+        int32_t units = WidenAnsiText(raw, storedBytes, nullptr, 0, version, doc->byteSwapped != 0);
+        para = NewParagraph(doc, units, runCount);
+        if (!para) goto fail;
+        length = WidenAnsiText(raw, storedBytes, para->text, units, version, doc->byteSwapped != 0);
+    }
+    para->text[length] = 0;
+    para->length = uint16_t(length);
+    if (length > 0 && para->text[0] == kEscObject && !(flags & 0x0183)) {
+        para->text[0] = L'-';
+        para->text[1] = 0;
+        para->length = 1;
+    }
+    if (doc->byteSwapped && version >= 315)
+        SwapTextStreamNumbers(reinterpret_cast<wchar_t*>(para->text), para->length);
+    for (int32_t i = 0; i < runCount; ++i) {
+        uint8_t run[kRunBytes];
+        if (!ReadBytesOrReport(file, run, kRunBytes)) goto fail;
+        if (doc->byteSwapped) SwapWordBytes(run, 14);
+        TextRun* r = para->runs + i;
+        r->lineWord = LoadU16(run);
+        r->left = LoadI16(run + 2);
+        for (int k = 0; k < 3; ++k) r->geometry[k] = LoadI16(run + 4 + 2 * k);
+        r->width = LoadI16(run + 10);
+        r->lineLeft = LoadI16(run + 12);
+        r->lineRight = LoadI16(run + 14);
+        r->charFormat = LoadU16(run + 16);
+        r->flags = LoadU16(run + 18);
+        r->offset = LoadU16(run + 20);
+        r->length = LoadU16(run + 22);
+        r->layout[0] = LoadI16(run + 24);
+        r->layout[1] = LoadI16(run + 26);
+    }
+    para->runCount = runCount;
+    para->flags = uint16_t(flags & ~kParaChanged);
+    if (version < 310) para->flags &= 0x43FF;
+    para->flags2 = LoadU16(head + 12);
+    para->paraFormat = LoadU16(head + 6);
+    para->pageFormat = LoadU16(head + 8);
+    para->section = LoadU16(head + 10);
+    para->order = uint16_t(index);
+    para->storedIndex = uint16_t(index);
+    para->prev = previous;
+    if (previous) previous->next = para;
+    FreeMem(raw);
+    return para;
+fail:
+    FreeMem(raw);
+    if (para) FreeParagraph(doc, para);
+    return nullptr;
+}
+
+int32_t ReadStoryPages(Document* doc, Story*, int32_t count, FileObject* file) {
+    int32_t version = doc->fileVersion;
+    if (version < 310) {
+        // Older page records are skipped: such files are laid out afresh.
+        int64_t bytes = int64_t(count) * (version < 200 ? 28 : 30);
+        if (bytes > FileLeft(file)) return ReportNativeShortRead();
+        FileSeek(file, int32_t(bytes), 1);
+        count = 0;
+    }
+    // The stored pages are layout's to keep; until it takes them they are
+    // checked and passed over, and the document is laid out afresh.
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t record[kPageRecordBytes];
+        if (!ReadBytesOrReport(file, record, kPageRecordBytes)) return 0;
+        uint16_t items = LoadU16(record + 30);
+        int64_t bytes = int64_t(items) * kPageItemBytes;
+        if (bytes > FileLeft(file)) return ReportNativeShortRead();
+        FileSeek(file, int32_t(bytes), 1);
+    }
+    doc->optionsA |= 0x4000;
+    return 1;
+}
+
+int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owner, FileObject* file,
+                     const wchar_t* path) {
+    story->kindFlags = kindFlags;
+    story->owner = owner;
+    story->doc = doc;
+    BodyHead head;
+    if (!ReadHead(file, doc, &head)) return 0;
+    story->kindFlags |= head.storyFlags;
+    // The offset table covers the low 16 bits of the count in up to four
+    // chunks; each offset is checked when it is used.
+    uint32_t* table = nullptr;
+    int32_t tableEntries = 0;
+    if (doc->fileVersion >= 200 && head.tableAt != 0) {
+        tableEntries = int32_t(head.count & 0xFFFF);
+        if (tableEntries > kParagraphChunkEntries * kParagraphChunks) tableEntries = kParagraphChunkEntries * kParagraphChunks;
+        if (!SeekInside(file, head.tableAt)) return 0;
+        if (int64_t(tableEntries) * 4 > FileLeft(file)) return ReportNativeShortRead();
+        table = static_cast<uint32_t*>(AllocMem(uint32_t(tableEntries + 1) * 4));
+        if (!table) return 0;
+        for (int32_t i = 0; i < tableEntries; ++i) {
+            uint8_t entry[4];
+            if (!ReadBytesOrReport(file, entry, 4)) {
+                FreeMem(table);
+                return 0;
+            }
+            table[i] = LoadU32(entry);
+        }
+    }
+    // Every paragraph takes at least its head: a count beyond what the
+    // file can hold is damage, found before anything is read.
+    int32_t headSize = doc->fileVersion >= 319 ? 16 : doc->fileVersion >= 200 ? 14 : 12;
+    if (!table && int64_t(head.count) * headSize > FileLeft(file)) {
+        return ReportNativeShortRead();
+    }
+    Paragraph* first = nullptr;
+    Paragraph* last = nullptr;
+    uint32_t repair = GetRepairOptions();
+    for (uint32_t i = 0; i < head.count; ++i) {
+        if (table) {
+            if (int32_t(i) >= tableEntries || !SeekInside(file, table[i])) {
+                if (int32_t(i) >= tableEntries) ReportNativeShortRead();
+                FreeParagraphChain(doc, first);
+                FreeMem(table);
+                return 0;
+            }
+        }
+        Paragraph* para = ReadParagraph(story, last, int32_t(i), file, path);
+        if (!para) {
+            if (last) last->next = nullptr;
+            FreeParagraphChain(doc, first);
+            FreeMem(table);
+            return 0;
+        }
+        if (repair & (kRepairObjectsAsText | kRepairFieldsAsText | kRepairDumpText)) RepairParagraph(para, repair);
+        if (!first) first = para;
+        last = para;
+    }
+    FreeMem(table);
+    if (first) {
+        last->next = nullptr;
+        FreeParagraphChain(doc, story->first);
+        story->first = first;
+    }
+    if (head.pagesAt != 0 && !SeekInside(file, head.pagesAt)) return 0;
+    return ReadStoryPages(doc, story, head.pageRecords, file);
+}

@@ -1,0 +1,37 @@
+// The body-text record: a story's paragraphs with their texts and runs,
+// the paragraph offset table and the story's stored page records; and the
+// repair options that salvage text from damaged files.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct FileObject;
+struct Paragraph;
+struct Story;
+
+constexpr int32_t kParagraphChunkEntries = 16128;
+constexpr int32_t kParagraphChunks = 4;
+
+// Repair option bits (an integer setting of the program section).
+constexpr uint32_t kRepairDropFailedObjects = 0x01;
+constexpr uint32_t kRepairNotesWithoutObjects = 0x02;
+constexpr uint32_t kRepairObjectsAsText = 0x04;
+constexpr uint32_t kRepairFieldsAsText = 0x08;
+constexpr uint32_t kRepairDumpText = 0x10;
+uint32_t GetRepairOptions();
+// Tests and the settings loader set it; -1 reads the setting again.
+void SetRepairOptions(int32_t options);
+
+int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owner, FileObject* file,
+                     const wchar_t* path);
+Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileObject* file, const wchar_t* path);
+int32_t ReadStoryPages(Document* doc, Story* story, int32_t count, FileObject* file);
+// The compact form: UTF-8 with the escapes as their UTF-16 bytes. The
+// number of units written, at most `decodedLength`; -1 when damaged.
+// In a byte-swapped file a field record's count is stored swapped.
+int32_t ExpandCompactText(const uint8_t* stored, int32_t storedBytes, uint16_t* out, int32_t decodedLength,
+                          bool swapped);
+// 8-bit text with 8-bit escapes widened; the number of units, counted
+// only when out is null.
+int32_t WidenAnsiText(const uint8_t* text, int32_t length, uint16_t* out, int32_t capacity, int32_t version,
+                      bool swapped);

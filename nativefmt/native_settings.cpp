@@ -1,0 +1,202 @@
+#include "nativefmt/native_settings.h"
+
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "base/file_layer.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "nativefmt/byte_swap.h"
+#include "nativefmt/native_body_text.h"
+#include "nativefmt/native_borders.h"
+#include "nativefmt/native_format_tables.h"
+#include "base/memory.h"
+#include "base/code_pages.h"
+#include "base/time_values.h"
+#include "shell/document_heaps.h"
+#include "shell/format_records.h"
+#include "nativefmt/native_reader.h"
+
+namespace {
+
+// Reads min(parameter, size) bytes over a zeroed buffer: a record shorter
+// than its value leaves the missing bytes 0.
+int32_t ReadSized(NativeRecordContext* c, uint8_t* buffer, int32_t size) {
+    memset(buffer, 0, size_t(size));
+    int32_t n = c->parameter < size ? c->parameter : size;
+    return ReadBytesOrReport(c->file, buffer, n);
+}
+
+int32_t ReadOptionWords(NativeRecordContext* c) {
+    Document* doc = c->doc;
+    uint16_t runTimeBits = doc->optionsA & 0xC000;
+    uint8_t data[8];
+    memset(data, 0, sizeof data);
+    StoreU16(data, doc->optionsA);
+    StoreU16(data + 6, 1200);
+    int32_t n = c->parameter < 8 ? c->parameter : 8;
+    if (!ReadBytesOrReport(c->file, data, n)) return 0;
+    if (doc->byteSwapped) SwapWordBytes(data, n / 2);
+    uint16_t words[4] = {LoadU16(data), LoadU16(data + 2), LoadU16(data + 4), LoadU16(data + 6)};
+    if (doc->fileVersion <= 309) {
+        if (words[1] & 0x400) {
+            runTimeBits |= 0x4000;
+            doc->layoutFlags |= 0x20000000;
+        }
+        words[0] &= 0xC2A8;
+        words[1] = uint16_t((words[1] & 0x73BD) ^ 1);
+    }
+    if (words[3] == 0) {
+        words[2] = 0;
+        words[3] = 1200;
+    }
+    doc->optionsA = uint16_t((words[0] & 0x3FDF) | runTimeBits);
+    doc->optionsB = words[1];
+    // The value and its divisor stay with the native-file state.
+    doc->importerViewValues[0] = words[2];
+    doc->importerViewValues[1] = words[3];
+    return 1;
+}
+
+int32_t ReadGrid(NativeRecordContext* c) {
+    uint8_t data[12];
+    if (!ReadBytesOrReport(c->file, data, 12)) return 0;
+    if (c->doc->byteSwapped) ReverseDwordBytes(data, 2);
+    uint32_t horizontal = LoadU32(data), vertical = LoadU32(data + 4);
+    c->doc->gridHorizontal = (horizontal >> 16) ? horizontal : 0x00EC0000;
+    c->doc->gridVertical = (vertical >> 16) ? vertical : 0x00EC0000;
+    c->doc->snapToGrid = data[8];
+    c->doc->snapSecond = data[9];
+    c->doc->snapTolerance = data[10];
+    c->doc->gridValue = data[11];
+    return 1;
+}
+
+// A record read for its place only: the bytes its parameter names must lie
+// inside the file. Its contents wait for the structures that hold them.
+int32_t CheckRecordFits(NativeRecordContext* c, int64_t bytes) {
+    int32_t at = FileTell(c->file);
+    if (at < 0 || int64_t(at) + bytes > int64_t(GetFileObjectSize(c->file))) return ReportNativeShortRead();
+    return 1;
+}
+
+// A text of 64 units: UTF-16 from 3.15, 8-bit before (widened). A failed
+// read leaves it empty.
+wchar_t* ReadEditorText(NativeRecordContext* c) {
+    Document* doc = c->doc;
+    auto* text = static_cast<wchar_t*>(AllocDocumentBlock(doc, 64 * sizeof(wchar_t)));
+    if (!text) return nullptr;
+    memset(text, 0, 64 * sizeof(wchar_t));
+    uint8_t raw[128];
+    bool wide = doc->fileVersion >= 315;
+    if (ReadBytes(c->file, raw, wide ? 128 : 64)) {
+        for (int i = 0; i < 63; ++i) text[i] = wide ? wchar_t(LoadU16(raw + 2 * i)) : wchar_t(raw[i]);
+        if (!wide) {
+            char narrow[65] = {};
+            memcpy(narrow, raw, 64);
+            int length = int(strnlen(narrow, 63));
+            memset(text, 0, 64 * sizeof(wchar_t));
+            if (length) MultiByteToWide(0, narrow, length, text, 63);
+        }
+        text[63] = 0;
+    }
+    return text;
+}
+
+// Times of the last saving and printing, then the last and first names of
+// whoever saved the document last. The record always succeeds.
+int32_t ReadTimesAndEditor(NativeRecordContext* c) {
+    Document* doc = c->doc;
+    uint8_t times[8];
+    int32_t now = 0;
+    GetCurrentTime(&now);
+    int32_t saved = ReadBytes(c->file, times, 4) ? LoadI32(times) : now;
+    int32_t printed = ReadBytes(c->file, times + 4, 4) ? LoadI32(times + 4) : now;
+    // A copy keeps the time of loading.
+    if (!(doc->fileFlags & kNativeLoadedAsCopy)) {
+        doc->modificationTime = saved;
+        doc->otherTime = printed;
+    }
+    for (wchar_t*& text : doc->statisticsTexts) {
+        if (text) PoolFree(text);
+        text = nullptr;
+    }
+    doc->statisticsTexts[0] = ReadEditorText(c);
+    doc->statisticsTexts[1] = ReadEditorText(c);
+    return 1;
+}
+
+}  // namespace
+
+void SetDocumentLoadedAsCopy(Document* doc, bool asCopy) {
+    doc->fileFlags = asCopy ? (doc->fileFlags | kNativeLoadedAsCopy) : (doc->fileFlags & ~kNativeLoadedAsCopy);
+}
+
+void SetDocumentScrambled(Document* doc, bool scrambled) {
+    doc->fileFlags = scrambled ? (doc->fileFlags | kNativeTextScrambled) : (doc->fileFlags & ~kNativeTextScrambled);
+}
+
+int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
+    Document* doc = c->doc;
+    uint8_t data[16];
+    switch (type) {
+    case kRecordOptionWords: return ReadOptionWords(c);
+    case kRecordTimes: return ReadTimesAndEditor(c);
+    case kRecordFonts: return ReadFontTable(doc, c->parameter, c->file);
+    case kRecordCharFormats: return ReadCharFormats(doc, c->parameter, c->file);
+    case kRecordParaFormats: return ReadParaFormats(doc, c->parameter, c->file);
+    case kRecordBorders: return ReadBorderFormats(doc, c->parameter, c->file);
+    case kRecordObjectFormats: return ReadObjectFormats(doc, c->parameter, c->file);
+    case kRecordAttributeSets: return ReadCharAttributeSets(doc, c->parameter, c->file);
+    case kRecordFormatRecords: return ReadFormatRecords(doc, c->parameter, c->file);
+    case kRecordBodyText:
+        doc->loadOnDemand = 0;
+        return ReadBodyText(doc, &doc->body, kStoryBody, doc, c->file, nullptr);
+    case kRecordGrid: return ReadGrid(c);
+    case kRecordSetting32:
+        if (!ReadSized(c, data, 4)) return 0;
+        if (doc->byteSwapped) ReverseDwordBytes(data, 1);
+        doc->fileValue = LoadI32(data);
+        return 1;
+    case kRecordSetting16:
+        if (!ReadSized(c, data, 2)) return 0;
+        if (doc->byteSwapped) SwapWordBytes(data, 1);
+        doc->nativeValue = LoadI16(data);
+        return 1;
+    case kRecordContentsDepth:
+        if (!ReadBytesOrReport(c->file, data, 4)) return 0;
+        if (doc->byteSwapped) SwapWordBytes(data, 2);
+        doc->nativePair[0] = LoadI16(data);
+        doc->nativePair[1] = LoadI16(data + 2);
+        return 1;
+    case kRecordSpacingUnit:
+        if (!ReadSized(c, data, 4)) return 0;
+        if (doc->byteSwapped) SwapWordBytes(data, 2);
+        doc->outlineSpacingFactor = LoadI16(data);
+        doc->outlineLevelsShown = LoadI16(data + 2);
+        return 1;
+    case kRecordMergeRecord:
+        if (!ReadBytesOrReport(c->file, data, 4)) return 0;
+        if (doc->byteSwapped) ReverseDwordBytes(data, 1);
+        doc->mergeValue = LoadI32(data);
+        return 1;
+    case kRecordPrinterName: {
+        int32_t units = c->parameter < 140 ? c->parameter : 140;
+        return CheckRecordFits(c, int64_t(units) * (doc->fileVersion >= 315 ? 2 : 1));
+    }
+    case kRecordFlags:  // document flags and counters, 20 bytes
+        return CheckRecordFits(c, 20);
+    default: return CheckRecordFits(c, 0);
+    }
+}
+
+void ForgetFormatRecords(Document* doc) {
+    if (doc->formatRecords.items) PoolFree(doc->formatRecords.items);
+    doc->formatRecords.items = nullptr;
+    doc->formatRecords.count = 0;
+}
+
+int32_t FinishNativeRecords(Document* doc) {
+    if (doc->formatRecords.count == 0 && !AddDefaultFormatRecord(doc)) return 0;
+    return 1;
+}
