@@ -46,7 +46,7 @@ TEST(CompoundPropertySet, SummaryInformationEqualsSystemPropertyStorage) {
     uint32_t documents = 0, strings = 0, times = 0, mismatches = 0, unterminated = 0;
     for (const std::wstring& path : files) {
         IStorage* storage = nullptr;
-        if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage))) continue;
+        if (FAILED(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage))) continue;
         IPropertySetStorage* sets = nullptr;
         IPropertyStorage* properties = nullptr;
         storage->QueryInterface(IID_IPropertySetStorage, reinterpret_cast<void**>(&sets));

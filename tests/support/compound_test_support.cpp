@@ -82,7 +82,7 @@ HRESULT ReadSystemTree(const std::wstring& file, std::vector<CompoundTreeItem>* 
     items->clear();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IStorage* storage = nullptr;
-    HRESULT hr = StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage);
+    HRESULT hr = StgOpenStorage(file.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage);
     if (FAILED(hr)) return hr;
     ReadSystemStorage(storage, L"", items);
     storage->Release();
