@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-constexpr uint32_t kTextErrorTitle = 18015;
+#include "shell/language_file.h"
+
+constexpr uint32_t kTextErrorTitle = TEXT_ID(18015);
 
 // Shows the text with the error title and the stop icon over the owner (the
 // focus window when null); nothing while messages are quiet or when the text

@@ -6,6 +6,10 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/font_table.h"
+#include "graphics/colours.h"
+#include "graphics/pens_brushes.h"
+#include "shell/pattern_tables_least.h"
 
 namespace {
 
@@ -82,10 +86,17 @@ bool BorderLinesCompatible(const BorderLine* a, const BorderLine* b) {
     return true;
 }
 
-// Colour lists are per document only once the colour model is built; until
-// then every colour index means the same colour in every document.
-void RemapBorderLineColours(Document*, Document*, BorderLine*, int) {}
-void RemapShadingColours(Document*, Document*, Shading*) {}
+void RemapBorderLineColours(Document* source, Document* target, BorderLine* lines, int count) {
+    for (int i = 0; i < count; ++i)
+        if (lines[i].type != 0 && lines[i].colour != kNotSet16)
+            lines[i].colour = int16_t(CopyColourBetweenDocuments(&source->colours, &target->colours, uint16_t(lines[i].colour)));
+}
+
+void RemapShadingColours(Document* source, Document* target, Shading* s) {
+    if (s->pattern == 0) return;
+    for (int16_t* c : {&s->colour1, &s->colour2})
+        if (*c != kNotSet16) *c = int16_t(CopyColourBetweenDocuments(&source->colours, &target->colours, uint16_t(*c)));
+}
 
 void InitShading(Shading* s) { *s = Shading{0, 0, 100, 100, 0, 7}; }
 void InitShadingNotSet(Shading* s) { *s = Shading{0, kNotSet8, kNotSet8, kNotSet8, kNotSet16, kNotSet16}; }
@@ -268,5 +279,102 @@ void SwapDoubleBorderLines(BorderSet* set) {
             l->width = l->secondWidth;
             l->secondWidth = w;
         }
+    }
+}
+
+namespace {
+
+struct CachedPen {
+    PenObject* pen;
+    int16_t width;
+    COLORREF rgb;
+    uint32_t stamp;
+};
+
+struct CachedBrush {
+    BrushObject* brush;
+    COLORREF foreground;
+    COLORREF background;
+    uint8_t pattern, percent, percent2, print;
+    uint32_t stamp;
+};
+
+constexpr int kCacheEntries = 16;
+CachedPen gPens[kCacheEntries];
+CachedBrush gBrushes[kCacheEntries];
+
+template <typename T>
+int LeastRecentlyUsed(const T* entries) {
+    int oldest = 0;
+    for (int i = 1; i < kCacheEntries; ++i)
+        if (entries[i].stamp < entries[oldest].stamp) oldest = i;
+    return oldest;
+}
+
+COLORREF DocumentColourRGB(Document* doc, int16_t colour, COLORREF unset) {
+    if (colour == kNotSet16) return unset;
+    SelectDocumentColours(&doc->colours);
+    return GetColourRGB(uint16_t(colour));
+}
+
+}  // namespace
+
+PenObject* CreateBorderLinePen(Document* doc, int width, int colour) {
+    const COLORREF rgb = DocumentColourRGB(doc, int16_t(colour), 0);
+    for (CachedPen& e : gPens) {
+        if (e.pen && e.width == width && e.rgb == rgb) {
+            e.stamp = NextCacheStamp();
+            return e.pen;
+        }
+    }
+    CachedPen& e = gPens[LeastRecentlyUsed(gPens)];
+    if (e.pen) DestroyPen(e.pen);
+    e = CachedPen{CreatePenObject(0, width, rgb), int16_t(width), rgb, NextCacheStamp()};
+    return e.pen;
+}
+
+BrushObject* CreateShadingBrush(Document* doc, const Shading* shading, bool print) {
+    if (shading->pattern == 0) return nullptr;
+    const COLORREF fg = DocumentColourRGB(doc, shading->colour1, 0xC0C0C0);
+    const COLORREF bg = DocumentColourRGB(doc, shading->colour2, 0x7F7F7F);
+    for (CachedBrush& e : gBrushes) {
+        if (e.brush && e.foreground == fg && e.background == bg && e.pattern == shading->pattern &&
+            e.percent == shading->percent && e.percent2 == shading->percent2 && e.print == uint8_t(print)) {
+            e.stamp = NextCacheStamp();
+            return e.brush;
+        }
+    }
+    BrushSpec spec{kBrushPattern, fg, 0, bg};
+    const uint8_t p = shading->pattern;
+    if (p == 1 && shading->percent != kNotSet8) {
+        if (shading->percent < 100) {
+            spec.style = kBrushShade;
+            spec.hatch = shading->percent;
+        } else {
+            spec.style = kBrushSolid;
+        }
+    } else if (p == 1 || p == kNotSet8) {
+        spec.hatch = reinterpret_cast<uintptr_t>(GetPatternBitmap(kDefaultPatternIndex, false));
+    } else if (p >= 2 && p <= 14) {
+        spec.hatch = reinterpret_cast<uintptr_t>(GetPatternBitmap(p - 2, print));
+    } else {
+        return nullptr;
+    }
+    if (spec.style == kBrushPattern && spec.hatch == 0) return nullptr;  // pattern bitmaps not loaded
+    CachedBrush& e = gBrushes[LeastRecentlyUsed(gBrushes)];
+    if (e.brush) DestroyBrush(e.brush);
+    e = CachedBrush{CreateBrushFromRecord(spec), fg, bg, p, shading->percent, shading->percent2, uint8_t(print),
+                    NextCacheStamp()};
+    return e.brush;
+}
+
+void FreeBorderPens() {
+    for (CachedBrush& e : gBrushes) {
+        if (e.brush) DestroyBrush(e.brush);
+        e = CachedBrush{};
+    }
+    for (CachedPen& e : gPens) {
+        if (e.pen) DestroyPen(e.pen);
+        e = CachedPen{};
     }
 }

@@ -88,3 +88,9 @@ int ApplyBorderFormatOverlay(Document* doc, int index, const BorderFormat* parti
 int FindOrAddBorderFormat(Document* doc, const BorderFormat* f);
 int CopyBorderFormatToDocument(Document* source, Document* target, int index);
 void SwapDoubleBorderLines(BorderSet* set);
+
+// Cached pens and brushes for drawing border lines and shading (16 each,
+// least recently used replaced). The cache owns them.
+PenObject* CreateBorderLinePen(Document* doc, int width, int colour);
+BrushObject* CreateShadingBrush(Document* doc, const Shading* shading, bool print);
+void FreeBorderPens();

@@ -7,6 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
+#include "graphics/colours.h"
 
 void InitCharAttributeSet(CharAttributeSet* s) {
     SetFieldsNotSet(s->fields, 13);
@@ -101,14 +102,19 @@ int MergeCharAttributeSet(Document* doc, const CharAttributeSet* overlay, int in
 int CopyCharAttributeSetToDocument(Document* source, Document* target, int index) {
     if (index < 0 || index >= source->attributeSets.count) return -1;
     CharAttributeSet s = source->attributeSets.items[index];
-    // Fonts are mapped by name; styles, hyperlinks and colours keep their
-    // indices until their tables can be copied between documents.
+    // Fonts are mapped by name and colours through the colour lists;
+    // styles and hyperlinks keep their indices until their tables can be
+    // copied between documents.
     for (int field : {1, 8, 11}) {
         if (s.fields[field] == kNotSet16) continue;
         int mapped = CopyFontToDocument(source, target, s.fields[field]);
         if (mapped < 0) return -1;
         s.fields[field] = int16_t(mapped);
     }
+    if (s.fields[3] != kNotSet16)
+        s.fields[3] = int16_t(CopyColourBetweenDocuments(&source->colours, &target->colours, uint16_t(s.fields[3])));
+    if (s.fields[4] != kNotSet16 && s.fields[4] > 0)  // background: colour index + 1
+        s.fields[4] = int16_t(CopyColourBetweenDocuments(&source->colours, &target->colours, uint16_t(s.fields[4] - 1)) + 1);
     return FindOrAddCharAttributeSet(target, &s, 0);
 }
 

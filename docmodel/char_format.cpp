@@ -6,6 +6,14 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
+#include "docmodel/font_table.h"
+#include "graphics/colours.h"
+#include "shell/language_file.h"
+#include "shell/language_ids.h"
+#include "shell/language_table.h"
+#include "view/docmodel_least.h"
+
+#include <cwchar>
 
 const CharFlagGroup kCharFlagGroups[kCharFlagGroupCount] = {
     {0x000F, 8, 0x80, 0x0001},    // weight
@@ -296,4 +304,240 @@ uint32_t FlagGroupDiffMask(uint32_t a, uint32_t b, const uint32_t* groupMasks, c
     for (int i = 0; i < n; ++i)
         if ((a ^ b) & groupMasks[i]) b |= markerBits[i];
     return b;
+}
+
+int ApplyOverlayToCharFormatIndex(Document* doc, const CharFormat* overlay, int index) {
+    if (index < 0 || index >= doc->charFormats.count) index = 0;
+    CharFormat f = doc->charFormats.items[index];
+    ApplyCharFormatOverlay(overlay, &f);
+    const int result = FindOrAddCharFormat(doc, &f, index);
+    return result < 0 ? 0x8000 : result;
+}
+
+void CopyCharFormatExcept(const CharFormat* source, CharFormat* target, uint32_t mask, int percent) {
+    for (int i = 1; i <= 12; ++i)
+        if (!(mask & kShortBits[i])) Shorts(target)[i] = Shorts(source)[i];
+    if (!(mask & kShortBits[2])) {
+        if (percent == 0) percent = 100;
+        target->westernSize = int16_t((source->westernSize * percent + 50) / 100);
+    }
+    for (int i = 0; i < 5; ++i)
+        if (!(mask & kByteBits[i])) Bytes(target)[i] = Bytes(source)[i];
+    if (!(mask & kShiftBit)) target->baselineShift = source->baselineShift;
+    for (const CharFlagGroup& g : kCharFlagGroups) {
+        if (mask & g.diffBit) continue;
+        target->attrFlags = uint16_t((target->attrFlags & ~g.bits) | (source->attrFlags & g.bits));
+        target->attrMask &= uint16_t(~g.maskBit);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (mask & kExtraBits[i]) continue;
+        const uint16_t bit = uint16_t(1u << i);
+        target->extraFlags = uint16_t((target->extraFlags & ~bit) | (source->extraFlags & bit));
+        target->extraMask &= uint16_t(~bit);
+    }
+}
+
+bool SizeEqualsScaled(const CharFormat* a, const CharFormat* b, int percent) {
+    // Whole points of document units: 1200 / 72 units a point.
+    const int aPoints = (a->westernSize * 72 + 600) / 1200;
+    const int bPoints = (b->westernSize * percent / 100 * 72 + 600) / 1200;
+    return aPoints == bPoints;
+}
+
+void UnsetDifferingFields4(const int16_t* a, int16_t* b) { UnsetDifferingFields(a, b, 4); }
+void CopySetFields4(const int16_t* source, int16_t* target) { CopySetFields(source, target, 4); }
+
+int GetParagraphStartFormat(Document* doc, const Paragraph* para, int* units) {
+    int pos = 0;
+    while (pos + kFormatEscUnits <= para->length && para->text[pos] == kEscFormat) pos += kFormatEscUnits;
+    if (units) *units = pos;
+    return GetCharFormatAt(doc, para, pos, nullptr);
+}
+
+void ResolveResetInstructions(Document* doc, int newBase, int oldBase, Paragraph* para) {
+    if (newBase < 0 || newBase >= doc->charFormats.count || oldBase < 0 || oldBase >= doc->charFormats.count) return;
+    int32_t n[kCharAttributeCount], o[kCharAttributeCount];
+    CharFormatToAttributeArray(&doc->charFormats.items[newBase], n, 0);
+    CharFormatToAttributeArray(&doc->charFormats.items[oldBase], o, 0);
+    uint16_t* t = para->text;
+    for (int pos = 0; pos < para->length; pos += EscapeUnitsAt(t, pos)) {
+        if (t[pos] != kEscFormat || pos + kFormatEscUnits > para->length || t[pos + 2] != 0x8000) continue;
+        const int id = t[pos + 1] & 0xFF;
+        if (id == 0 || id == 11 || id == 16 || id == 22 || id >= kCharAttributeCount) continue;
+        if (n[id] != o[id]) t[pos + 2] = uint16_t(o[id]);
+    }
+}
+
+int BuildCharFormatInstructions(Document* doc, int paraFormat, const CharFormat* from, const CharFormat* to,
+                                uint16_t* out) {
+    uint16_t* p = out;
+    const int style = to->charStyle != kNotSet16 ? to->charStyle : from->charStyle;
+    CharFormat current = *from;
+    if (from->charStyle != kNotSet16 && to->charStyle != kNotSet16 && from->charStyle != to->charStyle) {
+        const CharFormat mark = *GetStyleBaseFormat(doc, -1, paraFormat);
+        if (from->charStyle != mark.charStyle) p = WriteFormatInstruction(0, 0x8000, p);
+        if (to->charStyle != mark.charStyle) {
+            const int own = to->charStyle < doc->charStyles.count ? doc->charStyles.items[to->charStyle].charFormat : 0;
+            p = WriteFormatInstruction(0, own, p);
+        }
+        current = to->charStyle == mark.charStyle ? mark : *GetStyleBaseFormat(doc, style, paraFormat);
+    }
+    const CharFormat base = *GetStyleBaseFormat(doc, style, paraFormat);
+
+    for (int i = 1; i < 16; ++i) {
+        const int16_t c = Shorts(&current)[i], t = Shorts(to)[i];
+        if (c != kNotSet16 && t != kNotSet16 && c != t)
+            p = WriteFormatInstruction(kShortIds[i], t == Shorts(&base)[i] ? 0x8000 : uint16_t(t), p);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const uint8_t c = Bytes(&current)[i], t = Bytes(to)[i];
+        if (c != kNotSet8 && t != kNotSet8 && c != t)
+            p = WriteFormatInstruction(kByteIds[i], t == Bytes(&base)[i] ? 0x8000 : t, p);
+    }
+    if (current.baselineShift != kShiftNotSet && to->baselineShift != kShiftNotSet &&
+        current.baselineShift != to->baselineShift)
+        p = WriteFormatInstruction(kShiftId, to->baselineShift == base.baselineShift ? 0x8000 : uint16_t(uint8_t(to->baselineShift)), p);
+
+    if (current.attrFlags != to->attrFlags) {
+        static const int kOrder[kCharFlagGroupCount] = {0, 1, 3, 4, 5, 6, 2, 7, 8};
+        for (int gi : kOrder) {
+            const CharFlagGroup& g = kCharFlagGroups[gi];
+            if ((current.attrMask & g.maskBit) || (to->attrMask & g.maskBit)) continue;
+            const uint16_t tb = to->attrFlags & g.bits;
+            if ((current.attrFlags & g.bits) == tb) continue;
+            int shift = 0;
+            while (!((g.bits >> shift) & 1)) ++shift;
+            p = WriteFormatInstruction(g.id, tb == (base.attrFlags & g.bits) ? 0x8000 : tb >> shift, p);
+        }
+    }
+    if (current.extraFlags != to->extraFlags) {
+        for (int i = 0; i < 6; ++i) {
+            const uint16_t bit = uint16_t(1u << i);
+            if ((current.extraMask & bit) || (to->extraMask & bit)) continue;
+            const uint16_t tb = to->extraFlags & bit;
+            if ((current.extraFlags & bit) == tb) continue;
+            p = WriteFormatInstruction(33 + i, tb == (base.extraFlags & bit) ? 0x8000 : tb, p);
+        }
+    }
+    return int(p - out);
+}
+
+namespace {
+
+// Texts of the description; the group texts are base ids plus the value.
+constexpr uint32_t kTextStyleName = TEXT_ID(16096);
+constexpr uint32_t kTextPoints = TEXT_ID(16097);
+constexpr uint32_t kTextNoBackground = TEXT_ID(16080);
+constexpr uint32_t kTextHyperlink = TEXT_ID(16081);
+constexpr uint32_t kTextShiftNone = TEXT_ID(16124);
+constexpr uint32_t kTextShiftLowered = TEXT_ID(16125);
+constexpr uint32_t kTextShiftRaised = TEXT_ID(16126);
+constexpr uint32_t kTextScaling = TEXT_ID(16127);
+constexpr uint32_t kTextNoScaling = TEXT_ID(16128);
+constexpr uint32_t kTextByteB = TEXT_ID(16129);
+constexpr uint32_t kTextByteC = TEXT_ID(16130);
+constexpr uint32_t kTextBold = TEXT_ID(16067);    // + 0 or 1
+constexpr uint32_t kTextItalic = TEXT_ID(16090);  // + 0 or 1
+constexpr uint32_t kLanguageNames = LIST_ID(15621);
+// Base texts of the flag groups in table order (0: the group has none of
+// its own; weight and italic are described as bold and italic).
+constexpr uint32_t kGroupTexts[kCharFlagGroupCount] = {0, TEXT_ID(16069), TEXT_ID(16082), 0, TEXT_ID(16092),
+                                                       TEXT_ID(16094), TEXT_ID(16072), TEXT_ID(16074), TEXT_ID(16076)};
+
+bool Append(wchar_t* buffer, int capacity, const wchar_t* item) {
+    return item[0] == 0 || AppendListItem(buffer, capacity, item) != 0;
+}
+
+bool AppendText(wchar_t* buffer, int capacity, uint32_t id) {
+    wchar_t text[256] = {};
+    GetLanguageString(id, text, 256);
+    return Append(buffer, capacity, text);
+}
+
+// The text of `id` with its one placeholder filled.
+template <typename T>
+bool AppendFormatted(wchar_t* buffer, int capacity, uint32_t id, T value) {
+    wchar_t format[256] = {};
+    wchar_t text[512] = {};
+    if (GetLanguageString(id, format, 256) == 0) return true;
+    _snwprintf(text, 511, format, value);
+    return Append(buffer, capacity, text);
+}
+
+}  // namespace
+
+int DescribeCharFormat(Document* doc, const CharFormat* f, wchar_t* buffer, int capacity) {
+    bool ok = true;
+    if (f->charStyle != kNotSet16 && f->charStyle >= 0 && f->charStyle < doc->charStyles.count)
+        ok = ok && AppendFormatted(buffer, capacity, kTextStyleName, doc->charStyles.items[f->charStyle].name);
+    const int16_t font = f->westernFont != kNotSet16 ? f->westernFont : f->asianFont != kNotSet16 ? f->asianFont : f->complexFont;
+    if (font != kNotSet16 && font >= 0 && font < doc->fonts.count) ok = ok && Append(buffer, capacity, doc->fonts.items[font].name);
+    const int16_t size = f->westernSize != kNotSet16 ? f->westernSize : f->asianSize != kNotSet16 ? f->asianSize : f->complexSize;
+    if (size != kNotSet16) {
+        const int tenths = (size * 720 + 600) / 1200;  // document units to tenths of a point
+        wchar_t number[32], unit[64] = {}, item[128];
+        if (tenths % 10) _snwprintf(number, 31, L"%d%lc%d", tenths / 10, wchar_t(doc->decimalSeparator), tenths % 10);
+        else _snwprintf(number, 31, L"%d", tenths / 10);
+        GetLanguageString(kTextPoints, unit, 64);
+        _snwprintf(item, 127, L"%s %s", number, unit);
+        ok = ok && Append(buffer, capacity, item);
+    }
+    SelectDocumentColours(&doc->colours);
+    if (f->textColour != kNotSet16) ok = ok && Append(buffer, capacity, GetColourEntry(uint16_t(f->textColour))->name);
+    if (f->backgroundColour != kNotSet16) {
+        if (f->backgroundColour == 0) ok = ok && AppendText(buffer, capacity, kTextNoBackground);
+        else ok = ok && Append(buffer, capacity, GetColourEntry(uint16_t(f->backgroundColour - 1))->name);
+    }
+    if (f->widthScaling != kNotSet8) {
+        if (f->widthScaling == 0) ok = ok && AppendText(buffer, capacity, kTextNoScaling);
+        else ok = ok && AppendFormatted(buffer, capacity, kTextScaling, int(f->widthScaling));
+    }
+    if (f->attrByteB != kNotSet8 && f->attrByteB != 0) ok = ok && AppendFormatted(buffer, capacity, kTextByteB, f->attrByteB + 50);
+    if (f->attrByteC != kNotSet8 && f->attrByteC != 0) ok = ok && AppendFormatted(buffer, capacity, kTextByteC, f->attrByteC + 50);
+    if (f->baselineShift != kShiftNotSet) {
+        if (f->baselineShift == 0) {
+            ok = ok && AppendText(buffer, capacity, kTextShiftNone);
+        } else {
+            wchar_t format[256] = {}, text[512] = {};
+            const int shift = f->baselineShift < 0 ? -f->baselineShift : f->baselineShift;
+            if (GetLanguageString(f->baselineShift < 0 ? kTextShiftLowered : kTextShiftRaised, format, 256)) {
+                _snwprintf(text, 511, format, 2 * shift, int(f->raisedSize));
+                ok = ok && Append(buffer, capacity, text);
+            }
+        }
+    }
+    if (f->hyperlink != kNotSet16 && f->hyperlink != 0) ok = ok && AppendText(buffer, capacity, kTextHyperlink);
+    for (int i = 0; i < kCharFlagGroupCount; ++i) {
+        const CharFlagGroup& g = kCharFlagGroups[i];
+        if (!kGroupTexts[i] || (f->attrMask & g.maskBit)) continue;
+        int shift = 0;
+        while (!((g.bits >> shift) & 1)) ++shift;
+        ok = ok && AppendText(buffer, capacity, kGroupTexts[i] + ((f->attrFlags & g.bits) >> shift));
+    }
+    int bold = -1, italic = -1;
+    if (!(f->attrMask & 0x0001)) bold = (f->attrFlags & kCharWeightBits) > 6;
+    else if (!(f->extraMask & 0x01)) bold = (f->extraFlags & 0x01) != 0;
+    else if (!(f->extraMask & 0x04)) bold = (f->extraFlags & 0x04) != 0;
+    if (!(f->attrMask & 0x0004)) italic = (f->attrFlags & kCharItalic) != 0;
+    else if (!(f->extraMask & 0x02)) italic = (f->extraFlags & 0x02) != 0;
+    else if (!(f->extraMask & 0x08)) italic = (f->extraFlags & 0x08) != 0;
+    if (bold >= 0) ok = ok && AppendText(buffer, capacity, kTextBold + uint32_t(bold));
+    if (italic >= 0) ok = ok && AppendText(buffer, capacity, kTextItalic + uint32_t(italic));
+    const int16_t language = f->westernLanguage != kNotSet16 ? f->westernLanguage
+                             : f->asianLanguage != kNotSet16 ? f->asianLanguage : f->complexLanguage;
+    if (language != kNotSet16) {
+        int count = 0;
+        void* list = LoadLanguageStringList(kLanguageNames, &count);
+        const int index = GetLanguageIndex(language);
+        if (list && index >= 0 && index < count) ok = ok && Append(buffer, capacity, static_cast<wchar_t**>(list)[index]);
+        FreeLanguageStringList(list);
+    }
+    return ok ? 1 : 0;
+}
+
+int GetCharLanguage(const CharFormat* f, wchar_t c) {
+    const int variant = GetScriptVariantOfChar(c, f);
+    int language = variant == 2 ? f->asianLanguage : variant == 3 ? f->complexLanguage : f->westernLanguage;
+    if (language == kNotSet16) language = 0;
+    return GetBaseLanguageId(ResolveLanguageId(language, 0));
 }

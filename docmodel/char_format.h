@@ -82,10 +82,34 @@ void ApplyFormatInstruction(Document* doc, const Paragraph* para, uint16_t* inst
 // or interned when out is null (its index, or -1).
 int GetCharFormatAt(Document* doc, const Paragraph* para, int unitOffset, CharFormat* out);
 
+// Copies format `index`, lays the overlay over it and interns the result;
+// its index, or a value with bit 0x8000 on failure.
+int ApplyOverlayToCharFormatIndex(Document* doc, const CharFormat* overlay, int index);
+void CopyCharFormatExcept(const CharFormat* source, CharFormat* target, uint32_t mask, int percent);
+bool SizeEqualsScaled(const CharFormat* a, const CharFormat* b, int percent);
+// The format after the paragraph's leading instructions (interned) and the
+// units those take.
+int GetParagraphStartFormat(Document* doc, const Paragraph* para, int* units);
+// Makes reset instructions explicit where the two base formats differ, so
+// that text moved onto another paragraph format keeps its look.
+void ResolveResetInstructions(Document* doc, int newBase, int oldBase, Paragraph* para);
+// Writes the instructions that turn `from` into `to` in a paragraph of the
+// given format; the number of units written (at most 4 per attribute).
+int BuildCharFormatInstructions(Document* doc, int paraFormat, const CharFormat* from, const CharFormat* to,
+                                uint16_t* out);
+
+// Appends a readable description of the set fields to the buffer; 0 when
+// it overflowed (the buffer then ends with "...").
+int DescribeCharFormat(Document* doc, const CharFormat* f, wchar_t* buffer, int capacity);
+// The base language id of the character's script in the format.
+int GetCharLanguage(const CharFormat* f, wchar_t c);
+
 // Generic operations on records made of 16-bit fields.
 void SetFieldsNotSet(int16_t* record, int n);
 int UnsetDifferingFields(const int16_t* a, int16_t* b, int n);
 int FieldsCompatible(const int16_t* a, const int16_t* b, int n);
 int FieldsCompatibleSigned(const int16_t* a, const int16_t* b, int n);
 void CopySetFields(const int16_t* source, int16_t* target, int n);
+void UnsetDifferingFields4(const int16_t* a, int16_t* b);
+void CopySetFields4(const int16_t* source, int16_t* target);
 uint32_t FlagGroupDiffMask(uint32_t a, uint32_t b, const uint32_t* groupMasks, const uint32_t* markerBits, int n);

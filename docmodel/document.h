@@ -7,6 +7,7 @@
 
 #include "docmodel/border_format.h"
 #include "docmodel/story.h"
+#include "graphics/colours.h"
 
 struct MemPool;
 struct DeviceContext;
@@ -211,6 +212,8 @@ struct Document {
     int32_t commentColourFixed;  // -1 = the author's colour
 
     ChangeTrackingSettings tracking;
+
+    DocumentColours colours;  // the document's own colour list (indices from 512)
 
     ObjectHandleTable objectHandles;
 };

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <cwchar>
 
+#include "base/int_math.h"
+#include "base/string_functions.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
@@ -26,16 +28,6 @@ constexpr CharsetSuffix kSuffixes[] = {
     {L"(Arabic)", 178},  {L"(Hebrew)", 177},   {L"(Vietnamese)", 163}, {L"Western", 0},
 };
 constexpr uint8_t kSymbolCharset = 2;
-
-// a * b / c rounded half away from zero.
-int MulDivRound(int a, int b, int c) {
-    if (c == 0) return 0;
-    const long long p = (long long)a * b;
-    long long q = p / c;
-    const long long r = p % c;
-    if (2 * (r < 0 ? -r : r) >= (c < 0 ? -(long long)c : c)) q += ((p < 0) != (c < 0)) ? -1 : 1;
-    return int(q);
-}
 
 struct FontSlot {
     int32_t format;
@@ -224,7 +216,7 @@ bool SameName(const wchar_t* stored, const wchar_t* name) {
     wchar_t cut[kFaceNameLength + 1];
     wcsncpy(cut, name, kFaceNameLength);
     cut[kFaceNameLength] = 0;
-    return _wcsicmp(stored, cut) == 0;
+    return CompareWideStrings(stored, cut, 0) == 0;
 }
 
 }  // namespace
@@ -249,7 +241,7 @@ const FontEntry* FindInstalledFont(const wchar_t* name, uint8_t* charset) {
     int count = 0;
     const FontEntry* fonts = GetInstalledFonts(&count);
     for (int i = 0; i < count; ++i) {
-        if (_wcsicmp(fonts[i].name, buffer) != 0) continue;
+        if (CompareWideStrings(fonts[i].name, buffer, 0) != 0) continue;
         if (charset) {
             if (suffix < 0) *charset = fonts[i].charset;
             else *charset = fonts[i].charset == kSymbolCharset ? kSymbolCharset : kSuffixes[suffix].charset;
@@ -264,7 +256,7 @@ int LookupInstalledFontName(FontEntry* out, const wchar_t* name) {
     int count = 0;
     const FontEntry* fonts = GetInstalledFonts(&count);
     for (int i = 0; i < count; ++i) {
-        if (_wcsicmp(fonts[i].name, name) == 0) {
+        if (CompareWideStrings(fonts[i].name, name, 0) == 0) {
             wcsncpy(out->name, fonts[i].name, kFaceNameLength);
             out->name[kFaceNameLength] = 0;
             return 1;

@@ -19,6 +19,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "docstruct/docmodel_least.h"
+#include "graphics/colours.h"
 #include "graphics/docmodel_least.h"
 #include "shell/format_records.h"
 #include "shell/language_file.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-constexpr uint32_t kTextDefaultStyleName = 16263;
-constexpr uint32_t kTextDefaultAuthor = 17059;
+constexpr uint32_t kTextDefaultStyleName = TEXT_ID(16263);
+constexpr uint32_t kTextDefaultAuthor = TEXT_ID(17059);
 constexpr uint16_t kDefaultStyleShortcut = 0x0430;  // Alt + '0'
 
 const DefaultPageRecord kBuiltInPage = {{0, 0}, 10200, 13200, {945, 945, 945, 945}, 0};
@@ -229,6 +230,7 @@ void* ReallocDocumentBlock(void* block, uint32_t size) {
 void ClearDocument(Document* doc) {
     if (!doc) return;
     FlushFontCache(doc);
+    FreeDocumentColours(&doc->colours);
     // Everything the document holds lives in its pools; the views stay
     // linked to the document.
     if (doc->smallPool) DestroyPool(doc->smallPool);

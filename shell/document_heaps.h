@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/language_file.h"
+
 struct Document;
 
-constexpr uint32_t kTextOutOfMemory = 18472;
+constexpr uint32_t kTextOutOfMemory = TEXT_ID(18472);
 
 struct DefaultPageRecord {
     int16_t zero[2];

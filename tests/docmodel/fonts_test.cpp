@@ -12,6 +12,7 @@
 #include "graphics/docmodel_least.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
+#include "shell/char_classes.h"
 #include "shell/document_heaps.h"
 
 namespace {
@@ -101,14 +102,21 @@ TEST(FontCache, BaselineOffsetAndVariants) {
     f.baselineShift = -33;
     EXPECT_EQ(GetBaselineOffset(d, FindOrAddCharFormat(d, &f, -1)), -92);
 
+    // The script of a character's Unicode block decides; characters of a
+    // neutral block (Armenian here) follow the format's preference bits.
     CharFormat neutral = d->charFormats.items[0];
+    const wchar_t kNeutral = 0x0531;
+    ASSERT_EQ(GetCharBlockKind(kNeutral), 0);
     EXPECT_EQ(GetScriptVariantOfChar(0, &neutral), 1);
-    EXPECT_EQ(GetScriptVariantOfChar(L' ', &neutral), 1);
-    neutral.extraFlags = 0x10;
-    EXPECT_EQ(GetScriptVariantOfChar(L' ', &neutral), 2);
-    neutral.extraFlags = 0x20;
-    EXPECT_EQ(GetScriptVariantOfChar(L'1', &neutral), 3);
     EXPECT_EQ(GetScriptVariantOfChar(L'a', &neutral), 1);
+    EXPECT_EQ(GetScriptVariantOfChar(wchar_t(0x05D0), &neutral), 3);
+    EXPECT_EQ(GetScriptVariantOfChar(kNeutral, &neutral), 1);
+    neutral.extraFlags = 0x10;
+    EXPECT_EQ(GetScriptVariantOfChar(kNeutral, &neutral), 2);
+    EXPECT_EQ(GetScriptVariantOfChar(L'a', &neutral), 1);
+    neutral.extraFlags = 0x20;
+    EXPECT_EQ(GetScriptVariantOfChar(kNeutral, &neutral), 3);
+    EXPECT_FALSE(IsSameFontVariant(d, 0, L'a', wchar_t(0x05D0)));
 }
 
 // Widths come from the metric-compatible fonts the set-up maps, so they are

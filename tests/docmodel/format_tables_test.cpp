@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/memory.h"
 #include "docmodel/border_format.h"
@@ -9,8 +11,12 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/styles.h"
+#include "docmodel/story.h"
 #include "docmodel/para_format.h"
+#include "graphics/pens_brushes.h"
 #include "shell/document_heaps.h"
+#include "shell/language_ids.h"
 #include "shell/format_records.h"
 #include "tests/support/docmodel_fixtures.h"
 
@@ -326,4 +332,130 @@ TEST(FormatRecords, InterningByKind) {
     const int copied = CopyFormatRecordToDocument(d, other.get(), changed);
     ASSERT_GE(copied, 1);
     EXPECT_EQ(other->formatRecords.items[copied].values[2], 11);
+}
+
+TEST(Borders, CachedPensAndShadingBrushes) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    PenObject* pen = CreateBorderLinePen(d, 17, 0);
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(CreateBorderLinePen(d, 17, 0), pen);
+    EXPECT_NE(CreateBorderLinePen(d, 34, 0), pen);
+
+    Shading s;
+    InitShading(&s);
+    EXPECT_EQ(CreateShadingBrush(d, &s, false), nullptr);  // no pattern
+    s = Shading{0, 1, 100, 0, 1, 7};
+    BrushObject* solid = CreateShadingBrush(d, &s, false);
+    ASSERT_NE(solid, nullptr);
+    EXPECT_EQ(solid->style, uint32_t(kBrushSolid));
+    EXPECT_EQ(CreateShadingBrush(d, &s, false), solid);
+    s.percent = 99;
+    BrushObject* mixed = CreateShadingBrush(d, &s, false);
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_EQ(mixed->style, uint32_t(kBrushShade));
+    EXPECT_EQ(mixed->hatch, 99u);
+    s.pattern = 15;
+    EXPECT_EQ(CreateShadingBrush(d, &s, false), nullptr);
+    FreeBorderPens();
+}
+
+TEST(CharFormat, InstructionsBetweenFormatsRoundTrip) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    const CharFormat mark = d->charFormats.items[0];
+    uint16_t buffer[4 * kCharAttributeCount];
+    EXPECT_EQ(BuildCharFormatInstructions(d, 0, &mark, &mark, buffer), 0);
+
+    // From the mark format to bold, 15 pt, colour 5, lowered: applying the
+    // written instructions gives the target again.
+    CharFormat target = mark;
+    target.attrFlags = 7;
+    target.westernSize = 250;
+    target.textColour = 5;
+    target.baselineShift = -25;
+    target.raisedSize = 60;
+    target.extraFlags = 0x10;
+    target.extraMask = 0;
+    const int n = BuildCharFormatInstructions(d, 0, &mark, &target, buffer);
+    EXPECT_EQ(n % 4, 0);
+    std::vector<uint16_t> units(buffer, buffer + n);
+    Paragraph* p = AppendTestParagraph(d, &d->body, Concat({units, Units(L"x")}));
+    CharFormat at;
+    GetCharFormatAt(d, p, p->length, &at);
+    at.extraMask = 0;
+    EXPECT_TRUE(CharFormatsEqual(&at, &target));
+    int lead = 0;
+    const int start = GetParagraphStartFormat(d, p, &lead);
+    EXPECT_EQ(lead, n);
+    EXPECT_EQ(d->charFormats.items[start].westernSize, 250);
+
+    // Back to the mark format: every instruction resets (value 0x8000).
+    const int back = BuildCharFormatInstructions(d, 0, &target, &mark, buffer);
+    ASSERT_GT(back, 0);
+    for (int i = 0; i < back; i += 4) EXPECT_EQ(buffer[i + 2], 0x8000) << "attribute " << buffer[i + 1];
+
+    // A reset instruction moved under another base keeps the old look.
+    Paragraph* q = AppendTestParagraph(d, &d->body, Concat({FormatEscape(2, 0x8000), FormatEscape(3, 0x8000), Units(L"y")}));
+    CharFormat other = mark;
+    other.westernSize = 400;
+    const int otherIndex = FindOrAddCharFormat(d, &other, -1);
+    ResolveResetInstructions(d, otherIndex, 0, q);
+    EXPECT_EQ(q->text[2], 167);
+    EXPECT_EQ(q->text[6], 0x8000);  // colour equal in both bases
+
+    // Changing only the style to the paragraph's own writes one reset.
+    CharacterStyle strong{};
+    CharFormat strongFormat = mark;
+    strongFormat.charStyle = 1;
+    strongFormat.attrFlags = 7;
+    strong.charFormat = int16_t(FindOrAddCharFormat(d, &strongFormat, -1));
+    ASSERT_EQ(AddCharacterStyle(d, &strong), 1);
+    const int written = BuildCharFormatInstructions(d, 0, &strongFormat, &mark, buffer);
+    ASSERT_EQ(written, 4);
+    EXPECT_EQ(buffer[1], 0);
+    EXPECT_EQ(buffer[2], 0x8000);
+
+    // Overlay onto an index interns the result.
+    CharFormat overlay;
+    InitCharFormat(&overlay);
+    overlay.textColour = 9;
+    const int over = ApplyOverlayToCharFormatIndex(d, &overlay, 0);
+    ASSERT_FALSE(over & 0x8000);
+    EXPECT_EQ(d->charFormats.items[over].textColour, 9);
+    EXPECT_EQ(d->charFormats.items[over].westernSize, 167);
+
+    CharFormat scaled = mark;
+    CopyCharFormatExcept(&target, &scaled, 0x4 /* keep colour */, 50);
+    EXPECT_EQ(scaled.westernSize, 125);
+    EXPECT_EQ(scaled.textColour, 0);
+    EXPECT_EQ(scaled.attrFlags & 0xF, 7);
+    EXPECT_TRUE(SizeEqualsScaled(&scaled, &target, 50));
+}
+
+TEST(CharFormat, DescriptionAndLanguage) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    CharFormat f = d->charFormats.items[0];
+    f.westernSize = 190;  // 11.4 points
+    wchar_t text[256] = {};
+    EXPECT_EQ(DescribeCharFormat(d, &f, text, 256), 1);
+    const std::wstring description(text);
+    EXPECT_EQ(description.rfind(L"Times New Roman, 11", 0), 0u) << description.c_str();
+    EXPECT_NE(description.find(L"4 "), std::wstring::npos) << description.c_str();
+
+    wchar_t small[12] = {};
+    EXPECT_EQ(DescribeCharFormat(d, &f, small, 12), 0);
+    EXPECT_EQ(std::wstring(small), L"...");
+
+    CharFormat partial;
+    InitCharFormat(&partial);
+    wchar_t none[16] = {};
+    EXPECT_EQ(DescribeCharFormat(d, &partial, none, 16), 1);
+    EXPECT_EQ(none[0], 0);
+
+    f.westernLanguage = 1031;
+    f.complexLanguage = 1037;
+    EXPECT_EQ(GetCharLanguage(&f, L'a'), GetBaseLanguageId(1031));
+    EXPECT_EQ(GetCharLanguage(&f, wchar_t(0x05D0)), GetBaseLanguageId(1037));
 }
