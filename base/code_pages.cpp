@@ -104,10 +104,9 @@ int ScriptNameToCharset(const wchar_t* word) {
 
 int StripCharsetSuffix(wchar_t** spaceAt, wchar_t* fontName) {
     wchar_t* space = std::wcsrchr(fontName, L' ');
-    if (spaceAt) *spaceAt = nullptr;
+    if (spaceAt) *spaceAt = space;
     if (!space || ScriptNameToCharset(space + 1) < 0) return 0;
     *space = 0;
-    if (spaceAt) *spaceAt = space;
     return 1;
 }
 

@@ -27,7 +27,8 @@ uint32_t GuessCodePageOfWideText(const wchar_t* units, int count);
 uint32_t CharsetToCodePage(int charset);
 int GetDefaultCharset();
 // 1 when the word after the last space is a script word, which is cut off
-// by a terminator over that space (its position goes to *spaceAt).
+// by a terminator over that space. *spaceAt gets the last space (null
+// without one), so that the caller can put it back.
 int StripCharsetSuffix(wchar_t** spaceAt, wchar_t* fontName);
 int ScriptNameToCharset(const wchar_t* word);
 // Cuts a known script word off the face name and stores its character set;

@@ -18,6 +18,7 @@
 #include "base/time_values.h"
 #include "dialogs/formatted_message.h"
 #include "ole/run_command_line.h"
+#include "shell/language_file.h"
 
 namespace {
 
@@ -306,7 +307,7 @@ int RunProgramInItsFolder(const wchar_t* commandLine) {
     }
     if (entered) result = RunCommandLine(line.c_str(), SW_SHOWNORMAL);
     if (result < 32) {
-        ShowFormattedMessage(nullptr, 18105, 1011, 48, commandLine);
+        ShowFormattedMessage(nullptr, TEXT_ID(18105), TEXT_ID(1011), 48, commandLine);
         result = 0;
     }
     saved.Restore();
@@ -486,7 +487,7 @@ int CopyFolderTreeInner(const wchar_t* target, const wchar_t* source, TextFile* 
         int keep = gCopyKeepExisting;
         if (gCopyAsk && FileExists(to)) {
             HCURSOR wait = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-            int answer = ShowFormattedMessage(nullptr, 18091, reinterpret_cast<uintptr_t>(L"Quillora Viewer"), 295, to);
+            int answer = ShowFormattedMessage(nullptr, TEXT_ID(18091), reinterpret_cast<uintptr_t>(L"Quillora Viewer"), 295, to);
             SetCursor(wait);
             if (answer == 6) {
                 keep = 0;

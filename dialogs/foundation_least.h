@@ -1,6 +1,9 @@
-// What the foundation's unit helpers touch of a dialog item, until the
-// dialog framework defines its items.
+// What the foundation's unit helpers touch of a dialog and its items,
+// until the dialog framework is built: items, and control rectangles of a
+// dialog window in its client coordinates.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 // Item flags: the two undetermined bits are set together and the first is
@@ -17,3 +20,9 @@ struct DialogItem {
     uint16_t value;
     uint16_t secondValue;
 };
+
+// The control's rectangle in the dialog's client coordinates; 0 without
+// such a control.
+int GetDialogControlRect(HWND dialog, int controlId, RECT* out);
+// Repaints the control, or the given rectangle (dialog coordinates) of it.
+void InvalidateDialogControl(HWND dialog, int controlId, const RECT* rect);

@@ -352,15 +352,15 @@ void RgbToHls(COLORREF rgb, int32_t* hue, int32_t* lightness, int32_t* saturatio
     int r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
     int mx = r > g ? (r > b ? r : b) : (g > b ? g : b);
     int mn = r < g ? (r < b ? r : b) : (g < b ? g : b);
-    *lightness = GfxMulDivRound(mx + mn, 240, 510);
+    *lightness = MulDivRound(mx + mn, 240, 510);
     if (mx == mn) {
         *saturation = 0;
         *hue = 160;
         return;
     }
     int d = mx - mn;
-    *saturation = *lightness <= 120 ? GfxMulDivRound(d, 240, mx + mn) : GfxMulDivRound(d, 240, 510 - mx - mn);
-    int rr = GfxMulDivRound(mx - r, 40, d), gg = GfxMulDivRound(mx - g, 40, d), bb = GfxMulDivRound(mx - b, 40, d);
+    *saturation = *lightness <= 120 ? MulDivRound(d, 240, mx + mn) : MulDivRound(d, 240, 510 - mx - mn);
+    int rr = MulDivRound(mx - r, 40, d), gg = MulDivRound(mx - g, 40, d), bb = MulDivRound(mx - b, 40, d);
     int h = r == mx ? bb - gg : g == mx ? rr + 80 - bb : gg + 160 - rr;
     if (h < 0) h += 240;
     if (h > 240) h -= 240;
@@ -370,9 +370,9 @@ void RgbToHls(COLORREF rgb, int32_t* hue, int32_t* lightness, int32_t* saturatio
 static int32_t HueToChannel(int32_t m1, int32_t m2, int32_t h) {
     if (h < 0) h += 240;
     if (h > 240) h -= 240;
-    if (h < 40) return m1 + GfxMulDivRound(m2 - m1, h, 40);
+    if (h < 40) return m1 + MulDivRound(m2 - m1, h, 40);
     if (h < 120) return m2;
-    if (h < 160) return m1 + GfxMulDivRound(m2 - m1, 160 - h, 40);
+    if (h < 160) return m1 + MulDivRound(m2 - m1, 160 - h, 40);
     return m1;
 }
 
@@ -381,12 +381,12 @@ COLORREF HlsToRgb(int32_t hue, int32_t lightness, int32_t saturation) {
         uint8_t grey = uint8_t(lightness * 255 / 240);
         return RGB(grey, grey, grey);
     }
-    int32_t m2 = lightness < 120 ? GfxMulDivRound(lightness, saturation + 240, 240)
-                                 : lightness + saturation - GfxMulDivRound(lightness, saturation, 240);
+    int32_t m2 = lightness < 120 ? MulDivRound(lightness, saturation + 240, 240)
+                                 : lightness + saturation - MulDivRound(lightness, saturation, 240);
     int32_t m1 = 2 * lightness - m2;
-    uint8_t r = uint8_t(GfxMulDivRound(HueToChannel(m1, m2, hue + 80), 255, 240));
-    uint8_t g = uint8_t(GfxMulDivRound(HueToChannel(m1, m2, hue), 255, 240));
-    uint8_t b = uint8_t(GfxMulDivRound(HueToChannel(m1, m2, hue - 80), 255, 240));
+    uint8_t r = uint8_t(MulDivRound(HueToChannel(m1, m2, hue + 80), 255, 240));
+    uint8_t g = uint8_t(MulDivRound(HueToChannel(m1, m2, hue), 255, 240));
+    uint8_t b = uint8_t(MulDivRound(HueToChannel(m1, m2, hue - 80), 255, 240));
     return RGB(r, g, b);
 }
 
@@ -403,14 +403,14 @@ COLORREF ColourValueToRGB(const uint8_t v[4], uint8_t model) {
 }
 
 COLORREF MixWithWhite(COLORREF colour, int32_t p) {
-    auto ch = [p](int c) { return uint8_t(255 - GfxMulDivRound(p, 255 - c, 100)); };
+    auto ch = [p](int c) { return uint8_t(255 - MulDivRound(p, 255 - c, 100)); };
     return RGB(ch(GetRValue(colour)), ch(GetGValue(colour)), ch(GetBValue(colour)));
 }
 
 COLORREF ComputeColourTint(COLORREF colour, int32_t p) {
     uint8_t c[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
     for (auto& ch : c) {
-        if (p < 100) ch = uint8_t(255 - GfxMulDivRound(255 - ch, p, 100));
+        if (p < 100) ch = uint8_t(255 - MulDivRound(255 - ch, p, 100));
         if (ch == 128) ch = 127;
     }
     const uint8_t v[4] = {c[0], c[1], c[2], 0};
@@ -464,4 +464,71 @@ int ParseCustomColourName(const wchar_t* name, COLORREF* value) {
     for (; *p && hex(*p); ++p) v = v * 16 + uint32_t(*p <= L'9' ? *p - L'0' : (*p | 0x20) - L'a' + 10);
     if (value) *value = v;
     return 1;
+}
+
+namespace {
+
+struct BrushHandleList {
+    uint32_t* items = nullptr;
+    uint32_t count = 0, capacity = 0;
+    void Add(uint32_t h) {
+        if (count == capacity) {
+            auto* grown = static_cast<uint32_t*>(ReallocMem(items, (capacity + 10) * uint32_t(sizeof(uint32_t))));
+            if (!grown) return;
+            items = grown;
+            capacity += 10;
+        }
+        items[count++] = h;
+    }
+    void DestroyAll() {
+        for (uint32_t i = 0; i < count; ++i) {
+            ColourEntry e = {};
+            e.brush = items[i];
+            DestroyEntryBrush(e);
+        }
+        count = 0;
+    }
+};
+
+BrushHandleList gAddedColourBrushes, gRemovedColourBrushes;
+
+}  // namespace
+
+uint32_t MakeColourEntryBrush(COLORREF rgb) { return StoreBrush(CreateBrushFromRecord(BrushSpec{kBrushSolid, rgb, 0, 0})); }
+void RecordAddedColourBrush(uint32_t brush) { gAddedColourBrushes.Add(brush); }
+void RecordRemovedColourBrush(uint32_t brush) { gRemovedColourBrushes.Add(brush); }
+
+void SnapshotDocumentColours(uint16_t* count, ColourEntry** list) {
+    *count = uint16_t(gCurrent->count);
+    *list = static_cast<ColourEntry*>(AllocMem(uint32_t(gCurrent->count + 1) * uint32_t(sizeof(ColourEntry))));
+    if (!*list) {
+        *count = 0;
+        return;
+    }
+    if (gCurrent->count) memcpy(*list, gCurrent->list, size_t(gCurrent->count) * sizeof(ColourEntry));
+}
+
+void EndColourListEdit(uint16_t* count, ColourEntry** list, bool confirm) {
+    if (confirm) {
+        if (gCurrent->list) {
+            gAddedColourBrushes.count = 0;  // those brushes belong to the working copy now
+            gRemovedColourBrushes.DestroyAll();
+            FreeMem(gCurrent->list);
+        }
+        if (gCurrent != &gEmpty) {
+            gCurrent->list = *list;
+            gCurrent->count = *count;
+        }
+    } else if (*list) {
+        gRemovedColourBrushes.count = 0;
+        gAddedColourBrushes.DestroyAll();
+        FreeMem(*list);
+        *list = nullptr;
+    }
+}
+
+int ColourListDiffers(uint16_t count, const ColourEntry* list) {
+    if (count != gCurrent->count) return 1;
+    if (count == 0) return 0;
+    return memcmp(list, gCurrent->list, size_t(count) * sizeof(ColourEntry)) != 0 ? 1 : 0;
 }

@@ -80,3 +80,13 @@ int16_t FindNearestColourIndex(COLORREF rgb);
 // Names of unnamed colours.
 void MakeCustomColourName(wchar_t* out, int capacity, COLORREF rgb);
 int ParseCustomColourName(const wchar_t* name, COLORREF* value);
+
+// Editing a document's list as a whole (the colour editor). The brush
+// lists hold the entries' brush handles of colours added and removed
+// during the edit.
+void SnapshotDocumentColours(uint16_t* count, ColourEntry** list);
+void EndColourListEdit(uint16_t* count, ColourEntry** list, bool confirm);
+int ColourListDiffers(uint16_t count, const ColourEntry* list);
+void RecordAddedColourBrush(uint32_t brush);
+void RecordRemovedColourBrush(uint32_t brush);
+uint32_t MakeColourEntryBrush(COLORREF rgb);

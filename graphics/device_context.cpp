@@ -227,16 +227,16 @@ int DeleteDeviceContext(DeviceContext* dc) {
 }
 
 int32_t MapXToDevice(const DeviceContext* dc, int32_t x) {
-    return GfxMulDivRound(x - dc->logicalOriginX, dc->deviceScaleX, dc->logicalScaleX) + dc->deviceOriginX;
+    return MulDivRound(x - dc->logicalOriginX, dc->deviceScaleX, dc->logicalScaleX) + dc->deviceOriginX;
 }
 int32_t MapYToDevice(const DeviceContext* dc, int32_t y) {
-    return GfxMulDivRound(y - dc->logicalOriginY, dc->deviceScaleY, dc->logicalScaleY) + dc->deviceOriginY;
+    return MulDivRound(y - dc->logicalOriginY, dc->deviceScaleY, dc->logicalScaleY) + dc->deviceOriginY;
 }
 int32_t MapXToLogical(const DeviceContext* dc, int32_t x) {
-    return GfxMulDivRound(x - dc->deviceOriginX, dc->logicalScaleX, dc->deviceScaleX) + dc->logicalOriginX;
+    return MulDivRound(x - dc->deviceOriginX, dc->logicalScaleX, dc->deviceScaleX) + dc->logicalOriginX;
 }
 int32_t MapYToLogical(const DeviceContext* dc, int32_t y) {
-    return GfxMulDivRound(y - dc->deviceOriginY, dc->logicalScaleY, dc->deviceScaleY) + dc->logicalOriginY;
+    return MulDivRound(y - dc->deviceOriginY, dc->logicalScaleY, dc->deviceScaleY) + dc->logicalOriginY;
 }
 
 void MapPointsToDevice(const DeviceContext* dc, int32_t* p, int32_t n) {
@@ -266,20 +266,20 @@ void MapPointsToLogical(const DeviceContext* dc, int32_t* p, int32_t n) {
 }
 
 int32_t LogicalToDeviceWidth(const DeviceContext* dc, int32_t l) {
-    return IsTurned(dc) ? GfxMulDivRound(l, dc->deviceScaleY, dc->logicalScaleY)
-                        : GfxMulDivRound(l, dc->deviceScaleX, dc->logicalScaleX);
+    return IsTurned(dc) ? MulDivRound(l, dc->deviceScaleY, dc->logicalScaleY)
+                        : MulDivRound(l, dc->deviceScaleX, dc->logicalScaleX);
 }
 int32_t LogicalToDeviceHeight(const DeviceContext* dc, int32_t l) {
-    return IsTurned(dc) ? GfxMulDivRound(l, dc->deviceScaleX, dc->logicalScaleX)
-                        : GfxMulDivRound(l, dc->deviceScaleY, dc->logicalScaleY);
+    return IsTurned(dc) ? MulDivRound(l, dc->deviceScaleX, dc->logicalScaleX)
+                        : MulDivRound(l, dc->deviceScaleY, dc->logicalScaleY);
 }
 int32_t DeviceToLogicalWidth(const DeviceContext* dc, int32_t l) {
-    return IsTurned(dc) ? GfxMulDivRound(l, dc->logicalScaleY, dc->deviceScaleY)
-                        : GfxMulDivRound(l, dc->logicalScaleX, dc->deviceScaleX);
+    return IsTurned(dc) ? MulDivRound(l, dc->logicalScaleY, dc->deviceScaleY)
+                        : MulDivRound(l, dc->logicalScaleX, dc->deviceScaleX);
 }
 int32_t DeviceToLogicalHeight(const DeviceContext* dc, int32_t l) {
-    return IsTurned(dc) ? GfxMulDivRound(l, dc->logicalScaleX, dc->deviceScaleX)
-                        : GfxMulDivRound(l, dc->logicalScaleY, dc->deviceScaleY);
+    return IsTurned(dc) ? MulDivRound(l, dc->logicalScaleX, dc->deviceScaleX)
+                        : MulDivRound(l, dc->logicalScaleY, dc->deviceScaleY);
 }
 
 void NormaliseTurnedRect(RECT* r, int32_t n) {

@@ -54,31 +54,31 @@ int FillGradient(int mode, DeviceContext* dc, const RECT* r, int32_t cw, int32_t
         if (shape) ApplyDCPen(dc, nullptr);
         for (int32_t i = 0; i < n; ++i) {
             switch (kind) {
-                case 8: B.left = B.right; B.right = N.left + GfxMulDivRound(W, i + 1, n); break;
-                case 13: B.right = B.left; B.left = N.right - GfxMulDivRound(W, i + 1, n); break;
-                case 9: B.top = B.bottom; B.bottom = N.top + GfxMulDivRound(H, i + 1, n); break;
-                case 14: B.bottom = B.top; B.top = N.bottom - GfxMulDivRound(H, i + 1, n); break;
+                case 8: B.left = B.right; B.right = N.left + MulDivRound(W, i + 1, n); break;
+                case 13: B.right = B.left; B.left = N.right - MulDivRound(W, i + 1, n); break;
+                case 9: B.top = B.bottom; B.bottom = N.top + MulDivRound(H, i + 1, n); break;
+                case 14: B.bottom = B.top; B.top = N.bottom - MulDivRound(H, i + 1, n); break;
                 case 10: {
-                    int32_t s = GfxMulDivRound(W, i, n), t = GfxMulDivRound(H, i, n);
+                    int32_t s = MulDivRound(W, i, n), t = MulDivRound(H, i, n);
                     B = {N.left + s, N.top + t, N.right - s, N.bottom - t};
                     break;
                 }
                 case 11: {
-                    int32_t s = GfxMulDivRound(W, i, n);
+                    int32_t s = MulDivRound(W, i, n);
                     B.left = N.left + s;
                     B.right = N.right - s;
                     break;
                 }
                 case 12: {
-                    int32_t t = GfxMulDivRound(H, i, n);
+                    int32_t t = MulDivRound(H, i, n);
                     B.top = N.top + t;
                     B.bottom = N.bottom - t;
                     break;
                 }
                 default: break;
             }
-            COLORREF band = RGB(A[0] - GfxMulDivRound(D[0], i + 1, n), A[1] - GfxMulDivRound(D[1], i + 1, n),
-                                A[2] - GfxMulDivRound(D[2], i + 1, n));
+            COLORREF band = RGB(A[0] - MulDivRound(D[0], i + 1, n), A[1] - MulDivRound(D[1], i + 1, n),
+                                A[2] - MulDivRound(D[2], i + 1, n));
             RECT hit;
             if (!shape && !IntersectRect(&hit, &B, &clip)) continue;
             HBRUSH bandBrush = CreateSolidBrush(band);
@@ -89,7 +89,7 @@ int FillGradient(int mode, DeviceContext* dc, const RECT* r, int32_t cw, int32_t
             if (shape) {
                 SaveDC(hdc);
                 if (kind == 10 && i + 1 < n) {
-                    int32_t s = GfxMulDivRound(W, i + 1, n), t = GfxMulDivRound(H, i + 1, n);
+                    int32_t s = MulDivRound(W, i + 1, n), t = MulDivRound(H, i + 1, n);
                     ExcludeClipRect(hdc, N.left + s, N.top + t, N.right - s, N.bottom - t);
                 }
                 IntersectClipRect(hdc, B.left, B.top, B.right, B.bottom);

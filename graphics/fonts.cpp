@@ -59,7 +59,7 @@ HFONT CreateMatchedFontHandle(const FontDescriptor& d, LOGFONTW* lf, DeviceConte
         uint32_t avg = uint32_t((sz.cx / 26 + 1) / 2);
         uint32_t ave = uint32_t(tm.tmAveCharWidth);
         if (ave > 2 * avg || ave < avg / 2) ave = avg;
-        lf->lfWidth = GfxMulDivRound(int32_t(ave), d.width + 50, 100);
+        lf->lfWidth = MulDivRound(int32_t(ave), d.width + 50, 100);
     }
     BYTE f = tm.tmPitchAndFamily & 0xF0;
     if (f == 0 && !(tm.tmPitchAndFamily & TMPF_FIXED_PITCH)) f = FF_MODERN;
@@ -70,8 +70,8 @@ HFONT CreateMatchedFontHandle(const FontDescriptor& d, LOGFONTW* lf, DeviceConte
     DeleteObject(h);
     h = CreateFontIndirectW(lf);
     if (!h) return nullptr;
-    *heightOut = GfxMulDivRound(tm.tmHeight - tm.tmInternalLeading, dc->logicalScaleY, dc->deviceScaleY);
-    *widthOut = GfxMulDivRound(lf->lfWidth, dc->logicalScaleX, dc->deviceScaleX);
+    *heightOut = MulDivRound(tm.tmHeight - tm.tmInternalLeading, dc->logicalScaleY, dc->deviceScaleY);
+    *widthOut = MulDivRound(lf->lfWidth, dc->logicalScaleX, dc->deviceScaleX);
     return h;
 }
 
@@ -88,8 +88,8 @@ void DeselectEverywhere(FontObject* font, DeviceContext* except) {
 
 void ConvertTextMetrics(const DeviceContext* dc, const TEXTMETRICW* tm, FontMetrics* m) {
     memset(m, 0, sizeof(*m));
-    auto ly = [dc](int32_t v) { return dc ? GfxMulDivRound(v, dc->logicalScaleY, dc->deviceScaleY) : v; };
-    auto lx = [dc](int32_t v) { return dc ? GfxMulDivRound(v, dc->logicalScaleX, dc->deviceScaleX) : v; };
+    auto ly = [dc](int32_t v) { return dc ? MulDivRound(v, dc->logicalScaleY, dc->deviceScaleY) : v; };
+    auto lx = [dc](int32_t v) { return dc ? MulDivRound(v, dc->logicalScaleX, dc->deviceScaleX) : v; };
     int32_t height = ly(tm->tmHeight);
     m->height = uint16_t(height < 1 ? 1 : height);
     m->ascent = uint16_t(ly(tm->tmAscent));
@@ -161,7 +161,7 @@ FontObject* CreateFontForDescriptor(DeviceContext* dc, const FontDescriptor& d) 
     HFONT handle1 = nullptr;
     if (d.secondSize) {
         LOGFONTW second = lf;
-        int32_t v = GfxMulDivRound(-lf.lfHeight, d.secondSize, 100);
+        int32_t v = MulDivRound(-lf.lfHeight, d.secondSize, 100);
         second.lfHeight = -(v < 1 ? 1 : v);
         second.lfWidth = 0;
         handle1 = CreateMatchedFontHandle(d, &second, dc, &h1, &w1);
@@ -214,14 +214,14 @@ bool RealizeFont(DeviceContext* dc, FontObject* font, int which) {
     if (r.height != 0) {
         int dpi = GetDeviceCaps(dc->hdc, LOGPIXELSY);
         if (dpi <= 0) dpi = 96;
-        int32_t t = GfxMulDivRound(GfxMulDivRound(r.height, 720, dpi), dpi, 720);
-        int32_t lfHeight = GfxMulDivRound(-t, dc->deviceScaleY, dc->logicalScaleY);
+        int32_t t = MulDivRound(MulDivRound(r.height, 720, dpi), dpi, 720);
+        int32_t lfHeight = MulDivRound(-t, dc->deviceScaleY, dc->logicalScaleY);
         int32_t orientation = int32_t(dc->turns & 3);
         if (dc->turns >= 4) orientation = 0;
         if (lfHeight != r.realizedHeight || orientation != r.realizedOrientation) {
             LOGFONTW lf = font->logFont;
             lf.lfHeight = lfHeight;
-            lf.lfWidth = GfxMulDivRound(r.width, dc->deviceScaleX, dc->logicalScaleX);
+            lf.lfWidth = MulDivRound(r.width, dc->deviceScaleX, dc->logicalScaleX);
             lf.lfEscapement = lf.lfOrientation = orientation == 0 ? 0 : 3600 - 900 * orientation;
             if (orientation != 0) {
                 int caps = font->referenceDC ? GetDeviceCaps(font->referenceDC->hdc, TEXTCAPS) : 0;
@@ -294,8 +294,8 @@ int32_t GetCharWidthCached(FontObject* font, uint32_t code) {
     if (!RealizeFont(device, font, which)) return 0;
     SIZE sz = {};
     GetTextExtentPoint32W(device->hdc, &c, 1, &sz);
-    int32_t w = GfxMulDivRound(sz.cx - font->sizeInfo[which].overhang, device->logicalScaleX, device->deviceScaleX) +
-                GfxMulDivRound(font->metrics.averageWidth, int32_t(font->spacing) - 50, 100);
+    int32_t w = MulDivRound(sz.cx - font->sizeInfo[which].overhang, device->logicalScaleX, device->deviceScaleX) +
+                MulDivRound(font->metrics.averageWidth, int32_t(font->spacing) - 50, 100);
     if (page) page[code & 0xFF] = w + 1;
     return w;
 }

@@ -38,33 +38,64 @@ void ParseHeader(const uint8_t* b, MetafileHeader* h) {
 }
 
 // The picture size of a metafile without placeable header: its first
-// window extent and origin (a picture without them has no size).
+// window extent from its window origin; without one, the far corner of
+// what its drawing records reach.
 void MeasurePlainMetafile(MemoryReader& stream, int32_t start, int32_t* right, int32_t* bottom) {
     *right = *bottom = 0;
     stream.Seek(start + 18);
-    int32_t orgX = 0, orgY = 0;
+    int32_t orgX = 0, orgY = 0, maxX = 0, maxY = 0;
+    auto reach = [&](int32_t x, int32_t y) {
+        if (x > maxX) maxX = x;
+        if (y > maxY) maxY = y;
+    };
+    uint8_t p[24];
     for (int guard = 0; guard < 100000; ++guard) {
-        uint8_t rec[10];
-        if (!stream.Read(rec, 6)) return;
+        uint8_t rec[6];
+        if (!stream.Read(rec, 6)) break;
         uint32_t size = LoadU32(rec);
         uint16_t function = LoadU16(rec + 4);
-        if (size < 3 || function == 0) return;
-        if (function == kSetWindowOrg || function == kSetWindowExt) {
-            if (!stream.Read(rec + 6, 4)) return;
-            int16_t y = LoadI16(rec + 6), x = LoadI16(rec + 8);
-            if (function == kSetWindowOrg) {
-                orgX = x;
-                orgY = y;
-            } else {
-                *right = orgX + x;
-                *bottom = orgY + y;
-                return;
+        if (size < 3 || function == 0) break;
+        uint32_t params = size - 3;
+        if (params > uint32_t(stream.Remaining()) / 2) break;
+        int32_t next = stream.GetPosition() + int32_t(params * 2);
+        uint32_t take = params < 12 ? params : 12;
+        stream.Read(p, int32_t(take * 2));
+        auto word = [&](uint32_t i) { return int32_t(LoadI16(p + 2 * i)); };
+        switch (function) {
+            case kSetWindowOrg:
+                if (take >= 2) {
+                    orgY = word(0);
+                    orgX = word(1);
+                }
+                break;
+            case kSetWindowExt:
+                if (take >= 2) {
+                    *right = orgX + word(1);
+                    *bottom = orgY + word(0);
+                    return;
+                }
+                break;
+            case 0x0213:
+            case 0x0214:
+                if (take >= 2) reach(word(1), word(0));
+                break;
+            case 0x0418:
+            case 0x041B:
+            case 0x061C:
+                if (take >= 4) reach(word(function == 0x061C ? 3 : 1), word(function == 0x061C ? 2 : 0));
+                break;
+            case kDibStretchBlt:
+            case kStretchDib: {
+                uint32_t base = function == kStretchDib ? 3 : 2;
+                if (take >= base + 8) reach(word(base + 7) + word(base + 5), word(base + 6) + word(base + 4));
+                break;
             }
-            size -= 2;
+            default: break;
         }
-        if (size - 3 > uint32_t(stream.Remaining()) / 2) return;
-        stream.Seek(stream.GetPosition() + int32_t((size - 3) * 2));
+        stream.Seek(next);
     }
+    *right = maxX;
+    *bottom = maxY;
 }
 
 // The place the rewritten window origin goes: the caller's pair or the
@@ -166,8 +197,8 @@ void CropOffset(const MetafileCrop* crop, const int32_t extent[2], int32_t turnO
     turnOrigin[0] = x;
     turnOrigin[1] = y;
     if (crop) {
-        turnOrigin[0] += GfxMulDivRound(extent[0], crop->left, 10000);
-        turnOrigin[1] += GfxMulDivRound(extent[1], crop->top, 10000);
+        turnOrigin[0] += MulDivRound(extent[0], crop->left, 10000);
+        turnOrigin[1] += MulDivRound(extent[1], crop->top, 10000);
     }
 }
 
@@ -192,8 +223,8 @@ bool TransformMetafileRecords(const PlaceableHeader& ph, uint8_t* bits, uint32_t
         *cw = w;
         *ch = h;
         if (crop) {
-            *cw = GfxMulDivRound(w, 10000 - crop->left - crop->right, 10000);
-            *ch = GfxMulDivRound(h, 10000 - crop->top - crop->bottom, 10000);
+            *cw = MulDivRound(w, 10000 - crop->left - crop->right, 10000);
+            *ch = MulDivRound(h, 10000 - crop->top - crop->bottom, 10000);
         }
     };
     auto fillOrigin = [&]() {

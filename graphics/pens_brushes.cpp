@@ -211,8 +211,8 @@ int ApplyDCPen(DeviceContext* dc, PenObject* pen) {
         dc->selectedPen = nullptr;
         return 1;
     }
-    int32_t dx = GfxMulDivRound(pen->widthX, dc->deviceScaleX, dc->logicalScaleX);
-    int32_t dy = GfxMulDivRound(pen->widthY, dc->deviceScaleY, dc->logicalScaleY);
+    int32_t dx = MulDivRound(pen->widthX, dc->deviceScaleX, dc->logicalScaleX);
+    int32_t dy = MulDivRound(pen->widthY, dc->deviceScaleY, dc->logicalScaleY);
     if (dx <= 0) dx = 1;
     if (dy <= 0) dy = 1;
     if (!pen->hpen || pen->deviceWidthX != dx || pen->deviceWidthY != dy) {
@@ -561,9 +561,9 @@ HBRUSH GetWindowClassBrush(HWND window) {
 }
 
 COLORREF MixColours(COLORREF a, COLORREF b, int32_t percent) {
-    int32_t r = GetRValue(b) + GfxMulDivRound(percent, int32_t(GetRValue(a)) - GetRValue(b), 100);
-    int32_t g = GetGValue(b) + GfxMulDivRound(percent, int32_t(GetGValue(a)) - GetGValue(b), 100);
-    int32_t bl = GetBValue(b) + GfxMulDivRound(percent, int32_t(GetBValue(a)) - GetBValue(b), 100);
+    int32_t r = GetRValue(b) + MulDivRound(percent, int32_t(GetRValue(a)) - GetRValue(b), 100);
+    int32_t g = GetGValue(b) + MulDivRound(percent, int32_t(GetGValue(a)) - GetGValue(b), 100);
+    int32_t bl = GetBValue(b) + MulDivRound(percent, int32_t(GetBValue(a)) - GetBValue(b), 100);
     if (HasProgramPalette()) return GetNearestPaletteColour(uint8_t(r), uint8_t(g), uint8_t(bl));
     return RGB(uint8_t(r), uint8_t(g), uint8_t(bl));
 }

@@ -115,10 +115,10 @@ void DrawRunDecorations(DeviceContext* dc, FontObject* font, POINT P, const wcha
     bool hasLimit = (flags & ETO_CLIPPED) && rect;
     if (hasLimit) limit = o == 0 ? rect->right : o == 1 ? rect->bottom : o == 2 ? rect->left : rect->top;
     const FontMetrics& m = font->metrics;
-    int32_t t = LogicalToDeviceHeight(dc, GfxMulDivRound(m.height, 5, 100));
+    int32_t t = LogicalToDeviceHeight(dc, MulDivRound(m.height, 5, 100));
     if (t < 1) t = 1;
-    int32_t g = (style & kFontUnderlineDouble) ? LogicalToDeviceHeight(dc, GfxMulDivRound(m.height, 10, 100)) : 0;
-    int32_t s = strike ? LogicalToDeviceHeight(dc, GfxMulDivRound(m.ascent, 40, 100)) : 0;
+    int32_t g = (style & kFontUnderlineDouble) ? LogicalToDeviceHeight(dc, MulDivRound(m.height, 10, 100)) : 0;
+    int32_t s = strike ? LogicalToDeviceHeight(dc, MulDivRound(m.ascent, 40, 100)) : 0;
     int32_t px = P.x, py = P.y;
     // Along: the coordinate the run grows on; sign +1 or -1.
     int32_t sign = (o == 0 || o == 1) ? 1 : -1;
@@ -167,7 +167,7 @@ void DrawRunDecorations(DeviceContext* dc, FontObject* font, POINT P, const wcha
         int32_t segment = start;
         for (int32_t i = 0; i < n; ++i) {
             int32_t adv = gAdvances[i];
-            if (!alongX) adv = GfxMulDivRound(adv, dc->deviceScaleY, dc->deviceScaleX);
+            if (!alongX) adv = MulDivRound(adv, dc->deviceScaleY, dc->deviceScaleX);
             if (words && text[i] == wchar_t(m.breakChar)) {
                 if (underline) drawUnderline(segment, end);
                 end += sign * adv;
@@ -282,8 +282,8 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                     }
                     uint32_t step = (uint32_t(w) << 16) + blank;
                     int32_t adv = int32_t(step >> 16) +
-                                  (int32_t(acc >> 16) - GfxMulDivRound(devSum, dc->logicalScaleX, dc->deviceScaleX)) / 2;
-                    int32_t device = GfxMulDivRound(adv, dc->deviceScaleX, dc->logicalScaleX);
+                                  (int32_t(acc >> 16) - MulDivRound(devSum, dc->logicalScaleX, dc->deviceScaleX)) / 2;
+                    int32_t device = MulDivRound(adv, dc->deviceScaleX, dc->logicalScaleX);
                     gAdvances[i] = device;
                     devSum += device;
                     acc += step;
@@ -292,7 +292,7 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                 for (int32_t i = 0; i < n; ++i) {
                     if (IsBlank(chars[i])) acc += extra;
                     acc += uint32_t(GetCharWidthCached(font, chars[i])) << 16;
-                    int32_t pos = GfxMulDivRound(int32_t(acc >> 16), dc->deviceScaleX, dc->logicalScaleX);
+                    int32_t pos = MulDivRound(int32_t(acc >> 16), dc->deviceScaleX, dc->logicalScaleX);
                     gAdvances[i] = pos - devSum;
                     devSum = pos;
                 }
@@ -368,6 +368,24 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
             ExtTextOutW(hdc, p[0], p[1], etoFlags, rect, chars, UINT(n), advances);
         }
         SetTextColor(hdc, oldText);
+    } else if (dc->textColour == kNoColour) {
+        // No colour and no embossing: the system's grey text.
+        if (rect && dc->backColour != kTransparent) {
+            BrushObject* back = CreateBrush(kBrushSolid, dc->backColour, 0, 0);
+            if (back) {
+                FillRect(hdc, rect, back->hbrush);
+                DestroyBrush(back);
+            }
+        }
+        SaveDC(hdc);
+        if (rect) {
+            HRGN clip = CreateRectRgnIndirect(rect);
+            SelectClipRgn(hdc, clip);
+            DeleteObject(clip);
+        }
+        GrayStringW(hdc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr, reinterpret_cast<LPARAM>(chars),
+                    n, p[0], p[1], 0, 0);
+        RestoreDC(hdc, -1);
     } else {
         int oldMode = 0;
         if (!(etoFlags & ETO_OPAQUE)) oldMode = SetBkMode(hdc, TRANSPARENT);

@@ -1,5 +1,7 @@
 #include "shell/language_ids.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <cwchar>
 
@@ -178,3 +180,17 @@ int MapLanguagePictureId(int pictureId) {
         if (row[0] == pictureId) return row[column];
     return pictureId;
 }
+
+int ConvertByteCharsToUnicode(int codePage, wchar_t* text) {
+    int n = 0;
+    for (; text[n]; ++n) {
+        char byte = char(text[n] & 0xFF);
+        wchar_t wide = 0;
+        if (MultiByteToWideChar(UINT(codePage), 0, &byte, 1, &wide, 1) == 1) text[n] = wide;
+    }
+    return n;
+}
+
+void* GetCurrentKeyboardLayout() { return GetKeyboardLayout(0); }
+
+void BeforeTypingHook() {}

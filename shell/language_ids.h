@@ -17,3 +17,9 @@ int GetLocalePrefixLanguage(const wchar_t* text);
 // 2057 for 1033, else 1033.
 int GetEnglishFallbackLanguage(int languageId);
 int MapLanguagePictureId(int pictureId);
+
+// Every byte of the text (one 8-bit code per character) converted in place
+// through the code page; the length.
+int ConvertByteCharsToUnicode(int codePage, wchar_t* text);
+void* GetCurrentKeyboardLayout();
+void BeforeTypingHook();

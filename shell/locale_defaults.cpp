@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "base/code_pages.h"
 #include "shell/application_record.h"
 #include "shell/debug_log.h"
 #include "shell/language_table.h"
@@ -12,7 +13,6 @@
 
 LocaleSettings gLocaleSettings;
 CountrySettings gCountrySettings;
-int gProgramCodePage = 1252;
 
 namespace {
 bool IsDateLetter(wchar_t c) { return wcschr(L"mMdDyY", c) != nullptr && c != 0; }
@@ -133,8 +133,8 @@ void LoadCountrySettings() {
     s.languageId = uint16_t(wcstoul(text, nullptr, 16));
     wchar_t picture[20];
     GetLocaleString(LOCALE_SSHORTDATE, L"dd.MM.yy", picture, 20);
-    gProgramCodePage = GetLocaleInt(LOCALE_IDEFAULTANSICODEPAGE, 0);
-    if (gProgramCodePage == 0) gProgramCodePage = 1252;
+    CurrentCodePage = GetLocaleInt(LOCALE_IDEFAULTANSICODEPAGE, 0);
+    if (CurrentCodePage == 0) CurrentCodePage = 1252;
     ScanShortDatePicture(picture, &s);
     GetLocaleString(LOCALE_SLONGDATE, L"dddd, d. MMMM yyyy", picture, 20);
     ScanLongDatePicture(picture, &s);

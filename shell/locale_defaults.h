@@ -52,9 +52,9 @@ struct CountrySettings {
     wchar_t languageAbbreviation[4];
 };
 
+// LoadCountrySettings also sets the program's ANSI code page
+// (CurrentCodePage of base/code_pages.h).
 extern CountrySettings gCountrySettings;
-// The program's ANSI code page, set by LoadCountrySettings.
-extern int gProgramCodePage;
 
 int GetLocaleString(LCTYPE item, const wchar_t* defaultValue, wchar_t* buffer, int capacity);
 int GetLocaleInt(LCTYPE item, int defaultValue);

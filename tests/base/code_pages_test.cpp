@@ -145,6 +145,7 @@ TEST(Charsets, TablesAndScriptWords) {
     wchar_t black[] = L"Arial Black";
     EXPECT_EQ(StripCharsetSuffix(&space, black), 0);
     EXPECT_STREQ(black, L"Arial Black");
+    EXPECT_EQ(space, black + 5);
     wchar_t single[] = L"Symbol";
     EXPECT_EQ(StripCharsetSuffix(&space, single), 0);
     EXPECT_EQ(space, nullptr);

@@ -248,3 +248,27 @@ TEST(LanguageFile, MissingFileIsRefused) {
     EXPECT_EQ(L"untouched", Text(18445));
     EXPECT_NE(nullptr, wcsstr(GetLanguageResourcePath(), L"qlv_us.dwr"));
 }
+
+// The string cache keeps 64 texts first-in first-out: a text is read from
+// the file again 64 loads after it was loaded, however often it was used.
+TEST(LanguageFile, StringCacheIsFirstInFirstOut) {
+    ScratchFolder folder;
+    LanguageFolderScope scope(folder.Path());
+    auto write = [&](char mark) {
+        LanguageFileBuilder file = BaseFile();
+        for (int id = 1; id <= 70; ++id) file.AddString(uint16_t(id), std::string(1, mark) + std::to_string(id));
+        WriteBytesFile(folder.File(L"qlv_us.dwr"), file.Build());
+    };
+    write('s');
+    SetLanguageFileImageAllowed(0);  // every load reads the file as it is now
+    ASSERT_EQ(1, OpenLanguageResourceFile(1033, L"454", kBuildCheckTextId));  // load 1: the check text
+    EXPECT_EQ(L"s1", Text(1));                                                  // load 2
+    write('t');
+    for (int id = 2; id <= 64; ++id) {
+        EXPECT_EQ(L"t" + std::to_wstring(id), Text(uint32_t(id)));
+        EXPECT_EQ(L"s1", Text(1)) << "still cached after loading " << id;
+    }
+    EXPECT_EQ(L"t65", Text(65));  // the 64th load after it replaces text 1
+    EXPECT_EQ(L"t1", Text(1));
+    SetLanguageFileImageAllowed(1);
+}

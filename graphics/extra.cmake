@@ -1,0 +1,22 @@
+# The shading pattern bitmaps of resources/patterns, built into the library
+# as data, so that the patterns exist even where the program file's bitmap
+# resources are not linked in (the test programs).
+set(_pattern_cpp "${CMAKE_BINARY_DIR}/generated/graphics_pattern_data.cpp")
+set(_pattern_body "// Generated from resources/patterns by graphics/extra.cmake.\n#include <cstdint>\n#include \"graphics/patterns.h\"\n\n")
+set(_pattern_table "const PatternBitmapData kPatternBitmapData[] = {\n")
+foreach(_id RANGE 4011 4035)
+  if(NOT _id EQUAL 4023)
+    set(_bmp "${CMAKE_SOURCE_DIR}/resources/patterns/pattern_${_id}.bmp")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_bmp}")
+    file(READ "${_bmp}" _hex HEX)
+    string(LENGTH "${_hex}" _len)
+    math(EXPR _bytes "${_len} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _list "${_hex}")
+    string(APPEND _pattern_body "static const uint8_t kPattern${_id}[] = {${_list}};\n")
+    string(APPEND _pattern_table "    {${_id}, kPattern${_id}, ${_bytes}},\n")
+  endif()
+endforeach()
+string(APPEND _pattern_table "};\nconst int kPatternBitmapCount = int(sizeof(kPatternBitmapData) / sizeof(kPatternBitmapData[0]));\n")
+file(WRITE "${_pattern_cpp}.tmp" "${_pattern_body}\n${_pattern_table}")
+file(COPY_FILE "${_pattern_cpp}.tmp" "${_pattern_cpp}" ONLY_IF_DIFFERENT)
+target_sources(graphics PRIVATE "${_pattern_cpp}")
