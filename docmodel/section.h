@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/language_file.h"
+
 struct Document;
 struct HeaderFooterSet;
 class RefCounted;
@@ -54,7 +56,7 @@ constexpr uint32_t kSectionFree = 0x8000;
 constexpr uint16_t kOrientationLandscape = 0x01;
 constexpr uint16_t kOrientationNotSet = 0x02;
 constexpr uint16_t kPaperSourceNotSet = 0x100;
-constexpr uint32_t kTextSectionItem = 16151;
+constexpr uint32_t kTextSectionItem = TEXT_ID(16151);
 constexpr int kSectionItemLength = 60;
 
 // A copy of S with use count 1, in a free slot or appended; -1 without memory.
