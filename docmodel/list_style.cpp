@@ -462,9 +462,20 @@ int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* la
         std::memcpy(label, text, uint32_t(copy) * sizeof(wchar_t));
         label[copy] = 0;
     }
-    // Measuring the label against its indent needs the measuring device's
-    // fonts (layout); until then a label is taken to fit its indent.
-    return 0;
+    if (!n || !ownDef) return 0;
+    const int width = MeasureLabelWidth(doc, para, ownDef, text);
+    return width > ownDef->indent ? width - ownDef->indent : 0;
+}
+
+int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para) {
+    const ParaFormat* f = GetParagraphFormat(doc, para);
+    if (f->listStyle > 0 && f->listStyle < doc->listStyles.count) return ComputeListNumbers(doc, story, para, nullptr, 0);
+    const NumberingDef* def = GetNumberingDef(doc, f->numberingDef == kNotSet16 ? 0 : f->numberingDef);
+    if (!def || def->type != kNumberingNumbered) return 0;
+    wchar_t label[64];
+    FormatNumberingText(def, para->listNumber, label, 64);
+    const int width = MeasureLabelWidth(doc, para, def, label);
+    return width > def->indent ? width - def->indent : 0;
 }
 
 int ParseLabelPattern(wchar_t* pattern, const wchar_t* text) {

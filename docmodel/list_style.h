@@ -68,6 +68,8 @@ int ParagraphNumberingIndent(const Document* doc, const ParaFormat* f);
 // itself (at most capacity - 1 units, terminated).
 int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* label, int capacity);
 
+int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para);
+
 // Steps in document order across table cells. Story and paragraph are
 // updated in place (the paragraph null when the walk ends).
 void StepToPreviousParagraphAcrossCells(Document* doc, Story** story, Paragraph** para, int* mayEnter);

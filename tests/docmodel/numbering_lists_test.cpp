@@ -317,3 +317,24 @@ TEST(ListNumbers, AcrossTableCells) {
     EXPECT_EQ(s, body);
     EXPECT_EQ(p, after);
 }
+
+TEST(NumberingDefs, LabelMeasuredAgainstItsIndent) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    ASSERT_TRUE(d->measuringDevice);
+    NumberingDef narrow = Numbered(1, L"", L"");
+    narrow.indent = 2000;
+    NumberingDef wide = Numbered(1, L"WWWWWWWWWW", L"WWWWWWWWWW");
+    wide.indent = 10;
+    ParaFormat f = d->paraFormats.items[0];
+    f.numberingDef = int16_t(AddNumberingDef(d, &narrow));
+    Paragraph* fits = AppendTestParagraph(d, &d->body, Units(L"x"), FindOrAddParaFormat(d, &f, -1));
+    fits->listNumber = 3;
+    f.numberingDef = int16_t(AddNumberingDef(d, &wide));
+    Paragraph* overruns = AppendTestParagraph(d, &d->body, Units(L"x"), FindOrAddParaFormat(d, &f, -1));
+    EXPECT_EQ(MeasureNumberingLabel(d, fits, 1), 2000);
+    EXPECT_GT(MeasureNumberingLabel(d, overruns, 1), 10);
+    EXPECT_EQ(MeasureNumberingLabel(d, overruns, 0), 10);
+    EXPECT_EQ(MeasureNumberingLabel(d, d->body.first, 1), 0);  // definition 0: no label
+    EXPECT_GT(MeasureListStyleLabel(d, &d->body, overruns), 0);
+}
