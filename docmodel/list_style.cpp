@@ -312,6 +312,27 @@ int IsOutlineListStyle(const Document* doc, int index) {
     return s && (s->flags & kListStyleOutline) ? 1 : 0;
 }
 
+int SetParagraphListLevel(Document* doc, Story*, Paragraph* para, int index, int level) {
+    const ListStyle* style = GetUsableListStyle(doc, index);
+    if (!style || level < 0 || level > GetListStyleLevelCount(doc, index)) return 1;
+    ParaFormat f = *GetParagraphFormat(doc, para);
+    const int oldIndent = ParagraphNumberingIndent(doc, &f);
+    f.listStyle = int16_t(index);
+    if (style->flags & kListStyleOutline)
+        f.outlineLevel = uint8_t(level);
+    else
+        f.listLevel = int16_t(level);
+    if (f.numberingDef > 0 && f.numberingDef != kNotSet16) f.numberingDef = 0;
+    const int newIndent = ParagraphNumberingIndent(doc, &f);
+    if (f.leftIndent != kNotSet16) f.leftIndent = int16_t(f.leftIndent + newIndent - oldIndent);
+    const int interned = FindOrAddParaFormat(doc, &f, para->paraFormat);
+    if (interned >= 0) {
+        para->paraFormat = uint16_t(interned);
+        para->flags |= kParaChanged;
+    }
+    return 1;
+}
+
 void ApplyListStyleChange(Document* doc, int index, const ListStyle* previous) {
     const ListStyle* now = index > 0 && index < doc->listStyles.count ? doc->listStyles.items[index] : nullptr;
     if (!now) return;

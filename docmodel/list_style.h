@@ -52,6 +52,10 @@ ListStyle** CopyListStyleArray(Document* doc, ListStyle* const* styles, int coun
 int HideListStyle(Document* doc, int index);
 int GetListStyleLevelCount(const Document* doc, int index);
 int IsOutlineListStyle(const Document* doc, int index);
+// Gives a paragraph a list style and level (the outline level for outline
+// styles); its own numbering definition gives way to definition 0 and the
+// left indent moves by the change of the numbering's indent. Returns 1.
+int SetParagraphListLevel(Document* doc, Story* story, Paragraph* para, int index, int level);
 void ApplyListStyleChange(Document* doc, int index, const ListStyle* previous);
 void PurgeUnusedListStyles(Document* doc);
 

@@ -338,3 +338,24 @@ TEST(NumberingDefs, LabelMeasuredAgainstItsIndent) {
     EXPECT_EQ(MeasureNumberingLabel(d, d->body.first, 1), 0);  // definition 0: no label
     EXPECT_GT(MeasureListStyleLabel(d, &d->body, overruns), 0);
 }
+
+TEST(ListStyles, SettingAParagraphsLevelMovesItsIndent) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    const int style = AddNamedListStyle(d, L"Steps", 0);
+    NumberingDef own = Numbered(0, L"", L"");
+    own.indent = 500;
+    ParaFormat f = d->paraFormats.items[0];
+    f.leftIndent = 1000;
+    f.numberingDef = int16_t(AddNumberingDef(d, &own));
+    Paragraph* p = AppendTestParagraph(d, &d->body, Units(L"x"), FindOrAddParaFormat(d, &f, -1));
+    ASSERT_EQ(SetParagraphListLevel(d, &d->body, p, style, 2), 1);
+    const ParaFormat& r = d->paraFormats.items[p->paraFormat];
+    EXPECT_EQ(r.listStyle, style);
+    EXPECT_EQ(r.listLevel, 2);
+    EXPECT_EQ(r.numberingDef, 0);
+    EXPECT_EQ(r.leftIndent, 1000 - 500 + 236 + 118);
+    const int before = p->paraFormat;
+    SetParagraphListLevel(d, &d->body, p, style, 10);  // above the level count: nothing
+    EXPECT_EQ(p->paraFormat, before);
+}
