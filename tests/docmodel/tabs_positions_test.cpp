@@ -287,3 +287,45 @@ TEST(TextPositions, WordAndLineMotions) {
     EXPECT_EQ(pos.paragraph, p);
     EXPECT_EQ(pos.offset, 9);
 }
+
+TEST(TextPositions, HitTestingAndMeasuring) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    Story* story = &d->body;
+    Paragraph* p = AppendTestParagraph(d, story, Concat({Units(L"a b c"), ObjectEscape(1)}));
+    TextRun text = MakeRun(0, 5, kRunLineStart);
+    TextRun object = MakeRun(5, 5, kRunObject);
+    object.left = 1000;
+    object.width = 100;
+    SetRuns(d, p, {text, object});
+
+    TextPosition pos{};
+    FindCharAtX(story, p, 1, 1040, &pos);
+    EXPECT_EQ(pos.offset, 5);  // left of the object's middle
+    FindCharAtX(story, p, 1, 1060, &pos);
+    EXPECT_EQ(pos.offset, 10);  // right of it: past the 5 units
+
+    FindCharAtX(story, p, 0, 0, &pos);  // selects the run's font
+    EXPECT_EQ(pos.offset, 0);
+    const int natural = MeasureRunText(p, 0, 5);
+    ASSERT_GT(natural, 0);
+    EXPECT_GT(MeasureCharWidth(L'a'), 0);
+    FindCharAtX(story, p, 0, natural + 50, &pos);
+    EXPECT_EQ(pos.offset, 5);
+    FindCharAtX(story, p, 0, MeasureRunText(p, 0, 1) + 1, &pos);
+    EXPECT_GE(pos.offset, 1);
+    EXPECT_LE(pos.offset, 2);
+
+    // Justified: the missing width goes to the two blanks.
+    p->runs[0].flags |= kRunJustified;
+    p->runs[0].width = int16_t(natural + 40);
+    int counted = 0;
+    EXPECT_EQ(JustifySpace(p, 0, &counted), uint32_t(20 * 65536));
+    EXPECT_EQ(counted, 5);
+    EXPECT_EQ(MeasureRunText(p, 0, 5), natural + 40);
+    EXPECT_EQ(MeasureRunText(p, 1, 1), 100);  // an object run: its width
+
+    pos = TextPosition{p, 0, 0, 0};
+    EXPECT_EQ(PositionFromX(story, &pos, 1070), nullptr);  // handle 1 names no object here
+    EXPECT_EQ(pos.offset, 10);
+}
