@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "base/memory.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
 #include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
@@ -30,6 +32,7 @@ protected:
         file.AddString(16284, "Heading");
         file.AddString(16283, "Plain");
         file.AddString(16987, "List");
+        file.AddString(16151, "%s part %d of %d");
         WriteBytesFile(folder.File(L"qlv_us.dwr"), file.Build());
         scope = std::make_unique<LanguageFolderScope>(folder.Path());
         ASSERT_EQ(1, OpenLanguageResourceFile(1033, L"454", kBuildCheckTextId));
@@ -82,4 +85,14 @@ TEST_F(ModelTexts, PurgeRenumbersGenericListNames) {
     EXPECT_EQ(std::wstring(d->listStyles.items[b]->name), L"List 2");
     EXPECT_EQ(std::wstring(d->listStyles.items[mine]->name), L"Mine");
     EXPECT_TRUE(d->listStyles.items[unused]->flags & kListStyleFree);
+}
+
+TEST_F(ModelTexts, SectionItemTextTakesOnlyTheNumber) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    int count = 0;
+    wchar_t** items = BuildSectionList(doc.get(), 0, &count);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(std::wstring(items[0]), L"%s part 1 of %d");
+    FreeMem(items);
 }
