@@ -57,9 +57,9 @@ Paragraph* LastBeforeSentinel(Story* s) {
 }
 
 void LeaveTable(Table* table, Story** story, Paragraph** para) {
-    auto* object = reinterpret_cast<TableObject*>(table->owner);
-    *story = object ? object->anchorStory : nullptr;
-    *para = object ? object->anchorParagraph : nullptr;
+    InlineObject* object = table->object;
+    *story = object ? object->anchor.story : nullptr;
+    *para = object ? object->anchor.paragraph : nullptr;
 }
 
 bool FindCell(const Table* t, const Story* s, int* row, int* col) {

@@ -197,10 +197,10 @@ struct ListFixture {
         for (size_t i = 0; i < rowCells.size(); ++i) cells.back()[i] = TableCell{rowCells[i].second, rowCells[i].first};
         rows.emplace_back(new TableRow[1]);
         rows.back()[0] = TableRow{cells.back().get(), uint16_t(rowCells.size()), 0};
-        tables.emplace_back(new Table{1, rows.back().get(), 0, &object->header});
+        tables.emplace_back(new Table{1, rows.back().get(), kTableInBody, &object->header, &object->header});
         object->table = tables.back().get();
-        object->anchorStory = story;
-        object->anchorParagraph = anchor;
+        object->header.anchor.story = story;
+        object->header.anchor.paragraph = anchor;
         for (auto& c : rowCells)
             if (c.first) c.first->owner = object->table;
         return object->table;

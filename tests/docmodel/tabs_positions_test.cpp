@@ -8,9 +8,11 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/story_walk.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/text_position.h"
 #include "shell/document_heaps.h"
+#include "docstruct/table_least.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {
@@ -328,4 +330,52 @@ TEST(TextPositions, HitTestingAndMeasuring) {
     pos = TextPosition{p, 0, 0, 0};
     EXPECT_EQ(PositionFromX(story, &pos, 1070), nullptr);  // handle 1 names no object here
     EXPECT_EQ(pos.offset, 10);
+}
+
+namespace {
+struct Event {
+    int code;
+    void* element;
+    void* parent;
+};
+int Record(void* user, int event, void* element, void* parent) {
+    static_cast<std::vector<Event>*>(user)->push_back({event, element, parent});
+    return 0;
+}
+}  // namespace
+
+TEST(StoryWalk, UpwardFromNestedCellsAndFrames) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    Table outer{0, nullptr, kTableInBody, nullptr, nullptr};
+    Table inner{0, nullptr, kTableNested, nullptr, &outer};
+    Story* cell = NewStory(d, kStoryCell, &inner, 0);
+    std::vector<Event> events;
+    EXPECT_EQ(WalkStories(cell, nullptr, nullptr, Record, &events, 0xFF), 0);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].code, 66);
+    EXPECT_EQ(events[0].parent, &inner);
+    EXPECT_EQ(events[1].code, 68);
+    EXPECT_EQ(events[1].parent, &outer);
+    EXPECT_EQ(events[2].code, 132);
+
+    InlineObject* frame = NewInlineObject(d, 1, sizeof(InlineObject), kObjectAnchored);
+    Paragraph* at = AppendTestParagraph(d, &d->body, Units(L"x"));
+    frame->anchor = ObjectAnchor{&d->body, at, 0, 0};
+    Story* text = NewStory(d, kStoryFrame, frame, 0);
+    events.clear();
+    WalkStories(text, nullptr, nullptr, Record, &events, 0xFF);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].code, 18);
+    EXPECT_EQ(events[1].code, 33);
+    EXPECT_EQ(events[2].code, 130);
+    events.clear();
+    WalkStories(text, nullptr, nullptr, Record, &events, 0x21);  // only what the mask holds
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].code, 33);
+
+    ObjectAnchor anchor{};
+    ASSERT_EQ(FindAnchorInStory(&d->body, text, &anchor), 1);
+    EXPECT_EQ(anchor.paragraph, at);
+    EXPECT_EQ(FindAnchorInStory(text, text, &anchor), 0);
 }
