@@ -389,6 +389,19 @@ int MoveToNextLine(Story* story, TextPosition* pos, int allowEnd) {
     return result;
 }
 
+int PositionAtLineEdge(TextPosition* pos, const LineReference* line, int toEnd) {
+    pos->paragraph = line->paragraph;
+    if (!line->paragraph->runCount) {
+        pos->offset = pos->runIndex = pos->runOffset = 0;
+        return 0;
+    }
+    const int first = line->firstRun < line->paragraph->runCount ? line->firstRun : line->paragraph->runCount - 1;
+    PlaceAtRunStart(pos, first);
+    if (toEnd) return MoveToLineEnd(line->story, pos);
+    NormalizePosition(line->story, pos, 1);
+    return 1;
+}
+
 int MoveToStoryStart(Story* story, TextPosition* pos) {
     Paragraph* p = story->first;
     while (p && IsHidden(p) && p->next) p = p->next;

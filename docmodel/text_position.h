@@ -60,6 +60,14 @@ int MoveToLineEnd(Story* story, TextPosition* pos);
 int MoveToNextLine(Story* story, TextPosition* pos, int allowEnd);
 int MoveToPreviousLine(Story* story, TextPosition* pos, int skipField, int allowStart);
 int MoveToStoryEnd(Story* story, TextPosition* pos, int allowEnd);
+// A line given by layout: its story, paragraph and first run.
+struct LineReference {
+    Story* story;
+    Paragraph* paragraph;
+    int32_t unused;
+    uint16_t firstRun;
+};
+int PositionAtLineEdge(TextPosition* pos, const LineReference* line, int toEnd);
 int MoveToStoryStart(Story* story, TextPosition* pos);
 int MoveToFirstParagraphStart(Story* story, TextPosition* pos);
 

@@ -284,6 +284,11 @@ TEST(TextPositions, WordAndLineMotions) {
     EXPECT_EQ(pos.offset, 0);
     EXPECT_EQ(MoveToNextLine(story, &pos, 0), kStepNextLine);
     EXPECT_EQ(pos.offset, 3);
+    const LineReference second{story, p, 0, 1};
+    PositionAtLineEdge(&pos, &second, 0);
+    EXPECT_EQ(pos.offset, 3);
+    PositionAtLineEdge(&pos, &second, 1);
+    EXPECT_EQ(pos.offset, 9);
     pos = TextPosition{story->first, 0, 0, 0};
     MoveToStoryEnd(story, &pos, 0);
     EXPECT_EQ(pos.paragraph, p);
