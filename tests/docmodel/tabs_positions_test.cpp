@@ -226,6 +226,20 @@ TEST(TextPositions, RunMotions) {
     EXPECT_EQ(pos.paragraph, first);
     EXPECT_EQ(MoveToPreviousParagraph(story, &pos), kStepNoMove);
 
+    // Back over a field result lands on the field's first run; forward
+    // passes the whole result at once.
+    Paragraph* f = AppendTestParagraph(d, story, Units(L"abcdef"));
+    SetRuns(d, f, {MakeRun(0, 1, kRunLineStart), MakeRun(1, 2, kRunField | kRunFieldStart), MakeRun(3, 2, kRunField),
+                   MakeRun(5, 1, 0x0404)});
+    pos = TextPosition{f, 5, 3, 0};
+    EXPECT_EQ(RetreatPosition(story, &pos), 12);
+    EXPECT_EQ(pos.runIndex, 1);
+    EXPECT_EQ(pos.offset, 1);
+    EXPECT_EQ(AdvancePosition(story, &pos, 0), 4);
+    EXPECT_EQ(pos.runIndex, 3);
+    EXPECT_EQ(pos.offset, 5);
+    f->flags2 |= kParaHidden;
+
     // Hidden paragraphs are skipped by paragraph motions.
     Paragraph* hidden = AppendTestParagraph(d, story, Units(L"h"));
     hidden->flags2 |= kParaHidden;
