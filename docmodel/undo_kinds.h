@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
 #include "docmodel/undo_records.h"
 #include "docmodel/undo_snapshots.h"
 
@@ -58,6 +59,23 @@ struct FormatTablesUndo {
     int32_t styleCount;
 };
 
+// Kind 19: the paragraph formats and the list styles (each style a block
+// of its own).
+struct ListStylesUndo {
+    UndoRecord header;
+    ParaFormat* formats;
+    int32_t formatCount;
+    ListStyle** styles;
+    int32_t styleCount;
+};
+
+// Kind 10: the section table, held by the section code's own record.
+struct SectionUndo;
+struct SectionTableUndo {
+    UndoRecord header;
+    SectionUndo* sections;
+};
+
 struct DocumentBlockUndo {
     UndoRecord header;
     NoteSettings block;
@@ -94,6 +112,19 @@ int RecordParagraphStylesUndo(Document* doc, int name);
 int RecordCharacterStylesUndo(Document* doc, int name);
 int ApplyFormatTablesUndo(View* view, UndoRecord* record, int state);
 void FreeFormatTablesUndo(UndoRecord* record);
+
+// Kind 19.
+ListStylesUndo* BuildListStylesUndo(Document* doc, int name);
+int RecordListStylesUndo(Document* doc, int name);
+int ApplyListStylesUndo(View* view, UndoRecord* record, int state);
+void FreeListStylesUndo(UndoRecord* record);
+
+// Kind 10: the section code's records join the undo list through its
+// commit hook; start-up turns the filing on (until then a section change
+// leaves its record to the caller).
+void FileSectionUndoRecords(bool on);
+int ApplySectionTableUndo(View* view, UndoRecord* record, int state);
+void FreeSectionTableUndo(UndoRecord* record);
 
 // Kind 22.
 int RecordDocumentBlockUndo(Document* doc);

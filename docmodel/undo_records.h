@@ -27,6 +27,7 @@ constexpr int kUndoParagraphMove = 3;
 constexpr int kUndoParagraphFormats = 4;
 constexpr int kUndoObjectParagraph = 5;
 constexpr int kUndoStringList = 7;
+constexpr int kUndoSectionTable = 10;
 constexpr int kUndoComments = 12;
 constexpr int kUndoDrawing = 13;
 constexpr int kUndoGroup = 14;

@@ -9,6 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/section.h"
@@ -283,6 +284,33 @@ TEST(UndoKinds, EachKindRoundTrips) {
               [&] { doc->paraFormats.items[0].spaceBefore = 99; });
     roundTrip("character formats and styles (18)", [&] { ASSERT_EQ(RecordCharacterStylesUndo(doc, 16651), 1); },
               [&] { doc->charFormats.items[0].westernSize = 300; });
+    roundTrip("paragraph formats and list styles (19)", [&] { ASSERT_EQ(RecordListStylesUndo(doc, 16651), 1); },
+              [&] {
+                  ASSERT_GT(AddNamedListStyle(doc, L"Added later", 0), 0);
+                  doc->paraFormats.items[0].rightIndent = 55;
+              });
+    {
+        const int listsBefore = doc->listStyles.count;
+        ASSERT_EQ(RecordListStylesUndo(doc, 16651), 1);
+        AddNamedListStyle(doc, L"Gone on undo", 0);
+        ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+        EXPECT_EQ(doc->listStyles.count, listsBefore);
+        ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+        EXPECT_EQ(doc->listStyles.count, listsBefore + 1);
+        ClearUndoHistory(doc);
+    }
+    FileSectionUndoRecords(true);
+    roundTrip("section table (10)", [] {},
+              [&] {
+                  Section format = doc->sections.items[0];
+                  format.marginLeft = 1500;
+                  const int sections[] = {0};
+                  SectionUndo* left = nullptr;
+                  ASSERT_EQ(ApplySectionFormatChange(doc, &format, sections, 1, 16652, &left), 1);
+                  EXPECT_EQ(left, nullptr);  // filed in the undo list
+                  EXPECT_EQ(doc->sections.items[0].marginLeft, 1500);
+              });
+    FileSectionUndoRecords(false);
     roundTrip("settings block (22)", [&] { ASSERT_EQ(RecordDocumentBlockUndo(doc), 1); },
               [&] { doc->notes.firstNumber = 7; });
 

@@ -6,7 +6,9 @@
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/list_style.h"
 #include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
@@ -45,6 +47,14 @@ DocumentImage TakeDocumentImage(Document* doc, const Story* story) {
     image.charFormats = Bytes(doc->charFormats.items, doc->charFormats.count);
     image.paraFormats = Bytes(doc->paraFormats.items, doc->paraFormats.count);
     image.notes = Bytes(&doc->notes, 1);
+    // Section values (the header/footer set pointers aside).
+    for (int i = 0; i < doc->sections.count; ++i) {
+        const Section& s = doc->sections.items[i];
+        for (int16_t v : {s.pageWidth, s.pageHeight, s.marginLeft, s.marginTop, s.marginRight, s.marginBottom,
+                          s.gutter, int16_t(s.orientation), int16_t(s.flags)})
+            image.notes.push_back(uint8_t(v)), image.notes.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    for (int i = 0; i < doc->listStyles.count; ++i) image.notes.push_back(doc->listStyles.items[i] ? uint8_t(doc->listStyles.items[i]->name[0]) : 0);
     image.charFormatCount = doc->charFormats.count;
     image.paraFormatCount = doc->paraFormats.count;
     return image;
