@@ -13,6 +13,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_position.h"
@@ -435,6 +436,13 @@ int InsertParagraphBreak(Story* story, View* view, int kind) {
         if (index >= 0) {
             np->pageFormat = uint16_t(index);
             np->flags |= kParaOwnPageFormat;
+        }
+        if (k == 4) {
+            const int section = CopySectionToDocument(doc, doc, np->section < doc->sections.count ? np->section : 0);
+            if (section >= 0) {
+                np->section = uint16_t(section);
+                np->flags |= kParaSectionStart;
+            }
         }
     }
     if (start) {

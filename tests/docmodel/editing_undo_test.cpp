@@ -17,6 +17,8 @@
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/docmodel_least.h"
+#include "docmodel/text_frames.h"
+#include "shell/edit_options.h"
 #include "shell/undo_list.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
@@ -352,4 +354,49 @@ TEST(UndoKinds, GroupRecordAppliesItsChildrenAsOneStep) {
     EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
     ASSERT_EQ(RunUndoRedo(f.view, 0, 1), 1);
     EXPECT_TRUE(SameDocument(after, TakeDocumentImage(doc)));
+}
+
+TEST(CursorEditing, TypographicQuotesAndOvertype) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    AppendTestParagraph(doc, &doc->body, Units(L"ab"));
+    f.Place(1, 2);
+    SetTypographicQuoteOption(3);
+    TypeText(f.view, L" \"x\" 'y");
+    EXPECT_EQ(StoryText(&doc->body), L"|ab \u201Cx\u201D \u2018y");
+    TypeText(f.view, L"'");  // after a letter: closing
+    EXPECT_EQ(StoryText(&doc->body), L"|ab \u201Cx\u201D \u2018y\u2019");
+    TypeText(f.view, L"'");  // after a single quote: turns it into an apostrophe, types nothing
+    EXPECT_EQ(StoryText(&doc->body), L"|ab \u201Cx\u201D \u2018y\u2019");
+    SetTypographicQuoteOption(0);
+
+    // Overtype replaces inside the paragraph and inserts at its end.
+    SetOvertypeMode(true);
+    f.Place(1, 0);
+    TypeText(f.view, L"AB");
+    EXPECT_EQ(StoryText(&doc->body).substr(0, 4), L"|AB ");
+    Paragraph* p = ParagraphAtIndex(&doc->body, 1);
+    f.Place(1, p->length);
+    TypeText(f.view, L"!");
+    EXPECT_EQ(StoryText(&doc->body).back(), L'!');
+    SetOvertypeMode(false);
+}
+
+TEST(CursorEditing, BreakKindsAndAFrameAtTheCursor) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    AppendTestParagraph(doc, &doc->body, Units(L"abcd"));
+    const DocumentImage start = TakeDocumentImage(doc);
+    f.Place(1, 2);
+    const int sections = doc->sections.count;
+    ASSERT_EQ(InsertParagraphBreak(&doc->body, f.view, 4), 1);
+    Paragraph* second = ParagraphAtIndex(&doc->body, 2);
+    EXPECT_TRUE(second->flags & kParaSectionStart);
+    EXPECT_TRUE(second->flags & kParaOwnPageFormat);
+    EXPECT_EQ(doc->sections.count, sections + 1);
+    ASSERT_EQ(InsertTextFrameAtCursor(f.view), 1);
+    ASSERT_NE(f.view->story, &doc->body);  // the cursor is in the frame's text
+    EXPECT_EQ(f.view->story->kindFlags & kStoryKindMask, kStoryFrame);
+    ASSERT_EQ(RunUndoRedo(f.view, 1, 1), 1);
+    EXPECT_TRUE(SameDocument(start, TakeDocumentImage(doc)));
 }
