@@ -24,6 +24,34 @@ struct TextChangeUndo {
     int32_t mergeChar;
 };
 
+// Kind 3: runs of paragraphs removed from and inserted into stories.
+struct MoveRunItem {
+    Story* story;
+    int32_t index;
+    int32_t count;
+    Paragraph* chain;  // null while the run is in the document
+    uint16_t followingFlags;
+    int32_t followingSection;  // -1 without a following paragraph
+    int32_t followingPageFormat;
+    int32_t holdsSectionUse;
+};
+
+struct MoveRunList {
+    int32_t count;
+    int32_t capacity;
+    MoveRunItem* items;
+};
+
+struct ParagraphMoveUndo {
+    UndoRecord header;
+    MoveRunList removed;
+    MoveRunList inserted;
+    AnchorSnapshot before;
+    AnchorSnapshot after;
+    uint32_t afterTaken;
+    int32_t layer;
+};
+
 struct ParagraphsUndo {
     UndoRecord header;
     SavedSelection selection;
@@ -92,6 +120,13 @@ TextChangeUndo* BuildParagraphRangeUndo(View* view, Story* story, Paragraph* fir
 TextChangeUndo* RecordParagraphRangeUndo(View* view, Story* story, Paragraph* first, Paragraph* last, int name);
 int ApplyTextChangeUndo(View* view, UndoRecord* record, int state);
 void FreeTextChangeUndo(UndoRecord* record);
+
+// Kind 3. The caller commits the record once its runs are added.
+ParagraphMoveUndo* NewParagraphMoveUndo(View* view, int name);
+int AddUndoRangeItem(MoveRunList* removed, Story* story, int index, Paragraph* chain, Paragraph* following);
+int AddInsertedRangeItem(MoveRunList* inserted, Story* story, int index, int count, Paragraph* following);
+int ApplyParagraphMoveUndo(View* view, UndoRecord* record, int state);
+void FreeParagraphMoveUndo(UndoRecord* record);
 
 // Kind 4.
 int RecordParagraphsUndo(View* view, int name, int withOutline);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docmodel/char_format.h"
+#include "docmodel/copy_between_documents.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
@@ -399,4 +400,31 @@ TEST(CursorEditing, BreakKindsAndAFrameAtTheCursor) {
     EXPECT_EQ(f.view->story->kindFlags & kStoryKindMask, kStoryFrame);
     ASSERT_EQ(RunUndoRedo(f.view, 1, 1), 1);
     EXPECT_TRUE(SameDocument(start, TakeDocumentImage(doc)));
+}
+
+TEST(UndoKinds, ParagraphMoveRemovesAndPutsBackRuns) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    AppendTestParagraph(doc, &doc->body, Units(L"one"));
+    Paragraph* two = AppendTestParagraph(doc, &doc->body, Units(L"two"));
+    Paragraph* three = AppendTestParagraph(doc, &doc->body, Units(L"three"));
+    const DocumentImage before = TakeDocumentImage(doc);
+    // Move "two" behind "three": the original is detached, a copy inserted.
+    ParagraphMoveUndo* r = NewParagraphMoveUndo(f.view, 16651);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(UnlinkNodeChain(&doc->body, two, three));
+    ASSERT_EQ(AddUndoRangeItem(&r->removed, &doc->body, 2, two, three), 1);
+    Paragraph* copy = CopyParagraph(doc, doc, two, kCopyShareSections);
+    ASSERT_TRUE(SpliceNodeChain(&doc->body, three, copy));
+    ASSERT_EQ(AddInsertedRangeItem(&r->inserted, &doc->body, 3, 1, copy->next), 1);
+    ASSERT_EQ(CommitUndoRecord(1, &r->header), 1);
+    EXPECT_EQ(StoryText(&doc->body), L"|one|three|two");
+    const DocumentImage after = TakeDocumentImage(doc);
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    EXPECT_TRUE(SameDocument(after, TakeDocumentImage(doc)));
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
+    EXPECT_EQ(f.view->cursor.pos.paragraph, ParagraphAtIndex(&doc->body, 2));
 }
