@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/memory.h"
+#include "docmodel/copy_between_documents.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/section.h"
@@ -214,6 +215,141 @@ void FreeRunList(Document* doc, MoveRunList* list, bool releaseSections) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kRangeBlock = 10;
+
+ReplaceUndo* NewReplace(Document* doc, int name) {
+    return reinterpret_cast<ReplaceUndo*>(NewUndoRecord(doc, sizeof(ReplaceUndo), kUndoReplace, name));
+}
+
+int LastIndexOf(const ParagraphRangeCopy& range) {
+    return CountParagraphs(range.story->first) - range.countAfter - 1;
+}
+
+void AddReplaceRange(ReplaceUndo* r, Story* story, const TextPosition& start, const TextPosition& end, int forward) {
+    Document* doc = story->doc;
+    int first = IndexOfParagraph(story, start.paragraph);
+    int last = IndexOfParagraph(story, end.paragraph);
+    const int n = CountParagraphs(story->first);
+    ParagraphRangeCopy* previous = r->count ? &r->ranges[r->count - 1] : nullptr;
+    bool join = false;
+    if (previous && previous->story == story) {
+        const int heldFirst = previous->firstIndex;
+        const int heldLast = LastIndexOf(*previous);
+        if (forward) {
+            if (first <= heldLast) first = heldLast + 1;
+            join = first == heldLast + 1;
+        } else {
+            if (last >= heldFirst) last = heldFirst - 1;
+            join = last == heldFirst - 1;
+        }
+    }
+    if (first > last || first < 0) return;
+    Paragraph* from = ParagraphAtIndex(story, first);
+    Paragraph* to = ParagraphAtIndex(story, last);
+    Paragraph* copy = CopyParagraphRange(doc, doc, from, to, nullptr, kCopyShareSections);
+    if (!copy) return;  // this range is left out; the earlier ones stay
+    PairParagraphChainObjects(doc, &r->pairs, from, copy);
+    const int copied = last - first + 1;
+    if (join && forward) {
+        Paragraph* tail = GetLastParagraph(previous->copy);
+        tail->next = copy;
+        copy->prev = tail;
+        previous->countAfter -= copied;
+        return;
+    }
+    if (join) {
+        Paragraph* tail = GetLastParagraph(copy);
+        tail->next = previous->copy;
+        previous->copy->prev = tail;
+        previous->copy = copy;
+        previous->firstIndex -= copied;
+        return;
+    }
+    if (r->count == r->capacity) {
+        const int capacity = r->capacity + kRangeBlock;
+        auto* grown =
+            static_cast<ParagraphRangeCopy*>(ReallocMem(r->ranges, uint32_t(capacity) * sizeof(ParagraphRangeCopy)));
+        if (!grown) {
+            FreeParagraphChain(doc, copy);
+            return;
+        }
+        r->ranges = grown;
+        r->capacity = capacity;
+    }
+    r->ranges[r->count++] = ParagraphRangeCopy{copy, story, first, n - last - 1, 0, nullptr};
+}
+
+ReplaceUndo* ExtendReplace(ReplaceUndo* r, View* view, int forward) {
+    if (r->count == 0) {
+        r->layer = -1;
+        TakeAnchorSnapshot(view->doc, -1, &r->before);
+    } else {
+        const ParagraphRangeCopy& last = r->ranges[r->count - 1];
+        const bool sameDirection = ((r->header.flags & kUndoForward) != 0) == (forward != 0);
+        if (!sameDirection || view->story != last.story) {
+            ReplaceUndo* next = NewReplace(view->doc, r->header.name);
+            if (!next) return nullptr;
+            r->header.flags |= kUndoNotLastOfGroup;
+            next->header.flags |= kUndoNotFirstOfGroup;
+            r = next;
+        }
+    }
+    if (forward) r->header.flags |= kUndoForward;
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    AddReplaceRange(r, view->story, start, end, forward);
+    return r;
+}
+
+}  // namespace
+
+int RecordReplaceUndo(View* view, int name, int forward) {
+    Document* doc = view->doc;
+    UndoRecord* last = LastDoneRecord(doc);
+    ReplaceUndo* r = nullptr;
+    if (last && UndoKind(last) == kUndoReplace && last->name == name && !(last->flags & kUndoClosed)) {
+        r = ExtendReplace(reinterpret_cast<ReplaceUndo*>(last), view, forward);
+        if (!r || &r->header == last) return 1;
+    } else {
+        ReplaceUndo* fresh = NewReplace(doc, name);
+        if (!fresh) return 1;
+        r = ExtendReplace(fresh, view, forward);
+        if (r != fresh) FreeUndoRecord(&fresh->header);
+    }
+    if (r && !CommitUndoRecord(1, &r->header)) FreeUndoRecord(&r->header);
+    return 1;
+}
+
+int ApplyReplaceUndo(View* view, UndoRecord* record, int state) {
+    auto* r = reinterpret_cast<ReplaceUndo*>(record);
+    Document* doc = record->doc;
+    if (!r->afterTaken) {
+        TakeAnchorSnapshot(doc, r->layer, &r->after);
+        r->afterTaken = 1;
+    }
+    if (state)
+        for (int i = r->count - 1; i >= 0; --i) SwapParagraphRange(&r->ranges[i]);
+    else
+        for (int i = 0; i < r->count; ++i) SwapParagraphRange(&r->ranges[i]);
+    RestoreAnchorSnapshot(doc, r->layer, state ? &r->before : &r->after);
+    RemapUndoReferences(doc, record, &r->pairs, nullptr);
+    const int result = RefileUndoRecord(record, state);
+    for (Paragraph* p = doc->body.first; p; p = p->next) p->flags |= kParaChanged;
+    SetViewCursorSimple(view, &doc->body, nullptr, nullptr);
+    return result;
+}
+
+void FreeReplaceUndo(UndoRecord* record) {
+    auto* r = reinterpret_cast<ReplaceUndo*>(record);
+    for (int i = 0; i < r->count; ++i) FreeParagraphRangeCopy(record->doc, &r->ranges[i]);
+    FreeMem(r->ranges);
+    FreeObjectPairs(&r->pairs);
+    FreeAnchorSnapshot(&r->before);
+    FreeAnchorSnapshot(&r->after);
+}
 
 ParagraphMoveUndo* NewParagraphMoveUndo(View* view, int name) {
     auto* r = reinterpret_cast<ParagraphMoveUndo*>(

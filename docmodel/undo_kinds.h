@@ -24,6 +24,19 @@ struct TextChangeUndo {
     int32_t mergeChar;
 };
 
+// Kind 2: the paragraph ranges of a run of replacements.
+struct ReplaceUndo {
+    UndoRecord header;
+    ObjectPairs pairs;
+    ParagraphRangeCopy* ranges;
+    int32_t count;
+    int32_t capacity;
+    AnchorSnapshot before;
+    AnchorSnapshot after;
+    uint32_t afterTaken;
+    int32_t layer;
+};
+
 // Kind 3: runs of paragraphs removed from and inserted into stories.
 struct MoveRunItem {
     Story* story;
@@ -120,6 +133,11 @@ TextChangeUndo* BuildParagraphRangeUndo(View* view, Story* story, Paragraph* fir
 TextChangeUndo* RecordParagraphRangeUndo(View* view, Story* story, Paragraph* first, Paragraph* last, int name);
 int ApplyTextChangeUndo(View* view, UndoRecord* record, int state);
 void FreeTextChangeUndo(UndoRecord* record);
+
+// Kind 2: before each replacement of the view's selection.
+int RecordReplaceUndo(View* view, int name, int forward);
+int ApplyReplaceUndo(View* view, UndoRecord* record, int state);
+void FreeReplaceUndo(UndoRecord* record);
 
 // Kind 3. The caller commits the record once its runs are added.
 ParagraphMoveUndo* NewParagraphMoveUndo(View* view, int name);

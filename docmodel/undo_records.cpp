@@ -250,6 +250,7 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
     int ok = 0;
     switch (UndoKind(record)) {
         case kUndoTextChange: ok = ApplyTextChangeUndo(view, record, state); break;
+        case kUndoReplace: ok = ApplyReplaceUndo(view, record, state); break;
         case kUndoParagraphMove: ok = ApplyParagraphMoveUndo(view, record, state); break;
         case kUndoParagraphFormats: ok = ApplyParagraphsUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
@@ -271,6 +272,7 @@ int FreeUndoRecord(UndoRecord* record) {
     if (!record) return 1;
     switch (UndoKind(record)) {
         case kUndoTextChange: FreeTextChangeUndo(record); break;
+        case kUndoReplace: FreeReplaceUndo(record); break;
         case kUndoParagraphMove: FreeParagraphMoveUndo(record); break;
         case kUndoParagraphFormats: FreeParagraphsUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;

@@ -428,3 +428,29 @@ TEST(UndoKinds, ParagraphMoveRemovesAndPutsBackRuns) {
     EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
     EXPECT_EQ(f.view->cursor.pos.paragraph, ParagraphAtIndex(&doc->body, 2));
 }
+
+TEST(UndoKinds, ReplacementsInAdjacentParagraphsShareOneRange) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    for (const wchar_t* t : {L"cat one", L"cat two", L"cat three"}) AppendTestParagraph(doc, &doc->body, Units(t));
+    const DocumentImage before = TakeDocumentImage(doc);
+    for (int i = 1; i <= 3; ++i) {
+        TextPosition a{ParagraphAtIndex(&doc->body, i), 0, 0, 0};
+        TextPosition b{ParagraphAtIndex(&doc->body, i), 3, 0, 0};
+        SetViewCursorSimple(f.view, &doc->body, &b, &a);
+        ASSERT_EQ(RecordReplaceUndo(f.view, 16958, 1), 1);
+        ParagraphAtIndex(&doc->body, i)->text[0] = 'b';  // the replacement
+    }
+    auto* r = static_cast<ReplaceUndo*>(LastUndoEntry(doc)->record);
+    ASSERT_EQ(UndoKind(&r->header), kUndoReplace);
+    EXPECT_EQ(r->count, 1);
+    EXPECT_EQ(CountParagraphs(r->ranges[0].copy), 3);
+    SealLastUndoRecord(doc);  // Replace All ends
+    const DocumentImage after = TakeDocumentImage(doc);
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    EXPECT_TRUE(SameDocument(after, TakeDocumentImage(doc)));
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
+}
