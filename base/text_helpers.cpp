@@ -198,6 +198,19 @@ int GetSelectionLanguage(View* view) {
     return GetLanguageAtPosition(view->doc, &start);
 }
 
+namespace {
+int MoveQuietly(View* view, CursorStep step) {
+    const TextPosition old = view->cursor.pos;
+    MoveCursor(view, 0, step, 0, 0);
+    const TextPosition moved = view->cursor.pos;
+    SetViewCursorSimple(view, view->story, &old, &moved);
+    return 1;
+}
+}  // namespace
+
+int MoveCursorToTokenStartQuiet(View* view) { return MoveQuietly(view, MoveToTokenStart); }
+int MoveCursorToWordStartQuiet(View* view) { return MoveQuietly(view, MoveToWordStart); }
+
 uint32_t RoundTripScale(uint32_t a, uint32_t b, uint32_t c) { return ScaleUnsigned(ScaleUnsigned(a, b, c), c, b); }
 
 int IsWindows9x() {

@@ -39,6 +39,10 @@ const CharFormat* GetRunCharFormatAt(Document* doc, const Paragraph* para, int o
 int GetLanguageAtPosition(Document* doc, const TextPosition* pos);
 // The language at the selection's start; 1024 for other cursor kinds.
 int GetSelectionLanguage(View* view);
+// Quiet cursor moves: the cursor goes to the start of its token or word
+// and the old place becomes the anchor. 1.
+int MoveCursorToTokenStartQuiet(View* view);
+int MoveCursorToWordStartQuiet(View* view);
 uint32_t RoundTripScale(uint32_t a, uint32_t b, uint32_t c);
 int IsWindows9x();
 

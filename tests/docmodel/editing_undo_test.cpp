@@ -454,3 +454,17 @@ TEST(UndoKinds, ReplacementsInAdjacentParagraphsShareOneRange) {
     ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
     EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
 }
+
+TEST(CursorEditing, SelectingTheWholeStoryThenTypingReplacesIt) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    AppendTestParagraph(doc, &doc->body, Units(L"one"));
+    AppendTestParagraph(doc, &doc->body, Units(L"two"));
+    const DocumentImage start = TakeDocumentImage(doc);
+    ASSERT_EQ(SelectWholeStory(f.view, &doc->body), 1);
+    EXPECT_EQ(f.view->cursorKind, kCursorSelection);
+    TypeText(f.view, L"z");
+    EXPECT_EQ(StoryText(&doc->body), L"z");
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(start, TakeDocumentImage(doc)));
+}
