@@ -117,6 +117,24 @@ struct SectionTableUndo {
     SectionUndo* sections;
 };
 
+// Kinds 8 and 9: the texts of a section's header/footer set (its counted
+// position lists), one of them or both.
+struct HeaderFooterTextUndo {
+    UndoRecord header;
+    uint32_t section;
+    int32_t set;
+    uint32_t first;  // non-zero: the first text, else the second
+    int16_t* text;
+};
+
+struct HeaderFooterSetUndo {
+    UndoRecord header;
+    uint32_t section;
+    int32_t set;
+    int16_t* first;
+    int16_t* second;
+};
+
 struct DocumentBlockUndo {
     UndoRecord header;
     NoteSettings block;
@@ -178,6 +196,12 @@ void FreeListStylesUndo(UndoRecord* record);
 void FileSectionUndoRecords(bool on);
 int ApplySectionTableUndo(View* view, UndoRecord* record, int state);
 void FreeSectionTableUndo(UndoRecord* record);
+
+// Kinds 8 and 9.
+HeaderFooterTextUndo* RecordHeaderFooterTextUndo(Document* doc, int section, int set, int first, int name);
+HeaderFooterSetUndo* RecordHeaderFooterSetUndo(Document* doc, int section, int set, int name);
+int ApplyHeaderFooterUndo(View* view, UndoRecord* record, int state);
+void FreeHeaderFooterUndo(UndoRecord* record);
 
 // Kind 22.
 int RecordDocumentBlockUndo(Document* doc);

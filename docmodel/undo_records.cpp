@@ -259,6 +259,8 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoCharacterStyles: ok = ApplyFormatTablesUndo(view, record, state); break;
         case kUndoCapitalization: ok = ApplyCapitalizationUndo(view, record, state); break;
         case kUndoListStyles: ok = ApplyListStylesUndo(view, record, state); break;
+        case kUndoHeaderFooterText:
+        case kUndoHeaderFooterSet: ok = ApplyHeaderFooterUndo(view, record, state); break;
         case kUndoSectionTable: ok = ApplySectionTableUndo(view, record, state); break;
         case kUndoDocumentBlock: ok = ApplyDocumentBlockUndo(view, record, state); break;
         default: ok = 0; break;
@@ -285,6 +287,8 @@ int FreeUndoRecord(UndoRecord* record) {
         case kUndoParagraphStyles:
         case kUndoCharacterStyles: FreeFormatTablesUndo(record); break;
         case kUndoListStyles: FreeListStylesUndo(record); break;
+        case kUndoHeaderFooterText:
+        case kUndoHeaderFooterSet: FreeHeaderFooterUndo(record); break;
         case kUndoSectionTable: FreeSectionTableUndo(record); break;
         default: break;
     }

@@ -14,6 +14,7 @@
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
 #include "shell/document_heaps.h"
+#include "shell/header_footer_least.h"
 #include "shell/undo_list.h"
 #include "view/view_cursor.h"
 
@@ -161,6 +162,90 @@ void FreeSectionTableUndo(UndoRecord* record) {
     auto* r = reinterpret_cast<SectionTableUndo*>(record);
     if (r->sections) FreeSectionUndo(r->sections);
     r->sections = nullptr;
+}
+
+namespace {
+
+HeaderFooterSet* FindSet(Document* doc, int section, int set) {
+    if (section < 0 || section >= doc->sections.count) return nullptr;
+    Section& s = doc->sections.items[section];
+    return set >= 0 && set < s.frameSetCount && s.frameSets ? &s.frameSets[set] : nullptr;
+}
+
+// A copy of a counted list (count, then the values); an empty list for null.
+int16_t* CopyCountedList(Document* doc, const int16_t* list) {
+    const int count = list && list[0] > 0 ? list[0] : 0;
+    auto* copy = static_cast<int16_t*>(AllocDocumentSmallBlock(doc, uint32_t(count + 1) * sizeof(int16_t)));
+    if (!copy) return nullptr;
+    copy[0] = int16_t(count);
+    if (count) std::memcpy(copy + 1, list + 1, size_t(count) * sizeof(int16_t));
+    return copy;
+}
+
+}  // namespace
+
+HeaderFooterTextUndo* RecordHeaderFooterTextUndo(Document* doc, int section, int set, int first, int name) {
+    HeaderFooterSet* hf = FindSet(doc, section, set);
+    if (!hf) return nullptr;
+    auto* r = reinterpret_cast<HeaderFooterTextUndo*>(
+        NewUndoRecord(doc, sizeof(HeaderFooterTextUndo), kUndoHeaderFooterText, name));
+    if (!r) return nullptr;
+    r->section = uint32_t(section);
+    r->set = set;
+    r->first = first ? 1 : 0;
+    r->text = CopyCountedList(doc, first ? hf->headerTabs : hf->footerTabs);
+    if (!r->text || !CommitUndoRecord(1, &r->header)) {
+        FreeUndoRecord(&r->header);
+        return nullptr;
+    }
+    return r;
+}
+
+HeaderFooterSetUndo* RecordHeaderFooterSetUndo(Document* doc, int section, int set, int name) {
+    HeaderFooterSet* hf = FindSet(doc, section, set);
+    if (!hf) return nullptr;
+    auto* r = reinterpret_cast<HeaderFooterSetUndo*>(
+        NewUndoRecord(doc, sizeof(HeaderFooterSetUndo), kUndoHeaderFooterSet, name));
+    if (!r) return nullptr;
+    r->section = uint32_t(section);
+    r->set = set;
+    // The texts themselves: the caller puts new ones into the set.
+    r->first = hf->headerTabs;
+    r->second = hf->footerTabs;
+    if (!CommitUndoRecord(1, &r->header)) {
+        r->first = r->second = nullptr;
+        FreeUndoRecord(&r->header);
+        return nullptr;
+    }
+    return r;
+}
+
+int ApplyHeaderFooterUndo(View* view, UndoRecord* record, int state) {
+    Document* doc = record->doc;
+    if (UndoKind(record) == kUndoHeaderFooterText) {
+        auto* r = reinterpret_cast<HeaderFooterTextUndo*>(record);
+        HeaderFooterSet* hf = FindSet(doc, int(r->section), r->set);
+        if (!hf) return 0;
+        std::swap(r->first ? hf->headerTabs : hf->footerTabs, r->text);
+    } else {
+        auto* r = reinterpret_cast<HeaderFooterSetUndo*>(record);
+        HeaderFooterSet* hf = FindSet(doc, int(r->section), r->set);
+        if (!hf) return 0;
+        std::swap(hf->headerTabs, r->first);
+        std::swap(hf->footerTabs, r->second);
+    }
+    view->updateFlags |= kViewRelayout;
+    return RefileUndoRecord(record, state);
+}
+
+void FreeHeaderFooterUndo(UndoRecord* record) {
+    if (UndoKind(record) == kUndoHeaderFooterText) {
+        PoolFree(reinterpret_cast<HeaderFooterTextUndo*>(record)->text);
+    } else {
+        auto* r = reinterpret_cast<HeaderFooterSetUndo*>(record);
+        PoolFree(r->first);
+        PoolFree(r->second);
+    }
 }
 
 CommentsUndo* RecordCommentsUndo(Document* doc, int name, View* view) {

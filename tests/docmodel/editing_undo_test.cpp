@@ -19,7 +19,9 @@
 #include "docmodel/undo_records.h"
 #include "docstruct/docmodel_least.h"
 #include "docmodel/text_frames.h"
+#include "shell/document_heaps.h"
 #include "shell/edit_options.h"
+#include "shell/header_footer_least.h"
 #include "shell/undo_list.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
@@ -467,4 +469,38 @@ TEST(CursorEditing, SelectingTheWholeStoryThenTypingReplacesIt) {
     EXPECT_EQ(StoryText(&doc->body), L"z");
     ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
     EXPECT_TRUE(SameDocument(start, TakeDocumentImage(doc)));
+}
+
+TEST(UndoKinds, HeaderFooterTextsAreExchanged) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    Section& s = doc->sections.items[0];
+    ASSERT_EQ(s.frameSetCount, 0);
+    auto* set = static_cast<HeaderFooterSet*>(AllocDocumentSmallBlock(doc, sizeof(HeaderFooterSet)));
+    ASSERT_NE(set, nullptr);
+    auto* tabs = static_cast<int16_t*>(AllocDocumentSmallBlock(doc, 3 * sizeof(int16_t)));
+    tabs[0] = 2, tabs[1] = 720, tabs[2] = 1440;
+    *set = HeaderFooterSet{tabs, nullptr, nullptr, nullptr};
+    s.frameSets = set;
+    s.frameSetCount = 1;
+    EXPECT_EQ(RecordHeaderFooterTextUndo(doc, 1, 0, 1, 16651), nullptr);  // no such section
+
+    // Kind 8: a copy of the first text.
+    ASSERT_NE(RecordHeaderFooterTextUndo(doc, 0, 0, 1, 16651), nullptr);
+    set->headerTabs[1] = 100;
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs[1], 720);
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs[1], 100);
+
+    // Kind 9: the record keeps the old texts themselves.
+    int16_t* old = set->headerTabs;
+    ASSERT_NE(RecordHeaderFooterSetUndo(doc, 0, 0, 16651), nullptr);
+    auto* fresh = static_cast<int16_t*>(AllocDocumentSmallBlock(doc, sizeof(int16_t)));
+    fresh[0] = 0;
+    set->headerTabs = fresh;
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs, old);
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs, fresh);
 }
