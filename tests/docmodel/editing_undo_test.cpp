@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "shell/undo_list.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
+#include "view/string_list_undo.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -318,6 +320,17 @@ TEST(UndoKinds, EachKindRoundTrips) {
     FileSectionUndoRecords(false);
     roundTrip("settings block (22)", [&] { ASSERT_EQ(RecordDocumentBlockUndo(doc), 1); },
               [&] { doc->notes.firstNumber = 7; });
+
+    {
+        auto** strings = static_cast<wchar_t**>(AllocDocumentSmallBlock(doc, 2 * sizeof(wchar_t*)));
+        for (int i = 0; i < 2; ++i) {
+            strings[i] = static_cast<wchar_t*>(AllocDocumentSmallBlock(doc, 4 * sizeof(wchar_t)));
+            wcscpy(strings[i], i ? L"def" : L"abc");
+        }
+        doc->strings = SortedStringList{0, 2, 2, strings};
+    }
+    roundTrip("document string list (7)", [&] { ASSERT_EQ(RecordStringListUndo(doc, 16651), 1); },
+              [&] { doc->strings.count = 0; });
 
     // Comments (12): the table is exchanged.
     static Comment one[1] = {};
