@@ -256,6 +256,7 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoParagraphFormats: ok = ApplyParagraphsUndo(view, record, state); break;
         case kUndoStringList: ok = ApplyStringListUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
+        case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
         case kUndoGroup: ok = ApplyGroupUndo(view, reinterpret_cast<GroupUndo*>(record), state); break;
         case kUndoParagraphStyles:
         case kUndoCharacterStyles: ok = ApplyFormatTablesUndo(view, record, state); break;
