@@ -106,7 +106,7 @@ FileContentClass ClassifyCompound(const wchar_t* path, const uint8_t* header, in
     HRESULT opened = STG_E_SHAREVIOLATION;
     for (int attempt = 1; attempt <= kOpenAttempts && opened == STG_E_SHAREVIOLATION; ++attempt) {
         if (attempt > 1) Sleep(kOpenRetryMs);
-        opened = OpenCompoundStorage(path, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &root);
+        opened = OpenCompoundStorage(path, nullptr, STGM_READ | STGM_SHARE_DENY_NONE, nullptr, 0, &root);
     }
     if (opened != S_OK || !root)
         return FirstDirectorySectorNamesWordStream(path, header, headerSize) ? kContentWord : kContentDamagedCompound;
