@@ -1,15 +1,55 @@
-// Numbering definitions. So far the default definition of a new document.
+// Numbering definitions: what label a paragraph gets (none, a bullet
+// shape, a bullet character, a number), how far its text sits behind the
+// label and the texts around the number. Interned in the document's table;
+// the same record with type 0 and fields 0x8000 is the not-set form.
 #pragma once
 #include <cstdint>
 
 struct Document;
 
-struct NumberingDef {
-    int16_t type;  // 0 none
-    int16_t labelAttributes;
-    int16_t start;
-    int16_t indent;
-};
+constexpr int kNumberingTextLength = 21;  // units including the terminator
 
-void InitDefaultNumberingDef(NumberingDef* def);
+struct NumberingDef {
+    uint16_t type;  // 1 none, 2-8 bullets (4 character), 9 indent only, 10 numbered, 11 switched off; 0x80 free
+    int16_t indent;
+    int16_t labelOffset;
+    int16_t attributeSet;
+    uint16_t character;
+    uint16_t reserved;
+    int16_t start;
+    int16_t numberStyle;  // 0 "1.", 1 "1", 2 "A", 3 "a", 4 "I", 5 "i", 6+ no number
+    wchar_t prefix[kNumberingTextLength];
+    wchar_t suffix[kNumberingTextLength];
+};
+static_assert(sizeof(NumberingDef) == 100, "numbering definitions are 100 bytes");
+
+constexpr uint16_t kNumberingNone = 1;
+constexpr uint16_t kNumberingBulletChar = 4;
+constexpr uint16_t kNumberingIndentOnly = 9;
+constexpr uint16_t kNumberingNumbered = 10;
+constexpr uint16_t kNumberingSwitchedOff = 11;
+constexpr uint16_t kNumberingFree = 0x80;
+constexpr wchar_t kNumberingTextNotSet = 1;
+
 int AddNumberingDef(Document* doc, const NumberingDef* def);
+void InitNumberingDef(NumberingDef* def);
+// Type 1 with the default values and an attribute set with nothing set,
+// interned in the document (attribute set -1 when that fails).
+void InitDefaultNumberingDef(Document* doc, NumberingDef* def);
+int AddDefaultNumberingDef(Document* doc);
+void MergeNumberingDefs(const NumberingDef* def, NumberingDef* common);
+int ApplyNumberingDefChanges(Document* doc, int index, const NumberingDef* changes);
+int CopyNumberingDefToDocument(Document* source, Document* target, int index);
+// The label of a number; at most capacity - 1 units, always terminated.
+int FormatNumberingText(const NumberingDef* def, int number, wchar_t* out, int capacity);
+// The definition at index, or entry 0 when the index is out of range.
+const NumberingDef* GetNumberingDef(const Document* doc, int index);
+
+struct BulletFavourite {
+    uint16_t character;
+    wchar_t font[31];
+};
+constexpr int kBulletFavouriteCount = 6;
+extern BulletFavourite gBulletFavourites[kBulletFavouriteCount];
+void LoadBulletFavourites();
+void SaveBulletFavourites();

@@ -130,7 +130,7 @@ bool BuildDefaultDocument(Document* doc, const DefaultPageRecord* page) {
     if (AddTabList(doc, &tabs) != 0) return false;
 
     NumberingDef numbering;
-    InitDefaultNumberingDef(&numbering);
+    InitDefaultNumberingDef(doc, &numbering);
     if (AddNumberingDef(doc, &numbering) != 0) return false;
 
     BorderFormat border;

@@ -1,0 +1,370 @@
+#include "docmodel/styles.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "base/memory.h"
+#include "base/string_functions.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
+#include "docmodel/para_format.h"
+#include "shell/language_file.h"
+
+namespace {
+constexpr uint32_t kCharSizeBit = 0x2;
+
+template <typename T>
+T* GrowStyles(Document* doc, DocTable<T>& table) {
+    auto* items = static_cast<T*>(GrowDocumentTable(doc, table.items, table.count, sizeof(T), table.count + 1, true));
+    if (!items) return nullptr;
+    table.items = items;
+    return items;
+}
+
+int ClampParaFormat(const Document* doc, int index) { return index >= 0 && index < doc->paraFormats.count ? index : 0; }
+int ClampCharFormat(const Document* doc, int index) { return index >= 0 && index < doc->charFormats.count ? index : 0; }
+int ClampParaStyle(const Document* doc, int index) { return index >= 0 && index < doc->paraStyles.count ? index : 0; }
+
+const ParaFormat& StyleFormat(const Document* doc, int style) {
+    return doc->paraFormats.items[ClampParaFormat(doc, doc->paraStyles.items[ClampParaStyle(doc, style)].paraFormat)];
+}
+
+void ComputeParagraphStyleMasks(const Document* doc, ParagraphStyle* s, int selfIndex) {
+    s->diffMask = 0;
+    s->markDiffMask = 0;
+    if (s->baseStyle == selfIndex) return;
+    const ParaFormat& own = doc->paraFormats.items[ClampParaFormat(doc, s->paraFormat)];
+    const ParaFormat& base = StyleFormat(doc, s->baseStyle);
+    s->diffMask = ParaFormatDiffMask(&own, &base);
+    if (s->diffMask & kParaDiffMarkFormat)
+        s->markDiffMask = CharFormatDiffMask(&doc->charFormats.items[ClampCharFormat(doc, own.markFormat)],
+                                             &doc->charFormats.items[ClampCharFormat(doc, base.markFormat)]);
+}
+}  // namespace
+
+int AddCharacterStyle(Document* doc, const CharacterStyle* style) {
+    CharacterStyle* items = GrowStyles(doc, doc->charStyles);
+    if (!items) return -1;
+    items[doc->charStyles.count] = *style;
+    return doc->charStyles.count++;
+}
+
+int FindParagraphStyle(const Document* doc, const wchar_t* name) {
+    for (int i = 0; i < doc->paraStyles.count; ++i) {
+        const ParagraphStyle& s = doc->paraStyles.items[i];
+        if (!(s.flags & kStyleFree) && CompareWideStrings(s.name, name, 1) == 0) return i;
+    }
+    return -1;
+}
+
+int AddParagraphStyle(Document* doc, const ParagraphStyle* style) {
+    int i = FindParagraphStyle(doc, style->name);
+    if (i < 0) {
+        if (!GrowStyles(doc, doc->paraStyles)) return -1;
+        i = doc->paraStyles.count++;
+    }
+    ParagraphStyle copy = *style;
+    copy.name[kStyleNameLength] = 0;
+    ComputeParagraphStyleMasks(doc, &copy, i);
+    doc->paraStyles.items[i] = copy;
+    return i;
+}
+
+int ParagraphStylesEqual(const Document* doc, const ParagraphStyle* a, const ParagraphStyle* b) {
+    if (CompareWideStrings(a->name, b->name, 1) != 0 || a->baseStyle != b->baseStyle || a->nextStyle != b->nextStyle ||
+        a->shortcutKey != b->shortcutKey || a->flags != b->flags)
+        return 0;
+    if (a->paraFormat == b->paraFormat) return 1;
+    return std::memcmp(&doc->paraFormats.items[ClampParaFormat(doc, a->paraFormat)],
+                       &doc->paraFormats.items[ClampParaFormat(doc, b->paraFormat)], sizeof(ParaFormat)) == 0;
+}
+
+int DeleteParagraphStyle(Document* doc, int v) {
+    if (v < 0 || v >= doc->paraStyles.count) return 0;
+    ParagraphStyle& victim = doc->paraStyles.items[v];
+    victim.flags |= kStyleFree;
+    const int b = victim.baseStyle == v ? 0 : victim.baseStyle;
+    for (int i = 0; i < doc->paraStyles.count; ++i) {
+        ParagraphStyle& s = doc->paraStyles.items[i];
+        if (i == v) continue;
+        if (s.baseStyle == v) {
+            s.baseStyle = int16_t(b == i ? i : b);
+            ComputeParagraphStyleMasks(doc, &s, i);
+        }
+        if (s.nextStyle == v) s.nextStyle = int16_t(b);
+    }
+    for (int i = 0; i < doc->paraFormats.count; ++i)
+        if (doc->paraFormats.items[i].paraStyle == v) doc->paraFormats.items[i].paraStyle = int16_t(b);
+    return 1;
+}
+
+int GetParagraphStyleCount(const Document* doc) { return doc->paraStyles.count; }
+
+int ApplyBaseFormatChange(Document* doc, const ParaFormat* base, ParaFormat* target, uint32_t mask, uint32_t markMask) {
+    const int16_t previousLeft = target->leftIndent;
+    int oldIndent = 0;
+    const bool listInherited = !(mask & kParaDiffListStyle);
+    if (listInherited) oldIndent = ParagraphNumberingIndent(doc, target);
+
+    static const uint32_t kFieldBits[kParaFormatFieldCount] = {
+        0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200, 0x800, 0x1000, 0x400000, 0x800000, 0, 0, 0};
+    static const uint32_t kGroupBits[kParaFlagGroupCount] = {0x2000,  0x4000,   0x8000,   0x20000,
+                                                             0x40000, 0x100000, 0x200000, 0x1000000};
+    const int16_t ownMark = target->markFormat;
+    if (!(mask & kParaDiffOutlineLevel)) target->outlineLevel = base->outlineLevel;
+    const int16_t* from = ParaFormatFields(base);
+    int16_t* to = ParaFormatFields(target);
+    for (int i = 0; i < kParaFormatFieldCount; ++i)
+        if (!kFieldBits[i] || !(mask & kFieldBits[i])) to[i] = from[i];
+
+    if (listInherited) {
+        const int newIndent = ParagraphNumberingIndent(doc, target);
+        if (newIndent != oldIndent) target->leftIndent = int16_t(previousLeft + newIndent - oldIndent);
+    }
+    for (int i = 0; i < kParaFlagGroupCount; ++i) {
+        if (mask & kGroupBits[i]) continue;
+        const ParaFlagGroup& g = kParaFlagGroups[i];
+        target->flags = uint16_t((target->flags & ~g.bits) | (base->flags & g.bits));
+        target->mask &= uint16_t(~g.maskBit);
+    }
+    if (mask & kParaDiffMarkFormat) {
+        CharFormat mark = doc->charFormats.items[ClampCharFormat(doc, ownMark)];
+        CopyCharFormatExcept(&doc->charFormats.items[ClampCharFormat(doc, base->markFormat)], &mark, markMask, 100);
+        const int index = FindOrAddCharFormat(doc, &mark, ownMark);
+        if (index < 0) return 0;
+        target->markFormat = int16_t(index);
+    }
+    return 1;
+}
+
+int PropagateParagraphStyleChange(Document* doc, int index, const ParaFormat* newFormat) {
+    if (index < 0 || index >= doc->paraStyles.count) return 0;
+    const int formats = doc->paraFormats.count;
+    auto* masks = static_cast<uint32_t*>(AllocMem(uint32_t(formats) * 8 + 8));
+    if (!masks) return 0;
+    auto styleOf = [&](int f) { return ClampParaStyle(doc, doc->paraFormats.items[f].paraStyle); };
+    for (int f = 0; f < formats; ++f) {
+        const ParagraphStyle& s = doc->paraStyles.items[styleOf(f)];
+        masks[2 * f] = masks[2 * f + 1] = 0;
+        if (s.paraFormat == f) continue;
+        const ParaFormat& own = doc->paraFormats.items[f];
+        const ParaFormat& sf = doc->paraFormats.items[ClampParaFormat(doc, s.paraFormat)];
+        masks[2 * f] = ParaFormatDiffMask(&own, &sf);
+        if (masks[2 * f] & kParaDiffMarkFormat)
+            masks[2 * f + 1] = CharFormatDiffMask(&doc->charFormats.items[ClampCharFormat(doc, own.markFormat)],
+                                                  &doc->charFormats.items[ClampCharFormat(doc, sf.markFormat)]);
+    }
+    for (int i = 0; i < doc->paraStyles.count; ++i) doc->paraStyles.items[i].flags &= uint16_t(~kStyleChanged);
+    ParagraphStyle& changed = doc->paraStyles.items[index];
+    doc->paraFormats.items[ClampParaFormat(doc, changed.paraFormat)] = *newFormat;
+    changed.flags |= kStyleChanged;
+    ComputeParagraphStyleMasks(doc, &changed, index);
+
+    // Styles that follow a changed base, generation by generation; a base
+    // chain that loops ends because every style is marked once.
+    int ok = 1;
+    for (bool again = true; again && ok;) {
+        again = false;
+        for (int i = 0; i < doc->paraStyles.count; ++i) {
+            ParagraphStyle& s = doc->paraStyles.items[i];
+            if (s.flags & (kStyleFree | kStyleChanged) || s.baseStyle == i) continue;
+            const int b = ClampParaStyle(doc, s.baseStyle);
+            if (!(doc->paraStyles.items[b].flags & kStyleChanged)) continue;
+            const ParaFormat base = StyleFormat(doc, b);
+            ParaFormat* own = &doc->paraFormats.items[ClampParaFormat(doc, s.paraFormat)];
+            if (!ApplyBaseFormatChange(doc, &base, own, s.diffMask, s.markDiffMask)) ok = 0;
+            ComputeParagraphStyleMasks(doc, &doc->paraStyles.items[i], i);
+            doc->paraStyles.items[i].flags |= kStyleChanged;
+            again = true;
+        }
+    }
+    for (int f = 0; f < formats && ok; ++f) {
+        const ParagraphStyle& s = doc->paraStyles.items[styleOf(f)];
+        if (s.paraFormat == f || (doc->paraFormats.items[f].flags & kParaFormatFree)) continue;
+        const ParaFormat base = doc->paraFormats.items[ClampParaFormat(doc, s.paraFormat)];
+        if (!ApplyBaseFormatChange(doc, &base, &doc->paraFormats.items[f], masks[2 * f], masks[2 * f + 1])) ok = 0;
+    }
+    FreeMem(masks);
+    return ok;
+}
+
+int GetBuiltinStyleFormat(Document* doc, uint32_t textId) {
+    ParagraphStyle style{};
+    if (GetLanguageString(textId, style.name, kStyleNameLength + 1) <= 0 || !style.name[0]) return -1;
+    const int existing = FindParagraphStyle(doc, style.name);
+    if (existing >= 0) return doc->paraStyles.items[existing].paraFormat;
+    if (!doc->paraStyles.count) return -1;
+    const ParagraphStyle& root = doc->paraStyles.items[0];
+    ParaFormat pf = StyleFormat(doc, 0);
+    const int newIndex = doc->paraStyles.count;
+    pf.paraStyle = int16_t(newIndex);
+    if (textId == 16284) {
+        CharFormat mark = doc->charFormats.items[ClampCharFormat(doc, pf.markFormat)];
+        mark.westernSize = 233;
+        mark.attrFlags = uint16_t((mark.attrFlags & ~kCharWeightBits) | 7);
+        mark.attrMask &= uint16_t(~0x0001);
+        const int m = FindOrAddCharFormat(doc, &mark, -1);
+        if (m < 0) return -1;
+        pf.markFormat = int16_t(m);
+        pf.flags |= 0x0080 | 0x0100;
+        pf.spaceBefore = 67;
+    }
+    const int formatIndex = FindOrAddParaFormat(doc, &pf, -1);
+    if (formatIndex < 0) return -1;
+    const wchar_t* keepName = nullptr;
+    (void)keepName;
+    style.baseStyle = 0;
+    style.nextStyle = root.nextStyle;
+    style.flags = root.flags & uint16_t(~kStyleChanged);
+    style.shortcutKey = 0;
+    style.paraFormat = int16_t(formatIndex);
+    if (textId == 16283 || textId == 16317 || textId == 16318) style.nextStyle = int16_t(newIndex);
+    if (AddParagraphStyle(doc, &style) < 0) return -1;
+    return formatIndex;
+}
+
+int FindCharStyle(const Document* doc, const wchar_t* name) {
+    uint32_t n = uint32_t(std::wcslen(name));
+    for (uint32_t i = 1; i < n; ++i) {
+        if (name[i] == L'[') {
+            n = i - 1;
+            break;
+        }
+    }
+    for (int i = 0; i < doc->charStyles.count; ++i) {
+        const CharacterStyle& s = doc->charStyles.items[i];
+        if (!(s.flags & kStyleFree) && CompareWideStringsN(s.name, name, n, 1) == 0) return i;
+    }
+    return -1;
+}
+
+int FindOrAddCharStyle(Document* doc, const CharacterStyle* style) {
+    int i = FindCharStyle(doc, style->name);
+    if (i < 0) {
+        for (int j = 0; j < doc->charStyles.count; ++j) {
+            if (doc->charStyles.items[j].flags & kStyleFree) {
+                i = j;
+                break;
+            }
+        }
+        if (i < 0) {
+            if (!GrowStyles(doc, doc->charStyles)) return -1;
+            i = doc->charStyles.count++;
+        }
+    } else if (!(style->flags & kCharStyleNoPropagate)) {
+        const CharFormat format = doc->charFormats.items[ClampCharFormat(doc, style->charFormat)];
+        PropagateCharStyleChange(doc, i, &format);
+        FlushFontCache(doc);
+        for (int j = 0; j < doc->charStyles.count; ++j) doc->charStyles.items[j].flags &= uint16_t(~kStyleChanged);
+    }
+    doc->charStyles.items[i] = *style;
+    doc->charStyles.items[i].name[kStyleNameLength] = 0;
+    return i;
+}
+
+void ReplaceInheritedFields(const CharFormat* oldFormat, const CharFormat* newFormat, CharFormat* target) {
+    const int16_t* o = &oldFormat->charStyle;
+    const int16_t* n = &newFormat->charStyle;
+    int16_t* t = &target->charStyle;
+    for (int i = 1; i < 13; ++i)
+        if (t[i] == o[i]) t[i] = n[i];
+    const uint8_t* ob = &oldFormat->widthScaling;
+    const uint8_t* nb = &newFormat->widthScaling;
+    uint8_t* tb = &target->widthScaling;
+    for (int i = 0; i < 6; ++i)
+        if (tb[i] == ob[i]) tb[i] = nb[i];
+    for (const CharFlagGroup& g : kCharFlagGroups)
+        if ((target->attrFlags & g.bits) == (oldFormat->attrFlags & g.bits))
+            target->attrFlags = uint16_t((target->attrFlags & ~g.bits) | (newFormat->attrFlags & g.bits));
+}
+
+void CopyCharFormatExcept(const CharFormat* source, CharFormat* target, uint32_t mask, int percent) {
+    CharFormat own = *target;
+    KeepCharFormatFieldsByMask(&own, mask);
+    CharFormat result = *source;
+    ApplyCharFormatOverlay(&own, &result);
+    if (!(mask & kCharSizeBit) && percent > 0 && percent != 100)
+        result.westernSize = int16_t((source->westernSize * percent + 50) / 100);
+    result.charStyle = target->charStyle;
+    *target = result;
+}
+
+int PropagateCharStyleChange(Document* doc, int a, const CharFormat* newFormat) {
+    if (a < 0 || a >= doc->charStyles.count) return 0;
+    doc->charStyles.items[a].flags |= kStyleChanged;
+    const CharFormat old = doc->charFormats.items[ClampCharFormat(doc, doc->charStyles.items[a].charFormat)];
+    for (int i = 0; i < doc->charFormats.count; ++i) {
+        CharFormat& f = doc->charFormats.items[i];
+        if (f.charStyle == a && i != doc->charStyles.items[a].charFormat) ReplaceInheritedFields(&old, newFormat, &f);
+    }
+    for (int j = 0; j < doc->charStyles.count; ++j) {
+        const CharacterStyle& s = doc->charStyles.items[j];
+        if (j == a || s.baseStyle != a || (s.flags & kStyleFree)) continue;
+        CharFormat derived = doc->charFormats.items[ClampCharFormat(doc, s.charFormat)];
+        CopyCharFormatExcept(newFormat, &derived, s.diffMask, s.sizePercent);
+        // Marked styles are not entered again: a loop of bases ends here.
+        if (!(s.flags & kStyleChanged) && !PropagateCharStyleChange(doc, j, &derived)) return 0;
+        const int index = FindOrAddCharFormat(doc, &derived, -1);
+        if (index < 0) return 0;
+        doc->charStyles.items[j].charFormat = int16_t(index);
+    }
+    return 1;
+}
+
+int GetDefaultCharStyleFormat(Document* doc) {
+    wchar_t name[kStyleNameLength + 1] = {};
+    if (GetLanguageString(kTextDefaultStyle, name, kStyleNameLength + 1) <= 0) return 0;
+    const int i = FindCharStyle(doc, name);
+    return i < 0 ? 0 : doc->charStyles.items[i].charFormat;
+}
+
+void ResolveCharStyleFormat(Document* doc, int paraFormat, int s, CharFormat* out, uint32_t* outMask) {
+    CharFormat f;
+    InitCharFormat(&f);
+    uint32_t mask = 0;
+    if (s < 0 || s >= doc->charStyles.count) {
+        if (out) *out = f;
+        if (outMask) *outMask = 0;
+        return;
+    }
+    int chain[kStyleChainLimit];
+    int n = 0;
+    bool rootByLoop = false;
+    for (int cur = s; n < kStyleChainLimit;) {
+        const CharacterStyle& st = doc->charStyles.items[cur];
+        chain[n++] = cur;
+        if (st.baseStyle == s && cur != s) {
+            // The chain came back to its start: this style acts as root.
+            f = doc->charFormats.items[ClampCharFormat(doc, st.charFormat)];
+            mask = 0xFFFFFFFFu;
+            --n;
+            rootByLoop = true;
+            break;
+        }
+        mask |= st.diffMask;
+        if ((st.flags & (kCharStyleFromMark | kCharStyleRootByMask)) || st.baseStyle == cur) break;
+        if (st.baseStyle < 0 || st.baseStyle >= doc->charStyles.count) break;
+        cur = st.baseStyle;
+    }
+    (void)rootByLoop;
+    for (int k = n - 1; k >= 0; --k) {
+        const CharacterStyle& st = doc->charStyles.items[chain[k]];
+        CharFormat own = doc->charFormats.items[ClampCharFormat(doc, st.charFormat)];
+        if (st.flags & kCharStyleFromMark) {
+            f = doc->charFormats.items[ClampCharFormat(
+                doc, doc->paraFormats.items[ClampParaFormat(doc, paraFormat)].markFormat)];
+            mask = 0xFFFFFFFFu;
+        }
+        const bool root = st.baseStyle == chain[k];
+        if (!(root && !(st.flags & kCharStyleRootByMask))) KeepCharFormatFieldsByMask(&own, st.diffMask);
+        const int16_t sizeBefore = f.westernSize;
+        ApplyCharFormatOverlay(&own, &f);
+        if (!(st.diffMask & kCharSizeBit) && st.sizePercent && sizeBefore != kNotSet16)
+            f.westernSize = int16_t((sizeBefore * st.sizePercent + 50) / 100);
+    }
+    if (out) *out = f;
+    if (outMask) *outMask = mask;
+}

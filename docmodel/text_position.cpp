@@ -1,0 +1,401 @@
+#include "docmodel/text_position.h"
+
+#include "docmodel/story.h"
+#include "shell/char_classes.h"
+
+namespace {
+bool IsHidden(const Paragraph* p) { return (p->flags2 & kParaHidden) != 0; }
+
+const TextRun* RunAt(const TextPosition* pos, int index) {
+    const Paragraph* p = pos->paragraph;
+    return index >= 0 && index < p->runCount ? &p->runs[index] : nullptr;
+}
+
+// The unit at the offset, 0 at or past the end of the stream.
+uint16_t UnitAt(const Paragraph* p, int offset) { return offset < p->length ? p->text[offset] : 0; }
+
+void PlaceAtRunStart(TextPosition* pos, int run) {
+    pos->runIndex = uint16_t(run);
+    pos->runOffset = 0;
+    pos->offset = pos->paragraph->runCount ? pos->paragraph->runs[run].offset : 0;
+}
+
+void PlaceAtRunEnd(TextPosition* pos, int run) {
+    const TextRun& r = pos->paragraph->runs[run];
+    pos->runIndex = uint16_t(run);
+    pos->runOffset = r.length;
+    pos->offset = uint16_t(r.offset + r.length);
+}
+
+bool RunEndsWithMark(const TextRun& r) { return (r.flags & kRunLineEnd) != 0; }
+bool ContinuesField(const TextRun& r) { return (r.flags & (kRunField | kRunFieldStart)) == kRunField; }
+
+int FirstRunStart(Story* story, TextPosition* pos, Paragraph* para) {
+    pos->paragraph = para;
+    pos->offset = 0;
+    pos->runIndex = 0;
+    pos->runOffset = 0;
+    if (para->runCount) pos->offset = para->runs[0].offset;
+    return NormalizePosition(story, pos, 1);
+}
+}  // namespace
+
+int SkipFormatCodesForward(TextPosition* pos) {
+    const Paragraph* p = pos->paragraph;
+    int result = 0;
+    while (pos->offset + kFormatEscUnits <= p->length && p->text[pos->offset] == kEscFormat) {
+        pos->offset = uint16_t(pos->offset + kFormatEscUnits);
+        result = kStepPassedCodes;
+    }
+    return result;
+}
+
+int SkipFormatCodesBackward(TextPosition* pos) {
+    const Paragraph* p = pos->paragraph;
+    int result = 0;
+    while (pos->offset >= kFormatEscUnits && p->text[pos->offset - 1] == kEscFormat) {
+        pos->offset = uint16_t(pos->offset - kFormatEscUnits);
+        result = kStepPassedCodes;
+    }
+    return result;
+}
+
+int StepTextPosition(TextPosition* pos) {
+    const Paragraph* p = pos->paragraph;
+    for (;;) {
+        const uint16_t u = UnitAt(p, pos->offset);
+        const int room = p->length - pos->offset;
+        if (u == kEscFormat && room >= kFormatEscUnits) {
+            pos->offset = uint16_t(pos->offset + kFormatEscUnits);
+        } else if (u == kEscMarker) {
+            pos->offset = uint16_t(pos->offset + 1);
+        } else if (pos->offset >= p->length) {
+            if (!p->next) return kStepNoMove;
+            pos->paragraph = p->next;
+            pos->offset = 0;
+            SkipFormatCodesForward(pos);
+            return kStepNextParagraph;
+        } else {
+            // Escapes are measured by the stream's own rule; a damaged one
+            // never takes the position past the end.
+            int units = EscapeUnitsAt(p->text, pos->offset);
+            if (units < 1 || units > room) units = 1;
+            pos->offset = uint16_t(pos->offset + units);
+            return kStepPassedChar;
+        }
+    }
+}
+
+int StepTextPositionBack(TextPosition* pos) {
+    const Paragraph* p = pos->paragraph;
+    if (pos->offset == 0) {
+        if (!p->prev) return kStepNoMove;
+        pos->paragraph = p->prev;
+        pos->offset = pos->paragraph->length;
+        return kStepNextParagraph | kStepPassedChar;
+    }
+    const uint16_t u = p->text[pos->offset - 1];
+    int back = 1;
+    int result = kStepPassedCodes;
+    if (u == kEscFormat)
+        back = kFormatEscUnits;
+    else if (u == kEscObject)
+        back = kObjectEscUnits;
+    else if (u == kEscField)
+        back = pos->offset >= 2 ? p->text[pos->offset - 2] + kFieldEscOverhead : 1;
+    else if (u != kEscMarker)
+        result = kStepPassedChar;
+    if (back > pos->offset) back = 1;
+    pos->offset = uint16_t(pos->offset - back);
+    return result;
+}
+
+int StepToPreviousCharacter(TextPosition* pos) {
+    int result;
+    do result = StepTextPositionBack(pos);
+    while (!(result & (kStepPassedChar | kStepNoMove)));
+    return result;
+}
+
+int SkipFieldRecord(TextPosition* pos, int forward) {
+    const Paragraph* p = pos->paragraph;
+    const TextRun* run = RunAt(pos, pos->runIndex);
+    if (!run || !(run->flags & kRunField)) return 0;
+    // The field result's text lies in the record's payload: find the record
+    // that encloses the offset by walking the stream's escapes.
+    int at = 0;
+    while (at < p->length) {
+        const int units = EscapeUnitsAt(p->text, at);
+        if (units <= 0 || at + units > p->length) break;
+        if (p->text[at] == kEscField && at < pos->offset && pos->offset < at + units) {
+            pos->offset = uint16_t(forward ? at + units : at);
+            return 0;
+        }
+        at += units;
+    }
+    return 0;
+}
+
+int ResolvePositionRun(TextPosition* pos) {
+    const Paragraph* p = pos->paragraph;
+    if (!p->runCount) {
+        pos->runIndex = 0;
+        pos->runOffset = 0;
+        return 0;
+    }
+    int i = 0;
+    for (; i < p->runCount - 1; ++i) {
+        const TextRun& r = p->runs[i];
+        const int end = r.offset + r.length;
+        if (pos->offset < end || (pos->offset == end && (r.flags & (kRunParagraphMark | kRunLineEnd)))) break;
+    }
+    const TextRun& r = p->runs[i];
+    pos->runIndex = uint16_t(i);
+    pos->runOffset = pos->offset > r.offset ? uint16_t(pos->offset - r.offset) : 0;
+    return 1;
+}
+
+int NormalizePosition(Story*, TextPosition* pos, int forward) {
+    SkipFieldRecord(pos, forward);
+    SkipFormatCodesForward(pos);
+    return ResolvePositionRun(pos);
+}
+
+int IsAtParagraphStart(const TextPosition* pos) { return pos->runIndex == 0 && pos->runOffset == 0; }
+
+int IsAtParagraphEnd(const TextPosition* pos) {
+    if (pos->offset == pos->paragraph->length) return 1;
+    TextPosition copy = *pos;
+    SkipFormatCodesForward(&copy);
+    return copy.offset == copy.paragraph->length;
+}
+
+Paragraph* GetPreviousVisibleParagraph(const Document*, const Paragraph* para) {
+    if (!para) return nullptr;
+    Paragraph* p = para->prev;
+    while (p && IsHidden(p)) p = p->prev;
+    return p;
+}
+
+Paragraph* GetNextVisibleParagraph(const Document*, const Paragraph* para) {
+    if (!para) return nullptr;
+    Paragraph* p = para->next;
+    while (p && IsHidden(p)) p = p->next;
+    return p;
+}
+
+int IsQuoteChar(wchar_t c, int withAscii) {
+    switch (c) {
+        case 0x00AB: case 0x00BB: case 0x2018: case 0x2019: case 0x201A: case 0x201B:
+        case 0x201C: case 0x201D: case 0x201E: case 0x2039: case 0x203A:
+            return 1;
+        case L'"': case L'\'':
+            return withAscii ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+int MoveToPreviousParagraph(Story* story, TextPosition* pos) {
+    Paragraph* p = GetPreviousVisibleParagraph(story ? story->doc : nullptr, pos->paragraph);
+    if (!p) return kStepNoMove;
+    FirstRunStart(story, pos, p);
+    return kStepNextParagraph;
+}
+
+int MoveToNextParagraph(Story* story, TextPosition* pos, int allowEnd) {
+    Paragraph* p = GetNextVisibleParagraph(story ? story->doc : nullptr, pos->paragraph);
+    if (!p) return kStepNoMove;
+    if (!p->next && !allowEnd) return kStepNoMove;
+    FirstRunStart(story, pos, p);
+    return kStepNextParagraph;
+}
+
+int MoveToParagraphStart(Story* story, TextPosition* pos) {
+    FirstRunStart(story, pos, pos->paragraph);
+    return 1;
+}
+
+int MoveToParagraphEnd(Story* story, TextPosition* pos) {
+    const Paragraph* p = pos->paragraph;
+    if (!p->runCount) return kStepNothing;
+    PlaceAtRunEnd(pos, p->runCount - 1);
+    NormalizePosition(story, pos, 1);
+    return 1;
+}
+
+int AdvancePosition(Story* story, TextPosition* pos, int allowEnd) {
+    SkipFormatCodesForward(pos);
+    const Paragraph* p = pos->paragraph;
+    if (!p->runCount) return kStepNothing;
+    if (pos->runIndex >= p->runCount) ResolvePositionRun(pos);
+    const TextRun& run = p->runs[pos->runIndex];
+    if (run.flags & (kRunObject | kRunField)) {
+        int next = pos->runIndex + 1;
+        if (run.flags & kRunField)
+            while (next < p->runCount && ContinuesField(p->runs[next])) ++next;
+        if (next >= p->runCount) {
+            const bool wasInside = pos->runOffset != 0;
+            PlaceAtRunEnd(pos, p->runCount - 1);
+            if (wasInside) return MoveToNextParagraph(story, pos, allowEnd) | kStepPassedChar;
+            return kStepPassedChar;
+        }
+        PlaceAtRunStart(pos, next);
+        return kStepPassedChar;
+    }
+    const TextPosition before = *pos;
+    pos->runOffset = uint16_t(pos->runOffset + 1);
+    pos->offset = uint16_t(pos->offset + 1);
+    if (pos->runOffset >= run.length) {
+        if (pos->runIndex + 1 < p->runCount) {
+            if (RunEndsWithMark(run) && pos->runOffset == run.length) return kStepPassedChar;
+            PlaceAtRunStart(pos, pos->runIndex + 1);
+            return kStepPassedChar | kStepNextRun;
+        }
+        if (pos->runOffset > run.length) {
+            const int moved = MoveToNextParagraph(story, pos, allowEnd);
+            if (moved == kStepNoMove) *pos = before;
+            return moved | kStepPassedChar;
+        }
+    }
+    return kStepPassedChar;
+}
+
+int RetreatPosition(Story* story, TextPosition* pos) {
+    SkipFormatCodesBackward(pos);
+    const Paragraph* p = pos->paragraph;
+    if (!p->runCount) return kStepNothing;
+    if (pos->runIndex >= p->runCount) ResolvePositionRun(pos);
+    const TextRun& run = p->runs[pos->runIndex];
+    if (pos->runOffset > 0) {
+        if (run.flags & kRunObject) {
+            PlaceAtRunStart(pos, pos->runIndex);
+        } else {
+            pos->offset = uint16_t(pos->offset - 1);
+            pos->runOffset = uint16_t(pos->runOffset - 1);
+        }
+        return kStepPassedChar;
+    }
+    if (pos->runIndex == 0) {
+        int result = MoveToPreviousParagraph(story, pos);
+        if (result == kStepNextParagraph) MoveToParagraphEnd(story, pos);
+        return result | kStepPassedChar | kStepNextRun;
+    }
+    for (int i = pos->runIndex - 1; i >= 0; --i) {
+        const TextRun& r = p->runs[i];
+        if (r.flags & kRunObject) {
+            PlaceAtRunStart(pos, i);
+        } else if (r.flags & kRunField) {
+            while (i > 0 && ContinuesField(p->runs[i])) --i;
+            PlaceAtRunStart(pos, i);
+        } else if (RunEndsWithMark(r)) {
+            PlaceAtRunEnd(pos, i);
+        } else if (r.length > 0) {
+            PlaceAtRunEnd(pos, i);
+            pos->runOffset = uint16_t(pos->runOffset - 1);
+            pos->offset = uint16_t(pos->offset - 1);
+        } else {
+            if (i == 0) PlaceAtRunStart(pos, 0);
+            continue;
+        }
+        break;
+    }
+    return kStepPassedChar | kStepNextRun;
+}
+
+namespace {
+bool IsWordCharAt(const TextPosition* pos) {
+    const Paragraph* p = pos->paragraph;
+    const TextRun* run = RunAt(pos, pos->runIndex);
+    if (run && (run->flags & kRunField)) return true;
+    const uint16_t u = UnitAt(p, pos->offset);
+    return u > kEscMarker && IsAlphanumericChar(wchar_t(u));
+}
+}  // namespace
+
+int MoveToWordStart(Story* story, TextPosition* pos) {
+    int moved = 0;
+    for (;;) {
+        TextPosition probe = *pos;
+        const int r = RetreatPosition(story, &probe);
+        if (r & (kStepNextParagraph | kStepNoMove) || r == kStepNothing) break;
+        if (!IsWordCharAt(&probe)) break;
+        *pos = probe;
+        moved = 1;
+    }
+    return moved;
+}
+
+int MoveToWordEnd(Story* story, TextPosition* pos) {
+    int moved = 0;
+    while (IsWordCharAt(pos) && pos->offset < pos->paragraph->length) {
+        TextPosition probe = *pos;
+        const int r = AdvancePosition(story, &probe, 0);
+        if (r & (kStepNextParagraph | kStepNoMove) || r == kStepNothing) break;
+        *pos = probe;
+        moved = 1;
+    }
+    return moved;
+}
+
+int MoveToLineStart(Story* story, TextPosition* pos, int skipField) {
+    const Paragraph* p = pos->paragraph;
+    if (!p->runCount) {
+        pos->offset = pos->runIndex = pos->runOffset = 0;
+        return 1;
+    }
+    int i = pos->runIndex < p->runCount ? pos->runIndex : p->runCount - 1;
+    while (i > 0 && !(p->runs[i].flags & kRunLineStart)) --i;
+    if (skipField) {
+        while (i < p->runCount && ContinuesField(p->runs[i])) ++i;
+        if (i >= p->runCount) return MoveToParagraphEnd(story, pos) | 1;
+    }
+    PlaceAtRunStart(pos, i);
+    if (!(p->runs[i].flags & kRunFieldStart)) NormalizePosition(story, pos, 1);
+    return 1;
+}
+
+int MoveToLineEnd(Story*, TextPosition* pos) {
+    const Paragraph* p = pos->paragraph;
+    if (!p->runCount) return 1;
+    int i = pos->runIndex < p->runCount ? pos->runIndex : p->runCount - 1;
+    while (i + 1 < p->runCount && !(p->runs[i + 1].flags & kRunLineStart)) ++i;
+    if (i + 1 < p->runCount && ContinuesField(p->runs[i + 1]) && (p->runs[i].flags & kRunField)) {
+        while (i > 0 && ContinuesField(p->runs[i])) --i;
+        PlaceAtRunStart(pos, i);
+    } else {
+        PlaceAtRunEnd(pos, i);
+    }
+    return 1;
+}
+
+int MoveToNextLine(Story* story, TextPosition* pos, int allowEnd) {
+    const Paragraph* p = pos->paragraph;
+    for (int i = pos->runIndex + 1; i < p->runCount; ++i) {
+        if (p->runs[i].flags & kRunLineStart) {
+            PlaceAtRunStart(pos, i);
+            NormalizePosition(story, pos, 1);
+            return kStepNextLine;
+        }
+    }
+    const int result = MoveToNextParagraph(story, pos, 0);
+    if (result == kStepNoMove && allowEnd) MoveToLineEnd(story, pos);
+    return result;
+}
+
+int MoveToStoryStart(Story* story, TextPosition* pos) {
+    Paragraph* p = story->first;
+    while (p && IsHidden(p) && p->next) p = p->next;
+    if (!p || (!p->next && story->first)) p = story->first;
+    FirstRunStart(story, pos, p);
+    return kStepNoMove;
+}
+
+int MoveToFirstParagraphStart(Story* story, TextPosition* pos) {
+    Paragraph* p = story->first;
+    pos->paragraph = p;
+    pos->runIndex = 0;
+    pos->runOffset = 0;
+    pos->offset = p->runCount ? p->runs[0].offset : 0;
+    return kStepNoMove;
+}

@@ -1,0 +1,65 @@
+// Text positions: a paragraph, a unit offset in its text stream and the
+// run and offset in the run that layout gave that place; the elementary
+// steps over units and escapes and the cursor motions over the runs.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct Paragraph;
+struct Story;
+
+struct TextPosition {
+    Paragraph* paragraph;
+    uint16_t offset;     // unit offset in the text stream
+    uint16_t runIndex;
+    uint16_t runOffset;  // units from the run's first unit
+};
+
+// Step results (bit sets).
+constexpr uint16_t kStepPassedCodes = 2;
+constexpr uint16_t kStepPassedChar = 4;
+constexpr uint16_t kStepNextRun = 8;
+constexpr uint16_t kStepNextLine = 16;
+constexpr uint16_t kStepNextParagraph = 32;
+constexpr uint16_t kStepNoMove = 0x4000;
+constexpr uint16_t kStepNothing = 0xFFFF;
+
+// Run flags that the motions read.
+constexpr uint16_t kRunNoStretchBefore = 0x0001;
+constexpr uint16_t kRunLineStart = 0x0002;
+constexpr uint16_t kRunParagraphMark = 0x0004;  // with 0x0400
+constexpr uint16_t kRunObject = 0x0020;
+constexpr uint16_t kRunJustified = 0x0040;
+constexpr uint16_t kRunLineEnd = 0x0400;
+constexpr uint16_t kRunHyphen = 0x1000;
+constexpr uint16_t kRunField = 0x2000;
+constexpr uint16_t kRunFieldStart = 0x4000;
+
+int SkipFormatCodesForward(TextPosition* pos);
+int SkipFormatCodesBackward(TextPosition* pos);
+int StepTextPosition(TextPosition* pos);
+int StepTextPositionBack(TextPosition* pos);
+int StepToPreviousCharacter(TextPosition* pos);
+int SkipFieldRecord(TextPosition* pos, int forward);
+int ResolvePositionRun(TextPosition* pos);
+int NormalizePosition(Story* story, TextPosition* pos, int forward);
+
+int AdvancePosition(Story* story, TextPosition* pos, int allowEnd);
+int RetreatPosition(Story* story, TextPosition* pos);
+int MoveToWordStart(Story* story, TextPosition* pos);
+int MoveToWordEnd(Story* story, TextPosition* pos);
+int MoveToParagraphStart(Story* story, TextPosition* pos);
+int MoveToParagraphEnd(Story* story, TextPosition* pos);
+int MoveToPreviousParagraph(Story* story, TextPosition* pos);
+int MoveToNextParagraph(Story* story, TextPosition* pos, int allowEnd);
+int MoveToLineStart(Story* story, TextPosition* pos, int skipField);
+int MoveToLineEnd(Story* story, TextPosition* pos);
+int MoveToNextLine(Story* story, TextPosition* pos, int allowEnd);
+int MoveToStoryStart(Story* story, TextPosition* pos);
+int MoveToFirstParagraphStart(Story* story, TextPosition* pos);
+
+int IsAtParagraphStart(const TextPosition* pos);
+int IsAtParagraphEnd(const TextPosition* pos);
+Paragraph* GetPreviousVisibleParagraph(const Document* doc, const Paragraph* para);
+Paragraph* GetNextVisibleParagraph(const Document* doc, const Paragraph* para);
+int IsQuoteChar(wchar_t c, int withAscii);

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <memory>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
+#include "shell/document_heaps.h"
+
+namespace {
+struct DocDeleter {
+    void operator()(Document* d) const { FreeDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+ParagraphStyle MakeParaStyle(const wchar_t* name, int base, int format) {
+    ParagraphStyle s{};
+    std::wcscpy(s.name, name);
+    s.baseStyle = int16_t(base);
+    s.nextStyle = 0;
+    s.paraFormat = int16_t(format);
+    return s;
+}
+
+int AddFormatWithLeftIndent(Document* doc, int indent, int style) {
+    ParaFormat f = doc->paraFormats.items[0];
+    f.leftIndent = int16_t(indent);
+    f.paraStyle = int16_t(style);
+    return FindOrAddParaFormat(doc, &f, -1);
+}
+}  // namespace
+
+TEST(ParaFormat, MergeLeavesOnlyDifferingAlignmentUnset) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    ParaFormat a = doc->paraFormats.items[0];
+    ParaFormat b = a;
+    b.flags = uint16_t((b.flags & ~3) | 2);
+    UnsetDifferingParaFormatFields(&a, &b);
+    EXPECT_EQ(b.mask, 0x0001);
+    EXPECT_EQ(b.lineSpacing, 100);
+    EXPECT_EQ(b.outlineLevel, a.outlineLevel);
+
+    ParaFormat partial;
+    InitParaFormat(&partial);
+    CopySetFields(ParaFormatFields(&a), ParaFormatFields(&partial), kParaFormatFieldCount);
+    EXPECT_EQ(std::memcmp(ParaFormatFields(&a), ParaFormatFields(&partial), 34), 0);
+    EXPECT_EQ(partial.mask, 0xFFFF);
+    EXPECT_EQ(partial.outlineLevel, 255);
+}
+
+TEST(ParaFormat, NextTabStop) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    TabStop stops[] = {{1, 3, 2000}};
+    TabList none{0, 720, nullptr};
+    TabList one{1, 720, stops};
+    struct Case {
+        const TabList* tabs;
+        uint32_t compat;
+        int x, origin, implicit, want, wantKind;
+    } cases[] = {
+        {&none, 0, 100, 100, -1, 820, 0},       // d = 0: the first default stop
+        {&none, 0, 99, 100, -1, 100, 0},        // d = -1: the origin
+        {&one, 0, 100, 100, -1, 2100, 1},       // the explicit stop with its kind
+        {&one, 0, 100, 100, 500, 600, 0},       // hanging indent before the stop
+        {&one, 0x200, 100, 100, 500, 820, 0},   // ignored with the compatibility flag
+        {&one, 0, 2200, 100, -1, 2260, 0},      // past the stops: next multiple
+        {&none, 0, 40000, 0, -1, 0x7FFF, 0},    // capped
+    };
+    for (const Case& c : cases) {
+        doc->compatibilityFlags = c.compat;
+        int kind = -1, leader = -1;
+        EXPECT_EQ(FindNextTabStop(doc.get(), c.tabs, c.x, c.origin, c.implicit, &kind, &leader), c.want) << c.x;
+        EXPECT_EQ(kind, c.wantKind);
+    }
+}
+
+TEST(ParagraphStyles, LookupIsExactAndFreedNamesAppend) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    ParagraphStyle heading = MakeParaStyle(L"Heading", 0, 0);
+    const int i = AddParagraphStyle(doc.get(), &heading);
+    ASSERT_EQ(i, 1);
+    EXPECT_EQ(FindParagraphStyle(doc.get(), L"Heading"), 1);
+    EXPECT_EQ(FindParagraphStyle(doc.get(), L"heading"), -1);
+    EXPECT_EQ(AddParagraphStyle(doc.get(), &heading), 1);  // same name: stored over
+    DeleteParagraphStyle(doc.get(), 1);
+    EXPECT_EQ(FindParagraphStyle(doc.get(), L"Heading"), -1);
+    EXPECT_EQ(AddParagraphStyle(doc.get(), &heading), 2);
+}
+
+TEST(ParagraphStyles, DeleteMovesUsersToTheBase) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    ParagraphStyle a = MakeParaStyle(L"A", 0, AddFormatWithLeftIndent(doc.get(), 100, 1));
+    ParagraphStyle b = MakeParaStyle(L"B", 1, AddFormatWithLeftIndent(doc.get(), 200, 2));
+    b.nextStyle = 1;
+    ASSERT_EQ(AddParagraphStyle(doc.get(), &a), 1);
+    ASSERT_EQ(AddParagraphStyle(doc.get(), &b), 2);
+    EXPECT_EQ(doc->paraStyles.items[2].diffMask & kParaDiffLeftIndent, kParaDiffLeftIndent);
+    DeleteParagraphStyle(doc.get(), 1);
+    EXPECT_EQ(doc->paraStyles.items[2].baseStyle, 0);
+    EXPECT_EQ(doc->paraStyles.items[2].nextStyle, 0);
+    EXPECT_EQ(doc->paraFormats.items[doc->paraStyles.items[1].paraFormat].paraStyle, 0);
+}
+
+TEST(ParagraphStyles, ChangeFlowsIntoDerivedStylesAndFormatsEvenWithLoopedBases) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    // A (root) <- B which defines its own right indent; a format of B
+    // with its own first-line indent; C and D base on each other.
+    ParaFormat fa = d->paraFormats.items[0];
+    fa.leftIndent = 100;
+    fa.paraStyle = 1;
+    ParagraphStyle a = MakeParaStyle(L"A", 1, FindOrAddParaFormat(d, &fa, -1));
+    ASSERT_EQ(AddParagraphStyle(d, &a), 1);
+    ParaFormat fb = fa;
+    fb.rightIndent = 50;
+    fb.paraStyle = 2;
+    ParagraphStyle b = MakeParaStyle(L"B", 1, FindOrAddParaFormat(d, &fb, -1));
+    ASSERT_EQ(AddParagraphStyle(d, &b), 2);
+    ParaFormat user = fb;
+    user.firstLineIndent = 30;
+    const int userIndex = FindOrAddParaFormat(d, &user, -1);
+    ParagraphStyle c = MakeParaStyle(L"C", 4, AddFormatWithLeftIndent(d, 7, 3));
+    ParagraphStyle e = MakeParaStyle(L"D", 3, AddFormatWithLeftIndent(d, 8, 4));
+    ASSERT_EQ(AddParagraphStyle(d, &c), 3);
+    ASSERT_EQ(AddParagraphStyle(d, &e), 4);
+
+    ParaFormat changed = fa;
+    changed.leftIndent = 400;
+    ASSERT_EQ(PropagateParagraphStyleChange(d, 1, &changed), 1);
+    const ParaFormat& nb = d->paraFormats.items[d->paraStyles.items[2].paraFormat];
+    EXPECT_EQ(nb.leftIndent, 400);
+    EXPECT_EQ(nb.rightIndent, 50);
+    const ParaFormat& nu = d->paraFormats.items[userIndex];
+    EXPECT_EQ(nu.leftIndent, 400);
+    EXPECT_EQ(nu.rightIndent, 50);
+    EXPECT_EQ(nu.firstLineIndent, 30);
+
+    ParaFormat forC = d->paraFormats.items[d->paraStyles.items[3].paraFormat];
+    forC.spaceAfter = 99;
+    EXPECT_EQ(PropagateParagraphStyleChange(d, 3, &forC), 1);  // returns: the loop C <-> D ends
+}
+
+TEST(CharacterStyles, NamesWithSuffixAndPrefixesMatch) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    CharacterStyle s{};
+    std::wcscpy(s.name, L"Emphasis Strong");
+    s.baseStyle = 1;
+    ASSERT_EQ(FindOrAddCharStyle(doc.get(), &s), 1);
+    EXPECT_EQ(FindCharStyle(doc.get(), L"Emphasis [x]"), 1);
+    EXPECT_EQ(FindCharStyle(doc.get(), L"Emph"), 1);
+    EXPECT_EQ(FindCharStyle(doc.get(), L"emphasis"), -1);
+}
+
+TEST(CharacterStyles, ChainThatLoopsEndsAtTheStyleThatPointsBack) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    CharFormat big = d->charFormats.items[0];
+    big.westernSize = 400;
+    CharFormat small = d->charFormats.items[0];
+    small.westernSize = 100;
+    CharacterStyle s1{}, s2{};
+    std::wcscpy(s1.name, L"One");
+    std::wcscpy(s2.name, L"Two");
+    s1.baseStyle = 2;  // One -> Two -> One
+    s2.baseStyle = 1;
+    s1.charFormat = int16_t(FindOrAddCharFormat(d, &small, -1));
+    s2.charFormat = int16_t(FindOrAddCharFormat(d, &big, -1));
+    s1.diffMask = 0;  // One defines nothing of its own
+    ASSERT_EQ(FindOrAddCharStyle(d, &s1), 1);
+    ASSERT_EQ(FindOrAddCharStyle(d, &s2), 2);
+    CharFormat out;
+    uint32_t mask = 0;
+    ResolveCharStyleFormat(d, 0, 1, &out, &mask);
+    EXPECT_EQ(out.westernSize, 400);  // Two acts as the root
+    EXPECT_EQ(mask, 0xFFFFFFFFu);
+    // Propagating along the loop ends as well.
+    EXPECT_EQ(PropagateCharStyleChange(d, 1, &big), 1);
+}
+
+TEST(CharacterStyles, ChangeUpdatesInheritedFieldsOfUsersInPlace) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    CharFormat own = d->charFormats.items[0];
+    own.charStyle = 1;
+    own.westernSize = 200;
+    CharacterStyle s{};
+    std::wcscpy(s.name, L"Big");
+    s.baseStyle = 1;
+    s.charFormat = int16_t(FindOrAddCharFormat(d, &own, -1));
+    ASSERT_EQ(FindOrAddCharStyle(d, &s), 1);
+    CharFormat inherits = own;
+    inherits.textColour = 5;  // a user that keeps the style's size
+    const int user = FindOrAddCharFormat(d, &inherits, -1);
+    CharFormat overrides = own;
+    overrides.westernSize = 300;
+    const int other = FindOrAddCharFormat(d, &overrides, -1);
+
+    CharFormat changed = own;
+    changed.westernSize = 250;
+    s.charFormat = int16_t(FindOrAddCharFormat(d, &changed, -1));
+    ASSERT_EQ(FindOrAddCharStyle(d, &s), 1);
+    EXPECT_EQ(d->charFormats.items[user].westernSize, 250);
+    EXPECT_EQ(d->charFormats.items[user].textColour, 5);
+    EXPECT_EQ(d->charFormats.items[other].westernSize, 300);
+    EXPECT_EQ(d->charStyles.items[1].flags & kStyleChanged, 0);
+}
