@@ -281,17 +281,6 @@ void ReplaceInheritedFields(const CharFormat* oldFormat, const CharFormat* newFo
             target->attrFlags = uint16_t((target->attrFlags & ~g.bits) | (newFormat->attrFlags & g.bits));
 }
 
-void CopyCharFormatExcept(const CharFormat* source, CharFormat* target, uint32_t mask, int percent) {
-    CharFormat own = *target;
-    KeepCharFormatFieldsByMask(&own, mask);
-    CharFormat result = *source;
-    ApplyCharFormatOverlay(&own, &result);
-    if (!(mask & kCharSizeBit) && percent > 0 && percent != 100)
-        result.westernSize = int16_t((source->westernSize * percent + 50) / 100);
-    result.charStyle = target->charStyle;
-    *target = result;
-}
-
 int PropagateCharStyleChange(Document* doc, int a, const CharFormat* newFormat) {
     if (a < 0 || a >= doc->charStyles.count) return 0;
     doc->charStyles.items[a].flags |= kStyleChanged;

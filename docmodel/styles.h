@@ -61,6 +61,3 @@ int PropagateCharStyleChange(Document* doc, int index, const CharFormat* newForm
 int GetDefaultCharStyleFormat(Document* doc);
 void ResolveCharStyleFormat(Document* doc, int paraFormat, int style, CharFormat* out, uint32_t* outMask);
 void ReplaceInheritedFields(const CharFormat* oldFormat, const CharFormat* newFormat, CharFormat* target);
-// target takes source's fields outside mask; with a percentage and the
-// size not in mask, the size is source's size scaled.
-void CopyCharFormatExcept(const CharFormat* source, CharFormat* target, uint32_t mask, int percent);

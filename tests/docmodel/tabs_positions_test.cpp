@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docmodel/tab_list.h"
+#include "docmodel/text_position.h"
+#include "shell/document_heaps.h"
+#include "tests/support/docmodel_fixtures.h"
+
+namespace {
+struct DocDeleter {
+    void operator()(Document* d) const { FreeDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+struct TabListFree {
+    void operator()(TabList* t) const { FreeMem(t); }
+};
+using TabPtr = std::unique_ptr<TabList, TabListFree>;
+
+TabPtr ListOf(std::initializer_list<int> positions) {
+    TabPtr list(CopyTabList(nullptr));
+    for (int p : positions) {
+        TabStop s{0, 0, int16_t(p)};
+        list.reset(AddTabStop(list.release(), &s, kTabKeepExisting));
+    }
+    return list;
+}
+
+std::vector<int> Positions(const TabList* list) {
+    std::vector<int> out;
+    for (int i = 0; i < list->count; ++i) out.push_back(list->stops[i].position);
+    return out;
+}
+
+int ParaWithTabs(Document* doc, int tabIndex) {
+    ParaFormat f = doc->paraFormats.items[0];
+    f.tabList = int16_t(tabIndex);
+    return FindOrAddParaFormat(doc, &f, -1);
+}
+}  // namespace
+
+TEST(TabLists, StopsWithinTwelveUnitsAreOne) {
+    TabPtr list = ListOf({1000, 500});
+    EXPECT_EQ(Positions(list.get()), (std::vector<int>({500, 1000})));
+    TabStop closeStop{1, 0, 1012};
+    list.reset(AddTabStop(list.release(), &closeStop, kTabKeepExisting));
+    EXPECT_EQ(Positions(list.get()), (std::vector<int>({500, 1000})));
+    EXPECT_EQ(list->stops[1].kind, 0);
+    TabStop distantStop{1, 0, 1013};
+    list.reset(AddTabStop(list.release(), &distantStop, kTabKeepExisting));
+    EXPECT_EQ(Positions(list.get()), (std::vector<int>{500, 1000, 1013}));
+    TabStop replace{2, 3, 495};
+    list.reset(AddTabStop(list.release(), &replace, kTabReplace));
+    EXPECT_EQ(list->stops[0].position, 495);
+    EXPECT_EQ(list->stops[0].leader, 3);
+    int kind = 0, leader = 0;
+    EXPECT_EQ(RemoveTabStopNear(list.get(), 1016, 5, &kind, &leader), 1013);
+    EXPECT_EQ(RemoveTabStopNear(list.get(), 2000, 5, &kind, &leader), kNoTabPosition);
+}
+
+TEST(TabLists, InterningAndMergingIntoTheDocument) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    TabPtr list = ListOf({500, 1000});
+    list->defaultDistance = 720;
+    const int a = FindOrAddTabList(d, list.get());
+    EXPECT_EQ(FindOrAddTabList(d, list.get()), a);
+    EXPECT_NE(d->tabLists.items[a].stops, list->stops);  // its own copy in the pool
+    TabList empty{0, 360, nullptr};
+    const int e = FindOrAddTabList(d, &empty);
+    EXPECT_EQ(d->tabLists.items[e].stops, nullptr);
+
+    // A removal 12 units away keeps the stop; 11 units away removes it.
+    const int32_t keep[] = {1012, kNoTabPosition};
+    const int kept = MergeTabListIntoDocument(d, a, nullptr, keep);
+    EXPECT_EQ(Positions(&d->tabLists.items[kept]), (std::vector<int>({500, 1000})));
+    const int32_t drop[] = {1011, kNoTabPosition};
+    const int dropped = MergeTabListIntoDocument(d, a, nullptr, drop);
+    EXPECT_EQ(Positions(&d->tabLists.items[dropped]), (std::vector<int>{500}));
+    EXPECT_EQ(d->tabLists.items[dropped].defaultDistance, 720);  // interval of the entry
+    const int32_t all[] = {kRemoveAllTabs, kNoTabPosition};
+    const int none = MergeTabListIntoDocument(d, a, nullptr, all);
+    EXPECT_EQ(d->tabLists.items[none].count, 0);
+    // The added stop wins over a paragraph stop within 12 units.
+    TabPtr add = ListOf({1005});
+    const int merged = MergeTabListIntoDocument(d, a, add.get(), nullptr);
+    EXPECT_EQ(Positions(&d->tabLists.items[merged]), (std::vector<int>{500, 1005}));
+}
+
+TEST(TabLists, CommonListMarksStopsNotInEveryParagraph) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    TabPtr plain = ListOf({500});
+    TabPtr extra = ListOf({500, 900});
+    const int fp = ParaWithTabs(d, FindOrAddTabList(d, plain.get()));
+    const int fe = ParaWithTabs(d, FindOrAddTabList(d, extra.get()));
+    Paragraph* p1 = AppendTestParagraph(d, &d->body, Units(L"a"), fp);
+    AppendTestParagraph(d, &d->body, Units(L"b"), fe);
+    Paragraph* p3 = AppendTestParagraph(d, &d->body, Units(L"c"), fp);
+    TabPtr common(CommonTabListOfParagraphs(d, p1, p3));
+    ASSERT_TRUE(common);
+    ASSERT_EQ(common->count, 2);
+    EXPECT_EQ(common->stops[0].kind & kTabMarkDiffers, 0);
+    EXPECT_EQ(common->stops[1].kind & kTabMarkDiffers, kTabMarkDiffers);
+    EXPECT_EQ(CommonTabListOfParagraphs(d, p3, p1), nullptr);  // chain ends before "last"
+}
+
+namespace {
+// "a" {format} "b" {object} {field "xy"} {marker} "c"
+std::vector<uint16_t> EveryEscape() {
+    return Concat({Units(L"a"), FormatEscape(8, 7), Units(L"b"), ObjectEscape(1), FieldEscape(5, Units(L"xy")),
+                   {kEscMarker}, Units(L"c")});
+}
+}  // namespace
+
+TEST(TextPositions, StepsForwardAndBackOverEveryEscapeKind) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    Paragraph* first = d->body.first;
+    Paragraph* p = AppendTestParagraph(d, &d->body, EveryEscape());
+    ASSERT_EQ(p->length, 1 + 4 + 1 + 5 + 8 + 1 + 1);
+    // Forward: each step passes one character (codes before it included).
+    struct Step {
+        int offset, result;
+    };
+    const Step forward[] = {{1, 4}, {6, 4}, {11, 4}, {19, 4}, {21, 4}, {0, 32}};
+    TextPosition pos{p, 0, 0, 0};
+    for (const Step& s : forward) {
+        EXPECT_EQ(StepTextPosition(&pos), s.result);
+        EXPECT_EQ(pos.offset, s.offset);
+    }
+    EXPECT_EQ(pos.paragraph, p->next);  // the sentinel
+    EXPECT_EQ(StepTextPosition(&pos), kStepNoMove);
+
+    // Backward: codes, objects and fields give 2, characters 4.
+    const Step backward[] = {{20, 4}, {19, 2}, {11, 2}, {6, 2}, {5, 4}, {1, 2}, {0, 4}};
+    pos = TextPosition{p, p->length, 0, 0};
+    for (const Step& s : backward) {
+        EXPECT_EQ(StepTextPositionBack(&pos), s.result);
+        EXPECT_EQ(pos.offset, s.offset);
+    }
+    EXPECT_EQ(StepTextPositionBack(&pos), 36);
+    EXPECT_EQ(pos.paragraph, first);
+    EXPECT_EQ(StepTextPositionBack(&pos), kStepNoMove);
+
+    // StepToPreviousCharacter passes the field, marker and object to "b".
+    pos = TextPosition{p, 20, 0, 0};
+    EXPECT_EQ(StepToPreviousCharacter(&pos), 4);
+    EXPECT_EQ(pos.offset, 5);
+    // Format codes on their own.
+    pos = TextPosition{p, 1, 0, 0};
+    EXPECT_EQ(SkipFormatCodesForward(&pos), 2);
+    EXPECT_EQ(pos.offset, 5);
+    EXPECT_EQ(SkipFormatCodesBackward(&pos), 2);
+    EXPECT_EQ(pos.offset, 1);
+}
+
+TEST(TextPositions, DamagedFieldLengthNeverLeavesTheStream) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Paragraph* p = AppendTestParagraph(doc.get(), &doc->body, {L'a', kEscField, 900, L'b'});
+    TextPosition pos{p, 1, 0, 0};
+    EXPECT_EQ(StepTextPosition(&pos), 4);
+    EXPECT_LE(pos.offset, p->length);
+    pos = TextPosition{p, 2, 0, 0};
+    StepTextPositionBack(&pos);
+    EXPECT_LE(pos.offset, p->length);
+}
+
+namespace {
+void SetRuns(Document* doc, Paragraph* p, std::initializer_list<TextRun> runs) {
+    p->runs = static_cast<TextRun*>(AllocDocumentBlock(doc, uint32_t(runs.size() * sizeof(TextRun))));
+    int i = 0;
+    for (const TextRun& r : runs) p->runs[i++] = r;
+    p->runCount = uint16_t(runs.size());
+}
+TextRun MakeRun(int offset, int length, uint16_t flags) {
+    TextRun r{};
+    r.offset = uint16_t(offset);
+    r.length = uint16_t(length);
+    r.flags = flags;
+    return r;
+}
+}  // namespace
+
+TEST(TextPositions, RunMotions) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    Story* story = &d->body;
+    Paragraph* first = story->first;
+    SetRuns(d, first, {MakeRun(0, 0, kRunLineStart | 0x0404)});
+    Paragraph* p = AppendTestParagraph(d, story, Units(L"abcd"));
+    // "ab", an empty run, "cd" with the paragraph mark.
+    SetRuns(d, p, {MakeRun(0, 2, kRunLineStart), MakeRun(2, 0, 0), MakeRun(2, 2, 0x0404)});
+
+    TextPosition pos{p, 3, 0, 0};
+    ASSERT_EQ(ResolvePositionRun(&pos), 1);
+    EXPECT_EQ(pos.runIndex, 2);
+    EXPECT_EQ(pos.runOffset, 1);
+    pos.offset = 4;
+    ResolvePositionRun(&pos);  // the mark's run keeps its end
+    EXPECT_EQ(pos.runIndex, 2);
+    EXPECT_EQ(pos.runOffset, 2);
+
+    // At the end of the last real paragraph: no move, result 0x4004.
+    EXPECT_EQ(AdvancePosition(story, &pos, 0), 0x4004);
+    EXPECT_EQ(pos.offset, 4);
+    EXPECT_EQ(pos.runOffset, 2);
+
+    // Back from the start of "cd" over the empty run to "b".
+    pos = TextPosition{p, 2, 2, 0};
+    EXPECT_EQ(RetreatPosition(story, &pos), 12);
+    EXPECT_EQ(pos.runIndex, 0);
+    EXPECT_EQ(pos.offset, 1);
+    // From the paragraph start into the previous paragraph.
+    pos = TextPosition{p, 0, 0, 0};
+    EXPECT_EQ(RetreatPosition(story, &pos) & kStepNextParagraph, kStepNextParagraph);
+    EXPECT_EQ(pos.paragraph, first);
+    EXPECT_EQ(MoveToPreviousParagraph(story, &pos), kStepNoMove);
+
+    // Hidden paragraphs are skipped by paragraph motions.
+    Paragraph* hidden = AppendTestParagraph(d, story, Units(L"h"));
+    hidden->flags2 |= kParaHidden;
+    pos = TextPosition{first, 0, 0, 0};
+    EXPECT_EQ(MoveToNextParagraph(story, &pos, 0), kStepNextParagraph);
+    EXPECT_EQ(pos.paragraph, p);
+    EXPECT_EQ(MoveToNextParagraph(story, &pos, 0), kStepNoMove);
+    EXPECT_EQ(MoveToNextParagraph(story, &pos, 1), kStepNextParagraph);
+    EXPECT_EQ(pos.paragraph, hidden->next);
+    EXPECT_EQ(MoveToStoryStart(story, &pos), kStepNoMove);
+    EXPECT_EQ(pos.paragraph, first);
+}
+
+TEST(TextPositions, QuoteCharacters) {
+    EXPECT_EQ(IsQuoteChar(0x201C, 0), 1);
+    EXPECT_EQ(IsQuoteChar(0x201F, 1), 0);
+    EXPECT_EQ(IsQuoteChar(L'\'', 0), 0);
+    EXPECT_EQ(IsQuoteChar(L'\'', 1), 1);
+    EXPECT_EQ(IsQuoteChar(0, 1), 0);
+}
