@@ -1,0 +1,136 @@
+#include "docstruct/story_sources_least.h"
+
+#include <cstring>
+
+#include "base/memory.h"
+#include "shell/document_heaps.h"
+
+namespace {
+
+struct HostedFrame {
+    Document* doc;
+    int page;
+    const InlineObject* drawing;
+    InlineObject* frame;
+};
+
+struct FrameSet {
+    Document* doc;
+    int section;
+    int set;
+    InlineObject* frames[2];
+};
+
+template <typename T>
+struct Registry {
+    T* items = nullptr;
+    int count = 0;
+    int capacity = 0;
+
+    T* Add() {
+        if (count == capacity) {
+            const int grown = capacity + 16;
+            void* block = items ? ReallocMem(items, uint32_t(grown) * sizeof(T)) : AllocMem(uint32_t(grown) * sizeof(T));
+            if (!block) return nullptr;
+            items = static_cast<T*>(block);
+            capacity = grown;
+        }
+        return &items[count++];
+    }
+    template <typename Pred>
+    void RemoveIf(Pred pred) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if (!pred(items[i])) items[kept++] = items[i];
+        count = kept;
+    }
+};
+
+Registry<HostedFrame> g_hosted;
+Registry<FrameSet> g_sets;
+
+TextFrameObject* AsFrame(InlineObject* object) {
+    return object && object->type == kObjectFrame ? reinterpret_cast<TextFrameObject*>(object) : nullptr;
+}
+
+}  // namespace
+
+InlineObject* NewTextFrameObject(Document* doc, Story* story) {
+    InlineObject* object = NewInlineObject(doc, kObjectFrame, sizeof(TextFrameObject), 0);
+    if (object) reinterpret_cast<TextFrameObject*>(object)->story = story;
+    return object;
+}
+
+Story* GetFrameStory(InlineObject* object) {
+    TextFrameObject* frame = AsFrame(object);
+    return frame ? frame->story : nullptr;
+}
+
+InlineObject* GetPreviousFrame(InlineObject* object) {
+    TextFrameObject* frame = AsFrame(object);
+    return frame ? frame->previousFrame : nullptr;
+}
+
+void LinkFrames(InlineObject* first, InlineObject* second) {
+    TextFrameObject* a = AsFrame(first);
+    TextFrameObject* b = AsFrame(second);
+    if (!a || !b) return;
+    a->nextFrame = second;
+    b->previousFrame = first;
+    b->story = a->story;
+}
+
+int HostFrameOnPage(Document* doc, int page, const InlineObject* drawing, InlineObject* frame) {
+    HostedFrame* entry = g_hosted.Add();
+    if (!entry) return 0;
+    *entry = {doc, page, drawing, frame};
+    return 1;
+}
+
+int ForEachHostItem(Document* doc, int page, const InlineObject* drawing, int (*callback)(InlineObject*, void*),
+                    void* user) {
+    int count = 0;
+    for (int i = 0; i < g_hosted.count; ++i) {
+        const HostedFrame e = g_hosted.items[i];
+        if (e.doc != doc || e.page != page || (drawing && e.drawing != drawing)) continue;
+        callback(e.frame, user);
+        ++count;
+    }
+    return count;
+}
+
+int SetSectionFrameSet(Document* doc, int section, int set, InlineObject* header, InlineObject* footer) {
+    for (int i = 0; i < g_sets.count; ++i) {
+        FrameSet& s = g_sets.items[i];
+        if (s.doc == doc && s.section == section && s.set == set) {
+            s.frames[0] = header;
+            s.frames[1] = footer;
+            return 1;
+        }
+    }
+    FrameSet* entry = g_sets.Add();
+    if (!entry) return 0;
+    *entry = {doc, section, set, {header, footer}};
+    return 1;
+}
+
+int GetSectionFrameSetCount(const Document* doc, int section) {
+    int count = 0;
+    for (int i = 0; i < g_sets.count; ++i)
+        if (g_sets.items[i].doc == doc && g_sets.items[i].section == section && g_sets.items[i].set + 1 > count)
+            count = g_sets.items[i].set + 1;
+    return count;
+}
+
+InlineObject* GetSectionFrame(const Document* doc, int section, int set, int footer) {
+    for (int i = 0; i < g_sets.count; ++i) {
+        const FrameSet& s = g_sets.items[i];
+        if (s.doc == doc && s.section == section && s.set == set) return s.frames[footer ? 1 : 0];
+    }
+    return nullptr;
+}
+
+void ForgetStorySources(Document* doc) {
+    g_hosted.RemoveIf([doc](const HostedFrame& e) { return e.doc == doc; });
+    g_sets.RemoveIf([doc](const FrameSet& s) { return s.doc == doc; });
+}
