@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/language_file.h"
+
 struct Document;
 struct Paragraph;
 struct ParaFormat;
@@ -36,7 +38,7 @@ constexpr uint32_t kListStyleHidden = 2;
 constexpr uint32_t kListStyleSingleLevel = 4;
 constexpr uint32_t kListStyleOutline = 0x10;
 constexpr uint32_t kListLevelPassHigher = 2;
-constexpr uint32_t kTextGenericListName = 16987;
+constexpr uint32_t kTextGenericListName = TEXT_ID(16987);
 
 // The document reset's empty style 0; its index or -1.
 int AddListStyle(Document* doc, const ListStyle* style);

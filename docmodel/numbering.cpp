@@ -182,7 +182,7 @@ int FormatNumberingText(const NumberingDef* def, int number, wchar_t* out, int c
 BulletFavourite gBulletFavourites[kBulletFavouriteCount];
 
 namespace {
-constexpr uint32_t kBulletSection = 16800;
+constexpr uint32_t kBulletSection = TEXT_ID(16800);
 const uint16_t kDefaultBulletChars[kBulletFavouriteCount] = {43, 80, 109, 113, 171, 222};
 const wchar_t* DefaultBulletFont(int i) { return i < 5 ? L"Wingdings" : L"Symbol"; }
 }  // namespace

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/language_file.h"
+
 struct Document;
 struct CharFormat;
 struct ParaFormat;
@@ -40,7 +42,7 @@ constexpr uint16_t kCharStyleRootByMask = 0x0800;
 constexpr uint16_t kCharStyleNoPropagate = 0x1000;
 constexpr uint16_t kCharStyleNoShortcut = 0x4000;
 constexpr int kStyleChainLimit = 100;
-constexpr uint32_t kTextDefaultStyle = 16263;
+constexpr uint32_t kTextDefaultStyle = TEXT_ID(16263);
 
 // Appends a style at the end of its table (document reset); index or -1.
 int AddCharacterStyle(Document* doc, const CharacterStyle* style);

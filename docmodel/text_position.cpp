@@ -1,6 +1,10 @@
 #include "docmodel/text_position.h"
 
+#include <cwctype>
+
+#include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docstruct/docmodel_least.h"
 #include "shell/char_classes.h"
 
 namespace {
@@ -398,4 +402,123 @@ int MoveToFirstParagraphStart(Story* story, TextPosition* pos) {
     pos->runOffset = 0;
     pos->offset = p->runCount ? p->runs[0].offset : 0;
     return kStepNoMove;
+}
+
+namespace {
+bool StepEnds(int r) { return r == kStepNothing || (r & (kStepNextParagraph | kStepNoMove)); }
+
+wchar_t CharAt(const TextPosition* pos) { return wchar_t(UnitAt(pos->paragraph, pos->offset)); }
+
+bool InFieldRun(const TextPosition* pos) {
+    const TextRun* run = RunAt(pos, pos->runIndex);
+    return run && (run->flags & kRunField);
+}
+
+// Letters, digits and the euro sign start and continue words.
+bool IsWordStartChar(const TextPosition* pos) {
+    if (InFieldRun(pos)) return true;
+    const wchar_t c = CharAt(pos);
+    return c > kEscMarker && (c == 0x20AC || IsAlphanumericChar(c));
+}
+
+// An object item of a frame or a form field stops the word motions.
+bool AtStoppingObject(Story* story, const TextPosition* pos) {
+    const Paragraph* p = pos->paragraph;
+    if (!story || UnitAt(p, pos->offset) != kEscObject || pos->offset + kObjectEscUnits > p->length) return false;
+    const uint32_t handle = uint32_t(p->text[pos->offset + 2]) | (uint32_t(p->text[pos->offset + 3]) << 16);
+    const InlineObject* object = ObjectFromHandle(story->doc, handle);
+    return object && (object->type == 1 || object->type == 10 || object->type == 11);
+}
+}  // namespace
+
+int MoveToTokenStart(Story* story, TextPosition* pos) {
+    int moved = 0;
+    for (;;) {
+        TextPosition probe = *pos;
+        if (StepEnds(RetreatPosition(story, &probe))) break;
+        const wchar_t c = CharAt(&probe);
+        if (!InFieldRun(&probe) && (std::iswspace(c) || IsQuoteChar(c, 1))) break;
+        *pos = probe;
+        moved = 1;
+    }
+    return moved;
+}
+
+int MoveToNextWordStart(Story* story, TextPosition* pos) {
+    int result = 0;
+    auto step = [&]() {
+        const int r = AdvancePosition(story, pos, 0);
+        result |= r == kStepNothing ? kStepNoMove : r;
+        return !StepEnds(r);
+    };
+    SkipFormatCodesForward(pos);
+    while (IsWordStartChar(pos) && !AtStoppingObject(story, pos))
+        if (!step()) return result;
+    while (!IsWordStartChar(pos) && !AtStoppingObject(story, pos)) {
+        if (pos->offset >= pos->paragraph->length && !pos->paragraph->next) break;
+        if (!step()) return result;
+    }
+    return result ? result : kStepNoMove;
+}
+
+int MoveToPreviousWordStart(Story* story, TextPosition* pos) {
+    TextPosition probe = *pos;
+    int last = 0;
+    bool moved = false;
+    bool inWord = false;
+    for (;;) {
+        const Paragraph* before = probe.paragraph;
+        const int r = RetreatPosition(story, &probe);
+        last = r;
+        if (r == kStepNothing || (r & kStepNoMove)) break;
+        if (probe.paragraph != before && (probe.paragraph->flags & kParaObject)) {
+            *pos = probe;
+            return r;
+        }
+        if (AtStoppingObject(story, &probe)) {
+            *pos = probe;
+            return r;
+        }
+        const bool word = IsWordStartChar(&probe);
+        if (inWord && !word) break;
+        if (word) inWord = true;
+        *pos = probe;
+        moved = true;
+        if (r & kStepNextParagraph) {
+            if (inWord) break;
+        }
+    }
+    return moved ? kStepPassedChar : last;
+}
+
+int MoveToPreviousLine(Story* story, TextPosition* pos, int skipField, int allowStart) {
+    const Paragraph* p = pos->paragraph;
+    if (p->runCount) {
+        int i = pos->runIndex < p->runCount ? pos->runIndex : p->runCount - 1;
+        while (i > 0 && !(p->runs[i].flags & kRunLineStart)) --i;
+        if (i > 0) {
+            --i;
+            if (skipField)
+                while (i > 0 && ContinuesField(p->runs[i])) --i;
+            PlaceAtRunStart(pos, i);
+            return MoveToLineStart(story, pos, skipField);
+        }
+    }
+    TextPosition probe = *pos;
+    if (MoveToPreviousParagraph(story, &probe) == kStepNoMove) {
+        if (allowStart) return MoveToLineStart(story, pos, skipField);
+        return kStepNoMove;
+    }
+    *pos = probe;
+    MoveToParagraphEnd(story, pos);
+    return MoveToLineStart(story, pos, skipField);
+}
+
+int MoveToStoryEnd(Story* story, TextPosition* pos, int allowEnd) {
+    // Layout keeps the story's line records; the walk starts from the
+    // position's own paragraph and moves on paragraph by paragraph.
+    if (!pos->paragraph) FirstRunStart(story, pos, story->first);
+    while (MoveToNextParagraph(story, pos, allowEnd) != kStepNoMove) {
+    }
+    return MoveToParagraphEnd(story, pos);
 }

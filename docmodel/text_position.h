@@ -48,6 +48,9 @@ int AdvancePosition(Story* story, TextPosition* pos, int allowEnd);
 int RetreatPosition(Story* story, TextPosition* pos);
 int MoveToWordStart(Story* story, TextPosition* pos);
 int MoveToWordEnd(Story* story, TextPosition* pos);
+int MoveToTokenStart(Story* story, TextPosition* pos);
+int MoveToNextWordStart(Story* story, TextPosition* pos);
+int MoveToPreviousWordStart(Story* story, TextPosition* pos);
 int MoveToParagraphStart(Story* story, TextPosition* pos);
 int MoveToParagraphEnd(Story* story, TextPosition* pos);
 int MoveToPreviousParagraph(Story* story, TextPosition* pos);
@@ -55,6 +58,8 @@ int MoveToNextParagraph(Story* story, TextPosition* pos, int allowEnd);
 int MoveToLineStart(Story* story, TextPosition* pos, int skipField);
 int MoveToLineEnd(Story* story, TextPosition* pos);
 int MoveToNextLine(Story* story, TextPosition* pos, int allowEnd);
+int MoveToPreviousLine(Story* story, TextPosition* pos, int skipField, int allowStart);
+int MoveToStoryEnd(Story* story, TextPosition* pos, int allowEnd);
 int MoveToStoryStart(Story* story, TextPosition* pos);
 int MoveToFirstParagraphStart(Story* story, TextPosition* pos);
 

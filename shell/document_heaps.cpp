@@ -114,10 +114,13 @@ bool BuildDefaultDocument(Document* doc, const DefaultPageRecord* page) {
     Section section{};
     section.pageWidth = page->width;
     section.pageHeight = page->height;
-    for (int i = 0; i < 4; ++i) section.margins[i] = page->margins[i];
-    section.values[0] = 0;
-    section.values[1] = 1;
-    section.values[2] = 1;
+    section.marginLeft = page->margins[0];
+    section.marginTop = page->margins[1];
+    section.marginRight = page->margins[2];
+    section.marginBottom = page->margins[3];
+    section.titlePage = 0;
+    section.pageNumberStart = 1;
+    section.sectionNumber = 1;
     section.flags = 2;
     if (AddSection(doc, &section) != 0) return false;
 

@@ -12,7 +12,10 @@ void MakeDefaultPageFormat(Document* doc, PageFormat* out) {
         const Section& s = doc->sections.items[0];
         out->pageWidth = s.pageWidth;
         out->pageHeight = s.pageHeight;
-        for (int i = 0; i < 4; ++i) out->margins[i] = s.margins[i];
+        out->margins[0] = s.marginLeft;
+        out->margins[1] = s.marginTop;
+        out->margins[2] = s.marginRight;
+        out->margins[3] = s.marginBottom;
     }
 }
 

@@ -67,10 +67,10 @@ void ExpectDefaultDocument(const Document* doc) {
     const Section& s = doc->sections.items[0];
     EXPECT_EQ(s.pageWidth, 10200);
     EXPECT_EQ(s.pageHeight, 13200);
-    for (int m : s.margins) EXPECT_EQ(m, 945);
-    EXPECT_EQ(s.values[0], 0);
-    EXPECT_EQ(s.values[1], 1);
-    EXPECT_EQ(s.values[2], 1);
+    for (int m : {s.marginLeft, s.marginTop, s.marginRight, s.marginBottom}) EXPECT_EQ(m, 945);
+    EXPECT_EQ(s.titlePage, 0);
+    EXPECT_EQ(s.pageNumberStart, 1);
+    EXPECT_EQ(s.sectionNumber, 1);
     EXPECT_EQ(s.flags, 2);
 
     ASSERT_EQ(doc->formatRecords.count, 1);
@@ -178,7 +178,7 @@ TEST(DocumentRecord, PageRecordSetsTheFirstSectionAndTabDistance) {
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->sections.items[0].pageWidth, 9921);
     EXPECT_EQ(doc->sections.items[0].pageHeight, 14031);
-    EXPECT_EQ(doc->sections.items[0].margins[0], 1134);
+    EXPECT_EQ(doc->sections.items[0].marginLeft, 1134);
     EXPECT_EQ(doc->tabLists.items[0].defaultDistance, 590);
 }
 

@@ -244,3 +244,46 @@ TEST(TextPositions, QuoteCharacters) {
     EXPECT_EQ(IsQuoteChar(L'\'', 1), 1);
     EXPECT_EQ(IsQuoteChar(0, 1), 0);
 }
+
+TEST(TextPositions, WordAndLineMotions) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    Story* story = &d->body;
+    SetRuns(d, story->first, {MakeRun(0, 0, kRunLineStart | 0x0404)});
+    Paragraph* p = AppendTestParagraph(d, story, Units(L"ab cd \x201Cxy"));
+    // Two lines: "ab " and "cd \x201Cxy".
+    SetRuns(d, p, {MakeRun(0, 3, kRunLineStart), MakeRun(3, 6, kRunLineStart | 0x0404)});
+    auto at = [&](int offset) {
+        TextPosition pos{p, uint16_t(offset), 0, 0};
+        ResolvePositionRun(&pos);
+        return pos;
+    };
+    TextPosition pos = at(0);
+    MoveToNextWordStart(story, &pos);
+    EXPECT_EQ(pos.offset, 3);
+    pos = at(5);
+    MoveToPreviousWordStart(story, &pos);
+    EXPECT_EQ(pos.offset, 3);
+    pos = at(4);
+    EXPECT_EQ(MoveToWordStart(story, &pos), 1);
+    EXPECT_EQ(pos.offset, 3);
+    EXPECT_EQ(MoveToWordEnd(story, &pos), 1);
+    EXPECT_EQ(pos.offset, 5);
+    pos = at(9);
+    EXPECT_EQ(MoveToTokenStart(story, &pos), 1);
+    EXPECT_EQ(pos.offset, 7);  // stops after the opening quote
+
+    pos = at(4);
+    EXPECT_EQ(MoveToLineStart(story, &pos, 0), 1);
+    EXPECT_EQ(pos.offset, 3);
+    EXPECT_EQ(MoveToLineEnd(story, &pos), 1);
+    EXPECT_EQ(pos.offset, 9);
+    MoveToPreviousLine(story, &pos, 0, 0);
+    EXPECT_EQ(pos.offset, 0);
+    EXPECT_EQ(MoveToNextLine(story, &pos, 0), kStepNextLine);
+    EXPECT_EQ(pos.offset, 3);
+    pos = TextPosition{story->first, 0, 0, 0};
+    MoveToStoryEnd(story, &pos, 0);
+    EXPECT_EQ(pos.paragraph, p);
+    EXPECT_EQ(pos.offset, 9);
+}

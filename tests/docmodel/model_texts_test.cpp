@@ -1,0 +1,85 @@
+// Parts of the model that take their names from the language file.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
+#include "docmodel/para_format.h"
+#include "docmodel/styles.h"
+#include "shell/document_heaps.h"
+#include "shell/language_file.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+struct DocDeleter {
+    void operator()(Document* d) const { FreeDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+class ModelTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LanguageFileBuilder file;
+        file.AddString(18445, "454");
+        file.AddString(16284, "Heading");
+        file.AddString(16283, "Plain");
+        file.AddString(16987, "List");
+        WriteBytesFile(folder.File(L"qlv_us.dwr"), file.Build());
+        scope = std::make_unique<LanguageFolderScope>(folder.Path());
+        ASSERT_EQ(1, OpenLanguageResourceFile(1033, L"454", kBuildCheckTextId));
+    }
+    ScratchFolder folder;
+    std::unique_ptr<LanguageFolderScope> scope;
+};
+}  // namespace
+
+TEST_F(ModelTexts, BuiltinStyleIsMadeOnce) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    const int styles = d->paraStyles.count;
+    const int f = GetBuiltinStyleFormat(d, 16284);
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(GetBuiltinStyleFormat(d, 16284), f);
+    EXPECT_EQ(d->paraStyles.count, styles + 1);
+    const int s = FindParagraphStyle(d, L"Heading");
+    ASSERT_GE(s, 1);
+    const ParaFormat& pf = d->paraFormats.items[f];
+    EXPECT_EQ(pf.paraStyle, s);
+    EXPECT_EQ(pf.spaceBefore, 67);
+    EXPECT_EQ(pf.flags & 0x0180, 0x0180);
+    EXPECT_EQ(d->charFormats.items[pf.markFormat].westernSize, 233);
+    EXPECT_EQ(d->charFormats.items[pf.markFormat].attrFlags & kCharWeightBits, 7);
+    EXPECT_EQ(d->paraStyles.items[s].shortcutKey, 0);
+
+    const int plain = GetBuiltinStyleFormat(d, 16283);
+    ASSERT_GE(plain, 0);
+    const int ps = FindParagraphStyle(d, L"Plain");
+    EXPECT_EQ(d->paraStyles.items[ps].nextStyle, ps);
+    EXPECT_EQ(GetBuiltinStyleFormat(d, 16999), -1);  // no such text
+}
+
+TEST_F(ModelTexts, PurgeRenumbersGenericListNames) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    const int a = AddNamedListStyle(d, L"List 7", 0);
+    const int unused = AddNamedListStyle(d, L"List 3", 0);
+    const int b = AddNamedListStyle(d, L"Listing", 0);
+    const int mine = AddNamedListStyle(d, L"Mine", 0);
+    for (int style : {a, b, mine}) {
+        ParaFormat f = d->paraFormats.items[0];
+        f.listStyle = int16_t(style);
+        f.listLevel = 1;
+        ASSERT_GE(FindOrAddParaFormat(d, &f, -1), 0);
+    }
+    PurgeUnusedListStyles(d);
+    EXPECT_EQ(std::wstring(d->listStyles.items[a]->name), L"List 1");
+    EXPECT_EQ(std::wstring(d->listStyles.items[b]->name), L"List 2");
+    EXPECT_EQ(std::wstring(d->listStyles.items[mine]->name), L"Mine");
+    EXPECT_TRUE(d->listStyles.items[unused]->flags & kListStyleFree);
+}
