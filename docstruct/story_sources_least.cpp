@@ -14,13 +14,6 @@ struct HostedFrame {
     InlineObject* frame;
 };
 
-struct FrameSet {
-    Document* doc;
-    int section;
-    int set;
-    InlineObject* frames[2];
-};
-
 template <typename T>
 struct Registry {
     T* items = nullptr;
@@ -47,7 +40,6 @@ struct Registry {
 };
 
 Registry<HostedFrame> g_hosted;
-Registry<FrameSet> g_sets;
 
 TextFrameObject* AsFrame(InlineObject* object) {
     return object && object->type == kObjectFrame ? reinterpret_cast<TextFrameObject*>(object) : nullptr;
@@ -99,38 +91,6 @@ int ForEachHostItem(Document* doc, int page, const InlineObject* drawing, int (*
     return count;
 }
 
-int SetSectionFrameSet(Document* doc, int section, int set, InlineObject* header, InlineObject* footer) {
-    for (int i = 0; i < g_sets.count; ++i) {
-        FrameSet& s = g_sets.items[i];
-        if (s.doc == doc && s.section == section && s.set == set) {
-            s.frames[0] = header;
-            s.frames[1] = footer;
-            return 1;
-        }
-    }
-    FrameSet* entry = g_sets.Add();
-    if (!entry) return 0;
-    *entry = {doc, section, set, {header, footer}};
-    return 1;
-}
-
-int GetSectionFrameSetCount(const Document* doc, int section) {
-    int count = 0;
-    for (int i = 0; i < g_sets.count; ++i)
-        if (g_sets.items[i].doc == doc && g_sets.items[i].section == section && g_sets.items[i].set + 1 > count)
-            count = g_sets.items[i].set + 1;
-    return count;
-}
-
-InlineObject* GetSectionFrame(const Document* doc, int section, int set, int footer) {
-    for (int i = 0; i < g_sets.count; ++i) {
-        const FrameSet& s = g_sets.items[i];
-        if (s.doc == doc && s.section == section && s.set == set) return s.frames[footer ? 1 : 0];
-    }
-    return nullptr;
-}
-
 void ForgetStorySources(Document* doc) {
     g_hosted.RemoveIf([doc](const HostedFrame& e) { return e.doc == doc; });
-    g_sets.RemoveIf([doc](const FrameSet& s) { return s.doc == doc; });
 }

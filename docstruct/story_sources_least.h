@@ -42,9 +42,5 @@ int HostFrameOnPage(Document* doc, int page, const InlineObject* drawing, Inline
 int ForEachHostItem(Document* doc, int page, const InlineObject* drawing, int (*callback)(InlineObject*, void*),
                     void* user);
 
-// Header/footer sets of a section (set 0, set 1).
-int SetSectionFrameSet(Document* doc, int section, int set, InlineObject* header, InlineObject* footer);
-int GetSectionFrameSetCount(const Document* doc, int section);
-InlineObject* GetSectionFrame(const Document* doc, int section, int set, int footer);
 // Forgets everything registered for the document.
 void ForgetStorySources(Document* doc);

@@ -7,12 +7,14 @@
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
 #include "docstruct/story_sources_least.h"
 #include "docstruct/table_least.h"
 #include "layout/story_runs_least.h"
+#include "shell/header_footer_least.h"
 
 namespace {
 
@@ -174,10 +176,13 @@ bool WalkDocument(Walk& w) {
     for (Paragraph* p = w.doc->body.first; p; p = p->next) {
         if (p != w.doc->body.first && !(p->flags & kParaSectionStart)) continue;
         const int section = p->section;
-        const int sets = GetSectionFrameSetCount(w.doc, section);
-        for (int s = 0; s < sets; ++s)
-            for (int which = 0; which < 2; ++which)
-                if (!WalkObject(w, GetSectionFrame(w.doc, section, s, which))) return false;
+        if (section < w.doc->sections.count) {
+            const Section& sec = w.doc->sections.items[section];
+            for (int s = 0; sec.frameSets && s < sec.frameSetCount; ++s) {
+                if (!WalkObject(w, sec.frameSets[s].header)) return false;
+                if (!WalkObject(w, sec.frameSets[s].footer)) return false;
+            }
+        }
         ForEachHostItem(w.doc, section, nullptr, HostedFrameCallback, &w);
     }
     return !w.failed;

@@ -5,6 +5,8 @@
 
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"
+#include "docmodel/section.h"
+#include "shell/header_footer_least.h"
 #include "docmodel/story.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
@@ -38,6 +40,16 @@ struct WalkFixture {
         return Concat({FormatEscape(24, revision), Units(text), FormatEscape(24, -32768)});
     }
 
+    void SetFrameSet(int section, InlineObject* header, InlineObject* footer) {
+        Section& s = doc->sections.items[section];
+        if (!s.frameSets) {
+            s.frameSets = static_cast<HeaderFooterSet*>(AllocDocumentBlock(doc, sizeof(HeaderFooterSet)));
+            s.frameSetCount = 1;
+        }
+        s.frameSets[0].header = header;
+        s.frameSets[0].footer = footer;
+    }
+
     WalkFixture() {
         Story* body = &doc->body;
         AppendTestParagraph(doc, body, Units(L"plain"));
@@ -66,12 +78,15 @@ struct WalkFixture {
         HostFrameOnPage(doc, kDrawingLayerPage, nullptr, Frame(&layerFrame));
         InlineObject* h0 = Frame(&header0);
         InlineObject* ft0 = Frame(&footer0);
-        SetSectionFrameSet(doc, 0, 0, h0, ft0);
+        SetFrameSet(0, h0, ft0);
         HostFrameOnPage(doc, 0, nullptr, Frame(&pageFrame));
         Paragraph* s1 = AppendTestParagraph(doc, body, Units(L"second section"));
         s1->flags |= kParaSectionStart;
-        s1->section = 1;
-        SetSectionFrameSet(doc, 1, 0, Frame(&header1), nullptr);
+        Section second = doc->sections.items[0];
+        second.frameSets = nullptr;
+        second.frameSetCount = 0;
+        s1->section = uint16_t(AddSection(doc, &second));
+        SetFrameSet(s1->section, Frame(&header1), nullptr);
         p5 = AppendTestParagraph(doc, body, Units(L"end"));
 
         expected = {body, frame, cell1, cell2, drawingFrame, layerFrame, header0, footer0, pageFrame, header1};
