@@ -1,0 +1,488 @@
+#include "docstruct/revision_review.h"
+
+#include <cstring>
+#include <vector>
+
+#include "base/memory.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docmodel/text_position.h"
+#include "docstruct/revision_objects.h"
+#include "docstruct/revisions.h"
+#include "docstruct/story_walk.h"
+#include "docstruct/tracked_deletion.h"
+
+namespace {
+
+// Format tables by record type, for the chain operations both share.
+struct CharTable {
+    using Format = CharFormat;
+    static constexpr int kType = kRevisionCharFormat;
+    static Format Load(Document* doc, int i) { return doc->charFormats.items[i]; }
+    static bool Valid(Document* doc, int i) { return i >= 0 && i < doc->charFormats.count; }
+    static int Intern(Document* doc, Format* f) { return FindOrAddCharFormat(doc, f, -1); }
+};
+struct ParaTable {
+    using Format = ParaFormat;
+    static constexpr int kType = kRevisionParaFormat;
+    static Format Load(Document* doc, int i) { return doc->paraFormats.items[i]; }
+    static bool Valid(Document* doc, int i) { return i >= 0 && i < doc->paraFormats.count; }
+    static int Intern(Document* doc, Format* f) { return FindOrAddParaFormat(doc, f, -1); }
+};
+
+template <typename T>
+int DropChanges(Document* doc, typename T::Format* f, int r) {
+    const Revision* target = r > 0 ? GetRevision(doc, r) : nullptr;
+    if (!target || target->type != T::kType) return 0;
+    if (f->formatRevision == r) {
+        f->formatRevision = 0;
+        return 1;
+    }
+    // The revisions newer than r, head first.
+    std::vector<int> newer;
+    int q = f->formatRevision;
+    bool found = false;
+    for (int guard = GetRevisionCapacity(doc); q > 0 && guard-- > 0;) {
+        const Revision* rec = GetRevision(doc, q);
+        if (!rec) break;
+        newer.push_back(q);
+        if (rec->olderRevision == r) {
+            found = true;
+            break;
+        }
+        q = rec->olderRevision;
+    }
+    if (!found) return 0;
+    int link = 0;
+    for (int i = int(newer.size()) - 1; i >= 0; --i) {
+        const Revision* rec = GetRevision(doc, newer[i]);
+        Revision* copy = NewRevision(doc, kRevisionEmpty, 0);
+        if (!copy) return 0;
+        CopyRevision(doc, doc, copy, rec);
+        const int kept = GetKeptFormatIndex(rec);
+        if (kept >= 0 && T::Valid(doc, kept) && copy->keptValue) {
+            typename T::Format k = T::Load(doc, kept);
+            k.formatRevision = int16_t(link);
+            const int index = T::Intern(doc, &k);
+            if (index >= 0) *static_cast<int32_t*>(copy->keptValue) = index;
+        }
+        copy->olderRevision = link;
+        link = AddRevision(doc, copy, 0, 0, 1);
+        if (link < 0) return 0;
+    }
+    f->formatRevision = int16_t(link);
+    return 1;
+}
+
+// The format kept by revision r of the format's chain (the oldest one for
+// r = 0), keeping the given fields of the current format; false when the
+// chain does not hold r. A revision that keeps nothing leaves the current
+// format without its chain.
+bool RestoreCharFormat(Document* doc, CharFormat* f, int r) {
+    int q = f->formatRevision;
+    const Revision* rec = nullptr;
+    for (int guard = GetRevisionCapacity(doc); q > 0 && guard-- > 0;) {
+        rec = GetRevision(doc, q);
+        if (!rec) return false;
+        if (q == r || (r == 0 && rec->olderRevision == 0)) break;
+        q = rec->olderRevision;
+    }
+    if (q <= 0 || !rec) return false;
+    const int kept = GetKeptFormatIndex(rec);
+    if (kept < 0 || kept >= doc->charFormats.count) {
+        f->formatRevision = 0;
+        return true;
+    }
+    CharFormat restored = doc->charFormats.items[kept];
+    restored.insertionRevision = f->insertionRevision;
+    restored.deletionRevision = f->deletionRevision;
+    *f = restored;
+    return true;
+}
+
+bool RestoreParaFormat(Document* doc, ParaFormat* f, int r) {
+    int q = f->formatRevision;
+    const Revision* rec = nullptr;
+    for (int guard = GetRevisionCapacity(doc); q > 0 && guard-- > 0;) {
+        rec = GetRevision(doc, q);
+        if (!rec) return false;
+        if (q == r || (r == 0 && rec->olderRevision == 0)) break;
+        q = rec->olderRevision;
+    }
+    if (q <= 0 || !rec) return false;
+    const int kept = GetKeptFormatIndex(rec);
+    if (kept < 0 || kept >= doc->paraFormats.count) {
+        f->formatRevision = 0;
+        return true;
+    }
+    ParaFormat restored = doc->paraFormats.items[kept];
+    restored.breakInsertionRevision = f->breakInsertionRevision;
+    restored.breakDeletionRevision = f->breakDeletionRevision;
+    *f = restored;
+    return true;
+}
+
+struct TextOp {
+    bool accept;
+    int type;  // 0 every revision, else 1, 4 or 7
+    int revision;
+};
+
+bool Matches(int field, const TextOp& op) { return field > 0 && (op.type == 0 || field == op.revision); }
+
+// The new format of text in the range; true when the text goes away.
+bool TransformText(Document* doc, const TextOp& op, CharFormat* f) {
+    if (op.accept) {
+        if ((op.type == 0 || op.type == kRevisionDeletedText) && Matches(f->deletionRevision, op)) return true;
+        if (op.type == 0) {
+            f->insertionRevision = 0;
+            f->formatRevision = 0;
+        } else if (op.type == kRevisionInsertedText && Matches(f->insertionRevision, op)) {
+            f->insertionRevision = 0;
+        } else if (op.type == kRevisionCharFormat) {
+            DropChanges<CharTable>(doc, f, op.revision);
+        }
+    } else {
+        if ((op.type == 0 || op.type == kRevisionInsertedText) && Matches(f->insertionRevision, op)) return true;
+        if (op.type == 0) {
+            if (f->formatRevision > 0) RestoreCharFormat(doc, f, 0);
+            f->deletionRevision = 0;
+        } else if (op.type == kRevisionDeletedText && Matches(f->deletionRevision, op)) {
+            f->deletionRevision = 0;
+        } else if (op.type == kRevisionCharFormat) {
+            RestoreCharFormat(doc, f, op.revision);
+        }
+    }
+    return false;
+}
+
+// A paragraph mark keeps its mark; only its fields change.
+void TransformMark(Document* doc, const TextOp& op, CharFormat* f) {
+    if (TransformText(doc, op, f)) {
+        if (op.accept) f->deletionRevision = 0;
+        else f->insertionRevision = 0;
+    }
+}
+
+CharFormat FormatAt(Document* doc, Paragraph* p, int offset) {
+    CharFormat f;
+    GetCharFormatAt(doc, p, offset, &f);
+    return f;
+}
+
+// Rewrites the paragraph with the operation applied to the units in
+// [from, to): every unit keeps or changes its effective format, removed
+// units go, and the format instructions are written anew between units
+// whose formats differ. *to follows the text. True when the text changed.
+bool RewriteParagraph(Document* doc, Paragraph* p, int from, int* to, const TextOp& op) {
+    std::vector<uint16_t> out;
+    out.reserve(p->length + 16);
+    CharFormat cur = FormatAt(doc, p, 0);
+    int newTo = -1;
+    uint16_t units[4 * kCharAttributeCount];
+    auto emitFormat = [&](const CharFormat& next) {
+        if (CharFormatsEqual(&cur, &next)) return;
+        const int n = BuildCharFormatInstructions(doc, p->paraFormat, &cur, &next, units);
+        out.insert(out.end(), units, units + n);
+        cur = next;
+    };
+    int pos = 0;
+    while (pos < p->length) {
+        const int step = EscapeUnitsAt(p->text, pos);
+        if (pos + step > p->length) break;
+        if (pos >= *to && newTo < 0) newTo = int(out.size());
+        if (p->text[pos] == kEscFormat) {
+            pos += step;
+            continue;
+        }
+        CharFormat f = FormatAt(doc, p, pos);
+        if (p->text[pos] != kEscMarker) {
+            const bool inRange = pos >= from && pos < *to;
+            if (inRange && TransformText(doc, op, &f)) {
+                pos += step;
+                continue;
+            }
+            emitFormat(f);
+        }
+        out.insert(out.end(), p->text + pos, p->text + pos + step);
+        pos += step;
+    }
+    CharFormat endFormat = FormatAt(doc, p, p->length);
+    if (*to >= p->length && from <= p->length) {
+        CharFormat changed = endFormat;
+        if (!TransformText(doc, op, &changed)) endFormat = changed;
+        else endFormat = cur;
+    }
+    emitFormat(endFormat);
+    if (newTo < 0) newTo = int(out.size());
+    const bool same = int(out.size()) == p->length && std::memcmp(out.data(), p->text, out.size() * 2) == 0;
+    if (same) return false;
+    const int oldLength = p->length;
+    if (int(out.size()) > oldLength && !ResizeParagraphText(p, int(out.size()))) return false;
+    std::memcpy(p->text, out.data(), out.size() * 2);
+    if (int(out.size()) < oldLength) ResizeParagraphText(p, int(out.size()));
+    p->length = uint16_t(out.size());
+    p->text[p->length] = 0;
+    p->flags |= kParaChanged;
+    p->runCount = 0;  // the runs are laid out again
+    *to = newTo;
+    return true;
+}
+
+bool StoreMark(Document* doc, Paragraph* p, const CharFormat& f) {
+    CharFormat copy = f;
+    const int mark = FindOrAddCharFormat(doc, &copy, -1);
+    if (mark < 0) return false;
+    ParaFormat pf = *GetParagraphFormat(doc, p);
+    if (pf.markFormat == mark) return true;
+    pf.markFormat = int16_t(mark);
+    const int index = FindOrAddParaFormat(doc, &pf, p->paraFormat);
+    if (index < 0) return false;
+    p->paraFormat = uint16_t(index);
+    return true;
+}
+
+CharFormat MarkFormat(Document* doc, Paragraph* p) {
+    const ParaFormat* pf = GetParagraphFormat(doc, p);
+    const int mark = pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0;
+    return doc->charFormats.items[mark];
+}
+
+struct Range {
+    Document* doc;
+    Paragraph* startPara;
+    int startOffset;
+    Paragraph* endPara;
+    int endOffset;
+};
+
+bool ResolveRange(View*, Story* story, const TextPosition* start, const TextPosition* end, Range* r) {
+    if (!story || !story->first) return false;
+    r->doc = story->doc;
+    r->startPara = start ? start->paragraph : story->first;
+    r->startOffset = start ? start->offset : 0;
+    r->endPara = end ? end->paragraph : GetLastParagraph(story->first);
+    r->endOffset = end ? end->offset : r->endPara->length;
+    return r->startPara && r->endPara;
+}
+
+int ValidType(Document* doc, int revision) {
+    if (revision == 0) return 0;
+    const Revision* rec = GetRevision(doc, revision);
+    return rec ? rec->type : -1;
+}
+
+int TextOperation(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, bool accept) {
+    Range r;
+    if (!ResolveRange(view, story, start, end, &r)) return 0;
+    Document* doc = r.doc;
+    const int type = ValidType(doc, revision);
+    if (type != 0 && type != kRevisionInsertedText && type != kRevisionDeletedText && type != kRevisionCharFormat)
+        return 0;
+    const TextOp op{accept, type, revision};
+    // Mark pass: the end paragraph's mark only when the range covers it.
+    for (Paragraph* p = r.startPara; p; p = p->next) {
+        const bool isEnd = p == r.endPara;
+        if (!isEnd || (p != r.startPara && p->length > 0 && r.endOffset >= p->length)) {
+            CharFormat m = MarkFormat(doc, p);
+            const CharFormat before = m;
+            TransformMark(doc, op, &m);
+            if (!CharFormatsEqual(&m, &before)) StoreMark(doc, p, m);
+        }
+        if (isEnd) break;
+    }
+    // Text pass.
+    for (Paragraph* p = r.startPara; p; p = p->next) {
+        const bool isEnd = p == r.endPara;
+        const int from = p == r.startPara ? r.startOffset : 0;
+        int to = isEnd ? r.endOffset : p->length;
+        const int oldTo = to;
+        RewriteParagraph(doc, p, from, &to, op);
+        if (isEnd && to != oldTo) r.endOffset = to;
+        // The mark loses a matching deletion (accept) or insertion (reject).
+        CharFormat m = MarkFormat(doc, p);
+        bool changed = false;
+        if (accept && Matches(m.deletionRevision, op) && (type == 0 || type == kRevisionDeletedText)) {
+            m.deletionRevision = 0;
+            changed = true;
+        } else if (!accept && Matches(m.insertionRevision, op) && (type == 0 || type == kRevisionInsertedText)) {
+            m.insertionRevision = 0;
+            changed = true;
+        }
+        if (changed) StoreMark(doc, p, m);
+        if (isEnd) break;
+    }
+    if (start && start->paragraph == r.startPara && start->offset > r.startPara->length)
+        start->offset = r.startPara->length;
+    if (end) {
+        end->offset = uint16_t(r.endOffset > r.endPara->length ? r.endPara->length : r.endOffset);
+        end->runIndex = end->runOffset = 0;
+    }
+    return 1;
+}
+
+int MarkOperation(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, bool accept) {
+    Range r;
+    if (!ResolveRange(view, story, start, end, &r)) return 0;
+    Document* doc = r.doc;
+    const int type = ValidType(doc, revision);
+    if (type != 0 && type != kRevisionInsertedBreak && type != kRevisionDeletedBreak && type != kRevisionParaFormat)
+        return 0;
+    // The breaks inside the range, and the one before the start paragraph
+    // when the range starts at its beginning.
+    std::vector<Paragraph*> examined;
+    bool unfinished = false;
+    if (r.startOffset == 0) examined.push_back(r.startPara);
+    for (Paragraph* p = r.startPara; p && p != r.endPara && p->next; p = p->next) examined.push_back(p->next);
+    for (Paragraph* q : examined) {
+        // A format change belongs to the paragraphs the range covers, not to
+        // one it merely ends at.
+        const bool covered = !(q == r.endPara && r.endOffset == 0 && q != r.startPara);
+        ParaFormat pf = *GetParagraphFormat(doc, q);
+        const ParaFormat before = pf;
+        if (accept) {
+            if (type == kRevisionParaFormat && covered) DropChanges<ParaTable>(doc, &pf, revision);
+            if ((type == 0 || type == kRevisionDeletedBreak) && pf.breakDeletionRevision > 0 &&
+                (type == 0 || pf.breakDeletionRevision == revision)) {
+                // Joining the paragraphs belongs to the editing primitives,
+                // which don't exist yet: the break stays deleted.
+                unfinished = true;
+                continue;
+            }
+            if (type == kRevisionInsertedBreak && pf.breakInsertionRevision == revision) pf.breakInsertionRevision = 0;
+            if (type == 0) {
+                pf.breakInsertionRevision = 0;
+                pf.formatRevision = 0;
+            }
+        } else {
+            if (type == kRevisionParaFormat && covered) RestoreParaFormat(doc, &pf, revision);
+            if ((type == 0 || type == kRevisionInsertedBreak) && pf.breakInsertionRevision > 0 &&
+                (type == 0 || pf.breakInsertionRevision == revision)) {
+                unfinished = true;  // as above: the join waits for the editing primitives
+                continue;
+            }
+            if (type == kRevisionDeletedBreak && pf.breakDeletionRevision == revision) pf.breakDeletionRevision = 0;
+            if (type == 0) {
+                if (pf.formatRevision > 0) RestoreParaFormat(doc, &pf, 0);
+                pf.breakDeletionRevision = 0;
+            }
+        }
+        if (std::memcmp(&pf, &before, sizeof pf) != 0) {
+            const int index = FindOrAddParaFormat(doc, &pf, -1);
+            if (index < 0) return 0;
+            q->paraFormat = uint16_t(index);
+        }
+    }
+    return unfinished ? 0 : 1;
+}
+
+int ObjectOperation(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, bool accept) {
+    Range r;
+    if (!ResolveRange(view, story, start, end, &r)) return 0;
+    Document* doc = r.doc;
+    if (revision < 0 || revision >= GetRevisionCapacity(doc) || !GetRevision(doc, revision)) return 0;
+    for (Paragraph* p = r.startPara; p; p = p->next) {
+        const bool isEnd = p == r.endPara;
+        const int from = p == r.startPara ? r.startOffset : 0;
+        const int to = isEnd ? r.endOffset : p->length;
+        for (int pos = from; pos < to && pos < p->length; pos += EscapeUnitsAt(p->text, pos)) {
+            if (p->text[pos] != kEscObject || pos + kObjectEscUnits > p->length) continue;
+            uint16_t* item = p->text + pos;
+            const uint32_t handle = uint32_t(item[2]) | (uint32_t(item[3]) << 16);
+            InlineObject* object = ObjectFromHandle(doc, handle);
+            const int head = GetObjectRevision(object);
+            if (head <= 0) continue;
+            if (accept) {
+                DropObjectChanges(doc, object, revision ? revision : head);
+                continue;
+            }
+            // The revision asked for (or the oldest), found from the head.
+            const Revision* rec = nullptr;
+            int q = head;
+            for (int guard = GetRevisionCapacity(doc); q > 0 && guard-- > 0;) {
+                rec = GetRevision(doc, q);
+                if (!rec) break;
+                if (q == revision || (revision == 0 && rec->olderRevision == 0)) break;
+                q = rec->olderRevision;
+                rec = nullptr;
+            }
+            if (!rec || !rec->keptValue) continue;
+            InlineObject* copy = CopyInlineObject(doc, doc, static_cast<InlineObject*>(rec->keptValue), 0);
+            const uint32_t fresh = copy ? RegisterObjectHandle(doc, copy) : 0;
+            if (!fresh) continue;
+            // The replaced object stays with its handle, referred to by
+            // nothing in the story.
+            item[2] = uint16_t(fresh);
+            item[3] = uint16_t(fresh >> 16);
+        }
+        if (isEnd) break;
+    }
+    return 1;
+}
+
+int RangeOperation(View* view, Story* story, TextPosition* start, TextPosition* end, bool accept) {
+    if (!TextOperation(view, story, start, end, 0, accept)) return 0;
+    if (!MarkOperation(view, story, start, end, 0, accept)) return 0;
+    return ObjectOperation(view, story, start, end, 0, accept);
+}
+
+int AllCallback(Document*, Story* story, void* a, void*, View*) {
+    const bool accept = a != nullptr;
+    return RangeOperation(nullptr, story, nullptr, nullptr, accept);
+}
+
+}  // namespace
+
+int DropCharFormatChanges(Document* doc, CharFormat* format, int revision) {
+    return DropChanges<CharTable>(doc, format, revision);
+}
+
+int DropParaFormatChanges(Document* doc, ParaFormat* format, int revision) {
+    return DropChanges<ParaTable>(doc, format, revision);
+}
+
+int AcceptTextRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, uint32_t) {
+    return TextOperation(view, story, start, end, revision, true);
+}
+
+int RejectTextRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, uint32_t) {
+    return TextOperation(view, story, start, end, revision, false);
+}
+
+int AcceptParagraphMarkRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision,
+                                 uint32_t, int) {
+    return MarkOperation(view, story, start, end, revision, true);
+}
+
+int RejectParagraphMarkRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision,
+                                 uint32_t, int) {
+    return MarkOperation(view, story, start, end, revision, false);
+}
+
+int AcceptObjectRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, uint32_t) {
+    return ObjectOperation(view, story, start, end, revision, true);
+}
+
+int RejectObjectRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, uint32_t) {
+    return ObjectOperation(view, story, start, end, revision, false);
+}
+
+int AcceptRevisionsInRange(View* view, Story* story, TextPosition* start, TextPosition* end, uint32_t) {
+    return RangeOperation(view, story, start, end, true);
+}
+
+int RejectRevisionsInRange(View* view, Story* story, TextPosition* start, TextPosition* end, uint32_t) {
+    return RangeOperation(view, story, start, end, false);
+}
+
+int AcceptAllDocumentRevisions(Document* doc, uint32_t) {
+    static int acceptTag;
+    return ForEachStory(AllCallback, doc, &acceptTag, nullptr, nullptr);
+}
+
+int RejectAllDocumentRevisions(Document* doc, uint32_t) {
+    return ForEachStory(AllCallback, doc, nullptr, nullptr, nullptr);
+}

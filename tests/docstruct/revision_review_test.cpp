@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docmodel/text_position.h"
+#include "docstruct/change_tracking.h"
+#include "docstruct/revision_objects.h"
+#include "docstruct/revision_review.h"
+#include "docstruct/revisions.h"
+#include "shell/document_heaps.h"
+#include "tests/support/docmodel_fixtures.h"
+
+namespace {
+
+std::wstring Plain(const Paragraph* p) {
+    wchar_t buffer[256];
+    ExtractPlainText(p, buffer, 256);
+    return buffer;
+}
+
+CharFormat FormatAt(Document* doc, Paragraph* p, int offset) {
+    CharFormat f;
+    GetCharFormatAt(doc, p, offset, &f);
+    return f;
+}
+
+int Find(const Paragraph* p, wchar_t c) {
+    for (int i = 0; i < p->length; ++i)
+        if (p->text[i] == c) return i;
+    return -1;
+}
+
+struct Case {
+    const char* name;
+    int type;
+    bool accept;
+    int expectedResult;
+    std::function<void(Document*, Paragraph*, int)> check;
+};
+
+// One paragraph "a<changed>z" (or its format / break / object) changed by
+// one revision of the type, accepted or rejected over the whole story.
+Paragraph* Build(Document* doc, int type, int* revision) {
+    const int32_t plain = 0;
+    switch (type) {
+        case kRevisionInsertedText:
+        case kRevisionDeletedText: {
+            const int r = StampRevision(doc, type, nullptr);
+            const int id = type == kRevisionInsertedText ? 23 : 24;
+            *revision = r;
+            return AppendTestParagraph(doc, &doc->body,
+                                       Concat({Units(L"a"), FormatEscape(id, r), Units(L"mid"), FormatEscape(id, -32768),
+                                               Units(L"z")}));
+        }
+        case kRevisionCharFormat: {
+            const int r = StampRevision(doc, type, &plain);
+            *revision = r;
+            return AppendTestParagraph(doc, &doc->body,
+                                       Concat({Units(L"a"), FormatEscape(2, 300), FormatEscape(25, r), Units(L"mid"),
+                                               FormatEscape(2, -32768), FormatEscape(25, -32768), Units(L"z")}));
+        }
+        case kRevisionParaFormat:
+        case kRevisionInsertedBreak:
+        case kRevisionDeletedBreak: {
+            const int32_t oldFormat = 0;
+            const int r = StampRevision(doc, type, type == kRevisionParaFormat ? &oldFormat : nullptr);
+            *revision = r;
+            ParaFormat pf = doc->paraFormats.items[0];
+            if (type == kRevisionParaFormat) {
+                pf.leftIndent = 500;
+                pf.formatRevision = int16_t(r);
+            } else if (type == kRevisionInsertedBreak) {
+                pf.breakInsertionRevision = int16_t(r);
+            } else {
+                pf.breakDeletionRevision = int16_t(r);
+            }
+            return AppendTestParagraph(doc, &doc->body, Units(L"amidz"), FindOrAddParaFormat(doc, &pf, -1));
+        }
+        case kRevisionObject: {
+            InlineObject* object = NewInlineObject(doc, 1, 32, 0);
+            const int r = StampRevision(doc, type, object);
+            *ObjectRevisionField(object) = int16_t(r);
+            *revision = r;
+            return AppendTestParagraph(doc, &doc->body,
+                                       Concat({Units(L"a"), ObjectEscape(RegisterObjectHandle(doc, object)), Units(L"z")}));
+        }
+    }
+    return nullptr;
+}
+
+InlineObject* ObjectOf(Document* doc, Paragraph* p) {
+    const int at = Find(p, kEscObject);
+    return at < 0 ? nullptr : ObjectFromHandle(doc, uint32_t(p->text[at + 2]) | (uint32_t(p->text[at + 3]) << 16));
+}
+
+TEST(RevisionReview, AcceptAndRejectEachRevisionType) {
+    const Case cases[] = {
+        {"accept insertion", kRevisionInsertedText, true, 1,
+         [](Document* doc, Paragraph* p, int) {
+             EXPECT_EQ(Plain(p), L"amidz");
+             EXPECT_EQ(FormatAt(doc, p, Find(p, L'm') + 1).insertionRevision, 0);
+         }},
+        {"reject insertion", kRevisionInsertedText, false, 1,
+         [](Document*, Paragraph* p, int) {
+             EXPECT_EQ(Plain(p), L"az");
+             EXPECT_EQ(p->length, 2);
+         }},
+        {"accept deletion", kRevisionDeletedText, true, 1,
+         [](Document*, Paragraph* p, int) {
+             EXPECT_EQ(Plain(p), L"az");
+             EXPECT_EQ(p->length, 2);
+         }},
+        {"reject deletion", kRevisionDeletedText, false, 1,
+         [](Document* doc, Paragraph* p, int) {
+             EXPECT_EQ(Plain(p), L"amidz");
+             EXPECT_EQ(FormatAt(doc, p, Find(p, L'm') + 1).deletionRevision, 0);
+         }},
+        {"accept format change", kRevisionCharFormat, true, 1,
+         [](Document* doc, Paragraph* p, int) {
+             const CharFormat f = FormatAt(doc, p, Find(p, L'm') + 1);
+             EXPECT_EQ(f.westernSize, 300);
+             EXPECT_EQ(f.formatRevision, 0);
+         }},
+        {"reject format change", kRevisionCharFormat, false, 1,
+         [](Document* doc, Paragraph* p, int) {
+             const CharFormat f = FormatAt(doc, p, Find(p, L'm') + 1);
+             EXPECT_EQ(f.westernSize, doc->charFormats.items[0].westernSize);
+             EXPECT_EQ(f.formatRevision, 0);
+             EXPECT_EQ(Plain(p), L"amidz");
+         }},
+        {"accept paragraph format", kRevisionParaFormat, true, 1,
+         [](Document* doc, Paragraph* p, int) {
+             EXPECT_EQ(GetParagraphFormat(doc, p)->leftIndent, 500);
+             EXPECT_EQ(GetParagraphFormat(doc, p)->formatRevision, 0);
+         }},
+        {"reject paragraph format", kRevisionParaFormat, false, 1,
+         [](Document* doc, Paragraph* p, int) {
+             EXPECT_EQ(GetParagraphFormat(doc, p)->leftIndent, doc->paraFormats.items[0].leftIndent);
+             EXPECT_EQ(GetParagraphFormat(doc, p)->formatRevision, 0);
+         }},
+        {"accept inserted break", kRevisionInsertedBreak, true, 1,
+         [](Document* doc, Paragraph* p, int) { EXPECT_EQ(GetParagraphFormat(doc, p)->breakInsertionRevision, 0); }},
+        {"reject deleted break", kRevisionDeletedBreak, false, 1,
+         [](Document* doc, Paragraph* p, int) { EXPECT_EQ(GetParagraphFormat(doc, p)->breakDeletionRevision, 0); }},
+        // Joining paragraphs is not available here yet: the break stays and
+        // the operation says it did not finish.
+        {"accept deleted break", kRevisionDeletedBreak, true, 0,
+         [](Document* doc, Paragraph* p, int r) { EXPECT_EQ(GetParagraphFormat(doc, p)->breakDeletionRevision, r); }},
+        {"reject inserted break", kRevisionInsertedBreak, false, 0,
+         [](Document* doc, Paragraph* p, int r) { EXPECT_EQ(GetParagraphFormat(doc, p)->breakInsertionRevision, r); }},
+        {"accept object change", kRevisionObject, true, 1,
+         [](Document* doc, Paragraph* p, int) { EXPECT_EQ(GetObjectRevision(ObjectOf(doc, p)), 0); }},
+        {"reject object change", kRevisionObject, false, 1,
+         [](Document* doc, Paragraph* p, int) {
+             InlineObject* now = ObjectOf(doc, p);
+             ASSERT_NE(now, nullptr);
+             EXPECT_EQ(GetObjectRevision(now), 0);
+             EXPECT_EQ(now->type, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document* doc = NewDocument(nullptr, 0);
+        int r = 0;
+        Paragraph* p = Build(doc, c.type, &r);
+        ASSERT_NE(p, nullptr);
+        ASSERT_GT(r, 0);
+        InlineObject* before = ObjectOf(doc, p);
+        // By the single revision over the paragraph, then by "all".
+        TextPosition start{p, 0, 0, 0}, end{p->next, 0, 0, 0};
+        int result = 0;
+        switch (c.type) {
+            case kRevisionInsertedText:
+            case kRevisionDeletedText:
+            case kRevisionCharFormat:
+                result = c.accept ? AcceptTextRevisions(nullptr, &doc->body, &start, &end, r, 0)
+                                  : RejectTextRevisions(nullptr, &doc->body, &start, &end, r, 0);
+                break;
+            case kRevisionObject:
+                result = c.accept ? AcceptObjectRevisions(nullptr, &doc->body, &start, &end, r, 0)
+                                  : RejectObjectRevisions(nullptr, &doc->body, &start, &end, r, 0);
+                break;
+            default:
+                end = TextPosition{p, uint16_t(p->length), 0, 0};
+                result = c.accept ? AcceptParagraphMarkRevisions(nullptr, &doc->body, &start, &end, r, 0, 0)
+                                  : RejectParagraphMarkRevisions(nullptr, &doc->body, &start, &end, r, 0, 0);
+        }
+        EXPECT_EQ(result, c.expectedResult);
+        c.check(doc, p, r);
+        if (before && ObjectOf(doc, p) != before) ForgetObjectRevision(ObjectOf(doc, p));
+        ForgetObjectRevision(before);
+        FreeDocument(doc);
+
+        doc = NewDocument(nullptr, 0);
+        p = Build(doc, c.type, &r);
+        before = ObjectOf(doc, p);
+        result = c.accept ? AcceptAllDocumentRevisions(doc, TEXT_ID(17052)) : RejectAllDocumentRevisions(doc, TEXT_ID(17054));
+        EXPECT_EQ(result, c.expectedResult) << "all";
+        c.check(doc, p, r);
+        if (before && ObjectOf(doc, p) != before) ForgetObjectRevision(ObjectOf(doc, p));
+        ForgetObjectRevision(before);
+        FreeDocument(doc);
+    }
+}
+
+// The second-newest of three format changes: accepting keeps the current
+// format with only the newest change; rejecting restores the format before it.
+TEST(RevisionReview, MiddleOfAFormatChangeChain) {
+    Document* doc = NewDocument(nullptr, 0);
+    CharFormat f0 = doc->charFormats.items[0];
+    auto addChange = [&](const CharFormat& older, int16_t size) {
+        CharFormat o = older;
+        const int32_t oldIndex = FindOrAddCharFormat(doc, &o, -1);
+        Revision* rec = NewRevision(doc, kRevisionCharFormat, 1);
+        auto* kept = static_cast<int32_t*>(AllocDocumentBlock(doc, 4));
+        *kept = oldIndex;
+        rec->keptValue = kept;
+        rec->olderRevision = older.formatRevision;
+        CharFormat n = older;
+        n.westernSize = size;
+        n.formatRevision = int16_t(AddRevision(doc, rec, 0, 0, 1));
+        return n;
+    };
+    const CharFormat f1 = addChange(f0, 200);
+    const CharFormat f2 = addChange(f1, 250);
+    const CharFormat f3 = addChange(f2, 300);
+    const int middle = f2.formatRevision;
+
+    CharFormat accepted = f3;
+    EXPECT_EQ(DropCharFormatChanges(doc, &accepted, middle), 1);
+    EXPECT_EQ(accepted.westernSize, 300);
+    const Revision* head = GetRevision(doc, accepted.formatRevision);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->olderRevision, 0);
+    EXPECT_EQ(doc->charFormats.items[GetKeptFormatIndex(head)].westernSize, 250);
+    EXPECT_EQ(doc->charFormats.items[GetKeptFormatIndex(head)].formatRevision, 0);
+    EXPECT_EQ(DropCharFormatChanges(doc, &accepted, 0), 0);
+
+    // Rejecting the middle change over text in that format.
+    CharFormat base = doc->charFormats.items[0];
+    uint16_t units[200];
+    const int n = BuildCharFormatInstructions(doc, 0, &base, &f3, units);
+    std::vector<uint16_t> on(units, units + n);
+    Paragraph* p = AppendTestParagraph(doc, &doc->body, Concat({on, Units(L"text")}));
+    ASSERT_EQ(RejectTextRevisions(nullptr, &doc->body, nullptr, nullptr, middle, 0), 1);
+    const CharFormat restored = FormatAt(doc, p, Find(p, L'x'));
+    EXPECT_EQ(restored.westernSize, 200);
+    EXPECT_EQ(restored.formatRevision, f1.formatRevision);
+    EXPECT_EQ(Plain(p), L"text");
+    FreeDocument(doc);
+}
+
+}  // namespace
