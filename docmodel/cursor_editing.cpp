@@ -1,0 +1,505 @@
+#include "docmodel/cursor_editing.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "base/text_helpers.h"
+#include "dialogs/message_least.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/story.h"
+#include "docmodel/styles.h"
+#include "docmodel/text_position.h"
+#include "docmodel/undo_kinds.h"
+#include "shell/language_file.h"
+#include "docstruct/docmodel_least.h"
+#include "shell/edit_options.h"
+#include "view/docmodel_least.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+constexpr int kFieldRevision = 9;
+constexpr uint16_t kObjectNamedFlag = 0x4000;
+constexpr wchar_t kQuoteStyles[4][4] = {
+    {8216, 8217, 8222, 8220}, {8250, 8249, 187, 171}, {8216, 8217, 8220, 8221}, {8249, 8250, 171, 187}};
+constexpr int kBreakNames[5] = {TEXT_ID(16651), TEXT_ID(16678), TEXT_ID(16677), TEXT_ID(16657), TEXT_ID(16684)};
+
+bool IsProtected(const CharFormat& f) {
+    return (f.attrFlags & kCharProtected) != 0;
+}
+
+bool ParaFormatProtected(const View* view) {
+    const int index = view->selectionParaFormat.markFormat;
+    Document* doc = view->doc;
+    return index != kNotSet16 && index >= 0 && index < doc->charFormats.count &&
+           IsProtected(doc->charFormats.items[index]);
+}
+
+bool IsHiddenParagraph(const Paragraph* p) { return p && (p->flags2 & kParaHidden); }
+
+// The start of the paragraph's text, whether layout has made runs or not.
+bool AtParagraphStart(const TextPosition& pos) {
+    if (pos.paragraph->runCount) return IsAtParagraphStart(&pos);
+    TextPosition copy = pos;
+    SkipFormatCodesBackward(&copy);
+    return copy.offset == 0;
+}
+
+// One character back; without runs the stream's own steps serve.
+int StepBackOneCharacter(Story* story, TextPosition* pos) {
+    if (pos->paragraph->runCount) {
+        const int result = RetreatPosition(story, pos);
+        if (result != kStepNothing) return result;
+    }
+    SkipFormatCodesBackward(pos);
+    if (pos->offset == 0) {
+        if (!pos->paragraph->prev) return kStepNoMove;
+        pos->paragraph = pos->paragraph->prev;
+        pos->offset = pos->paragraph->length;
+        return kStepNextParagraph;
+    }
+    // Objects and fields are characters here, however the plain step
+    // reports them.
+    do StepTextPositionBack(pos);
+    while (pos->offset > 0 && (pos->paragraph->text[pos->offset] == kEscFormat ||
+                               pos->paragraph->text[pos->offset] == kEscMarker));
+    return kStepPassedChar;
+}
+
+void FoldInstructionsIntoMark(Document* doc, Paragraph* p) {
+    if (p->length == 0 || !IsTextEmpty(p)) return;
+    CharFormat f;
+    if (GetCharFormatAt(doc, p, p->length, &f) < 0) return;
+    if (!SetParagraphCharFormat(doc, p, &f)) return;
+    ResizeParagraphText(p, 0);
+    p->text[0] = 0;
+}
+
+// Size of the item at the offset as Delete removes it.
+int DeletionSize(const Paragraph* p, int offset) {
+    const uint16_t* t = p->text;
+    const uint16_t u = t[offset];
+    const int rest = p->length - offset;
+    int size;
+    if (u == kEscObject) size = kObjectEscUnits;
+    else if (u == kEscField) size = rest >= 2 ? t[offset + 1] + kFieldEscOverhead : 1;
+    else if (u == kEscMarker) size = (rest > 1 && t[offset + 1] > kEscMarker) ? 2 : 1;
+    else size = (rest > 1 && t[offset + 1] == kEscMarker) ? 2 : 1;
+    return size > rest ? rest : size;
+}
+
+// Frees what the item owns (object, form-field object, bookmark, revision
+// length) through the paragraph's own escape release.
+void ReleaseItem(Document* doc, Paragraph* p, int offset, int size) {
+    const uint16_t u = p->text[offset];
+    if (u != kEscObject && u != kEscField) return;
+    Paragraph item{};
+    item.text = p->text + offset;
+    item.length = uint16_t(size);
+    item.flags = kParaOwnsEscapes;
+    if (u == kEscField && (p->text[offset + 2] & 0xFF) == kFieldRevision && size > 4) {
+        p->text[offset + 3 + 2] = 0;  // the revision's length word
+        return;
+    }
+    FreeParagraphEscapes(doc, &item);
+}
+
+void ShiftAnchorsAfterDelete(Document* doc, Story* story, Paragraph* p, int offset, int size) {
+    if (story != &doc->body || doc->comments.count == 0) return;
+    const int index = IndexOfParagraph(story, p);
+    for (int i = 0; i < doc->comments.count; ++i) {
+        Comment& c = doc->comments.items[i];
+        if (c.frame < 0) continue;
+        for (TextAnchor* a : {&c.start, &c.end}) {
+            if (a->paragraph != index || (a->offset & int32_t(0x80000000u))) continue;
+            if (a->offset > offset) a->offset = a->offset - size < offset ? offset : a->offset - size;
+            a->offset = CharIndexFromUnits(p, a->offset);
+        }
+    }
+}
+
+}  // namespace
+
+int InsertText(View* view, const uint16_t* units, int count, const CharFormat* format, int relayout) {
+    if ((format && IsProtected(*format)) || IsViewEditingLocked(view)) return 0;
+    Document* doc = view->doc;
+    SetDocumentModified(doc);
+    int caretWanted = 0;
+    switch (view->cursorKind) {
+        case kCursorCaret:
+            caretWanted = view->caretWanted;
+            if (view->caretShown) SetCaretVisible(view, 0);
+            break;
+        case kCursorSelection: {
+            caretWanted = view->caretWanted;
+            doc->stateFlags |= kDocNoSmartCut;
+            const int ok = DeleteSelection(view);
+            doc->stateFlags &= ~kDocNoSmartCut;
+            if (!ok) return 0;
+            break;
+        }
+        case kCursorCells:
+        case kCursorFrame: return 0;
+        default: break;
+    }
+    Paragraph* start = relayout ? GetSelectionStartParagraph(view) : nullptr;
+    TextPosition pos = view->cursor.pos;
+    const int result = InsertTextAt(view->story, &pos, units, count, format);
+    if (result > 0) {
+        ShowErrorMessage(view->window, uint32_t(result));
+        return 0;
+    }
+    if (result < 0) return 0;  // nothing was inserted (no room or no memory)
+    view->cursor.pos = pos;
+    view->updateFlags |= kViewTextChanged;
+    if (start) start->flags |= kParaChanged;
+    else view->updateFlags |= kViewFastUpdateDone;
+    if (caretWanted) SetCaretVisible(view, 1);
+    NotifyFormatChanged(view);
+    return 1;
+}
+
+int InsertTextAtCursor(Story*, View* view, const uint16_t* units, int count, const CharFormat* format, int relayout) {
+    return InsertText(view, units, count, format, relayout ? 1 : 0);
+}
+
+void ApplyTypographicQuotes(View* view, wchar_t* c) {
+    const int option = GetTypographicQuoteOption();
+    if (option == 0) return;
+    TextPosition pos, end;
+    GetOrderedSelection(view, &pos, &end);
+    int style = option;
+    if (option == 5) {
+        CharFormat f = view->pendingFormat;
+        if (!view->pendingFormatChosen) GetCharFormatAt(view->doc, pos.paragraph, pos.offset, &f);
+        style = GetLanguageMinorValue(GetCharLanguage(&f, L'a'));
+    }
+    if (style < 1 || style > 4) return;
+    const wchar_t* q = kQuoteStyles[style - 1];
+    TextPosition back = pos;
+    SkipFormatCodesBackward(&back);
+    uint16_t* prev = back.offset > 0 ? &back.paragraph->text[back.offset - 1] : nullptr;
+    const wchar_t typed = *c;
+    if (typed == L'\'' && prev && (*prev == q[0] || *prev == q[1])) {
+        *prev = 8217;
+        *c = 0;
+        return;
+    }
+    if (typed == L'\'' || typed == L'"') {
+        const int open = typed == L'\'' ? 0 : 2;
+        const bool closing = prev && *prev != L' ' && *prev != L'\t' && *prev != L'-' && *prev != L'(';
+        *c = q[open + (closing ? 1 : 0)];
+        return;
+    }
+    if (!prev) return;
+    if (*prev == q[0] && (typed <= 32 || (typed >= L'0' && typed <= L'9'))) *prev = 8217;
+    else if (*prev == q[1] && typed > 32 && !wcschr(L".,;:-?!", typed)) *prev = 8217;
+}
+
+int TypeTextAtCursor(View* view, wchar_t c) {
+    if (IsProtected(view->pendingFormat) || ParaFormatProtected(view) || IsViewEditingLocked(view)) return 0;
+    TextChangeUndo* record = RecordTextChangeUndo(view, TEXT_ID(16651), 0);
+    if (!record) return 0;
+    ApplyTypographicQuotes(view, &c);
+    const bool overtype = IsOvertypeMode(view->doc);
+    if (overtype && view->cursorKind == kCursorCaret) {
+        view->anchor = view->cursor;
+        const int step = StepTextPosition(&view->anchor.pos);
+        if (!(step & (kStepNextParagraph | kStepNoMove))) view->cursorKind = kCursorSelection;
+        else view->anchor = view->cursor;
+    }
+    view->updateFlags |= kViewTextChanged;
+    if (c == 0) {
+        GetSelectionStartParagraph(view)->flags |= kParaChanged;
+        SetUndoMergePosition(view, &record->header);
+        return 1;
+    }
+    const uint16_t unit = uint16_t(c);
+    const CharFormat pending = view->pendingFormat;
+    const CharFormat* format = (view->pendingFormatChosen || view->cursorKind == kCursorSelection) ? &pending : nullptr;
+    if (view->immediateUpdate || overtype || view->cursorKind != kCursorCaret) {
+        if (!InsertTextAtCursor(view->story, view, &unit, 1, format, 1)) return 0;
+    } else {
+        Paragraph* para = view->cursor.pos.paragraph;
+        const int offset = view->cursor.pos.offset;
+        if (!InsertTextAtCursor(view->story, view, &unit, 1, format, 0)) return 0;
+        // The one-line fast update is layout's; until it runs, the
+        // paragraph is laid out again.
+        if (view->cursor.pos.paragraph != para || view->cursor.pos.offset != offset + 1)
+            GetSelectionStartParagraph(view)->flags |= kParaChanged;
+    }
+    SetUndoMergePosition(view, &record->header);
+    return 1;
+}
+
+int DeleteSelection(View* view) {
+    Document* doc = view->doc;
+    Story* story = view->story;
+    SetCaretVisible(view, 0);
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    view->cursorKind = kCursorCaret;
+    view->cursor.pos = start;
+    view->anchor = view->cursor;
+    if (!SplitParagraph(doc, story, &end, 0)) return 0;
+    if (!SplitParagraph(doc, story, &start, 0)) return 0;
+    Paragraph* first = start.paragraph;
+    Paragraph* before = first->prev;
+    Paragraph* stop = end.paragraph;
+    if (first != stop) {
+        if (!UnlinkNodeChain(story, first, stop)) return 0;
+        AdjustSpacesAtJoin(doc, stop, nullptr);
+        FreeParagraphChain(doc, first);
+    }
+    int offset = 0;
+    Paragraph* joined = MergeWithNextParagraph(doc, story, before, kJoinNeighbourObjects, &offset);
+    if (!joined) return 0;
+    view->cursor.pos = TextPosition{joined, uint16_t(offset), 0, 0};
+    view->anchor = view->cursor;
+    return 1;
+}
+
+int DeleteCharacter(View* view, UndoRecord* record) {
+    if (IsProtected(view->pendingFormat) || IsViewEditingLocked(view)) return 0;
+    Document* doc = view->doc;
+    Story* story = view->story;
+    const bool selection = view->cursorKind == kCursorSelection;
+    if (!selection && IsAtParagraphEnd(&view->cursor.pos) && IsHiddenParagraph(view->cursor.pos.paragraph->next)) {
+        MessageBeep(0xFFFFFFFF);
+        return 0;
+    }
+    if (!record) {
+        TextChangeUndo* r = RecordTextChangeUndo(view, selection ? TEXT_ID(16958) : TEXT_ID(16651), 0);
+        if (!r) return 0;
+        record = &r->header;
+    }
+    SetDocumentModified(doc);
+    NotifyFormatChanged(view);
+    Paragraph* start = GetSelectionStartParagraph(view);
+    Paragraph* startPrev = start->prev;
+    Paragraph* relayout = start;
+    int caretWanted = view->caretWanted;
+    if (selection) {
+        if (!DeleteSelection(view)) return 0;
+    } else {
+        TextPosition& pos = view->cursor.pos;
+        SkipFormatCodesForward(&pos);
+        Paragraph* p = pos.paragraph;
+        p->flags |= kParaChanged;
+        const int rest = p->length - pos.offset;
+        if ((p->flags & kParaObject) && rest > 0) {
+            ShowErrorMessage(view->window, kTextEditInsideObject);
+            return 0;
+        }
+        if (rest > 0) {
+            const int offset = pos.offset;
+            const int size = DeletionSize(p, offset);
+            ReleaseItem(doc, p, offset, size);
+            if (story == &doc->body) CommentAnchorsToUnits(story, p, 0, 0);
+            std::memmove(p->text + offset, p->text + offset + size, size_t(p->length - offset - size) * 2);
+            ResizeParagraphText(p, p->length - size);
+            p->text[p->length] = 0;
+            if (p->length > 0 && IsTextEmpty(p)) {
+                FoldInstructionsIntoMark(doc, p);
+                pos.offset = 0;
+            }
+            SkipFormatCodesForward(&pos);
+            ResolvePositionRun(&pos);
+            ShiftAnchorsAfterDelete(doc, story, p, offset, size);
+            view->updateFlags |= kViewTextChanged;
+        } else if (p->next && p->next->next) {
+            if (!ExtendRangeForward(story, p, record)) return 0;
+            FoldInstructionsIntoMark(doc, p);
+            int offset = 0;
+            Paragraph* joined = MergeWithNextParagraph(doc, story, p, kJoinNeighbourObjects, &offset);
+            if (!joined) return 0;
+            pos = TextPosition{joined, uint16_t(offset), 0, 0};
+        }
+        view->anchor = view->cursor;
+    }
+    if (startPrev && startPrev->next != start) relayout = startPrev;
+    if (relayout) {
+        view->updateFlags |= kViewTextChanged;
+        relayout->flags |= kParaChanged;
+    }
+    SetUndoMergePosition(view, record);
+    NotifyFormatChanged(view);
+    RequestViewUpdate(view);
+    if (caretWanted) SetCaretVisible(view, 1);
+    return 1;
+}
+
+int DeleteCharacterBefore(View* view) {
+    if (IsProtected(view->pendingFormat) || IsViewEditingLocked(view)) return 0;
+    switch (view->cursorKind) {
+        case kCursorSelection: DeleteCharacter(view, nullptr); return 0;
+        case kCursorCells:
+        case kCursorFrame:
+        case kCursorNone: return 0;
+        default: break;
+    }
+    if (AtParagraphStart(view->cursor.pos) && IsHiddenParagraph(view->cursor.pos.paragraph->prev)) {
+        MessageBeep(0xFFFFFFFF);
+        return 0;
+    }
+    TextChangeUndo* record = RecordTextChangeUndo(view, TEXT_ID(16651), 0);
+    if (!record) return 0;
+    TextPosition& pos = view->cursor.pos;
+    const int step = StepBackOneCharacter(view->story, &pos);
+    if (step & kStepNoMove) return 0;
+    SkipFieldRecord(&pos, 0);
+    view->anchor = view->cursor;
+    view->pendingFormatChosen = 1;
+    CharFormat f;
+    if (GetCharFormatAt(view->doc, pos.paragraph, pos.offset, &f) >= 0) {
+        f.insertionRevision = f.deletionRevision = f.formatRevision = 0;
+        view->pendingFormat = f;
+    }
+    if ((step & kStepNextParagraph) && !ExtendRangeBackward(view->story, pos.paragraph, &record->header)) return 0;
+    if (!DeleteCharacter(view, &record->header)) return 0;
+    view->formatRefreshPending = 0;
+    return 0;
+}
+
+int InsertParagraphBreak(Story* story, View* view, int kind) {
+    Document* doc = view->doc;
+    SetDocumentModified(doc);
+    const int plainKind = kind & ~kBreakNoUndo;
+    const int k = plainKind >= 0 && plainKind <= 4 ? plainKind : 0;
+    Paragraph* cameFrom = nullptr;
+    if (view->cursorKind == kCursorCaret && IsAtParagraphEnd(&view->cursor.pos)) {
+        Paragraph* p = view->cursor.pos.paragraph;
+        Paragraph* last = p;
+        while (last->next && last->next->next && IsHiddenParagraph(last->next)) last = last->next;
+        if (last != p) {
+            cameFrom = p;
+            view->cursor.pos = TextPosition{last, last->length, 0, 0};
+            view->anchor = view->cursor;
+        }
+    }
+    TextChangeUndo* record = nullptr;
+    if (!(kind & kBreakNoUndo)) {
+        record = RecordTextChangeUndo(view, kBreakNames[k], 0);
+        if (!record) return 0;
+    }
+    Paragraph* start = GetSelectionStartParagraph(view);
+    int caretWanted = view->caretWanted;
+    if (view->cursorKind == kCursorSelection && !DeleteSelection(view)) return 0;
+    if (!SplitParagraph(doc, story, &view->cursor.pos, kSplitEmptyBetweenTables)) return 0;
+    view->cursorKind = kCursorCaret;
+    view->anchor = view->cursor;
+    Paragraph* np = view->cursor.pos.paragraph;
+
+    int formatIndex = np->paraFormat;
+    if (IsTextEmpty(np) && !cameFrom) {
+        const ParaFormat* pf = GetParagraphFormat(doc, np);
+        const int style = pf->paraStyle;
+        if (style >= 0 && style < doc->paraStyles.count) {
+            const ParagraphStyle& s = doc->paraStyles.items[style];
+            if (s.nextStyle == style || s.nextStyle < 0 || s.nextStyle >= doc->paraStyles.count) {
+                if (view->pendingFormatChosen) SetParagraphCharFormat(doc, np, &view->pendingFormat);
+                formatIndex = np->paraFormat;
+            } else {
+                view->pendingFormatChosen = 0;
+                formatIndex = doc->paraStyles.items[s.nextStyle].paraFormat;
+            }
+        }
+    } else if (cameFrom) {
+        formatIndex = cameFrom->paraFormat;
+    }
+    if (formatIndex >= 0 && formatIndex < doc->paraFormats.count) {
+        ParaFormat f = doc->paraFormats.items[formatIndex];
+        f.breakInsertionRevision = 0;
+        f.breakDeletionRevision = 0;
+        f.formatRevision = 0;
+        const int index = FindOrAddParaFormat(doc, &f, formatIndex);
+        if (index >= 0 && index != np->paraFormat) {
+            np->paraFormat = uint16_t(index);
+            RequestViewUpdate(view);
+        }
+    }
+    if (k == 1) np->flags |= kParaBreakKind1;
+    if (k == 3) np->flags |= kParaBreakPage;
+    if (k == 2 || k == 4) {
+        PageFormat page{};
+        if (np->pageFormat < doc->pageFormats.count) page = doc->pageFormats.items[np->pageFormat];
+        else MakeDefaultPageFormat(doc, &page);
+        const int index = AddPageFormat(doc, &page);
+        if (index >= 0) {
+            np->pageFormat = uint16_t(index);
+            np->flags |= kParaOwnPageFormat;
+        }
+    }
+    if (start) {
+        view->updateFlags |= kViewTextChanged;
+        start->flags |= kParaChanged;
+    }
+    if (record) SetUndoMergePosition(view, &record->header);
+    if (caretWanted) SetCaretVisible(view, 1);
+    NotifyFormatChanged(view);
+    return 1;
+}
+
+Paragraph* InsertObjectAtCursor(View* view, InlineObject* object, int asParagraph) {
+    Document* doc = view->doc;
+    Story* story = view->story;
+    object->flags |= kObjectNamedFlag;
+    if (view->cursorKind == kCursorSelection) {
+        doc->stateFlags |= kDocInsertingObject | kDocNoSmartCut;
+        const int ok = DeleteSelection(view);
+        doc->stateFlags &= ~(kDocInsertingObject | kDocNoSmartCut);
+        if (!ok) return nullptr;
+    }
+    if (!view->cursor.pos.paragraph->next) StepBackOneCharacter(story, &view->cursor.pos);
+    const uint32_t handle = RegisterObjectHandle(doc, object);
+    if (!handle) return nullptr;
+    const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
+    if (!asParagraph) {
+        const CharFormat pending = view->pendingFormat;
+        if (!InsertTextAtCursor(story, view, item, kObjectEscUnits,
+                                view->pendingFormatChosen ? &pending : nullptr, 1)) {
+            ReleaseObjectHandle(doc, handle);
+            return nullptr;
+        }
+        return view->cursor.pos.paragraph;
+    }
+    Paragraph* objectPara = NewParagraph(doc, kObjectEscUnits, 1);
+    if (!objectPara) {
+        ReleaseObjectHandle(doc, handle);
+        return nullptr;
+    }
+    Paragraph* first = view->cursor.pos.paragraph;
+    if (!SplitParagraph(doc, story, &view->cursor.pos, 0)) {
+        FreeParagraph(doc, objectPara);
+        ReleaseObjectHandle(doc, handle);
+        return nullptr;
+    }
+    objectPara->paraFormat = first->paraFormat;
+    objectPara->pageFormat = first->pageFormat;
+    objectPara->section = first->section;
+    // A table stands alone in an object paragraph; any other object is an
+    // item of a text paragraph of its own, which owns (and frees) it.
+    objectPara->flags = uint16_t((first->flags & ~(kParaKeepWithFirstHalf | kParaObject)) | kParaChanged);
+    objectPara->flags |= object->type == kObjectTable ? kParaObject : kParaOwnsEscapes;
+    std::memcpy(objectPara->text, item, sizeof(item));
+    objectPara->text[kObjectEscUnits] = 0;
+    SpliceNodeChain(story, first, objectPara);
+    view->cursor.pos = TextPosition{objectPara, 0, 0, 0};
+    view->anchor = view->cursor;
+    return objectPara;
+}
+
+int SelectWholeStory(View* view, Story* story) {
+    TextPosition anchor{story->first, uint16_t(story->first->runCount ? story->first->runs[0].offset : 0), 0, 0};
+    Paragraph* last = story->first;
+    while (last->next && last->next->next) last = last->next;
+    TextPosition cursor{last, last->length, 0, 0};
+    return SetViewCursorSimple(view, story, &cursor, &anchor);
+}

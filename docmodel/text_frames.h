@@ -1,0 +1,30 @@
+// Text frames: inline objects of type 1 that own a story of kind 1.
+#pragma once
+#include <cstdint>
+
+#include "docstruct/docmodel_least.h"
+
+struct Document;
+struct Story;
+
+constexpr uint16_t kObjectFrame = 1;
+
+struct TextFrame {
+    InlineObject object;
+    wchar_t name[34];
+    int32_t size[2];
+    int32_t otherPair[2];
+    int16_t objectFormat;
+    Story* story;
+    int32_t sharedStory;  // non-zero: the story belongs to another frame
+    TextFrame* previousFrame;
+    TextFrame* nextFrame;
+    int16_t geometryFirst;
+    int32_t geometry[11];
+};
+
+inline TextFrame* AsTextFrame(InlineObject* object) { return reinterpret_cast<TextFrame*>(object); }
+
+TextFrame* CreateFrameObject(Document* doc, const int32_t* size, uint16_t flags, int paraFormat);
+int MakeFrameParaFormat(Document* doc, int paraFormat);
+TextFrame* CopyFrameObject(Document* target, Document* source, TextFrame* frame, uint32_t options);

@@ -1,0 +1,90 @@
+// A document window's view, as far as editing and undo use it: the story
+// being edited, the cursor and anchor, the pending format that typing uses
+// and the update flags that layout and painting read later; and the cursor
+// and chain services the document model calls.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "docmodel/char_format.h"
+#include "docmodel/para_format.h"
+#include "docmodel/text_position.h"
+
+struct Document;
+struct Story;
+struct Paragraph;
+struct InlineObject;
+
+// Cursor kinds.
+constexpr int kCursorCaret = 0;
+constexpr int kCursorSelection = 1;
+constexpr int kCursorCells = 2;
+constexpr int kCursorFrame = 3;
+constexpr int kCursorNone = 4;
+
+// Update flags.
+constexpr uint32_t kViewRelayout = 0x01;
+constexpr uint32_t kViewTextChanged = 0x02;
+constexpr uint32_t kViewFastUpdateDone = 0x10;
+
+struct ViewCursor {
+    uint32_t flags;
+    TextPosition pos;
+};
+
+struct View {
+    HWND window;
+    Document* doc;
+    Story* story;
+    int32_t cursorKind;
+    ViewCursor cursor;
+    ViewCursor anchor;
+    InlineObject* selectedObject;
+    void* cellTable;
+    int32_t cellRange[4];
+    int32_t caretWanted;
+    int32_t caretShown;
+    int32_t immediateUpdate;
+    int32_t noFastPath;
+    int32_t editingLocked;
+    uint32_t updateFlags;
+    CharFormat pendingFormat;
+    ParaFormat selectionParaFormat;
+    int32_t drawingLayer;  // -1 = the body layer
+    View* nextView;
+    uint8_t formatRefreshPending;
+    uint8_t paraRefreshPending;
+    uint8_t pendingFormatChosen;
+};
+
+// A view of the document's body story with the caret at its start; linked
+// into the document's and the program's view lists. Null without memory.
+View* NewView(Document* doc);
+void FreeView(View* view);
+// The program-wide list of views.
+View* FirstView();
+
+// Overtype mode, program-wide; off while the document tracks changes.
+bool IsOvertypeMode(const Document* doc);
+void SetOvertypeMode(bool on);
+
+// Places cursor and anchor (null second: the same as the first); a text
+// selection when they differ. Non-zero on success.
+int SetViewCursorSimple(View* view, Story* story, const TextPosition* first, const TextPosition* second);
+void ResetViewCursor(View* view);
+int IsViewEditingLocked(const View* view);
+void SetCaretVisible(View* view, int show);
+void NotifyFormatChanged(View* view);
+void RequestViewUpdate(View* view);
+void SetDocumentModified(Document* doc);
+
+// Inserts the chain after `after` (at the story's head for null); 0 on failure.
+int SpliceNodeChain(Story* story, Paragraph* after, Paragraph* chain);
+// Cuts the paragraphs from `first` up to, not including, `stop`; the cut
+// chain is terminated at both ends. Non-zero on success.
+int UnlinkNodeChain(Story* story, Paragraph* first, Paragraph* stop);
+
+// Removes the spaces at a join when the smart-cut option is on (it is off
+// until the options are built).
+void AdjustSpacesAtJoin(Document* doc, Paragraph* para, void* unused);
