@@ -1,3 +1,5 @@
+// Included first: it keeps the least revision record out of the way.
+#include "docstruct/revisions.h"
 #include "docstruct/change_tracking.h"
 
 #include "docmodel/char_format.h"

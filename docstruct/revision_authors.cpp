@@ -1,3 +1,5 @@
+// Included first: it keeps the least revision record out of the way.
+#include "docstruct/revisions.h"
 #include "docstruct/revision_authors.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// Included first: it keeps the least revision record out of the way.
+#include "docstruct/revisions.h"
 #include "docstruct/revision_review.h"
 
 #include <cstring>
@@ -5,11 +7,15 @@
 
 #include "base/memory.h"
 #include "docmodel/char_format.h"
+#include "docmodel/editing_primitives.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "docmodel/text_frames.h"
+#include "docmodel/undo_kinds.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
 #include "docstruct/story_walk.h"
@@ -324,7 +330,41 @@ int TextOperation(View* view, Story* story, TextPosition* start, TextPosition* e
     return 1;
 }
 
-int MarkOperation(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, bool accept) {
+// Joins Q onto the paragraph before it; false when the paragraphs stay
+// apart. A last paragraph gets a temporary one behind it for the join.
+bool MergeAtBreak(Document* doc, Story* story, Paragraph* p, int options, int* joinOffset) {
+    Paragraph* q = p->next;
+    if (!q) return false;
+    Paragraph* temporary = nullptr;
+    if (!q->next) {
+        temporary = NewParagraph(doc, 0, 1);
+        if (!temporary) return false;
+        q->next = temporary;
+        temporary->prev = q;
+    }
+    *joinOffset = 0;
+    MergeWithNextParagraph(doc, story, p, options, joinOffset);
+    const bool merged = p->next != q;
+    if (temporary) {
+        if (temporary->prev) temporary->prev->next = nullptr;
+        FreeParagraph(doc, temporary);
+    }
+    return merged;
+}
+
+// An object paragraph whose mark goes with the break is emptied first.
+void EmptyObjectParagraph(Document* doc, Paragraph* p, bool accept) {
+    if (!(p->flags & kParaObject)) return;
+    const CharFormat m = MarkFormat(doc, p);
+    if ((accept ? m.deletionRevision : m.insertionRevision) <= 0) return;
+    StoreMark(doc, p, FormatAt(doc, p, p->length));
+    ResizeParagraphText(p, 0);
+    p->text[0] = 0;
+    p->flags &= uint16_t(~kParaObject);
+}
+
+int MarkOperation(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, bool accept,
+                  int mergeOptions) {
     Range r;
     if (!ResolveRange(view, story, start, end, &r)) return 0;
     Document* doc = r.doc;
@@ -332,26 +372,26 @@ int MarkOperation(View* view, Story* story, TextPosition* start, TextPosition* e
     if (type != 0 && type != kRevisionInsertedBreak && type != kRevisionDeletedBreak && type != kRevisionParaFormat)
         return 0;
     // The breaks inside the range, and the one before the start paragraph
-    // when the range starts at its beginning.
-    std::vector<Paragraph*> examined;
+    // when the range starts at its beginning (never joined: the paragraph
+    // before lies outside the range).
     bool unfinished = false;
-    if (r.startOffset == 0) examined.push_back(r.startPara);
-    for (Paragraph* p = r.startPara; p && p != r.endPara && p->next; p = p->next) examined.push_back(p->next);
-    for (Paragraph* q : examined) {
+    bool firstStep = r.startOffset == 0;
+    Paragraph* p = r.startPara;
+    while (p) {
+        if (!firstStep && p == r.endPara) break;
+        Paragraph* q = firstStep ? p : p->next;
+        if (!q) break;
         // A format change belongs to the paragraphs the range covers, not to
         // one it merely ends at.
         const bool covered = !(q == r.endPara && r.endOffset == 0 && q != r.startPara);
         ParaFormat pf = *GetParagraphFormat(doc, q);
         const ParaFormat before = pf;
+        bool join = false;
         if (accept) {
             if (type == kRevisionParaFormat && covered) DropChanges<ParaTable>(doc, &pf, revision);
             if ((type == 0 || type == kRevisionDeletedBreak) && pf.breakDeletionRevision > 0 &&
-                (type == 0 || pf.breakDeletionRevision == revision)) {
-                // Joining the paragraphs belongs to the editing primitives,
-                // which don't exist yet: the break stays deleted.
-                unfinished = true;
-                continue;
-            }
+                (type == 0 || pf.breakDeletionRevision == revision))
+                join = true;
             if (type == kRevisionInsertedBreak && pf.breakInsertionRevision == revision) pf.breakInsertionRevision = 0;
             if (type == 0) {
                 pf.breakInsertionRevision = 0;
@@ -360,10 +400,8 @@ int MarkOperation(View* view, Story* story, TextPosition* start, TextPosition* e
         } else {
             if (type == kRevisionParaFormat && covered) RestoreParaFormat(doc, &pf, revision);
             if ((type == 0 || type == kRevisionInsertedBreak) && pf.breakInsertionRevision > 0 &&
-                (type == 0 || pf.breakInsertionRevision == revision)) {
-                unfinished = true;  // as above: the join waits for the editing primitives
-                continue;
-            }
+                (type == 0 || pf.breakInsertionRevision == revision))
+                join = true;
             if (type == kRevisionDeletedBreak && pf.breakDeletionRevision == revision) pf.breakDeletionRevision = 0;
             if (type == 0) {
                 if (pf.formatRevision > 0) RestoreParaFormat(doc, &pf, 0);
@@ -375,6 +413,31 @@ int MarkOperation(View* view, Story* story, TextPosition* start, TextPosition* e
             if (index < 0) return 0;
             q->paraFormat = uint16_t(index);
         }
+        if (join && !firstStep) {
+            EmptyObjectParagraph(doc, p, accept);
+            EmptyObjectParagraph(doc, q, accept);
+            const int oldP = p->length;
+            const int oldQ = q->length;
+            const bool qWasEnd = q == r.endPara;
+            int joinOffset = 0;
+            if (MergeAtBreak(doc, story, p, mergeOptions, &joinOffset)) {
+                if (qWasEnd) {
+                    r.endPara = p;
+                    r.endOffset += p->length + joinOffset - oldP - oldQ;
+                    if (r.endOffset < 0) r.endOffset = 0;
+                }
+                p->runCount = 0;
+                continue;  // the new break after p is examined next
+            }
+            unfinished = true;
+        }
+        if (firstStep) firstStep = false;
+        else p = p->next;
+    }
+    if (end) {
+        end->paragraph = r.endPara;
+        end->offset = uint16_t(r.endOffset > r.endPara->length ? r.endPara->length : r.endOffset);
+        end->runIndex = end->runOffset = 0;
     }
     return unfinished ? 0 : 1;
 }
@@ -423,15 +486,60 @@ int ObjectOperation(View* view, Story* story, TextPosition* start, TextPosition*
     return 1;
 }
 
+// One undo record over the paragraphs of the range, made before the change;
+// committed (or added to the group being collected) on success and freed
+// otherwise. Table cells and frames of named objects keep no record.
+template <typename Op>
+int WithUndo(View* view, Story* story, TextPosition* start, TextPosition* end, uint32_t undoName, Op op) {
+    if (!story || !story->first) return 0;
+    const int kind = story->kindFlags & kStoryKindMask;
+    bool record = undoName != 0 && kind != kStoryCell;
+    if (record && kind == kStoryFrame && story->owner &&
+        (static_cast<InlineObject*>(story->owner)->flags & 0x4000))
+        record = false;
+    TextChangeUndo* undo = nullptr;
+    if (record) {
+        Paragraph* first = start ? start->paragraph : story->first;
+        Paragraph* last = end ? end->paragraph : GetLastParagraph(story->first);
+        if (!last->next && last->prev && last != first) last = last->prev;
+        undo = BuildParagraphRangeUndo(view, story, first, last, int(undoName));
+        if (!undo) return 0;
+    }
+    const int ok = op();
+    if (undo) {
+        Document* doc = story->doc;
+        if (!ok) FreeUndoRecord(&undo->header);
+        else if ((doc->stateFlags & kDocCollectingUndo) && doc->undoGroup)
+            AddChildUndoRecord(reinterpret_cast<GroupUndo*>(doc->undoGroup), &undo->header);
+        else CommitUndoRecord(1, &undo->header);
+    }
+    return ok;
+}
+
 int RangeOperation(View* view, Story* story, TextPosition* start, TextPosition* end, bool accept) {
     if (!TextOperation(view, story, start, end, 0, accept)) return 0;
-    if (!MarkOperation(view, story, start, end, 0, accept)) return 0;
+    if (!MarkOperation(view, story, start, end, 0, accept, 0)) return 0;
     return ObjectOperation(view, story, start, end, 0, accept);
 }
 
-int AllCallback(Document*, Story* story, void* a, void*, View*) {
-    const bool accept = a != nullptr;
-    return RangeOperation(nullptr, story, nullptr, nullptr, accept);
+struct AllArgs {
+    bool accept;
+    uint32_t undoName;
+};
+
+int AllCallback(Document*, Story* story, void* a, void*, View* view) {
+    const AllArgs& args = *static_cast<AllArgs*>(a);
+    return WithUndo(view, story, nullptr, nullptr, args.undoName,
+                    [&] { return RangeOperation(view, story, nullptr, nullptr, args.accept); });
+}
+
+int AllOperation(Document* doc, View* view, uint32_t undoName, bool accept) {
+    UndoCollection collection{};
+    const bool grouped = undoName != 0 && BeginUndoCollection(doc, int(undoName), &collection);
+    AllArgs args{accept, undoName};
+    const int result = ForEachStory(AllCallback, doc, &args, nullptr, view);
+    if (grouped) EndUndoCollection(doc, &collection);
+    return result;
 }
 
 }  // namespace
@@ -444,45 +552,50 @@ int DropParaFormatChanges(Document* doc, ParaFormat* format, int revision) {
     return DropChanges<ParaTable>(doc, format, revision);
 }
 
-int AcceptTextRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, uint32_t) {
-    return TextOperation(view, story, start, end, revision, true);
+int AcceptTextRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision,
+                        uint32_t undoName) {
+    return WithUndo(view, story, start, end, undoName, [&] { return TextOperation(view, story, start, end, revision, true); });
 }
 
-int RejectTextRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, uint32_t) {
-    return TextOperation(view, story, start, end, revision, false);
+int RejectTextRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision,
+                        uint32_t undoName) {
+    return WithUndo(view, story, start, end, undoName, [&] { return TextOperation(view, story, start, end, revision, false); });
 }
 
 int AcceptParagraphMarkRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision,
-                                 uint32_t, int) {
-    return MarkOperation(view, story, start, end, revision, true);
+                                 uint32_t undoName, int mergeOptions) {
+    return WithUndo(view, story, start, end, undoName,
+                    [&] { return MarkOperation(view, story, start, end, revision, true, mergeOptions); });
 }
 
 int RejectParagraphMarkRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision,
-                                 uint32_t, int) {
-    return MarkOperation(view, story, start, end, revision, false);
+                                 uint32_t undoName, int mergeOptions) {
+    return WithUndo(view, story, start, end, undoName,
+                    [&] { return MarkOperation(view, story, start, end, revision, false, mergeOptions); });
 }
 
-int AcceptObjectRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, uint32_t) {
-    return ObjectOperation(view, story, start, end, revision, true);
+int AcceptObjectRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision,
+                          uint32_t undoName) {
+    return WithUndo(view, story, start, end, undoName, [&] { return ObjectOperation(view, story, start, end, revision, true); });
 }
 
-int RejectObjectRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, uint32_t) {
-    return ObjectOperation(view, story, start, end, revision, false);
+int RejectObjectRevisions(View* view, Story* story, TextPosition* start, TextPosition* end, int revision,
+                          uint32_t undoName) {
+    return WithUndo(view, story, start, end, undoName, [&] { return ObjectOperation(view, story, start, end, revision, false); });
 }
 
-int AcceptRevisionsInRange(View* view, Story* story, TextPosition* start, TextPosition* end, uint32_t) {
-    return RangeOperation(view, story, start, end, true);
+int AcceptRevisionsInRange(View* view, Story* story, TextPosition* start, TextPosition* end, uint32_t undoName) {
+    return WithUndo(view, story, start, end, undoName, [&] { return RangeOperation(view, story, start, end, true); });
 }
 
-int RejectRevisionsInRange(View* view, Story* story, TextPosition* start, TextPosition* end, uint32_t) {
-    return RangeOperation(view, story, start, end, false);
+int RejectRevisionsInRange(View* view, Story* story, TextPosition* start, TextPosition* end, uint32_t undoName) {
+    return WithUndo(view, story, start, end, undoName, [&] { return RangeOperation(view, story, start, end, false); });
 }
 
-int AcceptAllDocumentRevisions(Document* doc, uint32_t) {
-    static int acceptTag;
-    return ForEachStory(AllCallback, doc, &acceptTag, nullptr, nullptr);
+int AcceptAllDocumentRevisions(Document* doc, View* view, uint32_t undoName) {
+    return AllOperation(doc, view, undoName, true);
 }
 
-int RejectAllDocumentRevisions(Document* doc, uint32_t) {
-    return ForEachStory(AllCallback, doc, nullptr, nullptr, nullptr);
+int RejectAllDocumentRevisions(Document* doc, View* view, uint32_t undoName) {
+    return AllOperation(doc, view, undoName, false);
 }

@@ -28,9 +28,10 @@ int RejectObjectRevisions(View* view, Story* story, TextPosition* start, TextPos
                           uint32_t undoName);
 int AcceptRevisionsInRange(View* view, Story* story, TextPosition* start, TextPosition* end, uint32_t undoName);
 int RejectRevisionsInRange(View* view, Story* story, TextPosition* start, TextPosition* end, uint32_t undoName);
-// Every story of the document in story order.
-int AcceptAllDocumentRevisions(Document* doc, uint32_t undoName);
-int RejectAllDocumentRevisions(Document* doc, uint32_t undoName);
+// Every story of the document in story order, as one undo step (a group
+// record) when the undo name is not 0; the view may be null.
+int AcceptAllDocumentRevisions(Document* doc, View* view, uint32_t undoName);
+int RejectAllDocumentRevisions(Document* doc, View* view, uint32_t undoName);
 
 // Accept of one format change: this change and every older one are
 // dropped from the format's chain; 1 when the format changed.

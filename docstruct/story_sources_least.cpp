@@ -1,3 +1,5 @@
+// Included first: it keeps the least revision record out of the way.
+#include "docstruct/revisions.h"
 #include "docstruct/story_sources_least.h"
 
 #include <cstring>
@@ -41,36 +43,7 @@ struct Registry {
 
 Registry<HostedFrame> g_hosted;
 
-TextFrameObject* AsFrame(InlineObject* object) {
-    return object && object->type == kObjectFrame ? reinterpret_cast<TextFrameObject*>(object) : nullptr;
-}
-
 }  // namespace
-
-InlineObject* NewTextFrameObject(Document* doc, Story* story) {
-    InlineObject* object = NewInlineObject(doc, kObjectFrame, sizeof(TextFrameObject), 0);
-    if (object) reinterpret_cast<TextFrameObject*>(object)->story = story;
-    return object;
-}
-
-Story* GetFrameStory(InlineObject* object) {
-    TextFrameObject* frame = AsFrame(object);
-    return frame ? frame->story : nullptr;
-}
-
-InlineObject* GetPreviousFrame(InlineObject* object) {
-    TextFrameObject* frame = AsFrame(object);
-    return frame ? frame->previousFrame : nullptr;
-}
-
-void LinkFrames(InlineObject* first, InlineObject* second) {
-    TextFrameObject* a = AsFrame(first);
-    TextFrameObject* b = AsFrame(second);
-    if (!a || !b) return;
-    a->nextFrame = second;
-    b->previousFrame = first;
-    b->story = a->story;
-}
 
 int HostFrameOnPage(Document* doc, int page, const InlineObject* drawing, InlineObject* frame) {
     HostedFrame* entry = g_hosted.Add();

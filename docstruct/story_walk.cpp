@@ -1,3 +1,5 @@
+// Included first: it keeps the least revision record out of the way.
+#include "docstruct/revisions.h"
 #include "docstruct/story_walk.h"
 
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docmodel/text_frames.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
 #include "docstruct/story_sources_least.h"
@@ -48,9 +51,11 @@ int HostedFrameCallback(InlineObject* frame, void* user) {
 bool WalkObject(Walk& w, InlineObject* object) {
     if (!object) return true;
     switch (object->type) {
-        case kObjectFrame:
-            if (GetPreviousFrame(object)) return true;  // shares the story of the frame it continues
-            return WalkStory(w, GetFrameStory(object));
+        case kObjectFrame: {
+            const TextFrame* frame = AsTextFrame(object);
+            if (frame->previousFrame) return true;  // shares the story of the frame it continues
+            return WalkStory(w, frame->story);
+        }
         case kObjectTable: {
             const Table* table = reinterpret_cast<TableObject*>(object)->table;
             if (!table) return true;

@@ -1,3 +1,5 @@
+// Included first: it keeps the least revision record out of the way.
+#include "docstruct/revisions.h"
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -16,7 +18,9 @@
 #include "docstruct/revision_review.h"
 #include "docstruct/revisions.h"
 #include "shell/document_heaps.h"
+#include "docmodel/undo_records.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/editing_fixtures.h"
 
 namespace {
 
@@ -50,6 +54,7 @@ struct Case {
 // one revision of the type, accepted or rejected over the whole story.
 Paragraph* Build(Document* doc, int type, int* revision) {
     const int32_t plain = 0;
+    AppendTestParagraph(doc, &doc->body, Units(L"lead"));
     switch (type) {
         case kRevisionInsertedText:
         case kRevisionDeletedText: {
@@ -150,12 +155,11 @@ TEST(RevisionReview, AcceptAndRejectEachRevisionType) {
          [](Document* doc, Paragraph* p, int) { EXPECT_EQ(GetParagraphFormat(doc, p)->breakInsertionRevision, 0); }},
         {"reject deleted break", kRevisionDeletedBreak, false, 1,
          [](Document* doc, Paragraph* p, int) { EXPECT_EQ(GetParagraphFormat(doc, p)->breakDeletionRevision, 0); }},
-        // Joining paragraphs is not available here yet: the break stays and
-        // the operation says it did not finish.
-        {"accept deleted break", kRevisionDeletedBreak, true, 0,
-         [](Document* doc, Paragraph* p, int r) { EXPECT_EQ(GetParagraphFormat(doc, p)->breakDeletionRevision, r); }},
-        {"reject inserted break", kRevisionInsertedBreak, false, 0,
-         [](Document* doc, Paragraph* p, int r) { EXPECT_EQ(GetParagraphFormat(doc, p)->breakInsertionRevision, r); }},
+        // Removing the break joins the changed paragraph onto the one before.
+        {"accept deleted break", kRevisionDeletedBreak, true, 1,
+         [](Document* doc, Paragraph*, int) { EXPECT_EQ(Plain(doc->body.first->next), L"leadamidz"); }},
+        {"reject inserted break", kRevisionInsertedBreak, false, 1,
+         [](Document* doc, Paragraph*, int) { EXPECT_EQ(Plain(doc->body.first->next), L"leadamidz"); }},
         {"accept object change", kRevisionObject, true, 1,
          [](Document* doc, Paragraph* p, int) { EXPECT_EQ(GetObjectRevision(ObjectOf(doc, p)), 0); }},
         {"reject object change", kRevisionObject, false, 1,
@@ -167,47 +171,53 @@ TEST(RevisionReview, AcceptAndRejectEachRevisionType) {
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Document* doc = NewDocument(nullptr, 0);
-        int r = 0;
-        Paragraph* p = Build(doc, c.type, &r);
-        ASSERT_NE(p, nullptr);
-        ASSERT_GT(r, 0);
-        InlineObject* before = ObjectOf(doc, p);
-        // By the single revision over the paragraph, then by "all".
-        TextPosition start{p, 0, 0, 0}, end{p->next, 0, 0, 0};
-        int result = 0;
-        switch (c.type) {
-            case kRevisionInsertedText:
-            case kRevisionDeletedText:
-            case kRevisionCharFormat:
-                result = c.accept ? AcceptTextRevisions(nullptr, &doc->body, &start, &end, r, 0)
-                                  : RejectTextRevisions(nullptr, &doc->body, &start, &end, r, 0);
-                break;
-            case kRevisionObject:
-                result = c.accept ? AcceptObjectRevisions(nullptr, &doc->body, &start, &end, r, 0)
-                                  : RejectObjectRevisions(nullptr, &doc->body, &start, &end, r, 0);
-                break;
-            default:
-                end = TextPosition{p, uint16_t(p->length), 0, 0};
-                result = c.accept ? AcceptParagraphMarkRevisions(nullptr, &doc->body, &start, &end, r, 0, 0)
-                                  : RejectParagraphMarkRevisions(nullptr, &doc->body, &start, &end, r, 0, 0);
+        for (int all = 0; all < 2; ++all) {
+            SCOPED_TRACE(std::string(c.name) + (all ? ", all" : ", by revision"));
+            EditingFixture f;
+            Document* doc = f.doc;
+            int r = 0;
+            Paragraph* p = Build(doc, c.type, &r);
+            ASSERT_NE(p, nullptr);
+            ASSERT_GT(r, 0);
+            InlineObject* before = ObjectOf(doc, p);
+            const DocumentImage image = TakeDocumentImage(doc);
+            const bool join = (c.type == kRevisionDeletedBreak && c.accept) || (c.type == kRevisionInsertedBreak && !c.accept);
+            // The revision's extent: its paragraph; a break with the end of
+            // the paragraph before it.
+            TextPosition start{join ? p->prev : p, uint16_t(join ? p->prev->length : 0), 0, 0};
+            TextPosition end{p->next, 0, 0, 0};
+            const uint32_t name = c.accept ? TEXT_ID(17051) : TEXT_ID(17053);
+            int result = 0;
+            if (all) {
+                result = c.accept ? AcceptAllDocumentRevisions(doc, f.view, TEXT_ID(17052))
+                                  : RejectAllDocumentRevisions(doc, f.view, TEXT_ID(17054));
+            } else {
+                switch (c.type) {
+                    case kRevisionInsertedText:
+                    case kRevisionDeletedText:
+                    case kRevisionCharFormat:
+                        result = c.accept ? AcceptTextRevisions(f.view, &doc->body, &start, &end, r, name)
+                                          : RejectTextRevisions(f.view, &doc->body, &start, &end, r, name);
+                        break;
+                    case kRevisionObject:
+                        result = c.accept ? AcceptObjectRevisions(f.view, &doc->body, &start, &end, r, name)
+                                          : RejectObjectRevisions(f.view, &doc->body, &start, &end, r, name);
+                        break;
+                    default:
+                        end = TextPosition{p, uint16_t(p->length), 0, 0};
+                        result = c.accept ? AcceptParagraphMarkRevisions(f.view, &doc->body, &start, &end, r, name, 0)
+                                          : RejectParagraphMarkRevisions(f.view, &doc->body, &start, &end, r, name, 0);
+                }
+            }
+            EXPECT_EQ(result, c.expectedResult);
+            c.check(doc, join ? nullptr : p, r);
+            InlineObject* after = join ? nullptr : ObjectOf(doc, p);
+            // One undo step gives back exactly the document before.
+            ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+            EXPECT_TRUE(SameDocument(image, TakeDocumentImage(doc)));
+            if (after && after != before) ForgetObjectRevision(after);
+            ForgetObjectRevision(before);
         }
-        EXPECT_EQ(result, c.expectedResult);
-        c.check(doc, p, r);
-        if (before && ObjectOf(doc, p) != before) ForgetObjectRevision(ObjectOf(doc, p));
-        ForgetObjectRevision(before);
-        FreeDocument(doc);
-
-        doc = NewDocument(nullptr, 0);
-        p = Build(doc, c.type, &r);
-        before = ObjectOf(doc, p);
-        result = c.accept ? AcceptAllDocumentRevisions(doc, TEXT_ID(17052)) : RejectAllDocumentRevisions(doc, TEXT_ID(17054));
-        EXPECT_EQ(result, c.expectedResult) << "all";
-        c.check(doc, p, r);
-        if (before && ObjectOf(doc, p) != before) ForgetObjectRevision(ObjectOf(doc, p));
-        ForgetObjectRevision(before);
-        FreeDocument(doc);
     }
 }
 

@@ -1,3 +1,5 @@
+// Included first: it keeps the least revision record out of the way.
+#include "docstruct/revisions.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include "docmodel/section.h"
 #include "shell/header_footer_least.h"
 #include "docmodel/story.h"
+#include "docmodel/text_frames.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
 #include "docstruct/story_sources_least.h"
@@ -32,8 +35,10 @@ struct WalkFixture {
     Table table{};
 
     InlineObject* Frame(Story** story) {
-        *story = NewStory(doc, kStoryFrame, nullptr, 0);
-        return NewTextFrameObject(doc, *story);
+        InlineObject* object = NewInlineObject(doc, kObjectFrame, sizeof(TextFrame), 0);
+        *story = NewStory(doc, kStoryFrame, object, 0);
+        AsTextFrame(object)->story = *story;
+        return object;
     }
     std::vector<uint16_t> Item(InlineObject* object) { return ObjectEscape(RegisterObjectHandle(doc, object)); }
     std::vector<uint16_t> Deleted(const wchar_t* text, int revision) {
@@ -71,8 +76,11 @@ struct WalkFixture {
         InlineObject* drawing = NewInlineObject(doc, kObjectDrawing, 16, 0);
         HostFrameOnPage(doc, kInlineDrawingPage, drawing, Frame(&drawingFrame));
         // A frame continuing the first one shares its story: not walked again.
-        InlineObject* continued = NewTextFrameObject(doc, nullptr);
-        LinkFrames(f1, continued);
+        InlineObject* continued = NewInlineObject(doc, kObjectFrame, sizeof(TextFrame), 0);
+        AsTextFrame(continued)->previousFrame = AsTextFrame(f1);
+        AsTextFrame(continued)->story = frame;
+        AsTextFrame(continued)->sharedStory = 1;
+        AsTextFrame(f1)->nextFrame = AsTextFrame(continued);
         AppendTestParagraph(doc, body, Concat({Item(drawing), Item(continued)}));
 
         HostFrameOnPage(doc, kDrawingLayerPage, nullptr, Frame(&layerFrame));
