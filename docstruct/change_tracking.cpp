@@ -6,7 +6,9 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/para_format.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/revision_objects.h"
+#include "view/view_cursor.h"
 
 int DocumentHasRevisions(const Document* doc) {
     // The interned tables are examined, so an entry that carries a revision
@@ -50,4 +52,13 @@ void ApplyLoadedDocumentReviewStrip(const Document* doc, ReviewStripState* strip
     if (!strip || !strip->present || strip->switchedOn || (strip->displayFlags & 7) != 7) return;
     if (ReviewStripShouldSwitchOn(strip, doc->tracking.trackChanges, DocumentHasRevisions(doc), hasComments))
         strip->switchedOn = 1;
+}
+
+int ToggleChangeTrackingOption(View* view, int which, ReviewStripState* strip, int hasComments) {
+    if (!view || !view->doc) return 1;
+    Document* doc = view->doc;
+    if (which == 0) SealLastUndoRecord(doc);
+    ToggleChangeTrackingSwitch(doc, which, strip, hasComments);
+    SetDocumentModified(doc);
+    return 1;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct Document;
+struct View;
 
 constexpr int kReviewStripId = 2019;
 constexpr int kCommandTrackChanges = 6241;
@@ -33,3 +34,8 @@ int ReviewStripShouldSwitchOn(const ReviewStripState* strip, int recording, int 
 int ToggleChangeTrackingSwitch(Document* doc, int which, ReviewStripState* strip, int hasComments);
 // The review-strip rule after a document was loaded.
 void ApplyLoadedDocumentReviewStrip(const Document* doc, ReviewStripState* strip, int hasComments);
+
+// Commands 6241, 6242 and 6243 (which = 0, 1, 2) of the view's document:
+// flips the switch; switching recording seals the last undo record so that
+// typing after it starts a new step. Result 1.
+int ToggleChangeTrackingOption(View* view, int which, ReviewStripState* strip, int hasComments);
