@@ -1,5 +1,11 @@
 // Included first: it keeps the least revision record out of the way.
 #include "docstruct/revisions.h"
+#include "docstruct/revision_rewrite.h"
+#include "docstruct/table_least.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/text_frames.h"
+#include "docmodel/text_position.h"
 #include "docstruct/tracked_deletion.h"
 
 #include <cstring>
@@ -222,4 +228,162 @@ int ParagraphHasUndeletedText(Document* doc, Paragraph* para, int includeEnd) {
         }
     }
     return 0;
+}
+
+namespace {
+
+struct RangeDeletion {
+    Document* doc;
+    int r4 = 0;
+    int r5 = 0;
+    bool failed = false;
+
+    int Deletion() {
+        if (!r4 && !failed) r4 = StampRevision(doc, kRevisionDeletedText, nullptr);
+        if (!r4) failed = true;
+        return r4;
+    }
+    int BreakDeletion() {
+        if (!r5 && !failed) r5 = StampRevision(doc, kRevisionDeletedBreak, nullptr);
+        if (!r5) failed = true;
+        return r5;
+    }
+};
+
+bool DeleteUnit(Document* doc, CharFormat* f, void* context) {
+    auto& d = *static_cast<RangeDeletion*>(context);
+    if (f->deletionRevision > 0) return true;
+    if (IsOwnRevision(doc, f->insertionRevision)) return false;  // own text goes at once
+    const int r = d.Deletion();
+    if (r) f->deletionRevision = int16_t(r);
+    return true;
+}
+
+void DeleteObjectStories(Document* doc, Paragraph* p, int from, int to) {
+    for (int pos = from; pos < to && pos + kObjectEscUnits <= p->length; pos += EscapeUnitsAt(p->text, pos)) {
+        if (p->text[pos] != kEscObject) continue;
+        InlineObject* object = ObjectFromHandle(doc, uint32_t(p->text[pos + 2]) | (uint32_t(p->text[pos + 3]) << 16));
+        if (!object) continue;
+        if ((p->flags & kParaObject) && p->text[pos + 1] == 0 && object->type == kObjectTable) {
+            const Table* table = reinterpret_cast<TableObject*>(object)->table;
+            for (int r = 0; table && r < table->rowCount; ++r)
+                for (int c = 0; c < table->rows[r].cellCount; ++c) {
+                    const TableCell& cell = table->rows[r].cells[c];
+                    if ((cell.flags & kCellKindMask) == kCellHoldsStory && !(cell.flags & kCellMerged) && cell.story)
+                        MarkStoryDeleted(doc, cell.story);
+                }
+        } else if (object->type == kObjectFrame && AsTextFrame(object)->story) {
+            MarkStoryDeleted(doc, AsTextFrame(object)->story);
+        }
+    }
+}
+
+bool HasCharacter(const Paragraph* p) {
+    for (int pos = 0; pos < p->length; pos += EscapeUnitsAt(p->text, pos))
+        if (p->text[pos] != kEscFormat && p->text[pos] != kEscMarker) return true;
+    return false;
+}
+
+}  // namespace
+
+int MarkRangeDeleted(Document* doc, Story* story, const TextPosition* startPos, TextPosition* endPos) {
+    if (!story || !story->first) return 0;
+    Paragraph* startPara = startPos ? startPos->paragraph : story->first;
+    int startOffset = startPos ? startPos->offset : 0;
+    Paragraph* endPara = endPos ? endPos->paragraph : GetLastParagraph(story->first);
+    int endOffset = endPos ? endPos->offset : endPara->length;
+    if (!endPara->next && endPara->prev && endPara != startPara) {
+        endPara = endPara->prev;
+        endOffset = endPara->length;
+    }
+    startOffset = GroupStart(startPara, startOffset);
+    endOffset = GroupStart(endPara, endOffset);
+    RangeDeletion d{doc};
+    // Text pass.
+    for (Paragraph* p = startPara; p; p = p->next) {
+        const bool isEnd = p == endPara;
+        const int from = p == startPara ? startOffset : 0;
+        int to = isEnd ? endOffset : p->length;
+        DeleteObjectStories(doc, p, from, to);
+        if (p->length == 0 && !isEnd) {
+            const ParaFormat* pf = GetParagraphFormat(doc, p);
+            const int mark = pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0;
+            if (!IsOwnRevision(doc, doc->charFormats.items[mark].insertionRevision) && d.Deletion()) {
+                CharFormat overlay;
+                InitCharFormat(&overlay);
+                overlay.deletionRevision = int16_t(d.r4);
+                SetParagraphCharFormat(doc, p, &overlay);
+            }
+        } else if (p->flags & kParaObject) {
+            CharFormat m;
+            GetCharFormatAt(doc, p, p->length, &m);
+            if (m.deletionRevision <= 0 && d.Deletion()) {
+                CharFormat overlay;
+                InitCharFormat(&overlay);
+                overlay.deletionRevision = int16_t(d.r4);
+                SetParagraphCharFormat(doc, p, &overlay);
+            }
+        } else {
+            RewriteParagraphFormats(doc, p, from, &to, DeleteUnit, &d);
+            if (p->length > 0 && !HasCharacter(p)) {
+                // Only instructions are left: the paragraph keeps their format.
+                CharFormat atEnd;
+                GetCharFormatAt(doc, p, p->length, &atEnd);
+                CharFormat overlay = atEnd;
+                SetParagraphCharFormat(doc, p, &overlay);
+                ResizeParagraphText(p, 0);
+                p->text[0] = 0;
+                to = 0;
+            }
+            p->runCount = 0;
+        }
+        if (isEnd) {
+            endOffset = to;
+            break;
+        }
+    }
+    // Break pass: the breaks inside the range.
+    for (Paragraph* p = startPara; p && p != endPara;) {
+        Paragraph* q = p->next;
+        if (!q || !q->next) break;
+        ParaFormat pf = *GetParagraphFormat(doc, q);
+        if (pf.breakDeletionRevision == 0) {
+            if (IsOwnRevision(doc, pf.breakInsertionRevision)) {
+                const int oldP = p->length;
+                const int oldQ = q->length;
+                const bool qWasEnd = q == endPara;
+                int joinOffset = 0;
+                MergeWithNextParagraph(doc, story, p, 0, &joinOffset);
+                if (p->next != q) {
+                    if (qWasEnd) {
+                        endPara = p;
+                        endOffset += p->length + joinOffset - oldP - oldQ;
+                        if (endOffset < 0) endOffset = 0;
+                    }
+                    continue;
+                }
+            } else if (d.BreakDeletion()) {
+                pf.breakDeletionRevision = int16_t(d.r5);
+                const int index = FindOrAddParaFormat(doc, &pf, -1);
+                if (index >= 0) q->paraFormat = uint16_t(index);
+            }
+        }
+        p = p->next;
+    }
+    if (endPos) {
+        endPos->paragraph = endPara;
+        endPos->offset = uint16_t(endOffset > endPara->length ? endPara->length : endOffset);
+        endPos->runIndex = endPos->runOffset = 0;
+    }
+    return d.failed ? 0 : 1;
+}
+
+int MarkStoryDeleted(Document* doc, Story* story) {
+    MarkRangeDeleted(doc, story, nullptr, nullptr);
+    int total = 0, count = 0;
+    for (Paragraph* p = story->first; p; p = p->next) {
+        total += p->length;
+        ++count;
+    }
+    return total == 0 && count <= 2 ? 1 : 0;
 }

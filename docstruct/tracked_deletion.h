@@ -22,6 +22,15 @@ constexpr int kAttrFormatRevision = 25;
 // marked.
 int MarkTextDeleted(Document* doc, Paragraph* para, int a, int b, const CharFormat* format, int* rev, int* endOut,
                     int withMark);
+// Marks the range of a story deleted (null start: the story's start, null
+// end: its end; end follows the text): text and breaks the current editing
+// cycle inserted itself go at once, frames and table cells inside are
+// deleted whole. 1, or 0 when no deletion revision could be stamped (the
+// text then stays as it was from there on).
+struct TextPosition;
+int MarkRangeDeleted(Document* doc, Story* story, const TextPosition* start, TextPosition* end);
+// 1 when the story is left without text.
+int MarkStoryDeleted(Document* doc, Story* story);
 int DeleteTextUnits(Story* story, Paragraph* para, int a, int b);
 int InsertTextUnits(Story* story, Paragraph* para, int at, const uint16_t* units, int count);
 // Removes the format instructions of that attribute between the offsets;

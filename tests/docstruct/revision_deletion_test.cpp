@@ -15,6 +15,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
 #include "shell/document_heaps.h"
+#include "docmodel/text_position.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {
@@ -119,6 +120,64 @@ TEST(RevisionDeletion, UnitsInAndOutKeepCommentAnchorsInStep) {
     EXPECT_EQ(items[0].end.offset, 5);
     EXPECT_EQ(DeleteTextUnits(&doc->body, p, 20, 22), 0);
     EXPECT_EQ(RemoveFormatInstructions(doc.get(), p, 24, 0, p->length), 0);
+}
+
+TEST(RevisionDeletion, RangeOverThreeParagraphsMarksTextAndBreaks) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Paragraph* a = AppendTestParagraph(doc.get(), &doc->body, Units(L"aa"));
+    Paragraph* b = AppendTestParagraph(doc.get(), &doc->body, Units(L"bb"));
+    Paragraph* c = AppendTestParagraph(doc.get(), &doc->body, Units(L"cc"));
+    TextPosition start{a, 1, 0, 0}, end{c, 1, 0, 0};
+    ASSERT_EQ(MarkRangeDeleted(doc.get(), &doc->body, &start, &end), 1);
+    const int r4 = FindOwnRevision(doc.get(), kRevisionDeletedText);
+    const int r5 = FindOwnRevision(doc.get(), kRevisionDeletedBreak);
+    ASSERT_GT(r4, 0);
+    ASSERT_GT(r5, 0);
+    EXPECT_EQ(GetParagraphFormat(doc.get(), a)->breakDeletionRevision, 0);
+    EXPECT_EQ(GetParagraphFormat(doc.get(), b)->breakDeletionRevision, r5);
+    EXPECT_EQ(GetParagraphFormat(doc.get(), c)->breakDeletionRevision, r5);
+    auto deletedAt = [&](Paragraph* p, wchar_t ch, int nth) {
+        int seen = 0;
+        for (int i = 0; i < p->length; i += EscapeUnitsAt(p->text, i))
+            if (p->text[i] == ch && seen++ == nth) return FormatAt(doc.get(), p, i + 1).deletionRevision;
+        return int16_t(-1);
+    };
+    EXPECT_EQ(deletedAt(a, L'a', 0), 0);
+    EXPECT_EQ(deletedAt(a, L'a', 1), r4);
+    EXPECT_EQ(deletedAt(b, L'b', 1), r4);
+    EXPECT_EQ(deletedAt(c, L'c', 0), r4);
+    EXPECT_EQ(deletedAt(c, L'c', 1), 0);
+    EXPECT_EQ(end.paragraph, c);
+}
+
+// Text and breaks the current cycle inserted go at once; the text after keeps
+// its own format.
+TEST(RevisionDeletion, OwnInsertionsGoAtOnce) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    const int ins = StampRevision(doc.get(), kRevisionInsertedText, nullptr);
+    const int brk = StampRevision(doc.get(), kRevisionInsertedBreak, nullptr);
+    Paragraph* a = AppendTestParagraph(doc.get(), &doc->body,
+                                       Concat({Units(L"x"), FormatEscape(23, ins), Units(L"new"), FormatEscape(23, -32768)}));
+    ParaFormat pf = doc->paraFormats.items[0];
+    pf.breakInsertionRevision = int16_t(brk);
+    Paragraph* b = AppendTestParagraph(doc.get(), &doc->body, Units(L"y"), FindOrAddParaFormat(doc.get(), &pf, -1));
+    TextPosition start{a, 0, 0, 0}, end{b, 1, 0, 0};
+    ASSERT_EQ(MarkRangeDeleted(doc.get(), &doc->body, &start, &end), 1);
+    EXPECT_EQ(a->next->next, nullptr);  // b was joined onto a
+    wchar_t text[32];
+    ExtractPlainText(a, text, 32);
+    EXPECT_STREQ(text, L"xy");
+    for (int i = 0; i < a->length; i += EscapeUnitsAt(a->text, i))
+        if (a->text[i] == kEscFormat) {
+            EXPECT_NE(a->text[i + 1] & 0xFF, 23);
+        }
+    EXPECT_GT(FormatAt(doc.get(), a, 1).deletionRevision, 0);
+
+    // A frame story holding only own inserted text is left empty.
+    Story* frame = NewStory(doc.get(), kStoryFrame, nullptr, 0);
+    const std::vector<uint16_t> mine = Concat({FormatEscape(23, ins), Units(L"mine")});
+    ASSERT_EQ(InsertTextUnits(frame, frame->first, 0, mine.data(), int(mine.size())), 1);
+    EXPECT_EQ(MarkStoryDeleted(doc.get(), frame), 1);
 }
 
 TEST(RevisionSwitches, TogglesAndTheReviewStripRule) {
