@@ -11,6 +11,9 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_descriptions.h"
+#include "docstruct/revision_format_changes.h"
+#include "docmodel/char_format.h"
+#include "docmodel/format_tables.h"
 #include "docstruct/revision_objects.h"
 #include "layout/story_runs_least.h"
 #include "shell/document_heaps.h"
@@ -84,6 +87,44 @@ TEST(RevisionDescriptions, InsertedStretchReadsAcrossParagraphs) {
     wchar_t small[6];
     EXPECT_EQ(GetRevisionText(doc, q, 0, ins, kRevisionInsertedText, small, 6), 13);
     EXPECT_STREQ(small, L"ne...");
+    FreeDocument(doc);
+}
+
+// Two changes of one word in one cycle: one revision that keeps the format
+// from before the first; own inserted text is not recorded.
+TEST(RevisionDescriptions, RepeatedFormatChangesInOneCycleShareTheFirstOldFormat) {
+    Document* doc = NewDocument(nullptr, 0);
+    const int ins = StampRevision(doc, kRevisionInsertedText, nullptr);
+    Paragraph* p = AppendTestParagraph(doc, &doc->body, Units(L"word"));
+    auto formatAt = [&](int offset) {
+        CharFormat f;
+        GetCharFormatAt(doc, p, offset, &f);
+        return f;
+    };
+    const CharFormat original = formatAt(1);
+    TrackCharFormatChange(doc, p, 0, 0, 0);
+    const int r1 = formatAt(p->length).formatRevision;
+    ASSERT_GT(r1, 0);
+    // The caller then applies the new size, keeping the revision fields.
+    CharFormat big = formatAt(p->length);
+    big.westernSize = 400;
+    uint16_t units[200];
+    const int n = BuildCharFormatInstructions(doc, p->paraFormat, &original, &big, units);
+    std::vector<uint16_t> text = Concat({std::vector<uint16_t>(units, units + n), Units(L"word")});
+    ResizeParagraphText(p, int(text.size()));
+    std::copy(text.begin(), text.end(), p->text);
+    TrackCharFormatChange(doc, p, 0, 0, 0);
+    const CharFormat now = formatAt(p->length);
+    EXPECT_EQ(now.westernSize, 400);
+    EXPECT_EQ(now.formatRevision, r1);
+    const int kept = GetKeptFormatIndex(GetRevision(doc, r1));
+    ASSERT_GE(kept, 0);
+    EXPECT_EQ(doc->charFormats.items[kept].westernSize, original.westernSize);
+
+    Paragraph* own = AppendTestParagraph(doc, &doc->body, Concat({FormatEscape(23, ins), Units(L"mine")}));
+    const std::vector<uint16_t> before(own->text, own->text + own->length);
+    EXPECT_EQ(TrackCharFormatChange(doc, own, 0, 0, 0), 0);
+    EXPECT_EQ(std::vector<uint16_t>(own->text, own->text + own->length), before);
     FreeDocument(doc);
 }
 
