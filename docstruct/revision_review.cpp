@@ -231,6 +231,9 @@ int ValidType(Document* doc, int revision) {
     return rec ? rec->type : -1;
 }
 
+int MarkOperation(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, bool accept,
+                  int mergeOptions);
+
 int TextOperation(View* view, Story* story, TextPosition* start, TextPosition* end, int revision, bool accept) {
     Range r;
     if (!ResolveRange(view, story, start, end, &r)) return 0;
@@ -252,12 +255,51 @@ int TextOperation(View* view, Story* story, TextPosition* start, TextPosition* e
     }
     // Text pass.
     for (Paragraph* p = r.startPara; p; p = p->next) {
+        int from = p == r.startPara ? r.startOffset : 0;
+        while (true) {
+            const bool isEnd = p == r.endPara;
+            int to = isEnd ? r.endOffset : p->length;
+            // The break after the paragraph goes with the text before it when
+            // the same editing cycle removed (or inserted) both.
+            int breakRevision = 0;
+            int mergeOptions = 0;
+            Paragraph* q = p->next;
+            if (!isEnd && q && q->next) {
+                const CharFormat atEnd = FormatAt(doc, p, p->length);
+                const ParaFormat* qf = GetParagraphFormat(doc, q);
+                const int textMark = accept ? atEnd.deletionRevision : atEnd.insertionRevision;
+                const int breakMark = accept ? qf->breakDeletionRevision : qf->breakInsertionRevision;
+                const int wanted = accept ? kRevisionDeletedText : kRevisionInsertedText;
+                const Revision* tr = GetRevision(doc, textMark);
+                const Revision* br = GetRevision(doc, breakMark);
+                if ((type == 0 || type == wanted) && Matches(textMark, op) && tr && br && tr->cycle == br->cycle) {
+                    breakRevision = breakMark;
+                    if (accept && !ParagraphHasUndeletedText(doc, p, 1)) mergeOptions = kJoinTakeNextFormat;
+                }
+            }
+            const int oldTo = to;
+            RewriteParagraph(doc, p, from, &to, op);
+            if (isEnd && to != oldTo) r.endOffset = to;
+            if (breakRevision) {
+                const int oldLength = p->length;
+                const bool nextIsEnd = q == r.endPara;
+                TextPosition ms{p, uint16_t(p->length), 0, 0}, me{q, 0, 0, 0};
+                const int ok = MarkOperation(nullptr, story, &ms, &me, breakRevision, accept, mergeOptions);
+                if (!ok) return 0;
+                if (p->next != q) {
+                    // Joined: the text that came over is treated the same way.
+                    if (nextIsEnd) {
+                        r.endPara = p;
+                        r.endOffset = oldLength + r.endOffset;
+                        if (r.endOffset > p->length) r.endOffset = p->length;
+                    }
+                    from = oldLength;
+                    continue;
+                }
+            }
+            break;
+        }
         const bool isEnd = p == r.endPara;
-        const int from = p == r.startPara ? r.startOffset : 0;
-        int to = isEnd ? r.endOffset : p->length;
-        const int oldTo = to;
-        RewriteParagraph(doc, p, from, &to, op);
-        if (isEnd && to != oldTo) r.endOffset = to;
         // The mark loses a matching deletion (accept) or insertion (reject).
         CharFormat m = MarkFormat(doc, p);
         bool changed = false;

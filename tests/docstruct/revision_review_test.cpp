@@ -221,6 +221,32 @@ TEST(RevisionReview, AcceptAndRejectEachRevisionType) {
     }
 }
 
+// Accepting a deletion that runs over a paragraph end joins the paragraphs
+// only when the break was deleted in the same editing cycle.
+TEST(RevisionReview, DeletionOverAParagraphEndJoinsWithItsOwnBreak) {
+    for (int sameCycle = 0; sameCycle < 2; ++sameCycle) {
+        SCOPED_TRACE(sameCycle ? "same cycle" : "other cycle");
+        Document* doc = NewDocument(nullptr, 0);
+        const int del = StampRevision(doc, kRevisionDeletedText, nullptr);
+        if (!sameCycle) doc->tracking.editCycle += 1;
+        const int brk = StampRevision(doc, kRevisionDeletedBreak, nullptr);
+        Paragraph* a = AppendTestParagraph(doc, &doc->body, Concat({Units(L"a"), FormatEscape(24, del), Units(L"b")}));
+        ParaFormat pf = doc->paraFormats.items[0];
+        pf.breakDeletionRevision = int16_t(brk);
+        AppendTestParagraph(doc, &doc->body, Concat({FormatEscape(24, del), Units(L"c"), FormatEscape(24, -32768), Units(L"d")}),
+                            FindOrAddParaFormat(doc, &pf, -1));
+        ASSERT_EQ(AcceptTextRevisions(nullptr, &doc->body, nullptr, nullptr, del, 0), 1);
+        if (sameCycle) {
+            EXPECT_EQ(Plain(a), L"ad");
+        } else {
+            EXPECT_EQ(Plain(a), L"a");
+            EXPECT_EQ(Plain(a->next), L"d");
+            EXPECT_EQ(GetParagraphFormat(doc, a->next)->breakDeletionRevision, brk);
+        }
+        FreeDocument(doc);
+    }
+}
+
 // The second-newest of three format changes: accepting keeps the current
 // format with only the newest change; rejecting restores the format before it.
 TEST(RevisionReview, MiddleOfAFormatChangeChain) {
