@@ -1,8 +1,22 @@
 #include "base/text_helpers.h"
 
 #include <cwchar>
+#include <string>
 
+#include <windows.h>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "base/string_functions.h"
+#include "dialogs/message_least.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/text_position.h"
+#include "shell/language_file.h"
+#include "view/view_cursor.h"
 #include "shell/char_classes.h"
 #include "shell/language_table.h"
 
@@ -17,6 +31,16 @@ constexpr int kDefaultQuoteStyle = 3;
 // The scrambler's constants (any odd multiplier keeps the key sequence long).
 constexpr uint16_t kScrambleMultiplier = 52845;
 constexpr uint16_t kScrambleAddend = 22719;
+
+constexpr int kMaxListUnits = 65535;
+constexpr uint32_t kTextListFull = TEXT_ID(16324);
+
+struct ProcessList {
+    wchar_t* list = nullptr;
+    int length = 0;
+};
+ProcessList gWords;
+ProcessList gPairs;
 
 bool IsJoiner(wchar_t c) {
     for (wchar_t j : kWordJoiners)
@@ -68,6 +92,135 @@ void OverwriteParagraphText(Paragraph* para, int offset, const wchar_t* chars, i
         }
         para->text[pos++] = uint16_t(chars[done++]);
     }
+}
+
+wchar_t* AppendToStringList(const wchar_t* text, wchar_t* list, int* length) {
+    const int n = int(wcslen(text));
+    if (!list) {
+        auto* fresh = static_cast<wchar_t*>(AllocMem(uint32_t(n + 2) * sizeof(wchar_t)));
+        if (!fresh) return nullptr;
+        wmemcpy(fresh, text, size_t(n));
+        fresh[n] = fresh[n + 1] = 0;
+        *length = n + 2;
+        return fresh;
+    }
+    const int grown = *length + n + 1;
+    if (grown > kMaxListUnits) {
+        ShowErrorMessage(nullptr, kTextListFull);
+        return list;
+    }
+    auto* moved = static_cast<wchar_t*>(ReallocMem(list, uint32_t(grown) * sizeof(wchar_t)));
+    if (!moved) return nullptr;
+    // The string goes over the final zero.
+    wmemcpy(moved + *length - 1, text, size_t(n));
+    moved[grown - 2] = moved[grown - 1] = 0;
+    *length = grown;
+    return moved;
+}
+
+const wchar_t* FindInStringList(const wchar_t* text, const wchar_t* list, int pairs) {
+    if (!list || !text) return nullptr;
+    std::wstring wanted = text;
+    for (;;) {
+        for (const wchar_t* s = list; *s;) {
+            const wchar_t* next = s + wcslen(s) + 1;
+            if (CompareWideStrings(s, wanted.c_str(), 0) == 0) return next;
+            if (pairs && *next) next += wcslen(next) + 1;
+            s = next;
+        }
+        if (wanted.empty() || wanted.back() != L'.') return nullptr;
+        wanted.pop_back();
+    }
+}
+
+int AddToWordList(const wchar_t* word) {
+    wchar_t* list = AppendToStringList(word, gWords.list, &gWords.length);
+    if (!list) return 0;
+    gWords.list = list;
+    return 1;
+}
+
+int WordListContains(const wchar_t* word) { return FindInStringList(word, gWords.list, 0) ? 1 : 0; }
+
+void FreeWordList() {
+    FreeMem(gWords.list);
+    gWords = ProcessList{};
+}
+
+int AddWordPair(const wchar_t* key, const wchar_t* value) {
+    const int oldLength = gPairs.length;
+    wchar_t* list = AppendToStringList(key, gPairs.list, &gPairs.length);
+    if (!list) return 1;
+    gPairs.list = list;
+    list = AppendToStringList(value, gPairs.list, &gPairs.length);
+    if (list) {
+        gPairs.list = list;
+    } else if (oldLength == 0) {
+        FreeWordPairList();
+    } else {
+        gPairs.length = oldLength;  // the key comes out again
+        gPairs.list[oldLength - 1] = 0;
+    }
+    return 1;
+}
+
+const wchar_t* FindWordPairValue(const wchar_t* key) { return FindInStringList(key, gPairs.list, 1); }
+
+void FreeWordPairList() {
+    FreeMem(gPairs.list);
+    gPairs = ProcessList{};
+}
+
+const CharFormat* GetRunCharFormatAt(Document* doc, const Paragraph* para, int offset) {
+    for (int i = 0; i < para->runCount; ++i) {
+        const TextRun& r = para->runs[i];
+        if (offset >= r.offset && offset < r.offset + r.length && r.charFormat < doc->charFormats.count)
+            return &doc->charFormats.items[r.charFormat];
+    }
+    int mark = GetParagraphFormat(doc, para)->markFormat;
+    if (mark < 0 || mark >= doc->charFormats.count) mark = 0;
+    return &doc->charFormats.items[mark];
+}
+
+int GetLanguageAtPosition(Document* doc, const TextPosition* pos) {
+    const Paragraph* p = pos->paragraph;
+    if (!p->runCount || pos->runIndex >= p->runCount) return GetDefaultDocumentLanguage();
+    const TextRun& run = p->runs[pos->runIndex];
+    const int format = run.charFormat < doc->charFormats.count ? run.charFormat : 0;
+    const wchar_t c = pos->offset < p->length ? wchar_t(p->text[pos->offset]) : L' ';
+    return GetCharLanguage(&doc->charFormats.items[format], c);
+}
+
+int GetSelectionLanguage(View* view) {
+    if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 1024;
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    return GetLanguageAtPosition(view->doc, &start);
+}
+
+namespace {
+int MoveQuietly(View* view, CursorStep step) {
+    const TextPosition old = view->cursor.pos;
+    MoveCursor(view, 0, step, 0, 0);
+    const TextPosition moved = view->cursor.pos;
+    SetViewCursorSimple(view, view->story, &old, &moved);
+    return 1;
+}
+}  // namespace
+
+int MoveCursorToTokenStartQuiet(View* view) { return MoveQuietly(view, MoveToTokenStart); }
+int MoveCursorToWordStartQuiet(View* view) { return MoveQuietly(view, MoveToWordStart); }
+
+uint32_t RoundTripScale(uint32_t a, uint32_t b, uint32_t c) { return ScaleUnsigned(ScaleUnsigned(a, b, c), c, b); }
+
+int IsWindows9x() {
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExW(&info)) return 0;
+#pragma GCC diagnostic pop
+    return info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? 1 : 0;
 }
 
 void OrderPairShort(int16_t* a, int16_t* b) {

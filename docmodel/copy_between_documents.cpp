@@ -130,11 +130,12 @@ int CopyParagraphStyleToDocument(Document* source, Document* target, int index) 
     if (format < 0 || base == -1 || next == -1) return -1;
     const int at = FindParagraphStyle(target, s.name);
     if (at < 0) return -1;
-    ParagraphStyle& stored = target->paraStyles.items[at];
-    stored.paraFormat = int16_t(format);
-    stored.baseStyle = int16_t(base == -2 ? at : base);
-    stored.nextStyle = int16_t(next == -2 ? at : next);
-    return at;
+    ParagraphStyle finished = target->paraStyles.items[at];
+    finished.paraFormat = int16_t(format);
+    finished.baseStyle = int16_t(base == -2 ? at : base);
+    finished.nextStyle = int16_t(next == -2 ? at : next);
+    // Stored again under its name so that its masks are computed.
+    return AddParagraphStyle(target, &finished);
 }
 
 int CopyCharFormatToDocument(Document* source, Document* target, int index) {

@@ -13,6 +13,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_position.h"
@@ -436,6 +437,13 @@ int InsertParagraphBreak(Story* story, View* view, int kind) {
             np->pageFormat = uint16_t(index);
             np->flags |= kParaOwnPageFormat;
         }
+        if (k == 4) {
+            const int section = CopySectionToDocument(doc, doc, np->section < doc->sections.count ? np->section : 0);
+            if (section >= 0) {
+                np->section = uint16_t(section);
+                np->flags |= kParaSectionStart;
+            }
+        }
     }
     if (start) {
         view->updateFlags |= kViewTextChanged;
@@ -498,8 +506,14 @@ Paragraph* InsertObjectAtCursor(View* view, InlineObject* object, int asParagrap
 
 int SelectWholeStory(View* view, Story* story) {
     TextPosition anchor{story->first, uint16_t(story->first->runCount ? story->first->runs[0].offset : 0), 0, 0};
-    Paragraph* last = story->first;
-    while (last->next && last->next->next) last = last->next;
-    TextPosition cursor{last, last->length, 0, 0};
+    TextPosition cursor = anchor;
+    MoveToStoryEnd(story, &cursor, 0);
+    if (!cursor.paragraph->runCount || (cursor.paragraph->next && cursor.paragraph->next->next)) {
+        // The motion walks the runs that layout made; without them the
+        // chain gives the last paragraph before the sentinel.
+        Paragraph* last = cursor.paragraph;
+        while (last->next && last->next->next) last = last->next;
+        cursor = TextPosition{last, last->length, 0, 0};
+    }
     return SetViewCursorSimple(view, story, &cursor, &anchor);
 }

@@ -57,9 +57,9 @@ Paragraph* LastBeforeSentinel(Story* s) {
 }
 
 void LeaveTable(Table* table, Story** story, Paragraph** para) {
-    auto* object = reinterpret_cast<TableObject*>(table->owner);
-    *story = object ? object->anchorStory : nullptr;
-    *para = object ? object->anchorParagraph : nullptr;
+    InlineObject* object = table->object;
+    *story = object ? object->anchor.story : nullptr;
+    *para = object ? object->anchor.paragraph : nullptr;
 }
 
 bool FindCell(const Table* t, const Story* s, int* row, int* col) {
@@ -312,6 +312,27 @@ int IsOutlineListStyle(const Document* doc, int index) {
     return s && (s->flags & kListStyleOutline) ? 1 : 0;
 }
 
+int SetParagraphListLevel(Document* doc, Story*, Paragraph* para, int index, int level) {
+    const ListStyle* style = GetUsableListStyle(doc, index);
+    if (!style || level < 0 || level > GetListStyleLevelCount(doc, index)) return 1;
+    ParaFormat f = *GetParagraphFormat(doc, para);
+    const int oldIndent = ParagraphNumberingIndent(doc, &f);
+    f.listStyle = int16_t(index);
+    if (style->flags & kListStyleOutline)
+        f.outlineLevel = uint8_t(level);
+    else
+        f.listLevel = int16_t(level);
+    if (f.numberingDef > 0 && f.numberingDef != kNotSet16) f.numberingDef = 0;
+    const int newIndent = ParagraphNumberingIndent(doc, &f);
+    if (f.leftIndent != kNotSet16) f.leftIndent = int16_t(f.leftIndent + newIndent - oldIndent);
+    const int interned = FindOrAddParaFormat(doc, &f, para->paraFormat);
+    if (interned >= 0) {
+        para->paraFormat = uint16_t(interned);
+        para->flags |= kParaChanged;
+    }
+    return 1;
+}
+
 void ApplyListStyleChange(Document* doc, int index, const ListStyle* previous) {
     const ListStyle* now = index > 0 && index < doc->listStyles.count ? doc->listStyles.items[index] : nullptr;
     if (!now) return;
@@ -462,9 +483,20 @@ int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* la
         std::memcpy(label, text, uint32_t(copy) * sizeof(wchar_t));
         label[copy] = 0;
     }
-    // Measuring the label against its indent needs the measuring device's
-    // fonts (layout); until then a label is taken to fit its indent.
-    return 0;
+    if (!n || !ownDef) return 0;
+    const int width = MeasureLabelWidth(doc, para, ownDef, text);
+    return width > ownDef->indent ? width - ownDef->indent : 0;
+}
+
+int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para) {
+    const ParaFormat* f = GetParagraphFormat(doc, para);
+    if (f->listStyle > 0 && f->listStyle < doc->listStyles.count) return ComputeListNumbers(doc, story, para, nullptr, 0);
+    const NumberingDef* def = GetNumberingDef(doc, f->numberingDef == kNotSet16 ? 0 : f->numberingDef);
+    if (!def || def->type != kNumberingNumbered) return 0;
+    wchar_t label[64];
+    FormatNumberingText(def, para->listNumber, label, 64);
+    const int width = MeasureLabelWidth(doc, para, def, label);
+    return width > def->indent ? width - def->indent : 0;
 }
 
 int ParseLabelPattern(wchar_t* pattern, const wchar_t* text) {

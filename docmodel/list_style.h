@@ -52,6 +52,10 @@ ListStyle** CopyListStyleArray(Document* doc, ListStyle* const* styles, int coun
 int HideListStyle(Document* doc, int index);
 int GetListStyleLevelCount(const Document* doc, int index);
 int IsOutlineListStyle(const Document* doc, int index);
+// Gives a paragraph a list style and level (the outline level for outline
+// styles); its own numbering definition gives way to definition 0 and the
+// left indent moves by the change of the numbering's indent. Returns 1.
+int SetParagraphListLevel(Document* doc, Story* story, Paragraph* para, int index, int level);
 void ApplyListStyleChange(Document* doc, int index, const ListStyle* previous);
 void PurgeUnusedListStyles(Document* doc);
 
@@ -67,6 +71,8 @@ int ParagraphNumberingIndent(const Document* doc, const ParaFormat* f);
 // How far the label reaches beyond its indent; with a buffer, the label
 // itself (at most capacity - 1 units, terminated).
 int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* label, int capacity);
+
+int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para);
 
 // Steps in document order across table cells. Story and paragraph are
 // updated in place (the paragraph null when the walk ends).

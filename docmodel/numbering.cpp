@@ -8,7 +8,12 @@
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "graphics/text_runs.h"
 #include "docstruct/number_text.h"
 #include "shell/settings.h"
 
@@ -177,6 +182,46 @@ int FormatNumberingText(const NumberingDef* def, int number, wchar_t* out, int c
     int n = AppendBounded(out, 0, capacity, prefix);
     n = AppendBounded(out, n, capacity, middle);
     return AppendBounded(out, n, capacity, suffix);
+}
+
+int MeasureLabelWidth(Document* doc, const Paragraph* para, const NumberingDef* def, const wchar_t* label) {
+    const int length = int(std::wcslen(label));
+    if (!length || !doc->measuringDevice || !doc->charFormats.count) return 0;
+    int mark = GetParagraphFormat(doc, para)->markFormat;
+    if (mark < 0 || mark >= doc->charFormats.count) mark = 0;
+    CharFormat f = doc->charFormats.items[mark];
+    if (def->attributeSet >= 0 && def->attributeSet < doc->attributeSets.count)
+        ApplyAttributeSetToCharFormat(&f, &doc->attributeSets.items[def->attributeSet]);
+    const int index = FindOrAddCharFormat(doc, &f, mark);
+    if (index < 0 || !SelectCharFormatFont(doc, index, label[0], doc->measuringDevice)) return 0;
+    SIZE size{};
+    if (!MeasureTextRun(doc->measuringDevice, label, length, &size)) return 0;
+    return int(size.cx);
+}
+
+int MeasureNumberingLabel(Document* doc, Paragraph* para, int withText) {
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    const NumberingDef* def = nullptr;
+    int excess = 0;
+    if (pf->listStyle > 0 && pf->listStyle != kNotSet16) {
+        const ListStyle* style = GetUsableListStyle(doc, pf->listStyle);
+        const int level = style ? ListLevelOf(style, pf) : 0;
+        if (style && level >= 1 && level <= GetListStyleLevelCount(doc, pf->listStyle))
+            def = GetNumberingDef(doc, style->levels[level - 1].definition);
+        else
+            def = GetNumberingDef(doc, 0);
+        if (withText && def && def->type == kNumberingNumbered) excess = ComputeListNumbers(doc, &doc->body, para, nullptr, 0);
+    } else {
+        def = GetNumberingDef(doc, pf->numberingDef == kNotSet16 ? 0 : pf->numberingDef);
+        if (withText && def && def->type == kNumberingNumbered) {
+            wchar_t label[64];
+            FormatNumberingText(def, para->listNumber, label, 64);
+            const int width = MeasureLabelWidth(doc, para, def, label);
+            excess = width > def->indent ? width - def->indent : 0;
+        }
+    }
+    if (!def || def->type <= kNumberingNone) return 0;
+    return def->indent + excess;
 }
 
 BulletFavourite gBulletFavourites[kBulletFavouriteCount];

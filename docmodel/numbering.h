@@ -42,6 +42,14 @@ int ApplyNumberingDefChanges(Document* doc, int index, const NumberingDef* chang
 int CopyNumberingDefToDocument(Document* source, Document* target, int index);
 // The label of a number; at most capacity - 1 units, always terminated.
 int FormatNumberingText(const NumberingDef* def, int number, wchar_t* out, int capacity);
+// Width of a label in the paragraph's character format with the
+// definition's attribute set laid over it, on the measuring device; 0 when
+// it cannot be measured.
+struct Paragraph;
+int MeasureLabelWidth(Document* doc, const Paragraph* para, const NumberingDef* def, const wchar_t* label);
+// The space the paragraph's own label takes before its text: 0 for types
+// 0 and 1, else the indent plus what a numbered label needs beyond it.
+int MeasureNumberingLabel(Document* doc, Paragraph* para, int withText);
 // The definition at index, or entry 0 when the index is out of range.
 const NumberingDef* GetNumberingDef(const Document* doc, int index);
 

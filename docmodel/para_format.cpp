@@ -39,13 +39,9 @@ const ParaFormat* GetParagraphFormat(const Document* doc, const Paragraph* para)
 
 int SetParagraphCharFormat(Document* doc, Paragraph* para, const CharFormat* overlay) {
     ParaFormat pf = *GetParagraphFormat(doc, para);
-    int mark = pf.markFormat;
-    if (mark < 0 || mark >= doc->charFormats.count) mark = 0;
-    CharFormat cf = doc->charFormats.items[mark];
-    ApplyCharFormatOverlay(overlay, &cf);
-    const int newMark = FindOrAddCharFormat(doc, &cf, mark);
-    if (newMark < 0) return 0;
-    pf.markFormat = int16_t(newMark);
+    const int mark = ApplyOverlayToCharFormatIndex(doc, overlay, pf.markFormat);
+    if (mark == 0x8000) return 0;
+    pf.markFormat = int16_t(mark);
     const int index = FindOrAddParaFormat(doc, &pf, para->paraFormat);
     if (index < 0) return 0;
     para->paraFormat = uint16_t(index);

@@ -168,6 +168,30 @@ bool ParagraphItemText(const Paragraph* p, wchar_t* out) {
 }
 }  // namespace
 
+namespace {
+// The language text names where the number goes ("%d"); it is never used
+// as a format of the C library, so other "%" sequences stay as they are.
+void FormatSectionItem(const wchar_t* pattern, int number, wchar_t* out) {
+    wchar_t digits[12];
+    std::swprintf(digits, 12, L"%d", number);
+    int n = 0;
+    bool placed = false;
+    for (const wchar_t* c = pattern; *c && n < kSectionItemLength - 1; ++c) {
+        if (c[0] == L'%' && c[1] == L'%') {
+            out[n++] = L'%';
+            ++c;
+        } else if (!placed && c[0] == L'%' && c[1] == L'd') {
+            for (const wchar_t* d = digits; *d && n < kSectionItemLength - 1; ++d) out[n++] = *d;
+            placed = true;
+            ++c;
+        } else {
+            out[n++] = *c;
+        }
+    }
+    out[n] = 0;
+}
+}  // namespace
+
 wchar_t** BuildSectionList(Document* doc, int, int* count) {
     *count = 0;
     const int sections = doc->sections.count;
@@ -182,11 +206,7 @@ wchar_t** BuildSectionList(Document* doc, int, int* count) {
     int current = -1;
     bool named = false;
     auto finish = [&]() {
-        if (n > 0 && !named) {
-            wchar_t* item = items[n - 1];
-            // The language text holds one number placeholder at most.
-            std::swprintf(item, kSectionItemLength, format[0] ? format : L"%d", n);
-        }
+        if (n > 0 && !named) FormatSectionItem(format[0] ? format : L"%d", n, items[n - 1]);
     };
     for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
         if (p->flags2 & kParaHidden) continue;

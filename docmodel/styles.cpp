@@ -214,8 +214,6 @@ int GetBuiltinStyleFormat(Document* doc, uint32_t textId) {
     }
     const int formatIndex = FindOrAddParaFormat(doc, &pf, -1);
     if (formatIndex < 0) return -1;
-    const wchar_t* keepName = nullptr;
-    (void)keepName;
     style.baseStyle = 0;
     style.nextStyle = root.nextStyle;
     style.flags = root.flags & uint16_t(~kStyleChanged);
@@ -321,7 +319,6 @@ void ResolveCharStyleFormat(Document* doc, int paraFormat, int s, CharFormat* ou
     }
     int chain[kStyleChainLimit];
     int n = 0;
-    bool rootByLoop = false;
     for (int cur = s; n < kStyleChainLimit;) {
         const CharacterStyle& st = doc->charStyles.items[cur];
         chain[n++] = cur;
@@ -330,7 +327,6 @@ void ResolveCharStyleFormat(Document* doc, int paraFormat, int s, CharFormat* ou
             f = doc->charFormats.items[ClampCharFormat(doc, st.charFormat)];
             mask = 0xFFFFFFFFu;
             --n;
-            rootByLoop = true;
             break;
         }
         mask |= st.diffMask;
@@ -338,7 +334,6 @@ void ResolveCharStyleFormat(Document* doc, int paraFormat, int s, CharFormat* ou
         if (st.baseStyle < 0 || st.baseStyle >= doc->charStyles.count) break;
         cur = st.baseStyle;
     }
-    (void)rootByLoop;
     for (int k = n - 1; k >= 0; --k) {
         const CharacterStyle& st = doc->charStyles.items[chain[k]];
         CharFormat own = doc->charFormats.items[ClampCharFormat(doc, st.charFormat)];

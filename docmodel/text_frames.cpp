@@ -9,7 +9,20 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/cursor_editing.h"
+#include "docmodel/text_position.h"
+#include "docmodel/undo_kinds.h"
 #include "shell/document_heaps.h"
+#include "shell/language_file.h"
+#include "view/view_cursor.h"
+
+namespace {
+constexpr int kInsertFrameName = TEXT_ID(16660);
+constexpr int32_t kMinimumFrameWidth = 1416;
+// The height of a text line of the default size until layout measures the
+// cursor's line.
+constexpr int32_t kDefaultLineHeight = 200;
+}  // namespace
 
 TextFrame* CreateFrameObject(Document* doc, const int32_t* size, uint16_t flags, int paraFormat) {
     auto* frame = reinterpret_cast<TextFrame*>(NewInlineObject(doc, kObjectFrame, sizeof(TextFrame), flags));
@@ -61,4 +74,38 @@ TextFrame* CopyFrameObject(Document* target, Document* source, TextFrame* frame,
         copy->objectFormat = int16_t(format < 0 ? 0 : format);
     }
     return copy;
+}
+
+int InsertTextFrameAtCursor(View* view) {
+    if ((view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) || IsViewEditingLocked(view))
+        return 0;
+    Document* doc = view->doc;
+    TextPosition& pos = view->cursor.pos;
+    if (!pos.paragraph->next && pos.paragraph->prev) {
+        pos.paragraph = pos.paragraph->prev;
+        pos.offset = pos.paragraph->length;
+        view->anchor = view->cursor;
+    }
+    const int format = MakeFrameParaFormat(doc, pos.paragraph->paraFormat);
+    TextFrame* frame = CreateFrameObject(doc, nullptr, 0x4000, format);
+    if (!frame) return 0;
+    frame->size[0] = frame->size[1] = 0;
+    frame->otherPair[0] = frame->otherPair[1] = 0;
+    frame->object.flags |= 0x0003;
+    const int32_t geometry[6] = {94, kDefaultLineHeight, 472, 1416, kMinimumFrameWidth, 1416};
+    for (int i = 0; i < 6; ++i) frame->geometry[i] = geometry[i];
+    if (RecordTextChangeUndo(view, kInsertFrameName, 0)) {
+        if (Paragraph* para = InsertObjectAtCursor(view, &frame->object, 0)) {
+            para->flags |= kParaChanged;
+            view->updateFlags |= kViewRelayout;
+            SetCaretVisible(view, 0);
+            TextPosition start{frame->story->first, 0, 0, 0};
+            SetViewCursorSimple(view, frame->story, &start, nullptr);
+            SetCaretVisible(view, 1);
+            return 1;
+        }
+    }
+    DeleteStory(frame->story);
+    FreeInlineObject(doc, &frame->object);
+    return 0;
 }

@@ -27,4 +27,8 @@ inline TextFrame* AsTextFrame(InlineObject* object) { return reinterpret_cast<Te
 
 TextFrame* CreateFrameObject(Document* doc, const int32_t* size, uint16_t flags, int paraFormat);
 int MakeFrameParaFormat(Document* doc, int paraFormat);
+struct View;
+// Inserts an empty frame at the cursor and puts the cursor into its text;
+// 1 when a frame was inserted.
+int InsertTextFrameAtCursor(View* view);
 TextFrame* CopyFrameObject(Document* target, Document* source, TextFrame* frame, uint32_t options);

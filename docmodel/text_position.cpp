@@ -3,8 +3,10 @@
 #include <cwctype>
 
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
 #include "docmodel/story.h"
 #include "docstruct/docmodel_least.h"
+#include "graphics/fonts.h"
 #include "shell/char_classes.h"
 
 namespace {
@@ -387,6 +389,19 @@ int MoveToNextLine(Story* story, TextPosition* pos, int allowEnd) {
     return result;
 }
 
+int PositionAtLineEdge(TextPosition* pos, const LineReference* line, int toEnd) {
+    pos->paragraph = line->paragraph;
+    if (!line->paragraph->runCount) {
+        pos->offset = pos->runIndex = pos->runOffset = 0;
+        return 0;
+    }
+    const int first = line->firstRun < line->paragraph->runCount ? line->firstRun : line->paragraph->runCount - 1;
+    PlaceAtRunStart(pos, first);
+    if (toEnd) return MoveToLineEnd(line->story, pos);
+    NormalizePosition(line->story, pos, 1);
+    return 1;
+}
+
 int MoveToStoryStart(Story* story, TextPosition* pos) {
     Paragraph* p = story->first;
     while (p && IsHidden(p) && p->next) p = p->next;
@@ -521,4 +536,117 @@ int MoveToStoryEnd(Story* story, TextPosition* pos, int allowEnd) {
     while (MoveToNextParagraph(story, pos, allowEnd) != kStepNoMove) {
     }
     return MoveToParagraphEnd(story, pos);
+}
+
+namespace {
+FontObject* MeasuringFont() { return GetSelectedLineMetrics().font; }
+int WidthOf(FontObject* font, wchar_t c) { return font && c > kEscMarker ? GetCharWidthCached(font, c) : 0; }
+bool IsBlank(wchar_t c) { return c == L' ' || c == 0x00A0; }
+}  // namespace
+
+int MeasureCharWidth(wchar_t c) { return WidthOf(MeasuringFont(), c); }
+
+uint32_t JustifySpace(const Paragraph* para, int runIndex, int* outCount) {
+    FontObject* font = MeasuringFont();
+    const TextRun& run = para->runs[runIndex];
+    int count = run.length;
+    if (run.offset + count > para->length) count = para->length > run.offset ? para->length - run.offset : 0;
+    const bool last = runIndex + 1 >= para->runCount;
+    if (last || (para->runs[runIndex + 1].flags & kRunNoStretchBefore))
+        while (count > 0 && IsBlank(wchar_t(para->text[run.offset + count - 1]))) --count;
+    int target = run.width;
+    if ((run.flags & (kRunLineEnd | kRunParagraphMark)) == kRunLineEnd) target -= WidthOf(font, 0x00AC);
+    if ((run.flags & (kRunLineEnd | kRunParagraphMark)) == (kRunLineEnd | kRunParagraphMark))
+        target -= WidthOf(font, 0x00B6);
+    int natural = 0;
+    int blanks = 0;
+    for (int i = 0; i < count; ++i) {
+        const wchar_t c = wchar_t(para->text[run.offset + i]);
+        natural += WidthOf(font, c);
+        if (IsBlank(c)) ++blanks;
+    }
+    if (run.flags & kRunHyphen) natural += WidthOf(font, L'-');
+    if (outCount) *outCount = count;
+    if (blanks <= 0 || target <= natural) return 0;
+    return uint32_t((int64_t(target - natural) * 65536) / blanks);
+}
+
+int MeasureRunText(const Paragraph* para, int runIndex, int count) {
+    const TextRun& run = para->runs[runIndex];
+    if (run.flags & kRunObject) return count > 0 ? run.width : 0;
+    if (run.offset + run.length > para->length) return run.width;
+    FontObject* font = MeasuringFont();
+    const uint32_t extra = (run.flags & kRunJustified) ? JustifySpace(para, runIndex, nullptr) : 0;
+    if (count > run.length) count = run.length;
+    int64_t sum = 32768;
+    for (int i = 0; i < count; ++i) {
+        const wchar_t c = wchar_t(para->text[run.offset + i]);
+        sum += int64_t(WidthOf(font, c)) << 16;
+        if (IsBlank(c)) sum += extra;
+    }
+    return int(sum >> 16);
+}
+
+int FindCharAtX(Story* story, Paragraph* para, int runIndex, int x, TextPosition* out) {
+    out->paragraph = para;
+    if (!para->runCount) {
+        out->offset = out->runIndex = out->runOffset = 0;
+        return 0;
+    }
+    if (runIndex >= para->runCount) runIndex = para->runCount - 1;
+    const TextRun& run = para->runs[runIndex];
+    if (run.flags & (kRunObject | kRunField)) {
+        if (x < run.left + run.width / 2) {
+            PlaceAtRunStart(out, runIndex);
+        } else if (run.flags & kRunObject) {
+            out->runIndex = uint16_t(runIndex);
+            out->runOffset = uint16_t(kObjectEscUnits);
+            out->offset = uint16_t(run.offset + kObjectEscUnits);
+        } else {
+            int last = runIndex;
+            while (last + 1 < para->runCount && ContinuesField(para->runs[last + 1])) ++last;
+            if (last + 1 < para->runCount)
+                PlaceAtRunStart(out, last + 1);
+            else
+                PlaceAtRunEnd(out, last);
+        }
+        return 1;
+    }
+    Document* doc = story ? story->doc : nullptr;
+    if (doc && doc->measuringDevice) SelectCharFormatMainFont(doc, run.charFormat, doc->measuringDevice);
+    FontObject* font = MeasuringFont();
+    const uint32_t extra = (run.flags & kRunJustified) ? JustifySpace(para, runIndex, nullptr) : 0;
+    const int64_t target = int64_t(x - run.left) << 16;
+    int64_t sum = 32768;
+    int i = 0;
+    const int length = run.offset + run.length > para->length ? para->length - run.offset : run.length;
+    for (; i < length; ++i) {
+        const wchar_t c = wchar_t(para->text[run.offset + i]);
+        int64_t w = int64_t(WidthOf(font, c)) << 16;
+        if (IsBlank(c)) w += extra;
+        if (sum + w / 2 > target) break;
+        sum += w;
+    }
+    out->runIndex = uint16_t(runIndex);
+    out->runOffset = uint16_t(i);
+    out->offset = uint16_t(run.offset + i);
+    if (i >= length && !(runIndex + 1 < para->runCount && (para->runs[runIndex + 1].flags & kRunLineStart)))
+        NormalizePosition(story, out, 1);
+    return 1;
+}
+
+InlineObject* PositionFromX(Story* story, TextPosition* pos, int x) {
+    MoveToLineStart(story, pos, 1);
+    Paragraph* p = pos->paragraph;
+    if (!p->runCount) return nullptr;
+    int run = pos->runIndex < p->runCount ? pos->runIndex : p->runCount - 1;
+    while (run + 1 < p->runCount && !(p->runs[run + 1].flags & kRunLineStart) && p->runs[run + 1].left <= x) ++run;
+    InlineObject* object = nullptr;
+    const TextRun& r = p->runs[run];
+    if (x >= r.left && (r.flags & kRunObject) && r.offset + kObjectEscUnits <= p->length && story) {
+        const uint32_t handle = uint32_t(p->text[r.offset + 2]) | (uint32_t(p->text[r.offset + 3]) << 16);
+        object = ObjectFromHandle(story->doc, handle);
+    }
+    FindCharAtX(story, p, run, x, pos);
+    return object;
 }

@@ -60,8 +60,28 @@ int MoveToLineEnd(Story* story, TextPosition* pos);
 int MoveToNextLine(Story* story, TextPosition* pos, int allowEnd);
 int MoveToPreviousLine(Story* story, TextPosition* pos, int skipField, int allowStart);
 int MoveToStoryEnd(Story* story, TextPosition* pos, int allowEnd);
+// A line given by layout: its story, paragraph and first run.
+struct LineReference {
+    Story* story;
+    Paragraph* paragraph;
+    int32_t unused;
+    uint16_t firstRun;
+};
+int PositionAtLineEdge(TextPosition* pos, const LineReference* line, int toEnd);
 int MoveToStoryStart(Story* story, TextPosition* pos);
 int MoveToFirstParagraphStart(Story* story, TextPosition* pos);
+
+// Measuring with the font last selected on the measuring device.
+struct InlineObject;
+int MeasureCharWidth(wchar_t c);
+// Extra width per blank of a justified run in 16.16 fixed point; the out
+// count is the number of characters that take part.
+uint32_t JustifySpace(const Paragraph* para, int runIndex, int* outCount);
+int MeasureRunText(const Paragraph* para, int runIndex, int count);
+int FindCharAtX(Story* story, Paragraph* para, int runIndex, int x, TextPosition* out);
+// The position in the position's line nearest to x; the inline object
+// under x, if any.
+InlineObject* PositionFromX(Story* story, TextPosition* pos, int x);
 
 int IsAtParagraphStart(const TextPosition* pos);
 int IsAtParagraphEnd(const TextPosition* pos);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
 #include "docmodel/undo_records.h"
 #include "docmodel/undo_snapshots.h"
 
@@ -21,6 +22,47 @@ struct TextChangeUndo {
     int32_t layer;
     Paragraph* mergeParagraph;
     int32_t mergeChar;
+};
+
+// Kind 2: the paragraph ranges of a run of replacements.
+struct ReplaceUndo {
+    UndoRecord header;
+    ObjectPairs pairs;
+    ParagraphRangeCopy* ranges;
+    int32_t count;
+    int32_t capacity;
+    AnchorSnapshot before;
+    AnchorSnapshot after;
+    uint32_t afterTaken;
+    int32_t layer;
+};
+
+// Kind 3: runs of paragraphs removed from and inserted into stories.
+struct MoveRunItem {
+    Story* story;
+    int32_t index;
+    int32_t count;
+    Paragraph* chain;  // null while the run is in the document
+    uint16_t followingFlags;
+    int32_t followingSection;  // -1 without a following paragraph
+    int32_t followingPageFormat;
+    int32_t holdsSectionUse;
+};
+
+struct MoveRunList {
+    int32_t count;
+    int32_t capacity;
+    MoveRunItem* items;
+};
+
+struct ParagraphMoveUndo {
+    UndoRecord header;
+    MoveRunList removed;
+    MoveRunList inserted;
+    AnchorSnapshot before;
+    AnchorSnapshot after;
+    uint32_t afterTaken;
+    int32_t layer;
 };
 
 struct ParagraphsUndo {
@@ -58,6 +100,41 @@ struct FormatTablesUndo {
     int32_t styleCount;
 };
 
+// Kind 19: the paragraph formats and the list styles (each style a block
+// of its own).
+struct ListStylesUndo {
+    UndoRecord header;
+    ParaFormat* formats;
+    int32_t formatCount;
+    ListStyle** styles;
+    int32_t styleCount;
+};
+
+// Kind 10: the section table, held by the section code's own record.
+struct SectionUndo;
+struct SectionTableUndo {
+    UndoRecord header;
+    SectionUndo* sections;
+};
+
+// Kinds 8 and 9: the texts of a section's header/footer set (its counted
+// position lists), one of them or both.
+struct HeaderFooterTextUndo {
+    UndoRecord header;
+    uint32_t section;
+    int32_t set;
+    uint32_t first;  // non-zero: the first text, else the second
+    int16_t* text;
+};
+
+struct HeaderFooterSetUndo {
+    UndoRecord header;
+    uint32_t section;
+    int32_t set;
+    int16_t* first;
+    int16_t* second;
+};
+
 struct DocumentBlockUndo {
     UndoRecord header;
     NoteSettings block;
@@ -74,6 +151,18 @@ TextChangeUndo* BuildParagraphRangeUndo(View* view, Story* story, Paragraph* fir
 TextChangeUndo* RecordParagraphRangeUndo(View* view, Story* story, Paragraph* first, Paragraph* last, int name);
 int ApplyTextChangeUndo(View* view, UndoRecord* record, int state);
 void FreeTextChangeUndo(UndoRecord* record);
+
+// Kind 2: before each replacement of the view's selection.
+int RecordReplaceUndo(View* view, int name, int forward);
+int ApplyReplaceUndo(View* view, UndoRecord* record, int state);
+void FreeReplaceUndo(UndoRecord* record);
+
+// Kind 3. The caller commits the record once its runs are added.
+ParagraphMoveUndo* NewParagraphMoveUndo(View* view, int name);
+int AddUndoRangeItem(MoveRunList* removed, Story* story, int index, Paragraph* chain, Paragraph* following);
+int AddInsertedRangeItem(MoveRunList* inserted, Story* story, int index, int count, Paragraph* following);
+int ApplyParagraphMoveUndo(View* view, UndoRecord* record, int state);
+void FreeParagraphMoveUndo(UndoRecord* record);
 
 // Kind 4.
 int RecordParagraphsUndo(View* view, int name, int withOutline);
@@ -94,6 +183,25 @@ int RecordParagraphStylesUndo(Document* doc, int name);
 int RecordCharacterStylesUndo(Document* doc, int name);
 int ApplyFormatTablesUndo(View* view, UndoRecord* record, int state);
 void FreeFormatTablesUndo(UndoRecord* record);
+
+// Kind 19.
+ListStylesUndo* BuildListStylesUndo(Document* doc, int name);
+int RecordListStylesUndo(Document* doc, int name);
+int ApplyListStylesUndo(View* view, UndoRecord* record, int state);
+void FreeListStylesUndo(UndoRecord* record);
+
+// Kind 10: the section code's records join the undo list through its
+// commit hook; start-up turns the filing on (until then a section change
+// leaves its record to the caller).
+void FileSectionUndoRecords(bool on);
+int ApplySectionTableUndo(View* view, UndoRecord* record, int state);
+void FreeSectionTableUndo(UndoRecord* record);
+
+// Kinds 8 and 9.
+HeaderFooterTextUndo* RecordHeaderFooterTextUndo(Document* doc, int section, int set, int first, int name);
+HeaderFooterSetUndo* RecordHeaderFooterSetUndo(Document* doc, int section, int set, int name);
+int ApplyHeaderFooterUndo(View* view, UndoRecord* record, int state);
+void FreeHeaderFooterUndo(UndoRecord* record);
 
 // Kind 22.
 int RecordDocumentBlockUndo(Document* doc);

@@ -250,12 +250,18 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
     int ok = 0;
     switch (UndoKind(record)) {
         case kUndoTextChange: ok = ApplyTextChangeUndo(view, record, state); break;
+        case kUndoReplace: ok = ApplyReplaceUndo(view, record, state); break;
+        case kUndoParagraphMove: ok = ApplyParagraphMoveUndo(view, record, state); break;
         case kUndoParagraphFormats: ok = ApplyParagraphsUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
         case kUndoGroup: ok = ApplyGroupUndo(view, reinterpret_cast<GroupUndo*>(record), state); break;
         case kUndoParagraphStyles:
         case kUndoCharacterStyles: ok = ApplyFormatTablesUndo(view, record, state); break;
         case kUndoCapitalization: ok = ApplyCapitalizationUndo(view, record, state); break;
+        case kUndoListStyles: ok = ApplyListStylesUndo(view, record, state); break;
+        case kUndoHeaderFooterText:
+        case kUndoHeaderFooterSet: ok = ApplyHeaderFooterUndo(view, record, state); break;
+        case kUndoSectionTable: ok = ApplySectionTableUndo(view, record, state); break;
         case kUndoDocumentBlock: ok = ApplyDocumentBlockUndo(view, record, state); break;
         default: ok = 0; break;
     }
@@ -268,6 +274,8 @@ int FreeUndoRecord(UndoRecord* record) {
     if (!record) return 1;
     switch (UndoKind(record)) {
         case kUndoTextChange: FreeTextChangeUndo(record); break;
+        case kUndoReplace: FreeReplaceUndo(record); break;
+        case kUndoParagraphMove: FreeParagraphMoveUndo(record); break;
         case kUndoParagraphFormats: FreeParagraphsUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;
         case kUndoGroup: {
@@ -278,6 +286,10 @@ int FreeUndoRecord(UndoRecord* record) {
         }
         case kUndoParagraphStyles:
         case kUndoCharacterStyles: FreeFormatTablesUndo(record); break;
+        case kUndoListStyles: FreeListStylesUndo(record); break;
+        case kUndoHeaderFooterText:
+        case kUndoHeaderFooterSet: FreeHeaderFooterUndo(record); break;
+        case kUndoSectionTable: FreeSectionTableUndo(record); break;
         default: break;
     }
     FreeMem(record);

@@ -1,17 +1,21 @@
 // Undo kinds that exchange whole tables or values of the document: the
-// comment table (12), the format and style tables (17, 18) and the
-// settings block (22).
+// section table (10), the comment table (12), the format and style tables
+// (17, 18, 19) and the settings block (22).
 #include <cstring>
 #include <utility>
 
 #include "base/memory.h"
 #include "docmodel/char_format.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
+#include "docmodel/section.h"
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
 #include "shell/document_heaps.h"
+#include "shell/header_footer_least.h"
+#include "shell/undo_list.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -78,7 +82,171 @@ void SwapTable(DocTable<T>& table, void*& items, int32_t& count) {
     std::swap(table.count, count);
 }
 
+void FreeListStyleArray(ListStyle** styles, int count) {
+    if (!styles) return;
+    for (int i = count - 1; i >= 0; --i) PoolFree(styles[i]);
+    PoolFree(styles);
+}
+
+// Section changes make their own record; a new one joins the undo list as
+// a kind-10 record. While a record is applied its restore re-files it.
+int CommitSectionUndoHook(SectionUndo* sections, int state) {
+    if (IsUndoRunning()) return 1;
+    auto* r = reinterpret_cast<SectionTableUndo*>(
+        NewUndoRecord(sections->doc, sizeof(SectionTableUndo), kUndoSectionTable, int(sections->nameId)));
+    if (!r) return 0;
+    r->sections = sections;
+    if (!CommitUndoRecord(state, &r->header)) {
+        r->sections = nullptr;
+        FreeUndoRecord(&r->header);
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
+
+void FileSectionUndoRecords(bool on) { gCommitSectionUndo = on ? CommitSectionUndoHook : nullptr; }
+
+ListStylesUndo* BuildListStylesUndo(Document* doc, int name) {
+    auto* r = reinterpret_cast<ListStylesUndo*>(NewUndoRecord(doc, sizeof(ListStylesUndo), kUndoListStyles, name));
+    if (!r) return nullptr;
+    r->formatCount = doc->paraFormats.count;
+    r->formats = static_cast<ParaFormat*>(CopyTable(doc, doc->paraFormats.items, r->formatCount, sizeof(ParaFormat)));
+    r->styleCount = doc->listStyles.count;
+    r->styles = CopyListStyleArray(doc, doc->listStyles.items, r->styleCount);
+    if ((r->formatCount > 0 && !r->formats) || (r->styleCount > 0 && !r->styles)) {
+        FreeUndoRecord(&r->header);
+        return nullptr;
+    }
+    return r;
+}
+
+int RecordListStylesUndo(Document* doc, int name) {
+    ListStylesUndo* r = BuildListStylesUndo(doc, name);
+    if (!r) return 0;
+    if (!CommitUndoRecord(1, &r->header)) {
+        FreeUndoRecord(&r->header);
+        return 0;
+    }
+    return 1;
+}
+
+int ApplyListStylesUndo(View* view, UndoRecord* record, int state) {
+    auto* r = reinterpret_cast<ListStylesUndo*>(record);
+    Document* doc = record->doc;
+    std::swap(doc->paraFormats.items, r->formats);
+    std::swap(doc->paraFormats.count, r->formatCount);
+    std::swap(doc->listStyles.items, r->styles);
+    std::swap(doc->listStyles.count, r->styleCount);
+    for (Paragraph* p = doc->body.first; p; p = p->next) p->flags |= kParaChanged;
+    view->updateFlags |= kViewRelayout;
+    return RefileUndoRecord(record, state);
+}
+
+void FreeListStylesUndo(UndoRecord* record) {
+    auto* r = reinterpret_cast<ListStylesUndo*>(record);
+    FreeListStyleArray(r->styles, r->styleCount);
+    PoolFree(r->formats);
+}
+
+int ApplySectionTableUndo(View* view, UndoRecord* record, int state) {
+    auto* r = reinterpret_cast<SectionTableUndo*>(record);
+    if (!r->sections || !ApplySectionUndo(record->doc, r->sections, state ? 0 : 1)) return 0;
+    for (Paragraph* p = record->doc->body.first; p; p = p->next) p->flags |= kParaChanged;
+    view->updateFlags |= kViewRelayout;
+    return RefileUndoRecord(record, state);
+}
+
+void FreeSectionTableUndo(UndoRecord* record) {
+    auto* r = reinterpret_cast<SectionTableUndo*>(record);
+    if (r->sections) FreeSectionUndo(r->sections);
+    r->sections = nullptr;
+}
+
+namespace {
+
+HeaderFooterSet* FindSet(Document* doc, int section, int set) {
+    if (section < 0 || section >= doc->sections.count) return nullptr;
+    Section& s = doc->sections.items[section];
+    return set >= 0 && set < s.frameSetCount && s.frameSets ? &s.frameSets[set] : nullptr;
+}
+
+// A copy of a counted list (count, then the values); an empty list for null.
+int16_t* CopyCountedList(Document* doc, const int16_t* list) {
+    const int count = list && list[0] > 0 ? list[0] : 0;
+    auto* copy = static_cast<int16_t*>(AllocDocumentSmallBlock(doc, uint32_t(count + 1) * sizeof(int16_t)));
+    if (!copy) return nullptr;
+    copy[0] = int16_t(count);
+    if (count) std::memcpy(copy + 1, list + 1, size_t(count) * sizeof(int16_t));
+    return copy;
+}
+
+}  // namespace
+
+HeaderFooterTextUndo* RecordHeaderFooterTextUndo(Document* doc, int section, int set, int first, int name) {
+    HeaderFooterSet* hf = FindSet(doc, section, set);
+    if (!hf) return nullptr;
+    auto* r = reinterpret_cast<HeaderFooterTextUndo*>(
+        NewUndoRecord(doc, sizeof(HeaderFooterTextUndo), kUndoHeaderFooterText, name));
+    if (!r) return nullptr;
+    r->section = uint32_t(section);
+    r->set = set;
+    r->first = first ? 1 : 0;
+    r->text = CopyCountedList(doc, first ? hf->headerTabs : hf->footerTabs);
+    if (!r->text || !CommitUndoRecord(1, &r->header)) {
+        FreeUndoRecord(&r->header);
+        return nullptr;
+    }
+    return r;
+}
+
+HeaderFooterSetUndo* RecordHeaderFooterSetUndo(Document* doc, int section, int set, int name) {
+    HeaderFooterSet* hf = FindSet(doc, section, set);
+    if (!hf) return nullptr;
+    auto* r = reinterpret_cast<HeaderFooterSetUndo*>(
+        NewUndoRecord(doc, sizeof(HeaderFooterSetUndo), kUndoHeaderFooterSet, name));
+    if (!r) return nullptr;
+    r->section = uint32_t(section);
+    r->set = set;
+    // The texts themselves: the caller puts new ones into the set.
+    r->first = hf->headerTabs;
+    r->second = hf->footerTabs;
+    if (!CommitUndoRecord(1, &r->header)) {
+        r->first = r->second = nullptr;
+        FreeUndoRecord(&r->header);
+        return nullptr;
+    }
+    return r;
+}
+
+int ApplyHeaderFooterUndo(View* view, UndoRecord* record, int state) {
+    Document* doc = record->doc;
+    if (UndoKind(record) == kUndoHeaderFooterText) {
+        auto* r = reinterpret_cast<HeaderFooterTextUndo*>(record);
+        HeaderFooterSet* hf = FindSet(doc, int(r->section), r->set);
+        if (!hf) return 0;
+        std::swap(r->first ? hf->headerTabs : hf->footerTabs, r->text);
+    } else {
+        auto* r = reinterpret_cast<HeaderFooterSetUndo*>(record);
+        HeaderFooterSet* hf = FindSet(doc, int(r->section), r->set);
+        if (!hf) return 0;
+        std::swap(hf->headerTabs, r->first);
+        std::swap(hf->footerTabs, r->second);
+    }
+    view->updateFlags |= kViewRelayout;
+    return RefileUndoRecord(record, state);
+}
+
+void FreeHeaderFooterUndo(UndoRecord* record) {
+    if (UndoKind(record) == kUndoHeaderFooterText) {
+        PoolFree(reinterpret_cast<HeaderFooterTextUndo*>(record)->text);
+    } else {
+        auto* r = reinterpret_cast<HeaderFooterSetUndo*>(record);
+        PoolFree(r->first);
+        PoolFree(r->second);
+    }
+}
 
 CommentsUndo* RecordCommentsUndo(Document* doc, int name, View* view) {
     auto* r = reinterpret_cast<CommentsUndo*>(NewUndoRecord(doc, sizeof(CommentsUndo), kUndoComments, name));

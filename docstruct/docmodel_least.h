@@ -6,10 +6,25 @@
 
 struct Document;
 
+struct Story;
+struct Paragraph;
+
+// Where an object's item sits in text: story, paragraph, run index of the
+// item, and a second anchor value.
+struct ObjectAnchor {
+    Story* story;
+    Paragraph* paragraph;
+    int32_t run;
+    int32_t value;
+};
+
 struct InlineObject {
     uint16_t type;  // 1 text frame, 2 table, 9 horizontal rule, 10, 11 fields, 13 drawing
-    uint16_t flags;
+    uint16_t flags;  // 0x100 part of a drawing; 0x4400 anchored in text
+    ObjectAnchor anchor;
 };
+constexpr uint16_t kObjectInDrawing = 0x0100;
+constexpr uint16_t kObjectAnchored = 0x4400;
 constexpr uint16_t kObjectTable = 2;
 
 struct TextAnchor {

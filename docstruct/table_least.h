@@ -25,19 +25,25 @@ struct TableRow {
     uint16_t flags;  // 8 = header row
 };
 
+constexpr uint16_t kTableInBody = 0;
+constexpr uint16_t kTableInFrame = 1;
+constexpr uint16_t kTableNested = 2;
+
 struct Table {
     int32_t rowCount;
     TableRow* rows;
     uint16_t kind;  // 0 in the body, 1 in a frame, 2 nested in a cell
-    InlineObject* owner;
+    InlineObject* object;  // the table's own object; its anchor is the table's place
+    // Kind 0: the table's object; kind 1: the frame object that holds it;
+    // kind 2: the enclosing Table.
+    void* owner;
 };
 
-// An inline object of type 2: its table and where its object item sits.
+// An inline object of type 2 with its table; the object's anchor says
+// where its item sits.
 struct TableObject {
     InlineObject header;
     Table* table;
-    Story* anchorStory;
-    Paragraph* anchorParagraph;
 };
 
 // The table held by an object paragraph, or null.

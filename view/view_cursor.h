@@ -73,6 +73,10 @@ void SetOvertypeMode(bool on);
 // selection when they differ. Non-zero on success.
 int SetViewCursorSimple(View* view, Story* story, const TextPosition* first, const TextPosition* second);
 void ResetViewCursor(View* view);
+// Moves the cursor with the step (extend 0: a selection collapses first);
+// the step's result.
+using CursorStep = int (*)(Story* story, TextPosition* pos);
+int MoveCursor(View* view, int extend, CursorStep step, uint32_t flags1, uint32_t flags2);
 int IsViewEditingLocked(const View* view);
 void SetCaretVisible(View* view, int show);
 void NotifyFormatChanged(View* view);

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "docmodel/char_format.h"
+#include "docmodel/copy_between_documents.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/section.h"
@@ -16,6 +18,10 @@
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/docmodel_least.h"
+#include "docmodel/text_frames.h"
+#include "shell/document_heaps.h"
+#include "shell/edit_options.h"
+#include "shell/header_footer_least.h"
 #include "shell/undo_list.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
@@ -283,6 +289,33 @@ TEST(UndoKinds, EachKindRoundTrips) {
               [&] { doc->paraFormats.items[0].spaceBefore = 99; });
     roundTrip("character formats and styles (18)", [&] { ASSERT_EQ(RecordCharacterStylesUndo(doc, 16651), 1); },
               [&] { doc->charFormats.items[0].westernSize = 300; });
+    roundTrip("paragraph formats and list styles (19)", [&] { ASSERT_EQ(RecordListStylesUndo(doc, 16651), 1); },
+              [&] {
+                  ASSERT_GT(AddNamedListStyle(doc, L"Added later", 0), 0);
+                  doc->paraFormats.items[0].rightIndent = 55;
+              });
+    {
+        const int listsBefore = doc->listStyles.count;
+        ASSERT_EQ(RecordListStylesUndo(doc, 16651), 1);
+        AddNamedListStyle(doc, L"Gone on undo", 0);
+        ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+        EXPECT_EQ(doc->listStyles.count, listsBefore);
+        ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+        EXPECT_EQ(doc->listStyles.count, listsBefore + 1);
+        ClearUndoHistory(doc);
+    }
+    FileSectionUndoRecords(true);
+    roundTrip("section table (10)", [] {},
+              [&] {
+                  Section format = doc->sections.items[0];
+                  format.marginLeft = 1500;
+                  const int sections[] = {0};
+                  SectionUndo* left = nullptr;
+                  ASSERT_EQ(ApplySectionFormatChange(doc, &format, sections, 1, 16652, &left), 1);
+                  EXPECT_EQ(left, nullptr);  // filed in the undo list
+                  EXPECT_EQ(doc->sections.items[0].marginLeft, 1500);
+              });
+    FileSectionUndoRecords(false);
     roundTrip("settings block (22)", [&] { ASSERT_EQ(RecordDocumentBlockUndo(doc), 1); },
               [&] { doc->notes.firstNumber = 7; });
 
@@ -324,4 +357,150 @@ TEST(UndoKinds, GroupRecordAppliesItsChildrenAsOneStep) {
     EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
     ASSERT_EQ(RunUndoRedo(f.view, 0, 1), 1);
     EXPECT_TRUE(SameDocument(after, TakeDocumentImage(doc)));
+}
+
+TEST(CursorEditing, TypographicQuotesAndOvertype) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    AppendTestParagraph(doc, &doc->body, Units(L"ab"));
+    f.Place(1, 2);
+    SetTypographicQuoteOption(3);
+    TypeText(f.view, L" \"x\" 'y");
+    EXPECT_EQ(StoryText(&doc->body), L"|ab \u201Cx\u201D \u2018y");
+    TypeText(f.view, L"'");  // after a letter: closing
+    EXPECT_EQ(StoryText(&doc->body), L"|ab \u201Cx\u201D \u2018y\u2019");
+    TypeText(f.view, L"'");  // after a single quote: turns it into an apostrophe, types nothing
+    EXPECT_EQ(StoryText(&doc->body), L"|ab \u201Cx\u201D \u2018y\u2019");
+    SetTypographicQuoteOption(0);
+
+    // Overtype replaces inside the paragraph and inserts at its end.
+    SetOvertypeMode(true);
+    f.Place(1, 0);
+    TypeText(f.view, L"AB");
+    EXPECT_EQ(StoryText(&doc->body).substr(0, 4), L"|AB ");
+    Paragraph* p = ParagraphAtIndex(&doc->body, 1);
+    f.Place(1, p->length);
+    TypeText(f.view, L"!");
+    EXPECT_EQ(StoryText(&doc->body).back(), L'!');
+    SetOvertypeMode(false);
+}
+
+TEST(CursorEditing, BreakKindsAndAFrameAtTheCursor) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    AppendTestParagraph(doc, &doc->body, Units(L"abcd"));
+    const DocumentImage start = TakeDocumentImage(doc);
+    f.Place(1, 2);
+    const int sections = doc->sections.count;
+    ASSERT_EQ(InsertParagraphBreak(&doc->body, f.view, 4), 1);
+    Paragraph* second = ParagraphAtIndex(&doc->body, 2);
+    EXPECT_TRUE(second->flags & kParaSectionStart);
+    EXPECT_TRUE(second->flags & kParaOwnPageFormat);
+    EXPECT_EQ(doc->sections.count, sections + 1);
+    ASSERT_EQ(InsertTextFrameAtCursor(f.view), 1);
+    ASSERT_NE(f.view->story, &doc->body);  // the cursor is in the frame's text
+    EXPECT_EQ(f.view->story->kindFlags & kStoryKindMask, kStoryFrame);
+    ASSERT_EQ(RunUndoRedo(f.view, 1, 1), 1);
+    EXPECT_TRUE(SameDocument(start, TakeDocumentImage(doc)));
+}
+
+TEST(UndoKinds, ParagraphMoveRemovesAndPutsBackRuns) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    AppendTestParagraph(doc, &doc->body, Units(L"one"));
+    Paragraph* two = AppendTestParagraph(doc, &doc->body, Units(L"two"));
+    Paragraph* three = AppendTestParagraph(doc, &doc->body, Units(L"three"));
+    const DocumentImage before = TakeDocumentImage(doc);
+    // Move "two" behind "three": the original is detached, a copy inserted.
+    ParagraphMoveUndo* r = NewParagraphMoveUndo(f.view, 16651);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(UnlinkNodeChain(&doc->body, two, three));
+    ASSERT_EQ(AddUndoRangeItem(&r->removed, &doc->body, 2, two, three), 1);
+    Paragraph* copy = CopyParagraph(doc, doc, two, kCopyShareSections);
+    ASSERT_TRUE(SpliceNodeChain(&doc->body, three, copy));
+    ASSERT_EQ(AddInsertedRangeItem(&r->inserted, &doc->body, 3, 1, copy->next), 1);
+    ASSERT_EQ(CommitUndoRecord(1, &r->header), 1);
+    EXPECT_EQ(StoryText(&doc->body), L"|one|three|two");
+    const DocumentImage after = TakeDocumentImage(doc);
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    EXPECT_TRUE(SameDocument(after, TakeDocumentImage(doc)));
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
+    EXPECT_EQ(f.view->cursor.pos.paragraph, ParagraphAtIndex(&doc->body, 2));
+}
+
+TEST(UndoKinds, ReplacementsInAdjacentParagraphsShareOneRange) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    for (const wchar_t* t : {L"cat one", L"cat two", L"cat three"}) AppendTestParagraph(doc, &doc->body, Units(t));
+    const DocumentImage before = TakeDocumentImage(doc);
+    for (int i = 1; i <= 3; ++i) {
+        TextPosition a{ParagraphAtIndex(&doc->body, i), 0, 0, 0};
+        TextPosition b{ParagraphAtIndex(&doc->body, i), 3, 0, 0};
+        SetViewCursorSimple(f.view, &doc->body, &b, &a);
+        ASSERT_EQ(RecordReplaceUndo(f.view, 16958, 1), 1);
+        ParagraphAtIndex(&doc->body, i)->text[0] = 'b';  // the replacement
+    }
+    auto* r = static_cast<ReplaceUndo*>(LastUndoEntry(doc)->record);
+    ASSERT_EQ(UndoKind(&r->header), kUndoReplace);
+    EXPECT_EQ(r->count, 1);
+    EXPECT_EQ(CountParagraphs(r->ranges[0].copy), 3);
+    SealLastUndoRecord(doc);  // Replace All ends
+    const DocumentImage after = TakeDocumentImage(doc);
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    EXPECT_TRUE(SameDocument(after, TakeDocumentImage(doc)));
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
+}
+
+TEST(CursorEditing, SelectingTheWholeStoryThenTypingReplacesIt) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    AppendTestParagraph(doc, &doc->body, Units(L"one"));
+    AppendTestParagraph(doc, &doc->body, Units(L"two"));
+    const DocumentImage start = TakeDocumentImage(doc);
+    ASSERT_EQ(SelectWholeStory(f.view, &doc->body), 1);
+    EXPECT_EQ(f.view->cursorKind, kCursorSelection);
+    TypeText(f.view, L"z");
+    EXPECT_EQ(StoryText(&doc->body), L"z");
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(start, TakeDocumentImage(doc)));
+}
+
+TEST(UndoKinds, HeaderFooterTextsAreExchanged) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    Section& s = doc->sections.items[0];
+    ASSERT_EQ(s.frameSetCount, 0);
+    auto* set = static_cast<HeaderFooterSet*>(AllocDocumentSmallBlock(doc, sizeof(HeaderFooterSet)));
+    ASSERT_NE(set, nullptr);
+    auto* tabs = static_cast<int16_t*>(AllocDocumentSmallBlock(doc, 3 * sizeof(int16_t)));
+    tabs[0] = 2, tabs[1] = 720, tabs[2] = 1440;
+    *set = HeaderFooterSet{tabs, nullptr, nullptr, nullptr};
+    s.frameSets = set;
+    s.frameSetCount = 1;
+    EXPECT_EQ(RecordHeaderFooterTextUndo(doc, 1, 0, 1, 16651), nullptr);  // no such section
+
+    // Kind 8: a copy of the first text.
+    ASSERT_NE(RecordHeaderFooterTextUndo(doc, 0, 0, 1, 16651), nullptr);
+    set->headerTabs[1] = 100;
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs[1], 720);
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs[1], 100);
+
+    // Kind 9: the record keeps the old texts themselves.
+    int16_t* old = set->headerTabs;
+    ASSERT_NE(RecordHeaderFooterSetUndo(doc, 0, 0, 16651), nullptr);
+    auto* fresh = static_cast<int16_t*>(AllocDocumentSmallBlock(doc, sizeof(int16_t)));
+    fresh[0] = 0;
+    set->headerTabs = fresh;
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs, old);
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs, fresh);
 }

@@ -4,15 +4,20 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "base/memory.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
+#include "shell/settings.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
@@ -30,6 +35,8 @@ protected:
         file.AddString(16284, "Heading");
         file.AddString(16283, "Plain");
         file.AddString(16987, "List");
+        file.AddString(16151, "%s part %d of %d");
+        file.AddString(16800, "Bullets");
         WriteBytesFile(folder.File(L"qlv_us.dwr"), file.Build());
         scope = std::make_unique<LanguageFolderScope>(folder.Path());
         ASSERT_EQ(1, OpenLanguageResourceFile(1033, L"454", kBuildCheckTextId));
@@ -82,4 +89,41 @@ TEST_F(ModelTexts, PurgeRenumbersGenericListNames) {
     EXPECT_EQ(std::wstring(d->listStyles.items[b]->name), L"List 2");
     EXPECT_EQ(std::wstring(d->listStyles.items[mine]->name), L"Mine");
     EXPECT_TRUE(d->listStyles.items[unused]->flags & kListStyleFree);
+}
+
+TEST_F(ModelTexts, SectionItemTextTakesOnlyTheNumber) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    int count = 0;
+    wchar_t** items = BuildSectionList(doc.get(), 0, &count);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(std::wstring(items[0]), L"%s part 1 of %d");
+    FreeMem(items);
+}
+
+TEST_F(ModelTexts, BulletFavouritesStoreOnlyWhatDiffersFromTheDefaults) {
+    const std::wstring path = folder.File(L"qlvconfig.ini");
+    SetSettingsFilePath(path.c_str());
+    LoadBulletFavourites();
+    EXPECT_EQ(gBulletFavourites[0].character, 43);
+    EXPECT_EQ(std::wstring(gBulletFavourites[0].font), L"Wingdings");
+    EXPECT_EQ(gBulletFavourites[5].character, 222);
+    EXPECT_EQ(std::wstring(gBulletFavourites[5].font), L"Symbol");
+    gBulletFavourites[0].character = 65;
+    std::wcscpy(gBulletFavourites[5].font, L"Arial");
+    SaveBulletFavourites();
+    FlushIniFiles();
+    const std::vector<uint8_t> bytes = ReadBytesFile(path);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("Char1=65"), std::string::npos);
+    EXPECT_NE(text.find("Font6=Arial"), std::string::npos);
+    EXPECT_EQ(text.find("Char2"), std::string::npos);
+    EXPECT_EQ(text.find("Font1"), std::string::npos);
+    gBulletFavourites[0].character = 0;
+    LoadBulletFavourites();
+    EXPECT_EQ(gBulletFavourites[0].character, 65);
+    EXPECT_EQ(std::wstring(gBulletFavourites[5].font), L"Arial");
+    FlushIniFiles();
+    SetSettingsFilePath(L"");
+    LoadBulletFavourites();  // leaves the defaults for later tests
 }

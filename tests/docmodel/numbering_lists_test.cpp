@@ -197,10 +197,10 @@ struct ListFixture {
         for (size_t i = 0; i < rowCells.size(); ++i) cells.back()[i] = TableCell{rowCells[i].second, rowCells[i].first};
         rows.emplace_back(new TableRow[1]);
         rows.back()[0] = TableRow{cells.back().get(), uint16_t(rowCells.size()), 0};
-        tables.emplace_back(new Table{1, rows.back().get(), 0, &object->header});
+        tables.emplace_back(new Table{1, rows.back().get(), kTableInBody, &object->header, &object->header});
         object->table = tables.back().get();
-        object->anchorStory = story;
-        object->anchorParagraph = anchor;
+        object->header.anchor.story = story;
+        object->header.anchor.paragraph = anchor;
         for (auto& c : rowCells)
             if (c.first) c.first->owner = object->table;
         return object->table;
@@ -316,4 +316,46 @@ TEST(ListNumbers, AcrossTableCells) {
     StepToNextParagraphAcrossCells(f.doc.get(), &s, &p, &mayEnter);
     EXPECT_EQ(s, body);
     EXPECT_EQ(p, after);
+}
+
+TEST(NumberingDefs, LabelMeasuredAgainstItsIndent) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    ASSERT_TRUE(d->measuringDevice);
+    NumberingDef narrow = Numbered(1, L"", L"");
+    narrow.indent = 2000;
+    NumberingDef wide = Numbered(1, L"WWWWWWWWWW", L"WWWWWWWWWW");
+    wide.indent = 10;
+    ParaFormat f = d->paraFormats.items[0];
+    f.numberingDef = int16_t(AddNumberingDef(d, &narrow));
+    Paragraph* fits = AppendTestParagraph(d, &d->body, Units(L"x"), FindOrAddParaFormat(d, &f, -1));
+    fits->listNumber = 3;
+    f.numberingDef = int16_t(AddNumberingDef(d, &wide));
+    Paragraph* overruns = AppendTestParagraph(d, &d->body, Units(L"x"), FindOrAddParaFormat(d, &f, -1));
+    EXPECT_EQ(MeasureNumberingLabel(d, fits, 1), 2000);
+    EXPECT_GT(MeasureNumberingLabel(d, overruns, 1), 10);
+    EXPECT_EQ(MeasureNumberingLabel(d, overruns, 0), 10);
+    EXPECT_EQ(MeasureNumberingLabel(d, d->body.first, 1), 0);  // definition 0: no label
+    EXPECT_GT(MeasureListStyleLabel(d, &d->body, overruns), 0);
+}
+
+TEST(ListStyles, SettingAParagraphsLevelMovesItsIndent) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    const int style = AddNamedListStyle(d, L"Steps", 0);
+    NumberingDef own = Numbered(0, L"", L"");
+    own.indent = 500;
+    ParaFormat f = d->paraFormats.items[0];
+    f.leftIndent = 1000;
+    f.numberingDef = int16_t(AddNumberingDef(d, &own));
+    Paragraph* p = AppendTestParagraph(d, &d->body, Units(L"x"), FindOrAddParaFormat(d, &f, -1));
+    ASSERT_EQ(SetParagraphListLevel(d, &d->body, p, style, 2), 1);
+    const ParaFormat& r = d->paraFormats.items[p->paraFormat];
+    EXPECT_EQ(r.listStyle, style);
+    EXPECT_EQ(r.listLevel, 2);
+    EXPECT_EQ(r.numberingDef, 0);
+    EXPECT_EQ(r.leftIndent, 1000 - 500 + 236 + 118);
+    const int before = p->paraFormat;
+    SetParagraphListLevel(d, &d->body, p, style, 10);  // above the level count: nothing
+    EXPECT_EQ(p->paraFormat, before);
 }

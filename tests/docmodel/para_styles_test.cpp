@@ -8,6 +8,7 @@
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
+#include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "shell/document_heaps.h"
@@ -208,4 +209,18 @@ TEST(CharacterStyles, ChangeUpdatesInheritedFieldsOfUsersInPlace) {
     EXPECT_EQ(d->charFormats.items[user].textColour, 5);
     EXPECT_EQ(d->charFormats.items[other].westernSize, 300);
     EXPECT_EQ(d->charStyles.items[1].flags & kStyleChanged, 0);
+}
+
+TEST(ParaFormat, MarkFormatTakesAnOverlay) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    Paragraph* p = d->body.first;
+    CharFormat overlay;
+    InitCharFormat(&overlay);
+    overlay.westernSize = 300;
+    ASSERT_EQ(SetParagraphCharFormat(d, p, &overlay), 1);
+    const ParaFormat& pf = d->paraFormats.items[p->paraFormat];
+    EXPECT_NE(p->paraFormat, 0);
+    EXPECT_EQ(d->charFormats.items[pf.markFormat].westernSize, 300);
+    EXPECT_EQ(d->charFormats.items[pf.markFormat].westernFont, d->charFormats.items[0].westernFont);
 }

@@ -8,9 +8,11 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/story_walk.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/text_position.h"
 #include "shell/document_heaps.h"
+#include "docstruct/table_least.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {
@@ -224,6 +226,20 @@ TEST(TextPositions, RunMotions) {
     EXPECT_EQ(pos.paragraph, first);
     EXPECT_EQ(MoveToPreviousParagraph(story, &pos), kStepNoMove);
 
+    // Back over a field result lands on the field's first run; forward
+    // passes the whole result at once.
+    Paragraph* f = AppendTestParagraph(d, story, Units(L"abcdef"));
+    SetRuns(d, f, {MakeRun(0, 1, kRunLineStart), MakeRun(1, 2, kRunField | kRunFieldStart), MakeRun(3, 2, kRunField),
+                   MakeRun(5, 1, 0x0404)});
+    pos = TextPosition{f, 5, 3, 0};
+    EXPECT_EQ(RetreatPosition(story, &pos), 12);
+    EXPECT_EQ(pos.runIndex, 1);
+    EXPECT_EQ(pos.offset, 1);
+    EXPECT_EQ(AdvancePosition(story, &pos, 0), 4);
+    EXPECT_EQ(pos.runIndex, 3);
+    EXPECT_EQ(pos.offset, 5);
+    f->flags2 |= kParaHidden;
+
     // Hidden paragraphs are skipped by paragraph motions.
     Paragraph* hidden = AppendTestParagraph(d, story, Units(L"h"));
     hidden->flags2 |= kParaHidden;
@@ -282,8 +298,103 @@ TEST(TextPositions, WordAndLineMotions) {
     EXPECT_EQ(pos.offset, 0);
     EXPECT_EQ(MoveToNextLine(story, &pos, 0), kStepNextLine);
     EXPECT_EQ(pos.offset, 3);
+    const LineReference second{story, p, 0, 1};
+    PositionAtLineEdge(&pos, &second, 0);
+    EXPECT_EQ(pos.offset, 3);
+    PositionAtLineEdge(&pos, &second, 1);
+    EXPECT_EQ(pos.offset, 9);
     pos = TextPosition{story->first, 0, 0, 0};
     MoveToStoryEnd(story, &pos, 0);
     EXPECT_EQ(pos.paragraph, p);
     EXPECT_EQ(pos.offset, 9);
+}
+
+TEST(TextPositions, HitTestingAndMeasuring) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    Story* story = &d->body;
+    Paragraph* p = AppendTestParagraph(d, story, Concat({Units(L"a b c"), ObjectEscape(1)}));
+    TextRun text = MakeRun(0, 5, kRunLineStart);
+    TextRun object = MakeRun(5, 5, kRunObject);
+    object.left = 1000;
+    object.width = 100;
+    SetRuns(d, p, {text, object});
+
+    TextPosition pos{};
+    FindCharAtX(story, p, 1, 1040, &pos);
+    EXPECT_EQ(pos.offset, 5);  // left of the object's middle
+    FindCharAtX(story, p, 1, 1060, &pos);
+    EXPECT_EQ(pos.offset, 10);  // right of it: past the 5 units
+
+    FindCharAtX(story, p, 0, 0, &pos);  // selects the run's font
+    EXPECT_EQ(pos.offset, 0);
+    const int natural = MeasureRunText(p, 0, 5);
+    ASSERT_GT(natural, 0);
+    EXPECT_GT(MeasureCharWidth(L'a'), 0);
+    FindCharAtX(story, p, 0, natural + 50, &pos);
+    EXPECT_EQ(pos.offset, 5);
+    FindCharAtX(story, p, 0, MeasureRunText(p, 0, 1) + 1, &pos);
+    EXPECT_GE(pos.offset, 1);
+    EXPECT_LE(pos.offset, 2);
+
+    // Justified: the missing width goes to the two blanks.
+    p->runs[0].flags |= kRunJustified;
+    p->runs[0].width = int16_t(natural + 40);
+    int counted = 0;
+    EXPECT_EQ(JustifySpace(p, 0, &counted), uint32_t(20 * 65536));
+    EXPECT_EQ(counted, 5);
+    EXPECT_EQ(MeasureRunText(p, 0, 5), natural + 40);
+    EXPECT_EQ(MeasureRunText(p, 1, 1), 100);  // an object run: its width
+
+    pos = TextPosition{p, 0, 0, 0};
+    EXPECT_EQ(PositionFromX(story, &pos, 1070), nullptr);  // handle 1 names no object here
+    EXPECT_EQ(pos.offset, 10);
+}
+
+namespace {
+struct Event {
+    int code;
+    void* element;
+    void* parent;
+};
+int Record(void* user, int event, void* element, void* parent) {
+    static_cast<std::vector<Event>*>(user)->push_back({event, element, parent});
+    return 0;
+}
+}  // namespace
+
+TEST(StoryWalk, UpwardFromNestedCellsAndFrames) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    Table outer{0, nullptr, kTableInBody, nullptr, nullptr};
+    Table inner{0, nullptr, kTableNested, nullptr, &outer};
+    Story* cell = NewStory(d, kStoryCell, &inner, 0);
+    std::vector<Event> events;
+    EXPECT_EQ(WalkStories(cell, nullptr, nullptr, Record, &events, 0xFF), 0);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].code, 66);
+    EXPECT_EQ(events[0].parent, &inner);
+    EXPECT_EQ(events[1].code, 68);
+    EXPECT_EQ(events[1].parent, &outer);
+    EXPECT_EQ(events[2].code, 132);
+
+    InlineObject* frame = NewInlineObject(d, 1, sizeof(InlineObject), kObjectAnchored);
+    Paragraph* at = AppendTestParagraph(d, &d->body, Units(L"x"));
+    frame->anchor = ObjectAnchor{&d->body, at, 0, 0};
+    Story* text = NewStory(d, kStoryFrame, frame, 0);
+    events.clear();
+    WalkStories(text, nullptr, nullptr, Record, &events, 0xFF);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].code, 18);
+    EXPECT_EQ(events[1].code, 33);
+    EXPECT_EQ(events[2].code, 130);
+    events.clear();
+    WalkStories(text, nullptr, nullptr, Record, &events, 0x21);  // only what the mask holds
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].code, 33);
+
+    ObjectAnchor anchor{};
+    ASSERT_EQ(FindAnchorInStory(&d->body, text, &anchor), 1);
+    EXPECT_EQ(anchor.paragraph, at);
+    EXPECT_EQ(FindAnchorInStory(text, text, &anchor), 0);
 }

@@ -2,11 +2,14 @@
 
 #include "tests/support/editing_fixtures.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/list_style.h"
 #include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
@@ -45,6 +48,14 @@ DocumentImage TakeDocumentImage(Document* doc, const Story* story) {
     image.charFormats = Bytes(doc->charFormats.items, doc->charFormats.count);
     image.paraFormats = Bytes(doc->paraFormats.items, doc->paraFormats.count);
     image.notes = Bytes(&doc->notes, 1);
+    // Section values (the header/footer set pointers aside).
+    for (int i = 0; i < doc->sections.count; ++i) {
+        const Section& s = doc->sections.items[i];
+        for (int16_t v : {s.pageWidth, s.pageHeight, s.marginLeft, s.marginTop, s.marginRight, s.marginBottom,
+                          s.gutter, int16_t(s.orientation), int16_t(s.flags)})
+            image.sections.push_back(uint8_t(v)), image.sections.push_back(uint8_t(uint16_t(v) >> 8));
+    }
+    for (int i = 0; i < doc->listStyles.count; ++i) image.notes.push_back(doc->listStyles.items[i] ? uint8_t(doc->listStyles.items[i]->name[0]) : 0);
     image.charFormatCount = doc->charFormats.count;
     image.paraFormatCount = doc->paraFormats.count;
     return image;
@@ -63,7 +74,11 @@ DocumentImage TakeDocumentImage(Document* doc, const Story* story) {
     if (after.paraFormats.size() < before.paraFormats.size() ||
         std::memcmp(before.paraFormats.data(), after.paraFormats.data(), before.paraFormats.size()) != 0)
         return ::testing::AssertionFailure() << "paragraph formats differ";
-    if (before.notes != after.notes) return ::testing::AssertionFailure() << "settings block differs";
+    if (before.notes != after.notes) return ::testing::AssertionFailure() << "settings block or list styles differ";
+    // Sections, like formats, may stay behind as entries of the table.
+    if (after.sections.size() < before.sections.size() ||
+        !std::equal(before.sections.begin(), before.sections.end(), after.sections.begin()))
+        return ::testing::AssertionFailure() << "sections differ";
     return ::testing::AssertionSuccess();
 }
 

@@ -16,7 +16,8 @@ struct DocumentImage {
     std::vector<std::vector<uint16_t>> paragraphs;  // text, then flags, flags2, format, page format, section
     std::vector<uint8_t> charFormats;
     std::vector<uint8_t> paraFormats;
-    std::vector<uint8_t> notes;
+    std::vector<uint8_t> notes;  // the settings block and the list styles' names
+    std::vector<uint8_t> sections;
     int charFormatCount = 0;
     int paraFormatCount = 0;
 };

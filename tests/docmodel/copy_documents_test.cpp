@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <memory>
+
+#include "docmodel/char_format.h"
+#include "docmodel/copy_between_documents.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
+#include "docmodel/para_format.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/story.h"
+#include "docmodel/styles.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/docmodel_least.h"
+#include "shell/document_heaps.h"
+#include "tests/support/docmodel_fixtures.h"
+
+namespace {
+
+struct DocDeleter {
+    void operator()(Document* d) const { FreeDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+// A source document whose indices all differ from a new document's: extra
+// fonts, formats, a style and a list style before the ones the text uses.
+struct Source {
+    DocPtr doc{NewDocument(nullptr, 0)};
+    int font = 0, charFormat = 0, paraFormat = 0, style = 0, list = 0;
+    Paragraph* para = nullptr;
+    Source() {
+        Document* d = doc.get();
+        FindOrAddFont(d, L"Filler One");
+        FindOrAddFont(d, L"Filler Two");
+        font = FindOrAddFont(d, L"Courier New");
+        CharFormat cf = d->charFormats.items[0];
+        cf.westernSize = 333;
+        FindOrAddCharFormat(d, &cf, 0);
+        cf.westernFont = int16_t(font);
+        cf.westernSize = 240;
+        cf.insertionRevision = 1;
+        charFormat = FindOrAddCharFormat(d, &cf, 0);
+        list = AddNamedListStyle(d, L"Steps", 0);
+        ParaFormat pf = d->paraFormats.items[0];
+        pf.leftIndent = 720;
+        pf.markFormat = int16_t(charFormat);
+        pf.listStyle = int16_t(list);
+        paraFormat = FindOrAddParaFormat(d, &pf, 0);
+        ParagraphStyle s{};
+        wcscpy(s.name, L"Quotation");
+        s.paraFormat = int16_t(paraFormat);
+        style = AddParagraphStyle(d, &s);
+        s.baseStyle = s.nextStyle = int16_t(style);
+        style = AddParagraphStyle(d, &s);
+        pf.paraStyle = int16_t(style);
+        paraFormat = FindOrAddParaFormat(d, &pf, 0);
+        para = AppendTestParagraph(
+            d, &d->body,
+            Concat({Units(L"ab"), FormatEscape(1, font), FormatEscape(0, charFormat), FormatEscape(23, 1), Units(L"cd")}),
+            paraFormat);
+    }
+};
+
+}  // namespace
+
+TEST(CopyBetweenDocuments, RangeIntoAnEmptyDocumentKeepsEveryFormatByValue) {
+    Source src;
+    DocPtr target(NewDocument(nullptr, 0));
+    Document* t = target.get();
+    Paragraph* last = nullptr;
+    Paragraph* copy = CopyParagraphRange(t, src.doc.get(), src.para, src.para, &last, 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(last, copy);
+    EXPECT_EQ(copy->runCount, 0);  // layout rebuilds runs in another document
+
+    const ParaFormat& pf = t->paraFormats.items[copy->paraFormat];
+    EXPECT_EQ(pf.leftIndent, 720);
+    ASSERT_GE(pf.paraStyle, 0);
+    EXPECT_STREQ(t->paraStyles.items[pf.paraStyle].name, L"Quotation");
+    const CharFormat& mark = t->charFormats.items[pf.markFormat];
+    EXPECT_STREQ(t->fonts.items[mark.westernFont].name, L"Courier New");
+    EXPECT_EQ(mark.westernSize, 240);
+    EXPECT_EQ(mark.insertionRevision, 0);  // revisions stay behind
+    ASSERT_GT(pf.listStyle, 0);
+    EXPECT_STREQ(t->listStyles.items[pf.listStyle]->name, L"Steps");
+
+    // The instructions: font id 1, format id 0, revision id 23.
+    ASSERT_EQ(copy->length, 16);
+    EXPECT_EQ(copy->text[2], kEscFormat);
+    EXPECT_STREQ(t->fonts.items[copy->text[4]].name, L"Courier New");
+    const CharFormat& viaInstruction = t->charFormats.items[copy->text[8]];
+    EXPECT_STREQ(t->fonts.items[viaInstruction.westernFont].name, L"Courier New");
+    EXPECT_EQ(copy->text[12], 0);
+    FreeParagraphChain(t, copy);
+}
+
+TEST(CopyBetweenDocuments, WithinOneDocumentIndicesAndRunsStay) {
+    Source src;
+    Document* d = src.doc.get();
+    src.para->runCount = 1;
+    src.para->runs[0].length = 2;
+    Paragraph* copy = CopyParagraph(d, d, src.para, kCopyShareSections);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->paraFormat, src.para->paraFormat);
+    EXPECT_EQ(copy->runCount, 1);
+    EXPECT_EQ(copy->text[12], 1);  // revision values stay in their document
+    FreeParagraph(d, copy);
+    src.para->runCount = 0;
+}
+
+TEST(CopyBetweenDocuments, FormFieldObjectsAreNeverShared) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    InlineObject* field = NewInlineObject(d, 10, sizeof(InlineObject), 0);
+    const uint32_t handle = RegisterObjectHandle(d, field);
+    Paragraph* p = AppendTestParagraph(
+        d, &d->body, FieldEscape(10, {1, uint16_t(handle), uint16_t(handle >> 16), 0}));
+    p->flags |= kParaOwnsEscapes;
+    for (uint32_t options : {0u, kCopyShareFormFields}) {
+        Paragraph* copy = CopyParagraph(d, d, p, options);
+        ASSERT_NE(copy, nullptr);
+        const uint32_t copied = uint32_t(copy->text[4]) | (uint32_t(copy->text[5]) << 16);
+        EXPECT_NE(copied, handle);
+        if (options == 0) EXPECT_NE(ObjectFromHandle(d, copied), nullptr);
+        else EXPECT_EQ(copy->text[3] & 0xFF, 0);  // the copy holds no object
+        FreeParagraph(d, copy);
+        EXPECT_EQ(ObjectFromHandle(d, handle), field);  // the source's object lives on
+    }
+}
+
+TEST(CopyBetweenDocuments, FrameCopiesItsStoryUnlessShared) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    DocPtr other(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    TextFrame* frame = CreateFrameObject(d, nullptr, 0x4000, MakeFrameParaFormat(d, 0));
+    ASSERT_NE(frame, nullptr);
+    AppendTestParagraph(d, frame->story, Units(L"inside"));
+    TextFrame* copy = CopyFrameObject(other.get(), d, frame, 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(CountParagraphs(copy->story->first), 3);
+    EXPECT_EQ(copy->story->doc, other.get());
+    frame->sharedStory = 1;
+    TextFrame* empty = CopyFrameObject(other.get(), d, frame, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(CountParagraphs(empty->story->first), 2);
+    EXPECT_EQ(empty->sharedStory, 0);
+}
