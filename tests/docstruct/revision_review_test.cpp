@@ -90,7 +90,7 @@ Paragraph* Build(Document* doc, int type, int* revision) {
             return AppendTestParagraph(doc, &doc->body, Units(L"amidz"), FindOrAddParaFormat(doc, &pf, -1));
         }
         case kRevisionObject: {
-            InlineObject* object = NewInlineObject(doc, 1, 32, 0);
+            InlineObject* object = NewInlineObject(doc, 9, 32, 0);
             const int r = StampRevision(doc, type, object);
             *ObjectRevisionField(object) = int16_t(r);
             *revision = r;
@@ -167,7 +167,7 @@ TEST(RevisionReview, AcceptAndRejectEachRevisionType) {
              InlineObject* now = ObjectOf(doc, p);
              ASSERT_NE(now, nullptr);
              EXPECT_EQ(GetObjectRevision(now), 0);
-             EXPECT_EQ(now->type, 1);
+             EXPECT_EQ(now->type, 9);
          }},
     };
     for (const Case& c : cases) {
