@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "base/string_functions.h"
@@ -269,4 +270,105 @@ int DescribeObjectRevision(Document* doc, InlineObject* object, wchar_t* out, in
         }
     }
     return length > kRevisionTextLimit ? kRevisionTextLimit : length;
+}
+
+namespace {
+
+// Breaks the text into lines of at most 90 characters, after the last
+// character that is not a letter or digit where there is one.
+std::wstring WrapText(const std::wstring& text) {
+    std::wstring out;
+    size_t begin = 0;
+    while (text.size() - begin > size_t(kTooltipLineLength)) {
+        size_t cut = begin + kTooltipLineLength;
+        for (size_t k = cut; k > begin + 1; --k)
+            if (!IsCharAlphaNumericW(text[k - 1])) {
+                cut = k;
+                break;
+            }
+        out.append(text, begin, cut - begin);
+        out.push_back(L'\n');
+        begin = cut;
+    }
+    out.append(text, begin, std::wstring::npos);
+    return out;
+}
+
+std::wstring RevisionPart(Document* doc, int revision, const std::wstring& text) {
+    const Revision* r = GetRevision(doc, revision);
+    if (!r) return {};
+    const uint32_t label = GetRevisionTypeLabelId(r->type, 1);
+    const int needed = FormatRevisionTooltip(doc, label, r->time, r->author, nullptr, 0);
+    if (needed <= 0) return {};
+    std::wstring header(size_t(needed), L'\0');
+    FormatRevisionTooltip(doc, label, r->time, r->author, header.data(), needed);
+    header.resize(wcslen(header.c_str()));
+    return header + L"\n" + WrapText(text);
+}
+
+std::wstring FetchText(Document* doc, Paragraph* p, int run, int revision, int type, int length) {
+    if (length <= 0) return {};
+    std::wstring text(size_t(length) + 1, L'\0');
+    GetRevisionText(doc, p, run, revision, type, text.data(), length + 1);
+    text.resize(wcslen(text.c_str()));
+    return text;
+}
+
+}  // namespace
+
+int BuildRunRevisionTooltip(Document* doc, Paragraph* para, int run, wchar_t* out, int size) {
+    const CharFormat* f = RunFormat(doc, para, run);
+    if (!f) return 0;
+    // The format changes of the chain, newest first, at most 7.
+    int changes[7];
+    int changeCount = 0;
+    CharFormat cur = *f;
+    for (int guard = GetRevisionCapacity(doc); cur.formatRevision > 0 && changeCount < 7 && guard-- > 0;) {
+        const Revision* rec = GetRevision(doc, cur.formatRevision);
+        if (!rec) break;
+        changes[changeCount++] = cur.formatRevision;
+        const int kept = GetKeptFormatIndex(rec);
+        if (kept < 0 || kept >= doc->charFormats.count) break;
+        const CharFormat next = doc->charFormats.items[kept];
+        if (next.formatRevision != rec->olderRevision) break;
+        cur = next;
+    }
+    int lengths[9] = {};
+    for (int i = 0; i < changeCount; ++i)
+        lengths[i] = GetRevisionText(doc, para, run, changes[i], kRevisionCharFormat, nullptr, 0);
+    if (f->insertionRevision > 0)
+        lengths[changeCount] = GetRevisionText(doc, para, run, f->insertionRevision, kRevisionInsertedText, nullptr, 0);
+    if (f->deletionRevision > 0)
+        lengths[changeCount + 1] = GetRevisionText(doc, para, run, f->deletionRevision, kRevisionDeletedText, nullptr, 0);
+    FitTooltipLines(lengths, changeCount + 2);
+
+    auto runText = [&]() {
+        std::wstring t;
+        const TextRun& tr = para->runs[run];
+        for (int i = tr.offset; i < tr.offset + tr.length && i < para->length; i += EscapeUnitsAt(para->text, i))
+            if (para->text[i] > kEscMarker) t.push_back(wchar_t(para->text[i]));
+        return t;
+    };
+    std::vector<std::wstring> parts;
+    if (f->insertionRevision > 0) {
+        std::wstring t = FetchText(doc, para, run, f->insertionRevision, kRevisionInsertedText, lengths[changeCount]);
+        parts.push_back(RevisionPart(doc, f->insertionRevision, t.empty() ? runText() : t));
+    }
+    if (f->deletionRevision > 0) {
+        std::wstring t = FetchText(doc, para, run, f->deletionRevision, kRevisionDeletedText, lengths[changeCount + 1]);
+        parts.push_back(RevisionPart(doc, f->deletionRevision, t.empty() ? runText() : t));
+    }
+    for (int i = 0; i < changeCount; ++i)
+        parts.push_back(RevisionPart(doc, changes[i], FetchText(doc, para, run, changes[i], kRevisionCharFormat, lengths[i])));
+    std::wstring tooltip;
+    for (const std::wstring& part : parts) {
+        if (part.empty()) continue;
+        if (!tooltip.empty()) tooltip.push_back(L'\n');
+        tooltip += part;
+    }
+    if (out && size > 0) {
+        wcsncpy(out, tooltip.c_str(), size_t(size) - 1);
+        out[size - 1] = 0;
+    }
+    return int(tooltip.size());
 }

@@ -21,6 +21,11 @@ void FitTooltipLines(int* lengths, int count);
 // Length of the text of the change (at most 1348), copied to out when given.
 int GetRevisionText(Document* doc, Paragraph* para, int run, int revision, int type, wchar_t* out, int size);
 
+// The tooltip of a run: a part per insertion, deletion and format change of
+// its format (at most 7 of these), each a header line and its text wrapped
+// at 90 characters, fitted to 15 lines. Its length; copied when out is given.
+int BuildRunRevisionTooltip(Document* doc, Paragraph* para, int run, wchar_t* out, int size);
+
 int DescribeObjectChange(Document* doc, InlineObject* older, InlineObject* newer, wchar_t* out, int size);
 // Header and description of the object's newest change; 0 without one.
 int DescribeObjectRevision(Document* doc, InlineObject* object, wchar_t* out, int size);

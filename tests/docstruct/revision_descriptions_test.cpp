@@ -64,6 +64,32 @@ TEST(RevisionDescriptions, HeaderNamesAuthorDateAndTime) {
     EXPECT_NE(out.find(L"Ann"), std::wstring::npos);
     EXPECT_NE(out.find(L", 09:05"), std::wstring::npos);
     EXPECT_EQ(FormatRevisionTooltip(doc, 17006, time, doc->authors.count, nullptr, 0), 0);
+
+    // A run inserted and then deleted: two parts, insertion first, with the
+    // long deleted text wrapped into lines of at most 90 characters.
+    SetCurrentAuthorName(L"Ann");
+    const int ins = StampRevision(doc, kRevisionInsertedText, nullptr);
+    const int del = StampRevision(doc, kRevisionDeletedText, nullptr);
+    std::wstring words;
+    for (int i = 0; i < 30; ++i) words += L"word ";
+    Paragraph* p = AppendTestParagraph(doc, &doc->body,
+                                       Concat({FormatEscape(23, ins), FormatEscape(24, del), Units(words.c_str())}));
+    RelayoutStoryItems(&doc->body, 0x7fff);
+    const int length = BuildRunRevisionTooltip(doc, p, 0, nullptr, 0);
+    std::wstring tip(size_t(length) + 1, L'\0');
+    EXPECT_EQ(BuildRunRevisionTooltip(doc, p, 0, tip.data(), length + 1), length);
+    tip.resize(size_t(length));
+    EXPECT_LT(tip.find(L"Inserted"), tip.find(L"Deleted"));
+    size_t lineStart = 0;
+    int lines = 0;
+    for (size_t i = 0; i <= tip.size(); ++i)
+        if (i == tip.size() || tip[i] == L'\n') {
+            EXPECT_LE(i - lineStart, 90u) << lines;
+            lineStart = i + 1;
+            ++lines;
+        }
+    EXPECT_GE(lines, 5);
+    SetCurrentAuthorName(nullptr);
     FreeDocument(doc);
     FreeLanguageResources();
 }
