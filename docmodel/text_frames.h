@@ -8,6 +8,8 @@ struct Document;
 struct Story;
 
 constexpr uint16_t kObjectFrame = 1;
+// A header/footer frame: the first (header) or second (footer) of its set.
+constexpr uint16_t kFrameFirstOfSet = 0x1000;
 
 struct TextFrame {
     InlineObject object;
@@ -19,6 +21,7 @@ struct TextFrame {
     int32_t sharedStory;  // non-zero: the story belongs to another frame
     TextFrame* previousFrame;
     TextFrame* nextFrame;
+    int32_t headerFooterRef;  // section index * 2 + set index, for header/footer frames
     int16_t geometryFirst;
     int32_t geometry[11];
 };

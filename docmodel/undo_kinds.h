@@ -135,6 +135,16 @@ struct HeaderFooterSetUndo {
     int16_t* second;
 };
 
+// Kind 16: the geometry of a header/footer frame.
+struct FrameGeometryUndo {
+    UndoRecord header;
+    int32_t section;
+    int32_t set;
+    uint32_t first;  // the set's first frame, else its second
+    int16_t geometryFirst;
+    int32_t geometry[11];
+};
+
 struct DocumentBlockUndo {
     UndoRecord header;
     NoteSettings block;
@@ -202,6 +212,11 @@ HeaderFooterTextUndo* RecordHeaderFooterTextUndo(Document* doc, int section, int
 HeaderFooterSetUndo* RecordHeaderFooterSetUndo(Document* doc, int section, int set, int name);
 int ApplyHeaderFooterUndo(View* view, UndoRecord* record, int state);
 void FreeHeaderFooterUndo(UndoRecord* record);
+
+// Kind 16: not committed; null for a null frame or without memory.
+struct TextFrame;
+FrameGeometryUndo* BuildFrameGeometryUndo(Document* doc, TextFrame* frame, int name);
+int ApplyFrameGeometryUndo(View* view, UndoRecord* record, int state);
 
 // Kind 22.
 int RecordDocumentBlockUndo(Document* doc);

@@ -7,6 +7,7 @@
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
 #include "shell/undo_list.h"
+#include "view/string_list_undo.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -253,7 +254,9 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoReplace: ok = ApplyReplaceUndo(view, record, state); break;
         case kUndoParagraphMove: ok = ApplyParagraphMoveUndo(view, record, state); break;
         case kUndoParagraphFormats: ok = ApplyParagraphsUndo(view, record, state); break;
+        case kUndoStringList: ok = ApplyStringListUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
+        case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
         case kUndoGroup: ok = ApplyGroupUndo(view, reinterpret_cast<GroupUndo*>(record), state); break;
         case kUndoParagraphStyles:
         case kUndoCharacterStyles: ok = ApplyFormatTablesUndo(view, record, state); break;
@@ -277,6 +280,7 @@ int FreeUndoRecord(UndoRecord* record) {
         case kUndoReplace: FreeReplaceUndo(record); break;
         case kUndoParagraphMove: FreeParagraphMoveUndo(record); break;
         case kUndoParagraphFormats: FreeParagraphsUndo(record); break;
+        case kUndoStringList: FreeStringListUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;
         case kUndoGroup: {
             auto* group = reinterpret_cast<GroupUndo*>(record);

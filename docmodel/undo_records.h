@@ -33,6 +33,7 @@ constexpr int kUndoSectionTable = 10;
 constexpr int kUndoComments = 12;
 constexpr int kUndoDrawing = 13;
 constexpr int kUndoGroup = 14;
+constexpr int kUndoFrameGeometry = 16;
 constexpr int kUndoParagraphStyles = 17;
 constexpr int kUndoCharacterStyles = 18;
 constexpr int kUndoListStyles = 19;

@@ -11,6 +11,7 @@
 #include "docmodel/section.h"
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
+#include "docmodel/text_frames.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
 #include "shell/document_heaps.h"
@@ -246,6 +247,31 @@ void FreeHeaderFooterUndo(UndoRecord* record) {
         PoolFree(r->first);
         PoolFree(r->second);
     }
+}
+
+FrameGeometryUndo* BuildFrameGeometryUndo(Document* doc, TextFrame* frame, int name) {
+    if (!frame) return nullptr;
+    auto* r = reinterpret_cast<FrameGeometryUndo*>(
+        NewUndoRecord(doc, sizeof(FrameGeometryUndo), kUndoFrameGeometry, name));
+    if (!r) return nullptr;
+    r->section = frame->headerFooterRef / 2;
+    r->set = frame->headerFooterRef % 2;
+    r->first = (frame->object.flags & kFrameFirstOfSet) ? 1 : 0;
+    r->geometryFirst = frame->geometryFirst;
+    std::memcpy(r->geometry, frame->geometry, sizeof(r->geometry));
+    return r;
+}
+
+int ApplyFrameGeometryUndo(View* view, UndoRecord* record, int state) {
+    auto* r = reinterpret_cast<FrameGeometryUndo*>(record);
+    HeaderFooterSet* set = FindSet(record->doc, r->section, r->set);
+    InlineObject* object = set ? (r->first ? set->header : set->footer) : nullptr;
+    if (!object || object->type != kObjectFrame) return 0;
+    TextFrame* frame = AsTextFrame(object);
+    std::swap(frame->geometryFirst, r->geometryFirst);
+    for (int i = 0; i < 11; ++i) std::swap(frame->geometry[i], r->geometry[i]);
+    view->updateFlags |= kViewRelayout;
+    return RefileUndoRecord(record, state);
 }
 
 CommentsUndo* RecordCommentsUndo(Document* doc, int name, View* view) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "shell/undo_list.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
+#include "view/string_list_undo.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -319,6 +321,17 @@ TEST(UndoKinds, EachKindRoundTrips) {
     roundTrip("settings block (22)", [&] { ASSERT_EQ(RecordDocumentBlockUndo(doc), 1); },
               [&] { doc->notes.firstNumber = 7; });
 
+    {
+        auto** strings = static_cast<wchar_t**>(AllocDocumentSmallBlock(doc, 2 * sizeof(wchar_t*)));
+        for (int i = 0; i < 2; ++i) {
+            strings[i] = static_cast<wchar_t*>(AllocDocumentSmallBlock(doc, 4 * sizeof(wchar_t)));
+            wcscpy(strings[i], i ? L"def" : L"abc");
+        }
+        doc->strings = SortedStringList{0, 2, 2, strings};
+    }
+    roundTrip("document string list (7)", [&] { ASSERT_EQ(RecordStringListUndo(doc, 16651), 1); },
+              [&] { doc->strings.count = 0; });
+
     // Comments (12): the table is exchanged.
     static Comment one[1] = {};
     one[0] = Comment{{1, 0, 0}, {1, 3, 0}, -1, 0, nullptr};
@@ -503,4 +516,22 @@ TEST(UndoKinds, HeaderFooterTextsAreExchanged) {
     EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs, old);
     ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
     EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs, fresh);
+
+    // Kind 16: the header frame's geometry.
+    TextFrame* frame = CreateFrameObject(doc, nullptr, kFrameFirstOfSet, 0);
+    ASSERT_NE(frame, nullptr);
+    set->header = &frame->object;
+    frame->headerFooterRef = 0;
+    frame->geometry[3] = 1416;
+    FrameGeometryUndo* g = BuildFrameGeometryUndo(doc, frame, 16651);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(CommitUndoRecord(1, &g->header), 1);
+    frame->geometry[3] = 2000;
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_EQ(frame->geometry[3], 1416);
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    EXPECT_EQ(frame->geometry[3], 2000);
+    set->header = nullptr;  // frames free their stories with the frame code
+    DeleteStory(frame->story);
+    FreeInlineObject(doc, &frame->object);
 }

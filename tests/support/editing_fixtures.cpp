@@ -48,6 +48,8 @@ DocumentImage TakeDocumentImage(Document* doc, const Story* story) {
     image.charFormats = Bytes(doc->charFormats.items, doc->charFormats.count);
     image.paraFormats = Bytes(doc->paraFormats.items, doc->paraFormats.count);
     image.notes = Bytes(&doc->notes, 1);
+    for (int i = 0; i < doc->strings.count; ++i)
+        for (const wchar_t* c = doc->strings.strings[i]; *c; ++c) image.notes.push_back(uint8_t(*c));
     // Section values (the header/footer set pointers aside).
     for (int i = 0; i < doc->sections.count; ++i) {
         const Section& s = doc->sections.items[i];
