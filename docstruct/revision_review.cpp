@@ -132,6 +132,41 @@ bool RestoreParaFormat(Document* doc, ParaFormat* f, int r) {
     return true;
 }
 
+// Clearing an insertion (or a deletion) also clears it in the older formats
+// of the format-change chain that carry it, down to the first that does not.
+void ClearMarkThroughChain(Document* doc, CharFormat* f, bool insertion) {
+    const int16_t mark = insertion ? f->insertionRevision : f->deletionRevision;
+    std::vector<int> visited;
+    int q = f->formatRevision;
+    for (int guard = GetRevisionCapacity(doc); q > 0 && guard-- > 0;) {
+        const Revision* rec = GetRevision(doc, q);
+        const int kept = GetKeptFormatIndex(rec);
+        if (!rec || kept < 0 || kept >= doc->charFormats.count) break;
+        visited.push_back(q);
+        const CharFormat& k = doc->charFormats.items[kept];
+        if ((insertion ? k.insertionRevision : k.deletionRevision) != mark) break;
+        q = rec->olderRevision;
+    }
+    if (visited.empty()) return;
+    int link = GetRevision(doc, visited.back())->olderRevision;
+    for (int i = int(visited.size()) - 1; i >= 0; --i) {
+        const Revision* rec = GetRevision(doc, visited[i]);
+        CharFormat k = doc->charFormats.items[GetKeptFormatIndex(rec)];
+        if (insertion && k.insertionRevision == mark) k.insertionRevision = 0;
+        if (!insertion && k.deletionRevision == mark) k.deletionRevision = 0;
+        k.formatRevision = int16_t(link);
+        const int index = FindOrAddCharFormat(doc, &k, -1);
+        Revision* copy = NewRevision(doc, kRevisionEmpty, 0);
+        if (index < 0 || !copy) return;
+        CopyRevision(doc, doc, copy, rec);
+        if (copy->keptValue) *static_cast<int32_t*>(copy->keptValue) = index;
+        copy->olderRevision = link;
+        link = AddRevision(doc, copy, 0, 0, 1);
+        if (link < 0) return;
+    }
+    f->formatRevision = int16_t(link);
+}
+
 struct TextOp {
     bool accept;
     int type;  // 0 every revision, else 1, 4 or 7
@@ -148,6 +183,7 @@ bool TransformText(Document* doc, const TextOp& op, CharFormat* f) {
             f->insertionRevision = 0;
             f->formatRevision = 0;
         } else if (op.type == kRevisionInsertedText && Matches(f->insertionRevision, op)) {
+            ClearMarkThroughChain(doc, f, true);
             f->insertionRevision = 0;
         } else if (op.type == kRevisionCharFormat) {
             DropChanges<CharTable>(doc, f, op.revision);
@@ -158,6 +194,7 @@ bool TransformText(Document* doc, const TextOp& op, CharFormat* f) {
             if (f->formatRevision > 0) RestoreCharFormat(doc, f, 0);
             f->deletionRevision = 0;
         } else if (op.type == kRevisionDeletedText && Matches(f->deletionRevision, op)) {
+            ClearMarkThroughChain(doc, f, false);
             f->deletionRevision = 0;
         } else if (op.type == kRevisionCharFormat) {
             RestoreCharFormat(doc, f, op.revision);

@@ -221,6 +221,32 @@ TEST(RevisionReview, AcceptAndRejectEachRevisionType) {
     }
 }
 
+// Accepting an insertion that was reformatted clears the insertion in the
+// kept format of the change too, so rejecting the change later does not
+// bring the insertion back.
+TEST(RevisionReview, AcceptedInsertionLeavesTheFormatChainToo) {
+    Document* doc = NewDocument(nullptr, 0);
+    const int ins = StampRevision(doc, kRevisionInsertedText, nullptr);
+    CharFormat inserted = doc->charFormats.items[0];
+    inserted.insertionRevision = int16_t(ins);
+    const int32_t keptIndex = FindOrAddCharFormat(doc, &inserted, -1);
+    const int change = StampRevision(doc, kRevisionCharFormat, &keptIndex);
+    Paragraph* p = AppendTestParagraph(doc, &doc->body,
+                                       Concat({FormatEscape(23, ins), FormatEscape(2, 300), FormatEscape(25, change), Units(L"text")}));
+    ASSERT_EQ(AcceptTextRevisions(nullptr, &doc->body, nullptr, nullptr, ins, 0), 1);
+    CharFormat f = FormatAt(doc, p, Find(p, L'x'));
+    EXPECT_EQ(f.insertionRevision, 0);
+    ASSERT_GT(f.formatRevision, 0);
+    const int kept = GetKeptFormatIndex(GetRevision(doc, f.formatRevision));
+    ASSERT_GE(kept, 0);
+    EXPECT_EQ(doc->charFormats.items[kept].insertionRevision, 0);
+    ASSERT_EQ(RejectTextRevisions(nullptr, &doc->body, nullptr, nullptr, f.formatRevision, 0), 1);
+    f = FormatAt(doc, p, Find(p, L'x'));
+    EXPECT_EQ(f.insertionRevision, 0);
+    EXPECT_EQ(f.westernSize, doc->charFormats.items[0].westernSize);
+    FreeDocument(doc);
+}
+
 // Accepting a deletion that runs over a paragraph end joins the paragraphs
 // only when the break was deleted in the same editing cycle.
 TEST(RevisionReview, DeletionOverAParagraphEndJoinsWithItsOwnBreak) {
