@@ -16,6 +16,48 @@ struct PropertySlot {
 
 static_assert(sizeof(PropertySlot<int32_t>) == 8);
 
+// The value kinds of the scalar properties, each a type of its own so that a
+// slot of one kind can't be read as another; the values are those of the
+// Office Drawing binary format.
+enum class WrapMode : int32_t {};
+enum class TextAnchor : int32_t {};     // 0 to 9
+enum class TextFlow : int32_t {};
+enum class FontDirection : int32_t {};  // 0 to 3
+enum class TextAlignment : int32_t {};
+enum class PictureFlags : uint32_t {};
+enum class ShapeColour : uint32_t {};
+enum class FillType : int32_t {};    // 0 to 9
+enum class ShadeType : uint32_t {};  // bit set
+enum class LineType : int32_t {};
+enum class LineStyle : int32_t {};   // 0 to 4
+enum class DashStyle : int32_t {};   // 0 to 10
+enum class Arrowhead : int32_t {};   // 0 to 5
+enum class ArrowWidth : int32_t {};
+enum class ArrowLength : int32_t {};
+enum class ShadowType : int32_t {};  // 0 to 5
+enum class RenderMode3D : int32_t {};
+
+using IntegerSlot = PropertySlot<int32_t>;  // integers, fixed point, EMU lengths
+using BooleanSlot = PropertySlot<int32_t>;  // tested for non-zero
+using WrapModeSlot = PropertySlot<WrapMode>;
+using TextAnchorSlot = PropertySlot<TextAnchor>;
+using TextFlowSlot = PropertySlot<TextFlow>;
+using FontDirectionSlot = PropertySlot<FontDirection>;
+using TextAlignmentSlot = PropertySlot<TextAlignment>;
+using PictureFlagsSlot = PropertySlot<PictureFlags>;
+using ColourSlot = PropertySlot<ShapeColour>;
+using FillTypeSlot = PropertySlot<FillType>;
+using ShadeTypeSlot = PropertySlot<ShadeType>;
+using LineTypeSlot = PropertySlot<LineType>;
+using LineStyleSlot = PropertySlot<LineStyle>;
+using DashStyleSlot = PropertySlot<DashStyle>;
+using ArrowheadSlot = PropertySlot<Arrowhead>;
+using ArrowWidthSlot = PropertySlot<ArrowWidth>;
+using ArrowLengthSlot = PropertySlot<ArrowLength>;
+using ShadowTypeSlot = PropertySlot<ShadowType>;
+using RenderMode3DSlot = PropertySlot<RenderMode3D>;
+static_assert(sizeof(ColourSlot) == 8 && sizeof(FillTypeSlot) == 8);
+
 // 1 when the two texts are equal by an ordinal compare; a null holder
 // counts as an empty text.
 int WideStringEquals(const WideTextHolder& a, const WideTextHolder& b);
