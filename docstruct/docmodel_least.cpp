@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
+#include "docstruct/revisions.h"
 #include "shell/document_heaps.h"
 
 InlineObject* NewInlineObject(Document* doc, int type, int size, uint16_t flags) {

@@ -41,11 +41,8 @@ struct Comment {
     int32_t* cellAnchors;
 };
 
-struct Revision {
-    int16_t kind;
-    int16_t author;
-    int32_t time;
-};
+// The revision record is defined with the tracked changes.
+struct Revision;
 
 // A zero-filled object of `size` bytes from the large pool; null without memory.
 InlineObject* NewInlineObject(Document* doc, int type, int size, uint16_t flags);

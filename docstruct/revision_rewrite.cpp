@@ -1,4 +1,3 @@
-// Included first: it keeps the least revision record out of the way.
 #include "docstruct/revisions.h"
 #include "docstruct/revision_rewrite.h"
 

@@ -7,11 +7,7 @@
 
 #include <cstdint>
 
-// The least document structures name a record of their own under this name
-// until the real one below takes its place; keep theirs out of the way.
-#define Revision LeastRevisionRecord
 #include "docstruct/docmodel_least.h"
-#undef Revision
 
 struct Document;
 
