@@ -225,7 +225,7 @@ BOOL WINAPI SubstituteSetMenuItemInfoW(HMENU menu, UINT item, BOOL byPosition, c
 namespace {
 
 constexpr int kDevModeNameChars = CCHDEVICENAME;  // 32, as the form name
-// The fixed part from the specification version up to the form name.
+// The fixed part of the device mode, from dmSpecVersion up to the form name.
 constexpr size_t kDevModeMiddleA = offsetof(DEVMODEA, dmFormName) - offsetof(DEVMODEA, dmSpecVersion);
 constexpr size_t kDevModeNamedPartA = offsetof(DEVMODEA, dmFormName) + CCHFORMNAME;  // 102
 constexpr size_t kDevModeNamedPartW = offsetof(DEVMODEW, dmFormName) + CCHFORMNAME * sizeof(wchar_t);  // 166

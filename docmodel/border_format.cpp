@@ -344,26 +344,26 @@ BrushObject* CreateShadingBrush(Document* doc, const Shading* shading, bool prin
             return e.brush;
         }
     }
-    BrushSpec spec{kBrushPattern, fg, 0, bg};
+    BrushSpec recipe{kBrushPattern, fg, 0, bg};
     const uint8_t p = shading->pattern;
     if (p == 1 && shading->percent != kNotSet8) {
         if (shading->percent < 100) {
-            spec.style = kBrushShade;
-            spec.hatch = shading->percent;
+            recipe.style = kBrushShade;
+            recipe.hatch = shading->percent;
         } else {
-            spec.style = kBrushSolid;
+            recipe.style = kBrushSolid;
         }
     } else if (p == 1 || p == kNotSet8) {
-        spec.hatch = reinterpret_cast<uintptr_t>(GetPatternBitmap(kDefaultPatternIndex, false));
+        recipe.hatch = reinterpret_cast<uintptr_t>(GetPatternBitmap(kDefaultPatternIndex, false));
     } else if (p >= 2 && p <= 14) {
-        spec.hatch = reinterpret_cast<uintptr_t>(GetPatternBitmap(p - 2, print));
+        recipe.hatch = reinterpret_cast<uintptr_t>(GetPatternBitmap(p - 2, print));
     } else {
         return nullptr;
     }
-    if (spec.style == kBrushPattern && spec.hatch == 0) return nullptr;  // pattern bitmaps not loaded
+    if (recipe.style == kBrushPattern && recipe.hatch == 0) return nullptr;  // pattern bitmaps not loaded
     CachedBrush& e = gBrushes[LeastRecentlyUsed(gBrushes)];
     if (e.brush) DestroyBrush(e.brush);
-    e = CachedBrush{CreateBrushFromRecord(spec), fg, bg, p, shading->percent, shading->percent2, uint8_t(print),
+    e = CachedBrush{CreateBrushFromRecord(recipe), fg, bg, p, shading->percent, shading->percent2, uint8_t(print),
                     NextCacheStamp()};
     return e.brush;
 }

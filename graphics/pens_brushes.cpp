@@ -172,14 +172,14 @@ COLORREF GradientSubstitute(uint32_t style, COLORREF colour) {
 }
 }  // namespace
 
-PenObject* CreatePenFromRecord(const PenSpec& spec) {
+PenObject* CreatePenFromRecord(const PenSpec& recipe) {
     auto* pen = static_cast<PenObject*>(AllocMem(sizeof(PenObject)));
     if (!pen) return nullptr;
     memset(pen, 0, sizeof(*pen));
-    pen->style = spec.style == PS_SOLID ? PS_INSIDEFRAME : spec.style;
-    pen->colour = spec.colour;
-    pen->widthX = spec.widthX;
-    pen->widthY = spec.widthY;
+    pen->style = recipe.style == PS_SOLID ? PS_INSIDEFRAME : recipe.style;
+    pen->colour = recipe.colour;
+    pen->widthX = recipe.widthX;
+    pen->widthY = recipe.widthY;
     return pen;
 }
 
@@ -237,17 +237,17 @@ int ApplyDCPen(DeviceContext* dc, PenObject* pen) {
     return 1;
 }
 
-PenObject* UpdatePen(PenObject* pen, const PenSpec& spec) {
-    if (!pen) return CreatePenFromRecord(spec);
-    if (pen->widthX == spec.widthX && pen->widthY == spec.widthY && pen->style == spec.style &&
-        pen->colour == spec.colour)
+PenObject* UpdatePen(PenObject* pen, const PenSpec& recipe) {
+    if (!pen) return CreatePenFromRecord(recipe);
+    if (pen->widthX == recipe.widthX && pen->widthY == recipe.widthY && pen->style == recipe.style &&
+        pen->colour == recipe.colour)
         return pen;
     HPEN old = pen->hpen;
     memset(pen, 0, sizeof(*pen));
-    pen->style = spec.style;
-    pen->widthX = spec.widthX;
-    pen->widthY = spec.widthY;
-    pen->colour = spec.colour;
+    pen->style = recipe.style;
+    pen->widthX = recipe.widthX;
+    pen->widthY = recipe.widthY;
+    pen->colour = recipe.colour;
     for (DeviceContext* dc = FirstDeviceContext(); dc; dc = dc->next) {
         if (dc->selectedPen == pen) {
             dc->selectedPen = nullptr;
@@ -306,18 +306,18 @@ void FreeStockPens(int keepBasic) {
     }
 }
 
-BrushObject* CreateBrushFromRecord(const BrushSpec& spec) {
+BrushObject* CreateBrushFromRecord(const BrushSpec& recipe) {
     HBRUSH handle;
-    if (spec.style == kBrushShade)
-        handle = CreateWindowsBrush(BS_SOLID, MixColours(spec.colour, spec.extra, int32_t(spec.hatch & 0xFF)), 0);
-    else if (spec.style == kBrushPaletteSolid)
-        handle = CreateWindowsBrush(BS_SOLID, spec.colour, 0);
-    else if (spec.style >= kBrushGradientFirst)
+    if (recipe.style == kBrushShade)
+        handle = CreateWindowsBrush(BS_SOLID, MixColours(recipe.colour, recipe.extra, int32_t(recipe.hatch & 0xFF)), 0);
+    else if (recipe.style == kBrushPaletteSolid)
+        handle = CreateWindowsBrush(BS_SOLID, recipe.colour, 0);
+    else if (recipe.style >= kBrushGradientFirst)
         // Gradients are drawn in bands; the Windows brush only carries a
         // substitute colour for operations that cannot draw bands.
-        handle = CreateWindowsBrush(BS_SOLID, GradientSubstitute(spec.style, spec.colour), 0);
+        handle = CreateWindowsBrush(BS_SOLID, GradientSubstitute(recipe.style, recipe.colour), 0);
     else
-        handle = CreateWindowsBrush(spec.style, spec.colour, spec.hatch);
+        handle = CreateWindowsBrush(recipe.style, recipe.colour, recipe.hatch);
     if (!handle) return nullptr;
     auto* brush = static_cast<BrushObject*>(AllocMem(sizeof(BrushObject)));
     if (!brush) {
@@ -326,10 +326,10 @@ BrushObject* CreateBrushFromRecord(const BrushSpec& spec) {
     }
     memset(brush, 0, sizeof(*brush));
     brush->hbrush = handle;
-    brush->style = spec.style;
-    brush->colour = spec.colour;
-    brush->hatch = spec.hatch;
-    brush->extra = spec.extra;
+    brush->style = recipe.style;
+    brush->colour = recipe.colour;
+    brush->hatch = recipe.hatch;
+    brush->extra = recipe.extra;
     return brush;
 }
 
@@ -338,12 +338,12 @@ BrushObject* CreateBrush(uint32_t style, COLORREF colour, uintptr_t hatch, COLOR
 }
 
 
-BrushObject* CreateBrushForPalette(const BrushSpec& spec) {
-    uint32_t style = spec.style;
-    COLORREF colour = spec.colour;
-    uintptr_t hatch = spec.hatch;
+BrushObject* CreateBrushForPalette(const BrushSpec& recipe) {
+    uint32_t style = recipe.style;
+    COLORREF colour = recipe.colour;
+    uintptr_t hatch = recipe.hatch;
     if (style == kBrushShade) {
-        colour = MixColours(spec.colour, spec.extra, int32_t(spec.hatch & 0xFF));
+        colour = MixColours(recipe.colour, recipe.extra, int32_t(recipe.hatch & 0xFF));
         style = kBrushSolid;
         hatch = 0;
     } else if (style == kBrushSolid && !(colour & 0x2000000)) {
@@ -364,10 +364,10 @@ BrushObject* CreateBrushForPalette(const BrushSpec& spec) {
     }
     memset(brush, 0, sizeof(*brush));
     brush->hbrush = handle;
-    brush->style = spec.style;
-    brush->colour = spec.colour;
-    brush->hatch = spec.hatch;
-    brush->extra = spec.extra;
+    brush->style = recipe.style;
+    brush->colour = recipe.colour;
+    brush->hatch = recipe.hatch;
+    brush->extra = recipe.extra;
     return brush;
 }
 
@@ -436,14 +436,14 @@ void ApplyDCObjects(DeviceContext* dc) {
     if (dc->currentPen) ApplyDCPen(dc, dc->currentPen);
 }
 
-BrushObject* UpdateBrushObject(BrushObject* brush, const BrushSpec& spec) {
-    if (!brush) return CreateBrushFromRecord(spec);
-    if (brush->style == spec.style && brush->hatch == spec.hatch && brush->colour == spec.colour) return brush;
-    uint32_t style = spec.style;
-    COLORREF colour = spec.colour;
-    uintptr_t hatch = spec.hatch;
+BrushObject* UpdateBrushObject(BrushObject* brush, const BrushSpec& recipe) {
+    if (!brush) return CreateBrushFromRecord(recipe);
+    if (brush->style == recipe.style && brush->hatch == recipe.hatch && brush->colour == recipe.colour) return brush;
+    uint32_t style = recipe.style;
+    COLORREF colour = recipe.colour;
+    uintptr_t hatch = recipe.hatch;
     if (style == kBrushShade) {
-        colour = MixWithWhite(spec.colour, int32_t(spec.hatch & 0xFF));
+        colour = MixWithWhite(recipe.colour, int32_t(recipe.hatch & 0xFF));
         style = kBrushSolid;
         hatch = 0;
     } else if (style > kBrushPaletteSolid) {
@@ -453,10 +453,10 @@ BrushObject* UpdateBrushObject(BrushObject* brush, const BrushSpec& spec) {
     }
     HBRUSH made = CreateWindowsBrush(style, colour, hatch);
     if (!made) return brush;
-    brush->style = spec.style;
-    brush->colour = spec.colour;
-    brush->hatch = spec.hatch;
-    brush->extra = spec.extra;
+    brush->style = recipe.style;
+    brush->colour = recipe.colour;
+    brush->hatch = recipe.hatch;
+    brush->extra = recipe.extra;
     HBRUSH old = brush->hbrush;
     brush->hbrush = made;
     for (DeviceContext* dc = FirstDeviceContext(); dc; dc = dc->next)

@@ -51,11 +51,11 @@ struct BrushObject {
 };
 
 // Pens. (CreatePenObject is the single-width form; the name CreatePen is Win32's.)
-PenObject* CreatePenFromRecord(const PenSpec& spec);
+PenObject* CreatePenFromRecord(const PenSpec& recipe);
 PenObject* CreatePenObject(uint32_t style, int32_t width, COLORREF colour);
 void DestroyPen(PenObject* pen);
 int ApplyDCPen(DeviceContext* dc, PenObject* pen);
-PenObject* UpdatePen(PenObject* pen, const PenSpec& spec);
+PenObject* UpdatePen(PenObject* pen, const PenSpec& recipe);
 PenObject* UpdatePenValues(PenObject* pen, uint32_t style, int32_t width, COLORREF colour);
 void GetPenSpec(const PenObject* pen, PenSpec* out);
 PenObject* GetStockPen(int n);
@@ -63,15 +63,15 @@ PenObject* GetSystemColourPen(int n, int refresh);
 void FreeStockPens(int keepBasic);
 
 // Brushes.
-BrushObject* CreateBrushFromRecord(const BrushSpec& spec);
+BrushObject* CreateBrushFromRecord(const BrushSpec& recipe);
 BrushObject* CreateBrush(uint32_t style, COLORREF colour, uintptr_t hatch, COLORREF extra);
-BrushObject* CreateBrushForPalette(const BrushSpec& spec);
+BrushObject* CreateBrushForPalette(const BrushSpec& recipe);
 void DestroyBrushForPalette(BrushObject* brush);
 void DestroyBrush(BrushObject* brush);
 int ApplyDCBrush(DeviceContext* dc, BrushObject* brush);
 HBRUSH GetBrushHandleForDC(DeviceContext* dc, BrushObject* brush);
 void ApplyDCObjects(DeviceContext* dc);
-BrushObject* UpdateBrushObject(BrushObject* brush, const BrushSpec& spec);
+BrushObject* UpdateBrushObject(BrushObject* brush, const BrushSpec& recipe);
 void GetBrushSpec(const BrushObject* brush, BrushSpec* out);
 BrushObject* GetStockBrush(int n);
 BrushObject* GetSystemColourBrush(int n, int refresh);

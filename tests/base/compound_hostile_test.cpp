@@ -46,11 +46,11 @@ Layout SoundFile(const std::wstring& path) {
         const wchar_t* name;
         uint32_t size;
     } streams[] = {{L"/", L"Big", 5000}, {L"/", L"Small", 100}, {L"/Sub/", L"Inner", 200}};
-    for (const auto& spec : streams) {
+    for (const auto& recipe : streams) {
         CompoundStream* s = nullptr;
-        file->CreateStream(spec.storage, spec.name, &s);
-        std::vector<uint8_t> bytes = PatternBytes(spec.size, spec.size);
-        s->Write(bytes.data(), spec.size);
+        file->CreateStream(recipe.storage, recipe.name, &s);
+        std::vector<uint8_t> bytes = PatternBytes(recipe.size, recipe.size);
+        s->Write(bytes.data(), recipe.size);
         CompoundStream::Release(s);
     }
     CompoundFile::Release(file);

@@ -108,8 +108,8 @@ TEST(CompoundRoundTrip, OwnWriterReadBySystemAndBack) {
     const std::wstring path = scratch.File(L"own.cfb");
     CompoundFile* file = new CompoundFile;
     ASSERT_EQ(file->Create(path.c_str()), 0);
-    for (const StreamSpec& spec : kTree)
-        ASSERT_TRUE(WriteOwnStream(file, spec.storage, spec.name, PatternBytes(spec.size, SeedOf(spec.name))));
+    for (const StreamSpec& recipe : kTree)
+        ASSERT_TRUE(WriteOwnStream(file, recipe.storage, recipe.name, PatternBytes(recipe.size, SeedOf(recipe.name))));
     ASSERT_EQ(file->Flush(), 1);
     EXPECT_GT(file->fatSectors, 109u);
     EXPECT_GE(file->difatSectors, 1u);
@@ -144,10 +144,10 @@ TEST(CompoundRoundTrip, SystemWriterReadByOwnThenChangedAndReadBySystem) {
     CompoundFile* file = new CompoundFile;
     ASSERT_EQ(file->Open(path.c_str(), -1), 0);
     ASSERT_TRUE(file->writable);
-    for (const StreamSpec& spec : changed) {
-        if (spec.size == 100 || spec.size == 4095 || spec.size == 4096 || spec.size == 1 || spec.size == 5000 || spec.size == 0)
+    for (const StreamSpec& recipe : changed) {
+        if (recipe.size == 100 || recipe.size == 4095 || recipe.size == 4096 || recipe.size == 1 || recipe.size == 5000 || recipe.size == 0)
             continue;  // unchanged
-        ASSERT_TRUE(WriteOwnStream(file, spec.storage, spec.name, PatternBytes(spec.size, SeedOf(spec.name))));
+        ASSERT_TRUE(WriteOwnStream(file, recipe.storage, recipe.name, PatternBytes(recipe.size, SeedOf(recipe.name))));
     }
     CompoundFile::Release(file);
     std::vector<CompoundTreeItem> system;
@@ -244,8 +244,8 @@ TEST(CompoundRoundTrip, LargeSectorFileChangedByOwnWriterReadBySystem) {
     ASSERT_EQ(file->Open(path.c_str(), -1), 0);
     ASSERT_EQ(file->sectorSize, 4096u);
     const StreamSpec added[] = {{L"/", L"AddedBig", 20000}, {L"/", L"AddedSmall", 100}};
-    for (const StreamSpec& spec : added)
-        ASSERT_TRUE(WriteOwnStream(file, spec.storage, spec.name, PatternBytes(spec.size, SeedOf(spec.name))));
+    for (const StreamSpec& recipe : added)
+        ASSERT_TRUE(WriteOwnStream(file, recipe.storage, recipe.name, PatternBytes(recipe.size, SeedOf(recipe.name))));
     CompoundFile::Release(file);
     std::vector<CompoundTreeItem> after, expected = before;
     for (const CompoundTreeItem& item : ExpectedTree(added, std::size(added))) expected.push_back(item);

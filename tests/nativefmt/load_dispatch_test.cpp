@@ -100,9 +100,9 @@ TEST_F(LoadDispatch, RoutesByContentThenTypeCode) {
     std::wstring shortRtf = Write(L"short.rtf", "{\\rtf1 x}");
     std::wstring word = Write(L"report.doc", "not really a compound file");
     std::wstring page = Write(L"page.htm", "<html><body>x</body></html>");
-    NativeFileSpec spec;
-    spec.kind = 1;  // not a native kind
-    std::wstring notNative = Write(L"odd.qld", BuildNativeFile(spec));
+    NativeFileSpec recipe;
+    recipe.kind = 1;  // not a native kind
+    std::wstring notNative = Write(L"odd.qld", BuildNativeFile(recipe));
     struct Case {
         const char* what;
         std::wstring path;

@@ -48,15 +48,15 @@ protected:
     // A file holding one 16-bit setting and the body text.
     int32_t Load(const std::vector<NativeParagraph>& paragraphs, int version, bool swapped, bool compact, bool table,
                  DocPtr* doc, const std::string* bodyOverride = nullptr) {
-        NativeFileSpec spec;
-        spec.major = uint16_t(version / 100);
-        spec.minor = uint16_t(version % 100);
-        spec.swapped = swapped;
-        spec.records.push_back({17, 2, NativeBytes(swapped).U16(1).Bytes()});
+        NativeFileSpec recipe;
+        recipe.major = uint16_t(version / 100);
+        recipe.minor = uint16_t(version % 100);
+        recipe.swapped = swapped;
+        recipe.records.push_back({17, 2, NativeBytes(swapped).U16(1).Bytes()});
         uint32_t at = 12 + 10 + 8 * 2 + 2;
         std::string body = bodyOverride ? *bodyOverride : NativeBodyText(paragraphs, version, swapped, compact, table, at);
-        spec.records.push_back({4, 0, body});
-        std::string bytes = BuildNativeFile(spec);
+        recipe.records.push_back({4, 0, body});
+        std::string bytes = BuildNativeFile(recipe);
         std::wstring path = scratch.File(L"body.qld");
         HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD put = 0;

@@ -86,20 +86,20 @@ struct SettingValues {
 };
 
 NativeFileSpec SettingsFile(const SettingValues& v, uint16_t major, uint16_t minor, bool swapped) {
-    NativeFileSpec spec;
-    spec.major = major;
-    spec.minor = minor;
-    spec.swapped = swapped;
+    NativeFileSpec recipe;
+    recipe.major = major;
+    recipe.minor = minor;
+    recipe.swapped = swapped;
     auto bytes = [&]() { return NativeBytes(swapped); };
     // The first entry's parameter 2 marks a directory of the current form.
-    spec.records.push_back({17, 2, bytes().U16(uint16_t(v.setting16)).Bytes()});
-    spec.records.push_back({13, 8, bytes().U16(v.option1).U16(v.option2).U16(v.value).U16(v.divisor).Bytes()});
-    spec.records.push_back({14, 0, bytes().U32(v.gridH).U32(v.gridV).U8(v.gridOn).U8(v.snapGuides).U8(v.tolerance).U8(v.snapMargins).Bytes()});
-    spec.records.push_back({16, 4, bytes().U32(uint32_t(v.setting32)).Bytes()});
-    spec.records.push_back({26, 0, bytes().U16(uint16_t(v.contentsDepth)).U16(uint16_t(v.contentsValue)).Bytes()});
-    spec.records.push_back({28, 4, bytes().U16(uint16_t(v.spacingUnit)).U16(uint16_t(v.spacingValue)).Bytes()});
-    spec.records.push_back({36, 0, bytes().U32(v.mergeRecord).Bytes()});
-    return spec;
+    recipe.records.push_back({17, 2, bytes().U16(uint16_t(v.setting16)).Bytes()});
+    recipe.records.push_back({13, 8, bytes().U16(v.option1).U16(v.option2).U16(v.value).U16(v.divisor).Bytes()});
+    recipe.records.push_back({14, 0, bytes().U32(v.gridH).U32(v.gridV).U8(v.gridOn).U8(v.snapGuides).U8(v.tolerance).U8(v.snapMargins).Bytes()});
+    recipe.records.push_back({16, 4, bytes().U32(uint32_t(v.setting32)).Bytes()});
+    recipe.records.push_back({26, 0, bytes().U16(uint16_t(v.contentsDepth)).U16(uint16_t(v.contentsValue)).Bytes()});
+    recipe.records.push_back({28, 4, bytes().U16(uint16_t(v.spacingUnit)).U16(uint16_t(v.spacingValue)).Bytes()});
+    recipe.records.push_back({36, 0, bytes().U32(v.mergeRecord).Bytes()});
+    return recipe;
 }
 
 TEST_F(NativeLoad, EveryVersionAndByteOrderReadsBackWhatWasWritten) {
@@ -150,14 +150,14 @@ TEST_F(NativeLoad, EveryVersionAndByteOrderReadsBackWhatWasWritten) {
 TEST_F(NativeLoad, DirectoryRules) {
     // Only the first entry of a type is read; a short value record leaves
     // the rest 0; a zero grid step and divisor take their defaults.
-    NativeFileSpec spec;
-    spec.records.push_back({17, 2, NativeBytes(false).U16(11).Bytes()});
-    spec.records.push_back({17, 2, NativeBytes(false).U16(22).Bytes()});
-    spec.records.push_back({16, 2, NativeBytes(false).U16(0x1234).Bytes()});
-    spec.records.push_back({13, 4, NativeBytes(false).U16(1).U16(2).Bytes()});
-    spec.records.push_back({14, 0, std::string(12, '\0')});
+    NativeFileSpec recipe;
+    recipe.records.push_back({17, 2, NativeBytes(false).U16(11).Bytes()});
+    recipe.records.push_back({17, 2, NativeBytes(false).U16(22).Bytes()});
+    recipe.records.push_back({16, 2, NativeBytes(false).U16(0x1234).Bytes()});
+    recipe.records.push_back({13, 4, NativeBytes(false).U16(1).U16(2).Bytes()});
+    recipe.records.push_back({14, 0, std::string(12, '\0')});
     DocPtr doc;
-    ASSERT_EQ(Load(BuildNativeFile(spec), &doc, 1), 1);
+    ASSERT_EQ(Load(BuildNativeFile(recipe), &doc, 1), 1);
     EXPECT_EQ(doc->nativeValue, 11);
     EXPECT_EQ(doc->fileValue, 0x1234);
     EXPECT_EQ(doc->importerViewValues[0], 0);
@@ -179,10 +179,10 @@ TEST_F(NativeLoad, DirectoryRules) {
 
 TEST_F(NativeLoad, DamagedFilesAreRefusedWithTheirMessage) {
     auto base = []() {
-        NativeFileSpec spec;
-        spec.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
-        spec.records.push_back({14, 0, std::string(12, '\0')});
-        return spec;
+        NativeFileSpec recipe;
+        recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
+        recipe.records.push_back({14, 0, std::string(12, '\0')});
+        return recipe;
     };
     struct Case {
         const char* what;
@@ -274,9 +274,9 @@ TEST_F(NativeLoad, DamagedFilesAreRefusedWithTheirMessage) {
 }
 
 TEST_F(NativeLoad, ReadOnlyFileStaysOpenWithTheDocument) {
-    NativeFileSpec spec;
-    spec.records.push_back({17, 2, NativeBytes(false).U16(5).Bytes()});
-    std::string bytes = BuildNativeFile(spec);
+    NativeFileSpec recipe;
+    recipe.records.push_back({17, 2, NativeBytes(false).U16(5).Bytes()});
+    std::string bytes = BuildNativeFile(recipe);
     DocPtr doc;
     ASSERT_EQ(Load(bytes, &doc, 0, 0), 1);
     EXPECT_EQ(doc->openFile, nullptr);  // writable: closed after reading
@@ -294,12 +294,12 @@ TEST_F(NativeLoad, ReadOnlyFileStaysOpenWithTheDocument) {
 }
 
 std::string ProtectedFile(uint8_t kind, const wchar_t* open, const wchar_t* modify, uint16_t minor, bool swapped) {
-    NativeFileSpec spec;
-    spec.minor = minor;
-    spec.swapped = swapped;
-    spec.records.push_back({17, 2, NativeBytes(swapped).U16(9).Bytes()});
-    spec.records.push_back({38, 0, NativeProtectionRecord(kind, open, modify, 300 + minor, swapped)});
-    return BuildNativeFile(spec);
+    NativeFileSpec recipe;
+    recipe.minor = minor;
+    recipe.swapped = swapped;
+    recipe.records.push_back({17, 2, NativeBytes(swapped).U16(9).Bytes()});
+    recipe.records.push_back({38, 0, NativeProtectionRecord(kind, open, modify, 300 + minor, swapped)});
+    return BuildNativeFile(recipe);
 }
 
 bool Contains(const void* data, size_t size, const wchar_t* text) {
@@ -400,12 +400,12 @@ TEST(NativeOpenable, LockedOrPasswordProtectedFilesAreNamed) {
         return path;
     };
     auto file = [](uint16_t kind, uint16_t minor, const wchar_t* open, uint8_t scramble) {
-        NativeFileSpec spec;
-        spec.kind = kind;
-        spec.minor = minor;
-        spec.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
-        spec.records.push_back({38, 0, NativeProtectionRecord(scramble, open, L"x", 300 + minor, false)});
-        return BuildNativeFile(spec);
+        NativeFileSpec recipe;
+        recipe.kind = kind;
+        recipe.minor = minor;
+        recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
+        recipe.records.push_back({38, 0, NativeProtectionRecord(scramble, open, L"x", 300 + minor, false)});
+        return BuildNativeFile(recipe);
     };
     EXPECT_EQ(CheckDocumentOpenable(write(L"a.qld", file(14, 15, L"pw", 0)).c_str(), false), kTextNeedsPassword);
     EXPECT_EQ(CheckDocumentOpenable(write(L"b.qld", file(15, 9, L"pw", 1)).c_str(), false), kTextNeedsPassword);
@@ -440,24 +440,24 @@ TEST_F(NativeLoad, TimesAndLastEditor) {
             for (int i = 0; name[i]; ++i) t[size_t(minor >= 15 ? 2 * i : i)] = char(name[i]);
             names += t;
         }
-        NativeFileSpec spec;
-        spec.minor = uint16_t(minor);
-        spec.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
-        spec.records.push_back({39, 0, r.Raw(names).Bytes()});
+        NativeFileSpec recipe;
+        recipe.minor = uint16_t(minor);
+        recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
+        recipe.records.push_back({39, 0, r.Raw(names).Bytes()});
         DocPtr doc;
-        ASSERT_EQ(Load(BuildNativeFile(spec), &doc, 0, 0), 1);
+        ASSERT_EQ(Load(BuildNativeFile(recipe), &doc, 0, 0), 1);
         EXPECT_EQ(doc->modificationTime, 1000000);
         EXPECT_EQ(doc->otherTime, 2000000);
         ASSERT_NE(doc->statisticsTexts[0], nullptr);
         EXPECT_STREQ(doc->statisticsTexts[0], L"Brandt");
         EXPECT_STREQ(doc->statisticsTexts[1], L"Ilse");
         // Loaded as a copy, the document carries the time of loading.
-        ASSERT_EQ(Load(BuildNativeFile(spec), &doc, 0, 1), 1);
+        ASSERT_EQ(Load(BuildNativeFile(recipe), &doc, 0, 1), 1);
         EXPECT_NE(doc->modificationTime, 1000000);
         EXPECT_EQ(doc->modificationTime, doc->creationTime);
         // A record cut short still succeeds and leaves the names empty.
-        spec.records[1].bytes = NativeBytes(false).U32(5).Bytes();
-        ASSERT_EQ(Load(BuildNativeFile(spec), &doc, 0, 0), 1);
+        recipe.records[1].bytes = NativeBytes(false).U32(5).Bytes();
+        ASSERT_EQ(Load(BuildNativeFile(recipe), &doc, 0, 0), 1);
         EXPECT_STREQ(doc->statisticsTexts[1], L"");
     }
 }

@@ -26,23 +26,23 @@ NativeBytes& NativeBytes::Raw(const std::string& bytes) {
     return *this;
 }
 
-std::string BuildNativeFile(const NativeFileSpec& spec) {
-    NativeBytes header(spec.swapped);
+std::string BuildNativeFile(const NativeFileSpec& recipe) {
+    NativeBytes header(recipe.swapped);
     header.U32(0);  // the magic, written below byte by byte
-    header.U16(spec.blockOffset).U16(spec.kind).U16(spec.minor).U16(spec.major);
+    header.U16(recipe.blockOffset).U16(recipe.kind).U16(recipe.minor).U16(recipe.major);
     std::string file = header.Bytes();
-    const char magic[4] = {0x4D, 0x56, char(spec.swapped ? 1 : 0), char(0xFF)};
+    const char magic[4] = {0x4D, 0x56, char(recipe.swapped ? 1 : 0), char(0xFF)};
     file.replace(0, 4, magic, 4);
-    if (file.size() < spec.blockOffset) file.resize(spec.blockOffset, '\0');
-    else file.resize(spec.blockOffset);
+    if (file.size() < recipe.blockOffset) file.resize(recipe.blockOffset, '\0');
+    else file.resize(recipe.blockOffset);
 
-    size_t count = spec.records.size();
-    int64_t dataAt = int64_t(spec.blockOffset) + 10 + 8 * int64_t(count);
-    NativeBytes block(spec.swapped);
-    block.U32(spec.checkWord).U16(spec.major).U16(spec.minor);
-    block.U16(uint16_t(spec.countOverride >= 0 ? spec.countOverride : int32_t(count)));
+    size_t count = recipe.records.size();
+    int64_t dataAt = int64_t(recipe.blockOffset) + 10 + 8 * int64_t(count);
+    NativeBytes block(recipe.swapped);
+    block.U32(recipe.checkWord).U16(recipe.major).U16(recipe.minor);
+    block.U16(uint16_t(recipe.countOverride >= 0 ? recipe.countOverride : int32_t(count)));
     std::string payload;
-    for (const NativeRecord& r : spec.records) {
+    for (const NativeRecord& r : recipe.records) {
         int64_t at = r.offset >= 0 ? r.offset : dataAt + int64_t(payload.size());
         block.U16(r.type).U16(r.parameter).U32(uint32_t(at));
         if (r.offset < 0) payload += r.bytes;

@@ -39,7 +39,7 @@ struct NativeFileSpec {
     std::vector<NativeRecord> records;
 };
 
-std::string BuildNativeFile(const NativeFileSpec& spec);
+std::string BuildNativeFile(const NativeFileSpec& recipe);
 
 // The protection record: 44 bytes before 3.15 (8-bit passwords), 76 from
 // 3.15 (UTF-16); kind 1 stores it scrambled with the default key.
