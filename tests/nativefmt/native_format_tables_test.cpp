@@ -36,13 +36,13 @@ protected:
     void TearDown() override { SetLoadMessageHook(nullptr); }
 
     int32_t Load(int version, bool swapped, std::vector<NativeRecord> records, DocPtr* doc) {
-        NativeFileSpec spec;
-        spec.major = uint16_t(version / 100);
-        spec.minor = uint16_t(version % 100);
-        spec.swapped = swapped;
+        NativeFileSpec recipe;
+        recipe.major = uint16_t(version / 100);
+        recipe.minor = uint16_t(version % 100);
+        recipe.swapped = swapped;
         records.insert(records.begin(), NativeRecord{17, 2, NativeBytes(swapped).U16(0).Bytes()});
-        spec.records = records;
-        std::string bytes = BuildNativeFile(spec);
+        recipe.records = records;
+        std::string bytes = BuildNativeFile(recipe);
         std::wstring path = scratch.File(L"tables.qld");
         HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD put = 0;
