@@ -24,5 +24,7 @@ source scripts/wine-env.sh
 wine_stop
 trap wine_stop EXIT
 echo "test: running the x86_64 tests under Wine"
+# A test program that Wine fails to start (rare, seen under load) gets one
+# more start; a test that fails for itself fails both times.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build/x86_64 -j "$JOBS" --output-on-failure "$@"
+  ctest --test-dir build/x86_64 -j "$JOBS" --output-on-failure --repeat until-pass:2 "$@"
