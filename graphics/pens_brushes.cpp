@@ -183,23 +183,36 @@ PenObject* CreatePenFromRecord(const PenSpec& recipe) {
     return pen;
 }
 
+namespace {
+
+// Before a pen or brush goes, every context and saved state that names it
+// takes the stock fallback, and a context that has it selected selects the
+// null object instead.
+template <typename T>
+void DetachFromContexts(T* object, T* fallback, T* DeviceContext::*current, T* DeviceContext::*selected,
+                        T* SavedDCState::*savedCurrent, int nullStock) {
+    if (fallback == object) fallback = nullptr;
+    for (DeviceContext* dc = FirstDeviceContext(); dc; dc = dc->next) {
+        if (dc->*current == object) dc->*current = fallback;
+        if (dc->*selected == object) {
+            SelectObject(dc->hdc, GetStockObject(nullStock));
+            dc->*selected = nullptr;
+        }
+        for (int32_t i = 0; i < dc->savedCount; ++i)
+            if (dc->savedStates[i].*savedCurrent == object) dc->savedStates[i].*savedCurrent = fallback;
+    }
+}
+
+}  // namespace
+
 PenObject* CreatePenObject(uint32_t style, int32_t width, COLORREF colour) {
     return CreatePenFromRecord(PenSpec{style, width, width, colour});
 }
 
 void DestroyPen(PenObject* pen) {
     if (!pen) return;
-    PenObject* fallback = GetStockPen(20);
-    if (fallback == pen) fallback = nullptr;
-    for (DeviceContext* dc = FirstDeviceContext(); dc; dc = dc->next) {
-        if (dc->currentPen == pen) dc->currentPen = fallback;
-        if (dc->selectedPen == pen) {
-            SelectObject(dc->hdc, GetStockObject(NULL_PEN));
-            dc->selectedPen = nullptr;
-        }
-        for (int32_t i = 0; i < dc->savedCount; ++i)
-            if (dc->savedStates[i].currentPen == pen) dc->savedStates[i].currentPen = fallback;
-    }
+    DetachFromContexts(pen, GetStockPen(20), &DeviceContext::currentPen, &DeviceContext::selectedPen,
+                       &SavedDCState::currentPen, NULL_PEN);
     if (pen->hpen) DeleteObject(pen->hpen);
     FreeMem(pen);
 }
@@ -375,17 +388,8 @@ void DestroyBrushForPalette(BrushObject* brush) { DestroyBrush(brush); }
 
 void DestroyBrush(BrushObject* brush) {
     if (!brush) return;
-    BrushObject* fallback = GetStockBrush(5);
-    if (fallback == brush) fallback = nullptr;
-    for (DeviceContext* dc = FirstDeviceContext(); dc; dc = dc->next) {
-        if (dc->currentBrush == brush) dc->currentBrush = fallback;
-        if (dc->selectedBrush == brush) {
-            SelectObject(dc->hdc, GetStockObject(NULL_BRUSH));
-            dc->selectedBrush = nullptr;
-        }
-        for (int32_t i = 0; i < dc->savedCount; ++i)
-            if (dc->savedStates[i].currentBrush == brush) dc->savedStates[i].currentBrush = fallback;
-    }
+    DetachFromContexts(brush, GetStockBrush(5), &DeviceContext::currentBrush, &DeviceContext::selectedBrush,
+                       &SavedDCState::currentBrush, NULL_BRUSH);
     if (brush->hbrush) DeleteObject(brush->hbrush);
     FreeMem(brush);
 }
