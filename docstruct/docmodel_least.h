@@ -4,13 +4,9 @@
 #pragma once
 #include <cstdint>
 
-struct Document;
+#include "docstruct/inline_object.h"
 
-struct InlineObject {
-    uint16_t type;  // 1 text frame, 2 table, 9 horizontal rule, 10, 11 fields, 13 drawing
-    uint16_t flags;
-};
-constexpr uint16_t kObjectTable = 2;
+struct Document;
 
 struct TextAnchor {
     int32_t paragraph;
@@ -32,9 +28,6 @@ struct Revision {
     int32_t time;
 };
 
-// A zero-filled object of `size` bytes from the large pool; null without memory.
-InlineObject* NewInlineObject(Document* doc, int type, int size, uint16_t flags);
-void FreeInlineObject(Document* doc, InlineObject* object);
 // Index of the author's name, appended when new; -1 on failure.
 int AddAuthor(Document* doc, const wchar_t* name);
 // Appends an empty revision record; its index or -1.
