@@ -731,3 +731,46 @@ Table* CopyTablePart(Document* doc, Table* table, const CellRange* range, int mo
     FreeMem(spans);
     return mode == 2 ? nullptr : copy;
 }
+
+void MergeObjectFormatDifferences(const ObjectFormat* format, ObjectFormat* other) {
+    MergeBorderSetDifferences(&format->borders, &other->borders);
+    MergeShadingDifferences(&format->shading, &other->shading);
+}
+
+int GetRangeBorders(Document* doc, const Table* table, const CellRange* range, ObjectFormat* outer,
+                    BorderLine* innerHorizontal, BorderLine* innerVertical) {
+    int missing = 1 | 2 | 4 | 8 | 16 | 32;
+    bool shadingSeen = false;
+    auto gather = [&missing](const BorderLine& line, BorderLine* target, int bit) {
+        if (missing & bit) {
+            *target = line;
+            missing &= ~bit;
+        } else {
+            MergeBorderLineDifferences(&line, target);
+        }
+    };
+    for (int r = range->firstRow; r <= range->lastRow; ++r) {
+        int f, g;
+        if (!GetRangeColumnsInRow(table, range, r, &f, &g)) continue;
+        for (int c = f; c <= g; ++c) {
+            const int index = table->rows[r].cells[c].format;
+            if (index < 0 || index >= doc->objectFormats.count) continue;
+            const ObjectFormat& cf = doc->objectFormats.items[index];
+            if (r > range->firstRow) gather(cf.borders.top, innerHorizontal, 16);
+            else gather(cf.borders.top, &outer->borders.top, 1);
+            if (r < range->lastRow) gather(cf.borders.bottom, innerHorizontal, 16);
+            else gather(cf.borders.bottom, &outer->borders.bottom, 4);
+            if (c > f) gather(cf.borders.left, innerVertical, 32);
+            else gather(cf.borders.left, &outer->borders.left, 2);
+            if (c < g) gather(cf.borders.right, innerVertical, 32);
+            else gather(cf.borders.right, &outer->borders.right, 8);
+            if (shadingSeen) {
+                MergeShadingDifferences(&cf.shading, &outer->shading);
+            } else {
+                outer->shading = cf.shading;
+                shadingSeen = true;
+            }
+        }
+    }
+    return missing;
+}

@@ -57,3 +57,11 @@ int SplitTableCells(Document* doc, Table* table, const CellRange* range, const S
 // Copying a part: mode 0 copy, 1 cut, 2 delete the covered cells.
 Table* CopyTablePart(Document* doc, Table* table, const CellRange* range, int mode);
 void RepairCopiedMerges(Table* copy, const Table* source, const CellRange* range);
+
+// Borders of a range as one description for a borders dialog: lines that
+// differ between cells become not set. The mask of the targets that no cell
+// reached: 1 outer top, 2 outer left, 4 outer bottom, 8 outer right, 16
+// inner horizontal, 32 inner vertical.
+int GetRangeBorders(Document* doc, const Table* table, const CellRange* range, ObjectFormat* outer,
+                    BorderLine* innerHorizontal, BorderLine* innerVertical);
+void MergeObjectFormatDifferences(const ObjectFormat* format, ObjectFormat* other);

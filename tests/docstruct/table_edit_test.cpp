@@ -276,3 +276,26 @@ TEST(TableEdit, CopiedPartsRepairTheirMerges) {
     FreeTable(cut);
     FreeTable(t);
 }
+
+TEST(TableEdit, RangeBordersGatherOuterAndInnerLines) {
+    DocumentPtr doc = MakeTestDocument();
+    Document* d = doc.get();
+    Table* t = BorderedTable(d, 3, 3);
+    ObjectFormat outer;
+    BorderLine horizontal, vertical;
+    CellRange all{0, 0, 2, 2};
+    EXPECT_EQ(GetRangeBorders(d, t, &all, &outer, &horizontal, &vertical), 0);
+    EXPECT_EQ(outer.borders.top.width, kOuter);
+    EXPECT_EQ(outer.borders.right.width, kOuter);
+    EXPECT_EQ(horizontal.width, kInner);
+    EXPECT_EQ(vertical.width, kInner);
+    // One column: no inner vertical line; its right edge mixes outer and inner.
+    CellRange column{2, 0, 2, 2};
+    EXPECT_EQ(GetRangeBorders(d, t, &column, &outer, &horizontal, &vertical), 32);
+    EXPECT_EQ(outer.borders.right.width, kOuter);
+    CellRange middle{1, 0, 1, 2};
+    GetRangeBorders(d, t, &middle, &outer, &horizontal, &vertical);
+    EXPECT_EQ(outer.borders.top.width, kOuter);
+    EXPECT_EQ(outer.borders.left.width, kInner);
+    FreeTable(t);
+}
