@@ -342,3 +342,57 @@ int StepToAdjacentCell(const Table* table, int kind, int* row, int* cell) {
     }
     return 0;
 }
+
+void InitCellSelection(CellSelection* s, Table* table, int row, int cell) {
+    s->anchorTable = s->endTable = s->rangeTable = table;
+    const int lastRow = table && table->rowCount > 0 ? table->rowCount - 1 : 0;
+    s->anchorRow = s->endRow = row < 0 ? 0 : row;
+    s->range.firstRow = row < 0 ? 0 : row;
+    s->range.lastRow = row < 0 ? lastRow : row;
+    if (row < 0) s->endRow = lastRow;
+    s->anchorCell = s->endCell = cell < 0 ? 0 : cell;
+    s->range.firstCell = cell < 0 ? 0 : cell;
+    s->range.lastCell = cell < 0 ? kRangeToRowEnd : cell;
+}
+
+void ExtendCellSelection(CellSelection* s, Table* table, int row, int cell, int mode) {
+    s->endTable = table;
+    s->endRow = row;
+    s->endCell = cell;
+    // Cells of nested tables meet in a common outer table through the
+    // view's walk; within one table the corners are the cells themselves.
+    if (table != s->anchorTable || !table || !RowExists(table, row) || !RowExists(table, s->anchorRow)) return;
+    s->rangeTable = table;
+    if (row >= s->anchorRow) s->range = {s->anchorCell, s->anchorRow, cell, row};
+    else s->range = {cell, row, s->anchorCell, s->anchorRow};
+    if (mode == 1) {
+        s->range.firstCell = 0;
+        s->range.lastCell = kRangeToRowEnd;
+    } else if (mode == 2) {
+        s->range.firstRow = 0;
+        s->range.lastRow = table->rowCount - 1;
+    }
+    // Grow to whole merged blocks.
+    for (bool moved = true; moved;) {
+        moved = false;
+        int f, l;
+        if (GetRangeColumnsInRow(table, &s->range, s->range.firstRow, &f, &l))
+            for (int c = f; c <= l && !moved; ++c) {
+                CellPlace origin;
+                if ((table->rows[s->range.firstRow].cells[c].flags & kCellMerged) &&
+                    FindMergedCellOrigin(table, s->range.firstRow, c, &origin) && origin.row < s->range.firstRow) {
+                    s->range.firstRow = origin.row;
+                    moved = true;
+                }
+            }
+        if (s->range.lastRow < table->rowCount - 1 &&
+            GetRangeColumnsInRow(table, &s->range, s->range.lastRow, &f, &l))
+            for (int c = f; c <= l && !moved; ++c) {
+                const TableCell& x = table->rows[s->range.lastRow].cells[c];
+                if ((x.flags & kCellMergeOrigin) || ((x.flags & kCellMerged) && x.link >= 0)) {
+                    ++s->range.lastRow;
+                    moved = true;
+                }
+            }
+    }
+}

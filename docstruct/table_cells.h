@@ -45,3 +45,23 @@ int MapDirectionForTextDirection(int direction, const Table* table, int row, int
 // Steps to the next (kind 5) or previous (kind 6) cell in reading order;
 // 0 inside the table, 4 past its end, 3 before its start.
 int StepToAdjacentCell(const Table* table, int kind, int* row, int* cell);
+
+// The view's cell selection: where it started, where it was last extended
+// to, and the range in the innermost table that holds both.
+struct CellSelection {
+    Table* anchorTable;
+    int32_t anchorRow;
+    int32_t anchorCell;
+    Table* endTable;
+    int32_t endRow;
+    int32_t endCell;
+    Table* rangeTable;
+    CellRange range;
+};
+
+// Row < 0: rows 0 .. last; cell < 0: cells 0 .. to the row end.
+void InitCellSelection(CellSelection* selection, Table* table, int row, int cell);
+// Mode 0 cells, 1 whole rows, 2 whole columns; the range then grows to
+// whole merged blocks. Ends in a table that holds no common table with
+// the anchor leave the range as it was.
+void ExtendCellSelection(CellSelection* selection, Table* table, int row, int cell, int mode);

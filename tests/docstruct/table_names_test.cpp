@@ -145,3 +145,28 @@ TEST(CellRanges, StepsAndDirections) {
     EXPECT_EQ(MapDirectionForTextDirection(5, t, 0, 0), 5);
     FreeTable(t);
 }
+
+TEST(CellSelections, ExtendGrowsToWholeMergedBlocks) {
+    DocumentPtr doc = MakeTestDocument();
+    Table* t = NewDefaultTable(doc.get(), nullptr, 1, 4, 3, nullptr);
+    PlaceCells(t);
+    // Cell 1 of rows 1-2 is one block.
+    t->rows[1].cells[1].flags |= kCellMergeOrigin;
+    t->rows[1].cells[1].link = 1;
+    t->rows[2].cells[1].flags |= kCellMerged;
+    t->rows[2].cells[1].link = -1;
+    CellSelection s;
+    InitCellSelection(&s, t, 2, 2);
+    ExtendCellSelection(&s, t, 2, 1, 0);
+    EXPECT_EQ(s.range.firstRow, 1);  // up to the block's origin
+    EXPECT_EQ(s.range.lastRow, 2);
+    InitCellSelection(&s, t, 0, 0);
+    ExtendCellSelection(&s, t, 1, 1, 0);
+    EXPECT_EQ(s.range.lastRow, 2);  // down to the block's end
+    ExtendCellSelection(&s, t, 3, 0, 1);
+    EXPECT_EQ(s.range.lastCell, kRangeToRowEnd);
+    InitCellSelection(&s, t, -1, -1);
+    EXPECT_EQ(s.range.lastRow, 3);
+    EXPECT_EQ(s.range.lastCell, kRangeToRowEnd);
+    FreeTable(t);
+}
