@@ -11,12 +11,6 @@
 
 namespace {
 
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
 
 // The locale's separator and unit for one test, restored after it.
 struct LocaleScope {
@@ -58,8 +52,8 @@ TEST(Measurements, FixedTextsRoundAndDropTrailingZeros) {
 }
 
 TEST(Measurements, LengthsInEveryUnitAndBack) {
-    LanguageFolderScope scope(ProgramFolder());
-    ASSERT_EQ(1, LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId));
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
     {
         LocaleScope locale(L',', kUnitCentimetre);
         wchar_t out[kMeasureTextCapacity];
@@ -97,7 +91,6 @@ TEST(Measurements, LengthsInEveryUnitAndBack) {
             }
         }
     }
-    FreeLanguageResources();
 }
 
 TEST(Measurements, NumberTextsAndGridSteps) {

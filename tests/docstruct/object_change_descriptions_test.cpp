@@ -22,18 +22,7 @@
 
 namespace {
 
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
 
-struct LanguageScope {
-    LanguageFolderScope folder{ProgramFolder()};
-    LanguageScope() { EXPECT_EQ(1, LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId)); }
-    ~LanguageScope() { FreeLanguageResources(); }
-};
 
 std::wstring Describe(Document* doc, InlineObject* older, InlineObject* newer) {
     wchar_t out[kRevisionTextLimit + 1];
@@ -46,7 +35,8 @@ std::wstring Describe(Document* doc, InlineObject* older, InlineObject* newer) {
 
 // Each case changes a copy of an object and reads the list of what changed.
 TEST(ObjectChangeDescriptions, ListsWhatChangedPerType) {
-    LanguageScope language;
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
     Document* doc = NewDocument(nullptr, 0);
     struct Case {
         const char* name;
@@ -123,7 +113,8 @@ TEST(ObjectChangeDescriptions, ListsWhatChangedPerType) {
 // Eight changes of one rule: the tooltip shows the six newest, each with
 // its header line.
 TEST(ObjectChangeDescriptions, TooltipShowsTheSixNewestChanges) {
-    LanguageScope language;
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
     Document* doc = NewDocument(nullptr, 0);
     const int author = AddAuthor(doc, L"Ann");
     auto* rule = NewHorizontalRule(doc);
