@@ -17,7 +17,8 @@
 #include "docmodel/undo_kinds.h"
 #include "docstruct/comment_frames_least.h"
 #include "docstruct/revisions.h"
-#include "docstruct/table_least.h"
+#include "docstruct/table.h"
+#include "docstruct/table_cells.h"
 #include "shell/document_heaps.h"
 #include "view/view_cursor.h"
 
@@ -31,35 +32,26 @@ int16_t ClampToField(int value) {
     return int16_t(value);
 }
 
+// Calls f(cell) for every cell of the range (the columns it covers row by
+// row); stops when f returns false. False when it was stopped.
+template <typename F>
+bool ForEachRangeCell(const Table* table, const CellRange* range, F f) {
+    if (!table) return true;
+    for (int row = range->firstRow < 0 ? 0 : range->firstRow; row <= range->lastRow && row < table->rowCount; ++row) {
+        int first, last;
+        if (!GetRangeColumnsInRow(table, range, row, &first, &last)) continue;
+        for (int c = first; c <= last && c < table->rows[row].cellCount; ++c)
+            if (!f(table->rows[row].cells[c])) return false;
+    }
+    return true;
+}
+
 Story* CellStoryOf(const TableCell& cell) {
     return (cell.flags & kCellKindMask) == kCellHoldsStory ? cell.story : nullptr;
 }
 
-// The cells that the range covers in a row, clamped to the row.
-bool CoveredCells(const Table* table, const TableCellSpan* range, int row, int* first, int* last) {
-    if (row < 0 || row >= table->rowCount || !table->rows) return false;
-    const TableRow& r = table->rows[row];
-    if (r.cellCount <= 0 || !r.cells) return false;
-    *first = range->firstCell < 0 ? 0 : range->firstCell;
-    *last = range->lastCell >= r.cellCount ? r.cellCount - 1 : range->lastCell;
-    return *first <= *last;
-}
-
-// Calls f(cell story) for every cell of the range that holds a story;
-// stops when f returns false. False when it was stopped.
-template <typename F>
-bool ForEachRangeStory(const Table* table, const TableCellSpan* range, F f) {
-    if (!table) return true;
-    const int lastRow = range->lastRow >= table->rowCount ? table->rowCount - 1 : range->lastRow;
-    for (int row = range->firstRow < 0 ? 0 : range->firstRow; row <= lastRow; ++row) {
-        int first, last;
-        if (!CoveredCells(table, range, row, &first, &last)) continue;
-        for (int c = first; c <= last; ++c)
-            if (Story* s = CellStoryOf(table->rows[row].cells[c]))
-                if (!f(s)) return false;
-    }
-    return true;
-}
+// A cell without content keeps the paragraph format its story will get.
+bool HoldsOwnFormat(const TableCell& cell) { return (cell.flags & kCellKindMask) == kCellEmpty; }
 
 // The end lies at the start of its paragraph (only format instructions
 // before it).
@@ -69,31 +61,41 @@ bool EndsAtParagraphStart(const TextPosition& end) {
     return back.offset == 0;
 }
 
-TableCellSpan SelectedCellSpan(const View* view) {
-    TableCellSpan r{view->cellRange[0], view->cellRange[1], view->cellRange[2], view->cellRange[3]};
+// The view keeps its cell range as first cell, first row, last cell, last
+// row; the ends in either order.
+CellRange SelectedCellRange(const View* view) {
+    CellRange r{view->cellRange[0], view->cellRange[1], view->cellRange[2], view->cellRange[3]};
     if (r.firstRow > r.lastRow) std::swap(r.firstRow, r.lastRow);
-    if (r.firstCell > r.lastCell) std::swap(r.firstCell, r.lastCell);
+    if (r.lastCell != kRangeToRowEnd && r.firstCell > r.lastCell) std::swap(r.firstCell, r.lastCell);
     return r;
 }
 
-// Undo of a cell range: the paragraphs of each covered cell story, one
-// text-change record per story collected into one group.
-int RecordCellStoriesUndo(View* view, const Table* table, const TableCellSpan* range, int name) {
-    Document* doc = view->doc;
-    UndoCollection collection;
-    if (!BeginUndoCollection(doc, name, &collection)) return 0;
-    const bool ok = ForEachRangeStory(table, range, [&](Story* s) {
-        TextChangeUndo* r = BuildParagraphRangeUndo(view, s, s->first, GetLastParagraph(s->first), name);
-        if (r && AddChildUndoRecord(collection.group, &r->header)) return true;
-        if (r) FreeUndoRecord(&r->header);
-        return false;
-    });
-    if (!ok) {
-        FreeUndoRecord(&collection.group->header);
-        collection.group = nullptr;
+// The object paragraph that holds the table (the outermost one for a
+// nested table), looked for in the view's story and in the story the
+// table's object is anchored in.
+Paragraph* FindTableParagraph(Document* doc, Story* story, const Table* table, Story** where) {
+    for (int guard = 0; table->kind == kTableNested && table->owner && guard < 64; ++guard)
+        table = static_cast<const Table*>(table->owner);
+    Story* candidates[2] = {story, nullptr};
+    if (table->kind == kTableOfObject && table->owner)
+        candidates[1] = static_cast<const TableObject*>(table->owner)->anchorStory;
+    for (Story* s : candidates) {
+        if (!s) continue;
+        for (Paragraph* p = s->first; p; p = p->next)
+            if ((p->flags & kParaObject) && GetParagraphTable(doc, p) == table) {
+                *where = s;
+                return p;
+            }
     }
-    EndUndoCollection(doc, &collection);
-    return ok ? 1 : 0;
+    return nullptr;
+}
+
+// Undo of a cell range: the paragraph that holds the table, and with it a
+// copy of the whole table (cell stories and the cells' own formats).
+int RecordTableUndo(View* view, const Table* table, int name) {
+    Story* story = nullptr;
+    Paragraph* para = FindTableParagraph(view->doc, view->story, table, &story);
+    return para && RecordParagraphRangeUndo(view, story, para, para, name) ? 1 : 0;
 }
 
 // Undo of a frame: its story's paragraphs, the sentinel included.
@@ -130,11 +132,20 @@ void TrackParagraphFormatChange(Document* doc, Story* story, Paragraph* para, Fo
 
 }  // namespace
 
-void CollectTableRangeParaFormat(const Document* doc, const Table* table, const TableCellSpan* range,
+void CollectTableRangeParaFormat(const Document* doc, const Table* table, const CellRange* range,
                                  ParaFormat* out) {
     bool first = true;
-    ForEachRangeStory(table, range, [&](Story* s) {
-        CollectRangeParaFormat(doc, s->first, nullptr, out, first ? 1 : 0);
+    ForEachRangeCell(table, range, [&](const TableCell& cell) {
+        if (Story* s = CellStoryOf(cell)) {
+            if (!s->first) return true;
+            CollectRangeParaFormat(doc, s->first, nullptr, out, first ? 1 : 0);
+        } else if (HoldsOwnFormat(cell)) {
+            const int index = cell.storyFormat >= 0 && cell.storyFormat < doc->paraFormats.count ? cell.storyFormat : 0;
+            if (first) *out = doc->paraFormats.items[index];
+            else UnsetDifferingParaFormatFields(&doc->paraFormats.items[index], out);
+        } else {
+            return true;
+        }
         first = false;
         return true;
     });
@@ -241,16 +252,21 @@ int ApplyFormatStateToParagraphs(Document* doc, Story* story, Paragraph* first, 
     return 1;
 }
 
-int ApplyFormatStateToTableRange(Document* doc, Table* table, const TableCellSpan* range, FormatState* state) {
-    const bool ok = ForEachRangeStory(table, range, [&](Story* s) {
-        return ApplyFormatStateToParagraphs(doc, s, s->first, nullptr, state) != 0;
+int ApplyFormatStateToTableRange(Document* doc, Table* table, const CellRange* range, FormatState* state) {
+    const bool ok = ForEachRangeCell(table, range, [&](TableCell& cell) {
+        if (Story* s = CellStoryOf(cell)) return !s->first || ApplyFormatStateToParagraphs(doc, s, s->first, nullptr, state) != 0;
+        if (!HoldsOwnFormat(cell)) return true;
+        const int index = ApplyFormatStateToParaFormat(doc, cell.storyFormat, state);
+        if (index < 0) return false;
+        cell.storyFormat = int16_t(index);
+        return true;
     });
     return ok ? 1 : 0;
 }
 
 int ApplyFormatStateToFrame(Document* doc, InlineObject* object, FormatState* state) {
     if (!object || object->type != kObjectFrame) return 0;
-    Story* story = AsTextFrame(object)->story;
+    Story* story = AsFrame(object)->story;
     if (!story || !story->first) return 0;
     return ApplyFormatStateToParagraphs(doc, story, story->first, nullptr, state);
 }
@@ -262,18 +278,17 @@ int ApplyFormatStateToSelection(View* view, FormatState* state, int withUndo, in
         case kCursorCells: {
             auto* table = static_cast<Table*>(view->cellTable);
             if (!table) return 0;
-            const TableCellSpan range = SelectedCellSpan(view);
-            if (withUndo && !RecordCellStoriesUndo(view, table, &range, name > 0 ? name : kUndoNameTableFormat))
-                return 0;
+            const CellRange range = SelectedCellRange(view);
+            if (withUndo && !RecordTableUndo(view, table, name > 0 ? name : kUndoNameTableFormat)) return 0;
             ok = ApplyFormatStateToTableRange(doc, table, &range, state);
             view->updateFlags |= kViewRelayout;
             break;
         }
         case kCursorFrame: {
             InlineObject* object = view->selectedObject;
-            if (!object || object->type != kObjectFrame || !AsTextFrame(object)->story) return 0;
+            if (!object || object->type != kObjectFrame || !AsFrame(object)->story) return 0;
             if (withUndo &&
-                !RecordStoryUndo(view, AsTextFrame(object)->story, name > 0 ? name : kUndoNameParagraphFormat))
+                !RecordStoryUndo(view, AsFrame(object)->story, name > 0 ? name : kUndoNameParagraphFormat))
                 return 0;
             ok = ApplyFormatStateToFrame(doc, object, state);
             view->updateFlags |= kViewRelayout;

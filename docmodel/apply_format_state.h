@@ -16,15 +16,7 @@ struct InlineObject;
 struct View;
 struct FormatState;
 
-// A rectangle of cells: the first and last row, and the first and last
-// cell of each row that it covers. The view keeps it in this order in its
-// cellRange words.
-struct TableCellSpan {
-    int32_t firstCell;
-    int32_t firstRow;
-    int32_t lastCell;
-    int32_t lastRow;
-};
+struct CellRange;
 
 // What the valid-parts word of a format state says about its numbering and
 // format-record parts.
@@ -38,7 +30,7 @@ constexpr uint32_t kStateRecordSetComplete = 0x80;
 constexpr int kUndoNameParagraphFormat = 16652;
 constexpr int kUndoNameTableFormat = 16680;
 
-void CollectTableRangeParaFormat(const Document* doc, const Table* table, const TableCellSpan* range,
+void CollectTableRangeParaFormat(const Document* doc, const Table* table, const CellRange* range,
                                  ParaFormat* out);
 // Index of the paragraph format that results from laying the state over
 // format `index`, or -1 when a part cannot be interned.
@@ -49,7 +41,7 @@ int ApplyFormatStateToParagraph(Document* doc, Story* story, Paragraph* para, Fo
 // chain, sentinel included.
 int ApplyFormatStateToParagraphs(Document* doc, Story* story, Paragraph* first, const TextPosition* end,
                                  FormatState* state);
-int ApplyFormatStateToTableRange(Document* doc, Table* table, const TableCellSpan* range, FormatState* state);
+int ApplyFormatStateToTableRange(Document* doc, Table* table, const CellRange* range, FormatState* state);
 int ApplyFormatStateToFrame(Document* doc, InlineObject* object, FormatState* state);
 // By the view's selection: a cell range, a selected frame or text. Name 0
 // takes the default undo name. 0 when the undo record cannot be made (with

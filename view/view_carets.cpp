@@ -18,12 +18,6 @@ void ShiftPosition(TextPosition* pos, Paragraph* para, int at, int delta, int sk
     if (skipCodes) SkipFormatCodesForward(pos);
 }
 
-// The unit offset of a run's start, or of the position's own offset when
-// layout has made no runs.
-int RunStartOffset(const Paragraph* para, int run) {
-    return run >= 0 && run < para->runCount ? para->runs[run].offset : -1;
-}
-
 bool FirstPositionOf(Story* story, TextPosition* pos) {
     if (!story || !story->first) return false;
     MoveToFirstParagraphStart(story, pos);
@@ -62,11 +56,10 @@ int IsPositionSelected(View* view, Story* story, const TextPosition* pos) {
     Paragraph* para = pos->paragraph;
     int offset = pos->offset;
     if (story != view->story) {
-        ObjectAnchor anchor{};
+        ObjectItemAnchor anchor{};
         if (!FindAnchorInStory(view->story, story, &anchor) || !anchor.paragraph) return 0;
         para = anchor.paragraph;
-        offset = RunStartOffset(para, anchor.run);
-        if (offset < 0) return 0;
+        offset = anchor.offset;
     }
     if (para == start.paragraph && offset < start.offset) return 0;
     // An object's item at the end lies behind the selection.

@@ -23,7 +23,8 @@
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/revisions.h"
-#include "docstruct/table_least.h"
+#include "docstruct/table.h"
+#include "docstruct/table_cells.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "view/view_cursor.h"
@@ -60,26 +61,26 @@ void IndentCentreBold(Document* doc, FormatState* state) {
     state->validParts |= kStateCharPart;
 }
 
-// Two rows of two cells, each cell with a story of one paragraph.
-struct TwoByTwoTable {
-    TableCell cells[2][2]{};
-    TableRow rows[2]{};
-    Table table{};
-    Story* stories[2][2]{};
-    TwoByTwoTable(Document* doc) {
-        table.rowCount = 2;
-        table.rows = rows;
-        for (int r = 0; r < 2; ++r) {
-            rows[r].cells = cells[r];
-            rows[r].cellCount = 2;
-            for (int c = 0; c < 2; ++c) {
-                stories[r][c] = NewStory(doc, kStoryCell, &table, 0);
-                const wchar_t text[2] = {wchar_t(L'a' + r * 2 + c), 0};
-                AppendTestParagraph(doc, stories[r][c], Units(text));
-                cells[r][c].flags = kCellHoldsStory;
-                cells[r][c].story = stories[r][c];
+// A table of two rows and three cells in an object paragraph of the body:
+// the first two cells of each row hold a story of one paragraph, the third
+// holds nothing and keeps its own paragraph format.
+struct TestTable {
+    TableObject* object;
+    Paragraph* paragraph;
+    explicit TestTable(Document* doc) {
+        object = CreateTableObject(doc, nullptr, 2, 3, nullptr);
+        paragraph = AppendTestParagraph(doc, &doc->body, {});
+        paragraph->flags |= kParaObject;
+        FillObjectParagraph(doc, paragraph, object, 2);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                TableCell& cell = object->table->rows[r].cells[c];
+                cell.x = int16_t(c * 1000);
+                cell.width = 1000;
+                if (c == 2) continue;
+                const wchar_t text[2] = {wchar_t(L'a' + r * 3 + c), 0};
+                AppendTestParagraph(doc, GetCellStory(doc, object->table, r, c, false, nullptr), Units(text));
             }
-        }
     }
 };
 
@@ -172,52 +173,62 @@ TEST(ApplyFormatState, ToggleOverMixedDefinitionsKeepsEachOwn) {
     }
 }
 
-// A cell range: only the covered column changes, sentinels included; the
-// common format of the range leaves out what differs; undo restores every
-// cell story.
+// A cell range: only the covered columns change (cell stories with their
+// sentinels, empty cells in their own format); the common format of the
+// range leaves out what differs; undo restores the whole table.
 TEST(ApplyFormatState, CellRangeWithUndo) {
     EditingFixture f;
     Document* doc = f.doc;
-    TwoByTwoTable t(doc);
+    TestTable t(doc);
     f.view->cursorKind = kCursorCells;
-    f.view->cellTable = &t.table;
-    const int32_t column0[4] = {0, 1, 0, 0};  // first cell, last row, last cell, first row: normalised
-    std::memcpy(f.view->cellRange, column0, sizeof(column0));
-    std::vector<DocumentImage> before;
-    for (auto& row : t.stories)
-        for (Story* s : row) before.push_back(TakeDocumentImage(doc, s));
+    f.view->cellTable = t.object->table;
+    const int32_t lastTwoColumns[4] = {2, 1, 1, 0};  // first cell, first row, last cell, last row: either order
+    std::memcpy(f.view->cellRange, lastTwoColumns, sizeof(lastTwoColumns));
+    const DocumentImage before = TakeDocumentImage(doc);
+    std::vector<DocumentImage> cellsBefore;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) cellsBefore.push_back(TakeDocumentImage(doc, t.object->table->rows[r].cells[c].story));
     FormatState state;
     InitFormatState(doc, &state);
     state.para.spaceBefore = 120;
     ASSERT_EQ(ApplyFormatStateToSelection(f.view, &state, 1, 0), 1);
     FreeFormatState(&state);
-    for (int r = 0; r < 2; ++r)
+    const int16_t plain = doc->paraFormats.items[0].spaceBefore;
+    for (int r = 0; r < 2; ++r) {
+        const TableRow& row = t.object->table->rows[r];
         for (int c = 0; c < 2; ++c)
-            for (Paragraph* p = t.stories[r][c]->first; p; p = p->next)
-                EXPECT_EQ(FormatOf(doc, p).spaceBefore, c == 0 ? 120 : doc->paraFormats.items[0].spaceBefore)
-                    << r << "," << c;
+            for (Paragraph* p = row.cells[c].story->first; p; p = p->next)
+                EXPECT_EQ(FormatOf(doc, p).spaceBefore, c == 1 ? 120 : plain) << r << "," << c;
+        EXPECT_EQ(doc->paraFormats.items[row.cells[2].storyFormat].spaceBefore, 120);
+    }
     ParaFormat common;
-    const TableCellSpan all{0, 0, 1, 1};
-    CollectTableRangeParaFormat(doc, &t.table, &all, &common);
+    const CellRange all{0, 0, 2, 1};
+    CollectTableRangeParaFormat(doc, t.object->table, &all, &common);
     EXPECT_EQ(common.spaceBefore, kNotSet16);
     EXPECT_EQ(common.rightIndent, doc->paraFormats.items[0].rightIndent);
 
     ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
+    Table* restored = GetParagraphTable(doc, ParagraphAtIndex(&doc->body, 1));
+    ASSERT_NE(restored, nullptr);
     int i = 0;
-    for (auto& row : t.stories)
-        for (Story* s : row) EXPECT_TRUE(SameDocument(before[size_t(i++)], TakeDocumentImage(doc, s)));
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 2; ++c)
+            EXPECT_TRUE(SameDocument(cellsBefore[size_t(i++)], TakeDocumentImage(doc, restored->rows[r].cells[c].story)));
+        EXPECT_EQ(doc->paraFormats.items[restored->rows[r].cells[2].storyFormat].spaceBefore, plain);
+    }
 }
 
 // A selected frame: every paragraph of its story, undone as one step.
 TEST(ApplyFormatState, FrameWithUndo) {
     EditingFixture f;
     Document* doc = f.doc;
-    TextFrame* frame = CreateFrameObject(doc, nullptr, 0, 0);
+    FrameObject* frame = CreateFrameObject(doc, nullptr, 0, 0);
     ASSERT_NE(frame, nullptr);
     AppendTestParagraph(doc, frame->story, Units(L"in the frame"));
     AppendTestParagraph(doc, frame->story, Units(L"second"));
     f.view->cursorKind = kCursorFrame;
-    f.view->selectedObject = &frame->object;
+    f.view->selectedObject = frame;
     const DocumentImage before = TakeDocumentImage(doc, frame->story);
     FormatState state;
     IndentCentreBold(doc, &state);
@@ -230,7 +241,7 @@ TEST(ApplyFormatState, FrameWithUndo) {
     FreeFormatState(&state);
     ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
     EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc, frame->story)));
-    FreeInlineObject(doc, &frame->object);
+    FreeInlineObject(doc, frame);
 }
 
 // With change tracking, repeated changes in one editing cycle make one

@@ -61,7 +61,7 @@ TEST(ViewCarets, SelectedPositions) {
 TEST(ViewCarets, CursorPlacedInAStory) {
     EditingFixture f;
     Document* doc = f.doc;
-    TextFrame* frame = CreateFrameObject(doc, nullptr, 0, 0);
+    FrameObject* frame = CreateFrameObject(doc, nullptr, 0, 0);
     ASSERT_NE(frame, nullptr);
     Story* story = frame->story;
     ResizeParagraphText(story->first, 0);
@@ -79,5 +79,5 @@ TEST(ViewCarets, CursorPlacedInAStory) {
     ASSERT_NE(PlaceCursorInStory(f.view, story, 0), 0);
     EXPECT_EQ(f.view->cursorKind, kCursorCaret);
     EXPECT_EQ(f.view->cursor.pos.paragraph, story->first);
-    FreeInlineObject(doc, &frame->object);
+    FreeInlineObject(doc, frame);
 }
