@@ -1,7 +1,5 @@
 #include "docmodel/apply_format_state.h"
 
-#include <utility>
-
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
@@ -17,6 +15,7 @@
 #include "docmodel/undo_kinds.h"
 #include "docstruct/comment_frames_least.h"
 #include "docstruct/revisions.h"
+#include "docstruct/selected_table_least.h"
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "shell/document_heaps.h"
@@ -59,15 +58,6 @@ bool EndsAtParagraphStart(const TextPosition& end) {
     TextPosition back = end;
     SkipFormatCodesBackward(&back);
     return back.offset == 0;
-}
-
-// The view keeps its cell range as first cell, first row, last cell, last
-// row; the ends in either order.
-CellRange SelectedCellRange(const View* view) {
-    CellRange r{view->cellRange[0], view->cellRange[1], view->cellRange[2], view->cellRange[3]};
-    if (r.firstRow > r.lastRow) std::swap(r.firstRow, r.lastRow);
-    if (r.lastCell != kRangeToRowEnd && r.firstCell > r.lastCell) std::swap(r.firstCell, r.lastCell);
-    return r;
 }
 
 // The object paragraph that holds the table (the outermost one for a
@@ -276,9 +266,9 @@ int ApplyFormatStateToSelection(View* view, FormatState* state, int withUndo, in
     int ok = 1;
     switch (view->cursorKind) {
         case kCursorCells: {
-            auto* table = static_cast<Table*>(view->cellTable);
+            CellRange range;
+            Table* table = GetSelectedTable(view, &range);
             if (!table) return 0;
-            const CellRange range = SelectedCellRange(view);
             if (withUndo && !RecordTableUndo(view, table, name > 0 ? name : kUndoNameTableFormat)) return 0;
             ok = ApplyFormatStateToTableRange(doc, table, &range, state);
             view->updateFlags |= kViewRelayout;

@@ -206,6 +206,18 @@ TEST(ApplyFormatState, CellRangeWithUndo) {
     CollectTableRangeParaFormat(doc, t.object->table, &all, &common);
     EXPECT_EQ(common.spaceBefore, kNotSet16);
     EXPECT_EQ(common.rightIndent, doc->paraFormats.items[0].rightIndent);
+    // The view reads the same: the changed columns agree, the whole table not.
+    FormatState read;
+    GetFormatStateAtSelection(f.view, &read, kWantAll);
+    EXPECT_EQ(read.para.spaceBefore, 120);
+    FreeFormatState(&read);
+    const int32_t whole[4] = {0, 0, 2, 1};
+    std::memcpy(f.view->cellRange, whole, sizeof(whole));
+    GetFormatStateAtSelection(f.view, &read, kWantAll);
+    EXPECT_EQ(read.para.spaceBefore, kNotSet16);
+    EXPECT_EQ(read.extents[0], 12000);
+    FreeFormatState(&read);
+    std::memcpy(f.view->cellRange, lastTwoColumns, sizeof(lastTwoColumns));
 
     ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
     EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
