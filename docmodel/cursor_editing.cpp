@@ -617,6 +617,27 @@ Paragraph* InsertObjectAtCursor(View* view, InlineObject* object, int asParagrap
     objectPara->paraFormat = first->paraFormat;
     objectPara->pageFormat = first->pageFormat;
     objectPara->section = first->section;
+    if (Tracking(view)) {
+        // Both breaks around the object paragraph are new, and so is its
+        // paragraph mark.
+        const int breakRevision = StampRevision(doc, kRevisionInsertedBreak, nullptr);
+        if (Paragraph* second = first->next; second && breakRevision > 0) {
+            ParaFormat f = *GetParagraphFormat(doc, second);
+            f.breakInsertionRevision = int16_t(breakRevision);
+            const int index = FindOrAddParaFormat(doc, &f, second->paraFormat);
+            if (index >= 0) second->paraFormat = uint16_t(index);
+        }
+        ParaFormat f = *GetParagraphFormat(doc, first);
+        f.breakInsertionRevision = int16_t(breakRevision > 0 ? breakRevision : 0);
+        CharFormat overlay;
+        InitCharFormat(&overlay);
+        overlay.insertionRevision = int16_t(StampRevision(doc, kRevisionInsertedText, nullptr));
+        overlay.deletionRevision = overlay.formatRevision = 0;
+        const int mark = ApplyOverlayToCharFormatIndex(doc, &overlay, f.markFormat);
+        if (mark >= 0 && mark != 0x8000) f.markFormat = int16_t(mark);
+        const int index = FindOrAddParaFormat(doc, &f, -1);
+        if (index >= 0) objectPara->paraFormat = uint16_t(index);
+    }
     // A table stands alone in an object paragraph; any other object is an
     // item of a text paragraph of its own, which owns (and frees) it.
     objectPara->flags = uint16_t((first->flags & ~(kParaKeepWithFirstHalf | kParaObject)) | kParaChanged);

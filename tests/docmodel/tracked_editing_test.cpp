@@ -9,6 +9,8 @@
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/revisions.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -149,6 +151,27 @@ TEST(TrackedEditing, SelectionIsMarkedDeleted) {
     EXPECT_EQ(f.RevisionType(f.para, L'b', true), kRevisionDeletedText);
     EXPECT_EQ(f.RevisionType(f.para, L'c', true), kRevisionDeletedText);
     EXPECT_EQ(f.view->cursorKind, kCursorCaret);
+    f.UndoAll();
+    EXPECT_TRUE(SameDocument(start, TakeDocumentImage(f.doc)));
+}
+
+TEST(TrackedEditing, ObjectParagraphIsAnInsertion) {
+    TrackedFixture f;
+    const DocumentImage start = TakeDocumentImage(f.doc);
+    FrameObject* frame = CreateFrameObject(f.doc, nullptr, 0, 0);
+    ASSERT_NE(frame, nullptr);
+    f.Place(1, 1);
+    ASSERT_NE(RecordTextChangeUndo(f.view, kUndoNameTyping, 1), nullptr);
+    Paragraph* objectPara = InsertObjectAtCursor(f.view, frame, 1);
+    ASSERT_NE(objectPara, nullptr);
+    const ParaFormat* pf = GetParagraphFormat(f.doc, objectPara);
+    ASSERT_NE(GetRevision(f.doc, pf->breakInsertionRevision), nullptr);
+    EXPECT_EQ(GetRevision(f.doc, pf->breakInsertionRevision)->type, kRevisionInsertedBreak);
+    const Revision* mark = GetRevision(f.doc, f.doc->charFormats.items[pf->markFormat].insertionRevision);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->type, kRevisionInsertedText);
+    ASSERT_NE(objectPara->next, nullptr);
+    EXPECT_EQ(GetParagraphFormat(f.doc, objectPara->next)->breakInsertionRevision, pf->breakInsertionRevision);
     f.UndoAll();
     EXPECT_TRUE(SameDocument(start, TakeDocumentImage(f.doc)));
 }
