@@ -52,6 +52,18 @@ TEST(ViewCarets, SelectedPositions) {
         TextPosition pos{c.para, uint16_t(c.offset), 0, 0};
         EXPECT_EQ(IsPositionSelected(f.view, &doc->body, &pos), c.selected) << c.offset;
     }
+    // A position in a frame is selected when the frame's item is: its
+    // item at the selection's end lies behind it.
+    FrameObject* frame = CreateFrameObject(doc, nullptr, kObjectInText, 0);
+    ASSERT_NE(frame, nullptr);
+    frame->anchorStory = &doc->body;
+    TextPosition inFrame{frame->story->first, 0, 0, 0};
+    for (const Case& c : {Case{ParagraphAtIndex(&doc->body, 2), 1, 1}, Case{p3, 2, 0}, Case{p1, 0, 0}}) {
+        frame->anchorParagraph = c.para;
+        frame->anchorOffset = c.offset;
+        EXPECT_EQ(IsPositionSelected(f.view, frame->story, &inFrame), c.selected) << c.offset;
+    }
+    FreeInlineObject(doc, frame);
     // A caret selects nothing.
     f.Place(1, 1);
     TextPosition pos{p1, 1, 0, 0};
