@@ -15,7 +15,7 @@ void ShiftPosition(TextPosition* pos, Paragraph* para, int at, int delta, int sk
     if (offset < at) offset = at;
     if (offset > para->length) offset = para->length;
     pos->offset = uint16_t(offset);
-    if (skipCodes) SkipFormatCodesForward(pos);
+    if (skipCodes) SkipFormatCodesBackward(pos);
 }
 
 bool FirstPositionOf(Story* story, TextPosition* pos) {

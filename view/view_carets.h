@@ -13,8 +13,8 @@ struct View;
 
 // Every view of the document whose caret or text selection lies in the
 // paragraph behind `at` moves by delta (never before `at` or past the
-// paragraph's end); with skipCodes it then passes following format
-// instructions.
+// paragraph's end); with skipCodes it then moves back over the format
+// instructions before it.
 void ShiftCaretsAfterEdit(Document* doc, Paragraph* para, int at, int delta, int skipCodes);
 
 // 1 when the position (in the view's story or in a story of an object
