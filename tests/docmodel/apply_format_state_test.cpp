@@ -223,12 +223,19 @@ TEST(ApplyFormatState, CellRangeWithUndo) {
     EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
     Table* restored = GetParagraphTable(doc, ParagraphAtIndex(&doc->body, 1));
     ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(f.view->cellTable, restored);
     int i = 0;
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 2; ++c)
             EXPECT_TRUE(SameDocument(cellsBefore[size_t(i++)], TakeDocumentImage(doc, restored->rows[r].cells[c].story)));
         EXPECT_EQ(doc->paraFormats.items[restored->rows[r].cells[2].storyFormat].spaceBefore, plain);
     }
+    // Redo: the changed table is back; the view names no table it left.
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    Table* redone = GetParagraphTable(doc, ParagraphAtIndex(&doc->body, 1));
+    ASSERT_NE(redone, nullptr);
+    EXPECT_TRUE(f.view->cellTable == nullptr || f.view->cellTable == redone);
+    EXPECT_EQ(doc->paraFormats.items[redone->rows[0].cells[2].storyFormat].spaceBefore, 120);
 }
 
 // A selected frame: every paragraph of its story, undone as one step.
