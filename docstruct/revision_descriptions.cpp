@@ -270,6 +270,10 @@ std::wstring FetchText(Document* doc, Paragraph* p, int run, int revision, int t
 
 }  // namespace
 
+std::wstring RevisionTooltipPart(Document* doc, int revision, const std::wstring& text) {
+    return RevisionPart(doc, revision, text);
+}
+
 int BuildRunRevisionTooltip(Document* doc, Paragraph* para, int run, wchar_t* out, int size) {
     const CharFormat* f = RunFormat(doc, para, run);
     if (!f) return 0;

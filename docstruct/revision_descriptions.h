@@ -4,6 +4,7 @@
 // characters, and the header of an object change.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct Document;
 struct Paragraph;
@@ -28,3 +29,8 @@ int BuildRunRevisionTooltip(Document* doc, Paragraph* para, int run, wchar_t* ou
 
 // Header and description of the object's newest change; 0 without one.
 int DescribeObjectRevision(Document* doc, InlineObject* object, wchar_t* out, int size);
+
+// One tooltip part: the revision's header line, a line break and the text
+// wrapped at 90 characters; empty when the revision or its author entry is
+// missing.
+std::wstring RevisionTooltipPart(Document* doc, int revision, const std::wstring& text);
