@@ -82,7 +82,8 @@ const wchar_t* const* GetUnitNames(int* count) {
     return static_cast<const wchar_t* const*>(g_unitNames);
 }
 
-void FormatFixed(int32_t value, int32_t divisor, int decimals, wchar_t* out) {
+int FormatFixed(int32_t value, int32_t divisor, int decimals, wchar_t* out, int capacity) {
+    if (!out || capacity <= 0) return 0;
     if (divisor <= 0) divisor = 1;
     if (decimals < 0) decimals = 0;
     if (decimals > 9) decimals = 9;
@@ -96,28 +97,30 @@ void FormatFixed(int32_t value, int32_t divisor, int decimals, wchar_t* out) {
         whole += 1;
     }
     if (decimals == 0) {
-        swprintf(out, kMeasureTextCapacity, L"%ls%lld", sign, static_cast<long long>(whole));
-        return;
+        swprintf(out, size_t(capacity), L"%ls%lld", sign, static_cast<long long>(whole));
+        return int(wcslen(out));
     }
     const wchar_t point = DecimalCharacter();
-    swprintf(out, kMeasureTextCapacity, L"%ls%lld%lc%0*lld", sign, static_cast<long long>(whole), point, decimals,
+    swprintf(out, size_t(capacity), L"%ls%lld%lc%0*lld", sign, static_cast<long long>(whole), point, decimals,
              static_cast<long long>(fraction));
     size_t n = wcslen(out);
     while (n > 0 && out[n - 1] == L'0') out[--n] = 0;
     if (n > 0 && out[n - 1] == point) out[--n] = 0;
+    return int(n);
 }
 
-void FormatMeasurement(int32_t value, int32_t divisor, int decimals, uint32_t unitFlags, wchar_t* out) {
+int FormatMeasurement(int32_t value, int32_t divisor, int decimals, uint32_t unitFlags, wchar_t* out, int capacity) {
     const UnitEntry& unit = UnitFor(ResolveUnit(unitFlags));
     const int64_t shown = int64_t(value) * unit.showNumerator / unit.showDenominator;
     if (decimals < unit.minDecimals) decimals = unit.minDecimals;
-    FormatFixed(int32_t(shown), divisor, decimals, out);
+    int n = FormatFixed(int32_t(shown), divisor, decimals, out, capacity);
     int count = 0;
     const wchar_t* const* names = GetUnitNames(&count);
-    if (names && unit.nameIndex < count) {
-        const size_t n = wcslen(out);
-        swprintf(out + n, kMeasureTextCapacity - n, L" %ls", names[unit.nameIndex]);
+    if (names && unit.nameIndex < count && n + 1 < capacity) {
+        swprintf(out + n, size_t(capacity - n), L" %ls", names[unit.nameIndex]);
+        n = int(wcslen(out));
     }
+    return n;
 }
 
 int ParseFixedText(const wchar_t* text, int32_t divisor, int16_t* value) {

@@ -13,15 +13,16 @@ constexpr uint32_t kUnitMillimetre = 0x80;
 constexpr uint32_t kUnitMask = 0x9E;
 
 constexpr uint32_t kUnitNamesListId = 15600;
+// Room enough for any text of these functions.
 constexpr int kMeasureTextCapacity = 64;
 
 // With a count pointer: the unit names (loaded on first use) and their
 // count; with null: frees the list.
 const wchar_t* const* GetUnitNames(int* count);
 
-// The texts are written into `out` of kMeasureTextCapacity characters.
-void FormatFixed(int32_t value, int32_t divisor, int decimals, wchar_t* out);
-void FormatMeasurement(int32_t value, int32_t divisor, int decimals, uint32_t unitFlags, wchar_t* out);
+// The texts are cut to the capacity; the length written.
+int FormatFixed(int32_t value, int32_t divisor, int decimals, wchar_t* out, int capacity);
+int FormatMeasurement(int32_t value, int32_t divisor, int decimals, uint32_t unitFlags, wchar_t* out, int capacity);
 int ParseFixedText(const wchar_t* text, int32_t divisor, int16_t* value);
 // The unit code of the text (the typed unit when a name was found), 0 on
 // failure. `text` is lower-cased in place.

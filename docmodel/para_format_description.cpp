@@ -4,10 +4,11 @@
 #include <cstring>
 #include <cwchar>
 
-#include "dialogs/measurement_least.h"
+#include "dialogs/measurements.h"
 #include "docmodel/document.h"
 #include "docmodel/format_state.h"
 #include "docmodel/styles.h"
+#include "shell/edit_options.h"
 #include "shell/language_file.h"
 #include "view/docmodel_least.h"
 

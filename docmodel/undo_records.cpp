@@ -4,6 +4,7 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docmodel/revisions_undo.h"
 #include "docmodel/undo_drawing.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
@@ -259,6 +260,7 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
         case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
         case kUndoDrawing: ok = ApplyDrawingUndo(view, record, state); break;
+        case kUndoRevisions: ok = ApplyRevisionsUndo(view, record, state); break;
         case kUndoGroup: ok = ApplyGroupUndo(view, reinterpret_cast<GroupUndo*>(record), state); break;
         case kUndoParagraphStyles:
         case kUndoCharacterStyles: ok = ApplyFormatTablesUndo(view, record, state); break;
@@ -285,6 +287,7 @@ int FreeUndoRecord(UndoRecord* record) {
         case kUndoStringList: FreeStringListUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;
         case kUndoDrawing: FreeDrawingUndo(record); break;
+        case kUndoRevisions: FreeRevisionsUndo(record); break;
         case kUndoGroup: {
             auto* group = reinterpret_cast<GroupUndo*>(record);
             for (int i = 0; i < group->count; ++i) FreeUndoRecord(group->children[i]);

@@ -69,7 +69,7 @@ void AddColourName(ChangeList& list, uint16_t index) {
 
 void AddLength(ChangeList& list, int32_t value) {
     wchar_t text[kMeasureTextCapacity];
-    FormatMeasurement(value, 1200, 2, 0, text);
+    FormatMeasurement(value, 1200, 2, 0, text, kMeasureTextCapacity);
     list.Add(text);
 }
 
@@ -169,10 +169,7 @@ int DescribeRuleChange(Document*, const InlineObject* older, const InlineObject*
     if ((a->ruleFlags ^ b->ruleFlags) & (kSolid | kPercentWidth))
         list.AddText((b->ruleFlags & kPercentWidth) ? TEXT_ID(17024) : TEXT_ID(17025));
     if (a->alignment != b->alignment) {
-        // The texts are in paragraph order (left, centred, right); a rule
-        // stores left, right, centre.
-        static const uint32_t kAlignmentTexts[3] = {TEXT_ID(16112), TEXT_ID(16114), TEXT_ID(16113)};
-        if (b->alignment < 3) list.AddText(kAlignmentTexts[b->alignment]);
+        if (b->alignment < 3) list.AddText(TEXT_ID(16112) + b->alignment);
     }
     if (a->ruleWidth != b->ruleWidth) {
         if (b->ruleFlags & kPercentWidth) {

@@ -28,7 +28,7 @@ struct LocaleScope {
 
 std::wstring Fixed(int32_t value, int32_t divisor, int decimals) {
     wchar_t out[kMeasureTextCapacity];
-    FormatFixed(value, divisor, decimals, out);
+    FormatFixed(value, divisor, decimals, out, kMeasureTextCapacity);
     return out;
 }
 
@@ -41,6 +41,9 @@ TEST(Measurements, FixedTextsRoundAndDropTrailingZeros) {
     EXPECT_EQ(Fixed(-600, 1200, 1), L"-0.5");
     EXPECT_EQ(Fixed(1199, 1200, 2), L"1");  // the fraction rounds into the whole
     EXPECT_EQ(Fixed(7, 1, 0), L"7");
+    wchar_t cut[4];
+    EXPECT_EQ(FormatFixed(123456, 1, 0, cut, 4), 3);  // cut to the room there is
+    EXPECT_STREQ(cut, L"123");
     int16_t v = 0;
     EXPECT_EQ(ParseFixedText(L"1.5", 100, &v), 1);
     EXPECT_EQ(v, 150);
@@ -57,11 +60,11 @@ TEST(Measurements, LengthsInEveryUnitAndBack) {
     {
         LocaleScope locale(L',', kUnitCentimetre);
         wchar_t out[kMeasureTextCapacity];
-        FormatMeasurement(1200, 1200, 0, 0, out);
+        FormatMeasurement(1200, 1200, 0, 0, out, kMeasureTextCapacity);
         EXPECT_EQ(std::wstring(out), L"2,54 cm");
-        FormatMeasurement(1200, 1200, 0, kUnitPoint, out);
+        FormatMeasurement(1200, 1200, 0, kUnitPoint, out, kMeasureTextCapacity);
         EXPECT_EQ(std::wstring(out), L"72 pt");
-        FormatMeasurement(600, 1200, 0, kUnitMillimetre, out);
+        FormatMeasurement(600, 1200, 0, kUnitMillimetre, out, kMeasureTextCapacity);
         EXPECT_EQ(std::wstring(out), L"12,7 mm");
 
         struct Case {

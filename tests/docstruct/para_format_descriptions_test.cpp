@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "dialogs/measurement_least.h"
+#include "shell/edit_options.h"
 #include "docmodel/document.h"
 #include "docmodel/format_state.h"
 #include "docmodel/format_tables.h"
