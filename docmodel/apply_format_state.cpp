@@ -82,35 +82,6 @@ Paragraph* FindTableParagraph(Document* doc, Story* story, const Table* table, S
     return nullptr;
 }
 
-void AddPointerPair(PairList* list, void* source, void* copy) {
-    if (list->count == list->capacity) {
-        const int capacity = list->capacity + 10;
-        auto* grown = static_cast<PointerPair*>(ReallocMem(list->pairs, uint32_t(capacity) * sizeof(PointerPair)));
-        if (!grown) return;
-        list->pairs = grown;
-        list->capacity = capacity;
-    }
-    list->pairs[list->count++] = PointerPair{source, copy};
-}
-
-// The table and its cell stories paired with the copy's, so that undo
-// moves a view's cell selection or caret in a cell over to the table it
-// puts back.
-void PairTables(ObjectPairs* pairs, Table* source, Table* copy, int depth) {
-    if (!source || !copy || depth > 16) return;
-    AddPointerPair(&pairs->tables, source, copy);
-    for (int r = 0; r < source->rowCount && r < copy->rowCount; ++r) {
-        const TableRow& a = source->rows[r];
-        const TableRow& b = copy->rows[r];
-        for (int c = 0; c < a.cellCount && c < b.cellCount; ++c) {
-            const int kind = a.cells[c].flags & kCellKindMask;
-            if (kind != (b.cells[c].flags & kCellKindMask)) continue;
-            if (kind == kCellHoldsStory) AddPointerPair(&pairs->stories, a.cells[c].story, b.cells[c].story);
-            else if (kind == kCellHoldsTable) PairTables(pairs, a.cells[c].nested, b.cells[c].nested, depth + 1);
-        }
-    }
-}
-
 // Undo of a cell range: the paragraph that holds the table, and with it a
 // copy of the whole table (cell stories and the cells' own formats).
 int RecordTableUndo(View* view, const Table* table, int name) {
@@ -118,10 +89,7 @@ int RecordTableUndo(View* view, const Table* table, int name) {
     Story* story = nullptr;
     Paragraph* para = FindTableParagraph(doc, view->story, table, &story);
     TextChangeUndo* r = para ? RecordParagraphRangeUndo(view, story, para, para, name) : nullptr;
-    if (!r) return 0;
-    for (Paragraph *s = ParagraphAtIndex(story, r->range.firstIndex), *c = r->range.copy; s && c; s = s->next, c = c->next)
-        PairTables(&r->pairs, GetParagraphTable(doc, s), GetParagraphTable(doc, c), 0);
-    return 1;
+    return r ? 1 : 0;  // the snapshot pairs the table with its copy
 }
 
 // Undo of a frame: its story's paragraphs, the sentinel included.
