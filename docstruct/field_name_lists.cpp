@@ -36,10 +36,11 @@ struct Collect {
 int CollectField(Story* story, Paragraph* para, int offset, uint16_t* record, void* user) {
     auto* collect = static_cast<Collect*>(user);
     if (FieldType(record) != collect->kind) return 0;
+    // Only calculations have their code texts here; references join when
+    // their code texts are built in.
+    if (collect->kind != kFieldCalculation) return 0;
     wchar_t code[kNameMax];
-    code[0] = 0;
-    // References list under their code texts once those are built in.
-    if (collect->kind == kFieldCalculation) GetCalculationCodeText(record, code, kNameMax);
+    GetCalculationCodeText(record, code, kNameMax);
     AddNameToList(collect->list, code, story, para, CharIndexFromUnits(para, offset));
     return 0;
 }
