@@ -94,6 +94,7 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
     if (!story || !para || record < para->text ||
         !SoundFieldRecordAt(para->text, int(record - para->text), para->length))
         return nullptr;
+    SealFieldTexts(record);
     Document* doc = story->doc;
     const bool current = mode == kFieldModeCurrent;
     const bool onOutput = (doc->optionsA & kDocFieldsOnOutput) != 0;
