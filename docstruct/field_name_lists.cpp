@@ -6,6 +6,7 @@
 #include "base/string_functions.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docstruct/cross_reference.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_navigation.h"
 #include "docstruct/field_record.h"
@@ -36,11 +37,9 @@ struct Collect {
 int CollectField(Story* story, Paragraph* para, int offset, uint16_t* record, void* user) {
     auto* collect = static_cast<Collect*>(user);
     if (FieldType(record) != collect->kind) return 0;
-    // Only calculations have their code texts here; references join when
-    // their code texts are built in.
-    if (collect->kind != kFieldCalculation) return 0;
     wchar_t code[kNameMax];
-    GetCalculationCodeText(record, code, kNameMax);
+    if (collect->kind == kFieldCalculation) GetCalculationCodeText(record, code, kNameMax);
+    else GetReferenceCodeText(record, code);
     AddNameToList(collect->list, code, story, para, CharIndexFromUnits(para, offset));
     return 0;
 }

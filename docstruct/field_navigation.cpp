@@ -11,13 +11,14 @@
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "shell/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {
 
 constexpr uint32_t kTextGoToCaption = TEXT_ID(16156);
-constexpr uint32_t kIconExclamation = 0x30;
+constexpr UINT kIconExclamation = MB_ICONEXCLAMATION;
 constexpr int kFieldNeverFound = 18;
 constexpr int kSearchFields = 41;
 constexpr int kSearchObjects = 105;
@@ -86,6 +87,12 @@ struct Walk {
 int TestItem(const Walk& w, Story* story, Paragraph* p, int pos, int units, bool backward, SearchRange* out) {
     Document* doc = story->doc;
     if (p->text[pos] == kEscField) {
+        // A mark that refers to its note leads into the note's text.
+        if (FieldType(p->text + pos) == kFieldNoteMark && FieldByte(p->text + pos, kNoteReferenceByte) == 1) {
+            InlineObject* note = NoteOfMark(doc, p->text + pos);
+            if (!note) return 0;
+            return backward ? SearchInObjectBackward(note, w.self, w.data, out) : SearchInObject(note, w.self, w.data, out);
+        }
         if (w.fields && FieldMatches(p->text + pos, static_cast<FieldSearchData*>(w.data))) {
             SetRange(out, story, p, pos, pos + units);
             return 1;

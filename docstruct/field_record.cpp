@@ -45,6 +45,10 @@ int MinimumPayload(const uint16_t* record) {
             return DateFormatCapacity(record) + DateResultCapacity(record) + 5;
         }
         case kFieldLiteralText: return 1;
+        // Records whose layouts other modules read.
+        case kFieldNoteMark: return 41 - kFieldRecordOverhead;
+        case kFieldBookmark: return 32 - kFieldRecordOverhead;
+        case kFieldReference: return 99 - kFieldRecordOverhead;
         default: return 0;
     }
 }

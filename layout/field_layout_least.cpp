@@ -5,12 +5,16 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
+#include "docmodel/char_format.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
+#include "docstruct/bookmark.h"
+#include "docstruct/cross_reference.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
 #include "docstruct/formula.h"
+#include "docstruct/note.h"
 #include "shell/shell_text.h"
 
 namespace {
@@ -133,7 +137,17 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
         case kFieldMergeMarker:
             if (mode == kFieldModeRemoveMarkers && (doc->optionsB & kDocRemoveMergeMarkup) && removal) *removal = 1;
             return nullptr;
-        default: return nullptr;  // types whose texts come from other structures
+        case kFieldNoteMark:
+            return GetNoteMarkText(story, para, record, !current && (mode == kFieldModeLayout || mode == kFieldModePage));
+        case kFieldReference:
+            return UpdateReferenceField(doc, story, record, !current && (mode == kFieldModeLayout || mode == kFieldModePage),
+                                        false);
+        case kFieldBookmark: {
+            if (current || (mode != kFieldModeLayout && mode != kFieldModeRefresh)) return nullptr;
+            const bool hidden = format && (format->attrFlags & kCharHidden);
+            return GetBookmarkFieldText(story, para, record, mode == kFieldModeLayout, hidden);
+        }
+        default: return nullptr;  // merge fields and named items: texts of their own modules
     }
 }
 

@@ -11,6 +11,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/cross_reference.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
 #include "docstruct/formula.h"
@@ -46,7 +47,7 @@ std::vector<uint16_t> DateField(int kind) {
 }
 
 std::vector<uint32_t> gBoxes;
-int RecordBox(uint32_t text, uint32_t caption, uint32_t) {
+int RecordBox(uint32_t text, uint32_t caption) {
     gBoxes.push_back(text);
     gBoxes.push_back(caption);
     return 1;
@@ -185,6 +186,27 @@ TEST_F(NavigationFixture, CalculationsListedByCodeAndReached) {
     GetOrderedSelection(view, &start, &end);
     EXPECT_EQ(start.offset, 2);
     EXPECT_EQ(end.offset, 2 + kCalculationFieldUnits);
+    FreeNameList(list);
+    FreeFieldPlaceholderTexts();
+}
+
+TEST(FieldNameLists, ReferencesListedUnderTheirCodeTexts) {
+    BuiltLanguageScope language;
+    ASSERT_TRUE(language.loaded);
+    ReloadFieldPlaceholderTexts();
+    FieldTestDocument fixture;
+    Document* doc = fixture.doc;
+    std::vector<uint16_t> reference(kReferenceFieldUnits);
+    int size = kReferenceFieldUnits;
+    ASSERT_EQ(MakeReferenceField(reference.data(), &size, kReferenceBookmark, kReferenceShowPage, L"Intro"), 1);
+    for (int i = 0; i < 3; ++i) AppendTestParagraph(doc, &doc->body, Concat({Units(L"see "), reference}));
+    NameList* list = CollectListedItems(doc, kFieldReference);
+    ASSERT_NE(list, nullptr);
+    const std::wstring code = GetNameText(list, 0);
+    EXPECT_FALSE(code.empty());
+    EXPECT_EQ(GetNameText(list, 1), code + L"[1]");
+    EXPECT_EQ(GetNameText(list, 2), code + L"[2]");
+    EXPECT_EQ(GetNameEntry(list, 2)->charIndex, 4);
     FreeNameList(list);
     FreeFieldPlaceholderTexts();
 }
