@@ -12,6 +12,7 @@
 #include "docstruct/field_walk.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "drawing/draw_object.h"
 #include "shell/language_file.h"
 #include "view/view_cursor.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr uint32_t kTextGoToCaption = TEXT_ID(16156);
 constexpr UINT kIconExclamation = MB_ICONEXCLAMATION;
 constexpr int kFieldNeverFound = 18;
+constexpr int kDrawingLinkedPicture = 17;
 constexpr int kSearchFields = 41;
 constexpr int kSearchObjects = 105;
 constexpr int kSearchObjectsWholeDocument = 233;
@@ -64,8 +66,10 @@ bool FieldMatches(const uint16_t* record, const FieldSearchData* data) {
 
 bool ObjectMatches(const InlineObject* object, const ObjectSearchData* data) {
     if (object->type == kObjectTable) return data->type == kObjectTable;
-    // Drawing objects of the linked-picture kind are not known here.
-    if (object->type == kObjectDrawing) return false;
+    if (object->type == kObjectDrawing) {
+        const DrawObject* drawing = static_cast<const DrawingInlineObject*>(object)->drawObject;
+        return data->type == kObjectLinkedPicture && drawing && drawing->Kind() == kDrawingLinkedPicture;
+    }
     return data->type == 0 || data->type == object->type;
 }
 

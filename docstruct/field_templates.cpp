@@ -106,7 +106,9 @@ void FillTemplatePlaceholderList(Document* doc, const int* kinds, HWND dialog, i
         } else if (kind == kPlaceholderNamedObject) {
             for (int k = 0; k < GetNamedObjectCount(doc); ++k) {
                 if (!NamedObjectInFormulas(doc, k)) continue;
-                AddListText(dialog, control, GetNamedObjectName(doc, k));
+                wchar_t name[kCodeFormatRoom];
+                GetNamedObjectName(doc, k, name, kCodeFormatRoom);
+                AddListText(dialog, control, name);
                 ++total;
             }
         }

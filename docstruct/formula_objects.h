@@ -30,6 +30,11 @@ Table* ParseTableRange(const wchar_t* arguments, FormulaRange* range, bool* empt
 // the cells that hold a number; 0 for a rectangle without numbers.
 double AggregateCells(Table* table, const FormulaRange* range, int function);
 
+// Drawing objects that take part in formulas: the two form controls and
+// objects that carry a text.
+constexpr int kDrawingCheckControl = 20;
+constexpr int kDrawingListControl = 21;
+
 // The named-object list. 0 when the object was listed already (with update
 // its value and flags are replaced), else 1 (also when the list could not
 // grow and nothing was added).
@@ -38,6 +43,6 @@ int IndexOfNamedObject(Document* doc, const void* object);
 // Keeps only the entries whose value is below the given one, in order.
 void DropNamedObjectsFrom(Document* doc, int32_t value);
 int GetNamedObjectCount(const Document* doc);
-// The name of entry i (the InlineObject's name; empty for drawing objects).
-const wchar_t* GetNamedObjectName(const Document* doc, int index);
+// The name of entry i (the object's own name), cut to capacity - 1.
+void GetNamedObjectName(const Document* doc, int index, wchar_t* out, int capacity);
 bool NamedObjectInFormulas(const Document* doc, int index);

@@ -10,6 +10,7 @@
 #include "docstruct/formula_objects.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "drawing/draw_object.h"
 #include "shell/shell_text.h"
 
 namespace {
@@ -62,11 +63,27 @@ int ScanFrom(Table* table, int row, int column, int dRow, int dColumn) {
     return reach;
 }
 
-InlineObject* NamedObjectAt(const Document* doc, int index) {
+const NamedObjectEntry* EntryAt(const Document* doc, int index) {
     const DocumentFieldData* record = FindDocumentFields(doc);
-    if (!record || index < 0 || index >= record->namedCount || record->namedObjects[index].isDrawing) return nullptr;
-    return static_cast<InlineObject*>(record->namedObjects[index].object);
+    if (!record || index < 0 || index >= record->namedCount) return nullptr;
+    return &record->namedObjects[index];
 }
+
+InlineObject* NamedObjectAt(const Document* doc, int index) {
+    const NamedObjectEntry* entry = EntryAt(doc, index);
+    return entry && !entry->isDrawing ? static_cast<InlineObject*>(entry->object) : nullptr;
+}
+
+DrawObject* NamedDrawingAt(const Document* doc, int index) {
+    const NamedObjectEntry* entry = EntryAt(doc, index);
+    return entry && entry->isDrawing ? static_cast<DrawObject*>(entry->object) : nullptr;
+}
+
+// The story of the text a frame or a drawing object carries.
+Story* TextStoryOf(InlineObject* host) {
+    return host && host->type == kObjectFrame ? static_cast<FrameObject*>(host)->story : nullptr;
+}
+
 
 // Reads one corner "name.B3" or "B3"; the name part (may be empty).
 bool ParseCorner(const wchar_t* text, int length, wchar_t* name, int* row, int* column) {
@@ -242,7 +259,8 @@ int MatchNamedObject(Document* doc, const wchar_t* text, int* length) {
     for (int i = 0; i < record->namedCount; ++i) {
         const NamedObjectEntry& entry = record->namedObjects[i];
         if (!(entry.flags & kNamedInFormulas)) continue;
-        const wchar_t* name = GetNamedObjectName(doc, i);
+        wchar_t name[kDrawObjectNameUnits];
+        GetNamedObjectName(doc, i, name, kDrawObjectNameUnits);
         const int n = int(wcslen(name));
         if (n == 0 || CompareWideStringsN(name, text, uint32_t(n), 0) != 0 || int(wcslen(text)) < n) continue;
         if (text[n] == 0 || text[n] == L'.') {
@@ -253,10 +271,37 @@ int MatchNamedObject(Document* doc, const wchar_t* text, int* length) {
     return -1;
 }
 
+namespace {
+
+// "V" or "W" read the text as a number, "T" as text; others fail.
+int ReadObjectText(Story* story, wchar_t suffix, bool longSuffix, FormulaValue* out) {
+    if (longSuffix || (suffix != L'V' && suffix != L'W' && suffix != L'T')) return kFormulaErrorNoTable;
+    wchar_t text[kFormulaStringMax + 1];
+    FirstParagraphText(story, text);
+    if (suffix == L'T') SetStringValue(out, text);
+    else SetTextAsNumber(out, text);
+    return 0;
+}
+
+int ReadNamedDrawing(DrawObject* drawing, const wchar_t* token, int length, FormulaValue* out) {
+    const wchar_t* suffix = token + length;
+    const bool control = drawing->Kind() == kDrawingCheckControl || drawing->Kind() == kDrawingListControl;
+    if (*suffix == L'.') ++suffix;
+    else if (*suffix) return kFormulaErrorNoObject;
+    else suffix = control ? L"S" : L"T";
+    // The drawing module does not give the controls' states and texts to
+    // the text engine yet.
+    if (control) return kFormulaErrorNoTable;
+    return ReadObjectText(TextStoryOf(drawing->hostItem), UpperWide(suffix[0]), suffix[0] && suffix[1], out);
+}
+
+}  // namespace
+
 int ReadNamedObjectToken(const wchar_t* token, FormulaValue* out) {
     ClearFormulaValue(out);
     int length = 0;
     const int index = MatchNamedObject(gFormula.doc, token, &length);
+    if (DrawObject* drawing = NamedDrawingAt(gFormula.doc, index)) return ReadNamedDrawing(drawing, token, length, out);
     InlineObject* object = NamedObjectAt(gFormula.doc, index);
     if (!object) return kFormulaErrorNoObject;
     const wchar_t* suffix = token + length;
@@ -272,14 +317,7 @@ int ReadNamedObjectToken(const wchar_t* token, FormulaValue* out) {
     }
     const wchar_t first = UpperWide(suffix[0]);
     switch (object->type) {
-        case kObjectFrame: {
-            if (suffix[1] || (first != L'V' && first != L'W' && first != L'T')) return kFormulaErrorNoTable;
-            wchar_t text[kFormulaStringMax + 1];
-            FirstParagraphText(static_cast<FrameObject*>(object)->story, text);
-            if (first == L'T') SetStringValue(out, text);
-            else SetTextAsNumber(out, text);
-            return 0;
-        }
+        case kObjectFrame: return ReadObjectText(TextStoryOf(object), first, first && suffix[1], out);
         case kObjectTable: {
             int c = 0, r = 0;
             if (!ParseCellReference(suffix, &c, &r)) return kFormulaErrorCell;
@@ -314,6 +352,10 @@ int RegisterNamedObject(Document* doc, void* object, int32_t value, bool isDrawi
     if (!isDrawing) {
         const int type = static_cast<InlineObject*>(object)->type;
         if (type == kObjectFrame || type == kObjectTable || type == kObjectCheckBox || type == kObjectDropDown)
+            flags |= kNamedInFormulas;
+    } else {
+        const auto* drawing = static_cast<DrawObject*>(object);
+        if (drawing->Kind() == kDrawingCheckControl || drawing->Kind() == kDrawingListControl || TextStoryOf(drawing->hostItem))
             flags |= kNamedInFormulas;
     }
     const int existing = IndexOfNamedObject(doc, object);
@@ -357,9 +399,11 @@ int GetNamedObjectCount(const Document* doc) {
     return record ? record->namedCount : 0;
 }
 
-const wchar_t* GetNamedObjectName(const Document* doc, int index) {
-    const InlineObject* object = NamedObjectAt(doc, index);
-    return object ? object->name : L"";
+void GetNamedObjectName(const Document* doc, int index, wchar_t* out, int capacity) {
+    if (capacity <= 0) return;
+    out[0] = 0;
+    if (const DrawObject* drawing = NamedDrawingAt(doc, index)) drawing->CopyName(out, capacity);
+    else if (const InlineObject* object = NamedObjectAt(doc, index)) CopyWideText(out, object->name, capacity);
 }
 
 bool NamedObjectInFormulas(const Document* doc, int index) {

@@ -3,6 +3,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "base/string_functions.h"
 #include "docmodel/document.h"
@@ -10,11 +11,19 @@
 #include "docstruct/formula.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "docmodel/text_frames.h"
+#include "drawing/draw_object.h"
 #include "tests/docstruct/table_test_support.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/field_fixtures.h"
 
 namespace {
+
+void SetFirstParagraphText(Story* story, const wchar_t* text) {
+    const std::vector<uint16_t> units = Units(text);
+    ASSERT_EQ(ResizeParagraphText(story->first, int(units.size())), 1);
+    for (size_t i = 0; i < units.size(); ++i) story->first->text[i] = units[i];
+}
 
 struct TableFormulas : ::testing::Test {
     LocaleSeparatorsScope locale{L',', L'.'};
@@ -130,6 +139,43 @@ TEST_F(TableFormulas, NamedTablesFramesAndFormFields) {
     EXPECT_EQ(IndexOfNamedObject(doc, object), 0);
     FreeInlineObject(doc, box);
     FreeInlineObject(doc, list);
+}
+
+TEST_F(TableFormulas, NamedFramesAndDrawingObjectsWithText) {
+    FrameObject* frame = CreateFrameObject(doc, nullptr, 0, 0);
+    ASSERT_NE(frame, nullptr);
+    std::wcscpy(frame->name, L"Note");
+    SetFirstParagraphText(frame->story, L"12,5 kg");
+    RegisterNamedObject(doc, frame, 1, false, 0, false);
+
+    FrameObject* host = CreateFrameObject(doc, nullptr, 0, 0);
+    SetFirstParagraphText(host->story, L"7");
+    auto* shape = new DrawObject(5);
+    shape->SetName(L"Shape");
+    shape->hostItem = host;
+    auto* control = new DrawObject(kDrawingCheckControl);
+    control->SetName(L"Box");
+    auto* plain = new DrawObject(5);
+    plain->SetName(L"Line");
+    RegisterNamedObject(doc, shape, 2, true, 0, false);
+    RegisterNamedObject(doc, control, 3, true, 0, false);
+    RegisterNamedObject(doc, plain, 4, true, 0, false);
+
+    Story* body = &doc->body;
+    EXPECT_EQ(EvaluateToText(doc, body, L"Note.V*2"), L"25");
+    EXPECT_EQ(EvaluateToText(doc, body, L"Note"), L"12,5 kg");
+    EXPECT_EQ(EvaluateToText(doc, body, L"Note.X"), L"error 15");
+    EXPECT_EQ(EvaluateToText(doc, body, L"Shape.W+1"), L"8");
+    EXPECT_EQ(EvaluateToText(doc, body, L"Shape+\"!\""), L"7!");
+    EXPECT_EQ(EvaluateToText(doc, body, L"Box"), L"error 15");
+    EXPECT_EQ(EvaluateToText(doc, body, L"Line"), L"error 3");  // no text: not in formulas
+    wchar_t name[16];
+    GetNamedObjectName(doc, 1, name, 16);
+    EXPECT_STREQ(name, L"Shape");
+    DropNamedObjectsFrom(doc, 0);
+    shape->Release();
+    control->Release();
+    plain->Release();
 }
 
 }  // namespace
