@@ -14,7 +14,9 @@
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
 #include "docstruct/formula.h"
+#include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "layout/story_runs_least.h"
 #include "shell/shell_text.h"
 
 namespace {
@@ -50,6 +52,18 @@ int RefreshTotalPages(Story* story, Paragraph* para, int, uint16_t* record, void
     GetNumberFieldText(story, record, para, true);
     ++*static_cast<int*>(count);
     return 0;
+}
+
+// A referring mark whose note is in neither note list gives the note the
+// placement bits and its own place as the note's anchor.
+void PlaceUnlistedNote(Story* story, Paragraph* para, uint16_t* record) {
+    if (FieldByte(record, kNoteReferenceByte) != 1) return;
+    Document* doc = story->doc;
+    InlineObject* note = NoteOfMark(doc, record);
+    if (!note || IndexOfPlacedNote(doc, note) >= 0 || IndexOfPendingNote(doc, note) >= 0) return;
+    note->placementFlags |= kNotePlacementBits;
+    const int offset = int(record - para->text);
+    SetAnchor(note, ObjectItemAnchor{story, para, FindRunAtOffset(para, offset), offset});
 }
 
 }  // namespace
@@ -138,6 +152,7 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
             if (mode == kFieldModeRemoveMarkers && (doc->optionsB & kDocRemoveMergeMarkup) && removal) *removal = 1;
             return nullptr;
         case kFieldNoteMark:
+            if (mode == kFieldModeLayout || mode == kFieldModeRefresh) PlaceUnlistedNote(story, para, record);
             return GetNoteMarkText(story, para, record, !current && (mode == kFieldModeLayout || mode == kFieldModePage));
         case kFieldReference:
             return UpdateReferenceField(doc, story, record, !current && (mode == kFieldModeLayout || mode == kFieldModePage),
