@@ -21,6 +21,7 @@
 #include "shell/language_file.h"
 #include "docstruct/comment_frames_least.h"
 #include "docstruct/docmodel_least.h"
+#include "docstruct/field_record.h"
 #include "docstruct/revision_rewrite.h"
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kFieldRevision = 9;
 constexpr uint16_t kObjectNamedFlag = 0x4000;
 constexpr wchar_t kQuoteStyles[4][4] = {
     {8216, 8217, 8222, 8220}, {8250, 8249, 187, 171}, {8216, 8217, 8220, 8221}, {8249, 8250, 171, 187}};
@@ -109,7 +109,7 @@ void ReleaseItem(Document* doc, Paragraph* p, int offset, int size) {
     item.text = p->text + offset;
     item.length = uint16_t(size);
     item.flags = kParaOwnsEscapes;
-    if (u == kEscField && (p->text[offset + 2] & 0xFF) == kFieldRevision && size > 4) {
+    if (u == kEscField && (p->text[offset + 2] & 0xFF) == kFieldNamedItem && size > 4) {
         p->text[offset + 3 + 2] = 0;  // the revision's length word
         return;
     }

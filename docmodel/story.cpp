@@ -6,17 +6,13 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docstruct/docmodel_least.h"
+#include "docstruct/field_record.h"
 #include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "view/docmodel_least.h"
 
 namespace {
 
-constexpr uint16_t kFieldText = 0;
-constexpr uint16_t kFieldTextAt375 = 8;
-constexpr uint16_t kFieldRevision = 9;
-constexpr uint16_t kFieldFormField = 10;
-constexpr uint16_t kFieldBookmark = 11;
 constexpr uint16_t kFieldHiddenInBackward = 18;
 constexpr int kType8TextOffset = 375;
 
@@ -94,10 +90,10 @@ int FreeParagraphEscapes(Document* doc, Paragraph* para) {
             const int n = t[pos + 1];
             uint16_t* payload = t + pos + 3;
             switch (t[pos + 2] & 0xFF) {
-                case kFieldRevision:
+                case kFieldNamedItem:
                     if (n > 2) payload[2] = 0;
                     break;
-                case kFieldFormField:
+                case kFieldNoteMark:
                     // The payload's first byte says whether units 1-2 hold an object.
                     if (n > 2 && (payload[0] & 0xFF)) {
                         const uint32_t handle = HandleAt(payload + 1);
@@ -228,8 +224,8 @@ int ExtractPlainText(const Paragraph* para, wchar_t* buffer, int capacity) {
             const uint16_t* payload = t + pos + 3;
             int start = -1;
             const int type = t[pos + 2] & 0xFF;
-            if (type == kFieldText && n > 0) start = payload[0];
-            else if (type == kFieldTextAt375) start = kType8TextOffset;
+            if (type == kFieldMergeMarkup && n > 0) start = payload[0];
+            else if (type == kFieldCalculation) start = kType8TextOffset;
             // The field text never runs past the payload.
             for (int i = start; start >= 0 && i < n && payload[i] && written < limit; ++i)
                 buffer[written++] = wchar_t(payload[i]);
