@@ -42,8 +42,6 @@ constexpr int kModeCells = 2;
 constexpr uint32_t kPlacedInHeaderFooter = 0x10;
 constexpr int kFieldNoCommentTarget = 18;
 constexpr uint8_t kRgbModel = 1;
-// Shape flag that a new comment frame's drawing object gets.
-constexpr uint32_t kShapeCommentFrame = 0x0040;
 // The comment frame grows with its text, its width stays.
 constexpr uint16_t kFrameAutoHeight = 0x0001;
 constexpr uint16_t kFrameAutoWidth = 0x0002;
@@ -230,6 +228,51 @@ int HeaderFormat(Document* doc) {
     return FindOrAddCharFormat(doc, &f, index);
 }
 
+
+// Where the climb from a story to the body story stands: the story, the
+// mode (text, object or cells), the place in the story (an object's anchor
+// or a table's paragraph) and, for cells, the cell and its table.
+struct Climb {
+    Story* story;
+    int mode;
+    Paragraph* para;
+    int units;
+    CommentCell cell;
+    Table* table;
+};
+
+// Continues from the table's object paragraph in cell mode.
+bool StartInTable(Climb* c, Table* table) {
+    Table* reached = OutermostTable(table, &c->cell);
+    if (!reached) return false;
+    const auto* object = static_cast<const InlineObject*>(reached->owner);
+    *c = {object->anchorStory, kModeCells, object->anchorParagraph, 0, c->cell, reached};
+    return true;
+}
+
+// Climbs out of frames and cells to the body story: a frame's text anchors
+// at the frame's character, a cell's text at the cell, and the outermost
+// frame or table decides. False for any other story.
+bool ClimbToBody(const Document* doc, Climb* c) {
+    for (int depth = 0; c->story && depth < 10000; ++depth) {
+        const int kind = c->story->kindFlags & kStoryKindMask;
+        if (kind == kStoryBody) return c->story == &doc->body;
+        if (kind == kStoryFrame) {
+            auto* frame = static_cast<InlineObject*>(c->story->owner);
+            if (!frame) return false;
+            *c = {frame->anchorStory, kModeObject, frame->anchorParagraph, frame->anchorOffset, {}, nullptr};
+        } else if (kind == kStoryCell) {
+            auto* cellTable = static_cast<Table*>(c->story->owner);
+            CellPlace place{};
+            if (!FindCellOfStory(cellTable, c->story, &place)) return false;
+            c->cell = {place.cell, place.row};
+            if (!StartInTable(c, cellTable)) return false;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 int BuildSelectionComment(View* view, Comment* out, SectionHead* head) {
@@ -256,48 +299,20 @@ int BuildSelectionComment(View* view, Comment* out, SectionHead* head) {
             break;
         default: return 0;
     }
-    Paragraph* para = nullptr;
-    int units = 0;
-    CommentCell single{};
+    Climb climb{story, mode, nullptr, 0, {}, nullptr};
     const bool viewRange = mode == kModeCells;
-    Table* reached = nullptr;
     if (mode == kModeObject) {
-        story = object->anchorStory;
-        para = object->anchorParagraph;
-        units = object->anchorOffset;
-    } else if (mode == kModeCells) {
-        reached = OutermostTable(table, &single);
-        if (!reached) return 0;
-        object = static_cast<InlineObject*>(reached->owner);
-        story = object->anchorStory;
-        para = object->anchorParagraph;
+        climb = {object->anchorStory, kModeObject, object->anchorParagraph, object->anchorOffset, {}, nullptr};
+    } else if (mode == kModeCells && !StartInTable(&climb, table)) {
+        return 0;
     }
-    for (int depth = 0; story && depth < 10000; ++depth) {
-        const int kind = story->kindFlags & kStoryKindMask;
-        if (kind == kStoryBody) break;
-        if (kind == kStoryFrame) {
-            object = static_cast<InlineObject*>(story->owner);
-            if (!object) return 0;
-            mode = kModeObject;
-            story = object->anchorStory;
-            para = object->anchorParagraph;
-            units = object->anchorOffset;
-        } else if (kind == kStoryCell) {
-            auto* cellTable = static_cast<Table*>(story->owner);
-            CellPlace place{};
-            if (!FindCellOfStory(cellTable, story, &place)) return 0;
-            single = {place.cell, place.row};
-            reached = OutermostTable(cellTable, &single);
-            if (!reached) return 0;
-            mode = kModeCells;
-            object = static_cast<InlineObject*>(reached->owner);
-            story = object->anchorStory;
-            para = object->anchorParagraph;
-        } else {
-            return 0;
-        }
-    }
-    if (!story || story != &doc->body) return 0;
+    if (!ClimbToBody(doc, &climb)) return 0;
+    story = climb.story;
+    mode = climb.mode;
+    Paragraph* para = climb.para;
+    const int units = climb.units;
+    const CommentCell single = climb.cell;
+    Table* reached = climb.table;
     if (mode == kModeText) {
         TextPosition a, b;
         GetOrderedSelection(view, &a, &b);
@@ -360,10 +375,9 @@ int InsertComment(View* view) {
             const CommentFrameAnchor anchor{record.end.paragraph, 0xA000, 3, 2, doc->commentAreaWidth};
             CommentUndoBracket bracket;
             if (OpenCommentUndo(doc, kTextInsertComment, kTextInsertComment, view, &bracket)) {
-                auto* frame = static_cast<FrameObject*>(AddCommentFrame(layer, doc, &anchor));
+                auto* frame = static_cast<FrameObject*>(AddCommentFrame(layer, doc, &anchor, kShapeCommentFrame));
                 const int k = GetCommentFrameIndex(doc, frame);
                 if (k >= 0) {
-                    static_cast<CommentFrameShape*>(layer->objects[k])->shapeFlags |= kShapeCommentFrame;
                     frame->minHeight = 0;
                     frame->maxHeight = head.page[3] - head.page[1];
                     frame->frameFlags = uint16_t((frame->frameFlags | kFrameAutoHeight) & ~kFrameAutoWidth);
@@ -599,6 +613,54 @@ int FormatCommentHeader(Document* doc, const Comment* comment, wchar_t* text, in
     }
     if (charFormat) *charFormat = HeaderFormat(doc);
     return int(wcslen(line));
+}
+
+int AnchorFromHitRecord(Document* doc, const HitRecord* hit, TextAnchor* out) {
+    Climb climb{};
+    switch (hit->kind) {
+        case kHitText: climb = {hit->story, kModeText, hit->paragraph, hit->offset, {}, nullptr}; break;
+        case kHitFrame:
+            if (!hit->object) return 0;
+            climb = {hit->object->anchorStory, kModeObject, hit->object->anchorParagraph, hit->object->anchorOffset,
+                     {}, nullptr};
+            break;
+        case kHitCell:
+            climb.cell = {hit->cell, hit->row};
+            if (!StartInTable(&climb, hit->table)) return 0;
+            break;
+        default: return 0;
+    }
+    if (!climb.para || !ClimbToBody(doc, &climb)) return 0;
+    const int index = IndexOfParagraph(&doc->body, climb.para);
+    if (index < 0) return 0;
+    *out = climb.mode == kModeCells ? MakeCellAnchor(index, climb.cell.row, climb.cell.cell)
+                                    : MakeTextAnchor(index, CharIndexFromUnits(climb.para, climb.units));
+    return 1;
+}
+
+InlineObject* FindCommentAtHit(Document* doc, const HitRecord* hit) {
+    TextAnchor anchor;
+    if (!AnchorFromHitRecord(doc, hit, &anchor)) return nullptr;
+    return GetCommentFrame(doc, FindInnermostComment(doc, anchor));
+}
+
+InlineObject* FindCommentFrameAtPagePoint(View* view, const PagePoint* point) {
+    Document* doc = view->doc;
+    auto holds = [point](const InlineObject* f) {
+        return f && f->placementPage == point->page && f->x < point->x && point->x < f->x + f->width &&
+               f->y < point->y && point->y < f->y + f->height;
+    };
+    InlineObject* atCursor = GetObjectAtCursor(view);
+    if (IsCommentFrame(doc, atCursor) && holds(atCursor)) return atCursor;
+    if (!point->story || (point->story->kindFlags & kStoryKindMask) != kStoryBody || !doc->commentLayer ||
+        doc->commentLayer->count == 0)
+        return nullptr;
+    for (int i = 0; i < doc->comments.count; ++i) {
+        const Comment& c = doc->comments.items[i];
+        InlineObject* frame = IsLiveComment(c) ? GetCommentFrame(doc, c.frame) : nullptr;
+        if (holds(frame)) return frame;
+    }
+    return nullptr;
 }
 
 int GetCommentCommandState(View* view, int command, int* checked) {

@@ -14,6 +14,9 @@ struct View;
 struct Comment;
 struct InlineObject;
 struct Shading;
+struct HitRecord;
+struct PagePoint;
+struct TextAnchor;
 
 // Command ids.
 constexpr int kCommandInsertComment = 6235;
@@ -71,6 +74,15 @@ int GetCommentColour(Document* doc, const Comment* comment, int emphasis, int ad
 // when asked for (-1 when it can't be).
 int FormatCommentHeader(Document* doc, const Comment* comment, wchar_t* text, int capacity, int* charFormat,
                         int withName);
+
+// The body-story anchor of a hit-test place, climbing out of frames and
+// cells like the selection rule; 0 when the place is in no body context.
+int AnchorFromHitRecord(Document* doc, const HitRecord* hit, TextAnchor* out);
+// The frame of the innermost comment that covers the hit place, or null.
+InlineObject* FindCommentAtHit(Document* doc, const HitRecord* hit);
+// The comment frame shown on the point's page whose rectangle holds the
+// point strictly inside, the one at the cursor first; null for none.
+InlineObject* FindCommentFrameAtPagePoint(View* view, const PagePoint* point);
 
 // The command rows: whether the command may run (and for 6248 its check
 // mark), and running it. Both 0 for other commands.

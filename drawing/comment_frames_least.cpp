@@ -34,7 +34,8 @@ DrawObject* CommentFrameShape::Clone() const {
     return copy;
 }
 
-InlineObject* AddCommentFrame(DrawingPage* page, Document* doc, const CommentFrameAnchor* anchor) {
+InlineObject* AddCommentFrame(DrawingPage* page, Document* doc, const CommentFrameAnchor* anchor,
+                              uint32_t shapeFlags) {
     if (!page) return nullptr;
     FrameObject* frame = CreateFrameObject(doc, nullptr, kObjectHostItem, 0);
     if (!frame) return nullptr;
@@ -47,6 +48,7 @@ InlineObject* AddCommentFrame(DrawingPage* page, Document* doc, const CommentFra
         return nullptr;
     }
     shape->hostItem = frame;
+    shape->shapeFlags |= shapeFlags;
     wchar_t name[kNameCapacity];
     for (int n = page->count + 1;; ++n) {
         swprintf(name, kNameCapacity, L"Comment%d", n);

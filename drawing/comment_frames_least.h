@@ -25,6 +25,7 @@ struct CommentFrameAnchor {
 
 // Shape flags.
 constexpr uint32_t kShapeGrowsWithHostText = 0x0001;
+constexpr uint32_t kShapeCommentFrame = 0x0040;  // set by the insert-comment command
 
 class CommentFrameShape : public DrawObject {
 public:
@@ -34,9 +35,10 @@ public:
     uint32_t shapeFlags = kShapeGrowsWithHostText;
 };
 
-// Appends a new comment frame to the page and gives it a name unique on
-// the page; its host item, a text frame flagged as a host item, or null
-// without memory.
-InlineObject* AddCommentFrame(DrawingPage* page, Document* doc, const CommentFrameAnchor* anchor);
+// Appends a new comment frame with the shape flags given besides its own
+// to the page and gives it a name unique on the page; its host item, a
+// text frame flagged as a host item, or null without memory.
+InlineObject* AddCommentFrame(DrawingPage* page, Document* doc, const CommentFrameAnchor* anchor,
+                              uint32_t shapeFlags = 0);
 // Removes the object whose host item is given; 1 when there was one.
 int RemoveObjectOfHostItem(DrawingPage* page, const InlineObject* host);

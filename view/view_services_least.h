@@ -5,6 +5,8 @@
 #include <cstdint>
 
 struct View;
+struct Story;
+struct Paragraph;
 struct Table;
 struct InlineObject;
 struct FrameObject;
@@ -23,3 +25,27 @@ int SelectInlineObject(View* view, InlineObject* object);
 int SelectTableCells(View* view, Table* table, const CellRange* range);
 // Puts the caret at the start of the frame's text; 1 when it did.
 int EnterObjectStory(View* view, FrameObject* frame, int placement);
+
+// What the view's hit test found under a point: a text position (kind 1),
+// a frame (kind 2) or a table cell (kind 6).
+constexpr int32_t kHitText = 1;
+constexpr int32_t kHitFrame = 2;
+constexpr int32_t kHitCell = 6;
+struct HitRecord {
+    int32_t kind;
+    Story* story;
+    Paragraph* paragraph;
+    int32_t offset;  // unit offset
+    InlineObject* object;
+    Table* table;
+    int32_t row;
+    int32_t cell;
+};
+
+// A point in document units on one page of a story's layout.
+struct PagePoint {
+    Story* story;
+    int32_t page;
+    int32_t x;
+    int32_t y;
+};

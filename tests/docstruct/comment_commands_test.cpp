@@ -340,3 +340,45 @@ TEST(CommentDisplay, HeaderWithNameInitialsAndWithoutTime) {
     GetLanguageString(kTextCommentNoName, word, 64);
     EXPECT_EQ(std::wstring(text), std::wstring(word) + L":");
 }
+
+TEST(CommentLookups, HitPlacesAndFramesUnderAPoint) {
+    EditingFixture f;
+    Document* d = f.doc;
+    AppendTestParagraph(d, &d->body, Units(L"alpha beta"));   // 1
+    FrameObject* frame = AddInlineFrame(d, L"ab", L"");      // 2
+    TableObject* table = AddTable(d, 2, 2);                  // 3
+    AddTestComment(d, T(1, 0), T(1, 10));
+    AddTestComment(d, MakeCellAnchor(3, 1, 1), MakeCellAnchor(3, 1, 1), {{1, 1}});
+
+    TextAnchor a{};
+    HitRecord text{kHitText, &d->body, ParagraphAtIndex(&d->body, 1), 7, nullptr, nullptr, 0, 0};
+    ASSERT_EQ(AnchorFromHitRecord(d, &text, &a), 1);
+    EXPECT_TRUE(SameAnchor(a, T(1, 7)));
+    EXPECT_EQ(FindCommentAtHit(d, &text), GetCommentFrame(d, 0));
+    HitRecord inFrame{kHitText, frame->story, frame->story->first, 0, nullptr, nullptr, 0, 0};
+    ASSERT_EQ(AnchorFromHitRecord(d, &inFrame, &a), 1);
+    EXPECT_TRUE(SameAnchor(a, T(2, 2)));
+    HitRecord cell{kHitCell, nullptr, nullptr, 0, nullptr, table->table, 1, 1};
+    ASSERT_EQ(AnchorFromHitRecord(d, &cell, &a), 1);
+    EXPECT_TRUE(SameAnchor(a, MakeCellAnchor(3, 1, 1)));
+    EXPECT_EQ(FindCommentAtHit(d, &cell), GetCommentFrame(d, 1));
+    cell.row = 0;
+    EXPECT_EQ(FindCommentAtHit(d, &cell), nullptr);
+    HitRecord nothing{4, nullptr, nullptr, 0, nullptr, nullptr, 0, 0};
+    EXPECT_EQ(AnchorFromHitRecord(d, &nothing, &a), 0);
+
+    // Frames under a point: strictly inside the rectangle, on their page.
+    InlineObject* shown = GetCommentFrame(d, 1);
+    shown->placementPage = 2;
+    shown->x = 100;
+    shown->y = 200;
+    shown->width = 50;
+    shown->height = 40;
+    PagePoint p{&d->body, 2, 120, 220};
+    EXPECT_EQ(FindCommentFrameAtPagePoint(f.view, &p), shown);
+    p.x = 100;
+    EXPECT_EQ(FindCommentFrameAtPagePoint(f.view, &p), nullptr);  // on the edge
+    p.x = 120;
+    p.page = 1;
+    EXPECT_EQ(FindCommentFrameAtPagePoint(f.view, &p), nullptr);
+}

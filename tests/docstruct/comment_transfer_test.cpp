@@ -168,12 +168,15 @@ TEST(CommentTransfer, CellsCutCopiedAndPastedIntoTables) {
 
     // The clipboard table pasted as a new table, one row down.
     Table* other = AddTable(d, 4, 2)->table;  // paragraph 2
+    const std::string beforeTable = CommentImage(d);
     PasteTableComments(f.view, &d->body, static_cast<InlineObject*>(other->owner)->anchorParagraph, 1, 0, 1);
     const std::vector<int> now = LiveComments(d);
     ASSERT_EQ(now.size(), 3u);
     EXPECT_EQ(Cells(d->comments.items[now[1]]), "(0,1)(1,1)");
     EXPECT_TRUE(SameAnchor(d->comments.items[now[1]].start, C(2, 1, 0)));
     EXPECT_EQ(Cells(d->comments.items[now[2]]), "(1,1)");
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_EQ(CommentImage(d), beforeTable);
 }
 
 TEST(CommentTransfer, WholeDocumentComments) {
@@ -224,4 +227,11 @@ TEST(CommentTransfer, TableSplitMovesAndSplitsCellComments) {
     EXPECT_EQ(part.initials[0], 0);
     EXPECT_EQ(d->commentLayer->count, 4);
     EXPECT_NE(GetCommentFrame(d, part.frame), GetCommentFrame(d, c[across].frame));
+
+    // Undoing the split takes the new part and its frame away again.
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_EQ(d->comments.count, 3);
+    EXPECT_EQ(d->commentLayer->count, 3);
+    EXPECT_EQ(Cells(d->comments.items[across]), "(1,1)(0,2)");
+    EXPECT_TRUE(SameAnchor(d->comments.items[across].end, C(1, 2, 0)));
 }
