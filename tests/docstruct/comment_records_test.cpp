@@ -14,6 +14,7 @@
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/revision_authors.h"
+#include "shell/document_heaps.h"
 #include "drawing/draw_object.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -252,4 +253,29 @@ TEST(CommentAnchors, FollowParagraphsLinkedInAndEdits) {
     CommentAnchorsToChars(d, &d->body, p, 2, 3);  // three units put in at unit 2
     EXPECT_EQ(d->comments.items[b].start.offset, 1);
     EXPECT_EQ(d->comments.items[b].end.offset, 3 + 3);
+}
+
+TEST(CommentFailures, LackOfMemoryLeavesCommentsAsTheyWere) {
+    EditingFixture f;
+    Document* d = f.doc;
+    MessageRecorder messages;
+    AddParagraphs(d, {L"alpha beta"});
+    const int cells = AddTestComment(d, C(1, 0, 0), C(1, 0, 1), {{0, 0}, {1, 0}});
+    AddTestComment(d, T(1, 0), T(1, 5));
+    const std::string before = CommentImage(d);
+    const DocumentImage text = TakeDocumentImage(d);
+
+    SetDocumentHeapFailureAfter(0);
+    EXPECT_EQ(DeleteComment(f.view, GetCommentFrame(d, 1), 0), 0);  // no undo bracket, no change
+    Comment copy;
+    CopyCommentRecord(d, &copy, &d->comments.items[cells]);
+    EXPECT_EQ(copy.cells, nullptr);  // a copy without its cell block has no cells
+    EXPECT_EQ(copy.cellCount, 0);
+    EXPECT_EQ(DuplicateCommentTable(d), nullptr);
+    SetDocumentHeapFailureAfter(-1);
+
+    EXPECT_EQ(CommentImage(d), before);
+    EXPECT_TRUE(SameDocument(text, TakeDocumentImage(d)));
+    ASSERT_FALSE(messages.ids().empty());
+    EXPECT_EQ(messages.ids()[0], kTextOutOfMemory);
 }
