@@ -27,6 +27,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "drawing/comment_frames_least.h"
+#include "drawing/draw_object.h"
 #include "graphics/colours.h"
 #include "shell/date_pictures.h"
 #include "shell/document_heaps.h"
@@ -455,9 +456,7 @@ int GoToComment(View* view, int flags) {
     const int n = doc->comments.count;
     auto* list = static_cast<int*>(AllocMem(uint32_t(n + 1) * sizeof(int)));
     if (!list) return 0;
-    int count = 0;
-    for (int i = 0; i < n; ++i)
-        if (IsLiveComment(doc->comments.items[i])) list[count++] = i;
+    int count = ListCommentsByEnd(doc, list);
     InlineObject* atCursor = GetObjectAtCursor(view);
     const bool onFrame = IsCommentFrame(doc, atCursor);
     int current;
@@ -536,6 +535,18 @@ int ToggleCommentDisplay(View* view) {
     for (View* v = FirstView(); v; v = v->nextView)
         if (v->doc == doc) v->updateFlags |= kViewRelayout;
     return (doc->optionsB & kOptionCommentsHidden) ? 1 : 0;
+}
+
+int ListCommentsByEnd(const Document* doc, int* out) {
+    int n = 0;
+    for (int i = 0; i < doc->comments.count; ++i)
+        if (IsLiveComment(doc->comments.items[i])) out[n++] = i;
+    SortByEnd(doc, out, n, TextAnchor{});
+    return n;
+}
+
+bool ReviewStripWanted(const Document* doc) {
+    return doc->tracking.trackChanges || (doc->commentLayer && doc->commentLayer->count > 0);
 }
 
 bool HasVisibleComments(const Document* doc) {

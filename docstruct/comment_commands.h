@@ -63,6 +63,14 @@ bool IsSelectionInComment(View* view);
 // 1 when comments became hidden, 0 when they became shown.
 int ToggleCommentDisplay(View* view);
 bool HasVisibleComments(const Document* doc);
+// The live comments' table indices in the order layout stacks their frames
+// beside a page and the step commands visit them: by end anchor, table
+// order among equal ends. The array takes the table's count; the number.
+int ListCommentsByEnd(const Document* doc, int* out);
+// Whether the review tool strip is to be switched on (when the user's
+// strip settings leave it to the document): change tracking is on or the
+// document has comment frames.
+bool ReviewStripWanted(const Document* doc);
 
 // The colour that marks the comment (emphasis -1 untinted, 0 a 15 % and
 // other values a 30 % tint on the page colour); with addToDocument the

@@ -244,6 +244,9 @@ TEST(CommentCommands, StepInEndAnchorOrder) {
     const int a = AddTestComment(d, T(1, 0), T(1, 5));    // frame 2
     const int c = AddTestComment(d, T(1, 8), T(1, 10));   // frame 3, the same end as b
     auto frameOf = [&](int slot) { return GetCommentFrame(d, d->comments.items[slot].frame); };
+    int order4[4];
+    ASSERT_EQ(ListCommentsByEnd(d, order4), 4);
+    EXPECT_EQ(std::vector<int>(order4, order4 + 4), (std::vector<int>{a, b, c, d2}));
 
     // From a caret at a's end: the next ends behind it, the previous is a.
     Place(f.view, &d->body, 1, 5);
@@ -269,8 +272,10 @@ TEST(CommentDisplay, ToggleColoursAndHeader) {
     Document* d = f.doc;
     AppendTestParagraph(d, &d->body, Units(L"word"));
     EXPECT_FALSE(HasVisibleComments(d));
+    EXPECT_FALSE(ReviewStripWanted(d));
     const int slot = AddTestComment(d, T(1, 0), T(1, 4), {}, 13);
     EXPECT_TRUE(HasVisibleComments(d));
+    EXPECT_TRUE(ReviewStripWanted(d));
     int checked = 0;
     EXPECT_EQ(GetCommentCommandState(f.view, kCommandShowComments, &checked), 1);
     EXPECT_EQ(checked, 1);
