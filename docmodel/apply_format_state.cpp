@@ -15,7 +15,7 @@
 #include "docmodel/text_frames.h"
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
-#include "docstruct/comment_frames_least.h"
+#include "docstruct/comments.h"
 #include "docstruct/revisions.h"
 #include "docstruct/selected_table_least.h"
 #include "docstruct/table.h"

@@ -16,7 +16,7 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
-#include "dialogs/message_box_least.h"
+#include "dialogs/message_least.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
@@ -660,6 +660,6 @@ int GoToNextNote(View* view, int backward, void* data) {
         }
     }
     FreeMem(scan.places);
-    if (!result) ShowMessageBox(nullptr, kTextNoMoreNotes, kTextGoToCaption, MB_ICONEXCLAMATION);
+    if (!result) ShowTextMessage(nullptr, kTextNoMoreNotes, kTextGoToCaption, MB_ICONEXCLAMATION);
     return result;
 }
