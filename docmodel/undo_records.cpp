@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/undo_kinds.h"
+#include "docmodel/undo_object_paragraph.h"
 #include "shell/language_file.h"
 #include "shell/undo_list.h"
 #include "view/string_list_undo.h"
@@ -254,6 +255,7 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoReplace: ok = ApplyReplaceUndo(view, record, state); break;
         case kUndoParagraphMove: ok = ApplyParagraphMoveUndo(view, record, state); break;
         case kUndoParagraphFormats: ok = ApplyParagraphsUndo(view, record, state); break;
+        case kUndoObjectParagraph: ok = ApplyObjectParagraphUndo(view, record, state); break;
         case kUndoStringList: ok = ApplyStringListUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
         case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
@@ -280,6 +282,7 @@ int FreeUndoRecord(UndoRecord* record) {
         case kUndoReplace: FreeReplaceUndo(record); break;
         case kUndoParagraphMove: FreeParagraphMoveUndo(record); break;
         case kUndoParagraphFormats: FreeParagraphsUndo(record); break;
+        case kUndoObjectParagraph: FreeObjectParagraphUndo(record); break;
         case kUndoStringList: FreeStringListUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;
         case kUndoGroup: {
