@@ -24,9 +24,9 @@ void AddPair(PairList* list, void* source, void* copy) {
     list->pairs[list->count++] = PointerPair{source, copy};
 }
 
-// Older records and saved selections name a table's cell stories and
-// nested tables; a copy has its own, cell for cell.
-void PairTables(ObjectPairs* pairs, Table* source, Table* copy) {
+}  // namespace
+
+void PairTableParts(ObjectPairs* pairs, Table* source, Table* copy) {
     if (!source || !copy) return;
     AddPair(&pairs->tables, source, copy);
     for (int r = 0; r < source->rowCount && r < copy->rowCount; ++r) {
@@ -38,10 +38,12 @@ void PairTables(ObjectPairs* pairs, Table* source, Table* copy) {
             if (kind == kCellHoldsStory && a.cells[c].story && b.cells[c].story)
                 AddPair(&pairs->stories, a.cells[c].story, b.cells[c].story);
             else if (kind == kCellHoldsTable)
-                PairTables(pairs, a.cells[c].nested, b.cells[c].nested);
+                PairTableParts(pairs, a.cells[c].nested, b.cells[c].nested);
         }
     }
 }
+
+namespace {
 
 // The objects that a paragraph's items name are anchored in it.
 void AnchorParagraphObjects(Document* doc, Story* story, Paragraph* para) {
@@ -77,7 +79,7 @@ ObjectParagraphUndo* BuildObjectAnchorUndo(Document* doc, InlineObject* object, 
         auto* a = static_cast<InlineObject*>(r->pairs.objects.pairs[i].source);
         auto* b = static_cast<InlineObject*>(r->pairs.objects.pairs[i].copy);
         if (a->type == kObjectTable && b->type == kObjectTable)
-            PairTables(&r->pairs, static_cast<TableObject*>(a)->table, static_cast<TableObject*>(b)->table);
+            PairTableParts(&r->pairs, static_cast<TableObject*>(a)->table, static_cast<TableObject*>(b)->table);
     }
     r->story = story;
     r->paragraph = index;

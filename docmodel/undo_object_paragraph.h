@@ -31,6 +31,11 @@ struct ObjectParagraphUndo {
     CommentAnchorCopy* comments;  // body story only
 };
 
+// Pairs a table with its copy, and their cell stories and nested tables
+// cell for cell, so that older records and saved selections that name the
+// one can be pointed at the other.
+void PairTableParts(ObjectPairs* pairs, Table* source, Table* copy);
+
 // A record of the paragraph that anchors the object, not committed; null
 // for an object without an anchor paragraph or without memory.
 ObjectParagraphUndo* BuildObjectAnchorUndo(Document* doc, InlineObject* object, int action, int name);
