@@ -8,10 +8,12 @@
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_object_paragraph.h"
 #include "docstruct/table.h"
+#include "docstruct/object_name.h"
 #include "docstruct/table_commands.h"
 #include "docstruct/table_edit.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/table_tracking.h"
+#include "layout/mark_layout_least.h"
 #include "layout/table_layout_least.h"
 #include "shell/language_file.h"
 #include "view/internal_clipboard_least.h"
@@ -131,6 +133,7 @@ int InsertTableCommand(View* view) {
     if (!RunInsertTableDialog(&rows, &columns, margins, kMaxTableRows)) return 0;
     TableObject* object = CreateTableObject(doc, nullptr, rows, columns, margins);
     if (!object) return 0;
+    MakeDefaultObjectName(doc, object->name, kObjectNameUnits, object, 0);
     if (!RecordTextChangeUndo(view, kUndoNameInsertTable, 0)) {
         FreeInlineObject(doc, object);
         return 0;
@@ -324,6 +327,7 @@ int SplitTableCommand(View* view) {
     }
     TableObject* second = CreateTableObject(doc, part, 0, 0, nullptr);
     if (second) {
+        MakeDefaultObjectName(doc, second->name, kObjectNameUnits, second, 0);
         second->anchorStory = story;
         second->anchorParagraph = np;
         second->anchorRun = 0;
@@ -385,7 +389,7 @@ int CopyTableSelection(View* view, int mode) {
     if (copy) {
         ReleaseClipboardData();
         InternalClipboard* clipboard = GetInternalClipboard();
-        clipboard->kind = kClipboardTableCells;
+        clipboard->contentKind = kClipboardTableCells;
         clipboard->table = copy;
         clipboard->source = doc;
         AnnounceClipboardFormats(view->window, CF_TEXT);
@@ -404,7 +408,7 @@ int PasteTableFromClipboard(View* view) {
     if (!HasTextCursor(view)) return 0;
     Document* doc = view->doc;
     InternalClipboard* clipboard = GetInternalClipboard();
-    if (clipboard->kind != kClipboardTableCells || !clipboard->table || !clipboard->source) return 0;
+    if (clipboard->contentKind != kClipboardTableCells || !clipboard->table || !clipboard->source) return 0;
     Table* copy = CopyTable(clipboard->source, clipboard->table, doc, kTableOfObject, nullptr);
     if (!copy) return 0;
     TableObject* object = CreateTableObject(doc, copy, 0, 0, nullptr);
@@ -412,6 +416,7 @@ int PasteTableFromClipboard(View* view) {
         FreeTable(copy);
         return 0;
     }
+    MakeDefaultObjectName(doc, object->name, kObjectNameUnits, object, 0);
     if (!RecordTextChangeUndo(view, kUndoNamePasteTable, 1)) {
         FreeInlineObject(doc, object);
         return 0;

@@ -1,7 +1,6 @@
 #include "layout/table_layout_least.h"
 
 #include "docmodel/document.h"
-#include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "view/view_cursor.h"
 
@@ -41,12 +40,6 @@ void PlaceCells(Table* table) {
 void RelayoutTableObject(Document*, Table* table) {
     if (!table || table->kind != kTableOfObject) return;
     PlaceCells(table);
-}
-
-void InvalidateParagraphLayout(Document* doc, Story*, Paragraph* para) {
-    if (para) para->flags |= kParaChanged;
-    for (View* v = FirstView(); v; v = v->nextView)
-        if (v->doc == doc) v->updateFlags |= kViewRelayout;
 }
 
 void RelayoutAtCursor(View* view) {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+struct Comment;
 struct Document;
+struct InlineObject;
 struct Table;
 
 // Content kinds.
@@ -15,17 +17,16 @@ constexpr int32_t kClipboardEmpty = 0;
 constexpr int32_t kClipboardTableCells = 3;
 
 struct InternalClipboard {
-    int32_t kind;
-    Table* table;      // kind 3: a detached table in the source document's heap
+    int32_t contentKind;
+    Table* table;      // content kind 3: a detached table in the source document's heap
     Document* source;  // owns the table and the copies below
     int32_t commentCount;
-    void* comments;    // the comment copies, released by releaseComments
-    int32_t frameCount;
-    void* frames;
+    Comment* comments;      // anchors relative to the copied content
+    InlineObject** frames;  // copies of the comments' frames, one per comment
     int32_t authorCount;
-    wchar_t** authors;
-    // Frees the comment copies, frames and author names (set by whoever
-    // filled them); null when there are none.
+    wchar_t** authors;  // comment authors index into these names
+    // Frees the comments, frames and author names (set by whoever filled
+    // them); null when there are none.
     void (*releaseComments)(InternalClipboard* clipboard);
     UINT announcedFormat;  // the extra format offered with the private one
 };

@@ -376,6 +376,9 @@ TEST(TableViewCommands, SplitTableAtARowWithUndo) {
     EXPECT_EQ(between->flags & kParaObject, 0);
     EXPECT_EQ(CellText(f.doc, b, 0, 1), L"r3c1");
     EXPECT_EQ(b->kind, kTableOfObject);
+    const std::wstring name = static_cast<TableObject*>(b->owner)->name;
+    EXPECT_FALSE(name.empty()) << "the new table has a default name of its own";
+    EXPECT_NE(name, std::wstring(f.object->name));
     EXPECT_EQ(StoryText(&f.doc->body), L"before||||after");
 }
 
@@ -408,7 +411,7 @@ TEST(TableViewCommands, CopyCutDeleteAndPasteCells) {
     f.SelectCells(0, 0, 1, 1);
     EXPECT_EQ(CopyTableSelection(f.view, kCopyCells), 1);
     InternalClipboard* clipboard = GetInternalClipboard();
-    ASSERT_EQ(clipboard->kind, kClipboardTableCells);
+    ASSERT_EQ(clipboard->contentKind, kClipboardTableCells);
     ASSERT_TRUE(clipboard->table);
     EXPECT_EQ(clipboard->source, f.doc);
     EXPECT_EQ(clipboard->table->rowCount, 2);
