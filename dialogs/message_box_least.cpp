@@ -8,12 +8,12 @@ MessageBoxHook gHook = nullptr;
 
 void SetMessageBoxHook(MessageBoxHook hook) { gHook = hook; }
 
-int ShowMessageBox(HWND owner, uint32_t textId, uint32_t captionId, UINT flags) {
-    if (gHook) return gHook(textId, captionId);
+int ShowMessageBox(HWND owner, uint32_t textId, uint32_t captionId, uint32_t flags) {
+    if (gHook) return gHook(textId, captionId, flags);
     wchar_t text[1024];
     wchar_t caption[256];
-    if (GetLanguageString(textId, text, 1024) == 0) return 2;
+    if (GetLanguageString(textId, text, 1024) == 0) return 0;
     if (GetLanguageString(captionId, caption, 256) == 0) caption[0] = 0;
     if (!owner) owner = GetFocus();
-    return MessageBoxW(owner, text, caption, flags);
+    return MessageBoxW(owner, text, caption, flags & 0xFF);
 }

@@ -1,14 +1,13 @@
-// Message boxes by text id with a caption of their own and the plain
-// MessageBox flags, as document structures show refusals and search ends.
+// A modal message box whose text and caption are text ids.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
-// Shows text `textId` with caption `captionId` over the owner (the focus
-// window when null); 2 and nothing shown when the text is missing. The
-// pressed button's code.
-int ShowMessageBox(HWND owner, uint32_t textId, uint32_t captionId, UINT flags);
-// Test hook: while set, every box goes to the hook instead (text, caption).
-using MessageBoxHook = int (*)(uint32_t textId, uint32_t captionId);
+// flags: the button set in the low 4 bits, the icon in 0xF0 (MB_* values).
+// The pressed button; 0 when the text is missing.
+int ShowMessageBox(HWND owner, uint32_t textId, uint32_t captionId, uint32_t flags);
+// Test hook: while set, every box goes to the hook with its text id and the
+// hook's answer is the pressed button.
+using MessageBoxHook = int (*)(uint32_t textId, uint32_t captionId, uint32_t flags);
 void SetMessageBoxHook(MessageBoxHook hook);

@@ -19,7 +19,7 @@
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/comments.h"
 #include "shell/edit_options.h"
 #include "view/docmodel_least.h"
 #include "view/view_cursor.h"

@@ -11,7 +11,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "view/docmodel_least.h"
 #include "view/view_cursor.h"

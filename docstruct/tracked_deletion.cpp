@@ -14,6 +14,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docstruct/comments.h"
 #include "docstruct/revisions.h"
 
 namespace {

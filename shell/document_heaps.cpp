@@ -18,6 +18,7 @@
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
+#include "docstruct/authors.h"
 #include "docstruct/docmodel_least.h"
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"

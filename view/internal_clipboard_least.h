@@ -1,16 +1,17 @@
-// The program's internal clipboard as far as copied table cells use it:
-// what was copied, from which document, with the comments that travel with
-// the cells. Rendering into the system clipboard's formats comes with the
-// view's clipboard.
+// The program's internal clipboard as far as copied table cells and the
+// comments that travel with copies use it: the kind of content, the table
+// of copied cells, the document the copies came from, and the copied
+// comments with their frames and author names. Rendering into the system
+// clipboard's formats comes with the view's clipboard.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
-struct Comment;
 struct Document;
-struct InlineObject;
 struct Table;
+struct Comment;
+struct InlineObject;
 
 // Content kinds.
 constexpr int32_t kClipboardEmpty = 0;
@@ -24,17 +25,18 @@ struct InternalClipboard {
     Comment* comments;      // anchors relative to the copied content
     InlineObject** frames;  // copies of the comments' frames, one per comment
     int32_t authorCount;
-    wchar_t** authors;  // comment authors index into these names
-    // Frees the comments, frames and author names (set by whoever filled
-    // them); null when there are none.
-    void (*releaseComments)(InternalClipboard* clipboard);
-    UINT announcedFormat;  // the extra format offered with the private one
+    wchar_t** authors;      // comment authors index into these names
+    UINT announcedFormat;   // the extra format offered with the private one
 };
 
+// The program's one internal clipboard.
 InternalClipboard* GetInternalClipboard();
-// Frees what the clipboard holds and leaves it empty. The table goes back
-// to its source document's heap, so a document releases the clipboard
-// before it is freed (ReleaseClipboardOfDocument).
+// Frees the comment lists (they live in the source document's pools, so
+// this runs before that document goes).
+void ReleaseClipboardComments();
+// Frees everything the clipboard holds and leaves it empty. The table too
+// lives in its source document's heap, so a document releases the
+// clipboard before it is freed (ReleaseClipboardOfDocument).
 void ReleaseClipboardData();
 void ReleaseClipboardOfDocument(const Document* doc);
 // Offers the private format and `format` for delayed rendering. Until the

@@ -10,6 +10,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/change_tracking.h"
+#include "docstruct/comments.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
@@ -101,8 +102,8 @@ TEST(RevisionDeletion, UnitsInAndOutKeepCommentAnchorsInStep) {
     doc->comments.items = items;
     doc->comments.count = 2;
     const int para = 1;  // after the body's first empty paragraph
-    items[0] = Comment{{para, 2, 0}, {para, 4, 0}, 0, 0, nullptr};
-    items[1] = Comment{{para, 1, 0}, {para, 6, 0}, -1, 0, nullptr};  // no frame: ignored
+    items[0] = Comment{{para, 2, 0}, {para, 4, 0}, 0};
+    items[1] = Comment{{para, 1, 0}, {para, 6, 0}, -1};  // no frame: ignored
     const uint16_t xy[2] = {'x', 'y'};
     // At the end anchor: the end stays before the new units.
     ASSERT_EQ(InsertTextUnits(&doc->body, p, 4, xy, 2), 1);

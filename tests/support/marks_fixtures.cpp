@@ -16,7 +16,7 @@
 
 namespace {
 std::vector<uint32_t> gBoxes;
-int RecordBox(uint32_t textId, uint32_t) {
+int RecordBox(uint32_t textId, uint32_t, uint32_t) {
     gBoxes.push_back(textId);
     return IDOK;
 }
