@@ -8,6 +8,7 @@
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_object_paragraph.h"
 #include "docstruct/table.h"
+#include "docstruct/comment_changes.h"
 #include "docstruct/object_name.h"
 #include "docstruct/table_commands.h"
 #include "docstruct/table_edit.h"
@@ -349,6 +350,7 @@ int SplitTableCommand(View* view) {
     np->section = para->section;
     np->flags = uint16_t(kParaObject | kParaChanged);
     if (AreTableChangesTracked(doc, table)) MarkTableParagraphInserted(doc, np);
+    ShiftCommentAnchors(story, para, np);
     SpliceNodeChain(story, para, np);
     TextPosition end{para, para->length, 0, 0};
     SetViewCursorSimple(view, story, &end, nullptr);
