@@ -509,3 +509,21 @@ TEST(TableViewCommands, JoiningTableParagraphs) {
         }
     }
 }
+
+// Under tracking the split keeps the table as it was in a revision and
+// marks the new table's paragraph inserted by the current author.
+TEST(TableViewCommands, TrackedSplitMarksTheNewTableInserted) {
+    TableFixture f(4, 2);
+    f.Track();
+    f.CaretInCell(2, 0);
+    f.RunUndoRedo([&] { EXPECT_EQ(SplitTableCommand(f.view), 1); });
+    Paragraph* second = ParagraphAtIndex(&f.doc->body, 3);
+    ASSERT_TRUE(GetParagraphTable(f.doc, second));
+    EXPECT_GT(MarkFormat(f.doc, second).insertionRevision, 0);
+    EXPECT_GT(f.doc->paraFormats.items[second->paraFormat].breakInsertionRevision, 0);
+    const Revision* change = GetRevision(f.doc, f.object->revision);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->type, kRevisionObject);
+    EXPECT_EQ(static_cast<TableObject*>(change->keptValue)->table->rowCount, 4);
+    SetCurrentAuthorName(nullptr);
+}
