@@ -4,11 +4,13 @@
 #include "dialogs/table_dialogs_least.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_object_paragraph.h"
 #include "docstruct/table.h"
 #include "docstruct/comment_changes.h"
+#include "docstruct/comment_transfer.h"
 #include "docstruct/object_name.h"
 #include "docstruct/table_commands.h"
 #include "docstruct/table_edit.h"
@@ -351,6 +353,7 @@ int SplitTableCommand(View* view) {
     np->flags = uint16_t(kParaObject | kParaChanged);
     if (AreTableChangesTracked(doc, table)) MarkTableParagraphInserted(doc, np);
     ShiftCommentAnchors(story, para, np);
+    SplitTableComments(doc, table, range.firstRow);
     SpliceNodeChain(story, para, np);
     TextPosition end{para, para->length, 0, 0};
     SetViewCursorSimple(view, story, &end, nullptr);
@@ -387,6 +390,11 @@ int CopyTableSelection(View* view, int mode) {
         if (!RecordTableFrameUndo(view, table, name)) return 0;
         SetCaretVisible(view, 0);
     }
+    Comment* comments = nullptr;
+    InlineObject** frames = nullptr;
+    int authorCount = 0;
+    wchar_t** authors = nullptr;
+    const int commentCount = CopyCellRangeComments(view, table, &range, mode, &comments, &frames, &authorCount, &authors);
     Table* copy = CopyTablePart(doc, table, &range, mode);
     if (copy) {
         ReleaseClipboardData();
@@ -394,7 +402,14 @@ int CopyTableSelection(View* view, int mode) {
         clipboard->contentKind = kClipboardTableCells;
         clipboard->table = copy;
         clipboard->source = doc;
+        clipboard->commentCount = commentCount;
+        clipboard->comments = comments;
+        clipboard->frames = frames;
+        clipboard->authorCount = authorCount;
+        clipboard->authors = authors;
         AnnounceClipboardFormats(view->window, CF_TEXT);
+    } else {
+        FreeCommentCopies(doc, comments, commentCount, frames, authors, authorCount);
     }
     if (changes) {
         SetCaretVisible(view, 1);
@@ -411,6 +426,12 @@ int PasteTableFromClipboard(View* view) {
     Document* doc = view->doc;
     InternalClipboard* clipboard = GetInternalClipboard();
     if (clipboard->contentKind != kClipboardTableCells || !clipboard->table || !clipboard->source) return 0;
+    // The new table may join a table right before it; its cell comments
+    // then start below that table's rows.
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    const Table* before = start.paragraph ? GetParagraphTable(doc, start.paragraph->prev) : nullptr;
+    const int rowOffset = before ? before->rowCount : 0;
     Table* copy = CopyTable(clipboard->source, clipboard->table, doc, kTableOfObject, nullptr);
     if (!copy) return 0;
     TableObject* object = CreateTableObject(doc, copy, 0, 0, nullptr);
@@ -430,6 +451,7 @@ int PasteTableFromClipboard(View* view) {
         FreeInlineObject(doc, object);
         return 0;
     }
+    PasteTableComments(view, story, para, 1, 1, rowOffset);
     object = SettleInsertedTable(view, story, para, firstCell);
     if (object && object->table) RemoveFullyMergedRows(object->table, -1, 0);
     InvalidateParagraphLayout(doc, story, para);

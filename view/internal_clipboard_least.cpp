@@ -11,13 +11,18 @@ InternalClipboard gClipboard;
 
 InternalClipboard* GetInternalClipboard() { return &gClipboard; }
 
+void FreeCommentCopies(Document* source, Comment* comments, int count, InlineObject** frames, wchar_t** authors,
+                       int authorCount) {
+    FreeCommentTable(comments, count);
+    for (int i = 0; frames && i < count; ++i) FreeInlineObject(source, frames[i]);
+    PoolFree(frames);
+    for (int i = 0; authors && i < authorCount; ++i) PoolFree(authors[i]);
+    PoolFree(authors);
+}
+
 void ReleaseClipboardComments() {
     InternalClipboard& c = gClipboard;
-    FreeCommentTable(c.comments, c.commentCount);
-    for (int i = 0; c.frames && i < c.commentCount; ++i) FreeInlineObject(c.source, c.frames[i]);
-    PoolFree(c.frames);
-    for (int i = 0; c.authors && i < c.authorCount; ++i) PoolFree(c.authors[i]);
-    PoolFree(c.authors);
+    FreeCommentCopies(c.source, c.comments, c.commentCount, c.frames, c.authors, c.authorCount);
     c.comments = nullptr;
     c.frames = nullptr;
     c.authors = nullptr;

@@ -34,6 +34,9 @@ InternalClipboard* GetInternalClipboard();
 // Frees the comment lists (they live in the source document's pools, so
 // this runs before that document goes).
 void ReleaseClipboardComments();
+// Frees comment copies made for the clipboard that it did not take.
+void FreeCommentCopies(Document* source, Comment* comments, int count, InlineObject** frames, wchar_t** authors,
+                       int authorCount);
 // Frees everything the clipboard holds and leaves it empty. The table too
 // lives in its source document's heap, so a document releases the
 // clipboard before it is freed (ReleaseClipboardOfDocument).

@@ -14,6 +14,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
+#include "docstruct/comments.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
@@ -23,6 +24,7 @@
 #include "docstruct/table_view_commands.h"
 #include "layout/table_layout_least.h"
 #include "shell/undo_list.h"
+#include "tests/docstruct/comment_test_support.h"
 #include "tests/docstruct/table_test_support.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
@@ -66,8 +68,8 @@ void DumpTable(std::ostringstream& out, Document* doc, const Table* t) {
     }
 }
 
-// The body's paragraphs and formats, and every table of the body cell by
-// cell.
+// The body's paragraphs and formats, every table of the body cell by cell,
+// and the comments.
 struct Image {
     DocumentImage body;
     std::string tables;
@@ -86,7 +88,7 @@ Image TakeImage(Document* doc) {
         out << '\n';
         if (object->table) DumpTable(out, doc, object->table);
     }
-    image.tables = out.str();
+    image.tables = out.str() + CommentImage(doc);
     return image;
 }
 
@@ -526,4 +528,41 @@ TEST(TableViewCommands, TrackedSplitMarksTheNewTableInserted) {
     EXPECT_EQ(change->type, kRevisionObject);
     EXPECT_EQ(static_cast<TableObject*>(change->keptValue)->table->rowCount, 4);
     SetCurrentAuthorName(nullptr);
+}
+
+// Cell comments go to the clipboard with copied cells, come back with the
+// pasted table, go with cut cells and follow the rows of a split table.
+TEST(TableViewCommands, CellCommentsTravelWithTheCommands) {
+    TableFixture f(4, 3);
+    const int p = 1;
+    AddTestComment(f.doc, MakeCellAnchor(p, 1, 1), MakeCellAnchor(p, 2, 1), {{1, 1}, {1, 2}});
+    AddTestComment(f.doc, MakeCellAnchor(p, 3, 0), MakeCellAnchor(p, 3, 0), {{0, 3}});
+
+    f.SelectCells(1, 1, 1, 2);
+    ASSERT_EQ(CopyTableSelection(f.view, kCopyCells), 1);
+    EXPECT_EQ(GetInternalClipboard()->commentCount, 1);
+    f.Place(2, 0);
+    f.RunUndoRedo([&] { EXPECT_EQ(PasteTableFromClipboard(f.view), 1); });
+    ASSERT_EQ(LiveComments(f.doc).size(), 3u);
+    const Comment& pasted = f.doc->comments.items[LiveComments(f.doc)[2]];
+    EXPECT_EQ(pasted.start.paragraph, 3);
+    ASSERT_EQ(pasted.cellCount, 2);
+    EXPECT_EQ(pasted.cells[0].row, 0);
+    EXPECT_EQ(pasted.cells[1].row, 1);
+    EXPECT_EQ(pasted.cells[0].cell, 0);
+
+    // Cutting the two cells takes the comment that covers only them.
+    f.SelectCells(1, 1, 1, 2);
+    f.RunUndoRedo([&] { EXPECT_EQ(CopyTableSelection(f.view, kCutCells), 1); });
+    EXPECT_EQ(LiveComments(f.doc).size(), 2u);
+    EXPECT_EQ(GetInternalClipboard()->commentCount, 1);
+
+    // Splitting before row 3 moves the comment of row 3 to the new table.
+    f.CaretInCell(3, 2);
+    f.RunUndoRedo([&] { EXPECT_EQ(SplitTableCommand(f.view), 1); });
+    const Comment& moved = f.doc->comments.items[LiveComments(f.doc)[0]];
+    EXPECT_TRUE(GetParagraphTable(f.doc, ParagraphAtIndex(&f.doc->body, moved.start.paragraph)));
+    EXPECT_EQ(moved.start.paragraph, 3);
+    ASSERT_EQ(moved.cellCount, 1);
+    EXPECT_EQ(moved.cells[0].row, 0);
 }
