@@ -10,6 +10,7 @@
 #include "docmodel/undo_object_paragraph.h"
 #include "docstruct/table.h"
 #include "docstruct/comment_changes.h"
+#include "docstruct/bookmark.h"
 #include "docstruct/comment_transfer.h"
 #include "docstruct/object_name.h"
 #include "docstruct/table_commands.h"
@@ -81,6 +82,22 @@ int CoveredCells(const Table* table, const CellRange& range) {
         if (spans[i].first >= 0) cells += spans[i].last - spans[i].first + 1;
     FreeMem(spans);
     return cells;
+}
+
+// Bookmarks and notes in a pasted table's cells that are named like ones
+// of the document lose or change their names.
+void ResolveTableNames(Document* doc, Table* table, int depth) {
+    for (int r = 0; table && depth < 16 && r < table->rowCount; ++r)
+        for (int c = 0; c < table->rows[r].cellCount; ++c) {
+            TableCell& cell = table->rows[r].cells[c];
+            switch (cell.flags & kCellKindMask) {
+                case kCellHoldsStory:
+                    if (cell.story) ResolvePastedNames(doc, cell.story->first);
+                    break;
+                case kCellHoldsTable: ResolveTableNames(doc, cell.nested, depth + 1); break;
+                default: break;
+            }
+        }
 }
 
 void AfterStructureEdit(View* view) {
@@ -434,6 +451,7 @@ int PasteTableFromClipboard(View* view) {
     const int rowOffset = before ? before->rowCount : 0;
     Table* copy = CopyTable(clipboard->source, clipboard->table, doc, kTableOfObject, nullptr);
     if (!copy) return 0;
+    ResolveTableNames(doc, copy, 0);
     TableObject* object = CreateTableObject(doc, copy, 0, 0, nullptr);
     if (!object) {
         FreeTable(copy);

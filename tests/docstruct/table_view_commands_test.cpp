@@ -14,7 +14,9 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
+#include "docstruct/bookmark.h"
 #include "docstruct/comments.h"
+#include "docstruct/field_record.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
@@ -22,12 +24,14 @@
 #include "docstruct/table_edit.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/table_view_commands.h"
+#include "layout/mark_layout_least.h"
 #include "layout/table_layout_least.h"
 #include "shell/undo_list.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/docstruct/table_test_support.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
+#include "tests/support/marks_fixtures.h"
 #include "view/internal_clipboard_least.h"
 #include "view/table_cursor_least.h"
 #include "view/view_cursor.h"
@@ -565,4 +569,30 @@ TEST(TableViewCommands, CellCommentsTravelWithTheCommands) {
     EXPECT_EQ(moved.start.paragraph, 3);
     ASSERT_EQ(moved.cellCount, 1);
     EXPECT_EQ(moved.cells[0].row, 0);
+}
+
+// A pasted table's bookmarks named like ones of the document lose their
+// names; the originals keep theirs.
+TEST(TableViewCommands, PastedCellBookmarksNamedLikeOthersLoseTheirNames) {
+    TableFixture f;
+    std::vector<uint16_t> record(kBookmarkFieldUnits);
+    int length = kBookmarkFieldUnits;
+    ASSERT_EQ(MakeBookmarkField(record.data(), &length, uint32_t(f.doc->bookmarkSequence++), L"cell"), 1);
+    Paragraph* cell = GetCellStory(f.doc, f.table(), 0, 0, false, nullptr)->first;
+    ResizeParagraphText(cell, length);
+    for (int i = 0; i < length; ++i) cell->text[i] = record[size_t(i)];
+    LayOutMarks(f.doc);
+    ASSERT_GE(FindBookmark(f.doc, L"cell"), 0);
+
+    f.SelectCells(0, 0, 0, 0);
+    ASSERT_EQ(CopyTableSelection(f.view, kCopyCells), 1);
+    f.Place(2, 0);
+    ASSERT_EQ(PasteTableFromClipboard(f.view), 1);
+    Table* pasted = GetParagraphTable(f.doc, ParagraphAtIndex(&f.doc->body, 3));
+    ASSERT_TRUE(pasted);
+    wchar_t name[kBookmarkNameUnits];
+    GetBookmarkFieldName(FieldAt(GetCellStory(f.doc, pasted, 0, 0, false, nullptr)->first, kFieldBookmark), name);
+    EXPECT_STREQ(name, L"");
+    GetBookmarkFieldName(FieldAt(cell, kFieldBookmark), name);
+    EXPECT_STREQ(name, L"cell");
 }
