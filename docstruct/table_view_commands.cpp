@@ -222,7 +222,16 @@ int DeleteCellsCommand(View* view) {
             table = whole;
             whole = nullptr;
         }
-        DeleteTableObject(doc, table);
+        if (table->kind == kTableNested) {
+            // A nested table without rows would stay in its cell as an empty
+            // shell: the cell is emptied instead.
+            CellPlace place;
+            if (TableCell* cell = FindCellOfStory(static_cast<Table*>(table->owner), table, &place))
+                FreeCellContent(cell);
+            table = nullptr;
+        } else {
+            DeleteTableObject(doc, table);
+        }
         InvalidateParagraphLayout(doc, saved.anchorStory, para);
     }
     RelayoutAtCursor(view);

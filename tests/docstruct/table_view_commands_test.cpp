@@ -596,3 +596,24 @@ TEST(TableViewCommands, PastedCellBookmarksNamedLikeOthersLoseTheirNames) {
     GetBookmarkFieldName(FieldAt(cell, kFieldBookmark), name);
     EXPECT_STREQ(name, L"cell");
 }
+
+// A nested table that loses every row leaves its cell empty rather than
+// holding a table without rows.
+TEST(TableViewCommands, DeletingEveryRowOfANestedTableEmptiesItsCell) {
+    TableFixture f;
+    TableCell& holder = f.table()->rows[1].cells[1];
+    FreeCellContent(&holder);
+    Table* nested = NewDefaultTable(f.doc, f.table(), kTableNested, 2, 2, nullptr);
+    ASSERT_TRUE(nested);
+    holder.nested = nested;
+    holder.flags = uint16_t((holder.flags & ~kCellKindMask) | kCellHoldsTable);
+    RelayoutTableObject(f.doc, f.table());
+    f.view->cursorKind = kCursorCells;
+    f.view->cellTable = nested;
+    const int range[4] = {0, 0, kRangeToRowEnd, 1};
+    for (int i = 0; i < 4; ++i) f.view->cellRange[i] = range[i];
+    EXPECT_EQ(DeleteCellsCommand(f.view), 1);
+    EXPECT_EQ(f.table()->rows[1].cells[1].flags & kCellKindMask, kCellEmpty);
+    EXPECT_EQ(f.view->cursorKind, kCursorCaret);
+    EXPECT_EQ(f.Cell(1, 0), L"r1c0");
+}
