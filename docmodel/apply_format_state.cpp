@@ -17,7 +17,7 @@
 #include "docmodel/undo_kinds.h"
 #include "docstruct/comments.h"
 #include "docstruct/revisions.h"
-#include "docstruct/selected_table_least.h"
+#include "docstruct/table_selection.h"
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "shell/document_heaps.h"

@@ -29,6 +29,7 @@
 #include "tests/docstruct/table_test_support.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
+#include "tests/support/marks_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 #include "view/view_cursor.h"
 #include "view/view_services_least.h"
@@ -37,19 +38,6 @@ namespace {
 
 TextAnchor T(int p, int o) { return MakeTextAnchor(p, o); }
 
-std::vector<uint32_t> gBoxes;
-int RecordBox(uint32_t text) {
-    gBoxes.push_back(text);
-    return IDOK;
-}
-
-struct BoxRecorder {
-    BoxRecorder() {
-        gBoxes.clear();
-        SetMessageHook(RecordBox);
-    }
-    ~BoxRecorder() { SetMessageHook(nullptr); }
-};
 
 struct AuthorScope {
     explicit AuthorScope(const wchar_t* name) { SetCurrentAuthorName(name); }
@@ -179,12 +167,12 @@ TEST(CommentInsertion, WordAtCaretWithUndoAndRedo) {
 TEST(CommentInsertion, NoWordTakesTheNearestObjectOrRefuses) {
     EditingFixture f;
     Document* d = f.doc;
-    BoxRecorder boxes;
+    MessageBoxRecorder boxes;
     AppendTestParagraph(d, &d->body, Units(L"   "));
     // Nothing to attach to: the empty range is refused with a message.
     Place(f.view, &d->body, 1, 1);
     EXPECT_EQ(InsertComment(f.view), 0);
-    EXPECT_EQ(gBoxes, std::vector<uint32_t>{kTextEmptyCommentRange});
+    EXPECT_EQ(boxes.ids(), std::vector<uint32_t>{kTextEmptyCommentRange});
     EXPECT_EQ(d->comments.count, 0);
     // A field after the caret takes the comment.
     AppendTestParagraph(d, &d->body, Concat({Units(L"  "), FieldEscape(5, Units(L"name")), Units(L" ")}));
