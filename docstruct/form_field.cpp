@@ -126,6 +126,8 @@ namespace {
 void DrawRuns(Document* doc, DeviceContext* dc, const wchar_t* text, int charFormat, int x, int baseline,
               const RECT* clip) {
     const int length = TextLength(text, -1);
+    // The runs stand on the baseline, whatever alignment the context had.
+    const UINT align = SetDCTextAlign(dc, TA_BASELINE | TA_LEFT);
     ForEachRun(doc, text, length, charFormat, 0, [&](int start, int n) {
         if (n == 0 || !SelectCharFormatFont(doc, charFormat, text[start], dc)) return;
         DrawTextRun(dc, x, baseline, kClippedRun, clip, text + start, n, nullptr, 0);
@@ -133,6 +135,7 @@ void DrawRuns(Document* doc, DeviceContext* dc, const wchar_t* text, int charFor
         MeasureTextRun(dc, text + start, n, &measured);
         x += measured.cx;
     });
+    if (align != GDI_ERROR) SetDCTextAlign(dc, align);
 }
 
 }  // namespace
