@@ -1,6 +1,9 @@
 #include "docstruct/bookmark.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <cwchar>
 
 #include "base/memory.h"
@@ -17,6 +20,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note_records.h"
+#include "docstruct/story_walk.h"
 #include "docstruct/note.h"
 #include "layout/mark_layout_least.h"
 #include "layout/story_runs_least.h"
@@ -210,22 +214,58 @@ void DropBookmarksFrom(Document* doc, uint32_t n) {
     doc->bookmarkCount = kept;
 }
 
-uint16_t* GetBookmarkEntryRecord(const Document* doc, int index) {
+namespace {
+
+// Every paragraph of every story of the document with the story that holds
+// it, sorted by address. Table entries are a cache that keeps paragraph
+// pointers from the last layout pass; an entry is followed only when its
+// paragraph is still part of the document, so that text deleted since then
+// is never read.
+class LiveText {
+public:
+    explicit LiveText(Document* doc) {
+        ForEachStory(
+            [](Document*, Story* story, void* a, void*, View*) {
+                auto* self = static_cast<LiveText*>(a);
+                for (Paragraph* p = story->first; p; p = p->next) self->items_.push_back({p, story});
+                return 1;
+            },
+            doc, this, nullptr, nullptr);
+        std::sort(items_.begin(), items_.end(),
+                  [](const Item& a, const Item& b) { return std::less<const Paragraph*>()(a.para, b.para); });
+    }
+    // The story holding the paragraph, or null when it is not in the text.
+    Story* StoryOf(const Paragraph* para) const {
+        auto it = std::lower_bound(items_.begin(), items_.end(), para, [](const Item& item, const Paragraph* p) {
+            return std::less<const Paragraph*>()(item.para, p);
+        });
+        return it != items_.end() && it->para == para ? it->story : nullptr;
+    }
+
+private:
+    struct Item {
+        const Paragraph* para;
+        Story* story;
+    };
+    std::vector<Item> items_;
+};
+
+uint16_t* EntryRecord(const Document* doc, int index, const LiveText& live) {
     if (index < 0 || index >= doc->bookmarkCount) return nullptr;
     const Bookmark& entry = BookmarkTable(doc)[index];
     Paragraph* para = entry.paragraph;
-    if (!para || !para->text) return nullptr;
+    if (!para || !live.StoryOf(para) || !para->text) return nullptr;
     const int offset = UnitsFromCharIndex(para, entry.position);
     uint16_t* record = para->text + offset;
     if (!IsMarkRecord(para, record, kFieldBookmark, kBookmarkFieldUnits)) return nullptr;
     return RecordNumber(record) == entry.number ? record : nullptr;
 }
 
-int FindBookmark(Document* doc, const wchar_t* name) {
+int FindLiveBookmark(Document* doc, const wchar_t* name, const LiveText& live) {
     if (!doc || !name || !name[0]) return -1;
     for (int i = 0; i < doc->bookmarkCount; ++i) {
         if (BookmarkTable(doc)[i].flags & kBookmarkDeleted) continue;
-        const uint16_t* record = GetBookmarkEntryRecord(doc, i);
+        const uint16_t* record = EntryRecord(doc, i, live);
         if (!record) continue;
         const wchar_t* bare;
         const int n = BareName(record, &bare);
@@ -234,21 +274,41 @@ int FindBookmark(Document* doc, const wchar_t* name) {
     return -1;
 }
 
+int EntryName(Document* doc, int index, wchar_t* name, const LiveText& live) {
+    name[0] = 0;
+    if (index < 0 || index >= doc->bookmarkCount || (BookmarkTable(doc)[index].flags & kBookmarkDeleted)) return 0;
+    const uint16_t* record = EntryRecord(doc, index, live);
+    return record ? GetBookmarkFieldName(record, name) : 0;
+}
+
+}  // namespace
+
+uint16_t* GetBookmarkEntryRecord(Document* doc, int index) {
+    if (!doc || index < 0 || index >= doc->bookmarkCount) return nullptr;
+    return EntryRecord(doc, index, LiveText(doc));
+}
+
+int FindBookmark(Document* doc, const wchar_t* name) {
+    if (!doc || !name || !name[0]) return -1;
+    return FindLiveBookmark(doc, name, LiveText(doc));
+}
+
 Story* GetBookmarkPosition(Document* doc, const wchar_t* name, TextPosition* out) {
-    const int index = FindBookmark(doc, name);
+    if (!doc || !name || !name[0]) return nullptr;
+    const LiveText live(doc);
+    const int index = FindLiveBookmark(doc, name, live);
     if (index < 0) return nullptr;
     const Bookmark& entry = BookmarkTable(doc)[index];
     *out = TextPosition{};
     out->paragraph = entry.paragraph;
     out->offset = uint16_t(UnitsFromCharIndex(entry.paragraph, entry.position));
-    return entry.story;
+    return live.StoryOf(entry.paragraph);
 }
 
 int GetBookmarkEntryName(Document* doc, int index, wchar_t* name) {
     name[0] = 0;
-    if (index < 0 || index >= doc->bookmarkCount || (BookmarkTable(doc)[index].flags & kBookmarkDeleted)) return 0;
-    const uint16_t* record = GetBookmarkEntryRecord(doc, index);
-    return record ? GetBookmarkFieldName(record, name) : 0;
+    if (!doc || index < 0 || index >= doc->bookmarkCount) return 0;
+    return EntryName(doc, index, name, LiveText(doc));
 }
 
 int NextVisibleBookmark(Document* doc, int index, int forward) {
@@ -263,13 +323,14 @@ wchar_t** ListBookmarkNames(Document* doc, int includeHidden, int* count) {
     int listed = 0;
     int units = 0;
     wchar_t name[kBookmarkNameUnits];
+    const LiveText live(doc);
     auto wanted = [&](int i) {
         const uint32_t flags = BookmarkTable(doc)[i].flags;
         return !(flags & kBookmarkDeleted) && (includeHidden || !(flags & kBookmarkHidden));
     };
     for (int i = 0; i < doc->bookmarkCount; ++i) {
         if (!wanted(i)) continue;
-        GetBookmarkEntryName(doc, i, name);
+        EntryName(doc, i, name, live);
         ++listed;
         units += int(wcslen(name)) + 1;
     }
@@ -281,7 +342,7 @@ wchar_t** ListBookmarkNames(Document* doc, int includeHidden, int* count) {
     int n = 0;
     for (int i = 0; i < doc->bookmarkCount && n < listed; ++i) {
         if (!wanted(i)) continue;
-        GetBookmarkEntryName(doc, i, name);
+        EntryName(doc, i, name, live);
         block[n++] = text;
         const size_t length = wcslen(name) + 1;
         wmemcpy(text, name, length);
@@ -306,13 +367,14 @@ int RenameBookmark(Document* doc, const wchar_t* name, const wchar_t* newName) {
 
 int RemoveDeletedBookmarks(Document* doc, View* view) {
     uint32_t smallest = 0xFFFFFFFFu;
+    const LiveText live(doc);
     for (int i = 0; i < doc->bookmarkCount; ++i) {
         const Bookmark& entry = BookmarkTable(doc)[i];
         if (!(entry.flags & kBookmarkDeleted)) continue;
-        uint16_t* record = GetBookmarkEntryRecord(doc, i);
+        uint16_t* record = EntryRecord(doc, i, live);
         if (!record) continue;
-        if (view && entry.story) RecordParagraphRangeUndo(view, entry.story, entry.paragraph, entry.paragraph,
-                                                          int(kTextRemoveBookmarks));
+        if (view) RecordParagraphRangeUndo(view, live.StoryOf(entry.paragraph), entry.paragraph, entry.paragraph,
+                                           int(kTextRemoveBookmarks));
         wmemset(NameArea(record), 0, kBookmarkNameUnits);
         if (uint32_t(entry.paragraphIndex) < smallest) smallest = uint32_t(entry.paragraphIndex);
     }
@@ -484,13 +546,14 @@ int GoToBookmarkEntry(View* view, int index) {
     if (!view || !view->doc || index < 0 || index >= view->doc->bookmarkCount) return 0;
     Document* doc = view->doc;
     const Bookmark entry = BookmarkTable(doc)[index];
-    if (!ViewShowsStory(doc, entry.story)) return 0;
     if (!entry.paragraph) return 1;
-    if (!GetBookmarkEntryRecord(doc, index)) return 0;
+    const LiveText live(doc);
+    Story* story = live.StoryOf(entry.paragraph);
+    if (!story || !EntryRecord(doc, index, live) || !ViewShowsStory(doc, story)) return 0;
     TextPosition pos{};
     pos.paragraph = entry.paragraph;
     pos.offset = uint16_t(UnitsFromCharIndex(entry.paragraph, entry.position));
     if (!PositionInRun(doc, &pos)) return 0;
-    SetViewCursorSimple(view, entry.story, &pos, nullptr);
+    SetViewCursorSimple(view, story, &pos, nullptr);
     return 1;
 }

@@ -24,7 +24,6 @@
 #include "docstruct/note_records.h"
 #include "docstruct/number_text.h"
 #include "docstruct/story_walk.h"
-#include "shell/document_heaps.h"
 #include "shell/language_file.h"
 #include "shell/shell_text.h"
 #include "view/field_kind_marks_least.h"
@@ -44,8 +43,12 @@ constexpr uint16_t kFormatEnd = 0x8000;
 
 const wchar_t kSymbolMarks[4] = {L'*', 0x2020, 0x2021, 0x00A7};
 
-// The note lists of one document. They live in the document's heap; the
-// record remembers the heap so that a document reset leaves no stale list.
+// The note lists of one document, kept beside it until the document record
+// holds them. The arrays are blocks of their own rather than of the
+// document's heap, and the record remembers the heap it was made for, so
+// that a document that was reset or freed leaves no list to read. Notes
+// are freed with their marks at any time; an entry counts only while its
+// note is still registered in the document's object table.
 struct NoteLists {
     const Document* doc;
     const void* heap;
@@ -69,6 +72,8 @@ int ListIndexOf(const Document* doc) {
 }
 
 void ClearLists(NoteLists* lists, const Document* doc) {
+    FreeMem(lists->placed);
+    FreeMem(lists->pending);
     std::memset(lists, 0, sizeof(NoteLists));
     lists->doc = doc;
     lists->heap = doc->largePool;
@@ -76,11 +81,28 @@ void ClearLists(NoteLists* lists, const Document* doc) {
 }
 
 // The record of a document, made when missing; null without memory.
+bool IsRegistered(const Document* doc, const InlineObject* note) {
+    const ObjectHandleTable& table = doc->objectHandles;
+    for (int i = 0; i < table.count; ++i)
+        if (table.objects[i] == note) return true;
+    return false;
+}
+
+void DropFreedNotes(const Document* doc, InlineObject** items, int32_t* count) {
+    int kept = 0;
+    for (int i = 0; i < *count; ++i)
+        if (IsRegistered(doc, items[i])) items[kept++] = items[i];
+    *count = kept;
+}
+
 NoteLists* ListsOf(const Document* doc, bool make) {
     const int i = ListIndexOf(doc);
     if (i >= 0) {
-        if (gLists[i]->heap != doc->largePool) ClearLists(gLists[i], doc);
-        return gLists[i];
+        NoteLists* lists = gLists[i];
+        if (lists->heap != doc->largePool) ClearLists(lists, doc);
+        DropFreedNotes(doc, lists->placed, &lists->placedCount);
+        DropFreedNotes(doc, lists->pending, &lists->pendingCount);
+        return lists;
     }
     if (!make) return nullptr;
     if (gListCount == gListCapacity) {
@@ -92,16 +114,16 @@ NoteLists* ListsOf(const Document* doc, bool make) {
     }
     auto* lists = static_cast<NoteLists*>(AllocMem(sizeof(NoteLists), 0));
     if (!lists) return nullptr;
-    ClearLists(lists, doc);
+    ClearLists(lists, doc);  // the block is zero-filled: nothing to free
     gLists[gListCount++] = lists;
     return lists;
 }
 
-int Append(Document* doc, InlineObject*** items, int32_t* count, int32_t* capacity, InlineObject* note) {
+int Append(InlineObject*** items, int32_t* count, int32_t* capacity, InlineObject* note) {
     if (*count >= *capacity) {
         const int grown = *capacity + kListGrowth;
         const uint32_t bytes = uint32_t(grown) * sizeof(InlineObject*);
-        void* block = *items ? ReallocDocumentBlock(*items, bytes) : AllocDocumentBlock(doc, bytes);
+        void* block = ReallocMem(*items, bytes, 0);
         if (!block) return -1;
         *items = static_cast<InlineObject**>(block);
         *capacity = grown;
@@ -322,7 +344,7 @@ int CopyNoteMarkObject(Document* source, Document* target, uint16_t* payload, ui
 int AddPlacedNote(Document* doc, InlineObject* note) {
     NoteLists* lists = ListsOf(doc, true);
     if (!lists) return -1;
-    const int index = Append(doc, &lists->placed, &lists->placedCount, &lists->placedCapacity, note);
+    const int index = Append(&lists->placed, &lists->placedCount, &lists->placedCapacity, note);
     if (index < 0) return -1;
     // The anchor points at the mark text inside the referring record.
     Paragraph* para = note->anchorParagraph;
@@ -359,7 +381,7 @@ InlineObject* FindNoteByName(const Document* doc, const wchar_t* name) {
 int AddPendingNote(Document* doc, InlineObject* note) {
     NoteLists* lists = ListsOf(doc, true);
     if (!lists) return -1;
-    return Append(doc, &lists->pending, &lists->pendingCount, &lists->pendingCapacity, note);
+    return Append(&lists->pending, &lists->pendingCount, &lists->pendingCapacity, note);
 }
 
 int IndexOfPendingNote(const Document* doc, const InlineObject* note) {
@@ -412,6 +434,8 @@ void ResetNoteLists(Document* doc) {
 void ForgetDocumentNotes(Document* doc) {
     const int i = ListIndexOf(doc);
     if (i < 0) return;
+    FreeMem(gLists[i]->placed);
+    FreeMem(gLists[i]->pending);
     FreeMem(gLists[i]);
     gLists[i] = gLists[--gListCount];
 }

@@ -12,6 +12,7 @@
 #include "docmodel/document_fields_least.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "layout/mark_layout_least.h"
@@ -142,6 +143,13 @@ TEST(Bookmarks, InsertedBookmarksResolveAfterEditsBeforeAndAroundThem) {
     LayOutMarks(m.doc);
     EXPECT_EQ(std::make_pair(1, 6), PlaceOf(m.doc, L"spot"));
     EXPECT_EQ(L"|Hello [B spot]world", m.Text());
+    // Undone and done again as one step.
+    ASSERT_TRUE(RunUndoRedo(m.view, 1, 1));
+    EXPECT_EQ(L"|Hello world", m.Text());
+    ASSERT_TRUE(RunUndoRedo(m.view, 0, 1));
+    EXPECT_EQ(L"|Hello [B spot]world", m.Text());
+    para = ParagraphAtIndex(&m.doc->body, 1);
+    LayOutMarks(m.doc);
 
     // Text typed before it: the cached entry no longer leads to the record
     // and is not trusted; the next layout pass finds the new place.
@@ -187,6 +195,19 @@ TEST(Bookmarks, DeletingTheParagraphRemovesTheBookmark) {
     TextPosition to{ParagraphAtIndex(&m.doc->body, 3), 0, 0, 0};
     SetViewCursorSimple(m.view, &m.doc->body, &from, &to);
     ASSERT_TRUE(DeleteSelection(m.view));
+    // Before layout runs again the entry still names the freed paragraph:
+    // it is not followed.
+    ASSERT_EQ(1, m.doc->bookmarkCount);
+    EXPECT_EQ(nullptr, GetBookmarkEntryRecord(m.doc, 0));
+    EXPECT_EQ(-1, FindBookmark(m.doc, L"gone"));
+    TextPosition pos;
+    EXPECT_EQ(nullptr, GetBookmarkPosition(m.doc, L"gone", &pos));
+    EXPECT_EQ(0, GoToBookmarkEntry(m.view, 0));
+    int count = 0;
+    wchar_t** names = ListBookmarkNames(m.doc, 1, &count);
+    ASSERT_EQ(1, count);
+    EXPECT_STREQ(L"", names[0]);
+    FreeBookmarkNameList(names);
     LayOutMarks(m.doc);
     EXPECT_EQ(-1, FindBookmark(m.doc, L"gone"));
     EXPECT_EQ(0, m.doc->bookmarkCount);

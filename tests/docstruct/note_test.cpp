@@ -17,6 +17,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "layout/mark_layout_least.h"
+#include "shell/document_heaps.h"
 #include "shell/shell_text.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
@@ -146,13 +147,25 @@ TEST(NoteMarks, RenumberedAfterMarksAreInsertedAndDeleted) {
     ASSERT_GE(at, 0);
     const uint32_t handle = HandleAt(para->text + at + kNoteObjectUnit);
     ASSERT_EQ(a, ObjectFromHandle(m.doc, handle));
+    const std::wstring name = a->name;
     m.Place(para, at);
     ASSERT_TRUE(DeleteCharacter(m.view, nullptr));
     EXPECT_EQ(nullptr, ObjectFromHandle(m.doc, handle)) << "the note went with its mark";
+    // Before layout runs again the freed note has left the lists.
+    EXPECT_EQ(2, PlacedNoteCount(m.doc));
+    EXPECT_EQ(nullptr, FindNoteByName(m.doc, name.c_str()));
+    int count = 0;
+    FreeMem(ListNotePreviews(m.doc, &count));
+    EXPECT_EQ(2, count);
     LayOutMarks(m.doc);
     EXPECT_EQ(L"|[N 1]one  two [N 2]", m.Text());
     EXPECT_EQ(2, PlacedNoteCount(m.doc));
     EXPECT_EQ(2, b->number);
+
+    // A document reset empties the lists with everything else.
+    ASSERT_TRUE(ResetDocument(m.doc, nullptr));
+    EXPECT_EQ(0, PlacedNoteCount(m.doc));
+    EXPECT_EQ(nullptr, PlacedNoteAt(m.doc, 0));
 }
 
 TEST(NoteMarks, PreviewsStartWithTheMarkOrTheNumber) {
