@@ -193,6 +193,9 @@ TEST(FormFields, PaintersDrawTheBoxTheMarkAndTheEntry) {
     list->width = 1200;
     list->height = 250;
     canvas.Clear();
+    // Highlighted first: the context must get its text colour back.
+    DrawDropDownObject(m.view, canvas.dc(), list, 0, 200, true, 0);
+    canvas.Clear();
     DrawDropDownObject(m.view, canvas.dc(), list, 0, 200, false, 0);
     const RECT text{4, 2, 90, 18};
     EXPECT_GT(canvas.CountPixels(text, RGB(255, 255, 255)), 0);
