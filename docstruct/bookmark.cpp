@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+#include <cstdio>
 #include <cwchar>
 
 #include "base/memory.h"
@@ -156,9 +157,7 @@ wchar_t* GetBookmarkFieldText(Story* story, Paragraph* para, uint16_t* record, b
         SetFieldWord(record, kBookmarkFlagsByte, int(flags));
     }
     MarkObjectFlags(doc, story, kFieldKindBookmark);
-    // The display form only when it is what the record holds.
-    if (show && StoredNameLength(record) > 0 && (RecordFlags(record) & kBookmarkDisplayForm))
-        return NameArea(record);
+    if (show && StoredNameLength(record) > 0) return NameArea(record);
     return nullptr;
 }
 
@@ -487,23 +486,6 @@ bool PositionInRun(Document* doc, TextPosition* pos) {
     return ResolvePositionRun(pos) != 0 || pos->paragraph->runCount > 0;
 }
 
-int ReadInt(const wchar_t* text, const wchar_t** end) {
-    const wchar_t* p = text;
-    bool negative = false;
-    if (*p == L'-' || *p == L'+') negative = *p++ == L'-';
-    if (*p < L'0' || *p > L'9') {
-        *end = text;
-        return 0;
-    }
-    long value = 0;
-    while (*p >= L'0' && *p <= L'9') {
-        if (value < 100000000) value = value * 10 + (*p - L'0');
-        ++p;
-    }
-    *end = p;
-    return int(negative ? -value : value);
-}
-
 }  // namespace
 
 int GoToBookmark(Document* doc, View* view, const wchar_t* text) {
@@ -519,17 +501,16 @@ int GoToBookmark(Document* doc, View* view, const wchar_t* text) {
     // lies on the first page until pagination exists, so the page found is
     // held within the pages there are.
     const int pages = doc->pageCount > 0 ? doc->pageCount : 1;
-    const wchar_t* end;
     int target = pages - 1;
-    const int first = ReadInt(text, &end);
-    if (end != text && *end == L'-' && end[1]) {
-        const wchar_t* end2;
-        const int page = ReadInt(end + 1, &end2);
-        if (end2 != end + 1 && !*end2) {
-            if (first < 0 || first >= doc->sections.count) return 0;
-            target = doc->sections.items[first].firstPage + page - 1;
-        }
-    } else if (end != text && !*end) {
+    int first = 0, second = 0;
+    const int read = swscanf(text, L"%d-%d", &first, &second);
+    if (read == 2) {
+        const Section* section = nullptr;
+        for (int i = 0; i < doc->sections.count && !section; ++i)
+            if (doc->sections.items[i].sectionNumber == first) section = &doc->sections.items[i];
+        if (!section) return 0;
+        target = section->firstPage + second - 1;
+    } else if (read == 1) {
         target = first - 1;
     }
     if (target >= pages) target = pages - 1;

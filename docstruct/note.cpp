@@ -457,6 +457,18 @@ void NumberNoteMark(Document* doc, uint16_t* record) {
     AddPendingNote(doc, note);
 }
 
+int MarkUnplacedNote(Story* story, Paragraph* para, uint16_t* record) {
+    if (!story || !IsMarkRecord(para, record, kFieldNoteMark, kNoteMarkFieldUnits) ||
+        !FieldByte(record, kNoteReferenceByte))
+        return 0;
+    Document* doc = story->doc;
+    InlineObject* note = NoteOfMark(doc, record);
+    if (!note || IndexOfPlacedNote(doc, note) >= 0 || IndexOfPendingNote(doc, note) >= 0) return 0;
+    note->placementFlags |= kNotePlacementBits;
+    SetAnchor(note, ObjectItemAnchor{story, para, -1, int32_t(record - para->text) + kNoteMarkTextUnit});
+    return 1;
+}
+
 int NotePreviewText(Document* doc, const InlineObject* note, wchar_t* output, int capacity) {
     if (capacity <= 0) return 0;
     output[0] = 0;
