@@ -3,50 +3,31 @@
 #include <cwchar>
 
 #include "base/memory.h"
+#include "docmodel/document.h"
+#include "docstruct/formula.h"
 #include "base/string_functions.h"
 #include "shell/shell_text.h"
 #include "tools/merge_data_least.h"
 
-namespace {
-
-DocumentFieldData** gRecords = nullptr;
-int gRecordCount = 0;
-int gRecordCapacity = 0;
-
-int IndexOf(const Document* doc) {
-    for (int i = 0; i < gRecordCount; ++i)
-        if (gRecords[i]->doc == doc) return i;
-    return -1;
-}
-
-}  // namespace
-
 DocumentFieldData* FindDocumentFields(const Document* doc) {
-    const int i = IndexOf(doc);
-    return i < 0 ? nullptr : gRecords[i];
+    return doc ? static_cast<DocumentFieldData*>(doc->formulaVariables) : nullptr;
 }
 
 DocumentFieldData* DocumentFields(Document* doc) {
+    if (!doc) return nullptr;
     if (DocumentFieldData* found = FindDocumentFields(doc)) return found;
-    if (gRecordCount == gRecordCapacity) {
-        const int capacity = gRecordCapacity + 8;
-        auto* grown = static_cast<DocumentFieldData**>(ReallocMem(gRecords, capacity * sizeof(void*), 0));
-        if (!grown) return nullptr;
-        gRecords = grown;
-        gRecordCapacity = capacity;
-    }
     auto* record = static_cast<DocumentFieldData*>(AllocMem(sizeof(DocumentFieldData), 0));
     if (!record) return nullptr;
     record->doc = doc;
     record->untitledNumber = 1;
-    gRecords[gRecordCount++] = record;
+    doc->formulaVariables = record;
     return record;
 }
 
 void ForgetDocumentFields(Document* doc) {
-    const int i = IndexOf(doc);
-    if (i < 0) return;
-    DocumentFieldData* record = gRecords[i];
+    DocumentFieldData* record = FindDocumentFields(doc);
+    if (!record) return;
+    FreeFormulaVariables(doc);
     FreeMem(record->summary);
     FreeMem(record->userFirstNames);
     FreeMem(record->userLastName);
@@ -55,7 +36,7 @@ void ForgetDocumentFields(Document* doc) {
     FreeMem(record->sectionPageValues);
     FreeMergeDataSource(record->dataSource);
     FreeMem(record);
-    gRecords[i] = gRecords[--gRecordCount];
+    doc->formulaVariables = nullptr;
 }
 
 int SetSummaryText(Document* doc, int offset, const wchar_t* text) {

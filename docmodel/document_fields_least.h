@@ -3,6 +3,9 @@
 // names, the untitled number, the named-object list, the per-story field
 // kinds, the page counts of the last layout and the mail-merge source. One
 // record per document, made on first use and freed by ForgetDocumentFields.
+// The document reaches it through its formula-variable word, which the
+// record takes over (the variable list lives in the record): a document
+// record that is cleared or made anew starts without one.
 #pragma once
 #include <cstdint>
 
@@ -63,6 +66,7 @@ struct DocumentFieldData {
     int32_t sectionPageValueCount;
     MergeDataSource* dataSource;
     int32_t currentRecord;
+    void* formulaVariables;  // head of the variable list
 };
 
 // The record of the document, made when missing; null without memory.

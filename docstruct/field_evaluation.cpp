@@ -13,6 +13,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
+#include "docstruct/field_walk.h"
 #include "docstruct/formula.h"
 #include "docstruct/number_format.h"
 #include "docstruct/number_text.h"
@@ -84,27 +85,11 @@ void AppendInitials(const wchar_t* name, wchar_t* out, int* n, int units) {
 
 int SectionCount(const Document* doc) { return doc->sections.count; }
 
-// Skips one escape or character backwards from pos; the start of what was
-// passed.
-int StepBack(const uint16_t* t, int pos) {
-    const uint16_t u = t[pos - 1];
-    if (u == kEscField && pos >= 6 && t[pos - 3] == 255) {
-        const int n = t[pos - 2];
-        const int start = pos - n - kFieldRecordOverhead;
-        if (start >= 0 && t[start] == kEscField && t[start + 1] == n) return start;
-    } else if (u == kEscFormat && pos >= kFormatEscUnits && t[pos - kFormatEscUnits] == kEscFormat) {
-        return pos - kFormatEscUnits;
-    } else if (u == kEscObject && pos >= kObjectEscUnits && t[pos - kObjectEscUnits] == kEscObject) {
-        return pos - kObjectEscUnits;
-    }
-    return pos - 1;
-}
-
 // The last numbered item before `end` in the paragraph that counts, or null.
 uint16_t* FindItemBackward(Document* doc, Paragraph* para, int end) {
     const bool skipHidden = (GetDisplayOptions(doc) & kDisplayHiddenItemsUncounted) != 0;
     for (int pos = end; pos > 0;) {
-        const int start = StepBack(para->text, pos);
+        const int start = StepBackInText(para->text, pos);
         pos = start;
         if (para->text[start] != kEscField || !SoundFieldRecordAt(para->text, start, para->length)) continue;
         uint16_t* record = para->text + start;

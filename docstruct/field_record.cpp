@@ -39,10 +39,16 @@ int MinimumPayload(const uint16_t* record) {
         case kFieldNumberedItem: return kNumberedItemFieldUnits - kFieldRecordOverhead;
         case kFieldDateTime: {
             if (FieldPayloadUnits(record) < 5) return 5;
-            // Picture and result must both lie inside the payload.
+            // Picture and result must both lie inside the payload, each with
+            // room for its terminator.
+            if (DateFormatCapacity(record) < 1 || DateResultCapacity(record) < 1) return 0x10000;
             return DateFormatCapacity(record) + DateResultCapacity(record) + 5;
         }
         case kFieldLiteralText: return 1;
+        // Records whose layouts other modules read.
+        case kFieldNoteMark: return 41 - kFieldRecordOverhead;
+        case kFieldBookmark: return 32 - kFieldRecordOverhead;
+        case kFieldReference: return 99 - kFieldRecordOverhead;
         default: return 0;
     }
 }
@@ -84,6 +90,30 @@ bool IsFieldRecordSound(const uint16_t* record, int available) {
         if (i == n) return false;
     }
     return true;
+}
+
+void SealFieldTexts(uint16_t* record) {
+    auto seal = [record](int unit, int units) { record[unit + units - 1] = 0; };
+    switch (FieldType(record)) {
+        case kFieldPageNumber:
+        case kFieldTotalPages: seal(kPageNumberTextUnit, kPageNumberTextUnits); break;
+        case kFieldFileName:
+        case kFieldPageCount:
+        case kFieldMergeInfo:
+        case kFieldDocumentInfo:
+        case kFieldUserInfo: seal(kTextFieldTextUnit, kTextFieldTextUnits); break;
+        case kFieldCalculation:
+            seal(kCalcExpressionUnit, kCalcExpressionUnits);
+            seal(kCalcResultUnit, kCalcResultUnits);
+            seal(kCalcDisplayUnit, kCalcDisplayUnits);
+            break;
+        case kFieldNumberedItem: seal(kItemTextUnit, kItemTextUnits); break;
+        case kFieldDateTime:
+            seal(kDatePictureUnit, DateFormatCapacity(record));
+            seal(kDatePictureUnit + DateFormatCapacity(record), DateResultCapacity(record));
+            break;
+        default: break;
+    }
 }
 
 int SoundFieldRecordAt(const uint16_t* text, int pos, int length) {

@@ -112,6 +112,9 @@ void BuildFieldRecord(uint16_t* buffer, int payloadBytes, int type);
 // evaluators never read or write past it). Records read from files go
 // through this before anything looks inside them.
 bool IsFieldRecordSound(const uint16_t* record, int available);
+// Writes a terminator into the last unit of every text buffer of a sound
+// record, so that texts read from a file never run past their buffers.
+void SealFieldTexts(uint16_t* record);
 // The record units at text[pos] when a sound record starts there, else 0.
 int SoundFieldRecordAt(const uint16_t* text, int pos, int length);
 

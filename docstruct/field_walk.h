@@ -13,3 +13,7 @@ using FieldVisitor = int (*)(Story* story, Paragraph* para, int offset, uint16_t
 
 int ForEachFieldInStory(Story* story, FieldVisitor visit, void* user);
 int ForEachFieldInDocument(Document* doc, FieldVisitor visit, void* user);
+
+// Steps back over one escape (format instruction, object item, field
+// record found from its tail) or one character from pos; where it starts.
+int StepBackInText(const uint16_t* text, int pos);

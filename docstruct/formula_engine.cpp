@@ -39,8 +39,10 @@ constexpr int kMaxNumberDigits = 18;
 
 bool gEmptyMergeDateDefault = false;
 
-FormulaVariable*& VariableHead(Document* doc) {
-    return reinterpret_cast<FormulaVariable*&>(doc->formulaVariables);
+// The list lives in the document's field record; null without one.
+FormulaVariable* VariableHead(const Document* doc) {
+    const DocumentFieldData* record = FindDocumentFields(doc);
+    return record ? static_cast<FormulaVariable*>(record->formulaVariables) : nullptr;
 }
 
 int Position(const wchar_t* p) { return int(p - gFormula.start); }
@@ -633,12 +635,13 @@ int SetFormulaVariable(const FormulaValue* value, wchar_t* name) {
     for (; v; v = v->next)
         if (CompareWideStrings(v->name, cut, 1) == 0) break;
     if (!v) {
-        v = static_cast<FormulaVariable*>(AllocMem(sizeof(FormulaVariable), 0));
+        DocumentFieldData* record = DocumentFields(e.doc);
+        v = record ? static_cast<FormulaVariable*>(AllocMem(sizeof(FormulaVariable), 0)) : nullptr;
         if (!v) return 1;  // the assignment goes on without its variable
         wcscpy(v->name, cut);
         wcscpy(v->value, L"0");
-        v->next = VariableHead(e.doc);
-        VariableHead(e.doc) = v;
+        v->next = static_cast<FormulaVariable*>(record->formulaVariables);
+        record->formulaVariables = v;
     }
     if (e.flags & kFormulaStore) {
         if (value->kind == kFormulaValueNumber) FormatGeneralNumber(v->value, value->number);
@@ -660,13 +663,15 @@ int GetFormulaVariable(FormulaValue* value, const wchar_t* name) {
 }
 
 void FreeFormulaVariables(Document* doc) {
-    FormulaVariable* v = VariableHead(doc);
+    DocumentFieldData* record = FindDocumentFields(doc);
+    if (!record) return;
+    auto* v = static_cast<FormulaVariable*>(record->formulaVariables);
     while (v) {
         FormulaVariable* next = v->next;
         FreeMem(v);
         v = next;
     }
-    VariableHead(doc) = nullptr;
+    record->formulaVariables = nullptr;
 }
 
 void ForEachFormulaVariable(Document* doc, void (*callback)(const wchar_t* name, void* user), void* user) {

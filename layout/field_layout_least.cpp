@@ -5,12 +5,18 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
+#include "docmodel/char_format.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
+#include "docstruct/bookmark.h"
+#include "docstruct/cross_reference.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
 #include "docstruct/formula.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "layout/story_runs_least.h"
 #include "shell/shell_text.h"
 
 namespace {
@@ -46,6 +52,18 @@ int RefreshTotalPages(Story* story, Paragraph* para, int, uint16_t* record, void
     GetNumberFieldText(story, record, para, true);
     ++*static_cast<int*>(count);
     return 0;
+}
+
+// A referring mark whose note is in neither note list gives the note the
+// placement bits and its own place as the note's anchor.
+void PlaceUnlistedNote(Story* story, Paragraph* para, uint16_t* record) {
+    if (FieldByte(record, kNoteReferenceByte) != 1) return;
+    Document* doc = story->doc;
+    InlineObject* note = NoteOfMark(doc, record);
+    if (!note || IndexOfPlacedNote(doc, note) >= 0 || IndexOfPendingNote(doc, note) >= 0) return;
+    note->placementFlags |= kNotePlacementBits;
+    const int offset = int(record - para->text);
+    SetAnchor(note, ObjectItemAnchor{story, para, FindRunAtOffset(para, offset), offset});
 }
 
 }  // namespace
@@ -94,6 +112,7 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
     if (!story || !para || record < para->text ||
         !SoundFieldRecordAt(para->text, int(record - para->text), para->length))
         return nullptr;
+    SealFieldTexts(record);
     Document* doc = story->doc;
     const bool current = mode == kFieldModeCurrent;
     const bool onOutput = (doc->optionsA & kDocFieldsOnOutput) != 0;
@@ -132,7 +151,18 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
         case kFieldMergeMarker:
             if (mode == kFieldModeRemoveMarkers && (doc->optionsB & kDocRemoveMergeMarkup) && removal) *removal = 1;
             return nullptr;
-        default: return nullptr;  // types whose texts come from other structures
+        case kFieldNoteMark:
+            if (mode == kFieldModeLayout || mode == kFieldModeRefresh) PlaceUnlistedNote(story, para, record);
+            return GetNoteMarkText(story, para, record, !current && (mode == kFieldModeLayout || mode == kFieldModePage));
+        case kFieldReference:
+            return UpdateReferenceField(doc, story, record, !current && (mode == kFieldModeLayout || mode == kFieldModePage),
+                                        false);
+        case kFieldBookmark: {
+            if (current || (mode != kFieldModeLayout && mode != kFieldModeRefresh)) return nullptr;
+            const bool hidden = format && (format->attrFlags & kCharHidden);
+            return GetBookmarkFieldText(story, para, record, mode == kFieldModeLayout, hidden);
+        }
+        default: return nullptr;  // merge fields and named items: texts of their own modules
     }
 }
 

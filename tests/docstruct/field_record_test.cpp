@@ -9,6 +9,8 @@
 #include "docmodel/text_position.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/field_fixtures.h"
+#include "layout/field_layout_least.h"
+#include "docmodel/document_fields_least.h"
 
 namespace {
 
@@ -132,6 +134,42 @@ TEST(FieldRecord, RecordsThatDoNotFitAreRefused) {
     record[6] = L'x';
     EXPECT_FALSE(IsFieldRecordSound(record, size));
     EXPECT_STREQ(StoredFieldText(record), L"");
+}
+
+TEST(FieldRecord, TextsReadFromFilesStayInsideTheirBuffers) {
+    FieldTestDocument fixture;
+    Document* doc = fixture.doc;
+    // A page-number record whose text fills its buffer without terminator,
+    // as a damaged file may hold it.
+    std::vector<uint16_t> units(28);
+    int size = 28;
+    MakePageNumberField(units.data(), &size, 0, 0);
+    for (int i = 0; i < kPageNumberTextUnits; ++i) units[size_t(kPageNumberTextUnit + i)] = L'x';
+    Paragraph* p = AppendTestParagraph(doc, &doc->body, units);
+    const wchar_t* text = GetFieldText(&doc->body, p, p->text, nullptr, kFieldModeCurrent, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::wstring(text), std::wstring(19, L'x'));
+
+    // Date records without room for a picture or a result are refused.
+    std::vector<uint16_t> date(80);
+    size = 80;
+    MakeDateTimeField(date.data(), &size, L"dd", 0, 0);
+    SetFieldWord(date.data(), kDateResultCapacityByte, 0);
+    EXPECT_FALSE(IsFieldRecordSound(date.data(), size));
+    SetFieldWord(date.data(), kDateResultCapacityByte, 40);
+    SetFieldWord(date.data(), kDateFormatCapacityByte, 0);
+    EXPECT_FALSE(IsFieldRecordSound(date.data(), size));
+
+    // A calculation whose expression fills its buffer evaluates the first
+    // 255 characters.
+    std::vector<uint16_t> calc(kCalculationFieldUnits);
+    size = kCalculationFieldUnits;
+    MakeCalculationField(calc.data(), &size, 240, 0, 0, nullptr);
+    for (int i = 0; i < kCalcExpressionUnits; ++i) calc[size_t(kCalcExpressionUnit + i)] = L'1';
+    Paragraph* q = AppendTestParagraph(doc, &doc->body, calc);
+    text = GetFieldText(&doc->body, q, q->text, nullptr, kFieldModeLayout, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text[0], L'{');  // 255 digits are too many for a number
 }
 
 }  // namespace
