@@ -48,8 +48,8 @@ int VisitMark(Story* story, Paragraph* para, int, uint16_t* record, void*) {
                 RemovePendingNote(doc, note);
                 AddPlacedNote(doc, note);
             }
-            // The note's own story comes later in the walk, after every
-            // referring mark of this story has its number.
+            // The note's own text comes next in the walk, once its number
+            // is known.
             break;
         }
         default: break;

@@ -195,6 +195,12 @@ TEST(NoteMarks, NextNoteStepsThroughTheMarksAndSaysWhenThereAreNoMore) {
     FrameObject* a = m.NewNote(L"a");
     FrameObject* b = m.NewNote(L"b");
     Paragraph* first = m.Add(Concat({Units(L"ab"), m.NoteMark(a)}));
+    // A frame between the two holds a third mark in its text.
+    FrameObject* frame = CreateFrameObject(m.doc, nullptr, kObjectInText, 0);
+    FrameObject* c = m.NewNote(L"c");
+    Paragraph* inFrame = AppendTestParagraph(m.doc, frame->story, Concat({Units(L"in"), m.NoteMark(c)}));
+    inFrame->flags |= kParaOwnsEscapes;
+    m.Add(Concat({Units(L"f"), ObjectEscape(RegisterObjectHandle(m.doc, frame))}));
     Paragraph* second = m.Add(Concat({Units(L"c"), m.NoteMark(b)}));
     LayOutMarks(m.doc);
     MessageBoxRecorder boxes;
@@ -206,22 +212,26 @@ TEST(NoteMarks, NextNoteStepsThroughTheMarksAndSaysWhenThereAreNoMore) {
     const int at = FieldOffset(first, kFieldNoteMark);
     EXPECT_EQ(at, std::min<int>(m.view->cursor.pos.offset, m.view->anchor.pos.offset)) << "the mark is selected";
     ASSERT_EQ(1, GoToNextNote(m.view, 0, nullptr));
-    EXPECT_EQ(second, m.view->cursor.pos.paragraph);
+    EXPECT_EQ(inFrame, m.view->cursor.pos.paragraph) << "into the frame's text";
+    ASSERT_EQ(1, GoToNextNote(m.view, 0, nullptr));
+    EXPECT_EQ(second, m.view->cursor.pos.paragraph) << "and out again";
     EXPECT_EQ(0, GoToNextNote(m.view, 0, nullptr));
     ASSERT_EQ(1u, boxes.ids().size());
     EXPECT_EQ(16977u, boxes.ids()[0]);
 
-    // Backwards from the second paragraph's start finds the first mark; with
-    // data the caret enters the note.
-    m.Place(second, 0);
+    // Backwards from the frame's paragraph finds the first mark; with data
+    // the caret enters the note.
+    m.Place(second->prev, 0);
     int data = 1;
     ASSERT_EQ(1, GoToNextNote(m.view, 1, &data));
     EXPECT_EQ(a->story->first, m.view->cursor.pos.paragraph);
     // Going to a note by its place in the list, its text or its mark.
-    ASSERT_EQ(1, GoToNote(m.view, 1, 0));
+    ASSERT_EQ(b, PlacedNoteAt(m.doc, 2)) << "placed in document order, the frame's mark second";
+    EXPECT_EQ(2, c->number);
+    ASSERT_EQ(1, GoToNote(m.view, 2, 0));
     EXPECT_EQ(second, m.view->cursor.pos.paragraph);
     EXPECT_EQ(FieldOffset(second, kFieldNoteMark), m.view->cursor.pos.offset);
-    ASSERT_EQ(1, GoToNote(m.view, 1, 1));
+    ASSERT_EQ(1, GoToNote(m.view, 2, 1));
     EXPECT_EQ(b->story->first, m.view->cursor.pos.paragraph);
     EXPECT_EQ(0, GoToNote(m.view, 5, 1));
 }
