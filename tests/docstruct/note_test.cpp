@@ -282,3 +282,30 @@ TEST(NoteMarks, PastedNotesNamedLikeExistingOnesAreRenamed) {
     EXPECT_NE(std::wstring(a->name), std::wstring(b->name));
     EXPECT_EQ(0, ResolvePastedNames(m.doc, para));
 }
+
+TEST(NoteMarks, MarksReadFromFilesAreTakenSafely) {
+    MarksDocument m;
+    // A mark whose handle names an object that is no note, one whose text
+    // fills its whole area, and records too short for their type.
+    InlineObject* box = NewInlineObject(m.doc, kObjectCheckBox, 0, kObjectInText);
+    std::vector<uint16_t> notNote = m.NoteMark(nullptr);
+    uint16_t* record = notNote.data() + 4;
+    SetHandleAt(record + kNoteObjectUnit, RegisterObjectHandle(m.doc, box));
+    SetFieldByte(record, kNoteReferenceByte, 1);
+    std::vector<uint16_t> full = m.NoteMark(nullptr, L"x");
+    for (int i = 0; i < kNoteMarkTextUnits; ++i) full[4 + kNoteMarkTextUnit + i] = L'z';
+    const std::vector<uint16_t> shortMark = FieldEscape(kFieldNoteMark, {1, 0, 0});
+    const std::vector<uint16_t> shortBookmark = FieldEscape(kFieldBookmark, {0, 0, 0, L'a', 0});
+    Paragraph* para = m.Add(Concat({notNote, full, shortMark, shortBookmark, Units(L"end")}));
+
+    LayOutMarks(m.doc);
+    EXPECT_EQ(nullptr, NoteOfMark(m.doc, FieldAt(para, kFieldNoteMark, 0)));
+    EXPECT_EQ(0, PlacedNoteCount(m.doc));
+    EXPECT_EQ(0, m.doc->bookmarkCount);
+    wchar_t* text = GetNoteMarkText(&m.doc->body, para, FieldAt(para, kFieldNoteMark, 1), true);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(size_t(kNoteMarkTextMax), wcslen(text)) << "ended inside its area";
+    EXPECT_EQ(nullptr, FieldAt(para, kFieldNoteMark, 2)) << "a record too short for its type is not one";
+    EXPECT_EQ(L"|[N ][N zzzzzzzzzzzzzzzzzzzzzzzzzzzzz]end", m.Text()) << "a mark without its note shows nothing";
+    FreeInlineObject(m.doc, box);
+}
