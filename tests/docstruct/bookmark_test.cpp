@@ -15,6 +15,7 @@
 #include "docmodel/undo_records.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
+#include "layout/field_layout_least.h"
 #include "layout/mark_layout_least.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
@@ -297,4 +298,15 @@ TEST(Bookmarks, GoToPutsTheCaretAtTheBookmarkOrAPage) {
         EXPECT_EQ(m.doc->body.first, m.view->cursor.pos.paragraph) << text;
     }
     EXPECT_EQ(0, GoToBookmark(m.doc, m.view, L"99-1")) << "there is no section 99";
+}
+
+TEST(Bookmarks, TheFieldDispatchAsksTheRecordForItsText) {
+    MarksDocument m;
+    SetDisplayOptions(m.doc, kDisplayBookmarks);
+    Paragraph* para = m.Add(Concat({Units(L"a"), m.Bookmark(L"ab")}));
+    int removal = 0;
+    const wchar_t* text = GetFieldText(&m.doc->body, para, FieldAt(para, kFieldBookmark), nullptr, kFieldModeLayout, &removal);
+    ASSERT_NE(nullptr, text);
+    EXPECT_STREQ(L"<ab>", text);
+    EXPECT_EQ(0, FindBookmark(m.doc, L"ab")) << "registered by the layout pass";
 }
