@@ -126,6 +126,10 @@ namespace {
 void DrawRuns(Document* doc, DeviceContext* dc, const wchar_t* text, int charFormat, int x, int baseline,
               const RECT* clip) {
     const int length = TextLength(text, -1);
+    // The runs stand on the baseline and leave the field's background as
+    // it is, whatever alignment and background the context had.
+    const UINT align = SetDCTextAlign(dc, TA_BASELINE | TA_LEFT);
+    const COLORREF back = SetDCBackColour(dc, kTransparent);
     ForEachRun(doc, text, length, charFormat, 0, [&](int start, int n) {
         if (n == 0 || !SelectCharFormatFont(doc, charFormat, text[start], dc)) return;
         DrawTextRun(dc, x, baseline, kClippedRun, clip, text + start, n, nullptr, 0);
@@ -133,6 +137,8 @@ void DrawRuns(Document* doc, DeviceContext* dc, const wchar_t* text, int charFor
         MeasureTextRun(dc, text + start, n, &measured);
         x += measured.cx;
     });
+    SetDCBackColour(dc, back);
+    if (align != GDI_ERROR) SetDCTextAlign(dc, align);
 }
 
 }  // namespace
@@ -193,6 +199,9 @@ void DrawDropDownObject(View* view, DeviceContext* dc, DropDownObject* object, i
     Document* doc = view ? view->doc : nullptr;
     RECT box{0, 0, object->width, object->height};
     SnapRectToDevicePixels(dc, &box);
+    // The highlighted text colour is the field's own: the context gets its
+    // colour back afterwards.
+    const COLORREF textColour = GetDCTextColour(dc);
     if (!(flags & kFormFieldPrinting)) {
         if (doc) SelectDocumentColours(&doc->colours);
         DrawFrameRect(dc, box.left, box.top, box.right, box.bottom, kDropDownFrame, kDropDownFrame, GetColourBrush(0));
@@ -215,6 +224,7 @@ void DrawDropDownObject(View* view, DeviceContext* dc, DropDownObject* object, i
     }
     const wchar_t* entry = GetDropDownEntry(object, -1);
     if (doc && entry && entry[0]) DrawRuns(doc, dc, entry, charFormat, kDropDownTextX, baseline, &box);
+    SetDCTextColour(dc, textColour);
 }
 
 HMENU BuildDropDownMenus(const DropDownObject* object, bool forControl, int perMenu, HMENU* menus, int* count) {

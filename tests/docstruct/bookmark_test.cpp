@@ -12,8 +12,10 @@
 #include "docmodel/document_fields_least.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
+#include "layout/field_layout_least.h"
 #include "layout/mark_layout_least.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
@@ -142,6 +144,13 @@ TEST(Bookmarks, InsertedBookmarksResolveAfterEditsBeforeAndAroundThem) {
     LayOutMarks(m.doc);
     EXPECT_EQ(std::make_pair(1, 6), PlaceOf(m.doc, L"spot"));
     EXPECT_EQ(L"|Hello [B spot]world", m.Text());
+    // Undone and done again as one step.
+    ASSERT_TRUE(RunUndoRedo(m.view, 1, 1));
+    EXPECT_EQ(L"|Hello world", m.Text());
+    ASSERT_TRUE(RunUndoRedo(m.view, 0, 1));
+    EXPECT_EQ(L"|Hello [B spot]world", m.Text());
+    para = ParagraphAtIndex(&m.doc->body, 1);
+    LayOutMarks(m.doc);
 
     // Text typed before it: the cached entry no longer leads to the record
     // and is not trusted; the next layout pass finds the new place.
@@ -187,6 +196,19 @@ TEST(Bookmarks, DeletingTheParagraphRemovesTheBookmark) {
     TextPosition to{ParagraphAtIndex(&m.doc->body, 3), 0, 0, 0};
     SetViewCursorSimple(m.view, &m.doc->body, &from, &to);
     ASSERT_TRUE(DeleteSelection(m.view));
+    // Before layout runs again the entry still names the freed paragraph:
+    // it is not followed.
+    ASSERT_EQ(1, m.doc->bookmarkCount);
+    EXPECT_EQ(nullptr, GetBookmarkEntryRecord(m.doc, 0));
+    EXPECT_EQ(-1, FindBookmark(m.doc, L"gone"));
+    TextPosition pos;
+    EXPECT_EQ(nullptr, GetBookmarkPosition(m.doc, L"gone", &pos));
+    EXPECT_EQ(0, GoToBookmarkEntry(m.view, 0));
+    int count = 0;
+    wchar_t** names = ListBookmarkNames(m.doc, 1, &count);
+    ASSERT_EQ(1, count);
+    EXPECT_STREQ(L"", names[0]);
+    FreeBookmarkNameList(names);
     LayOutMarks(m.doc);
     EXPECT_EQ(-1, FindBookmark(m.doc, L"gone"));
     EXPECT_EQ(0, m.doc->bookmarkCount);
@@ -276,4 +298,15 @@ TEST(Bookmarks, GoToPutsTheCaretAtTheBookmarkOrAPage) {
         EXPECT_EQ(m.doc->body.first, m.view->cursor.pos.paragraph) << text;
     }
     EXPECT_EQ(0, GoToBookmark(m.doc, m.view, L"99-1")) << "there is no section 99";
+}
+
+TEST(Bookmarks, TheFieldDispatchAsksTheRecordForItsText) {
+    MarksDocument m;
+    SetDisplayOptions(m.doc, kDisplayBookmarks);
+    Paragraph* para = m.Add(Concat({Units(L"a"), m.Bookmark(L"ab")}));
+    int removal = 0;
+    const wchar_t* text = GetFieldText(&m.doc->body, para, FieldAt(para, kFieldBookmark), nullptr, kFieldModeLayout, &removal);
+    ASSERT_NE(nullptr, text);
+    EXPECT_STREQ(L"<ab>", text);
+    EXPECT_EQ(0, FindBookmark(m.doc, L"ab")) << "registered by the layout pass";
 }

@@ -7,14 +7,17 @@
 #include <cwchar>
 #include <string>
 
+#include "base/memory.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/numbering.h"
+#include "docmodel/paragraph_index.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
@@ -177,4 +180,41 @@ TEST(References, NamedObjectReferencesFindFramesByName) {
     ASSERT_EQ(1, FollowReference(m.view, record + kFieldHeadUnits));
     EXPECT_EQ(holder, m.view->cursor.pos.paragraph);
     EXPECT_EQ(1, m.view->cursor.pos.offset);
+}
+
+TEST(References, DialogListsTargetsAndTurnsTheChoiceIntoAReference) {
+    MarksDocument m;
+    FrameObject* note = m.NewNote(L"the note");
+    m.Add(Concat({m.Bookmark(L"zeta"), m.Bookmark(L"Alpha"), m.NoteMark(note)}));
+    LayOutMarks(m.doc);
+
+    int count = 0;
+    wchar_t** targets = ListReferenceTargets(m.doc, kReferenceBookmark, &count);
+    ASSERT_EQ(2, count);
+    EXPECT_STREQ(L"Alpha", targets[0]) << "sorted without regard to case";
+    EXPECT_STREQ(L"zeta", targets[1]);
+    FreeMem(targets);
+    targets = ListReferenceTargets(m.doc, kReferenceNote, &count);
+    ASSERT_EQ(1, count);
+    EXPECT_STREQ(L"1) the note", targets[0]);
+    FreeMem(targets);
+    EXPECT_EQ(nullptr, ListReferenceTargets(m.doc, kReferenceObject, &count));
+    EXPECT_EQ(0, count);
+
+    CrossReferenceChoice choice;
+    ASSERT_EQ(1, MakeReferenceChoice(m.doc, kReferenceNote, kReferenceShowText, 0, L"1) the note", &choice));
+    EXPECT_STREQ(note->name, choice.name) << "a note is chosen by its place, referred to by its name";
+    ASSERT_EQ(1, MakeReferenceChoice(m.doc, kReferenceObject, kReferenceShowText, 0, L"Chart", &choice));
+    EXPECT_EQ(kReferenceShowPage, choice.show) << "objects show only their page";
+    EXPECT_EQ(0, MakeReferenceChoice(m.doc, kReferenceListStyles, 0, 0, L"List", &choice));
+    EXPECT_EQ(0, MakeReferenceChoice(m.doc, kReferenceBookmark, 0, 0, L"", &choice));
+
+    Paragraph* para = m.Add(Units(L"see "));
+    m.Place(para, 4);
+    MakeReferenceChoice(m.doc, kReferenceBookmark, kReferenceShowPage, 0, L"zeta", &choice);
+    ASSERT_EQ(1, InsertChosenReference(m.view, &choice));
+    ASSERT_NE(nullptr, FieldAt(para, kFieldReference));
+    EXPECT_EQ(L"1", ResultOf(FieldAt(para, kFieldReference))) << "looked up as it is inserted";
+    ASSERT_TRUE(RunUndoRedo(m.view, 1, 1));
+    EXPECT_EQ(nullptr, FieldAt(ParagraphAtIndex(&m.doc->body, 2), kFieldReference));
 }

@@ -17,6 +17,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "layout/mark_layout_least.h"
+#include "shell/document_heaps.h"
 #include "shell/shell_text.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
@@ -146,13 +147,25 @@ TEST(NoteMarks, RenumberedAfterMarksAreInsertedAndDeleted) {
     ASSERT_GE(at, 0);
     const uint32_t handle = HandleAt(para->text + at + kNoteObjectUnit);
     ASSERT_EQ(a, ObjectFromHandle(m.doc, handle));
+    const std::wstring name = a->name;
     m.Place(para, at);
     ASSERT_TRUE(DeleteCharacter(m.view, nullptr));
     EXPECT_EQ(nullptr, ObjectFromHandle(m.doc, handle)) << "the note went with its mark";
+    // Before layout runs again the freed note has left the lists.
+    EXPECT_EQ(2, PlacedNoteCount(m.doc));
+    EXPECT_EQ(nullptr, FindNoteByName(m.doc, name.c_str()));
+    int count = 0;
+    FreeMem(ListNotePreviews(m.doc, &count));
+    EXPECT_EQ(2, count);
     LayOutMarks(m.doc);
     EXPECT_EQ(L"|[N 1]one  two [N 2]", m.Text());
     EXPECT_EQ(2, PlacedNoteCount(m.doc));
     EXPECT_EQ(2, b->number);
+
+    // A document reset empties the lists with everything else.
+    ASSERT_TRUE(ResetDocument(m.doc, nullptr));
+    EXPECT_EQ(0, PlacedNoteCount(m.doc));
+    EXPECT_EQ(nullptr, PlacedNoteAt(m.doc, 0));
 }
 
 TEST(NoteMarks, PreviewsStartWithTheMarkOrTheNumber) {
@@ -182,6 +195,12 @@ TEST(NoteMarks, NextNoteStepsThroughTheMarksAndSaysWhenThereAreNoMore) {
     FrameObject* a = m.NewNote(L"a");
     FrameObject* b = m.NewNote(L"b");
     Paragraph* first = m.Add(Concat({Units(L"ab"), m.NoteMark(a)}));
+    // A frame between the two holds a third mark in its text.
+    FrameObject* frame = CreateFrameObject(m.doc, nullptr, kObjectInText, 0);
+    FrameObject* c = m.NewNote(L"c");
+    Paragraph* inFrame = AppendTestParagraph(m.doc, frame->story, Concat({Units(L"in"), m.NoteMark(c)}));
+    inFrame->flags |= kParaOwnsEscapes;
+    m.Add(Concat({Units(L"f"), ObjectEscape(RegisterObjectHandle(m.doc, frame))}));
     Paragraph* second = m.Add(Concat({Units(L"c"), m.NoteMark(b)}));
     LayOutMarks(m.doc);
     MessageBoxRecorder boxes;
@@ -193,22 +212,26 @@ TEST(NoteMarks, NextNoteStepsThroughTheMarksAndSaysWhenThereAreNoMore) {
     const int at = FieldOffset(first, kFieldNoteMark);
     EXPECT_EQ(at, std::min<int>(m.view->cursor.pos.offset, m.view->anchor.pos.offset)) << "the mark is selected";
     ASSERT_EQ(1, GoToNextNote(m.view, 0, nullptr));
-    EXPECT_EQ(second, m.view->cursor.pos.paragraph);
+    EXPECT_EQ(inFrame, m.view->cursor.pos.paragraph) << "into the frame's text";
+    ASSERT_EQ(1, GoToNextNote(m.view, 0, nullptr));
+    EXPECT_EQ(second, m.view->cursor.pos.paragraph) << "and out again";
     EXPECT_EQ(0, GoToNextNote(m.view, 0, nullptr));
     ASSERT_EQ(1u, boxes.ids().size());
     EXPECT_EQ(16977u, boxes.ids()[0]);
 
-    // Backwards from the second paragraph's start finds the first mark; with
-    // data the caret enters the note.
-    m.Place(second, 0);
+    // Backwards from the frame's paragraph finds the first mark; with data
+    // the caret enters the note.
+    m.Place(second->prev, 0);
     int data = 1;
     ASSERT_EQ(1, GoToNextNote(m.view, 1, &data));
     EXPECT_EQ(a->story->first, m.view->cursor.pos.paragraph);
     // Going to a note by its place in the list, its text or its mark.
-    ASSERT_EQ(1, GoToNote(m.view, 1, 0));
+    ASSERT_EQ(b, PlacedNoteAt(m.doc, 2)) << "placed in document order, the frame's mark second";
+    EXPECT_EQ(2, c->number);
+    ASSERT_EQ(1, GoToNote(m.view, 2, 0));
     EXPECT_EQ(second, m.view->cursor.pos.paragraph);
     EXPECT_EQ(FieldOffset(second, kFieldNoteMark), m.view->cursor.pos.offset);
-    ASSERT_EQ(1, GoToNote(m.view, 1, 1));
+    ASSERT_EQ(1, GoToNote(m.view, 2, 1));
     EXPECT_EQ(b->story->first, m.view->cursor.pos.paragraph);
     EXPECT_EQ(0, GoToNote(m.view, 5, 1));
 }
@@ -258,4 +281,31 @@ TEST(NoteMarks, PastedNotesNamedLikeExistingOnesAreRenamed) {
     EXPECT_EQ(1, ResolvePastedNames(m.doc, pasted));
     EXPECT_NE(std::wstring(a->name), std::wstring(b->name));
     EXPECT_EQ(0, ResolvePastedNames(m.doc, para));
+}
+
+TEST(NoteMarks, MarksReadFromFilesAreTakenSafely) {
+    MarksDocument m;
+    // A mark whose handle names an object that is no note, one whose text
+    // fills its whole area, and records too short for their type.
+    InlineObject* box = NewInlineObject(m.doc, kObjectCheckBox, 0, kObjectInText);
+    std::vector<uint16_t> notNote = m.NoteMark(nullptr);
+    uint16_t* record = notNote.data() + 4;
+    SetHandleAt(record + kNoteObjectUnit, RegisterObjectHandle(m.doc, box));
+    SetFieldByte(record, kNoteReferenceByte, 1);
+    std::vector<uint16_t> full = m.NoteMark(nullptr, L"x");
+    for (int i = 0; i < kNoteMarkTextUnits; ++i) full[4 + kNoteMarkTextUnit + i] = L'z';
+    const std::vector<uint16_t> shortMark = FieldEscape(kFieldNoteMark, {1, 0, 0});
+    const std::vector<uint16_t> shortBookmark = FieldEscape(kFieldBookmark, {0, 0, 0, L'a', 0});
+    Paragraph* para = m.Add(Concat({notNote, full, shortMark, shortBookmark, Units(L"end")}));
+
+    LayOutMarks(m.doc);
+    EXPECT_EQ(nullptr, NoteOfMark(m.doc, FieldAt(para, kFieldNoteMark, 0)));
+    EXPECT_EQ(0, PlacedNoteCount(m.doc));
+    EXPECT_EQ(0, m.doc->bookmarkCount);
+    wchar_t* text = GetNoteMarkText(&m.doc->body, para, FieldAt(para, kFieldNoteMark, 1), true);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(size_t(kNoteMarkTextMax), wcslen(text)) << "ended inside its area";
+    EXPECT_EQ(nullptr, FieldAt(para, kFieldNoteMark, 2)) << "a record too short for its type is not one";
+    EXPECT_EQ(L"|[N ][N zzzzzzzzzzzzzzzzzzzzzzzzzzzzz]end", m.Text()) << "a mark without its note shows nothing";
+    FreeInlineObject(m.doc, box);
 }
