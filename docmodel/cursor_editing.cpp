@@ -182,9 +182,9 @@ void SetEndRevision(Document* doc, Story* story, Paragraph* p, int16_t CharForma
     if (n > 0) InsertTextUnits(story, p, p->length, units, n);
 }
 
-bool CanJoin(const Paragraph* p, const Paragraph* next) {
+bool CanJoin(Document* doc, const Paragraph* p, const Paragraph* next) {
     const bool pObject = (p->flags & kParaObject) != 0, nextObject = (next->flags & kParaObject) != 0;
-    if (pObject && nextObject) return TablesMergeable(p, next) != 0;
+    if (pObject && nextObject) return TablesMergeable(doc, p, next) != 0;
     if (pObject) return IsTextEmpty(next);
     if (nextObject) return IsTextEmpty(p);
     return true;
@@ -418,7 +418,7 @@ int DeleteCharacter(View* view, UndoRecord* record) {
             if (Tracking(view) && (markDeleted || !IsOwnRevision(doc, nextFormat->breakInsertionRevision))) {
                 // The break stays, marked deleted in the next paragraph's
                 // format and in this paragraph's mark.
-                if (!markDeleted && CanJoin(p, next) && nextFormat->breakDeletionRevision == 0) {
+                if (!markDeleted && CanJoin(doc, p, next) && nextFormat->breakDeletionRevision == 0) {
                     ParaFormat f = *nextFormat;
                     f.breakDeletionRevision = int16_t(StampRevision(doc, kRevisionDeletedBreak, nullptr));
                     const int index = FindOrAddParaFormat(doc, &f, next->paraFormat);
