@@ -19,6 +19,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/docmodel_least.h"
 #include "docstruct/field_record.h"
+#include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
@@ -245,17 +246,14 @@ int CopyParagraphEscapes(Document* source, Document* target, Paragraph* copy, ui
                     break;
                 case kFieldNoteMark:
                     if (n > 2 && (payload[0] & 0xFF)) {
-                        // The copy never shares the source's object: two
+                        // The copy never shares the source's note: two
                         // paragraphs would otherwise free it twice. With the
-                        // share option the copy simply holds no object.
-                        InlineObject* object = ObjectFromHandle(source, HandleAt(payload + 1));
-                        InlineObject* made = (result == 1 && !(options & kCopyShareNoteObjects))
-                                                 ? CopyInlineObject(target, source, object, options)
-                                                 : nullptr;
-                        const uint32_t handle = made ? RegisterObjectHandle(target, made) : 0;
-                        if (made && !handle) FreeInlineObject(target, made);
-                        SetHandleAt(payload + 1, handle);
-                        if (!handle) payload[0] &= 0xFF00;
+                        // share option the copy simply holds no note.
+                        if (result != 1 || (options & kCopyShareNoteObjects) ||
+                            !CopyNoteMarkObject(source, target, payload, options)) {
+                            SetHandleAt(payload + 1, 0);
+                            payload[0] &= 0xFF00;
+                        }
                     }
                     break;
                 case kFieldBookmark:

@@ -7,6 +7,7 @@
 #include "docmodel/section.h"
 #include "docstruct/docmodel_least.h"
 #include "docstruct/field_record.h"
+#include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "view/docmodel_least.h"
@@ -94,15 +95,8 @@ int FreeParagraphEscapes(Document* doc, Paragraph* para) {
                     if (n > 2) payload[2] = 0;
                     break;
                 case kFieldNoteMark:
-                    // The payload's first byte says whether units 1-2 hold an object.
-                    if (n > 2 && (payload[0] & 0xFF)) {
-                        const uint32_t handle = HandleAt(payload + 1);
-                        if (InlineObject* object = ObjectFromHandle(doc, handle)) {
-                            FreeInlineObject(doc, object);
-                            ReleaseObjectHandle(doc, handle);
-                        }
-                        payload[0] &= 0xFF00;
-                    }
+                    // The payload's first byte says whether units 1-2 hold the note.
+                    if (n > 2) ReleaseNoteMark(doc, payload);
                     break;
                 case kFieldBookmark:
                     if (n > 4) payload[4] = 0;
