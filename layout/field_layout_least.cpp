@@ -56,16 +56,6 @@ int RefreshTotalPages(Story* story, Paragraph* para, int, uint16_t* record, void
 
 // A referring mark whose note is in neither note list gives the note the
 // placement bits and its own place as the note's anchor.
-void PlaceUnlistedNote(Story* story, Paragraph* para, uint16_t* record) {
-    if (FieldByte(record, kNoteReferenceByte) != 1) return;
-    Document* doc = story->doc;
-    InlineObject* note = NoteOfMark(doc, record);
-    if (!note || IndexOfPlacedNote(doc, note) >= 0 || IndexOfPendingNote(doc, note) >= 0) return;
-    note->placementFlags |= kNotePlacementBits;
-    const int offset = int(record - para->text);
-    SetAnchor(note, ObjectItemAnchor{story, para, FindRunAtOffset(para, offset), offset});
-}
-
 }  // namespace
 
 void SetLayoutPosition(Document* doc, int pageIndex, int sectionIndex) {
@@ -152,7 +142,7 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
             if (mode == kFieldModeRemoveMarkers && (doc->optionsB & kDocRemoveMergeMarkup) && removal) *removal = 1;
             return nullptr;
         case kFieldNoteMark:
-            if (mode == kFieldModeLayout || mode == kFieldModeRefresh) PlaceUnlistedNote(story, para, record);
+            if (mode == kFieldModeLayout || mode == kFieldModeRefresh) MarkUnplacedNote(story, para, record);
             return GetNoteMarkText(story, para, record, !current && (mode == kFieldModeLayout || mode == kFieldModePage));
         case kFieldReference:
             return UpdateReferenceField(doc, story, record, !current && (mode == kFieldModeLayout || mode == kFieldModePage),
@@ -177,5 +167,6 @@ int UpdateFields(Document* doc) {
 int RefreshPageDependentFields(Document* doc) {
     int count = 0;
     ForEachFieldInDocument(doc, RefreshTotalPages, &count);
-    return count;
+    // References show page numbers and note numbers that pagination sets.
+    return count + RefreshAllReferences(doc);
 }
