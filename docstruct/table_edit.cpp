@@ -9,6 +9,8 @@
 #include "dialogs/formatted_message.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docstruct/comments.h"
+#include "docstruct/tracked_deletion.h"
 
 namespace {
 
@@ -720,9 +722,16 @@ Table* CopyTablePart(Document* doc, Table* table, const CellRange* range, int mo
         RepairCopiedMerges(copy, table, range);
     }
     if (mode == 1 || mode == 2) {
+        // Under change tracking the cells' text stays, marked deleted; a
+        // cell story goes only when nothing of it is left.
+        const bool tracked = doc->tracking.trackChanges && !IsInCommentFrame(nullptr, nullptr, table);
         for (int i = 0; i < n; ++i)
-            for (int c = spans[i].first; spans[i].first >= 0 && c <= spans[i].last; ++c)
-                FreeCellContent(&table->rows[range->firstRow + i].cells[c]);
+            for (int c = spans[i].first; spans[i].first >= 0 && c <= spans[i].last; ++c) {
+                TableCell& cell = table->rows[range->firstRow + i].cells[c];
+                const bool story = (cell.flags & kCellKindMask) == kCellHoldsStory && cell.story;
+                if (tracked && story && !MarkStoryDeleted(doc, cell.story)) continue;
+                FreeCellContent(&cell);
+            }
     }
     FreeMem(spans);
     return mode == 2 ? nullptr : copy;

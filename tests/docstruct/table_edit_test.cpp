@@ -8,6 +8,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/table_edit.h"
+#include "docstruct/tracked_deletion.h"
 #include "tests/docstruct/table_test_support.h"
 
 namespace {
@@ -273,6 +274,25 @@ TEST(TableEdit, CopiedPartsRepairTheirMerges) {
     EXPECT_EQ(CellText(d, cut, 0, 0), L"kept");
     EXPECT_FALSE(CopyTablePart(d, t, &lower, 2));
     FreeTable(copy);
+    FreeTable(cut);
+    FreeTable(t);
+}
+
+// Cutting cells while changes are tracked leaves their text in place,
+// marked deleted; the clipboard copy has it as it was.
+TEST(TableEdit, CutUnderTrackingMarksTheCellsDeleted) {
+    DocumentPtr doc = MakeTestDocument();
+    Document* d = doc.get();
+    Table* t = BorderedTable(d, 2, 2);
+    SetCellText(d, t, 0, 1, L"text");
+    d->tracking.trackChanges = 1;
+    const CellRange right{1, 0, 1, 1};
+    Table* cut = CopyTablePart(d, t, &right, 1);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(CellText(d, cut, 0, 0), L"text");
+    ASSERT_EQ(t->rows[0].cells[1].flags & kCellKindMask, kCellHoldsStory);
+    EXPECT_EQ(CellText(d, t, 0, 1), L"text");
+    EXPECT_FALSE(ParagraphHasUndeletedText(d, t->rows[0].cells[1].story->first, 0));
     FreeTable(cut);
     FreeTable(t);
 }
