@@ -112,45 +112,19 @@ int TestItem(const Walk& w, Story* story, Paragraph* p, int pos, int units, bool
     return backward ? SearchInObjectBackward(object, w.self, w.data, out) : SearchInObject(object, w.self, w.data, out);
 }
 
-int WalkForward(const Walk& w, Story* story, const TextPosition* start, SearchRange* out) {
-    int pos = start->offset;
-    for (Paragraph* p = start->paragraph; p; p = p->next, pos = 0) {
-        while (pos < p->length) {
-            const uint16_t u = p->text[pos];
-            int units = 1;
-            if (u == kEscField) {
-                units = SoundFieldRecordAt(p->text, pos, p->length);
-                if (units && TestItem(w, story, p, pos, units, false, out)) return 1;
-                if (!units) units = 1;
-            } else if (u == kEscObject && pos + kObjectEscUnits <= p->length) {
-                units = kObjectEscUnits;
-                if (TestItem(w, story, p, pos, units, false, out)) return 1;
-            } else if (u == kEscFormat && pos + kFormatEscUnits <= p->length) {
-                units = kFormatEscUnits;
-            }
-            pos += units;
-        }
-    }
-    return 0;
+struct DirectedWalk {
+    const Walk* walk;
+    bool backward;
+};
+
+int VisitSearchItem(Story* story, Paragraph* p, int pos, int units, void* user, SearchRange* out) {
+    const auto* d = static_cast<const DirectedWalk*>(user);
+    return TestItem(*d->walk, story, p, pos, units, d->backward, out);
 }
 
-int WalkBackward(const Walk& w, Story* story, const TextPosition* start, SearchRange* out) {
-    int pos = start->offset;
-    for (Paragraph* p = start->paragraph; p; p = p->prev) {
-        if (p != start->paragraph) pos = p->length;
-        if (pos > p->length) pos = p->length;
-        while (pos > 0) {
-            pos = StepBackInText(p->text, pos);
-            const uint16_t u = p->text[pos];
-            if (u == kEscField) {
-                const int units = SoundFieldRecordAt(p->text, pos, p->length);
-                if (units && TestItem(w, story, p, pos, units, true, out)) return 1;
-            } else if (u == kEscObject && pos + kObjectEscUnits <= p->length) {
-                if (TestItem(w, story, p, pos, kObjectEscUnits, true, out)) return 1;
-            }
-        }
-    }
-    return 0;
+int RunWalk(const Walk& w, Story* story, const TextPosition* start, bool backward, SearchRange* out) {
+    DirectedWalk d{&w, backward};
+    return WalkStoryItems(story, start, backward, VisitSearchItem, &d, out);
 }
 
 int ReportNotFound(View* view, uint32_t message) {
@@ -160,17 +134,56 @@ int ReportNotFound(View* view, uint32_t message) {
 
 }  // namespace
 
+int WalkStoryItems(Story* story, const TextPosition* start, bool backward, StoryItemVisitor visit, void* user,
+                   SearchRange* out) {
+    int pos = start->offset;
+    if (!backward) {
+        for (Paragraph* p = start->paragraph; p; p = p->next, pos = 0) {
+            while (pos < p->length) {
+                const uint16_t u = p->text[pos];
+                int units = 1;
+                if (u == kEscField) {
+                    units = SoundFieldRecordAt(p->text, pos, p->length);
+                    if (units && visit(story, p, pos, units, user, out)) return 1;
+                    if (!units) units = 1;
+                } else if (u == kEscObject && pos + kObjectEscUnits <= p->length) {
+                    units = kObjectEscUnits;
+                    if (visit(story, p, pos, units, user, out)) return 1;
+                } else if (u == kEscFormat && pos + kFormatEscUnits <= p->length) {
+                    units = kFormatEscUnits;
+                }
+                pos += units;
+            }
+        }
+        return 0;
+    }
+    for (Paragraph* p = start->paragraph; p; p = p->prev) {
+        if (p != start->paragraph || pos > p->length) pos = p->length;
+        while (pos > 0) {
+            pos = StepBackInText(p->text, pos);
+            const uint16_t u = p->text[pos];
+            if (u == kEscField) {
+                const int units = SoundFieldRecordAt(p->text, pos, p->length);
+                if (units && visit(story, p, pos, units, user, out)) return 1;
+            } else if (u == kEscObject && pos + kObjectEscUnits <= p->length) {
+                if (visit(story, p, pos, kObjectEscUnits, user, out)) return 1;
+            }
+        }
+    }
+    return 0;
+}
+
 int FieldSearchForward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
-    return WalkForward(Walk{true, data, FieldSearchForward}, story, start, out);
+    return RunWalk(Walk{true, data, FieldSearchForward}, story, start, false, out);
 }
 int FieldSearchBackward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
-    return WalkBackward(Walk{true, data, FieldSearchBackward}, story, start, out);
+    return RunWalk(Walk{true, data, FieldSearchBackward}, story, start, true, out);
 }
 int ObjectSearchForward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
-    return WalkForward(Walk{false, data, ObjectSearchForward}, story, start, out);
+    return RunWalk(Walk{false, data, ObjectSearchForward}, story, start, false, out);
 }
 int ObjectSearchBackward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
-    return WalkBackward(Walk{false, data, ObjectSearchBackward}, story, start, out);
+    return RunWalk(Walk{false, data, ObjectSearchBackward}, story, start, true, out);
 }
 
 int GoToNextField(View* view, int backward, int kind, int subkind, uint32_t message) {

@@ -31,6 +31,13 @@ struct ObjectSearchData {
     int32_t result;
 };
 
+// Steps over a story's text from the position, forward or backward, and
+// calls `visit` for every sound field record and every object item; the
+// first visit that answers 1 ends the walk with 1.
+using StoryItemVisitor = int (*)(Story* story, Paragraph* para, int pos, int units, void* user, SearchRange* out);
+int WalkStoryItems(Story* story, const TextPosition* start, bool backward, StoryItemVisitor visit, void* user,
+                   SearchRange* out);
+
 int FieldSearchForward(Story* story, const TextPosition* start, void* data, SearchRange* out);
 int FieldSearchBackward(Story* story, const TextPosition* start, void* data, SearchRange* out);
 int ObjectSearchForward(Story* story, const TextPosition* start, void* data, SearchRange* out);

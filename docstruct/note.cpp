@@ -18,6 +18,7 @@
 #include "docmodel/text_frames.h"
 #include "dialogs/message_least.h"
 #include "docstruct/field_evaluation.h"
+#include "docstruct/field_navigation.h"
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
 #include "docstruct/inline_object.h"
@@ -626,50 +627,32 @@ int MatchMark(Story* story, Paragraph* p, int pos, int units, void* data, Search
     return 1;
 }
 
+int NoteSearchForward(Story* story, const TextPosition* start, void* data, SearchRange* out);
 int NoteSearchBackward(Story* story, const TextPosition* start, void* data, SearchRange* out);
 
+struct NoteWalk {
+    void* data;
+    bool backward;
+};
+
+// Marks match; the objects an item owns (part 0) are searched inside.
+int VisitNoteItem(Story* story, Paragraph* p, int pos, int units, void* user, SearchRange* out) {
+    const auto* w = static_cast<const NoteWalk*>(user);
+    if (p->text[pos] == kEscField) return MatchMark(story, p, pos, units, w->data, out);
+    if (p->text[pos + 1] != 0) return 0;
+    InlineObject* object = ObjectFromHandle(story->doc, HandleAt(p->text + pos + 2));
+    return w->backward ? SearchInObjectBackward(object, NoteSearchBackward, w->data, out)
+                       : SearchInObject(object, NoteSearchForward, w->data, out);
+}
+
 int NoteSearchForward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
-    int pos = start->offset;
-    for (Paragraph* p = start->paragraph; p; p = p->next, pos = 0) {
-        while (pos < p->length) {
-            const uint16_t u = p->text[pos];
-            int units = 1;
-            if (u == kEscField) {
-                units = SoundFieldRecordAt(p->text, pos, p->length);
-                if (units && MatchMark(story, p, pos, units, data, out)) return 1;
-                if (!units) units = 1;
-            } else if (u == kEscObject && pos + kObjectEscUnits <= p->length) {
-                units = kObjectEscUnits;
-                if (p->text[pos + 1] == 0 &&
-                    SearchInObject(ObjectFromHandle(story->doc, HandleAt(p->text + pos + 2)), NoteSearchForward, data, out))
-                    return 1;
-            } else if (u == kEscFormat && pos + kFormatEscUnits <= p->length) {
-                units = kFormatEscUnits;
-            }
-            pos += units;
-        }
-    }
-    return 0;
+    NoteWalk w{data, false};
+    return WalkStoryItems(story, start, false, VisitNoteItem, &w, out);
 }
 
 int NoteSearchBackward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
-    int pos = start->offset;
-    for (Paragraph* p = start->paragraph; p; p = p->prev) {
-        if (p != start->paragraph || pos > p->length) pos = p->length;
-        while (pos > 0) {
-            pos = StepBackInText(p->text, pos);
-            const uint16_t u = p->text[pos];
-            if (u == kEscField) {
-                const int units = SoundFieldRecordAt(p->text, pos, p->length);
-                if (units && MatchMark(story, p, pos, units, data, out)) return 1;
-            } else if (u == kEscObject && pos + kObjectEscUnits <= p->length && p->text[pos + 1] == 0) {
-                if (SearchInObjectBackward(ObjectFromHandle(story->doc, HandleAt(p->text + pos + 2)), NoteSearchBackward,
-                                           data, out))
-                    return 1;
-            }
-        }
-    }
-    return 0;
+    NoteWalk w{data, true};
+    return WalkStoryItems(story, start, true, VisitNoteItem, &w, out);
 }
 
 }  // namespace
