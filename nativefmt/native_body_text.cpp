@@ -9,9 +9,13 @@
 #include "base/file_layer.h"
 #include "base/memory.h"
 #include "base/paths.h"
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "nativefmt/byte_swap.h"
+#include "nativefmt/native_record_io.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_settings.h"
 #include "shell/settings.h"
@@ -32,20 +36,37 @@ struct BodyHead {
     uint32_t tableAt;
 };
 
-// A zero-filled 8-bit character widened in the ANSI code page.
-uint16_t WidenByte(uint8_t b) {
+// One 8-bit character widened in the code page.
+uint16_t WidenByte(uint8_t b, uint32_t codePage) {
     if (b < 0x80) return b;
     wchar_t unit = 0;
     char c = char(b);
-    return MultiByteToWide(CP_ACP, &c, 1, &unit, 1) == 1 ? uint16_t(unit) : uint16_t(b);
+    return MultiByteToWide(codePage, &c, 1, &unit, 1) == 1 ? uint16_t(unit) : uint16_t(b);
+}
+
+// The western font of the paragraph format's character format, or -1.
+int32_t ParagraphStartFont(const Document* doc, uint16_t paraFormat) {
+    if (paraFormat >= uint32_t(doc->paraFormats.count)) return -1;
+    int32_t format = doc->paraFormats.items[paraFormat].markFormat;
+    if (format < 0 || format >= doc->charFormats.count) return -1;
+    return doc->charFormats.items[format].westernFont;
+}
+
+// The code page of 8-bit text in a font of the document: its character set
+// byte chooses, 0 is the ANSI code page (as is any font past the table).
+uint32_t CodePageOfFont(const NativeTextFonts* fonts, int32_t font) {
+    if (!fonts || !fonts->doc || font < 0 || font >= fonts->doc->fonts.count) return CP_ACP;
+    int charset = fonts->doc->fonts.items[font].charset;
+    uint32_t codePage = charset ? CharsetToCodePage(charset) : CP_ACP;
+    return codePage ? codePage : CP_ACP;
 }
 
 // Copies `count` units of the payload's 8-bit text at `from` (zero past the
 // payload) into out; returns the units written.
-int32_t TakeText(const uint8_t* g, int32_t length, int32_t from, int32_t count, uint16_t* out) {
+int32_t TakeText(const uint8_t* g, int32_t length, int32_t from, int32_t count, uint16_t* out, uint32_t codePage) {
     for (int32_t i = 0; i < count; ++i) {
         int64_t at = int64_t(from) + i;
-        uint16_t u = at >= 0 && at < length ? WidenByte(g[at]) : 0;
+        uint16_t u = at >= 0 && at < length ? WidenByte(g[at], codePage) : 0;
         if (out) out[i] = u;
     }
     return count;
@@ -68,14 +89,17 @@ uint16_t PayloadWord(const uint8_t* g, int32_t length, int32_t at) {
 
 // The payload of an 8-bit field record widened by its type; the number of
 // payload units (written only when out is given).
-int32_t WidenFieldPayload(int type, const uint8_t* g, int32_t length, uint16_t* out, int32_t version) {
+int32_t WidenFieldPayload(int type, const uint8_t* g, int32_t length, uint16_t* out, int32_t version,
+                          uint32_t codePage) {
     int32_t n = 0;
     auto put = [&](uint16_t v) {
         if (out) out[n] = v;
         ++n;
     };
     auto bytes = [&](int32_t first, int32_t last) { n += TakeBytes(g, length, first, last, out ? out + n : nullptr); };
-    auto text = [&](int32_t from, int32_t count) { n += TakeText(g, length, from, count, out ? out + n : nullptr); };
+    auto text = [&](int32_t from, int32_t count) {
+        n += TakeText(g, length, from, count, out ? out + n : nullptr, codePage);
+    };
     switch (type) {
     case 0: {
         put(6);
@@ -133,19 +157,6 @@ bool ReadHead(FileObject* file, Document* doc, BodyHead* head) {
     head->storyFlags = LoadU16(data + 4);
     head->pagesAt = LoadU32(data + 6);
     head->tableAt = LoadU32(data + 10);
-    return true;
-}
-
-int64_t FileLeft(FileObject* file) {
-    int32_t at = FileTell(file);
-    return at < 0 ? 0 : int64_t(GetFileObjectSize(file)) - at;
-}
-
-bool SeekInside(FileObject* file, uint32_t offset) {
-    if (int64_t(offset) > int64_t(GetFileObjectSize(file)) || FileSeek(file, int32_t(offset), 0) != 0) {
-        ReportNativeShortRead();
-        return false;
-    }
     return true;
 }
 
@@ -252,18 +263,27 @@ int32_t ExpandCompactText(const uint8_t* s, int32_t size, uint16_t* out, int32_t
 }
 
 int32_t WidenAnsiText(const uint8_t* t, int32_t length, uint16_t* out, int32_t capacity, int32_t version,
-                      bool swapped) {
+                      bool swapped, const NativeTextFonts* fonts) {
     int32_t n = 0, at = 0;
+    int32_t font = fonts ? fonts->startFont : -1;
+    uint32_t codePage = CodePageOfFont(fonts, font);
     auto room = [&](int32_t units) { return !out || n + units <= capacity; };
     while (at < length && t[at] != 0) {
         uint8_t b = t[at];
         if (b == kEscFormat) {
             if (at + 7 > length || !room(4)) break;
+            uint16_t value = swapped ? LoadU16BE(t + at + 2) : LoadU16(t + at + 2);
             if (out) {
                 out[n] = kEscFormat;
                 out[n + 1] = t[at + 1];
-                out[n + 2] = swapped ? LoadU16BE(t + at + 2) : LoadU16(t + at + 2);
+                out[n + 2] = value;
                 out[n + 3] = t[at + 6];
+            }
+            // The text behind a change of font is in that font's code page;
+            // the not-set value returns to the paragraph's font.
+            if (fonts && t[at + 1] == kInstructionFont) {
+                font = value == 0x8000 ? fonts->startFont : int16_t(value);
+                codePage = CodePageOfFont(fonts, font);
             }
             n += 4;
             at += 7;
@@ -283,13 +303,13 @@ int32_t WidenAnsiText(const uint8_t* t, int32_t length, uint16_t* out, int32_t c
             int64_t end = int64_t(at) + l + 7;  // the closing 3
             if (end < length && t[end] == 3 && t[end - 3] == 255) {
                 const uint8_t* g = t + at + 4;
-                int32_t payload = WidenFieldPayload(type, g, l, nullptr, version);
+                int32_t payload = WidenFieldPayload(type, g, l, nullptr, version, codePage);
                 if (!room(payload + kFieldEscOverhead)) break;
                 if (out) {
                     out[n] = kEscField;
                     out[n + 1] = uint16_t(payload);
                     out[n + 2] = uint16_t(type);
-                    WidenFieldPayload(type, g, l, out + n + 3, version);
+                    WidenFieldPayload(type, g, l, out + n + 3, version, codePage);
                     out[n + 3 + payload] = 255;
                     out[n + 4 + payload] = uint16_t(payload);
                     out[n + 5 + payload] = kEscField;
@@ -303,9 +323,17 @@ int32_t WidenAnsiText(const uint8_t* t, int32_t length, uint16_t* out, int32_t c
             } else {
                 break;
             }
+        } else if (b >= 0x80 && at + 1 < length && t[at + 1] && IsDBCSLeadByteEx(codePage, b)) {
+            // A double-byte code page: lead and trail byte are one character.
+            if (!room(1)) break;
+            wchar_t unit = 0;
+            if (MultiByteToWide(codePage, reinterpret_cast<const char*>(t + at), 2, &unit, 1) != 1) unit = kReplacementChar;
+            if (out) out[n] = uint16_t(unit);
+            ++n;
+            at += 2;
         } else {
             if (!room(1)) break;
-            if (out) out[n] = b == kEscMarker ? uint16_t(kEscMarker) : WidenByte(b);
+            if (out) out[n] = b == kEscMarker ? uint16_t(kEscMarker) : WidenByte(b, codePage);
             ++n;
             ++at;
         }
@@ -332,7 +360,7 @@ Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileO
     }
     bool scrambled = (doc->fileFlags & kNativeTextScrambled) != 0;
     int32_t storedBytes = version >= 315 ? stored * 2 : stored;
-    if (int64_t(storedBytes) + int64_t(runCount) * kRunBytes > FileLeft(file)) {
+    if (int64_t(storedBytes) + int64_t(runCount) * kRunBytes > NativeBytesLeft(file)) {
         ReportNativeShortRead();
         return nullptr;
     }
@@ -370,10 +398,14 @@ Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileO
     } else {
         // The numbers of 8-bit escapes are swapped where they are stored,
         // before widening; the widened stream is already in order.
-        int32_t units = WidenAnsiText(raw, storedBytes, nullptr, 0, version, doc->byteSwapped != 0);
+        NativeTextFonts fonts = {doc, ParagraphStartFont(doc, LoadU16(head + 6))};
+        // A paragraph that starts in a font of a character set of its own
+        // shows that text is converted by font.
+        if (CodePageOfFont(&fonts, fonts.startFont) != CP_ACP) doc->fileFlags |= kNativeCodePageByFont;
+        int32_t units = WidenAnsiText(raw, storedBytes, nullptr, 0, version, doc->byteSwapped != 0, &fonts);
         para = NewParagraph(doc, units, runCount);
         if (!para) goto fail;
-        length = WidenAnsiText(raw, storedBytes, para->text, units, version, doc->byteSwapped != 0);
+        length = WidenAnsiText(raw, storedBytes, para->text, units, version, doc->byteSwapped != 0, &fonts);
     }
     para->text[length] = 0;
     para->length = uint16_t(length);
@@ -426,7 +458,7 @@ int32_t ReadStoryPages(Document* doc, Story*, int32_t count, FileObject* file) {
     if (version < 310) {
         // Older page records are skipped: such files are laid out afresh.
         int64_t bytes = int64_t(count) * (version < 200 ? 28 : 30);
-        if (bytes > FileLeft(file)) return ReportNativeShortRead();
+        if (bytes > NativeBytesLeft(file)) return ReportNativeShortRead();
         FileSeek(file, int32_t(bytes), 1);
         count = 0;
     }
@@ -437,7 +469,7 @@ int32_t ReadStoryPages(Document* doc, Story*, int32_t count, FileObject* file) {
         if (!ReadBytesOrReport(file, record, kPageRecordBytes)) return 0;
         uint16_t items = LoadU16(record + 30);
         int64_t bytes = int64_t(items) * kPageItemBytes;
-        if (bytes > FileLeft(file)) return ReportNativeShortRead();
+        if (bytes > NativeBytesLeft(file)) return ReportNativeShortRead();
         FileSeek(file, int32_t(bytes), 1);
     }
     doc->optionsA |= 0x4000;
@@ -459,8 +491,8 @@ int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owne
     if (doc->fileVersion >= 200 && head.tableAt != 0) {
         tableEntries = int32_t(head.count & 0xFFFF);
         if (tableEntries > kParagraphChunkEntries * kParagraphChunks) tableEntries = kParagraphChunkEntries * kParagraphChunks;
-        if (!SeekInside(file, head.tableAt)) return 0;
-        if (int64_t(tableEntries) * 4 > FileLeft(file)) return ReportNativeShortRead();
+        if (!NativeSeekInside(file, head.tableAt)) return 0;
+        if (int64_t(tableEntries) * 4 > NativeBytesLeft(file)) return ReportNativeShortRead();
         table = static_cast<uint32_t*>(AllocMem(uint32_t(tableEntries + 1) * 4));
         if (!table) return 0;
         for (int32_t i = 0; i < tableEntries; ++i) {
@@ -475,7 +507,7 @@ int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owne
     // Every paragraph takes at least its head: a count beyond what the
     // file can hold is damage, found before anything is read.
     int32_t headSize = doc->fileVersion >= 319 ? 16 : doc->fileVersion >= 200 ? 14 : 12;
-    if (!table && int64_t(head.count) * headSize > FileLeft(file)) {
+    if (!table && int64_t(head.count) * headSize > NativeBytesLeft(file)) {
         return ReportNativeShortRead();
     }
     Paragraph* first = nullptr;
@@ -483,7 +515,7 @@ int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owne
     uint32_t repair = GetRepairOptions();
     for (uint32_t i = 0; i < head.count; ++i) {
         if (table) {
-            if (int32_t(i) >= tableEntries || !SeekInside(file, table[i])) {
+            if (int32_t(i) >= tableEntries || !NativeSeekInside(file, table[i])) {
                 if (int32_t(i) >= tableEntries) ReportNativeShortRead();
                 FreeParagraphChain(doc, first);
                 FreeMem(table);
@@ -507,6 +539,6 @@ int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owne
         FreeParagraphChain(doc, story->first);
         story->first = first;
     }
-    if (head.pagesAt != 0 && !SeekInside(file, head.pagesAt)) return 0;
+    if (head.pagesAt != 0 && !NativeSeekInside(file, head.pagesAt)) return 0;
     return ReadStoryPages(doc, story, head.pageRecords, file);
 }

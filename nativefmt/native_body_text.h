@@ -31,7 +31,16 @@ int32_t ReadStoryPages(Document* doc, Story* story, int32_t count, FileObject* f
 // In a byte-swapped file a field record's count is stored swapped.
 int32_t ExpandCompactText(const uint8_t* stored, int32_t storedBytes, uint16_t* out, int32_t decodedLength,
                           bool swapped);
+// The fonts that choose the code page of 8-bit text: the document's font
+// table and the font of the paragraph's own format (-1: none).
+struct NativeTextFonts {
+    const Document* doc;
+    int32_t startFont;
+};
+// Format-instruction id of the western font.
+constexpr uint16_t kInstructionFont = 1;
 // 8-bit text with 8-bit escapes widened; the number of units, counted
-// only when out is null.
+// only when out is null. Characters are converted in the code page of the
+// current font's character set (the ANSI code page without fonts).
 int32_t WidenAnsiText(const uint8_t* text, int32_t length, uint16_t* out, int32_t capacity, int32_t version,
-                      bool swapped);
+                      bool swapped, const NativeTextFonts* fonts = nullptr);

@@ -16,6 +16,10 @@
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
 #include "nativefmt/native_reader.h"
+#include "nativefmt/native_lists.h"
+#include "nativefmt/native_sections.h"
+#include "nativefmt/native_styles.h"
+#include "layout/page_table_least.h"
 
 namespace {
 
@@ -149,6 +153,24 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordObjectFormats: return ReadObjectFormats(doc, c->parameter, c->file);
     case kRecordAttributeSets: return ReadCharAttributeSets(doc, c->parameter, c->file);
     case kRecordFormatRecords: return ReadFormatRecords(doc, c->parameter, c->file);
+    case kRecordCharStyles: return ReadCharacterStyles(doc, c->parameter, c->file);
+    case kRecordParaStyles: return ReadParagraphStyles(doc, c->parameter, c->file);
+    case kRecordTabLists: return ReadTabLists(doc, c->parameter, c->file);
+    case kRecordNumbering: return ReadNumberingDefs(doc, c->parameter, c->file);
+    case kRecordListStyles: return ReadListStyles(doc, c->file);
+    case kRecordSections: return ReadSections(doc, c->parameter, c->file, c->path);
+    case kRecordPageTable: {
+        PageEntry* pages = ReadPageTable(doc, c->parameter, c->file, c->path);
+        if (!pages) return 0;
+        InstallPageTable(doc, pages, c->parameter);
+        return 1;
+    }
+    case kRecordNotes: return ReadNoteSettings(doc, c->parameter, c->file);
+    case kRecordColours: return ReadColourList(doc, c->parameter, c->file);
+    case kRecordDocSettings: return ReadDocumentSettings(doc, c->file);
+    case kRecordTracking: return ReadChangeTracking(doc, c->file);
+    case kRecordAuthors: return ReadAuthors(doc, c->file);
+    case kRecordMergeSettings: return ReadMergeSettings(doc, c->parameter, c->file);
     case kRecordBodyText:
         doc->loadOnDemand = 0;
         return ReadBodyText(doc, &doc->body, kStoryBody, doc, c->file, nullptr);
@@ -184,8 +206,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
         int32_t units = c->parameter < 140 ? c->parameter : 140;
         return CheckRecordFits(c, int64_t(units) * (doc->fileVersion >= 315 ? 2 : 1));
     }
-    case kRecordFlags:  // document flags and counters, 20 bytes
-        return CheckRecordFits(c, 20);
+    case kRecordFlags: return ReadDocumentFlags(doc, c->file);
     default: return CheckRecordFits(c, 0);
     }
 }
@@ -196,7 +217,15 @@ void ForgetFormatRecords(Document* doc) {
     doc->formatRecords.count = 0;
 }
 
+void StartNativeRecords(Document* doc) {
+    ResetSavingProgramWord();
+    ForgetOldPageGuides(doc);
+}
+
 int32_t FinishNativeRecords(Document* doc) {
+    if (doc->fileVersion < 310) MergeOldPageGuides(doc);
     if (doc->formatRecords.count == 0 && !AddDefaultFormatRecord(doc)) return 0;
     return 1;
 }
+
+void EndNativeRecords(Document* doc) { ForgetOldPageGuides(doc); }

@@ -262,6 +262,64 @@ TEST_F(NativeLoad, DamagedFilesAreRefusedWithTheirMessage) {
         bytes[5] = 0;
         cases.push_back({"swapped block in an unswapped file", bytes, {kTextNativeWrongCheck}});
     }
+    // Records of the format tables, the page structure and the lists:
+    // counts and lengths that run past the end, or values out of range.
+    auto with = [&](int version, std::vector<NativeRecord> records) {
+        NativeFileSpec s = base();
+        s.major = uint16_t(version / 100);
+        s.minor = uint16_t(version % 100);
+        for (NativeRecord& r : records) s.records.push_back(std::move(r));
+        return BuildNativeFile(s);
+    };
+    const std::vector<uint32_t> shortRead = {kTextNativeShortRead};
+    cases.push_back({"character styles past the end", with(315, {{3, 0xFFFF, std::string(524, 'a')}}), shortRead});
+    cases.push_back({"paragraph style cut short", with(313, {{5, 1, std::string(100, 'a')}}), shortRead});
+    cases.push_back({"tab stops past the end", with(315, {{6, 1, NativeBytes(false).U16(0x7FFF).U16(0).U32(0).Bytes()}}),
+                     shortRead});
+    cases.push_back({"tab lists past the end", with(315, {{6, 0xFFFF, std::string(8, '\0')}}), shortRead});
+    cases.push_back({"numbering past the end", with(305, {{7, 500, std::string(58, '\0')}}), shortRead});
+    cases.push_back({"list style count overflows", with(315, {{44, 0, NativeBytes(false).U32(0xFFFFFFFF).Bytes()}}),
+                     shortRead});
+    cases.push_back({"list styles past the end", with(315, {{44, 0, NativeBytes(false).U32(2).Raw(std::string(752, 'a')).Bytes()}}),
+                     shortRead});
+    {
+        // A section with five frame sets, and one whose guides run past the end.
+        std::string section(54, '\0');
+        section[24] = 5;
+        cases.push_back({"section with five frame sets", with(315, {{10, 1, section}}), shortRead});
+        section[24] = 1;
+        std::string set = NativeBytes(false).U32(0).U16(0).U16(0x7FFF).U16(0).U16(0).Bytes();
+        cases.push_back({"frame-set guides past the end", with(315, {{10, 1, section + set}}), shortRead});
+        section[24] = char(0xFF);
+        section[25] = char(0xFF);
+        cases.push_back({"section with a negative set count", with(315, {{10, 1, section}}), shortRead});
+    }
+    cases.push_back({"page table past the end", with(315, {{11, 0xFFFF, std::string(28, '\0')}}), shortRead});
+    cases.push_back({"old page guides past the end",
+                     with(305, {{11, 1, NativeBytes(false).U32(0).U16(0).U16(0x7FFF).U16(0).U16(0).Bytes()}}), shortRead});
+    cases.push_back({"old note list past the end", with(305, {{20, 0xFFFF, std::string(22, '\0')}}), shortRead});
+    cases.push_back({"colour list past the end", with(315, {{31, 0xFFFF, std::string(49, '\0')}}), shortRead});
+    {
+        const uint8_t switches[3] = {0, 0, 0};
+        const int32_t settings[9] = {};
+        std::string tracking = NativeChangeTracking(switches, settings, {}, false);
+        std::string huge = tracking;
+        huge[39] = huge[40] = huge[41] = huge[42] = char(0xFF);
+        cases.push_back({"revision count overflows", with(315, {{45, 0, huge}}), shortRead});
+        NativeRevision odd;
+        odd.type = 12;
+        odd.payload = true;
+        cases.push_back({"revision of an unknown type with a payload",
+                         with(315, {{45, 0, NativeChangeTracking(switches, settings, {odd}, false) + std::string(8, '\0')}}),
+                         shortRead});
+    }
+    cases.push_back({"author count overflows", with(315, {{47, 0, NativeBytes(false).U32(0x40000000).Bytes()}}), shortRead});
+    cases.push_back({"author name past the end", with(315, {{47, 0, NativeBytes(false).U32(1).U32(0x7FFFFFFF).Bytes()}}),
+                     shortRead});
+    cases.push_back({"merge text past the end",
+                     with(318, {{48, 16, NativeMergeSettings(0, 0, {L"", L"ab"}, 317, false).substr(0, 8) +
+                                             NativeBytes(false).U16(0xFFFF).Bytes() + std::string(6, '\0')}}),
+                     shortRead});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gMessages.clear();

@@ -238,3 +238,303 @@ std::string NativeBodyText(const std::vector<NativeParagraph>& paragraphs, int v
     }
     return head + table + body;
 }
+
+#include "docmodel/document.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
+#include "docmodel/section.h"
+#include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
+#include "graphics/colours.h"
+#include "layout/page_table_least.h"
+
+namespace {
+
+// The 8-bit form of a text: each unit's low byte (the tests use Latin-1),
+// in a field of `bytes`, zero-filled.
+std::string Narrow(const wchar_t* text, size_t bytes) {
+    std::string s(bytes, '\0');
+    for (size_t i = 0; i < bytes && text[i]; ++i) s[i] = char(text[i] & 0xFF);
+    return s;
+}
+
+std::string Units(const wchar_t* text, size_t units) {
+    std::string s;
+    bool ended = false;
+    for (size_t i = 0; i < units; ++i) {
+        uint16_t u = ended ? 0 : uint16_t(text[i]);
+        if (!u) ended = true;
+        Put16(&s, u, false);
+    }
+    return s;
+}
+
+std::string StyleName(const wchar_t* name, int version) {
+    if (version >= 315) return Units(name, 254);
+    return Narrow(name, version >= 313 ? 254 : 24);
+}
+
+}  // namespace
+
+std::string NativeCharacterStyles(const std::vector<CharacterStyle>& styles, int version, bool swapped) {
+    std::string out;
+    for (const CharacterStyle& s : styles) {
+        NativeBytes b(swapped);
+        b.Raw(StyleName(s.name, version));
+        b.U16(uint16_t(s.baseStyle)).U16(s.shortcutKey).U16(s.flags).U16(uint16_t(s.charFormat)).U16(s.sizePercent);
+        if (version >= 315) b.U16(0);
+        b.U32(s.diffMask);
+        out += b.Bytes();
+    }
+    return out;
+}
+
+std::string NativeParagraphStyles(const std::vector<ParagraphStyle>& styles, int version, bool swapped) {
+    std::string out;
+    for (const ParagraphStyle& s : styles) {
+        NativeBytes b(swapped);
+        b.Raw(StyleName(s.name, version));
+        b.U16(uint16_t(s.baseStyle)).U16(uint16_t(s.nextStyle)).U16(s.shortcutKey).U16(s.flags);
+        b.U16(uint16_t(s.paraFormat));
+        if (version >= 315) b.U16(0);
+        b.U32(s.diffMask).U32(s.markDiffMask);
+        out += b.Bytes();
+    }
+    return out;
+}
+
+std::string NativeTabLists(const std::vector<TabList>& lists, bool swapped) {
+    NativeBytes b(swapped);
+    for (const TabList& l : lists) {
+        b.U16(uint16_t(l.count)).U16(uint16_t(l.defaultDistance));
+        for (int i = 0; i < l.count; ++i) b.U8(l.stops[i].kind).U8(l.stops[i].leader).U16(uint16_t(l.stops[i].position));
+    }
+    return b.Bytes();
+}
+
+std::string NativeNumberingDefs(const std::vector<NumberingDef>& defs, int version, bool swapped, uint16_t oldColour,
+                                int16_t oldSize) {
+    std::string out;
+    for (const NumberingDef& d : defs) {
+        NativeBytes b(swapped);
+        if (version >= 315) {
+            b.U16(d.type).U16(uint16_t(d.indent)).U16(uint16_t(d.labelOffset)).U16(uint16_t(d.attributeSet));
+            b.U16(d.character).U16(d.reserved).U16(uint16_t(d.start));
+            // The swapped form swaps the seven words up to the start value;
+            // the number style stays as stored.
+            std::string style;
+            Put16(&style, uint16_t(d.numberStyle), false);
+            b.Raw(style + Units(d.prefix, kNumberingTextLength) + Units(d.suffix, kNumberingTextLength));
+        } else if (version >= 302) {
+            // Numbered definitions keep their attribute set at 10, others at 6.
+            bool numbered = d.type == kNumberingNumbered;
+            b.U16(d.type).U16(uint16_t(d.indent)).U16(uint16_t(d.labelOffset));
+            b.U16(numbered ? 0 : uint16_t(d.attributeSet)).U16(d.character);
+            b.U16(numbered ? uint16_t(d.attributeSet) : 0).U16(uint16_t(d.start)).U16(uint16_t(d.numberStyle));
+            b.Raw(Narrow(d.prefix, 21) + Narrow(d.suffix, 21));
+        } else {
+            b.U16(d.type).U16(uint16_t(oldSize)).U16(uint16_t(d.indent)).U16(uint16_t(d.labelOffset));
+            b.U16(oldColour).U16(d.character).U16(uint16_t(d.attributeSet));
+            if (version == 301) {
+                b.U16(uint16_t(d.start)).U16(uint16_t(d.numberStyle));
+                b.Raw(Narrow(d.prefix, 6) + Narrow(d.suffix, 6));
+            }
+        }
+        out += b.Bytes();
+    }
+    return out;
+}
+
+std::string NativeListStyles(const std::vector<ListStyle>& styles, int version, bool swapped) {
+    NativeBytes b(swapped);
+    b.U32(uint32_t(styles.size()));
+    bool wide = version >= 315;
+    for (const ListStyle& s : styles) {
+        b.Raw(wide ? Units(s.name, kListStyleNameLength) : Narrow(s.name, kListStyleNameLength));
+        b.U32(s.flags);
+        for (const ListLevel& l : s.levels) {
+            b.U16(uint16_t(l.definition)).U16(uint16_t(l.levelIndent)).U32(l.flags).U32(l.patternLength);
+            // Pattern units are taken one by one: level numbers 0 to 8 are units too.
+            for (int k = 0; k < kListPatternLength; ++k) {
+                if (wide) {
+                    std::string u;
+                    Put16(&u, uint16_t(l.pattern[k]), false);
+                    b.Raw(u);
+                } else {
+                    b.U8(uint8_t(l.pattern[k]));
+                }
+            }
+        }
+    }
+    return b.Bytes();
+}
+
+std::string NativeSections(const std::vector<NativeSection>& sections, int version, bool swapped) {
+    std::string out;
+    int size = version >= 282 ? 54 : version >= 200 ? 38 : 26;
+    for (const NativeSection& ns : sections) {
+        const Section& s = *ns.section;
+        NativeBytes b(swapped);
+        const int16_t* block = &s.pageLeft;
+        for (int k = 0; k < 10; ++k) b.U16(uint16_t(block[k]));
+        b.U16(uint16_t(s.titlePage)).U16(uint16_t(s.pageNumberStart)).U16(uint16_t(ns.sets.size()));
+        b.U16(uint16_t(s.sectionNumber)).U16(uint16_t(s.flags)).U16(0).U16(0);
+        b.U16(uint16_t(s.firstPage)).U16(uint16_t(s.extraValue));
+        for (const PaperSource* p : {&s.firstPageSource, &s.otherPagesSource})
+            b.U16(uint16_t(p->bin)).U16(p->flags).U32(uint32_t(p->value));
+        std::string record = b.Bytes().substr(0, size_t(size));
+        for (const NativeFrameSet& f : ns.sets) {
+            NativeBytes h(swapped);
+            if (version >= 310) {
+                h.U32(f.value).U16(uint16_t(f.value16)).U16(uint16_t(f.x.size())).U16(uint16_t(f.y.size()));
+                h.U16(uint16_t((f.header ? 1 : 0) | (f.footer ? 2 : 0)));
+                for (int16_t v : f.x) h.U16(uint16_t(v));
+                for (int16_t v : f.y) h.U16(uint16_t(v));
+            } else {
+                h.U32(0).U16(f.oldObjects).U16(uint16_t(f.x.size())).U16(uint16_t(f.y.size()));
+                if (version >= 200) h.U16(0);
+                for (int16_t v : f.x) h.U16(uint16_t(v));
+                for (int16_t v : f.y) h.U16(uint16_t(v));
+            }
+            record += h.Bytes();
+        }
+        out += record;
+    }
+    return out;
+}
+
+std::string NativePageTable(const std::vector<NativePage>& pages, int version, bool swapped) {
+    NativeBytes b(swapped);
+    for (const NativePage& p : pages) {
+        const PageEntry& e = *p.entry;
+        if (version >= 310) {
+            b.U32(uint32_t(e.top)).U32(uint32_t(e.secondValue)).U16(0).U16(uint16_t(e.section)).U16(e.firstWord);
+            b.U16(0).U16(e.words[0]).U16(e.words[1]).U32(uint32_t(e.thirdValue)).U32(0);
+        } else {
+            b.U32(uint32_t(e.top)).U16(p.oldObjects).U16(uint16_t(p.x.size())).U16(uint16_t(p.y.size()));
+            if (version >= 200) b.U16(0);
+            for (int16_t v : p.x) b.U16(uint16_t(v));
+            for (int16_t v : p.y) b.U16(uint16_t(v));
+        }
+    }
+    return b.Bytes();
+}
+
+std::string NativeNoteSettings(const NoteSettings& n, int version, bool swapped, int noteCount) {
+    NativeBytes b(swapped);
+    b.U8(n.placement).U8(n.restart).U16(uint16_t(n.firstNumber));
+    for (int16_t d : n.distances) b.U16(uint16_t(d));
+    const BorderLine& l = n.separator;
+    if (version >= 300) {
+        // The colour word of a line keeps the little-endian order.
+        std::string colour;
+        Put16(&colour, uint16_t(l.colour), false);
+        b.U8(l.type).U8(l.zero).U16(uint16_t(l.width)).U16(uint16_t(l.gap)).U16(uint16_t(l.secondWidth)).Raw(colour);
+    } else {
+        b.U8(l.type).U8(uint8_t(l.colour)).U16(uint16_t(l.width)).U16(uint16_t(l.gap)).U16(uint16_t(l.secondWidth));
+    }
+    if (version >= 310) b.U16(uint16_t(n.numberFormat));
+    if (version < 310) b.Raw(std::string(size_t(6 * noteCount), '\x5A'));
+    return b.Bytes();
+}
+
+std::string NativeColourList(const std::vector<ColourEntry>& colours, int version, bool swapped, bool shortEntries) {
+    std::string out;
+    for (const ColourEntry& c : colours) {
+        std::string e = version >= 315 ? Units(c.name, 20) : Narrow(c.name, 20);
+        e += char(c.model);
+        for (uint8_t v : c.value) e += char(v);
+        e += std::string(4, '\x77');  // the brush word, not kept
+        if (shortEntries) e.resize(e.size() - 2);
+        out += e;
+    }
+    // The reader takes whole entries: the last one's missing bytes are there.
+    if (shortEntries && !colours.empty()) out += std::string(2, '\0');
+    (void)swapped;
+    return out;
+}
+
+std::string NativeDocumentSettings(uint32_t programWord, const int16_t colours[5], uint32_t created, bool swapped) {
+    NativeBytes b(swapped);
+    b.U32(programWord);
+    for (int i = 0; i < 5; ++i) b.U16(uint16_t(colours[i]));
+    if ((programWord & 0xFFFF) > 272) b.U32(created);
+    if ((programWord & 0xFFFF) > 290) b.Raw(std::string((programWord & 0xFFFF) >= 300 ? 32 : 16, '\0'));
+    return b.Bytes();
+}
+
+std::string NativeDocumentFlags(uint16_t bits, uint32_t pageWord, uint32_t bookmarkCounter, uint32_t compatibility,
+                                bool swapped) {
+    NativeBytes b(swapped);
+    b.U16(bits).U16(uint16_t(pageWord)).U16(uint16_t(pageWord >> 16));
+    b.U16(uint16_t(bookmarkCounter)).U16(uint16_t(bookmarkCounter >> 16));
+    b.U16(uint16_t(compatibility)).U16(uint16_t(compatibility >> 16));
+    b.Raw(std::string(6, '\0'));
+    return b.Bytes();
+}
+
+std::string NativeChangeTracking(const uint8_t switches[3], const int32_t settings[9],
+                                 const std::vector<NativeRevision>& revisions, bool swapped) {
+    NativeBytes b(swapped);
+    b.U8(switches[0]).U8(switches[1]).U8(switches[2]);
+    for (int k = 0; k < 9; ++k) b.U32(uint32_t(settings[k]));
+    b.U32(uint32_t(revisions.size()));
+    for (const NativeRevision& r : revisions) {
+        b.U32(r.present ? 1 : 0);
+        if (!r.present) continue;
+        b.U32(uint32_t(r.author)).U32(uint32_t(r.type)).U32(uint32_t(r.time)).U32(uint32_t(r.cycle));
+        b.U32(uint32_t(r.older)).U32(r.payload ? 1 : 0);
+        if (r.payload && (r.type == 7 || r.type == 8)) b.U32(r.oldValue);
+    }
+    return b.Bytes();
+}
+
+std::string NativeAuthors(const std::vector<std::wstring>& names, int version, bool swapped) {
+    NativeBytes b(swapped);
+    b.U32(uint32_t(names.size()));
+    for (const std::wstring& n : names) {
+        b.U32(uint32_t(n.size()));
+        for (wchar_t c : n) {
+            if (version >= 315) b.U16(uint16_t(c));
+            else b.U8(uint8_t(c));
+        }
+    }
+    return b.Bytes();
+}
+
+std::string NativeMergeSettings(uint32_t flags, uint16_t value, const std::vector<std::wstring>& texts, int version,
+                                bool swapped) {
+    NativeBytes b(swapped);
+    b.U32(flags).U16(value);
+    for (int k = 0; k < 5; ++k) b.U16(uint16_t(k < int(texts.size()) ? texts[size_t(k)].size() : 0));
+    if (version >= 318)
+        for (const std::wstring& t : texts)
+            for (wchar_t c : t) b.U16(uint16_t(c));
+    return b.Bytes();
+}
+
+#include <windows.h>
+
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+
+Document* LoadNativeTestFile(const std::wstring& path, int version, bool swapped, std::vector<NativeRecord> records,
+                             int32_t* result, int32_t asCopy) {
+    NativeFileSpec recipe;
+    recipe.major = uint16_t(version / 100);
+    recipe.minor = uint16_t(version % 100);
+    recipe.swapped = swapped;
+    records.insert(records.begin(), NativeRecord{17, 2, NativeBytes(swapped).U16(0).Bytes()});
+    recipe.records = records;
+    std::string bytes = BuildNativeFile(recipe);
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+    CloseHandle(f);
+    Document* doc = NewDocument(nullptr, 0);
+    wchar_t buffer[261];
+    wcsncpy(buffer, path.c_str(), 260);
+    buffer[260] = 0;
+    *result = doc ? LoadDocumentByType(doc, buffer, 0, asCopy) : 0;
+    return doc;
+}

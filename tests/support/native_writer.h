@@ -65,3 +65,79 @@ struct NativeParagraph {
 // (only Latin-1 characters). `withTable` adds the paragraph offset table.
 std::string NativeBodyText(const std::vector<NativeParagraph>& paragraphs, int version, bool swapped, bool compact,
                            bool withTable, uint32_t at);
+
+// Writers of the format-table, page-structure and settings records, each
+// in the stored form of the version and in the file's byte order, from the
+// records as the document holds them.
+struct CharacterStyle;
+struct ParagraphStyle;
+struct TabList;
+struct NumberingDef;
+struct ListStyle;
+struct Section;
+struct PageEntry;
+struct NoteSettings;
+struct ColourEntry;
+
+std::string NativeCharacterStyles(const std::vector<CharacterStyle>& styles, int version, bool swapped);
+std::string NativeParagraphStyles(const std::vector<ParagraphStyle>& styles, int version, bool swapped);
+// A list whose count is negative is stored with that count and no stops.
+std::string NativeTabLists(const std::vector<TabList>& lists, bool swapped);
+// Before 3.02 a definition names a character format (its attributeSet is
+// written as that index) with the colour and the size given here.
+std::string NativeNumberingDefs(const std::vector<NumberingDef>& defs, int version, bool swapped, uint16_t oldColour = 0,
+                                int16_t oldSize = 0);
+std::string NativeListStyles(const std::vector<ListStyle>& styles, int version, bool swapped);
+
+// A header/footer frame set: its two guide lists, and from 3.10 its two
+// values and whether frames follow (they are object records).
+struct NativeFrameSet {
+    std::vector<int16_t> x, y;
+    uint32_t value = 0;
+    int16_t value16 = 0;
+    bool header = false, footer = false;
+    uint16_t oldObjects = 0;  // before 3.10: object records announced
+};
+struct NativeSection {
+    const Section* section;  // frameSetCount is taken from sets
+    std::vector<NativeFrameSet> sets;
+};
+std::string NativeSections(const std::vector<NativeSection>& sections, int version, bool swapped);
+// Before 3.10 each page carries its guides (and a count of object records).
+struct NativePage {
+    const PageEntry* entry;
+    std::vector<int16_t> x, y;
+    uint16_t oldObjects = 0;
+};
+std::string NativePageTable(const std::vector<NativePage>& pages, int version, bool swapped);
+std::string NativeNoteSettings(const NoteSettings& notes, int version, bool swapped, int noteCount);
+
+// Colour entries, 47 bytes each when `shortEntries` (the saving program's
+// bit 0x10000): the file then holds each entry's last two bytes in the
+// next one's place.
+std::string NativeColourList(const std::vector<ColourEntry>& colours, int version, bool swapped, bool shortEntries);
+std::string NativeDocumentSettings(uint32_t programWord, const int16_t colours[5], uint32_t created, bool swapped);
+std::string NativeDocumentFlags(uint16_t bits, uint32_t pageWord, uint32_t bookmarkCounter, uint32_t compatibility,
+                                bool swapped);
+struct NativeRevision {
+    bool present = true;
+    int32_t author = 0, type = 1, time = 0, cycle = 0, older = 0;
+    bool payload = false;
+    uint32_t oldValue = 0;  // types 7 and 8
+};
+// Three switches, nine settings (the first stored as written here), then
+// the revisions.
+std::string NativeChangeTracking(const uint8_t switches[3], const int32_t settings[9],
+                                 const std::vector<NativeRevision>& revisions, bool swapped);
+std::string NativeAuthors(const std::vector<std::wstring>& names, int version, bool swapped);
+// The 16-byte head; from 3.18 the five texts follow.
+std::string NativeMergeSettings(uint32_t flags, uint16_t value, const std::vector<std::wstring>& texts, int version,
+                                bool swapped);
+
+// Writes a file of the version with the records (a first 16-bit setting
+// record in front marks the directory as current) to `path` and loads it
+// into a new document through the load dispatch. The document (free it
+// with FreeDocument) and the load's result.
+struct Document;
+Document* LoadNativeTestFile(const std::wstring& path, int version, bool swapped, std::vector<NativeRecord> records,
+                             int32_t* result, int32_t asCopy = 1);

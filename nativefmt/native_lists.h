@@ -1,0 +1,25 @@
+// Readers of the settings, list and reference records of a native
+// document whose contents the document holds: the colour list, the
+// document settings of the saving program, the document flags and
+// counters, change tracking with the tracked changes, the authors and the
+// mail-merge settings.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct FileObject;
+
+int32_t ReadColourList(Document* doc, int32_t parameter, FileObject* file);
+int32_t ReadDocumentSettings(Document* doc, FileObject* file);
+int32_t ReadDocumentFlags(Document* doc, FileObject* file);
+int32_t ReadChangeTracking(Document* doc, FileObject* file);
+int32_t ReadAuthors(Document* doc, FileObject* file);
+int32_t ReadMergeSettings(Document* doc, int32_t parameter, FileObject* file);
+
+// The word of record 33 that names the program which saved the file (low
+// 16 bits its version number); 0 until that record is read in this load.
+uint32_t GetSavingProgramWord();
+void ResetSavingProgramWord();
+
+// Bit of the saving-program word: colour entries were written 2 bytes short.
+constexpr uint32_t kSavedShortColourEntries = 0x10000;
