@@ -18,6 +18,7 @@
 #include "docmodel/tab_list.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/docmodel_least.h"
+#include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
 #include "view/docmodel_least.h"
@@ -28,11 +29,6 @@ constexpr int kFieldRevision = 9;
 constexpr int kFieldFormField = 10;
 constexpr int kFieldBookmark = 11;
 
-uint32_t HandleAt(const uint16_t* item) { return uint32_t(item[0]) | (uint32_t(item[1]) << 16); }
-void SetHandleAt(uint16_t* item, uint32_t handle) {
-    item[0] = uint16_t(handle);
-    item[1] = uint16_t(handle >> 16);
-}
 
 int16_t MapColour(Document* source, Document* target, int16_t colour, bool plusOne) {
     if (colour == kNotSet16 || source == target) return colour;
@@ -229,48 +225,6 @@ int RemapParagraphFormats(Document* source, Document* target, Paragraph* copy) {
     return 1;
 }
 
-namespace {
-
-// A record that owns nothing outside itself, copied whole.
-InlineObject* CopyPlainObject(Document* target, InlineObject* object) {
-    const uint32_t size = GetPoolBlockSize(object);
-    InlineObject* copy = NewInlineObject(target, object->type, int(size), object->flags);
-    if (copy) std::memcpy(copy, object, size);
-    return copy;
-}
-
-// The object of an object paragraph (one item per table row, all naming
-// the same object) is copied once and every item of the copy names it.
-int CopyObjectParagraph(Document* source, Document* target, Paragraph* copy) {
-    InlineObject* object = nullptr;
-    for (int pos = 0; pos + kObjectEscUnits <= copy->length && !object; pos += EscapeUnitsAt(copy->text, pos))
-        if (copy->text[pos] == kEscObject) object = ObjectFromHandle(source, HandleAt(copy->text + pos + 2));
-    InlineObject* made = object ? (object->type == kObjectTable ? CopyPlainObject(target, object)
-                                                                : CopyInlineObject(target, source, object, 0))
-                                : nullptr;
-    const uint32_t handle = made ? RegisterObjectHandle(target, made) : 0;
-    if (made && !handle) FreeInlineObject(target, made);
-    for (int pos = 0; pos + kObjectEscUnits <= copy->length; pos += EscapeUnitsAt(copy->text, pos))
-        if (copy->text[pos] == kEscObject) SetHandleAt(copy->text + pos + 2, handle);
-    if (!handle) copy->flags &= uint16_t(~kParaObject);
-    return handle != 0;
-}
-
-}  // namespace
-
-InlineObject* CopyInlineObject(Document* target, Document* source, InlineObject* object, uint32_t options) {
-    if (!object) return nullptr;
-    if (object->type == kObjectFrame) {
-        TextFrame* frame = CopyFrameObject(target, source, AsTextFrame(object), options);
-        return frame ? &frame->object : nullptr;
-    }
-    if (object->type == kObjectTable) return nullptr;  // tables copy with their object paragraph
-    const uint32_t size = GetPoolBlockSize(object);
-    InlineObject* copy = NewInlineObject(target, object->type, int(size), object->flags);
-    if (copy) std::memcpy(copy, object, size);
-    return copy;
-}
-
 int CopyParagraphEscapes(Document* source, Document* target, Paragraph* copy, uint32_t options) {
     int result = 1;
     uint16_t* t = copy->text;
@@ -369,7 +323,7 @@ Paragraph* CopyParagraph(Document* target, Document* source, const Paragraph* pa
     int ok = 1;
     if (flags & kParaObject) {
         copy->flags = flags;
-        ok = CopyObjectParagraph(source, target, copy);
+        ok = CopyObjectParagraph(target, source, copy, passOn);
     } else if (flags & (kParaOwnsEscapes | kParaOwnsEscapes2)) {
         ok = CopyParagraphEscapes(source, target, copy, passOn);
         // Items that hold no object any more are harmless to free.

@@ -29,6 +29,3 @@ int CopyCharFormatToDocument(Document* source, Document* target, int index);
 int CopyParaFormatToDocument(Document* source, Document* target, int index);
 int CopyParagraphStyleToDocument(Document* source, Document* target, int index);
 int CopyCharStyleToDocument(Document* source, Document* target, int index);
-// A copy of the object in the target; null on failure.
-struct InlineObject;
-InlineObject* CopyInlineObject(Document* target, Document* source, InlineObject* object, uint32_t options);

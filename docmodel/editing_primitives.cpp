@@ -12,6 +12,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "docstruct/docmodel_least.h"
+#include "docstruct/inline_object.h"
 #include "view/docmodel_least.h"
 #include "view/view_cursor.h"
 
@@ -20,11 +21,9 @@ namespace {
 // Room for the instructions between two formats: at most one of 4 units
 // per attribute.
 constexpr int kLeadCapacity = 4 * (kCharAttributeCount + 2);
-constexpr uint16_t kObjectHorizontalRule = 9;
 constexpr int32_t kRowAnchorBit = int32_t(0x80000000u);
 constexpr int kAttrInsertionRevision = 23;
 
-uint32_t HandleAt(const uint16_t* item) { return uint32_t(item[0]) | (uint32_t(item[1]) << 16); }
 
 const CharFormat& MarkFormat(Document* doc, const Paragraph* para) {
     const ParaFormat* pf = GetParagraphFormat(doc, para);

@@ -30,7 +30,7 @@ constexpr uint32_t kDocInsertingObject = 0x200000;
 constexpr uint32_t kDocNoSmartCut = 0x800000;
 
 constexpr uint32_t kTextEditInsideObject = 16160;
-constexpr int kMaxTableRows = 10000;
+
 
 int GetOrderedSelection(const View* view, TextPosition* start, TextPosition* end);
 int ComparePositionsForSort(const TextPosition* a, const TextPosition* b);

@@ -12,7 +12,7 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
-#include "docstruct/table_least.h"
+#include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
 
@@ -57,9 +57,9 @@ Paragraph* LastBeforeSentinel(Story* s) {
 }
 
 void LeaveTable(Table* table, Story** story, Paragraph** para) {
-    InlineObject* object = table->object;
-    *story = object ? object->anchor.story : nullptr;
-    *para = object ? object->anchor.paragraph : nullptr;
+    auto* object = table->kind == kTableOfObject ? static_cast<InlineObject*>(table->owner) : nullptr;
+    *story = object ? object->anchorStory : nullptr;
+    *para = object ? object->anchorParagraph : nullptr;
 }
 
 bool FindCell(const Table* t, const Story* s, int* row, int* col) {

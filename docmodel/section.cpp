@@ -10,6 +10,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "drawing/draw_object.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_least.h"
 #include "shell/language_file.h"
@@ -76,7 +77,7 @@ void FreeSectionRecord(Document* doc, Section* s) {
     s->frameSetCount = 0;
     if (s->objectLayer) {
         DetachSectionLayer(doc, s->objectLayer);
-        s->objectLayer->Release(1);
+        DeleteDrawingPage(s->objectLayer);
         s->objectLayer = nullptr;
     }
     s->flags |= kSectionFree;
@@ -84,14 +85,14 @@ void FreeSectionRecord(Document* doc, Section* s) {
 
 // Views keep no drawing-layer lists yet; the view code drops its
 // references to the layer here when it has them.
-void DetachSectionLayer(Document*, RefCounted*) {}
+void DetachSectionLayer(Document*, DrawingPage*) {}
 
 void CopySectionValues(const Section* source, Section* target, int count) {
     for (int i = 0; i < count; ++i) {
         Section& t = target[i];
         HeaderFooterSet* sets = t.frameSets;
         const int32_t setCount = t.frameSetCount;
-        RefCounted* layer = t.objectLayer;
+        DrawingPage* layer = t.objectLayer;
         const int32_t uses = t.useCount;
         t = source[i];
         t.frameSets = sets;

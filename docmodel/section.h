@@ -9,7 +9,7 @@
 
 struct Document;
 struct HeaderFooterSet;
-class RefCounted;
+struct DrawingPage;
 
 struct PaperSource {
     int16_t bin;
@@ -36,7 +36,7 @@ struct Section {
     int16_t pageNumberStart;
     int16_t sectionNumber;
     uint32_t flags;
-    RefCounted* objectLayer;  // the DrawingPage of the header/footer objects
+    DrawingPage* objectLayer;  // the drawing page of the header/footer objects, shared by copies
     int32_t useCount;
     int32_t firstPage;
     int32_t extraValue;
@@ -65,7 +65,7 @@ int ReleaseSection(Document* doc, int index);
 // The text stream's name for dropping a section-start paragraph's reference.
 inline void ReleaseSectionReference(Document* doc, int index) { ReleaseSection(doc, index); }
 void FreeSectionRecord(Document* doc, Section* section);
-void DetachSectionLayer(Document* doc, RefCounted* layer);
+void DetachSectionLayer(Document* doc, DrawingPage* layer);
 int CopySectionToDocument(Document* source, Document* target, int index);
 void CopySectionValues(const Section* source, Section* target, int count);
 void MarkFirstSection(Document* doc);

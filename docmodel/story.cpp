@@ -6,6 +6,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docstruct/docmodel_least.h"
+#include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "view/docmodel_least.h"
 
@@ -19,10 +20,9 @@ constexpr uint16_t kFieldBookmark = 11;
 constexpr uint16_t kFieldHiddenInBackward = 18;
 constexpr int kType8TextOffset = 375;
 
-uint32_t ObjectHandleAt(const uint16_t* item) { return uint32_t(item[2]) | (uint32_t(item[3]) << 16); }
 
 void FreeObjectAt(Document* doc, uint16_t* item) {
-    const uint32_t handle = ObjectHandleAt(item);
+    const uint32_t handle = HandleAt(item + 2);
     if (InlineObject* object = ObjectFromHandle(doc, handle)) {
         FreeInlineObject(doc, object);
         ReleaseObjectHandle(doc, handle);
@@ -30,11 +30,6 @@ void FreeObjectAt(Document* doc, uint16_t* item) {
     item[2] = item[3] = 0;
 }
 
-// Every object item of an object paragraph's stream, tables included.
-void FreeObjectParagraph(Document* doc, Paragraph* para) {
-    for (int pos = 0; pos < para->length; pos += EscapeUnitsAt(para->text, pos))
-        if (para->text[pos] == kEscObject && pos + kObjectEscUnits <= para->length) FreeObjectAt(doc, para->text + pos);
-}
 
 }  // namespace
 
@@ -93,7 +88,7 @@ int FreeParagraphEscapes(Document* doc, Paragraph* para) {
     uint16_t* t = para->text;
     for (int pos = 0; pos < para->length; pos += EscapeUnitsAt(t, pos)) {
         if (t[pos] == kEscObject && pos + kObjectEscUnits <= para->length) {
-            InlineObject* object = ObjectFromHandle(doc, ObjectHandleAt(t + pos));
+            InlineObject* object = ObjectFromHandle(doc, HandleAt(t + pos + 2));
             if (object && object->type != kObjectTable) FreeObjectAt(doc, t + pos);
         } else if (t[pos] == kEscField && pos + t[pos + 1] + kFieldEscOverhead <= para->length) {
             const int n = t[pos + 1];
@@ -105,7 +100,7 @@ int FreeParagraphEscapes(Document* doc, Paragraph* para) {
                 case kFieldFormField:
                     // The payload's first byte says whether units 1-2 hold an object.
                     if (n > 2 && (payload[0] & 0xFF)) {
-                        const uint32_t handle = uint32_t(payload[1]) | (uint32_t(payload[2]) << 16);
+                        const uint32_t handle = HandleAt(payload + 1);
                         if (InlineObject* object = ObjectFromHandle(doc, handle)) {
                             FreeInlineObject(doc, object);
                             ReleaseObjectHandle(doc, handle);

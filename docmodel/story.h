@@ -15,6 +15,14 @@ constexpr uint16_t kEscField = 3;   // {3, n, type, n payload units, 255, n, 3}:
 constexpr uint16_t kEscMarker = 4;  // {4}: 1 unit, no character
 constexpr int kFormatEscUnits = 4;
 constexpr int kObjectEscUnits = 5;
+
+// The 32-bit object handle kept in two units of an object item (from its
+// third unit) or of a field payload, low unit first.
+inline uint32_t HandleAt(const uint16_t* units) { return uint32_t(units[0]) | (uint32_t(units[1]) << 16); }
+inline void SetHandleAt(uint16_t* units, uint32_t handle) {
+    units[0] = uint16_t(handle);
+    units[1] = uint16_t(handle >> 16);
+}
 constexpr int kFieldEscOverhead = 6;
 
 constexpr int kMaxParagraphUnits = 65260;

@@ -1,7 +1,7 @@
 #include "docmodel/story_walk.h"
 
 #include "docmodel/story.h"
-#include "docstruct/table_least.h"
+#include "docstruct/table.h"
 
 int WalkStories(Story* s, Table* t, InlineObject* o, StoryWalkCallback callback, void* user, int mask) {
     auto report = [&](int event, void* element, void* parent) {
@@ -31,12 +31,14 @@ int WalkStories(Story* s, Table* t, InlineObject* o, StoryWalkCallback callback,
             if (r) return r;
         }
         if (o) {
-            if (o->flags & kObjectInDrawing) {
+            // A drawing's hosted object, and an object whose item sits in
+            // text: in an object item, or a note in its note mark.
+            if (o->flags & kObjectHostItem) {
                 // The drawing object that holds it is found by the drawing
                 // code's child enumeration, which is not here yet.
                 r = report(kWalkObjectInDrawing, o, nullptr);
-            } else if ((o->flags & kObjectAnchored) == kObjectAnchored) {
-                nextS = o->anchor.story;
+            } else if (o->flags & (kObjectInText | kObjectNote)) {
+                nextS = o->anchorStory;
                 r = report(kWalkObjectInStory, o, nextS);
             } else {
                 r = report(kWalkTopObject, o, nullptr);
@@ -45,9 +47,9 @@ int WalkStories(Story* s, Table* t, InlineObject* o, StoryWalkCallback callback,
         }
         if (t) {
             switch (t->kind) {
-                case kTableInFrame:
+                case kTableOfObject:
                     nextO = static_cast<InlineObject*>(t->owner);
-                    r = report(kWalkTableInFrame, t, nextO);
+                    r = report(kWalkTableInObject, t, nextO);
                     break;
                 case kTableNested:
                     nextT = static_cast<Table*>(t->owner);
@@ -69,18 +71,18 @@ int WalkStories(Story* s, Table* t, InlineObject* o, StoryWalkCallback callback,
 namespace {
 struct AnchorSearch {
     Story* story;
-    ObjectAnchor* out;
+    ObjectItemAnchor* out;
 };
 
 int TakeAnchor(void* user, int event, void* element, void* parent) {
     auto* search = static_cast<AnchorSearch*>(user);
     if (event != kWalkObjectInStory || parent != search->story) return 0;
-    *search->out = static_cast<InlineObject*>(element)->anchor;
+    *search->out = AnchorOf(static_cast<InlineObject*>(element));
     return 1;
 }
 }  // namespace
 
-int FindAnchorInStory(Story* story, Story* inner, ObjectAnchor* out) {
+int FindAnchorInStory(Story* story, Story* inner, ObjectItemAnchor* out) {
     AnchorSearch search{story, out};
     return WalkStories(inner, nullptr, nullptr, TakeAnchor, &search, 0x2F) ? 1 : 0;
 }

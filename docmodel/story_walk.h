@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "docstruct/docmodel_least.h"
+#include "docstruct/inline_object.h"
 
 struct Story;
 struct Table;
@@ -12,7 +12,7 @@ struct Table;
 // container (0x10 object, 0x20 story, 0x40 table, 0x80 top level).
 constexpr int kWalkObjectInDrawing = 0x11;
 constexpr int kWalkFrameStory = 0x12;
-constexpr int kWalkTableInFrame = 0x14;
+constexpr int kWalkTableInObject = 0x14;
 constexpr int kWalkObjectInStory = 0x21;
 constexpr int kWalkCellStory = 0x42;
 constexpr int kWalkNestedTable = 0x44;
@@ -29,4 +29,4 @@ int WalkStories(Story* story, Table* table, InlineObject* object, StoryWalkCallb
                 int mask);
 // The anchor in story of the object that (directly or through further
 // objects) holds inner; 1 when found.
-int FindAnchorInStory(Story* story, Story* inner, ObjectAnchor* out);
+int FindAnchorInStory(Story* story, Story* inner, ObjectItemAnchor* out);

@@ -24,18 +24,34 @@ constexpr int32_t kMinimumFrameWidth = 1416;
 constexpr int32_t kDefaultLineHeight = 200;
 }  // namespace
 
-TextFrame* CreateFrameObject(Document* doc, const int32_t* size, uint16_t flags, int paraFormat) {
-    auto* frame = reinterpret_cast<TextFrame*>(NewInlineObject(doc, kObjectFrame, sizeof(TextFrame), flags));
+FrameGeometry GetFrameGeometry(const FrameObject* f) {
+    return {f->frameFlags,
+            {f->x, f->y, f->width, f->height, f->maxHeight, f->minHeight, f->verticalAlignment, f->minWidth,
+             f->maxWidth, f->frameHeight, f->frameWidth}};
+}
+
+void SetFrameGeometry(FrameObject* f, const FrameGeometry& g) {
+    f->frameFlags = g.frameFlags;
+    int32_t* fields[11] = {&f->x,        &f->y,        &f->width,    &f->height,      &f->maxHeight, &f->minHeight,
+                           &f->verticalAlignment, &f->minWidth, &f->maxWidth, &f->frameHeight, &f->frameWidth};
+    for (int i = 0; i < 11; ++i) *fields[i] = g.values[i];
+}
+
+FrameObject* CreateFrameObject(Document* doc, const int32_t* size, uint16_t flags, int paraFormat) {
+    auto* frame = static_cast<FrameObject*>(NewInlineObject(doc, kObjectFrame, sizeof(FrameObject), flags));
     if (!frame) return nullptr;
     frame->story = NewStory(doc, kStoryFrame, frame, paraFormat);
     if (!frame->story) {
-        FreeInlineObject(doc, &frame->object);
+        FreeInlineObject(doc, frame);
         return nullptr;
     }
-    frame->objectFormat = 0;  // the document's default object format
+    ObjectFormat format;
+    InitObjectFormat(&format);
+    const int index = FindOrAddObjectFormat(doc, &format);
+    frame->objectFormat = index < 0 ? 0 : index;
     if (size) {
-        frame->size[0] = size[0];
-        frame->size[1] = size[1];
+        frame->width = size[0];
+        frame->height = size[1];
     }
     return frame;
 }
@@ -54,24 +70,24 @@ int MakeFrameParaFormat(Document* doc, int paraFormat) {
     return index < 0 ? paraFormat : index;
 }
 
-TextFrame* CopyFrameObject(Document* target, Document* source, TextFrame* frame, uint32_t options) {
-    auto* copy = static_cast<TextFrame*>(AllocDocumentBlock(target, sizeof(TextFrame)));
+FrameObject* CopyFrameObject(Document* target, Document* source, const FrameObject* frame, uint32_t options) {
+    auto* copy = static_cast<FrameObject*>(NewInlineObject(target, kObjectFrame, sizeof(FrameObject), frame->flags));
     if (!copy) return nullptr;
     Story* story = nullptr;
     if (frame->story) {
-        story = CopyStory(target, kStoryFrame, copy, source, frame->story, !frame->sharedStory, options);
+        story = CopyStory(target, kStoryFrame, copy, source, frame->story, !frame->storyShared, options);
         if (!story) {
             PoolFree(copy);
             return nullptr;
         }
     }
-    std::memcpy(copy, frame, sizeof(TextFrame));
+    *copy = *frame;
     copy->story = story;
     copy->previousFrame = copy->nextFrame = nullptr;
-    copy->sharedStory = 0;
+    copy->storyShared = 0;
     if (source != target) {
         const int format = CopyObjectFormatToDocument(source, target, frame->objectFormat);
-        copy->objectFormat = int16_t(format < 0 ? 0 : format);
+        copy->objectFormat = format < 0 ? 0 : format;
     }
     return copy;
 }
@@ -87,15 +103,20 @@ int InsertTextFrameAtCursor(View* view) {
         view->anchor = view->cursor;
     }
     const int format = MakeFrameParaFormat(doc, pos.paragraph->paraFormat);
-    TextFrame* frame = CreateFrameObject(doc, nullptr, 0x4000, format);
+    FrameObject* frame = CreateFrameObject(doc, nullptr, kObjectInText, format);
     if (!frame) return 0;
-    frame->size[0] = frame->size[1] = 0;
-    frame->otherPair[0] = frame->otherPair[1] = 0;
-    frame->object.flags |= 0x0003;
-    const int32_t geometry[6] = {94, kDefaultLineHeight, 472, 1416, kMinimumFrameWidth, 1416};
-    for (int i = 0; i < 6; ++i) frame->geometry[i] = geometry[i];
+    frame->width = frame->height = 0;
+    frame->x = frame->y = 0;
+    frame->flags |= 0x0003;
+    // A new frame starts one line high and grows with its text.
+    frame->minHeight = 94;
+    frame->frameHeight = kDefaultLineHeight;
+    frame->minWidth = 472;
+    frame->maxHeight = 1416;
+    frame->frameWidth = kMinimumFrameWidth;
+    frame->maxWidth = 1416;
     if (RecordTextChangeUndo(view, kInsertFrameName, 0)) {
-        if (Paragraph* para = InsertObjectAtCursor(view, &frame->object, 0)) {
+        if (Paragraph* para = InsertObjectAtCursor(view, frame, 0)) {
             para->flags |= kParaChanged;
             view->updateFlags |= kViewRelayout;
             SetCaretVisible(view, 0);
@@ -105,7 +126,6 @@ int InsertTextFrameAtCursor(View* view) {
             return 1;
         }
     }
-    DeleteStory(frame->story);
-    FreeInlineObject(doc, &frame->object);
+    FreeInlineObject(doc, frame);  // its story too
     return 0;
 }

@@ -440,7 +440,7 @@ bool IsWordStartChar(const TextPosition* pos) {
 bool AtStoppingObject(Story* story, const TextPosition* pos) {
     const Paragraph* p = pos->paragraph;
     if (!story || UnitAt(p, pos->offset) != kEscObject || pos->offset + kObjectEscUnits > p->length) return false;
-    const uint32_t handle = uint32_t(p->text[pos->offset + 2]) | (uint32_t(p->text[pos->offset + 3]) << 16);
+    const uint32_t handle = HandleAt(p->text + pos->offset + 2);
     const InlineObject* object = ObjectFromHandle(story->doc, handle);
     return object && (object->type == 1 || object->type == 10 || object->type == 11);
 }
@@ -644,7 +644,7 @@ InlineObject* PositionFromX(Story* story, TextPosition* pos, int x) {
     InlineObject* object = nullptr;
     const TextRun& r = p->runs[run];
     if (x >= r.left && (r.flags & kRunObject) && r.offset + kObjectEscUnits <= p->length && story) {
-        const uint32_t handle = uint32_t(p->text[r.offset + 2]) | (uint32_t(p->text[r.offset + 3]) << 16);
+        const uint32_t handle = HandleAt(p->text + r.offset + 2);
         object = ObjectFromHandle(story->doc, handle);
     }
     FindCharAtX(story, p, run, x, pos);

@@ -4,6 +4,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
+#include "docmodel/text_frames.h"
 #include "docmodel/undo_records.h"
 #include "docmodel/undo_snapshots.h"
 
@@ -141,8 +142,7 @@ struct FrameGeometryUndo {
     int32_t section;
     int32_t set;
     uint32_t first;  // the set's first frame, else its second
-    int16_t geometryFirst;
-    int32_t geometry[11];
+    FrameGeometry geometry;
 };
 
 struct DocumentBlockUndo {
@@ -214,8 +214,7 @@ int ApplyHeaderFooterUndo(View* view, UndoRecord* record, int state);
 void FreeHeaderFooterUndo(UndoRecord* record);
 
 // Kind 16: not committed; null for a null frame or without memory.
-struct TextFrame;
-FrameGeometryUndo* BuildFrameGeometryUndo(Document* doc, TextFrame* frame, int name);
+FrameGeometryUndo* BuildFrameGeometryUndo(Document* doc, FrameObject* frame, int name);
 int ApplyFrameGeometryUndo(View* view, UndoRecord* record, int state);
 
 // Kind 22.

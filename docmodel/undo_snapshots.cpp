@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kPairBlock = 10;
 
-uint32_t HandleAt(const uint16_t* item) { return uint32_t(item[0]) | (uint32_t(item[1]) << 16); }
 
 void AddPair(PairList* list, void* source, void* copy) {
     if (list->count == list->capacity) {
@@ -56,8 +55,8 @@ void ReverseList(PairList* list) {
 void PairObject(Document* doc, ObjectPairs* pairs, InlineObject* source, InlineObject* copy) {
     AddPair(&pairs->objects, source, copy);
     if (source->type == kObjectFrame && copy->type == kObjectFrame) {
-        TextFrame* a = AsTextFrame(source);
-        TextFrame* b = AsTextFrame(copy);
+        FrameObject* a = AsFrame(source);
+        FrameObject* b = AsFrame(copy);
         if (!a->previousFrame && !a->nextFrame && a->story && b->story) {
             AddPair(&pairs->stories, a->story, b->story);
             PairParagraphChainObjects(doc, pairs, a->story->first, b->story->first);

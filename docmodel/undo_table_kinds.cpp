@@ -249,16 +249,15 @@ void FreeHeaderFooterUndo(UndoRecord* record) {
     }
 }
 
-FrameGeometryUndo* BuildFrameGeometryUndo(Document* doc, TextFrame* frame, int name) {
+FrameGeometryUndo* BuildFrameGeometryUndo(Document* doc, FrameObject* frame, int name) {
     if (!frame) return nullptr;
     auto* r = reinterpret_cast<FrameGeometryUndo*>(
         NewUndoRecord(doc, sizeof(FrameGeometryUndo), kUndoFrameGeometry, name));
     if (!r) return nullptr;
-    r->section = frame->headerFooterRef / 2;
-    r->set = frame->headerFooterRef % 2;
-    r->first = (frame->object.flags & kFrameFirstOfSet) ? 1 : 0;
-    r->geometryFirst = frame->geometryFirst;
-    std::memcpy(r->geometry, frame->geometry, sizeof(r->geometry));
+    r->section = frame->placementPage / 2;
+    r->set = frame->placementPage % 2;
+    r->first = (frame->flags & kFrameFirstOfSet) ? 1 : 0;
+    r->geometry = GetFrameGeometry(frame);
     return r;
 }
 
@@ -267,9 +266,10 @@ int ApplyFrameGeometryUndo(View* view, UndoRecord* record, int state) {
     HeaderFooterSet* set = FindSet(record->doc, r->section, r->set);
     InlineObject* object = set ? (r->first ? set->header : set->footer) : nullptr;
     if (!object || object->type != kObjectFrame) return 0;
-    TextFrame* frame = AsTextFrame(object);
-    std::swap(frame->geometryFirst, r->geometryFirst);
-    for (int i = 0; i < 11; ++i) std::swap(frame->geometry[i], r->geometry[i]);
+    FrameObject* frame = AsFrame(object);
+    const FrameGeometry current = GetFrameGeometry(frame);
+    SetFrameGeometry(frame, r->geometry);
+    r->geometry = current;
     view->updateFlags |= kViewRelayout;
     return RefileUndoRecord(record, state);
 }

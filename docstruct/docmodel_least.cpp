@@ -8,17 +8,6 @@
 #include "docstruct/revisions.h"
 #include "shell/document_heaps.h"
 
-InlineObject* NewInlineObject(Document* doc, int type, int size, uint16_t flags) {
-    if (size < int(sizeof(InlineObject))) size = sizeof(InlineObject);
-    auto* object = static_cast<InlineObject*>(AllocDocumentBlock(doc, uint32_t(size)));
-    if (!object) return nullptr;
-    object->type = uint16_t(type);
-    object->flags = flags;
-    return object;
-}
-
-void FreeInlineObject(Document*, InlineObject* object) { PoolFree(object); }
-
 int AddAuthor(Document* doc, const wchar_t* name) {
     DocTable<wchar_t*>& t = doc->authors;
     for (int i = 0; i < t.count; ++i)

@@ -4,28 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "docstruct/inline_object.h"
+
 struct Document;
-
-struct Story;
-struct Paragraph;
-
-// Where an object's item sits in text: story, paragraph, run index of the
-// item, and a second anchor value.
-struct ObjectAnchor {
-    Story* story;
-    Paragraph* paragraph;
-    int32_t run;
-    int32_t value;
-};
-
-struct InlineObject {
-    uint16_t type;  // 1 text frame, 2 table, 9 horizontal rule, 10, 11 fields, 13 drawing
-    uint16_t flags;  // 0x100 part of a drawing; 0x4400 anchored in text
-    ObjectAnchor anchor;
-};
-constexpr uint16_t kObjectInDrawing = 0x0100;
-constexpr uint16_t kObjectAnchored = 0x4400;
-constexpr uint16_t kObjectTable = 2;
 
 struct TextAnchor {
     int32_t paragraph;
@@ -44,9 +25,6 @@ struct Comment {
 // The revision record is defined with the tracked changes.
 struct Revision;
 
-// A zero-filled object of `size` bytes from the large pool; null without memory.
-InlineObject* NewInlineObject(Document* doc, int type, int size, uint16_t flags);
-void FreeInlineObject(Document* doc, InlineObject* object);
 // Index of the author's name, appended when new; -1 on failure.
 int AddAuthor(Document* doc, const wchar_t* name);
 // Appends an empty revision record; its index or -1.

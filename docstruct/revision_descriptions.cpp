@@ -14,7 +14,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_objects.h"
-#include "docstruct/table_least.h"
+#include "docstruct/table.h"
 #include "layout/story_runs_least.h"
 #include "shell/date_pictures.h"
 #include "shell/language_file.h"
@@ -66,7 +66,7 @@ void AppendItem(wchar_t* buffer, int capacity, uint32_t id) {
 }
 
 const wchar_t* FrameName(InlineObject* object) {
-    return object->type == 1 ? AsTextFrame(object)->name : L"";
+    return object->type == 1 ? AsFrame(object)->name : L"";
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ int GetRevisionText(Document* doc, Paragraph* para, int run, int revision, int t
             const TextRun& tr = p->runs[r];
             if (tr.flags & 0x20) {
                 const uint16_t* item = p->text + tr.offset;
-                InlineObject* object = ObjectFromHandle(doc, uint32_t(item[2]) | (uint32_t(item[3]) << 16));
+                InlineObject* object = ObjectFromHandle(doc, HandleAt(item + 2));
                 sink.Put(L'(');
                 if (object) sink.Put(FrameName(object));
                 sink.Put(L')');
@@ -215,8 +215,8 @@ int DescribeObjectChange(Document*, InlineObject* older, InlineObject* newer, wc
     if (older && newer && older->type == newer->type) {
         if (CompareWideStrings(FrameName(older), FrameName(newer), 1) != 0) AppendListItem(list, capacity, FrameName(newer));
         if (newer->type == 1) {
-            const TextFrame* a = AsTextFrame(older);
-            const TextFrame* b = AsTextFrame(newer);
+            const FrameObject* a = AsFrame(older);
+            const FrameObject* b = AsFrame(newer);
             if (a->objectFormat != b->objectFormat) AppendItem(list, capacity, TEXT_ID(16109));
         } else if (newer->type == kObjectTable) {
             const Table* a = reinterpret_cast<TableObject*>(older)->table;

@@ -482,7 +482,7 @@ int ObjectOperation(View* view, Story* story, TextPosition* start, TextPosition*
         for (int pos = from; pos < to && pos < p->length; pos += EscapeUnitsAt(p->text, pos)) {
             if (p->text[pos] != kEscObject || pos + kObjectEscUnits > p->length) continue;
             uint16_t* item = p->text + pos;
-            const uint32_t handle = uint32_t(item[2]) | (uint32_t(item[3]) << 16);
+            const uint32_t handle = HandleAt(item + 2);
             InlineObject* object = ObjectFromHandle(doc, handle);
             const int head = GetObjectRevision(object);
             if (head <= 0) continue;
@@ -506,8 +506,7 @@ int ObjectOperation(View* view, Story* story, TextPosition* start, TextPosition*
             if (!fresh) continue;
             // The replaced object stays with its handle, referred to by
             // nothing in the story.
-            item[2] = uint16_t(fresh);
-            item[3] = uint16_t(fresh >> 16);
+            SetHandleAt(item + 2, fresh);
         }
         if (isEnd) break;
     }

@@ -70,7 +70,7 @@ int ClearRevision(Document* doc, Revision* record) {
     if (record->keptValue) {
         if (record->type < 0 || record->type > kRevisionObject) return 0;
         if (record->type == kRevisionCharFormat || record->type == kRevisionParaFormat) PoolFree(record->keptValue);
-        else if (record->type == kRevisionObject) FreeKeptObject(doc, static_cast<InlineObject*>(record->keptValue));
+        else if (record->type == kRevisionObject) FreeInlineObject(doc, static_cast<InlineObject*>(record->keptValue));
     }
     std::memset(record, 0, sizeof *record);
     return 1;

@@ -13,8 +13,8 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
-#include "docstruct/story_sources_least.h"
-#include "docstruct/table_least.h"
+#include "docstruct/table.h"
+#include "drawing/draw_object.h"
 #include "layout/story_runs_least.h"
 #include "shell/header_footer_least.h"
 
@@ -39,7 +39,7 @@ bool WalkStory(Walk& w, Story* story);
 
 bool WalkObject(Walk& w, InlineObject* object);
 
-int HostedFrameCallback(InlineObject* frame, void* user) {
+int HostedFrameCallback(DrawObject*, InlineObject* frame, void* user) {
     Walk& w = *static_cast<Walk*>(user);
     // A stop inside a page does not end the page's iteration; it is kept as
     // the walk's result.
@@ -51,7 +51,7 @@ bool WalkObject(Walk& w, InlineObject* object) {
     if (!object) return true;
     switch (object->type) {
         case kObjectFrame: {
-            const TextFrame* frame = AsTextFrame(object);
+            const FrameObject* frame = AsFrame(object);
             if (frame->previousFrame) return true;  // shares the story of the frame it continues
             return WalkStory(w, frame->story);
         }
@@ -68,20 +68,20 @@ bool WalkObject(Walk& w, InlineObject* object) {
             return true;
         }
         case kObjectDrawing:
-            ForEachHostItem(w.doc, kInlineDrawingPage, object, HostedFrameCallback, &w);
+            ForEachHostItemOf(static_cast<DrawingInlineObject*>(object)->drawObject, HostedFrameCallback, &w);
             return true;
         default: return true;
     }
 }
 
 InlineObject* ObjectAtItem(const Document* doc, const uint16_t* item) {
-    return ObjectFromHandle(doc, uint32_t(item[2]) | (uint32_t(item[3]) << 16));
+    return ObjectFromHandle(doc, HandleAt(item + 2));
 }
 
 InlineObject* FormFieldObject(const Document* doc, const uint16_t* field) {
     const int n = field[1];
     if ((field[2] & 0xFF) != kFieldFormField || n < 3 || !(field[3] & 0xFF)) return nullptr;
-    return ObjectFromHandle(doc, uint32_t(field[4]) | (uint32_t(field[5]) << 16));
+    return ObjectFromHandle(doc, HandleAt(field + 4));
 }
 
 bool Report(Walk& w, Story* story, Paragraph* para, int run, int revision) {
@@ -176,7 +176,7 @@ bool WalkDocument(Walk& w) {
     w.mainOrder = 0;
     if (!WalkStory(w, &w.doc->body)) return false;
     w.mainOrder = kNoMainOrder;
-    ForEachHostItem(w.doc, kDrawingLayerPage, nullptr, HostedFrameCallback, &w);
+    ForEachHostItem(w.doc->objectLayer, HostedFrameCallback, &w);
     for (Paragraph* p = w.doc->body.first; p; p = p->next) {
         if (p != w.doc->body.first && !(p->flags & kParaSectionStart)) continue;
         const int section = p->section;
@@ -186,8 +186,8 @@ bool WalkDocument(Walk& w) {
                 if (!WalkObject(w, sec.frameSets[s].header)) return false;
                 if (!WalkObject(w, sec.frameSets[s].footer)) return false;
             }
+            ForEachHostItem(sec.objectLayer, HostedFrameCallback, &w);
         }
-        ForEachHostItem(w.doc, section, nullptr, HostedFrameCallback, &w);
     }
     return !w.failed;
 }

@@ -1,6 +1,6 @@
 #include "docstruct/revisions.h"
 #include "docstruct/revision_rewrite.h"
-#include "docstruct/table_least.h"
+#include "docstruct/table.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/text_frames.h"
@@ -261,7 +261,7 @@ bool DeleteUnit(Document* doc, CharFormat* f, void* context) {
 void DeleteObjectStories(Document* doc, Paragraph* p, int from, int to) {
     for (int pos = from; pos < to && pos + kObjectEscUnits <= p->length; pos += EscapeUnitsAt(p->text, pos)) {
         if (p->text[pos] != kEscObject) continue;
-        InlineObject* object = ObjectFromHandle(doc, uint32_t(p->text[pos + 2]) | (uint32_t(p->text[pos + 3]) << 16));
+        InlineObject* object = ObjectFromHandle(doc, HandleAt(p->text + pos + 2));
         if (!object) continue;
         if ((p->flags & kParaObject) && p->text[pos + 1] == 0 && object->type == kObjectTable) {
             const Table* table = reinterpret_cast<TableObject*>(object)->table;
@@ -271,8 +271,8 @@ void DeleteObjectStories(Document* doc, Paragraph* p, int from, int to) {
                     if ((cell.flags & kCellKindMask) == kCellHoldsStory && !(cell.flags & kCellMerged) && cell.story)
                         MarkStoryDeleted(doc, cell.story);
                 }
-        } else if (object->type == kObjectFrame && AsTextFrame(object)->story) {
-            MarkStoryDeleted(doc, AsTextFrame(object)->story);
+        } else if (object->type == kObjectFrame && AsFrame(object)->story) {
+            MarkStoryDeleted(doc, AsFrame(object)->story);
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "docstruct/docmodel_least.h"
+#include "drawing/draw_object.h"
 #include "graphics/colours.h"
 #include "graphics/docmodel_least.h"
 #include "shell/format_records.h"
@@ -234,7 +235,13 @@ void ClearDocument(Document* doc) {
     if (!doc) return;
     FlushFontCache(doc);
     FreeDocumentColours(&doc->colours);
-    // Everything the document holds lives in its pools; the views stay
+    // Drawing pages live outside the pools.
+    for (int i = 0; i < doc->sections.count; ++i) {
+        DeleteDrawingPage(doc->sections.items[i].objectLayer);
+        doc->sections.items[i].objectLayer = nullptr;
+    }
+    DeleteDocumentDrawing(doc);
+    // Everything else the document holds lives in its pools; the views stay
     // linked to the document.
     if (doc->smallPool) DestroyPool(doc->smallPool);
     if (doc->largePool) DestroyPool(doc->largePool);

@@ -122,7 +122,7 @@ TEST(CopyBetweenDocuments, FormFieldObjectsAreNeverShared) {
     for (uint32_t options : {0u, kCopyShareFormFields}) {
         Paragraph* copy = CopyParagraph(d, d, p, options);
         ASSERT_NE(copy, nullptr);
-        const uint32_t copied = uint32_t(copy->text[4]) | (uint32_t(copy->text[5]) << 16);
+        const uint32_t copied = HandleAt(copy->text + 4);
         EXPECT_NE(copied, handle);
         if (options == 0) EXPECT_NE(ObjectFromHandle(d, copied), nullptr);
         else EXPECT_EQ(copy->text[3] & 0xFF, 0);  // the copy holds no object
@@ -135,16 +135,16 @@ TEST(CopyBetweenDocuments, FrameCopiesItsStoryUnlessShared) {
     DocPtr doc(NewDocument(nullptr, 0));
     DocPtr other(NewDocument(nullptr, 0));
     Document* d = doc.get();
-    TextFrame* frame = CreateFrameObject(d, nullptr, 0x4000, MakeFrameParaFormat(d, 0));
+    FrameObject* frame = CreateFrameObject(d, nullptr, 0x4000, MakeFrameParaFormat(d, 0));
     ASSERT_NE(frame, nullptr);
     AppendTestParagraph(d, frame->story, Units(L"inside"));
-    TextFrame* copy = CopyFrameObject(other.get(), d, frame, 0);
+    FrameObject* copy = CopyFrameObject(other.get(), d, frame, 0);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(CountParagraphs(copy->story->first), 3);
     EXPECT_EQ(copy->story->doc, other.get());
-    frame->sharedStory = 1;
-    TextFrame* empty = CopyFrameObject(other.get(), d, frame, 0);
+    frame->storyShared = 1;
+    FrameObject* empty = CopyFrameObject(other.get(), d, frame, 0);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(CountParagraphs(empty->story->first), 2);
-    EXPECT_EQ(empty->sharedStory, 0);
+    EXPECT_EQ(empty->storyShared, 0);
 }

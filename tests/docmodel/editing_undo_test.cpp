@@ -518,20 +518,19 @@ TEST(UndoKinds, HeaderFooterTextsAreExchanged) {
     EXPECT_EQ(doc->sections.items[0].frameSets[0].headerTabs, fresh);
 
     // Kind 16: the header frame's geometry.
-    TextFrame* frame = CreateFrameObject(doc, nullptr, kFrameFirstOfSet, 0);
+    FrameObject* frame = CreateFrameObject(doc, nullptr, kFrameFirstOfSet, 0);
     ASSERT_NE(frame, nullptr);
-    set->header = &frame->object;
-    frame->headerFooterRef = 0;
-    frame->geometry[3] = 1416;
+    set->header = frame;
+    frame->placementPage = 0;
+    frame->maxHeight = 1416;
     FrameGeometryUndo* g = BuildFrameGeometryUndo(doc, frame, 16651);
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(CommitUndoRecord(1, &g->header), 1);
-    frame->geometry[3] = 2000;
+    frame->maxHeight = 2000;
     ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
-    EXPECT_EQ(frame->geometry[3], 1416);
+    EXPECT_EQ(frame->maxHeight, 1416);
     ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
-    EXPECT_EQ(frame->geometry[3], 2000);
-    set->header = nullptr;  // frames free their stories with the frame code
-    DeleteStory(frame->story);
-    FreeInlineObject(doc, &frame->object);
+    EXPECT_EQ(frame->maxHeight, 2000);
+    set->header = nullptr;
+    FreeInlineObject(doc, frame);
 }

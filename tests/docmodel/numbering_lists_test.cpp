@@ -12,7 +12,7 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
-#include "docstruct/table_least.h"
+#include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 
@@ -165,9 +165,6 @@ struct ListFixture {
     DocPtr doc{NewDocument(nullptr, 0)};
     int style = 0;
     int other = 0;
-    std::vector<std::unique_ptr<TableCell[]>> cells;
-    std::vector<std::unique_ptr<TableRow[]>> rows;
-    std::vector<std::unique_ptr<Table>> tables;
 
     ListFixture() {
         style = AddNamedListStyle(doc.get(), L"Numbers", 0);
@@ -189,21 +186,24 @@ struct ListFixture {
     // A table of one row whose cells are given by their stories (null: a
     // cell without a story; merged cells by flag).
     Table* AddTable(Story* story, std::vector<std::pair<Story*, uint16_t>> rowCells) {
-        auto object = reinterpret_cast<TableObject*>(NewInlineObject(doc.get(), kObjectTable, sizeof(TableObject), 0));
-        const uint32_t handle = RegisterObjectHandle(doc.get(), &object->header);
+        auto* object = static_cast<TableObject*>(
+            NewInlineObject(doc.get(), kObjectTable, sizeof(TableObject), kObjectInText));
+        const uint32_t handle = RegisterObjectHandle(doc.get(), object);
         Paragraph* anchor = AppendTestParagraph(doc.get(), story, ObjectEscape(handle), 0);
         anchor->flags |= kParaObject;
-        cells.emplace_back(new TableCell[rowCells.size()]);
-        for (size_t i = 0; i < rowCells.size(); ++i) cells.back()[i] = TableCell{rowCells[i].second, rowCells[i].first};
-        rows.emplace_back(new TableRow[1]);
-        rows.back()[0] = TableRow{cells.back().get(), uint16_t(rowCells.size()), 0};
-        tables.emplace_back(new Table{1, rows.back().get(), kTableInBody, &object->header, &object->header});
-        object->table = tables.back().get();
-        object->header.anchor.story = story;
-        object->header.anchor.paragraph = anchor;
+        Table* table = NewTable(doc.get(), 1, int(rowCells.size()));
+        table->kind = kTableOfObject;
+        table->owner = object;
+        for (size_t i = 0; i < rowCells.size(); ++i) {
+            table->rows[0].cells[i].flags = rowCells[i].second;
+            table->rows[0].cells[i].story = rowCells[i].first;
+        }
+        object->table = table;
+        object->anchorStory = story;
+        object->anchorParagraph = anchor;
         for (auto& c : rowCells)
-            if (c.first) c.first->owner = object->table;
-        return object->table;
+            if (c.first) c.first->owner = table;
+        return table;
     }
     Story* CellStory() { return NewStory(doc.get(), kStoryCell, nullptr, 0); }
     std::wstring LabelOf(Story* story, Paragraph* p) {

@@ -12,7 +12,7 @@
 #include "docmodel/tab_list.h"
 #include "docmodel/text_position.h"
 #include "shell/document_heaps.h"
-#include "docstruct/table_least.h"
+#include "docstruct/table.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {
@@ -366,8 +366,10 @@ int Record(void* user, int event, void* element, void* parent) {
 TEST(StoryWalk, UpwardFromNestedCellsAndFrames) {
     DocPtr doc(NewDocument(nullptr, 0));
     Document* d = doc.get();
-    Table outer{0, nullptr, kTableInBody, nullptr, nullptr};
-    Table inner{0, nullptr, kTableNested, nullptr, &outer};
+    Table outer{};
+    Table inner{};
+    inner.kind = kTableNested;
+    inner.owner = &outer;
     Story* cell = NewStory(d, kStoryCell, &inner, 0);
     std::vector<Event> events;
     EXPECT_EQ(WalkStories(cell, nullptr, nullptr, Record, &events, 0xFF), 0);
@@ -378,9 +380,9 @@ TEST(StoryWalk, UpwardFromNestedCellsAndFrames) {
     EXPECT_EQ(events[1].parent, &outer);
     EXPECT_EQ(events[2].code, 132);
 
-    InlineObject* frame = NewInlineObject(d, 1, sizeof(InlineObject), kObjectAnchored);
+    InlineObject* frame = NewInlineObject(d, kObjectLine, sizeof(LineObject), kObjectInText);
     Paragraph* at = AppendTestParagraph(d, &d->body, Units(L"x"));
-    frame->anchor = ObjectAnchor{&d->body, at, 0, 0};
+    SetAnchor(frame, ObjectItemAnchor{&d->body, at, 0, 0});
     Story* text = NewStory(d, kStoryFrame, frame, 0);
     events.clear();
     WalkStories(text, nullptr, nullptr, Record, &events, 0xFF);
@@ -393,7 +395,7 @@ TEST(StoryWalk, UpwardFromNestedCellsAndFrames) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].code, 33);
 
-    ObjectAnchor anchor{};
+    ObjectItemAnchor anchor{};
     ASSERT_EQ(FindAnchorInStory(&d->body, text, &anchor), 1);
     EXPECT_EQ(anchor.paragraph, at);
     EXPECT_EQ(FindAnchorInStory(text, text, &anchor), 0);

@@ -201,13 +201,12 @@ TEST(RevisionSwitches, TogglesAndTheReviewStripRule) {
     ReviewStripState loaded{1, 7, 0};
     ApplyLoadedDocumentReviewStrip(doc.get(), &loaded, 0);
     EXPECT_EQ(loaded.switchedOn, 0);
-    InlineObject* object = NewInlineObject(doc.get(), 9, 32, 0);
+    InlineObject* object = NewHorizontalRule(doc.get());
     ASSERT_NE(RegisterObjectHandle(doc.get(), object), 0u);
     *ObjectRevisionField(object) = int16_t(StampRevision(doc.get(), kRevisionObject, object));
     EXPECT_EQ(DocumentHasRevisions(doc.get()), 1);
     ApplyLoadedDocumentReviewStrip(doc.get(), &loaded, 0);
     EXPECT_EQ(loaded.switchedOn, 1);
-    ForgetObjectRevision(object);
 }
 
 // An accepted change's format entry stays in the table and still counts.

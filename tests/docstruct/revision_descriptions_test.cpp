@@ -98,8 +98,8 @@ TEST(RevisionDescriptions, HeaderNamesAuthorDateAndTime) {
 TEST(RevisionDescriptions, InsertedStretchReadsAcrossParagraphs) {
     Document* doc = NewDocument(nullptr, 0);
     const int ins = StampRevision(doc, kRevisionInsertedText, nullptr);
-    InlineObject* frame = NewInlineObject(doc, 1, sizeof(TextFrame), 0);
-    wcscpy(AsTextFrame(frame)->name, L"Pic");
+    InlineObject* frame = NewInlineObject(doc, 1, sizeof(FrameObject), 0);
+    wcscpy(AsFrame(frame)->name, L"Pic");
     AppendTestParagraph(doc, &doc->body, Concat({Units(L"old "), FormatEscape(23, ins), Units(L"new")}));
     Paragraph* q = AppendTestParagraph(doc, &doc->body,
                                        Concat({FormatEscape(23, ins), Units(L"more"), ObjectEscape(RegisterObjectHandle(doc, frame)),

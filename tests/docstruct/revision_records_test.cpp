@@ -73,7 +73,7 @@ TEST(RevisionRecords, EqualRecordsAreSharedRegardlessOfTime) {
     EXPECT_NE(AddFormatChange(doc.get(), 4), first);
 
     // Two object changes with their own copies are never shared.
-    InlineObject* object = NewInlineObject(doc.get(), 9, 32, 0);
+    InlineObject* object = NewHorizontalRule(doc.get());
     const int o1 = StampRevision(doc.get(), kRevisionObject, object);
     const int o2 = StampRevision(doc.get(), kRevisionObject, object);
     EXPECT_GT(o1, 0);
@@ -133,7 +133,7 @@ TEST(RevisionRecords, ClearCopyAndCompare) {
 
 TEST(RevisionRecords, ObjectChainIsCutAtTheAcceptedChange) {
     DocPtr doc = MakeDoc();
-    InlineObject* object = NewInlineObject(doc.get(), 9, 32, 0);
+    InlineObject* object = NewHorizontalRule(doc.get());
     const int oldest = StampRevision(doc.get(), kRevisionObject, object);
     *ObjectRevisionField(object) = int16_t(oldest);
     Revision* newer = NewRevision(doc.get(), kRevisionObject, 1);
@@ -149,7 +149,6 @@ TEST(RevisionRecords, ObjectChainIsCutAtTheAcceptedChange) {
     EXPECT_EQ(GetObjectRevision(static_cast<InlineObject*>(newer->keptValue)), 0);
     EXPECT_EQ(DropObjectChanges(doc.get(), object, head), 1);
     EXPECT_EQ(GetObjectRevision(object), 0);
-    ForgetObjectRevision(object);
     FreeInlineObject(doc.get(), object);
 }
 

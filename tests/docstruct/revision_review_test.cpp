@@ -89,7 +89,7 @@ Paragraph* Build(Document* doc, int type, int* revision) {
             return AppendTestParagraph(doc, &doc->body, Units(L"amidz"), FindOrAddParaFormat(doc, &pf, -1));
         }
         case kRevisionObject: {
-            InlineObject* object = NewInlineObject(doc, 9, 32, 0);
+            InlineObject* object = NewHorizontalRule(doc);
             const int r = StampRevision(doc, type, object);
             *ObjectRevisionField(object) = int16_t(r);
             *revision = r;
@@ -102,7 +102,7 @@ Paragraph* Build(Document* doc, int type, int* revision) {
 
 InlineObject* ObjectOf(Document* doc, Paragraph* p) {
     const int at = Find(p, kEscObject);
-    return at < 0 ? nullptr : ObjectFromHandle(doc, uint32_t(p->text[at + 2]) | (uint32_t(p->text[at + 3]) << 16));
+    return at < 0 ? nullptr : ObjectFromHandle(doc, HandleAt(p->text + at + 2));
 }
 
 TEST(RevisionReview, AcceptAndRejectEachRevisionType) {
@@ -178,7 +178,6 @@ TEST(RevisionReview, AcceptAndRejectEachRevisionType) {
             Paragraph* p = Build(doc, c.type, &r);
             ASSERT_NE(p, nullptr);
             ASSERT_GT(r, 0);
-            InlineObject* before = ObjectOf(doc, p);
             const DocumentImage image = TakeDocumentImage(doc);
             const bool join = (c.type == kRevisionDeletedBreak && c.accept) || (c.type == kRevisionInsertedBreak && !c.accept);
             // The revision's extent: its paragraph; a break with the end of
@@ -210,12 +209,9 @@ TEST(RevisionReview, AcceptAndRejectEachRevisionType) {
             }
             EXPECT_EQ(result, c.expectedResult);
             c.check(doc, join ? nullptr : p, r);
-            InlineObject* after = join ? nullptr : ObjectOf(doc, p);
             // One undo step gives back exactly the document before.
             ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
             EXPECT_TRUE(SameDocument(image, TakeDocumentImage(doc)));
-            if (after && after != before) ForgetObjectRevision(after);
-            ForgetObjectRevision(before);
         }
     }
 }

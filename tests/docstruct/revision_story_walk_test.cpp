@@ -12,9 +12,9 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
-#include "docstruct/story_sources_least.h"
 #include "docstruct/story_walk.h"
-#include "docstruct/table_least.h"
+#include "docstruct/table.h"
+#include "drawing/draw_object.h"
 #include "shell/document_heaps.h"
 #include "layout/story_runs_least.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -29,15 +29,24 @@ struct WalkFixture {
     std::vector<Story*> expected;
     Story *frame, *cell1, *cell2, *drawingFrame, *layerFrame, *header0, *footer0, *pageFrame, *header1;
     Paragraph *p1, *p5;
-    TableCell cells[2]{};
-    TableRow row{};
-    Table table{};
 
     InlineObject* Frame(Story** story) {
-        InlineObject* object = NewInlineObject(doc, kObjectFrame, sizeof(TextFrame), 0);
+        InlineObject* object = NewInlineObject(doc, kObjectFrame, sizeof(FrameObject), 0);
         *story = NewStory(doc, kStoryFrame, object, 0);
-        AsTextFrame(object)->story = *story;
+        AsFrame(object)->story = *story;
         return object;
+    }
+    // A drawing object whose text is the frame.
+    static DrawObject* Hosting(InlineObject* frame) {
+        auto* shape = new DrawObject(18);
+        shape->hostItem = frame;
+        frame->flags |= kObjectHostItem;
+        return shape;
+    }
+    static void AddHosting(DrawingPage* page, InlineObject* frame) {
+        DrawObject* shape = Hosting(frame);
+        AddDrawingObject(page, shape);
+        shape->Release();
     }
     std::vector<uint16_t> Item(InlineObject* object) { return ObjectEscape(RegisterObjectHandle(doc, object)); }
     std::vector<uint16_t> Deleted(const wchar_t* text, int revision) {
@@ -60,37 +69,43 @@ struct WalkFixture {
         InlineObject* f1 = Frame(&frame);
         p1 = AppendTestParagraph(doc, body, Concat({Units(L"a"), Item(f1), Units(L"b")}));
 
-        cell1 = NewStory(doc, kStoryCell, &table, 0);
-        cell2 = NewStory(doc, kStoryCell, &table, 0);
-        cells[0] = {kCellHoldsStory, cell1};
-        cells[1] = {kCellHoldsStory, cell2};
-        row = {cells, 2, 0};
-        table = {1, &row, 0, nullptr};
-        InlineObject* t = NewInlineObject(doc, kObjectTable, sizeof(TableObject), 0);
-        reinterpret_cast<TableObject*>(t)->table = &table;
+        auto* t = static_cast<TableObject*>(NewInlineObject(doc, kObjectTable, sizeof(TableObject), kObjectInText));
+        t->table = NewTable(doc, 1, 2);
+        t->table->kind = kTableOfObject;
+        t->table->owner = t;
+        cell1 = NewStory(doc, kStoryCell, t->table, 0);
+        cell2 = NewStory(doc, kStoryCell, t->table, 0);
+        for (int c = 0; c < 2; ++c) t->table->rows[0].cells[c].flags = kCellHoldsStory;
+        t->table->rows[0].cells[0].story = cell1;
+        t->table->rows[0].cells[1].story = cell2;
         const uint32_t th = RegisterObjectHandle(doc, t);
         Paragraph* tp = AppendTestParagraph(doc, body, Concat({ObjectEscape(th, 0), ObjectEscape(th, 1)}));
         tp->flags |= kParaObject;
 
-        InlineObject* drawing = NewInlineObject(doc, kObjectDrawing, 16, 0);
-        HostFrameOnPage(doc, kInlineDrawingPage, drawing, Frame(&drawingFrame));
+        auto* drawing = static_cast<DrawingInlineObject*>(
+            NewInlineObject(doc, kObjectDrawing, sizeof(DrawingInlineObject), kObjectInText));
+        drawing->drawObject = Hosting(Frame(&drawingFrame));
+        AddDrawingObject(GetInlineDrawingPage(doc), drawing->drawObject);
         // A frame continuing the first one shares its story: not walked again.
-        InlineObject* continued = NewInlineObject(doc, kObjectFrame, sizeof(TextFrame), 0);
-        AsTextFrame(continued)->previousFrame = AsTextFrame(f1);
-        AsTextFrame(continued)->story = frame;
-        AsTextFrame(continued)->sharedStory = 1;
-        AsTextFrame(f1)->nextFrame = AsTextFrame(continued);
+        InlineObject* continued = NewInlineObject(doc, kObjectFrame, sizeof(FrameObject), 0);
+        AsFrame(continued)->previousFrame = AsFrame(f1);
+        AsFrame(continued)->story = frame;
+        AsFrame(continued)->storyShared = 1;
+        AsFrame(f1)->nextFrame = AsFrame(continued);
         AppendTestParagraph(doc, body, Concat({Item(drawing), Item(continued)}));
 
-        HostFrameOnPage(doc, kDrawingLayerPage, nullptr, Frame(&layerFrame));
+        doc->objectLayer = NewDrawingPage();
+        AddHosting(doc->objectLayer, Frame(&layerFrame));
         InlineObject* h0 = Frame(&header0);
         InlineObject* ft0 = Frame(&footer0);
         SetFrameSet(0, h0, ft0);
-        HostFrameOnPage(doc, 0, nullptr, Frame(&pageFrame));
+        doc->sections.items[0].objectLayer = NewDrawingPage();
+        AddHosting(doc->sections.items[0].objectLayer, Frame(&pageFrame));
         Paragraph* s1 = AppendTestParagraph(doc, body, Units(L"second section"));
         s1->flags |= kParaSectionStart;
         Section second = doc->sections.items[0];
         second.frameSets = nullptr;
+        second.objectLayer = nullptr;
         second.frameSetCount = 0;
         s1->section = uint16_t(AddSection(doc, &second));
         SetFrameSet(s1->section, Frame(&header1), nullptr);
@@ -99,7 +114,6 @@ struct WalkFixture {
         expected = {body, frame, cell1, cell2, drawingFrame, layerFrame, header0, footer0, pageFrame, header1};
     }
     ~WalkFixture() {
-        ForgetStorySources(doc);
         FreeDocument(doc);
     }
 };

@@ -1,0 +1,88 @@
+#include "docstruct/table_commands.h"
+
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/table_edit.h"
+
+namespace {
+
+uint32_t HandleOf(const Document* doc, const InlineObject* object) {
+    for (int i = 0; i < doc->objectHandles.count; ++i)
+        if (doc->objectHandles.objects[i] == object) return uint32_t(i) + 1;
+    return 0;
+}
+
+// Points every object item of the paragraph at the handle, numbered 0, 1, 2...
+void RenumberItems(Paragraph* para, uint32_t handle) {
+    uint16_t part = 0;
+    for (int pos = 0; pos + kObjectEscUnits <= para->length; pos += EscapeUnitsAt(para->text, pos)) {
+        if (para->text[pos] != kEscObject) continue;
+        para->text[pos + 1] = part++;
+        SetHandleAt(para->text + pos + 2, handle);
+    }
+}
+
+int FirstItemPart(const Paragraph* para) {
+    for (int pos = 0; pos + kObjectEscUnits <= para->length; pos += EscapeUnitsAt(para->text, pos))
+        if (para->text[pos] == kEscObject) return para->text[pos + 1];
+    return -1;
+}
+
+}  // namespace
+
+int SplitTableParagraph(Document* doc, Paragraph* para) {
+    TableObject* old = GetParagraphTableObject(doc, para);
+    if (!old || !old->table) return 0;
+    Table* table = old->table;
+    const int fragment = FirstItemPart(para);
+    if (fragment < 0 || fragment >= table->fragmentCount) return 0;
+    auto* object = static_cast<TableObject*>(NewInlineObject(doc, kObjectTable, sizeof(TableObject), old->flags));
+    if (!object) return 0;
+    Table* part = SplitTableAtRow(doc, table, table->fragments[fragment].firstRow);
+    const uint32_t handle = part ? RegisterObjectHandle(doc, object) : 0;
+    if (!handle) {
+        if (part) AppendTableRows(doc, table, part);
+        PoolFree(object);
+        return 0;
+    }
+    *object = *old;
+    object->table = part;
+    object->anchorParagraph = para;
+    part->kind = kTableOfObject;
+    part->owner = object;
+    RenumberItems(para, handle);
+    return 1;
+}
+
+int JoinAdjacentTables(Document* doc, Paragraph* para, Paragraph* next) {
+    TableObject* first = GetParagraphTableObject(doc, para);
+    TableObject* second = GetParagraphTableObject(doc, next);
+    if (!first || !second || first == second || !first->table || !second->table) return 0;
+    if (first->table->rowCount + second->table->rowCount > kMaxTableRows) {
+        ShowTableLimitMessage(kTextTableRowsLimit);
+        return 0;
+    }
+    if (AppendTableRows(doc, first->table, second->table) < 0) return 0;
+    second->table = nullptr;
+    RenumberItems(para, HandleOf(doc, first));
+    const uint32_t secondHandle = HandleOf(doc, second);
+    ResizeParagraphText(next, 0);
+    next->text[0] = 0;
+    next->flags &= uint16_t(~kParaObject);
+    FreeInlineObject(doc, second);
+    ReleaseObjectHandle(doc, secondHandle);
+    return 1;
+}
+
+void DeleteTableObject(Document* doc, Table* table) {
+    if (!table || table->kind != kTableOfObject || !table->owner) return;
+    auto* object = static_cast<TableObject*>(table->owner);
+    Paragraph* para = object->anchorParagraph;
+    if (!(object->flags & kObjectInText) || !para) return;
+    const uint32_t handle = HandleOf(doc, object);
+    FillObjectParagraph(doc, para, object, 0);
+    para->flags &= uint16_t(~0x0003);
+    FreeInlineObject(doc, object);
+    ReleaseObjectHandle(doc, handle);
+}
