@@ -15,7 +15,10 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "nativefmt/byte_swap.h"
+#include "nativefmt/native_lists.h"
+#include "nativefmt/native_objects.h"
 #include "nativefmt/native_record_io.h"
+#include "docstruct/inline_object.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_settings.h"
 #include "shell/settings.h"
@@ -161,7 +164,7 @@ bool ReadHead(FileObject* file, Document* doc, BodyHead* head) {
 }
 
 // Repair pass over one paragraph (bits 0x04, 0x08, 0x10).
-void RepairParagraph(Paragraph* para, uint32_t options) {
+void RepairParagraph(const Document* doc, Paragraph* para, uint32_t options) {
     FileObject* dump = nullptr;
     if (options & kRepairDumpText) {
         wchar_t path[kMaxPathChars + 16];
@@ -196,9 +199,9 @@ void RepairParagraph(Paragraph* para, uint32_t options) {
         } else if (code == kEscObject) {
             step = kObjectEscUnits;
             if (dump) FileWriteWideText(L"<Obj>", dump);
-            // No object record is held for an item read here: with bit
-            // 0x04 it becomes plain text.
-            if ((options & kRepairObjectsAsText) && at + step <= para->length) {
+            // An item whose object can't be reached becomes plain text.
+            if ((options & kRepairObjectsAsText) && at + step <= para->length &&
+                !ObjectFromHandle(doc, HandleAt(t + at + 2))) {
                 static const wchar_t kObject[] = L"<Obj>";
                 for (int32_t i = 0; i < step; ++i) t[at + i] = kObject[i];
                 para->flags &= uint16_t(~kParaObject);
@@ -341,7 +344,111 @@ int32_t WidenAnsiText(const uint8_t* t, int32_t length, uint16_t* out, int32_t c
     return n;
 }
 
-Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileObject* file, const wchar_t*) {
+namespace {
+// The runs of a paragraph, 28 bytes each, as held in memory.
+bool ReadParagraphRuns(Document* doc, Paragraph* para, int32_t runCount, FileObject* file) {
+    for (int32_t i = 0; i < runCount; ++i) {
+        uint8_t run[kRunBytes];
+        if (!ReadBytesOrReport(file, run, kRunBytes)) return false;
+        if (doc->byteSwapped) SwapWordBytes(run, 14);
+        TextRun* r = para->runs + i;
+        r->lineWord = LoadU16(run);
+        r->left = LoadI16(run + 2);
+        for (int k = 0; k < 3; ++k) r->geometry[k] = LoadI16(run + 4 + 2 * k);
+        r->width = LoadI16(run + 10);
+        r->lineLeft = LoadI16(run + 12);
+        r->lineRight = LoadI16(run + 14);
+        r->charFormat = LoadU16(run + 16);
+        r->flags = LoadU16(run + 18);
+        r->offset = LoadU16(run + 20);
+        r->length = LoadU16(run + 22);
+        r->layout[0] = LoadI16(run + 24);
+        r->layout[1] = LoadI16(run + 26);
+    }
+    para->runCount = uint16_t(runCount);
+    return true;
+}
+
+// Object paragraphs of files saved by programs 3.00 to 3.04 carry format
+// instructions in front of their items, which are cut out.
+void DropLeadingFormatInstructions(Paragraph* para) {
+    int32_t at = 0;
+    while (at < para->length) {
+        uint16_t u = para->text[at];
+        if (u == kEscObject && at + kObjectEscUnits <= para->length) {
+            at += kObjectEscUnits;
+        } else if (u == kEscFormat && at + kFormatEscUnits <= para->length) {
+            memmove(para->text + at, para->text + at + kFormatEscUnits,
+                    size_t(para->length - at - kFormatEscUnits + 1) * sizeof(uint16_t));
+            para->length = uint16_t(para->length - kFormatEscUnits);
+        } else {
+            break;
+        }
+    }
+}
+
+// Gives the object item at `at` the handle of the object.
+void ReferToObject(uint16_t* item, uint32_t handle) { SetHandleAt(item + 2, handle); }
+
+InlineObject* ReadItemObject(Story* story, Paragraph* para, int32_t offset, int32_t kind, FileObject* file,
+                             const wchar_t* path, uint32_t* handle) {
+    Document* doc = story->doc;
+    InlineObject* object = ReadAnchoredObject(doc, kind, 0, 0, file, path);
+    if (!object) return nullptr;
+    object->anchorStory = story;
+    object->anchorParagraph = para;
+    object->anchorOffset = offset;
+    *handle = RegisterObjectHandle(doc, object);
+    if (!*handle) {
+        FreeInlineObject(doc, object);
+        return nullptr;
+    }
+    return object;
+}
+
+}  // namespace
+
+int32_t ReadParagraphObjects(Story* story, Paragraph* para, FileObject* file, const wchar_t* path) {
+    Document* doc = story->doc;
+    int32_t version = doc->fileVersion;
+    uint16_t* t = para->text;
+    int32_t length = para->length;
+    if (para->flags & kParaObject) {
+        // One object, named by every item of the text (a table has one
+        // item per part).
+        uint32_t handle = 0;
+        if (!ReadItemObject(story, para, 0, kAnchorInText, file, path, &handle)) return 0;
+        for (int32_t at = 0; at + kObjectEscUnits <= length; at += EscapeUnitsAt(t, at))
+            if (t[at] == kEscObject) ReferToObject(t + at, handle);
+        return 1;
+    }
+    for (int32_t at = 0; at < length;) {
+        uint16_t u = t[at];
+        int32_t step = EscapeUnitsAt(t, at);
+        if (step <= 0 || at + step > length) break;
+        if (u == kEscObject && step == kObjectEscUnits) {
+            uint32_t handle = 0;
+            if (!ReadItemObject(story, para, at, kAnchorInText, file, path, &handle)) return 0;
+            ReferToObject(t + at, handle);
+        } else if (u == kEscField && (t[at + 2] & 0xFF) == kFieldTypeNoteMark && t[at + 1] > 2) {
+            uint16_t* payload = t + at + 3;
+            if (GetRepairOptions() & kRepairNotesWithoutObjects) payload[0] &= 0xFF00;
+            if (payload[0] & 0xFF) {
+                // The note behind the mark; from 3.10 anchored at the mark's text.
+                int32_t offset = version >= 310 && t[at + 1] > 5 ? payload[5] : 0;
+                uint32_t handle = 0;
+                if (!ReadItemObject(story, para, offset, kAnchorNote, file, path, &handle)) return 0;
+                SetHandleAt(payload + 1, handle);
+            }
+        } else if (u == kEscFormat && version < 200 && (t[at + 1] == 4 || t[at + 1] == 5)) {
+            t[at + 2] = uint16_t(t[at + 2] - 50);
+        }
+        at += step;
+    }
+    return 1;
+}
+
+Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileObject* file, const wchar_t* path) {
     Document* doc = story->doc;
     int32_t version = doc->fileVersion;
     int32_t headSize = version >= 319 ? 16 : version >= 200 ? 14 : 12;
@@ -352,12 +459,6 @@ Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileO
     uint16_t decoded = version >= 319 ? LoadU16(head + 14) : stored;
     if (stored == 0xFFFF) stored = decoded = 0;
     uint16_t objectMask = version >= 310 ? 0x0003 : 0x020B;
-    if (version < 200 || (flags & objectMask)) {
-        // The objects of the paragraph are records of the object reader,
-        // which this reader does not have: the story can't be read on.
-        ReportNativeShortRead();
-        return nullptr;
-    }
     bool scrambled = (doc->fileFlags & kNativeTextScrambled) != 0;
     int32_t storedBytes = version >= 315 ? stored * 2 : stored;
     if (int64_t(storedBytes) + int64_t(runCount) * kRunBytes > NativeBytesLeft(file)) {
@@ -416,26 +517,25 @@ Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileO
     }
     if (doc->byteSwapped && version >= 315)
         SwapTextStreamNumbers(reinterpret_cast<wchar_t*>(para->text), para->length);
-    for (int32_t i = 0; i < runCount; ++i) {
-        uint8_t run[kRunBytes];
-        if (!ReadBytesOrReport(file, run, kRunBytes)) goto fail;
-        if (doc->byteSwapped) SwapWordBytes(run, 14);
-        TextRun* r = para->runs + i;
-        r->lineWord = LoadU16(run);
-        r->left = LoadI16(run + 2);
-        for (int k = 0; k < 3; ++k) r->geometry[k] = LoadI16(run + 4 + 2 * k);
-        r->width = LoadI16(run + 10);
-        r->lineLeft = LoadI16(run + 12);
-        r->lineRight = LoadI16(run + 14);
-        r->charFormat = LoadU16(run + 16);
-        r->flags = LoadU16(run + 18);
-        r->offset = LoadU16(run + 20);
-        r->length = LoadU16(run + 22);
-        r->layout[0] = LoadI16(run + 24);
-        r->layout[1] = LoadI16(run + 26);
-    }
-    para->runCount = runCount;
     para->flags = uint16_t(flags & ~kParaChanged);
+    para->runCount = 0;
+    // Before 2.00 the runs come first; from 2.00 the objects do.
+    if (version < 200) {
+        if (!ReadParagraphRuns(doc, para, runCount, file)) goto fail;
+        if (!ReadParagraphObjects(story, para, file, path)) goto fail;
+    } else {
+        if ((flags & objectMask) && !ReadParagraphObjects(story, para, file, path)) goto fail;
+        if (version < 310 && (flags & 0x2000)) {
+            // The runs stand at an offset of their own.
+            uint8_t at[4];
+            if (!ReadBytesOrReport(file, at, 4)) goto fail;
+            if (doc->byteSwapped) ReverseDwordBytes(at, 1);
+            if (!NativeSeekInside(file, LoadU32(at))) goto fail;
+        }
+        if (!ReadParagraphRuns(doc, para, runCount, file)) goto fail;
+    }
+    if ((para->flags & kParaObject) && GetSavingProgramWord() >= 300 && (GetSavingProgramWord() & 0xFFFF) <= 304)
+        DropLeadingFormatInstructions(para);
     if (version < 310) para->flags &= 0x43FF;
     para->flags2 = LoadU16(head + 12);
     para->paraFormat = LoadU16(head + 6);
@@ -529,7 +629,7 @@ int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owne
             FreeMem(table);
             return 0;
         }
-        if (repair & (kRepairObjectsAsText | kRepairFieldsAsText | kRepairDumpText)) RepairParagraph(para, repair);
+        if (repair & (kRepairObjectsAsText | kRepairFieldsAsText | kRepairDumpText)) RepairParagraph(doc, para, repair);
         if (!first) first = para;
         last = para;
     }

@@ -25,6 +25,10 @@ void SetRepairOptions(int32_t options);
 int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owner, FileObject* file,
                      const wchar_t* path);
 Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileObject* file, const wchar_t* path);
+// The objects of a paragraph just read: one for an object paragraph, else
+// one per object item and one per note mark that holds its note.
+int32_t ReadParagraphObjects(Story* story, Paragraph* para, FileObject* file, const wchar_t* path);
+constexpr uint16_t kFieldTypeNoteMark = 10;
 int32_t ReadStoryPages(Document* doc, Story* story, int32_t count, FileObject* file);
 // The compact form: UTF-8 with the escapes as their UTF-16 bytes. The
 // number of units written, at most `decodedLength`; -1 when damaged.

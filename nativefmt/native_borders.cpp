@@ -136,3 +136,8 @@ int32_t ReadObjectFormats(Document* doc, int32_t count, FileObject* file) {
 
 BorderLine NativeBorderLineAt(const uint8_t* p) { return LineAt(p); }
 BorderLine NativeOldBorderLineAt(const uint8_t* p) { return OldLineAt(p); }
+BorderSet NativeBorderSetAt(const uint8_t* p) { return SetAt(p); }
+BorderSet NativeOldBorderSetAt(const uint8_t* p, int32_t version) { return OldSetAt(p, version); }
+Shading NativeShadingAt(const uint8_t* p) { return ShadingAt(p); }
+Shading NativeOldShadingAt(const uint8_t* p, int32_t version) { return OldShadingAt(p, version); }
+void FixOldNativeShading(Shading* s, int32_t version) { FixOldShading(s, version); }

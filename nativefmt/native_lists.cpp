@@ -9,6 +9,7 @@
 #include "docstruct/revisions.h"
 #include "graphics/colours.h"
 #include "nativefmt/byte_swap.h"
+#include "nativefmt/native_objects.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
 #include "nativefmt/native_settings.h"
@@ -127,7 +128,7 @@ int32_t ReadDocumentFlags(Document* doc, FileObject* file) {
     return 1;
 }
 
-int32_t ReadChangeTracking(Document* doc, FileObject* file) {
+int32_t ReadChangeTracking(Document* doc, FileObject* file, const wchar_t* path) {
     uint8_t head[43];
     if (!ReadBytesOrReport(file, head, 43)) return 0;
     if (doc->byteSwapped) ReverseDwordBytes(head + 3, 10);
@@ -152,9 +153,6 @@ int32_t ReadChangeTracking(Document* doc, FileObject* file) {
         int32_t type = LoadI32(raw + 4);
         bool payload = LoadU32(raw + 20) != 0;
         if (payload && (type < 0 || type > kRevisionObject)) return ReportNativeShortRead();
-        // A copy of an object is a record of the object reader, which the
-        // document can't take yet.
-        if (payload && type == kRevisionObject) return ReportNativeShortRead();
         Revision* r = NewRevision(doc, type, 0);
         if (!r) return 0;
         r->author = LoadI32(raw);
@@ -171,6 +169,14 @@ int32_t ReadChangeTracking(Document* doc, FileObject* file) {
             auto* kept = static_cast<int32_t*>(AllocDocumentSmallBlock(doc, 4));
             if (kept) *kept = int32_t(old);
             r->keptValue = kept;
+        }
+        if (payload && type == kRevisionObject) {
+            // The object as it was before the change.
+            r->keptValue = ReadAnchoredObject(doc, kAnchorChosenByType, 0, 0, file, path);
+            if (!r->keptValue) {
+                PoolFree(r);
+                return 0;
+            }
         }
         if (AddRevision(doc, r, int32_t(i + 1), 0, 0) != int32_t(i + 1)) {
             ClearRevision(doc, r);

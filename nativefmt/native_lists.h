@@ -12,7 +12,7 @@ struct FileObject;
 int32_t ReadColourList(Document* doc, int32_t parameter, FileObject* file);
 int32_t ReadDocumentSettings(Document* doc, FileObject* file);
 int32_t ReadDocumentFlags(Document* doc, FileObject* file);
-int32_t ReadChangeTracking(Document* doc, FileObject* file);
+int32_t ReadChangeTracking(Document* doc, FileObject* file, const wchar_t* path);
 int32_t ReadAuthors(Document* doc, FileObject* file);
 int32_t ReadMergeSettings(Document* doc, int32_t parameter, FileObject* file);
 

@@ -9,6 +9,7 @@
 #include "layout/page_table_least.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_borders.h"
+#include "nativefmt/native_objects.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
 #include "shell/header_footer_least.h"
@@ -31,12 +32,13 @@ OldPageGuides gOldGuides;
 
 int32_t FrameSetHeadSize(int32_t version) { return version >= 200 ? 12 : 10; }
 
-// Objects stored inside frame sets and old page entries are records of the
-// object reader; until the document can hold them the record can't be read
-// on, and the load fails as for any record it can't finish.
+// Objects of old frame sets and page entries belong to the drawing layers
+// of their sections and pages, which the document can't hold yet: such a
+// record can't be read on, and the load fails as for any record it can't
+// finish.
 int32_t RefuseStoredObjects() { return ReportNativeShortRead(); }
 
-bool ReadFrameSet(Document* doc, HeaderFooterSet* set, FileObject* file) {
+bool ReadFrameSet(Document* doc, HeaderFooterSet* set, FileObject* file, const wchar_t* path) {
     uint8_t head[12];
     if (!ReadBytesOrReport(file, head, 12)) return false;
     if (doc->byteSwapped) {
@@ -47,15 +49,19 @@ bool ReadFrameSet(Document* doc, HeaderFooterSet* set, FileObject* file) {
     int16_t* x = xCount ? ReadGuideList(doc, xCount, file) : nullptr;
     if (xCount && !x) return false;
     int16_t* y = yCount ? ReadGuideList(doc, yCount, file) : nullptr;
-    if ((yCount && !y) || (frames & (kFrameSetHeader | kFrameSetFooter))) {
-        if (x) PoolFree(x);
-        if (y) PoolFree(y);
-        if (frames & (kFrameSetHeader | kFrameSetFooter)) RefuseStoredObjects();
-        return false;
-    }
-    // The x and y guides are the set's first and second counted lists.
+    // The x and y guides are the set's first and second counted lists; the
+    // set frees them with its frames when a frame fails.
     set->headerTabs = x;
     set->footerTabs = y;
+    if (yCount && !y) return false;
+    if (frames & kFrameSetHeader) {
+        set->header = ReadAnchoredObject(doc, kAnchorHeader, 0, 0, file, path);
+        if (!set->header) return false;
+    }
+    if (frames & kFrameSetFooter) {
+        set->footer = ReadAnchoredObject(doc, kAnchorFooter, 0, 0, file, path);
+        if (!set->footer) return false;
+    }
     return true;
 }
 
@@ -78,7 +84,7 @@ bool ReadOldFrameSet(Document* doc, HeaderFooterSet* set, FileObject* file) {
     return true;
 }
 
-bool ReadSectionFrameSets(Document* doc, Section* section, FileObject* file) {
+bool ReadSectionFrameSets(Document* doc, Section* section, FileObject* file, const wchar_t* path) {
     int32_t count = section->frameSetCount;
     auto* sets = static_cast<HeaderFooterSet*>(AllocDocumentNode(doc, uint32_t(count) * sizeof(HeaderFooterSet)));
     if (!sets) {
@@ -88,7 +94,7 @@ bool ReadSectionFrameSets(Document* doc, Section* section, FileObject* file) {
     memset(sets, 0, size_t(count) * sizeof(HeaderFooterSet));
     section->frameSets = sets;
     for (int32_t i = 0; i < count; ++i) {
-        bool ok = doc->fileVersion >= 310 ? ReadFrameSet(doc, &sets[i], file) : ReadOldFrameSet(doc, &sets[i], file);
+        bool ok = doc->fileVersion >= 310 ? ReadFrameSet(doc, &sets[i], file, path) : ReadOldFrameSet(doc, &sets[i], file);
         if (!ok) {
             FreeSectionFrameSets(doc, sets, count);
             section->frameSets = nullptr;
@@ -161,7 +167,7 @@ int16_t* ReadGuideList(Document* doc, int32_t count, FileObject* file) {
     return list;
 }
 
-int32_t ReadSectionRecord(FileObject* file, Document* doc, Section* section, int32_t, const wchar_t*) {
+int32_t ReadSectionRecord(FileObject* file, Document* doc, Section* section, int32_t, const wchar_t* path) {
     int32_t version = doc->fileVersion;
     uint8_t raw[kSectionSize] = {};
     if (!ReadBytesOrReport(file, raw, SectionStoredSize(version))) return 0;
@@ -194,7 +200,7 @@ int32_t ReadSectionRecord(FileObject* file, Document* doc, Section* section, int
     // A section has one set for all pages, or two with distinct even pages.
     if (sets < 0 || sets > 2) return ReportNativeShortRead();
     section->frameSetCount = sets;
-    if (sets && !ReadSectionFrameSets(doc, section, file)) return 0;
+    if (sets && !ReadSectionFrameSets(doc, section, file, path)) return 0;
     if (!(section->flags & kSectionFree)) section->useCount = 1;
     return 1;
 }

@@ -17,6 +17,7 @@
 #include "shell/format_records.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_lists.h"
+#include "nativefmt/native_objects.h"
 #include "nativefmt/native_sections.h"
 #include "nativefmt/native_styles.h"
 #include "layout/page_table_least.h"
@@ -168,12 +169,12 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordNotes: return ReadNoteSettings(doc, c->parameter, c->file);
     case kRecordColours: return ReadColourList(doc, c->parameter, c->file);
     case kRecordDocSettings: return ReadDocumentSettings(doc, c->file);
-    case kRecordTracking: return ReadChangeTracking(doc, c->file);
+    case kRecordTracking: return ReadChangeTracking(doc, c->file, c->path);
     case kRecordAuthors: return ReadAuthors(doc, c->file);
     case kRecordMergeSettings: return ReadMergeSettings(doc, c->parameter, c->file);
     case kRecordBodyText:
         doc->loadOnDemand = 0;
-        return ReadBodyText(doc, &doc->body, kStoryBody, doc, c->file, nullptr);
+        return ReadBodyText(doc, &doc->body, kStoryBody, doc, c->file, c->path);
     case kRecordGrid: return ReadGrid(c);
     case kRecordSetting32:
         if (!ReadSized(c, data, 4)) return 0;
@@ -220,6 +221,7 @@ void ForgetFormatRecords(Document* doc) {
 void StartNativeRecords(Document* doc) {
     ResetSavingProgramWord();
     ForgetOldPageGuides(doc);
+    StartNativeObjects();
 }
 
 int32_t FinishNativeRecords(Document* doc) {

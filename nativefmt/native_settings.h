@@ -31,5 +31,7 @@ constexpr uint32_t kNativeLoadedAsCopy = 0x1;
 constexpr uint32_t kNativeTextScrambled = 0x2;
 // 8-bit paragraph text was converted by the character set of its font.
 constexpr uint32_t kNativeCodePageByFont = 0x4;
+// A record held a value that can't stand (the read-error mark).
+constexpr uint32_t kNativeReadError = 0x8;
 void SetDocumentLoadedAsCopy(Document* doc, bool asCopy);
 void SetDocumentScrambled(Document* doc, bool scrambled);

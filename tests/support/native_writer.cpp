@@ -165,6 +165,16 @@ std::string StoredText(const std::vector<uint16_t>& text, int version, bool swap
             s += std::string(2, '\0');
             s += char(text[i + 3] & 0xFF);
             i += 4;
+        } else if (c == 2) {
+            // An object item: 10 bytes, units 1 to 3 at 3 to 8, unit 4 at 9.
+            s += char(2);
+            s += std::string(2, '\0');
+            for (int k = 1; k <= 3; ++k) {
+                s += char(text[i + size_t(k)] & 0xFF);
+                s += char(text[i + size_t(k)] >> 8);
+            }
+            s += char(text[i + 4] & 0xFF);
+            i += 5;
         } else if (c == 3) {
             // Text fields (types 15 and 16) carry their payload as bytes.
             size_t n = text[i + 1];
@@ -205,8 +215,12 @@ std::string NativeBodyText(const std::vector<NativeParagraph>& paragraphs, int v
         if (headSize >= 14) Put16(&r, p.flags2, false);
         if (headSize >= 16) Put16(&r, uint16_t(p.text.size()), false);
         r += text;
+        std::string runs;
         for (const std::vector<uint16_t>& run : p.runs)
-            for (int k = 0; k < 14; ++k) Put16(&r, k < int(run.size()) ? run[size_t(k)] : 0, swapped);
+            for (int k = 0; k < 14; ++k) Put16(&runs, k < int(run.size()) ? run[size_t(k)] : 0, swapped);
+        std::string objects;
+        for (const std::string& o : p.objects) objects += o;
+        r += version < 200 ? runs + objects : objects + runs;
         stored.push_back(r);
     }
     std::string head;
@@ -537,4 +551,289 @@ Document* LoadNativeTestFile(const std::wstring& path, int version, bool swapped
     buffer[260] = 0;
     *result = doc ? LoadDocumentByType(doc, buffer, 0, asCopy) : 0;
     return doc;
+}
+
+#include "docmodel/border_format.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+
+namespace {
+
+std::string LineBytes(const BorderLine& l, bool swapped) {
+    NativeBytes b(swapped);
+    std::string colour;
+    Put16(&colour, uint16_t(l.colour), false);
+    b.U8(l.type).U8(l.zero).U16(uint16_t(l.width)).U16(uint16_t(l.gap)).U16(uint16_t(l.secondWidth)).Raw(colour);
+    return b.Bytes();
+}
+
+std::string SetBytes(const BorderSet& s, bool swapped) {
+    std::string word;
+    Put16(&word, s.word, false);
+    return LineBytes(s.top, swapped) + LineBytes(s.bottom, swapped) + LineBytes(s.left, swapped) +
+           LineBytes(s.right, swapped) + word;
+}
+
+std::string ShadingBytes(const Shading& s) {
+    std::string b;
+    b += char(s.kept);
+    b += char(s.pattern);
+    b += char(s.percent);
+    b += char(s.percent2);
+    Put16(&b, uint16_t(s.colour1), false);
+    Put16(&b, uint16_t(s.colour2), false);
+    return b;
+}
+
+// The old 8-byte line, the 34-byte set and the two- or three-byte shading.
+std::string OldLineBytes(const BorderLine& l, bool swapped) {
+    NativeBytes b(swapped);
+    b.U8(l.type).U8(uint8_t(l.colour)).U16(uint16_t(l.width)).U16(uint16_t(l.gap)).U16(uint16_t(l.secondWidth));
+    return b.Bytes();
+}
+std::string OldSetBytes(const BorderSet& s, bool swapped) {
+    NativeBytes b(swapped);
+    b.Raw(OldLineBytes(s.top, swapped) + OldLineBytes(s.bottom, swapped) + OldLineBytes(s.left, swapped) +
+          OldLineBytes(s.right, swapped));
+    b.U16(s.word);
+    return b.Bytes();
+}
+std::string OldShadingBytes(const Shading& s, int version) {
+    std::string b;
+    b += char((s.colour1 & 0x0F) | ((s.colour2 & 0x0F) << 4));
+    if (version < 200) {
+        b += char(s.pattern == 1 ? s.percent + 1 : s.pattern == 0 ? 0 : s.pattern + 100);
+    } else {
+        b += char(s.pattern);
+        b += char(s.percent);
+    }
+    return b;
+}
+
+std::string Wraps(const int16_t* w, bool swapped) {
+    NativeBytes b(swapped);
+    for (int k = 0; k < 4; ++k) b.U16(uint16_t(w[k]));
+    return b.Bytes();
+}
+
+std::string TextUnits(const std::wstring& text, int version, bool swapped) {
+    NativeBytes b(swapped);
+    for (wchar_t c : text) {
+        if (version >= 315) b.U16(uint16_t(c));
+        else b.U8(uint8_t(c));
+    }
+    return b.Bytes();
+}
+
+std::string HeaderBytes(const InlineObject* o, int version, bool swapped, uint16_t slot) {
+    NativeBytes b(swapped);
+    int32_t x = o->x, y = o->y, w = o->width, h = o->height;
+    if (version < 310) {
+        // Old files store the outer rectangle.
+        x -= o->wrapDistances[0];
+        y -= o->wrapDistances[1];
+        w += o->wrapDistances[0] + o->wrapDistances[2];
+        h += o->wrapDistances[1] + o->wrapDistances[3];
+    }
+    b.U16(o->type).U16(o->flags).U16(uint16_t(x)).U16(uint16_t(y)).U16(uint16_t(w)).U16(uint16_t(h));
+    b.U16(uint16_t(o->placementPage));
+    if (version >= 200) b.U16(uint16_t(o->number));
+    if (version >= 305) b.U16(o->displayFlags);
+    if (version >= 306) b.U16(uint16_t(o->stackingOrder));
+    if (version >= 306) b.Raw(version >= 315 ? Units(o->name, kObjectNameUnits) : Narrow(o->name, 34));
+    if (version >= 310) {
+        b.U32(o->placementFlags).U32(uint32_t(o->placementParagraph)).U16(uint16_t(o->anchorRun));
+        b.U16(uint16_t(o->ascent)).U16(uint16_t(o->descent)).U16(slot);
+        if (version >= 313) b.U16(uint16_t(o->revision));
+    }
+    if (version == 304) b.Raw(std::string(78, '\x33'));
+    return b.Bytes();
+}
+
+std::string FrameBody(const FrameObject* f, int version, bool swapped, const NativeObjectParts& parts,
+                      const ObjectFormat& format) {
+    NativeBytes b(swapped);
+    b.Raw(Wraps(f->wrapDistances, swapped) + Wraps(f->innerDistances, swapped));
+    if (version >= 300) {
+        b.Raw(SetBytes(format.borders, swapped) + ShadingBytes(format.shading));
+        b.U16(f->frameFlags).U16(uint16_t(f->minHeight)).U16(uint16_t(f->maxHeight)).U16(0);
+        b.U16(uint16_t(f->rotation)).U16(0).U16(0).U16(uint16_t(f->frameWidth)).U16(uint16_t(f->frameHeight));
+        b.U16(uint16_t(f->storyShared)).U16(uint16_t(f->minWidth)).U16(uint16_t(f->maxWidth));
+        b.U16(parts.nextFrame).U16(parts.nextFrame ? 7 : 0).U16(parts.previousFrame).U16(parts.previousFrame ? 8 : 0);
+        b.U32(uint32_t(f->verticalAlignment));
+    } else if (version >= 200) {
+        b.Raw(OldSetBytes(format.borders, swapped) + OldShadingBytes(format.shading, version) + std::string(1, '\0'));
+        b.U16(f->frameFlags).U16(0).U16(0).U16(0).U16(uint16_t(f->rotation)).U16(0).U16(0);
+        b.U16(uint16_t(f->frameWidth)).U16(uint16_t(f->frameHeight)).U16(uint16_t(f->storyShared)).U16(0).U16(0);
+        b.U16(parts.nextFrame).U16(0).U16(parts.previousFrame).U16(0).U16(0).U16(0);
+    } else {
+        b.Raw(OldSetBytes(format.borders, swapped) + OldShadingBytes(format.shading, version));
+    }
+    return b.Bytes() + (parts.previousFrame ? std::string() : parts.story);
+}
+
+}  // namespace
+
+std::string NativeIndirectObject(uint32_t at, bool swapped) { return NativeBytes(swapped).U8(1).U32(at).Bytes(); }
+
+std::string NativeObjectRecord(const InlineObject* o, int version, bool swapped, const NativeObjectParts& parts) {
+    std::string r = version >= 200 ? std::string(1, '\0') : std::string();
+    r += HeaderBytes(o, version, swapped, parts.slot);
+    NativeBytes b(swapped);
+    switch (o->type) {
+    case kObjectFrame: {
+        const auto* f = static_cast<const FrameObject*>(o);
+        ObjectFormat none;
+        memset(&none, 0, sizeof none);
+        return r + FrameBody(f, version, swapped, parts, none);
+    }
+    case kObjectTable: b.Raw(Wraps(o->wrapDistances, swapped)).U16(0).Raw(parts.table); break;
+    case kObjectLinkedPicture: {
+        const auto* p = static_cast<const LinkedPictureObject*>(o);
+        b.Raw(Wraps(p->wrapDistances, swapped) + Wraps(p->innerDistances, swapped));
+        std::string names;
+        uint32_t length = 0;
+        if (!parts.pictureData.empty()) {
+            length = uint32_t(parts.pictureData.size());
+            names = parts.pictureData;
+        } else if (!parts.pictureBlock) {
+            length = uint32_t(wcslen(p->path));
+            names = TextUnits(p->path, version, swapped);
+        } else {
+            NativeBytes block(swapped);
+            for (const wchar_t* name : {p->path, p->filterName, p->thirdName})
+                block.U16(uint16_t(wcslen(name))).Raw(TextUnits(name, version, swapped));
+            block.U16(3).Raw("abc").Raw(std::string(5, '\0'));  // preferences, then room the block keeps
+            names = block.Bytes();
+            length = uint32_t(names.size());
+            if (length < 261) {
+                names += std::string(261 - length, '\0');
+                length = 261;
+            }
+        }
+        if (version >= 300) {
+            b.Raw(SetBytes(p->borders, swapped) + ShadingBytes(p->shading)).U16(p->pictureFlags);
+            b.U8(p->optionBytes[0]).U8(p->optionBytes[1]).U16(p->colourIndices[0]).U16(p->colourIndices[1]);
+            for (int k = 0; k < 4; ++k) b.U16(uint16_t(p->crop[k]));
+            b.U32(length).U16(uint16_t(p->rotatedPlacement[0])).U16(uint16_t(p->rotatedPlacement[1]));
+            b.U16(uint16_t(p->naturalSize[0])).U16(uint16_t(p->naturalSize[1])).U16(p->rotation);
+            if (version >= 303) b.U16(p->trailingOption);
+        } else {
+            b.Raw(OldSetBytes(p->borders, swapped) + OldShadingBytes(p->shading, version));
+            if (version >= 200) b.Raw(std::string(1, '\0'));
+            b.U16(p->pictureFlags).U8(p->optionBytes[0]).U8(p->optionBytes[1]);
+            b.U8(uint8_t(p->colourIndices[0])).U8(uint8_t(p->colourIndices[1]));
+            for (int k = 0; k < 4; ++k) b.U16(uint16_t(p->crop[k]));
+            b.U32(length);
+            if (version >= 200) {
+                b.U16(uint16_t(p->rotatedPlacement[0])).U16(uint16_t(p->rotatedPlacement[1]));
+                b.U16(uint16_t(p->naturalSize[0])).U16(uint16_t(p->naturalSize[1])).U16(p->rotation);
+            }
+        }
+        b.Raw(names);
+        break;
+    }
+    case kObjectLine: {
+        const auto* l = static_cast<const LineObject*>(o);
+        if (version >= 300) b.U16(uint16_t(l->colour));
+        else b.U8(uint8_t(l->colour)).U8(0);
+        b.U16(uint16_t(l->lineWidth));
+        if (version >= 303) b.U16(uint16_t(l->value));
+        break;
+    }
+    case kObjectRectangle:
+    case kObjectEllipse: {
+        bool rect = o->type == kObjectRectangle;
+        const Shading& shading = rect ? static_cast<const RectangleObject*>(o)->shading
+                                      : static_cast<const EllipseObject*>(o)->shading;
+        const BorderLine& outline = rect ? static_cast<const RectangleObject*>(o)->outline
+                                         : static_cast<const EllipseObject*>(o)->outline;
+        b.Raw(Wraps(o->wrapDistances, swapped)).U8(uint8_t(outline.colour)).U8(0);
+        if (version >= 300) b.Raw(ShadingBytes(shading) + LineBytes(outline, swapped));
+        else b.Raw(OldShadingBytes(shading, version) + (version >= 200 ? std::string(1, '\0') : std::string()) +
+                   OldLineBytes(outline, swapped));
+        if (rect) {
+            const auto* r2 = static_cast<const RectangleObject*>(o);
+            b.U16(r2->radii[0]).U16(r2->radii[1]);
+            if (version >= 303) b.U16(r2->value);
+        } else if (version >= 303) {
+            b.U16(static_cast<const EllipseObject*>(o)->value);
+        }
+        break;
+    }
+    case kObjectGroup:
+        b.Raw(Wraps(o->wrapDistances, swapped)).U16(uint16_t(parts.children.size())).Raw(std::string(10, '\0'));
+        for (const std::string& c : parts.children) b.Raw(c);
+        break;
+    case kObjectHorizontalRule: {
+        const auto* h = static_cast<const HorizontalRuleObject*>(o);
+        b.U8(h->ruleFlags).U8(h->alignment).U16(uint16_t(h->ruleWidth)).Raw(Wraps(h->wrapDistances, swapped));
+        b.U16(h->colours[0]).U16(h->colours[1]).U16(h->ruleHeight).U16(0);
+        break;
+    }
+    case kObjectCheckBox: {
+        const auto* c = static_cast<const CheckBoxObject*>(o);
+        b.Raw(Wraps(o->wrapDistances, swapped)).U16(0).U16(uint16_t(c->charFormat)).U16(uint16_t(c->state));
+        b.U16(uint16_t(parts.text.size())).Raw(TextUnits(parts.text, version, swapped));
+        break;
+    }
+    case kObjectDropDown: {
+        const auto* d = static_cast<const DropDownObject*>(o);
+        b.Raw(Wraps(o->wrapDistances, swapped)).U16(0).U16(uint16_t(d->charFormat)).U16(uint16_t(d->selected));
+        b.U16(uint16_t(d->entryCount)).U16(uint16_t(parts.text.size())).Raw(TextUnits(parts.text, version, swapped));
+        break;
+    }
+    case kObjectDrawing:
+        b.Raw(Wraps(o->wrapDistances, swapped)).U32(uint32_t(o->pendingDrawingIndex + 1));
+        break;
+    default: break;
+    }
+    return r + b.Bytes();
+}
+
+std::string NativeTable(const Table* t, int version, bool swapped, const std::vector<std::string>& contents,
+                        const std::string& oldBorders) {
+    NativeBytes b(swapped);
+    if (version >= 310) {
+        b.U16(uint16_t(t->rowCount)).U16(uint16_t(t->fragmentCount)).U32(t->optionBits);
+        b.U32(uint32_t(t->referenceWidth)).U32(t->contentFlags).U32(uint32_t(t->totalWidth));
+        for (int i = 0; i < t->fragmentCount; ++i) {
+            const TableFragment& f = t->fragments[i];
+            b.U16(uint16_t(f.rowCount)).U16(f.headingRows).U16(uint16_t(f.firstRowHeight));
+            b.U16(uint16_t(f.lastRowHeight)).U16(f.flags).U32(uint32_t(f.firstRow));
+        }
+        for (int r = 0; r < t->rowCount; ++r) {
+            const TableRow& row = t->rows[r];
+            b.U16(uint16_t(row.cellCount)).U32(0).U16(uint16_t(row.specifiedHeight)).U16(row.flags);
+            b.U16(uint16_t(row.height)).U32(row.topBorderRoom).U32(row.bottomBorderRoom);
+        }
+    } else {
+        b.U16(uint16_t(t->rowCount));
+        if (version >= 200) b.U16(0);
+        else b.U16(0).Raw(oldBorders);
+        for (int r = 0; r < t->rowCount; ++r) {
+            const TableRow& row = t->rows[r];
+            b.U16(uint16_t(row.cellCount)).U32(0).U16(uint16_t(row.height)).U16(uint16_t(row.specifiedHeight));
+            b.U16(row.flags).U16(0);
+        }
+    }
+    size_t next = 0;
+    for (int r = 0; r < t->rowCount; ++r) {
+        for (int c = 0; c < t->rows[r].cellCount; ++c) {
+            const TableCell& cell = t->rows[r].cells[c];
+            if (version >= 310) {
+                b.U16(uint16_t(cell.format));
+                for (int16_t m : cell.margins) b.U16(uint16_t(m));
+                b.U16(uint16_t(cell.preferredWidth)).U16(uint16_t(cell.storyFormat)).U16(cell.flags);
+                b.U16(cell.options).U16(uint16_t(cell.link)).U16(uint16_t(cell.x)).U16(uint16_t(cell.width));
+                b.U32(cell.leftBorderRoom).U32(cell.rightBorderRoom).U32(0);
+            } else {
+                b.U16(cell.flags).U16(uint16_t(cell.format)).U16(0).U16(uint16_t(cell.preferredWidth)).U16(0);
+                for (int16_t m : cell.margins) b.U16(uint16_t(m));
+            }
+            if (next < contents.size()) b.Raw(contents[next]);
+            ++next;
+        }
+    }
+    return b.Bytes();
 }

@@ -49,6 +49,9 @@ std::string NativeProtectionRecord(uint8_t kind, const wchar_t* openPassword, co
 // A paragraph as held in memory: UTF-16 text with escapes, and its runs
 // (14 words each).
 struct NativeParagraph {
+    // Object records of the paragraph, in the order of its items (they go
+    // behind the text; before 2.00 behind the runs).
+    std::vector<std::string> objects;
     uint16_t flags = 0;
     uint16_t flags2 = 0;
     uint16_t paraFormat = 0;
@@ -141,3 +144,28 @@ std::string NativeMergeSettings(uint32_t flags, uint16_t value, const std::vecto
 struct Document;
 Document* LoadNativeTestFile(const std::wstring& path, int version, bool swapped, std::vector<NativeRecord> records,
                              int32_t* result, int32_t asCopy = 1);
+
+// Object records. The object's own record (of its type) gives the common
+// and the type part; what it doesn't hold comes with the parts.
+struct InlineObject;
+struct Table;
+struct NativeObjectParts {
+    std::string story;                  // a frame's body-text record (none when it continues another)
+    std::string table;                  // a table object's NativeTable
+    std::vector<std::string> children;  // a group's child records
+    std::string pictureData;            // a picture stored inside the document (header flag 0x2000)
+    bool pictureBlock = false;          // the picture's names as a block of four counted parts
+    std::wstring text;                  // a check box's label, a drop-down's entries with their 0s
+    uint16_t nextFrame = 0, previousFrame = 0;  // high words of the frame chain numbers
+    uint16_t slot = 0;                  // the tab-order slot
+};
+std::string NativeObjectRecord(const InlineObject* object, int version, bool swapped, const NativeObjectParts& parts);
+// The indirect form: a reference to the record stored at `at`.
+std::string NativeIndirectObject(uint32_t at, bool swapped);
+// A table with its rows and cells; `contents` holds each cell's content
+// record in row order (a body-text record, or before 3.10 a NativeTable for
+// a nested table), empty for an empty cell. Before 2.00 the table's outer
+// lines, inner line and shading are written from `oldBorders` (a 34-byte
+// old border set, an 8-byte old line and two shading bytes).
+std::string NativeTable(const Table* table, int version, bool swapped, const std::vector<std::string>& contents,
+                        const std::string& oldBorders = std::string());
