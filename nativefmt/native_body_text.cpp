@@ -21,7 +21,9 @@
 #include "docstruct/inline_object.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_settings.h"
+#include "shell/locale_defaults.h"
 #include "shell/settings.h"
+#include "nativefmt/native_format_tables.h"
 
 namespace {
 
@@ -345,6 +347,97 @@ int32_t WidenAnsiText(const uint8_t* t, int32_t length, uint16_t* out, int32_t c
 }
 
 namespace {
+// Field types of old files that the conversion changes.
+constexpr uint16_t kFieldTypeOldCalculation = 7;
+constexpr uint16_t kFieldTypeCalculation = 8;
+constexpr int32_t kOldCalculationUnits = 361;
+constexpr int32_t kCalculationUnits = 477;
+constexpr uint16_t kInstructionOldLanguage = 22;
+constexpr uint16_t kInstructionLanguage = 26;
+
+// An old calculation field (type 7, 361 units) in the layout of type 8
+// (477 units): the expression and the two texts move to 17, 273 and 375,
+// the number format becomes the general one, and a '.' before a digit in
+// the expression becomes the locale's decimal separator.
+bool WidenOldCalculation(Paragraph* para, int32_t at) {
+    int32_t grow = kCalculationUnits - kOldCalculationUnits;
+    int32_t oldLength = para->length;
+    if (!ResizeParagraphText(para, oldLength + grow)) return false;
+    uint16_t* t = para->text;
+    int32_t end = at + kOldCalculationUnits + kFieldEscOverhead;  // behind the old record
+    memmove(t + end + grow, t + end, size_t(oldLength - end + 1) * sizeof(uint16_t));
+    uint16_t old[kOldCalculationUnits];
+    memcpy(old, t + at + 3, sizeof old);
+    uint16_t* payload = t + at + 3;
+    memset(payload, 0, kCalculationUnits * sizeof(uint16_t));
+    payload[0] = old[0];
+    payload[1] = 240;
+    for (int32_t k = 0; k < 256; ++k) {
+        uint16_t u = old[1 + k];
+        bool digitNext = k + 1 < 256 && old[2 + k] >= L'0' && old[2 + k] <= L'9';
+        payload[17 + k] = u == L'.' && digitNext ? uint16_t(gLocaleSettings.decimalSeparator) : u;
+    }
+    memcpy(payload + 273, old + 257, 52 * sizeof(uint16_t));
+    memcpy(payload + 375, old + 309, 52 * sizeof(uint16_t));
+    t[at + 1] = kCalculationUnits;
+    t[at + 2] = uint16_t((t[at + 2] & 0xFF00) | kFieldTypeCalculation);
+    t[at + 3 + kCalculationUnits] = 255;
+    t[at + 4 + kCalculationUnits] = kCalculationUnits;
+    t[at + 5 + kCalculationUnits] = kEscField;
+    return true;
+}
+
+}  // namespace
+
+void ConvertOldTextEscapes(Document* doc, Paragraph* para) {
+    int32_t version = doc->fileVersion;
+    int32_t at = 0;
+    while (at < para->length) {
+        uint16_t* t = para->text;
+        uint16_t u = t[at];
+        if (u == kEscFormat) {
+            if (at + kFormatEscUnits > para->length) break;
+            if ((t[at + 1] & 0xFF) == kInstructionOldLanguage) {
+                t[at + 1] = uint16_t((t[at + 1] & 0xFF00) | kInstructionLanguage);
+                if (t[at + 2] != 0x8000)
+                    t[at + 2] = LanguageNumberToLangId(RenumberOldLanguageCode(t[at + 2], version, 0));
+            }
+            at += kFormatEscUnits;
+        } else if (u == kEscObject) {
+            at += kObjectEscUnits;
+        } else if (u == kEscField) {
+            if (at + 3 > para->length) break;
+            int32_t n = t[at + 1];
+            // The record must close where its length says; one unit off
+            // either way is corrected, anything else ends the walk.
+            int32_t close = at + n + 5;
+            if (close >= para->length || t[close] != kEscField) {
+                if (close - 1 < para->length && close - 1 > at + 2 && t[close - 1] == kEscField) {
+                    n -= 1;
+                } else if (close + 1 < para->length && t[close + 1] == kEscField) {
+                    n += 1;
+                } else {
+                    break;
+                }
+                t[at + 1] = uint16_t(n);
+                if (at + n + 4 < para->length) t[at + n + 4] = uint16_t(n);
+            }
+            uint16_t type = t[at + 2] & 0xFF;
+            if (type == kFieldTypeNoteMark && n > 2) {
+                t[at + 4] = t[at + 5] = 0;  // the old object reference
+            } else if (type == kFieldTypeOldCalculation && n == kOldCalculationUnits) {
+                if (!WidenOldCalculation(para, at)) break;
+                n = kCalculationUnits;
+            }
+            at += n + kFieldEscOverhead;
+        } else {
+            ++at;
+        }
+    }
+}
+
+namespace {
+
 // The runs of a paragraph, 28 bytes each, as held in memory.
 bool ReadParagraphRuns(Document* doc, Paragraph* para, int32_t runCount, FileObject* file) {
     for (int32_t i = 0; i < runCount; ++i) {
@@ -517,6 +610,7 @@ Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileO
     }
     if (doc->byteSwapped && version >= 315)
         SwapTextStreamNumbers(reinterpret_cast<wchar_t*>(para->text), para->length);
+    if (version < 317) ConvertOldTextEscapes(doc, para);
     para->flags = uint16_t(flags & ~kParaChanged);
     para->runCount = 0;
     // Before 2.00 the runs come first; from 2.00 the objects do.

@@ -29,6 +29,10 @@ Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileO
 // one per object item and one per note mark that holds its note.
 int32_t ReadParagraphObjects(Story* story, Paragraph* para, FileObject* file, const wchar_t* path);
 constexpr uint16_t kFieldTypeNoteMark = 10;
+// Escapes of files before 3.17 in their current form: old language
+// instructions, note marks' object references, old calculation fields and
+// field records one unit off their length.
+void ConvertOldTextEscapes(Document* doc, Paragraph* para);
 int32_t ReadStoryPages(Document* doc, Story* story, int32_t count, FileObject* file);
 // The compact form: UTF-8 with the escapes as their UTF-16 bytes. The
 // number of units written, at most `decodedLength`; -1 when damaged.

@@ -4,7 +4,10 @@
 
 #include "base/byte_order.h"
 #include "base/file_layer.h"
+#include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_body_text.h"
@@ -224,8 +227,60 @@ void StartNativeRecords(Document* doc) {
     StartNativeObjects();
 }
 
+namespace {
+
+// Before 3.14 format records and numbering definitions named a whole
+// character format where they now hold an attribute set: each paragraph
+// format that uses one gets a copy holding the difference between its own
+// character format and the one named, interned again.
+void ReinternOldFormatReferences(Document* doc) {
+    for (int32_t i = 0; i < doc->paraFormats.count; ++i) {
+        ParaFormat f = doc->paraFormats.items[i];
+        if (f.flags & kParaFormatFree) continue;
+        bool changed = false;
+        if (f.formatRecord > 0 && f.formatRecord < doc->formatRecords.count) {
+            FormatRecord r = doc->formatRecords.items[f.formatRecord];
+            int diff = CompareCharFormatsByIndex(doc, f.markFormat, r.attributeSet);
+            if (diff >= 0) {
+                r.attributeSet = int16_t(diff);
+                int index = FindOrAddFormatRecord(doc, &r);
+                if (index >= 0) {
+                    f.formatRecord = int16_t(index);
+                    changed = true;
+                }
+            }
+        }
+        if (f.numberingDef > 0 && f.numberingDef < doc->numberingDefs.count) {
+            NumberingDef d = doc->numberingDefs.items[f.numberingDef];
+            int diff = CompareCharFormatsByIndex(doc, f.markFormat, d.attributeSet);
+            if (diff >= 0) {
+                d.attributeSet = int16_t(diff);
+                int index = AddNumberingDef(doc, &d);
+                if (index >= 0) {
+                    f.numberingDef = int16_t(index);
+                    changed = true;
+                }
+            }
+        }
+        if (changed) doc->paraFormats.items[i] = f;
+    }
+    if (doc->formatRecords.count > 0) {
+        FormatRecord first;
+        MakeDefaultFormatRecord(doc, &first);
+        doc->formatRecords.items[0] = first;
+    }
+    if (doc->numberingDefs.count > 0) {
+        NumberingDef first;
+        InitDefaultNumberingDef(doc, &first);
+        doc->numberingDefs.items[0] = first;
+    }
+}
+
+}  // namespace
+
 int32_t FinishNativeRecords(Document* doc) {
     if (doc->fileVersion < 310) MergeOldPageGuides(doc);
+    if (doc->fileVersion < 314) ReinternOldFormatReferences(doc);
     if (doc->formatRecords.count == 0 && !AddDefaultFormatRecord(doc)) return 0;
     return 1;
 }

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/char_attribute_set.h"
 #include "docmodel/char_format.h"
+#include "docmodel/para_format.h"
+#include "shell/format_records.h"
 #include "docmodel/document.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
@@ -180,13 +183,15 @@ TEST_F(NativeStyles, NumberingDefinitionsOfEveryStoredForm) {
     for (int version : {302, 314, 315}) {
         for (bool swapped : {false, true}) {
             SCOPED_TRACE(testing::Message() << version << (swapped ? " swapped" : ""));
-            std::vector<NumberingDef> defs = {MakeNumbering(kNumberingNumbered, 5), MakeNumbering(4, 6)};
-            defs[0].reserved = version >= 315 ? 9 : 0;
+            // Files before 3.14 get the default bullet in place of entry 0.
+            std::vector<NumberingDef> defs = {MakeNumbering(1, 0), MakeNumbering(kNumberingNumbered, 5),
+                                              MakeNumbering(4, 6)};
+            defs[1].reserved = version >= 315 ? 9 : 0;
             int32_t result = 0;
-            DocPtr doc = Load(version, swapped, {{7, 2, NativeNumberingDefs(defs, version, swapped)}}, &result);
+            DocPtr doc = Load(version, swapped, {{7, 3, NativeNumberingDefs(defs, version, swapped)}}, &result);
             ASSERT_EQ(result, 1);
-            ASSERT_EQ(doc->numberingDefs.count, 2);
-            for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(doc->numberingDefs.count, 3);
+            for (int i = 1; i < 3; ++i) {
                 const NumberingDef& d = doc->numberingDefs.items[i];
                 EXPECT_EQ(memcmp(&d, &defs[size_t(i)], sizeof d), 0) << "definition " << i;
             }
@@ -198,12 +203,13 @@ TEST_F(NativeStyles, NumberingDefinitionsOfEveryStoredForm) {
     for (int version : {300, 301}) {
         for (bool swapped : {false, true}) {
             SCOPED_TRACE(testing::Message() << version << (swapped ? " swapped" : ""));
-            std::vector<NumberingDef> defs = {MakeNumbering(kNumberingNumbered, 0), MakeNumbering(4, 0)};
+            std::vector<NumberingDef> defs = {MakeNumbering(1, 0), MakeNumbering(kNumberingNumbered, 0),
+                                              MakeNumbering(4, 0)};
             int32_t result = 0;
-            DocPtr doc = Load(version, swapped, {{7, 2, NativeNumberingDefs(defs, version, swapped, 5, 60)}}, &result);
+            DocPtr doc = Load(version, swapped, {{7, 3, NativeNumberingDefs(defs, version, swapped, 5, 60)}}, &result);
             ASSERT_EQ(result, 1);
-            const NumberingDef& numbered = doc->numberingDefs.items[0];
-            const NumberingDef& bullet = doc->numberingDefs.items[1];
+            const NumberingDef& numbered = doc->numberingDefs.items[1];
+            const NumberingDef& bullet = doc->numberingDefs.items[2];
             EXPECT_EQ(numbered.indent, 360);
             EXPECT_EQ(numbered.labelOffset, 40);
             EXPECT_EQ(numbered.character, 0xB7);
@@ -263,6 +269,56 @@ TEST_F(NativeStyles, ListStylesOfBothFormsAndTheEmptyRecord) {
     ListStyle zero;
     memset(&zero, 0, sizeof zero);
     EXPECT_EQ(memcmp(doc->listStyles.items[0], &zero, sizeof zero), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NativeStyles, FilesBefore314NameAttributeSetsOnceRead) {
+    // Character format 1 is format 0 at another size; paragraph format 1
+    // writes with format 0 and names format record 1 and numbering 1,
+    // which (as files before 3.14 did) name character format 1.
+    auto charFormat = [](uint16_t size) {
+        std::string e(29, '\0');
+        e[4] = char(size & 0xFF);
+        e[5] = char(size >> 8);
+        return e;
+    };
+    std::string paras(80, '\0');
+    paras[40 + 22] = 1;  // numbering definition, at 24 in memory
+    paras[40 + 24] = 1;  // format record, at 26
+    std::string records(24, '\0');
+    records[12] = 1;
+    records[22] = 1;  // the character format named
+    std::vector<NumberingDef> defs = {MakeNumbering(1, 0), MakeNumbering(kNumberingNumbered, 1)};
+    int32_t result = 0;
+    DocPtr doc = Load(313, false,
+                      {{1, 2, charFormat(200) + charFormat(240)},
+                       {2, 2, paras},
+                       {27, 2, records},
+                       {7, 2, NativeNumberingDefs(defs, 313, false)}},
+                      &result);
+    ASSERT_EQ(result, 1);
+    const ParaFormat& f = doc->paraFormats.items[1];
+    ASSERT_GE(f.formatRecord, 0);
+    ASSERT_LT(f.formatRecord, doc->formatRecords.count);
+    int16_t set = doc->formatRecords.items[f.formatRecord].attributeSet;
+    ASSERT_GE(set, 0);
+    ASSERT_LT(set, doc->attributeSets.count);
+    // The difference: the size alone.
+    EXPECT_EQ(doc->attributeSets.items[set].fields[2], 240);
+    EXPECT_EQ(uint16_t(doc->attributeSets.items[set].fields[1]), 0x8000);
+    ASSERT_LT(f.numberingDef, doc->numberingDefs.count);
+    EXPECT_EQ(doc->numberingDefs.items[f.numberingDef].attributeSet, set);
+    EXPECT_EQ(doc->numberingDefs.items[f.numberingDef].indent, 360);
+    // Entry 0 of both tables is the default one.
+    FormatRecord first;
+    MakeDefaultFormatRecord(doc.get(), &first);
+    EXPECT_EQ(memcmp(&doc->formatRecords.items[0], &first, sizeof first), 0);
+    NumberingDef bullet;
+    InitDefaultNumberingDef(doc.get(), &bullet);
+    EXPECT_EQ(memcmp(&doc->numberingDefs.items[0], &bullet, sizeof bullet), 0);
 }
 
 }  // namespace
