@@ -389,6 +389,26 @@ bool WidenOldCalculation(Paragraph* para, int32_t at) {
 
 }  // namespace
 
+int32_t RefreshCopiedDateFields(Document* doc, Paragraph* para) {
+    uint16_t* t = para->text;
+    for (int32_t at = 0; at < para->length;) {
+        int32_t step = EscapeUnitsAt(t, at);
+        if (step <= 0 || at + step > para->length) break;
+        if (t[at] == kEscField && (t[at + 2] & 0xFF) == kFieldTypeDate && step > 8 && (t[at + 7] & 0xFF) < 6) {
+            // The time of loading, and the shown text cleared so that it
+            // is made afresh.
+            uint32_t now = uint32_t(doc->creationTime);
+            t[at + 5] = uint16_t(now & 0xFFFF);
+            t[at + 6] = uint16_t(now >> 16);
+            int32_t textAt = at + 8 + t[at + 3];
+            int32_t end = at + step - 3;  // the trailer
+            for (int32_t k = textAt; k < end; ++k) t[k] = 0;
+        }
+        at += step;
+    }
+    return 1;
+}
+
 void ConvertOldTextEscapes(Document* doc, Paragraph* para) {
     int32_t version = doc->fileVersion;
     int32_t at = 0;
@@ -611,6 +631,7 @@ Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileO
     if (doc->byteSwapped && version >= 315)
         SwapTextStreamNumbers(reinterpret_cast<wchar_t*>(para->text), para->length);
     if (version < 317) ConvertOldTextEscapes(doc, para);
+    if (doc->fileFlags & kNativeLoadedAsCopy) RefreshCopiedDateFields(doc, para);
     para->flags = uint16_t(flags & ~kParaChanged);
     para->runCount = 0;
     // Before 2.00 the runs come first; from 2.00 the objects do.
@@ -670,8 +691,30 @@ int32_t ReadStoryPages(Document* doc, Story*, int32_t count, FileObject* file) {
     return 1;
 }
 
-int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owner, FileObject* file,
-                     const wchar_t* path) {
+namespace {
+
+bool gReadOnDemand = false;
+
+// The offset table in the document's chunks (document heap), for the
+// paragraphs read on demand later.
+bool KeepOffsetTable(Document* doc, const uint32_t* table, int32_t entries) {
+    for (uint32_t*& chunk : doc->paragraphOffsetChunks) {
+        if (chunk) PoolFree(chunk);
+        chunk = nullptr;
+    }
+    for (int32_t c = 0; c * kParagraphChunkEntries < entries; ++c) {
+        int32_t n = entries - c * kParagraphChunkEntries;
+        if (n > kParagraphChunkEntries) n = kParagraphChunkEntries;
+        auto* chunk = static_cast<uint32_t*>(AllocDocumentBlock(doc, uint32_t(n) * 4));
+        if (!chunk) return false;
+        memcpy(chunk, table + c * kParagraphChunkEntries, size_t(n) * 4);
+        doc->paragraphOffsetChunks[c] = chunk;
+    }
+    return true;
+}
+
+int32_t ReadBody(Document* doc, Story* story, uint16_t kindFlags, void* owner, FileObject* file, const wchar_t* path,
+                 bool lazy) {
     story->kindFlags = kindFlags;
     story->owner = owner;
     story->doc = doc;
@@ -698,16 +741,29 @@ int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owne
             table[i] = LoadU32(entry);
         }
     }
+    // Only a body with an offset table can be read on demand.
+    if (!table) lazy = false;
     // Every paragraph takes at least its head: a count beyond what the
     // file can hold is damage, found before anything is read.
     int32_t headSize = doc->fileVersion >= 319 ? 16 : doc->fileVersion >= 200 ? 14 : 12;
     if (!table && int64_t(head.count) * headSize > NativeBytesLeft(file)) {
         return ReportNativeShortRead();
     }
+    uint32_t count = head.count;
+    if (lazy) {
+        // The two first paragraphs now; the others as navigation reaches them.
+        if (count > uint32_t(tableEntries)) count = uint32_t(tableEntries);
+        if (!KeepOffsetTable(doc, table, int32_t(count))) {
+            FreeMem(table);
+            return 0;
+        }
+        doc->storedParagraphCount = int32_t(count);
+        if (count > 2) count = 2;
+    }
     Paragraph* first = nullptr;
     Paragraph* last = nullptr;
     uint32_t repair = GetRepairOptions();
-    for (uint32_t i = 0; i < head.count; ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
         if (table) {
             if (int32_t(i) >= tableEntries || !NativeSeekInside(file, table[i])) {
                 if (int32_t(i) >= tableEntries) ReportNativeShortRead();
@@ -728,11 +784,61 @@ int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owne
         last = para;
     }
     FreeMem(table);
+    // Files before 2.00 did not store the closing empty paragraph.
+    if (doc->fileVersion < 200 && last) {
+        Paragraph* closing = NewParagraph(doc, 0, 1);
+        if (!closing) {
+            FreeParagraphChain(doc, first);
+            return 0;
+        }
+        closing->runCount = 1;
+        closing->paraFormat = last->paraFormat;
+        closing->section = last->section;
+        closing->order = closing->storedIndex = uint16_t(last->order + 1);
+        closing->prev = last;
+        last->next = closing;
+        last = closing;
+    }
     if (first) {
         last->next = nullptr;
         FreeParagraphChain(doc, story->first);
         story->first = first;
     }
+    if (lazy) doc->loadOnDemand = doc->storedParagraphCount > 2 ? 1 : 0;
     if (head.pagesAt != 0 && !NativeSeekInside(file, head.pagesAt)) return 0;
     return ReadStoryPages(doc, story, head.pageRecords, file);
+}
+
+}  // namespace
+
+int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owner, FileObject* file,
+                     const wchar_t* path) {
+    return ReadBody(doc, story, kindFlags, owner, file, path, false);
+}
+
+int32_t ReadBodyTextLazily(Document* doc, Story* story, uint16_t kindFlags, void* owner, FileObject* file,
+                           const wchar_t* path) {
+    return ReadBody(doc, story, kindFlags, owner, file, path, true);
+}
+
+void SetNativeReadOnDemand(bool onDemand) { gReadOnDemand = onDemand; }
+bool NativeReadsOnDemand() { return gReadOnDemand; }
+
+Paragraph* ReadNextStoredParagraph(Story* story, Paragraph* para) {
+    Document* doc = story->doc;
+    if (!doc || !doc->loadOnDemand || !doc->openFile || story != &doc->body || !para || para->next) return nullptr;
+    int32_t index = int32_t(para->storedIndex) + 1;
+    const uint32_t* chunk = index < doc->storedParagraphCount ? doc->paragraphOffsetChunks[index / kParagraphChunkEntries]
+                                                             : nullptr;
+    Paragraph* next = nullptr;
+    if (chunk && NativeSeekInside(doc->openFile, chunk[index % kParagraphChunkEntries]))
+        next = ReadParagraph(story, para, index, doc->openFile, doc->fileName);
+    if (next) {
+        uint32_t repair = GetRepairOptions();
+        if (repair & (kRepairObjectsAsText | kRepairFieldsAsText | kRepairDumpText)) RepairParagraph(doc, next, repair);
+        next->order = uint16_t(para->order + 1);
+    }
+    // Nothing more to read, or a paragraph that can't be read, ends it.
+    if (!next || index + 1 >= doc->storedParagraphCount) doc->loadOnDemand = 0;
+    return next;
 }

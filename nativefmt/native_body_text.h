@@ -24,6 +24,19 @@ void SetRepairOptions(int32_t options);
 
 int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owner, FileObject* file,
                      const wchar_t* path);
+// The on-demand variant: with an offset table only paragraphs 0 and 1 are
+// read, the table and count stay in the document and it is marked for
+// reading on demand (ReadNextStoredParagraph) while more are stored.
+int32_t ReadBodyTextLazily(Document* doc, Story* story, uint16_t kindFlags, void* owner, FileObject* file,
+                           const wchar_t* path);
+// The body paragraph stored after `para` (the last one read), read from
+// the document's open file and linked behind it; null at the end of what
+// is stored or when it can't be read, which ends reading on demand.
+Paragraph* ReadNextStoredParagraph(Story* story, Paragraph* para);
+// Whether the body of a read-only file not loaded as a copy is read on
+// demand (off unless asked).
+void SetNativeReadOnDemand(bool onDemand);
+bool NativeReadsOnDemand();
 Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileObject* file, const wchar_t* path);
 // The objects of a paragraph just read: one for an object paragraph, else
 // one per object item and one per note mark that holds its note.
@@ -33,6 +46,10 @@ constexpr uint16_t kFieldTypeNoteMark = 10;
 // instructions, note marks' object references, old calculation fields and
 // field records one unit off their length.
 void ConvertOldTextEscapes(Document* doc, Paragraph* para);
+// In a document loaded as a copy, date fields (type 2) that show a time of
+// the document take the time of loading; 1.
+constexpr uint16_t kFieldTypeDate = 2;
+int32_t RefreshCopiedDateFields(Document* doc, Paragraph* para);
 int32_t ReadStoryPages(Document* doc, Story* story, int32_t count, FileObject* file);
 // The compact form: UTF-8 with the escapes as their UTF-16 bytes. The
 // number of units written, at most `decodedLength`; -1 when damaged.

@@ -177,6 +177,10 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordMergeSettings: return ReadMergeSettings(doc, c->parameter, c->file);
     case kRecordBodyText:
         doc->loadOnDemand = 0;
+        // Only a file that stays open with the document can be read on
+        // demand: a read-only one not loaded as a copy.
+        if (NativeReadsOnDemand() && doc->readOnly && !c->asCopy)
+            return ReadBodyTextLazily(doc, &doc->body, kStoryBody, doc, c->file, c->path);
         return ReadBodyText(doc, &doc->body, kStoryBody, doc, c->file, c->path);
     case kRecordGrid: return ReadGrid(c);
     case kRecordSetting32:

@@ -12,6 +12,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_body_text.h"
 #include "shell/locale_defaults.h"
+#include "base/file_layer.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
 #include "tests/support/native_writer.h"
@@ -286,6 +287,60 @@ TEST_F(NativeBody, EscapesOfFilesBefore317TakeTheirCurrentForm) {
         EXPECT_EQ(c[6 + 477], L'z');
         EXPECT_EQ(got->length, p.text.size() + 116);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NativeBody, BodyOfAReadOnlyFileReadOnDemand) {
+    std::vector<NativeParagraph> paragraphs(5);
+    for (size_t i = 0; i < paragraphs.size(); ++i) paragraphs[i].text = {uint16_t(L'a' + i)};
+    DocPtr doc;
+    ASSERT_EQ(Load(paragraphs, 315, false, false, true, &doc), 1);
+    std::wstring path = scratch.File(L"body.qld");
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    SetNativeReadOnDemand(true);
+    doc.reset(NewDocument(nullptr, 0));
+    wchar_t buffer[261];
+    wcscpy(buffer, path.c_str());
+    ASSERT_EQ(LoadDocumentByType(doc.get(), buffer, 0, 0), 1);
+    SetNativeReadOnDemand(false);
+    ASSERT_NE(doc->openFile, nullptr);
+    EXPECT_EQ(doc->loadOnDemand, 1);
+    EXPECT_EQ(doc->storedParagraphCount, 5);
+    Paragraph* p = doc->body.first;
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->next, nullptr);
+    EXPECT_EQ(p->next->next, nullptr);  // two read
+    std::wstring got;
+    for (Paragraph* q = p; q; q = q->next ? q->next : ReadNextStoredParagraph(&doc->body, q)) got += wchar_t(q->text[0]);
+    EXPECT_EQ(got, L"abcde");
+    EXPECT_EQ(doc->loadOnDemand, 0);
+    FileClose(doc->openFile);
+    doc->openFile = nullptr;
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(NativeBody, OldBodiesGetTheirClosingParagraphAndCopiesTheirLoadingTime) {
+    NativeParagraph p;
+    p.text = Units(L"old");
+    DocPtr doc;
+    ASSERT_EQ(Load({p}, 199, false, false, false, &doc), 1);
+    const Paragraph* first = doc->body.first;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->next, nullptr);
+    EXPECT_EQ(first->next->length, 0);
+    EXPECT_EQ(first->next->next, nullptr);
+    // A date field showing a document time (byte 14 below 6), in a copy.
+    NativeParagraph date;
+    date.text = {3, 8, 2, 1, 0, 0x1111, 0x2222, 3, L'x', L'y', L'z', 255, 8, 3};
+    ASSERT_EQ(Load({date}, 315, false, false, false, &doc), 1);  // loaded as a copy
+    const uint16_t* t = doc->body.first->text;
+    EXPECT_EQ(uint32_t(t[5]) | (uint32_t(t[6]) << 16), uint32_t(doc->creationTime));
+    EXPECT_EQ(t[8], L'x');  // before the shown text at 8 + unit 3
+    EXPECT_EQ(t[9], 0);
+    EXPECT_EQ(t[10], 0);
 }
 
 }  // namespace
