@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cwchar>
 
+#include "dialogs/message_least.h"
 #include "shell/language_file.h"
 
 namespace {
@@ -17,6 +18,9 @@ bool LoadText(uintptr_t id, wchar_t* buffer, int capacity) {
 }  // namespace
 
 int ShowFormattedMessage(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags, ...) {
+    int answer = 0;
+    const int declined = (flags & 0x0F) == MB_YESNO || (flags & 0x0F) == MB_YESNOCANCEL ? IDNO : IDCANCEL;
+    if (text < 65536 && InterceptMessage(uint32_t(text), declined, &answer)) return answer;
     wchar_t format[1024], caption[256], message[2048];
     if (!LoadText(text, format, 1024) || !LoadText(title, caption, 256)) return 2;
     va_list args;

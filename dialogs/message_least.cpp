@@ -10,9 +10,21 @@ MessageHook gHook = nullptr;
 void SetMessagesQuiet(bool quiet) { gQuiet = quiet; }
 void SetMessageHook(MessageHook hook) { gHook = hook; }
 
+bool InterceptMessage(uint32_t textId, int quietAnswer, int* answer) {
+    if (gHook) {
+        *answer = gHook(textId);
+        return true;
+    }
+    if (gQuiet) {
+        *answer = quietAnswer;
+        return true;
+    }
+    return false;
+}
+
 int ShowErrorMessage(HWND owner, uint32_t textId) {
-    if (gHook) return gHook(textId);
-    if (gQuiet) return 0;
+    int answer = 0;
+    if (InterceptMessage(textId, 0, &answer)) return answer;
     wchar_t text[1024];
     wchar_t title[256];
     if (GetLanguageString(textId, text, 1024) == 0) return 2;

@@ -19,7 +19,11 @@
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
+#include "docstruct/comment_frames_least.h"
 #include "docstruct/docmodel_least.h"
+#include "docstruct/revision_rewrite.h"
+#include "docstruct/revisions.h"
+#include "docstruct/tracked_deletion.h"
 #include "shell/edit_options.h"
 #include "view/docmodel_least.h"
 #include "view/view_cursor.h"
@@ -126,6 +130,67 @@ void ShiftAnchorsAfterDelete(Document* doc, Story* story, Paragraph* p, int offs
     }
 }
 
+// Change tracking records this story's edits: on, and not a comment's text.
+bool Tracking(const View* view) {
+    return view->doc->tracking.trackChanges && !IsInCommentFrame(view->story, nullptr, nullptr);
+}
+
+struct InsertionStamp {
+    int revision;
+    int unitsLeft;  // the calls for the inserted units; the one after them is the paragraph's end
+};
+
+bool StampInserted(Document*, CharFormat* f, void* context) {
+    auto* stamp = static_cast<InsertionStamp*>(context);
+    if (stamp->unitsLeft-- <= 0) return true;  // the end keeps its format
+    f->insertionRevision = int16_t(stamp->revision);
+    f->deletionRevision = 0;
+    f->formatRevision = 0;
+    return true;
+}
+
+// Typed text carries the cycle's insertion revision. The instructions are
+// written anew: the end of the text's units moves with them, and is
+// returned.
+int StampInsertedUnits(Document* doc, Paragraph* p, int from, int to) {
+    InsertionStamp stamp{StampRevision(doc, kRevisionInsertedText, nullptr), 0};
+    if (stamp.revision <= 0) return to;
+    for (int pos = from; pos < to; pos += EscapeUnitsAt(p->text, pos))
+        if (p->text[pos] != kEscFormat && p->text[pos] != kEscMarker) ++stamp.unitsLeft;
+    RewriteParagraphFormats(doc, p, from, &to, StampInserted, &stamp);
+    return to;
+}
+
+// Gives the format at the paragraph's end (its mark) a revision field:
+// through the mark format when the paragraph has no character, else by
+// instructions appended at its end.
+void SetEndRevision(Document* doc, Story* story, Paragraph* p, int16_t CharFormat::*field, int revision) {
+    if (IsTextEmpty(p)) {
+        CharFormat overlay;
+        InitCharFormat(&overlay);
+        overlay.*field = int16_t(revision);
+        if (field == &CharFormat::insertionRevision) overlay.deletionRevision = overlay.formatRevision = 0;
+        SetParagraphCharFormat(doc, p, &overlay);
+        return;
+    }
+    CharFormat end;
+    if (GetCharFormatAt(doc, p, p->length, &end) < 0) return;
+    CharFormat marked = end;
+    marked.*field = int16_t(revision);
+    if (field == &CharFormat::insertionRevision) marked.deletionRevision = marked.formatRevision = 0;
+    uint16_t units[4 * (kCharAttributeCount + 2)];
+    const int n = BuildCharFormatInstructions(doc, p->paraFormat, &end, &marked, units);
+    if (n > 0) InsertTextUnits(story, p, p->length, units, n);
+}
+
+bool CanJoin(const Paragraph* p, const Paragraph* next) {
+    const bool pObject = (p->flags & kParaObject) != 0, nextObject = (next->flags & kParaObject) != 0;
+    if (pObject && nextObject) return TablesMergeable(p, next) != 0;
+    if (pObject) return IsTextEmpty(next);
+    if (nextObject) return IsTextEmpty(p);
+    return true;
+}
+
 }  // namespace
 
 int InsertText(View* view, const uint16_t* units, int count, const CharFormat* format, int relayout) {
@@ -158,6 +223,8 @@ int InsertText(View* view, const uint16_t* units, int count, const CharFormat* f
         return 0;
     }
     if (result < 0) return 0;  // nothing was inserted (no room or no memory)
+    if (Tracking(view) && pos.offset >= count)
+        pos.offset = uint16_t(StampInsertedUnits(doc, pos.paragraph, pos.offset - count, pos.offset));
     view->cursor.pos = pos;
     view->updateFlags |= kViewTextChanged;
     if (start) start->flags |= kParaChanged;
@@ -249,6 +316,13 @@ int DeleteSelection(View* view) {
     view->cursorKind = kCursorCaret;
     view->cursor.pos = start;
     view->anchor = view->cursor;
+    if (Tracking(view)) {
+        // The text stays, marked deleted; the cursor goes behind it.
+        if (!MarkRangeDeleted(doc, story, &start, &end)) return 0;
+        view->cursor.pos = end;
+        view->anchor = view->cursor;
+        return 1;
+    }
     if (!SplitParagraph(doc, story, &end, 0)) return 0;
     if (!SplitParagraph(doc, story, &start, 0)) return 0;
     Paragraph* first = start.paragraph;
@@ -299,7 +373,27 @@ int DeleteCharacter(View* view, UndoRecord* record) {
             ShowErrorMessage(view->window, kTextEditInsideObject);
             return 0;
         }
-        if (rest > 0) {
+        CharFormat at;
+        const bool haveFormat = rest > 0 && GetCharFormatAt(doc, p, pos.offset, &at) >= 0;
+        // Text this cycle inserted goes at once; other text stays, marked.
+        const bool tracked = Tracking(view) && haveFormat && !IsOwnRevision(doc, at.insertionRevision);
+        if (rest > 0 && tracked) {
+            const int offset = pos.offset;
+            const int size = DeletionSize(p, offset);
+            if (at.deletionRevision == 0) {
+                int endOut = offset + size;
+                MarkTextDeleted(doc, p, offset, offset + size, &at, nullptr, &endOut, 0);
+                pos.offset = uint16_t(endOut);
+                SkipFormatCodesBackward(&pos);
+                pos.offset = uint16_t(pos.offset - size);
+            }
+            // The cursor ends behind the marked character.
+            SkipFormatCodesForward(&pos);
+            pos.offset = uint16_t(pos.offset + size);
+            SkipFormatCodesForward(&pos);
+            ResolvePositionRun(&pos);
+            view->updateFlags |= kViewTextChanged;
+        } else if (rest > 0) {
             const int offset = pos.offset;
             const int size = DeletionSize(p, offset);
             ReleaseItem(doc, p, offset, size);
@@ -318,10 +412,29 @@ int DeleteCharacter(View* view, UndoRecord* record) {
         } else if (p->next && p->next->next) {
             if (!ExtendRangeForward(story, p, record)) return 0;
             FoldInstructionsIntoMark(doc, p);
-            int offset = 0;
-            Paragraph* joined = MergeWithNextParagraph(doc, story, p, kJoinNeighbourObjects, &offset);
-            if (!joined) return 0;
-            pos = TextPosition{joined, uint16_t(offset), 0, 0};
+            Paragraph* next = p->next;
+            const ParaFormat* nextFormat = GetParagraphFormat(doc, next);
+            CharFormat mark;
+            const bool markDeleted = GetCharFormatAt(doc, p, p->length, &mark) >= 0 && mark.deletionRevision != 0;
+            if (Tracking(view) && (markDeleted || !IsOwnRevision(doc, nextFormat->breakInsertionRevision))) {
+                // The break stays, marked deleted in the next paragraph's
+                // format and in this paragraph's mark.
+                if (!markDeleted && CanJoin(p, next) && nextFormat->breakDeletionRevision == 0) {
+                    ParaFormat f = *nextFormat;
+                    f.breakDeletionRevision = int16_t(StampRevision(doc, kRevisionDeletedBreak, nullptr));
+                    const int index = FindOrAddParaFormat(doc, &f, next->paraFormat);
+                    if (index >= 0) next->paraFormat = uint16_t(index);
+                    SetEndRevision(doc, story, p, &CharFormat::deletionRevision,
+                                   StampRevision(doc, kRevisionDeletedText, nullptr));
+                }
+                pos = TextPosition{next, 0, 0, 0};
+                SkipFormatCodesForward(&pos);
+            } else {
+                int offset = 0;
+                Paragraph* joined = MergeWithNextParagraph(doc, story, p, kJoinNeighbourObjects, &offset);
+                if (!joined) return 0;
+                pos = TextPosition{joined, uint16_t(offset), 0, 0};
+            }
         }
         view->anchor = view->cursor;
     }
@@ -364,7 +477,13 @@ int DeleteCharacterBefore(View* view) {
         view->pendingFormat = f;
     }
     if ((step & kStepNextParagraph) && !ExtendRangeBackward(view->story, pos.paragraph, &record->header)) return 0;
+    const TextPosition before = pos;
     if (!DeleteCharacter(view, &record->header)) return 0;
+    if (Tracking(view)) {
+        // The cursor stays before the character it marked.
+        view->cursor.pos = before;
+        view->anchor = view->cursor;
+    }
     view->formatRefreshPending = 0;
     return 0;
 }
@@ -397,6 +516,12 @@ int InsertParagraphBreak(Story* story, View* view, int kind) {
     view->cursorKind = kCursorCaret;
     view->anchor = view->cursor;
     Paragraph* np = view->cursor.pos.paragraph;
+    int breakRevision = 0;
+    if (Tracking(view) && np->prev) {
+        SetEndRevision(doc, story, np->prev, &CharFormat::insertionRevision,
+                       StampRevision(doc, kRevisionInsertedText, nullptr));
+        breakRevision = StampRevision(doc, kRevisionInsertedBreak, nullptr);
+    }
 
     int formatIndex = np->paraFormat;
     if (IsTextEmpty(np) && !cameFrom) {
@@ -417,7 +542,7 @@ int InsertParagraphBreak(Story* story, View* view, int kind) {
     }
     if (formatIndex >= 0 && formatIndex < doc->paraFormats.count) {
         ParaFormat f = doc->paraFormats.items[formatIndex];
-        f.breakInsertionRevision = 0;
+        f.breakInsertionRevision = int16_t(breakRevision);
         f.breakDeletionRevision = 0;
         f.formatRevision = 0;
         const int index = FindOrAddParaFormat(doc, &f, formatIndex);
@@ -492,6 +617,27 @@ Paragraph* InsertObjectAtCursor(View* view, InlineObject* object, int asParagrap
     objectPara->paraFormat = first->paraFormat;
     objectPara->pageFormat = first->pageFormat;
     objectPara->section = first->section;
+    if (Tracking(view)) {
+        // Both breaks around the object paragraph are new, and so is its
+        // paragraph mark.
+        const int breakRevision = StampRevision(doc, kRevisionInsertedBreak, nullptr);
+        if (Paragraph* second = first->next; second && breakRevision > 0) {
+            ParaFormat f = *GetParagraphFormat(doc, second);
+            f.breakInsertionRevision = int16_t(breakRevision);
+            const int index = FindOrAddParaFormat(doc, &f, second->paraFormat);
+            if (index >= 0) second->paraFormat = uint16_t(index);
+        }
+        ParaFormat f = *GetParagraphFormat(doc, first);
+        f.breakInsertionRevision = int16_t(breakRevision > 0 ? breakRevision : 0);
+        CharFormat overlay;
+        InitCharFormat(&overlay);
+        overlay.insertionRevision = int16_t(StampRevision(doc, kRevisionInsertedText, nullptr));
+        overlay.deletionRevision = overlay.formatRevision = 0;
+        const int mark = ApplyOverlayToCharFormatIndex(doc, &overlay, f.markFormat);
+        if (mark >= 0 && mark != 0x8000) f.markFormat = int16_t(mark);
+        const int index = FindOrAddParaFormat(doc, &f, -1);
+        if (index >= 0) objectPara->paraFormat = uint16_t(index);
+    }
     // A table stands alone in an object paragraph; any other object is an
     // item of a text paragraph of its own, which owns (and frees) it.
     objectPara->flags = uint16_t((first->flags & ~(kParaKeepWithFirstHalf | kParaObject)) | kParaChanged);

@@ -7,10 +7,14 @@
 #include "docmodel/editing_primitives.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/section.h"
+#include "docmodel/selection_formatting.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/text_position.h"
+#include "docstruct/selected_table_least.h"
+#include "docstruct/table.h"
+#include "docstruct/table_cells.h"
 #include "shell/language_file.h"
 #include "view/selection_formats.h"
 #include "view/view_cursor.h"
@@ -20,22 +24,55 @@ namespace {
 constexpr int32_t kLevelNotSet = -0x8000;
 constexpr int32_t kDefaultExtent = 4720;
 constexpr int32_t kDefaultOffset = 472;
+constexpr int32_t kCellRangeExtent = 12000;
+constexpr int32_t kCellRangeOffset = 944;
 constexpr int kNormalStyleNameLength = 40;
 
 bool Set(int16_t index, int count) { return index != kNotSet16 && index >= 0 && index < count; }
 
-// The paragraphs of the selection: [start, end) by paragraph.
+// The paragraph formats of the selection: the caret's paragraph, the
+// paragraphs of a text selection, the paragraphs of the cells of a cell
+// range (a cell without content by its own format), a frame's anchor
+// paragraph. 0 for a view without any of these.
 template <typename F>
-int ForEachSelectedParagraph(View* view, F f) {
+int ForEachSelectedFormat(View* view, F f) {
+    Document* doc = view->doc;
     switch (view->cursorKind) {
-        case kCursorCaret: f(view->cursor.pos.paragraph); return 1;
+        case kCursorCaret: f(GetParagraphFormat(doc, view->cursor.pos.paragraph)); return 1;
         case kCursorSelection: {
             Paragraph *start, *end;
             GetSelectedParagraphRange(view, &start, &end);
-            for (Paragraph* p = start; p && p != end; p = p->next) f(p);
+            for (Paragraph* p = start; p && p != end; p = p->next) f(GetParagraphFormat(doc, p));
             return 1;
         }
-        default: return 0;  // cell ranges and frames need tables and frame anchors
+        case kCursorCells: {
+            CellRange range;
+            const Table* table = GetSelectedTable(view, &range);
+            if (!table) return 0;
+            for (int row = range.firstRow < 0 ? 0 : range.firstRow; row <= range.lastRow && row < table->rowCount;
+                 ++row) {
+                int first, last;
+                if (!GetRangeColumnsInRow(table, &range, row, &first, &last)) continue;
+                for (int c = first; c <= last && c < table->rows[row].cellCount; ++c) {
+                    const TableCell& cell = table->rows[row].cells[c];
+                    const int kind = cell.flags & kCellKindMask;
+                    if (kind == kCellHoldsStory && cell.story) {
+                        for (Paragraph* p = cell.story->first; p && p->next; p = p->next) f(GetParagraphFormat(doc, p));
+                    } else if (kind == kCellEmpty) {
+                        const int index = Set(cell.storyFormat, doc->paraFormats.count) ? cell.storyFormat : 0;
+                        f(&doc->paraFormats.items[index]);
+                    }
+                }
+            }
+            return 1;
+        }
+        case kCursorFrame: {
+            Paragraph* anchor = view->selectedObject ? view->selectedObject->anchorParagraph : nullptr;
+            if (!anchor) return 0;
+            f(GetParagraphFormat(doc, anchor));
+            return 1;
+        }
+        default: return 0;
     }
 }
 
@@ -91,10 +128,10 @@ void FreeFormatState(FormatState* state) {
 
 void GetSelectionLineExtents(View* view, int32_t* extents, int32_t* offsets) {
     // Line records come from layout; a story without them (not laid out)
-    // reports the measures of a view without text lines.
-    extents[0] = extents[1] = kDefaultExtent;
-    offsets[0] = offsets[1] = kDefaultOffset;
-    (void)view;
+    // reports the measures a view without text lines starts from.
+    const bool cells = view->cursorKind == kCursorCells;
+    extents[0] = extents[1] = cells ? kCellRangeExtent : kDefaultExtent;
+    offsets[0] = offsets[1] = cells ? kCellRangeOffset : kDefaultOffset;
 }
 
 int GetSelectedParagraphRange(View* view, Paragraph** start, Paragraph** end) {
@@ -123,6 +160,10 @@ int GetParagraphMarkState(View* view, Story** story, Paragraph** paragraph, int3
         *state = 0;
         for (Paragraph* p = start; p && p != end; p = p->next)
             if (p->flags & kParaOutlineMark) *state = 1;
+    } else if (view->cursorKind == kCursorFrame && view->selectedObject && view->selectedObject->anchorParagraph) {
+        *story = view->selectedObject->anchorStory;
+        *paragraph = view->selectedObject->anchorParagraph;
+        *state = ((*paragraph)->flags & kParaOutlineMark) ? 1 : 0;
     }
     return 1;
 }
@@ -138,6 +179,9 @@ int SetParagraphMarkState(View* view, int state) {
         if (state) start->flags |= kParaOutlineMark;
         else
             for (Paragraph* p = start; p && p != end; p = p->next) p->flags &= uint16_t(~kParaOutlineMark);
+    } else if (view->cursorKind == kCursorFrame && view->selectedObject && view->selectedObject->anchorParagraph) {
+        Paragraph* p = view->selectedObject->anchorParagraph;
+        p->flags = uint16_t(state ? (p->flags | kParaOutlineMark) : (p->flags & ~kParaOutlineMark));
     }
     return 1;
 }
@@ -145,8 +189,7 @@ int SetParagraphMarkState(View* view, int state) {
 int GetCommonNumberingAtSelection(View* view, NumberingDef* def, CharAttributeSet* attributes) {
     Document* doc = view->doc;
     bool first = true;
-    return ForEachSelectedParagraph(view, [&](Paragraph* p) {
-        const ParaFormat* pf = GetParagraphFormat(doc, p);
+    return ForEachSelectedFormat(view, [&](const ParaFormat* pf) {
         const int index = Set(pf->numberingDef, doc->numberingDefs.count) ? pf->numberingDef : 0;
         const NumberingDef& n = doc->numberingDefs.items[index];
         CharAttributeSet set;
@@ -166,8 +209,7 @@ int GetCommonNumberingAtSelection(View* view, NumberingDef* def, CharAttributeSe
 int GetCommonBorderFormatAtSelection(View* view, BorderFormat* border) {
     Document* doc = view->doc;
     bool first = true;
-    return ForEachSelectedParagraph(view, [&](Paragraph* p) {
-        const ParaFormat* pf = GetParagraphFormat(doc, p);
+    return ForEachSelectedFormat(view, [&](const ParaFormat* pf) {
         const int index = Set(pf->borderFormat, doc->borderFormats.count) ? pf->borderFormat : 0;
         const BorderFormat& b = doc->borderFormats.items[index];
         if (first) {
@@ -195,12 +237,8 @@ int GetFormatStateAtSelection(View* view, FormatState* state, int parts) {
         state->validParts |= kStateBorderPart;
     }
     if (parts & kWantTabs) {
-        Paragraph *start, *end;
-        if (view->cursorKind == kCursorSelection) GetSelectedParagraphRange(view, &start, &end);
-        else start = view->cursor.pos.paragraph, end = start->next;
-        Paragraph* last = start;
-        while (last->next && last->next != end) last = last->next;
-        state->tabs = CommonTabListOfParagraphs(doc, start, last);
+        // Null when the paragraphs' stops differ.
+        state->tabs = GetSelectionTabList(view, 0);
         state->validParts |= kStateTabList;
     }
     if (parts & kWantNumbering) {

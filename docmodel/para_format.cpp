@@ -51,7 +51,17 @@ int SetParagraphCharFormat(Document* doc, Paragraph* para, const CharFormat* ove
 void CollectRangeParaFormat(const Document* doc, const Paragraph* first, const TextPosition* end, ParaFormat* out,
                             int takeFirst) {
     const Paragraph* endPara = end ? end->paragraph : nullptr;
-    const bool stopAtStart = !endPara || (end->runIndex == 0 && end->runOffset == 0);
+    // At the start of its paragraph: run 0 at offset 0 once layout made the
+    // runs; before that, only format instructions before the end's offset.
+    bool atStart = false;
+    if (endPara && endPara->runCount) {
+        atStart = end->runIndex == 0 && end->runOffset == 0;
+    } else if (endPara) {
+        TextPosition back = *end;
+        SkipFormatCodesBackward(&back);
+        atStart = back.offset == 0;
+    }
+    const bool stopAtStart = !endPara || atStart;
     if (takeFirst)
         *out = *GetParagraphFormat(doc, first);
     else

@@ -507,4 +507,3 @@ int ApplyCapitalizationUndo(View*, UndoRecord* record, int state) {
     return RefileUndoRecord(record, state);
 }
 
-int UndoDrawingActionName(const UndoRecord*) { return 0; }

@@ -223,4 +223,3 @@ int ApplyDocumentBlockUndo(View* view, UndoRecord* record, int state);
 
 // The name of a drawing record's action (drawing actions are not recorded
 // yet: 0).
-int UndoDrawingActionName(const UndoRecord* record);

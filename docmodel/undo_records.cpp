@@ -4,9 +4,12 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docmodel/revisions_undo.h"
+#include "docmodel/undo_drawing.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
 #include "shell/undo_list.h"
+#include "shell/view_mode_least.h"
 #include "view/string_list_undo.h"
 #include "view/view_cursor.h"
 
@@ -66,7 +69,9 @@ int ApplyGroupUndo(View* view, GroupUndo* group, int state) {
 int RecordNameText(const UndoRecord* record, wchar_t* buffer, int capacity) {
     buffer[0] = 0;
     if (record->name <= 0) return 0;
-    if (!GetLanguageString(uint32_t(record->name), buffer, capacity)) buffer[0] = 0;
+    const int actionName = UndoDrawingActionName(record);
+    const int name = actionName > 0 ? actionName : record->name;
+    if (!GetLanguageString(uint32_t(name), buffer, capacity)) buffer[0] = 0;
     return int(wcslen(buffer));
 }
 
@@ -240,11 +245,8 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
     Document* doc = record->doc;
     record->flags |= kUndoClosed;
     const int mode = int((record->flags >> 20) & 0xF);
-    if (doc->viewMode != 0 && doc->viewMode != mode) {
-        // The question to switch to the normal view is the shell's; until it
-        // exists the switch counts as declined and nothing is applied.
-        return 1;
-    }
+    // Declining the switch applies nothing and keeps the entry as it is.
+    if (doc->viewMode != 0 && doc->viewMode != mode && !AskSwitchToNormalView(view)) return 1;
     RequestViewUpdate(view);
     NotifyFormatChanged(view);
     SetCaretVisible(view, 0);
@@ -257,6 +259,8 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoStringList: ok = ApplyStringListUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
         case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
+        case kUndoDrawing: ok = ApplyDrawingUndo(view, record, state); break;
+        case kUndoRevisions: ok = ApplyRevisionsUndo(view, record, state); break;
         case kUndoGroup: ok = ApplyGroupUndo(view, reinterpret_cast<GroupUndo*>(record), state); break;
         case kUndoParagraphStyles:
         case kUndoCharacterStyles: ok = ApplyFormatTablesUndo(view, record, state); break;
@@ -282,6 +286,8 @@ int FreeUndoRecord(UndoRecord* record) {
         case kUndoParagraphFormats: FreeParagraphsUndo(record); break;
         case kUndoStringList: FreeStringListUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;
+        case kUndoDrawing: FreeDrawingUndo(record); break;
+        case kUndoRevisions: FreeRevisionsUndo(record); break;
         case kUndoGroup: {
             auto* group = reinterpret_cast<GroupUndo*>(record);
             for (int i = 0; i < group->count; ++i) FreeUndoRecord(group->children[i]);

@@ -12,6 +12,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_kinds.h"
+#include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "shell/undo_list.h"
 #include "view/view_cursor.h"
@@ -52,8 +53,32 @@ void ReverseList(PairList* list) {
     }
 }
 
+// The table and its cell stories (with what they hold) paired with the
+// copy's, so that undo moves a view's cell selection or caret in a cell
+// over to the table it puts back.
+void PairTables(Document* doc, ObjectPairs* pairs, Table* source, Table* copy, int depth) {
+    if (!source || !copy || depth > 16) return;
+    AddPair(&pairs->tables, source, copy);
+    for (int r = 0; r < source->rowCount && r < copy->rowCount; ++r) {
+        const TableRow& a = source->rows[r];
+        const TableRow& b = copy->rows[r];
+        for (int c = 0; c < a.cellCount && c < b.cellCount; ++c) {
+            const int kind = a.cells[c].flags & kCellKindMask;
+            if (kind != (b.cells[c].flags & kCellKindMask)) continue;
+            if (kind == kCellHoldsStory && a.cells[c].story && b.cells[c].story) {
+                AddPair(&pairs->stories, a.cells[c].story, b.cells[c].story);
+                PairParagraphChainObjects(doc, pairs, a.cells[c].story->first, b.cells[c].story->first);
+            } else if (kind == kCellHoldsTable) {
+                PairTables(doc, pairs, a.cells[c].nested, b.cells[c].nested, depth + 1);
+            }
+        }
+    }
+}
+
 void PairObject(Document* doc, ObjectPairs* pairs, InlineObject* source, InlineObject* copy) {
     AddPair(&pairs->objects, source, copy);
+    if (source->type == kObjectTable && copy->type == kObjectTable)
+        PairTables(doc, pairs, static_cast<TableObject*>(source)->table, static_cast<TableObject*>(copy)->table, 0);
     if (source->type == kObjectFrame && copy->type == kObjectFrame) {
         FrameObject* a = AsFrame(source);
         FrameObject* b = AsFrame(copy);

@@ -12,6 +12,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/object_change_descriptions.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/table.h"
@@ -60,14 +61,7 @@ struct TextSink {
     }
 };
 
-void AppendItem(wchar_t* buffer, int capacity, uint32_t id) {
-    wchar_t item[kRevisionTextLimit];
-    if (GetLanguageString(id, item, kRevisionTextLimit) > 0) AppendListItem(buffer, capacity, item);
-}
 
-const wchar_t* FrameName(InlineObject* object) {
-    return object->type == 1 ? AsFrame(object)->name : L"";
-}
 
 }  // namespace
 
@@ -186,7 +180,7 @@ int GetRevisionText(Document* doc, Paragraph* para, int run, int revision, int t
                 const uint16_t* item = p->text + tr.offset;
                 InlineObject* object = ObjectFromHandle(doc, HandleAt(item + 2));
                 sink.Put(L'(');
-                if (object) sink.Put(FrameName(object));
+                if (object) sink.Put(object->name);
                 sink.Put(L')');
                 contributed = true;
                 continue;
@@ -206,45 +200,6 @@ int GetRevisionText(Document* doc, Paragraph* para, int run, int revision, int t
             for (int i = size - 4; i < size - 1; ++i) out[i] = L'.';
     }
     return sink.length > kTextResultLimit ? kTextResultLimit : sink.length;
-}
-
-int DescribeObjectChange(Document*, InlineObject* older, InlineObject* newer, wchar_t* out, int size) {
-    std::vector<wchar_t> buffer(size_t(size > 0 ? size : kRevisionTextLimit) + 1, 0);
-    wchar_t* list = buffer.data();
-    const int capacity = int(buffer.size());
-    if (older && newer && older->type == newer->type) {
-        if (CompareWideStrings(FrameName(older), FrameName(newer), 1) != 0) AppendListItem(list, capacity, FrameName(newer));
-        if (newer->type == 1) {
-            const FrameObject* a = AsFrame(older);
-            const FrameObject* b = AsFrame(newer);
-            if (a->objectFormat != b->objectFormat) AppendItem(list, capacity, TEXT_ID(16109));
-        } else if (newer->type == kObjectTable) {
-            const Table* a = reinterpret_cast<TableObject*>(older)->table;
-            const Table* b = reinterpret_cast<TableObject*>(newer)->table;
-            if (a && b) {
-                bool cells = false, rows = false;
-                const int n = a->rowCount < b->rowCount ? a->rowCount : b->rowCount;
-                for (int i = 0; i < n; ++i) {
-                    if (a->rows[i].cellCount != b->rows[i].cellCount) cells = true;
-                    if (a->rows[i].flags != b->rows[i].flags) rows = true;
-                }
-                if (a->rowCount != b->rowCount) AppendItem(list, capacity, TEXT_ID(17020));
-                if (cells) AppendItem(list, capacity, TEXT_ID(17021));
-                if (rows) AppendItem(list, capacity, TEXT_ID(17022));
-            }
-        }
-    }
-    if (!list[0]) {
-        wchar_t changed[91] = L"";
-        GetLanguageString(TEXT_ID(16166), changed, 91);
-        AppendListItem(list, capacity, changed);
-    }
-    const int length = int(wcslen(list));
-    if (out && size > 0) {
-        wcsncpy(out, list, size_t(size) - 1);
-        out[size - 1] = 0;
-    }
-    return length;
 }
 
 int DescribeObjectRevision(Document* doc, InlineObject* object, wchar_t* out, int size) {
@@ -314,6 +269,10 @@ std::wstring FetchText(Document* doc, Paragraph* p, int run, int revision, int t
 }
 
 }  // namespace
+
+std::wstring RevisionTooltipPart(Document* doc, int revision, const std::wstring& text) {
+    return RevisionPart(doc, revision, text);
+}
 
 int BuildRunRevisionTooltip(Document* doc, Paragraph* para, int run, wchar_t* out, int size) {
     const CharFormat* f = RunFormat(doc, para, run);

@@ -1,9 +1,10 @@
 // Revisions in words: the header of a revision (label, author, date and
 // time), the text an insertion or deletion covers, the description of a
 // character-format change, the fitting of tooltip parts into 15 lines of 90
-// characters, and the descriptions of object changes.
+// characters, and the header of an object change.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct Document;
 struct Paragraph;
@@ -26,6 +27,10 @@ int GetRevisionText(Document* doc, Paragraph* para, int run, int revision, int t
 // at 90 characters, fitted to 15 lines. Its length; copied when out is given.
 int BuildRunRevisionTooltip(Document* doc, Paragraph* para, int run, wchar_t* out, int size);
 
-int DescribeObjectChange(Document* doc, InlineObject* older, InlineObject* newer, wchar_t* out, int size);
 // Header and description of the object's newest change; 0 without one.
 int DescribeObjectRevision(Document* doc, InlineObject* object, wchar_t* out, int size);
+
+// One tooltip part: the revision's header line, a line break and the text
+// wrapped at 90 characters; empty when the revision or its author entry is
+// missing.
+std::wstring RevisionTooltipPart(Document* doc, int revision, const std::wstring& text);

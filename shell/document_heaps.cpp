@@ -10,6 +10,7 @@
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
@@ -241,6 +242,7 @@ void ClearDocument(Document* doc) {
         doc->sections.items[i].objectLayer = nullptr;
     }
     DeleteDocumentDrawing(doc);
+    ForgetDocumentFields(doc);
     // Everything else the document holds lives in its pools; the views stay
     // linked to the document.
     if (doc->smallPool) DestroyPool(doc->smallPool);

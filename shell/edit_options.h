@@ -6,3 +6,8 @@
 // language.
 int GetTypographicQuoteOption();
 void SetTypographicQuoteOption(int option);
+
+// The measurement option: non-zero shows indents in centimetres, else in
+// inches.
+int GetMeasurementOption();
+void SetMeasurementOption(int option);

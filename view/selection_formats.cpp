@@ -6,11 +6,26 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "docmodel/apply_format_state.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/selected_table_least.h"
+#include "docstruct/table_cells.h"
 #include "view/view_cursor.h"
 
 void GetSelectionParagraphFormat(View* view, ParaFormat* out) {
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);
+    if (view->cursorKind == kCursorCells) {
+        CellRange range;
+        if (const Table* table = GetSelectedTable(view, &range)) {
+            CollectTableRangeParaFormat(view->doc, table, &range, out);
+            return;
+        }
+    }
+    if (view->cursorKind == kCursorFrame && view->selectedObject && view->selectedObject->anchorParagraph) {
+        *out = *GetParagraphFormat(view->doc, view->selectedObject->anchorParagraph);
+        return;
+    }
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) {
         *out = *GetParagraphFormat(view->doc, view->cursor.pos.paragraph);
         return;

@@ -42,7 +42,7 @@ struct View {
     ViewCursor anchor;
     InlineObject* selectedObject;
     void* cellTable;
-    int32_t cellRange[4];
+    int32_t cellRange[4];  // first cell, first row, last cell, last row (ends in either order)
     int32_t caretWanted;
     int32_t caretShown;
     int32_t immediateUpdate;

@@ -21,19 +21,7 @@ void Step(Document* doc, int value) {
     doc->notes.firstNumber = int16_t(value);
 }
 
-std::wstring TestProgramFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
 
-// The shipped language file, for the menu texts.
-struct ShippedTexts {
-    LanguageFolderScope scope{TestProgramFolder()};
-    ShippedTexts() { EXPECT_EQ(1, LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId)); }
-    ~ShippedTexts() { FreeLanguageResources(); }
-};
 
 int CountEntries(Document* doc) {
     int n = 0;
@@ -75,6 +63,7 @@ TEST(UndoChain, TheLimitFreesTheOldestEntryOfAllDocuments) {
 
 TEST(UndoChain, GroupsAndChainsUndoAsOneStep) {
     ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
     EditingFixture f;
     Document* doc = f.doc;
     const int original = doc->notes.firstNumber;
@@ -122,6 +111,7 @@ TEST(UndoChain, AFailedApplyStopsTheCommandAndKeepsItsEntry) {
 
 TEST(UndoChain, EntryTextsHavePrefixesAndNamelessRecordsNone) {
     ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
     EditingFixture f;
     Document* doc = f.doc;
     Step(doc, 1);  // name 17100

@@ -22,12 +22,6 @@
 
 namespace {
 
-std::wstring TestProgramFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
 
 TEST(RevisionDescriptions, TooltipPartsAreFittedToFifteenLines) {
     int a[2] = {500, 2000};

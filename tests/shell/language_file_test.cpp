@@ -11,12 +11,6 @@
 #include "tests/support/test_paths.h"
 
 namespace {
-std::wstring TestProgramFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
 
 std::wstring Text(uint32_t id, int part = 0) {
     wchar_t buffer[300] = L"untouched";

@@ -116,3 +116,13 @@ LanguageFolderScope::~LanguageFolderScope() {
     app.programFolder[0] = app.installFolder[0] = app.programBaseName[0] = 0;
     app.interfaceLanguage = 0;
 }
+
+std::wstring TestProgramFolder() {
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.rfind(L'\\') + 1);
+}
+
+ShippedTexts::ShippedTexts()
+    : scope(TestProgramFolder()), loaded(LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId) == 1) {}

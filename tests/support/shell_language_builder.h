@@ -35,3 +35,21 @@ public:
     LanguageFolderScope(const LanguageFolderScope&) = delete;
     LanguageFolderScope& operator=(const LanguageFolderScope&) = delete;
 };
+
+// The folder of the running test program (with a trailing backslash),
+// where the build puts the shipped language file.
+std::wstring TestProgramFolder();
+
+// The shipped language file of the build, loaded for the scope.
+class ShippedTexts {
+public:
+    ShippedTexts();
+    ~ShippedTexts() = default;
+    ShippedTexts(const ShippedTexts&) = delete;
+    ShippedTexts& operator=(const ShippedTexts&) = delete;
+    bool Loaded() const { return loaded; }
+
+private:
+    LanguageFolderScope scope;
+    bool loaded;
+};

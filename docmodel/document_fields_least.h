@@ -1,0 +1,82 @@
+// Document data that fields and formulas read and that the document record
+// does not hold yet: the display options, the summary texts, the user's
+// names, the untitled number, the named-object list, the per-story field
+// kinds, the page counts of the last layout and the mail-merge source. One
+// record per document, made on first use and freed by ForgetDocumentFields.
+// The document reaches it through its formula-variable word, which the
+// record takes over (the variable list lives in the record): a document
+// record that is cleared or made anew starts without one.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct Story;
+struct MergeDataSource;
+
+// Display options.
+constexpr uint16_t kDisplayRefreshPrintDates = 0x0001;
+constexpr uint16_t kDisplayHiddenItemsUncounted = 0x0002;
+constexpr uint16_t kDisplayFieldCodes = 0x0004;
+constexpr uint16_t kDisplayBookmarks = 0x0400;
+
+// Summary texts: offsets in the block and their room.
+constexpr int kSummaryTitle = 0;
+constexpr int kSummarySubject = 60;
+constexpr int kSummaryAuthor = 120;
+constexpr int kSummaryKeywords = 180;
+constexpr int kSummaryComments = 300;
+constexpr int kSummaryUnits = 556;
+
+// An entry of the named-object list: the object (an InlineObject, or a
+// drawing object when isDrawing is set), the value layout gave it and its
+// flags (0x4: it takes part in formulas).
+struct NamedObjectEntry {
+    void* object;
+    int32_t isDrawing;
+    int32_t value;
+    uint32_t flags;
+};
+constexpr uint32_t kNamedInFormulas = 0x4;
+
+struct StoryFieldMask {
+    const Story* story;
+    uint32_t mask;
+};
+
+struct DocumentFieldData {
+    Document* doc;
+    uint16_t displayOptions;
+    int32_t untitledNumber;
+    wchar_t* summary;  // kSummaryUnits units or null
+    wchar_t* userFirstNames;
+    wchar_t* userLastName;
+    NamedObjectEntry* namedObjects;
+    int32_t namedCount;
+    int32_t namedCapacity;
+    StoryFieldMask* storyMasks;
+    int32_t storyMaskCount;
+    int32_t storyMaskCapacity;
+    uint32_t documentFieldMask;
+    // Layout: the total page count of the last complete layout and the page
+    // and section being laid out.
+    int32_t totalPageCount;
+    int32_t layoutPage;
+    int32_t layoutSection;
+    int16_t* sectionPageValues;  // by section index
+    int32_t sectionPageValueCount;
+    MergeDataSource* dataSource;
+    int32_t currentRecord;
+    void* formulaVariables;  // head of the variable list
+};
+
+// The record of the document, made when missing; null without memory.
+DocumentFieldData* DocumentFields(Document* doc);
+// The record when it exists, else null (for readers that need no record).
+DocumentFieldData* FindDocumentFields(const Document* doc);
+void ForgetDocumentFields(Document* doc);
+
+// Texts copied into AllocMem blocks; null clears.
+int SetSummaryText(Document* doc, int offset, const wchar_t* text);
+int SetUserNames(Document* doc, const wchar_t* firstNames, const wchar_t* lastName);
+uint16_t GetDisplayOptions(const Document* doc);
+void SetDisplayOptions(Document* doc, uint16_t options);

@@ -1,0 +1,50 @@
+// Cross-references: field records of type 21 (99 units) that show the page
+// of a bookmark, a note or a named object, the number label of a
+// bookmarked paragraph or a note's mark. The result is worked out again
+// after pagination; a target that has gone shows a "not found" text and
+// comes back when the target reappears.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct Story;
+struct Paragraph;
+struct View;
+
+// The record; byte offsets from its first unit.
+constexpr int kReferenceFieldUnits = 99;
+constexpr int kReferencePayloadBytes = 186;
+constexpr int kReferenceKindByte = 6;
+constexpr int kReferenceShowByte = 7;
+constexpr int kReferenceStateByte = 8;
+constexpr int kReferenceNumberByte = 10;  // signed 16-bit
+constexpr int kReferenceNameUnit = 6;
+constexpr int kReferenceNameUnits = 40;
+constexpr int kReferenceResultUnit = 46;
+constexpr int kReferenceResultUnits = 50;
+
+// Target kinds and what is shown.
+constexpr int kReferenceBookmark = 0;
+constexpr int kReferenceNote = 1;
+constexpr int kReferenceObject = 2;
+constexpr int kReferenceShowPage = 0;
+constexpr int kReferenceShowText = 1;
+
+// State bits.
+constexpr int kReferenceCodeShown = 0x01;
+constexpr int kReferenceNotFound = 0x04;
+
+// The builders' size protocol: 0 with *size = 99 when the buffer is smaller.
+int MakeReferenceField(uint16_t* buffer, int* size, int kind, int show, const wchar_t* name);
+int InsertReferenceField(View* view, int kind, int show, const wchar_t* name);
+// The result text; with refresh set the record is worked out again (with
+// the target looked up when lookUp is set).
+wchar_t* UpdateReferenceField(Document* doc, Story* story, uint16_t* record, bool refresh, bool lookUp);
+// Works the record out with lookup; 1 when its text changed.
+int RefreshReferenceField(Document* doc, Story* story, Paragraph* para, uint16_t* record);
+// Refreshes every reference of the document; the number changed.
+int RefreshAllReferences(Document* doc);
+void GetReferenceCodeText(const uint16_t* record, wchar_t* output);
+bool GetParagraphNumberText(Document* doc, Story* story, Paragraph* para, wchar_t* output, int capacity);
+void ShowReferenceHint(View* view, const void* target);
+int FollowReference(View* view, const uint16_t* payload);

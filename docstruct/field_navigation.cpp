@@ -1,0 +1,206 @@
+// The go-to search over field records and objects, and the search for a
+// field within a range.
+#include "docstruct/field_navigation.h"
+
+#include <cwchar>
+
+#include "base/string_functions.h"
+#include "dialogs/message_box_least.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/field_record.h"
+#include "docstruct/field_walk.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "drawing/draw_object.h"
+#include "shell/language_file.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+constexpr uint32_t kTextGoToCaption = TEXT_ID(16156);
+constexpr UINT kIconExclamation = MB_ICONEXCLAMATION;
+constexpr int kFieldNeverFound = 18;
+constexpr int kDrawingLinkedPicture = 17;
+constexpr int kSearchFields = 41;
+constexpr int kSearchObjects = 105;
+constexpr int kSearchObjectsWholeDocument = 233;
+
+InlineObject* ObjectAtItem(const Document* doc, const Paragraph* p, int pos) {
+    if (pos + kObjectEscUnits > p->length) return nullptr;
+    return ObjectFromHandle(doc, HandleAt(p->text + pos + 2));
+}
+
+// A merge-field record names its field in a list of terminated names.
+bool RecordNamesMergeField(const uint16_t* record, const wchar_t* name) {
+    const wchar_t* payload = FieldTextAt(record, kFieldHeadUnits);
+    const int n = FieldPayloadUnits(record);
+    for (int i = 0; i < n;) {
+        int end = i;
+        while (end < n && payload[end]) ++end;
+        if (end == n) return false;
+        if (end > i && CompareWideStrings(payload + i, name, 0) == 0) return true;
+        i = end + 1;
+    }
+    return false;
+}
+
+bool FieldMatches(const uint16_t* record, const FieldSearchData* data) {
+    const int type = FieldType(record);
+    if (type == kFieldNeverFound) return false;
+    if (type == kFieldMergeField)
+        return data->kind == kFieldMergeField && (!data->mergeFieldName || RecordNamesMergeField(record, data->mergeFieldName));
+    if (data->kind == kFieldSearchAnyField) return true;
+    if (type != data->kind) return false;
+    switch (type) {
+        case kFieldPageNumber:
+        case kFieldTotalPages: return FieldByte(record, kPageNumberKindByte) == data->subkind;
+        case kFieldDateTime: return FieldByte(record, kDateKindByte) == data->subkind;
+        case kFieldPageCount: {
+            const int low = FieldByte(record, kTextFieldSubtypeByte);
+            return data->subkind ? low > 9 : low < 10;
+        }
+        default: return true;
+    }
+}
+
+bool ObjectMatches(const InlineObject* object, const ObjectSearchData* data) {
+    if (object->type == kObjectTable) return data->type == kObjectTable;
+    if (object->type == kObjectDrawing) {
+        const DrawObject* drawing = static_cast<const DrawingInlineObject*>(object)->drawObject;
+        return data->type == kObjectLinkedPicture && drawing && drawing->Kind() == kDrawingLinkedPicture;
+    }
+    return data->type == 0 || data->type == object->type;
+}
+
+void SetRange(SearchRange* out, Story* story, Paragraph* p, int start, int end) {
+    out->story = story;
+    out->start = TextPosition{p, uint16_t(start), 0, 0};
+    out->end = TextPosition{p, uint16_t(end), 0, 0};
+}
+
+// One matcher walk over a story, forward or backward; the field test or
+// the object test decides at each item.
+struct Walk {
+    bool fields;
+    void* data;
+    SearchMatcher self;
+};
+
+// 1 when the item at pos matched (out filled) or its inside held a match.
+int TestItem(const Walk& w, Story* story, Paragraph* p, int pos, int units, bool backward, SearchRange* out) {
+    Document* doc = story->doc;
+    if (p->text[pos] == kEscField) {
+        // A mark that refers to its note leads into the note's text.
+        if (FieldType(p->text + pos) == kFieldNoteMark && FieldByte(p->text + pos, kNoteReferenceByte) == 1) {
+            InlineObject* note = NoteOfMark(doc, p->text + pos);
+            if (!note) return 0;
+            return backward ? SearchInObjectBackward(note, w.self, w.data, out) : SearchInObject(note, w.self, w.data, out);
+        }
+        if (w.fields && FieldMatches(p->text + pos, static_cast<FieldSearchData*>(w.data))) {
+            SetRange(out, story, p, pos, pos + units);
+            return 1;
+        }
+        return 0;
+    }
+    InlineObject* object = ObjectAtItem(doc, p, pos);
+    if (!object) return 0;
+    if (!w.fields && ObjectMatches(object, static_cast<ObjectSearchData*>(w.data))) {
+        SetRange(out, story, p, pos, pos);
+        return 1;
+    }
+    return backward ? SearchInObjectBackward(object, w.self, w.data, out) : SearchInObject(object, w.self, w.data, out);
+}
+
+int WalkForward(const Walk& w, Story* story, const TextPosition* start, SearchRange* out) {
+    int pos = start->offset;
+    for (Paragraph* p = start->paragraph; p; p = p->next, pos = 0) {
+        while (pos < p->length) {
+            const uint16_t u = p->text[pos];
+            int units = 1;
+            if (u == kEscField) {
+                units = SoundFieldRecordAt(p->text, pos, p->length);
+                if (units && TestItem(w, story, p, pos, units, false, out)) return 1;
+                if (!units) units = 1;
+            } else if (u == kEscObject && pos + kObjectEscUnits <= p->length) {
+                units = kObjectEscUnits;
+                if (TestItem(w, story, p, pos, units, false, out)) return 1;
+            } else if (u == kEscFormat && pos + kFormatEscUnits <= p->length) {
+                units = kFormatEscUnits;
+            }
+            pos += units;
+        }
+    }
+    return 0;
+}
+
+int WalkBackward(const Walk& w, Story* story, const TextPosition* start, SearchRange* out) {
+    int pos = start->offset;
+    for (Paragraph* p = start->paragraph; p; p = p->prev) {
+        if (p != start->paragraph) pos = p->length;
+        if (pos > p->length) pos = p->length;
+        while (pos > 0) {
+            pos = StepBackInText(p->text, pos);
+            const uint16_t u = p->text[pos];
+            if (u == kEscField) {
+                const int units = SoundFieldRecordAt(p->text, pos, p->length);
+                if (units && TestItem(w, story, p, pos, units, true, out)) return 1;
+            } else if (u == kEscObject && pos + kObjectEscUnits <= p->length) {
+                if (TestItem(w, story, p, pos, kObjectEscUnits, true, out)) return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int ReportNotFound(View* view, uint32_t message) {
+    if (message) ShowMessageBox(view->window, message, kTextGoToCaption, kIconExclamation);
+    return 0;
+}
+
+}  // namespace
+
+int FieldSearchForward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
+    return WalkForward(Walk{true, data, FieldSearchForward}, story, start, out);
+}
+int FieldSearchBackward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
+    return WalkBackward(Walk{true, data, FieldSearchBackward}, story, start, out);
+}
+int ObjectSearchForward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
+    return WalkForward(Walk{false, data, ObjectSearchForward}, story, start, out);
+}
+int ObjectSearchBackward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
+    return WalkBackward(Walk{false, data, ObjectSearchBackward}, story, start, out);
+}
+
+int GoToNextField(View* view, int backward, int kind, int subkind, uint32_t message) {
+    FieldSearchData data{kind, subkind, nullptr};
+    if (SearchWithCallbacks(view, FieldSearchForward, FieldSearchBackward, &data, backward, kSearchFields)) return 1;
+    return ReportNotFound(view, message);
+}
+
+int GoToNextObject(View* view, int backward, int wholeDocument, int type, uint32_t message) {
+    ObjectSearchData data{type, 0, 0};
+    const int flags = wholeDocument ? kSearchObjectsWholeDocument : kSearchObjects;
+    if (SearchWithCallbacks(view, ObjectSearchForward, ObjectSearchBackward, &data, backward, flags)) return 1;
+    return ReportNotFound(view, message);
+}
+
+uint16_t* FindFieldInRange(const TextPosition* start, const TextPosition* end, int type) {
+    int pos = start->offset;
+    for (Paragraph* p = start->paragraph; p; p = p->next, pos = 0) {
+        const int limit = p == end->paragraph ? end->offset : p->length;
+        while (pos < limit && pos < p->length) {
+            const int units = p->text[pos] == kEscField ? SoundFieldRecordAt(p->text, pos, p->length) : 0;
+            if (units) {
+                if (FieldType(p->text + pos) == type) return GetFieldData(p->text + pos);
+                pos += units;
+            } else {
+                const int step = EscapeUnitsAt(p->text, pos);
+                pos += (p->text[pos] == kEscField || step < 1) ? 1 : step;
+            }
+        }
+        if (p == end->paragraph) break;
+    }
+    return nullptr;
+}

@@ -1,0 +1,665 @@
+#include "docstruct/note.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+#include "base/memory.h"
+#include "base/string_functions.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/story.h"
+#include "docmodel/styles.h"
+#include "docmodel/text_frames.h"
+#include "dialogs/message_box_least.h"
+#include "docstruct/field_evaluation.h"
+#include "docstruct/field_record.h"
+#include "docstruct/field_walk.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note_records.h"
+#include "docstruct/number_text.h"
+#include "docstruct/story_walk.h"
+#include "shell/document_heaps.h"
+#include "shell/language_file.h"
+#include "shell/shell_text.h"
+#include "view/field_kind_marks_least.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+constexpr int kListGrowth = 5;
+constexpr int kPreviewUnits = 50;
+constexpr uint32_t kTextNoteStyle = TEXT_ID(16319);
+constexpr uint32_t kTextNoMoreNotes = TEXT_ID(16977);
+constexpr uint32_t kTextGoToCaption = TEXT_ID(16156);
+constexpr uint16_t kNoteStyleFlags = 0x60;
+constexpr int kNoteRaise = 20;
+constexpr int kNoteSize = 80;
+constexpr uint16_t kFormatEnd = 0x8000;
+
+const wchar_t kSymbolMarks[4] = {L'*', 0x2020, 0x2021, 0x00A7};
+
+// The note lists of one document. They live in the document's heap; the
+// record remembers the heap so that a document reset leaves no stale list.
+struct NoteLists {
+    const Document* doc;
+    const void* heap;
+    InlineObject** placed;
+    int32_t placedCount;
+    int32_t placedCapacity;
+    InlineObject** pending;
+    int32_t pendingCount;
+    int32_t pendingCapacity;
+    int32_t counter;
+};
+
+NoteLists** gLists = nullptr;
+int gListCount = 0;
+int gListCapacity = 0;
+
+int ListIndexOf(const Document* doc) {
+    for (int i = 0; i < gListCount; ++i)
+        if (gLists[i]->doc == doc) return i;
+    return -1;
+}
+
+void ClearLists(NoteLists* lists, const Document* doc) {
+    std::memset(lists, 0, sizeof(NoteLists));
+    lists->doc = doc;
+    lists->heap = doc->largePool;
+    lists->counter = 1;
+}
+
+// The record of a document, made when missing; null without memory.
+NoteLists* ListsOf(const Document* doc, bool make) {
+    const int i = ListIndexOf(doc);
+    if (i >= 0) {
+        if (gLists[i]->heap != doc->largePool) ClearLists(gLists[i], doc);
+        return gLists[i];
+    }
+    if (!make) return nullptr;
+    if (gListCount == gListCapacity) {
+        const int capacity = gListCapacity + 8;
+        auto* grown = static_cast<NoteLists**>(ReallocMem(gLists, uint32_t(capacity) * sizeof(void*), 0));
+        if (!grown) return nullptr;
+        gLists = grown;
+        gListCapacity = capacity;
+    }
+    auto* lists = static_cast<NoteLists*>(AllocMem(sizeof(NoteLists), 0));
+    if (!lists) return nullptr;
+    ClearLists(lists, doc);
+    gLists[gListCount++] = lists;
+    return lists;
+}
+
+int Append(Document* doc, InlineObject*** items, int32_t* count, int32_t* capacity, InlineObject* note) {
+    if (*count >= *capacity) {
+        const int grown = *capacity + kListGrowth;
+        const uint32_t bytes = uint32_t(grown) * sizeof(InlineObject*);
+        void* block = *items ? ReallocDocumentBlock(*items, bytes) : AllocDocumentBlock(doc, bytes);
+        if (!block) return -1;
+        *items = static_cast<InlineObject**>(block);
+        *capacity = grown;
+    }
+    (*items)[*count] = note;
+    return (*count)++;
+}
+
+int IndexIn(InlineObject* const* items, int count, const InlineObject* note) {
+    for (int i = 0; i < count; ++i)
+        if (items[i] == note) return i;
+    return -1;
+}
+
+wchar_t* MarkText(uint16_t* record) { return FieldTextAt(record, kNoteMarkTextUnit); }
+
+// The mark area always ends in a terminator: the evaluator hands it out
+// as the text, and the record's tail follows it directly.
+void TerminateMarkText(uint16_t* record) {
+    wchar_t* text = MarkText(record);
+    if (!wmemchr(text, 0, kNoteMarkTextUnits)) text[kNoteMarkTextMax] = 0;
+}
+
+Story* NoteStory(const InlineObject* note) {
+    return note && note->type == kObjectFrame ? AsFrame(note)->story : nullptr;
+}
+
+// "%d) " of the number, or ") " after a mark, into the preview.
+struct Preview {
+    wchar_t* out;
+    int capacity;
+    int written;
+    bool full;
+
+    void Put(wchar_t c) {
+        if (full) return;
+        if (written >= capacity - 4) {
+            wcscpy(out + written, L"...");
+            written += 3;
+            full = true;
+            return;
+        }
+        out[written++] = c;
+        out[written] = 0;
+    }
+    void PutText(const wchar_t* text) {
+        for (; text && *text && !full; ++text) Put(*text);
+    }
+};
+
+}  // namespace
+
+bool IsNoteObject(const InlineObject* object) {
+    return object && object->type == kObjectFrame && (object->flags & kObjectNote);
+}
+
+InlineObject* NoteOfMark(const Document* doc, const uint16_t* record) {
+    if (!record || FieldType(record) != kFieldNoteMark || FieldRecordUnits(record) < kNoteMarkFieldUnits)
+        return nullptr;
+    InlineObject* note = ObjectFromHandle(doc, HandleAt(record + kNoteObjectUnit));
+    return IsNoteObject(note) ? note : nullptr;
+}
+
+int GetNoteReferenceStyle(Document* doc) {
+    wchar_t name[255] = {};
+    if (GetLanguageString(kTextNoteStyle, name, 255) <= 0) return -1;
+    const int found = FindCharStyle(doc, name);
+    if (found >= 0) return doc->charStyles.items[found].charFormat;
+    if (doc->charStyles.count <= 0 || doc->charFormats.count <= 0) return -1;
+    CharacterStyle style = doc->charStyles.items[0];
+    std::memset(style.name, 0, sizeof(style.name));
+    CopyWideText(style.name, name, kStyleNameLength + 1);
+    // The slot the style will take: the first free one, else the end.
+    int slot = doc->charStyles.count;
+    for (int i = 0; i < doc->charStyles.count; ++i)
+        if (doc->charStyles.items[i].flags & kStyleFree) {
+            slot = i;
+            break;
+        }
+    CharFormat format = doc->charFormats.items[0];
+    format.charStyle = int16_t(slot);
+    format.baselineShift = kNoteRaise;
+    format.raisedSize = kNoteSize;
+    const int index = FindOrAddCharFormat(doc, &format, -1);
+    if (index < 0) return -1;
+    style.charFormat = int16_t(index);
+    style.flags = kNoteStyleFlags | kCharStyleNoPropagate;
+    if (FindOrAddCharStyle(doc, &style) < 0) return -1;
+    return index;
+}
+
+int BuildNoteMarkText(Document* doc, uint16_t* output, InlineObject* note, const wchar_t* markText, int reference) {
+    uint32_t handle = 0;
+    if (note) {
+        handle = RegisterObjectHandle(doc, note);
+        if (!handle) return 0;
+    }
+    const int style = GetNoteReferenceStyle(doc);
+    uint16_t* at = WriteFormatInstruction(0, style, output);
+    uint16_t* record = at;
+    BuildFieldRecord(record, kNoteMarkPayloadBytes, kFieldNoteMark);
+    SetFieldByte(record, kNoteReferenceByte, reference ? 1 : 0);
+    SetHandleAt(record + kNoteObjectUnit, handle);
+    bool custom = false;
+    for (const wchar_t* c = markText; c && *c; ++c)
+        if (*c > L' ') custom = true;
+    wchar_t* text = MarkText(record);
+    if (custom) {
+        SetFieldByte(record, kNoteCustomByte, 1);
+        int n = 0;
+        while (n < kNoteMarkTextMax && markText[n]) ++n;
+        wmemcpy(text, markText, size_t(n));
+    } else {
+        text[0] = L'*';
+    }
+    WriteFormatInstruction(0, kFormatEnd, record + kNoteMarkFieldUnits);
+    return kNoteMarkTextLength;
+}
+
+void FormatNoteNumber(int number, int style, wchar_t* out, int capacity) {
+    if (capacity <= 0) return;
+    out[0] = 0;
+    if (number == 0) {
+        if (capacity > 1) wcscpy(out, L"0");
+        return;
+    }
+    const int k = number - 1;
+    auto single = [&](wchar_t c) {
+        if (capacity > 1) {
+            out[0] = c;
+            out[1] = 0;
+        }
+    };
+    switch (style) {
+        case kNoteLowerLetter: single(wchar_t(L'a' + (k % 26 + 26) % 26)); break;
+        case kNoteUpperLetter: single(wchar_t(L'A' + (k % 26 + 26) % 26)); break;
+        case kNoteLowerRoman:
+            FormatRoman(number, out, capacity < 30 ? capacity : 30);
+            LowerWide(out);
+            break;
+        case kNoteUpperRoman: FormatRoman(number, out, capacity < 30 ? capacity : 30); break;
+        case kNoteSymbols: {
+            if (k < 0) break;
+            const wchar_t symbol = kSymbolMarks[k % 4];
+            int times = (k / 4) % 29 + 1;
+            if (times > capacity - 1) times = capacity - 1;
+            for (int i = 0; i < times; ++i) out[i] = symbol;
+            out[times] = 0;
+            break;
+        }
+        default: swprintf(out, size_t(capacity), L"%d", number); break;
+    }
+}
+
+wchar_t* GetNoteMarkText(Story* story, Paragraph* para, uint16_t* record, bool recompute) {
+    if (!story || !IsMarkRecord(para, record, kFieldNoteMark, kNoteMarkFieldUnits)) return nullptr;
+    Document* doc = story->doc;
+    TerminateMarkText(record);
+    wchar_t* text = MarkText(record);
+    const bool referring = FieldByte(record, kNoteReferenceByte) != 0;
+    InlineObject* note = nullptr;
+    if (referring) note = NoteOfMark(doc, record);
+    else if ((story->kindFlags & kStoryKindMask) == kStoryFrame && IsNoteObject(static_cast<InlineObject*>(story->owner)))
+        note = static_cast<InlineObject*>(story->owner);
+    if (recompute && !FieldByte(record, kNoteCustomByte)) {
+        if (!note) {
+            wmemset(text, 0, kNoteMarkTextUnits);
+            return text;
+        }
+        wmemset(text, 0, kNoteMarkTextUnits);
+        SetFieldWord(record, kNoteNumberByte, note->number);
+        FormatNoteNumber(note->number, GetNoteNumberingStyle(doc), text, kNoteMarkTextUnits);
+    }
+    if (referring && note) {
+        if (!note->name[0]) MakeUniqueObjectName(note);
+        para->flags |= kParaLayoutField;
+        MarkObjectFlags(doc, story, kFieldKindNoteMark);
+    }
+    return text;
+}
+
+void MakeUniqueObjectName(InlineObject* object) {
+    const unsigned identity = unsigned(reinterpret_cast<uintptr_t>(object) % 100000000u);
+    const unsigned ticks = unsigned(GetTickCount() % 10000u);
+    swprintf(object->name, kObjectNameUnits, L"%u%u", identity, ticks);
+}
+
+void ReleaseNoteMark(Document* doc, uint16_t* payload) {
+    uint16_t* record = payload - kFieldHeadUnits;
+    if (!(payload[0] & 0xFF)) return;
+    const uint32_t handle = HandleAt(record + kNoteObjectUnit);
+    if (InlineObject* note = ObjectFromHandle(doc, handle)) {
+        FreeInlineObject(doc, note);
+        ReleaseObjectHandle(doc, handle);
+    }
+    SetHandleAt(record + kNoteObjectUnit, 0);
+    payload[0] &= 0xFF00;
+}
+
+int CopyNoteMarkObject(Document* source, Document* target, uint16_t* payload, uint32_t options) {
+    uint16_t* record = payload - kFieldHeadUnits;
+    if (!(payload[0] & 0xFF)) return 1;
+    InlineObject* note = ObjectFromHandle(source, HandleAt(record + kNoteObjectUnit));
+    if (!note) return 0;
+    InlineObject* copy = CopyInlineObject(target, source, note, options);
+    const uint32_t handle = copy ? RegisterObjectHandle(target, copy) : 0;
+    if (!handle) {
+        if (copy) FreeInlineObject(target, copy);
+        SetHandleAt(record + kNoteObjectUnit, 0);
+        return 0;
+    }
+    SetHandleAt(record + kNoteObjectUnit, handle);
+    SetFieldWord(record, kNoteListIndexByte, 0);
+    SetFieldWord(record, kNoteNumberByte, 0);
+    return 1;
+}
+
+int AddPlacedNote(Document* doc, InlineObject* note) {
+    NoteLists* lists = ListsOf(doc, true);
+    if (!lists) return -1;
+    const int index = Append(doc, &lists->placed, &lists->placedCount, &lists->placedCapacity, note);
+    if (index < 0) return -1;
+    // The anchor points at the mark text inside the referring record.
+    Paragraph* para = note->anchorParagraph;
+    const int at = note->anchorOffset - kNoteMarkTextUnit;
+    if (para && at >= 0 && IsMarkRecord(para, para->text + at, kFieldNoteMark, kNoteMarkFieldUnits))
+        SetFieldWord(para->text + at, kNoteListIndexByte, index);
+    return index;
+}
+
+int IndexOfPlacedNote(const Document* doc, const InlineObject* note) {
+    const NoteLists* lists = ListsOf(doc, false);
+    return lists ? IndexIn(lists->placed, lists->placedCount, note) : -1;
+}
+
+int PlacedNoteCount(const Document* doc) {
+    const NoteLists* lists = ListsOf(doc, false);
+    return lists ? lists->placedCount : 0;
+}
+
+InlineObject* PlacedNoteAt(const Document* doc, int index) {
+    const NoteLists* lists = ListsOf(doc, false);
+    if (!lists || index < 0 || index >= lists->placedCount) return nullptr;
+    return lists->placed[index];
+}
+
+InlineObject* FindNoteByName(const Document* doc, const wchar_t* name) {
+    const NoteLists* lists = ListsOf(doc, false);
+    if (!lists || !name) return nullptr;
+    for (int i = 0; i < lists->placedCount; ++i)
+        if (CompareWideStrings(lists->placed[i]->name, name, 1) == 0) return lists->placed[i];
+    return nullptr;
+}
+
+int AddPendingNote(Document* doc, InlineObject* note) {
+    NoteLists* lists = ListsOf(doc, true);
+    if (!lists) return -1;
+    return Append(doc, &lists->pending, &lists->pendingCount, &lists->pendingCapacity, note);
+}
+
+int IndexOfPendingNote(const Document* doc, const InlineObject* note) {
+    const NoteLists* lists = ListsOf(doc, false);
+    return lists ? IndexIn(lists->pending, lists->pendingCount, note) : -1;
+}
+
+int RemovePendingNote(Document* doc, InlineObject* note) {
+    NoteLists* lists = ListsOf(doc, false);
+    if (!lists) return -1;
+    for (int i = lists->pendingCount - 1; i >= 0; --i) {
+        if (lists->pending[i] != note) continue;
+        std::memmove(lists->pending + i, lists->pending + i + 1,
+                     size_t(lists->pendingCount - i - 1) * sizeof(InlineObject*));
+        --lists->pendingCount;
+        return i;
+    }
+    return -1;
+}
+
+int PendingNoteCount(const Document* doc) {
+    const NoteLists* lists = ListsOf(doc, false);
+    return lists ? lists->pendingCount : 0;
+}
+
+int GetNoteCounter(const Document* doc) {
+    const NoteLists* lists = ListsOf(doc, false);
+    return lists ? lists->counter : 1;
+}
+
+void SetNoteCounter(Document* doc, int value) {
+    if (NoteLists* lists = ListsOf(doc, true)) lists->counter = value;
+}
+
+int GetNoteNumberingStyle(const Document* doc) {
+    const int style = doc->notes.numberFormat;
+    return style >= kNoteArabic && style <= kNoteSymbols ? style : kNoteArabic;
+}
+
+void SetNoteNumberingStyle(Document* doc, int style) { doc->notes.numberFormat = int16_t(style); }
+
+void ResetNoteLists(Document* doc) {
+    NoteLists* lists = ListsOf(doc, true);
+    if (!lists) return;
+    lists->placedCount = 0;
+    lists->pendingCount = 0;
+    lists->counter = 1;
+}
+
+void ForgetDocumentNotes(Document* doc) {
+    const int i = ListIndexOf(doc);
+    if (i < 0) return;
+    FreeMem(gLists[i]);
+    gLists[i] = gLists[--gListCount];
+}
+
+void NumberNoteMark(Document* doc, uint16_t* record) {
+    InlineObject* note = NoteOfMark(doc, record);
+    if (!note || !FieldByte(record, kNoteReferenceByte)) return;
+    const int counter = GetNoteCounter(doc);
+    if (FieldByte(record, kNoteCustomByte)) {
+        note->number = counter;
+        note->flags |= kNoteCustomMark;
+        return;
+    }
+    note->flags &= uint16_t(~kNoteCustomMark);
+    if (IndexOfPlacedNote(doc, note) >= 0 || IndexOfPendingNote(doc, note) >= 0) return;
+    if (note->number != counter) note->placementFlags |= 0x5;
+    note->number = counter;
+    SetNoteCounter(doc, counter + 1);
+    AddPendingNote(doc, note);
+}
+
+int NotePreviewText(Document* doc, const InlineObject* note, wchar_t* output, int capacity) {
+    if (capacity <= 0) return 0;
+    output[0] = 0;
+    if (capacity < 5) return 0;
+    Preview preview{output, capacity, 0, false};
+    Story* story = NoteStory(note);
+    if (!story) return 0;
+    bool started = false;  // some text other than the leading mark came
+    bool markCame = false;
+    for (Paragraph* para = story->first; para && !preview.full; para = para->next) {
+        if (para->flags & kParaObject) continue;
+        if (started && para->length > 0) preview.Put(L' ');
+        const uint16_t* t = para->text;
+        for (int pos = 0; pos < para->length && !preview.full;) {
+            const uint16_t u = t[pos];
+            const int field = u == kEscField ? SoundFieldRecordAt(t, pos, para->length) : 0;
+            if (field) {
+                uint16_t* record = para->text + pos;
+                pos += field;
+                if (!started && !markCame && FieldType(record) == kFieldNoteMark &&
+                    FieldRecordUnits(record) >= kNoteMarkFieldUnits) {
+                    TerminateMarkText(record);
+                    preview.PutText(MarkText(record));
+                    const int n = preview.written;
+                    const wchar_t last = n > 0 ? output[n - 1] : 0;
+                    if (last != L')' && last != L']' && last != L'.') preview.PutText(L") ");
+                    markCame = true;
+                    continue;
+                }
+                const wchar_t* text = StoredFieldText(record);
+                if (!started && !markCame && text && *text) {
+                    wchar_t number[16];
+                    swprintf(number, 16, L"%d) ", note->number);
+                    preview.PutText(number);
+                }
+                if (text && *text) started = true;
+                preview.PutText(text);
+                continue;
+            }
+            const int step = EscapeUnitsAt(t, pos);
+            if (u == kEscFormat || u == kEscObject || u == kEscMarker || u == kEscField || u == 0) {
+                pos += step < 1 ? 1 : step;
+                continue;
+            }
+            if (!started && !markCame) {
+                wchar_t number[16];
+                swprintf(number, 16, L"%d) ", note->number);
+                preview.PutText(number);
+            }
+            started = true;
+            preview.Put(wchar_t(u));
+            pos += step < 1 ? 1 : step;
+        }
+    }
+    (void)doc;
+    return preview.written;
+}
+
+wchar_t** ListNotePreviews(Document* doc, int* count) {
+    *count = 0;
+    const int n = PlacedNoteCount(doc);
+    if (n <= 0) return nullptr;
+    const uint32_t bytes = uint32_t(n) * (sizeof(wchar_t*) + kPreviewUnits * sizeof(wchar_t));
+    auto** block = static_cast<wchar_t**>(AllocMem(bytes, 0));
+    if (!block) return nullptr;
+    auto* text = reinterpret_cast<wchar_t*>(block + n);
+    for (int i = 0; i < n; ++i) {
+        block[i] = text + i * kPreviewUnits;
+        NotePreviewText(doc, PlacedNoteAt(doc, i), block[i], kPreviewUnits);
+    }
+    *count = n;
+    return block;
+}
+
+namespace {
+
+// A referring note mark in document order: the story's place in the walk,
+// the paragraph's index in its story and the record's unit offset.
+struct MarkPlace {
+    int storyOrder;
+    int paragraphIndex;
+    int offset;
+    Story* story;
+    Paragraph* para;
+    InlineObject* note;
+};
+
+struct MarkScan {
+    Story* lastStory;
+    int storyOrder;
+    Paragraph* lastParagraph;
+    int paragraphIndex;
+    MarkPlace* places;
+    int count;
+    int capacity;
+};
+
+int CollectMark(Story* story, Paragraph* para, int offset, uint16_t* record, void* user) {
+    auto* scan = static_cast<MarkScan*>(user);
+    if (story != scan->lastStory) {
+        scan->lastStory = story;
+        ++scan->storyOrder;
+        scan->lastParagraph = nullptr;
+    }
+    if (para != scan->lastParagraph) {
+        scan->lastParagraph = para;
+        scan->paragraphIndex = IndexOfParagraph(story, para);
+    }
+    if (FieldType(record) != kFieldNoteMark || FieldRecordUnits(record) < kNoteMarkFieldUnits ||
+        !FieldByte(record, kNoteReferenceByte))
+        return 0;
+    InlineObject* note = NoteOfMark(story->doc, record);
+    if (!note) return 0;
+    if (scan->count == scan->capacity) {
+        const int capacity = scan->capacity + 16;
+        auto* grown = static_cast<MarkPlace*>(ReallocMem(scan->places, uint32_t(capacity) * sizeof(MarkPlace), 0));
+        if (!grown) return 1;
+        scan->places = grown;
+        scan->capacity = capacity;
+    }
+    scan->places[scan->count++] = MarkPlace{scan->storyOrder, scan->paragraphIndex, offset, story, para, note};
+    return 0;
+}
+
+int ComparePlaces(int storyA, int paraA, int offA, int storyB, int paraB, int offB) {
+    if (storyA != storyB) return storyA < storyB ? -1 : 1;
+    if (paraA != paraB) return paraA < paraB ? -1 : 1;
+    return offA == offB ? 0 : (offA < offB ? -1 : 1);
+}
+
+struct StoryOrderSearch {
+    Story* wanted;
+    int order;
+    int found;
+};
+
+int FindStoryOrder(Document*, Story* story, void* a, void*, View*) {
+    auto* search = static_cast<StoryOrderSearch*>(a);
+    ++search->order;
+    if (story == search->wanted) {
+        search->found = search->order;
+        return 0;
+    }
+    return 1;
+}
+
+void PutCaret(View* view, Story* story, Paragraph* para, int offset) {
+    TextPosition pos{};
+    pos.paragraph = para;
+    pos.offset = uint16_t(offset);
+    SetViewCursorSimple(view, story, &pos, nullptr);
+}
+
+}  // namespace
+
+int FindNoteMark(Document* doc, const InlineObject* note, Story** story, TextPosition* pos) {
+    MarkScan scan{};
+    ForEachFieldInDocument(doc, CollectMark, &scan);
+    int found = 0;
+    for (int i = 0; i < scan.count && !found; ++i) {
+        if (scan.places[i].note != note) continue;
+        *story = scan.places[i].story;
+        *pos = TextPosition{};
+        pos->paragraph = scan.places[i].para;
+        pos->offset = uint16_t(scan.places[i].offset);
+        found = 1;
+    }
+    FreeMem(scan.places);
+    return found;
+}
+
+int GoToNote(View* view, int index, int toText) {
+    Document* doc = view->doc;
+    InlineObject* note = PlacedNoteAt(doc, index);
+    if (!note) return 0;
+    if (toText) {
+        Story* story = NoteStory(note);
+        if (!story || !story->first) return 0;
+        PutCaret(view, story, story->first, 0);
+        return 1;
+    }
+    Story* story;
+    TextPosition pos;
+    if (!FindNoteMark(doc, note, &story, &pos)) return 0;
+    PutCaret(view, story, pos.paragraph, pos.offset);
+    return 1;
+}
+
+int GoToNextNote(View* view, int backward, void* data) {
+    Document* doc = view->doc;
+    MarkScan scan{};
+    ForEachFieldInDocument(doc, CollectMark, &scan);
+    StoryOrderSearch order{view->story, 0, 0};
+    ForEachStory(FindStoryOrder, doc, &order, nullptr, nullptr);
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    const TextPosition& from = backward ? start : end;
+    const int paragraph = IndexOfParagraph(view->story, from.paragraph);
+    int chosen = -1;
+    for (int i = 0; i < scan.count; ++i) {
+        const MarkPlace& p = scan.places[i];
+        const int c = ComparePlaces(p.storyOrder, p.paragraphIndex, p.offset, order.found, paragraph, from.offset);
+        if (!backward && c >= 0) {
+            chosen = i;
+            break;
+        }
+        if (backward && c < 0) chosen = i;
+    }
+    int result = 0;
+    if (chosen >= 0) {
+        const MarkPlace& p = scan.places[chosen];
+        if (data) {
+            Story* story = NoteStory(p.note);
+            if (story && story->first) {
+                PutCaret(view, story, story->first, 0);
+                result = 1;
+            }
+        } else {
+            TextPosition before{}, after{};
+            before.paragraph = after.paragraph = p.para;
+            before.offset = uint16_t(p.offset);
+            after.offset = uint16_t(p.offset + FieldRecordUnits(p.para->text + p.offset));
+            SetViewCursorSimple(view, p.story, &before, &after);
+            result = 1;
+        }
+    }
+    FreeMem(scan.places);
+    if (!result) ShowMessageBox(nullptr, kTextNoMoreNotes, kTextGoToCaption, MB_ICONEXCLAMATION);
+    return result;
+}

@@ -1,0 +1,95 @@
+// Notes (footnotes and endnotes) and their marks. A note is a frame object
+// with object flag 0x0400 whose story holds the note's text; a note-mark
+// field record (type 10, 41 units) in the main text refers to it and shows
+// its number or a custom mark, and a record of the same type with the
+// reference flag clear repeats the mark at the start of the note's text.
+// The document keeps the notes layout has placed and those still waiting
+// for a page, in two lists, with the running note counter.
+#pragma once
+#include <cstdint>
+
+#include "docmodel/text_position.h"
+
+struct Document;
+struct Story;
+struct Paragraph;
+struct View;
+struct InlineObject;
+struct FrameObject;
+
+// The record; byte offsets from its first unit.
+constexpr int kNoteMarkFieldUnits = 41;
+constexpr int kNoteMarkPayloadBytes = 70;
+constexpr int kNoteReferenceByte = 6;  // 1 refers to the note, 0 the mark inside it
+constexpr int kNoteCustomByte = 7;     // 1 the mark text was given
+constexpr int kNoteObjectUnit = 4;     // 32-bit object handle (two units), 0 none
+constexpr int kNoteListIndexByte = 12;
+constexpr int kNoteNumberByte = 14;
+constexpr int kNoteMarkTextUnit = 8;
+constexpr int kNoteMarkTextUnits = 30;
+// The mark text always ends within its area, so at most 29 characters.
+constexpr int kNoteMarkTextMax = kNoteMarkTextUnits - 1;
+// Format instruction, record, closing instruction.
+constexpr int kNoteMarkTextLength = 4 + kNoteMarkFieldUnits + 4;
+
+// Numbering styles of notes.
+constexpr int kNoteArabic = 0;
+constexpr int kNoteLowerLetter = 1;
+constexpr int kNoteUpperLetter = 2;
+constexpr int kNoteLowerRoman = 3;
+constexpr int kNoteUpperRoman = 4;
+constexpr int kNoteSymbols = 5;
+
+// Object flag of a note whose mark is custom (it took no number).
+constexpr uint16_t kNoteCustomMark = 0x0010;
+constexpr uint32_t kNotePlacementBits = 0x7;
+
+// The note object a record refers to (null when none).
+InlineObject* NoteOfMark(const Document* doc, const uint16_t* record);
+bool IsNoteObject(const InlineObject* object);
+
+// Writes the format instruction of the note-reference style, the record
+// and the closing instruction (49 units) into output; 49, or 0 when the
+// note cannot be given a handle.
+int BuildNoteMarkText(Document* doc, uint16_t* output, InlineObject* note, const wchar_t* markText, int reference);
+int GetNoteReferenceStyle(Document* doc);
+// The mark text (the evaluator of type 10).
+wchar_t* GetNoteMarkText(Story* story, Paragraph* para, uint16_t* record, bool recompute);
+// The mark text for a number in a numbering style, at most capacity - 1.
+void FormatNoteNumber(int number, int style, wchar_t* out, int capacity);
+void MakeUniqueObjectName(InlineObject* object);
+void ReleaseNoteMark(Document* doc, uint16_t* payload);
+int CopyNoteMarkObject(Document* source, Document* target, uint16_t* payload, uint32_t options);
+
+// The note lists.
+int AddPlacedNote(Document* doc, InlineObject* note);
+int IndexOfPlacedNote(const Document* doc, const InlineObject* note);
+int PlacedNoteCount(const Document* doc);
+InlineObject* PlacedNoteAt(const Document* doc, int index);
+InlineObject* FindNoteByName(const Document* doc, const wchar_t* name);
+int AddPendingNote(Document* doc, InlineObject* note);
+int IndexOfPendingNote(const Document* doc, const InlineObject* note);
+int RemovePendingNote(Document* doc, InlineObject* note);
+int PendingNoteCount(const Document* doc);
+// The running counter that layout numbers notes with, and the numbering
+// style (0 arabic ... 5 symbols).
+int GetNoteCounter(const Document* doc);
+void SetNoteCounter(Document* doc, int value);
+int GetNoteNumberingStyle(const Document* doc);
+void SetNoteNumberingStyle(Document* doc, int style);
+// Empties both lists and restarts the counter at 1 (a layout pass over the
+// whole document starts so).
+void ResetNoteLists(Document* doc);
+// Frees the lists record of a document that goes away.
+void ForgetDocumentNotes(Document* doc);
+
+// Layout's numbering of a referring mark it measures.
+void NumberNoteMark(Document* doc, uint16_t* record);
+
+int NotePreviewText(Document* doc, const InlineObject* note, wchar_t* output, int capacity);
+wchar_t** ListNotePreviews(Document* doc, int* count);
+
+// Where the referring mark of a note lies; 0 when it cannot be found.
+int FindNoteMark(Document* doc, const InlineObject* note, Story** story, TextPosition* pos);
+int GoToNote(View* view, int index, int toText);
+int GoToNextNote(View* view, int backward, void* data);
