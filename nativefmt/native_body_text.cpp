@@ -18,7 +18,10 @@
 #include "nativefmt/native_lists.h"
 #include "nativefmt/native_objects.h"
 #include "nativefmt/native_record_io.h"
+#include "docstruct/bookmark.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "docmodel/paragraph_index.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_settings.h"
 #include "shell/locale_defaults.h"
@@ -347,6 +350,11 @@ int32_t WidenAnsiText(const uint8_t* t, int32_t length, uint16_t* out, int32_t c
 }
 
 namespace {
+// While paragraphs are read on demand their objects are not entered into
+// the document's lists.
+bool gOnDemandNow = false;
+int32_t gPlacedNoteSlots = 0;
+
 // Field types of old files that the conversion changes.
 constexpr uint16_t kFieldTypeOldCalculation = 7;
 constexpr uint16_t kFieldTypeCalculation = 8;
@@ -548,11 +556,32 @@ int32_t ReadParagraphObjects(Story* story, Paragraph* para, FileObject* file, co
             if (GetRepairOptions() & kRepairNotesWithoutObjects) payload[0] &= 0xFF00;
             if (payload[0] & 0xFF) {
                 // The note behind the mark; from 3.10 anchored at the mark's text.
-                int32_t offset = version >= 310 && t[at + 1] > 5 ? payload[5] : 0;
+                int32_t offset = version >= 310 ? at + kNoteMarkTextUnit : at;
                 uint32_t handle = 0;
-                if (!ReadItemObject(story, para, offset, kAnchorNote, file, path, &handle)) return 0;
+                InlineObject* note = ReadItemObject(story, para, offset, kAnchorNote, file, path, &handle);
+                if (!note) return 0;
                 SetHandleAt(payload + 1, handle);
+                // The note goes into the placed-note list at the mark's
+                // index, as far as the list is filled in order; a note left
+                // out is placed at its mark by layout.
+                int32_t slot = t[at + kNoteListIndexByte / 2];
+                if (version >= 310 && !gOnDemandNow && slot < gPlacedNoteSlots && slot == PlacedNoteCount(doc))
+                    AddPlacedNote(doc, note);
             }
+        } else if (u == kEscField && (t[at + 2] & 0xFF) == kFieldTypeBookmark && version >= 310 && !gOnDemandNow &&
+                   step >= kBookmarkFieldUnits) {
+            // The bookmark table's entry learns where its record lies.
+            const uint16_t* record = t + at;
+            uint32_t number = HandleAt(record + kBookmarkNumberByte / 2);
+            uint16_t index = record[kBookmarkIndexByte / 2];
+            Bookmark* table = BookmarkTable(doc);
+            if (table && index < doc->bookmarkCount && table[index].number == number) {
+                table[index].story = story;
+                table[index].paragraph = para;
+                table[index].position = CharIndexFromUnits(para, at);
+            }
+            if (int64_t(number) + 1 > doc->bookmarkSequence && number < 0x7FFFFFFF)
+                doc->bookmarkSequence = int32_t(number + 1);
         } else if (u == kEscFormat && version < 200 && (t[at + 1] == 4 || t[at + 1] == 5)) {
             t[at + 2] = uint16_t(t[at + 2] - 50);
         }
@@ -750,6 +779,12 @@ int32_t ReadBody(Document* doc, Story* story, uint16_t kindFlags, void* owner, F
         return ReportNativeShortRead();
     }
     uint32_t count = head.count;
+    // Stories inside objects of a body read on demand are read so too.
+    struct OnDemandScope {
+        bool saved;
+        explicit OnDemandScope(bool lazy) : saved(gOnDemandNow) { gOnDemandNow = saved || lazy; }
+        ~OnDemandScope() { gOnDemandNow = saved; }
+    } onDemand(lazy);
     if (lazy) {
         // The two first paragraphs now; the others as navigation reaches them.
         if (count > uint32_t(tableEntries)) count = uint32_t(tableEntries);
@@ -831,8 +866,10 @@ Paragraph* ReadNextStoredParagraph(Story* story, Paragraph* para) {
     const uint32_t* chunk = index < doc->storedParagraphCount ? doc->paragraphOffsetChunks[index / kParagraphChunkEntries]
                                                              : nullptr;
     Paragraph* next = nullptr;
+    gOnDemandNow = true;
     if (chunk && NativeSeekInside(doc->openFile, chunk[index % kParagraphChunkEntries]))
         next = ReadParagraph(story, para, index, doc->openFile, doc->fileName);
+    gOnDemandNow = false;
     if (next) {
         uint32_t repair = GetRepairOptions();
         if (repair & (kRepairObjectsAsText | kRepairFieldsAsText | kRepairDumpText)) RepairParagraph(doc, next, repair);
@@ -842,3 +879,5 @@ Paragraph* ReadNextStoredParagraph(Story* story, Paragraph* para) {
     if (!next || index + 1 >= doc->storedParagraphCount) doc->loadOnDemand = 0;
     return next;
 }
+
+void SetPlacedNoteSlots(int32_t count) { gPlacedNoteSlots = count; }

@@ -42,6 +42,10 @@ Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileO
 // one per object item and one per note mark that holds its note.
 int32_t ReadParagraphObjects(Story* story, Paragraph* para, FileObject* file, const wchar_t* path);
 constexpr uint16_t kFieldTypeNoteMark = 10;
+constexpr uint16_t kFieldTypeBookmark = 11;
+// The number of notes the note settings announce (from 3.10): marks with
+// a list index below it enter their notes into the placed-note list.
+void SetPlacedNoteSlots(int32_t count);
 // Escapes of files before 3.17 in their current form: old language
 // instructions, note marks' object references, old calculation fields and
 // field records one unit off their length.

@@ -6,6 +6,7 @@
 
 #include "base/byte_order.h"
 #include "base/code_pages.h"
+#include "docstruct/bookmark.h"
 #include "docstruct/revisions.h"
 #include "graphics/colours.h"
 #include "nativefmt/byte_swap.h"
@@ -262,5 +263,36 @@ int32_t ReadMergeSettings(Document* doc, int32_t parameter, FileObject* file) {
         text[length] = 0;  // terminated whether or not the stored units end with 0
         doc->mergeStrings[k] = text;
     }
+    return 1;
+}
+
+int32_t ReadBookmarks(Document* doc, int32_t count, FileObject* file) {
+    if (doc->fileVersion < 310) {
+        // The old bookmark-name table serves old bookmark fields, which
+        // are not rebuilt: its slots are passed over.
+        return NativeSkip(file, 24 * int64_t(count)) ? 1 : 0;
+    }
+    if (!NativeEntriesFit(file, count, 12)) return ReportNativeShortRead();
+    Bookmark* table = nullptr;
+    if (count > 0) {
+        table = static_cast<Bookmark*>(AllocDocumentBlock(doc, uint32_t(count) * sizeof(Bookmark)));
+        if (!table) return 0;
+        memset(table, 0, size_t(count) * sizeof(Bookmark));
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t raw[12];
+        if (!ReadBytesOrReport(file, raw, 12)) {
+            PoolFree(table);
+            return 0;
+        }
+        if (doc->byteSwapped) ReverseDwordBytes(raw, 3);
+        // Where each record lies is learnt when the body text is read.
+        table[i].number = LoadU32(raw);
+        table[i].paragraphIndex = LoadI32(raw + 4);
+        table[i].flags = LoadU32(raw + 8);
+    }
+    if (doc->bookmarks) PoolFree(doc->bookmarks);
+    doc->bookmarks = table;
+    doc->bookmarkCount = doc->bookmarkCapacity = count;
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "docmodel/section.h"
 #include "layout/page_table_least.h"
 #include "nativefmt/byte_swap.h"
+#include "nativefmt/native_body_text.h"
 #include "nativefmt/native_borders.h"
 #include "nativefmt/native_objects.h"
 #include "nativefmt/native_reader.h"
@@ -353,9 +354,9 @@ int32_t ReadNoteSettings(Document* doc, int32_t noteCount, FileObject* file) {
     n.separator = version >= 300 ? NativeBorderLineAt(raw + 12) : NativeOldBorderLineAt(raw + 12);
     n.numberFormat = version >= 310 ? LoadI16(raw + 22) : 0;
     if (version < 317 && n.restart != 0 && n.placement == 1) n.restart = 2;
-    // Files before 3.10 keep 6 bytes per note behind the settings. From
-    // 3.10 the count sizes the placed-note list of the notes code, which
-    // the document does not hold yet.
+    // Files before 3.10 keep 6 bytes per note behind the settings; from
+    // 3.10 the count is the length of the placed-note list.
     if (version < 310) return NativeSkip(file, 6 * int64_t(noteCount)) ? 1 : 0;
+    SetPlacedNoteSlots(noteCount);
     return 1;
 }

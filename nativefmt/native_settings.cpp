@@ -10,6 +10,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "nativefmt/byte_swap.h"
+#include "docstruct/note.h"
 #include "nativefmt/native_body_text.h"
 #include "nativefmt/native_borders.h"
 #include "nativefmt/native_format_tables.h"
@@ -19,6 +20,7 @@
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
 #include "nativefmt/native_reader.h"
+#include "nativefmt/native_body_text.h"
 #include "nativefmt/native_lists.h"
 #include "nativefmt/native_objects.h"
 #include "nativefmt/native_sections.h"
@@ -174,6 +176,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordDocSettings: return ReadDocumentSettings(doc, c->file);
     case kRecordTracking: return ReadChangeTracking(doc, c->file, c->path);
     case kRecordAuthors: return ReadAuthors(doc, c->file);
+    case kRecordBookmarks: return ReadBookmarks(doc, c->parameter, c->file);
     case kRecordMergeSettings: return ReadMergeSettings(doc, c->parameter, c->file);
     case kRecordBodyText:
         doc->loadOnDemand = 0;
@@ -227,6 +230,9 @@ void ForgetFormatRecords(Document* doc) {
 
 void StartNativeRecords(Document* doc) {
     ResetSavingProgramWord();
+    SetPlacedNoteSlots(0);
+    // The notes read now are the only ones the document has.
+    ResetNoteLists(doc);
     ForgetOldPageGuides(doc);
     StartNativeObjects();
 }

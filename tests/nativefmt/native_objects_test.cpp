@@ -545,7 +545,7 @@ TEST_F(NativeObjects, IndirectObjectsFramesOfSectionsNotesAndKeptObjects) {
         const InlineObject* n = ObjectFromHandle(d2.get(), HandleAt(p->text + 4));
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->flags & kObjectNote, kObjectNote);
-        EXPECT_EQ(n->anchorOffset, 3);
+        EXPECT_EQ(n->anchorOffset, 8);  // the mark's text in the record
         const Revision* rev = GetRevision(d2.get(), 1);
         ASSERT_NE(rev, nullptr);
         ASSERT_NE(rev->keptValue, nullptr);
@@ -578,6 +578,63 @@ TEST_F(NativeObjects, GroupChildrenThatFailAreDroppedOnlyWhenAsked) {
     const auto* g = static_cast<const GroupObject*>(GetParagraphObject(doc.get(), doc->body.first));
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->childCount, 2);
+}
+
+}  // namespace
+
+#include "docstruct/bookmark.h"
+#include "docstruct/note.h"
+
+namespace {
+
+TEST_F(NativeObjects, BookmarksAndNotesFindTheirPlaces) {
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped);
+        std::vector<Bookmark> entries(2);
+        memset(entries.data(), 0, entries.size() * sizeof(Bookmark));
+        entries[0].number = 40;
+        entries[0].paragraphIndex = 0;
+        entries[1].number = 9;
+        entries[1].flags = kBookmarkHidden;
+        uint16_t record[kBookmarkFieldUnits];
+        int length = kBookmarkFieldUnits;
+        ASSERT_EQ(MakeBookmarkField(record, &length, 40, L"here"), 1);
+        record[kBookmarkIndexByte / 2] = 0;
+        // A note mark in list slot 0 of a list of one.
+        std::vector<uint16_t> mark(kNoteMarkFieldUnits, 0);
+        mark[0] = 3;
+        mark[1] = kNoteMarkFieldUnits - 6;
+        mark[2] = 10;
+        mark[3] = 1;  // refers to its note
+        mark[kNoteMarkFieldUnits - 3] = 255;
+        mark[kNoteMarkFieldUnits - 2] = kNoteMarkFieldUnits - 6;
+        mark[kNoteMarkFieldUnits - 1] = 3;
+        std::vector<uint16_t> text = {L'a', L'b'};
+        text.insert(text.end(), record, record + kBookmarkFieldUnits);
+        text.insert(text.end(), mark.begin(), mark.end());
+        FrameObject note = Make<FrameObject>(kObjectFrame, kObjectNote);
+        NativeParagraph inNote;
+        inNote.text = {L'n'};
+        NativeObjectParts parts;
+        parts.story = NativeBodyText({inNote}, 315, swapped, false, false, 0);
+        NoteSettings settings{};
+        int32_t result = 0;
+        DocPtr doc = LoadBody(315, swapped, 0x0002, text, {NativeObjectRecord(&note, 315, swapped, parts)}, &result,
+                              {{22, 2, NativeBookmarks(entries, swapped)}, {20, 1, NativeNoteSettings(settings, 315, swapped, 1)}});
+        ASSERT_EQ(result, 1);
+        ASSERT_EQ(doc->bookmarkCount, 2);
+        const Bookmark* table = BookmarkTable(doc.get());
+        EXPECT_EQ(table[0].paragraph, doc->body.first);
+        EXPECT_EQ(table[0].story, &doc->body);
+        EXPECT_EQ(table[0].position, 2);
+        EXPECT_EQ(table[1].paragraph, nullptr);  // no record names it
+        EXPECT_EQ(table[1].flags, kBookmarkHidden);
+        EXPECT_GE(doc->bookmarkSequence, 41);
+        ASSERT_EQ(PlacedNoteCount(doc.get()), 1);
+        const InlineObject* placed = PlacedNoteAt(doc.get(), 0);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->anchorOffset, 2 + kBookmarkFieldUnits + kNoteMarkTextUnit);
+    }
 }
 
 }  // namespace

@@ -837,3 +837,11 @@ std::string NativeTable(const Table* t, int version, bool swapped, const std::ve
     }
     return b.Bytes();
 }
+
+#include "docstruct/bookmark.h"
+
+std::string NativeBookmarks(const std::vector<Bookmark>& entries, bool swapped) {
+    NativeBytes b(swapped);
+    for (const Bookmark& e : entries) b.U32(e.number).U32(uint32_t(e.paragraphIndex)).U32(e.flags);
+    return b.Bytes();
+}

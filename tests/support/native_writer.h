@@ -169,3 +169,6 @@ std::string NativeIndirectObject(uint32_t at, bool swapped);
 // old border set, an 8-byte old line and two shading bytes).
 std::string NativeTable(const Table* table, int version, bool swapped, const std::vector<std::string>& contents,
                         const std::string& oldBorders = std::string());
+// Bookmark table entries {number, paragraph index, flags}, 12 bytes each.
+struct Bookmark;
+std::string NativeBookmarks(const std::vector<Bookmark>& entries, bool swapped);
