@@ -6,6 +6,7 @@
 
 #include "base/byte_order.h"
 #include "base/code_pages.h"
+#include "docmodel/document_fields_least.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/revisions.h"
 #include "graphics/colours.h"
@@ -295,4 +296,41 @@ int32_t ReadBookmarks(Document* doc, int32_t count, FileObject* file) {
     doc->bookmarks = table;
     doc->bookmarkCount = doc->bookmarkCapacity = count;
     return 1;
+}
+
+int32_t ReadSummary(Document* doc, int32_t parameter, FileObject* file) {
+    bool wide = doc->fileVersion >= 315;
+    int32_t room = wide ? 2 * kSummaryUnits : kSummaryUnits;
+    int32_t n = parameter < room ? parameter : room;
+    auto* raw = static_cast<uint8_t*>(AllocMem(uint32_t(room)));
+    if (!raw) return 0;
+    memset(raw, 0, size_t(room));
+    if (!ReadBytesOrReport(file, raw, n)) {
+        FreeMem(raw);
+        return 0;
+    }
+    // Title, subject, author, keywords and comments, each in its room.
+    static const int kFields[] = {kSummaryTitle, kSummarySubject, kSummaryAuthor, kSummaryKeywords, kSummaryComments,
+                                  kSummaryUnits};
+    int32_t ok = 1;
+    for (int k = 0; k < 5 && ok; ++k) {
+        int32_t at = kFields[k], units = kFields[k + 1] - at;
+        wchar_t text[kSummaryUnits + 1];
+        if (wide) {
+            // UTF-16 text, swapped with the file's numbers.
+            int32_t length = 0;
+            for (; length < units; ++length) {
+                const uint8_t* u = raw + 2 * (at + length);
+                wchar_t c = wchar_t(doc->byteSwapped ? LoadU16BE(u) : LoadU16(u));
+                if (!c) break;
+                text[length] = c;
+            }
+            text[length] = 0;
+        } else {
+            WidenNativeText(CP_ACP, raw + at, units, text, units + 1);
+        }
+        ok = SetSummaryText(doc, at, text);
+    }
+    FreeMem(raw);
+    return ok;
 }

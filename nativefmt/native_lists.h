@@ -16,6 +16,8 @@ int32_t ReadChangeTracking(Document* doc, FileObject* file, const wchar_t* path)
 int32_t ReadAuthors(Document* doc, FileObject* file);
 // Record 22 from 3.10: the bookmark table, its entries placed by the body.
 int32_t ReadBookmarks(Document* doc, int32_t count, FileObject* file);
+// Record 23: title, subject, author, keywords and comments.
+int32_t ReadSummary(Document* doc, int32_t parameter, FileObject* file);
 int32_t ReadMergeSettings(Document* doc, int32_t parameter, FileObject* file);
 
 // The word of record 33 that names the program which saved the file (low

@@ -177,6 +177,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordTracking: return ReadChangeTracking(doc, c->file, c->path);
     case kRecordAuthors: return ReadAuthors(doc, c->file);
     case kRecordBookmarks: return ReadBookmarks(doc, c->parameter, c->file);
+    case kRecordSummary: return ReadSummary(doc, c->parameter, c->file);
     case kRecordMergeSettings: return ReadMergeSettings(doc, c->parameter, c->file);
     case kRecordBodyText:
         doc->loadOnDemand = 0;

@@ -201,3 +201,38 @@ TEST_F(NativeLists, MergeSettingsTextsFromTheirVersion) {
 }
 
 }  // namespace
+
+#include "docmodel/document_fields_least.h"
+
+namespace {
+
+TEST_F(NativeLists, SummaryOfBothFormsAndCutShort) {
+    std::vector<std::wstring> texts = {L"Title \xE9", L"Subject", L"Author", L"key words", L"Comments"};
+    for (int version : {314, 315}) {
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << version << (swapped ? " swapped" : ""));
+            std::string block = NativeSummary(texts, version, swapped);
+            int32_t result = 0;
+            DocPtr doc = Load(version, swapped, {{23, uint16_t(block.size()), block}}, &result);
+            ASSERT_EQ(result, 1);
+            const DocumentFieldData* fields = FindDocumentFields(doc.get());
+            ASSERT_NE(fields, nullptr);
+            ASSERT_NE(fields->summary, nullptr);
+            EXPECT_STREQ(fields->summary + kSummaryTitle, L"Title \xE9");
+            EXPECT_STREQ(fields->summary + kSummaryAuthor, L"Author");
+            EXPECT_STREQ(fields->summary + kSummaryComments, L"Comments");
+            // A record shorter than the block leaves the rest empty.
+            int unit = version >= 315 ? 2 : 1;
+            block = NativeSummary(texts, version, swapped, (kSummarySubject + 3) * unit);
+            doc = Load(version, swapped, {{23, uint16_t(block.size()), block}}, &result);
+            ASSERT_EQ(result, 1);
+            fields = FindDocumentFields(doc.get());
+            ASSERT_NE(fields, nullptr);
+            EXPECT_STREQ(fields->summary + kSummarySubject, L"Sub");
+            EXPECT_STREQ(fields->summary + kSummaryKeywords, L"");
+            ForgetDocumentFields(doc.get());
+        }
+    }
+}
+
+}  // namespace

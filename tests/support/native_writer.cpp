@@ -845,3 +845,19 @@ std::string NativeBookmarks(const std::vector<Bookmark>& entries, bool swapped) 
     for (const Bookmark& e : entries) b.U32(e.number).U32(uint32_t(e.paragraphIndex)).U32(e.flags);
     return b.Bytes();
 }
+
+std::string NativeSummary(const std::vector<std::wstring>& texts, int version, bool swapped, int size) {
+    const int rooms[5] = {60, 60, 60, 120, 256};
+    NativeBytes b(swapped);
+    for (int k = 0; k < 5; ++k) {
+        std::wstring t = k < int(texts.size()) ? texts[size_t(k)] : std::wstring();
+        for (int i = 0; i < rooms[k]; ++i) {
+            uint16_t u = i < int(t.size()) ? uint16_t(t[size_t(i)]) : 0;
+            if (version >= 315) b.U16(u);
+            else b.U8(uint8_t(u));
+        }
+    }
+    std::string s = b.Bytes();
+    if (size >= 0 && size_t(size) < s.size()) s.resize(size_t(size));
+    return s;
+}

@@ -172,3 +172,6 @@ std::string NativeTable(const Table* table, int version, bool swapped, const std
 // Bookmark table entries {number, paragraph index, flags}, 12 bytes each.
 struct Bookmark;
 std::string NativeBookmarks(const std::vector<Bookmark>& entries, bool swapped);
+// The summary block: five texts in rooms of 60, 60, 60, 120 and 256 units
+// (UTF-16 from 3.15, bytes before); `size` cuts it (-1: whole).
+std::string NativeSummary(const std::vector<std::wstring>& texts, int version, bool swapped, int size = -1);
