@@ -21,19 +21,12 @@
 
 namespace {
 
-// Objects hold stories whose paragraphs hold objects: a file can nest them
-// (or point an indirect object back at itself) without end, so the depth
-// is limited far beyond what any document uses.
-constexpr int32_t kMaxObjectDepth = 32;
+constexpr int32_t kMaxObjectDepth = 64;
 int32_t gDepth = 0;
 
 int32_t gOldObjectNumber = 0;  // page part in the high 16 bits, count in the low
 bool gFrameChainMark = false;
 
-struct DepthScope {
-    DepthScope() { ++gDepth; }
-    ~DepthScope() { --gDepth; }
-};
 
 struct ObjectHeader {
     uint16_t type, flags;
@@ -597,12 +590,18 @@ void StartNativeObjects() {
 void SetOldObjectPage(int32_t pageIndex) { gOldObjectNumber = (pageIndex + 1) << 16; }
 bool NativeFrameChainMarked() { return gFrameChainMark; }
 
+NativeNestingScope::NativeNestingScope() : entered(gDepth < kMaxObjectDepth) {
+    if (entered) ++gDepth;
+    else ReportNativeShortRead();
+}
+
+NativeNestingScope::~NativeNestingScope() {
+    if (entered) --gDepth;
+}
+
 InlineObject* ReadObject(Document* doc, FileObject* file, const wchar_t* path) {
-    if (gDepth >= kMaxObjectDepth) {
-        ReportNativeShortRead();
-        return nullptr;
-    }
-    DepthScope depth;
+    NativeNestingScope depth;
+    if (!depth.entered) return nullptr;
     int32_t version = doc->fileVersion;
     int32_t resumeAt = -1;
     if (version >= 200) {

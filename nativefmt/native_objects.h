@@ -26,6 +26,17 @@ InlineObject* ReadAnchoredObject(Document* doc, int32_t anchorKind, int32_t sect
 // Stored size of the object header of the version.
 int32_t ObjectHeaderStoredSize(int32_t version);
 
+// Objects and tables nest through their stories and cells; a file can
+// nest them (or point an indirect object back at itself) without end, so
+// every level is counted and the depth limited far beyond what any
+// document uses. `entered` is false (and a short read reported) past it.
+class NativeNestingScope {
+public:
+    NativeNestingScope();
+    ~NativeNestingScope();
+    bool entered;
+};
+
 // Per-load state of old files: the page part of the object numbering, and
 // the mark that frames named others of a chain.
 void StartNativeObjects();

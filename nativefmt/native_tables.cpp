@@ -11,6 +11,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_body_text.h"
 #include "nativefmt/native_borders.h"
+#include "nativefmt/native_objects.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
 #include "nativefmt/native_settings.h"
@@ -165,6 +166,9 @@ int NestNestedTableAsObject(Document* doc, Table* outer, TableCell* cell, int32_
 }  // namespace
 
 Table* ReadTable(Document* doc, int32_t kind, void* owner, FileObject* file, const wchar_t* path) {
+    // Old files nest tables in cells directly.
+    NativeNestingScope depth;
+    if (!depth.entered) return nullptr;
     int32_t version = doc->fileVersion;
     uint8_t head[48] = {};
     int32_t headSize = version >= 310 ? 20 : version >= 200 ? 4 : 48;

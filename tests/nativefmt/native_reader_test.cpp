@@ -398,6 +398,30 @@ TEST_F(NativeLoad, DamagedFilesAreRefusedWithTheirMessage) {
         groupRecord[size_t(1 + 106 + 8)] = char(0xFF);  // child count -1
         groupRecord[size_t(1 + 106 + 9)] = char(0xFF);
         cases.push_back({"group with a negative child count", with(315, {{4, 0, body(item, 1, {groupRecord})}}), shortRead});
+        {
+            // Files before 3.10 nest tables in cells: 200 levels of them.
+            TableCell holder;
+            memset(&holder, 0, sizeof holder);
+            holder.flags = 2;
+            TableRow one;
+            memset(&one, 0, sizeof one);
+            one.cells = &holder;
+            one.cellCount = 1;
+            Table level;
+            memset(&level, 0, sizeof level);
+            level.rowCount = 1;
+            level.rows = &one;
+            std::string nested = NativeTable(&table, 305, false, {});  // the innermost, empty cell
+            for (int i = 0; i < 200; ++i) nested = NativeTable(&level, 305, false, {nested});
+            NativeObjectParts parts;
+            parts.table = nested;
+            NativeParagraph p;
+            p.flags = 1;
+            p.text = item;
+            p.objects = {NativeObjectRecord(&tableObject, 305, false, parts)};
+            cases.push_back({"tables nested in cells without end",
+                             with(305, {{4, 0, NativeBodyText({p}, 305, false, false, false, 0)}}), shortRead});
+        }
         CheckBoxObject box;
         memset(static_cast<void*>(&box), 0, sizeof box);
         box.type = 10;
