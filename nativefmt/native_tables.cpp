@@ -7,6 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
+#include "docstruct/table_edit.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_body_text.h"
@@ -163,6 +164,136 @@ int NestNestedTableAsObject(Document* doc, Table* outer, TableCell* cell, int32_
     return 1;
 }
 
+bool HasUniformRows(const Table* t) {
+    for (int32_t r = 1; r < t->rowCount; ++r)
+        if (t->rows[r].cellCount != t->rows[0].cellCount) return false;
+    return true;
+}
+
+// The a rows from `top` become one block of vertical merges, cell by cell:
+// the first row's cells origins, the others continuations linked by column.
+void MergeBlockCells(Table* table, int32_t top, int32_t a) {
+    for (int16_t c = 0; c < table->rows[top].cellCount; ++c) {
+        TableCell& origin = table->rows[top].cells[c];
+        if (origin.flags & kCellMerged) continue;
+        bool wasOrigin = (origin.flags & kCellMergeOrigin) && origin.link >= 0;
+        origin.flags |= kCellMergeOrigin;
+        origin.link = c;
+        for (int32_t k = 1; k < a; ++k) {
+            TableRow& row = table->rows[top + k];
+            if (c >= row.cellCount) break;
+            TableCell& below = row.cells[c];
+            below.flags = uint16_t((below.flags & ~kCellMergeOrigin) | kCellMerged);
+            below.link = k == a - 1 && !wasOrigin ? int16_t(-1) : c;
+        }
+        // A block that went on below keeps going from the last new row.
+        for (int32_t r = top + a; wasOrigin && r < table->rowCount; ++r) {
+            TableRow& row = table->rows[r];
+            if (c >= row.cellCount || !(row.cells[c].flags & kCellMerged)) break;
+            if (row.cells[c].link < 0) break;
+            row.cells[c].link = c;
+        }
+    }
+    // Rows sized exactly or at least share the height of the one they were.
+    for (int32_t k = 0; k < a; ++k) {
+        TableRow& row = table->rows[top + k];
+        uint16_t rule = row.flags & kRowHeightRuleMask;
+        if (rule == kRowHeightAtLeast || rule == kRowHeightExactly) row.specifiedHeight = int16_t(row.specifiedHeight / a);
+    }
+}
+
+const BorderLine* EdgeLine(const ObjectFormat& f, int edge) {
+    switch (edge) {
+        case 0: return &f.borders.top;
+        case 1: return &f.borders.bottom;
+        case 2: return &f.borders.left;
+        default: return &f.borders.right;
+    }
+}
+
+// A cell taken out of a nested table: its width and format fitted into the
+// outer cell that held the table; on the nested table's outer edges an
+// absent line takes the outer cell's, or a single line when that has none.
+void MergeNestedCellFormat(Document* doc, TableCell* cell, int32_t row, int32_t column, int16_t width,
+                           int16_t parentFormat, int32_t rows, int32_t columns) {
+    cell->preferredWidth = width;
+    cell->flags &= uint16_t(~(0x0003 | 0x0030 | kCellMergeBits));
+    const ObjectFormat* own = FormatOf(doc, cell->format);
+    const ObjectFormat* parent = FormatOf(doc, parentFormat);
+    if (!own) return;
+    ObjectFormat f = *own;
+    if (f.shading.pattern == 0 && parent) f.shading = parent->shading;
+    const bool outer[4] = {row == 0, row == rows - 1, column == 0, column == columns - 1};
+    for (int edge = 0; edge < 4; ++edge) {
+        if (!outer[edge]) continue;
+        auto* line = const_cast<BorderLine*>(EdgeLine(f, edge));
+        if (line->type != 0) continue;
+        const BorderLine* from = parent ? EdgeLine(*parent, edge) : nullptr;
+        if (from && from->type != 0) {
+            *line = *from;
+        } else {
+            *line = BorderLine{};
+            line->type = 1;
+            line->width = 17;
+        }
+    }
+    int index = FindOrAddObjectFormat(doc, &f);
+    if (index >= 0 && index != cell->format) cell->format = int16_t(index);
+}
+
+// The nested table of cell b of row `top` spread over the a rows of its
+// block: nested row k's cells go into row top + k in place of cell b. The
+// number of cells that now stand for cell b.
+int32_t SpreadNestedTable(Document* doc, Table* table, int32_t top, int32_t a, int16_t b) {
+    Table* nested = table->rows[top].cells[b].nested;
+    int16_t parentFormat = table->rows[top].cells[b].format;
+    int16_t width = table->rows[top].cells[b].preferredWidth;
+    int32_t n = nested->rowCount > 0 ? nested->rows[0].cellCount : 0;
+    // Rows that can't take the cells keep the table whole in its cell.
+    for (int32_t k = 0; k < a; ++k) {
+        const TableRow& row = table->rows[top + k];
+        if (b >= row.cellCount || row.cellCount + n - 1 > kMaxRowCells) {
+            NestNestedTableAsObject(doc, table, &table->rows[top].cells[b], top, b);
+            return 1;
+        }
+    }
+    for (int32_t k = 0; k < a; ++k) {
+        TableRow& row = table->rows[top + k];
+        row.cells[b].flags &= uint16_t(~kCellMergeBits);
+        row.cells[b].link = -1;
+    }
+    if (n <= 0) {
+        // A table without cells leaves its cell empty.
+        FreeCellContent(&table->rows[top].cells[b]);
+        return 1;
+    }
+    for (int32_t k = 0; k < a; ++k) {
+        if (n > 1 && InsertRowCells(doc, table, top + k, b + 1, n - 1) != n - 1) continue;  // room was checked
+        TableRow& row = table->rows[top + k];
+        TableRow& from = nested->rows[k];
+        for (int32_t l = 0; l < n && b + l < row.cellCount; ++l) {
+            TableCell* target = &row.cells[b + l];
+            TableCell* source = &from.cells[l];
+            if (k == 0 && l == 0) target->content = nullptr;  // the nested table itself, freed below
+            target->format = source->format;
+            for (int m = 0; m < 4; ++m) target->margins[m] = source->margins[m];
+            target->storyFormat = source->storyFormat;
+            MergeNestedCellFormat(doc, target, k, l, int16_t(width / n), parentFormat, a, n);
+            target->flags = source->flags;
+            // Merges inside the nested table now link columns of this one.
+            if ((target->flags & kCellMergeBits) && source->link >= 0) target->link = int16_t(b + source->link);
+            else target->link = -1;
+            target->content = source->content;
+            source->content = nullptr;
+            source->flags &= uint16_t(~kCellKindMask);
+            uint16_t kind = target->flags & kCellKindMask;
+            if (kind == kCellHoldsStory && target->story) target->story->owner = table;
+            if (kind == kCellHoldsTable && target->nested) target->nested->owner = table;
+        }
+    }
+    FreeTable(nested);
+    return n;
+}
 }  // namespace
 
 Table* ReadTable(Document* doc, int32_t kind, void* owner, FileObject* file, const wchar_t* path) {
@@ -296,12 +427,54 @@ Table* ReadTable(Document* doc, int32_t kind, void* owner, FileObject* file, con
 
 void FlattenNestedTables(Document* doc, Table* table) {
     if (!table) return;
-    for (int32_t r = 0; r < table->rowCount; ++r) {
-        TableRow& row = table->rows[r];
-        for (int16_t c = 0; c < row.cellCount; ++c) {
-            TableCell* cell = &row.cells[c];
-            // A failure leaves the table nested where it was.
-            if ((cell->flags & kCellKindMask) == kCellHoldsTable) NestNestedTableAsObject(doc, table, cell, r, c);
+    // A pass that spreads a nested table over rows of its own starts over.
+    bool again = true;
+    while (again) {
+        again = false;
+        for (int32_t i = 0; i < table->rowCount && !again; ++i) {
+            int32_t a = 0;
+            bool any = false;
+            for (int16_t c = 0; c < table->rows[i].cellCount; ++c) {
+                const TableCell& cell = table->rows[i].cells[c];
+                if ((cell.flags & kCellKindMask) != kCellHoldsTable || !cell.nested) continue;
+                any = true;
+                if (cell.nested->rowCount > a) a = cell.nested->rowCount;
+            }
+            if (!any) continue;
+            bool first = true, inserted = false;
+            for (int16_t c = 0; c < table->rows[i].cellCount; ++c) {
+                TableCell* cell = &table->rows[i].cells[c];
+                if ((cell->flags & kCellKindMask) != kCellHoldsTable || !cell->nested) continue;
+                // A table that can't be spread (another row count, rows of
+                // different lengths) stays whole as an object in its cell;
+                // a failure there leaves it nested.
+                if (cell->nested->rowCount != a || !HasUniformRows(cell->nested) || (!first && !inserted && a > 1)) {
+                    NestNestedTableAsObject(doc, table, cell, i, c);
+                    continue;
+                }
+                if (!first) continue;
+                first = false;
+                if (a <= 1) {
+                    inserted = true;  // one row: spread in place
+                    continue;
+                }
+                if (!InsertTableRows(doc, table, i, a - 1) || table->rowCount < i + a) {
+                    NestNestedTableAsObject(doc, table, &table->rows[i].cells[c], i, c);
+                    continue;
+                }
+                inserted = true;
+                MergeBlockCells(table, i, a);
+            }
+            if (!inserted) continue;
+            for (int16_t b = 0; b < table->rows[i].cellCount;) {
+                TableCell* cell = &table->rows[i].cells[b];
+                if ((cell->flags & kCellKindMask) != kCellHoldsTable || !cell->nested) {
+                    ++b;
+                    continue;
+                }
+                b = int16_t(b + SpreadNestedTable(doc, table, i, a, b));
+            }
+            again = true;
         }
     }
 }

@@ -468,14 +468,12 @@ TEST_F(NativeObjects, OlderFormsOfFramesPicturesShapesAndTables) {
             } else {
                 EXPECT_EQ(c0.margins[0], 47);
             }
-            // The nested table ends as a table object in the cell's story.
+            // The nested one-cell table is spread in place: its cell's story
+            // is the outer cell's now.
             const TableCell& c1 = t->rows[0].cells[1];
             ASSERT_EQ(c1.flags & kCellKindMask, kCellHoldsStory);
-            const auto* wrapped = GetParagraphTableObject(doc.get(), c1.story->first);
-            ASSERT_NE(wrapped, nullptr);
-            ASSERT_NE(wrapped->table, nullptr);
-            EXPECT_EQ(wrapped->table->rowCount, 1);
-            EXPECT_EQ(wrapped->table->owner, wrapped);
+            EXPECT_EQ(c1.story->owner, t);
+            EXPECT_EQ(c1.story->first->text[0], L'c');
         }
     }
 }
@@ -635,6 +633,93 @@ TEST_F(NativeObjects, BookmarksAndNotesFindTheirPlaces) {
         ASSERT_NE(placed, nullptr);
         EXPECT_EQ(placed->anchorOffset, 2 + kBookmarkFieldUnits + kNoteMarkTextUnit);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A table of `rows` rows of the given cell counts, kind 2, each cell with a
+// story holding one character.
+Table* NestedTable(Document* doc, const std::vector<int>& cells, wchar_t mark) {
+    Table* t = NewTable(doc, int(cells.size()), 0);
+    t->kind = kTableNested;
+    for (size_t r = 0; r < cells.size(); ++r) {
+        AllocRowCells(doc, t, int(r), cells[r]);
+        for (int c = 0; c < cells[r]; ++c) {
+            Story* story = GetCellStory(doc, t, int(r), c, false, nullptr);
+            ResizeParagraphText(story->first, 1);
+            story->first->text[0] = uint16_t(mark + r * 10 + c);
+        }
+    }
+    return t;
+}
+
+void Nest(Table* outer, int row, int column, Table* nested) {
+    TableCell& cell = outer->rows[row].cells[column];
+    if (cell.flags & kCellKindMask) FreeCellContent(&cell);
+    cell.nested = nested;
+    cell.flags = uint16_t((cell.flags & ~kCellKindMask) | kCellHoldsTable);
+    nested->owner = outer;
+}
+
+bool AnyNested(const Table* t) {
+    for (int r = 0; r < t->rowCount; ++r)
+        for (int c = 0; c < t->rows[r].cellCount; ++c)
+            if ((t->rows[r].cells[c].flags & kCellKindMask) == kCellHoldsTable) return true;
+    return false;
+}
+
+TEST(NativeFlatten, NestedTablesSpreadOverRowsOrStayAsObjects) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    // Row 0: a story, two nested tables of 3 rows (2 and 1 cells) and one of 2.
+    Table* outer = NewTable(doc.get(), 1, 4);
+    outer->kind = kTableOfObject;
+    outer->rows[0].specifiedHeight = 900;
+    for (int c = 0; c < 4; ++c) outer->rows[0].cells[c].preferredWidth = 2000;
+    GetCellStory(doc.get(), outer, 0, 0, false, nullptr);
+    Nest(outer, 0, 1, NestedTable(doc.get(), {2, 2, 2}, L'a'));
+    Nest(outer, 0, 2, NestedTable(doc.get(), {1, 1, 1}, L'A'));
+    Nest(outer, 0, 3, NestedTable(doc.get(), {1, 1}, L'0'));
+    FlattenNestedTables(doc.get(), outer);
+    ASSERT_EQ(outer->rowCount, 3);
+    EXPECT_FALSE(AnyNested(outer));
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const TableRow& row = outer->rows[r];
+        ASSERT_EQ(row.cellCount, 5);
+        EXPECT_EQ(row.specifiedHeight, 300);
+        // The story cell spans the three rows.
+        EXPECT_EQ(row.cells[0].flags & kCellMergeBits, r == 0 ? kCellMergeOrigin : kCellMerged);
+        // The first nested table's two cells, then the second's one.
+        EXPECT_EQ(row.cells[1].story->first->text[0], L'a' + r * 10);
+        EXPECT_EQ(row.cells[2].story->first->text[0], L'a' + r * 10 + 1);
+        EXPECT_EQ(row.cells[1].preferredWidth, 1000);
+        EXPECT_EQ(row.cells[3].story->first->text[0], L'A' + r * 10);
+        EXPECT_EQ(row.cells[1].story->owner, outer);
+    }
+    // The two-row table stays whole, as a table object in its cell.
+    const TableCell& kept = outer->rows[0].cells[4];
+    ASSERT_EQ(kept.flags & kCellKindMask, kCellHoldsStory);
+    const TableObject* object = GetParagraphTableObject(doc.get(), kept.story->first);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->table->rowCount, 2);
+    FreeTable(outer);
+
+    // Rows of 2 and 3 cells are never spread; a table nested twice ends
+    // with nothing nested anywhere.
+    outer = NewTable(doc.get(), 1, 2);
+    Nest(outer, 0, 0, NestedTable(doc.get(), {2, 3}, L'a'));
+    Table* middle = NestedTable(doc.get(), {1, 1}, L'm');
+    Nest(middle, 1, 0, NestedTable(doc.get(), {1}, L'x'));
+    Nest(outer, 0, 1, middle);
+    FlattenNestedTables(doc.get(), outer);
+    EXPECT_FALSE(AnyNested(outer));
+    const TableCell& uneven = outer->rows[0].cells[0];
+    ASSERT_EQ(uneven.flags & kCellKindMask, kCellHoldsStory);
+    ASSERT_NE(GetParagraphTableObject(doc.get(), uneven.story->first), nullptr);
+    EXPECT_EQ(outer->rowCount, 2);  // the middle table's two rows
+    FreeTable(outer);
 }
 
 }  // namespace
