@@ -6,7 +6,9 @@
 
 #include "base/byte_order.h"
 #include "base/code_pages.h"
+#include "base/int_math.h"
 #include "base/paths.h"
+#include "graphics/colours.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -24,7 +26,8 @@ namespace {
 constexpr int32_t kMaxObjectDepth = 64;
 int32_t gDepth = 0;
 
-int32_t gOldObjectNumber = 0;  // page part in the high 16 bits, count in the low
+int32_t gOldObjectNumber = 0;
+constexpr int32_t kNoColour = int32_t(0xFF000000);  // page part in the high 16 bits, count in the low
 bool gFrameChainMark = false;
 
 
@@ -305,6 +308,21 @@ InlineObject* ReadLinkedPicture(Document* doc, const ObjectHeader& h, FileObject
     }
     FixOldNativeShading(&p->shading, version);
     if (h.flags & 0x1000) p->flags |= 0x0800;
+    // The colours also as values, through the document's own list.
+    SelectDocumentColours(&doc->colours);
+    p->colours[0] = p->colourIndices[0] ? int32_t(GetColourRGB(uint16_t(p->colourIndices[0] - 1))) : kNoColour;
+    p->colours[1] = p->colourIndices[1] != 0xFFFE ? int32_t(GetColourRGB(p->colourIndices[1])) : kNoColour;
+    // The size shown on the screen, in pixels.
+    int32_t ppiX = 96, ppiY = 96;
+    if (HDC screen = GetDC(nullptr)) {
+        ppiX = GetDeviceCaps(screen, LOGPIXELSX);
+        ppiY = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    int32_t innerWidth = h.width - p->wrapDistances[0] - p->wrapDistances[2] - p->innerDistances[0] - p->innerDistances[2];
+    int32_t innerHeight = h.height - p->wrapDistances[1] - p->wrapDistances[3] - p->innerDistances[1] - p->innerDistances[3];
+    p->displaySize[0] = uint16_t(MulDivRound(innerWidth, ppiX, 1200));
+    p->displaySize[1] = uint16_t(MulDivRound(innerHeight, ppiY, 1200));
     if (h.flags & 0x2000) {
         // The picture data is inside the document: its place is kept and
         // reading goes on behind it.

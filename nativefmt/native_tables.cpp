@@ -118,6 +118,39 @@ void TakeLineWidthsFromMargins(const Document* doc, TableCell* cell) {
     for (int k = 0; k < 4; ++k) cell->margins[k] = int16_t(cell->margins[k] - GetBorderLineWidth(lines[k]));
 }
 
+// Takes the outer cell's line widths (left, top, right, bottom) from the
+// margins of the nested table's outer cells; a cell holding a table of its
+// own gives them up from its width and passes on those of its edges.
+void AdjustNestedTableEdges(Table* nested, const int16_t widths[4]) {
+    auto lose = [](int16_t* value, int16_t by) {
+        int16_t before = *value;
+        *value = int16_t(*value - by < 0 ? 0 : *value - by);
+        return int16_t(before - *value);
+    };
+    for (int32_t r = 0; r < nested->rowCount; ++r) {
+        TableRow& row = nested->rows[r];
+        for (int16_t c = 0; c < row.cellCount; ++c) {
+            TableCell& cell = row.cells[c];
+            const bool edge[4] = {c == 0, r == 0, c == row.cellCount - 1, r == nested->rowCount - 1};
+            if ((cell.flags & kCellKindMask) == kCellHoldsTable && cell.nested) {
+                int16_t passed[4] = {};
+                for (int k = 0; k < 4; ++k) {
+                    if (!edge[k]) continue;
+                    passed[k] = widths[k];
+                    if (k == 0 || k == 2) lose(&cell.preferredWidth, widths[k]);
+                }
+                AdjustNestedTableEdges(cell.nested, passed);
+                continue;
+            }
+            for (int k = 0; k < 4; ++k) {
+                if (!edge[k]) continue;
+                int16_t lost = lose(&cell.margins[k], widths[k]);
+                if (k == 0 || k == 2) cell.preferredWidth = int16_t(cell.preferredWidth - lost);
+            }
+        }
+    }
+}
+
 // A nested table that can't be spread over rows of the outer table goes
 // into a table object of its own in the cell's story.
 int NestNestedTableAsObject(Document* doc, Table* outer, TableCell* cell, int32_t row, int32_t column) {
@@ -415,7 +448,20 @@ Table* ReadTable(Document* doc, int32_t kind, void* owner, FileObject* file, con
                 break;
             }
             if (version < 200) cell->format = CellFormatOfOldTable(doc, old, r, rows, c, row.cellCount);
-            if (version < 310) TakeLineWidthsFromMargins(doc, cell);
+            if (version < 200 && (cell->flags & kCellKindMask) == kCellHoldsTable && cell->nested) {
+                // The cell's lines make its margins; the nested table's outer
+                // cells give up that room.
+                int16_t widths[4] = {};
+                if (const ObjectFormat* f = FormatOf(doc, cell->format)) {
+                    const BorderLine* lines[4] = {&f->borders.left, &f->borders.top, &f->borders.right,
+                                                  &f->borders.bottom};
+                    for (int k = 0; k < 4; ++k) widths[k] = int16_t(GetBorderLineWidth(lines[k]));
+                }
+                for (int k = 0; k < 4; ++k) cell->margins[k] = widths[k];
+                AdjustNestedTableEdges(cell->nested, widths);
+            } else if (version < 310) {
+                TakeLineWidthsFromMargins(doc, cell);
+            }
         }
     }
     if (!ok) {

@@ -14,6 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
+#include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_body_text.h"
 #include "nativefmt/native_reader.h"
@@ -299,6 +300,10 @@ TEST_F(NativeObjects, EveryTypeOfTheCurrentFormAsItemsAmongText) {
             ASSERT_NE(pic, nullptr);
             EXPECT_STREQ(pic->path, L"Z:\\pictures\\logo.png");
             EXPECT_EQ(pic->colourIndices[0], 3);
+            EXPECT_EQ(COLORREF(pic->colours[0]), GetColourRGB(2));  // index + 1 stored
+            EXPECT_EQ(pic->colours[1], GetColourRGB(0));
+            EXPECT_GT(pic->displaySize[0], 0);
+            EXPECT_EQ(pic->displaySize[0] * 1500 / 3000, pic->displaySize[1]);  // 3000 by 1500, square pixels
             EXPECT_EQ(pic->crop[2], -20);
             EXPECT_EQ(pic->rotation, 9000);
             EXPECT_EQ(pic->trailingOption, 1);
