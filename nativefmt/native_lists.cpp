@@ -9,6 +9,7 @@
 #include "docmodel/document_fields_least.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/revisions.h"
+#include "view/document_strings_least.h"
 #include "graphics/colours.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_objects.h"
@@ -333,4 +334,84 @@ int32_t ReadSummary(Document* doc, int32_t parameter, FileObject* file) {
     }
     FreeMem(raw);
     return ok;
+}
+
+namespace {
+
+constexpr int32_t kStringUnits = 103;  // texts of the list are cut to this
+constexpr int32_t kOldStringBytes = 100;
+
+bool AddListText(Document* doc, const wchar_t* text) { return FindOrAddDocumentString(doc, text) >= 0; }
+
+}  // namespace
+
+int32_t ReadStringList(Document* doc, FileObject* file) {
+    bool wide = doc->fileVersion >= 315;
+    SortedStringList& list = doc->strings;
+    if (doc->fileVersion >= 310) {
+        uint32_t flags = 0, count = 0;
+        if (!ReadU32(doc, file, &flags) || !ReadU32(doc, file, &count)) return 0;
+        // Every text has its length word at least.
+        if (!NativeEntriesFit(file, count, 2)) return ReportNativeShortRead();
+        list.byteValue = flags;
+        if (count > uint32_t(list.capacity)) {
+            uint32_t bytes = count * sizeof(wchar_t*);
+            void* grown = list.strings ? ReallocDocumentBlock(list.strings, bytes) : AllocDocumentSmallBlock(doc, bytes);
+            if (!grown) return 0;
+            list.strings = static_cast<wchar_t**>(grown);
+            list.capacity = int32_t(count);
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            uint16_t length = 0;
+            if (!ReadU16(doc, file, &length)) return 0;
+            int64_t bytes = int64_t(length) * (wide ? 2 : 1);
+            if (bytes > NativeBytesLeft(file)) return ReportNativeShortRead();
+            uint8_t raw[2 * kStringUnits];
+            int32_t keep = int32_t(length) < (wide ? kStringUnits : kOldStringBytes) ? length
+                                                                                   : (wide ? kStringUnits : kOldStringBytes);
+            int32_t keptBytes = keep * (wide ? 2 : 1);
+            if (!ReadBytesOrReport(file, raw, keptBytes) || !NativeSkip(file, bytes - keptBytes)) return 0;
+            wchar_t text[kStringUnits + 1];
+            if (wide) {
+                int32_t n = 0;
+                for (; n < keep; ++n) {
+                    wchar_t c = wchar_t(doc->byteSwapped ? LoadU16BE(raw + 2 * n) : LoadU16(raw + 2 * n));
+                    if (!c) break;
+                    text[n] = c;
+                }
+                text[n] = 0;
+            } else {
+                WidenNativeText(CP_ACP, raw, keep, text, kStringUnits + 1);
+            }
+            if (!AddListText(doc, text)) return 0;
+        }
+        return 1;
+    }
+    // The old list: kinds, items and data per entry; entries of kind
+    // below 0x4000 with bit 0 carry a text at the start of their data.
+    uint16_t flags = 0, count = 0;
+    if (!ReadU16(doc, file, &flags) || !ReadU16(doc, file, &count)) return 0;
+    list.byteValue = flags & 0xFF;
+    for (uint16_t i = 0; i < count; ++i) {
+        uint8_t head[6];
+        if (!ReadBytesOrReport(file, head, 6)) return 0;
+        if (doc->byteSwapped) SwapWordBytes(head, 3);
+        uint16_t kind = LoadU16(head), n = LoadU16(head + 2), m = LoadU16(head + 4);
+        if (!NativeSkip(file, 4 * int64_t(n))) return 0;
+        if (int64_t(m) > NativeBytesLeft(file)) return ReportNativeShortRead();
+        auto* data = static_cast<uint8_t*>(AllocMem(uint32_t(m) + 1));
+        if (!data || !ReadBytesOrReport(file, data, m)) {
+            FreeMem(data);
+            return 0;
+        }
+        bool ok = true;
+        if (kind < 0x4000 && (kind & 1)) {
+            wchar_t text[kOldStringBytes + 1];
+            WidenNativeText(CP_ACP, data, m < kOldStringBytes ? m : kOldStringBytes, text, kOldStringBytes + 1);
+            ok = AddListText(doc, text);
+        }
+        FreeMem(data);
+        if (!ok) return 0;
+    }
+    return 1;
 }

@@ -18,6 +18,9 @@ int32_t ReadAuthors(Document* doc, FileObject* file);
 int32_t ReadBookmarks(Document* doc, int32_t count, FileObject* file);
 // Record 23: title, subject, author, keywords and comments.
 int32_t ReadSummary(Document* doc, int32_t parameter, FileObject* file);
+// Record 19: the texts of the document's string list (the entries of the
+// old list of files before 3.10 that carry a text).
+int32_t ReadStringList(Document* doc, FileObject* file);
 int32_t ReadMergeSettings(Document* doc, int32_t parameter, FileObject* file);
 
 // The word of record 33 that names the program which saved the file (low

@@ -236,3 +236,27 @@ TEST_F(NativeLists, SummaryOfBothFormsAndCutShort) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NativeLists, StringListsOfBothFormsKeepEachTextOnce) {
+    std::wstring longText(150, L'w');
+    std::vector<std::wstring> texts = {L"pear", L"apple \xE9", L"pear", longText};
+    for (int version : {305, 314, 315}) {
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << version << (swapped ? " swapped" : ""));
+            int32_t result = 0;
+            DocPtr doc = Load(version, swapped, {{19, 0, NativeStringList(texts, 0x1A5, version, swapped)}}, &result);
+            ASSERT_EQ(result, 1);
+            const SortedStringList& list = doc->strings;
+            ASSERT_EQ(list.count, 3);
+            EXPECT_STREQ(list.strings[0], L"apple \xE9");
+            EXPECT_STREQ(list.strings[1], L"pear");
+            // Long texts are cut: 103 units, or 100 bytes of 8-bit text.
+            EXPECT_EQ(wcslen(list.strings[2]), version >= 315 ? 103u : 100u);
+            EXPECT_EQ(list.byteValue, version >= 310 ? 0x1A5u : 0xA5u);
+        }
+    }
+}
+
+}  // namespace

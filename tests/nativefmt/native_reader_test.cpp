@@ -432,6 +432,11 @@ TEST_F(NativeLoad, DamagedFilesAreRefusedWithTheirMessage) {
         boxRecord.resize(boxRecord.size() - 60);
         cases.push_back({"check-box label past the end", with(315, {{4, 0, body(item, 1, {boxRecord})}}), shortRead});
     }
+    cases.push_back({"string count overflows", with(315, {{19, 0, NativeBytes(false).U32(0).U32(0xFFFFFFF0).Bytes()}}),
+                     shortRead});
+    cases.push_back({"old string entry past the end",
+                     with(305, {{19, 0, NativeBytes(false).U16(0).U16(1).U16(1).U16(0xFFFF).U16(0).Bytes()}}), shortRead});
+    cases.push_back({"summary cut short", with(315, {{23, 1112, std::string(100, 'a')}}), shortRead});
     cases.push_back({"author count overflows", with(315, {{47, 0, NativeBytes(false).U32(0x40000000).Bytes()}}), shortRead});
     cases.push_back({"author name past the end", with(315, {{47, 0, NativeBytes(false).U32(1).U32(0x7FFFFFFF).Bytes()}}),
                      shortRead});

@@ -861,3 +861,20 @@ std::string NativeSummary(const std::vector<std::wstring>& texts, int version, b
     if (size >= 0 && size_t(size) < s.size()) s.resize(size_t(size));
     return s;
 }
+
+std::string NativeStringList(const std::vector<std::wstring>& texts, uint32_t flags, int version, bool swapped) {
+    NativeBytes b(swapped);
+    if (version >= 310) {
+        b.U32(flags).U32(uint32_t(texts.size()));
+        for (const std::wstring& t : texts) b.U16(uint16_t(t.size())).Raw(TextUnits(t, version, swapped));
+        return b.Bytes();
+    }
+    b.U16(uint16_t(flags)).U16(uint16_t(texts.size() + 1));
+    for (const std::wstring& t : texts) {
+        std::string data = TextUnits(t, version, swapped) + std::string(1, '\0');
+        b.U16(1).U16(1).U16(uint16_t(data.size())).U32(0).Raw(data);
+    }
+    // An entry of another kind carries no text.
+    b.U16(0x4001).U16(0).U16(3).Raw("abc");
+    return b.Bytes();
+}

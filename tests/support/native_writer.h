@@ -175,3 +175,6 @@ std::string NativeBookmarks(const std::vector<Bookmark>& entries, bool swapped);
 // The summary block: five texts in rooms of 60, 60, 60, 120 and 256 units
 // (UTF-16 from 3.15, bytes before); `size` cuts it (-1: whole).
 std::string NativeSummary(const std::vector<std::wstring>& texts, int version, bool swapped, int size = -1);
+// The string list: from 3.10 {u32 flags, u32 count, counted texts}; before,
+// the old list whose entries of kind 1 carry each text in their data.
+std::string NativeStringList(const std::vector<std::wstring>& texts, uint32_t flags, int version, bool swapped);
