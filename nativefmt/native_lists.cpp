@@ -415,3 +415,33 @@ int32_t ReadStringList(Document* doc, FileObject* file) {
     }
     return 1;
 }
+
+int32_t ReadCommentSettings(Document* doc, FileObject* file) {
+    if (doc->fileVersion < 312) return 1;
+    uint32_t count = 0;
+    if (!ReadU32(doc, file, &count)) return 0;
+    if (count == 0xFFFFFFFF) {
+        // The display settings come first when the marker stands there.
+        uint32_t values[3];
+        for (uint32_t& v : values)
+            if (!ReadU32(doc, file, &v)) return 0;
+        doc->commentDisplay = int32_t(values[0]);
+        doc->commentAreaWidth = int32_t(values[1]);
+        doc->commentColourFixed = int32_t(values[2]);
+        if (!ReadU32(doc, file, &count)) return 0;
+    }
+    // The comments themselves wait for the comment table of the document
+    // structures; they are passed over, and reading inside a comment never
+    // fails the record.
+    int32_t initials = doc->fileVersion >= 316 ? 20 : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t head[40];
+        if (!ReadBytes(file, head, 40)) return 1;
+        uint32_t k = doc->byteSwapped ? (uint32_t(head[36]) << 24 | uint32_t(head[37]) << 16 | uint32_t(head[38]) << 8 | head[39])
+                                      : LoadU32(head + 36);
+        int64_t rest = int64_t(k) * 8 + initials;
+        if (rest > NativeBytesLeft(file)) return 1;
+        if (!NativeSkip(file, rest)) return 1;
+    }
+    return 1;
+}

@@ -179,6 +179,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordBookmarks: return ReadBookmarks(doc, c->parameter, c->file);
     case kRecordSummary: return ReadSummary(doc, c->parameter, c->file);
     case kRecordStrings: return ReadStringList(doc, c->file);
+    case kRecordComments: return ReadCommentSettings(doc, c->file);
     case kRecordMergeSettings: return ReadMergeSettings(doc, c->parameter, c->file);
     case kRecordBodyText:
         doc->loadOnDemand = 0;

@@ -260,3 +260,32 @@ TEST_F(NativeLists, StringListsOfBothFormsKeepEachTextOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NativeLists, CommentSettingsOnlyBehindTheirMarker) {
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped);
+        // The marker, three settings, then one comment with two cell anchors.
+        NativeBytes r(swapped);
+        r.U32(0xFFFFFFFF).U32(1).U32(2599).U32(0xFFFFFFFF).U32(1);
+        r.Raw(std::string(36, '\0')).U32(2).Raw(std::string(16 + 20, '\0'));
+        int32_t result = 0;
+        DocPtr doc = Load(316, swapped, {{40, 0, r.Bytes()}}, &result);
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(doc->commentDisplay, 1);
+        EXPECT_EQ(doc->commentAreaWidth, 2599);
+        EXPECT_EQ(doc->commentColourFixed, -1);
+        // Without the marker the settings stay; a comment cut short still reads.
+        int32_t width = 0;
+        {
+            DocPtr fresh(NewDocument(nullptr, 0));
+            width = fresh->commentAreaWidth;
+        }
+        doc = Load(316, swapped, {{40, 0, NativeBytes(swapped).U32(3).U32(7).Bytes()}}, &result);
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(doc->commentAreaWidth, width);
+    }
+}
+
+}  // namespace
