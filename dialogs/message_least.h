@@ -8,9 +8,12 @@
 
 constexpr uint32_t kTextErrorTitle = TEXT_ID(18015);
 
-// Shows the text with the error title and the stop icon over the owner (the
-// focus window when null); nothing while messages are quiet or when the text
-// is missing (result 2). The pressed button's code.
+// Shows the text with the caption (both text ids, shown as they stand) and
+// the MessageBox flags over the owner (the focus window when null); nothing
+// while messages are quiet (result 0) or when the text is missing (result
+// 2). The pressed button's code.
+int ShowTextMessage(HWND owner, uint32_t textId, uint32_t captionId, UINT flags);
+// The text with the error title and the stop icon.
 int ShowErrorMessage(HWND owner, uint32_t textId);
 void SetMessagesQuiet(bool quiet);
 // True when a message box for the text is not to be shown: the hook's

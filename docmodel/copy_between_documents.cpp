@@ -18,6 +18,8 @@
 #include "docmodel/tab_list.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/docmodel_least.h"
+#include "docstruct/field_record.h"
+#include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
@@ -25,9 +27,6 @@
 
 namespace {
 
-constexpr int kFieldRevision = 9;
-constexpr int kFieldFormField = 10;
-constexpr int kFieldBookmark = 11;
 
 
 int16_t MapColour(Document* source, Document* target, int16_t colour, bool plusOne) {
@@ -242,22 +241,19 @@ int CopyParagraphEscapes(Document* source, Document* target, Paragraph* copy, ui
             const int n = t[pos + 1];
             uint16_t* payload = t + pos + 3;
             switch (t[pos + 2] & 0xFF) {
-                case kFieldRevision:
-                    if ((result == 0 || (options & kCopyClearRevisionFields)) && n > 2) payload[2] = 0;
+                case kFieldNamedItem:
+                    if ((result == 0 || (options & kCopyClearNamedItems)) && n > 2) payload[2] = 0;
                     break;
-                case kFieldFormField:
+                case kFieldNoteMark:
                     if (n > 2 && (payload[0] & 0xFF)) {
-                        // The copy never shares the source's object: two
+                        // The copy never shares the source's note: two
                         // paragraphs would otherwise free it twice. With the
-                        // share option the copy simply holds no object.
-                        InlineObject* object = ObjectFromHandle(source, HandleAt(payload + 1));
-                        InlineObject* made = (result == 1 && !(options & kCopyShareFormFields))
-                                                 ? CopyInlineObject(target, source, object, options)
-                                                 : nullptr;
-                        const uint32_t handle = made ? RegisterObjectHandle(target, made) : 0;
-                        if (made && !handle) FreeInlineObject(target, made);
-                        SetHandleAt(payload + 1, handle);
-                        if (!handle) payload[0] &= 0xFF00;
+                        // share option the copy simply holds no note.
+                        if (result != 1 || (options & kCopyShareNoteObjects) ||
+                            !CopyNoteMarkObject(source, target, payload, options)) {
+                            SetHandleAt(payload + 1, 0);
+                            payload[0] &= 0xFF00;
+                        }
                     }
                     break;
                 case kFieldBookmark:

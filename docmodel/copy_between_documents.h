@@ -8,13 +8,13 @@ struct Paragraph;
 struct Story;
 
 // Copy options.
-constexpr uint32_t kCopyClearRevisionFields = 0x001;  // type-9 records get payload unit 2 = 0
+constexpr uint32_t kCopyClearNamedItems = 0x001;  // type-9 records get payload unit 2 = 0
 constexpr uint32_t kCopySkipObjectParagraphs = 0x002;
 constexpr uint32_t kCopyNoPageFormat = 0x004;
 constexpr uint32_t kCopyNoSectionStart = 0x008;
 constexpr uint32_t kCopyNoSentinel = 0x010;
 constexpr uint32_t kCopyDropBookmarks = 0x020;
-constexpr uint32_t kCopyShareFormFields = 0x040;
+constexpr uint32_t kCopyShareNoteObjects = 0x040;
 constexpr uint32_t kCopyShareSections = 0x080;
 constexpr uint32_t kCopyClearOutlineMark = 0x100;
 

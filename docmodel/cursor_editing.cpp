@@ -19,8 +19,8 @@
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
-#include "docstruct/comment_frames_least.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/comments.h"
+#include "docstruct/field_record.h"
 #include "docstruct/revision_rewrite.h"
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kFieldRevision = 9;
 constexpr uint16_t kObjectNamedFlag = 0x4000;
 constexpr wchar_t kQuoteStyles[4][4] = {
     {8216, 8217, 8222, 8220}, {8250, 8249, 187, 171}, {8216, 8217, 8220, 8221}, {8249, 8250, 171, 187}};
@@ -109,7 +108,7 @@ void ReleaseItem(Document* doc, Paragraph* p, int offset, int size) {
     item.text = p->text + offset;
     item.length = uint16_t(size);
     item.flags = kParaOwnsEscapes;
-    if (u == kEscField && (p->text[offset + 2] & 0xFF) == kFieldRevision && size > 4) {
+    if (u == kEscField && (p->text[offset + 2] & 0xFF) == kFieldNamedItem && size > 4) {
         p->text[offset + 3 + 2] = 0;  // the revision's length word
         return;
     }
@@ -183,9 +182,9 @@ void SetEndRevision(Document* doc, Story* story, Paragraph* p, int16_t CharForma
     if (n > 0) InsertTextUnits(story, p, p->length, units, n);
 }
 
-bool CanJoin(const Paragraph* p, const Paragraph* next) {
+bool CanJoin(Document* doc, const Paragraph* p, const Paragraph* next) {
     const bool pObject = (p->flags & kParaObject) != 0, nextObject = (next->flags & kParaObject) != 0;
-    if (pObject && nextObject) return TablesMergeable(p, next) != 0;
+    if (pObject && nextObject) return TablesMergeable(doc, p, next) != 0;
     if (pObject) return IsTextEmpty(next);
     if (nextObject) return IsTextEmpty(p);
     return true;
@@ -419,7 +418,7 @@ int DeleteCharacter(View* view, UndoRecord* record) {
             if (Tracking(view) && (markDeleted || !IsOwnRevision(doc, nextFormat->breakInsertionRevision))) {
                 // The break stays, marked deleted in the next paragraph's
                 // format and in this paragraph's mark.
-                if (!markDeleted && CanJoin(p, next) && nextFormat->breakDeletionRevision == 0) {
+                if (!markDeleted && CanJoin(doc, p, next) && nextFormat->breakDeletionRevision == 0) {
                     ParaFormat f = *nextFormat;
                     f.breakDeletionRevision = int16_t(StampRevision(doc, kRevisionDeletedBreak, nullptr));
                     const int index = FindOrAddParaFormat(doc, &f, next->paraFormat);

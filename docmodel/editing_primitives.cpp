@@ -11,8 +11,11 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/table_edit.h"
+#include "docstruct/table_commands.h"
+#include "docstruct/table.h"
 #include "view/docmodel_least.h"
 #include "view/view_cursor.h"
 
@@ -120,10 +123,14 @@ bool IsTextEmpty(const Paragraph* para) {
     return true;
 }
 
-int TablesMergeable(const Paragraph*, const Paragraph*) {
-    // Tables are not held by object paragraphs yet (see JoinTableParagraphs):
-    // two object paragraphs never join.
-    return 0;
+int TablesMergeable(Document* doc, const Paragraph* a, const Paragraph* b) {
+    const Table* first = GetParagraphTable(doc, a);
+    const Table* second = GetParagraphTable(doc, b);
+    if (first && second && first->rowCount + second->rowCount > kMaxTableRows) {
+        ShowTableLimitMessage(kTextTableRowsLimit);
+        return 0;
+    }
+    return 1;
 }
 
 void CommentAnchorsToUnits(Story* story, Paragraph* para, int, int) {
@@ -164,6 +171,18 @@ void CommentAnchorsFromUnits(Story* story, Paragraph* q, int cutA, int cutB, int
                     }
                 } else if (!cut) {
                     if (o == 0) a.paragraph += k;
+                } else if (k > 0) {
+                    // A table cut in two: rows that stay in the first table
+                    // keep their anchors, the others count from the second.
+                    const Table* kept = GetParagraphTable(doc, before);
+                    const int staying = kept ? kept->rowCount : 0;
+                    const int row = a.offset & ~kRowAnchorBit;
+                    if (row >= staying) {
+                        a.paragraph += k;
+                        a.offset = (row - staying) | kRowAnchorBit;
+                        if (which == 0)
+                            for (int n = 0; n < c.cellCount; ++n) c.cells[n].row -= staying;
+                    }
                 } else {
                     a.paragraph += k;
                 }
@@ -172,14 +191,82 @@ void CommentAnchorsFromUnits(Story* story, Paragraph* q, int cutA, int cutB, int
     });
 }
 
+namespace {
+
+// A table paragraph cut between two of its items: the items from the cut
+// on go to a new paragraph whose table object takes the rows of the page
+// fragment they start with and after (with an empty paragraph between the
+// two tables when asked).
+int SplitTableParagraphAt(Document* doc, Story* story, TextPosition* pos, int flags) {
+    Paragraph* p = pos->paragraph;
+    const int o = pos->offset;
+    const int tail = p->length - o;
+    Paragraph* np = NewParagraph(doc, tail, 1);
+    if (!np) return 0;
+    std::memcpy(np->text, p->text + o, size_t(tail) * 2);
+    np->text[tail] = 0;
+    np->flags = uint16_t((p->flags & ~kParaKeepWithFirstHalf) | kParaChanged);
+    np->flags2 = uint16_t(p->flags2 & ~kParaFlags2FirstHalf);
+    np->paraFormat = p->paraFormat;
+    np->pageFormat = p->pageFormat;
+    np->section = p->section;
+    // Until the table is split np's items name p's object, which p frees.
+    auto drop = [&](Paragraph* para) {
+        para->flags &= uint16_t(~(kParaObject | kParaOwnsEscapes | kParaOwnsEscapes2));
+        FreeParagraph(doc, para);
+    };
+    Paragraph* empty = nullptr;
+    if (flags & kSplitEmptyBetweenTables) {
+        empty = NewParagraph(doc, 0, 1);
+        if (!empty) {
+            drop(np);
+            return 0;
+        }
+        empty->flags = kParaChanged;
+        empty->paraFormat = p->paraFormat;
+        empty->pageFormat = p->pageFormat;
+        empty->section = p->section;
+    }
+    if (!SplitTableParagraph(doc, np)) {
+        drop(np);
+        if (empty) FreeParagraph(doc, empty);
+        return 0;
+    }
+    Paragraph* chain = np;
+    if (empty) {
+        empty->next = np;
+        np->prev = empty;
+        chain = empty;
+    }
+    CommentAnchorsToUnits(story, p, 1, 1);
+    if (!SpliceNodeChain(story, p, chain)) {
+        // Nothing may be lost: the rows go back to the first table.
+        CommentAnchorsFromUnits(story, p, 0, 0, 0, 0, 0);
+        np->prev = nullptr;
+        JoinAdjacentTables(doc, p, np);
+        FreeParagraph(doc, np);
+        if (empty) FreeParagraph(doc, empty);
+        return 0;
+    }
+    CommentAnchorsFromUnits(story, np, 1, 1, o, -o, empty ? 2 : 1);
+    ResizeParagraphText(p, o);
+    p->text[o] = 0;
+    p->flags |= kParaChanged;
+    pos->paragraph = chain;
+    pos->offset = 0;
+    pos->runIndex = pos->runOffset = 0;
+    return 1;
+}
+
+}  // namespace
+
 int SplitParagraph(Document* doc, Story* story, TextPosition* pos, int flags) {
     Paragraph* p = pos->paragraph;
     const int o = pos->offset;
     const int length = p->length;
     if (o > length) return 0;
     const bool cutsTable = (p->flags & kParaObject) && o > 0 && o < length;
-    // Cutting a table needs the table records, which hold no rows yet.
-    if (cutsTable) return 0;
+    if (cutsTable) return SplitTableParagraphAt(doc, story, pos, flags);
     CharFormat m = MarkFormat(doc, p);
     CharFormat f;
     if (GetCharFormatAt(doc, p, o, &f) < 0) return 0;
@@ -242,7 +329,7 @@ Paragraph* MergeWithNextParagraph(Document* doc, Story* story, Paragraph* a, int
     const bool bObject = b->flags & kParaObject;
     // Every refusal is decided before anything changes: in particular b
     // keeps its section and page format when the join does not happen.
-    if (aObject && bObject && !TablesMergeable(a, b)) return a;
+    if (aObject && bObject && !TablesMergeable(doc, a, b)) return a;
     if (aObject != bObject && (aObject ? b->length : a->length) > 0) return a;
     if (a->length > 0 && b->length > 0 && (HasLeadingType9Object(doc, a) || HasLeadingType9Object(doc, b))) return a;
 
@@ -331,6 +418,23 @@ Paragraph* MergeWithNextParagraph(Document* doc, Story* story, Paragraph* a, int
             appended.text = a->text + oldLength + leadUnits;
             appended.length = uint16_t(b->length - skip);
             ResolveResetInstructions(doc, aMark, bMark, &appended);
+        }
+        if (aObject && bObject) {
+            // The rows of b's table go to a's, whose object every item of a
+            // now names; under change tracking b stays, shown deleted, with
+            // its own table.
+            if (!JoinAdjacentTables(doc, a, b)) {
+                ResizeParagraphText(a, oldLength);
+                a->text[oldLength] = 0;
+                CommentAnchorsFromUnits(story, a, 0, 0, 0, 0, 0);
+                revert();
+                return nullptr;
+            }
+            if (b->flags & kParaObject) {
+                CommentAnchorsFromUnits(story, a, 0, 0, 0, 0, 0);
+                a->flags |= kParaChanged;
+                return a;
+            }
         }
         // The escapes moved into a: a frees them from now on.
         a->flags |= uint16_t(b->flags & (kParaOwnsEscapes | kParaOwnsEscapes2));

@@ -39,7 +39,7 @@ Paragraph* GetSelectionStartParagraph(const View* view);
 
 int SplitParagraph(Document* doc, Story* story, TextPosition* pos, int flags);
 Paragraph* MergeWithNextParagraph(Document* doc, Story* story, Paragraph* a, int flags, int* offset);
-int TablesMergeable(const Paragraph* a, const Paragraph* b);
+int TablesMergeable(Document* doc, const Paragraph* a, const Paragraph* b);
 bool HasLeadingType9Object(Document* doc, const Paragraph* para);
 bool AcceptsTextAtStart(Document* doc, const Paragraph* para);
 bool IsTextEmpty(const Paragraph* para);

@@ -12,7 +12,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/text_position.h"
-#include "docstruct/selected_table_least.h"
+#include "docstruct/table_selection.h"
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "shell/language_file.h"

@@ -6,17 +6,14 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docstruct/docmodel_least.h"
+#include "docstruct/field_record.h"
+#include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "view/docmodel_least.h"
 
 namespace {
 
-constexpr uint16_t kFieldText = 0;
-constexpr uint16_t kFieldTextAt375 = 8;
-constexpr uint16_t kFieldRevision = 9;
-constexpr uint16_t kFieldFormField = 10;
-constexpr uint16_t kFieldBookmark = 11;
 constexpr uint16_t kFieldHiddenInBackward = 18;
 constexpr int kType8TextOffset = 375;
 
@@ -94,19 +91,12 @@ int FreeParagraphEscapes(Document* doc, Paragraph* para) {
             const int n = t[pos + 1];
             uint16_t* payload = t + pos + 3;
             switch (t[pos + 2] & 0xFF) {
-                case kFieldRevision:
+                case kFieldNamedItem:
                     if (n > 2) payload[2] = 0;
                     break;
-                case kFieldFormField:
-                    // The payload's first byte says whether units 1-2 hold an object.
-                    if (n > 2 && (payload[0] & 0xFF)) {
-                        const uint32_t handle = HandleAt(payload + 1);
-                        if (InlineObject* object = ObjectFromHandle(doc, handle)) {
-                            FreeInlineObject(doc, object);
-                            ReleaseObjectHandle(doc, handle);
-                        }
-                        payload[0] &= 0xFF00;
-                    }
+                case kFieldNoteMark:
+                    // The payload's first byte says whether units 1-2 hold the note.
+                    if (n > 2) ReleaseNoteMark(doc, payload);
                     break;
                 case kFieldBookmark:
                     if (n > 4) payload[4] = 0;
@@ -228,8 +218,8 @@ int ExtractPlainText(const Paragraph* para, wchar_t* buffer, int capacity) {
             const uint16_t* payload = t + pos + 3;
             int start = -1;
             const int type = t[pos + 2] & 0xFF;
-            if (type == kFieldText && n > 0) start = payload[0];
-            else if (type == kFieldTextAt375) start = kType8TextOffset;
+            if (type == kFieldMergeMarkup && n > 0) start = payload[0];
+            else if (type == kFieldCalculation) start = kType8TextOffset;
             // The field text never runs past the payload.
             for (int i = start; start >= 0 && i < n && payload[i] && written < limit; ++i)
                 buffer[written++] = wchar_t(payload[i]);

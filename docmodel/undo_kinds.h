@@ -7,6 +7,7 @@
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_records.h"
 #include "docmodel/undo_snapshots.h"
+#include "docstruct/comments.h"
 
 struct View;
 struct Paragraph;
@@ -84,11 +85,13 @@ struct CapitalizationUndo {
     int32_t charIndex;
 };
 
+// Kind 12: the whole comment table and the comment layer's frames.
 struct CommentsUndo {
     UndoRecord header;
     SavedSelection selection;
     Comment* comments;
     int32_t count;
+    CommentLayerSnapshot layer;
 };
 
 // Kinds 17 (paragraph formats and styles) and 18 (character formats and

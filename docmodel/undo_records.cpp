@@ -7,6 +7,7 @@
 #include "docmodel/revisions_undo.h"
 #include "docmodel/undo_drawing.h"
 #include "docmodel/undo_kinds.h"
+#include "docmodel/undo_object_paragraph.h"
 #include "shell/language_file.h"
 #include "shell/undo_list.h"
 #include "shell/view_mode_least.h"
@@ -256,6 +257,7 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoReplace: ok = ApplyReplaceUndo(view, record, state); break;
         case kUndoParagraphMove: ok = ApplyParagraphMoveUndo(view, record, state); break;
         case kUndoParagraphFormats: ok = ApplyParagraphsUndo(view, record, state); break;
+        case kUndoObjectParagraph: ok = ApplyObjectParagraphUndo(view, record, state); break;
         case kUndoStringList: ok = ApplyStringListUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
         case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
@@ -284,6 +286,7 @@ int FreeUndoRecord(UndoRecord* record) {
         case kUndoReplace: FreeReplaceUndo(record); break;
         case kUndoParagraphMove: FreeParagraphMoveUndo(record); break;
         case kUndoParagraphFormats: FreeParagraphsUndo(record); break;
+        case kUndoObjectParagraph: FreeObjectParagraphUndo(record); break;
         case kUndoStringList: FreeStringListUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;
         case kUndoDrawing: FreeDrawingUndo(record); break;

@@ -228,12 +228,12 @@ CommentAnchorCopy* CopyCommentAnchors(Document* doc, int32_t* count) {
         k.end = c.end;
         k.cellAnchorCount = 0;
         k.cellAnchors = nullptr;
-        if (c.cellAnchorCount > 0 && c.cellAnchors) {
-            const uint32_t bytes = uint32_t(c.cellAnchorCount) * 8;
-            k.cellAnchors = static_cast<int32_t*>(AllocDocumentBlock(doc, bytes));
+        if (c.cellCount > 0 && c.cells) {
+            const uint32_t bytes = uint32_t(c.cellCount) * 8;
+            k.cellAnchors = static_cast<CommentCell*>(AllocDocumentBlock(doc, bytes));
             if (k.cellAnchors) {
-                std::memcpy(k.cellAnchors, c.cellAnchors, bytes);
-                k.cellAnchorCount = c.cellAnchorCount;
+                std::memcpy(k.cellAnchors, c.cells, bytes);
+                k.cellAnchorCount = c.cellCount;
             }
         }
     }
@@ -247,8 +247,8 @@ void SwapCommentAnchors(Document* doc, CommentAnchorCopy* copies, int count) {
         CommentAnchorCopy& k = copies[i];
         std::swap(c.start, k.start);
         std::swap(c.end, k.end);
-        std::swap(c.cellAnchorCount, k.cellAnchorCount);
-        std::swap(c.cellAnchors, k.cellAnchors);
+        std::swap(c.cellCount, k.cellAnchorCount);
+        std::swap(c.cells, k.cellAnchors);
     }
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "docstruct/docmodel_least.h"
+#include "docstruct/comments.h"
 
 struct Document;
 struct Paragraph;
@@ -33,7 +33,7 @@ struct CommentAnchorCopy {
     TextAnchor start;
     TextAnchor end;
     int32_t cellAnchorCount;
-    int32_t* cellAnchors;  // pairs of 32-bit values
+    CommentCell* cellAnchors;
 };
 
 struct ParagraphRangeCopy {

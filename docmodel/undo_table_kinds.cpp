@@ -30,28 +30,6 @@ void* CopyTable(Document* doc, const void* items, int count, int entrySize) {
     return copy;
 }
 
-Comment* DuplicateComments(Document* doc, int count) {
-    if (count <= 0) return nullptr;
-    auto* copy = static_cast<Comment*>(CopyTable(doc, doc->comments.items, count, sizeof(Comment)));
-    if (!copy) return nullptr;
-    for (int i = 0; i < count; ++i) {
-        Comment& c = copy[i];
-        if (c.cellAnchorCount <= 0 || !c.cellAnchors) continue;
-        const uint32_t bytes = uint32_t(c.cellAnchorCount) * 8;
-        auto* list = static_cast<int32_t*>(AllocDocumentBlock(doc, bytes));
-        if (list) std::memcpy(list, c.cellAnchors, bytes);
-        c.cellAnchors = list;
-        if (!list) c.cellAnchorCount = 0;
-    }
-    return copy;
-}
-
-void FreeComments(Comment* comments, int count) {
-    if (!comments) return;
-    for (int i = 0; i < count; ++i) PoolFree(comments[i].cellAnchors);
-    PoolFree(comments);
-}
-
 int RecordFormatTables(Document* doc, int kind, int name) {
     auto* r = reinterpret_cast<FormatTablesUndo*>(NewUndoRecord(doc, sizeof(FormatTablesUndo), kind, name));
     if (!r) return 0;
@@ -278,9 +256,10 @@ CommentsUndo* RecordCommentsUndo(Document* doc, int name, View* view) {
     auto* r = reinterpret_cast<CommentsUndo*>(NewUndoRecord(doc, sizeof(CommentsUndo), kUndoComments, name));
     if (!r) return nullptr;
     r->count = doc->comments.count;
-    r->comments = DuplicateComments(doc, r->count);
-    if (r->count > 0 && !r->comments) {
-        FreeUndoRecord(&r->header);
+    r->comments = DuplicateCommentTable(doc);
+    if ((r->count > 0 && !r->comments) || !TakeCommentLayerSnapshot(doc, &r->layer)) {
+        FreeCommentTable(r->comments, r->count);
+        FreeMem(r);
         return nullptr;
     }
     if (view) SaveSelection(view, &r->selection);
@@ -292,6 +271,7 @@ int ApplyCommentsUndo(View* view, UndoRecord* record, int state) {
     Document* doc = record->doc;
     std::swap(doc->comments.items, r->comments);
     std::swap(doc->comments.count, r->count);
+    SwapCommentLayerSnapshot(doc, &r->layer);
     if (state && r->selection.valid) RestoreSavedSelection(view, &r->selection);
     doc->body.first->flags |= kParaChanged;
     return RefileUndoRecord(record, state);
@@ -299,7 +279,8 @@ int ApplyCommentsUndo(View* view, UndoRecord* record, int state) {
 
 void FreeCommentsUndo(UndoRecord* record) {
     auto* r = reinterpret_cast<CommentsUndo*>(record);
-    FreeComments(r->comments, r->count);
+    FreeCommentTable(r->comments, r->count);
+    FreeCommentLayerSnapshot(&r->layer);
 }
 
 int RecordParagraphStylesUndo(Document* doc, int name) { return RecordFormatTables(doc, kUndoParagraphStyles, name); }

@@ -1,6 +1,10 @@
 #include "docstruct/bookmark.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
+#include <cstdio>
 #include <cwchar>
 
 #include "base/memory.h"
@@ -17,6 +21,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note_records.h"
+#include "docstruct/story_walk.h"
 #include "docstruct/note.h"
 #include "layout/mark_layout_least.h"
 #include "layout/story_runs_least.h"
@@ -152,9 +157,7 @@ wchar_t* GetBookmarkFieldText(Story* story, Paragraph* para, uint16_t* record, b
         SetFieldWord(record, kBookmarkFlagsByte, int(flags));
     }
     MarkObjectFlags(doc, story, kFieldKindBookmark);
-    // The display form only when it is what the record holds.
-    if (show && StoredNameLength(record) > 0 && (RecordFlags(record) & kBookmarkDisplayForm))
-        return NameArea(record);
+    if (show && StoredNameLength(record) > 0) return NameArea(record);
     return nullptr;
 }
 
@@ -210,22 +213,58 @@ void DropBookmarksFrom(Document* doc, uint32_t n) {
     doc->bookmarkCount = kept;
 }
 
-uint16_t* GetBookmarkEntryRecord(const Document* doc, int index) {
+namespace {
+
+// Every paragraph of every story of the document with the story that holds
+// it, sorted by address. Table entries are a cache that keeps paragraph
+// pointers from the last layout pass; an entry is followed only when its
+// paragraph is still part of the document, so that text deleted since then
+// is never read.
+class LiveText {
+public:
+    explicit LiveText(Document* doc) {
+        ForEachStory(
+            [](Document*, Story* story, void* a, void*, View*) {
+                auto* self = static_cast<LiveText*>(a);
+                for (Paragraph* p = story->first; p; p = p->next) self->items_.push_back({p, story});
+                return 1;
+            },
+            doc, this, nullptr, nullptr);
+        std::sort(items_.begin(), items_.end(),
+                  [](const Item& a, const Item& b) { return std::less<const Paragraph*>()(a.para, b.para); });
+    }
+    // The story holding the paragraph, or null when it is not in the text.
+    Story* StoryOf(const Paragraph* para) const {
+        auto it = std::lower_bound(items_.begin(), items_.end(), para, [](const Item& item, const Paragraph* p) {
+            return std::less<const Paragraph*>()(item.para, p);
+        });
+        return it != items_.end() && it->para == para ? it->story : nullptr;
+    }
+
+private:
+    struct Item {
+        const Paragraph* para;
+        Story* story;
+    };
+    std::vector<Item> items_;
+};
+
+uint16_t* EntryRecord(const Document* doc, int index, const LiveText& live) {
     if (index < 0 || index >= doc->bookmarkCount) return nullptr;
     const Bookmark& entry = BookmarkTable(doc)[index];
     Paragraph* para = entry.paragraph;
-    if (!para || !para->text) return nullptr;
+    if (!para || !live.StoryOf(para) || !para->text) return nullptr;
     const int offset = UnitsFromCharIndex(para, entry.position);
     uint16_t* record = para->text + offset;
     if (!IsMarkRecord(para, record, kFieldBookmark, kBookmarkFieldUnits)) return nullptr;
     return RecordNumber(record) == entry.number ? record : nullptr;
 }
 
-int FindBookmark(Document* doc, const wchar_t* name) {
+int FindLiveBookmark(Document* doc, const wchar_t* name, const LiveText& live) {
     if (!doc || !name || !name[0]) return -1;
     for (int i = 0; i < doc->bookmarkCount; ++i) {
         if (BookmarkTable(doc)[i].flags & kBookmarkDeleted) continue;
-        const uint16_t* record = GetBookmarkEntryRecord(doc, i);
+        const uint16_t* record = EntryRecord(doc, i, live);
         if (!record) continue;
         const wchar_t* bare;
         const int n = BareName(record, &bare);
@@ -234,21 +273,41 @@ int FindBookmark(Document* doc, const wchar_t* name) {
     return -1;
 }
 
+int EntryName(Document* doc, int index, wchar_t* name, const LiveText& live) {
+    name[0] = 0;
+    if (index < 0 || index >= doc->bookmarkCount || (BookmarkTable(doc)[index].flags & kBookmarkDeleted)) return 0;
+    const uint16_t* record = EntryRecord(doc, index, live);
+    return record ? GetBookmarkFieldName(record, name) : 0;
+}
+
+}  // namespace
+
+uint16_t* GetBookmarkEntryRecord(Document* doc, int index) {
+    if (!doc || index < 0 || index >= doc->bookmarkCount) return nullptr;
+    return EntryRecord(doc, index, LiveText(doc));
+}
+
+int FindBookmark(Document* doc, const wchar_t* name) {
+    if (!doc || !name || !name[0]) return -1;
+    return FindLiveBookmark(doc, name, LiveText(doc));
+}
+
 Story* GetBookmarkPosition(Document* doc, const wchar_t* name, TextPosition* out) {
-    const int index = FindBookmark(doc, name);
+    if (!doc || !name || !name[0]) return nullptr;
+    const LiveText live(doc);
+    const int index = FindLiveBookmark(doc, name, live);
     if (index < 0) return nullptr;
     const Bookmark& entry = BookmarkTable(doc)[index];
     *out = TextPosition{};
     out->paragraph = entry.paragraph;
     out->offset = uint16_t(UnitsFromCharIndex(entry.paragraph, entry.position));
-    return entry.story;
+    return live.StoryOf(entry.paragraph);
 }
 
 int GetBookmarkEntryName(Document* doc, int index, wchar_t* name) {
     name[0] = 0;
-    if (index < 0 || index >= doc->bookmarkCount || (BookmarkTable(doc)[index].flags & kBookmarkDeleted)) return 0;
-    const uint16_t* record = GetBookmarkEntryRecord(doc, index);
-    return record ? GetBookmarkFieldName(record, name) : 0;
+    if (!doc || index < 0 || index >= doc->bookmarkCount) return 0;
+    return EntryName(doc, index, name, LiveText(doc));
 }
 
 int NextVisibleBookmark(Document* doc, int index, int forward) {
@@ -263,13 +322,14 @@ wchar_t** ListBookmarkNames(Document* doc, int includeHidden, int* count) {
     int listed = 0;
     int units = 0;
     wchar_t name[kBookmarkNameUnits];
+    const LiveText live(doc);
     auto wanted = [&](int i) {
         const uint32_t flags = BookmarkTable(doc)[i].flags;
         return !(flags & kBookmarkDeleted) && (includeHidden || !(flags & kBookmarkHidden));
     };
     for (int i = 0; i < doc->bookmarkCount; ++i) {
         if (!wanted(i)) continue;
-        GetBookmarkEntryName(doc, i, name);
+        EntryName(doc, i, name, live);
         ++listed;
         units += int(wcslen(name)) + 1;
     }
@@ -281,7 +341,7 @@ wchar_t** ListBookmarkNames(Document* doc, int includeHidden, int* count) {
     int n = 0;
     for (int i = 0; i < doc->bookmarkCount && n < listed; ++i) {
         if (!wanted(i)) continue;
-        GetBookmarkEntryName(doc, i, name);
+        EntryName(doc, i, name, live);
         block[n++] = text;
         const size_t length = wcslen(name) + 1;
         wmemcpy(text, name, length);
@@ -306,13 +366,14 @@ int RenameBookmark(Document* doc, const wchar_t* name, const wchar_t* newName) {
 
 int RemoveDeletedBookmarks(Document* doc, View* view) {
     uint32_t smallest = 0xFFFFFFFFu;
+    const LiveText live(doc);
     for (int i = 0; i < doc->bookmarkCount; ++i) {
         const Bookmark& entry = BookmarkTable(doc)[i];
         if (!(entry.flags & kBookmarkDeleted)) continue;
-        uint16_t* record = GetBookmarkEntryRecord(doc, i);
+        uint16_t* record = EntryRecord(doc, i, live);
         if (!record) continue;
-        if (view && entry.story) RecordParagraphRangeUndo(view, entry.story, entry.paragraph, entry.paragraph,
-                                                          int(kTextRemoveBookmarks));
+        if (view) RecordParagraphRangeUndo(view, live.StoryOf(entry.paragraph), entry.paragraph, entry.paragraph,
+                                           int(kTextRemoveBookmarks));
         wmemset(NameArea(record), 0, kBookmarkNameUnits);
         if (uint32_t(entry.paragraphIndex) < smallest) smallest = uint32_t(entry.paragraphIndex);
     }
@@ -425,23 +486,6 @@ bool PositionInRun(Document* doc, TextPosition* pos) {
     return ResolvePositionRun(pos) != 0 || pos->paragraph->runCount > 0;
 }
 
-int ReadInt(const wchar_t* text, const wchar_t** end) {
-    const wchar_t* p = text;
-    bool negative = false;
-    if (*p == L'-' || *p == L'+') negative = *p++ == L'-';
-    if (*p < L'0' || *p > L'9') {
-        *end = text;
-        return 0;
-    }
-    long value = 0;
-    while (*p >= L'0' && *p <= L'9') {
-        if (value < 100000000) value = value * 10 + (*p - L'0');
-        ++p;
-    }
-    *end = p;
-    return int(negative ? -value : value);
-}
-
 }  // namespace
 
 int GoToBookmark(Document* doc, View* view, const wchar_t* text) {
@@ -457,17 +501,16 @@ int GoToBookmark(Document* doc, View* view, const wchar_t* text) {
     // lies on the first page until pagination exists, so the page found is
     // held within the pages there are.
     const int pages = doc->pageCount > 0 ? doc->pageCount : 1;
-    const wchar_t* end;
     int target = pages - 1;
-    const int first = ReadInt(text, &end);
-    if (end != text && *end == L'-' && end[1]) {
-        const wchar_t* end2;
-        const int page = ReadInt(end + 1, &end2);
-        if (end2 != end + 1 && !*end2) {
-            if (first < 0 || first >= doc->sections.count) return 0;
-            target = doc->sections.items[first].firstPage + page - 1;
-        }
-    } else if (end != text && !*end) {
+    int first = 0, second = 0;
+    const int read = swscanf(text, L"%d-%d", &first, &second);
+    if (read == 2) {
+        const Section* section = nullptr;
+        for (int i = 0; i < doc->sections.count && !section; ++i)
+            if (doc->sections.items[i].sectionNumber == first) section = &doc->sections.items[i];
+        if (!section) return 0;
+        target = section->firstPage + second - 1;
+    } else if (read == 1) {
         target = first - 1;
     }
     if (target >= pages) target = pages - 1;
@@ -484,13 +527,14 @@ int GoToBookmarkEntry(View* view, int index) {
     if (!view || !view->doc || index < 0 || index >= view->doc->bookmarkCount) return 0;
     Document* doc = view->doc;
     const Bookmark entry = BookmarkTable(doc)[index];
-    if (!ViewShowsStory(doc, entry.story)) return 0;
     if (!entry.paragraph) return 1;
-    if (!GetBookmarkEntryRecord(doc, index)) return 0;
+    const LiveText live(doc);
+    Story* story = live.StoryOf(entry.paragraph);
+    if (!story || !EntryRecord(doc, index, live) || !ViewShowsStory(doc, story)) return 0;
     TextPosition pos{};
     pos.paragraph = entry.paragraph;
     pos.offset = uint16_t(UnitsFromCharIndex(entry.paragraph, entry.position));
     if (!PositionInRun(doc, &pos)) return 0;
-    SetViewCursorSimple(view, entry.story, &pos, nullptr);
+    SetViewCursorSimple(view, story, &pos, nullptr);
     return 1;
 }

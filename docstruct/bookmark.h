@@ -70,7 +70,7 @@ int AddBookmarkEntry(Document* doc, uint32_t number, Story* story, Paragraph* pa
 void DropBookmarksFrom(Document* doc, uint32_t n);
 // The record an entry points at, or null when the entry no longer leads to
 // a bookmark record with its number (the table is stale).
-uint16_t* GetBookmarkEntryRecord(const Document* doc, int index);
+uint16_t* GetBookmarkEntryRecord(Document* doc, int index);
 int FindBookmark(Document* doc, const wchar_t* name);
 // The story holding the bookmark and its position, or null.
 Story* GetBookmarkPosition(Document* doc, const wchar_t* name, TextPosition* out);

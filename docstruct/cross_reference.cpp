@@ -1,8 +1,12 @@
 #include "docstruct/cross_reference.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <cwchar>
 
+#include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
@@ -21,6 +25,7 @@
 #include "docstruct/note.h"
 #include "docstruct/note_records.h"
 #include "docstruct/object_name.h"
+#include "drawing/draw_object.h"
 #include "layout/mark_layout_least.h"
 #include "shell/language_file.h"
 #include "shell/shell_text.h"
@@ -329,4 +334,110 @@ int FollowReference(View* view, const uint16_t* payload) {
         case kReferenceObject: return GoToNamedObject(view, name);
         default: return 0;
     }
+}
+
+namespace {
+
+constexpr uint32_t kTextInsertReference = TEXT_ID(17002);
+constexpr uint32_t kNamedNotListed = 0x8;
+
+// One block of pointers and texts from a list of texts.
+wchar_t** PackTexts(const std::vector<std::wstring>& texts, int* count) {
+    *count = 0;
+    if (texts.empty()) return nullptr;
+    size_t units = 0;
+    for (const auto& t : texts) units += t.size() + 1;
+    auto** block = static_cast<wchar_t**>(
+        AllocMem(uint32_t(texts.size() * sizeof(wchar_t*) + units * sizeof(wchar_t)), 0));
+    if (!block) return nullptr;
+    auto* at = reinterpret_cast<wchar_t*>(block + texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        block[i] = at;
+        wmemcpy(at, texts[i].c_str(), texts[i].size() + 1);
+        at += texts[i].size() + 1;
+    }
+    *count = int(texts.size());
+    return block;
+}
+
+void SortTexts(std::vector<std::wstring>* texts) {
+    std::sort(texts->begin(), texts->end(), [](const std::wstring& a, const std::wstring& b) {
+        return CompareWideStrings(a.c_str(), b.c_str(), 0) < 0;
+    });
+}
+
+}  // namespace
+
+wchar_t** ListReferenceTargets(Document* doc, int kind, int* count) {
+    *count = 0;
+    std::vector<std::wstring> texts;
+    switch (kind) {
+        case kReferenceBookmark: {
+            int n = 0;
+            wchar_t** names = ListBookmarkNames(doc, 0, &n);
+            for (int i = 0; i < n; ++i) texts.emplace_back(names[i]);
+            FreeBookmarkNameList(names);
+            SortTexts(&texts);
+            break;
+        }
+        case kReferenceNote: {
+            int n = 0;
+            wchar_t** previews = ListNotePreviews(doc, &n);
+            for (int i = 0; i < n; ++i) texts.emplace_back(previews[i]);
+            FreeMem(previews);
+            break;
+        }
+        case kReferenceObject: {
+            const DocumentFieldData* fields = FindDocumentFields(doc);
+            for (int i = 0; fields && i < fields->namedCount; ++i) {
+                const NamedObjectEntry& entry = fields->namedObjects[i];
+                if ((entry.flags & kNamedNotListed) || !entry.object) continue;
+                wchar_t name[kDrawObjectNameUnits] = {};
+                if (entry.isDrawing) static_cast<const DrawObject*>(entry.object)->CopyName(name, kDrawObjectNameUnits);
+                else CopyWideText(name, static_cast<const InlineObject*>(entry.object)->name, kObjectNameUnits);
+                if (name[0]) texts.emplace_back(name);
+            }
+            SortTexts(&texts);
+            break;
+        }
+        case kReferenceListStyles:
+            for (int i = 1; i < doc->listStyles.count; ++i) {
+                const ListStyle* style = doc->listStyles.items[i];
+                if (!style || (style->flags & (kListStyleFree | kListStyleHidden))) continue;
+                wchar_t name[kListStyleNameLength + 1] = {};
+                wmemcpy(name, style->name, kListStyleNameLength);
+                if (name[0]) texts.emplace_back(name);
+            }
+            SortTexts(&texts);
+            break;
+        default: break;
+    }
+    return PackTexts(texts, count);
+}
+
+int ReferenceShowChoices(int kind) { return kind == kReferenceBookmark || kind == kReferenceNote ? 2 : 1; }
+
+int MakeReferenceChoice(Document* doc, int kind, int show, int targetIndex, const wchar_t* targetText,
+                        CrossReferenceChoice* choice) {
+    *choice = CrossReferenceChoice{};
+    choice->kind = kind;
+    choice->show = show >= 0 && show < ReferenceShowChoices(kind) ? show : 0;
+    switch (kind) {
+        case kReferenceBookmark:
+        case kReferenceObject:
+            if (targetText) CopyWideText(choice->name, targetText, kReferenceNameUnits);
+            break;
+        case kReferenceNote:
+            if (const InlineObject* note = PlacedNoteAt(doc, targetIndex))
+                CopyWideText(choice->name, note->name, kReferenceNameUnits);
+            break;
+        default: break;
+    }
+    return choice->name[0] ? 1 : 0;
+}
+
+int InsertChosenReference(View* view, const CrossReferenceChoice* choice) {
+    if (!view || !choice || !choice->name[0]) return 0;
+    if (!RecordTextChangeUndo(view, int(kTextInsertReference), 0)) return 0;
+    return InsertReferenceField(view, choice->kind, choice->show, choice->name);
 }

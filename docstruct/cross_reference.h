@@ -48,3 +48,26 @@ void GetReferenceCodeText(const uint16_t* record, wchar_t* output);
 bool GetParagraphNumberText(Document* doc, Story* story, Paragraph* para, wchar_t* output, int capacity);
 void ShowReferenceHint(View* view, const void* target);
 int FollowReference(View* view, const uint16_t* payload);
+
+// What the cross-reference dialog hands its caller.
+struct CrossReferenceChoice {
+    int32_t kind;
+    int32_t show;
+    wchar_t name[kReferenceNameUnits];
+};
+constexpr int kReferenceListStyles = 3;  // a target kind the dialog lists
+
+// The dialog's target list for a kind: 0 the bookmark names, 1 the note
+// previews in document order, 2 the names of the listed named objects, 3
+// the names of the visible list styles; all but the previews sorted. One
+// AllocMem block of count pointers and the texts; null when empty.
+wchar_t** ListReferenceTargets(Document* doc, int kind, int* count);
+// How many entries of the show list (page number, text) a kind allows.
+int ReferenceShowChoices(int kind);
+// The choice on OK: the show value is kept only when the kind allows it;
+// kinds 0 and 2 take the selected target's text, kind 1 the name of the
+// placed note at the selected position. 0 when no name was chosen.
+int MakeReferenceChoice(Document* doc, int kind, int show, int targetIndex, const wchar_t* targetText,
+                        CrossReferenceChoice* choice);
+// Records the undo step and inserts the chosen reference; 1 when inserted.
+int InsertChosenReference(View* view, const CrossReferenceChoice* choice);

@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "base/string_functions.h"
-#include "dialogs/message_box_least.h"
+#include "dialogs/message_least.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
@@ -154,7 +154,7 @@ int WalkBackward(const Walk& w, Story* story, const TextPosition* start, SearchR
 }
 
 int ReportNotFound(View* view, uint32_t message) {
-    if (message) ShowMessageBox(view->window, message, kTextGoToCaption, kIconExclamation);
+    if (message) ShowTextMessage(view->window, message, kTextGoToCaption, kIconExclamation);
     return 0;
 }
 

@@ -16,7 +16,7 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
-#include "dialogs/message_box_least.h"
+#include "dialogs/message_least.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
@@ -24,7 +24,7 @@
 #include "docstruct/note_records.h"
 #include "docstruct/number_text.h"
 #include "docstruct/story_walk.h"
-#include "shell/document_heaps.h"
+#include "tools/search_least.h"
 #include "shell/language_file.h"
 #include "shell/shell_text.h"
 #include "view/field_kind_marks_least.h"
@@ -41,11 +41,16 @@ constexpr uint16_t kNoteStyleFlags = 0x60;
 constexpr int kNoteRaise = 20;
 constexpr int kNoteSize = 80;
 constexpr uint16_t kFormatEnd = 0x8000;
+constexpr int kSearchNoteMarks = 40;
 
 const wchar_t kSymbolMarks[4] = {L'*', 0x2020, 0x2021, 0x00A7};
 
-// The note lists of one document. They live in the document's heap; the
-// record remembers the heap so that a document reset leaves no stale list.
+// The note lists of one document, kept beside it until the document record
+// holds them. The arrays are blocks of their own rather than of the
+// document's heap, and the record remembers the heap it was made for, so
+// that a document that was reset or freed leaves no list to read. Notes
+// are freed with their marks at any time; an entry counts only while its
+// note is still registered in the document's object table.
 struct NoteLists {
     const Document* doc;
     const void* heap;
@@ -69,6 +74,8 @@ int ListIndexOf(const Document* doc) {
 }
 
 void ClearLists(NoteLists* lists, const Document* doc) {
+    FreeMem(lists->placed);
+    FreeMem(lists->pending);
     std::memset(lists, 0, sizeof(NoteLists));
     lists->doc = doc;
     lists->heap = doc->largePool;
@@ -76,11 +83,28 @@ void ClearLists(NoteLists* lists, const Document* doc) {
 }
 
 // The record of a document, made when missing; null without memory.
+bool IsRegistered(const Document* doc, const InlineObject* note) {
+    const ObjectHandleTable& table = doc->objectHandles;
+    for (int i = 0; i < table.count; ++i)
+        if (table.objects[i] == note) return true;
+    return false;
+}
+
+void DropFreedNotes(const Document* doc, InlineObject** items, int32_t* count) {
+    int kept = 0;
+    for (int i = 0; i < *count; ++i)
+        if (IsRegistered(doc, items[i])) items[kept++] = items[i];
+    *count = kept;
+}
+
 NoteLists* ListsOf(const Document* doc, bool make) {
     const int i = ListIndexOf(doc);
     if (i >= 0) {
-        if (gLists[i]->heap != doc->largePool) ClearLists(gLists[i], doc);
-        return gLists[i];
+        NoteLists* lists = gLists[i];
+        if (lists->heap != doc->largePool) ClearLists(lists, doc);
+        DropFreedNotes(doc, lists->placed, &lists->placedCount);
+        DropFreedNotes(doc, lists->pending, &lists->pendingCount);
+        return lists;
     }
     if (!make) return nullptr;
     if (gListCount == gListCapacity) {
@@ -92,16 +116,16 @@ NoteLists* ListsOf(const Document* doc, bool make) {
     }
     auto* lists = static_cast<NoteLists*>(AllocMem(sizeof(NoteLists), 0));
     if (!lists) return nullptr;
-    ClearLists(lists, doc);
+    ClearLists(lists, doc);  // the block is zero-filled: nothing to free
     gLists[gListCount++] = lists;
     return lists;
 }
 
-int Append(Document* doc, InlineObject*** items, int32_t* count, int32_t* capacity, InlineObject* note) {
+int Append(InlineObject*** items, int32_t* count, int32_t* capacity, InlineObject* note) {
     if (*count >= *capacity) {
         const int grown = *capacity + kListGrowth;
         const uint32_t bytes = uint32_t(grown) * sizeof(InlineObject*);
-        void* block = *items ? ReallocDocumentBlock(*items, bytes) : AllocDocumentBlock(doc, bytes);
+        void* block = ReallocMem(*items, bytes, 0);
         if (!block) return -1;
         *items = static_cast<InlineObject**>(block);
         *capacity = grown;
@@ -322,7 +346,7 @@ int CopyNoteMarkObject(Document* source, Document* target, uint16_t* payload, ui
 int AddPlacedNote(Document* doc, InlineObject* note) {
     NoteLists* lists = ListsOf(doc, true);
     if (!lists) return -1;
-    const int index = Append(doc, &lists->placed, &lists->placedCount, &lists->placedCapacity, note);
+    const int index = Append(&lists->placed, &lists->placedCount, &lists->placedCapacity, note);
     if (index < 0) return -1;
     // The anchor points at the mark text inside the referring record.
     Paragraph* para = note->anchorParagraph;
@@ -359,7 +383,7 @@ InlineObject* FindNoteByName(const Document* doc, const wchar_t* name) {
 int AddPendingNote(Document* doc, InlineObject* note) {
     NoteLists* lists = ListsOf(doc, true);
     if (!lists) return -1;
-    return Append(doc, &lists->pending, &lists->pendingCount, &lists->pendingCapacity, note);
+    return Append(&lists->pending, &lists->pendingCount, &lists->pendingCapacity, note);
 }
 
 int IndexOfPendingNote(const Document* doc, const InlineObject* note) {
@@ -412,6 +436,8 @@ void ResetNoteLists(Document* doc) {
 void ForgetDocumentNotes(Document* doc) {
     const int i = ListIndexOf(doc);
     if (i < 0) return;
+    FreeMem(gLists[i]->placed);
+    FreeMem(gLists[i]->pending);
     FreeMem(gLists[i]);
     gLists[i] = gLists[--gListCount];
 }
@@ -431,6 +457,18 @@ void NumberNoteMark(Document* doc, uint16_t* record) {
     note->number = counter;
     SetNoteCounter(doc, counter + 1);
     AddPendingNote(doc, note);
+}
+
+int MarkUnplacedNote(Story* story, Paragraph* para, uint16_t* record) {
+    if (!story || !IsMarkRecord(para, record, kFieldNoteMark, kNoteMarkFieldUnits) ||
+        !FieldByte(record, kNoteReferenceByte))
+        return 0;
+    Document* doc = story->doc;
+    InlineObject* note = NoteOfMark(doc, record);
+    if (!note || IndexOfPlacedNote(doc, note) >= 0 || IndexOfPendingNote(doc, note) >= 0) return 0;
+    note->placementFlags |= kNotePlacementBits;
+    SetAnchor(note, ObjectItemAnchor{story, para, -1, int32_t(record - para->text) + kNoteMarkTextUnit});
+    return 1;
 }
 
 int NotePreviewText(Document* doc, const InlineObject* note, wchar_t* output, int capacity) {
@@ -509,73 +547,22 @@ wchar_t** ListNotePreviews(Document* doc, int* count) {
 
 namespace {
 
-// A referring note mark in document order: the story's place in the walk,
-// the paragraph's index in its story and the record's unit offset.
-struct MarkPlace {
-    int storyOrder;
-    int paragraphIndex;
-    int offset;
+// The referring mark of one note.
+struct MarkSearch {
+    const InlineObject* note;
     Story* story;
     Paragraph* para;
-    InlineObject* note;
+    int offset;
 };
 
-struct MarkScan {
-    Story* lastStory;
-    int storyOrder;
-    Paragraph* lastParagraph;
-    int paragraphIndex;
-    MarkPlace* places;
-    int count;
-    int capacity;
-};
-
-int CollectMark(Story* story, Paragraph* para, int offset, uint16_t* record, void* user) {
-    auto* scan = static_cast<MarkScan*>(user);
-    if (story != scan->lastStory) {
-        scan->lastStory = story;
-        ++scan->storyOrder;
-        scan->lastParagraph = nullptr;
-    }
-    if (para != scan->lastParagraph) {
-        scan->lastParagraph = para;
-        scan->paragraphIndex = IndexOfParagraph(story, para);
-    }
+int FindMarkOf(Story* story, Paragraph* para, int offset, uint16_t* record, void* user) {
+    auto* search = static_cast<MarkSearch*>(user);
     if (FieldType(record) != kFieldNoteMark || FieldRecordUnits(record) < kNoteMarkFieldUnits ||
-        !FieldByte(record, kNoteReferenceByte))
+        !FieldByte(record, kNoteReferenceByte) || NoteOfMark(story->doc, record) != search->note)
         return 0;
-    InlineObject* note = NoteOfMark(story->doc, record);
-    if (!note) return 0;
-    if (scan->count == scan->capacity) {
-        const int capacity = scan->capacity + 16;
-        auto* grown = static_cast<MarkPlace*>(ReallocMem(scan->places, uint32_t(capacity) * sizeof(MarkPlace), 0));
-        if (!grown) return 1;
-        scan->places = grown;
-        scan->capacity = capacity;
-    }
-    scan->places[scan->count++] = MarkPlace{scan->storyOrder, scan->paragraphIndex, offset, story, para, note};
-    return 0;
-}
-
-int ComparePlaces(int storyA, int paraA, int offA, int storyB, int paraB, int offB) {
-    if (storyA != storyB) return storyA < storyB ? -1 : 1;
-    if (paraA != paraB) return paraA < paraB ? -1 : 1;
-    return offA == offB ? 0 : (offA < offB ? -1 : 1);
-}
-
-struct StoryOrderSearch {
-    Story* wanted;
-    int order;
-    int found;
-};
-
-int FindStoryOrder(Document*, Story* story, void* a, void*, View*) {
-    auto* search = static_cast<StoryOrderSearch*>(a);
-    ++search->order;
-    if (story == search->wanted) {
-        search->found = search->order;
-        return 0;
-    }
+    search->story = story;
+    search->para = para;
+    search->offset = offset;
     return 1;
 }
 
@@ -589,19 +576,12 @@ void PutCaret(View* view, Story* story, Paragraph* para, int offset) {
 }  // namespace
 
 int FindNoteMark(Document* doc, const InlineObject* note, Story** story, TextPosition* pos) {
-    MarkScan scan{};
-    ForEachFieldInDocument(doc, CollectMark, &scan);
-    int found = 0;
-    for (int i = 0; i < scan.count && !found; ++i) {
-        if (scan.places[i].note != note) continue;
-        *story = scan.places[i].story;
-        *pos = TextPosition{};
-        pos->paragraph = scan.places[i].para;
-        pos->offset = uint16_t(scan.places[i].offset);
-        found = 1;
-    }
-    FreeMem(scan.places);
-    return found;
+    if (!note) return 0;
+    MarkSearch search{note, nullptr, nullptr, 0};
+    if (!ForEachFieldInDocument(doc, FindMarkOf, &search)) return 0;
+    *story = search.story;
+    *pos = TextPosition{search.para, uint16_t(search.offset), 0, 0};
+    return 1;
 }
 
 int GoToNote(View* view, int index, int toText) {
@@ -621,45 +601,82 @@ int GoToNote(View* view, int index, int toText) {
     return 1;
 }
 
-int GoToNextNote(View* view, int backward, void* data) {
-    Document* doc = view->doc;
-    MarkScan scan{};
-    ForEachFieldInDocument(doc, CollectMark, &scan);
-    StoryOrderSearch order{view->story, 0, 0};
-    ForEachStory(FindStoryOrder, doc, &order, nullptr, nullptr);
-    TextPosition start, end;
-    GetOrderedSelection(view, &start, &end);
-    const TextPosition& from = backward ? start : end;
-    const int paragraph = IndexOfParagraph(view->story, from.paragraph);
-    int chosen = -1;
-    for (int i = 0; i < scan.count; ++i) {
-        const MarkPlace& p = scan.places[i];
-        const int c = ComparePlaces(p.storyOrder, p.paragraphIndex, p.offset, order.found, paragraph, from.offset);
-        if (!backward && c >= 0) {
-            chosen = i;
-            break;
-        }
-        if (backward && c < 0) chosen = i;
+namespace {
+
+// The note matchers of the search: a referring note mark matches, in the
+// story and inside the frames and tables it holds. With data the match is
+// the start of the note's own text, else the mark itself.
+int MatchMark(Story* story, Paragraph* p, int pos, int units, void* data, SearchRange* out) {
+    uint16_t* record = p->text + pos;
+    if (FieldType(record) != kFieldNoteMark || FieldRecordUnits(record) < kNoteMarkFieldUnits ||
+        !FieldByte(record, kNoteReferenceByte))
+        return 0;
+    InlineObject* note = NoteOfMark(story->doc, record);
+    if (!note) return 0;
+    if (data) {
+        Story* inner = NoteStory(note);
+        if (!inner || !inner->first) return 0;
+        out->story = inner;
+        out->start = out->end = TextPosition{inner->first, 0, 0, 0};
+        return 1;
     }
-    int result = 0;
-    if (chosen >= 0) {
-        const MarkPlace& p = scan.places[chosen];
-        if (data) {
-            Story* story = NoteStory(p.note);
-            if (story && story->first) {
-                PutCaret(view, story, story->first, 0);
-                result = 1;
+    out->story = story;
+    out->start = TextPosition{p, uint16_t(pos), 0, 0};
+    out->end = TextPosition{p, uint16_t(pos + units), 0, 0};
+    return 1;
+}
+
+int NoteSearchBackward(Story* story, const TextPosition* start, void* data, SearchRange* out);
+
+int NoteSearchForward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
+    int pos = start->offset;
+    for (Paragraph* p = start->paragraph; p; p = p->next, pos = 0) {
+        while (pos < p->length) {
+            const uint16_t u = p->text[pos];
+            int units = 1;
+            if (u == kEscField) {
+                units = SoundFieldRecordAt(p->text, pos, p->length);
+                if (units && MatchMark(story, p, pos, units, data, out)) return 1;
+                if (!units) units = 1;
+            } else if (u == kEscObject && pos + kObjectEscUnits <= p->length) {
+                units = kObjectEscUnits;
+                if (p->text[pos + 1] == 0 &&
+                    SearchInObject(ObjectFromHandle(story->doc, HandleAt(p->text + pos + 2)), NoteSearchForward, data, out))
+                    return 1;
+            } else if (u == kEscFormat && pos + kFormatEscUnits <= p->length) {
+                units = kFormatEscUnits;
             }
-        } else {
-            TextPosition before{}, after{};
-            before.paragraph = after.paragraph = p.para;
-            before.offset = uint16_t(p.offset);
-            after.offset = uint16_t(p.offset + FieldRecordUnits(p.para->text + p.offset));
-            SetViewCursorSimple(view, p.story, &before, &after);
-            result = 1;
+            pos += units;
         }
     }
-    FreeMem(scan.places);
-    if (!result) ShowMessageBox(nullptr, kTextNoMoreNotes, kTextGoToCaption, MB_ICONEXCLAMATION);
-    return result;
+    return 0;
+}
+
+int NoteSearchBackward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
+    int pos = start->offset;
+    for (Paragraph* p = start->paragraph; p; p = p->prev) {
+        if (p != start->paragraph || pos > p->length) pos = p->length;
+        while (pos > 0) {
+            pos = StepBackInText(p->text, pos);
+            const uint16_t u = p->text[pos];
+            if (u == kEscField) {
+                const int units = SoundFieldRecordAt(p->text, pos, p->length);
+                if (units && MatchMark(story, p, pos, units, data, out)) return 1;
+            } else if (u == kEscObject && pos + kObjectEscUnits <= p->length && p->text[pos + 1] == 0) {
+                if (SearchInObjectBackward(ObjectFromHandle(story->doc, HandleAt(p->text + pos + 2)), NoteSearchBackward,
+                                           data, out))
+                    return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int GoToNextNote(View* view, int backward, void* data) {
+    if (!view || !view->doc) return 0;
+    if (SearchWithCallbacks(view, NoteSearchForward, NoteSearchBackward, data, backward, kSearchNoteMarks)) return 1;
+    ShowTextMessage(view->window, kTextNoMoreNotes, kTextGoToCaption, MB_ICONEXCLAMATION);
+    return 0;
 }

@@ -85,6 +85,10 @@ void ForgetDocumentNotes(Document* doc);
 
 // Layout's numbering of a referring mark it measures.
 void NumberNoteMark(Document* doc, uint16_t* record);
+// When a referring mark's text is produced and its note is in neither
+// list: the note gets the placement bits 0x7 and its anchor (the mark text
+// inside the record). 1 when the note was marked so.
+int MarkUnplacedNote(Story* story, Paragraph* para, uint16_t* record);
 
 int NotePreviewText(Document* doc, const InlineObject* note, wchar_t* output, int capacity);
 wchar_t** ListNotePreviews(Document* doc, int* count);

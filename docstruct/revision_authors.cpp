@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "docmodel/document.h"
+#include "docstruct/authors.h"
 #include "docstruct/revisions.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "docstruct/field_record.h"
 #include "docstruct/revisions.h"
 #include "docstruct/story_walk.h"
 
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kNoMainOrder = 0x7fff;
-constexpr int kFieldFormField = 10;
 
 struct Walk {
     Document* doc;
@@ -78,9 +78,9 @@ InlineObject* ObjectAtItem(const Document* doc, const uint16_t* item) {
     return ObjectFromHandle(doc, HandleAt(item + 2));
 }
 
-InlineObject* FormFieldObject(const Document* doc, const uint16_t* field) {
+InlineObject* NoteMarkObject(const Document* doc, const uint16_t* field) {
     const int n = field[1];
-    if ((field[2] & 0xFF) != kFieldFormField || n < 3 || !(field[3] & 0xFF)) return nullptr;
+    if ((field[2] & 0xFF) != kFieldNoteMark || n < 3 || !(field[3] & 0xFF)) return nullptr;
     return ObjectFromHandle(doc, HandleAt(field + 4));
 }
 
@@ -126,7 +126,7 @@ bool WalkParagraphRevisions(Walk& w, Story* story, Paragraph* para) {
                 if (!ReportRun(w, story, para, run)) return false;
                 last = run;
             }
-            if (!WalkObject(w, FormFieldObject(w.doc, t + pos))) return false;
+            if (!WalkObject(w, NoteMarkObject(w.doc, t + pos))) return false;
         } else {
             const int run = FindRunAtOffset(para, pos);
             if (run > last) {
@@ -151,7 +151,7 @@ bool WalkParagraphObjects(Walk& w, Paragraph* para) {
         if (t[pos] == kEscObject && t[pos + 1] == 0) {
             if (!WalkObject(w, ObjectAtItem(w.doc, t + pos))) return false;
         } else if (t[pos] == kEscField) {
-            if (!WalkObject(w, FormFieldObject(w.doc, t + pos))) return false;
+            if (!WalkObject(w, NoteMarkObject(w.doc, t + pos))) return false;
         }
         pos += step;
     }

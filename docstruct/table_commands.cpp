@@ -4,6 +4,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/table_edit.h"
+#include "docstruct/table_tracking.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int SplitTableParagraph(Document* doc, Paragraph* para) {
     if (fragment < 0 || fragment >= table->fragmentCount) return 0;
     auto* object = static_cast<TableObject*>(NewInlineObject(doc, kObjectTable, sizeof(TableObject), old->flags));
     if (!object) return 0;
+    RecordTrackedTableChange(doc, table);
     Table* part = SplitTableAtRow(doc, table, table->fragments[fragment].firstRow);
     const uint32_t handle = part ? RegisterObjectHandle(doc, object) : 0;
     if (!handle) {
@@ -63,9 +65,25 @@ int JoinAdjacentTables(Document* doc, Paragraph* para, Paragraph* next) {
         ShowTableLimitMessage(kTextTableRowsLimit);
         return 0;
     }
-    if (AppendTableRows(doc, first->table, second->table) < 0) return 0;
-    second->table = nullptr;
+    // Under tracking the second table stays for its paragraph, which shows
+    // it deleted; the first gets a copy of its rows.
+    const bool tracked = AreTableChangesTracked(doc, first->table);
+    if (tracked) {
+        RecordTrackedTableChange(doc, first->table);
+        Table* copy = CopyTable(doc, second->table, doc, kTableOfObject, nullptr);
+        if (!copy) return 0;
+        if (AppendTableRows(doc, first->table, copy) < 0) {
+            FreeTable(copy);
+            return 0;
+        }
+    } else {
+        if (AppendTableRows(doc, first->table, second->table) < 0) return 0;
+        second->table = nullptr;
+    }
     RenumberItems(para, HandleOf(doc, first));
+    if (tracked && !IsDeletedParagraph(doc, next) && !IsOwnInsertedParagraph(doc, next) &&
+        MarkTableParagraphDeleted(doc, next, 0))
+        return 1;
     const uint32_t secondHandle = HandleOf(doc, second);
     ResizeParagraphText(next, 0);
     next->text[0] = 0;
@@ -80,6 +98,15 @@ void DeleteTableObject(Document* doc, Table* table) {
     auto* object = static_cast<TableObject*>(table->owner);
     Paragraph* para = object->anchorParagraph;
     if (!(object->flags & kObjectInText) || !para) return;
+    if (AreTableChangesTracked(doc, table)) {
+        // Another author's table (or one already deleted) stays, marked
+        // deleted; if the mark can't be made it stays as it is.
+        if (IsDeletedParagraph(doc, para)) return;
+        if (!IsOwnInsertedParagraph(doc, para)) {
+            MarkTableParagraphDeleted(doc, para, 1);
+            return;
+        }
+    }
     const uint32_t handle = HandleOf(doc, object);
     FillObjectParagraph(doc, para, object, 0);
     para->flags &= uint16_t(~0x0003);

@@ -107,11 +107,7 @@ void ShowTableLimitMessage(uint32_t textId) {
         gLimitHook(textId, number);
         return;
     }
-    wchar_t format[256];
-    if (GetLanguageString(textId, format, 256) <= 0 || !format[0]) return;
-    wchar_t text[512];
-    swprintf(text, 512, format, number);
-    ShowFormattedMessage(nullptr, reinterpret_cast<uintptr_t>(text), TEXT_ID(18015), MB_OK | MB_ICONHAND);
+    ShowFormattedMessage(nullptr, textId, TEXT_ID(18015), MB_OK | MB_ICONHAND, number);
 }
 
 int InsertTableRows(Document* doc, Table* table, int after, int count) {

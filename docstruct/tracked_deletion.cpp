@@ -8,12 +8,15 @@
 #include "docstruct/tracked_deletion.h"
 
 #include <cstring>
+#include <vector>
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docstruct/comment_changes.h"
+#include "docstruct/comments.h"
 #include "docstruct/revisions.h"
 
 namespace {
@@ -88,15 +91,25 @@ int DeleteTextUnits(Story* story, Paragraph* para, int a, int b) {
     if (a > para->length) return 0;
     if (b > para->length) b = para->length;
     AnchorEdit anchors(story, para);
+    // Comments lying wholly in the removed units go with their frames; the
+    // others' anchors behind the units move up.
+    std::vector<InlineObject*> removed;
+    if (anchors.doc) {
+        for (int i = 0; i < anchors.doc->comments.count; ++i) {
+            const Comment& c = anchors.doc->comments.items[i];
+            if (c.frame < 0 || c.start.paragraph != anchors.index || c.end.paragraph != anchors.index) continue;
+            if (c.start.offset >= a && c.end.offset <= b)
+                if (InlineObject* frame = GetCommentFrame(anchors.doc, c.frame)) removed.push_back(frame);
+        }
+    }
     std::memmove(para->text + a, para->text + b, size_t(para->length - b + 1) * 2);
     para->length = uint16_t(para->length - (b - a));
     para->flags |= kParaChanged;
-    // A comment lying wholly in the removed units collapses onto its place
-    // until comments can be deleted with their frames here.
     anchors.ForEach([a, b](TextAnchor& x) {
         if (x.offset > a) x.offset = x.offset >= b ? x.offset - (b - a) : a;
     });
     anchors.Done();
+    for (InlineObject* frame : removed) DeleteCommentOf(anchors.doc, anchors.doc->firstView, frame, 1);
     return 1;
 }
 

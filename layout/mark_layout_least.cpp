@@ -29,7 +29,7 @@ InlineObject* StoryOwnerObject(Story* story) {
     }
 }
 
-int VisitMark(Story* story, Paragraph* para, int offset, uint16_t* record, void*) {
+int VisitMark(Story* story, Paragraph* para, int, uint16_t* record, void*) {
     switch (FieldType(record)) {
         case kFieldBookmark: GetBookmarkFieldText(story, para, record, true, false); break;
         case kFieldNoteMark: {
@@ -39,16 +39,17 @@ int VisitMark(Story* story, Paragraph* para, int offset, uint16_t* record, void*
                 GetNoteMarkText(story, para, record, true);
                 break;
             }
-            // The note's anchor: the mark text inside the referring record.
-            SetAnchor(note, ObjectItemAnchor{story, para, -1, offset + kNoteMarkTextUnit});
+            // Its text is produced (the note takes its anchor), then it is
+            // measured (numbered), then placed.
+            MarkUnplacedNote(story, para, record);
             NumberNoteMark(doc, record);
             GetNoteMarkText(story, para, record, true);
             if (IndexOfPlacedNote(doc, note) < 0) {
                 RemovePendingNote(doc, note);
                 AddPlacedNote(doc, note);
             }
-            // The note's own story comes later in the walk, after every
-            // referring mark of this story has its number.
+            // The note's own text comes next in the walk, once its number
+            // is known.
             break;
         }
         default: break;

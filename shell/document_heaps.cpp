@@ -19,7 +19,9 @@
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
+#include "docstruct/authors.h"
 #include "docstruct/docmodel_least.h"
+#include "docstruct/note.h"
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
 #include "graphics/docmodel_least.h"
@@ -27,6 +29,7 @@
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
 #include "view/docmodel_least.h"
+#include "view/internal_clipboard_least.h"
 
 namespace {
 
@@ -243,6 +246,9 @@ void ClearDocument(Document* doc) {
     }
     DeleteDocumentDrawing(doc);
     ForgetDocumentFields(doc);
+    ForgetDocumentNotes(doc);
+    // The internal clipboard's copies live in their source document's memory.
+    ReleaseClipboardOfDocument(doc);
     // Everything else the document holds lives in its pools; the views stay
     // linked to the document.
     if (doc->smallPool) DestroyPool(doc->smallPool);

@@ -8,7 +8,7 @@
 #include "docmodel/text_position.h"
 #include "docmodel/apply_format_state.h"
 #include "docstruct/inline_object.h"
-#include "docstruct/selected_table_least.h"
+#include "docstruct/table_selection.h"
 #include "docstruct/table_cells.h"
 #include "view/view_cursor.h"
 

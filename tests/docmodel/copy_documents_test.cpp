@@ -111,7 +111,7 @@ TEST(CopyBetweenDocuments, WithinOneDocumentIndicesAndRunsStay) {
     src.para->runCount = 0;
 }
 
-TEST(CopyBetweenDocuments, FormFieldObjectsAreNeverShared) {
+TEST(CopyBetweenDocuments, NoteMarkObjectsAreNeverShared) {
     DocPtr doc(NewDocument(nullptr, 0));
     Document* d = doc.get();
     InlineObject* field = NewInlineObject(d, 10, sizeof(InlineObject), 0);
@@ -119,7 +119,7 @@ TEST(CopyBetweenDocuments, FormFieldObjectsAreNeverShared) {
     Paragraph* p = AppendTestParagraph(
         d, &d->body, FieldEscape(10, {1, uint16_t(handle), uint16_t(handle >> 16), 0}));
     p->flags |= kParaOwnsEscapes;
-    for (uint32_t options : {0u, kCopyShareFormFields}) {
+    for (uint32_t options : {0u, kCopyShareNoteObjects}) {
         Paragraph* copy = CopyParagraph(d, d, p, options);
         ASSERT_NE(copy, nullptr);
         const uint32_t copied = HandleAt(copy->text + 4);

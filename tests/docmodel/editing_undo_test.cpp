@@ -18,7 +18,7 @@
 #include "docmodel/story.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/comments.h"
 #include "docmodel/text_frames.h"
 #include "shell/document_heaps.h"
 #include "shell/edit_options.h"
@@ -223,8 +223,8 @@ TEST(EditingPrimitives, CommentAnchorsFollowInsertsAndSplits) {
     Document* doc = f.doc;
     AppendTestParagraph(doc, &doc->body, Units(L"abcdef"));
     static Comment comments[2] = {};
-    comments[0] = Comment{{1, 2, 0}, {1, 2, 0}, 0, 0, nullptr};  // collapsed at 2
-    comments[1] = Comment{{1, 1, 0}, {1, 4, 0}, 0, 0, nullptr};
+    comments[0] = Comment{{1, 2, 0}, {1, 2, 0}, 0};  // collapsed at 2
+    comments[1] = Comment{{1, 1, 0}, {1, 4, 0}, 0};
     doc->comments.items = comments;
     doc->comments.count = 2;
     TextPosition pos{ParagraphAtIndex(&doc->body, 1), 2, 0, 0};
@@ -334,7 +334,7 @@ TEST(UndoKinds, EachKindRoundTrips) {
 
     // Comments (12): the table is exchanged.
     static Comment one[1] = {};
-    one[0] = Comment{{1, 0, 0}, {1, 3, 0}, -1, 0, nullptr};
+    one[0] = Comment{{1, 0, 0}, {1, 3, 0}, -1};
     doc->comments.items = one;
     doc->comments.count = 1;
     CommentsUndo* comments = RecordCommentsUndo(doc, 16651, f.view);

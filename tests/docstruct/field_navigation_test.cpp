@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/message_box_least.h"
+#include "dialogs/message_least.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/paragraph_index.h"
@@ -47,9 +47,8 @@ std::vector<uint16_t> DateField(int kind) {
 }
 
 std::vector<uint32_t> gBoxes;
-int RecordBox(uint32_t text, uint32_t caption) {
+int RecordBox(uint32_t text) {
     gBoxes.push_back(text);
-    gBoxes.push_back(caption);
     return 1;
 }
 
@@ -80,10 +79,10 @@ struct NavigationFixture : ::testing::Test {
         view = NewView(doc);
         ASSERT_NE(view, nullptr);
         gBoxes.clear();
-        SetMessageBoxHook(RecordBox);
+        SetMessageHook(RecordBox);
     }
     void TearDown() override {
-        SetMessageBoxHook(nullptr);
+        SetMessageHook(nullptr);
         FreeView(view);
     }
     Story* SelectedStory() const { return view->story; }
@@ -99,7 +98,7 @@ TEST_F(NavigationFixture, AnyFieldStopsEverywhereInDocumentOrder) {
         EXPECT_EQ(end.offset - start.offset, FieldRecordUnits(start.paragraph->text + start.offset));
     }
     EXPECT_EQ(types, (std::vector<int>{kFieldPageNumber, kFieldCalculation, kFieldPageCount, kFieldDateTime}));
-    EXPECT_EQ(gBoxes, (std::vector<uint32_t>{16999, 16156}));
+    EXPECT_EQ(gBoxes, (std::vector<uint32_t>{16999}));
 
     // And back again from the last one.
     std::vector<int> back;

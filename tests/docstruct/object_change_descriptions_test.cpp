@@ -9,6 +9,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/authors.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_descriptions.h"

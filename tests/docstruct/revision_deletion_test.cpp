@@ -10,11 +10,13 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/change_tracking.h"
+#include "docstruct/comments.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
 #include "shell/document_heaps.h"
 #include "docmodel/text_position.h"
+#include "tests/docstruct/comment_test_support.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {
@@ -101,8 +103,8 @@ TEST(RevisionDeletion, UnitsInAndOutKeepCommentAnchorsInStep) {
     doc->comments.items = items;
     doc->comments.count = 2;
     const int para = 1;  // after the body's first empty paragraph
-    items[0] = Comment{{para, 2, 0}, {para, 4, 0}, 0, 0, nullptr};
-    items[1] = Comment{{para, 1, 0}, {para, 6, 0}, -1, 0, nullptr};  // no frame: ignored
+    items[0] = Comment{{para, 2, 0}, {para, 4, 0}, 0};
+    items[1] = Comment{{para, 1, 0}, {para, 6, 0}, -1};  // no frame: ignored
     const uint16_t xy[2] = {'x', 'y'};
     // At the end anchor: the end stays before the new units.
     ASSERT_EQ(InsertTextUnits(&doc->body, p, 4, xy, 2), 1);
@@ -119,6 +121,22 @@ TEST(RevisionDeletion, UnitsInAndOutKeepCommentAnchorsInStep) {
     EXPECT_EQ(items[0].end.offset, 5);
     EXPECT_EQ(DeleteTextUnits(&doc->body, p, 20, 22), 0);
     EXPECT_EQ(RemoveFormatInstructions(doc.get(), p, 24, 0, p->length), 0);
+}
+
+// A comment wholly inside removed units goes with its frame; one that
+// reaches into them from before ends at their start.
+TEST(RevisionDeletion, RemovedUnitsTakeTheCommentsInsideThem) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Paragraph* p = AppendTestParagraph(doc.get(), &doc->body, Units(L"abcdefgh"));
+    const int para = 1;
+    const int inside = AddTestComment(doc.get(), {para, 3, 0}, {para, 5, 0});
+    const int across = AddTestComment(doc.get(), {para, 1, 0}, {para, 4, 0});
+    ASSERT_EQ(LiveComments(doc.get()).size(), 2u);
+    ASSERT_EQ(DeleteTextUnits(&doc->body, p, 2, 6), 1);
+    EXPECT_EQ(LiveComments(doc.get()), std::vector<int>{across});
+    EXPECT_NE(inside, across);
+    EXPECT_EQ(doc->comments.items[across].start.offset, 1);
+    EXPECT_EQ(doc->comments.items[across].end.offset, 2);
 }
 
 TEST(RevisionDeletion, RangeOverThreeParagraphsMarksTextAndBreaks) {

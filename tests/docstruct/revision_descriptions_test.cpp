@@ -8,6 +8,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/authors.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_descriptions.h"
 #include "docstruct/revision_format_changes.h"
