@@ -8,6 +8,7 @@
 #include "base/code_pages.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/bookmark.h"
+#include "docstruct/comments.h"
 #include "docstruct/revisions.h"
 #include "view/document_strings_least.h"
 #include "graphics/colours.h"
@@ -430,18 +431,55 @@ int32_t ReadCommentSettings(Document* doc, FileObject* file) {
         doc->commentColourFixed = int32_t(values[2]);
         if (!ReadU32(doc, file, &count)) return 0;
     }
-    // The comments themselves wait for the comment table of the document
-    // structures; they are passed over, and reading inside a comment never
-    // fails the record.
+    // Reading inside a comment never fails the record: what could be read
+    // stands. The table has room for what the file can hold.
     int32_t initials = doc->fileVersion >= 316 ? 20 : 0;
+    int64_t fits = NativeBytesLeft(file) / 40;
+    if (int64_t(count) > fits) count = uint32_t(fits);
+    DocTable<Comment>& table = doc->comments;
+    for (int32_t i = 0; i < table.count; ++i) PoolFree(table.items[i].cells);
+    if (table.items) PoolFree(table.items);
+    table.items = nullptr;
+    table.count = 0;
+    if (count == 0) return 1;
+    auto* items = static_cast<Comment*>(AllocDocumentSmallBlock(doc, count * sizeof(Comment)));
+    if (!items) return 1;  // the table stays empty
+    memset(items, 0, count * sizeof(Comment));
+    table.items = items;
+    table.count = int32_t(count);
     for (uint32_t i = 0; i < count; ++i) {
-        uint8_t head[40];
-        if (!ReadBytes(file, head, 40)) return 1;
-        uint32_t k = doc->byteSwapped ? (uint32_t(head[36]) << 24 | uint32_t(head[37]) << 16 | uint32_t(head[38]) << 8 | head[39])
-                                      : LoadU32(head + 36);
-        int64_t rest = int64_t(k) * 8 + initials;
-        if (rest > NativeBytesLeft(file)) return 1;
-        if (!NativeSkip(file, rest)) return 1;
+        uint8_t head[40] = {};
+        bool whole = ReadBytes(file, head, 40) != 0;
+        if (doc->byteSwapped) ReverseDwordBytes(head, 10);
+        Comment& c = items[i];
+        c.start = TextAnchor{LoadI32(head), LoadI32(head + 4), LoadI32(head + 8)};
+        c.end = TextAnchor{LoadI32(head + 12), LoadI32(head + 16), LoadI32(head + 20)};
+        c.frame = LoadI32(head + 24);
+        c.time = LoadI32(head + 28);
+        c.author = LoadI32(head + 32);
+        if (!whole) break;
+        uint32_t k = LoadU32(head + 36);
+        if (int64_t(k) * 8 > NativeBytesLeft(file)) break;
+        if (k > 0) {
+            c.cells = static_cast<CommentCell*>(AllocDocumentBlock(doc, k * sizeof(CommentCell)));
+            if (!c.cells) {
+                if (!NativeSkip(file, int64_t(k) * 8)) break;
+            } else {
+                for (uint32_t j = 0; j < k; ++j) {
+                    uint8_t cell[8];
+                    if (!ReadBytes(file, cell, 8)) break;
+                    if (doc->byteSwapped) ReverseDwordBytes(cell, 2);
+                    c.cells[j] = CommentCell{LoadI32(cell), LoadI32(cell + 4)};
+                    c.cellCount = int32_t(j + 1);
+                }
+            }
+        }
+        if (initials) {
+            uint8_t raw[20] = {};
+            if (!ReadBytes(file, raw, 20)) break;
+            for (int u = 0; u < kCommentInitialsUnits; ++u)
+                c.initials[u] = wchar_t(doc->byteSwapped ? LoadU16BE(raw + 2 * u) : LoadU16(raw + 2 * u));
+        }
     }
     return 1;
 }

@@ -21,8 +21,7 @@ int32_t ReadSummary(Document* doc, int32_t parameter, FileObject* file);
 // Record 19: the texts of the document's string list (the entries of the
 // old list of files before 3.10 that carry a text).
 int32_t ReadStringList(Document* doc, FileObject* file);
-// Record 40 (from 3.12): the comment display settings; the comments are
-// passed over.
+// Record 40 (from 3.12): the comment display settings and the comments.
 int32_t ReadCommentSettings(Document* doc, FileObject* file);
 int32_t ReadMergeSettings(Document* doc, int32_t parameter, FileObject* file);
 

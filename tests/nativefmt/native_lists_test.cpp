@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "docmodel/document.h"
+#include "docstruct/comments.h"
 #include "docstruct/revisions.h"
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
@@ -263,19 +264,31 @@ TEST_F(NativeLists, StringListsOfBothFormsKeepEachTextOnce) {
 
 namespace {
 
-TEST_F(NativeLists, CommentSettingsOnlyBehindTheirMarker) {
+TEST_F(NativeLists, CommentsWithTheirSettingsBehindTheMarker) {
     for (bool swapped : {false, true}) {
         SCOPED_TRACE(swapped);
         // The marker, three settings, then one comment with two cell anchors.
         NativeBytes r(swapped);
         r.U32(0xFFFFFFFF).U32(1).U32(2599).U32(0xFFFFFFFF).U32(1);
-        r.Raw(std::string(36, '\0')).U32(2).Raw(std::string(16 + 20, '\0'));
+        r.U32(1).U32(2).U32(0).U32(1).U32(5).U32(0).U32(0).U32(1000).U32(1).U32(2);
+        r.U32(3).U32(4).U32(5).U32(6).U16(L'A').U16(L'B').Raw(std::string(16, '\0'));
         int32_t result = 0;
         DocPtr doc = Load(316, swapped, {{40, 0, r.Bytes()}}, &result);
         ASSERT_EQ(result, 1);
         EXPECT_EQ(doc->commentDisplay, 1);
         EXPECT_EQ(doc->commentAreaWidth, 2599);
         EXPECT_EQ(doc->commentColourFixed, -1);
+        ASSERT_EQ(doc->comments.count, 1);
+        const Comment& c = doc->comments.items[0];
+        EXPECT_EQ(c.start.paragraph, 1);
+        EXPECT_EQ(c.start.offset, 2);
+        EXPECT_EQ(c.end.offset, 5);
+        EXPECT_EQ(c.time, 1000);
+        EXPECT_EQ(c.author, 1);
+        ASSERT_EQ(c.cellCount, 2);
+        EXPECT_EQ(c.cells[1].cell, 5);
+        EXPECT_EQ(c.cells[1].row, 6);
+        EXPECT_EQ(c.initials[1], L'B');
         // Without the marker the settings stay; a comment cut short still reads.
         int32_t width = 0;
         {
@@ -285,6 +298,7 @@ TEST_F(NativeLists, CommentSettingsOnlyBehindTheirMarker) {
         doc = Load(316, swapped, {{40, 0, NativeBytes(swapped).U32(3).U32(7).Bytes()}}, &result);
         ASSERT_EQ(result, 1);
         EXPECT_EQ(doc->commentAreaWidth, width);
+        EXPECT_LE(doc->comments.count, 1);  // room only for what the file can hold
     }
 }
 
