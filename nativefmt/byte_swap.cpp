@@ -86,3 +86,13 @@ void SwapDirectoryEntries(uint8_t* entries, int32_t count) {
         ReverseDwordBytes(entries + 8 * i + 4, 1);
     }
 }
+
+void SwapOldLineWidths(void* data, int32_t count) {
+    auto* p = static_cast<uint8_t*>(data);
+    for (int32_t i = 0; i < count; ++i) SwapWordBytes(p + 8 * i + 2, 3);
+}
+
+void SwapOldBorderSet(void* data) {
+    SwapOldLineWidths(data, 4);
+    SwapWordBytes(static_cast<uint8_t*>(data) + 32, 1);
+}

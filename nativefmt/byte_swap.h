@@ -19,3 +19,7 @@ void SwapTextStreamNumbers(wchar_t* text, int32_t units);
 void SwapFileHeader(uint8_t* header);
 void SwapBlockHead(uint8_t* head);
 void SwapDirectoryEntries(uint8_t* entries, int32_t count);
+// 8-byte border lines of old files: the three width words at 2, 4, 6; and
+// the 34-byte old border set (four such lines and a word).
+void SwapOldLineWidths(void* data, int32_t count);
+void SwapOldBorderSet(void* data);

@@ -8,15 +8,11 @@
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "nativefmt/byte_swap.h"
+#include "nativefmt/native_record_io.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
 
 namespace {
-
-bool FitsInFile(FileObject* file, int32_t count, int32_t size) {
-    int32_t at = FileTell(file);
-    return at >= 0 && count >= 0 && int64_t(count) * size <= int64_t(GetFileObjectSize(file)) - at;
-}
 
 BorderLine LineAt(const uint8_t* p) {
     return BorderLine{p[0], p[1], LoadI16(p + 2), LoadI16(p + 4), LoadI16(p + 6), LoadI16(p + 8)};
@@ -66,21 +62,13 @@ void FixOldShading(Shading* s, int32_t version) {
     if (version < 313 && s->pattern == 1) s->colour2 = 7;
 }
 
-template <typename T>
-T* NewTable(Document* doc, int32_t count) {
-    uint32_t entries = uint32_t(count > 0 ? count : 1);
-    void* block = AllocDocumentSmallBlock(doc, entries * uint32_t(sizeof(T)));
-    if (block) memset(block, 0, entries * sizeof(T));
-    return static_cast<T*>(block);
-}
-
 }  // namespace
 
 int32_t ReadBorderFormats(Document* doc, int32_t count, FileObject* file) {
     int32_t version = doc->fileVersion;
     int32_t stored = version >= 300 ? 70 : version >= 200 ? 56 : 54;
-    if (!FitsInFile(file, count, stored)) return ReportNativeShortRead();
-    BorderFormat* table = NewTable<BorderFormat>(doc, count);
+    if (!NativeEntriesFit(file, count, stored)) return ReportNativeShortRead();
+    BorderFormat* table = NewNativeTable<BorderFormat>(doc, count);
     if (!table) return 0;
     for (int32_t i = 0; i < count; ++i) {
         uint8_t raw[70] = {};
@@ -115,17 +103,15 @@ int32_t ReadBorderFormats(Document* doc, int32_t count, FileObject* file) {
         if (version < 311) SwapDoubleBorderLines(&f->borders);
         FixOldShading(&f->shading, version);
     }
-    if (doc->borderFormats.items) PoolFree(doc->borderFormats.items);
-    doc->borderFormats.items = table;
-    doc->borderFormats.count = count;
+    ReplaceNativeTable(&doc->borderFormats, table, count);
     return 1;
 }
 
 int32_t ReadObjectFormats(Document* doc, int32_t count, FileObject* file) {
     int32_t version = doc->fileVersion;
     int32_t stored = version >= 300 ? 50 : 38;
-    if (!FitsInFile(file, count, stored)) return ReportNativeShortRead();
-    ObjectFormat* table = NewTable<ObjectFormat>(doc, count);
+    if (!NativeEntriesFit(file, count, stored)) return ReportNativeShortRead();
+    ObjectFormat* table = NewNativeTable<ObjectFormat>(doc, count);
     if (!table) return 0;
     for (int32_t i = 0; i < count; ++i) {
         uint8_t raw[50] = {};
@@ -144,8 +130,14 @@ int32_t ReadObjectFormats(Document* doc, int32_t count, FileObject* file) {
         if (version < 311) SwapDoubleBorderLines(&f->borders);
         FixOldShading(&f->shading, version);
     }
-    if (doc->objectFormats.items) PoolFree(doc->objectFormats.items);
-    doc->objectFormats.items = table;
-    doc->objectFormats.count = count;
+    ReplaceNativeTable(&doc->objectFormats, table, count);
     return 1;
 }
+
+BorderLine NativeBorderLineAt(const uint8_t* p) { return LineAt(p); }
+BorderLine NativeOldBorderLineAt(const uint8_t* p) { return OldLineAt(p); }
+BorderSet NativeBorderSetAt(const uint8_t* p) { return SetAt(p); }
+BorderSet NativeOldBorderSetAt(const uint8_t* p, int32_t version) { return OldSetAt(p, version); }
+Shading NativeShadingAt(const uint8_t* p) { return ShadingAt(p); }
+Shading NativeOldShadingAt(const uint8_t* p, int32_t version) { return OldShadingAt(p, version); }
+void FixOldNativeShading(Shading* s, int32_t version) { FixOldShading(s, version); }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "base/byte_order.h"
 #include "base/code_pages.h"
@@ -14,10 +15,13 @@
 #include "docmodel/font_table.h"
 #include "docmodel/para_format.h"
 #include "nativefmt/byte_swap.h"
+#include "nativefmt/native_record_io.h"
 #include "nativefmt/native_reader.h"
+#include "nativefmt/native_settings.h"
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
 #include "shell/locale_defaults.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -28,29 +32,6 @@ constexpr int32_t kAttrSetSize = 44;
 constexpr int32_t kOldAttrSetSize = 24;
 constexpr int32_t kFormatRecordSize = 12;
 constexpr int16_t kNotSet = int16_t(0x8000);
-
-// Checks before any memory is taken that count entries of `size` bytes
-// fit in what is left of the file.
-bool FitsInFile(FileObject* file, int32_t count, int32_t size) {
-    int32_t at = FileTell(file);
-    if (at < 0 || count < 0) return false;
-    return int64_t(count) * size <= int64_t(GetFileObjectSize(file)) - at;
-}
-
-template <typename T>
-T* NewTable(Document* doc, int32_t count) {
-    uint32_t entries = uint32_t(count > 0 ? count : 1);
-    void* block = AllocDocumentSmallBlock(doc, entries * uint32_t(sizeof(T)));
-    if (block) memset(block, 0, entries * sizeof(T));
-    return static_cast<T*>(block);
-}
-
-template <typename T>
-void ReplaceTable(DocTable<T>* table, T* items, int32_t count) {
-    if (table->items) PoolFree(table->items);
-    table->items = items;
-    table->count = count;
-}
 
 // One field of an older stored entry and where it goes in the current one.
 struct FieldMove {
@@ -145,7 +126,68 @@ void SplitScriptFromFaceName(FontEntry* entry) {
     }
 }
 
+// The font substitution list of the settings: built the first time a
+// document is read, kept until the program ends.
+struct FontSubstitution {
+    wchar_t from[kFaceNameLength + 1];
+    wchar_t to[kFaceNameLength + 1];
+};
+FontSubstitution* gSubstitutions = nullptr;
+int32_t gSubstitutionCount = -1;  // -1: not built yet
+constexpr int32_t kMaxSubstitutions = 1000;
+
+bool BuildFontSubstitutions() {
+    int count = GetSettingInt(SettingId(kTextFontSubstitutes), SettingId(kTextFontSubstituteCount), 0);
+    if (count <= 0) {
+        gSubstitutionCount = 0;
+        return true;
+    }
+    if (count > kMaxSubstitutions) count = kMaxSubstitutions;
+    auto* list = static_cast<FontSubstitution*>(AllocMem(uint32_t(count) * sizeof(FontSubstitution)));
+    if (!list) return false;
+    wchar_t format[64];
+    if (!GetLanguageString(kTextFontSubstituteKey, format, 64)) format[0] = 0;
+    int32_t n = 0;
+    for (int i = 1; i <= count && format[0]; ++i) {
+        wchar_t key[96];
+        wchar_t value[2 * kFaceNameLength + 8];
+        wsprintfW(key, format, i);
+        key[95] = 0;
+        value[0] = 0;
+        GetSettingString(SettingId(kTextFontSubstitutes), key, L"", value, int(sizeof value / sizeof value[0]));
+        const wchar_t* comma = wcschr(value, L',');
+        if (!comma) continue;
+        size_t fromLength = size_t(comma - value), toLength = wcslen(comma + 1);
+        // Names longer than a face name can't match one.
+        if (fromLength == 0 || fromLength > kFaceNameLength || toLength == 0 || toLength > kFaceNameLength) continue;
+        FontSubstitution& entry = list[n++];
+        memset(&entry, 0, sizeof entry);
+        wmemcpy(entry.from, value, fromLength);
+        wmemcpy(entry.to, comma + 1, toLength);
+    }
+    gSubstitutions = list;
+    gSubstitutionCount = n;
+    return true;
+}
+
 }  // namespace
+
+void ResetFontSubstitutions() {
+    FreeMem(gSubstitutions);
+    gSubstitutions = nullptr;
+    gSubstitutionCount = -1;
+}
+
+int32_t ApplyFontSubstitutions(FontEntry* table, int32_t count) {
+    if (gSubstitutionCount < 0 && !BuildFontSubstitutions()) return 0;
+    for (int32_t i = 0; i < count; ++i)
+        for (int32_t k = 0; k < gSubstitutionCount; ++k)
+            if (wcscmp(table[i].name, gSubstitutions[k].from) == 0) {
+                wcscpy(table[i].name, gSubstitutions[k].to);
+                break;
+            }
+    return 1;
+}
 
 int32_t RenumberOldLanguageCode(int32_t code, int32_t version, int32_t place) {
     if (version >= 317) return code;
@@ -175,8 +217,8 @@ int32_t CharFormatStoredSize(int32_t version) {
 int32_t ReadCharFormats(Document* doc, int32_t count, FileObject* file) {
     int32_t version = doc->fileVersion;
     int32_t stored = CharFormatStoredSize(version);
-    if (!FitsInFile(file, count, stored)) return ReportNativeShortRead();
-    CharFormat* table = NewTable<CharFormat>(doc, count);
+    if (!NativeEntriesFit(file, count, stored)) return ReportNativeShortRead();
+    CharFormat* table = NewNativeTable<CharFormat>(doc, count);
     if (!table) return 0;
     const OldCharForm* form = version >= 317 ? nullptr : OldCharFormFor(version);
     for (int32_t i = 0; i < count; ++i) {
@@ -221,15 +263,15 @@ int32_t ReadCharFormats(Document* doc, int32_t count, FileObject* file) {
         }
         ImageToCharFormat(image, &table[i]);
     }
-    ReplaceTable(&doc->charFormats, table, count);
+    ReplaceNativeTable(&doc->charFormats, table, count);
     return 1;
 }
 
 int32_t ReadFontTable(Document* doc, int32_t count, FileObject* file) {
     int32_t version = doc->fileVersion;
     int32_t stored = version >= 315 ? kFontEntrySize : kOldFontEntrySize;
-    if (!FitsInFile(file, count, stored)) return ReportNativeShortRead();
-    FontEntry* table = NewTable<FontEntry>(doc, count);
+    if (!NativeEntriesFit(file, count, stored)) return ReportNativeShortRead();
+    FontEntry* table = NewNativeTable<FontEntry>(doc, count);
     if (!table) return 0;
     for (int32_t i = 0; i < count; ++i) {
         uint8_t raw[kFontEntrySize] = {};
@@ -256,7 +298,11 @@ int32_t ReadFontTable(Document* doc, int32_t count, FileObject* file) {
             SplitScriptFromFaceName(e);
         }
     }
-    ReplaceTable(&doc->fonts, table, count);
+    ReplaceNativeTable(&doc->fonts, table, count);
+    // A list that can't be built leaves the names as they are.
+    ApplyFontSubstitutions(table, count);
+    // The paragraphs read afterwards tell again whether they convert by font.
+    doc->fileFlags &= ~kNativeCodePageByFont;
     // A font that is not installed here makes the document lay out afresh.
     for (int32_t i = 0; i < count; ++i) {
         if (table[i].flags & kFontEntryFree) continue;
@@ -272,8 +318,8 @@ int32_t ReadFontTable(Document* doc, int32_t count, FileObject* file) {
 int32_t ReadCharAttributeSets(Document* doc, int32_t count, FileObject* file) {
     int32_t version = doc->fileVersion;
     int32_t stored = version >= 317 ? kAttrSetSize : kOldAttrSetSize;
-    if (!FitsInFile(file, count, stored)) return ReportNativeShortRead();
-    CharAttributeSet* table = NewTable<CharAttributeSet>(doc, count);
+    if (!NativeEntriesFit(file, count, stored)) return ReportNativeShortRead();
+    CharAttributeSet* table = NewNativeTable<CharAttributeSet>(doc, count);
     if (!table) return 0;
     for (int32_t i = 0; i < count; ++i) {
         uint8_t raw[kAttrSetSize] = {};
@@ -307,13 +353,13 @@ int32_t ReadCharAttributeSets(Document* doc, int32_t count, FileObject* file) {
             else if (s->attrFlags & 0x80) s->extraFlags |= 0x0A;
         }
     }
-    ReplaceTable(&doc->attributeSets, table, count);
+    ReplaceNativeTable(&doc->attributeSets, table, count);
     return 1;
 }
 
 int32_t ReadFormatRecords(Document* doc, int32_t count, FileObject* file) {
-    if (!FitsInFile(file, count, kFormatRecordSize)) return ReportNativeShortRead();
-    FormatRecord* table = NewTable<FormatRecord>(doc, count);
+    if (!NativeEntriesFit(file, count, kFormatRecordSize)) return ReportNativeShortRead();
+    FormatRecord* table = NewNativeTable<FormatRecord>(doc, count);
     if (!table) return 0;
     for (int32_t i = 0; i < count; ++i) {
         uint8_t raw[kFormatRecordSize];
@@ -326,7 +372,7 @@ int32_t ReadFormatRecords(Document* doc, int32_t count, FileObject* file) {
         for (int k = 0; k < 4; ++k) table[i].values[k] = LoadI16(raw + 2 + 2 * k);
         table[i].attributeSet = LoadI16(raw + 10);
     }
-    ReplaceTable(&doc->formatRecords, table, count);
+    ReplaceNativeTable(&doc->formatRecords, table, count);
     return 1;
 }
 
@@ -339,8 +385,8 @@ int32_t ParaFormatStoredSize(int32_t version) {
 int32_t ReadParaFormats(Document* doc, int32_t count, FileObject* file) {
     int32_t version = doc->fileVersion;
     int32_t stored = ParaFormatStoredSize(version);
-    if (!FitsInFile(file, count, stored)) return ReportNativeShortRead();
-    ParaFormat* table = NewTable<ParaFormat>(doc, count);
+    if (!NativeEntriesFit(file, count, stored)) return ReportNativeShortRead();
+    ParaFormat* table = NewNativeTable<ParaFormat>(doc, count);
     if (!table) return 0;
     for (int32_t i = 0; i < count; ++i) {
         uint8_t raw[40] = {};
@@ -379,6 +425,6 @@ int32_t ReadParaFormats(Document* doc, int32_t count, FileObject* file) {
         uint16_t spacing = uint16_t(f->lineSpacing);
         if ((spacing & 0x3FFF) < 30) f->lineSpacing = int16_t((spacing & 0xC000) | 100);
     }
-    ReplaceTable(&doc->paraFormats, table, count);
+    ReplaceNativeTable(&doc->paraFormats, table, count);
     return 1;
 }

@@ -148,12 +148,12 @@ int32_t ReadProtectionRecord(Document* doc, uint16_t, int32_t asCopy, FileObject
     return 1;
 }
 
-int32_t ReadNativeRecord(Document* doc, const NativeDirEntry* entry, FileObject* file, const wchar_t*,
+int32_t ReadNativeRecord(Document* doc, const NativeDirEntry* entry, FileObject* file, const wchar_t* path,
                          int32_t asCopy) {
     // A record that starts past the end of the file is a short read.
     if (int64_t(entry->offset) > int64_t(FileSizeOf(file)) || FileSeek(file, int32_t(entry->offset), 0) != 0)
         return ReportNativeShortRead();
-    NativeRecordContext context = {doc, file, entry->parameter, asCopy};
+    NativeRecordContext context = {doc, file, entry->parameter, asCopy, path};
     return ReadNativeSettingsRecord(&context, entry->type);
 }
 
@@ -197,6 +197,7 @@ int32_t ReadNativeDocument(Document* doc, FileObject* file, const wchar_t* path,
     if (byteSwap) SwapDirectoryEntries(directory, count);
     doc->mergeValue = 0;
     ForgetFormatRecords(doc);
+    StartNativeRecords(doc);
     ForgetDocumentProtection(doc);
 
     // Protection first, before the old-directory adjustment.
@@ -238,6 +239,7 @@ int32_t ReadNativeDocument(Document* doc, FileObject* file, const wchar_t* path,
     result = FinishNativeRecords(doc);
 
 done:
+    EndNativeRecords(doc);
     FreeMem(directory);
     if (!result && !gMessageShown) ShowLoadMessage(kTextNativeShortRead, nullptr);
     return result;

@@ -4,9 +4,13 @@
 
 #include "base/byte_order.h"
 #include "base/file_layer.h"
+#include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "nativefmt/byte_swap.h"
+#include "docstruct/note.h"
 #include "nativefmt/native_body_text.h"
 #include "nativefmt/native_borders.h"
 #include "nativefmt/native_format_tables.h"
@@ -16,6 +20,12 @@
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
 #include "nativefmt/native_reader.h"
+#include "nativefmt/native_body_text.h"
+#include "nativefmt/native_lists.h"
+#include "nativefmt/native_objects.h"
+#include "nativefmt/native_sections.h"
+#include "nativefmt/native_styles.h"
+#include "layout/page_table_least.h"
 
 namespace {
 
@@ -149,9 +159,35 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordObjectFormats: return ReadObjectFormats(doc, c->parameter, c->file);
     case kRecordAttributeSets: return ReadCharAttributeSets(doc, c->parameter, c->file);
     case kRecordFormatRecords: return ReadFormatRecords(doc, c->parameter, c->file);
+    case kRecordCharStyles: return ReadCharacterStyles(doc, c->parameter, c->file);
+    case kRecordParaStyles: return ReadParagraphStyles(doc, c->parameter, c->file);
+    case kRecordTabLists: return ReadTabLists(doc, c->parameter, c->file);
+    case kRecordNumbering: return ReadNumberingDefs(doc, c->parameter, c->file);
+    case kRecordListStyles: return ReadListStyles(doc, c->file);
+    case kRecordSections: return ReadSections(doc, c->parameter, c->file, c->path);
+    case kRecordPageTable: {
+        PageEntry* pages = ReadPageTable(doc, c->parameter, c->file, c->path);
+        if (!pages) return 0;
+        InstallPageTable(doc, pages, c->parameter);
+        return 1;
+    }
+    case kRecordNotes: return ReadNoteSettings(doc, c->parameter, c->file);
+    case kRecordColours: return ReadColourList(doc, c->parameter, c->file);
+    case kRecordDocSettings: return ReadDocumentSettings(doc, c->file);
+    case kRecordTracking: return ReadChangeTracking(doc, c->file, c->path);
+    case kRecordAuthors: return ReadAuthors(doc, c->file);
+    case kRecordBookmarks: return ReadBookmarks(doc, c->parameter, c->file);
+    case kRecordSummary: return ReadSummary(doc, c->parameter, c->file);
+    case kRecordStrings: return ReadStringList(doc, c->file);
+    case kRecordComments: return ReadCommentSettings(doc, c->file);
+    case kRecordMergeSettings: return ReadMergeSettings(doc, c->parameter, c->file);
     case kRecordBodyText:
         doc->loadOnDemand = 0;
-        return ReadBodyText(doc, &doc->body, kStoryBody, doc, c->file, nullptr);
+        // Only a file that stays open with the document can be read on
+        // demand: a read-only one not loaded as a copy.
+        if (NativeReadsOnDemand() && doc->readOnly && !c->asCopy)
+            return ReadBodyTextLazily(doc, &doc->body, kStoryBody, doc, c->file, c->path);
+        return ReadBodyText(doc, &doc->body, kStoryBody, doc, c->file, c->path);
     case kRecordGrid: return ReadGrid(c);
     case kRecordSetting32:
         if (!ReadSized(c, data, 4)) return 0;
@@ -184,8 +220,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
         int32_t units = c->parameter < 140 ? c->parameter : 140;
         return CheckRecordFits(c, int64_t(units) * (doc->fileVersion >= 315 ? 2 : 1));
     }
-    case kRecordFlags:  // document flags and counters, 20 bytes
-        return CheckRecordFits(c, 20);
+    case kRecordFlags: return ReadDocumentFlags(doc, c->file);
     default: return CheckRecordFits(c, 0);
     }
 }
@@ -196,7 +231,71 @@ void ForgetFormatRecords(Document* doc) {
     doc->formatRecords.count = 0;
 }
 
+void StartNativeRecords(Document* doc) {
+    ResetSavingProgramWord();
+    SetPlacedNoteSlots(0);
+    // The notes read now are the only ones the document has.
+    ResetNoteLists(doc);
+    ForgetOldPageGuides(doc);
+    StartNativeObjects();
+}
+
+namespace {
+
+// Before 3.14 format records and numbering definitions named a whole
+// character format where they now hold an attribute set: each paragraph
+// format that uses one gets a copy holding the difference between its own
+// character format and the one named, interned again.
+void ReinternOldFormatReferences(Document* doc) {
+    for (int32_t i = 0; i < doc->paraFormats.count; ++i) {
+        ParaFormat f = doc->paraFormats.items[i];
+        if (f.flags & kParaFormatFree) continue;
+        bool changed = false;
+        if (f.formatRecord > 0 && f.formatRecord < doc->formatRecords.count) {
+            FormatRecord r = doc->formatRecords.items[f.formatRecord];
+            int diff = CompareCharFormatsByIndex(doc, f.markFormat, r.attributeSet);
+            if (diff >= 0) {
+                r.attributeSet = int16_t(diff);
+                int index = FindOrAddFormatRecord(doc, &r);
+                if (index >= 0) {
+                    f.formatRecord = int16_t(index);
+                    changed = true;
+                }
+            }
+        }
+        if (f.numberingDef > 0 && f.numberingDef < doc->numberingDefs.count) {
+            NumberingDef d = doc->numberingDefs.items[f.numberingDef];
+            int diff = CompareCharFormatsByIndex(doc, f.markFormat, d.attributeSet);
+            if (diff >= 0) {
+                d.attributeSet = int16_t(diff);
+                int index = AddNumberingDef(doc, &d);
+                if (index >= 0) {
+                    f.numberingDef = int16_t(index);
+                    changed = true;
+                }
+            }
+        }
+        if (changed) doc->paraFormats.items[i] = f;
+    }
+    if (doc->formatRecords.count > 0) {
+        FormatRecord first;
+        MakeDefaultFormatRecord(doc, &first);
+        doc->formatRecords.items[0] = first;
+    }
+    if (doc->numberingDefs.count > 0) {
+        NumberingDef first;
+        InitDefaultNumberingDef(doc, &first);
+        doc->numberingDefs.items[0] = first;
+    }
+}
+
+}  // namespace
+
 int32_t FinishNativeRecords(Document* doc) {
+    if (doc->fileVersion < 310) MergeOldPageGuides(doc);
+    if (doc->fileVersion < 314) ReinternOldFormatReferences(doc);
     if (doc->formatRecords.count == 0 && !AddDefaultFormatRecord(doc)) return 0;
     return 1;
 }
+
+void EndNativeRecords(Document* doc) { ForgetOldPageGuides(doc); }

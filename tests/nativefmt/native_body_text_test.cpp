@@ -11,6 +11,8 @@
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_body_text.h"
+#include "shell/locale_defaults.h"
+#include "base/file_layer.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
 #include "tests/support/native_writer.h"
@@ -222,6 +224,123 @@ TEST_F(NativeBody, RepairOptionsTurnFieldsIntoTextAndDumpParagraphs) {
     ReadFile(f, buffer, sizeof buffer - 2, &got, nullptr);
     CloseHandle(f);
     EXPECT_EQ(std::wstring(buffer, got / 2).substr(0, 20), L"Hellow\x00F6rld<Fld 98>\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NativeBody, EscapesOfFilesBefore317TakeTheirCurrentForm) {
+    // An old language instruction (code 7, Italian), a note mark with an
+    // old object reference, a field one unit short of its stated length,
+    // and an old calculation field.
+    std::vector<uint16_t> calc(361 + 6, 0);
+    calc[0] = 3;
+    calc[1] = 361;
+    calc[2] = 7;
+    calc[3] = 9;  // unit 0 of the payload stays
+    const wchar_t* expression = L"1.5+x.y";
+    for (int i = 0; expression[i]; ++i) calc[size_t(4 + i)] = uint16_t(expression[i]);
+    calc[3 + 257] = L'A';
+    calc[3 + 309] = L'B';
+    calc[3 + 361] = 255;
+    calc[4 + 361] = 361;
+    calc[5 + 361] = 3;
+    NativeParagraph p;
+    p.text = std::vector<uint16_t>{1, 22, 7, 1} + std::vector<uint16_t>{3, 4, 10, 0, 0x1111, 0x2222, 0, 255, 4, 3} +
+             std::vector<uint16_t>{3, 4, 15, 'a', 'b', 'c', 255, 4, 3, 'q'} + calc + Units(L"z");
+    for (int version : {316, 317}) {
+        SCOPED_TRACE(version);
+        DocPtr doc;
+        ASSERT_EQ(Load({p}, version, false, false, false, &doc), 1);
+        const Paragraph* got = doc->body.first;
+        ASSERT_NE(got, nullptr);
+        const uint16_t* t = got->text;
+        if (version >= 317) {
+            EXPECT_EQ(t[1], 22);
+            EXPECT_EQ(got->length, p.text.size());
+            continue;
+        }
+        EXPECT_EQ(t[1], 26);
+        EXPECT_EQ(t[2], 0x0410);
+        EXPECT_EQ(t[8], 0);  // the note mark's old reference is gone
+        EXPECT_EQ(t[9], 0);
+        // The short field: its length says 3 in head and tail.
+        EXPECT_EQ(t[15], 3);
+        EXPECT_EQ(t[21], 3);
+        EXPECT_EQ(t[22], 3);
+        EXPECT_EQ(t[23], L'q');
+        const uint16_t* c = t + 24;
+        ASSERT_EQ(c[1], 477);
+        EXPECT_EQ(c[2], 8);
+        EXPECT_EQ(c[3], 9);
+        EXPECT_EQ(c[4], 240);
+        wchar_t sep = gLocaleSettings.decimalSeparator;
+        EXPECT_EQ(c[3 + 17], L'1');
+        EXPECT_EQ(c[3 + 18], sep);
+        EXPECT_EQ(c[3 + 22], L'.');  // not before a digit
+        EXPECT_EQ(c[3 + 273], L'A');
+        EXPECT_EQ(c[3 + 375], L'B');
+        EXPECT_EQ(c[3 + 477], 255);
+        EXPECT_EQ(c[4 + 477], 477);
+        EXPECT_EQ(c[5 + 477], 3);
+        EXPECT_EQ(c[6 + 477], L'z');
+        EXPECT_EQ(got->length, p.text.size() + 116);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NativeBody, BodyOfAReadOnlyFileReadOnDemand) {
+    std::vector<NativeParagraph> paragraphs(5);
+    for (size_t i = 0; i < paragraphs.size(); ++i) paragraphs[i].text = {uint16_t(L'a' + i)};
+    DocPtr doc;
+    ASSERT_EQ(Load(paragraphs, 315, false, false, true, &doc), 1);
+    std::wstring path = scratch.File(L"body.qld");
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    SetNativeReadOnDemand(true);
+    doc.reset(NewDocument(nullptr, 0));
+    wchar_t buffer[261];
+    wcscpy(buffer, path.c_str());
+    ASSERT_EQ(LoadDocumentByType(doc.get(), buffer, 0, 0), 1);
+    SetNativeReadOnDemand(false);
+    ASSERT_NE(doc->openFile, nullptr);
+    EXPECT_EQ(doc->loadOnDemand, 1);
+    EXPECT_EQ(doc->storedParagraphCount, 5);
+    Paragraph* p = doc->body.first;
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->next, nullptr);
+    EXPECT_EQ(p->next->next, nullptr);  // two read
+    std::wstring got;
+    for (Paragraph* q = p; q; q = q->next ? q->next : ReadNextStoredParagraph(&doc->body, q)) got += wchar_t(q->text[0]);
+    EXPECT_EQ(got, L"abcde");
+    EXPECT_EQ(doc->loadOnDemand, 0);
+    FileClose(doc->openFile);
+    doc->openFile = nullptr;
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(NativeBody, OldBodiesGetTheirClosingParagraphAndCopiesTheirLoadingTime) {
+    NativeParagraph p;
+    p.text = Units(L"old");
+    DocPtr doc;
+    ASSERT_EQ(Load({p}, 199, false, false, false, &doc), 1);
+    const Paragraph* first = doc->body.first;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->next, nullptr);
+    EXPECT_EQ(first->next->length, 0);
+    EXPECT_EQ(first->next->next, nullptr);
+    // A date field showing a document time (byte 14 below 6), in a copy.
+    NativeParagraph date;
+    date.text = {3, 8, 2, 1, 0, 0x1111, 0x2222, 3, L'x', L'y', L'z', 255, 8, 3};
+    ASSERT_EQ(Load({date}, 315, false, false, false, &doc), 1);  // loaded as a copy
+    const uint16_t* t = doc->body.first->text;
+    EXPECT_EQ(uint32_t(t[5]) | (uint32_t(t[6]) << 16), uint32_t(doc->creationTime));
+    EXPECT_EQ(t[8], L'x');  // before the shown text at 8 + unit 3
+    EXPECT_EQ(t[9], 0);
+    EXPECT_EQ(t[10], 0);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "base/file_layer.h"
 #include "docmodel/document.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/document_protection.h"
 #include "nativefmt/load_dispatch.h"
@@ -262,6 +264,186 @@ TEST_F(NativeLoad, DamagedFilesAreRefusedWithTheirMessage) {
         bytes[5] = 0;
         cases.push_back({"swapped block in an unswapped file", bytes, {kTextNativeWrongCheck}});
     }
+    // Records of the format tables, the page structure and the lists:
+    // counts and lengths that run past the end, or values out of range.
+    auto with = [&](int version, std::vector<NativeRecord> records) {
+        NativeFileSpec s = base();
+        s.major = uint16_t(version / 100);
+        s.minor = uint16_t(version % 100);
+        for (NativeRecord& r : records) s.records.push_back(std::move(r));
+        return BuildNativeFile(s);
+    };
+    const std::vector<uint32_t> shortRead = {kTextNativeShortRead};
+    cases.push_back({"character styles past the end", with(315, {{3, 0xFFFF, std::string(524, 'a')}}), shortRead});
+    cases.push_back({"paragraph style cut short", with(313, {{5, 1, std::string(100, 'a')}}), shortRead});
+    cases.push_back({"tab stops past the end", with(315, {{6, 1, NativeBytes(false).U16(0x7FFF).U16(0).U32(0).Bytes()}}),
+                     shortRead});
+    cases.push_back({"tab lists past the end", with(315, {{6, 0xFFFF, std::string(8, '\0')}}), shortRead});
+    cases.push_back({"numbering past the end", with(305, {{7, 500, std::string(58, '\0')}}), shortRead});
+    cases.push_back({"list style count overflows", with(315, {{44, 0, NativeBytes(false).U32(0xFFFFFFFF).Bytes()}}),
+                     shortRead});
+    cases.push_back({"list styles past the end", with(315, {{44, 0, NativeBytes(false).U32(2).Raw(std::string(752, 'a')).Bytes()}}),
+                     shortRead});
+    {
+        // A section with five frame sets, and one whose guides run past the end.
+        std::string section(54, '\0');
+        section[24] = 5;
+        cases.push_back({"section with five frame sets", with(315, {{10, 1, section}}), shortRead});
+        section[24] = 1;
+        std::string set = NativeBytes(false).U32(0).U16(0).U16(0x7FFF).U16(0).U16(0).Bytes();
+        cases.push_back({"frame-set guides past the end", with(315, {{10, 1, section + set}}), shortRead});
+        section[24] = char(0xFF);
+        section[25] = char(0xFF);
+        cases.push_back({"section with a negative set count", with(315, {{10, 1, section}}), shortRead});
+    }
+    cases.push_back({"page table past the end", with(315, {{11, 0xFFFF, std::string(28, '\0')}}), shortRead});
+    cases.push_back({"old page guides past the end",
+                     with(305, {{11, 1, NativeBytes(false).U32(0).U16(0).U16(0x7FFF).U16(0).U16(0).Bytes()}}), shortRead});
+    cases.push_back({"old note list past the end", with(305, {{20, 0xFFFF, std::string(22, '\0')}}), shortRead});
+    cases.push_back({"colour list past the end", with(315, {{31, 0xFFFF, std::string(49, '\0')}}), shortRead});
+    {
+        const uint8_t switches[3] = {0, 0, 0};
+        const int32_t settings[9] = {};
+        std::string tracking = NativeChangeTracking(switches, settings, {}, false);
+        std::string huge = tracking;
+        huge[39] = huge[40] = huge[41] = huge[42] = char(0xFF);
+        cases.push_back({"revision count overflows", with(315, {{45, 0, huge}}), shortRead});
+        NativeRevision odd;
+        odd.type = 12;
+        odd.payload = true;
+        cases.push_back({"revision of an unknown type with a payload",
+                         with(315, {{45, 0, NativeChangeTracking(switches, settings, {odd}, false) + std::string(8, '\0')}}),
+                         shortRead});
+    }
+    {
+        // Objects and tables: nesting without end, unknown types, cells and
+        // rows beyond the limits, texts past the end.
+        auto body = [](std::vector<uint16_t> text, uint16_t flags, std::vector<std::string> objects) {
+            NativeParagraph p;
+            p.flags = flags;
+            p.text = std::move(text);
+            p.objects = std::move(objects);
+            return NativeBodyText({p}, 315, false, false, false, 0);
+        };
+        const std::vector<uint16_t> item = {2, 0, 0, 0, 2};
+        auto object = [](uint16_t type) {
+            InlineObject o;
+            memset(&o, 0, sizeof o);
+            o.type = type;
+            o.flags = 0x4000;
+            return o;
+        };
+        // A frame whose story holds an object that points back at the frame.
+        FrameObject frame;
+        memset(static_cast<void*>(&frame), 0, sizeof frame);
+        frame.type = 1;
+        frame.flags = 0x4000;
+        auto loop = [&](uint32_t at) {
+            NativeObjectParts parts;
+            parts.story = body(item, 1, {NativeIndirectObject(at, false)});
+            return NativeObjectRecord(&frame, 315, false, parts).substr(1);
+        };
+        NativeFileSpec probe = base();
+        probe.records.push_back({29, 0, loop(0)});
+        probe.records.push_back({4, 0, ""});
+        uint32_t at = uint32_t(BuildNativeFile(probe).size() - loop(0).size());
+        cases.push_back({"objects nested without end",
+                         with(315, {{29, 0, loop(at)}, {4, 0, body(item, 1, {NativeIndirectObject(at, false)})}}),
+                         shortRead});
+        InlineObject twelve = object(12);
+        cases.push_back({"object of type 12", with(315, {{4, 0, body(item, 1, {NativeObjectRecord(&twelve, 315, false, {})})}}),
+                         shortRead});
+        // Tables: a 3.10 cell holding a nested table, too many rows, too many cells.
+        TableCell cell;
+        memset(&cell, 0, sizeof cell);
+        cell.flags = 2;
+        TableRow row;
+        memset(&row, 0, sizeof row);
+        row.cells = &cell;
+        row.cellCount = 1;
+        Table table;
+        memset(&table, 0, sizeof table);
+        table.rowCount = 1;
+        table.rows = &row;
+        TableObject tableObject;
+        memset(static_cast<void*>(&tableObject), 0, sizeof tableObject);
+        tableObject.type = 2;
+        tableObject.flags = 0x4000;
+        auto tableBody = [&](const Table& t, const std::string& tail) {
+            NativeObjectParts parts;
+            parts.table = NativeTable(&t, 315, false, {}) + tail;
+            return body(item, 1, {NativeObjectRecord(&tableObject, 315, false, parts)});
+        };
+        cases.push_back({"table cell holding a nested table", with(315, {{4, 0, tableBody(table, "")}}), {16157}});
+        Table many = table;
+        many.rowCount = 20000;
+        std::vector<TableRow> rows(20000, row);
+        many.rows = rows.data();
+        cell.flags = 0;
+        cases.push_back({"table of 20000 rows", with(315, {{4, 0, tableBody(many, "")}}), shortRead});
+        TableRow wide = row;
+        wide.cellCount = 300;
+        Table wideTable = table;
+        wideTable.rows = &wide;
+        std::vector<TableCell> wideCells(300, cell);
+        wide.cells = wideCells.data();
+        cases.push_back({"row of 300 cells", with(315, {{4, 0, tableBody(wideTable, "")}}), shortRead});
+        GroupObject group;
+        memset(static_cast<void*>(&group), 0, sizeof group);
+        group.type = 7;
+        group.flags = 0x4000;
+        NativeObjectParts children;
+        children.children.resize(1);
+        std::string groupRecord = NativeObjectRecord(&group, 315, false, children);
+        groupRecord[size_t(1 + 106 + 8)] = char(0xFF);  // child count -1
+        groupRecord[size_t(1 + 106 + 9)] = char(0xFF);
+        cases.push_back({"group with a negative child count", with(315, {{4, 0, body(item, 1, {groupRecord})}}), shortRead});
+        {
+            // Files before 3.10 nest tables in cells: 200 levels of them.
+            TableCell holder;
+            memset(&holder, 0, sizeof holder);
+            holder.flags = 2;
+            TableRow one;
+            memset(&one, 0, sizeof one);
+            one.cells = &holder;
+            one.cellCount = 1;
+            Table level;
+            memset(&level, 0, sizeof level);
+            level.rowCount = 1;
+            level.rows = &one;
+            std::string nested = NativeTable(&table, 305, false, {});  // the innermost, empty cell
+            for (int i = 0; i < 200; ++i) nested = NativeTable(&level, 305, false, {nested});
+            NativeObjectParts parts;
+            parts.table = nested;
+            NativeParagraph p;
+            p.flags = 1;
+            p.text = item;
+            p.objects = {NativeObjectRecord(&tableObject, 305, false, parts)};
+            cases.push_back({"tables nested in cells without end",
+                             with(305, {{4, 0, NativeBodyText({p}, 305, false, false, false, 0)}}), shortRead});
+        }
+        CheckBoxObject box;
+        memset(static_cast<void*>(&box), 0, sizeof box);
+        box.type = 10;
+        box.flags = 0x4000;
+        NativeObjectParts label;
+        label.text = std::wstring(40, L'x');
+        std::string boxRecord = NativeObjectRecord(&box, 315, false, label);
+        boxRecord.resize(boxRecord.size() - 60);
+        cases.push_back({"check-box label past the end", with(315, {{4, 0, body(item, 1, {boxRecord})}}), shortRead});
+    }
+    cases.push_back({"string count overflows", with(315, {{19, 0, NativeBytes(false).U32(0).U32(0xFFFFFFF0).Bytes()}}),
+                     shortRead});
+    cases.push_back({"old string entry past the end",
+                     with(305, {{19, 0, NativeBytes(false).U16(0).U16(1).U16(1).U16(0xFFFF).U16(0).Bytes()}}), shortRead});
+    cases.push_back({"summary cut short", with(315, {{23, 1112, std::string(100, 'a')}}), shortRead});
+    cases.push_back({"author count overflows", with(315, {{47, 0, NativeBytes(false).U32(0x40000000).Bytes()}}), shortRead});
+    cases.push_back({"author name past the end", with(315, {{47, 0, NativeBytes(false).U32(1).U32(0x7FFFFFFF).Bytes()}}),
+                     shortRead});
+    cases.push_back({"merge text past the end",
+                     with(318, {{48, 16, NativeMergeSettings(0, 0, {L"", L"ab"}, 317, false).substr(0, 8) +
+                                             NativeBytes(false).U16(0xFFFF).Bytes() + std::string(6, '\0')}}),
+                     shortRead});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gMessages.clear();

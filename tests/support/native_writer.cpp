@@ -165,6 +165,16 @@ std::string StoredText(const std::vector<uint16_t>& text, int version, bool swap
             s += std::string(2, '\0');
             s += char(text[i + 3] & 0xFF);
             i += 4;
+        } else if (c == 2) {
+            // An object item: 10 bytes, units 1 to 3 at 3 to 8, unit 4 at 9.
+            s += char(2);
+            s += std::string(2, '\0');
+            for (int k = 1; k <= 3; ++k) {
+                s += char(text[i + size_t(k)] & 0xFF);
+                s += char(text[i + size_t(k)] >> 8);
+            }
+            s += char(text[i + 4] & 0xFF);
+            i += 5;
         } else if (c == 3) {
             // Text fields (types 15 and 16) carry their payload as bytes.
             size_t n = text[i + 1];
@@ -205,8 +215,12 @@ std::string NativeBodyText(const std::vector<NativeParagraph>& paragraphs, int v
         if (headSize >= 14) Put16(&r, p.flags2, false);
         if (headSize >= 16) Put16(&r, uint16_t(p.text.size()), false);
         r += text;
+        std::string runs;
         for (const std::vector<uint16_t>& run : p.runs)
-            for (int k = 0; k < 14; ++k) Put16(&r, k < int(run.size()) ? run[size_t(k)] : 0, swapped);
+            for (int k = 0; k < 14; ++k) Put16(&runs, k < int(run.size()) ? run[size_t(k)] : 0, swapped);
+        std::string objects;
+        for (const std::string& o : p.objects) objects += o;
+        r += version < 200 ? runs + objects : objects + runs;
         stored.push_back(r);
     }
     std::string head;
@@ -237,4 +251,630 @@ std::string NativeBodyText(const std::vector<NativeParagraph>& paragraphs, int v
         for (const std::string& s : stored) body += s;
     }
     return head + table + body;
+}
+
+#include "docmodel/document.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
+#include "docmodel/section.h"
+#include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
+#include "graphics/colours.h"
+#include "layout/page_table_least.h"
+
+namespace {
+
+// The 8-bit form of a text: each unit's low byte (the tests use Latin-1),
+// in a field of `bytes`, zero-filled.
+std::string Narrow(const wchar_t* text, size_t bytes) {
+    std::string s(bytes, '\0');
+    for (size_t i = 0; i < bytes && text[i]; ++i) s[i] = char(text[i] & 0xFF);
+    return s;
+}
+
+std::string Units(const wchar_t* text, size_t units) {
+    std::string s;
+    bool ended = false;
+    for (size_t i = 0; i < units; ++i) {
+        uint16_t u = ended ? 0 : uint16_t(text[i]);
+        if (!u) ended = true;
+        Put16(&s, u, false);
+    }
+    return s;
+}
+
+std::string StyleName(const wchar_t* name, int version) {
+    if (version >= 315) return Units(name, 254);
+    return Narrow(name, version >= 313 ? 254 : 24);
+}
+
+}  // namespace
+
+std::string NativeCharacterStyles(const std::vector<CharacterStyle>& styles, int version, bool swapped) {
+    std::string out;
+    for (const CharacterStyle& s : styles) {
+        NativeBytes b(swapped);
+        b.Raw(StyleName(s.name, version));
+        b.U16(uint16_t(s.baseStyle)).U16(s.shortcutKey).U16(s.flags).U16(uint16_t(s.charFormat)).U16(s.sizePercent);
+        if (version >= 315) b.U16(0);
+        b.U32(s.diffMask);
+        out += b.Bytes();
+    }
+    return out;
+}
+
+std::string NativeParagraphStyles(const std::vector<ParagraphStyle>& styles, int version, bool swapped) {
+    std::string out;
+    for (const ParagraphStyle& s : styles) {
+        NativeBytes b(swapped);
+        b.Raw(StyleName(s.name, version));
+        b.U16(uint16_t(s.baseStyle)).U16(uint16_t(s.nextStyle)).U16(s.shortcutKey).U16(s.flags);
+        b.U16(uint16_t(s.paraFormat));
+        if (version >= 315) b.U16(0);
+        b.U32(s.diffMask).U32(s.markDiffMask);
+        out += b.Bytes();
+    }
+    return out;
+}
+
+std::string NativeTabLists(const std::vector<TabList>& lists, bool swapped) {
+    NativeBytes b(swapped);
+    for (const TabList& l : lists) {
+        b.U16(uint16_t(l.count)).U16(uint16_t(l.defaultDistance));
+        for (int i = 0; i < l.count; ++i) b.U8(l.stops[i].kind).U8(l.stops[i].leader).U16(uint16_t(l.stops[i].position));
+    }
+    return b.Bytes();
+}
+
+std::string NativeNumberingDefs(const std::vector<NumberingDef>& defs, int version, bool swapped, uint16_t oldColour,
+                                int16_t oldSize) {
+    std::string out;
+    for (const NumberingDef& d : defs) {
+        NativeBytes b(swapped);
+        if (version >= 315) {
+            b.U16(d.type).U16(uint16_t(d.indent)).U16(uint16_t(d.labelOffset)).U16(uint16_t(d.attributeSet));
+            b.U16(d.character).U16(d.reserved).U16(uint16_t(d.start));
+            // The swapped form swaps the seven words up to the start value;
+            // the number style stays as stored.
+            std::string style;
+            Put16(&style, uint16_t(d.numberStyle), false);
+            b.Raw(style + Units(d.prefix, kNumberingTextLength) + Units(d.suffix, kNumberingTextLength));
+        } else if (version >= 302) {
+            // Numbered definitions keep their attribute set at 10, others at 6.
+            bool numbered = d.type == kNumberingNumbered;
+            b.U16(d.type).U16(uint16_t(d.indent)).U16(uint16_t(d.labelOffset));
+            b.U16(numbered ? 0 : uint16_t(d.attributeSet)).U16(d.character);
+            b.U16(numbered ? uint16_t(d.attributeSet) : 0).U16(uint16_t(d.start)).U16(uint16_t(d.numberStyle));
+            b.Raw(Narrow(d.prefix, 21) + Narrow(d.suffix, 21));
+        } else {
+            b.U16(d.type).U16(uint16_t(oldSize)).U16(uint16_t(d.indent)).U16(uint16_t(d.labelOffset));
+            b.U16(oldColour).U16(d.character).U16(uint16_t(d.attributeSet));
+            if (version == 301) {
+                b.U16(uint16_t(d.start)).U16(uint16_t(d.numberStyle));
+                b.Raw(Narrow(d.prefix, 6) + Narrow(d.suffix, 6));
+            }
+        }
+        out += b.Bytes();
+    }
+    return out;
+}
+
+std::string NativeListStyles(const std::vector<ListStyle>& styles, int version, bool swapped) {
+    NativeBytes b(swapped);
+    b.U32(uint32_t(styles.size()));
+    bool wide = version >= 315;
+    for (const ListStyle& s : styles) {
+        b.Raw(wide ? Units(s.name, kListStyleNameLength) : Narrow(s.name, kListStyleNameLength));
+        b.U32(s.flags);
+        for (const ListLevel& l : s.levels) {
+            b.U16(uint16_t(l.definition)).U16(uint16_t(l.levelIndent)).U32(l.flags).U32(l.patternLength);
+            // Pattern units are taken one by one: level numbers 0 to 8 are units too.
+            for (int k = 0; k < kListPatternLength; ++k) {
+                if (wide) {
+                    std::string u;
+                    Put16(&u, uint16_t(l.pattern[k]), false);
+                    b.Raw(u);
+                } else {
+                    b.U8(uint8_t(l.pattern[k]));
+                }
+            }
+        }
+    }
+    return b.Bytes();
+}
+
+std::string NativeSections(const std::vector<NativeSection>& sections, int version, bool swapped) {
+    std::string out;
+    int size = version >= 282 ? 54 : version >= 200 ? 38 : 26;
+    for (const NativeSection& ns : sections) {
+        const Section& s = *ns.section;
+        NativeBytes b(swapped);
+        const int16_t* block = &s.pageLeft;
+        for (int k = 0; k < 10; ++k) b.U16(uint16_t(block[k]));
+        b.U16(uint16_t(s.titlePage)).U16(uint16_t(s.pageNumberStart)).U16(uint16_t(ns.sets.size()));
+        b.U16(uint16_t(s.sectionNumber)).U16(uint16_t(s.flags)).U16(0).U16(0);
+        b.U16(uint16_t(s.firstPage)).U16(uint16_t(s.extraValue));
+        for (const PaperSource* p : {&s.firstPageSource, &s.otherPagesSource})
+            b.U16(uint16_t(p->bin)).U16(p->flags).U32(uint32_t(p->value));
+        std::string record = b.Bytes().substr(0, size_t(size));
+        for (const NativeFrameSet& f : ns.sets) {
+            NativeBytes h(swapped);
+            if (version >= 310) {
+                h.U32(f.value).U16(uint16_t(f.value16)).U16(uint16_t(f.x.size())).U16(uint16_t(f.y.size()));
+                h.U16(uint16_t((f.header ? 1 : 0) | (f.footer ? 2 : 0)));
+                for (int16_t v : f.x) h.U16(uint16_t(v));
+                for (int16_t v : f.y) h.U16(uint16_t(v));
+            } else {
+                h.U32(0).U16(f.oldObjects).U16(uint16_t(f.x.size())).U16(uint16_t(f.y.size()));
+                if (version >= 200) h.U16(0);
+                for (int16_t v : f.x) h.U16(uint16_t(v));
+                for (int16_t v : f.y) h.U16(uint16_t(v));
+            }
+            record += h.Bytes();
+        }
+        out += record;
+    }
+    return out;
+}
+
+std::string NativePageTable(const std::vector<NativePage>& pages, int version, bool swapped) {
+    NativeBytes b(swapped);
+    for (const NativePage& p : pages) {
+        const PageEntry& e = *p.entry;
+        if (version >= 310) {
+            b.U32(uint32_t(e.top)).U32(uint32_t(e.secondValue)).U16(0).U16(uint16_t(e.section)).U16(e.firstWord);
+            b.U16(0).U16(e.words[0]).U16(e.words[1]).U32(uint32_t(e.thirdValue)).U32(0);
+        } else {
+            b.U32(uint32_t(e.top)).U16(p.oldObjects).U16(uint16_t(p.x.size())).U16(uint16_t(p.y.size()));
+            if (version >= 200) b.U16(0);
+            for (int16_t v : p.x) b.U16(uint16_t(v));
+            for (int16_t v : p.y) b.U16(uint16_t(v));
+        }
+    }
+    return b.Bytes();
+}
+
+std::string NativeNoteSettings(const NoteSettings& n, int version, bool swapped, int noteCount) {
+    NativeBytes b(swapped);
+    b.U8(n.placement).U8(n.restart).U16(uint16_t(n.firstNumber));
+    for (int16_t d : n.distances) b.U16(uint16_t(d));
+    const BorderLine& l = n.separator;
+    if (version >= 300) {
+        // The colour word of a line keeps the little-endian order.
+        std::string colour;
+        Put16(&colour, uint16_t(l.colour), false);
+        b.U8(l.type).U8(l.zero).U16(uint16_t(l.width)).U16(uint16_t(l.gap)).U16(uint16_t(l.secondWidth)).Raw(colour);
+    } else {
+        b.U8(l.type).U8(uint8_t(l.colour)).U16(uint16_t(l.width)).U16(uint16_t(l.gap)).U16(uint16_t(l.secondWidth));
+    }
+    if (version >= 310) b.U16(uint16_t(n.numberFormat));
+    if (version < 310) b.Raw(std::string(size_t(6 * noteCount), '\x5A'));
+    return b.Bytes();
+}
+
+std::string NativeColourList(const std::vector<ColourEntry>& colours, int version, bool swapped, bool shortEntries) {
+    std::string out;
+    for (const ColourEntry& c : colours) {
+        std::string e = version >= 315 ? Units(c.name, 20) : Narrow(c.name, 20);
+        e += char(c.model);
+        for (uint8_t v : c.value) e += char(v);
+        e += std::string(4, '\x77');  // the brush word, not kept
+        if (shortEntries) e.resize(e.size() - 2);
+        out += e;
+    }
+    // The reader takes whole entries: the last one's missing bytes are there.
+    if (shortEntries && !colours.empty()) out += std::string(2, '\0');
+    (void)swapped;
+    return out;
+}
+
+std::string NativeDocumentSettings(uint32_t programWord, const int16_t colours[5], uint32_t created, bool swapped) {
+    NativeBytes b(swapped);
+    b.U32(programWord);
+    for (int i = 0; i < 5; ++i) b.U16(uint16_t(colours[i]));
+    if ((programWord & 0xFFFF) > 272) b.U32(created);
+    if ((programWord & 0xFFFF) > 290) b.Raw(std::string((programWord & 0xFFFF) >= 300 ? 32 : 16, '\0'));
+    return b.Bytes();
+}
+
+std::string NativeDocumentFlags(uint16_t bits, uint32_t pageWord, uint32_t bookmarkCounter, uint32_t compatibility,
+                                bool swapped) {
+    NativeBytes b(swapped);
+    b.U16(bits).U16(uint16_t(pageWord)).U16(uint16_t(pageWord >> 16));
+    b.U16(uint16_t(bookmarkCounter)).U16(uint16_t(bookmarkCounter >> 16));
+    b.U16(uint16_t(compatibility)).U16(uint16_t(compatibility >> 16));
+    b.Raw(std::string(6, '\0'));
+    return b.Bytes();
+}
+
+std::string NativeChangeTracking(const uint8_t switches[3], const int32_t settings[9],
+                                 const std::vector<NativeRevision>& revisions, bool swapped) {
+    NativeBytes b(swapped);
+    b.U8(switches[0]).U8(switches[1]).U8(switches[2]);
+    for (int k = 0; k < 9; ++k) b.U32(uint32_t(settings[k]));
+    b.U32(uint32_t(revisions.size()));
+    for (const NativeRevision& r : revisions) {
+        b.U32(r.present ? 1 : 0);
+        if (!r.present) continue;
+        b.U32(uint32_t(r.author)).U32(uint32_t(r.type)).U32(uint32_t(r.time)).U32(uint32_t(r.cycle));
+        b.U32(uint32_t(r.older)).U32(r.payload ? 1 : 0);
+        if (r.payload && (r.type == 7 || r.type == 8)) b.U32(r.oldValue);
+    }
+    return b.Bytes();
+}
+
+std::string NativeAuthors(const std::vector<std::wstring>& names, int version, bool swapped) {
+    NativeBytes b(swapped);
+    b.U32(uint32_t(names.size()));
+    for (const std::wstring& n : names) {
+        b.U32(uint32_t(n.size()));
+        for (wchar_t c : n) {
+            if (version >= 315) b.U16(uint16_t(c));
+            else b.U8(uint8_t(c));
+        }
+    }
+    return b.Bytes();
+}
+
+std::string NativeMergeSettings(uint32_t flags, uint16_t value, const std::vector<std::wstring>& texts, int version,
+                                bool swapped) {
+    NativeBytes b(swapped);
+    b.U32(flags).U16(value);
+    for (int k = 0; k < 5; ++k) b.U16(uint16_t(k < int(texts.size()) ? texts[size_t(k)].size() : 0));
+    if (version >= 318)
+        for (const std::wstring& t : texts)
+            for (wchar_t c : t) b.U16(uint16_t(c));
+    return b.Bytes();
+}
+
+#include <windows.h>
+
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+
+Document* LoadNativeTestFile(const std::wstring& path, int version, bool swapped, std::vector<NativeRecord> records,
+                             int32_t* result, int32_t asCopy) {
+    NativeFileSpec recipe;
+    recipe.major = uint16_t(version / 100);
+    recipe.minor = uint16_t(version % 100);
+    recipe.swapped = swapped;
+    records.insert(records.begin(), NativeRecord{17, 2, NativeBytes(swapped).U16(0).Bytes()});
+    recipe.records = records;
+    std::string bytes = BuildNativeFile(recipe);
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+    CloseHandle(f);
+    Document* doc = NewDocument(nullptr, 0);
+    wchar_t buffer[261];
+    wcsncpy(buffer, path.c_str(), 260);
+    buffer[260] = 0;
+    *result = doc ? LoadDocumentByType(doc, buffer, 0, asCopy) : 0;
+    return doc;
+}
+
+#include "docmodel/border_format.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+
+namespace {
+
+std::string LineBytes(const BorderLine& l, bool swapped) {
+    NativeBytes b(swapped);
+    std::string colour;
+    Put16(&colour, uint16_t(l.colour), false);
+    b.U8(l.type).U8(l.zero).U16(uint16_t(l.width)).U16(uint16_t(l.gap)).U16(uint16_t(l.secondWidth)).Raw(colour);
+    return b.Bytes();
+}
+
+std::string SetBytes(const BorderSet& s, bool swapped) {
+    std::string word;
+    Put16(&word, s.word, false);
+    return LineBytes(s.top, swapped) + LineBytes(s.bottom, swapped) + LineBytes(s.left, swapped) +
+           LineBytes(s.right, swapped) + word;
+}
+
+std::string ShadingBytes(const Shading& s) {
+    std::string b;
+    b += char(s.kept);
+    b += char(s.pattern);
+    b += char(s.percent);
+    b += char(s.percent2);
+    Put16(&b, uint16_t(s.colour1), false);
+    Put16(&b, uint16_t(s.colour2), false);
+    return b;
+}
+
+// The old 8-byte line, the 34-byte set and the two- or three-byte shading.
+std::string OldLineBytes(const BorderLine& l, bool swapped) {
+    NativeBytes b(swapped);
+    b.U8(l.type).U8(uint8_t(l.colour)).U16(uint16_t(l.width)).U16(uint16_t(l.gap)).U16(uint16_t(l.secondWidth));
+    return b.Bytes();
+}
+std::string OldSetBytes(const BorderSet& s, bool swapped) {
+    NativeBytes b(swapped);
+    b.Raw(OldLineBytes(s.top, swapped) + OldLineBytes(s.bottom, swapped) + OldLineBytes(s.left, swapped) +
+          OldLineBytes(s.right, swapped));
+    b.U16(s.word);
+    return b.Bytes();
+}
+std::string OldShadingBytes(const Shading& s, int version) {
+    std::string b;
+    b += char((s.colour1 & 0x0F) | ((s.colour2 & 0x0F) << 4));
+    if (version < 200) {
+        b += char(s.pattern == 1 ? s.percent + 1 : s.pattern == 0 ? 0 : s.pattern + 100);
+    } else {
+        b += char(s.pattern);
+        b += char(s.percent);
+    }
+    return b;
+}
+
+std::string Wraps(const int16_t* w, bool swapped) {
+    NativeBytes b(swapped);
+    for (int k = 0; k < 4; ++k) b.U16(uint16_t(w[k]));
+    return b.Bytes();
+}
+
+std::string TextUnits(const std::wstring& text, int version, bool swapped) {
+    NativeBytes b(swapped);
+    for (wchar_t c : text) {
+        if (version >= 315) b.U16(uint16_t(c));
+        else b.U8(uint8_t(c));
+    }
+    return b.Bytes();
+}
+
+std::string HeaderBytes(const InlineObject* o, int version, bool swapped, uint16_t slot) {
+    NativeBytes b(swapped);
+    int32_t x = o->x, y = o->y, w = o->width, h = o->height;
+    if (version < 310) {
+        // Old files store the outer rectangle.
+        x -= o->wrapDistances[0];
+        y -= o->wrapDistances[1];
+        w += o->wrapDistances[0] + o->wrapDistances[2];
+        h += o->wrapDistances[1] + o->wrapDistances[3];
+    }
+    b.U16(o->type).U16(o->flags).U16(uint16_t(x)).U16(uint16_t(y)).U16(uint16_t(w)).U16(uint16_t(h));
+    b.U16(uint16_t(o->placementPage));
+    if (version >= 200) b.U16(uint16_t(o->number));
+    if (version >= 305) b.U16(o->displayFlags);
+    if (version >= 306) b.U16(uint16_t(o->stackingOrder));
+    if (version >= 306) b.Raw(version >= 315 ? Units(o->name, kObjectNameUnits) : Narrow(o->name, 34));
+    if (version >= 310) {
+        b.U32(o->placementFlags).U32(uint32_t(o->placementParagraph)).U16(uint16_t(o->anchorRun));
+        b.U16(uint16_t(o->ascent)).U16(uint16_t(o->descent)).U16(slot);
+        if (version >= 313) b.U16(uint16_t(o->revision));
+    }
+    if (version == 304) b.Raw(std::string(78, '\x33'));
+    return b.Bytes();
+}
+
+std::string FrameBody(const FrameObject* f, int version, bool swapped, const NativeObjectParts& parts,
+                      const ObjectFormat& format) {
+    NativeBytes b(swapped);
+    b.Raw(Wraps(f->wrapDistances, swapped) + Wraps(f->innerDistances, swapped));
+    if (version >= 300) {
+        b.Raw(SetBytes(format.borders, swapped) + ShadingBytes(format.shading));
+        b.U16(f->frameFlags).U16(uint16_t(f->minHeight)).U16(uint16_t(f->maxHeight)).U16(0);
+        b.U16(uint16_t(f->rotation)).U16(0).U16(0).U16(uint16_t(f->frameWidth)).U16(uint16_t(f->frameHeight));
+        b.U16(uint16_t(f->storyShared)).U16(uint16_t(f->minWidth)).U16(uint16_t(f->maxWidth));
+        b.U16(parts.nextFrame).U16(parts.nextFrame ? 7 : 0).U16(parts.previousFrame).U16(parts.previousFrame ? 8 : 0);
+        b.U32(uint32_t(f->verticalAlignment));
+    } else if (version >= 200) {
+        b.Raw(OldSetBytes(format.borders, swapped) + OldShadingBytes(format.shading, version) + std::string(1, '\0'));
+        b.U16(f->frameFlags).U16(0).U16(0).U16(0).U16(uint16_t(f->rotation)).U16(0).U16(0);
+        b.U16(uint16_t(f->frameWidth)).U16(uint16_t(f->frameHeight)).U16(uint16_t(f->storyShared)).U16(0).U16(0);
+        b.U16(parts.nextFrame).U16(0).U16(parts.previousFrame).U16(0).U16(0).U16(0);
+    } else {
+        b.Raw(OldSetBytes(format.borders, swapped) + OldShadingBytes(format.shading, version));
+    }
+    return b.Bytes() + (parts.previousFrame ? std::string() : parts.story);
+}
+
+}  // namespace
+
+std::string NativeIndirectObject(uint32_t at, bool swapped) { return NativeBytes(swapped).U8(1).U32(at).Bytes(); }
+
+std::string NativeObjectRecord(const InlineObject* o, int version, bool swapped, const NativeObjectParts& parts) {
+    std::string r = version >= 200 ? std::string(1, '\0') : std::string();
+    r += HeaderBytes(o, version, swapped, parts.slot);
+    NativeBytes b(swapped);
+    switch (o->type) {
+    case kObjectFrame: {
+        const auto* f = static_cast<const FrameObject*>(o);
+        ObjectFormat none;
+        memset(&none, 0, sizeof none);
+        return r + FrameBody(f, version, swapped, parts, none);
+    }
+    case kObjectTable: b.Raw(Wraps(o->wrapDistances, swapped)).U16(0).Raw(parts.table); break;
+    case kObjectLinkedPicture: {
+        const auto* p = static_cast<const LinkedPictureObject*>(o);
+        b.Raw(Wraps(p->wrapDistances, swapped) + Wraps(p->innerDistances, swapped));
+        std::string names;
+        uint32_t length = 0;
+        if (!parts.pictureData.empty()) {
+            length = uint32_t(parts.pictureData.size());
+            names = parts.pictureData;
+        } else if (!parts.pictureBlock) {
+            length = uint32_t(wcslen(p->path));
+            names = TextUnits(p->path, version, swapped);
+        } else {
+            NativeBytes block(swapped);
+            for (const wchar_t* name : {p->path, p->filterName, p->thirdName})
+                block.U16(uint16_t(wcslen(name))).Raw(TextUnits(name, version, swapped));
+            block.U16(3).Raw("abc").Raw(std::string(5, '\0'));  // preferences, then room the block keeps
+            names = block.Bytes();
+            length = uint32_t(names.size());
+            if (length < 261) {
+                names += std::string(261 - length, '\0');
+                length = 261;
+            }
+        }
+        if (version >= 300) {
+            b.Raw(SetBytes(p->borders, swapped) + ShadingBytes(p->shading)).U16(p->pictureFlags);
+            b.U8(p->optionBytes[0]).U8(p->optionBytes[1]).U16(p->colourIndices[0]).U16(p->colourIndices[1]);
+            for (int k = 0; k < 4; ++k) b.U16(uint16_t(p->crop[k]));
+            b.U32(length).U16(uint16_t(p->rotatedPlacement[0])).U16(uint16_t(p->rotatedPlacement[1]));
+            b.U16(uint16_t(p->naturalSize[0])).U16(uint16_t(p->naturalSize[1])).U16(p->rotation);
+            if (version >= 303) b.U16(p->trailingOption);
+        } else {
+            b.Raw(OldSetBytes(p->borders, swapped) + OldShadingBytes(p->shading, version));
+            if (version >= 200) b.Raw(std::string(1, '\0'));
+            b.U16(p->pictureFlags).U8(p->optionBytes[0]).U8(p->optionBytes[1]);
+            b.U8(uint8_t(p->colourIndices[0])).U8(uint8_t(p->colourIndices[1]));
+            for (int k = 0; k < 4; ++k) b.U16(uint16_t(p->crop[k]));
+            b.U32(length);
+            if (version >= 200) {
+                b.U16(uint16_t(p->rotatedPlacement[0])).U16(uint16_t(p->rotatedPlacement[1]));
+                b.U16(uint16_t(p->naturalSize[0])).U16(uint16_t(p->naturalSize[1])).U16(p->rotation);
+            }
+        }
+        b.Raw(names);
+        break;
+    }
+    case kObjectLine: {
+        const auto* l = static_cast<const LineObject*>(o);
+        if (version >= 300) b.U16(uint16_t(l->colour));
+        else b.U8(uint8_t(l->colour)).U8(0);
+        b.U16(uint16_t(l->lineWidth));
+        if (version >= 303) b.U16(uint16_t(l->value));
+        break;
+    }
+    case kObjectRectangle:
+    case kObjectEllipse: {
+        bool rect = o->type == kObjectRectangle;
+        const Shading& shading = rect ? static_cast<const RectangleObject*>(o)->shading
+                                      : static_cast<const EllipseObject*>(o)->shading;
+        const BorderLine& outline = rect ? static_cast<const RectangleObject*>(o)->outline
+                                         : static_cast<const EllipseObject*>(o)->outline;
+        b.Raw(Wraps(o->wrapDistances, swapped)).U8(uint8_t(outline.colour)).U8(0);
+        if (version >= 300) b.Raw(ShadingBytes(shading) + LineBytes(outline, swapped));
+        else b.Raw(OldShadingBytes(shading, version) + (version >= 200 ? std::string(1, '\0') : std::string()) +
+                   OldLineBytes(outline, swapped));
+        if (rect) {
+            const auto* r2 = static_cast<const RectangleObject*>(o);
+            b.U16(r2->radii[0]).U16(r2->radii[1]);
+            if (version >= 303) b.U16(r2->value);
+        } else if (version >= 303) {
+            b.U16(static_cast<const EllipseObject*>(o)->value);
+        }
+        break;
+    }
+    case kObjectGroup:
+        b.Raw(Wraps(o->wrapDistances, swapped)).U16(uint16_t(parts.children.size())).Raw(std::string(10, '\0'));
+        for (const std::string& c : parts.children) b.Raw(c);
+        break;
+    case kObjectHorizontalRule: {
+        const auto* h = static_cast<const HorizontalRuleObject*>(o);
+        b.U8(h->ruleFlags).U8(h->alignment).U16(uint16_t(h->ruleWidth)).Raw(Wraps(h->wrapDistances, swapped));
+        b.U16(h->colours[0]).U16(h->colours[1]).U16(h->ruleHeight).U16(0);
+        break;
+    }
+    case kObjectCheckBox: {
+        const auto* c = static_cast<const CheckBoxObject*>(o);
+        b.Raw(Wraps(o->wrapDistances, swapped)).U16(0).U16(uint16_t(c->charFormat)).U16(uint16_t(c->state));
+        b.U16(uint16_t(parts.text.size())).Raw(TextUnits(parts.text, version, swapped));
+        break;
+    }
+    case kObjectDropDown: {
+        const auto* d = static_cast<const DropDownObject*>(o);
+        b.Raw(Wraps(o->wrapDistances, swapped)).U16(0).U16(uint16_t(d->charFormat)).U16(uint16_t(d->selected));
+        b.U16(uint16_t(d->entryCount)).U16(uint16_t(parts.text.size())).Raw(TextUnits(parts.text, version, swapped));
+        break;
+    }
+    case kObjectDrawing:
+        b.Raw(Wraps(o->wrapDistances, swapped)).U32(uint32_t(o->pendingDrawingIndex + 1));
+        break;
+    default: break;
+    }
+    return r + b.Bytes();
+}
+
+std::string NativeTable(const Table* t, int version, bool swapped, const std::vector<std::string>& contents,
+                        const std::string& oldBorders) {
+    NativeBytes b(swapped);
+    if (version >= 310) {
+        b.U16(uint16_t(t->rowCount)).U16(uint16_t(t->fragmentCount)).U32(t->optionBits);
+        b.U32(uint32_t(t->referenceWidth)).U32(t->contentFlags).U32(uint32_t(t->totalWidth));
+        for (int i = 0; i < t->fragmentCount; ++i) {
+            const TableFragment& f = t->fragments[i];
+            b.U16(uint16_t(f.rowCount)).U16(f.headingRows).U16(uint16_t(f.firstRowHeight));
+            b.U16(uint16_t(f.lastRowHeight)).U16(f.flags).U32(uint32_t(f.firstRow));
+        }
+        for (int r = 0; r < t->rowCount; ++r) {
+            const TableRow& row = t->rows[r];
+            b.U16(uint16_t(row.cellCount)).U32(0).U16(uint16_t(row.specifiedHeight)).U16(row.flags);
+            b.U16(uint16_t(row.height)).U32(row.topBorderRoom).U32(row.bottomBorderRoom);
+        }
+    } else {
+        b.U16(uint16_t(t->rowCount));
+        if (version >= 200) b.U16(0);
+        else b.U16(0).Raw(oldBorders);
+        for (int r = 0; r < t->rowCount; ++r) {
+            const TableRow& row = t->rows[r];
+            b.U16(uint16_t(row.cellCount)).U32(0).U16(uint16_t(row.height)).U16(uint16_t(row.specifiedHeight));
+            b.U16(row.flags).U16(0);
+        }
+    }
+    size_t next = 0;
+    for (int r = 0; r < t->rowCount; ++r) {
+        for (int c = 0; c < t->rows[r].cellCount; ++c) {
+            const TableCell& cell = t->rows[r].cells[c];
+            if (version >= 310) {
+                b.U16(uint16_t(cell.format));
+                for (int16_t m : cell.margins) b.U16(uint16_t(m));
+                b.U16(uint16_t(cell.preferredWidth)).U16(uint16_t(cell.storyFormat)).U16(cell.flags);
+                b.U16(cell.options).U16(uint16_t(cell.link)).U16(uint16_t(cell.x)).U16(uint16_t(cell.width));
+                b.U32(cell.leftBorderRoom).U32(cell.rightBorderRoom).U32(0);
+            } else {
+                b.U16(cell.flags).U16(uint16_t(cell.format)).U16(0).U16(uint16_t(cell.preferredWidth)).U16(0);
+                for (int16_t m : cell.margins) b.U16(uint16_t(m));
+            }
+            if (next < contents.size()) b.Raw(contents[next]);
+            ++next;
+        }
+    }
+    return b.Bytes();
+}
+
+#include "docstruct/bookmark.h"
+
+std::string NativeBookmarks(const std::vector<Bookmark>& entries, bool swapped) {
+    NativeBytes b(swapped);
+    for (const Bookmark& e : entries) b.U32(e.number).U32(uint32_t(e.paragraphIndex)).U32(e.flags);
+    return b.Bytes();
+}
+
+std::string NativeSummary(const std::vector<std::wstring>& texts, int version, bool swapped, int size) {
+    const int rooms[5] = {60, 60, 60, 120, 256};
+    NativeBytes b(swapped);
+    for (int k = 0; k < 5; ++k) {
+        std::wstring t = k < int(texts.size()) ? texts[size_t(k)] : std::wstring();
+        for (int i = 0; i < rooms[k]; ++i) {
+            uint16_t u = i < int(t.size()) ? uint16_t(t[size_t(i)]) : 0;
+            if (version >= 315) b.U16(u);
+            else b.U8(uint8_t(u));
+        }
+    }
+    std::string s = b.Bytes();
+    if (size >= 0 && size_t(size) < s.size()) s.resize(size_t(size));
+    return s;
+}
+
+std::string NativeStringList(const std::vector<std::wstring>& texts, uint32_t flags, int version, bool swapped) {
+    NativeBytes b(swapped);
+    if (version >= 310) {
+        b.U32(flags).U32(uint32_t(texts.size()));
+        for (const std::wstring& t : texts) b.U16(uint16_t(t.size())).Raw(TextUnits(t, version, swapped));
+        return b.Bytes();
+    }
+    b.U16(uint16_t(flags)).U16(uint16_t(texts.size() + 1));
+    for (const std::wstring& t : texts) {
+        std::string data = TextUnits(t, version, swapped) + std::string(1, '\0');
+        b.U16(1).U16(1).U16(uint16_t(data.size())).U32(0).Raw(data);
+    }
+    // An entry of another kind carries no text.
+    b.U16(0x4001).U16(0).U16(3).Raw("abc");
+    return b.Bytes();
 }
