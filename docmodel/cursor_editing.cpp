@@ -19,8 +19,10 @@
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
+#include "docstruct/comment_changes.h"
 #include "docstruct/comments.h"
 #include "docstruct/field_record.h"
+#include "docstruct/object_name.h"
 #include "docstruct/revision_rewrite.h"
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
@@ -590,10 +592,12 @@ Paragraph* InsertObjectAtCursor(View* view, InlineObject* object, int asParagrap
         if (!ok) return nullptr;
     }
     if (!view->cursor.pos.paragraph->next) StepBackOneCharacter(story, &view->cursor.pos);
+    EnsureObjectName(doc, object, 0);
     const uint32_t handle = RegisterObjectHandle(doc, object);
     if (!handle) return nullptr;
     const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
     if (!asParagraph) {
+        SetAnchor(object, ObjectItemAnchor{story, view->cursor.pos.paragraph, 0, view->cursor.pos.offset});
         const CharFormat pending = view->pendingFormat;
         if (!InsertTextAtCursor(story, view, item, kObjectEscUnits,
                                 view->pendingFormatChosen ? &pending : nullptr, 1)) {
@@ -643,10 +647,43 @@ Paragraph* InsertObjectAtCursor(View* view, InlineObject* object, int asParagrap
     objectPara->flags |= object->type == kObjectTable ? kParaObject : kParaOwnsEscapes;
     std::memcpy(objectPara->text, item, sizeof(item));
     objectPara->text[kObjectEscUnits] = 0;
+    ShiftCommentAnchors(story, first, objectPara);
     SpliceNodeChain(story, first, objectPara);
-    view->cursor.pos = TextPosition{objectPara, 0, 0, 0};
+    SetAnchor(object, ObjectItemAnchor{story, objectPara, 0, 0});
+    Paragraph* holder = objectPara;
+    Paragraph* joined = nullptr;
+    if (object->type == kObjectTable) {
+        // A table joins the tables next to it; the object that survives a
+        // join is the first table's.
+        if (objectPara->next && objectPara->next->next && objectPara->next->next->next)
+            MergeWithNextParagraph(doc, story, objectPara, kJoinNeighbourObjects, nullptr);
+        Paragraph* r = MergeWithNextParagraph(doc, story, first, kJoinNeighbourObjects, nullptr);
+        if (r && r->next != objectPara) holder = joined = r;
+    } else if (object->type == kObjectHorizontalRule && first->length == 0) {
+        Paragraph* r = MergeWithNextParagraph(doc, story, first, 0, nullptr);
+        if (r && r->next != objectPara) holder = joined = r;
+    }
+    if (holder != objectPara) {
+        for (int pos = 0; pos + kObjectEscUnits <= holder->length; pos += EscapeUnitsAt(holder->text, pos)) {
+            if (holder->text[pos] != kEscObject) continue;
+            if (InlineObject* held = ObjectFromHandle(doc, HandleAt(holder->text + pos + 2)))
+                SetAnchor(held, ObjectItemAnchor{story, holder, 0, pos});
+            break;
+        }
+    }
+    if (joined) {
+        // Carets left in the first half move to the paragraph that holds it now.
+        for (View* v = FirstView(); v; v = v->nextView) {
+            if (v->doc != doc || v->story != story) continue;
+            if ((v->cursorKind == kCursorCaret || v->cursorKind == kCursorSelection) && v->cursor.pos.paragraph == first)
+                v->cursor.pos = TextPosition{joined, 0, 0, 0};
+            if (v->cursorKind == kCursorSelection && v->anchor.pos.paragraph == first)
+                v->anchor.pos = TextPosition{joined, 0, 0, 0};
+        }
+    }
+    view->cursor.pos = TextPosition{holder, 0, 0, 0};
     view->anchor = view->cursor;
-    return objectPara;
+    return holder;
 }
 
 int SelectWholeStory(View* view, Story* story) {

@@ -460,6 +460,12 @@ Paragraph* MergeWithNextParagraph(Document* doc, Story* story, Paragraph* a, int
     }
     CommentAnchorsFromUnits(story, a, aObject, bObject, oldLength, oldLength + leadUnits - skip, -1);
     a->flags |= kParaChanged;
+    if (!(flags & kJoinNeighbourObjects) || (doc->stateFlags & kDocInsertingObject) || !(aObject || bObject)) return a;
+    // Object paragraphs next to the joined one join it too.
+    if (a->next && a->next->next && (a->next->flags & kParaObject) &&
+        !MergeWithNextParagraph(doc, story, a, 0, nullptr))
+        return nullptr;
+    if (a->prev && (a->prev->flags & kParaObject)) return MergeWithNextParagraph(doc, story, a->prev, 0, nullptr);
     return a;
 }
 

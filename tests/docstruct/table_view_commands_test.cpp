@@ -548,11 +548,13 @@ TEST(TableViewCommands, CellCommentsTravelWithTheCommands) {
     f.Place(2, 0);
     f.RunUndoRedo([&] { EXPECT_EQ(PasteTableFromClipboard(f.view), 1); });
     ASSERT_EQ(LiveComments(f.doc).size(), 3u);
+    // Pasted right behind the table, the copied rows join it at its end,
+    // and so does their comment.
     const Comment& pasted = f.doc->comments.items[LiveComments(f.doc)[2]];
-    EXPECT_EQ(pasted.start.paragraph, 3);
+    EXPECT_EQ(pasted.start.paragraph, 1);
     ASSERT_EQ(pasted.cellCount, 2);
-    EXPECT_EQ(pasted.cells[0].row, 0);
-    EXPECT_EQ(pasted.cells[1].row, 1);
+    EXPECT_EQ(pasted.cells[0].row, 4);
+    EXPECT_EQ(pasted.cells[1].row, 5);
     EXPECT_EQ(pasted.cells[0].cell, 0);
 
     // Cutting the two cells takes the comment that covers only them.
@@ -588,10 +590,12 @@ TEST(TableViewCommands, PastedCellBookmarksNamedLikeOthersLoseTheirNames) {
     ASSERT_EQ(CopyTableSelection(f.view, kCopyCells), 1);
     f.Place(2, 0);
     ASSERT_EQ(PasteTableFromClipboard(f.view), 1);
-    Table* pasted = GetParagraphTable(f.doc, ParagraphAtIndex(&f.doc->body, 3));
-    ASSERT_TRUE(pasted);
+    // Pasted right behind the table, the copied row joins it as its last row.
+    Table* joined = GetParagraphTable(f.doc, ParagraphAtIndex(&f.doc->body, 1));
+    ASSERT_TRUE(joined);
+    ASSERT_EQ(joined->rowCount, 4);
     wchar_t name[kBookmarkNameUnits];
-    GetBookmarkFieldName(FieldAt(GetCellStory(f.doc, pasted, 0, 0, false, nullptr)->first, kFieldBookmark), name);
+    GetBookmarkFieldName(FieldAt(GetCellStory(f.doc, joined, 3, 0, false, nullptr)->first, kFieldBookmark), name);
     EXPECT_STREQ(name, L"");
     GetBookmarkFieldName(FieldAt(cell, kFieldBookmark), name);
     EXPECT_STREQ(name, L"cell");
