@@ -426,12 +426,12 @@ Paragraph* MergeWithNextParagraph(Document* doc, Story* story, Paragraph* a, int
             if (!JoinAdjacentTables(doc, a, b)) {
                 ResizeParagraphText(a, oldLength);
                 a->text[oldLength] = 0;
-                CommentAnchorsFromUnits(story, a, 0, 0, 0, 0, 0);
+                CommentAnchorsFromUnits(story, b, 0, 0, 0, 0, 0);
                 revert();
                 return nullptr;
             }
             if (b->flags & kParaObject) {
-                CommentAnchorsFromUnits(story, a, 0, 0, 0, 0, 0);
+                CommentAnchorsFromUnits(story, b, 0, 0, 0, 0, 0);
                 a->flags |= kParaChanged;
                 return a;
             }
