@@ -20,6 +20,7 @@
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
 #include "nativefmt/native_tables.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -234,6 +235,66 @@ bool ReadPictureName(Document* doc, FileObject* file, uint32_t length, wchar_t* 
     }
     FreeMem(raw);
     return ok;
+}
+
+// An embedded OLE object: its place, margins, borders and natural size.
+// The object's storage, which follows as the image of a compound file, is
+// passed over: the document keeps the object without a site until OLE
+// objects can be embedded.
+InlineObject* ReadOleObject(Document* doc, const ObjectHeader& h, FileObject* file) {
+    const int32_t version = doc->fileVersion;
+    uint8_t raw[76] = {};
+    const int32_t size = version >= 303 ? 76 : version >= 302 ? 74 : 72;
+    if (!ReadBody(doc, file, raw, size, 8)) return nullptr;
+    auto* o = static_cast<OleInlineObject*>(NewObjectOf(doc, h));
+    if (!o) return nullptr;
+    ReadWraps(raw, o->wrapDistances);
+    ReadWraps(raw + 8, o->innerDistances);
+    uint32_t block = 0;
+    if (version >= 302) {
+        if (doc->byteSwapped) {
+            SwapLineWidths(raw + 16, 4);
+            SwapWordBytes(raw + 66, version >= 303 ? 3 : 2);
+            ReverseDwordBytes(raw + size - 4, 1);
+        }
+        o->borders = NativeBorderSetAt(raw + 16);
+        o->shading = NativeShadingAt(raw + 58);
+        if (version < 313 && o->shading.pattern == 1) o->shading.colour2 = 7;
+        o->naturalSize[0] = LoadI16(raw + 66);
+        o->naturalSize[1] = LoadI16(raw + 68);
+        o->trailingOption = version >= 303 ? LoadU16(raw + 70) : 0;
+        block = LoadU32(raw + size - 4);
+    } else {
+        if (doc->byteSwapped) ReverseDwordBytes(raw + 68, 1);
+        block = LoadU32(raw + 68);
+        if (block == 0 || GetSettingInt(SettingId(kProgramSectionId), L"OldOle", 0) != 0) {
+            uint8_t real[4] = {};
+            if (!NativeSkip(file, 10) || !ReadBody(doc, file, real, 4, 0)) {
+                FreeInlineObject(doc, o);
+                return nullptr;
+            }
+            if (doc->byteSwapped) ReverseDwordBytes(real, 1);
+            block = LoadU32(real);
+            if (block == 0) {
+                ReportNativeShortRead();
+                FreeInlineObject(doc, o);
+                return nullptr;
+            }
+        }
+    }
+    const int32_t width = h.width - o->wrapDistances[0] - o->wrapDistances[2] - o->innerDistances[0] - o->innerDistances[2];
+    const int32_t height = h.height - o->wrapDistances[1] - o->wrapDistances[3] - o->innerDistances[1] - o->innerDistances[3];
+    o->displaySize[0] = width;
+    o->displaySize[1] = height;
+    if (version < 302) {
+        o->naturalSize[0] = width;
+        o->naturalSize[1] = height;
+    }
+    if (!NativeSkip(file, int64_t(block))) {
+        FreeInlineObject(doc, o);
+        return nullptr;
+    }
+    return o;
 }
 
 InlineObject* ReadLinkedPicture(Document* doc, const ObjectHeader& h, FileObject* file, const wchar_t* path) {
@@ -495,6 +556,7 @@ InlineObject* ReadBodyOfType(Document* doc, const ObjectHeader& h, FileObject* f
         return t;
     }
     case kObjectLinkedPicture: return ReadLinkedPicture(doc, h, file, path);
+    case kObjectOle: return ReadOleObject(doc, h, file);
     case kObjectLine: {
         int32_t size = version >= 303 ? 6 : 4;
         // Before 3.00 the colour is a byte with a byte beside it.
@@ -580,8 +642,7 @@ InlineObject* ReadBodyOfType(Document* doc, const ObjectHeader& h, FileObject* f
         return d;
     }
     default:
-        // OLE objects carry a storage the document can't take yet; type 12
-        // and unknown types are damage.
+        // Type 12 and unknown types are damage.
         ReportNativeShortRead();
         return nullptr;
     }
