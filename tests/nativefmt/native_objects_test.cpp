@@ -728,3 +728,47 @@ TEST(NativeFlatten, NestedTablesSpreadOverRowsOrStayAsObjects) {
 }
 
 }  // namespace
+
+// An embedded OLE object keeps its place, margins and sizes; the storage
+// image behind it is passed over, and the text after it is read on.
+TEST_F(NativeObjects, EmbeddedOleObjectsKeepTheirPlaceAndPassOverTheirStorage) {
+    auto le16 = [](std::string& s, int v) { s += char(v & 0xFF), s += char((v >> 8) & 0xFF); };
+    auto le32 = [&](std::string& s, uint32_t v) { le16(s, int(v & 0xFFFF)), le16(s, int(v >> 16)); };
+    for (int version : {301, 315}) {
+        SCOPED_TRACE(version);
+        OleInlineObject ole = Make<OleInlineObject>(kObjectOle);
+        std::string record = NativeObjectRecord(&ole, version, false, {});
+        const std::string storage(37, 'S');
+        for (int k = 0; k < 4; ++k) le16(record, 10 * (k + 1));  // wrap distances
+        for (int k = 0; k < 4; ++k) le16(record, 5);             // inner distances
+        if (version >= 302) {
+            record += std::string(42 + 8, '\0');  // border set and shading
+            le16(record, 1234);                   // natural size
+            le16(record, 567);
+            le16(record, 1);  // trailing option
+        } else {
+            record += std::string(52, '\0');
+        }
+        le32(record, uint32_t(storage.size()));
+        record += storage;
+        int32_t result = 0;
+        std::vector<uint16_t> text = {L'a'};
+        for (uint16_t u : kOneItem) text.push_back(u);
+        text.push_back(L'z');
+        DocPtr doc = LoadBody(version, false, 0x0002, text, {record}, &result);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(result, 1);
+        const Paragraph* p = doc->body.first;
+        ASSERT_EQ(p->length, 7);
+        EXPECT_EQ(p->text[6], L'z');
+        const auto* o = static_cast<const OleInlineObject*>(ObjectOfItem(doc.get(), p, 1));
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->type, kObjectOle);
+        EXPECT_EQ(o->site, nullptr);
+        EXPECT_EQ(o->wrapDistances[2], 30);
+        EXPECT_EQ(o->displaySize[0], 3000 - 10 - 30 - 5 - 5);
+        EXPECT_EQ(o->displaySize[1], 1500 - 20 - 40 - 5 - 5);
+        EXPECT_EQ(o->naturalSize[0], version >= 302 ? 1234 : o->displaySize[0]);
+        EXPECT_TRUE(gMessages.empty());
+    }
+}
