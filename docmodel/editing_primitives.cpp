@@ -471,6 +471,8 @@ Paragraph* MergeWithNextParagraph(Document* doc, Story* story, Paragraph* a, int
 
 int InsertTextAt(Story* story, TextPosition* pos, const uint16_t* units, int count, const CharFormat* format) {
     Document* doc = story->doc;
+    // A position behind the paragraph's end names no place in its text.
+    if (!pos->paragraph || pos->offset > pos->paragraph->length) return -1;
     if (pos->offset == 0 && !AcceptsTextAtStart(doc, pos->paragraph)) {
         Paragraph* first = pos->paragraph;
         if (!SplitParagraph(doc, story, pos, 0)) return -1;

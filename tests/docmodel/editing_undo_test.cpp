@@ -216,6 +216,12 @@ TEST(EditingPrimitives, InsertingIntoAFullParagraphInsertsNothing) {
     EXPECT_EQ(TypeTextAtCursor(f.view, L'x'), 0);
     EXPECT_EQ(ParagraphAtIndex(&doc->body, 1)->length, kMaxParagraphUnits);
     EXPECT_EQ(f.view->cursor.pos.offset, 5);
+    // A position behind a paragraph's end inserts nothing either.
+    Paragraph* shortOne = AppendTestParagraph(doc, &doc->body, Units(L"abc"));
+    TextPosition behind{shortOne, 9, 0, 0};
+    const uint16_t x = 'x';
+    EXPECT_EQ(InsertTextAt(&doc->body, &behind, &x, 1, nullptr), -1);
+    EXPECT_EQ(shortOne->length, 3);
 }
 
 TEST(EditingPrimitives, CommentAnchorsFollowInsertsAndSplits) {
