@@ -20,6 +20,7 @@ DocumentFieldData* DocumentFields(Document* doc) {
     if (!record) return nullptr;
     record->doc = doc;
     record->untitledNumber = 1;
+    record->storedPageCounts[0] = record->storedPageCounts[1] = -1;
     doc->formulaVariables = record;
     return record;
 }
@@ -35,6 +36,8 @@ void ForgetDocumentFields(Document* doc) {
     FreeMem(record->storyMasks);
     FreeMem(record->sectionPageValues);
     FreeMergeDataSource(record->dataSource);
+    FreeFaxRecipients(&record->fax);
+    FreePageBackground(&record->background);
     FreeMem(record);
     doc->formulaVariables = nullptr;
 }
@@ -73,4 +76,17 @@ uint16_t GetDisplayOptions(const Document* doc) {
 
 void SetDisplayOptions(Document* doc, uint16_t options) {
     if (DocumentFieldData* record = DocumentFields(doc)) record->displayOptions = options;
+}
+
+void FreeFaxRecipients(FaxRecipientList* list) {
+    if (list->texts)
+        for (int i = 0; i < 2 * list->count; ++i) FreeMem(list->texts[i]);
+    FreeMem(list->texts);
+    FreeMem(list->lengths);
+    *list = FaxRecipientList{};
+}
+
+void FreePageBackground(PageBackground* background) {
+    FreeMem(background->data);
+    *background = PageBackground{};
 }

@@ -28,13 +28,16 @@ constexpr int kSummaryComments = 300;
 constexpr int kSummaryUnits = 556;
 
 // An entry of the named-object list: the object (an InlineObject, or a
-// drawing object when isDrawing is set), the value layout gave it and its
-// flags (0x4: it takes part in formulas).
+// drawing object when isDrawing is set), the value layout gave it, its
+// flags (0x4: it takes part in formulas) and its kind word (stored files
+// keep its high half). Until a stored drawing object is found, its flags
+// name it as (drawing page + 1) x 65536 + its position on that page.
 struct NamedObjectEntry {
     void* object;
     int32_t isDrawing;
     int32_t value;
     uint32_t flags;
+    uint32_t kind;
 };
 constexpr uint32_t kNamedInFormulas = 0x4;
 
@@ -42,6 +45,28 @@ struct StoryFieldMask {
     const Story* story;
     uint32_t mask;
 };
+
+// Fax recipients as the document stores them: n pairs of texts (each
+// without terminator in a block of its own, null for length 0).
+struct FaxRecipientList {
+    uint16_t flags;
+    uint16_t count;         // n
+    uint16_t* lengths;      // 2n
+    wchar_t** texts;        // 2n
+};
+
+// The page background: the picture's name and two further names of it,
+// its stored data and the import number the picture got.
+constexpr int kBackgroundNameUnits = 261;
+struct PageBackground {
+    wchar_t names[3][kBackgroundNameUnits];
+    uint8_t* data;
+    uint32_t dataLength;
+    int32_t pictureNumber;
+};
+
+constexpr int kPrinterNameUnits = 140;
+constexpr int kReservationUnits = 16;
 
 struct DocumentFieldData {
     Document* doc;
@@ -67,7 +92,23 @@ struct DocumentFieldData {
     MergeDataSource* dataSource;
     int32_t currentRecord;
     void* formulaVariables;  // head of the variable list
+    // Stored with the document: the printer it was formatted for, the
+    // reservation text, the document flag word (0x20 main drawing layer,
+    // 0x40 inline drawing page, 0x40000 comment layer, 0x1000000), the two
+    // page-count words of the last layout (-1: not counted), the value of
+    // the mail-merge settings, the fax recipients
+    // and the page background.
+    wchar_t printerName[kPrinterNameUnits + 1];
+    wchar_t reservationText[kReservationUnits + 1];
+    uint32_t documentFlags;
+    int32_t storedPageCounts[2];
+    int32_t mergeSettingValue;
+    FaxRecipientList fax;
+    PageBackground background;
 };
+
+void FreeFaxRecipients(FaxRecipientList* list);
+void FreePageBackground(PageBackground* background);
 
 // The record of the document, made when missing; null without memory.
 DocumentFieldData* DocumentFields(Document* doc);

@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
+#include "docmodel/stored_paragraph_reader.h"
 #include "docstruct/docmodel_least.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
@@ -142,16 +143,22 @@ Paragraph* FindSectionStartParagraph(Paragraph* para) {
     return para;
 }
 
+namespace {
+StoredParagraphReader gStoredParagraphReader = nullptr;
+}  // namespace
+
 Paragraph* GetNextParagraph(Story* story, Paragraph* para) {
     if (para->next || story != &story->doc->body) return para->next;
     Document* doc = story->doc;
     if (doc->loadOnDemand) {
-        // No reader of stored paragraphs is attached to this document, so
-        // the chain ends here.
+        // The rest of the body is still in the document's file.
+        if (gStoredParagraphReader) return gStoredParagraphReader(story, para);
         doc->loadOnDemand = 0;
     }
     return nullptr;
 }
+
+void SetStoredParagraphReader(StoredParagraphReader reader) { gStoredParagraphReader = reader; }
 
 int InitStory(Document* doc, Story* story, int kind, void* owner, int paraFormat) {
     std::memset(story, 0, sizeof *story);

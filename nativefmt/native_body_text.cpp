@@ -14,6 +14,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/stored_paragraph_reader.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_lists.h"
 #include "nativefmt/native_objects.h"
@@ -853,11 +854,13 @@ int32_t ReadBodyText(Document* doc, Story* story, uint16_t kindFlags, void* owne
 
 int32_t ReadBodyTextLazily(Document* doc, Story* story, uint16_t kindFlags, void* owner, FileObject* file,
                            const wchar_t* path) {
+    SetStoredParagraphReader(ReadNextStoredParagraph);
     return ReadBody(doc, story, kindFlags, owner, file, path, true);
 }
 
 void SetNativeReadOnDemand(bool onDemand) { gReadOnDemand = onDemand; }
 bool NativeReadsOnDemand() { return gReadOnDemand; }
+bool NativeReadingLazily() { return gOnDemandNow; }
 
 Paragraph* ReadNextStoredParagraph(Story* story, Paragraph* para) {
     Document* doc = story->doc;

@@ -37,6 +37,8 @@ Paragraph* ReadNextStoredParagraph(Story* story, Paragraph* para);
 // demand (off unless asked).
 void SetNativeReadOnDemand(bool onDemand);
 bool NativeReadsOnDemand();
+// While paragraphs are read lazily (objects then enter no document lists).
+bool NativeReadingLazily();
 Paragraph* ReadParagraph(Story* story, Paragraph* previous, int32_t index, FileObject* file, const wchar_t* path);
 // The objects of a paragraph just read: one for an object paragraph, else
 // one per object item and one per note mark that holds its note.

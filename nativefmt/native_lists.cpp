@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 
 #include "base/byte_order.h"
 #include "base/code_pages.h"
@@ -17,6 +18,7 @@
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
 #include "nativefmt/native_settings.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -25,6 +27,12 @@ uint32_t gSavingProgram = 0;
 constexpr int32_t kColourEntrySize = 49;
 constexpr int32_t kOldColourEntrySize = 29;
 constexpr int32_t kRevisionEntrySize = 24;
+
+// The mask of the reservation text is a setting of the program section, so
+// that it is not a constant of the code; the default is the value files
+// have been written with.
+constexpr wchar_t kReservationMaskName[] = L"NativeReservationMask";
+constexpr wchar_t kReservationMaskDefault[] = L"5AA5";
 
 bool ReadU32(Document* doc, FileObject* file, uint32_t* value, bool report = true) {
     uint8_t b[4];
@@ -42,7 +50,37 @@ bool ReadU16(Document* doc, FileObject* file, uint16_t* value, bool report = tru
     return true;
 }
 
+// The 16 units behind the creation time (16 bytes before 3.15, widened);
+// from program 300 on a text that does not start with 0 is stored masked.
+// 8-bit text is unmasked before it is widened, so that every character of
+// the code page comes back. A short read leaves the text as it was.
+void ReadReservationText(Document* doc, uint32_t program, FileObject* file) {
+    bool wide = doc->fileVersion >= 315;
+    uint8_t raw[2 * kReservationUnits] = {};
+    if (!ReadBytes(file, raw, wide ? 2 * kReservationUnits : kReservationUnits)) return;
+    bool masked = program >= 300 && (wide ? LoadU16(raw) != 0 : raw[0] != 0);
+    uint16_t mask = masked ? NativeReservationMask() : 0;
+    wchar_t text[kReservationUnits + 1] = {};
+    if (wide) {
+        for (int i = 0; i < kReservationUnits; ++i)
+            text[i] = wchar_t((doc->byteSwapped ? LoadU16BE(raw + 2 * i) : LoadU16(raw + 2 * i)) ^ mask);
+    } else {
+        for (int i = 0; i < kReservationUnits; ++i) raw[i] = uint8_t(raw[i] ^ uint8_t(mask));
+        WidenNativeText(CP_ACP, raw, kReservationUnits, text, kReservationUnits + 1);
+    }
+    text[kReservationUnits] = 0;
+    if (DocumentFieldData* fields = DocumentFields(doc)) std::memcpy(fields->reservationText, text, sizeof text);
+}
+
 }  // namespace
+
+uint16_t NativeReservationMask() {
+    wchar_t text[16] = {};
+    if (!GetSettingString(SettingId(kProgramSectionId), kReservationMaskName, kReservationMaskDefault, text, 16) ||
+        !text[0])
+        wcscpy(text, kReservationMaskDefault);
+    return uint16_t(wcstoul(text, nullptr, 16));
+}
 
 uint32_t GetSavingProgramWord() { return gSavingProgram; }
 void ResetSavingProgramWord() { gSavingProgram = 0; }
@@ -113,8 +151,7 @@ int32_t ReadDocumentSettings(Document* doc, FileObject* file) {
         // A copy keeps the time of loading.
         if (!(doc->fileFlags & kNativeLoadedAsCopy)) doc->creationTime = int32_t(created);
     }
-    // The reservation text behind (from program 291) has no place in the
-    // document and is not read.
+    if (program > 290) ReadReservationText(doc, program, file);
     return 1;
 }
 
@@ -127,8 +164,16 @@ int32_t ReadDocumentFlags(Document* doc, FileObject* file) {
     if (doc->fileVersion >= 310) doc->bookmarkSequence = int32_t(uint32_t(LoadU16(raw + 8)) << 16 | LoadU16(raw + 6));
     if (doc->fileVersion >= 314)
         doc->compatibilityFlags = uint32_t(LoadU16(raw + 12)) << 16 | LoadU16(raw + 10);
-    // The stored-layer bits and the two page-count words wait for the
-    // drawing record and layout, which the document does not hold yet.
+    if (DocumentFieldData* fields = DocumentFields(doc)) {
+        static const struct {
+            uint16_t stored;
+            uint32_t flag;
+        } kLayerBits[] = {{0x02, 0x20}, {0x04, 0x40}, {0x10, 0x40000}, {0x20, 0x1000000}};
+        for (const auto& b : kLayerBits)
+            if (bits & b.stored) fields->documentFlags |= b.flag;
+        int32_t pages = int32_t(uint32_t(LoadU16(raw + 4)) << 16 | LoadU16(raw + 2));
+        fields->storedPageCounts[0] = fields->storedPageCounts[1] = pages;
+    }
     return 1;
 }
 
@@ -244,7 +289,7 @@ int32_t ReadMergeSettings(Document* doc, int32_t parameter, FileObject* file) {
         SwapWordBytes(head + 4, 6);
     }
     doc->mergeFlags = LoadU32(head);
-    // The 16-bit value at 4 has no place in the document.
+    if (DocumentFieldData* fields = DocumentFields(doc)) fields->mergeSettingValue = LoadU16(head + 4);
     for (wchar_t*& text : doc->mergeStrings) {
         if (text) PoolFree(text);
         text = nullptr;

@@ -28,6 +28,8 @@ int32_t ReadMergeSettings(Document* doc, int32_t parameter, FileObject* file);
 // The word of record 33 that names the program which saved the file (low
 // 16 bits its version number); 0 until that record is read in this load.
 uint32_t GetSavingProgramWord();
+// The 16-bit mask of the stored reservation text (record 33).
+uint16_t NativeReservationMask();
 void ResetSavingProgramWord();
 
 // Bit of the saving-program word: colour entries were written 2 bytes short.

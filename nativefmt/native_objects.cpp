@@ -11,6 +11,7 @@
 #include "graphics/colours.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
@@ -714,8 +715,6 @@ InlineObject* ReadObject(Document* doc, FileObject* file, const wchar_t* path) {
         o->anchorRun = h.anchorRun;
         o->ascent = h.ascent;
         o->descent = h.descent;
-        // The tab-order slot (flag 0x4000) names an entry of the
-        // named-object list, which the document does not hold yet.
     } else {
         // The stored rectangle is the outer one.
         o->x = h.x + o->wrapDistances[0];
@@ -736,6 +735,14 @@ InlineObject* ReadObject(Document* doc, FileObject* file, const wchar_t* path) {
         FreeInlineObject(doc, o);
         ReportNativeShortRead();
         return nullptr;
+    }
+    // From 3.10 an object in text names its entry of the named-object list
+    // by its tab-order slot (not while paragraphs are read on demand).
+    DocumentFieldData* fields = FindDocumentFields(doc);
+    if (version >= 310 && (o->flags & kObjectInText) && !NativeReadingLazily() && fields && h.slot >= 0 &&
+        h.slot < fields->namedCount) {
+        fields->namedObjects[h.slot].object = o;
+        fields->namedObjects[h.slot].kind &= 0xFFFF0000u;
     }
     return o;
 }

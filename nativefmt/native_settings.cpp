@@ -6,6 +6,7 @@
 #include "base/file_layer.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
@@ -13,6 +14,7 @@
 #include "docstruct/note.h"
 #include "nativefmt/native_body_text.h"
 #include "nativefmt/native_borders.h"
+#include "nativefmt/native_document_data.h"
 #include "nativefmt/native_format_tables.h"
 #include "base/memory.h"
 #include "base/code_pages.h"
@@ -216,10 +218,16 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
         if (doc->byteSwapped) ReverseDwordBytes(data, 1);
         doc->mergeValue = LoadI32(data);
         return 1;
-    case kRecordPrinterName: {
-        int32_t units = c->parameter < 140 ? c->parameter : 140;
-        return CheckRecordFits(c, int64_t(units) * (doc->fileVersion >= 315 ? 2 : 1));
-    }
+    case kRecordPrinterName:
+        // The printer name never fails the load; a short read is still shown.
+        ReadPrinterName(doc, c->parameter, c->file);
+        return 1;
+    case kRecordPageFormats: return ReadPageFormats(doc, c->parameter, c->file);
+    case kRecordHyperlinks: return ReadHyperlinks(doc, c->parameter, c->file);
+    case kRecordNamedObjects: return ReadNamedObjects(doc, c->parameter, c->file);
+    case kRecordMergeSource: return ReadDataSource(doc, c->parameter, c->file);
+    case kRecordFax: return ReadFaxRecipients(doc, c->file);
+    case kRecordBackground: return ReadPageBackground(doc, c->file);
     case kRecordFlags: return ReadDocumentFlags(doc, c->file);
     default: return CheckRecordFits(c, 0);
     }
@@ -295,6 +303,9 @@ int32_t FinishNativeRecords(Document* doc) {
     if (doc->fileVersion < 310) MergeOldPageGuides(doc);
     if (doc->fileVersion < 314) ReinternOldFormatReferences(doc);
     if (doc->formatRecords.count == 0 && !AddDefaultFormatRecord(doc)) return 0;
+    // Files before 3.11 counted pages differently: layout counts them anew.
+    DocumentFieldData* fields = FindDocumentFields(doc);
+    if (doc->fileVersion < 311 && fields) fields->storedPageCounts[0] = fields->storedPageCounts[1] = -1;
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/file_layer.h"
 #include "base/memory.h"
 #include "dialogs/message_least.h"
 #include "docmodel/border_format.h"
@@ -237,6 +238,8 @@ void* ReallocDocumentBlock(void* block, uint32_t size) {
 
 void ClearDocument(Document* doc) {
     if (!doc) return;
+    // A native file kept open for reading on demand goes with the document.
+    if (doc->openFile) FileClose(doc->openFile);
     FlushFontCache(doc);
     FreeDocumentColours(&doc->colours);
     // Drawing pages live outside the pools.

@@ -15,7 +15,10 @@ constexpr int kMergeValueMax = 100;
 constexpr int kMergeTypeDate = 0;
 constexpr int kMergeTypeNumeric = 6;
 
+// A document's data source: its type and path as the document names it,
+// and what reading it gave (a record count of -1 until it is read).
 struct MergeDataSource {
+    int32_t type;
     wchar_t path[261];
     int32_t recordCount;
     int32_t fieldCount;

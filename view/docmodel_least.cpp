@@ -1,22 +1,31 @@
 #include "view/docmodel_least.h"
 
+#include <cstring>
 #include <cwchar>
+
+#include "base/hyperlink.h"
 
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/section.h"
 
-void MakeDefaultPageFormat(Document* doc, PageFormat* out) {
-    *out = PageFormat{};
-    if (doc->sections.count > 0) {
-        const Section& s = doc->sections.items[0];
-        out->pageWidth = s.pageWidth;
-        out->pageHeight = s.pageHeight;
-        out->margins[0] = s.marginLeft;
-        out->margins[1] = s.marginTop;
-        out->margins[2] = s.marginRight;
-        out->margins[3] = s.marginBottom;
-    }
+void MakeDefaultPageFormat(Document*, PageFormat* out) {
+    std::memset(out, 0, sizeof *out);
+    // One column over the text width, evenly spaced.
+    out->flags = kPageColumnsEven;
+    out->columnCount = 1;
+    out->widthValue = 10800;
+    out->number = 1;
+    out->value20 = 142;
+    out->value22 = 1;
+    out->value92 = 1;
+}
+
+void HyperlinkFromEntry(const HyperlinkEntry& entry, Hyperlink* out) {
+    ClearHyperlink(*out);
+    out->kind = HyperlinkEntryKind(entry);
+    if (entry.target) out->target.Assign(entry.target);
+    if (entry.subAddress[0]) out->secondText.Assign(entry.subAddress);
 }
 
 int AddPageFormat(Document* doc, const PageFormat* format) {

@@ -313,13 +313,17 @@ TEST_F(NativeBody, BodyOfAReadOnlyFileReadOnDemand) {
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->next, nullptr);
     EXPECT_EQ(p->next->next, nullptr);  // two read
+    // The paragraph stepping of the story reads the rest from the file.
     std::wstring got;
-    for (Paragraph* q = p; q; q = q->next ? q->next : ReadNextStoredParagraph(&doc->body, q)) got += wchar_t(q->text[0]);
+    for (Paragraph* q = p; q; q = GetNextParagraph(&doc->body, q)) got += wchar_t(q->text[0]);
     EXPECT_EQ(got, L"abcde");
     EXPECT_EQ(doc->loadOnDemand, 0);
-    FileClose(doc->openFile);
-    doc->openFile = nullptr;
+    // The document closes the file it kept open when it goes.
+    doc.reset();
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    HANDLE alone = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(alone, INVALID_HANDLE_VALUE);
+    if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
 }
 
 TEST_F(NativeBody, OldBodiesGetTheirClosingParagraphAndCopiesTheirLoadingTime) {

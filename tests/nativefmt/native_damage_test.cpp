@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/section.h"
@@ -23,6 +24,7 @@
 #include "shell/document_heaps.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
+#include "view/docmodel_least.h"
 
 namespace {
 
@@ -65,6 +67,23 @@ std::vector<NativeRecord> RichRecords(int version) {
     NativeRevision r;
     records.push_back({45, 0, NativeChangeTracking(switches, settings, {r, r}, false)});
     records.push_back({47, 0, NativeAuthors({L"A", L"B"}, version, false)});
+    // The stored-data records.
+    PageFormat format;
+    MakeDefaultPageFormat(nullptr, &format);
+    records.push_back({12, 2, NativePageFormats({format, format}, version, false)});
+    HyperlinkEntry link;
+    memset(&link, 0, sizeof link);
+    link.target = const_cast<wchar_t*>(L"http://a.b/");
+    wcscpy(link.subAddress, L"x");
+    records.push_back({34, 2, NativeHyperlinks({link, link}, version, false)});
+    NamedObjectEntry named = {};
+    named.kind = 0x10000;
+    records.push_back({43, 2, NativeNamedObjects({named, named}, false)});
+    std::string source = NativeDataSource(1, 2, L"C:\\d.dbf", version, false);
+    records.push_back({9, uint16_t(source.size()), source});
+    records.push_back({15, 3, NativeText(L"lpt", version, false)});
+    records.push_back({32, 0, NativeFaxRecipients(1, {L"a", L"b", L"", L"c"}, version, false)});
+    records.push_back({37, 0, NativePageBackground({L"p.bmp", L"q", L""}, "data", version, false)});
     // A body: text, a frame with a story, a 2 x 2 table, a group.
     FrameObject frame;
     memset(static_cast<void*>(&frame), 0, sizeof frame);

@@ -241,11 +241,6 @@ TEST_F(NativeLoad, DamagedFilesAreRefusedWithTheirMessage) {
     }
     {
         NativeFileSpec s = base();
-        s.records.push_back({15, 0xFFFF, "ab"});
-        cases.push_back({"printer name longer than the file", BuildNativeFile(s), {kTextNativeShortRead}});
-    }
-    {
-        NativeFileSpec s = base();
         s.records.push_back({38, 0, NativeProtectionRecord(2, nullptr, nullptr, 315, false)});
         cases.push_back({"protection of an unknown kind", BuildNativeFile(s), {}});
     }
@@ -444,6 +439,25 @@ TEST_F(NativeLoad, DamagedFilesAreRefusedWithTheirMessage) {
                      with(318, {{48, 16, NativeMergeSettings(0, 0, {L"", L"ab"}, 317, false).substr(0, 8) +
                                              NativeBytes(false).U16(0xFFFF).Bytes() + std::string(6, '\0')}}),
                      shortRead});
+    // The stored-data records: counts, lengths and sizes past the end.
+    auto words = [](std::initializer_list<uint16_t> values) {
+        NativeBytes b(false);
+        for (uint16_t v : values) b.U16(v);
+        return b.Bytes();
+    };
+    cases.push_back({"page formats past the end", with(315, {{12, 0xFFFF, std::string(94, '\0')}}), shortRead});
+    cases.push_back({"old page formats past the end", with(305, {{12, 3, std::string(70, '\0')}}), shortRead});
+    cases.push_back({"hyperlinks past the end", with(315, {{34, 2, std::string(1064 + 1000, 'a')}}), shortRead});
+    cases.push_back({"old hyperlinks past the end", with(305, {{34, 0x7FFF, std::string(534, 'a')}}), shortRead});
+    cases.push_back({"named objects past the end", with(315, {{43, 0xFFFF, std::string(12, '\0')}}), shortRead});
+    cases.push_back({"fax lengths past the end", with(315, {{32, 0, words({0, 0x7FFF, 1, 1})}}), shortRead});
+    cases.push_back({"fax texts past the end", with(315, {{32, 0, words({0, 1, 0xFFFF, 0xFFFF, 0x41})}}), shortRead});
+    cases.push_back({"fax record cut short", with(315, {{32, 0, words({0})}}), shortRead});
+    cases.push_back({"background name past the end", with(315, {{37, 0, words({0xFFFF, 0x41})}}), shortRead});
+    cases.push_back({"background data past the end", with(315, {{37, 0, words({0, 0, 0, 0xFFFF}) + "ab"}}),
+                     shortRead});
+    cases.push_back({"data-source path past the end", with(315, {{9, 0xFFFF, words({1, 0, 0x41})}}), shortRead});
+    cases.push_back({"data source cut short", with(305, {{9, 3, words({1})}}), shortRead});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gMessages.clear();
@@ -453,6 +467,13 @@ TEST_F(NativeLoad, DamagedFilesAreRefusedWithTheirMessage) {
         EXPECT_LT(GetTickCount() - start, 2000u);
         EXPECT_EQ(gMessages, c.messages);
     }
+    // A printer name longer than the file is reported but never fails the load.
+    NativeFileSpec s = base();
+    s.records.push_back({15, 0xFFFF, "ab"});
+    gMessages.clear();
+    DocPtr doc;
+    EXPECT_EQ(Load(BuildNativeFile(s), &doc), 1);
+    EXPECT_EQ(gMessages, shortRead);
 }
 
 TEST_F(NativeLoad, ReadOnlyFileStaysOpenWithTheDocument) {

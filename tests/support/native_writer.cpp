@@ -468,12 +468,13 @@ std::string NativeColourList(const std::vector<ColourEntry>& colours, int versio
     return out;
 }
 
-std::string NativeDocumentSettings(uint32_t programWord, const int16_t colours[5], uint32_t created, bool swapped) {
+std::string NativeDocumentSettings(uint32_t programWord, const int16_t colours[5], uint32_t created, bool swapped,
+                                   const std::wstring& reservation, int version) {
     NativeBytes b(swapped);
     b.U32(programWord);
     for (int i = 0; i < 5; ++i) b.U16(uint16_t(colours[i]));
     if ((programWord & 0xFFFF) > 272) b.U32(created);
-    if ((programWord & 0xFFFF) > 290) b.Raw(std::string((programWord & 0xFFFF) >= 300 ? 32 : 16, '\0'));
+    if ((programWord & 0xFFFF) > 290) b.Raw(NativeReservation(reservation, programWord & 0xFFFF, version, swapped));
     return b.Bytes();
 }
 
@@ -877,4 +878,89 @@ std::string NativeStringList(const std::vector<std::wstring>& texts, uint32_t fl
     // An entry of another kind carries no text.
     b.U16(0x4001).U16(0).U16(3).Raw("abc");
     return b.Bytes();
+}
+
+#include "docmodel/document_fields_least.h"
+#include "view/docmodel_least.h"
+
+std::string NativeText(const std::wstring& text, int version, bool swapped) { return TextUnits(text, version, swapped); }
+
+namespace {
+
+// A text in a field of `units` (zero-filled): UTF-16 from 3.15, bytes before.
+std::string FieldText(const wchar_t* text, size_t units, int version, bool swapped) {
+    std::wstring t(text);
+    if (t.size() > units) t.resize(units);
+    return TextUnits(t + std::wstring(units - t.size(), L'\0'), version, swapped);
+}
+
+}  // namespace
+
+std::string NativePageFormats(const std::vector<PageFormat>& formats, int version, bool swapped) {
+    NativeBytes b(swapped);
+    for (const PageFormat& f : formats) {
+        if (version >= 310) {
+            b.U16(f.flags).U16(f.columnCount).U16(f.columnSpacing).U16(f.widthValue).Raw(LineBytes(f.separator, swapped));
+            b.U16(f.number).U16(f.value20).U16(f.value22);
+            for (uint16_t w : f.columnWidths) b.U16(w);
+            for (uint16_t g : f.columnGaps) b.U16(g);
+            b.U16(f.value88).U16(f.value90).U16(f.value92);
+        } else {
+            b.U16(f.flags).U16(f.number).U16(f.columnCount).U16(f.columnSpacing).U16(f.widthValue).U32(0x5A5A5A5A);
+            b.Raw(version >= 300 ? LineBytes(f.separator, swapped) : OldLineBytes(f.separator, swapped));
+        }
+    }
+    return b.Bytes();
+}
+
+std::string NativeHyperlinks(const std::vector<HyperlinkEntry>& links, int version, bool swapped) {
+    NativeBytes b(swapped);
+    for (const HyperlinkEntry& e : links) {
+        b.U16(HyperlinkEntryKind(e)).U16(HyperlinkEntryValue(e));
+        const wchar_t* address = e.target ? e.target : L"";
+        b.Raw(FieldText(address, 255, version, swapped)).Raw(FieldText(e.text, 20, version, swapped));
+        b.Raw(FieldText(e.subAddress, 255, version, swapped));
+    }
+    return b.Bytes();
+}
+
+std::string NativeNamedObjects(const std::vector<NamedObjectEntry>& entries, bool swapped) {
+    NativeBytes b(swapped);
+    for (const NamedObjectEntry& e : entries) b.U32(e.flags).U16(uint16_t(e.kind >> 16)).U16(0x5A5A).U32(uint32_t(e.value));
+    return b.Bytes();
+}
+
+std::string NativeDataSource(int16_t type, int16_t current, const std::wstring& path, int version, bool swapped) {
+    return NativeBytes(swapped).U16(uint16_t(type)).U16(uint16_t(current)).Raw(NativeText(path, version, swapped)).Bytes();
+}
+
+std::string NativeFaxRecipients(uint16_t flags, const std::vector<std::wstring>& texts, int version, bool swapped) {
+    NativeBytes b(swapped);
+    b.U16(flags).U16(uint16_t(texts.size() / 2));
+    for (const std::wstring& t : texts) b.U16(uint16_t(t.size()));
+    for (const std::wstring& t : texts) b.Raw(NativeText(t, version, swapped));
+    return b.Bytes();
+}
+
+std::string NativePageBackground(const std::vector<std::wstring>& names, const std::string& data, int version,
+                                 bool swapped) {
+    NativeBytes b(swapped);
+    for (size_t k = 0; k < 3; ++k) {
+        std::wstring n = k < names.size() ? names[k] : std::wstring();
+        b.U16(uint16_t(n.size())).Raw(NativeText(n, version, swapped));
+    }
+    b.U16(uint16_t(data.size())).Raw(data);
+    return b.Bytes();
+}
+
+std::string NativeReservation(const std::wstring& text, uint32_t program, int version, bool swapped) {
+    const uint16_t mask = 0x5AA5;  // the default of the reader's setting
+    std::string out;
+    bool masked = program >= 300 && !text.empty();
+    for (size_t i = 0; i < 16; ++i) {
+        uint16_t u = i < text.size() ? uint16_t(text[i]) : 0;
+        if (version >= 315) Put16(&out, masked ? uint16_t(u ^ mask) : u, swapped);
+        else out += char(masked ? uint8_t(u ^ mask) : uint8_t(u));
+    }
+    return out;
 }

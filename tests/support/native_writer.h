@@ -119,7 +119,10 @@ std::string NativeNoteSettings(const NoteSettings& notes, int version, bool swap
 // bit 0x10000): the file then holds each entry's last two bytes in the
 // next one's place.
 std::string NativeColourList(const std::vector<ColourEntry>& colours, int version, bool swapped, bool shortEntries);
-std::string NativeDocumentSettings(uint32_t programWord, const int16_t colours[5], uint32_t created, bool swapped);
+// From program 291 the 16-unit reservation text follows (masked from 300).
+std::string NativeDocumentSettings(uint32_t programWord, const int16_t colours[5], uint32_t created, bool swapped,
+                                   const std::wstring& reservation = std::wstring(), int version = 315);
+std::string NativeReservation(const std::wstring& text, uint32_t program, int version, bool swapped);
 std::string NativeDocumentFlags(uint16_t bits, uint32_t pageWord, uint32_t bookmarkCounter, uint32_t compatibility,
                                 bool swapped);
 struct NativeRevision {
@@ -178,3 +181,20 @@ std::string NativeSummary(const std::vector<std::wstring>& texts, int version, b
 // The string list: from 3.10 {u32 flags, u32 count, counted texts}; before,
 // the old list whose entries of kind 1 carry each text in their data.
 std::string NativeStringList(const std::vector<std::wstring>& texts, uint32_t flags, int version, bool swapped);
+
+// The records of the document's stored data, in the stored form of the
+// version and the file's byte order.
+struct PageFormat;
+struct HyperlinkEntry;
+struct NamedObjectEntry;
+std::string NativePageFormats(const std::vector<PageFormat>& formats, int version, bool swapped);
+std::string NativeHyperlinks(const std::vector<HyperlinkEntry>& links, int version, bool swapped);
+std::string NativeNamedObjects(const std::vector<NamedObjectEntry>& entries, bool swapped);
+// A text as stored: UTF-16 units from 3.15, bytes before.
+std::string NativeText(const std::wstring& text, int version, bool swapped);
+// The record's parameter is its size.
+std::string NativeDataSource(int16_t type, int16_t current, const std::wstring& path, int version, bool swapped);
+// 2n texts: the recipients' pairs.
+std::string NativeFaxRecipients(uint16_t flags, const std::vector<std::wstring>& texts, int version, bool swapped);
+std::string NativePageBackground(const std::vector<std::wstring>& names, const std::string& data, int version,
+                                 bool swapped);
