@@ -57,7 +57,8 @@ int MapHyperlink(Document* source, Document* target, int index) {
     }
     for (int i = 1; i < target->hyperlinks.count; ++i) {
         const HyperlinkEntry& e = target->hyperlinks.items[i];
-        if (e.flags == entry.flags && e.target && entry.target && wcscmp(e.target, entry.target) == 0) {
+        if (e.flags == entry.flags && e.target && entry.target && wcscmp(e.target, entry.target) == 0 &&
+            wcscmp(e.text, entry.text) == 0 && wcscmp(e.subAddress, entry.subAddress) == 0) {
             PoolFree(entry.target);
             return i;
         }

@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/revisions_undo.h"
+#include "docmodel/undo_data_source.h"
 #include "docmodel/undo_drawing.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_object_paragraph.h"
@@ -262,6 +263,7 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
         case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
         case kUndoDrawing: ok = ApplyDrawingUndo(view, record, state); break;
+        case kUndoDataSource: ok = ApplyDataSourceUndo(view, record, state); break;
         case kUndoRevisions: ok = ApplyRevisionsUndo(view, record, state); break;
         case kUndoGroup: ok = ApplyGroupUndo(view, reinterpret_cast<GroupUndo*>(record), state); break;
         case kUndoParagraphStyles:

@@ -30,6 +30,7 @@ constexpr int kUndoStringList = 7;
 constexpr int kUndoHeaderFooterText = 8;
 constexpr int kUndoHeaderFooterSet = 9;
 constexpr int kUndoSectionTable = 10;
+constexpr int kUndoDataSource = 11;
 constexpr int kUndoComments = 12;
 constexpr int kUndoDrawing = 13;
 constexpr int kUndoGroup = 14;
