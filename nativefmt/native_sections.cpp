@@ -6,6 +6,7 @@
 #include "base/byte_order.h"
 #include "docmodel/border_format.h"
 #include "docmodel/section.h"
+#include "docstruct/inline_object.h"
 #include "layout/page_table_least.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_body_text.h"
@@ -34,10 +35,19 @@ OldPageGuides gOldGuides;
 int32_t FrameSetHeadSize(int32_t version) { return version >= 200 ? 12 : 10; }
 
 // Objects of old frame sets and page entries belong to the drawing layers
-// of their sections and pages, which the document can't hold yet: such a
-// record can't be read on, and the load fails as for any record it can't
-// finish.
-int32_t RefuseStoredObjects() { return ReportNativeShortRead(); }
+// of their sections and pages, which become drawing objects; the document
+// can't hold those yet, so the records are read (the file goes on behind
+// them) and set aside. A record that fails ends the entry's objects with
+// the repair option to drop failing objects, else the load.
+bool SetAsideStoredObjects(Document* doc, int32_t count, int32_t anchorKind, int32_t section, int32_t part,
+                           FileObject* file, const wchar_t* path) {
+    for (int32_t i = 0; i < count; ++i) {
+        InlineObject* object = ReadAnchoredObject(doc, anchorKind, section, part, file, path);
+        if (!object) return (GetRepairOptions() & kRepairDropFailedObjects) != 0;
+        FreeInlineObject(doc, object);
+    }
+    return true;
+}
 
 bool ReadFrameSet(Document* doc, HeaderFooterSet* set, FileObject* file, const wchar_t* path) {
     uint8_t head[12];
@@ -66,13 +76,14 @@ bool ReadFrameSet(Document* doc, HeaderFooterSet* set, FileObject* file, const w
     return true;
 }
 
-bool ReadOldFrameSet(Document* doc, HeaderFooterSet* set, FileObject* file) {
+bool ReadOldFrameSet(Document* doc, HeaderFooterSet* set, int32_t section, int32_t index, FileObject* file,
+                     const wchar_t* path) {
     int32_t size = FrameSetHeadSize(doc->fileVersion);
     uint8_t head[12] = {};
     if (!ReadBytesOrReport(file, head, size)) return false;
     if (doc->byteSwapped) SwapWordBytes(head + 4, 3);
     uint16_t objects = LoadU16(head + 4), xCount = LoadU16(head + 6), yCount = LoadU16(head + 8);
-    if (objects) return RefuseStoredObjects() != 0;
+    if (objects && !SetAsideStoredObjects(doc, objects, 0, section, index, file, path)) return false;
     int16_t* x = xCount ? ReadGuideList(doc, xCount, file) : nullptr;
     if (xCount && !x) return false;
     int16_t* y = yCount ? ReadGuideList(doc, yCount, file) : nullptr;
@@ -85,7 +96,8 @@ bool ReadOldFrameSet(Document* doc, HeaderFooterSet* set, FileObject* file) {
     return true;
 }
 
-bool ReadSectionFrameSets(Document* doc, Section* section, FileObject* file, const wchar_t* path) {
+bool ReadSectionFrameSets(Document* doc, Section* section, int32_t sectionIndex, FileObject* file,
+                          const wchar_t* path) {
     int32_t count = section->frameSetCount;
     auto* sets = static_cast<HeaderFooterSet*>(AllocDocumentNode(doc, uint32_t(count) * sizeof(HeaderFooterSet)));
     if (!sets) {
@@ -95,7 +107,8 @@ bool ReadSectionFrameSets(Document* doc, Section* section, FileObject* file, con
     memset(sets, 0, size_t(count) * sizeof(HeaderFooterSet));
     section->frameSets = sets;
     for (int32_t i = 0; i < count; ++i) {
-        bool ok = doc->fileVersion >= 310 ? ReadFrameSet(doc, &sets[i], file, path) : ReadOldFrameSet(doc, &sets[i], file);
+        bool ok = doc->fileVersion >= 310 ? ReadFrameSet(doc, &sets[i], file, path)
+                                          : ReadOldFrameSet(doc, &sets[i], sectionIndex, i, file, path);
         if (!ok) {
             FreeSectionFrameSets(doc, sets, count);
             section->frameSets = nullptr;
@@ -168,7 +181,7 @@ int16_t* ReadGuideList(Document* doc, int32_t count, FileObject* file) {
     return list;
 }
 
-int32_t ReadSectionRecord(FileObject* file, Document* doc, Section* section, int32_t, const wchar_t* path) {
+int32_t ReadSectionRecord(FileObject* file, Document* doc, Section* section, int32_t index, const wchar_t* path) {
     int32_t version = doc->fileVersion;
     uint8_t raw[kSectionSize] = {};
     if (!ReadBytesOrReport(file, raw, SectionStoredSize(version))) return 0;
@@ -201,7 +214,7 @@ int32_t ReadSectionRecord(FileObject* file, Document* doc, Section* section, int
     // A section has one set for all pages, or two with distinct even pages.
     if (sets < 0 || sets > 2) return ReportNativeShortRead();
     section->frameSetCount = sets;
-    if (sets && !ReadSectionFrameSets(doc, section, file, path)) return 0;
+    if (sets && !ReadSectionFrameSets(doc, section, index, file, path)) return 0;
     if (!(section->flags & kSectionFree)) section->useCount = 1;
     return 1;
 }
@@ -229,7 +242,7 @@ int32_t ReadSections(Document* doc, int32_t count, FileObject* file, const wchar
     return 1;
 }
 
-PageEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, const wchar_t*) {
+PageEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, const wchar_t* path) {
     int32_t version = doc->fileVersion;
     int32_t stored = PageEntryStoredSize(version);
     if (!NativeEntriesFit(file, count, stored)) {
@@ -275,9 +288,8 @@ PageEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, const w
             }
             e->top = LoadI32(raw);
             uint16_t objects = LoadU16(raw + 4), xCount = LoadU16(raw + 6), yCount = LoadU16(raw + 8);
-            if (objects) {
-                ok = RefuseStoredObjects() != 0;
-            } else {
+            ok = !objects || SetAsideStoredObjects(doc, objects, 8, -1, i, file, path);
+            {
                 // The guides wait for the merge at the end of the load, or
                 // are passed over when there is no table for them.
                 for (int k = 0; k < 2 && ok; ++k) {

@@ -9,6 +9,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/section.h"
+#include "docstruct/inline_object.h"
 #include "layout/page_table_least.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_reader.h"
@@ -180,6 +181,40 @@ TEST_F(NativePageStructure, PageTableOfBothFormsAndTheOldGuidesMerge) {
             EXPECT_EQ(Guides(s1.frameSets[1].headerTabs), (std::vector<int16_t>{400, 100, 300}));
             EXPECT_EQ(Guides(s1.frameSets[0].headerTabs), (std::vector<int16_t>{200, 300}));
             EXPECT_EQ(Guides(s1.frameSets[0].footerTabs), (std::vector<int16_t>{8}));
+        }
+    }
+}
+
+// Shapes of old frame sets and pages (lines here) are read and set aside
+// until they can become drawing objects; the guides behind them are read
+// as they stand.
+TEST_F(NativePageStructure, OldFrameSetAndPageObjectsAreReadAndSetAside) {
+    LineObject line;
+    memset(static_cast<void*>(&line), 0, sizeof line);
+    line.type = kObjectLine;
+    line.width = 1200;
+    line.height = 10;
+    line.lineWidth = 3;
+    for (int version : {199, 305}) {
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << version << (swapped ? " swapped" : ""));
+            const std::string record = NativeObjectRecord(&line, version, swapped, {});
+            Section only = MakeSection(0, 2);
+            only.firstPage = 0;
+            NativeFrameSet set{{300}, {40}, 0, 0, false, false, 2, {record, record}};
+            PageEntry p0{0, 0, 0, 0, {0, 0}, 0, {0, 0}};
+            NativePage page{&p0, {7}, {}, 1, {record}};
+            int32_t result = 0;
+            DocPtr doc = Load(version, swapped,
+                              {{10, 1, NativeSections({{&only, {set}}}, version, swapped)},
+                               {11, 1, NativePageTable({page}, version, swapped)}},
+                              &result);
+            ASSERT_EQ(result, 1);
+            ASSERT_EQ(doc->pageCount, 1);
+            if (version < 200) continue;
+            const Section& s0 = doc->sections.items[0];
+            EXPECT_EQ(Guides(s0.frameSets[0].footerTabs), (std::vector<int16_t>{40}));
+            EXPECT_EQ(Guides(s0.frameSets[0].headerTabs), (std::vector<int16_t>{7, 300}));  // the page guide merged in
         }
     }
 }

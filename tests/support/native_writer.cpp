@@ -407,6 +407,7 @@ std::string NativeSections(const std::vector<NativeSection>& sections, int versi
             } else {
                 h.U32(0).U16(f.oldObjects).U16(uint16_t(f.x.size())).U16(uint16_t(f.y.size()));
                 if (version >= 200) h.U16(0);
+                for (const std::string& o : f.objectRecords) h.Raw(o);
                 for (int16_t v : f.x) h.U16(uint16_t(v));
                 for (int16_t v : f.y) h.U16(uint16_t(v));
             }
@@ -427,6 +428,7 @@ std::string NativePageTable(const std::vector<NativePage>& pages, int version, b
         } else {
             b.U32(uint32_t(e.top)).U16(p.oldObjects).U16(uint16_t(p.x.size())).U16(uint16_t(p.y.size()));
             if (version >= 200) b.U16(0);
+            for (const std::string& o : p.objectRecords) b.Raw(o);
             for (int16_t v : p.x) b.U16(uint16_t(v));
             for (int16_t v : p.y) b.U16(uint16_t(v));
         }

@@ -100,6 +100,7 @@ struct NativeFrameSet {
     int16_t value16 = 0;
     bool header = false, footer = false;
     uint16_t oldObjects = 0;  // before 3.10: object records announced
+    std::vector<std::string> objectRecords;  // before 3.10: written before the guides
 };
 struct NativeSection {
     const Section* section;  // frameSetCount is taken from sets
@@ -111,6 +112,7 @@ struct NativePage {
     const PageEntry* entry;
     std::vector<int16_t> x, y;
     uint16_t oldObjects = 0;
+    std::vector<std::string> objectRecords;  // written before the guides
 };
 std::string NativePageTable(const std::vector<NativePage>& pages, int version, bool swapped);
 std::string NativeNoteSettings(const NoteSettings& notes, int version, bool swapped, int noteCount);
