@@ -68,6 +68,26 @@ bool ReadDigits(const wchar_t* text, int* pos, wchar_t stop, int limit, int64_t*
     return true;
 }
 
+// An optional minus sign, whole digits and, behind the decimal character,
+// fraction digits (at most `limit` of each), as value * divisor rounded.
+bool ReadScaledNumber(const wchar_t* text, int32_t divisor, int limit, bool* negative, int64_t* scaled) {
+    int pos = 0;
+    *negative = text[0] == L'-';
+    if (*negative) ++pos;
+    const wchar_t point = DecimalCharacter();
+    int64_t whole = 0, fraction = 0;
+    int wholeDigits = 0, fractionDigits = 0;
+    if (!ReadDigits(text, &pos, point, limit, &whole, &wholeDigits)) return false;
+    *scaled = whole * divisor;
+    if (text[pos] == point) {
+        ++pos;
+        if (!ReadDigits(text, &pos, 0, limit, &fraction, &fractionDigits)) return false;
+        const int64_t p = Power10(fractionDigits);
+        *scaled += (int64_t(divisor) * fraction + p / 2) / p;
+    }
+    return true;
+}
+
 }  // namespace
 
 const wchar_t* const* GetUnitNames(int* count) {
@@ -125,21 +145,10 @@ int FormatMeasurement(int32_t value, int32_t divisor, int decimals, uint32_t uni
 
 int ParseFixedText(const wchar_t* text, int32_t divisor, int16_t* value) {
     if (!text || !text[0] || divisor <= 0) return 0;
-    int pos = 0;
-    const bool negative = text[0] == L'-';
-    if (negative) ++pos;
-    const wchar_t point = DecimalCharacter();
-    int64_t whole = 0, fraction = 0;
-    int wholeDigits = 0, fractionDigits = 0;
-    if (!ReadDigits(text, &pos, point, 9, &whole, &wholeDigits)) return 0;
-    if (text[pos] == point) {
-        ++pos;
-        if (!ReadDigits(text, &pos, 0, 9, &fraction, &fractionDigits)) return 0;
-    }
-    const int64_t p = Power10(fractionDigits);
-    const int64_t result = whole * divisor + (int64_t(divisor) * fraction + p / 2) / p;
-    if (result > 32767) return 0;
-    *value = int16_t(negative ? -result : result);
+    bool negative = false;
+    int64_t scaled = 0;
+    if (!ReadScaledNumber(text, divisor, 9, &negative, &scaled) || scaled > 32767) return 0;
+    *value = int16_t(negative ? -scaled : scaled);
     return 1;
 }
 
@@ -166,20 +175,9 @@ uint32_t ParseMeasurement(wchar_t* text, int32_t divisor, uint32_t unitFlags, in
     if (!text[0]) return 0;
     int limit = 9;
     for (int32_t d = divisor; d > 1 && d % 10 == 0; d /= 10) --limit;
-    int pos = 0;
-    const bool negative = text[0] == L'-';
-    if (negative) ++pos;
-    const wchar_t point = DecimalCharacter();
-    int64_t whole = 0, fraction = 0;
-    int wholeDigits = 0, fractionDigits = 0;
-    if (!ReadDigits(text, &pos, point, limit, &whole, &wholeDigits)) return 0;
-    int64_t v = whole * divisor;
-    if (text[pos] == point) {
-        ++pos;
-        if (!ReadDigits(text, &pos, 0, limit, &fraction, &fractionDigits)) return 0;
-        const int64_t p = Power10(fractionDigits);
-        v += (int64_t(divisor) * fraction + p / 2) / p;
-    }
+    bool negative = false;
+    int64_t v = 0;
+    if (!ReadScaledNumber(text, divisor, limit, &negative, &v)) return 0;
     const UnitEntry& u = UnitFor(unit);
     const int64_t result = u.parseNumerator * v / u.parseDenominator;
     if (result > 32767) return 0;

@@ -58,6 +58,12 @@ void CompareMargins(ChangeList& list, const T* a, const T* b) {
     if (std::memcmp(a->innerDistances, b->innerDistances, sizeof a->innerDistances) != 0) list.AddText(TEXT_ID(17016));
 }
 
+// Form fields and drawings have no inner margins of their own: their
+// distances from the text stand for them.
+void CompareDistances(ChangeList& list, const InlineObject* a, const InlineObject* b) {
+    if (std::memcmp(a->wrapDistances, b->wrapDistances, sizeof a->wrapDistances) != 0) list.AddText(TEXT_ID(17016));
+}
+
 void AddColourName(ChangeList& list, uint16_t index) {
     if (const ColourEntry* entry = GetColourEntry(index)) {
         wchar_t name[21];
@@ -191,8 +197,7 @@ int DescribeTextFieldChange(Document* doc, const InlineObject* older, const Inli
                             int size) {
     ChangeList list(size);
     CompareNames(list, older, newer);
-    if (std::memcmp(older->wrapDistances, newer->wrapDistances, sizeof older->wrapDistances) != 0)
-        list.AddText(TEXT_ID(17016));
+    CompareDistances(list, older, newer);
     const auto* a = static_cast<const CheckBoxObject*>(older);
     const auto* b = static_cast<const CheckBoxObject*>(newer);
     if (CompareWideStrings(a->label ? a->label : L"", b->label ? b->label : L"", 1) != 0) list.AddText(TEXT_ID(17031));
@@ -204,8 +209,7 @@ int DescribeDropDownChange(Document* doc, const InlineObject* older, const Inlin
                            int size) {
     ChangeList list(size);
     CompareNames(list, older, newer);
-    if (std::memcmp(older->wrapDistances, newer->wrapDistances, sizeof older->wrapDistances) != 0)
-        list.AddText(TEXT_ID(17016));
+    CompareDistances(list, older, newer);
     const auto* a = static_cast<const DropDownObject*>(older);
     const auto* b = static_cast<const DropDownObject*>(newer);
     bool entries = a->entryCount != b->entryCount;
@@ -231,8 +235,7 @@ int DescribeDrawingChange(Document*, const InlineObject* older, const InlineObje
         a->CopyName(nameA, kDrawObjectNameUnits);
         b->CopyName(nameB, kDrawObjectNameUnits);
         if (CompareWideStrings(nameA, nameB, 1) != 0) list.Add(nameB);
-        if (std::memcmp(older->wrapDistances, newer->wrapDistances, sizeof older->wrapDistances) != 0)
-            list.AddText(TEXT_ID(17016));
+        CompareDistances(list, older, newer);
         const InlineObject* ha = a->hostItem;
         const InlineObject* hb = b->hostItem;
         if (ha && hb) {
