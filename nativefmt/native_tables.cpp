@@ -164,7 +164,8 @@ int NestNestedTableAsObject(Document* doc, Table* outer, TableCell* cell, int32_
     for (int16_t& m : cell->margins) m = 0;
     Story* story = GetCellStory(doc, outer, row, column, false, nullptr);
     Paragraph* para = story ? story->first : nullptr;
-    if (!para || !ResizeParagraphText(para, 5)) {
+    // On failure the nested table stays where it was.
+    auto giveBack = [&]() {
         if (story) {
             DeleteStory(story);
             cell->story = nullptr;
@@ -172,23 +173,14 @@ int NestNestedTableAsObject(Document* doc, Table* outer, TableCell* cell, int32_
         }
         object->table = nullptr;
         FreeInlineObject(doc, object);
-        // The nested table stays where it was.
         cell->nested = nested;
         cell->flags |= kCellHoldsTable;
         return 0;
-    }
+    };
+    if (!para || !ResizeParagraphText(para, 5)) return giveBack();
     para->flags |= kParaObject;
     para->paraFormat = uint16_t(cell->storyFormat);
-    if (!FillObjectParagraph(doc, para, object, 1)) {
-        DeleteStory(story);
-        cell->story = nullptr;
-        cell->flags &= uint16_t(~kCellKindMask);
-        object->table = nullptr;
-        FreeInlineObject(doc, object);
-        cell->nested = nested;
-        cell->flags |= kCellHoldsTable;
-        return 0;
-    }
+    if (!FillObjectParagraph(doc, para, object, 1)) return giveBack();
     para->length = kObjectEscUnits;
     object->anchorStory = story;
     object->anchorParagraph = para;
