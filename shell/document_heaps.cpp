@@ -26,6 +26,7 @@
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
 #include "graphics/docmodel_least.h"
+#include "nativefmt/document_protection.h"
 #include "shell/format_records.h"
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
@@ -250,6 +251,8 @@ void ClearDocument(Document* doc) {
     DeleteDocumentDrawing(doc);
     ForgetDocumentFields(doc);
     ForgetDocumentNotes(doc);
+    // The passwords' digests go with the document they belong to.
+    ForgetDocumentProtection(doc);
     // The internal clipboard's copies live in their source document's memory.
     ReleaseClipboardOfDocument(doc);
     // Everything else the document holds lives in its pools; the views stay
