@@ -41,6 +41,8 @@ constexpr int kDrawingListControl = 21;
 int RegisterNamedObject(Document* doc, void* object, int32_t value, bool isDrawing, uint32_t flags, bool update);
 int IndexOfNamedObject(Document* doc, const void* object);
 // Keeps only the entries whose value is below the given one, in order.
+// An object about to be freed leaves its entries empty.
+void ForgetNamedObject(Document* doc, const void* object);
 void DropNamedObjectsFrom(Document* doc, int32_t value);
 int GetNamedObjectCount(const Document* doc);
 // The name of entry i (the object's own name), cut to capacity - 1.

@@ -385,6 +385,12 @@ int IndexOfNamedObject(Document* doc, const void* object) {
     return -1;
 }
 
+void ForgetNamedObject(Document* doc, const void* object) {
+    DocumentFieldData* record = FindDocumentFields(doc);
+    for (int i = 0; record && i < record->namedCount; ++i)
+        if (record->namedObjects[i].object == object) record->namedObjects[i].object = nullptr;
+}
+
 void DropNamedObjectsFrom(Document* doc, int32_t value) {
     DocumentFieldData* record = FindDocumentFields(doc);
     if (!record) return;

@@ -6,6 +6,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docstruct/formula_objects.h"
 #include "docstruct/table.h"
 #include "docmodel/text_frames.h"
 #include "drawing/draw_object.h"
@@ -114,6 +115,7 @@ void FreeInlineObject(Document* doc, InlineObject* object) {
         case kObjectDrawing: FreeDrawingInlineObject(static_cast<DrawingInlineObject*>(object)); break;
         default: break;
     }
+    if (doc) ForgetNamedObject(doc, object);
     PoolFree(object);
 }
 

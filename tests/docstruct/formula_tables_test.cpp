@@ -139,6 +139,13 @@ TEST_F(TableFormulas, NamedTablesFramesAndFormFields) {
     EXPECT_EQ(IndexOfNamedObject(doc, object), 0);
     FreeInlineObject(doc, box);
     FreeInlineObject(doc, list);
+    // A freed object leaves its entry empty: nothing reads it afterwards.
+    auto* gone = static_cast<CheckBoxObject*>(NewInlineObject(doc, kObjectCheckBox, sizeof(CheckBoxObject), 0));
+    std::wcscpy(gone->name, L"Gone");
+    RegisterNamedObject(doc, gone, 40, false, 0, false);
+    FreeInlineObject(doc, gone);
+    EXPECT_EQ(IndexOfNamedObject(doc, gone), -1);
+    EXPECT_EQ(EvaluateToText(doc, body, L"Gone"), L"error 3");
 }
 
 TEST_F(TableFormulas, NamedFramesAndDrawingObjectsWithText) {
