@@ -331,6 +331,8 @@ Paragraph* CopyParagraph(Document* target, Document* source, const Paragraph* pa
         FreeParagraph(target, copy);
         return nullptr;
     }
+    // The copied objects sit in the copy, which is in no story yet.
+    AnchorParagraphObjects(target, nullptr, copy);
     return copy;
 }
 
@@ -401,6 +403,7 @@ Story* CopyStory(Document* target, int kind, void* owner, Document* source, cons
             }
         }
         copy->first = chain;
+        for (Paragraph* p = chain; p; p = p->next) AnchorParagraphObjects(target, copy, p);
         return copy;
     }
     Paragraph* first = NewParagraph(target, 0, 1);

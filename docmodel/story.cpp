@@ -268,3 +268,15 @@ int ExtractPlainTextBackward(const Paragraph* para, wchar_t* buffer, int capacit
     buffer[written < capacity ? written : capacity - 1] = 0;
     return written;
 }
+
+void AnchorParagraphObjects(Document* doc, Story* story, Paragraph* para) {
+    if (!para || !(para->flags & (kParaObject | kParaOwnsEscapes | kParaOwnsEscapes2))) return;
+    for (int pos = 0; pos + kObjectEscUnits <= para->length; pos += EscapeUnitsAt(para->text, pos)) {
+        if (para->text[pos] != kEscObject || para->text[pos + 1] != 0) continue;
+        if (InlineObject* object = ObjectFromHandle(doc, HandleAt(para->text + pos + 2))) {
+            object->anchorStory = story;
+            object->anchorParagraph = para;
+            object->anchorOffset = (para->flags & kParaObject) ? 0 : pos;
+        }
+    }
+}

@@ -90,6 +90,10 @@ Paragraph* NewParagraph(Document* doc, int length, int runCapacity);
 int ResizeParagraphText(Paragraph* para, int newLength);
 void FreeParagraph(Document* doc, Paragraph* para);
 void FreeParagraphChain(Document* doc, Paragraph* first);
+// The objects that the paragraph's own items name (a paragraph that owns
+// its escapes, or an object paragraph) are anchored at their items; the
+// story may be null while the paragraph is in none yet.
+void AnchorParagraphObjects(Document* doc, Story* story, Paragraph* para);
 int FreeParagraphEscapes(Document* doc, Paragraph* para);
 Paragraph* GetLastParagraph(Paragraph* para);
 Paragraph* FindSectionStartParagraph(Paragraph* para);

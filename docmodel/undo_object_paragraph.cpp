@@ -9,21 +9,6 @@
 #include "docstruct/table_selection.h"
 #include "view/view_cursor.h"
 
-namespace {
-
-// The objects that a paragraph's items name are anchored in it.
-void AnchorParagraphObjects(Document* doc, Story* story, Paragraph* para) {
-    for (int pos = 0; pos + kObjectEscUnits <= para->length; pos += EscapeUnitsAt(para->text, pos)) {
-        if (para->text[pos] != kEscObject) continue;
-        if (InlineObject* object = ObjectFromHandle(doc, HandleAt(para->text + pos + 2))) {
-            object->anchorStory = story;
-            object->anchorParagraph = para;
-        }
-    }
-}
-
-}  // namespace
-
 ObjectParagraphUndo* BuildObjectAnchorUndo(Document* doc, InlineObject* object, int action, int name) {
     if (!object || !object->anchorStory || !object->anchorParagraph) return nullptr;
     Story* story = object->anchorStory;

@@ -306,6 +306,8 @@ Paragraph* SwapParagraphRange(ParagraphRangeCopy* copy) {
         return nullptr;
     }
     copy->copy = cut;
+    // The paragraphs put back hold their objects again.
+    for (Paragraph* p = saved; p && p != stop; p = p->next) AnchorParagraphObjects(story->doc, story, p);
     SwapCommentAnchors(story->doc, copy->comments, copy->commentCount);
     return saved;
 }

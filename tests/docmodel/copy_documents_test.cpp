@@ -148,3 +148,39 @@ TEST(CopyBetweenDocuments, FrameCopiesItsStoryUnlessShared) {
     EXPECT_EQ(CountParagraphs(empty->story->first), 2);
     EXPECT_EQ(empty->storyShared, 0);
 }
+
+// Copied objects are anchored in the copies that hold them, never in the
+// source's paragraphs: a copied paragraph (in no story yet) and a copied
+// story with a frame among its text.
+TEST(CopyBetweenDocuments, CopiedObjectsAreAnchoredInTheirCopies) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    DocPtr other(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    FrameObject* frame = CreateFrameObject(d, nullptr, 0x4000, MakeFrameParaFormat(d, 0));
+    ASSERT_NE(frame, nullptr);
+    Paragraph* holder = AppendTestParagraph(d, &d->body, Concat({Units(L"a"), ObjectEscape(RegisterObjectHandle(d, frame)), Units(L"b")}));
+    holder->flags |= kParaOwnsEscapes;
+    frame->anchorStory = &d->body;
+    frame->anchorParagraph = holder;
+
+    Paragraph* copy = CopyParagraph(other.get(), d, holder, 0);
+    ASSERT_NE(copy, nullptr);
+    const InlineObject* copied = ObjectFromHandle(other.get(), HandleAt(copy->text + 1 + 2));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, frame);
+    EXPECT_EQ(copied->anchorParagraph, copy);
+    EXPECT_EQ(copied->anchorStory, nullptr);
+    EXPECT_EQ(copied->anchorOffset, 1);
+    FreeParagraph(other.get(), copy);
+
+    Story* story = CopyStory(other.get(), kStoryFrame, nullptr, d, &d->body, 1, 0);
+    ASSERT_NE(story, nullptr);
+    Paragraph* inCopy = ParagraphAtIndex(story, IndexOfParagraph(&d->body, holder));
+    ASSERT_NE(inCopy, nullptr);
+    const InlineObject* again = ObjectFromHandle(other.get(), HandleAt(inCopy->text + 1 + 2));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->anchorStory, story);
+    EXPECT_EQ(again->anchorParagraph, inCopy);
+    EXPECT_EQ(frame->anchorParagraph, holder);  // the source keeps its own
+    DeleteStory(story);
+}
