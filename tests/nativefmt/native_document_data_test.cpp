@@ -16,6 +16,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
+#include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 #include "tools/merge_data_least.h"
@@ -23,27 +24,7 @@
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
-
-std::vector<uint32_t> gMessages;
-void Record(uint32_t id, const wchar_t*) { gMessages.push_back(id); }
-
-class NativeDocumentData : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gMessages.clear();
-        SetLoadMessageHook(Record);
-    }
-    void TearDown() override { SetLoadMessageHook(nullptr); }
-
-    DocPtr Load(int version, bool swapped, std::vector<NativeRecord> records, int32_t* result) {
-        return DocPtr(LoadNativeTestFile(scratch.File(L"data.qld"), version, swapped, std::move(records), result));
-    }
-    ScratchFolder scratch;
-};
+using NativeDocumentData = NativeLoadTest;
 
 PageFormat MakePageFormat(uint16_t seed) {
     PageFormat f;
@@ -163,7 +144,7 @@ TEST_F(NativeDocumentData, StoredDataInEveryFormAndByteOrder) {
             int32_t result = 0;
             DocPtr doc = Load(version, swapped, records, &result);
             ASSERT_EQ(result, 1);
-            EXPECT_TRUE(gMessages.empty());
+            EXPECT_TRUE(LoadMessages().empty());
             ASSERT_EQ(doc->hyperlinks.count, 3);
             EXPECT_EQ(doc->hyperlinks.items[0].target, nullptr);
             for (int i = 1; i < 3; ++i) {

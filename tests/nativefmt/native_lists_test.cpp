@@ -14,35 +14,18 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
+#include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
-
-std::vector<uint32_t> gMessages;
-void Record(uint32_t id, const wchar_t*) { gMessages.push_back(id); }
-
-class NativeLists : public ::testing::Test {
+class NativeLists : public NativeLoadTest {
 protected:
-    void SetUp() override {
-        gMessages.clear();
-        SetLoadMessageHook(Record);
-    }
     void TearDown() override {
-        SetLoadMessageHook(nullptr);
+        NativeLoadTest::TearDown();
         SelectBuiltInColoursOnly();
     }
-
-    DocPtr Load(int version, bool swapped, std::vector<NativeRecord> records, int32_t* result, int32_t asCopy = 1) {
-        return DocPtr(
-            LoadNativeTestFile(scratch.File(L"lists.qld"), version, swapped, std::move(records), result, asCopy));
-    }
-    ScratchFolder scratch;
 };
 
 ColourEntry MakeColour(const wchar_t* name, uint8_t model, uint8_t a, uint8_t b, uint8_t c, uint8_t d) {

@@ -21,27 +21,16 @@
 #include "nativefmt/native_tables.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_least.h"
+#include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
-
-std::vector<uint32_t> gMessages;
-void Record(uint32_t id, const wchar_t*) { gMessages.push_back(id); }
-
-class NativeObjects : public ::testing::Test {
+class NativeObjects : public NativeLoadTest {
 protected:
-    void SetUp() override {
-        gMessages.clear();
-        SetLoadMessageHook(Record);
-    }
     void TearDown() override {
-        SetLoadMessageHook(nullptr);
+        NativeLoadTest::TearDown();
         SetRepairOptions(-1);
     }
 
@@ -53,9 +42,8 @@ protected:
         p.text = std::move(text);
         p.objects = std::move(objects);
         more.push_back({4, 0, NativeBodyText({p}, version, swapped, false, false, 0)});
-        return DocPtr(LoadNativeTestFile(scratch.File(L"objects.qld"), version, swapped, std::move(more), result));
+        return Load(version, swapped, std::move(more), result);
     }
-    ScratchFolder scratch;
 };
 
 const std::vector<uint16_t> kOneItem = {2, 0, 0, 0, 2};
@@ -243,7 +231,7 @@ TEST_F(NativeObjects, EveryTypeOfTheCurrentFormAsItemsAmongText) {
             int32_t result = 0;
             DocPtr doc = LoadBody(version, swapped, 0x0002, text, records, &result);
             ASSERT_EQ(result, 1);
-            EXPECT_TRUE(gMessages.empty());
+            EXPECT_TRUE(LoadMessages().empty());
             const Paragraph* p = doc->body.first;
             ASSERT_NE(p, nullptr);
             ASSERT_EQ(p->length, text.size());
@@ -311,7 +299,7 @@ TEST_F(NativeObjects, EveryTypeOfTheCurrentFormAsItemsAmongText) {
             ASSERT_NE(in, nullptr);
             EXPECT_EQ(in->keptByteCount, 9u);
             EXPECT_NE(in->keptOffset, 0u);
-            EXPECT_EQ(std::wstring(in->path), scratch.File(L"objects.qld"));
+            EXPECT_EQ(std::wstring(in->path), scratch.File(L"test.qld"));
             const auto* bl = static_cast<const LinkedPictureObject*>(next());
             ASSERT_NE(bl, nullptr);
             EXPECT_STREQ(bl->path, L"Z:\\p\\scan.tif");
@@ -769,6 +757,6 @@ TEST_F(NativeObjects, EmbeddedOleObjectsKeepTheirPlaceAndPassOverTheirStorage) {
         EXPECT_EQ(o->displaySize[0], 3000 - 10 - 30 - 5 - 5);
         EXPECT_EQ(o->displaySize[1], 1500 - 20 - 40 - 5 - 5);
         EXPECT_EQ(o->naturalSize[0], version >= 302 ? 1234 : o->displaySize[0]);
-        EXPECT_TRUE(gMessages.empty());
+        EXPECT_TRUE(LoadMessages().empty());
     }
 }

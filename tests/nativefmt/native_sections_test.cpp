@@ -15,32 +15,13 @@
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_least.h"
+#include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
-
-std::vector<uint32_t> gMessages;
-void Record(uint32_t id, const wchar_t*) { gMessages.push_back(id); }
-
-class NativePageStructure : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gMessages.clear();
-        SetLoadMessageHook(Record);
-    }
-    void TearDown() override { SetLoadMessageHook(nullptr); }
-
-    DocPtr Load(int version, bool swapped, std::vector<NativeRecord> records, int32_t* result) {
-        return DocPtr(LoadNativeTestFile(scratch.File(L"sections.qld"), version, swapped, std::move(records), result));
-    }
-    ScratchFolder scratch;
-};
+using NativePageStructure = NativeLoadTest;
 
 Section MakeSection(int16_t seed, uint32_t flags) {
     Section s;
@@ -76,7 +57,7 @@ TEST_F(NativePageStructure, SectionsOfEveryStoredFormReadBack) {
             int32_t result = 0;
             DocPtr doc = Load(version, swapped, {{10, 3, NativeSections(sections, version, swapped)}}, &result);
             ASSERT_EQ(result, 1);
-            EXPECT_TRUE(gMessages.empty());
+            EXPECT_TRUE(LoadMessages().empty());
             ASSERT_EQ(doc->sections.count, 3);
             for (int i = 0; i < 3; ++i) {
                 SCOPED_TRACE(i);

@@ -19,32 +19,13 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
+#include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
-
-std::vector<uint32_t> gMessages;
-void Record(uint32_t id, const wchar_t*) { gMessages.push_back(id); }
-
-class NativeStyles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        gMessages.clear();
-        SetLoadMessageHook(Record);
-    }
-    void TearDown() override { SetLoadMessageHook(nullptr); }
-
-    DocPtr Load(int version, bool swapped, std::vector<NativeRecord> records, int32_t* result) {
-        return DocPtr(LoadNativeTestFile(scratch.File(L"styles.qld"), version, swapped, std::move(records), result));
-    }
-    ScratchFolder scratch;
-};
+using NativeStyles = NativeLoadTest;
 
 CharacterStyle MakeCharStyle(const wchar_t* name, int16_t base, uint16_t flags, int16_t format) {
     CharacterStyle s;
@@ -87,7 +68,7 @@ TEST_F(NativeStyles, StylesOfEveryStoredFormReadBack) {
                                {5, 2, NativeParagraphStyles(paras, version, swapped)}},
                               &result);
             ASSERT_EQ(result, 1);
-            EXPECT_TRUE(gMessages.empty());
+            EXPECT_TRUE(LoadMessages().empty());
             ASSERT_EQ(doc->charStyles.count, 2);
             ASSERT_EQ(doc->paraStyles.count, 2);
             for (int i = 0; i < 2; ++i) {
