@@ -83,20 +83,26 @@ int DropChanges(Document* doc, typename T::Format* f, int r) {
     return 1;
 }
 
+// Revision r of the chain that starts at head (the oldest one for r = 0),
+// or null when the chain does not hold it.
+const Revision* FindChainRevision(Document* doc, int head, int r) {
+    int q = head;
+    for (int guard = GetRevisionCapacity(doc); q > 0 && guard-- > 0;) {
+        const Revision* rec = GetRevision(doc, q);
+        if (!rec) return nullptr;
+        if (q == r || (r == 0 && rec->olderRevision == 0)) return rec;
+        q = rec->olderRevision;
+    }
+    return nullptr;  // not in the chain, or a chain that loops
+}
+
 // The format kept by revision r of the format's chain (the oldest one for
 // r = 0), keeping the given fields of the current format; false when the
 // chain does not hold r. A revision that keeps nothing leaves the current
 // format without its chain.
 bool RestoreCharFormat(Document* doc, CharFormat* f, int r) {
-    int q = f->formatRevision;
-    const Revision* rec = nullptr;
-    for (int guard = GetRevisionCapacity(doc); q > 0 && guard-- > 0;) {
-        rec = GetRevision(doc, q);
-        if (!rec) return false;
-        if (q == r || (r == 0 && rec->olderRevision == 0)) break;
-        q = rec->olderRevision;
-    }
-    if (q <= 0 || !rec) return false;
+    const Revision* rec = FindChainRevision(doc, f->formatRevision, r);
+    if (!rec) return false;
     const int kept = GetKeptFormatIndex(rec);
     if (kept < 0 || kept >= doc->charFormats.count) {
         f->formatRevision = 0;
@@ -110,15 +116,8 @@ bool RestoreCharFormat(Document* doc, CharFormat* f, int r) {
 }
 
 bool RestoreParaFormat(Document* doc, ParaFormat* f, int r) {
-    int q = f->formatRevision;
-    const Revision* rec = nullptr;
-    for (int guard = GetRevisionCapacity(doc); q > 0 && guard-- > 0;) {
-        rec = GetRevision(doc, q);
-        if (!rec) return false;
-        if (q == r || (r == 0 && rec->olderRevision == 0)) break;
-        q = rec->olderRevision;
-    }
-    if (q <= 0 || !rec) return false;
+    const Revision* rec = FindChainRevision(doc, f->formatRevision, r);
+    if (!rec) return false;
     const int kept = GetKeptFormatIndex(rec);
     if (kept < 0 || kept >= doc->paraFormats.count) {
         f->formatRevision = 0;
@@ -491,15 +490,7 @@ int ObjectOperation(View* view, Story* story, TextPosition* start, TextPosition*
                 continue;
             }
             // The revision asked for (or the oldest), found from the head.
-            const Revision* rec = nullptr;
-            int q = head;
-            for (int guard = GetRevisionCapacity(doc); q > 0 && guard-- > 0;) {
-                rec = GetRevision(doc, q);
-                if (!rec) break;
-                if (q == revision || (revision == 0 && rec->olderRevision == 0)) break;
-                q = rec->olderRevision;
-                rec = nullptr;
-            }
+            const Revision* rec = FindChainRevision(doc, head, revision);
             if (!rec || !rec->keptValue) continue;
             InlineObject* copy = CopyInlineObject(doc, doc, static_cast<InlineObject*>(rec->keptValue), 0);
             const uint32_t fresh = copy ? RegisterObjectHandle(doc, copy) : 0;
