@@ -319,18 +319,11 @@ void FreeStockPens(int keepBasic) {
     }
 }
 
-BrushObject* CreateBrushFromRecord(const BrushSpec& recipe) {
-    HBRUSH handle;
-    if (recipe.style == kBrushShade)
-        handle = CreateWindowsBrush(BS_SOLID, MixColours(recipe.colour, recipe.extra, int32_t(recipe.hatch & 0xFF)), 0);
-    else if (recipe.style == kBrushPaletteSolid)
-        handle = CreateWindowsBrush(BS_SOLID, recipe.colour, 0);
-    else if (recipe.style >= kBrushGradientFirst)
-        // Gradients are drawn in bands; the Windows brush only carries a
-        // substitute colour for operations that cannot draw bands.
-        handle = CreateWindowsBrush(BS_SOLID, GradientSubstitute(recipe.style, recipe.colour), 0);
-    else
-        handle = CreateWindowsBrush(recipe.style, recipe.colour, recipe.hatch);
+namespace {
+
+// The brush object around a Windows brush made for the recipe, which it
+// remembers; the handle is deleted when no object can be had.
+BrushObject* WrapBrush(HBRUSH handle, const BrushSpec& recipe) {
     if (!handle) return nullptr;
     auto* brush = static_cast<BrushObject*>(AllocMem(sizeof(BrushObject)));
     if (!brush) {
@@ -344,6 +337,23 @@ BrushObject* CreateBrushFromRecord(const BrushSpec& recipe) {
     brush->hatch = recipe.hatch;
     brush->extra = recipe.extra;
     return brush;
+}
+
+}  // namespace
+
+BrushObject* CreateBrushFromRecord(const BrushSpec& recipe) {
+    HBRUSH handle;
+    if (recipe.style == kBrushShade)
+        handle = CreateWindowsBrush(BS_SOLID, MixColours(recipe.colour, recipe.extra, int32_t(recipe.hatch & 0xFF)), 0);
+    else if (recipe.style == kBrushPaletteSolid)
+        handle = CreateWindowsBrush(BS_SOLID, recipe.colour, 0);
+    else if (recipe.style >= kBrushGradientFirst)
+        // Gradients are drawn in bands; the Windows brush only carries a
+        // substitute colour for operations that cannot draw bands.
+        handle = CreateWindowsBrush(BS_SOLID, GradientSubstitute(recipe.style, recipe.colour), 0);
+    else
+        handle = CreateWindowsBrush(recipe.style, recipe.colour, recipe.hatch);
+    return WrapBrush(handle, recipe);
 }
 
 BrushObject* CreateBrush(uint32_t style, COLORREF colour, uintptr_t hatch, COLORREF extra) {
@@ -369,19 +379,7 @@ BrushObject* CreateBrushForPalette(const BrushSpec& recipe) {
         hatch = 0;
     }
     HBRUSH handle = CreateWindowsBrush(style, colour, hatch);
-    if (!handle) return nullptr;
-    auto* brush = static_cast<BrushObject*>(AllocMem(sizeof(BrushObject)));
-    if (!brush) {
-        DeleteObject(handle);
-        return nullptr;
-    }
-    memset(brush, 0, sizeof(*brush));
-    brush->hbrush = handle;
-    brush->style = recipe.style;
-    brush->colour = recipe.colour;
-    brush->hatch = recipe.hatch;
-    brush->extra = recipe.extra;
-    return brush;
+    return WrapBrush(handle, recipe);
 }
 
 void DestroyBrushForPalette(BrushObject* brush) { DestroyBrush(brush); }
