@@ -204,7 +204,7 @@ TEST(TextSource, ValuesAreTextAndNeverEvaluated) {
     OpenedText t("Cmd;X\r\n" + bytes.substr(0, bytes.size() - 2) + ";1\r\n");
     ASSERT_NE(t.source, nullptr);
     Texts walked = WalkTexts(t.source, 2);
-    EXPECT_EQ(walked[0], L"=cmd|' /k \\..\\..\\..\\Windows\\System32\\calc.exe'!A0");
+    EXPECT_EQ(walked[0], L"=cmd|'/k \\..\\..\\..\\Windows\\System32\\calc.exe'!A0");
     EXPECT_EQ(walked[1], L"1");
 }
 
