@@ -11,6 +11,7 @@
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_kinds.h"
+#include "docstruct/field_evaluation.h"
 #include "docstruct/field_navigation.h"
 #include "docstruct/field_record.h"
 #include "layout/document_changes_least.h"
@@ -467,7 +468,7 @@ const wchar_t* GetDatabaseFieldText(Story* story, uint16_t* record, bool refresh
     if (codes) {
         wchar_t format[31] = L"%s";
         GetLanguageString(kTextDatabaseFieldCode, format, 31);
-        swprintf(text, kDatabaseFieldResultUnits, format, name);
+        ApplyTextFormat(format, name, text, kDatabaseFieldResultUnits);
         made = kDatabaseFieldAsCode;
         if (numbering) FindOrAddMergeFieldName(doc, name);
     } else {
