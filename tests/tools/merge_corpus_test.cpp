@@ -12,8 +12,17 @@
 #include "tests/support/field_fixtures.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
+#include "docmodel/story.h"
+#include "layout/document_changes_least.h"
+#include "shell/document_heaps.h"
+#include "tests/support/docmodel_fixtures.h"
 #include "tools/data_source.h"
+#include "tools/database_list.h"
 #include "tools/dbase_source.h"
+#include "tools/document_data_source.h"
 
 namespace {
 
@@ -234,4 +243,128 @@ TEST(MergeCorpus, TruncatedAndFlippedTablesAreSurvived) {
     }
     EXPECT_GT(opened, 0);
     EXPECT_GT(refused, 0);
+}
+
+// The same corpus values shown under a German and a US locale.
+TEST(MergeCorpus, DisplaysUnderTwoLocales) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "corpus folder absent";
+    BuiltLanguageScope language;
+    ASSERT_TRUE(language.loaded);
+    struct Case {
+        const wchar_t* file;
+        Value german;
+        const wchar_t* us;
+    } cases[] = {
+        {L"dbf\\gen_addresses_dbase4.dbf", {1, L"BIRTHDATE", 0, L"12.04.1965"}, L"4/12/1965"},
+        {L"dbf\\gen_addresses_dbase4.dbf", {1, L"BALANCE", 0, L"1.234,50"}, L"1,234.50"},
+        {L"dbf\\gen_addresses_dbase4.dbf", {4, L"BALANCE", 0, L"-42,10"}, L"-42.10"},
+        {L"dbf\\gen_addresses_dbase4.dbf", {5, L"BALANCE", 0, L"1.000.000,00"}, L"1,000,000.00"},
+        {L"dbf\\gen_addresses_dbase4.dbf", {3, L"ACTIVE", 0, L"False"}, L"False"},
+        {L"dbf\\gen_addresses_dbase3.dbf", {2, L"BIRTHDATE", 0, L"30.01.1972"}, L"1/30/1972"},
+        {L"dbf\\infused_dbase_8b.dbf", {2, L"DATE", 0, L"31.12.1970"}, L"12/31/1970"},
+        {L"dbf\\infused_dbase_8b.dbf", {10, L"NUMERICAL", 0, L"10,00"}, L"10.00"},
+        {L"dbf\\infused_dbase_03.dbf", {1, L"Max_PDOP", 0, L"5,2"}, L"5.2"},
+    };
+    for (char locale : {'G', 'U'}) {
+        MergeLocaleScope scope(locale);
+        for (const Case& c : cases) {
+            DataSource* source = OpenDataSource(CorpusPath(c.file).c_str(), kSourceDbase);
+            ASSERT_NE(source, nullptr) << c.file;
+            EXPECT_EQ(ValueOf(source, c.german), locale == 'G' ? c.german.text : std::wstring(c.us)) << c.file;
+            CloseDataSource(source);
+        }
+    }
+}
+
+namespace {
+
+wchar_t* InDocument(Document* doc, const wchar_t* text) {
+    const size_t n = wcslen(text) + 1;
+    auto* copy = static_cast<wchar_t*>(AllocDocumentBlock(doc, uint32_t(n * sizeof(wchar_t))));
+    wmemcpy(copy, text, n);
+    return copy;
+}
+
+std::vector<uint16_t> DatabaseField(const wchar_t* name) {
+    std::vector<uint16_t> units(kDatabaseFieldUnits);
+    int size = kDatabaseFieldUnits;
+    MakeDatabaseField(units.data(), &size, name);
+    return units;
+}
+
+std::wstring ChainText(Paragraph* first) {
+    std::wstring text;
+    for (Paragraph* p = first; p; p = p->next) {
+        for (int i = 0; i < p->length; ++i) text += wchar_t(p->text[i]);
+        text += L'|';
+    }
+    return text;
+}
+
+}  // namespace
+
+// Documents bound to the address sources of the corpus: data fields show
+// the names and then the records, the database list builds its blocks.
+TEST(MergeCorpus, DocumentsBoundToTheAddressSources) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "corpus folder absent";
+    BuiltLanguageScope language;
+    ASSERT_TRUE(language.loaded);
+    struct Case {
+        const wchar_t* file;
+        int type;
+        bool firstRecordNames;
+    } cases[] = {
+        {L"csv\\gen_addresses_semicolon_cp1252.csv", kSourceTextList, true},
+        {L"dbf\\gen_addresses_dbase3.dbf", kSourceDbaseOem, false},
+        {L"dbf\\gen_addresses_dbase4.dbf", kSourceDbase, false},
+    };
+    for (const Case& c : cases) {
+        MergeLocaleScope scope('G', L';');
+        FieldTestDocument fixture;
+        Document* doc = fixture.doc;
+        const std::wstring path = CorpusPath(c.file);
+        SetDocumentDataSource(doc, path.c_str(), c.type);
+        GetDocumentMergeData(doc)->firstRecordNames = c.firstRecordNames;
+        std::vector<uint16_t> units(40);
+        units.resize(size_t(MakeDataField(units.data(), 0, 20, 0)));
+        Paragraph* p = AppendTestParagraph(doc, &doc->body, units);
+        const wchar_t* expected[] = {L"{LASTNAME}", L"M\u00FCller", L"Dupont", L"N\u00FA\u00F1ez"};
+        const int shown[] = {0, 1, 2, 5};
+        for (int k = 0; k < 4; ++k) {
+            doc->mergeValue = shown[k];
+            ApplyDocumentChanges(doc, kChangeDataRecord);
+            const wchar_t* text = GetDataFieldResult(&doc->body, p, p->text, true);
+            EXPECT_STREQ(text ? text : L"(none)", expected[k]) << c.file << " " << shown[k];
+        }
+        // The database list of the keys the document uses.
+        doc->mergeStrings[0] = InDocument(doc, L"LASTNAME");
+        doc->mergeStrings[3] = InDocument(doc, L"\\b1 \\field FIRSTNAME \\b0 \\field CITY \\line \\field NOTES \\par ");
+        doc->mergeStrings[4] = InDocument(doc, path.c_str());
+        doc->mergeFlags = c.firstRecordNames ? kListFirstRecordNames : 0;
+        DocumentFields(doc)->mergeSettingValue = c.type;
+        for (const wchar_t* key : {L"Dupont", L"M\u00FCller"}) {
+            Paragraph* field = AppendTestParagraph(doc, &doc->body, DatabaseField(key));
+            GetDatabaseFieldText(&doc->body, field->text, true);
+        }
+        DatabaseKeySet set;
+        ASSERT_EQ(BuildDatabaseKeySet(doc, &set), 1);
+        Paragraph* chain = BuildDatabaseListParagraphs(doc, &set);
+        std::wstring text = ChainText(chain);
+        // Format instructions read as their four units.
+        std::wstring plain;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == 1) i += 3;
+            else plain += text[i];
+        }
+        EXPECT_EQ(plain, L"Fran\u00E7oiseBesan\u00E7on\n" + std::wstring(L"Notes: \u00AB guillemets \u00BB & accents \u00E9\u00E8\u00EA\u00EB") +
+                             L"||J\u00FCrgenM\u00FCnchen\nStammkunde seit 1998.\nBevorzugt Briefpost.||")
+            << c.file;
+        FreeParagraphChain(doc, chain);
+        FreeDatabaseKeySet(&set, doc);
+        int count = 0;
+        wchar_t** keys = ListDatabaseKeyValues(doc, &count);
+        ASSERT_EQ(count, 5) << c.file;
+        EXPECT_STREQ(keys[4], L"N\u00FA\u00F1ez");
+        FreeMem(keys);
+    }
 }
