@@ -20,6 +20,7 @@
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "tools/document_data_source.h"
+#include "view/view_cursor.h"
 
 namespace {
 
@@ -294,4 +295,24 @@ TEST(DocumentMerge, InsertedFieldsAreSoundRecords) {
     }
     EXPECT_EQ(types[0], kFieldMergeMarkup);
     EXPECT_EQ(types[1], kFieldMergeField);
+}
+
+TEST(DocumentMerge, GoToDatabaseFieldFindsNamesOfTheList) {
+    BuiltLanguageScope language;
+    EditingFixture f;
+    Document* doc = f.doc;
+    Paragraph* k2 = AppendTestParagraph(doc, &doc->body, DatabaseFieldUnits(L"K2"));
+    Paragraph* k1 = AppendTestParagraph(doc, &doc->body, DatabaseFieldUnits(L"K1"));
+    Paragraph* k3 = AppendTestParagraph(doc, &doc->body, DatabaseFieldUnits(L"K3"));
+    f.Place(0, 0);
+    const wchar_t names[] = L"K3\0K1\0";
+    ASSERT_EQ(GoToDatabaseField(f.view, 0, names, 0), 1);
+    EXPECT_EQ(f.view->cursor.pos.paragraph == k1 || f.view->anchor.pos.paragraph == k1, true);
+    ASSERT_EQ(GoToDatabaseField(f.view, 0, names, 0), 1);
+    EXPECT_EQ(f.view->cursor.pos.paragraph == k3 || f.view->anchor.pos.paragraph == k3, true);
+    EXPECT_EQ(GoToDatabaseField(f.view, 0, names, 0), 0);  // no message id: nothing shown
+    ASSERT_EQ(GoToDatabaseField(f.view, 1, names, 0), 1);
+    EXPECT_EQ(f.view->cursor.pos.paragraph == k1 || f.view->anchor.pos.paragraph == k1, true);
+    EXPECT_EQ(GoToDatabaseField(f.view, 1, L"K9\0", 0), 0);
+    (void)k2;
 }
