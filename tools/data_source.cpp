@@ -89,13 +89,11 @@ DataSource* FindDataSource(wchar_t* path, int type, const wchar_t* documentPath)
     wchar_t name[261];
     GetFileNameWithExtension(path, name);
     wchar_t candidate[261];
-    const wchar_t* folders[3] = {nullptr, GetProgramFolder(kFolderPersonal), nullptr};
+    // The document's folder, the user's documents folder, the program's folder.
     for (int k = 0; k < 3; ++k) {
         bool made = false;
         if (k == 0) made = documentPath && documentPath[0] && MakeSiblingPath(documentPath, candidate, name);
-        else if (k == 1) made = JoinPath(GetProgramFolder(kFolderPersonal), candidate, name) != 0;
-        else made = JoinPath(GetProgramFolder(kFolderProgram), candidate, name) != 0;
-        (void)folders;
+        else made = JoinPath(GetProgramFolder(k == 1 ? kFolderPersonal : kFolderProgram), candidate, name) != 0;
         if (!made) continue;
         if (DataSource* source = OpenDataSource(candidate, type)) {
             wcscpy(path, candidate);

@@ -40,7 +40,6 @@ bool Refill(ByteCursor& c, int32_t position) {
 int GetByte(ByteCursor& c) {
     uint8_t b;
     if (c.reader.ReadU8(&b)) return b;
-    if (c.blockLength == 0 && c.blockStart > 0) return -1;  // the end was met before
     if (!Refill(c, c.blockStart + c.blockLength)) return -1;
     return c.reader.ReadU8(&b) ? b : -1;
 }
@@ -312,10 +311,11 @@ int OpenTextSource(DataSource* source, int type) {
     int32_t fields = 0;
     wchar_t* header = nullptr;
     if (count > 0 && ReadRecordBytes(r, &r->raw) && (header = DecodeLine(r, r->raw)) != nullptr) {
+        // Every split counts: a line that ends with a separator has an
+        // empty last field.
         bool more = header[0] != 0;
         for (wchar_t* p = header; more; ++fields) p += SplitField(p, r->separator, &more);
         FreeMem(header);
-        header = nullptr;
     }
     if (count == 0 || fields == 0 || fields > 32767) {
         FreeReader(r);
