@@ -12,10 +12,12 @@
 #include "docmodel/font_table.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
+#include "docmodel/text_frames.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note_records.h"
+#include "drawing/draw_object.h"
 #include "shell/document_heaps.h"
 #include "tools/data_source.h"
 #include "tools/document_data_source.h"
@@ -113,6 +115,14 @@ void CollectStory(Story* story, void* user) {
         if (p->flags & kParaSkipped) continue;
         CollectParagraph(c, story, p);
     }
+}
+
+// The text frames of the drawing page: a chain of frames shares the story
+// of its first frame.
+int CollectFrame(DrawObject*, InlineObject* host, void* user) {
+    if (host && host->type == kObjectFrame && !AsFrame(host)->previousFrame && AsFrame(host)->story)
+        CollectStory(AsFrame(host)->story, user);
+    return 1;
 }
 
 // ---- Template expansion
@@ -276,6 +286,7 @@ int BuildDatabaseKeySet(Document* doc, DatabaseKeySet* set) {
     set->flags |= kKeySetRuns;
     Collect c{doc, set};
     CollectStory(&doc->body, &c);
+    if (doc->objectLayer) ForEachHostItem(doc->objectLayer, CollectFrame, &c);
     return 1;
 }
 
