@@ -7,7 +7,7 @@
 #include "docstruct/formula.h"
 #include "base/string_functions.h"
 #include "shell/shell_text.h"
-#include "tools/merge_data_least.h"
+#include "tools/document_data_source.h"
 
 DocumentFieldData* FindDocumentFields(const Document* doc) {
     return doc ? static_cast<DocumentFieldData*>(doc->formulaVariables) : nullptr;
@@ -35,7 +35,7 @@ void ForgetDocumentFields(Document* doc) {
     FreeMem(record->namedObjects);
     FreeMem(record->storyMasks);
     FreeMem(record->sectionPageValues);
-    FreeMergeDataSource(record->dataSource);
+    FreeDocumentMergeData(doc);
     FreeFaxRecipients(&record->fax);
     FreePageBackground(&record->background);
     FreeMem(record);

@@ -1,7 +1,8 @@
 // Document data that fields and formulas read and that the document record
 // does not hold yet: the display options, the summary texts, the user's
 // names, the untitled number, the named-object list, the per-story field
-// kinds, the page counts of the last layout and the mail-merge source. One
+// kinds, the page counts of the last layout and the document's side of
+// mail merge (DocumentMergeData). One
 // record per document, made on first use and freed by ForgetDocumentFields.
 // The document reaches it through its formula-variable word, which the
 // record takes over (the variable list lives in the record): a document
@@ -11,7 +12,8 @@
 
 struct Document;
 struct Story;
-struct MergeDataSource;
+struct DataField;
+struct DataSource;
 
 // Display options.
 constexpr uint16_t kDisplayRefreshPrintDates = 0x0001;
@@ -65,6 +67,29 @@ struct PageBackground {
     int32_t pictureNumber;
 };
 
+// The document's side of mail merge. The record shown (0: the field names)
+// is the document's mergeValue; its mergeFlags are the database-field
+// options: bits 0-1 the bracket style (1 parentheses, 2 braces, 3 angle
+// brackets, 0 square brackets), bit 2 numbering, bit 3 the first record of
+// the database-list source holds the names.
+struct DocumentMergeData {
+    wchar_t dataSourcePath[261];  // may be rewritten with where it was found
+    int16_t dataSourceType;
+    int32_t loadedRecord;      // the record whose values dataFields holds
+    DataSource* printSource;   // kept open by a print run
+    DataField** dataFields;    // one block: pointers, then the records
+    int32_t dataFieldCount;
+    wchar_t** fieldNames;      // one block: pointers, then the names
+    int32_t fieldNameCount;
+    bool firstRecordNames;     // shown record numbers are one less
+    bool keepNames;            // set while a print run holds the names
+    wchar_t* mergeFieldNames;  // NUL-separated, ended by an empty name
+    int32_t mergeFieldNameCapacity;  // characters
+    uint32_t viewOptions;      // kViewDataValues, kViewRefreshDataFields
+};
+constexpr uint32_t kViewDataValues = 0x80;
+constexpr uint32_t kViewRefreshDataFields = 0x10000000;
+
 constexpr int kPrinterNameUnits = 140;
 constexpr int kReservationUnits = 16;
 
@@ -89,8 +114,7 @@ struct DocumentFieldData {
     int32_t layoutSection;
     int16_t* sectionPageValues;  // by section index
     int32_t sectionPageValueCount;
-    MergeDataSource* dataSource;
-    int32_t currentRecord;
+    DocumentMergeData merge;
     void* formulaVariables;  // head of the variable list
     // Stored with the document: the printer it was formatted for, the
     // reservation text, the document flag word (0x20 main drawing layer,

@@ -3,31 +3,26 @@
 #include <cwchar>
 
 #include "docmodel/document.h"
-#include "tools/merge_data_least.h"
+#include "docmodel/document_fields_least.h"
+#include "tools/document_data_source.h"
 #include "view/view_cursor.h"
 
 namespace {
 
 // The document's side: an empty path stands for no source.
 void TakeDocumentSource(const Document* doc, wchar_t* path, int16_t* value) {
-    const MergeDataSource* source = GetMergeDataSource(doc);
+    const DocumentMergeData* merge = FindDocumentMergeData(doc);
     path[0] = 0;
     *value = 0;
-    if (!source) return;
-    wcsncpy(path, source->path, 260);
+    if (!merge || !merge->dataSourcePath[0]) return;
+    wcsncpy(path, merge->dataSourcePath, 260);
     path[260] = 0;
-    *value = int16_t(source->type);
+    *value = merge->dataSourceType;
 }
 
-// A source named again by its path is read again when used: it holds no
-// records or fields yet.
+// A source named again by its path is read again when used.
 int PutDocumentSource(Document* doc, const wchar_t* path, int16_t value) {
-    if (!path[0]) return AttachMergeDataSource(doc, nullptr);
-    MergeDataSource source{};
-    wcsncpy(source.path, path, 260);
-    source.type = value;
-    source.recordCount = -1;
-    return AttachMergeDataSource(doc, &source);
+    return SetDocumentDataSource(doc, path, value);
 }
 
 }  // namespace

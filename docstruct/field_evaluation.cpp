@@ -22,7 +22,7 @@
 #include "shell/language_file.h"
 #include "shell/language_ids.h"
 #include "shell/shell_text.h"
-#include "tools/merge_data_least.h"
+#include "tools/document_data_source.h"
 #include "view/docmodel_least.h"
 #include "view/field_kind_marks_least.h"
 
@@ -230,20 +230,21 @@ wchar_t* GetMergeInfoFieldText(Story* story, uint16_t* record, bool recompute) {
         GetFieldPlaceholderText(text, kTextFieldTextUnits, subtype == 2 ? 19 : subtype == 3 ? 21 : 20);
         return text;
     }
-    const MergeDataSource* source = GetMergeDataSource(doc);
+    DocumentMergeData* merge = GetDocumentMergeData(doc);
     if (subtype == 3) {
-        const int count = ProbeDataSource(doc);
+        const int count = merge && merge->dataSourcePath[0]
+                              ? ProbeDataSource(merge->dataSourcePath, merge->dataSourceType, doc->fileName, 2)
+                              : -1;
         swprintf(text, kTextFieldTextUnits, L"%d", count < 0 ? 0 : count);
     } else if (subtype == 2) {
-        const DocumentFieldData* data = FindDocumentFields(doc);
-        const int16_t current = int16_t(data ? data->currentRecord : 0);
+        const int16_t current = int16_t(doc->mergeValue);
         swprintf(text, kTextFieldTextUnits, L"%d", current < 0 ? 0 : current);
-    } else if (!source || !source->path[0]) {
+    } else if (!merge || !merge->dataSourcePath[0]) {
         wchar_t word[41] = {};
         GetLanguageString(kTextNoDataSource, word, 41);
         CopyWideText(text, word, kTextFieldTextUnits);
     } else {
-        CopyWideText(text, subtype ? source->path : FileNamePart(source->path), kTextFieldTextUnits);
+        CopyWideText(text, subtype ? merge->dataSourcePath : FileNamePart(merge->dataSourcePath), kTextFieldTextUnits);
     }
     return text;
 }

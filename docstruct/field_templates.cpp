@@ -12,7 +12,8 @@
 #include "docstruct/formula_objects.h"
 #include "shell/language_file.h"
 #include "shell/shell_text.h"
-#include "tools/merge_data_least.h"
+#include "docmodel/document_fields_least.h"
+#include "tools/document_data_source.h"
 
 namespace {
 
@@ -90,8 +91,10 @@ void FillTemplatePlaceholderList(Document* doc, const int* kinds, HWND dialog, i
     int total = 0;
     for (int i = 0; i < kMaxKinds && gKinds[i] >= 0; ++i) {
         const int kind = gKinds[i];
-        if (kind == kPlaceholderMergeField && GetMergeDataSource(doc)) {
-            for (int k = 0; k < GetDataFieldCount(doc); ++k, ++total) AddListText(dialog, control, GetDataFieldName(doc, k));
+        if (kind == kPlaceholderMergeField && FindDocumentMergeData(doc) && FindDocumentMergeData(doc)->dataSourcePath[0]) {
+            EnsureDataFieldNames(doc);
+            for (int k = 0; k < GetDataFieldNameCount(doc); ++k, ++total)
+                AddListText(dialog, control, GetDataFieldNameAt(doc, k));
         } else if (kind == kPlaceholderTemplateEntry) {
             int count = 0;
             void* list = LoadLanguageStringList(kTemplateEntryList, &count);
@@ -155,10 +158,13 @@ int ResolvePlaceholder(Document* doc, int kind, const wchar_t* name, wchar_t* ou
     if (capacity <= 0) return -1;
     if (kind == kPlaceholderMergeField) {
         EnsureDataFieldNames(doc);
-        const int count = GetDataFieldCount(doc);
+        const int count = GetDataFieldNameCount(doc);
         for (int k = 0; k < count; ++k) {
-            if (CompareWideStrings(GetDataFieldName(doc, k), name, 0) != 0) continue;
-            if (!asCode) return GetMergeFieldText(doc, k, 8, output, capacity);
+            if (CompareWideStrings(GetDataFieldNameAt(doc, k), name, 0) != 0) continue;
+            if (!asCode) {
+                const wchar_t* text = GetMergeFieldText(GetDataFieldEntry(doc, k), kMergeTextDisplay);
+                return CopyWideText(output, text ? text : L"", capacity);
+            }
             if (capacity < 3) return -1;
             int n = 0;
             output[n++] = L'{';

@@ -14,7 +14,7 @@
 #include "shell/char_classes.h"
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
-#include "tools/merge_data_least.h"
+#include "tools/document_data_source.h"
 
 FormulaEngine gFormula;
 
@@ -75,10 +75,10 @@ void ClassifyName(const wchar_t* after) {
         }
     }
     if (!preset || e.token == kTokMergeField) {
-        const int count = GetDataFieldCount(e.doc);
+        const int count = GetDataFieldNameCount(e.doc);
         const size_t length = wcslen(e.tokenText);
         for (int k = 0; k < count; ++k) {
-            const wchar_t* name = GetDataFieldName(e.doc, k);
+            const wchar_t* name = GetDataFieldNameAt(e.doc, k);
             if (wcslen(name) == length && CompareWideStrings(name, e.tokenText, 0) == 0) {
                 swprintf(e.tokenText, kFormulaStringMax + 1, L"%u", unsigned(k));
                 e.token = kTokMergeField;

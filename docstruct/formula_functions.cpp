@@ -10,7 +10,7 @@
 #include "docstruct/formula_internal.h"
 #include "shell/application_record.h"
 #include "shell/locale_defaults.h"
-#include "tools/merge_data_least.h"
+#include "tools/merge_values.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "nativefmt/native_borders.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
-#include "tools/merge_data_least.h"
+#include "tools/document_data_source.h"
 #include "view/docmodel_least.h"
 
 namespace {
@@ -212,19 +212,16 @@ int32_t ReadDataSource(Document* doc, int32_t size, FileObject* file) {
     int32_t current = int16_t(Word(doc, head + 2));
     bool wide = doc->fileVersion >= 315;
     int32_t units = (size - 4) / (wide ? 2 : 1);
-    auto* source = static_cast<MergeDataSource*>(AllocMem(sizeof(MergeDataSource)));
-    if (!source) return 0;
+    wchar_t path[261] = {};
     // A path beyond its field is cut to 260 characters.
     int32_t kept = units < 260 ? units : 260;
-    bool ok = ReadStoredText(doc, file, kept, source->path, 261) &&
+    bool ok = ReadStoredText(doc, file, kept, path, 261) &&
               NativeSkip(file, int64_t(units - kept) * (wide ? 2 : 1) + (size - 4) % (wide ? 2 : 1));
     if (ok) {
-        source->type = type < 0 ? -type : type;
-        source->recordCount = -1;  // not read yet
+        // The source is opened when its values are first needed.
         if (doc->mergeValue == 0) doc->mergeValue = current;
-        ok = AttachMergeDataSource(doc, source) != 0;
+        ok = SetDocumentDataSource(doc, path, type < 0 ? -type : type) != 0;
     }
-    FreeMem(source);
     return ok ? 1 : 0;
 }
 

@@ -6,26 +6,24 @@
 
 #include "docmodel/document.h"
 #include "tests/support/editing_fixtures.h"
-#include "tools/merge_data_least.h"
+#include "docmodel/document_fields_least.h"
+#include "tools/document_data_source.h"
 
 namespace {
 
 void UseSource(Document* doc, const wchar_t* path, int type) {
     if (!path) {
-        AttachMergeDataSource(doc, nullptr);
+        SetDocumentDataSource(doc, nullptr, 0);
         doc->optionsA = uint16_t(doc->optionsA & ~kDocHasDataSource);
         return;
     }
-    MergeDataSource source{};
-    wcscpy(source.path, path);
-    source.type = type;
-    ASSERT_EQ(AttachMergeDataSource(doc, &source), 1);
+    ASSERT_EQ(SetDocumentDataSource(doc, path, type), 1);
     doc->optionsA = uint16_t(doc->optionsA | kDocHasDataSource);
 }
 
 std::wstring SourcePath(const Document* doc) {
-    const MergeDataSource* source = GetMergeDataSource(doc);
-    return source ? source->path : L"(none)";
+    const DocumentMergeData* merge = FindDocumentMergeData(doc);
+    return merge && merge->dataSourcePath[0] ? merge->dataSourcePath : L"(none)";
 }
 
 }  // namespace
@@ -43,11 +41,11 @@ TEST(UndoDataSource, PathTypeAndBitAreExchanged) {
 
     ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
     EXPECT_EQ(SourcePath(doc), L"Z:\\data\\list.csv");
-    EXPECT_EQ(GetMergeDataSource(doc)->type, 3);
+    EXPECT_EQ(FindDocumentMergeData(doc)->dataSourceType, 3);
     EXPECT_TRUE(doc->optionsA & kDocHasDataSource);
     ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
     EXPECT_EQ(SourcePath(doc), L"Z:\\data\\customers.dbf");
-    EXPECT_EQ(GetMergeDataSource(doc)->type, 2);
+    EXPECT_EQ(FindDocumentMergeData(doc)->dataSourceType, 2);
     ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
     ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
     EXPECT_EQ(SourcePath(doc), L"(none)");

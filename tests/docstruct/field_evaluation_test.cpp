@@ -17,7 +17,9 @@
 #include "shell/date_pictures.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/field_fixtures.h"
-#include "tools/merge_data_least.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/test_paths.h"
+#include "tools/document_data_source.h"
 #include "view/field_kind_marks_least.h"
 
 namespace {
@@ -130,13 +132,16 @@ TEST_F(EvaluationFixture, MergeInformation) {
     records[3] = PlaceRecord(doc, Record([](uint16_t* r, int* s) { return MakeMergeInfoField(r, s, 3); }));
     EXPECT_STREQ(GetMergeInfoFieldText(body, records[0], true), L"No data source");
     EXPECT_STREQ(GetMergeInfoFieldText(body, records[3], true), L"0");
-    MergeDataSource source{};
-    std::wcscpy(source.path, L"D:\\data\\clients.dbf");
-    source.recordCount = 42;
-    AttachMergeDataSource(doc, &source);
-    DocumentFields(doc)->currentRecord = 5;
-    EXPECT_STREQ(GetMergeInfoFieldText(body, records[0], true), L"clients.dbf");
-    EXPECT_STREQ(GetMergeInfoFieldText(body, records[1], true), L"D:\\data\\clients.dbf");
+    // A delimited source of 42 lines.
+    ScratchFolder folder;
+    std::string lines = "Name;City\r\n";
+    for (int i = 1; i < 42; ++i) lines += "n;c\r\n";
+    const std::wstring path = folder.File(L"clients.txt");
+    ASSERT_TRUE(WriteBytes(path, lines));
+    SetDocumentDataSource(doc, path.c_str(), 3);
+    doc->mergeValue = 5;
+    EXPECT_STREQ(GetMergeInfoFieldText(body, records[0], true), L"clients.txt");
+    EXPECT_EQ(std::wstring(GetMergeInfoFieldText(body, records[1], true)), path);
     EXPECT_STREQ(GetMergeInfoFieldText(body, records[2], true), L"5");
     EXPECT_STREQ(GetMergeInfoFieldText(body, records[3], true), L"42");
     EXPECT_NE(GetStoryFieldKinds(doc, body) & kFieldKindMerge, 0u);

@@ -19,7 +19,8 @@
 #include "docstruct/table.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/field_fixtures.h"
-#include "tools/merge_data_least.h"
+#include "tests/support/merge_fixtures.h"
+#include "tools/document_data_source.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -216,11 +217,9 @@ TEST(FieldTemplates, PlaceholdersExpandOrVanish) {
     LocaleSeparatorsScope locale(L',', L'.');
     FieldTestDocument fixture;
     Document* doc = fixture.doc;
-    MergeDataSource source{};
-    source.fieldCount = 1;
-    std::wcscpy(source.names[0], L"Name");
-    std::wcscpy(source.values[0], L"Ann");
-    AttachMergeDataSource(doc, &source);
+    const MergeFieldFixture fields[] = {{L"Name", L"Ann", kDataText}};
+    SetDocumentDataSource(doc, L"C:\\names.dbf", kSourceDbaseOem);
+    GiveMergeRecord(doc, fields, 1);
     struct Case {
         const wchar_t* text;
         const wchar_t* expanded;

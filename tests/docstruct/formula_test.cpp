@@ -6,7 +6,8 @@
 
 #include "docmodel/document.h"
 #include "tests/support/field_fixtures.h"
-#include "tools/merge_data_least.h"
+#include "tests/support/merge_fixtures.h"
+#include "tools/data_source.h"
 
 namespace {
 
@@ -225,17 +226,9 @@ TEST(Formula, MergeFieldsOfTheCurrentRecord) {
     LocaleSeparatorsScope locale(L',', L'.');
     FieldTestDocument fixture;
     Document* doc = fixture.doc;
-    MergeDataSource source{};
-    source.fieldCount = 3;
-    std::wcscpy(source.names[0], L"Name");
-    std::wcscpy(source.values[0], L"Ann");
-    source.types[0] = 1;
-    std::wcscpy(source.names[1], L"Amount");
-    std::wcscpy(source.values[1], L"12,5");
-    source.types[1] = kMergeTypeNumeric;
-    std::wcscpy(source.names[2], L"Due");
-    source.types[2] = kMergeTypeDate;
-    ASSERT_EQ(AttachMergeDataSource(doc, &source), 1);
+    const MergeFieldFixture fields[] = {
+        {L"Name", L"Ann", kDataText}, {L"Amount", L"12,5", kDataNumber}, {L"Due", L" ", kDataDate, L""}};
+    GiveMergeRecord(doc, fields, 3);
     EXPECT_EQ(EvaluateToText(doc, &doc->body, L"amount*2"), L"25");
     EXPECT_EQ(EvaluateToText(doc, &doc->body, L"NAME+\"!\""), L"Ann!");
     EXPECT_EQ(EvaluateToText(doc, &doc->body, L"~Amount+1"), L"13,5");

@@ -19,7 +19,7 @@
 #include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
-#include "tools/merge_data_least.h"
+#include "tools/document_data_source.h"
 #include "view/docmodel_least.h"
 
 namespace {
@@ -172,11 +172,11 @@ TEST_F(NativeDocumentData, StoredDataInEveryFormAndByteOrder) {
                 EXPECT_EQ(fields->namedObjects[i].value, named[i].value);
             }
             EXPECT_STREQ(fields->printerName, L"Laser on LPT1:");
-            const MergeDataSource* merge = GetMergeDataSource(doc.get());
+            const DocumentMergeData* merge = FindDocumentMergeData(doc.get());
             ASSERT_NE(merge, nullptr);
-            EXPECT_EQ(merge->type, 3);
-            EXPECT_EQ(merge->path, source);
-            EXPECT_EQ(ProbeDataSource(doc.get()), -1);  // named, not read
+            EXPECT_EQ(merge->dataSourceType, 3);
+            EXPECT_EQ(merge->dataSourcePath, source);
+            EXPECT_EQ(merge->dataFields, nullptr);  // named, not read
             EXPECT_EQ(doc->mergeValue, 9);
             ASSERT_EQ(fields->fax.count, 2);
             EXPECT_EQ(fields->fax.flags, 0x8001);
@@ -219,7 +219,7 @@ TEST_F(NativeDocumentData, LongTextsAreCutToTheirFields) {
     ASSERT_EQ(result, 1);
     const DocumentFieldData* fields = FindDocumentFields(doc.get());
     ASSERT_NE(fields, nullptr);
-    EXPECT_EQ(std::wstring(GetMergeDataSource(doc.get())->path), longPath.substr(0, 260));
+    EXPECT_EQ(std::wstring(FindDocumentMergeData(doc.get())->dataSourcePath), longPath.substr(0, 260));
     EXPECT_EQ(std::wstring(fields->printerName), std::wstring(140, L'q'));
     EXPECT_EQ(std::wstring(fields->background.names[0]), longPath.substr(0, 260));
     EXPECT_STREQ(fields->background.names[1], L"b");  // read from where the long name ends

@@ -1,0 +1,9 @@
+// The least of the tool strips that the document's mail-merge side needs
+// until the strips exist: messages to the strip controls of an id. Only
+// the text messages are answered: 12 sets a control's text, 13 reads it
+// (at most 20 characters into the buffer the value points at); the texts
+// are kept here by control id.
+#pragma once
+#include <cstdint>
+
+intptr_t BroadcastStripCommand(int id, int message, intptr_t value, int zero);

@@ -1,0 +1,599 @@
+#include "tools/document_data_source.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "base/memory.h"
+#include "controls/strip_commands_least.h"
+#include "dialogs/message_least.h"
+#include "docmodel/cursor_editing.h"
+#include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
+#include "docmodel/story.h"
+#include "docmodel/undo_kinds.h"
+#include "docstruct/field_evaluation.h"
+#include "docstruct/field_navigation.h"
+#include "docstruct/field_record.h"
+#include "layout/document_changes_least.h"
+#include "shell/language_file.h"
+#include "view/field_kind_marks_least.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+constexpr uint32_t kTextGoToCaption = TEXT_ID(16156);
+constexpr int kStripSetText = 12;
+constexpr int kStripGetText = 13;
+constexpr int kSearchFields = 41;
+
+// Items gathered by a walk, packed into one block when it ends.
+struct ListBuild {
+    void** items;
+    uint32_t* sizes;
+    int32_t count;
+    int32_t capacity;
+    bool failed;
+};
+
+bool AddItem(ListBuild* b, const void* bytes, uint32_t size) {
+    if (b->count == b->capacity) {
+        const int32_t grown = b->capacity ? b->capacity * 2 : 16;
+        auto* items = static_cast<void**>(ReallocMem(b->items, uint32_t(grown) * sizeof(void*)));
+        auto* sizes = items ? static_cast<uint32_t*>(ReallocMem(b->sizes, uint32_t(grown) * 4)) : nullptr;
+        if (items) b->items = items;
+        if (!items || !sizes) return false;
+        b->sizes = sizes;
+        b->capacity = grown;
+    }
+    void* copy = AllocMem(size, kMemNoZero);
+    if (!copy) return false;
+    std::memcpy(copy, bytes, size);
+    b->items[b->count] = copy;
+    b->sizes[b->count++] = size;
+    return true;
+}
+
+// Pointers first, then the items, each 8-byte aligned.
+void** PackList(ListBuild* b) {
+    uint32_t total = uint32_t(b->count) * sizeof(void*);
+    for (int32_t i = 0; i < b->count; ++i) total += (b->sizes[i] + 7) & ~7u;
+    auto* block = static_cast<void**>(b->count ? AllocMem(total) : nullptr);
+    if (block) {
+        auto* at = reinterpret_cast<uint8_t*>(block + b->count);
+        for (int32_t i = 0; i < b->count; ++i) {
+            std::memcpy(at, b->items[i], b->sizes[i]);
+            block[i] = at;
+            at += (b->sizes[i] + 7) & ~7u;
+        }
+    }
+    for (int32_t i = 0; i < b->count; ++i) FreeMem(b->items[i]);
+    FreeMem(b->items);
+    FreeMem(b->sizes);
+    *b = ListBuild{};
+    return block;
+}
+
+uint32_t DataFieldBytes(const DataField* field) {
+    return uint32_t(offsetof(DataField, text) + size_t(field->size - 18) * sizeof(wchar_t));
+}
+
+bool AddDataField(ListBuild* b, const wchar_t* text, int kind) {
+    DataField* field = NewDataField(text, -1, kind);
+    if (!field) return false;
+    const bool added = AddItem(b, field, DataFieldBytes(field));
+    FreeMem(field);
+    return added;
+}
+
+void GeneratedName(int index, wchar_t* out, int capacity) {
+    wchar_t format[64] = L"Field %d";
+    GetLanguageString(kTextGeneratedFieldName, format, 64);
+    swprintf(out, size_t(capacity), format, index + 1);
+}
+
+wchar_t** DefaultNames(int* count) {
+    int n = 0;
+    void* list = LoadLanguageStringList(kDefaultFieldNamesList, &n);
+    ListBuild b{};
+    for (int i = 0; list && i < n; ++i) {
+        const wchar_t* name = static_cast<wchar_t**>(list)[i];
+        AddItem(&b, name, uint32_t(wcslen(name) + 1) * sizeof(wchar_t));
+    }
+    FreeLanguageStringList(list);
+    *count = b.count;
+    return reinterpret_cast<wchar_t**>(PackList(&b));
+}
+
+wchar_t* FieldResult(uint16_t* record) { return FieldTextAt(record, kFieldHeadUnits + kDataFieldResultOffset); }
+
+bool FieldCodesShown(const Document* doc) { return (GetDisplayOptions(doc) & kDisplayFieldCodes) != 0; }
+
+void BracketsOf(uint32_t options, wchar_t* open, wchar_t* close) {
+    static const wchar_t kOpen[4] = {L'[', L'(', L'{', L'<'};
+    static const wchar_t kClose[4] = {L']', L')', L'}', L'>'};
+    *open = kOpen[options & 3];
+    *close = kClose[options & 3];
+}
+
+struct DatabaseFieldSearch {
+    const wchar_t* names;
+};
+
+bool NameInList(const wchar_t* names, const wchar_t* name) {
+    for (const wchar_t* p = names; p && *p; p += wcslen(p) + 1)
+        if (wcscmp(p, name) == 0) return true;
+    return false;
+}
+
+int VisitDatabaseField(Story* story, Paragraph* para, int pos, int units, void* user, SearchRange* out) {
+    const uint16_t* record = para->text + pos;
+    if (record[0] != kEscField || FieldType(record) != kFieldMergeField || FieldPayloadUnits(record) < 101) return 0;
+    wchar_t name[kDatabaseFieldNameUnits + 1];
+    GetDatabaseFieldName(record, name, kDatabaseFieldNameUnits);
+    if (!NameInList(static_cast<DatabaseFieldSearch*>(user)->names, name)) return 0;
+    out->story = story;
+    out->start = TextPosition{para, uint16_t(pos), 0, 0};
+    out->end = TextPosition{para, uint16_t(pos + units), 0, 0};
+    return 1;
+}
+
+int DatabaseFieldForward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
+    return WalkStoryItems(story, start, false, VisitDatabaseField, data, out);
+}
+int DatabaseFieldBackward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
+    return WalkStoryItems(story, start, true, VisitDatabaseField, data, out);
+}
+
+}  // namespace
+
+DocumentMergeData* GetDocumentMergeData(Document* doc) {
+    DocumentFieldData* fields = DocumentFields(doc);
+    return fields ? &fields->merge : nullptr;
+}
+
+const DocumentMergeData* FindDocumentMergeData(const Document* doc) {
+    const DocumentFieldData* fields = FindDocumentFields(doc);
+    return fields ? &fields->merge : nullptr;
+}
+
+void FreeDocumentMergeData(Document* doc) {
+    DocumentFieldData* fields = FindDocumentFields(doc);
+    if (!fields) return;
+    DocumentMergeData& m = fields->merge;
+    FreeMem(m.dataFields);
+    FreeMem(m.fieldNames);
+    FreeMem(m.mergeFieldNames);
+    m = DocumentMergeData{};
+}
+
+int SetDocumentDataSource(Document* doc, const wchar_t* path, int type) {
+    DocumentMergeData* m = GetDocumentMergeData(doc);
+    if (!m) return 0;
+    m->keepNames = false;
+    FreeDataFieldNames(doc);
+    FreeDataFieldList(doc);
+    if (!path) path = L"";
+    wcsncpy(m->dataSourcePath, path, 260);
+    m->dataSourcePath[260] = 0;
+    m->dataSourceType = int16_t(path[0] ? type : 0);
+    return 1;
+}
+
+DataSource* OpenDocumentDataSource(Document* doc) {
+    DocumentMergeData* m = GetDocumentMergeData(doc);
+    if (!m || !m->dataSourcePath[0]) return nullptr;
+    return FindDataSource(m->dataSourcePath, m->dataSourceType, doc->fileName);
+}
+
+int GetDataFieldDisplayWidth(Document* doc, const wchar_t* name) {
+    DataSource* source = OpenDocumentDataSource(doc);
+    if (!source) return 80;
+    const int width = GetSourceFieldWidth(source, name);
+    CloseDataSource(source);
+    return width < 24 ? 24 : width;
+}
+
+int AddDataFieldEntry(void* build, int index, const wchar_t* text, int kind, const DataField* value) {
+    auto* b = static_cast<ListBuild*>(build);
+    bool added;
+    if (value) {
+        added = AddItem(b, value, DataFieldBytes(value));
+    } else if (text) {
+        added = AddDataField(b, text, kind ? kind - 1 : kDataName);
+    } else {
+        wchar_t name[80];
+        GeneratedName(index, name, 80);
+        added = AddDataField(b, name, kDataGeneratedName);
+    }
+    if (!added) b->failed = true;
+    return added ? 1 : 0;
+}
+
+int LoadDataFieldList(Document* doc, DataSource* source) {
+    FreeDataFieldList(doc);
+    DocumentMergeData* m = GetDocumentMergeData(doc);
+    if (!m) return 0;
+    ListBuild b{};
+    if (source) {
+        ForEachDataField(source, AddDataFieldEntry, &b, source->currentRecord);
+    } else if (DataSource* own = OpenDocumentDataSource(doc)) {
+        ForEachDataField(own, AddDataFieldEntry, &b, m->loadedRecord + (m->firstRecordNames ? 1 : 0));
+        CloseDataSource(own);
+    }
+    const int32_t count = b.count;
+    m->dataFields = reinterpret_cast<DataField**>(PackList(&b));
+    m->dataFieldCount = m->dataFields ? count : 0;
+    if (m->dataFieldCount == 0) {
+        BuildDefaultDataFieldList(doc);
+        return 0;
+    }
+    return 1;
+}
+
+int BuildDefaultDataFieldList(Document* doc) {
+    FreeDataFieldList(doc);
+    DocumentMergeData* m = GetDocumentMergeData(doc);
+    if (!m) return 0;
+    int n = 0;
+    wchar_t** names = DefaultNames(&n);
+    ListBuild b{};
+    for (int i = 0; i < n; ++i) AddDataField(&b, names[i], kDataName);
+    FreeMem(names);
+    const int32_t count = b.count;
+    m->dataFields = reinterpret_cast<DataField**>(PackList(&b));
+    m->dataFieldCount = m->dataFields ? count : 0;
+    return m->dataFieldCount;
+}
+
+void FreeDataFieldList(Document* doc) {
+    DocumentFieldData* fields = FindDocumentFields(doc);
+    if (!fields) return;
+    FreeMem(fields->merge.dataFields);
+    fields->merge.dataFields = nullptr;
+    fields->merge.dataFieldCount = 0;
+}
+
+const DataField* GetDataFieldEntry(const Document* doc, int index) {
+    const DocumentMergeData* m = FindDocumentMergeData(doc);
+    if (!m || index < 0 || index >= m->dataFieldCount) return nullptr;
+    return m->dataFields[index];
+}
+
+int GetDataFieldKind(const Document* doc, int index) {
+    const DocumentMergeData* m = FindDocumentMergeData(doc);
+    if (!m || m->dataFieldCount <= 0) return -1;
+    if (index >= m->dataFieldCount) index = m->dataFieldCount - 1;
+    if (index < 0) index = 0;
+    return m->dataFields[index]->kind;
+}
+
+int CollectDataFieldName(void* build, int index, const wchar_t* text, int, const DataField*) {
+    auto* b = static_cast<ListBuild*>(build);
+    wchar_t generated[80];
+    if (!text) {
+        GeneratedName(index, generated, 80);
+        text = generated;
+    }
+    if (!AddItem(b, text, uint32_t(wcslen(text) + 1) * sizeof(wchar_t))) {
+        b->failed = true;
+        return 0;
+    }
+    return 1;
+}
+
+wchar_t** ListSourceFieldNames(const wchar_t* path, int type, bool firstRecordNames, int* count) {
+    DataSource* source = path && path[0] ? OpenDataSource(path, type) : nullptr;
+    if (!source) return DefaultNames(count);
+    ListBuild b{};
+    ForEachDataField(source, CollectDataFieldName, &b, firstRecordNames ? 1 : 0);
+    CloseDataSource(source);
+    *count = b.count;
+    return reinterpret_cast<wchar_t**>(PackList(&b));
+}
+
+wchar_t** ListDocumentFieldNames(Document* doc, int* count) {
+    DocumentMergeData* m = GetDocumentMergeData(doc);
+    DataSource* source = OpenDocumentDataSource(doc);
+    if (!m || !source) return DefaultNames(count);
+    ListBuild b{};
+    ForEachDataField(source, CollectDataFieldName, &b, m->firstRecordNames ? 1 : 0);
+    CloseDataSource(source);
+    *count = b.count;
+    return reinterpret_cast<wchar_t**>(PackList(&b));
+}
+
+void EnsureDataFieldNames(Document* doc) {
+    DocumentMergeData* m = GetDocumentMergeData(doc);
+    if (!m || m->fieldNames) return;
+    int count = 0;
+    m->fieldNames = ListDocumentFieldNames(doc, &count);
+    m->fieldNameCount = m->fieldNames ? count : 0;
+}
+
+void FreeDataFieldNames(Document* doc) {
+    DocumentFieldData* fields = FindDocumentFields(doc);
+    if (!fields || fields->merge.keepNames) return;
+    FreeMem(fields->merge.fieldNames);
+    fields->merge.fieldNames = nullptr;
+    fields->merge.fieldNameCount = 0;
+}
+
+int GetDataFieldNameCount(const Document* doc) {
+    const DocumentMergeData* m = FindDocumentMergeData(doc);
+    return m ? m->fieldNameCount : 0;
+}
+
+const wchar_t* GetDataFieldNameAt(const Document* doc, int index) {
+    const DocumentMergeData* m = FindDocumentMergeData(doc);
+    if (!m || index < 0 || index >= m->fieldNameCount) return L"";
+    return m->fieldNames[index];
+}
+
+// ---- Data fields
+
+int MakeDataField(uint16_t* buffer, int fieldIndex, int capacity, int flagByte) {
+    if (capacity < 1) capacity = 1;
+    BuildFieldRecord(buffer, (capacity + kDataFieldResultOffset) * 2, kFieldMergeMarkup);
+    uint16_t* payload = GetFieldData(buffer);
+    payload[0] = kDataFieldResultOffset;
+    payload[1] = uint16_t(capacity);
+    payload[2] = uint16_t(kDataFieldNoRecord);
+    payload[3] = uint16_t(flagByte & 0xFF);
+    payload[4] = uint16_t(fieldIndex);
+    return capacity + kDataFieldResultOffset + kFieldRecordOverhead;
+}
+
+int InsertDataField(View* view, int fieldIndex, int capacity, int flagByte) {
+    if (capacity < 1 || capacity > 4096) return 0;
+    auto* record = static_cast<uint16_t*>(AllocMem(uint32_t(capacity + 12) * 2));
+    if (!record) return 0;
+    const int units = MakeDataField(record, fieldIndex, capacity, flagByte);
+    const int done = InsertTextAtCursor(view->story, view, record, units, nullptr, 1) ? 1 : 0;
+    FreeMem(record);
+    return done;
+}
+
+const wchar_t* UpdateDataFieldResult(Document* doc, Paragraph* para, uint16_t* record, int32_t dataRecord) {
+    const DocumentMergeData* m = FindDocumentMergeData(doc);
+    uint16_t* payload = GetFieldData(record);
+    if (!m || m->dataFieldCount <= 0) return FieldResult(record);
+    int index = payload[4];
+    if (index >= m->dataFieldCount) index = m->dataFieldCount - 1;
+    payload[2] = uint16_t(dataRecord);
+    const wchar_t* text = GetMergeFieldText(m->dataFields[index], kMergeTextDisplay);
+    const int length = int(wcslen(text));
+    const int need = length + (dataRecord > 0 ? 1 : 3);
+    int capacity = payload[1];
+    if (capacity < need) {
+        // Grow the result in place; it never shrinks again.
+        const int at = int(record - para->text);
+        const int grow = need - capacity;
+        const int oldLength = para->length;
+        if (ResizeParagraphText(para, oldLength + grow)) {
+            record = para->text + at;
+            const int oldEnd = at + capacity + kDataFieldResultOffset + kFieldRecordOverhead;
+            std::memmove(para->text + oldEnd + grow, para->text + oldEnd, size_t(oldLength - oldEnd) * 2);
+            payload = GetFieldData(record);
+            const int units = need + kDataFieldResultOffset;
+            // The tail moves to the end of the larger record.
+            record[1] = uint16_t(units);
+            uint16_t* tail = record + kFieldHeadUnits + units;
+            tail[0] = 255;
+            tail[1] = uint16_t(units);
+            tail[2] = kEscField;
+            payload[1] = uint16_t(need);
+            capacity = need;
+            para->text[para->length] = 0;
+        }
+    }
+    wchar_t* result = FieldResult(record);
+    wmemset(result, 0, size_t(capacity));
+    if (dataRecord > 0) {
+        wcsncpy(result, text, size_t(capacity - 1));
+    } else if (capacity >= 3) {
+        result[0] = L'{';
+        const int n = length < capacity - 3 ? length : capacity - 3;
+        wmemcpy(result + 1, text, size_t(n));
+        result[n + 1] = L'}';
+    }
+    result[capacity - 1] = 0;
+    return result;
+}
+
+const wchar_t* GetDataFieldResult(Story* story, Paragraph* para, uint16_t* record, bool refresh) {
+    Document* doc = story->doc;
+    const DocumentMergeData* m = FindDocumentMergeData(doc);
+    const uint32_t view = m ? m->viewOptions : 0;
+    const int32_t loaded = m ? m->loadedRecord : 0;
+    const wchar_t* result = FieldResult(record);
+    if (refresh && ((view & kViewRefreshDataFields) || GetFieldData(record)[2] != uint16_t(loaded)))
+        result = UpdateDataFieldResult(doc, para, record, loaded);
+    if (result && !result[0]) result = nullptr;
+    if (result || !(view & kViewDataValues)) MarkObjectFlags(doc, story, 1);
+    return result;
+}
+
+// ---- Database fields
+
+int MakeDatabaseField(uint16_t* buffer, int* size, const wchar_t* name) {
+    const bool room = *size >= kDatabaseFieldUnits;
+    *size = kDatabaseFieldUnits;
+    if (!room || !buffer) return 0;
+    BuildFieldRecord(buffer, (kDatabaseFieldUnits - kFieldRecordOverhead) * 2, kFieldMergeField);
+    wchar_t* target = FieldTextAt(buffer, kFieldHeadUnits + kDatabaseFieldNameUnit);
+    if (name) wcsncpy(target, name, kDatabaseFieldNameUnits - 1);
+    target[kDatabaseFieldNameUnits - 1] = 0;
+    return 1;
+}
+
+int GetDatabaseFieldName(const uint16_t* record, wchar_t* buffer, int size) {
+    if (size <= 0) return 0;
+    const wchar_t* name = FieldTextAt(record, kFieldHeadUnits + kDatabaseFieldNameUnit);
+    int n = 0;
+    while (n < size - 1 && n < kDatabaseFieldNameUnits - 1 && name[n]) {
+        buffer[n] = name[n];
+        ++n;
+    }
+    buffer[n] = 0;
+    return n + 1;
+}
+
+int InsertDatabaseField(View* view, const wchar_t* name) {
+    view->anchor = view->cursor;
+    if (!RecordTextChangeUndo(view, int(kTextInsertDatabaseField), 0)) return 0;
+    uint16_t record[kDatabaseFieldUnits];
+    int size = kDatabaseFieldUnits;
+    MakeDatabaseField(record, &size, name);
+    const int done = InsertTextAtCursor(view->story, view, record, size, nullptr, 1) ? 1 : 0;
+    view->updateFlags |= kViewRelayout;
+    return done;
+}
+
+const wchar_t* GetDatabaseFieldText(Story* story, uint16_t* record, bool refresh) {
+    Document* doc = story->doc;
+    uint16_t* payload = GetFieldData(record);
+    wchar_t* result = FieldTextAt(record, kFieldHeadUnits + kDatabaseFieldResultUnit);
+    wchar_t name[kDatabaseFieldNameUnits];
+    GetDatabaseFieldName(record, name, kDatabaseFieldNameUnits);
+    if (!refresh || !name[0]) return result;
+    const uint32_t options = doc->mergeFlags;
+    const bool codes = FieldCodesShown(doc);
+    const bool numbering = (options & kDatabaseOptionsNumbering) != 0;
+    const uint16_t flags = payload[0];
+    const bool recompute = !result[0] || bool(flags & kDatabaseFieldAsCode) != codes || numbering ||
+                           (flags & kDatabaseFieldAsNumber) || (!codes && (options & kDatabaseOptionsBit15));
+    if (!recompute) return result;
+    uint16_t made = 0;
+    wchar_t text[kDatabaseFieldResultUnits + 40] = {};
+    if (codes) {
+        wchar_t format[31] = L"%s";
+        GetLanguageString(kTextDatabaseFieldCode, format, 31);
+        ApplyTextFormat(format, name, text, kDatabaseFieldResultUnits);
+        made = kDatabaseFieldAsCode;
+        if (numbering) FindOrAddMergeFieldName(doc, name);
+    } else {
+        wchar_t open, close;
+        BracketsOf(options, &open, &close);
+        if (numbering) {
+            swprintf(text, kDatabaseFieldResultUnits, L"%lc%d%lc", open, FindOrAddMergeFieldName(doc, name) + 1, close);
+            made = kDatabaseFieldAsNumber;
+        } else {
+            swprintf(text, kDatabaseFieldResultUnits, L"%lc%ls%lc", open, name, close);
+        }
+    }
+    payload[0] = made;
+    wmemset(result, 0, kDatabaseFieldResultUnits);
+    wcsncpy(result, text, kDatabaseFieldResultUnits - 1);
+    return result;
+}
+
+// ---- Merge-field names in order of first use
+
+wchar_t* FindOrAddInNameList(wchar_t* list, const wchar_t* name, bool add) {
+    size_t used = 0;
+    if (list) {
+        for (wchar_t* p = list; *p; p += wcslen(p) + 1) {
+            if (wcscmp(p, name) == 0) return p;
+            used = size_t(p - list) + wcslen(p) + 1;
+        }
+    }
+    if (!add) return nullptr;
+    const size_t length = wcslen(name);
+    const uint32_t need = uint32_t((used + length + 2) * sizeof(wchar_t));
+    if (!list || GetMemSize(list) < need) {
+        const uint32_t size = list ? uint32_t((used + length + 2) * 2 + 400) : uint32_t(length * 2 + 404);
+        auto* grown = static_cast<wchar_t*>(ReallocMem(list, size < need ? need : size));
+        if (!grown) return list;
+        list = grown;
+    }
+    wcscpy(list + used, name);
+    list[used + length + 1] = 0;
+    return list;
+}
+
+int FindMergeFieldName(const Document* doc, const wchar_t* name) {
+    const DocumentMergeData* m = FindDocumentMergeData(doc);
+    if (!m || !m->mergeFieldNames) return -1;
+    int position = 0;
+    for (const wchar_t* p = m->mergeFieldNames; *p; p += wcslen(p) + 1, ++position)
+        if (wcscmp(p, name) == 0) return position;
+    return -1;
+}
+
+int FindOrAddMergeFieldName(Document* doc, const wchar_t* name) {
+    const int found = FindMergeFieldName(doc, name);
+    if (found >= 0) return found;
+    DocumentMergeData* m = GetDocumentMergeData(doc);
+    if (!m) return -1;
+    if (!m->mergeFieldNames) {
+        m->mergeFieldNames = static_cast<wchar_t*>(AllocMem(2048));
+        if (!m->mergeFieldNames) return -1;
+        m->mergeFieldNameCapacity = 1024;
+    }
+    int position = 0;
+    size_t used = 0;
+    for (const wchar_t* p = m->mergeFieldNames; *p; p += wcslen(p) + 1, ++position) used = size_t(p - m->mergeFieldNames) + wcslen(p) + 1;
+    const size_t length = wcslen(name);
+    while (used + length + 2 > size_t(m->mergeFieldNameCapacity)) {
+        const uint32_t bytes = uint32_t(m->mergeFieldNameCapacity) * 2 * 2 + 2048;
+        auto* grown = static_cast<wchar_t*>(ReallocMem(m->mergeFieldNames, bytes));
+        if (!grown) return -1;
+        m->mergeFieldNames = grown;
+        m->mergeFieldNameCapacity = int32_t(bytes / 2);
+    }
+    wcscpy(m->mergeFieldNames + used, name);
+    m->mergeFieldNames[used + length + 1] = 0;
+    return position;
+}
+
+void ClearMergeFieldNames(Document* doc) {
+    DocumentFieldData* fields = FindDocumentFields(doc);
+    if (fields && fields->merge.mergeFieldNames) fields->merge.mergeFieldNames[0] = 0;
+}
+
+// ---- The record number in the tool strip
+
+void ShowRecordNumber(Document* doc) {
+    const DocumentMergeData* m = FindDocumentMergeData(doc);
+    wchar_t text[24] = {};
+    if (m && m->dataSourcePath[0]) swprintf(text, 24, L"%d", doc->mergeValue);
+    BroadcastStripCommand(kRecordNumberControl, kStripSetText, reinterpret_cast<intptr_t>(text), 0);
+}
+
+int StepRecordNumber(View* view, int how) {
+    Document* doc = view->doc;
+    DocumentMergeData* m = GetDocumentMergeData(doc);
+    if (!m || !m->dataSourcePath[0]) {
+        ShowRecordNumber(doc);
+        return 0;
+    }
+    int n = ProbeDataSource(m->dataSourcePath, m->dataSourceType, doc->fileName, 2);
+    if (n < 0) n = 0;
+    if (n != 0 && m->firstRecordNames) --n;
+    const int c = doc->mergeValue;
+    int next;
+    if (how < 0) {
+        next = c > 1 ? c - 1 : 0;
+    } else if (how == 0) {
+        wchar_t typed[21] = {};
+        BroadcastStripCommand(kRecordNumberControl, kStripGetText, reinterpret_cast<intptr_t>(typed), 0);
+        typed[20] = 0;
+        const long value = wcstol(typed, nullptr, 10);
+        next = value < 1 ? 0 : value > n ? n : int(value);
+    } else {
+        next = c < n ? c + 1 : n;
+    }
+    if (next == c) return 0;
+    doc->mergeValue = next;
+    ApplyDocumentChanges(doc, kChangeDataRecord);
+    ShowRecordNumber(doc);
+    SetDocumentModified(doc);
+    return 1;
+}
+
+int GoToDatabaseField(View* view, int backward, const wchar_t* names, uint32_t message) {
+    DatabaseFieldSearch data{names};
+    if (SearchWithCallbacks(view, DatabaseFieldForward, DatabaseFieldBackward, &data, backward, kSearchFields)) return 1;
+    if (message) ShowTextMessage(view->window, message, kTextGoToCaption, MB_ICONEXCLAMATION);
+    return 0;
+}
