@@ -26,6 +26,11 @@ case "$action" in
     for link in "$WINEPREFIX"/drive_c/users/*/*; do
       if [ -L "$link" ]; then rm "$link"; mkdir "$link"; fi
     done
+    # One wineserver kept for the run, with Wine's background services
+    # started now with no inherited output, so no test's output pipe stays
+    # held open by them.
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1 &
+    "$WINE" wineboot </dev/null >/dev/null 2>&1
     echo "scratch prefix ready: $WINEPREFIX"
     ;;
   run)

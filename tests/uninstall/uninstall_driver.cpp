@@ -1,6 +1,7 @@
 // The uninstaller's test driver, a Windows program run in the scratch
 // prefix:
 //   uninstall_driver install VARIANT LANG   the fake installation's shortcuts and keys
+//   uninstall_driver table                  the uninstaller's file table, one "folder name" a line
 //   uninstall_driver regdump FILE           the keys the uninstaller may touch, as text
 //   uninstall_driver run PROGRAM yes|no FILE  starts PROGRAM and answers its boxes
 //                                           as a user does, writing what they said
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "uninstall_file_table.h"
 #include "uninstall_registry.h"
 #include "uninstall_texts.h"
 
@@ -301,6 +303,11 @@ int main(int argc, char** argv) {
     int status = Install(argv[2], argv[3]);
     CoUninitialize();
     return status;
+  }
+  if (argc >= 2 && strcmp(argv[1], "table") == 0) {
+    for (const UninstallFileRecord* r = UninstallFileTable(); r->name[0] != '\0'; ++r)
+      printf("%d %s\n", r->folder, r->name);
+    return 0;
   }
   if (argc >= 3 && strcmp(argv[1], "regdump") == 0) return RegDump(argv[2]);
   if (argc >= 5 && strcmp(argv[1], "run") == 0) return Run(argv[2], strcmp(argv[3], "yes") == 0, argv[4]);
