@@ -16,6 +16,7 @@ import sys
 ARGS = None
 DRIVE = None
 LINES = []
+SHOTS = []
 
 
 def say(line=""):
@@ -323,6 +324,27 @@ def check_keys(changes, keys_gone, new_defaults):
     return problems
 
 
+def bmp_to_png(bmp_path, png_path):
+    """A 24-bit bottom-up BMP as a PNG (for looking at the boxes)."""
+    import struct, zlib
+    with open(bmp_path, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = data[offset + y * stride: offset + y * stride + width * 3]
+        rows.append(b"\0" + b"".join(
+            bytes((row[x * 3 + 2], row[x * 3 + 1], row[x * 3])) for x in range(width)))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    with open(png_path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b""))
+
+
 def run(answer, lang):
     result_file = os.path.join(ARGS.scratch, "boxes.txt")
     result = wine(ARGS.driver, "run", "C:\\windows\\unQLV.exe", answer,
@@ -334,6 +356,14 @@ def run(answer, lang):
                 key, _, value = line.partition("=")
                 boxes[key] = value
         os.remove(result_file)
+    for role in ("question", "final"):
+        bmp = result_file + "." + role + ".bmp"
+        if os.path.exists(bmp):
+            png = os.path.join(os.path.dirname(ARGS.report), "box_%d_%s.png" % (len(SHOTS) + 1, role))
+            bmp_to_png(bmp, png)
+            boxes[role + ".picture"] = png
+            os.remove(bmp)
+    SHOTS.append(1)
     return result.returncode, boxes
 
 
@@ -351,7 +381,7 @@ def scenario(title, variant, lang, locale, answer, expect_question, expect_final
         say("   question box %s: %s" % (role, boxes.get("question." + role)))
     if boxes.get("question.text") != expect_question:
         problems.append("question text %r" % boxes.get("question.text"))
-    say("   clicked: %s" % boxes.get("question.button"))
+    say("   clicked: %s; picture %s" % (boxes.get("question.button"), boxes.get("question.picture")))
     if answer == "no":
         if file_changes or key_changes:
             problems.append("No changed: %r %r" % (file_changes, key_changes))
@@ -359,7 +389,8 @@ def scenario(title, variant, lang, locale, answer, expect_question, expect_final
     else:
         for role in ("caption", "text"):
             say("   final box %s: %s" % (role, boxes.get("final." + role)))
-        say("   clicked: %s; exit code %s" % (boxes.get("final.button"), boxes.get("exit")))
+        say("   clicked: %s; exit code %s; picture %s"
+            % (boxes.get("final.button"), boxes.get("exit"), boxes.get("final.picture")))
         final = boxes.get("final.text", "")
         if not final.startswith(expect_final):
             problems.append("final text %r" % final)

@@ -203,8 +203,49 @@ BOOL CALLBACK FindStatic(HWND child, LPARAM param) {
   return TRUE;
 }
 
+// A picture of the box as the screen shows it, as a 24-bit BMP file.
+void SaveBoxPicture(HWND box, const std::string& path) {
+  RECT rect;
+  GetWindowRect(box, &rect);
+  int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  GdiFlush();
+  DWORD stride = ((width * 3 + 3) / 4) * 4, size = stride * height;
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
+  file.bfSize = file.bfOffBits + size;
+  info.bmiHeader.biSizeImage = size;
+  if (FILE* out = fopen(path.c_str(), "wb")) {
+    fwrite(&file, sizeof(file), 1, out);
+    fwrite(&info.bmiHeader, sizeof(info.bmiHeader), 1, out);
+    fwrite(bits, 1, size, out);
+    fclose(out);
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+std::string g_picture_stem;  // where the boxes' pictures go, without ".<role>.bmp"
+
 // What the box says: its caption and its text.
 void ReadBox(HWND box, FILE* out, const char* role) {
+  Sleep(300);  // let it finish painting
+  if (!g_picture_stem.empty()) SaveBoxPicture(box, g_picture_stem + "." + role + ".bmp");
   wchar_t caption[512] = {};
   GetWindowTextW(box, caption, 512);
   std::string text;
@@ -245,6 +286,7 @@ bool ClickButton(HWND box, int id, FILE* out, const char* role) {
 }
 
 int Run(const char* program, bool yes, const char* file) {
+  g_picture_stem = file;
   FILE* out = fopen(file, "wb");
   if (out == nullptr) return 6;
   fprintf(out, "driver.language=%04X\n", GetUserDefaultLangID());
