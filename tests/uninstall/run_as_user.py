@@ -377,6 +377,7 @@ def scenario(title, variant, lang, locale, answer, expect_question, expect_final
     problems = []
     if status != 0 or boxes.get("exit") != "0":
         problems.append("driver status %d, boxes %r" % (status, boxes))
+    say("   language id under this locale: %s" % boxes.get("driver.language"))
     for role in ("caption", "text"):
         say("   question box %s: %s" % (role, boxes.get("question." + role)))
     if boxes.get("question.text") != expect_question:
