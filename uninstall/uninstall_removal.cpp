@@ -65,24 +65,28 @@ void RemoveSettings(RemovalReport* report) {
 
 }  // namespace
 
-bool GetMyDocumentsFolder(std::string* folder) {
-  std::string path = ShellFolderPath(CSIDL_PERSONAL);
-  if (path.empty()) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\microsoft\\windows\\currentversion\\explorer\\shell folders",
-                      0, KEY_READ, &key) != ERROR_SUCCESS)
-      return false;
-    char buffer[261] = {};
-    DWORD size = 260;
-    DWORD type = 0;
-    LONG status = RegQueryValueExA(key, "Personal", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
-    buffer[size < 260 ? size : 260] = '\0';
-    path = buffer;
-  }
+bool DocumentsFolderFromKey(HKEY root, const char* subkey, std::string* folder) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  char buffer[261] = {};
+  DWORD size = 260;
+  DWORD type = 0;
+  LONG status = RegQueryValueExA(key, "Personal", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+  buffer[size < 260 ? size : 260] = '\0';
   // Only a local drive path: an empty or odd value must not turn the
   // settings path into a network path.
+  if (!IsDrivePath(buffer)) return false;
+  *folder = buffer;
+  return true;
+}
+
+bool GetMyDocumentsFolder(std::string* folder) {
+  std::string path = ShellFolderPath(CSIDL_PERSONAL);
+  if (path.empty())
+    return DocumentsFolderFromKey(HKEY_CURRENT_USER,
+                                  "Software\\microsoft\\windows\\currentversion\\explorer\\shell folders", folder);
   if (!IsDrivePath(path)) return false;
   *folder = path;
   return true;

@@ -18,6 +18,9 @@ struct RemovalSettings {
 // The user's documents folder, from the shell, else from the "Personal"
 // value of the shell folders key. False when neither gives a drive path.
 bool GetMyDocumentsFolder(std::string* folder);
+// The "Personal" value of `subkey`, when it is a local drive path; the
+// folder is left as it was otherwise.
+bool DocumentsFolderFromKey(HKEY root, const char* subkey, std::string* folder);
 
 // Deletes the three Start-menu shortcuts and their folder, then the
 // uninstall entry. Without the shell allocator nothing is done.

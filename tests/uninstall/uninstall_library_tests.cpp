@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -288,6 +289,36 @@ TEST(UninstallRegistry, OpenCommandOfAProgId) {
   EXPECT_FALSE(FindOpenCommand(classes, "Nothing", nullptr, nullptr));
   RegCloseKey(classes);
   RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\unqlv_open");
+}
+
+TEST(UninstallRemoval, DocumentsFolderOnlyFromALocalPath) {
+  const char* subkey = "Software\\unqlv_shell_folders";
+  struct Case { bool value; DWORD type; const char* data; bool found; } cases[] = {
+      {true, REG_SZ, "C:\\Users\\me\\Documents", true},
+      {true, REG_EXPAND_SZ, "D:\\Docs", true},
+      {true, REG_SZ, "", false},                        // would make "\\dravinel\\settings\\..."
+      {true, REG_SZ, "\\\\server\\docs", false},
+      {true, REG_DWORD, "1234", false},
+      {false, REG_SZ, "", false},                       // no value at all
+  };
+  for (const Case& c : cases) {
+    RegDeleteTreeA(HKEY_CURRENT_USER, subkey);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, subkey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    if (c.value)
+      RegSetValueExA(key, "Personal", 0, c.type, reinterpret_cast<const BYTE*>(c.data),
+                     static_cast<DWORD>(strlen(c.data) + 1));
+    RegCloseKey(key);
+    std::string folder = "unchanged";
+    EXPECT_EQ(DocumentsFolderFromKey(HKEY_CURRENT_USER, subkey, &folder), c.found) << c.data;
+    EXPECT_EQ(folder, c.found ? std::string(c.data) : std::string("unchanged")) << c.data;
+  }
+  RegDeleteTreeA(HKEY_CURRENT_USER, subkey);
+  RegDeleteKeyA(HKEY_CURRENT_USER, subkey);
+  std::string folder = "unchanged";
+  EXPECT_FALSE(DocumentsFolderFromKey(HKEY_CURRENT_USER, subkey, &folder));
+  EXPECT_EQ(folder, "unchanged");
 }
 
 TEST(UninstallRegistry, VersionsAndMachineKeys) {
