@@ -1,5 +1,6 @@
 #include "uninstall_checked_delete.h"
 
+#include <cctype>
 #include <windows.h>
 
 namespace {
@@ -22,7 +23,7 @@ std::string FinalPathOf(HANDLE handle) {
   if (length == 0 || length >= sizeof(buffer)) return std::string();
   std::string path(buffer, length);
   if (path.rfind("\\\\?\\", 0) == 0) path.erase(0, 4);
-  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return std::string();
+  if (!IsLocalDrivePath(path)) return std::string();
   return path;
 }
 
@@ -55,6 +56,10 @@ HANDLE OpenPlainItem(const std::string& full, ItemKind kind, DWORD access, bool*
 }
 
 }  // namespace
+
+bool IsLocalDrivePath(const std::string& path) {
+  return path.size() >= 3 && isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '\\';
+}
 
 bool SamePath(const std::string& a, const std::string& b) {
   return !a.empty() && !b.empty() &&

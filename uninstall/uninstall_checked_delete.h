@@ -29,5 +29,8 @@ bool IsPlainItem(const std::string& path, ItemKind kind);
 // Deletes a file, or removes a folder only when it is empty.
 ItemResult DeleteItemChecked(const std::string& path, ItemKind kind);
 
+// True for "X:\..." (a drive letter, a colon and a backslash).
+bool IsLocalDrivePath(const std::string& path);
+
 // Case-insensitive comparison as file names compare.
 bool SamePath(const std::string& a, const std::string& b);

@@ -69,7 +69,7 @@ bool IsAcceptableProgramFolder(const std::string& folder, const ProtectedFolders
   std::string full = FullPathOf(folder);
   if (full.size() < 4) return false;  // empty, or a drive root
   // A local drive path only: no network path, no "\\?\" or device path.
-  if (!isalpha(static_cast<unsigned char>(full[0])) || full[1] != ':' || full[2] != '\\') return false;
+  if (!IsLocalDrivePath(full)) return false;
   full = WithSlash(LongFormOf(WithSlash(full)));
   if (full.size() <= 3) return false;
   // Without a known Windows folder nothing can be ruled out safely.
@@ -84,7 +84,7 @@ std::string ChooseProgramFolder(const char* open_command, const std::string& own
   // Only an absolute drive path is taken; a relative one would be resolved
   // against whatever the current folder happens to be.
   std::string token = FirstCommandToken(open_command);
-  bool absolute = token.size() > 3 && token[1] == ':' && (token[2] == '\\' || token[2] == '/');
+  bool absolute = token.size() > 3 && IsLocalDrivePath(token);
   std::string program = absolute ? FullPathOf(token) : std::string();
   size_t slash = program.rfind('\\');
   if (slash != std::string::npos) {

@@ -75,12 +75,16 @@ bool IsWindowsVersionAtLeast(DWORD major, DWORD minor) {
 }
 
 bool ReadDefaultValue(HKEY root, const char* subkey, std::string* value) {
+  return ReadStringValue(root, subkey, nullptr, value);
+}
+
+bool ReadStringValue(HKEY root, const char* subkey, const char* name, std::string* value) {
   HKEY key = nullptr;
   if (RegOpenKeyExA(root, subkey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
   char buffer[261] = {};
   DWORD size = 260;
   DWORD type = 0;
-  LONG status = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+  LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
   RegCloseKey(key);
   if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
   // The stored text need not end in a zero: the buffer keeps one past it.

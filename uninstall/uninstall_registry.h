@@ -25,6 +25,8 @@ bool IsWindowsVersionAtLeast(DWORD major, DWORD minor);
 
 // The default value of `subkey` under `root`, up to 260 bytes, as a string.
 bool ReadDefaultValue(HKEY root, const char* subkey, std::string* value);
+// The same for the value `name`.
+bool ReadStringValue(HKEY root, const char* subkey, const char* name, std::string* value);
 
 // Reads the open command of a ProgID below the opened "SOFTWARE\Classes"
 // key; true when it exists, handing out its folder and program name.

@@ -1,6 +1,5 @@
 #include "uninstall_removal.h"
 
-#include <cctype>
 #include <shlobj.h>
 
 #include "uninstall_file_table.h"
@@ -8,10 +7,6 @@
 #include "uninstall_registry.h"
 
 namespace {
-
-bool IsDrivePath(const std::string& path) {
-  return path.size() >= 3 && isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' && path[2] == '\\';
-}
 
 std::string ShellFolderPath(int csidl) {
   LPITEMIDLIST list = nullptr;
@@ -66,19 +61,11 @@ void RemoveSettings(RemovalReport* report) {
 }  // namespace
 
 bool DocumentsFolderFromKey(HKEY root, const char* subkey, std::string* folder) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  char buffer[261] = {};
-  DWORD size = 260;
-  DWORD type = 0;
-  LONG status = RegQueryValueExA(key, "Personal", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
-  buffer[size < 260 ? size : 260] = '\0';
+  std::string value;
   // Only a local drive path: an empty or odd value must not turn the
   // settings path into a network path.
-  if (!IsDrivePath(buffer)) return false;
-  *folder = buffer;
+  if (!ReadStringValue(root, subkey, "Personal", &value) || !IsLocalDrivePath(value)) return false;
+  *folder = value;
   return true;
 }
 
@@ -87,7 +74,7 @@ bool GetMyDocumentsFolder(std::string* folder) {
   if (path.empty())
     return DocumentsFolderFromKey(HKEY_CURRENT_USER,
                                   "Software\\microsoft\\windows\\currentversion\\explorer\\shell folders", folder);
-  if (!IsDrivePath(path)) return false;
+  if (!IsLocalDrivePath(path)) return false;
   *folder = path;
   return true;
 }
