@@ -563,9 +563,6 @@ HRESULT StreamRef::CopyToSystemStream(IStream* destination, uint64_t count, uint
         hr = destination->Write(buffer, got, &put);
         if (written) *written += put;
         if (hr != S_OK) return hr;
-        // A size field larger than what the stream's chain holds ends the
-        // copy where the data ends.
-        if (got < piece) break;
         done += piece;
     }
     return S_OK;
