@@ -440,6 +440,7 @@ int RunMain(const std::vector<std::wstring>& a) {
     const DWORD began = GetTickCount();
     size_t queued = 0;
     std::vector<std::string> failures;
+    uint32_t notRun = 0;
 
     auto start = [&](Slot& slot, uint32_t from) {
         slot.next = from;
@@ -450,8 +451,13 @@ int RunMain(const std::vector<std::wstring>& a) {
         }
         std::wstring args = L"child " + Wide(slot.batch.stage->name) + L" " + std::to_wstring(o.seed) + L" " +
                             std::to_wstring(from) + L" " + std::to_wstring(end - from) + L" \"" + scratch + L"\"";
-        slot.busy = Launch(args, &slot.w);
-        if (!slot.busy) std::fprintf(stderr, "cannot start a child\n");
+        // Starting a process can fail for a moment on a loaded machine.
+        for (int attempt = 0; attempt < 5 && !(slot.busy = Launch(args, &slot.w)); ++attempt) Sleep(200 << attempt);
+        if (!slot.busy) {
+            std::fprintf(stderr, "cannot start a child (error %lu): %s cases %u to %u not run\n",
+                         (unsigned long)GetLastError(), slot.batch.stage->name, from, end - 1);
+            notRun += end - from;
+        }
     };
     auto record = [&](Slot& slot, Outcome kind, uint32_t n) {
         const FuzzStage& stage = *slot.batch.stage;
@@ -525,11 +531,13 @@ int RunMain(const std::vector<std::wstring>& a) {
                     f.memory, (unsigned long)f.slowestMs, (long)f.slowestCase, double(f.peak) / (1 << 20));
     }
     std::printf("\n%u cases in %lu s, %u failed\n", total, (unsigned long)seconds, bad);
+    if (notRun) std::printf("%u cases not run: no child could be started for them\n", notRun);
     for (const std::string& line : failures) std::printf("  %s\n", line.c_str());
     for (const std::wstring& f : FilesOf(scratch + L"\\seeds")) DeleteFileW(f.c_str());
+    for (const std::wstring& f : FilesOf(scratch)) DeleteFileW(f.c_str());  // cases of children ended early
     RemoveDirectoryW((scratch + L"\\seeds").c_str());
     RemoveDirectoryW(scratch.c_str());
-    return bad ? 1 : 0;
+    return bad || notRun ? 1 : 0;
 }
 
 // What findings.tsv says of each file: the reader it broke and how.
