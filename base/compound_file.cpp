@@ -95,6 +95,21 @@ int CompoundFile::Open(const wchar_t* name, int32_t flags) {
         }
         if (!(access & 0x40000000u)) writable = 0;
     }
+    return LoadFromBacking();
+}
+
+int CompoundFile::OpenReadOnlyOn(FileObject* file) {
+    if (!file) return kCompoundNotFound;
+    FreeMem(path);
+    path = nullptr;
+    writable = 0;
+    backing = file;
+    int32_t size = GetFileObjectSize(file);
+    fileSize = size > 0 ? uint32_t(size) : 0;
+    return LoadFromBacking();
+}
+
+int CompoundFile::LoadFromBacking() {
     int result = kCompoundOpened;
     if (!header) header = static_cast<uint8_t*>(AllocMem(kHeaderSize));
     if (!header) result = kCompoundOtherFailure;

@@ -101,6 +101,10 @@ public:
     static void Release(CompoundFile* file);  // frees at count 0
 
     int Open(const wchar_t* path, int32_t flags);
+    // Opens read-only over a file the caller already holds (for instance a
+    // memory file with bytes from the clipboard); the record takes it over
+    // and closes it. Results as for Open.
+    int OpenReadOnlyOn(FileObject* file);
     int Create(const wchar_t* path);
     int Flush();
     void Close();
@@ -164,6 +168,7 @@ private:
     static constexpr uint32_t kMaxBlocks = 32;
     static constexpr uint32_t kMaxFreeList = 16000;
 
+    int LoadFromBacking();  // header and structures of the open backing file
     bool LoadStructures();
     bool LoadFat();
     bool LoadDirectory();

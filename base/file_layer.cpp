@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/compound_soundness.h"
 #include "base/file_text_standins.h"
 #include "base/files_by_name.h"
 #include "base/memory.h"
@@ -266,7 +267,12 @@ FileObject* OpenFileObject(const wchar_t* path, const wchar_t* mode) {
         f->memoryCapacity = 1024;
     } else {
         bool opened = false;
-        if (mode[0] == L'r' && !wcschr(mode, L'F') && StgIsStorageFile(path) == S_OK) {
+        // The system's storage loops for good or grows without bound on
+        // some damaged compound files: only a file that our own reader
+        // finds sound, with a content stream to open, is handed to it.
+        // Any other file is read plainly, and its readers refuse it.
+        if (mode[0] == L'r' && !wcschr(mode, L'F') && CheckCompoundFileForSystem(path) == kCompoundSound &&
+            StgIsStorageFile(path) == S_OK) {
             IStorage* storage = nullptr;
             if (SUCCEEDED(StgOpenStorage(path, nullptr, kStorageFlags, nullptr, 0, &storage))) {
                 f->storage = storage;
@@ -636,8 +642,15 @@ FileObject* OpenFileObjectOnHGlobal(void* block, int32_t, ILockBytes** lockBytes
         return nullptr;
     }
     if (lockBytes) *lockBytes = bytes;
+    // Bytes from the clipboard or a document reach the system's storage
+    // only when our own reader finds them sound.
+    bool sound = false;
+    if (const auto* data = static_cast<const uint8_t*>(GlobalLock(static_cast<HGLOBAL>(block)))) {
+        sound = CheckCompoundBytesForSystem(data, uint32_t(GlobalSize(static_cast<HGLOBAL>(block)))) == kCompoundSound;
+        GlobalUnlock(static_cast<HGLOBAL>(block));
+    }
     IStorage* storage = nullptr;
-    if (SUCCEEDED(StgOpenStorageOnILockBytes(bytes, nullptr, kStorageFlags, nullptr, 0, &storage))) {
+    if (sound && SUCCEEDED(StgOpenStorageOnILockBytes(bytes, nullptr, kStorageFlags, nullptr, 0, &storage))) {
         f->storage = storage;
         if (OpenContentsStream(f)) {
             f->kind = kFileKindStorageStream;

@@ -9,6 +9,7 @@
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
+#include "graphics/metafile_record_check.h"
 
 namespace {
 
@@ -611,6 +612,14 @@ int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* recor
     WORD function = record->rdFunction;
     // Escapes can carry printer commands and abort procedures: never played.
     if (function == kEscape) return 1;
+    // The system's player trusts the counts inside a record: one that does
+    // not fit its own size is skipped, keeping its object slot taken.
+    const uint64_t bytes = uint64_t(record->rdSize) * 2;
+    if (bytes > UINT32_MAX ||
+        !MetafileRecordFits(reinterpret_cast<const uint8_t*>(record), uint32_t(bytes), count > 0 ? uint32_t(count) : 0)) {
+        HoldSlotOfSkippedRecord(table, count, function);
+        return 1;
+    }
     if ((function == kDibStretchBlt || function == kStretchDib) && uint32_t(angle) % 36000 != 0) {
         PlayTurnedBitmapRecord(hdc, table, record, record->rdSize * 2, count, uint32_t(angle));
         return 1;

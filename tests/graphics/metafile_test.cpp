@@ -9,6 +9,7 @@
 #include "base/memory_stream.h"
 #include "graphics/device_context.h"
 #include "graphics/metafile.h"
+#include "graphics/metafile_record_check.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/test_paths.h"
 
@@ -259,4 +260,137 @@ TEST(Metafile, CorpusMetafilesPlayWithoutCrash) {
     FindClose(find);
     if (table) fclose(table);
     EXPECT_GT(files, 5);
+}
+
+namespace {
+
+// A metafile with one record under test between a red brush and a
+// rectangle over the left half: the rectangle shows whether playback went
+// on past the record, and with the brush meant.
+std::vector<uint8_t> WithRecordBeforeRectangle(uint16_t function, const std::vector<uint16_t>& params) {
+    WmfBuilder b;
+    b.Record(0x020B, {0, 0});
+    b.Record(0x020C, {500, 1000});
+    b.Record(function, params);
+    b.Record(0x02FC, {0, 0x00FF, 0, 0});  // CREATEBRUSHINDIRECT solid red
+    b.Record(0x012D, {uint16_t(function == 0x06FF ? 1 : 0)});  // after a region, the brush is object 1
+    b.Record(0x041B, {500, 500, 0, 0});
+    std::vector<uint8_t> file = b.Finish();
+    StoreU16(file.data() + 22 + 10, 2);  // room for two objects
+    return file;
+}
+
+std::vector<uint16_t> DibWords(uint32_t headerSize, int32_t width, int32_t height, uint16_t bits, uint32_t compression,
+                               uint32_t used, uint32_t pixelBytes) {
+    std::vector<uint8_t> dib(40 + pixelBytes + used * 4, 0x55);
+    StoreU32(dib.data(), headerSize);
+    StoreU32(dib.data() + 4, uint32_t(width));
+    StoreU32(dib.data() + 8, uint32_t(height));
+    StoreU16(dib.data() + 12, 1);
+    StoreU16(dib.data() + 14, bits);
+    StoreU32(dib.data() + 16, compression);
+    StoreU32(dib.data() + 20, pixelBytes);
+    StoreU32(dib.data() + 32, used);
+    std::vector<uint16_t> words((dib.size() + 1) / 2);
+    for (size_t i = 0; i < dib.size(); ++i) words[i / 2] |= uint16_t(dib[i] << (8 * (i % 2)));
+    return words;
+}
+
+std::vector<uint16_t> Concat(std::vector<uint16_t> a, const std::vector<uint16_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+// Records whose counts run past their own size are skipped; the sound
+// record of each pair is played. In every case playback goes on to the
+// rectangle, drawn with the brush meant.
+TEST(Metafile, RecordsThatDoNotFitTheirSizeAreSkipped) {
+    const std::vector<uint16_t> stretch = {0x0020, 0x00CC, 0, 4, 4, 0, 0, 100, 100, 0, 0};  // rop, usage, rectangles
+    const struct {
+        const char* what;
+        uint16_t function;
+        std::vector<uint16_t> params;
+        bool fits;
+    } cases[] = {
+        {"polygon of 3 points", 0x0324, {3, 0, 0, 10, 10, 20, 0}, true},
+        {"polygon count past the record", 0x0324, {0x7FFF, 0, 0, 10, 10}, false},
+        {"poly-polygon counts summing past the record", 0x0538, {2, 2, 0x7000, 0, 0, 1, 1}, false},
+        {"poly-polygon with a count read as negative", 0x0538, {1, 0xFFFF, 0, 0}, false},
+        {"text of 4 characters", 0x0521, {4, 0x6261, 0x6463, 10, 10}, true},
+        {"text length past the record", 0x0521, {0xFFFA, 0x6261, 10, 10}, false},
+        {"ext text with spacing", 0x0A32, {10, 10, 2, 0, 0x6261, 5, 5}, true},
+        {"ext text length past the record", 0x0A32, {10, 10, 0x7FFF, 0, 0x6261}, false},
+        {"ext text with a cut spacing array", 0x0A32, {10, 10, 4, 0, 0x6261, 0x6463, 5}, false},
+        {"select of an object past the table", 0x012D, {7}, false},
+        {"delete of an object past the table", 0x01F0, {0xFFFF}, false},
+        {"stretch DIB, 4 by 4 at 8 bits", 0x0F43, Concat(stretch, DibWords(40, 4, 4, 8, BI_RGB, 2, 16)), true},
+        {"stretch DIB, header size 0xFFFFFFFF", 0x0F43, Concat(stretch, DibWords(0xFFFFFFFF, 4, 4, 8, BI_RGB, 2, 16)), false},
+        {"stretch DIB, colour table past the record", 0x0F43, Concat(stretch, DibWords(40, 4, 4, 8, BI_RGB, 0xFFFFFFF7, 16)), false},
+        {"stretch DIB, rows past the record", 0x0F43, Concat(stretch, DibWords(40, 4, 0x7FFF, 8, BI_RGB, 2, 16)), false},
+        {"stretch DIB, run lengths of their stated size", 0x0F43, Concat(stretch, DibWords(40, 4, 4, 8, BI_RLE8, 2, 16)), true},
+        {"stretch DIB, run lengths stated past the record", 0x0F43,
+         [&] { auto w = Concat(stretch, DibWords(40, 4, 4, 8, BI_RLE8, 2, 16)); w[11 + 10] = 0x4000; return w; }(), false},
+        {"stretch DIB, unknown compression", 0x0F43, Concat(stretch, DibWords(40, 4, 4, 8, 9, 2, 16)), false},
+        {"region of one band", 0x06FF, {0, 6, 0, 0, 0, 1, 6, 0, 0, 10, 10, 2, 0, 10, 0, 10, 2}, true},
+        {"region band past the record", 0x06FF, {0, 6, 0, 0, 0, 1, 6, 0, 0, 10, 10, 40, 0, 10}, false},
+        {"record type never checked", 0x062F, {0, 0, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> file = WithRecordBeforeRectangle(c.function, c.params);
+        // The record under test is the third one after the header.
+        const uint8_t* record = file.data() + 22 + 18 + 2 * 5 * 2;
+        ASSERT_EQ(LoadU16(record + 4), c.function) << c.what;
+        EXPECT_EQ(MetafileRecordFits(record, LoadU32(record) * 2, 2), c.fits) << c.what;
+        GraphicsCanvas canvas(200, 200);
+        MemoryReader reader(file.data(), int32_t(file.size()));
+        MetafileLink link = {};
+        link.background = RGB(255, 255, 255);
+        ASSERT_TRUE(DrawMetafileFile(canvas.dc(), reader, &link, 300, 300, 1200, 600, 0)) << c.what;
+        EXPECT_EQ(canvas.Pixel(40, 66), RGB(255, 0, 0)) << c.what;
+    }
+}
+
+// A damaged object record is not played but keeps its slot, so that the
+// select that follows still finds the object it means.
+TEST(Metafile, SkippedObjectRecordKeepsItsSlot) {
+    WmfBuilder b;
+    b.Record(0x020B, {0, 0});
+    b.Record(0x020C, {500, 1000});
+    b.Record(0x02FC, {0, 0x00FF});               // a brush cut short: slot 0, not played
+    b.Record(0x02FC, {0, 0, 0x00FF, 0});         // solid blue: slot 1
+    b.Record(0x012D, {1});
+    b.Record(0x041B, {500, 500, 0, 0});
+    std::vector<uint8_t> file = b.Finish();
+    StoreU16(file.data() + 22 + 10, 2);
+    GraphicsCanvas canvas(200, 200);
+    MemoryReader reader(file.data(), int32_t(file.size()));
+    MetafileLink link = {};
+    link.background = RGB(255, 255, 255);
+    ASSERT_TRUE(DrawMetafileFile(canvas.dc(), reader, &link, 300, 300, 1200, 600, 0));
+    EXPECT_EQ(canvas.Pixel(40, 66), RGB(0, 0, 255));
+}
+
+// The damaged metafiles that crashed or hung the system's record player:
+// each is read and plays to its end, turned and not, in bounded time.
+TEST(Metafile, PlayerReproducersPlayWithoutFault) {
+    const wchar_t* fixtures[] = {L"wmf_crash_1.wmf", L"wmf_crash_2.wmf", L"wmf_crash_3.wmf",
+                                 L"wmf_crash_4.wmf", L"wmf_crash_5.wmf", L"wmf_hang_1.wmf"};
+    for (const wchar_t* name : fixtures) {
+        FILE* f = _wfopen(TestDataPath((std::wstring(L"fuzz\\") + name).c_str()).c_str(), L"rb");
+        ASSERT_NE(f, nullptr);
+        std::vector<uint8_t> bytes(1 << 16);
+        bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
+        fclose(f);
+        DWORD start = GetTickCount();
+        for (uint32_t angle : {0u, 9000u}) {
+            GraphicsCanvas canvas(120, 120);
+            MemoryReader reader(bytes.data(), int32_t(bytes.size()));
+            MetafileLink link = {};
+            link.background = RGB(255, 255, 255);
+            EXPECT_TRUE(DrawMetafileFile(canvas.dc(), reader, &link, 0, 0, 1200, 1200, angle)) << name;
+        }
+        EXPECT_LT(GetTickCount() - start, 3000u) << name;
+    }
 }

@@ -11,10 +11,18 @@ std::wstring WindowsPathOf(const char* unixPath) {
 }
 
 std::wstring TestDataPath(const wchar_t* name) { return WindowsPathOf(QLV_TEST_DATA) + L"\\" + name; }
-std::wstring CorpusPath(const wchar_t* name) { return WindowsPathOf(QLV_CORPUS) + L"\\" + name; }
+// The corpus beside the checkout, or where QLV_CORPUS_DIR (a Unix path)
+// says, for checkouts that do not sit beside it.
+static std::wstring CorpusFolder() {
+    char named[1024];
+    DWORD n = GetEnvironmentVariableA("QLV_CORPUS_DIR", named, sizeof named);
+    return WindowsPathOf(n > 0 && n < sizeof named ? named : QLV_CORPUS);
+}
+
+std::wstring CorpusPath(const wchar_t* name) { return CorpusFolder() + L"\\" + name; }
 
 bool CorpusAvailable() {
-    DWORD attr = GetFileAttributesW(WindowsPathOf(QLV_CORPUS).c_str());
+    DWORD attr = GetFileAttributesW(CorpusFolder().c_str());
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 

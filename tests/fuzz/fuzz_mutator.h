@@ -1,0 +1,26 @@
+// The seeded mutator of the fuzz run: the same seed file and case number
+// always give the same damaged copy, so a case found by a long run can be
+// made again from its number alone.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A small, fast generator whose whole state is one 64-bit word.
+class FuzzRandom {
+public:
+    explicit FuzzRandom(uint64_t seed) : state(seed) {}
+    uint64_t Next();
+    uint32_t Below(uint32_t bound);  // 0 when bound is 0
+
+private:
+    uint64_t state;
+};
+
+// The seed of one case: the run's seed, the reader and the case number.
+uint64_t FuzzCaseSeed(uint64_t runSeed, const std::string& reader, uint32_t caseNumber);
+
+// One to four damages of the seed's bytes: bit flips, bytes set, 16- and
+// 32-bit values set at offsets, a cut and a duplicated block. `what`, when
+// given, receives a short description of the damage.
+std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& seed, uint64_t caseSeed, std::string* what = nullptr);

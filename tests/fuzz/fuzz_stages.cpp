@@ -1,0 +1,199 @@
+#include "tests/fuzz/fuzz_stages.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "base/compound_file.h"
+#include "base/compound_property_set.h"
+#include "base/compound_stream.h"
+#include "base/file_layer.h"
+#include "base/memory_stream.h"
+#include "graphics/metafile.h"
+#include "nativefmt/file_detect.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+#include "tests/support/compound_test_support.h"
+#include "tests/support/graphics_canvas.h"
+#include "tests/support/native_writer.h"
+
+namespace {
+
+constexpr int32_t kMaxReadBytes = 64 << 20;
+
+std::string RunDetection(const std::wstring& path) {
+    int32_t type = DetectFileType(path.c_str());
+    return std::string("type ") + std::to_string(type) + ", " + FileContentClassName(ClassifyFileContent(path.c_str()));
+}
+
+// Our own compound reader: open, and read every stream of the tree.
+std::string RunCompoundReader(const std::wstring& path) {
+    std::vector<CompoundTreeItem> items;
+    int result = ReadOwnTree(path, &items);
+    return "open " + std::to_string(result) + ", " + std::to_string(items.size()) + " elements";
+}
+
+uint32_t ReadPropertySet(CompoundFile* file, const wchar_t* name) {
+    uint32_t properties = 0;
+    PropertySetStream* set = new PropertySetStream;
+    set->SetFile(file);
+    if (set->Open(name, L"/", 0)) {
+        for (uint32_t i = 0; i < set->GetSectionCount(); ++i) {
+            PropertySection* section = set->GetSectionAt(i);
+            if (!section) continue;
+            for (uint32_t k = 0; k < section->GetPropertyCount(); ++k) {
+                PropertyValue* v = section->GetPropertyAt(k);
+                if (!v) continue;
+                std::vector<uint8_t> bytes(v->Bytes().size() + 2);
+                v->GetBytes(bytes.data(), uint32_t(bytes.size() - 2));
+                for (uint32_t e = 0; e < v->GetEntryCount() && e < 4096; ++e) v->GetEntryName(e);
+                PropertyValue::Release(v);
+                ++properties;
+            }
+        }
+    }
+    PropertySetStream::Release(set);
+    return properties;
+}
+
+std::string RunPropertySets(const std::wstring& path) {
+    CompoundFile* file = new CompoundFile;
+    file->writable = 0;
+    uint32_t properties = 0;
+    const int result = file->Open(path.c_str(), -1);
+    if (result == 0) {
+        properties += ReadPropertySet(file, L"\x05SummaryInformation");
+        properties += ReadPropertySet(file, L"\x05DocumentSummaryInformation");
+    }
+    CompoundFile::Release(file);
+    return "open " + std::to_string(result) + ", " + std::to_string(properties) + " properties";
+}
+
+// The file layer's open, which may hand a compound file to the system's
+// storage, and a read of everything it gives.
+std::string RunFileLayer(const std::wstring& path) {
+    FileObject* f = FileOpen(path.c_str(), L"rb");
+    if (!f) return "not opened";
+    std::vector<uint8_t> buffer(65536);
+    int32_t total = 0;
+    for (int32_t got; total < kMaxReadBytes && (got = FileRead(buffer.data(), 1, 65536, f)) > 0;) total += got;
+    const int32_t kind = FileGetKind(f);
+    FileClose(f);
+    return std::string(kind == kFileKindStorageStream ? "content stream" : "plain file") + ", " +
+           std::to_string(total) + " bytes";
+}
+
+void IgnoreLoadMessage(uint32_t, const wchar_t*) {}
+
+std::string RunLoadDispatch(const std::wstring& path) {
+    SetLoadMessageHook(IgnoreLoadMessage);
+    Document* doc = NewDocument(nullptr, 0);
+    int32_t result = -1;
+    if (doc) {
+        wchar_t buffer[261] = {};
+        wcsncpy(buffer, path.c_str(), 260);
+        result = LoadDocumentByType(doc, buffer, kTypeNative, 1);
+        FreeDocument(doc);
+    }
+    SetLoadMessageHook(nullptr);
+    return result > 0 ? "loaded" : "refused";
+}
+
+// Reading, playing at no turn and at a quarter turn, and rendering into a
+// bitmap, as pictures in documents and on the clipboard are.
+std::string RunMetafilePlayer(const std::wstring& path) {
+    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    if (bytes.size() < 22) return "too short";
+    int played = 0;
+    for (uint32_t angle : {0u, 9000u}) {
+        GraphicsCanvas canvas(64, 64);
+        MemoryReader reader(bytes.data(), int32_t(bytes.size()));
+        MetafileLink link = {};
+        link.background = RGB(255, 255, 255);
+        played += DrawMetafileFile(canvas.dc(), reader, &link, 0, 0, 600, 600, angle) ? 1 : 0;
+    }
+    MemoryReader reader(bytes.data(), int32_t(bytes.size()));
+    HMETAFILE hmf = nullptr;
+    RECT rect = {0, 0, 48, 48}, bounds = {0, 0, 1000, 1000};
+    HANDLE bitmap = ScaleMetafileIntoRect(&reader, 0, nullptr, &hmf, &rect, &bounds, false, 0);
+    if (bitmap) DeleteObject(bitmap);
+    if (hmf) DeleteMetaFile(hmf);
+    return played == 2 ? "played, played turned" : played ? "played once" : "not played";
+}
+
+}  // namespace
+
+const std::vector<FuzzStage>& FuzzStages() {
+    static const std::vector<FuzzStage> stages = {
+        {"detect", "doc;doc95;doc-other;dot;ole;pwd;pwi;rtf;wmf;@native", RunDetection},
+        {"compound", "doc;doc95;dot;ole", RunCompoundReader},
+        {"propsets", "doc;dot;ole", RunPropertySets},
+        {"filelayer", "@contents;@native;doc;dot;ole", RunFileLayer},
+        {"load", "doc;doc95;dot;ole;pwd;pwi;rtf;@native", RunLoadDispatch},
+        {"metafile", "wmf", RunMetafilePlayer},
+    };
+    return stages;
+}
+
+const FuzzStage* FindFuzzStage(const std::string& name) {
+    for (const FuzzStage& s : FuzzStages())
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+std::vector<std::wstring> WriteNativeSeeds(const std::wstring& folder) {
+    NativeFileSpec recipe;
+    recipe.records.push_back(NativeRecord{17, 2, NativeBytes(false).U16(1).Bytes()});
+    NativeParagraph paragraph;
+    for (const wchar_t* c = L"A native document for the fuzz run."; *c; ++c) paragraph.text.push_back(uint16_t(*c));
+    paragraph.text.push_back(13);
+    // The body text's offsets are absolute: it follows the header, the
+    // document block and the two directory entries.
+    const uint32_t at = 12 + 10 + 8 * 2 + 2;
+    recipe.records.push_back(NativeRecord{4, 0, NativeBodyText({paragraph}, 315, false, false, true, at)});
+    const std::string plain = BuildNativeFile(recipe);
+    std::vector<std::wstring> written;
+    const std::wstring plainPath = folder + L"\\native.qld", wrappedPath = folder + L"\\native_in_compound.qld";
+    if (WriteWholeFile(plainPath, std::vector<uint8_t>(plain.begin(), plain.end()))) written.push_back(plainPath);
+    // The same document in the "CONTENTS" stream of a compound file.
+    if (FileObject* f = FileOpen(wrappedPath.c_str(), L"ws")) {
+        bool ok = FileWrite(plain.data(), 1, int32_t(plain.size()), f) == int32_t(plain.size()) && FileCommit(f) == 0;
+        FileClose(f);
+        if (ok) written.push_back(wrappedPath);
+    }
+    return written;
+}
+
+std::vector<std::wstring> WriteContentsSeeds(const std::wstring& folder, const std::vector<std::wstring>& compoundFiles) {
+    std::vector<std::wstring> written;
+    for (const std::wstring& source : compoundFiles) {
+        std::vector<CompoundTreeItem> items;
+        if (ReadOwnTree(source, &items) != 0) continue;
+        const std::wstring path = folder + L"\\contents_" + source.substr(source.find_last_of(L'\\') + 1);
+        CompoundFile* file = new CompoundFile;
+        bool ok = file->Create(path.c_str()) == 0;
+        const std::vector<uint8_t>* first = nullptr;
+        for (const CompoundTreeItem& item : items) {
+            if (!ok || item.type != kEntryStream || item.path.size() > 200) continue;
+            const size_t cut = item.path.find_last_of(L'/');
+            CompoundStream* s = nullptr;
+            if (file->CreateStream(item.path.substr(0, cut + 1).c_str(), item.path.substr(cut + 1).c_str(), &s) != 0) continue;
+            s->Write(item.bytes.data(), uint32_t(item.bytes.size()));
+            CompoundStream::Release(s);
+            if (!first || item.bytes.size() > first->size()) first = &item.bytes;
+        }
+        // The largest stream once more as the content stream.
+        CompoundStream* s = nullptr;
+        if (ok && first && file->CreateStream(L"/", L"CONTENTS", &s) == 0) {
+            s->Write(first->data(), uint32_t(first->size()));
+            CompoundStream::Release(s);
+        } else {
+            ok = false;
+        }
+        ok = ok && file->Flush();
+        CompoundFile::Release(file);
+        if (ok) written.push_back(path);
+        else DeleteFileW(path.c_str());
+    }
+    return written;
+}

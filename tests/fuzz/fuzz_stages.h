@@ -1,0 +1,28 @@
+// The readers a fuzz case runs through, one row each. An importer joins
+// the run by adding its row: its name, the corpus folders its seeds come
+// from, and the function that reads one file the way the viewer would.
+#pragma once
+#include <string>
+#include <vector>
+
+struct FuzzStage {
+    const char* name;
+    // Folders of the corpus, separated by ';'. "@native" stands for native
+    // documents the run writes itself (plain and inside a compound file),
+    // "@contents" for the corpus's compound files written anew by our own
+    // writer with a "CONTENTS" stream, which the file layer hands to the
+    // system's storage when they are sound.
+    const char* seeds;
+    // Reads one file; the result is a few words on what came of it.
+    std::string (*run)(const std::wstring& path);
+};
+
+const std::vector<FuzzStage>& FuzzStages();
+const FuzzStage* FindFuzzStage(const std::string& name);
+
+// The generated seeds of "@native", written into the folder given.
+std::vector<std::wstring> WriteNativeSeeds(const std::wstring& folder);
+
+// The generated seeds of "@contents": each compound file rewritten with a
+// "CONTENTS" stream beside its own streams.
+std::vector<std::wstring> WriteContentsSeeds(const std::wstring& folder, const std::vector<std::wstring>& compoundFiles);
