@@ -23,7 +23,8 @@ int32_t PlayerFixture::Play(uint32_t width, uint32_t height, const float* given)
     device->width = width;
     device->height = height;
     std::copy(given ? given : bounds, (given ? given : bounds) + 4, device->bounds);
-    const int32_t error = PlayMetafile(player, 0, device->bounds);
+    float played[4];
+    const int32_t error = PlayMetafile(player, 0, given ? played : device->bounds);
     if (!error && device->result) {
         gdImagePtr canvas = device->result;
         image.width = canvas->sx;

@@ -5,6 +5,7 @@
 #include <gd.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -33,8 +34,44 @@ uint32_t CountRecords(const std::vector<uint8_t>& b) {
 
 }  // namespace
 
+bool MetafileMapping(const std::vector<uint8_t>& bytes, const float* deviceBounds, double logical[4],
+                     double windowDevice[4]) {
+    // The mapping the records set up: the last window, viewport and mapping mode seen.
+    bool placeable = bytes.size() >= 22 && (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24) == kPlaceableKey;
+    const uint16_t inch = placeable ? uint16_t(bytes[14] | bytes[15] << 8) : 0;
+    int mode = placeable ? 9 : 1;
+    bool window = false;
+    double orgX = 0, orgY = 0, extX = 1024, extY = 1024, vpX = 1024, vpY = 1024;
+    size_t at = (placeable ? 22 : 0) + 18;
+    while (at + 6 <= bytes.size()) {
+        const uint32_t size = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+        const uint16_t function = uint16_t(bytes[at + 4] | bytes[at + 5] << 8);
+        if (size < 3 || (size == 3 && function == 0) || uint64_t(size) * 2 > bytes.size() - at) break;
+        auto word = [&](int i) { return double(int16_t(bytes[at + 6 + 2 * i] | bytes[at + 7 + 2 * i] << 8)); };
+        if (size >= 4 && function == 0x0103) mode = int(word(0));
+        if (size >= 5 && function == 0x020B) orgX = word(1), orgY = word(0);
+        if (size >= 5 && function == 0x020C) extX = word(1), extY = word(0), window = true;
+        if (size >= 5 && function == 0x020E) vpX = word(1), vpY = word(0);
+        at += size_t(size) * 2;
+    }
+    double px = 1, py = 1;
+    if (mode == 9) px = py = 72.0 / (inch ? inch : 72);
+    if ((mode == 7 || mode == 8) && extX && extY) {
+        px = vpX / extX, py = vpY / extY;
+        if (mode == 8) {
+            const double m = std::min(std::fabs(px), std::fabs(py));
+            px = std::copysign(m, px), py = std::copysign(m, py);
+        }
+    }
+    logical[0] = deviceBounds[0] / px + orgX, logical[2] = deviceBounds[2] / px + orgX;
+    logical[1] = deviceBounds[1] / py + orgY, logical[3] = deviceBounds[3] / py + orgY;
+    windowDevice[0] = std::min(0.0, extX * px), windowDevice[2] = std::max(0.0, extX * px);
+    windowDevice[1] = std::min(0.0, extY * py), windowDevice[3] = std::max(0.0, extY * py);
+    return window;
+}
+
 MetafileRender RenderMetafile(const std::vector<uint8_t>& bytes, uint32_t maxPixels, int32_t forceWidth,
-                              int32_t forceHeight) {
+                              int32_t forceHeight, const float* playBounds) {
     MetafileRender out;
     out.records = CountRecords(bytes);
     LARGE_INTEGER f, t0, t1;
@@ -56,8 +93,9 @@ MetafileRender RenderMetafile(const std::vector<uint8_t>& bytes, uint32_t maxPix
         RasterDeviceState* device = RasterDevice(player);
         device->width = uint32_t(w);
         device->height = uint32_t(h);
-        std::copy(out.bounds, out.bounds + 4, device->bounds);
-        out.error = PlayMetafile(player, 0, device->bounds);
+        std::copy(playBounds ? playBounds : out.bounds, (playBounds ? playBounds : out.bounds) + 4, device->bounds);
+        float played[4];
+        out.error = PlayMetafile(player, 0, playBounds ? played : device->bounds);
         if (!out.error && device->result) {
             gdImagePtr canvas = device->result;
             out.image.width = canvas->sx;
@@ -81,21 +119,11 @@ RgbImage RenderMetafileBySystem(const std::vector<uint8_t>& bytes, const Metafil
     RgbImage img;
     if (ours.image.width <= 0) return img;
     MemoryReader reader(bytes.data(), int32_t(bytes.size()));
-    // The scanned region in the file's logical units: the placeable scale
-    // and frame origin, or one unit per point.
+    double logical[4], device[4];
     RECT bounds;
-    double scale = 1;
-    int32_t ox = 0, oy = 0;
-    if (bytes.size() >= 22 && (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24) == kPlaceableKey) {
-        const uint16_t inch = uint16_t(bytes[14] | bytes[15] << 8);
-        scale = inch / 72.0;
-        ox = int16_t(bytes[6] | bytes[7] << 8);
-        oy = int16_t(bytes[8] | bytes[9] << 8);
-    }
-    bounds.left = LONG(std::lround(ours.bounds[0] * scale)) + ox;
-    bounds.top = LONG(std::lround(ours.bounds[1] * scale)) + oy;
-    bounds.right = LONG(std::lround(ours.bounds[2] * scale)) + ox;
-    bounds.bottom = LONG(std::lround(ours.bounds[3] * scale)) + oy;
+    MetafileMapping(bytes, ours.bounds, logical, device);
+    bounds.left = LONG(std::lround(logical[0])), bounds.top = LONG(std::lround(logical[1]));
+    bounds.right = LONG(std::lround(logical[2])), bounds.bottom = LONG(std::lround(logical[3]));
     RECT rect = {0, 0, ours.image.width, ours.image.height};
     HMETAFILE hmf = nullptr;
     HANDLE dib = ScaleMetafileIntoRect(&reader, 0, nullptr, &hmf, &rect, &bounds, true, 0);
@@ -166,15 +194,4 @@ bool SavePng(const RgbImage& image, const std::wstring& path) {
     const bool ok = fwrite(data.data(), 1, size, f) == size;
     fclose(f);
     return ok;
-}
-
-std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
-    std::vector<uint8_t> data;
-    FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f) return data;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data.insert(data.end(), buffer, buffer + n);
-    fclose(f);
-    return data;
 }

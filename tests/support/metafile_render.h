@@ -23,11 +23,17 @@ struct MetafileRender {
     RgbImage image;     // empty unless played
 };
 
+// playBounds: the device region mapped onto the canvas, in place of the
+// scanned bounds.
 MetafileRender RenderMetafile(const std::vector<uint8_t>& bytes, uint32_t maxPixels = 1048576,
-                              int32_t forceWidth = 0, int32_t forceHeight = 0);
+                              int32_t forceWidth = 0, int32_t forceHeight = 0, const float* playBounds = nullptr);
+// The logical region of device bounds under the mapping the file's records
+// set up, and that mapping's window in device units; true when the file
+// sets a window (which the system's playback then shows whatever it is told).
+bool MetafileMapping(const std::vector<uint8_t>& bytes, const float* deviceBounds, double logical[4],
+                     double windowDevice[4]);
 // The system's playback of the same region into a DIB of the same size.
 RgbImage RenderMetafileBySystem(const std::vector<uint8_t>& bytes, const MetafileRender& ours);
 // Share of pixels whose channels differ by more than 64 in any channel.
 double ShareOff(const RgbImage& a, const RgbImage& b);
 bool SavePng(const RgbImage& image, const std::wstring& path);
-std::vector<uint8_t> ReadWholeFile(const std::wstring& path);
