@@ -70,7 +70,7 @@ void PushText(std::vector<uint16_t>& p, const std::string& text) {
 
 }  // namespace
 
-MetafileWriter& MetafileWriter::TextOut(int16_t x, int16_t y, const std::string& text) {
+MetafileWriter& MetafileWriter::Text(int16_t x, int16_t y, const std::string& text) {
     std::vector<uint16_t> p = {uint16_t(text.size())};
     PushText(p, text);
     p.push_back(uint16_t(y));
@@ -78,7 +78,7 @@ MetafileWriter& MetafileWriter::TextOut(int16_t x, int16_t y, const std::string&
     return Record(0x0521, p);
 }
 
-MetafileWriter& MetafileWriter::ExtTextOut(int16_t x, int16_t y, const std::string& text,
+MetafileWriter& MetafileWriter::ExtText(int16_t x, int16_t y, const std::string& text,
                                            const std::vector<int16_t>& advances, uint16_t options,
                                            const int16_t* rect) {
     std::vector<uint16_t> p = {uint16_t(y), uint16_t(x), uint16_t(text.size()), options};

@@ -37,8 +37,8 @@ public:
     MetafileWriter& Rectangle(int16_t l, int16_t t, int16_t r, int16_t b);
     MetafileWriter& Polygon(const std::vector<int16_t>& xy);
     MetafileWriter& PolyPolygon(const std::vector<std::vector<int16_t>>& polygons);
-    MetafileWriter& TextOut(int16_t x, int16_t y, const std::string& text);
-    MetafileWriter& ExtTextOut(int16_t x, int16_t y, const std::string& text, const std::vector<int16_t>& advances,
+    MetafileWriter& Text(int16_t x, int16_t y, const std::string& text);
+    MetafileWriter& ExtText(int16_t x, int16_t y, const std::string& text, const std::vector<int16_t>& advances,
                                uint16_t options = 0, const int16_t* rect = nullptr);
     // A region object of scans: each scan is top, bottom and left, right pairs.
     MetafileWriter& CreateRegion(const std::vector<std::vector<int16_t>>& scans);
