@@ -54,9 +54,11 @@ int SetCanvasPen(MetafilePlayer* player, const PlayerDC* dc) {
     RasterImages* im = s->images;
     const int c = Colour(im->canvas, dc->pen->colour);
     const int b = Colour(im->canvas, dc->bkColour);
-    // A pen image is never larger than the canvas.
-    const int32_t pw = int32_t(std::clamp(std::ceil(CanvasScaleX(player, dc->pen->width)), 1.0, double(s->width)));
-    const int32_t ph = int32_t(std::clamp(std::ceil(CanvasScaleY(player, dc->pen->height)), 1.0, double(s->height)));
+    // A pen image is never larger than the canvas, nor than the pen limit.
+    const double maxW = std::min<double>(s->width, kPenImageLimit), maxH = std::min<double>(s->height, kPenImageLimit);
+    const double rawW = std::ceil(CanvasScaleX(player, dc->pen->width)), rawH = std::ceil(CanvasScaleY(player, dc->pen->height));
+    const int32_t pw = int32_t(rawW >= 1 ? std::min(rawW, maxW) : 1.0);
+    const int32_t ph = int32_t(rawH >= 1 ? std::min(rawH, maxH) : 1.0);
     int result = c;
     bool brushed = false;
     if (pw > 1 || ph > 1) {

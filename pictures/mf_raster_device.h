@@ -12,6 +12,10 @@ typedef struct gdImageStruct* gdImagePtr;
 // the canvas library, whose polygon fill multiplies coordinate differences
 // in 32-bit integers.
 constexpr int32_t kCanvasCoordLimit = 16000;
+// Thick pens stamp their image at every pixel of a line: the image is held
+// to this many pixels a side, so that one line costs at most its length
+// times this squared.
+constexpr int32_t kPenImageLimit = 128;
 
 struct RasterImages {
     gdImagePtr canvas;

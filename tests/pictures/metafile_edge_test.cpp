@@ -3,6 +3,7 @@
 // the canvas, bitmaps and the device's drawing rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "pictures/mf_player.h"
@@ -248,6 +249,32 @@ TEST(MetafileDevice, DrawingRules) {
     EXPECT_EQ(h.image.At(20, 20), 0xFF0000u);
     EXPECT_EQ(h.image.At(40, 40), 0xFF0000u);
     EXPECT_EQ(h.image.At(5, 45), 0xFFFFFFu);
+
+    // Bounds of no width or height map at scale 1 instead of dividing by zero.
+    RasterDeviceState* device = RasterDevice(h.player);
+    const float flat[4] = {5, 5, 5, 5};
+    std::copy(flat, flat + 4, device->bounds);
+    int32_t px = 0, py = 0;
+    MapToCanvas(h.player, 7.5f, 9.0f, &px, &py);
+    EXPECT_EQ(px, 2);
+    EXPECT_EQ(py, 4);
+    EXPECT_DOUBLE_EQ(CanvasScaleX(h.player, 3.0), 3.0);
+
+    // A thick pen draws with a pen image, dashed pens in the background colour's gaps.
+    MetafileWriter thick = MetafileWriter::Plain();
+    White(thick, 60, 20);
+    thick.Pen(0, 6, 0x0000FF).Record(0x0214, {5, 0}).Record(0x0213, {5, 60});
+    thick.Pen(1, 1, 0xFF0000).Record(0x0201, {0xFF00, 0}).Record(0x0214, {15, 0}).Record(0x0213, {15, 60});
+    PlayerFixture t(thick.Finish());
+    ASSERT_EQ(t.Scan(), 0);
+    const float strip[4] = {0, 0, 60, 20};
+    ASSERT_EQ(t.Play(60, 20, strip), 0);
+    EXPECT_EQ(t.image.At(30, 3), 0x0000FFu);
+    EXPECT_EQ(t.image.At(30, 7), 0x0000FFu);
+    int ink = 0, gap = 0;
+    for (int x = 0; x < 60; ++x) ink += t.image.At(x, 15) == 0xFF0000u, gap += t.image.At(x, 15) == 0x00FF00u;
+    EXPECT_GT(ink, 25);
+    EXPECT_GT(gap, 15);
 
     // A placeable file whose window height has the sign opposite to the viewport's comes out mirrored.
     MetafileWriter m = MetafileWriter::Placeable(0, 0, 100, 100, 72);
