@@ -339,6 +339,14 @@ PlayerColour MakeColour(uint16_t first, uint16_t second);
 PlayerObject* TakeFreeObject(MetafilePlayer* player);
 // The entry of an index below the object count, or null with error 3.
 PlayerObject* ObjectAt(MetafilePlayer* player, uint32_t index);
+// A double truncated toward zero into 32 bits, held at the ends (and 0 for
+// a value that is no number): scales from outside can be of any size.
+inline int32_t TruncToInt32(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return int32_t(v);
+}
 inline bool PlayerIsPlaying(const MetafilePlayer* player) { return (player->state->flags & kPlayerPlaying) != 0; }
 
 // Regions.

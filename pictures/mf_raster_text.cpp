@@ -78,9 +78,9 @@ void RasterDrawText(MetafilePlayer* player, const TextArgs* a, int32_t* advances
     if (!canvas || !a->text) return;
     const PlayerDC* dcState = a->dc;
     const PlayerFont* font = dcState->font;
-    const int32_t h = int32_t(a->fontHeight);
+    const int32_t h = TruncToInt32(a->fontHeight);
     if (h == 0) return;
-    const int32_t w = std::fabs(a->fontRatio) > 0.0001 ? int32_t(h * a->fontRatio) : 0;
+    const int32_t w = std::fabs(a->fontRatio) > 0.0001 ? TruncToInt32(h * a->fontRatio) : 0;
     double scale = CanvasScaleY(player, h) / h;
     if (w != 0 && CanvasScaleX(player, w) / w > scale) scale = CanvasScaleX(player, w) / w;
     if (!(scale > 0) || !std::isfinite(scale)) return;
@@ -127,10 +127,10 @@ void RasterDrawText(MetafilePlayer* player, const TextArgs* a, int32_t* advances
         double sum = 0;
         for (int i = 0; i <= n; ++i) {
             const double v = double(uint32_t(advances[i])) * f;
-            advances[i] = int32_t(std::trunc(v));
+            advances[i] = TruncToInt32(v);
             sum += v - std::trunc(v);
             if (sum >= 1) {
-                advances[i] += 1;
+                if (advances[i] != -1) advances[i] += 1;
                 sum -= 1;
             }
         }

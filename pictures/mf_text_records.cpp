@@ -3,6 +3,7 @@
 // height, aligned, entered into the bounds, and handed to the device.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +23,8 @@ struct TextMetricsResult {
 TextMetricsResult MeasureText(const PlayerDC* dc, const PlayerFont* font, double fontHeight, double ratio,
                               const char* text, int len) {
     LOGFONTA lf = {};
-    lf.lfHeight = LONG(fontHeight);
-    lf.lfWidth = std::fabs(ratio) > 0.0001 ? LONG(ratio * fontHeight) : 0;
+    lf.lfHeight = TruncToInt32(std::clamp(fontHeight, -1e6, 1e6));
+    lf.lfWidth = std::fabs(ratio) > 0.0001 ? TruncToInt32(std::clamp(ratio * fontHeight, -1e6, 1e6)) : 0;
     lf.lfEscapement = font->escapement;
     lf.lfOrientation = font->orientation;
     lf.lfWeight = font->weight;
@@ -138,16 +139,16 @@ void PlayText(MetafilePlayer* player, const MetafileRecord& r) {
         for (uint32_t i = 0; i < n; ++i) {
             const uint16_t a = GetParamU16(player, r, after + i);
             const double d = a * pw;
-            advances[i] = int32_t(d);
+            advances[i] = TruncToInt32(d);
             remainder += d - std::trunc(d);
             if (remainder > 1) {
-                advances[i] += 1;
+                if (advances[i] < INT32_MAX) advances[i] += 1;
                 remainder -= 1;
             }
             if (i + 1 < n) sum = int16_t(sum + a);
         }
         total = std::trunc(sum * pw);
-        advances[n] = int32_t(total);
+        advances[n] = TruncToInt32(total);
     }
     const double theta = -font->escapement / 10.0 * 3.14159265358979323846 / 180.0;
     const double c = std::cos(theta), sn = std::sin(theta);
@@ -166,7 +167,7 @@ void PlayText(MetafilePlayer* player, const MetafileRecord& r) {
         ref.x += d.x, ref.y += d.y;
     }
     total += m.width;
-    if (advances) advances[len] += int32_t(m.width);
+    if (advances) advances[len] = TruncToInt32(double(advances[len]) + m.width);
     const double H = m.height;
     DevicePoint corners[4];
     auto set = [&](DevicePoint a, DevicePoint b, DevicePoint e, DevicePoint f) {
@@ -174,7 +175,7 @@ void PlayText(MetafilePlayer* player, const MetafileRecord& r) {
         for (DevicePoint& q : corners) q = DevicePoint{ref.x + q.x, ref.y + q.y};
     };
     const int align = dc->textAlign & 6;
-    const int32_t totalInt = int32_t(total);
+    const int32_t totalInt = TruncToInt32(total);
     if (align == 6) {
         const int32_t h = totalInt / 2;
         set(rot(-h, H), rot(h, H), rot(-h, 0), rot(h, 0));
