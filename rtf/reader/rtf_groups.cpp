@@ -167,6 +167,7 @@ int ReadRtfGroup(RtfReader* r, int nested) {
     int skipDepth = 0;
     int deepSkip = 0;
     int alternative = 0;
+    int alternativeDepth = 0;  // the group that holds the open upr
     int result = 1;
     ++r->groupDepth;
     for (;;) {
@@ -192,6 +193,8 @@ int ReadRtfGroup(RtfReader* r, int nested) {
                 continue;
             }
             if (skipDepth > 0 && --skipDepth > 0) continue;
+            // An upr whose ud never came hides only the rest of its group.
+            if (alternative > 0 && r->groupDepth <= alternativeDepth) alternative = 0;
             if (r->groupDepth == 1 && !nested) {
                 r->table.inTable = 0;
                 if (r->groupState->destination != kDestIgnored && !CommitRtfParagraph(r)) break;
@@ -221,7 +224,7 @@ int ReadRtfGroup(RtfReader* r, int nested) {
         if (skipDepth > 0) continue;
         int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name);
         if (index == kRtfUpr) {
-            ++alternative;
+            if (alternative++ == 0) alternativeDepth = r->groupDepth;
             continue;
         }
         if (index == kRtfUd) {
