@@ -327,7 +327,11 @@ int HandleRtfTableWord(RtfReader* r) {
         return 0;
     case 397: return EndRtfRow(r);  // nestrow
     case 398: return 0;
-    case 399: t.noNestedTables = 1; return 0;
+    case 399:
+        // The group holds the text for readers without nested tables:
+        // it is dropped whole, so none of it joins the next cell.
+        t.noNestedTables = 0;
+        return SetRtfDestination(r, kDestIgnored);
     case 551: {  // row
         int result = EndRtfRow(r);
         t.inTable = 0;
