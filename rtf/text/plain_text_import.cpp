@@ -18,7 +18,6 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/application_record.h"
 #include "shell/document_heaps.h"
 #include "shell/settings.h"
 
@@ -269,8 +268,10 @@ int ImportRawText(Document* doc, const wchar_t* path) {
             afterLf = b == '\n';
             afterNul = b == 0;
             if (b == 0 && sinceBreak == 1) {
-                // Text stored as two-byte units reads as text.
+                // Text stored as two-byte units reads as text: the count
+                // starts again so that the next unit's NUL is dropped too.
                 afterCr = afterLf = afterNul = inControl = false;
+                sinceBreak = 0;
                 continue;
             }
             sinceBreak = 0;
