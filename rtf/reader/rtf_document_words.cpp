@@ -224,17 +224,6 @@ int HandleRtfStyleWord(RtfReader* r) {
     }
 }
 
-int HandleRtfListTableWord(RtfReader* r) {
-    switch (r->keywordIndex) {
-    case 374:
-    case 371:
-    case 376: return SetRtfDestination(r, kDestIgnored);  // lists are not built yet
-    case 318: r->groupState->listLevel = RtfParameter(r) + 1; return 0;
-    case 380: r->groupState->listOverride = RtfParameter(r); return 0;
-    default: return 0;
-    }
-}
-
 int HandleRtfLegacyNumberingWord(RtfReader* r) {
     switch (r->keywordIndex) {
     case 461:

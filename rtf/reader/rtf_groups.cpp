@@ -345,6 +345,14 @@ int EndRtfGroup(RtfReader* r) {
             // Every field keeps its result text.
             g->destinationStart = r->textLength;
             break;
+        case kDestList:
+            CommitRtfListDefinition(r);
+            DropGroupText(r, g);
+            break;
+        case kDestListLevel:
+            EndRtfListLevel(r);
+            DropGroupText(r, g);
+            break;
         case kDestFieldInst:
         case kDestBookmark:
         case kDestIndexEntry: DropGroupText(r, g); break;

@@ -94,6 +94,7 @@ void FreeReader(RtfReader* r) {
     }
     if (r->outermost.destinationData) FreeMem(r->outermost.destinationData);
     FreeRtfTables(r);
+    FreeRtfLists(r);
     FreeMem(r->textBuffer);
     FreeMem(r->inputBuffer);
     FreeRtfNumberMap(&r->fontMap);

@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
@@ -172,10 +173,18 @@ int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut) {
         numbering.type = kNumberingNone;
         pf.firstLineIndent = 0;
     }
+    ApplyRtfListToParagraph(r, &pf);
     if (pf.listStyle > 0) {
         if (pf.listStyle >= doc->listStyles.count) pf.listStyle = 0;
         if (pf.listLevel < 1) pf.listLevel = 1;
         if (pf.listLevel > 9) pf.listLevel = 9;
+        const ListStyle* style = pf.listStyle > 0 ? doc->listStyles.items[pf.listStyle] : nullptr;
+        if (style) {
+            const ListLevel& level = style->levels[pf.listLevel - 1];
+            const NumberingDef* def = GetNumberingDef(doc, level.definition);
+            if (pf.leftIndent == 0) pf.leftIndent = int16_t(def->indent + level.levelIndent);
+            if (!r->prescanning) pf.firstLineIndent = int16_t(pf.firstLineIndent + def->indent);
+        }
     } else if (numbering.type != kNumberingNone) {
         if (numbering.type == kNumberingNumbered && numbering.numberStyle != r->lastNumberStyle) {
             r->lastNumberStyle = numbering.numberStyle;

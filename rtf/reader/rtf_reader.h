@@ -92,6 +92,7 @@ enum RtfDestination : uint16_t {
     kDestListLevel = 38,
     kDestOverrideTable = 39,
     kDestOverride = 40,
+    kDestOverrideLevel = 41,
     kDestRevisionTable = 52,
 };
 
@@ -302,6 +303,10 @@ struct RtfReader {
 
     // tables
     RtfTableState table;
+
+    // lists: the list being read, the list ids of the document's list
+    // styles and the override numbers
+    struct RtfListState* lists;
 };
 
 // Destination data records are freed by the group that made them.
@@ -392,6 +397,10 @@ int HandleRtfFootnoteWord(RtfReader* r);
 int HandleRtfInfoWord(RtfReader* r);
 int HandleRtfStyleWord(RtfReader* r);
 int HandleRtfListTableWord(RtfReader* r);
+int CommitRtfListDefinition(RtfReader* r);
+int EndRtfListLevel(RtfReader* r);
+void FreeRtfLists(RtfReader* r);
+int ApplyRtfListToParagraph(RtfReader* r, ParaFormat* pf);
 int HandleRtfLegacyNumberingWord(RtfReader* r);
 int HandleRtfFieldWord(RtfReader* r);
 int HandleRtfBookmarkWord(RtfReader* r);

@@ -11,6 +11,9 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "tests/rtf/rtf_test_support.h"
@@ -180,3 +183,36 @@ TEST_F(RtfCorpus, TablesAndBoldOfWordFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RtfCorpus, ListLevelsOfWordFile) {
+    RtfDocPtr doc;
+    ASSERT_EQ(Load(CorpusPath(L"rtf\\tika_testRTFListMicrosoftWord.rtf"), 0, &doc), 1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    std::vector<std::wstring> t = StoryTexts(&d->body);
+    ASSERT_EQ(t.size(), 18u);
+    auto level = [&](int i) { return GetParagraphFormat(d, p[size_t(i)])->listLevel; };
+    auto style = [&](int i) { return GetParagraphFormat(d, p[size_t(i)])->listStyle; };
+    EXPECT_EQ(style(0), 0);  // "A short ordered list:"
+    for (int i : {1, 2, 3, 6, 7, 8, 11, 12, 13, 14, 15}) EXPECT_GT(style(i), 0) << i;
+    EXPECT_EQ(level(1), 1);
+    // The nested list: "a" and "b" at the second level of the first list,
+    // "aa" and "ab" at the first level of a list of their own.
+    EXPECT_EQ(level(11), 2);
+    EXPECT_EQ(level(12), 1);
+    EXPECT_NE(style(12), style(11));
+    EXPECT_EQ(level(14), 2);
+    EXPECT_EQ(style(14), style(1));
+    // The ordered and the unordered list are different list styles; the
+    // ordered one numbers, the unordered one has bullets.
+    ASSERT_NE(style(1), style(6));
+    const ListStyle* ordered = d->listStyles.items[style(1)];
+    const ListStyle* bullets = d->listStyles.items[style(6)];
+    EXPECT_EQ(GetNumberingDef(d, ordered->levels[0].definition)->type, kNumberingNumbered);
+    EXPECT_EQ(GetNumberingDef(d, bullets->levels[0].definition)->type, kNumberingBulletChar);
+}
+
+}  // namespace
+
