@@ -265,13 +265,23 @@ int HandleRtfFramePositionWord(RtfReader*) {
 
 int HandleRtfHeaderFooterWord(RtfReader* r) {
     const int index = r->keywordIndex;
-    if (index >= 274 && index <= 277) return SetRtfDestination(r, kDestFooter);
-    if (index >= 305 && index <= 308) {
+    // footer, footerf, footerl, footerr; header, headerf, headerl, headerr
+    static const int kSlots[] = {3, 1, 5, 3};
+    int slot = -1;
+    if (index >= 274 && index <= 277) {
+        SetRtfDestination(r, kDestFooter);
+        slot = kSlots[index - 274];
+    } else if (index >= 305 && index <= 308) {
         if (r->table.inTable) return 0;
-        return SetRtfDestination(r, kDestHeader);
+        SetRtfDestination(r, kDestHeader);
+        slot = kSlots[index - 305] - 1;
+    } else {
+        if (index == 278) r->footerDistance = Clamp16(Conv(r));
+        if (index == 309) r->headerDistance = Clamp16(Conv(r));
+        return 0;
     }
-    if (index == 278) r->footerDistance = Clamp16(Conv(r));
-    if (index == 309) r->headerDistance = Clamp16(Conv(r));
+    if (AllocRtfDestinationData(r, sizeof(RtfHeaderFooterRecord))) return 1;
+    static_cast<RtfHeaderFooterRecord*>(r->groupState->destinationData)->slot = slot;
     return 0;
 }
 

@@ -359,10 +359,8 @@ int EndRtfGroup(RtfReader* r) {
         default:
             if (g->destinationState != 0) {
                 DropGroupText(r, g);
-            } else if (g->destination == kDestHeader || g->destination == kDestFooter ||
-                       g->destination == kDestFootnote) {
-                // Headers, footers and notes are read and their text kept out
-                // of the body.
+            } else if (g->destination == kDestFootnote) {
+                // Notes are read and their text kept out of the body.
                 DropGroupText(r, g);
             } else if (r->textLength > g->destinationStart) {
                 if (!CommitRtfParagraph(r)) return 1;

@@ -188,6 +188,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         if (EndRtfTable(r)) result = 0;
     }
     if (result) {
+        TrimRtfHeaderFooters(doc);
         LinkStyles(r);
         CloseBody(r);
         Section& first = doc->sections.items[0];

@@ -40,43 +40,49 @@ Paragraph* LastBeforeSentinel(Story* story, Paragraph* hint) {
     return p;
 }
 
-// Starts a new section at the paragraph when a section break is pending.
+// The first body paragraph of a new section starts it.
 void ApplySectionState(RtfReader* r, Paragraph* para) {
-    Document* doc = r->document;
-    if (r->sectionPending) {
-        r->sectionPending = 0;
-        Section s = doc->sections.items[0];
-        s.objectLayer = nullptr;
-        s.frameSets = nullptr;
-        s.frameSetCount = 0;
-        s.useCount = 0;
-        s.pageWidth = r->pageWidth;
-        s.pageHeight = r->pageHeight;
-        s.marginLeft = r->marginLeft;
-        s.marginTop = r->marginTop;
-        s.marginRight = r->marginRight;
-        s.marginBottom = r->marginBottom;
-        if (r->sectionPageWidth > 0) s.pageWidth = r->sectionPageWidth;
-        if (r->sectionPageHeight > 0) s.pageHeight = r->sectionPageHeight;
-        if (r->sectionMargins[0] > 0) s.marginLeft = r->sectionMargins[0];
-        if (r->sectionMargins[1] > 0) s.marginTop = r->sectionMargins[1];
-        if (r->sectionMargins[2] > 0) s.marginRight = r->sectionMargins[2];
-        if (r->sectionMargins[3] > 0) s.marginBottom = r->sectionMargins[3];
-        if (r->sectionLandscape) s.orientation = kOrientationLandscape;
-        s.titlePage = int16_t(r->titlePage ? 1 : 0);
-        s.flags = (s.flags & ~(kSectionStartKind | kSectionStartNotSet)) | uint32_t(r->sectionStart & 3);
-        int index = AddSection(doc, &s);
-        if (index > 0 && index <= 0xFFFF) {
-            para->flags |= kParaSectionStart;
-            para->section = uint16_t(index);
-            r->currentSection = index;
-            return;
-        }
+    StartRtfSection(r);
+    if (r->sectionStartIndex > 0) {
+        para->flags |= kParaSectionStart;
+        r->sectionStartIndex = 0;
     }
     para->section = uint16_t(r->currentSection);
 }
 
 }  // namespace
+
+int StartRtfSection(RtfReader* r) {
+    if (!r->sectionPending) return r->currentSection;
+    Document* doc = r->document;
+    r->sectionPending = 0;
+    Section s = doc->sections.items[0];
+    s.objectLayer = nullptr;
+    s.frameSets = nullptr;
+    s.frameSetCount = 0;
+    s.useCount = 0;
+    s.pageWidth = r->pageWidth;
+    s.pageHeight = r->pageHeight;
+    s.marginLeft = r->marginLeft;
+    s.marginTop = r->marginTop;
+    s.marginRight = r->marginRight;
+    s.marginBottom = r->marginBottom;
+    if (r->sectionPageWidth > 0) s.pageWidth = r->sectionPageWidth;
+    if (r->sectionPageHeight > 0) s.pageHeight = r->sectionPageHeight;
+    if (r->sectionMargins[0] > 0) s.marginLeft = r->sectionMargins[0];
+    if (r->sectionMargins[1] > 0) s.marginTop = r->sectionMargins[1];
+    if (r->sectionMargins[2] > 0) s.marginRight = r->sectionMargins[2];
+    if (r->sectionMargins[3] > 0) s.marginBottom = r->sectionMargins[3];
+    if (r->sectionLandscape) s.orientation = kOrientationLandscape;
+    s.titlePage = int16_t(r->titlePage ? 1 : 0);
+    s.flags = (s.flags & ~(kSectionStartKind | kSectionStartNotSet)) | uint32_t(r->sectionStart & 3);
+    const int index = AddSection(doc, &s);
+    if (index > 0 && index <= 0xFFFF) {
+        r->currentSection = index;
+        r->sectionStartIndex = index;
+    }
+    return r->currentSection;
+}
 
 int AppendRtfTextUnit(RtfReader* r, uint16_t unit) {
     if (r->textLength + 1 >= r->textCapacity) {
@@ -284,17 +290,20 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
     int start = g->destinationStart;
     if (start > r->textLength) start = r->textLength;
     Paragraph* para = nullptr;
-    if (kind == kDestHeader || kind == kDestFooter || kind == kDestFootnote ||
+    Story* story = &doc->body;
+    if (kind == kDestHeader || kind == kDestFooter) story = GetRtfHeaderFooterStory(r);
+    if (!story || kind == kDestFootnote ||
         (g->destinationState != 0 && g->destinationState != 20 && kind != kDestField)) {
-        // Text of destinations that do not reach the body yet is dropped
+        // Text of destinations that do not reach the document yet is dropped
         // here; the paragraph node is not made.
         r->textLength = start;
         r->atParagraphStart = 1;
         static Paragraph dropped;
         return &dropped;
     }
-    Story* story = &doc->body;
-    if (r->table.inTable) {
+    if (story != &doc->body) {
+        // A header or footer paragraph.
+    } else if (r->table.inTable) {
         story = GetRtfCellStory(r);
         if (!story) return nullptr;
     } else if (RtfTableOpen(r)) {

@@ -289,6 +289,7 @@ struct RtfReader {
     int32_t titlePage;
     int32_t inHeaderFooter;
     int32_t currentSection;
+    int32_t sectionStartIndex;  // a section made for the next body paragraph to start
 
     // tables of numbers
     RtfNumberMap fontMap;
@@ -358,6 +359,19 @@ int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut);
 Paragraph* AppendRtfParagraph(RtfReader* r, Story* story, int makeFirst, const uint16_t* units, int count);
 int ResetRtfParagraphFormat(RtfReader* r);
 int InitRtfBorderLine(BorderLine* line);
+// Makes the section that a section break announced (once); its index.
+int StartRtfSection(RtfReader* r);
+
+// Headers and footers: the story of the current header or footer group,
+// made on first use in the section being read; null for the first-page
+// kinds, which are read and dropped.
+struct RtfHeaderFooterRecord {
+    int32_t slot;  // 0 first-page header, 1 first-page footer, 2 header, 3 footer, 4 left header, 5 left footer
+    Story* story;
+};
+Story* GetRtfHeaderFooterStory(RtfReader* r);
+void TrimRtfHeaderFooters(Document* doc);
+void TrimRtfStory(Document* doc, Story* story);
 int NoteDefaultFontFormat(RtfReader* r, int index);
 
 // Tables.

@@ -13,7 +13,9 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
+#include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "shell/header_footer_least.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_import.h"
 #include "tests/rtf/rtf_test_support.h"
@@ -250,6 +252,30 @@ TEST_F(RtfImport, SectionsAndPageSetup) {
     const Section& second = d->sections.items[p[1]->section];
     EXPECT_EQ(second.pageWidth, 13200);
     EXPECT_TRUE(second.orientation & kOrientationLandscape);
+}
+
+TEST_F(RtfImport, HeadersAndFooters) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\header\\pard\\par\\par Head\\par\\par}{\\footer\\pard Foot}"
+                      "{\\headerf\\pard first}{\\headerl\\pard left}one\\sect"
+                      "{\\header\\pard Second}two}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"one|two");
+    const Section& first = d->sections.items[0];
+    ASSERT_EQ(first.frameSetCount, 2);  // a left-page header makes the second set
+    ASSERT_TRUE(first.frameSets[0].header && first.frameSets[0].footer);
+    // Leading and trailing empty paragraphs go; the last one stays.
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(first.frameSets[0].header)->story)), L"Head|");
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(first.frameSets[0].footer)->story)), L"Foot");
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(first.frameSets[1].header)->story)), L"left");
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 2u);
+    const Section& second = d->sections.items[p[1]->section];
+    ASSERT_GE(second.frameSetCount, 1);
+    ASSERT_TRUE(second.frameSets[0].header);
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(second.frameSets[0].header)->story)), L"Second");
 }
 
 TEST_F(RtfImport, LongParagraphIsCommittedInParts) {
