@@ -196,6 +196,10 @@ int CommitRtfCharacterFormat(RtfReader* r) {
     if (f.asianFont < 0) f.asianFont = int16_t(MappedDefaultFont(r));
     if (f.complexFont < 0) f.complexFont = int16_t(MappedDefaultFont(r));
     f.hyperlink = 0;
+    r->snapshotAtStart = r->atParagraphStart;
+    r->snapshotLastEmitted = r->lastEmitted;
+    r->snapshotParagraphStart = r->paragraphStart;
+    r->snapshotLength = r->textLength;
     if (r->atParagraphStart) {
         r->lastEmitted = f;
         r->paragraphStart = f;

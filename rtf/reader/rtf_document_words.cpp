@@ -104,10 +104,7 @@ int HandleRtfFootnoteWord(RtfReader* r) {
     case 11:
     case 12: return SetRtfDestination(r, kDestIgnored);
     case 88: r->afterFootnoteMark = 1; break;
-    case 279:
-        // The note's text is read and kept out of the body; notes as
-        // stories of their own come with the note reader.
-        return SetRtfDestination(r, kDestIgnored);
+    case 279: return BeginRtfFootnote(r);
     default: return 1;
     }
     return 0;

@@ -18,10 +18,13 @@ int HandleText(RtfReader* r, const wchar_t* text) {
     RtfReaderGroupState* g = r->groupState;
     const bool separator = text[0] == L';' && text[1] == 0;
     switch (g->destination) {
+    case kDestFootnote: {
+        auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData);
+        return InsertRtfText(r, text, !(note && note->markState == 1));
+    }
     case kDestText:
     case kDestFooter:
     case kDestHeader:
-    case kDestFootnote:
     case kDestFieldResult13:
     case kDestFieldResult15:
     case kDestAnnotation: return InsertRtfText(r, text, 1);
@@ -333,6 +336,16 @@ int EndRtfGroup(RtfReader* r) {
         switch (g->destination) {
         case kDestInfo: StoreInfoItem(r, g); break;
         case kDestIgnored: DropGroupText(r, g); break;
+        case kDestFootnote: {
+            // The first group inside a note holds its mark.
+            auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData);
+            if (note && note->markState == 1) {
+                CopyGroupText(r, g, note->markText, 29);
+                DropGroupText(r, g);
+                note->markState = 2;
+            }
+            break;
+        }
         default: break;
         }
     } else {
@@ -360,8 +373,7 @@ int EndRtfGroup(RtfReader* r) {
             if (g->destinationState != 0) {
                 DropGroupText(r, g);
             } else if (g->destination == kDestFootnote) {
-                // Notes are read and their text kept out of the body.
-                DropGroupText(r, g);
+                if (EndRtfFootnote(r)) return 1;
             } else if (r->textLength > g->destinationStart) {
                 if (!CommitRtfParagraph(r)) return 1;
                 DropGroupText(r, g);

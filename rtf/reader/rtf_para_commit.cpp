@@ -292,7 +292,11 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
     Paragraph* para = nullptr;
     Story* story = &doc->body;
     if (kind == kDestHeader || kind == kDestFooter) story = GetRtfHeaderFooterStory(r);
-    if (!story || kind == kDestFootnote ||
+    if (kind == kDestFootnote) {
+        if (PrepareRtfFootnoteParagraph(r, &story)) return nullptr;
+        start = g->destinationStart;
+    }
+    if (!story ||
         (g->destinationState != 0 && g->destinationState != 20 && kind != kDestField)) {
         // Text of destinations that do not reach the document yet is dropped
         // here; the paragraph node is not made.
@@ -302,7 +306,7 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
         return &dropped;
     }
     if (story != &doc->body) {
-        // A header or footer paragraph.
+        // A header, footer or note paragraph.
     } else if (r->table.inTable) {
         story = GetRtfCellStory(r);
         if (!story) return nullptr;
@@ -316,6 +320,8 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
         para->flags |= 0x0004;  // the paragraph starts on a new page
         r->sectionFlags &= ~0x4u;
     }
+    if (kind == kDestFootnote)
+        if (auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData)) note->markState = 0;
     r->textLength = start;
     r->atParagraphStart = 1;
     return para;

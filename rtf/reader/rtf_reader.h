@@ -305,6 +305,12 @@ struct RtfReader {
     // tables
     RtfTableState table;
 
+    // the commit snapshot: the state as the latest character commit began
+    int32_t snapshotAtStart;
+    CharFormat snapshotLastEmitted;
+    CharFormat snapshotParagraphStart;
+    int32_t snapshotLength;
+
     // lists: the list being read, the list ids of the document's list
     // styles and the override numbers
     struct RtfListState* lists;
@@ -370,6 +376,25 @@ struct RtfHeaderFooterRecord {
     Story* story;
 };
 Story* GetRtfHeaderFooterStory(RtfReader* r);
+
+// A footnote being read: its frame, its mark, the reference escape for the
+// body, and the state of the body saved while the note's text is read.
+struct FrameObject;
+struct RtfFootnoteRecord {
+    int32_t autoNumber;
+    wchar_t markText[30];
+    FrameObject* frame;
+    int32_t markState;  // 1 waiting for the mark group, 2 mark taken, 0 first paragraph done
+    int32_t built;      // the two reference escapes are made
+    uint16_t escape[49];
+    int32_t savedAtStart;
+    CharFormat savedLastEmitted;
+    CharFormat savedParagraphStart;
+    RtfTableState savedTable;
+};
+int BeginRtfFootnote(RtfReader* r);
+int PrepareRtfFootnoteParagraph(RtfReader* r, Story** story);
+int EndRtfFootnote(RtfReader* r);
 void TrimRtfHeaderFooters(Document* doc);
 void TrimRtfStory(Document* doc, Story* story);
 int NoteDefaultFontFormat(RtfReader* r, int index);

@@ -14,6 +14,8 @@
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/field_record.h"
+#include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "shell/header_footer_least.h"
 #include "graphics/colours.h"
@@ -276,6 +278,46 @@ TEST_F(RtfImport, HeadersAndFooters) {
     ASSERT_GE(second.frameSetCount, 1);
     ASSERT_TRUE(second.frameSets[0].header);
     EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(second.frameSets[0].header)->story)), L"Second");
+}
+
+TEST_F(RtfImport, Footnotes) {
+    struct Case {
+        const char* what;
+        std::string rtf;
+        bool custom;
+        const wchar_t* noteText;
+    };
+    const Case cases[] = {
+        {"numbered mark", "{\\rtf1 a{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} note}b}", false, L" note"},
+        {"literal raised mark", "{\\rtf1 a{\\super *}{\\footnote\\pard note}b}", true, L"note"},
+        {"no mark: numbered", "{\\rtf1 a{\\footnote\\pard note}b}", false, L"note"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(c.rtf, &doc), 1);
+        Document* d = doc.get();
+        std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(StoryTexts(&d->body)[0], L"ab");  // the reference is a field record
+        // Find the reference record in the body and its note.
+        InlineObject* note = nullptr;
+        const uint16_t* record = nullptr;
+        for (int i = 0; i < p[0]->length; i += EscapeUnitsAt(p[0]->text, i)) {
+            if (p[0]->text[i] == kEscField && !note) {
+                record = p[0]->text + i;
+                note = NoteOfMark(d, record);
+            }
+        }
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(IsNoteObject(note));
+        Story* story = static_cast<FrameObject*>(note)->story;
+        std::vector<std::wstring> t = StoryTexts(story);
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0], c.noteText);  // the mark inside the note is a field record too
+        EXPECT_EQ(FieldByte(record, kNoteCustomByte), c.custom ? 1 : 0);
+        EXPECT_EQ(FieldByte(record, kNoteReferenceByte), 1);
+    }
 }
 
 TEST_F(RtfImport, LongParagraphIsCommittedInParts) {
