@@ -248,7 +248,8 @@ int HandleRtfFieldWord(RtfReader* r) {
 }
 
 int HandleRtfBookmarkWord(RtfReader* r) {
-    if (r->keywordIndex == 55 || r->keywordIndex == 54) return SetRtfDestination(r, kDestIgnored);
+    if (r->keywordIndex == 55) return SetRtfDestination(r, kDestBookmark);
+    if (r->keywordIndex == 54) return 0;  // bookmark ends are not read
     return 1;
 }
 

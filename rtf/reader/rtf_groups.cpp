@@ -9,6 +9,7 @@
 #include "docmodel/document.h"
 #include "rtf/reader/rtf_reader.h"
 #include "docmodel/document_fields_least.h"
+#include "docstruct/bookmark.h"
 
 namespace {
 
@@ -366,8 +367,25 @@ int EndRtfGroup(RtfReader* r) {
             EndRtfListLevel(r);
             DropGroupText(r, g);
             break;
+        case kDestBookmark: {
+            // The name becomes a bookmark record where the group stood.
+            wchar_t name[20];
+            CopyGroupText(r, g, name, 19);
+            DropGroupText(r, g);
+            uint16_t record[32];
+            int length = 32;
+            if (name[0] && MakeBookmarkField(record, &length, uint32_t(r->document->bookmarkSequence), name)) {
+                ++r->document->bookmarkSequence;
+                if (AppendRtfText(r, record, length) == 0) {
+                    g->destinationStart = r->textLength;
+                    // An enclosing field instruction does not swallow it.
+                    for (RtfReaderGroupState* p = o; p && p->destination == kDestFieldInst; p = p->outer)
+                        p->destinationStart = r->textLength;
+                }
+            }
+            break;
+        }
         case kDestFieldInst:
-        case kDestBookmark:
         case kDestIndexEntry: DropGroupText(r, g); break;
         default:
             if (g->destinationState != 0) {

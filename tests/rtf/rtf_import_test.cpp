@@ -14,6 +14,8 @@
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "docstruct/inline_object.h"
+#include "docmodel/document_fields_least.h"
+#include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
@@ -318,6 +320,31 @@ TEST_F(RtfImport, Footnotes) {
         EXPECT_EQ(FieldByte(record, kNoteCustomByte), c.custom ? 1 : 0);
         EXPECT_EQ(FieldByte(record, kNoteReferenceByte), 1);
     }
+}
+
+TEST_F(RtfImport, BookmarksAndInformation) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\info{\\title " + std::string(70, 'T') + "}{\\author Ann}}"
+                      "a{\\*\\bkmkstart " + std::string(25, 'n') + "}b{\\*\\bkmkend x}c}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    Paragraph* p = StoryParagraphs(&d->body)[0];
+    EXPECT_EQ(StoryTexts(&d->body)[0], L"abc");
+    int records = 0;
+    wchar_t name[22] = L"";
+    for (int i = 0; i < p->length; i += EscapeUnitsAt(p->text, i)) {
+        if (p->text[i] != kEscField) continue;
+        ++records;
+        EXPECT_EQ(i, 1);  // where the group stood
+        GetBookmarkFieldName(p->text + i, name);
+    }
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(std::wstring(name), std::wstring(19, L'n'));  // cut to 19
+    const DocumentFieldData* fields = FindDocumentFields(d);
+    ASSERT_TRUE(fields && fields->summary);
+    EXPECT_EQ(std::wstring(fields->summary + kSummaryTitle), std::wstring(59, L'T'));
+    EXPECT_EQ(std::wstring(fields->summary + kSummaryAuthor), L"Ann");
 }
 
 TEST_F(RtfImport, LongParagraphIsCommittedInParts) {
