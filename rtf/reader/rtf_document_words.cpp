@@ -222,13 +222,39 @@ int HandleRtfStyleWord(RtfReader* r) {
 }
 
 int HandleRtfLegacyNumberingWord(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    RtfLegacyLevel& l = g->legacy;
+    const int n = RtfParameter(r);
     switch (r->keywordIndex) {
-    case 461:
-    case 498:
-    case 502:
-    case 503:
-    case 504: return SetRtfDestination(r, kDestIgnored);
-    default: return 0;
+    case 461:  // pn
+    case 498:  // pnseclvl: section-wide levels are not kept; read as pn
+        SetRtfDestination(r, r->keywordIndex == 461 ? kDestLegacyNumbering : kDestIgnored);
+        std::memset(&l, 0, sizeof l);
+        l.kind = 23;
+        l.start = 1;
+        return 0;
+    case 476: g->legacyLevel = n; return 0;
+    case 477: l.kind = 23; g->legacyLevel = 11; return 0;
+    case 478: g->legacyLevel = 10; return 0;
+    case 479: g->legacyLevel = 12; return 0;
+    case 467: l.kind = 0; return 0;
+    case 506: l.kind = 1; return 0;
+    case 475: l.kind = 2; return 0;
+    case 505: l.kind = 3; return 0;
+    case 474: l.kind = 4; return 0;
+    case 481: l.kind = 5; return 0;
+    case 465: l.kind = 6; return 0;
+    case 482: l.kind = 7; return 0;
+    case 500: l.start = n; return 0;
+    case 473: l.indent = n; return 0;
+    case 468:
+        l.fontNumber = n;
+        l.fontGiven = 1;
+        return 0;
+    case 502: return SetRtfDestination(r, kDestIgnored);  // the paragraph's numbering text
+    case 504: return SetRtfDestination(r, kDestNumberTextBefore);
+    case 503: return SetRtfDestination(r, kDestNumberTextAfter);
+    default: return 0;  // label attributes and alignments are not kept
     }
 }
 

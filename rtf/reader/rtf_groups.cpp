@@ -337,6 +337,7 @@ int EndRtfGroup(RtfReader* r) {
         switch (g->destination) {
         case kDestInfo: StoreInfoItem(r, g); break;
         case kDestIgnored: DropGroupText(r, g); break;
+        case kDestLegacyNumbering: o->legacy = g->legacy; break;
         case kDestFootnote: {
             // The first group inside a note holds its mark.
             auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData);
@@ -358,6 +359,16 @@ int EndRtfGroup(RtfReader* r) {
         case kDestField:
             // Every field keeps its result text.
             g->destinationStart = r->textLength;
+            break;
+        case kDestLegacyNumbering:
+            o->legacy = g->legacy;
+            o->legacyLevel = g->legacyLevel;
+            DropGroupText(r, g);
+            break;
+        case kDestNumberTextBefore:
+        case kDestNumberTextAfter:
+            CopyGroupText(r, g, g->destination == kDestNumberTextBefore ? o->legacy.textBefore : o->legacy.textAfter, 31);
+            DropGroupText(r, g);
             break;
         case kDestList:
             CommitRtfListDefinition(r);

@@ -307,3 +307,52 @@ void FreeRtfLists(RtfReader* r) {
     delete r->lists;
     r->lists = nullptr;
 }
+
+int BuildRtfLegacyNumbering(RtfReader* r, NumberingDef* def) {
+    RtfReaderGroupState* g = r->groupState;
+    const int level = g->legacyLevel;
+    if (level <= 0 || level > 12) return 0;
+    const RtfLegacyLevel& l = g->legacy;
+    Document* doc = r->document;
+    InitDefaultNumberingDef(doc, def);
+    // Levels 1 to 9 are numbered like the body level here.
+    def->type = level == 11 ? kNumberingBulletChar : level == 12 ? kNumberingSwitchedOff : kNumberingNumbered;
+    def->indent = int16_t(MulDivRound(l.indent, 1200, 1440));
+    if (level != 11 && level != 12) {
+        static const int kStyles[] = {1, 4, 5, 2, 3, 0, 1, 0};
+        if (l.kind >= 0 && l.kind <= 7) def->numberStyle = int16_t(kStyles[l.kind]);
+        else if (l.kind == 23) def->type = kNumberingBulletChar;
+    }
+    def->start = int16_t(l.start);
+    if (def->type == kNumberingNumbered) {
+        std::wcsncpy(def->prefix, l.textBefore, kNumberingTextLength - 1);
+        def->prefix[kNumberingTextLength - 1] = 0;
+        std::wcsncpy(def->suffix, l.textAfter, kNumberingTextLength - 1);
+        def->suffix[kNumberingTextLength - 1] = 0;
+    } else if (def->type == kNumberingBulletChar) {
+        uint16_t c = uint16_t(l.textBefore[0]);
+        if (c >= 0xF000 && c <= 0xF0FF) c = uint16_t(c & 0xFF);
+        def->character = c ? c : 0x2022;
+        if (l.fontGiven) {
+            const int font = GetRtfFontIndex(r, l.fontNumber);
+            const wchar_t* face = font >= 0 && font < doc->fonts.count ? doc->fonts.items[font].name : L"";
+            // Bullets of the symbol fonts become the document's own kinds.
+            if (_wcsicmp(face, L"Symbol") == 0) {
+                if (c == 183) def->type = 2;
+                else if (c == 168) def->type = 3;
+                else if (c == 169) def->type = 7;
+                else if (c == 170) def->type = 8;
+                else if (c == 224) def->type = 6;
+                else if (c == 176) def->type = 5;
+            } else if (_wcsicmp(face, L"Wingdings") == 0) {
+                if (c == 108 || c == 159) def->type = 2;
+                else if (c == 110 || c == 167) def->type = 7;
+                else if (c == 111 || c == 250) def->type = 8;
+                else if (c == 116 || c == 178) def->type = 6;
+                else if (c == 117 || c == 119) def->type = 3;
+                else if (c == 161) def->type = 5;
+            }
+        }
+    }
+    return 1;
+}

@@ -136,6 +136,10 @@ int ResetRtfParagraphFormat(RtfReader* r) {
     g->numbering.type = kNumberingNone;
     g->listOverride = 0;
     g->listLevel = 0;
+    std::memset(&g->legacy, 0, sizeof g->legacy);
+    g->legacy.kind = 23;
+    g->legacy.start = 1;
+    g->legacyLevel = 0;
     r->table.inTable = 0;
     r->table.nestingLevel = 1;
     return 0;
@@ -179,7 +183,7 @@ int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut) {
         numbering.type = kNumberingNone;
         pf.firstLineIndent = 0;
     }
-    ApplyRtfListToParagraph(r, &pf);
+    if (!ApplyRtfListToParagraph(r, &pf) && !g->listOverride) BuildRtfLegacyNumbering(r, &numbering);
     if (pf.listStyle > 0) {
         if (pf.listStyle >= doc->listStyles.count) pf.listStyle = 0;
         if (pf.listLevel < 1) pf.listLevel = 1;

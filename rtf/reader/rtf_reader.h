@@ -93,6 +93,9 @@ enum RtfDestination : uint16_t {
     kDestOverrideTable = 39,
     kDestOverride = 40,
     kDestOverrideLevel = 41,
+    kDestSectionNumberingLevel = 42,
+    kDestNumberTextBefore = 43,
+    kDestNumberTextAfter = 44,
     kDestRevisionTable = 52,
 };
 
@@ -113,6 +116,17 @@ struct RtfAssociatedRecord {
 };
 enum RtfScriptClass { kRtfLowAnsi = 0, kRtfHighAnsi = 1, kRtfDoubleByte = 2, kRtfLeftToRight = 3, kRtfRightToLeft = 4 };
 
+// An old-style numbering level of the paragraph being read.
+struct RtfLegacyLevel {
+    int32_t kind;  // 0 decimal, 1 upper Roman, 2 lower Roman, 3 upper letter, 4 lower letter, 5-7 ordinals, 23 bullet
+    int32_t start;
+    int32_t indent;  // twips
+    int32_t fontNumber;
+    int32_t fontGiven;
+    wchar_t textBefore[32];
+    wchar_t textAfter[32];
+};
+
 struct RtfReaderGroupState {
     uint16_t flags;  // bit 0: skip the next group opened inside this one
     CharFormat charFormat;
@@ -129,6 +143,8 @@ struct RtfReaderGroupState {
     int16_t pendingTabKind;
     int16_t pendingTabLeader;
     NumberingDef numbering;
+    RtfLegacyLevel legacy;
+    int32_t legacyLevel;  // 0 none, 1-9 a level, 10 body, 11 bullet, 12 continuation
     int32_t listOverride;
     int32_t listLevel;
     int32_t destinationStart;
@@ -440,6 +456,8 @@ int CommitRtfListDefinition(RtfReader* r);
 int EndRtfListLevel(RtfReader* r);
 void FreeRtfLists(RtfReader* r);
 int ApplyRtfListToParagraph(RtfReader* r, ParaFormat* pf);
+// The paragraph's own numbering from its old-style level; 1 when it has one.
+int BuildRtfLegacyNumbering(RtfReader* r, NumberingDef* def);
 int HandleRtfLegacyNumberingWord(RtfReader* r);
 int HandleRtfFieldWord(RtfReader* r);
 int HandleRtfBookmarkWord(RtfReader* r);

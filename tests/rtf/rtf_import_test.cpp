@@ -8,6 +8,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -345,6 +346,27 @@ TEST_F(RtfImport, BookmarksAndInformation) {
     ASSERT_TRUE(fields && fields->summary);
     EXPECT_EQ(std::wstring(fields->summary + kSummaryTitle), std::wstring(59, L'T'));
     EXPECT_EQ(std::wstring(fields->summary + kSummaryAuthor), L"Ann");
+}
+
+TEST_F(RtfImport, OldStyleNumbering) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                      "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}\\li720 item\\par"
+                      "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pnucrm\\pnindent360{\\pntxta .}}\\li720 num\\par"
+                      "\\pard plain}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"item|num|plain");
+    const NumberingDef* bullet = GetNumberingDef(d, GetParagraphFormat(d, p[0])->numberingDef);
+    EXPECT_EQ(bullet->type, 2);  // the round bullet of the Symbol font
+    EXPECT_EQ(bullet->indent, 300);
+    const NumberingDef* numbered = GetNumberingDef(d, GetParagraphFormat(d, p[1])->numberingDef);
+    EXPECT_EQ(numbered->type, kNumberingNumbered);
+    EXPECT_EQ(numbered->numberStyle, 4);  // upper Roman
+    EXPECT_STREQ(numbered->suffix, L".");
+    EXPECT_EQ(GetParagraphFormat(d, p[2])->numberingDef, 0);
 }
 
 TEST_F(RtfImport, LongParagraphIsCommittedInParts) {
