@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/code_pages.h"
 #include "docmodel/document.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "base/memory.h"
 #include "docstruct/form_field.h"
@@ -227,7 +230,16 @@ TEST_F(PlainText, ExportForms) {
     const uint32_t handle = RegisterObjectHandle(d, box);
     std::vector<uint16_t> units = Concat({Units(L"box "), ObjectEscape(handle), Units(L" end")});
     AppendTestParagraph(d, &d->body, units);
-    const std::string ansi = "first x\ny\r\na\tb\r\nc\td\r\nlast\r\nbox [X] Yes end";
+    // A drop-down field writes its selected entry.
+    auto* list = static_cast<DropDownObject*>(NewInlineObject(d, kObjectDropDown, sizeof(DropDownObject), 0));
+    ASSERT_TRUE(list);
+    static const wchar_t kEntries[] = L"red\0green\0blue\0";
+    list->entries = static_cast<wchar_t*>(AllocMem(sizeof kEntries, 0));
+    std::memcpy(list->entries, kEntries, sizeof kEntries);
+    list->entryCount = 3;
+    list->selected = 1;
+    AppendTestParagraph(d, &d->body, Concat({Units(L"pick "), ObjectEscape(RegisterObjectHandle(d, list))}));
+    const std::string ansi = "first x\ny\r\na\tb\r\nc\td\r\nlast\r\nbox [X] Yes end\r\npick green";
     EXPECT_EQ(Export(d, 7), ansi);
     EXPECT_EQ(Export(d, 8), ansi);
     std::string lf = ansi;
@@ -237,6 +249,28 @@ TEST_F(PlainText, ExportForms) {
     std::string utf16 = "\xFF\xFE";
     for (char c : ansi) utf16 += std::string{c, '\0'};
     EXPECT_EQ(Export(d, 9), utf16);
+}
+
+TEST_F(PlainText, ExportLabels) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                      "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}dot\\par"
+                      "\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta )}}num\\par\\pard end}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 3u);
+    p[1]->listNumber = 4;  // as layout numbers it
+    wchar_t label[64];
+    FormatNumberingText(GetNumberingDef(d, GetParagraphFormat(d, p[1])->numberingDef), 4, label, 64);
+    std::string expected = "*\tdot\r\n";
+    for (const wchar_t* c = label; *c; ++c) expected += char(*c);
+    expected += "\tnum\r\nend";
+    std::wstring path = scratch.File(L"labels.txt");
+    ASSERT_EQ(ExportPlainText(d, path.c_str(), 7, 0), 1);
+    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(Export(d, 7), "dot\r\nnum\r\nend");  // without labels
 }
 
 TEST_F(PlainText, ExportDosAndUnicode) {
