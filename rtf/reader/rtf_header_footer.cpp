@@ -87,3 +87,25 @@ void TrimRtfHeaderFooters(Document* doc) {
         }
     }
 }
+
+void InheritRtfHeaderFooters(Document* doc) {
+    // Sections in order, so that a copy can be copied again.
+    for (int i = 1; i < doc->sections.count; ++i) {
+        Section& previous = doc->sections.items[i - 1];
+        if (!previous.frameSets || previous.frameSetCount <= 0) continue;
+        for (int side = 0; side < previous.frameSetCount; ++side) {
+            const HeaderFooterSet& from = previous.frameSets[side];
+            for (int footer = 0; footer < 2; ++footer) {
+                InlineObject* item = footer ? from.footer : from.header;
+                if (!item) continue;
+                Section& section = doc->sections.items[i];
+                if (side >= 1 && section.frameSetCount < 2 && !(section.flags & kSectionFacingPages)) continue;
+                HeaderFooterSet* to = SectionSet(doc, section, side);
+                if (!to) return;
+                InlineObject*& slot = footer ? to->footer : to->header;
+                if (slot) continue;
+                slot = CopyFrameObject(doc, doc, AsFrame(item), 0);
+            }
+        }
+    }
+}

@@ -189,6 +189,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     }
     if (result) {
         TrimRtfHeaderFooters(doc);
+        InheritRtfHeaderFooters(doc);
         LinkStyles(r);
         CloseBody(r);
         Section& first = doc->sections.items[0];

@@ -412,6 +412,9 @@ int BeginRtfFootnote(RtfReader* r);
 int PrepareRtfFootnoteParagraph(RtfReader* r, Story** story);
 int EndRtfFootnote(RtfReader* r);
 void TrimRtfHeaderFooters(Document* doc);
+// A section without its own header or footer of a kind gets a copy of
+// the previous section's.
+void InheritRtfHeaderFooters(Document* doc);
 void TrimRtfStory(Document* doc, Story* story);
 int NoteDefaultFontFormat(RtfReader* r, int index);
 

@@ -281,6 +281,10 @@ TEST_F(RtfImport, HeadersAndFooters) {
     ASSERT_GE(second.frameSetCount, 1);
     ASSERT_TRUE(second.frameSets[0].header);
     EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(second.frameSets[0].header)->story)), L"Second");
+    // The second section has no footer of its own: it shows a copy of the first's.
+    ASSERT_TRUE(second.frameSets[0].footer);
+    EXPECT_NE(second.frameSets[0].footer, first.frameSets[0].footer);
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(second.frameSets[0].footer)->story)), L"Foot");
 }
 
 TEST_F(RtfImport, Footnotes) {
