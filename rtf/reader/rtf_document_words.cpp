@@ -339,8 +339,15 @@ int HandleRtfTableWord(RtfReader* r) {
     case 111:
         if (t.mergeEnd >= 0) ++t.mergeEnd;
         return 0;
-    case 109:
-    case 126: return 0;  // preferred widths are not kept yet
+    case 109:  // clftsWidth: 2 marks a percentage
+        if (n == 2 && t.cellCount < kRtfMaxCells) t.cells[t.cellCount].percentWidth = 1;
+        return 0;
+    case 126:  // clwWidth
+        if (t.cellCount < kRtfMaxCells) {
+            RtfCellDefinition& c = t.cells[t.cellCount];
+            c.preferredWidth = (c.percentWidth && n > 0) ? MulDivRound(n, 1000, 5000) : n;
+        }
+        return 0;
     case 320:  // intbl
         t.inTable = 1;
         return 0;

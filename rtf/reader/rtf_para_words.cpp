@@ -314,18 +314,19 @@ int HandleRtfPaddingWord(RtfReader* r) {
     case 117: if (c) c->padding[1] = v; break;
     case 118: if (c) c->padding[2] = v; break;
     case 112: if (c) c->padding[3] = v; break;
-    case 114: if (c) c->paddingFlags |= 0x1; break;
-    case 113: if (c) c->paddingFlags |= 0x2; break;
-    case 116: if (c) c->paddingFlags |= 0x4; break;
-    case 115: if (c) c->paddingFlags |= 0x8; break;
+    // The unit words: 3 twips; 0 (or absent) leaves the value unused.
+    case 114: if (c && RtfParameter(r)) c->paddingFlags |= 0x1; break;
+    case 113: if (c && RtfParameter(r)) c->paddingFlags |= 0x2; break;
+    case 116: if (c && RtfParameter(r)) c->paddingFlags |= 0x4; break;
+    case 115: if (c && RtfParameter(r)) c->paddingFlags |= 0x8; break;
     case 643: r->table.rowPadding[0] = v; break;
     case 645: r->table.rowPadding[1] = v; break;
     case 644: r->table.rowPadding[2] = v; break;
     case 638: r->table.rowPadding[3] = v; break;
-    case 642: r->table.rowPaddingFlags |= 0x1; break;
-    case 639: r->table.rowPaddingFlags |= 0x2; break;
-    case 640: r->table.rowPaddingFlags |= 0x4; break;
-    case 641: r->table.rowPaddingFlags |= 0x8; break;
+    case 642: if (RtfParameter(r)) r->table.rowPaddingFlags |= 0x1; break;
+    case 639: if (RtfParameter(r)) r->table.rowPaddingFlags |= 0x2; break;
+    case 640: if (RtfParameter(r)) r->table.rowPaddingFlags |= 0x4; break;
+    case 641: if (RtfParameter(r)) r->table.rowPaddingFlags |= 0x8; break;
     default: return 1;
     }
     return 0;

@@ -206,8 +206,10 @@ struct RtfCellDefinition {
     ObjectFormat format;
     uint16_t cellFlags;  // 0x1 first of a vertical merge, 0x2 merged into the cell above
     uint16_t alignment;  // bits 8-9 vertical alignment
-    int16_t padding[4];
+    int16_t padding[4];  // slots: top, left, right, bottom (flags 0x4, 0x1, 0x8, 0x2)
     uint8_t paddingFlags;
+    int32_t preferredWidth;  // clwWidth, tenths of a percent when percentWidth
+    int32_t percentWidth;
 };
 struct RtfTableState {
     int32_t inTable;          // intbl seen for the paragraph being read
@@ -217,7 +219,7 @@ struct RtfTableState {
     int16_t rowGap;
     int16_t rowHeight;
     uint16_t rowFlags;  // 0x1 header row, 0x2 keep
-    int16_t rowPadding[4];
+    int16_t rowPadding[4];  // slots: left, top, right, bottom (flags 0x4, 0x1, 0x8, 0x2)
     uint8_t rowPaddingFlags;
     struct RtfTableBuilder* builder;  // tables being built, by nesting level
     int32_t nestingLevel;       // itap of the paragraph being read

@@ -25,6 +25,8 @@ struct RtfBuiltRow {
     int16_t gap = 0;
     int16_t height = 0;
     uint16_t flags = 0;
+    int16_t padding[4] = {};
+    uint8_t paddingFlags = 0;
 };
 struct RtfTableLevel {
     std::vector<RtfBuiltRow> rows;
@@ -161,14 +163,30 @@ TableObject* BuildTable(RtfReader* r, RtfTableLevel& level) {
                 if (d.cellFlags & 0x1) cell.flags |= kCellMergeOrigin;
                 if (d.cellFlags & 0x2) cell.flags |= kCellMerged;
                 cell.options = uint16_t(cell.options | ((d.alignment >> 8) & 3) << 6);
-                for (int k = 0; k < 4; ++k)
-                    if (d.paddingFlags & (1 << k)) cell.margins[k] = d.padding[k];
+                if (d.percentWidth && d.preferredWidth > 0) {
+                    cell.options = uint16_t((cell.options & ~kCellWidthModeMask) | kCellWidthRelative);
+                }
+            }
+            // Padding by side (left, top, right, bottom): the cell's own
+            // value, else the row's, else the gap.
+            static const int kCellSlot[4] = {1, 0, 2, 3};
+            static const uint8_t kCellFlag[4] = {0x1, 0x4, 0x8, 0x2};
+            static const int kRowSlot[4] = {0, 1, 2, 3};
+            static const uint8_t kRowFlag[4] = {0x4, 0x1, 0x8, 0x2};
+            for (int side = 0; side < 4; ++side) {
+                if (ci < int(row.definitions.size()) && (row.definitions[ci].paddingFlags & kCellFlag[side]))
+                    cell.margins[side] = row.definitions[ci].padding[kCellSlot[side]];
+                else if (row.paddingFlags & kRowFlag[side])
+                    cell.margins[side] = row.padding[kRowSlot[side]];
             }
             int f = FindOrAddObjectFormat(doc, &format);
             cell.format = int16_t(f < 0 ? 0 : f);
             cell.x = int16_t(x);
             cell.width = int16_t(right - x);
             cell.preferredWidth = cell.width;
+            if (ci < int(row.definitions.size()) && row.definitions[ci].percentWidth &&
+                row.definitions[ci].preferredWidth > 0)
+                cell.preferredWidth = int16_t(row.definitions[ci].preferredWidth);
             x = right;
         }
         if (x > totalWidth) totalWidth = x;
@@ -281,6 +299,8 @@ int EndRtfRow(RtfReader* r) {
     row.gap = r->table.rowGap;
     row.height = r->table.rowHeight;
     row.flags = r->table.rowFlags;
+    std::memcpy(row.padding, r->table.rowPadding, sizeof row.padding);
+    row.paddingFlags = r->table.rowPaddingFlags;
     if (row.cells.empty()) row.cells.resize(1);
     level.rows.push_back(std::move(row));
     level.current = RtfBuiltRow();

@@ -211,6 +211,28 @@ TEST_F(RtfImport, Tables) {
     EXPECT_EQ(table->rows[0].cells[1].width, 1200);
 }
 
+TEST_F(RtfImport, CellMergesPaddingAndWidths) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\trowd\\trpaddl144\\trpaddfl3"
+                      "\\clmgf\\cellx1440\\clmrg\\cellx2880\\clmrg\\cellx4320"
+                      "\\clpadt72\\clpadft3\\clftsWidth2\\clwWidth2500\\cellx5760"
+                      "\\intbl a\\cell b\\cell\\row\\pard x}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    Table* table = GetParagraphTable(d, StoryParagraphs(&d->body)[0]);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rows[0].cellCount, 2);
+    const TableCell& merged = table->rows[0].cells[0];
+    const TableCell& second = table->rows[0].cells[1];
+    EXPECT_EQ(merged.width, 3600);  // three boundaries make one cell
+    EXPECT_EQ(second.width, 1200);
+    EXPECT_EQ(merged.margins[0], 120);  // the row's left padding
+    EXPECT_EQ(second.margins[1], 60);   // the cell's own top padding
+    EXPECT_EQ(second.margins[0], 120);
+    EXPECT_EQ(second.preferredWidth, 500);  // 50.0 percent
+}
+
 TEST_F(RtfImport, NestedTables) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1\\trowd\\cellx4000\\cellx8000"
