@@ -109,3 +109,50 @@ TEST_F(RtfHostile, BoundedTimeAndMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cut and damaged copies of a file with tables, lists, fields, notes,
+// headers and pictures: each loads or is refused, none crashes or hangs.
+TEST_F(RtfHostile, CutAndDamagedCopies) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "the corpus folder is absent";
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const DWORD start = GetTickCount();
+    for (const wchar_t* name : {L"rtf\\tika_testRTFVarious.rtf", L"rtf\\tika_testRTFListMicrosoftWord.rtf",
+                                L"rtf\\pandoc_table_nested.rtf", L"rtf\\tika_testComment.rtf"}) {
+        std::string bytes;
+        HANDLE f = CreateFileW(CorpusPath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        char buf[65536];
+        DWORD got = 0;
+        while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
+        CloseHandle(f);
+        ASSERT_GT(bytes.size(), 100u);
+        for (int round = 0; round < 25; ++round) {
+            std::string copy = bytes;
+            if (round % 3 == 0) copy.resize(size_t(next() % copy.size()));
+            const int flips = 1 + int(next() % 40);
+            for (int k = 0; k < flips && !copy.empty(); ++k) {
+                static const char kNasty[] = "{}\\;'0\x00\xff";
+                copy[next() % copy.size()] = kNasty[next() % (sizeof kNasty - 1)];
+            }
+            if (copy.size() < 12) continue;
+            copy.replace(0, 5, "{\\rtf");
+            Messages().clear();
+            RtfDocPtr doc;
+            const int32_t result = Load(Write(L"damaged.rtf", copy), 0, &doc);
+            SCOPED_TRACE(round);
+            EXPECT_TRUE(result == 1 || result == 0);
+            EXPECT_LE(Messages().size(), 1u);
+            EXPECT_GE(StoryParagraphs(&doc->body).size(), 1u);
+        }
+    }
+    EXPECT_LT(GetTickCount() - start, 60000u);
+}
+
+}  // namespace
