@@ -208,6 +208,13 @@ int CommitRtfCharacterFormat(RtfReader* r) {
     }
     for (uint8_t id : kCommitOrder) {
         int v = AttributeValue(f, id);
+        if (id == 0) {
+            // The text stream reads attribute 0 as a whole format to take
+            // over; a style index there would show another format. A run's
+            // style comes with its explicit attributes, which follow.
+            SetAttributeValue(r->lastEmitted, 0, v);
+            continue;
+        }
         if ((id == 1 || id == 28 || id == 31) && v < 0) v = MappedDefaultFont(r);
         if (v == AttributeValue(r->lastEmitted, id)) continue;
         SetAttributeValue(r->lastEmitted, id, v);

@@ -162,6 +162,7 @@ int ShowRtfProgress(RtfReader* r) {
 }
 
 int ReadRtfToken(RtfReader* r, wchar_t* buffer) {
+    r->tokenIsUnicode = 0;
     for (;;) {
         uint16_t c = ReadRtfChar(r);
         if (c == 0 || c == 0xFFFF) return 0;
@@ -274,6 +275,7 @@ int ReadRtfToken(RtfReader* r, wchar_t* buffer) {
                 }
                 buffer[0] = wchar_t(ch);
                 buffer[1] = 0;
+                r->tokenIsUnicode = 1;
                 return 3;
             }
             // A control word.
@@ -379,26 +381,39 @@ int InsertRtfText(RtfReader* r, const wchar_t* text, int commit) {
     wchar_t mapped[kRtfTokenCapacity];
     for (int i = 0; i < n; ++i) {
         wchar_t c = text[i];
+        if (r->tokenIsUnicode) {
+            mapped[i] = c;
+            continue;
+        }
         if (r->codePageSet == 1 && c >= 0x80 && c <= 0xFF) c = kMacToAnsi[c - 0x80];
         else if (r->codePageSet == 2 && c <= 0xFF) c = wchar_t(OemToAnsiChar(c));
         mapped[i] = c;
     }
-    if (mapped[0] >= 256 || (n == 1 && mapped[0] < 128) || mapped[0] == 4) {
-        bool ascii = true;
-        for (int i = 0; i < n && ascii; ++i) ascii = mapped[i] < 128;
-        if (mapped[0] >= 256 || ascii || mapped[0] == 4)
-            return AppendRtfText(r, reinterpret_cast<const uint16_t*>(mapped), n);
-    }
-    char bytes[kRtfTokenCapacity];
+    // A Unicode escape is its character, whatever the font's code page
+    // (also below 256); 7-bit text needs no conversion.
     bool ascii = true;
-    for (int i = 0; i < n; ++i) {
-        bytes[i] = char(mapped[i] & 0xFF);
-        if (mapped[i] >= 128) ascii = false;
+    for (int i = 0; i < n && ascii; ++i) ascii = mapped[i] < 128;
+    if (r->tokenIsUnicode || mapped[0] >= 256 || (ascii && !r->pendingLeadByte)) {
+        r->pendingLeadByte = 0;  // a lead byte without its trail byte is dropped
+        return AppendRtfText(r, reinterpret_cast<const uint16_t*>(mapped), n);
     }
-    if (ascii) return AppendRtfText(r, reinterpret_cast<const uint16_t*>(mapped), n);
+    // Each escaped byte arrives alone: a lead byte of a double-byte code
+    // page waits for its trail byte, so that the pair converts as one.
+    const uint32_t cp = CurrentFontCodePage(r);
+    char bytes[kRtfTokenCapacity + 1];
+    int count = 0;
+    if (r->pendingLeadByte) {
+        bytes[count++] = char(r->pendingLeadByte);
+        r->pendingLeadByte = 0;
+    }
+    for (int i = 0; i < n; ++i) bytes[count++] = char(mapped[i] & 0xFF);
+    if (count == 1 && IsDBCSLeadByteEx(cp, uint8_t(bytes[0]))) {
+        r->pendingLeadByte = uint8_t(bytes[0]);
+        return 0;
+    }
     wchar_t wide[kRtfTokenCapacity * 2];
-    int got = MultiByteToWide(CurrentFontCodePage(r), bytes, n, wide, kRtfTokenCapacity * 2);
-    if (got <= 0) got = MultiByteToWide(0xFFFF, bytes, n, wide, kRtfTokenCapacity * 2);
+    int got = MultiByteToWide(cp, bytes, count, wide, kRtfTokenCapacity * 2);
+    if (got <= 0) got = MultiByteToWide(0xFFFF, bytes, count, wide, kRtfTokenCapacity * 2);
     if (got <= 0) return 0;
     return AppendRtfText(r, reinterpret_cast<const uint16_t*>(wide), got);
 }

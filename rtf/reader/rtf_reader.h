@@ -243,6 +243,8 @@ struct RtfReader {
     int32_t prescanning;
     int32_t inputFailed;  // a read error was reported; the input has ended
     int32_t messageShown;
+    int32_t tokenIsUnicode;  // the last text token came from a Unicode escape
+    uint8_t pendingLeadByte;  // a double-byte lead byte waiting for its trail byte
 
     Document* document;
     int32_t fromHtmlConverter;
