@@ -309,9 +309,7 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
         static Paragraph dropped;
         return &dropped;
     }
-    if (story != &doc->body) {
-        // A header, footer or note paragraph.
-    } else if (r->table.inTable) {
+    if (r->table.inTable) {
         story = GetRtfCellStory(r);
         if (!story) return nullptr;
     } else if (RtfTableOpen(r)) {

@@ -11,6 +11,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "docmodel/text_frames.h"
 #include "docstruct/table.h"
 #include "rtf/reader/rtf_reader.h"
 
@@ -35,6 +36,8 @@ struct RtfTableLevel {
 };
 struct RtfTableBuilder {
     std::vector<RtfTableLevel> levels;  // levels[0] is the outermost table
+    Story* outerStory = nullptr;         // where the outermost table goes
+    Paragraph* outerLast = nullptr;
 };
 
 namespace {
@@ -247,7 +250,9 @@ int CloseLevelsAbove(RtfReader* r, int n) {
         FreeLevel(r->document, level);
         if (!object) continue;
         if (b->levels.empty()) {
-            if (AnchorTable(r, object, &r->document->body, &r->lastBodyParagraph)) return 1;
+            Story* story = b->outerStory ? b->outerStory : &r->document->body;
+            Paragraph** hint = story == &r->document->body ? &r->lastBodyParagraph : &b->outerLast;
+            if (AnchorTable(r, object, story, hint)) return 1;
             continue;
         }
         RtfBuiltCell& cell = CurrentCell(b->levels.back());
@@ -266,6 +271,17 @@ Story* GetRtfCellStory(RtfReader* r) {
     RtfTableBuilder* b = Builder(r);
     const int n = Level(r);
     if (CloseLevelsAbove(r, n)) return nullptr;
+    if (b->levels.empty()) {
+        // The table stands in the story of the destination that holds it.
+        const uint16_t kind = r->groupState->destination;
+        if (kind == kDestHeader || kind == kDestFooter) {
+            b->outerStory = GetRtfHeaderFooterStory(r);
+        } else if (kind == kDestFootnote) {
+            auto* note = static_cast<RtfFootnoteRecord*>(r->groupState->destinationData);
+            b->outerStory = note && note->frame ? note->frame->story : nullptr;
+        }
+        if (!b->outerStory) b->outerStory = &r->document->body;
+    }
     while (int(b->levels.size()) < n) b->levels.emplace_back();
     RtfBuiltCell& cell = CurrentCell(b->levels[size_t(n - 1)]);
     if (!cell.story) cell.story = NewCellStory(r->document);

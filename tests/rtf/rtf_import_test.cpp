@@ -306,6 +306,15 @@ TEST_F(RtfImport, HeadersAndFooters) {
     ASSERT_GE(second.frameSetCount, 1);
     ASSERT_TRUE(second.frameSets[0].header);
     EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(second.frameSets[0].header)->story)), L"Second");
+    // A table in a header stands in the header.
+    RtfDocPtr tabled;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\header\\trowd\\cellx1440\\intbl h\\cell\\row\\pard after}body}", &tabled), 1);
+    EXPECT_EQ(Joined(StoryTexts(&tabled->body)), L"body");
+    const Section& s0 = tabled->sections.items[0];
+    ASSERT_TRUE(s0.frameSetCount >= 1 && s0.frameSets[0].header);
+    Story* hs = static_cast<FrameObject*>(s0.frameSets[0].header)->story;
+    EXPECT_EQ(Joined(StoryTexts(hs)), L"\xFFFC|after");
+    ASSERT_TRUE(GetParagraphTable(tabled.get(), StoryParagraphs(hs)[0]));
     // The second section has no footer of its own: it shows a copy of the first's.
     ASSERT_TRUE(second.frameSets[0].footer);
     EXPECT_NE(second.frameSets[0].footer, first.frameSets[0].footer);
