@@ -136,6 +136,43 @@ int32_t GetTextFileError(TextFile* t) {
     return t->writeFailed ? -1 : FileError(t->file);
 }
 
+namespace {
+
+// A character beyond the BMP read as a pair: the high surrogate is
+// returned, the low one waits in the push-back slot.
+uint16_t SplitSurrogates(TextFile* t, uint32_t cp) {
+    cp -= 0x10000;
+    t->pushedBack = uint16_t(0xDC00 | (cp & 0x3FF));
+    t->hasPushedBack = 1;
+    return uint16_t(0xD800 | (cp >> 10));
+}
+
+// Writing UTF-8: a high surrogate waits (in the push-back slot, which a
+// file being written does not use) for its low partner, and the pair is
+// written as one four-byte sequence. True when the unit was taken here;
+// *n is then the number of bytes to write (0 while waiting).
+bool PairSurrogates(TextFile* t, uint16_t c, int* n, uint8_t* bytes) {
+    if (c >= 0xD800 && c <= 0xDBFF) {
+        t->pushedBack = c;
+        t->hasPushedBack = 1;
+        *n = 0;
+        return true;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF && t->hasPushedBack) {
+        const uint32_t cp = 0x10000 + ((uint32_t(t->pushedBack) - 0xD800) << 10) + (c - 0xDC00);
+        t->hasPushedBack = 0;
+        bytes[0] = uint8_t(0xF0 | (cp >> 18));
+        bytes[1] = uint8_t(0x80 | ((cp >> 12) & 0x3F));
+        bytes[2] = uint8_t(0x80 | ((cp >> 6) & 0x3F));
+        bytes[3] = uint8_t(0x80 | (cp & 0x3F));
+        *n = 4;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 uint16_t ReadTextChar(TextFile* t) {
     if (t->hasPushedBack) {
         t->hasPushedBack = 0;
@@ -156,6 +193,17 @@ uint16_t ReadTextChar(TextFile* t) {
     int32_t available = t->fill - t->readIndex;
     switch (t->encoding) {
     case kTextUtf8: {
+        // A four-byte sequence is a character beyond the BMP: its high
+        // surrogate now, the low one at the next read.
+        if (p[0] >= 0xF0 && p[0] <= 0xF4 && available >= 4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
+            (p[3] & 0xC0) == 0x80) {
+            const uint32_t cp = (uint32_t(p[0] & 7) << 18) | (uint32_t(p[1] & 0x3F) << 12) |
+                                (uint32_t(p[2] & 0x3F) << 6) | uint32_t(p[3] & 0x3F);
+            if (cp >= 0x10000 && cp <= 0x10FFFF) {
+                t->readIndex += 4;
+                return SplitSurrogates(t, cp);
+            }
+        }
         int used = 0;
         uint16_t c = filetext::DecodeUtf8(p, available, &used);
         t->readIndex += used ? used : available;
@@ -176,7 +224,13 @@ uint16_t ReadTextChar(TextFile* t) {
             return 0xFFFF;
         }
         t->readIndex += 4;
-        return t->encoding == kTextUtf32Le ? uint16_t(p[0] | (p[1] << 8)) : uint16_t((p[2] << 8) | p[3]);
+        {
+            const uint32_t cp = t->encoding == kTextUtf32Le
+                                    ? uint32_t(p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24))
+                                    : uint32_t(p[3] | (p[2] << 8) | (p[1] << 16) | (uint32_t(p[0]) << 24));
+            if (cp >= 0x10000 && cp <= 0x10FFFF) return SplitSurrogates(t, cp);
+            return uint16_t(cp);
+        }
     default: {
         int byte = p[0];
         t->readIndex += 1;
@@ -243,7 +297,13 @@ int EncodeText(const wchar_t* text, int count, TextFile* t) {
         case kTextUtf8:
             while (done < count && t->writeCount < kTextBufferSize - 6) {
                 uint8_t bytes[4];
-                int n = filetext::EncodeUtf8(uint16_t(text[done++]), bytes);
+                const uint16_t c = uint16_t(text[done++]);
+                int n;
+                if (PairSurrogates(t, c, &n, bytes)) {
+                    if (n == 0) continue;  // a high surrogate waits for its partner
+                } else {
+                    n = filetext::EncodeUtf8(c, bytes);
+                }
                 std::memcpy(t->buffer + t->writeCount, bytes, size_t(n));
                 t->writeCount += n;
             }

@@ -13,6 +13,8 @@
 #include "docmodel/document.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
+#include "rtf/reader/rtf_import.h"
+#include "rtf/text/plain_text_import.h"
 #include "shell/language_file.h"
 
 namespace {
@@ -22,8 +24,10 @@ constexpr uint32_t kTextNotReadable = TEXT_ID(16030);
 constexpr uint32_t kTextWord2 = TEXT_ID(16031);
 constexpr uint32_t kTextSharingViolation = TEXT_ID(16032);
 
-const ForeignReaders kNoReaders = {};
-const ForeignReaders* gReaders = &kNoReaders;
+// The readers built so far; the others stay null.
+const ForeignReaders kBuiltReaders = {nullptr, nullptr, ImportRtf, nullptr, nullptr, nullptr, ImportPlainText,
+                                      ImportRawText};
+const ForeignReaders* gReaders = &kBuiltReaders;
 LoadMessageHook gMessageHook = nullptr;
 
 void CopyPath(wchar_t* target, int capacity, const wchar_t* source) {
@@ -120,7 +124,7 @@ int32_t ReadNative(Document* doc, FileObject* file, const wchar_t* path, int32_t
 
 }  // namespace
 
-void SetForeignReaders(const ForeignReaders* readers) { gReaders = readers ? readers : &kNoReaders; }
+void SetForeignReaders(const ForeignReaders* readers) { gReaders = readers ? readers : &kBuiltReaders; }
 const ForeignReaders* GetForeignReaders() { return gReaders; }
 
 void SetLoadMessageHook(LoadMessageHook hook) { gMessageHook = hook; }
@@ -174,6 +178,9 @@ int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32
                 }
                 doc->fileName[0] = 0;
                 result = gReaders->importRtf ? gReaders->importRtf(doc, file, 0) : NotReadable(path);
+                // Content that looked like RTF but fails the reader's own
+                // header check is not readable.
+                if (result < 0) result = NotReadable(path);
                 if (result) doc->detectedFormat = detected;
                 FileClose(file);
                 decided = true;

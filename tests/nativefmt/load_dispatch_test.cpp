@@ -61,6 +61,8 @@ int Raw(Document*, const wchar_t*) {
     return 0;
 }
 const ForeignReaders kStubs = {DetectWord, Word, Rtf, Odt, Html, Ink, Plain, Raw};
+// A table with no reader at all, for the routes of readers not built.
+const ForeignReaders kNone = {};
 
 class LoadDispatch : public ::testing::Test {
 protected:
@@ -158,6 +160,7 @@ TEST_F(LoadDispatch, RoutesByContentThenTypeCode) {
 }
 
 TEST_F(LoadDispatch, ReadersNotBuiltYetAreReported) {
+    SetForeignReaders(&kNone);
     std::wstring rtf = Write(L"letter.rtf", "{\\rtf1\\ansi Hello, world}");
     std::wstring text = Write(L"notes.txt", "Hello, world\r\n");
     std::wstring page = Write(L"page.htm", "<html><body>x</body></html>");
@@ -198,6 +201,7 @@ namespace {
 // with no reader built: each ends reported, none crashes or hangs.
 TEST_F(LoadDispatch, EveryCorpusFileEndsReported) {
     if (!CorpusAvailable()) GTEST_SKIP() << "the corpus folder is absent";
+    SetForeignReaders(&kNone);
     std::vector<std::wstring> files;
     std::vector<std::wstring> folders = {CorpusPath(L"")};
     while (!folders.empty()) {

@@ -1,0 +1,270 @@
+// Character formats of the reader: the group's properties become a full
+// CharFormat when text is stored, written as format instructions for each
+// attribute that changed since the paragraph's last instruction; the
+// paragraph's first commit gives its base format instead.
+#include <cstring>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "rtf/reader/rtf_reader.h"
+
+namespace {
+
+// The attributes in the order the commit compares them.
+const uint8_t kCommitOrder[] = {0,  1,  2,  3,  17, 26, 27, 28, 29, 30, 31, 32, 33, 34, 37, 35, 36,
+                                38, 6,  7,  8,  14, 12, 9,  10, 13, 20, 23, 24, 25, 4,  5,  19};
+
+// The value an attribute carries in a format instruction.
+int AttributeValue(const CharFormat& f, int id) {
+    switch (id) {
+    case 0: return f.charStyle;
+    case 1: return f.westernFont;
+    case 2: return f.westernSize;
+    case 3: return f.textColour;
+    case 17: return f.backgroundColour;
+    case 19: return f.hyperlink;
+    case 26: return f.westernLanguage;
+    case 27: return f.asianLanguage;
+    case 28: return f.asianFont;
+    case 29: return f.asianSize;
+    case 30: return f.complexLanguage;
+    case 31: return f.complexFont;
+    case 32: return f.complexSize;
+    case 23: return f.insertionRevision;
+    case 24: return f.deletionRevision;
+    case 25: return f.formatRevision;
+    case 33: return f.extraFlags & 0x1;
+    case 34: return f.extraFlags & 0x2;
+    case 35: return f.extraFlags & 0x4;
+    case 36: return f.extraFlags & 0x8;
+    case 37: return f.extraFlags & 0x10;
+    case 38: return f.extraFlags & 0x20;
+    case 6: return f.baselineShift;
+    case 7: return f.raisedSize;
+    case 8: return f.attrFlags & 0xF;
+    case 14: return (f.attrFlags >> 9) & 1;
+    case 12: return (f.attrFlags >> 7) & 1;
+    case 9: return (f.attrFlags >> 4) & 3;
+    case 10: return (f.attrFlags >> 6) & 1;
+    case 13: return (f.attrFlags >> 11) & 1;
+    case 20: return (f.attrFlags >> 13) & 1;
+    case 4: return f.attrByteB;
+    case 5: return f.attrByteC;
+    default: return 0;
+    }
+}
+
+void SetAttributeValue(CharFormat& f, int id, int v) {
+    auto setBits = [&](int shift, uint16_t mask) {
+        f.attrFlags = uint16_t((f.attrFlags & ~(mask << shift)) | ((uint16_t(v) & mask) << shift));
+    };
+    switch (id) {
+    case 0: f.charStyle = int16_t(v); break;
+    case 1: f.westernFont = int16_t(v); break;
+    case 2: f.westernSize = int16_t(v); break;
+    case 3: f.textColour = int16_t(v); break;
+    case 17: f.backgroundColour = int16_t(v); break;
+    case 19: f.hyperlink = int16_t(v); break;
+    case 26: f.westernLanguage = int16_t(v); break;
+    case 27: f.asianLanguage = int16_t(v); break;
+    case 28: f.asianFont = int16_t(v); break;
+    case 29: f.asianSize = int16_t(v); break;
+    case 30: f.complexLanguage = int16_t(v); break;
+    case 31: f.complexFont = int16_t(v); break;
+    case 32: f.complexSize = int16_t(v); break;
+    case 23: f.insertionRevision = int16_t(v); break;
+    case 24: f.deletionRevision = int16_t(v); break;
+    case 25: f.formatRevision = int16_t(v); break;
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38: {
+        static const uint16_t bits[] = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20};
+        const uint16_t bit = bits[id - 33];
+        f.extraFlags = uint16_t(v ? (f.extraFlags | bit) : (f.extraFlags & ~bit));
+        break;
+    }
+    case 6: f.baselineShift = int8_t(v); break;
+    case 7: f.raisedSize = uint8_t(v); break;
+    case 8: setBits(0, 0xF); break;
+    case 14: setBits(9, 1); break;
+    case 12: setBits(7, 1); break;
+    case 9: setBits(4, 3); break;
+    case 10: setBits(6, 1); break;
+    case 13: setBits(11, 1); break;
+    case 20: setBits(13, 1); break;
+    case 4: f.attrByteB = uint8_t(v); break;
+    case 5: f.attrByteC = uint8_t(v); break;
+    default: break;
+    }
+}
+
+// Lays record X over script variant `variant` (1, 2 or 3) where given.
+void ApplyAssociated(CharFormat& f, const RtfAssociatedRecord& x, int variant) {
+    int16_t* font = variant == 1 ? &f.westernFont : variant == 2 ? &f.asianFont : &f.complexFont;
+    int16_t* size = variant == 1 ? &f.westernSize : variant == 2 ? &f.asianSize : &f.complexSize;
+    int16_t* lang = variant == 1 ? &f.westernLanguage : variant == 2 ? &f.asianLanguage : &f.complexLanguage;
+    if (x.setMask & 0x1000) *font = x.font;
+    if (x.setMask & 0x2000) *size = x.size;
+    if (x.setMask & 0x4000) *lang = x.language;
+    if (variant == 1) {
+        if (x.setMask & 0x1) f.attrFlags = uint16_t((f.attrFlags & ~0xF) | (x.bold ? 7 : 4));
+        if (x.setMask & 0x2) f.attrFlags = uint16_t(x.italic ? (f.attrFlags | 0x80) : (f.attrFlags & ~0x80));
+    } else {
+        const uint16_t boldBit = variant == 2 ? 0x1 : 0x4;
+        const uint16_t italicBit = variant == 2 ? 0x2 : 0x8;
+        if (x.setMask & 0x1) f.extraFlags = uint16_t(x.bold ? (f.extraFlags | boldBit) : (f.extraFlags & ~boldBit));
+        if (x.setMask & 0x2)
+            f.extraFlags = uint16_t(x.italic ? (f.extraFlags | italicBit) : (f.extraFlags & ~italicBit));
+    }
+}
+
+void CopyVariantOne(CharFormat& f, int variant, bool withStyle) {
+    int16_t* font = variant == 2 ? &f.asianFont : &f.complexFont;
+    int16_t* size = variant == 2 ? &f.asianSize : &f.complexSize;
+    *font = f.westernFont;
+    *size = f.westernSize;
+    if (withStyle) {
+        const uint16_t boldBit = variant == 2 ? 0x1 : 0x4;
+        const uint16_t italicBit = variant == 2 ? 0x2 : 0x8;
+        const bool bold = (f.attrFlags & 0xF) == 7;
+        const bool italic = (f.attrFlags & 0x80) != 0;
+        f.extraFlags = uint16_t(bold ? (f.extraFlags | boldBit) : (f.extraFlags & ~boldBit));
+        f.extraFlags = uint16_t(italic ? (f.extraFlags | italicBit) : (f.extraFlags & ~italicBit));
+    }
+}
+
+}  // namespace
+
+int MappedDefaultFont(RtfReader* r) { return GetRtfFontIndex(r, r->defaultFontNumber); }
+
+int ResolveRtfScriptVariants(RtfReader* r, CharFormat* format) {
+    RtfReaderGroupState* g = r->groupState;
+    CharFormat& f = format ? *format : g->charFormat;
+    const RtfAssociatedRecord& low = g->associated[kRtfLowAnsi];
+    const RtfAssociatedRecord& dbl = g->associated[kRtfDoubleByte];
+    const RtfAssociatedRecord& ltr = g->associated[kRtfLeftToRight];
+    const RtfAssociatedRecord& rtl = g->associated[kRtfRightToLeft];
+    CopyVariantOne(f, 2, true);
+    CopyVariantOne(f, 3, true);
+    if (f.asianLanguage == 0) f.asianLanguage = f.westernLanguage;
+    if (f.complexLanguage == 0) f.complexLanguage = f.westernLanguage;
+    if (g->associatedSelector == kRtfRightToLeft) {
+        f.complexLanguage = f.westernLanguage;
+        f.extraFlags = uint16_t((f.extraFlags & ~0x10) | 0x20);
+        ApplyAssociated(f, ltr, 1);
+        if (ltr.setMask & 0x3) CopyVariantOne(f, 2, true);
+        ApplyAssociated(f, low, 1);
+        ApplyAssociated(f, dbl, 2);
+    } else {
+        ApplyAssociated(f, rtl, 3);
+        f.extraFlags = uint16_t(f.extraFlags & ~0x20);
+        if (g->associatedSelector == kRtfDoubleByte) {
+            f.extraFlags = uint16_t(f.extraFlags | 0x10);
+            ApplyAssociated(f, dbl, 2);
+            ApplyAssociated(f, ltr, 1);
+            ApplyAssociated(f, low, 1);
+        } else {
+            f.extraFlags = uint16_t(f.extraFlags & ~0x10);
+            ApplyAssociated(f, dbl, 2);
+        }
+    }
+    return 0;
+}
+
+int AppendRtfFormatInstruction(RtfReader* r, int id, int value) {
+    const uint16_t units[4] = {1, uint16_t(id & 0xFF), uint16_t(value), 1};
+    return AppendRtfText(r, units, 4);
+}
+
+int CommitRtfCharacterFormat(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    CharFormat& f = g->charFormat;
+    // Revision marks on characters are not read yet: no revision indices.
+    f.insertionRevision = 0;
+    f.deletionRevision = 0;
+    f.formatRevision = 0;
+    f.westernLanguage = int16_t(g->languages[0]);
+    f.complexLanguage = int16_t(g->languages[0]);
+    f.asianLanguage = int16_t(g->languages[1]);
+    ResolveRtfScriptVariants(r, &f);
+    if (f.asianFont < 0) f.asianFont = int16_t(MappedDefaultFont(r));
+    if (f.complexFont < 0) f.complexFont = int16_t(MappedDefaultFont(r));
+    f.hyperlink = 0;
+    r->snapshotAtStart = r->atParagraphStart;
+    r->snapshotLastEmitted = r->lastEmitted;
+    r->snapshotParagraphStart = r->paragraphStart;
+    r->snapshotLength = r->textLength;
+    if (r->atParagraphStart) {
+        r->lastEmitted = f;
+        r->paragraphStart = f;
+        r->atParagraphStart = 0;
+        return 0;
+    }
+    for (uint8_t id : kCommitOrder) {
+        int v = AttributeValue(f, id);
+        if (id == 0) {
+            // The text stream reads attribute 0 as a whole format to take
+            // over; a style index there would show another format. A run's
+            // style comes with its explicit attributes, which follow.
+            SetAttributeValue(r->lastEmitted, 0, v);
+            continue;
+        }
+        if ((id == 1 || id == 28 || id == 31) && v < 0) v = MappedDefaultFont(r);
+        if (v == AttributeValue(r->lastEmitted, id)) continue;
+        SetAttributeValue(r->lastEmitted, id, v);
+        if (AppendRtfFormatInstruction(r, id, v)) return 1;
+    }
+    return 0;
+}
+
+int ResetRtfCharacterFormat(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    CharFormat& f = g->charFormat;
+    std::memset(&f, 0, sizeof f);
+    const int16_t size = int16_t(MulDivRound(24, 1200, 144));
+    f.westernFont = f.asianFont = f.complexFont = -1;
+    f.westernSize = f.asianSize = f.complexSize = size;
+    f.attrByteB = 50;
+    f.attrByteC = 50;
+    f.attrFlags = 4;
+    f.westernLanguage = int16_t(r->defaultLanguage);
+    f.complexLanguage = int16_t(r->defaultLanguage);
+    f.asianLanguage = int16_t(r->defaultFarEastLanguage);
+    g->languages[0] = r->defaultLanguage;
+    g->languages[1] = r->defaultFarEastLanguage;
+    g->languages[2] = 0;
+    g->languages[3] = 0;
+    std::memset(g->associated, 0, sizeof g->associated);
+    g->associatedSelector = kRtfLeftToRight;
+    return 0;
+}
+
+int NoteDefaultFontFormat(RtfReader* r, int index) {
+    for (int i = 0; i < r->defaultFontFormatCount; ++i)
+        if (r->defaultFontFormats[i] == index) return 1;
+    auto* grown = static_cast<int32_t*>(
+        ReallocMem(r->defaultFontFormats, uint32_t(r->defaultFontFormatCount + 1) * sizeof(int32_t), 0));
+    if (!grown) return 1;  // the index is simply not recorded
+    r->defaultFontFormats = grown;
+    r->defaultFontFormats[r->defaultFontFormatCount++] = index;
+    return 1;
+}
+
+int ApplyRtfDefaultFont(RtfReader* r) {
+    Document* doc = r->document;
+    const int font = MappedDefaultFont(r);
+    for (int i = 0; i < r->defaultFontFormatCount; ++i) {
+        int index = r->defaultFontFormats[i];
+        if (index >= 0 && index < doc->charFormats.count) doc->charFormats.items[index].westernFont = int16_t(font);
+    }
+    FreeMem(r->defaultFontFormats);
+    r->defaultFontFormats = nullptr;
+    r->defaultFontFormatCount = 0;
+    return 0;
+}

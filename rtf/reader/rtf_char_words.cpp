@@ -1,0 +1,226 @@
+// Character property words: flags, underlines, raised and lowered text,
+// scale and spacing, the associated properties of each script class,
+// fonts, sizes, languages, colours, and the document's character set.
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "rtf/reader/rtf_reader.h"
+
+namespace {
+
+int HalfPoints(int n) { return MulDivRound(n, 1200, 144); }
+
+void SetFlag(CharFormat& f, uint16_t bits, bool on) {
+    f.attrFlags = uint16_t((f.attrFlags & ~bits) | (on ? bits : 0));
+}
+
+void SetVerticalShift(RtfReader* r, bool down, bool useDefault) {
+    CharFormat& f = r->groupState->charFormat;
+    int h = (RtfParameterAbsent(r) || useDefault) ? 6 : RtfParameter(r);
+    if (h == 0) {
+        f.baselineShift = 0;
+        f.raisedSize = 0;
+        return;
+    }
+    int d = HalfPoints(h);
+    if (down) d = -d;
+    int size = f.westernSize > 0 ? f.westernSize : 200;
+    int shift = MulDivRound(d, 100, size);
+    if (shift > 127) shift = 127;
+    if (shift < -127) shift = -127;
+    f.baselineShift = int8_t(shift);
+    f.raisedSize = 80;
+}
+
+// Spacing in twips as the spacing byte (50 = none), against an average
+// character width of half the font size.
+uint8_t SpacingByte(int twips, int size) {
+    int w = MulDivRound(size > 0 ? size : 200, 1440, 2400);
+    if (w < 1) w = 1;
+    int s = MulDivRound(twips, 100, w);
+    if (s < -50) s = -50;
+    return uint8_t(s <= 200 ? s + 50 : 250);
+}
+
+}  // namespace
+
+int HandleRtfCharacterWord(RtfReader* r) {
+    CharFormat& f = r->groupState->charFormat;
+    const int n = RtfParameter(r);
+    switch (r->keywordIndex) {
+    case 38: f.attrFlags = uint16_t((f.attrFlags & ~0xF) | (n ? 7 : 0)); break;  // b
+    case 76: SetFlag(f, 0x200, n != 0); break;                                  // caps
+    case 317: SetFlag(f, 0x80, n != 0); break;                                  // i
+    case 607: SetFlag(f, 0x800, n != 0); break;                                 // strike
+    case 666: SetFlag(f, 0x2000, n != 0); break;                                // v
+    case 651:
+    case 652: {  // ul
+        const bool words = (f.attrFlags & 0x20) != 0;
+        f.attrFlags = uint16_t(f.attrFlags & ~0x30);
+        if (n) f.attrFlags |= words ? 0x20 : 0x10;
+        break;
+    }
+    case 653: {  // uldb
+        const bool words = (f.attrFlags & 0x20) != 0;
+        f.attrFlags = uint16_t(f.attrFlags & ~0x70);
+        if (n) f.attrFlags |= words ? 0x60 : 0x50;
+        break;
+    }
+    case 654: f.attrFlags = uint16_t(f.attrFlags & ~0x70); break;  // ulnone
+    case 655:                                                       // ulw
+        f.attrFlags = uint16_t(f.attrFlags & ~0x30);
+        if (n) f.attrFlags |= 0x20;
+        break;
+    case 83: f.attrByteC = uint8_t(n - 50); break;  // charscalex
+    case 250: f.attrByteB = SpacingByte(n, f.westernSize); break;
+    case 570: f.widthScaling = uint8_t(n ? 80 : 0); break;  // scaps: the small-caps size
+    case 154:
+        if (!r->dropCapState) SetVerticalShift(r, true, false);
+        break;
+    case 656: SetVerticalShift(r, false, false); break;
+    case 609: SetVerticalShift(r, true, true); break;
+    case 611: SetVerticalShift(r, false, true); break;
+    case 402:
+        f.baselineShift = 0;
+        f.raisedSize = 0;
+        break;
+    case 459: ResetRtfCharacterFormat(r); break;
+    default: return 1;
+    }
+    return 0;
+}
+
+int HandleRtfAssociatedCharWord(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    const int n = RtfParameter(r);
+    switch (r->keywordIndex) {
+    case 378: g->associatedSelector = kRtfLowAnsi; return 0;
+    case 310: g->associatedSelector = kRtfHighAnsi; return 0;
+    case 140: g->associatedSelector = kRtfDoubleByte; return 0;
+    case 381: g->associatedSelector = kRtfLeftToRight; return 0;
+    case 559: g->associatedSelector = kRtfRightToLeft; return 0;
+    default: break;
+    }
+    int sel = g->associatedSelector;
+    if (sel < 0 || sel > 4) sel = kRtfLeftToRight;
+    RtfAssociatedRecord& a = g->associated[sel];
+    switch (r->keywordIndex) {
+    case 1: a.bold = n != 0; a.setMask |= 0x1; break;
+    case 13: a.italic = n != 0; a.setMask |= 0x2; break;
+    case 4: a.caps = n != 0; a.setMask |= 0x4; break;
+    case 20: a.smallCaps = n != 0; a.setMask |= 0x8; break;
+    case 22: a.strike = n != 0; a.setMask |= 0x10; break;
+    case 19: a.outline = n != 0; a.setMask |= 0x20; break;
+    case 21: a.shadow = n != 0; a.setMask |= 0x40; break;
+    case 31:
+    case 32: a.underline = n != 0; a.setMask |= 0x80; break;
+    case 33: a.doubleUnderline = 1; a.setMask |= 0x100; break;
+    case 34: a.underline = 0; a.setMask |= 0x80; break;
+    case 35: a.underline = 2; a.setMask |= 0x80; break;
+    case 36: a.shift = HalfPoints(n); a.setMask |= 0x200; break;
+    case 7: a.shift = -HalfPoints(n); a.setMask |= 0x200; break;
+    case 5: a.colour = RtfColourAt(r, n); a.setMask |= 0x400; break;
+    case 8: a.spacing = SpacingByte(n, a.size); a.setMask |= 0x800; break;
+    case 9: a.font = int16_t(GetRtfFontIndex(r, n)); a.setMask |= 0x1000; break;
+    case 10: a.size = int16_t(HalfPoints(n)); a.setMask |= 0x2000; break;
+    case 14: a.language = int16_t(n); a.setMask |= 0x4000; break;
+    default: return 1;
+    }
+    return 0;
+}
+
+int HandleRtfFontWord(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    CharFormat& f = g->charFormat;
+    const int n = RtfParameter(r);
+    switch (r->keywordIndex) {
+    case 141:  // deff
+        r->defaultFontNumber = int16_t(n);
+        if (!r->defaultFontKnown) {
+            r->defaultFontKnown = 1;
+            ApplyRtfDefaultFont(r);
+        }
+        break;
+    case 251:  // f
+        if (g->destination == kDestFontTable) {
+            if (auto* e = static_cast<RtfFontEntryRecord*>(g->destinationData)) e->number = int16_t(n);
+        } else {
+            f.westernFont = int16_t(GetRtfFontIndex(r, n));
+        }
+        break;
+    case 253:  // fcharset
+        if (g->destination == kDestFontTable)
+            if (auto* e = static_cast<RtfFontEntryRecord*>(g->destinationData)) e->charset = int16_t(n);
+        break;
+    case 273:
+        SetRtfDestination(r, kDestFontTable);
+        return AllocRtfDestinationData(r, sizeof(RtfFontEntryRecord));
+    case 284: {  // fs
+        int size = HalfPoints(n == 0 ? 1 : n);
+        if (size > 0x7FFF) size = 0x7FFF;
+        if (size < 1) size = 1;
+        f.westernSize = int16_t(size);
+        break;
+    }
+    case 330: g->languages[0] = n; break;
+    case 331: g->languages[1] = n; break;
+    case 333: g->languages[2] = n; break;
+    case 332: g->languages[3] = n; break;
+    case 401:
+        for (int32_t& l : g->languages) l = 1024;
+        break;
+    case 649: g->unicodeSkip = n - 1; break;  // uc
+    case 254:
+    case 270:
+    case 272:
+    case 283:
+    case 285:
+    case 286:
+    case 287: break;  // font families are not kept
+    default: return 1;
+    }
+    return 0;
+}
+
+int HandleRtfColourWord(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    CharFormat& f = g->charFormat;
+    const int n = RtfParameter(r);
+    auto* entry = g->destination == kDestColourTable ? static_cast<RtfColourEntryRecord*>(g->destinationData) : nullptr;
+    switch (r->keywordIndex) {
+    case 128:
+        SetRtfDestination(r, kDestColourTable);
+        return AllocRtfDestinationData(r, sizeof(RtfColourEntryRecord));
+    case 537:
+        if (entry) entry->red = uint8_t(n), entry->given = 1;
+        break;
+    case 302:
+        if (entry) entry->green = uint8_t(n), entry->given = 1;
+        break;
+    case 58:
+        if (entry) entry->blue = uint8_t(n), entry->given = 1;
+        break;
+    case 81: f.textColour = int16_t(RtfColourAt(r, RtfParameterAbsent(r) ? 0 : n)); break;
+    case 77: f.backgroundColour = int16_t(RtfColourAt(r, RtfParameterAbsent(r) ? 0 : n)); break;
+    case 312: f.backgroundColour = int16_t(RtfColourAt(r, RtfParameterAbsent(r) ? 0 : n + 1)); break;
+    default: return 1;
+    }
+    return 0;
+}
+
+int HandleRtfCharacterSetWord(RtfReader* r) {
+    const int n = RtfParameter(r);
+    switch (r->keywordIndex) {
+    case 17: r->codePageSet = 0; break;
+    case 383: r->codePageSet = 1; break;
+    case 426:
+    case 427: r->codePageSet = 2; break;
+    case 18: r->defaultCodePage = n < 0 ? 1252 : n; break;
+    case 142: r->defaultLanguage = n; break;
+    case 143: r->defaultFarEastLanguage = n; break;
+    case 558: return (n >= 2 || n < 0) ? 1 : 0;
+    case 531: return (n >= 3 || n < 0) ? 1 : 0;
+    case 622: r->document->compatibilityFlags &= ~0x4000u; break;
+    default: return 1;
+    }
+    return 0;
+}

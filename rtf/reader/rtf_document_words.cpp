@@ -1,0 +1,383 @@
+// Section, page setup, document, note, information, style, list, field,
+// bookmark, frame, header and footer words, and the table row and cell
+// words that drive the table builder.
+#include <cstring>
+
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/styles.h"
+#include "rtf/reader/rtf_reader.h"
+
+namespace {
+
+int Conv(RtfReader* r) { return RtfTwips(RtfParameter(r)); }
+int16_t Clamp16(int v) { return int16_t(v < -32767 ? -32767 : v > 32767 ? 32767 : v); }
+int Abs(int v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+int HandleRtfSectionWord(RtfReader* r) {
+    if (r->groupState->destination != kDestText) return 0;
+    const int n = RtfParameter(r);
+    switch (r->keywordIndex) {
+    case 388: r->sectionMargins[0] = Clamp16(Abs(Conv(r))); r->sectionFlags |= 0x18; break;
+    case 393: r->sectionMargins[1] = Clamp16(Abs(Conv(r))); r->sectionFlags |= 0x18; break;
+    case 391: r->sectionMargins[2] = Clamp16(Abs(Conv(r))); r->sectionFlags |= 0x18; break;
+    case 386: r->sectionMargins[3] = Clamp16(Abs(Conv(r))); r->sectionFlags |= 0x18; break;
+    case 441: r->sectionPageWidth = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
+    case 428: r->sectionPageHeight = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
+    case 377: r->sectionLandscape = 1; r->sectionFlags |= 0x18; break;
+    case 616: r->titlePage = 1; break;
+    case 434: r->pageNumberStart = int16_t(RtfParameterAbsent(r) ? 1 : n); break;
+    case 565:
+    case 567: r->sectionStart = 3; r->sectionFlags |= 0x8; break;
+    case 566: r->sectionStart = 1; r->sectionFlags |= 0x18; break;
+    case 568: r->sectionStart = 0; r->sectionFlags |= 0x18; break;
+    case 569: r->sectionStart = 2; r->sectionFlags |= 0x18; break;
+    case 572:  // sect
+        if (r->groupState->destinationStart < r->textLength) {
+            if (!CommitRtfParagraph(r)) return 1;
+        } else if (r->sectionFlags & 0x18) {
+            if (ResetRtfParagraphFormat(r) || !CommitRtfParagraph(r)) return 1;
+        }
+        r->sectionPending = 1;
+        r->sectionFlags |= 0x18;
+        r->sectionFlags &= ~0x20u;
+        break;
+    case 573:  // sectd
+        r->sectionPageWidth = r->sectionPageHeight = 0;
+        std::memset(r->sectionMargins, 0, sizeof r->sectionMargins);
+        r->sectionLandscape = 0;
+        r->titlePage = 0;
+        r->sectionStart = 2;
+        r->sectionFlags |= 0x8;
+        break;
+    default: break;  // columns, gutters and page numbering are not kept yet
+    }
+    return 0;
+}
+
+int HandleRtfPageSetupWord(RtfReader* r) {
+    const int16_t v = Clamp16(Abs(Conv(r)));
+    switch (r->keywordIndex) {
+    case 423: r->pageWidth = v; r->sectionPageWidth = v; break;
+    case 422: r->pageHeight = v; r->sectionPageHeight = v; break;
+    case 387: r->marginLeft = v; r->sectionMargins[0] = v; break;
+    case 392: r->marginTop = v; r->sectionMargins[1] = v; break;
+    case 390: r->marginRight = v; r->sectionMargins[2] = v; break;
+    case 385: r->marginBottom = v; r->sectionMargins[3] = v; break;
+    case 329: r->landscape = 1; r->sectionLandscape = 1; break;
+    default: return 1;
+    }
+    r->sectionFlags |= 0x18;
+    return 0;
+}
+
+int HandleRtfDocumentOptionWord(RtfReader* r) {
+    if (r->keywordIndex == 314) r->document->compatibilityFlags |= 0x800;
+    else if (r->keywordIndex == 403) r->document->compatibilityFlags |= 0x200;
+    else return 1;
+    return 0;
+}
+
+int HandleRtfFootnoteWord(RtfReader* r) {
+    Document* doc = r->document;
+    const int n = RtfParameter(r);
+    switch (r->keywordIndex) {
+    case 288:
+    case 301: doc->notes.placement = 0; break;
+    case 249: doc->notes.placement = 1; break;
+    case 247: doc->notes.placement = 2; break;
+    case 290: doc->notes.numberFormat = 0; break;
+    case 289: doc->notes.numberFormat = 1; break;
+    case 291: doc->notes.numberFormat = 2; break;
+    case 293: doc->notes.numberFormat = 3; break;
+    case 294: doc->notes.numberFormat = 4; break;
+    case 292: doc->notes.numberFormat = 5; break;
+    case 296: doc->notes.restart = 0; break;
+    case 297: doc->notes.restart = 1; break;
+    case 295: doc->notes.restart = 2; break;
+    case 300: doc->notes.firstNumber = int16_t(n); break;
+    case 298:
+    case 299:
+    case 11:
+    case 12: return SetRtfDestination(r, kDestIgnored);
+    case 88: r->afterFootnoteMark = 1; break;
+    case 279: return BeginRtfFootnote(r);
+    default: return 1;
+    }
+    return 0;
+}
+
+int HandleRtfInfoWord(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    static const struct {
+        int index, item;
+    } kItems[] = {{615, 1}, {610, 2}, {37, 3}, {328, 4}, {162, 5}, {418, 6}, {136, 7}, {549, 8}, {527, 9}};
+    if (r->keywordIndex == 319) {
+        SetRtfDestination(r, kDestInfo);
+        return AllocRtfDestinationData(r, sizeof(RtfInfoRecord));
+    }
+    for (const auto& k : kItems) {
+        if (k.index != r->keywordIndex) continue;
+        if (g->destination == kDestInfo && g->destinationData) {
+            static_cast<RtfInfoRecord*>(g->destinationData)->item = k.item;
+            g->destinationStart = r->textLength;
+        }
+        return 0;
+    }
+    return 1;
+}
+
+int HandleRtfStyleWord(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    const int n = RtfParameter(r);
+    const int index = r->keywordIndex;
+    auto* entry = g->destination == kDestStylesheet ? static_cast<RtfStyleEntryRecord*>(g->destinationData) : nullptr;
+    switch (index) {
+    case 608:
+        SetRtfDestination(r, kDestStylesheet);
+        return AllocRtfDestinationData(r, sizeof(RtfStyleEntryRecord));
+    case 561:
+    case 137: {
+        if (g->destination == kDestSkipped) {
+            // A style entry behind the ignorable mark is still read.
+            RtfReaderGroupState* p = g->outer;
+            while (p && p->destination == kDestSkipped) p = p->outer;
+            if (p && p->destination == kDestStylesheet) {
+                g->destination = kDestStylesheet;
+                g->destinationState = 17;
+                entry = static_cast<RtfStyleEntryRecord*>(g->destinationData);
+            }
+        }
+        if (g->destination == kDestStylesheet) {
+            if (entry) {
+                entry->number = int16_t(n);
+                entry->paragraphStyle = index == 561;
+                entry->additive = 0;
+                entry->numberGiven = 1;
+            }
+            return 0;
+        }
+        if (index == 561) {
+            RtfParaStyleRecord record;
+            int style = RtfParagraphStyleIndex(r, n, &record);
+            if (style < 0) {
+                g->paraFormat.paraStyle = 0;
+                return 0;
+            }
+            ParaFormat& p = g->paraFormat;
+            p.paraStyle = int16_t(style);
+            p.outlineLevel = record.format.outlineLevel;
+            // Properties the group has not set come from the style.
+            int16_t* own = &p.leftIndent;
+            const int16_t* theirs = &record.format.leftIndent;
+            for (int i = 0; i < 6; ++i)
+                if (own[i] == 0) own[i] = theirs[i];
+            Document* doc = r->document;
+            const int pf = doc->paraStyles.items[style].paraFormat;
+            if (pf >= 0 && pf < doc->paraFormats.count) {
+                const int cf = doc->paraFormats.items[pf].markFormat;
+                if (cf >= 0 && cf < doc->charFormats.count) {
+                    const CharFormat& c = doc->charFormats.items[cf];
+                    CharFormat& f = g->charFormat;
+                    if (f.attrFlags == 4) f.attrFlags = c.attrFlags;
+                    if (f.westernSize == 200) f.westernSize = c.westernSize;
+                    if (f.westernFont < 0) f.westernFont = c.westernFont;
+                }
+                if ((p.flags & 3) == 0) p.flags = uint16_t((p.flags & ~3) | (doc->paraFormats.items[pf].flags & 3));
+            }
+        } else {
+            int style = RtfCharacterStyleIndex(r, n, nullptr);
+            g->charFormat.charStyle = int16_t(style < 0 ? 0 : style);
+        }
+        return 0;
+    }
+    case 564:
+        if (entry) entry->basedOn = int16_t(n);
+        return 0;
+    case 605:
+        if (entry) entry->next = int16_t(n);
+        return 0;
+    case 6:
+        if (entry) entry->additive = 1;
+        return 0;
+    case 327: return SetRtfDestination(r, kDestKeycode);
+    case 576:
+    case 138:
+    case 15:
+    case 271: {
+        if (g->destination != kDestKeycode || !g->outer || g->outer->destination != kDestStylesheet) return 0;
+        auto* e = static_cast<RtfStyleEntryRecord*>(g->destinationData);
+        if (!e) return 0;
+        if (index == 576) e->modifiers |= 0x100;
+        else if (index == 138) e->modifiers |= 0x200;
+        else if (index == 15) e->modifiers |= 0x400;
+        else if (e->keyCode >= 0) e->keyCode = 111 + n;
+        return 0;
+    }
+    default: return 1;
+    }
+}
+
+int HandleRtfLegacyNumberingWord(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    RtfLegacyLevel& l = g->legacy;
+    const int n = RtfParameter(r);
+    switch (r->keywordIndex) {
+    case 461:  // pn
+    case 498:  // pnseclvl: section-wide levels are not kept; read as pn
+        SetRtfDestination(r, r->keywordIndex == 461 ? kDestLegacyNumbering : kDestIgnored);
+        std::memset(&l, 0, sizeof l);
+        l.kind = 23;
+        l.start = 1;
+        return 0;
+    case 476: g->legacyLevel = n; return 0;
+    case 477: l.kind = 23; g->legacyLevel = 11; return 0;
+    case 478: g->legacyLevel = 10; return 0;
+    case 479: g->legacyLevel = 12; return 0;
+    case 467: l.kind = 0; return 0;
+    case 506: l.kind = 1; return 0;
+    case 475: l.kind = 2; return 0;
+    case 505: l.kind = 3; return 0;
+    case 474: l.kind = 4; return 0;
+    case 481: l.kind = 5; return 0;
+    case 465: l.kind = 6; return 0;
+    case 482: l.kind = 7; return 0;
+    case 500: l.start = n; return 0;
+    case 473: l.indent = n; return 0;
+    case 468:
+        l.fontNumber = n;
+        l.fontGiven = 1;
+        return 0;
+    case 502: return SetRtfDestination(r, kDestIgnored);  // the paragraph's numbering text
+    case 504: return SetRtfDestination(r, kDestNumberTextBefore);
+    case 503: return SetRtfDestination(r, kDestNumberTextAfter);
+    default: return 0;  // label attributes and alignments are not kept
+    }
+}
+
+int HandleRtfFieldWord(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    switch (r->keywordIndex) {
+    case 265: return SetRtfDestination(r, kDestField);
+    case 268:
+        if (g->destination == kDestField || g->destination == kDestSkipped) SetRtfDestination(r, kDestFieldInst);
+        return 0;
+    case 269:
+        // The result of every field stays as text.
+        if (g->destination == kDestField) g->destinationState = 20;
+        return 0;
+    default: return 1;
+    }
+}
+
+int HandleRtfBookmarkWord(RtfReader* r) {
+    if (r->keywordIndex == 55) return SetRtfDestination(r, kDestBookmark);
+    if (r->keywordIndex == 54) return 0;  // bookmark ends are not read
+    return 1;
+}
+
+int HandleRtfIndexEntryWord(RtfReader* r) { return SetRtfDestination(r, kDestIgnored); }
+int HandleRtfDestination55Word(RtfReader* r) { return SetRtfDestination(r, kDestIgnored); }
+
+int HandleRtfFramePositionWord(RtfReader*) {
+    // Positioned paragraphs stay in the text flow until frames are built.
+    return 0;
+}
+
+int HandleRtfHeaderFooterWord(RtfReader* r) {
+    const int index = r->keywordIndex;
+    // footer, footerf, footerl, footerr; header, headerf, headerl, headerr
+    static const int kSlots[] = {3, 1, 5, 3};
+    int slot = -1;
+    if (index >= 274 && index <= 277) {
+        SetRtfDestination(r, kDestFooter);
+        slot = kSlots[index - 274];
+    } else if (index >= 305 && index <= 308) {
+        if (r->table.inTable) return 0;
+        SetRtfDestination(r, kDestHeader);
+        slot = kSlots[index - 305] - 1;
+    } else {
+        if (index == 278) r->footerDistance = Clamp16(Conv(r));
+        if (index == 309) r->headerDistance = Clamp16(Conv(r));
+        return 0;
+    }
+    if (AllocRtfDestinationData(r, sizeof(RtfHeaderFooterRecord))) return 1;
+    static_cast<RtfHeaderFooterRecord*>(r->groupState->destinationData)->slot = slot;
+    return 0;
+}
+
+int HandleRtfTableWord(RtfReader* r) {
+    RtfTableState& t = r->table;
+    const int n = RtfParameter(r);
+    switch (r->keywordIndex) {
+    case 79:  // cell
+        t.nestingLevel = 1;
+        return EndRtfCell(r);
+    case 396: return EndRtfCell(r);  // nestcell
+    case 80: {  // cellx
+        if (t.cellCount >= kRtfMaxCells) return 0;  // past 200 boundaries: ignored
+        int right = Conv(r);
+        if (t.mergeStart < 0) {
+            t.mergeStart = t.mergeEnd = t.cellCount;
+            t.mergeCount = 0;
+        }
+        if (t.mergeStart < t.mergeEnd && t.mergeCount + t.mergeStart < t.mergeEnd) {
+            ++t.mergeCount;
+            t.cellCount = t.mergeStart;
+        }
+        t.cells[t.cellCount].right = Clamp16(right);
+        ++t.cellCount;
+        return 0;
+    }
+    case 110:
+        t.mergeStart = t.mergeEnd = t.cellCount;
+        t.mergeCount = 0;
+        return 0;
+    case 111:
+        if (t.mergeEnd >= 0) ++t.mergeEnd;
+        return 0;
+    case 109:  // clftsWidth: 2 marks a percentage
+        if (n == 2 && t.cellCount < kRtfMaxCells) t.cells[t.cellCount].percentWidth = 1;
+        return 0;
+    case 126:  // clwWidth
+        if (t.cellCount < kRtfMaxCells) {
+            RtfCellDefinition& c = t.cells[t.cellCount];
+            c.preferredWidth = (c.percentWidth && n > 0) ? MulDivRound(n, 1000, 5000) : n;
+        }
+        return 0;
+    case 320:  // intbl
+        t.inTable = 1;
+        return 0;
+    case 322:  // itap
+        if (n >= 1) t.nestingLevel = n;
+        if (n == 0) t.inTable = 0;
+        return 0;
+    case 397: return EndRtfRow(r);  // nestrow
+    case 398: return 0;
+    case 399:
+        // The group holds the text for readers without nested tables:
+        // it is dropped whole, so none of it joins the next cell.
+        t.noNestedTables = 0;
+        return SetRtfDestination(r, kDestIgnored);
+    case 551: {  // row
+        int result = EndRtfRow(r);
+        t.inTable = 0;
+        return result;
+    }
+    case 633: t.rowGap = Clamp16(Conv(r)); return 0;
+    case 634: t.rowFlags |= 0x8; return 0;  // a heading row
+    case 635: t.rowFlags |= 0x1; return 0;
+    case 636: t.rowLeft = Clamp16(Conv(r)); return 0;
+    case 637:
+        ResetRtfRowDefinition(r);
+        t.mergeStart = t.mergeEnd = -1;
+        t.mergeCount = 0;
+        t.rowGap = 60;
+        return 0;
+    case 646: t.rowHeight = Clamp16(Conv(r)); return 0;
+    default: return 1;
+    }
+}

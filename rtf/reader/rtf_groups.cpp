@@ -1,0 +1,421 @@
+// Groups and destinations: the stack of group states, the group loop that
+// routes every token by the current destination, the pre-scan of the
+// table destinations, and what a closing group does with its text.
+#include <cstring>
+#include <cwchar>
+
+#include "base/file_layer.h"
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "rtf/reader/rtf_reader.h"
+#include "docmodel/document_fields_least.h"
+#include "docstruct/bookmark.h"
+
+namespace {
+
+bool TextBearing(int kind) { return kind == 0 || kind == 4 || kind == 5 || kind == 10 || kind == 13 || kind == 15; }
+
+int HandleText(RtfReader* r, const wchar_t* text) {
+    RtfReaderGroupState* g = r->groupState;
+    const bool separator = text[0] == L';' && text[1] == 0;
+    switch (g->destination) {
+    case kDestFootnote: {
+        auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData);
+        return InsertRtfText(r, text, !(note && note->markState == 1));
+    }
+    case kDestText:
+    case kDestFooter:
+    case kDestHeader:
+    case kDestFieldResult13:
+    case kDestFieldResult15:
+    case kDestAnnotation: return InsertRtfText(r, text, 1);
+    case kDestFontTable: return separator ? ReadRtfFontEntry(r) : InsertRtfText(r, text, 0);
+    case kDestColourTable: return separator ? ReadRtfColorEntry(r) : InsertRtfText(r, text, 0);
+    case kDestStylesheet:
+        if (separator) {
+            if (r->fromHtmlConverter) {
+                uint16_t next = ReadRtfChar(r);
+                UnreadRtfChar(r);
+                if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) return InsertRtfText(r, text, 0);
+            }
+            return ReadRtfStyleEntry(r);
+        }
+        return InsertRtfText(r, text, 0);
+    case kDestPicture:
+    case kDestSkipped:
+    case kDestCalculation:
+    case kDestLegacyNumbering:
+    case kDestIgnored: return 0;
+    default: return InsertRtfText(r, text, 0);
+    }
+}
+
+// Skips `count` bytes of binary data, stopping at the file's end.
+void SkipRtfBinary(RtfReader* r, int32_t count) {
+    if (count <= 0) return;
+    if (r->charPushedBack && count > 0) {
+        r->charPushedBack = 0;
+        --count;
+    }
+    while (count > 0) {
+        if (r->readPointer) {
+            int32_t inBuffer = int32_t(r->bufferEnd - r->readPointer);
+            int32_t step = count < inBuffer ? count : inBuffer;
+            r->readPointer += step;
+            r->charCount += step;
+            count -= step;
+            if (r->readPointer >= r->bufferEnd) r->readPointer = nullptr;
+            continue;
+        }
+        // Refill through the normal path; the end of the file ends the skip.
+        if (ReadRtfChar(r) == 0) return;
+        if (r->inputFailed) return;
+        --count;
+    }
+}
+
+void DropGroupText(RtfReader* r, RtfReaderGroupState* g) {
+    if (r->textLength > g->destinationStart) r->textLength = g->destinationStart;
+}
+
+// At most n units of the group text as a terminated string.
+void CopyGroupText(RtfReader* r, RtfReaderGroupState* g, wchar_t* out, int n) {
+    int len = r->textLength - g->destinationStart;
+    if (len < 0) len = 0;
+    if (len > n) len = n;
+    int k = 0;
+    for (int i = 0; i < len; ++i) {
+        uint16_t u = r->textBuffer[g->destinationStart + i];
+        if (u == 1) {  // a format instruction
+            i += 3;
+            continue;
+        }
+        if (u < 32) continue;
+        out[k++] = wchar_t(u);
+    }
+    out[k] = 0;
+}
+
+void StoreInfoItem(RtfReader* r, RtfReaderGroupState* g) {
+    auto* info = static_cast<RtfInfoRecord*>(g->destinationData);
+    if (!info) return;
+    static const int kOffsets[] = {kSummaryTitle, kSummarySubject, kSummaryAuthor, kSummaryKeywords, kSummaryComments};
+    static const int kRooms[] = {59, 59, 59, 119, 255};
+    if (info->item >= 1 && info->item <= 5) {
+        wchar_t text[256];
+        CopyGroupText(r, g, text, kRooms[info->item - 1]);
+        SetSummaryText(r->document, kOffsets[info->item - 1], text);
+    }
+    DropGroupText(r, g);
+    info->item = 0;
+}
+
+void StoreShortcutKey(RtfReader* r, RtfReaderGroupState* g, RtfReaderGroupState* o) {
+    if (o->destination != kDestStylesheet || !o->destinationData) return;
+    auto* entry = static_cast<RtfStyleEntryRecord*>(o->destinationData);
+    if (entry->keyCode < 0) return;
+    wchar_t key[8];
+    CopyGroupText(r, g, key, 4);
+    int n = int(std::wcslen(key));
+    if (n == 0) return;
+    int code = 0;
+    if (n == 1 && ((key[0] >= L'A' && key[0] <= L'Z') || (key[0] >= L'0' && key[0] <= L'9'))) code = key[0];
+    else if (n == 2 && key[0] == L'F' && key[1] >= L'1' && key[1] <= L'9') code = key[1] + 63;
+    else if (n == 3 && key[0] == L'F' && key[1] == L'1' && key[2] == L'0') code = 121;
+    entry->keyCode = code;
+}
+
+}  // namespace
+
+int SetRtfDestination(RtfReader* r, int kind) {
+    RtfReaderGroupState* g = r->groupState;
+    g->destination = uint16_t(kind);
+    g->destinationState = TextBearing(kind) ? 0 : 17;
+    g->destinationStart = r->textLength;
+    return 0;
+}
+
+int AllocRtfDestinationData(RtfReader* r, int size) {
+    void* block = AllocMem(uint32_t(size), 0);
+    if (!block) return 1;
+    RtfReaderGroupState* g = r->groupState;
+    // A record this group made earlier goes; one inherited stays with its owner.
+    if (g->destinationData && (!g->outer || g->outer->destinationData != g->destinationData))
+        FreeMem(g->destinationData);
+    g->destinationData = block;
+    return 0;
+}
+
+int PushRtfGroup(RtfReader* r) {
+    auto* g = static_cast<RtfReaderGroupState*>(AllocMem(sizeof(RtfReaderGroupState), 1));
+    if (!g) return 1;
+    RtfReaderGroupState* current = r->groupState;
+    std::memcpy(g, current, sizeof *g);
+    g->outer = current;
+    if (current->flags & 1) {
+        g->destination = kDestSkipped;
+        g->destinationState = 17;
+        g->destinationStart = r->textLength;
+        current->flags &= uint16_t(~1);
+    }
+    g->flags &= uint16_t(~1);
+    r->groupState = g;
+    return 0;
+}
+
+int ReadRtfGroup(RtfReader* r, int nested) {
+    wchar_t token[kRtfTokenCapacity];
+    RtfControlWord word;
+    RtfControlWord* savedWord = r->currentWord;
+    r->currentWord = &word;
+    int skipDepth = 0;
+    int deepSkip = 0;
+    int alternative = 0;
+    int alternativeDepth = 0;  // the group that holds the open upr
+    int result = 1;
+    ++r->groupDepth;
+    for (;;) {
+        int kind = ReadRtfToken(r, token);
+        if (kind == 0) break;
+        if (kind == 1) {
+            if (deepSkip > 0 || (skipDepth == 0 && r->groupDepth >= kRtfMaxGroupDepth)) {
+                // Too deep: counted and skipped, never copied.
+                ++deepSkip;
+                continue;
+            }
+            if (skipDepth > 0) {
+                ++skipDepth;
+                continue;
+            }
+            if (PushRtfGroup(r)) break;
+            ++r->groupDepth;
+            continue;
+        }
+        if (kind == 2) {
+            if (deepSkip > 0) {
+                --deepSkip;
+                continue;
+            }
+            if (skipDepth > 0 && --skipDepth > 0) continue;
+            // An upr whose ud never came hides only the rest of its group.
+            if (alternative > 0 && r->groupDepth <= alternativeDepth) alternative = 0;
+            if (r->groupDepth == 1 && !nested) {
+                r->table.inTable = 0;
+                if (r->groupState->destination != kDestIgnored && !CommitRtfParagraph(r)) break;
+            }
+            if (EndRtfGroup(r)) break;
+            if (--r->groupDepth == 0) {
+                result = 0;
+                break;
+            }
+            continue;
+        }
+        if (kind == 3) {
+            if (deepSkip > 0 || skipDepth > 0 || alternative > 0) continue;
+            if (HandleText(r, token)) break;
+            continue;
+        }
+        // A control word.
+        SplitRtfControlWord(token, &word);
+        RtfReaderGroupState* g = r->groupState;
+        if (deepSkip > 0) continue;
+        if (g->destination == kDestIgnored) {
+            if (skipDepth == 0 && FindRtfKeyword(r->controlWords, r->controlWordCount, word.name) == kRtfBin &&
+                !word.parameterAbsent)
+                SkipRtfBinary(r, word.parameter);
+            continue;
+        }
+        if (skipDepth > 0) continue;
+        int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name);
+        if (index == kRtfUpr) {
+            if (alternative++ == 0) alternativeDepth = r->groupDepth;
+            continue;
+        }
+        if (index == kRtfUd) {
+            if (alternative > 0) --alternative;
+            continue;
+        }
+        if (alternative > 0 || index < 0) continue;
+        if (index == kRtfFonttbl || index == kRtfColortbl || index == kRtfListtable || index == kRtfListoverridetable ||
+            index == kRtfStylesheet) {
+            skipDepth = 1;
+            continue;
+        }
+        if (index == kRtfBin) {
+            // Binary data outside a picture: skipped by its count.
+            if (!word.parameterAbsent) SkipRtfBinary(r, word.parameter);
+            continue;
+        }
+        RtfKeywordHandler handler = GetRtfKeywordHandler(r, index);
+        if (handler && handler(r)) break;
+    }
+    r->currentWord = savedWord;
+    return result;
+}
+
+int PrescanRtfDestination(RtfReader* r, int keywordIndex) {
+    r->prescanning = 1;
+    const int32_t savedCount = r->charCount;
+    const uint16_t savedLast = r->lastChar;
+    const int32_t savedPushed = r->charPushedBack;
+    const int32_t savedPending = r->pendingBackslash;
+    const int32_t savedDepth = r->groupDepth;
+    int depth = 1;
+    int alternative = 0;
+    int result = 0;
+    wchar_t token[kRtfTokenCapacity];
+    RtfControlWord word;
+    RtfControlWord* savedWord = r->currentWord;
+    r->currentWord = &word;
+    const wchar_t* target = keywordIndex < r->controlWordCount ? r->controlWords[keywordIndex] : L"";
+    for (;;) {
+        int kind = ReadRtfToken(r, token);
+        if (kind == 0) {
+            result = 1;
+            break;
+        }
+        if (kind == 1) {
+            ++depth;
+            continue;
+        }
+        if (kind == 2) {
+            if (--depth == 0) break;
+            continue;
+        }
+        if (kind != 4) continue;
+        SplitRtfControlWord(token, &word);
+        int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name);
+        if (index == kRtfUpr) {
+            ++alternative;
+            continue;
+        }
+        if (index == kRtfUd) {
+            if (alternative > 0) --alternative;
+            continue;
+        }
+        if (alternative == 0 && index == keywordIndex && target[0]) {
+            if (PushRtfGroup(r)) break;
+            r->groupDepth = 0;
+            RtfKeywordHandler handler = GetRtfKeywordHandler(r, index);
+            if (handler) {
+                if (handler(r)) {
+                    // The pushed group goes again.
+                    EndRtfGroup(r);
+                    break;
+                }
+                ReadRtfGroup(r, 1);
+                // A group left open by the end of the input is closed here.
+                while (r->groupState != &r->outermost && r->groupState->outer) EndRtfGroup(r);
+                result = 1;
+            } else {
+                EndRtfGroup(r);
+            }
+            break;
+        }
+        if (index == kRtfBin && !word.parameterAbsent) SkipRtfBinary(r, word.parameter);
+    }
+    r->currentWord = savedWord;
+    r->readPointer = nullptr;
+    r->inputFailed = r->inputFailed && r->messageShown ? 1 : 0;
+    FileSeek(r->inputFile, savedCount, 0);
+    r->charCount = savedCount;
+    r->fileOffset = savedCount;
+    r->prescanning = 0;
+    r->lastChar = savedLast;
+    r->charPushedBack = savedPushed;
+    r->pendingBackslash = savedPending;
+    r->groupDepth = savedDepth;
+    r->textLength = r->outermost.destinationStart;
+    return result;
+}
+
+int EndRtfGroup(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    RtfReaderGroupState* o = g->outer;
+    if (!o) return 0;
+    if (g->destination == o->destination) {
+        switch (g->destination) {
+        case kDestInfo: StoreInfoItem(r, g); break;
+        case kDestIgnored: DropGroupText(r, g); break;
+        case kDestLegacyNumbering: o->legacy = g->legacy; break;
+        case kDestFootnote: {
+            // The first group inside a note holds its mark.
+            auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData);
+            if (note && note->markState == 1) {
+                CopyGroupText(r, g, note->markText, 29);
+                DropGroupText(r, g);
+                note->markState = 2;
+            }
+            break;
+        }
+        default: break;
+        }
+    } else {
+        switch (g->destination) {
+        case kDestKeycode:
+            StoreShortcutKey(r, g, o);
+            DropGroupText(r, g);
+            break;
+        case kDestField:
+            // Every field keeps its result text.
+            g->destinationStart = r->textLength;
+            break;
+        case kDestLegacyNumbering:
+            o->legacy = g->legacy;
+            o->legacyLevel = g->legacyLevel;
+            DropGroupText(r, g);
+            break;
+        case kDestNumberTextBefore:
+        case kDestNumberTextAfter:
+            CopyGroupText(r, g, g->destination == kDestNumberTextBefore ? o->legacy.textBefore : o->legacy.textAfter, 31);
+            DropGroupText(r, g);
+            break;
+        case kDestList:
+            CommitRtfListDefinition(r);
+            DropGroupText(r, g);
+            break;
+        case kDestListLevel:
+            EndRtfListLevel(r);
+            DropGroupText(r, g);
+            break;
+        case kDestBookmark: {
+            // The name becomes a bookmark record where the group stood.
+            wchar_t name[20];
+            CopyGroupText(r, g, name, 19);
+            DropGroupText(r, g);
+            uint16_t record[32];
+            int length = 32;
+            if (name[0] && MakeBookmarkField(record, &length, uint32_t(r->document->bookmarkSequence), name)) {
+                ++r->document->bookmarkSequence;
+                if (AppendRtfText(r, record, length) == 0) {
+                    g->destinationStart = r->textLength;
+                    // An enclosing field instruction does not swallow it.
+                    for (RtfReaderGroupState* p = o; p && p->destination == kDestFieldInst; p = p->outer)
+                        p->destinationStart = r->textLength;
+                }
+            }
+            break;
+        }
+        case kDestFieldInst:
+        case kDestIndexEntry: DropGroupText(r, g); break;
+        default:
+            if (g->destinationState != 0) {
+                DropGroupText(r, g);
+            } else if (g->destination == kDestFootnote) {
+                if (EndRtfFootnote(r)) return 1;
+            } else if (r->textLength > g->destinationStart) {
+                if (!CommitRtfParagraph(r)) return 1;
+                DropGroupText(r, g);
+            }
+            break;
+        }
+    }
+    if (g->destinationData && g->destinationData != o->destinationData) FreeMem(g->destinationData);
+    if (g->flags & 1) {
+        if (g->destination == kDestSkipped) o->flags &= uint16_t(~1);
+        else o->flags |= 1;
+    }
+    r->groupState = o;
+    FreeMem(g);
+    return 0;
+}

@@ -1,0 +1,111 @@
+// Headers and footers of the reader: the frames of the section's
+// header/footer sets receive the paragraphs of header and footer groups,
+// and are trimmed of leading and trailing empty paragraphs at the end.
+#include <cstring>
+
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "rtf/reader/rtf_reader.h"
+#include "shell/document_heaps.h"
+#include "shell/header_footer_least.h"
+
+namespace {
+
+// The section's set of the side (0 all or right pages, 1 left pages),
+// made when missing.
+HeaderFooterSet* SectionSet(Document* doc, Section& section, int side) {
+    const int needed = side + 1;
+    if (section.frameSetCount < needed) {
+        auto* sets = static_cast<HeaderFooterSet*>(AllocDocumentNode(doc, uint32_t(needed) * sizeof(HeaderFooterSet)));
+        if (!sets) return nullptr;
+        std::memset(sets, 0, size_t(needed) * sizeof(HeaderFooterSet));
+        if (section.frameSets)
+            std::memcpy(sets, section.frameSets, size_t(section.frameSetCount) * sizeof(HeaderFooterSet));
+        section.frameSets = sets;  // the old block stays in the pool until the document goes
+        section.frameSetCount = needed;
+    }
+    return &section.frameSets[side];
+}
+
+bool IsEmptyParagraph(const Paragraph* p) { return p->length <= 1; }
+
+}  // namespace
+
+Story* GetRtfHeaderFooterStory(RtfReader* r) {
+    auto* record = static_cast<RtfHeaderFooterRecord*>(r->groupState->destinationData);
+    if (!record) return nullptr;
+    if (record->story) return record->story;
+    // A first-page header or footer needs a text box of its own; it is
+    // read and dropped, and the import goes on.
+    if (record->slot < 2) return nullptr;
+    Document* doc = r->document;
+    const int index = StartRtfSection(r);
+    if (index < 0 || index >= doc->sections.count) return nullptr;
+    const bool header = (record->slot & 1) == 0;
+    const int side = record->slot >= 4 ? 1 : 0;
+    HeaderFooterSet* set = SectionSet(doc, doc->sections.items[index], side);
+    if (!set) return nullptr;
+    InlineObject*& slot = header ? set->header : set->footer;
+    if (!slot) {
+        FrameObject* frame = CreateFrameObject(doc, nullptr, header ? kObjectHeaderFrame : kObjectFooterFrame, 0);
+        if (!frame) return nullptr;
+        slot = frame;
+    }
+    record->story = AsFrame(slot)->story;
+    return record->story;
+}
+
+void TrimRtfStory(Document* doc, Story* story) {
+    if (!story || !story->first) return;
+    // The last real paragraph (the one before the sentinel) always stays.
+    Paragraph* last = story->first;
+    while (last->next && last->next->next) last = last->next;
+    if (!last->next) return;
+    while (story->first != last && IsEmptyParagraph(story->first)) {
+        Paragraph* p = story->first;
+        story->first = p->next;
+        story->first->prev = nullptr;
+        FreeParagraph(doc, p);
+    }
+    while (last->prev && IsEmptyParagraph(last->prev)) {
+        Paragraph* p = last->prev;
+        last->prev = p->prev;
+        if (p->prev) p->prev->next = last;
+        else story->first = last;
+        FreeParagraph(doc, p);
+    }
+}
+
+void TrimRtfHeaderFooters(Document* doc) {
+    for (int i = 0; i < doc->sections.count; ++i) {
+        Section& s = doc->sections.items[i];
+        for (int k = 0; k < s.frameSetCount && s.frameSets; ++k) {
+            if (s.frameSets[k].header) TrimRtfStory(doc, AsFrame(s.frameSets[k].header)->story);
+            if (s.frameSets[k].footer) TrimRtfStory(doc, AsFrame(s.frameSets[k].footer)->story);
+        }
+    }
+}
+
+void InheritRtfHeaderFooters(Document* doc) {
+    // Sections in order, so that a copy can be copied again.
+    for (int i = 1; i < doc->sections.count; ++i) {
+        Section& previous = doc->sections.items[i - 1];
+        if (!previous.frameSets || previous.frameSetCount <= 0) continue;
+        for (int side = 0; side < previous.frameSetCount; ++side) {
+            const HeaderFooterSet& from = previous.frameSets[side];
+            for (int footer = 0; footer < 2; ++footer) {
+                InlineObject* item = footer ? from.footer : from.header;
+                if (!item) continue;
+                Section& section = doc->sections.items[i];
+                if (side >= 1 && section.frameSetCount < 2 && !(section.flags & kSectionFacingPages)) continue;
+                HeaderFooterSet* to = SectionSet(doc, section, side);
+                if (!to) return;
+                InlineObject*& slot = footer ? to->footer : to->header;
+                if (slot) continue;
+                slot = CopyFrameObject(doc, doc, AsFrame(item), 0);
+            }
+        }
+    }
+}

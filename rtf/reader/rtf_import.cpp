@@ -1,0 +1,214 @@
+// The import driver: one reader context per call, the keyword list from
+// the language file, the header check, the pre-scan of the five tables,
+// the main pass over the outermost group, and the finishing of the
+// document (styles linked, tables closed, the body's closing paragraph).
+#include "rtf/reader/rtf_import.h"
+
+#include <cstring>
+
+#include "base/file_layer.h"
+#include "base/memory.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docmodel/styles.h"
+#include "graphics/colours.h"
+#include "nativefmt/load_dispatch.h"
+#include "rtf/reader/rtf_reader.h"
+#include "shell/language_file.h"
+#include "shell/locale_defaults.h"
+
+namespace {
+
+constexpr uint32_t kControlWordList = LIST_ID(15015);
+constexpr uint32_t kTextReadFailed = TEXT_ID(16025);
+constexpr uint32_t kForeignRtfFlag = 0x4000;
+constexpr uint16_t kImportedOption = 0x4000;
+
+void ShowFailure(RtfReader* r) {
+    if (r->messageShown) return;
+    r->messageShown = 1;
+    ShowLoadMessage(kTextReadFailed, r->document->sourcePath);
+}
+
+// Links each style to its base and next style once all are known.
+void LinkStyles(RtfReader* r) {
+    Document* doc = r->document;
+    for (int i = 0; i < r->paraStyleMap.count; ++i) {
+        const RtfNumberMapEntry& e = r->paraStyleMap.entries[i];
+        if (e.value < 0 || e.value >= doc->paraStyles.count || e.record < 0) continue;
+        const RtfParaStyleRecord& rec = r->paraStyleRecords[e.record];
+        ParagraphStyle style = doc->paraStyles.items[e.value];
+        int base = RtfParagraphStyleIndex(r, rec.basedOn, nullptr);
+        int next = RtfParagraphStyleIndex(r, rec.next, nullptr);
+        style.baseStyle = int16_t(base < 0 ? 0 : base);
+        style.nextStyle = int16_t(next < 0 ? 0 : next);
+        style.flags |= 0x4000;
+        AddParagraphStyle(doc, &style);
+    }
+    for (int i = 0; i < r->charStyleMap.count; ++i) {
+        const RtfNumberMapEntry& e = r->charStyleMap.entries[i];
+        if (e.value < 0 || e.value >= doc->charStyles.count || e.record < 0) continue;
+        const RtfCharStyleRecord& rec = r->charStyleRecords[e.record];
+        CharacterStyle& style = doc->charStyles.items[e.value];
+        int base = RtfCharacterStyleIndex(r, rec.basedOn, nullptr);
+        if (base < 0 || (base & 0x8000)) base = 0;
+        style.baseStyle = int16_t(base);
+        const int own = style.charFormat;
+        const int baseFormat = doc->charStyles.items[base].charFormat;
+        if (own >= 0 && own < doc->charFormats.count && baseFormat >= 0 && baseFormat < doc->charFormats.count)
+            style.diffMask = CharFormatDiffMask(&doc->charFormats.items[own], &doc->charFormats.items[baseFormat]);
+        style.flags |= 0x1000;
+    }
+}
+
+// The body keeps at least one paragraph before its closing sentinel.
+void CloseBody(RtfReader* r) {
+    Document* doc = r->document;
+    Story& body = doc->body;
+    if (!body.first) {
+        body.first = NewParagraph(doc, 0, 1);
+        if (!body.first) return;
+        body.first->text[0] = 0;
+    }
+    if (!body.first->next) {
+        Paragraph* para = NewParagraph(doc, 0, 1);
+        if (!para) return;
+        para->text[0] = 0;
+        para->paraFormat = body.first->paraFormat;
+        // The existing node is the sentinel: the new one goes before it.
+        para->next = body.first;
+        body.first->prev = para;
+        body.first = para;
+    }
+}
+
+void FreeReader(RtfReader* r) {
+    while (r->groupState && r->groupState != &r->outermost) {
+        RtfReaderGroupState* g = r->groupState;
+        RtfReaderGroupState* o = g->outer;
+        if (g->destinationData && (!o || g->destinationData != o->destinationData)) FreeMem(g->destinationData);
+        r->groupState = o;
+        FreeMem(g);
+    }
+    if (r->outermost.destinationData) FreeMem(r->outermost.destinationData);
+    FreeRtfTables(r);
+    FreeRtfLists(r);
+    FreeMem(r->textBuffer);
+    FreeMem(r->inputBuffer);
+    FreeRtfNumberMap(&r->fontMap);
+    FreeRtfNumberMap(&r->paraStyleMap);
+    FreeRtfNumberMap(&r->charStyleMap);
+    FreeMem(r->paraStyleRecords);
+    FreeMem(r->charStyleRecords);
+    FreeMem(r->defaultFontFormats);
+    if (r->controlWordBlock) FreeLanguageStringList(r->controlWordBlock);
+    FreeMem(r);
+}
+
+}  // namespace
+
+int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
+    auto* r = static_cast<RtfReader*>(AllocMem(sizeof(RtfReader), 0));
+    if (!r) return 0;
+    SelectDocumentColours(&doc->colours);
+    doc->compatibilityFlags |= kForeignRtfFlag;
+    r->document = doc;
+    r->inputFile = file;
+    r->fromHtmlConverter = fromHtmlConverter;
+    int width = 10200, height = 13200;
+    GetDefaultPaperSize(&width, &height);
+    r->pageWidth = int16_t(width);
+    r->pageHeight = int16_t(height);
+    r->marginLeft = r->marginTop = r->marginRight = 1181;
+    r->marginBottom = 945;
+    r->atParagraphStart = 1;
+    r->sectionFlags = 0x20 | 0x40;
+    r->sectionStart = 2;
+    r->lastNumberStyle = int16_t(0x8000);
+    r->defaultTabDistance = 590;
+    r->table.nestingLevel = 1;
+    r->table.mergeStart = r->table.mergeEnd = -1;
+    r->groupState = &r->outermost;
+    ResetRtfParagraphFormat(r);
+    ResetRtfCharacterFormat(r);
+    ResetRtfRowDefinition(r);
+
+    uint8_t head[5];
+    if (FileSeek(file, 0, 0) != 0 || FileRead(head, 1, 5, file) != 5 ||
+        (std::memcmp(head, "{\\rtf", 5) != 0 && std::memcmp(head, "{\\pwd", 5) != 0)) {
+        FreeReader(r);
+        return -1;
+    }
+    int count = 0;
+    r->controlWordBlock = LoadLanguageStringList(kControlWordList, &count);
+    r->controlWords = static_cast<wchar_t**>(r->controlWordBlock);
+    if (!r->controlWords || count < kRtfKeywordCount) {
+        // Without the whole keyword list no file can be read.
+        ShowFailure(r);
+        FreeReader(r);
+        return 0;
+    }
+    r->controlWordCount = kRtfKeywordCount;
+    r->fullWordCount = count;
+    r->inputBuffer = static_cast<uint8_t*>(AllocMem(kRtfInputBufferSize, 0));
+    if (!r->inputBuffer || FileSeek(file, 0, 0) != 0) {
+        ShowFailure(r);
+        FreeReader(r);
+        return 0;
+    }
+    r->bufferEnd = r->inputBuffer + kRtfInputBufferSize;
+    r->headerDistance = r->footerDistance = 720;
+    r->pageNumberStart = 1;
+    r->bodyNeedsFirst = 1;
+
+    // The body is read afresh: only its closing sentinel stays.
+    ClearStory(&doc->body);
+    doc->body.doc = doc;
+    doc->body.first = NewParagraph(doc, 0, 1);
+    if (!doc->body.first) {
+        ShowFailure(r);
+        FreeReader(r);
+        return 0;
+    }
+    doc->body.first->text[0] = 0;
+
+    uint16_t c;
+    do {
+        c = ReadRtfChar(r);
+    } while (c != '{' && c != 0 && c != 0xFFFF);
+
+    static const int kTables[] = {kRtfFonttbl, kRtfColortbl, kRtfListtable, kRtfListoverridetable, kRtfStylesheet};
+    for (int index : kTables) PrescanRtfDestination(r, index);
+
+    int result = 0;
+    if (!r->inputFailed && ReadRtfGroup(r, 0) == 0) {
+        result = 1;
+        if (EndRtfTable(r)) result = 0;
+    }
+    if (result) {
+        TrimRtfHeaderFooters(doc);
+        InheritRtfHeaderFooters(doc);
+        LinkStyles(r);
+        CloseBody(r);
+        Section& first = doc->sections.items[0];
+        first.pageWidth = r->pageWidth;
+        first.pageHeight = r->pageHeight;
+        first.marginLeft = r->marginLeft;
+        first.marginTop = r->marginTop;
+        first.marginRight = r->marginRight;
+        first.marginBottom = r->marginBottom;
+        if (r->landscape) first.orientation = kOrientationLandscape;
+        first.pageNumberStart = r->pageNumberStart;
+        doc->optionsA |= kImportedOption;
+        doc->tracking.editCycle += 1;
+        r->fileOffset = -1;
+        ShowRtfProgress(r);
+    } else {
+        CloseBody(r);
+        ShowFailure(r);
+    }
+    FreeReader(r);
+    return result;
+}

@@ -1,0 +1,419 @@
+// Bytes of an RTF file to tokens: the buffered input with one character
+// of push-back, the escapes, control words split into name and parameter,
+// the binary search of the keyword list, and 8-bit text to UTF-16.
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+
+#include "base/code_pages.h"
+#include "base/file_layer.h"
+#include "base/int_math.h"
+#include "base/string_functions.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "nativefmt/load_dispatch.h"
+#include "rtf/reader/rtf_reader.h"
+#include "shell/char_classes.h"
+#include "shell/language_file.h"
+
+namespace {
+
+constexpr uint32_t kTextReadError = TEXT_ID(16025);
+
+// Characters 0x80-0xFF of the Macintosh set in Windows-1252; 0x5F none.
+const uint8_t kMacToAnsi[128] = {
+    0xC4, 0xC5, 0xC7, 0xC9, 0xD1, 0xD6, 0xDC, 0xE1, 0xE0, 0xE2, 0xE4, 0xE3, 0xE5, 0xE7, 0xE9, 0xE8,
+    0xEA, 0xEB, 0xED, 0xEC, 0xEE, 0xEF, 0xF1, 0xF3, 0xF2, 0xF4, 0xF6, 0xF5, 0xFA, 0xF9, 0xFB, 0xFC,
+    0x86, 0xB0, 0xA2, 0xA3, 0xA7, 0x95, 0xB6, 0xDF, 0xAE, 0xA9, 0x99, 0xB4, 0xA8, 0x5F, 0xC6, 0xD8,
+    0x5F, 0xB1, 0x5F, 0x5F, 0xA5, 0xB5, 0x5F, 0x5F, 0x5F, 0x5F, 0x5F, 0xAA, 0xBA, 0x5F, 0xE6, 0xF8,
+    0xBF, 0xA1, 0xAC, 0x5F, 0x83, 0x5F, 0x5F, 0xAB, 0xBB, 0x85, 0x5F, 0xC0, 0xC3, 0xD5, 0x8C, 0x9C,
+    0x96, 0x97, 0x93, 0x94, 0x91, 0x92, 0xF7, 0x5F, 0xFF, 0x9F, 0x2F, 0xA4, 0x8B, 0x9B, 0x5F, 0x5F,
+    0x87, 0xB7, 0x82, 0x84, 0x89, 0xC2, 0xCA, 0xC1, 0xCB, 0xC8, 0xCD, 0xCE, 0xCF, 0xCC, 0xD3, 0xD4,
+    0x5F, 0xD2, 0xDA, 0xDB, 0xD9, 0x5F, 0x88, 0x98, 0xAD, 0x5F, 0xB7, 0xB0, 0xFE, 0x94, 0x5F, 0x5F,
+};
+
+// The next byte of the file, 0 at its end; refills the buffer.
+int NextByte(RtfReader* r) {
+    if (r->inputFailed) return -1;
+    if (!r->readPointer) {
+        if (r->fileSize == 0) {
+            const int32_t here = FileTell(r->inputFile);
+            FileSeek(r->inputFile, 0, 2);
+            r->fileSize = FileTell(r->inputFile);
+            FileSeek(r->inputFile, here, 0);
+        }
+        ShowRtfProgress(r);
+        const int32_t got = FileRead(r->inputBuffer, 1, kRtfInputBufferSize, r->inputFile);
+        if (got < 0) {
+            ReportRtfReadError(r);
+            return -2;
+        }
+        if (got == 0) return -1;
+        r->fileOffset += got;
+        r->readPointer = r->inputBuffer;
+        r->bufferEnd = r->inputBuffer + got;
+    }
+    const int c = *r->readPointer++;
+    if (r->readPointer >= r->bufferEnd) r->readPointer = nullptr;
+    ++r->charCount;
+    return c;
+}
+
+// Letters kept of a word: with a sign and 11 digits it fits the token.
+constexpr int kRtfWordLetters = 110;
+
+bool IsAsciiLetter(uint16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(uint16_t c) { return c >= '0' && c <= '9'; }
+
+// Code page of the current group's font.
+uint32_t CurrentFontCodePage(RtfReader* r) {
+    Document* doc = r->document;
+    int font = r->groupState->charFormat.westernFont;
+    if (font < 0) font = MappedDefaultFont(r);
+    if (font < 0 || font >= doc->fonts.count) return r->defaultCodePage ? uint32_t(r->defaultCodePage) : 0;
+    int charset = doc->fonts.items[font].charset;
+    if (charset == 2) return 1252;  // symbol fonts keep their byte values
+    uint32_t cp = CharsetToCodePage(charset);
+    if (charset == 0 || cp == 0) cp = r->defaultCodePage ? uint32_t(r->defaultCodePage) : 1252;
+    return cp;
+}
+
+// The rest of a control word whose first character is `first`: letters,
+// an optional "-", digits; the delimiting space is consumed. A word longer
+// than the buffer is consumed whole with its name cut; a parameter of more
+// digits than fit is consumed whole and saturates (SplitRtfControlWord).
+int ReadRtfWord(RtfReader* r, uint16_t first, wchar_t* buffer) {
+    int len = 0;
+    uint16_t g = first;
+    while (IsAsciiLetter(g)) {
+        if (len < kRtfWordLetters) buffer[len++] = wchar_t(g);
+        g = ReadRtfChar(r);
+    }
+    if (g == '-') {
+        buffer[len++] = L'-';
+        g = ReadRtfChar(r);
+    }
+    int digits = 0;
+    while (IsAsciiDigit(g)) {
+        if (digits < 11) buffer[len++] = wchar_t(g);
+        ++digits;
+        g = ReadRtfChar(r);
+    }
+    if (g != ' ') UnreadRtfChar(r);
+    buffer[len] = 0;
+    return 4;
+}
+
+}  // namespace
+
+void ReportRtfReadError(RtfReader* r) {
+    r->inputFailed = 1;
+    if (r->messageShown) return;
+    r->messageShown = 1;
+    ShowLoadMessage(kTextReadError, r->document->sourcePath);
+}
+
+uint16_t ReadRtfChar(RtfReader* r) {
+    if (r->pendingBackslash) {
+        r->pendingBackslash = 0;
+        return '\\';
+    }
+    if (r->charPushedBack) {
+        r->charPushedBack = 0;
+        return r->lastChar;
+    }
+    // A NUL byte inside the file is passed over: only the file's end ends
+    // the input.
+    int c;
+    do {
+        c = NextByte(r);
+    } while (c == 0);
+    if (c == -2) {
+        r->lastChar = 0xFFFF;
+        return 0xFFFF;
+    }
+    if (c < 0) c = 0;
+    r->lastChar = uint16_t(c);
+    return uint16_t(c);
+}
+
+int UnreadRtfChar(RtfReader* r) {
+    if (r->charPushedBack) return 1;
+    r->charPushedBack = 1;
+    return 0;
+}
+
+int RtfHexDigit(uint16_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return 0;
+}
+
+int ShowRtfProgress(RtfReader* r) {
+    int percent;
+    if (r->fileOffset < 0) percent = 100;
+    else if (r->fileSize <= 0) percent = 0;
+    else if (r->fileOffset <= 20000000) percent = r->fileOffset * 100 / r->fileSize;
+    else percent = r->fileOffset / (r->fileSize / 100 ? r->fileSize / 100 : 1);
+    if (!r->prescanning) r->progressPercent = percent;
+    return 1;
+}
+
+int ReadRtfToken(RtfReader* r, wchar_t* buffer) {
+    r->tokenIsUnicode = 0;
+    for (;;) {
+        uint16_t c = ReadRtfChar(r);
+        if (c == 0 || c == 0xFFFF) return 0;
+        if (c == '{') {
+            buffer[0] = L'{';
+            buffer[1] = 0;
+            return 1;
+        }
+        if (c == '}') {
+            buffer[0] = L'}';
+            buffer[1] = 0;
+            return 2;
+        }
+        if (c == '\\') {
+            uint16_t d = ReadRtfChar(r);
+            if (d == 0 || d == 0xFFFF) return 0;
+            switch (d) {
+            case '\'': {
+                int hi = RtfHexDigit(ReadRtfChar(r));
+                int lo = RtfHexDigit(ReadRtfChar(r));
+                int v = hi * 16 + lo;
+                buffer[0] = wchar_t(v < 9 ? 32 : v);
+                buffer[1] = 0;
+                return 3;
+            }
+            case '*':
+                buffer[0] = L'*';
+                buffer[1] = 0;
+                return 4;
+            case '-': {
+                buffer[0] = 4;  // the optional-hyphen marker of the text stream
+                buffer[1] = 0;
+                if (ReadRtfChar(r) != ' ') UnreadRtfChar(r);
+                return 3;
+            }
+            case '\\':
+            case '{':
+            case '}':
+                buffer[0] = wchar_t(d);
+                buffer[1] = 0;
+                return 3;
+            case '_':
+                buffer[0] = L'-';
+                buffer[1] = 0;
+                return 3;
+            case '~':
+                buffer[0] = L' ';
+                buffer[1] = 0;
+                return 3;
+            default: break;
+            }
+            if (d == 'u') {
+                // A Unicode character when a number follows, else a word.
+                bool negative = false;
+                uint16_t e = ReadRtfChar(r);
+                if (e == '-') {
+                    negative = true;
+                    e = ReadRtfChar(r);
+                }
+                bool any = false;
+                int64_t value = 0;
+                while (IsAsciiDigit(e)) {
+                    // Digits beyond what a 32-bit value holds are consumed
+                    // and saturate the value.
+                    any = true;
+                    if (value < 0x7FFFFFFF) value = value * 10 + (e - '0');
+                    if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
+                    e = ReadRtfChar(r);
+                }
+                if (!any && !negative) {
+                    // Not a character: a word beginning with "u" (uc, ud, ul...).
+                    UnreadRtfChar(r);
+                    return ReadRtfWord(r, L'u', buffer);
+                }
+                if (!any) {
+                    // "\u-" without digits: the word "u" with a lone sign.
+                    UnreadRtfChar(r);
+                    std::wcscpy(buffer, L"u-");
+                    return 4;
+                }
+                UnreadRtfChar(r);
+                int32_t v = int32_t(value);
+                if (negative) v = -v;
+                uint16_t ch = uint16_t(uint32_t(v) & 0xFFFF);
+                // Fallback characters.
+                int skip = r->groupState->unicodeSkip + 1;
+                while (skip > 0) {
+                    uint16_t f = ReadRtfChar(r);
+                    if (f == 0 || f == 0xFFFF) break;
+                    if (f == '\r' || f == '\n' || f == ' ') continue;
+                    if (f == '\\') {
+                        uint16_t g = ReadRtfChar(r);
+                        if (g == '\'') {
+                            ReadRtfChar(r);
+                            ReadRtfChar(r);
+                            --skip;
+                            continue;
+                        }
+                        // The control word stays in the input whole.
+                        UnreadRtfChar(r);
+                        r->pendingBackslash = 1;
+                        break;
+                    }
+                    if (f == '{' || f == '}') {
+                        // A brace ends the skip and stays in the input.
+                        UnreadRtfChar(r);
+                        break;
+                    }
+                    --skip;
+                }
+                buffer[0] = wchar_t(ch);
+                buffer[1] = 0;
+                r->tokenIsUnicode = 1;
+                return 3;
+            }
+            // A control word.
+            if (d == '\r' || d == '\n') {
+                std::wcscpy(buffer, L"par");
+                return 4;
+            }
+            if (!IsAsciiLetter(d) && d != '-' && !IsAsciiDigit(d)) {
+                // "\" before another symbol: an empty word; the symbol is
+                // read again as text.
+                UnreadRtfChar(r);
+                buffer[0] = 0;
+                return 4;
+            }
+            return ReadRtfWord(r, d, buffer);
+        }
+        // Text.
+        if (c < 32) continue;
+        int len = 0;
+        buffer[len++] = wchar_t(c);
+        if (c == ';') {
+            buffer[len] = 0;
+            return 3;
+        }
+        const bool semicolonIsText = r->groupState->destination == kDestCalculation;
+        while (len < kRtfMaxTextToken) {
+            uint16_t e = ReadRtfChar(r);
+            if (e == 0 || e == 0xFFFF) return 0;
+            if ((e == ';' && !semicolonIsText) || e == '\\' || e == '{' || e == '}') {
+                UnreadRtfChar(r);
+                break;
+            }
+            if (e < 32) continue;
+            buffer[len++] = wchar_t(e);
+        }
+        buffer[len] = 0;
+        return 3;
+    }
+}
+
+void SplitRtfControlWord(const wchar_t* token, RtfControlWord* word) {
+    if (token[0] == L'*' && token[1] == 0) {
+        word->name[0] = L'*';
+        word->name[1] = 0;
+        word->parameter = 1;
+        word->parameterAbsent = 1;
+        return;
+    }
+    int i = 0, n = 0;
+    while (token[i] && IsAsciiLetter(uint16_t(token[i]))) {
+        if (n < kRtfNameCapacity - 1) word->name[n++] = token[i];
+        ++i;
+    }
+    word->name[n] = 0;
+    bool negative = false;
+    if (token[i] == L'-') {
+        negative = true;
+        ++i;
+    }
+    int64_t value = 0;
+    bool any = false;
+    while (token[i] >= L'0' && token[i] <= L'9') {
+        any = true;
+        value = value * 10 + (token[i] - L'0');
+        if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;  // saturates
+        ++i;
+    }
+    if (any) {
+        word->parameter = int32_t(negative ? -value : value);
+        word->parameterAbsent = 0;
+    } else {
+        word->parameter = 1;
+        word->parameterAbsent = 1;
+    }
+}
+
+int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name) {
+    if (!list || count <= 0) return -1;
+    wchar_t word[100];
+    int n = 0;
+    while (n < 99 && name[n]) {
+        wchar_t c = name[n];
+        word[n++] = (c >= L'A' && c <= L'Z') ? wchar_t(c + 32) : c;
+    }
+    word[n] = 0;
+    if (n && !(word[0] >= L'a' && word[0] <= L'z') && word[0] != L'*') CharLowerW(word);
+    // Binary search over the sorted entries, in code-unit order.
+    int lo = 0, hi = count - 1;
+    while (lo <= hi) {
+        int mid = (lo + hi) / 2;
+        int cmp = CompareWideStrings(list[mid], word, 1);
+        if (cmp == 0) return mid;
+        if (cmp < 0) lo = mid + 1;
+        else hi = mid - 1;
+    }
+    return -1;
+}
+
+int InsertRtfText(RtfReader* r, const wchar_t* text, int commit) {
+    if (commit && CommitRtfCharacterFormat(r)) return 1;
+    int n = int(std::wcslen(text));
+    if (n == 0) return 0;
+    wchar_t mapped[kRtfTokenCapacity];
+    for (int i = 0; i < n; ++i) {
+        wchar_t c = text[i];
+        if (r->tokenIsUnicode) {
+            mapped[i] = c;
+            continue;
+        }
+        if (r->codePageSet == 1 && c >= 0x80 && c <= 0xFF) c = kMacToAnsi[c - 0x80];
+        else if (r->codePageSet == 2 && c <= 0xFF) c = wchar_t(OemToAnsiChar(c));
+        mapped[i] = c;
+    }
+    // A Unicode escape is its character, whatever the font's code page
+    // (also below 256); 7-bit text needs no conversion.
+    bool ascii = true;
+    for (int i = 0; i < n && ascii; ++i) ascii = mapped[i] < 128;
+    if (r->tokenIsUnicode || mapped[0] >= 256 || (ascii && !r->pendingLeadByte)) {
+        r->pendingLeadByte = 0;  // a lead byte without its trail byte is dropped
+        return AppendRtfText(r, reinterpret_cast<const uint16_t*>(mapped), n);
+    }
+    // Each escaped byte arrives alone: a lead byte of a double-byte code
+    // page waits for its trail byte, so that the pair converts as one.
+    const uint32_t cp = CurrentFontCodePage(r);
+    char bytes[kRtfTokenCapacity + 1];
+    int count = 0;
+    if (r->pendingLeadByte) {
+        bytes[count++] = char(r->pendingLeadByte);
+        r->pendingLeadByte = 0;
+    }
+    for (int i = 0; i < n; ++i) bytes[count++] = char(mapped[i] & 0xFF);
+    if (count == 1 && IsDBCSLeadByteEx(cp, uint8_t(bytes[0]))) {
+        r->pendingLeadByte = uint8_t(bytes[0]);
+        return 0;
+    }
+    wchar_t wide[kRtfTokenCapacity * 2];
+    int got = MultiByteToWide(cp, bytes, count, wide, kRtfTokenCapacity * 2);
+    if (got <= 0) got = MultiByteToWide(0xFFFF, bytes, count, wide, kRtfTokenCapacity * 2);
+    if (got <= 0) return 0;
+    return AppendRtfText(r, reinterpret_cast<const uint16_t*>(wide), got);
+}

@@ -1,0 +1,358 @@
+// Lists of the list table: each list becomes a ListStyle of the document
+// with a NumberingDef per level, and the paragraphs that name a list
+// override and a level get that list style and level.
+#include <cstring>
+#include <cwchar>
+#include <map>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "docmodel/char_attribute_set.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
+#include "rtf/reader/rtf_reader.h"
+#include "shell/language_file.h"
+
+namespace {
+
+struct RtfListLevelRecord {
+    int32_t start = 1;
+    int32_t format = 0;
+    int32_t farEastFormat = 0;
+    int32_t noRestart = 0;
+    int32_t old = 0;
+    int32_t space = 0;
+    int32_t indent = 0;
+    int32_t textCount = 0;
+    uint16_t text[33] = {};
+    CharFormat charFormat = {};
+    ParaFormat paraFormat = {};
+    bool formatsTaken = false;
+};
+
+}  // namespace
+
+struct RtfListState {
+    int32_t listId = 0;
+    int32_t simple = 0;
+    wchar_t name[kListStyleNameLength + 1] = {};
+    RtfListLevelRecord levels[kListLevelCount];
+    int32_t levelNumber = -1;
+    std::map<int32_t, int32_t> styleOfListId;   // RTF list id -> list style index
+    std::map<int32_t, int32_t> listIdOfOverride;  // override number -> RTF list id
+    int32_t overrideNumber = 0;
+    int32_t overrideListId = 0;
+};
+
+namespace {
+
+RtfListState* Lists(RtfReader* r) {
+    if (!r->lists) r->lists = new RtfListState;
+    return r->lists;
+}
+
+// Character values up to a ";": "\'hh" bytes and "\uN" characters are
+// taken as their values, other control words skipped, braces kept as
+// values (a level text may hold a group of its own).
+int ReadRtfCharacterList(RtfReader* r, uint16_t* values, int count) {
+    int n = 0;
+    std::memset(values, 0, size_t(count) * sizeof(uint16_t));
+    while (n < count) {
+        uint16_t c = ReadRtfChar(r);
+        if (c == 0 || c == 0xFFFF) break;
+        if (c == ';') break;
+        if (c == '\r' || c == '\n') continue;
+        if (c == '\\') {
+            uint16_t d = ReadRtfChar(r);
+            if (d == '\'') {
+                int hi = RtfHexDigit(ReadRtfChar(r));
+                int lo = RtfHexDigit(ReadRtfChar(r));
+                values[n++] = uint16_t(hi * 16 + lo);
+                continue;
+            }
+            if (d == 'u') {
+                uint16_t e = ReadRtfChar(r);
+                bool negative = e == '-';
+                if (negative) e = ReadRtfChar(r);
+                int32_t v = 0;
+                bool any = false;
+                while (e >= '0' && e <= '9') {
+                    any = true;
+                    if (v < 100000) v = v * 10 + (e - '0');
+                    e = ReadRtfChar(r);
+                }
+                if (e != ' ') UnreadRtfChar(r);
+                if (any) {
+                    values[n++] = uint16_t(negative ? -v : v);
+                    continue;
+                }
+                // "\u" followed by letters: another word, skipped.
+                d = e;
+            }
+            while ((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z')) d = ReadRtfChar(r);
+            if (d == '-') d = ReadRtfChar(r);
+            while (d >= '0' && d <= '9') d = ReadRtfChar(r);
+            if (d != ' ') UnreadRtfChar(r);
+            continue;
+        }
+        values[n++] = c;
+    }
+    return n;
+}
+
+int NumberStyleOf(int format) {
+    switch (format) {
+    case 0:
+    case 6:
+    case 22: return 1;
+    case 1: return 4;
+    case 2: return 5;
+    case 3: return 2;
+    case 4: return 3;
+    default: return (format == 5 || format == 7 || (format >= 10 && format <= 48)) ? 0 : 6;
+    }
+}
+
+RtfListLevelRecord* CurrentLevel(RtfReader* r) {
+    RtfListState* s = Lists(r);
+    if (s->levelNumber < 0 || s->levelNumber >= kListLevelCount) return nullptr;
+    return &s->levels[s->levelNumber];
+}
+
+}  // namespace
+
+int HandleRtfListTableWord(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    RtfListState* s = Lists(r);
+    const int n = RtfParameter(r);
+    RtfListLevelRecord* level = CurrentLevel(r);
+    switch (r->keywordIndex) {
+    case 374: return SetRtfDestination(r, kDestListTable);
+    case 362: {
+        SetRtfDestination(r, kDestList);
+        s->listId = 0;
+        s->simple = 0;
+        s->name[0] = 0;
+        for (RtfListLevelRecord& l : s->levels) l = RtfListLevelRecord();
+        s->levelNumber = -1;
+        return 0;
+    }
+    case 364:
+        if (g->destination == kDestList) s->listId = n;
+        else if (g->destination == kDestOverride) {
+            s->overrideListId = n;
+            if (s->overrideNumber) s->listIdOfOverride[s->overrideNumber] = n;
+        }
+        return 0;
+    case 373: s->simple = n; return 0;
+    case 375:
+    case 363:
+    case 372: return 0;
+    case 366: {
+        uint16_t values[256];
+        int count = ReadRtfCharacterList(r, values, 256);
+        int k = 0;
+        for (int i = 0; i < count && k < kListStyleNameLength - 1; ++i) s->name[k++] = wchar_t(values[i]);
+        s->name[k] = 0;
+        return 0;
+    }
+    case 365: {
+        SetRtfDestination(r, kDestListLevel);
+        ++s->levelNumber;
+        // The level's formats start from the document's first format.
+        if (r->document->charFormats.count > 0) g->charFormat = r->document->charFormats.items[0];
+        return 0;
+    }
+    case 349: if (level) level->start = n; return 0;
+    case 337: if (level) level->indent = n; return 0;
+    case 348: if (level) level->space = n; return 0;
+    case 341: if (level) level->format = n; return 0;
+    case 342: if (level) level->farEastFormat = n; return 0;
+    case 345: if (level) level->old = n; return 0;
+    case 343: if (level) level->noRestart = n; return 0;
+    case 350: {
+        uint16_t values[32];
+        int count = ReadRtfCharacterList(r, values, 32);
+        if (level) {
+            level->textCount = count;
+            std::memcpy(level->text, values, sizeof values);
+        }
+        return 0;
+    }
+    case 344: {
+        uint16_t values[9];
+        ReadRtfCharacterList(r, values, 9);
+        return 0;
+    }
+    case 338:
+    case 339:
+    case 336:
+    case 346:
+    case 347:
+    case 340:
+    case 368:
+    case 369:
+    case 370: return 0;
+    case 371: return SetRtfDestination(r, kDestOverrideTable);
+    case 367:
+        SetRtfDestination(r, kDestOverride);
+        s->overrideNumber = 0;
+        s->overrideListId = 0;
+        s->levelNumber = -1;
+        return 0;
+    case 352: return SetRtfDestination(r, kDestOverrideLevel);
+    case 376: return SetRtfDestination(r, kDestIgnored);  // the paragraph's list text
+    case 318: g->listLevel = n + 1; return 0;
+    case 380:
+        if (g->destination == kDestOverride) {
+            s->overrideNumber = n;
+            if (s->overrideListId) s->listIdOfOverride[n] = s->overrideListId;
+        } else {
+            g->listOverride = n;
+            if (g->listLevel == 0) g->listLevel = 1;
+        }
+        return 0;
+    default: return 1;
+    }
+}
+
+int EndRtfListLevel(RtfReader* r) {
+    RtfListLevelRecord* level = CurrentLevel(r);
+    if (!level) return 0;
+    level->charFormat = r->groupState->charFormat;
+    level->paraFormat = r->groupState->paraFormat;
+    level->paraFormat.markFormat = 0;
+    level->formatsTaken = true;
+    return 0;
+}
+
+int CommitRtfListDefinition(RtfReader* r) {
+    RtfListState* s = Lists(r);
+    Document* doc = r->document;
+    ListStyle style;
+    std::memset(&style, 0, sizeof style);
+    if (s->simple) style.flags |= kListStyleSingleLevel;
+    if (s->name[0]) {
+        std::wcsncpy(style.name, s->name, kListStyleNameLength - 1);
+    } else {
+        wchar_t base[40] = L"List";
+        GetLanguageString(kTextGenericListName, base, 40);
+        _snwprintf(style.name, kListStyleNameLength - 1, L"%ls %d", base, doc->listStyles.count);
+    }
+    const int levels = s->simple ? 1 : kListLevelCount;
+    for (int i = 0; i < levels; ++i) {
+        const RtfListLevelRecord& l = s->levels[i];
+        NumberingDef def;
+        InitDefaultNumberingDef(doc, &def);
+        def.type = kNumberingNumbered;
+        def.start = int16_t(l.start);
+        const int format = l.farEastFormat ? l.farEastFormat : l.format;
+        if (format == 23) def.type = kNumberingBulletChar;
+        else def.numberStyle = int16_t(NumberStyleOf(format));
+        ListLevel& entry = style.levels[i];
+        if (!l.old) {
+            def.indent = int16_t(MulDivRound(945, 5, 8));
+            if (l.paraFormat.firstLineIndent < 0) def.indent = int16_t(-l.paraFormat.firstLineIndent);
+            const int offset = l.paraFormat.leftIndent - def.indent;
+            entry.levelIndent = int16_t(offset > 0 ? offset : 0);
+        } else {
+            def.indent = int16_t(MulDivRound(l.space, 1200, 1440));
+            entry.levelIndent = int16_t(MulDivRound(l.indent, 1200, 1440));
+        }
+        if (l.noRestart) entry.flags |= kListLevelPassHigher;
+        // The level text: its first value counts the units after it.
+        int count = l.textCount > 0 ? l.text[0] : 0;
+        if (count > l.textCount - 1) count = l.textCount - 1;
+        if (count < 0) count = 0;
+        if (def.type == kNumberingNumbered) {
+            if (count > kListPatternLength) count = kListPatternLength;
+            for (int k = 0; k < count; ++k) entry.pattern[k] = wchar_t(l.text[k + 1]);
+            entry.patternLength = uint32_t(count);
+        } else {
+            uint16_t bullet = count > 0 ? l.text[1] : 0x2022;
+            if (bullet >= 0xF020 && bullet <= 0xF0FF) bullet = uint16_t(bullet & 0xFF);
+            def.character = bullet ? bullet : 0x2022;
+        }
+        if (l.formatsTaken && doc->charFormats.count > 0) {
+            CharFormat base = doc->charFormats.items[0];
+            CharFormat own = l.charFormat;
+            if (own.westernFont < 0) own.westernFont = base.westernFont;
+            const int set = CharFormatAttributeDiff(doc, &base, &own);
+            if (set >= 0) def.attributeSet = int16_t(set);
+        }
+        const int index = AddNumberingDef(doc, &def);
+        entry.definition = int16_t(index < 0 ? 0 : index);
+    }
+    const int index = FindOrAddListStyle(doc, &style);
+    if (index > 0 && index < 0xFFFF) s->styleOfListId[s->listId] = index;
+    return 0;
+}
+
+int ApplyRtfListToParagraph(RtfReader* r, ParaFormat* pf) {
+    RtfReaderGroupState* g = r->groupState;
+    if (!g->listOverride || !r->lists) return 0;
+    RtfListState* s = r->lists;
+    auto o = s->listIdOfOverride.find(g->listOverride);
+    if (o == s->listIdOfOverride.end()) return 0;
+    auto l = s->styleOfListId.find(o->second);
+    if (l == s->styleOfListId.end()) return 0;
+    pf->listStyle = int16_t(l->second);
+    pf->listLevel = int16_t(g->listLevel > 0 ? g->listLevel : 1);
+    return 1;
+}
+
+void FreeRtfLists(RtfReader* r) {
+    delete r->lists;
+    r->lists = nullptr;
+}
+
+int BuildRtfLegacyNumbering(RtfReader* r, NumberingDef* def) {
+    RtfReaderGroupState* g = r->groupState;
+    const int level = g->legacyLevel;
+    if (level <= 0 || level > 12) return 0;
+    const RtfLegacyLevel& l = g->legacy;
+    Document* doc = r->document;
+    InitDefaultNumberingDef(doc, def);
+    // Levels 1 to 9 are numbered like the body level here.
+    def->type = level == 11 ? kNumberingBulletChar : level == 12 ? kNumberingSwitchedOff : kNumberingNumbered;
+    def->indent = int16_t(MulDivRound(l.indent, 1200, 1440));
+    if (level != 11 && level != 12) {
+        static const int kStyles[] = {1, 4, 5, 2, 3, 0, 1, 0};
+        if (l.kind >= 0 && l.kind <= 7) def->numberStyle = int16_t(kStyles[l.kind]);
+        else if (l.kind == 23) def->type = kNumberingBulletChar;
+    }
+    def->start = int16_t(l.start);
+    if (def->type == kNumberingNumbered) {
+        std::wcsncpy(def->prefix, l.textBefore, kNumberingTextLength - 1);
+        def->prefix[kNumberingTextLength - 1] = 0;
+        std::wcsncpy(def->suffix, l.textAfter, kNumberingTextLength - 1);
+        def->suffix[kNumberingTextLength - 1] = 0;
+    } else if (def->type == kNumberingBulletChar) {
+        uint16_t c = uint16_t(l.textBefore[0]);
+        if (c >= 0xF000 && c <= 0xF0FF) c = uint16_t(c & 0xFF);
+        def->character = c ? c : 0x2022;
+        if (l.fontGiven) {
+            const int font = GetRtfFontIndex(r, l.fontNumber);
+            const wchar_t* face = font >= 0 && font < doc->fonts.count ? doc->fonts.items[font].name : L"";
+            // Bullets of the symbol fonts become the document's own kinds.
+            if (_wcsicmp(face, L"Symbol") == 0) {
+                if (c == 183) def->type = 2;
+                else if (c == 168) def->type = 3;
+                else if (c == 169) def->type = 7;
+                else if (c == 170) def->type = 8;
+                else if (c == 224) def->type = 6;
+                else if (c == 176) def->type = 5;
+            } else if (_wcsicmp(face, L"Wingdings") == 0) {
+                if (c == 108 || c == 159) def->type = 2;
+                else if (c == 110 || c == 167) def->type = 7;
+                else if (c == 111 || c == 250) def->type = 8;
+                else if (c == 116 || c == 178) def->type = 6;
+                else if (c == 117 || c == 119) def->type = 3;
+                else if (c == 161) def->type = 5;
+            }
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,330 @@
+// Paragraphs of the reader: text collects in one buffer, and a paragraph
+// end turns the current destination's part of it into a Paragraph with
+// its interned format, in the body or in the cell being filled.
+#include <cstring>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docmodel/tab_list.h"
+#include "rtf/reader/rtf_reader.h"
+
+namespace {
+
+int GrowText(RtfReader* r, int needed) {
+    if (needed < r->textCapacity) return 0;
+    int capacity = ((r->textCapacity + (needed - r->textLength) + 1024) / 512) * 512;
+    if (capacity <= needed) capacity = ((needed + 1024) / 512) * 512;
+    auto* grown = static_cast<uint16_t*>(ReallocMem(r->textBuffer, uint32_t(capacity) * 2, 1));
+    if (!grown) return 1;
+    r->textBuffer = grown;
+    r->textCapacity = capacity;
+    return 0;
+}
+
+int CheckLength(RtfReader* r) {
+    if (r->textLength >= kRtfParagraphCommitLength && !CommitRtfParagraph(r)) return 1;
+    return 0;
+}
+
+// The paragraph before the story's closing sentinel, found from a hint.
+Paragraph* LastBeforeSentinel(Story* story, Paragraph* hint) {
+    if (hint && hint->next && !hint->next->next) return hint;
+    Paragraph* p = story->first;
+    if (!p || !p->next) return nullptr;
+    while (p->next && p->next->next) p = p->next;
+    return p;
+}
+
+// The first body paragraph of a new section starts it.
+void ApplySectionState(RtfReader* r, Paragraph* para) {
+    StartRtfSection(r);
+    if (r->sectionStartIndex > 0) {
+        para->flags |= kParaSectionStart;
+        r->sectionStartIndex = 0;
+    }
+    para->section = uint16_t(r->currentSection);
+}
+
+}  // namespace
+
+int StartRtfSection(RtfReader* r) {
+    if (!r->sectionPending) return r->currentSection;
+    Document* doc = r->document;
+    r->sectionPending = 0;
+    Section s = doc->sections.items[0];
+    s.objectLayer = nullptr;
+    s.frameSets = nullptr;
+    s.frameSetCount = 0;
+    s.useCount = 0;
+    s.pageWidth = r->pageWidth;
+    s.pageHeight = r->pageHeight;
+    s.marginLeft = r->marginLeft;
+    s.marginTop = r->marginTop;
+    s.marginRight = r->marginRight;
+    s.marginBottom = r->marginBottom;
+    if (r->sectionPageWidth > 0) s.pageWidth = r->sectionPageWidth;
+    if (r->sectionPageHeight > 0) s.pageHeight = r->sectionPageHeight;
+    if (r->sectionMargins[0] > 0) s.marginLeft = r->sectionMargins[0];
+    if (r->sectionMargins[1] > 0) s.marginTop = r->sectionMargins[1];
+    if (r->sectionMargins[2] > 0) s.marginRight = r->sectionMargins[2];
+    if (r->sectionMargins[3] > 0) s.marginBottom = r->sectionMargins[3];
+    if (r->sectionLandscape) s.orientation = kOrientationLandscape;
+    s.titlePage = int16_t(r->titlePage ? 1 : 0);
+    s.flags = (s.flags & ~(kSectionStartKind | kSectionStartNotSet)) | uint32_t(r->sectionStart & 3);
+    const int index = AddSection(doc, &s);
+    if (index > 0 && index <= 0xFFFF) {
+        r->currentSection = index;
+        r->sectionStartIndex = index;
+    }
+    return r->currentSection;
+}
+
+int AppendRtfTextUnit(RtfReader* r, uint16_t unit) {
+    if (r->textLength + 1 >= r->textCapacity) {
+        int capacity = (r->textCapacity / 512) * 512 + 1024;
+        auto* grown = static_cast<uint16_t*>(ReallocMem(r->textBuffer, uint32_t(capacity) * 2, 1));
+        if (!grown) return 1;
+        r->textBuffer = grown;
+        r->textCapacity = capacity;
+    }
+    r->textBuffer[r->textLength++] = unit;
+    return CheckLength(r);
+}
+
+int AppendRtfText(RtfReader* r, const uint16_t* units, int count) {
+    if (count > 0) {
+        if (GrowText(r, r->textLength + count)) return 1;
+        std::memcpy(r->textBuffer + r->textLength, units, size_t(count) * 2);
+        r->textLength += count;
+    }
+    return CheckLength(r);
+}
+
+int InitRtfBorderLine(BorderLine* line) {
+    std::memset(line, 0, sizeof *line);
+    line->width = 25;
+    line->gap = 25;
+    line->secondWidth = 25;
+    return 0;
+}
+
+int ResetRtfParagraphFormat(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    std::memset(&g->paraFormat, 0, sizeof g->paraFormat);
+    g->paraFormat.flags = uint16_t(r->widowControl ? 0x204 : 0x4);
+    std::memset(&g->borders, 0, sizeof g->borders);
+    InitRtfBorderLine(&g->borders.between);
+    InitRtfBorderLine(&g->borders.borders.top);
+    InitRtfBorderLine(&g->borders.borders.bottom);
+    InitRtfBorderLine(&g->borders.borders.left);
+    InitRtfBorderLine(&g->borders.borders.right);
+    g->borders.extentMode = 2;
+    g->borders.shading.pattern = 0;
+    g->borders.shading.colour1 = 0;
+    g->borders.shading.colour2 = 7;
+    g->borders.shading.percent = 100;
+    g->borders.shading.percent2 = 100;
+    g->tabCount = 0;
+    g->pendingTabKind = 0;
+    g->pendingTabLeader = 0;
+    std::memset(&g->numbering, 0, sizeof g->numbering);
+    g->numbering.type = kNumberingNone;
+    g->listOverride = 0;
+    g->listLevel = 0;
+    std::memset(&g->legacy, 0, sizeof g->legacy);
+    g->legacy.kind = 23;
+    g->legacy.start = 1;
+    g->legacyLevel = 0;
+    r->table.inTable = 0;
+    r->table.nestingLevel = 1;
+    return 0;
+}
+
+int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut) {
+    RtfReaderGroupState* g = r->groupState;
+    Document* doc = r->document;
+    ParaFormat pf = g->paraFormat;
+    pf.mask = 0;
+
+    // Borders and shading.
+    BorderFormat borders = g->borders;
+    if (borders.shading.pattern == 0 && borders.shading.colour1 == 0 && borders.shading.colour2 != 7) {
+        borders.shading.pattern = 1;
+        borders.shading.percent = 0;
+    }
+    const bool anyLine = borders.between.type || borders.borders.top.type || borders.borders.bottom.type ||
+                         borders.borders.left.type || borders.borders.right.type;
+    if (anyLine || borders.shading.pattern) {
+        int b = FindOrAddBorderFormat(doc, &borders);
+        if (b >= 0) pf.borderFormat = int16_t(b);
+    }
+
+    // The paragraph mark's character format.
+    CharFormat base = (fromGroup || r->atParagraphStart) ? g->charFormat : r->paragraphStart;
+    ResolveRtfScriptVariants(r, &base);
+    if (base.asianFont < 0) base.asianFont = int16_t(MappedDefaultFont(r));
+    if (base.complexFont < 0) base.complexFont = int16_t(MappedDefaultFont(r));
+    bool defaulted = false;
+    if (base.westernFont < 0) {
+        base.westernFont = int16_t(MappedDefaultFont(r));
+        defaulted = true;
+    }
+    base.hyperlink = 0;
+
+    // Numbering of the paragraph.
+    NumberingDef numbering = g->numbering;
+    if (numbering.type == 0) numbering.type = kNumberingNone;
+    if (r->fromHtmlConverter && pf.firstLineIndent == -numbering.indent && pf.leftIndent == 0) {
+        numbering.type = kNumberingNone;
+        pf.firstLineIndent = 0;
+    }
+    if (!ApplyRtfListToParagraph(r, &pf) && !g->listOverride) BuildRtfLegacyNumbering(r, &numbering);
+    if (pf.listStyle > 0) {
+        if (pf.listStyle >= doc->listStyles.count) pf.listStyle = 0;
+        if (pf.listLevel < 1) pf.listLevel = 1;
+        if (pf.listLevel > 9) pf.listLevel = 9;
+        const ListStyle* style = pf.listStyle > 0 ? doc->listStyles.items[pf.listStyle] : nullptr;
+        if (style) {
+            const ListLevel& level = style->levels[pf.listLevel - 1];
+            const NumberingDef* def = GetNumberingDef(doc, level.definition);
+            if (pf.leftIndent == 0) pf.leftIndent = int16_t(def->indent + level.levelIndent);
+            if (!r->prescanning) pf.firstLineIndent = int16_t(pf.firstLineIndent + def->indent);
+        }
+    } else if (numbering.type != kNumberingNone) {
+        if (numbering.type == kNumberingNumbered && numbering.numberStyle != r->lastNumberStyle) {
+            r->lastNumberStyle = numbering.numberStyle;
+            numbering.start = 1;
+        }
+        if (numbering.indent == 0) numbering.indent = pf.leftIndent;
+        int n = AddNumberingDef(doc, &numbering);
+        if (n >= 0) pf.numberingDef = int16_t(n);
+        pf.firstLineIndent = int16_t(pf.firstLineIndent + numbering.indent);
+    }
+
+    // Line spacing.
+    uint16_t ls = uint16_t(pf.lineSpacing);
+    if (ls == 0) {
+        pf.lineSpacing = 100;
+    } else if ((ls & 0xC000) == 0) {
+        int size = base.westernSize > 0 ? base.westernSize : 200;
+        pf.lineSpacing = int16_t(MulDivRound(ls, 50, size));
+    } else if ((ls & 0xC000) == 0xC000) {
+        int p = ls & 0x3FFF;
+        pf.lineSpacing = int16_t(p ? p : 100);
+    }
+
+    int cf = FindOrAddCharFormat(doc, &base, 0);
+    if (cf < 0) cf = 0;
+    pf.markFormat = int16_t(cf);
+    if (charFormatOut) *charFormatOut = cf;
+    if (defaulted && !r->defaultFontKnown) NoteDefaultFontFormat(r, cf);
+
+    // Tab stops.
+    TabStop stops[kRtfMaxTabs];
+    TabList tabs;
+    tabs.count = int16_t(g->tabCount < kRtfMaxTabs ? g->tabCount : kRtfMaxTabs);
+    tabs.defaultDistance = int16_t(r->defaultTabDistance);
+    tabs.stops = stops;
+    for (int i = 0; i < tabs.count; ++i) {
+        stops[i].kind = g->tabKinds[i];
+        stops[i].leader = g->tabLeaders[i];
+        stops[i].position = g->tabPositions[i];
+    }
+    int t = FindOrAddTabList(doc, &tabs);
+    pf.tabList = int16_t(t < 0 ? 0 : t);
+    if (pf.paraStyle < 0 || pf.paraStyle >= doc->paraStyles.count) pf.paraStyle = 0;
+    int index = FindOrAddParaFormat(doc, &pf, 0);
+    return index < 0 ? 0 : index;
+}
+
+Paragraph* AppendRtfParagraph(RtfReader* r, Story* story, int makeFirst, const uint16_t* units, int count) {
+    Document* doc = r->document;
+    if (count > 0 && units[count - 1] == 0) --count;
+    if (count > kMaxParagraphUnits) count = kMaxParagraphUnits;
+    Paragraph* para = NewParagraph(doc, count, 0);
+    if (!para) return nullptr;
+    if (count) std::memcpy(para->text, units, size_t(count) * 2);
+    para->text[count] = 0;
+    para->paraFormat = uint16_t(CommitRtfParagraphFormat(r, 0, nullptr));
+    (void)makeFirst;
+    Paragraph* after = LastBeforeSentinel(story, story == &doc->body ? r->lastBodyParagraph : nullptr);
+    if (after) {
+        para->next = after->next;
+        para->prev = after;
+        after->next->prev = para;
+        after->next = para;
+    } else {
+        // Only the sentinel so far: the new paragraph becomes the first.
+        para->next = story->first;
+        para->prev = nullptr;
+        if (story->first) story->first->prev = para;
+        story->first = para;
+    }
+    if (story == &doc->body) r->lastBodyParagraph = para;
+    const uint16_t kind = r->groupState->destination;
+    if (kind == kDestFieldResult13) para->flags |= 0x100;
+    if (kind == kDestFieldResult15) para->flags |= 0x80;
+    for (int i = 0; i < count;) {
+        uint16_t u = para->text[i];
+        if (u == 0) break;
+        if (u == kEscFormat) {
+            i += kFormatEscUnits;
+        } else if (u == kEscObject) {
+            para->flags |= 2;
+            break;
+        } else if (u == kEscField) {
+            i += EscapeUnitsAt(para->text, i);
+        } else {
+            ++i;
+        }
+    }
+    return para;
+}
+
+Paragraph* CommitRtfParagraph(RtfReader* r) {
+    if (CommitRtfCharacterFormat(r)) return nullptr;
+    RtfReaderGroupState* g = r->groupState;
+    Document* doc = r->document;
+    const uint16_t kind = g->destination;
+    int start = g->destinationStart;
+    if (start > r->textLength) start = r->textLength;
+    Paragraph* para = nullptr;
+    Story* story = &doc->body;
+    if (kind == kDestHeader || kind == kDestFooter) story = GetRtfHeaderFooterStory(r);
+    if (kind == kDestFootnote) {
+        if (PrepareRtfFootnoteParagraph(r, &story)) return nullptr;
+        start = g->destinationStart;
+    }
+    if (!story ||
+        (g->destinationState != 0 && g->destinationState != 20 && kind != kDestField)) {
+        // Text of destinations that do not reach the document yet is dropped
+        // here; the paragraph node is not made.
+        r->textLength = start;
+        r->atParagraphStart = 1;
+        static Paragraph dropped;
+        return &dropped;
+    }
+    if (r->table.inTable) {
+        story = GetRtfCellStory(r);
+        if (!story) return nullptr;
+    } else if (RtfTableOpen(r)) {
+        if (EndRtfTable(r)) return nullptr;
+    }
+    para = AppendRtfParagraph(r, story, 0, r->textBuffer + start, r->textLength - start);
+    if (!para) return nullptr;
+    if (story == &doc->body) ApplySectionState(r, para);
+    if (r->sectionFlags & 0x4) {
+        para->flags |= 0x0004;  // the paragraph starts on a new page
+        r->sectionFlags &= ~0x4u;
+    }
+    if (kind == kDestFootnote)
+        if (auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData)) note->markState = 0;
+    r->textLength = start;
+    r->atParagraphStart = 1;
+    return para;
+}

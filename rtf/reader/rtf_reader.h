@@ -1,0 +1,490 @@
+// The RTF reader's context: one RtfReader per import, a stack of group
+// states (one per open group, each a copy of its parent's), the control
+// word being handled, and the internal operations that the tokenizer, the
+// group loop, the tables, the commits and the keyword handlers share.
+#pragma once
+#include <cstdint>
+
+#include "docmodel/border_format.h"
+#include "docmodel/char_format.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+
+struct Document;
+struct FileObject;
+struct Paragraph;
+struct Story;
+struct Table;
+struct TableObject;
+
+// Keyword indices of list 15015 that the reader names in code.
+enum RtfKeyword : int {
+    kRtfIgnorable = 0,
+    kRtfBin = 51,
+    kRtfCell = 79,
+    kRtfCellx = 80,
+    kRtfChftn = 88,
+    kRtfColortbl = 128,
+    kRtfCs = 137,
+    kRtfFonttbl = 273,
+    kRtfFootnote = 279,
+    kRtfIntbl = 320,
+    kRtfItap = 322,
+    kRtfListoverridetable = 371,
+    kRtfListtable = 374,
+    kRtfNestcell = 396,
+    kRtfNestrow = 397,
+    kRtfNesttableprops = 398,
+    kRtfNonesttables = 399,
+    kRtfPar = 424,
+    kRtfRow = 551,
+    kRtfS = 561,
+    kRtfStylesheet = 608,
+    kRtfTrowd = 637,
+    kRtfUd = 650,
+    kRtfUpr = 657,
+};
+
+constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
+constexpr int kRtfStylePatternEntry = 680;  // "%d" pattern of numbered style names
+constexpr int kRtfTocSwitchEntry = 681;
+constexpr int kRtfInputBufferSize = 4096;
+constexpr int kRtfTokenCapacity = 130;
+constexpr int kRtfMaxTextToken = 128;
+constexpr int kRtfNameCapacity = 128;
+constexpr int kRtfColourMapSize = 1024;
+constexpr int kRtfMaxTabs = 24;
+constexpr int kRtfMaxCells = 200;
+// Groups deeper than this are counted and skipped whole, never copied.
+constexpr int kRtfMaxGroupDepth = 1000;
+// Past these the tables map further entries to what exists, so that the
+// document's 16-bit indices stay in range and each entry costs little.
+constexpr int kRtfMaxDocumentFonts = 4000;
+constexpr int kRtfMaxDocumentStyles = 4000;
+constexpr int kRtfParagraphCommitLength = 40001;
+
+// Destination kinds of a group.
+enum RtfDestination : uint16_t {
+    kDestText = 0,
+    kDestFontTable = 1,
+    kDestColourTable = 2,
+    kDestStylesheet = 3,
+    kDestFooter = 4,
+    kDestHeader = 5,
+    kDestPicture = 6,
+    kDestInfo = 7,
+    kDestKeycode = 8,
+    kDestBookmark = 9,
+    kDestFootnote = 10,
+    kDestField = 11,
+    kDestFieldInst = 12,
+    kDestFieldResult13 = 13,
+    kDestIndexEntry = 14,
+    kDestFieldResult15 = 15,
+    kDestSkipped = 17,
+    kDestCalculation = 19,
+    kDestLegacyNumbering = 21,
+    kDestIgnored = 22,
+    kDestFormFieldText = 23,
+    kDestAnnotation = 25,
+    kDestListTable = 36,
+    kDestList = 37,
+    kDestListLevel = 38,
+    kDestOverrideTable = 39,
+    kDestOverride = 40,
+    kDestOverrideLevel = 41,
+    kDestSectionNumberingLevel = 42,
+    kDestNumberTextBefore = 43,
+    kDestNumberTextAfter = 44,
+    kDestRevisionTable = 52,
+};
+
+struct RtfControlWord {
+    wchar_t name[kRtfNameCapacity];
+    int32_t parameter;
+    uint8_t parameterAbsent;
+};
+
+// Associated character properties of one script class.
+struct RtfAssociatedRecord {
+    int32_t bold, italic, caps, smallCaps, strike, outline, shadow, underline, doubleUnderline, shift, colour,
+        spacing;
+    int16_t font;
+    int16_t size;
+    int16_t language;
+    uint16_t setMask;
+};
+enum RtfScriptClass { kRtfLowAnsi = 0, kRtfHighAnsi = 1, kRtfDoubleByte = 2, kRtfLeftToRight = 3, kRtfRightToLeft = 4 };
+
+// An old-style numbering level of the paragraph being read.
+struct RtfLegacyLevel {
+    int32_t kind;  // 0 decimal, 1 upper Roman, 2 lower Roman, 3 upper letter, 4 lower letter, 5-7 ordinals, 23 bullet
+    int32_t start;
+    int32_t indent;  // twips
+    int32_t fontNumber;
+    int32_t fontGiven;
+    wchar_t textBefore[32];
+    wchar_t textAfter[32];
+};
+
+struct RtfReaderGroupState {
+    uint16_t flags;  // bit 0: skip the next group opened inside this one
+    CharFormat charFormat;
+    int32_t languages[4];
+    int32_t unicodeSkip;
+    RtfAssociatedRecord associated[5];
+    int32_t associatedSelector;
+    ParaFormat paraFormat;
+    BorderFormat borders;
+    int32_t tabCount;
+    int16_t tabPositions[kRtfMaxTabs];
+    uint8_t tabKinds[kRtfMaxTabs];
+    uint8_t tabLeaders[kRtfMaxTabs];
+    int16_t pendingTabKind;
+    int16_t pendingTabLeader;
+    NumberingDef numbering;
+    RtfLegacyLevel legacy;
+    int32_t legacyLevel;  // 0 none, 1-9 a level, 10 body, 11 bullet, 12 continuation
+    int32_t listOverride;
+    int32_t listLevel;
+    int32_t destinationStart;
+    uint16_t destination;
+    uint16_t destinationState;
+    void* destinationData;
+    RtfReaderGroupState* outer;
+};
+
+// Destination records of the tables.
+struct RtfFontEntryRecord {
+    int16_t number;
+    int16_t charset;
+};
+struct RtfColourEntryRecord {
+    uint8_t red, green, blue;
+    uint16_t given;
+    uint16_t entryNumber;
+};
+struct RtfStyleEntryRecord {
+    int16_t number;
+    int16_t basedOn;
+    int16_t next;
+    uint16_t modifiers;
+    int32_t paragraphStyle;
+    int32_t additive;
+    int32_t keyCode;
+    int32_t numberGiven;
+};
+struct RtfInfoRecord {
+    int32_t item;  // 1 title, 2 subject, 3 author, 4 keywords, 5 comments, 6 operator
+};
+
+// Number maps: RTF number to document index, sorted by number for
+// binary search, grown geometrically.
+struct RtfNumberMapEntry {
+    int32_t number;
+    int32_t value;
+    int32_t record;  // index into the record array, -1 none
+};
+struct RtfNumberMap {
+    RtfNumberMapEntry* entries;
+    int32_t count;
+    int32_t capacity;
+};
+struct RtfParaStyleRecord {
+    ParaFormat format;
+    int32_t basedOn;
+    int32_t next;
+};
+struct RtfCharStyleRecord {
+    CharFormat format;
+    int32_t basedOn;
+};
+
+// The row being defined and the table being built.
+struct RtfCellDefinition {
+    int16_t right;  // cellx, document units from the row's left edge
+    ObjectFormat format;
+    uint16_t cellFlags;  // 0x1 first of a vertical merge, 0x2 merged into the cell above
+    uint16_t alignment;  // bits 8-9 vertical alignment
+    int16_t padding[4];  // slots: top, left, right, bottom (flags 0x4, 0x1, 0x8, 0x2)
+    uint8_t paddingFlags;
+    int32_t preferredWidth;  // clwWidth, tenths of a percent when percentWidth
+    int32_t percentWidth;
+};
+struct RtfTableState {
+    int32_t inTable;          // intbl seen for the paragraph being read
+    int32_t cellCount;        // cellx read for the row being defined
+    RtfCellDefinition cells[kRtfMaxCells];
+    int16_t rowLeft;
+    int16_t rowGap;
+    int16_t rowHeight;
+    uint16_t rowFlags;  // 0x1 header row, 0x2 keep
+    int16_t rowPadding[4];  // slots: left, top, right, bottom (flags 0x4, 0x1, 0x8, 0x2)
+    uint8_t rowPaddingFlags;
+    struct RtfTableBuilder* builder;  // tables being built, by nesting level
+    int32_t nestingLevel;       // itap of the paragraph being read
+    int32_t noNestedTables;     // the first par after nonesttables is swallowed
+    int32_t mergeStart, mergeEnd, mergeCount;  // a horizontally merged group of cells
+};
+
+struct RtfReader {
+    // input
+    uint8_t* inputBuffer;
+    uint8_t* readPointer;
+    uint8_t* bufferEnd;
+    int32_t fileSize;
+    int32_t fileOffset;
+    int32_t progressPercent;
+    uint16_t lastChar;
+    int32_t charPushedBack;
+    int32_t pendingBackslash;  // a "\\" goes before the pushed-back character
+    FileObject* inputFile;
+    int32_t charCount;
+    int32_t prescanning;
+    int32_t inputFailed;  // a read error was reported; the input has ended
+    int32_t messageShown;
+    int32_t tokenIsUnicode;  // the last text token came from a Unicode escape
+    uint8_t pendingLeadByte;  // a double-byte lead byte waiting for its trail byte
+
+    Document* document;
+    int32_t fromHtmlConverter;
+
+    // word lists
+    wchar_t** controlWords;
+    int32_t controlWordCount;  // the words the lookup searches
+    int32_t fullWordCount;     // entries of the list, the patterns after the words included
+    void* controlWordBlock;
+
+    // dispatch
+    int32_t keywordIndex;
+    RtfControlWord* currentWord;
+    int32_t afterFootnoteMark;
+
+    // groups
+    RtfReaderGroupState* groupState;
+    int32_t groupDepth;
+    RtfReaderGroupState outermost;
+
+    // paragraph text
+    uint16_t* textBuffer;
+    int32_t textLength;
+    int32_t textCapacity;
+    int32_t atParagraphStart;
+    int32_t bodyNeedsFirst;
+    Paragraph* lastBodyParagraph;
+
+    // character commit state
+    CharFormat lastEmitted;
+    CharFormat paragraphStart;
+    int32_t defaultFontNumber;
+    int32_t defaultFontKnown;
+    int32_t defaultLanguage;
+    int32_t defaultFarEastLanguage;
+    int32_t timesFontIndex;  // index + 1 of "Times New Roman", 0 not looked up
+    int32_t* defaultFontFormats;
+    int32_t defaultFontFormatCount;
+
+    // document defaults
+    int16_t pageWidth, pageHeight, marginLeft, marginTop, marginRight, marginBottom;
+    int32_t codePageSet;  // 0 ANSI, 1 Macintosh, 2 PC
+    int32_t defaultCodePage;
+    int32_t widowControl;
+    int32_t defaultTabDistance;
+    int32_t lastNumberStyle;  // of old-style numbering, afresh with every import
+    int32_t leftIndentGiven, firstIndentGiven;
+    uint32_t borderSides;
+    int32_t dropCapState;
+    int32_t dropCapKind;
+    int16_t headerDistance, footerDistance;
+    int16_t pageNumberStart;
+
+    // sections
+    uint32_t sectionFlags;  // 0x4 page break before, 0x80 column break, 0x20 first section pending
+    int32_t sectionPending;  // sect read: the next body paragraph starts a section
+    int32_t sectionStart;     // sbk kind for the next section (0 even, 1 odd, 2 new page, 3 none)
+    int16_t sectionPageWidth, sectionPageHeight;
+    int16_t sectionMargins[4];
+    int32_t sectionLandscape;
+    int32_t landscape;
+    int32_t titlePage;
+    int32_t inHeaderFooter;
+    int32_t currentSection;
+    int32_t sectionStartIndex;  // a section made for the next body paragraph to start
+
+    // tables of numbers
+    RtfNumberMap fontMap;
+    uint16_t colourMap[kRtfColourMapSize];
+    int32_t colourCount;
+    RtfNumberMap paraStyleMap;
+    RtfParaStyleRecord* paraStyleRecords;
+    int32_t paraStyleRecordCount;
+    RtfNumberMap charStyleMap;
+    RtfCharStyleRecord* charStyleRecords;
+    int32_t charStyleRecordCount;
+
+    // tables
+    RtfTableState table;
+
+    // the commit snapshot: the state as the latest character commit began
+    int32_t snapshotAtStart;
+    CharFormat snapshotLastEmitted;
+    CharFormat snapshotParagraphStart;
+    int32_t snapshotLength;
+
+    // lists: the list being read, the list ids of the document's list
+    // styles and the override numbers
+    struct RtfListState* lists;
+};
+
+// Destination data records are freed by the group that made them.
+int SetRtfDestination(RtfReader* r, int kind);
+int AllocRtfDestinationData(RtfReader* r, int size);
+
+// Input and tokens.
+uint16_t ReadRtfChar(RtfReader* r);
+int UnreadRtfChar(RtfReader* r);
+int RtfHexDigit(uint16_t c);
+int ShowRtfProgress(RtfReader* r);
+int ReadRtfToken(RtfReader* r, wchar_t* buffer);
+void SplitRtfControlWord(const wchar_t* token, RtfControlWord* word);
+int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name);
+int InsertRtfText(RtfReader* r, const wchar_t* text, int commit);
+void ReportRtfReadError(RtfReader* r);
+
+// Groups.
+int PushRtfGroup(RtfReader* r);
+int ReadRtfGroup(RtfReader* r, int nested);
+int PrescanRtfDestination(RtfReader* r, int keywordIndex);
+int EndRtfGroup(RtfReader* r);
+
+// Tables of fonts, colours and styles.
+int ReadRtfFontEntry(RtfReader* r);
+int ReadRtfColorEntry(RtfReader* r);
+int ReadRtfStyleEntry(RtfReader* r);
+int GetRtfFontIndex(RtfReader* r, int number);
+int RtfParagraphStyleIndex(RtfReader* r, int number, RtfParaStyleRecord* out);
+int RtfCharacterStyleIndex(RtfReader* r, int number, RtfCharStyleRecord* out);
+int FindRtfNumberMapEntry(const RtfNumberMap* map, int number, int* position);
+int SetRtfNumberMapEntry(RtfNumberMap* map, int number, int value, int* position);
+void FreeRtfNumberMap(RtfNumberMap* map);
+uint16_t RtfColourAt(const RtfReader* r, int number);
+
+// Character commit.
+int CommitRtfCharacterFormat(RtfReader* r);
+int ResetRtfCharacterFormat(RtfReader* r);
+int ResolveRtfScriptVariants(RtfReader* r, CharFormat* format);
+int AppendRtfFormatInstruction(RtfReader* r, int id, int value);
+int MappedDefaultFont(RtfReader* r);
+int ApplyRtfDefaultFont(RtfReader* r);
+
+// Paragraph commit.
+int AppendRtfTextUnit(RtfReader* r, uint16_t unit);
+int AppendRtfText(RtfReader* r, const uint16_t* units, int count);
+Paragraph* CommitRtfParagraph(RtfReader* r);
+int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut);
+Paragraph* AppendRtfParagraph(RtfReader* r, Story* story, int makeFirst, const uint16_t* units, int count);
+int ResetRtfParagraphFormat(RtfReader* r);
+int InitRtfBorderLine(BorderLine* line);
+// Makes the section that a section break announced (once); its index.
+int StartRtfSection(RtfReader* r);
+
+// Headers and footers: the story of the current header or footer group,
+// made on first use in the section being read; null for the first-page
+// kinds, which are read and dropped.
+struct RtfHeaderFooterRecord {
+    int32_t slot;  // 0 first-page header, 1 first-page footer, 2 header, 3 footer, 4 left header, 5 left footer
+    Story* story;
+};
+Story* GetRtfHeaderFooterStory(RtfReader* r);
+
+// A footnote being read: its frame, its mark, the reference escape for the
+// body, and the state of the body saved while the note's text is read.
+struct FrameObject;
+struct RtfFootnoteRecord {
+    int32_t autoNumber;
+    wchar_t markText[30];
+    FrameObject* frame;
+    int32_t markState;  // 1 waiting for the mark group, 2 mark taken, 0 first paragraph done
+    int32_t built;      // the two reference escapes are made
+    uint16_t escape[49];
+    int32_t savedAtStart;
+    CharFormat savedLastEmitted;
+    CharFormat savedParagraphStart;
+    RtfTableState savedTable;
+};
+int BeginRtfFootnote(RtfReader* r);
+int PrepareRtfFootnoteParagraph(RtfReader* r, Story** story);
+int EndRtfFootnote(RtfReader* r);
+void TrimRtfHeaderFooters(Document* doc);
+// A section without its own header or footer of a kind gets a copy of
+// the previous section's.
+void InheritRtfHeaderFooters(Document* doc);
+void TrimRtfStory(Document* doc, Story* story);
+int NoteDefaultFontFormat(RtfReader* r, int index);
+
+// Tables.
+int SetUpRtfCell(RtfReader* r);
+int EndRtfCell(RtfReader* r);
+int EndRtfRow(RtfReader* r);
+int EndRtfTable(RtfReader* r);
+int RtfTableOpen(RtfReader* r);
+Story* GetRtfCellStory(RtfReader* r);
+void FreeRtfTables(RtfReader* r);
+void ResetRtfRowDefinition(RtfReader* r);
+
+// Dispatch.
+using RtfKeywordHandler = int (*)(RtfReader* r);
+RtfKeywordHandler GetRtfKeywordHandler(RtfReader* r, int index);
+
+// The handler families.
+int HandleRtfIgnorableWord(RtfReader* r);
+int HandleRtfAssociatedCharWord(RtfReader* r);
+int HandleRtfCharacterWord(RtfReader* r);
+int HandleRtfFontWord(RtfReader* r);
+int HandleRtfColourWord(RtfReader* r);
+int HandleRtfCharacterSetWord(RtfReader* r);
+int HandleRtfParagraphWord(RtfReader* r);
+int HandleRtfBreakWord(RtfReader* r);
+int HandleRtfTabWord(RtfReader* r);
+int HandleRtfBorderWord(RtfReader* r);
+int HandleRtfParagraphShadingWord(RtfReader* r);
+int HandleRtfCellShadingWord(RtfReader* r);
+int HandleRtfCellMergeWord(RtfReader* r);
+int HandleRtfPaddingWord(RtfReader* r);
+int HandleRtfSpecialCharWord(RtfReader* r);
+int HandleRtfSectionWord(RtfReader* r);
+int HandleRtfPageSetupWord(RtfReader* r);
+int HandleRtfDocumentOptionWord(RtfReader* r);
+int HandleRtfFootnoteWord(RtfReader* r);
+int HandleRtfInfoWord(RtfReader* r);
+int HandleRtfStyleWord(RtfReader* r);
+int HandleRtfListTableWord(RtfReader* r);
+int CommitRtfListDefinition(RtfReader* r);
+int EndRtfListLevel(RtfReader* r);
+void FreeRtfLists(RtfReader* r);
+int ApplyRtfListToParagraph(RtfReader* r, ParaFormat* pf);
+// The paragraph's own numbering from its old-style level; 1 when it has one.
+int BuildRtfLegacyNumbering(RtfReader* r, NumberingDef* def);
+int HandleRtfLegacyNumberingWord(RtfReader* r);
+int HandleRtfFieldWord(RtfReader* r);
+int HandleRtfBookmarkWord(RtfReader* r);
+int HandleRtfIndexEntryWord(RtfReader* r);
+int HandleRtfDestination55Word(RtfReader* r);
+int HandleRtfFramePositionWord(RtfReader* r);
+int HandleRtfHeaderFooterWord(RtfReader* r);
+int HandleRtfTableWord(RtfReader* r);
+// The families whose words wait for later work (reader_pending_least.cpp).
+int HandleRtfRevisionWord(RtfReader* r);
+int HandleRtfAnnotationWord(RtfReader* r);
+int HandleRtfFormFieldWord(RtfReader* r);
+int HandleRtfDateTimeWord(RtfReader* r);
+int HandleRtfCalculationWord(RtfReader* r);
+int HandleRtfPictureWord(RtfReader* r);
+int HandleRtfObjectWord(RtfReader* r);
+int HandleRtfShapeWord(RtfReader* r);
+int HandleRtfDrawingWord(RtfReader* r);
+
+// Twips to document units.
+int RtfTwips(int twips);
+inline int RtfParameter(const RtfReader* r) { return r->currentWord ? r->currentWord->parameter : 1; }
+inline int RtfParameterAbsent(const RtfReader* r) { return r->currentWord ? r->currentWord->parameterAbsent : 1; }

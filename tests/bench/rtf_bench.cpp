@@ -1,0 +1,82 @@
+// Reads a generated RTF file of about 10 MB holding a 10,000-row table
+// through the load dispatch and prints the reading speed and the peak
+// memory of the process. Run by hand under Wine; CTest never runs it.
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <string>
+
+#include "docmodel/document.h"
+#include "docstruct/table.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+std::string MakeRtf(size_t target) {
+    std::string s = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+                    "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs22 Report\\par\n";
+    const int rows = 10000, cells = 5;
+    // Cell text long enough that the whole file reaches the target size.
+    const size_t perCell = target / size_t(rows * cells);
+    std::string filler;
+    for (size_t i = 0; filler.size() + 60 < perCell; ++i) filler += "word" + std::to_string(i % 97) + " ";
+    for (int r = 0; r < rows; ++r) {
+        s += "\\trowd\\trgaph108";
+        for (int c = 1; c <= cells; ++c) s += "\\clbrdrt\\brdrs\\cellx" + std::to_string(c * 1800);
+        s += "\\pard\\intbl ";
+        for (int c = 0; c < cells; ++c) s += (c == 0 ? "{\\b " : "{\\cf1 ") + filler + "}\\cell ";
+        s += "\\row\n";
+    }
+    s += "\\pard End of report.\\par}";
+    return s;
+}
+
+}  // namespace
+
+int wmain() {
+    ShippedTexts texts;
+    if (!texts.Loaded()) {
+        std::printf("the language file was not found beside the program\n");
+        return 1;
+    }
+    ScratchFolder scratch;
+    const std::string rtf = MakeRtf(11u * 1024 * 1024);
+    const std::wstring path = scratch.File(L"bench.rtf");
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, rtf.data(), DWORD(rtf.size()), &put, nullptr);
+    CloseHandle(f);
+
+    PROCESS_MEMORY_COUNTERS before = {};
+    before.cb = sizeof before;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
+    Document* doc = NewDocument(nullptr, 0);
+    wchar_t buffer[261];
+    wcsncpy(buffer, path.c_str(), 260);
+    buffer[260] = 0;
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&t0);
+    const int32_t result = LoadDocumentByType(doc, buffer, 0, 0);
+    QueryPerformanceCounter(&t1);
+    PROCESS_MEMORY_COUNTERS after = {};
+    after.cb = sizeof after;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
+
+    int rows = 0;
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next)
+        if (Table* t = GetParagraphTable(doc, p)) rows += t->rowCount;
+    const double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
+    const double mb = double(rtf.size()) / (1024.0 * 1024.0);
+    std::printf("file            %.1f MB, %d table rows read (result %d)\n", mb, rows, int(result));
+    std::printf("time            %.2f s\n", seconds);
+    std::printf("speed           %.1f MB/s\n", mb / seconds);
+    std::printf("peak memory     %.1f MB (%.1f MB before the load)\n", double(after.PeakWorkingSetSize) / 1048576.0,
+                double(before.PeakWorkingSetSize) / 1048576.0);
+    FreeDocument(doc);
+    return result == 1 ? 0 : 1;
+}

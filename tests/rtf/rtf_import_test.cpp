@@ -1,0 +1,422 @@
+// The RTF import through the load dispatch: text, paragraphs, character
+// formats, the tables of fonts, colours and styles, tables, sections and
+// the failures the reader reports.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "base/file_layer.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
+#include "docstruct/inline_object.h"
+#include "docmodel/document_fields_least.h"
+#include "docstruct/bookmark.h"
+#include "docstruct/field_record.h"
+#include "docstruct/note.h"
+#include "docstruct/table.h"
+#include "shell/header_footer_least.h"
+#include "graphics/colours.h"
+#include "rtf/reader/rtf_import.h"
+#include "tests/rtf/rtf_test_support.h"
+
+namespace {
+
+using RtfImport = RtfReaderTest;
+
+const char* kFonts = "{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}}";
+
+TEST_F(RtfImport, TextAndParagraphs) {
+    struct Case {
+        const char* what;
+        std::string rtf;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"two paragraphs", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello\\par World}", L"Hello|World"},
+        {"text after the last mark is a last paragraph", "{\\rtf1 a\\par b}", L"a|b"},
+        {"Pocket Word header", "{\\pwd2 Hello\tWorld}", L"HelloWorld"},
+        {"no text: one empty paragraph", "{\\rtf1\\ansi}", L""},
+        {"special characters", "{\\rtf1 a\\tab b\\line c\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}",
+         L"a\tb\nc\x2014\x2013\x2022\x2018\x2019\x201C\x201D"},
+        {"8-bit text in the font's code page", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80}", L"caf\xE9 \x20AC"},
+        {"double-byte pairs of escaped bytes", "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'93\\'fa\\'96\\'7b}",
+         L"\x65E5\x672C"},
+        {"Unicode escapes below 256 keep their value", "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\u233?}", L"\xE9"},
+        {"unknown destination behind the mark is dropped", "{\\rtf1 a{\\*\\unknownword b{c}}d}", L"ad"},
+        {"known destination behind the mark is read", "{\\rtf1{\\*\\fonttbl{\\f0 Arial;}}\\f0 x}", L"x"},
+        {"pictures, objects and shapes are skipped", "{\\rtf1 a{\\pict\\wmetafile8 0102ff}b{\\object x}c{\\shp y}d}",
+         L"abcd"},
+        {"bin data in a picture is skipped by count", "{\\rtf1 a{\\pict\\bin5 }{\\\\x}b}", L"ab"},
+        {"a negative bin skips nothing", "{\\rtf1 a{\\pict\\bin-5 x}b}", L"ab"},
+        {"only the ud part of upr is read", "{\\rtf1 {\\upr{ansi}{\\*\\ud{uni}}}z}", L"uniz"},
+        {"upr without ud hides only its own group", "{\\rtf1 {\\upr hidden}shown}", L"shown"},
+        {"field results stay as text", "{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt here}} now}",
+         L"see here now"},
+        {"headers and footers stay out of the body", "{\\rtf1{\\headerf first}{\\header h}{\\footer f}body}", L"body"},
+        {"footnotes stay out of the body", "{\\rtf1 a{\\super\\chftn}{\\footnote\\pard note}b}", L"ab"},
+        {"list text is skipped", "{\\rtf1{\\listtext 1.\\tab}item}", L"item"},
+        {"information is not text", "{\\rtf1{\\info{\\title T}{\\author A}}x}", L"x"},
+        {"a NUL byte inside the file is passed over", std::string("{\\rtf1\\ansi a\0b}", 16), L"ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Messages().clear();
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(c.rtf, &doc), 1);
+        EXPECT_EQ(Joined(StoryTexts(&doc->body)), c.text);
+        EXPECT_TRUE(Messages().empty());
+        // The body ends in its sentinel.
+        Paragraph* last = doc->body.first;
+        while (last->next) last = last->next;
+        EXPECT_EQ(last->length, 0);
+    }
+}
+
+TEST_F(RtfImport, HeaderCheckAndFailures) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int result;
+    };
+    const Case cases[] = {
+        {"capital letters", "{\\RTF1 x}", -1},
+        {"shorter than the header", "{\\rt", -1},
+        {"outermost group not closed", "{\\rtf1 {\\b x", 0},
+        {"unsupported version", "{\\rtf2 x}", 0},
+        {"unsupported Pocket Word version", "{\\pwd3 x}", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Messages().clear();
+        std::wstring path = Write(L"h.rtf", c.bytes);
+        RtfDocPtr doc = NewTestDocument();
+        wcscpy(doc->sourcePath, path.c_str());
+        FileObject* file = FileOpen(path.c_str(), L"rb");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(ImportRtf(doc.get(), file, 0), c.result);
+        FileClose(file);
+        // A failure after the header check says so once.
+        EXPECT_EQ(Messages(), c.result == 0 ? std::vector<uint32_t>{16025} : std::vector<uint32_t>{});
+    }
+    // Through the dispatch, a failed import is not a document.
+    Messages().clear();
+    RtfDocPtr doc;
+    EXPECT_EQ(LoadRtf("{\\rtf1 {\\b x", &doc), 0);
+    EXPECT_EQ(Messages(), std::vector<uint32_t>{16025});
+}
+
+TEST_F(RtfImport, CharacterFormats) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\ansi\\deff0") + kFonts +
+                          "{\\colortbl;\\red255\\green0\\blue0;;\\red128\\green64\\blue0;}"
+                          "\\f1\\fs20 plain {\\b bold} {\\i\\ul it}{\\cf1 red}{\\cf2 auto}{\\cf3 brown}}",
+                      &doc),
+              1);
+    std::vector<Paragraph*> paras = StoryParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    const std::wstring text = StoryTexts(&doc->body)[0];
+    ASSERT_EQ(text, L"plain bold itredautobrown");
+    Document* d = doc.get();
+    CharFormat plain = FormatAtChar(d, paras[0], 0);
+    CharFormat bold = FormatAtChar(d, paras[0], 6);
+    CharFormat italic = FormatAtChar(d, paras[0], 11);
+    EXPECT_EQ(plain.attrFlags & 0xF, 4);
+    EXPECT_EQ(bold.attrFlags & 0xF, 7);
+    EXPECT_EQ(FormatAtChar(d, paras[0], 10).attrFlags & 0xF, 4);  // the space after the group
+    EXPECT_TRUE(italic.attrFlags & 0x80);
+    EXPECT_EQ(italic.attrFlags & 0x30, 0x10);
+    EXPECT_EQ(FontName(d, plain.westernFont), L"Arial");
+    EXPECT_EQ(plain.westernSize, 167);  // 10 points
+    const CharFormat red = FormatAtChar(d, paras[0], 13);
+    const CharFormat automatic = FormatAtChar(d, paras[0], 16);
+    const CharFormat brown = FormatAtChar(d, paras[0], 20);
+    EXPECT_EQ(GetColourRGB(uint16_t(red.textColour)), RGB(255, 0, 0));
+    // An empty entry after a given one is the automatic colour, not black.
+    EXPECT_EQ(automatic.textColour, 0);
+    EXPECT_GE(brown.textColour, 512);  // not built in: a document colour
+    EXPECT_EQ(GetColourRGB(uint16_t(brown.textColour)), RGB(128, 64, 0));
+}
+
+TEST_F(RtfImport, FontTableKeepsCharacterSetsApart) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial;}}"
+                      "\\f0 a\\f1 b\\f7 c\\f8 d}",
+                      &doc),
+              1);
+    Paragraph* p = StoryParagraphs(&doc->body)[0];
+    EXPECT_EQ(FontName(doc.get(), FormatAtChar(doc.get(), p, 0).westernFont), L"Arial");
+    EXPECT_EQ(FontName(doc.get(), FormatAtChar(doc.get(), p, 1).westernFont), L"Arial CYR");
+    // Unknown numbers fall back to Times New Roman, added once.
+    EXPECT_EQ(FontName(doc.get(), FormatAtChar(doc.get(), p, 2).westernFont), L"Times New Roman");
+    int times = 0;
+    for (int i = 0; i < doc->fonts.count; ++i) times += wcscmp(doc->fonts.items[i].name, L"Times New Roman") == 0;
+    EXPECT_EQ(times, 1);
+}
+
+TEST_F(RtfImport, ParagraphFormatsAndStyles) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0\\snext0\\b\\fs32 heading 1;}"
+                      "{\\s2\\li720 Indented;}}"
+                      "\\pard\\s1 Title\\par\\pard\\qc\\li1440\\fi-720\\sb240\\sa120 Centred\\par"
+                      "\\pard\\sl-300\\tx1440\\tqr\\tx2880 Tabs\\par\\pard\\s2 Ind}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 4u);
+    const ParaFormat* title = GetParagraphFormat(d, p[0]);
+    ASSERT_GE(title->paraStyle, 0);
+    const ParagraphStyle& heading = d->paraStyles.items[title->paraStyle];
+    EXPECT_STREQ(heading.name, L"Heading 1");  // the numbered-style pattern capitalises it
+    EXPECT_EQ(d->paraStyles.items[heading.baseStyle].name, std::wstring(L"Normal"));
+    EXPECT_EQ(title->outlineLevel, 1);
+    EXPECT_EQ(FormatAtChar(d, p[0], 0).attrFlags & 0xF, 7);  // bold from the style
+    const ParaFormat* centred = GetParagraphFormat(d, p[1]);
+    EXPECT_EQ(centred->flags & 3, 2);
+    EXPECT_EQ(centred->leftIndent, 1200);
+    EXPECT_EQ(centred->firstLineIndent, -600);
+    EXPECT_EQ(centred->spaceBefore, 200);
+    EXPECT_EQ(centred->spaceAfter, 100);
+    const ParaFormat* tabs = GetParagraphFormat(d, p[2]);
+    EXPECT_EQ(uint16_t(tabs->lineSpacing), 0x8000 | 250);  // exactly 250
+    const TabList& list = d->tabLists.items[tabs->tabList];
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list.stops[0].position, 1200);
+    EXPECT_EQ(list.stops[1].kind, 1);
+    EXPECT_EQ(GetParagraphFormat(d, p[3])->leftIndent, 600);  // from the style
+}
+
+TEST_F(RtfImport, Tables) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 before\\par"
+                      "\\trowd\\cellx1440\\cellx2880\\pard\\intbl a\\cell b1\\par b2\\cell\\row"
+                      "\\trowd\\cellx1440\\cellx2880\\pard\\intbl c\\cell d\\cell\\row"
+                      "\\pard after\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    // The last paragraph mark is followed by the (empty) last paragraph.
+    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"before|\xFFFC|after|");
+    Table* table = GetParagraphTable(d, p[1]);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount, 2);
+    ASSERT_EQ(table->rows[0].cellCount, 2);
+    EXPECT_EQ(Joined(StoryTexts(table->rows[0].cells[1].story)), L"b1|b2");
+    EXPECT_EQ(Joined(StoryTexts(table->rows[1].cells[0].story)), L"c");
+    EXPECT_EQ(table->rows[0].cells[1].x, 1200);
+    EXPECT_EQ(table->rows[0].cells[1].width, 1200);
+}
+
+TEST_F(RtfImport, CellMergesPaddingAndWidths) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\trowd\\trpaddl144\\trpaddfl3"
+                      "\\clmgf\\cellx1440\\clmrg\\cellx2880\\clmrg\\cellx4320"
+                      "\\clpadt72\\clpadft3\\clftsWidth2\\clwWidth2500\\cellx5760"
+                      "\\intbl a\\cell b\\cell\\row\\pard x}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    Table* table = GetParagraphTable(d, StoryParagraphs(&d->body)[0]);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rows[0].cellCount, 2);
+    const TableCell& merged = table->rows[0].cells[0];
+    const TableCell& second = table->rows[0].cells[1];
+    EXPECT_EQ(merged.width, 3600);  // three boundaries make one cell
+    EXPECT_EQ(second.width, 1200);
+    EXPECT_EQ(merged.margins[0], 120);  // the row's left padding
+    EXPECT_EQ(second.margins[1], 60);   // the cell's own top padding
+    EXPECT_EQ(second.margins[0], 120);
+    EXPECT_EQ(second.preferredWidth, 500);  // 50.0 percent
+}
+
+TEST_F(RtfImport, NestedTables) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\trowd\\cellx4000\\cellx8000"
+                      "\\pard\\intbl\\itap1 outer1\\par"
+                      "\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell"
+                      "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}"
+                      "\\pard\\intbl\\itap1 \\cell outer2\\cell\\row\\pard end\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"\xFFFC|end|");
+    Table* outer = GetParagraphTable(d, p[0]);
+    ASSERT_TRUE(outer);
+    ASSERT_EQ(outer->rowCount, 1);
+    ASSERT_EQ(outer->rows[0].cellCount, 2);
+    Story* first = outer->rows[0].cells[0].story;
+    std::vector<Paragraph*> cellParas = StoryParagraphs(first);
+    ASSERT_GE(cellParas.size(), 2u);
+    EXPECT_EQ(StoryTexts(first)[0], L"outer1");
+    Table* inner = GetParagraphTable(d, cellParas[1]);
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->rowCount, 1);
+    EXPECT_EQ(inner->rows[0].cellCount, 2);
+    EXPECT_EQ(Joined(StoryTexts(inner->rows[0].cells[1].story)), L"n2");
+    EXPECT_EQ(Joined(StoryTexts(outer->rows[0].cells[1].story)), L"outer2");
+}
+
+TEST_F(RtfImport, SectionsAndPageSetup) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\paperw12240\\paperh15840\\margl-1440\\margr1440 one\\sect"
+                      "\\sectd\\lndscpsxn\\pgwsxn15840\\pghsxn12240 two}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    const Section& first = d->sections.items[0];
+    EXPECT_EQ(first.pageWidth, 10200);
+    EXPECT_EQ(first.pageHeight, 13200);
+    EXPECT_EQ(first.marginLeft, 1200);  // the absolute value
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_TRUE(p[1]->flags & kParaSectionStart);
+    ASSERT_LT(p[1]->section, d->sections.count);
+    const Section& second = d->sections.items[p[1]->section];
+    EXPECT_EQ(second.pageWidth, 13200);
+    EXPECT_TRUE(second.orientation & kOrientationLandscape);
+}
+
+TEST_F(RtfImport, HeadersAndFooters) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\header\\pard\\par\\par Head\\par\\par}{\\footer\\pard Foot}"
+                      "{\\headerf\\pard first}{\\headerl\\pard left}one\\sect"
+                      "{\\header\\pard Second}two}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"one|two");
+    const Section& first = d->sections.items[0];
+    ASSERT_EQ(first.frameSetCount, 2);  // a left-page header makes the second set
+    ASSERT_TRUE(first.frameSets[0].header && first.frameSets[0].footer);
+    // Leading and trailing empty paragraphs go; the last one stays.
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(first.frameSets[0].header)->story)), L"Head|");
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(first.frameSets[0].footer)->story)), L"Foot");
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(first.frameSets[1].header)->story)), L"left");
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 2u);
+    const Section& second = d->sections.items[p[1]->section];
+    ASSERT_GE(second.frameSetCount, 1);
+    ASSERT_TRUE(second.frameSets[0].header);
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(second.frameSets[0].header)->story)), L"Second");
+    // A table in a header stands in the header.
+    RtfDocPtr tabled;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\header\\trowd\\cellx1440\\intbl h\\cell\\row\\pard after}body}", &tabled), 1);
+    EXPECT_EQ(Joined(StoryTexts(&tabled->body)), L"body");
+    const Section& s0 = tabled->sections.items[0];
+    ASSERT_TRUE(s0.frameSetCount >= 1 && s0.frameSets[0].header);
+    Story* hs = static_cast<FrameObject*>(s0.frameSets[0].header)->story;
+    EXPECT_EQ(Joined(StoryTexts(hs)), L"\xFFFC|after");
+    ASSERT_TRUE(GetParagraphTable(tabled.get(), StoryParagraphs(hs)[0]));
+    // The second section has no footer of its own: it shows a copy of the first's.
+    ASSERT_TRUE(second.frameSets[0].footer);
+    EXPECT_NE(second.frameSets[0].footer, first.frameSets[0].footer);
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(second.frameSets[0].footer)->story)), L"Foot");
+}
+
+TEST_F(RtfImport, Footnotes) {
+    struct Case {
+        const char* what;
+        std::string rtf;
+        bool custom;
+        const wchar_t* noteText;
+    };
+    const Case cases[] = {
+        {"numbered mark", "{\\rtf1 a{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} note}b}", false, L" note"},
+        {"literal raised mark", "{\\rtf1 a{\\super *}{\\footnote\\pard note}b}", true, L"note"},
+        {"no mark: numbered", "{\\rtf1 a{\\footnote\\pard note}b}", false, L"note"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(c.rtf, &doc), 1);
+        Document* d = doc.get();
+        std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(StoryTexts(&d->body)[0], L"ab");  // the reference is a field record
+        // Find the reference record in the body and its note.
+        InlineObject* note = nullptr;
+        const uint16_t* record = nullptr;
+        for (int i = 0; i < p[0]->length; i += EscapeUnitsAt(p[0]->text, i)) {
+            if (p[0]->text[i] == kEscField && !note) {
+                record = p[0]->text + i;
+                note = NoteOfMark(d, record);
+            }
+        }
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(IsNoteObject(note));
+        Story* story = static_cast<FrameObject*>(note)->story;
+        std::vector<std::wstring> t = StoryTexts(story);
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0], c.noteText);  // the mark inside the note is a field record too
+        EXPECT_EQ(FieldByte(record, kNoteCustomByte), c.custom ? 1 : 0);
+        EXPECT_EQ(FieldByte(record, kNoteReferenceByte), 1);
+    }
+}
+
+TEST_F(RtfImport, BookmarksAndInformation) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\info{\\title " + std::string(70, 'T') + "}{\\author Ann}}"
+                      "a{\\*\\bkmkstart " + std::string(25, 'n') + "}b{\\*\\bkmkend x}c}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    Paragraph* p = StoryParagraphs(&d->body)[0];
+    EXPECT_EQ(StoryTexts(&d->body)[0], L"abc");
+    int records = 0;
+    wchar_t name[22] = L"";
+    for (int i = 0; i < p->length; i += EscapeUnitsAt(p->text, i)) {
+        if (p->text[i] != kEscField) continue;
+        ++records;
+        EXPECT_EQ(i, 1);  // where the group stood
+        GetBookmarkFieldName(p->text + i, name);
+    }
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(std::wstring(name), std::wstring(19, L'n'));  // cut to 19
+    const DocumentFieldData* fields = FindDocumentFields(d);
+    ASSERT_TRUE(fields && fields->summary);
+    EXPECT_EQ(std::wstring(fields->summary + kSummaryTitle), std::wstring(59, L'T'));
+    EXPECT_EQ(std::wstring(fields->summary + kSummaryAuthor), L"Ann");
+}
+
+TEST_F(RtfImport, OldStyleNumbering) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                      "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}\\li720 item\\par"
+                      "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pnucrm\\pnindent360{\\pntxta .}}\\li720 num\\par"
+                      "\\pard plain}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"item|num|plain");
+    const NumberingDef* bullet = GetNumberingDef(d, GetParagraphFormat(d, p[0])->numberingDef);
+    EXPECT_EQ(bullet->type, 2);  // the round bullet of the Symbol font
+    EXPECT_EQ(bullet->indent, 300);
+    const NumberingDef* numbered = GetNumberingDef(d, GetParagraphFormat(d, p[1])->numberingDef);
+    EXPECT_EQ(numbered->type, kNumberingNumbered);
+    EXPECT_EQ(numbered->numberStyle, 4);  // upper Roman
+    EXPECT_STREQ(numbered->suffix, L".");
+    EXPECT_EQ(GetParagraphFormat(d, p[2])->numberingDef, 0);
+}
+
+TEST_F(RtfImport, LongParagraphIsCommittedInParts) {
+    std::string rtf = "{\\rtf1 " + std::string(40001, 'x') + "y}";
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(rtf, &doc), 1);
+    std::vector<std::wstring> t = StoryTexts(&doc->body);
+    // Text arrives in tokens: the token that brings the 40,001st unit is
+    // stored whole, and the paragraph is committed at once.
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].size(), 40002u);
+    EXPECT_EQ(t[1], L"");
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The tokenizer and the keyword lookup, on a reader over a scratch file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/file_layer.h"
+#include "base/memory.h"
+#include "rtf/reader/rtf_reader.h"
+#include "shell/language_file.h"
+#include "tests/rtf/rtf_test_support.h"
+
+namespace {
+
+struct Token {
+    int kind;
+    std::wstring text;
+    bool operator==(const Token& o) const { return kind == o.kind && text == o.text; }
+};
+void PrintTo(const Token& t, std::ostream* os) {
+    *os << t.kind << ":";
+    for (wchar_t c : t.text) {
+        if (c < 128 && c >= 32) *os << char(c);
+        else *os << "<" << std::hex << int(c) << std::dec << ">";
+    }
+}
+
+class RtfTokens : public RtfReaderTest {
+protected:
+    // Every token of the bytes up to the end of input.
+    // A "}" closes the input (text that runs into the end of the input is
+    // dropped) and is not returned.
+    std::vector<Token> Tokens(const std::string& bytes, int unicodeSkip = 0) {
+        std::wstring path = Write(L"tokens.rtf", bytes + "}");
+        FileObject* file = FileOpen(path.c_str(), L"rb");
+        EXPECT_TRUE(file);
+        std::vector<Token> out;
+        if (!file) return out;
+        auto* r = static_cast<RtfReader*>(AllocMem(sizeof(RtfReader), 0));
+        r->inputFile = file;
+        r->inputBuffer = static_cast<uint8_t*>(AllocMem(kRtfInputBufferSize, 0));
+        r->groupState = &r->outermost;
+        r->outermost.unicodeSkip = unicodeSkip;
+        wchar_t buffer[kRtfTokenCapacity];
+        for (int guard = 0; guard < 100000; ++guard) {
+            int kind = ReadRtfToken(r, buffer);
+            if (kind == 0) break;
+            out.push_back({kind, buffer});
+        }
+        FreeMem(r->inputBuffer);
+        FreeMem(r);
+        FileClose(file);
+        if (!out.empty() && out.back().kind == 2) out.pop_back();
+        return out;
+    }
+};
+
+TEST_F(RtfTokens, EscapesAndWords) {
+    struct Case {
+        const char* input;
+        std::vector<Token> tokens;
+    };
+    const Case cases[] = {
+        {"\\'41", {{3, L"A"}}},
+        {"\\'07", {{3, L" "}}},
+        {"\\'zz", {{3, L" "}}},  // invalid digits count 0
+        {"\\u8364?x", {{3, L"\x20AC"}, {3, L"x"}}},
+        {"\\u-3913?", {{3, L"\xF0B7"}}},
+        {"\\u8364 \\'80x", {{3, L"\x20AC"}, {3, L"x"}}},  // a space then an escaped byte: one fallback
+        {"\\u8364\\b x", {{3, L"\x20AC"}, {4, L"b"}, {3, L"x"}}},  // a word ends the skip and is read whole
+        {"\\u8364}x", {{3, L"\x20AC"}, {2, L"}"}, {3, L"x"}}},     // a brace ends the skip and stays
+        {"\\uc1\\ud", {{4, L"uc1"}, {4, L"ud"}}},
+        {"\\b0 text", {{4, L"b0"}, {3, L"text"}}},
+        {"\\b0  text", {{4, L"b0"}, {3, L" text"}}},
+        {"\\\r\n", {{4, L"par"}}},
+        {"a\r\nb\tc", {{3, L"abc"}}},
+        {"x;y", {{3, L"x"}, {3, L";"}, {3, L"y"}}},
+        {"\\*\\foo", {{4, L"*"}, {4, L"foo"}}},
+        {"\\~\\_\\{", {{3, L" "}, {3, L"-"}, {3, L"{"}}},
+        {"\\-x", {{3, std::wstring(1, wchar_t(4))}, {3, L"x"}}},
+        {"\\fs-24x", {{4, L"fs-24"}, {3, L"x"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(Tokens(c.input), c.tokens);
+    }
+    // A NUL inside the file is passed over, not the end of the input.
+    EXPECT_EQ(Tokens(std::string("a\0b", 3)), (std::vector<Token>{{3, L"ab"}}));
+    EXPECT_EQ(Tokens("\\u8364??x", -1), (std::vector<Token>{{3, L"\x20AC"}, {3, L"??x"}}));  // uc0
+}
+
+TEST_F(RtfTokens, LongInputIsCutNotOverrun) {
+    // 300 plain characters: three text tokens of 128, 128 and 44.
+    std::vector<Token> t = Tokens(std::string(300, 'a'));
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].text.size(), 128u);
+    EXPECT_EQ(t[2].text.size(), 44u);
+    // A 10,000-letter word and a 50-digit parameter are consumed whole.
+    t = Tokens("\\" + std::string(10000, 'q') + " x\\fs" + std::string(50, '9') + " y");
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[1].text, L"x");
+    EXPECT_EQ(t[3].text, L"y");
+    RtfControlWord w;
+    SplitRtfControlWord(t[2].text.c_str(), &w);
+    EXPECT_STREQ(w.name, L"fs");
+    EXPECT_EQ(w.parameter, 0x7FFFFFFF);  // saturated
+    // Files of exactly one buffer and one byte more are read whole.
+    for (int n : {4096, 4097}) {
+        t = Tokens(std::string(size_t(n), 'z'));
+        size_t total = 0;
+        for (const Token& k : t) total += k.text.size();
+        EXPECT_EQ(total, size_t(n));
+    }
+}
+
+TEST_F(RtfTokens, SplitWords) {
+    struct Case {
+        const wchar_t* token;
+        const wchar_t* name;
+        int parameter;
+        int absent;
+    };
+    const Case cases[] = {{L"fs24", L"fs", 24, 0}, {L"li-360", L"li", -360, 0}, {L"b", L"b", 1, 1},
+                          {L"x-", L"x", 1, 1},     {L"*", L"*", 1, 1}};
+    for (const Case& c : cases) {
+        RtfControlWord w;
+        SplitRtfControlWord(c.token, &w);
+        EXPECT_STREQ(w.name, c.name);
+        EXPECT_EQ(w.parameter, c.parameter) << c.token;
+        EXPECT_EQ(w.parameterAbsent, c.absent) << c.token;
+    }
+}
+
+TEST_F(RtfTokens, KeywordLookup) {
+    int count = 0;
+    void* block = LoadLanguageStringList(LIST_ID(15015), &count);
+    ASSERT_TRUE(block);
+    auto** words = static_cast<wchar_t**>(block);
+    EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"*"), 0);
+    EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"yr"), 679);
+    EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"par"), 424);
+    EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"PAR"), 424);
+    EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"aaa"), -1);
+    EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"zzz"), -1);
+    EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"pardx"), -1);
+    EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"heading %d"), -1);  // beyond entry 679
+    FreeLanguageStringList(block);
+}
+
+}  // namespace
