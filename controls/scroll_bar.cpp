@@ -101,7 +101,7 @@ void PaintScrollBar(DialogRecord* container, ScrollBarRecord* s, DeviceContext* 
     if (!dc) return;
     RECT bar = ControlRect(s);
     const LONG dx = bar.left, dy = bar.top;
-    if (!ToggleOffscreenDrawing(1, 0, 0, &dc, &bar)) return;
+    if (!ToggleOffscreenDrawing(1, 1, 0, &dc, &bar)) return;
     // Everything below is drawn relative to the (possibly moved) bar rectangle.
     const int32_t ox = bar.left - dx, oy = bar.top - dy;
     auto moved = [&](RECT r) {
@@ -124,7 +124,7 @@ void PaintScrollBar(DialogRecord* container, ScrollBarRecord* s, DeviceContext* 
     }
     RECT second = moved(Along(s, Length(s) - s->arrowLength, s->arrowLength));
     DrawScrollBarPart(dc, &second, vertical ? kPartDown : kPartRight, s->pressedPart != 5, !enabled);
-    ToggleOffscreenDrawing(0, 0, 0, &dc, &bar);
+    ToggleOffscreenDrawing(0, 1, 0, &dc, &bar);
 }
 
 void Notify(DialogRecord* container, ScrollBarRecord* s, int32_t action, int32_t value = 0) {
