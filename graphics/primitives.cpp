@@ -204,12 +204,13 @@ void DrawCaptionBar(DeviceContext* dc, const RECT* r, const wchar_t* text, bool 
 }
 
 void DrawDottedFrame(HDC hdc, const RECT* r, int index, bool extendLeft) {
-    int oldRop = SetROP2(hdc, R2_XORPEN);
+    // The xor is done by hand on each dot; SetPixel itself copies (some
+    // systems apply the raster operation to SetPixel too).
+    int oldRop = SetROP2(hdc, R2_COPYPEN);
     COLORREF c = GetSysColor(index);
     int32_t L = r->left - (extendLeft ? 1 : 0), T = r->top, R = r->right - 1, B = r->bottom - 1;
     int32_t fx = (R - L) & 1, fy = (B - T) & 1;
     const uint32_t bits = uint32_t(App().uiStyle);
-    // SetPixel ignores the raster operation; the xor is done by hand.
     auto dot = [hdc, c](int32_t x, int32_t y) {
         COLORREF old = GetPixel(hdc, x, y);
         if (old != CLR_INVALID) SetPixel(hdc, x, y, (old ^ c) & 0xFFFFFF);
