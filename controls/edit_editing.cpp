@@ -247,40 +247,54 @@ void Paste(DialogRecord* container, EditRecord* e) {
         }
         PutClipboardBuffer(unicode);
     } else if (ClipboardBuffer* text = GetClipboardBuffer(CF_TEXT)) {
-        char bytes[258];
-        int32_t carried = 0;
-        for (;;) {
-            const int32_t got = ReadClipboardBuffer(text, bytes + carried, 256);
-            if (got <= 0 && carried == 0) break;
-            int32_t n = carried + (got > 0 ? got : 0), end = 0;
-            while (end < n && bytes[end]) ++end;
-            const bool last = end < n || got < 256;
-            carried = 0;
-            // A lead byte at the end of a chunk waits for its second byte.
-            if (!last && end > 0 && IsDBCSLeadByteEx(CodePage(), BYTE(bytes[end - 1]))) {
-                int32_t leads = 0;
-                for (int32_t k = 0; k < end; ++k) {
-                    if (IsDBCSLeadByteEx(CodePage(), BYTE(bytes[k]))) {
-                        if (k == end - 1) leads = 1;
-                        ++k;
-                    }
-                }
-                if (leads) {
-                    carried = 1;
-                    --end;
-                }
-            }
-            int32_t count = end > 0 ? MultiByteToWideChar(CodePage(), 0, bytes, end, units, 256) : 0;
-            int32_t kept = 0;
-            for (int32_t i = 0; i < count; ++i)
-                if (PassesNumberFilter(e, units[i]) || units[i] < 32) units[kept++] = units[i];
-            if (carried) bytes[0] = bytes[end];
-            if (EditInsertText(container, e, units, kept) || last) break;
-        }
+        EditPasteAnsiBytes(container, e, reinterpret_cast<const char*>(text->data), text->size);
         PutClipboardBuffer(text);
     }
     CloseClipboardWindow();
 }
+
+}  // namespace
+
+// 8-bit text in chunks of 256 bytes, each converted on its own; a lead byte
+// at the end of a chunk waits for its second byte in the next one.
+void EditPasteAnsiBytes(DialogRecord* container, EditRecord* e, const char* data, uint32_t size) {
+    wchar_t units[257];
+    char bytes[258];
+    uint32_t at = 0;
+    int32_t carried = 0;
+    for (;;) {
+        const uint32_t take = size - at < 256 ? size - at : 256;
+        memcpy(bytes + carried, data + at, take);
+        at += take;
+        const int32_t n = carried + int32_t(take);
+        if (n == 0) break;
+        int32_t end = 0;
+        while (end < n && bytes[end]) ++end;
+        const bool last = end < n || at >= size;
+        carried = 0;
+        if (!last) {
+            bool leadAtEnd = false;
+            for (int32_t k = 0; k < end; ++k) {
+                if (IsDBCSLeadByteEx(CodePage(), BYTE(bytes[k]))) {
+                    if (k == end - 1) leadAtEnd = true;
+                    ++k;
+                }
+            }
+            if (leadAtEnd) {
+                carried = 1;
+                --end;
+            }
+        }
+        const int32_t count = end > 0 ? MultiByteToWideChar(CodePage(), 0, bytes, end, units, 256) : 0;
+        int32_t kept = 0;
+        for (int32_t i = 0; i < count; ++i)
+            if (PassesNumberFilter(e, units[i]) || units[i] < 32) units[kept++] = units[i];
+        if (carried) bytes[0] = bytes[end];
+        if (EditInsertText(container, e, units, kept) || last) break;
+    }
+}
+
+namespace {
 
 void DeleteSelectionAndSelectRest(DialogRecord* container, EditRecord* e) {
     EditRecordUndo(container, e, false, kUndoDelete);

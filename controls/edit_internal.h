@@ -52,3 +52,4 @@ LRESULT EditHandleEditing(DialogRecord* container, EditRecord* e, UINT message, 
 void EditRecordUndo(DialogRecord* container, EditRecord* e, bool merge, uint8_t kind);
 void EditDropUndo(EditRecord* e);
 void EditUndo(DialogRecord* container, EditRecord* e);
+void EditPasteAnsiBytes(DialogRecord* container, EditRecord* e, const char* data, uint32_t size);

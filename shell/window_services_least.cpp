@@ -82,8 +82,12 @@ void DestroyWindowSafe(HWND window) {
 }
 
 uintptr_t LoadProgramIcon(HINSTANCE instance, int iconId, int) {
-    if (!instance) return uintptr_t(FindButtonImageNumber(iconId));
-    return reinterpret_cast<uintptr_t>(LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    if (instance) {
+        HANDLE icon = LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE);
+        if (icon) return reinterpret_cast<uintptr_t>(icon);
+    }
+    // The program's pictures live in the image file.
+    return uintptr_t(FindButtonImageNumber(iconId));
 }
 
 void DestroyIconByName(uintptr_t icon) {

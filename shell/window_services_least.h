@@ -11,9 +11,9 @@ HWND CreateWindowLogged(const wchar_t* className, const wchar_t* title, DWORD st
                         int height, HWND parent, HMENU id, HINSTANCE instance, void* parameter);
 // Clears the application record's references to the window, then destroys it.
 void DestroyWindowSafe(HWND window);
-// With an instance: the icon resource of that id (null when there is none).
-// With instance 0: the image number (100 + index) of the id in the image
-// file's table, 0 when the id is not there.
+// The icon resource of that id of the instance; without an instance, or
+// when the instance has none, the image number (100 + index) of the id in
+// the image file's table, 0 when the id is not there either.
 uintptr_t LoadProgramIcon(HINSTANCE instance, int iconId, int flag);
 // Destroys an icon that a control owns; image numbers are left alone.
 void DestroyIconByName(uintptr_t icon);
