@@ -238,7 +238,9 @@ void DrawArrowMark(ButtonRecord* b, DeviceContext* dc, int32_t x, const RECT* r)
 
 void PaintFaceAndLabel(DialogRecord* container, ButtonRecord* b, DeviceContext* dc) {
     RECT r = ControlRect(b);
-    if (!ToggleOffscreenDrawing(1, 1, 0, &dc, &r)) return;
+    // The radio glyph starts two pixels left of the button: the bitmap takes them in.
+    const int32_t margin = (b->state & kButtonRadioLook) ? 2 : 0;
+    if (!ToggleOffscreenDrawing(1, 1, margin, &dc, &r)) return;
     const int look = UiLook();
     const bool pressed = (b->state & kButtonShownPressed) != 0;
     const bool framed = (b->style & kButtonFrame) != 0;
@@ -370,7 +372,7 @@ void PaintFaceAndLabel(DialogRecord* container, ButtonRecord* b, DeviceContext* 
     }
     if (b->style & kButtonArrow) DrawArrowMark(b, dc, x + label.cx + 4, &r);
     if (ownPen) DestroyPen(ownPen);
-    ToggleOffscreenDrawing(0, 1, 0, &dc, &r);
+    ToggleOffscreenDrawing(0, 1, margin, &dc, &r);
 }
 
 void SendOwnerDraw(DialogRecord* container, ButtonRecord* b, DeviceContext* dc, UINT action) {

@@ -335,7 +335,7 @@ class ThemedStyle(Style):
         super().__init__(c)
         self.t = colours
 
-    def rounded(self, x, y, w, h, border, top, bottom, inner=None):
+    def rounded(self, x, y, w, h, border, top, bottom, inner=None, corner=MAGENTA):
         c = self.c
         c.vgradient(x + 1, y + 1, w - 2, h - 2, top, bottom)
         c.hline(x + 1, x + w - 2, y, border)
@@ -343,7 +343,7 @@ class ThemedStyle(Style):
         c.vline(x, y + 1, y + h - 2, border)
         c.vline(x + w - 1, y + 1, y + h - 2, border)
         for px, py in ((x, y), (x + w - 1, y), (x, y + h - 1), (x + w - 1, y + h - 1)):
-            c.put(px, py, MAGENTA)
+            c.put(px, py, corner)
         if inner:
             a, b = inner
             c.hline(x + 2, x + w - 3, y + 1, a)
@@ -474,12 +474,13 @@ class ThemedStyle(Style):
         for x, direction in ((570, "up"), (594, "down"), (618, "left"), (642, "right")):
             w, h = (16, 17) if direction in ("up", "down") else (17, 17)
             for row in (NORMAL, PRESSED, DISABLED):
+                k = t["track"]
                 if row == DISABLED:
-                    self.rounded(x, row, w, h, t["disabled_border"], t["disabled_face"], t["disabled_face"])
+                    self.rounded(x, row, w, h, t["disabled_border"], t["disabled_face"], t["disabled_face"], corner=k)
                 elif row == PRESSED:
-                    self.rounded(x, row, w, h, t["scroll_border"], t["scroll_b"], t["scroll_a"])
+                    self.rounded(x, row, w, h, t["scroll_border"], t["scroll_b"], t["scroll_a"], corner=k)
                 else:
-                    self.rounded(x, row, w, h, t["scroll_border"], t["scroll_a"], t["scroll_b"])
+                    self.rounded(x, row, w, h, t["scroll_border"], t["scroll_a"], t["scroll_b"], corner=k)
                 self.arrow(x + w // 2 - 1, row + h // 2, direction, self.glyph_colour(row))
 
     def grips(self, size):
@@ -499,8 +500,8 @@ class ThemedStyle(Style):
                 a, b = t["thumb_b"], t["thumb_a"]
             else:
                 a, b = t["thumb_a"], t["thumb_b"]
-            self.rounded(714, row, 16, 32, t["scroll_border"], a, b)
-            self.rounded(778, row, 32, 17, t["scroll_border"], a, b)
+            self.rounded(714, row, 16, 32, t["scroll_border"], a, b, corner=t["track"])
+            self.rounded(778, row, 32, 17, t["scroll_border"], a, b, corner=t["track"])
 
     def tracks(self):
         t = self.t

@@ -89,14 +89,15 @@ protected:
             host.Focus(focused);
             host.Send(focused, kEmSetSelection, 0, MAKELPARAM(0, 8));
         }
-        host.PaintAll(GetSysColor(COLOR_BTNFACE));
-        EXPECT_TRUE(host.SavePng(name, 2));
+        host.PaintAll(RGB(255, 0, 255));
         // Whatever the look, every control painted something of its own.
         for (int32_t i = 0; i < host.record.controlCount; ++i) {
             RECT r = ControlRect(host.record.controls[i]);
             const int area = (r.right - r.left) * (r.bottom - r.top);
-            EXPECT_LT(host.CountPixels(r, GetSysColor(COLOR_BTNFACE)), area) << "control " << i;
+            EXPECT_LT(host.CountPixels(r, RGB(255, 0, 255)), area) << "control " << i;
         }
+        host.PaintAll(kDialogBackground);
+        EXPECT_TRUE(host.SavePng(name, 2));
     }
 };
 

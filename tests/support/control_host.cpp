@@ -5,27 +5,31 @@
 #include <cstring>
 
 #include "graphics/device_context.h"
+#include "graphics/fills.h"
 #include "graphics/fonts.h"
+#include "graphics/pens_brushes.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
 const wchar_t kHostClass[] = L"qlvControlHost";
 
+LRESULT CALLBACK HostProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    auto* host = reinterpret_cast<ControlHost*>(GetWindowLongPtrW(w, GWLP_USERDATA));
+    if (m == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    }
+    if (!host) return DefWindowProcW(w, m, wp, lp);
+    return host->Deliver(m, wp, lp);
+}
+
 void RegisterHostClass() {
     static bool done = false;
     if (done) return;
     WNDCLASSW wc = {};
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        auto* host = reinterpret_cast<ControlHost*>(GetWindowLongPtrW(w, GWLP_USERDATA));
-        if (m == WM_NCCREATE) {
-            auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-            SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-        }
-        if (!host) return DefWindowProcW(w, m, wp, lp);
-        return host->Deliver(m, wp, lp);
-    };
+    wc.lpfnWndProc = HostProcedure;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kHostClass;
@@ -142,10 +146,14 @@ LRESULT ControlHost::Route(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void ControlHost::PaintAll(COLORREF background) {
     RECT all = {0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(background);
-    FillRect(memory, &all, brush);
-    DeleteObject(brush);
     DeviceContext* dc = GetDeviceContextForHDC(nullptr, memory, kDCMemory);
+    if (background == kDialogBackground) {
+        FillLogicalRect(dc, &all, GetStockBrush(14));
+    } else {
+        HBRUSH brush = CreateSolidBrush(background);
+        FillRect(memory, &all, brush);
+        DeleteObject(brush);
+    }
     for (int32_t i = 0; i < record.controlCount; ++i)
         CallControlHandler(&record, record.controls[i], WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
     ForgetDCInFonts(dc);

@@ -10,6 +10,8 @@
 
 #include "controls/control_framework.h"
 
+constexpr COLORREF kDialogBackground = 0xFF000001;
+
 struct HostMessage {
     UINT message;
     WPARAM wParam;
@@ -43,7 +45,8 @@ public:
     void Pump();
 
     // Paints every control into a memory bitmap of the host's size over
-    // the given background and returns its pixel at (x, y) through Pixel.
+    // the given background (kDialogBackground: the dialog background brush);
+    // Pixel reads it back.
     void PaintAll(COLORREF background = GetSysColor(COLOR_BTNFACE));
     COLORREF Pixel(int x, int y) const;
     int CountPixels(const RECT& area, COLORREF colour) const;
