@@ -122,6 +122,11 @@ class Style:
     def raised(self, x, y, w, h, pressed=False, face=K_FACE):
         c = self.c
         c.fill(x, y, w, h, face)
+        if self.flat and pressed:
+            # The plain look shows a pressed face dark, under a label in the window colour.
+            c.fill(x, y, w, h, K_SHADOW)
+            c.frame(x, y, w, h, K_TEXT)
+            return
         if self.flat or self.office:
             c.frame(x, y, w, h, K_SHADOW if not pressed else K_TEXT)
             return
@@ -266,6 +271,8 @@ class Style:
             for row in (NORMAL, PRESSED, DISABLED):
                 if not self.office:
                     self.raised(x, row, w, h, pressed=(row == PRESSED))
+                elif row == PRESSED:
+                    self.c.frame(x, row, w, h, K_SHADOW)
                 shift = 1 if row == PRESSED and not self.office else 0
                 colour = self.glyph_colour(row)
                 cx, cy = x + w // 2 - 1 + shift, row + h // 2 + shift
@@ -295,6 +302,10 @@ class Style:
     def thumbs(self):
         for row in (NORMAL, PRESSED, DISABLED):
             if self.office:
+                # Drawn over a bevelled box: only the outline, the middle stays transparent.
+                colour = K_TEXT if row == PRESSED else K_SHADOW
+                self.c.frame(714, row, 16, 32, colour)
+                self.c.frame(778, row, 32, 17, colour)
                 continue
             self.raised(714, row, 16, 32, pressed=False)
             self.raised(778, row, 32, 17, pressed=False)
