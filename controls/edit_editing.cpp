@@ -247,7 +247,7 @@ void Paste(DialogRecord* container, EditRecord* e) {
         }
         PutClipboardBuffer(unicode);
     } else if (ClipboardBuffer* text = GetClipboardBuffer(CF_TEXT)) {
-        EditPasteAnsiBytes(container, e, reinterpret_cast<const char*>(text->data), text->size);
+        if (text->data) EditPasteAnsiBytes(container, e, reinterpret_cast<const char*>(text->data), text->size);
         PutClipboardBuffer(text);
     }
     CloseClipboardWindow();

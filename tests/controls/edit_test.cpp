@@ -393,3 +393,24 @@ TEST_F(Edit, WindowedFieldsAnswerGetWindowText) {
     EXPECT_EQ(std::wstring(all).size(), 1u);  // the focus selected everything, the character replaced it
     DestroyWindow(field);
 }
+
+TEST_F(Edit, ADragOutsideKeepsScrollingOnTheDragTimer) {
+    std::wstring text;
+    for (int i = 0; i < 40; ++i) text += L"row " + std::to_wstring(i) + L"\r\n";
+    EditRecord* e = Make(text.c_str(), {10, 10, 200, 10 + 4 + 4 * 13}, kEditMultiLine | kEditVScroll);
+    host.Focus(e);
+    Select(e, 0, 0);
+    host.MouseDown(20, 15);
+    host.MouseMove(20, 120);  // below the field
+    EXPECT_EQ(host.record.timerId, kEditDragTimer);
+    const int32_t first = e->firstVisibleLine;
+    const int32_t end = e->anchor + e->selectionLength;
+    host.Deliver(WM_TIMER, kEditDragTimer);
+    host.Deliver(WM_TIMER, kEditDragTimer);
+    EXPECT_GT(e->anchor + e->selectionLength, end);
+    EXPECT_GT(e->firstVisibleLine, first);
+    host.MouseMove(20, 30);  // back inside: the timer stops
+    EXPECT_EQ(host.record.timerId, 0u);
+    host.MouseUp(20, 30);
+    EXPECT_EQ(host.record.captureControl, nullptr);
+}

@@ -250,3 +250,8 @@ TEST_F(Framework, LooksFollowTheSettingAndTheThemeColourName) {
     StartMenus();
     EXPECT_EQ(App().uiStyle, 16);
 }
+
+TEST_F(Framework, TheControlsCursorsAreResourcesOfTheProgram) {
+    for (int id : {8000, 8001, 8002, 8003, 8173, 8174, 8175, 8176})
+        EXPECT_TRUE(LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id))) << id;
+}
