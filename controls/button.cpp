@@ -778,3 +778,47 @@ int RegisterButtonClass(HINSTANCE instance) {
     wc.lpszClassName = L"DVBUTTON";
     return RegisterClassW(&wc) ? 1 : 0;
 }
+
+void DrawIconButtonItem(const DRAWITEMSTRUCT* item, uintptr_t icon, int enabled, int kind, int alternate) {
+    DeviceContext* dc = reinterpret_cast<DeviceContext*>(item->hDC);
+    if (!dc) return;
+    const int look = UiLook();
+    RECT r = item->rcItem;
+    const RECT outer = r;
+    if (!ToggleOffscreenDrawing(1, look == 16 ? 1 : 0, 0, &dc, &r)) return;
+    UINT state = item->itemState;
+    bool pressed;
+    if (kind == 2) {
+        if (state & ODS_DISABLED) state &= ~UINT(ODS_CHECKED);
+        pressed = (state & ODS_CHECKED) != 0;
+    } else {
+        pressed = (state & ODS_SELECTED) != 0;
+    }
+    const uint32_t flags = enabled ? 0 : kFaceDisabled;
+    if (look == 4) {
+        RECT face = r;
+        face.bottom -= 1;
+        DrawButtonFace(dc, &face, 0, flags, pressed, 0, alternate);
+    } else {
+        const int old = SelectFrameColourScheme(2);
+        DrawButtonFace(dc, &r, 0, flags, pressed, 0, alternate);
+        (void)old;
+        SelectFrameColourScheme(0);
+    }
+    int32_t x, y;
+    if (kind == 1) {
+        x = r.left + (r.right - r.left - 7) / 2;
+        y = r.top + (r.bottom - r.top - 7) / 2;
+    } else {
+        const int32_t in = 2 + (look != 4 && pressed ? 1 : 0);
+        x = r.left + in;
+        y = r.top + in;
+    }
+    const int drawEnabled = kind == 2 ? !(state & (ODS_GRAYED | ODS_DISABLED)) : enabled;
+    DrawIconAt(dc, x, y, icon, &r, drawEnabled ? 1 : 0);
+    ToggleOffscreenDrawing(0, look == 16 ? 1 : 0, 0, &dc, &r);
+    if (kind != 2 && (state & ODS_FOCUS)) {
+        RECT focus = {outer.left + 3, outer.top + 3, outer.right - 2, outer.bottom - (look == 16 ? 5 : 3)};
+        DrawFocusFrameMapped(dc, &focus, 15);
+    }
+}

@@ -75,3 +75,8 @@ LRESULT ButtonHandleMessage(DialogRecord* container, ControlRecord* control, UIN
 void MarkButtonAlternateBackground(ControlRecord* control);
 void PaintButton(DialogRecord* container, ButtonRecord* button, DeviceContext* dc);
 LRESULT CALLBACK ButtonWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Paints an owner-drawn icon button (the draw record of message 1143, whose
+// device-context field holds the DeviceContext) in the look of the push
+// buttons. Kind 1 centres a 7-pixel glyph, kind 2 is a toggle showing its
+// checked state.
+void DrawIconButtonItem(const DRAWITEMSTRUCT* item, uintptr_t icon, int enabled, int kind, int alternate);

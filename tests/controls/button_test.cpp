@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "controls/button.h"
+#include "controls/button_images.h"
+#include "graphics/device_context.h"
+#include "graphics/fonts.h"
 #include "controls/control_painters.h"
 #include "controls_fixture.h"
 #include "shell/application_record.h"
@@ -165,4 +168,42 @@ TEST_F(Button, GroupBoxWithoutCaptionAndRoomIsAnEtchedLine) {
     host.Add(kControlButton, nullptr, {10, 10, 90, 12}, 1, kButtonGroupBox);
     host.PaintAll(RGB(200, 200, 200));
     EXPECT_EQ(host.Pixel(40, 10 + GroupBoxCaptionOffset(GetDialogDC(&host.record))), GetSysColor(COLOR_BTNSHADOW));
+}
+
+TEST_F(Button, OwnerDrawnButtonsAskForTheirPaintAndIconButtonsDrawTheirImage) {
+    ControlHost host(120, 60);
+    ControlRecord* owner = host.Add(kControlButton, L"", {10, 10, 40, 40}, 12, kButtonOwnerDraw);
+    host.PaintAll(kDialogBackground);
+    const std::vector<HostMessage> draws = host.Taken(kMsgOwnerDraw);
+    ASSERT_EQ(draws.size(), 1u);
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(draws[0].lParam);
+    (void)item;  // the record lived for the call only
+    EXPECT_EQ(draws[0].wParam, 12u);
+    // The routine dialogs call from their drawing handler.
+    host.PaintAll(RGB(255, 255, 255));
+    DRAWITEMSTRUCT record = {};
+    record.CtlType = ODT_BUTTON;
+    record.rcItem = {50, 10, 80, 40};
+    record.itemState = ODS_SELECTED;
+    ControlHandlerScope scope(&host.record);
+    DeviceContext* dc = GetDialogDC(&host.record);
+    ASSERT_TRUE(dc);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(GetDC(nullptr), 120, 60);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    PatBlt(memory, 0, 0, 120, 60, WHITENESS);
+    DeviceContext* target = GetDeviceContextForHDC(nullptr, memory, kDCMemory);
+    record.hDC = reinterpret_cast<HDC>(target);
+    DrawIconButtonItem(&record, FindButtonImageNumber(6001), 1, 0, 0);
+    GdiFlush();
+    int drawn = 0;
+    for (int y = 10; y < 40; ++y)
+        for (int x = 50; x < 80; ++x) drawn += GetPixel(memory, x, y) == RGB(248, 216, 104);
+    EXPECT_GT(drawn, 20);  // the folder's yellow
+    ForgetDCInFonts(target);
+    DeleteDeviceContext(target);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    (void)owner;
 }
