@@ -207,3 +207,21 @@ TEST_F(Button, OwnerDrawnButtonsAskForTheirPaintAndIconButtonsDrawTheirImage) {
     DeleteDC(memory);
     (void)owner;
 }
+
+TEST_F(Button, WindowedButtonsReportToTheirParent) {
+    ControlHost host(200, 100);
+    HWND button = CreateWindowExW(0, L"DVBUTTON", L"&Apply", WS_CHILD | WS_VISIBLE | kButtonPush, 10, 10, 80, 24,
+                                  host.window, reinterpret_cast<HMENU>(77), GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(button);
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(host.Codes(77), (std::vector<uint32_t>{0, 2}));  // the focus, then the click
+    EXPECT_EQ(GetFocus(), button);
+    SendMessageW(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"&Close"));
+    wchar_t text[16] = {};
+    GetWindowTextW(button, text, 16);
+    EXPECT_STREQ(text, L"&Close");
+    EXPECT_EQ(SendMessageW(button, kBtnGetCheck, 0, 0), 0);
+    UpdateWindow(button);
+    DestroyWindow(button);
+}

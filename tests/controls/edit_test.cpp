@@ -414,3 +414,14 @@ TEST_F(Edit, ADragOutsideKeepsScrollingOnTheDragTimer) {
     host.MouseUp(20, 30);
     EXPECT_EQ(host.record.captureControl, nullptr);
 }
+
+TEST_F(Edit, ABlockThatCannotGrowRefusesTheCharacter) {
+    // A fixed buffer never grows: the one-character block of an empty field takes nothing.
+    EditRecord* e = Make(nullptr, {10, 10, 300, 30}, kEditHScroll | kEditFixedBuffer);
+    host.Focus(e);
+    host.ClearMessages();
+    host.Type(L"a");
+    EXPECT_EQ(e->length, 0);
+    EXPECT_EQ(Count(kEnRefused), 1);
+    EXPECT_EQ(Count(kEnChanged), 0);
+}
