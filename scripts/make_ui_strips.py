@@ -28,8 +28,10 @@ K_FACE = (192, 192, 192)    # button face
 K_HIGH = (255, 255, 255)    # button highlight
 K_WINDOW = (0, 255, 0)      # window background
 
-# Rows of the common states.
+# Rows of the common states, and of the scroll-bar thumbs.
 NORMAL, PRESSED, HOT, DISABLED, DISABLED_HOT = 0, 24, 48, 72, 96
+THUMB_PRESSED, THUMB_DISABLED = 32, 96
+THUMB_ROWS = (NORMAL, THUMB_PRESSED, THUMB_DISABLED)
 
 # Colour sets of the themed look; the keys of the recoloured looks are used
 # as they stand by the other styles.
@@ -300,10 +302,10 @@ class Style:
                 self.c.vline(690 + i, row + 5, row + 11, colour)
 
     def thumbs(self):
-        for row in (NORMAL, PRESSED, DISABLED):
+        for row in THUMB_ROWS:
             if self.office:
                 # Drawn over a bevelled box: only the outline, the middle stays transparent.
-                colour = K_TEXT if row == PRESSED else K_SHADOW
+                colour = K_TEXT if row == THUMB_PRESSED else K_SHADOW
                 self.c.frame(714, row, 16, 32, colour)
                 self.c.frame(778, row, 32, 17, colour)
                 continue
@@ -504,10 +506,10 @@ class ThemedStyle(Style):
 
     def thumbs(self):
         t = self.t
-        for row in (NORMAL, PRESSED, DISABLED):
-            if row == DISABLED:
+        for row in THUMB_ROWS:
+            if row == THUMB_DISABLED:
                 a = b = t["disabled_face"]
-            elif row == PRESSED:
+            elif row == THUMB_PRESSED:
                 a, b = t["thumb_b"], t["thumb_a"]
             else:
                 a, b = t["thumb_a"], t["thumb_b"]
