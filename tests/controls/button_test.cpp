@@ -225,3 +225,28 @@ TEST_F(Button, WindowedButtonsReportToTheirParent) {
     UpdateWindow(button);
     DestroyWindow(button);
 }
+
+TEST_F(Button, HotTrackingByLookAndStyle) {
+    struct Case {
+        int look;
+        uint32_t style;
+        bool hot;
+    };
+    const Case cases[] = {
+        {16, kButtonPush, true}, {16, kButtonCheckBox, true}, {16, kButtonPlain, false},
+        {8, kButtonPush, true},  {8, kButtonRadio, false},    {1, kButtonPush, false},
+    };
+    for (const Case& c : cases) {
+        UseLook(c.look, c.look == 16 ? L"NormalColor" : nullptr);
+        ControlHost host(100, 40);
+        ControlRecord* b = host.Add(kControlButton, L"B", {10, 10, 90, 33}, 1, c.style);
+        host.MouseMove(20, 20, false);
+        EXPECT_EQ((AsButton(b)->state & kButtonHot) != 0, c.hot) << c.look << " " << c.style;
+        App().hotTracking = 0;
+        AsButton(b)->state &= ~kButtonHot;
+        ReleaseControlCapture(&host.record);
+        host.MouseMove(21, 20, false);
+        EXPECT_FALSE(AsButton(b)->state & kButtonHot);
+        App().hotTracking = 1;
+    }
+}

@@ -425,3 +425,17 @@ TEST_F(Edit, ABlockThatCannotGrowRefusesTheCharacter) {
     EXPECT_EQ(Count(kEnRefused), 1);
     EXPECT_EQ(Count(kEnChanged), 0);
 }
+
+TEST_F(Edit, UnusedKeysGoToTheDialogButLettersWaitForTheirCharacters) {
+    EditRecord* e = Make(nullptr, {10, 10, 300, 30}, kEditHScroll);
+    host.Focus(e);
+    host.ClearMessages();
+    host.Key(VK_F7);
+    host.Key('Q');
+    host.Key(VK_UP);
+    host.Pump();
+    const std::vector<HostMessage> keys = host.Taken(kMsgUnusedKey);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(HIWORD(keys[0].lParam), VK_F7);
+    EXPECT_EQ(HIWORD(keys[1].lParam), VK_UP);
+}
