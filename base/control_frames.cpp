@@ -3,12 +3,12 @@
 #include "dialogs/foundation_least.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
-#include "shell/foundation_services_least.h"
+#include "shell/application_record.h"
 
 void DrawControlFrame(DeviceContext* dc, const RECT* rect, int32_t thickness, int raised) {
-    const uint32_t look = GetAppLookFlags();
-    if (look & (kLookFlatBright | kLookFlat)) {
-        const int stock = !raised ? 2 : (look & kLookFlatBright) ? 35 : 5;
+    const uint32_t look = uint32_t(App().uiStyle);
+    if (look & (16 | 4)) {
+        const int stock = !raised ? 2 : (look & 16) ? 35 : 5;
         DrawFrameRect(dc, rect->left, rect->top, rect->right, rect->bottom, thickness, thickness, GetStockBrush(stock));
         return;
     }

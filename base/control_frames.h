@@ -6,8 +6,8 @@
 
 struct DeviceContext;
 
-// A flat band of the given thickness in the plain look (application look
-// flags 0x10 or 0x04), else a bevel.
+// A flat band of the given thickness in the plain looks (interface looks 16
+// and 4), else a bevel.
 void DrawControlFrame(DeviceContext* dc, const RECT* rect, int32_t thickness, int raised);
 // Repaints the frames (strips two units wide along each edge) of count
 // controls with consecutive ids.

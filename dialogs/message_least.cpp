@@ -1,5 +1,7 @@
 #include "dialogs/message_least.h"
 
+#include <cwchar>
+
 #include "shell/language_file.h"
 
 namespace {
@@ -34,3 +36,14 @@ int ShowTextMessage(HWND owner, uint32_t textId, uint32_t captionId, UINT flags)
 }
 
 int ShowErrorMessage(HWND owner, uint32_t textId) { return ShowTextMessage(owner, textId, kTextErrorTitle, MB_OK | MB_ICONSTOP); }
+
+void ShowFileNotFoundMessage(const wchar_t* path) {
+    int answer = 0;
+    if (InterceptMessage(0, 0, &answer)) return;
+    const wchar_t* name = path ? path : L"";
+    for (const wchar_t* p = name; *p; ++p)
+        if (*p == L'\\' || *p == L'/') name = p + 1;
+    wchar_t text[400];
+    swprintf(text, 400, L"File %ls not found or invalid\n", name);
+    MessageBoxW(GetFocus(), text, L"Quillora Viewer", MB_OK);
+}

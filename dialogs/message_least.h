@@ -15,6 +15,9 @@ constexpr uint32_t kTextErrorTitle = TEXT_ID(18015);
 int ShowTextMessage(HWND owner, uint32_t textId, uint32_t captionId, UINT flags);
 // The text with the error title and the stop icon.
 int ShowErrorMessage(HWND owner, uint32_t textId);
+// "File %s not found or invalid\n" with the file's name (without its
+// folder), captioned with the program's name, over the focus window.
+void ShowFileNotFoundMessage(const wchar_t* path);
 void SetMessagesQuiet(bool quiet);
 // True when a message box for the text is not to be shown: the hook's
 // answer, or `quietAnswer` while messages are quiet, goes to `answer`.

@@ -6,6 +6,7 @@
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
+#include "shell/application_record.h"
 #include "shell/graphics_services_least.h"
 
 namespace {
@@ -292,10 +293,10 @@ COLORREF TintSchemeColour(COLORREF colour, int32_t percent) {
 
 int SelectFrameColourScheme(int s) {
     int entry = gScheme.current;
-    const GraphicsAppState& app = GetGraphicsAppState();
-    if (!gScheme.seen || app.stateBits != gScheme.seenBits) {
+    const ApplicationRecord& app = App();
+    if (!gScheme.seen || uint32_t(app.uiStyle) != gScheme.seenBits) {
         gScheme.seen = true;
-        gScheme.seenBits = app.stateBits;
+        gScheme.seenBits = uint32_t(app.uiStyle);
         gScheme.previous = gScheme.current;
         if (s == 1) s = gScheme.previous;
         gScheme.current = -1;
@@ -303,7 +304,7 @@ int SelectFrameColourScheme(int s) {
         if (s == 1) s = gScheme.previous;
         gScheme.previous = gScheme.current;
     }
-    bool active = !(app.stateBits & 0x400) && ((app.stateBits & 8) || (app.flatLook && (app.stateBits & 0x1000)));
+    bool active = !(uint32_t(app.uiStyle) & 0x400) && ((uint32_t(app.uiStyle) & 8) || (app.flatLook && (uint32_t(app.uiStyle) & 0x1000)));
     if (!active) {
         gScheme.current = s;
         gScheme.mode = 0;

@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
+#include "shell/application_record.h"
 #include "shell/graphics_services_least.h"
 #include "shell/settings.h"
 
@@ -22,15 +23,15 @@ bool TrueTypePrecisionSetting() {
 }
 
 BYTE QualityFor(uint8_t flags) {
-    const GraphicsAppState& app = GetGraphicsAppState();
+    const ApplicationRecord& app = App();
     if (flags & 2) {
-        switch (app.interfaceSmoothing) {
+        switch (app.dialogFontChoice) {
             case 0: return DEFAULT_QUALITY;
             case 2: return CLEARTYPE_QUALITY;
             default: return NONANTIALIASED_QUALITY;
         }
     }
-    switch (app.documentSmoothing) {
+    switch (app.documentFontChoice) {
         case 0: return DEFAULT_QUALITY;
         case 3: return CLEARTYPE_QUALITY;
         case 2: return ANTIALIASED_QUALITY;

@@ -7,6 +7,7 @@
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
+#include "shell/application_record.h"
 #include "shell/graphics_services_least.h"
 
 namespace {
@@ -43,10 +44,10 @@ HBITMAP GridBitmap() {
 }
 
 COLORREF ThemeColourA() {
-    int code = GetGraphicsAppState().themeColourCode;
+    int code = App().themeColour;
     return code == 3 ? 0xD54600 : code == 2 ? 0x0A5499 : 0xBD9E7B;
 }
-COLORREF ThemeColourB() { return GetGraphicsAppState().themeColourCode == 2 ? 0x0A5499 : 0xD54600; }
+COLORREF ThemeColourB() { return App().themeColour == 2 ? 0x0A5499 : 0xD54600; }
 
 COLORREF SysColourOfPen(int n) {
     switch (n) {
@@ -71,9 +72,9 @@ bool IsSystemColourBrush(int n) {
     return (n >= 7 && n <= 19) || (n >= 34 && n <= 37) || n == 39 || n == 40 || n == 47 || n == 49;
 }
 
-// A 16 by 16 texture over the button face, with the cell of the controls'
-// bitmap strips combined in when they exist.
-HBITMAP MakeTexture(int column) {
+// A 16 by 16 texture over the button face, with the cell of the UI bitmap
+// at x 0 and the given row combined in when the cell devices exist.
+HBITMAP MakeTexture(int row) {
     HDC screen = GetDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
     HDC mem = CreateCompatibleDC(screen);
@@ -87,11 +88,11 @@ HBITMAP MakeTexture(int column) {
     HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     RECT all = {0, 0, 16, 16};
     FillRect(mem, &all, face);
-    const GraphicsAppState& app = GetGraphicsAppState();
-    if (app.uiMaskStrip && app.uiColourStrip) {
+    const ApplicationRecord& app = App();
+    if (app.uiMaskDC && app.uiImageDC) {
         HGDIOBJ oldBrush = SelectObject(mem, face);
-        BitBlt(mem, 0, 0, 16, 16, app.uiMaskStrip, column, 0, MERGECOPY);
-        BitBlt(mem, 0, 0, 16, 16, app.uiColourStrip, column, 0, SRCPAINT);
+        BitBlt(mem, 0, 0, 16, 16, app.uiMaskDC, 0, row, MERGECOPY);
+        BitBlt(mem, 0, 0, 16, 16, app.uiImageDC, 0, row, SRCPAINT);
         SelectObject(mem, oldBrush);
     }
     DeleteObject(face);

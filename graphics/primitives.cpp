@@ -8,6 +8,8 @@
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/text_runs.h"
+#include "controls/button_images.h"
+#include "shell/application_record.h"
 #include "shell/graphics_services_least.h"
 
 namespace {
@@ -169,7 +171,7 @@ BOOL InvalidateFrame(HWND window, const RECT* r, bool systemThickness) {
 
 void DrawBevelFrame(DeviceContext* dc, const RECT* r, int32_t n) {
     if (n == 0) return;
-    uint32_t look = GetGraphicsAppState().stateBits;
+    uint32_t look = uint32_t(App().uiStyle);
     if (look & (4 | 16)) {
         DrawFrameRect(dc, r->left, r->top, r->right, r->bottom, 1, 1, GetStockBrush((look & 16) ? 47 : 16));
         return;
@@ -202,12 +204,13 @@ void DrawCaptionBar(DeviceContext* dc, const RECT* r, const wchar_t* text, bool 
 }
 
 void DrawDottedFrame(HDC hdc, const RECT* r, int index, bool extendLeft) {
-    int oldRop = SetROP2(hdc, R2_XORPEN);
+    // The xor is done by hand on each dot; SetPixel itself copies (some
+    // systems apply the raster operation to SetPixel too).
+    int oldRop = SetROP2(hdc, R2_COPYPEN);
     COLORREF c = GetSysColor(index);
     int32_t L = r->left - (extendLeft ? 1 : 0), T = r->top, R = r->right - 1, B = r->bottom - 1;
     int32_t fx = (R - L) & 1, fy = (B - T) & 1;
-    const uint32_t bits = GetGraphicsAppState().stateBits;
-    // SetPixel ignores the raster operation; the xor is done by hand.
+    const uint32_t bits = uint32_t(App().uiStyle);
     auto dot = [hdc, c](int32_t x, int32_t y) {
         COLORREF old = GetPixel(hdc, x, y);
         if (old != CLR_INVALID) SetPixel(hdc, x, y, (old ^ c) & 0xFFFFFF);
@@ -297,9 +300,45 @@ void SetPixelLogical(DeviceContext* dc, int32_t x, int32_t y, COLORREF colour) {
     SetPixel(dc->hdc, p[0], p[1], colour);
 }
 
-// Tool-button images and user-button icons belong to the window controls;
-// until they exist nothing is drawn.
-int DrawIconAt(DeviceContext*, int32_t, int32_t, uintptr_t, const RECT*, uint32_t) { return 0; }
+// Values below 0x10000 are image numbers of the image file; others are the
+// pseudo handles of the icon cache or icon handles.
+int DrawIconAt(DeviceContext* dc, int32_t x, int32_t y, uintptr_t image, const RECT* clip, uint32_t enabled) {
+    if (!dc || !image) return 0;
+    int32_t p[2] = {x, y};
+    MapPointsToDevice(dc, p, 1);
+    int saved = 0;
+    if (clip) {
+        saved = SaveDC(dc->hdc);
+        int32_t c[4];
+        MapCorners(dc, clip->left, clip->top, clip->right, clip->bottom, c);
+        IntersectClipRect(dc->hdc, c[0], c[1], c[2], c[3]);
+    }
+    int result;
+    if (image < 0x10000) {
+        result = DrawButtonImage(dc, p[0], p[1], uint32_t(image), enabled ? 1 : 0);
+    } else {
+        HICON icon = LookUpCachedIcon(image, false);
+        if (!icon) icon = reinterpret_cast<HICON>(image);
+        ICONINFO info = {};
+        int32_t w = 16, h = 16;
+        if (GetIconInfo(icon, &info)) {
+            BITMAP bm = {};
+            if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm)) {
+                w = bm.bmWidth;
+                h = bm.bmHeight;
+            } else if (info.hbmMask && GetObjectW(info.hbmMask, sizeof bm, &bm)) {
+                w = bm.bmWidth;
+                h = bm.bmHeight / 2;
+            }
+            if (info.hbmColor) DeleteObject(info.hbmColor);
+            if (info.hbmMask) DeleteObject(info.hbmMask);
+        }
+        result = enabled ? DrawIconEx(dc->hdc, p[0], p[1], icon, w, h, 0, nullptr, DI_NORMAL)
+                         : DrawDisabledIcon(dc->hdc, p[0], p[1], icon, w, h);
+    }
+    if (clip) RestoreDC(dc->hdc, saved);
+    return result;
+}
 
 int DrawDisabledIcon(HDC hdc, int32_t x, int32_t y, HICON icon, int32_t w, int32_t h) {
     HDC colourDC = CreateCompatibleDC(hdc), monoDC = CreateCompatibleDC(hdc);

@@ -7,6 +7,7 @@
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
 #include "shell/char_classes.h"
+#include "shell/application_record.h"
 #include "shell/graphics_services_least.h"
 
 namespace {
@@ -349,13 +350,13 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
     const INT* advances = widths ? reinterpret_cast<INT*>(gAdvances) : nullptr;
     UINT etoFlags = flags & 0x0FFF;
     COLORREF grey = GetSysColorOrNone(COLOR_GRAYTEXT);
-    const GraphicsAppState& app = GetGraphicsAppState();
+    const uint8_t disabledTextFlags = App().lookMetrics.disabledTextFlags;
     HDC hdc = dc->hdc;
-    if ((dc->textColour == grey || dc->textColour == kNoColour) && !(app.disabledTextStyle & 1)) {
+    if ((dc->textColour == grey || dc->textColour == kNoColour) && !(disabledTextFlags & 1)) {
         COLORREF oldText = GetTextColor(hdc);
         if (!(etoFlags & ETO_OPAQUE)) {
             int oldMode = SetBkMode(hdc, TRANSPARENT);
-            if (!(app.disabledTextStyle & 0x10)) {
+            if (!(disabledTextFlags & 0x10)) {
                 SetTextColor(hdc, GetSysColor(COLOR_BTNHIGHLIGHT));
                 ExtTextOutW(hdc, p[0] + 1, p[1] + 1, etoFlags, rect, chars, UINT(n), advances);
             }

@@ -10,11 +10,17 @@ Source syntax (UTF-8, '#' starts a comment line, blank lines are ignored):
                        39 characters, no '=' or ']'
   [list N]             string list N, one entry per line, in order
   [blob N]             binary resource N, hexadecimal bytes
+  [menu N]             menu N: one item per line, indented by two blanks per
+                       level of nesting:
+                         popup <label>     a popup; its items follow, indented
+                         <id> = <label>    a command
+                         separator
 
 Texts are taken from after the first '=' with blanks around it trimmed;
 escapes: \\n line feed, \\r carriage return, \\t tab, \\s blank, \\\\ backslash.
-Dialog templates, item tables, menus and tool strips get sections of their
-own as their readers arrive.
+Menu labels take the same escapes ("&" before the mnemonic letter, "&&" for
+an ampersand, \\t before a key name). Dialog templates, item tables and tool
+strips get sections of their own as their readers arrive.
 
 The file: a 92-byte header ("jklm" at 82, the directory offset at 88), a
 directory of 11 entries {u16 0, i16 count, u32 index offset}, per type an
@@ -24,7 +30,8 @@ import re
 import struct
 import sys
 
-TYPE_BLOB, TYPE_LIST, TYPE_STRING = 2, 3, 8
+TYPE_BLOB, TYPE_LIST, TYPE_MENU, TYPE_STRING = 2, 3, 5, 8
+MF_SEPARATOR, MF_POPUP = 0x0800, 0x0010
 BUILD_CHECK_ID, BUILD_CHECK_TEXT = 18445, "454"
 COLOUR_LIST_ID = 15602
 MAX_INDEX_ENTRIES = 10922
@@ -54,7 +61,7 @@ def unescape(text, where):
 
 
 def parse_sources(paths):
-    resources = {TYPE_BLOB: {}, TYPE_LIST: {}, TYPE_STRING: {}}
+    resources = {TYPE_BLOB: {}, TYPE_LIST: {}, TYPE_MENU: {}, TYPE_STRING: {}}
     names = set()
     for path in paths:
         section, current = None, None
@@ -66,18 +73,18 @@ def parse_sources(paths):
                     line = line[1:]
                 if not line.strip() or line.lstrip().startswith("#"):
                     continue
-                m = re.fullmatch(r"\[(strings|names|list|blob)(?:\s+(\d+))?\]\s*", line)
+                m = re.fullmatch(r"\[(strings|names|list|blob|menu)(?:\s+(\d+))?\]\s*", line)
                 if m:
                     section = m.group(1)
-                    if section in ("list", "blob"):
+                    if section in ("list", "blob", "menu"):
                         if m.group(2) is None:
                             raise SourceError(f"{where}: [{section}] needs an id")
                         rid = int(m.group(2))
-                        kind = TYPE_LIST if section == "list" else TYPE_BLOB
+                        kind = {"list": TYPE_LIST, "blob": TYPE_BLOB, "menu": TYPE_MENU}[section]
                         check_id(rid, where)
                         if rid in resources[kind]:
                             raise SourceError(f"{where}: {section} {rid} defined twice")
-                        current = [] if kind == TYPE_LIST else bytearray()
+                        current = bytearray() if kind == TYPE_BLOB else []
                         resources[kind][rid] = current
                     elif m.group(2) is not None:
                         raise SourceError(f"{where}: [{section}] takes no id")
@@ -101,6 +108,8 @@ def parse_sources(paths):
                     resources[TYPE_STRING][rid] = text
                 elif section == "list":
                     current.append(unescape(line.strip(), where))
+                elif section == "menu":
+                    current.append(parse_menu_line(line, where))
                 elif section == "blob":
                     try:
                         current.extend(bytes.fromhex(line))
@@ -109,6 +118,62 @@ def parse_sources(paths):
                 else:
                     raise SourceError(f"{where}: text outside a section")
     return resources, names
+
+
+def parse_menu_line(line, where):
+    """(depth, kind, id, label) of one menu line."""
+    stripped = line.lstrip(" ")
+    indent = len(line) - len(stripped)
+    if indent % 2:
+        raise SourceError(f"{where}: menu lines are indented by two blanks per level")
+    stripped = stripped.rstrip()
+    if stripped == "separator":
+        return indent // 2, "separator", 0, "", where
+    m = re.fullmatch(r"popup\s+(.+)", stripped)
+    if m:
+        return indent // 2, "popup", 0, unescape(m.group(1), where), where
+    m = re.fullmatch(r"(\d+)\s*=\s*(.+)", stripped)
+    if not m:
+        raise SourceError(f"{where}: expected 'popup <label>', '<id> = <label>' or 'separator'")
+    cid = int(m.group(1))
+    check_id(cid, where)
+    return indent // 2, "command", cid, unescape(m.group(2), where), where
+
+
+def encode_menu_body(lines, start, depth):
+    """The body of the items at `depth` from lines[start]; (bytes, next index)."""
+    items, count, i = bytearray(), 0, start
+    while i < len(lines):
+        level, kind, cid, label, where = lines[i]
+        if level < depth:
+            break
+        if level > depth:
+            raise SourceError(f"{where}: an item indented deeper than its popup")
+        i += 1
+        count += 1
+        if kind == "separator":
+            items += struct.pack("<HH", 0, MF_SEPARATOR)
+            continue
+        text = label.encode("utf-8")
+        if len(text) > 255:
+            raise SourceError(f"{where}: a menu label is longer than 255 bytes")
+        flags = MF_POPUP if kind == "popup" else 0
+        items += struct.pack("<HH", cid, flags) + text + b"\0" + b"\0"
+        if kind == "popup":
+            nested, i = encode_menu_body(lines, i, depth + 1)
+            items += nested
+    if count > 0xFFFF:
+        raise SourceError("a menu has more than 65535 items")
+    return struct.pack("<H", count) + bytes(items), i
+
+
+def encode_menu(lines):
+    if not lines:
+        raise SourceError("a menu has no items")
+    body, end = encode_menu_body(lines, 0, 0)
+    if end != len(lines):
+        raise SourceError(f"{lines[end][4]}: an item outside the menu")
+    return struct.pack("<HHI", TYPE_MENU, 0, len(body)) + body
 
 
 def check_id(rid, where):
@@ -172,6 +237,8 @@ def build(resources):
         encoded.setdefault(TYPE_LIST, []).append((rid, encode_list(lines)))
     for rid, data in resources[TYPE_BLOB].items():
         encoded.setdefault(TYPE_BLOB, []).append((rid, encode_blob(data)))
+    for rid, lines in resources[TYPE_MENU].items():
+        encoded.setdefault(TYPE_MENU, []).append((rid, encode_menu(lines)))
     for items in encoded.values():
         items.sort()
     header = bytearray(b"Language resource file\r\n".ljust(82, b"\0"))

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "shell/settings.h"
 
 namespace {
 ApplicationRecord gFallbackRecord;
@@ -24,4 +25,15 @@ ApplicationRecord* CreateApplicationRecord(HINSTANCE instance) {
 void FreeApplicationRecord() {
     FreeMem(gApplicationRecord);
     gApplicationRecord = nullptr;
+}
+
+void ReadControlSettings() {
+    ApplicationRecord& app = App();
+    app.option18322 = GetSettingInt(SettingId(1012), SettingId(18322), 1);
+    app.hotTracking = GetSettingInt(SettingId(1012), SettingId(18323), 1);
+    const int large = GetSettingInt(SettingId(1012), SettingId(18372), 0);
+    app.displayFlags = large ? 3 : 0;
+    app.iconScaleNumerator = large ? 3 : 1;
+    app.iconScaleDenominator = large ? 2 : 1;
+    if (!app.arrowCursor) app.arrowCursor = LoadCursorW(nullptr, IDC_ARROW);
 }

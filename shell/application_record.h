@@ -1,11 +1,15 @@
 // The one record of process-wide state. Only the fields that the shell's
-// data services use so far are here; the rest joins as its users do.
+// services and the window controls use so far are here; the rest joins as
+// its users do.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
+#include "controls/theme_metrics.h"
+
 struct KeyTable;
+struct FontObject;
 
 struct ShortcutEntry {
     uint16_t key;        // virtual key | Shift 0x100 | Ctrl 0x200 | Alt 0x400
@@ -23,7 +27,41 @@ constexpr int kMaxShortcutSets = 20;
 
 struct ApplicationRecord {
     HINSTANCE instance;
+    HWND frameWindow;
+    HWND mdiClientWindow;
     int platformId;
+    // Interface look: one of the bits 1, 2, 4, 8, 16 in the low ten bits;
+    // 0x400, 0x800 and 0x1000 are drawing state bits of the painters.
+    int uiStyle;
+    int uiStyleAtStart;
+    // The desktop theme colour (-2 before XP, -1 none, 1 other, 2 and 3 the
+    // named schemes) and the flat flag of the frame painters.
+    int themeColour;
+    int flatLook;
+    UiThemeMetrics lookMetrics;
+    // The cell devices of the UI bitmap and the bitmaps they replaced.
+    HDC uiImageDC;
+    HBITMAP uiImageReplaced;
+    HDC uiMaskDC;
+    HBITMAP uiMaskReplaced;
+    // File positions of the further pictures of the image file (UI bitmaps
+    // 0 to 5 and the others by index), and their count.
+    uint32_t* extraImagePositions;
+    uint32_t extraImageCount;
+    int pictureLoadNesting;
+    FontObject* dialogFont;
+    int dialogFontBold;
+    HCURSOR arrowCursor;
+    int option18322;  // off-screen drawing of the controls
+    int hotTracking;
+    int displayFlags;  // bit 0 large icons
+    int iconScaleNumerator, iconScaleDenominator;
+    int stripHandlingMessage;
+    HWND lastButtonWindow;  // the window of the last button click
+    UINT wheelMessage;
+    int wheelScrollLines;
+    int documentFontChoice;  // font smoothing of document fonts (setting 18447)
+    int dialogFontChoice;    // font smoothing of interface fonts (setting 18448)
     wchar_t userName[50];
     wchar_t moduleFileName[261];
     wchar_t programFolder[261];
@@ -48,3 +86,8 @@ struct ApplicationRecord {
 ApplicationRecord& App();
 ApplicationRecord* CreateApplicationRecord(HINSTANCE instance);
 void FreeApplicationRecord();
+
+// The window controls' settings of section 1012: off-screen drawing 18322
+// and hot tracking 18323 (default 1), large icons 18372 (the icon scale 3/2),
+// and the arrow cursor.
+void ReadControlSettings();

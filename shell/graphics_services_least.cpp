@@ -1,11 +1,8 @@
 #include "shell/graphics_services_least.h"
 
 namespace {
-GraphicsAppState gState;
 int gDrawGuard = 0;
 }  // namespace
-
-GraphicsAppState& GetGraphicsAppState() { return gState; }
 
 COLORREF GetSysColorOrNone(int index) {
     COLORREF c = GetSysColor(index);

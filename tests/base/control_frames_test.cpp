@@ -5,7 +5,7 @@
 #include "graphics/device_context.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
-#include "shell/foundation_services_least.h"
+#include "shell/application_record.h"
 
 namespace {
 struct MemoryCanvas {
@@ -54,7 +54,7 @@ TEST(ControlFrames, FlatBandInThePlainLookBevelOtherwise) {
     {
         MemoryCanvas canvas;
         DeviceContext* dc = PixelContext(canvas.hdc);
-        SetAppLookFlags(kLookFlatBright);
+        App().uiStyle = 16;
         DrawControlFrame(dc, &r, 3, 1);
         EXPECT_EQ(canvas.At(6, 20), BrushColour(GetStockBrush(35)));
         EXPECT_EQ(canvas.At(33, 33), BrushColour(GetStockBrush(35)));
@@ -64,21 +64,21 @@ TEST(ControlFrames, FlatBandInThePlainLookBevelOtherwise) {
     {
         MemoryCanvas canvas;
         DeviceContext* dc = PixelContext(canvas.hdc);
-        SetAppLookFlags(kLookFlat);
+        App().uiStyle = 4;
         DrawControlFrame(dc, &r, 2, 0);
         EXPECT_EQ(canvas.At(5, 20), BrushColour(GetStockBrush(2)));
     }
     {
         MemoryCanvas canvas;
         DeviceContext* dc = PixelContext(canvas.hdc);
-        SetAppLookFlags(0);
+        App().uiStyle = 0;
         DrawControlFrame(dc, &r, 2, 1);
         // Sunken: shadow on the left and top, highlight on the right and bottom.
         EXPECT_EQ(canvas.At(5, 20), GetSysColor(COLOR_BTNSHADOW));
         EXPECT_EQ(canvas.At(34, 20), GetSysColor(COLOR_BTNHIGHLIGHT));
         EXPECT_EQ(canvas.At(20, 20), RGB(255, 255, 255));
     }
-    SetAppLookFlags(0);
+    App().uiStyle = 0;
 }
 
 TEST(ControlFrames, InvalidatesOnlyTheFrameStrips) {

@@ -1,0 +1,4 @@
+#include "controls/combo_least.h"
+
+void CloseComboDropDown() {}
+int IsComboDropDownOpen() { return 0; }
