@@ -1,0 +1,9 @@
+// Where the Word format tests find the corpus and the value table written
+// by scripts/word_values.py at build time.
+#pragma once
+#include <string>
+
+#include "tests/support/test_paths.h"
+
+inline std::wstring WordCorpusPath(const wchar_t* name) { return WindowsPathOf(QLV_WORD_CORPUS) + L"\\" + name; }
+bool WordCorpusAvailable();

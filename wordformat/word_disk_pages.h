@@ -1,0 +1,76 @@
+// Formatted disk pages: 512-byte pages of the WordDocument stream holding
+// the paragraph (PAPX) or character (CHPX) runs of a range of stream
+// offsets with their stored modifier lists. A page's run count must keep
+// its offsets and entries inside the page; a record that leaves the page
+// is taken as none.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "wordformat/word_descriptors.h"
+
+class CompoundStream;
+class WordGrpprl;
+
+constexpr uint32_t kDiskPageSize = 512;
+
+class FormattedDiskPage {
+public:
+    FormattedDiskPage() = default;
+    ~FormattedDiskPage() { Clear(); }
+    FormattedDiskPage(const FormattedDiskPage&) = delete;
+    FormattedDiskPage& operator=(const FormattedDiskPage&) = delete;
+
+    void Clear();
+    uint32_t GetPageNumber() const { return pageNumber; }
+    uint32_t GetRunCount() const { return crun; }
+    uint32_t GetFirstOffset() const { return crun ? rgfc[0] : 0; }
+    uint32_t GetLastOffset() const { return crun ? rgfc[crun] : 0; }
+    uint32_t GetRunStart(uint32_t i) const { return i <= crun && crun ? rgfc[i] : 0; }
+    // The run holding fc (the last with rgfc[i] <= fc), -1 outside the page.
+    int32_t FindRun(uint32_t fc) const;
+    const WordGrpprl* GetRunList(uint32_t i) const;
+    int32_t GetRunListIndex(uint32_t i) const { return i < crun ? runs[i].list : -1; }
+    uint32_t GetListCount() const { return uint32_t(lists.size()); }
+    const char* GetFailure() const { return failure; }
+
+protected:
+    struct Run {
+        uint8_t cb = 0;      // the count byte as read
+        uint16_t istd = 0;   // paragraph pages
+        RunOffset bx;        // paragraph pages
+        uint8_t offset = 0;  // character pages
+        int32_t list = -1;   // index into lists, -1 = no stored record
+    };
+    int ReadPage(CompoundStream* stream, uint32_t number, uint32_t offset);
+    int Fail(const char* why) { failure = why; return 0; }
+
+    uint32_t pageNumber = 0;
+    uint8_t page[kDiskPageSize] = {};
+    uint32_t crun = 0;
+    std::vector<uint32_t> rgfc;
+    std::vector<Run> runs;
+    std::vector<WordGrpprl*> lists;
+    int version = 8;
+    uint32_t pageOffset = 0;
+    const char* failure = nullptr;
+};
+
+class ParagraphFkp : public FormattedDiskPage {
+public:
+    int Load(CompoundStream* stream, uint32_t number, uint32_t offset, int version, int writeBack);
+    int LoadBytes(const uint8_t* bytes, uint32_t number, int version);
+    // The paragraph's style (0 for an istd above 4095) and its stored list.
+    uint16_t GetRunIstd(uint32_t i) const;
+    const RunOffset* GetRunOffset(uint32_t i) const { return i < crun ? &runs[i].bx : nullptr; }
+    uint32_t GetRunEnd(uint32_t fc) const;  // 0xFFFFFFFF outside the page; fc + 1 on an empty page
+};
+
+class CharacterFkp : public FormattedDiskPage {
+public:
+    int Load(CompoundStream* stream, uint32_t number, uint32_t offset, int version, int writeBack);
+    int LoadBytes(const uint8_t* bytes, uint32_t number, int version);
+    uint32_t GetRunEnd(uint32_t fc) const;  // 0xFFFFFFFF outside the page and on an empty page
+    const WordGrpprl* GetRunSprms(uint32_t fc) const;
+    bool FindBoundary(uint32_t fc) const;
+};

@@ -1,0 +1,265 @@
+#include "wordformat/word_stylesheet.h"
+
+#include <cwchar>
+
+#include "base/byte_order.h"
+#include "base/code_pages.h"
+#include "base/memory.h"
+#include "base/string_functions.h"
+#include "shell/language_file.h"
+#include "wordformat/word_code_pages.h"
+#include "wordformat/word_sprm.h"
+#include "wordformat/word_stream_bytes.h"
+#include "wordformat/word_style_names.h"
+
+namespace {
+
+constexpr uint32_t kTextNormalStyle = TEXT_ID(16263);
+constexpr uint16_t kDefaultParagraphFont = 10;
+
+void SetName(std::vector<wchar_t>* name, const wchar_t* text) {
+    name->clear();
+    if (!text) return;
+    size_t n = wcslen(text);
+    name->assign(text, text + n + 1);
+}
+
+}  // namespace
+
+int WordStyle::LoadBytes(const uint8_t* bytes, uint32_t cbStd, uint32_t cbSTDBaseInFile, uint16_t ownIstd, int version,
+                         uint16_t tableCharset) {
+    *this = WordStyle{};
+    istd = ownIstd;
+    base.istdNext = ownIstd;
+    storedLength = cbStd;
+    if (cbStd == 0) return 1;  // an empty slot
+    if (cbSTDBaseInFile > cbStd || ReadStdBase(&base, cbSTDBaseInFile, bytes, cbStd) != cbSTDBaseInFile) return 0;
+    if (base.stk > 2) return 1;  // table and list styles keep their base only
+    uint32_t at = cbSTDBaseInFile;
+    if (at & 1) ++at;
+    if (version >= 8) {
+        if (at + 2 > cbStd) return 0;
+        uint32_t n = LoadU16(bytes + at);
+        at += 2;
+        if (2 * (n + 1) > cbStd - at) return 0;
+        storedName.resize(n + 1);
+        for (uint32_t i = 0; i < n; ++i) storedName[i] = wchar_t(LoadU16(bytes + at + 2 * i));
+        storedName[n] = 0;
+        at += 2 * (n + 1);
+    } else {
+        if (at + 1 > cbStd) return 0;
+        uint32_t n = bytes[at++];
+        if (n + 1 > cbStd - at) return 0;
+        char narrow[256];
+        for (uint32_t i = 0; i < n; ++i)
+            narrow[i] = char(tableCharset == kMacCharset ? MapHighCharacter(bytes[at + i]) : bytes[at + i]);
+        wchar_t wide[257] = {};
+        int units = n ? MultiByteToWide(0, narrow, int(n), wide, 256) : 0;
+        if (units < 0) units = 0;
+        wide[units] = 0;
+        SetName(&storedName, wide);
+        at += n + 1;
+    }
+    // Built-in styles go by their built-in names.
+    uint16_t sti = base.sti;
+    if (sti == 0) {
+        wchar_t text[255];
+        if (GetLanguageString(kTextNormalStyle, text, 255) > 0) SetName(&name, text);
+        else name = storedName;
+    } else if (sti < kBuiltInStyleCount) {
+        wchar_t* text = GetBuiltInStyleName(sti);
+        SetName(&name, text);
+        FreeMem(text);
+    } else {
+        name = storedName;
+    }
+    uint32_t cupx = base.cupx;
+    for (uint32_t i = 0; i < cupx; ++i) {
+        if (at & 1) ++at;
+        if (at + 2 > cbStd) return 0;
+        uint16_t length = LoadU16(bytes + at);
+        at += 2;
+        if (length > cbStd - at) return 0;
+        bool paragraph = base.stk == 1;
+        if (!paragraph || i < 2) {
+            UpxBlock block;
+            block.length = length;
+            if (paragraph && i == 0) {
+                if (length >= 2) block.istd = LoadU16(bytes + at);
+                if (length > 2) block.data.assign(bytes + at + 2, bytes + at + length);
+            } else if (length) {
+                block.data.assign(bytes + at, bytes + at + length);
+            }
+            upx.push_back(std::move(block));
+        }
+        at += length;
+    }
+    return 1;
+}
+
+int WordStylesheet::Load(uint32_t fc, uint32_t lcb, CompoundStream* stream, int newVersion, uint16_t charset,
+                         int writeBack) {
+    version = newVersion;
+    tableCharset = charset;
+    cbStshi = version >= 8 ? 18 : 14;
+    failure = nullptr;
+    if (writeBack) {
+        InitStshi(&header, version);
+        return 1;
+    }
+    if (!stream) return Fail("no table stream");
+    if (lcb == 0) return Fail("no stylesheet");
+    std::vector<uint8_t> bytes;
+    if (!ReadStreamRange(stream, fc, lcb, &bytes)) return Fail("stylesheet outside its stream");
+    return LoadBytes(bytes.data(), lcb, newVersion, charset);
+}
+
+int WordStylesheet::LoadBytes(const uint8_t* bytes, uint32_t lcb, int newVersion, uint16_t charset) {
+    styles.clear();
+    version = newVersion;
+    tableCharset = charset;
+    failure = nullptr;
+    if (!bytes || lcb < 2) return Fail("stylesheet too short");
+    cbStshi = LoadU16(bytes);
+    if (cbStshi == 0) return Fail("empty stylesheet header");
+    if (cbStshi > lcb - 2) return Fail("stylesheet header past the stylesheet");
+    if (UnpackStshi(&header, cbStshi, bytes + 2, cbStshi) != cbStshi) return Fail("damaged stylesheet header");
+    uint32_t at = 2 + cbStshi;
+    // Every slot has at least its 2-byte length.
+    if (header.cstd > (lcb - at) / 2) return Fail("style count past the stylesheet");
+    styles.resize(header.cstd);
+    for (uint32_t i = 0; i < header.cstd; ++i) {
+        uint32_t cbStd = LoadU16(bytes + at);
+        at += 2;
+        if (cbStd > lcb - at) return Fail("style past the stylesheet");
+        if (!styles[i].LoadBytes(bytes + at, cbStd, header.cbSTDBaseInFile, uint16_t(i), version, tableCharset))
+            return Fail("damaged style");
+        at += cbStd;
+        if (i + 1 < header.cstd && lcb - at < 2) return Fail("style count past the stylesheet");
+    }
+    // A base of another kind is none.
+    for (WordStyle& style : styles) {
+        uint16_t b = style.base.istdBase;
+        if (b != kNoStyle && b < styles.size() && styles[b].GetKind() != style.GetKind()) style.base.istdBase = kNoStyle;
+    }
+    CutBaseChains();
+    for (const WordStyle& style : styles)
+        if (style.storedLength && style.base.istdBase != kNoStyle && style.base.istdBase >= styles.size())
+            return Fail("base style missing");
+    // The default paragraph font comes first: every character style starts
+    // from it. Files of other writers may lack it or leave it empty; it is
+    // then the default paragraph font without modifiers.
+    if (styles.size() > kDefaultParagraphFont && styles[kDefaultParagraphFont].GetKind() == 2) {
+        if (!ExpandCharacterStyle(kDefaultParagraphFont, 0)) return Fail("default paragraph font not expanded");
+    }
+    for (uint32_t i = 0; i < styles.size(); ++i)
+        if (styles[i].GetKind() == 2 && !ExpandCharacterStyle(i, 0)) return Fail("character style not expanded");
+    return 1;
+}
+
+void WordStylesheet::CutBaseChains() {
+    std::vector<uint32_t> mark(styles.size(), 0);
+    for (uint32_t i = 0; i < styles.size(); ++i) {
+        // Walk the chain from style i; a base already on it closes a loop,
+        // which is cut at the style that names it.
+        uint32_t at = i;
+        while (true) {
+            mark[at] = i + 1;
+            uint16_t b = styles[at].base.istdBase;
+            if (b == at) {
+                styles[at].base.istdBase = kNoStyle;
+                break;
+            }
+            if (b == kNoStyle || b >= styles.size()) break;
+            if (mark[b] == i + 1) {
+                styles[at].base.istdBase = kNoStyle;
+                break;
+            }
+            at = b;
+        }
+    }
+}
+
+int WordStylesheet::ExpandCharacterStyle(uint32_t istd, int depth) {
+    WordStyle& style = styles[istd];
+    if (style.expanded) return 1;
+    if (depth > int(styles.size())) return 0;
+    MergedModifiers merged;
+    merged.istd = uint16_t(istd);
+    uint16_t b = style.base.istdBase;
+    if (b != kNoStyle) {
+        if (!ExpandCharacterStyle(b, depth + 1)) return 0;
+        merged.bytes = styles[b].merged.bytes;
+    }
+    const UpxBlock* own = style.GetPropertyModifiers(0);
+    const uint32_t codeLength = version >= 8 ? 2 : 1;
+    if (own) {
+        const std::vector<uint8_t>& in = own->data;
+        uint32_t p = 0;
+        while (p < in.size()) {
+            int32_t size = GetSprmSize(in.data() + p, uint32_t(in.size() - p), version);
+            if (size <= 0) break;
+            uint32_t c = codeLength == 2 ? LoadU16(in.data() + p) : in[p];
+            // Find the place of code c among the merged ones.
+            uint32_t q = 0, previous = 0;
+            bool placed = false;
+            std::vector<uint8_t>& out = merged.bytes;
+            while (q < out.size()) {
+                int32_t s = GetSprmSize(out.data() + q, uint32_t(out.size() - q), version);
+                if (s <= 0) break;
+                uint32_t e = codeLength == 2 ? LoadU16(out.data() + q) : out[q];
+                if (e == c) {
+                    out.erase(out.begin() + q, out.begin() + q + s);
+                    out.insert(out.begin() + q, in.begin() + p, in.begin() + p + size);
+                    placed = true;
+                    break;
+                }
+                if (previous < c && c < e) {
+                    out.insert(out.begin() + q, in.begin() + p, in.begin() + p + size);
+                    placed = true;
+                    break;
+                }
+                previous = e;
+                q += uint32_t(s);
+            }
+            if (!placed) out.insert(out.end(), in.begin() + p, in.begin() + p + size);
+            p += uint32_t(size);
+        }
+    }
+    style.merged = std::move(merged);
+    style.expanded = true;
+    return 1;
+}
+
+uint8_t WordStylesheet::GetKind(uint32_t istd) const { return istd < styles.size() ? styles[istd].GetKind() : 0; }
+
+uint16_t WordStylesheet::GetBaseStyle(uint32_t istd) const {
+    return istd < styles.size() ? styles[istd].GetBaseStyle() : kNoStyle;
+}
+
+const wchar_t* WordStylesheet::GetStyleName(uint32_t istd) const {
+    return istd < styles.size() ? styles[istd].GetName() : nullptr;
+}
+
+uint16_t WordStylesheet::FindStyleByName(const wchar_t* name) const {
+    if (!name) return kNoStyle;
+    for (uint32_t i = 0; i < styles.size(); ++i) {
+        const wchar_t* own = styles[i].GetName();
+        if (own && CompareWideStrings(own, name, 0) == 0) return uint16_t(i);
+    }
+    return kNoStyle;
+}
+
+const WordStyle* WordStylesheet::FindStyleBySti(uint32_t sti) const {
+    if (sti >= kBuiltInStyleCount && sti != 4094) return nullptr;
+    for (const WordStyle& style : styles)
+        if (style.storedLength && style.GetSti() == sti) return &style;
+    return nullptr;
+}
+
+int32_t WordStylesheet::Release() {
+    if (references > 0) --references;
+    int32_t left = references;
+    if (left == 0) delete this;
+    return left;
+}
