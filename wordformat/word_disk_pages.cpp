@@ -4,7 +4,10 @@
 #include <new>
 
 #include "base/byte_order.h"
+#include "wordformat/word_apply_sprm.h"
+#include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"
+#include "wordformat/word_stylesheet.h"
 #include "wordformat/word_stream_bytes.h"
 #include "wordformat/word_style_codecs.h"
 
@@ -234,4 +237,50 @@ bool CharacterFkp::FindBoundary(uint32_t fc) const {
     for (uint32_t i = 0; i <= crun && crun; ++i)
         if (rgfc[i] == fc) return true;
     return false;
+}
+
+int32_t ParagraphFkp::RunAtOrBefore(uint32_t fc) const {
+    if (crun == 0) return -1;
+    int32_t i = int32_t(crun) - 1;
+    while (i > 0 && rgfc[i] > fc) --i;
+    return i;
+}
+
+int ParagraphFkp::ApplyProperties(uint32_t fc, WordStylesheet* stylesheet, CompoundStream* data, Pap* pap) const {
+    if (!pap) return 0;
+    if (crun == 0) {
+        ResetParagraphProperties(pap);
+        return 1;
+    }
+    int32_t i = RunAtOrBefore(fc);
+    uint16_t istd = GetRunIstd(uint32_t(i));
+    if (!stylesheet || !stylesheet->ApplyParagraphStyle(istd, pap)) return 0;
+    const WordGrpprl* list = GetRunList(uint32_t(i));
+    if (!list) {
+        ResetParagraphProperties(pap);
+        return 1;
+    }
+    ApplyAllSprms(list, nullptr, pap, nullptr, &pap->tap, nullptr, stylesheet, data);
+    return 1;
+}
+
+int ParagraphFkp::ApplyStyleCharacterProperties(uint32_t fc, WordStylesheet* stylesheet, Chp* chp) const {
+    if (!chp || !stylesheet) return 0;
+    if (crun == 0) {
+        const Stshi& h = stylesheet->GetHeader();
+        ResetCharacterProperties(chp, h.ftcAsci, h.ftcFE, h.ftcOther);
+        return 1;
+    }
+    return stylesheet->ApplyStyle(GetRunIstd(uint32_t(RunAtOrBefore(fc))), chp);
+}
+
+int CharacterFkp::ApplyProperties(uint32_t fc, Pap* pap, WordStylesheet* stylesheet, CompoundStream* data, Chp* chp) const {
+    if (!chp || !pap || !stylesheet) return 0;
+    if (!stylesheet->ApplyStyle(pap->istd, chp)) return 0;
+    if (crun == 0) return 1;
+    int32_t i = int32_t(crun) - 1;
+    while (i > 0 && rgfc[i] > fc) --i;
+    const WordGrpprl* list = GetRunList(uint32_t(i));
+    if (list) ApplyAllSprms(list, chp, pap, nullptr, &pap->tap, nullptr, stylesheet, data);
+    return 1;
 }

@@ -11,6 +11,9 @@
 
 class CompoundStream;
 class WordGrpprl;
+class WordStylesheet;
+struct Pap;
+struct Chp;
 
 constexpr uint32_t kDiskPageSize = 512;
 
@@ -64,6 +67,13 @@ public:
     uint16_t GetRunIstd(uint32_t i) const;
     const RunOffset* GetRunOffset(uint32_t i) const { return i < crun ? &runs[i].bx : nullptr; }
     uint32_t GetRunEnd(uint32_t fc) const;  // 0xFFFFFFFF outside the page; fc + 1 on an empty page
+    // The paragraph's style, then its stored modifiers; an offset below
+    // the first run takes the first run.
+    int ApplyProperties(uint32_t fc, WordStylesheet* stylesheet, CompoundStream* data, Pap* pap) const;
+    int ApplyStyleCharacterProperties(uint32_t fc, WordStylesheet* stylesheet, Chp* chp) const;
+
+private:
+    int32_t RunAtOrBefore(uint32_t fc) const;
 };
 
 class CharacterFkp : public FormattedDiskPage {
@@ -73,4 +83,6 @@ public:
     uint32_t GetRunEnd(uint32_t fc) const;  // 0xFFFFFFFF outside the page and on an empty page
     const WordGrpprl* GetRunSprms(uint32_t fc) const;
     bool FindBoundary(uint32_t fc) const;
+    // The paragraph style's characters, then the run's stored modifiers.
+    int ApplyProperties(uint32_t fc, Pap* pap, WordStylesheet* stylesheet, CompoundStream* data, Chp* chp) const;
 };

@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "shell/language_file.h"
+#include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stream_bytes.h"
@@ -150,10 +151,97 @@ int WordStylesheet::LoadBytes(const uint8_t* bytes, uint32_t lcb, int newVersion
     // from it. Files of other writers may lack it or leave it empty; it is
     // then the default paragraph font without modifiers.
     if (styles.size() > kDefaultParagraphFont && styles[kDefaultParagraphFont].GetKind() == 2) {
-        if (!ExpandCharacterStyle(kDefaultParagraphFont, 0)) return Fail("default paragraph font not expanded");
+        if (!ExpandStyle(kDefaultParagraphFont, 0)) return Fail("default paragraph font not expanded");
     }
     for (uint32_t i = 0; i < styles.size(); ++i)
-        if (styles[i].GetKind() == 2 && !ExpandCharacterStyle(i, 0)) return Fail("character style not expanded");
+        if (!ExpandStyle(i, 0)) return Fail(styles[i].GetKind() == 1 ? "paragraph style not expanded" : "style not expanded");
+    return 1;
+}
+
+int WordStylesheet::ExpandStyle(uint32_t istd, int depth) {
+    WordStyle& style = styles[istd];
+    if (style.expanded) return 1;
+    if (depth > int(styles.size())) return 0;
+    if (style.storedLength == 0 || style.GetKind() > 2 || style.GetKind() == 0) {
+        style.expanded = true;
+        return 1;
+    }
+    uint16_t b = style.base.istdBase;
+    if (b != kNoStyle && !ExpandStyle(b, depth + 1)) return 0;
+    return style.GetKind() == 1 ? ExpandParagraphStyle(istd, depth) : ExpandCharacterStyle(istd, depth);
+}
+
+int WordStylesheet::ExpandParagraphStyle(uint32_t istd, int) {
+    WordStyle& style = styles[istd];
+    const UpxBlock* paragraph = style.GetPropertyModifiers(0);
+    const UpxBlock* characters = style.GetPropertyModifiers(1);
+    if (style.base.cupx < 2 || !paragraph || !characters) return 0;
+    auto pap = std::make_unique<Pap>();
+    uint16_t b = style.base.istdBase;
+    if (b != kNoStyle) ApplyParagraphStyle(b, pap.get());
+    pap->istd = paragraph->istd;
+    ApplySprmBytes(paragraph->data.data(), uint32_t(paragraph->data.size()), version, nullptr, pap.get(), nullptr,
+                   &pap->tap, nullptr, this, nullptr);
+    if (style.GetSti() >= 1 && style.GetSti() <= 9) pap->lvl = uint8_t(style.GetSti() - 1);
+    auto chp = std::make_unique<Chp>();
+    if (b == kNoStyle) ResetCharacterProperties(chp.get(), header.ftcAsci, header.ftcFE, header.ftcOther);
+    else if (!ApplyStyle(b, chp.get())) return 0;
+    ApplySprmBytes(characters->data.data(), uint32_t(characters->data.size()), version, chp.get(), pap.get(), nullptr,
+                   &pap->tap, nullptr, this, nullptr);
+    chp->istd = uint16_t(istd);
+    style.pap = std::move(pap);
+    style.chp = std::move(chp);
+    style.expanded = true;
+    return 1;
+}
+
+int WordStylesheet::ApplyParagraphStyle(uint32_t istd, Pap* pap) {
+    if (!pap) return 0;
+    const WordStyle* style = GetStyle(istd);
+    if (istd != kNoStyle && style && style->GetKind() == 1 && style->GetExpandedParagraph())
+        CopyParagraphProperties(pap, style->GetExpandedParagraph());
+    else
+        CopyParagraphProperties(pap, &defaultPap);
+    return 1;
+}
+
+int WordStylesheet::ApplyStyle(uint32_t istd, Chp* chp) {
+    if (!chp) return 0;
+    Chp work;
+    ResetCharacterProperties(&work, header.ftcAsci, header.ftcFE, header.ftcOther);
+    if (istd == kNoStyle) {
+        CopyCharacterProperties(chp, &work);
+        return 1;
+    }
+    const WordStyle* style = GetStyle(istd);
+    if (istd == kDefaultParagraphFont && (!style || style->GetKind() != 2)) {
+        // A missing or empty default paragraph font has no modifiers.
+        CopyCharacterProperties(chp, &work);
+        return 1;
+    }
+    if (!style) return 0;
+    if (style->GetKind() == 2) {
+        if (istd != kDefaultParagraphFont && !ApplyStyle(kDefaultParagraphFont, &work)) return 0;
+        const MergedModifiers* merged = style->GetMergedModifiers();
+        if (!merged) return 0;
+        uint32_t at = 0;
+        const std::vector<uint8_t>& bytes = merged->bytes;
+        while (at < bytes.size()) {
+            int32_t size = GetSprmSize(bytes.data() + at, uint32_t(bytes.size() - at), version);
+            if (size <= 0) return 0;
+            WordSprm sprm;
+            if (sprm.Parse(bytes.data() + at, uint32_t(bytes.size() - at), version))
+                ApplySprm(&sprm, &work, nullptr, nullptr, nullptr, nullptr, this, nullptr);
+            at += uint32_t(size);
+        }
+        work.istd = merged->istd;
+    } else if (style->GetKind() == 1) {
+        if (!style->GetExpandedCharacters()) return 0;
+        CopyCharacterProperties(&work, style->GetExpandedCharacters());
+    } else {
+        return 0;
+    }
+    CopyCharacterProperties(chp, &work);
     return 1;
 }
 
@@ -180,17 +268,12 @@ void WordStylesheet::CutBaseChains() {
     }
 }
 
-int WordStylesheet::ExpandCharacterStyle(uint32_t istd, int depth) {
+int WordStylesheet::ExpandCharacterStyle(uint32_t istd, int) {
     WordStyle& style = styles[istd];
-    if (style.expanded) return 1;
-    if (depth > int(styles.size())) return 0;
     MergedModifiers merged;
     merged.istd = uint16_t(istd);
     uint16_t b = style.base.istdBase;
-    if (b != kNoStyle) {
-        if (!ExpandCharacterStyle(b, depth + 1)) return 0;
-        merged.bytes = styles[b].merged.bytes;
-    }
+    if (b != kNoStyle) merged.bytes = styles[b].merged.bytes;
     const UpxBlock* own = style.GetPropertyModifiers(0);
     const uint32_t codeLength = version >= 8 ? 2 : 1;
     if (own) {

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
+#include "wordformat/word_property_records.h"
 #include "wordformat/word_style_codecs.h"
 
 class CompoundStream;
@@ -29,7 +32,10 @@ public:
     const wchar_t* GetName() const { return name.empty() ? nullptr : name.data(); }
     const wchar_t* GetStoredName() const { return storedName.empty() ? nullptr : storedName.data(); }
     const UpxBlock* GetPropertyModifiers(uint32_t i) const { return i < upx.size() ? &upx[i] : nullptr; }
-    const MergedModifiers* GetMergedModifiers() const { return expanded ? &merged : nullptr; }
+    const MergedModifiers* GetMergedModifiers() const { return expanded && GetKind() == 2 ? &merged : nullptr; }
+    // A paragraph style's expanded properties, none until expanded.
+    const Pap* GetExpandedParagraph() const { return pap.get(); }
+    const Chp* GetExpandedCharacters() const { return chp.get(); }
     bool IsExpanded() const { return expanded; }
 
     // The STD of cbStd bytes (after its 2-byte count).
@@ -43,6 +49,8 @@ public:
     std::vector<wchar_t> storedName;  // as the file stores it
     std::vector<UpxBlock> upx;
     MergedModifiers merged;
+    std::unique_ptr<Pap> pap;
+    std::unique_ptr<Chp> chp;
     bool expanded = false;
 };
 
@@ -62,6 +70,11 @@ public:
     uint16_t FindStyleByName(const wchar_t* name) const;
     const WordStyle* FindStyleBySti(uint32_t sti) const;
     const Stshi& GetHeader() const { return header; }
+    // A paragraph style's properties into pap (the default ones for 4095,
+    // a missing style or one of another kind).
+    int ApplyParagraphStyle(uint32_t istd, Pap* pap);
+    // Any style's character properties into chp.
+    int ApplyStyle(uint32_t istd, Chp* chp);
     int Version() const { return version; }
     // Why the last load failed, for diagnostics; none after success.
     const char* GetFailure() const { return failure; }
@@ -71,7 +84,9 @@ public:
 private:
     int Fail(const char* why) { failure = why; return 0; }
     void CutBaseChains();
+    int ExpandStyle(uint32_t istd, int depth);
     int ExpandCharacterStyle(uint32_t istd, int depth);
+    int ExpandParagraphStyle(uint32_t istd, int depth);
 
     std::vector<WordStyle> styles;
     Stshi header;
@@ -80,4 +95,5 @@ private:
     uint16_t tableCharset = 0;
     int32_t references = 1;
     const char* failure = nullptr;
+    Pap defaultPap;
 };

@@ -20,6 +20,7 @@
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_piece_table.h"
 #include "wordformat/word_plex.h"
+#include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_stylesheet.h"
@@ -57,7 +58,7 @@ struct WalkResult {
     std::string refused;  // empty when the file was read
     int version = 0;
     bool encrypted = false;
-    uint32_t pieces = 0, textEnd = 0, styles = 0, papxRuns = 0, chpxRuns = 0, fonts = 0, plexEntries = 0;
+    uint32_t pieces = 0, textEnd = 0, styles = 0, papxRuns = 0, chpxRuns = 0, fonts = 0, plexEntries = 0, applied = 0, applyFailures = 0;
     std::vector<std::string> notes;  // tables refused inside a readable file
     std::vector<std::pair<std::string, std::string>> values;  // for the value table
 };
@@ -68,7 +69,7 @@ std::string Join(const std::vector<uint32_t>& numbers) {
     return s;
 }
 
-void WalkBinTable(WordTestFile& word, int pair, bool paragraphs, WalkResult* result) {
+void WalkBinTable(WordTestFile& word, int pair, bool paragraphs, WordStylesheet* sheet, WalkResult* result) {
     uint32_t fc = word.fib->GetTableOffset(pair), lcb = word.fib->GetTableLength(pair);
     if (lcb == 0) return;
     WordPlc bins;
@@ -88,6 +89,14 @@ void WalkBinTable(WordTestFile& word, int pair, bool paragraphs, WalkResult* res
                 continue;
             }
             result->papxRuns += page.GetRunCount();
+            if (sheet) {
+                // Every run's properties: its style, then its modifiers.
+                for (uint32_t r = 0; r < page.GetRunCount(); ++r) {
+                    Pap pap;
+                    if (page.ApplyProperties(page.GetRunStart(r), sheet, nullptr, &pap)) ++result->applied;
+                    else ++result->applyFailures;
+                }
+            }
             if (i == 0) {
                 std::vector<uint32_t> offsets{pn}, istds;
                 for (uint32_t r = 0; r <= page.GetRunCount() && page.GetRunCount(); ++r) offsets.push_back(page.GetRunStart(r));
@@ -102,6 +111,14 @@ void WalkBinTable(WordTestFile& word, int pair, bool paragraphs, WalkResult* res
                 continue;
             }
             result->chpxRuns += page.GetRunCount();
+            if (sheet) {
+                Pap pap;
+                for (uint32_t r = 0; r < page.GetRunCount(); ++r) {
+                    Chp chp;
+                    if (page.ApplyProperties(page.GetRunStart(r), &pap, sheet, nullptr, &chp)) ++result->applied;
+                    else ++result->applyFailures;
+                }
+            }
             if (i == 0) {
                 std::vector<uint32_t> offsets{pn};
                 for (uint32_t r = 0; r <= page.GetRunCount() && page.GetRunCount(); ++r) offsets.push_back(page.GetRunStart(r));
@@ -246,8 +263,9 @@ WalkResult Walk(const std::wstring& path) {
             }
         }
     }
-    WalkBinTable(word, kFibPlcfBtePapx, true, &result);
-    WalkBinTable(word, kFibPlcfBteChpx, false, &result);
+    WordStylesheet* loaded = sheet.GetCount() ? &sheet : nullptr;
+    WalkBinTable(word, kFibPlcfBtePapx, true, loaded, &result);
+    WalkBinTable(word, kFibPlcfBteChpx, false, loaded, &result);
     WalkPlexes(word, &result);
     WalkStrings(word, &result);
     return result;
@@ -262,8 +280,8 @@ TEST(WordCorpus, EveryWordFileIsReadOrRefusedInBoundedTime) {
     std::vector<std::wstring> files = WordFiles();
     ASSERT_GT(files.size(), 60u);
     uint32_t read = 0, refused = 0;
-    std::printf("%-72s %3s %-8s %6s %8s %6s %7s %7s %5s %6s\n", "file", "ver", "result", "pieces", "text end", "styles",
-                "PAPX", "CHPX", "fonts", "plexes");
+    std::printf("%-72s %3s %-8s %6s %8s %6s %7s %7s %7s %5s %6s\n", "file", "ver", "result", "pieces", "text end", "styles",
+                "PAPX", "CHPX", "applied", "fonts", "plexes");
     for (const std::wstring& name : files) {
         DWORD start = GetTickCount();
         WalkResult r = Walk(Windows(name));
@@ -271,9 +289,10 @@ TEST(WordCorpus, EveryWordFileIsReadOrRefusedInBoundedTime) {
         EXPECT_LT(took, 5000u) << NarrowForLog(name);
         if (r.refused.empty()) ++read;
         else ++refused;
-        std::printf("%-72s %3d %-8s %6u %8u %6u %7u %7u %5u %6u %s\n", NarrowForLog(name).substr(0, 72).c_str(), r.version,
-                    r.refused.empty() ? (r.encrypted ? "cipher" : "read") : "refused", r.pieces, r.textEnd, r.styles,
-                    r.papxRuns, r.chpxRuns, r.fonts, r.plexEntries, r.refused.c_str());
+        std::printf("%-72s %3d %-8s %6u %8u %6u %7u %7u %7u %5u %6u %s\n", NarrowForLog(name).substr(0, 72).c_str(),
+                    r.version, r.refused.empty() ? (r.encrypted ? "cipher" : "read") : "refused", r.pieces, r.textEnd,
+                    r.styles, r.papxRuns, r.chpxRuns, r.applied, r.fonts, r.plexEntries, r.refused.c_str());
+        if (r.applyFailures) std::printf("    %u runs whose properties could not be built\n", r.applyFailures);
         if (r.refused.empty()) {
             for (const std::string& note : r.notes) std::printf("    %s\n", note.c_str());
         } else if (!r.notes.empty()) {
@@ -283,6 +302,8 @@ TEST(WordCorpus, EveryWordFileIsReadOrRefusedInBoundedTime) {
         bool hostile = name.find(L"hostile") != std::wstring::npos || name.find(L"trunc_") != std::wstring::npos;
         if (!hostile && !r.encrypted && r.refused.empty() && name.find(L"doc95/lo_") == std::wstring::npos) {
             EXPECT_TRUE(r.notes.empty()) << NarrowForLog(name) << ": " << (r.notes.empty() ? "" : r.notes[0]);
+            EXPECT_EQ(0u, r.applyFailures) << NarrowForLog(name);
+            EXPECT_EQ(r.papxRuns + r.chpxRuns, r.applied) << NarrowForLog(name);
         }
     }
     std::printf("%u read, %u refused\n", read, refused);
