@@ -30,9 +30,7 @@ bool WordCorpusAvailable() {
     return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-namespace {
-
-std::vector<std::wstring> WordFiles() {
+std::vector<std::wstring> WordCorpusFiles() {
     std::vector<std::wstring> files;
     for (const wchar_t* folder : {L"doc", L"doc95", L"dot"}) {
         WIN32_FIND_DATAW fd;
@@ -46,12 +44,14 @@ std::vector<std::wstring> WordFiles() {
     return files;
 }
 
-std::wstring Windows(const std::wstring& name) {
+std::wstring WordCorpusFile(const std::wstring& name) {
     std::wstring path = name;
     for (wchar_t& c : path)
         if (c == L'/') c = L'\\';
     return WordCorpusPath(path.c_str());
 }
+
+namespace {
 
 // What one walk found.
 struct WalkResult {
@@ -277,14 +277,14 @@ TEST(WordCorpus, EveryWordFileIsReadOrRefusedInBoundedTime) {
     if (!WordCorpusAvailable()) GTEST_SKIP() << "corpus folder absent: no Word file walked";
     ShippedTexts texts;
     ASSERT_TRUE(texts.Loaded());
-    std::vector<std::wstring> files = WordFiles();
+    std::vector<std::wstring> files = WordCorpusFiles();
     ASSERT_GT(files.size(), 60u);
     uint32_t read = 0, refused = 0;
     std::printf("%-72s %3s %-8s %6s %8s %6s %7s %7s %7s %5s %6s\n", "file", "ver", "result", "pieces", "text end", "styles",
                 "PAPX", "CHPX", "applied", "fonts", "plexes");
     for (const std::wstring& name : files) {
         DWORD start = GetTickCount();
-        WalkResult r = Walk(Windows(name));
+        WalkResult r = Walk(WordCorpusFile(name));
         DWORD took = GetTickCount() - start;
         EXPECT_LT(took, 5000u) << NarrowForLog(name);
         if (r.refused.empty()) ++read;
@@ -328,7 +328,7 @@ TEST(WordCorpus, ValuesAgreeWithTheProjectScript) {
     for (auto& [file, values] : expected) {
         ASSERT_EQ(0u, values.count("error")) << file << ": " << values["error"];
         std::wstring wide(file.begin(), file.end());
-        WalkResult r = Walk(Windows(wide));
+        WalkResult r = Walk(WordCorpusFile(wide));
         ASSERT_TRUE(r.refused.empty()) << file << ": " << r.refused;
         std::map<std::string, std::string> got(r.values.begin(), r.values.end());
         uint32_t agree = 0, differ = 0;
