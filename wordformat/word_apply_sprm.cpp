@@ -484,8 +484,10 @@ int ApplyCharacter(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
     case 0x2A48: chp->byte22 = uint8_t((chp->byte22 & ~7) | (v & 7)); return 1;
     case 0xCA49: chp->hps = op.U16(1); return 1;
     case 0xCA4A: {
-        uint16_t sum = uint16_t(chp->hps + op.I16(1));
-        chp->hps = sum < 8 ? 8 : sum > 32766 ? 32766 : sum;
+        // Added as signed values: a size taken below 8 stays 8, not a huge
+        // size from the wrapped 16-bit sum.
+        int sum = int(chp->hps) + op.I16(1);
+        chp->hps = uint16_t(sum < 8 ? 8 : sum > 32766 ? 32766 : sum);
         return 1;
     }
     case 0x484B: chp->hpsKern = op.U16(0); return 1;

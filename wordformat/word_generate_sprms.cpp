@@ -219,30 +219,32 @@ void TableDifferences(Emitter& e, const Tap& base, const Tap& tap) {
     else TablePadding(e, tap, d, nullptr, 0xD634, 0);
 }
 
+void EmitTabChange(Emitter& e, const int16_t* deleted, size_t d, const Pap& pap, size_t firstAdded, size_t a) {
+    std::vector<uint8_t> op{uint8_t(2 + 2 * d + 3 * a), uint8_t(d)};
+    for (size_t k = 0; k < d; ++k) Put16(&op, uint16_t(deleted[k]));
+    op.push_back(uint8_t(a));
+    for (size_t k = 0; k < a; ++k) Put16(&op, uint16_t(pap.rgdxaTab[firstAdded + k]));
+    for (size_t k = 0; k < a; ++k) {
+        uint8_t b = 0;
+        PackTbd(&pap.rgtbd[firstAdded + k], &b, 1, nullptr);
+        op.push_back(b);
+    }
+    e.Add(0xC60D, op);
+}
+
 void EmitTabs(Emitter& e, const std::vector<int16_t>& deleted, const Pap& pap) {
-    // One modifier holds at most 254 operand bytes after its length byte: a
-    // longer change is split over several, each deleting and adding a share.
-    size_t del = 0, add = 0;
     const size_t dels = deleted.size(), adds = pap.itbdMac > kMaxTabs ? kMaxTabs : pap.itbdMac;
-    do {
-        size_t d = dels - del, a = adds - add;
-        while (2 + 2 * d + 3 * a > 254) {
-            if (d > 0) --d;
-            else --a;
-        }
-        std::vector<uint8_t> op{uint8_t(2 + 2 * d + 3 * a), uint8_t(d)};
-        for (size_t k = 0; k < d; ++k) Put16(&op, uint16_t(deleted[del + k]));
-        op.push_back(uint8_t(a));
-        for (size_t k = 0; k < a; ++k) Put16(&op, uint16_t(pap.rgdxaTab[add + k]));
-        for (size_t k = 0; k < a; ++k) {
-            uint8_t b = 0;
-            PackTbd(&pap.rgtbd[add + k], &b, 1, nullptr);
-            op.push_back(b);
-        }
-        e.Add(0xC60D, op);
-        del += d;
-        add += a;
-    } while (del < dels || add < adds);
+    // One modifier holds at most 254 operand bytes after its length byte.
+    // A longer change is split: first modifiers that only delete, then ones
+    // that only add, so that no later deletion takes an added stop.
+    if (2 + 2 * dels + 3 * adds <= 254) {
+        EmitTabChange(e, deleted.data(), dels, pap, 0, adds);
+        return;
+    }
+    const size_t perDelete = (254 - 2) / 2, perAdd = (254 - 2) / 3;
+    for (size_t at = 0; at < dels; at += perDelete)
+        EmitTabChange(e, deleted.data() + at, dels - at < perDelete ? dels - at : perDelete, pap, 0, 0);
+    for (size_t at = 0; at < adds; at += perAdd) EmitTabChange(e, nullptr, 0, pap, at, adds - at < perAdd ? adds - at : perAdd);
 }
 
 void ParagraphDifferences(Emitter& e, const Pap& base, const Pap& pap) {
