@@ -229,6 +229,13 @@ def walk(path, name, emit):
     for istd, s in styles(fib, table):
         if s:
             emit(name, "style%d" % istd, "%d %d %d %s" % s)
+    fc, lcb = fib.pairs[31]
+    if lcb >= 12:
+        emit(name, "dxatab", u16(table, fc + 10))
+    fc, lcb = fib.pairs[73]
+    if v >= 8 and lcb >= 2:
+        count = u16(table, fc)
+        emit(name, "lists", " ".join(str(struct.unpack_from("<i", table, fc + 2 + 28 * i)[0]) for i in range(count)))
     bte = 4 if v >= 8 else 2
     for key, pair in (("papx", 13), ("chpx", 12)):
         fc, lcb = fib.pairs[pair]

@@ -18,10 +18,13 @@
 #include "tests/wordformat/word_corpus_paths.h"
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_disk_pages.h"
+#include "wordformat/word_document_properties.h"
+#include "wordformat/word_list_tables.h"
 #include "wordformat/word_piece_table.h"
 #include "wordformat/word_plex.h"
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"
+#include "wordformat/word_stream_bytes.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_stylesheet.h"
 
@@ -58,7 +61,7 @@ struct WalkResult {
     std::string refused;  // empty when the file was read
     int version = 0;
     bool encrypted = false;
-    uint32_t pieces = 0, textEnd = 0, styles = 0, papxRuns = 0, chpxRuns = 0, fonts = 0, plexEntries = 0, applied = 0, applyFailures = 0;
+    uint32_t pieces = 0, textEnd = 0, styles = 0, papxRuns = 0, chpxRuns = 0, fonts = 0, plexEntries = 0, applied = 0, applyFailures = 0, lists = 0;
     std::vector<std::string> notes;  // tables refused inside a readable file
     std::vector<std::pair<std::string, std::string>> values;  // for the value table
 };
@@ -208,6 +211,36 @@ void WalkStrings(WordTestFile& word, WalkResult* result) {
     }
 }
 
+void WalkListsAndProperties(WordTestFile& word, WalkResult* result) {
+    uint32_t fc = word.fib->GetTableOffset(kFibDop), lcb = word.fib->GetTableLength(kFibDop);
+    if (lcb) {
+        std::vector<uint8_t> bytes;
+        if (!ReadStreamRange(word.table, fc, lcb, &bytes)) {
+            result->notes.push_back("document properties outside their stream");
+        } else {
+            DocumentProperties dop;
+            UnpackDocumentProperties(&dop, bytes.data(), lcb, word.version);
+            if (lcb >= 12) result->values.push_back({"dxatab", std::to_string(dop.DxaTab())});
+        }
+    }
+    if (word.version < 8) return;
+    WordListTables lists;
+    if (!lists.Load(word.table, word.fib, 0)) {
+        result->notes.push_back(std::string("lists: ") + (lists.GetFailure() ? lists.GetFailure() : "refused"));
+        return;
+    }
+    result->lists = lists.GetListDefinitionCount();
+    if (word.fib->GetTableLength(kFibPlcfLst) >= 2) {
+        std::string ids;
+        for (uint32_t i = 0; i < lists.GetListDefinitionCount(); ++i)
+            ids += (i ? " " : "") + std::to_string(lists.GetList(i)->lstf.lsid);
+        result->values.push_back({"lists", ids});
+    }
+    // Every override names a list; its levels are found by level.
+    for (uint32_t i = 0; i < lists.GetOverrideCount(); ++i)
+        for (uint32_t level = 0; level < 9; ++level) lists.GetOverrideLevel(i, level);
+}
+
 WalkResult Walk(const std::wstring& path) {
     WalkResult result;
     WordTestFile word;
@@ -268,6 +301,7 @@ WalkResult Walk(const std::wstring& path) {
     WalkBinTable(word, kFibPlcfBteChpx, false, loaded, &result);
     WalkPlexes(word, &result);
     WalkStrings(word, &result);
+    WalkListsAndProperties(word, &result);
     return result;
 }
 
@@ -280,8 +314,8 @@ TEST(WordCorpus, EveryWordFileIsReadOrRefusedInBoundedTime) {
     std::vector<std::wstring> files = WordCorpusFiles();
     ASSERT_GT(files.size(), 60u);
     uint32_t read = 0, refused = 0;
-    std::printf("%-72s %3s %-8s %6s %8s %6s %7s %7s %7s %5s %6s\n", "file", "ver", "result", "pieces", "text end", "styles",
-                "PAPX", "CHPX", "applied", "fonts", "plexes");
+    std::printf("%-72s %3s %-8s %6s %8s %6s %7s %7s %7s %5s %6s %5s\n", "file", "ver", "result", "pieces", "text end",
+                "styles", "PAPX", "CHPX", "applied", "fonts", "plexes", "lists");
     for (const std::wstring& name : files) {
         DWORD start = GetTickCount();
         WalkResult r = Walk(WordCorpusFile(name));
@@ -289,9 +323,9 @@ TEST(WordCorpus, EveryWordFileIsReadOrRefusedInBoundedTime) {
         EXPECT_LT(took, 5000u) << NarrowForLog(name);
         if (r.refused.empty()) ++read;
         else ++refused;
-        std::printf("%-72s %3d %-8s %6u %8u %6u %7u %7u %7u %5u %6u %s\n", NarrowForLog(name).substr(0, 72).c_str(),
+        std::printf("%-72s %3d %-8s %6u %8u %6u %7u %7u %7u %5u %6u %5u %s\n", NarrowForLog(name).substr(0, 72).c_str(),
                     r.version, r.refused.empty() ? (r.encrypted ? "cipher" : "read") : "refused", r.pieces, r.textEnd,
-                    r.styles, r.papxRuns, r.chpxRuns, r.applied, r.fonts, r.plexEntries, r.refused.c_str());
+                    r.styles, r.papxRuns, r.chpxRuns, r.applied, r.fonts, r.plexEntries, r.lists, r.refused.c_str());
         if (r.applyFailures) std::printf("    %u runs whose properties could not be built\n", r.applyFailures);
         if (r.refused.empty()) {
             for (const std::string& note : r.notes) std::printf("    %s\n", note.c_str());
