@@ -6,6 +6,7 @@
 
 #include "base/byte_order.h"
 #include "base/compound_stream.h"
+#include "wordformat/word_picture_header.h"
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stream_bytes.h"
@@ -550,6 +551,26 @@ int ApplyCharacter(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
     }
 }
 
+int ApplyPicture(const WordSprm* sprm, const Operand& op, PictureHeader* picf) {
+    switch (sprm->GetCode()) {
+    case 0x2E00: picf->flags = uint16_t((picf->flags & ~0xF) | (op.U8(0) & 0xF)); return 1;
+    case 0xCE01:
+        if (op.U8(0) != 12 || op.n < 13) return 0;
+        picf->mx = op.U16(1);
+        picf->my = op.U16(3);
+        picf->dxaCropLeft = op.I16(5);
+        picf->dyaCropTop = op.I16(7);
+        picf->dxaCropRight = op.I16(9);
+        picf->dyaCropBottom = op.I16(11);
+        return 1;
+    case 0x6C02: return UnpackBorder80(&picf->brcTop, op.p, op.n, sprm->Version()) != 0;
+    case 0x6C03: return UnpackBorder80(&picf->brcLeft, op.p, op.n, sprm->Version()) != 0;
+    case 0x6C04: return UnpackBorder80(&picf->brcBottom, op.p, op.n, sprm->Version()) != 0;
+    case 0x6C05: return UnpackBorder80(&picf->brcRight, op.p, op.n, sprm->Version()) != 0;
+    default: return 1;
+    }
+}
+
 }  // namespace
 
 int ApplySprm(const WordSprm* sprm, Chp* chp, Pap* pap, Sep* sep, Tap* tap, PictureHeader* picf,
@@ -559,7 +580,7 @@ int ApplySprm(const WordSprm* sprm, Chp* chp, Pap* pap, Sep* sep, Tap* tap, Pict
     switch (sprm->GetGroup()) {
     case 1: return pap ? ApplyParagraph(sprm, op, chp, pap, sep, tap, picf, stylesheet, dataStream) : 0;
     case 2: return chp ? ApplyCharacter(sprm, op, chp, pap, sep, tap, picf, stylesheet, dataStream) : 0;
-    case 3: return picf ? 1 : 0;
+    case 3: return picf ? ApplyPicture(sprm, op, picf) : 0;
     case 4: return sep ? ApplySectionSprm(sprm, sep) : 0;
     case 5: return tap ? ApplyTableSprm(sprm, tap) : 0;
     default: return 0;
