@@ -1,5 +1,6 @@
 #include "wordformat/word_stylesheet.h"
 
+#include <cstring>
 #include <cwchar>
 
 #include "base/byte_order.h"
@@ -8,6 +9,7 @@
 #include "base/string_functions.h"
 #include "shell/language_file.h"
 #include "wordformat/word_apply_sprm.h"
+#include "wordformat/word_generate_sprms.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stream_bytes.h"
@@ -104,8 +106,12 @@ int WordStylesheet::Load(uint32_t fc, uint32_t lcb, CompoundStream* stream, int 
     tableCharset = charset;
     cbStshi = version >= 8 ? 18 : 14;
     failure = nullptr;
+    this->stream = stream;
+    streamOffset = fc;
+    this->writeBack = writeBack != 0;
     if (writeBack) {
         InitStshi(&header, version);
+        styles.clear();
         return 1;
     }
     if (!stream) return Fail("no table stream");
@@ -345,4 +351,224 @@ int32_t WordStylesheet::Release() {
     int32_t left = references;
     if (left == 0) delete this;
     return left;
+}
+
+uint32_t WordStyle::GetStoredSize(int version) const {
+    if (base.stk == 0) return 0;  // an empty slot
+    uint32_t size = version >= 8 ? 10 : 8;
+    const uint32_t unit = version >= 8 ? 2 : 1;
+    const std::vector<wchar_t>& text = storedName.empty() ? name : storedName;
+    size_t n = text.empty() ? 0 : wcslen(text.data());
+    // Paragraph and character styles always carry a name (perhaps empty)
+    // and their blocks: a reader expects them.
+    if (base.stk == 1 || base.stk == 2) {
+        size += unit + uint32_t(n) * unit + unit;
+        for (const UpxBlock& block : upx) {
+            if (size & 1) ++size;
+            size += 2 + block.length;
+        }
+    }
+    if (size & 1) ++size;
+    return size;
+}
+
+int WordStyle::Pack(std::vector<uint8_t>* out, int version) const {
+    out->assign(GetStoredSize(version), 0);
+    if (out->empty()) return 1;
+    StdBase stored = base;
+    stored.cupx = uint8_t(upx.size());
+    uint32_t n = 0;
+    PackStdBase(&stored, out->data(), uint32_t(out->size()), &n, version);
+    uint32_t at = n;
+    const std::vector<wchar_t>& text = storedName.empty() ? name : storedName;
+    size_t count = text.empty() ? 0 : wcslen(text.data());
+    if (base.stk != 1 && base.stk != 2) return 1;
+    if (version >= 8) {
+        StoreU16(out->data() + at, uint16_t(count));
+        at += 2;
+        for (size_t i = 0; i < count; ++i, at += 2) StoreU16(out->data() + at, uint16_t(text[i]));
+        at += 2;
+    } else {
+        std::vector<char> narrow(2 * count + 2);
+        int made = WideToMultiByte(0, text.data(), int(count), narrow.data(), int(narrow.size()));
+        (*out)[at++] = uint8_t(count);
+        for (size_t i = 0; i < count; ++i) (*out)[at++] = uint8_t(int(i) < made ? narrow[i] : '?');
+        ++at;
+    }
+    for (size_t i = 0; i < upx.size(); ++i) {
+        if (at & 1) ++at;
+        const UpxBlock& block = upx[i];
+        StoreU16(out->data() + at, block.length);
+        at += 2;
+        uint32_t dataAt = at;
+        if (base.stk == 1 && i == 0 && block.length >= 2) {
+            StoreU16(out->data() + at, block.istd);
+            dataAt += 2;
+        }
+        if (!block.data.empty()) std::memcpy(out->data() + dataAt, block.data.data(), block.data.size());
+        at += block.length;
+    }
+    return 1;
+}
+
+namespace {
+
+std::vector<wchar_t> NameOf(const wchar_t* text) {
+    std::vector<wchar_t> name;
+    if (text && *text) name.assign(text, text + wcslen(text) + 1);
+    return name;
+}
+
+std::vector<uint8_t> Packed(WordGrpprl* list) {
+    uint32_t size = 0;
+    list->Pack(nullptr, 0, &size);
+    std::vector<uint8_t> bytes(size);
+    if (size) list->Pack(bytes.data(), size, &size);
+    return bytes;
+}
+
+}  // namespace
+
+int WordStylesheet::CreateFixedStyles() {
+    if (!writeBack) return 0;
+    styles.clear();
+    const uint32_t fixed = header.istdMaxFixedWhenSaved ? header.istdMaxFixedWhenSaved : 15;
+    styles.resize(fixed);
+    for (uint32_t i = 0; i < fixed; ++i) {
+        WordStyle& style = styles[i];
+        style.istd = uint16_t(i);
+        style.base.istdNext = uint16_t(i);
+        if (i != 0 && i != kDefaultParagraphFont) continue;
+        wchar_t name[255] = {};
+        uint16_t sti = i == 0 ? 0 : 65;
+        CopyBuiltinStyleName(sti, 0, name, 255);
+        style.name = style.storedName = NameOf(name);
+        style.base.SetWord0(uint16_t(sti | 1 << 14));  // fHasUpe
+        style.base.stk = i == 0 ? 1 : 2;
+        style.base.istdBase = kNoStyle;
+        UpxBlock first;
+        if (i == 0) {
+            first.length = 2;
+            first.istd = 0;
+            style.upx.push_back(first);
+            style.upx.push_back(UpxBlock{});
+        } else {
+            style.upx.push_back(first);
+        }
+        style.base.cupx = uint8_t(style.upx.size());
+        const uint32_t nameSize = (version >= 8 ? 2 : 1) * uint32_t(wcslen(name) + 2);
+        style.base.bchUpe = uint16_t(header.cbSTDBaseInFile + nameSize + (i == 0 ? 6 : 2));
+        style.storedLength = style.GetStoredSize(version);
+    }
+    header.cstd = uint16_t(styles.size());
+    for (uint32_t i = 0; i < styles.size(); ++i)
+        if (!ExpandStyle(i, 0)) return 0;
+    dirty = true;
+    return 1;
+}
+
+int WordStylesheet::DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, const Chp* chp, uint16_t istd,
+                                uint16_t base, uint16_t next, const wchar_t* name) {
+    if (!writeBack || istd >= kNoStyle) return 0;
+    if (sti <= 9) {
+        istd = sti;
+        base = next = 0;
+    } else if (sti == 65) {
+        istd = base = next = kDefaultParagraphFont;
+    }
+    while (styles.size() <= istd) {
+        WordStyle empty;
+        empty.istd = uint16_t(styles.size());
+        empty.base.SetWord0(4094);
+        empty.base.istdNext = empty.istd;
+        styles.push_back(std::move(empty));
+    }
+    WordStyle style;
+    style.istd = istd;
+    style.base.SetWord0(uint16_t(sti | 1 << 14));
+    style.base.istdBase = base == istd ? kNoStyle : base;
+    style.base.istdNext = next;
+    style.name = style.storedName = NameOf(name);
+    WordGrpprl characters;
+    characters.Load(nullptr, 0, 0, version, 1);
+    Chp baseChp;
+    if (!ApplyStyle(style.base.istdBase, &baseChp)) return 0;
+    if (kind == 1) {
+        if (!pap || !chp) return 0;
+        style.base.stk = 1;
+        Pap basePap;
+        ApplyParagraphStyle(style.base.istdBase, &basePap);
+        Pap own;
+        CopyParagraphProperties(&own, pap);
+        own.istd = istd;
+        WordGrpprl paragraph;
+        paragraph.Load(nullptr, 0, 0, version, 1);
+        basePap.istd = istd;  // the block carries the istd itself
+        if (!GenerateParagraphSprms(&basePap, &own, &paragraph, version)) return 0;
+        UpxBlock first;
+        first.istd = istd;
+        first.data = Packed(&paragraph);
+        first.length = uint16_t(2 + first.data.size());
+        style.upx.push_back(first);
+        Chp target;
+        CopyCharacterProperties(&target, chp);
+        target.istd = baseChp.istd;
+        if (!GenerateCharacterSprms(&baseChp, &target, &characters, version, 1)) return 0;
+    } else {
+        style.base.stk = 2;
+        Chp target;
+        CopyCharacterProperties(&target, chp ? chp : &baseChp);
+        target.istd = baseChp.istd;
+        if (!GenerateCharacterSprms(&baseChp, &target, &characters, version, 1)) return 0;
+    }
+    UpxBlock second;
+    second.data = Packed(&characters);
+    second.length = uint16_t(second.data.size());
+    style.upx.push_back(second);
+    style.base.cupx = uint8_t(style.upx.size());
+    style.storedLength = style.GetStoredSize(version);
+    styles[istd] = std::move(style);
+    header.cstd = uint16_t(styles.size());
+    if (!ExpandStyle(istd, 0)) return 0;
+    dirty = true;
+    return 1;
+}
+
+uint32_t WordStylesheet::GetByteSize() const {
+    uint32_t total = 2 + (version >= 8 ? 18 : 14);
+    for (const WordStyle& style : styles) total += 2 + style.GetStoredSize(version);
+    return total;
+}
+
+int WordStylesheet::Pack(std::vector<uint8_t>* out) const {
+    out->clear();
+    Stshi h = header;
+    h.cstd = uint16_t(styles.size());
+    uint8_t head[18];
+    uint32_t n = 0;
+    if (!PackStshi(&h, head, sizeof(head), &n, version)) return 0;
+    out->push_back(uint8_t(n));
+    out->push_back(0);
+    out->insert(out->end(), head, head + n);
+    for (const WordStyle& style : styles) {
+        std::vector<uint8_t> std;
+        if (!style.Pack(&std, version)) return 0;
+        out->push_back(uint8_t(std.size()));
+        out->push_back(uint8_t(std.size() >> 8));
+        out->insert(out->end(), std.begin(), std.end());
+    }
+    return 1;
+}
+
+int WordStylesheet::Write() {
+    std::vector<uint8_t> bytes;
+    if (!stream || !Pack(&bytes)) return 0;
+    return WriteStreamRange(stream, streamOffset, bytes.data(), uint32_t(bytes.size()));
+}
+
+int WordStylesheet::Flush() {
+    if (!writeBack || !dirty || !stream) return 1;
+    int written = Write();
+    dirty = !written;
+    return written;
 }

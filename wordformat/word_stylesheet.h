@@ -41,6 +41,9 @@ public:
     // The STD of cbStd bytes (after its 2-byte count).
     int LoadBytes(const uint8_t* bytes, uint32_t cbStd, uint32_t cbSTDBaseInFile, uint16_t istd, int version,
                   uint16_t tableCharset);
+    // The stored STD (after its count): the base, the name and the blocks.
+    uint32_t GetStoredSize(int version) const;
+    int Pack(std::vector<uint8_t>* out, int version) const;
 
     StdBase base;
     uint16_t istd = kNoStyle;
@@ -81,6 +84,22 @@ public:
     void AddRef() { ++references; }
     int32_t Release();
 
+    // Writing: a stylesheet built in write-back mode (Load with write-back).
+    // The Word 6/95 header has no room for the East Asian and other fonts.
+    void SetStandardFonts(uint16_t ascii, uint16_t farEast, uint16_t other) {
+        header.ftcAsci = ascii;
+        header.ftcFE = version >= 8 ? farEast : 0;
+        header.ftcOther = version >= 8 ? other : 0;
+    }
+    int CreateFixedStyles();
+    int DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, const Chp* chp, uint16_t istd, uint16_t base,
+                    uint16_t next, const wchar_t* name);
+    uint32_t GetByteSize() const;
+    int Pack(std::vector<uint8_t>* out) const;
+    int Write();
+    int Flush();
+    bool IsDirty() const { return dirty; }
+
 private:
     int Fail(const char* why) { failure = why; return 0; }
     void CutBaseChains();
@@ -96,4 +115,8 @@ private:
     int32_t references = 1;
     const char* failure = nullptr;
     Pap defaultPap;
+    CompoundStream* stream = nullptr;
+    uint32_t streamOffset = 0;
+    bool writeBack = false;
+    bool dirty = false;
 };

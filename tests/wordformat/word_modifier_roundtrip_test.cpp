@@ -13,6 +13,7 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/word_test_files.h"
 #include "tests/wordformat/word_corpus_paths.h"
+#include "tests/wordformat/word_record_compare.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_disk_pages.h"
@@ -24,20 +25,6 @@
 #include "wordimport/fib_reader_least.h"
 
 namespace {
-
-// The first field in which two character records differ, or none.
-const char* FirstCharacterDifference(const Chp& a, const Chp& b) {
-#define SAME(f) \
-    if (!(a.f == b.f)) return #f
-    SAME(byte0); SAME(byte1); SAME(word2); SAME(ftc); SAME(ftcAscii); SAME(ftcFE); SAME(ftcOther); SAME(hps);
-    SAME(dxaSpace); SAME(byte22); SAME(byte23); SAME(hpsPos); SAME(lid); SAME(lidDefault); SAME(lidFE);
-    SAME(idctHint); SAME(wCharScale); SAME(fcPic); SAME(istd); SAME(cpg); SAME(highlight);
-    SAME(fPropMark); SAME(cv); SAME(ftcBi); SAME(hpsBi); SAME(bidi); SAME(lidBi);
-    SAME(shd.icoFore); SAME(shd.icoBack); SAME(shd.ipat); SAME(brc.brcType); SAME(brc.dptLineWidth); SAME(brc.ico);
-    SAME(shdNew.cvFore); SAME(shdNew.cvBack); SAME(shdNew.ipat);
-#undef SAME
-    return nullptr;
-}
 
 const char* FirstParagraphDifference(const Pap& a, const Pap& b) {
 #define SAME(f) \

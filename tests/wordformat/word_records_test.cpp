@@ -82,6 +82,7 @@ TEST(WordPictureHeader, HeadersDataAndTheirLimits) {
     EXPECT_EQ(0, PackPictureHeader(&out, packed.data(), 72, &length, 8, bmp.c_str())) << "no placeable key";
     out.mm = 101;
     out.lcb = 68 + 5;
+    packed.resize(80);
     ASSERT_EQ(1, PackPictureHeader(&out, packed.data(), 80, &length, 8, L"C:\\pics\\a.png"));
     EXPECT_EQ(68u + 5, length);
     EXPECT_EQ(4, packed[68]) << "a linked picture's path cut to fit";
