@@ -47,6 +47,13 @@ protected:
     };
     int ReadPage(CompoundStream* stream, uint32_t number, uint32_t offset);
     int Fail(const char* why) { failure = why; return 0; }
+    // Writing: a new run of [start, end) continuing the page.
+    int AppendRun(uint32_t start, uint32_t end);
+    int32_t FindList(const std::vector<uint8_t>& bytes, uint16_t istd, bool paragraphs) const;
+    int32_t AddList(const std::vector<uint8_t>& bytes);
+    int StorePage(CompoundStream* stream);
+    bool writeBack = false;
+    CompoundStream* target = nullptr;
 
     uint32_t pageNumber = 0;
     uint8_t page[kDiskPageSize] = {};
@@ -54,6 +61,7 @@ protected:
     std::vector<uint32_t> rgfc;
     std::vector<Run> runs;
     std::vector<WordGrpprl*> lists;
+    std::vector<std::vector<uint8_t>> listBytes;  // the stored modifiers of each list, when writing
     int version = 8;
     uint32_t pageOffset = 0;
     const char* failure = nullptr;
@@ -72,7 +80,15 @@ public:
     int ApplyProperties(uint32_t fc, WordStylesheet* stylesheet, CompoundStream* data, Pap* pap) const;
     int ApplyStyleCharacterProperties(uint32_t fc, WordStylesheet* stylesheet, Chp* chp) const;
 
+    // Writing.
+    int AddParagraph(uint32_t start, uint32_t end, const Pap* pap, WordStylesheet* stylesheet, CompoundStream* data);
+    int HasRoomFor(const Pap* pap, WordStylesheet* stylesheet) const;
+    uint32_t GetUsedBytes() const;
+    int BuildPage();
+    int WritePage(CompoundStream* stream);
+
 private:
+    int GenerateFor(const Pap* pap, WordStylesheet* stylesheet, std::vector<uint8_t>* bytes) const;
     int32_t RunAtOrBefore(uint32_t fc) const;
 };
 
@@ -85,4 +101,14 @@ public:
     bool FindBoundary(uint32_t fc) const;
     // The paragraph style's characters, then the run's stored modifiers.
     int ApplyProperties(uint32_t fc, Pap* pap, WordStylesheet* stylesheet, CompoundStream* data, Chp* chp) const;
+
+    // Writing.
+    int AddRun(uint32_t start, uint32_t end, const Chp* chp, uint16_t paragraphIstd, WordStylesheet* stylesheet);
+    int HasRoomFor(const Chp* chp, uint16_t paragraphIstd, WordStylesheet* stylesheet) const;
+    uint32_t GetUsedBytes() const;
+    int BuildPage();
+    int WritePage(CompoundStream* stream);
+
+private:
+    int GenerateFor(const Chp* chp, uint16_t paragraphIstd, WordStylesheet* stylesheet, std::vector<uint8_t>* bytes) const;
 };
