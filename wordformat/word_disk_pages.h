@@ -1,0 +1,114 @@
+// Formatted disk pages: 512-byte pages of the WordDocument stream holding
+// the paragraph (PAPX) or character (CHPX) runs of a range of stream
+// offsets with their stored modifier lists. A page's run count must keep
+// its offsets and entries inside the page; a record that leaves the page
+// is taken as none.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "wordformat/word_descriptors.h"
+
+class CompoundStream;
+class WordGrpprl;
+class WordStylesheet;
+struct Pap;
+struct Chp;
+
+constexpr uint32_t kDiskPageSize = 512;
+
+class FormattedDiskPage {
+public:
+    FormattedDiskPage() = default;
+    ~FormattedDiskPage() { Clear(); }
+    FormattedDiskPage(const FormattedDiskPage&) = delete;
+    FormattedDiskPage& operator=(const FormattedDiskPage&) = delete;
+
+    void Clear();
+    uint32_t GetPageNumber() const { return pageNumber; }
+    uint32_t GetRunCount() const { return crun; }
+    uint32_t GetFirstOffset() const { return crun ? rgfc[0] : 0; }
+    uint32_t GetLastOffset() const { return crun ? rgfc[crun] : 0; }
+    uint32_t GetRunStart(uint32_t i) const { return i <= crun && crun ? rgfc[i] : 0; }
+    // The run holding fc (the last with rgfc[i] <= fc), -1 outside the page.
+    int32_t FindRun(uint32_t fc) const;
+    const WordGrpprl* GetRunList(uint32_t i) const;
+    int32_t GetRunListIndex(uint32_t i) const { return i < crun ? runs[i].list : -1; }
+    uint32_t GetListCount() const { return uint32_t(lists.size()); }
+    const char* GetFailure() const { return failure; }
+
+protected:
+    struct Run {
+        uint8_t cb = 0;      // the count byte as read
+        uint16_t istd = 0;   // paragraph pages
+        RunOffset bx;        // paragraph pages
+        uint8_t offset = 0;  // character pages
+        int32_t list = -1;   // index into lists, -1 = no stored record
+    };
+    int ReadPage(CompoundStream* stream, uint32_t number, uint32_t offset);
+    int Fail(const char* why) { failure = why; return 0; }
+    // Writing: a new run of [start, end) continuing the page.
+    int AppendRun(uint32_t start, uint32_t end);
+    int32_t FindList(const std::vector<uint8_t>& bytes, uint16_t istd, bool paragraphs) const;
+    int32_t AddList(const std::vector<uint8_t>& bytes);
+    int StorePage(CompoundStream* stream);
+    bool writeBack = false;
+    CompoundStream* target = nullptr;
+
+    uint32_t pageNumber = 0;
+    uint8_t page[kDiskPageSize] = {};
+    uint32_t crun = 0;
+    std::vector<uint32_t> rgfc;
+    std::vector<Run> runs;
+    std::vector<WordGrpprl*> lists;
+    std::vector<std::vector<uint8_t>> listBytes;  // the stored modifiers of each list, when writing
+    int version = 8;
+    uint32_t pageOffset = 0;
+    const char* failure = nullptr;
+};
+
+class ParagraphFkp : public FormattedDiskPage {
+public:
+    int Load(CompoundStream* stream, uint32_t number, uint32_t offset, int version, int writeBack);
+    int LoadBytes(const uint8_t* bytes, uint32_t number, int version);
+    // The paragraph's style (0 for an istd above 4095) and its stored list.
+    uint16_t GetRunIstd(uint32_t i) const;
+    const RunOffset* GetRunOffset(uint32_t i) const { return i < crun ? &runs[i].bx : nullptr; }
+    uint32_t GetRunEnd(uint32_t fc) const;  // 0xFFFFFFFF outside the page; fc + 1 on an empty page
+    // The paragraph's style, then its stored modifiers; an offset below
+    // the first run takes the first run.
+    int ApplyProperties(uint32_t fc, WordStylesheet* stylesheet, CompoundStream* data, Pap* pap) const;
+    int ApplyStyleCharacterProperties(uint32_t fc, WordStylesheet* stylesheet, Chp* chp) const;
+
+    // Writing.
+    int AddParagraph(uint32_t start, uint32_t end, const Pap* pap, WordStylesheet* stylesheet, CompoundStream* data);
+    int HasRoomFor(const Pap* pap, WordStylesheet* stylesheet) const;
+    uint32_t GetUsedBytes() const;
+    int BuildPage();
+    int WritePage(CompoundStream* stream);
+
+private:
+    int GenerateFor(const Pap* pap, WordStylesheet* stylesheet, std::vector<uint8_t>* bytes) const;
+    int32_t RunAtOrBefore(uint32_t fc) const;
+};
+
+class CharacterFkp : public FormattedDiskPage {
+public:
+    int Load(CompoundStream* stream, uint32_t number, uint32_t offset, int version, int writeBack);
+    int LoadBytes(const uint8_t* bytes, uint32_t number, int version);
+    uint32_t GetRunEnd(uint32_t fc) const;  // 0xFFFFFFFF outside the page and on an empty page
+    const WordGrpprl* GetRunSprms(uint32_t fc) const;
+    bool FindBoundary(uint32_t fc) const;
+    // The paragraph style's characters, then the run's stored modifiers.
+    int ApplyProperties(uint32_t fc, Pap* pap, WordStylesheet* stylesheet, CompoundStream* data, Chp* chp) const;
+
+    // Writing.
+    int AddRun(uint32_t start, uint32_t end, const Chp* chp, uint16_t paragraphIstd, WordStylesheet* stylesheet);
+    int HasRoomFor(const Chp* chp, uint16_t paragraphIstd, WordStylesheet* stylesheet) const;
+    uint32_t GetUsedBytes() const;
+    int BuildPage();
+    int WritePage(CompoundStream* stream);
+
+private:
+    int GenerateFor(const Chp* chp, uint16_t paragraphIstd, WordStylesheet* stylesheet, std::vector<uint8_t>* bytes) const;
+};

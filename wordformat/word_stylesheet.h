@@ -1,0 +1,122 @@
+// The stylesheet of a Word document: a style per istd with its name, kind,
+// based-on and next styles and its stored property blocks (UPX), read whole
+// from the table stream. Base chains are made safe on load: a base of
+// another kind, or one that leads back into its own chain, becomes none
+// (4095); a base beyond the last style fails the load.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <memory>
+
+#include "wordformat/word_property_records.h"
+#include "wordformat/word_style_codecs.h"
+
+class CompoundStream;
+
+// A character style's modifiers merged over its bases', in code order.
+struct MergedModifiers {
+    uint16_t istd = kNoStyle;
+    std::vector<uint8_t> bytes;  // its whole length, however long
+};
+
+class WordStyle {
+public:
+    uint8_t GetKind() const { return base.stk; }
+    uint16_t GetBaseStyle() const { return base.istdBase; }
+    uint16_t GetNextStyle() const { return base.istdNext; }
+    uint16_t GetSti() const { return base.sti; }
+    uint16_t GetIstd() const { return istd; }
+    uint32_t GetUpxCount() const { return uint32_t(upx.size()); }
+    uint32_t GetStoredLength() const { return storedLength; }
+    const wchar_t* GetName() const { return name.empty() ? nullptr : name.data(); }
+    const wchar_t* GetStoredName() const { return storedName.empty() ? nullptr : storedName.data(); }
+    const UpxBlock* GetPropertyModifiers(uint32_t i) const { return i < upx.size() ? &upx[i] : nullptr; }
+    const MergedModifiers* GetMergedModifiers() const { return expanded && GetKind() == 2 ? &merged : nullptr; }
+    // A paragraph style's expanded properties, none until expanded.
+    const Pap* GetExpandedParagraph() const { return pap.get(); }
+    const Chp* GetExpandedCharacters() const { return chp.get(); }
+    bool IsExpanded() const { return expanded; }
+
+    // The STD of cbStd bytes (after its 2-byte count).
+    int LoadBytes(const uint8_t* bytes, uint32_t cbStd, uint32_t cbSTDBaseInFile, uint16_t istd, int version,
+                  uint16_t tableCharset);
+    // The stored STD (after its count): the base, the name and the blocks.
+    uint32_t GetStoredSize(int version) const;
+    int Pack(std::vector<uint8_t>* out, int version) const;
+
+    StdBase base;
+    uint16_t istd = kNoStyle;
+    uint32_t storedLength = 0;
+    std::vector<wchar_t> name;        // zero-terminated; the built-in name for built-in styles
+    std::vector<wchar_t> storedName;  // as the file stores it
+    std::vector<UpxBlock> upx;
+    MergedModifiers merged;
+    std::unique_ptr<Pap> pap;
+    std::unique_ptr<Chp> chp;
+    bool expanded = false;
+};
+
+class WordStylesheet {
+public:
+    WordStylesheet() = default;
+    WordStylesheet(const WordStylesheet&) = delete;
+    WordStylesheet& operator=(const WordStylesheet&) = delete;
+
+    int Load(uint32_t fc, uint32_t lcb, CompoundStream* stream, int version, uint16_t tableCharset, int writeBack);
+    int LoadBytes(const uint8_t* bytes, uint32_t lcb, int version, uint16_t tableCharset);
+    uint32_t GetCount() const { return uint32_t(styles.size()); }
+    const WordStyle* GetStyle(uint32_t istd) const { return istd < styles.size() ? &styles[istd] : nullptr; }
+    uint8_t GetKind(uint32_t istd) const;
+    uint16_t GetBaseStyle(uint32_t istd) const;
+    const wchar_t* GetStyleName(uint32_t istd) const;
+    uint16_t FindStyleByName(const wchar_t* name) const;
+    const WordStyle* FindStyleBySti(uint32_t sti) const;
+    const Stshi& GetHeader() const { return header; }
+    // A paragraph style's properties into pap (the default ones for 4095,
+    // a missing style or one of another kind).
+    int ApplyParagraphStyle(uint32_t istd, Pap* pap);
+    // Any style's character properties into chp.
+    int ApplyStyle(uint32_t istd, Chp* chp);
+    int Version() const { return version; }
+    // Why the last load failed, for diagnostics; none after success.
+    const char* GetFailure() const { return failure; }
+    void AddRef() { ++references; }
+    int32_t Release();
+
+    // Writing: a stylesheet built in write-back mode (Load with write-back).
+    // The Word 6/95 header has no room for the East Asian and other fonts.
+    void SetStandardFonts(uint16_t ascii, uint16_t farEast, uint16_t other) {
+        header.ftcAsci = ascii;
+        header.ftcFE = version >= 8 ? farEast : 0;
+        header.ftcOther = version >= 8 ? other : 0;
+    }
+    int CreateFixedStyles();
+    int DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, const Chp* chp, uint16_t istd, uint16_t base,
+                    uint16_t next, const wchar_t* name);
+    uint32_t GetByteSize() const;
+    int Pack(std::vector<uint8_t>* out) const;
+    int Write();
+    int Flush();
+    bool IsDirty() const { return dirty; }
+
+private:
+    int Fail(const char* why) { failure = why; return 0; }
+    void CutBaseChains();
+    int ExpandStyle(uint32_t istd, int depth);
+    int ExpandCharacterStyle(uint32_t istd, int depth);
+    int ExpandParagraphStyle(uint32_t istd, int depth);
+
+    std::vector<WordStyle> styles;
+    Stshi header;
+    uint16_t cbStshi = 18;
+    int version = 8;
+    uint16_t tableCharset = 0;
+    int32_t references = 1;
+    const char* failure = nullptr;
+    Pap defaultPap;
+    CompoundStream* stream = nullptr;
+    uint32_t streamOffset = 0;
+    bool writeBack = false;
+    bool dirty = false;
+};
