@@ -26,14 +26,19 @@ The file: a 92-byte header ("jklm" at 82, the directory offset at 88), a
 directory of 11 entries {u16 0, i16 count, u32 index offset}, per type an
 index of {u16 id, u32 offset} entries, then the resources; little-endian.
 """
+import os
 import re
 import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lang_list_checks import check_rtf_keyword_list  # noqa: E402
 
 TYPE_BLOB, TYPE_LIST, TYPE_MENU, TYPE_STRING = 2, 3, 5, 8
 MF_SEPARATOR, MF_POPUP = 0x0800, 0x0010
 BUILD_CHECK_ID, BUILD_CHECK_TEXT = 18445, "454"
 COLOUR_LIST_ID = 15602
+RTF_KEYWORD_LIST_ID = 15015
 MAX_INDEX_ENTRIES = 10922
 
 
@@ -198,6 +203,11 @@ def check_contents(resources):
             raise SourceError(f"colour {n}: values above 255 or a name longer than 19 characters")
         if n == 0 and m.groups()[1:4] != ("0", "0", "0"):
             raise SourceError("the first built-in colour must be black")
+    rtf_words = lists.get(RTF_KEYWORD_LIST_ID)
+    if rtf_words is not None:
+        problem = check_rtf_keyword_list(rtf_words)
+        if problem:
+            raise SourceError(problem)
     for kind, table in resources.items():
         if len(table) > MAX_INDEX_ENTRIES:
             raise SourceError(f"type {kind} has more than {MAX_INDEX_ENTRIES} entries")
