@@ -356,6 +356,8 @@ void PlaceLine(LayoutContext* c, int force) {
         after->pageColumn = uint16_t(c->currentColumn * 4096 + (c->pageNumber % 4096));
         after->leftBound = after->rightBound = int16_t(ls.columnLeft);
         after->x = int16_t(ls.columnLeft);
+        // Its own segment, so that aligning the line leaves it out.
+        after->flags |= kRecSegmentStart;
         ++next;
     }
     c->hyphenationCounter = hyphenated ? 0 : int16_t(std::min(100, c->hyphenationCounter + 1));
