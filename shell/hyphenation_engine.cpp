@@ -65,6 +65,21 @@ int ExceptionAnswer(const char* word, int max, int language) {
     return -1;
 }
 
+// Languages missing from the language table are treated as languages
+// without a dictionary file (their first answer 0, then -1).
+LanguageRecord gMissing[8];
+int gMissingCount = 0;
+
+LanguageRecord* RecordWithoutFile(int language) {
+    for (int i = 0; i < gMissingCount; ++i)
+        if (gMissing[i].languageId == language) return &gMissing[i];
+    if (gMissingCount >= 8) return nullptr;
+    LanguageRecord& r = gMissing[gMissingCount++];
+    r = LanguageRecord{};
+    r.languageId = uint16_t(language);
+    return &r;
+}
+
 FILE* OpenWide(const wchar_t* path) { return _wfopen(path, L"rb"); }
 
 // The dictionary's answer for the folded word: the largest point within
@@ -169,6 +184,8 @@ int HyphenateWord(const wchar_t* word, int max, int language) {
         }
     }
     LanguageRecord* record = FindLanguageRecord(language);
+    if (record && record->languageId != language) record = nullptr;  // the table's stand-in record
+    if (!record) record = RecordWithoutFile(language);
     if (!record) return -1;
     if (language != gEngine.language) {
         CloseHyphenationEngine();
@@ -200,6 +217,7 @@ int HyphenateWord(const wchar_t* word, int max, int language) {
 }
 
 void FreeHyphenationCache() {
+    gMissingCount = 0;
     for (int i = 0; i < gCacheUsed; ++i) {
         FreeMem(gCache[i].word);
         gCache[i].word = nullptr;
