@@ -155,11 +155,12 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
             }
         }
     }
-    const int narrowest = (options & kOptDropNarrowSegments) ? kNarrowestSegment : 0;
+    // Only a wide column gives up segments too narrow for text.
+    const int narrowest = wide && (options & kOptDropNarrowSegments) ? kNarrowestSegment : 0;
     if (wide) {
         int k = 0;
         for (int i = 0; i < n; ++i)
-            if (s[i].right - s[i].left >= (narrowest ? narrowest : 0) && s[i].right - s[i].left >= 0) s[k++] = s[i];
+            if (s[i].right - s[i].left >= narrowest) s[k++] = s[i];
         n = k;
     }
     if (n == 0) {
@@ -173,7 +174,7 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
             int indent = ls.lineIndent;
             if (pushed && indent < ls.hangingRoom) indent = ls.hangingRoom;
             const int left = s[0].left + indent;
-            if (s[0].right - left < (narrowest ? narrowest : 0)) {
+            if (s[0].right - left < narrowest) {
                 for (int k = 0; k + 1 < n; ++k) s[k] = s[k + 1];
                 --n;
                 dropped = true;

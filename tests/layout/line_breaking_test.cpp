@@ -94,30 +94,27 @@ TEST(LineRecords, AFailedRecordKeepsItsParagraphPending) {
     f.Add(Units(L"second"));
     const int16_t insets[4] = {};
     SetStoryAreaGeometry(f.story, 1, 5000, 0x3FFF, insets);
-    SetLineWindowGrowthBudget(0);
+    FreeLayoutContextPool();  // a fresh context, whose window must grow
     LayoutContext* c = AcquireLayoutContext(f.doc, 0, 0);
-    SetLineWindowGrowthBudget(-1);
     ASSERT_NE(c, nullptr);
-    const bool fresh = c->capacity == 0;
+    ASSERT_EQ(c->capacity, 0);
     c->story = f.story;
     c->nextParagraph = c->sectionFirstParagraph = first;
     SetLineWindowGrowthBudget(0);
     const int formatted = FormatPendingParagraphs(c, nullptr);
     SetLineWindowGrowthBudget(-1);
-    if (fresh) {
-        EXPECT_EQ(formatted, 0);
-        EXPECT_EQ(c->nextParagraph, first);  // still pending, not lost
-        EXPECT_EQ(c->lineCount, 0);
-    }
+    EXPECT_EQ(formatted, 0);
+    EXPECT_EQ(c->nextParagraph, first);  // still pending, not lost
+    EXPECT_EQ(c->lineCount, 0);
+    EXPECT_EQ(c->appendFailed, 1);
     ReleaseLayoutContext(c);
+    FreeLayoutContextPool();
 
     // A whole run that cannot grow its window stops and says so; once
     // memory is back everything is laid out.
-    LayoutContext* hog = AcquireLayoutContext(f.doc, 0, 0);  // takes any pooled context with room
     SetLineWindowGrowthBudget(0);
     EXPECT_EQ(LayoutWholeStory(f.doc, f.story, 0, 0), 0);
     SetLineWindowGrowthBudget(-1);
-    ReleaseLayoutContext(hog);
     EXPECT_EQ(f.Layout(5000), 1);
     std::wstring text;
     for (const LaidLine& l : f.Lines()) text += l.Text() + L"|";
