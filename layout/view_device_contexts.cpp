@@ -58,8 +58,9 @@ void FreeSharedViewDC() {
 
 DeviceContext* AcquireViewDC(View* view) {
     if (!view || !view->doc) return nullptr;
-    if (view->dcRefCount > 0) return view->cachedDC;
-    if (view->window) {
+    if (view->dcRefCount > 0) {
+        // Nested users share the cached context and count themselves.
+    } else if (view->window) {
         DeviceContext* dc = GetWindowDeviceContext(view->window);
         if (!dc) return nullptr;
         view->cachedDC = dc;
