@@ -12,6 +12,7 @@
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
+#include "layout/paragraph_preparation.h"
 
 namespace {
 
@@ -257,7 +258,6 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
 }
 
 int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
-    (void)seed;
     if (!c->nextParagraph) return 1;
     const int atEntry = c->lineCount;
     Paragraph* para = c->nextParagraph;
@@ -274,6 +274,11 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
         } else {
             para->section = 0;
             para->flags &= uint16_t(kind == kStoryFrame ? ~kParaSectionStart : ~(kParaSectionStart | 0x0004));
+        }
+        NumberParagraph(c->doc, c->story, para);
+        if (para != seed) {
+            CompactFormatCodes(c->doc, para);
+            StripParagraphCodes(c->doc, c->story, para, 0);
         }
         if (!FormatParagraphLines(c, para)) {
             c->nextParagraph = para;  // stays pending; the run reports the failure
