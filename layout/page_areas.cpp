@@ -2,6 +2,8 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "shell/header_footer_least.h"
 #include "docmodel/story.h"
 #include "view/docmodel_least.h"
 
@@ -70,6 +72,46 @@ int GetAreaTextAlignment(const Story* story, int, int out[3]) {
     // Frames and cells carry their own alignment once their layout is
     // built; until then their areas align like the body's.
     return kind == kStoryBody || kind == kStoryFrame || kind == kStoryCell;
+}
+
+namespace {
+constexpr uint32_t kSectionMirrored = 0x0080;
+constexpr uint32_t kStateWrapToWindow = 0x20000000;
+constexpr int kWindowPageHeight = 14400;
+constexpr int kWindowPageMargin = 117;
+}  // namespace
+
+int GetSectionPageArea(const Document* doc, int section, int pageIndex, int32_t size[2], int16_t margins[4]) {
+    if (doc->layoutFlags & kStateWrapToWindow) {
+        size[0] = 32767;  // the window width, unknown until the view tells it
+        size[1] = kWindowPageHeight;
+        margins[0] = margins[2] = kWindowPageMargin;
+        margins[1] = margins[3] = 0;
+        return pageIndex < kMaxLaidOutPages;
+    }
+    if (section < 0 || section >= doc->sections.count) section = 0;
+    if (doc->sections.count <= 0) return 0;
+    const Section& s = doc->sections.items[section];
+    size[0] = s.pageWidth;
+    size[1] = s.pageHeight;
+    const int16_t m[4] = {s.marginLeft, s.marginTop, s.marginRight, s.marginBottom};
+    for (int i = 0; i < 4; ++i) margins[i] = m[i] < 0 ? 0 : m[i];
+    if ((s.flags & kSectionMirrored) || (doc->compatibilityFlags & 0x10000)) {
+        if (pageIndex & 1) margins[2] = int16_t(margins[2] + s.gutter);
+        else margins[0] = int16_t(margins[0] + s.gutter);
+    }
+    return pageIndex < kMaxLaidOutPages;
+}
+
+HeaderFooterSet* GetHeaderFooterPair(const Document* doc, int section, int pageIndex, int pageNumber, int* odd) {
+    if (odd) *odd = 0;
+    if (section < 0 || section >= doc->sections.count) return nullptr;
+    const Section& s = doc->sections.items[section];
+    if (doc->viewMode != 1 && pageNumber < s.firstPage) return nullptr;
+    const int entry = (s.flags & kSectionMirrored) && (pageIndex & 1) ? 1 : 0;
+    if (odd) *odd = entry;
+    if (!s.frameSets || entry >= s.frameSetCount) return nullptr;
+    return &s.frameSets[entry];
 }
 
 uint32_t GetFieldResultLineFlags(const Document* doc, const uint16_t* head) {
