@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/int_math.h"
+#include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
@@ -158,6 +159,33 @@ int MeasureTextLineHeight(LayoutContext* c, int start, int end) {
         return 0;
     }
     return ascent + descent;
+}
+
+int GetParagraphBorderSpacing(LayoutContext* c, int top, int first, int bound, int noJoin, int* hasBorder) {
+    Document* doc = c->doc;
+    if (hasBorder) *hasBorder = 0;
+    if (doc->viewMode == 3) return 0;
+    const LineRecord* own = PeekLayoutLine(c, top ? first : bound - 1);
+    if (!own) return 0;
+    const int index = GetParagraphFormat(doc, own->paragraph)->borderFormat;
+    if (index <= 0 || index >= doc->borderFormats.count) return 0;
+    const BorderFormat& b = doc->borderFormats.items[index];
+    const LineRecord* other = top ? PeekLayoutLine(c, first - 1) : PeekLayoutLine(c, bound);
+    const bool ends = !top && (!other || (own->lineFlags & 0xEE));
+    if (other && !ends && other->pageColumn == own->pageColumn && !(other->lineFlags & 0x44) &&
+        !((top ? other : own)->lineFlags & 0x44)) {
+        if (other->paragraph == own->paragraph) return 0;
+        if (!noJoin && GetParagraphFormat(doc, other->paragraph)->borderFormat == index) {
+            const bool between = b.between.type != 0;
+            if (top) return between ? b.distances[1] : 0;
+            return between ? GetBorderLineWidth(&b.between) + b.distances[3] : 0;
+        }
+    }
+    const BorderLine& line = top ? b.borders.top : b.borders.bottom;
+    const bool shaded = (LayoutOptions(doc) & 0x2000) && b.shading.pattern != 0 && b.shading.pattern != 0xFF;
+    if (line.type == 0 && !shaded) return 0;
+    if (hasBorder) *hasBorder = 1;
+    return GetBorderLineWidth(&line) + b.distances[top ? 1 : 3];
 }
 
 int TryHyphenation(LayoutContext* c, const wchar_t* word, int length, const int* widths, int language,

@@ -35,6 +35,9 @@ int HasNoTabStopBeyond(const TabList* tabs, int x);
 int GetTrailingSpaceWidth(Document* doc, const LineRecord* r);
 int MeasureLineAscentDescent(LayoutContext* c, int start, int end);
 int MeasureTextLineHeight(LayoutContext* c, int start, int end);
+// The room a paragraph border takes above (top set) the line starting at
+// `first` or below the line ending before `bound`.
+int GetParagraphBorderSpacing(LayoutContext* c, int top, int first, int bound, int noJoin, int* hasBorder);
 int IsNotClosingPunctuation(wchar_t c);
 void ClearLineFlagsFrom(LayoutContext* c, int first, uint32_t bits);
 // The payload start of the field record whose result text `text` points

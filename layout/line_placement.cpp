@@ -252,6 +252,11 @@ void PlaceLine(LayoutContext* c, int force) {
             spaceAbove = std::max(0, spaceAbove - prev->spaceAfter);
     }
     uint16_t collected = paraFirst ? kRecParaFirstLine : 0;
+    if (paraFirst) {
+        int bordered = 0;
+        spaceAbove += GetParagraphBorderSpacing(c, 1, first, first, 0, &bordered);
+        if (bordered) collected |= kRecTopBorder;
+    }
     const int exact = Exact(&pf);
     int height;
     if (exact) {
@@ -332,8 +337,9 @@ void PlaceLine(LayoutContext* c, int force) {
     LineRecord* after = GetLayoutLine(c, next, 1);
     const bool lastLine = !after || (after->lineFlags & kLineParaFirst);
     if (lastLine) {
-        extra += pf.spaceAfter;
-        collected |= kRecLastLine;
+        int bordered = 0;
+        extra += GetParagraphBorderSpacing(c, 0, first, next, 0, &bordered) + pf.spaceAfter;
+        collected |= kRecLastLine | (bordered ? kRecBottomBorder : 0);
     }
     bool hyphenated = false;
     for (int i = first; i < next; ++i) {

@@ -6,7 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "docmodel/border_format.h"
 #include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
@@ -148,4 +151,37 @@ TEST(HandComputed, LayoutFiguresMatchTheTable) {
         std::printf("%-40s | %-48ls | %ls\n", c.name, c.expected.c_str(), got.c_str());
         EXPECT_EQ(got, c.expected) << c.name;
     }
+}
+
+TEST(HandComputed, BorderedParagraphsShareTheirBorder) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    BorderFormat b{};
+    InitBorderLines(&b.between, 1);
+    InitBorders(&b.borders);
+    InitShading(&b.shading);
+    b.borders.top = {1, 0, 20, 0, 0, 0};
+    b.borders.bottom = {1, 0, 20, 0, 0, 0};
+    b.between = {1, 0, 10, 0, 0, 0};
+    b.distances[1] = 40;
+    b.distances[3] = 30;
+    ParaFormat pf = f.doc->paraFormats.items[0];
+    pf.borderFormat = int16_t(FindOrAddBorderFormat(f.doc, &b));
+    pf.spaceBefore = pf.spaceAfter = 0;
+    const int bordered = FindOrAddParaFormat(f.doc, &pf, -1);
+    Paragraph* one = f.Add(Units(L"one"), bordered);
+    Paragraph* two = f.Add(Units(L"two"), bordered);
+    f.doc->compatibilityFlags = 0;
+    f.Layout(5000);
+    auto above = [](const Paragraph* p) { return p->runs[0].y - p->runs[0].lineTop; };
+    auto below = [](const Paragraph* p) {
+        const TextRun& r = p->runs[0];
+        return r.lineHeight - (r.y - r.lineTop) - r.textHeight;
+    };
+    EXPECT_EQ(above(one), 60);  // top line 20 + distance 40
+    EXPECT_EQ(below(one), 40);  // between line 10 + distance 30
+    EXPECT_EQ(above(two), 40);  // shared: the distance only
+    EXPECT_EQ(below(two), 50);  // bottom line 20 + distance 30
+    EXPECT_TRUE(one->runs[0].flags & 0x0100);
+    EXPECT_FALSE(two->runs[0].flags & 0x0100);
 }
