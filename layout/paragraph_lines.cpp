@@ -4,6 +4,8 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -323,7 +325,21 @@ void RunFirstLinePass(LayoutContext* c, int firstNew, int continuing) {
         const bool begun = continuing && i == firstNew;
         if (!begun && (!prev || (prev->paragraph != r->paragraph && (prev->lineFlags & kLineParaEnd)) ||
                        (prev->paragraph != r->paragraph && !(prev->lineFlags & kLineHiddenMark))))
+        {
             r->lineFlags |= kLineParaFirst;
+            // The first line shows the paragraph's numbering label.
+            const ParaFormat* pf = GetParagraphFormat(c->doc, r->paragraph);
+            int def = pf->numberingDef;
+            if (pf->listStyle >= 1) {
+                const ListStyle* style = GetUsableListStyle(c->doc, pf->listStyle);
+                const int level = style ? ListLevelOf(style, pf) : 0;
+                def = style && level >= 1 && level <= GetListStyleLevelCount(c->doc, pf->listStyle)
+                          ? style->levels[level - 1].definition
+                          : 0;
+            }
+            const NumberingDef* nd = GetNumberingDef(c->doc, def);
+            if (def > 0 && nd->type != kNumberingNone && !(r->flags & kRecObject)) r->flags |= kRecLabel;
+        }
         r->paraFormat = int16_t(r->paragraph->paraFormat);
     }
 }
