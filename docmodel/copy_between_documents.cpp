@@ -369,8 +369,8 @@ Story* CopyStory(Document* target, int kind, void* owner, Document* source, cons
     copy->doc = target;
     copy->kindFlags = uint16_t((story->kindFlags & ~kStoryKindMask) | (kind & kStoryKindMask));
     copy->owner = owner;
-    copy->lines = nullptr;
-    copy->lineCount = copy->lineCapacity = 0;
+    copy->areas = nullptr;
+    copy->areaCount = copy->areaCapacity = 0;
     copy->first = nullptr;
     if (copyParagraphs && story->first) {
         Paragraph* chain = CopyParagraphRange(target, source, story->first, nullptr, nullptr, options);

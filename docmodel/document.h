@@ -84,6 +84,25 @@ struct ObjectHandleTable {
     int32_t capacity;
 };
 
+// One laid-out page of the body in the document's page table. The native
+// file keeps these 28 bytes: top at 0 (y), the value at 4 (flags), the
+// section at 10, the word at 12 (hyphenation counter), the words at 16 and
+// 18 (notes placed, notes waiting) and the value at 20 (line-number state).
+struct PageTableEntry {
+    int32_t y;  // top of the page in the view's column of pages
+    int32_t section;
+    uint32_t flags;  // 0x0800 line-number state known
+    int32_t lineNumberState;  // last line number drawn, -1 unknown
+    uint16_t notesPlaced;
+    uint16_t notesWaiting;
+    int16_t hyphenationCounter;
+};
+constexpr uint32_t kPageLineNumberKnown = 0x0800;
+// Runs keep 12-bit page numbers, so a body holds at most this many pages.
+constexpr int kMaxLaidOutPages = 4090;
+
+struct LayoutContext;
+
 struct Document {
     int32_t viewMode;
     int32_t screenMargins[3];
@@ -145,8 +164,11 @@ struct Document {
     int32_t bookmarkSequence;
 
     // Layout working state.
-    void* pages;
+    PageTableEntry* pages;  // second heap
     int32_t pageCount;
+    int32_t pageCapacity;
+    LayoutContext* mainLayout;
+    LayoutContext* fastUpdateLayout;
     uint32_t outputOptions;  // bit 0 while formatted for printing
     uint32_t previousLayoutFlags;
     int32_t layoutValue;

@@ -199,11 +199,16 @@ void ClearStory(Story* story) {
         FreeParagraphChain(doc, first);
         story->first = nullptr;
     }
-    if (story->lines) {
-        PoolFree(story->lines);
-        story->lines = nullptr;
-        story->lineCount = story->lineCapacity = 0;
-    }
+    FreeStoryAreas(story);
+}
+
+void FreeStoryAreas(Story* story) {
+    if (!story->areas) return;
+    for (int i = 0; i < story->areaCount; ++i)
+        if (story->areas[i].blockCount > 1) PoolFree(story->areas[i].blocks);
+    PoolFree(story->areas);
+    story->areas = nullptr;
+    story->areaCount = story->areaCapacity = 0;
 }
 
 void DeleteStory(Story* story) {

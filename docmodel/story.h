@@ -5,7 +5,6 @@
 #include <cstdint>
 
 struct Document;
-struct LineRecord;
 
 // Escape codes of the text stream. Each escape carries its code at both
 // ends so that a stream can be walked in both directions.
@@ -38,19 +37,26 @@ constexpr uint16_t kParaChanged = 0x0800;
 // Second flags.
 constexpr uint16_t kParaHidden = 0x1000;
 
+// The stored form of one line record of a laid-out line (28 bytes, also
+// the form native files keep). `offset` and `length` are the run's first
+// unit and unit count in the text stream.
 struct TextRun {
-    uint16_t lineWord;  // bits 0-11 the run's line in the story's line records
-    int16_t left;
-    int16_t geometry[3];
+    uint16_t areaColumn;  // area index in the low 12 bits, column in the high 4
+    int16_t x;
+    int16_t y;            // top of the line's text box
+    int16_t baseline;     // distance of the baseline below y
+    int16_t textHeight;
     int16_t width;
-    int16_t lineLeft;
-    int16_t lineRight;
+    int16_t leftBound;
+    int16_t rightBound;
     uint16_t charFormat;
     uint16_t flags;
-    uint16_t offset;  // first unit of the run in the text stream
+    uint16_t offset;
     uint16_t length;
-    int16_t layout[2];
+    int16_t lineTop;
+    int16_t lineHeight;
 };
+static_assert(sizeof(TextRun) == 28, "text runs are 28 bytes");
 
 struct Paragraph {
     uint16_t flags;
@@ -75,16 +81,53 @@ constexpr uint16_t kStoryFrame = 1;
 constexpr uint16_t kStoryCell = 2;
 constexpr uint16_t kStoryKindMask = 0x000F;
 
+// One column area of a laid-out story area.
+struct ColumnBlock {
+    int32_t top;
+    int32_t height;
+    int16_t pageFormat;
+};
+
+// Area flags.
+constexpr uint16_t kAreaNoPageGeometry = 0x0001;
+constexpr uint16_t kAreaEndMarksAdded = 0x0002;
+constexpr uint16_t kAreaLinesAligned = 0x0004;
+constexpr uint16_t kAreaVerticallyAligned = 0x0008;
+
+// One laid-out area of a story: a page of the body, a frame of a frame
+// story, a table fragment of a cell story. One column block is kept in
+// place, several in an array of the document's second heap.
+struct StoryArea {
+    Paragraph* firstParagraph;
+    uint16_t firstRun;
+    Paragraph* lastParagraph;
+    uint16_t lastRun;
+    uint16_t blockCount;
+    int32_t width;
+    int32_t height;
+    int16_t insets[4];  // left, top, right, bottom
+    union {
+        ColumnBlock block;
+        ColumnBlock* blocks;
+    };
+    uint16_t flags;
+};
+
+inline ColumnBlock* AreaBlocks(StoryArea* area) { return area->blockCount > 1 ? area->blocks : &area->block; }
+
 struct Story {
     Paragraph* first;
     Document* doc;
     uint16_t kindFlags;
     void* owner;  // the document, the frame's object or the table
     uint32_t layoutState[3];
-    LineRecord* lines;
-    uint16_t lineCount;
-    uint16_t lineCapacity;
+    StoryArea* areas;
+    uint16_t areaCount;
+    uint16_t areaCapacity;
 };
+
+// Frees the story's areas (and their column-block arrays).
+void FreeStoryAreas(Story* story);
 
 Paragraph* NewParagraph(Document* doc, int length, int runCapacity);
 int ResizeParagraphText(Paragraph* para, int newLength);

@@ -596,7 +596,7 @@ int FindCharAtX(Story* story, Paragraph* para, int runIndex, int x, TextPosition
     if (runIndex >= para->runCount) runIndex = para->runCount - 1;
     const TextRun& run = para->runs[runIndex];
     if (run.flags & (kRunObject | kRunField)) {
-        if (x < run.left + run.width / 2) {
+        if (x < run.x + run.width / 2) {
             PlaceAtRunStart(out, runIndex);
         } else if (run.flags & kRunObject) {
             out->runIndex = uint16_t(runIndex);
@@ -616,7 +616,7 @@ int FindCharAtX(Story* story, Paragraph* para, int runIndex, int x, TextPosition
     if (doc && doc->measuringDevice) SelectCharFormatMainFont(doc, run.charFormat, doc->measuringDevice);
     FontObject* font = MeasuringFont();
     const uint32_t extra = (run.flags & kRunJustified) ? JustifySpace(para, runIndex, nullptr) : 0;
-    const int64_t target = int64_t(x - run.left) << 16;
+    const int64_t target = int64_t(x - run.x) << 16;
     int64_t sum = 32768;
     int i = 0;
     const int length = run.offset + run.length > para->length ? para->length - run.offset : run.length;
@@ -640,10 +640,10 @@ InlineObject* PositionFromX(Story* story, TextPosition* pos, int x) {
     Paragraph* p = pos->paragraph;
     if (!p->runCount) return nullptr;
     int run = pos->runIndex < p->runCount ? pos->runIndex : p->runCount - 1;
-    while (run + 1 < p->runCount && !(p->runs[run + 1].flags & kRunLineStart) && p->runs[run + 1].left <= x) ++run;
+    while (run + 1 < p->runCount && !(p->runs[run + 1].flags & kRunLineStart) && p->runs[run + 1].x <= x) ++run;
     InlineObject* object = nullptr;
     const TextRun& r = p->runs[run];
-    if (x >= r.left && (r.flags & kRunObject) && r.offset + kObjectEscUnits <= p->length && story) {
+    if (x >= r.x && (r.flags & kRunObject) && r.offset + kObjectEscUnits <= p->length && story) {
         const uint32_t handle = HandleAt(p->text + r.offset + 2);
         object = ObjectFromHandle(story->doc, handle);
     }

@@ -8,6 +8,7 @@
 
 #include "docmodel/font_table.h"
 #include "graphics/device_context.h"
+#include "layout/view_device_contexts.h"
 
 namespace {
 DeviceContext* gScreenContext = nullptr;
@@ -44,7 +45,7 @@ DeviceContext* GetScreenMeasureContext() {
 }
 
 DeviceContext* GetPrinterMeasureContext() { return nullptr; }
-DeviceContext* GetOffscreenViewContext() { return nullptr; }
+DeviceContext* GetOffscreenViewContext() { return GetSharedViewDC(); }
 
 const FontEntry* GetInstalledFonts(int* count) {
     static std::vector<FontEntry> fonts;

@@ -474,18 +474,20 @@ bool ReadParagraphRuns(Document* doc, Paragraph* para, int32_t runCount, FileObj
         if (!ReadBytesOrReport(file, run, kRunBytes)) return false;
         if (doc->byteSwapped) SwapWordBytes(run, 14);
         TextRun* r = para->runs + i;
-        r->lineWord = LoadU16(run);
-        r->left = LoadI16(run + 2);
-        for (int k = 0; k < 3; ++k) r->geometry[k] = LoadI16(run + 4 + 2 * k);
+        r->areaColumn = LoadU16(run);
+        r->x = LoadI16(run + 2);
+        r->y = LoadI16(run + 4);
+        r->baseline = LoadI16(run + 6);
+        r->textHeight = LoadI16(run + 8);
         r->width = LoadI16(run + 10);
-        r->lineLeft = LoadI16(run + 12);
-        r->lineRight = LoadI16(run + 14);
+        r->leftBound = LoadI16(run + 12);
+        r->rightBound = LoadI16(run + 14);
         r->charFormat = LoadU16(run + 16);
         r->flags = LoadU16(run + 18);
         r->offset = LoadU16(run + 20);
         r->length = LoadU16(run + 22);
-        r->layout[0] = LoadI16(run + 24);
-        r->layout[1] = LoadI16(run + 26);
+        r->lineTop = LoadI16(run + 24);
+        r->lineHeight = LoadI16(run + 26);
     }
     para->runCount = uint16_t(runCount);
     return true;

@@ -7,7 +7,6 @@
 #include "docmodel/border_format.h"
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
-#include "layout/page_table_least.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_body_text.h"
 #include "nativefmt/native_borders.h"
@@ -242,16 +241,17 @@ int32_t ReadSections(Document* doc, int32_t count, FileObject* file, const wchar
     return 1;
 }
 
-PageEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, const wchar_t* path) {
+PageTableEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, const wchar_t* path) {
     int32_t version = doc->fileVersion;
     int32_t stored = PageEntryStoredSize(version);
     if (!NativeEntriesFit(file, count, stored)) {
         ReportNativeShortRead();
         return nullptr;
     }
-    auto* pages = static_cast<PageEntry*>(AllocDocumentNode(doc, uint32_t(count > 0 ? count : 1) * sizeof(PageEntry)));
+    auto* pages =
+        static_cast<PageTableEntry*>(AllocDocumentNode(doc, uint32_t(count > 0 ? count : 1) * sizeof(PageTableEntry)));
     if (!pages) return nullptr;
-    memset(pages, 0, size_t(count > 0 ? count : 1) * sizeof(PageEntry));
+    memset(pages, 0, size_t(count > 0 ? count : 1) * sizeof(PageTableEntry));
     if (version < 310) {
         ForgetOldPageGuides(doc);
         if (count > 0) {
@@ -267,26 +267,26 @@ PageEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, const w
     for (int32_t i = 0; i < count; ++i) {
         uint8_t raw[kPageEntrySize] = {};
         bool ok = ReadBytesOrReport(file, raw, stored) != 0;
-        PageEntry* e = &pages[i];
+        PageTableEntry* e = &pages[i];
         if (ok && version >= 310) {
             if (doc->byteSwapped) {
                 ReverseDwordBytes(raw, 2);
                 SwapWordBytes(raw + 8, 6);
                 ReverseDwordBytes(raw + 20, 2);
             }
-            e->top = LoadI32(raw);
-            e->secondValue = LoadI32(raw + 4);
+            e->y = LoadI32(raw);
+            e->flags = LoadU32(raw + 4);
             e->section = LoadI16(raw + 10);
-            e->firstWord = LoadU16(raw + 12);
-            e->words[0] = LoadU16(raw + 16);
-            e->words[1] = LoadU16(raw + 18);
-            e->thirdValue = LoadI32(raw + 20);
+            e->hyphenationCounter = LoadI16(raw + 12);
+            e->notesPlaced = LoadU16(raw + 16);
+            e->notesWaiting = LoadU16(raw + 18);
+            e->lineNumberState = LoadI32(raw + 20);
         } else if (ok) {
             if (doc->byteSwapped) {
                 ReverseDwordBytes(raw, 1);
                 SwapWordBytes(raw + 4, 3);
             }
-            e->top = LoadI32(raw);
+            e->y = LoadI32(raw);
             uint16_t objects = LoadU16(raw + 4), xCount = LoadU16(raw + 6), yCount = LoadU16(raw + 8);
             ok = !objects || SetAsideStoredObjects(doc, objects, 8, -1, i, file, path);
             {

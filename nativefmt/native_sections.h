@@ -9,7 +9,7 @@ struct Document;
 struct FileObject;
 struct HeaderFooterSet;
 struct Section;
-struct PageEntry;
+struct PageTableEntry;
 
 int32_t ReadSections(Document* doc, int32_t count, FileObject* file, const wchar_t* path);
 int32_t ReadSectionRecord(FileObject* file, Document* doc, Section* section, int32_t index, const wchar_t* path);
@@ -17,7 +17,7 @@ int32_t ReadSectionRecord(FileObject* file, Document* doc, Section* section, int
 // null on failure.
 int16_t* ReadGuideList(Document* doc, int32_t count, FileObject* file);
 // The new page table, or null; the caller installs it.
-PageEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, const wchar_t* path);
+PageTableEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, const wchar_t* path);
 int32_t ReadNoteSettings(Document* doc, int32_t noteCount, FileObject* file);
 
 // Stored size of one section record and one page-table entry.

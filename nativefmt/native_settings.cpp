@@ -27,7 +27,6 @@
 #include "nativefmt/native_objects.h"
 #include "nativefmt/native_sections.h"
 #include "nativefmt/native_styles.h"
-#include "layout/page_table_least.h"
 
 namespace {
 
@@ -168,9 +167,12 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordListStyles: return ReadListStyles(doc, c->file);
     case kRecordSections: return ReadSections(doc, c->parameter, c->file, c->path);
     case kRecordPageTable: {
-        PageEntry* pages = ReadPageTable(doc, c->parameter, c->file, c->path);
+        PageTableEntry* pages = ReadPageTable(doc, c->parameter, c->file, c->path);
         if (!pages) return 0;
-        InstallPageTable(doc, pages, c->parameter);
+        if (doc->pages) PoolFree(doc->pages);
+        doc->pages = pages;
+        doc->pageCount = c->parameter > 0 ? c->parameter : 0;
+        doc->pageCapacity = c->parameter > 0 ? c->parameter : 1;
         return 1;
     }
     case kRecordNotes: return ReadNoteSettings(doc, c->parameter, c->file);

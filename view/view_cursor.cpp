@@ -20,6 +20,7 @@ View* NewView(Document* doc) {
     auto* view = static_cast<View*>(AllocMem(sizeof(View)));
     if (!view) return nullptr;
     view->doc = doc;
+    view->logicalScale = 1200;
     view->story = &doc->body;
     view->drawingLayer = -1;
     view->caretWanted = 1;

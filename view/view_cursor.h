@@ -14,6 +14,7 @@
 struct Document;
 struct Story;
 struct Paragraph;
+struct DeviceContext;
 struct InlineObject;
 
 // Cursor kinds.
@@ -52,7 +53,12 @@ struct View {
     CharFormat pendingFormat;
     ParaFormat selectionParaFormat;
     int32_t drawingLayer;  // -1 = the body layer
-    View* nextView;
+    View* nextView;  // the program-wide list
+    // The cached device context and its users (view device contexts).
+    DeviceContext* cachedDC;
+    int32_t dcRefCount;
+    int32_t logicalScale;  // 1200 at 100 %
+    int32_t active;
     uint8_t formatRefreshPending;
     uint8_t paraRefreshPending;
     uint8_t pendingFormatChosen;

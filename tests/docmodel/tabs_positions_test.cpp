@@ -316,7 +316,7 @@ TEST(TextPositions, HitTestingAndMeasuring) {
     Paragraph* p = AppendTestParagraph(d, story, Concat({Units(L"a b c"), ObjectEscape(1)}));
     TextRun text = MakeRun(0, 5, kRunLineStart);
     TextRun object = MakeRun(5, 5, kRunObject);
-    object.left = 1000;
+    object.x = 1000;
     object.width = 100;
     SetRuns(d, p, {text, object});
 

@@ -109,10 +109,10 @@ void ExpectSame(const Document* doc, const std::vector<NativeParagraph>& expecte
             std::vector<uint16_t> run(e.runs[r]);
             run.resize(14, 0);
             const TextRun& t = p->runs[r];
-            std::vector<uint16_t> got = {t.lineWord, uint16_t(t.left), uint16_t(t.geometry[0]), uint16_t(t.geometry[1]),
-                                         uint16_t(t.geometry[2]), uint16_t(t.width), uint16_t(t.lineLeft),
-                                         uint16_t(t.lineRight), t.charFormat, t.flags, t.offset, t.length,
-                                         uint16_t(t.layout[0]), uint16_t(t.layout[1])};
+            std::vector<uint16_t> got = {t.areaColumn, uint16_t(t.x), uint16_t(t.y), uint16_t(t.baseline),
+                                         uint16_t(t.textHeight), uint16_t(t.width), uint16_t(t.leftBound),
+                                         uint16_t(t.rightBound), t.charFormat, t.flags, t.offset, t.length,
+                                         uint16_t(t.lineTop), uint16_t(t.lineHeight)};
             EXPECT_EQ(got, run);
         }
     }

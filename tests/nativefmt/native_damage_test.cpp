@@ -19,7 +19,7 @@
 #include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "graphics/colours.h"
-#include "layout/page_table_least.h"
+#include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/native_writer.h"
@@ -55,7 +55,7 @@ std::vector<NativeRecord> RichRecords(int version) {
     memset(&s, 0, sizeof s);
     NativeFrameSet set{{1, 2, 3}, {4}, 0, 0, false, false, 0};
     records.push_back({10, 1, NativeSections({{&s, {set}}}, version, false)});
-    PageEntry page{0, 0, 0, 0, {0, 0}, 0, {0, 0}};
+    PageTableEntry page{0, 0, 0u, 0, 0, 0, 0};
     records.push_back({11, 1, NativePageTable({{&page, {5}, {6}, 0}}, version, false)});
     ColourEntry colour;
     memset(&colour, 0, sizeof colour);

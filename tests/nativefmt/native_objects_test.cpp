@@ -495,7 +495,7 @@ TEST_F(NativeObjects, IndirectObjectsFramesOfSectionsNotesAndKeptObjects) {
     const auto* got = static_cast<const LineObject*>(GetParagraphObject(doc.get(), doc->body.first));
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->lineWidth, 77);
-    EXPECT_EQ(doc->body.first->runs[0].left, 2);  // the runs behind the offset field
+    EXPECT_EQ(doc->body.first->runs[0].x, 2);  // the runs behind the offset field
 
     // A section's set with a header and a footer frame; a note mark with
     // its note; a tracked change that keeps an object.

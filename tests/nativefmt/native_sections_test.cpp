@@ -10,7 +10,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
-#include "layout/page_table_least.h"
+#include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
@@ -100,8 +100,8 @@ TEST_F(NativePageStructure, SectionsOfEveryStoredFormReadBack) {
 }
 
 TEST_F(NativePageStructure, PageTableOfBothFormsAndTheOldGuidesMerge) {
-    PageEntry a{13200, 77, 1, 5, {6, 7}, -8, {0, 0}};
-    PageEntry b{26400, 0, 0, 9, {10, 11}, 12, {0, 0}};
+    PageTableEntry a{13200, 1, 77u, -8, 6, 7, 5};
+    PageTableEntry b{26400, 0, 0u, 12, 10, 11, 9};
     for (bool swapped : {false, true}) {
         SCOPED_TRACE(swapped);
         int32_t result = 0;
@@ -109,18 +109,17 @@ TEST_F(NativePageStructure, PageTableOfBothFormsAndTheOldGuidesMerge) {
                           &result);
         ASSERT_EQ(result, 1);
         ASSERT_EQ(doc->pageCount, 2);
-        const auto* pages = static_cast<const PageEntry*>(doc->pages);
+        const auto* pages = doc->pages;
         for (int i = 0; i < 2; ++i) {
-            const PageEntry& want = i ? b : a;
-            const PageEntry& got = pages[i];
-            EXPECT_EQ(got.top, want.top);
-            EXPECT_EQ(got.secondValue, want.secondValue);
+            const PageTableEntry& want = i ? b : a;
+            const PageTableEntry& got = pages[i];
+            EXPECT_EQ(got.y, want.y);
+            EXPECT_EQ(got.flags, want.flags);
             EXPECT_EQ(got.section, want.section);
-            EXPECT_EQ(got.firstWord, want.firstWord);
-            EXPECT_EQ(got.words[0], want.words[0]);
-            EXPECT_EQ(got.words[1], want.words[1]);
-            EXPECT_EQ(got.thirdValue, want.thirdValue);
-            EXPECT_EQ(got.layoutValues[0], 0);
+            EXPECT_EQ(got.hyphenationCounter, want.hyphenationCounter);
+            EXPECT_EQ(got.notesPlaced, want.notesPlaced);
+            EXPECT_EQ(got.notesWaiting, want.notesWaiting);
+            EXPECT_EQ(got.lineNumberState, want.lineNumberState);
         }
     }
     // Before 3.10 each page kept guides, which end in the frame set of the
@@ -137,9 +136,9 @@ TEST_F(NativePageStructure, PageTableOfBothFormsAndTheOldGuidesMerge) {
             NativeFrameSet even{{}, {}, 0, 0, false, false, 0};
             NativeFrameSet only{{}, {}, 0, 0, false, false, 0};
             std::vector<NativeSection> sections = {{&first, {only}}, {&facing, {odd, even}}};
-            PageEntry p0{0, 0, 0, 0, {0, 0}, 0, {0, 0}};
-            PageEntry p1{13200, 0, 0, 0, {0, 0}, 0, {0, 0}};
-            PageEntry p2{26400, 0, 0, 0, {0, 0}, 0, {0, 0}};
+            PageTableEntry p0{0, 0, 0u, 0, 0, 0, 0};
+            PageTableEntry p1{13200, 0, 0u, 0, 0, 0, 0};
+            PageTableEntry p2{26400, 0, 0u, 0, 0, 0, 0};
             std::vector<NativePage> pages = {
                 {&p0, {5, 1}, {2}, 0}, {&p1, {400, 100, 300}, {}, 0}, {&p2, {200, 300}, {8}, 0}};
             int32_t result = 0;
@@ -149,7 +148,7 @@ TEST_F(NativePageStructure, PageTableOfBothFormsAndTheOldGuidesMerge) {
                               &result);
             ASSERT_EQ(result, 1);
             ASSERT_EQ(doc->pageCount, 3);
-            EXPECT_EQ(static_cast<const PageEntry*>(doc->pages)[2].top, 26400);
+            EXPECT_EQ(doc->pages[2].y, 26400);
             // Sections of files before 2.00 store neither their first page
             // nor facing pages: every page is in the last section.
             if (version < 200) continue;
@@ -183,7 +182,7 @@ TEST_F(NativePageStructure, OldFrameSetAndPageObjectsAreReadAndSetAside) {
             Section only = MakeSection(0, 2);
             only.firstPage = 0;
             NativeFrameSet set{{300}, {40}, 0, 0, false, false, 2, {record, record}};
-            PageEntry p0{0, 0, 0, 0, {0, 0}, 0, {0, 0}};
+            PageTableEntry p0{0, 0, 0u, 0, 0, 0, 0};
             NativePage page{&p0, {7}, {}, 1, {record}};
             int32_t result = 0;
             DocPtr doc = Load(version, swapped,

@@ -260,7 +260,7 @@ std::string NativeBodyText(const std::vector<NativeParagraph>& paragraphs, int v
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "graphics/colours.h"
-#include "layout/page_table_least.h"
+#include "docmodel/document.h"
 
 namespace {
 
@@ -421,12 +421,12 @@ std::string NativeSections(const std::vector<NativeSection>& sections, int versi
 std::string NativePageTable(const std::vector<NativePage>& pages, int version, bool swapped) {
     NativeBytes b(swapped);
     for (const NativePage& p : pages) {
-        const PageEntry& e = *p.entry;
+        const PageTableEntry& e = *p.entry;
         if (version >= 310) {
-            b.U32(uint32_t(e.top)).U32(uint32_t(e.secondValue)).U16(0).U16(uint16_t(e.section)).U16(e.firstWord);
-            b.U16(0).U16(e.words[0]).U16(e.words[1]).U32(uint32_t(e.thirdValue)).U32(0);
+            b.U32(uint32_t(e.y)).U32(e.flags).U16(0).U16(uint16_t(e.section)).U16(uint16_t(e.hyphenationCounter));
+            b.U16(0).U16(e.notesPlaced).U16(e.notesWaiting).U32(uint32_t(e.lineNumberState)).U32(0);
         } else {
-            b.U32(uint32_t(e.top)).U16(p.oldObjects).U16(uint16_t(p.x.size())).U16(uint16_t(p.y.size()));
+            b.U32(uint32_t(e.y)).U16(p.oldObjects).U16(uint16_t(p.x.size())).U16(uint16_t(p.y.size()));
             if (version >= 200) b.U16(0);
             for (const std::string& o : p.objectRecords) b.Raw(o);
             for (int16_t v : p.x) b.U16(uint16_t(v));

@@ -78,7 +78,7 @@ struct TabList;
 struct NumberingDef;
 struct ListStyle;
 struct Section;
-struct PageEntry;
+struct PageTableEntry;
 struct NoteSettings;
 struct ColourEntry;
 
@@ -109,7 +109,7 @@ struct NativeSection {
 std::string NativeSections(const std::vector<NativeSection>& sections, int version, bool swapped);
 // Before 3.10 each page carries its guides (and a count of object records).
 struct NativePage {
-    const PageEntry* entry;
+    const PageTableEntry* entry;
     std::vector<int16_t> x, y;
     uint16_t oldObjects = 0;
     std::vector<std::string> objectRecords;  // written before the guides

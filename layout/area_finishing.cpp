@@ -1,0 +1,303 @@
+#include "layout/area_finishing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "layout/layout_measure.h"
+#include "layout/line_breaking.h"
+#include "layout/page_areas.h"
+
+namespace {
+
+constexpr uint16_t kRunStart = 0x0001;
+constexpr uint16_t kRunLine = 0x0002;
+constexpr uint16_t kRunTab = 0x0004;
+constexpr uint16_t kRunLast = 0x0008;
+constexpr uint16_t kRunJustify = 0x0040;
+constexpr uint16_t kRunBreak = 0x0400;
+constexpr uint16_t kRunMarks = 0x0404;
+constexpr wchar_t kLineBreakMark = 172;
+constexpr wchar_t kParagraphMark = 182;
+
+struct RunRef {
+    Paragraph* para;
+    int index;
+    TextRun& run() const { return para->runs[index]; }
+};
+
+// Every run of the area in order.
+std::vector<RunRef> AreaRuns(const StoryArea& a) {
+    std::vector<RunRef> out;
+    for (Paragraph* p = a.firstParagraph; p; p = p->next) {
+        const int from = p == a.firstParagraph ? a.firstRun : 0;
+        const int to = p == a.lastParagraph ? a.lastRun + 1 : p->runCount;
+        for (int i = from; i < to && i < p->runCount; ++i) out.push_back({p, i});
+        if (p == a.lastParagraph) break;
+    }
+    return out;
+}
+
+bool IsTabRun(const TextRun& r) { return (r.flags & kRunMarks) == kRunTab; }
+
+int Alignment(Document* doc, const Paragraph* p) { return GetParagraphFormat(doc, p)->flags & 3; }
+
+void LayLeftToRight(const std::vector<RunRef>& runs, size_t i, size_t j, int x) {
+    for (size_t k = i; k < j; ++k) {
+        runs[k].run().x = int16_t(x);
+        x += runs[k].run().width;
+    }
+}
+
+int CountSpaces(const Paragraph* p, const TextRun& r, int limit) {
+    int n = 0;
+    for (int k = 0; k < limit && r.offset + k < p->length; ++k)
+        if (p->text[r.offset + k] == 32) ++n;
+    return n;
+}
+
+void Justify(Document* doc, const std::vector<RunRef>& runs, size_t i, size_t j, int x, int right, int w) {
+    int visible = 0;
+    TrimmedRunEnd(doc, runs[j - 1].para, &runs[j - 1].run(), 0, &visible);
+    const int extra = right - x - w;
+    int spaces = 0;
+    for (size_t k = i; k < j; ++k) {
+        const TextRun& r = runs[k].run();
+        spaces += CountSpaces(runs[k].para, r, k + 1 == j ? visible : r.length);
+    }
+    if (extra <= 0 || spaces == 0) return;
+    const uint32_t share = uint32_t(uint64_t(uint32_t(extra)) * 65536u / uint32_t(spaces));
+    int64_t p = (int64_t(x) << 16) + 0x8000;
+    for (size_t k = i; k < j; ++k) {
+        TextRun& r = runs[k].run();
+        const int s = CountSpaces(runs[k].para, r, k + 1 == j ? visible : r.length);
+        const int start = int(p >> 16);
+        const int64_t grown = int64_t(s) * share;
+        r.x = int16_t(start);
+        const int growth = int(((p & 0xFFFF) + grown) >> 16);
+        p += (int64_t(r.width) << 16) + grown;
+        r.width = int16_t(r.width + growth);
+        r.flags |= kRunJustify;
+    }
+}
+
+void AlignRuns(Document* doc, const std::vector<RunRef>& runs, size_t i, size_t j, int x, bool s) {
+    if (i >= j) return;
+    const int a = Alignment(doc, runs[i].para);
+    if (a == 0) {
+        LayLeftToRight(runs, i, j, x);
+        return;
+    }
+    int w = 0;
+    for (size_t k = i; k + 1 < j; ++k) w += runs[k].run().width;
+    const TextRun& last = runs[j - 1].run();
+    int visible = 0;
+    w += TrimmedRunEnd(doc, runs[j - 1].para, &last, 0, &visible) - last.x;
+    const int right = runs[i].run().rightBound;
+    if (a == 1) {
+        LayLeftToRight(runs, i, j, right - w);
+    } else if (a == 2) {
+        LayLeftToRight(runs, i, j, (x + right - w) / 2);
+    } else {
+        if ((LayoutOptions(doc) & kOptNoJustifyAtLineBreak) && (last.flags & kRunMarks) == kRunBreak) return;
+        if (runs[i].run().flags & kRunLast) return;
+        if (!s) {
+            LayLeftToRight(runs, i, j, right - w);
+            return;
+        }
+        Justify(doc, runs, i, j, x, right, w);
+    }
+}
+
+void AlignLineRuns(Document* doc, const std::vector<RunRef>& line, bool tabState) {
+    const size_t n = line.size();
+    if (!n) return;
+    const bool s = (line[0].run().flags & kRunLine) != 0;
+    size_t k = 0;
+    if (tabState)
+        for (size_t i = 0; i < n; ++i)
+            if (IsTabRun(line[i].run())) k = i + 1;
+    if (k < n) {
+        if (!tabState || Alignment(doc, line[0].para) == 3) AlignRuns(doc, line, k, n, line[k].run().x, s);
+        else k = n;
+    }
+    if (k > 0) {
+        const int x0 = line[0].run().x;
+        int x = x0;
+        for (size_t i = 0; i < k; ++i) {
+            TextRun& r = line[i].run();
+            r.x = int16_t(x);
+            if (IsTabRun(r)) x = i + 1 < n ? line[i + 1].run().x : r.rightBound;
+            else x += r.width;
+        }
+        if ((LayoutOptions(doc) & kOptAlignTabbedLines) && Alignment(doc, line[0].para) != 3)
+            AlignRuns(doc, line, 0, n, x0, s);
+    }
+}
+
+StoryArea* AreaAt(Story* story, int index) {
+    if (!story->areas || index < 0 || index >= story->areaCount) return nullptr;
+    return &story->areas[index];
+}
+
+int CharWidthIn(Document* doc, int format, wchar_t c) {
+    int a = 0, d = 0;
+    if (!SelectMeasureFont(doc, format, c, &a, &d)) return 0;
+    return MeasureChar(doc, c);
+}
+
+void AlignVertically(Story* story, int index, int v) {
+    StoryArea* area = AreaAt(story, index);
+    if (!area || v == 0) return;
+    if (v == 3 && area->blockCount != 1) return;
+    const std::vector<RunRef> runs = AreaRuns(*area);
+    int lines = 0, bottom = 0;
+    for (const RunRef& ref : runs) {
+        const TextRun& r = ref.run();
+        if (!(r.flags & kRunLine)) continue;
+        if (ref.para->next) ++lines;
+        bottom = std::max(bottom, r.lineTop + r.lineHeight);
+    }
+    int16_t rect[8];
+    if (!GetTextAreaRect(story, index, rect)) return;
+    const int used = bottom - rect[5];
+    const int room = rect[3] - rect[5] - rect[7];
+    if (used >= room) return;
+    const int extra = room - used;
+    ColumnBlock* blocks = AreaBlocks(area);
+    if (v == 1 || v == 2) {
+        const int d = v == 1 ? extra / 2 : extra;
+        for (const RunRef& ref : runs) {
+            ref.run().y = int16_t(ref.run().y + d);
+            ref.run().lineTop = int16_t(ref.run().lineTop + d);
+        }
+        for (int b = 0; b < area->blockCount; ++b) blocks[b].top += d;
+    } else if (lines > 1) {
+        int line = 0;
+        for (const RunRef& ref : runs) {
+            if (ref.run().flags & kRunLine) ++line;
+            const int d = (line - 1) * (extra / (lines - 1));
+            ref.run().y = int16_t(ref.run().y + d);
+            ref.run().lineTop = int16_t(ref.run().lineTop + d);
+        }
+        blocks[0].height += extra;
+    }
+}
+
+}  // namespace
+
+int TrimmedRunEnd(Document* doc, const Paragraph* p, const TextRun* run, int withoutMarks, int* visible) {
+    int n = run->length;
+    while (n > 0 && run->offset + n - 1 < p->length && p->text[run->offset + n - 1] == 32) --n;
+    const int trailing = run->length - n;
+    int end = run->x + run->width;
+    if (visible) *visible = n;
+    if (trailing == 0 && !(run->flags & kRunMarks)) return end;
+    int a = 0, d = 0;
+    const wchar_t first = run->offset < p->length ? wchar_t(p->text[run->offset]) : L' ';
+    if (!SelectMeasureFont(doc, run->charFormat, first, &a, &d)) return end;
+    if ((run->flags & kRunMarks) == kRunTab) {
+        end = run->x;
+        for (int k = 0; k < n; ++k) end += MeasureChar(doc, wchar_t(p->text[run->offset + k]));
+        return end;
+    }
+    end -= trailing * MeasureChar(doc, L' ');
+    if (withoutMarks && (run->flags & kRunMarks) == kRunBreak) end -= CharWidthIn(doc, run->charFormat, kLineBreakMark);
+    else if (withoutMarks && (run->flags & kRunMarks) == kRunMarks)
+        end -= CharWidthIn(doc, run->charFormat, kParagraphMark);
+    return end;
+}
+
+void AlignAreaLines(Story* story, int index, StoryArea* area) {
+    if (!area) area = AreaAt(story, index);
+    if (!area) return;
+    area->flags |= kAreaLinesAligned;
+    Document* doc = story->doc;
+    const std::vector<RunRef> runs = AreaRuns(*area);
+    std::vector<RunRef> line;
+    line.reserve(20);
+    bool tabState = false;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const TextRun& r = runs[i].run();
+        if (r.flags & (kRunStart | kRunLine)) {
+            AlignLineRuns(doc, line, tabState);
+            line.clear();
+            if (r.flags & kRunLine) {
+                tabState = false;
+                for (size_t k = i; k < runs.size(); ++k) {
+                    if (k > i && (runs[k].run().flags & kRunLine)) break;
+                    if (IsTabRun(runs[k].run())) tabState = true;
+                }
+            }
+        }
+        line.push_back(runs[i]);
+    }
+    AlignLineRuns(doc, line, tabState);
+}
+
+void AlignAreaVertically(Story* story, int index) {
+    StoryArea* area = AreaAt(story, index);
+    if (!area) return;
+    area->flags |= kAreaVerticallyAligned;
+    int alignment[3];
+    if (!GetAreaTextAlignment(story, index, alignment)) return;
+    AlignVertically(story, index, alignment[0]);
+}
+
+void AddEndMarkWidths(Story* story, int index) {
+    StoryArea* area = AreaAt(story, index);
+    if (!area) return;
+    area->flags |= kAreaEndMarksAdded;
+    for (const RunRef& ref : AreaRuns(*area)) {
+        if (ref.para->flags2 & kParaHidden) continue;
+        TextRun& r = ref.run();
+        if ((r.flags & kRunMarks) == kRunBreak)
+            r.width = int16_t(r.width + CharWidthIn(story->doc, r.charFormat, kLineBreakMark));
+        else if ((r.flags & kRunMarks) == kRunMarks)
+            r.width = int16_t(r.width + CharWidthIn(story->doc, r.charFormat, kParagraphMark));
+    }
+}
+
+void FinishArea(Story* story, int index) {
+    StoryArea* area = AreaAt(story, index);
+    if (!area) return;
+    if (!(area->flags & kAreaLinesAligned)) AlignAreaLines(story, index, area);
+    if (!(area->flags & kAreaVerticallyAligned)) AlignAreaVertically(story, index);
+    if (!(area->flags & kAreaEndMarksAdded)) AddEndMarkWidths(story, index);
+}
+
+void MeasureAreaContent(Story* story, int index, int withoutMarks, int out[2], int* toLastHeightPart) {
+    out[0] = out[1] = 0;
+    if (toLastHeightPart) *toLastHeightPart = 0;
+    StoryArea* area = AreaAt(story, index);
+    if (!area || !area->firstParagraph) return;
+    Document* doc = story->doc;
+    int left = 0x7FFFFFFF, right = -0x7FFFFFFF, top = 0x7FFFFFFF, bottom = -0x7FFFFFFF, part = -0x7FFFFFFF;
+    const std::vector<RunRef> runs = AreaRuns(*area);
+    bool paraStart = true;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const TextRun& r = runs[i].run();
+        const Paragraph* p = runs[i].para;
+        const ParaFormat* pf = GetParagraphFormat(doc, p);
+        const bool closing = !p->next || (p->flags2 & kParaHidden);
+        if ((r.flags & kRunLine) && !closing) {
+            int l = r.x - pf->leftIndent;
+            if (paraStart && !(p->flags & kParaObject)) l -= pf->firstLineIndent;
+            left = std::min(left, l);
+        }
+        const bool lineEnd = i + 1 == runs.size() || (runs[i + 1].run().flags & kRunLine);
+        if (lineEnd) right = std::max(right, TrimmedRunEnd(doc, p, &r, withoutMarks, nullptr) + pf->rightIndent);
+        if (!closing) {
+            top = std::min(top, int(r.lineTop));
+            bottom = std::max({bottom, r.lineTop + r.lineHeight, r.y + r.textHeight});
+            part = std::max(part, r.y + r.textHeight);
+        }
+        paraStart = (r.flags & kRunMarks) == kRunMarks;
+    }
+    if (left == 0x7FFFFFFF) return;
+    out[0] = std::max(0, right - left);
+    out[1] = std::max(0, bottom - top);
+    if (toLastHeightPart) *toLastHeightPart = std::max(0, part - top);
+}

@@ -1,0 +1,47 @@
+#include "layout/layout_measure.h"
+
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "graphics/docmodel_least.h"
+#include "graphics/fonts.h"
+
+namespace {
+
+int RealSelect(Document* doc, int format, wchar_t c, int* ascent, int* descent) {
+    if (!SelectCharFormatFont(doc, format, c, LayoutMeasureContext(doc))) return 0;
+    const SelectedLineMetrics& m = GetSelectedLineMetrics();
+    *ascent = m.ascent;
+    *descent = m.descent;
+    return 1;
+}
+
+int RealWidth(Document*, wchar_t c) {
+    FontObject* font = GetSelectedLineMetrics().font;
+    return font ? GetCharWidthCached(font, c) : 0;
+}
+
+const LayoutMeasurer kRealMeasurer = {RealSelect, RealWidth};
+const LayoutMeasurer* gMeasurer = &kRealMeasurer;
+
+}  // namespace
+
+const LayoutMeasurer* SetLayoutMeasurer(const LayoutMeasurer* measurer) {
+    const LayoutMeasurer* old = gMeasurer;
+    gMeasurer = measurer ? measurer : &kRealMeasurer;
+    return old == &kRealMeasurer ? nullptr : old;
+}
+
+const LayoutMeasurer& CurrentMeasurer() { return *gMeasurer; }
+
+DeviceContext* LayoutMeasureContext(Document* doc) {
+    return doc && doc->measuringDevice ? doc->measuringDevice : GetScreenMeasureContext();
+}
+
+int MeasureTextWidth(Document* doc, int format, const uint16_t* text, int count) {
+    if (count <= 0) return 0;
+    int a = 0, d = 0;
+    if (!SelectMeasureFont(doc, format, wchar_t(text[0]), &a, &d)) return 0;
+    int w = 0;
+    for (int i = 0; i < count; ++i) w += MeasureChar(doc, wchar_t(text[i]));
+    return w;
+}

@@ -1,0 +1,374 @@
+#include "layout/line_placement.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/wrap_shapes_least.h"
+#include "layout/line_breaking.h"
+#include "layout/line_records.h"
+
+namespace {
+
+constexpr uint32_t kOptWrapDistances = 0x0010;
+constexpr uint16_t kHostNotLaidOut = 0x0002 | 0x0400;
+
+const ParaFormat* LineFormat(LayoutContext* c, int record) {
+    LineRecord* r = PeekLayoutLine(c, record);
+    return r ? GetParagraphFormat(c->doc, r->paragraph) : nullptr;
+}
+
+bool IsBody(const LayoutContext* c) { return !c->story || (c->story->kindFlags & kStoryKindMask) == kStoryBody; }
+bool IsCell(const LayoutContext* c) { return c->story && (c->story->kindFlags & kStoryKindMask) == kStoryCell; }
+
+// Takes [p, a) out of every segment.
+int Subtract(LineSegment* s, int n, int p, int a) {
+    for (int i = 0; i < n; ++i) {
+        LineSegment& g = s[i];
+        if (a <= g.left || p >= g.right) continue;
+        if (p <= g.left && a >= g.right) {
+            for (int k = i; k + 1 < n; ++k) s[k] = s[k + 1];
+            --n;
+            --i;
+        } else if (p <= g.left) {
+            g.left = a;
+        } else if (a >= g.right) {
+            g.right = p;
+        } else if (n < kMaxLineSegments) {
+            for (int k = n; k > i + 1; --k) s[k] = s[k - 1];
+            s[i + 1] = {a, g.right};
+            g.right = p;
+            ++n;
+            ++i;
+        }
+    }
+    return n;
+}
+
+int Widest(const LineSegment* s, int n) {
+    int w = -1;
+    for (int i = 0; i < n; ++i) w = std::max(w, s[i].right - s[i].left);
+    return w;
+}
+
+int Exact(const ParaFormat* pf) { return (pf->lineSpacing & 0x8000) ? (pf->lineSpacing & 0x3FFF) : 0; }
+
+}  // namespace
+
+void BeginLineState(LayoutContext* c, int y, int firstRecord) {
+    LineState& ls = c->line;
+    ls.lineTop = y;
+    ls.firstRecord = ls.endRecord = firstRecord;
+    ls.highestRecord = firstRecord - 1;
+    ls.columnLeft = c->columnLeft[c->currentColumn];
+    ls.columnRight = ls.columnLeft + c->columnWidth[c->currentColumn];
+    ls.hangingRoom = 0;
+    LineRecord* r = GetLayoutLine(c, firstRecord, 1);
+    if (!r) return;
+    if (r->lineFlags & kLineParaFirst) c->dropCapKind = 0;
+    const ParaFormat* pf = GetParagraphFormat(c->doc, r->paragraph);
+    if (c->doc->viewMode == 3) {
+        ls.leftIndent = ls.rightIndent = ls.lineIndent = 0;
+        return;
+    }
+    ls.leftIndent = pf->leftIndent;
+    ls.rightIndent = pf->rightIndent;
+    ls.lineIndent = pf->leftIndent + ((r->lineFlags & kLineParaFirst) ? pf->firstLineIndent : 0);
+}
+
+int GetTightWrapSpan(Document*, DrawObject* object, int bandTop, int bandHeight, int rect[4]) {
+    WrapShape* shape = AsWrapShape(object);
+    if (!shape) return 0;
+    RECT r{rect[0], rect[1], rect[2], rect[3]};
+    int left = 0, right = 0;
+    if (!shape->GetWrapSpanInBand(r, bandTop, bandTop + bandHeight, &left, &right)) return 0;
+    rect[0] = left;
+    rect[2] = right;
+    return 1;
+}
+
+int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandHeight) {
+    LineState& ls = c->line;
+    Document* doc = c->doc;
+    const uint32_t options = LayoutOptions(doc);
+    int n = 1;
+    s[0] = {ls.columnLeft, ls.columnRight};
+    const bool wide = ls.columnRight - ls.columnLeft > kWideColumn;
+    const int bandBottom = bandTop + bandHeight;
+    bool pushed = false;
+    if (doc->viewMode != 2 && doc->viewMode != 3 && !IsCell(c) && IsBody(c) && doc->objectLayer) {
+        DrawingPage* layer = doc->objectLayer;
+        for (int k = 0; k < layer->count; ++k) {
+            DrawObject* object = layer->objects[k];
+            InlineObject* host = object ? object->hostItem : nullptr;
+            if (!host || (host->flags & kHostNotLaidOut) || host->placementPage != c->pageNumber) continue;
+            const uint16_t wrap = GetFrameWrapFlags(object, host);
+            if (!wrap) continue;
+            WrapShape* shape = AsWrapShape(object);
+            RECT box;
+            const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
+            if (options & kOptWrapDistances) shape->GetWrapBounds(&own, &box, true);
+            else shape->GetWrapBounds(nullptr, &box, false);
+            int rect[4] = {int(box.left), int(box.top), int(box.right), int(box.bottom)};
+            const bool crosses = bandBottom > rect[1] && bandTop < rect[3];
+            if (wrap == kWrapTopBottom) {
+                if (crosses && rect[2] > ls.columnLeft && rect[0] < ls.columnRight) return 0;
+                continue;
+            }
+            if (wrap == kWrapTight) {
+                if (!GetTightWrapSpan(doc, object, bandTop, bandHeight, rect)) continue;
+            } else if (!crosses) {
+                continue;
+            }
+            int p = rect[0], a = rect[2];
+            const int pageRight = c->pageWidth > 0 ? c->pageWidth : 0x7FFF;
+            switch (shape->wrapSide) {
+            case 1: a = pageRight; break;
+            case 2: p = 0; break;
+            case 3:
+                if (p > ls.columnLeft && a < ls.columnRight) {
+                    if (ls.columnRight - a < p - ls.columnLeft) a = pageRight;
+                    else p = 0;
+                }
+                break;
+            default: break;
+            }
+            const int before = s[0].left;
+            n = Subtract(s, n, p, a);
+            if (n > 0 && s[0].left != before) pushed = true;
+        }
+    }
+    if (n > 1) std::sort(s, s + n, [](const LineSegment& x, const LineSegment& y) { return x.left < y.left; });
+    bool noIndent = false;
+    if (c->dropCapKind && c->dropCapBottom > bandTop) {
+        for (int i = 0; i < n; ++i) {
+            if (s[i].right < c->dropCapRight) s[i].right = s[i].left;
+            else if (s[i].left < c->dropCapRight) {
+                s[i].left = c->dropCapRight;
+                noIndent = true;
+            }
+        }
+    }
+    // Only a wide column gives up segments too narrow for text.
+    const int narrowest = wide && (options & kOptDropNarrowSegments) ? kNarrowestSegment : 0;
+    if (wide) {
+        int k = 0;
+        for (int i = 0; i < n; ++i)
+            if (s[i].right - s[i].left >= narrowest) s[k++] = s[i];
+        n = k;
+    }
+    if (n == 0) {
+        ls.tabOrigin = ls.columnLeft;
+        return 0;
+    }
+    ls.tabOrigin = s[0].left;
+    if (!noIndent) {
+        bool dropped = false;
+        while (n > 0) {
+            int indent = ls.lineIndent;
+            if (pushed && indent < ls.hangingRoom) indent = ls.hangingRoom;
+            const int left = s[0].left + indent;
+            if (s[0].right - left < narrowest) {
+                for (int k = 0; k + 1 < n; ++k) s[k] = s[k + 1];
+                --n;
+                dropped = true;
+                continue;
+            }
+            s[0].left = left;
+            if (!c->dropCapKind) s[0].left -= ls.hangingRoom;
+            if (dropped) ls.tabOrigin = s[0].left - ls.lineIndent;
+            break;
+        }
+    }
+    while (n > 0) {
+        LineSegment& last = s[n - 1];
+        const int limit = ls.columnRight - ls.rightIndent;
+        if (last.right >= limit || (last.right == ls.columnRight && ls.rightIndent <= 0)) last.right = limit;
+        if (last.right - last.left > 0) break;
+        --n;
+    }
+    return n;
+}
+
+int FindWiderRoomBelow(LayoutContext* c, int firstRecord, int bandTop, int bandHeight, int count,
+                       const LineSegment* segments) {
+    if (IsCell(c)) return -1;
+    const int w0 = Widest(segments, count);
+    const ParaFormat* pf = LineFormat(c, firstRecord);
+    const int step = pf && Exact(pf) ? Exact(pf) : kBandSearchStep;
+    LineSegment s[kMaxLineSegments];
+    for (int top = bandTop + step; top < c->bottomLimit; top += step) {
+        const int n = GetFreeLineSegments(c, s, top, bandHeight);
+        if (Widest(s, n) > w0 * 12 / 10) return top;
+    }
+    return -1;
+}
+
+int FillLineSegments(LayoutContext* c, const LineSegment* s, int count, int force, int heightCheck) {
+    int next = c->line.firstRecord;
+    for (int k = 0; k < count; ++k) {
+        const int start = next;
+        next = FitLineSegment(c, s[k], start, k == count - 1, force && k == count - 1, heightCheck);
+        for (int i = start; i < next; ++i) {
+            LineRecord* r = PeekLayoutLine(c, i);
+            if (!r) break;
+            r->leftBound = int16_t(s[k].left);
+            r->rightBound = int16_t(s[k].right);
+            r->pageColumn = uint16_t(c->currentColumn * 4096 + (c->pageNumber % 4096));
+            if (i == start) r->flags |= kRecSegmentStart | (i == c->line.firstRecord ? kRecLineStart : 0);
+        }
+        LineRecord* last = next > start ? PeekLayoutLine(c, next - 1) : nullptr;
+        if (last && (last->lineFlags & kLineEndMask)) break;
+        if (!PeekLayoutLine(c, next)) break;
+    }
+    return next;
+}
+
+void PlaceLine(LayoutContext* c, int force) {
+    LineState& ls = c->line;
+    Document* doc = c->doc;
+    const int first = ls.firstRecord;
+    LineRecord* r0 = GetLayoutLine(c, first, 1);
+    if (!r0) return;
+    ParaFormat pf = *GetParagraphFormat(doc, r0->paragraph);
+    if (doc->viewMode == 3) {
+        pf.spaceBefore = pf.spaceAfter = 0;
+        pf.lineSpacing = 100;
+    }
+    const bool paraFirst = (r0->lineFlags & kLineParaFirst) != 0;
+    int spaceAbove = 0;
+    if (paraFirst) {
+        spaceAbove = pf.spaceBefore;
+        // Left out at the top of the area, except on the section's first line.
+        if (IsBody(c) && first == c->lineBeforePage + 1 && first != 0) spaceAbove = 0;
+        LineRecord* prev = PeekLayoutLine(c, first - 1);
+        if ((LayoutOptions(doc) & kOptCollapseSpacing) && prev && first != c->lineBeforePage + 1)
+            spaceAbove = std::max(0, spaceAbove - prev->spaceAfter);
+    }
+    uint16_t collected = paraFirst ? kRecParaFirstLine : 0;
+    if (paraFirst) {
+        int bordered = 0;
+        spaceAbove += GetParagraphBorderSpacing(c, 1, first, first, 0, &bordered);
+        if (bordered) collected |= kRecTopBorder;
+    }
+    const int exact = Exact(&pf);
+    int height;
+    if (exact) {
+        height = exact;
+        ls.lineAscent = exact * 4 / 5;
+        ls.lineDescent = exact / 5;
+    } else {
+        height = MeasureLineAscentDescent(c, first, first + 1);
+    }
+    int top = ls.lineTop;
+    LineSegment s[kMaxLineSegments];
+    int next = first;
+    int bestTop = -1, bestHeight = 0, bestPlaced = 0;
+    bool done = false;
+    for (int attempt = 0; attempt < 2000 && !done; ++attempt) {
+        const int band = spaceAbove + height;
+        const int n = GetFreeLineSegments(c, s, top, band);
+        int placed = 0;
+        if (n > 0) {
+            ls.bandHeight = height;
+            next = FillLineSegments(c, s, n, 0, 0);
+            placed = next - first;
+            const int measured = exact ? exact : MeasureLineAscentDescent(c, first, next);
+            if (placed >= 1 && height >= measured) {
+                if (bestTop >= 0 && bestPlaced > placed) {
+                    height = bestHeight;
+                    top = bestTop;
+                    const int m = GetFreeLineSegments(c, s, top, spaceAbove + height);
+                    MeasureLineAscentDescent(c, first, first + bestPlaced);
+                    next = FillLineSegments(c, s, m, 0, 1);
+                    if (next == first) next = FillLineSegments(c, s, m, 1, 0);
+                }
+                done = true;
+                break;
+            }
+            if (placed >= 1 && height < measured) {
+                bestTop = top;
+                bestHeight = height;
+                bestPlaced = placed;
+                height = measured;
+                continue;
+            }
+        }
+        const int below = FindWiderRoomBelow(c, first, top, band, n, s);
+        if (below >= 0) {
+            top = below;
+            continue;
+        }
+        if (!force && !IsCell(c)) {
+            // The line does not stand here: send it to the column's bottom.
+            ls.endRecord = first;
+            ls.lineBottom = c->bottomLimit;
+            ls.extraBelow = 0;
+            return;
+        }
+        int m = n;
+        if (m == 0) {
+            s[0] = {ls.columnLeft, ls.columnRight};
+            if (ls.columnLeft + ls.lineIndent < ls.columnRight - kWideColumn) s[0].left += ls.lineIndent;
+            m = 1;
+        }
+        next = FillLineSegments(c, s, m, 1, 0);
+        if (next == first) next = first + 1;
+        if (!exact) height = MeasureLineAscentDescent(c, first, next);
+        done = true;
+    }
+    // Extra room below the line.
+    int extra = 0;
+    if (!exact) {
+        const int minimum = pf.lineSpacing & 0x3FFF;
+        if (pf.lineSpacing & 0x4000) {
+            if (height < minimum) extra = minimum - height;
+        } else if (minimum > 0) {
+            const int text = MeasureTextLineHeight(c, first, next);
+            extra = MulDivRound(text, minimum, 100) - text;
+        }
+    }
+    LineRecord* after = GetLayoutLine(c, next, 1);
+    const bool lastLine = !after || (after->lineFlags & kLineParaFirst);
+    if (lastLine) {
+        int bordered = 0;
+        extra += GetParagraphBorderSpacing(c, 0, first, next, 0, &bordered) + pf.spaceAfter;
+        collected |= kRecLastLine | (bordered ? kRecBottomBorder : 0);
+    }
+    bool hyphenated = false;
+    for (int i = first; i < next; ++i) {
+        LineRecord* r = PeekLayoutLine(c, i);
+        r->spaceBefore = int16_t(spaceAbove);
+        r->spaceAfter = int16_t(extra);
+        r->y = int16_t(top + spaceAbove);
+        r->lineHeight = int16_t(height);
+        r->ascentPart = int16_t(ls.lineAscent);
+        r->textHeight = int16_t(height);
+        r->flags |= collected;
+        if (i == next - 1) hyphenated = (r->flags & kRecHyphen) != 0;
+    }
+    const int bottom = top + spaceAbove + height + extra;
+    // The story's closing empty paragraph joins the last line.
+    if (after && !after->paragraph->next && after->count == 0 && after->paragraph != r0->paragraph) {
+        after->y = int16_t(bottom);
+        after->lineHeight = after->textHeight = after->ascentPart = 0;
+        after->ascent = after->descent = 0;
+        after->spaceBefore = after->spaceAfter = 0;
+        after->pageColumn = uint16_t(c->currentColumn * 4096 + (c->pageNumber % 4096));
+        after->leftBound = after->rightBound = int16_t(ls.columnLeft);
+        after->x = int16_t(ls.columnLeft);
+        // Its own segment, so that aligning the line leaves it out.
+        after->flags |= kRecSegmentStart;
+        ++next;
+    }
+    c->hyphenationCounter = hyphenated ? 0 : int16_t(std::min(100, c->hyphenationCounter + 1));
+    ls.endRecord = next;
+    ls.lineBottom = bottom;
+    ls.extraBelow = extra;
+}

@@ -1,0 +1,243 @@
+#include "layout/line_records.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "base/memory.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/story.h"
+#include "layout/layout_measure.h"
+#include "layout/paragraph_lines.h"
+
+namespace {
+
+constexpr int kWindowGrowth = 20;
+constexpr int kColumnAreaGrowth = 10;
+
+LayoutContext* gFreeContexts = nullptr;
+int gGrowthBudget = -1;
+
+bool GrowthAllowed() {
+    if (gGrowthBudget < 0) return true;
+    if (gGrowthBudget == 0) return false;
+    --gGrowthBudget;
+    return true;
+}
+
+// Room for one more record; false when the window could not grow.
+bool EnsureSlot(LayoutContext* c) {
+    if (c->lineCount - c->firstKept < c->capacity) return true;
+    if (!GrowthAllowed()) return false;
+    const uint32_t size = uint32_t(c->capacity + kWindowGrowth) * sizeof(LineRecord);
+    void* grown = c->lines ? PoolRealloc(c->lines, size) : PoolAlloc(c->pool, size);
+    if (!grown) return false;
+    c->lines = static_cast<LineRecord*>(grown);
+    c->capacity += kWindowGrowth;
+    return true;
+}
+
+LineRecord* Slot(LayoutContext* c, int i) { return &c->lines[i - c->firstKept]; }
+
+// Masks of the two halves of a split record.
+constexpr uint16_t kFirstHalfFlags = 0x60A0;
+constexpr uint16_t kSecondHalfFlags = 0x2434;
+
+bool InsertCopyAfter(LayoutContext* c, int a) {
+    if (!EnsureSlot(c)) return false;
+    LineRecord* base = Slot(c, a);
+    std::memmove(base + 1, base, size_t(c->lineCount - a) * sizeof(LineRecord));
+    ++c->lineCount;
+    return true;
+}
+
+}  // namespace
+
+void SetLineWindowGrowthBudget(int successes) { gGrowthBudget = successes; }
+
+LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flags) {
+    LayoutContext* c = gFreeContexts;
+    if (c) {
+        gFreeContexts = c->next;
+        MemPool* pool = c->pool;
+        LineRecord* lines = c->lines;
+        const int capacity = c->capacity;
+        ColumnAreaEntry* areas = c->columnAreas;
+        const int areaCapacity = c->columnAreaCapacity;
+        const int anchor = c->nextAnchorParagraph;
+        std::memset(c, 0, sizeof *c);
+        c->pool = pool;
+        c->lines = lines;
+        c->capacity = capacity;
+        c->columnAreas = areas;
+        c->columnAreaCapacity = areaCapacity;
+        c->nextAnchorParagraph = anchor;
+    } else {
+        c = static_cast<LayoutContext*>(AllocMem(sizeof(LayoutContext)));
+        if (!c) return nullptr;
+        c->pool = CreatePool(0, 0, 49152, 0);
+        if (!c->pool) {
+            FreeMem(c);
+            return nullptr;
+        }
+    }
+    c->doc = doc;
+    c->flags = flags;
+    c->callerWord = callerWord;
+    c->hyphenationCounter = 100;
+    return c;
+}
+
+void ReleaseLayoutContext(LayoutContext* c) {
+    if (!c) return;
+    c->lineCount = c->firstKept = c->columnAreaDepth = 0;
+    c->next = gFreeContexts;
+    gFreeContexts = c;
+}
+
+void FreeLayoutContextPool() {
+    while (LayoutContext* c = gFreeContexts) {
+        gFreeContexts = c->next;
+        DestroyPool(c->pool);
+        FreeMem(c);
+    }
+}
+
+void StartLineRecord(Document* doc, Paragraph* para, int charFormat, wchar_t c, int first, LineRecord* r) {
+    std::memset(r, 0, sizeof *r);
+    r->paragraph = para;
+    r->first = uint16_t(first);
+    r->charFormat = int16_t(charFormat);
+    int ascent = 0, descent = 0;
+    if (SelectMeasureFont(doc, charFormat, c, &ascent, &descent)) {
+        r->ascent = int16_t(ascent);
+        r->descent = int16_t(descent);
+    }
+}
+
+int AppendLineRecord(LayoutContext* c, LineRecord* r, int end) {
+    r->count = uint16_t(end - r->first);
+    if (!EnsureSlot(c)) {
+        c->appendFailed = 1;
+        return 0;
+    }
+    *Slot(c, c->lineCount) = *r;
+    ++c->lineCount;
+    return 1;
+}
+
+LineRecord* GetLayoutLine(LayoutContext* c, int i, int formatAhead) {
+    if (formatAhead && !(c->flags & kRunSingleParagraph) && i > c->lineCount - 10 && c->nextParagraph &&
+        !c->appendFailed)
+        FormatPendingParagraphs(c, nullptr);
+    if (i < c->firstKept || i >= c->lineCount) return nullptr;
+    return Slot(c, i);
+}
+
+LineRecord* FindLiveLine(LayoutContext* c, int i, int forward) {
+    while (LineRecord* r = PeekLayoutLine(c, i)) {
+        if (!(r->lineFlags & kLineMergedAway)) return r;
+        i += forward ? 1 : -1;
+    }
+    return nullptr;
+}
+
+int SplitLineRecord(LayoutContext* c, int a, int n, int width) {
+    if (a < c->firstKept || a >= c->lineCount) return 0;
+    if (!InsertCopyAfter(c, a)) return 0;
+    LineRecord* first = Slot(c, a);
+    LineRecord* second = first + 1;
+    if (width < 0) {
+        width = 0;
+        if (n > 0) width = MeasureTextWidth(c->doc, first->charFormat, first->paragraph->text + first->first, n);
+    }
+    second->first = uint16_t(first->first + n);
+    second->count = uint16_t(first->count - n);
+    second->width = int16_t(first->width - width);
+    first->count = uint16_t(n);
+    first->width = int16_t(width);
+    first->flags &= kFirstHalfFlags;
+    first->lineFlags &= 0xFFFF0000u;
+    second->flags &= kSecondHalfFlags;
+    second->lineFlags &= 0x0000FFFFu;
+    ShiftLineIndices(c, a, 1);
+    return 1;
+}
+
+int InsertLineRecord(LayoutContext* c, int a) {
+    if (a < c->firstKept || a >= c->lineCount) return 0;
+    if (!InsertCopyAfter(c, a)) return 0;
+    LineRecord* first = Slot(c, a);
+    first->flags &= kFirstHalfFlags;
+    first->lineFlags &= 0xFFFF0000u;
+    first[1].flags &= kSecondHalfFlags;
+    first[1].lineFlags &= 0x0000FFFFu;
+    ShiftLineIndices(c, a, 1);
+    return 1;
+}
+
+void RemoveLineRecord(LayoutContext* c, int a) {
+    if (a < c->firstKept || a >= c->lineCount) return;
+    LineRecord* base = Slot(c, a);
+    std::memmove(base, base + 1, size_t(c->lineCount - a - 1) * sizeof(LineRecord));
+    --c->lineCount;
+    ShiftLineIndices(c, a, 0);
+}
+
+void DropLinesBefore(LayoutContext* c, int a) {
+    if (!(c->firstKept < a && a <= c->lineCount)) return;
+    std::memmove(c->lines, Slot(c, a), size_t(c->lineCount - a) * sizeof(LineRecord));
+    c->firstKept = a;
+}
+
+void ShiftLineIndices(LayoutContext* c, int a, int inserted) {
+    const int step = inserted ? 1 : -1;
+    for (int32_t* index : {&c->objectsSizedUpTo, &c->line.highestRecord, &c->lineBeforePage})
+        if (*index > a) *index += step;
+}
+
+int MergeLineRecords(LayoutContext* c, int ia, int ib) {
+    LineRecord* a = PeekLayoutLine(c, ia);
+    LineRecord* b = PeekLayoutLine(c, ib);
+    if (!a || !b) return 0;
+    if (a->paragraph != b->paragraph || a->charFormat != b->charFormat || a->pageColumn != b->pageColumn) return 0;
+    if ((a->lineFlags & 0xFF) || (a->lineFlags & kLineMergedAway) || (b->lineFlags & kLineMergedAway)) return 0;
+    if ((a->flags & 0x1424) || (b->flags & 0x00A3)) return 0;
+    if (b->first != a->first + a->count || a->x + a->width != b->x) return 0;
+    if (a->y != b->y || a->textHeight != b->textHeight || a->spaceBefore != b->spaceBefore ||
+        a->spaceAfter != b->spaceAfter)
+        return 0;
+    if (a->count && b->count &&
+        !IsSameFontVariant(c->doc, a->charFormat, wchar_t(a->paragraph->text[a->first]),
+                           wchar_t(b->paragraph->text[b->first])))
+        return 0;
+    a->count = uint16_t(a->count + b->count);
+    a->width = int16_t(a->width + b->width);
+    a->flags |= b->flags;
+    a->lineFlags |= b->lineFlags;
+    a->tabPosition = b->tabPosition;
+    b->lineFlags |= kLineMergedAway;
+    return 1;
+}
+
+void PushColumnArea(LayoutContext* c, int areaHeightUsed) {
+    if (c->columnAreaDepth >= c->columnAreaCapacity) {
+        const uint32_t size = uint32_t(c->columnAreaCapacity + kColumnAreaGrowth) * sizeof(ColumnAreaEntry);
+        void* grown = c->columnAreas ? PoolRealloc(c->columnAreas, size) : PoolAlloc(c->pool, size);
+        if (!grown) return;
+        c->columnAreas = static_cast<ColumnAreaEntry*>(grown);
+        c->columnAreaCapacity += kColumnAreaGrowth;
+    }
+    const int limit = c->bottomLimit - c->areaTop;
+    c->columnAreas[c->columnAreaDepth++] = {c->areaTop, areaHeightUsed < limit ? areaHeightUsed : limit,
+                                            c->currentPageFormat, c->line.firstRecord};
+}
+
+void DropColumnAreas(LayoutContext* c, int n) {
+    if (n <= 0) return;
+    if (n > c->columnAreaDepth) n = c->columnAreaDepth;
+    std::memmove(c->columnAreas, c->columnAreas + n, size_t(c->columnAreaDepth - n) * sizeof(ColumnAreaEntry));
+    c->columnAreaDepth -= n;
+}

@@ -1,0 +1,178 @@
+// The state of one layout run and the window of measured line records it
+// works on. Line indices are absolute over the run: record i lives in slot
+// i - firstKept, so stored indices stay valid while the front is dropped.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct Paragraph;
+struct Story;
+struct MemPool;
+
+// Record flags (16-bit, copied into the stored runs).
+constexpr uint16_t kRecSegmentStart = 0x0001;
+constexpr uint16_t kRecLineStart = 0x0002;
+constexpr uint16_t kRecTab = 0x0004;
+constexpr uint16_t kRecParaFirstLine = 0x0800;
+constexpr uint16_t kRecLastLine = 0x0008;
+constexpr uint16_t kRecTabLeader = 0x0010;
+constexpr uint16_t kRecObject = 0x0020;
+constexpr uint16_t kRecLabel = 0x0080;
+constexpr uint16_t kRecTopBorder = 0x0100;
+constexpr uint16_t kRecBottomBorder = 0x0200;
+constexpr uint16_t kRecLineBreak = 0x0400;
+constexpr uint16_t kRecHyphen = 0x1000;
+constexpr uint16_t kRecField = 0x2000;
+constexpr uint16_t kRecFieldFirst = 0x4000;
+
+// Line flags (32-bit).
+constexpr uint32_t kLineParaEnd = 0x01;
+constexpr uint32_t kLineColumnBreak = 0x02;
+constexpr uint32_t kLinePageBreak = 0x04;
+constexpr uint32_t kLineSectionBreak = 0x08;
+constexpr uint32_t kLineEnds = 0x10;
+constexpr uint32_t kLineEndMask = 0x11;
+constexpr uint32_t kLineHiddenMark = 0x100;
+constexpr uint32_t kLineMarker = 0x200;
+constexpr uint32_t kLineTabValid = 0x400;
+constexpr uint32_t kLineDropCap = 0x10000;
+constexpr uint32_t kLineParaFirst = 0x20000;
+constexpr uint32_t kLinePageField = 0x40000;
+constexpr uint32_t kLineAnchoredObject = 0x2000000;
+constexpr uint32_t kLineMergedAway = 0x20000000;
+
+struct LineRecord {
+    Paragraph* paragraph;
+    uint16_t first;  // first unit in the paragraph's text stream
+    uint16_t count;  // units covered
+    int16_t paraFormat;
+    int16_t charFormat;
+    int16_t width;
+    int16_t ascent;
+    int16_t descent;
+    uint16_t flags;
+    uint32_t lineFlags;
+    int32_t tabPosition;
+    int16_t leftBound;
+    int16_t rightBound;
+    uint16_t pageColumn;  // page in the low 12 bits, column in the high 4
+    int16_t x;
+    int16_t y;
+    int16_t textHeight;
+    int16_t lineHeight;
+    int16_t ascentPart;
+    int16_t spaceBefore;
+    int16_t spaceAfter;
+};
+
+struct LineSegment {
+    int32_t left;
+    int32_t right;
+};
+constexpr int kMaxLineSegments = 32;
+
+// The line being placed.
+struct LineState {
+    int32_t lineTop;
+    int32_t firstRecord;
+    int32_t columnLeft;
+    int32_t columnRight;
+    int32_t tabOrigin;
+    int32_t hangingRoom;
+    int32_t leftIndent;
+    int32_t rightIndent;
+    int32_t lineIndent;
+    int32_t bandHeight;
+    int32_t lineAscent;
+    int32_t lineDescent;
+    int32_t endRecord;
+    int32_t highestRecord;
+    uint32_t breakKind;
+    int32_t lineBottom;
+    int32_t extraBelow;
+};
+
+struct ColumnAreaEntry {
+    int32_t top;
+    int32_t height;
+    int32_t pageFormat;
+    int32_t firstLine;
+};
+
+// Context flags.
+constexpr uint32_t kRunStopDeadline = 0x01;
+constexpr uint32_t kRunStopKey = 0x02;
+constexpr uint32_t kRunStopPage = 0x04;
+constexpr uint32_t kRunStopParagraph = 0x08;
+constexpr uint32_t kRunLinesOnly = 0x100000;
+constexpr uint32_t kRunFrameHeight = 0x400000;
+constexpr uint32_t kRunFrameWidth = 0x800000;
+constexpr uint32_t kRunFastLastLine = 0x20000000;
+constexpr uint32_t kRunSingleParagraph = 0x80000000;
+
+constexpr int kMaxColumns = 16;
+
+struct LayoutContext {
+    Document* doc;
+    MemPool* pool;
+    uint32_t flags;
+    int32_t callerWord;
+    int32_t nextAnchorParagraph;
+    Story* story;
+    int32_t lineCount;
+    LineRecord* lines;
+    int32_t firstKept;
+    int32_t capacity;
+    int32_t sectionIndex;
+    int32_t pageNumber;
+    int32_t lineBeforePage;
+    int32_t pageWidth, pageHeight;
+    int32_t textLeft, textTop, textRight, textBottom, textWidth, textHeight;
+    int32_t areaTop;
+    int32_t bottomLimit;
+    int32_t currentColumn;
+    int32_t columnCount;
+    int32_t columnLeft[kMaxColumns];
+    int32_t columnWidth[kMaxColumns];
+    LineState line;
+    Paragraph* sectionFirstParagraph;
+    Paragraph* nextParagraph;
+    int32_t nextOrdinal;
+    int16_t currentPageFormat;
+    int16_t currentSection;
+    int32_t objectsSizedUpTo;
+    int32_t dropCapKind, dropCapRight, dropCapBottom, dropCapWidth;
+    int32_t highestRecord;
+    int16_t hyphenationCounter;
+    int32_t columnAreaDepth, columnAreaCapacity;
+    ColumnAreaEntry* columnAreas;
+    // Set when a record could not be added: the run stops with the
+    // paragraph still pending instead of losing its text.
+    int32_t appendFailed;
+    LayoutContext* next;
+};
+
+LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flags);
+void ReleaseLayoutContext(LayoutContext* context);
+void FreeLayoutContextPool();
+
+// Clears the record and fills paragraph, first unit, format and the
+// ascent and descent of the format's font for the character.
+void StartLineRecord(Document* doc, Paragraph* para, int charFormat, wchar_t c, int first, LineRecord* record);
+// Count = end - first; 1, or 0 when the window could not grow (then the
+// context's appendFailed is set).
+int AppendLineRecord(LayoutContext* context, LineRecord* record, int end);
+LineRecord* GetLayoutLine(LayoutContext* context, int i, int formatAhead);
+inline LineRecord* PeekLayoutLine(LayoutContext* context, int i) { return GetLayoutLine(context, i, 0); }
+LineRecord* FindLiveLine(LayoutContext* context, int i, int forward);
+int SplitLineRecord(LayoutContext* context, int a, int n, int width);
+int InsertLineRecord(LayoutContext* context, int a);
+void RemoveLineRecord(LayoutContext* context, int a);
+void DropLinesBefore(LayoutContext* context, int a);
+void ShiftLineIndices(LayoutContext* context, int a, int inserted);
+int MergeLineRecords(LayoutContext* context, int a, int b);
+void PushColumnArea(LayoutContext* context, int areaHeightUsed);
+void DropColumnAreas(LayoutContext* context, int n);
+
+// Tests make pool growth fail after this many more successes (-1 never).
+void SetLineWindowGrowthBudget(int successes);

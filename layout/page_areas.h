@@ -1,0 +1,30 @@
+// Geometry that layout lays text into: the columns of a page format, the
+// rectangle and alignment of a story's areas, and the line flags of field
+// results.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct PageFormat;
+struct Story;
+
+constexpr int kNarrowestColumn = 150;
+
+int GetColumnGap(const PageFormat* format, int total, int column);
+int GetColumnWidth(const PageFormat* format, int total, int column);
+int GetColumnsTotalWidth(const PageFormat* format, int total, int n);
+// {0, 0, width, height} and the area's insets, the index clamped into the
+// story's areas; 1 when the story has areas.
+int GetTextAreaRect(const Story* story, int area, int16_t out[8]);
+// Vertical alignment (0 top, 1 centre, 2 bottom, 3 justified), rotation in
+// quarter turns and the wrap flag of an area; false for other story kinds.
+int GetAreaTextAlignment(const Story* story, int area, int out[3]);
+struct HeaderFooterSet;
+// The page size and margins of a section for a page index (the gutter on
+// the right of odd and the left of even pages of mirrored sections); false
+// at and beyond 4090 pages (runs keep 12-bit page numbers).
+int GetSectionPageArea(const Document* doc, int section, int pageIndex, int32_t size[2], int16_t margins[4]);
+// The header/footer set that serves the page, or null.
+HeaderFooterSet* GetHeaderFooterPair(const Document* doc, int section, int pageIndex, int pageNumber, int* odd);
+uint32_t GetFieldResultLineFlags(const Document* doc, const uint16_t* head);
+void ClampInsets(int16_t insets[4]);

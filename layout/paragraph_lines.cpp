@@ -1,0 +1,345 @@
+#include "layout/paragraph_lines.h"
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "layout/field_layout_least.h"
+#include "layout/layout_measure.h"
+#include "layout/line_breaking.h"
+#include "layout/line_records.h"
+#include "layout/page_areas.h"
+#include "layout/paragraph_preparation.h"
+
+namespace {
+
+constexpr uint16_t kCharHidden = 0x2000;
+constexpr uint32_t kLayoutHidesHiddenText = 0x0002;
+constexpr int kBatchRecords = 100;
+constexpr int kRecordWidthCut = 0x4000;
+
+struct Walk {
+    LayoutContext* c;
+    Document* doc;
+    Paragraph* para;
+    CharFormat format;
+    int formatIndex = -1;  // interned index of `format`, -1 when stale
+    LineRecord open{};
+    bool isOpen = false;
+    int madeFrom = 0;  // line count when the paragraph began
+    bool failed = false;
+
+    int Index() {
+        if (formatIndex < 0) formatIndex = FindOrAddCharFormat(doc, &format, -1);
+        return formatIndex < 0 ? 0 : formatIndex;
+    }
+    bool Hidden() const { return (format.attrFlags & kCharHidden) && (doc->layoutFlags & kLayoutHidesHiddenText); }
+    void Close(int end) {
+        if (!isOpen) return;
+        isOpen = false;
+        if (!AppendLineRecord(c, &open, end)) failed = true;
+    }
+    void Start(int p, wchar_t ch) {
+        StartLineRecord(doc, para, Index(), ch, p, &open);
+        isOpen = true;
+    }
+};
+
+// The display text of a field record inside its payload, or -1.
+int FieldTextStart(Walk& w, int p, int n) {
+    int removal = 0;
+    const wchar_t* text = GetFieldText(w.c->story, w.para, w.para->text + p, &w.format, kFieldModeLayout, &removal);
+    if (!text) return -1;
+    const uint16_t* t = reinterpret_cast<const uint16_t*>(text);
+    const uint16_t* payload = w.para->text + p + 3;
+    if (t < payload || t >= payload + n) return -1;
+    return int(t - w.para->text);
+}
+
+}  // namespace
+
+int FieldSwallowsBlanks(int type) { return type == 0 || type == 6 || type == 7 || type == 8 || type == 19; }
+
+int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
+    Walk w{c, c->doc, para, {}};
+    const ParaFormat* pf = GetParagraphFormat(w.doc, para);
+    const int base = pf->markFormat >= 0 && pf->markFormat < w.doc->charFormats.count ? pf->markFormat : 0;
+    if (w.doc->charFormats.count > 0) w.format = w.doc->charFormats.items[base];
+    else InitCharFormat(&w.format);
+    w.formatIndex = w.doc->charFormats.count > 0 ? base : -1;
+    w.madeFrom = c->lineCount;
+    para->flags &= uint16_t(~0x0208);
+    para->flags2 &= uint16_t(~kParaHidden);
+
+    const uint16_t* t = para->text;
+    const int length = para->length;
+    int p = 0;
+    bool swallow = false;
+    bool lastWasText = false;
+    bool emptyTypeZeroField = false;
+    bool visible = false;
+    // The field whose display text is being walked.
+    int fieldEnd = -1, fieldFirstRecord = 0;
+    uint32_t fieldKind = 0;
+
+    while (!w.failed) {
+        const uint16_t u = p < length ? t[p] : 0;
+        if (u != 32) swallow = false;
+        if (u == 0) {
+            if (fieldEnd < 0) break;
+            w.Close(p);
+            for (int i = fieldFirstRecord; i < c->lineCount; ++i) {
+                LineRecord* r = PeekLayoutLine(c, i);
+                r->flags |= kRecField | (i == fieldFirstRecord ? kRecFieldFirst : 0);
+                r->lineFlags |= fieldKind;
+            }
+            p = fieldEnd;
+            fieldEnd = -1;
+            lastWasText = false;
+            continue;
+        }
+        if (u == kEscFormat) {
+            w.Close(p);
+            while (p + kFormatEscUnits <= length && t[p] == kEscFormat) {
+                ApplyFormatInstruction(w.doc, para, para->text + p, &w.format);
+                p += kFormatEscUnits;
+            }
+            if (p < length && t[p] == kEscFormat) p = length;  // cut short
+            w.formatIndex = -1;
+            lastWasText = false;
+            continue;
+        }
+        if (u == kEscObject) {
+            w.Close(p);
+            if (p + kObjectEscUnits > length) break;
+            InlineObject* object = ObjectFromHandle(w.doc, HandleAt(t + p + 2));
+            if (object) {
+                object->anchorStory = c->story;
+                object->anchorParagraph = para;
+                object->anchorOffset = p;
+                para->flags |= object->type == 2 ? 0x0001 : 0x0002;
+            }
+            if (!w.Hidden() && t[p + 1] == 0) {
+                if (object) object->flags |= 0x0004;
+                w.Start(p, L' ');
+                w.open.flags |= kRecObject;
+                if (object) {
+                    w.open.width = int16_t(object->width);
+                    w.open.ascent = int16_t(object->ascent ? object->ascent : object->height);
+                    w.open.descent = int16_t(object->descent);
+                }
+                w.Close(p + kObjectEscUnits);
+                visible = true;
+            }
+            p += kObjectEscUnits;
+            lastWasText = false;
+            continue;
+        }
+        if (u == kEscField) {
+            // Head {3, n, type}, n payload units, trailer {255, n, 3}.
+            const int n = p + 1 < length ? t[p + 1] : 0;
+            const int end = p + n + kFieldEscOverhead;
+            const int type = p + 2 < length ? (t[p + 2] & 0xFF) : 0;
+            if (end > length || fieldEnd >= 0) {
+                w.Close(p);
+                p = end > length ? length : end;
+                continue;
+            }
+            if (w.Hidden()) {
+                p = end;
+                continue;
+            }
+            w.Close(p);
+            lastWasText = false;
+            const int start = FieldTextStart(w, p, n);
+            if (start >= 0 && t[start] != 0) {
+                fieldKind = GetFieldResultLineFlags(w.doc, t + p);
+                fieldEnd = end;
+                fieldFirstRecord = c->lineCount;
+                p = start;
+                visible = true;
+                continue;
+            }
+            if (type == 0) emptyTypeZeroField = true;
+            if (FieldSwallowsBlanks(type)) swallow = true;
+            p = end;
+            continue;
+        }
+        if (u == kEscMarker) {
+            if (!w.Hidden() && w.isOpen) {
+                w.open.lineFlags |= kLineMarker;
+                w.Close(p);
+            }
+            ++p;
+            continue;
+        }
+        if (w.Hidden()) {
+            ++p;
+            continue;
+        }
+        if (swallow && u == 32) {
+            while (p < length && t[p] == 32) ++p;
+            continue;
+        }
+        visible = true;
+        if (u == 9 || u == 10) {
+            if (!w.isOpen) w.Start(p, L' ');
+            if (u == 10) {
+                w.open.lineFlags |= kLineParaEnd;
+                w.open.flags = uint16_t((w.open.flags | kRecLineBreak) & ~kRecTab);
+            } else {
+                w.open.flags = uint16_t((w.open.flags | kRecTab) & ~kRecLineBreak);
+            }
+            w.Close(p);
+            ++p;
+            lastWasText = false;
+            continue;
+        }
+        if (!w.isOpen) w.Start(p, wchar_t(u));
+        lastWasText = true;
+        const int format = w.Index();
+        int width = w.open.width;
+        int a = 0, d = 0;
+        SelectMeasureFont(w.doc, format, wchar_t(u), &a, &d);
+        while (true) {
+            width += MeasureChar(w.doc, wchar_t(t[p]));
+            ++p;
+            if (width > kRecordWidthCut) {
+                w.open.width = int16_t(width);
+                w.Close(p);
+                break;
+            }
+            const uint16_t next = p < length ? t[p] : 0;
+            if (next < 32 || (fieldEnd >= 0 && next == 0)) {
+                w.open.width = int16_t(width);  // stays open at a control unit
+                break;
+            }
+            if (!IsSameFontVariant(w.doc, format, wchar_t(u), wchar_t(next))) {
+                w.open.width = int16_t(width);
+                w.Close(p);
+                break;
+            }
+        }
+    }
+    if (w.failed) {
+        while (c->lineCount > w.madeFrom) RemoveLineRecord(c, c->lineCount - 1);
+        return 0;
+    }
+    if (w.isOpen) {
+        w.Close(p > length ? length : p);
+    } else if (!lastWasText && c->lineCount == w.madeFrom && emptyTypeZeroField) {
+        w.format.westernSize = 2;  // a tenth of a point
+        w.formatIndex = -1;
+    }
+    if (w.failed) {
+        while (c->lineCount > w.madeFrom) RemoveLineRecord(c, c->lineCount - 1);
+        return 0;
+    }
+    if (c->lineCount == w.madeFrom) {
+        const bool hiddenAway = para->next && para->next->next && !visible && w.Hidden() &&
+                                !(para->flags & (kParaOwnPageFormat | kParaSectionStart));
+        if (hiddenAway) {
+            para->flags2 |= kParaHidden;
+        } else {
+            LineRecord r;
+            w.Start(length, L' ');
+            r = w.open;
+            w.isOpen = false;
+            r.lineFlags |= kLineParaEnd;
+            if (!AppendLineRecord(c, &r, length)) return 0;
+        }
+    } else if (w.Hidden()) {
+        PeekLayoutLine(c, c->lineCount - 1)->lineFlags |= kLineHiddenMark;
+    }
+    return 1;
+}
+
+int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
+    if (!c->nextParagraph) return 1;
+    const int atEntry = c->lineCount;
+    Paragraph* para = c->nextParagraph;
+    const int kind = c->story ? (c->story->kindFlags & kStoryKindMask) : kStoryBody;
+    while (para) {
+        if ((para->flags & kParaSectionStart) && para != c->sectionFirstParagraph && c->lineCount > atEntry) break;
+        para->order = uint16_t(c->nextOrdinal);
+        if (para == c->story->first || (para->flags & kParaOwnPageFormat))
+            c->currentPageFormat = int16_t(para->pageFormat);
+        else
+            para->pageFormat = uint16_t(c->currentPageFormat);
+        if (kind == kStoryBody) {
+            para->section = uint16_t(c->currentSection);
+        } else {
+            para->section = 0;
+            para->flags &= uint16_t(kind == kStoryFrame ? ~kParaSectionStart : ~(kParaSectionStart | 0x0004));
+        }
+        NumberParagraph(c->doc, c->story, para);
+        if (para != seed) {
+            CompactFormatCodes(c->doc, para);
+            StripParagraphCodes(c->doc, c->story, para, 0);
+        }
+        if (!FormatParagraphLines(c, para)) {
+            c->nextParagraph = para;  // stays pending; the run reports the failure
+            if (c->lineCount > atEntry) {
+                RunBreakFlagPass(c, atEntry);
+                RunFirstLinePass(c, atEntry, 0);
+            }
+            return 0;
+        }
+        ++c->nextOrdinal;
+        para = GetNextParagraph(c->story, para);
+        if (c->lineCount - atEntry > kBatchRecords) break;
+    }
+    c->nextParagraph = para;
+    RunBreakFlagPass(c, atEntry);
+    RunFirstLinePass(c, atEntry, 0);
+    return 1;
+}
+
+void RunBreakFlagPass(LayoutContext* c, int firstNew) {
+    for (int i = firstNew; i < c->lineCount; ++i) {
+        LineRecord* r = PeekLayoutLine(c, i);
+        LineRecord* q = i > c->firstKept ? PeekLayoutLine(c, i - 1) : nullptr;
+        if (i == c->lineCount - 1 && r->paragraph->next && (r->paragraph->next->flags & kParaSectionStart))
+            r->lineFlags |= 0x0F;
+        if (q && q->paragraph != r->paragraph) {
+            if (!(q->lineFlags & kLineHiddenMark)) q->lineFlags |= kLineParaEnd;
+            const uint16_t f = r->paragraph->flags;
+            if (f & kParaOwnPageFormat) q->lineFlags |= 0x07;
+            if (f & 0x0004) q->lineFlags |= 0x0F;
+            if ((f & 0x0040) && !(f & kParaOwnPageFormat)) q->lineFlags |= 0x03;
+            const int kind = c->story ? (c->story->kindFlags & kStoryKindMask) : kStoryBody;
+            if (kind == kStoryCell) q->lineFlags &= ~uint32_t(0x88);
+        }
+    }
+}
+
+void RunFirstLinePass(LayoutContext* c, int firstNew, int continuing) {
+    for (int i = firstNew; i < c->lineCount; ++i) {
+        LineRecord* r = PeekLayoutLine(c, i);
+        LineRecord* prev = i > c->firstKept ? PeekLayoutLine(c, i - 1) : nullptr;
+        const bool begun = continuing && i == firstNew;
+        if (!begun && (!prev || (prev->paragraph != r->paragraph && (prev->lineFlags & kLineParaEnd)) ||
+                       (prev->paragraph != r->paragraph && !(prev->lineFlags & kLineHiddenMark))))
+        {
+            r->lineFlags |= kLineParaFirst;
+            // The first line shows the paragraph's numbering label.
+            const ParaFormat* pf = GetParagraphFormat(c->doc, r->paragraph);
+            int def = pf->numberingDef;
+            if (pf->listStyle >= 1) {
+                const ListStyle* style = GetUsableListStyle(c->doc, pf->listStyle);
+                const int level = style ? ListLevelOf(style, pf) : 0;
+                def = style && level >= 1 && level <= GetListStyleLevelCount(c->doc, pf->listStyle)
+                          ? style->levels[level - 1].definition
+                          : 0;
+            }
+            const NumberingDef* nd = GetNumberingDef(c->doc, def);
+            if (def > 0 && nd->type != kNumberingNone && !(r->flags & kRecObject)) r->flags |= kRecLabel;
+        }
+        r->paraFormat = int16_t(r->paragraph->paraFormat);
+    }
+}

@@ -1,0 +1,101 @@
+#include "layout/view_device_contexts.h"
+
+#include "docmodel/font_table.h"
+#include "graphics/device_context.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+DeviceContext* gShared = nullptr;
+ScreenMetrics gScreen = {96, 96, 0, 0};
+
+}  // namespace
+
+void PrepareViewDC(DeviceContext* dc, const View* view) {
+    SetLogicalScale(dc, view->logicalScale, view->logicalScale, nullptr);
+    SetDCTextAlign(dc, TA_BASELINE);
+    SetDCBackColour(dc, COLORREF(-1));
+}
+
+int CreateSharedViewDC(DeviceContext* reference, int width, int height) {
+    gScreen.sharedWidth = width;
+    gScreen.sharedHeight = height;
+    if (gShared) {
+        ReleaseMeasureContext(gShared);
+        ReleaseMemoryDeviceContext(gShared);
+        gShared = nullptr;
+    }
+    DeviceContext* dc = CreateMemoryDeviceContext(reference, width, height);
+    if (!dc) return 0;
+    SetDCBackColour(dc, COLORREF(-1));
+    SetLogicalScale(dc, 1200, 1200, nullptr);
+    SetDCTextAlign(dc, TA_BASELINE);
+    gShared = dc;
+    return 1;
+}
+
+int InitScreenMetrics(HWND frame) {
+    DeviceContext* dc = GetWindowFrameDeviceContext(frame);
+    if (!dc) return 0;
+    gScreen.dpiX = GetDCCaps(dc, LOGPIXELSX);
+    gScreen.dpiY = GetDCCaps(dc, LOGPIXELSY);
+    int ok = 1;
+    const int width = GetDCCaps(dc, HORZRES);
+    if (width != gScreen.sharedWidth) ok = CreateSharedViewDC(dc, width, gScreen.sharedHeight);
+    ReleaseWindowDeviceContext(frame, dc);
+    return ok;
+}
+
+const ScreenMetrics& GetScreenMetrics() { return gScreen; }
+DeviceContext* GetSharedViewDC() { return gShared; }
+
+void FreeSharedViewDC() {
+    if (!gShared) return;
+    ReleaseMeasureContext(gShared);
+    ReleaseMemoryDeviceContext(gShared);
+    gShared = nullptr;
+}
+
+DeviceContext* AcquireViewDC(View* view) {
+    if (!view || !view->doc) return nullptr;
+    if (view->dcRefCount > 0) {
+        // Nested users share the cached context and count themselves.
+    } else if (view->window) {
+        DeviceContext* dc = GetWindowDeviceContext(view->window);
+        if (!dc) return nullptr;
+        view->cachedDC = dc;
+        PrepareViewDC(dc, view);
+    } else {
+        view->cachedDC = gShared;
+    }
+    ++view->dcRefCount;
+    return view->cachedDC;
+}
+
+void ReleaseViewDC(View* view) {
+    if (!view || view->dcRefCount <= 0) return;
+    if (--view->dcRefCount > 0) return;
+    if (view->window && view->cachedDC) {
+        ReleaseMeasureContext(view->cachedDC);
+        ReleaseWindowDeviceContext(view->window, view->cachedDC);
+    }
+    view->cachedDC = nullptr;
+}
+
+View* GetViewOfWindow(HWND window) {
+    auto* view = reinterpret_cast<View*>(GetWindowLongPtrW(window, 0));
+    if (!view || !AcquireViewDC(view)) return nullptr;
+    return view;
+}
+
+View* GetActiveView() {
+    for (View* v = FirstView(); v; v = v->nextView) {
+        if (!AcquireViewDC(v)) return nullptr;
+        if (v->active) return v;
+        ReleaseViewDC(v);
+    }
+    View* first = FirstView();
+    if (!first) return nullptr;
+    first->active = 1;
+    return AcquireViewDC(first) ? first : nullptr;
+}

@@ -1,0 +1,128 @@
+// Lines beside drawing objects that push text aside, placed by hand on the
+// first page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/wrap_shapes_least.h"
+#include "layout/line_placement.h"
+#include "layout/line_records.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/layout_fixtures.h"
+
+namespace {
+
+struct FlowFixture : LayoutFixture {
+    FlowFixture() { doc->objectLayer = NewDrawingPage(); }
+    // An object of the page's layer at x..x+w, y..y+h.
+    WrapShape* Place(bool ellipse, uint16_t wrap, int side, int x, int y, int w, int h) {
+        InlineObject* host = NewInlineObject(doc, 13, InlineObjectSize(13), 0);
+        host->x = x, host->y = y, host->width = w, host->height = h;
+        host->placementPage = 0;
+        WrapShape* shape = ellipse ? static_cast<WrapShape*>(new WrapEllipseShape(wrap, side))
+                                   : static_cast<WrapShape*>(new WrapRectangleShape(wrap, side));
+        shape->hostItem = host;
+        AddDrawingObject(doc->objectLayer, shape);
+        shape->Release();
+        return shape;
+    }
+    // The free segments of a band in a column of the width.
+    std::vector<LineSegment> Segments(int width, int top, int height) {
+        LayoutContext* c = AcquireLayoutContext(doc, 0, 0);
+        c->story = story;
+        c->pageWidth = width;
+        c->line.columnLeft = 0;
+        c->line.columnRight = width;
+        LineSegment s[kMaxLineSegments];
+        const int n = GetFreeLineSegments(c, s, top, height);
+        ReleaseLayoutContext(c);
+        return std::vector<LineSegment>(s, s + n);
+    }
+};
+
+std::wstring Text(const std::vector<LineSegment>& segments) {
+    std::wstring out;
+    for (const LineSegment& s : segments) out += L"[" + std::to_wstring(s.left) + L"," + std::to_wstring(s.right) + L"]";
+    return out;
+}
+
+}  // namespace
+
+TEST(TextFlow, FreeSegmentsBesideObjects) {
+    ScopedExactMeasurer exact;
+    struct Case {
+        const char* name;
+        bool ellipse;
+        uint16_t wrap;
+        int side, x, w, column;
+        uint32_t options;
+        std::wstring expected;
+    } cases[] = {
+        {"square in the middle", false, kWrapSquare, 0, 2000, 1000, 5000, 0, L"[0,2000][3000,5000]"},
+        {"top and bottom", false, kWrapTopBottom, 0, 2000, 1000, 5000, 0, L""},
+        {"text left only", false, kWrapSquare, 1, 2000, 1000, 5000, 0, L"[0,2000]"},
+        {"text right only", false, kWrapSquare, 2, 2000, 1000, 5000, 0, L"[3000,5000]"},
+        {"the wider side", false, kWrapSquare, 3, 1000, 1000, 5000, 0, L"[2000,5000]"},
+        {"900 column keeps 200", false, kWrapSquare, 0, 200, 700, 900, 0x1000, L"[0,200]"},
+        {"2000 column drops 200", false, kWrapSquare, 0, 200, 1800, 2000, 0x1000, L""},
+        {"2000 column without the option", false, kWrapSquare, 0, 200, 1800, 2000, 0, L"[0,200]"},
+        {"no wrap", false, 0, 0, 2000, 1000, 5000, 0, L"[0,5000]"},
+    };
+    for (const Case& k : cases) {
+        FlowFixture f;
+        f.doc->compatibilityFlags = k.options;
+        f.Place(k.ellipse, k.wrap, k.side, k.x, 0, k.w, 1000);
+        EXPECT_EQ(Text(f.Segments(k.column, 100, 250)), k.expected) << k.name;
+        // Below the object the column is whole again.
+        EXPECT_EQ(Text(f.Segments(k.column, 1000, 250)), L"[0," + std::to_wstring(k.column) + L"]") << k.name;
+    }
+}
+
+TEST(TextFlow, TightWrapFollowsTheEllipse) {
+    ScopedExactMeasurer exact;
+    FlowFixture f;
+    f.doc->compatibilityFlags = 0;
+    f.Place(true, kWrapTight, 0, 2000, 0, 1000, 1000);
+    const auto middle = f.Segments(5000, 450, 100);
+    ASSERT_EQ(middle.size(), 2u);
+    EXPECT_EQ(middle[0].right, 2000);
+    EXPECT_EQ(middle[1].left, 3000);
+    const auto nearTop = f.Segments(5000, 0, 20);
+    ASSERT_EQ(nearTop.size(), 2u);
+    EXPECT_GT(nearTop[0].right, 2200);  // the outline is narrow near its top
+    EXPECT_LT(nearTop[1].left, 2800);
+}
+
+TEST(TextFlow, LinesFlowOnBothSidesAndBelowATopAndBottomObject) {
+    ScopedExactMeasurer exact;
+    {
+        FlowFixture f;
+        f.doc->compatibilityFlags = 0;
+        f.Place(false, kWrapSquare, 0, 2000, 0, 1000, 200);
+        f.Add(Units(L"aaaa bbbb cccc dddd eeee"));
+        f.Layout(5000);
+        const auto lines = f.Lines();
+        ASSERT_GE(lines.size(), 1u);
+        EXPECT_EQ(lines[0].Text(), L"aaaa bbbb cccc dddd eeee");
+        ASSERT_EQ(lines[0].runs.size(), 2u);
+        EXPECT_EQ(lines[0].runs[0].run->rightBound, 2000);
+        EXPECT_EQ(lines[0].runs[1].run->x, 3000);
+        EXPECT_TRUE(lines[0].runs[1].run->flags & 0x0001);  // a segment of its own
+    }
+    {
+        FlowFixture f;
+        f.doc->compatibilityFlags = 0;
+        f.Place(false, kWrapTopBottom, 0, 2000, 0, 1000, 500);
+        f.Add(Units(L"aaaa"));
+        f.Layout(5000);
+        const auto lines = f.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_GE(lines[0].runs[0].run->lineTop, 500);
+    }
+}
