@@ -97,6 +97,10 @@ struct PlayerFont {
     uint32_t* deviceData;
 };
 
+// Fills a system font description from a player font (all but height and width).
+struct tagLOGFONTA;
+void FillPlayerLogFont(const PlayerFont* font, tagLOGFONTA* lf);
+
 struct PlayerObject {
     uint32_t kind;
     PlayerPen pen;

@@ -87,21 +87,7 @@ void RasterDrawText(MetafilePlayer* player, const TextArgs* a, int32_t* advances
     LOGFONTA lf = {};
     lf.lfHeight = LONG(std::clamp(h * scale, -1e6, 1e6));
     lf.lfWidth = LONG(std::clamp(w * scale, -1e6, 1e6));
-    lf.lfEscapement = font->escapement;
-    lf.lfOrientation = font->orientation;
-    lf.lfWeight = font->weight;
-    lf.lfItalic = font->italic;
-    lf.lfUnderline = font->underline;
-    lf.lfStrikeOut = font->strikeOut;
-    lf.lfCharSet = font->charset;
-    lf.lfOutPrecision = font->outPrecision;
-    lf.lfClipPrecision = font->clipPrecision;
-    lf.lfQuality = font->quality;
-    lf.lfPitchAndFamily = font->pitchAndFamily;
-    if (font->faceName) {
-        std::strncpy(lf.lfFaceName, font->faceName, LF_FACESIZE - 1);
-        lf.lfFaceName[LF_FACESIZE - 1] = 0;
-    }
+    FillPlayerLogFont(font, &lf);
     const int hp = lf.lfHeight;
     const int n = int(std::strlen(a->text));
     if (n == 0) return;

@@ -11,6 +11,26 @@
 #include "base/code_pages.h"
 #include "pictures/mf_player.h"
 
+// The font record's fields in a system font description; the caller sets
+// height and width.
+void FillPlayerLogFont(const PlayerFont* font, LOGFONTA* lf) {
+    lf->lfEscapement = font->escapement;
+    lf->lfOrientation = font->orientation;
+    lf->lfWeight = font->weight;
+    lf->lfItalic = font->italic;
+    lf->lfUnderline = font->underline;
+    lf->lfStrikeOut = font->strikeOut;
+    lf->lfCharSet = font->charset;
+    lf->lfOutPrecision = font->outPrecision;
+    lf->lfClipPrecision = font->clipPrecision;
+    lf->lfQuality = font->quality;
+    lf->lfPitchAndFamily = font->pitchAndFamily;
+    if (font->faceName) {
+        std::strncpy(lf->lfFaceName, font->faceName, LF_FACESIZE - 1);
+        lf->lfFaceName[LF_FACESIZE - 1] = 0;
+    }
+}
+
 namespace {
 
 struct TextMetricsResult {
@@ -25,21 +45,7 @@ TextMetricsResult MeasureText(const PlayerDC* dc, const PlayerFont* font, double
     LOGFONTA lf = {};
     lf.lfHeight = TruncToInt32(std::clamp(fontHeight, -1e6, 1e6));
     lf.lfWidth = std::fabs(ratio) > 0.0001 ? TruncToInt32(std::clamp(ratio * fontHeight, -1e6, 1e6)) : 0;
-    lf.lfEscapement = font->escapement;
-    lf.lfOrientation = font->orientation;
-    lf.lfWeight = font->weight;
-    lf.lfItalic = font->italic;
-    lf.lfUnderline = font->underline;
-    lf.lfStrikeOut = font->strikeOut;
-    lf.lfCharSet = font->charset;
-    lf.lfOutPrecision = font->outPrecision;
-    lf.lfClipPrecision = font->clipPrecision;
-    lf.lfQuality = font->quality;
-    lf.lfPitchAndFamily = font->pitchAndFamily;
-    if (font->faceName) {
-        std::strncpy(lf.lfFaceName, font->faceName, LF_FACESIZE - 1);
-        lf.lfFaceName[LF_FACESIZE - 1] = 0;
-    }
+    FillPlayerLogFont(font, &lf);
     TextMetricsResult out = {};
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);

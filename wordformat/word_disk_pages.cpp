@@ -13,6 +13,19 @@
 #include "wordformat/word_stream_bytes.h"
 #include "wordformat/word_style_codecs.h"
 
+// A page's crun + 1 file offsets, which must never go down (equal ones
+// stay); on failure the list is left empty.
+static bool ReadPageFileOffsets(const uint8_t* page, uint32_t crun, std::vector<uint32_t>* rgfc) {
+    rgfc->resize(crun + 1);
+    for (uint32_t i = 0; i <= crun; ++i) (*rgfc)[i] = LoadU32(page + 4 * i);
+    for (uint32_t i = 1; i <= crun; ++i)
+        if ((*rgfc)[i] < (*rgfc)[i - 1]) {
+            rgfc->clear();
+            return false;
+        }
+    return true;
+}
+
 void FormattedDiskPage::Clear() {
     for (WordGrpprl* list : lists) delete list;
     lists.clear();
@@ -78,14 +91,10 @@ int ParagraphFkp::LoadBytes(const uint8_t* bytes, uint32_t number, int newVersio
         crun = 0;
         return Fail("run count past the page");
     }
-    rgfc.resize(crun + 1);
-    for (uint32_t i = 0; i <= crun; ++i) rgfc[i] = LoadU32(page + 4 * i);
-    for (uint32_t i = 1; i <= crun; ++i)
-        if (rgfc[i] < rgfc[i - 1]) {
-            crun = 0;
-            rgfc.clear();
-            return Fail("run offsets go down");
-        }
+    if (!ReadPageFileOffsets(page, crun, &rgfc)) {
+        crun = 0;
+        return Fail("run offsets go down");
+    }
     runs.resize(crun);
     const uint8_t* bx = page + 4 * (crun + 1);
     for (uint32_t i = 0; i < crun; ++i) {
@@ -192,14 +201,10 @@ int CharacterFkp::LoadBytes(const uint8_t* bytes, uint32_t number, int newVersio
         crun = 0;
         return Fail("run count past the page");
     }
-    rgfc.resize(crun + 1);
-    for (uint32_t i = 0; i <= crun; ++i) rgfc[i] = LoadU32(page + 4 * i);
-    for (uint32_t i = 1; i <= crun; ++i)
-        if (rgfc[i] < rgfc[i - 1]) {
-            crun = 0;
-            rgfc.clear();
-            return Fail("run offsets go down");
-        }
+    if (!ReadPageFileOffsets(page, crun, &rgfc)) {
+        crun = 0;
+        return Fail("run offsets go down");
+    }
     runs.resize(crun);
     const uint8_t* offsets = page + 4 * (crun + 1);
     for (uint32_t i = 0; i < crun; ++i) {

@@ -59,9 +59,7 @@ void Report(const char* what, const MetafileRender& r) {
 
 int wmain() {
     std::wstring corpus;
-    if (const char* dir = std::getenv("QLV_CORPUS_DIR")) {
-        corpus = WindowsPathOf(dir) + L"\\wmf\\tika_testWMF.wmf";
-    } else if (CorpusAvailable()) {
+    if (CorpusAvailable()) {
         corpus = CorpusPath(L"wmf\\tika_testWMF.wmf");
     }
     const std::vector<uint8_t> tika = corpus.empty() ? std::vector<uint8_t>() : ReadWholeFile(corpus);

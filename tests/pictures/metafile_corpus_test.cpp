@@ -18,10 +18,7 @@
 
 namespace {
 
-// The corpus beside the checkout, or where QLV_CORPUS_DIR (a Unix path) says
-// for checkouts that are not beside it.
 std::wstring CorpusFolder(const wchar_t* folder) {
-    if (const char* dir = std::getenv("QLV_CORPUS_DIR")) return WindowsPathOf(dir) + L"\\" + folder;
     return CorpusAvailable() ? CorpusPath(folder) : std::wstring();
 }
 
