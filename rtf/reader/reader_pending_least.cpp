@@ -2,9 +2,8 @@
 // - Revision, annotation, form-field, date-time and calculation words do
 //   nothing; in files their groups stand behind the ignorable mark, so the
 //   groups are skipped whole.
-// - Fields keep their result text (the group end of the field group); the
-//   special-character fields (date, time, page, file name, counts) insert
-//   nothing (HandleRtfSpecialCharWord).
+// - Form fields, included pictures and imports keep their result text
+//   (rtf_field_instructions.cpp).
 // - Picture, object, shape and drawing words make their group an ignored
 //   group: no hex or binary data reaches the text, "bin" skips its data by
 //   its count, and the text around the group stays.

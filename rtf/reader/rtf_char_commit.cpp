@@ -195,7 +195,7 @@ int CommitRtfCharacterFormat(RtfReader* r) {
     ResolveRtfScriptVariants(r, &f);
     if (f.asianFont < 0) f.asianFont = int16_t(MappedDefaultFont(r));
     if (f.complexFont < 0) f.complexFont = int16_t(MappedDefaultFont(r));
-    f.hyperlink = 0;
+    f.hyperlink = int16_t(r->hyperlinkActive ? r->hyperlinkIndex : 0);
     r->snapshotAtStart = r->atParagraphStart;
     r->snapshotLastEmitted = r->lastEmitted;
     r->snapshotParagraphStart = r->paragraphStart;

@@ -261,14 +261,21 @@ int HandleRtfLegacyNumberingWord(RtfReader* r) {
 int HandleRtfFieldWord(RtfReader* r) {
     RtfReaderGroupState* g = r->groupState;
     switch (r->keywordIndex) {
-    case 265: return SetRtfDestination(r, kDestField);
+    case 265:
+        SetRtfDestination(r, kDestField);
+        return AllocRtfDestinationData(r, sizeof(RtfFieldRecord));
     case 268:
         if (g->destination == kDestField || g->destination == kDestSkipped) SetRtfDestination(r, kDestFieldInst);
         return 0;
-    case 269:
-        // The result of every field stays as text.
+    case 269: {
+        // The result stays as text unless the instruction built the field.
+        auto* record = static_cast<RtfFieldRecord*>(g->destinationData);
+        if (g->destination == kDestField && record && record->skipResult) return SetRtfDestination(r, kDestSkipped);
         if (g->destination == kDestField) g->destinationState = 20;
+        // A hyperlink marks the result text from here.
+        if (r->hyperlinkActive) return CommitRtfCharacterFormat(r);
         return 0;
+    }
     default: return 1;
     }
 }

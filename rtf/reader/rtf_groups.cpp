@@ -357,8 +357,13 @@ int EndRtfGroup(RtfReader* r) {
             DropGroupText(r, g);
             break;
         case kDestField:
-            // Every field keeps its result text.
+            // What the field left in the text stays; its hyperlink ends.
             g->destinationStart = r->textLength;
+            if (r->hyperlinkActive) {
+                r->hyperlinkIndex = 0;
+                r->hyperlinkActive = 0;
+                if (CommitRtfCharacterFormat(r)) return 1;
+            }
             break;
         case kDestLegacyNumbering:
             o->legacy = g->legacy;
@@ -397,6 +402,9 @@ int EndRtfGroup(RtfReader* r) {
             break;
         }
         case kDestFieldInst:
+            ParseRtfFieldInstruction(r, g);
+            DropGroupText(r, g);
+            break;
         case kDestIndexEntry: DropGroupText(r, g); break;
         default:
             if (g->destinationState != 0) {

@@ -95,6 +95,7 @@ void FreeReader(RtfReader* r) {
     if (r->outermost.destinationData) FreeMem(r->outermost.destinationData);
     FreeRtfTables(r);
     FreeRtfLists(r);
+    FreeRtfFieldWords(r);
     FreeMem(r->textBuffer);
     FreeMem(r->inputBuffer);
     FreeRtfNumberMap(&r->fontMap);

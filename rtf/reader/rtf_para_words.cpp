@@ -344,9 +344,16 @@ int HandleRtfSpecialCharWord(RtfReader* r) {
     case 379:
     case 536:
     case 552: return AppendRtfTextUnit(r, uint16_t(QuoteChar(index)));
+    case 85:
+    case 86:
+    case 87:
+    case 90: return InsertRtfDateTimeField(r);
+    case 89: return InsertRtfPageNumberField(r, 0, -1);
+    case 574: return InsertRtfPageNumberField(r, 1, 0);
+    case 266:
+    case 351: return InsertRtfFileNameField(r);
     default:
-        // Date, time, page, file-name and count fields wait for the field
-        // reader; nothing is inserted for them.
+        if (index >= 658 && index <= 665) return InsertRtfDocumentCountField(r);
         return 0;
     }
 }

@@ -334,7 +334,35 @@ struct RtfReader {
     // lists: the list being read, the list ids of the document's list
     // styles and the override numbers
     struct RtfListState* lists;
+
+    // fields: the field words (loaded on first use), the hyperlink of the
+    // field being read (applied to its result text), the section's
+    // page-number format
+    void* fieldWordBlock;
+    wchar_t** fieldWords;
+    int32_t fieldWordCount;
+    int32_t fieldWordsTried;
+    int32_t hyperlinkIndex;  // into the document's hyperlinks, 0 none
+    int32_t hyperlinkActive;
+    int32_t pageNumberFormat;  // 0 arabic, 1 upper roman, 2 lower roman
 };
+
+// The field being read, shared by the field group and its sub-groups.
+constexpr int kRtfInstructionUnits = 500;
+struct RtfFieldRecord {
+    int32_t skipResult;  // the instruction built the field: the result group is skipped
+    wchar_t instruction[kRtfInstructionUnits];
+    int32_t fieldKind;
+};
+// Run when the instruction group `inst` closes; its text is the instruction.
+int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst);
+int FindFieldSwitch(const wchar_t* text, const wchar_t* word, wchar_t* value, int capacity);
+// The special-character fields; 1 when the escape could not be built or appended.
+int InsertRtfDateTimeField(RtfReader* r);
+int InsertRtfPageNumberField(RtfReader* r, int which, int format);
+int InsertRtfFileNameField(RtfReader* r);
+int InsertRtfDocumentCountField(RtfReader* r);
+void FreeRtfFieldWords(RtfReader* r);
 
 // Destination data records are freed by the group that made them.
 int SetRtfDestination(RtfReader* r, int kind);

@@ -16,6 +16,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
+#include "view/docmodel_least.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {
@@ -216,3 +217,50 @@ TEST_F(RtfCorpus, ListLevelsOfWordFile) {
 
 }  // namespace
 
+
+namespace {
+
+// The hyperlink fields of two files: the target the instruction names
+// and the result text that carries it.
+TEST_F(RtfCorpus, HyperlinkFields) {
+    struct Case {
+        const wchar_t* file;
+        const wchar_t* address;
+        const wchar_t* resultText;
+        bool marked;  // the result text carries the hyperlink
+    };
+    const Case cases[] = {
+        {L"rtf\\tika_testRTFVarious.rtf", L"http://tika.apache.org", L"This is a hyperlink", false},
+        {L"rtf\\rtfparserkit_testNegativeUnicode.rtf", L"http://unicode-table.com/en/#private-use-area",
+         L"http://unicode-table.com/en/#private-use-area", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
+        RtfDocPtr doc;
+        ASSERT_EQ(Load(CorpusPath(c.file), 0, &doc), 1);
+        Document* d = doc.get();
+        ASSERT_EQ(d->hyperlinks.count, 2);  // entry 0 stands for none
+        EXPECT_EQ(std::wstring(d->hyperlinks.items[1].target ? d->hyperlinks.items[1].target : L""), c.address);
+        bool found = false;
+        const std::vector<std::wstring> texts = StoryTexts(&d->body);
+        const std::vector<Paragraph*> paras = StoryParagraphs(&d->body);
+        for (size_t i = 0; i < texts.size() && !found; ++i) {
+            const size_t at = texts[i].find(c.resultText);
+            if (at == std::wstring::npos) continue;
+            found = true;
+            if (!c.marked) continue;
+            const size_t end = at + wcslen(c.resultText);
+            EXPECT_EQ(FormatAtChar(d, paras[i], int(at)).hyperlink, 1);
+            EXPECT_EQ(FormatAtChar(d, paras[i], int(end) - 1).hyperlink, 1);
+            if (at > 0) {
+                EXPECT_EQ(FormatAtChar(d, paras[i], int(at) - 1).hyperlink, 0);
+            }
+            if (end < texts[i].size()) {
+                EXPECT_EQ(FormatAtChar(d, paras[i], int(end)).hyperlink, 0);
+            }
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+}  // namespace

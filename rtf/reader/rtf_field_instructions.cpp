@@ -1,0 +1,343 @@
+// Field instructions: the first word of a field's instruction group names
+// its kind (list 15016); the kind either builds a document field in place
+// of the instruction (the result group is then skipped), records a
+// hyperlink, a contents depth or a data source, or leaves the visible text
+// to the result group. Also the fields of the special-character words.
+#include <cstring>
+#include <cwchar>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "base/string_functions.h"
+#include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
+#include "docmodel/font_table.h"
+#include "docstruct/cross_reference.h"
+#include "docstruct/field_record.h"
+#include "rtf/reader/rtf_reader.h"
+#include "shell/document_heaps.h"
+#include "shell/language_file.h"
+#include "view/docmodel_least.h"
+
+namespace {
+
+constexpr uint32_t kFieldWordList = LIST_ID(15016);
+constexpr uint32_t kDateFormatList = LIST_ID(15813);
+constexpr uint32_t kTimeFormatList = LIST_ID(15814);
+constexpr int kLastFieldKind = 20;
+constexpr int kValueUnits = 261;
+
+bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+const wchar_t* SkipSpaces(const wchar_t* s) {
+    while (IsSpace(*s)) ++s;
+    return s;
+}
+
+// Appends a built field record; 1 when it could not be built or appended.
+int AppendBuilt(RtfReader* r, const uint16_t* record, int built) {
+    if (!built) return 1;
+    return AppendRtfText(r, record, FieldRecordUnits(record)) ? 1 : 0;
+}
+
+int LoadFieldWords(RtfReader* r) {
+    if (!r->fieldWordsTried) {
+        r->fieldWordsTried = 1;
+        int count = 0;
+        r->fieldWordBlock = LoadLanguageStringList(kFieldWordList, &count);
+        r->fieldWords = static_cast<wchar_t**>(r->fieldWordBlock);
+        r->fieldWordCount = r->fieldWords ? count : 0;
+    }
+    return r->fieldWordCount;
+}
+
+int InsertPageNumberFromSwitch(RtfReader* r, int section, const wchar_t* args) {
+    int format = section ? 0 : r->pageNumberFormat;
+    if (FindWideStringNoCase(args, L"Arabic")) {
+        format = 0;
+    } else if (const wchar_t* roman = FindWideStringNoCase(args, L"roman")) {
+        format = *roman == L'r' ? 2 : 1;
+    } else if (FindWideStringNoCase(args, L"alphabetic")) {
+        format = 0;
+    }
+    return InsertRtfPageNumberField(r, section, format);
+}
+
+// The decimal number after the first of the two switch spellings.
+// The decimal number at the start of the text, 0 when none.
+int LeadingNumber(const wchar_t* s) {
+    int value = 0;
+    while (*s >= L'0' && *s <= L'9' && value < 1000000) value = value * 10 + (*s++ - L'0');
+    return value;
+}
+
+int SwitchNumber(const wchar_t* args, const wchar_t* a, const wchar_t* b, int* value) {
+    const wchar_t* at = wcsstr(args, a);
+    if (!at) at = wcsstr(args, b);
+    if (!at) return 0;
+    at = SkipSpaces(at + wcslen(a));
+    if (*at < L'0' || *at > L'9') return 0;
+    *value = LeadingNumber(at);
+    return 1;
+}
+
+void InsertSymbol(RtfReader* r, const wchar_t* args) {
+    const int character = LeadingNumber(args);
+    int points = 0;
+    if (SwitchNumber(args, L"\\S ", L"\\s ", &points))
+        AppendRtfFormatInstruction(r, 2, MulDivRound(points, 1200, 72));
+    const wchar_t* font = wcsstr(args, L"\\f ");
+    if (!font) font = wcsstr(args, L"\\F ");
+    if (font && font[3] == L'"') {
+        const wchar_t* end = wcschr(font + 4, L'"');
+        if (end && end - (font + 4) < 64) {
+            wchar_t name[64];
+            const size_t n = size_t(end - (font + 4));
+            std::memcpy(name, font + 4, n * sizeof(wchar_t));
+            name[n] = 0;
+            const int index = FindOrAddFont(r->document, name);
+            if (index >= 0) AppendRtfFormatInstruction(r, 1, index);
+        }
+    }
+    if (character > 0 && character <= 0xFFFF) AppendRtfTextUnit(r, uint16_t(character));
+    const int lastFont = r->lastEmitted.westernFont;
+    AppendRtfFormatInstruction(r, 1, lastFont == -1 ? 0x8000 : lastFont);
+    AppendRtfFormatInstruction(r, 2, r->lastEmitted.westernSize);
+}
+
+// 0 when a field was inserted.
+int InsertReferenceField(RtfReader* r, int kind, const wchar_t* args) {
+    if (kind == 19 && !FindWideStringNoCase(args, L"\\n") && !FindWideStringNoCase(args, L"\\r") &&
+        !FindWideStringNoCase(args, L"\\w"))
+        return 1;
+    wchar_t name[kRtfInstructionUnits];
+    const wchar_t* s = SkipSpaces(args);
+    while (*s == L'\\') {
+        while (*s && *s != L' ') ++s;
+        s = SkipSpaces(s);
+    }
+    int n = 0;
+    while (s[n] && s[n] != L' ' && s[n] != L'\t' && n < 99) {
+        name[n] = s[n];
+        ++n;
+    }
+    name[n] = 0;
+    uint16_t record[99];
+    int size = 99;
+    const int built = MakeReferenceField(record, &size, 0, kind == 19 ? 1 : 0, name);
+    return AppendBuilt(r, record, built);
+}
+
+// The document's hyperlink with this address and location, added when
+// missing; its index (entry 0 stands for none), 0 without memory.
+int FindOrAddRtfHyperlink(Document* doc, const wchar_t* address, const wchar_t* location) {
+    for (int i = 1; i < doc->hyperlinks.count; ++i) {
+        const HyperlinkEntry& e = doc->hyperlinks.items[i];
+        if (HyperlinkEntryKind(e) != 5 || std::wcscmp(e.subAddress, location) != 0) continue;
+        if (std::wcscmp(e.target ? e.target : L"", address) == 0) return i;
+    }
+    HyperlinkEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    entry.flags = 5;
+    if (*address) {
+        const size_t n = wcslen(address) + 1;
+        entry.target = static_cast<wchar_t*>(AllocDocumentSmallBlock(doc, uint32_t(n * sizeof(wchar_t))));
+        if (!entry.target) return 0;
+        std::memcpy(entry.target, address, n * sizeof(wchar_t));
+    }
+    if (doc->hyperlinks.count == 0) {
+        HyperlinkEntry none{};
+        if (AddHyperlink(doc, &none) < 0) return 0;
+    }
+    std::wcsncpy(entry.subAddress, location, kLinkAddressUnits);
+    const int index = AddHyperlink(doc, &entry);
+    if (index <= 0) {
+        PoolFree(entry.target);
+        return 0;
+    }
+    return index;
+}
+
+int ReadHyperlinkField(RtfReader* r, const wchar_t* args) {
+    const wchar_t* open = wcschr(args, L'"');
+    const wchar_t* close = open ? wcschr(open + 1, L'"') : nullptr;
+    if (!close) return 1;
+    wchar_t target[kLinkAddressUnits + 1];
+    size_t n = size_t(close - open - 1);
+    if (n > kLinkAddressUnits) n = kLinkAddressUnits;
+    std::memcpy(target, open + 1, n * sizeof(wchar_t));
+    target[n] = 0;
+    const bool location = FindWideStringNoCase(args, L"\\l") != nullptr;
+    const int index = FindOrAddRtfHyperlink(r->document, location ? L"" : target, location ? target : L"");
+    r->hyperlinkIndex = index;
+    r->hyperlinkActive = index > 0;
+    return index > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int FindFieldSwitch(const wchar_t* text, const wchar_t* word, wchar_t* value, int capacity) {
+    const wchar_t* at = wcsstr(text, word);
+    if (!at) {
+        wchar_t upper[64];
+        if (wcslen(word) >= 64) return 0;
+        std::wcscpy(upper, word);
+        UpperWide(upper);
+        at = wcsstr(text, upper);
+    }
+    if (!at) return 0;
+    at = SkipSpaces(at + wcslen(word));
+    const bool quoted = *at == L'"';
+    if (quoted) at = SkipSpaces(at + 1);
+    int n = 0;
+    while (at[n] && n < capacity - 1 && n < 260 && (quoted ? at[n] != L'"' : at[n] != L' ')) {
+        value[n] = at[n];
+        ++n;
+    }
+    value[n] = 0;
+    return 1;
+}
+
+int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
+    auto* record = static_cast<RtfFieldRecord*>(inst->destinationData);
+    if (!record) return 0;
+    // The instruction as text: format instructions left out; an embedded
+    // item ends it unless the file came from the HTML converter.
+    wchar_t* text = record->instruction;
+    int n = 0;
+    for (int i = inst->destinationStart; i < r->textLength && n < kRtfInstructionUnits - 1; ++i) {
+        const uint16_t u = r->textBuffer[i];
+        if (u == 1) {
+            i += 3;
+            continue;
+        }
+        if (u < 5 && !r->fromHtmlConverter) break;
+        text[n++] = wchar_t(u);
+    }
+    text[n] = 0;
+
+    const wchar_t* s = SkipSpaces(text);
+    wchar_t word[kRtfInstructionUnits];
+    int w = 0;
+    while (s[w] && !IsSpace(s[w]) && w < kRtfInstructionUnits - 1) {
+        word[w] = s[w];
+        ++w;
+    }
+    word[w] = 0;
+    UpperWide(word);
+    const wchar_t* args = SkipSpaces(s + w);
+
+    const int count = LoadFieldWords(r);
+    int kind = -1;
+    for (int i = 0; i < count && i <= kLastFieldKind; ++i) {
+        if (std::wcscmp(r->fieldWords[i], word) == 0) {
+            kind = i;
+            break;
+        }
+    }
+    if (kind < 0) return 0;
+    record->fieldKind = kind;
+    if (kind != 20) r->textLength = inst->destinationStart;
+
+    int built = 1;
+    switch (kind) {
+    case 0: InsertPageNumberFromSwitch(r, 0, args); break;
+    case 3: InsertPageNumberFromSwitch(r, 1, args); break;
+    case 5: InsertSymbol(r, args); break;
+    case 8: {
+        uint16_t item[kNumberedItemFieldUnits];
+        int size = kNumberedItemFieldUnits;
+        AppendBuilt(r, item, MakeNumberStyleField(item, &size, 1, 0, 0));
+        break;
+    }
+    case 9:
+    case 10:
+    case 11: {
+        uint16_t item[kTextFieldUnits];
+        int size = kTextFieldUnits;
+        const int selector = kind == 9 ? 2 : kind == 10 ? 3 : 1;
+        AppendBuilt(r, item, MakeMergeInfoField(item, &size, selector));
+        break;
+    }
+    case 12:
+        if (DocumentFieldData* fields = DocumentFields(r->document)) {
+            std::wcsncpy(fields->merge.dataSourcePath, args, 260);
+            fields->merge.dataSourcePath[260] = 0;
+        }
+        break;
+    case 17:
+    case 18:
+    case 19: built = InsertReferenceField(r, kind, args) == 0; break;
+    case 20:
+        built = 0;
+        ReadHyperlinkField(r, args);
+        break;
+    default:
+        // Plain-text and contents fields keep their result text in the
+        // paragraph; included pictures and imports wait for the pictures;
+        // the HTML converter's attribute fields and form fields keep their
+        // result text for now.
+        built = 0;
+        break;
+    }
+    if (built) {
+        record->skipResult = 1;
+        inst->destinationStart = r->textLength;
+    } else {
+        record->skipResult = 0;
+    }
+    return 0;
+}
+
+int InsertRtfDateTimeField(RtfReader* r) {
+    int list = kDateFormatList, element = 1, kind = 2;
+    switch (r->keywordIndex) {
+    case 86: element = 3; break;
+    case 87: element = 0; break;
+    case 90:
+        list = kTimeFormatList;
+        element = 0;
+        kind = 3;
+        break;
+    default: break;
+    }
+    int count = 0;
+    void* block = LoadLanguageStringList(uint32_t(list), &count);
+    if (!block) return 0;  // no formats: nothing is inserted
+    int result = 0;
+    if (element < count) {
+        const wchar_t* format = static_cast<wchar_t**>(block)[element];
+        uint16_t record[300];
+        int size = 300;
+        if (MakeDateTimeField(record, &size, format, kind, 0)) result = AppendRtfText(r, record, size) ? 1 : 0;
+    }
+    FreeLanguageStringList(block);
+    return result;
+}
+
+int InsertRtfPageNumberField(RtfReader* r, int which, int format) {
+    if (format < 0 || format > 2) format = r->pageNumberFormat;
+    uint16_t record[kPageNumberFieldUnits];
+    int size = kPageNumberFieldUnits;
+    return AppendBuilt(r, record, MakePageNumberField(record, &size, which, format));
+}
+
+int InsertRtfFileNameField(RtfReader* r) {
+    uint16_t record[kTextFieldUnits];
+    int size = kTextFieldUnits;
+    return AppendBuilt(r, record, MakeFileNameField(record, &size, r->keywordIndex == 351 ? 1 : 0));
+}
+
+int InsertRtfDocumentCountField(RtfReader* r) {
+    static const int kSelectors[8] = {16, 12, 13, 18, 10, 17, 14, 15};
+    const int i = r->keywordIndex - 658;
+    if (i < 0 || i > 7) return 0;
+    uint16_t record[kTextFieldUnits];
+    int size = kTextFieldUnits;
+    return AppendBuilt(r, record, MakePageCountField(record, &size, kSelectors[i]));
+}
+
+void FreeRtfFieldWords(RtfReader* r) {
+    if (r->fieldWordBlock) FreeLanguageStringList(r->fieldWordBlock);
+    r->fieldWordBlock = nullptr;
+}
