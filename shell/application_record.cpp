@@ -16,9 +16,12 @@ ApplicationRecord* CreateApplicationRecord(HINSTANCE instance) {
     if (!gApplicationRecord) {
         gApplicationRecord = static_cast<ApplicationRecord*>(AllocMem(sizeof(ApplicationRecord)));
         if (!gApplicationRecord) return nullptr;
+        std::memset(static_cast<void*>(gApplicationRecord), 0, sizeof(ApplicationRecord));
     }
     gApplicationRecord->instance = instance;
     gApplicationRecord->platformId = 2;
+    gApplicationRecord->waitForMessages = 1;
+    gApplicationRecord->frameEnabled = 1;
     return gApplicationRecord;
 }
 

@@ -78,6 +78,17 @@ struct ApplicationRecord {
     uint8_t* languageFileImage;
     uint32_t languageFilePosition;
     int portableMode;
+    // Start-up and frame state.
+    HINSTANCE previousInstance;
+    HMENU frameMenu;         // menu 900 of the language file
+    HMENU documentMenu;      // menu 2000, the menu bar while a document window is active
+    HMENU currentFrameMenu;  // the menu last put on the frame
+    HMENU windowMenu;        // the window-list popup given to the MDI client
+    int frameEnabled;
+    int waitForMessages;
+    int startupComplete;
+    int shuttingDown;
+    RECT nextDocumentRect;
 };
 
 // The record lives from start-up to exit. Until CreateApplicationRecord

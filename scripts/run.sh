@@ -1,0 +1,31 @@
+#!/bin/bash
+# The run command: sets everything up on a fresh Debian machine, builds the
+# x86_64 program and opens the given file under Wine, on the user's display
+# when there is one, else on a virtual display.
+#   scripts/run.sh [file]
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+cd "$ROOT"
+
+scripts/setup.sh
+scripts/deps.sh x86_64
+cmake -S . -B build/x86_64 -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/cmake/toolchain-x86_64.cmake" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$ROOT/scripts/wine-run.sh" >/dev/null
+cmake --build build/x86_64 -j "$(nproc)" --target qlv language_files image_file
+
+source scripts/wine-env.sh
+args=()
+if [ $# -gt 0 ]; then
+  file=$(realpath "$1")
+  args=("$(winepath_of "$file")")
+fi
+if [ -n "${DISPLAY:-}" ]; then
+  wine_warm_up
+  exec "$WINE" "$ROOT/build/x86_64/qlv.exe" "${args[@]}"
+fi
+# No display: a virtual one, whose wineserver must not outlive it.
+wine_stop
+trap wine_stop EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
+  'source scripts/wine-env.sh; wine_warm_up; "$WINE" "$1" "${@:2}"' run "$ROOT/build/x86_64/qlv.exe" "${args[@]}"

@@ -1,0 +1,99 @@
+#include "shell/command_line.h"
+
+#include <windows.h>
+
+#include <cwctype>
+
+#include "shell/debug_log.h"
+#include "shell/document_open.h"
+
+namespace {
+
+bool MatchesWord(const std::wstring& text, size_t at, const wchar_t* word) {
+    const size_t length = wcslen(word);
+    return text.size() >= at + length && _wcsnicmp(text.c_str() + at, word, length) == 0;
+}
+
+}  // namespace
+
+std::vector<std::wstring> SplitCommandLineItems(const wchar_t* text) {
+    std::vector<std::wstring> items;
+    if (!text) return items;
+    const wchar_t* p = text;
+    while (items.size() < 64) {
+        while (*p && iswspace(*p)) ++p;
+        if (!*p) break;
+        const wchar_t* start = p;
+        bool quoted = false;
+        while (*p && (quoted || !iswspace(*p) || (p > start && p[-1] == L'\\'))) {
+            if (*p == L'"') quoted = !quoted;
+            ++p;
+        }
+        items.emplace_back(start, p);
+    }
+    return items;
+}
+
+CommandLineItem ParseCommandLineItem(const std::wstring& item) {
+    CommandLineItem result;
+    std::wstring rest = item;
+    if (!item.empty() && (item[0] == L'/' || item[0] == L'-')) {
+        const wchar_t letter = item.size() > 1 ? wchar_t(towupper(item[1])) : 0;
+        struct Word {
+            wchar_t letter;
+            const wchar_t* word;
+            bool noEmpty;
+        };
+        static const Word kWords[] = {{L'A', L"AUTOMATION", true}, {L'D', L"DEBUG", false},
+                                      {L'E', L"EMBEDDING", true},  {L'M', L"MINIMIZED", false},
+                                      {L'M', L"MANAGER", true},    {L'S', L"SHELL", true}};
+        bool matched = false, wordLetter = false;
+        for (const Word& w : kWords) {
+            if (w.letter != letter) continue;
+            wordLetter = true;
+            if (!MatchesWord(item, 1, w.word)) continue;
+            size_t after = 1 + wcslen(w.word);
+            if (letter == L'D' && after < item.size() && iswdigit(item[after])) ++after;
+            rest = item.substr(after);
+            result.noEmptyDocument = w.noEmpty;
+            matched = true;
+            break;
+        }
+        if (!matched && letter == L'N') {
+            rest = item.substr(2);
+            result.noEmptyDocument = true;
+        } else if (!matched && wordLetter) {
+            rest = item.substr(1);  // not the word: the text from the letter on names a file
+        } else if (!matched) {
+            result.handled = false;
+            return result;
+        }
+    }
+    if (rest.empty()) return result;
+    result.noEmptyDocument = false;
+    if (rest[0] == L'"') {
+        const size_t close = rest.find(L'"', 1);
+        rest = rest.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
+    }
+    result.path = rest;
+    return result;
+}
+
+int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocument) {
+    if (items.empty()) return 0;
+    int opened = 0;
+    bool noEmpty = false;
+    for (const std::wstring& item : items) {
+        LogPrintf(1, L"CmdLine: %s", item.c_str());
+        CommandLineItem parsed = ParseCommandLineItem(item);
+        if (parsed.noEmptyDocument) noEmpty = true;
+        if (parsed.path.empty()) continue;
+        wchar_t full[MAX_PATH];
+        const DWORD length = GetFullPathNameW(parsed.path.c_str(), MAX_PATH, full, nullptr);
+        if (length == 0 || length >= MAX_PATH) continue;
+        LogPrintf(1, L"DDE: Document <%s>", full);
+        if (OpenDocumentWindow(full)) ++opened;
+    }
+    if (opened == 0 && !noEmpty && allowEmptyDocument && OpenDocumentWindow(nullptr)) ++opened;
+    return opened;
+}

@@ -1,0 +1,22 @@
+// The program's command line: splitting it into items and running them
+// (switches and the files to open), at start-up and as handed over by a
+// second start.
+#pragma once
+#include <string>
+#include <vector>
+
+// Items separated by white space; double quotes group a stretch (and stay
+// in the item), a backslash keeps the blank after it. At most 64 items.
+std::vector<std::wstring> SplitCommandLineItems(const wchar_t* text);
+
+// What one item asks for: a file to open (quotes removed), or only a switch.
+struct CommandLineItem {
+    std::wstring path;
+    bool noEmptyDocument = false;
+    bool handled = true;  // false for an unknown switch
+};
+CommandLineItem ParseCommandLineItem(const std::wstring& item);
+
+// Runs every item; opens an empty document when no item opened a window
+// and no switch asked to leave it out. The number of windows opened.
+int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocument = true);

@@ -1,0 +1,19 @@
+// Document windows: the "WP" MDI child class, opening a file (or an empty
+// document) in a new child, loading a file into a document and the titles.
+#pragma once
+#include <windows.h>
+
+struct Document;
+
+int RegisterDocumentWindowClass(HINSTANCE instance);
+// The child that shows `path` is brought forward and returned; otherwise a
+// new child opens with the file (or, for a null path, an empty untitled
+// document). 0 when the file could not be read (the reader said why).
+HWND OpenDocumentWindow(const wchar_t* path);
+// Loads `path` into `doc`; 1 when the document holds the file.
+int LoadDocument(Document* doc, const wchar_t* path, int typeCode);
+// The window that shows `path` (case-folded), 0 when none.
+HWND FindDocumentByPath(const wchar_t* path);
+// The title of a document window: the file's name, or "Untitled n".
+void FormatWindowTitle(const wchar_t* path, wchar_t* out, int capacity, int untitledNumber);
+Document* DocumentOfWindow(HWND child);

@@ -1,0 +1,220 @@
+#include "shell/frame_window.h"
+
+#include <shellapi.h>
+
+#include <map>
+#include <vector>
+
+#include "shell/application_record.h"
+#include "shell/command_line.h"
+#include "shell/debug_log.h"
+#include "shell/document_open.h"
+#include "shell/message_loop.h"
+#include "shell/open_dialog_least.h"
+#include "shell/startup.h"
+#include "shell/window_services_least.h"
+
+namespace {
+
+constexpr size_t kMaxQueuedCommandLines = 40;
+std::vector<std::wstring> gQueuedCommandLines;
+std::map<LPARAM, std::wstring> gPostedTexts;
+LPARAM gNextPostedText = 1;
+
+HWND ActiveDocumentWindow() {
+    if (!App().mdiClientWindow) return nullptr;
+    return HWND(SendMessageW(App().mdiClientWindow, WM_MDIGETACTIVE, 0, 0));
+}
+
+void LayoutFrame(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    if (App().mdiClientWindow)
+        MoveWindow(App().mdiClientWindow, 0, 0, client.right, client.bottom, TRUE);
+}
+
+LRESULT DefaultFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefFrameProcW(window, App().mdiClientWindow, message, wParam, lParam);
+}
+
+void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
+    if (HWND active = ActiveDocumentWindow()) {
+        SendMessageW(active, WM_COMMAND, MAKEWPARAM(command, notify), control);
+        return;
+    }
+    if (command == 5601) RunOpenFilesCommand(window);
+}
+
+// The frame's own commands; 1 when handled without forwarding.
+bool DispatchFrameCommand(HWND window, int command) {
+    HWND client = App().mdiClientWindow;
+    HWND active = ActiveDocumentWindow();
+    switch (command) {
+        case 1209: ShowWindow(window, SW_RESTORE); return true;
+        case 1210: if (active) SendMessageW(client, WM_MDIRESTORE, WPARAM(active), 0); return true;
+        case 1211: SendMessageW(client, WM_MDINEXT, WPARAM(active), 0); return true;
+        case 1212: SendMessageW(client, WM_MDINEXT, WPARAM(active), 1); return true;
+        case 1213: ShowWindow(window, SW_MINIMIZE); return true;
+        case 1214: if (active) ShowWindow(active, SW_MINIMIZE); return true;
+        case 1215: ShowWindow(window, SW_MAXIMIZE); return true;
+        case 1216: if (active) SendMessageW(client, WM_MDIMAXIMIZE, WPARAM(active), 0); return true;
+        case 1225: PostMessageW(window, WM_CLOSE, 0, 0); return true;
+        case 1230: SendMessageW(client, WM_MDICASCADE, 0, 0); return true;
+        case 1231: SendMessageW(client, WM_MDITILE, MDITILE_VERTICAL, 0); return true;
+        case 1232: SendMessageW(client, WM_MDITILE, MDITILE_HORIZONTAL, 0); return true;
+        case 1233: SendMessageW(client, WM_MDIICONARRANGE, 0, 0); return true;
+        case 1234: CloseAllDocumentWindows(); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool ReadHandOverText(const COPYDATASTRUCT* data, std::wstring* text) {
+    if (!data || data->dwData != kHandOverTag || !data->lpData) return false;
+    const DWORD bytes = data->cbData;
+    if (bytes < 2 || bytes % 2) return false;
+    const auto* units = static_cast<const wchar_t*>(data->lpData);
+    const size_t count = bytes / 2;
+    if (units[count - 1] != 0) return false;
+    text->assign(units, wcsnlen(units, count));
+    return true;
+}
+
+void PostHandOverText(HWND frame, const std::wstring& text) {
+    const LPARAM number = gNextPostedText++;
+    gPostedTexts[number] = text;
+    if (!PostMessageW(frame, kMessageRunCommandLine, 0, number)) gPostedTexts.erase(number);
+}
+
+bool TakePostedHandOverText(LPARAM number, std::wstring* text) {
+    auto it = gPostedTexts.find(number);
+    if (it == gPostedTexts.end()) return false;
+    *text = std::move(it->second);
+    gPostedTexts.erase(it);
+    return true;
+}
+
+void RunOrQueueCommandLine(const std::wstring& text) {
+    if (App().startupComplete) {
+        RunCommandLines(SplitCommandLineItems(text.c_str()));
+        return;
+    }
+    if (gQueuedCommandLines.size() < kMaxQueuedCommandLines) gQueuedCommandLines.push_back(text);
+}
+
+void RunQueuedCommandLines() {
+    std::vector<std::wstring> queued;
+    queued.swap(gQueuedCommandLines);
+    for (const std::wstring& text : queued) RunCommandLines(SplitCommandLineItems(text.c_str()));
+}
+
+int QueuedCommandLineCount() { return int(gQueuedCommandLines.size()); }
+
+int QueryCloseAllDocuments() {
+    HWND client = App().mdiClientWindow;
+    if (!client) return 1;
+    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (!SendMessageW(c, WM_QUERYENDSESSION, 0, 0)) return 0;
+    return 1;
+}
+
+void CloseAllDocumentWindows() {
+    HWND client = App().mdiClientWindow;
+    if (!client) return;
+    std::vector<HWND> windows;
+    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (!GetWindow(c, GW_OWNER)) windows.push_back(c);
+    for (HWND c : windows)
+        if (SendMessageW(c, WM_SYSCOMMAND, SC_CLOSE, 0)) break;
+}
+
+LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ApplicationRecord& app = App();
+    switch (message) {
+        case WM_CREATE: {
+            CLIENTCREATESTRUCT ccs = {app.windowMenu, 31100};
+            RECT rc;
+            GetClientRect(window, &rc);
+            app.mdiClientWindow = CreateWindowLogged(L"MDICLIENT", nullptr, 0x56300000, 0, 0, rc.right, rc.bottom,
+                                                     window, HMENU(1), app.instance, &ccs);
+            if (!app.mdiClientWindow) ExitApplication(1);
+            return 0;
+        }
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED) break;
+            LayoutFrame(window);
+            return 0;
+        case kMessageRelayout:
+            LayoutFrame(window);
+            return 0;
+        case WM_SETFOCUS: {
+            HWND active = ActiveDocumentWindow();
+            if (active && IsWindowEnabled(active) && IsWindowVisible(active)) SetFocus(active);
+            break;
+        }
+        case WM_CLOSE:
+        case WM_QUERYENDSESSION:
+            LogPrintf(1, L"CloseApp");
+            if (!QueryCloseAllDocuments()) return 0;
+            if (message == WM_QUERYENDSESSION) break;
+            ShutdownApplication();
+            ExitApplication(0);
+            return 0;
+        case WM_ENDSESSION:
+            if (wParam) {
+                LogPrintf(1, L"EndSession");
+                ShutdownApplication();
+            }
+            return 1;
+        case WM_COMMAND:
+            if (DispatchFrameCommand(window, LOWORD(wParam))) return 0;
+            HandleFrameCommand(window, LOWORD(wParam), lParam, HIWORD(wParam));
+            break;
+        case WM_COPYDATA: {
+            std::wstring text;
+            if (!ReadHandOverText(reinterpret_cast<const COPYDATASTRUCT*>(lParam), &text)) break;
+            // The sender waits for the answer: the lines run once it has it.
+            PostHandOverText(window, text);
+            return 1;
+        }
+        case kMessageRunCommandLine: {
+            std::wstring text;
+            if (TakePostedHandOverText(lParam, &text)) RunOrQueueCommandLine(text);
+            return 0;
+        }
+        case WM_DROPFILES: {
+            HDROP drop = HDROP(wParam);
+            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+            for (UINT i = 0; i < count; ++i) {
+                wchar_t name[260];
+                if (!DragQueryFileW(drop, i, name, 260)) continue;
+                PostHandOverText(window, L"\"" + std::wstring(name) + L"\"");
+            }
+            DragFinish(drop);
+            return 0;
+        }
+        case kMessageIdle: {
+            HWND active = ActiveDocumentWindow();
+            if (active) return SendMessageW(active, kMessageIdle, 0, 0);
+            SetIdleMessageTarget(nullptr);
+            return 0;
+        }
+        case WM_QUERYUISTATE:
+            return 0;
+        default:
+            break;
+    }
+    return DefaultFrame(window, message, wParam, lParam);
+}
+
+int RegisterFrameClass(HINSTANCE instance) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = FrameWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(900));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
+    wc.lpszClassName = kFrameClassName;
+    return RegisterClassW(&wc) ? 1 : 0;
+}

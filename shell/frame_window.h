@@ -1,0 +1,36 @@
+// The main frame window (class "qlvMdiFrame"): the MDI client, the frame's
+// own commands, the second start's hand-over and closing the program.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+constexpr wchar_t kFrameClassName[] = L"qlvMdiFrame";
+constexpr UINT kMessageIdle = 1124;
+constexpr UINT kMessageRunCommandLine = 1131;
+constexpr UINT kMessageRelayout = 1132;
+constexpr ULONG_PTR kHandOverTag = 1131;
+
+LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+int RegisterFrameClass(HINSTANCE instance);
+
+// The command line of a second start from its WM_COPYDATA record: the tag
+// must be 1131, the size even and at least one unit, and the text must end
+// with its zero inside the data. False for anything else.
+bool ReadHandOverText(const COPYDATASTRUCT* data, std::wstring* text);
+
+// Texts for message 1131 are kept here and the message carries only their
+// number, so a message from elsewhere can name no memory of this process.
+void PostHandOverText(HWND frame, const std::wstring& text);
+bool TakePostedHandOverText(LPARAM number, std::wstring* text);
+
+// Runs a command line now, or queues it (at most 40) while start-up runs.
+void RunOrQueueCommandLine(const std::wstring& text);
+// Runs the command lines queued during start-up once each, in order, and
+// empties the queue.
+void RunQueuedCommandLines();
+int QueuedCommandLineCount();
+
+// Asks every document window; 1 when all agree to close.
+int QueryCloseAllDocuments();
+void CloseAllDocumentWindows();

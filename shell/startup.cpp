@@ -1,0 +1,249 @@
+#include "shell/startup.h"
+
+#include <ole2.h>
+#include <shellapi.h>
+
+#include <cwchar>
+#include <cwctype>
+#include <string>
+
+#include "controls/button_images.h"
+#include "controls/control_framework.h"
+#include "controls/control_painters.h"
+#include "shell/application_record.h"
+#include "shell/command_line.h"
+#include "shell/debug_log.h"
+#include "shell/document_open.h"
+#include "shell/frame_window.h"
+#include "shell/language_file.h"
+#include "shell/language_table.h"
+#include "shell/message_loop.h"
+#include "shell/program_folders.h"
+#include "shell/settings.h"
+#include "shell/window_services_least.h"
+
+namespace {
+
+constexpr wchar_t kProfileSection[] = L"Dravinel";
+wchar_t gFrameTitle[261] = L"Quillora Viewer";
+bool gCommandLineGiven = false;
+
+void LogStage(const wchar_t* stage) { LogPrintf(1, L"comInit: %s", stage); }
+
+SettingName ProgramSection() { return SettingId(1012); }
+
+// The saved normal rectangle and maximised state; the show command used.
+int PlaceFrame(HWND frame) {
+    wchar_t text[64];
+    GetSettingString(ProgramSection(), SettingId(18327), SettingName(L"0,0,0,0"), text, 64);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    swscanf(text, L"%d,%d,%d,%d", &left, &top, &right, &bottom);
+    const int show = GetSettingInt(ProgramSection(), SettingId(18324), 1) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    if ((left || top || right || bottom) && left < GetSystemMetrics(SM_CXSCREEN) &&
+        top < GetSystemMetrics(SM_CYSCREEN)) {
+        WINDOWPLACEMENT wp = {sizeof wp};
+        wp.showCmd = UINT(show);
+        wp.rcNormalPosition = {left, top, right, bottom};
+        wp.ptMaxPosition = {-GetSystemMetrics(SM_CXFRAME), -GetSystemMetrics(SM_CYFRAME)};
+        SetWindowPlacement(frame, &wp);
+    }
+    ShowWindow(frame, show);
+    ShowWindow(App().mdiClientWindow, SW_HIDE);
+    return show;
+}
+
+void ShowStartMessage(const wchar_t* format, const wchar_t* path) {
+    wchar_t text[600];
+    swprintf(text, 600, format, path);
+    MessageBoxW(GetFocus(), text, L"Quillora Viewer", MB_OK);
+}
+
+}  // namespace
+
+int DebugLevelOfCommandLine(const wchar_t* commandLine, int current) {
+    if (!commandLine) return current;
+    const wchar_t* p = commandLine;
+    while (*p && iswspace(*p)) ++p;
+    if ((*p != L'/' && *p != L'-') || _wcsnicmp(p + 1, L"debug", 5) != 0) return current;
+    const wchar_t digit = p[6];
+    return digit >= L'1' && digit <= L'9' ? digit - L'0' : 1;
+}
+
+int MaximisedSettingOfPlacement(const WINDOWPLACEMENT& placement) {
+    if (placement.showCmd == SW_SHOWMAXIMIZED) return 1;
+    if (placement.showCmd == SW_SHOWMINIMIZED || placement.showCmd == SW_MINIMIZE)
+        return (placement.flags & WPF_RESTORETOMAXIMIZED) ? 1 : 0;
+    return 0;
+}
+
+int ActivateRunningInstance(const wchar_t* commandLine) {
+    HWND frame = FindWindowW(kFrameClassName, nullptr);
+    if (!frame) return 0;
+    SetForegroundWindow(frame);
+    ShowWindow(frame, IsZoomed(frame) ? SW_SHOWMAXIMIZED : SW_RESTORE);
+    if (commandLine && commandLine[0]) {
+        COPYDATASTRUCT data = {kHandOverTag, DWORD((wcslen(commandLine) + 1) * 2),
+                               const_cast<wchar_t*>(commandLine)};
+        SendMessageW(frame, WM_COPYDATA, 0, LPARAM(&data));
+    }
+    return 1;
+}
+
+int RegisterControlClasses() {
+    HINSTANCE instance = App().instance;
+    if (!RegisterButtonClass(instance) || !RegisterScrollBarClass(instance) || !RegisterStaticClass(instance) ||
+        !RegisterEditClass(instance))
+        return 0;
+    LogStage(L"Icons");
+    if (!LoadButtonImages()) return 0;
+    LogStage(L"Res");
+    DetectUiTheme();
+    return 1;
+}
+
+int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine, int showCommand) {
+    if (ActivateRunningInstance(commandLine)) return 0;
+    OSVERSIONINFOW version = {sizeof version};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExW(&version)) {
+#pragma GCC diagnostic pop
+        MessageBoxA(nullptr, "unicows.dll not found\n", "qlv", MB_ICONERROR);
+        return -1;
+    }
+    wchar_t logPath[MAX_PATH];
+    GetModuleFileNameW(nullptr, logPath, MAX_PATH);
+    if (wchar_t* slash = wcsrchr(logPath, L'\\')) slash[1] = 0;
+    wcsncat(logPath, L"qllog.txt", MAX_PATH - wcslen(logPath) - 1);
+    SetLogPath(logPath);
+    if (!CreateApplicationRecord(instance)) return 0;
+    App().previousInstance = previous;
+
+    // "Dirty" stays behind when a start dies before its frame stands, so
+    // the next start logs.
+    int level = GetProfileIntW(kProfileSection, L"Dirty", 0);
+    if (!level) level = GetProfileIntW(kProfileSection, L"Debug", 0);
+    WriteProfileStringW(kProfileSection, L"Dirty", L"1");
+    gCommandLineGiven = commandLine && commandLine[0];
+    SetLogLevel(DebugLevelOfCommandLine(commandLine, level));
+
+    SetModuleFileName(nullptr);
+    App().interfaceLanguage = GetProfileIntW(kProfileSection, L"LID", 1033);
+    ReadLanguageTable();
+    if (!LoadLanguageResources(L"454", kBuildCheckTextId)) {
+        wchar_t path[261];
+        BuildLanguageResourcePath(App().interfaceLanguage, path);
+        ShowStartMessage(L"File %ls not found or invalid\n", path);
+        return 0;
+    }
+    App().wheelMessage = RegisterWindowMessageW(L"MSWHEEL_ROLLMSG");
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    App().wheelScrollLines = int(lines);
+    const std::wstring portable = std::wstring(App().programFolder) + L"portable.txt";
+    App().portableMode = GetFileAttributesW(portable.c_str()) != INVALID_FILE_ATTRIBUTES;
+    LogPrintf(1, L"StartMain");
+    return StartMain(instance, previous, commandLine, showCommand);
+}
+
+int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine, int) {
+    ApplicationRecord& app = App();
+    app.instance = instance;
+    LogStage(L"Ole2");
+    if (FAILED(OleInitialize(nullptr))) return -1;
+
+    InitSettingsFiles();
+    StartMenus();
+    app.documentFontChoice = GetSettingInt(ProgramSection(), SettingId(18447), 0);
+    app.dialogFontChoice = GetSettingInt(ProgramSection(), SettingId(18448), 0);
+
+    LogStage(L"CmdLine");
+    const std::vector<std::wstring> items = SplitCommandLineItems(commandLine);
+
+    if (!previous && !RegisterFrameClass(instance)) return -1;
+    GetLanguageString(TEXT_ID(1011), gFrameTitle, 261);
+    ReadControlSettings();
+
+    LogStage(L"Controls");
+    if (!RegisterControlClasses()) return -1;
+
+    LogStage(L"InitMenu");
+    app.frameMenu = LoadMenuResource(instance, 900);
+    app.documentMenu = LoadMenuResource(instance, 2000);
+    app.windowMenu = nullptr;
+
+    LogStage(L"CreateMain");
+    HWND frame = CreateWindowLogged(kFrameClassName, gFrameTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, app.frameMenu, instance, nullptr);
+    if (!frame) {
+        ShutdownApplication();
+        ExitApplication(0);
+    }
+    app.frameWindow = frame;
+    app.currentFrameMenu = app.frameMenu;
+
+    LogStage(L"DragDrop");
+    DragAcceptFiles(frame, TRUE);
+
+    LogStage(L"WindowSize");
+    PlaceFrame(frame);
+
+    LogStage(L"appData");
+    if (!RegisterDocumentWindowClass(instance)) {
+        ShutdownApplication();
+        ExitApplication(0);
+    }
+
+    // The files of the command line open even when second starts queued
+    // theirs meanwhile; only the empty document is left out then.
+    LogPrintf(1, L"appCmdList Start");
+    RunCommandLines(items, QueuedCommandLineCount() == 0);
+    LogPrintf(1, L"appCmdList End");
+    SendMessageW(frame, kMessageRelayout, 0, 0);
+
+    LogStage(L"ShowWindow");
+    ShowWindow(app.mdiClientWindow, SW_SHOW);
+    InvalidateRect(frame, nullptr, TRUE);
+    UpdateWindow(frame);
+    app.startupComplete = 1;
+    SendMessageW(frame, WM_SETFOCUS, 0, 0);
+    RunQueuedCommandLines();
+    WriteProfileStringW(kProfileSection, L"Dirty", nullptr);
+    SetIdleMessageTarget(GetWindow(app.mdiClientWindow, GW_CHILD) ? frame : nullptr);
+    if (!gCommandLineGiven) PostMessageW(frame, WM_COMMAND, 5601, 0);
+
+    LogStage(L"Dispatch");
+    RunMessageLoop(frame);
+    ShutdownApplication();
+    ExitApplication(0);
+}
+
+void ShutdownApplication() {
+    ApplicationRecord& app = App();
+    if (app.frameWindow && IsWindow(app.frameWindow)) {
+        WINDOWPLACEMENT wp = {sizeof wp};
+        if (GetWindowPlacement(app.frameWindow, &wp)) {
+            wchar_t text[64];
+            const RECT& r = wp.rcNormalPosition;
+            swprintf(text, 64, L"%d,%d,%d,%d", int(r.left), int(r.top), int(r.right), int(r.bottom));
+            WriteSettingString(ProgramSection(), SettingId(18327), text);
+            WriteSettingInt(ProgramSection(), SettingId(18324), MaximisedSettingOfPlacement(wp));
+        }
+        app.shuttingDown = 1;
+        DestroyWindow(app.frameWindow);
+    }
+    app.frameWindow = nullptr;
+    app.mdiClientWindow = nullptr;
+    if (app.frameMenu) DestroyMenu(app.frameMenu);
+    if (app.documentMenu) DestroyMenu(app.documentMenu);
+    app.frameMenu = app.documentMenu = app.currentFrameMenu = nullptr;
+    FlushIniFiles();
+    FreeButtonImages();
+    FreeLanguageResources();
+    OleUninitialize();
+}
+
+void ExitApplication(int code) {
+    LogPrintf(1, L"Exit %d", code);
+    ExitProcess(UINT(code));
+}

@@ -1,0 +1,23 @@
+// Process start and end: the hand-over to a running instance, the start-up
+// stages up to the message loop, and the orderly shutdown.
+#pragma once
+#include <windows.h>
+
+// The whole program: the exit code.
+int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine, int showCommand);
+// 1 when a running frame took over (it got the command line, if any).
+int ActivateRunningInstance(const wchar_t* commandLine);
+// -1 when OLE or the control classes cannot start; otherwise it ends the
+// process with code 0.
+int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine, int showCommand);
+// The window classes of the controls and the button images; 1 on success.
+int RegisterControlClasses();
+// The log level a command line asks for with "/debug" or "-debug"
+// (a digit 1-9 after the word, else 1); `current` when it has no switch.
+int DebugLevelOfCommandLine(const wchar_t* commandLine, int current);
+// The frame's placement goes to the settings, the windows and menus go.
+void ShutdownApplication();
+[[noreturn]] void ExitApplication(int code);
+// The value stored for the maximised setting from a frame placement: what
+// the frame restores to, never the minimised state itself.
+int MaximisedSettingOfPlacement(const WINDOWPLACEMENT& placement);

@@ -1,0 +1,247 @@
+// Start-up pieces in the process (command line, hand-over checks, the
+// stored placement) and the real program started in a scratch folder.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/command_line.h"
+#include "shell/frame_window.h"
+#include "shell/startup.h"
+#include "tests/support/control_host.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+TEST(CommandLine, SplitsItemsAtBlanksOutsideQuotes) {
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::wstring> items;
+    } cases[] = {
+        {L"", {}},
+        {L"   ", {}},
+        {L"a.qld", {L"a.qld"}},
+        {L"  /debug3  \"C:\\my files\\a b.rtf\" x", {L"/debug3", L"\"C:\\my files\\a b.rtf\"", L"x"}},
+        {L"a\\ b c", {L"a\\ b", L"c"}},
+        {L"\"open quote", {L"\"open quote"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitCommandLineItems(c.text), c.items) << c.text;
+    std::wstring many;
+    for (int i = 0; i < 70; ++i) many += L"f ";
+    EXPECT_EQ(SplitCommandLineItems(many.c_str()).size(), 64u);
+}
+
+TEST(CommandLine, SwitchesAndPaths) {
+    struct Case {
+        const wchar_t* item;
+        const wchar_t* path;
+        bool noEmpty;
+        bool handled;
+    } cases[] = {
+        {L"\"C:\\a b.rtf\"", L"C:\\a b.rtf", false, true},
+        {L"/debug", L"", false, true},
+        {L"-DEBUG7", L"", false, true},
+        {L"/n", L"", true, true},
+        {L"/Embedding", L"", true, true},
+        {L"/automation", L"", true, true},
+        {L"/Minimized", L"", false, true},
+        {L"/Manager", L"", true, true},
+        {L"/Daily.qld", L"Daily.qld", false, true},  // not the word: a file name
+        {L"/x", L"", false, false},
+    };
+    for (const Case& c : cases) {
+        CommandLineItem item = ParseCommandLineItem(c.item);
+        EXPECT_EQ(item.path, c.path) << c.item;
+        EXPECT_EQ(item.noEmptyDocument, c.noEmpty) << c.item;
+        EXPECT_EQ(item.handled, c.handled) << c.item;
+    }
+}
+
+TEST(CommandLine, DebugSwitchGivesTheLogLevel) {
+    struct Case {
+        const wchar_t* text;
+        int level;
+    } cases[] = {{L"/debug", 1}, {L"-DeBuG7 a.qld", 7}, {L"/debug0", 1}, {L"a.qld /debug", 4}, {L"", 4}};
+    for (const Case& c : cases) EXPECT_EQ(DebugLevelOfCommandLine(c.text, 4), c.level) << c.text;
+}
+
+TEST(HandOver, AcceptsOnlyTerminatedTextWithinItsSize) {
+    wchar_t good[] = L"a.qld";
+    wchar_t unterminated[] = {L'a', L'b'};
+    struct Case {
+        ULONG_PTR tag;
+        DWORD bytes;
+        void* data;
+        bool accepted;
+    } cases[] = {
+        {1131, sizeof good, good, true},
+        {1131, 2, good + 5, true},                   // only the terminator: an empty line
+        {1130, sizeof good, good, false},            // another tag
+        {1131, sizeof good - 1, good, false},        // odd size
+        {1131, 0, good, false},                      // nothing
+        {1131, sizeof unterminated, unterminated, false},
+        {1131, sizeof good, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        COPYDATASTRUCT data = {c.tag, c.bytes, c.data};
+        std::wstring text;
+        EXPECT_EQ(ReadHandOverText(&data, &text), c.accepted) << c.tag << " " << c.bytes;
+        if (c.accepted) {
+            EXPECT_EQ(text, c.bytes == 2 ? L"" : L"a.qld");
+        }
+    }
+}
+
+TEST(HandOver, PostedTextsAreTakenOnceAndForeignNumbersNameNothing) {
+    HWND sink = CreateWindowW(L"STATIC", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(sink);
+    PostHandOverText(sink, L"x.qld");
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, sink, kMessageRunCommandLine, kMessageRunCommandLine, PM_REMOVE));
+    std::wstring text;
+    EXPECT_FALSE(TakePostedHandOverText(msg.lParam + 1000, &text));
+    EXPECT_TRUE(TakePostedHandOverText(msg.lParam, &text));
+    EXPECT_EQ(text, L"x.qld");
+    EXPECT_FALSE(TakePostedHandOverText(msg.lParam, &text));
+    DestroyWindow(sink);
+}
+
+TEST(Shutdown, StoresWhatAMinimisedFrameRestoresTo) {
+    struct Case {
+        UINT show;
+        UINT flags;
+        int stored;
+    } cases[] = {{SW_SHOWMAXIMIZED, 0, 1},
+                 {SW_SHOWNORMAL, 0, 0},
+                 {SW_SHOWMINIMIZED, WPF_RESTORETOMAXIMIZED, 1},
+                 {SW_SHOWMINIMIZED, 0, 0}};
+    for (const Case& c : cases) {
+        WINDOWPLACEMENT wp = {sizeof wp};
+        wp.showCmd = c.show;
+        wp.flags = c.flags;
+        EXPECT_EQ(MaximisedSettingOfPlacement(wp), c.stored) << c.show;
+    }
+}
+
+// ---- The real program ----
+
+struct Program {
+    PROCESS_INFORMATION info = {};
+    bool Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
+        std::wstring line = L"\"" + exe + L"\" " + arguments;
+        STARTUPINFOW si = {sizeof si};
+        return CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                              &info) != 0;
+    }
+    DWORD Wait(DWORD ms) {
+        if (WaitForSingleObject(info.hProcess, ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(info.hProcess, &code);
+        return code;
+    }
+    ~Program() {
+        if (!info.hProcess) return;
+        if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 99);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+};
+
+template <typename F>
+bool WaitFor(F condition, int ms = 20000) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (condition()) return true;
+        Sleep(50);
+    }
+    return condition();
+}
+
+std::vector<std::wstring> DocumentTitles(HWND frame) {
+    std::vector<std::wstring> titles;
+    HWND client = FindWindowExW(frame, nullptr, L"MDICLIENT", nullptr);
+    for (HWND c = client ? GetWindow(client, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t name[32] = L"", title[300] = L"";
+        GetClassNameW(c, name, 32);
+        if (wcscmp(name, L"WP") != 0) continue;
+        GetWindowTextW(c, title, 300);
+        titles.push_back(title);
+    }
+    return titles;
+}
+
+bool SaveWindowShot(HWND window, const std::wstring& path) {
+    RECT r;
+    GetWindowRect(window, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    const bool saved = SaveDCAsPng(memory, width, height, path);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return saved;
+}
+
+TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
+    const std::wstring buildFolder = WindowsPathOf(QLV_BUILD_DIR) + L"\\";
+    const std::wstring exe = buildFolder + L"qlv.exe";
+    if (!PathPresent(exe)) GTEST_SKIP() << "qlv.exe not built";
+    ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
+
+    ScratchFolder folder;
+    const std::wstring dir = folder.Path() + L"\\";
+    for (const wchar_t* name : {L"qlv.exe", L"qlv_us.dwr", L"qlv.iwr"})
+        ASSERT_TRUE(CopyFileW((buildFolder + name).c_str(), (dir + name).c_str(), FALSE)) << name;
+    ASSERT_TRUE(WriteBytes(dir + L"portable.txt", ""));
+    ASSERT_TRUE(WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"));
+    ASSERT_TRUE(WriteBytes(dir + L"notes.rtf", "{\\rtf1\\ansi Notes\\par}"));
+
+    Program first;
+    ASSERT_TRUE(first.Start(dir + L"qlv.exe", L"/debug \"" + dir + L"letter.rtf\"", dir));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return DocumentTitles(frame).size() == 1; }));
+    EXPECT_EQ(DocumentTitles(frame)[0], L"letter.rtf");
+
+    // The hand-over refuses records without their terminator.
+    wchar_t bad[] = {L'x', L'y'};
+    COPYDATASTRUCT refused = {1131, sizeof bad, bad};
+    EXPECT_EQ(SendMessageW(frame, WM_COPYDATA, 0, LPARAM(&refused)), 0);
+
+    // A second start hands its file to the running one and ends.
+    Program second;
+    ASSERT_TRUE(second.Start(dir + L"qlv.exe", L"\"" + dir + L"notes.rtf\"", dir));
+    EXPECT_EQ(second.Wait(20000), 0u);
+    ASSERT_TRUE(WaitFor([&] { return DocumentTitles(frame).size() == 2; }));
+    SendMessageW(frame, WM_COMMAND, 1216, 0);
+    Sleep(300);
+    EXPECT_TRUE(SaveWindowShot(frame, BuildOutputPath(L"startup_frame.png")));
+
+    SendMessageW(frame, WM_COMMAND, 1234, 0);
+    EXPECT_TRUE(WaitFor([&] { return DocumentTitles(frame).empty(); }));
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(first.Wait(20000), 0u);
+    EXPECT_EQ(GetProfileIntW(L"Dravinel", L"Dirty", 0), 0);
+
+    // The logged stages, in their order.
+    const std::string log = ReadBytes(dir + L"qllog.txt");
+    size_t at = 0;
+    for (const char* stage : {"StartMain", "comInit: Ole2", "comInit: CmdLine", "comInit: Controls", "comInit: Icons",
+                              "comInit: Res", "comInit: InitMenu", "comInit: CreateMain", "comInit: WindowSize",
+                              "comInit: appData", "appCmdList Start", "appCmdList End", "comInit: ShowWindow",
+                              "comInit: Dispatch", "CloseApp"}) {
+        const size_t found = log.find(stage, at);
+        EXPECT_NE(found, std::string::npos) << stage << " missing or out of order in:\n" << log;
+        if (found != std::string::npos) at = found;
+    }
+}
+
+}  // namespace
