@@ -15,6 +15,20 @@
 #include "shell/application_record.h"
 #include "shell/window_services_least.h"
 
+void SetControlHeader(ControlRecord* control, uint32_t kind, uint32_t id, const RECT* rect, uint32_t style,
+                      ControlRecord* owner, ControlHandler handler, ControlHandler notify) {
+    control->kind = kind;
+    control->id = id;
+    control->left = rect->left;
+    control->top = rect->top;
+    control->right = rect->right;
+    control->bottom = rect->bottom;
+    control->style = style;
+    control->owner = owner;
+    control->handler = handler;
+    control->notify = notify;
+}
+
 ControlRecord* CreateWindowlessControl(DialogRecord* container, const wchar_t* text, const RECT* rect, uint32_t id,
                                        uint32_t style, uint32_t kind, ControlRecord* owner, ControlHandler notify) {
     if (!container || !rect) return nullptr;

@@ -59,6 +59,10 @@ struct ControlRecord {
     ControlHandler notify;
 };
 
+// Fills the header every control record starts with.
+void SetControlHeader(ControlRecord* control, uint32_t kind, uint32_t id, const RECT* rect, uint32_t style,
+                      ControlRecord* owner, ControlHandler handler, ControlHandler notify);
+
 // The private record of a control window, in the window's extra word.
 struct ControlWindowRecord {
     ControlRecord* control;

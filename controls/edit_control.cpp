@@ -731,20 +731,11 @@ ControlRecord* CreateEditControl(DialogRecord* container, const wchar_t* text, c
                                  uint32_t style, ControlRecord* owner, ControlHandler notify) {
     auto* e = static_cast<EditRecord*>(PoolAlloc(container->pool, sizeof(EditRecord)));
     if (!e) return nullptr;
-    e->kind = kControlEdit;
-    e->id = id;
-    e->left = rect->left;
-    e->top = rect->top;
-    e->right = rect->right;
-    e->bottom = rect->bottom;
+    SetControlHeader(e, kControlEdit, id, rect, style, owner, EditHandleMessage, notify);
     if (style & WS_BORDER) {
         e->right += 1;
         e->bottom += 1;
     }
-    e->style = style;
-    e->owner = owner;
-    e->handler = EditHandleMessage;
-    e->notify = notify;
     const int32_t inset = (style & WS_BORDER) ? 2 : 0;
     if (style & WS_VSCROLL) {
         RECT bar = {e->right - inset - BarWidth(), e->top + inset, e->right - inset, e->bottom - inset};

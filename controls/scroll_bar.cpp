@@ -245,16 +245,7 @@ ControlRecord* CreateScrollBarRecord(DialogRecord* container, const wchar_t*, co
                                      uint32_t style, ControlRecord* owner, ControlHandler notify) {
     auto* s = static_cast<ScrollBarRecord*>(PoolAlloc(container->pool, sizeof(ScrollBarRecord)));
     if (!s) return nullptr;
-    s->kind = kControlScrollBar;
-    s->id = id;
-    s->left = rect->left;
-    s->top = rect->top;
-    s->right = rect->right;
-    s->bottom = rect->bottom;
-    s->style = style;
-    s->owner = owner;
-    s->handler = ScrollBarHandleMessage;
-    s->notify = notify;
+    SetControlHeader(s, kControlScrollBar, id, rect, style, owner, ScrollBarHandleMessage, notify);
     ComputeMetrics(s, 0, 0);
     return s;
 }

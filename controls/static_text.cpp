@@ -290,16 +290,7 @@ ControlRecord* CreateStaticRecord(DialogRecord* container, const wchar_t* text, 
                                   uint32_t style, ControlRecord* owner, ControlHandler notify) {
     auto* s = static_cast<StaticRecord*>(PoolAlloc(container->pool, sizeof(StaticRecord)));
     if (!s) return nullptr;
-    s->kind = kControlStatic;
-    s->id = id;
-    s->left = rect->left;
-    s->top = rect->top;
-    s->right = rect->right;
-    s->bottom = rect->bottom;
-    s->style = style;
-    s->owner = owner;
-    s->handler = StaticHandleMessage;
-    s->notify = notify;
+    SetControlHeader(s, kControlStatic, id, rect, style, owner, StaticHandleMessage, notify);
     s->backColour = 0xFFFFFF;
     if (text && SetStaticText(container, s, reinterpret_cast<LPARAM>(text)) < 0) {
         PoolFree(s);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
-#include "wordformat/word_piece_table.h"
+#include "wordformat/word_text_pieces.h"
 #include "base/compound_stream.h"
 #include "wordformat/word_stream_bytes.h"
 

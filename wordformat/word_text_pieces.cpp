@@ -1,4 +1,4 @@
-#include "wordformat/word_piece_table.h"
+#include "wordformat/word_text_pieces.h"
 
 #include <cstring>
 #include <new>
