@@ -238,6 +238,13 @@ struct Document {
     DocumentColours colours;  // the document's own colour list (indices from 512)
 
     ObjectHandleTable objectHandles;
+
+    // Painting: the page surface (colour index + 1, 0 none; the background
+    // picture's file name, null none) and the layout options word the
+    // painters read.
+    int16_t pageColour;
+    wchar_t* backgroundPicture;
+    uint32_t paintLayoutOptions;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

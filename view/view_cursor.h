@@ -62,7 +62,31 @@ struct View {
     uint8_t formatRefreshPending;
     uint8_t paraRefreshPending;
     uint8_t pendingFormatChosen;
+    // Painting: scroll position (document units), the off-screen bitmap's
+    // origin while a paint runs, paint state and the print pass.
+    int32_t scrollX;
+    int32_t scrollY;
+    int32_t offscreenX;
+    int32_t offscreenY;
+    uint32_t paintFlags;  // kViewPaint* bits
+    int32_t windowless;
+    int32_t focus;
+    int32_t objectMode;
+    int32_t currentPage;  // the page being painted
+    void* drawingSelection;
+    int32_t printPass;
+    int32_t printCollected;
+    RECT printCollectedRect;  // device units of the printer
+    int32_t offscreenPrint;
+    int32_t printOffsets[2];  // device lengths
 };
+
+// Paint state bits of View::paintFlags.
+constexpr uint32_t kViewPaintReformat = 0x01;
+constexpr uint32_t kViewPaintLayers = 0x08;
+constexpr uint32_t kViewPaintNoCaret = 0x10;
+constexpr uint32_t kViewPaintActive = 0x40;
+constexpr uint32_t kViewPaintCleared = 0x800;
 
 // A view of the document's body story with the caret at its start; linked
 // into the document's and the program's view lists. Null without memory.

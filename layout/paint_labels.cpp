@@ -1,0 +1,157 @@
+#include "layout/paint_flags.h"
+#include "layout/paint_labels.h"
+
+#include <cwchar>
+
+#include "docmodel/char_attribute_set.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/border_format.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "graphics/colours.h"
+#include "graphics/device_context.h"
+#include "graphics/fills.h"
+#include "graphics/primitives.h"
+#include "graphics/text_runs.h"
+#include "layout/layout_measure.h"
+
+namespace {
+
+constexpr int16_t kNotSet = int16_t(0x8000);
+
+const CharAttributeSet* AttributeSet(const Document* doc, int index) {
+    return index >= 0 && index < doc->attributeSets.count ? &doc->attributeSets.items[index] : nullptr;
+}
+
+}  // namespace
+
+int DrawBulletShape(Document* doc, DeviceContext* dc, int type, int paraFormat, int32_t width, int32_t height,
+                    int32_t x, int32_t top, int32_t bottom, int colour) {
+    (void)paraFormat;
+    int32_t w = LogicalToDeviceWidth(dc, width), h = LogicalToDeviceHeight(dc, height);
+    if (w < 1) w = 1;
+    if (h < 1) h = 1;
+    if (type == 3 || type == 6) {
+        if (w & 1) ++w;
+        if (h & 1) ++h;
+    }
+    const int32_t hLogical = DeviceToLogicalHeight(dc, h);
+    int32_t p[4] = {x, (top + bottom - hLogical) / 2, 0, 0};
+    MapPointsToDevice(dc, p, 1);
+    switch (dc->turns & 3) {
+        case 1: p[2] = p[0] - h; p[3] = p[1] + w; break;
+        case 2: p[2] = p[0] - w; p[3] = p[1] - h; break;
+        case 3: p[2] = p[0] + h; p[3] = p[1] - w; break;
+        default: p[2] = p[0] + w; p[3] = p[1] + h; break;
+    }
+    // The polygon's vertices are drawn inclusive: its far corner is one
+    // pixel in, so that a shape of n pixels covers n pixels.
+    int32_t q[4] = {p[0], p[1], p[2] > p[0] ? p[2] - 1 : p[2] + 1, p[3] > p[1] ? p[3] - 1 : p[3] + 1};
+    MapPointsToLogical(dc, p, 2);
+    MapPointsToLogical(dc, q, 2);
+    PenObject* pen = CreateBorderLinePen(doc, 1, colour);
+    BrushObject* brush = PaintColourBrush(uint16_t(colour));
+    const bool filled = type == 2 || type == 3 || type == 7;
+    int ok = 1;
+    switch (type) {
+        case 2:
+        case 5: ok = DrawEllipse(dc, p[0], p[1], p[2], p[3], pen, filled ? brush : nullptr); break;
+        case 7:
+        case 8: ok = DrawRoundRect(dc, p[0], p[1], p[2], p[3], 0, 0, pen, filled ? brush : nullptr) ? 1 : 0; break;
+        case 3:
+        case 6: {
+            const LONG mx = (q[0] + q[2]) / 2, my = (q[1] + q[3]) / 2;
+            POINT pts[4] = {{mx, q[1]}, {q[2], my}, {mx, q[3]}, {q[0], my}};
+            ok = DrawPolygon(dc, pts, 4, pen, filled ? brush : nullptr);
+            break;
+        }
+        default: break;
+    }
+    return ok ? 1 : 0;
+}
+
+int DrawLabelText(Document* doc, DeviceContext* dc, const wchar_t* text, int charFormat, int paraFormat, int32_t x,
+                  int32_t y, int colour) {
+    (void)paraFormat;
+    SetDCTextColour(dc, GetColourRGB(uint16_t(colour)));
+    const int length = int(wcslen(text));
+    int start = 0;
+    while (start < length) {
+        int end = start + 1;
+        while (end < length && end - start < 99 && IsSameFontVariant(doc, charFormat, text[start], text[end])) ++end;
+        RealiseFontForFormat(doc, charFormat, text[start], dc);
+        DrawTextRun(dc, x, y, 0, nullptr, text + start, end - start, nullptr, 0);
+        SIZE size = {};
+        MeasureTextRun(dc, text + start, end - start, &size);
+        x += size.cx;
+        start = end;
+    }
+    return 1;
+}
+
+int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph* para, int runIndex) {
+    (void)story;
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    if (!pf || runIndex < 0 || runIndex >= para->runCount) return 0;
+    const NumberingDef* def = GetNumberingDef(doc, pf->numberingDef);
+    if (!def) return 0;
+    const int type = def->type;
+    const TextRun& run = para->runs[runIndex];
+    const CharAttributeSet* set = AttributeSet(doc, def->attributeSet);
+    const int baseFormat = pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0;
+    if (doc->charFormats.count == 0) return 0;
+    int labelFormat = baseFormat;
+    int32_t size;
+    int colour;
+    if (type == 4 || type == 10) {
+        CharFormat f = doc->charFormats.items[baseFormat];
+        if (type == 4) f.attrFlags = uint16_t((f.attrFlags & ~0x00BF) | 4);
+        if (set) ApplyAttributeSetToCharFormat(&f, set);
+        const int interned = FindOrAddCharFormat(doc, &f, -1);
+        if (interned >= 0) labelFormat = interned;
+        const CharFormat& lf = doc->charFormats.items[labelFormat];
+        size = lf.westernSize / 3;
+        colour = lf.textColour;
+    } else {
+        const CharFormat& cf = doc->charFormats.items[baseFormat];
+        size = (set && set->fields[1] != kNotSet ? set->fields[1] : cf.westernSize) / 3;
+        colour = set && set->fields[2] != kNotSet ? set->fields[2] : cf.textColour;
+    }
+    const int highlight = set && set->fields[3] != kNotSet ? set->fields[3] : 0;
+    const int32_t ascent = run.baseline & 0x7FFF;
+    int32_t x = run.x - def->labelOffset;
+    const int32_t top = run.y;
+    const int32_t bottom = top + ascent * 5 / 4;
+    const int32_t baseline = run.y + ascent;
+    switch (type) {
+        case 2: case 3: case 5: case 6: case 7: case 8:
+            return DrawBulletShape(doc, dc, type, pf - doc->paraFormats.items, size, size, x, top, bottom, colour) ? 0
+                                                                                                                 : -1;
+        case 4:
+        case 10: break;
+        default: return 0;
+    }
+    wchar_t text[452] = {};
+    if (type == 4) {
+        if (size == 0) return 0;
+        text[0] = wchar_t(def->character);
+    } else {
+        FormatNumberingText(def, para->listNumber, text, 452);
+        const int32_t w = MeasureLabelWidth(doc, para, def, text);
+        x -= w > def->labelOffset ? w - def->labelOffset : 0;
+    }
+    if (highlight > 0) {
+        RealiseFontForFormat(doc, labelFormat, text[0], dc);
+        SIZE s = {};
+        MeasureTextRun(dc, text, int(wcslen(text)), &s);
+        const int32_t room = def->labelOffset > s.cx ? def->labelOffset : s.cx;
+        RECT r = {x, top, x + room, bottom};
+        if (BrushObject* b = PaintColourBrush(uint16_t(highlight - 1))) FillLogicalRect(dc, &r, b);
+    }
+    DrawLabelText(doc, dc, text, labelFormat, int(pf - doc->paraFormats.items), x, baseline, colour);
+    return 0;
+}

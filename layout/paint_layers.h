@@ -1,0 +1,22 @@
+// The drawing-object layers of a page in the order page painting calls
+// for: the header/footer layer with its frames, the body layer behind and
+// in front of the text with the page-bottom notes, the selection marks,
+// tracking feedback and invalidating a document's views.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct View;
+struct Document;
+struct DeviceContext;
+
+void DrawPageHeaderFooterLayer(View* view, DeviceContext* dc, int page, uint32_t flags);
+void DrawPageObjects(View* view, DeviceContext* dc, int page, int inFront, uint32_t flags);
+int PageHasLayerObjects(Document* doc, int page, int inFront);
+void DrawObjectSelection(View* view, DeviceContext* dc, int page, uint32_t flags);
+void GetVisiblePagePart(HWND window, DeviceContext* dc, int32_t yShift, const RECT* area, RECT* out);
+int DrawViewDrawingLayer(View* view, DeviceContext* dc, const RECT* rect);
+void DrawTrackingFrame(DeviceContext* dc, const RECT* rect);
+void InvalidateDocumentViews(Document* doc, const RECT* rect, int32_t margin);
+void DrawAfterTextHook();

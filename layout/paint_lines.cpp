@@ -1,0 +1,342 @@
+#include "layout/paint_lines.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "graphics/colours.h"
+#include "graphics/device_context.h"
+#include "graphics/fills.h"
+#include "graphics/fonts.h"
+#include "graphics/pens_brushes.h"
+#include "graphics/primitives.h"
+#include "graphics/text_runs.h"
+#include "layout/layout_measure.h"
+#include "layout/paint_flags.h"
+#include "layout/paint_labels.h"
+#include "layout/paint_objects.h"
+#include "layout/paint_paragraph_borders.h"
+#include "layout/paint_tabs.h"
+#include "shell/language_file.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+constexpr int kMarkLabelRoom = 708;
+
+const CharFormat* FormatOf(const Document* doc, int index) {
+    if (index < 0 || index >= doc->charFormats.count) index = 0;
+    return doc->charFormats.count ? &doc->charFormats.items[index] : nullptr;
+}
+
+bool IsPrinting(uint32_t flags) { return (flags & kPaintPrinter) != 0; }
+
+int32_t PixelInLogical(DeviceContext* dc) { return DeviceToLogicalWidth(dc, 1); }
+
+// The position of a text position as (paragraph order, offset).
+bool PositionBefore(const TextPosition& a, const TextPosition& b) {
+    if (a.paragraph == b.paragraph) return a.offset < b.offset;
+    if (!a.paragraph || !b.paragraph) return a.paragraph != nullptr;
+    return a.paragraph->order < b.paragraph->order;
+}
+
+int RunOfOffset(const Paragraph* p, int offset) {
+    int found = 0;
+    for (int i = 0; i < p->runCount; ++i)
+        if (p->runs[i].offset <= offset) found = i;
+    return found;
+}
+
+struct SelectionWalk {
+    View* view;
+    DeviceContext* dc;
+    Document* doc;
+    TextPosition start, end;
+};
+
+bool InvertSelectedRun(Paragraph* p, int i, void* user) {
+    auto* w = static_cast<SelectionWalk*>(user);
+    const uint16_t startOrder = w->start.paragraph->order, endOrder = w->end.paragraph->order;
+    if (p->order < startOrder || p->order > endOrder) return true;
+    const TextRun& run = p->runs[i];
+    int32_t left = run.x, right = run.x + run.width;
+    if (p == w->start.paragraph) {
+        const int si = RunOfOffset(p, w->start.offset);
+        if (i < si) return true;
+        if (i == si) left = RunOffsetX(w->doc, p, run, w->start.offset - run.offset);
+    }
+    if (p == w->end.paragraph) {
+        const int ei = RunOfOffset(p, w->end.offset);
+        if (i > ei) return true;
+        if (i == ei) right = RunOffsetX(w->doc, p, run, w->end.offset - run.offset);
+    }
+    RECT r = {left, run.lineTop, right, run.lineTop + run.lineHeight};
+    if (i == 0 && ParagraphHasDropCap(w->doc, p) && run.length == 1 && r.bottom < run.y + run.textHeight)
+        r.bottom = run.y + run.textHeight;
+    if (r.right > r.left) InvertLogicalRect(w->dc, &r);
+    return true;
+}
+
+struct DrawWalk {
+    View* view;
+    DeviceContext* dc;
+    Story* story;
+    uint32_t flags;
+};
+
+bool DrawOneRun(Paragraph* p, int i, void* user) {
+    auto* w = static_cast<DrawWalk*>(user);
+    DrawRun(w->view, w->dc, 0, w->story, p, i, w->flags);
+    return true;
+}
+
+// The label after a paragraph mark for the break that starts the next
+// paragraph.
+uint32_t BreakLabelId(const Paragraph* next) {
+    if (!next) return 0;
+    if (next->flags & 0x20) return 17109;
+    if (next->flags & 0x10) return 17110;
+    if (next->flags & 0x04) return 17111;
+    if (next->flags & 0x40) return 17112;
+    return 0;
+}
+
+void DrawFormattingMark(View* view, DeviceContext* dc, Paragraph* p, const TextRun& run) {
+    Document* doc = view->doc;
+    wchar_t mark = 0;
+    if ((run.flags & kRunFlagParaMark) == kRunFlagParaMark) mark = 182;
+    else if ((run.flags & kRunFlagParaMark) == kRunFlagLineBreak) mark = 172;
+    if (!mark) return;
+    const int32_t markWidth = RunMarkWidth(doc, run);
+    const int32_t markX = run.x + run.width - markWidth;
+    const int32_t baseline = SnapYToPixel(dc, run.y + (run.baseline & 0x7FFF) - GetBaselineOffset(doc, run.charFormat));
+    DrawTextRun(dc, SnapXToPixel(dc, markX), baseline, 0, nullptr, &mark, 1, nullptr, 0);
+    const uint32_t labelId = mark == 182 ? BreakLabelId(p->next) : 0;
+    wchar_t label[100] = {};
+    if (!labelId || !GetLanguageString(labelId, label, 100) || !label[0]) return;
+    const int labelLength = int(wcslen(label));
+    FontObject* previous = SetDCFont(dc, GetStockFont(0));
+    SIZE size = {};
+    MeasureTextRun(dc, label, labelLength, &size);
+    const int32_t markEnd = run.x + run.width;
+    const int32_t lineEnd = run.rightBound > markEnd ? run.rightBound : markEnd;
+    int32_t pad = (lineEnd - markEnd - size.cx) / 2;
+    bool clipped = false;
+    const int saved = SaveDCState(dc);
+    if (pad < kMarkLabelRoom) {
+        pad = kMarkLabelRoom;
+        if (saved) {
+            IntersectClipLogicalRect(dc, markEnd, run.lineTop, lineEnd, run.lineTop + run.lineHeight);
+            clipped = true;
+        }
+    }
+    (void)clipped;
+    SetDCTextColour(dc, GetColourRGB(20));
+    wchar_t hyphen = 173;
+    SIZE hs = {};
+    MeasureTextRun(dc, &hyphen, 1, &hs);
+    const int count = hs.cx > 0 ? int(pad / hs.cx) : 0;
+    std::vector<wchar_t> row;
+    row.assign(size_t(count), wchar_t(173));
+    int32_t x = markEnd;
+    if (count > 0) DrawTextRun(dc, x, baseline, 0, nullptr, row.data(), count, nullptr, 0);
+    x += pad;
+    DrawTextRun(dc, x, baseline, 0, nullptr, label, labelLength, nullptr, 0);
+    x += size.cx;
+    if (count > 0) DrawTextRun(dc, x, baseline, 0, nullptr, row.data(), count, nullptr, 0);
+    if (saved) RestoreDCState(dc, -1);
+    SetDCFont(dc, previous);
+}
+
+}  // namespace
+
+void WalkAreaRuns(Story* story, int area, AreaRunVisitor visit, void* user) {
+    if (!story || area < 0 || area >= story->areaCount) return;
+    const StoryArea& a = story->areas[area];
+    Paragraph* p = a.firstParagraph;
+    int i = a.firstRun;
+    while (p && p->next) {
+        if (p->flags2 & kParaHidden) {
+            if (p == a.lastParagraph) return;
+            p = p->next;
+            i = 0;
+            continue;
+        }
+        for (; i < p->runCount; ++i) {
+            if (RunArea(p->runs[i]) != area) {
+                if (RunArea(p->runs[i]) > area) return;
+                continue;
+            }
+            if (!visit(p, i, user)) return;
+            if (p == a.lastParagraph && i >= a.lastRun) return;
+        }
+        if (p == a.lastParagraph) return;
+        p = p->next;
+        i = 0;
+    }
+}
+
+int32_t RunOffsetX(Document* doc, const Paragraph* para, const TextRun& run, int units) {
+    if (units <= 0) return run.x;
+    if (units >= run.length) return run.x + run.width - RunMarkWidth(doc, run);
+    return run.x + MeasureTextWidth(doc, run.charFormat, para->text + run.offset, units);
+}
+
+int ParagraphHasDropCap(Document* doc, Paragraph* para) {
+    if (doc->viewMode == 3 || !para || !para->runCount) return 0;
+    // Layout marks a drop-cap first line by a first run whose text height
+    // exceeds its line band.
+    const TextRun& r = para->runs[0];
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    const int alignment = pf ? (pf->flags & 3) : 0;
+    return (alignment == 0 || alignment == 3) && r.length == 1 && r.y + r.textHeight > r.lineTop + r.lineHeight;
+}
+
+int IsOldGermanHyphenLanguage(int language) { return language == 29703 || language == 30727; }
+
+void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags) {
+    Document* doc = view->doc;
+    const bool body = (story->kindFlags & kStoryKindMask) == kStoryBody && story == &doc->body;
+    const bool clip =
+        body && (doc->viewMode == 0 || doc->viewMode == 1) && !(doc->paintLayoutOptions & kLayoutOptBorderPassInHeaderLayer);
+    const int saved = clip ? ClipPageTextArea(doc, dc, area, flags) : 0;
+    DrawStoryPass(view, dc, story, area, flags, 3);
+    if (saved) RestoreDCState(dc, -1);
+    DrawStoryLines(view, dc, story, area, flags);
+}
+
+void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags) {
+    if (!story || area < 0 || area >= story->areaCount) return;
+    const StoryArea& a = story->areas[area];
+    const int saved = SaveDCState(dc);
+    if (saved) IntersectClipLogicalRect(dc, 0, 0, a.width, a.height);
+    DrawWalk walk{view, dc, story, flags};
+    WalkAreaRuns(story, area, DrawOneRun, &walk);
+    if ((flags & kPaintWindow) && view->story == story && view->cursorKind == kCursorSelection && view->active &&
+        view->cursor.pos.paragraph && view->anchor.pos.paragraph) {
+        SelectionWalk s{view, dc, view->doc, view->cursor.pos, view->anchor.pos};
+        if (PositionBefore(s.end, s.start)) std::swap(s.start, s.end);
+        WalkAreaRuns(story, area, InvertSelectedRun, &s);
+    }
+    if (saved) RestoreDCState(dc, -1);
+    ReleaseMeasureContext(dc);
+}
+
+BrushObject* GetRunBackgroundBrush(View* view, Paragraph* para, const TextRun& run, uint32_t flags) {
+    Document* doc = view->doc;
+    if (!IsPrinting(flags)) {
+        if (run.flags & kRunFlagObject) {
+            InlineObject* object = para->text && run.offset + kObjectEscUnits <= para->length &&
+                                           para->text[run.offset] == kEscObject
+                                       ? ObjectFromHandle(doc, HandleAt(para->text + run.offset + 2))
+                                       : nullptr;
+            if (object && (object->type == 1 || object->type == 10 || object->type == 11) && (doc->optionsA & 0x01))
+                return GetStockBrush(2);
+        } else if (((run.flags & kRunFlagField) || (para->flags & 0x2180)) && (doc->optionsB & 0x08)) {
+            return GetStockBrush(2);
+        }
+    }
+    const CharFormat* cf = FormatOf(doc, run.charFormat);
+    if (!cf || cf->backgroundColour <= 0) return nullptr;
+    return PaintColourBrush(uint16_t(cf->backgroundColour - 1));
+}
+
+int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph* para, int runIndex, uint32_t flags) {
+    (void)reserved;
+    Document* doc = view->doc;
+    if (runIndex < 0 || runIndex >= para->runCount) return 1;
+    const TextRun run = para->runs[runIndex];
+    if (run.baseline & kRunHiddenBit) return 1;
+    if (run.flags & kRunFlagLabel) DrawNumberingLabel(doc, story, dc, para, runIndex);
+    if (doc->viewMode == 3 && runIndex == 0 && !(para->flags & kParaObject) && story == &doc->body &&
+        !IsPrinting(flags))
+        DrawOutlineSymbol(dc, doc, para, runIndex);
+    const CharFormat* cf = FormatOf(doc, run.charFormat);
+    int colour = cf ? cf->textColour : 0;
+    if (cf && cf->hyperlink && !((para->flags & 0x80) && IsPrinting(flags)) && doc->linkColour > 0)
+        colour = doc->linkColour - 1;
+    const COLORREF rgb = GetColourRGB(uint16_t(colour < 0 ? 0 : colour));
+    SetDCTextColour(dc, rgb);
+    const bool object = (run.flags & kRunFlagObject) != 0;
+    const wchar_t first = !object && run.length > 0 ? wchar_t(para->text[run.offset]) : L' ';
+    RealiseFontForFormat(doc, run.charFormat, first, dc);
+    if (BrushObject* back = GetRunBackgroundBrush(view, para, run, flags)) {
+        RECT r = {run.x, run.y, run.x + run.width - RunMarkWidth(doc, run), run.y + run.textHeight};
+        if (r.right > r.left) FillLogicalRect(dc, &r, back);
+    }
+    if (object)
+        DrawObjectRun(view, dc, para, runIndex, flags);
+    else
+        DrawRunText(view, story, dc, para, runIndex, flags);
+    if (!IsPrinting(flags)) {
+        const uint32_t options = GetPaintViewOptions();
+        if (options & kViewOptMarks) DrawFormattingMark(view, dc, para, run);
+        if ((run.flags & kRunFlagParaMark) == kRunFlagTab && (options & kViewOptTabMarks))
+            DrawTabMark(dc, para, runIndex, rgb);
+    }
+    if (run.flags & kRunFlagLeader) {
+        RealiseFontForFormat(doc, run.charFormat, L'.', dc);
+        SetDCTextColour(dc, rgb);
+        DrawTabLeader(doc, dc, para, runIndex);
+    }
+    return 1;
+}
+
+void DrawRunText(View* view, Story* story, DeviceContext* dc, Paragraph* para, int runIndex, uint32_t flags) {
+    (void)story;
+    Document* doc = view->doc;
+    const TextRun& run = para->runs[runIndex];
+    if (run.length == 0 || !para->text || run.offset + run.length > para->length) return;
+    const bool printing = IsPrinting(flags);
+    int32_t x = run.x + (printing ? 0 : PixelInLogical(dc) / 2);
+    x = SnapXToPixel(dc, x);
+    const int32_t baseline =
+        SnapYToPixel(dc, run.y + (run.baseline & 0x7FFF) - GetBaselineOffset(doc, run.charFormat));
+    RECT clip = {x, run.lineTop, SnapXToPixel(dc, run.x + run.width - RunMarkWidth(doc, run)),
+                 run.lineTop + run.lineHeight};
+    std::vector<wchar_t> text(para->text + run.offset, para->text + run.offset + run.length);
+    // A break at a hyphenation point shows a hyphen; in the old German
+    // spelling "ck" broken there shows "k-" and "k".
+    if (run.flags & kRunFlagHyphen) {
+        const CharFormat* cf = FormatOf(doc, run.charFormat);
+        const int end = run.offset + run.length;
+        const uint16_t* t = para->text;
+        uint16_t next = end < para->length ? t[end] : 0;
+        if (next == 4 && end + 1 < para->length) next = t[end + 1];
+        if (cf && IsOldGermanHyphenLanguage(GetCharLanguage(cf, wchar_t(text.back()))) && (next == 107 || next == 75)) {
+            if (text.back() == 99) text.back() = 107;
+            else if (text.back() == 67) text.back() = 75;
+        }
+        text.push_back(L'-');
+    }
+    uint16_t drawFlags = 0x8000;
+    int length = int(text.size());
+    int trailing = 0;
+    const bool lastOfLine = runIndex + 1 >= para->runCount || (para->runs[runIndex + 1].flags & 0x0003);
+    if (run.flags & kRunFlagJustified) {
+        drawFlags |= kRunJustify;
+        if (lastOfLine) {
+            while (trailing < length && text[size_t(length - 1 - trailing)] == 32) ++trailing;
+            clip.right = SnapXToPixel(dc, run.rightBound);
+        }
+    }
+    const CharFormat* cf = FormatOf(doc, run.charFormat);
+    if (cf && cf->hyperlink && !((para->flags & 0x80) && printing)) drawFlags |= kRunUnderline;
+    uint16_t options = 0;
+    if (!printing && (GetPaintViewOptions() & kViewOptBlanks) == kViewOptBlanks) options |= kRunShowBlanks;
+    const int main = length - trailing;
+    if (main > 0) DrawTextRun(dc, x, baseline, drawFlags, &clip, text.data(), main, nullptr, options);
+    if (trailing > 0) {
+        // Only blanks, or the blanks behind the justified text at the line end.
+        const int32_t at = main > 0 ? clip.right : x;
+        RECT rest = {at, clip.top, at + DeviceToLogicalWidth(dc, 4096), clip.bottom};
+        DrawTextRun(dc, at, baseline, uint16_t(drawFlags & ~kRunJustify), &rest, text.data() + main, trailing, nullptr,
+                    options);
+    }
+}

@@ -1,0 +1,17 @@
+// What a line holds besides characters: object runs (text frames, tables,
+// form fields) with their borders and the red frame of a selected object.
+#pragma once
+#include <cstdint>
+
+struct View;
+struct Document;
+struct DeviceContext;
+struct Paragraph;
+struct InlineObject;
+struct TextRun;
+
+void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex, uint32_t flags);
+void DrawInlineObjectBorder(Document* doc, DeviceContext* dc, InlineObject* object, uint32_t flags);
+void DrawSelectedObjectFrame(Document* doc, DeviceContext* dc, InlineObject* object, const TextRun& run);
+// The object named by an object run's item, or null.
+InlineObject* RunObject(Document* doc, const Paragraph* para, const TextRun& run);

@@ -1,0 +1,438 @@
+#include "layout/paint_pages.h"
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "controls/paint_picture_fill_least.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "graphics/colours.h"
+#include "graphics/device_context.h"
+#include "graphics/fills.h"
+#include "graphics/pens_brushes.h"
+#include "graphics/primitives.h"
+#include "layout/paint_flags.h"
+#include "layout/paint_layers.h"
+#include "layout/paint_lines.h"
+#include "layout/view_device_contexts.h"
+#include "shell/header_footer_least.h"
+#include "shell/paint_resources_least.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+PageRelayoutHook gRelayout = nullptr;
+
+bool IsPrintTarget(const DeviceContext* dc) { return dc->kind == kDCPrinter || dc->kind == kDCPrinterLike; }
+
+DCPair ScreenDpi() {
+    DCPair r = GetScreenResolution();
+    if (r.x <= 0) r.x = 96;
+    if (r.y <= 0) r.y = 96;
+    return r;
+}
+
+int32_t ViewScale(const View* view) { return view->logicalScale > 0 ? view->logicalScale : 1200; }
+
+void Relayout(Document* doc, int page) {
+    if (gRelayout) gRelayout(doc, page);
+}
+
+bool Paintable(const Document* doc) { return !(doc->optionsA & 0x8000) && !(doc->outputOptions & 1); }
+
+}  // namespace
+
+void SetPageRelayoutHook(PageRelayoutHook hook) { gRelayout = hook; }
+
+void PaintViewWindow(View* view) {
+    if (!view || !view->window) return;
+    PAINTSTRUCT ps = {};
+    DeviceContext* dc = BeginPaintDC(view->window, &ps);
+    if (dc) DrawViewArea(view, dc, 0);
+    EndPaintDC(view->window, &ps);
+}
+
+uint32_t GetPageDrawFlags(View* view, DeviceContext* dc, int direct) {
+    if (IsPrintTarget(dc) || view->offscreenPrint) return kPaintPrinter;
+    uint32_t flags = view->windowless ? 0 : kPaintWindow;
+    const uint32_t options = GetPaintViewOptions();
+    if (options & kViewOptTextAndFrames) flags |= kPaintBoundaries;
+    if (options & kViewOptGridlines) flags |= kPaintGridlines;
+    if (direct) flags |= kPaintDirect;
+    return flags;
+}
+
+int FindFirstPaintPage(Document* doc, int32_t bandTop) {
+    if (doc->pageCount <= 12) return 0;
+    int lo = 0, hi = doc->pageCount;
+    while (lo < hi - 1) {
+        const int mid = (lo + hi) / 2;
+        if (doc->pages[mid].y < bandTop) lo = mid;
+        else hi = mid;
+    }
+    return lo;
+}
+
+int DrawViewArea(View* view, DeviceContext* dc, int direct) {
+    Document* doc = view->doc;
+    RECT clip = {};
+    GetClipBox(GetDCHandle(dc), &clip);
+    if (!Paintable(doc)) {
+        FillRectWithBrush(dc, &clip, GetViewBackgroundBrush(doc));
+        return 0;
+    }
+    view->paintFlags |= kViewPaintActive;
+    const DCPair dpi = ScreenDpi();
+    const int32_t scale = ViewScale(view);
+    const int32_t bandTop = int32_t(ScaleUnsigned(uint32_t(clip.top < 0 ? 0 : clip.top), uint32_t(scale), uint32_t(dpi.y))) + view->scrollY;
+    const int32_t bandBottom = int32_t(ScaleUnsigned(uint32_t(clip.bottom < 0 ? 0 : clip.bottom), uint32_t(scale), uint32_t(dpi.y))) + view->scrollY;
+    const uint32_t flags = GetPageDrawFlags(view, dc, direct);
+    DeviceContext* target = dc;
+    DeviceContext* mem = nullptr;
+    const int32_t w = clip.right - clip.left, h = clip.bottom - clip.top;
+    if (!(flags & kPaintPrinter)) {
+        mem = CreateMemoryDeviceContext(dc, w + 32, h + 32);
+        if (mem) {
+            SetLogicalScale(mem, scale, scale, nullptr);
+            SetDeviceScale(mem, dpi.x, dpi.y, nullptr);
+            view->offscreenX = MulDivRound(clip.left, scale, dpi.x);
+            view->offscreenY = MulDivRound(clip.top, scale, dpi.y);
+            SetLogicalOrigin(mem, view->offscreenX, view->offscreenY, nullptr);
+            SetDCTextAlign(mem, TA_BASELINE);
+            SetDCBackColour(mem, COLORREF(-1));
+            target = mem;
+        }
+    }
+    if (!mem) PrepareViewDC(dc, view);
+    view->paintFlags &= ~kViewPaintCleared;
+    FillViewBackground(view, target);
+    Relayout(doc, 0);
+    const int32_t gap = GetPageGap(doc);
+    for (int i = FindFirstPaintPage(doc, bandTop); i < doc->pageCount; ++i) {
+        const int32_t height = i < doc->body.areaCount ? doc->body.areas[i].height : 0;
+        const int32_t end = doc->pages[i].y + height;
+        if (end + gap >= bandTop) DrawPageSeparatorLines(view, target, i, flags);
+        if (end >= bandTop) {
+            view->currentPage = i;
+            DrawPage(view, target, i, flags, 1);
+        }
+        if (end + 2 * gap > bandBottom) break;
+        if (i == doc->pageCount - 1) Relayout(doc, i + 1);
+    }
+    if (mem) {
+        SetLogicalOrigin(mem, view->offscreenX, view->offscreenY, nullptr);
+        BitBlt(GetDCHandle(dc), clip.left, clip.top, w, h, GetDCHandle(mem), 0, 0, SRCCOPY);
+        ReleaseMeasureContext(mem);
+        ReleaseMemoryDeviceContext(mem);
+        view->offscreenX = view->offscreenY = 0;
+    } else {
+        ReleaseMeasureContext(dc);
+    }
+    view->paintFlags &= ~kViewPaintActive;
+    return 0;
+}
+
+int MapDCToViewPage(View* view, int page, DeviceContext* dc) {
+    Document* doc = view->doc;
+    if (page < 0 || page >= doc->pageCount || page >= doc->body.areaCount) return 0;
+    const StoryArea& area = doc->body.areas[page];
+    if (IsPrintTarget(dc) || view->offscreenPrint) {
+        SetDCOrientation(dc, 0);
+        SetLogicalOrigin(dc, 0, 0, nullptr);
+        DCPair remembered;
+        SetDeviceOrigin(dc, 0, 0, &remembered);
+        const int32_t offsetX = DeviceToLogicalWidth(dc, remembered.x);
+        const int section = doc->pages[page].section;
+        int32_t pw = area.width, ph = area.height;
+        if (section >= 0 && section < doc->sections.count) {
+            pw = doc->sections.items[section].pageWidth;
+            ph = doc->sections.items[section].pageHeight;
+        }
+        const int32_t factor = pw != area.width && pw + 2 * offsetX > 0 ? MulDivRound(area.width, 1000, pw + 2 * offsetX) : 0;
+        if (factor) {
+            const int32_t s = MulDivRound(factor, ViewScale(view), 1000);
+            SetLogicalScale(dc, s, s, nullptr);
+            SetDeviceOrigin(dc, 0, LogicalToDeviceHeight(dc, (factor * ph / 1000 - ph) / 2), nullptr);
+        } else {
+            SetDeviceOrigin(dc, remembered.x, remembered.y, nullptr);
+        }
+        if (view->offscreenPrint) ShiftDeviceOrigin(dc, -view->offscreenX, -view->offscreenY, nullptr);
+        return 1;
+    }
+    const DCPair dpi = ScreenDpi();
+    const int32_t scale = ViewScale(view);
+    const int32_t x0 = DeviceToLogicalWidth(dc, LogicalToDeviceWidth(dc, view->scrollX));
+    int32_t y = DeviceToLogicalHeight(dc, LogicalToDeviceHeight(dc, doc->pages[page].y)) - view->scrollY;
+    if (doc->viewMode == 2 || doc->viewMode == 3) {
+        y -= area.insets[1];
+        y = DeviceToLogicalHeight(dc, LogicalToDeviceHeight(dc, y));
+    }
+    int32_t top;
+    if (y > -32767 && y < 32767) {
+        top = MulDivRound(y, dpi.y, scale);
+    } else {
+        top = ScaleSigned(y, dpi.y, scale);
+        if (top <= -32767 || top >= 32767) return 0;
+    }
+    const int32_t bottom = top + MulDivRound(area.height, dpi.y, scale);
+    if (bottom >= 32767) return 0;
+    SetDCOrientation(dc, 0);
+    SetLogicalOrigin(dc, view->offscreenX + x0, view->offscreenY - y, nullptr);
+    SetDeviceOrigin(dc, 0, 0, nullptr);
+    return 1;
+}
+
+int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclude) {
+    Document* doc = view->doc;
+    // A page that device coordinates cannot hold is left out.
+    if (!MapDCToViewPage(view, page, dc)) return 0;
+    RECT rect = {};
+    GetAreaRect(&doc->body, page, &rect);
+    const int saved = SaveDCState(dc);
+    if (saved) IntersectClipLogicalRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    const int mode = doc->viewMode;
+    if (mode == 0 || mode == 1) {
+        if (!(flags & kPaintPrinter)) DrawPageBackground(dc, view, page);
+        DrawPageHeaderFooterLayer(view, dc, page, flags);
+    }
+    if (mode != 1) {
+        if (mode == 0) DrawPageObjects(view, dc, page, 0, flags);
+        if (page < doc->body.areaCount && doc->body.areas[page].firstParagraph)
+            DrawStoryOnPage(view, dc, &doc->body, page, flags);
+        if (mode == 0) DrawPageObjects(view, dc, page, 1, flags);
+    }
+    if ((mode == 0 || mode == 1) && !(flags & kPaintPrinter) &&
+        ((mode == 0 && !(GetPaintViewOptions() & kViewOptNoMarginMarks)) || mode == 1)) {
+        if (HeaderFooterSet* set = GetPageHeaderFooterSet(doc, page, 0)) DrawPageMarginMarks(doc, dc, set, &rect);
+    }
+    if ((flags & kPaintWindow) && (mode == 0 || mode == 1) && view->objectMode) DrawObjectSelection(view, dc, page, flags);
+    if (saved) RestoreDCState(dc, -1);
+    if (exclude) ExcludeClipLogicalRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    return 0;
+}
+
+int DrawPageForPrinting(View* view, DeviceContext* dc, int page, uint32_t flags, int exclude) {
+    view->printCollected = 0;
+    view->printPass = 1;
+    int result = DrawPage(view, dc, page, flags, exclude);
+    if (view->printCollected) {
+        view->printCollected = 0;
+        view->printPass = 0;
+        const RECT c = view->printCollectedRect;
+        const int32_t w = c.right - c.left + 32, h = c.bottom - c.top + 32;
+        DeviceContext* mem = CreateMemoryDeviceContext(dc, w, h);
+        if (mem) {
+            RECT all = {0, 0, w, h};
+            FillRect(GetDCHandle(mem), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            DCPair p;
+            GetLogicalScale(dc, &p);
+            SetLogicalScale(mem, p.x, p.y, nullptr);
+            GetDeviceScale(dc, &p);
+            SetDeviceScale(mem, p.x, p.y, nullptr);
+            GetDeviceOrigin(dc, &p);
+            SetDeviceOrigin(mem, p.x, p.y, nullptr);
+            GetLogicalOrigin(dc, &p);
+            SetLogicalOrigin(mem, p.x, p.y, nullptr);
+            view->offscreenX = c.left;
+            view->offscreenY = c.top;
+            SetDCTextAlign(mem, TA_BASELINE);
+            SetDCBackColour(mem, COLORREF(-1));
+            view->offscreenPrint = 1;
+            result = DrawPage(view, mem, page, flags, 0);
+            view->offscreenPrint = 0;
+            // The page's mapping in the printer context places the bitmap.
+            MapDCToViewPage(view, page, dc);
+            SetLogicalOrigin(mem, 0, 0, nullptr);
+            SetDeviceOrigin(mem, 0, 0, nullptr);
+            DCPair origin;
+            GetDeviceOrigin(dc, &origin);
+            BitBlt(GetDCHandle(dc), c.left + origin.x, c.top + origin.y, c.right - c.left, c.bottom - c.top,
+                   GetDCHandle(mem), 0, 0, SRCCOPY);
+            view->offscreenX = view->offscreenY = 0;
+            ReleaseMeasureContext(mem);
+            ReleaseMemoryDeviceContext(mem);
+        }
+    }
+    view->printCollected = 0;
+    view->printPass = 0;
+    return result;
+}
+
+void SetViewPageClip(View* view, const RECT* rect) {
+    if (!view->printPass) return;
+    if (!view->printCollected) {
+        view->printCollectedRect = *rect;
+        view->printCollected = 1;
+        return;
+    }
+    RECT u;
+    UnionRect(&u, &view->printCollectedRect, rect);
+    view->printCollectedRect = u;
+}
+
+void GetAreaRect(Story* story, int i, RECT* out) {
+    *out = {0, 0, 0, 0};
+    if (story && i >= 0 && i < story->areaCount) *out = {0, 0, story->areas[i].width, story->areas[i].height};
+}
+
+void GetPageTextRect(Document* doc, int page, RECT* out) {
+    *out = {0, 0, 0, 0};
+    if (page < 0 || page >= doc->body.areaCount) return;
+    const StoryArea& a = doc->body.areas[page];
+    *out = {a.insets[0], a.insets[1], a.width - a.insets[2], a.height - a.insets[3]};
+}
+
+BrushObject* GetViewBackgroundBrush(Document* doc) {
+    if (doc->noPageDisplay) return GetStockBrush(8);
+    if (doc->viewMode == 0 || doc->viewMode == 1) return GetStockBrush(7);
+    if (doc->pageColour > 0) return PaintColourBrush(uint16_t(doc->pageColour - 1));
+    return GetStockBrush(8);
+}
+
+void FillViewBackground(View* view, DeviceContext* dc) {
+    RECT client = {};
+    if (view->window) GetClientRect(view->window, &client);
+    else GetClipBox(GetDCHandle(dc), &client);
+    int32_t p[4] = {client.left, client.top, client.right, client.bottom};
+    // The client rectangle is in window pixels; the off-screen bitmap's
+    // pixels start at the clip's corner.
+    if (view->offscreenX || view->offscreenY) {
+        const int32_t dx = LogicalToDeviceWidth(dc, view->offscreenX), dy = LogicalToDeviceHeight(dc, view->offscreenY);
+        p[0] -= dx; p[2] -= dx; p[1] -= dy; p[3] -= dy;
+    }
+    MapPointsToLogical(dc, p, 2);
+    RECT r = {p[0], p[1], p[2], p[3]};
+    FillLogicalRect(dc, &r, GetViewBackgroundBrush(view->doc));
+}
+
+void FillPageSurface(DeviceContext* dc, const RECT* rect, Document* doc) {
+    BrushObject* brush = doc->pageColour > 0 ? PaintColourBrush(uint16_t(doc->pageColour - 1)) : GetStockBrush(8);
+    const wchar_t* names[3] = {doc->backgroundPicture, nullptr, nullptr};
+    DrawPictureFileOrFill(dc, rect, names, 0, 0, brush);
+}
+
+int DrawPageBackground(DeviceContext* dc, View* view, int page) {
+    Document* doc = view->doc;
+    RECT rect = {};
+    GetAreaRect(&doc->body, page, &rect);
+    if ((doc->viewMode != 0 && doc->viewMode != 1) || doc->noPageDisplay) return 0;
+    FillPageSurface(dc, &rect, doc);
+    PenObject* previous = SetDCPen(dc, GetPaintingResources().blackPen);
+    const int32_t right = MapXToLogical(dc, MapXToDevice(dc, rect.right) - 1);
+    const int32_t bottom = MapYToLogical(dc, MapYToDevice(dc, rect.bottom) - 1);
+    MoveToLogical(dc, rect.left, rect.top);
+    LineToLogical(dc, right, rect.top);
+    MoveToLogical(dc, rect.left, rect.top);
+    LineToLogical(dc, rect.left, bottom);
+    MoveToLogical(dc, right, rect.top);
+    LineToLogical(dc, right, bottom + DeviceToLogicalHeight(dc, 1));
+    MoveToLogical(dc, rect.left, bottom);
+    LineToLogical(dc, right, bottom);
+    SetDCPen(dc, previous);
+    const uint32_t options = GetPaintViewOptions();
+    const bool boundaries = (options & kViewOptTextBoundaries) != 0;
+    const bool grid = (options & kViewOptGrid) != 0;
+    if (!boundaries && !grid) return 0;
+    RECT t = {};
+    GetPageTextRect(doc, page, &t);
+    BrushObject* line = doc->pageColour > 0 ? GetPatternBrush(GetColourRGB(uint16_t(doc->pageColour - 1)))
+                                            : GetStockBrush(40);
+    const int32_t px = DeviceToLogicalWidth(dc, 1), py = DeviceToLogicalHeight(dc, 1);
+    auto vline = [&](int32_t x, int32_t top, int32_t bottomY) {
+        RECT r = {x, top, x + px, bottomY};
+        FillLogicalRect(dc, &r, line);
+    };
+    auto hline = [&](int32_t y, int32_t left, int32_t rightX) {
+        RECT r = {left, y, rightX, y + py};
+        FillLogicalRect(dc, &r, line);
+    };
+    const int32_t tl = t.left - px, tt = t.top - py;
+    if (boundaries) {
+        vline(tl, rect.top + py, rect.bottom - py);
+        vline(t.right, rect.top + py, rect.bottom - py);
+        hline(tt, rect.left + px, rect.right - px);
+        hline(t.bottom, rect.left + px, rect.right - px);
+    }
+    if (grid) {
+        const int32_t sx = doc->gridHorizontal ? int32_t(doc->gridHorizontal) : 236;
+        const int32_t sy = doc->gridVertical ? int32_t(doc->gridVertical) : 236;
+        for (int k = 0; tl + k * sx < t.right && k < 4096; ++k) vline(tl + k * sx, tt, t.bottom);
+        for (int k = 0; tt + k * sy < t.bottom && k < 4096; ++k) hline(tt + k * sy, tl, t.right);
+    }
+    return 0;
+}
+
+void DrawPageSeparatorLines(View* view, DeviceContext* dc, int page, uint32_t flags) {
+    (void)flags;
+    Document* doc = view->doc;
+    if ((doc->viewMode != 2 && doc->viewMode != 3) || doc->noPageDisplay) return;
+    if (page >= doc->body.areaCount || !MapDCToViewPage(view, page, dc)) return;
+    const StoryArea& a = doc->body.areas[page];
+    const int32_t gap = GetPageGap(doc);
+    const int32_t y = MapYToLogical(dc, MapYToDevice(dc, a.height + gap) - 1);
+    PenObject* previous = SetDCPen(dc, GetStockPen(22));
+    MoveToLogical(dc, 0, y);
+    LineToLogical(dc, a.width, y);
+    if (doc->viewMode == 3) {
+        MoveToLogical(dc, 0, -gap);
+        LineToLogical(dc, 0, y);
+        MoveToLogical(dc, a.width, -gap);
+        LineToLogical(dc, a.width, y);
+    }
+    SetDCPen(dc, previous);
+}
+
+int DrawPageMarginMarks(Document* doc, DeviceContext* dc, const HeaderFooterSet* marks, const RECT* pageRect) {
+    (void)doc;
+    BrushObject* brush = GetPaintingResources().darkCyanBrush;
+    if (marks->headerTabs) {
+        const int n = marks->headerTabs[0];
+        for (int i = 1; i <= n; ++i) {
+            const int32_t top = marks->headerTabs[i];
+            RECT r = {pageRect->left, top, pageRect->right, MapYToLogical(dc, MapYToDevice(dc, top) + 1)};
+            FillLogicalRect(dc, &r, brush);
+        }
+    }
+    if (marks->footerTabs) {
+        const int n = marks->footerTabs[0];
+        for (int i = 1; i <= n; ++i) {
+            const int32_t left = marks->footerTabs[i];
+            RECT r = {left, pageRect->top, MapXToLogical(dc, MapXToDevice(dc, left) + 1), pageRect->bottom};
+            FillLogicalRect(dc, &r, brush);
+        }
+    }
+    return 0;
+}
+
+int GetStoryAreaVisibility(View* view, Story* story, int i) {
+    Document* doc = view->doc;
+    if (!story || i < 0 || i >= story->areaCount) return 0;
+    if (story != &doc->body) return 2;
+    if (i >= doc->pageCount) return 0;
+    const int32_t top = doc->pages[i].y, bottom = top + story->areas[i].height;
+    RECT client = {0, 0, 0, 0};
+    if (view->window) GetClientRect(view->window, &client);
+    else client.bottom = 0x7FFF;
+    const DCPair dpi = ScreenDpi();
+    const int32_t bandTop = view->scrollY;
+    const int32_t bandBottom = view->scrollY + MulDivRound(client.bottom, ViewScale(view), dpi.y);
+    if (bottom < bandTop) return 1;
+    if (top > bandBottom) return 3;
+    return 2;
+}
+
+void FreeAreaColumnBlocks(Story* story, int from, int freeArray) {
+    if (!story || !story->areas) return;
+    for (int i = from < 0 ? 0 : from; i < story->areaCount; ++i)
+        if (story->areas[i].blockCount > 1) {
+            PoolFree(story->areas[i].blocks);
+            story->areas[i].blocks = nullptr;
+            story->areas[i].blockCount = 0;
+        }
+    if (freeArray) {
+        PoolFree(story->areas);
+        story->areas = nullptr;
+        story->areaCount = story->areaCapacity = 0;
+    }
+}

@@ -1,0 +1,358 @@
+#include "layout/paint_tables.h"
+
+#include <cstring>
+
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/table.h"
+#include "graphics/colours.h"
+#include "graphics/device_context.h"
+#include "layout/page_areas.h"
+#include "layout/paint_borders.h"
+#include "layout/paint_flags.h"
+#include "layout/paint_lines.h"
+#include "layout/paint_snap.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+constexpr int kNoCell = 60000;
+constexpr int32_t kMaxCellEdge = 58800;
+
+const TableCell* CellAt(const Table* table, int row, int col) {
+    if (row < 0 || row >= table->rowCount) return nullptr;
+    const TableRow& r = table->rows[row];
+    return col >= 0 && col < r.cellCount ? &r.cells[col] : nullptr;
+}
+
+const ObjectFormat* CellFormat(Document* doc, const TableCell* cell) {
+    if (!cell || cell->format < 0 || cell->format >= doc->objectFormats.count) return nullptr;
+    return &doc->objectFormats.items[cell->format];
+}
+
+// A chosen line as a segment of the orientation asked for: a line of type
+// 0 gives the grid template, no line at all gives none.
+void SegmentOf(DeviceContext* dc, const BorderLine* line, int horizontal, const BorderSegment& none,
+               const BorderSegment& grid, BorderSegment* out) {
+    if (!line) {
+        *out = none;
+        out->horizontal = uint8_t(horizontal);
+        return;
+    }
+    if (!line->type) {
+        *out = grid;
+        if (grid.type) {
+            out->horizontal = uint8_t(horizontal);
+            NormalizeBorderSegment(out, dc);
+        } else {
+            out->horizontal = uint8_t(horizontal);
+        }
+        return;
+    }
+    MakeBorderSegment(dc, line, horizontal, out);
+}
+
+int CountCells(const Table* table, int row) { return row >= 0 && row < table->rowCount ? table->rows[row].cellCount : 0; }
+
+}  // namespace
+
+int GetCellFormatIndex(Document* doc, Table* table, int row, int col) {
+    (void)doc;
+    const TableCell* cell = CellAt(table, row, col);
+    return cell ? cell->format : -1;
+}
+
+void GetVerticalCellSegment(Document* doc, DeviceContext* dc, Table* table, int row, int col, int leftSide,
+                            const BorderSegment& none, const BorderSegment& grid, BorderSegment* out) {
+    const int count = CountCells(table, row);
+    const BorderLine* left = nullptr;
+    const BorderLine* right = nullptr;
+    if (leftSide) {
+        if (col > 0) {
+            const ObjectFormat* f = CellFormat(doc, CellAt(table, row, col - 1));
+            if (f) left = &f->borders.right;
+        }
+        if (col < count) {
+            const ObjectFormat* f = CellFormat(doc, CellAt(table, row, col));
+            if (f) right = &f->borders.left;
+        }
+    } else {
+        const ObjectFormat* f = CellFormat(doc, CellAt(table, row, col));
+        if (f) left = &f->borders.right;
+        if (col + 1 < count) {
+            const ObjectFormat* g = CellFormat(doc, CellAt(table, row, col + 1));
+            if (g) right = &g->borders.left;
+        }
+    }
+    SegmentOf(dc, ChooseDominantBorderLine(left, right), 0, none, grid, out);
+}
+
+void GetHorizontalCellSegment(Document* doc, DeviceContext* dc, Table* table, int rowAbove, int colAbove,
+                              int rowBelow, int colBelow, const BorderSegment& none, const BorderSegment& grid,
+                              BorderSegment* out) {
+    const BorderLine* upper = nullptr;
+    const BorderLine* lower = nullptr;
+    const TableCell* above = CellAt(table, rowAbove, colAbove);
+    const TableCell* below = CellAt(table, rowBelow, colBelow);
+    CellPlace place{};
+    if (above && (rowBelow < 0 || !GetMergedCellBelow(table, rowAbove, colAbove, &place))) {
+        const ObjectFormat* f = CellFormat(doc, above);
+        if (f) upper = &f->borders.bottom;
+    }
+    if (below && (!(below->flags & kCellMerged) || rowAbove < 0)) {
+        const ObjectFormat* f = CellFormat(doc, below);
+        if (f) lower = &f->borders.top;
+    }
+    SegmentOf(dc, ChooseDominantBorderLine(upper, lower), 1, none, grid, out);
+}
+
+const Shading* GetCellShading(Document* doc, Table* table, int row, int col) {
+    const TableCell* cell = CellAt(table, row, col);
+    if (cell && (cell->flags & kCellMerged)) {
+        CellPlace origin{};
+        if (const TableCell* o = FindMergedCellOrigin(table, row, col, &origin)) cell = o;
+    }
+    const ObjectFormat* f = CellFormat(doc, cell);
+    return f ? &f->shading : nullptr;
+}
+
+int DrawCellCommentHighlight(View* view, DeviceContext* dc, Table* table, int row, int col, const RECT* rect,
+                             InlineObject* currentObject, uint32_t flags) {
+    (void)view; (void)dc; (void)table; (void)row; (void)col; (void)rect; (void)currentObject; (void)flags;
+    // Comments anchored at table cells are not kept by the document yet:
+    // no cell counts as highlighted, so its shading is always painted.
+    return 0;
+}
+
+int DrawTableFragment(View* view, DeviceContext* dc, Table* table, int fragment, uint32_t flags) {
+    if (!table || fragment < 0 || fragment >= table->fragmentCount) return 0;
+    const TableFragment& f = table->fragments[fragment];
+    DrawTableRowBoundaries(view, dc, table, fragment, 0, 1, flags);
+    int32_t y = 0;
+    for (int i = 0; i < f.headingRows && i < table->rowCount; ++i) {
+        DrawTableRowCells(view, dc, table, fragment, i, SnapHeightToDevice(dc, y), 1, flags);
+        y += table->rows[i].height;
+    }
+    for (int r = f.firstRow; r < f.firstRow + f.rowCount && r < table->rowCount; ++r) {
+        DrawTableRowCells(view, dc, table, fragment, r, SnapHeightToDevice(dc, y), 0, flags);
+        y += GetFragmentRowHeight(table, &f, r);
+    }
+    DrawTableRowBoundaries(view, dc, table, fragment, 0, 0, flags);
+    return 0;
+}
+
+void DrawTableRowBoundaries(View* view, DeviceContext* dc, Table* table, int fragment, int32_t y0, int shadingPass,
+                            uint32_t flags) {
+    const TableFragment& f = table->fragments[fragment];
+    InlineObject* current = view ? view->selectedObject : nullptr;
+    int32_t y = y0;
+    int above = -1;
+    int32_t heightAbove = 0;
+    auto boundary = [&](int row, int32_t height) {
+        DrawTableBoundary(view, dc, SnapHeightToDevice(dc, y), table, above, row, heightAbove, height, shadingPass,
+                          current, flags);
+        above = row;
+        heightAbove = height;
+        y += height;
+    };
+    for (int i = 0; i < f.headingRows && i < table->rowCount; ++i) boundary(i, table->rows[i].height);
+    for (int r = f.firstRow; r < f.firstRow + f.rowCount && r < table->rowCount; ++r)
+        boundary(r, GetFragmentRowHeight(table, &f, r));
+    DrawTableBoundary(view, dc, SnapHeightToDevice(dc, y), table, above, -1, heightAbove, 0, shadingPass, current,
+                      flags);
+}
+
+void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, int rowAbove, int rowBelow,
+                       int32_t heightAbove, int32_t heightBelow, int shadingPass, InlineObject* currentObject,
+                       uint32_t flags) {
+    Document* doc = view->doc;
+    BorderSegment none, grid;
+    ClearBorderSegments(&none, &grid);
+    if (flags & kPaintGridlines) {
+        grid = {1, 1, 15, 1, 0, 0, 0, 0, 0, 0};
+        NormalizeBorderSegment(&grid, dc);
+    } else {
+        grid = none;
+    }
+    const int countA = CountCells(table, rowAbove), countB = CountCells(table, rowBelow);
+    int a = rowAbove >= 0 ? 0 : kNoCell;
+    int b = rowBelow >= 0 ? 0 : kNoCell;
+    const TableCell* first = CellAt(table, rowBelow, 0);
+    if (!first) first = CellAt(table, rowAbove, 0);
+    if (!first) return;
+    int32_t left = first->x;
+    left = SnapWidthToDevice(dc, left);
+    y = SnapHeightToDevice(dc, y);
+    BorderSegment hPrev = none, hCur, hNext, vA, vB, vANext, vBNext;
+    GetHorizontalCellSegment(doc, dc, table, rowAbove, 0, rowBelow, 0, none, grid, &hCur);
+    if (rowAbove >= 0) GetVerticalCellSegment(doc, dc, table, rowAbove, 0, 1, none, grid, &vA);
+    else vA = none;
+    if (rowBelow >= 0) GetVerticalCellSegment(doc, dc, table, rowBelow, 0, 1, none, grid, &vB);
+    else vB = none;
+    const int32_t topA = y - heightAbove * 3 / 5;
+    const int32_t bottomB = y + heightBelow * 3 / 5;
+    const BrushObject* unused = nullptr;
+    (void)unused;
+    const uint32_t printing = flags & kPaintPrinter;
+    while ((a < countA) || (b < countB)) {
+        int32_t edgeA = 60000, edgeB = 60000;
+        if (a < countA) {
+            const TableCell* c = CellAt(table, rowAbove, a);
+            edgeA = c->x + c->width;
+            if (edgeA > kMaxCellEdge) edgeA = kMaxCellEdge;
+        }
+        if (b < countB) {
+            const TableCell* c = CellAt(table, rowBelow, b);
+            edgeB = c->x + c->width;
+            if (edgeB > kMaxCellEdge) edgeB = kMaxCellEdge;
+        }
+        edgeA = SnapWidthToDevice(dc, edgeA);
+        edgeB = SnapWidthToDevice(dc, edgeB);
+        int32_t right;
+        bool advanceA = false, advanceB = false;
+        if (edgeA == edgeB) {
+            right = edgeA;
+            GetHorizontalCellSegment(doc, dc, table, rowAbove, a + 1, rowBelow, b + 1, none, grid, &hNext);
+            if (a < countA) GetVerticalCellSegment(doc, dc, table, rowAbove, a, 0, none, grid, &vANext);
+            else vANext = none;
+            if (b < countB) GetVerticalCellSegment(doc, dc, table, rowBelow, b, 0, none, grid, &vBNext);
+            else vBNext = none;
+            advanceA = advanceB = true;
+        } else if (edgeA < edgeB) {
+            right = edgeA;
+            GetHorizontalCellSegment(doc, dc, table, rowAbove, a + 1, rowBelow, b, none, grid, &hNext);
+            GetVerticalCellSegment(doc, dc, table, rowAbove, a, 0, none, grid, &vANext);
+            vBNext = none;
+            advanceA = true;
+        } else {
+            right = edgeB;
+            GetHorizontalCellSegment(doc, dc, table, rowAbove, a, rowBelow, b + 1, none, grid, &hNext);
+            GetVerticalCellSegment(doc, dc, table, rowBelow, b, 0, none, grid, &vBNext);
+            vANext = none;
+            advanceB = true;
+        }
+        if (rowAbove >= 0 && a < countA) {
+            RECT r = {left, topA, right, y};
+            if (shadingPass) {
+                const Shading* s = GetCellShading(doc, table, rowAbove, a);
+                if (s && s->pattern && s->pattern != 0xFF) {
+                    RECT in = r;
+                    in.left += DeviceToLogicalWidth(dc, vA.extentAfter);
+                    in.right -= DeviceToLogicalWidth(dc, vANext.extentBefore);
+                    in.bottom -= DeviceToLogicalHeight(dc, hCur.extentBefore);
+                    int highlighted = 0;
+                    if (!(doc->optionsB & 0x40))
+                        highlighted = DrawCellCommentHighlight(view, dc, table, rowAbove, a, &in, currentObject, flags);
+                    if (!highlighted) FillShadingRect(doc, dc, &in, s, int(printing));
+                }
+            } else if (vA.type) {
+                DrawVerticalBorderSegment(dc, &r, vA, none, vB, none, none, hPrev, hCur,
+                                          PaintColourBrush(uint16_t(vA.colour)), 1, 0);
+            }
+        }
+        if (rowBelow >= 0 && b < countB) {
+            RECT r = {left, y, right, bottomB};
+            if (shadingPass) {
+                const Shading* s = GetCellShading(doc, table, rowBelow, b);
+                if (s && s->pattern && s->pattern != 0xFF) {
+                    RECT in = r;
+                    in.left += DeviceToLogicalWidth(dc, vB.extentAfter);
+                    in.right -= DeviceToLogicalWidth(dc, vBNext.extentBefore);
+                    in.top += DeviceToLogicalHeight(dc, hCur.extentAfter);
+                    int highlighted = 0;
+                    if (!(doc->optionsB & 0x40))
+                        highlighted = DrawCellCommentHighlight(view, dc, table, rowBelow, b, &in, currentObject, flags);
+                    if (!highlighted) FillShadingRect(doc, dc, &in, s, int(printing));
+                }
+            } else if (vB.type) {
+                DrawVerticalBorderSegment(dc, &r, vB, vA, none, hPrev, hCur, none, none,
+                                          PaintColourBrush(uint16_t(vB.colour)), 1, 0);
+            }
+        }
+        if (!shadingPass && hCur.type) {
+            RECT r = {left, y, right, y};
+            DrawHorizontalBorderSegment(dc, &r, hCur, hPrev, hNext, vA, vANext, vB, vBNext,
+                                        PaintColourBrush(uint16_t(hCur.colour)), 1, 0);
+        }
+        hPrev = hCur;
+        hCur = hNext;
+        vA = vANext;
+        vB = vBNext;
+        left = right;
+        if (advanceA && a < countA) {
+            ++a;
+            if (a == countA) {
+                if (!shadingPass && vA.type) {
+                    RECT r = {left, topA, left, y};
+                    DrawVerticalBorderSegment(dc, &r, vA, none, vB, none, none, hPrev, hCur,
+                                              PaintColourBrush(uint16_t(vA.colour)), 1, 0);
+                }
+                a = kNoCell;
+            }
+        }
+        if (advanceB && b < countB) {
+            ++b;
+            if (b == countB) {
+                if (!shadingPass && vB.type) {
+                    RECT r = {left, y, left, bottomB};
+                    DrawVerticalBorderSegment(dc, &r, vB, vA, none, hPrev, hCur, none, none,
+                                              PaintColourBrush(uint16_t(vB.colour)), 1, 0);
+                }
+                b = kNoCell;
+            }
+        }
+        if (a >= countA) a = kNoCell;
+        if (b >= countB) b = kNoCell;
+        if (a == kNoCell && b == kNoCell) break;
+    }
+}
+
+void DrawTableRowCells(View* view, DeviceContext* dc, Table* table, int fragment, int row, int32_t y,
+                       int headingPass, uint32_t flags) {
+    const TableFragment& f = table->fragments[fragment];
+    const TableRow& r = table->rows[row];
+    int32_t x = 0;
+    for (int col = 0; col < r.cellCount; ++col) {
+        const TableCell* cell = &r.cells[col];
+        const int32_t cellX = x;
+        x += cell->width;
+        if (cell->flags & kCellMerged) {
+            if (headingPass || row != f.firstRow) continue;
+            // The first row of a fragment stands for the block it continues.
+            CellPlace place{};
+            const TableCell* up = GetMergedCellAbove(table, row, col, &place);
+            while (up && !(up->flags & kCellMergeOrigin)) up = GetMergedCellAbove(table, place.row, place.cell, &place);
+            if (!up) continue;
+            cell = up;
+        }
+        if ((cell->flags & kCellKindMask) != kCellHoldsStory || !cell->story) continue;
+        Story* story = cell->story;
+        const int area = headingPass ? 0 : CountRowContinuations(table, fragment, row);
+        if (area < 0 || area >= story->areaCount) continue;
+        int align[3] = {0, 0, 0};
+        GetAreaTextAlignment(story, area, align);
+        const int t = align[1] & 3;
+        const StoryArea& sa = story->areas[area];
+        SIZE size = {sa.width, sa.height};
+        const int saved = SaveDCState(dc);
+        if (saved) {
+            MoveOriginAndTurn(dc, cellX, y, &size, t);
+            const uint16_t cl = uint16_t(cell->leftBorderRoom), clh = uint16_t(cell->leftBorderRoom >> 16);
+            const uint16_t cr = uint16_t(cell->rightBorderRoom), crh = uint16_t(cell->rightBorderRoom >> 16);
+            const uint16_t rf = uint16_t(r.topBorderRoom), rsh = uint16_t(r.bottomBorderRoom >> 16);
+            int32_t inset[4];
+            switch (t) {
+                case 1: inset[0] = rf; inset[1] = cr; inset[2] = rsh; inset[3] = clh; break;
+                case 2: inset[0] = cr; inset[1] = rsh; inset[2] = clh; inset[3] = rf; break;
+                case 3: inset[0] = rsh; inset[1] = clh; inset[2] = rf; inset[3] = cr; break;
+                default: inset[0] = cl; inset[1] = rf; inset[2] = crh; inset[3] = rsh; break;
+            }
+            IntersectClipLogicalRect(dc, inset[0], inset[1], sa.width - inset[2], sa.height - inset[3]);
+            DrawStoryOnPage(view, dc, story, area, flags);
+            RestoreDCState(dc, -1);
+        } else {
+            DrawStoryOnPage(view, dc, story, area, flags);
+        }
+    }
+}
