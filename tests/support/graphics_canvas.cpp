@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/device_context.h"
+#include "tests/support/png_writer.h"
 #include "tests/support/test_paths.h"
 
 GraphicsCanvas::GraphicsCanvas(int w, int h, int logicalScale, int deviceScale) : width(w), height(h) {
@@ -68,4 +69,11 @@ bool GraphicsCanvas::SaveBmp(const wchar_t* name) const {
     fwrite(rows.data(), rows.size(), 1, f);
     fclose(f);
     return true;
+}
+
+bool GraphicsCanvas::SavePng(const wchar_t* name) const {
+    std::wstring path = name[0] && name[1] == L':' ? std::wstring(name) : BuildOutputPath(name);
+    size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    return SaveBitmapAsPng(hdc(), width, height, path);
 }

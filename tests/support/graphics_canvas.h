@@ -22,6 +22,9 @@ public:
     // Bounding box of pixels other than background inside the canvas.
     RECT InkBounds(COLORREF background = RGB(255, 255, 255)) const;
     bool SaveBmp(const wchar_t* name) const;  // under the build folder's test output
+    // A 24-bit PNG under the build folder's test output (a relative name)
+    // or at an absolute path.
+    bool SavePng(const wchar_t* name) const;
 
     int width, height;
 
