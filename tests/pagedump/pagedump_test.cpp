@@ -1,0 +1,205 @@
+// Runs the page-dump tool as a separate program on writer-made native
+// files, on corpus files that are no documents and on hostile ones, and
+// checks its exit codes, pictures and text.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/native_writer.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+std::string ReadFile(const std::wstring& path) {
+    std::string out;
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    if (!f) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    fclose(f);
+    return out;
+}
+
+struct DumpResult {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string output;  // stdout and stderr
+    bool timedOut = false;
+};
+
+std::wstring ToolPath() {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"pagedump.exe";
+}
+
+DumpResult RunDump(const std::wstring& args, const std::wstring& outputFile, DWORD timeoutMs = 60000) {
+    DumpResult result;
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE out = CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = out;
+    si.hStdError = out;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    std::wstring command = L"\"" + ToolPath() + L"\" " + args;
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(0);
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(out);
+        return result;
+    }
+    if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_TIMEOUT) {
+        result.timedOut = true;
+        TerminateProcess(pi.hProcess, 99);
+        WaitForSingleObject(pi.hProcess, 5000);
+    }
+    GetExitCodeProcess(pi.hProcess, &result.exitCode);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    CloseHandle(out);
+    result.output = ReadFile(outputFile);
+    return result;
+}
+
+std::wstring Quote(const std::wstring& s) { return L"\"" + s + L"\""; }
+
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::vector<uint16_t> Units(const std::wstring& s) { return std::vector<uint16_t>(s.begin(), s.end()); }
+
+// A native file of the paragraphs (plain text, default formats).
+void WriteNativeFile(const std::wstring& path, const std::vector<std::wstring>& texts) {
+    std::vector<NativeParagraph> paragraphs;
+    for (const std::wstring& t : texts) {
+        NativeParagraph p;
+        p.text = Units(t);
+        p.runs = {{0}};
+        paragraphs.push_back(p);
+    }
+    NativeParagraph end;
+    end.runs = {{0}};
+    paragraphs.push_back(end);
+    NativeFileSpec recipe;
+    recipe.major = 3;
+    recipe.minor = 15;
+    recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
+    const uint32_t at = 12 + 10 + 8 * 2 + 2;
+    recipe.records.push_back({4, 0, NativeBodyText(paragraphs, 315, false, false, false, at)});
+    const std::string bytes = BuildNativeFile(recipe);
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+int CountPages(const std::string& text) {
+    int n = 0;
+    for (size_t at = text.find("=== page "); at != std::string::npos; at = text.find("=== page ", at + 1)) ++n;
+    return n;
+}
+
+class PageDump : public ::testing::Test {
+protected:
+    ScratchFolder scratch;
+    std::wstring Out() const { return scratch.File(L"out"); }
+    std::wstring Log() const { return scratch.File(L"log.txt"); }
+};
+
+}  // namespace
+
+TEST_F(PageDump, OnePageNativeFile) {
+    const std::wstring file = scratch.File(L"one.qld");
+    WriteNativeFile(file, {L"Painted pages are dumped", L"Second paragraph\twith a tab"});
+    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" 96", Log());
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    EXPECT_EQ(atoi(r.output.c_str()), 1) << r.output;
+    EXPECT_TRUE(Exists(Out() + L"\\page-0001.png"));
+    EXPECT_FALSE(Exists(Out() + L"\\page-0002.png"));
+    const std::string text = ReadFile(Out() + L"\\pages.txt");
+    EXPECT_EQ(text, "=== page 1\nPainted pages are dumped\nSecond paragraph\twith a tab\n");
+    // Kept for a person to look at.
+    CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_one_page.png").c_str(), FALSE);
+}
+
+TEST_F(PageDump, ManyPagesGiveOnePicturePerPage) {
+    const std::wstring file = scratch.File(L"many.qld");
+    std::vector<std::wstring> texts;
+    for (int i = 1; i <= 120; ++i) texts.push_back(L"Paragraph number " + std::to_wstring(i));
+    WriteNativeFile(file, texts);
+    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" 48", Log());
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const int pages = atoi(r.output.c_str());
+    EXPECT_GE(pages, 2);
+    const std::string text = ReadFile(Out() + L"\\pages.txt");
+    EXPECT_EQ(CountPages(text), pages);
+    for (int i = 1; i <= pages; ++i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"\\page-%04d.png", i);
+        EXPECT_TRUE(Exists(Out() + name)) << i;
+    }
+    EXPECT_NE(text.find("\nParagraph number 1\n"), std::string::npos);
+    EXPECT_NE(text.find("\nParagraph number 120\n"), std::string::npos);
+    CopyFileW((Out() + L"\\page-0002.png").c_str(), BuildOutputPath(L"pagedump_page_two.png").c_str(), FALSE);
+}
+
+TEST_F(PageDump, ArgumentsAndFolders) {
+    const std::wstring file = scratch.File(L"one.qld");
+    WriteNativeFile(file, {L"Text"});
+    EXPECT_EQ(RunDump(L"", Log()).exitCode, 1u);
+    EXPECT_EQ(RunDump(Quote(file) + L" " + Quote(Out()), Log()).exitCode, 1u);
+    EXPECT_EQ(RunDump(Quote(file) + L" " + Quote(Out()) + L" 10", Log()).exitCode, 1u);
+    EXPECT_EQ(RunDump(Quote(file) + L" " + Quote(Out()) + L" 601", Log()).exitCode, 1u);
+    EXPECT_EQ(RunDump(Quote(file) + L" " + Quote(Out()) + L" 96x", Log()).exitCode, 1u);
+    // A folder below a file cannot be made.
+    const DumpResult bad = RunDump(Quote(file) + L" " + Quote(file + L"\\sub") + L" 96", Log());
+    EXPECT_EQ(bad.exitCode, 1u);
+    EXPECT_NE(bad.output.find("cannot be written"), std::string::npos) << bad.output;
+    const DumpResult missing = RunDump(Quote(scratch.File(L"absent.qld")) + L" " + Quote(Out()) + L" 96", Log());
+    EXPECT_EQ(missing.exitCode, 2u);
+    EXPECT_NE(missing.output.find("absent.qld: the file is missing"), std::string::npos) << missing.output;
+}
+
+TEST_F(PageDump, CorpusFilesThatAreNoDocuments) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+    for (const wchar_t* name : {L"png/pngsuite_basn2c08.png", L"dbf/dbfread_hostile_invalid_value.dbf"}) {
+        const std::wstring path = CorpusPath(name);
+        if (!Exists(path)) continue;
+        const DumpResult r = RunDump(Quote(path) + L" " + Quote(Out()) + L" 48", Log());
+        printf("%ls: exit %lu: %s", name, r.exitCode, r.output.c_str());
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 2u) << r.output;
+        EXPECT_NE(r.output.find("a format this build does not read yet"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(PageDump, HostileCorpusFilesNeitherCrashNorHang) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "the corpus folder ../shared/corpus is absent";
+    std::stringstream manifest(ReadFile(CorpusPath(L"MANIFEST.tsv")));
+    std::string row;
+    int tried = 0;
+    while (std::getline(manifest, row)) {
+        if (row.find("HOSTILE") == std::string::npos) continue;
+        const std::string path = row.substr(0, row.find('\t'));
+        const std::string kind = path.substr(0, path.find('/'));
+        if (kind != "doc" && kind != "doc95" && kind != "rtf" && kind != "html" && kind != "odt" && kind != "txt" &&
+            kind != "csv" && kind != "ole" && kind != "pwi")
+            continue;
+        const std::wstring wide(path.begin(), path.end());
+        const DumpResult r = RunDump(Quote(CorpusPath(wide.c_str())) + L" " + Quote(Out()) + L" 24", Log(), 60000);
+        printf("%s: exit %lu: %s", path.c_str(), r.exitCode, r.output.c_str());
+        EXPECT_FALSE(r.timedOut) << path;
+        EXPECT_TRUE(r.exitCode == 0u || r.exitCode == 2u) << path << ": " << r.output;
+        ++tried;
+    }
+    EXPECT_GT(tried, 0);
+}
