@@ -27,9 +27,11 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_inversion.h"
 #include "layout/paint_labels.h"
+#include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
 #include "layout/paint_tabs.h"
 #include "tests/support/exact_measurer.h"
+#include "tests/support/field_fixtures.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/layout_fixtures.h"
 #include "view/view_cursor.h"
@@ -329,4 +331,35 @@ TEST(NumberingLabels, HighlightCoversTheLabelRoom) {
     EXPECT_GE(room.right - room.left + 1, 95);
     const RECT wide = label(120, 12345);  // 10 pixels of room, a wide number
     EXPECT_GT(wide.right - wide.left + 1, 20);
+}
+
+// With formatting marks shown, a paragraph mark followed by a page break
+// shows the break's label, at least 708 units behind the mark; printing
+// shows neither.
+TEST(FormattingMarks, BreakLabelBehindTheParagraphMark) {
+    BuiltLanguageScope language;
+    ASSERT_TRUE(language.loaded);
+    PageFixture page(L"Mark");
+    Paragraph* p = page.f.story->first;
+    ASSERT_TRUE(p->next);
+    p->next->flags |= 0x10;  // the next paragraph starts a new page
+    const uint32_t options = GetPaintViewOptions();
+    SetPaintViewOptions(options | kViewOptMarks);
+    GraphicsCanvas screen(320, 60), printed(320, 60);
+    for (GraphicsCanvas* c : {&screen, &printed}) {
+        SetLogicalScale(c->dc(), 1200, 1200, nullptr);
+        SetDCTextAlign(c->dc(), TA_BASELINE);
+        SetDCBackColour(c->dc(), COLORREF(-1));
+        for (int i = 0; i < p->runCount; ++i)
+            DrawRun(page.view, c->dc(), 0, page.f.story, p, i, c == &printed ? kPaintPrinter : kPaintWindow);
+    }
+    SetPaintViewOptions(options);
+    p->next->flags &= uint16_t(~0x10);
+    screen.SavePng(L"painting/break_label.png");
+    const TextRun& last = p->runs[p->runCount - 1];
+    const int markEnd = (last.x + last.width) * 96 / 1200;
+    const RECT ink = screen.InkBounds();
+    const RECT printedInk = printed.InkBounds();
+    EXPECT_GT(ink.right, markEnd + 708 * 96 / 1200);  // the label lies behind the room
+    EXPECT_LT(printedInk.right, markEnd + 2);         // no mark and no label on paper
 }
