@@ -131,7 +131,10 @@ int ReadSunRaster(PictureHandle* p, BufStream* s, uint32_t flags) {
             p->palette[4 * j] = map[2 * mapN + j];
         }
     }
-    uint32_t rowBytes = depth <= 8 ? ((depth * width + 15) / 16) * 2 : (depth * width + 7) / 8;
+    // Rows are padded to 16 bits at every depth; a file whose length holds
+    // only unpadded rows of more than 8 bits is read that way.
+    const uint32_t padded = ((depth * width + 15) / 16) * 2;
+    uint32_t rowBytes = depth > 8 && type != 2 && length == (depth * width + 7) / 8 * height ? (depth * width + 7) / 8 : padded;
     if (type == 2) {
         const uint64_t want = uint64_t(rowBytes) * height;
         uint64_t done = 0;
@@ -150,10 +153,7 @@ int ReadSunRaster(PictureHandle* p, BufStream* s, uint32_t flags) {
             for (uint32_t i = 0; i <= b[1] && done < want; ++i) p->bits[done++] = b[2];
         }
     } else {
-        if (length < uint64_t(rowBytes) * height) {
-            rowBytes = ((depth * width + 15) / 16) * 2;
-            length = rowBytes * height;
-        }
+        if (length < uint64_t(rowBytes) * height) length = rowBytes * height;
         // A length beyond the rows is cut to them.
         if (length > uint64_t(rowBytes) * height) length = rowBytes * height;
         BufStreamRead(p->bits, 1, int32_t(length), s);
