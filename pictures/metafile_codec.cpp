@@ -20,8 +20,11 @@
 #include "pictures/image_codec.h"
 #include "pictures/mf_player.h"
 #include "pictures/mf_raster_device.h"
+#include "shell/settings.h"
 
 namespace {
+
+constexpr uint32_t kMetafileMaxPixelsKey = 18383;
 
 // Metafiles larger than this are not read into memory.
 constexpr uint32_t kMaxMetafileBytes = 64u << 20;
@@ -345,6 +348,12 @@ int PlayMetafileToPicture(MemoryReader& stream, uint32_t offset, PictureHandle* 
     }
     DestroyMetafilePlayer(player);
     return result;
+}
+
+uint32_t GetMetafileMaxPixels() {
+    const int value = GetSettingInt(SettingId(kProgramSectionId), SettingId(kMetafileMaxPixelsKey),
+                                    int(MetafileCodec::kDefaultMetafileMaxPixels));
+    return value > 0 ? uint32_t(value) : MetafileCodec::kDefaultMetafileMaxPixels;
 }
 
 int MetafileCodec::Read(const void* source, uint32_t offset, uint32_t length, uint32_t flags) {

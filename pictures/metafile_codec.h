@@ -18,3 +18,7 @@ int PlayMetafileToPicture(MemoryReader& stream, uint32_t offset, PictureHandle* 
 // conversion to a Windows metafile falls over on those). Null when the
 // bytes are no enhanced metafile; *size gets the copy's length.
 uint8_t* SanitiseEnhancedMetafile(const uint8_t* data, uint32_t length, uint32_t* size);
+
+// The largest number of pixels a metafile picture's size may have: the
+// program's setting, 1048576 unless set.
+uint32_t GetMetafileMaxPixels();
