@@ -22,7 +22,8 @@ namespace {
 // version string gives null structures), so its own string is passed.
 const char* const kPngVersion = PNG_LIBPNG_VER_STRING;
 
-void PngError(png_structp, png_const_charp) {}  // libpng jumps to the recovery point itself
+// Straight back to the recovery point: libpng's own handler would print first.
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarning(png_structp, png_const_charp) {}
 
 void PngReadBytes(png_structp png, png_bytep data, size_t n) {
