@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ TEST(CodecWriters, EveryWriterRoundTripsThroughItsReader) {
         {"gif", 24, 0, 1000, 8}, {"jpeg", 24, 100, 8, 24}, {"jpeg", 24, 0x100 | 75, 24, 24},
     };
     ScratchFolder folder;
-    std::printf("%-6s %5s %7s %8s %6s %9s\n", "codec", "bits", "flags", "bytes", "bits", "max diff");
+    std::printf("%-6s %5s %7s %8s %6s %9s %7s\n", "codec", "bits", "flags", "bytes", "bits", "max diff", "netpbm");
     int n = 0;
     for (const Case& c : cases) {
         PictureHandle p = PatternPicture(37, 23, c.bits);
@@ -107,8 +108,28 @@ TEST(CodecWriters, EveryWriterRoundTripsThroughItsReader) {
         if (c.tolerance < 1000) {
             EXPECT_LE(diff, c.tolerance) << c.codec << " " << c.bits;
         }
-        std::printf("%-6s %5d %7x %8zu %6d %9d\n", c.codec, c.bits, c.flags, FileBytes(file).size(),
-                    int(back.header.biBitCount), diff);
+        // The same file through netpbm, an independent reader.
+        const char* tool = !strcmp(c.codec, "bmp") ? "bmptopnm" : !strcmp(c.codec, "png") ? "pngtopnm"
+                           : !strcmp(c.codec, "tiff") ? "tifftopnm" : !strcmp(c.codec, "pcx") ? "pcxtoppm"
+                           : !strcmp(c.codec, "tga") ? "tgatoppm" : !strcmp(c.codec, "gif") ? "giftopnm"
+                                                                    : "jpegtopnm";
+        Pnm ref;
+        std::string netpbm = "-";
+        if (NetpbmDecode(tool, file, &ref)) {
+            int worst = ref.width == p.header.biWidth && ref.height == p.header.biHeight ? 0 : 1000;
+            for (int32_t y = 0; worst < 1000 && y < ref.height; ++y)
+                for (int32_t x = 0; x < ref.width; ++x) {
+                    const uint32_t a = PixelAt(&p, x, y), b = ref.rgb[size_t(y) * ref.width + x];
+                    for (int sh = 0; sh < 24; sh += 8) worst = std::max(worst, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+                }
+            netpbm = std::to_string(worst);
+            // 16-bit pixels: netpbm takes the top bit as a colour bit.
+            if (c.tolerance < 1000 && c.bits != 16) {
+                EXPECT_LE(worst, c.tolerance) << "netpbm reading " << c.codec << " " << c.bits;
+            }
+        }
+        std::printf("%-6s %5d %7x %8zu %6d %9d %7s\n", c.codec, c.bits, c.flags, FileBytes(file).size(),
+                    int(back.header.biBitCount), diff, netpbm.c_str());
         FreePictureData(&back);
         FreePictureData(&p);
     }

@@ -4,10 +4,13 @@
 #include <psapi.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "base/memory.h"
+#include "tests/support/compound_test_support.h"
 #include "base/memory_stream.h"
 #include "pictures/metafile_codec.h"
 #include "pictures/raster_ops.h"
@@ -168,4 +171,92 @@ bool ContactSheet::Save(const std::wstring& path) {
     const int ok = EncodeWith("png", &sheet, path.c_str(), 0, 0);
     FreePictureData(&sheet);
     return ok == 1;
+}
+
+bool ParsePnm(const std::vector<uint8_t>& b, Pnm* out) {
+    if (b.size() < 3 || b[0] != 'P' || b[1] < '4' || b[1] > '6') return false;
+    const int kind = b[1] - '0';
+    size_t at = 2;
+    auto number = [&](long* v) {
+        while (at < b.size() && (isspace(b[at]) || b[at] == '#')) {
+            if (b[at] == '#')
+                while (at < b.size() && b[at] != '\n') ++at;
+            else
+                ++at;
+        }
+        if (at >= b.size() || !isdigit(b[at])) return false;
+        *v = 0;
+        while (at < b.size() && isdigit(b[at])) *v = *v * 10 + (b[at++] - '0');
+        return true;
+    };
+    long w, h, maxValue = 1;
+    if (!number(&w) || !number(&h) || (kind != 4 && !number(&maxValue))) return false;
+    ++at;  // one white-space character
+    out->width = int32_t(w), out->height = int32_t(h);
+    out->rgb.assign(size_t(w) * size_t(h), 0);
+    const int sampleBytes = maxValue > 255 ? 2 : 1;
+    auto sample = [&](size_t i) -> uint32_t {
+        const uint32_t v = sampleBytes == 2 ? (uint32_t(b[at + 2 * i]) << 8 | b[at + 2 * i + 1]) : b[at + i];
+        return sampleBytes == 2 ? v >> 8 : uint32_t(v * 255 / maxValue);  // cut to 8 bits
+    };
+    const size_t rowBytes = kind == 4 ? size_t(w + 7) / 8 : size_t(w) * (kind == 6 ? 3 : 1) * sampleBytes;
+    if (b.size() < at + rowBytes * size_t(h)) return false;
+    for (long y = 0; y < h; ++y)
+        for (long x = 0; x < w; ++x) {
+            uint32_t v;
+            if (kind == 4) {
+                v = (b[at + size_t(y) * rowBytes + size_t(x) / 8] & (0x80 >> (x % 8))) ? 0 : 0xFFFFFF;
+            } else if (kind == 5) {
+                const uint32_t g = sample(size_t(y) * w + x);
+                v = g << 16 | g << 8 | g;
+            } else {
+                const size_t i = (size_t(y) * w + x) * 3;
+                v = sample(i) << 16 | sample(i + 1) << 8 | sample(i + 2);
+            }
+            out->rgb[size_t(y) * w + x] = v;
+        }
+    return true;
+}
+
+
+bool NetpbmDecode(const char* tool, const std::wstring& file, Pnm* out) {
+    const std::wstring program = std::wstring(L"Z:\\usr\\bin\\") + std::wstring(tool, tool + strlen(tool));
+    if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    // Wine starts Unix programs; they want Unix paths.
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) return false;
+    char* input = unixName(file.c_str());
+    if (!input) return false;
+    const std::wstring outputPath = file + L".netpbm.pnm";
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE output = CreateFileW(outputPath.c_str(), GENERIC_WRITE, 0, &sa, CREATE_ALWAYS, 0, nullptr);
+    std::wstring command = program + L" " + std::wstring(input, input + strlen(input));
+    HeapFree(GetProcessHeap(), 0, input);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = output;
+    si.hStdError = nullptr;  // the converters talk on their error stream
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(0);
+    const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(output);
+    bool ok = false;
+    if (started) {
+        // A Unix program's handle is signalled at once: the output is read
+        // until it is a whole picture.
+        WaitForSingleObject(pi.hProcess, 20000);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+        for (int tries = 0; tries < 200 && !ok; ++tries) {
+            ok = ParsePnm(ReadWholeFile(outputPath), out);
+            if (!ok) Sleep(10);
+        }
+    }
+    DeleteFileW(outputPath.c_str());
+    return ok;
 }

@@ -44,3 +44,13 @@ private:
     int32_t cell, columns;
     std::vector<std::vector<uint8_t>> cells;  // cell x cell blue-green-red pixels, top row first
 };
+
+struct Pnm {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> rgb;  // 0xRRGGBB, top row first
+};
+// A binary PNM (P4, P5, P6) as netpbm writes it; samples cut to 8 bits.
+bool ParsePnm(const std::vector<uint8_t>& bytes, Pnm* out);
+// The file decoded by a netpbm converter of this machine (Wine starts Unix
+// programs); false when the converter is missing or fails.
+bool NetpbmDecode(const char* tool, const std::wstring& file, Pnm* out);

@@ -20,57 +20,6 @@
 
 namespace {
 
-struct Pnm {
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> rgb;  // 0xRRGGBB, top row first
-};
-
-// A binary PNM (P4, P5, P6) as netpbm writes it.
-bool ParsePnm(const std::vector<uint8_t>& b, Pnm* out) {
-    if (b.size() < 3 || b[0] != 'P' || b[1] < '4' || b[1] > '6') return false;
-    const int kind = b[1] - '0';
-    size_t at = 2;
-    auto number = [&](long* v) {
-        while (at < b.size() && (isspace(b[at]) || b[at] == '#')) {
-            if (b[at] == '#')
-                while (at < b.size() && b[at] != '\n') ++at;
-            else
-                ++at;
-        }
-        if (at >= b.size() || !isdigit(b[at])) return false;
-        *v = 0;
-        while (at < b.size() && isdigit(b[at])) *v = *v * 10 + (b[at++] - '0');
-        return true;
-    };
-    long w, h, maxValue = 1;
-    if (!number(&w) || !number(&h) || (kind != 4 && !number(&maxValue))) return false;
-    ++at;  // one white-space character
-    out->width = int32_t(w), out->height = int32_t(h);
-    out->rgb.assign(size_t(w) * size_t(h), 0);
-    const int sampleBytes = maxValue > 255 ? 2 : 1;
-    auto sample = [&](size_t i) -> uint32_t {
-        const uint32_t v = sampleBytes == 2 ? (uint32_t(b[at + 2 * i]) << 8 | b[at + 2 * i + 1]) : b[at + i];
-        return sampleBytes == 2 ? v >> 8 : uint32_t(v * 255 / maxValue);  // cut to 8 bits
-    };
-    const size_t rowBytes = kind == 4 ? size_t(w + 7) / 8 : size_t(w) * (kind == 6 ? 3 : 1) * sampleBytes;
-    if (b.size() < at + rowBytes * size_t(h)) return false;
-    for (long y = 0; y < h; ++y)
-        for (long x = 0; x < w; ++x) {
-            uint32_t v;
-            if (kind == 4) {
-                v = (b[at + size_t(y) * rowBytes + size_t(x) / 8] & (0x80 >> (x % 8))) ? 0 : 0xFFFFFF;
-            } else if (kind == 5) {
-                const uint32_t g = sample(size_t(y) * w + x);
-                v = g << 16 | g << 8 | g;
-            } else {
-                const size_t i = (size_t(y) * w + x) * 3;
-                v = sample(i) << 16 | sample(i + 1) << 8 | sample(i + 2);
-            }
-            out->rgb[size_t(y) * w + x] = v;
-        }
-    return true;
-}
-
 const std::map<std::string, std::string> kCodecOfFolder = {
     {"bmp", "bmp"}, {"gif", "gif"}, {"jpeg", "jpeg"}, {"png", "png"}, {"tiff", "tiff"}, {"pcx", "pcx"},
     {"tga", "tga"}, {"pcd", "pcd"}, {"iff", "misc"},  {"ras", "misc"}, {"pnm", "misc"}, {"xbm", "misc"},
