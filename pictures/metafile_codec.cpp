@@ -51,6 +51,29 @@ void ScreenResolution(int* x, int* y) {
     if (screen) ReleaseDC(nullptr, screen);
 }
 
+// The first window origin and extent (x, y, width, height) that the
+// records of a standard metafile set among its first ones.
+bool FindMetafileWindow(const uint8_t* bits, uint32_t size, int32_t window[4]) {
+    MemoryReader r(bits, int32_t(size));
+    r.Seek(18);
+    bool origin = false, extent = false;
+    for (int records = 0; records < 64 && !(origin && extent); ++records) {
+        uint32_t words = 0;
+        uint16_t function = 0;
+        const int32_t at = r.GetPosition();
+        if (!r.ReadU32(&words) || !r.ReadU16(&function) || words < 3 || function == 0) break;
+        int16_t y = 0, x = 0;
+        if ((function == 0x020B || function == 0x020C) && words >= 5 && r.ReadI16(&y) && r.ReadI16(&x)) {
+            const int k = function == 0x020B ? 0 : 2;
+            window[k] = x, window[k + 1] = y;
+            (function == 0x020B ? origin : extent) = true;
+        }
+        if (uint64_t(words) * 2 > uint64_t(size) - uint32_t(at)) break;
+        r.Seek(at + int32_t(words * 2));
+    }
+    return origin && extent && window[2] > 0 && window[3] > 0;
+}
+
 // An enhanced metafile turned into a placeable Windows metafile in memory.
 uint8_t* MetafileToPlaceableWmf(const uint8_t* data, uint32_t length, uint32_t* outLength) {
     *outLength = 0;
@@ -66,17 +89,27 @@ uint8_t* MetafileToPlaceableWmf(const uint8_t* data, uint32_t length, uint32_t* 
         if (size > 0 && size < kMaxMetafileBytes) {
             block = static_cast<uint8_t*>(AllocMem(size + 22));
             if (block && GetWinMetaFileBits(emf, size, block + 22, MM_ANISOTROPIC, screen) == size) {
-                // The box is 16-bit: a frame beyond it keeps its shape at fewer units per inch.
+                int32_t box[4] = {0, 0, right, bottom};
                 uint32_t inch = 2540;
-                while ((right > 32767 || bottom > 32767) && inch > 1) {
-                    right /= 2, bottom /= 2, inch /= 2;
+                // The box is 16-bit: a frame beyond it keeps its shape at fewer units per inch.
+                while ((box[2] > 32767 || box[3] > 32767) && inch > 1) {
+                    box[2] /= 2, box[3] /= 2, inch /= 2;
+                }
+                // The converted records may work in units of their own (the
+                // reference device's): their window then is the box, at as
+                // many units per inch as keep the frame's physical size.
+                int32_t window[4];
+                const int32_t frameWidth = right - LoadI32(clean + 24);
+                if (FindMetafileWindow(block + 22, size, window) && frameWidth > 0) {
+                    const int64_t perInch = (int64_t(window[2]) * 2540 + frameWidth / 2) / frameWidth;
+                    if (perInch > 0 && perInch <= 65535) {
+                        for (int i = 0; i < 2; ++i) box[i] = window[i], box[i + 2] = window[i] + window[i + 2];
+                        inch = uint32_t(perInch);
+                    }
                 }
                 StoreU32(block, kPlaceableKey);
                 StoreU16(block + 4, 0);
-                StoreU16(block + 6, 0);
-                StoreU16(block + 8, 0);
-                StoreU16(block + 10, uint16_t(right));
-                StoreU16(block + 12, uint16_t(bottom));
+                for (int i = 0; i < 4; ++i) StoreU16(block + 6 + 2 * i, uint16_t(int16_t(box[i])));
                 StoreU16(block + 14, uint16_t(inch));
                 StoreU32(block + 16, 0);
                 uint16_t sum = 0;

@@ -13,6 +13,7 @@
 #include "tests/support/compound_test_support.h"
 #include "base/memory_stream.h"
 #include "pictures/metafile_codec.h"
+#include "pictures/picture_dib.h"
 #include "pictures/raster_ops.h"
 
 namespace {
@@ -129,17 +130,14 @@ ContactSheet::~ContactSheet() = default;
 void ContactSheet::Add(const PictureHandle* picture) {
     std::vector<uint8_t> pixels(size_t(cell) * cell * 3, 0xC0);
     if (picture->format == kPictureMetafile && picture->metafile) {
-        // The metafile's own records, played by the program's player.
-        const UINT size = GetMetaFileBitsEx(picture->metafile, 0, nullptr);
-        std::vector<uint8_t> bits(size);
-        if (size && GetMetaFileBitsEx(picture->metafile, size, bits.data()) == size) {
-            PictureHandle shown = MakeTestPicture(cell, cell, 24);
-            MemoryReader reader(bits.data(), int32_t(bits.size()));
-            if (PlayMetafileToPicture(reader, 0, &shown)) {
-                for (int32_t y = 0; y < cell; ++y)
-                    memcpy(&pixels[size_t(y) * cell * 3], shown.bits + size_t(cell - 1 - y) * shown.stride, size_t(cell) * 3);
-            }
-            FreePictureData(&shown);
+        // Drawn the way the program shows metafiles: by GDI, into a DIB of the picture's size.
+        HGLOBAL dib = GetPictureDIB(const_cast<PictureHandle*>(picture), 1);
+        PictureHandle* shown = dib ? PictureFromPackedDIB(dib) : nullptr;
+        if (dib) GlobalFree(dib);
+        if (shown) {
+            Add(shown);
+            FreePicture(shown);
+            return;
         }
     } else if (picture->bits) {
         const int32_t w = picture->header.biWidth, h = picture->header.biHeight;
