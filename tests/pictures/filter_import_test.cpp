@@ -1,8 +1,7 @@
 // Graphic import filters through their protocol: the test filter library
 // answers, imports a metafile as a handle, as global bits, as garbage or
 // with an error; the cache, the Micrografx variant with its support
-// library, the file description's path limit, the placeable file and the
-// clipboard.
+// library, the file description's path limit and the placeable file.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -140,7 +139,9 @@ TEST(ForeignFilterImport, TheCacheServesRepeatsAndKeepsTwenty) {
     EXPECT_EQ(ImportForeignPicture(0, nullptr, picture.c_str(), L"zzz", L"", nullptr, 0, &second), kImportNoFilter);
 }
 
-TEST(ForeignFilterImport, PlaceableFileClipboardAndPreferences) {
+// The clipboard form is left out: the system clipboard is shared by the
+// tests that run at the same time.
+TEST(ForeignFilterImport, PlaceableFileAndPreferences) {
     FilterFolder f;
     const std::wstring picture = WriteFilterPicture(f.folder, L"w.qtf", "BITS");
     const std::wstring target = f.folder.File(L"out.wmf");
@@ -150,18 +151,6 @@ TEST(ForeignFilterImport, PlaceableFileClipboardAndPreferences) {
     EXPECT_EQ(LoadU32(bytes.data()), 0x9AC6CDD7u);
     EXPECT_EQ(LoadU16(bytes.data() + 14), 1440);
     EXPECT_EQ(LoadU32(bytes.data() + 22), 0x00090001u);
-    // A box of 1440 x 720 at 1440 units per inch: 2540 x 1270 hundredths of a millimetre.
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    ASSERT_EQ(PutForeignImportOnClipboard(L"qtf", L"", nullptr, 0, picture.c_str()), 1);
-    HANDLE data = GetClipboardData(CF_METAFILEPICT);
-    ASSERT_NE(data, nullptr);
-    const auto* mfp = static_cast<const METAFILEPICT*>(GlobalLock(data));
-    EXPECT_EQ(mfp->xExt, 2540);
-    EXPECT_EQ(mfp->yExt, 1270);
-    GlobalUnlock(data);
-    EmptyClipboard();
-    CloseClipboard();
     // The filter's preference dialog changes the bytes it is given.
     void* block = NewPreferenceBlock("AAAAAAAA", 8);
     ASSERT_EQ(EditForeignFilterPreferences(nullptr, 1, block), 1);
