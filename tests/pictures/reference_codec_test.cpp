@@ -27,7 +27,6 @@ const std::map<std::string, std::string> kCodecOfFolder = {
 
 // Where the two decoders differ by design, with the reason.
 const std::map<std::string, std::string> kKnownDifferences = {
-    {"jpeg/pillow_pil_sample_cmyk.jpg", "CMYK by its black channel here; netpbm inverts Adobe CMYK"},
     {"ximg/gen_gem_4plane_noximg.img", "a plain multi-plane GEM image reads as a grey ramp here"},
     {"tga/pillow_rgb32rle_top_right.tga", "right-to-left rows are mirrored here"},
     {"png/pngsuite_basn3p08.png", "netpbm corrects no gamma of palette entries"},
