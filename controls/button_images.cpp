@@ -7,7 +7,7 @@
 #include "base/memory_stream.h"
 #include "dialogs/message_least.h"
 #include "graphics/device_context.h"
-#include "pictures/png_codec_least.h"
+#include "pictures/image_codec.h"
 #include "shell/application_record.h"
 #include "shell/program_folders.h"
 
@@ -56,8 +56,8 @@ HBITMAP MonoFromFlags(int32_t width, int32_t height, const uint8_t* white) {
 
 // Turns a decoded sheet into its colour image and its two masks.
 bool MakeImageSet(PngCodec* sheet, bool alpha, ImageSet* out) {
-    const int32_t w = sheet->width, h = sheet->height;
-    const int step = sheet->bitsPerPixel / 8;
+    const int32_t w = sheet->picture.header.biWidth, h = sheet->picture.header.biHeight;
+    const int step = sheet->picture.header.biBitCount / 8;
     uint8_t* transparent = static_cast<uint8_t*>(AllocMem(uint32_t(w * h)));
     uint8_t* notDark = static_cast<uint8_t*>(AllocMem(uint32_t(w * h)));
     if (!transparent || !notDark) {
@@ -84,7 +84,7 @@ bool MakeImageSet(PngCodec* sheet, bool alpha, ImageSet* out) {
     }
     uint8_t* target = static_cast<uint8_t*>(bits);
     for (int32_t row = 0; row < h; ++row) {  // bottom-up rows
-        const uint8_t* in = sheet->pixels + size_t(row) * sheet->rowBytes;
+        const uint8_t* in = sheet->picture.bits + size_t(row) * sheet->picture.stride;
         uint8_t* o = target + size_t(row) * outStride;
         const int32_t y = h - 1 - row;
         for (int32_t x = 0; x < w; ++x) {
@@ -131,9 +131,9 @@ void FreeSet(ImageSet* set) {
 }
 
 bool DecodeSet(const uint8_t* data, uint64_t offset, uint32_t length, bool alpha, ImageSet* out) {
-    PngCodec* codec = CreatePngCodec();
-    bool ok = codec && ReadPngFromMemory(codec, data + offset, length, alpha ? 1 : 0) && MakeImageSet(codec, alpha, out);
-    DeletePngCodec(codec);
+    PngCodec codec;
+    bool ok = codec.Read(data + offset, 0, length, kCodecMemory) && MakeImageSet(&codec, alpha, out);
+    ReleaseCodecPicture(&codec.picture);
     return ok;
 }
 

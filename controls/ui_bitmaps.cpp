@@ -8,7 +8,8 @@
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
-#include "pictures/png_codec_least.h"
+#include "pictures/image_codec.h"
+#include "pictures/picture_dib.h"
 #include "shell/application_record.h"
 #include "shell/graphics_services_least.h"
 #include "shell/program_folders.h"
@@ -61,8 +62,8 @@ void MoveRect(LONG* left, LONG* top, LONG* right, LONG* bottom, RECT* other, int
 // The pixel of the decoded picture at (x, y) counted from the top, as a
 // COLORREF; magenta outside the picture.
 COLORREF PicturePixel(const PngCodec* p, int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= p->width || y >= p->height) return kUiTransparent;
-    const uint8_t* px = p->pixels + size_t(p->height - 1 - y) * p->rowBytes + size_t(x) * (p->bitsPerPixel / 8);
+    if (x < 0 || y < 0 || x >= p->picture.header.biWidth || y >= p->picture.header.biHeight) return kUiTransparent;
+    const uint8_t* px = p->picture.bits + size_t(p->picture.header.biHeight - 1 - y) * p->picture.stride + size_t(x) * (p->picture.header.biBitCount / 8);
     return RGB(px[2], px[1], px[0]);
 }
 
@@ -86,7 +87,7 @@ HBITMAP MakeSection(HDC hdc, int32_t width, int32_t height, uint8_t** bits) {
 }  // namespace
 
 int RecolourUiPicture(PngCodec* picture) {
-    if (!picture || !picture->pixels) return 0;
+    if (!picture || !picture->picture.bits) return 0;
     COLORREF replacement[7];
     const int first = ReplacementColours(replacement);
     bool anyChange = false;
@@ -96,10 +97,10 @@ int RecolourUiPicture(PngCodec* picture) {
     }
     if (!anyChange) return 0;
     int changed = 0;
-    const int step = picture->bitsPerPixel / 8;
-    for (int32_t y = 0; y < picture->height; ++y) {
-        uint8_t* row = picture->pixels + size_t(y) * picture->rowBytes;
-        for (int32_t x = 0; x < picture->width; ++x) {
+    const int step = picture->picture.header.biBitCount / 8;
+    for (int32_t y = 0; y < picture->picture.header.biHeight; ++y) {
+        uint8_t* row = picture->picture.bits + size_t(y) * picture->picture.stride;
+        for (int32_t x = 0; x < picture->picture.header.biWidth; ++x) {
             uint8_t* px = row + size_t(x) * step;
             bool touched = false;
             for (int e = first; e < 7; ++e) {
@@ -122,19 +123,20 @@ HBITMAP LoadUiBitmap(int index, int recolour) {
     if (index < 0 || index > 5 || !app.extraImagePositions || uint32_t(index) >= app.extraImageCount) return nullptr;
     wchar_t path[261] = {};
     GetProgramFileName(kFileButtonImages, path);
-    DeletePngCodec(gPicture);
-    gPicture = CreatePngCodec();
-    if (!gPicture) return nullptr;
+    if (gPicture) ReleaseCodecPicture(&gPicture->picture);
+    delete gPicture;
+    gPicture = new PngCodec;
     ++app.pictureLoadNesting;
     HBITMAP bitmap = nullptr;
-    if (ReadPngAtFilePosition(gPicture, path, app.extraImagePositions[index], 0, 0) &&
-        gPicture->width == kUiBitmapWidth && gPicture->height == kUiBitmapHeight) {
+    if (gPicture->Read(path, app.extraImagePositions[index], 0, 0) &&
+        gPicture->picture.header.biWidth == kUiBitmapWidth && gPicture->picture.header.biHeight == kUiBitmapHeight) {
         if (recolour) RecolourUiPicture(gPicture);
         HDC screen = GetDC(nullptr);
-        bitmap = CreatePictureDIBSection(gPicture, screen);
+        bitmap = CreatePictureDIBSection(&gPicture->picture, screen);
         ReleaseDC(nullptr, screen);
     } else {
-        DeletePngCodec(gPicture);
+        ReleaseCodecPicture(&gPicture->picture);
+        delete gPicture;
         gPicture = nullptr;
     }
     --app.pictureLoadNesting;
@@ -226,7 +228,8 @@ void FreeUiBitmapCells() {
 
 void FreeUiBitmaps() {
     FreeUiBitmapCells();
-    DeletePngCodec(gPicture);
+    if (gPicture) ReleaseCodecPicture(&gPicture->picture);
+    delete gPicture;
     gPicture = nullptr;
 }
 
@@ -247,7 +250,7 @@ int BlitUiBitmap(DeviceContext* dc, int32_t x, int32_t y, int32_t width, int32_t
 int StretchUiBitmapCell(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t cellX, int32_t cellY,
                         int32_t cellWidth, int32_t cellHeight, int mode) {
     const PngCodec* p = gPicture;
-    if (!p || !p->pixels || width <= 0 || height <= 0 || cellWidth <= 0 || cellHeight <= 0) return 0;
+    if (!p || !p->picture.bits || width <= 0 || height <= 0 || cellWidth <= 0 || cellHeight <= 0) return 0;
     HDC mem = CreateCompatibleDC(hdc);
     uint8_t *colourBits = nullptr, *maskBits = nullptr;
     HBITMAP colour = MakeSection(hdc, width, height, &colourBits);

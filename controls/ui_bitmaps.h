@@ -9,7 +9,7 @@
 
 struct DeviceContext;
 struct UiGrid;
-struct PngCodec;
+class PngCodec;
 
 constexpr int kUiBitmapWidth = 810;
 constexpr int kUiBitmapHeight = 128;

@@ -10,6 +10,8 @@
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/metafile_record_check.h"
+#include "pictures/metafile_codec.h"
+#include "pictures/picture_handle.h"
 
 namespace {
 
@@ -38,65 +40,19 @@ void ParseHeader(const uint8_t* b, MetafileHeader* h) {
     h->reserved = LoadU16(b + 16);
 }
 
-// The picture size of a metafile without placeable header: its first
-// window extent from its window origin; without one, the far corner of
-// what its drawing records reach.
+// The picture size of a metafile without placeable header: the bounding
+// box that the picture subsystem's player measures (of a damaged one, what
+// its records reach before the damage); its right and bottom edges make up
+// the header.
 void MeasurePlainMetafile(MemoryReader& stream, int32_t start, int32_t* right, int32_t* bottom) {
     *right = *bottom = 0;
-    stream.Seek(start + 18);
-    int32_t orgX = 0, orgY = 0, maxX = 0, maxY = 0;
-    auto reach = [&](int32_t x, int32_t y) {
-        if (x > maxX) maxX = x;
-        if (y > maxY) maxY = y;
-    };
-    uint8_t p[24];
-    for (int guard = 0; guard < 100000; ++guard) {
-        uint8_t rec[6];
-        if (!stream.Read(rec, 6)) break;
-        uint32_t size = LoadU32(rec);
-        uint16_t function = LoadU16(rec + 4);
-        if (size < 3 || function == 0) break;
-        uint32_t params = size - 3;
-        if (params > uint32_t(stream.Remaining()) / 2) break;
-        int32_t next = stream.GetPosition() + int32_t(params * 2);
-        uint32_t take = params < 12 ? params : 12;
-        stream.Read(p, int32_t(take * 2));
-        auto word = [&](uint32_t i) { return int32_t(LoadI16(p + 2 * i)); };
-        switch (function) {
-            case kSetWindowOrg:
-                if (take >= 2) {
-                    orgY = word(0);
-                    orgX = word(1);
-                }
-                break;
-            case kSetWindowExt:
-                if (take >= 2) {
-                    *right = orgX + word(1);
-                    *bottom = orgY + word(0);
-                    return;
-                }
-                break;
-            case 0x0213:
-            case 0x0214:
-                if (take >= 2) reach(word(1), word(0));
-                break;
-            case 0x0418:
-            case 0x041B:
-            case 0x061C:
-                if (take >= 4) reach(word(function == 0x061C ? 3 : 1), word(function == 0x061C ? 2 : 0));
-                break;
-            case kDibStretchBlt:
-            case kStretchDib: {
-                uint32_t base = function == kStretchDib ? 3 : 2;
-                if (take >= base + 8) reach(word(base + 7) + word(base + 5), word(base + 6) + word(base + 4));
-                break;
-            }
-            default: break;
-        }
-        stream.Seek(next);
-    }
-    *right = maxX;
-    *bottom = maxY;
+    PictureHandle measured;
+    InitCodecPicture(&measured);
+    measured.header.biWidth = measured.header.biHeight = 0;
+    // A damaged metafile is drawn as far as its records reach.
+    PlayMetafileToPicture(stream, uint32_t(start), &measured);
+    *right = measured.metafileFrame[2];
+    *bottom = measured.metafileFrame[3];
 }
 
 // The place the rewritten window origin goes: the caller's pair or the

@@ -75,17 +75,45 @@ uint32_t PictureRowStride(int64_t width, int bitCount) {
     return stride > 0xFFFC ? 0 : uint32_t(stride);
 }
 
+int SetPictureLayout(PictureHandle* picture, int64_t width, int64_t height, int bitCount) {
+    if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return 0;
+    uint32_t stride = PictureRowStride(width, bitCount);
+    if (!stride || uint64_t(stride) * uint64_t(height) > kMaxDecodedPictureBytes) return 0;
+    picture->header.biWidth = int32_t(width);
+    picture->header.biHeight = int32_t(height);
+    picture->header.biBitCount = uint16_t(bitCount);
+    picture->stride = uint16_t(stride);
+    picture->bitsSize = int32_t(uint64_t(stride) * uint64_t(height));
+    picture->header.biSizeImage = uint32_t(picture->bitsSize);
+    return 1;
+}
+
 int AllocatePictureBits(PictureHandle* picture) {
     uint32_t stride = PictureRowStride(picture->header.biWidth, picture->header.biBitCount);
     if (!stride || picture->header.biHeight <= 0) return 0;
     uint64_t size = uint64_t(stride) * uint32_t(picture->header.biHeight);
+    // A reader may ask for more room than its rows (GIF keeps room for 24 bits).
+    if (picture->bitsSize > 0 && uint64_t(picture->bitsSize) > size) size = uint64_t(picture->bitsSize);
     if (size > kMaxDecodedPictureBytes) return 0;
+    if (picture->paletteCount < 0 || picture->paletteCount > 65536) return 0;
+    uint8_t* palette = nullptr;
+    if (picture->paletteCount > 0 && !picture->palette) {
+        palette = static_cast<uint8_t*>(AllocMem(uint32_t(picture->paletteCount) * 4));
+        if (!palette) return 0;
+    }
     auto* bits = static_cast<uint8_t*>(AllocMem(uint32_t(size)));
-    if (!bits) return 0;
+    if (!bits) {
+        FreeMem(palette);
+        ReleaseCodecPicture(picture);
+        return 0;
+    }
+    if (palette) picture->palette = palette;
     FreeMem(picture->bits);
     picture->bits = bits;
     picture->stride = uint16_t(stride);
     picture->bitsSize = int32_t(size);
-    picture->header.biSizeImage = uint32_t(size);
+    picture->header.biSizeImage = uint32_t(uint64_t(stride) * uint32_t(picture->header.biHeight));
     return 1;
 }
+
+int ReleaseCodecPicture(PictureHandle* picture) { return FreePictureData(picture); }

@@ -70,10 +70,18 @@ PictureHandle* NewPicture();
 // Bytes per row of a picture of that width and depth, padded to 4 bytes;
 // 0 when the row would not fit the 16-bit stride field.
 uint32_t PictureRowStride(int64_t width, int bitCount);
-// Gives the picture zeroed bits of its header's size (width, height, bit
-// count); 0 when they would pass the decoded-picture ceiling or the stride
-// field, or memory is short. Frees bits already there.
+// Sets width, height, bit count, stride and bits size; 0 (nothing changed)
+// when the rows would not fit the stride field or the bits would pass the
+// decoded-picture ceiling. Readers call it before any decoding starts.
+int SetPictureLayout(PictureHandle* picture, int64_t width, int64_t height, int bitCount);
+// Gives the picture a zeroed palette of its palette count (unless it has
+// one) and zeroed bits of its header's size (or of its bits size, when a
+// reader asked for more room); 0 when they would pass the decoded-picture
+// ceiling or the stride field, or memory is short, and then the picture's
+// data is released. Frees bits already there.
 int AllocatePictureBits(PictureHandle* picture);
+// What a codec does with the picture it holds when it is dropped.
+int ReleaseCodecPicture(PictureHandle* picture);
 
 // Accessors the image operations share.
 inline int32_t PictureWidth(const PictureHandle* p) { return p->header.biWidth; }

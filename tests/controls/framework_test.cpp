@@ -11,7 +11,7 @@
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/text_runs.h"
-#include "pictures/png_codec_least.h"
+#include "pictures/image_codec.h"
 #include "shell/application_record.h"
 #include "shell/settings.h"
 #include "shell/window_services_least.h"
@@ -23,30 +23,26 @@ class Framework : public ControlsTest {};
 
 // A one-row picture of the given colours (bottom-up BGR rows, as decoded).
 PngCodec* RowPicture(std::initializer_list<COLORREF> colours) {
-    PngCodec* p = CreatePngCodec();
-    p->width = int32_t(colours.size());
-    p->height = 1;
-    p->bitsPerPixel = 24;
-    p->rowBytes = (p->width * 3 + 3) / 4 * 4;
-    p->pixels = static_cast<uint8_t*>(calloc(1, size_t(p->rowBytes)));
+    PngCodec* p = new PngCodec;
+    SetPictureLayout(&p->picture, int32_t(colours.size()), 1, 24);
+    AllocatePictureBits(&p->picture);
     int i = 0;
     for (COLORREF c : colours) {
-        p->pixels[3 * i] = GetBValue(c);
-        p->pixels[3 * i + 1] = GetGValue(c);
-        p->pixels[3 * i + 2] = GetRValue(c);
+        p->picture.bits[3 * i] = GetBValue(c);
+        p->picture.bits[3 * i + 1] = GetGValue(c);
+        p->picture.bits[3 * i + 2] = GetRValue(c);
         ++i;
     }
     return p;
 }
 
 COLORREF PixelOf(const PngCodec* p, int i) {
-    return RGB(p->pixels[3 * i + 2], p->pixels[3 * i + 1], p->pixels[3 * i]);
+    return RGB(p->picture.bits[3 * i + 2], p->picture.bits[3 * i + 1], p->picture.bits[3 * i]);
 }
 
 void FreeRowPicture(PngCodec* p) {
-    free(p->pixels);
-    p->pixels = nullptr;
-    DeletePngCodec(p);
+    ReleaseCodecPicture(&p->picture);
+    delete p;
 }
 
 }  // namespace

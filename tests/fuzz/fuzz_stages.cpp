@@ -11,6 +11,7 @@
 #include "base/memory_stream.h"
 #include "graphics/metafile.h"
 #include "nativefmt/file_detect.h"
+#include "pictures/image_codec.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/compound_test_support.h"
@@ -121,6 +122,27 @@ std::string RunMetafilePlayer(const std::wstring& path) {
     return played == 2 ? "played, played turned" : played ? "played once" : "not played";
 }
 
+// A picture codec on the file and on the same bytes in memory, as the
+// picture loader and the packed pictures of documents read them.
+template <typename Codec>
+std::string RunPictureCodec(const std::wstring& path) {
+    std::string result;
+    for (int memory = 0; memory < 2; ++memory) {
+        std::vector<uint8_t> bytes = memory ? ReadWholeFile(path) : std::vector<uint8_t>();
+        Codec codec;
+        const int ok = memory ? codec.Read(bytes.data(), 0, uint32_t(bytes.size()), kCodecMemory)
+                              : codec.Read(path.c_str(), 0, 0, 0);
+        if (ok) {
+            result += (memory ? ", memory " : "file ") + std::to_string(codec.picture.header.biWidth) + "x" +
+                      std::to_string(codec.picture.header.biHeight);
+        } else {
+            result += memory ? ", memory refused" : "file refused";
+        }
+        ReleaseCodecPicture(&codec.picture);
+    }
+    return result;
+}
+
 }  // namespace
 
 const std::vector<FuzzStage>& FuzzStages() {
@@ -131,6 +153,16 @@ const std::vector<FuzzStage>& FuzzStages() {
         {"filelayer", "@contents;@native;doc;dot;ole", RunFileLayer},
         {"load", "doc;doc95;dot;ole;pwd;pwi;rtf;@native", RunLoadDispatch},
         {"metafile", "wmf", RunMetafilePlayer},
+        {"bmp", "bmp", RunPictureCodec<BmpCodec>},
+        {"gif", "gif", RunPictureCodec<GifCodec>},
+        {"jpeg", "jpeg", RunPictureCodec<JpegCodec>},
+        {"png", "png", RunPictureCodec<PngCodec>},
+        {"tiff", "tiff", RunPictureCodec<TiffCodec>},
+        {"pcx", "pcx", RunPictureCodec<PcxCodec>},
+        {"tga", "tga", RunPictureCodec<TgaCodec>},
+        {"pcd", "pcd", RunPictureCodec<PhotoCdCodec>},
+        {"miscraster", "iff;ras;pnm;xbm;ximg", RunPictureCodec<MiscRasterCodec>},
+        {"metafilecodec", "wmf;emf", RunPictureCodec<MetafileCodec>},
     };
     return stages;
 }

@@ -1,0 +1,241 @@
+// Windows bitmap files: uncompressed, RLE8, RLE4 and bit-field pictures of
+// 1 to 32 bits in; uncompressed files out.
+#include <cstring>
+
+#include "base/buf_stream.h"
+#include "base/byte_order.h"
+#include "base/file_layer.h"
+#include "base/memory.h"
+#include "base/memory_stream.h"
+#include "pictures/image_codec.h"
+
+namespace {
+
+struct BmpHeaders {
+    uint16_t type;
+    uint32_t fileSize, bitsOffset, headerSize;
+    int32_t width, height;
+    uint16_t planes, bitCount;
+    uint32_t compression, imageSize;
+    int32_t xResolution, yResolution;
+    uint32_t coloursUsed, coloursImportant;
+};
+
+bool ParseBmpHeaders(const uint8_t* bytes, BmpHeaders* h) {
+    MemoryReader r(bytes, 54);
+    uint16_t reserved;
+    return r.ReadU16(&h->type) && r.ReadU32(&h->fileSize) && r.ReadU16(&reserved) && r.ReadU16(&reserved) &&
+           r.ReadU32(&h->bitsOffset) && r.ReadU32(&h->headerSize) && r.ReadI32(&h->width) && r.ReadI32(&h->height) &&
+           r.ReadU16(&h->planes) && r.ReadU16(&h->bitCount) && r.ReadU32(&h->compression) &&
+           r.ReadU32(&h->imageSize) && r.ReadI32(&h->xResolution) && r.ReadI32(&h->yResolution) &&
+           r.ReadU32(&h->coloursUsed) && r.ReadU32(&h->coloursImportant);
+}
+
+uint16_t GuessBmpBitCount(const BmpHeaders& h) {
+    const uint32_t area = h.fileSize - h.bitsOffset;
+    const uint32_t entries = area / 4;
+    if (entries == 2) return 1;
+    if (entries == 16) {
+        const uint64_t rows16 = uint64_t(h.height) * ((2ull * uint32_t(h.width) + 3) & ~3ull);
+        return (h.compression == 0 || h.compression == 3) && area == rows16 ? 16 : 4;
+    }
+    if (entries == 256) return 8;
+    return area / uint32_t(h.height) == ((3ull * uint32_t(h.width) + 3) & ~3ull) ? 24 : 1;
+}
+
+// Run-length data, bottom-up rows; the limit is the bits size, counted in
+// bytes (8 bits) or pixels (4 bits).
+bool DecodeBmpRle(BufStream* s, PictureHandle* p, uint32_t imageSize, bool four) {
+    const uint64_t rowUnits = four ? 2ull * p->stride : p->stride;
+    const uint64_t limit = rowUnits * uint32_t(p->header.biHeight);
+    uint64_t position = 0, consumed = 0, row = 0;
+    auto put = [&](uint64_t at, uint8_t v) {
+        if (!four) {
+            p->bits[at] = v;
+        } else {
+            uint8_t& b = p->bits[at / 2];
+            b = (at & 1) ? uint8_t((b & 0xF0) | (v & 15)) : uint8_t((b & 0x0F) | (v << 4));
+        }
+    };
+    uint8_t pair[2];
+    while (consumed < imageSize && position < limit) {
+        if (!ReadExact(s, pair, 2)) return false;
+        consumed += 2;
+        const uint8_t n = pair[0], e = pair[1];
+        if (n > 0) {
+            if (position + n > limit) return false;
+            for (uint32_t i = 0; i < n; ++i) put(position + i, four ? uint8_t((i & 1) ? e & 15 : e >> 4) : e);
+            position += n;
+            continue;
+        }
+        if (e == 0) {
+            position = ++row * rowUnits;
+        } else if (e == 1) {
+            return true;
+        } else if (e == 2) {
+            uint8_t d[2];
+            if (!ReadExact(s, d, 2)) return false;
+            consumed += 2;
+            position += d[0] + uint64_t(d[1]) * rowUnits;
+        } else {
+            if (!four) {
+                if (position + e > limit) return false;
+                if (!ReadExact(s, p->bits + position, e)) return false;
+                position += e;
+                consumed += e;
+                if (e & 1) {
+                    uint8_t pad;
+                    if (!ReadExact(s, &pad, 1)) return false;
+                    ++consumed;
+                }
+            } else {
+                const uint32_t bytes = (e + 1u) / 2;
+                uint8_t data[128];
+                if (!ReadExact(s, data, bytes)) return false;
+                consumed += bytes;
+                for (uint32_t i = 0; i < e; ++i) {
+                    if (position >= limit) return false;
+                    put(position++, uint8_t((i & 1) ? data[i / 2] & 15 : data[i / 2] >> 4));
+                }
+                if (bytes & 1) {
+                    uint8_t pad;
+                    if (!ReadExact(s, &pad, 1)) return false;
+                    ++consumed;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+int ReadBmp(PictureHandle* p, BufStream* s, uint32_t offset, uint32_t total, bool totalKnown, uint32_t length,
+            uint32_t flags) {
+    if (totalKnown && total < 54) return 0;
+    uint8_t head[54];
+    if (!ReadExact(s, head, 54)) return 0;
+    BmpHeaders h;
+    if (!ParseBmpHeaders(head, &h) || h.type != 0x4D42) return 0;
+    if (totalKnown && h.fileSize != total) h.fileSize = total;
+    if (h.fileSize < h.bitsOffset || h.height <= 0 || h.width <= 0 || h.compression >= 4) return 0;
+    // Core headers (12 bytes) and other short ones carry no 40-byte info header.
+    if (h.headerSize < 40 || h.headerSize > h.fileSize) return 0;
+    switch (h.bitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: h.bitCount = GuessBmpBitCount(h);
+    }
+    if (h.imageSize == 0) h.imageSize = h.fileSize - h.bitsOffset;
+    const uint32_t paletteAt = 14 + h.headerSize;
+    if (h.bitsOffset == 54 && h.bitCount == 1 && h.headerSize == 40) {
+        // A monochrome file carries its two entries after the header whatever its offset says.
+        h.bitsOffset = 62;
+        h.imageSize = h.imageSize >= 8 ? h.imageSize - 8 : 0;
+    }
+    uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+    if (h.compression == 3 && h.bitCount == 16) {
+        uint8_t m[12];
+        if (!ReadExact(s, m, 12)) return 0;
+        for (int i = 0; i < 3; ++i) masks[i] = LoadU32(m + 4 * i);
+    }
+    if (!SetPictureLayout(p, h.width, h.height, h.bitCount)) return 0;
+    uint32_t cap = h.bitCount == 1 ? 2 : h.bitCount == 4 ? 16 : h.bitCount == 8 ? 256 : 0;
+    uint32_t entries = cap ? (h.bitsOffset - paletteAt) / 4 : 0;  // unsigned: a bad offset gives the cap
+    if (entries > cap) entries = cap;
+    p->paletteCount = int32_t(entries);
+    p->header.biClrUsed = entries;
+    p->header.biXPelsPerMeter = h.xResolution;
+    p->header.biYPelsPerMeter = h.yResolution;
+    if (flags & kCodecHeaderOnly) return 1;
+    if (!AllocatePictureBits(p)) return 0;
+    // The palette follows the header, whatever its size; the pixels start at
+    // the bits offset when it lies within the data, else right after it.
+    BufStreamSeek(s, int32_t(offset + paletteAt), 0);
+    if (entries && !ReadExact(s, p->palette, entries * 4)) {
+        // A palette cut short keeps what was read.
+    }
+    const bool offsetInside = !totalKnown || h.bitsOffset < h.fileSize;
+    if (offsetInside && h.bitsOffset >= paletteAt) BufStreamSeek(s, int32_t(offset + h.bitsOffset), 0);
+    (void)length;
+    if (h.compression == 1 || h.compression == 2) {
+        if (!DecodeBmpRle(s, p, h.imageSize, h.compression == 2)) {
+            ReleaseCodecPicture(p);
+            return 0;
+        }
+    } else {
+        BufStreamRead(p->bits, 1, p->bitsSize, s);  // a short file leaves its last rows black
+    }
+    if (h.compression == 3 && h.bitCount == 16 && !(masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x1F) &&
+        masks[0] == 0xF800 && masks[1] == 0x07E0 && masks[2] == 0x1F) {
+        for (int32_t y = 0; y < p->header.biHeight; ++y) {
+            uint8_t* row = p->bits + size_t(y) * p->stride;
+            for (int32_t x = 0; x < p->header.biWidth; ++x) {
+                uint16_t v = LoadU16(row + 2 * x);
+                StoreU16(row + 2 * x, uint16_t(((v >> 6) << 5) | (v & 0x1F)));
+            }
+        }
+    }
+    p->format = kPictureBmp;
+    return 1;
+}
+
+}  // namespace
+
+int BmpCodec::Read(const void* source, uint32_t offset, uint32_t length, uint32_t flags) {
+    BufStream* s = OpenCodecSource(source, offset, length, flags);
+    if (!s) return 0;
+    uint32_t total = 0;
+    bool known = false;
+    if (flags & kCodecMemory) {
+        total = length - offset;
+        known = true;
+    } else {
+        int32_t size = GetFileObjectSize(s->file);
+        if (size >= int32_t(offset)) {
+            total = uint32_t(size) - offset;
+            known = true;
+        }
+    }
+    int result = ReadBmp(&picture, s, offset, total, known, length, flags);
+    CloseBufStream(s);
+    return result;
+}
+
+int BmpCodec::Write(const void* target, uint32_t, uint32_t) {
+    const PictureHandle* p = &picture;
+    if (!target || !p->bits) return 0;
+    const int bpp = p->header.biBitCount;
+    const uint32_t paletteBytes = bpp == 1 ? 8 : bpp == 4 ? 64 : bpp == 8 ? 1024 : 0;
+    const uint32_t imageSize = uint32_t(p->stride) * uint32_t(p->header.biHeight);
+    uint8_t head[54] = {};
+    StoreU16(head, 0x4D42);
+    StoreU32(head + 2, 54 + paletteBytes + imageSize);
+    StoreU32(head + 10, 54 + paletteBytes);
+    StoreU32(head + 14, 40);
+    StoreU32(head + 18, uint32_t(p->header.biWidth));
+    StoreU32(head + 22, uint32_t(p->header.biHeight));
+    StoreU16(head + 26, 1);
+    StoreU16(head + 28, uint16_t(bpp));
+    StoreU32(head + 34, imageSize);
+    StoreU32(head + 38, 2953);
+    StoreU32(head + 42, 2953);
+    BufStream* s = OpenDirectFileStream(static_cast<const wchar_t*>(target), L"wb");
+    if (!s) return 0;
+    bool ok = BufStreamWrite(head, 1, 54, s) == 54;
+    if (paletteBytes) {
+        uint8_t table[1024] = {};
+        const uint32_t count = paletteBytes / 4;
+        if (p->palette && p->paletteCount > 0) {
+            const uint32_t have = uint32_t(p->paletteCount) < count ? uint32_t(p->paletteCount) : count;
+            memcpy(table, p->palette, have * 4);
+        } else {
+            // Without a palette the picture reads as its pixel reader shows it: 1 bit white and black, else grey.
+            for (uint32_t i = 0; i < count; ++i) {
+                uint8_t v = bpp == 1 ? uint8_t(i ? 0 : 255) : uint8_t(i * 255 / (count - 1));
+                table[4 * i] = table[4 * i + 1] = table[4 * i + 2] = v;
+            }
+        }
+        ok = ok && BufStreamWrite(table, 1, int32_t(paletteBytes), s) == int32_t(paletteBytes);
+    }
+    ok = ok && BufStreamWrite(p->bits, 1, int32_t(imageSize), s) == int32_t(imageSize);
+    CloseBufStream(s);
+    return ok ? 1 : 0;
+}
