@@ -7,6 +7,7 @@
 #include "controls/combo_box.h"
 #include "controls/edit_control.h"
 #include "controls/list_box.h"
+#include "controls/list_header.h"
 #include "controls/scroll_bar.h"
 #include "controls/static_text.h"
 #include "graphics/device_context.h"
@@ -50,6 +51,9 @@ ControlRecord* CreateWindowlessControl(DialogRecord* container, const wchar_t* t
             break;
         case kControlComboBox: control = CreateComboRecord(container, text, rect, id, style, owner, notify); break;
         case kControlListBox: control = CreateListBox(container, text, rect, id, style, owner, notify); break;
+        case kControlListHeader:
+            control = CreateListHeaderControl(container, text, rect, id, style, owner, notify);
+            break;
         default: break;  // spins come with their class
     }
     return control;

@@ -97,24 +97,26 @@ void DrawTabbedText(DeviceContext* dc, const ListBoxRecord* l, int32_t x, int32_
             ++text;
             --length;
         }
-        shiftStops = stops[0];
         ++stops;
         --stopCount;
     }
+    if (l->checkBoxes && stopCount > 0) shiftStops = stops[0];
     const int32_t baseWidth = int32_t(LOWORD(GetDialogBaseUnitsPacked())) * 8;
+    // Where cell k starts: at its stop, with one stop at its multiples,
+    // past the stops at multiples of 8 dialog base widths.
     auto edge = [&](int32_t k) -> int32_t {
         int32_t value;
         if (k < stopCount)
             value = stops[k];
         else if (stopCount == 1)
-            value = stops[0] * (k + 1);
+            value = stops[0] * k;
         else
             value = (stopCount ? stops[stopCount - 1] : 0) + (k - stopCount + 1) * (baseWidth > 0 ? baseWidth : 64);
         return x + margin + value - shiftStops;
     };
     RECT cellClip = clip;
     int32_t start = 0, cell = 0;
-    int32_t cellStart = x + margin;
+    int32_t cellStart = edge(0);
     while (start <= length) {
         int32_t end = start;
         while (end < length && text[end] != L'\t') ++end;
@@ -122,11 +124,12 @@ void DrawTabbedText(DeviceContext* dc, const ListBoxRecord* l, int32_t x, int32_
         RECT r = cellClip;
         if (r.left < l->itemRect.left) r.left = l->itemRect.left;
         if (r.right > l->itemRect.right) r.right = l->itemRect.right;
-        const int32_t cellEnd = lastCell ? r.right : edge(cell);
+        const int32_t cellEnd = lastCell ? r.right : edge(cell + 1) - margin;
         if (!lastCell && r.right > cellEnd) r.right = cellEnd;
+        if (cell > 0 && r.left < cellStart - margin) r.left = cellStart - margin;
         if (end > start && r.right > r.left) DrawTextRun(dc, cellStart, y, 6, &r, text + start, end - start, nullptr, 0);
         if (lastCell) break;
-        cellStart = cellEnd + margin;
+        cellStart = edge(cell + 1);
         if (cellClip.left < cellEnd) cellClip.left = cellEnd;
         start = end + 1;
         ++cell;
