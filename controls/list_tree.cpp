@@ -141,9 +141,12 @@ ListItem* InsertTreeItem(DialogRecord* c, ListBoxRecord* l, const ListItem* temp
         }
     }
     if (parent) {
+        const bool gainsButton = !(parent->flags & (kTreeHasChildren | kTreeFolder)) || (parent->flags & kTreeEmptied);
         parent->flags &= uint16_t(~kTreeEmptied);
         parent->flags |= kTreeHasChildren;
-        if (l->redraw) InvalidateListRow(c, l, FindListItemRow(l, parent));
+        // Only a parent whose button just appeared needs its row again.
+        if (gainsButton && l->redraw && !(parent->flags & kTreeHidden))
+            InvalidateListRow(c, l, FindListItemRow(l, parent));
     }
     return item;
 }
