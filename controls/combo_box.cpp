@@ -168,7 +168,13 @@ void PaintComboBox(ComboRecord* c, DeviceContext* dc) {
     }
     if (!IsSimple(c)) {
         RECT button = {whole.right - DropButtonWidth() - 2, whole.top + 2, whole.right - 2, whole.bottom - 2};
-        if (UiLook() == 8) FillLogicalRect(dc, &button, GetSystemColourBrush(COLOR_BTNFACE, 0));
+        if (UiLook() == 8) {
+            const COLORREF face = GetSysColor(COLOR_BTNFACE);
+            if (BrushObject* brush = CreateBrush(kBrushSolid, face, 0, face)) {
+                FillLogicalRect(dc, &button, brush);
+                DestroyBrush(brush);
+            }
+        }
         DrawDropButton(dc, &button, (c->state & kComboButtonPressed) ? 1 : 0, disabled ? 1 : 0,
                        (c->state & kComboHot) && !c->open ? 1 : 0);
     }

@@ -390,7 +390,11 @@ void EndPress(DialogRecord* c, Header* h, int32_t x, int32_t y, bool cancel) {
 void Line(DeviceContext* dc, int32_t l, int32_t t, int32_t r, int32_t b, int colour) {
     if (r <= l || b <= t) return;
     RECT rr = {l, t, r, b};
-    FillLogicalRect(dc, &rr, GetSystemColourBrush(colour, 0));
+    const COLORREF rgb = GetSysColor(colour);
+    if (BrushObject* brush = CreateBrush(kBrushSolid, rgb, 0, rgb)) {
+        FillLogicalRect(dc, &rr, brush);
+        DestroyBrush(brush);
+    }
 }
 
 void PaintButton(DeviceContext* dc, const Header* h, const RECT& r, bool pressed) {

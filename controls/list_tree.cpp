@@ -339,7 +339,9 @@ void DrawTreeRowLines(DeviceContext* dc, const ListBoxRecord* l, const ListItem*
                       int32_t* textStart) {
     const int32_t saved = SaveDCState(dc);
     IntersectClipLogicalRect(dc, row->left, row->top, row->right, row->bottom);
-    FillLogicalRect(dc, row, GetSystemColourBrush(COLOR_WINDOW, 0));
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    BrushObject* windowBrush = CreateBrush(kBrushSolid, window, 0, window);
+    if (windowBrush) FillLogicalRect(dc, row, windowBrush);
     const int32_t x0 = row->left - l->hOffset;
     const int32_t k = item->level * l->indent;
     const int32_t m = (row->top + row->bottom) / 2;
@@ -360,7 +362,7 @@ void DrawTreeRowLines(DeviceContext* dc, const ListBoxRecord* l, const ListItem*
             RECT box = {boxLeft, m - 4, boxLeft + 9, m + 5};
             FillLogicalRect(dc, &box, GetStockBrush(3));
             RECT inner = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
-            FillLogicalRect(dc, &inner, GetSystemColourBrush(COLOR_WINDOW, 0));
+            if (windowBrush) FillLogicalRect(dc, &inner, windowBrush);
             Line(dc, boxLeft + 2, m, boxLeft + 7, m + 1, 5);
             if (!(item->flags & kTreeExpanded)) Line(dc, boxLeft + 4, m - 2, boxLeft + 5, m + 3, 5);
             if ((item->flags & kTreeExpanded) && item->firstChild) Line(dc, boxLeft + 4, m + 5, boxLeft + 5, row->bottom, 2);
@@ -377,6 +379,7 @@ void DrawTreeRowLines(DeviceContext* dc, const ListBoxRecord* l, const ListItem*
             if (a->next) Line(dc, x, row->top, x + 1, row->bottom, 2);
         }
     }
+    if (windowBrush) DestroyBrush(windowBrush);
     RestoreDCState(dc, saved);
     if (textStart) *textStart = start;
 }

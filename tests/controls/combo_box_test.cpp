@@ -179,3 +179,40 @@ TEST_F(ComboBox, MissingPartsAnswerMinusOneOrMinusTwo) {
     ComboRecord* wide = AddCombo(host, {10, 100, 200, 200}, kComboDropList, 34);
     EXPECT_EQ(wide->right - wide->left, 190);
 }
+
+TEST_F(ComboBox, AComboWindowTellsItsParentAndKeepsTheClosedHeight) {
+    struct Parent {
+        static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+            if (m == WM_COMMAND) codes().push_back(HIWORD(wp));
+            return DefWindowProcW(w, m, wp, lp);
+        }
+        static std::vector<uint32_t>& codes() {
+            static std::vector<uint32_t> v;
+            return v;
+        }
+    };
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = Parent::Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"qlvComboParent";
+    RegisterClassW(&wc);
+    HWND parent = CreateWindowW(L"qlvComboParent", L"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    HWND combo = CreateWindowW(L"DVCOMBOBOX", L"", WS_CHILD | WS_VISIBLE | kComboDropList | kComboListBar, 10, 10, 180,
+                               150, parent, HMENU(61), nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    RECT client;
+    GetClientRect(combo, &client);
+    EXPECT_LT(client.bottom, 40);  // shrunk to one text line
+    for (const wchar_t* t : {L"red", L"green", L"blue"}) SendMessageW(combo, kCbAddString, 0, LPARAM(t));
+    EXPECT_EQ(SendMessageW(combo, kCbGetCount, 0, 0), 3);
+    Parent::codes().clear();
+    SendMessageW(combo, kCbOpen, 1, 0);
+    SendMessageW(combo, kCbOpen, 0, 0);
+    EXPECT_EQ(Parent::codes(), (std::vector<uint32_t>{kCnOpened, kCnClosed}));
+    EXPECT_EQ(SendMessageW(combo, kCbSetCurrent, 2, 0), 0);
+    wchar_t text[16] = {};
+    EXPECT_EQ(SendMessageW(combo, WM_GETTEXT, 16, LPARAM(text)), 4);
+    EXPECT_STREQ(text, L"blue");
+    DestroyWindow(parent);
+}

@@ -22,7 +22,9 @@ ListItem* Node(ControlHost& host, ControlRecord* list, ListItem* parent, const w
 
 }  // namespace
 
-TEST_F(ListSheet, ListsTreeAndBars) {
+namespace {
+
+void DrawListsSheet(const wchar_t* name) {
     ControlHost host(640, 300);
     ListOwner owner;
     // A header over a list with tab columns, grid lines and check boxes.
@@ -72,7 +74,24 @@ TEST_F(ListSheet, ListsTreeAndBars) {
     for (const wchar_t* r : {L"Disabled", L"rows", L"in grey"}) host.Send(off, kLbAddString, 0, LPARAM(r));
     host.Send(off, kLbSetCurrent, 1);
     host.PaintAll(kDialogBackground);
-    EXPECT_TRUE(host.SavePng(L"lists_sheet.png", 2));
+    EXPECT_TRUE(host.SavePng(name, 2));
+}
+
+}  // namespace
+
+TEST_F(ListSheet, Look1Classic) {
+    UseLook(1);
+    DrawListsSheet(L"lists_look1.png");
+}
+
+TEST_F(ListSheet, Look4Plain) {
+    UseLook(4);
+    DrawListsSheet(L"lists_look4.png");
+}
+
+TEST_F(ListSheet, Look16Themed) {
+    UseLook(16, L"NormalColor");
+    DrawListsSheet(L"lists_look16.png");
 }
 
 TEST_F(ListSheet, OpenDropDownFromTheScreen) {
