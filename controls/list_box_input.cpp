@@ -1,6 +1,7 @@
 // The list box towards the user: the selection modes, the caret and its
 // focus rectangle, keys with type-ahead, mouse selection with auto-scroll,
 // check boxes, and dragging rows between lists with a drop-target hover.
+#include <cstdlib>
 #include <cstring>
 
 #include "controls/list_box.h"
