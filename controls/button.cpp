@@ -5,7 +5,7 @@
 
 #include "base/memory.h"
 #include "base/text_file.h"
-#include "controls/combo_least.h"
+#include "controls/combo_box.h"
 #include "controls/control_painters.h"
 #include "controls/theme_metrics.h"
 #include "controls/ui_bitmaps.h"

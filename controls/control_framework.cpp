@@ -4,7 +4,10 @@
 
 #include "base/memory.h"
 #include "controls/button.h"
+#include "controls/combo_box.h"
 #include "controls/edit_control.h"
+#include "controls/list_box.h"
+#include "controls/list_header.h"
 #include "controls/scroll_bar.h"
 #include "controls/static_text.h"
 #include "graphics/device_context.h"
@@ -46,7 +49,12 @@ ControlRecord* CreateWindowlessControl(DialogRecord* container, const wchar_t* t
         case kControlScrollBar:
             control = CreateScrollBarRecord(container, text, rect, id, style, owner, notify);
             break;
-        default: break;  // combo boxes, list boxes, list headers and spins come with their classes
+        case kControlComboBox: control = CreateComboRecord(container, text, rect, id, style, owner, notify); break;
+        case kControlListBox: control = CreateListBox(container, text, rect, id, style, owner, notify); break;
+        case kControlListHeader:
+            control = CreateListHeaderControl(container, text, rect, id, style, owner, notify);
+            break;
+        default: break;  // spins come with their class
     }
     return control;
 }

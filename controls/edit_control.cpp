@@ -9,6 +9,7 @@
 #include "controls/control_painters.h"
 #include "controls/edit_internal.h"
 #include "controls/scroll_bar.h"
+#include "controls/shortcut_names.h"
 #include "controls/theme_metrics.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
@@ -860,7 +861,11 @@ LRESULT HandleEditMessage(DialogRecord* container, EditRecord* e, UINT message, 
             return EditSetSelection(container, e, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
         case kEmSetLimit: e->limit = uint16_t(wParam); return 0;
         case kEmCanUndo: return e->undo ? 1 : 0;
-        case kEmSetFilter: e->filter = reinterpret_cast<EditCharFilter>(lParam); return 0;
+        case kEmSetFilter:
+            e->filter = reinterpret_cast<EditCharFilter>(lParam);
+            // A key-entry field starts without keys.
+            if (e->filter == ShortcutKeyFilter) ResetShortcutKeyFilter();
+            return 0;
         case kEmDropUndo: EditDropUndo(e); return 0;
         case kEmGetLine: {
             if (!IsMultiLine(e) || !lParam || int32_t(wParam) >= e->lineCount) return 0;

@@ -1,6 +1,8 @@
 #include "controls_fixture.h"
 
 #include "controls/button_images.h"
+#include "controls/combo_box.h"
+#include "controls/list_box.h"
 #include "controls/control_painters.h"
 #include "controls/ui_bitmaps.h"
 #include "dialogs/message_least.h"
@@ -46,10 +48,13 @@ void ControlsTest::SetUp() {
         RegisterScrollBarClass(App().instance);
         RegisterStaticClass(App().instance);
         RegisterEditClass(App().instance);
+        RegisterListBoxClass(App().instance);
+        RegisterComboBoxClasses(App().instance);
         gRegistered = true;
     }
     SetMessagesQuiet(true);
     ASSERT_EQ(1, LoadButtonImages());
+    LoadListBoxImages();
     UseLook(1);
 }
 

@@ -1,0 +1,23 @@
+// What the two halves of the combo box share: the record's parts and the
+// drop-down's keys, mouse and completion.
+#pragma once
+#include "controls/combo_box.h"
+
+namespace combo {
+
+inline bool IsSimple(const ComboRecord* c) { return (c->style & kComboSimple) != 0; }
+inline bool NoEdit(const ComboRecord* c) { return (c->style & kComboNoEdit) != 0; }
+int32_t DropButtonWidth();
+int32_t ClosedFieldHeight(const ComboRecord* c);
+LRESULT ToList(ComboRecord* c, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+LRESULT ToEdit(ComboRecord* c, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+LRESULT Notify(ComboRecord* c, uint32_t code);
+int SetComboText(ComboRecord* c, const wchar_t* text, bool withListSelection);
+int SetComboTextFromList(ComboRecord* c, int32_t index);
+void AutoCompleteCombo(ComboRecord* c, bool take);
+void HandleComboKey(ComboRecord* c, WPARAM wParam, LPARAM lParam);
+LRESULT RouteComboMouse(ComboRecord* c, UINT message, WPARAM wParam, LPARAM lParam);
+HWND GetComboListWindow(DialogRecord* container);
+void PaintComboBox(ComboRecord* c, struct DeviceContext* dc);
+
+}  // namespace combo

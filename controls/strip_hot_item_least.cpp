@@ -1,0 +1,3 @@
+#include "controls/strip_hot_item_least.h"
+
+void TrackStripHotItem(HWND, int) {}
