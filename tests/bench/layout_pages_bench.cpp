@@ -27,7 +27,12 @@ double PerPage(int asked, const char* label) {
     const int pages = LayOutAllPages(doc);
     const double ms = (Seconds() - start) * 1000.0;
     const double perPage = pages > 0 ? ms / pages : 0;
-    std::printf("%-6s %5d pages asked %5d laid out %9.2f ms %8.4f ms/page\n", label, asked, pages, ms, perPage);
+    // Once more over the same document: the stored forms have their room.
+    const double again = Seconds();
+    LayOutAllPages(doc);
+    const double againMs = (Seconds() - again) * 1000.0;
+    std::printf("%-6s %5d pages asked %5d laid out %9.2f ms %8.4f ms/page (again: %8.4f ms/page)\n", label, asked,
+                pages, ms, perPage, pages > 0 ? againMs / pages : 0);
     FreeDocument(doc);
     return perPage;
 }
@@ -44,7 +49,7 @@ void Series(const char* label) {
 
 }  // namespace
 
-int main() {
+int wmain() {
     {
         ScopedExactMeasurer exact;
         Series("exact");
