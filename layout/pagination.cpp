@@ -221,6 +221,9 @@ void BeginPage(LayoutContext* c, int pageNumber, int pageInSection, int firstLin
     PageGeometry(c);
     c->dropCapKind = c->dropCapRight = c->dropCapBottom = c->dropCapWidth = 0;
     c->pageFirstLine = c->pageEndLine = firstLine;
+    // Lines tried at the foot of the page before (and taken back) are laid
+    // here anew: their page-dependent field texts are refreshed for this page.
+    c->highestRecord = firstLine - 1;
     if (body && (kind == 1 || kind == 3)) {
         const uint32_t clear = kind == 1 ? (kMarkRestart | 0xE0) : kMarkRestart;
         for (int i = firstLine; i < c->lineCount; ++i) PeekLayoutLine(c, i)->lineFlags &= ~clear;

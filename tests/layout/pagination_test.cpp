@@ -293,3 +293,33 @@ TEST_F(Pagination, TwoColumnAreasBalanceAndStoreTheirBlocks) {
     }
     EXPECT_GT(balanced, 0);
 }
+
+TEST_F(Pagination, PageNumberFieldsShowThePageTheyLandOn) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = 1440 * 2 + 2515;  // ten lines a page
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    ParaFormat f = doc->paraFormats.items[0];
+    f.flags &= uint16_t(~kParaHyphenationOn);
+    const int plain = FindOrAddParaFormat(doc.get(), &f, -1);
+    Story* body = &doc->body;
+    Paragraph* empty = body->first;
+    body->first = empty->next;
+    body->first->prev = nullptr;
+    FreeParagraph(doc.get(), empty);
+    std::vector<Paragraph*> paragraphs;
+    for (int i = 0; i < 25; ++i)
+        paragraphs.push_back(AppendTestParagraph(
+            doc.get(), body, Concat({Units(L"page "), FieldEscape(1, std::vector<uint16_t>(22, 0))}), plain));
+    LayOutAllPages(doc.get());
+    ASSERT_EQ(doc->pageCount, 3);
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        Paragraph* p = paragraphs[i];
+        std::wstring shown;
+        for (int k = 0; k < p->runCount; ++k)
+            if (p->runs[k].flags & 0x2000)
+                for (int u = 0; u < p->runs[k].length; ++u) shown += wchar_t(p->text[p->runs[k].offset + u]);
+        EXPECT_EQ(shown, std::to_wstring(i / 10 + 1)) << "paragraph " << i;
+    }
+}
