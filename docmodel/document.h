@@ -98,6 +98,8 @@ struct PageTableEntry {
     int16_t hyphenationCounter;
 };
 constexpr uint32_t kPageLineNumberKnown = 0x0800;
+// Document state word: set while a layout run is in progress.
+constexpr uint32_t kDocLayoutLocked = 0x1000;
 // Runs keep 12-bit page numbers, so a body holds at most this many pages.
 constexpr int kMaxLaidOutPages = 4090;
 
@@ -175,6 +177,9 @@ struct Document {
     int32_t layoutValueOne;
     int16_t currentPageNumber;
     int16_t currentPageCount;
+    int32_t knownPageCount;      // pages of the last complete layout
+    int32_t firstPageTop;        // top of the first page in the view's column of pages
+    int32_t halfPageGap;         // half the gap between pages (0 in the no-page mode)
 
     void* formulaVariables;
     uint16_t optionsA;

@@ -211,6 +211,16 @@ void FreeStoryAreas(Story* story) {
     story->areaCount = story->areaCapacity = 0;
 }
 
+void TruncateStoryAreas(Story* story, int n) {
+    if (!story->areas || n >= story->areaCount) return;
+    if (n < 0) n = 0;
+    for (int i = n; i < story->areaCount; ++i) {
+        if (story->areas[i].blockCount > 1) PoolFree(story->areas[i].blocks);
+        story->areas[i].blockCount = 0;
+    }
+    story->areaCount = uint16_t(n);
+}
+
 void DeleteStory(Story* story) {
     if (!story) return;
     ClearStory(story);

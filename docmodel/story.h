@@ -128,6 +128,8 @@ struct Story {
 
 // Frees the story's areas (and their column-block arrays).
 void FreeStoryAreas(Story* story);
+// Drops the areas from index n on (their column-block arrays freed).
+void TruncateStoryAreas(Story* story, int n);
 
 Paragraph* NewParagraph(Document* doc, int length, int runCapacity);
 int ResizeParagraphText(Paragraph* para, int newLength);

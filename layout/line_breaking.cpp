@@ -1,5 +1,7 @@
 #include "layout/line_breaking.h"
 
+#include "layout/field_layout_least.h"
+
 #include <cwctype>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
+#include "layout/field_layout_least.h"
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
 #include "shell/hyphenation_engine.h"
@@ -79,6 +82,42 @@ const uint16_t* GetFieldFromResultText(const uint16_t* text, const uint16_t* beg
     if (head < begin || head[0] != kEscField || head[1] != n) return nullptr;
     if (fieldType) *fieldType = head[2] & 0xFF;
     return head + 3;
+}
+
+void RefreshPageDependentField(LayoutContext* c, int i) {
+    Document* doc = c->doc;
+    LineRecord* r = PeekLayoutLine(c, i);
+    Paragraph* p = r->paragraph;
+    int type = -1;
+    const uint16_t* payload = GetFieldFromResultText(p->text + r->first, p->text, p->text + p->length, &type);
+    if (!payload) return;
+    bool refresh = false;
+    if (type == kPageNumberFieldType) refresh = i > c->highestRecord;
+    else if (type == kCalculationFieldType) refresh = !(doc->stateFlags & 0x8000) && i > c->line.highestRecord;
+    if (!refresh) return;
+    const int oldLength = p->length;
+    const int head = int(payload - p->text) - 3;
+    const int format = r->charFormat < 0 || r->charFormat >= doc->charFormats.count ? 0 : r->charFormat;
+    int removal = 0;
+    if (!GetFieldText(c->story, p, p->text + head, &doc->charFormats.items[format], kFieldModePage, &removal)) return;
+    // A longer or shorter text moves everything after it in the paragraph.
+    const int delta = p->length - oldLength;
+    r = PeekLayoutLine(c, i);
+    const uint16_t* t = p->text + r->first;
+    int n = 0;
+    while (r->first + n < p->length && t[n]) ++n;
+    r->count = uint16_t(n);
+    r->width = int16_t(MeasureTextWidth(doc, r->charFormat, t, n));
+    while (LineRecord* next = PeekLayoutLine(c, i + 1)) {
+        if (next->paragraph != p || !(next->flags & kRecField) || (next->flags & kRecFieldFirst)) break;
+        RemoveLineRecord(c, i + 1);
+    }
+    if (delta)
+        for (int k = i + 1; k < c->lineCount; ++k) {
+            LineRecord* later = PeekLayoutLine(c, k);
+            if (later->paragraph != p) break;
+            later->first = uint16_t(later->first + delta);
+        }
 }
 
 int HasNoTabStopBeyond(const TabList* tabs, int x) {
@@ -336,6 +375,10 @@ int FitLineSegment(LayoutContext* c, const LineSegment& seg, int first, int last
         LineRecord* r = GetLayoutLine(c, i, 1);
         if (!r) return i;
         if (r->lineFlags & kLineMergedAway) continue;
+        if ((r->flags & kRecFieldFirst) && (r->lineFlags & kLineFieldKinds)) {
+            RefreshPageDependentField(c, i);
+            r = PeekLayoutLine(c, i);
+        }
         if (i > c->line.highestRecord) c->line.highestRecord = i;
         if (i > c->highestRecord) c->highestRecord = i;
         r->flags &= 0xE4E4;

@@ -234,6 +234,7 @@ void PlaceLine(LayoutContext* c, int force) {
     LineState& ls = c->line;
     Document* doc = c->doc;
     const int first = ls.firstRecord;
+    ls.breakKind = 0;
     LineRecord* r0 = GetLayoutLine(c, first, 1);
     if (!r0) return;
     ParaFormat pf = *GetParagraphFormat(doc, r0->paragraph);
@@ -322,6 +323,20 @@ void PlaceLine(LayoutContext* c, int force) {
         if (next == first) next = first + 1;
         if (!exact) height = MeasureLineAscentDescent(c, first, next);
         done = true;
+    }
+    // A break that pagination applied inside the line gives the line back
+    // empty, so that the page or column ends before it.
+    if (IsBody(c)) {
+        for (int i = first; i + 1 < next; ++i) {
+            const LineRecord* r = PeekLayoutLine(c, i);
+            if (r && (r->lineFlags & 0xE0)) {
+                ls.breakKind = r->lineFlags & 0xF0;
+                ls.endRecord = first;
+                ls.lineBottom = ls.lineTop;
+                ls.extraBelow = 0;
+                return;
+            }
+        }
     }
     // Extra room below the line.
     int extra = 0;

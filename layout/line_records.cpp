@@ -232,7 +232,11 @@ void PushColumnArea(LayoutContext* c, int areaHeightUsed) {
     }
     const int limit = c->bottomLimit - c->areaTop;
     c->columnAreas[c->columnAreaDepth++] = {c->areaTop, areaHeightUsed < limit ? areaHeightUsed : limit,
-                                            c->currentPageFormat, c->line.firstRecord};
+                                            c->areaPageFormat, c->areaFirstLine};
+}
+
+void PopColumnAreaAt(LayoutContext* c, int line) {
+    if (c->columnAreaDepth > 1 && c->columnAreas[c->columnAreaDepth - 1].firstLine == line) --c->columnAreaDepth;
 }
 
 void DropColumnAreas(LayoutContext* c, int n) {

@@ -7,6 +7,7 @@
 struct Document;
 struct Paragraph;
 struct Story;
+struct StoryArea;
 struct MemPool;
 
 // Record flags (16-bit, copied into the stored runs).
@@ -104,6 +105,9 @@ constexpr uint32_t kRunStopDeadline = 0x01;
 constexpr uint32_t kRunStopKey = 0x02;
 constexpr uint32_t kRunStopPage = 0x04;
 constexpr uint32_t kRunStopParagraph = 0x08;
+constexpr uint32_t kRunStopMask = 0x0F;
+constexpr uint32_t kRunResumeStored = 0x100;
+constexpr uint32_t kRunReturnAtTarget = 0x2000000;
 constexpr uint32_t kRunLinesOnly = 0x100000;
 constexpr uint32_t kRunFrameHeight = 0x400000;
 constexpr uint32_t kRunFrameWidth = 0x800000;
@@ -150,6 +154,32 @@ struct LayoutContext {
     // paragraph still pending instead of losing its text.
     int32_t appendFailed;
     LayoutContext* next;
+
+    // Pagination: stop conditions, the resume point, the section and page
+    // being laid out, and the column area being filled.
+    uint32_t deadline;
+    void* keyWindow;  // HWND
+    int32_t targetPage;
+    Paragraph* targetParagraph;
+    int32_t resumeLine, resumePage, resumePageInSection;
+    int32_t sectionStartLine, sectionFirstPage, sectionEndLine;
+    int32_t sectionNoteStart;
+    int32_t pageFirstLine, pageEndLine, pageInSection;
+    int32_t noPageGeometry;
+    int32_t marginLeft, marginTop, marginRight, marginBottom;
+    int32_t savedColumnAreaDepth;
+    int16_t savedHyphenationCounter;
+    int32_t restartCount;  // restarts of the page being laid out
+    int32_t areaPageFormat, areaPageNumber, areaFirstLine;
+    int32_t fillToBottom, areaHeight, areaSpaceAfter;
+    int32_t areaEndLine, areaBottom, endedAtSectionEnd, areaHeightUsed;
+    int32_t nextPageNumber;
+    // Geometry of the areas of a frame or cell story, kept from before the
+    // run (the run replaces the story's areas).
+    StoryArea* storyGeometry;
+    int32_t storyGeometryCount;
+    // Set when a page could not be stored: the run stops at that page.
+    int32_t storeFailed;
 };
 
 LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flags);
@@ -172,6 +202,7 @@ void DropLinesBefore(LayoutContext* context, int a);
 void ShiftLineIndices(LayoutContext* context, int a, int inserted);
 int MergeLineRecords(LayoutContext* context, int a, int b);
 void PushColumnArea(LayoutContext* context, int areaHeightUsed);
+void PopColumnAreaAt(LayoutContext* context, int line);
 void DropColumnAreas(LayoutContext* context, int n);
 
 // Tests make pool growth fail after this many more successes (-1 never).

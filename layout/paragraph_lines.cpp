@@ -265,7 +265,7 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
     Paragraph* para = c->nextParagraph;
     const int kind = c->story ? (c->story->kindFlags & kStoryKindMask) : kStoryBody;
     while (para) {
-        if ((para->flags & kParaSectionStart) && para != c->sectionFirstParagraph && c->lineCount > atEntry) break;
+        if ((para->flags & kParaSectionStart) && para != c->sectionFirstParagraph) break;
         para->order = uint16_t(c->nextOrdinal);
         if (para == c->story->first || (para->flags & kParaOwnPageFormat))
             c->currentPageFormat = int16_t(para->pageFormat);

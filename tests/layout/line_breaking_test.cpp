@@ -12,7 +12,7 @@
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
 #include "layout/paragraph_lines.h"
-#include "layout/story_layout_least.h"
+#include "layout/pagination.h"
 #include "shell/hyphenation_engine.h"
 #include "shell/language_table.h"
 #include "shell/program_folders.h"

@@ -89,6 +89,8 @@ TEST(RealFonts, LinesFitAndBreakAtAllowedPoints) {
                     int expected = DeviceWidth(f.doc, r.run->charFormat, r.text);
                     if ((r.run->flags & 0x0404) == 0x0404)
                         expected += DeviceWidth(f.doc, r.run->charFormat, std::wstring(1, wchar_t(182)));
+                    // A run that ends in a hyphenation is stored with the hyphen's width.
+                    if (r.run->flags & 0x1000) expected += DeviceWidth(f.doc, r.run->charFormat, L"-");
                     EXPECT_EQ(r.run->width, expected) << std::string(r.text.begin(), r.text.end());
                 }
             }

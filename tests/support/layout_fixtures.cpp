@@ -10,7 +10,7 @@
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
 #include "layout/area_finishing.h"
-#include "layout/story_layout_least.h"
+#include "layout/pagination.h"
 #include "base/memory.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"

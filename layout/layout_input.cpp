@@ -1,0 +1,24 @@
+#include "layout/layout_input.h"
+
+#include "controls/layout2_strip_text_least.h"
+#include "shell/language_file.h"
+#include "shell/layout2_busy_least.h"
+#include "shell/message_loop.h"
+
+namespace {
+constexpr uint32_t kTextLayingOut = TEXT_ID(16014);
+constexpr int kStatusUnits = 200;
+constexpr int kStatusItem = 1;
+}  // namespace
+
+void SetLayoutBusy(int on) {
+    HWND target = GetIdleMessageTarget();
+    if (on) SetBusyCursor(target ? target : GetDesktopWindow(), kTextLayingOut);
+    else SetBusyCursor(nullptr, 0);
+}
+
+void ShowLayoutStatus() {
+    wchar_t text[kStatusUnits + 1] = L"";
+    GetLanguageString(kTextLayingOut, text, kStatusUnits + 1);
+    SetItemTextOnStrips(kStatusItem, text, 1);
+}

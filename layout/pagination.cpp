@@ -1,0 +1,528 @@
+#include "layout/pagination.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "layout/area_finishing.h"
+#include "layout/field_layout_least.h"
+#include "layout/layout_input.h"
+#include "layout/line_records.h"
+#include "layout/page_areas.h"
+#include "layout/page_layout.h"
+#include "layout/page_store.h"
+#include "layout/paragraph_lines.h"
+#include "shell/debug_log.h"
+#include "shell/document_heaps.h"
+
+namespace {
+
+constexpr int kUnboundedHeight = 0x3FFF;
+constexpr int kDefaultTextWidth = 9360;
+constexpr int kWindowModeMargin = 117;
+constexpr uint32_t kDisplayShowMargins = 0x01;
+constexpr uint32_t kMarkRestart = 0x4000000;
+constexpr uint32_t kRestartMarks = 0x1C000000;
+constexpr int kAllPages = 0x7FFF;
+constexpr int kStatusLead = 6;
+constexpr int kMaxStatusText = 200;
+
+bool IsBody(const LayoutContext* c) { return c->story == &c->doc->body; }
+
+void PageGeometry(LayoutContext* c) {
+    Document* doc = c->doc;
+    int32_t size[2] = {0, 0};
+    int16_t margins[4] = {0, 0, 0, 0};
+    c->noPageGeometry = 0;
+    bool found = false;
+    if (c->storyGeometry && c->storyGeometryCount > 0) {
+        const int last = c->storyGeometryCount - 1;
+        const StoryArea& g = c->storyGeometry[c->pageNumber < last ? c->pageNumber : last];
+        size[0] = g.width;
+        size[1] = g.height;
+        std::memcpy(margins, g.insets, sizeof margins);
+        found = c->pageNumber <= last;
+        if (!found) size[1] = kUnboundedHeight;
+    } else if (IsBody(c)) {
+        found = GetSectionPageArea(doc, c->sectionIndex, c->pageNumber, size, margins) != 0;
+        if (found && doc->viewMode == 3 && !(doc->layoutFlags & kDisplayShowMargins)) {
+            margins[0] = margins[2] = kWindowModeMargin;
+        }
+        if (found && (doc->viewMode == 2 || doc->viewMode == 3) && !(doc->layoutFlags & kDisplayShowMargins)) {
+            size[1] -= margins[1] + margins[3];
+            margins[1] = margins[3] = 0;
+        }
+    } else {
+        size[0] = kDefaultTextWidth;
+        size[1] = kUnboundedHeight;
+    }
+    if (!found) {
+        c->noPageGeometry = 1;
+        if (size[0] <= 0) size[0] = kDefaultTextWidth;
+        size[1] = kUnboundedHeight;
+    }
+    c->pageWidth = size[0];
+    c->pageHeight = size[1];
+    int left = margins[0] < 0 ? 0 : margins[0], top = margins[1] < 0 ? 0 : margins[1];
+    int right = margins[2] < 0 ? 0 : margins[2], bottom = margins[3] < 0 ? 0 : margins[3];
+    int turn[3] = {0, 0, 0};
+    GetAreaTextAlignment(c->story, c->pageNumber, turn);
+    if (turn[1] & 1) {
+        const int w = c->pageWidth;
+        c->pageWidth = c->pageHeight;
+        c->pageHeight = w;
+    }
+    // Keep the narrowest column and a text height of at least 0.
+    if (left > c->pageWidth - right - 150) left = c->pageWidth - right - 150 < 0 ? 0 : c->pageWidth - right - 150;
+    if (right > c->pageWidth - left - 150) right = c->pageWidth - left - 150 < 0 ? 0 : c->pageWidth - left - 150;
+    if (top > c->pageHeight - bottom) top = c->pageHeight - bottom < 0 ? 0 : c->pageHeight - bottom;
+    if (bottom > c->pageHeight - top) bottom = c->pageHeight - top < 0 ? 0 : c->pageHeight - top;
+    c->marginLeft = left;
+    c->marginTop = top;
+    c->marginRight = right;
+    c->marginBottom = bottom;
+    c->textLeft = left;
+    c->textTop = top;
+    c->textWidth = c->pageWidth - left - right;
+    c->textHeight = c->pageHeight - top - bottom;
+    c->textRight = c->textLeft + c->textWidth;
+    c->textBottom = c->textTop + c->textHeight;
+}
+
+// The restart of a page is bounded: past the page's line count (and a
+// floor for short pages) the page is kept as it stands.
+bool RestartAllowed(LayoutContext* c) {
+    const int limit = (c->lineCount - c->pageFirstLine) + 8;
+    if (c->restartCount < limit) return true;
+    LogPrintf(1, L"Layout: page %d restarted %d times; kept as it stands\n", c->pageNumber, c->restartCount);
+    return false;
+}
+
+void StoreResumePoint(LayoutContext* c, int line, int page, int pageInSection) {
+    c->resumeLine = line;
+    c->resumePage = page;
+    c->resumePageInSection = pageInSection;
+    c->flags |= kRunResumeStored;
+}
+
+bool StopHolds(LayoutContext* c, int finishedPage) {
+    const uint32_t bits = c->flags & kRunStopMask;
+    bool stop = false;
+    if ((bits & kRunStopKey) && IsKeyInputPending(static_cast<HWND>(c->keyWindow))) stop = true;
+    if ((bits & kRunStopDeadline) && GetTickCount() > c->deadline) stop = true;
+    if ((bits & kRunStopPage) && finishedPage > c->targetPage) stop = true;
+    if (bits & kRunStopParagraph) {
+        if (ParagraphLaidOut(c->story, finishedPage, c->targetParagraph, c->targetPage)) stop = true;
+        c->targetPage = finishedPage;
+    }
+    return stop;
+}
+
+// Lays the page begun at first line, laying it again after each restart.
+LayoutStatus LayOutOnePage(LayoutContext* c) {
+    c->restartCount = 0;
+    for (;;) {
+        if (TextAreaCoveredByObject(c)) {
+            c->pageEndLine = c->pageFirstLine;
+            return LayoutStatus::kDone;
+        }
+        const LayoutStatus s = LayoutPage(c);
+        if (s != LayoutStatus::kRestart) return s;
+        ++c->restartCount;
+        if (!RestartAllowed(c)) {
+            // The marks of the last pass stand; lay the page once more
+            // without acting on further restarts.
+            const int saved = c->restartCount;
+            c->restartCount = 0x3FFFFFFF;
+            const LayoutStatus last = LayoutPage(c);
+            c->restartCount = saved;
+            if (last == LayoutStatus::kRestart) continue;
+            return last;
+        }
+    }
+}
+
+}  // namespace
+
+int ParagraphLaidOut(Story* story, int page, const Paragraph* target, int checkedPage) {
+    if (!story || !story->areas || story->areaCount == 0 || !target) return 0;
+    if (page < 0 || page >= story->areaCount) page = story->areaCount - 1;
+    int limit = -1;
+    if (checkedPage == -2) {
+        const Paragraph* last = story->areas[page].lastParagraph;
+        if (last && last->order >= 500) limit = 200;
+    }
+    for (const Paragraph* p = story->areas[page].lastParagraph; p; p = p->prev) {
+        if (p == target) return 1;
+        if (checkedPage >= 0 && p->runs && p->runCount > 0 && (p->runs[0].areaColumn & 0x0FFF) <= checkedPage)
+            return 0;
+        if (limit >= 0 && --limit <= 0) return 0;
+    }
+    return 0;
+}
+
+int BlankPageNeeded(LayoutContext* c, int a) {
+    Document* doc = c->doc;
+    if (a == 0 || doc->viewMode == 2 || doc->viewMode == 3) return 0;
+    const Paragraph* next = c->nextParagraph;
+    if (!next || !(next->flags & kParaSectionStart)) return 0;
+    const int index = next->section;
+    if (index < 0 || index >= doc->sections.count) return 0;
+    const uint32_t kind = doc->sections.items[index].flags & kSectionStartKind;
+    if (kind == 0) return (a & 1) == 0;
+    if (kind == 1) return (a & 1) == 1;
+    return 0;
+}
+
+void SetLayoutStory(LayoutContext* c, Story* story) {
+    c->story = story;
+    c->nextParagraph = story->first;
+    c->sectionFirstParagraph = story->first;
+    c->nextPageNumber = 0;
+    FreeStoryAreas(story);
+    c->hyphenationCounter = 100;
+    story->layoutState[0] = 0;
+}
+
+void BeginSection(LayoutContext* c, int pageNumber) {
+    Document* doc = c->doc;
+    Paragraph* first = c->nextParagraph;
+    c->sectionFirstParagraph = first;
+    c->sectionStartLine = 0;
+    c->sectionIndex = first ? first->section : 0;
+    c->sectionFirstPage = pageNumber;
+    if (IsBody(c) && c->sectionIndex >= 0 && c->sectionIndex < doc->sections.count) {
+        Section& s = doc->sections.items[c->sectionIndex];
+        s.firstPage = pageNumber;
+    }
+    c->lineCount = c->firstKept = 0;
+    c->currentSection = int16_t(c->sectionIndex);
+    if (first) c->currentPageFormat = int16_t(first->pageFormat);
+    c->objectsSizedUpTo = 0;
+    if (!FormatPendingParagraphs(c, nullptr)) c->appendFailed = 1;
+}
+
+void BeginPage(LayoutContext* c, int pageNumber, int pageInSection, int firstLine, int kind) {
+    Document* doc = c->doc;
+    const bool body = IsBody(c);
+    if (body) SetLayoutPosition(doc, pageNumber, c->sectionIndex);
+    if (kind == 1) {
+        c->savedHyphenationCounter = c->hyphenationCounter;
+        c->lineBeforePage = firstLine - 1;
+    }
+    c->savedColumnAreaDepth = 0;
+    c->columnAreaDepth = 0;
+    c->pageNumber = pageNumber;
+    c->pageInSection = pageInSection;
+    PageGeometry(c);
+    c->dropCapKind = c->dropCapRight = c->dropCapBottom = c->dropCapWidth = 0;
+    c->pageFirstLine = c->pageEndLine = firstLine;
+    // Lines tried at the foot of the page before (and taken back) are laid
+    // here anew: their page-dependent field texts are refreshed for this page.
+    c->highestRecord = firstLine - 1;
+    if (body && (kind == 1 || kind == 3)) {
+        const uint32_t clear = kind == 1 ? (kMarkRestart | 0xE0) : kMarkRestart;
+        for (int i = firstLine; i < c->lineCount; ++i) PeekLayoutLine(c, i)->lineFlags &= ~clear;
+    }
+}
+
+LayoutStatus FinishPage(LayoutContext* c) {
+    for (int i = c->pageEndLine; i < c->lineCount; ++i) PeekLayoutLine(c, i)->lineFlags &= ~kRestartMarks;
+    int stored;
+    if (c->flags & kRunLinesOnly) {
+        stored = StorePageLines(c);
+    } else {
+        PageSnapshot s;
+        TakePageSnapshot(c, &s);
+        stored = StorePage(c, c->pageNumber, s);
+    }
+    if (!stored) {
+        // Nothing of the page counts as laid out: the run stops at its start.
+        LogPrintf(1, L"Layout stopped at page %d: no memory to store it\n", c->pageNumber);
+        c->storeFailed = 1;
+        StoreResumePoint(c, c->pageFirstLine, c->pageNumber, c->pageInSection);
+        return LayoutStatus::kStop;
+    }
+    return LayoutStatus::kDone;
+}
+
+LayoutStatus LayoutPageStep(LayoutContext* c) {
+    int firstLine, pageNumber, pageInSection;
+    if (c->flags & kRunResumeStored) {
+        firstLine = c->resumeLine;
+        pageNumber = c->resumePage;
+        pageInSection = c->resumePageInSection;
+        c->flags &= ~kRunResumeStored;
+    } else {
+        firstLine = c->sectionStartLine;
+        pageNumber = c->sectionFirstPage;
+        pageInSection = 0;
+    }
+    const bool body = IsBody(c);
+    while (GetLayoutLine(c, firstLine, 1)) {
+        if (c->appendFailed) break;
+        if (pageNumber >= kMaxLaidOutPages) {
+            LogPrintf(1, L"Layout: the body stops at %d pages\n", kMaxLaidOutPages);
+            c->nextParagraph = nullptr;
+            break;
+        }
+        BeginPage(c, pageNumber, pageInSection, firstLine, 1);
+        const LayoutStatus laid = LayOutOnePage(c);
+        if (laid == LayoutStatus::kStop) return laid;
+        if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
+        if ((c->flags & kRunReturnAtTarget) && pageNumber == c->targetPage) {
+            c->nextPageNumber = pageNumber + 1;
+            return LayoutStatus::kStop;
+        }
+        const int finished = pageNumber;
+        // A page that took no line would repeat for ever: its first line
+        // goes onto it whole.
+        firstLine = c->pageEndLine > firstLine ? c->pageEndLine : firstLine + 1;
+        ++pageInSection;
+        ++pageNumber;
+        c->nextPageNumber = pageNumber;
+        if (body && (c->flags & kRunStopMask) && GetLayoutLine(c, firstLine, 1) && StopHolds(c, finished)) {
+            StoreResumePoint(c, firstLine, pageNumber, pageInSection);
+            return LayoutStatus::kStop;
+        }
+    }
+    if (body && !c->appendFailed && BlankPageNeeded(c, pageNumber)) {
+        BeginPage(c, pageNumber, pageInSection, c->lineCount, 1);
+        c->pageEndLine = c->lineCount;
+        if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
+        ++pageNumber;
+    }
+    c->nextPageNumber = pageNumber;
+    c->sectionEndLine = firstLine;
+    return c->appendFailed ? LayoutStatus::kStop : LayoutStatus::kDone;
+}
+
+LayoutStatus RunLayoutSections(LayoutContext* c) {
+    if (c->flags & kRunResumeStored) {
+        if (LayoutPageStep(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
+    }
+    while (c->nextParagraph) {
+        BeginSection(c, c->nextPageNumber);
+        if (LayoutPageStep(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
+    }
+    return LayoutStatus::kDone;
+}
+
+void EndLayoutRun(LayoutContext*) {}
+
+// A run leaves early only at the check point after a finished page (or
+// when a page cannot be stored). Every step hands a status up to here, no
+// jump and no exception: a stop keeps the context as the document's main
+// layout context with its resume point, and the next run continues there.
+int RunLayoutGuarded(LayoutContext* c) {
+    Document* doc = c->doc;
+    doc->stateFlags |= kDocLayoutLocked;
+    const LayoutStatus s = RunLayoutSections(c);
+    doc->stateFlags &= ~kDocLayoutLocked;
+    if (s == LayoutStatus::kStop) return 0;
+    EndLayoutRun(c);
+    if (doc->mainLayout == c) doc->mainLayout = nullptr;
+    ReleaseLayoutContext(c);
+    doc->knownPageCount = doc->pageCount;
+    SetTotalPageCount(doc, doc->pageCount);
+    return 1;
+}
+
+int RelayoutToPage(Document* doc, int n, int noFlush) {
+    (void)noFlush;
+    if ((doc->stateFlags & kDocLayoutLocked) || !doc->mainLayout || n < doc->pageCount) return 0;
+    LayoutContext* c = doc->mainLayout;
+    const bool busy = n == kAllPages && doc->knownPageCount > doc->pageCount + kStatusLead;
+    if (busy) SetLayoutBusy(1);
+    else if (n != kAllPages && n > doc->pageCount + kStatusLead) ShowLayoutStatus();
+    c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
+    c->targetPage = n;
+    const int result = RunLayoutGuarded(c);
+    if (busy) SetLayoutBusy(0);
+    (void)kMaxStatusText;
+    return result;
+}
+
+int SetStoryAreaGeometry(Story* story, int count, int width, int height, const int16_t insets[4]) {
+    FreeStoryAreas(story);
+    if (count <= 0) return 0;
+    auto* areas = static_cast<StoryArea*>(AllocDocumentBlock(story->doc, uint32_t(count) * sizeof(StoryArea)));
+    if (!areas) return 0;
+    for (int i = 0; i < count; ++i) {
+        StoryArea& a = areas[i];
+        std::memset(&a, 0, sizeof a);
+        a.width = width;
+        a.height = height;
+        std::memcpy(a.insets, insets, sizeof a.insets);
+    }
+    story->areas = areas;
+    story->areaCount = story->areaCapacity = uint16_t(count);
+    return 1;
+}
+
+int LayoutWholeStory(Document* doc, Story* story, int callerWord, uint32_t runFlags) {
+    if (!story || !story->first) return 1;
+    LayoutContext* c = AcquireLayoutContext(doc, callerWord, runFlags & ~kRunStopMask);
+    if (!c) return 0;
+    // The story's present areas give the geometry of the run's areas.
+    if (story->areas && story->areaCount > 0) {
+        const uint32_t size = uint32_t(story->areaCount) * sizeof(StoryArea);
+        c->storyGeometry = static_cast<StoryArea*>(PoolAlloc(c->pool, size));
+        if (c->storyGeometry) {
+            std::memcpy(c->storyGeometry, story->areas, size);
+            c->storyGeometryCount = story->areaCount;
+        }
+    }
+    SetLayoutStory(c, story);
+    const LayoutStatus s = RunLayoutSections(c);
+    const int failed = c->appendFailed || c->storeFailed || s == LayoutStatus::kStop;
+    if (c->appendFailed) LogPrintf(1, L"Layout stopped: no memory for the lines of a paragraph\n");
+    if (c->storyGeometry) PoolFree(c->storyGeometry);
+    ReleaseLayoutContext(c);
+    return failed ? 0 : 1;
+}
+
+int LayoutAndAlignStory(Document* doc, Story* story) {
+    const int result = LayoutWholeStory(doc, story, 0, 0);
+    for (int i = 0; story && i < story->areaCount; ++i) FinishArea(story, i);
+    return result;
+}
+
+LayoutContext* CreateMainContextAtSection(Document* doc, Paragraph* sectionFirst, int n) {
+    LayoutContext* c = AcquireLayoutContext(doc, 0, 0);
+    if (!c) return nullptr;
+    Story* body = &doc->body;
+    c->story = body;
+    TruncateStoryAreas(body, n);
+    if (doc->pageCount > n) doc->pageCount = n;
+    c->hyphenationCounter = n > 0 && n - 1 < doc->pageCount ? doc->pages[n - 1].hyphenationCounter : 100;
+    if (n == 0) body->layoutState[0] = 0;
+    c->nextParagraph = sectionFirst ? sectionFirst : body->first;
+    c->sectionFirstParagraph = c->nextParagraph;
+    c->nextOrdinal = n > 0 ? c->nextParagraph->order : 0;
+    c->nextPageNumber = n;
+    return c;
+}
+
+namespace {
+
+// The page begins inside its first paragraph, which was formatted again
+// from its start: the records before the page's first run are cut off and
+// made exactly k live records (the page before's runs of the paragraph),
+// so the runs this run stores keep their indices. The page's first line.
+int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k) {
+    const int position = p->runs[k].offset;
+    int start = -1;
+    for (int i = c->firstKept; i < c->lineCount; ++i) {
+        LineRecord* r = PeekLayoutLine(c, i);
+        if (r->paragraph != p) {
+            start = i;
+            break;
+        }
+        if (r->first >= position) {
+            start = i;
+            break;
+        }
+        if (r->first + r->count > position) {
+            if (!SplitLineRecord(c, i, position - r->first, -1)) return -1;
+            start = i + 1;
+            break;
+        }
+    }
+    if (start < 0) start = c->lineCount;
+    while (start - c->firstKept < k) {
+        if (!InsertLineRecord(c, c->firstKept)) return -1;
+        ++start;
+    }
+    int live = start - c->firstKept;
+    for (int i = c->firstKept; i < start; ++i) {
+        LineRecord* r = PeekLayoutLine(c, i);
+        r->lineFlags &= ~kLineMergedAway;
+        if (live > k) {
+            r->lineFlags |= kLineMergedAway;
+            --live;
+        }
+        r->pageColumn = uint16_t(0xF000 | ((page - 1) & 0x0FFF));
+    }
+    if (start > c->firstKept) {
+        PeekLayoutLine(c, c->firstKept)->lineFlags |= kLineParaFirst;
+        LineRecord* last = PeekLayoutLine(c, start - 1);
+        last->flags = p->runs[k - 1].flags;
+        last->lineFlags |= 0xE0;
+    }
+    return start;
+}
+
+LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
+    Story* body = &doc->body;
+    Paragraph* p = body->areas[n].firstParagraph;
+    const int k = body->areas[n].firstRun;
+    if (!p || k >= p->runCount) return nullptr;
+    LayoutContext* c = AcquireLayoutContext(doc, 0, 0);
+    if (!c) return nullptr;
+    c->story = body;
+    TruncateStoryAreas(body, n);
+    if (doc->pageCount > n) doc->pageCount = n;
+    c->hyphenationCounter = doc->pages[n - 1].hyphenationCounter;
+    Paragraph* sectionFirst = FindSectionStartParagraph(p);
+    c->sectionFirstParagraph = sectionFirst ? sectionFirst : body->first;
+    c->nextParagraph = p;
+    c->nextOrdinal = p->order;
+    c->nextPageNumber = n;
+    c->sectionIndex = p->section;
+    c->currentSection = int16_t(p->section);
+    c->currentPageFormat = int16_t(p->pageFormat);
+    c->firstKept = c->lineCount = 1;
+    c->sectionStartLine = 0;
+    const int section = doc->pages[n - 1].section;
+    c->sectionFirstPage =
+        section >= 0 && section < doc->sections.count ? doc->sections.items[section].firstPage : 0;
+    if (!FormatPendingParagraphs(c, k > 0 ? p : nullptr)) {
+        ReleaseLayoutContext(c);
+        return nullptr;
+    }
+    const int first = k > 0 ? SeedTextLines(c, n, p, k) : c->firstKept;
+    if (first < 0) {
+        ReleaseLayoutContext(c);
+        return nullptr;
+    }
+    StoreResumePoint(c, first, n, n - c->sectionFirstPage);
+    return c;
+}
+
+}  // namespace
+
+void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
+    if (n >= 1 && n >= doc->pageCount) return;
+    if (doc->stateFlags & kDocLayoutLocked) return;
+    if (doc->mainLayout) {
+        ReleaseLayoutContext(doc->mainLayout);
+        doc->mainLayout = nullptr;
+        if (doc->pageCount > doc->knownPageCount) doc->knownPageCount = doc->pageCount;
+    } else {
+        doc->knownPageCount = doc->pageCount;
+    }
+    if (n < 0) n = 0;
+    Story* body = &doc->body;
+    while (n > 0 && (n >= body->areaCount || !body->areas[n].firstParagraph)) --n;
+    if (n == 0 || fromStart) {
+        doc->mainLayout = CreateMainContextAtSection(doc, body->first, 0);
+        return;
+    }
+    const int section = doc->pages[n].section;
+    if (doc->pages[n - 1].section == section && !(body->areas[n].firstParagraph->flags & kParaSectionStart)) {
+        doc->mainLayout = CreateMainContextAtPage(doc, n);
+        if (doc->mainLayout) return;
+    }
+    // A page that starts its section is begun from the section's first
+    // paragraph (so is one whose page could not be seeded: from its
+    // section's first page).
+    Paragraph* sectionFirst = FindSectionStartParagraph(body->areas[n].firstParagraph);
+    while (n > 0 && !(body->areas[n].firstParagraph == sectionFirst && body->areas[n].firstRun == 0)) --n;
+    if (n == 0) sectionFirst = body->first;
+    doc->mainLayout = CreateMainContextAtSection(doc, sectionFirst, n);
+}

@@ -1,0 +1,44 @@
+// Layout runs: the sections of a story laid out page after page, the
+// body's run stopping between pages when a stop condition holds and
+// continuing later from its resume point, and the restart of the body's
+// layout at a page.
+#pragma once
+#include <cstdint>
+
+#include "layout/layout_status.h"
+
+struct Document;
+struct LayoutContext;
+struct Paragraph;
+struct Story;
+struct StoryArea;
+
+// 1 when the run completed, 0 when it stopped (its resume point kept in
+// the context, which stays the document's main layout context).
+int RunLayoutGuarded(LayoutContext* c);
+// Lays the body out at least to page n (0x7FFF: to the end); the result
+// of the run, 0 when nothing ran.
+int RelayoutToPage(Document* doc, int n, int noFlush);
+// A whole story in one run (frames sized to their text, cells, tests): the
+// story's present areas give the geometry of its areas (the last one
+// unbounded below when the text needs more). 1 when it completed; 0 when
+// it stopped early (a line or a page could not be stored).
+int LayoutWholeStory(Document* doc, Story* story, int callerWord, uint32_t runFlags);
+int LayoutAndAlignStory(Document* doc, Story* story);
+// Sets the story's areas to count copies of one geometry, dropping its runs.
+int SetStoryAreaGeometry(Story* story, int count, int width, int height, const int16_t insets[4]);
+
+void SetLayoutStory(LayoutContext* c, Story* story);
+LayoutStatus RunLayoutSections(LayoutContext* c);
+LayoutStatus LayoutPageStep(LayoutContext* c);
+void BeginSection(LayoutContext* c, int pageNumber);
+void BeginPage(LayoutContext* c, int pageNumber, int pageInSection, int firstLine, int kind);
+LayoutStatus FinishPage(LayoutContext* c);
+void EndLayoutRun(LayoutContext* c);
+int BlankPageNeeded(LayoutContext* c, int page);
+int ParagraphLaidOut(Story* story, int page, const Paragraph* target, int checkedPage);
+
+// Throws away the body's layout from page n on and makes a new main
+// layout context that starts there.
+void RestartLayoutAtPage(Document* doc, int n, int fromStart);
+LayoutContext* CreateMainContextAtSection(Document* doc, Paragraph* sectionFirst, int n);

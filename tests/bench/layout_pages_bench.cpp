@@ -1,0 +1,59 @@
+// Page layout of documents built in code (1, 10, 100 and 1000 pages of
+// headings, widow-controlled paragraphs and two-column sections), laid out
+// anew with the exact measurer and with the installed fonts; prints the
+// pages, milliseconds per page and the ratio of the per-page time at 1000
+// pages to that at 10 (cost should grow linearly: about 1).
+#include <windows.h>
+
+#include <cstdio>
+
+#include "docmodel/document.h"
+#include "shell/document_heaps.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/paged_documents.h"
+
+namespace {
+
+double Seconds() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart) / double(frequency.QuadPart);
+}
+
+double PerPage(int asked, const char* label) {
+    Document* doc = BuildPagedDocument(asked);
+    const double start = Seconds();
+    const int pages = LayOutAllPages(doc);
+    const double ms = (Seconds() - start) * 1000.0;
+    const double perPage = pages > 0 ? ms / pages : 0;
+    // Once more over the same document: the stored forms have their room.
+    const double again = Seconds();
+    LayOutAllPages(doc);
+    const double againMs = (Seconds() - again) * 1000.0;
+    std::printf("%-6s %5d pages asked %5d laid out %9.2f ms %8.4f ms/page (again: %8.4f ms/page)\n", label, asked,
+                pages, ms, perPage, pages > 0 ? againMs / pages : 0);
+    FreeDocument(doc);
+    return perPage;
+}
+
+void Series(const char* label) {
+    double at10 = 0, at1000 = 0;
+    for (int pages : {1, 10, 100, 1000}) {
+        const double p = PerPage(pages, label);
+        if (pages == 10) at10 = p;
+        if (pages == 1000) at1000 = p;
+    }
+    std::printf("%-6s ratio of ms/page at 1000 pages to 10: %.2f\n", label, at10 > 0 ? at1000 / at10 : 0.0);
+}
+
+}  // namespace
+
+int wmain() {
+    {
+        ScopedExactMeasurer exact;
+        Series("exact");
+    }
+    Series("fonts");
+    return 0;
+}

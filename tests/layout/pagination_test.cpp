@@ -1,0 +1,325 @@
+// Pagination of documents built in code with the exact measurer: page
+// counts, a run stopped after every page (page target, past deadline,
+// waiting key) or restarted comes out field by field as one uninterrupted
+// run, keep rules, the status texts of long runs, failed growth.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "controls/layout2_strip_text_least.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "layout/line_records.h"
+#include "layout/page_layout.h"
+#include "layout/page_store.h"
+#include "layout/pagination.h"
+#include "shell/document_heaps.h"
+#include "shell/layout2_busy_least.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/paged_documents.h"
+
+namespace {
+
+struct DocDeleter {
+    void operator()(Document* d) const { FreeDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+// Runs the main context to its end with the stop set up before each run.
+template <typename Setup>
+int RunInSlices(Document* doc, Setup setup) {
+    RestartLayoutAtPage(doc, 0, 1);
+    int slices = 0;
+    while (doc->mainLayout && slices < 10000) {
+        LayoutContext* c = doc->mainLayout;
+        setup(c);
+        ++slices;
+        if (RunLayoutGuarded(c)) break;
+    }
+    return slices;
+}
+
+class Pagination : public ::testing::Test {
+protected:
+    ScopedExactMeasurer exact;
+};
+
+}  // namespace
+
+TEST_F(Pagination, DocumentsComeOutAtTheirPageCounts) {
+    // {pages asked, pages laid out}: with the exact measurer the counts are
+    // fixed; one-page documents must stay one page.
+    const int cases[][2] = {{1, 1}, {10, 10}, {100, 101}, {1000, 1007}};
+    for (const auto& c : cases) {
+        DocPtr doc(BuildPagedDocument(c[0]));
+        const int pages = LayOutAllPages(doc.get());
+        std::printf("document of %d pages: %d laid out\n", c[0], pages);
+        EXPECT_EQ(pages, c[1]) << c[0];
+        EXPECT_EQ(doc->mainLayout, nullptr);
+        EXPECT_EQ(doc->body.areaCount, doc->pageCount);
+        // Every page holds lines and the pages follow each other down.
+        for (int i = 1; i < doc->pageCount; ++i) {
+            EXPECT_TRUE(doc->body.areas[i].firstParagraph) << i;
+            EXPECT_EQ(doc->pages[i].y, doc->pages[i - 1].y + 15840 + 240) << i;
+        }
+    }
+}
+
+TEST_F(Pagination, InterruptedRunsEqualOneUninterruptedRun) {
+    for (int pages : {10, 100}) {
+        DocPtr whole(BuildPagedDocument(pages));
+        LayOutAllPages(whole.get());
+        const LayoutSnapshot expected = TakeLayoutSnapshot(whole.get());
+        ASSERT_GT(expected.pageCount, 1);
+
+        DocPtr byPage(BuildPagedDocument(pages));
+        const int slices = RunInSlices(byPage.get(), [&](LayoutContext* c) {
+            c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
+            c->targetPage = byPage->pageCount - 1;  // stops after the next page
+        });
+        // Section ends come without a stop: the run ends the section first.
+        EXPECT_GE(slices, expected.pageCount * 2 / 3) << pages;
+        EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byPage.get())), "") << "page target " << pages;
+
+        DocPtr byDeadline(BuildPagedDocument(pages));
+        const int deadlineSlices = RunInSlices(byDeadline.get(), [](LayoutContext* c) {
+            c->flags = (c->flags & ~kRunStopMask) | kRunStopDeadline;
+            c->deadline = 0;
+        });
+        EXPECT_GE(deadlineSlices, expected.pageCount / 2);
+        EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byDeadline.get())), "") << "deadline " << pages;
+
+        // A key waiting for a real window stops every run after its first page.
+        HWND window = CreateWindowExW(0, L"STATIC", L"keys", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        ASSERT_TRUE(window);
+        PostMessageW(window, WM_KEYDOWN, 'A', 0);
+        DocPtr byKey(BuildPagedDocument(pages));
+        const int keySlices = RunInSlices(byKey.get(), [&](LayoutContext* c) {
+            c->flags = (c->flags & ~kRunStopMask) | kRunStopKey;
+            c->keyWindow = window;
+        });
+        EXPECT_GE(keySlices, expected.pageCount / 2);
+        EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byKey.get())), "") << "key " << pages;
+        DestroyWindow(window);
+
+        // Restarted in the middle and at a section's first page.
+        DocPtr restarted(BuildPagedDocument(pages));
+        LayOutAllPages(restarted.get());
+        int inside = -1, sectionStart = -1;
+        for (int i = 1; i < restarted->body.areaCount; ++i) {
+            const StoryArea& a = restarted->body.areas[i];
+            if (inside < 0 && a.firstRun > 0) inside = i;
+            if (sectionStart < 0 && a.firstParagraph && (a.firstParagraph->flags & kParaSectionStart)) sectionStart = i;
+        }
+        EXPECT_GT(inside, 0) << "a page that begins inside a paragraph";
+        if (pages >= 100) {
+            EXPECT_GT(sectionStart, 0) << "a page that begins a section";
+        }
+        for (int page : {inside, sectionStart, restarted->pageCount / 2, restarted->pageCount - 1}) {
+            if (page <= 0) continue;
+            RestartLayoutAtPage(restarted.get(), page, 0);
+            RelayoutToPage(restarted.get(), 0x7FFF, 1);
+            EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(restarted.get())), "")
+                << "restart at " << page << " of " << pages;
+        }
+    }
+}
+
+TEST_F(Pagination, RelayoutToPageRunsOnlyWhenNeededAndStopsPastTheTarget) {
+    DocPtr doc(BuildPagedDocument(40));
+    RestartLayoutAtPage(doc.get(), 0, 1);
+    ASSERT_TRUE(doc->mainLayout);
+    EXPECT_EQ(RelayoutToPage(doc.get(), 10, 1), 0);
+    // Page 10 asked: pages 0 to 11 are laid out, the run stops after 11
+    // (later when page 11 ends a section: a run never stops there).
+    EXPECT_GE(doc->pageCount, 12);
+    int before = doc->pageCount;
+    EXPECT_EQ(RelayoutToPage(doc.get(), before, 1), 0) << "equal to the pages laid out: runs";
+    EXPECT_GE(doc->pageCount, before + 2);
+    before = doc->pageCount;
+    EXPECT_EQ(RelayoutToPage(doc.get(), before - 1, 1), 0);
+    EXPECT_EQ(doc->pageCount, before) << "below the pages laid out: nothing runs";
+    doc->stateFlags |= kDocLayoutLocked;
+    EXPECT_EQ(RelayoutToPage(doc.get(), 0x7FFF, 1), 0);
+    EXPECT_EQ(doc->pageCount, before);
+    doc->stateFlags &= ~kDocLayoutLocked;
+    EXPECT_EQ(RelayoutToPage(doc.get(), 0x7FFF, 1), 1);
+    EXPECT_EQ(doc->mainLayout, nullptr);
+    EXPECT_EQ(doc->knownPageCount, doc->pageCount);
+}
+
+TEST_F(Pagination, LongRunsShowTheLayoutStatus) {
+    DocPtr doc(BuildPagedDocument(50));
+    LayOutAllPages(doc.get());
+    ASSERT_GE(doc->pageCount, 40);
+    const int total = doc->pageCount;
+    struct Case {
+        int laidOut, target;
+        bool busy, status;
+    };
+    // 16014 with the busy cursor when the last layout had more than 6 pages
+    // beyond those laid out; as a status message for a far page target.
+    const Case cases[] = {{10, 0x7FFF, true, false},
+                          {total - 6, 0x7FFF, false, false},
+                          {10, 20, false, true},
+                          {10, 16, false, false}};
+    for (const Case& k : cases) {
+        RestartLayoutAtPage(doc.get(), 0, 1);
+        while (doc->mainLayout && doc->pageCount < k.laidOut) {
+            LayoutContext* c = doc->mainLayout;
+            c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
+            c->targetPage = doc->pageCount - 1;
+            RunLayoutGuarded(c);
+        }
+        const int laidOut = doc->pageCount;
+        ASSERT_LE(laidOut, k.laidOut + 2);
+        doc->knownPageCount = total;
+        const bool busy = k.target == 0x7FFF && total > laidOut + 6;
+        const bool status = k.target != 0x7FFF && k.target > laidOut + 6;
+        EXPECT_EQ(busy, k.busy) << laidOut;
+        EXPECT_EQ(status, k.status) << laidOut;
+        const int busyBefore = GetBusyEntryCount();
+        const int statusBefore = GetStripTextSetCount();
+        RelayoutToPage(doc.get(), k.target, 1);
+        EXPECT_EQ(GetBusyEntryCount() - busyBefore, busy ? 1 : 0) << laidOut << " " << k.target;
+        EXPECT_EQ(GetStripTextSetCount() - statusBefore, status ? 1 : 0) << laidOut << " " << k.target;
+        EXPECT_EQ(GetBusyDepth(), 0);
+        RelayoutToPage(doc.get(), 0x7FFF, 1);
+    }
+}
+
+TEST_F(Pagination, KeepRulesMoveThePageEnd) {
+    // A heading kept with its paragraph at a page foot goes to the next
+    // page; a widowed last line takes a line of its paragraph with it.
+    DocPtr doc(NewDocument(nullptr, 0));
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = 1440 * 2 + 250 * 10;  // ten lines a page
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    ParaFormat f = doc->paraFormats.items[0];
+    f.flags &= uint16_t(~kParaHyphenationOn);
+    const int plain = FindOrAddParaFormat(doc.get(), &f, -1);
+    f.flags |= kParaKeepWithNext;
+    const int keep = FindOrAddParaFormat(doc.get(), &f, -1);
+    f.flags = uint16_t((f.flags & ~kParaKeepWithNext) | kParaWidowControl);
+    const int widow = FindOrAddParaFormat(doc.get(), &f, -1);
+    Story* body = &doc->body;
+    Paragraph* empty = body->first;
+    body->first = empty->next;
+    body->first->prev = nullptr;
+    FreeParagraph(doc.get(), empty);
+    for (int i = 0; i < 9; ++i) AppendTestParagraph(doc.get(), body, Units(L"line"), plain);
+    Paragraph* heading = AppendTestParagraph(doc.get(), body, Units(L"heading"), keep);
+    Paragraph* after = AppendTestParagraph(doc.get(), body, Units(L"text"), plain);
+    LayOutAllPages(doc.get());
+    ASSERT_EQ(doc->pageCount, 2);
+    EXPECT_EQ(body->areas[1].firstParagraph, heading);
+    EXPECT_EQ(after->runs[0].areaColumn & 0x0FFF, 1);
+
+    // Eight one-line paragraphs, then a three-line paragraph with widow
+    // control: its last line alone would go over; two lines go instead.
+    DocPtr w(NewDocument(nullptr, 0));
+    w->sections.items[0] = s;
+    Story* wb = &w->body;
+    Paragraph* e = wb->first;
+    wb->first = e->next;
+    wb->first->prev = nullptr;
+    FreeParagraph(w.get(), e);
+    ParaFormat wf = w->paraFormats.items[0];
+    wf.flags = uint16_t((wf.flags & ~kParaHyphenationOn) | kParaWidowControl);
+    const int wformat = FindOrAddParaFormat(w.get(), &wf, -1);
+    (void)widow;
+    for (int i = 0; i < 7; ++i) AppendTestParagraph(w.get(), wb, Units(L"line"), wformat);
+    std::wstring long_text;
+    for (int i = 0; i < 70; ++i) long_text += L"word ";  // 450 units a word: lines of 20, 20, 20, 10
+    Paragraph* three = AppendTestParagraph(w.get(), wb, Units(long_text.c_str()), wformat);
+    LayOutAllPages(w.get());
+    ASSERT_EQ(w->pageCount, 2);
+    ASSERT_GE(three->runCount, 4);
+    int onFirst = 0;
+    for (int i = 0; i < three->runCount; ++i)
+        if ((three->runs[i].flags & 0x0002) && (three->runs[i].areaColumn & 0x0FFF) == 0) ++onFirst;
+    EXPECT_EQ(onFirst, 2) << "two lines go over, not one";
+}
+
+TEST_F(Pagination, APageThatCannotBeStoredStopsTheRunAtItsStart) {
+    DocPtr doc(BuildPagedDocument(10));
+    RestartLayoutAtPage(doc.get(), 0, 1);
+    // The page table and areas grow by ten: the 11th growth step fails.
+    SetPageStoreGrowthBudget(3);
+    const int result = RelayoutToPage(doc.get(), 0x7FFF, 1);
+    SetPageStoreGrowthBudget(-1);
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(doc->mainLayout) << "the run stays resumable";
+    const int stored = doc->pageCount;
+    EXPECT_EQ(doc->body.areaCount, stored);
+    // Resumed with memory, the layout equals one that never failed.
+    EXPECT_EQ(RelayoutToPage(doc.get(), 0x7FFF, 1), 1);
+    DocPtr whole(BuildPagedDocument(10));
+    LayOutAllPages(whole.get());
+    EXPECT_EQ(CompareLayoutSnapshots(TakeLayoutSnapshot(whole.get()), TakeLayoutSnapshot(doc.get())), "");
+}
+
+TEST_F(Pagination, TwoColumnAreasBalanceAndStoreTheirBlocks) {
+    DocPtr doc(BuildPagedDocument(100));
+    LayOutAllPages(doc.get());
+    int balanced = 0;
+    for (int i = 0; i < doc->body.areaCount; ++i) {
+        StoryArea* a = &doc->body.areas[i];
+        if (!a->firstParagraph || a->firstParagraph->pageFormat == 0) continue;
+        // The two columns of the page end within a line or two of each other.
+        int bottom[2] = {0, 0};
+        for (Paragraph* p = a->firstParagraph; p; p = p->next) {
+            for (int k = 0; k < p->runCount; ++k) {
+                const TextRun& r = p->runs[k];
+                if ((r.areaColumn & 0x0FFF) != i) continue;
+                const int col = r.areaColumn >> 12;
+                if (col < 2 && r.lineTop + r.lineHeight > bottom[col]) bottom[col] = r.lineTop + r.lineHeight;
+            }
+            if (p == a->lastParagraph) break;
+        }
+        if (bottom[1] > 0) {
+            ++balanced;
+            EXPECT_LE(std::abs(bottom[0] - bottom[1]), 600) << "page " << i;
+        }
+    }
+    EXPECT_GT(balanced, 0);
+}
+
+TEST_F(Pagination, PageNumberFieldsShowThePageTheyLandOn) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = 1440 * 2 + 2515;  // ten lines a page
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    ParaFormat f = doc->paraFormats.items[0];
+    f.flags &= uint16_t(~kParaHyphenationOn);
+    const int plain = FindOrAddParaFormat(doc.get(), &f, -1);
+    Story* body = &doc->body;
+    Paragraph* empty = body->first;
+    body->first = empty->next;
+    body->first->prev = nullptr;
+    FreeParagraph(doc.get(), empty);
+    std::vector<Paragraph*> paragraphs;
+    for (int i = 0; i < 25; ++i)
+        paragraphs.push_back(AppendTestParagraph(
+            doc.get(), body, Concat({Units(L"page "), FieldEscape(1, std::vector<uint16_t>(22, 0))}), plain));
+    LayOutAllPages(doc.get());
+    ASSERT_EQ(doc->pageCount, 3);
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        Paragraph* p = paragraphs[i];
+        std::wstring shown;
+        for (int k = 0; k < p->runCount; ++k)
+            if (p->runs[k].flags & 0x2000)
+                for (int u = 0; u < p->runs[k].length; ++u) shown += wchar_t(p->text[p->runs[k].offset + u]);
+        EXPECT_EQ(shown, std::to_wstring(i / 10 + 1)) << "paragraph " << i;
+    }
+}

@@ -1,0 +1,153 @@
+#include "tests/support/paged_documents.h"
+
+#include <cstring>
+
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "layout/column_areas.h"
+#include "layout/page_layout.h"
+#include "layout/pagination.h"
+#include "shell/document_heaps.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "view/docmodel_least.h"
+
+namespace {
+
+constexpr int kLinesPerPage = 51;  // 12960 units of text at 250 a line
+
+uint32_t Next(uint32_t* seed) {
+    *seed = *seed * 1103515245u + 12345u;
+    return (*seed >> 16) & 0x7FFF;
+}
+
+int FormatWith(Document* doc, uint16_t flags, int spaceAfter) {
+    ParaFormat f = doc->paraFormats.items[0];
+    f.flags = uint16_t((f.flags & ~kParaHyphenationOn) | flags);
+    f.spaceAfter = int16_t(spaceAfter);
+    return FindOrAddParaFormat(doc, &f, -1);
+}
+
+std::wstring Words(int count, uint32_t* seed) {
+    static const wchar_t* kWords[] = {L"page", L"layout", L"of", L"lines", L"text", L"column", L"an", L"keep"};
+    std::wstring out;
+    for (int i = 0; i < count; ++i) {
+        if (i) out += L' ';
+        out += kWords[Next(seed) % 8];
+    }
+    return out;
+}
+
+template <typename T>
+void Put(std::vector<uint8_t>* out, const T& value) {
+    const auto* b = reinterpret_cast<const uint8_t*>(&value);
+    out->insert(out->end(), b, b + sizeof value);
+}
+
+}  // namespace
+
+Document* BuildPagedDocument(int pages) {
+    Document* doc = NewDocument(nullptr, 0);
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = 15840;
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    const int heading = FormatWith(doc, kParaKeepWithNext, 0);
+    const int body = FormatWith(doc, kParaWidowControl, 0);
+    PageFormat two;
+    MakeDefaultPageFormat(doc, &two);
+    two.columnCount = 2;
+    two.columnSpacing = 360;
+    two.flags = uint16_t(two.flags | kPageFormatFill);
+    const int twoColumns = AddPageFormat(doc, &two);
+    Section second = s;
+    second.flags = 2;
+    const int secondSection = AddSection(doc, &second);
+    Story* story = &doc->body;
+    uint32_t seed = 7u + uint32_t(pages);
+    // The new body's empty paragraph gives way to the built ones.
+    Paragraph* empty = story->first;
+    story->first = empty->next;
+    story->first->prev = nullptr;
+    FreeParagraph(doc, empty);
+    int lines = 0;
+    int chunk = 0;
+    bool inColumns = false;
+    while (lines < pages * kLinesPerPage - kLinesPerPage / 2) {
+        // Every seventh stretch of three pages is a two-column section.
+        const bool columns = pages > 1 && (chunk % 21) >= 18;
+        Paragraph* h = AppendTestParagraph(doc, story, Units(Words(3, &seed).c_str()), heading);
+        if (columns != inColumns) {
+            h->flags |= kParaSectionStart | kParaOwnPageFormat;
+            h->section = uint16_t(columns ? secondSection : 0);
+            h->pageFormat = uint16_t(columns ? twoColumns : 0);
+            inColumns = columns;
+        }
+        ++lines;
+        const int paragraphs = 2 + int(Next(&seed) % 4);
+        for (int p = 0; p < paragraphs; ++p) {
+            const int words = 4 + int(Next(&seed) % 120);
+            AppendTestParagraph(doc, story, Units(Words(words, &seed).c_str()), body);
+            lines += words / (columns ? 9 : 20) + 1;
+        }
+        ++chunk;
+    }
+    return doc;
+}
+
+int LayOutAllPages(Document* doc) {
+    RestartLayoutAtPage(doc, 0, 1);
+    RelayoutToPage(doc, 0x7FFF, 1);
+    return doc->pageCount;
+}
+
+LayoutSnapshot TakeLayoutSnapshot(Document* doc) {
+    LayoutSnapshot s;
+    s.pageCount = doc->pageCount;
+    for (int i = 0; i < doc->pageCount; ++i) Put(&s.pages, doc->pages[i]);
+    Story* body = &doc->body;
+    for (int i = 0; i < body->areaCount; ++i) {
+        StoryArea a = body->areas[i];
+        Put(&s.areas, a.firstParagraph ? int(a.firstParagraph->order) : -1);
+        Put(&s.areas, a.firstRun);
+        Put(&s.areas, a.lastParagraph ? int(a.lastParagraph->order) : -1);
+        Put(&s.areas, a.lastRun);
+        Put(&s.areas, a.blockCount);
+        Put(&s.areas, a.width);
+        Put(&s.areas, a.height);
+        Put(&s.areas, a.insets);
+        Put(&s.areas, a.flags);
+        for (int k = 0; k < a.blockCount; ++k) {
+            const ColumnBlock& b = AreaBlocks(&body->areas[i])[k];
+            Put(&s.areas, b.top);
+            Put(&s.areas, b.height);
+            Put(&s.areas, b.pageFormat);
+        }
+    }
+    for (Paragraph* p = body->first; p; p = p->next) {
+        Put(&s.runs, p->runCount);
+        for (int k = 0; k < p->runCount; ++k) Put(&s.runs, p->runs[k]);
+    }
+    return s;
+}
+
+std::string CompareLayoutSnapshots(const LayoutSnapshot& a, const LayoutSnapshot& b) {
+    if (a.pageCount != b.pageCount)
+        return "page count " + std::to_string(a.pageCount) + " against " + std::to_string(b.pageCount);
+    auto first = [](const std::vector<uint8_t>& x, const std::vector<uint8_t>& y) -> long {
+        if (x.size() != y.size()) return -2;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i] != y[i]) return long(i);
+        return -1;
+    };
+    long d = first(a.pages, b.pages);
+    if (d != -1) return "page table differs at byte " + std::to_string(d) + " (entry " +
+                        std::to_string(d < 0 ? -1 : d / long(sizeof(PageTableEntry))) + ")";
+    d = first(a.areas, b.areas);
+    if (d != -1) return "areas differ at byte " + std::to_string(d);
+    d = first(a.runs, b.runs);
+    if (d != -1) return "runs differ at byte " + std::to_string(d);
+    return {};
+}

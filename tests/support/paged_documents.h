@@ -1,0 +1,25 @@
+// Documents built in code for pagination tests and the layout benchmark:
+// letter-size pages of headings kept with their next paragraph, body
+// paragraphs with widow control and balanced two-column sections, sized to
+// come out at about the given number of pages with the exact measurer.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Document;
+
+Document* BuildPagedDocument(int pages);
+
+// Everything a finished layout stored, for field-by-field comparison.
+struct LayoutSnapshot {
+    std::vector<uint8_t> pages;  // the page table
+    std::vector<uint8_t> areas;  // areas and their column blocks, paragraphs as ordinals
+    std::vector<uint8_t> runs;   // every paragraph's runs
+    int pageCount = 0;
+};
+LayoutSnapshot TakeLayoutSnapshot(Document* doc);
+// The first difference, empty when equal.
+std::string CompareLayoutSnapshots(const LayoutSnapshot& a, const LayoutSnapshot& b);
+// Lays the whole body out in one uninterrupted run; the pages laid out.
+int LayOutAllPages(Document* doc);
