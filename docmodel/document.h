@@ -238,6 +238,10 @@ struct Document {
     DocumentColours colours;  // the document's own colour list (indices from 512)
 
     ObjectHandleTable objectHandles;
+
+    // Imported documents: the heading levels a table of contents takes
+    // (1-15), 0 when no contents field gave them.
+    int32_t contentsDepth;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.
