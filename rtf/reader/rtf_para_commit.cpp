@@ -248,6 +248,7 @@ int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut) {
     pf.tabList = int16_t(t < 0 ? 0 : t);
     if (pf.paraStyle < 0 || pf.paraStyle >= doc->paraStyles.count) pf.paraStyle = 0;
     // Without memory for a revision record the paragraph goes unmarked.
+    CommitRtfNumberingRevision(r, fromGroup, &pf);
     ApplyRtfParagraphRevisions(r, &pf);
     // An attribute field's alignment holds for the next paragraph.
     if (r->pendingAlignment && !r->committingOldFormat) {

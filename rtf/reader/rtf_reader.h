@@ -411,6 +411,7 @@ struct RtfReader {
     int32_t revisionAuthorCount;
     RtfRevisionMark pendingInsertion, pendingDeletion;
     int32_t committingOldFormat;
+    struct RtfNumberingRevisionCache* numberingRevisionStyles;
 
     // the form field being collected (rtf_form_date_words.cpp)
     int32_t formFieldKind;    // 0 text, 1 check box, 2 drop-down
@@ -557,6 +558,9 @@ int32_t RtfRevisionTimeToTimeValue(uint32_t packed);
 // revision table and the old properties.
 int ApplyRtfCharacterRevisions(RtfReader* r, CharFormat* f);
 int ApplyRtfParagraphRevisions(RtfReader* r, ParaFormat* pf);
+// A paragraph-numbering revision: a list style with the old numbering
+// becomes the list style of the paragraph's old format; 1 without memory.
+int CommitRtfNumberingRevision(RtfReader* r, int fromGroup, const ParaFormat* pf);
 void ClearRtfRevisionMarks(RtfReaderGroupState* g);
 void AppendRtfNumberingRevisionByte(RtfNumberingRevision* rec, int value);
 int EndRtfRevisionGroup(RtfReader* r, RtfReaderGroupState* g);

@@ -4,14 +4,29 @@
 // and paragraphs are committed. The revision table names the authors.
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
 #include "docstruct/authors.h"
 #include "docstruct/revisions.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/document_heaps.h"
+#include "shell/language_file.h"
+
+// The list styles made for numbering revisions: one per list style and
+// level of the paragraphs that carry one.
+struct RtfNumberingRevisionCache {
+    struct Entry {
+        int oldStyle;
+        int level;
+        int newStyle;
+    };
+    std::vector<Entry> entries;
+};
 
 namespace {
 
@@ -64,6 +79,61 @@ int MakeRevision(RtfReader* r, int type, const RtfRevisionMark& mark, int keptFo
         PoolFree(rev);
     }
     return index;
+}
+
+constexpr uint32_t kListStyleNameText = TEXT_ID(16987);
+
+// The level of the new list style takes the old numbering the revision
+// recorded: its number format and its label text.
+void ApplyNumberingRevisionLevel(Document* doc, int styleIndex, int level, const RtfNumberingRevision& rec) {
+    if (styleIndex <= 0 || styleIndex >= doc->listStyles.count || !doc->listStyles.items[styleIndex]) return;
+    ListLevel& entry = doc->listStyles.items[styleIndex]->levels[level - 1];
+    NumberingDef def = *GetNumberingDef(doc, entry.definition);
+    const int code = rec.numberFormats[2 * (level - 1)] | rec.numberFormats[2 * (level - 1) + 1] << 8;
+    switch (code) {
+    case 1: def.numberStyle = 4; break;
+    case 2: def.numberStyle = 5; break;
+    case 3: def.numberStyle = 2; break;
+    case 4: def.numberStyle = 3; break;
+    case 5:
+    case 7: def.numberStyle = 0; break;
+    case 23: def.type = kNumberingBulletChar; break;
+    case 255: def.numberStyle = 6; break;
+    default: def.numberStyle = 1; break;
+    }
+    const int index = AddNumberingDef(doc, &def);
+    if (index >= 0) entry.definition = int16_t(index);
+    uint32_t n = 0;
+    for (; n < uint32_t(kListPatternLength - 1); ++n) {
+        const wchar_t u = wchar_t(rec.labelText[2 * n] | rec.labelText[2 * n + 1] << 8);
+        if (!u) break;
+        entry.pattern[n] = u;
+    }
+    if (n) {
+        entry.pattern[n] = 0;
+        entry.patternLength = n;
+    }
+}
+
+// The list style carrying the old numbering for the list style and level;
+// -1 without memory.
+int NumberingRevisionStyleFor(RtfReader* r, int oldStyle, int level, const RtfNumberingRevision& rec) {
+    if (!r->numberingRevisionStyles) r->numberingRevisionStyles = new RtfNumberingRevisionCache;
+    for (const RtfNumberingRevisionCache::Entry& e : r->numberingRevisionStyles->entries)
+        if (e.oldStyle == oldStyle && e.level == level) return e.newStyle;
+    Document* doc = r->document;
+    wchar_t base[64] = L"";
+    GetLanguageString(kListStyleNameText, base, 64);
+    wchar_t name[101];
+    for (int n = 1; n < 100000; ++n) {
+        swprintf(name, 101, L"%ls %d", base, n);
+        if (FindListStyleByName(doc, name) == 0xFFFF) break;
+    }
+    const int made = AddNamedListStyle(doc, name, oldStyle);
+    if (made < 0) return -1;
+    ApplyNumberingRevisionLevel(doc, made, level, rec);
+    r->numberingRevisionStyles->entries.push_back({oldStyle, level, made});
+    return made;
 }
 
 // Appends the author to the file's revision table; 1 without memory.
@@ -179,6 +249,37 @@ int ApplyRtfCharacterRevisions(RtfReader* r, CharFormat* f) {
     return 0;
 }
 
+int CommitRtfNumberingRevision(RtfReader* r, int fromGroup, const ParaFormat* pf) {
+    RtfReaderGroupState* g = r->groupState;
+    if (!g->numberingRevision.present || r->committingOldFormat || pf->listStyle <= 0) return 0;
+    Document* doc = r->document;
+    const int level = pf->listLevel >= 1 && pf->listLevel <= 9 ? pf->listLevel : 1;
+    const RtfNumberingRevision rec = g->numberingRevision;
+    const int style = NumberingRevisionStyleFor(r, pf->listStyle, level, rec);
+    if (style < 0) return 1;
+    ParaFormat old;
+    if (!g->paraChange.present) {
+        // The paragraph as it stands, with the old numbering, is the old format.
+        std::memset(&g->numberingRevision, 0, sizeof g->numberingRevision);
+        r->committingOldFormat = 1;
+        old = doc->paraFormats.items[CommitRtfParagraphFormat(r, fromGroup, nullptr)];
+        r->committingOldFormat = 0;
+        old.listStyle = int16_t(style);
+        g->paraChange.present = 1;
+        g->paraChange.author = rec.author;
+        g->paraChange.dateTime = rec.dateTime;
+    } else {
+        old = g->paraChangeOldFormat >= 0 && g->paraChangeOldFormat < doc->paraFormats.count
+                  ? doc->paraFormats.items[g->paraChangeOldFormat]
+                  : *pf;
+        old.listStyle = int16_t(style);
+        old.listLevel = int16_t(g->listLevel > 0 ? g->listLevel : level);
+    }
+    old.formatRevision = old.breakInsertionRevision = old.breakDeletionRevision = 0;
+    g->paraChangeOldFormat = FindOrAddParaFormat(doc, &old, -1);
+    return 0;
+}
+
 int ApplyRtfParagraphRevisions(RtfReader* r, ParaFormat* pf) {
     RtfReaderGroupState* g = r->groupState;
     pf->formatRevision = 0;
@@ -244,6 +345,8 @@ int EndRtfRevisionGroup(RtfReader* r, RtfReaderGroupState* g) {
 }
 
 void FreeRtfRevisions(RtfReader* r) {
+    delete r->numberingRevisionStyles;
+    r->numberingRevisionStyles = nullptr;
     FreeMem(r->revisionAuthors);
     r->revisionAuthors = nullptr;
     r->revisionAuthorCount = 0;

@@ -9,6 +9,8 @@
 #include "base/time_values.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/comments.h"
@@ -184,6 +186,32 @@ TEST_F(RtfChanges, AnnotationInATableIsACellComment) {
     EXPECT_EQ(c.cells[0].cell, 1);
     EXPECT_EQ(c.start.paragraph, 1);  // the table's paragraph after "before"
     EXPECT_EQ(CommentText(d, c), L"in cell");
+}
+
+TEST_F(RtfChanges, NumberingRevisionKeepsTheOldNumbering) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\*\\revtbl{Unknown;}{Ann;}}{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0"
+                      "\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid5}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}"
+                      "\\pard\\ls1\\ilvl0\\pnrauth1\\pnrstart2\\pnrnfc1\\pnrnfc0 item\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    const ParaFormat& pf = d->paraFormats.items[StoryParagraphs(&d->body)[0]->paraFormat];
+    ASSERT_GT(pf.listStyle, 0);
+    const Revision* rev = GetRevision(d, pf.formatRevision);
+    ASSERT_TRUE(rev);
+    EXPECT_EQ(rev->type, kRevisionParaFormat);
+    EXPECT_EQ(AuthorName(d, rev->author), L"Ann");
+    const int oldIndex = GetKeptFormatIndex(rev);
+    ASSERT_GE(oldIndex, 0);
+    const ParaFormat& old = d->paraFormats.items[oldIndex];
+    ASSERT_GT(old.listStyle, 0);
+    EXPECT_NE(old.listStyle, pf.listStyle);
+    const ListStyle* style = d->listStyles.items[old.listStyle];
+    ASSERT_TRUE(style);
+    EXPECT_EQ(std::wstring(style->name).substr(0, 4), L"List");
+    EXPECT_EQ(GetNumberingDef(d, style->levels[0].definition)->numberStyle, 4);  // the old format's code 1
 }
 
 }  // namespace
