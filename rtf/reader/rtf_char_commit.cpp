@@ -234,6 +234,7 @@ int ResetRtfCharacterFormat(RtfReader* r) {
     f.attrByteB = 50;
     f.attrByteC = 50;
     f.attrFlags = 4;
+    f.textColour = int16_t(r->defaultTextColour);
     f.westernLanguage = int16_t(r->defaultLanguage);
     f.complexLanguage = int16_t(r->defaultLanguage);
     f.asianLanguage = int16_t(r->defaultFarEastLanguage);

@@ -15,6 +15,7 @@
 #include "docmodel/font_table.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
+#include "graphics/colours.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
@@ -249,6 +250,43 @@ void AttributeFilePath(RtfReader* r, const wchar_t* value, wchar_t* out, int cap
     }
 }
 
+// A colour written as six hexadecimal digits (red, green, blue; other
+// characters count as 0) as a document colour index, -1 when none.
+int AttributeColour(const wchar_t* value) {
+    uint8_t rgb[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 6 && value[i]; ++i) {
+        wchar_t c = value[i];
+        if (c >= L'a' && c <= L'f') c = wchar_t(c - 32);
+        const int digit = c >= L'0' && c <= L'9' ? c - L'0' : c >= L'A' && c <= L'F' ? c - L'A' + 10 : 0;
+        rgb[i / 2] = uint8_t(rgb[i / 2] * 16 + digit);
+    }
+    return FindOrAddColour(1, rgb, nullptr);
+}
+
+// The page colours and the background picture of an attribute list.
+void ReadAttributeColours(RtfReader* r, const wchar_t* args) {
+    Document* doc = r->document;
+    int16_t* display[4] = {&doc->textColour, &doc->linkColour, &doc->visitedLinkColour, &doc->activeLinkColour};
+    wchar_t value[kValueUnits];
+    for (int k = 0; k < 4; ++k) {
+        if (!FindFieldSwitch(args, InstructionWord(r, 2 + k), value, kValueUnits)) continue;
+        const int colour = AttributeColour(value);
+        if (colour >= 0) *display[k] = int16_t(colour + 2);
+    }
+    if (FindFieldSwitch(args, InstructionWord(r, 6), value, kValueUnits)) {
+        const int colour = AttributeColour(value);
+        if (colour >= 0) r->defaultTextColour = colour + 1;
+    }
+    if (FindFieldSwitch(args, InstructionWord(r, 7), value, kValueUnits)) {
+        if (DocumentFieldData* fields = DocumentFields(doc)) {
+            wchar_t* path = fields->background.names[0];
+            AttributeFilePath(r, value, path, kBackgroundNameUnits);
+            for (wchar_t* c = path; *c; ++c)
+                if (*c == L'/') *c = L'\\';
+        }
+    }
+}
+
 // The HTML converter's attribute list: the first of file name, alignment
 // and link target that it holds.
 void ReadAttributeList(RtfReader* r, const wchar_t* args) {
@@ -266,6 +304,8 @@ void ReadAttributeList(RtfReader* r, const wchar_t* args) {
             location = hash + 1;
         }
         r->attributeHyperlink = FindOrAddRtfHyperlink(r->document, value, location);
+    } else {
+        ReadAttributeColours(r, args);
     }
 }
 

@@ -401,6 +401,7 @@ struct RtfReader {
     int32_t includeSuppressed;
     int32_t attributeHyperlink;
     int32_t pendingAlignment;
+    int32_t defaultTextColour;  // colour index + 1 of the plain reset, 0 automatic
 
     // annotations read so far and their range marks (rtf_annotations.cpp)
     struct RtfAnnotationState* annotations;

@@ -326,4 +326,20 @@ TEST_F(RtfFields, SectionPageNumbering) {
     EXPECT_FALSE(d->sections.items[2].flags & kSectionRestartPages);
 }
 
+TEST_F(RtfFields, AttributeListColoursAndBackground) {
+    RtfDocPtr plain, doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 a}", &plain), 1);
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\field{\\*\\fldinst HTMLATTRIBUTES link \"FF0000\" vlink \"00ff00\" "
+                      "background \"c:/pics/back.gif\"}{\\fldrslt }}a}",
+                      &doc),
+              1);
+    EXPECT_GE(doc->linkColour, 2);
+    EXPECT_GE(doc->visitedLinkColour, 2);
+    EXPECT_NE(doc->linkColour, doc->visitedLinkColour);
+    EXPECT_EQ(doc->activeLinkColour, plain->activeLinkColour);  // not given
+    const DocumentFieldData* fields = FindDocumentFields(doc.get());
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(std::wstring(fields->background.names[0]), L"c:\\pics\\back.gif");
+}
+
 }  // namespace
