@@ -15,6 +15,7 @@
 #include "docmodel/font_table.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
+#include "docstruct/inline_object.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/document_heaps.h"
@@ -311,10 +312,43 @@ void ReadAttributeList(RtfReader* r, const wchar_t* args) {
 
 // The HTML converter's attribute element: its text, marked with the
 // attribute list's hyperlink when it is a link; 1 when an append failed.
+// 1 when the item could not be appended.
+int InsertAttributeRule(RtfReader* r, const wchar_t* args) {
+    Document* doc = r->document;
+    HorizontalRuleObject* rule = NewHorizontalRule(doc);
+    if (!rule) return 0;  // the element is left out
+    rule->flags |= kObjectInText;
+    wchar_t value[kValueUnits];
+    if (FindFieldSwitch(args, InstructionWord(r, 14), value, kValueUnits)) {
+        rule->ruleWidth = int16_t(LeadingNumber(value));
+        if (!wcschr(value, L'%')) rule->ruleFlags = uint8_t(rule->ruleFlags & ~4);
+    }
+    if (FindFieldSwitch(args, InstructionWord(r, 13), value, kValueUnits)) {
+        const int height = rule->ruleHeight * LeadingNumber(value);
+        rule->ruleHeight = uint16_t(height > 0xFFFF ? 0xFFFF : height);
+    }
+    if (FindFieldSwitch(args, InstructionWord(r, 12), value, kValueUnits)) rule->ruleFlags = uint8_t(rule->ruleFlags & ~2);
+    if (FindFieldSwitch(args, InstructionWord(r, 15), value, kValueUnits))
+        rule->alignment = StartsWithNoCase(value, L"left", 4) ? 0 : StartsWithNoCase(value, L"right", 4) ? 1 : 2;
+    const uint32_t handle = RegisterObjectHandle(doc, rule);
+    if (!handle) {
+        FreeInlineObject(doc, rule);
+        return 0;
+    }
+    const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
+    return AppendRtfText(r, item, kObjectEscUnits);
+}
+
 int ReadAttributeElement(RtfReader* r, const wchar_t* args) {
     const wchar_t* s = SkipSpaces(args);
     const bool link = StartsWithNoCase(s, InstructionWord(r, 8), 13);
-    if (!link && !StartsWithNoCase(s, InstructionWord(r, 9), 10)) return 0;
+    if (!link && !StartsWithNoCase(s, InstructionWord(r, 9), 10)) {
+        const wchar_t* word = InstructionWord(r, 10);
+        wchar_t value[kValueUnits];
+        if (StartsWithNoCase(s, word, wcslen(word)) && FindFieldSwitch(args, InstructionWord(r, 11), value, kValueUnits))
+            return InsertAttributeRule(r, args);
+        return 0;
+    }
     while (*s && !IsSpace(*s)) ++s;
     s = SkipSpaces(s);
     int failed = 0;

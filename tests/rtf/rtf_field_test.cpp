@@ -342,4 +342,17 @@ TEST_F(RtfFields, AttributeListColoursAndBackground) {
     EXPECT_EQ(std::wstring(fields->background.names[0]), L"c:\\pics\\back.gif");
 }
 
+TEST_F(RtfFields, AttributeElementRule) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(Field("HTMLELEMENT htmlrule \\\\rule width \"40\" size \"2\" noshade align \"right\""), &doc), 1);
+    EXPECT_EQ(StoryTexts(&doc->body)[0], L"a\uFFFCRb");  // the result stays behind it
+    auto* rule = reinterpret_cast<HorizontalRuleObject*>(FirstObject(doc.get()));
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->type, kObjectHorizontalRule);
+    EXPECT_EQ(rule->ruleWidth, 40);
+    EXPECT_EQ(rule->ruleFlags, 1);  // width not in per cent, not shaded
+    EXPECT_EQ(rule->ruleHeight, 34);
+    EXPECT_EQ(rule->alignment, 1);
+}
+
 }  // namespace
