@@ -402,7 +402,10 @@ int WideString::EqualsNoCase(const wchar_t* text) const { return CompareNoCase(t
 
 // ------------------------------------------------------------ free forms
 
-void InitWideString(WideString* s, const wchar_t* text) { s->Assign(text); }
+WideString& InitWideString(WideString* s, const wchar_t* text) {
+    s->Assign(text ? text : L"");
+    return *s;
+}
 
 wchar_t* GetWritableStringBuffer(WideString* s) {
     static wchar_t sharedEmpty[1];

@@ -133,8 +133,9 @@ private:
     StringBuffer* buffer;
 };
 
-// Free forms used by other code.
-void InitWideString(WideString* s, const wchar_t* text);
+// Free forms used by other code. InitWideString copies the text (null:
+// empty) and returns the string, so that calls chain.
+WideString& InitWideString(WideString* s, const wchar_t* text);
 wchar_t* GetWritableStringBuffer(WideString* s);
 wchar_t GetWideStringChar(const WideString* s, uint32_t index);
 

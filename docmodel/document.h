@@ -250,6 +250,9 @@ struct Document {
     int16_t pageColour;
     wchar_t* backgroundPicture;
     uint32_t paintLayoutOptions;
+    // Imported documents: the heading levels a table of contents takes
+    // (1-15), 0 when no contents field gave them.
+    int32_t contentsDepth;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

@@ -6,15 +6,15 @@
 class WideTextHolder;
 
 template <typename Value>
-struct PropertySlot {
-    int32_t set = 0;  // non-zero when the property was given
+struct OptionalValue {
+    int32_t present = 0;  // 1 once the property was given; the owner's default applies before
     Value value = Value(0);
 
     // The value word, whether the slot is set or not.
     Value GetValue() const { return value; }
 };
 
-static_assert(sizeof(PropertySlot<int32_t>) == 8);
+static_assert(sizeof(OptionalValue<int32_t>) == 8);
 
 // The value kinds of the scalar properties, each a type of its own so that a
 // slot of one kind can't be read as another; the values are those of the
@@ -37,25 +37,25 @@ enum class ArrowLength : int32_t {};
 enum class ShadowType : int32_t {};  // 0 to 5
 enum class RenderMode3D : int32_t {};
 
-using IntegerSlot = PropertySlot<int32_t>;  // integers, fixed point, EMU lengths
-using BooleanSlot = PropertySlot<int32_t>;  // tested for non-zero
-using WrapModeSlot = PropertySlot<WrapMode>;
-using TextAnchorSlot = PropertySlot<TextAnchor>;
-using TextFlowSlot = PropertySlot<TextFlow>;
-using FontDirectionSlot = PropertySlot<FontDirection>;
-using TextAlignmentSlot = PropertySlot<TextAlignment>;
-using PictureFlagsSlot = PropertySlot<PictureFlags>;
-using ColourSlot = PropertySlot<ShapeColour>;
-using FillTypeSlot = PropertySlot<FillType>;
-using ShadeTypeSlot = PropertySlot<ShadeType>;
-using LineTypeSlot = PropertySlot<LineType>;
-using LineStyleSlot = PropertySlot<LineStyle>;
-using DashStyleSlot = PropertySlot<DashStyle>;
-using ArrowheadSlot = PropertySlot<Arrowhead>;
-using ArrowWidthSlot = PropertySlot<ArrowWidth>;
-using ArrowLengthSlot = PropertySlot<ArrowLength>;
-using ShadowTypeSlot = PropertySlot<ShadowType>;
-using RenderMode3DSlot = PropertySlot<RenderMode3D>;
+using IntegerSlot = OptionalValue<int32_t>;  // integers, fixed point, EMU lengths
+using BooleanSlot = OptionalValue<int32_t>;  // tested for non-zero
+using WrapModeSlot = OptionalValue<WrapMode>;
+using TextAnchorSlot = OptionalValue<TextAnchor>;
+using TextFlowSlot = OptionalValue<TextFlow>;
+using FontDirectionSlot = OptionalValue<FontDirection>;
+using TextAlignmentSlot = OptionalValue<TextAlignment>;
+using PictureFlagsSlot = OptionalValue<PictureFlags>;
+using ColourSlot = OptionalValue<ShapeColour>;
+using FillTypeSlot = OptionalValue<FillType>;
+using ShadeTypeSlot = OptionalValue<ShadeType>;
+using LineTypeSlot = OptionalValue<LineType>;
+using LineStyleSlot = OptionalValue<LineStyle>;
+using DashStyleSlot = OptionalValue<DashStyle>;
+using ArrowheadSlot = OptionalValue<Arrowhead>;
+using ArrowWidthSlot = OptionalValue<ArrowWidth>;
+using ArrowLengthSlot = OptionalValue<ArrowLength>;
+using ShadowTypeSlot = OptionalValue<ShadowType>;
+using RenderMode3DSlot = OptionalValue<RenderMode3D>;
 static_assert(sizeof(ColourSlot) == 8 && sizeof(FillTypeSlot) == 8);
 
 // 1 when the two texts are equal by an ordinal compare; a null holder

@@ -13,6 +13,7 @@
 #include "docmodel/document.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
+#include "rtf/pocketink/pocket_ink_import.h"
 #include "rtf/reader/rtf_import.h"
 #include "rtf/text/plain_text_import.h"
 #include "shell/language_file.h"
@@ -25,8 +26,8 @@ constexpr uint32_t kTextWord2 = TEXT_ID(16031);
 constexpr uint32_t kTextSharingViolation = TEXT_ID(16032);
 
 // The readers built so far; the others stay null.
-const ForeignReaders kBuiltReaders = {nullptr, nullptr, ImportRtf, nullptr, nullptr, nullptr, ImportPlainText,
-                                      ImportRawText};
+const ForeignReaders kBuiltReaders = {nullptr, nullptr, ImportRtf, nullptr, nullptr, ImportPocketWordInk,
+                                      ImportPlainText, ImportRawText};
 const ForeignReaders* gReaders = &kBuiltReaders;
 LoadMessageHook gMessageHook = nullptr;
 
@@ -209,7 +210,9 @@ int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32
             result = gReaders->importOpenDocument ? gReaders->importOpenDocument(doc, path) : NotReadable(path);
             break;
         case kTypePocketWordInk:
-            result = gReaders->importPocketWordInk ? gReaders->importPocketWordInk(doc, path) : NotReadable(path);
+            // Asked for by type: a file that is not one is said so.
+            result = gReaders->importPocketWordInk ? gReaders->importPocketWordInk(doc, path) : 0;
+            if (!result) NotReadable(path);
             break;
         case 7:
         case 8:

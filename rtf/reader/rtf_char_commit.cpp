@@ -185,10 +185,7 @@ int AppendRtfFormatInstruction(RtfReader* r, int id, int value) {
 int CommitRtfCharacterFormat(RtfReader* r) {
     RtfReaderGroupState* g = r->groupState;
     CharFormat& f = g->charFormat;
-    // Revision marks on characters are not read yet: no revision indices.
-    f.insertionRevision = 0;
-    f.deletionRevision = 0;
-    f.formatRevision = 0;
+    if (ApplyRtfCharacterRevisions(r, &f)) return 1;
     f.westernLanguage = int16_t(g->languages[0]);
     f.complexLanguage = int16_t(g->languages[0]);
     f.asianLanguage = int16_t(g->languages[1]);
@@ -204,7 +201,11 @@ int CommitRtfCharacterFormat(RtfReader* r) {
         r->lastEmitted = f;
         r->paragraphStart = f;
         r->atParagraphStart = 0;
-        return 0;
+        // A paragraph's own format never carries a hyperlink: text that
+        // opens the paragraph inside one gets it as an instruction.
+        if (!f.hyperlink) return 0;
+        r->paragraphStart.hyperlink = 0;
+        return AppendRtfFormatInstruction(r, 19, f.hyperlink);
     }
     for (uint8_t id : kCommitOrder) {
         int v = AttributeValue(f, id);
@@ -233,6 +234,7 @@ int ResetRtfCharacterFormat(RtfReader* r) {
     f.attrByteB = 50;
     f.attrByteC = 50;
     f.attrFlags = 4;
+    f.textColour = int16_t(r->defaultTextColour);
     f.westernLanguage = int16_t(r->defaultLanguage);
     f.complexLanguage = int16_t(r->defaultLanguage);
     f.asianLanguage = int16_t(r->defaultFarEastLanguage);
@@ -242,6 +244,7 @@ int ResetRtfCharacterFormat(RtfReader* r) {
     g->languages[3] = 0;
     std::memset(g->associated, 0, sizeof g->associated);
     g->associatedSelector = kRtfLeftToRight;
+    ClearRtfRevisionMarks(g);
     return 0;
 }
 

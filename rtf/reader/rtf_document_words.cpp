@@ -17,6 +17,18 @@ int Abs(int v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
+namespace {
+
+// The section's page numbering; the first section's is kept apart, as the
+// document's first section is filled at the end.
+void SetSectionPageNumberStart(RtfReader* r, int start) {
+    r->sectionPageNumberStart = start;
+    if (r->currentSection == 0 && !r->sectionPending) r->firstSectionPageNumberStart = start;
+    r->sectionFlags |= 0x8;
+}
+
+}  // namespace
+
 int HandleRtfSectionWord(RtfReader* r) {
     if (r->groupState->destination != kDestText) return 0;
     const int n = RtfParameter(r);
@@ -29,6 +41,14 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 428: r->sectionPageHeight = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
     case 377: r->sectionLandscape = 1; r->sectionFlags |= 0x18; break;
     case 616: r->titlePage = 1; break;
+    case 429: SetSectionPageNumberStart(r, -1); break;
+    case 430:
+    case 431:
+    case 436: r->pageNumberFormat = 0; break;  // arabic, and letters, which the fields do not show
+    case 437: r->pageNumberFormat = 1; break;
+    case 432: r->pageNumberFormat = 2; break;
+    case 433: SetSectionPageNumberStart(r, r->pageNumberStart); break;
+    case 435: SetSectionPageNumberStart(r, RtfParameterAbsent(r) ? r->pageNumberStart : n); break;
     case 434: r->pageNumberStart = int16_t(RtfParameterAbsent(r) ? 1 : n); break;
     case 565:
     case 567: r->sectionStart = 3; r->sectionFlags |= 0x8; break;
@@ -51,6 +71,8 @@ int HandleRtfSectionWord(RtfReader* r) {
         r->sectionLandscape = 0;
         r->titlePage = 0;
         r->sectionStart = 2;
+        r->sectionPageNumberStart = 0;
+        r->pageNumberFormat = 0;
         r->sectionFlags |= 0x8;
         break;
     default: break;  // columns, gutters and page numbering are not kept yet

@@ -8,12 +8,15 @@
 
 #include "base/int_math.h"
 #include "base/memory.h"
+#include "base/paths.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
+#include "docstruct/inline_object.h"
+#include "graphics/colours.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
@@ -24,6 +27,7 @@ namespace {
 constexpr uint32_t kFieldWordList = LIST_ID(15016);
 constexpr uint32_t kDateFormatList = LIST_ID(15813);
 constexpr uint32_t kTimeFormatList = LIST_ID(15814);
+constexpr uint32_t kInstructionWordList = LIST_ID(15017);
 constexpr int kLastFieldKind = 20;
 constexpr int kValueUnits = 261;
 
@@ -34,10 +38,28 @@ const wchar_t* SkipSpaces(const wchar_t* s) {
     return s;
 }
 
-// Appends a built field record; 1 when it could not be built or appended.
+// Appends a built field record; 1 when it could not be appended (memory).
+// A record that could not be built inserts nothing.
 int AppendBuilt(RtfReader* r, const uint16_t* record, int built) {
-    if (!built) return 1;
+    if (!built) return 0;
     return AppendRtfText(r, record, FieldRecordUnits(record)) ? 1 : 0;
+}
+
+// An element of list 15017, empty when the list lacks it.
+const wchar_t* InstructionWord(const RtfReader* r, int i) {
+    return i < r->instructionWordCount && r->instructionWords[i] ? r->instructionWords[i] : L"";
+}
+
+bool StartsWithNoCase(const wchar_t* text, const wchar_t* word, size_t n) {
+    if (!*word) return false;
+    for (size_t i = 0; i < n && word[i]; ++i) {
+        wchar_t a = text[i], b = word[i];
+        if (!a) return false;
+        if (a >= L'A' && a <= L'Z') a = wchar_t(a + 32);
+        if (b >= L'A' && b <= L'Z') b = wchar_t(b + 32);
+        if (a != b) return false;
+    }
+    return true;
 }
 
 int LoadFieldWords(RtfReader* r) {
@@ -81,11 +103,13 @@ int SwitchNumber(const wchar_t* args, const wchar_t* a, const wchar_t* b, int* v
     return 1;
 }
 
-void InsertSymbol(RtfReader* r, const wchar_t* args) {
+// 1 when an append failed.
+int InsertSymbol(RtfReader* r, const wchar_t* args) {
     const int character = LeadingNumber(args);
     int points = 0;
+    int failed = 0;
     if (SwitchNumber(args, L"\\S ", L"\\s ", &points))
-        AppendRtfFormatInstruction(r, 2, MulDivRound(points, 1200, 72));
+        failed |= AppendRtfFormatInstruction(r, 2, MulDivRound(points, 1200, 72));
     const wchar_t* font = wcsstr(args, L"\\f ");
     if (!font) font = wcsstr(args, L"\\F ");
     if (font && font[3] == L'"') {
@@ -96,16 +120,18 @@ void InsertSymbol(RtfReader* r, const wchar_t* args) {
             std::memcpy(name, font + 4, n * sizeof(wchar_t));
             name[n] = 0;
             const int index = FindOrAddFont(r->document, name);
-            if (index >= 0) AppendRtfFormatInstruction(r, 1, index);
+            if (index >= 0) failed |= AppendRtfFormatInstruction(r, 1, index);
         }
     }
-    if (character > 0 && character <= 0xFFFF) AppendRtfTextUnit(r, uint16_t(character));
+    // The text stream's own codes never come from an instruction.
+    if (character > kEscMarker && character <= 0xFFFF) failed |= AppendRtfTextUnit(r, uint16_t(character));
     const int lastFont = r->lastEmitted.westernFont;
-    AppendRtfFormatInstruction(r, 1, lastFont == -1 ? 0x8000 : lastFont);
-    AppendRtfFormatInstruction(r, 2, r->lastEmitted.westernSize);
+    failed |= AppendRtfFormatInstruction(r, 1, lastFont == -1 ? 0x8000 : lastFont);
+    failed |= AppendRtfFormatInstruction(r, 2, r->lastEmitted.westernSize);
+    return failed;
 }
 
-// 0 when a field was inserted.
+// 0 when a field was inserted, 1 when none was, -1 when the append failed.
 int InsertReferenceField(RtfReader* r, int kind, const wchar_t* args) {
     if (kind == 19 && !FindWideStringNoCase(args, L"\\n") && !FindWideStringNoCase(args, L"\\r") &&
         !FindWideStringNoCase(args, L"\\w"))
@@ -124,8 +150,8 @@ int InsertReferenceField(RtfReader* r, int kind, const wchar_t* args) {
     name[n] = 0;
     uint16_t record[99];
     int size = 99;
-    const int built = MakeReferenceField(record, &size, 0, kind == 19 ? 1 : 0, name);
-    return AppendBuilt(r, record, built);
+    if (!MakeReferenceField(record, &size, 0, kind == 19 ? 1 : 0, name)) return 1;
+    return AppendBuilt(r, record, 1) ? -1 : 0;
 }
 
 // The document's hyperlink with this address and location, added when
@@ -174,9 +200,174 @@ int ReadHyperlinkField(RtfReader* r, const wchar_t* args) {
     return index > 0 ? 0 : 1;
 }
 
+// The contents depth of a contents instruction's levels switch: "a-b"
+// gives b, "a" gives a, none (or 0) all fifteen levels.
+void ReadContentsDepth(RtfReader* r, RtfReaderGroupState* inst, const wchar_t* args) {
+    if (r->fullWordCount <= kRtfTocSwitchEntry) return;
+    const wchar_t* word = r->controlWords[kRtfTocSwitchEntry];
+    const size_t n = wcslen(word);
+    if (!n || wcsncmp(args, word, n) != 0) return;
+    const wchar_t* s = wcschr(args + n, L'"');
+    int a = 0, b = 0;
+    if (s) {
+        s = SkipSpaces(s + 1);
+        a = LeadingNumber(s);
+        while (*s >= L'0' && *s <= L'9') ++s;
+        if (*s == L'-') b = LeadingNumber(s + 1);
+    }
+    int depth = a == 0 ? 15 : (b ? b : a);
+    if (depth > 15) depth = 15;
+    r->document->contentsDepth = depth;
+    inst->destination = kDestFieldResult15;
+    if (inst->outer) {
+        inst->outer->destination = kDestFieldResult15;
+        inst->outer->destinationState = 0;
+    }
+}
+
+// A file name of an attribute field: a "file:" address becomes a path, a
+// name without a drive is taken beside the document.
+void AttributeFilePath(RtfReader* r, const wchar_t* value, wchar_t* out, int capacity) {
+    const wchar_t* name = value;
+    wchar_t local[kValueUnits];
+    if (StartsWithNoCase(name, L"file:", 5)) {
+        name += 5;
+        while (*name == L'/') ++name;
+        std::wcsncpy(local, name, kValueUnits - 1);
+        local[kValueUnits - 1] = 0;
+        if (local[0] && local[1]) local[1] = L':';
+        name = local;
+    }
+    out[0] = 0;
+    if (wcschr(name, L':') || !r->document->sourcePath[0]) {
+        std::wcsncpy(out, name, size_t(capacity - 1));
+        out[capacity - 1] = 0;
+    } else {
+        wchar_t made[kValueUnits + 1];
+        if (MakeSiblingPath(r->document->sourcePath, made, name)) {
+            std::wcsncpy(out, made, size_t(capacity - 1));
+            out[capacity - 1] = 0;
+        }
+    }
+}
+
+// A colour written as six hexadecimal digits (red, green, blue; other
+// characters count as 0) as a document colour index, -1 when none.
+int AttributeColour(const wchar_t* value) {
+    uint8_t rgb[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 6 && value[i]; ++i) {
+        wchar_t c = value[i];
+        if (c >= L'a' && c <= L'f') c = wchar_t(c - 32);
+        const int digit = c >= L'0' && c <= L'9' ? c - L'0' : c >= L'A' && c <= L'F' ? c - L'A' + 10 : 0;
+        rgb[i / 2] = uint8_t(rgb[i / 2] * 16 + digit);
+    }
+    return FindOrAddColour(1, rgb, nullptr);
+}
+
+// The page colours and the background picture of an attribute list.
+void ReadAttributeColours(RtfReader* r, const wchar_t* args) {
+    Document* doc = r->document;
+    int16_t* display[4] = {&doc->textColour, &doc->linkColour, &doc->visitedLinkColour, &doc->activeLinkColour};
+    wchar_t value[kValueUnits];
+    for (int k = 0; k < 4; ++k) {
+        if (!FindFieldSwitch(args, InstructionWord(r, 2 + k), value, kValueUnits)) continue;
+        const int colour = AttributeColour(value);
+        if (colour >= 0) *display[k] = int16_t(colour + 2);
+    }
+    if (FindFieldSwitch(args, InstructionWord(r, 6), value, kValueUnits)) {
+        const int colour = AttributeColour(value);
+        if (colour >= 0) r->defaultTextColour = colour + 1;
+    }
+    if (FindFieldSwitch(args, InstructionWord(r, 7), value, kValueUnits)) {
+        if (DocumentFieldData* fields = DocumentFields(doc)) {
+            wchar_t* path = fields->background.names[0];
+            AttributeFilePath(r, value, path, kBackgroundNameUnits);
+            for (wchar_t* c = path; *c; ++c)
+                if (*c == L'/') *c = L'\\';
+        }
+    }
+}
+
+// The HTML converter's attribute list: the first of file name, alignment
+// and link target that it holds.
+void ReadAttributeList(RtfReader* r, const wchar_t* args) {
+    wchar_t value[kValueUnits];
+    if (FindFieldSwitch(args, InstructionWord(r, 0), value, kValueUnits) && InstructionWord(r, 0)[0]) {
+        AttributeFilePath(r, value, r->includePath, kRtfPathUnits);
+        r->includePathSet = 1;
+    } else if (InstructionWord(r, 15)[0] && FindFieldSwitch(args, InstructionWord(r, 15), value, kValueUnits)) {
+        r->pendingAlignment = 1 + (StartsWithNoCase(value, L"left", 4) ? 0 : StartsWithNoCase(value, L"right", 4) ? 1 : 2);
+    } else if (InstructionWord(r, 1)[0] && FindFieldSwitch(args, InstructionWord(r, 1), value, kValueUnits)) {
+        wchar_t* hash = wcschr(value, L'#');
+        const wchar_t* location = L"";
+        if (hash) {
+            *hash = 0;
+            location = hash + 1;
+        }
+        r->attributeHyperlink = FindOrAddRtfHyperlink(r->document, value, location);
+    } else {
+        ReadAttributeColours(r, args);
+    }
+}
+
+// The HTML converter's attribute element: its text, marked with the
+// attribute list's hyperlink when it is a link; 1 when an append failed.
+// 1 when the item could not be appended.
+int InsertAttributeRule(RtfReader* r, const wchar_t* args) {
+    Document* doc = r->document;
+    HorizontalRuleObject* rule = NewHorizontalRule(doc);
+    if (!rule) return 0;  // the element is left out
+    rule->flags |= kObjectInText;
+    wchar_t value[kValueUnits];
+    if (FindFieldSwitch(args, InstructionWord(r, 14), value, kValueUnits)) {
+        rule->ruleWidth = int16_t(LeadingNumber(value));
+        if (!wcschr(value, L'%')) rule->ruleFlags = uint8_t(rule->ruleFlags & ~4);
+    }
+    if (FindFieldSwitch(args, InstructionWord(r, 13), value, kValueUnits)) {
+        const int height = rule->ruleHeight * LeadingNumber(value);
+        rule->ruleHeight = uint16_t(height > 0xFFFF ? 0xFFFF : height);
+    }
+    if (FindFieldSwitch(args, InstructionWord(r, 12), value, kValueUnits)) rule->ruleFlags = uint8_t(rule->ruleFlags & ~2);
+    if (FindFieldSwitch(args, InstructionWord(r, 15), value, kValueUnits))
+        rule->alignment = StartsWithNoCase(value, L"left", 4) ? 0 : StartsWithNoCase(value, L"right", 4) ? 1 : 2;
+    const uint32_t handle = RegisterObjectHandle(doc, rule);
+    if (!handle) {
+        FreeInlineObject(doc, rule);
+        return 0;
+    }
+    const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
+    return AppendRtfText(r, item, kObjectEscUnits);
+}
+
+int ReadAttributeElement(RtfReader* r, const wchar_t* args) {
+    const wchar_t* s = SkipSpaces(args);
+    const bool link = StartsWithNoCase(s, InstructionWord(r, 8), 13);
+    if (!link && !StartsWithNoCase(s, InstructionWord(r, 9), 10)) {
+        const wchar_t* word = InstructionWord(r, 10);
+        wchar_t value[kValueUnits];
+        if (StartsWithNoCase(s, word, wcslen(word)) && FindFieldSwitch(args, InstructionWord(r, 11), value, kValueUnits))
+            return InsertAttributeRule(r, args);
+        return 0;
+    }
+    while (*s && !IsSpace(*s)) ++s;
+    s = SkipSpaces(s);
+    int failed = 0;
+    if (link) failed |= AppendRtfFormatInstruction(r, 19, r->attributeHyperlink);
+    if (*s == kEscObject) {
+        if (wcslen(s) >= size_t(kObjectEscUnits))
+            failed |= AppendRtfText(r, reinterpret_cast<const uint16_t*>(s), kObjectEscUnits);
+    } else {
+        for (; *s && !failed; ++s)
+            if (*s > kEscMarker) failed |= AppendRtfTextUnit(r, uint16_t(*s));
+    }
+    if (link) failed |= AppendRtfFormatInstruction(r, 19, 0);
+    return failed;
+}
+
 }  // namespace
 
 int FindFieldSwitch(const wchar_t* text, const wchar_t* word, wchar_t* value, int capacity) {
+    if (!*word) return 0;
     const wchar_t* at = wcsstr(text, word);
     if (!at) {
         wchar_t upper[64];
@@ -196,6 +387,48 @@ int FindFieldSwitch(const wchar_t* text, const wchar_t* word, wchar_t* value, in
     }
     value[n] = 0;
     return 1;
+}
+
+void ExtractIncludePath(const wchar_t* instruction, wchar_t* path, int capacity, int picture) {
+    path[0] = 0;
+    const wchar_t* quote = wcschr(instruction, L'"');
+    const wchar_t* name = instruction;
+    if (quote) {
+        name = SkipSpaces(quote + 1);
+    } else {
+        wchar_t head[11];
+        int n = 0;
+        for (; n < 10 && instruction[n]; ++n) head[n] = instruction[n];
+        head[n] = 0;
+        UpperWide(head);
+        const wchar_t* word = picture ? L"INCLUDE" : L"IMPORT";
+        const wchar_t* at = wcsstr(head, word);
+        if (!at) {
+            // The word may lie beyond the first ten characters: look in
+            // the instruction as written too.
+            at = FindWideStringNoCase(instruction, word);
+            if (at) name = at + (picture ? 14 : 6);
+        } else {
+            name = instruction + (at - head) + (picture ? 14 : 6);
+        }
+        if (size_t(name - instruction) > wcslen(instruction)) name = instruction + wcslen(instruction);
+        name = SkipSpaces(name);
+    }
+    // A quoted name ends at its closing quote and keeps its spaces; an
+    // unquoted one ends at the first space.
+    int n = 0;
+    for (int i = 0; name[i] && n < capacity - 1 && n < 260; ++i) {
+        const wchar_t c = name[i];
+        if (c == L'"' || (!quote && c == L' ')) break;
+        // A doubled backslash is one, except a lone pair that opens the name
+        // (a network path written undoubled).
+        if (c == L'\\' && name[i + 1] == L'\\') {
+            if (i == 0 && name[2] != L'\\' && n + 2 < capacity) path[n++] = c;
+            ++i;
+        }
+        path[n++] = c;
+    }
+    path[n] = 0;
 }
 
 int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
@@ -240,14 +473,48 @@ int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
     if (kind != 20) r->textLength = inst->destinationStart;
 
     int built = 1;
+    int failed = 0;  // an append ran out of memory: the import ends
     switch (kind) {
-    case 0: InsertPageNumberFromSwitch(r, 0, args); break;
-    case 3: InsertPageNumberFromSwitch(r, 1, args); break;
-    case 5: InsertSymbol(r, args); break;
+    case 0: failed = InsertPageNumberFromSwitch(r, 0, args); break;
+    case 1:
+        // The result is plain document text.
+        built = 0;
+        if (inst->outer) {
+            inst->outer->destination = kDestFieldResult13;
+            inst->outer->destinationState = 0;
+        }
+        break;
+    case 2:
+        built = 0;
+        ReadContentsDepth(r, inst, args);
+        break;
+    case 3: failed = InsertPageNumberFromSwitch(r, 1, args); break;
+    case 4:
+    case 13:
+        // The included file waits for the pictures; its result text shows.
+        built = 0;
+        if (!r->includePathSet) {
+            ExtractIncludePath(s, r->includePath, kRtfPathUnits, kind == 4);
+            r->includePathSet = 1;
+        }
+        std::wcscpy(record->includePath, r->includePath);
+        r->includeSuppressed = 0;
+        break;
+    case 5: failed = InsertSymbol(r, args); break;
+    case 6:
+        built = 0;
+        failed = ReadAttributeElement(r, args);
+        r->includeSuppressed = 0;
+        break;
+    case 7:
+        built = 0;
+        ReadAttributeList(r, args);
+        r->includeSuppressed = 1;
+        break;
     case 8: {
         uint16_t item[kNumberedItemFieldUnits];
         int size = kNumberedItemFieldUnits;
-        AppendBuilt(r, item, MakeNumberStyleField(item, &size, 1, 0, 0));
+        failed = AppendBuilt(r, item, MakeNumberStyleField(item, &size, 1, 0, 0));
         break;
     }
     case 9:
@@ -256,7 +523,7 @@ int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
         uint16_t item[kTextFieldUnits];
         int size = kTextFieldUnits;
         const int selector = kind == 9 ? 2 : kind == 10 ? 3 : 1;
-        AppendBuilt(r, item, MakeMergeInfoField(item, &size, selector));
+        failed = AppendBuilt(r, item, MakeMergeInfoField(item, &size, selector));
         break;
     }
     case 12:
@@ -265,28 +532,58 @@ int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
             fields->merge.dataSourcePath[260] = 0;
         }
         break;
+    case 14:
+    case 15:
+    case 16: failed = CreateRtfFormFieldObject(r); break;
     case 17:
     case 18:
-    case 19: built = InsertReferenceField(r, kind, args) == 0; break;
+    case 19: {
+        const int inserted = InsertReferenceField(r, kind, args);
+        failed = inserted < 0;
+        built = inserted == 0;
+        // The result group is skipped only when the field was made; what
+        // was inserted stays either way.
+        inst->destinationStart = r->textLength;
+        break;
+    }
     case 20:
         built = 0;
         ReadHyperlinkField(r, args);
         break;
-    default:
-        // Plain-text and contents fields keep their result text in the
-        // paragraph; included pictures and imports wait for the pictures;
-        // the HTML converter's attribute fields and form fields keep their
-        // result text for now.
-        built = 0;
-        break;
+    default: built = 0; break;
     }
-    if (built) {
-        record->skipResult = 1;
-        inst->destinationStart = r->textLength;
-    } else {
-        record->skipResult = 0;
+    if (built || kind == 6) inst->destinationStart = r->textLength;
+    record->skipResult = built ? 1 : 0;
+    return failed ? 1 : 0;
+}
+
+int EndRtfField(RtfReader* r, RtfReaderGroupState* g) {
+    // What the field left in the text stays; its hyperlink ends.
+    g->destinationStart = r->textLength;
+    if (r->hyperlinkActive) {
+        r->hyperlinkIndex = 0;
+        r->hyperlinkActive = 0;
+        if (CommitRtfCharacterFormat(r)) return 1;
     }
+    // The file an include named is placed with the pictures; the name is
+    // consumed here so that the next include takes its own.
+    r->includePath[0] = 0;
+    r->includePathSet = 0;
     return 0;
+}
+
+void FreeRtfInstructionWords(RtfReader* r) {
+    if (r->instructionWordBlock) FreeLanguageStringList(r->instructionWordBlock);
+    r->instructionWordBlock = nullptr;
+    r->instructionWords = nullptr;
+    r->instructionWordCount = 0;
+}
+
+void LoadRtfInstructionWords(RtfReader* r) {
+    int count = 0;
+    r->instructionWordBlock = LoadLanguageStringList(kInstructionWordList, &count);
+    r->instructionWords = static_cast<wchar_t**>(r->instructionWordBlock);
+    r->instructionWordCount = r->instructionWords ? count : 0;
 }
 
 int InsertRtfDateTimeField(RtfReader* r) {

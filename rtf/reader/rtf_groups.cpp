@@ -13,7 +13,9 @@
 
 namespace {
 
-bool TextBearing(int kind) { return kind == 0 || kind == 4 || kind == 5 || kind == 10 || kind == 13 || kind == 15; }
+bool TextBearing(int kind) {
+    return kind == 0 || kind == 4 || kind == 5 || kind == 10 || kind == 13 || kind == 15 || kind == 25;
+}
 
 int HandleText(RtfReader* r, const wchar_t* text) {
     RtfReaderGroupState* g = r->groupState;
@@ -41,9 +43,9 @@ int HandleText(RtfReader* r, const wchar_t* text) {
             return ReadRtfStyleEntry(r);
         }
         return InsertRtfText(r, text, 0);
+    case kDestCalculation: return AppendRtfCalculationText(r, text);
     case kDestPicture:
     case kDestSkipped:
-    case kDestCalculation:
     case kDestLegacyNumbering:
     case kDestIgnored: return 0;
     default: return InsertRtfText(r, text, 0);
@@ -336,6 +338,9 @@ int EndRtfGroup(RtfReader* r) {
     if (g->destination == o->destination) {
         switch (g->destination) {
         case kDestInfo: StoreInfoItem(r, g); break;
+        case kDestRevisionTable:
+            if (EndRtfRevisionGroup(r, g)) return 1;
+            break;
         case kDestIgnored: DropGroupText(r, g); break;
         case kDestLegacyNumbering: o->legacy = g->legacy; break;
         case kDestFootnote: {
@@ -357,13 +362,10 @@ int EndRtfGroup(RtfReader* r) {
             DropGroupText(r, g);
             break;
         case kDestField:
-            // What the field left in the text stays; its hyperlink ends.
-            g->destinationStart = r->textLength;
-            if (r->hyperlinkActive) {
-                r->hyperlinkIndex = 0;
-                r->hyperlinkActive = 0;
-                if (CommitRtfCharacterFormat(r)) return 1;
-            }
+        case kDestFieldResult13:
+        case kDestFieldResult15:
+            // A field whose result is plain or contents text keeps it too.
+            if (EndRtfField(r, g)) return 1;
             break;
         case kDestLegacyNumbering:
             o->legacy = g->legacy;
@@ -402,10 +404,31 @@ int EndRtfGroup(RtfReader* r) {
             break;
         }
         case kDestFieldInst:
-            ParseRtfFieldInstruction(r, g);
+            if (ParseRtfFieldInstruction(r, g)) return 1;
             DropGroupText(r, g);
             break;
         case kDestIndexEntry: DropGroupText(r, g); break;
+        case kDestAnnotation:
+        case kDestAnnotationInitials:
+        case kDestAnnotationAuthor:
+        case kDestAnnotationTime:
+        case kDestAnnotationDate:
+        case kDestAnnotationStart:
+        case kDestAnnotationEnd:
+        case kDestAnnotationReference:
+            if (EndRtfAnnotationGroup(r, g)) return 1;
+            break;
+        case kDestFormFieldText:
+            if (EndRtfFormFieldText(r, g)) return 1;
+            break;
+        case kDestRevisionTable:
+        case kDestOldCharProps:
+        case kDestOldParaProps:
+            if (EndRtfRevisionGroup(r, g)) return 1;
+            break;
+        case kDestCalculation:
+            if (EndRtfCalculation(r, g)) return 1;
+            break;
         default:
             if (g->destinationState != 0) {
                 DropGroupText(r, g);

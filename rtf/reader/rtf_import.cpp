@@ -16,6 +16,7 @@
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/reader/rtf_reader.h"
+#include "shell/rtf_busy_least.h"
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
 
@@ -85,6 +86,10 @@ void CloseBody(RtfReader* r) {
 }
 
 void FreeReader(RtfReader* r) {
+    if (r->busyEntered) SetBusyCursor(nullptr, 0);
+    FreeRtfAnnotations(r);
+    FreeRtfFormField(r);
+    FreeRtfRevisions(r);
     while (r->groupState && r->groupState != &r->outermost) {
         RtfReaderGroupState* g = r->groupState;
         RtfReaderGroupState* o = g->outer;
@@ -96,6 +101,7 @@ void FreeReader(RtfReader* r) {
     FreeRtfTables(r);
     FreeRtfLists(r);
     FreeRtfFieldWords(r);
+    FreeRtfInstructionWords(r);
     FreeMem(r->textBuffer);
     FreeMem(r->inputBuffer);
     FreeRtfNumberMap(&r->fontMap);
@@ -153,6 +159,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     }
     r->controlWordCount = kRtfKeywordCount;
     r->fullWordCount = count;
+    LoadRtfInstructionWords(r);
     r->inputBuffer = static_cast<uint8_t*>(AllocMem(kRtfInputBufferSize, 0));
     if (!r->inputBuffer || FileSeek(file, 0, 0) != 0) {
         ShowFailure(r);
@@ -192,6 +199,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         TrimRtfHeaderFooters(doc);
         InheritRtfHeaderFooters(doc);
         LinkStyles(r);
+        FinishRtfAnnotations(r);
         CloseBody(r);
         Section& first = doc->sections.items[0];
         first.pageWidth = r->pageWidth;
@@ -202,6 +210,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         first.marginBottom = r->marginBottom;
         if (r->landscape) first.orientation = kOrientationLandscape;
         first.pageNumberStart = r->pageNumberStart;
+        if (r->firstSectionPageNumberStart > 0) first.pageNumberStart = int16_t(r->firstSectionPageNumberStart);
         doc->optionsA |= kImportedOption;
         doc->tracking.editCycle += 1;
         r->fileOffset = -1;

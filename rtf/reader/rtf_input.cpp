@@ -12,12 +12,16 @@
 #include "base/string_functions.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "controls/rtf_strip_text_least.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/char_classes.h"
 #include "shell/language_file.h"
+#include "shell/rtf_busy_least.h"
 
 namespace {
+
+constexpr uint32_t kProgressText = TEXT_ID(16288);
 
 constexpr uint32_t kTextReadError = TEXT_ID(16025);
 
@@ -157,7 +161,17 @@ int ShowRtfProgress(RtfReader* r) {
     else if (r->fileSize <= 0) percent = 0;
     else if (r->fileOffset <= 20000000) percent = r->fileOffset * 100 / r->fileSize;
     else percent = r->fileOffset / (r->fileSize / 100 ? r->fileSize / 100 : 1);
-    if (!r->prescanning) r->progressPercent = percent;
+    if (r->prescanning) return 1;
+    r->progressPercent = percent;
+    if (!r->progressFormat[0]) {
+        if (!GetLanguageString(kProgressText, r->progressFormat, 73) || !r->progressFormat[0]) return 1;
+        HWND frame = GetActiveWindow();
+        SetBusyCursor(frame ? frame : GetDesktopWindow(), 0);
+        r->busyEntered = 1;
+    }
+    wchar_t text[128];
+    swprintf(text, 128, r->progressFormat, percent);
+    SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(text), 1);
     return 1;
 }
 

@@ -75,6 +75,12 @@ int StartRtfSection(RtfReader* r) {
     if (r->sectionMargins[3] > 0) s.marginBottom = r->sectionMargins[3];
     if (r->sectionLandscape) s.orientation = kOrientationLandscape;
     s.titlePage = int16_t(r->titlePage ? 1 : 0);
+    if (r->sectionPageNumberStart > 0) {
+        s.pageNumberStart = int16_t(r->sectionPageNumberStart);
+        s.flags = (s.flags | kSectionRestartPages) & ~kSectionRestartNotSet;
+    } else if (r->sectionPageNumberStart < 0) {
+        s.flags &= ~(kSectionRestartPages | kSectionRestartNotSet);
+    }
     s.flags = (s.flags & ~(kSectionStartKind | kSectionStartNotSet)) | uint32_t(r->sectionStart & 3);
     const int index = AddSection(doc, &s);
     if (index > 0 && index <= 0xFFFF) {
@@ -140,6 +146,9 @@ int ResetRtfParagraphFormat(RtfReader* r) {
     g->legacy.kind = 23;
     g->legacy.start = 1;
     g->legacyLevel = 0;
+    std::memset(&g->paraChange, 0, sizeof g->paraChange);
+    g->paraChangeOldFormat = -1;
+    std::memset(&g->numberingRevision, 0, sizeof g->numberingRevision);
     r->table.inTable = 0;
     r->table.nestingLevel = 1;
     return 0;
@@ -238,6 +247,14 @@ int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut) {
     int t = FindOrAddTabList(doc, &tabs);
     pf.tabList = int16_t(t < 0 ? 0 : t);
     if (pf.paraStyle < 0 || pf.paraStyle >= doc->paraStyles.count) pf.paraStyle = 0;
+    // Without memory for a revision record the paragraph goes unmarked.
+    CommitRtfNumberingRevision(r, fromGroup, &pf);
+    ApplyRtfParagraphRevisions(r, &pf);
+    // An attribute field's alignment holds for the next paragraph.
+    if (r->pendingAlignment && !r->committingOldFormat) {
+        pf.flags = uint16_t((pf.flags & ~3) | (r->pendingAlignment - 1));
+        r->pendingAlignment = 0;
+    }
     int index = FindOrAddParaFormat(doc, &pf, 0);
     return index < 0 ? 0 : index;
 }
@@ -290,18 +307,30 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
     if (CommitRtfCharacterFormat(r)) return nullptr;
     RtfReaderGroupState* g = r->groupState;
     Document* doc = r->document;
-    const uint16_t kind = g->destination;
+    uint16_t kind = g->destination;
     int start = g->destinationStart;
+    // A paragraph that ends inside a field result belongs to the story
+    // around the field, from that story's paragraph start.
+    RtfReaderGroupState* home = g;
+    while (home->outer && (home->destination == kDestField || home->destination == kDestFieldResult13 ||
+                           home->destination == kDestFieldResult15))
+        home = home->outer;
+    if (home != g && (home->destination == kDestText || home->destination == kDestHeader ||
+                      home->destination == kDestFooter || home->destination == kDestAnnotation)) {
+        kind = home->destination;
+        start = home->destinationStart;
+    }
     if (start > r->textLength) start = r->textLength;
     Paragraph* para = nullptr;
     Story* story = &doc->body;
     if (kind == kDestHeader || kind == kDestFooter) story = GetRtfHeaderFooterStory(r);
+    if (kind == kDestAnnotation) story = GetRtfAnnotationStory(r);
     if (kind == kDestFootnote) {
         if (PrepareRtfFootnoteParagraph(r, &story)) return nullptr;
         start = g->destinationStart;
     }
     if (!story ||
-        (g->destinationState != 0 && g->destinationState != 20 && kind != kDestField)) {
+        (g->destinationState != 0 && g->destinationState != 20 && g->destination != kDestField)) {
         // Text of destinations that do not reach the document yet is dropped
         // here; the paragraph node is not made.
         r->textLength = start;

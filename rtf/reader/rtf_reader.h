@@ -62,6 +62,7 @@ constexpr int kRtfMaxGroupDepth = 1000;
 constexpr int kRtfMaxDocumentFonts = 4000;
 constexpr int kRtfMaxDocumentStyles = 4000;
 constexpr int kRtfParagraphCommitLength = 40001;
+constexpr int kRtfPathUnits = 261;
 
 // Destination kinds of a group.
 enum RtfDestination : uint16_t {
@@ -87,6 +88,13 @@ enum RtfDestination : uint16_t {
     kDestIgnored = 22,
     kDestFormFieldText = 23,
     kDestAnnotation = 25,
+    kDestAnnotationInitials = 45,
+    kDestAnnotationAuthor = 46,
+    kDestAnnotationTime = 47,
+    kDestAnnotationDate = 48,
+    kDestAnnotationStart = 49,
+    kDestAnnotationEnd = 50,
+    kDestAnnotationReference = 51,
     kDestListTable = 36,
     kDestList = 37,
     kDestListLevel = 38,
@@ -97,6 +105,8 @@ enum RtfDestination : uint16_t {
     kDestNumberTextBefore = 43,
     kDestNumberTextAfter = 44,
     kDestRevisionTable = 52,
+    kDestOldCharProps = 53,
+    kDestOldParaProps = 54,
 };
 
 struct RtfControlWord {
@@ -127,6 +137,29 @@ struct RtfLegacyLevel {
     wchar_t textAfter[32];
 };
 
+// A revision mark of the group's characters or paragraphs: the file's
+// author number (into the revision table) and its packed date-time.
+struct RtfRevisionMark {
+    int32_t present;
+    int32_t author;
+    uint32_t dateTime;
+};
+
+// A paragraph-numbering revision: the old numbering's values, byte by
+// byte into the array that the start word selects.
+struct RtfNumberingRevision {
+    int32_t present;
+    int32_t notFlag;
+    int32_t selectedArray;  // 0 label text, 1 number positions, 2 number formats, 3 numbers
+    int32_t index;
+    int32_t author;
+    uint32_t dateTime;
+    uint8_t labelText[64];
+    uint8_t numberPositions[9];
+    uint8_t numberFormats[18];
+    uint8_t numbers[36];
+};
+
 struct RtfReaderGroupState {
     uint16_t flags;  // bit 0: skip the next group opened inside this one
     CharFormat charFormat;
@@ -151,6 +184,12 @@ struct RtfReaderGroupState {
     uint16_t destination;
     uint16_t destinationState;
     void* destinationData;
+    // tracked changes of the group's text and paragraphs
+    RtfRevisionMark insertion, deletion, formatChange;
+    CharFormat oldCharFormat;  // the format before a format change
+    RtfRevisionMark paraChange;
+    int32_t paraChangeOldFormat;  // the old paragraph format index, -1 none
+    RtfNumberingRevision numberingRevision;
     RtfReaderGroupState* outer;
 };
 
@@ -235,6 +274,8 @@ struct RtfReader {
     int32_t fileSize;
     int32_t fileOffset;
     int32_t progressPercent;
+    wchar_t progressFormat[73];  // text 16288, loaded on the first progress shown
+    int32_t busyEntered;         // the busy state began with it
     uint16_t lastChar;
     int32_t charPushedBack;
     int32_t pendingBackslash;  // a "\\" goes before the pushed-back character
@@ -297,6 +338,10 @@ struct RtfReader {
     int32_t dropCapKind;
     int16_t headerDistance, footerDistance;
     int16_t pageNumberStart;
+    // the page numbering of the section being read: 0 as the document's,
+    // -1 continued, else the number it restarts at
+    int32_t sectionPageNumberStart;
+    int32_t firstSectionPageNumberStart;
 
     // sections
     uint32_t sectionFlags;  // 0x4 page break before, 0x80 column break, 0x20 first section pending
@@ -345,6 +390,38 @@ struct RtfReader {
     int32_t hyperlinkIndex;  // into the document's hyperlinks, 0 none
     int32_t hyperlinkActive;
     int32_t pageNumberFormat;  // 0 arabic, 1 upper roman, 2 lower roman
+    // words inside instructions (list 15017), the include path of the field
+    // being read, the hyperlink the attribute fields give, and an alignment
+    // for the next paragraph format (alignment + 1, 0 none)
+    void* instructionWordBlock;
+    wchar_t** instructionWords;
+    int32_t instructionWordCount;
+    wchar_t includePath[kRtfPathUnits];
+    int32_t includePathSet;
+    int32_t includeSuppressed;
+    int32_t attributeHyperlink;
+    int32_t pendingAlignment;
+    int32_t defaultTextColour;  // colour index + 1 of the plain reset, 0 automatic
+
+    // annotations read so far and their range marks (rtf_annotations.cpp)
+    struct RtfAnnotationState* annotations;
+
+    // tracked changes: document author indices by the file's author
+    // number; the paragraph mark revisions that the next paragraph takes
+    int32_t* revisionAuthors;
+    int32_t revisionAuthorCount;
+    RtfRevisionMark pendingInsertion, pendingDeletion;
+    int32_t committingOldFormat;
+    struct RtfNumberingRevisionCache* numberingRevisionStyles;
+
+    // the form field being collected (rtf_form_date_words.cpp)
+    int32_t formFieldKind;    // 0 text, 1 check box, 2 drop-down
+    int32_t formFieldResult;  // check-box state or selected entry
+    int32_t formFieldEntryCount;
+    int32_t formFieldTextSelector;  // 1 default text, 2 list entry, 3 name
+    wchar_t* formFieldText;         // default text, or the zero-terminated entries
+    int32_t formFieldTextLength;
+    wchar_t formFieldName[34];
 };
 
 // The field being read, shared by the field group and its sub-groups.
@@ -353,10 +430,19 @@ struct RtfFieldRecord {
     int32_t skipResult;  // the instruction built the field: the result group is skipped
     wchar_t instruction[kRtfInstructionUnits];
     int32_t fieldKind;
+    wchar_t includePath[kRtfPathUnits];  // the file an include or import instruction names
 };
 // Run when the instruction group `inst` closes; its text is the instruction.
 int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst);
 int FindFieldSwitch(const wchar_t* text, const wchar_t* word, wchar_t* value, int capacity);
+// The file name of an include instruction (picture: the include-picture
+// word, else the import word); empty when it names none.
+void ExtractIncludePath(const wchar_t* instruction, wchar_t* path, int capacity, int picture);
+// Ends the field group: what the field left stays, its hyperlink ends,
+// the include path it named is consumed.
+int EndRtfField(RtfReader* r, RtfReaderGroupState* g);
+void LoadRtfInstructionWords(RtfReader* r);
+void FreeRtfInstructionWords(RtfReader* r);
 // The special-character fields; 1 when the escape could not be built or appended.
 int InsertRtfDateTimeField(RtfReader* r);
 int InsertRtfPageNumberField(RtfReader* r, int which, int format);
@@ -450,6 +536,46 @@ void InheritRtfHeaderFooters(Document* doc);
 void TrimRtfStory(Document* doc, Story* story);
 int NoteDefaultFontFormat(RtfReader* r, int index);
 
+// Annotations: the records and marks made by the annotation words, the
+// group ends of their parts, and their comments after the main pass.
+struct TextAnchor;
+// Where an annotation or object being read attaches: the body paragraph's
+// index with the character index before the current destination, or the
+// cell being read; 1 without a place.
+int GetRtfObjectAnchor(RtfReader* r, TextAnchor* out);
+// The story of the annotation text being read; null outside one.
+Story* GetRtfAnnotationStory(RtfReader* r);
+// The time value of the last annotation; null before the first.
+int32_t* GetRtfAnnotationTime(RtfReader* r);
+int EndRtfAnnotationGroup(RtfReader* r, RtfReaderGroupState* g);
+void FinishRtfAnnotations(RtfReader* r);
+void FreeRtfAnnotations(RtfReader* r);
+// A packed revision date-time (minutes, hours, day in the low word; month,
+// years since 1900, weekday in the high word) as a time value.
+int32_t RtfRevisionTimeToTimeValue(uint32_t packed);
+
+// Tracked changes: the revision indices of the characters being committed
+// and of the paragraph format (1 without memory), the group ends of the
+// revision table and the old properties.
+int ApplyRtfCharacterRevisions(RtfReader* r, CharFormat* f);
+int ApplyRtfParagraphRevisions(RtfReader* r, ParaFormat* pf);
+// A paragraph-numbering revision: a list style with the old numbering
+// becomes the list style of the paragraph's old format; 1 without memory.
+int CommitRtfNumberingRevision(RtfReader* r, int fromGroup, const ParaFormat* pf);
+void ClearRtfRevisionMarks(RtfReaderGroupState* g);
+void AppendRtfNumberingRevisionByte(RtfNumberingRevision* rec, int value);
+int EndRtfRevisionGroup(RtfReader* r, RtfReaderGroupState* g);
+void FreeRtfRevisions(RtfReader* r);
+
+// Form fields, calculations: the group ends of their text groups, the
+// object a form-field instruction makes (0, or 1 when its item could not
+// be appended), the calculation group's text.
+int EndRtfFormFieldText(RtfReader* r, RtfReaderGroupState* g);
+int CreateRtfFormFieldObject(RtfReader* r);
+void FreeRtfFormField(RtfReader* r);
+int AppendRtfCalculationText(RtfReader* r, const wchar_t* text);
+int EndRtfCalculation(RtfReader* r, RtfReaderGroupState* g);
+
 // Tables.
 int SetUpRtfCell(RtfReader* r);
 int EndRtfCell(RtfReader* r);
@@ -457,6 +583,9 @@ int EndRtfRow(RtfReader* r);
 int EndRtfTable(RtfReader* r);
 int RtfTableOpen(RtfReader* r);
 Story* GetRtfCellStory(RtfReader* r);
+// The row and cell being read in the outermost open table (0, 0 before
+// its first cell).
+void GetRtfTableCellPosition(RtfReader* r, int* row, int* cell);
 void FreeRtfTables(RtfReader* r);
 void ResetRtfRowDefinition(RtfReader* r);
 
@@ -501,12 +630,12 @@ int HandleRtfDestination55Word(RtfReader* r);
 int HandleRtfFramePositionWord(RtfReader* r);
 int HandleRtfHeaderFooterWord(RtfReader* r);
 int HandleRtfTableWord(RtfReader* r);
-// The families whose words wait for later work (reader_pending_least.cpp).
 int HandleRtfRevisionWord(RtfReader* r);
 int HandleRtfAnnotationWord(RtfReader* r);
 int HandleRtfFormFieldWord(RtfReader* r);
 int HandleRtfDateTimeWord(RtfReader* r);
 int HandleRtfCalculationWord(RtfReader* r);
+// The families whose words wait for later work (reader_pending_least.cpp).
 int HandleRtfPictureWord(RtfReader* r);
 int HandleRtfObjectWord(RtfReader* r);
 int HandleRtfShapeWord(RtfReader* r);

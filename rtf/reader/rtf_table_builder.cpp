@@ -279,6 +279,8 @@ Story* GetRtfCellStory(RtfReader* r) {
         } else if (kind == kDestFootnote) {
             auto* note = static_cast<RtfFootnoteRecord*>(r->groupState->destinationData);
             b->outerStory = note && note->frame ? note->frame->story : nullptr;
+        } else if (kind == kDestAnnotation) {
+            b->outerStory = GetRtfAnnotationStory(r);
         }
         if (!b->outerStory) b->outerStory = &r->document->body;
     }
@@ -286,6 +288,14 @@ Story* GetRtfCellStory(RtfReader* r) {
     RtfBuiltCell& cell = CurrentCell(b->levels[size_t(n - 1)]);
     if (!cell.story) cell.story = NewCellStory(r->document);
     return cell.story;
+}
+
+void GetRtfTableCellPosition(RtfReader* r, int* row, int* cell) {
+    *row = *cell = 0;
+    if (!r->table.builder || r->table.builder->levels.empty()) return;
+    const RtfTableLevel& level = r->table.builder->levels[0];
+    *row = int(level.rows.size());
+    *cell = level.cellNumber;
 }
 
 int EndRtfCell(RtfReader* r) {

@@ -14,11 +14,13 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "shell/language_file.h"
+#include "shell/rtf_busy_least.h"
 
 namespace {
 
 constexpr uint32_t kTextCannotCreate = TEXT_ID(16017);
 constexpr uint32_t kTextWriteFailed = TEXT_ID(16019);
+constexpr uint32_t kTextWriting = TEXT_ID(16008);
 
 uint32_t ModeForType(int32_t type) {
     switch (type) {
@@ -145,8 +147,12 @@ int ExportPlainText(Document* doc, const wchar_t* path, int32_t type, int32_t no
         ShowErrorMessage(GetFocus(), kTextCannotCreate);
         return 0;
     }
+    HWND frame = GetActiveWindow();
+    SetBusyCursor(frame ? frame : GetDesktopWindow(), int(kTextWriting));
     WriteTextParagraphs(doc, &doc->body, doc->body.first, file, noLabels);
-    if (FlushTextFile(file) >= 0 && GetTextFileError(file) == 0) {
+    const bool written = FlushTextFile(file) >= 0 && GetTextFileError(file) == 0;
+    SetBusyCursor(nullptr, 0);
+    if (written) {
         CloseTextFile(file);
         return 1;
     }

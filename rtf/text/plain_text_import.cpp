@@ -89,7 +89,9 @@ void Finish(Target& t, bool ok) {
 
 void ShowCannotRead(const wchar_t* path) { ShowLoadMessage(kTextCannotRead, path); }
 
-bool PrepareBody(Document* doc) {
+}  // namespace
+
+bool PrepareImportBody(Document* doc) {
     if (!doc->body.first) {
         if (!InitStory(doc, &doc->body, kStoryBody, doc, 0)) return false;
     }
@@ -102,8 +104,6 @@ bool PrepareBody(Document* doc) {
     }
     return true;
 }
-
-}  // namespace
 
 Paragraph* AppendTextParagraph(Document* doc, Paragraph* previous, Paragraph* next, const uint16_t* units, int count) {
     Paragraph* p = NewParagraph(doc, count, 0);
@@ -155,7 +155,7 @@ int ImportPlainText(Document* doc, const wchar_t* path, int32_t type) {
         return 0;
     }
     LineBuffer line;
-    if (!Reserve(line) || !PrepareBody(doc)) {
+    if (!Reserve(line) || !PrepareImportBody(doc)) {
         FreeMem(line.units);
         CloseTextFile(file);
         return 0;
@@ -243,7 +243,7 @@ int ImportRawText(Document* doc, const wchar_t* path) {
         return 0;
     }
     LineBuffer line;
-    if (!Reserve(line) || !PrepareBody(doc)) {
+    if (!Reserve(line) || !PrepareImportBody(doc)) {
         FreeMem(line.units);
         FileClose(file);
         return 0;

@@ -14,6 +14,9 @@ int ImportRawText(Document* doc, const wchar_t* path);
 
 // A new paragraph of the units linked between the two; null without memory.
 Paragraph* AppendTextParagraph(Document* doc, Paragraph* previous, Paragraph* next, const uint16_t* units, int count);
+// Gives the body story its first paragraph and its closing paragraph when
+// it has none; false without memory.
+bool PrepareImportBody(Document* doc);
 // Gives the normal paragraph format the text font of the settings.
 void SetTextImportFont(Document* doc);
 // The acceptance test of ImportRawText.

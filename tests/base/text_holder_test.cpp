@@ -75,9 +75,9 @@ TEST(TextHolder, ConversionsBetweenWidths) {
     EXPECT_EQ(a.GetBuffer(), nullptr);
 }
 
-TEST(PropertySlot, ClearedSlotReadsZero) {
-    PropertySlot<int32_t> slot;
-    EXPECT_EQ(slot.set, 0);
+TEST(OptionalValue, ClearedSlotReadsZero) {
+    OptionalValue<int32_t> slot;
+    EXPECT_EQ(slot.present, 0);
     EXPECT_EQ(slot.GetValue(), 0);
     slot.value = 9525;
     EXPECT_EQ(slot.GetValue(), 9525);

@@ -226,13 +226,12 @@ TEST_F(RtfCorpus, HyperlinkFields) {
     struct Case {
         const wchar_t* file;
         const wchar_t* address;
-        const wchar_t* resultText;
-        bool marked;  // the result text carries the hyperlink
+        const wchar_t* resultText;  // carries the hyperlink
     };
     const Case cases[] = {
-        {L"rtf\\tika_testRTFVarious.rtf", L"http://tika.apache.org", L"This is a hyperlink", false},
+        {L"rtf\\tika_testRTFVarious.rtf", L"http://tika.apache.org", L"This is a hyperlink"},
         {L"rtf\\rtfparserkit_testNegativeUnicode.rtf", L"http://unicode-table.com/en/#private-use-area",
-         L"http://unicode-table.com/en/#private-use-area", true},
+         L"http://unicode-table.com/en/#private-use-area"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
@@ -248,7 +247,6 @@ TEST_F(RtfCorpus, HyperlinkFields) {
             const size_t at = texts[i].find(c.resultText);
             if (at == std::wstring::npos) continue;
             found = true;
-            if (!c.marked) continue;
             const size_t end = at + wcslen(c.resultText);
             EXPECT_EQ(FormatAtChar(d, paras[i], int(at)).hyperlink, 1);
             EXPECT_EQ(FormatAtChar(d, paras[i], int(end) - 1).hyperlink, 1);

@@ -9,8 +9,14 @@
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docmodel/text_frames.h"
 #include "docstruct/cross_reference.h"
+#include "docstruct/inline_object.h"
+#include "base/time_values.h"
+#include "rtf/reader/rtf_reader.h"
 #include "docstruct/field_record.h"
 #include "tests/rtf/rtf_test_support.h"
 #include "view/docmodel_least.h"
@@ -27,6 +33,11 @@ std::wstring Described(const Paragraph* p) {
         const uint16_t u = p->text[i];
         if (u == kEscFormat) {
             i += kFormatEscUnits;
+            continue;
+        }
+        if (u == kEscObject) {
+            s += L"[obj]";
+            i += kObjectEscUnits;
             continue;
         }
         if (u != kEscField) {
@@ -46,6 +57,7 @@ std::wstring Described(const Paragraph* p) {
         case kFieldFileName:
         case kFieldPageCount: s += L" sub " + std::to_wstring(FieldByte(rec, kTextFieldSubtypeByte)); break;
         case kFieldDateTime: s += L" kind " + std::to_wstring(FieldByte(rec, kDateKindByte)); break;
+        case kFieldCalculation: s += L" '" + std::wstring(FieldTextAt(rec, kCalcExpressionUnit)) + L"'"; break;
         case kFieldReference:
             s += L" show " + std::to_wstring(FieldByte(rec, kReferenceShowByte)) + L" '" +
                  std::wstring(FieldTextAt(rec, kReferenceNameUnit)) + L"'";
@@ -81,7 +93,12 @@ TEST_F(RtfFields, OneInstructionPerKind) {
         {Field("MERGECOUNT"), L"a[13 sub 3]b"},
         {Field("DATASOURCEPATH"), L"a[13 sub 1]b"},
         {Field("DATABASE c:\\\\data.txt"), L"ab"},
-        {Field("FORMTEXT"), L"aRb"},
+        {Field("FORMTEXT"), L"a[obj]b"},
+        {Field("FORMCHECKBOX"), L"a[obj]b"},
+        {Field("IMPORT pic.wmf"), L"aRb"},
+        {Field("HTMLATTRIBUTES src \"x.gif\""), L"aRb"},
+        {Field("HTMLELEMENT htmlanchor inner"), L"ainnerRb"},
+        {"{\\rtf1 a{\\hichcalc 1+2}b}", L"a[8 '1+2']b"},
         {Field("PAGEREF \\\\h mark"), L"a[21 show 0 'mark']b"},
         {Field("NOTEPAGEREF mark"), L"a[21 show 0 'mark']b"},
         {Field("REF mark \\\\r"), L"a[21 show 1 'mark']b"},
@@ -91,6 +108,9 @@ TEST_F(RtfFields, OneInstructionPerKind) {
         {Field("UNKNOWN x"), L"aRb"},
         {"{\\rtf1 a\\chpgn b\\sectnum c}", L"a[1 kind 0 style 0]b[1 kind 1 style 0]c"},
         {"{\\rtf1 a\\chdate b\\chtime c}", L"a[2 kind 2]b[2 kind 3]c"},
+        {"{\\rtf1\\pgnucrm a\\chpgn b}", L"a[1 kind 0 style 1]b"},
+        {"{\\rtf1\\pgnlcrm a\\chpgn b}", L"a[1 kind 0 style 2]b"},
+        {"{\\rtf1\\pgnlcrm a{\\field{\\*\\fldinst PAGE \\\\* Arabic}{\\fldrslt 1}}b}", L"a[1 kind 0 style 0]b"},
     };
     for (const Case& c : cases) {
         RtfDocPtr doc;
@@ -156,6 +176,183 @@ TEST_F(RtfFields, SymbolTakesItsFontAndSizeThenRestoresThem) {
     EXPECT_EQ(symbol.westernSize, 167);  // 10 points
     EXPECT_EQ(after.westernFont, before.westernFont);
     EXPECT_EQ(after.westernSize, before.westernSize);
+}
+
+TEST_F(RtfFields, ContentsDepthAndPlainText) {
+    struct Case {
+        std::string instruction;
+        int depth;
+    };
+    const Case cases[] = {
+        {"TOC \\\\o \"1-3\" \\\\h", 3},
+        {"TOC \\\\o \"2\"", 2},
+        {"TOC \\\\o", 15},
+        {"TOC \\\\t \"Heading\"", 0},  // no levels switch: nothing is set
+    };
+    for (const Case& c : cases) {
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(Field(c.instruction, "R\\par"), &doc), 1) << c.instruction;
+        EXPECT_EQ(doc->contentsDepth, c.depth) << c.instruction;
+        if (c.depth) {
+            EXPECT_TRUE(StoryParagraphs(&doc->body)[0]->flags & 0x80) << c.instruction;
+        }
+    }
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(Field("QUOTE \"x\"", "quoted\\par"), &doc), 1);
+    EXPECT_EQ(StoryTexts(&doc->body)[0], L"aquoted");
+    EXPECT_TRUE(StoryParagraphs(&doc->body)[0]->flags & 0x100);
+}
+
+TEST(RtfIncludePaths, FileNameOfTheInstruction) {
+    struct Case {
+        const wchar_t* instruction;
+        int picture;
+        const wchar_t* path;
+    };
+    const Case cases[] = {
+        {L"INCLUDEPICTURE \"a b.gif\" \\* MERGEFORMAT", 1, L"a b.gif"},  // quoted: the spaces stay
+        {L"INCLUDEPICTURE  c:\\\\pics\\\\x.png \\d", 1, L"c:\\pics\\x.png"},
+        {L"includepicture \\\\\\\\server\\\\a.gif", 1, L"\\\\server\\a.gif"},  // a doubled network path
+        {L"INCLUDEPICTURE \"\\\\server\\a b.gif\"", 1, L"\\\\server\\a b.gif"},  // an undoubled one keeps its pair
+        {L"IMPORT pic.wmf", 0, L"pic.wmf"},
+        {L"INCLUDEPICTURE", 1, L""},
+    };
+    for (const Case& c : cases) {
+        wchar_t path[261];
+        ExtractIncludePath(c.instruction, path, 261, c.picture);
+        EXPECT_EQ(std::wstring(path), c.path) << std::wstring(c.instruction).c_str();
+    }
+}
+
+TEST_F(RtfFields, AttributeAlignmentHoldsForTheNextParagraph) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\field{\\*\\fldinst HTMLATTRIBUTES align \"right\"}{\\fldrslt }}one\\par two}", &doc), 1);
+    const std::vector<Paragraph*> paras = StoryParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 2u);
+    EXPECT_EQ(doc->paraFormats.items[paras[0]->paraFormat].flags & 3, 1);
+    EXPECT_EQ(doc->paraFormats.items[paras[1]->paraFormat].flags & 3, 0);
+    // A new import starts without it.
+    ASSERT_EQ(LoadRtf("{\\rtf1 three}", &doc), 1);
+    EXPECT_EQ(doc->paraFormats.items[StoryParagraphs(&doc->body)[0]->paraFormat].flags & 3, 0);
+}
+
+InlineObject* FirstObject(Document* d) {
+    const Paragraph* p = StoryParagraphs(&d->body)[0];
+    for (int i = 0; i + kObjectEscUnits <= p->length; i += EscapeUnitsAt(p->text, i))
+        if (p->text[i] == kEscObject) return ObjectFromHandle(d, HandleAt(p->text + i + 2));
+    return nullptr;
+}
+
+std::string FormField(const std::string& word, const std::string& data) {
+    return "{\\rtf1 a{\\field{\\*\\fldinst {" + word + "}{\\*\\formfield" + data + "}}{\\fldrslt old}}b}";
+}
+
+TEST_F(RtfFields, FormFieldsFromTheirData) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(FormField("FORMCHECKBOX", "{\\fftype1\\ffres1{\\*\\ffname Check1}}"), &doc), 1);
+    EXPECT_EQ(StoryTexts(&doc->body)[0], L"a\uFFFCb");  // the result text is skipped
+    auto* box = reinterpret_cast<CheckBoxObject*>(FirstObject(doc.get()));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->type, kObjectCheckBox);
+    EXPECT_EQ(box->state, 1);
+    EXPECT_EQ(std::wstring(box->name), L"Check1");
+
+    ASSERT_EQ(LoadRtf(FormField("FORMDROPDOWN", "{\\fftype2\\ffres1{\\*\\ffname List}{\\*\\ffl one}{\\*\\ffl two}"
+                                                "{\\*\\ffl three}}"),
+                      &doc),
+              1);
+    auto* list = reinterpret_cast<DropDownObject*>(FirstObject(doc.get()));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->type, kObjectDropDown);
+    ASSERT_EQ(list->entryCount, 3);
+    EXPECT_EQ(std::wstring(list->entries), L"one");
+    EXPECT_EQ(std::wstring(list->entries + 4), L"two");
+    EXPECT_EQ(std::wstring(list->entries + 8), L"three");
+    EXPECT_EQ(list->selected, 1);
+
+    // A new form field discards the entries of the one before.
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\*\\formfield{\\fftype2{\\*\\ffl x}}}"
+                      "a{\\field{\\*\\fldinst {FORMDROPDOWN}{\\*\\formfield{\\fftype2}}}{\\fldrslt }}b}",
+                      &doc),
+              1);
+    list = reinterpret_cast<DropDownObject*>(FirstObject(doc.get()));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->entryCount, 0);
+
+    ASSERT_EQ(LoadRtf(FormField("FORMTEXT", "{\\fftype0{\\*\\ffdeftext given}{\\*\\ffname Text1}}"), &doc), 1);
+    auto* frame = reinterpret_cast<FrameObject*>(FirstObject(doc.get()));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->type, kObjectFrame);
+    EXPECT_EQ(Joined(StoryTexts(frame->story)), L"given");
+    EXPECT_EQ(std::wstring(frame->name), L"Text1");
+}
+
+int32_t Local(int year, int month, int day, int hour, int minute) {
+    CalendarTime t{};
+    t.year = year - 1900;
+    t.month = month - 1;
+    t.day = day;
+    t.hour = hour;
+    t.minute = minute;
+    t.isDaylightSaving = -1;
+    return MakeTime(&t);
+}
+
+TEST_F(RtfFields, DocumentTimesFromTheDateWords) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\info{\\title T\\yr1999}{\\creatim\\yr2006\\mo12\\dy13\\hr10\\min5\\sec0}"
+                      "{\\revtim\\yr106\\mo1\\dy2}{\\printim\\yr1500\\mo3\\dy4}}a}",
+                      &doc),
+              1);
+    EXPECT_EQ(doc->creationTime, Local(2006, 12, 13, 10, 5));
+    const CalendarTime revised = *ToLocalTime(&doc->modificationTime);
+    EXPECT_EQ(revised.year, 106);  // a year of 1000 or less is taken as given
+    EXPECT_EQ(revised.month, 0);
+    EXPECT_EQ(revised.day, 2);
+    EXPECT_EQ(ToLocalTime(&doc->otherTime)->year, 70);  // 1001 to 1900: 1970
+}
+
+TEST_F(RtfFields, SectionPageNumbering) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\pgnstarts3 one\\par\\sect\\sectd\\pgnrestart\\pgnstarts7 two\\par"
+                      "\\sect\\sectd\\pgncont three\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    ASSERT_GE(d->sections.count, 3);
+    EXPECT_EQ(d->sections.items[0].pageNumberStart, 3);
+    EXPECT_EQ(d->sections.items[1].pageNumberStart, 7);
+    EXPECT_TRUE(d->sections.items[1].flags & kSectionRestartPages);
+    EXPECT_FALSE(d->sections.items[2].flags & kSectionRestartPages);
+}
+
+TEST_F(RtfFields, AttributeListColoursAndBackground) {
+    RtfDocPtr plain, doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 a}", &plain), 1);
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\field{\\*\\fldinst HTMLATTRIBUTES link \"FF0000\" vlink \"00ff00\" "
+                      "background \"c:/pics/back.gif\"}{\\fldrslt }}a}",
+                      &doc),
+              1);
+    EXPECT_GE(doc->linkColour, 2);
+    EXPECT_GE(doc->visitedLinkColour, 2);
+    EXPECT_NE(doc->linkColour, doc->visitedLinkColour);
+    EXPECT_EQ(doc->activeLinkColour, plain->activeLinkColour);  // not given
+    const DocumentFieldData* fields = FindDocumentFields(doc.get());
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(std::wstring(fields->background.names[0]), L"c:\\pics\\back.gif");
+}
+
+TEST_F(RtfFields, AttributeElementRule) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(Field("HTMLELEMENT htmlrule \\\\rule width \"40\" size \"2\" noshade align \"right\""), &doc), 1);
+    EXPECT_EQ(StoryTexts(&doc->body)[0], L"a\uFFFCRb");  // the result stays behind it
+    auto* rule = reinterpret_cast<HorizontalRuleObject*>(FirstObject(doc.get()));
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(rule->type, kObjectHorizontalRule);
+    EXPECT_EQ(rule->ruleWidth, 40);
+    EXPECT_EQ(rule->ruleFlags, 1);  // width not in per cent, not shaded
+    EXPECT_EQ(rule->ruleHeight, 34);
+    EXPECT_EQ(rule->alignment, 1);
 }
 
 }  // namespace

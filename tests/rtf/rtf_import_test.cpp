@@ -19,7 +19,9 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
+#include "controls/rtf_strip_text_least.h"
 #include "docstruct/table.h"
+#include "shell/rtf_busy_least.h"
 #include "shell/header_footer_least.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_import.h"
@@ -417,6 +419,20 @@ TEST_F(RtfImport, LongParagraphIsCommittedInParts) {
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].size(), 40002u);
     EXPECT_EQ(t[1], L"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RtfImport, ProgressIsShownAndTheBusyStateLeft) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 A paragraph of text.\\par}", &doc), 1);
+    EXPECT_EQ(std::wstring(GetStripStatusText()), L"Reading the document: 100%");
+    EXPECT_EQ(BusyNesting(), 0);
+    // An import that fails leaves it too.
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 A paragraph {\\b that is never closed", &doc), 0);
+    EXPECT_EQ(BusyNesting(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+// Setting an optional property value: the one setter of every kind of
+// value a property set holds.
+#pragma once
+#include "docstruct/property_slots.h"
+
+// Stores the value and marks it given; returns the value stored. A value
+// of 0 is given as well: readers see it, not the owner's default.
+template <typename Value>
+Value SetOptionalValue(OptionalValue<Value>* slot, Value value) {
+    slot->value = value;
+    slot->present = 1;
+    return value;
+}
