@@ -238,6 +238,11 @@ struct Document {
     DocumentColours colours;  // the document's own colour list (indices from 512)
 
     ObjectHandleTable objectHandles;
+
+    // Word import: the generation of Word the document was read from (15,
+    // 2 or 13; other readers' codes otherwise) and the count of saves.
+    int32_t loadedFormat;
+    int32_t revisionNumber;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

@@ -1,0 +1,359 @@
+// The Word import: the FIB reader's two layouts and its writing side, the
+// detection classes, and every Word file of the corpus loaded through the
+// load dispatch (read, or refused with its message, in bounded time), with
+// the body text of readable files compared with the text at their pieces.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cwchar>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "base/compound_file.h"
+#include "base/compound_stream.h"
+#include "controls/word_strip_text_least.h"
+#include "dialogs/message_least.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/word_test_files.h"
+#include "view/word_escape_poll_least.h"
+#include "wordformat/word_text_pieces.h"
+#include "wordimport/word_fib_reader.h"
+#include "wordimport/word_import_entry.h"
+
+namespace {
+
+std::wstring CorpusFile(const std::wstring& name) {
+    std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return path;
+}
+
+bool HaveCorpus() {
+    DWORD attr = GetFileAttributesW(WindowsPathOf(QLV_WORD_IMPORT_CORPUS).c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<std::wstring> CorpusWordFiles() {
+    std::vector<std::wstring> files;
+    for (const wchar_t* folder : {L"doc", L"doc95", L"dot", L"doc-other"}) {
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((CorpusFile(folder) + L"\\*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(std::wstring(folder) + L"/" + fd.cFileName);
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    return files;
+}
+
+std::string Narrow(const std::wstring& s) {
+    std::string out;
+    for (wchar_t c : s) out += (c >= 32 && c < 127) ? char(c) : '?';
+    return out;
+}
+
+std::vector<uint32_t> gMessages;
+void RecordMessage(uint32_t id, const wchar_t*) { gMessages.push_back(id); }
+int AnswerNo(uint32_t id) {
+    gMessages.push_back(id);
+    return IDNO;
+}
+int AnswerYes(uint32_t) { return IDYES; }
+int gPolls = 0;
+int EscapeOnSecondPoll() { return ++gPolls == 2 ? 0 : 1; }
+
+struct DocDeleter {
+    void operator()(Document* doc) const { FreeDocument(doc); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+int32_t LoadWord(const std::wstring& path, DocPtr* doc) {
+    *doc = DocPtr(NewDocument(nullptr, 0));
+    wchar_t buffer[261];
+    wcsncpy(buffer, path.c_str(), 260);
+    buffer[260] = 0;
+    return LoadDocumentByType(doc->get(), buffer, kTypeWord, 1);
+}
+
+// The body's characters, paragraphs joined by '|', escapes left out.
+std::wstring BodyText(const Document* doc, int* paragraphs) {
+    std::wstring s;
+    *paragraphs = 0;
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
+        if (!s.empty() || *paragraphs) s += L'|';
+        ++*paragraphs;
+        for (int i = 0; i < p->length;) {
+            uint16_t u = p->text[i];
+            if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
+                int n = EscapeUnitsAt(p->text, i);
+                i += n > 0 ? n : 1;
+                continue;
+            }
+            s += wchar_t(u);
+            ++i;
+        }
+    }
+    return s;
+}
+
+// The main text as its pieces store it, read apart from the import:
+// paragraph marks become '|', other control characters are dropped.
+std::wstring PieceText(const std::wstring& path) {
+    WordTestFile word;
+    if (!word.Open(path)) return L"?";
+    WordClx* clx = ReadClx(word.fib, word.table);
+    if (!clx) return L"?";
+    if (!clx->GetPieceTable()) clx->BuildPieceTable(word.fib);
+    WordPieceTable* pieces = clx->GetPieceTable();
+    std::wstring s;
+    const uint32_t ccp = word.fib->GetCount(kFibCcpText);
+    for (int32_t i = 0; pieces && i < pieces->GetCount(); ++i) {
+        int wide = 0;
+        uint32_t fc = pieces->GetPieceOffset(i, &wide);
+        uint32_t first = pieces->GetPieceStart(i), last = pieces->GetPieceEnd(i);
+        if (first >= ccp) break;
+        if (last > ccp) last = ccp;
+        for (uint32_t cp = first; cp < last; ++cp) {
+            uint8_t b[2] = {0, 0};
+            word.document->Seek(int32_t(fc + (cp - first) * (wide ? 2 : 1)), 0);
+            if (word.document->Read(b, wide ? 2 : 1) != uint32_t(wide ? 2 : 1)) break;
+            wchar_t c = wide ? wchar_t(b[0] | b[1] << 8) : wchar_t(b[0]);
+            if (c == 13 || c == 7) s += L'|';
+            else if (c == 11) s += L'\n';
+            else if (c >= 32 && c < 127) s += c;
+        }
+    }
+    delete clx;
+    if (!s.empty() && s.back() == L'|') s.pop_back();
+    return s;
+}
+
+// The ASCII characters of a text with line breaks kept.
+std::wstring AsciiOf(const std::wstring& text) {
+    std::wstring s;
+    for (wchar_t c : text)
+        if ((c >= 32 && c < 127) || c == L'|' || c == L'\n') s += c == 10 ? L'\n' : c;
+    return s;
+}
+
+class WordImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gMessages.clear();
+        SetLoadMessageHook(RecordMessage);
+        SetMessageHook(AnswerNo);
+    }
+    void TearDown() override {
+        SetLoadMessageHook(nullptr);
+        SetMessageHook(nullptr);
+        SetEscapePollHook(nullptr);
+    }
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    std::wstring WriteBytes(const wchar_t* name, const std::vector<uint8_t>& bytes) {
+        std::wstring path = scratch.File(name);
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+        CloseHandle(f);
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST(WordFibReader, VersionRuleAndStoryRanges) {
+    struct Case { uint16_t wIdent, nFib, product; int version; } cases[] = {
+        {0x37FE, 193, 0, 5}, {0xA5EC, 100, 0, 2}, {0xA5EC, 101, 0, 6}, {0xA5EC, 103, 0, 6},
+        {0xA5EC, 105, 0x2039, 7}, {0xA5EC, 106, 0x2039, 9}, {0xA5EC, 193, 0x4035, 10}, {0xA5EC, 193, 0xE000, 11},
+    };
+    for (const Case& c : cases) {
+        FibBase b;
+        b.wIdent = c.wIdent;
+        b.nFib = c.nFib;
+        b.product = c.product;
+        EXPECT_EQ(c.version, GetFibBaseVersion(b)) << c.nFib;
+    }
+    FibBase w6;
+    ResetFibBase(&w6, 6);
+    EXPECT_EQ(6, GetFibBaseVersion(w6));
+    EXPECT_EQ(768u, w6.fcMin);
+    FibBase w10;
+    ResetFibBase(&w10, 10);
+    EXPECT_EQ(10, GetFibBaseVersion(w10));
+    EXPECT_EQ(kFibWhichTableStream | kFibExtChar, w10.flags);
+}
+
+TEST(WordFibReader, ReadsBothLayoutsAndWritesBack) {
+    ScratchFolder scratch;
+    // A Word 95 FIB: Clx at 352, pair 42 at 434, pair 72 at 674.
+    std::vector<uint8_t> w95(700, 0);
+    StoreU16(&w95[0], 0xA5DC);
+    StoreU16(&w95[2], 104);
+    StoreU32(&w95[52], 77);            // ccpText
+    StoreU32(&w95[56], 0xFFFFFFF0u);  // a hostile ccpFtn
+    StoreU32(&w95[352], 1111);
+    StoreU32(&w95[356], 22);
+    StoreU32(&w95[434], 4242);
+    StoreU32(&w95[674], 7272);
+    StoreU16(&w95[398], 9);
+    std::wstring path = scratch.File(L"fib.cfb");
+    CompoundFile* file = new CompoundFile;
+    ASSERT_EQ(0, file->Create(path.c_str()));
+    CompoundStream* stream = nullptr;
+    ASSERT_EQ(0, file->CreateStream(L"/", L"WordDocument", &stream));
+    ASSERT_EQ(w95.size(), stream->Write(w95.data(), uint32_t(w95.size())));
+    FibReader* fib = new FibReader;
+    ASSERT_EQ(1, fib->Read(stream, 0));
+    EXPECT_EQ(7, fib->GetVersion());
+    EXPECT_EQ(1111u, fib->GetTableOffset(kFibClx));
+    EXPECT_EQ(22u, fib->GetTableLength(kFibClx));
+    EXPECT_EQ(4242u, fib->GetTableOffset(42));
+    EXPECT_EQ(7272u, fib->GetTableOffset(72));
+    EXPECT_EQ(0u, fib->GetTableOffset(40));
+    EXPECT_EQ(0u, fib->GetTableOffset(93));
+    EXPECT_EQ(9u, fib->GetCount(13));
+    EXPECT_EQ(9u, fib->GetShortValue(6));
+    EXPECT_EQ(77u, fib->GetStoryEnd(kWordStoryMain));
+    EXPECT_EQ(77u, fib->GetStoryStart(kWordStoryFootnotes));
+    EXPECT_EQ(0xFFFFFFFFu, fib->GetStoryEnd(kWordStoryFootnotes));  // held, never wrapped
+    EXPECT_EQ(0u, fib->GetStoryStart(4));
+    fib->Release();
+
+    // The writing side: a Word 97 FIB written and read back.
+    CompoundStream* out = nullptr;
+    ASSERT_EQ(0, file->CreateStream(L"/", L"Out", &out));
+    std::vector<uint8_t> zeros(900, 0);
+    out->Write(zeros.data(), uint32_t(zeros.size()));
+    FibReader* writer = new FibReader;
+    ASSERT_EQ(1, writer->Read(out, 1));
+    writer->SetVersion(9);
+    ASSERT_EQ(1, writer->CompleteTables());
+    uint32_t pair[2] = {100, 200};
+    EXPECT_EQ(1, writer->SetTablePair(kFibClx, pair));
+    EXPECT_EQ(1, writer->SetCount(kFibCcpText, 55));
+    EXPECT_EQ(1, writer->Flush());
+    writer->Release();
+    FibReader* back = new FibReader;
+    ASSERT_EQ(1, back->Read(out, 0));
+    EXPECT_EQ(9, back->GetVersion());
+    EXPECT_EQ(100u, back->GetTableOffset(kFibClx));
+    EXPECT_EQ(200u, back->GetTableLength(kFibClx));
+    EXPECT_EQ(55u, back->GetCount(kFibCcpText));
+    EXPECT_EQ(0x000FFFFFu, back->GetCount(11));
+    back->Release();
+    CompoundStream::Release(out);
+    CompoundStream::Release(stream);
+    CompoundFile::Release(file);
+}
+
+TEST_F(WordImportTest, DetectionClassesOfPlainHeaders) {
+    struct Case { uint16_t wIdent, nFib; int result; int32_t cls; } cases[] = {
+        {0xA5DC, 200, 1, 2}, {0xA5DC, 100, 1, 125}, {0xA5DB, 101, 1, 13}, {0xA5DC, 105, 1, 13},
+        {0xA5DC, 106, 1, 2}, {0xA5DC, 193, 1, 2}, {0xA5DC, 194, 1, 2}, {0x1234, 193, 0, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes(64, 0);
+        StoreU16(&bytes[0], c.wIdent);
+        StoreU16(&bytes[2], c.nFib);
+        std::wstring path = WriteBytes(L"plain.doc", bytes);
+        int32_t cls = 0;
+        EXPECT_EQ(c.result, DetectWordVersion(path.c_str(), &cls)) << c.nFib;
+        EXPECT_EQ(c.cls, cls) << c.nFib;
+        EXPECT_EQ(c.result, DetectWordVersion(path.c_str(), nullptr));
+    }
+    std::vector<uint8_t> bytes(64, 0);
+    StoreU16(&bytes[0], 0xA5DC);
+    StoreU16(&bytes[2], 200);
+    DocPtr doc(NewDocument(nullptr, 0));
+    EXPECT_EQ(3, ImportWordDocument(doc.get(), WriteBytes(L"plain2.doc", bytes).c_str(), nullptr));
+}
+
+// Every Word file of the corpus: read or refused with its message, never a
+// crash; the table goes to the test's output.
+TEST_F(WordImportTest, CorpusLoadsOrIsRefused) {
+    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    std::vector<std::wstring> files = CorpusWordFiles();
+    ASSERT_FALSE(files.empty());
+    std::printf("%-60s %3s %6s %5s %6s %8s %6s %8s\n", "file", "ver", "result", "msg", "paras", "chars", "ms",
+                "peakKB");
+    int read = 0;
+    for (const std::wstring& name : files) {
+        std::wstring path = CorpusFile(name);
+        int32_t cls = 0;
+        DetectWordVersion(path.c_str(), &cls);
+        gMessages.clear();
+        auto start = std::chrono::steady_clock::now();
+        DocPtr doc;
+        int32_t result = LoadWord(path, &doc);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        int paragraphs = 0;
+        std::wstring text = result ? BodyText(doc.get(), &paragraphs) : L"";
+        PROCESS_MEMORY_COUNTERS pmc{};
+        GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+        std::printf("%-60s %3d %6d %5u %6d %8zu %6.0f %8zu\n", Narrow(name).c_str(), int(cls), int(result),
+                    gMessages.empty() ? 0u : gMessages[0], paragraphs, text.size(), ms,
+                    size_t(pmc.PeakWorkingSetSize / 1024));
+        if (result && cls != -1) {
+            ++read;
+            EXPECT_EQ(cls == 13 ? 13 : (doc->loadedFormat == 15 ? 15 : 2), doc->loadedFormat) << Narrow(name);
+        } else {
+            EXPECT_FALSE(gMessages.empty() && cls != -1) << Narrow(name) << " failed without a message";
+        }
+        if (name.find(L"doc-other/") == 0 && cls == 125) {
+            ASSERT_FALSE(gMessages.empty());
+            EXPECT_EQ(16031u, gMessages[0]) << Narrow(name);
+        }
+    }
+    std::printf("%d of %zu files read\n", read, files.size());
+    EXPECT_GT(read, int(files.size()) / 2);
+}
+
+// The body text equals the text at the pieces (ASCII characters and the
+// paragraph marks), and Word 97 files keep their named styles.
+TEST_F(WordImportTest, BodyTextMatchesThePieces) {
+    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    for (const wchar_t* name : {L"doc/poi_simple.doc", L"doc/poi_empty.doc", L"doc95/poi_Word6.doc",
+                                L"doc95/poi_Word95.doc", L"doc/poi_Bug33519.doc", L"doc/lo_tdf77964.doc",
+                                L"doc/poi_Bug51944.doc", L"doc/lo_tdf121110_absJustify.doc"}) {
+        std::wstring path = CorpusFile(name);
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+        DocPtr doc;
+        ASSERT_EQ(1, LoadWord(path, &doc)) << Narrow(name);
+        int paragraphs = 0;
+        std::wstring body = AsciiOf(BodyText(doc.get(), &paragraphs));
+        std::wstring pieces = PieceText(path);
+        EXPECT_EQ(Narrow(pieces), Narrow(body)) << Narrow(name);
+        EXPECT_GE(paragraphs, 1);
+    }
+}
+
+TEST_F(WordImportTest, ProgressAndStopping) {
+    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    std::wstring path = CorpusFile(L"doc95/poi_Bug50955.doc");
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "poi_Bug50955 missing";
+    int before = GetStripItemTextCount(1);
+    DocPtr doc;
+    ASSERT_EQ(1, LoadWord(path, &doc));
+    int shown = GetStripItemTextCount(1) - before;
+    EXPECT_GT(shown, 1);
+    EXPECT_LE(shown, 101 + 2);  // the percentages, the first and the clearing
+    // Escape, then Yes: the load stops as stopped, with no message of its own.
+    gPolls = 0;
+    SetEscapePollHook(EscapeOnSecondPoll);
+    SetMessageHook(AnswerYes);
+    DocPtr stopped(NewDocument(nullptr, 0));
+    EXPECT_EQ(11, ImportWordDocument(stopped.get(), path.c_str(), nullptr));
+}

@@ -1,0 +1,34 @@
+// What the Word import does for the parts of a document it does not read
+// yet. Sections: the document keeps its one default section, and a section
+// break breaks the page. Tables: only their depth is followed; each cell or
+// row mark ends a paragraph. Numbering: none. Fields show their stored
+// result. Document settings, summary information and the closing passes
+// keep the document's defaults. Note, comment, picture, object and shape
+// characters add nothing. Positioned paragraphs and tables stay in the text
+// flow. Protected documents are refused with their message.
+#include "dialogs/message_least.h"
+#include "shell/language_file.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+constexpr uint32_t kTextProtected = TEXT_ID(16969);
+constexpr uint32_t kTextWordTitle = TEXT_ID(19184);
+}  // namespace
+
+int ImportPendingSection(WordImporter*) { return 1; }
+
+int FinishPendingImport(WordImporter*) { return 1; }
+
+int ImportProtectedDocument(WordImporter*) {
+    ShowTextMessage(nullptr, kTextProtected, kTextWordTitle, MB_OK | MB_ICONSTOP);
+    return kWordImportProtected;
+}
+
+int ImportPendingCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
+    im->tableDepth = pap ? pap->itap : 0;
+    if (!pap || (!pap->fInTable && !pap->itap)) {
+        im->rereadProperties = 1;
+        return 1;
+    }
+    return CommitParagraph(im, charFormat, paraFormat, pap);
+}
