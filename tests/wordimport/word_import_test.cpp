@@ -18,12 +18,16 @@
 #include "base/compound_stream.h"
 #include "controls/word_strip_text_least.h"
 #include "dialogs/message_least.h"
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/styles.h"
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_test_files.h"
 #include "view/word_escape_poll_least.h"
 #include "wordformat/word_text_pieces.h"
@@ -356,4 +360,158 @@ TEST_F(WordImportTest, ProgressAndStopping) {
     SetMessageHook(AnswerYes);
     DocPtr stopped(NewDocument(nullptr, 0));
     EXPECT_EQ(11, ImportWordDocument(stopped.get(), path.c_str(), nullptr));
+}
+
+namespace {
+
+// The format of the first character of `word` in the body, found by its
+// text; false when the text is not there.
+bool FormatOfWord(Document* doc, const wchar_t* word, CharFormat* out, const Paragraph** where = nullptr) {
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
+        std::wstring chars;
+        std::vector<int> units;
+        for (int i = 0; i < p->length;) {
+            int n = EscapeUnitsAt(p->text, i);
+            if (p->text[i] == kEscFormat) {
+                i += kFormatEscUnits;
+                continue;
+            }
+            chars += wchar_t(p->text[i]);
+            units.push_back(i);
+            i += n > 0 ? n : 1;
+        }
+        size_t at = chars.find(word);
+        if (at == std::wstring::npos) continue;
+        GetCharFormatAt(doc, p, units[at] + 1, out);
+        if (where) *where = p;
+        return true;
+    }
+    return false;
+}
+
+std::wstring FontOf(Document* doc, int index) {
+    return index >= 0 && index < doc->fonts.count ? doc->fonts.items[index].name : L"?";
+}
+
+}  // namespace
+
+// Named runs keep their look: colour and weight of a Word 95 file, sizes,
+// fonts and styles of Word 97 files.
+TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
+    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    DocPtr doc;
+    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc95/poi_Word95.doc"), &doc));
+    CharFormat f;
+    ASSERT_TRUE(FormatOfWord(doc.get(), L"RED", &f));
+    EXPECT_EQ(5, f.textColour);  // red
+    EXPECT_EQ(4, f.attrFlags & kCharWeightBits);
+    ASSERT_TRUE(FormatOfWord(doc.get(), L"BLUE BOLD", &f));
+    EXPECT_EQ(1, f.textColour);  // blue
+    EXPECT_EQ(7, f.attrFlags & kCharWeightBits);
+    ASSERT_TRUE(FormatOfWord(doc.get(), L"Paragraph 2", &f));
+    EXPECT_EQ(4, f.attrFlags & kCharWeightBits);
+    EXPECT_EQ(0, f.attrFlags & kCharItalic);
+
+    // Word 97: the normal style and its size, the text's font.
+    DocPtr simple;
+    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/poi_simple.doc"), &simple));
+    const Paragraph* para = nullptr;
+    ASSERT_TRUE(FormatOfWord(simple.get(), L"This is a simple file", &f, &para));
+    EXPECT_GT(f.westernSize, 0);
+    EXPECT_NE(L"?", FontOf(simple.get(), f.westernFont));
+    EXPECT_GT(simple->paraStyles.count, 0);
+
+    // Styles: the heading styles of a Word 97 file are mapped by name.
+    DocPtr various;
+    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/tika_testWORD_various.doc"), &various));
+    bool heading = false;
+    std::wstring names;
+    for (int i = 0; i < various->paraStyles.count; ++i) {
+        names += std::wstring(various->paraStyles.items[i].name) + L";";
+        if (std::wstring(various->paraStyles.items[i].name) == L"Body Text") heading = true;
+    }
+    EXPECT_TRUE(heading) << Narrow(names);
+}
+
+namespace {
+
+// Where the tables of a Word 97 file lie, read apart from the import.
+struct WordLayout {
+    uint32_t clxFc = 0, clxLcb = 0, stshFc = 0, papxFc = 0, papxLcb = 0, chpxFc = 0, chpxLcb = 0;
+    uint32_t firstChpxPage = 0;
+    std::wstring table;
+};
+
+WordLayout LayoutOf(const std::wstring& path) {
+    WordLayout l;
+    WordTestFile word;
+    if (!word.Open(path)) return l;
+    l.table = word.version >= 8 ? (word.fib->GetTableStreamFlag() ? L"1Table" : L"0Table") : L"WordDocument";
+    l.clxFc = word.fib->GetTableOffset(kFibClx);
+    l.clxLcb = word.fib->GetTableLength(kFibClx);
+    l.stshFc = word.fib->GetTableOffset(kFibStshf);
+    l.papxFc = word.fib->GetTableOffset(kFibPlcfBtePapx);
+    l.papxLcb = word.fib->GetTableLength(kFibPlcfBtePapx);
+    l.chpxFc = word.fib->GetTableOffset(kFibPlcfBteChpx);
+    l.chpxLcb = word.fib->GetTableLength(kFibPlcfBteChpx);
+    if (l.chpxLcb >= 12) {
+        uint8_t b[4] = {};
+        word.table->Seek(int32_t(l.chpxFc + 8), 0);
+        word.table->Read(b, 4);
+        l.firstChpxPage = LoadU32(b) & 0x3FFFFF;
+    }
+    return l;
+}
+
+}  // namespace
+
+// Damaged copies of corpus files: each is read as far as it goes or refused
+// with its message, never read out of bounds (a crash or hang fails).
+TEST_F(WordImportTest, DamagedFilesEndReadOrRefused) {
+    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    const std::wstring simple = CorpusFile(L"doc/poi_simple.doc");
+    const std::wstring word6 = CorpusFile(L"doc95/poi_Word6.doc");
+    const WordLayout l = LayoutOf(simple);
+    ASSERT_FALSE(l.table.empty());
+    const wchar_t* t = l.table.c_str();
+    const uint32_t pcdFc = l.clxFc + 5 + 8 + 2;  // the first piece's fc (one-piece table)
+    struct Case {
+        const char* what;
+        std::wstring source;
+        std::vector<WordStreamPatch> patches;
+        const wchar_t* cutStream;
+        uint32_t cutAt;
+    } cases[] = {
+        {"csw 0xFFFF", simple, {{L"WordDocument", 32, WordLe16(0xFFFF)}}, nullptr, 0},
+        {"cbRgFcLcb 0xFFFF", simple, {{L"WordDocument", 152, WordLe16(0xFFFF)}}, nullptr, 0},
+        {"ccpText 0x7FFFFFFF", simple, {{L"WordDocument", 76, WordLe32(0x7FFFFFFF)}}, nullptr, 0},
+        {"fcClx past the table stream", simple, {{L"WordDocument", 154 + 33 * 8, WordLe32(0x7FFFFF00)}}, nullptr, 0},
+        {"a piece past the stream", simple, {{t, pcdFc, WordLe32(0x3FFFFF00)}}, nullptr, 0},
+        {"piece positions descending", simple, {{t, l.clxFc + 5, WordLe32(0x00FFFFFF)}}, nullptr, 0},
+        {"bin-table page past the stream", simple, {{t, l.papxFc + 8, WordLe32(0x003FFFFF)}}, nullptr, 0},
+        {"FKP crun 255, offsets out of order", simple,
+         {{L"WordDocument", l.firstChpxPage * 512 + 511, {255}}, {L"WordDocument", l.firstChpxPage * 512 + 4, WordLe32(0)}},
+         nullptr, 0},
+        {"a CHPX of 255 bytes", simple, {{L"WordDocument", l.firstChpxPage * 512 + 8 + 1, {1}}, {L"WordDocument", l.firstChpxPage * 512 + 2, {255}}}, nullptr, 0},
+        {"a style based on itself", simple, {{t, l.stshFc + 2 + 18 + 2 + 2, WordLe16(uint16_t((1 << 4) | 1))}}, nullptr, 0},
+        {"Word 6 cpnBtePap above the pages", word6, {{L"WordDocument", 400, WordLe16(500)}, {L"WordDocument", 398, WordLe16(500)}}, nullptr, 0},
+        {"table stream cut at the Clx", simple, {}, t, l.clxFc + 3},
+        {"table stream cut at the stylesheet", simple, {}, t, l.stshFc + 10},
+        {"table stream cut at the bin table", simple, {}, t, l.papxFc + 2},
+        {"main stream cut in the text", simple, {}, L"WordDocument", 1100},
+    };
+    std::printf("%-40s %6s %6s %6s\n", "damage", "result", "msg", "chars");
+    for (const Case& c : cases) {
+        std::wstring copy = scratch.File(L"damaged.doc");
+        bool written = c.cutStream ? WriteCutWordCopy(c.source, copy, c.cutStream, c.cutAt)
+                                   : WriteDamagedWordCopy(c.source, copy, c.patches);
+        ASSERT_TRUE(written) << c.what;
+        gMessages.clear();
+        DocPtr doc;
+        int32_t result = LoadWord(copy, &doc);
+        int paragraphs = 0;
+        std::wstring text = result ? BodyText(doc.get(), &paragraphs) : L"";
+        std::printf("%-40s %6d %6u %6zu\n", c.what, int(result), gMessages.empty() ? 0u : gMessages[0], text.size());
+        EXPECT_TRUE(result || !gMessages.empty()) << c.what << ": refused without a message";
+    }
 }
