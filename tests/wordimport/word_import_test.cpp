@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -514,4 +515,40 @@ TEST_F(WordImportTest, DamagedFilesEndReadOrRefused) {
         std::printf("%-40s %6d %6u %6zu\n", c.what, int(result), gMessages.empty() ? 0u : gMessages[0], text.size());
         EXPECT_TRUE(result || !gMessages.empty()) << c.what << ": refused without a message";
     }
+}
+
+// The code pages that 8-bit Word text names are converted by the platform
+// (the tests run with the ANSI code page 1252, as Wine's default).
+TEST(WordImportCodePages, PlatformConvertsEveryCodePageUsed) {
+    EXPECT_EQ(1252u, GetACP());
+    struct Case { UINT cp; const char* bytes; wchar_t first; } cases[] = {
+        {874, "\xA1", 0x0E01}, {932, "\x82\xA0", 0x3042}, {936, "\xB0\xA1", 0x554A}, {949, "\xB0\xA1", 0xAC00},
+        {950, "\xA4\x40", 0x4E00}, {1250, "\x8A", 0x0160}, {1251, "\xC0", 0x0410}, {1252, "\x80", 0x20AC},
+        {1253, "\xC1", 0x0391}, {1254, "\xD0", 0x011E}, {1255, "\xE0", 0x05D0}, {1256, "\xC7", 0x0627},
+        {1257, "\xC0", 0x0104}, {1258, "\x80", 0x20AC},
+    };
+    for (const Case& c : cases) {
+        wchar_t out[4] = {};
+        int n = MultiByteToWideChar(c.cp, 0, c.bytes, int(std::strlen(c.bytes)), out, 4);
+        EXPECT_EQ(1, n) << c.cp;
+        EXPECT_EQ(c.first, out[0]) << c.cp;
+    }
+}
+
+// Word 95 text and Word 97 text with characters outside Latin-1: the
+// Word 95 file's first paragraph and the arrows of the Word 97 file.
+TEST_F(WordImportTest, TextBeyondTheFirstPage) {
+    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    DocPtr word95;
+    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc95/poi_cn.orthodox.www_divenbog_APRIL_30-APRIL.DOC"), &word95));
+    int paragraphs = 0;
+    std::wstring text = BodyText(word95.get(), &paragraphs);
+    EXPECT_EQ(0u, text.find(L"|30  APRIL  (V - 13)|"));  // the file begins with an empty paragraph
+    EXPECT_NE(std::wstring::npos, text.find(L"Sainted Nikita, Bishop of Novgorod"));
+    DocPtr word97;
+    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/poi_TestShiftJIS.doc"), &word97));
+    text = BodyText(word97.get(), &paragraphs);
+    EXPECT_NE(std::wstring::npos, text.find(L"File Agent Server Administration Tool"));
+    EXPECT_NE(std::wstring::npos, text.find(wchar_t(0x21D2)));
+    EXPECT_NE(std::wstring::npos, text.find(wchar_t(0x201C)));
 }
