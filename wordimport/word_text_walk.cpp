@@ -55,7 +55,7 @@ uint32_t RunCodePage(WordImporter* im, const Chp* chp, bool severalCharacters) {
     bool byLanguage = severalCharacters ? im->version >= 8 : im->version > 8;
     uint32_t cp = 0;
     if (byLanguage) {
-        cp = chp->lidDefault == 1024 ? 0 : uint32_t(GetCodePageOfLanguage(im->version >= 8 ? chp->lidDefault : chp->lid));
+        cp = chp->lid == 1024 ? 0 : uint32_t(GetCodePageOfLanguage(chp->lid));
     } else {
         FontNameRecord ffn;
         uint16_t ftc = im->version >= 8 ? chp->ftcAscii : chp->ftc;

@@ -34,6 +34,7 @@
 #include "wordformat/word_text_pieces.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_import_entry.h"
+#include "wordimport/word_importer.h"
 
 namespace {
 
@@ -551,4 +552,29 @@ TEST_F(WordImportTest, TextBeyondTheFirstPage) {
     EXPECT_NE(std::wstring::npos, text.find(L"File Agent Server Administration Tool"));
     EXPECT_NE(std::wstring::npos, text.find(wchar_t(0x21D2)));
     EXPECT_NE(std::wstring::npos, text.find(wchar_t(0x201C)));
+}
+
+// A paragraph longer than the model holds is committed early at a line
+// break, never inside an escape, and the line break at the split goes.
+TEST(WordImportText, OverlongParagraphsSplitAtLineBreaks) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.currentTarget = &doc->body;
+    im.storyStack.push_back(&doc->body);
+    im.lastParagraph = doc->body.first;
+    im.paragraphStack.push_back(doc->body.first);
+    std::vector<uint16_t> line(999, uint16_t('a'));
+    line.push_back(10);
+    for (int i = 0; i < 70; ++i) ASSERT_EQ(1, AppendImportText(&im, line.data(), int(line.size())));
+    ASSERT_EQ(1, CommitParagraph(&im, 0, 0, nullptr));
+    int paragraphs = 0;
+    size_t total = 0;
+    for (Paragraph* p = doc->body.first->next; p && p->next; p = p->next) {
+        ++paragraphs;
+        EXPECT_LE(p->length, kMaxParagraphUnits);
+        total += p->length;
+    }
+    EXPECT_EQ(2, paragraphs);
+    EXPECT_EQ(70u * 1000 - 1, total);  // one line break gone at the split
 }
