@@ -143,7 +143,8 @@ int ConvertColorToIndex(uint32_t cv) {
     }
     for (int i = 0; i < 3; ++i)
         if (rgb[i] == 128) rgb[i] = 127;
-    int16_t index = FindOrAddColour(0, rgb, nullptr);
+    // The colour list answers one below the index it keeps the colour at.
+    int index = FindOrAddColour(1, rgb, nullptr) + 1;
     return index < 0 ? 0 : index;
 }
 
