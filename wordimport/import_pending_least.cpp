@@ -24,6 +24,19 @@ int ImportProtectedDocument(WordImporter*) {
     return kWordImportProtected;
 }
 
+int ImportPendingFieldCharacter(WordImporter* im, uint16_t character) {
+    switch (character) {
+    case 19: im->fieldStack.push_back(0); break;
+    case 20: if (!im->fieldStack.empty()) im->fieldStack.back() = 1; break;
+    case 21: if (!im->fieldStack.empty()) im->fieldStack.pop_back(); break;
+    default: break;
+    }
+    im->skipFieldText = 0;
+    for (uint8_t inResult : im->fieldStack)
+        if (!inResult) im->skipFieldText = 1;
+    return 1;
+}
+
 int ImportPendingCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
     im->tableDepth = pap ? pap->itap : 0;
     if (!pap || (!pap->fInTable && !pap->itap)) {

@@ -135,6 +135,8 @@ void WordImporter::Reset() {
     currentChar = 0;
     lastCharFormat = lastParaFormat = currentCharFormat = currentParaFormat = 0;
     insertionRevision = deletionRevision = 0;
+    fieldStack.clear();
+    skipFieldText = 0;
     progressShown = 0;
 }
 

@@ -129,6 +129,10 @@ public:
     uint32_t progressShown = 0;
     // The instructions last appended to the buffer, so that trailing ones
     // can be taken back.
+    // Open fields, innermost last: 1 once past its separator. Text of an
+    // instruction is not shown.
+    std::vector<uint8_t> fieldStack;
+    int skipFieldText = 0;
     int instructionsStart = 0;
     int instructionsEnd = -1;
     CharFormat formatBeforeInstructions{};
@@ -184,5 +188,8 @@ int ImportPendingSection(WordImporter* im);
 int FinishPendingImport(WordImporter* im);
 // A protected document: 0 when it was opened and read, else -1.
 int ImportProtectedDocument(WordImporter* im);
+// A field character while fields are not read: the instruction is hidden
+// and the stored result shown.
+int ImportPendingFieldCharacter(WordImporter* im, uint16_t character);
 // A cell or row mark while tables are not read: it ends a paragraph.
 int ImportPendingCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap);

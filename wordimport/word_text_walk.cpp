@@ -112,25 +112,16 @@ bool StartsAt(const WordPlc& plc, uint32_t cp) { return plc.GetCount() > 0 && pl
 int EnsureTextCapacity(WordImporter* im, int needed) {
     // Overlong paragraphs are committed early, at a line break when there is one.
     while (needed > kMaxParagraphUnits && im->textLength > 0) {
-        int split = -1;
-        for (int i = im->textLength - 1; i > 0; --i) {
-            uint16_t u = im->textBuffer[i];
-            if (u == 10 && !(i >= 3 && im->textBuffer[i - 3] == kEscFormat)) {
-                // a line break that is not the value of an instruction
-                bool inside = false;
-                for (int j = 0; j < i;) {
-                    int units = EscapeUnitsAt(im->textBuffer, j);
-                    if (j + units > i && units > 1) {
-                        inside = true;
-                        break;
-                    }
-                    j += units > 0 ? units : 1;
-                }
-                if (!inside) {
-                    split = i;
-                    break;
-                }
-            }
+        // One walk over the buffer by its escapes finds the last line break
+        // that stands as text (not inside an escape) and the last escape
+        // boundary below the limit.
+        int split = -1, cut = 0;
+        for (int j = 0; j < im->textLength;) {
+            int units = EscapeUnitsAt(im->textBuffer, j);
+            if (units <= 0) units = 1;
+            if (units == 1 && im->textBuffer[j] == 10 && j > 0 && j < kMaxParagraphUnits) split = j;
+            if (j + units <= kMaxParagraphUnits - 1) cut = j + units;
+            j += units;
         }
         int before = im->textLength;
         std::vector<uint16_t> held;
@@ -139,14 +130,6 @@ int EnsureTextCapacity(WordImporter* im, int needed) {
             im->textLength = split;
         } else {
             // no line break: cut at an escape boundary below the limit
-            int cut = 0;
-            for (int j = 0; j < im->textLength;) {
-                int units = EscapeUnitsAt(im->textBuffer, j);
-                if (units <= 0) units = 1;
-                if (j + units > kMaxParagraphUnits - 1) break;
-                j += units;
-                cut = j;
-            }
             if (cut <= 0) cut = im->textLength;
             held.assign(im->textBuffer + cut, im->textBuffer + im->textLength);
             im->textLength = cut;
@@ -214,6 +197,7 @@ int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat,
 namespace {
 
 int AppendCharacter(WordImporter* im, uint16_t c, int charFormat, int paraFormat, Pap* pap) {
+    if (im->skipFieldText) return 1;
     if (!EnsureTextCapacity(im, im->textLength + 2)) {
         if (!CommitParagraph(im, charFormat, paraFormat, pap)) return 0;
         if (!EnsureTextCapacity(im, im->textLength + 2)) return 0;
@@ -258,7 +242,7 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
         im->rereadProperties = 1;
         return 1;
     case 13:
-        if (pap->dcs.fdct) {
+        if (im->skipFieldText || pap->dcs.fdct) {
             im->rereadProperties = 1;  // a drop cap joins the paragraph after it
             return 1;
         }
@@ -269,7 +253,7 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
         im->columnBreakPending = 1;
         return 1;
     case 19: case 20: case 21:
-        return special ? 1 : AppendCharacter(im, c, charFormat, paraFormat, pap);  // fields keep their result
+        return special ? ImportPendingFieldCharacter(im, c) : AppendCharacter(im, c, charFormat, paraFormat, pap);
     case 30: return special ? 1 : AppendCharacter(im, 45, charFormat, paraFormat, pap);
     case 31: return BufferHasContent(im) ? AppendCharacter(im, kEscMarker, charFormat, paraFormat, pap) : 1;
     case 8194: return AppendCharacter(im, 160, charFormat, paraFormat, pap);
@@ -452,7 +436,7 @@ int ImportMainText(WordImporter* im) {
                     result = 0;
                     break;
                 }
-            } else {
+            } else if (!im->skipFieldText) {
                 std::vector<uint16_t> units(converted.begin(), converted.end());
                 if (!AppendImportText(im, units.data(), int(units.size()))) {
                     if (!CommitParagraph(im, charFormat, paraFormat, pap.get()) ||

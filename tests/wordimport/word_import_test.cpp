@@ -22,6 +22,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/para_format.h"
 #include "docmodel/styles.h"
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
@@ -76,7 +77,10 @@ int AnswerNo(uint32_t id) {
     gMessages.push_back(id);
     return IDNO;
 }
-int AnswerYes(uint32_t) { return IDYES; }
+int AnswerYes(uint32_t id) {
+    gMessages.push_back(id);
+    return IDYES;
+}
 int gPolls = 0;
 int EscapeOnSecondPoll() { return ++gPolls == 2 ? 0 : 1; }
 
@@ -124,6 +128,7 @@ std::wstring PieceText(const std::wstring& path) {
     if (!clx->GetPieceTable()) clx->BuildPieceTable(word.fib);
     WordPieceTable* pieces = clx->GetPieceTable();
     std::wstring s;
+    std::vector<bool> fields;
     const uint32_t ccp = word.fib->GetCount(kFibCcpText);
     for (int32_t i = 0; pieces && i < pieces->GetCount(); ++i) {
         int wide = 0;
@@ -136,6 +141,13 @@ std::wstring PieceText(const std::wstring& path) {
             word.document->Seek(int32_t(fc + (cp - first) * (wide ? 2 : 1)), 0);
             if (word.document->Read(b, wide ? 2 : 1) != uint32_t(wide ? 2 : 1)) break;
             wchar_t c = wide ? wchar_t(b[0] | b[1] << 8) : wchar_t(b[0]);
+            // Fields show their result: an instruction's text is left out.
+            if (c == 19) fields.push_back(false);
+            if (c == 20 && !fields.empty()) fields.back() = true;
+            if (c == 21 && !fields.empty()) fields.pop_back();
+            bool hidden = false;
+            for (bool inResult : fields) hidden = hidden || !inResult;
+            if (hidden || c == 19 || c == 20 || c == 21) continue;
             if (c == 13 || c == 7) s += L'|';
             else if (c == 11) s += L'\n';
             else if (c >= 32 && c < 127) s += c;
@@ -360,8 +372,12 @@ TEST_F(WordImportTest, ProgressAndStopping) {
     gPolls = 0;
     SetEscapePollHook(EscapeOnSecondPoll);
     SetMessageHook(AnswerYes);
+    gMessages.clear();
     DocPtr stopped(NewDocument(nullptr, 0));
     EXPECT_EQ(11, ImportWordDocument(stopped.get(), path.c_str(), nullptr));
+    ASSERT_EQ(1u, gMessages.size());
+    EXPECT_EQ(17088u, gMessages[0]);
+    EXPECT_EQ(0, stopped->loadedFormat);  // recorded only for a whole read
 }
 
 namespace {
@@ -433,6 +449,15 @@ TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
         if (std::wstring(various->paraStyles.items[i].name) == L"Body Text") heading = true;
     }
     EXPECT_TRUE(heading) << Narrow(names);
+
+    // Alignment: the file's paragraph modifiers set jc 0 and 2 (left, right).
+    DocPtr justified;
+    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/lo_tdf121110_absJustify.doc"), &justified));
+    int kinds[4] = {};
+    for (Paragraph* p = justified->body.first; p && p->next; p = p->next)
+        ++kinds[justified->paraFormats.items[p->paraFormat].flags & 3];
+    EXPECT_GT(kinds[1], 0);
+    EXPECT_GT(kinds[0], 0);
 }
 
 namespace {
