@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 #include <new>
+#include <string>
 
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
@@ -14,6 +15,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docstruct/authors.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/undo_records.h"
 #include "graphics/colours.h"
@@ -260,6 +262,20 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             InsideStream(tableStream, fib->GetTableOffset(kFibSttbfRMark), fib->GetTableLength(kFibSttbfRMark)))
             revisionAuthors->Read(fib->GetTableOffset(kFibSttbfRMark), fib->GetTableLength(kFibSttbfRMark),
                                   tableStream, 0, version < 8, fib->tableCharacterSet, version < 8 ? 2 : 0, 0);
+
+        // Revision and comment authors enter the document's author table in
+        // table order.
+        WordStringTable commentAuthors;
+        uint32_t fcAtn = fib->GetTableOffset(kFibGrpXstAtnOwners), lcbAtn = fib->GetTableLength(kFibGrpXstAtnOwners);
+        if (lcbAtn && InsideStream(tableStream, fcAtn, lcbAtn))
+            commentAuthors.ReadAuthors(fcAtn, lcbAtn, tableStream, 0, version < 8);
+        for (const WordStringTable* names : {static_cast<const WordStringTable*>(revisionAuthors),
+                                             static_cast<const WordStringTable*>(&commentAuthors)}) {
+            for (uint32_t i = 0; names && i < names->GetCount(); ++i) {
+                std::wstring name(names->GetEntry(i) ? names->GetEntry(i) : L"", names->GetEntryLength(i));
+                if (!name.empty()) AddAuthor(document, name.c_str());
+            }
+        }
 
         // The body story and its first paragraph are where the text goes.
         currentTarget = &document->body;

@@ -450,6 +450,15 @@ TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
     }
     EXPECT_TRUE(heading) << Narrow(names);
 
+    // Revision authors go into the document's author table.
+    DocPtr authors;
+    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/poi_MarkAuthorsTable.doc"), &authors));
+    std::wstring names2;
+    for (int i = 0; i < authors->authors.count; ++i)
+        if (authors->authors.items[i]) names2 += std::wstring(authors->authors.items[i]) + L";";
+    EXPECT_NE(std::wstring::npos, names2.find(L"BSanders;")) << Narrow(names2);
+    EXPECT_NE(std::wstring::npos, names2.find(L"Ryan Lauck;")) << Narrow(names2);
+
     // Alignment: the file's paragraph modifiers set jc 0 and 2 (left, right).
     DocPtr justified;
     ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/lo_tdf121110_absJustify.doc"), &justified));
