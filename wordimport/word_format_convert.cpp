@@ -3,6 +3,7 @@
 // and borders.
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "base/int_math.h"
 #include "base/memory.h"
@@ -14,6 +15,8 @@
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
+#include "docstruct/authors.h"
+#include "docstruct/revisions.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_string_tables.h"
@@ -61,6 +64,22 @@ int DocumentFont(WordImporter* im, uint16_t* ftc, bool stripSuffix) {
         entry.flags = uint8_t((entry.flags & ~7) | ((ffn.flags >> 4) & 7));
     }
     return font;
+}
+
+// A tracked insertion or deletion of a run: its author from the revision
+// authors, its date; the index of the interned record, or -1.
+int RunRevision(WordImporter* im, int type, int16_t ibst, const Dttm& dttm) {
+    Document* doc = im->document;
+    Revision* record = NewRevision(doc, type, 0);
+    if (!record) return -1;
+    record->cycle = doc->tracking.editCycle;
+    record->time = ConvertDateTime(&dttm);
+    const wchar_t* name = im->revisionAuthors && ibst >= 0 ? im->revisionAuthors->GetEntry(uint32_t(ibst)) : nullptr;
+    std::wstring author(name ? name : L"", name ? im->revisionAuthors->GetEntryLength(uint32_t(ibst)) : 0);
+    record->author = author.empty() ? 0 : AddAuthor(doc, author.c_str());
+    if (record->author < 0) record->author = 0;
+    int index = AddRevision(doc, record, 0, 0, 1);
+    return index > 0 && index < 0x8000 ? index : -1;
 }
 
 }  // namespace
@@ -189,6 +208,16 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
     }
     cf->attrByteB = uint8_t(spacing);
     cf->insertionRevision = cf->deletionRevision = cf->formatRevision = 0;
+    if (chp->byte1 & 0x01) {
+        int r = RunRevision(im, kRevisionInsertedText, chp->ibstRMark, chp->dttmRMark);
+        if (r < 0) return 0;
+        cf->insertionRevision = int16_t(r);
+    }
+    if (chp->byte0 & 0x04) {
+        int r = RunRevision(im, kRevisionDeletedText, chp->ibstRMarkDel, chp->dttmRMarkDel);
+        if (r < 0) return 0;
+        cf->deletionRevision = int16_t(r);
+    }
     return 1;
 }
 

@@ -458,6 +458,14 @@ TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
         if (authors->authors.items[i]) names2 += std::wstring(authors->authors.items[i]) + L";";
     EXPECT_NE(std::wstring::npos, names2.find(L"BSanders;")) << Narrow(names2);
     EXPECT_NE(std::wstring::npos, names2.find(L"Ryan Lauck;")) << Narrow(names2);
+    // Its tracked insertions and deletions keep their authors.
+    int inserted = 0, deleted = 0;
+    for (int i = 0; i < authors->charFormats.count; ++i) {
+        const CharFormat& f = authors->charFormats.items[i];
+        inserted += f.insertionRevision > 0;
+        deleted += f.deletionRevision > 0;
+    }
+    EXPECT_GT(inserted + deleted, 0);
 
     // Alignment: the file's paragraph modifiers set jc 0 and 2 (left, right).
     DocPtr justified;
