@@ -5,6 +5,7 @@
 #include "base/int_math.h"
 #include "base/time_values.h"
 #include "docmodel/border_format.h"
+#include "docmodel/section.h"
 #include "graphics/colours.h"
 
 namespace {
@@ -186,4 +187,93 @@ int32_t SumBytes(const uint8_t* block, int32_t n) {
     int32_t sum = 0;
     for (int32_t i = 0; i < n; ++i) sum += block[i];
     return sum;
+}
+
+void ShadingToShd80(const Shading* s, Shd80* shd, int version) {
+    ResetShading(shd);
+    if (!s) return;
+    if (s->pattern == 1) {
+        // ipat by the first percentage, from the nearest stored tint.
+        struct Band { int low; uint8_t ipat; };
+        static const Band kBands[] = {
+            {100, 1}, {98, 61}, {96, 62}, {94, 60}, {92, 59}, {89, 13}, {87, 58}, {84, 57}, {82, 56}, {79, 12},
+            {77, 55}, {74, 11}, {72, 54}, {69, 10}, {67, 53}, {64, 52}, {62, 51}, {59, 9}, {57, 50}, {54, 49},
+            {52, 48}, {49, 8}, {47, 47}, {44, 46}, {42, 45}, {39, 7}, {37, 44}, {34, 43}, {32, 42}, {29, 6},
+            {27, 41}, {24, 5}, {22, 40}, {19, 4}, {17, 39}, {14, 38}, {12, 37}, {9, 3}, {7, 36}, {4, 2}, {1, 35},
+            {0, 0},
+        };
+        const int p = s->percent;
+        for (const Band& b : kBands)
+            if (p >= b.low) {
+                shd->ipat = b.ipat;
+                break;
+            }
+        if (p == 96 || p == 97) shd->ipat = 62;
+    } else if (s->pattern >= 2 && s->pattern <= 13) {
+        static const uint8_t kHatch[] = {23, 22, 25, 21, 20, 24, 17, 16, 19, 15, 14, 18};
+        shd->ipat = kHatch[s->pattern - 2];
+    } else {
+        return;
+    }
+    auto fold = [version](int index) {
+        if (version < 8 && index >= 16 && index <= 19) return 15;
+        if (version < 8 && index >= 20 && index <= 23) return 14;
+        return index;
+    };
+    int fore = fold(s->colour1), back = fold(s->colour2);
+    shd->icoFore = uint8_t(fore != 0 ? ColorIndexToIco(fore) + 1 : 0);
+    shd->icoBack = uint8_t(back != 7 ? ColorIndexToIco(back) + 1 : 0);
+}
+
+void TimeToDateTime(int32_t time, Dttm* dttm) {
+    *dttm = Dttm{};
+    CalendarTime* t = ToLocalTime(&time);
+    if (!t) return;
+    dttm->mint = uint8_t(t->minute);
+    dttm->hr = uint8_t(t->hour);
+    dttm->dom = uint8_t(t->day);
+    dttm->mon = uint8_t(t->month + 1);
+    dttm->yr = uint16_t(t->year & 0x1FF);
+    dttm->wdy = uint8_t(t->weekDay);
+}
+
+int SectionsNearlyEqual(const Section* a, const Section* b) {
+    auto within4 = [](int x, int y) { return (x > y ? x - y : y - x) < 4; };
+    return within4(a->pageLeft, b->pageLeft) && within4(a->pageTop, b->pageTop) && within4(a->pageWidth, b->pageWidth) &&
+                   within4(a->pageHeight, b->pageHeight) && within4(a->marginLeft, b->marginLeft) &&
+                   within4(a->marginTop, b->marginTop) && within4(a->marginRight, b->marginRight) &&
+                   within4(a->marginBottom, b->marginBottom) && a->orientation == b->orientation &&
+                   a->gutter == b->gutter && a->flags == b->flags && a->firstPageSource.bin == b->firstPageSource.bin &&
+                   a->otherPagesSource.bin == b->otherPagesSource.bin
+               ? 1
+               : 0;
+}
+
+int BorderLineToBorder80(const BorderLine* line, Brc80* brc, int version) {
+    if (!line || !brc) return 0;
+    ResetBorder80(brc);
+    if (line->type != 1 && line->type != 2) return 1;
+    brc->brcType = line->type == 1 ? 1 : 3;
+    const int cap = version >= 8 ? 544 : 64;
+    auto capped = [cap](int v) { return v > cap ? cap : v; };
+    int width = capped(line->width);
+    if (line->type == 2) {
+        int gap = capped(line->gap), second = capped(line->secondWidth);
+        if (gap > width) width = gap;
+        if (second > width) width = second;
+    }
+    brc->ico = uint8_t(line->colour + 1);
+    int twips = MulDivRound(width, 1440, 1200);
+    int stored = version >= 8 ? MulDivRound(twips, 576, 1440) : MulDivRound(twips, 288, 4320);
+    brc->dptLineWidth = uint8_t(stored);
+    return 1;
+}
+
+void Border80ToBorder(const Brc80* brc80, Brc* brc, int colourIndex) {
+    ResetBorder(brc);
+    brc->cv = brc80->brcType == 0 ? kWordAutoColour : uint32_t(GetColourRGB(uint16_t(colourIndex)));
+    brc->dptLineWidth = brc80->dptLineWidth;
+    brc->brcType = brc80->brcType;
+    brc->word3 = uint16_t((brc80->dptSpace & 31) | (brc80->fShadow & 1) << 5 | (brc80->fFrame & 1) << 6 |
+                          (brc80->reserved & 1) << 7);
 }

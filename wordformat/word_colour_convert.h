@@ -22,3 +22,12 @@ int ColorIndexToIco(int index);
 // Seconds since 1970, 0 when the date cannot be represented.
 int32_t ConvertDateTime(const Dttm* dttm);
 int32_t SumBytes(const uint8_t* block, int32_t n);
+
+// Writer side.
+void ShadingToShd80(const Shading* shading, Shd80* shd, int version);
+void TimeToDateTime(int32_t time, Dttm* dttm);
+struct Section;
+int SectionsNearlyEqual(const Section* a, const Section* b);
+// A document border line as a BRC80 of the file version; 0 without records.
+int BorderLineToBorder80(const BorderLine* line, Brc80* brc, int version);
+void Border80ToBorder(const Brc80* brc80, Brc* brc, int colourIndex);

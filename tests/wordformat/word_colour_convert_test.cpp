@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/border_format.h"
+#include "base/int_math.h"
 #include "graphics/colours.h"
 #include "tests/support/shell_language_builder.h"
 #include "wordformat/word_colour_convert.h"
@@ -84,4 +85,55 @@ TEST(WordColourConvert, ShadingColoursAndDates) {
     EXPECT_EQ(-1, SumBytes(nullptr, 4));
     SelectBuiltInColoursOnly();
     FreeDocumentColours(&own);
+}
+
+TEST(WordColourConvert, WriterSide) {
+    BorderLine single{};
+    single.type = 1;
+    single.width = 17;
+    Brc80 brc;
+    ASSERT_EQ(1, BorderLineToBorder80(&single, &brc, 8));
+    EXPECT_EQ(8, brc.dptLineWidth);
+    EXPECT_EQ(1, brc.brcType);
+    ASSERT_EQ(1, BorderLineToBorder80(&single, &brc, 6));
+    EXPECT_EQ(1, brc.dptLineWidth);
+    BorderLine twoLines{};
+    twoLines.type = 2;
+    twoLines.width = 10;
+    twoLines.gap = 20;
+    twoLines.secondWidth = 10;
+    ASSERT_EQ(1, BorderLineToBorder80(&twoLines, &brc, 8));
+    EXPECT_EQ(3, brc.brcType);
+    EXPECT_EQ(MulDivRound(MulDivRound(20, 1440, 1200), 576, 1440), brc.dptLineWidth);
+    EXPECT_EQ(0, BorderLineToBorder80(nullptr, &brc, 8));
+    Brc80 none;
+    Brc wide;
+    Border80ToBorder(&none, &wide, 5);
+    EXPECT_EQ(kWordAutoColour, wide.cv);
+
+    struct Case { int percent; uint8_t ipat; } tints[] = {{100, 1}, {97, 62}, {96, 62}, {50, 8}, {25, 5}, {10, 3}, {2, 35}, {0, 0}};
+    for (const Case& c : tints) {
+        Shading s{};
+        s.pattern = 1;
+        s.percent = uint8_t(c.percent);
+        s.colour2 = 7;
+        Shd80 shd;
+        ShadingToShd80(&s, &shd, 8);
+        EXPECT_EQ(c.ipat, shd.ipat) << c.percent;
+        EXPECT_EQ(0, shd.icoBack);
+    }
+    Dttm d;
+    TimeToDateTime(ConvertDateTime(&d), &d);
+    Dttm day;
+    day.mint = 30;
+    day.hr = 12;
+    day.dom = 2;
+    day.mon = 1;
+    day.yr = 100;
+    Dttm back;
+    TimeToDateTime(ConvertDateTime(&day), &back);
+    EXPECT_EQ(30, back.mint);
+    EXPECT_EQ(2, back.dom);
+    EXPECT_EQ(1, back.mon);
+    EXPECT_EQ(100, back.yr);
 }
