@@ -253,6 +253,10 @@ struct Document {
     // Imported documents: the heading levels a table of contents takes
     // (1-15), 0 when no contents field gave them.
     int32_t contentsDepth;
+    // Word import: the generation of Word the document was read from (15,
+    // 2 or 13; other readers' codes otherwise) and the count of saves.
+    int32_t loadedFormat;
+    int32_t revisionNumber;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

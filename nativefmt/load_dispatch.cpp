@@ -17,6 +17,7 @@
 #include "rtf/reader/rtf_import.h"
 #include "rtf/text/plain_text_import.h"
 #include "shell/language_file.h"
+#include "wordimport/word_import_entry.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ constexpr uint32_t kTextWord2 = TEXT_ID(16031);
 constexpr uint32_t kTextSharingViolation = TEXT_ID(16032);
 
 // The readers built so far; the others stay null.
-const ForeignReaders kBuiltReaders = {nullptr, nullptr, ImportRtf, nullptr, nullptr, ImportPocketWordInk,
-                                      ImportPlainText, ImportRawText};
+const ForeignReaders kBuiltReaders = {DetectWordVersion, ImportWordDocument, ImportRtf, nullptr, nullptr,
+                                      ImportPocketWordInk, ImportPlainText, ImportRawText};
 const ForeignReaders* gReaders = &kBuiltReaders;
 LoadMessageHook gMessageHook = nullptr;
 

@@ -4,7 +4,7 @@
 
 #include "base/byte_order.h"
 #include "wordformat/word_stream_bytes.h"
-#include "wordimport/fib_reader_least.h"
+#include "wordimport/word_fib_reader.h"
 
 int WordListDefinitionTable::ParseBytes(const uint8_t* b, uint32_t length) {
     lists.clear();

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "wordimport/fib_reader_least.h"
+#include "wordimport/word_fib_reader.h"
 
 class CompoundFile;
 class CompoundStream;

@@ -1,0 +1,23 @@
+// Damaged copies of Word documents for the import tests: a corpus file
+// copied with bytes of one of its streams changed at named places, or a
+// stream cut short.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WordStreamPatch {
+    const wchar_t* stream;  // "WordDocument", "0Table", "1Table"
+    uint32_t offset;
+    std::vector<uint8_t> bytes;
+};
+
+// Copies source to target and applies the patches; false when the copy or
+// a stream cannot be written.
+bool WriteDamagedWordCopy(const std::wstring& source, const std::wstring& target,
+                          const std::vector<WordStreamPatch>& patches);
+// Copies source to target with the stream cut to `size` bytes.
+bool WriteCutWordCopy(const std::wstring& source, const std::wstring& target, const wchar_t* stream, uint32_t size);
+// The little-endian bytes of a value.
+std::vector<uint8_t> WordLe16(uint16_t v);
+std::vector<uint8_t> WordLe32(uint32_t v);

@@ -1,0 +1,64 @@
+// Field results, keyword classes, property names and date pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "wordformat/word_field_text.h"
+
+TEST(WordFieldText, ResultsOfFields) {
+    struct Case { std::wstring field; int ok; std::wstring result; } cases[] = {
+        {L"\x13PAGE\x14" L"3\x15", 1, L"3"},
+        {L"\x13XE \"entry\"\x15", 1, L""},                                  // no separator
+        {L"\x13PAGE\x14\x01\x15", 1, L" "},                                 // a picture alone
+        {L"\x13PAGE\x14\x01x\x15", 1, L"\x01x"},
+        {L"\x13IF \x13REF a\x14" L"1\x15 = 1\x14yes\x15", 1, L"yes"},         // nested in the instruction
+        {L"\x13QUOTE\x14<\x13PAGE\x14" L"7\x15>\x15", 1, L"<7>"},            // nested in the result
+        {L"\x13QUOTE\x14<\x13PAGE\x14" L"7", 0, L""},                       // unbalanced
+    };
+    for (const Case& c : cases) {
+        wchar_t out[64];
+        int32_t room = 64;
+        EXPECT_EQ(c.ok, ExtractFieldResult(c.field.c_str(), out, &room));
+        if (c.ok) {
+            EXPECT_EQ(c.result, std::wstring(out)) << int(c.field.size());
+        }
+    }
+    std::wstring longResult = L"\x13QUOTE\x14" + std::wstring(80, L'x') + L"\x15";
+    wchar_t out[50];
+    int32_t room = 50;
+    ASSERT_EQ(1, ExtractFieldResult(longResult.c_str(), out, &room));
+    EXPECT_EQ(49, room);
+    int32_t positions[16];
+    room = 16;
+    ASSERT_EQ(1, ExtractFieldResultWithPositions(L"\x13PAGE\x14" L"12\x15", out, &room, 100, positions));
+    EXPECT_EQ(2, room);
+    EXPECT_EQ(106, positions[0]);
+    EXPECT_EQ(107, positions[1]);
+}
+
+TEST(WordFieldText, KeywordsPropertiesAndDatePictures) {
+    EXPECT_EQ(95, ClassifyFieldKeyword(L"SHAPE"));
+    EXPECT_EQ(9, ClassifyFieldKeyword(L"INHALT"));
+    EXPECT_EQ(4, ClassifyFieldKeyword(L" xe "));
+    EXPECT_EQ(76, ClassifyFieldKeyword(L"TOC"));
+    EXPECT_EQ(76, ClassifyFieldKeyword(L"PAGE"));
+    EXPECT_EQ(76, ClassifyFieldKeyword(L""));
+    EXPECT_EQ(15, FindDocPropertyFieldName(L"titel"));
+    EXPECT_EQ(27, FindDocPropertyFieldName(L"Pages"));
+    EXPECT_EQ(21, FindDocPropertyFieldName(L"Company"));
+    EXPECT_EQ(0, FindDocPropertyFieldName(L"Nothing"));
+    EXPECT_EQ(0, FindDocPropertyFieldName(L""));
+
+    wchar_t german[32] = L"TT.MM.JJJJ";
+    ConvertDatePicture(german, 1031);
+    EXPECT_STREQ(L"dd.mm.yyyy", german);
+    wchar_t english[64] = L"dddd, MMMM d, yyyy h:mm AM/PM";
+    ConvertDatePicture(english, 1033);
+    EXPECT_STREQ(L"dddd, mmmm d, yyyy h:MM AM", english);
+    wchar_t quoted[32] = L"'Month' MM";
+    ConvertDatePicture(quoted, 1033);
+    EXPECT_STREQ(L"'Month' mm", quoted);
+    wchar_t back[64] = L"dddd, mmmm d, yyyy h:MM AM";
+    ConvertDatePictureToWord(back, 64);
+    EXPECT_STREQ(L"dddd, MMMM d, yyyy h:mm AM/PM", back);
+}

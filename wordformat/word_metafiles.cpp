@@ -1,0 +1,155 @@
+#include "wordformat/word_metafiles.h"
+
+#include <cstring>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "base/file_layer.h"
+
+namespace {
+
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+
+void Put16(std::vector<uint8_t>* b, uint16_t v) {
+    b->push_back(uint8_t(v));
+    b->push_back(uint8_t(v >> 8));
+}
+void Put32(std::vector<uint8_t>* b, uint32_t v) {
+    Put16(b, uint16_t(v));
+    Put16(b, uint16_t(v >> 16));
+}
+void Record(std::vector<uint8_t>* b, uint16_t function, std::initializer_list<int16_t> params) {
+    Put32(b, uint32_t(3 + params.size()));
+    Put16(b, function);
+    for (int16_t p : params) Put16(b, uint16_t(p));
+}
+
+// Word's two comment records: "Word" and "Microsoft Word", then "Word"
+// with 0xFFFF and 8 and the lengths of the metafile and of what follows.
+void WordComments(std::vector<uint8_t>* b, uint32_t metafileLength, uint32_t pictureLength) {
+    static const char kFirst[30] = "Word\0Microsoft Word";
+    Put32(b, 20);
+    Put16(b, 0x0626);
+    Put16(b, 15);
+    Put16(b, 30);
+    b->insert(b->end(), kFirst, kFirst + 30);
+    Put32(b, 16);
+    Put16(b, 0x0626);
+    Put16(b, 15);
+    Put16(b, 22);
+    b->insert(b->end(), {'W', 'o', 'r', 'd'});
+    Put16(b, 0xFFFF);
+    Put16(b, 8);
+    Put16(b, 0);
+    Put32(b, metafileLength);
+    Put32(b, pictureLength);
+    Put32(b, 0);
+}
+
+void TextOut36(std::vector<uint8_t>* b, const char* text, int16_t y, int16_t x) {
+    char line[36];
+    std::memset(line, ' ', 36);
+    std::memcpy(line, text, std::strlen(text) < 36 ? std::strlen(text) : 36);
+    Put32(b, 3 + 1 + 18 + 2);
+    Put16(b, 0x0521);
+    Put16(b, 36);
+    b->insert(b->end(), line, line + 36);
+    Put16(b, uint16_t(y));
+    Put16(b, uint16_t(x));
+}
+
+std::vector<uint8_t> BuildMacPlaceholder() {
+    std::vector<uint8_t> b;
+    Put16(&b, 1);   // memory metafile
+    Put16(&b, 9);   // header words
+    Put16(&b, 0x300);
+    Put32(&b, kMacPicturePlaceholderSize / 2);
+    Put16(&b, 0);   // no objects
+    Put32(&b, 24);  // the largest record, in words
+    Put16(&b, 0);
+    WordComments(&b, kMacPicturePlaceholderSize, 0);
+    Record(&b, 0x020B, {0, 0});        // window origin
+    Record(&b, 0x020C, {1440, 1440});  // window extent
+    Record(&b, 0x041B, {1440, 1440, 0, 0});
+    Record(&b, 0x0214, {0, 0});
+    Record(&b, 0x0213, {1440, 1440});
+    Record(&b, 0x0214, {1440, 0});
+    Record(&b, 0x0213, {0, 1440});
+    TextOut36(&b, "Word 6.0c or later is needed to", 560, 60);
+    TextOut36(&b, "view this Macintosh picture.", 760, 60);
+    Record(&b, 0, {});
+    return b;
+}
+
+const std::vector<uint8_t>& MacPlaceholder() {
+    static const std::vector<uint8_t> bytes = BuildMacPlaceholder();
+    return bytes;
+}
+
+HMETAFILE MetafileFromWindowsBits(const uint8_t* bits, uint32_t size) {
+    if (!bits || size < 18) return nullptr;
+    uint32_t length = LoadU32(bits + 6) * 2;
+    if (length > size || length < 18) length = size & ~1u;
+    return SetMetaFileBitsEx(length, bits);
+}
+
+}  // namespace
+
+int HasWordMetafileSignature(const uint8_t* data, uint32_t length) {
+    if (!data || length < 78) return 0;
+    return std::memcmp(data + 18, MacPlaceholder().data() + 18, 60) == 0 ? 1 : 0;
+}
+
+HMETAFILE MetafileFromBits(const uint8_t* bits, uint32_t size, int enhanced, HDC dc) {
+    if (!bits || !size) return nullptr;
+    if (!enhanced) return MetafileFromWindowsBits(bits, size);
+    HENHMETAFILE emf = SetEnhMetaFileBits(size, bits);
+    if (!emf) return nullptr;
+    HDC used = dc ? dc : GetDC(nullptr);
+    HMETAFILE result = nullptr;
+    UINT needed = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, used);
+    if (needed) {
+        std::vector<uint8_t> wmf(needed);
+        if (GetWinMetaFileBits(emf, needed, wmf.data(), MM_ANISOTROPIC, used) == needed)
+            result = SetMetaFileBitsEx(needed, wmf.data());
+    }
+    if (!dc) ReleaseDC(nullptr, used);
+    DeleteEnhMetaFile(emf);
+    return result;
+}
+
+HANDLE ReadPlaceableMetafile(FileObject* file, uint32_t offset, HDC dc, const METAFILEPICT* picture, int enhanced) {
+    if (!file) return nullptr;
+    int32_t fileSize = GetFileObjectSize(file);
+    if (fileSize < 40 || uint64_t(offset) + 40 > uint64_t(fileSize)) return nullptr;
+    const uint32_t available = uint32_t(fileSize) - offset - 22;
+    uint8_t head[40];
+    if (FileSeek(file, int32_t(offset), 0) != 0 || FileRead(head, 1, 40, file) != 40) return nullptr;
+    if (LoadU32(head) != kPlaceableKey) return nullptr;
+    uint32_t length = LoadU32(head + 22 + 6) * 2;
+    if (length > available) length = available & ~1u;  // a header claiming more words than the file holds is cut
+    if (length < 18) return nullptr;
+    std::vector<uint8_t> bits(length);
+    if (FileSeek(file, int32_t(offset + 22), 0) != 0 || FileRead(bits.data(), 1, int32_t(length), file) != int32_t(length))
+        return nullptr;
+    if (enhanced && dc) return SetWinMetaFileBits(length, bits.data(), dc, picture);
+    return SetMetaFileBitsEx(length, bits.data());
+}
+
+int AdjustWordMetafileSpan(const uint8_t* data, uint32_t length, uint32_t* offset, uint32_t* span) {
+    // Data too short to hold both lengths is left alone.
+    if (!data || !offset || !span || length < 86) return 0;
+    if (!HasWordMetafileSignature(data, length)) return 0;
+    *offset = LoadU32(data + 78);
+    *span = LoadU32(data + 82);
+    *span = *offset;
+    *offset = 0;
+    return 0;
+}
+
+int CopyMacPicturePlaceholder(uint8_t* buffer, uint32_t length) {
+    if (!buffer || length < kMacPicturePlaceholderSize) return 0;
+    std::memset(buffer, 0, length);
+    std::memcpy(buffer, MacPlaceholder().data(), kMacPicturePlaceholderSize);
+    return 1;
+}

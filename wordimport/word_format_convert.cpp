@@ -1,0 +1,342 @@
+// Word property records turned into the document's formats: a run's CHP
+// into a character format, a PAP into a paragraph format with its tab list
+// and borders.
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
+#include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
+#include "docstruct/authors.h"
+#include "docstruct/revisions.h"
+#include "wordformat/word_code_pages.h"
+#include "wordformat/word_colour_convert.h"
+#include "wordformat/word_string_tables.h"
+#include "wordformat/word_stylesheet.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+int Twips(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
+int HalfPoints(int hps) { return MulDivRound(hps, 1200, 144); }
+
+// Word 6/95 fonts may carry their script in the name ("Arial CE").
+void CutScriptSuffix(wchar_t* name) {
+    static const wchar_t* kSuffixes[] = {L"ANSI", L"Western", L"Baltic", L"(Arabic)", L"(Hebrew)", L"CE", L"CYR",
+                                         L"Greek", L"TUR", L"Thai", L"(Thai)", L"(Vietnamese)"};
+    size_t n = wcslen(name);
+    for (const wchar_t* suffix : kSuffixes) {
+        size_t k = wcslen(suffix);
+        if (n <= k + 1) continue;
+        if (name[n - k - 1] == L' ' && _wcsicmp(name + n - k, suffix) == 0) {
+            name[n - k - 1] = 0;
+            return;
+        }
+    }
+}
+
+// The document font of a Word font index, font 0 when the index does not
+// resolve; -1 when neither does.
+int DocumentFont(WordImporter* im, uint16_t* ftc, bool stripSuffix) {
+    wchar_t name[66];
+    int length = im->fontTable->ResolveFontEntry(*ftc, name, 66);
+    if (length <= 0 && *ftc != 0) {
+        *ftc = 0;
+        length = im->fontTable->ResolveFontEntry(0, name, 66);
+    }
+    if (length <= 0) return -1;
+    name[65] = 0;
+    if (stripSuffix) CutScriptSuffix(name);
+    int font = FindOrAddFont(im->document, name);
+    if (font < 0 || font >= im->document->fonts.count) return -1;
+    FontNameRecord ffn;
+    if (im->fontTable->GetFontEntry(&ffn, *ftc)) {
+        FontEntry& entry = im->document->fonts.items[font];
+        entry.charset = ffn.chs;
+        entry.flags = uint8_t((entry.flags & ~7) | ((ffn.flags >> 4) & 7));
+    }
+    return font;
+}
+
+// A tracked insertion or deletion of a run: its author from the revision
+// authors, its date; the index of the interned record, or -1.
+int RunRevision(WordImporter* im, int type, int16_t ibst, const Dttm& dttm) {
+    Document* doc = im->document;
+    Revision* record = NewRevision(doc, type, 0);
+    if (!record) return -1;
+    record->cycle = doc->tracking.editCycle;
+    record->time = ConvertDateTime(&dttm);
+    const wchar_t* name = im->revisionAuthors && ibst >= 0 ? im->revisionAuthors->GetEntry(uint32_t(ibst)) : nullptr;
+    std::wstring author(name ? name : L"", name ? im->revisionAuthors->GetEntryLength(uint32_t(ibst)) : 0);
+    record->author = author.empty() ? 0 : AddAuthor(doc, author.c_str());
+    if (record->author < 0) record->author = 0;
+    int index = AddRevision(doc, record, 0, 0, 1);
+    return index > 0 && index < 0x8000 ? index : -1;
+}
+
+}  // namespace
+
+int DocumentCharStyleOfDefault(const WordImporter* im) {
+    int s = im->styleMap[10];
+    return s < 0 ? 0 : s;
+}
+
+int DocumentParagraphStyleOf(WordImporter* im, uint16_t istd) {
+    const wchar_t* name = im->stylesheet ? im->stylesheet->GetStyleName(istd) : nullptr;
+    if (istd == 0 || !name) return 0;
+    if (istd < kWordStyleSlots && im->styleMap[istd] >= 0 && im->stylesheet->GetKind(istd) == 1)
+        return im->styleMap[istd];
+    int found = FindParagraphStyle(im->document, name);
+    return found < 0 ? 0 : found;
+}
+
+int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf, int characterStyle) {
+    cf->charStyle = int16_t(characterStyle);
+    const bool old = im->version < 8;
+    uint16_t ftc = chp->ftc;
+    uint16_t language = chp->lid;
+    if (!old && !SelectRunFontSlot(chp, im->currentChar, &ftc, &language)) {
+        ftc = chp->ftcOther;
+        language = chp->lidDefault;
+    }
+    int font = DocumentFont(im, &ftc, old);
+    if (font < 0) return 0;
+    cf->westernFont = int16_t(font);
+    const int size = HalfPoints(chp->hps);
+    cf->westernSize = int16_t(size);
+    if (old) {
+        cf->westernLanguage = cf->asianLanguage = int16_t(chp->lid);
+        cf->asianFont = cf->complexFont = int16_t(font);
+        cf->asianSize = cf->complexSize = int16_t(size);
+        cf->complexLanguage = int16_t(chp->lid);
+    } else {
+        cf->westernLanguage = int16_t(chp->lidDefault);
+        cf->asianLanguage = int16_t(chp->lidFE);
+        uint16_t ascii = chp->ftcAscii, farEast = chp->ftcFE, bi = chp->ftcBi;
+        int asciiFont = DocumentFont(im, &ascii, false);
+        if (asciiFont < 0) return 0;
+        cf->westernFont = int16_t(asciiFont);
+        int asianFont = DocumentFont(im, &farEast, false);
+        cf->asianFont = int16_t(asianFont < 0 ? asciiFont : asianFont);
+        cf->asianSize = int16_t(size);
+        int complexFont = DocumentFont(im, &bi, false);
+        cf->complexFont = int16_t(complexFont < 0 ? asciiFont : complexFont);
+        cf->complexLanguage = int16_t(chp->lidBi);
+        cf->complexSize = int16_t(HalfPoints(chp->hpsBi));
+        uint16_t second = 0;
+        if (chp->byte0 & 1) second |= 1;
+        if (chp->byte0 & 2) second |= 2;
+        if (chp->bidi & 1) second |= 4;
+        if (chp->bidi & 2) second |= 8;
+        if (chp->idctHint == 1) second |= 16;
+        if ((chp->bidi & 4) || chp->idctHint == 2) second |= 32;
+        cf->extraFlags = second;
+        cf->extraMask = 0;
+    }
+    (void)language;
+
+    // Colour and background.
+    const int ico = chp->byte23 & 31;
+    if (im->version >= 9 && ico != 0)
+        cf->textColour = int16_t(chp->cv == kWordAutoColour ? ico - 1 : ConvertColorToIndex(chp->cv));
+    else
+        cf->textColour = int16_t(ico ? ico - 1 : 0);
+    Shading shading;
+    if (chp->shdNew.cvFore != kWordAutoColour || chp->shdNew.cvBack != kWordAutoColour || chp->shdNew.ipat) {
+        ConvertColorShading(chp->shdNew.cvFore, chp->shdNew.cvBack, chp->shdNew.ipat, &shading);
+        cf->backgroundColour = int16_t(ComputeShadingColor(&shading));
+    } else if (chp->shd.icoBack) {
+        ConvertShading(&chp->shd, &shading);
+        cf->backgroundColour = int16_t(ComputeShadingColor(&shading));
+    } else if (chp->highlight & 0x20) {
+        cf->backgroundColour = int16_t(chp->highlight & 31);
+    } else {
+        cf->backgroundColour = 0;
+    }
+    cf->hyperlink = 0;  // fields keep their stored result for now
+
+    // Flags.
+    uint16_t flags = (chp->byte0 & 1) ? 7 : 4;
+    if (chp->byte0 & 2) flags |= 0x80;
+    if (chp->byte0 & 0x40) flags |= 0x200;
+    if ((chp->byte1 & 4) || (chp->word2 & 4)) flags |= 0x800;
+    switch ((chp->byte22 >> 3) & 15) {
+    case 0: break;
+    case 2: flags |= 0x20; break;
+    case 3: flags |= 0x50; break;
+    default: flags |= 0x10; break;
+    }
+    if (chp->byte0 & 0x80) flags |= 0x2000;
+    cf->attrFlags = flags;
+    cf->attrMask = 0;
+    cf->widthScaling = uint8_t((chp->byte0 & 0x20) ? 80 : 0);
+    int scale = chp->wCharScale;
+    if (scale < 50) scale = 50;
+    cf->attrByteC = uint8_t(scale - 50 > 255 ? 255 : scale - 50);
+
+    // Position.
+    int raised = 0, shift = 0;
+    switch (chp->byte22 & 7) {
+    case 1: raised = 70; shift = 20; break;
+    case 2: raised = 70; shift = -15; break;
+    default: break;
+    }
+    if (chp->hpsPos && chp->hps) {
+        if (!raised) raised = 100;
+        shift += chp->hpsPos * 50 / chp->hps;
+    }
+    if (shift > 100) shift = 100;
+    if (shift < -100) shift = -100;
+    cf->raisedSize = uint8_t(raised);
+    cf->baselineShift = int8_t(shift);
+
+    // Spacing: a percentage of an average character width of 1/2 em.
+    int spacing = 50;
+    if (chp->dxaSpace && size > 0) {
+        int average = size / 2 > 0 ? size / 2 : 1;
+        spacing = 50 + Twips(chp->dxaSpace) * 100 / average;
+        if (spacing < 0) spacing = 0;
+        if (spacing > 255) spacing = 255;
+    }
+    cf->attrByteB = uint8_t(spacing);
+    cf->insertionRevision = cf->deletionRevision = cf->formatRevision = 0;
+    if (chp->byte1 & 0x01) {
+        int r = RunRevision(im, kRevisionInsertedText, chp->ibstRMark, chp->dttmRMark);
+        if (r < 0) return 0;
+        cf->insertionRevision = int16_t(r);
+    }
+    if (chp->byte0 & 0x04) {
+        int r = RunRevision(im, kRevisionDeletedText, chp->ibstRMarkDel, chp->dttmRMarkDel);
+        if (r < 0) return 0;
+        cf->deletionRevision = int16_t(r);
+    }
+    return 1;
+}
+
+uint16_t InternCharacterProperties(WordImporter* im, const Chp* chp, int characterStyle) {
+    CharFormat cf;
+    std::memset(&cf, 0, sizeof cf);
+    if (!ConvertCharacterProperties(im, chp, &cf, characterStyle)) return 0xFFFF;
+    int index = FindOrAddCharFormat(im->document, &cf, im->lastCharFormat);
+    if (index < 0) return 0xFFFF;
+    im->lastCharFormat = index;
+    return uint16_t(index);
+}
+
+int ConvertTabStops(WordImporter* im, Pap* pap) {
+    if (pap->itbdMac == 0) return 0;
+    Document* doc = im->document;
+    const Section& section = doc->sections.count > 0 ? doc->sections.items[0] : Section{};
+    int limit = section.pageWidth - section.pageLeft - section.marginLeft - section.marginRight - Twips(pap->dxaRight);
+    const uint16_t sti = im->stylesheet->GetStyle(pap->istd) ? im->stylesheet->GetStyle(pap->istd)->GetSti() : 0;
+    const bool toc = sti >= 19 && sti <= 27;
+    TabList* list = static_cast<TabList*>(AllocMem(sizeof(TabList), 0));
+    if (!list) return 0;
+    list->count = 0;
+    list->defaultDistance = int16_t(Twips(im->dop.DxaTab()));
+    list->stops = nullptr;
+    bool moved = false;
+    const int n = pap->itbdMac > kMaxTabs ? kMaxTabs : pap->itbdMac;
+    for (int i = 0; i < n; ++i) {
+        static const uint8_t kAlign[] = {0, 2, 1, 3};
+        static const uint8_t kLeader[] = {0, 3, 2, 1, 1};
+        TabStop stop;
+        stop.position = int16_t(Twips(pap->rgdxaTab[i]));
+        stop.kind = pap->rgtbd[i].jc < 4 ? kAlign[pap->rgtbd[i].jc] : 0;
+        stop.leader = pap->rgtbd[i].tlc < 5 ? kLeader[pap->rgtbd[i].tlc] : 0;
+        if (!moved && limit > 0 && stop.position >= limit) {
+            stop.position = int16_t(limit - 1);
+            moved = true;
+            if (toc && stop.kind != 1) pap->dxaRight = int16_t(pap->dxaRight - 566);
+        }
+        TabList* grown = AddTabStop(list, &stop, kTabKeepExisting);
+        if (!grown) break;
+        list = grown;
+    }
+    int index = FindOrAddTabList(doc, list);
+    FreeMem(list);
+    return index < 0 ? 0 : index;
+}
+
+int ConvertParagraphBorders(WordImporter* im, const Pap* pap) {
+    BorderFormat f;
+    std::memset(&f, 0, sizeof f);
+    const Brc80* brcs[5] = {&pap->brcBetween, &pap->brcTop, &pap->brcBottom, &pap->brcLeft, &pap->brcRight};
+    const Brc* wide[5] = {&pap->brcBetweenNew, &pap->brcTopNew, &pap->brcBottomNew, &pap->brcLeftNew, &pap->brcRightNew};
+    BorderLine* lines[5] = {&f.between, &f.borders.top, &f.borders.bottom, &f.borders.left, &f.borders.right};
+    bool any = false;
+    for (int i = 0; i < 5; ++i) {
+        ConvertBorder(brcs[i], lines[i], im->version);
+        if (wide[i]->brcType && wide[i]->cv != kWordAutoColour) lines[i]->colour = int16_t(ConvertColorToIndex(wide[i]->cv));
+        if (lines[i]->type) any = true;
+    }
+    SwapDoubleBorderLines(&f.borders);
+    f.distances[0] = int16_t(pap->brcLeft.dptSpace * 100 / 6);
+    f.distances[1] = int16_t(pap->brcTop.dptSpace * 100 / 6);
+    f.distances[2] = int16_t(pap->brcRight.dptSpace * 100 / 6);
+    f.distances[3] = int16_t(pap->brcBottom.dptSpace * 100 / 6);
+    f.extentMode = 2;
+    if (pap->shdNew.cvFore != kWordAutoColour || pap->shdNew.cvBack != kWordAutoColour || pap->shdNew.ipat)
+        ConvertColorShading(pap->shdNew.cvFore, pap->shdNew.cvBack, pap->shdNew.ipat, &f.shading);
+    else
+        ConvertShading(&pap->shd, &f.shading);
+    if (!any && f.shading.pattern == 0) return 0;
+    int index = FindOrAddBorderFormat(im->document, &f);
+    return index < 0 ? 0 : index;
+}
+
+uint16_t ConvertParagraphProperties(WordImporter* im, Pap* pap, int charFormat, int style, int withBorders,
+                                    int fromPapx, int fromStyle) {
+    ParaFormat pf;
+    std::memset(&pf, 0, sizeof pf);
+    pf.markFormat = int16_t(charFormat);
+    pf.paraStyle = int16_t(style);
+    pf.outlineLevel = uint8_t(pap->lvl >= 9 ? 0 : pap->lvl + 1);
+    pf.leftIndent = int16_t(Twips(pap->dxaLeft));
+    pf.rightIndent = int16_t(Twips(pap->dxaRight));
+    pf.firstLineIndent = int16_t(Twips(pap->dxaLeft1 + (pap->anld.anlv.dxaIndent ? pap->anld.anlv.dxaIndent : 0)));
+    pf.spaceBefore = int16_t(Twips(int32_t(pap->dyaBefore > 0x7FFF ? 0x7FFF : pap->dyaBefore)));
+    pf.spaceAfter = int16_t(Twips(int32_t(pap->dyaAfter > 0x7FFF ? 0x7FFF : pap->dyaAfter)));
+    if (pap->fMultLinespace) {
+        int percent = pap->dyaLine * 100 / 240;
+        pf.lineSpacing = int16_t(percent < 0 ? 0 : percent > 0x3FFF ? 0x3FFF : percent);
+    } else {
+        int t = Twips(pap->dyaLine);
+        if (t < 0) t = -t;
+        if (t > 0x3FFF) t = 0x3FFF;
+        pf.lineSpacing = int16_t((pap->dyaLine < 0 ? 0x8000 : 0x4000) + t);
+    }
+    uint16_t flags = 0;
+    switch (pap->jc) {
+    case 0: flags = 0; break;
+    case 1: flags = 2; break;
+    case 2: flags = 1; break;
+    default: flags = 3; break;
+    }
+    if (!pap->fNoAutoHyph) flags |= im->dop.bytes[0x54] == 1 ? 8 : 4;
+    if (pap->fPageBreakBefore && (fromStyle || !fromPapx || im->currentTarget == &im->document->body)) flags |= 0x40;
+    if (pap->fKeepFollow) flags |= 0x80;
+    if (pap->fKeep) flags |= 0x100;
+    if (pap->fWidowControl) flags |= 0x200;
+    if (pap->fBiDi) flags |= 0x400;
+    pf.flags = flags;
+    const int16_t rightBefore = pap->dxaRight;
+    pf.tabList = int16_t(ConvertTabStops(im, pap));
+    if (pap->dxaRight != rightBefore) {
+        pf.rightIndent = int16_t(Twips(pap->dxaRight));
+        pap->dxaRight = rightBefore;
+    }
+    pf.borderFormat = int16_t(withBorders ? ConvertParagraphBorders(im, pap) : 0);
+    int index = FindOrAddParaFormat(im->document, &pf, im->lastParaFormat);
+    if (index < 0) return 0;
+    im->lastParaFormat = index;
+    return uint16_t(index);
+}

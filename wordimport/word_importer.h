@@ -1,0 +1,195 @@
+// The working record of one Word import: the compound file and its streams,
+// the FIB, the tables of the table stream, the property records of the
+// current position and the state of the text walk; and the operations of
+// the import that work on it (driver, property scan, format conversion,
+// paragraphs, runs, characters, text walk and style mapping).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "docmodel/char_format.h"
+#include "wordformat/word_document_properties.h"
+#include "wordformat/word_plex.h"
+#include "wordformat/word_property_records.h"
+
+class CompoundFile;
+class CompoundStream;
+class FibReader;
+class WordClx;
+class WordFontTable;
+class WordStylesheet;
+class WordListTables;
+class WordStringTable;
+class ParagraphFkp;
+class CharacterFkp;
+struct Document;
+struct Paragraph;
+struct Story;
+struct ParaFormat;
+
+// Results of WordImporter::Import besides the codes of the compound file.
+constexpr int kWordImportOk = 0;
+constexpr int kWordImportFailed = 2;
+constexpr int kWordImportNoWordStream = 3;
+constexpr int kWordImportNoMemory = 5;
+constexpr int kWordImportStopped = 11;
+constexpr int kWordImportProtected = -1;
+
+constexpr int kWordStyleSlots = 4095;
+
+// A cached formatted disk page with the stream offsets it covers.
+struct WordPageCache {
+    uint32_t first = 0, end = 0;
+    bool loaded = false;
+};
+
+// The frame of the positioned paragraphs being read.
+struct OpenFrameState {
+    int open = 0;
+    int16_t dxaAbs = 0, dyaAbs = 0;
+    uint32_t dxaWidth = 0;
+    uint16_t height = 0;
+    uint8_t wr = 0;
+};
+
+class WordImporter {
+public:
+    WordImporter();
+    ~WordImporter();
+    WordImporter(const WordImporter&) = delete;
+    WordImporter& operator=(const WordImporter&) = delete;
+
+    int Import(Document* target, const wchar_t* sourcePath, int deleteSource, int nested);
+    void Reset();
+    CompoundStream* GetTableStream();
+    WordClx* ReadClx();
+
+    // Source and job.
+    wchar_t* path = nullptr;
+    int deleteSourceWhenDone = 0;
+    int nestedImport = 0;
+    int version = 8;
+    int cancelled = 0;
+    Document* document = nullptr;
+
+    // Storage and streams.
+    CompoundFile* storage = nullptr;
+    CompoundStream* wordDocumentStream = nullptr;
+    CompoundStream* table0Stream = nullptr;
+    CompoundStream* table1Stream = nullptr;
+    CompoundStream* dataStream = nullptr;
+    CompoundStream* tableStream = nullptr;
+
+    // FIB and tables.
+    FibReader* fib = nullptr;
+    DocumentProperties dop;
+    uint32_t dopLength = 0;
+    WordClx* clx = nullptr;
+    WordFontTable* fontTable = nullptr;
+    WordStylesheet* stylesheet = nullptr;
+    WordListTables* listTables = nullptr;
+    WordStringTable* revisionAuthors = nullptr;
+    std::unique_ptr<ParagraphFkp> paragraphPages;
+    std::unique_ptr<CharacterFkp> characterPages;
+    WordPageCache paragraphCache, characterCache;
+    WordPlc plcfBtePapx, plcfBteChpx, plcfSed, plcfFldMom, plcfBkf, plcffndRef, plcfendRef, plcfAtnBkf,
+        plcfAtnBkl, plcfWkb;
+
+    // Format records of the current position.
+    Sep sep;
+
+    // Text walk.
+    uint16_t* textBuffer = nullptr;
+    int textLength = 0;
+    int textCapacity = 0;
+    int rereadProperties = 1;
+    int emptyParagraph = 0;
+    int replaceCountdown = 0;
+    int columnBreakPending = 0;
+    int pendingAnchors = 0;
+    int inTable = 0;
+    int tableDepth = 0;
+    int sectionIndex = 0;
+    int pageFormatIndex = 0;
+    int sectionBreaks = 0;
+    OpenFrameState openFrame;
+    Story* currentTarget = nullptr;
+    Paragraph* lastParagraph = nullptr;
+    std::vector<Story*> storyStack;
+    std::vector<Paragraph*> paragraphStack;
+    int16_t styleMap[kWordStyleSlots];
+    wchar_t currentChar = 0;
+    int lastCharFormat = 0;
+    int lastParaFormat = 0;
+    int currentCharFormat = 0;
+    int currentParaFormat = 0;
+    int insertionRevision = 0;
+    int deletionRevision = 0;
+    uint32_t progressShown = 0;
+    // The instructions last appended to the buffer, so that trailing ones
+    // can be taken back.
+    // Open fields, innermost last: 1 once past its separator. Text of an
+    // instruction is not shown.
+    std::vector<uint8_t> fieldStack;
+    int skipFieldText = 0;
+    int instructionsStart = 0;
+    int instructionsEnd = -1;
+    CharFormat formatBeforeInstructions{};
+};
+
+// Property scan.
+int LoadParagraphFkpPage(WordImporter* im, uint32_t fc);
+int LoadCharacterFkpPage(WordImporter* im, uint32_t fc);
+int ScanParagraphProperties(WordImporter* im, uint32_t fc, int32_t piece, Pap* pap);
+int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t piece, Chp* chp);
+// The piece's own modifiers of the wanted groups (bit 1 << sgc).
+void ApplyPieceModifiers(WordImporter* im, int32_t piece, uint32_t groups, Pap* pap, Chp* chp);
+
+// Character and paragraph formats.
+int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf, int characterStyle);
+uint16_t InternCharacterProperties(WordImporter* im, const Chp* chp, int characterStyle);
+int ConvertTabStops(WordImporter* im, Pap* pap);
+int ConvertParagraphBorders(WordImporter* im, const Pap* pap);
+uint16_t ConvertParagraphProperties(WordImporter* im, Pap* pap, int charFormat, int style, int withBorders,
+                                    int fromPapx, int fromStyle);
+int DocumentCharStyleOfDefault(const WordImporter* im);
+int DocumentParagraphStyleOf(WordImporter* im, uint16_t istd);
+
+// Paragraphs.
+uint32_t FindParagraphMark(WordImporter* im, uint32_t fc, int32_t* piece);
+int ReadParagraphProperties(WordImporter* im, uint32_t fc, Pap* pap, Chp* chp, int* paragraphCharFormat,
+                            int* runCharFormat, int* paraFormat, int32_t piece);
+int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap* pap);
+int RemoveParagraphAt(WordImporter* im, Story* story, int index);
+
+// Runs and characters.
+int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat, Pap* pap, Chp* chp,
+                   CharFormat* endFormat, int* charFormat);
+int TrimTrailingFormatInstructions(WordImporter* im, const uint16_t* text, int length, int paraFormat,
+                                   CharFormat* out);
+int ImportRunCharacters(WordImporter* im, uint16_t character, uint32_t fc, uint32_t cp, int charFormat,
+                        int paraFormat, Pap* pap, Chp* chp);
+int AppendImportText(WordImporter* im, const uint16_t* units, int count);
+int EnsureTextCapacity(WordImporter* im, int needed);
+
+// The main text walk.
+int ImportMainText(WordImporter* im);
+uint32_t GetRunLength(WordImporter* im, uint32_t fc, uint32_t cp, int32_t piece);
+int IsCharacterRunStart(WordImporter* im, uint32_t fc);
+
+// Styles.
+int MapStyles(WordImporter* im);
+int MapStyle(WordImporter* im, uint16_t istd);
+uint32_t ScanCharacterStyleSprms(const uint8_t* grpprl, uint32_t length, int version);
+
+// Later parts of the import, in their least form for now.
+int ImportPendingSection(WordImporter* im);
+int FinishPendingImport(WordImporter* im);
+// A protected document: 0 when it was opened and read, else -1.
+int ImportProtectedDocument(WordImporter* im);
+// A field character while fields are not read: the instruction is hidden
+// and the stored result shown.
+int ImportPendingFieldCharacter(WordImporter* im, uint16_t character);
+// A cell or row mark while tables are not read: it ends a paragraph.
+int ImportPendingCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap);

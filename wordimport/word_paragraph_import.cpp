@@ -1,0 +1,186 @@
+// Paragraphs of the Word import: the mark that ends a paragraph, the
+// properties read at it, and the commit of the text buffer as a paragraph
+// of the story being filled.
+#include <cstring>
+
+#include "base/compound_stream.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "wordformat/word_disk_pages.h"
+#include "wordformat/word_stylesheet.h"
+#include "wordformat/word_text_pieces.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+bool IsMark(uint16_t c) { return c == 7 || c == 12 || c == 13 || c == 14; }
+
+}  // namespace
+
+uint32_t FindParagraphMark(WordImporter* im, uint32_t fc, int32_t* piece) {
+    WordPieceTable* pieces = im->clx->GetPieceTable();
+    int wide = 0;
+    uint32_t start = pieces->GetPieceOffset(*piece, &wide);
+    const uint32_t width = wide ? 2 : 1;
+    uint32_t last = fc;
+    uint32_t at = fc < start ? start : fc;
+    uint8_t block[512];
+    for (int32_t p = *piece; p < pieces->GetCount(); ++p) {
+        if (p != *piece) at = pieces->GetPieceOffset(p, &wide);
+        const uint32_t w = wide ? 2 : 1;
+        uint32_t end = pieces->GetPieceStreamEnd(p);
+        if (end > im->wordDocumentStream->GetSize()) end = im->wordDocumentStream->GetSize();
+        while (at + w <= end) {
+            uint32_t n = end - at < 512 ? end - at : 512;
+            n -= n % w;
+            if (im->wordDocumentStream->Seek(int32_t(at), 0) != int32_t(at) ||
+                im->wordDocumentStream->Read(block, n) != n)
+                return last;
+            for (uint32_t i = 0; i + w <= n; i += w) {
+                uint16_t c = w == 2 ? uint16_t(block[i] | block[i + 1] << 8) : block[i];
+                last = at + i;
+                if (IsMark(c)) {
+                    *piece = p;
+                    return at + i;
+                }
+            }
+            at += n;
+        }
+    }
+    (void)width;
+    return last;
+}
+
+int ReadParagraphProperties(WordImporter* im, uint32_t fc, Pap* pap, Chp* chp, int* paragraphCharFormat,
+                            int* runCharFormat, int* paraFormat, int32_t piece) {
+    if (!pap || !chp) return 0;
+    int32_t markPiece = piece;
+    uint32_t mark = FindParagraphMark(im, fc, &markPiece);
+    int wide = 0;
+    im->clx->GetPieceTable()->GetPieceOffset(markPiece, &wide);
+    uint32_t lookup = mark;
+    if (LoadParagraphFkpPage(im, mark)) {
+        const ParagraphFkp& page = *im->paragraphPages;
+        for (uint32_t i = 1; i <= page.GetRunCount(); ++i)
+            if (page.GetRunStart(i) == mark + (wide ? 2 : 1)) {
+                lookup = page.GetRunStart(i - 1);
+                break;
+            }
+    }
+    FreeParagraphProperties(pap);
+    if (LoadParagraphFkpPage(im, lookup) &&
+        im->paragraphPages->ApplyProperties(lookup, im->stylesheet, im->dataStream, pap))
+        ApplyPieceModifiers(im, markPiece, (1u << 1) | (1u << 5), pap, nullptr);
+    if (pap->lvl == 9) im->emptyParagraph = 0;
+    if (!ScanCharacterProperties(im, fc, pap, piece, chp)) {
+        const Stshi& header = im->stylesheet->GetHeader();
+        ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);
+        if (!im->stylesheet->ApplyStyle(pap->istd, chp)) return 0;
+    }
+    wchar_t saved = im->currentChar;
+    im->currentChar = 0;
+    uint16_t cf = InternCharacterProperties(im, chp, DocumentCharStyleOfDefault(im));
+    im->currentChar = saved;
+    if (cf == 0xFFFF) cf = 0;
+    int style = DocumentParagraphStyleOf(im, pap->istd);
+    uint16_t pf = ConvertParagraphProperties(im, pap, cf, style, 1, 1, 0);
+    *paragraphCharFormat = cf;
+    if (im->textLength == 0) {
+        *runCharFormat = cf;
+        *paraFormat = pf;
+    }
+    im->rereadProperties = 0;
+    return 1;
+}
+
+int RemoveParagraphAt(WordImporter* im, Story* story, int index) {
+    if (!story || !story->first || index < 0) return 0;
+    Paragraph* p = story->first;
+    for (int i = 0; i < index; ++i) {
+        if (!p->next) return 0;
+        p = p->next;
+    }
+    if (!p->next) return 0;  // the sentinel stays
+    if (p->prev) p->prev->next = p->next;
+    else story->first = p->next;
+    p->next->prev = p->prev;
+    if (p == im->lastParagraph) {
+        im->lastParagraph = p->prev;
+        if (!im->paragraphStack.empty()) im->paragraphStack.back() = p->prev;
+    }
+    p->next = p->prev = nullptr;
+    FreeParagraph(im->document, p);
+    return 1;
+}
+
+int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap* pap) {
+    Document* doc = im->document;
+    if (!im->currentTarget) {
+        if (im->storyStack.empty()) return 0;
+        im->currentTarget = im->storyStack.back();
+        if (im->paragraphStack.empty()) return 0;
+        im->lastParagraph = im->paragraphStack.back();
+    }
+    if (!im->lastParagraph) return 0;
+    im->pendingAnchors = 0;
+    if (!EnsureTextCapacity(im, im->textLength + 1)) return 0;
+    im->textBuffer[im->textLength] = 0;
+    Paragraph* para = NewParagraph(doc, im->textLength, 1);
+    if (!para) return 0;
+    para->flags = 0;
+    std::memcpy(para->text, im->textBuffer, size_t(im->textLength + 1) * 2);
+    im->textLength = 0;
+    im->instructionsEnd = -1;
+
+    if (paraFormat < 0 || paraFormat >= doc->paraFormats.count || (paraFormat & 0x8000)) {
+        int style = pap ? DocumentParagraphStyleOf(im, pap->istd) : 0;
+        int cf = charFormat >= 0 && charFormat < doc->charFormats.count ? charFormat : 0;
+        Pap copy;
+        if (pap) CopyParagraphProperties(&copy, pap);
+        paraFormat = ConvertParagraphProperties(im, &copy, cf, style, 1, 0, 0);
+        FreeParagraphProperties(&copy);
+    }
+    para->paraFormat = uint16_t(paraFormat);
+    const bool body = im->currentTarget == &doc->body;
+    if (im->replaceCountdown > 0 && body) {
+        para->flags |= 4;  // a page break stands before it
+        --im->replaceCountdown;
+    }
+    if (im->columnBreakPending) {
+        para->flags |= 0x40;
+        im->columnBreakPending = 0;
+    }
+    para->pageFormat = uint16_t(body ? im->pageFormatIndex : 0);
+    para->section = uint16_t(body ? im->sectionIndex : 0);
+
+    Paragraph* after = im->lastParagraph;
+    para->next = after->next;
+    para->prev = after;
+    if (after->next) after->next->prev = para;
+    after->next = para;
+    para->flags |= kParaChanged;
+    para->flags &= uint16_t(~0x180);
+    im->lastParagraph = para;
+    if (!im->paragraphStack.empty()) im->paragraphStack.back() = para;
+    im->rereadProperties = 1;
+
+    // A paragraph holding an object item is marked for the layout.
+    for (int i = 0; i < para->length;) {
+        uint16_t u = para->text[i];
+        if (u == kEscFormat) {
+            i += kFormatEscUnits;
+        } else if (u == kEscField) {
+            if (i + 2 < para->length && para->text[i + 2] == 10) {
+                para->flags |= 2;
+                break;
+            }
+            i += EscapeUnitsAt(para->text, i);
+        } else if (u == kEscObject) {
+            para->flags |= 2;
+            break;
+        } else {
+            ++i;
+        }
+    }
+    return 1;
+}

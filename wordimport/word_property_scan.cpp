@@ -1,0 +1,133 @@
+// Gathering a paragraph's or a run's Word properties in their fixed order:
+// the style, the formatted disk page's stored modifiers, then the modifiers
+// of the piece that holds the text.
+#include <new>
+
+#include "base/byte_order.h"
+#include "base/compound_stream.h"
+#include "wordformat/word_apply_sprm.h"
+#include "wordformat/word_disk_pages.h"
+#include "wordformat/word_sprm.h"
+#include "wordformat/word_stylesheet.h"
+#include "wordformat/word_text_pieces.h"
+#include "wordimport/word_fib_reader.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+// The page the bin table names for fc, loaded unless it already is.
+template <typename Page>
+int LoadPage(WordImporter* im, WordPlc* bins, std::unique_ptr<Page>* page, WordPageCache* cache, uint32_t fc) {
+    if (cache->loaded && fc >= cache->first && fc < cache->end) return 1;
+    const uint8_t* bte = bins->GetDataAtOrBefore(fc);
+    if (!bte) return 0;
+    uint32_t pn = 0;
+    UnpackBinTableEntry(&pn, bte, uint32_t(bins->GetElementSize()), im->version);
+    pn &= 0x3FFFFF;
+    if (*page && cache->loaded && (*page)->GetPageNumber() == pn) return 1;
+    if (!*page) {
+        page->reset(new (std::nothrow) Page);
+        if (!*page) return 0;
+    }
+    (*page)->Clear();
+    cache->loaded = false;
+    if (uint64_t(pn) * kDiskPageSize + kDiskPageSize > im->wordDocumentStream->GetSize()) return 0;
+    if (!(*page)->Load(im->wordDocumentStream, pn, pn * kDiskPageSize, im->version, 0)) return 0;
+    cache->first = (*page)->GetFirstOffset();
+    cache->end = (*page)->GetLastOffset();
+    cache->loaded = true;
+    return 1;
+}
+
+}  // namespace
+
+int LoadParagraphFkpPage(WordImporter* im, uint32_t fc) {
+    return LoadPage(im, &im->plcfBtePapx, &im->paragraphPages, &im->paragraphCache, fc);
+}
+
+int LoadCharacterFkpPage(WordImporter* im, uint32_t fc) {
+    return LoadPage(im, &im->plcfBteChpx, &im->characterPages, &im->characterCache, fc);
+}
+
+void ApplyPieceModifiers(WordImporter* im, int32_t piece, uint32_t groups, Pap* pap, Chp* chp) {
+    WordPieceTable* pieces = im->clx ? im->clx->GetPieceTable() : nullptr;
+    const uint8_t* element = pieces ? pieces->GetData(piece) : nullptr;
+    if (!element) return;
+    Pcd pcd;
+    if (!UnpackPieceDescriptor(&pcd, element, 8)) return;
+    Tap* tap = pap ? &pap->tap : nullptr;
+    if (pcd.prm.Complex()) {
+        WordGrpprl* list = im->clx->GetGrpprl(pcd.prm.Igrpprl());
+        if (!list) return;
+        for (uint32_t i = 0; i < list->GetCount(); ++i) {
+            const WordSprm* sprm = list->PeekSprm(i);
+            if (sprm && (groups & (1u << sprm->GetGroup())))
+                ApplySprm(sprm, chp, pap, nullptr, tap, nullptr, im->stylesheet, im->dataStream);
+        }
+        return;
+    }
+    uint16_t code = MapPrm0Sprm(pcd.prm.Isprm());
+    if (!code) return;
+    WordSprm sprm;
+    uint8_t val = pcd.prm.Val();
+    if (!sprm.Set(code, 1, &val, im->version)) return;
+    if (groups & (1u << sprm.GetGroup()))
+        ApplySprm(&sprm, chp, pap, nullptr, tap, nullptr, im->stylesheet, im->dataStream);
+}
+
+int ScanParagraphProperties(WordImporter* im, uint32_t fc, int32_t piece, Pap* pap) {
+    if (!pap) return 0;
+    WordPieceTable* pieces = im->clx->GetPieceTable();
+    const uint32_t givenFc = fc;
+    const int32_t givenPiece = piece;
+    bool search = (im->fib->flags & kFibComplex) != 0;
+    // A fast-saved paragraph may go on in later pieces: its properties are
+    // those of the run holding its mark. Each step moves on by a piece.
+    while (true) {
+        if (!LoadParagraphFkpPage(im, fc)) {
+            if (!search) return 0;
+            fc = givenFc;
+            piece = givenPiece;
+            search = false;
+            continue;
+        }
+        if (!search) break;
+        const ParagraphFkp& page = *im->paragraphPages;
+        bool found = false;
+        for (uint32_t i = 0; i <= page.GetRunCount(); ++i) {
+            uint32_t boundary = page.GetRunStart(i);
+            if (boundary > fc) {
+                if (boundary <= pieces->GetPieceStreamEnd(piece)) {
+                    fc = i ? page.GetRunStart(i - 1) : boundary - 1;
+                    found = true;
+                }
+                break;
+            }
+        }
+        if (found) break;
+        ++piece;
+        if (piece >= pieces->GetCount()) {
+            fc = givenFc;
+            piece = givenPiece;
+            search = false;
+            continue;
+        }
+        int wide = 0;
+        fc = pieces->GetPieceOffset(piece, &wide);
+    }
+    FreeParagraphProperties(pap);
+    if (!im->paragraphPages->ApplyProperties(fc, im->stylesheet, im->dataStream, pap)) return 0;
+    ApplyPieceModifiers(im, piece, (1u << 1) | (1u << 5), pap, nullptr);
+    return 1;
+}
+
+int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t piece, Chp* chp) {
+    if (!chp) return 0;
+    chp->previous.reset();
+    if (!LoadCharacterFkpPage(im, fc)) return 0;
+    const Stshi& header = im->stylesheet->GetHeader();
+    ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);
+    int result = im->characterPages->ApplyProperties(fc, pap, im->stylesheet, im->dataStream, chp);
+    if (result) ApplyPieceModifiers(im, piece, 1u << 2, nullptr, chp);
+    return result;
+}

@@ -1,0 +1,463 @@
+// The walk over the main text of a Word document: piece by piece, cut into
+// runs of one paragraph and character format, each run's properties read
+// where a stored run begins, its characters converted and appended to the
+// text buffer, and paragraphs committed at their marks.
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/code_pages.h"
+#include "base/compound_stream.h"
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "base/text_helpers.h"
+#include "controls/word_strip_text_least.h"
+#include "dialogs/message_least.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "graphics/colours.h"
+#include "shell/language_file.h"
+#include "shell/language_ids.h"
+#include "view/word_escape_poll_least.h"
+#include "wordformat/word_code_pages.h"
+#include "wordformat/word_disk_pages.h"
+#include "wordformat/word_font_record.h"
+#include "wordformat/word_string_tables.h"
+#include "wordformat/word_stylesheet.h"
+#include "wordformat/word_text_pieces.h"
+#include "wordimport/word_fib_reader.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+constexpr uint32_t kTextLoading = TEXT_ID(16286);
+constexpr uint32_t kTextLoadingSubdocument = TEXT_ID(16287);
+constexpr uint32_t kTextStopLoading = TEXT_ID(17088);
+constexpr uint32_t kTextWordTitle = TEXT_ID(19184);
+constexpr int kStatusItem = 1;
+
+bool IsSpecial(uint16_t c, bool wide) {
+    switch (c) {
+    case 13: case 11: case 31: case 30: case 12: case 14: case 19: case 20: case 21: case 7: case 160:
+        return true;
+    case 8194:
+        return wide;
+    default:
+        return c < 32 && c != 9;  // every other control character stands alone too
+    }
+}
+
+// The code page of 8-bit text of a run.
+uint32_t RunCodePage(WordImporter* im, const Chp* chp, bool severalCharacters) {
+    bool byLanguage = severalCharacters ? im->version >= 8 : im->version > 8;
+    uint32_t cp = 0;
+    if (byLanguage) {
+        cp = chp->lid == 1024 ? 0 : uint32_t(GetCodePageOfLanguage(chp->lid));
+    } else {
+        FontNameRecord ffn;
+        uint16_t ftc = im->version >= 8 ? chp->ftcAscii : chp->ftc;
+        if (im->fontTable->GetFontEntry(&ffn, ftc)) cp = CharsetToCodePage(ffn.chs);
+    }
+    if (IsWindows9x() && cp == 42) cp = 0;
+    return cp;
+}
+
+bool MacCharacters(WordImporter* im, const Chp* chp, uint32_t cp) {
+    uint16_t charset = im->fib->characterSet;
+    return charset == kMacCharset && (im->version < 8 || (chp->highlight & 0x400)) && cp != 2;
+}
+
+// 8-bit bytes to UTF-16: the run's code page, else the system's.
+int ConvertBytes(WordImporter* im, const Chp* chp, const uint8_t* bytes, int n, std::vector<wchar_t>* out) {
+    uint32_t cp = RunCodePage(im, chp, n > 1);
+    std::vector<char> mapped(bytes, bytes + n);
+    if (MacCharacters(im, chp, cp))
+        for (char& b : mapped) b = char(MapHighCharacter(uint8_t(b)));
+    out->assign(size_t(n) * 2 + 2, 0);
+    int got = MultiByteToWide(cp, mapped.data(), n, out->data(), int(out->size()));
+    if (got <= 0) got = MultiByteToWide(0, mapped.data(), n, out->data(), int(out->size()));
+    if (got <= 0) {
+        (*out)[0] = wchar_t(bytes[0]);
+        got = 1;
+    }
+    out->resize(size_t(got));
+    return got;
+}
+
+void ShowProgress(WordImporter* im, uint32_t percent) {
+    wchar_t format[256] = {};
+    GetLanguageString(im->nestedImport ? kTextLoadingSubdocument : kTextLoading, format, 256);
+    wchar_t text[600];
+    if (im->nestedImport)
+        _snwprintf(text, 600, format, im->path ? im->path : L"", int(percent));
+    else
+        _snwprintf(text, 600, format, int(percent));
+    text[599] = 0;
+    SetItemTextOnStrips(kStatusItem, text, 1);
+}
+
+// The next boundary after cp of a plex, or none.
+uint32_t NextBoundaryAfter(const WordPlc& plc, uint32_t cp) {
+    if (plc.GetCount() <= 0) return kNoBoundary;
+    return plc.FindNextBoundary(cp);
+}
+
+bool StartsAt(const WordPlc& plc, uint32_t cp) { return plc.GetCount() > 0 && plc.FindIndex(cp) >= 0 && plc.GetPosition(plc.FindIndex(cp)) == cp; }
+
+}  // namespace
+
+int EnsureTextCapacity(WordImporter* im, int needed) {
+    // Overlong paragraphs are committed early, at a line break when there is one.
+    while (needed > kMaxParagraphUnits && im->textLength > 0) {
+        // One walk over the buffer by its escapes finds the last line break
+        // that stands as text (not inside an escape) and the last escape
+        // boundary below the limit.
+        int split = -1, cut = 0;
+        for (int j = 0; j < im->textLength;) {
+            int units = EscapeUnitsAt(im->textBuffer, j);
+            if (units <= 0) units = 1;
+            if (units == 1 && im->textBuffer[j] == 10 && j > 0 && j < kMaxParagraphUnits) split = j;
+            if (j + units <= kMaxParagraphUnits - 1) cut = j + units;
+            j += units;
+        }
+        int before = im->textLength;
+        std::vector<uint16_t> held;
+        if (split > 0) {
+            held.assign(im->textBuffer + split + 1, im->textBuffer + im->textLength);
+            im->textLength = split;
+        } else {
+            // no line break: cut at an escape boundary below the limit
+            if (cut <= 0) cut = im->textLength;
+            held.assign(im->textBuffer + cut, im->textBuffer + im->textLength);
+            im->textLength = cut;
+        }
+        if (!CommitParagraph(im, im->currentCharFormat, im->currentParaFormat, nullptr)) return 0;
+        std::memcpy(im->textBuffer, held.data(), held.size() * 2);
+        im->textLength = int(held.size());
+        im->textBuffer[im->textLength] = 0;
+        needed -= before - im->textLength;
+        if (held.empty()) break;
+    }
+    if (needed > kMaxParagraphUnits + 1) return 0;
+    if (needed < im->textCapacity) return 1;
+    int capacity = ((needed + 1) / 4096 + 1) * 4096;
+    auto* grown = static_cast<uint16_t*>(ReallocMem(im->textBuffer, uint32_t(capacity) * 2, 0));
+    if (!grown) return 0;
+    im->textBuffer = grown;
+    im->textCapacity = capacity;
+    return 1;
+}
+
+int AppendImportText(WordImporter* im, const uint16_t* units, int count) {
+    if (!units || count <= 0) return 0;
+    if (!EnsureTextCapacity(im, im->textLength + count + 1)) return 0;
+    std::memcpy(im->textBuffer + im->textLength, units, size_t(count) * 2);
+    im->textLength += count;
+    im->textBuffer[im->textLength] = 0;
+    return 1;
+}
+
+int TrimTrailingFormatInstructions(WordImporter* im, const uint16_t* text, int length, int, CharFormat* out) {
+    // Instructions that end the buffer without text after them are taken
+    // back, and with them the format they brought.
+    if (im->instructionsEnd >= 0 && length == im->instructionsEnd && im->instructionsStart < length &&
+        text[length - 1] == kEscFormat) {
+        length = im->instructionsStart;
+        *out = im->formatBeforeInstructions;
+    }
+    im->instructionsEnd = -1;
+    return length;
+}
+
+int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat, Pap* pap, Chp* chp,
+                   CharFormat* endFormat, int* charFormat) {
+    if (!ScanCharacterProperties(im, fc, pap, piece, chp)) return 0;
+    uint16_t index = InternCharacterProperties(im, chp, DocumentCharStyleOfDefault(im));
+    if (index == 0xFFFF) return 0;
+    *charFormat = index;
+    if (!endFormat) return 0;
+    im->textLength = TrimTrailingFormatInstructions(im, im->textBuffer, im->textLength, paraFormat, endFormat);
+    const CharFormat* to = &im->document->charFormats.items[index];
+    if (!CharFormatsEqual(endFormat, to)) {
+        uint16_t units[4 * kCharAttributeCount + 8];
+        int n = BuildCharFormatInstructions(im->document, paraFormat, endFormat, to, units);
+        const int start = im->textLength;
+        if (n > 0 && !AppendImportText(im, units, n)) return 0;
+        im->formatBeforeInstructions = *endFormat;
+        im->instructionsStart = start;
+        im->instructionsEnd = im->textLength;
+        *endFormat = *to;
+    }
+    return 1;
+}
+
+namespace {
+
+int AppendCharacter(WordImporter* im, uint16_t c, int charFormat, int paraFormat, Pap* pap) {
+    if (im->skipFieldText) return 1;
+    if (!EnsureTextCapacity(im, im->textLength + 2)) {
+        if (!CommitParagraph(im, charFormat, paraFormat, pap)) return 0;
+        if (!EnsureTextCapacity(im, im->textLength + 2)) return 0;
+    }
+    im->textBuffer[im->textLength++] = c;
+    im->textBuffer[im->textLength] = 0;
+    return 1;
+}
+
+bool BufferHasContent(const WordImporter* im) {
+    for (int i = 0; i < im->textLength;) {
+        if (im->textBuffer[i] == kEscFormat) {
+            i += kFormatEscUnits;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int charFormat, int paraFormat,
+                        Pap* pap, Chp* chp) {
+    const bool special = (chp->byte1 & 2) != 0;
+    switch (c) {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 10: case 15: case 16:
+        return 1;  // objects, notes and drawings add nothing for now
+    case 7:
+        if (special) return 1;
+        // No tables yet: each cell or row mark ends a paragraph.
+        return ImportPendingCellMark(im, charFormat, paraFormat, pap);
+    case 11: return special ? 1 : AppendCharacter(im, 10, charFormat, paraFormat, pap);
+    case 12:
+        if (special) return 1;
+        if (!im->inTable) {
+            if (BufferHasContent(im) || im->pendingAnchors)
+                if (!CommitParagraph(im, charFormat, paraFormat, pap)) return 0;
+            if (im->plcfSed.GetCount() > 0 && StartsAt(im->plcfSed, cp + 1)) ++im->sectionBreaks;
+            if (im->currentTarget == &im->document->body) im->replaceCountdown = 1;
+        }
+        im->rereadProperties = 1;
+        return 1;
+    case 13:
+        if (im->skipFieldText || pap->dcs.fdct) {
+            im->rereadProperties = 1;  // a drop cap joins the paragraph after it
+            return 1;
+        }
+        return CommitParagraph(im, charFormat, paraFormat, pap);
+    case 14:
+        if (special) return 1;
+        if (!CommitParagraph(im, charFormat, paraFormat, pap)) return 0;
+        im->columnBreakPending = 1;
+        return 1;
+    case 19: case 20: case 21:
+        return special ? ImportPendingFieldCharacter(im, c) : AppendCharacter(im, c, charFormat, paraFormat, pap);
+    case 30: return special ? 1 : AppendCharacter(im, 45, charFormat, paraFormat, pap);
+    case 31: return BufferHasContent(im) ? AppendCharacter(im, kEscMarker, charFormat, paraFormat, pap) : 1;
+    case 8194: return AppendCharacter(im, 160, charFormat, paraFormat, pap);
+    default: break;
+    }
+    if (c >= 22 && c <= 29) return 1;
+    if (c >= 33 && c <= 41 && special) {
+        return 1;  // symbol fields come with the fields
+    }
+    if (c < 32 && c != 9 && c != 17 && c != 18) return 1;
+    return AppendCharacter(im, c, charFormat, paraFormat, pap);
+}
+
+uint32_t GetRunLength(WordImporter* im, uint32_t fc, uint32_t cp, int32_t piece) {
+    WordPieceTable* pieces = im->clx->GetPieceTable();
+    int wide = 0;
+    const uint32_t pieceFc = pieces->GetPieceOffset(piece, &wide);
+    const uint32_t width = wide ? 2 : 1;
+    uint32_t end = pieces->GetPieceStreamEnd(piece);
+    if (LoadParagraphFkpPage(im, fc)) {
+        uint32_t e = im->paragraphPages->GetRunEnd(fc);
+        if (e != 0xFFFFFFFF && e > fc && e < end) end = e;
+    }
+    if (LoadCharacterFkpPage(im, fc)) {
+        uint32_t e = im->characterPages->GetRunEnd(fc);
+        if (e != 0xFFFFFFFF && e > fc && e < end) end = e;
+    }
+    uint32_t nextCp = pieces->GetPieceEnd(piece);
+    for (const WordPlc* plc : {&im->plcfFldMom, &im->plcfBkf, &im->plcffndRef, &im->plcfendRef, &im->plcfAtnBkf,
+                               &im->plcfAtnBkl, &im->plcfWkb}) {
+        uint32_t b = NextBoundaryAfter(*plc, cp);
+        if (b != kNoBoundary && b > cp && b < nextCp) nextCp = b;
+    }
+    uint64_t byCp = uint64_t(pieceFc) + uint64_t(nextCp - pieces->GetPieceStart(piece)) * width;
+    if (byCp < end) end = uint32_t(byCp);
+    if (end <= fc) return width;
+    return end - fc;
+}
+
+int IsCharacterRunStart(WordImporter* im, uint32_t fc) {
+    if (!LoadCharacterFkpPage(im, fc)) return 0;
+    return im->characterPages->FindBoundary(fc) ? 1 : 0;
+}
+
+int ImportMainText(WordImporter* im) {
+    if (!im->fib) return 0;
+    Document* doc = im->document;
+    WordPieceTable* pieces = im->clx->GetPieceTable();
+    if (!pieces) return 0;
+    CharFormat endFormat = doc->charFormats.items[0];
+    Paragraph* const initial = doc->body.first;
+    const uint32_t ccpText = im->fib->GetCount(kFibCcpText);
+    const uint32_t streamSize = im->wordDocumentStream->GetSize();
+    std::unique_ptr<Pap> pap(new Pap);
+    std::unique_ptr<Chp> chp(new Chp);
+    int paragraphCharFormat = 0, charFormat = 0, paraFormat = 0;
+    im->progressShown = 0;
+    ShowProgress(im, 0);
+    std::vector<uint8_t> pieceBytes;
+    std::vector<wchar_t> converted;
+    int result = 1;
+
+    for (int32_t piece = 0; result && piece < pieces->GetCount(); ++piece) {
+        int wide = 0;
+        const uint32_t pieceFc = pieces->GetPieceOffset(piece, &wide);
+        const uint32_t width = wide ? 2 : 1;
+        const uint32_t firstCp = pieces->GetPieceStart(piece);
+        uint32_t lastCp = pieces->GetPieceEnd(piece);
+        if (firstCp >= ccpText) break;
+        if (lastCp > ccpText) lastCp = ccpText;
+        // A piece leaving the stream is cut to what the stream holds.
+        uint64_t available = pieceFc >= streamSize ? 0 : (streamSize - pieceFc) / width;
+        if (uint64_t(lastCp - firstCp) > available) lastCp = firstCp + uint32_t(available);
+        if (lastCp <= firstCp) continue;
+        const uint32_t byteCount = (lastCp - firstCp) * width;
+        pieceBytes.resize(byteCount);
+        if (im->wordDocumentStream->Seek(int32_t(pieceFc), 0) != int32_t(pieceFc) ||
+            im->wordDocumentStream->Read(pieceBytes.data(), byteCount) != byteCount)
+            continue;
+
+        uint32_t cp = firstCp;
+        while (cp < lastCp) {
+            uint32_t percent = ccpText ? uint32_t(uint64_t(cp) * 100 / ccpText) : 100;
+            if (percent >= im->progressShown + 1) {
+                im->progressShown = percent;
+                ShowProgress(im, percent);
+                if (!PollForEscape()) {
+                    int answer = ShowTextMessage(nullptr, kTextStopLoading, kTextWordTitle, MB_YESNO | MB_ICONQUESTION);
+                    if (answer == IDYES) {
+                        im->cancelled = 1;
+                        result = 0;
+                        break;
+                    }
+                }
+                SelectDocumentColours(&doc->colours);
+            }
+            const uint32_t fc = pieceFc + (cp - firstCp) * width;
+            uint32_t runChars = GetRunLength(im, fc, cp, piece) / width;
+            if (runChars == 0) runChars = 1;
+            if (cp + runChars > lastCp) runChars = lastCp - cp;
+
+            const bool newRun = im->rereadProperties || IsCharacterRunStart(im, fc);
+            if (im->rereadProperties) {
+                if (!ScanParagraphProperties(im, fc, piece, pap.get())) {
+                    ResetParagraphProperties(pap.get());
+                    im->stylesheet->ApplyParagraphStyle(0, pap.get());
+                }
+            }
+            if (newRun && !ScanCharacterProperties(im, fc, pap.get(), piece, chp.get())) {
+                const Stshi& header = im->stylesheet->GetHeader();
+                ResetCharacterProperties(chp.get(), header.ftcAsci, header.ftcFE, header.ftcOther);
+                im->stylesheet->ApplyStyle(pap->istd, chp.get());
+            }
+
+            // The run's characters.
+            const uint8_t* at = pieceBytes.data() + (cp - firstCp) * width;
+            converted.clear();
+            uint32_t consumed = 0;
+            if (wide) {
+                for (uint32_t i = 0; i < runChars; ++i) {
+                    uint16_t c = uint16_t(at[2 * i] | at[2 * i + 1] << 8);
+                    if (i > 0 && (IsSpecial(c, true) || GetCharacterFontClass(c) != GetCharacterFontClass(converted[0])))
+                        break;
+                    converted.push_back(wchar_t(c));
+                    if (i == 0 && IsSpecial(c, true)) break;
+                }
+                consumed = uint32_t(converted.size());
+                if (consumed > 1) {
+                    while (converted.size() > 1 && converted.back() == 0) converted.pop_back();
+                    if (converted.size() == 1 && converted[0] == 0) converted[0] = 0xFFFD;
+                }
+                im->currentChar = converted[0];
+            } else {
+                uint32_t n = 0;
+                while (n < runChars && !(n > 0 && IsSpecial(at[n], false))) {
+                    if (n == 0 && IsSpecial(at[0], false)) {
+                        n = 1;
+                        break;
+                    }
+                    ++n;
+                }
+                consumed = n;  // the bytes read, whatever the converted length
+                if (n == 1 && (chp->byte1 & 2)) converted.assign(1, wchar_t(at[0]));
+                else if (n == 1 && IsSpecial(at[0], false)) converted.assign(1, wchar_t(at[0]));
+                else ConvertBytes(im, chp.get(), at, int(n), &converted);
+                im->currentChar = L' ';
+            }
+            if (consumed > 1 && (chp->byte1 & 2)) {
+                consumed = 1;  // special characters stand one by one
+                converted.assign(1, wide ? wchar_t(at[0] | at[1] << 8) : wchar_t(at[0]));
+            }
+            const wchar_t runChar = converted.empty() ? 0 : converted[0];
+            const bool single = consumed == 1;
+            const bool mark = single && (runChar == 12 || runChar == 13 || runChar == 14);
+            if (im->textLength == 0 && mark) im->emptyParagraph = 1;
+
+            if (im->rereadProperties) {
+                if (!ReadParagraphProperties(im, fc, pap.get(), chp.get(), &paragraphCharFormat, &charFormat,
+                                             &paraFormat, piece)) {
+                    result = 0;
+                    break;
+                }
+                if (im->textLength == 0) {
+                    const ParaFormat& pf = doc->paraFormats.items[paraFormat];
+                    endFormat = doc->charFormats.items[pf.markFormat >= 0 && pf.markFormat < doc->charFormats.count
+                                                           ? pf.markFormat : 0];
+                }
+            }
+            if (!ApplyRunFormat(im, fc, piece, paraFormat, pap.get(), chp.get(), &endFormat, &charFormat)) {
+                result = 0;
+                break;
+            }
+            im->currentCharFormat = charFormat;
+            im->currentParaFormat = paraFormat;
+            im->emptyParagraph = 0;
+            if (mark) pap->dcs.fdct = 0;
+
+            if (single) {
+                if (!ImportRunCharacters(im, uint16_t(runChar), fc, cp, charFormat, paraFormat, pap.get(), chp.get())) {
+                    result = 0;
+                    break;
+                }
+            } else if (!im->skipFieldText) {
+                std::vector<uint16_t> units(converted.begin(), converted.end());
+                if (!AppendImportText(im, units.data(), int(units.size()))) {
+                    if (!CommitParagraph(im, charFormat, paraFormat, pap.get()) ||
+                        !AppendImportText(im, units.data(), int(units.size()))) {
+                        result = 0;
+                        break;
+                    }
+                }
+            }
+            cp += consumed > 0 ? consumed : 1;
+        }
+    }
+    if (result && (im->textLength > 0 || im->pendingAnchors))
+        result = CommitParagraph(im, charFormat, paraFormat, pap.get());
+    // The body's empty first paragraph goes once the text follows it.
+    if (!im->nestedImport && initial == doc->body.first && initial->next && initial->next->next &&
+        initial->length == 0)
+        RemoveParagraphAt(im, &doc->body, 0);
+    FreeParagraphProperties(pap.get());
+    chp->previous.reset();
+    SetItemTextOnStrips(kStatusItem, L"", 1);
+    (void)paragraphCharFormat;
+    return result;
+}
