@@ -3,7 +3,7 @@
 #include "controls/button_images.h"
 #include "controls/control_painters.h"
 #include "controls/ui_bitmaps.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "shell/application_record.h"
 #include "shell/language_file.h"
 #include "shell/settings.h"
