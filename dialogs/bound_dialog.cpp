@@ -162,7 +162,9 @@ void ShowRangeError(HWND window, const DialogItem* item, int controlId, uint32_t
     FormatItemValue(item, lo, decimals, a, kMeasureTextCapacity);
     FormatItemValue(item, hi, decimals, b, kMeasureTextCapacity);
     if (!GetLanguageString(textId, format, kMessageTextCapacity)) return;
-    swprintf(text, kMessageTextCapacity, format, a, b);
+    wchar_t wide[kMessageTextCapacity + 64];
+    WidenPrintfFormat(format, wide, kMessageTextCapacity + 64);
+    swprintf(text, kMessageTextCapacity, wide, a, b);
     ShowMessageBox(window, reinterpret_cast<uintptr_t>(text), kTextBadValueTitle, MB_ICONSTOP);
     FocusDialogControl(window, controlId);
 }
@@ -954,13 +956,15 @@ int ValidateBoundDialog(HWND window) {
         for (int p = 0; table && p < table->count; ++p) {
             HWND page = table->pages[p].window;
             if (!page || page == reinterpret_cast<HWND>(1)) continue;
-            bool refused = !ReadAllBoundItems(page, 1);
-            if (!refused) {
-                Use pageUse(page);
-                refused = pageUse.b && !Tell(pageUse.b, nullptr, kMsgMayAcceptPage, reinterpret_cast<WPARAM>(page),
-                                             reinterpret_cast<LPARAM>(&table->pages[p]));
+            // The page in error is shown before its message.
+            if (!ReadAllBoundItems(page, 0)) {
+                if (p != table->current) SendMessageW(window, WM_COMMAND, MAKEWPARAM(kFirstPageTabId + p, 2), 0);
+                ReadAllBoundItems(page, 1);
+                return 0;
             }
-            if (refused) {
+            Use pageUse(page);
+            if (pageUse.b && !Tell(pageUse.b, nullptr, kMsgMayAcceptPage, reinterpret_cast<WPARAM>(page),
+                                   reinterpret_cast<LPARAM>(&table->pages[p]))) {
                 if (p != table->current) SendMessageW(window, WM_COMMAND, MAKEWPARAM(kFirstPageTabId + p, 2), 0);
                 return 0;
             }
@@ -980,7 +984,9 @@ int CheckValueRange(HWND window, int controlId, uint32_t textId, uint32_t titleI
     FormatMeasurement(minimum, divisor, decimals, flags & kUnitMask, a, kMeasureTextCapacity);
     FormatMeasurement(maximum, divisor, decimals, flags & kUnitMask, b, kMeasureTextCapacity);
     if (GetLanguageString(textId, format, kMessageTextCapacity)) {
-        swprintf(text, kMessageTextCapacity, format, a, b);
+        wchar_t wide[kMessageTextCapacity + 64];
+        WidenPrintfFormat(format, wide, kMessageTextCapacity + 64);
+        swprintf(text, kMessageTextCapacity, wide, a, b);
         ShowMessageBox(window, reinterpret_cast<uintptr_t>(text), titleId, 16);
     }
     FocusDialogControl(window, controlId);

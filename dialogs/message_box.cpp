@@ -178,6 +178,21 @@ const wchar_t* ResolveTextArg(uintptr_t value, wchar_t* buffer, int capacity) {
     return buffer;
 }
 
+void WidenPrintfFormat(const wchar_t* format, wchar_t* out, int capacity) {
+    int n = 0;
+    for (const wchar_t* p = format; *p && n < capacity - 2; ++p) {
+        out[n++] = *p;
+        if (*p != L'%') continue;
+        // Flags, width and precision, then a length modifier or the conversion.
+        ++p;
+        while (*p && wcschr(L"-+ #0123456789.*", *p) && n < capacity - 2) out[n++] = *p++;
+        if (!*p) break;
+        if ((*p == L's' || *p == L'c') && n < capacity - 2) out[n++] = L'l';
+        if (n < capacity - 1) out[n++] = *p;
+    }
+    out[n] = 0;
+}
+
 void EscapeAmpersands(wchar_t* destination, const wchar_t* source, int capacity) {
     if (capacity <= 0) return;
     int n = 0;
@@ -256,7 +271,9 @@ int ShowFormattedMessage(HWND owner, uintptr_t format, uintptr_t title, uint32_t
     if (!f || !c) return 2;
     va_list args;
     va_start(args, flags);
-    vswprintf(filled, kMessageTextCapacity, f, args);
+    wchar_t wide[kMessageTextCapacity + 64];
+    WidenPrintfFormat(f, wide, kMessageTextCapacity + 64);
+    vswprintf(filled, kMessageTextCapacity, wide, args);
     va_end(args);
     filled[kMessageTextCapacity - 1] = 0;
     if (c == titleBuffer || title >= 65536) {

@@ -30,6 +30,9 @@ void ShowFileNotFoundMessage(const wchar_t* path);
 // returned as it is; a smaller one is a text id read into the buffer
 // (null when the file has no such text).
 const wchar_t* ResolveTextArg(uintptr_t value, wchar_t* buffer, int capacity);
+// A format of the language file, where "%s" and "%c" stand for wide texts
+// and characters, in the form the C library's wide printf reads ("%ls").
+void WidenPrintfFormat(const wchar_t* format, wchar_t* out, int capacity);
 // Copies the text with every "&" doubled; always terminated.
 void EscapeAmpersands(wchar_t* destination, const wchar_t* source, int capacity);
 int ShowNoticeDialog(HWND owner, int templateId, uint32_t textId, uint16_t* valueOut);
