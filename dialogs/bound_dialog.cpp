@@ -1,6 +1,7 @@
 #include "dialogs/bound_dialog.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 

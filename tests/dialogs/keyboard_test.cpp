@@ -36,7 +36,20 @@ TEST_F(DialogKeys, TabArrowsMnemonicsEnterAndEscape) {
     gCommands.clear();
     DialogDriver d;
     auto focusIs = [](int id) { return [id](HWND w) { EXPECT_EQ(GetFocusedControlId(w), id); }; };
-    d.Then(focusIs(201));  // the first tab stop
+    d.Then([](HWND w) {
+        EXPECT_EQ(GetFocusedControlId(w), 201);  // the first tab stop
+        // The template's dialog units in the base units measured here.
+        RECT r;
+        ASSERT_TRUE(GetDialogControlRect(w, 201, &r));
+        EXPECT_EQ(r.left, AcrossUnits(60));
+        EXPECT_EQ(r.top, DownUnits(6));
+        EXPECT_EQ(r.right - r.left, AcrossUnits(130));
+        EXPECT_EQ(r.bottom - r.top, DownUnits(12));
+        RECT client;
+        GetClientRect(w, &client);
+        EXPECT_EQ(client.right, AcrossUnits(200));
+        EXPECT_EQ(client.bottom, DownUnits(110));
+    });
     d.Then([](HWND w) { DialogDriver::Key(w, VK_TAB); });
     d.Then(focusIs(203));
     d.Then([](HWND w) { DialogDriver::Key(w, VK_TAB); });
