@@ -1,6 +1,6 @@
 #include "base/control_frames.h"
 
-#include "dialogs/foundation_least.h"
+#include "dialogs/dialog_record.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "shell/application_record.h"

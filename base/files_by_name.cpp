@@ -16,7 +16,7 @@
 #include "base/paths.h"
 #include "base/text_file.h"
 #include "base/time_values.h"
-#include "dialogs/formatted_message.h"
+#include "dialogs/message_box.h"
 #include "ole/run_command_line.h"
 #include "shell/language_file.h"
 

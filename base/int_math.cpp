@@ -1,7 +1,7 @@
 #include "base/int_math.h"
 
 #include "base/time_values.h"
-#include "dialogs/foundation_least.h"
+#include "dialogs/dialog_item.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ int32_t FromMetricUnits(const DialogItem* item) {
     return FromMetricValue(int32_t(item->value));
 }
 
-void StoreMetricValue(DialogItem* item, int32_t length) { item->secondValue = uint16_t(ToMetricUnits(length)); }
+void StoreMetricValue(DialogItem* item, int32_t length) { item->lowValue = uint16_t(ToMetricUnits(length)); }
 
 void SetAttributeValue(DialogItem* item, int32_t value) { StoreItemValue(item, value, kUndeterminedValue); }
 

@@ -8,7 +8,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/string_functions.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"

@@ -5,7 +5,7 @@
 
 #include "base/memory.h"
 #include "base/memory_stream.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "graphics/device_context.h"
 #include "pictures/image_codec.h"
 #include "shell/application_record.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "dialogs/dialog_record_least.h"
+#include "dialogs/dialog_record.h"
 
 struct DeviceContext;
 struct PenObject;

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "base/text_helpers.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"

@@ -7,7 +7,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/time_values.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -369,7 +369,7 @@ int InsertComment(View* view) {
     SectionHead head;
     if (BuildSelectionComment(view, &record, &head)) {
         if (!IsCellAnchor(record.start) && SameAnchor(record.start, record.end)) {
-            ShowTextMessage(view->window, kTextEmptyCommentRange, kTextProgramTitle, MB_ICONEXCLAMATION);
+            ShowMessageBox(view->window, kTextEmptyCommentRange, kTextProgramTitle, MB_ICONEXCLAMATION);
         } else if (DrawingPage* layer = GetCommentLayer(doc)) {
             record.author = MakeUserAuthor(doc, record.initials, kCommentInitialsUnits);
             record.time = GetCurrentTime(nullptr);

@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "base/string_functions.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
@@ -128,7 +128,7 @@ int RunWalk(const Walk& w, Story* story, const TextPosition* start, bool backwar
 }
 
 int ReportNotFound(View* view, uint32_t message) {
-    if (message) ShowTextMessage(view->window, message, kTextGoToCaption, kIconExclamation);
+    if (message) ShowMessageBox(view->window, message, kTextGoToCaption, kIconExclamation);
     return 0;
 }
 

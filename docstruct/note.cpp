@@ -16,7 +16,7 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_navigation.h"
 #include "docstruct/field_record.h"
@@ -660,6 +660,6 @@ int NoteSearchBackward(Story* story, const TextPosition* start, void* data, Sear
 int GoToNextNote(View* view, int backward, void* data) {
     if (!view || !view->doc) return 0;
     if (SearchWithCallbacks(view, NoteSearchForward, NoteSearchBackward, data, backward, kSearchNoteMarks)) return 1;
-    ShowTextMessage(view->window, kTextNoMoreNotes, kTextGoToCaption, MB_ICONEXCLAMATION);
+    ShowMessageBox(view->window, kTextNoMoreNotes, kTextGoToCaption, MB_ICONEXCLAMATION);
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "base/string_functions.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/section.h"
@@ -240,7 +240,7 @@ int ValidateObjectName(Document* doc, const wchar_t* name, const void* object, i
              FindInlineByName(doc, name, object))
         refusal = kTextNameInUse;
     if (!refusal) return 1;
-    if (report) ShowTextMessage(nullptr, refusal, kTextCaption, MB_OK);
+    if (report) ShowMessageBox(nullptr, refusal, kTextCaption, MB_OK);
     return 0;
 }
 
@@ -250,7 +250,7 @@ int CheckRenamedObjectName(Document* doc, const wchar_t* newName, const wchar_t*
     else if (oldName && SameName(newName, oldName)) return 1;
     else if (!ValidateObjectName(doc, newName, nullptr, 0)) refusal = kTextNameInUse;
     if (!refusal) return 1;
-    if (report) ShowTextMessage(nullptr, refusal, kTextCaption, MB_OK);
+    if (report) ShowMessageBox(nullptr, refusal, kTextCaption, MB_OK);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/revision_commands.h"
 
-#include "dialogs/formatted_message.h"
+#include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"

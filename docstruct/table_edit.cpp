@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "dialogs/formatted_message.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/comments.h"

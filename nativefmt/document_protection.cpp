@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/md5.h"
-#include "dialogs/formatted_message.h"
+#include "dialogs/message_box.h"
 #include "shell/language_file.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "base/byte_order.h"
 #include "base/file_layer.h"
 #include "base/files_by_name.h"
-#include "dialogs/formatted_message.h"
+#include "dialogs/message_box.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
 #include "shell/language_file.h"

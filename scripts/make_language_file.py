@@ -19,8 +19,35 @@ Source syntax (UTF-8, '#' starts a comment line, blank lines are ignored):
 Texts are taken from after the first '=' with blanks around it trimmed;
 escapes: \\n line feed, \\r carriage return, \\t tab, \\s blank, \\\\ backslash.
 Menu labels take the same escapes ("&" before the mnemonic letter, "&&" for
-an ampersand, \\t before a key name). Dialog templates, item tables and tool
-strips get sections of their own as their readers arrive.
+an ampersand, \\t before a key name). Tool strips get a section of their own
+as their reader arrives.
+
+  [window N]           dialog window template N, one statement a line:
+                         style <name or 0xhex>...   window style (names below)
+                         rect <x> <y> <width> <height>   in dialog units
+                         class <name>      a window class other than the dialog's
+                         caption <text>
+                         control <CLASS> <id> <x> <y> <w> <h> [<style>...] [= <text>]
+                       CLASS is DVBUTTON, DVSTATIC, DVEDIT, DVSPIN, DVCOMBOBOX,
+                       DVLISTBOX, DVSCROLLBAR, DVLISTHEAD, DVRTFCONTROL or another
+                       window class; at most 255 controls.
+  [items N]            dialog item table N (the window template N must exist):
+                         <kind> <id> [<key>=<value>...] [<flag>...] [= <text>]
+                       one item a line; lines indented below it and starting
+                       with "- " are its strings (lists, combos) or numbers
+                       (number lists). Keys: count value low min max limit
+                       divisor decimals capacity step message flags (0xhex).
+
+Window style names: popup child caption sysmenu border dlgframe thickframe
+minimizebox maximizebox visible page tabbed nobackground. Control style names:
+visible disabled tabstop group push default check frame radio three owner plain
+nofocus multiline. Item kinds: text number options options3 stringlist
+numberlist stringcombo numbercombo fixed command plain plain12 mixed label
+fixedcombo fixedlist orientation paper orientationpaper measure numberspin
+fixedspin measurespin measurelist measurecombo multilist network long longspin
+records scrollbar, or the number. Item flags: confirms signed colour inch cm
+point pica mm portrait printer sendlimit checkrange disabled hidden expandpart
+quiet readall undetermined allowundetermined notify.
 
 The file: a 92-byte header ("jklm" at 82, the directory offset at 88), a
 directory of 11 entries {u16 0, i16 count, u32 index offset}, per type an
@@ -34,7 +61,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lang_list_checks import check_rtf_keyword_list  # noqa: E402
 
-TYPE_BLOB, TYPE_LIST, TYPE_MENU, TYPE_STRING = 2, 3, 5, 8
+TYPE_ITEMS, TYPE_BLOB, TYPE_LIST, TYPE_WINDOW, TYPE_MENU, TYPE_STRING = 1, 2, 3, 4, 5, 8
 MF_SEPARATOR, MF_POPUP = 0x0800, 0x0010
 BUILD_CHECK_ID, BUILD_CHECK_TEXT = 18445, "454"
 COLOUR_LIST_ID = 15602
@@ -66,7 +93,7 @@ def unescape(text, where):
 
 
 def parse_sources(paths):
-    resources = {TYPE_BLOB: {}, TYPE_LIST: {}, TYPE_MENU: {}, TYPE_STRING: {}}
+    resources = {TYPE_ITEMS: {}, TYPE_BLOB: {}, TYPE_LIST: {}, TYPE_WINDOW: {}, TYPE_MENU: {}, TYPE_STRING: {}}
     names = set()
     for path in paths:
         section, current = None, None
@@ -78,14 +105,15 @@ def parse_sources(paths):
                     line = line[1:]
                 if not line.strip() or line.lstrip().startswith("#"):
                     continue
-                m = re.fullmatch(r"\[(strings|names|list|blob|menu)(?:\s+(\d+))?\]\s*", line)
+                m = re.fullmatch(r"\[(strings|names|list|blob|menu|window|items)(?:\s+(\d+))?\]\s*", line)
                 if m:
                     section = m.group(1)
-                    if section in ("list", "blob", "menu"):
+                    if section in ("list", "blob", "menu", "window", "items"):
                         if m.group(2) is None:
                             raise SourceError(f"{where}: [{section}] needs an id")
                         rid = int(m.group(2))
-                        kind = {"list": TYPE_LIST, "blob": TYPE_BLOB, "menu": TYPE_MENU}[section]
+                        kind = {"list": TYPE_LIST, "blob": TYPE_BLOB, "menu": TYPE_MENU, "window": TYPE_WINDOW,
+                                "items": TYPE_ITEMS}[section]
                         check_id(rid, where)
                         if rid in resources[kind]:
                             raise SourceError(f"{where}: {section} {rid} defined twice")
@@ -115,6 +143,10 @@ def parse_sources(paths):
                     current.append(unescape(line.strip(), where))
                 elif section == "menu":
                     current.append(parse_menu_line(line, where))
+                elif section == "window":
+                    current.append((line.strip(), where))
+                elif section == "items":
+                    current.append((line, where))
                 elif section == "blob":
                     try:
                         current.extend(bytes.fromhex(line))
@@ -179,6 +211,249 @@ def encode_menu(lines):
     if end != len(lines):
         raise SourceError(f"{lines[end][4]}: an item outside the menu")
     return struct.pack("<HHI", TYPE_MENU, 0, len(body)) + body
+
+
+# ------------------------------------------------------ dialog templates
+
+WINDOW_STYLES = {"popup": 0x80000000, "child": 0x40000000, "caption": 0x00C00000, "sysmenu": 0x00080000,
+                 "border": 0x00800000, "dlgframe": 0x00400000, "thickframe": 0x00040000,
+                 "minimizebox": 0x00020000, "maximizebox": 0x00010000, "visible": 0x10000000,
+                 "page": 0x2, "tabbed": 0x4, "nobackground": 0x1}
+CONTROL_STYLES = {"visible": 0x10000000, "disabled": 0x08000000, "tabstop": 0x00010000, "group": 0x00020000,
+                  "push": 0, "default": 1, "check": 2, "frame": 3, "radio": 4, "three": 5, "owner": 6,
+                  "plain": 7, "nofocus": 0x80, "multiline": 0x100}
+ITEM_KINDS = {"text": 1, "number": 2, "options": 3, "options3": 4, "stringlist": 5, "numberlist": 6,
+              "stringcombo": 7, "numbercombo": 8, "fixed": 9, "command": 10, "plain": 11, "plain12": 12,
+              "mixed": 13, "label": 14, "fixedcombo": 15, "fixedlist": 16, "orientation": 17, "paper": 18,
+              "orientationpaper": 19, "measure": 20, "numberspin": 21, "fixedspin": 22, "measurespin": 23,
+              "measurelist": 24, "measurecombo": 25, "multilist": 26, "network": 27, "long": 31,
+              "longspin": 32, "records": 34, "scrollbar": 38}
+ITEM_FLAGS = {"confirms": 0x1, "signed": 0x1, "colour": 0x2, "inch": 0x2, "cm": 0x4, "point": 0x8, "pica": 0x10,
+              "mm": 0x80, "portrait": 0x20, "printer": 0x40, "sendlimit": 0x40000, "checkrange": 0x80000,
+              "disabled": 0x100000, "hidden": 0x200000, "expandpart": 0x400000, "quiet": 0x800000,
+              "readall": 0x8000000, "undetermined": 0x30000000, "allowundetermined": 0x20000000,
+              "notify": 0x40000000}
+ITEM_HAS_STRINGS = 0x80000000
+RANGE_KINDS = {3, 4, 13, 17, 18, 19, 21, 22, 23}
+NUMERIC_FIELD_KINDS = {2, 20, 21, 22, 23, 31, 32}
+NUMBER_LIST_KINDS = {6, 8, 15, 16, 24, 25}
+TEXT_BUFFER_KINDS = {1, 5, 7}
+MAX_CONTROLS = 255
+CONTROL_TEXT_UNITS, CAPTION_UNITS = 512, 128
+
+
+def utf16_units(text):
+    return len(text.encode("utf-16-le")) // 2
+
+
+def style_value(tokens, names, where):
+    value = 0
+    for token in tokens:
+        if token in names:
+            value |= names[token]
+        elif re.fullmatch(r"0x[0-9a-fA-F]+", token):
+            value |= int(token, 16)
+        else:
+            raise SourceError(f"{where}: unknown style '{token}'")
+    return value
+
+
+def split_text(rest):
+    """(tokens, text or None): the text follows the first ' = '."""
+    m = re.match(r"(.*?)\s=\s?(.*)$", " " + rest)
+    if m:
+        return m.group(1).split(), m.group(2).strip()
+    return rest.split(), None
+
+
+def parse_window(lines):
+    window = {"style": 0, "rect": None, "class": "", "caption": "", "controls": []}
+    for line, where in lines:
+        word, _, rest = line.partition(" ")
+        if word == "style":
+            window["style"] = style_value(rest.split(), WINDOW_STYLES, where)
+        elif word == "rect":
+            values = rest.split()
+            if len(values) != 4:
+                raise SourceError(f"{where}: rect takes x, y, width and height")
+            window["rect"] = [int(v) for v in values]
+        elif word == "class":
+            if len(rest.strip()) > 19:
+                raise SourceError(f"{where}: a window class name is longer than 19 characters")
+            window["class"] = rest.strip()
+        elif word == "caption":
+            text = unescape(rest.strip(), where)
+            if utf16_units(text) > CAPTION_UNITS:
+                raise SourceError(f"{where}: a caption is longer than {CAPTION_UNITS} characters")
+            window["caption"] = text
+        elif word == "control":
+            tokens, text = split_text(rest)
+            if len(tokens) < 6:
+                raise SourceError(f"{where}: control takes a class, an id and x, y, width and height")
+            cls = tokens[0]
+            if len(cls) > 15 or not cls.isascii():
+                raise SourceError(f"{where}: a control class name is longer than 15 characters")
+            try:
+                cid, x, y, w, h = (int(v) for v in tokens[1:6])
+            except ValueError:
+                raise SourceError(f"{where}: control id and rectangle are numbers")
+            check_id(cid, where)
+            text = unescape(text, where) if text is not None else ""
+            if utf16_units(text) > CONTROL_TEXT_UNITS:
+                raise SourceError(f"{where}: a control text is longer than {CONTROL_TEXT_UNITS} characters")
+            window["controls"].append((cls, cid, x, y, w, h, style_value(tokens[6:], CONTROL_STYLES, where),
+                                       text, where))
+        else:
+            raise SourceError(f"{where}: expected style, rect, class, caption or control")
+    if window["rect"] is None:
+        raise SourceError(f"{lines[0][1] if lines else 'window'}: a window template needs a rect")
+    if len(window["controls"]) > MAX_CONTROLS:
+        raise SourceError(f"{window['controls'][MAX_CONTROLS][8]}: more than {MAX_CONTROLS} controls")
+    seen = {}
+    for control in window["controls"]:
+        cid, where = control[1], control[8]
+        if cid and cid in seen:
+            raise SourceError(f"{where}: control id {cid} used twice (first at {seen[cid]})")
+        seen[cid] = where
+    return window
+
+
+def encode_window(window):
+    x, y, w, h = window["rect"]
+    body = struct.pack("<IBBhhhhH", window["style"], len(window["controls"]), 0, x, y, w, h, 0)
+    body += b"\0" + window["class"].encode("ascii") + b"\0" + window["caption"].encode("utf-8") + b"\0"
+    for cls, cid, cx, cy, cw, ch, style, text, _ in window["controls"]:
+        body += struct.pack("<hhhhHI", cx, cy, cw, ch, cid, style)
+        body += cls.encode("ascii") + b"\0" + text.encode("utf-8") + b"\0" + b"\0"
+    return struct.pack("<HHI", TYPE_WINDOW, 0, len(body)) + body
+
+
+def parse_items(lines):
+    items = []
+    for line, where in lines:
+        stripped = line.strip()
+        if line.startswith((" ", "\t")) and stripped.startswith("- "):
+            if not items:
+                raise SourceError(f"{where}: a string before any item")
+            items[-1]["strings"].append(unescape(stripped[2:].strip(), where))
+            continue
+        tokens, text = split_text(stripped)
+        if len(tokens) < 2:
+            raise SourceError(f"{where}: an item needs a kind and a control id")
+        kind = ITEM_KINDS.get(tokens[0])
+        if kind is None:
+            if not tokens[0].isdigit():
+                raise SourceError(f"{where}: unknown item kind '{tokens[0]}'")
+            kind = int(tokens[0])
+        if not tokens[1].isdigit():
+            raise SourceError(f"{where}: an item's control id is a number")
+        item = {"kind": kind, "id": int(tokens[1]), "flags": 0, "strings": [], "where": where,
+                "text": unescape(text, where) if text is not None else None}
+        for token in tokens[2:]:
+            if "=" in token:
+                key, value = token.split("=", 1)
+                if key not in ("count", "value", "low", "min", "max", "limit", "divisor", "decimals", "capacity",
+                               "step", "message", "flags"):
+                    raise SourceError(f"{where}: unknown item key '{key}'")
+                try:
+                    number = int(value, 0)
+                except ValueError:
+                    raise SourceError(f"{where}: {key} takes a number")
+                if key == "flags":
+                    item["flags"] |= number
+                else:
+                    item[key] = number
+            elif token in ITEM_FLAGS:
+                item["flags"] |= ITEM_FLAGS[token]
+            else:
+                raise SourceError(f"{where}: unknown item flag '{token}'")
+        check_id(item["id"], where)
+        items.append(item)
+    return items
+
+
+def check_items(rid, items, windows):
+    window = windows.get(rid)
+    if window is None:
+        raise SourceError(f"items {rid}: there is no window template {rid}")
+    ids = {c[1] for c in window["controls"]}
+    seen = {}
+    for item in items:
+        first = item["id"]
+        count = item.get("count", len(item["strings"]) if item["strings"] else 1)
+        span = range(first, first + max(count, 1)) if item["kind"] in RANGE_KINDS else [first]
+        for cid in span:
+            if cid not in ids:
+                raise SourceError(f"{item['where']}: the item names control {cid}, which template {rid} lacks")
+        if first in seen:
+            raise SourceError(f"{item['where']}: a second item for control {first} (first at {seen[first]})")
+        seen[first] = item["where"]
+
+
+def encode_items(items):
+    """The 8-byte header, the item count and the item block."""
+    records = bytearray(40 * len(items))
+    data = bytearray()
+    block_start = 40 * len(items)
+
+    def place(blob):
+        offset = block_start + len(data)
+        data.extend(blob)
+        if len(data) % 2:
+            data.append(0)
+        return offset
+
+    def area(text, capacity):
+        utf8 = text.encode("utf-8")
+        size = max(2 * (len(utf8) + 1), 2 * capacity)
+        return utf8 + bytes(size - len(utf8))
+
+    for n, item in enumerate(items):
+        kind, where = item["kind"], item["where"]
+        flags = item["flags"]
+        strings = item["strings"]
+        count = item.get("count", len(strings) if strings else (1 if kind in RANGE_KINDS else 0))
+        capacity = item.get("capacity", item.get("decimals", 0))
+        table, field32 = 0, 0
+        if strings and kind in NUMBER_LIST_KINDS:
+            try:
+                numbers = [int(s, 0) for s in strings]
+            except ValueError:
+                raise SourceError(f"{where}: a number list holds numbers")
+            table = place(b"".join(struct.pack("<h", v) for v in numbers))
+        elif strings:
+            flags |= ITEM_HAS_STRINGS
+            offsets = [place(area(s, 0)) for s in strings]
+            table = place(b"".join(struct.pack("<I", o) for o in offsets))
+        if kind in NUMERIC_FIELD_KINDS:
+            field32 = (item.get("step", 0) & 0xFFFF) | ((item.get("message", 0) & 0xFFFF) << 16)
+        elif item["text"] is not None or (kind in TEXT_BUFFER_KINDS and capacity):
+            text = item["text"] or ""
+            if capacity and utf16_units(text) >= capacity:
+                raise SourceError(f"{where}: the text does not fit the item's capacity of {capacity}")
+            field32 = place(area(text, capacity))
+        if kind in (31, 32):
+            low = struct.pack("<i", item.get("value", 0))
+            value16 = struct.unpack("<HH", low)
+            minmax = struct.pack("<i", item.get("min", 0))
+            maximum32 = item.get("max", 0)
+        else:
+            value16 = (item.get("low", 0) & 0xFFFF, item.get("value", 0) & 0xFFFF)
+            minmax = struct.pack("<hh", item.get("min", 0), item.get("max", 0))
+            maximum32 = 0
+        if table:
+            minmax = struct.pack("<HH", table, 0)
+        decimals = capacity if kind in TEXT_BUFFER_KINDS else item.get("decimals", 0)
+        records[40 * n:40 * n + 40] = (struct.pack("<HHIHHi", kind, 0, flags, item["id"], count, maximum32)
+                                       + struct.pack("<HH", *value16) + minmax
+                                       + struct.pack("<HHHH", item.get("limit", 0), item.get("divisor", 0),
+                                                     decimals, 0)
+                                       + struct.pack("<II", field32, 0))
+    block = bytes(records) + bytes(data)
+    if len(block) > 0xFFFF:
+        raise SourceError("an item table is larger than 64 KB")
+    body = struct.pack("<H", len(items)) + block
+    return struct.pack("<HHI", TYPE_ITEMS, 0, len(body)) + body
 
 
 def check_id(rid, where):
@@ -249,6 +524,13 @@ def build(resources):
         encoded.setdefault(TYPE_BLOB, []).append((rid, encode_blob(data)))
     for rid, lines in resources[TYPE_MENU].items():
         encoded.setdefault(TYPE_MENU, []).append((rid, encode_menu(lines)))
+    windows = {rid: parse_window(lines) for rid, lines in resources[TYPE_WINDOW].items()}
+    for rid, window in windows.items():
+        encoded.setdefault(TYPE_WINDOW, []).append((rid, encode_window(window)))
+    for rid, lines in resources[TYPE_ITEMS].items():
+        items = parse_items(lines)
+        check_items(rid, items, windows)
+        encoded.setdefault(TYPE_ITEMS, []).append((rid, encode_items(items)))
     for items in encoded.values():
         items.sort()
     header = bytearray(b"Language resource file\r\n".ljust(82, b"\0"))

@@ -7,7 +7,7 @@
 
 #include "base/file_layer.h"
 #include "base/memory.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "dialogs/formatted_message.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "shell/language_file.h"
 #include "view/view_cursor.h"

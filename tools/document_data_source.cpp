@@ -5,7 +5,7 @@
 
 #include "base/memory.h"
 #include "controls/strip_commands_least.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
@@ -594,6 +594,6 @@ int StepRecordNumber(View* view, int how) {
 int GoToDatabaseField(View* view, int backward, const wchar_t* names, uint32_t message) {
     DatabaseFieldSearch data{names};
     if (SearchWithCallbacks(view, DatabaseFieldForward, DatabaseFieldBackward, &data, backward, kSearchFields)) return 1;
-    if (message) ShowTextMessage(view->window, message, kTextGoToCaption, MB_ICONEXCLAMATION);
+    if (message) ShowMessageBox(view->window, message, kTextGoToCaption, MB_ICONEXCLAMATION);
     return 0;
 }

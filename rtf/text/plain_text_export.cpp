@@ -5,7 +5,7 @@
 #include "base/file_layer.h"
 #include "base/files_by_name.h"
 #include "base/text_file.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"

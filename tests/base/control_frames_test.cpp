@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/dialog_record.h"
+
 #include "graphics/device_context.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
@@ -82,10 +84,15 @@ TEST(ControlFrames, FlatBandInThePlainLookBevelOtherwise) {
 }
 
 TEST(ControlFrames, InvalidatesOnlyTheFrameStrips) {
-    HWND dialog = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(RegisterDialogClass(GetModuleHandleW(nullptr)), 1);
+    HWND dialog = CreateWindowExW(0, kDialogClassName, L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
     ASSERT_NE(dialog, nullptr);
-    HWND control = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 20, 20, 60, 40, dialog,
-                                   reinterpret_cast<HMENU>(uintptr_t(101)), nullptr, nullptr);
+    DialogRecord* record = CreateHostDialogRecord(dialog);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(SetDialogControlCount(record, 1), 1);
+    ASSERT_EQ(CreateWindowedControl(record, L"STATIC", L"", 0, 20, 20, 60, 40, 101, nullptr, 0), 1);
+    HWND control = GetDialogControlWindow(dialog, 101);
     ASSERT_NE(control, nullptr);
     UpdateWindow(dialog);
     UpdateWindow(control);
@@ -102,5 +109,6 @@ TEST(ControlFrames, InvalidatesOnlyTheFrameStrips) {
     EXPECT_FALSE(PtInRegion(region, 30, 20));  // the middle stays valid
     EXPECT_TRUE(PtInRegion(region, 1, 20));
     DeleteObject(region);
+    DestroyHostDialogRecord(record);
     DestroyWindow(dialog);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/foundation_least.h"
+#include "dialogs/dialog_item.h"
 
 TEST(MulDivRound, RoundsHalfAwayFromZero) {
     struct Case {
@@ -91,7 +91,7 @@ TEST(MetricUnits, ConversionsAndDialogItems) {
     EXPECT_EQ(item.value, 1017);
     EXPECT_EQ(FromMetricUnits(&item), 1201);
     StoreMetricValue(&item, 2400);
-    EXPECT_EQ(item.secondValue, 2033);
+    EXPECT_EQ(item.lowValue, 2033);
 
     DialogItem items[2]{};
     const int32_t in[2] = {-12, kUndeterminedValue};

@@ -25,7 +25,7 @@ TEST_F(Button, ClickReportsOnlyWhenReleasedInside) {
     ASSERT_TRUE(ok);
     host.Click(20, 20);
     EXPECT_EQ(host.Codes(7), (std::vector<uint32_t>{0, 2}));  // the focus, then the click
-    EXPECT_EQ(host.record.focusControl, ok);
+    EXPECT_EQ(host.FocusedControl(), ok);
     host.ClearMessages();
     host.MouseDown(20, 20);
     EXPECT_TRUE(AsButton(ok)->state & kButtonShownPressed);
@@ -41,7 +41,7 @@ TEST_F(Button, NoFocusButtonsNeverAskForTheFocus) {
     ControlHost host;
     ControlRecord* b = host.Add(kControlButton, L"Tool", {10, 10, 85, 33}, 8, kButtonPush | kButtonNoFocus);
     host.Click(20, 20);
-    EXPECT_EQ(host.record.focusControl, nullptr);
+    EXPECT_EQ(host.FocusedControl(), nullptr);
     EXPECT_EQ(host.Codes(8), (std::vector<uint32_t>{2}));
     (void)b;
 }

@@ -91,8 +91,8 @@ protected:
         }
         host.PaintAll(RGB(255, 0, 255));
         // Whatever the look, every control painted something of its own.
-        for (int32_t i = 0; i < host.record.controlCount; ++i) {
-            RECT r = ControlRect(host.record.controls[i]);
+        for (int32_t i = 0; i < host.ControlCount(); ++i) {
+            RECT r = ControlRect(host.Control(i));
             const int area = (r.right - r.left) * (r.bottom - r.top);
             EXPECT_LT(host.CountPixels(r, RGB(255, 0, 255)), area) << "control " << i;
         }

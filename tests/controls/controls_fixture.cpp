@@ -5,7 +5,7 @@
 #include "controls/list_box.h"
 #include "controls/control_painters.h"
 #include "controls/ui_bitmaps.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "shell/application_record.h"
 #include "shell/language_file.h"
 #include "shell/settings.h"

@@ -7,7 +7,7 @@
 #include "controls/button_images.h"
 #include "controls/ui_bitmaps.h"
 #include "controls_fixture.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "shell/application_record.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "drawing/draw_undo.h"
 #include "shell/undo_list.h"

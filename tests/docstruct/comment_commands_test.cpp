@@ -8,7 +8,7 @@
 
 #include "base/int_math.h"
 #include "base/time_values.h"
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/paragraph_index.h"

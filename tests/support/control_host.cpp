@@ -15,11 +15,8 @@ namespace {
 const wchar_t kHostClass[] = L"qlvControlHost";
 
 LRESULT CALLBACK HostProcedure(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    // The host is attached once its record stands.
     auto* host = reinterpret_cast<ControlHost*>(GetWindowLongPtrW(w, GWLP_USERDATA));
-    if (m == WM_NCCREATE) {
-        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-        SetWindowLongPtrW(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-    }
     if (!host) return DefWindowProcW(w, m, wp, lp);
     return host->Deliver(m, wp, lp);
 }
@@ -33,16 +30,25 @@ void RegisterHostClass() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kHostClass;
+    wc.cbWndExtra = kDialogWindowExtra;
     RegisterClassW(&wc);
     done = true;
 }
 
 }  // namespace
 
-ControlHost::ControlHost(int w, int h, DWORD style) : width(w), height(h) {
+namespace {
+HWND CreateHostWindow(int w, int h, DWORD style, ControlHost* host) {
     RegisterHostClass();
-    window = CreateWindowExW(0, kHostClass, L"host", style, 0, 0, w, h, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    InitDialogRecord(&record, window);
+    return CreateWindowExW(0, kHostClass, L"host", style, 0, 0, w, h, nullptr, nullptr, GetModuleHandleW(nullptr), host);
+}
+}  // namespace
+
+ControlHost::ControlHost(int w, int h, DWORD style)
+    : width(w), height(h), window(CreateHostWindow(w, h, style, this)), record(*CreateHostDialogRecord(window)) {
+    // The host stands for a dialog that has the keyboard focus.
+    record.flags |= kRecordHasFocus;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     HDC screen = GetDC(nullptr);
     memory = CreateCompatibleDC(screen);
     bitmap = CreateCompatibleBitmap(screen, w, h);
@@ -51,7 +57,7 @@ ControlHost::ControlHost(int w, int h, DWORD style) : width(w), height(h) {
 }
 
 ControlHost::~ControlHost() {
-    DestroyDialogRecord(&record);
+    DestroyHostDialogRecord(&record);
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     DestroyWindow(window);
     SelectObject(memory, previous);
@@ -61,7 +67,16 @@ ControlHost::~ControlHost() {
 
 ControlRecord* ControlHost::Add(uint32_t kind, const wchar_t* text, RECT rect, uint32_t id, uint32_t style) {
     ControlRecord* c = CreateWindowlessControl(&record, text, &rect, id, style, kind, nullptr, DefDialogHandler);
-    if (c) AddDialogRecordControl(&record, c);
+    if (!c) return nullptr;
+    const int slot = record.count;
+    if (!SetDialogControlCount(&record, slot + 1)) return nullptr;
+    DialogControlEntry& e = record.controls[slot];
+    e.handler = c;
+    e.kind = int32_t(kind);
+    e.id = int32_t(id);
+    e.rect = rect;
+    e.style = style | kStyleVisible;
+    e.isPushButton = kind == kControlButton && (style & 7) <= 1 ? 1 : 0;
     return c;
 }
 
@@ -73,7 +88,10 @@ void ControlHost::Type(const wchar_t* text) {
     for (; *text; ++text) Deliver(WM_CHAR, WPARAM(*text), 1);
 }
 
-void ControlHost::Focus(ControlRecord* control) { SetDialogControlFocus(&record, control); }
+void ControlHost::Focus(ControlRecord* control) {
+    for (int i = 0; i < record.count; ++i)
+        if (record.controls[i].handler == control) SetFocusToControl(&record, i);
+}
 
 void ControlHost::Pump() {
     MSG msg;
@@ -85,8 +103,8 @@ void ControlHost::Pump() {
 
 ControlRecord* ControlHost::ControlAt(int x, int y) const {
     POINT p = {x, y};
-    for (int32_t i = record.controlCount - 1; i >= 0; --i) {
-        ControlRecord* c = record.controls[i];
+    for (int32_t i = record.count - 1; i >= 0; --i) {
+        ControlRecord* c = record.controls[i].handler;
         RECT r = ControlRect(c);
         if (PtInRect(&r, p) && !(c->style & kControlDisabled)) return c;
     }
@@ -108,7 +126,7 @@ LRESULT ControlHost::Route(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR:
         case WM_SYSCHAR:
         case kMsgKey:
-            return record.focusControl ? CallControlHandler(&record, record.focusControl, message, wParam, lParam) : 0;
+            return FocusedControl() ? CallControlHandler(&record, FocusedControl(), message, wParam, lParam) : 0;
         case WM_TIMER:
             if (record.timerControl && wParam == record.timerId)
                 return CallControlHandler(&record, record.timerControl, message, wParam, lParam);
@@ -118,8 +136,8 @@ LRESULT ControlHost::Route(UINT message, WPARAM wParam, LPARAM lParam) {
             PAINTSTRUCT ps;
             DeviceContext* dc = BeginPaintDC(window, &ps);
             if (dc) {
-                for (int32_t i = 0; i < record.controlCount; ++i)
-                    CallControlHandler(&record, record.controls[i], WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+                for (int32_t i = 0; i < record.count; ++i)
+                    CallControlHandler(&record, record.controls[i].handler, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
                 EndPaintDC(window, &ps);
             }
             return 0;
@@ -154,8 +172,8 @@ void ControlHost::PaintAll(COLORREF background) {
         FillRect(memory, &all, brush);
         DeleteObject(brush);
     }
-    for (int32_t i = 0; i < record.controlCount; ++i)
-        CallControlHandler(&record, record.controls[i], WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    for (int32_t i = 0; i < record.count; ++i)
+        CallControlHandler(&record, record.controls[i].handler, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
     ForgetDCInFonts(dc);
     DeleteDeviceContext(dc);
     GdiFlush();

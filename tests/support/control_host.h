@@ -58,10 +58,18 @@ public:
     std::vector<uint32_t> Codes(uint32_t id) const;
     void ClearMessages() { messages.clear(); }
 
-    HWND window = nullptr;
-    DialogRecord record = {};
-    std::vector<HostMessage> messages;
+    // The controls in the order they were added, and the one holding the
+    // keyboard focus (null for none).
+    int ControlCount() const { return record.count; }
+    ControlRecord* Control(int i) const { return record.controls[i].handler; }
+    ControlRecord* FocusedControl() const {
+        return record.focused >= 0 && record.focused < record.count ? record.controls[record.focused].handler : nullptr;
+    }
+
     int width, height;
+    HWND window = nullptr;
+    DialogRecord& record;
+    std::vector<HostMessage> messages;
 
 private:
     LRESULT Route(UINT message, WPARAM wParam, LPARAM lParam);

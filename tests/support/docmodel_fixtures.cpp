@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 

@@ -1,6 +1,6 @@
 #include "tests/support/marks_fixtures.h"
 
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"

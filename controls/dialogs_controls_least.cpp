@@ -1,0 +1,3 @@
+#include "controls/dialogs_controls_least.h"
+
+void ResetPressedButton() {}

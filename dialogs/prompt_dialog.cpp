@@ -1,0 +1,182 @@
+#include "dialogs/prompt_dialog.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cwchar>
+
+#include "base/string_functions.h"
+#include "dialogs/dialog_record.h"
+#include "shell/application_record.h"
+#include "shell/help_context.h"
+#include "shell/language_file.h"
+#include "shell/locale_defaults.h"
+
+namespace {
+
+const MessageMapEntry kPromptEntries[] = {
+    {kMsgControlsFilled, 0, 0, 0, 7, MapFn(&PromptDialog::OnControlsFilled)},
+    {WM_COMMAND, 1, 1, 0, 7, MapFn(&PromptDialog::OnOk)},
+    {0, 0, 0, 0, 0, {}},
+};
+const MessageMapNode kPromptMap = {&kWindowObjectMap, kPromptEntries};
+
+int Ask(HWND owner, wchar_t* answer, int capacity, uint32_t titleId, const wchar_t* prompt, int templateId,
+        int helpContext, PromptValidator validator, uintptr_t validatorData) {
+    const int previous = SetHelpContext(helpContext & 0xFFFF);
+    PromptParams params = {titleId, answer, validator, validatorData};
+    PromptDialog* dialog = CreatePromptDialog(owner, templateId, prompt, answer, capacity, &params);
+    int result = 0;
+    if (dialog) {
+        result = dialog->Run();
+        dialog->Destroy();
+        delete dialog;
+    }
+    SetHelpContext(previous);
+    return result && answer[0] ? 1 : 0;
+}
+
+}  // namespace
+
+const MessageMapNode* PromptDialog::GetMessageMap() const { return &kPromptMap; }
+
+void* PromptDialog::EnumMembers(int32_t* index) {
+    if (*index == -1) {
+        promptLabel.BindTo(this, 10);
+        answerEdit.BindTo(this, 11);
+        *index = 2;
+        return nullptr;
+    }
+    if (*index == -2) {
+        *index = 2;
+        return nullptr;
+    }
+    if (*index == 0) return &promptLabel;
+    if (*index == 1) return &answerEdit;
+    return nullptr;
+}
+
+int PromptDialog::PreCreate() {
+    accepted = 0;
+    return LoadTemplate(App().instance, promptTemplateId, 0);
+}
+
+int PromptDialog::OnPrepare() {
+    if (params && params->initialText) answerEdit.SetText(params->initialText);
+    if (promptText) promptLabel.SetTextIfChanged(promptText);
+    return 1;
+}
+
+LRESULT PromptDialog::OnControlsFilled() {
+    if (params && params->titleId) {
+        wchar_t title[101];
+        if (GetLanguageString(params->titleId, title, 101)) SetWindowTextW(window, title);
+    }
+    return 0;
+}
+
+LRESULT PromptDialog::OnOk() {
+    wchar_t text[1024] = L"";
+    const int n = answerCapacity > 0 && answerCapacity < 1024 ? answerCapacity : 1024;
+    answerEdit.GetText(text, n);
+    int verdict;
+    if (params && params->initialText && CompareWideStrings(text, params->initialText, 0) == 0)
+        verdict = 1;
+    else
+        verdict = !params || !params->validator || params->validator(text, params->validatorData) ? 1 : 0;
+    accepted = verdict;
+    if (verdict && answer && answerCapacity > 0) {
+        wcsncpy(answer, text, size_t(answerCapacity - 1));
+        answer[answerCapacity - 1] = 0;
+    }
+    return verdict;
+}
+
+PromptDialog* CreatePromptDialog(HWND owner, int templateId, const wchar_t* promptText, wchar_t* answer, int capacity,
+                                 PromptParams* params) {
+    auto* dialog = new PromptDialog();
+    dialog->promptTemplateId = templateId;
+    dialog->promptText = promptText;
+    dialog->answer = answer;
+    dialog->answerCapacity = capacity;
+    dialog->params = params;
+    if (!dialog->Setup(owner)) {
+        delete dialog;
+        return nullptr;
+    }
+    return dialog;
+}
+
+int AskForText(HWND owner, wchar_t* answer, int capacity, uint32_t titleId, uint32_t promptId, int helpContext,
+               PromptValidator validator, uintptr_t validatorData) {
+    wchar_t prompt[101] = L"";
+    GetLanguageString(promptId, prompt, 101);
+    return Ask(owner, answer, capacity, titleId, prompt, kPromptTemplate, helpContext, validator, validatorData);
+}
+
+int AskForTextPlain(HWND owner, wchar_t* answer, int capacity, uint32_t titleId, int helpContext,
+                    PromptValidator validator, uintptr_t validatorData) {
+    return Ask(owner, answer, capacity, titleId, answer, kPromptPlainTemplate, helpContext, validator, validatorData);
+}
+
+int AskForTextPlain2(HWND owner, wchar_t* answer, int capacity, uint32_t titleId, int helpContext,
+                     PromptValidator validator, uintptr_t validatorData) {
+    return Ask(owner, answer, capacity, titleId, answer, kPromptPlainTemplate2, helpContext, validator, validatorData);
+}
+
+namespace {
+// Drops trailing zeros and then a trailing point.
+void TrimZeros(wchar_t* s) {
+    if (!wcschr(s, L'.')) return;
+    size_t n = wcslen(s);
+    while (n && s[n - 1] == L'0') s[--n] = 0;
+    if (n && s[n - 1] == L'.') s[--n] = 0;
+}
+}  // namespace
+
+int FormatMeasureMessage(wchar_t* out, int capacity, uint32_t textId, int width, ...) {
+    if (capacity <= 0) return 0;
+    const bool inches = gCountrySettings.measurementUnit == 2;
+    const double units = inches ? 1200.0 : 472.0;
+    const wchar_t* unitName = inches ? L"in" : L"cm";
+    const wchar_t decimal = gCountrySettings.decimalSeparator[0] ? gCountrySettings.decimalSeparator[0] : L'.';
+    wchar_t format[257] = L"";
+    GetLanguageString(textId, format, 257);
+    constexpr int kLimit = 235;
+    wchar_t result[kLimit + 1];
+    int n = 0;
+    va_list args;
+    va_start(args, width);
+    auto put = [&](const wchar_t* s) {
+        for (; *s && n < kLimit; ++s) result[n++] = *s;
+    };
+    for (const wchar_t* p = format; *p && n < kLimit; ++p) {
+        if (*p != L'%' || !p[1]) {
+            result[n++] = *p;
+            continue;
+        }
+        wchar_t piece[64] = L"";
+        const wchar_t c = p[1];
+        const bool trim = (c == L'F' || c == L'P') && p[2] == L'0';
+        switch (c) {
+            case L'%': put(L"%"); ++p; continue;
+            case L'D': swprintf(piece, 64, L"%*d", width, va_arg(args, int)); break;
+            case L'F': swprintf(piece, 64, L"%*.2f", width, double(va_arg(args, int32_t)) / units); break;
+            case L'P': swprintf(piece, 64, L"%*.1f", width, va_arg(args, double)); break;
+            case L'S': put(va_arg(args, const wchar_t*)); ++p; continue;
+            case L'U': put(unitName); ++p; continue;
+            default:
+                result[n++] = L'%';
+                continue;
+        }
+        if (trim) TrimZeros(piece);
+        for (wchar_t* q = piece; *q; ++q)
+            if (*q == L'.') *q = decimal;
+        put(piece);
+        p += trim ? 2 : 1;
+    }
+    va_end(args);
+    result[n] = 0;
+    wcsncpy(out, result, size_t(capacity - 1));
+    out[capacity - 1] = 0;
+    return int(wcslen(out));
+}

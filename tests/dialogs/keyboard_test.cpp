@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "base/memory.h"
+#include "controls/control_framework.h"
+#include "dialogs/bound_dialog.h"
+#include "dialogs/dialog_record.h"
+#include "dialogs/dialog_templates.h"
+#include "dialog_fixture.h"
+#include "shell/application_record.h"
+
+namespace {
+
+class DialogKeys : public DialogTest {};
+
+int Checked(HWND w, int id) { return int(SendDialogControlMessage(w, id, kMsgGetCheck, 0, 0)); }
+
+// 1 when the push button shows the default mark.
+int Marked(HWND w, int id) {
+    DialogRecord* r = GetDialogRecord(w);
+    const int i = FindControlIndex(r, id);
+    const int marked = i >= 0 && r->controls[i].handler && (r->controls[i].handler->style & 7) == 1 ? 1 : 0;
+    ReleaseDialogRecord(r);
+    return marked;
+}
+
+void Mnemonic(HWND w, wchar_t c) { PostMessageW(w, WM_SYSCHAR, WPARAM(c), LPARAM(1u << 29)); }
+
+std::vector<int> gCommands;
+
+}  // namespace
+
+TEST_F(DialogKeys, TabArrowsMnemonicsEnterAndEscape) {
+    int count = 0;
+    DialogItem* items = LoadDialogTemplate(App().instance, 60002, &count);
+    ASSERT_TRUE(items);
+    gCommands.clear();
+    DialogDriver d;
+    auto focusIs = [](int id) { return [id](HWND w) { EXPECT_EQ(GetFocusedControlId(w), id); }; };
+    d.Then([](HWND w) {
+        EXPECT_EQ(GetFocusedControlId(w), 201);  // the first tab stop
+        // The template's dialog units in the base units measured here.
+        RECT r;
+        ASSERT_TRUE(GetDialogControlRect(w, 201, &r));
+        EXPECT_EQ(r.left, AcrossUnits(60));
+        EXPECT_EQ(r.top, DownUnits(6));
+        EXPECT_EQ(r.right - r.left, AcrossUnits(130));
+        EXPECT_EQ(r.bottom - r.top, DownUnits(12));
+        RECT client;
+        GetClientRect(w, &client);
+        EXPECT_EQ(client.right, AcrossUnits(200));
+        EXPECT_EQ(client.bottom, DownUnits(110));
+    });
+    d.Then([](HWND w) { DialogDriver::Key(w, VK_TAB); });
+    d.Then(focusIs(203));
+    d.Then([](HWND w) { DialogDriver::Key(w, VK_TAB); });
+    d.Then(focusIs(205));  // the checked member of the group, not its first
+    d.Then([](HWND w) { DialogDriver::Key(w, VK_RIGHT); });
+    d.Then([](HWND w) {
+        EXPECT_EQ(GetFocusedControlId(w), 206);
+        EXPECT_EQ(Checked(w, 206), 1);  // the arrow selects
+        EXPECT_EQ(Checked(w, 205), 0);
+        DialogDriver::Key(w, VK_RIGHT);
+    });
+    d.Then(focusIs(204));  // wraps inside the group
+    d.Then([](HWND w) { DialogDriver::Key(w, VK_TAB, true); });
+    d.Then(focusIs(203));  // Shift+Tab
+    d.Then([](HWND w) { Mnemonic(w, L'n'); });
+    d.Then(focusIs(201));  // a label's mnemonic focuses the control after it
+    d.Then([](HWND w) { Mnemonic(w, L'&'); });
+    d.Then(focusIs(201));  // "&&" is no mnemonic
+    d.Then([](HWND w) { Mnemonic(w, L'c'); });
+    d.Then(focusIs(203));
+    d.Then([](HWND w) {
+        EXPECT_EQ(Marked(w, 1), 1);
+        Mnemonic(w, L'k');  // clicks the check box
+    });
+    d.Then([](HWND w) {
+        EXPECT_EQ(Checked(w, 207), 1);
+        DialogDriver::Click(w, 208);
+    });
+    d.Then([](HWND w) {
+        // The push button that became current carries the default mark.
+        EXPECT_EQ(Marked(w, 208), 1);
+        EXPECT_EQ(Marked(w, 1), 0);
+        DialogDriver::Key(w, VK_RETURN);  // presses the current push button
+    });
+    d.Then([](HWND w) { DialogDriver::Key(w, VK_TAB); });
+    d.Then([](HWND w) {
+        EXPECT_EQ(GetFocusedControlId(w), 1);
+        EXPECT_EQ(Marked(w, 208), 0);
+        EXPECT_EQ(Marked(w, 1), 1);
+        DialogDriver::Key(w, VK_ESCAPE);
+    });
+    const int code = d.Run([&] {
+        return RunDialogTemplate(App().instance, 60002, nullptr,
+                                 [](DialogItem*, DialogItem*, HWND, UINT m, WPARAM wp, LPARAM, uintptr_t) -> LRESULT {
+                                     if (m == WM_COMMAND && LOWORD(wp) == 208 && HIWORD(wp) == 2) gCommands.push_back(208);
+                                     return m == WM_COMMAND && (LOWORD(wp) == 1 || LOWORD(wp) == 2);
+                                 },
+                                 items, count, 0);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(gCommands, (std::vector<int>{208, 208}));  // the click and Enter
+    FreeMem(items);
+}
+
+TEST_F(DialogKeys, EnterConfirmsWithTheDefaultButton) {
+    int count = 0;
+    DialogItem* items = LoadDialogTemplate(App().instance, 60002, &count);
+    DialogDriver d;
+    d.Then([](HWND w) { DialogDriver::Type(w, L"Ann"); });
+    d.Then([](HWND w) { DialogDriver::Key(w, VK_RETURN); });
+    EXPECT_EQ(d.Run([&] { return RunDialogTemplate(App().instance, 60002, nullptr, nullptr, items, count, 0); }), 1);
+    EXPECT_STREQ(FindBoundItem(items, count, 201)->text, L"Ann");
+    FreeMem(items);
+}
