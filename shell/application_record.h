@@ -85,6 +85,9 @@ struct ApplicationRecord {
     HMENU currentFrameMenu;  // the menu last put on the frame
     HMENU windowMenu;        // the window-list popup given to the MDI client
     int frameEnabled;
+    int menuHelpBase;  // help text id of the frame menu's first popup
+    HMENU menuBarInProgress;  // the menu bar while it is built from a resource
+    FontObject* menuFont;     // font of the owner-drawn menu items
     int waitForMessages;
     int startupComplete;
     int shuttingDown;

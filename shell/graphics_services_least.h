@@ -5,10 +5,8 @@
 
 #include <cstdint>
 
+#include "shell/busy_state.h"
+
 // GetSysColor, except that a COLOR_GRAYTEXT of 0 gives 0xFF000000 (no colour).
 COLORREF GetSysColorOrNone(int index);
 
-// Raised while screen text output is under way.
-void EnterDrawGuard();
-void LeaveDrawGuard();
-bool IsDrawGuardSet();

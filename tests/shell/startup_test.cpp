@@ -172,20 +172,24 @@ std::vector<std::wstring> DocumentTitles(HWND frame) {
     return titles;
 }
 
+// The window's own pixels, from its window DC after it painted itself (a
+// screen-DC copy comes out black under a virtual display).
 bool SaveWindowShot(HWND window, const std::wstring& path) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+    Sleep(200);
     RECT r;
     GetWindowRect(window, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HDC source = GetWindowDC(window);
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    if (!PrintWindow(window, memory, 0)) BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
     const bool saved = SaveDCAsPng(memory, width, height, path);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(window, source);
     return saved;
 }
 
