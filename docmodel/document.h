@@ -238,6 +238,10 @@ struct Document {
     DocumentColours colours;  // the document's own colour list (indices from 512)
 
     ObjectHandleTable objectHandles;
+
+    // Document windows: the number of an untitled document (negative for
+    // a document that shows no window's menus).
+    int32_t untitledNumber;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

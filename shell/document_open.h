@@ -4,6 +4,7 @@
 #include <windows.h>
 
 struct Document;
+struct View;
 
 int RegisterDocumentWindowClass(HINSTANCE instance);
 // The child that shows `path` is brought forward and returned; otherwise a
@@ -17,3 +18,7 @@ HWND FindDocumentByPath(const wchar_t* path);
 // The title of a document window: the file's name, or "Untitled n".
 void FormatWindowTitle(const wchar_t* path, wchar_t* out, int capacity, int untitledNumber);
 Document* DocumentOfWindow(HWND child);
+View* ViewOfWindow(HWND child);
+// Set while a file is read into a document (menus grey then).
+bool IsDocumentLoading();
+void SetDocumentLoading(bool loading);

@@ -11,16 +11,22 @@
 #include "controls/control_framework.h"
 #include "controls/control_painters.h"
 #include "shell/application_record.h"
+#include "shell/busy_state.h"
 #include "shell/command_line.h"
 #include "shell/debug_log.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
+#include "shell/help_context.h"
+#include "shell/key_table.h"
 #include "shell/language_file.h"
 #include "shell/language_table.h"
 #include "shell/message_loop.h"
 #include "shell/program_folders.h"
 #include "shell/settings.h"
-#include "shell/window_services_least.h"
+#include "shell/shortcut_sets.h"
+#include "shell/view_options.h"
+#include "shell/menus.h"
+#include "shell/window_services.h"
 
 namespace {
 
@@ -164,8 +170,11 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     GetLanguageString(TEXT_ID(1011), gFrameTitle, 261);
     ReadControlSettings();
 
+    app.stripFocusLocked = GetSettingInt(ProgramSection(), SettingId(16803), 0);
+
     LogStage(L"Controls");
     if (!RegisterControlClasses()) return -1;
+    LoadViewOptions();
 
     LogStage(L"InitMenu");
     app.frameMenu = LoadMenuResource(instance, 900);
@@ -181,18 +190,27 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     }
     app.frameWindow = frame;
     app.currentFrameMenu = app.frameMenu;
+    SetMenuHelpBase(31200);
+
+    LogStage(L"Menuhelp");
+    SetSystemMenuHelp(frame, app.mdiClientWindow, GetSystemMenu(frame, FALSE), instance, 31100, 31119, 31100);
 
     LogStage(L"DragDrop");
     DragAcceptFiles(frame, TRUE);
+    SetBusyCursor(frame, 0);
+    InstallMessageHook(frame);
+    SetHelpContext(100);
 
     LogStage(L"WindowSize");
     PlaceFrame(frame);
 
     LogStage(L"appData");
-    if (!RegisterDocumentWindowClass(instance)) {
+    app.globalKeyTable = BuildCurrentShortcutTable();
+    if (!RegisterDocumentWindowClass(instance) || !app.globalKeyTable) {
         ShutdownApplication();
         ExitApplication(0);
     }
+    SetActiveKeyTable(nullptr);
 
     // The files of the command line open even when second starts queued
     // theirs meanwhile; only the empty document is left out then.
@@ -200,6 +218,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     RunCommandLines(items, QueuedCommandLineCount() == 0);
     LogPrintf(1, L"appCmdList End");
     SendMessageW(frame, kMessageRelayout, 0, 0);
+    SetBusyCursor(nullptr, 0);
 
     LogStage(L"ShowWindow");
     ShowWindow(app.mdiClientWindow, SW_SHOW);
@@ -213,13 +232,14 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     if (!gCommandLineGiven) PostMessageW(frame, WM_COMMAND, 5601, 0);
 
     LogStage(L"Dispatch");
-    RunMessageLoop(frame);
+    RunMessageLoop();
     ShutdownApplication();
     ExitApplication(0);
 }
 
 void ShutdownApplication() {
     ApplicationRecord& app = App();
+    RemoveMessageHook();
     if (app.frameWindow && IsWindow(app.frameWindow)) {
         WINDOWPLACEMENT wp = {sizeof wp};
         if (GetWindowPlacement(app.frameWindow, &wp)) {
@@ -234,9 +254,14 @@ void ShutdownApplication() {
     }
     app.frameWindow = nullptr;
     app.mdiClientWindow = nullptr;
-    if (app.frameMenu) DestroyMenu(app.frameMenu);
-    if (app.documentMenu) DestroyMenu(app.documentMenu);
+    DestroyOwnMenu(app.frameMenu);
+    DestroyOwnMenu(app.documentMenu);
     app.frameMenu = app.documentMenu = app.currentFrameMenu = nullptr;
+    SaveViewOptions();
+    SetActiveKeyTable(nullptr);
+    FreeKeyTable(app.globalKeyTable);
+    app.globalKeyTable = app.activeKeyTable = nullptr;
+    FreeShortcutSets();
     FlushIniFiles();
     FreeButtonImages();
     FreeLanguageResources();

@@ -62,6 +62,17 @@ struct View {
     uint8_t formatRefreshPending;
     uint8_t paraRefreshPending;
     uint8_t pendingFormatChosen;
+    // Zoom, options and mouse mode of the document window (menu checks and
+    // edit modes): zoom kind 0 percentage, 1 page width, 2 whole page; zoom
+    // 1200 is 100 %; option bit 2 keeps object selection (sticky); mouse
+    // mode 0 text editing, 1 object selection.
+    int32_t zoomKind;
+    int32_t zoom;
+    uint32_t viewOptions;
+    int16_t mouseMode;
+    int16_t mouseSubMode;
+    int16_t previousMouseMode;
+    uint16_t stateFlags;
 };
 
 // A view of the document's body story with the caret at its start; linked
