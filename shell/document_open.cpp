@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "dialogs/formatted_message.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/application_record.h"
@@ -176,4 +177,12 @@ HWND OpenDocumentWindow(const wchar_t* path) {
     HWND child = HWND(SendMessageW(app.mdiClientWindow, WM_MDICREATE, 0, LPARAM(&mdi)));
     if (!child) FreeDocument(doc);
     return child;
+}
+
+bool AskSwitchToNormalView(View* view) {
+    if (!view || !view->doc) return false;
+    if (ShowFormattedMessage(nullptr, TEXT_ID(16264), TEXT_ID(16001), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    view->doc->viewMode = 0;
+    view->updateFlags |= kViewRelayout;
+    return true;
 }

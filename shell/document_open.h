@@ -21,4 +21,7 @@ Document* DocumentOfWindow(HWND child);
 View* ViewOfWindow(HWND child);
 // Set while a file is read into a document (menus grey then).
 bool IsDocumentLoading();
+// Asks whether to switch to the normal view mode (Yes/No) and switches the
+// view's document to it; true when switched.
+bool AskSwitchToNormalView(View* view);
 void SetDocumentLoading(bool loading);

@@ -21,6 +21,7 @@
 #include "shell/language_file.h"
 #include "shell/language_table.h"
 #include "shell/message_loop.h"
+#include "shell/pattern_tables.h"
 #include "shell/program_folders.h"
 #include "shell/settings.h"
 #include "shell/shortcut_sets.h"
@@ -205,6 +206,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     PlaceFrame(frame);
 
     LogStage(L"appData");
+    LoadPatternBitmaps(instance);
     app.globalKeyTable = BuildCurrentShortcutTable();
     if (!RegisterDocumentWindowClass(instance) || !app.globalKeyTable) {
         ShutdownApplication();
@@ -262,6 +264,7 @@ void ShutdownApplication() {
     FreeKeyTable(app.globalKeyTable);
     app.globalKeyTable = app.activeKeyTable = nullptr;
     FreeShortcutSets();
+    FreePatternBitmaps();
     FlushIniFiles();
     FreeButtonImages();
     FreeLanguageResources();
