@@ -10,7 +10,7 @@
 #include "graphics/pens_brushes.h"
 #include "pictures/png_codec_least.h"
 #include "shell/application_record.h"
-#include "shell/graphics_services_least.h"
+#include "shell/window_services.h"
 #include "shell/program_folders.h"
 
 namespace {
