@@ -83,6 +83,7 @@ int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocum
     if (items.empty()) return 0;
     int opened = 0;
     bool noEmpty = false;
+    bool named = false;  // an item named a file, read or not
     for (const std::wstring& item : items) {
         LogPrintf(1, L"CmdLine: %s", item.c_str());
         CommandLineItem parsed = ParseCommandLineItem(item);
@@ -92,8 +93,11 @@ int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocum
         const DWORD length = GetFullPathNameW(parsed.path.c_str(), MAX_PATH, full, nullptr);
         if (length == 0 || length >= MAX_PATH) continue;
         LogPrintf(1, L"DDE: Document <%s>", full);
+        named = true;
         if (OpenDocumentWindow(full)) ++opened;
     }
-    if (opened == 0 && !noEmpty && allowEmptyDocument && OpenDocumentWindow(nullptr)) ++opened;
+    // A file that could not be read (the reader said why) gets no empty
+    // document in its place.
+    if (opened == 0 && !named && !noEmpty && allowEmptyDocument && OpenDocumentWindow(nullptr)) ++opened;
     return opened;
 }

@@ -13,6 +13,7 @@
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
+#include "shell/dde_server.h"
 #include "shell/debug_log.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
@@ -168,6 +169,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     const std::vector<std::wstring> items = SplitCommandLineItems(commandLine);
 
     if (!previous && !RegisterFrameClass(instance)) return -1;
+    LogStage(L"DDE");
+    StartDdeServer();
     GetLanguageString(TEXT_ID(1011), gFrameTitle, 261);
     ReadControlSettings();
 
@@ -251,6 +254,9 @@ void ShutdownApplication() {
             WriteSettingString(ProgramSection(), SettingId(18327), text);
             WriteSettingInt(ProgramSection(), SettingId(18324), MaximisedSettingOfPlacement(wp));
         }
+        DragAcceptFiles(app.frameWindow, FALSE);
+        LogPrintf(1, L"Shutdown: %s", L"DDE");
+        StopDdeServer();
         app.shuttingDown = 1;
         DestroyWindow(app.frameWindow);
     }
