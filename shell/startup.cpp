@@ -26,6 +26,7 @@
 #include "shell/program_folders.h"
 #include "shell/settings.h"
 #include "shell/shortcut_sets.h"
+#include "shell/version_texts.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "shell/window_services.h"
@@ -138,7 +139,7 @@ int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLin
     SetModuleFileName(nullptr);
     App().interfaceLanguage = GetProfileIntW(kProfileSection, L"LID", 1033);
     ReadLanguageTable();
-    if (!LoadLanguageResources(L"454", kBuildCheckTextId)) {
+    if (!LoadLanguageResources(kBuildNumber, kBuildCheckTextId)) {
         wchar_t path[261];
         BuildLanguageResourcePath(App().interfaceLanguage, path);
         ShowStartMessage(L"File %ls not found or invalid\n", path);
@@ -220,7 +221,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     // The files of the command line open even when second starts queued
     // theirs meanwhile; only the empty document is left out then.
     LogPrintf(1, L"appCmdList Start");
-    RunCommandLines(items, QueuedCommandLineCount() == 0);
+    RunCommandLines(items, QueuedCommandLineCount() == 0, false);
     LogPrintf(1, L"appCmdList End");
     SendMessageW(frame, kMessageRelayout, 0, 0);
     SetBusyCursor(nullptr, 0);
