@@ -152,7 +152,7 @@ int MeasureStripped(DeviceContext* dc, const wchar_t* text, SIZE* size) {
     return int(size->cx);
 }
 
-void KeyWaitTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+void CALLBACK KeyWaitTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     MSG msg;
     if (PeekMessageW(&msg, nullptr, WM_KEYFIRST, 0x108, PM_NOREMOVE)) return;
     KillTimer(nullptr, timer);

@@ -36,6 +36,8 @@ namespace {
 constexpr wchar_t kProfileSection[] = L"Dravinel";
 wchar_t gFrameTitle[261] = L"Quillora Viewer";
 bool gCommandLineGiven = false;
+// Program pictures of documents and templates (image numbers).
+uintptr_t gDocumentIcon = 0, gTemplateIcon = 0;
 
 void LogStage(const wchar_t* stage) { LogPrintf(1, L"comInit: %s", stage); }
 
@@ -180,6 +182,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LogStage(L"Controls");
     if (!RegisterControlClasses()) return -1;
     LoadViewOptions();
+    gDocumentIcon = LoadProgramIcon(nullptr, 6026, 1);
+    gTemplateIcon = LoadProgramIcon(nullptr, 6027, 1);
 
     LogStage(L"InitMenu");
     app.frameMenu = LoadMenuResource(instance, 900);

@@ -277,6 +277,29 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     if (!PathPresent(exe)) GTEST_SKIP() << "qlv.exe not built";
     ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
 
+    // The window icons the build drew are in the program file.
+    HMODULE resources = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(resources);
+    for (int id : {900, 904}) {
+        HICON icon = HICON(LoadImageW(resources, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0));
+        EXPECT_TRUE(icon) << id;
+        if (!icon) continue;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        RECT all = {0, 0, 32, 32};
+        FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
+        DrawIconEx(memory, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+        EXPECT_TRUE(SaveDCAsPng(memory, 32, 32, BuildOutputPath(id == 900 ? L"icon_900.png" : L"icon_904.png")));
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        DestroyIcon(icon);
+    }
+    FreeLibrary(resources);
+
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
     for (const wchar_t* name : {L"qlv.exe", L"qlv_us.dwr", L"qlv.iwr"})
