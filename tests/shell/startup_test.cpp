@@ -173,28 +173,30 @@ std::vector<std::wstring> DocumentTitles(HWND frame) {
     return titles;
 }
 
+struct FoundBox {
+    DWORD process;
+    HWND box;
+};
+
+BOOL CALLBACK FindProcessBox(HWND w, LPARAM p) {
+    auto* f = reinterpret_cast<FoundBox*>(p);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t name[16] = L"";
+    GetClassNameW(w, name, 16);
+    if (owner == f->process && IsWindowVisible(w) && wcscmp(name, L"#32770") == 0) {
+        f->box = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The message box the program shows: its texts, and it is closed with OK.
 std::wstring TakeMessageBox(DWORD process, int ms = 20000) {
-    struct Found {
-        DWORD process;
-        HWND box;
-    } found = {process, nullptr};
+    FoundBox found = {process, nullptr};
     WaitFor(
         [&] {
-            EnumWindows(
-                [](HWND w, LPARAM p) -> BOOL {
-                    auto* f = reinterpret_cast<Found*>(p);
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(w, &owner);
-                    wchar_t name[16] = L"";
-                    GetClassNameW(w, name, 16);
-                    if (owner == f->process && IsWindowVisible(w) && wcscmp(name, L"#32770") == 0) {
-                        f->box = w;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                LPARAM(&found));
+            EnumWindows(FindProcessBox, LPARAM(&found));
             return found.box != nullptr;
         },
         ms);
