@@ -17,9 +17,8 @@
 #include "graphics/text_runs.h"
 #include "shell/application_record.h"
 #include "shell/char_classes.h"
-#include "shell/graphics_services_least.h"
 #include "shell/language_file.h"
-#include "shell/window_services_least.h"
+#include "shell/window_services.h"
 
 namespace {
 

@@ -13,8 +13,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "shell/graphics_services_least.h"
-#include "shell/window_services_least.h"
+#include "shell/window_services.h"
 
 namespace {
 

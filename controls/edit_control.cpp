@@ -17,7 +17,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/text_runs.h"
 #include "shell/application_record.h"
-#include "shell/graphics_services_least.h"
+#include "shell/window_services.h"
 
 namespace {
 

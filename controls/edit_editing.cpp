@@ -9,7 +9,8 @@
 #include "graphics/clipboard_buffer.h"
 #include "shell/application_record.h"
 #include "shell/locale_defaults.h"
-#include "shell/window_services_least.h"
+#include "shell/menus.h"
+#include "shell/window_services.h"
 
 namespace {
 

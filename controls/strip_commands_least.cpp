@@ -1,6 +1,10 @@
 #include "controls/strip_commands_least.h"
 
 #include <cwchar>
+#include <map>
+#include <string>
+
+#include "shell/language_file.h"
 
 namespace {
 
@@ -44,4 +48,24 @@ intptr_t BroadcastStripCommand(int id, int message, intptr_t value, int) {
         return intptr_t(wcslen(out));
     }
     return 0;
+}
+
+namespace {
+std::map<int, std::wstring> gItemTexts;
+}  // namespace
+
+intptr_t SetItemTextOnStrips(int item, intptr_t textOrId, int) {
+    wchar_t text[256] = L"";
+    if (textOrId > 0 && textOrId < 0x10000)
+        GetLanguageString(uint32_t(textOrId), text, 256);
+    else if (textOrId >= 0x10000)
+        wcsncpy(text, reinterpret_cast<const wchar_t*>(textOrId), 255);
+    text[255] = 0;
+    gItemTexts[item] = text;
+    return 0;
+}
+
+const wchar_t* LastItemTextOnStrips(int item) {
+    auto it = gItemTexts.find(item);
+    return it == gItemTexts.end() ? L"" : it->second.c_str();
 }

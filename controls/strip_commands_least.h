@@ -7,3 +7,10 @@
 #include <cstdint>
 
 intptr_t BroadcastStripCommand(int id, int message, intptr_t value, int zero);
+
+// Until the strips exist, an item's text (a text, or a text id below
+// 65536) is only kept, so that the last one can be read back; item 1 is
+// the status message. Answers 0: no strip shows it.
+intptr_t SetItemTextOnStrips(int item, intptr_t textOrId, int repaintNow);
+// The last text given to the item, empty when none.
+const wchar_t* LastItemTextOnStrips(int item);

@@ -11,7 +11,7 @@
 #include "pictures/image_codec.h"
 #include "pictures/picture_dib.h"
 #include "shell/application_record.h"
-#include "shell/graphics_services_least.h"
+#include "shell/window_services.h"
 #include "shell/program_folders.h"
 
 namespace {

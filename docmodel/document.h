@@ -257,6 +257,9 @@ struct Document {
     // 2 or 13; other readers' codes otherwise) and the count of saves.
     int32_t loadedFormat;
     int32_t revisionNumber;
+    // Document windows: the number of an untitled document (negative for
+    // a document that shows no window's menus).
+    int32_t untitledNumber;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

@@ -3,7 +3,7 @@
 #include "docmodel/document.h"
 #include "drawing/draw_undo.h"
 #include "shell/undo_list.h"
-#include "shell/view_mode_least.h"
+#include "shell/document_open.h"
 #include "view/view_cursor.h"
 
 int RecordDrawingUndo(View* view, DrawUndoAction* action, int name) {

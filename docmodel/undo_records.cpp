@@ -11,7 +11,7 @@
 #include "docmodel/undo_object_paragraph.h"
 #include "shell/language_file.h"
 #include "shell/undo_list.h"
-#include "shell/view_mode_least.h"
+#include "shell/document_open.h"
 #include "view/string_list_undo.h"
 #include "view/view_cursor.h"
 

@@ -7,7 +7,7 @@
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
 #include "shell/application_record.h"
-#include "shell/graphics_services_least.h"
+#include "shell/window_services.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
 #include "shell/application_record.h"
-#include "shell/graphics_services_least.h"
+#include "shell/window_services.h"
 #include "shell/settings.h"
 
 namespace {

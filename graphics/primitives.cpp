@@ -10,7 +10,7 @@
 #include "graphics/text_runs.h"
 #include "controls/button_images.h"
 #include "shell/application_record.h"
-#include "shell/graphics_services_least.h"
+#include "shell/window_services.h"
 
 namespace {
 

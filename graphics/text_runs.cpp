@@ -8,7 +8,8 @@
 #include "graphics/pens_brushes.h"
 #include "shell/char_classes.h"
 #include "shell/application_record.h"
-#include "shell/graphics_services_least.h"
+#include "shell/busy_state.h"
+#include "shell/window_services.h"
 
 namespace {
 

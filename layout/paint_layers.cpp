@@ -28,10 +28,10 @@ int32_t BodyLayerShift(Document* doc, int page) {
 struct KeepLayerFlag {
     View* view;
     uint32_t kept;
-    explicit KeepLayerFlag(View* v) : view(v), kept(v->paintFlags & kViewPaintLayers) {
-        view->paintFlags &= ~kViewPaintLayers;
+    explicit KeepLayerFlag(View* v) : view(v), kept(v->stateFlags & kViewPaintLayers) {
+        view->stateFlags &= ~kViewPaintLayers;
     }
-    ~KeepLayerFlag() { view->paintFlags |= kept; }
+    ~KeepLayerFlag() { view->stateFlags |= kept; }
 };
 
 void PaintBodyLayer(View* view, DeviceContext* dc, int page, int pass, uint32_t flags, bool selectionOnly) {

@@ -82,7 +82,7 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
         FillRectWithBrush(dc, &clip, GetViewBackgroundBrush(doc));
         return 0;
     }
-    view->paintFlags |= kViewPaintActive;
+    view->stateFlags |= kViewPaintActive;
     const DCPair dpi = ScreenDpi();
     const int32_t scale = ViewScale(view);
     const int32_t bandTop = int32_t(ScaleUnsigned(uint32_t(clip.top < 0 ? 0 : clip.top), uint32_t(scale), uint32_t(dpi.y))) + view->scrollY;
@@ -105,7 +105,7 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
         }
     }
     if (!mem) PrepareViewDC(dc, view);
-    view->paintFlags &= ~kViewPaintCleared;
+    view->stateFlags &= ~kViewPaintCleared;
     FillViewBackground(view, target);
     Relayout(doc, 0);
     const int32_t gap = GetPageGap(doc);
@@ -129,7 +129,7 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
     } else {
         ReleaseMeasureContext(dc);
     }
-    view->paintFlags &= ~kViewPaintActive;
+    view->stateFlags &= ~kViewPaintActive;
     return 0;
 }
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The run command: sets everything up on a fresh Debian machine, builds the
 # x86_64 program and opens the given file under Wine, on the user's display
-# when there is one, else on a virtual display.
+# when there is one, else on a virtual display; without a file, the sample
+# document written by the build.
 #   scripts/run.sh [file]
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,14 +13,14 @@ scripts/deps.sh x86_64
 cmake -S . -B build/x86_64 -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/cmake/toolchain-x86_64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$ROOT/scripts/wine-run.sh" >/dev/null
-cmake --build build/x86_64 -j "$(nproc)" --target qlv language_files image_file
+cmake --build build/x86_64 -j "$(nproc)" --target qlv language_files image_file sample_document
 
 source scripts/wine-env.sh
-args=()
+file="$ROOT/build/x86_64/sample.qld"
 if [ $# -gt 0 ]; then
   file=$(realpath "$1")
-  args=("$(winepath_of "$file")")
 fi
+args=("$(winepath_of "$file")")
 if [ -n "${DISPLAY:-}" ]; then
   wine_warm_up
   exec "$WINE" "$ROOT/build/x86_64/qlv.exe" "${args[@]}"

@@ -85,6 +85,13 @@ struct ApplicationRecord {
     HMENU currentFrameMenu;  // the menu last put on the frame
     HMENU windowMenu;        // the window-list popup given to the MDI client
     int frameEnabled;
+    int menuHelpBase;  // help text id of the frame menu's first popup
+    HMENU menuBarInProgress;  // the menu bar while it is built from a resource
+    FontObject* menuFont;     // font of the owner-drawn menu items
+    int stripFocusLocked;     // setting 16803: commands 1217 and 1219 do nothing
+    KeyTable* activeKeyTable;   // the key table in force
+    KeyTable* globalKeyTable;   // the current shortcut set's table
+    int functionKeysToWindows;  // extra key forwarding of the message pump
     int waitForMessages;
     int startupComplete;
     int shuttingDown;

@@ -4,8 +4,13 @@
 
 #include <cwctype>
 
+#include "graphics/startup_print_least.h"
+#include "ole/startup_link_least.h"
+#include "shell/busy_state.h"
 #include "shell/debug_log.h"
 #include "shell/document_open.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -62,6 +67,28 @@ CommandLineItem ParseCommandLineItem(const std::wstring& item) {
         if (!matched && letter == L'N') {
             rest = item.substr(2);
             result.noEmptyDocument = true;
+        } else if (!matched && (letter == L'P' || letter == L'F')) {
+            LogPrintf(1, letter == L'P' ? L"DDE: PrintDoc" : L"DDE: Is Fax");
+            result.print = true;
+            if (letter == L'F') result.printOptions += 2;
+            rest = item.substr(2);
+        } else if (!matched && letter == L'Q') {
+            result.print = true;
+            rest = item.substr(2);
+            if (!rest.empty() && rest[0] == L'"') {
+                // "name,driver,port": the name and the port are kept.
+                const size_t close = rest.find(L'"', 1);
+                const std::wstring description = rest.substr(1, close == std::wstring::npos ? std::wstring::npos
+                                                                                            : close - 1);
+                const size_t first = description.find(L',');
+                const size_t last = description.rfind(L',');
+                result.printer = first == std::wstring::npos ? description
+                                 : first == last ? description.substr(0, first)
+                                                 : description.substr(0, first) + description.substr(last);
+                rest = close == std::wstring::npos ? L"" : rest.substr(close + 1);
+                if (!rest.empty() && rest[0] == L',') rest = rest.substr(1);
+                if (!result.printer.empty()) LogPrintf(1, L"DDE: Printto <%s>", result.printer.c_str());
+            }
         } else if (!matched && wordLetter) {
             rest = item.substr(1);  // not the word: the text from the letter on names a file
         } else if (!matched) {
@@ -76,24 +103,58 @@ CommandLineItem ParseCommandLineItem(const std::wstring& item) {
         rest = rest.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
     }
     result.path = rest;
+    const size_t dot = rest.find(L'.');
+    result.isTemplate = dot != std::wstring::npos && _wcsicmp(rest.c_str() + dot + 1, L"qlv") == 0;
     return result;
 }
 
-int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocument) {
+std::wstring ResolveCommandLinePath(const std::wstring& path) {
+    std::wstring name = path;
+    const size_t slash = name.find_last_of(L"\\/");
+    const bool hasDot = name.find(L'.', slash == std::wstring::npos ? 0 : slash + 1) != std::wstring::npos;
+    if (!hasDot && GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+        name += GetSettingInt(SettingId(1012), SettingId(18384), 0) ? L".doc" : L".qld";
+    if (name.size() >= 4 && _wcsicmp(name.c_str() + name.size() - 4, L".lnk") == 0) {
+        wchar_t target[MAX_PATH];
+        if (ResolveShortcutTarget(name.c_str(), target)) name = target;
+    }
+    wchar_t full[MAX_PATH];
+    const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) return L"";
+    return full;
+}
+
+int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocument, bool running) {
     if (items.empty()) return 0;
     int opened = 0;
     bool noEmpty = false;
+    bool named = false;  // an item named a file, read or not
     for (const std::wstring& item : items) {
         LogPrintf(1, L"CmdLine: %s", item.c_str());
         CommandLineItem parsed = ParseCommandLineItem(item);
         if (parsed.noEmptyDocument) noEmpty = true;
         if (parsed.path.empty()) continue;
-        wchar_t full[MAX_PATH];
-        const DWORD length = GetFullPathNameW(parsed.path.c_str(), MAX_PATH, full, nullptr);
-        if (length == 0 || length >= MAX_PATH) continue;
+        const std::wstring resolved = ResolveCommandLinePath(parsed.path);
+        if (resolved.empty()) continue;
+        const wchar_t* full = resolved.c_str();
         LogPrintf(1, L"DDE: Document <%s>", full);
+        named = true;
+        if (parsed.print) {
+            SetBusyCursor(nullptr, 0);
+            LogPrintf(1, L"DDE: PrintDocument <%s> on <%s>", full, parsed.printer.c_str());
+            PrintDocumentFile(full, parsed.printer.c_str(), parsed.printOptions);
+            // A print job of the start-up command line ends the program.
+            if (!running) {
+                ShutdownApplication();
+                ExitApplication(0);
+            }
+            continue;
+        }
+        LogPrintf(1, parsed.isTemplate ? L"DDE: LoadTemplate <%s>" : L"DDE: LoadDocument <%s>", full);
         if (OpenDocumentWindow(full)) ++opened;
     }
-    if (opened == 0 && !noEmpty && allowEmptyDocument && OpenDocumentWindow(nullptr)) ++opened;
+    // A file that could not be read (the reader said why) gets no empty
+    // document in its place.
+    if (opened == 0 && !named && !noEmpty && allowEmptyDocument && OpenDocumentWindow(nullptr)) ++opened;
     return opened;
 }

@@ -14,9 +14,17 @@ struct CommandLineItem {
     std::wstring path;
     bool noEmptyDocument = false;
     bool handled = true;  // false for an unknown switch
+    bool print = false;   // /P, /Q and the fax switch /F
+    int printOptions = 4;
+    std::wstring printer;  // /Q: "name,port" of "name,driver,port"
+    bool isTemplate = false;
 };
 CommandLineItem ParseCommandLineItem(const std::wstring& item);
 
 // Runs every item; opens an empty document when no item opened a window
 // and no switch asked to leave it out. The number of windows opened.
-int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocument = true);
+int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocument = true, bool running = true);
+// The file a path names: quotes gone, ".qld" (".doc" with the Word
+// default) after a name without extension that does not exist, the target
+// of a ".lnk" shortcut, made absolute. Empty when it cannot be made.
+std::wstring ResolveCommandLinePath(const std::wstring& path);

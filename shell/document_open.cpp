@@ -2,41 +2,67 @@
 
 #include <cwchar>
 
+#include "dialogs/formatted_message.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/application_record.h"
+#include "shell/busy_state.h"
 #include "shell/debug_log.h"
+#include "shell/document_activation.h"
 #include "shell/document_heaps.h"
+#include "shell/frame_window.h"
+#include "shell/key_table.h"
 #include "shell/language_file.h"
+#include "shell/menu_state.h"
+#include "shell/message_loop.h"
 #include "shell/settings.h"
-#include "shell/window_services_least.h"
+#include "view/view_cursor.h"
+#include "shell/menus.h"
+#include "shell/window_services.h"
 
 namespace {
 
 constexpr wchar_t kDocumentClass[] = L"WP";
 constexpr int kDocumentSlot = 0;  // the document of the child window
+constexpr int kViewSlot = 8;      // its view
 int gUntitledCounter = 0;
+bool gLoading = false;
 
 LRESULT CALLBACK DocumentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: {
             auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
             auto* mdi = static_cast<MDICREATESTRUCTW*>(create->lpCreateParams);
-            SetWindowLongPtrW(window, kDocumentSlot, mdi ? mdi->lParam : 0);
+            auto* doc = reinterpret_cast<Document*>(mdi ? mdi->lParam : 0);
+            SetWindowLongPtrW(window, kDocumentSlot, LONG_PTR(doc));
+            View* view = doc ? NewView(doc) : nullptr;
+            if (view) {
+                view->window = window;
+                view->zoom = 1200;
+            }
+            SetWindowLongPtrW(window, kViewSlot, LONG_PTR(view));
             break;
         }
-        case WM_MDIACTIVATE:
-            // The document menus while a document window is active; the
-            // frame's own menu when the last one goes.
-            if (HWND(lParam) == window && App().documentMenu) {
-                SendMessageW(App().mdiClientWindow, WM_MDISETMENU, WPARAM(App().documentMenu),
-                             LPARAM(GetSubMenu(App().documentMenu, 4)));
-                App().currentFrameMenu = App().documentMenu;
-                DrawMenuBar(App().frameWindow);
-            }
+        case WM_MDIACTIVATE: {
+            // The document's menus while its window is active; the frame's
+            // own menu when the last one goes or all are minimised.
+            View* view = ViewOfWindow(window);
+            if (view) view->active = HWND(lParam) == window;
+            if (view && !App().shuttingDown) ActivateDocumentMenus(view->doc, view, HWND(lParam) != window);
             break;
+        }
+        case WM_INITMENUPOPUP:
+            InitViewMenuPopup(ViewOfWindow(window), HMENU(wParam), lParam);
+            return 0;
         case WM_DESTROY: {
-            FreeDocument(DocumentOfWindow(window));
+            Document* doc = DocumentOfWindow(window);
+            FreeView(ViewOfWindow(window));
+            SetWindowLongPtrW(window, kViewSlot, 0);
+            if (doc) {
+                FreeKeyTable(doc->keyTable);
+                doc->keyTable = nullptr;
+            }
+            FreeDocument(doc);
             SetWindowLongPtrW(window, kDocumentSlot, 0);
             break;
         }
@@ -46,10 +72,9 @@ LRESULT CALLBACK DocumentWindowProc(HWND window, UINT message, WPARAM wParam, LP
             bool others = false;
             for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
                 if (c != window && GetWindow(c, GW_OWNER) == nullptr) others = true;
-            if (!others && !App().shuttingDown && App().frameMenu) {
-                SendMessageW(client, WM_MDISETMENU, WPARAM(App().frameMenu), LPARAM(App().windowMenu));
-                App().currentFrameMenu = App().frameMenu;
-                DrawMenuBar(App().frameWindow);
+            if (!others && !App().shuttingDown) {
+                SetFrameMenu(nullptr, nullptr, 0);
+                SetActiveKeyTable(nullptr);
             }
             break;
         }
@@ -72,6 +97,11 @@ int RegisterDocumentWindowClass(HINSTANCE instance) {
     wc.lpszClassName = kDocumentClass;
     return RegisterClassW(&wc) ? 1 : 0;
 }
+
+View* ViewOfWindow(HWND child) { return child ? reinterpret_cast<View*>(GetWindowLongPtrW(child, kViewSlot)) : nullptr; }
+
+bool IsDocumentLoading() { return gLoading; }
+void SetDocumentLoading(bool loading) { gLoading = loading; }
 
 Document* DocumentOfWindow(HWND child) {
     return reinterpret_cast<Document*>(GetWindowLongPtrW(child, kDocumentSlot));
@@ -105,7 +135,10 @@ int LoadDocument(Document* doc, const wchar_t* path, int typeCode) {
     if (!path || !path[0]) return 1;
     wchar_t buffer[262];
     swprintf(buffer, 262, L"%ls", path);
-    return LoadDocumentByType(doc, buffer, typeCode, 0) ? 1 : 0;
+    gLoading = true;
+    const int loaded = LoadDocumentByType(doc, buffer, typeCode, 0) ? 1 : 0;
+    gLoading = false;
+    return loaded;
 }
 
 HWND OpenDocumentWindow(const wchar_t* path) {
@@ -115,16 +148,20 @@ HWND OpenDocumentWindow(const wchar_t* path) {
         SendMessageW(app.mdiClientWindow, WM_MDIACTIVATE, WPARAM(shown), 0);
         return shown;
     }
+    SetBusyCursor(app.frameWindow, 16009);
     Document* doc = NewDocument(nullptr, 0);
-    if (!doc) return nullptr;
-    if (!LoadDocument(doc, path, 0)) {
+    if (!doc || !LoadDocument(doc, path, 0)) {
         FreeDocument(doc);
+        SetBusyCursor(nullptr, 0);
         return nullptr;
     }
+    SetBusyCursor(nullptr, 0);
+    BuildDocumentKeyTable(doc);
     wchar_t title[300];
     const bool untitled = !path || !path[0];
     FormatWindowTitle(doc->fileName[0] ? doc->fileName : path, title, 300, untitled ? gUntitledCounter + 1 : 0);
     if (untitled) ++gUntitledCounter;
+    doc->untitledNumber = untitled ? gUntitledCounter : 0;
 
     BOOL maximised = FALSE;
     HWND active = HWND(SendMessageW(app.mdiClientWindow, WM_MDIGETACTIVE, 0, LPARAM(&maximised)));
@@ -140,4 +177,12 @@ HWND OpenDocumentWindow(const wchar_t* path) {
     HWND child = HWND(SendMessageW(app.mdiClientWindow, WM_MDICREATE, 0, LPARAM(&mdi)));
     if (!child) FreeDocument(doc);
     return child;
+}
+
+bool AskSwitchToNormalView(View* view) {
+    if (!view || !view->doc) return false;
+    if (ShowFormattedMessage(nullptr, TEXT_ID(16264), TEXT_ID(16001), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    view->doc->viewMode = 0;
+    view->updateFlags |= kViewRelayout;
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 struct Document;
+struct View;
 
 int RegisterDocumentWindowClass(HINSTANCE instance);
 // The child that shows `path` is brought forward and returned; otherwise a
@@ -17,3 +18,10 @@ HWND FindDocumentByPath(const wchar_t* path);
 // The title of a document window: the file's name, or "Untitled n".
 void FormatWindowTitle(const wchar_t* path, wchar_t* out, int capacity, int untitledNumber);
 Document* DocumentOfWindow(HWND child);
+View* ViewOfWindow(HWND child);
+// Set while a file is read into a document (menus grey then).
+bool IsDocumentLoading();
+// Asks whether to switch to the normal view mode (Yes/No) and switches the
+// view's document to it; true when switched.
+bool AskSwitchToNormalView(View* view);
+void SetDocumentLoading(bool loading);

@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "shell/application_record.h"
+#include "shell/busy_state.h"
 #include "shell/command_line.h"
 #include "shell/debug_log.h"
 #include "shell/document_open.h"
+#include "shell/help_context.h"
+#include "shell/menu_state.h"
 #include "shell/message_loop.h"
 #include "shell/open_dialog_least.h"
 #include "shell/startup.h"
-#include "shell/window_services_least.h"
+#include "shell/menus.h"
+#include "shell/window_services.h"
 
 namespace {
 
@@ -20,11 +24,6 @@ constexpr size_t kMaxQueuedCommandLines = 40;
 std::vector<std::wstring> gQueuedCommandLines;
 std::map<LPARAM, std::wstring> gPostedTexts;
 LPARAM gNextPostedText = 1;
-
-HWND ActiveDocumentWindow() {
-    if (!App().mdiClientWindow) return nullptr;
-    return HWND(SendMessageW(App().mdiClientWindow, WM_MDIGETACTIVE, 0, 0));
-}
 
 void LayoutFrame(HWND window) {
     RECT client;
@@ -58,6 +57,10 @@ bool DispatchFrameCommand(HWND window, int command) {
         case 1214: if (active) ShowWindow(active, SW_MINIMIZE); return true;
         case 1215: ShowWindow(window, SW_MAXIMIZE); return true;
         case 1216: if (active) SendMessageW(client, WM_MDIMAXIMIZE, WPARAM(active), 0); return true;
+        case 1217:
+        case 1219:
+            // Nothing while the strip focus is locked; else on to the window.
+            return App().stripFocusLocked != 0;
         case 1225: PostMessageW(window, WM_CLOSE, 0, 0); return true;
         case 1230: SendMessageW(client, WM_MDICASCADE, 0, 0); return true;
         case 1231: SendMessageW(client, WM_MDITILE, MDITILE_VERTICAL, 0); return true;
@@ -69,6 +72,26 @@ bool DispatchFrameCommand(HWND window, int command) {
 }
 
 }  // namespace
+
+HWND ActiveDocumentWindow() {
+    if (!App().mdiClientWindow) return nullptr;
+    return HWND(SendMessageW(App().mdiClientWindow, WM_MDIGETACTIVE, 0, 0));
+}
+
+void SetFrameMenu(HMENU menu, HMENU windowPopup, int helpBase) {
+    ApplicationRecord& app = App();
+    if (menu && menu != app.currentFrameMenu) {
+        if (app.mdiClientWindow) SendMessageW(app.mdiClientWindow, WM_MDISETMENU, WPARAM(menu), LPARAM(windowPopup));
+        app.currentFrameMenu = menu;
+        if (app.frameWindow) DrawMenuBar(app.frameWindow);
+    } else if (!menu && app.frameMenu && app.currentFrameMenu != app.frameMenu) {
+        if (app.mdiClientWindow)
+            SendMessageW(app.mdiClientWindow, WM_MDISETMENU, WPARAM(app.frameMenu), LPARAM(app.windowMenu));
+        app.currentFrameMenu = app.frameMenu;
+        if (app.frameWindow) DrawMenuBar(app.frameWindow);
+    }
+    SetMenuHelpBase(helpBase);
+}
 
 bool ReadHandOverText(const COPYDATASTRUCT* data, std::wstring* text) {
     if (!data || data->dwData != kHandOverTag || !data->lpData) return false;
@@ -158,15 +181,50 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             LogPrintf(1, L"CloseApp");
             if (!QueryCloseAllDocuments()) return 0;
             if (message == WM_QUERYENDSESSION) break;
+            SetBusyCursor(window, 18014);
             ShutdownApplication();
+            SetBusyCursor(nullptr, 0);
             ExitApplication(0);
             return 0;
         case WM_ENDSESSION:
             if (wParam) {
                 LogPrintf(1, L"EndSession");
+                SetBusyCursor(window, 18014);
                 ShutdownApplication();
+                SetBusyCursor(nullptr, 0);
             }
             return 1;
+        case WM_MEASUREITEM: {
+            auto* request = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (request && request->CtlType == ODT_MENU) return MeasureMenuItem(window, request);
+            break;
+        }
+        case WM_DRAWITEM: {
+            auto* request = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (request && request->CtlType == ODT_MENU) return DrawMenuItem(window, request);
+            break;
+        }
+        case WM_INITMENUPOPUP:
+            if (HWND active = ActiveDocumentWindow())
+                SendMessageW(active, WM_INITMENUPOPUP, wParam, lParam);
+            else
+                InitFrameMenuPopup(HMENU(wParam), lParam);
+            return 0;
+        case WM_MENUSELECT: {
+            HMENU menu = HMENU(lParam);
+            if (!menu) break;
+            const UINT flags = HIWORD(wParam) == 0xFFFF ? UINT(-1) : HIWORD(wParam);
+            if (flags == UINT(-1)) break;
+            const UINT_PTR item = (flags & MF_POPUP) ? UINT_PTR(GetSubMenu(menu, LOWORD(wParam))) : LOWORD(wParam);
+            MenuSelectHelp(item, menu, flags);
+            return 0;
+        }
+        case kMessageMenuHelp:
+            ShowContextHelp(window, 100);
+            return 0;
+        case kMessageDialogHelp:
+            ShowContextHelp(window, 1);
+            return 0;
         case WM_COMMAND:
             if (DispatchFrameCommand(window, LOWORD(wParam))) return 0;
             HandleFrameCommand(window, LOWORD(wParam), lParam, HIWORD(wParam));

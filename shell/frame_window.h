@@ -31,6 +31,11 @@ void RunOrQueueCommandLine(const std::wstring& text);
 void RunQueuedCommandLines();
 int QueuedCommandLineCount();
 
+// Puts a menu (with its window-list popup) on the frame; null puts the
+// frame's own menu back. The help base is the help text of its first popup.
+void SetFrameMenu(HMENU menu, HMENU windowPopup, int helpBase);
+HWND ActiveDocumentWindow();
+
 // Asks every document window; 1 when all agree to close.
 int QueryCloseAllDocuments();
 void CloseAllDocumentWindows();

@@ -8,6 +8,7 @@
 #include "base/code_pages.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
+#include "controls/startup_shortcut_names_least.h"
 #include "shell/application_record.h"
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
@@ -269,7 +270,11 @@ KeyTable* BuildShortcutTable(int setIndex) {
     for (int e = 0; e < set.count; ++e) {
         const ShortcutEntry& entry = set.entries[e];
         uint16_t command = entry.secondKey ? uint16_t(kChordPrefixBase + (entry.key & 0xFF)) : entry.command;
-        if (!AddKeyTableEntry(table, entry.key, command)) break;
+        // The first entry of a key wins, as the lookup takes the first match.
+        if (LookupKeyTable(table, entry.key)) continue;
+        KeyTable* grown = SetKeyTableEntry(table, entry.key, command);
+        if (!grown) break;
+        table = grown;
     }
     return table;
 }
@@ -313,4 +318,19 @@ void CollapseDoubleAmpersands(wchar_t* text) {
         if (p[0] == L'&' && p[1] == L'&') ++p;
     }
     *out = 0;
+}
+
+void GetShortcutText(int command, wchar_t* out) {
+    out[0] = 0;
+    const ApplicationRecord& app = App();
+    if (app.currentShortcutSet < 0 || app.currentShortcutSet >= app.shortcutSetCount) return;
+    const ShortcutSet& set = app.shortcutSets[app.currentShortcutSet];
+    for (int e = 0; e < set.count; ++e) {
+        const ShortcutEntry& entry = set.entries[e];
+        if (entry.command != command) continue;
+        wchar_t name[kShortcutNameCapacity];
+        FormatShortcutName(entry.key, entry.secondKey, name);
+        swprintf(out, kShortcutTextCapacity, L"\t %ls", name);
+        return;
+    }
 }

@@ -24,3 +24,7 @@ KeyTable* BuildCurrentShortcutTable();
 int FindChordCommand(int prefixCommand, int secondKey);
 int IsShortcutAssigned(uint16_t key, uint16_t secondKey);
 void CollapseDoubleAmpersands(wchar_t* text);
+// A tab, a blank and the name of the first key of the current set that
+// runs the command; empty when it has none. `out` holds 105 characters.
+constexpr int kShortcutTextCapacity = 105;
+void GetShortcutText(int command, wchar_t* out);

@@ -11,22 +11,33 @@
 #include "controls/control_framework.h"
 #include "controls/control_painters.h"
 #include "shell/application_record.h"
+#include "shell/busy_state.h"
 #include "shell/command_line.h"
+#include "shell/dde_server.h"
 #include "shell/debug_log.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
+#include "shell/help_context.h"
+#include "shell/key_table.h"
 #include "shell/language_file.h"
 #include "shell/language_table.h"
 #include "shell/message_loop.h"
+#include "shell/pattern_tables.h"
 #include "shell/program_folders.h"
 #include "shell/settings.h"
-#include "shell/window_services_least.h"
+#include "shell/shortcut_sets.h"
+#include "shell/version_texts.h"
+#include "shell/view_options.h"
+#include "shell/menus.h"
+#include "shell/window_services.h"
 
 namespace {
 
 constexpr wchar_t kProfileSection[] = L"Dravinel";
 wchar_t gFrameTitle[261] = L"Quillora Viewer";
 bool gCommandLineGiven = false;
+// Program pictures of documents and templates (image numbers).
+uintptr_t gDocumentIcon = 0, gTemplateIcon = 0;
 
 void LogStage(const wchar_t* stage) { LogPrintf(1, L"comInit: %s", stage); }
 
@@ -130,7 +141,7 @@ int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLin
     SetModuleFileName(nullptr);
     App().interfaceLanguage = GetProfileIntW(kProfileSection, L"LID", 1033);
     ReadLanguageTable();
-    if (!LoadLanguageResources(L"454", kBuildCheckTextId)) {
+    if (!LoadLanguageResources(kBuildNumber, kBuildCheckTextId)) {
         wchar_t path[261];
         BuildLanguageResourcePath(App().interfaceLanguage, path);
         ShowStartMessage(L"File %ls not found or invalid\n", path);
@@ -161,11 +172,18 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     const std::vector<std::wstring> items = SplitCommandLineItems(commandLine);
 
     if (!previous && !RegisterFrameClass(instance)) return -1;
+    LogStage(L"DDE");
+    StartDdeServer();
     GetLanguageString(TEXT_ID(1011), gFrameTitle, 261);
     ReadControlSettings();
 
+    app.stripFocusLocked = GetSettingInt(ProgramSection(), SettingId(16803), 0);
+
     LogStage(L"Controls");
     if (!RegisterControlClasses()) return -1;
+    LoadViewOptions();
+    gDocumentIcon = LoadProgramIcon(nullptr, 6026, 1);
+    gTemplateIcon = LoadProgramIcon(nullptr, 6027, 1);
 
     LogStage(L"InitMenu");
     app.frameMenu = LoadMenuResource(instance, 900);
@@ -181,25 +199,36 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     }
     app.frameWindow = frame;
     app.currentFrameMenu = app.frameMenu;
+    SetMenuHelpBase(31200);
+
+    LogStage(L"Menuhelp");
+    SetSystemMenuHelp(frame, app.mdiClientWindow, GetSystemMenu(frame, FALSE), instance, 31100, 31119, 31100);
 
     LogStage(L"DragDrop");
     DragAcceptFiles(frame, TRUE);
+    SetBusyCursor(frame, 0);
+    InstallMessageHook(frame);
+    SetHelpContext(100);
 
     LogStage(L"WindowSize");
     PlaceFrame(frame);
 
     LogStage(L"appData");
-    if (!RegisterDocumentWindowClass(instance)) {
+    LoadPatternBitmaps(instance);
+    app.globalKeyTable = BuildCurrentShortcutTable();
+    if (!RegisterDocumentWindowClass(instance) || !app.globalKeyTable) {
         ShutdownApplication();
         ExitApplication(0);
     }
+    SetActiveKeyTable(nullptr);
 
     // The files of the command line open even when second starts queued
     // theirs meanwhile; only the empty document is left out then.
     LogPrintf(1, L"appCmdList Start");
-    RunCommandLines(items, QueuedCommandLineCount() == 0);
+    RunCommandLines(items, QueuedCommandLineCount() == 0, false);
     LogPrintf(1, L"appCmdList End");
     SendMessageW(frame, kMessageRelayout, 0, 0);
+    SetBusyCursor(nullptr, 0);
 
     LogStage(L"ShowWindow");
     ShowWindow(app.mdiClientWindow, SW_SHOW);
@@ -213,13 +242,14 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     if (!gCommandLineGiven) PostMessageW(frame, WM_COMMAND, 5601, 0);
 
     LogStage(L"Dispatch");
-    RunMessageLoop(frame);
+    RunMessageLoop();
     ShutdownApplication();
     ExitApplication(0);
 }
 
 void ShutdownApplication() {
     ApplicationRecord& app = App();
+    RemoveMessageHook();
     if (app.frameWindow && IsWindow(app.frameWindow)) {
         WINDOWPLACEMENT wp = {sizeof wp};
         if (GetWindowPlacement(app.frameWindow, &wp)) {
@@ -229,14 +259,23 @@ void ShutdownApplication() {
             WriteSettingString(ProgramSection(), SettingId(18327), text);
             WriteSettingInt(ProgramSection(), SettingId(18324), MaximisedSettingOfPlacement(wp));
         }
+        DragAcceptFiles(app.frameWindow, FALSE);
+        LogPrintf(1, L"Shutdown: %s", L"DDE");
+        StopDdeServer();
         app.shuttingDown = 1;
         DestroyWindow(app.frameWindow);
     }
     app.frameWindow = nullptr;
     app.mdiClientWindow = nullptr;
-    if (app.frameMenu) DestroyMenu(app.frameMenu);
-    if (app.documentMenu) DestroyMenu(app.documentMenu);
+    DestroyOwnMenu(app.frameMenu);
+    DestroyOwnMenu(app.documentMenu);
     app.frameMenu = app.documentMenu = app.currentFrameMenu = nullptr;
+    SaveViewOptions();
+    SetActiveKeyTable(nullptr);
+    FreeKeyTable(app.globalKeyTable);
+    app.globalKeyTable = app.activeKeyTable = nullptr;
+    FreeShortcutSets();
+    FreePatternBitmaps();
     FlushIniFiles();
     FreeButtonImages();
     FreeLanguageResources();

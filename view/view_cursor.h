@@ -68,7 +68,7 @@ struct View {
     int32_t scrollY;
     int32_t offscreenX;
     int32_t offscreenY;
-    uint32_t paintFlags;  // kViewPaint* bits
+    uint32_t stateFlags;  // kViewPaint* bits and 0x80 (menu check 5931)
     int32_t windowless;
     int32_t focus;
     int32_t objectMode;
@@ -79,9 +79,19 @@ struct View {
     RECT printCollectedRect;  // device units of the printer
     int32_t offscreenPrint;
     int32_t printOffsets[2];  // device lengths
+    // Zoom, options and mouse mode of the document window (menu checks and
+    // edit modes): zoom kind 0 percentage, 1 page width, 2 whole page; zoom
+    // 1200 is 100 %; option bit 2 keeps object selection (sticky); mouse
+    // mode 0 text editing, 1 object selection.
+    int32_t zoomKind;
+    int32_t zoom;
+    uint32_t viewOptions;
+    int16_t mouseMode;
+    int16_t mouseSubMode;
+    int16_t previousMouseMode;
 };
 
-// Paint state bits of View::paintFlags.
+// Paint state bits of View::stateFlags.
 constexpr uint32_t kViewPaintReformat = 0x01;
 constexpr uint32_t kViewPaintLayers = 0x08;
 constexpr uint32_t kViewPaintNoCaret = 0x10;

@@ -9,7 +9,7 @@
 #include "controls_fixture.h"
 #include "shell/application_record.h"
 #include "shell/locale_defaults.h"
-#include "shell/window_services_least.h"
+#include "shell/menus.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "pictures/image_codec.h"
 #include "shell/application_record.h"
 #include "shell/settings.h"
-#include "shell/window_services_least.h"
+#include "shell/menus.h"
 #include "tests/support/graphics_canvas.h"
 
 namespace {

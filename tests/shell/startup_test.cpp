@@ -1,6 +1,7 @@
 // Start-up pieces in the process (command line, hand-over checks, the
 // stored placement) and the real program started in a scratch folder.
 #include <windows.h>
+#include <ddeml.h>
 
 #include <gtest/gtest.h>
 
@@ -172,20 +173,103 @@ std::vector<std::wstring> DocumentTitles(HWND frame) {
     return titles;
 }
 
+struct FoundBox {
+    DWORD process;
+    HWND box;
+};
+
+BOOL CALLBACK FindProcessBox(HWND w, LPARAM p) {
+    auto* f = reinterpret_cast<FoundBox*>(p);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t name[16] = L"";
+    GetClassNameW(w, name, 16);
+    if (owner == f->process && IsWindowVisible(w) && wcscmp(name, L"#32770") == 0) {
+        f->box = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The message box the program shows: its texts, and it is closed with OK.
+std::wstring TakeMessageBox(DWORD process, int ms = 20000) {
+    FoundBox found = {process, nullptr};
+    WaitFor(
+        [&] {
+            EnumWindows(FindProcessBox, LPARAM(&found));
+            return found.box != nullptr;
+        },
+        ms);
+    if (!found.box) return L"";
+    std::wstring text;
+    for (HWND c = GetWindow(found.box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t part[600] = L"";
+        GetWindowTextW(c, part, 600);
+        text += part;
+        text += L"|";
+    }
+    PostMessageW(found.box, WM_COMMAND, IDOK, 0);
+    WaitFor([&] { return !IsWindow(found.box); }, 5000);
+    return text;
+}
+
+std::wstring FindFileBelow(const std::wstring& folder, const wchar_t* name) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return L"";
+    std::wstring found;
+    do {
+        const std::wstring entry = folder + L"\\" + data.cFileName;
+        if (data.cFileName[0] == L'.') continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            found = FindFileBelow(entry, name);
+        else if (_wcsicmp(data.cFileName, name) == 0)
+            found = entry;
+    } while (found.empty() && FindNextFileW(find, &data));
+    FindClose(find);
+    return found;
+}
+
+HDDEDATA CALLBACK ClientCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) { return nullptr; }
+
+// Sends one execute string to the program's DDE service; the answer.
+DWORD DdeExecute(const std::wstring& command) {
+    DWORD instance = 0;
+    if (DdeInitializeW(&instance, ClientCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return 0;
+    HSZ service = DdeCreateStringHandleW(instance, L"QLV", CP_WINUNICODE);
+    HSZ topic = DdeCreateStringHandleW(instance, L"Control", CP_WINUNICODE);
+    HCONV conversation = DdeConnect(instance, service, topic, nullptr);
+    DWORD result = 0;
+    if (conversation) {
+        DdeClientTransaction(reinterpret_cast<BYTE*>(const_cast<wchar_t*>(command.c_str())),
+                             DWORD((command.size() + 1) * 2), conversation, nullptr, CF_UNICODETEXT, XTYP_EXECUTE,
+                             10000, &result);
+        DdeDisconnect(conversation);
+    }
+    DdeFreeStringHandle(instance, service);
+    DdeFreeStringHandle(instance, topic);
+    DdeUninitialize(instance);
+    return conversation ? (result ? result : DWORD(-1)) : 0;
+}
+
+// The window's own pixels, from its window DC after it painted itself (a
+// screen-DC copy comes out black under a virtual display).
 bool SaveWindowShot(HWND window, const std::wstring& path) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+    Sleep(200);
     RECT r;
     GetWindowRect(window, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HDC source = GetWindowDC(window);
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    if (!PrintWindow(window, memory, 0)) BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
     const bool saved = SaveDCAsPng(memory, width, height, path);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    ReleaseDC(window, source);
     return saved;
 }
 
@@ -194,6 +278,29 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     const std::wstring exe = buildFolder + L"qlv.exe";
     if (!PathPresent(exe)) GTEST_SKIP() << "qlv.exe not built";
     ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
+
+    // The window icons the build drew are in the program file.
+    HMODULE resources = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(resources);
+    for (int id : {900, 904}) {
+        HICON icon = HICON(LoadImageW(resources, MAKEINTRESOURCEW(id), IMAGE_ICON, 32, 32, 0));
+        EXPECT_TRUE(icon) << id;
+        if (!icon) continue;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        RECT all = {0, 0, 32, 32};
+        FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
+        DrawIconEx(memory, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+        EXPECT_TRUE(SaveDCAsPng(memory, 32, 32, BuildOutputPath(id == 900 ? L"icon_900.png" : L"icon_904.png")));
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        DestroyIcon(icon);
+    }
+    FreeLibrary(resources);
 
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
@@ -220,6 +327,33 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     ASSERT_TRUE(second.Start(dir + L"qlv.exe", L"\"" + dir + L"notes.rtf\"", dir));
     EXPECT_EQ(second.Wait(20000), 0u);
     ASSERT_TRUE(WaitFor([&] { return DocumentTitles(frame).size() == 2; }));
+
+    // DDE: an Open request of the shell (names in any case).
+    ASSERT_TRUE(WriteBytes(dir + L"memo.rtf", "{\\rtf1\\ansi Memo\\par}"));
+    EXPECT_EQ(DdeExecute(L"[open(\"" + dir + L"memo.rtf\")]") & DDE_FACK, DWORD(DDE_FACK));
+    EXPECT_TRUE(WaitFor([&] { return DocumentTitles(frame).size() == 3; }));
+    EXPECT_EQ(DdeExecute(L"[Erase(\"" + dir + L"memo.rtf\")]") & DDE_FBUSY, DWORD(DDE_FBUSY));
+
+    // A missing and a locked file: the message names the path, the program
+    // runs on and creates nothing.
+    const std::wstring missing = dir + L"missing.rtf", locked = dir + L"locked.rtf";
+    Program third;
+    ASSERT_TRUE(third.Start(dir + L"qlv.exe", L"\"" + missing + L"\"", dir));
+    EXPECT_EQ(third.Wait(20000), 0u);
+    std::wstring box = TakeMessageBox(first.info.dwProcessId);
+    EXPECT_NE(box.find(L"could not be opened"), std::wstring::npos) << box;
+    ASSERT_TRUE(WriteBytes(locked, "plain words"));
+    HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    Program fourth;
+    ASSERT_TRUE(fourth.Start(dir + L"qlv.exe", L"\"" + locked + L"\"", dir));
+    EXPECT_EQ(fourth.Wait(20000), 0u);
+    box = TakeMessageBox(first.info.dwProcessId);
+    EXPECT_NE(box.find(L"in use"), std::wstring::npos) << box;
+    CloseHandle(hold);
+    EXPECT_FALSE(PathPresent(missing));
+    EXPECT_EQ(DocumentTitles(frame).size(), 3u);
+
     SendMessageW(frame, WM_COMMAND, 1216, 0);
     Sleep(300);
     EXPECT_TRUE(SaveWindowShot(frame, BuildOutputPath(L"startup_frame.png")));
@@ -232,10 +366,14 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     EXPECT_EQ(GetProfileIntW(L"Dravinel", L"Dirty", 0), 0);
 
     // The logged stages, in their order.
+    // The placement went to the settings file beside the program.
+    const std::string settings = ReadBytes(FindFileBelow(folder.Path(), L"qlvconfig.ini"));
+    EXPECT_NE(settings.find("FramePosition="), std::string::npos) << settings;
     const std::string log = ReadBytes(dir + L"qllog.txt");
     size_t at = 0;
-    for (const char* stage : {"StartMain", "comInit: Ole2", "comInit: CmdLine", "comInit: Controls", "comInit: Icons",
-                              "comInit: Res", "comInit: InitMenu", "comInit: CreateMain", "comInit: WindowSize",
+    for (const char* stage : {"StartMain", "comInit: Ole2", "comInit: CmdLine", "comInit: DDE", "comInit: Controls",
+                              "comInit: Icons", "comInit: Res", "comInit: InitMenu", "comInit: CreateMain",
+                              "comInit: Menuhelp", "comInit: DragDrop", "comInit: WindowSize",
                               "comInit: appData", "appCmdList Start", "appCmdList End", "comInit: ShowWindow",
                               "comInit: Dispatch", "CloseApp"}) {
         const size_t found = log.find(stage, at);

@@ -1,0 +1,193 @@
+#include "shell/document_activation.h"
+
+#include <cwchar>
+
+#include "controls/strip_commands_least.h"
+#include "docmodel/document.h"
+#include "docmodel/styles.h"
+#include "shell/application_record.h"
+#include "shell/document_open.h"
+#include "shell/frame_window.h"
+#include "shell/help_context.h"
+#include "shell/key_table.h"
+#include "shell/language_file.h"
+#include "shell/message_loop.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+int gShownPage = 0, gShownPageCount = 0;
+
+constexpr int kFirstCharStyleCommand = 8000;
+constexpr int kFirstParaStyleCommand = 9000;
+constexpr int kStylesWithShortcuts = 500;
+
+}  // namespace
+
+HCURSOR DocumentCursor(int slot) {
+    switch (slot) {
+        case 0: return LoadCursorW(nullptr, IDC_NO);
+        case 1: return LoadCursorW(nullptr, IDC_IBEAM);
+        case 7: return LoadCursorW(nullptr, IDC_CROSS);
+        default: return LoadCursorW(nullptr, IDC_ARROW);
+    }
+}
+
+bool AreAllDocumentWindowsIconic() {
+    for (View* view = FirstView(); view; view = view->nextView) {
+        if (!view->window) continue;
+        HWND child = GetParent(view->window) == App().mdiClientWindow ? view->window : GetParent(view->window);
+        if (IsWindowVisible(child) && !IsIconic(child)) return false;
+    }
+    return true;
+}
+
+void ActivateDocumentMenus(Document* doc, View* view, bool deactivating) {
+    if (!view || !doc) return;
+    if (deactivating || doc->untitledNumber < 0) {
+        SetHelpContext(0);
+        SetActiveKeyTable(nullptr);
+        if (doc->untitledNumber < 0 || AreAllDocumentWindowsIconic()) SetFrameMenu(nullptr, nullptr, 0);
+        return;
+    }
+    SetHelpContext(100);
+    SetActiveKeyTable(doc->keyTable);
+    HMENU menu = App().documentMenu;
+    SetFrameMenu(menu, menu ? GetSubMenu(menu, 4) : nullptr, 20000);
+}
+
+void ActivateDocumentWindowMenus(HWND child) {
+    View* view = ViewOfWindow(child);
+    if (view) ActivateDocumentMenus(view->doc, view, false);
+}
+
+int BuildDocumentKeyTable(Document* doc) {
+    if (!doc) return 0;
+    KeyTable* table = CopyKeyTable(App().globalKeyTable);
+    if (!table) table = AllocKeyTable(10);
+    if (!table) return 0;
+    bool ok = true;
+    const int charCount = doc->charStyles.count < kStylesWithShortcuts ? doc->charStyles.count : kStylesWithShortcuts;
+    for (int i = 0; ok && i < charCount; ++i) {
+        const CharacterStyle& style = doc->charStyles.items[i];
+        if ((style.flags & (kStyleFree | kCharStyleNoShortcut)) || !style.shortcutKey) continue;
+        KeyTable* grown = SetKeyTableEntry(table, style.shortcutKey, uint16_t(kFirstCharStyleCommand + i));
+        if (grown) table = grown; else ok = false;
+    }
+    const int paraCount = doc->paraStyles.count < kStylesWithShortcuts ? doc->paraStyles.count : kStylesWithShortcuts;
+    for (int i = 0; ok && i < paraCount; ++i) {
+        const ParagraphStyle& style = doc->paraStyles.items[i];
+        if ((style.flags & kStyleFree) || !style.shortcutKey) continue;
+        KeyTable* grown = SetKeyTableEntry(table, style.shortcutKey, uint16_t(kFirstParaStyleCommand + i));
+        if (grown) table = grown; else ok = false;
+    }
+    if (!ok) {
+        FreeKeyTable(table);
+        return 0;
+    }
+    FreeKeyTable(doc->keyTable);
+    doc->keyTable = table;
+    if (doc->untitledNumber >= 0) {
+        for (View* view = FirstView(); view; view = view->nextView) {
+            if (view->doc != doc || !view->window || !view->active) continue;
+            HWND child = GetParent(view->window) == App().mdiClientWindow ? view->window : GetParent(view->window);
+            if (!IsIconic(child)) SetActiveKeyTable(table);
+        }
+    }
+    return 1;
+}
+
+void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNow) {
+    wchar_t text[100] = L"";
+    if (doc && doc->viewMode == 1) {
+        GetLanguageString(16152, text, 100);
+    } else {
+        wchar_t format[80] = L"";
+        GetLanguageString(16150, format, 80);
+        swprintf(text, 100, format, page, pageCount);
+    }
+    SetItemTextOnStrips(7763, reinterpret_cast<intptr_t>(text), repaintNow);
+    gShownPage = page;
+    gShownPageCount = pageCount;
+}
+
+void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int cursorSlot) {
+    if (!view) return;
+    view->mouseMode = int16_t(mode);
+    view->mouseSubMode = int16_t(subMode);
+    view->previousMouseMode = int16_t(previousMode);
+    // The sticky state shows on strip command 5820.
+    BroadcastStripCommand(kCommandStickyObjectMode, 1280, (view->viewOptions & 2) ? 1 : 0, 0);
+    if (cursorSlot) SetCursor(DocumentCursor(cursorSlot));
+}
+
+void EnterObjectMode(View* view) {
+    if (!view || view->mouseMode != 0) return;
+    SetCaretVisible(view, 0);
+    ResetViewCursor(view);
+    SetViewMouseMode(view, 1, 0, 0, 6);
+}
+
+void LeaveObjectMode(View* view, bool cursorToTextStart, bool) {
+    if (!view || view->mouseMode != 1) return;
+    if (view->window) UpdateWindow(view->window);
+    SetViewMouseMode(view, 0, 0, 0, 1);
+    if (cursorToTextStart) ResetViewCursor(view);
+}
+
+int SetViewEditMode(View* view, int command, bool sticky) {
+    if (!view) return 0;
+    if (command == kCommandTextMode) {
+        LeaveObjectMode(view, true, true);
+        view->viewOptions &= ~2u;
+        if (view->window) InvalidateRect(view->window, nullptr, FALSE);
+        SetCursor(DocumentCursor(1));
+    } else if (command == kCommandObjectMode) {
+        EnterObjectMode(view);
+        if (sticky) view->viewOptions |= 2u;
+        SetCursor(DocumentCursor(6));
+    }
+    return 1;
+}
+
+void ToggleEditMode(View* view) {
+    if (!view) return;
+    if (view->mouseMode == 0) {
+        if (view->cursorKind == kCursorFrame) {
+            view->viewOptions ^= 2u;
+            if (!(view->viewOptions & 2u)) ResetViewCursor(view);
+            return;
+        }
+        SetViewEditMode(view, kCommandObjectMode, false);
+        return;
+    }
+    if (!(view->viewOptions & 2u)) {
+        view->viewOptions |= 2u;
+        BroadcastStripCommand(kCommandStickyObjectMode, 1280, 1, 0);
+    } else if (view->doc && view->doc->viewMode == 1) {
+        view->viewOptions &= ~2u;
+        BroadcastStripCommand(kCommandStickyObjectMode, 1280, 0, 0);
+    } else {
+        SetViewEditMode(view, kCommandTextMode, false);
+    }
+}
+
+void BeginTemporaryMouseMode(View* view) {
+    if (!view) return;
+    SetViewMouseMode(view, 1, 12, view->mouseMode, 7);
+    if (view->window) SetCapture(view->window);
+}
+
+void BeginObjectCreationMode(View* view, int cursorSlot) {
+    if (!view) return;
+    SetViewMouseMode(view, 1, 1, 0, cursorSlot >= 1 && cursorSlot <= 17 ? cursorSlot : 0);
+    if (view->window) SetCapture(view->window);
+}
+
+void UpdateContextStrips(View* view) {
+    if (!view) return;
+    const int mode = view->mouseSubMode == 12 ? view->previousMouseMode : view->mouseMode;
+    SetViewMouseMode(view, mode, 0, 0, 0);
+    if (view->window && GetCapture() == view->window) ReleaseCapture();
+    if (view->window) InvalidateRect(view->window, nullptr, FALSE);
+}

@@ -1,0 +1,38 @@
+// What follows a document window's activation (the document's menu and
+// key table on the frame, the frame's own menu after the last one), the
+// document's key table with its style shortcuts, the two edit modes of a
+// view (text editing and object selection) and the page display of the
+// status strip.
+#pragma once
+#include <windows.h>
+
+struct Document;
+struct View;
+struct KeyTable;
+
+constexpr int kCommandTextMode = 5821;
+constexpr int kCommandObjectMode = 7117;
+constexpr int kCommandStickyObjectMode = 5820;
+constexpr int kCommandTemporaryMouseMode = 5812;
+
+void ActivateDocumentMenus(Document* doc, View* view, bool deactivating);
+// The same for the view of a document window.
+void ActivateDocumentWindowMenus(HWND child);
+bool AreAllDocumentWindowsIconic();
+// The application's key table plus the document's style shortcuts; 1, or 0
+// with the old table left in place.
+int BuildDocumentKeyTable(Document* doc);
+void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNow);
+
+// 5821 text editing, 7117 object selection; 0 when the switch was refused.
+int SetViewEditMode(View* view, int command, bool sticky);
+void ToggleEditMode(View* view);
+void EnterObjectMode(View* view);
+void LeaveObjectMode(View* view, bool cursorToTextStart, bool updateStatus);
+void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int cursorSlot);
+void BeginTemporaryMouseMode(View* view);
+void BeginObjectCreationMode(View* view, int cursorSlot);
+// Ends a temporary mouse mode: back to the mode before it.
+void UpdateContextStrips(View* view);
+// The mouse cursor of a slot of the document windows' cursor table.
+HCURSOR DocumentCursor(int slot);

@@ -1,0 +1,125 @@
+#include "shell/menu_state.h"
+
+#include <cwchar>
+
+#include "docmodel/document.h"
+#include "docmodel/undo_records.h"
+#include "shell/application_record.h"
+#include "shell/document_open.h"
+#include "shell/view_options.h"
+#include "shell/menus.h"
+#include "view/startup_command_table_least.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+int gThesaurusState = -1;  // unknown until the first test
+
+constexpr int kGlobalViewOptionsStickyBit = 0x10;
+
+void SetUndoRedoText(HMENU menu, UINT id, Document* doc) {
+    wchar_t text[81] = L"";
+    const int got = doc ? (id == 1204 ? GetUndoText(doc, text, 81) : GetRedoText(doc, text, 81)) : 0;
+    text[80] = 0;
+    if (got && text[0])
+        SetMenuCommandText(menu, id, reinterpret_cast<uintptr_t>(text));
+    else
+        SetMenuCommandText(menu, id, id == 1204 ? 16193 : 16194);
+}
+
+// The rule of one item; true when the item was removed.
+bool ApplyRule(View* view, Document* doc, HMENU menu, UINT id) {
+    switch (id) {
+        case 1204:
+        case 1205: SetUndoRedoText(menu, id, doc); return false;
+        case 1217:
+            if (!App().stripFocusLocked) return false;
+            FreeMenuItemData(menu, id, MF_BYCOMMAND);
+            return true;
+        case 5712:
+            SetMenuCommandText(menu, id, view && view->cursorKind == kCursorCells ? 16220 : 16219);
+            return false;
+        case 5800:
+        case 5801:
+        case 5802:
+        case 5803: CheckMenuCommand(menu, id, doc && doc->viewMode == int(id - 5800)); return false;
+        case 5805: CheckMenuCommand(menu, id, view && view->zoomKind == 0 && view->zoom == 1200); return false;
+        case 5806: CheckMenuCommand(menu, id, view && view->zoomKind == 1); return false;
+        case 5807: CheckMenuCommand(menu, id, view && view->zoomKind == 2); return false;
+        case 5811: CheckMenuCommand(menu, id, view && view->zoomKind == 0 && view->zoom != 1200); return false;
+        case 5813: CheckMenuCommand(menu, id, (GlobalViewOptions(2) & kGlobalViewOptionsStickyBit) != 0); return false;
+        case 5818: CheckMenuCommand(menu, id, (GlobalViewOptions(1) & 0x10) != 0); return false;
+        case 5820: CheckMenuCommand(menu, id, view && (view->viewOptions & 2)); return false;
+        case 5931: CheckMenuCommand(menu, id, view && (view->stateFlags & 0x80)); return false;
+        case 6223:
+            if (ThesaurusFileExists()) return false;
+            FreeMenuItemData(menu, id, MF_BYCOMMAND);
+            return true;
+        default: return false;
+    }
+}
+
+bool OwnerDrawnAnew(UINT id) {
+    return (id >= 31100 && id <= 31119) || (id >= 26811 && id <= 26823) || (id >= 5717 && id <= 5728);
+}
+
+bool IsOwnerDrawn(HMENU menu, int position) {
+    MENUITEMINFOW info = {sizeof info};
+    info.fMask = MIIM_FTYPE;
+    return GetMenuItemInfoW(menu, UINT(position), TRUE, &info) && (info.fType & MFT_OWNERDRAW);
+}
+
+}  // namespace
+
+bool ThesaurusFileExists() {
+    if (gThesaurusState < 0) {
+        wchar_t path[300];
+        swprintf(path, 300, L"%lseuro.thn", App().programFolder);
+        gThesaurusState = GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES ? 1 : 0;
+    }
+    return gThesaurusState == 1;
+}
+
+void InitViewMenuPopup(View* view, HMENU menu, LPARAM positionWord) {
+    const DWORD word = DWORD(positionWord);
+    if (word <= 9) UpdateMenuState(view, menu, int(word), 1);
+}
+
+void InitFrameMenuPopup(HMENU menu, LPARAM positionWord) { InitViewMenuPopup(nullptr, menu, positionWord); }
+
+void UpdateMenuStateAll(View* view, HMENU menu) { UpdateMenuState(view, menu, -1, 1); }
+
+void UpdateMenuState(View* view, HMENU menu, int popupPosition, int verbFlag) {
+    if (!menu) return;
+    Document* doc = view ? view->doc : nullptr;
+    int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        UINT id = GetMenuItemID(menu, position);
+        HMENU sub = GetSubMenu(menu, position);
+        if (popupPosition == 1 && position == count - 1 && sub) id = 5717;
+        if (sub) {
+            UpdateMenuState(view, sub, popupPosition, GetMenuItemCount(menu) == 1 ? 1 : 0);
+        } else if (id == 0) {
+            // a separator
+        } else {
+            if (ApplyRule(view, doc, menu, id)) {
+                --count;
+                --position;
+                continue;
+            }
+            if (IsDocumentLoading())
+                EnableMenuCommand(menu, id, false);
+            else if (id < 3060 || id > 3064)
+                EnableMenuCommand(menu, id, CanRunCommand(view, int(id)));
+        }
+        (void)verbFlag;
+        if ((sub && !IsOwnerDrawn(menu, position)) || (!sub && OwnerDrawnAnew(id))) {
+            wchar_t text[301] = L"";
+            GetMenuStringW(menu, UINT(position), text, 301, MF_BYPOSITION);
+            if (IsOwnerDrawn(menu, position)) GetMenuEntryText(menu, UINT(position), text, 301, MF_BYPOSITION);
+            SetOwnerDrawItem(menu, id, text, position, 0);
+        } else if (!sub) {
+            UpdateMenuItemKeyText(menu, id, position);
+        }
+    }
+}

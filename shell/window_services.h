@@ -1,0 +1,34 @@
+// Thin window functions the whole program shares: logged window creation,
+// safe destruction, program icons, system colours with a "no colour"
+// value, the mouse wheel, the work area and the system version.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+
+
+// Style bit 0x8000 asks for a modal frame; a top-level window without menu
+// or id becomes a tool window. Logs "CreateWindow <class>".
+HWND CreateWindowLogged(const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int width,
+                        int height, HWND parent, HMENU id, HINSTANCE instance, void* parameter);
+// Clears the application record's references to the window, then destroys it.
+int DestroyWindowSafe(HWND window);
+// GetSysColor, except that a COLOR_GRAYTEXT of 0 gives kNoColour.
+COLORREF GetSysColorOrNone(int index);
+LRESULT SendToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void SetCaptureTracked(HWND window);
+void ReleaseCaptureTracked();
+HWND GetTrackedCaptureWindow();
+// The icon resource of that id of the instance; without an instance, or
+// when the instance has none, the image number (100 + index) of the id in
+// the image file's table, 0 when the id is not there either.
+uintptr_t LoadProgramIcon(HINSTANCE instance, int iconId, int indexFlag);
+// Destroys an icon that a control owns; image numbers are left alone.
+void DestroyIconByName(uintptr_t icon);
+// The height of the desktop work area (its width with the flag); its
+// rectangle goes to `rect`.
+int GetWorkAreaSize(int widthFlag, RECT* rect);
+bool IsOsVersionAtLeast(int major, int minor);
+UINT GetWheelScrollMessage();
+int GetWheelScrollLines();

@@ -1,0 +1,224 @@
+// The main frame in this process: menus 900 and 2000 from the shipped
+// language file, owner-drawn popup items with label and key text, the menu
+// state when a popup opens, and a picture of the frame with a document.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docmodel/document.h"
+#include "shell/application_record.h"
+#include "shell/document_open.h"
+#include "shell/frame_window.h"
+#include "shell/key_table.h"
+#include "shell/menus.h"
+#include "shell/message_loop.h"
+#include "shell/shortcut_sets.h"
+#include "shell/window_services.h"
+#include "tests/support/control_host.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+class FrameMenus : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(texts.Loaded());
+        ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
+        ApplicationRecord& app = App();
+        app.instance = GetModuleHandleW(nullptr);
+        ReadShortcutFileFrom(folder.File(L"none.dat").c_str());
+        app.currentShortcutSet = 0;
+        app.globalKeyTable = BuildShortcutTable(0);
+        SetActiveKeyTable(nullptr);
+        static bool registered = false;
+        if (!registered) {
+            ASSERT_TRUE(RegisterFrameClass(app.instance));
+            ASSERT_TRUE(RegisterDocumentWindowClass(app.instance));
+            registered = true;
+        }
+        app.frameMenu = LoadMenuResource(app.instance, 900);
+        app.documentMenu = LoadMenuResource(app.instance, 2000);
+        ASSERT_TRUE(app.frameMenu);
+        ASSERT_TRUE(app.documentMenu);
+        frame = CreateWindowLogged(kFrameClassName, L"Quillora Viewer", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                                   app.frameMenu, app.instance, nullptr);
+        ASSERT_TRUE(frame);
+        app.frameWindow = frame;
+        app.currentFrameMenu = app.frameMenu;
+        ShowWindow(frame, SW_SHOWNORMAL);
+        UpdateWindow(frame);
+    }
+    void TearDown() override {
+        ApplicationRecord& app = App();
+        if (frame) {
+            CloseAllDocumentWindows();
+            app.shuttingDown = 1;
+            DestroyWindow(frame);
+            app.shuttingDown = 0;
+        }
+        app.frameWindow = app.mdiClientWindow = nullptr;
+        DestroyOwnMenu(app.frameMenu);
+        DestroyOwnMenu(app.documentMenu);
+        app.frameMenu = app.documentMenu = app.currentFrameMenu = nullptr;
+        app.stripFocusLocked = 0;
+        SetActiveKeyTable(nullptr);
+        FreeKeyTable(app.globalKeyTable);
+        app.globalKeyTable = app.activeKeyTable = nullptr;
+        FreeShortcutSets();
+    }
+    static bool OwnerDrawn(HMENU menu, int position) {
+        MENUITEMINFOW info = {sizeof info};
+        info.fMask = MIIM_FTYPE;
+        return GetMenuItemInfoW(menu, UINT(position), TRUE, &info) && (info.fType & MFT_OWNERDRAW);
+    }
+    static bool Checked(HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
+    static bool Greyed(HMENU menu, UINT id) { return (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
+    void OpenPopup(int position) {
+        HMENU bar = GetMenu(frame);
+        SendMessageW(frame, WM_INITMENUPOPUP, WPARAM(GetSubMenu(bar, position)), position);
+    }
+
+    ShippedTexts texts;
+    ScratchFolder folder;
+    HWND frame = nullptr;
+};
+
+TEST_F(FrameMenus, PopupItemsAreOwnerDrawnWithLabelAndKeyText) {
+    HMENU bar = GetMenu(frame);
+    ASSERT_EQ(bar, App().frameMenu);
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    EXPECT_FALSE(OwnerDrawn(bar, 0));  // the bar itself is the system's
+    HMENU file = GetSubMenu(bar, 0);
+    EXPECT_EQ(GetMenuItemID(file, 0), 5601u);  // File starts with Open
+    for (int i = 0; i < GetMenuItemCount(file); ++i)
+        if (GetMenuItemID(file, i) != 0) {
+            EXPECT_TRUE(OwnerDrawn(file, i)) << i;
+        }
+    const MenuItemRecord* open = MenuRecordAt(file, 0);
+    ASSERT_TRUE(open);
+    EXPECT_STREQ(open->label, L"&Open...");
+    EXPECT_EQ(open->keyText, nullptr);  // looked up when the popup opens
+    OpenPopup(0);
+    ASSERT_TRUE(open->keyText);
+    EXPECT_STREQ(open->keyText, L"Ctrl+O");  // from the shortcut set, not the label
+    wchar_t text[64];
+    GetMenuEntryText(file, 0, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"&Open...");
+
+    // Drawn into a bitmap: label, key column and the highlighted item.
+    const int count = GetMenuItemCount(file);
+    HDC screen = GetDC(frame);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 260, 40 * count);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    RECT all = {0, 0, 260, 40 * count};
+    FillRect(memory, &all, GetSysColorBrush(COLOR_MENU));
+    int top = 0;
+    for (int i = 0; i < count; ++i) {
+        MenuItemRecord* record = MenuRecordAt(file, i);
+        if (!record) {
+            top += 8;
+            continue;
+        }
+        MEASUREITEMSTRUCT measure = {ODT_MENU, 0, GetMenuItemID(file, i), 0, 0, ULONG_PTR(record)};
+        SendMessageW(frame, WM_MEASUREITEM, 0, LPARAM(&measure));
+        EXPECT_GT(measure.itemWidth, 40u);
+        EXPECT_GE(measure.itemHeight, 22u);
+        DRAWITEMSTRUCT draw = {ODT_MENU, 0, GetMenuItemID(file, i), ODA_DRAWENTIRE, UINT(i == 0 ? ODS_SELECTED : 0),
+                               HWND(file), memory, {0, top, 250, top + int(measure.itemHeight)}, ULONG_PTR(record)};
+        EXPECT_EQ(SendMessageW(frame, WM_DRAWITEM, 0, LPARAM(&draw)), 1);
+        top += int(measure.itemHeight);
+    }
+    EXPECT_TRUE(SaveDCAsPng(memory, 260, top, BuildOutputPath(L"frame_file_popup.png")));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(frame, screen);
+}
+
+TEST_F(FrameMenus, DocumentMenuStateWhenPopupsOpen) {
+    HWND child = OpenDocumentWindow(nullptr);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(App().currentFrameMenu, App().documentMenu);
+    SendMessageW(App().mdiClientWindow, WM_MDIRESTORE, WPARAM(child), 0);
+    HMENU bar = GetMenu(frame);
+    ASSERT_EQ(bar, App().documentMenu);
+    HMENU view = GetSubMenu(bar, 2), extras = GetSubMenu(bar, 3);
+    ASSERT_TRUE(view && extras);
+
+    OpenPopup(2);
+    struct Check {
+        UINT id;
+        bool checked;
+    } checks[] = {{5800, true}, {5801, false}, {5802, false}, {5803, false},
+                  {5805, true}, {5806, false}, {5807, false}, {5811, false}};
+    for (const Check& c : checks) EXPECT_EQ(Checked(view, c.id), c.checked) << c.id;
+    EXPECT_NE(FindMenuItemPosition(view, 1217, nullptr), -1);
+
+    View* v = ViewOfWindow(child);
+    ASSERT_TRUE(v);
+    v->doc->viewMode = 2;
+    v->zoom = 1500;
+    App().stripFocusLocked = 1;
+    OpenPopup(2);
+    Check later[] = {{5800, false}, {5802, true}, {5805, false}, {5811, true}};
+    for (const Check& c : later) EXPECT_EQ(Checked(view, c.id), c.checked) << c.id;
+    EXPECT_EQ(FindMenuItemPosition(view, 1217, nullptr), -1);  // strip focus locked
+    EXPECT_FALSE(Greyed(view, 1216));                          // the item after it keeps its own state
+
+    // Without the thesaurus file its item goes; the others stay enabled.
+    OpenPopup(3);
+    EXPECT_EQ(FindMenuItemPosition(extras, 6223, nullptr), -1);
+    EXPECT_FALSE(Greyed(extras, 1261));
+
+    // While a document loads every item of an opened popup is grey.
+    SetDocumentLoading(true);
+    OpenPopup(0);
+    HMENU file = GetSubMenu(bar, 0);
+    for (int i = 0; i < GetMenuItemCount(file); ++i)
+        if (GetMenuItemID(file, i) != 0) {
+            EXPECT_TRUE(Greyed(file, GetMenuItemID(file, i))) << i;
+        }
+    SetDocumentLoading(false);
+    OpenPopup(0);
+    EXPECT_FALSE(Greyed(file, 5601));
+
+    // Window-list entries (as the MDI client adds them, plain) become
+    // owner-drawn when their popup opens.
+    HMENU windows = GetSubMenu(bar, 4);
+    AppendMenuW(windows, MF_STRING, 31101, L"&2 notes.rtf");
+    const int last = GetMenuItemCount(windows) - 1;
+    EXPECT_FALSE(OwnerDrawn(windows, last));
+    OpenPopup(4);
+    EXPECT_TRUE(OwnerDrawn(windows, last));
+    ASSERT_TRUE(MenuRecordAt(windows, last));
+    EXPECT_STREQ(MenuRecordAt(windows, last)->label, L"&2 notes.rtf");
+    FreeMenuItemData(windows, 31101, MF_BYCOMMAND);
+
+    SendMessageW(frame, WM_COMMAND, 1216, 0);
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+    RECT r;
+    GetWindowRect(frame, &r);
+    HDC screen = GetDC(frame);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right - r.left, r.bottom - r.top);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HDC windowDC = GetWindowDC(frame);
+    EXPECT_TRUE(BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, windowDC, 0, 0, SRCCOPY));
+    ReleaseDC(frame, windowDC);
+    EXPECT_TRUE(SaveDCAsPng(memory, r.right - r.left, r.bottom - r.top, BuildOutputPath(L"frame_document.png")));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(frame, screen);
+
+    // After the last document window the frame's own menu is back.
+    SendMessageW(frame, WM_COMMAND, 1234, 0);
+    EXPECT_EQ(GetMenu(frame), App().frameMenu);
+}
+
+}  // namespace
