@@ -11,7 +11,7 @@
 #include "controls/strip_hot_item_least.h"
 #include "graphics/device_context.h"
 #include "shell/application_record.h"
-#include "shell/window_services_least.h"
+#include "shell/window_services.h"
 
 using namespace combo;
 

@@ -4,12 +4,12 @@
 
 #include "base/memory.h"
 #include "controls/scroll_bar.h"
-#include "dialogs/dialog_record_least.h"
+#include "dialogs/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
 #include "shell/application_record.h"
-#include "shell/window_services_least.h"
+#include "shell/window_services.h"
 
 using namespace listbox;
 

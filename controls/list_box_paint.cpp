@@ -8,7 +8,7 @@
 
 #include "controls/control_painters.h"
 #include "controls/list_box.h"
-#include "dialogs/dialog_record_least.h"
+#include "dialogs/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/fonts.h"
@@ -16,8 +16,8 @@
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
 #include "shell/application_record.h"
-#include "shell/graphics_services_least.h"
-#include "shell/window_services_least.h"
+#include "shell/window_services.h"
+#include "shell/window_services.h"
 
 namespace listbox {
 

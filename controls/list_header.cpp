@@ -4,7 +4,7 @@
 
 #include "base/memory.h"
 #include "controls/control_painters.h"
-#include "dialogs/dialog_record_least.h"
+#include "dialogs/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/fonts.h"
@@ -604,7 +604,7 @@ ControlRecord* CreateListHeaderControl(DialogRecord* c, const wchar_t*, const RE
     h->pool = c->pool;
     h->font = GetDialogFont();
     h->hitItem = -1;
-    c->listHeaderFlag = 1;
+    c->hasListHeader = 1;
     return h;
 }
 

@@ -6,7 +6,7 @@
 #include "base/memory.h"
 #include "controls/list_box.h"
 #include "controls/scroll_bar.h"
-#include "dialogs/dialog_record_least.h"
+#include "dialogs/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
@@ -448,7 +448,7 @@ ListItem* AddTreePath(DialogRecord* container, int listId, const wchar_t* path, 
     if (!container || !path) return nullptr;
     const int index = FindControlIndex(container, listId);
     if (index < 0) return nullptr;
-    ControlRecord* list = container->controls[index];
+    ControlRecord* list = container->controls[index].handler;
     ListItem* node = nullptr;
     const wchar_t* segment = path;
     wchar_t part[261];

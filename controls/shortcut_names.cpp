@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dialogs/dialog_record_least.h"
+#include "dialogs/dialog_record.h"
 #include "shell/language_file.h"
 
 namespace {

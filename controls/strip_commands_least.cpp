@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "shell/language_file.h"
@@ -51,7 +52,13 @@ intptr_t BroadcastStripCommand(int id, int message, intptr_t value, int) {
 }
 
 namespace {
-std::map<int, std::wstring> gItemTexts;
+// The last few texts of each item, newest last, and how many were set.
+constexpr size_t kKeptTexts = 4;
+struct ItemTexts {
+    std::vector<std::wstring> recent;
+    int count = 0;
+};
+std::map<int, ItemTexts> gItemTexts;
 }  // namespace
 
 intptr_t SetItemTextOnStrips(int item, intptr_t textOrId, int) {
@@ -61,11 +68,20 @@ intptr_t SetItemTextOnStrips(int item, intptr_t textOrId, int) {
     else if (textOrId >= 0x10000)
         wcsncpy(text, reinterpret_cast<const wchar_t*>(textOrId), 255);
     text[255] = 0;
-    gItemTexts[item] = text;
+    ItemTexts& kept = gItemTexts[item];
+    if (kept.recent.size() == kKeptTexts) kept.recent.erase(kept.recent.begin());
+    kept.recent.emplace_back(text);
+    ++kept.count;
     return 0;
 }
 
-const wchar_t* LastItemTextOnStrips(int item) {
+const wchar_t* LastItemTextOnStrips(int item, int back) {
     auto it = gItemTexts.find(item);
-    return it == gItemTexts.end() ? L"" : it->second.c_str();
+    if (it == gItemTexts.end() || back < 0 || size_t(back) >= it->second.recent.size()) return L"";
+    return it->second.recent[it->second.recent.size() - 1 - size_t(back)].c_str();
+}
+
+int ItemTextOnStripsCount(int item) {
+    auto it = gItemTexts.find(item);
+    return it == gItemTexts.end() ? 0 : it->second.count;
 }

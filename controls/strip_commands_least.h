@@ -12,5 +12,7 @@ intptr_t BroadcastStripCommand(int id, int message, intptr_t value, int zero);
 // 65536) is only kept, so that the last one can be read back; item 1 is
 // the status message. Answers 0: no strip shows it.
 intptr_t SetItemTextOnStrips(int item, intptr_t textOrId, int repaintNow);
-// The last text given to the item, empty when none.
-const wchar_t* LastItemTextOnStrips(int item);
+// The last text given to the item (`back` texts before it, up to 3), empty
+// when none; and how many texts the item was given.
+const wchar_t* LastItemTextOnStrips(int item, int back = 0);
+int ItemTextOnStripsCount(int item);

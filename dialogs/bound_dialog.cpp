@@ -12,11 +12,12 @@
 #include "dialogs/tabbed_dialog.h"
 #include "graphics/dialogs_paper_least.h"
 #include "shell/application_record.h"
+#include "shell/busy_state.h"
 #include "shell/dialogs_shell_least.h"
 #include "shell/help_context.h"
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
-#include "shell/window_services_least.h"
+#include "shell/window_services.h"
 
 namespace {
 

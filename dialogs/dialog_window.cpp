@@ -17,7 +17,7 @@
 #include "shell/application_record.h"
 #include "shell/dialogs_shell_least.h"
 #include "shell/frame_window.h"
-#include "shell/window_services_least.h"
+#include "shell/window_services.h"
 
 namespace {
 

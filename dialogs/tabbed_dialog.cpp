@@ -15,6 +15,7 @@
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
 #include "shell/application_record.h"
+#include "shell/busy_state.h"
 #include "shell/dialogs_shell_least.h"
 #include "shell/help_context.h"
 #include "shell/language_file.h"

@@ -3,7 +3,7 @@
 #include "base/containers.h"
 #include "dialogs/dialog_record.h"
 #include "shell/help_context.h"
-#include "shell/window_services_least.h"
+#include "shell/window_services.h"
 
 namespace {
 const MessageMapEntry kNoEntries[] = {{0, 0, 0, 0, 0, {}}};

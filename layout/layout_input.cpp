@@ -1,8 +1,8 @@
 #include "layout/layout_input.h"
 
-#include "controls/layout2_strip_text_least.h"
+#include "controls/strip_commands_least.h"
 #include "shell/language_file.h"
-#include "shell/layout2_busy_least.h"
+#include "shell/busy_state.h"
 #include "shell/message_loop.h"
 
 namespace {
@@ -13,12 +13,12 @@ constexpr int kStatusItem = 1;
 
 void SetLayoutBusy(int on) {
     HWND target = GetIdleMessageTarget();
-    if (on) SetBusyCursor(target ? target : GetDesktopWindow(), kTextLayingOut);
+    if (on) SetBusyCursor(target ? target : GetDesktopWindow(), int(kTextLayingOut));
     else SetBusyCursor(nullptr, 0);
 }
 
 void ShowLayoutStatus() {
     wchar_t text[kStatusUnits + 1] = L"";
     GetLanguageString(kTextLayingOut, text, kStatusUnits + 1);
-    SetItemTextOnStrips(kStatusItem, text, 1);
+    SetItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
 }

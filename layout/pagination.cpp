@@ -18,6 +18,7 @@
 #include "layout/paragraph_lines.h"
 #include "shell/debug_log.h"
 #include "shell/document_heaps.h"
+#include "shell/message_loop.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void StoreResumePoint(LayoutContext* c, int line, int page, int pageInSection) {
 bool StopHolds(LayoutContext* c, int finishedPage) {
     const uint32_t bits = c->flags & kRunStopMask;
     bool stop = false;
-    if ((bits & kRunStopKey) && IsKeyInputPending(static_cast<HWND>(c->keyWindow))) stop = true;
+    if ((bits & kRunStopKey) && IsKeyInputPending()) stop = true;
     if ((bits & kRunStopDeadline) && GetTickCount() > c->deadline) stop = true;
     if ((bits & kRunStopPage) && finishedPage > c->targetPage) stop = true;
     if (bits & kRunStopParagraph) {

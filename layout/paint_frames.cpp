@@ -15,7 +15,7 @@
 #include "layout/paint_snap.h"
 #include "layout/paint_tables.h"
 #include "shell/paint_resources_least.h"
-#include "shell/window_services_least.h"
+#include "shell/window_services.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -1,8 +1,6 @@
 #include "shell/dialogs_shell_least.h"
 
 namespace {
-int gUserActions = 0;
-
 bool SentAsKeyMessage(unsigned vk) {
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return false;
     switch (vk) {
@@ -38,11 +36,6 @@ int PumpMessage(HWND) {
     return 1;
 }
 
-void EnterUserAction() { ++gUserActions; }
-void LeaveUserAction() {
-    if (gUserActions > 0) --gUserActions;
-}
-int GetUserActionDepth() { return gUserActions; }
 
 void ShowStripsFocus(int) {}
 void DestroySplashWindow() {}

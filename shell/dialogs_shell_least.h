@@ -1,6 +1,6 @@
 // The least of the shell that the dialog framework calls until the shell
 // builds it: one turn of the message pump with the key message 1125, the
-// user-action counter, the tool strips' dialog-focus notice and the
+// tool strips' dialog-focus notice and the
 // splash window.
 #pragma once
 #include <windows.h>
@@ -14,9 +14,6 @@ int PumpMessage(HWND dialog);
 // The key code of a key-down message's virtual key with the modifiers held.
 unsigned KeyCodeWithModifiers(unsigned virtualKey);
 
-void EnterUserAction();
-void LeaveUserAction();
-int GetUserActionDepth();
 
 // Tells the tool strips that a dialog is up (1) or gone (0).
 void ShowStripsFocus(int up);

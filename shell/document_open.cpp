@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "dialogs/formatted_message.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/application_record.h"

@@ -8,7 +8,7 @@
 #include "base/code_pages.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
-#include "controls/startup_shortcut_names_least.h"
+#include "controls/shortcut_names.h"
 #include "shell/application_record.h"
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"

@@ -6,7 +6,7 @@
 // keep the document's defaults. Note, comment, picture, object and shape
 // characters add nothing. Positioned paragraphs and tables stay in the text
 // flow. Protected documents are refused with their message.
-#include "dialogs/message_least.h"
+#include "dialogs/message_box.h"
 #include "shell/language_file.h"
 #include "wordimport/word_importer.h"
 
@@ -20,7 +20,7 @@ int ImportPendingSection(WordImporter*) { return 1; }
 int FinishPendingImport(WordImporter*) { return 1; }
 
 int ImportProtectedDocument(WordImporter*) {
-    ShowTextMessage(nullptr, kTextProtected, kTextWordTitle, MB_OK | MB_ICONSTOP);
+    ShowMessageBox(nullptr, kTextProtected, kTextWordTitle, MB_OK | MB_ICONSTOP);
     return kWordImportProtected;
 }
 

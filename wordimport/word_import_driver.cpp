@@ -19,7 +19,7 @@
 #include "docmodel/tab_list.h"
 #include "docmodel/undo_records.h"
 #include "graphics/colours.h"
-#include "shell/word_busy_least.h"
+#include "shell/busy_state.h"
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_list_tables.h"

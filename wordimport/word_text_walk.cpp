@@ -12,8 +12,8 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/text_helpers.h"
-#include "controls/word_strip_text_least.h"
-#include "dialogs/message_least.h"
+#include "controls/strip_commands_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
@@ -21,7 +21,7 @@
 #include "graphics/colours.h"
 #include "shell/language_file.h"
 #include "shell/language_ids.h"
-#include "view/word_escape_poll_least.h"
+#include "view/escape_poll_least.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_font_record.h"
@@ -96,7 +96,7 @@ void ShowProgress(WordImporter* im, uint32_t percent) {
     else
         _snwprintf(text, 600, format, int(percent));
     text[599] = 0;
-    SetItemTextOnStrips(kStatusItem, text, 1);
+    SetItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
 }
 
 // The next boundary after cp of a plex, or none.
@@ -341,7 +341,7 @@ int ImportMainText(WordImporter* im) {
                 im->progressShown = percent;
                 ShowProgress(im, percent);
                 if (!PollForEscape()) {
-                    int answer = ShowTextMessage(nullptr, kTextStopLoading, kTextWordTitle, MB_YESNO | MB_ICONQUESTION);
+                    int answer = ShowMessageBox(nullptr, kTextStopLoading, kTextWordTitle, MB_YESNO | MB_ICONQUESTION);
                     if (answer == IDYES) {
                         im->cancelled = 1;
                         result = 0;
@@ -457,7 +457,7 @@ int ImportMainText(WordImporter* im) {
         RemoveParagraphAt(im, &doc->body, 0);
     FreeParagraphProperties(pap.get());
     chp->previous.reset();
-    SetItemTextOnStrips(kStatusItem, L"", 1);
+    SetItemTextOnStrips(kStatusItem, 0, 1);
     (void)paragraphCharFormat;
     return result;
 }

@@ -16,7 +16,7 @@
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/rtf_busy_least.h"
+#include "shell/busy_state.h"
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
 

@@ -12,12 +12,12 @@
 #include "base/string_functions.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
-#include "controls/rtf_strip_text_least.h"
+#include "controls/strip_commands_least.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/char_classes.h"
 #include "shell/language_file.h"
-#include "shell/rtf_busy_least.h"
+#include "shell/busy_state.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "shell/language_file.h"
-#include "shell/rtf_busy_least.h"
+#include "shell/busy_state.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ ListBoxRecord* NewList(ControlHost& host, uint32_t style) {
     RECT r = {10, 10, 300, 10 + 30 * 13};
     ControlRecord* c = CreateWindowlessControl(&host.record, nullptr, &r, 1, style | kListVScroll, kControlListBox,
                                                nullptr, DefDialogHandler);
-    AddDialogRecordControl(&host.record, c);
+    if (c) host.Adopt(c, kControlListBox, r, 1, style | kListVScroll);
     return static_cast<ListBoxRecord*>(c);
 }
 

@@ -17,7 +17,7 @@ LRESULT ListOwner::Notify(DialogRecord* container, ControlRecord* control, UINT 
 
 ListBoxRecord* ListOwner::Add(ControlHost& host, RECT rect, uint32_t style, uint32_t id) {
     ControlRecord* c = CreateWindowlessControl(&host.record, nullptr, &rect, id, style, kControlListBox, nullptr, Notify);
-    if (c) AddDialogRecordControl(&host.record, c);
+    if (c) host.Adopt(c, kControlListBox, rect, id, style);
     return static_cast<ListBoxRecord*>(c);
 }
 

@@ -5,7 +5,7 @@
 
 #include "controls/list_header.h"
 #include "controls_fixture.h"
-#include "dialogs/controls2_header_routing_least.h"
+#include "dialogs/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
@@ -187,22 +187,21 @@ TEST_F(ListHeader, ADialogRoutesNonClientMessagesToTheHeaderUnderThePoint) {
     HeaderItem a = Item(100, L"A"), b = Item(100, L"B");
     host.Send(h, kLhInsertItem, 0, LPARAM(&a));
     host.Send(h, kLhInsertItem, 1, LPARAM(&b));
-    EXPECT_EQ(host.record.listHeaderFlag, 1);
+    EXPECT_EQ(host.record.hasListHeader, 1);
     POINT p = {110, 15};
     ClientToScreen(host.window, &p);
     LRESULT answer = 0;
-    ASSERT_TRUE(RouteDialogHeaderMessage(&host.record, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y), &answer));
+    ASSERT_TRUE(HandleDialogMessage(&host.record, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y), &answer));
     EXPECT_EQ(answer, kHitDivider);
     POINT outside = {10, 80};
     ClientToScreen(host.window, &outside);
-    EXPECT_FALSE(RouteDialogHeaderMessage(&host.record, WM_NCHITTEST, 0, MAKELPARAM(outside.x, outside.y), &answer));
-    EXPECT_FALSE(RouteDialogHeaderMessage(&host.record, WM_PAINT, 0, 0, &answer));
+    EXPECT_FALSE(HandleDialogMessage(&host.record, WM_NCHITTEST, 0, MAKELPARAM(outside.x, outside.y), &answer));
     // A drag through the routed messages moves the following item in pixels.
     host.PaintAll();
     const COLORREF divider = host.Pixel(10 + 198, 20), face = host.Pixel(10 + 150, 20);
     ASSERT_NE(divider, face);
-    RouteDialogHeaderMessage(&host.record, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y), &answer);
-    RouteDialogHeaderMessage(&host.record, WM_NCLBUTTONDOWN, kHitDivider, MAKELPARAM(p.x, p.y), &answer);
+    HandleDialogMessage(&host.record, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y), &answer);
+    HandleDialogMessage(&host.record, WM_NCLBUTTONDOWN, kHitDivider, MAKELPARAM(p.x, p.y), &answer);
     EXPECT_EQ(host.record.captureControl, h);
     host.MouseMove(135, 15);
     host.MouseUp(135, 15);

@@ -12,7 +12,8 @@
 #include "shell/application_record.h"
 #include "shell/language_file.h"
 #include "shell/settings.h"
-#include "shell/window_services_least.h"
+#include "shell/window_services.h"
+#include "shell/menus.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/layout2_strip_text_least.h"
+#include "controls/strip_commands_least.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
@@ -20,7 +20,7 @@
 #include "layout/page_store.h"
 #include "layout/pagination.h"
 #include "shell/document_heaps.h"
-#include "shell/layout2_busy_least.h"
+#include "shell/busy_state.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
@@ -186,12 +186,12 @@ TEST_F(Pagination, LongRunsShowTheLayoutStatus) {
         const bool status = k.target != 0x7FFF && k.target > laidOut + 6;
         EXPECT_EQ(busy, k.busy) << laidOut;
         EXPECT_EQ(status, k.status) << laidOut;
-        const int busyBefore = GetBusyEntryCount();
-        const int statusBefore = GetStripTextSetCount();
+        // The busy state shows its text on the status item as it begins
+        // and clears it as it ends; a status message alone sets it once.
+        const int statusBefore = ItemTextOnStripsCount(1);
         RelayoutToPage(doc.get(), k.target, 1);
-        EXPECT_EQ(GetBusyEntryCount() - busyBefore, busy ? 1 : 0) << laidOut << " " << k.target;
-        EXPECT_EQ(GetStripTextSetCount() - statusBefore, status ? 1 : 0) << laidOut << " " << k.target;
-        EXPECT_EQ(GetBusyDepth(), 0);
+        EXPECT_EQ(ItemTextOnStripsCount(1) - statusBefore, busy ? 2 : status ? 1 : 0) << laidOut << " " << k.target;
+        EXPECT_EQ(BusyNesting(), 0);
         RelayoutToPage(doc.get(), 0x7FFF, 1);
     }
 }

@@ -23,7 +23,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
-#include "layout/story_layout_least.h"
+#include "layout/pagination.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/application_record.h"
 #include "shell/document_heaps.h"

@@ -19,9 +19,9 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
-#include "controls/rtf_strip_text_least.h"
+#include "controls/strip_commands_least.h"
 #include "docstruct/table.h"
-#include "shell/rtf_busy_least.h"
+#include "shell/busy_state.h"
 #include "shell/header_footer_least.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_import.h"
@@ -428,7 +428,9 @@ namespace {
 TEST_F(RtfImport, ProgressIsShownAndTheBusyStateLeft) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 A paragraph of text.\\par}", &doc), 1);
-    EXPECT_EQ(std::wstring(GetStripStatusText()), L"Reading the document: 100%");
+    // The last progress text, then the busy state's end clears the item.
+    EXPECT_EQ(std::wstring(LastItemTextOnStrips(1, 1)), L"Reading the document: 100%");
+    EXPECT_EQ(std::wstring(LastItemTextOnStrips(1)), L"");
     EXPECT_EQ(BusyNesting(), 0);
     // An import that fails leaves it too.
     ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 A paragraph {\\b that is never closed", &doc), 0);

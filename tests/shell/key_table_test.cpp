@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controls/startup_shortcut_names_least.h"
+#include "controls/shortcut_names.h"
 #include "shell/application_record.h"
 #include "shell/key_table.h"
 #include "shell/language_file.h"

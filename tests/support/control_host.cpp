@@ -67,7 +67,10 @@ ControlHost::~ControlHost() {
 
 ControlRecord* ControlHost::Add(uint32_t kind, const wchar_t* text, RECT rect, uint32_t id, uint32_t style) {
     ControlRecord* c = CreateWindowlessControl(&record, text, &rect, id, style, kind, nullptr, DefDialogHandler);
-    if (!c) return nullptr;
+    return c ? Adopt(c, kind, rect, id, style) : nullptr;
+}
+
+ControlRecord* ControlHost::Adopt(ControlRecord* c, uint32_t kind, RECT rect, uint32_t id, uint32_t style) {
     const int slot = record.count;
     if (!SetDialogControlCount(&record, slot + 1)) return nullptr;
     DialogControlEntry& e = record.controls[slot];

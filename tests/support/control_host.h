@@ -26,6 +26,8 @@ public:
     ControlHost& operator=(const ControlHost&) = delete;
 
     ControlRecord* Add(uint32_t kind, const wchar_t* text, RECT rect, uint32_t id, uint32_t style);
+    // Enters a control made elsewhere (its own owner procedure) in the table.
+    ControlRecord* Adopt(ControlRecord* control, uint32_t kind, RECT rect, uint32_t id, uint32_t style);
     LRESULT Send(ControlRecord* control, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Messages to the host window, as the system would deliver them.
     LRESULT Deliver(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

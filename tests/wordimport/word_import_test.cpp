@@ -17,8 +17,8 @@
 #include "base/byte_order.h"
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
-#include "controls/word_strip_text_least.h"
-#include "dialogs/message_least.h"
+#include "controls/strip_commands_least.h"
+#include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
@@ -31,7 +31,7 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_test_files.h"
-#include "view/word_escape_poll_least.h"
+#include "view/escape_poll_least.h"
 #include "wordformat/word_text_pieces.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_import_entry.h"
@@ -362,12 +362,12 @@ TEST_F(WordImportTest, ProgressAndStopping) {
     if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     std::wstring path = CorpusFile(L"doc95/poi_Bug50955.doc");
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "poi_Bug50955 missing";
-    int before = GetStripItemTextCount(1);
+    int before = ItemTextOnStripsCount(1);
     DocPtr doc;
     ASSERT_EQ(1, LoadWord(path, &doc));
-    int shown = GetStripItemTextCount(1) - before;
+    int shown = ItemTextOnStripsCount(1) - before;
     EXPECT_GT(shown, 1);
-    EXPECT_LE(shown, 101 + 2);  // the percentages, the first and the clearing
+    EXPECT_LE(shown, 101 + 4);  // the percentages, the first, the clearing, the busy state's begin and end
     // Escape, then Yes: the load stops as stopped, with no message of its own.
     gPolls = 0;
     SetEscapePollHook(EscapeOnSecondPoll);

@@ -1,4 +1,4 @@
-#include "view/word_escape_poll_least.h"
+#include "view/escape_poll_least.h"
 
 #include <windows.h>
 
