@@ -76,7 +76,16 @@ HWND CreateDialogWindow(HINSTANCE instance, const WindowTemplate* t, HWND owner,
     HWND window = CreateWindowLogged(className, info.caption, style, x, y, width, height, owner, nullptr, instance,
                                      nullptr);
     if (!window) return nullptr;
-    if (caption) EditSystemMenu(window, style);
+    if (caption) {
+        // An ownerless dialog gets the small caption of a tool window: the
+        // client area keeps the template's size all the same.
+        RECT client;
+        GetClientRect(window, &client);
+        const int dx = Across(info.width) - client.right, dy = Down(info.height) - client.bottom;
+        if (dx || dy)
+            SetWindowPos(window, nullptr, 0, 0, width + dx, height + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EditSystemMenu(window, style);
+    }
     DialogRecord* record = CreateDialogRecord(window, info.controlCount, procedure);
     if (!record) {
         DestroyWindow(window);

@@ -11,6 +11,7 @@
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
+#include "shell/debug_log.h"
 #include "shell/application_record.h"
 #include "shell/dialogs_shell_least.h"
 
@@ -242,6 +243,8 @@ int ShowMessageBox(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags) 
     const wchar_t* t = ResolveTextArg(text, textBuffer, kMessageTextCapacity);
     const wchar_t* c = ResolveTextArg(title, titleBuffer, kMessageTitleCapacity);
     if (!t || !c) return 0;
+    // The debug log keeps what the user was told.
+    LogPrintf(1, L"Message: %s", t);
     auto* box = static_cast<BoxState*>(AllocMem(sizeof(BoxState)));
     if (!box) return 0;
     EscapeAmpersands(box->text, t, kMessageTextCapacity);

@@ -146,7 +146,7 @@ int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32
     CopyPath(doc->sourcePath, 261, path);
     doc->requestedType = int16_t(typeCode);
     FolderSearch search;
-    if (FindFirstEntry(path, &search, kDosReadOnly | kDosHidden | kDosSystem | kDosArchive)) {
+    if (FindFirstEntry(path, &search, kDosReadOnly | kDosHidden | kDosSystem | kDosArchive) == 0) {
         wchar_t found[kMaxPathChars + 1];
         if (MakeSiblingPath(path, found, search.name)) CopyPath(path, kMaxPathChars + 1, found);
     }

@@ -8,8 +8,12 @@
 #include <string>
 
 #include "controls/button_images.h"
+#include "controls/combo_box.h"
 #include "controls/control_framework.h"
 #include "controls/control_painters.h"
+#include "controls/list_box.h"
+#include "controls/list_header.h"
+#include "dialogs/dialog_fonts.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
@@ -103,10 +107,13 @@ int ActivateRunningInstance(const wchar_t* commandLine) {
 int RegisterControlClasses() {
     HINSTANCE instance = App().instance;
     if (!RegisterButtonClass(instance) || !RegisterScrollBarClass(instance) || !RegisterStaticClass(instance) ||
-        !RegisterEditClass(instance))
+        !RegisterEditClass(instance) || !RegisterListBoxClass(instance) || !RegisterComboBoxClasses(instance) ||
+        !RegisterListHeaderClass() || !RegisterDialogClass(instance))
         return 0;
+    LoadListHeaderCursors();
     LogStage(L"Icons");
     if (!LoadButtonImages()) return 0;
+    LoadListBoxImages();
     LogStage(L"Res");
     DetectUiTheme();
     return 1;
@@ -277,6 +284,8 @@ void ShutdownApplication() {
     FreeShortcutSets();
     FreePatternBitmaps();
     FlushIniFiles();
+    FreeListBoxImages();
+    FreeListHeaderCursors();
     FreeButtonImages();
     FreeLanguageResources();
     OleUninitialize();

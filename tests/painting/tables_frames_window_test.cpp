@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "controls/button_images.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
@@ -17,6 +18,7 @@
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
+#include "layout/pagination.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_frames.h"
 #include "layout/paint_pages.h"
@@ -27,6 +29,7 @@
 #include "tests/support/layout_fixtures.h"
 #include "tests/support/paint_test_window.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/view_cursor.h"
 
@@ -185,9 +188,12 @@ struct ThirteenPages {
             const std::wstring t = L"Page text line " + std::to_wstring(i);
             f.Add(std::vector<uint16_t>(t.begin(), t.end()));
         }
-        f.Layout(4000, 1000);
         f.doc->sections.items[0].pageWidth = 4000;
         f.doc->sections.items[0].pageHeight = 1000;
+        // Every page gets its own area geometry: 4 lines to a page.
+        const int16_t insets[4] = {0, 0, 0, 0};
+        SetStoryAreaGeometry(f.story, 13, 4000, 1000, insets);
+        LayoutAndAlignStory(f.doc, f.story);
         int32_t y = GetFirstPageTop(f.doc);
         for (int i = 0; i < f.story->areaCount; ++i) {
             table.push_back({y, 0, 0, -1, 0, 0, 0});
@@ -247,6 +253,9 @@ TEST(ViewWindow, OffscreenPaintMatchesDirectDrawing) {
 
 // A middle frame of a chain shows both marks, the last one only the upper.
 TEST(FramePainting, LinkMarksOfChainedFrames) {
+    // The marks are pictures of the image file beside the program.
+    LanguageFolderScope folder(TestProgramFolder());
+    ASSERT_EQ(1, LoadButtonImages());
     LayoutFixture f;
     View* view = NewView(f.doc);
     view->windowless = 1;
@@ -276,6 +285,7 @@ TEST(FramePainting, LinkMarksOfChainedFrames) {
     EXPECT_GT(ink(last, 20, 30), 10);
     EXPECT_EQ(ink(last, 60, 70), 0);
     FreeView(view);
+    FreeButtonImages();
 }
 
 // Text turned 90 degrees: the box of the turned story lands across the

@@ -184,15 +184,17 @@ BOOL CALLBACK FindProcessBox(HWND w, LPARAM p) {
     GetWindowThreadProcessId(w, &owner);
     wchar_t name[16] = L"";
     GetClassNameW(w, name, 16);
-    if (owner == f->process && IsWindowVisible(w) && wcscmp(name, L"#32770") == 0) {
+    if (owner == f->process && IsWindowVisible(w) && wcscmp(name, L"DVDIALOG") == 0) {
         f->box = w;
         return FALSE;
     }
     return TRUE;
 }
 
-// The message box the program shows: its texts, and it is closed with OK.
-std::wstring TakeMessageBox(DWORD process, int ms = 20000) {
+// The message box the program shows, closed by Escape: its text as the
+// program's debug log recorded it (the box's own controls are drawn, not
+// windows another process can read).
+std::wstring TakeMessageBox(DWORD process, const std::wstring& logPath, int ms = 20000) {
     FoundBox found = {process, nullptr};
     WaitFor(
         [&] {
@@ -201,15 +203,16 @@ std::wstring TakeMessageBox(DWORD process, int ms = 20000) {
         },
         ms);
     if (!found.box) return L"";
-    std::wstring text;
-    for (HWND c = GetWindow(found.box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        wchar_t part[600] = L"";
-        GetWindowTextW(c, part, 600);
-        text += part;
-        text += L"|";
-    }
-    PostMessageW(found.box, WM_COMMAND, IDOK, 0);
+    PostMessageW(found.box, WM_COMMAND, IDCANCEL, 0);  // Escape: an OK box answers OK
     WaitFor([&] { return !IsWindow(found.box); }, 5000);
+    const std::string log = ReadBytes(logPath);
+    const size_t at = log.rfind("Message: ");
+    if (at == std::string::npos) return L"";
+    const size_t end = log.find('\n', at);
+    const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const int n = MultiByteToWideChar(CP_ACP, 0, line.data(), int(line.size()), nullptr, 0);
+    std::wstring text(size_t(n), L' ');
+    MultiByteToWideChar(CP_ACP, 0, line.data(), int(line.size()), text.data(), n);
     return text;
 }
 
@@ -340,16 +343,18 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     Program third;
     ASSERT_TRUE(third.Start(dir + L"qlv.exe", L"\"" + missing + L"\"", dir));
     EXPECT_EQ(third.Wait(20000), 0u);
-    std::wstring box = TakeMessageBox(first.info.dwProcessId);
+    std::wstring box = TakeMessageBox(first.info.dwProcessId, dir + L"qllog.txt");
     EXPECT_NE(box.find(L"could not be opened"), std::wstring::npos) << box;
+    EXPECT_NE(box.find(L"missing.rtf"), std::wstring::npos) << box;
     ASSERT_TRUE(WriteBytes(locked, "plain words"));
     HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
     Program fourth;
     ASSERT_TRUE(fourth.Start(dir + L"qlv.exe", L"\"" + locked + L"\"", dir));
     EXPECT_EQ(fourth.Wait(20000), 0u);
-    box = TakeMessageBox(first.info.dwProcessId);
+    box = TakeMessageBox(first.info.dwProcessId, dir + L"qllog.txt");
     EXPECT_NE(box.find(L"in use"), std::wstring::npos) << box;
+    EXPECT_NE(box.find(L"locked.rtf"), std::wstring::npos) << box;
     CloseHandle(hold);
     EXPECT_FALSE(PathPresent(missing));
     EXPECT_EQ(DocumentTitles(frame).size(), 3u);
