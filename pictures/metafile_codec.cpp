@@ -20,6 +20,8 @@
 #include "pictures/image_codec.h"
 #include "pictures/mf_player.h"
 #include "pictures/mf_raster_device.h"
+#include "shell/application_record.h"
+#include "shell/busy_state.h"
 #include "shell/settings.h"
 
 namespace {
@@ -333,7 +335,21 @@ uint8_t* SanitiseEnhancedMetafile(const uint8_t* data, uint32_t length, uint32_t
     return copy;
 }
 
+namespace {
+// The wait cursor while a metafile plays; restored on every way out.
+struct MetafileBusyScope {
+    MetafileBusyScope() {
+        HWND frame = App().frameWindow;
+        SetBusyCursor(frame ? frame : GetDesktopWindow(), 0);
+    }
+    ~MetafileBusyScope() { SetBusyCursor(nullptr, 0); }
+    MetafileBusyScope(const MetafileBusyScope&) = delete;
+    MetafileBusyScope& operator=(const MetafileBusyScope&) = delete;
+};
+}  // namespace
+
 int PlayMetafileToPicture(MemoryReader& stream, uint32_t offset, PictureHandle* picture) {
+    MetafileBusyScope busy;
     const int32_t total = stream.GetPosition() + stream.Remaining();
     if (int64_t(offset) > total) return 0;
     stream.Seek(0);

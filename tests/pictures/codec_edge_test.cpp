@@ -15,8 +15,10 @@
 
 #include "base/byte_order.h"
 #include "base/memory_stream.h"
+#include "controls/strip_commands_least.h"
 #include "pictures/image_codec.h"
 #include "pictures/metafile_codec.h"
+#include "shell/busy_state.h"
 #include "tests/pictures/codec_fixtures.h"
 #include "tests/support/compound_test_support.h"
 #include "tests/support/test_paths.h"
@@ -500,10 +502,17 @@ TEST(MetafileCodecRules, SizesFromTheHeaderAndThePlayer) {
     FreePictureData(&p);
     ASSERT_EQ(ReadMemory("metafile", placed, &p, kCodecHeaderOnly), 1);
     EXPECT_EQ(p.metafile, nullptr);
-    // The plain metafile is measured by the player.
+    // The plain metafile is measured by the player, under the wait cursor
+    // that each play's end takes away again (the status item is set at
+    // each begin and end).
+    const int statusBefore = ItemTextOnStripsCount(1);
     ASSERT_EQ(ReadMemory("metafile", wmf, &p), 1);
     EXPECT_GT(p.header.biWidth, 1);
     EXPECT_GT(p.header.biHeight, 1);
+    const int sets = ItemTextOnStripsCount(1) - statusBefore;
+    EXPECT_GE(sets, 2);
+    EXPECT_EQ(sets % 2, 0);
+    EXPECT_EQ(BusyNesting(), 0);
     FreePictureData(&p);
     // 4000 x 2000 pixels shrink to 1448 x 724 under the default limit.
     StoreU16(&placed[10], 4000), StoreU16(&placed[12], 2000), StoreU16(&placed[14], 96);
