@@ -6,8 +6,8 @@
 #include "base/int_math.h"
 #include "base/code_pages.h"
 #include "base/memory.h"
+#include "controls/combo_box.h"
 #include "controls/control_framework.h"
-#include "dialogs/dialog_list_controls_least.h"
 #include "dialogs/dialog_templates.h"
 #include "dialogs/spin_control.h"
 #include "graphics/device_context.h"
@@ -246,14 +246,10 @@ int AddDialogControl(DialogRecord* record, const wchar_t* className, const wchar
     } else {
         ControlRecord* c = nullptr;
         switch (kind) {
-            case kSlotCombo:
-            case kSlotList:
-            case kSlotListHeader:
-                (void)extra;
-                c = CreateListControlStandIn(record, text, &rect, uint32_t(id), style, kind);
-                break;
             case kSlotSpin: c = CreateSpinControl(record, &rect, uint32_t(id), style, 0, DefDialogHandler); break;
             default:
+                // A combo box takes a non-zero extra value as its closed width.
+                if (kind == kSlotCombo && extra) SetPendingComboWidth(int32_t(extra));
                 c = CreateWindowlessControl(record, text, &rect, uint32_t(id), style, uint32_t(kind), nullptr,
                                             DefDialogHandler);
                 break;

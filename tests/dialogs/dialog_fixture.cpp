@@ -4,8 +4,11 @@
 
 #include "base/int_math.h"
 #include "controls/button_images.h"
+#include "controls/combo_box.h"
 #include "controls/control_framework.h"
 #include "controls/control_painters.h"
+#include "controls/list_box.h"
+#include "controls/list_header.h"
 #include "dialogs/bound_dialog.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
@@ -37,6 +40,9 @@ void DialogTest::SetUp() {
         RegisterScrollBarClass(App().instance);
         RegisterStaticClass(App().instance);
         RegisterEditClass(App().instance);
+        RegisterListBoxClass(App().instance);
+        RegisterComboBoxClasses(App().instance);
+        RegisterListHeaderClass();
         gRegistered = true;
     }
     ASSERT_EQ(1, LoadButtonImages());

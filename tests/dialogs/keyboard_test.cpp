@@ -114,3 +114,30 @@ TEST_F(DialogKeys, EnterConfirmsWithTheDefaultButton) {
     EXPECT_STREQ(FindBoundItem(items, count, 201)->text, L"Ann");
     FreeMem(items);
 }
+
+TEST_F(DialogKeys, ListsAndCombosOfATemplateAreTheRealControls) {
+    DialogDriver d;
+    d.Then([](HWND w) {
+        DialogRecord* record = GetDialogRecord(w);
+        ASSERT_TRUE(record);
+        const struct {
+            int id;
+            uint32_t kind;
+        } expected[] = {{300, kControlListHeader}, {301, kControlListBox}, {302, kControlComboBox}};
+        for (const auto& e : expected) {
+            const int i = FindControlIndex(record, e.id);
+            ASSERT_GE(i, 0) << e.id;
+            ASSERT_TRUE(record->controls[i].handler) << e.id;
+            EXPECT_EQ(record->controls[i].handler->kind, e.kind) << e.id;
+        }
+        EXPECT_EQ(record->hasListHeader, 1);
+        DialogDriver::Key(w, VK_ESCAPE);
+    });
+    d.Run([&] {
+        return RunDialogTemplate(App().instance, 60003, nullptr,
+                                 [](DialogItem*, DialogItem*, HWND, UINT m, WPARAM wp, LPARAM, uintptr_t) -> LRESULT {
+                                     return m == WM_COMMAND && (LOWORD(wp) == 1 || LOWORD(wp) == 2);
+                                 },
+                                 nullptr, 0, 0);
+    });
+}
