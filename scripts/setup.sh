@@ -7,7 +7,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
   cmake make ninja-build python3 nasm dpkg-dev
   wine64 xvfb xauth fonts-liberation2
-  googletest unicode-data iso-codes hyphen-en-us hyphen-de
+  googletest unicode-data iso-codes hyphen-en-us hyphen-de netpbm
 )
 
 missing=()
