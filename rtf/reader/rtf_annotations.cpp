@@ -43,10 +43,7 @@ struct RtfAnnotationState {
 
 // The body state kept while an annotation's text is read.
 struct RtfAnnotationTextRecord {
-    int32_t savedAtStart;
-    CharFormat savedLastEmitted;
-    CharFormat savedParagraphStart;
-    RtfTableState savedTable;
+    RtfBodyState saved;
     FrameObject* frame;
 };
 
@@ -234,15 +231,7 @@ int HandleRtfAnnotationWord(RtfReader* r) {
         auto* record = static_cast<RtfAnnotationTextRecord*>(r->groupState->destinationData);
         RtfAnnotation* last = LastAnnotation(r);
         record->frame = last ? last->frame : nullptr;
-        record->savedAtStart = r->atParagraphStart;
-        record->savedLastEmitted = r->lastEmitted;
-        record->savedParagraphStart = r->paragraphStart;
-        record->savedTable = r->table;
-        std::memset(&r->table, 0, sizeof r->table);
-        r->table.nestingLevel = 1;
-        r->table.mergeStart = r->table.mergeEnd = -1;
-        ResetRtfRowDefinition(r);
-        r->atParagraphStart = 1;
+        SaveRtfBodyState(r, &record->saved);
         return 0;
     }
     case 23: return SetRtfDestination(r, kDestAnnotationAuthor);
@@ -295,10 +284,8 @@ int EndRtfAnnotationGroup(RtfReader* r, RtfReaderGroupState* g) {
         if (!record) break;
         if (r->textLength > g->destinationStart && !CommitRtfParagraph(r)) return 1;
         if (EndRtfTable(r)) return 1;
-        r->lastEmitted = record->savedLastEmitted;
-        r->paragraphStart = record->savedParagraphStart;
-        r->atParagraphStart = record->savedAtStart;
-        r->table = record->savedTable;
+        RestoreRtfCommitState(r, record->saved);
+        r->table = record->saved.table;
         break;
     }
     case kDestAnnotationInitials:

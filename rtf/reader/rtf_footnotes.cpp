@@ -66,16 +66,26 @@ int BeginRtfFootnote(RtfReader* r) {
     FreeParagraph(doc, first);
     note->frame = frame;
     note->markState = 1;
-    note->savedAtStart = r->atParagraphStart;
-    note->savedLastEmitted = r->lastEmitted;
-    note->savedParagraphStart = r->paragraphStart;
-    note->savedTable = r->table;
+    SaveRtfBodyState(r, &note->saved);
+    return 0;
+}
+
+void SaveRtfBodyState(RtfReader* r, RtfBodyState* saved) {
+    saved->atStart = r->atParagraphStart;
+    saved->lastEmitted = r->lastEmitted;
+    saved->paragraphStart = r->paragraphStart;
+    saved->table = r->table;
     std::memset(&r->table, 0, sizeof r->table);
     r->table.nestingLevel = 1;
     r->table.mergeStart = r->table.mergeEnd = -1;
     ResetRtfRowDefinition(r);
     r->atParagraphStart = 1;
-    return 0;
+}
+
+void RestoreRtfCommitState(RtfReader* r, const RtfBodyState& saved) {
+    r->lastEmitted = saved.lastEmitted;
+    r->paragraphStart = saved.paragraphStart;
+    r->atParagraphStart = saved.atStart;
 }
 
 int PrepareRtfFootnoteParagraph(RtfReader* r, Story** story) {
@@ -116,9 +126,7 @@ int EndRtfFootnote(RtfReader* r) {
     if (r->textLength > g->destinationStart || !note->built) {
         if (!CommitRtfParagraph(r)) return 1;
     }
-    r->lastEmitted = note->savedLastEmitted;
-    r->paragraphStart = note->savedParagraphStart;
-    r->atParagraphStart = note->savedAtStart;
+    RestoreRtfCommitState(r, note->saved);
     if (r->textLength > g->destinationStart) r->textLength = g->destinationStart;
     // The reference goes into the body text where the note stood.
     RtfReaderGroupState* o = g->outer;
@@ -130,6 +138,6 @@ int EndRtfFootnote(RtfReader* r) {
     g->destinationStart = r->textLength;
     if (o && std::wcslen(note->markText) > 1) o->flags |= 1;
     FreeRtfTables(r);
-    r->table = note->savedTable;
+    r->table = note->saved.table;
     return 0;
 }

@@ -514,6 +514,19 @@ Story* GetRtfHeaderFooterStory(RtfReader* r);
 // A footnote being read: its frame, its mark, the reference escape for the
 // body, and the state of the body saved while the note's text is read.
 struct FrameObject;
+// The body's commit state and table state, kept while the text of a note
+// or an annotation is read into its own story.
+struct RtfBodyState {
+    int32_t atStart;
+    CharFormat lastEmitted;
+    CharFormat paragraphStart;
+    RtfTableState table;
+};
+// Saves the body's state and starts the inner text at a paragraph start
+// outside any table.
+void SaveRtfBodyState(RtfReader* r, RtfBodyState* saved);
+// The body's commit state (not its table state) back.
+void RestoreRtfCommitState(RtfReader* r, const RtfBodyState& saved);
 struct RtfFootnoteRecord {
     int32_t autoNumber;
     wchar_t markText[30];
@@ -521,10 +534,7 @@ struct RtfFootnoteRecord {
     int32_t markState;  // 1 waiting for the mark group, 2 mark taken, 0 first paragraph done
     int32_t built;      // the two reference escapes are made
     uint16_t escape[49];
-    int32_t savedAtStart;
-    CharFormat savedLastEmitted;
-    CharFormat savedParagraphStart;
-    RtfTableState savedTable;
+    RtfBodyState saved;
 };
 int BeginRtfFootnote(RtfReader* r);
 int PrepareRtfFootnoteParagraph(RtfReader* r, Story** story);
