@@ -286,10 +286,13 @@ TEST(NumberingLabels, HighlightCoversTheLabelRoom) {
     LayoutFixture f;
     Paragraph* p = f.Add({L't', L'e', L'x', L't'});
     f.Layout(6000);
-    // A light highlight colour other than white.
+    // A light highlight colour other than white, from the built-in list
+    // (the language file's, or the program's fallback list).
+    LoadBuiltInColours();
     auto light = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) > 400 && c != kWhite; };
     int colour = 1;
     while (colour < 60 && !light(GetColourRGB(uint16_t(colour)))) ++colour;
+    ASSERT_LT(colour, 60) << "no light colour in the list";
     CharAttributeSet set;
     InitCharAttributeSet(&set);
     set.fields[3] = int16_t(colour + 1);
