@@ -39,7 +39,7 @@ class ImageFile : public ControlsTest {};
 TEST_F(ImageFile, ShippedFileHoldsTheStripsAndTheTreeImages) {
     const std::vector<uint8_t> bytes = ShippedImageFile();
     ASSERT_GT(bytes.size(), 32u);
-    EXPECT_EQ(U32(bytes, 8), 8u);  // the six tree images and the two frame link marks
+    EXPECT_EQ(U32(bytes, 8), 10u);  // tree images, document and template pictures, frame link marks
     ASSERT_GE(App().extraImageCount, 6u);
     for (uint32_t i = 0; i < 6; ++i) {
         const uint32_t at = App().extraImagePositions[i];
@@ -47,6 +47,8 @@ TEST_F(ImageFile, ShippedFileHoldsTheStripsAndTheTreeImages) {
         EXPECT_EQ(0, memcmp(&bytes[at], "\x89PNG", 4)) << "strip " << i;
     }
     for (int id = 6001; id <= 6006; ++id) EXPECT_EQ(FindButtonImageNumber(id), uint32_t(100 + id - 6001));
+    // The pictures start-up and frame painting ask for by id.
+    for (int id : {6026, 6027, 6114, 6115}) EXPECT_NE(FindButtonImageNumber(id), 0u) << id;
     EXPECT_EQ(FindButtonImageNumber(4711), 0u);
     // Every strip decodes to 810 x 128.
     for (int index = 0; index < 6; ++index) {
@@ -71,7 +73,7 @@ TEST_F(ImageFile, ImagesDrawByNumberAndNothingOutsideTheTable) {
     DeviceContext* dc = GetDeviceContextForHDC(nullptr, hdc, kDCMemory);
     EXPECT_EQ(DrawButtonImage(dc, 0, 0, FindButtonImageNumber(6001), 1), 1);
     EXPECT_EQ(DrawButtonImage(dc, 20, 0, 0, 1), 0);
-    EXPECT_EQ(DrawButtonImage(dc, 20, 0, 100 + 8, 1), 0);
+    EXPECT_EQ(DrawButtonImage(dc, 20, 0, 100 + 10, 1), 0);
     EXPECT_EQ(DrawButtonImage(dc, 20, 0, 99, 1), 0);
     EXPECT_EQ(DrawButtonImage(dc, 40, 0, FindButtonImageNumber(6003), 0), 1);  // the disabled look
     GdiFlush();
