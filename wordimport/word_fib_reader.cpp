@@ -6,7 +6,7 @@
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
 #include "wordformat/word_stream_bytes.h"
-#include "wordformat/word_text_pieces.h"
+#include "wordformat/word_clx.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "docmodel/story.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_stylesheet.h"
-#include "wordformat/word_text_pieces.h"
+#include "wordformat/word_clx.h"
 #include "wordimport/word_importer.h"
 
 namespace {

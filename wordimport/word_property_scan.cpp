@@ -9,7 +9,7 @@
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stylesheet.h"
-#include "wordformat/word_text_pieces.h"
+#include "wordformat/word_clx.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 

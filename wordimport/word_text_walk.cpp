@@ -27,7 +27,7 @@
 #include "wordformat/word_font_record.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_stylesheet.h"
-#include "wordformat/word_text_pieces.h"
+#include "wordformat/word_clx.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 

@@ -22,8 +22,8 @@ namespace {
 
 class PocketInk : public RtfReaderTest {
 protected:
-    int32_t LoadInk(const InkFileSpec& spec, RtfDocPtr* doc, int32_t type = kTypePocketWordInk) {
-        return Load(Write(L"t.pwi", BuildPocketInkFile(spec)), type, doc);
+    int32_t LoadInk(const InkFileContent& content, RtfDocPtr* doc, int32_t type = kTypePocketWordInk) {
+        return Load(Write(L"t.pwi", BuildPocketInkFile(content)), type, doc);
     }
     static const ParaFormat& FormatOf(Document* d, const Paragraph* p) { return d->paraFormats.items[p->paraFormat]; }
     static const CharFormat& BaseOf(Document* d, const Paragraph* p) {
@@ -76,16 +76,16 @@ TEST_F(PocketInk, CorpusFilesDecodeToTheirText) {
 }
 
 TEST_F(PocketInk, TextCodesAndPadding) {
-    InkFileSpec spec;
-    spec.fonts = {L"Tahoma", L"Courier New"};
+    InkFileContent content;
+    content.fonts = {L"Tahoma", L"Courier New"};
     // Lengths 8 and 9 (padding 4 and 3), odd and even item counts.
-    spec.paragraphs.push_back({"abcdefgh", 1});
-    spec.paragraphs.push_back({"abcdefghi", 2});
-    spec.paragraphs.push_back({std::string("\xA9\x03\xC1\xE9\xC4\x04x\xC4\x07\xC2\x01\x02y", 13), 3});
-    spec.paragraphs.push_back({std::string("\x82\x80\x01z\xEF\x01\x02\x03\xF1\x01\x02\x03\x04\x05\x06\x07!", 18)});
-    spec.paragraphs.push_back({std::string("ab\xC5", 3)});  // a lead byte in the last position
+    content.paragraphs.push_back({"abcdefgh", 1});
+    content.paragraphs.push_back({"abcdefghi", 2});
+    content.paragraphs.push_back({std::string("\xA9\x03\xC1\xE9\xC4\x04x\xC4\x07\xC2\x01\x02y", 13), 3});
+    content.paragraphs.push_back({std::string("\x82\x80\x01z\xEF\x01\x02\x03\xF1\x01\x02\x03\x04\x05\x06\x07!", 18)});
+    content.paragraphs.push_back({std::string("ab\xC5", 3)});  // a lead byte in the last position
     RtfDocPtr doc;
-    ASSERT_EQ(LoadInk(spec, &doc), 1);
+    ASSERT_EQ(LoadInk(content, &doc), 1);
     const std::vector<std::wstring> texts = StoryTexts(&doc->body);
     ASSERT_EQ(texts.size(), 5u);
     EXPECT_EQ(texts[0], L"abcdefgh");
@@ -96,22 +96,22 @@ TEST_F(PocketInk, TextCodesAndPadding) {
 }
 
 TEST_F(PocketInk, FormatCodesBeforeAndAfterTheFirstCharacter) {
-    InkFileSpec spec;
-    spec.fonts = {L"Tahoma", L"Courier New"};
+    InkFileContent content;
+    content.fonts = {L"Tahoma", L"Courier New"};
     // Before the first character: font 2, 12 points, bold, italic, colour 1;
     // a tab does not end the base format. After it: the same kinds of
     // codes become instructions.
-    spec.paragraphs.push_back(
+    content.paragraphs.push_back(
         {std::string("\xE5\x02\x00\xE6\x0C\x00\xC4\x04\xE8\x07\x00\xE9\x01\xE7\x01\x00" "A"
                      "\xE8\x04\x00\xEA\x01" "B\xE5\x09\x00" "C\xE7\x20\x00" "D",
                      31),
          0, 36, 72, 144, 0, 2});
     // A bulleted paragraph with first indent 0; font number 0 is the first font.
-    spec.paragraphs.push_back({std::string("\xE5\x00\x00q", 4), 0, 0, 0, 0, 1, 1});
+    content.paragraphs.push_back({std::string("\xE5\x00\x00q", 4), 0, 0, 0, 0, 1, 1});
     // No characters: the codes still give the paragraph's format.
-    spec.paragraphs.push_back({std::string("\xE6\x14\x00\xEC\x01", 5)});
+    content.paragraphs.push_back({std::string("\xE6\x14\x00\xEC\x01", 5)});
     RtfDocPtr doc;
-    ASSERT_EQ(LoadInk(spec, &doc), 1);
+    ASSERT_EQ(LoadInk(content, &doc), 1);
     Document* d = doc.get();
     const std::vector<Paragraph*> paras = StoryParagraphs(&d->body);
     ASSERT_EQ(paras.size(), 3u);
@@ -149,14 +149,14 @@ TEST_F(PocketInk, FormatCodesBeforeAndAfterTheFirstCharacter) {
 }
 
 TEST_F(PocketInk, LongRecordGoesOnInAFurtherParagraph) {
-    InkFileSpec spec;
+    InkFileContent content;
     // Bold from the second character on.
     const std::string text = std::string("x\xE8\x07\x00", 4) + std::string(65531, 'a');
     ASSERT_EQ(text.size(), 65535u);
-    spec.paragraphs.push_back({text});
-    spec.paragraphs.push_back({"end"});
+    content.paragraphs.push_back({text});
+    content.paragraphs.push_back({"end"});
     RtfDocPtr doc;
-    ASSERT_EQ(LoadInk(spec, &doc), 1);
+    ASSERT_EQ(LoadInk(content, &doc), 1);
     const std::vector<std::wstring> texts = StoryTexts(&doc->body);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0].size() + texts[1].size(), 65532u);
@@ -168,28 +168,28 @@ TEST_F(PocketInk, LongRecordGoesOnInAFurtherParagraph) {
 }
 
 TEST_F(PocketInk, WrongMagicIsRefusedWhenAskedForAndPassedOnOtherwise) {
-    InkFileSpec spec;
-    spec.magicByte5 = 0x16;
-    spec.paragraphs.push_back({"hello"});
+    InkFileContent content;
+    content.magicByte5 = 0x16;
+    content.paragraphs.push_back({"hello"});
     RtfDocPtr doc;
-    EXPECT_EQ(LoadInk(spec, &doc), 0);
+    EXPECT_EQ(LoadInk(content, &doc), 0);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], TEXT_ID(16030));
     Messages().clear();
     // Type 0: the chain goes on past it without a word from it.
-    LoadInk(spec, &doc, 0);
+    LoadInk(content, &doc, 0);
     for (uint32_t id : Messages()) EXPECT_NE(id, TEXT_ID(16030));
     EXPECT_NE(doc->detectedFormat, 5);
 }
 
 TEST_F(PocketInk, TruncatedAtEveryBoundary) {
-    InkFileSpec spec;
-    spec.fonts = {L"Tahoma", L"Arial"};
-    spec.paragraphs.push_back({"one", 1});
-    spec.paragraphs.push_back({"two2", 2});
-    spec.paragraphs.push_back({"three"});
+    InkFileContent content;
+    content.fonts = {L"Tahoma", L"Arial"};
+    content.paragraphs.push_back({"one", 1});
+    content.paragraphs.push_back({"two2", 2});
+    content.paragraphs.push_back({"three"});
     std::vector<size_t> ends;
-    const std::string full = BuildPocketInkFile(spec, &ends);
+    const std::string full = BuildPocketInkFile(content, &ends);
     std::printf("%8s %6s %6s\n", "cut at", "result", "paras");
     for (size_t i = 0; i < ends.size(); ++i) {
         for (size_t cut : {ends[i] - 1, ends[i]}) {

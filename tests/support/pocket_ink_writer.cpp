@@ -13,15 +13,15 @@ void Mark(std::vector<size_t>* boundaries, const std::string& out) {
 
 }  // namespace
 
-std::string BuildPocketInkFile(const InkFileSpec& spec, std::vector<size_t>* boundaries) {
+std::string BuildPocketInkFile(const InkFileContent& content, std::vector<size_t>* boundaries) {
     std::string out("{\\pwi", 5);
-    out += char(spec.magicByte5);
+    out += char(content.magicByte5);
     out += std::string(2, '\0');
     out.resize(24, '\0');
-    PutU16(out, uint16_t(spec.fonts.size()));
+    PutU16(out, uint16_t(content.fonts.size()));
     out.resize(52, '\0');
     Mark(boundaries, out);
-    for (const std::wstring& font : spec.fonts) {
+    for (const std::wstring& font : content.fonts) {
         std::string record;
         for (wchar_t c : font) PutU16(record, uint16_t(c));
         record.resize(80, '\0');
@@ -31,18 +31,18 @@ std::string BuildPocketInkFile(const InkFileSpec& spec, std::vector<size_t>* bou
     out += std::string(168, '\0');
     Mark(boundaries, out);
     std::string blockB(2, '\0');
-    PutU16(blockB, uint16_t(spec.paragraphs.size()));
+    PutU16(blockB, uint16_t(content.paragraphs.size()));
     blockB.resize(24, '\0');
     out += blockB;
     Mark(boundaries, out);
-    for (size_t i = 0; i < spec.paragraphs.size(); ++i) {
+    for (size_t i = 0; i < content.paragraphs.size(); ++i) {
         out += std::string(6, '\0');
         PutU16(out, 1);
     }
     Mark(boundaries, out);
     out += std::string(4, '\0');
     Mark(boundaries, out);
-    for (const InkParagraphSpec& p : spec.paragraphs) {
+    for (const InkParagraphSpec& p : content.paragraphs) {
         std::string header(6, '\0');
         PutU16(header, uint16_t(p.text.size()));
         PutU16(header, p.trailingItems);

@@ -16,7 +16,7 @@ struct InkParagraphSpec {
     uint8_t alignment = 0;
 };
 
-struct InkFileSpec {
+struct InkFileContent {
     std::vector<std::wstring> fonts = {L"Tahoma"};
     std::vector<InkParagraphSpec> paragraphs;
     uint8_t magicByte5 = 0x15;
@@ -25,4 +25,4 @@ struct InkFileSpec {
 // The file's bytes; `boundaries` (when given) gets the offset where each
 // block ends: header, each font record, the two unused blocks, the entry
 // table, the gap, and for each paragraph its header, text and tail.
-std::string BuildPocketInkFile(const InkFileSpec& spec, std::vector<size_t>* boundaries = nullptr);
+std::string BuildPocketInkFile(const InkFileContent& content, std::vector<size_t>* boundaries = nullptr);

@@ -20,7 +20,7 @@
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_document_properties.h"
 #include "wordformat/word_list_tables.h"
-#include "wordformat/word_text_pieces.h"
+#include "wordformat/word_clx.h"
 #include "wordformat/word_plex.h"
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"

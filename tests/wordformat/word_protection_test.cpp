@@ -18,7 +18,7 @@
 #include "tests/support/word_rc4_documents.h"
 #include "tests/support/word_test_files.h"
 #include "tests/wordformat/word_corpus_paths.h"
-#include "wordformat/word_text_pieces.h"
+#include "wordformat/word_clx.h"
 #include "wordformat/word_rc4.h"
 #include "wordformat/word_stream_bytes.h"
 

@@ -14,7 +14,7 @@
 #include "tests/support/word_test_files.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_disk_pages.h"
-#include "wordformat/word_text_pieces.h"
+#include "wordformat/word_clx.h"
 #include "wordformat/word_plex.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_string_tables.h"

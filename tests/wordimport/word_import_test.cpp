@@ -32,7 +32,7 @@
 #include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_test_files.h"
 #include "view/escape_poll_least.h"
-#include "wordformat/word_text_pieces.h"
+#include "wordformat/word_clx.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_import_entry.h"
 #include "wordimport/word_importer.h"

@@ -1,4 +1,4 @@
-#include "wordformat/word_text_pieces.h"
+#include "wordformat/word_clx.h"
 
 #include <cstring>
 #include <new>
