@@ -9,22 +9,13 @@
 #include "wordformat/word_picture_header.h"
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"
+#include "wordformat/word_sprm_operand.h"
 #include "wordformat/word_stream_bytes.h"
 #include "wordformat/word_stylesheet.h"
 
 namespace {
 
-// Reads of the operand that never pass its end (0 beyond it).
-struct Operand {
-    const uint8_t* p;
-    uint32_t n;
-    uint8_t U8(uint32_t at) const { return at < n ? p[at] : 0; }
-    uint16_t U16(uint32_t at) const { return at + 2 <= n ? LoadU16(p + at) : 0; }
-    int16_t I16(uint32_t at) const { return int16_t(U16(at)); }
-    uint32_t U32(uint32_t at) const { return at + 4 <= n ? LoadU32(p + at) : 0; }
-    const uint8_t* At(uint32_t at) const { return at < n ? p + at : nullptr; }
-    uint32_t Left(uint32_t at) const { return at < n ? n - at : 0; }
-};
+using Operand = SprmOperand;
 
 void SetBit8(uint8_t* field, int bit, bool on) { *field = uint8_t(on ? (*field | (1 << bit)) : (*field & ~(1 << bit))); }
 void SetBit16(uint16_t* field, int bit, bool on) {
