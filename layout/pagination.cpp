@@ -9,13 +9,15 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "layout/area_finishing.h"
-#include "layout/field_layout_least.h"
+#include "layout/field_text_dispatch.h"
+#include "layout/field_text_position.h"
 #include "layout/layout_input.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/page_layout.h"
 #include "layout/page_store.h"
 #include "layout/paragraph_lines.h"
+#include "layout/view_refresh_least.h"
 #include "shell/debug_log.h"
 #include "shell/document_heaps.h"
 #include "shell/message_loop.h"
@@ -324,12 +326,16 @@ int RunLayoutGuarded(LayoutContext* c) {
     doc->stateFlags |= kDocLayoutLocked;
     const LayoutStatus s = RunLayoutSections(c);
     doc->stateFlags &= ~kDocLayoutLocked;
-    if (s == LayoutStatus::kStop) return 0;
+    if (s == LayoutStatus::kStop) {
+        UpdateViewsAfterLayoutRun(doc, 0);
+        return 0;
+    }
     EndLayoutRun(c);
     if (doc->mainLayout == c) doc->mainLayout = nullptr;
     ReleaseLayoutContext(c);
     doc->knownPageCount = doc->pageCount;
     SetTotalPageCount(doc, doc->pageCount);
+    UpdateViewsAfterLayoutRun(doc, 1);
     return 1;
 }
 

@@ -1,23 +1,21 @@
-#include "layout/field_layout_least.h"
+#include "layout/field_text_dispatch.h"
 
-#include <cwchar>
+#include <cstring>
 
 #include "base/memory.h"
-#include "base/string_functions.h"
-#include "docmodel/document.h"
 #include "docmodel/char_format.h"
+#include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
-#include "docstruct/field_walk.h"
 #include "docstruct/formula.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
-#include "layout/story_runs_least.h"
-#include "shell/shell_text.h"
+#include "layout/field_text_page_refs.h"
+#include "layout/field_text_position.h"
 
 namespace {
 
@@ -27,74 +25,20 @@ constexpr uint16_t kDocFieldsOnOutput = 0x8000;
 // Option: merge markup and markers leave the text.
 constexpr uint16_t kDocRemoveMergeMarkup = 0x0080;
 
-int CalculateAssignments(Story* story, Paragraph*, int, uint16_t* record, void*) {
-    if (FieldType(record) != kFieldCalculation) return 0;
+void EvaluateCalcField(Story* story, uint16_t* record) {
     wchar_t expression[kCalcExpressionUnits];
-    CopyWideText(expression, FieldTextAt(record, kCalcExpressionUnit), kCalcExpressionUnits);
+    const wchar_t* from = FieldTextAt(record, kCalcExpressionUnit);
+    int i = 0;
+    for (; i + 1 < kCalcExpressionUnits && from[i]; ++i) expression[i] = from[i];
+    expression[i] = 0;
     wchar_t ignored[kCalcResultUnits];
     EvaluateFormula(story->doc, story, expression, ignored, kCalcResultUnits, nullptr, kFormulaGeneralFormat,
                     kFormulaAssign);
-    return 0;
 }
 
-int RecomputeField(Story* story, Paragraph* para, int, uint16_t* record, void* count) {
-    int removal = 0;
-    GetFieldText(story, para, record, nullptr, kFieldModeLayout, &removal);
-    ++*static_cast<int*>(count);
-    return 0;
-}
+int OffsetOf(const Paragraph* para, const uint16_t* record) { return int(record - para->text); }
 
-int RefreshTotalPages(Story* story, Paragraph* para, int, uint16_t* record, void* count) {
-    if (FieldType(record) != kFieldTotalPages) return 0;
-    const int total = GetTotalPageCount(story->doc);
-    if (FieldWord(record, kPageNumberValueByte) == total) return 0;
-    SetFieldWord(record, kPageNumberValueByte, total);
-    GetNumberFieldText(story, record, para, true);
-    ++*static_cast<int*>(count);
-    return 0;
-}
-
-// A referring mark whose note is in neither note list gives the note the
-// placement bits and its own place as the note's anchor.
 }  // namespace
-
-void SetLayoutPosition(Document* doc, int pageIndex, int sectionIndex) {
-    if (DocumentFieldData* record = DocumentFields(doc)) {
-        record->layoutPage = pageIndex;
-        record->layoutSection = sectionIndex;
-    }
-}
-
-void GetLayoutPosition(const Document* doc, int* pageIndex, int* sectionIndex) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    *pageIndex = record ? record->layoutPage : 0;
-    *sectionIndex = record ? record->layoutSection : 0;
-}
-
-void SetTotalPageCount(Document* doc, int count) {
-    if (DocumentFieldData* record = DocumentFields(doc)) record->totalPageCount = count;
-}
-
-int GetTotalPageCount(const Document* doc) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    const int counted = record ? record->totalPageCount : 0;
-    return counted > doc->pageCount ? counted : doc->pageCount;
-}
-
-int SetSectionPageValue(Document* doc, int section, int value) {
-    DocumentFieldData* record = DocumentFields(doc);
-    if (!record || section < 0 || section >= 0x8000) return 0;
-    if (section >= record->sectionPageValueCount) {
-        const int count = section + 1;
-        auto* grown = static_cast<int16_t*>(ReallocMem(record->sectionPageValues, uint32_t(count) * 2, 0));
-        if (!grown) return 0;
-        for (int i = record->sectionPageValueCount; i < count; ++i) grown[i] = 0;
-        record->sectionPageValues = grown;
-        record->sectionPageValueCount = count;
-    }
-    record->sectionPageValues[section] = int16_t(value);
-    return 1;
-}
 
 const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, const CharFormat* format, int mode,
                             int* removal) {
@@ -104,6 +48,7 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
         return nullptr;
     SealFieldTexts(record);
     Document* doc = story->doc;
+    doc->layoutMet |= kLayoutMetFields;
     const bool current = mode == kFieldModeCurrent;
     const bool onOutput = (doc->optionsA & kDocFieldsOnOutput) != 0;
     switch (FieldType(record)) {
@@ -132,10 +77,12 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
             if (current) return GetCalculationFieldText(story, record, false);
             if (onOutput) return GetCalculationFieldText(story, record, mode == kFieldModeUpdate);
             const bool recompute = mode >= kFieldModeLayout && mode <= kFieldModePage;
-            if (recompute) CalculateAssignments(story, para, 0, record, nullptr);
+            if (recompute) EvaluateCalcField(story, record);
             return GetCalculationFieldText(story, record, recompute);
         }
-        case kFieldTotalPages: return GetNumberFieldText(story, record, para, !current);
+        case kFieldTotalPages:
+            AddPageRefField(doc, story, para, OffsetOf(para, record));
+            return GetNumberFieldText(story, record, para, !current);
         case kFieldLiteralText: return GetLiteralFieldText(record);
         case kFieldMergeMarkup:
         case kFieldMergeMarker:
@@ -145,6 +92,7 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
             if (mode == kFieldModeLayout || mode == kFieldModeRefresh) MarkUnplacedNote(story, para, record);
             return GetNoteMarkText(story, para, record, !current && (mode == kFieldModeLayout || mode == kFieldModePage));
         case kFieldReference:
+            if (mode == kFieldModeLayout) AddPageRefField(doc, story, para, OffsetOf(para, record));
             return UpdateReferenceField(doc, story, record, !current && (mode == kFieldModeLayout || mode == kFieldModePage),
                                         false);
         case kFieldBookmark: {
@@ -156,17 +104,34 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
     }
 }
 
-int UpdateFields(Document* doc) {
-    FreeFormulaVariables(doc);
-    ForEachFieldInDocument(doc, CalculateAssignments, nullptr);
-    int count = 0;
-    ForEachFieldInDocument(doc, RecomputeField, &count);
-    return count;
-}
-
-int RefreshPageDependentFields(Document* doc) {
-    int count = 0;
-    ForEachFieldInDocument(doc, RefreshTotalPages, &count);
-    // References show page numbers and note numbers that pagination sets.
-    return count + RefreshAllReferences(doc);
+int ReplaceFieldByText(Story* story, Paragraph* para, int unitOffset) {
+    if (!story || !para) return 0;
+    const int units = SoundFieldRecordAt(para->text, unitOffset, para->length);
+    if (units <= 0) return 0;
+    uint16_t* record = para->text + unitOffset;
+    const wchar_t* shown = GetFieldText(story, para, record, nullptr, kFieldModeCurrent, nullptr);
+    if (!shown || !shown[0]) return 0;
+    // The text may live inside the record that it replaces.
+    uint16_t copy[kTextFieldTextUnits + 1];
+    int length = 0;
+    while (length < kTextFieldTextUnits && shown[length]) {
+        copy[length] = uint16_t(shown[length]);
+        ++length;
+    }
+    const int oldLength = para->length;
+    const int newLength = oldLength - units + length;
+    // Room first: a text longer than the record grows the paragraph before
+    // anything is moved, and without room the field stays as it was.
+    if (newLength > oldLength && !ResizeParagraphText(para, newLength)) return 0;
+    Document* doc = story->doc;
+    record = para->text + unitOffset;
+    if (FieldType(record) == kFieldNoteMark && FieldPayloadUnits(record) > 2) ReleaseNoteMark(doc, record + 3);
+    uint16_t* text = para->text;
+    std::memmove(text + unitOffset + length, text + unitOffset + units,
+                 size_t(oldLength - unitOffset - units) * sizeof(uint16_t));
+    std::memcpy(text + unitOffset, copy, size_t(length) * sizeof(uint16_t));
+    if (newLength < oldLength) ResizeParagraphText(para, newLength);
+    para->text[newLength] = 0;
+    para->flags |= kParaChanged;
+    return 1;
 }
