@@ -17,7 +17,7 @@
 #include "docstruct/table_edit.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/table_tracking.h"
-#include "layout/mark_layout_least.h"
+#include "layout/view_refresh_least.h"
 #include "layout/table_layout_least.h"
 #include "shell/language_file.h"
 #include "view/internal_clipboard_least.h"

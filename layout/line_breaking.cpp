@@ -1,6 +1,7 @@
 #include "layout/line_breaking.h"
 
-#include "layout/field_layout_least.h"
+#include "layout/field_text_dispatch.h"
+#include "layout/field_text_position.h"
 
 #include <cwctype>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
-#include "layout/field_layout_least.h"
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
 #include "shell/hyphenation_engine.h"
