@@ -24,7 +24,7 @@
 #include "docstruct/table_edit.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/table_view_commands.h"
-#include "layout/mark_layout_least.h"
+#include "layout/view_refresh_least.h"
 #include "layout/table_layout_least.h"
 #include "shell/undo_list.h"
 #include "tests/docstruct/comment_test_support.h"
