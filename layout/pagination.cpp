@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/memory.h"
@@ -15,6 +16,7 @@
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/page_layout.h"
+#include "layout/page_notes_placement.h"
 #include "layout/page_store.h"
 #include "layout/paragraph_lines.h"
 #include "layout/view_refresh_least.h"
@@ -92,6 +94,8 @@ void PageGeometry(LayoutContext* c) {
     c->textTop = top;
     c->textWidth = c->pageWidth - left - right;
     c->textHeight = c->pageHeight - top - bottom;
+    // Notes at the page's foot take their room off the text.
+    if (const int reserve = PageNotesReserve(c)) c->textHeight -= std::min(reserve, c->textHeight * 3 / 4);
     c->textRight = c->textLeft + c->textWidth;
     c->textBottom = c->textTop + c->textHeight;
 }
@@ -126,7 +130,7 @@ bool StopHolds(LayoutContext* c, int finishedPage) {
 }
 
 // Lays the page begun at first line, laying it again after each restart.
-LayoutStatus LayOutOnePage(LayoutContext* c) {
+LayoutStatus LayOutPageText(LayoutContext* c) {
     c->restartCount = 0;
     for (;;) {
         if (TextAreaCoveredByObject(c)) {
@@ -147,6 +151,31 @@ LayoutStatus LayOutOnePage(LayoutContext* c) {
             return last;
         }
     }
+}
+
+// The page's text, then its notes: while the notes its lines refer to need
+// more room than the page kept for them, the page is laid again with that
+// room kept. The room only grows, so this ends; the last lines then move
+// on with their notes.
+LayoutStatus LayOutOnePage(LayoutContext* c) {
+    constexpr int kNotePasses = 8;
+    SetPageNotesReserve(c, 0);
+    LayoutStatus s = LayOutPageText(c);
+    if (s != LayoutStatus::kDone || !NotesAtPageFoot(c)) return s;
+    const int textBottom = c->textTop + c->textHeight;
+    int reserve = 0;
+    for (int pass = 0; pass < kNotePasses; ++pass) {
+        const int needed = MeasurePageNotes(c);
+        if (needed <= reserve) break;
+        reserve = needed;
+        SetPageNotesReserve(c, reserve);
+        (void)RestartPage(c, 3);
+        s = LayOutPageText(c);
+        if (s != LayoutStatus::kDone) break;
+    }
+    if (s == LayoutStatus::kDone) PlacePageNotes(c, textBottom);
+    SetPageNotesReserve(c, 0);
+    return s;
 }
 
 }  // namespace

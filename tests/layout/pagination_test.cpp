@@ -15,6 +15,8 @@
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/field_record.h"
+#include "layout/field_text_dispatch.h"
 #include "layout/line_records.h"
 #include "layout/page_layout.h"
 #include "layout/page_store.h"
@@ -322,4 +324,28 @@ TEST_F(Pagination, PageNumberFieldsShowThePageTheyLandOn) {
                 for (int u = 0; u < p->runs[k].length; ++u) shown += wchar_t(p->text[p->runs[k].offset + u]);
         EXPECT_EQ(shown, std::to_wstring(i / 10 + 1)) << "paragraph " << i;
     }
+}
+
+// A page-count field on the first page is laid out before the count is
+// known; the refresh after the complete run gives it the final count.
+TEST_F(Pagination, PageCountFieldsTakeTheCountAfterTheRun) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = 1440 * 2 + 2515;  // ten lines a page
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    Story* body = &doc->body;
+    std::vector<uint16_t> record(64);
+    int size = 64;
+    ASSERT_TRUE(MakeNumberStyleField(record.data(), &size, -1, 0, 0));
+    record.resize(size_t(size));
+    Paragraph* first = body->first;
+    ASSERT_TRUE(ResizeParagraphText(first, size));
+    std::copy(record.begin(), record.end(), first->text);
+    for (int i = 0; i < 24; ++i) AppendTestParagraph(doc.get(), body, Units(L"line"));
+    LayOutAllPages(doc.get());
+    ASSERT_EQ(doc->pageCount, 3);
+    EXPECT_EQ(doc->pageRefCount, 1);
+    EXPECT_EQ(FieldWord(first->text, kPageNumberValueByte), 3);
+    EXPECT_STREQ(GetFieldText(body, first, first->text, nullptr, kFieldModeCurrent, nullptr), L"3");
 }
