@@ -76,12 +76,14 @@ TEST_F(Pagination, DocumentsComeOutAtTheirPageCounts) {
 
 TEST_F(Pagination, InterruptedRunsEqualOneUninterruptedRun) {
     for (int pages : {10, 100}) {
-        DocPtr whole(BuildPagedDocument(pages));
+        SCOPED_TRACE(pages);
+        DocPtr whole(BuildPagedDocument(pages, true));
         LayOutAllPages(whole.get());
         const LayoutSnapshot expected = TakeLayoutSnapshot(whole.get());
         ASSERT_GT(expected.pageCount, 1);
+        ASSERT_GT(expected.notesOnLaterPages, 1);
 
-        DocPtr byPage(BuildPagedDocument(pages));
+        DocPtr byPage(BuildPagedDocument(pages, true));
         const int slices = RunInSlices(byPage.get(), [&](LayoutContext* c) {
             c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
             c->targetPage = byPage->pageCount - 1;  // stops after the next page
@@ -90,7 +92,7 @@ TEST_F(Pagination, InterruptedRunsEqualOneUninterruptedRun) {
         EXPECT_GE(slices, expected.pageCount * 2 / 3) << pages;
         EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byPage.get())), "") << "page target " << pages;
 
-        DocPtr byDeadline(BuildPagedDocument(pages));
+        DocPtr byDeadline(BuildPagedDocument(pages, true));
         const int deadlineSlices = RunInSlices(byDeadline.get(), [](LayoutContext* c) {
             c->flags = (c->flags & ~kRunStopMask) | kRunStopDeadline;
             c->deadline = 0;
@@ -103,7 +105,7 @@ TEST_F(Pagination, InterruptedRunsEqualOneUninterruptedRun) {
                                       GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(window);
         PostMessageW(window, WM_KEYDOWN, 'A', 0);
-        DocPtr byKey(BuildPagedDocument(pages));
+        DocPtr byKey(BuildPagedDocument(pages, true));
         const int keySlices = RunInSlices(byKey.get(), [&](LayoutContext* c) {
             c->flags = (c->flags & ~kRunStopMask) | kRunStopKey;
             c->keyWindow = window;
@@ -113,7 +115,7 @@ TEST_F(Pagination, InterruptedRunsEqualOneUninterruptedRun) {
         DestroyWindow(window);
 
         // Restarted in the middle and at a section's first page.
-        DocPtr restarted(BuildPagedDocument(pages));
+        DocPtr restarted(BuildPagedDocument(pages, true));
         LayOutAllPages(restarted.get());
         int inside = -1, sectionStart = -1;
         for (int i = 1; i < restarted->body.areaCount; ++i) {
