@@ -1,5 +1,6 @@
 #include "layout/page_notes_placement.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "docmodel/document.h"
@@ -58,6 +59,22 @@ std::vector<FrameObject*> NotesOfPage(LayoutContext* c) {
     return notes;
 }
 
+// The notes referred to by the body paragraphs from `first` to `last`.
+std::vector<FrameObject*> NotesOfParagraphs(Document* doc, Paragraph* first, const Paragraph* last) {
+    std::vector<FrameObject*> notes;
+    for (Paragraph* p = first; p; p = p->next) {
+        for (int pos = 0; pos < p->length; pos += EscapeUnitsAt(p->text, pos)) {
+            if (p->text[pos] != kEscField || SoundFieldRecordAt(p->text, pos, p->length) <= 0) continue;
+            const uint16_t* record = p->text + pos;
+            if (FieldType(record) != kFieldNoteMark || !FieldByte(record, kNoteReferenceByte)) continue;
+            InlineObject* note = NoteOfMark(doc, record);
+            if (note && note->type == kObjectFrame) notes.push_back(static_cast<FrameObject*>(note));
+        }
+        if (p == last) break;
+    }
+    return notes;
+}
+
 // The note's story laid out at the text width; its height.
 int SizeNote(LayoutContext* c, FrameObject* note) {
     Story* story = note->story;
@@ -103,6 +120,43 @@ int MeasurePageNotes(LayoutContext* c) {
     gReserveOwner = owner;
     gReserve = reserve;
     return total;
+}
+
+int PlaceEndNotes(LayoutContext* c) {
+    Document* doc = c->doc;
+    const int placement = doc->notes.placement;
+    if (c->story != &doc->body || (placement != 1 && placement != 2) || c->pageEndLine <= c->pageFirstLine) return 0;
+    const LineRecord* last = PeekLayoutLine(c, c->pageEndLine - 1);
+    const bool bodyEnds = !GetLayoutLine(c, c->pageEndLine, 1);
+    const bool sectionEnds = bodyEnds || c->endedAtSectionEnd || (last->lineFlags & 0x88);
+    if (placement == 2 ? !bodyEnds : !sectionEnds) return 0;
+    int y = 0;
+    for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
+        const LineRecord* r = PeekLayoutLine(c, i);
+        if (r && !(r->lineFlags & kLineMergedAway)) y = std::max(y, r->y - r->spaceBefore + r->lineHeight);
+    }
+    y += kNoteSeparatorRoom;
+    Paragraph* from = placement == 2 ? doc->body.first : c->sectionFirstParagraph;
+    const std::vector<FrameObject*> notes = NotesOfParagraphs(doc, from, last->paragraph);
+    const int bottom = c->textTop + c->textHeight;
+    int placed = 0;
+    bool full = false;
+    for (FrameObject* note : notes) {
+        const int height = full ? 0 : SizeNote(c, note);
+        if (full || y + height > bottom) {
+            full = true;
+            note->placementPage = -1;
+            note->placementFlags |= 0x02u;
+            continue;
+        }
+        note->placementPage = int16_t(c->pageNumber);
+        note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
+        note->x = c->textLeft;
+        note->y = y;
+        y += height;
+        ++placed;
+    }
+    return placed;
 }
 
 int PlacePageNotes(LayoutContext* c, int textBottom) {

@@ -18,6 +18,11 @@ int NotesAtPageFoot(const LayoutContext* c);
 // Lays out the notes the page's lines [page first line, page end line)
 // refer to; their total height with the separator room, 0 without notes.
 int MeasurePageNotes(LayoutContext* c);
+// Notes at the end of the section (placement 1) or of the document (2):
+// on the page that ends it, the notes its text referred to are stacked
+// below the text as long as they fit; the others are left waiting (flag
+// 0x02, no page). The number placed.
+int PlaceEndNotes(LayoutContext* c);
 // Gives those notes their page and place, stacked up from the text bottom
 // (the text bottom without the reserve); the number placed.
 int PlacePageNotes(LayoutContext* c, int textBottom);

@@ -161,7 +161,11 @@ LayoutStatus LayOutOnePage(LayoutContext* c) {
     constexpr int kNotePasses = 8;
     SetPageNotesReserve(c, 0);
     LayoutStatus s = LayOutPageText(c);
-    if (s != LayoutStatus::kDone || !NotesAtPageFoot(c)) return s;
+    if (s != LayoutStatus::kDone) return s;
+    if (!NotesAtPageFoot(c)) {
+        PlaceEndNotes(c);
+        return s;
+    }
     const int textBottom = c->textTop + c->textHeight;
     int reserve = 0;
     for (int pass = 0; pass < kNotePasses; ++pass) {

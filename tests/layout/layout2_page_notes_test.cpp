@@ -90,3 +90,40 @@ TEST(PageNotes, NotesStandAtTheFootOfTheirReferencesPage) {
     EXPECT_EQ(PageOf(doc, d.lines[13]), 2);
     EXPECT_EQ(doc->pageCount, 4);
 }
+
+// Notes at the end of the document stand below the text of the last page,
+// in text order; the text keeps its pages. Notes that no longer fit wait.
+TEST(PageNotes, EndNotesFollowTheLastPagesText) {
+    std::vector<FrameObject*> notes;
+    NotesDocument d({2, 9}, 6, &notes);  // notes of one line
+    Document* doc = d.m.doc;
+    doc->notes.placement = 2;
+    LayOutAllPages(doc);
+    ASSERT_EQ(doc->pageCount, 3);
+    EXPECT_EQ(PageOf(doc, d.lines[8]), 0);
+    const StoryArea& page = doc->body.areas[2];
+    const TextRun& last = page.lastParagraph->runs[page.lastRun];
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0]->placementPage, 2);
+    EXPECT_EQ(notes[0]->y, last.lineTop + last.lineHeight + 240);
+    EXPECT_EQ(notes[1]->placementPage, 2);
+    EXPECT_EQ(notes[1]->y, notes[0]->y + notes[0]->height);
+
+    std::vector<FrameObject*> many;
+    NotesDocument crowded({0, 3, 6, 9, 12, 15, 18}, 12, &many);
+    crowded.m.doc->notes.placement = 2;
+    LayOutAllPages(crowded.m.doc);
+    int placed = 0, waiting = 0;
+    for (const FrameObject* n : many) {
+        if (n->placementPage >= 0) {
+            ++placed;
+            EXPECT_LE(n->y + n->height, kTextBottom);
+            EXPECT_EQ(waiting, 0) << "notes are placed in text order";
+        } else {
+            ++waiting;
+            EXPECT_NE(n->placementFlags & 0x02u, 0u);
+        }
+    }
+    EXPECT_GT(placed, 0);
+    EXPECT_GT(waiting, 0);
+}
