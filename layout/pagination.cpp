@@ -11,6 +11,7 @@
 #include "docmodel/story.h"
 #include "layout/area_finishing.h"
 #include "layout/field_text_dispatch.h"
+#include "layout/field_text_page_refs.h"
 #include "layout/field_text_position.h"
 #include "layout/layout_input.h"
 #include "layout/line_records.h"
@@ -549,6 +550,10 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     if (n < 0) n = 0;
     Story* body = &doc->body;
     while (n > 0 && (n >= body->areaCount || !body->areas[n].firstParagraph)) --n;
+    // The fields laid out again from here on enter the page-reference list
+    // anew.
+    const Paragraph* from = n > 0 && !fromStart ? body->areas[n].firstParagraph : nullptr;
+    DropPageRefFieldsFrom(doc, from ? from->order : 0);
     if (n == 0 || fromStart) {
         doc->mainLayout = CreateMainContextAtSection(doc, body->first, 0);
         return;
