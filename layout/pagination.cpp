@@ -10,6 +10,7 @@
 #include "docmodel/story.h"
 #include "layout/area_finishing.h"
 #include "layout/field_layout_least.h"
+#include "layout/header_footer_layout.h"
 #include "layout/layout_input.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
@@ -57,6 +58,8 @@ void PageGeometry(LayoutContext* c) {
             size[1] -= margins[1] + margins[3];
             margins[1] = margins[3] = 0;
         }
+        if (found && (doc->viewMode == 0 || doc->viewMode == 1))
+            PrepareHeaderFooterForPage(doc, c->sectionIndex, c->pageNumber, margins);
     } else {
         size[0] = kDefaultTextWidth;
         size[1] = kUnboundedHeight;
@@ -199,6 +202,7 @@ void BeginSection(LayoutContext* c, int pageNumber) {
     if (IsBody(c) && c->sectionIndex >= 0 && c->sectionIndex < doc->sections.count) {
         Section& s = doc->sections.items[c->sectionIndex];
         s.firstPage = pageNumber;
+        LayOutSectionHeaderFooters(c);
     }
     c->lineCount = c->firstKept = 0;
     c->currentSection = int16_t(c->sectionIndex);
