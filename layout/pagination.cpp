@@ -278,6 +278,13 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
         BeginPage(c, pageNumber, pageInSection, firstLine, 1);
         const LayoutStatus laid = LayOutOnePage(c);
         if (laid == LayoutStatus::kStop) return laid;
+        // A page whose lines or table fragments could not all be made is
+        // not stored: the run stops at its start and lays it again later.
+        if (c->appendFailed) {
+            c->appendFailed = 0;
+            StoreResumePoint(c, firstLine, pageNumber, pageInSection);
+            return LayoutStatus::kStop;
+        }
         if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
         if ((c->flags & kRunReturnAtTarget) && pageNumber == c->targetPage) {
             c->nextPageNumber = pageNumber + 1;
