@@ -220,12 +220,15 @@ TEST_F(TablesLayout, TableOverPagesRepeatsItsHeadingRow) {
     struct Case {
         int rows;
         int pageBreakRow;
+        int keptFrom;  // rows keptFrom to keptFrom + 2 are kept with the next
         int pages;
         std::vector<int> fragmentRows;
     } cases[] = {
-        {60, -1, 2, {35, 25}},
-        {100, -1, 3, {35, 35, 30}},
-        {60, 10, 3, {10, 35, 15}},  // a page break before row 10
+        {60, -1, -1, 2, {35, 25}},
+        {100, -1, -1, 3, {35, 35, 30}},
+        {60, 10, -1, 3, {10, 35, 15}},  // a page break before row 10
+        // Rows 33 to 36 go together: they start the next page.
+        {60, -1, 33, 2, {33, 27}},
     };
     for (const Case& k : cases) {
         DocPtr doc(NewLetterDocument());
@@ -234,6 +237,7 @@ TEST_F(TablesLayout, TableOverPagesRepeatsItsHeadingRow) {
         Table* t = object->table;
         t->rows[0].flags |= kRowHeading;
         if (k.pageBreakRow >= 0) t->rows[k.pageBreakRow].flags |= kRowPageBreakBefore;
+        for (int r = k.keptFrom; r >= 0 && r < k.keptFrom + 3; ++r) t->rows[r].flags |= kRowKeptBit;
         AppendTestParagraph(doc.get(), &doc->body, Units(L"after"));
         EXPECT_EQ(LayOutAllPages(doc.get()), k.pages) << k.rows;
         ASSERT_EQ(t->fragmentCount, int(k.fragmentRows.size())) << k.rows;
