@@ -14,12 +14,17 @@
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "layout/line_records.h"
+#include "layout/paint_flags.h"
+#include "layout/paint_pages.h"
+#include "layout/view_device_contexts.h"
 #include "layout/pagination.h"
 #include "layout/table_layout.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
+#include "tests/support/graphics_canvas.h"
 #include "tests/support/paged_documents.h"
+#include "view/view_cursor.h"
 
 namespace {
 
@@ -366,4 +371,36 @@ TEST_F(TablesLayout, FragmentsThatCannotGrowStopTheRun) {
     ASSERT_TRUE(AppendTable(whole.get(), 100, 2));
     EXPECT_EQ(LayOutAllPages(whole.get()), 3);
     EXPECT_EQ(CompareLayoutSnapshots(TakeLayoutSnapshot(whole.get()), TakeLayoutSnapshot(doc.get())), "");
+}
+
+// The table's pages painted for a person to look at: on the second the
+// repeated heading row on top, the split row's second part below it.
+TEST_F(TablesLayout, PicturesOfATableOverTwoPages) {
+    DocPtr doc(NewLetterDocument());
+    TableObject* object = AppendTable(doc.get(), 4, 2);
+    ASSERT_TRUE(object);
+    Table* t = object->table;
+    t->rows[0].flags |= kRowHeading;
+    t->rows[1].flags |= kRowMayBreak;
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < 80; ++i) lines.push_back(L"line " + std::to_wstring(i));
+    SetCellLines(doc.get(), t, 1, 0, lines);
+    ASSERT_EQ(LayOutAllPages(doc.get()), 2);
+    View* view = NewView(doc.get());
+    view->windowless = 1;
+    for (int page : {0, 1}) {
+        view->scrollY = doc->pages[page].y - 120;
+        GraphicsCanvas canvas(1100, 1400, 1200, 96);
+        PrepareViewDC(canvas.dc(), view);
+        FillViewBackground(view, canvas.dc());
+        DrawPage(view, canvas.dc(), page, kPaintWindow, 0);
+        canvas.SavePng(page ? L"layout/tables_continued_page.png" : L"layout/tables_first_page.png");
+        // Borders and text are drawn in black.
+        int dark = 0;
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x)
+                if (canvas.Pixel(x, y) == RGB(0, 0, 0)) ++dark;
+        EXPECT_GT(dark, 2000) << page;
+    }
+    FreeView(view);
 }
