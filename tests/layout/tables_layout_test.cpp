@@ -404,3 +404,67 @@ TEST_F(TablesLayout, PicturesOfATableOverTwoPages) {
     }
     FreeView(view);
 }
+
+// The table's fragments and its cell stories' areas, for comparison.
+std::string TableLayoutOf(Document* doc) {
+    const Table* t = GetParagraphTable(doc, doc->body.first->next);
+    std::string out;
+    if (!t) return out;
+    for (int e = 0; e < t->fragmentCount; ++e) {
+        const TableFragment& f = t->fragments[e];
+        out += std::to_string(f.firstRow) + "+" + std::to_string(f.rowCount) + "/" + std::to_string(f.headingRows) + "/" +
+               std::to_string(f.flags) + "/" + std::to_string(f.firstRowHeight) + "/" + std::to_string(f.lastRowHeight) + ";";
+    }
+    for (int r = 0; r < t->rowCount; ++r)
+        for (int c = 0; c < t->rows[r].cellCount; ++c) {
+            const Story* story = t->rows[r].cells[c].story;
+            out += "|";
+            for (int i = 0; story && i < story->areaCount; ++i) out += std::to_string(story->areas[i].height) + ",";
+        }
+    return out;
+}
+
+// Runs stopped after every page, and restarts at each page of the table,
+// come out as one uninterrupted run.
+TEST_F(TablesLayout, StoppedAndRestartedRunsEqualOneRun) {
+    auto build = []() {
+        Document* doc = NewLetterDocument();
+        TableObject* object = AppendTable(doc, 100, 2);
+        object->table->rows[0].flags |= kRowHeading;
+        object->table->rows[40].flags |= kRowMayBreak;
+        std::vector<std::wstring> lines;
+        for (int i = 0; i < 70; ++i) lines.push_back(L"line " + std::to_wstring(i));
+        SetCellLines(doc, object->table, 40, 1, lines);
+        AppendTestParagraph(doc, &doc->body, Units(L"after"));
+        return doc;
+    };
+    DocPtr whole(build());
+    const int pages = LayOutAllPages(whole.get());
+    EXPECT_EQ(pages, 5);
+    const LayoutSnapshot expected = TakeLayoutSnapshot(whole.get());
+
+    DocPtr byPage(build());
+    RestartLayoutAtPage(byPage.get(), 0, 1);
+    int slices = 0;
+    while (byPage->mainLayout && slices < 100) {
+        LayoutContext* c = byPage->mainLayout;
+        c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
+        c->targetPage = byPage->pageCount - 1;
+        ++slices;
+        if (RunLayoutGuarded(c)) break;
+    }
+    EXPECT_EQ(slices, pages);
+    EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byPage.get())), "") << "stopped after every page";
+    const std::string table = TableLayoutOf(whole.get());
+    EXPECT_NE(table.find("1+"), std::string::npos);
+    EXPECT_EQ(TableLayoutOf(byPage.get()), table);
+
+    DocPtr restarted(build());
+    LayOutAllPages(restarted.get());
+    for (int page = pages - 1; page >= 1; --page) {
+        RestartLayoutAtPage(restarted.get(), page, 0);
+        RelayoutToPage(restarted.get(), 0x7FFF, 1);
+        EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(restarted.get())), "") << "restart at " << page;
+        EXPECT_EQ(TableLayoutOf(restarted.get()), table) << "restart at " << page;
+    }
+}
