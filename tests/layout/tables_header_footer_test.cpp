@@ -15,12 +15,17 @@
 #include "docstruct/field_record.h"
 #include "layout/field_layout_least.h"
 #include "layout/header_footer_layout.h"
+#include "layout/paint_flags.h"
+#include "layout/paint_pages.h"
 #include "layout/text_box_layout.h"
+#include "layout/view_device_contexts.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_least.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
+#include "tests/support/graphics_canvas.h"
 #include "tests/support/paged_documents.h"
+#include "view/view_cursor.h"
 
 namespace {
 
@@ -208,4 +213,28 @@ TEST(TablesTextBoxes, SizesFollowTheirRatios) {
     FitTextBoxSize(nullptr, &frame, max, text, object);
     EXPECT_EQ(object[0], 9000);
     EXPECT_EQ(text[0], 9000 - 100);
+}
+
+// A page with its header and footer painted for a person to look at, the
+// pair laid out for that page first (as painting a page asks).
+TEST_F(TablesHeaderFooter, PictureOfAPageWithItsFooterNumber) {
+    DocPtr doc(BuildDocument(200, 2));
+    ASSERT_EQ(LayOutAllPages(doc.get()), 4);
+    for (int page : {1, 2}) {
+        int16_t margins[4] = {1440, 1440, 1440, 1440};
+        PrepareHeaderFooterForPage(doc.get(), 0, page, margins);
+        View* view = NewView(doc.get());
+        view->windowless = 1;
+        view->scrollY = doc->pages[page].y - 120;
+        GraphicsCanvas canvas(1100, 1400, 1200, 96);
+        PrepareViewDC(canvas.dc(), view);
+        FillViewBackground(view, canvas.dc());
+        DrawPage(view, canvas.dc(), page, kPaintWindow, 0);
+        canvas.SavePng(page == 1 ? L"layout/tables_even_page_footer.png" : L"layout/tables_odd_page_footer.png");
+        // The footer's line, at its distance above the page's bottom edge.
+        const int top = (doc->pages[page].y - view->scrollY + 15840 - 720 - kLine) * 96 / 1200;
+        const RECT footer = {0, top - 4, canvas.width, top + kLine * 96 / 1200 + 4};
+        EXPECT_GT(canvas.CountPixels(footer, RGB(0, 0, 0)), 20) << page;
+        FreeView(view);
+    }
 }
