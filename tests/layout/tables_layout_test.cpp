@@ -468,3 +468,31 @@ TEST_F(TablesLayout, StoppedAndRestartedRunsEqualOneRun) {
         EXPECT_EQ(TableLayoutOf(restarted.get()), table) << "restart at " << page;
     }
 }
+
+// A cell merged down three rows: the last row of the block grows to hold
+// the origin's text, and the origin's story area spans the three rows.
+TEST_F(TablesLayout, MergedBlockTakesItsTextOverItsRows) {
+    DocPtr doc(NewLetterDocument());
+    TableObject* object = AppendTable(doc.get(), 3, 2);
+    ASSERT_TRUE(object);
+    Table* t = object->table;
+    t->rows[0].cells[0].flags |= kCellMergeOrigin;
+    t->rows[0].cells[0].link = 0;
+    t->rows[1].cells[0].flags |= kCellMerged;
+    t->rows[1].cells[0].link = 0;
+    t->rows[2].cells[0].flags |= kCellMerged;
+    t->rows[2].cells[0].link = -1;
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < 6; ++i) lines.push_back(L"merged " + std::to_wstring(i));
+    SetCellLines(doc.get(), t, 0, 0, lines);
+    EXPECT_EQ(LayOutAllPages(doc.get()), 1);
+    EXPECT_EQ(t->rows[0].height, kRow);
+    EXPECT_EQ(t->rows[1].height, kRow);
+    EXPECT_EQ(t->rows[2].height, 6 * kLine + 102 - 2 * kRow);
+    EXPECT_EQ(t->rows[2].cells[0].x, t->rows[0].cells[0].x);
+    EXPECT_EQ(t->rows[2].cells[0].width, t->rows[0].cells[0].width);
+    Story* origin = t->rows[0].cells[0].story;
+    ASSERT_EQ(origin->areaCount, 1);
+    EXPECT_EQ(origin->areas[0].height, 6 * kLine + 102);
+    EXPECT_EQ(LinesInArea(origin, 0), 6);
+}
