@@ -13,6 +13,7 @@
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/field_text_position.h"
+#include "layout/header_footer_layout.h"
 #include "layout/layout_input.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
@@ -62,6 +63,8 @@ void PageGeometry(LayoutContext* c) {
             size[1] -= margins[1] + margins[3];
             margins[1] = margins[3] = 0;
         }
+        if (found && (doc->viewMode == 0 || doc->viewMode == 1))
+            PrepareHeaderFooterForPage(doc, c->sectionIndex, c->pageNumber, margins);
     } else {
         size[0] = kDefaultTextWidth;
         size[1] = kUnboundedHeight;
@@ -235,6 +238,7 @@ void BeginSection(LayoutContext* c, int pageNumber) {
     if (IsBody(c) && c->sectionIndex >= 0 && c->sectionIndex < doc->sections.count) {
         Section& s = doc->sections.items[c->sectionIndex];
         s.firstPage = pageNumber;
+        LayOutSectionHeaderFooters(c);
     }
     c->lineCount = c->firstKept = 0;
     c->currentSection = int16_t(c->sectionIndex);
@@ -310,6 +314,13 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
         BeginPage(c, pageNumber, pageInSection, firstLine, 1);
         const LayoutStatus laid = LayOutOnePage(c);
         if (laid == LayoutStatus::kStop) return laid;
+        // A page whose lines or table fragments could not all be made is
+        // not stored: the run stops at its start and lays it again later.
+        if (c->appendFailed) {
+            c->appendFailed = 0;
+            StoreResumePoint(c, firstLine, pageNumber, pageInSection);
+            return LayoutStatus::kStop;
+        }
         if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
         if ((c->flags & kRunReturnAtTarget) && pageNumber == c->targetPage) {
             c->nextPageNumber = pageNumber + 1;

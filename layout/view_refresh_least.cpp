@@ -19,6 +19,7 @@
 #include "layout/field_text_page_refs.h"
 #include "layout/pagination.h"
 #include "shell/document_heaps.h"
+#include "view/view_cursor.h"
 
 namespace {
 
@@ -234,4 +235,8 @@ int FindRunAtOffset(const Paragraph* para, int offset) {
     for (int i = 0; i < para->runCount; ++i)
         if (offset < para->runs[i].offset + para->runs[i].length) return i;
     return para->runCount - 1;
+}
+
+void RelayoutAtCursor(View* view) {
+    if (view) view->updateFlags |= kViewRelayout;
 }

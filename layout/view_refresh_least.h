@@ -10,6 +10,7 @@ struct Document;
 struct Story;
 struct Paragraph;
 struct InlineObject;
+struct View;
 
 // The order number of the body paragraph that holds the place or anchors
 // the frame or table whose text holds it (or the object); 0x7FFF when
@@ -44,3 +45,5 @@ int LayOutMarks(Document* doc);
 int BuildParagraphRuns(Document* doc, Paragraph* para);
 // Index of the run holding the unit offset (the last run for the end).
 int FindRunAtOffset(const Paragraph* para, int offset);
+// Asks the view for a new layout around its cursor.
+void RelayoutAtCursor(View* view);
