@@ -1,0 +1,132 @@
+// Painting around and below the text: shading kept off text-wrapping
+// objects, and the page-bottom notes with their separator.
+#include <gtest/gtest.h>
+
+#include "base/memory.h"
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "drawing/draw_object.h"
+#include "drawing/wrap_shapes_least.h"
+#include "graphics/colours.h"
+#include "graphics/device_context.h"
+#include "layout/paint_layers.h"
+#include "layout/paint_lines.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/graphics_canvas.h"
+#include "tests/support/layout_fixtures.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+int BlueColour() {
+    LoadBuiltInColours();
+    for (int i = 1; i < 60; ++i) {
+        const COLORREF c = GetColourRGB(uint16_t(i));
+        if (GetBValue(c) > 180 && GetRValue(c) < 80 && GetGValue(c) < 80) return i;
+    }
+    return -1;
+}
+
+std::vector<uint16_t> Words(int n) {
+    std::vector<uint16_t> out;
+    for (int i = 0; i < n; ++i) {
+        for (wchar_t c : std::wstring(L"word ")) out.push_back(uint16_t(c));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The shading of a bordered paragraph group leaves out a square-wrapped
+// object's rectangle and a contour-wrapped object's outline; around them
+// it is painted.
+TEST(TextAreaClip, ShadingLeavesWrappingObjectsOut) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    const int blue = BlueColour();
+    ASSERT_GT(blue, 0);
+    BorderFormat b{};
+    InitBorderLines(&b.between, 1);
+    InitBorders(&b.borders);
+    InitShading(&b.shading);
+    b.shading = {0, 1, 100, 0, int16_t(blue), 0};
+    b.extentMode = 1;
+    ParaFormat pf = f.doc->paraFormats.items[0];
+    pf.borderFormat = int16_t(FindOrAddBorderFormat(f.doc, &b));
+    const int shaded = FindOrAddParaFormat(f.doc, &pf, -1);
+    f.Add(Words(200), shaded);
+    f.doc->objectLayer = NewDrawingPage();
+    auto place = [&](bool ellipse, uint16_t wrap, int x, int y, int w, int h) {
+        InlineObject* host = NewInlineObject(f.doc, 13, InlineObjectSize(13), 0);
+        host->x = x, host->y = y, host->width = w, host->height = h;
+        host->placementPage = 0;
+        WrapShape* shape = ellipse ? static_cast<WrapShape*>(new WrapEllipseShape(wrap, 0))
+                                   : static_cast<WrapShape*>(new WrapRectangleShape(wrap, 0));
+        shape->hostItem = host;
+        AddDrawingObject(f.doc->objectLayer, shape);
+        shape->Release();
+    };
+    place(false, kWrapSquare, 200, 200, 300, 300);
+    place(true, kWrapTight, 900, 200, 400, 400);
+    f.Layout(1600, 1200);
+    View* view = NewView(f.doc);
+    view->windowless = 1;
+    GraphicsCanvas c(400, 300, 1200, 300);  // four units a pixel
+    SetDCTextAlign(c.dc(), TA_BASELINE);
+    SetDCBackColour(c.dc(), COLORREF(-1));
+    DrawStoryOnPage(view, c.dc(), f.story, 0, 0);
+    c.SavePng(L"painting/text_area_clip.png");
+    const COLORREF shade = GetColourRGB(uint16_t(blue));
+    EXPECT_EQ(c.CountPixels({52, 52, 123, 123}, shade), 0);    // the square object
+    EXPECT_EQ(c.CountPixels({270, 95, 280, 105}, shade), 0);   // the ellipse's middle
+    EXPECT_GT(c.CountPixels({5, 52, 45, 123}, shade), 1000);   // left of the square
+    EXPECT_GT(c.CountPixels({140, 52, 210, 123}, shade), 2000);  // between them
+    FreeView(view);
+}
+
+// A note placed on the page: the separator line above it runs from the left
+// indent to the right indent at the distance above the note; a note of
+// another page is not drawn here.
+TEST(PageNotes, SeparatorAboveTheFirstNote) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    f.Add({L'b', L'o', L'd', L'y'});
+    f.Layout(1000, 1000);
+    Document* doc = f.doc;
+    const int blue = BlueColour();
+    ASSERT_GT(blue, 0);
+    doc->notes.separator = {1, 0, 10, 0, 0, int16_t(blue)};
+    doc->notes.distances[0] = 200;
+    doc->notes.distances[2] = 300;
+    doc->notes.distances[3] = 60;
+    const int32_t size[2] = {800, 100};
+    FrameObject* note = CreateFrameObject(doc, size, 0, 0);
+    ASSERT_NE(note, nullptr);
+    note->x = 100;
+    note->y = 500;
+    note->placementPage = 0;
+    RegisterObjectHandle(doc, note);  // as the note's mark in the text would
+    ASSERT_GE(AddPlacedNote(doc, note), 0);
+    View* view = NewView(doc);
+    view->windowless = 1;
+    GraphicsCanvas c(1000, 1000, 96, 96);
+    DrawPageNotes(view, c.dc(), 0, 0);
+    c.SavePng(L"painting/page_note_separator.png");
+    const COLORREF white = RGB(255, 255, 255);
+    EXPECT_NE(c.Pixel(450, 435), white);  // 500 - 10 - 60 = 430, 10 high
+    EXPECT_NE(c.Pixel(205, 435), white);
+    EXPECT_EQ(c.Pixel(195, 435), white);  // left of the left indent
+    EXPECT_EQ(c.Pixel(705, 435), white);  // right of the right indent
+    EXPECT_EQ(c.Pixel(450, 420), white);
+    GraphicsCanvas other(1000, 1000, 96, 96);
+    note->placementPage = 1;
+    DrawPageNotes(view, other.dc(), 0, 0);
+    EXPECT_EQ(other.CountPixels({0, 0, 1000, 1000}, white), 1000 * 1000);
+    FreeView(view);
+}
