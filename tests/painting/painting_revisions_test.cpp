@@ -381,3 +381,58 @@ TEST(TableCellSelection, SelectedCellsInvertedTwiceRestores) {
     EXPECT_EQ(c.Pixel(100, 30), plain.Pixel(100, 30));
     t.view->cursorKind = kCursorCaret;
 }
+
+// Commented text gets the comment's colour behind it and brackets at its
+// two ends in the comment's own colour; printing leaves them out unless
+// comments are printed.
+TEST(CommentMarks, BackgroundAndBracketsOfCommentedText) {
+    ScopedExactMeasurer exact;
+    LoadBuiltInColours();
+    LayoutFixture f;
+    Paragraph* p = f.Add({L'a', L'a', L'a', L'b', L'b', L'b', L'b', L'c', L'c', L'c'});
+    f.Layout(4000);
+    DrawingPage* layer = GetCommentLayer(f.doc);
+    ASSERT_NE(layer, nullptr);
+    InlineObject* frame = AddCommentFrame(layer, f.doc, nullptr);
+    ASSERT_NE(frame, nullptr);
+    frame->flags |= kObjectCommentFrame;
+    Comment comment{};
+    comment.start = MakeTextAnchor(0, 3);
+    comment.end = MakeTextAnchor(0, 7);
+    comment.frame = layer->count - 1;
+    const int index = AddComment(f.doc, &comment);
+    ASSERT_GE(index, 0);
+    COLORREF fill = 0, border = 0;
+    GetCommentColour(f.doc, &f.doc->comments.items[index], 0, 0, &fill, nullptr);
+    GetCommentColour(f.doc, &f.doc->comments.items[index], -1, 0, &border, nullptr);
+    ASSERT_NE(fill, RGB(0, 0, 0));
+    ASSERT_NE(border, RGB(0, 0, 0));
+    View* view = NewView(f.doc);
+    view->windowless = 1;
+    const TextRun& run = p->runs[0];
+    const int x3 = RunOffsetX(f.doc, p, run, 3), x7 = RunOffsetX(f.doc, p, run, 7);
+    auto px = [](int units) { return units * 384 / 1200; };
+    for (uint32_t flags : {0u, uint32_t(kPaintPrinter)}) {
+        GraphicsCanvas c(400, 100, 1200, 384);
+        SetDCTextAlign(c.dc(), TA_BASELINE);
+        SetDCBackColour(c.dc(), COLORREF(-1));
+        DrawStoryLines(view, c.dc(), f.story, 0, flags);
+        if (!flags) c.SavePng(L"painting/comment_marks.png");
+        const int top = px(run.y) + 3, bottom = px(run.y + run.textHeight) - 3;
+        const int inside = c.CountPixels({px(x3) + 2, top, px(x7) - 1, bottom}, fill);
+        const int before = c.CountPixels({0, top, px(x3) - 1, bottom}, fill);
+        const int bracketStart = c.CountPixels({px(x3) - 1, top, px(x3) + 2, bottom}, border);
+        const int bracketEnd = c.CountPixels({px(x7) - 2, top, px(x7) + 1, bottom}, border);
+        if (flags) {
+            EXPECT_EQ(inside, 0);
+            EXPECT_EQ(bracketStart, 0);
+        } else {
+            EXPECT_GT(inside, 20);
+            EXPECT_EQ(before, 0);
+            // The letters are drawn over the bars.
+            EXPECT_GE(bracketStart, (bottom - top) / 2);
+            EXPECT_GE(bracketEnd, (bottom - top) / 2);
+        }
+    }
+    FreeView(view);
+}
