@@ -10,6 +10,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/comment_commands.h"
 #include "docstruct/comments.h"
@@ -24,6 +25,7 @@
 #include "graphics/device_context.h"
 #include "layout/pagination.h"
 #include "layout/paint_flags.h"
+#include "layout/paint_labels.h"
 #include "layout/paint_lines.h"
 #include "layout/paint_revisions.h"
 #include "layout/paint_snap.h"
@@ -435,4 +437,40 @@ TEST(CommentMarks, BackgroundAndBracketsOfCommentedText) {
         }
     }
     FreeView(view);
+}
+
+// With tracked changes shown, a bullet of a paragraph with an inserted
+// break takes the revision's colour and a one-pixel line 17 units below
+// it, two pixels wider on each side; double underline adds a second line
+// two pixels lower.
+TEST(NumberingLabels, RevisedBulletIsUnderlined) {
+    LayoutFixture f;
+    Document* doc = f.doc;
+    const int red = FindColour(Reddish);
+    ASSERT_GT(red, 0);
+    SetCurrentAuthorName(L"Ann");
+    const int revision = StampRevision(doc, kRevisionInsertedBreak, nullptr);
+    SetCurrentAuthorName(nullptr);
+    ASSERT_GT(revision, 0);
+    ParaFormat pf = doc->paraFormats.items[0];
+    pf.breakInsertionRevision = int16_t(revision);
+    const int revised = FindOrAddParaFormat(doc, &pf, -1);
+    ASSERT_GE(revised, 0);
+    doc->tracking.showMarksOnScreen = 1;
+    doc->tracking.insertionColour = red;
+    const COLORREF rgb = GetColourRGB(uint16_t(red));
+    for (int mode : {4, 5}) {
+        doc->tracking.insertionMark = mode;
+        GraphicsCanvas c(60, 60, 96, 96);
+        // A filled square of 10 at 20, 10 .. 20: the line at 20 + 17.
+        EXPECT_EQ(DrawBulletShape(doc, c.dc(), 7, revised, 10, 10, 20, 10, 20, 0), 1);
+        c.SavePng(mode == 4 ? L"painting/bullet_revision_underline.png" : L"painting/bullet_revision_double.png");
+        EXPECT_EQ(c.Pixel(25, 12), rgb);
+        EXPECT_EQ(c.CountPixels({18, 37, 32, 38}, rgb), 14);
+        EXPECT_EQ(c.Pixel(17, 37), kWhite);
+        EXPECT_EQ(c.Pixel(32, 37), kWhite);
+        EXPECT_EQ(c.CountPixels({18, 38, 32, 39}, rgb), 0);
+        EXPECT_EQ(c.CountPixels({18, 39, 32, 40}, rgb), mode == 5 ? 14 : 0);
+    }
+    doc->tracking.showMarksOnScreen = 0;
 }
