@@ -34,12 +34,9 @@ const CharAttributeSet* AttributeSet(const Document* doc, int index) {
 // The definition of a list-style label: the style's entry for the
 // paragraph's level, or definition 0 when the style or level cannot serve.
 int ListStyleDefinition(const Document* doc, const ParaFormat* pf) {
-    const int index = pf->listStyle;
-    const ListStyle* style = index >= 1 && index < doc->listStyles.count ? doc->listStyles.items[index] : nullptr;
-    if (!style || (style->flags & (kListStyleFree | kListStyleHidden))) return 0;
-    const int level = (style->flags & kListStyleOutline) ? (pf->outlineLevel == 255 ? 0 : pf->outlineLevel)
-                                                         : pf->listLevel;
-    if (level < 1 || level > GetListStyleLevelCount(doc, index)) return 0;
+    const ListStyle* style = GetUsableListStyle(doc, pf->listStyle);
+    const int level = style ? ListLevelOf(style, pf) : 0;
+    if (level < 1 || level > GetListStyleLevelCount(doc, pf->listStyle)) return 0;
     return style->levels[level - 1].definition;
 }
 
@@ -221,8 +218,14 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
             ComputeListNumbers(doc, story, para, text, kListLabelCapacity);
         else
             FormatNumberingText(def, para->listNumber, text, 452);
-        const int32_t w = listLabel ? MeasureListStyleLabel(doc, story, para) : MeasureLabelWidth(doc, para, def, text);
-        x -= w > def->labelOffset ? w - def->labelOffset : 0;
+        if (listLabel) {
+            // The list-style measure is already how far the label reaches
+            // beyond its room.
+            x -= MeasureListStyleLabel(doc, story, para);
+        } else {
+            const int32_t w = MeasureLabelWidth(doc, para, def, text);
+            x -= w > def->labelOffset ? w - def->labelOffset : 0;
+        }
     }
     if (highlight > 0) {
         RealiseFontForFormat(doc, labelFormat, text[0], dc);

@@ -11,6 +11,8 @@
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
 #include "docmodel/story.h"
 #include "docstruct/comment_commands.h"
 #include "docstruct/comments.h"
@@ -473,4 +475,44 @@ TEST(NumberingLabels, RevisedBulletIsUnderlined) {
         EXPECT_EQ(c.CountPixels({18, 39, 32, 40}, rgb), mode == 5 ? 14 : 0);
     }
     doc->tracking.showMarksOnScreen = 0;
+}
+
+// A paragraph of a list style shows the style's label for its level left
+// of its text; a level beyond the style's levels shows none.
+TEST(NumberingLabels, ListStyleLabels) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    Document* doc = f.doc;
+    const int style = AddNamedListStyle(doc, L"Numbers", 0);
+    ASSERT_GT(style, 0);
+    auto format = [&](int level) {
+        ParaFormat pf = doc->paraFormats.items[0];
+        pf.listStyle = int16_t(style);
+        pf.listLevel = int16_t(level);
+        pf.leftIndent = 1200;
+        return FindOrAddParaFormat(doc, &pf, -1);
+    };
+    // The level's label stands half an inch left of the text.
+    const int def = doc->listStyles.items[style]->levels[0].definition;
+    ASSERT_GT(def, 0);
+    doc->numberingDefs.items[def].labelOffset = 600;
+    Paragraph* numbered = f.Add({L'o', L'n', L'e'}, format(1));
+    Paragraph* beyond = f.Add({L't', L'w', L'o'}, format(12));
+    f.Layout(4000);
+    ASSERT_TRUE(numbered->runs[0].flags & kRunFlagLabel);
+    EXPECT_FALSE(beyond->runs[0].flags & kRunFlagLabel);
+    wchar_t label[kListLabelCapacity];
+    ComputeListNumbers(doc, f.story, numbered, label, kListLabelCapacity);
+    EXPECT_NE(label[0], 0);
+    GraphicsCanvas c(340, 60);
+    SetDCTextAlign(c.dc(), TA_BASELINE);
+    SetDCBackColour(c.dc(), COLORREF(-1));
+    EXPECT_EQ(DrawNumberingLabel(doc, f.story, c.dc(), numbered, 0), 0);
+    c.SavePng(L"painting/list_style_label.png");
+    const TextRun& r = numbered->runs[0];
+    const int left = r.x * 96 / 1200;
+    EXPECT_GT(InkIn(c, {0, 0, left - 1, 60}), 10);  // the label before the text
+    GraphicsCanvas none(340, 60);
+    EXPECT_EQ(DrawNumberingLabel(doc, f.story, none.dc(), beyond, 0), 0);
+    EXPECT_EQ(InkIn(none, {0, 0, 340, 60}), 0);
 }
