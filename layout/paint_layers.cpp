@@ -16,6 +16,7 @@
 #include "layout/paint_pages.h"
 #include "layout/paint_paragraph_borders.h"
 #include "layout/paint_snap.h"
+#include "layout/painting_header_footer_least.h"
 #include "layout/view_device_contexts.h"
 #include "shell/header_footer_least.h"
 #include "shell/paint_resources_least.h"
@@ -74,6 +75,7 @@ void DrawPageHeaderFooterLayer(View* view, DeviceContext* dc, int page, uint32_t
         if (borderPass && page < doc->body.areaCount) DrawStoryPass(view, dc, &doc->body, page, flags, 1);
         return;
     }
+    RelayoutPageHeaderFooter(doc, page);
     if (set->header) DrawFrameObject(view, dc, set->header, flags | kPaintHeaderFooter);
     if (set->footer) DrawFrameObject(view, dc, set->footer, flags | kPaintHeaderFooter);
     if (borderPass && page < doc->body.areaCount) DrawStoryPass(view, dc, &doc->body, page, flags, 1);

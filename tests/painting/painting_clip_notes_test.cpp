@@ -15,7 +15,12 @@
 #include "drawing/wrap_shapes_least.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
+#include "layout/pagination.h"
 #include "layout/paint_layers.h"
+#include "shell/header_footer_least.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "docmodel/section.h"
+#include <cwchar>
 #include "layout/paint_lines.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"
@@ -129,4 +134,61 @@ TEST(PageNotes, SeparatorAboveTheFirstNote) {
     DrawPageNotes(view, other.dc(), 0, 0);
     EXPECT_EQ(other.CountPixels({0, 0, 1000, 1000}, white), 1000 * 1000);
     FreeView(view);
+}
+
+// The header frame of the page's section is laid out for the page and
+// painted at its place, nothing elsewhere.
+TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    f.Add({L'b', L'o', L'd', L'y'});
+    const int16_t insets[4] = {600, 1200, 600, 600};
+    SetStoryAreaGeometry(f.story, 1, 4800, 4000, insets);
+    LayoutWholeStory(f.doc, f.story, 0, 0);
+    Document* doc = f.doc;
+    doc->pages = static_cast<PageTableEntry*>(AllocMem(sizeof(PageTableEntry) * 2));
+    doc->pages[0] = {236, 0, 0, -1, 0, 0, 0};
+    doc->pageCount = 1;
+    doc->pageCapacity = 2;
+    const int32_t size[2] = {3600, 300};
+    FrameObject* header = CreateFrameObject(doc, size, 0, 0);
+    ASSERT_NE(header, nullptr);
+    header->x = 600;
+    header->y = 300;
+    // The header's text in place of the frame's empty paragraph.
+    Story* story = header->story;
+    Paragraph* empty = story->first;
+    story->first = empty->next;
+    story->first->prev = nullptr;
+    FreeParagraph(doc, empty);
+    const wchar_t* text = L"Header line";
+    AppendTestParagraph(doc, story, std::vector<uint16_t>(text, text + wcslen(text)));
+    HeaderFooterSet sets[1] = {};
+    sets[0].header = header;
+    Section& section = doc->sections.items[0];
+    HeaderFooterSet* savedSets = section.frameSets;
+    const int32_t savedCount = section.frameSetCount;
+    section.frameSets = sets;
+    section.frameSetCount = 1;
+    section.firstPage = 0;
+    View* view = NewView(doc);
+    view->windowless = 1;
+    GraphicsCanvas c(384, 320);
+    SetDCTextAlign(c.dc(), TA_BASELINE);
+    SetDCBackColour(c.dc(), COLORREF(-1));
+    DrawPageHeaderFooterLayer(view, c.dc(), 0, 0);
+    c.SavePng(L"painting/header_layer.png");
+    ASSERT_GT(header->story->areaCount, 0);
+    ASSERT_NE(header->story->areas[0].firstParagraph, nullptr);
+    const COLORREF white = RGB(255, 255, 255);
+    // The header's text lies in 600.. x 300..600 units: 48.. x 24..48 pixels.
+    EXPECT_GT(336 * 24 - c.CountPixels({48, 24, 384, 48}, white), 20);
+    EXPECT_EQ(c.CountPixels({0, 0, 384, 22}, white), 384 * 22);
+    EXPECT_EQ(c.CountPixels({0, 52, 384, 320}, white), 384 * 268);
+    section.frameSets = savedSets;
+    section.frameSetCount = savedCount;
+    FreeView(view);
+    FreeMem(doc->pages);
+    doc->pages = nullptr;
+    doc->pageCount = 0;
 }
