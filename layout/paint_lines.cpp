@@ -231,6 +231,7 @@ void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint3
     if (body && doc->viewMode == 0) UpdatePageLineNumberState(doc, area - 1);
     DrawWalk walk{view, dc, story, area, flags, body && doc->viewMode == 0, -1, GetDefaultCharStyleFormat(doc)};
     WalkAreaRuns(story, area, DrawOneRun, &walk);
+    if (flags & kPaintWindow) DrawDropDownButton(view, story, area, dc);
     if (body && doc->pages && area < doc->pageCount) {
         // Painting keeps the page's last line number for the pages after it.
         const int previous = area > 0 && area - 1 < doc->pageCount ? doc->pages[area - 1].lineNumberState : -1;
