@@ -17,6 +17,7 @@
 #include "graphics/device_context.h"
 #include "layout/pagination.h"
 #include "layout/paint_layers.h"
+#include "layout/paint_objects.h"
 #include "shell/header_footer_least.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "docmodel/section.h"
@@ -191,4 +192,46 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     FreeMem(doc->pages);
     doc->pages = nullptr;
     doc->pageCount = 0;
+}
+
+// A selected drop-down field with entries gets its button right of it: a
+// square as high as the field, framed in black with a black triangle in
+// its middle; a field without entries gets none.
+TEST(DropDownButton, BesideTheSelectedField) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    Paragraph* p = f.Add({L'f', L'i', L'e', L'l', L'd'});
+    f.Layout(2000);
+    auto* field = static_cast<DropDownObject*>(NewInlineObject(f.doc, kObjectDropDown, InlineObjectSize(11), 0));
+    ASSERT_NE(field, nullptr);
+    field->width = 600;
+    field->ascent = 150;
+    field->descent = 50;
+    field->entryCount = 2;
+    field->anchorStory = f.story;
+    field->anchorParagraph = p;
+    field->anchorRun = 0;
+    View* view = NewView(f.doc);
+    view->windowless = 1;
+    view->cursorKind = kCursorFrame;
+    view->selectedObject = field;
+    const TextRun& run = p->runs[0];
+    const int left = run.x + 600, baseline = run.y + run.baseline;
+    GraphicsCanvas c(1000, 500, 96, 96);
+    DrawDropDownButton(view, f.story, 0, c.dc());
+    c.SavePng(L"painting/drop_down_button.png");
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    EXPECT_EQ(c.Pixel(left + 1, baseline), black);          // the frame
+    EXPECT_EQ(c.Pixel(left + 100, baseline - 50), black);   // the triangle
+    EXPECT_NE(c.Pixel(left + 20, baseline - 50), white);    // the face
+    EXPECT_EQ(c.Pixel(left - 2, baseline - 50), white);
+    EXPECT_EQ(c.Pixel(left + 202, baseline - 50), white);
+    field->entryCount = 0;
+    GraphicsCanvas none(1000, 500, 96, 96);
+    DrawDropDownButton(view, f.story, 0, none.dc());
+    EXPECT_EQ(none.CountPixels({0, 0, 1000, 500}, white), 1000 * 500);
+    view->selectedObject = nullptr;
+    FreeView(view);
+    field->anchorParagraph = nullptr;
+    FreeInlineObject(f.doc, field);
 }
