@@ -174,7 +174,8 @@ int DrawHorizontalRule(Document* doc, DeviceContext* dc, const HorizontalRuleObj
     const int32_t runWidth = run.width < 0 ? 0 : run.width;
     int32_t w = (rule->ruleFlags & 4) ? int32_t(ScaleUnsigned(uint32_t(runWidth), uint32_t(rule->ruleWidth < 0 ? 0 : rule->ruleWidth), 100))
                                       : (rule->ruleWidth < runWidth ? rule->ruleWidth : runWidth);
-    if (w < 0) w = 0;
+    // Snapping would widen an empty rule to a pixel.
+    if (w <= 0 || rule->ruleHeight == 0) return 1;
     const int32_t left = rule->alignment == 0 ? 0 : rule->alignment == 1 ? runWidth - w : (runWidth - w) / 2;
     const int32_t thickness = rule->ruleHeight;
     const int32_t top = thickness - (run.baseline & 0x7FFF) + run.textHeight / 2 - thickness / 2;

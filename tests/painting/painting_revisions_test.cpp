@@ -29,10 +29,12 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_labels.h"
 #include "layout/paint_lines.h"
+#include "layout/paint_objects.h"
 #include "layout/paint_revisions.h"
 #include "layout/paint_snap.h"
 #include "layout/paint_tables.h"
 #include "layout/paint_tabs.h"
+#include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/layout_fixtures.h"
@@ -515,4 +517,59 @@ TEST(NumberingLabels, ListStyleLabels) {
     GraphicsCanvas none(340, 60);
     EXPECT_EQ(DrawNumberingLabel(doc, f.story, none.dc(), beyond, 0), 0);
     EXPECT_EQ(InkIn(none, {0, 0, 340, 60}), 0);
+}
+
+// A deleted inline object with the strike-through deletion style shows a
+// bar 17 units high through its middle in the deletion colour; with marks
+// hidden it shows none.
+TEST(ObjectRevisionMarks, DeletedObjectStruckThrough) {
+    LayoutFixture f;
+    Document* doc = f.doc;
+    const int red = FindColour(Reddish);
+    ASSERT_GT(red, 0);
+    auto* rule = static_cast<HorizontalRuleObject*>(NewInlineObject(doc, kObjectHorizontalRule, InlineObjectSize(9), 0));
+    ASSERT_NE(rule, nullptr);
+    rule->width = 400;
+    rule->height = 100;
+    rule->ascent = 100;
+    rule->ruleFlags = 1;
+    rule->ruleWidth = 0;  // the rule itself draws nothing
+    const uint32_t handle = RegisterObjectHandle(doc, rule);
+    Paragraph* p = f.Add(ObjectEscape(handle));
+    SetCurrentAuthorName(L"Ann");
+    const int revision = StampRevision(doc, kRevisionDeletedText, nullptr);
+    SetCurrentAuthorName(nullptr);
+    ASSERT_GT(revision, 0);
+    CharFormat cf = doc->charFormats.items[0];
+    cf.deletionRevision = int16_t(revision);
+    const int deleted = FindOrAddCharFormat(doc, &cf, -1);
+    ASSERT_GE(deleted, 0);
+    TextRun& run = p->runs[0];
+    run = TextRun{};
+    run.x = 100;
+    run.y = 100;
+    run.baseline = 100;
+    run.textHeight = 150;
+    run.width = 400;
+    run.flags = kRunFlagObject | kRunFlagLineStart;
+    run.charFormat = uint16_t(deleted);
+    run.length = uint16_t(p->length);
+    p->runCount = 1;
+    doc->tracking.deletionMark = 6;
+    doc->tracking.deletionColour = red;
+    View* view = NewView(doc);
+    view->windowless = 1;
+    const COLORREF rgb = GetColourRGB(uint16_t(red));
+    for (int shown = 1; shown >= 0; --shown) {
+        doc->tracking.showMarksOnScreen = shown;
+        GraphicsCanvas c(600, 300, 96, 96);
+        DrawObjectRun(view, c.dc(), p, 0, 0);
+        if (shown) c.SavePng(L"painting/object_deleted.png");
+        // The object stands at 100, 100 .. 500, 200: the bar at y 150 .. 167.
+        EXPECT_EQ(c.CountPixels({100, 150, 500, 167}, rgb), shown ? 400 * 17 : 0);
+        EXPECT_EQ(c.CountPixels({100, 100, 500, 149}, rgb), 0);
+        EXPECT_EQ(c.CountPixels({100, 168, 500, 200}, rgb), 0);
+    }
+    doc->tracking.showMarksOnScreen = 0;
+    FreeView(view);
 }
