@@ -2,9 +2,16 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docmodel/font_table.h"
+#include "graphics/text_runs.h"
+#include "layout/paint_frames.h"
+#include "layout/paint_snap.h"
 #include "docstruct/comment_commands.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
@@ -162,4 +169,71 @@ void DrawObjectCommentMarks(View* view, DeviceContext* dc, int reserved, Story* 
         if (GetCommentMarksAt(doc, after) & 2)
             DrawBracket(dc, run, run.x + run.width, false, BracketColour(doc, after, false));
     }
+}
+
+void DrawCommentBalloon(View* view, DeviceContext* dc, InlineObject* frame, int comment, int selected, uint32_t flags) {
+    Document* doc = view->doc;
+    if (!frame || comment < 0 || comment >= doc->comments.count) return;
+    const Comment& c = doc->comments.items[comment];
+    const int32_t p = DeviceToLogicalWidth(dc, selected ? 2 : 1), q = DeviceToLogicalHeight(dc, selected ? 2 : 1);
+    const int32_t x = frame->x, y = frame->y, w = frame->width, h = frame->height;
+    COLORREF fill = 0, border = 0;
+    GetCommentColour(doc, &c, selected ? 1 : 0, 0, &fill, nullptr);
+    GetCommentColour(doc, &c, -1, 0, &border, nullptr);
+    RECT back = {x - p, y, x + w, y + h};
+    SnapRectToDevice(dc, &back);
+    FillSolid(dc, back, fill);
+    DrawFrameObject(view, dc, frame, flags);
+    // The header line: author or initials with the date, in its own format.
+    wchar_t header[1025] = {};
+    int format = -1;
+    const int length = FormatCommentHeader(doc, &c, header, 1025, &format, 1);
+    Story* story = frame->type == kObjectFrame ? static_cast<FrameObject*>(frame)->story : nullptr;
+    const int32_t left = story && story->areaCount ? story->areas[0].insets[0] : 0;
+    const int32_t right = story && story->areaCount ? story->areas[0].insets[2] : 0;
+    const int32_t headerHeight = story && story->areaCount ? story->areas[0].insets[1] : 0;
+    if (length > 0 && format >= 0 && headerHeight > 0) {
+        SelectCharFormatFont(doc, format, header[0], dc);
+        const int32_t ascent = GetSelectedLineMetrics().ascent;
+        RealiseFontForFormat(doc, format, header[0], dc);
+        RECT clip = {x + left, y, x + w - left - right, y + headerHeight};
+        DrawTextRun(dc, x + left, SnapYToPixel(dc, y + ascent + 17), 0x8004, &clip, header, length, nullptr, 0);
+    }
+    const RECT strips[4] = {{x - p, y - q, x + w, y}, {x + w - p, y, x + w, y + h}, {x - p, y + h - q, x + w, y + h},
+                            {x - p, y, x, y + h}};
+    for (RECT r : strips) {
+        SnapRectToDevice(dc, &r);
+        FillSolid(dc, r, border);
+    }
+}
+
+void DrawPageComments(View* view, DeviceContext* dc, int page, uint32_t flags) {
+    Document* doc = view->doc;
+    if (flags & kPaintPrinter) {
+        if (!(doc->optionsB & 0x8000)) return;
+    } else if (doc->optionsB & kOptionCommentsHidden) {
+        return;
+    }
+    if (doc->viewMode == 1 || doc->viewMode == 3 || doc->comments.count <= 0 || !doc->commentLayer) return;
+    std::vector<int> onPage;
+    for (int i = 0; i < doc->comments.count; ++i) {
+        const Comment& c = doc->comments.items[i];
+        const InlineObject* frame = IsLiveComment(c) ? GetCommentFrame(doc, c.frame) : nullptr;
+        if (frame && frame->placementPage == page) onPage.push_back(i);
+    }
+    if (onPage.empty()) return;
+    std::stable_sort(onPage.begin(), onPage.end(), [doc](int a, int b) {
+        return CompareTextAnchors(doc->comments.items[a].start, doc->comments.items[b].start) < 0;
+    });
+    int selected = -1;
+    for (int i : onPage) {
+        InlineObject* frame = GetCommentFrame(doc, doc->comments.items[i].frame);
+        if (frame == view->selectedObject) {
+            selected = i;
+            continue;
+        }
+        DrawCommentBalloon(view, dc, frame, i, 0, flags);
+    }
+    if (selected >= 0)
+        DrawCommentBalloon(view, dc, GetCommentFrame(doc, doc->comments.items[selected].frame), selected, 1, flags);
 }

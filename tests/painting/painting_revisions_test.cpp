@@ -26,6 +26,7 @@
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "layout/pagination.h"
+#include "layout/paint_comments.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_labels.h"
 #include "layout/paint_lines.h"
@@ -571,5 +572,56 @@ TEST(ObjectRevisionMarks, DeletedObjectStruckThrough) {
         EXPECT_EQ(c.CountPixels({100, 168, 500, 200}, rgb), 0);
     }
     doc->tracking.showMarksOnScreen = 0;
+    FreeView(view);
+}
+
+// The balloons of the page's comments: filled in the comment's tint and
+// bordered in its colour, one pixel wide, two for the selected comment;
+// none on another page, none while comments are hidden.
+TEST(CommentBalloons, BorderedAndTheSelectedOneWider) {
+    ScopedExactMeasurer exact;
+    LoadBuiltInColours();
+    LayoutFixture f;
+    f.Add({L't', L'e', L'x', L't'});
+    f.Layout(4000);
+    DrawingPage* layer = GetCommentLayer(f.doc);
+    ASSERT_NE(layer, nullptr);
+    InlineObject* frames[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        frames[k] = AddCommentFrame(layer, f.doc, nullptr);
+        ASSERT_NE(frames[k], nullptr);
+        frames[k]->flags |= kObjectCommentFrame;
+        frames[k]->x = 1200 + 1200 * k;
+        frames[k]->y = 600;
+        frames[k]->width = 900;
+        frames[k]->height = 600;
+        frames[k]->placementPage = 0;
+        Comment c{};
+        c.start = MakeTextAnchor(0, k);
+        c.end = MakeTextAnchor(0, k + 1);
+        c.frame = layer->count - 1;
+        ASSERT_GE(AddComment(f.doc, &c), 0);
+    }
+    COLORREF border = 0;
+    GetCommentColour(f.doc, &f.doc->comments.items[0], -1, 0, &border, nullptr);
+    View* view = NewView(f.doc);
+    view->windowless = 1;
+    view->selectedObject = frames[1];
+    GraphicsCanvas c(400, 200);
+    SetDCTextAlign(c.dc(), TA_BASELINE);
+    SetDCBackColour(c.dc(), COLORREF(-1));
+    DrawPageComments(view, c.dc(), 0, 0);
+    c.SavePng(L"painting/comment_balloons.png");
+    // Frame 0 at 96..168 x 48..96 pixels, frame 1 at 192..264.
+    EXPECT_EQ(c.CountPixels({95, 60, 96, 80}, border), 20);   // one-pixel left edge
+    EXPECT_EQ(c.CountPixels({94, 60, 95, 80}, border), 0);
+    EXPECT_EQ(c.CountPixels({190, 60, 192, 80}, border), 40);  // the selected one: two pixels
+    EXPECT_NE(c.Pixel(120, 80), RGB(255, 255, 255));           // filled
+    GraphicsCanvas other(400, 200);
+    DrawPageComments(view, other.dc(), 1, 0);
+    f.doc->optionsB |= kOptionCommentsHidden;
+    DrawPageComments(view, other.dc(), 0, 0);
+    EXPECT_EQ(other.CountPixels({0, 0, 400, 200}, RGB(255, 255, 255)), 400 * 200);
+    view->selectedObject = nullptr;
     FreeView(view);
 }
