@@ -281,17 +281,17 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
         if (rowAbove >= 0 && a < countA) {
             RECT r = {left, topA, right, y};
             if (shadingPass) {
+                // A cell with a comment shows the comment's colour, shaded
+                // or not; otherwise its shading.
                 const Shading* s = GetCellShading(doc, table, rowAbove, a);
-                if (s && s->pattern && s->pattern != 0xFF) {
-                    RECT in = r;
-                    in.left += DeviceToLogicalWidth(dc, vA.extentAfter);
-                    in.right -= DeviceToLogicalWidth(dc, vANext.extentBefore);
-                    in.bottom -= DeviceToLogicalHeight(dc, hCur.extentBefore);
-                    int highlighted = 0;
-                    if (!(doc->optionsB & 0x40))
-                        highlighted = DrawCellCommentHighlight(view, dc, table, rowAbove, a, &in, currentObject, flags);
-                    if (!highlighted) FillShadingRect(doc, dc, &in, s, int(printing));
-                }
+                RECT in = r;
+                in.left += DeviceToLogicalWidth(dc, vA.extentAfter);
+                in.right -= DeviceToLogicalWidth(dc, vANext.extentBefore);
+                in.bottom -= DeviceToLogicalHeight(dc, hCur.extentBefore);
+                int highlighted = 0;
+                if (!(doc->optionsB & 0x40))
+                    highlighted = DrawCellCommentHighlight(view, dc, table, rowAbove, a, &in, currentObject, flags);
+                if (!highlighted && s && s->pattern && s->pattern != 0xFF) FillShadingRect(doc, dc, &in, s, int(printing));
             } else if (vA.type) {
                 DrawVerticalBorderSegment(dc, &r, vA, none, vB, none, none, hPrev, hCur,
                                           PaintColourBrush(uint16_t(vA.colour)), 1, 0);
@@ -300,17 +300,17 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
         if (rowBelow >= 0 && b < countB) {
             RECT r = {left, y, right, bottomB};
             if (shadingPass) {
+                // A cell with a comment shows the comment's colour, shaded
+                // or not; otherwise its shading.
                 const Shading* s = GetCellShading(doc, table, rowBelow, b);
-                if (s && s->pattern && s->pattern != 0xFF) {
-                    RECT in = r;
-                    in.left += DeviceToLogicalWidth(dc, vB.extentAfter);
-                    in.right -= DeviceToLogicalWidth(dc, vBNext.extentBefore);
-                    in.top += DeviceToLogicalHeight(dc, hCur.extentAfter);
-                    int highlighted = 0;
-                    if (!(doc->optionsB & 0x40))
-                        highlighted = DrawCellCommentHighlight(view, dc, table, rowBelow, b, &in, currentObject, flags);
-                    if (!highlighted) FillShadingRect(doc, dc, &in, s, int(printing));
-                }
+                RECT in = r;
+                in.left += DeviceToLogicalWidth(dc, vB.extentAfter);
+                in.right -= DeviceToLogicalWidth(dc, vBNext.extentBefore);
+                in.top += DeviceToLogicalHeight(dc, hCur.extentAfter);
+                int highlighted = 0;
+                if (!(doc->optionsB & 0x40))
+                    highlighted = DrawCellCommentHighlight(view, dc, table, rowBelow, b, &in, currentObject, flags);
+                if (!highlighted && s && s->pattern && s->pattern != 0xFF) FillShadingRect(doc, dc, &in, s, int(printing));
             } else if (vB.type) {
                 DrawVerticalBorderSegment(dc, &r, vB, vA, none, hPrev, hCur, none, none,
                                           PaintColourBrush(uint16_t(vB.colour)), 1, 0);

@@ -360,6 +360,11 @@ TEST(TableCellComments, CommentColourReplacesShading) {
     GetCommentColour(t.f.doc, &t.f.doc->comments.items[t.f.doc->comments.count - 1], 0, 0, &tint, nullptr);
     EXPECT_EQ(c.Pixel(40, 30), tint);
     EXPECT_EQ(c.Pixel(100, 70), tint);
+    // A cell without a format of its own is filled too.
+    t.table->rows[1].cells[0].format = -1;
+    GraphicsCanvas plain(140, 100, 96, 96);
+    t.Draw(plain, 0);
+    EXPECT_EQ(plain.Pixel(40, 70), tint);
 }
 
 // The selected cells of the view's table are inverted; inverting twice
