@@ -16,7 +16,7 @@
 #include "layout/paint_pages.h"
 #include "layout/paint_paragraph_borders.h"
 #include "layout/paint_snap.h"
-#include "layout/painting_header_footer_least.h"
+#include "layout/field_text_header_footer.h"
 #include "layout/view_device_contexts.h"
 #include "shell/header_footer_least.h"
 #include "shell/paint_resources_least.h"

@@ -17,7 +17,7 @@
 #include "layout/paint_layers.h"
 #include "layout/paint_lines.h"
 #include "layout/view_device_contexts.h"
-#include "layout/table_layout_least.h"
+#include "layout/view_refresh_least.h"
 #include "shell/header_footer_least.h"
 #include "shell/paint_resources_least.h"
 #include "view/view_cursor.h"
