@@ -1,11 +1,10 @@
 // What the Word import does for the parts of a document it does not read
-// yet. Sections: the document keeps its one default section, and a section
-// break breaks the page. Tables: only their depth is followed; each cell or
+// yet. Tables: only their depth is followed; each cell or
 // row mark ends a paragraph. Numbering: none. Fields show their stored
 // result. Document settings, summary information and the closing passes
 // keep the document's defaults. Note, comment, picture, object and shape
 // characters add nothing. Positioned paragraphs and tables stay in the text
-// flow. Protected documents are refused with their message.
+// flow. First-page headers and footers are left out. Protected documents are refused with their message.
 #include "dialogs/message_box.h"
 #include "shell/language_file.h"
 #include "wordimport/word_importer.h"
@@ -14,8 +13,6 @@ namespace {
 constexpr uint32_t kTextProtected = TEXT_ID(16969);
 constexpr uint32_t kTextWordTitle = TEXT_ID(19184);
 }  // namespace
-
-int ImportPendingSection(WordImporter*) { return 1; }
 
 int FinishPendingImport(WordImporter*) { return 1; }
 

@@ -93,7 +93,7 @@ void WordImporter::Reset() {
     textLength = textCapacity = 0;
     storyStack.clear();
     paragraphStack.clear();
-    for (WordPlc* plc : {&plcfBtePapx, &plcfBteChpx, &plcfSed, &plcfFldMom, &plcfBkf, &plcffndRef, &plcfendRef,
+    for (WordPlc* plc : {&plcfHdd, &plcfFldHdr, &plcfBtePapx, &plcfBteChpx, &plcfSed, &plcfFldMom, &plcfBkf, &plcffndRef, &plcfendRef,
                          &plcfAtnBkf, &plcfAtnBkl, &plcfWkb}) {
         plc->~WordPlc();
         new (plc) WordPlc;
@@ -131,6 +131,12 @@ void WordImporter::Reset() {
     rereadProperties = 1;
     emptyParagraph = replaceCountdown = columnBreakPending = pendingAnchors = inTable = tableDepth = 0;
     sectionIndex = pageFormatIndex = sectionBreaks = 0;
+    sectionPending = firstSectionPending = subText = headerFooterPass = 0;
+    sectionStartCp = 0;
+    for (uint16_t& c : outlineCounters) c = 0;
+    deferredHeaderFooters.clear();
+    fieldPlc = nullptr;
+    fieldPlcStart = 0;
     openFrame = OpenFrameState{};
     currentTarget = nullptr;
     lastParagraph = nullptr;
@@ -250,6 +256,8 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
 
         // The plexes the text walk cuts its runs at.
         ReadOptionalPlc(&plcfFldMom, fib, kFibPlcfFldMom, 2, tableStream);
+        ReadOptionalPlc(&plcfFldHdr, fib, kFibPlcfFldHdr, 2, tableStream);
+        ReadOptionalPlc(&plcfHdd, fib, kFibPlcfHdd, 0, tableStream);
         ReadOptionalPlc(&plcfSed, fib, kFibPlcfSed, 12, tableStream);
         ReadOptionalPlc(&plcfBkf, fib, kFibPlcfBkf, 4, tableStream);
         ReadOptionalPlc(&plcfAtnBkf, fib, kFibPlcfAtnBkf, 4, tableStream);
@@ -283,7 +291,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         lastParagraph = document->body.first;
         paragraphStack.push_back(lastParagraph);
 
-        if (!ImportPendingSection(this)) break;
+        if (!PrepareFirstSection(this)) break;
         if (!nestedImport) {
             // The document's default tab distance from dxaTab.
             if (document->tabLists.count > 0)

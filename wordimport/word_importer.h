@@ -27,6 +27,8 @@ struct Document;
 struct Paragraph;
 struct Story;
 struct ParaFormat;
+struct Section;
+struct PageFormat;
 
 // Results of WordImporter::Import besides the codes of the compound file.
 constexpr int kWordImportOk = 0;
@@ -51,6 +53,16 @@ struct OpenFrameState {
     uint32_t dxaWidth = 0;
     uint16_t height = 0;
     uint8_t wr = 0;
+};
+
+// A header or footer range that the walk imports after the main text.
+struct DeferredHeaderFooter {
+    Story* story = nullptr;
+    uint32_t first = 0, end = 0;  // relative to the header/footer story
+    int section = 0;
+    int slotKind = 0;  // 0 even header, 1 odd header, 2 even footer, 3 odd footer, 4 first header, 5 first footer
+    int evenFacing = 0;
+    Sep sep;
 };
 
 class WordImporter {
@@ -93,6 +105,7 @@ public:
     std::unique_ptr<ParagraphFkp> paragraphPages;
     std::unique_ptr<CharacterFkp> characterPages;
     WordPageCache paragraphCache, characterCache;
+    WordPlc plcfHdd, plcfFldHdr;
     WordPlc plcfBtePapx, plcfBteChpx, plcfSed, plcfFldMom, plcfBkf, plcffndRef, plcfendRef, plcfAtnBkf,
         plcfAtnBkl, plcfWkb;
 
@@ -136,6 +149,18 @@ public:
     int instructionsStart = 0;
     int instructionsEnd = -1;
     CharFormat formatBeforeInstructions{};
+
+    // Sections.
+    int sectionPending = 0;
+    int firstSectionPending = 0;
+    uint32_t sectionStartCp = 0;
+    int subText = 0;          // a story other than the main text is read
+    int headerFooterPass = 0;
+    uint16_t outlineCounters[9] = {};
+    std::vector<DeferredHeaderFooter> deferredHeaderFooters;
+    // The field plex of the story being walked.
+    const WordPlc* fieldPlc = nullptr;
+    uint32_t fieldPlcStart = 0;
 };
 
 // Property scan.
@@ -183,8 +208,31 @@ int MapStyles(WordImporter* im);
 int MapStyle(WordImporter* im, uint16_t istd);
 uint32_t ScanCharacterStyleSprms(const uint8_t* grpprl, uint32_t length, int version);
 
+// Text ranges of the other stories: [first, end) relative to the start of
+// the story kind (1 main text, 3 headers and footers, ...).
+int ImportTextRange(WordImporter* im, uint32_t first, uint32_t last, int kind);
+int ImportStoryRange(WordImporter* im, Story* target, int kind, uint32_t first, uint32_t end);
+int ImportHeaderFooterTexts(WordImporter* im);
+
+// Sections, page formats, headers and footers.
+int ReadSectionProperties(WordImporter* im, uint32_t cp, Sep* sep, int* sectionNumber);
+int ReadSectionPropertiesByIndex(WordImporter* im, int32_t i, Sep* sep);
+void ConvertSepToSection(WordImporter* im, Section* section, const Sep* sep, int number);
+void ConvertSepToPageFormat(WordImporter* im, PageFormat* format, const Sep* sep, int number);
+int ImportSection(WordImporter* im, uint32_t cp);
+int ImportSectionPage(WordImporter* im, uint32_t cp);
+int SectionHasOwnHeaderFooter(WordImporter* im, int i);
+int CollectHeaderFooterStories(WordImporter* im, uint32_t cp);
+int SelectHeaderFooterStory(WordImporter* im, const Sep* sep, int section, int slot, int* first, int* header,
+                            int* evenFacing, int* kind);
+Story* CreateHeaderFooterStory(WordImporter* im, const Sep* sep, int header, int first, int evenFacing);
+int FindWord6HeaderFooterStory(WordImporter* im, int section, int k);
+void GetWord6HeaderFooterRange(WordImporter* im, int section, int k, uint32_t* first, uint32_t* end);
+void GetHeaderFooterRange(WordImporter* im, int n, uint32_t* first, uint32_t* end);
+// The document's first section and page format from section 0.
+int PrepareFirstSection(WordImporter* im);
+
 // Later parts of the import, in their least form for now.
-int ImportPendingSection(WordImporter* im);
 int FinishPendingImport(WordImporter* im);
 // A protected document: 0 when it was opened and read, else -1.
 int ImportProtectedDocument(WordImporter* im);

@@ -150,6 +150,18 @@ int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap*
         para->flags |= 0x40;
         im->columnBreakPending = 0;
     }
+    const bool inTable = pap && (pap->fInTable || pap->itap);
+    if (im->sectionPending && body && !im->subText && !inTable) {
+        const int before = im->sectionIndex;
+        const uint32_t at = im->firstSectionPending ? 0 : im->sectionStartCp;
+        im->sectionPending = im->firstSectionPending = 0;
+        if (!ImportSection(im, at)) {
+            FreeParagraph(doc, para);
+            return 0;
+        }
+        para->flags |= kParaOwnPageFormat;
+        if (im->sectionIndex != before) para->flags |= kParaSectionStart;
+    }
     para->pageFormat = uint16_t(body ? im->pageFormatIndex : 0);
     para->section = uint16_t(body ? im->sectionIndex : 0);
 
