@@ -1,7 +1,7 @@
 // What the Word import does for the parts of a document it does not read
 // yet. Tables: only their depth is followed; each cell or
 // row mark ends a paragraph. Numbering: none. Fields show their stored
-// result. Document settings, summary information and the closing passes
+// result. The view, zoom and protection settings and the closing passes
 // keep the document's defaults. Note, comment, picture, object and shape
 // characters add nothing. Positioned paragraphs and tables stay in the text
 // flow. First-page headers and footers are left out. Protected documents are refused with their message.

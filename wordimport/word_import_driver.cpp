@@ -217,6 +217,8 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             UnpackDocumentProperties(&dop, bytes.data(), lcbDop, version);
             dopLength = lcbDop;
         }
+        ApplyDocumentProperties(this);
+        if (!ReadAssociatedStrings(this)) ReadSummaryInformation(this);
 
         // Pieces.
         clx = ReadClx();

@@ -232,6 +232,16 @@ void GetHeaderFooterRange(WordImporter* im, int n, uint32_t* first, uint32_t* en
 // The document's first section and page format from section 0.
 int PrepareFirstSection(WordImporter* im);
 
+// Summary and times.
+int ReadAssociatedStrings(WordImporter* im);
+int FillSummaryGaps(WordImporter* im);
+int ReadSummaryInformation(WordImporter* im);
+
+// Document settings from the document properties; the endnote settings
+// replace the footnote ones when endnotes outnumber footnotes.
+void ApplyDocumentProperties(WordImporter* im);
+void ApplyEndnoteSettings(WordImporter* im);
+
 // Later parts of the import, in their least form for now.
 int FinishPendingImport(WordImporter* im);
 // A protected document: 0 when it was opened and read, else -1.
