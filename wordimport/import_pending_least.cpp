@@ -1,10 +1,10 @@
 // What the Word import does for the parts of a document it does not read
-// yet. Tables: only their depth is followed; each cell or
-// row mark ends a paragraph. Numbering: none. Fields show their stored
+// yet. Numbering: none. Fields show their stored
 // result. The view, zoom and protection settings and the closing passes
 // keep the document's defaults. Note, comment, picture, object and shape
 // characters add nothing. Positioned paragraphs and tables stay in the text
-// flow. First-page headers and footers are left out. Protected documents are refused with their message.
+// flow; tracked changes of table rows are not kept. First-page headers and
+// footers are left out. Protected documents are refused with their message.
 #include "dialogs/message_box.h"
 #include "shell/language_file.h"
 #include "wordimport/word_importer.h"
@@ -32,13 +32,4 @@ int ImportPendingFieldCharacter(WordImporter* im, uint16_t character) {
     for (uint8_t inResult : im->fieldStack)
         if (!inResult) im->skipFieldText = 1;
     return 1;
-}
-
-int ImportPendingCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
-    im->tableDepth = pap ? pap->itap : 0;
-    if (!pap || (!pap->fInTable && !pap->itap)) {
-        im->rereadProperties = 1;
-        return 1;
-    }
-    return CommitParagraph(im, charFormat, paraFormat, pap);
 }

@@ -15,6 +15,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docmodel/story.h"
 #include "docstruct/authors.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/undo_records.h"
@@ -135,6 +136,12 @@ void WordImporter::Reset() {
     sectionStartCp = 0;
     for (uint16_t& c : outlineCounters) c = 0;
     deferredHeaderFooters.clear();
+    for (WordTableLevel& level : tableLevels) {
+        for (WordTableRow& row : level.rows)
+            for (Story* s : row.cells) DeleteStory(s);
+        for (Story* s : level.current) DeleteStory(s);
+    }
+    tableLevels.clear();
     fieldPlc = nullptr;
     fieldPlcStart = 0;
     openFrame = OpenFrameState{};

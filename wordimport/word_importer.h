@@ -65,6 +65,18 @@ struct DeferredHeaderFooter {
     Sep sep;
 };
 
+// The rows of a table being read: each row's cell stories and the row's
+// table properties; the cells of the row being read.
+struct WordTableRow {
+    std::vector<Story*> cells;
+    Tap tap;
+};
+struct WordTableLevel {
+    std::vector<WordTableRow> rows;
+    std::vector<Story*> current;
+};
+constexpr int kMaxTableNesting = 64;
+
 class WordImporter {
 public:
     WordImporter();
@@ -158,6 +170,8 @@ public:
     int headerFooterPass = 0;
     uint16_t outlineCounters[9] = {};
     std::vector<DeferredHeaderFooter> deferredHeaderFooters;
+    // Open tables, the innermost last.
+    std::vector<WordTableLevel> tableLevels;
     // The field plex of the story being walked.
     const WordPlc* fieldPlc = nullptr;
     uint32_t fieldPlcStart = 0;
@@ -249,5 +263,8 @@ int ImportProtectedDocument(WordImporter* im);
 // A field character while fields are not read: the instruction is hidden
 // and the stored result shown.
 int ImportPendingFieldCharacter(WordImporter* im, uint16_t character);
-// A cell or row mark while tables are not read: it ends a paragraph.
-int ImportPendingCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap);
+// Tables: the nesting depth the walk is at, and the cell and row marks.
+int SetTableDepth(WordImporter* im, int depth);
+int OpenTable(WordImporter* im);
+int FinishTable(WordImporter* im);
+int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap);

@@ -229,8 +229,7 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
         return 1;  // objects, notes and drawings add nothing for now
     case 7:
         if (special) return 1;
-        // No tables yet: each cell or row mark ends a paragraph.
-        return ImportPendingCellMark(im, charFormat, paraFormat, pap);
+        return ImportCellMark(im, charFormat, paraFormat, pap);
     case 11: return special ? 1 : AppendCharacter(im, 10, charFormat, paraFormat, pap);
     case 12:
         if (special) return 1;
@@ -251,6 +250,12 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
         im->rereadProperties = 1;
         return 1;
     case 13:
+        if (pap->fInnerTableCell) {
+            // The end of a cell, or of a row, of a nested table.
+            pap->fInTable = 1;
+            pap->fTtp = pap->fInnerTtp;
+            return ImportCellMark(im, charFormat, paraFormat, pap);
+        }
         if (im->skipFieldText || pap->dcs.fdct) {
             im->rereadProperties = 1;  // a drop cap joins the paragraph after it
             return 1;
@@ -453,6 +458,13 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                     result = 0;
                     break;
                 }
+                // The paragraph's table nesting.
+                const int depth = pap->itap > 0 ? pap->itap : pap->fInTable ? 1 : 0;
+                if (depth != int(im->tableLevels.size()) && !SetTableDepth(im, depth)) {
+                    result = 0;
+                    break;
+                }
+                im->inTable = pap->fInTable;
                 if (im->textLength == 0) {
                     const ParaFormat& pf = doc->paraFormats.items[w->paraFormat];
                     w->endFormat = doc->charFormats.items[pf.markFormat >= 0 && pf.markFormat < doc->charFormats.count
@@ -489,6 +501,9 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
     }
     if (result && (im->textLength > 0 || im->pendingAnchors))
         result = CommitParagraph(im, w->charFormat, w->paraFormat, pap);
+    // Tables still open at the end of the range close there.
+    if (!im->tableLevels.empty() && !SetTableDepth(im, 0)) result = 0;
+    im->inTable = 0;
     im->textLength = 0;
     im->pendingAnchors = 0;
     return result;
