@@ -335,6 +335,7 @@ uint16_t ConvertParagraphProperties(WordImporter* im, Pap* pap, int charFormat, 
         pap->dxaRight = rightBefore;
     }
     pf.borderFormat = int16_t(withBorders ? ConvertParagraphBorders(im, pap) : 0);
+    if (im->version >= 8) ApplyListToParagraph(im, pap, &pf);
     int index = FindOrAddParaFormat(im->document, &pf, im->lastParaFormat);
     if (index < 0) return 0;
     im->lastParaFormat = index;

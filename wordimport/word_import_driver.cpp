@@ -142,6 +142,7 @@ void WordImporter::Reset() {
         for (Story* s : level.current) DeleteStory(s);
     }
     tableLevels.clear();
+    listStyleOfList.clear();
     fieldPlc = nullptr;
     fieldPlcStart = 0;
     openFrame = OpenFrameState{};
@@ -242,6 +243,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         if (version >= 8) {
             listTables = new (std::nothrow) WordListTables;
             if (listTables) listTables->Load(tableStream, fib, 0);
+            ImportListDefinitions(this);
         }
 
         // Bin tables of the formatted disk pages.

@@ -170,6 +170,8 @@ public:
     int headerFooterPass = 0;
     uint16_t outlineCounters[9] = {};
     std::vector<DeferredHeaderFooter> deferredHeaderFooters;
+    // The list style of each Word list definition, 0 for none.
+    std::vector<uint16_t> listStyleOfList;
     // Open tables, the innermost last.
     std::vector<WordTableLevel> tableLevels;
     // The field plex of the story being walked.
@@ -245,6 +247,10 @@ void GetWord6HeaderFooterRange(WordImporter* im, int section, int k, uint32_t* f
 void GetHeaderFooterRange(WordImporter* im, int n, uint32_t* first, uint32_t* end);
 // The document's first section and page format from section 0.
 int PrepareFirstSection(WordImporter* im);
+
+// Lists: the list definitions as list styles, and a paragraph's list.
+int ImportListDefinitions(WordImporter* im);
+int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf);
 
 // Summary and times.
 int ReadAssociatedStrings(WordImporter* im);
