@@ -259,3 +259,44 @@ TEST(WordSectionConversion, SepToSectionAndPageFormat) {
     EXPECT_EQ(0, format.columnGaps[1]);
     EXPECT_EQ(0, format.separator.type);
 }
+
+#include "tests/support/word_damage_patcher.h"
+
+// Damaged sections and lists: read as far as they go. Offsets were read
+// from the files: tika_testWORD_various keeps its section table at 2008 of
+// 1Table (the first descriptor's SEPX offset at 2030, its SEPX at 6656 of
+// WordDocument); poi_Lists its list definitions at 5471 and overrides at
+// 8724 of 1Table.
+TEST_F(WordSectionsTest, DamagedSectionsAndListsReadAsFarAsTheyGo) {
+    if (!HaveSectionCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    const std::wstring sections = SectionCorpusFile(L"doc/tika_testWORD_various.doc");
+    const std::wstring lists = SectionCorpusFile(L"doc/poi_Lists.doc");
+    struct Case {
+        const char* what;
+        std::wstring source;
+        std::vector<WordStreamPatch> patches;
+    } cases[] = {
+        {"a SEPX offset past the stream", sections, {{L"1Table", 2030, WordLe32(0x7FFFFF00)}}},
+        {"a SEPX byte count past the stream", sections, {{L"WordDocument", 6656, WordLe16(0xFFFF)}}},
+        {"section positions descending", sections, {{L"1Table", 2012, WordLe32(0x7FFFFFF0)}}},
+        {"a section table of 0xFFFF entries", sections, {{L"WordDocument", 154 + 6 * 8 + 4, WordLe32(0xFFFF0)}}},
+        {"a list count past the data", lists, {{L"1Table", 5471, WordLe16(0x7FFF)}}},
+        {"an override count past the data", lists, {{L"1Table", 8724, WordLe32(0x7FFFFFFF)}}},
+        {"a level count byte past the data", lists, {{L"1Table", 5471 + 2 + 26, {0}}}},
+    };
+    ScratchFolder scratch;
+    std::printf("%-40s %6s %8s %6s\n", "damage", "result", "sections", "paras");
+    for (const Case& c : cases) {
+        std::wstring copy = scratch.File(L"damaged.doc");
+        ASSERT_TRUE(WriteDamagedWordCopy(c.source, copy, c.patches)) << c.what;
+        OwnedDoc doc(NewDocument(nullptr, 0));
+        wchar_t path[261];
+        wcsncpy(path, copy.c_str(), 260);
+        path[260] = 0;
+        const int32_t result = LoadDocumentByType(doc.get(), path, kTypeWord, 1);
+        int paragraphs = 0;
+        for (Paragraph* p = doc->body.first; p && p->next; p = p->next) ++paragraphs;
+        std::printf("%-40s %6d %8d %6d\n", c.what, int(result), int(doc->sections.count), paragraphs);
+        EXPECT_GE(doc->sections.count, 1) << c.what;
+    }
+}
