@@ -245,6 +245,9 @@ Story* CreateHeaderFooterStory(WordImporter* im, const Sep* sep, int header, int
 int FindWord6HeaderFooterStory(WordImporter* im, int section, int k);
 void GetWord6HeaderFooterRange(WordImporter* im, int section, int k, uint32_t* first, uint32_t* end);
 void GetHeaderFooterRange(WordImporter* im, int n, uint32_t* first, uint32_t* end);
+// The writing side: a section and its page format as section properties;
+// with flag the start kind gives the break, else the page format's flag.
+int ConvertSectionToSep(WordImporter* im, const Section* section, const PageFormat* format, Sep* sep, int flag);
 // The document's first section and page format from section 0.
 int PrepareFirstSection(WordImporter* im);
 

@@ -421,3 +421,54 @@ int PrepareFirstSection(WordImporter* im) {
     }
     return 1;
 }
+
+namespace {
+int32_t Twips(int32_t units) { return MulDivRound(units, 1440, 1200); }
+}  // namespace
+
+int ConvertSectionToSep(WordImporter* im, const Section* section, const PageFormat* format, Sep* sep, int flag) {
+    if (!section || !sep) return 0;
+    ResetSectionProperties(sep, ImportLanguage(im));
+    sep->xaPage = uint32_t(Twips(section->pageWidth - section->pageLeft));
+    sep->yaPage = uint32_t(Twips(section->pageHeight - section->pageTop));
+    int32_t left = Twips(section->marginLeft), right = Twips(section->marginRight);
+    int32_t gutter = Twips(section->gutter);
+    if (gutter < 0) {
+        // A gutter given as negative is taken off both side margins.
+        gutter = -gutter;
+        left = left > gutter ? left - gutter : 0;
+        right = right > gutter ? right - gutter : 0;
+    }
+    sep->dxaLeft = left;
+    sep->dxaRight = right;
+    sep->dyaTop = Twips(section->marginTop);
+    sep->dyaBottom = Twips(section->marginBottom);
+    sep->dzaGutter = uint16_t(gutter);
+    sep->dmOrientPage = (section->orientation & kOrientationLandscape) ? 2 : 1;
+    sep->dmBinFirst = uint16_t(section->firstPageSource.bin);
+    sep->dmBinOther = uint16_t(section->otherPagesSource.bin);
+    sep->fTitlePage = section->titlePage ? 1 : 0;
+    if (section->flags & kSectionRestartPages) {
+        sep->fPgnRestart = 1;
+        sep->pgnStart = uint16_t(section->pageNumberStart);
+    }
+    if (flag) {
+        static const uint8_t kBreak[4] = {3, 4, 2, 2};
+        sep->bkc = kBreak[section->flags & kSectionStartKind];
+    } else {
+        sep->bkc = format && (format->flags & 0x04) ? 2 : 0;
+    }
+    if (format) {
+        const int columns = format->columnCount < 1 ? 1 : format->columnCount > kPageColumnsMax ? kPageColumnsMax
+                                                                                                : format->columnCount;
+        sep->ccolM1 = int16_t(columns - 1);
+        sep->dxaColumns = Twips(format->columnSpacing);
+        sep->fLBetween = format->separator.type ? 1 : 0;
+        sep->fEvenlySpaced = (format->flags & kPageColumnsEven) ? 1 : 0;
+        if (!sep->fEvenlySpaced)
+            for (int i = 0; i < columns; ++i)
+                sep->rgdxaColumnWidthSpacing[i] = uint32_t(Twips(format->columnWidths[i]) & 0xFFFF) |
+                                                  uint32_t(Twips(format->columnGaps[i])) << 16;
+    }
+    return 1;
+}

@@ -300,3 +300,64 @@ TEST_F(WordSectionsTest, DamagedSectionsAndListsReadAsFarAsTheyGo) {
         EXPECT_GE(doc->sections.count, 1) << c.what;
     }
 }
+
+// Sections converted to section properties and back keep their page
+// setup and columns.
+TEST(WordSectionConversion, SectionToSepAndBack) {
+    OwnedDoc doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    std::memset(im.dop.bytes, 0, sizeof im.dop.bytes);
+    Sep sep;
+    ResetSectionProperties(&sep, 0x0409);
+    sep.xaPage = 16838;
+    sep.yaPage = 11906;
+    sep.dxaLeft = 1134;
+    sep.dxaRight = 850;
+    sep.dyaTop = 1417;
+    sep.dyaBottom = 1134;
+    sep.dmOrientPage = 2;
+    sep.fTitlePage = 1;
+    sep.fPgnRestart = 1;
+    sep.pgnStart = 5;
+    sep.bkc = 4;
+    sep.ccolM1 = 2;
+    sep.fEvenlySpaced = 0;
+    sep.fLBetween = 1;
+    sep.rgdxaColumnWidthSpacing[0] = (360u << 16) | 4320u;
+    sep.rgdxaColumnWidthSpacing[1] = (720u << 16) | 2880u;
+    sep.rgdxaColumnWidthSpacing[2] = 1440u;
+    Section section;
+    PageFormat format;
+    ConvertSepToSection(&im, &section, &sep, 1);
+    ConvertSepToPageFormat(&im, &format, &sep, 1);
+    Sep back;
+    ASSERT_EQ(1, ConvertSectionToSep(&im, &section, &format, &back, 1));
+    EXPECT_EQ(sep.xaPage, back.xaPage);
+    EXPECT_EQ(sep.yaPage, back.yaPage);
+    EXPECT_EQ(sep.dxaLeft, back.dxaLeft);
+    EXPECT_EQ(sep.dxaRight, back.dxaRight);
+    EXPECT_EQ(sep.dyaTop, back.dyaTop);
+    EXPECT_EQ(sep.dyaBottom, back.dyaBottom);
+    EXPECT_EQ(2, back.dmOrientPage);
+    EXPECT_EQ(1, back.fTitlePage);
+    EXPECT_EQ(1, back.fPgnRestart);
+    EXPECT_EQ(5, back.pgnStart);
+    EXPECT_EQ(4, back.bkc);
+    EXPECT_EQ(2, back.ccolM1);
+    EXPECT_EQ(0, back.fEvenlySpaced);
+    EXPECT_EQ(1, back.fLBetween);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(sep.rgdxaColumnWidthSpacing[i], back.rgdxaColumnWidthSpacing[i]) << i;
+    // Without the flag the page format decides: a new page, or none.
+    ASSERT_EQ(1, ConvertSectionToSep(&im, &section, &format, &back, 0));
+    EXPECT_EQ(0, back.bkc);
+    format.flags |= 0x04;
+    ASSERT_EQ(1, ConvertSectionToSep(&im, &section, &format, &back, 0));
+    EXPECT_EQ(2, back.bkc);
+    // A negative gutter comes off both side margins.
+    section.gutter = -120;
+    ASSERT_EQ(1, ConvertSectionToSep(&im, &section, &format, &back, 1));
+    EXPECT_EQ(144, back.dzaGutter);
+    EXPECT_EQ(1134 - 144, back.dxaLeft);
+    EXPECT_EQ(850 - 144, back.dxaRight);
+}
