@@ -300,6 +300,7 @@ uint16_t ConvertParagraphProperties(WordImporter* im, Pap* pap, int charFormat, 
     pf.markFormat = int16_t(charFormat);
     pf.paraStyle = int16_t(style);
     pf.outlineLevel = uint8_t(pap->lvl >= 9 ? 0 : pap->lvl + 1);
+    if (im->version >= 8) ApplyListToParagraph(im, pap, &pf, fromPapx && !fromStyle);
     pf.leftIndent = int16_t(Twips(pap->dxaLeft));
     pf.rightIndent = int16_t(Twips(pap->dxaRight));
     pf.firstLineIndent = int16_t(Twips(pap->dxaLeft1 + (pap->anld.anlv.dxaIndent ? pap->anld.anlv.dxaIndent : 0)));
@@ -335,7 +336,6 @@ uint16_t ConvertParagraphProperties(WordImporter* im, Pap* pap, int charFormat, 
         pap->dxaRight = rightBefore;
     }
     pf.borderFormat = int16_t(withBorders ? ConvertParagraphBorders(im, pap) : 0);
-    if (im->version >= 8) ApplyListToParagraph(im, pap, &pf);
     int index = FindOrAddParaFormat(im->document, &pf, im->lastParaFormat);
     if (index < 0) return 0;
     im->lastParaFormat = index;

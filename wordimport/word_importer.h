@@ -172,6 +172,8 @@ public:
     std::vector<DeferredHeaderFooter> deferredHeaderFooters;
     // The list style of each Word list definition, 0 for none.
     std::vector<uint16_t> listStyleOfList;
+    // The paragraph page offset of the paragraph whose properties are converted.
+    uint32_t papxLookup = 0;
     // Open tables, the innermost last.
     std::vector<WordTableLevel> tableLevels;
     // The field plex of the story being walked.
@@ -253,7 +255,9 @@ int PrepareFirstSection(WordImporter* im);
 
 // Lists: the list definitions as list styles, and a paragraph's list.
 int ImportListDefinitions(WordImporter* im);
-int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf);
+// With fromPapx the paragraph's stored modifiers (at papxLookup) adjust
+// the level's indents.
+int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx);
 
 // Summary and times.
 int ReadAssociatedStrings(WordImporter* im);

@@ -13,6 +13,7 @@
 #include "docmodel/para_format.h"
 #include "shell/language_file.h"
 #include "wordformat/word_apply_sprm.h"
+#include "wordformat/word_disk_pages.h"
 #include "wordformat/word_list_tables.h"
 #include "wordformat/word_sprm.h"
 #include "wordimport/word_importer.h"
@@ -155,10 +156,9 @@ int ImportListDefinitions(WordImporter* im) {
     return 1;
 }
 
-int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf) {
+int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx) {
     if (!im->listTables || !pap->ilfo || pap->ilfo == kOutlineNumbering || pap->ilvl >= 9) return 0;
-    const uint32_t override = uint32_t(pap->ilfo - 1);
-    const Lfo* lfo = im->listTables->GetOverride(override);
+    const Lfo* lfo = im->listTables->GetOverride(uint32_t(pap->ilfo - 1));
     if (!lfo) return 0;
     int list = -1;
     for (uint32_t i = 0; i < im->listTables->GetListDefinitionCount(); ++i) {
@@ -178,13 +178,45 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf) {
     pf->listStyle = int16_t(styleIndex);
     pf->listLevel = int16_t(level + 1);
     const ListLevel& entry = style->levels[level];
-    if (entry.definition > 0 && entry.definition < doc->numberingDefs.count) {
-        const NumberingDef& def = doc->numberingDefs.items[entry.definition];
-        if (def.type > 1 && pap->dxaLeft == 0 && pap->dxaLeft1 == 0) {
-            // A paragraph without indents of its own takes the level's.
-            pf->leftIndent = int16_t(entry.levelIndent + def.indent);
-            pf->firstLineIndent = 0;
+    if (entry.definition <= 0 || entry.definition >= doc->numberingDefs.count) return 1;
+    const NumberingDef& def = doc->numberingDefs.items[entry.definition];
+    if (def.type <= 1) return 1;
+    // The level's indents, then what the paragraph's own modifiers after
+    // its list reference change; without such a reference the paragraph
+    // keeps its indents.
+    const int32_t labelWidth = MulDivRound(def.indent, 1440, 1200);
+    const int16_t savedLeft = pap->dxaLeft, savedFirst = pap->dxaLeft1;
+    pap->dxaLeft = int16_t(MulDivRound(entry.levelIndent + def.indent, 1440, 1200));
+    pap->dxaLeft1 = 0;
+    const WordGrpprl* papx = nullptr;
+    if (fromPapx && im->paragraphPages) {
+        const int32_t run = im->paragraphPages->FindRun(im->papxLookup);
+        if (run >= 0) papx = im->paragraphPages->GetRunList(uint32_t(run));
+    }
+    bool afterList = false, firstLineSet = false;
+    for (uint32_t i = 0; papx && i < papx->GetCount(); ++i) {
+        const WordSprm* sprm = papx->PeekSprm(i);
+        if (!sprm) continue;
+        const uint16_t code = sprm->GetCode();
+        if (code == 0x8411) firstLineSet = true;
+        if (!afterList) {
+            afterList = code == 0x460B;
+            continue;
         }
+        ApplySprm(sprm, nullptr, pap, nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (code == 0x8411) {
+            if (pap->dxaLeft1 < 0 && pap->dxaLeft == -pap->dxaLeft1 && -pap->dxaLeft1 < labelWidth) {
+                pap->dxaLeft = int16_t(pap->dxaLeft + labelWidth + pap->dxaLeft1);
+                pap->dxaLeft1 = 0;
+            } else {
+                pap->dxaLeft1 = int16_t(pap->dxaLeft1 + labelWidth);
+            }
+        }
+    }
+    if (!afterList) {
+        pap->dxaLeft = savedLeft;
+        pap->dxaLeft1 = savedFirst;
+        if (firstLineSet) pap->dxaLeft1 = int16_t(pap->dxaLeft1 + labelWidth);
     }
     return 1;
 }

@@ -83,6 +83,7 @@ int ReadParagraphProperties(WordImporter* im, uint32_t fc, Pap* pap, Chp* chp, i
     im->currentChar = saved;
     if (cf == 0xFFFF) cf = 0;
     int style = DocumentParagraphStyleOf(im, pap->istd);
+    im->papxLookup = lookup;
     uint16_t pf = ConvertParagraphProperties(im, pap, cf, style, 1, 1, 0);
     *paragraphCharFormat = cf;
     if (im->textLength == 0) {

@@ -109,14 +109,24 @@ TEST(WordLists, CorpusParagraphLists) {
         ASSERT_EQ(1, LoadDocumentByType(doc.get(), path, kTypeWord, 1));
         std::map<int, int> order;
         std::map<std::wstring, std::wstring> got;
+        std::map<std::wstring, int> indent;
         for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
             std::wstring text = PlainText(p);
+            indent[text] = doc->paraFormats.items[p->paraFormat].leftIndent;
             const std::wstring list = DescribeList(doc.get(), doc->paraFormats.items[p->paraFormat], &order);
             for (const auto& e : c.expected)
                 if (text.compare(0, e.first.size(), e.first) == 0 && (text.size() == e.first.size() || e.first.size() > 16))
                     got[e.first] = list;
         }
         for (const auto& e : c.expected) EXPECT_EQ(e.second, got[e.first]) << std::string(e.first.begin(), e.first.end());
+        // Paragraphs without indents after their list reference take the
+        // level's: each level further in.
+        if (indent.count(L"ML 1:1")) {
+            EXPECT_LT(indent[L"ML 1:1"], indent[L"ML 2:1"]);
+            EXPECT_LT(indent[L"ML 2:1"], indent[L"ML 3:1"]);
+            EXPECT_LT(indent[L"ML 4:1"], indent[L"ML 5:1"]);
+            EXPECT_EQ(indent[L"ML 2:1"], indent[L"ML 2:4"]);
+        }
     }
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
