@@ -23,14 +23,27 @@ int ImportProtectedDocument(WordImporter*) {
 }
 
 int ImportPendingFieldCharacter(WordImporter* im, uint16_t character) {
+    // The count of open fields still in their instruction decides whether
+    // text is shown, so deep nesting costs nothing per character.
     switch (character) {
-    case 19: im->fieldStack.push_back(0); break;
-    case 20: if (!im->fieldStack.empty()) im->fieldStack.back() = 1; break;
-    case 21: if (!im->fieldStack.empty()) im->fieldStack.pop_back(); break;
+    case 19:
+        im->fieldStack.push_back(0);
+        ++im->openInstructions;
+        break;
+    case 20:
+        if (!im->fieldStack.empty() && !im->fieldStack.back()) {
+            im->fieldStack.back() = 1;
+            --im->openInstructions;
+        }
+        break;
+    case 21:
+        if (!im->fieldStack.empty()) {
+            if (!im->fieldStack.back()) --im->openInstructions;
+            im->fieldStack.pop_back();
+        }
+        break;
     default: break;
     }
-    im->skipFieldText = 0;
-    for (uint8_t inResult : im->fieldStack)
-        if (!inResult) im->skipFieldText = 1;
+    im->skipFieldText = im->openInstructions > 0;
     return 1;
 }

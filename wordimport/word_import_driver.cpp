@@ -152,6 +152,7 @@ void WordImporter::Reset() {
     lastCharFormat = lastParaFormat = currentCharFormat = currentParaFormat = 0;
     insertionRevision = deletionRevision = 0;
     fieldStack.clear();
+    openInstructions = 0;
     skipFieldText = 0;
     progressShown = 0;
 }

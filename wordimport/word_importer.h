@@ -157,6 +157,7 @@ public:
     // Open fields, innermost last: 1 once past its separator. Text of an
     // instruction is not shown.
     std::vector<uint8_t> fieldStack;
+    int openInstructions = 0;
     int skipFieldText = 0;
     int instructionsStart = 0;
     int instructionsEnd = -1;

@@ -348,6 +348,10 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
     std::vector<uint8_t> pieceBytes;
     std::vector<wchar_t> converted;
     int result = 1;
+    // Fields never reach from one story into another.
+    im->fieldStack.clear();
+    im->openInstructions = 0;
+    im->skipFieldText = 0;
     int32_t firstPiece = pieces->FindPiece(begin);
     if (firstPiece < 0) firstPiece = 0;
 
