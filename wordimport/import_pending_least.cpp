@@ -1,6 +1,6 @@
 // What the Word import does for the parts of a document it does not read
-// yet. Numbering: Word 6/95 numbering, list overrides and numbering
-// revisions are not read. Fields show their stored
+// yet. Numbering: Word 6/95 outline numbering, literal labels, list
+// overrides and numbering revisions are not read. Fields show their stored
 // result. The view, zoom and protection settings and the closing passes
 // keep the document's defaults. Note, comment, picture, object and shape
 // characters add nothing. Positioned paragraphs and tables stay in the text

@@ -260,6 +260,10 @@ int ImportListDefinitions(WordImporter* im);
 // the level's indents.
 int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx);
 
+// Word 6/95 paragraph numbering (levels 10 to 12) as a numbering
+// definition; 0 for none.
+int ConvertAutoNumbering(WordImporter* im, Pap* pap);
+
 // Summary and times.
 int ReadAssociatedStrings(WordImporter* im);
 int FillSummaryGaps(WordImporter* im);

@@ -220,3 +220,72 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
     }
     return 1;
 }
+
+namespace {
+
+// The number style of a Word 6/95 level format; -1 a bullet.
+int AutoNumberStyle(uint8_t nfc) {
+    switch (nfc) {
+    case 0: return 1;
+    case 1: return 4;
+    case 2: return 5;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 0;
+    case 6: return 1;
+    case 7: return 0;
+    case 23: return -1;
+    default: return 6;
+    }
+}
+
+bool AnldEmpty(const Anld& a) {
+    static const Anld kEmpty{};
+    return std::memcmp(&a.anlv, &kEmpty.anlv, sizeof a.anlv) == 0 && !a.fNumber1 && !a.fNumberAcross &&
+           !a.fRestartHdn && !a.rgxch[0];
+}
+
+}  // namespace
+
+int ConvertAutoNumbering(WordImporter* im, Pap* pap) {
+    if (pap->nLvlAnm == 0) pap->anld = Anld{};
+    if (pap->nLvlAnm == 0 || AnldEmpty(pap->anld)) return 0;
+    if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) return 0;  // outline numbering is not read yet
+    const Anlv& v = pap->anld.anlv;
+    NumberingDef def;
+    std::memset(&def, 0, sizeof def);
+    def.type = 10;
+    def.indent = 236;
+    def.attributeSet = -1;
+    def.start = 1;
+    const int style = AutoNumberStyle(v.nfc);
+    const bool bullet = pap->nLvlAnm == 11 || style < 0;
+    if (bullet) {
+        // A bullet shows only on a paragraph with text.
+        def.type = pap->nLvlAnm == 11 && !im->emptyParagraph ? 4 : 1;
+        def.character = pap->anld.rgxch[0];
+    } else {
+        def.numberStyle = int16_t(style);
+        if (pap->nLvlAnm == 12 || im->emptyParagraph) def.type = 11;
+    }
+    if (def.type == 1 || def.type == 11)
+        if (int16_t(v.dxaIndent) < 0) pap->anld.anlv.dxaIndent = 0;
+    if (def.type == 1) return 0;
+    def.start = int16_t(v.iStartAt);
+    def.indent = Units(int16_t(pap->anld.anlv.dxaIndent));
+    if (!bullet) {
+        const int before = v.cxchTextBefore > 32 ? 32 : v.cxchTextBefore;
+        int after = v.cxchTextAfter;
+        if (before + after > 32) after = 32 - before;
+        int n = 0;
+        for (int i = 0; i < before && n < kNumberingTextLength - 1; ++i) def.prefix[n++] = wchar_t(pap->anld.rgxch[i]);
+        if ((v.byte4 & 0x04) && n < kNumberingTextLength - 1) def.prefix[n++] = L' ';
+        def.prefix[n] = 0;
+        n = 0;
+        for (int i = 0; i < after && n < kNumberingTextLength - 1; ++i)
+            def.suffix[n++] = wchar_t(pap->anld.rgxch[before + i]);
+        def.suffix[n] = 0;
+    }
+    const int index = AddNumberingDef(im->document, &def);
+    return index < 0 ? 0 : index;
+}

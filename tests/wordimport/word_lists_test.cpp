@@ -131,3 +131,55 @@ TEST(WordLists, CorpusParagraphLists) {
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
 }
+
+#include "wordformat/word_property_records.h"
+#include "wordimport/word_importer.h"
+
+TEST(WordLists, Word6ParagraphNumbering) {
+    OwnedDoc doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 6;
+    auto numbered = [](uint8_t level) {
+        Pap pap;
+        pap.nLvlAnm = level;
+        pap.anld.anlv.nfc = 1;
+        pap.anld.anlv.cxchTextBefore = 1;
+        pap.anld.anlv.cxchTextAfter = 1;
+        pap.anld.anlv.iStartAt = 3;
+        pap.anld.anlv.dxaIndent = 360;
+        pap.anld.rgxch[0] = '(';
+        pap.anld.rgxch[1] = ')';
+        return pap;
+    };
+    Pap pap = numbered(10);
+    int index = ConvertAutoNumbering(&im, &pap);
+    ASSERT_GT(index, 0);
+    const NumberingDef* def = &doc->numberingDefs.items[index];
+    EXPECT_EQ(10, def->type);
+    EXPECT_EQ(4, def->numberStyle);  // upper-case roman
+    EXPECT_EQ(3, def->start);
+    EXPECT_EQ(300, def->indent);
+    EXPECT_STREQ(L"(", def->prefix);
+    EXPECT_STREQ(L")", def->suffix);
+
+    pap = numbered(12);  // numbered, label not shown
+    index = ConvertAutoNumbering(&im, &pap);
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(11, doc->numberingDefs.items[index].type);
+
+    pap = numbered(11);  // a bullet
+    pap.anld.rgxch[0] = 0xB7;
+    index = ConvertAutoNumbering(&im, &pap);
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(4, doc->numberingDefs.items[index].type);
+    EXPECT_EQ(0xB7, doc->numberingDefs.items[index].character);
+    im.emptyParagraph = 1;  // on an empty paragraph it shows nothing
+    pap = numbered(11);
+    EXPECT_EQ(0, ConvertAutoNumbering(&im, &pap));
+    im.emptyParagraph = 0;
+
+    pap = numbered(0);  // no numbering: the record is cleared
+    EXPECT_EQ(0, ConvertAutoNumbering(&im, &pap));
+    EXPECT_EQ(0, pap.anld.anlv.nfc);
+}
