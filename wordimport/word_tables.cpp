@@ -10,6 +10,8 @@
 #include "base/int_math.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "wordformat/word_colour_convert.h"
@@ -228,6 +230,35 @@ void RemoveMergedCells(Document* doc, Table* table) {
     (void)doc;
 }
 
+// The object paragraph's format: the paragraph's without spacing or list,
+// aligned as the table, its left indent no further in than the table's
+// left edge (a copy is interned; shared records stay as they are).
+int TableParagraphFormat(WordImporter* im, const Tap& tap, bool body) {
+    Document* doc = im->document;
+    const int base = im->currentParaFormat >= 0 && im->currentParaFormat < doc->paraFormats.count ? im->currentParaFormat : 0;
+    ParaFormat f = doc->paraFormats.items[base];
+    f.spaceBefore = f.spaceAfter = 0;
+    f.numberingDef = 0;
+    f.listStyle = 0;
+    f.listLevel = 0;
+    f.borderFormat = 0;
+    f.flags = uint16_t(f.flags & ~0x0003);
+    if (tap.jc == 1 || tap.jc == 2) {
+        f.flags |= tap.jc == 1 ? 2 : 1;
+        f.leftIndent = f.rightIndent = int16_t(-Units(tap.dxaGapHalf));
+        f.firstLineIndent = 0;
+    } else {
+        BorderLine left;
+        CellBorder(tap.rgtc[0].brcLeft, tap.rgbrcTable[1], im->version, &left);
+        const int edge = Units(tap.rgdxaCenter[0]) - GetBorderLineWidth(&left) / 2;
+        if (f.leftIndent > edge) f.leftIndent = int16_t(edge);
+        f.firstLineIndent = 0;
+    }
+    if (!body && f.leftIndent < 0) f.leftIndent = 0;
+    const int index = FindOrAddParaFormat(doc, &f, base);
+    return index < 0 ? base : index;
+}
+
 // Builds the table of the finished level and places its object paragraph
 // after the last paragraph of the story around it.
 int BuildTable(WordImporter* im, WordTableLevel& level) {
@@ -276,8 +307,7 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
     }
     para->length = kObjectEscUnits;
     const bool body = im->currentTarget == &doc->body;
-    para->paraFormat = uint16_t(im->currentParaFormat >= 0 && im->currentParaFormat < doc->paraFormats.count
-                                    ? im->currentParaFormat : 0);
+    para->paraFormat = uint16_t(TableParagraphFormat(im, level.rows.back().tap, body));
     para->pageFormat = uint16_t(body ? im->pageFormatIndex : 0);
     para->section = uint16_t(body ? im->sectionIndex : 0);
     Paragraph* after = im->lastParagraph;

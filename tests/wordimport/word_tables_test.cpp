@@ -11,6 +11,8 @@
 #include "dialogs/message_box.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "nativefmt/load_dispatch.h"
@@ -323,4 +325,40 @@ TEST(WordFieldCharacters, NestingAndMissingEnds) {
     EXPECT_TRUE(im.fieldStack.empty());
     ImportPendingFieldCharacter(&im, 19);  // a field without its end
     EXPECT_EQ(1, im.skipFieldText);
+}
+
+TEST(WordTables, ObjectParagraphTakesTheTablesPlace) {
+    struct Case {
+        const char* name;
+        int16_t jc, gap, left;
+        uint16_t align;
+        int16_t leftIndent;
+    };
+    const Case cases[] = {
+        {"centred: indents out by half the gap", 1, 144, 0, 2, -120},
+        {"right aligned", 2, 144, 0, 1, -120},
+        {"left: the indent no further in than the table's edge", 0, 0, -720, 0, -600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRun run;
+        // The paragraph before the table is indented and spaced.
+        ParaFormat f = run.doc->paraFormats.items[0];
+        f.leftIndent = 600;
+        f.spaceBefore = 240;
+        const int indented = FindOrAddParaFormat(run.doc.get(), &f, 0);
+        ASSERT_GE(indented, 0);
+        run.im.currentParaFormat = indented;
+        Tap tap = Columns({c.left, int16_t(c.left + 1440)});
+        tap.jc = c.jc;
+        tap.dxaGapHalf = c.gap;
+        run.Row({L"a"}, tap);
+        run.Finish();
+        const ParaFormat& got = run.doc->paraFormats.items[run.im.lastParagraph->paraFormat];
+        EXPECT_EQ(c.align, got.flags & 3);
+        EXPECT_EQ(c.leftIndent, got.leftIndent);
+        EXPECT_EQ(0, got.spaceBefore);
+        // The paragraph format it came from is unchanged.
+        EXPECT_EQ(600, run.doc->paraFormats.items[indented].leftIndent);
+    }
 }
