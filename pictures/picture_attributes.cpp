@@ -49,8 +49,14 @@ uint32_t AdjustColour(uint32_t c, const PictureAttributes* a, bool sixteen) {
     if (a->contrast != 100) c = ContrastColour(c, a->contrast);
     if (sixteen) c &= 0xF8F8F8;
     if (a->brightness != 0) c = AdjustBrightnessColour(c, a->brightness * 256 / 100);
-    if (sixteen) c &= 0xF8F8F8;
-    return c;
+    if (!sixteen) return c;
+    // As the picture's own 5-bit channels read at 8 bits (the low bits filled).
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t five = ((c >> shift) & 0xFF) >> 3;
+        out |= (five ? five * 8 + 7 : 0) << shift;
+    }
+    return out;
 }
 
 }  // namespace

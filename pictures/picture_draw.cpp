@@ -113,8 +113,29 @@ int CreateTransparencyMasks(HDC hdc, HBITMAP* mask, HBITMAP* image, HBITMAP sour
     }
     HDC ms = CreateCompatibleDC(hdc), mi = CreateCompatibleDC(hdc);
     HGDIOBJ os = SelectObject(ms, source), oi = SelectObject(mi, img);
-    // The colour as the section stores it: the first bytes of its bottom row.
-    SetPixel(mi, 0, height - 1, colour & 0xFFFFFF);
+    // The colour as the section stores it: the first bytes of its bottom
+    // row. A source of fewer bits per pixel holds it as the source would,
+    // brought over by the same copy as the pixels.
+    BITMAP sourceInfo = {};
+    GetObjectW(source, sizeof sourceInfo, &sourceInfo);
+    HBITMAP probe = nullptr;
+    if (sourceInfo.bmBitsPixel == 16) {
+        BITMAPINFO one = {};
+        one.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 16, BI_RGB, 0, 0, 0, 0, 0};
+        void* probeBits = nullptr;
+        probe = CreateDIBSection(hdc, &one, DIB_RGB_COLORS, &probeBits, nullptr, 0);
+    }
+    if (probe) {
+        HDC mp = CreateCompatibleDC(hdc);
+        HGDIOBJ op = SelectObject(mp, probe);
+        SetPixel(mp, 0, 0, colour & 0xFFFFFF);
+        BitBlt(mi, 0, height - 1, 1, 1, mp, 0, 0, SRCCOPY);
+        SelectObject(mp, op);
+        DeleteDC(mp);
+        DeleteObject(probe);
+    } else {
+        SetPixel(mi, 0, height - 1, colour & 0xFFFFFF);
+    }
     GdiFlush();
     const int bytes = bpp / 8;
     uint8_t key[4] = {};
