@@ -20,8 +20,11 @@
 #include "pictures/picture_patterns.h"
 #include "pictures/picture_record.h"
 #include "shell/application_record.h"
+#include "shell/language_file.h"
+#include "shell/settings.h"
 #include "tests/pictures/codec_fixtures.h"
 #include "tests/support/compound_test_support.h"
+#include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -279,6 +282,23 @@ TEST(PictureStore, PatternsLibraryAndOneRecordForEqualFiles) {
     EXPECT_EQ(library[1], L':');
     EXPECT_NE(wcsstr(library, L"\\pics.dll"), nullptr);
     EXPECT_EQ(LoadPictureLibrary(store, L"no_such_library.dll", 0, 0), -1);
+    // Its "JPG" pictures joined the store once, under identifiers made of
+    // the template and their CRC-32.
+    int libraryCount = 0;
+    PictureRecord* sky = nullptr;
+    for (ObjectListNode* n = store->records.head; n; n = n->next) {
+        auto* r = static_cast<PictureRecord*>(n->object);
+        if (r->uid[0] != 0xD3 || r->uid[1] != 0x7E || r->uid[2] != 0x88 || r->uid[7] != 0xD6) continue;
+        ++libraryCount;
+        EXPECT_EQ(r->kind, kKindJpg);
+        EXPECT_EQ(LoadU32(r->uid + 3), r->crc);
+        if (r->width == 48 && r->height == 32 && !sky) sky = r;
+    }
+    EXPECT_EQ(libraryCount, 6);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(AddPictureFromLibrary(store, L"pics.dll", L"SKY"), 0);
+    EXPECT_EQ(LoadPictureLibrary(store, library, 0, 0), 0);  // nothing new
+    EXPECT_EQ(AddPictureFromLibrary(store, L"no_such_library.dll", L"SKY"), -1);
 
     // Two files with the same bytes: one record.
     ScratchFolder folder;
@@ -330,5 +350,27 @@ TEST(PictureBitmapCache, BudgetEvictionAndMasks) {
     FreePictureData(&a);
     FreePictureData(&b);
     ReleaseDC(nullptr, screen);
+    SetPictureMemoryBudget(saved);
+}
+
+TEST(PictureBitmapCache, BudgetFromTheSetting) {
+    const uint64_t saved = GetPictureMemoryBudget();
+    ScratchFolder folder;
+    LanguageFolderScope scope(folder.Path());
+    LanguageFileBuilder file;
+    file.AddString(18445, "454");
+    file.AddString(1012, "Viewer");
+    file.AddString(18495, "PictureMemoryBudget");
+    WriteBytesFile(folder.File(L"qlv_us.dwr"), file.Build());
+    ASSERT_EQ(1, OpenLanguageResourceFile(1033, L"454", kBuildCheckTextId));
+    SetSettingsFilePath(folder.File(L"qlvconfig.ini").c_str());
+    SetPictureMemoryBudget(0x2000000);
+    LoadPictureMemoryBudget();  // no setting: the budget stays
+    EXPECT_EQ(GetPictureMemoryBudget(), 0x2000000u);
+    WriteSettingInt(SettingId(kProgramSectionId), SettingId(TEXT_ID(18495)), 12345678);
+    LoadPictureMemoryBudget();
+    EXPECT_EQ(GetPictureMemoryBudget(), 12345678u);
+    SetSettingsFilePath(L"");
+    FreeLanguageResources();
     SetPictureMemoryBudget(saved);
 }
