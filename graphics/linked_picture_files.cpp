@@ -3,8 +3,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/int_math.h"
 #include "base/memory.h"
+#include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
+#include "pictures/foreign_filter_links.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/linked_pictures.h"
 #include "pictures/picture_convert.h"
@@ -16,8 +19,6 @@
 #include "shell/application_record.h"
 
 namespace {
-
-int32_t MulDivRound(int32_t a, int32_t b, int32_t c) { return c ? int32_t((int64_t(a) * b + c / 2) / c) : 0; }
 
 bool WriteAll(HANDLE file, const void* data, DWORD n) {
     DWORD written = 0;
@@ -43,6 +44,8 @@ int ProbeLinkedPicture(LinkedPictureRecord* record) {
     wchar_t checked[262];
     if (!CheckLinkedPicturePath(record->path, GetLinkDocumentPath(), checked, 262) || !IsLinkedPathDiskFile(checked))
         return -1;
+    // A picture read through a foreign filter: the filter tells.
+    if (record->filterLibrary[0] || record->type == 3) return ImportWithForeignFilter(record);
     record->pixelWidth = 0;
     record->type = 0;
     PictureHandle* p = OpenPictureFile(record->path, record->offset);
@@ -60,6 +63,26 @@ int ProbeLinkedPicture(LinkedPictureRecord* record) {
 PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t width, int32_t height,
                                         int32_t rotation) {
     if (!record || width <= 0 || height <= 0) return nullptr;
+    if (record->type == 3) {
+        // Rendered at the device size, turned by the player.
+        ForeignFrame frame = {};
+        frame.link = record;
+        frame.rotation = rotation;
+        frame.background = record->background ? record->background : 0xFFFFFF;
+        const bool odd = (uint32_t(((rotation % 36000) + 36000) % 36000) / 9000) & 1;
+        frame.bitmapWidth = odd ? height : width;
+        frame.bitmapHeight = odd ? width : height;
+        frame.viewportExt[0] = width;
+        frame.viewportExt[1] = height;
+        if (!ForeignMetafileToPicture(&frame)) return nullptr;
+        HDC screen = GetDC(nullptr);
+        HGLOBAL dib = BitmapToPackedDIB(screen, frame.bitmap);
+        ReleaseDC(nullptr, screen);
+        DeleteObject(frame.bitmap);
+        PictureHandle* rendered = dib ? PictureFromPackedDIB(dib) : nullptr;
+        if (dib) GlobalFree(dib);
+        return rendered;
+    }
     PictureHandle* picture = OpenPictureFile(record->path, record->offset);
     if (!picture) return nullptr;
     const int32_t w = picture->header.biWidth, h = picture->header.biHeight;
@@ -89,6 +112,7 @@ PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t wid
 
 int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!dc || !record) return 0;
+    if (record->type == 3) return DrawWithForeignFilter(dc, record, x, y, w, h, int32_t(GetDCOrientation(dc)));
     PictureHandle* p = OpenPictureFile(record->path, record->offset);
     if (!p) return 0;
     int32_t pts[4] = {x, y, x + w, y + h};

@@ -35,6 +35,7 @@ struct LinkedPictureRecord {
     wchar_t filterExtension[16];
     void* preferences;  // AllocMem block, owned
     int32_t importNumber;
+    int32_t background;  // filled behind a filter's picture when not 0; -1 none
 };
 
 int AddLinkedPictureName(const wchar_t* path);
