@@ -26,25 +26,56 @@ std::wstring Environment(const wchar_t* name) {
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
-// Our data source in place of the prefix's placeholder, put back afterwards.
+std::wstring TwainFolderFile(const wchar_t* name) {
+    wchar_t windows[MAX_PATH];
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    return std::wstring(windows) + L"\\twain_64\\" + name;
+}
+
+bool SameBytes(const std::wstring& a, const std::wstring& b) {
+    FILE* fa = _wfopen(a.c_str(), L"rb");
+    FILE* fb = _wfopen(b.c_str(), L"rb");
+    bool same = fa && fb;
+    while (same) {
+        const int ca = fgetc(fa), cb = fgetc(fb);
+        same = ca == cb;
+        if (ca == EOF || cb == EOF) break;
+    }
+    if (fa) fclose(fa);
+    if (fb) fclose(fb);
+    return same;
+}
+
+// Our data source in place of the prefix's placeholder "sane.ds", which
+// is kept aside and put back. Each test runs in a process of its own, so
+// no source is loaded when a test starts.
 class TestSourceInstalled {
 public:
-    TestSourceInstalled() {
-        wchar_t windows[MAX_PATH];
-        GetWindowsDirectoryW(windows, MAX_PATH);
-        target = std::wstring(windows) + L"\\twain_64\\sane.ds";
-        backup = target + L".qlvkept";
-        if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) MoveFileExW(target.c_str(), backup.c_str(), MOVEFILE_REPLACE_EXISTING);
-        installed = CopyFileW((TestProgramFolder() + L"twain_test_source.dll").c_str(), target.c_str(), FALSE) != 0;
+    explicit TestSourceInstalled(bool install = true) {
+        const std::wstring ours = TestProgramFolder() + L"twain_test_source.dll";
+        const bool oursThere = SameBytes(target, ours);
+        if (!install) {
+            // Only a source of ours left behind is taken away.
+            if (oursThere) Restore();
+            return;
+        }
+        if (!oursThere && GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES)
+            MoveFileExW(target.c_str(), backup.c_str(), MOVEFILE_REPLACE_EXISTING);
+        installed = CopyFileW(ours.c_str(), target.c_str(), FALSE) != 0;
     }
     ~TestSourceInstalled() {
-        DeleteFileW(target.c_str());
-        if (GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES) MoveFileW(backup.c_str(), target.c_str());
+        if (installed) Restore();
     }
     bool installed = false;
 
 private:
-    std::wstring target, backup;
+    void Restore() {
+        if (GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES)
+            MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+        else
+            DeleteFileW(target.c_str());
+    }
+    std::wstring target = TwainFolderFile(L"sane.ds"), backup = TwainFolderFile(L"sane.ds.qlvkept");
 };
 
 struct Acquired {
@@ -78,6 +109,7 @@ TEST(TwainScanning, SourceManagerByFullPathAndNoScanner) {
     EXPECT_EQ(GetTwainWindow(), nullptr);
     // The prefix's own default source has no device: nothing comes back
     // after every close step.
+    TestSourceInstalled prefixAsItIs(false);
     EXPECT_EQ(AcquireFromScanner(nullptr, 0), nullptr);
     EXPECT_EQ(GetTwainWindow(), nullptr);
 }
