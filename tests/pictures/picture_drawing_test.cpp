@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <winspool.h>
 
 #include <cstring>
 #include <string>
@@ -275,4 +276,30 @@ TEST(PictureDrawing, TileScales) {
         canvas.SavePng((L"pictures_tile_scale_" + std::to_wstring(c.scale) + L".png").c_str());
     }
     DestroyPictureRecord(r);
+}
+
+TEST(PictureDrawing, PrinterPaths) {
+    // The screen is no PostScript printer.
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(IsPostScriptPrinter(screen), 0);
+    ReleaseDC(nullptr, screen);
+    wchar_t name[256];
+    DWORD size = 256;
+    if (!GetDefaultPrinterW(name, &size))
+        GTEST_SKIP() << "no printer in the test prefix (the printing tests' printer has not landed)";
+    HDC printer = CreateDCW(L"WINSPOOL", name, nullptr, nullptr);
+    if (!printer) GTEST_SKIP() << "the default printer opens no device context";
+    if (!IsPostScriptPrinter(printer)) {
+        DeleteDC(printer);
+        GTEST_SKIP() << "the default printer is not a PostScript printer";
+    }
+    // A transparent picture on a PostScript printer goes as an opaque image
+    // with white where the colour was; nothing to read back from the page,
+    // so the call must simply come through.
+    const std::vector<uint8_t> bmp = QuadrantBmp(8, 8, 24, 0xFEFDFE);
+    PictureHandle* p = LoadPictureFromMemory(bmp.data(), uint32_t(bmp.size()));
+    const RECT at = {0, 0, 79, 79};
+    EXPECT_EQ(DrawPictureTransparent(p, printer, &at, nullptr, 0xFEFDFE, 0, 1), 1);
+    FreePicture(p);
+    DeleteDC(printer);
 }
