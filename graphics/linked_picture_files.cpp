@@ -5,6 +5,8 @@
 
 #include "base/int_math.h"
 #include "base/memory.h"
+#include "base/memory_stream.h"
+#include "graphics/metafile.h"
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
 #include "pictures/foreign_filter_links.h"
@@ -199,19 +201,28 @@ int SaveClipboardPictureToFile(LinkedPictureRecord* record, UINT format) {
     if (!CheckLinkedPicturePath(record->path, GetLinkDocumentPath(), checked, 262)) return -3;
     HANDLE data = format ? GetClipboardData(format) : nullptr;
     if (!data) {
-        // The metafile form is written by the metafile layer; here the bitmaps.
-        for (UINT f : {UINT(CF_DIB), UINT(CF_BITMAP)})
+        for (UINT f : {UINT(CF_METAFILEPICT), UINT(CF_DIB), UINT(CF_BITMAP)})
             if ((data = GetClipboardData(f)) != nullptr) {
                 format = f;
                 break;
             }
     }
-    if (!data || (format != CF_DIB && format != CF_BITMAP)) return -2;
+    if (!data || (format != CF_METAFILEPICT && format != CF_DIB && format != CF_BITMAP)) return -2;
     HANDLE file = CreateFileW(checked, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE) return -3;
-    const bool written = format == CF_DIB ? WriteDibFile(file, static_cast<HGLOBAL>(data))
-                                          : WriteBitmapAsBmpFile(file, static_cast<HBITMAP>(data));
+    bool written = false;
+    if (format == CF_METAFILEPICT) {
+        // A placeable metafile, made in memory by the metafile layer.
+        MemoryWriter placeable;
+        const uint8_t* bytes = nullptr;
+        written = WritePlaceableMetafile(placeable, static_cast<HGLOBAL>(data)) &&
+                  placeable.GetData(&bytes, 0) == placeable.GetSize() && bytes &&
+                  WriteAll(file, bytes, DWORD(placeable.GetSize()));
+    } else {
+        written = format == CF_DIB ? WriteDibFile(file, static_cast<HGLOBAL>(data))
+                                   : WriteBitmapAsBmpFile(file, static_cast<HBITMAP>(data));
+    }
     const bool flushed = written && FlushFileBuffers(file);
     CloseHandle(file);
     if (!flushed) return -3;

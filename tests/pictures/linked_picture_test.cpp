@@ -236,6 +236,24 @@ TEST(LinkedPictures, ClipboardRoundTrips) {
     ASSERT_GE(monoBytes.size(), 54u);
     EXPECT_EQ(LoadU16(&monoBytes[28]), 8);
 
+    // A metafile picture first of all: a placeable metafile file that
+    // loads as a metafile.
+    EmptyClipboard();
+    HDC recorder = CreateMetaFileW(nullptr);
+    Rectangle(recorder, 0, 0, 100, 50);
+    HGLOBAL pict = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof(METAFILEPICT));
+    auto* mfp = static_cast<METAFILEPICT*>(GlobalLock(pict));
+    *mfp = {MM_ANISOTROPIC, 2540, 1270, CloseMetaFile(recorder)};
+    GlobalUnlock(pict);
+    SetClipboardData(CF_METAFILEPICT, pict);
+    SetClipboardData(CF_DIB, GlobalAlloc(GMEM_MOVEABLE, 8));  // ignored: the metafile comes first
+    LinkedPictureRecord drawing = LinkTo(folder.File(L"clip.wmf"));
+    EXPECT_EQ(SaveClipboardPictureToFile(&drawing, 0), 0);
+    const std::vector<uint8_t> wmf = ReadWholeFile(drawing.path);
+    ASSERT_GE(wmf.size(), 22u);
+    EXPECT_EQ(LoadU32(&wmf[0]), 0x9AC6CDD7u);
+    EXPECT_EQ(drawing.type, 1);
+
     // Back onto the clipboard from the linked file.
     EmptyClipboard();
     EXPECT_EQ(CopyLinkedPictureToClipboard(&link), 1);
