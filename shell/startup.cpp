@@ -14,6 +14,7 @@
 #include "controls/list_box.h"
 #include "controls/list_header.h"
 #include "dialogs/dialog_fonts.h"
+#include "pictures/picture_packing.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
@@ -183,6 +184,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     StartDdeServer();
     GetLanguageString(TEXT_ID(1011), gFrameTitle, 261);
     ReadControlSettings();
+    InitPictureMemoryBudget(1);
+    LoadPictureMemoryBudget();
 
     app.stripFocusLocked = GetSettingInt(ProgramSection(), SettingId(16803), 0);
 

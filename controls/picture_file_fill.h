@@ -1,5 +1,5 @@
-// The least of the control framework's picture fill that the page surface
-// needs: pictures of files are not drawn yet; the rectangle gets the brush.
+// A picture file drawn over a rectangle, or the rectangle filled with a
+// brush when there is no picture: the page background's painter.
 #pragma once
 #include <windows.h>
 
@@ -7,6 +7,8 @@ struct DeviceContext;
 struct BrushObject;
 
 // names: the picture's file name and two further names (any may be null);
-// mode and option say how it is placed. 1 when something was drawn.
+// mode and option are kept with the link. With no file name the brush
+// fills the rectangle; a picture that doesn't load leaves it untouched.
+// 1 when something was drawn.
 int DrawPictureFileOrFill(DeviceContext* dc, const RECT* rect, const wchar_t* const names[3], int mode, int option,
                           BrushObject* brush);
