@@ -17,6 +17,7 @@
 #include "shell/application_record.h"
 #include "shell/dialogs_shell_least.h"
 #include "shell/frame_window.h"
+#include "shell/message_loop.h"
 #include "shell/window_services.h"
 
 namespace {
@@ -181,12 +182,15 @@ int RunModalDialog(HINSTANCE instance, const WindowTemplate* t, HWND owner, Dial
         TabbedDialogRecord* table = GetTabbedDialogRecord(window);
         if (table && table->currentWindow) SetFocus(table->currentWindow);
     }
-    while (!gModalEnd) {
+    // The shell's pump blocks on an empty queue unless background work keeps
+    // an idle target set; a dialog has no key table of its own.
+    while (!gModalEnd && !IsQuitPending()) {
         App().waitForMessages = 1;
-        if (!PumpMessage(window)) break;
+        PumpMessage(window, nullptr);
     }
+    // WM_QUIT ends the dialog unconfirmed; the loop outside then ends too.
+    const int code = gModalEnd ? gModalCode : -1;
     gModalEnd = false;
-    const int code = gModalCode;
     if (!dialogOwner) ShowStripsFocus(0);
     if (disabledParent) EnableWindow(disabledParent, TRUE);
     if (disabledOwner) EnableWindow(disabledOwner, TRUE);

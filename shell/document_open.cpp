@@ -51,6 +51,10 @@ LRESULT CALLBACK DocumentWindowProc(HWND window, UINT message, WPARAM wParam, LP
             if (view && !App().shuttingDown) ActivateDocumentMenus(view->doc, view, HWND(lParam) != window);
             break;
         }
+        case kMessageIdle:
+            // No background work here: the pump may block again.
+            SetIdleMessageTarget(nullptr);
+            return 0;
         case WM_INITMENUPOPUP:
             InitViewMenuPopup(ViewOfWindow(window), HMENU(wParam), lParam);
             return 0;
