@@ -1,4 +1,5 @@
 #include "shell/dialogs_shell_least.h"
 
 void ShowStripsFocus(int) {}
-void DestroySplashWindow() {}
+HWND ShowSplashWindow() { return nullptr; }
+int DestroySplashWindow() { return 0; }

@@ -8,6 +8,7 @@
 #include "shell/document_open.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"
+#include "shell/recent_files.h"
 #include "view/startup_command_table_least.h"
 #include "view/view_cursor.h"
 
@@ -82,6 +83,8 @@ bool ThesaurusFileExists() {
 
 void InitViewMenuPopup(View* view, HMENU menu, LPARAM positionWord) {
     const DWORD word = DWORD(positionWord);
+    // The File menu (Open first) lists the recent files anew each time.
+    if (menu && GetMenuItemID(menu, 0) == 5601) BuildRecentFilesMenu(menu);
     if (word <= 9) UpdateMenuState(view, menu, int(word), 1);
 }
 

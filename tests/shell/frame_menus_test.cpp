@@ -222,3 +222,42 @@ TEST_F(FrameMenus, DocumentMenuStateWhenPopupsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+int gIdleCalls = 0;
+
+LRESULT CALLBACK CountIdle(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == 1124 && ++gIdleCalls >= 3) SetIdleMessageTarget(nullptr);
+    return m == 1124 ? 0 : DefWindowProcW(w, m, wp, lp);
+}
+
+}  // namespace
+
+// Only the first frame window runs through the palette procedure, which
+// keeps the idle work going while a menu is open.
+TEST_F(FrameMenus, OnlyTheFirstFrameIsSubclassed) {
+    EXPECT_EQ(GetSubclassedFrame(), frame);
+    EXPECT_NE(GetWindowLongPtrW(frame, GWLP_WNDPROC), GetClassLongPtrW(frame, GCLP_WNDPROC));
+    HWND second = CreateWindowLogged(kFrameClassName, L"Second", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr,
+                                     App().instance, nullptr);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(GetWindowLongPtrW(second, GWLP_WNDPROC), GetClassLongPtrW(second, GCLP_WNDPROC));
+    EXPECT_EQ(GetSubclassedFrame(), frame);
+    DestroyWindow(second);
+
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = CountIdle;
+    wc.hInstance = App().instance;
+    wc.lpszClassName = L"QlvTestIdleCounter";
+    RegisterClassW(&wc);
+    HWND target = CreateWindowW(L"QlvTestIdleCounter", L"", 0, 0, 0, 1, 1, nullptr, nullptr, App().instance, nullptr);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    gIdleCalls = 0;
+    SetIdleMessageTarget(target);
+    EXPECT_EQ(SendMessageW(frame, WM_ENTERIDLE, MSGF_MENU, 0), 0);
+    EXPECT_EQ(gIdleCalls, 3);
+    SetIdleMessageTarget(nullptr);
+    DestroyWindow(target);
+}
