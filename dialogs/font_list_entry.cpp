@@ -111,7 +111,9 @@ int DrawFontListEntry(HWND owner, const ListDrawItem* draw, Document* doc) {
     RECT rect = draw->rect;
     DeviceContext* dc = draw->dc;
     if (!dc) return 1;
-    const bool offscreen = ToggleOffscreenDrawing(1, 0, 0, &dc, &rect) != 0;
+    // Only the focus frame changes: the entry as it stands is kept.
+    const int keep = (draw->action & 3) ? 0 : 1;
+    const bool offscreen = ToggleOffscreenDrawing(1, keep, 0, &dc, &rect) != 0;
     wchar_t name[64] = L"";
     if (draw->item >= 0)
         SendDialogControlMessage(owner, int(draw->controlId), kMsgGetItemText, WPARAM(draw->item),
@@ -146,7 +148,7 @@ int DrawFontListEntry(HWND owner, const ListDrawItem* draw, Document* doc) {
     if (offscreen) {
         rect.right -= 1;
         rect.bottom -= 1;
-        ToggleOffscreenDrawing(0, 0, 0, &dc, &rect);
+        ToggleOffscreenDrawing(0, keep, 0, &dc, &rect);
     }
     return 1;
 }
