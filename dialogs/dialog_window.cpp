@@ -301,7 +301,9 @@ void PaintTabScrollArrow(const DRAWITEMSTRUCT* item) {
     const bool disabled = item->itemState & ODS_DISABLED;
     FillLogicalRect(dc, &r, GetStockBrush(16));
     if (!pressed) DrawDoubleFrame(dc, r.left, r.top, r.right, r.bottom);
-    SetDCPen(dc, GetStockPen(disabled ? 28 : 31));
+    // The arrow in the button text colour, so that it stands out on the face.
+    PenObject* arrow = CreatePenObject(0, 1, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    PenObject* previous = SetDCPen(dc, arrow ? arrow : GetStockPen(31));
     const int off = pressed ? 1 : 0;
     const int cx = (r.left + r.right) / 2 + off, cy = (r.top + r.bottom) / 2 + off;
     for (int k = 0; k < 4; ++k) {
@@ -309,6 +311,8 @@ void PaintTabScrollArrow(const DRAWITEMSTRUCT* item) {
         MoveToLogical(dc, x, cy - k);
         LineToLogical(dc, x, cy + k + 1);
     }
+    SetDCPen(dc, previous);
+    if (arrow) DestroyPen(arrow);
     SelectFrameColourScheme(1);
 }
 

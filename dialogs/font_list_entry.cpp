@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kMsgGetItemText = 1252;
+constexpr uint32_t kMsgGetItemText = 1252, kMsgGetItemLength = 1259;
 constexpr uint8_t kSymbolCharset = 2;
 constexpr uint8_t kFontEntryTrueType = 0x40;
 constexpr int kTextIndent = 22, kIconIndent = 4;
@@ -114,8 +114,12 @@ int DrawFontListEntry(HWND owner, const ListDrawItem* draw, Document* doc) {
     // Only the focus frame changes: the entry as it stands is kept.
     const int keep = (draw->action & 3) ? 0 : 1;
     const bool offscreen = ToggleOffscreenDrawing(1, keep, 0, &dc, &rect) != 0;
+    // The entry's text, when it fits a face name's buffer.
     wchar_t name[64] = L"";
-    if (draw->item >= 0)
+    const LRESULT length =
+        draw->item >= 0 ? SendDialogControlMessage(owner, int(draw->controlId), kMsgGetItemLength, WPARAM(draw->item), 0)
+                        : -1;
+    if (length >= 0 && length < 64)
         SendDialogControlMessage(owner, int(draw->controlId), kMsgGetItemText, WPARAM(draw->item),
                                  reinterpret_cast<LPARAM>(name));
     name[63] = 0;
