@@ -1,5 +1,7 @@
 #include "layout/field_text_header_footer.h"
 
+#include <initializer_list>
+
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -11,12 +13,27 @@
 #include "shell/paint_resources_least.h"
 #include "view/view_cursor.h"
 
+namespace {
+
+// Readers leave a pair's last page at 0, so the page alone cannot tell
+// whether the pair was ever laid out: its frames must have their areas.
+bool FramesLaidOut(const HeaderFooterSet* set) {
+    for (const InlineObject* object : {set->header, set->footer}) {
+        if (!object || object->type != kObjectFrame) continue;
+        const Story* story = static_cast<const FrameObject*>(object)->story;
+        if (story && story->areaCount == 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void RelayoutHeaderFooterForPage(Document* doc, int section, int entry, int page) {
     if (!doc || section < 0 || section >= doc->sections.count) return;
     Section* s = &doc->sections.items[section];
     if (!s->frameSets || entry < 0 || entry >= s->frameSetCount) return;
     HeaderFooterSet* set = &s->frameSets[entry];
-    if (set->lastPage == page) return;
+    if (set->lastPage == page && FramesLaidOut(set)) return;
     set->lastPage = page;
     // The page numbers of the pair are the page's; a running layout finds
     // its own position again afterwards.

@@ -154,8 +154,10 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     const int32_t size[2] = {3600, 300};
     FrameObject* header = CreateFrameObject(doc, size, 0, 0);
     ASSERT_NE(header, nullptr);
-    header->x = 600;
-    header->y = 300;
+    // A header 300 units from the page's top edge, between the side margins.
+    header->flags |= kObjectHeaderFrame;
+    header->wrapDistances[1] = 300;
+    header->frameFlags = 0x01;  // as high as its text
     // The header's text in place of the frame's empty paragraph.
     Story* story = header->story;
     Paragraph* empty = story->first;
@@ -172,6 +174,11 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     section.frameSets = sets;
     section.frameSetCount = 1;
     section.firstPage = 0;
+    const Section savedSection = section;
+    section.pageWidth = 4800;
+    section.pageHeight = 4000;
+    section.marginLeft = section.marginRight = section.marginBottom = 600;
+    section.marginTop = 1200;
     View* view = NewView(doc);
     view->windowless = 1;
     GraphicsCanvas c(384, 320);
@@ -186,6 +193,7 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     EXPECT_GT(336 * 24 - c.CountPixels({48, 24, 384, 48}, white), 20);
     EXPECT_EQ(c.CountPixels({0, 0, 384, 22}, white), 384 * 22);
     EXPECT_EQ(c.CountPixels({0, 52, 384, 320}, white), 384 * 268);
+    section = savedSection;
     section.frameSets = savedSets;
     section.frameSetCount = savedCount;
     FreeView(view);
