@@ -260,6 +260,9 @@ struct Document {
     // Document windows: the number of an untitled document (negative for
     // a document that shows no window's menus).
     int32_t untitledNumber;
+    // Document view: system font (0x1) and time (0x2) changes that reached
+    // an inactive window, applied when it next gets the focus or paints.
+    uint32_t viewPendingChanges;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

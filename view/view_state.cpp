@@ -1,0 +1,90 @@
+#include "view/view_state.h"
+
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "view/view_caret_display.h"
+#include "view/view_cursor.h"
+#include "view/view_pending_least.h"
+#include "view/view_record.h"
+
+namespace {
+
+bool gDragRunning = false;
+
+bool Busy(const View* view) { return gDragRunning || (view->toolFlags & 0x01); }
+
+}  // namespace
+
+bool IsViewDragRunning() { return gDragRunning; }
+void SetViewDragRunning(bool running) { gDragRunning = running; }
+
+int GetViewState(const View* view, int code) {
+    if (!view) return 0;
+    const bool text = view->mouseMode == 0;
+    const int mode = view->doc ? view->doc->viewMode : 0;
+    switch (code) {
+        case 0: return text;
+        case 1: return (text && view->cursorKind == kCursorCaret) || view->cursorKind == kCursorSelection;
+        case 2: return text && view->cursorKind == kCursorFrame;
+        case 3: return text && view->cursorKind == kCursorCells;
+        case 4: return view->mouseMode == 1;
+        case 6: return mode == 0;
+        case 7: return mode == 1;
+        case 8: return mode == 3;
+        case 9: return mode == 2;
+        case 10: return mode == 0 || mode == 1;
+        case 11: return mode == 2 || mode == 3;
+        case 12: return (mode == 0 && !(GetViewOptionWordB() & 0x80)) || mode == 1;
+        case 13: return (GetViewOptionWordB() & 0x4000) && (mode == 0 || mode == 1) && !view->embedded;
+        case 14: return view->embedded || IsViewWrappedToWindow(view);
+        default: return 0;
+    }
+}
+
+int GetViewInteractionState(const View* view, int code) {
+    if (!view) return 0;
+    const bool objectMode = view->mouseMode == 1;
+    const bool noTool = !(view->toolFlags & 0x01);
+    switch (code) {
+        case 0: return !Busy(view) && objectMode && noTool;
+        case 1: return objectMode && noTool;
+        case 2: return GetViewState(view, 1);
+        case 3: return view->active && view->window && !Busy(view);
+        case 4: return gDragRunning ? view->mouseMode == 0 : noTool;
+        case 5: return !(view->active && Busy(view));
+        case 6: return 1;
+        default: return 0;
+    }
+}
+
+int FindPreviousLaidOutLine(const Story* story, int area) { return GetLastLaidOutArea(story, area); }
+
+// Body text lies on its page at the page's corner. Text of frames, cells,
+// headers and footers is placed by the story walk, which is not built:
+// its position answers the page hint at the page's corner.
+int GetPositionPageInfo(Story* story, int area, int pageHint, PositionPageInfo* out) {
+    PositionPageInfo info = {};
+    info.page = -1;
+    if (!story) return -1;
+    const int count = story->areaCount;
+    if (area >= count) area = count - 1;
+    if (area < 0) area = 0;
+    if ((story->kindFlags & kStoryKindMask) == kStoryBody) {
+        info.page = area;
+    } else {
+        info.page = pageHint;
+        info.beyondLayout = 1;
+    }
+    if (out) *out = info;
+    return info.page;
+}
+
+int GetCursorPage(View* view) {
+    if (!view) return -1;
+    if (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection) {
+        if (!(view->cursor.flags & kCursorLayoutValid)) UpdateCursorLayout(view->doc, view->story, &view->cursor, 0);
+        return GetPositionPageInfo(view->story, view->cursor.areaIndex, view->pageHint, nullptr);
+    }
+    if (view->mouseMode == 1) return GetPageAtWindowY(view, 0);
+    return -1;
+}

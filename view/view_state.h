@@ -1,0 +1,29 @@
+// Small questions about a view and about where a text position lies: the
+// editing situation of the view, whether mouse and keys may act now, and
+// the page and point of a position in a story.
+#pragma once
+#include <cstdint>
+
+struct Story;
+struct View;
+
+int GetViewState(const View* view, int code);
+int GetViewInteractionState(const View* view, int code);
+
+struct PositionPageInfo {
+    int32_t page;
+    int32_t originX, originY;  // the text area's corner on the page
+    int32_t clamp[4];
+    int32_t orientation;  // quarter turns of the innermost text area
+    int32_t beyondLayout;
+};
+// The page of a position in the story's text area (page index for the
+// body); -1 when none. Fills `out` when given.
+int GetPositionPageInfo(Story* story, int area, int pageHint, PositionPageInfo* out);
+// The nearest area at or before `area` that is not stale; -1 when none.
+int FindPreviousLaidOutLine(const Story* story, int area);
+int GetCursorPage(View* view);
+
+// A mouse drag runs in some view (button down, not yet up).
+bool IsViewDragRunning();
+void SetViewDragRunning(bool running);
