@@ -34,6 +34,7 @@
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "shell/window_services.h"
+#include "view/view_windows.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LogStage(L"appData");
     LoadPatternBitmaps(instance);
     app.globalKeyTable = BuildCurrentShortcutTable();
-    if (!RegisterDocumentWindowClass(instance) || !app.globalKeyTable) {
+    if (!wpInit(instance) || !app.globalKeyTable) {
         ShutdownApplication();
         ExitApplication(0);
     }
