@@ -21,4 +21,7 @@ void GetScrollBarRange(HWND bar, int, int32_t* minimum, int32_t* maximum) {
     if (bar) SendMessageW(bar, kSbGetRange, WPARAM(minimum), LPARAM(maximum));
 }
 
-int32_t GetScrollBarPos(HWND bar) { return bar ? int32_t(SendMessageW(bar, kSbGetPosition, 0, 0)) : 0; }
+int32_t GetScrollBarPos(HWND bar) {
+    ControlWindowRecord* record = bar ? GetControlWindowRecord(bar) : nullptr;
+    return record && record->control ? static_cast<ScrollBarRecord*>(record->control)->position : 0;
+}

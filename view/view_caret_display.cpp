@@ -15,12 +15,11 @@
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
 
+// Layout keeps no stale mark on its areas (a changed area is laid out
+// again at once), so the nearest laid-out area is the index clamped.
 int GetLastLaidOutArea(const Story* story, int index) {
-    if (!story || story->areaCount <= 0) return -1;
-    if (index >= story->areaCount) index = story->areaCount - 1;
-    for (int i = index; i >= 0; --i)
-        if (!(story->areas[i].flags & 1)) return i;
-    return -1;
+    if (!story || story->areaCount <= 0 || index < 0) return -1;
+    return index >= story->areaCount ? story->areaCount - 1 : index;
 }
 
 bool GetCaretRect(View* view, Story* story, ViewCursor* c, CaretRect* out, int* outOrientation) {

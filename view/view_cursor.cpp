@@ -9,6 +9,7 @@
 #include "docmodel/editing_primitives.h"
 #include "docmodel/font_table.h"
 #include "docstruct/table.h"
+#include "layout/layout_measure.h"
 #include "layout/view_layout_least.h"
 #include "shell/document_activation.h"
 #include "view/view_scrolling.h"
@@ -56,7 +57,7 @@ int UpdateCursorLayout(Document* doc, Story* story, ViewCursor* c, int setGoal) 
     const int count = c->pos.runOffset;
     if (run.length && count > 0 && count <= run.length) {
         const wchar_t first = run.offset < para->length ? wchar_t(para->text[run.offset]) : L' ';
-        if (!SelectCharFormatFont(doc, run.charFormat, first, doc->measuringDevice)) return 0;
+        if (!SelectCharFormatFont(doc, run.charFormat, first, LayoutMeasureContext(doc))) return 0;
         x += MeasureRunText(para, c->pos.runIndex, count);
     }
     if (setGoal) c->goalX = int16_t(x);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/int_math.h"
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
@@ -12,6 +13,7 @@
 #include "view/view_cursor.h"
 #include "layout/view_layout_least.h"
 #include "view/view_pending_least.h"
+#include "view/view_scrolling.h"
 
 namespace {
 
@@ -145,6 +147,10 @@ void SetInitialViewOrigin(View* view) {
     if (doc->viewMode == 2 || doc->viewMode == 3) view->scrollY -= marginTop;
     if (doc->viewMode == 1) view->scrollX = 0;
     if (IsViewWrappedToWindow(view)) view->scrollX = view->scrollY = 0;
+    // Whole pixels, so that contents moved by scrolling line up with a repaint.
+    const int32_t dpiX = ViewDpiX(), dpiY = ViewDpiY(), scale = view->logicalScale > 0 ? view->logicalScale : 1200;
+    view->scrollX = MulDivRound(MulDivRound(view->scrollX, dpiX, scale), scale, dpiX);
+    view->scrollY = MulDivRound(MulDivRound(view->scrollY, dpiY, scale), scale, dpiY);
 }
 
 int ResetViewDrawingState(View* view) {

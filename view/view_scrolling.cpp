@@ -1,5 +1,7 @@
 #include "view/view_scrolling.h"
 
+#include <cstdio>
+#include <cstdio>
 #include <cwchar>
 #include <utility>
 
@@ -321,7 +323,7 @@ int ShowPositionInView(View* view, Story* story, int area, int32_t x, int32_t y,
     const bool forced = (mode & 0x1000) != 0;
     mode &= ~0x1000;
     PositionPageInfo info = {};
-    if (!GetPositionPageInfo(story, area, view->pageHint, &info)) return 0;
+    if (GetPositionPageInfo(story, area, view->pageHint, &info) < 0) return 0;
     int32_t left, right, top, bottom;
     const int32_t ox = info.originX, oy = info.originY;
     switch (info.orientation) {
