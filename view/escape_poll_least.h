@@ -1,10 +1,3 @@
-// The least of the view's Escape poll that the Word import needs until the
-// view's own exists: pending messages are dispatched and a queued Escape
-// key press is reported. A test may answer in its place.
+// The Escape poll now lives with the view's text services.
 #pragma once
-
-// 0 when Escape was pressed, else 1.
-int PollForEscape();
-// Test hook: while set, its answer is the poll's.
-using EscapePollHook = int (*)();
-void SetEscapePollHook(EscapePollHook hook);
+#include "view/view_text_services.h"
