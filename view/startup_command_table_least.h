@@ -1,8 +1,3 @@
-// The least of the view's command table that the menu state needs until
-// the document view decides which commands may run: without a view only
-// the commands that need no document, with one every command.
+// Which commands may run now is the view's command table's question.
 #pragma once
-
-struct View;
-
-bool CanRunCommand(View* view, int command);
+#include "view/view_commands.h"

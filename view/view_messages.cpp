@@ -17,6 +17,7 @@
 #include "shell/menu_state.h"
 #include "shell/message_loop.h"
 #include "view/view_caret_display.h"
+#include "view/view_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_mouse.h"
 #include "view/view_movers.h"
@@ -270,8 +271,16 @@ void UpdateDragKeyState(View* view) {
     RepeatLastMouseMove(view);
 }
 
-uint32_t HandleViewCommand(Document*, View* view, WPARAM wParam, LPARAM) {
+uint32_t HandleViewCommand(Document* doc, View* view, WPARAM wParam, LPARAM lParam) {
     const int command = LOWORD(wParam);
+    if (!CanRunCommand(view, command)) return 0;
+    const int row = FindCommandRow(command);
+    if (row >= 0) {
+        const CommandTableEntry& e = GetCommandTable()[row];
+        // The handler's own answer is dropped; only form 0 counts as handled.
+        if (e.handler) e.handler(CommandCall{view->window, doc, view, e.argument, lParam});
+        return e.form == 0 ? kHandled : 0;
+    }
     static const struct {
         int command;
         uint16_t key;
