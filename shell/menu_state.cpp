@@ -8,7 +8,7 @@
 #include "shell/document_open.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"
-#include "view/startup_command_table_least.h"
+#include "view/view_commands.h"
 #include "view/view_cursor.h"
 
 namespace {
