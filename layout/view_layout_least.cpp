@@ -4,6 +4,8 @@
 
 #include "docmodel/document.h"
 #include "layout/pagination.h"
+#include "shell/application_record.h"
+#include "shell/message_loop.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
 
@@ -21,6 +23,8 @@ void UpdateDocumentScrollBars(Document* doc) {
 void StartViewLayout(Document* doc) {
     if (!doc || doc->mainLayout || doc->pageCount > 0 || Locked(doc) || !doc->body.first) return;
     RestartLayoutAtPage(doc, 0, 1);
+    // Background layout goes on in idle time.
+    if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);
 }
 
 int BackgroundLayoutSlice(Document* doc) {

@@ -13,6 +13,9 @@
 #include "layout/view_layout_least.h"
 #include "shell/document_activation.h"
 #include "view/view_scrolling.h"
+#include "view/view_status.h"
+#include "shell/application_record.h"
+#include "shell/message_loop.h"
 
 namespace {
 
@@ -222,7 +225,12 @@ void NotifyFormatChanged(View* view) {
     view->formatRefreshPending = 1;
 }
 
-void RequestViewUpdate(View* view) { view->paraRefreshPending = 1; }
+void RequestViewUpdate(View* view) {
+    view->paraRefreshPending = 1;
+    SetPositionStatusPending();
+    // The next idle message does the refreshes.
+    if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);
+}
 
 void SetDocumentModified(Document* doc) {
     doc->modified = 1;

@@ -24,6 +24,7 @@
 #include "view/view_pending_least.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
+#include "view/view_status.h"
 #include "view/view_windows.h"
 
 namespace {
@@ -389,6 +390,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             return kHandled;
         case WM_LBUTTONUP:
             ViewMouseUp(view, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)), uint32_t(wParam));
+            FlushDeferredStatusLine(view);
             if (view->embedded) UpdateCursorFormat(view);
             return kHandled;
         case WM_LBUTTONDBLCLK:
@@ -418,10 +420,11 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             if (!(view->stateFlags & kViewCursorInvalid)) {
                 if (view->formatRefreshPending) UpdateCursorFormat(view);
                 else if (view->paraRefreshPending) RefreshFormatControls(view);
+                else if (IsPositionStatusPending()) UpdatePositionStatus(view, 0);
             }
             if (!FlushFastUpdateIfStale(doc)) moreWork = 1;
             else if (BackgroundLayoutSlice(doc)) moreWork = 1;
-            if (view->formatRefreshPending || view->paraRefreshPending) moreWork = 1;
+            if (view->formatRefreshPending || view->paraRefreshPending || IsPositionStatusPending()) moreWork = 1;
             if (!moreWork) SetIdleMessageTarget(nullptr);
             return kHandled;
         }

@@ -7,12 +7,15 @@
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
+#include "tests/support/shell_language_builder.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
 #include "view/view_messages.h"
 #include "view/view_scrolling.h"
+#include "view/view_status.h"
+#include "controls/strip_commands_least.h"
 
 TEST(ViewCursor, PositionOrderNeverHoldsBothWays) {
     Paragraph a{}, b{};
@@ -185,4 +188,26 @@ TEST(ViewKeys, MoversAndTheCommandKeys) {
     ViewWindowFixture::Pump();
     EXPECT_EQ(view->cursor.pos.paragraph, doc->body.first);
     EXPECT_LT(view->scrollY, doc->pages[1].y);
+}
+
+TEST(ViewStatus, PositionOfTheCursorInTheStatusItems) {
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    ViewWindowFixture w(LaidOutDocument(3), 800, 600);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    view->active = 1;
+    Document* doc = view->doc;
+    SetViewCursor(view, &doc->body, nullptr, nullptr, 2);
+    UpdatePositionStatus(view, 1);
+    wchar_t text[21] = L"";
+    BroadcastStripCommand(7767, 13, intptr_t(text), 0);
+    EXPECT_STREQ(text, L"Line 1  Col 1");
+    w.Key(VK_DOWN);
+    w.Key(VK_RIGHT);
+    UpdatePositionStatus(view, 0);
+    BroadcastStripCommand(7767, 13, intptr_t(text), 0);
+    EXPECT_STREQ(text, L"Line 2  Col 2");
+    BroadcastStripCommand(7768, 13, intptr_t(text), 0);
+    EXPECT_STREQ(text, L"Paragraph 1");
 }
