@@ -26,6 +26,7 @@ bool gOverwriteShown = false;
 // and change nothing (their rows still enable and disable as the table says).
 int NotBuilt(const CommandCall&) { return 0; }
 int Help(const CommandCall&) { return 1; }
+int CharacterCode(const CommandCall& c) { return ToggleCharacterCode(c.view); }
 
 int ViewSelectAll(const CommandCall& c) { return SelectAll(c.view); }
 int Overwrite(const CommandCall& c) { return ToggleOverwriteIndicator(c.view, c.argument); }
@@ -98,7 +99,7 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(6241, 0, 11, 0, NotBuilt),        R(6242, 0, 11, 1, NotBuilt),        R(6243, 0, 11, 2, NotBuilt),
     R(6244, 0, 3, 0, NotBuilt),         R(7121, 0x2100, 3, 0, RevisionAccept), R(7122, 0x2200, 3, 0, RevisionReject),
     R(7123, 0, 11, 17052, RevisionsAcceptAll), R(7124, 0, 11, 17054, RevisionsRejectAll),
-    R(7125, 0x07, 3, 0, RevisionNext),  R(7126, 0x07, 3, 0, RevisionPrevious), R(6250, 0, 3, 0, NotBuilt),
+    R(7125, 0x07, 3, 0, RevisionNext),  R(7126, 0x07, 3, 0, RevisionPrevious), R(6250, 0, 3, 0, CharacterCode),
     R(6301, 0x4820, 1, 0, NotBuilt),    R(6302, 0x4720, 1, 0, NotBuilt),    R(6305, 0x12820, 25, 1, NotBuilt),
     R(6306, 0x12920, 25, 1, NotBuilt),  R(6307, 0x12F20, 25, 1, NotBuilt),  R(6308, 0x13020, 25, 1, NotBuilt),
     R(6309, 0x13120, 25, 1, NotBuilt),  R(6304, 0x10020, 1, 0, NotBuilt),   R(6303, 0x10020, 1, 0, NotBuilt),

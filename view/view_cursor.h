@@ -10,6 +10,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/para_format.h"
 #include "docmodel/text_position.h"
+#include "docstruct/table_cells.h"
 
 struct Document;
 struct Story;
@@ -130,6 +131,7 @@ struct View {
     int32_t pageHint;
     InlineObject* pressedObject;
     int32_t cellRow, cellColumn;  // the cell that holds the cursor; -1 outside tables
+    CellSelection cellSelection;  // anchor and extent of a cell range made by keys or mouse
     int32_t borderDrag[4];
     TextPosition wordAnchor;
     Story* markStory;

@@ -31,3 +31,11 @@ struct HitResult {
 HitResult HitTestViewPoint(View* view, int32_t windowX, int32_t windowY);
 // The text position in the body's area of a page nearest to a page point.
 bool FindBodyPositionAt(View* view, int page, int32_t x, int32_t y, TextPosition* out, bool* selectionBar);
+
+// A point in document units on one page of a story's layout.
+struct PagePoint {
+    Story* story;
+    int32_t page;
+    int32_t x;
+    int32_t y;
+};

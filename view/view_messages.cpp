@@ -1,5 +1,8 @@
 #include "view/view_messages.h"
 
+#include <cwchar>
+#include <cwctype>
+
 #include "base/int_math.h"
 #include "controls/strip_commands_least.h"
 #include "controls/strip_hot_item_least.h"
@@ -25,6 +28,7 @@
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
 #include "view/view_status.h"
+#include "view/view_text_services.h"
 #include "view/view_windows.h"
 
 namespace {
@@ -270,6 +274,61 @@ void UpdateDragKeyState(View* view) {
     for (View* v = FirstView(); v; v = v->nextView)
         if (v->embedded) return;
     RepeatLastMouseMove(view);
+}
+
+int ToggleCharacterCode(View* view) {
+    Document* doc = view->doc;
+    bool extended = false;
+    if (view->cursorKind == kCursorCaret && GetViewState(view, 0) && view->story) {
+        const TextPosition end = view->cursor.pos;
+        TextPosition start = end, last = end;
+        for (int step = 0; step < 4; ++step) {
+            TextPosition before = start;
+            if (RetreatPosition(view->story, &before) == kStepNothing || before.paragraph != end.paragraph ||
+                before.offset == start.offset)
+                break;
+            SetViewCursor(view, view->story, &end, &before, 0);
+            extended = true;
+            wchar_t text[8] = L"";
+            const int n = GetSelectionText(view, text, 8, 0, 1);
+            const wchar_t c = n > 0 ? wchar_t(towupper(text[0])) : 0;
+            const bool hex = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F');
+            if (!hex) {
+                // The character that is no digit is left out again, unless it
+                // is the only one.
+                if (n > 1) SetViewCursor(view, view->story, &end, &last, 0);
+                break;
+            }
+            last = start = before;
+        }
+    }
+    if (view->cursorKind == kCursorSelection) {
+        wchar_t text[8] = L"";
+        const int n = GetSelectionText(view, text, 5, 0, 1);
+        if (n == 1) {
+            wchar_t code[8];
+            swprintf(code, 8, L"%04x", unsigned(text[0]));
+            for (int i = 0; i < 4; ++i) PostMessageW(view->window, WM_CHAR, WPARAM(code[i]), 0);
+            gSwallowSysChar = true;
+        } else if (n >= 2) {
+            unsigned value = 0;
+            bool valid = true;
+            for (int i = 0; i < n; ++i) {
+                const wchar_t c = wchar_t(towupper(text[i]));
+                if (c >= L'0' && c <= L'9') value = value * 16 + unsigned(c - L'0');
+                else if (c >= L'A' && c <= L'F') value = value * 16 + unsigned(c - L'A' + 10);
+                else valid = false;
+            }
+            if (valid && value > 31) {
+                PostMessageW(view->window, WM_CHAR, WPARAM(value), 0);
+                gSwallowSysChar = true;
+            } else if (extended) {
+                CollapseSelection(view, 1, 1);
+            }
+        }
+    }
+    (void)doc;
+    return 1;
 }
 
 uint32_t HandleViewCommand(Document* doc, View* view, WPARAM wParam, LPARAM lParam) {

@@ -33,6 +33,8 @@ int TypeCharacter(View* view, wchar_t c);
 int TypeKey(View* view, wchar_t c, LPARAM lParam);
 int HandleMouseWheel(View* view, WPARAM wParam, LPARAM lParam);
 void UpdateDragKeyState(View* view);
+// Command 6250: the characters before the caret from or to their code.
+int ToggleCharacterCode(View* view);
 uint32_t HandleViewCommand(Document* doc, View* view, WPARAM wParam, LPARAM lParam);
 // Ends a running mouse drag or tool of the view (capture released).
 void EndViewMouseMode(View* view);

@@ -20,3 +20,9 @@ int MoveCursorPageUp(View* view, int extend);
 int MoveCursorPageDown(View* view, int extend);
 int MoveCursorWindowTop(View* view, int extend);
 int MoveCursorWindowBottom(View* view, int extend);
+// Selects the word at the caret (the word the character at the caret or
+// the one before it belongs to); 1 when a word was selected.
+int SelectWordAtCursor(View* view);
+// Moves a caret one character left or right within its paragraph; 1 when
+// it moved.
+int MoveCaretOneCharacter(View* view, int right);

@@ -2,6 +2,8 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/table.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_pending_least.h"
@@ -88,3 +90,20 @@ int GetCursorPage(View* view) {
     if (view->mouseMode == 1) return GetPageAtWindowY(view, 0);
     return -1;
 }
+
+InlineObject* GetObjectAtCursor(View* view) {
+    switch (view->cursorKind) {
+        case kCursorFrame: return view->selectedObject;
+        case kCursorCells: {
+            auto* table = static_cast<Table*>(view->cellTable);
+            return table && table->kind == kTableOfObject ? static_cast<InlineObject*>(table->owner) : nullptr;
+        }
+        case kCursorCaret:
+        case kCursorSelection:
+            if (view->story && (view->story->kindFlags & kStoryKindMask) == kStoryFrame)
+                return static_cast<InlineObject*>(view->story->owner);
+            return nullptr;
+        default: return nullptr;
+    }
+}
+

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+struct InlineObject;
 struct Story;
 struct View;
 
@@ -27,3 +28,6 @@ int GetCursorPage(View* view);
 // A mouse drag runs in some view (button down, not yet up).
 bool IsViewDragRunning();
 void SetViewDragRunning(bool running);
+// The selected object (cursor kind 3), the table object whose cells are
+// selected (kind 2), or the frame whose text holds the caret or selection.
+InlineObject* GetObjectAtCursor(View* view);

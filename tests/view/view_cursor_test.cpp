@@ -2,6 +2,9 @@
 // selection, and the caret and selection by mouse in a real window.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <string>
+
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "shell/document_heaps.h"
@@ -210,4 +213,36 @@ TEST(ViewStatus, PositionOfTheCursorInTheStatusItems) {
     EXPECT_STREQ(text, L"Line 2  Col 2");
     BroadcastStripCommand(7768, 13, intptr_t(text), 0);
     EXPECT_STREQ(text, L"Paragraph 1");
+}
+
+TEST(ViewKeys, CharacterCodeCommand) {
+    const struct {
+        const wchar_t* before;
+        const wchar_t* after;
+    } cases[] = {
+        {L"x 41", L"x A"},      // digits before the caret become their character
+        {L"x A", L"x 0041"},    // one character becomes its code
+        {L"x 1F", L"x 1F"},     // a control code: the selection only collapses
+    };
+    for (const auto& c : cases) {
+        Document* doc = NewDocument(nullptr, 0);
+        Paragraph* p = AppendTestParagraph(doc, &doc->body, Units(c.before));
+        LayOutAllPages(doc);
+        ViewWindowFixture w(doc, 600, 400);
+        View* view = w.view();
+        ASSERT_NE(view, nullptr);
+        const TextPosition end{p, uint16_t(wcslen(c.before)), 0, 0};
+        SetViewCursor(view, &doc->body, &end, nullptr, 2);
+        SendMessageW(view->window, WM_COMMAND, 6250, 0);
+        ViewWindowFixture::Pump();
+        std::wstring text;
+        for (int i = 0; i < p->length;) {
+            const uint16_t u = p->text[i];
+            if (u == kEscFormat) i += kFormatEscUnits;
+            else if (u < 32) i += 1;
+            else text += wchar_t(p->text[i++]);
+        }
+        EXPECT_EQ(text, c.after) << std::wstring(c.before).c_str();
+        EXPECT_EQ(view->cursorKind, kCursorCaret);
+    }
 }
