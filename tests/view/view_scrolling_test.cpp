@@ -6,12 +6,14 @@
 #include <cstdio>
 
 #include "base/int_math.h"
+#include "controls/button_images.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "shell/document_heaps.h"
 #include "docmodel/story.h"
 #include "shell/application_record.h"
 #include "tests/support/paged_documents.h"
+#include "tests/support/shell_language_builder.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
@@ -32,6 +34,9 @@ Document* LaidOutDocument(int pages) {
 }  // namespace
 
 TEST(ViewScrolling, PageDownRunsFromTopToEndWithRisingThumb) {
+    // The scroll bars draw with the pictures of the image file.
+    LanguageFolderScope folder(TestProgramFolder());
+    LoadButtonImages();
     ViewWindowFixture w(LaidOutDocument(100), 800, 600);
     View* view = w.view();
     ASSERT_NE(view, nullptr);
