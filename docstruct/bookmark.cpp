@@ -27,7 +27,7 @@
 #include "layout/story_runs_least.h"
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
-#include "view/field_kind_marks_least.h"
+#include "view/view_state.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "layout/mark_layout_least.h"
 #include "shell/language_file.h"
 #include "shell/shell_text.h"
-#include "view/field_kind_marks_least.h"
+#include "view/view_state.h"
 #include "controls/strip_commands_least.h"
 #include "view/view_cursor.h"
 
