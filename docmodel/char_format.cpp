@@ -12,6 +12,7 @@
 #include "shell/language_ids.h"
 #include "shell/language_table.h"
 #include "view/docmodel_least.h"
+#include "view/view_text_services.h"
 
 #include <cwchar>
 

@@ -281,6 +281,11 @@ struct Document {
     // Set: the field refresh replaces page, date, number, calculation and
     // reference fields by their text.
     int32_t fieldsToText;
+    // Document view: system font (0x1) and time (0x2) changes that reached
+    // an inactive window, applied when it next gets the focus or paints.
+    uint32_t viewPendingChanges;
+    // The change word that the stories' change words are carried up to.
+    uint32_t changeWord;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

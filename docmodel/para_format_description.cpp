@@ -11,6 +11,7 @@
 #include "shell/edit_options.h"
 #include "shell/language_file.h"
 #include "view/docmodel_least.h"
+#include "view/view_text_services.h"
 
 namespace {
 

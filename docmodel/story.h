@@ -124,6 +124,9 @@ struct Story {
     StoryArea* areas;
     uint16_t areaCount;
     uint16_t areaCapacity;
+    // Document view: the change word (kinds of fields and changes the story
+    // holds, carried up to its containers and the document).
+    uint32_t changeWord;
 };
 
 // Frees the story's areas (and their column-block arrays).

@@ -26,7 +26,7 @@
 #include "layout/view_refresh_least.h"
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
-#include "view/field_kind_marks_least.h"
+#include "view/view_state.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "docstruct/comments.h"
 #include "drawing/comment_frames_least.h"
 #include "view/view_cursor.h"
-#include "view/view_services_least.h"
+#include "view/view_state.h"
 
 namespace {
 

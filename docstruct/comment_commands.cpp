@@ -32,7 +32,10 @@
 #include "shell/date_pictures.h"
 #include "shell/document_heaps.h"
 #include "view/view_cursor.h"
-#include "view/view_services_least.h"
+#include "docstruct/view_selection.h"
+#include "view/view_hit_test.h"
+#include "view/view_movers.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -626,10 +629,10 @@ int FormatCommentHeader(Document* doc, const Comment* comment, wchar_t* text, in
     return int(wcslen(line));
 }
 
-int AnchorFromHitRecord(Document* doc, const HitRecord* hit, TextAnchor* out) {
+int AnchorFromHitRecord(Document* doc, const HitResult* hit, TextAnchor* out) {
     Climb climb{};
     switch (hit->kind) {
-        case kHitText: climb = {hit->story, kModeText, hit->paragraph, hit->offset, {}, nullptr}; break;
+        case kHitText: climb = {hit->story, kModeText, hit->position.paragraph, hit->position.offset, {}, nullptr}; break;
         case kHitFrame:
             if (!hit->object) return 0;
             climb = {hit->object->anchorStory, kModeObject, hit->object->anchorParagraph, hit->object->anchorOffset,
@@ -649,7 +652,7 @@ int AnchorFromHitRecord(Document* doc, const HitRecord* hit, TextAnchor* out) {
     return 1;
 }
 
-InlineObject* FindCommentAtHit(Document* doc, const HitRecord* hit) {
+InlineObject* FindCommentAtHit(Document* doc, const HitResult* hit) {
     TextAnchor anchor;
     if (!AnchorFromHitRecord(doc, hit, &anchor)) return nullptr;
     return GetCommentFrame(doc, FindInnermostComment(doc, anchor));

@@ -14,7 +14,7 @@ struct View;
 struct Comment;
 struct InlineObject;
 struct Shading;
-struct HitRecord;
+struct HitResult;
 struct PagePoint;
 struct TextAnchor;
 
@@ -85,9 +85,9 @@ int FormatCommentHeader(Document* doc, const Comment* comment, wchar_t* text, in
 
 // The body-story anchor of a hit-test place, climbing out of frames and
 // cells like the selection rule; 0 when the place is in no body context.
-int AnchorFromHitRecord(Document* doc, const HitRecord* hit, TextAnchor* out);
+int AnchorFromHitRecord(Document* doc, const HitResult* hit, TextAnchor* out);
 // The frame of the innermost comment that covers the hit place, or null.
-InlineObject* FindCommentAtHit(Document* doc, const HitRecord* hit);
+InlineObject* FindCommentAtHit(Document* doc, const HitResult* hit);
 // The comment frame shown on the point's page whose rectangle holds the
 // point strictly inside, the one at the cursor first; null for none.
 InlineObject* FindCommentFrameAtPagePoint(View* view, const PagePoint* point);

@@ -29,8 +29,8 @@
 #include "layout/view_refresh_least.h"
 #include "shell/language_file.h"
 #include "shell/shell_text.h"
-#include "view/field_kind_marks_least.h"
-#include "view/status_line_least.h"
+#include "view/view_state.h"
+#include "controls/strip_commands_least.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -314,7 +314,7 @@ bool GetParagraphNumberText(Document* doc, Story* story, Paragraph* para, wchar_
 void ShowReferenceHint(View*, const void* target) {
     if (!target) return;
     wchar_t text[256];
-    if (GetLanguageString(kTextReferenceHint, text, 256) > 0) SetStatusLineText(text);
+    if (GetLanguageString(kTextReferenceHint, text, 256) > 0) SetItemTextOnStrips(1, intptr_t(text), 0);
 }
 
 int FollowReference(View* view, const uint16_t* payload) {

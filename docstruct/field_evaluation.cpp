@@ -25,7 +25,7 @@
 #include "shell/shell_text.h"
 #include "tools/document_data_source.h"
 #include "view/docmodel_least.h"
-#include "view/field_kind_marks_least.h"
+#include "view/view_state.h"
 
 namespace {
 

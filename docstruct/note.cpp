@@ -28,7 +28,7 @@
 #include "tools/search_least.h"
 #include "shell/language_file.h"
 #include "shell/shell_text.h"
-#include "view/field_kind_marks_least.h"
+#include "view/view_state.h"
 #include "view/view_cursor.h"
 
 namespace {

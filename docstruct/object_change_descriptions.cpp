@@ -20,6 +20,7 @@
 #include "graphics/colours.h"
 #include "shell/language_file.h"
 #include "view/docmodel_least.h"
+#include "view/view_text_services.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "layout/view_refresh_least.h"
-#include "view/table_cursor_least.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -113,6 +112,7 @@ int MoveCursorToCell(View* view, Table* table, int row, int cell, int placement)
         }
         placed = SetViewCursorSimple(view, story, &at, nullptr);
     }
-    SetViewCurrentCell(view, row, cell);
+    view->cellRow = row;
+    view->cellColumn = cell;
     return placed ? 1 : 0;
 }

@@ -21,7 +21,6 @@
 #include "layout/view_refresh_least.h"
 #include "shell/language_file.h"
 #include "view/internal_clipboard_least.h"
-#include "view/table_cursor_least.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -266,7 +265,9 @@ int InsertCellsCommand(View* view) {
     RecordTableFrameUndo(view, table, kNames[mode < 0 || mode > 2 ? 0 : mode]);
     RecordTrackedTableChange(doc, table);
     SetCaretVisible(view, 0);
-    ViewCurrentCell current = GetViewCurrentCell(view);
+    struct {
+        int32_t row, cell;
+    } current = {view->cellRow, view->cellColumn};
     if (mode == 0) {
         const int after = atEnd ? table->rowCount - 1 : range.firstRow - 1;
         // Only as many rows as the limit leaves room for.
@@ -278,7 +279,8 @@ int InsertCellsCommand(View* view) {
         InsertTableColumns(doc, table, &range, count, atEnd != 0);
         if (!atEnd && current.cell >= 0) current.cell += count;
     }
-    SetViewCurrentCell(view, current.row, current.cell);
+    view->cellRow = current.row;
+    view->cellColumn = current.cell;
     LayoutTableWidthsAgain(doc, table);
     view->updateFlags |= kViewFastUpdateDone;
     RestoreTableCursor(view, table, &saved, 0);

@@ -17,6 +17,7 @@
 #include "shell/message_loop.h"
 #include "shell/settings.h"
 #include "view/view_cursor.h"
+#include "view/view_windows.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
 #include "shell/window_services.h"
@@ -103,12 +104,15 @@ int RegisterDocumentWindowClass(HINSTANCE instance) {
     return RegisterClassW(&wc) ? 1 : 0;
 }
 
-View* ViewOfWindow(HWND child) { return child ? reinterpret_cast<View*>(GetWindowLongPtrW(child, kViewSlot)) : nullptr; }
+View* ViewOfWindow(HWND child) {
+    if (View* view = GetFrameChildView(child)) return view;
+    return child ? reinterpret_cast<View*>(GetWindowLongPtrW(child, kViewSlot)) : nullptr; }
 
 bool IsDocumentLoading() { return gLoading; }
 void SetDocumentLoading(bool loading) { gLoading = loading; }
 
 Document* DocumentOfWindow(HWND child) {
+    if (View* view = GetFrameChildView(child)) return view->doc;
     return reinterpret_cast<Document*>(GetWindowLongPtrW(child, kDocumentSlot));
 }
 

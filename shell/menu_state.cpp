@@ -11,7 +11,7 @@
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
-#include "view/startup_command_table_least.h"
+#include "view/view_commands.h"
 #include "view/view_cursor.h"
 
 namespace {

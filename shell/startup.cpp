@@ -40,6 +40,7 @@
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "shell/window_services.h"
+#include "view/view_windows.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LoadPatternBitmaps(instance);
     LoadRecentFileCount();
     app.globalKeyTable = BuildCurrentShortcutTable();
-    if (!RegisterDocumentWindowClass(instance) || !app.globalKeyTable) {
+    if (!wpInit(instance) || !app.globalKeyTable) {
         ShutdownApplication();
         ExitApplication(0);
     }

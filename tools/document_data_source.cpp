@@ -16,7 +16,7 @@
 #include "docstruct/field_record.h"
 #include "layout/document_changes_least.h"
 #include "shell/language_file.h"
-#include "view/field_kind_marks_least.h"
+#include "view/view_state.h"
 #include "view/view_cursor.h"
 
 namespace {

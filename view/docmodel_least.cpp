@@ -47,15 +47,3 @@ int AddHyperlink(Document* doc, const HyperlinkEntry* entry) {
 }
 
 void PageFormatChangedHook(Document*, int) {}
-
-int AppendListItem(wchar_t* buffer, int capacity, const wchar_t* item) {
-    const size_t used = wcslen(buffer);
-    const size_t extra = (used ? 2 : 0) + wcslen(item);
-    if (used + extra + 1 > size_t(capacity)) {
-        if (used + 4 <= size_t(capacity)) wcscat(buffer, L"...");
-        return 0;
-    }
-    if (used) wcscat(buffer, L", ");
-    wcscat(buffer, item);
-    return 1;
-}

@@ -53,6 +53,3 @@ int AddHyperlink(Document* doc, const HyperlinkEntry* entry);
 // A paragraph's own page format is about to go away.
 void PageFormatChangedHook(Document* doc, int index);
 
-// Appends ", " and the item (the item alone into an empty buffer), or
-// "..." when it does not fit; 0 when the buffer is full.
-int AppendListItem(wchar_t* buffer, int capacity, const wchar_t* item);

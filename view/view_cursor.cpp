@@ -6,76 +6,191 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "base/time_values.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/font_table.h"
+#include "docstruct/table.h"
+#include "layout/layout_measure.h"
+#include "layout/view_layout_least.h"
+#include "shell/document_activation.h"
+#include "view/view_scrolling.h"
+#include "view/view_status.h"
+#include "shell/application_record.h"
+#include "shell/message_loop.h"
 
 namespace {
 
-View* gFirstView = nullptr;
 bool gOvertype = false;
 
-int TextOffsetOfRun(const Paragraph* para) { return para->runCount ? para->runs[0].offset : 0; }
+bool SamePlace(const TextPosition& a, const TextPosition& b) { return a.paragraph == b.paragraph && a.offset == b.offset; }
+
+// Resolves an end's run and computes its layout.
+void PlaceEnd(Document* doc, Story* story, ViewCursor* c, int setGoal) {
+    if (!c->pos.paragraph) return;
+    ResolvePositionRun(&c->pos);
+    c->flags |= kCursorRunResolved;
+    UpdateCursorLayout(doc, story, c, setGoal);
+}
+
+// The cell of a table cell's story becomes the view's current cell; a
+// vertically merged block keeps the row the cursor was in.
+void TrackCursorCell(View* view, Story* story) {
+    Table* table = (story->kindFlags & kStoryKindMask) == kStoryCell ? static_cast<Table*>(story->owner) : nullptr;
+    CellPlace place = {};
+    TableCell* cell = table ? FindCellOfStory(table, story, &place) : nullptr;
+    if (!cell) {
+        view->cellRow = view->cellColumn = -1;
+        return;
+    }
+    view->cellRow = place.row;
+    view->cellColumn = place.cell;
+}
 
 }  // namespace
-
-View* NewView(Document* doc) {
-    auto* view = static_cast<View*>(AllocMem(sizeof(View)));
-    if (!view) return nullptr;
-    view->doc = doc;
-    view->logicalScale = 1200;
-    view->story = &doc->body;
-    view->drawingLayer = -1;
-    view->caretWanted = 1;
-    InitCharFormat(&view->pendingFormat);
-    InitParaFormat(&view->selectionParaFormat);
-    view->selectionParaFormat.markFormat = kNotSet16;
-    view->cursorKind = kCursorCaret;
-    view->cursor.pos.paragraph = doc->body.first;
-    view->cursor.pos.offset = uint16_t(TextOffsetOfRun(doc->body.first));
-    view->anchor = view->cursor;
-    view->nextView = gFirstView;
-    gFirstView = view;
-    if (!doc->firstView) doc->firstView = view;
-    return view;
-}
-
-void FreeView(View* view) {
-    if (!view) return;
-    for (View** link = &gFirstView; *link; link = &(*link)->nextView)
-        if (*link == view) {
-            *link = view->nextView;
-            break;
-        }
-    if (view->doc && view->doc->firstView == view) {
-        view->doc->firstView = nullptr;
-        for (View* v = gFirstView; v; v = v->nextView)
-            if (v->doc == view->doc) {
-                view->doc->firstView = v;
-                break;
-            }
-    }
-    FreeMem(view);
-}
-
-View* FirstView() { return gFirstView; }
 
 bool IsOvertypeMode(const Document* doc) { return gOvertype && !(doc && doc->tracking.trackChanges); }
 void SetOvertypeMode(bool on) { gOvertype = on; }
 
-int SetViewCursorSimple(View* view, Story* story, const TextPosition* first, const TextPosition* second) {
+int UpdateCursorLayout(Document* doc, Story* story, ViewCursor* c, int setGoal) {
+    (void)story;
+    Paragraph* para = c->pos.paragraph;
+    if (!para || !para->runCount) return 0;
+    if (c->pos.runIndex >= para->runCount) ResolvePositionRun(&c->pos);
+    const TextRun& run = para->runs[c->pos.runIndex];
+    int x = run.x;
+    const int count = c->pos.runOffset;
+    if (run.length && count > 0 && count <= run.length) {
+        const wchar_t first = run.offset < para->length ? wchar_t(para->text[run.offset]) : L' ';
+        if (!SelectCharFormatFont(doc, run.charFormat, first, LayoutMeasureContext(doc))) return 0;
+        x += MeasureRunText(para, c->pos.runIndex, count);
+    }
+    if (setGoal) c->goalX = int16_t(x);
+    if (x < run.leftBound) x = run.leftBound;
+    if (x > run.rightBound) x = run.rightBound;
+    c->areaIndex = run.areaColumn & 0x0FFF;
+    c->height = run.lineHeight;
+    c->y = run.lineTop;
+    c->x = int16_t(x);
+    c->flags |= kCursorLayoutValid;
+    return x;
+}
+
+int SetViewCursor(View* view, Story* story, const TextPosition* p, const TextPosition* a, int flags) {
     if (!view || !story) return 0;
     SetCaretVisible(view, 0);
-    view->story = story;
+    LeaveObjectMode(view, false, !(flags & 1));
+    ResetViewCursor(view);
+    Document* doc = view->doc;
+    if (!doc->mainLayout) flags = (flags | 2) & ~4;
     TextPosition start{};
-    if (first) {
-        start = *first;
+    if (p) {
+        start = *p;
     } else {
-        start.paragraph = story->first;
-        start.offset = uint16_t(TextOffsetOfRun(story->first));
+        MoveToStoryStart(story, &start);
+        flags = (flags | 2) & ~4;
     }
+    const TextPosition anchor = (a && p) ? *a : start;
+    view->story = story;
+    view->cursor = {};
+    view->anchor = {};
     view->cursor.pos = start;
-    view->anchor.pos = second ? *second : start;
-    const bool differ = view->anchor.pos.paragraph != start.paragraph || view->anchor.pos.offset != start.offset;
-    view->cursorKind = differ ? kCursorSelection : kCursorCaret;
+    view->anchor.pos = anchor;
+    view->cursorKind = SamePlace(start, anchor) ? kCursorCaret : kCursorSelection;
+    if (flags & 4) {
+        RelayoutFromParagraph(doc, story, start.paragraph);
+        if (anchor.paragraph != start.paragraph) RelayoutFromParagraph(doc, story, anchor.paragraph);
+        flags |= 2;
+    }
+    if (flags & 2) {
+        PlaceEnd(doc, story, &view->cursor, flags & 8);
+        if (view->cursorKind == kCursorSelection) PlaceEnd(doc, story, &view->anchor, flags & 8);
+    }
+    TrackCursorCell(view, story);
     view->updateFlags |= kViewRelayout;
+    SetCaretVisible(view, 1);
+    NotifyFormatChanged(view);
+    RequestViewUpdate(view);
+    return 1;
+}
+
+int SetViewCursorSimple(View* view, Story* story, const TextPosition* first, const TextPosition* second) {
+    return SetViewCursor(view, story, first, second, 0);
+}
+
+bool IsPositionBefore(const TextPosition& a, const TextPosition& b) {
+    if (a.paragraph != b.paragraph) {
+        const uint16_t oa = a.paragraph ? uint16_t(a.paragraph->order) : 0;
+        const uint16_t ob = b.paragraph ? uint16_t(b.paragraph->order) : 0;
+        return oa < ob;
+    }
+    // The run index decides only between equal unit offsets, so that two
+    // positions are never both before each other.
+    if (a.offset != b.offset) return a.offset < b.offset;
+    return a.runIndex < b.runIndex;
+}
+
+void MoveOutOfHiddenParagraph(Story* story, TextPosition* pos, int forward) {
+    Paragraph* para = pos->paragraph;
+    if (!para || !(para->flags & kParaHidden)) return;
+    Document* doc = story->doc;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool next = (attempt == 0) == (forward != 0);
+        Paragraph* to = next ? GetNextVisibleParagraph(doc, para) : GetPreviousVisibleParagraph(doc, para);
+        if (!to || !to->runCount) continue;
+        pos->paragraph = to;
+        if (next) {
+            pos->runIndex = 0;
+            pos->runOffset = 0;
+            pos->offset = to->runs[0].offset;
+        } else {
+            const TextRun& last = to->runs[to->runCount - 1];
+            pos->runIndex = uint16_t(to->runCount - 1);
+            pos->runOffset = last.length;
+            pos->offset = uint16_t(last.offset + last.length);
+        }
+        SkipFieldRecord(pos, next ? 1 : 0);
+        return;
+    }
+}
+
+int CollapseSelection(View* view, int toEnd, int refresh) {
+    if (view->cursorKind != kCursorSelection) return 0;
+    TextPosition start{}, end{};
+    GetOrderedSelection(view, &start, &end);
+    SetCaretVisible(view, 0);
+    view->cursorKind = kCursorCaret;
+    Story* story = view->story;
+    TextPosition at = toEnd ? end : start;
+    MoveOutOfHiddenParagraph(story, &at, toEnd);
+    ResolvePositionRun(&at);
+    Paragraph* para = at.paragraph;
+    if (para && para->runCount) {
+        const TextRun& run = para->runs[at.runIndex];
+        if (toEnd && at.runOffset == 0 && (run.flags & kRunLineStart)) {
+            TextPosition before = at;
+            if (MoveToPreviousLine(story, &before, 1, 0) != kStepNothing && !(before.paragraph == at.paragraph && before.offset == at.offset)) {
+                MoveToLineEnd(story, &before);
+                at = before;
+            }
+        }
+        const TextRun& now = at.paragraph->runs[at.runIndex];
+        if (at.runOffset > now.length) {
+            at.runOffset = now.length;
+            at.offset = uint16_t(now.offset + now.length);
+        }
+    }
+    view->cursor = {};
+    view->cursor.pos = at;
+    view->cursor.flags = kCursorRunResolved;
+    if (refresh) {
+        UpdateCursorLayout(view->doc, story, &view->cursor, 1);
+        if (view->stateFlags & kViewMoverState) {
+            SyncCursorWithLayout(view, 0, 1);
+            view->stateFlags &= ~kViewMoverState;
+        }
+        NotifyFormatChanged(view);
+        RequestViewUpdate(view);
+        SetCaretVisible(view, 1);
+    }
     return 1;
 }
 
@@ -94,22 +209,28 @@ int MoveCursor(View* view, int extend, CursorStep step, uint32_t, uint32_t) {
 
 void ResetViewCursor(View* view) {
     view->cursorKind = kCursorNone;
-    view->anchor = view->cursor;
+    view->story = nullptr;
+    view->cursor = {};
+    view->anchor = {};
     view->selectedObject = nullptr;
     view->cellTable = nullptr;
     std::memset(view->cellRange, 0, sizeof(view->cellRange));
+    view->stateFlags &= ~kViewCursorInvalid;
 }
 
 int IsViewEditingLocked(const View* view) { return view->editingLocked || (view->doc && view->doc->readOnly); }
-
-void SetCaretVisible(View* view, int show) { view->caretShown = show ? 1 : 0; }
 
 void NotifyFormatChanged(View* view) {
     // Without layout the cursor format is recomputed by the idle update.
     view->formatRefreshPending = 1;
 }
 
-void RequestViewUpdate(View* view) { view->paraRefreshPending = 1; }
+void RequestViewUpdate(View* view) {
+    view->paraRefreshPending = 1;
+    SetPositionStatusPending();
+    // The next idle message does the refreshes.
+    if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);
+}
 
 void SetDocumentModified(Document* doc) {
     doc->modified = 1;

@@ -10,6 +10,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/para_format.h"
 #include "docmodel/text_position.h"
+#include "docstruct/table_cells.h"
 
 struct Document;
 struct Story;
@@ -29,9 +30,19 @@ constexpr uint32_t kViewRelayout = 0x01;
 constexpr uint32_t kViewTextChanged = 0x02;
 constexpr uint32_t kViewFastUpdateDone = 0x10;
 
+// One end of a view's selection: its text position and, once computed, the
+// layout of the position (flags bit 0: run resolved; bit 1: layout valid).
+constexpr uint32_t kCursorRunResolved = 0x1;
+constexpr uint32_t kCursorLayoutValid = 0x2;
 struct ViewCursor {
     uint32_t flags;
     TextPosition pos;
+    int32_t areaIndex;  // the text area of the position's run (the page in the body)
+    int16_t x;          // caret x in the area, clamped to the run's limits
+    int16_t y;          // top of the run's line in the area
+    int16_t goalX;      // remembered column of vertical moves
+    int16_t reserved;   // 32767 after a move that keeps the column
+    int16_t height;     // the line's height: the caret's height
 };
 
 struct View {
@@ -70,7 +81,7 @@ struct View {
     int32_t offscreenY;
     uint32_t stateFlags;  // kViewPaint* bits and 0x80 (menu check 5931)
     int32_t windowless;
-    int32_t focus;
+    int32_t hasFocus;
     int32_t objectMode;
     int32_t currentPage;  // the page being painted
     void* drawingSelection;
@@ -89,7 +100,55 @@ struct View {
     int16_t mouseMode;
     int16_t mouseSubMode;
     int16_t previousMouseMode;
+
+    // The document window's parts and the view's own state. `window` is the
+    // inner "WPCHILD" window; `doc`, `cachedDC`/`dcRefCount`, `logicalScale`,
+    // `stateFlags`, `selectedObject` (the selected frame), `cellTable` (the
+    // table of a cell range), `offscreenX`/`offscreenY` and `currentPage`
+    // are the document, device context, scale, flags and painting fields.
+    HWND horizontalRuler;
+    HWND verticalRuler;
+    HWND horizontalScrollBar;
+    HWND verticalScrollBar;
+    HWND lowerButtonStrip;
+    HWND upperButtonStrip;
+    View* nextInDocument;  // the document's list of views
+    int32_t creating;
+    int32_t drawingLayerPage;
+    void** layers;  // drawing layers by section + 1 (none without drawing pages)
+    int32_t layerSlots;
+    uint16_t tool;
+    uint16_t toolFlags;
+    uint32_t toolCount;
+    int32_t scrollSaved;
+    int32_t savedScrollX;
+    int32_t scrollMinX, scrollMaxX, scrollMinY, scrollMaxY;
+    uint16_t previousZoomKind;
+    int32_t previousScale;
+    int32_t embedded;
+    int32_t hostTakesCommands;
+    HWND hostWindow;
+    int32_t pageHint;
+    InlineObject* pressedObject;
+    int32_t cellRow, cellColumn;  // the cell that holds the cursor; -1 outside tables
+    CellSelection cellSelection;  // anchor and extent of a cell range made by keys or mouse
+    int32_t borderDrag[4];
+    TextPosition wordAnchor;
+    Story* markStory;
+    TextPosition markPosition;
+    void* markTable;
+    int32_t markColumn, markRow;
+    uint8_t formatsKnown;
+    int32_t rulerCache[9];
 };
+
+// View state bits of View::stateFlags that the view's own code uses.
+constexpr uint32_t kViewMoverState = 0x01;
+constexpr uint32_t kViewObjectSelection = 0x02;
+constexpr uint32_t kViewMouseSelecting = 0x04;
+constexpr uint32_t kViewCursorInvalid = 0x10;
+constexpr uint32_t kViewFormFieldPress = 0x200;
+constexpr uint32_t kViewAutoScrolling = 0x2000;
 
 // Paint state bits of View::stateFlags.
 constexpr uint32_t kViewPaintReformat = 0x01;
@@ -109,8 +168,20 @@ View* FirstView();
 bool IsOvertypeMode(const Document* doc);
 void SetOvertypeMode(bool on);
 
-// Places cursor and anchor (null second: the same as the first); a text
-// selection when they differ. Non-zero on success.
+// Places cursor and anchor (no anchor: the same as the position; no
+// position: the story's start) in the story; a text selection when they
+// differ. Flags: 1 keep the status line, 2 compute the ends' layout now, 4
+// lay their paragraphs out again first, 8 also set the remembered column.
+int SetViewCursor(View* view, Story* story, const TextPosition* position, const TextPosition* anchor, int flags);
+// Computes the layout fields of an end from its position; the caret x, or
+// 0 when the paragraph has no runs or its font cannot be selected.
+int UpdateCursorLayout(Document* doc, Story* story, ViewCursor* c, int setGoal);
+// a before b in the story; never both ways.
+bool IsPositionBefore(const TextPosition& a, const TextPosition& b);
+void MoveOutOfHiddenParagraph(Story* story, TextPosition* pos, int forward);
+// 1 when a text selection collapsed to its end (toEnd) or start.
+int CollapseSelection(View* view, int toEnd, int refresh);
+// SetViewCursor with flags 0.
 int SetViewCursorSimple(View* view, Story* story, const TextPosition* first, const TextPosition* second);
 void ResetViewCursor(View* view);
 // Moves the cursor with the step (extend 0: a selection collapses first);
@@ -118,6 +189,7 @@ void ResetViewCursor(View* view);
 using CursorStep = int (*)(Story* story, TextPosition* pos);
 int MoveCursor(View* view, int extend, CursorStep step, uint32_t flags1, uint32_t flags2);
 int IsViewEditingLocked(const View* view);
+// Shows or hides the caret, or the highlight of a selection, by cursor kind.
 void SetCaretVisible(View* view, int show);
 void NotifyFormatChanged(View* view);
 void RequestViewUpdate(View* view);

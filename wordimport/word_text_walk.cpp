@@ -21,7 +21,7 @@
 #include "graphics/colours.h"
 #include "shell/language_file.h"
 #include "shell/language_ids.h"
-#include "view/escape_poll_least.h"
+#include "view/view_text_services.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_font_record.h"

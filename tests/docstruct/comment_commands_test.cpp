@@ -32,7 +32,9 @@
 #include "tests/support/marks_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 #include "view/view_cursor.h"
-#include "view/view_services_least.h"
+#include "docstruct/view_selection.h"
+#include "view/view_hit_test.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -336,20 +338,31 @@ TEST(CommentLookups, HitPlacesAndFramesUnderAPoint) {
     AddTestComment(d, MakeCellAnchor(3, 1, 1), MakeCellAnchor(3, 1, 1), {{1, 1}});
 
     TextAnchor a{};
-    HitRecord text{kHitText, &d->body, ParagraphAtIndex(&d->body, 1), 7, nullptr, nullptr, 0, 0};
+    HitResult text{};
+    text.kind = kHitText;
+    text.story = &d->body;
+    text.position = {ParagraphAtIndex(&d->body, 1), 7, 0, 0};
     ASSERT_EQ(AnchorFromHitRecord(d, &text, &a), 1);
     EXPECT_TRUE(SameAnchor(a, T(1, 7)));
     EXPECT_EQ(FindCommentAtHit(d, &text), GetCommentFrame(d, 0));
-    HitRecord inFrame{kHitText, frame->story, frame->story->first, 0, nullptr, nullptr, 0, 0};
+    HitResult inFrame{};
+    inFrame.kind = kHitText;
+    inFrame.story = frame->story;
+    inFrame.position = {frame->story->first, 0, 0, 0};
     ASSERT_EQ(AnchorFromHitRecord(d, &inFrame, &a), 1);
     EXPECT_TRUE(SameAnchor(a, T(2, 2)));
-    HitRecord cell{kHitCell, nullptr, nullptr, 0, nullptr, table->table, 1, 1};
+    HitResult cell{};
+    cell.kind = kHitCell;
+    cell.table = table->table;
+    cell.row = 1;
+    cell.cell = 1;
     ASSERT_EQ(AnchorFromHitRecord(d, &cell, &a), 1);
     EXPECT_TRUE(SameAnchor(a, MakeCellAnchor(3, 1, 1)));
     EXPECT_EQ(FindCommentAtHit(d, &cell), GetCommentFrame(d, 1));
     cell.row = 0;
     EXPECT_EQ(FindCommentAtHit(d, &cell), nullptr);
-    HitRecord nothing{4, nullptr, nullptr, 0, nullptr, nullptr, 0, 0};
+    HitResult nothing{};
+    nothing.kind = 4;
     EXPECT_EQ(AnchorFromHitRecord(d, &nothing, &a), 0);
 
     // Frames under a point: strictly inside the rectangle, on their page.

@@ -23,7 +23,7 @@
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "tools/document_data_source.h"
-#include "view/field_kind_marks_least.h"
+#include "view/view_state.h"
 
 namespace {
 

@@ -112,10 +112,11 @@ TEST_F(ParaFormatTexts, TableOfFormats) {
     SetMeasurementOption(1);
     EXPECT_EQ(Describe([](FormatState* s) { s->para.leftIndent = 600; }), L"1.27 cm left indent");
 
-    // An item that no longer fits ends the list with "..." and result 1.
+    // An item that no longer fits (with six units to spare) ends the list
+    // with "..." and result 1.
     int result = 0;
-    EXPECT_EQ(Describe([](FormatState* s) { s->para.leftIndent = 600, s->para.spaceBefore = 240; }, 24, &result),
-              L"1.27 cm left indent...");
+    EXPECT_EQ(Describe([](FormatState* s) { s->para.leftIndent = 600, s->para.spaceBefore = 240; }, 25, &result),
+              L"1.27 cm left indent, ...");
     EXPECT_EQ(result, 1);
 }
 

@@ -33,7 +33,6 @@
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 #include "view/internal_clipboard_least.h"
-#include "view/table_cursor_least.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -306,8 +305,8 @@ TEST(TableViewCommands, InsertRowsColumnsAndCellsWithUndo) {
         Answer(kInsertCellsDialog, 1, 0, -1, 2, 1);
         f.RunUndoRedo([&] { EXPECT_EQ(InsertCellsCommand(f.view), 1); },
                       [&] {
-                          EXPECT_EQ(GetViewCurrentCell(f.view).row, 1);
-                          EXPECT_EQ(GetViewCurrentCell(f.view).cell, 1);
+                          EXPECT_EQ(f.view->cellRow, 1);
+                          EXPECT_EQ(f.view->cellColumn, 1);
                           EXPECT_EQ(f.view->story, GetCellStory(f.doc, f.table(), 1, 1, false, nullptr));
                       });
         ASSERT_EQ(f.table()->rowCount, 5);
@@ -320,7 +319,7 @@ TEST(TableViewCommands, InsertRowsColumnsAndCellsWithUndo) {
         f.CaretInCell(1, 1);
         Answer(kInsertCellsDialog, 1, 0, -1, 1, 0);
         InsertCellsCommand(f.view);
-        EXPECT_EQ(GetViewCurrentCell(f.view).row, 2);
+        EXPECT_EQ(f.view->cellRow, 2);
         EXPECT_EQ(f.Cell(2, 1), L"r1c1");
     }
     {

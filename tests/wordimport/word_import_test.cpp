@@ -32,7 +32,7 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_test_files.h"
-#include "view/escape_poll_least.h"
+#include "view/view_text_services.h"
 #include "wordformat/word_clx.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_import_entry.h"

@@ -1,0 +1,117 @@
+#include "view/view_caret_display.h"
+
+#include <windows.h>
+
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "graphics/device_context.h"
+#include "layout/paint_flags.h"
+#include "layout/paint_pages.h"
+#include "layout/pagination.h"
+#include "layout/view_device_contexts.h"
+#include "layout/view_layout_least.h"
+#include "view/view_cursor.h"
+#include "view/view_scrolling.h"
+#include "view/view_state.h"
+
+// Layout keeps no stale mark on its areas (a changed area is laid out
+// again at once), so the nearest laid-out area is the index clamped.
+int GetLastLaidOutArea(const Story* story, int index) {
+    if (!story || story->areaCount <= 0 || index < 0) return -1;
+    return index >= story->areaCount ? story->areaCount - 1 : index;
+}
+
+bool GetCaretRect(View* view, Story* story, ViewCursor* c, CaretRect* out, int* outOrientation) {
+    if (!story || story->areaCount <= 0) return false;
+    RelayoutCurrentCell(view);
+    if (!UpdateCursorLayout(view->doc, story, c, 0)) return false;
+    DeviceContext* dc = view->cachedDC;
+    if (!dc) return false;
+    int32_t x = c->x, y = c->y, h = c->height;
+    const int32_t w = DeviceToLogicalWidth(dc, 2);
+    const int area = GetLastLaidOutArea(story, c->areaIndex);
+    if (area < 0) return false;
+    PositionPageInfo info = {};
+    if (GetPositionPageInfo(story, area, view->pageHint, &info) < 0) return false;
+    const int32_t areaW = story->areas[area].width, areaH = story->areas[area].height;
+    if (area != c->areaIndex) y = areaH + 1;
+    if (!MapDCToViewPage(view, info.page, dc)) return false;
+    if (y < areaH && y + h >= areaH) {
+        h = areaH - y;
+    } else if (y > areaH) {
+        h = DeviceToLogicalHeight(dc, 2);
+        y = areaH - h;
+    }
+    if (x < 0) x = 0;
+    else if (x + w >= areaW) x = areaW - w;
+    const int32_t ox = info.originX, oy = info.originY;
+    CaretRect r = {};
+    switch (info.orientation) {
+        case 1:
+            r = {MapXToDevice(dc, ox - y - h), MapYToDevice(dc, oy + x) - 1, LogicalToDeviceWidth(dc, h), LogicalToDeviceHeight(dc, w)};
+            break;
+        case 2:
+            r = {MapXToDevice(dc, ox - x - w) - 1, MapYToDevice(dc, oy - y - h), LogicalToDeviceWidth(dc, w), LogicalToDeviceHeight(dc, h)};
+            break;
+        case 3:
+            r = {MapXToDevice(dc, ox + y), MapYToDevice(dc, oy - x - w) - 1, LogicalToDeviceWidth(dc, h), LogicalToDeviceHeight(dc, w)};
+            break;
+        default: {
+            const int32_t a = view->cursor.pos.runOffset != 0 ? DeviceToLogicalWidth(dc, 1) - 1 : 0;
+            r = {MapXToDevice(dc, ox + x + a) - 1, MapYToDevice(dc, oy + y), LogicalToDeviceWidth(dc, w), LogicalToDeviceHeight(dc, h)};
+            break;
+        }
+    }
+    *out = r;
+    if (outOrientation) *outOrientation = info.orientation;
+    return true;
+}
+
+void ShowViewCaret(View* view) {
+    if (!view || !AcquireViewDC(view)) return;
+    if (GetViewState(view, 0) && view->cursorKind == kCursorCaret && view->hasFocus && !view->windowless && view->window &&
+        view->story && (view->cursor.flags & kCursorLayoutValid)) {
+        CaretRect r = {};
+        if (GetCaretRect(view, view->story, &view->cursor, &r, nullptr)) {
+            CreateCaret(view->window, nullptr, r.width, r.height);
+            SetCaretPos(r.x, r.y);
+            ShowCaret(view->window);
+        } else {
+            DestroyCaret();
+        }
+    }
+    ReleaseViewDC(view);
+}
+
+void DestroyViewCaret(View*) { DestroyCaret(); }
+
+int GetPageAtY(Document* doc, int32_t y) {
+    const int32_t gap = GetPageGap(doc);
+    int i = 1;
+    for (;;) {
+        for (; i < doc->pageCount; ++i)
+            if (y < doc->pages[i].y - gap) return i - 1;
+        const int before = doc->pageCount;
+        if (!doc->mainLayout) break;
+        RelayoutToPage(doc, before + 1, 0);
+        if (doc->pageCount == before) break;
+    }
+    return doc->pageCount > 0 ? doc->pageCount - 1 : 0;
+}
+
+int GetPageAtWindowY(View* view, int32_t windowY) {
+    const int32_t y = ScaleSigned(windowY, view->logicalScale, ViewDpiY()) + view->scrollY;
+    return GetPageAtY(view->doc, y);
+}
+
+bool IsPageAreaVisible(View* view) {
+    Document* doc = view->doc;
+    if (doc->pageCount <= 0) return false;
+    RECT r = {0, 0, 0, 0};
+    if (view->window) GetClientRect(view->window, &r);
+    const int32_t bottom = ScaleSigned(r.bottom, view->logicalScale, ViewDpiY()) + view->scrollY;
+    const int last = doc->pageCount - 1;
+    const int32_t height = last < doc->body.areaCount ? doc->body.areas[last].height : 0;
+    return bottom < doc->pages[last].y + height;
+}

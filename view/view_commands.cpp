@@ -1,0 +1,237 @@
+#include "view/view_commands.h"
+
+#include "controls/strip_commands_least.h"
+#include "docmodel/cursor_editing.h"
+#include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/story.h"
+#include "docmodel/undo_records.h"
+#include "docstruct/comment_commands.h"
+#include "docstruct/revision_commands.h"
+#include "layout/view_layout_least.h"
+#include "shell/language_file.h"
+#include "view/view_cursor.h"
+#include "view/view_messages.h"
+#include "view/view_pending_least.h"
+#include "view/view_record.h"
+#include "view/view_state.h"
+#include "view/view_text_services.h"
+
+namespace {
+
+bool gModal = false;
+bool gOverwriteShown = false;
+
+// Handlers of other parts of the program that are not built yet answer 0
+// and change nothing (their rows still enable and disable as the table says).
+int NotBuilt(const CommandCall&) { return 0; }
+int Help(const CommandCall&) { return 1; }
+int CharacterCode(const CommandCall& c) { return ToggleCharacterCode(c.view); }
+
+int ViewSelectAll(const CommandCall& c) { return SelectAll(c.view); }
+int Overwrite(const CommandCall& c) { return ToggleOverwriteIndicator(c.view, c.argument); }
+int Zoom100(const CommandCall& c) {
+    SetViewZoom(c.view, c.argument, 1);
+    return 1;
+}
+int WholePage(const CommandCall& c) {
+    ZoomToWholePage(c.view, c.argument);
+    return 1;
+}
+int PageWidth(const CommandCall& c) {
+    ZoomToPageWidth(c.view, c.argument);
+    return 1;
+}
+int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 0 : 1); }
+
+void RelayoutEveryDocument() {
+    for (View* v = FirstView(); v; v = v->nextView)
+        if (v->doc && v->doc->firstView == v) RepaintDocumentViews(v->doc, 0x40000000);
+}
+
+int ToggleOptionB(uint32_t bit, int command, bool checkOld) {
+    const uint32_t before = GetViewOptionWordB();
+    SetViewOptionWords(GetViewOptionWordA(), before ^ bit);
+    const bool set = ((before ^ bit) & bit) != 0;
+    BroadcastStripCommand(command, 1280, (checkOld ? (before & bit) != 0 : set) ? 1 : 0, 0);
+    RelayoutEveryDocument();
+    return 1;
+}
+int OptionB800(const CommandCall&) { return ToggleOptionB(0x800, 5816, false); }
+int OptionB80(const CommandCall&) { return ToggleOptionB(0x80, 5825, true); }
+
+int RefreshNow(const CommandCall& c) {
+    RepaintDocumentViewsNow(c.doc, 0x20001FFF);
+    return 1;
+}
+
+int CommentInsert(const CommandCall& c) { return InsertComment(c.view); }
+int CommentDelete(const CommandCall& c) { return DeleteCurrentComment(c.view); }
+int CommentEdit(const CommandCall& c) { return EditCurrentComment(c.view); }
+int CommentGoTo(const CommandCall& c) { return GoToComment(c.view, c.argument); }
+int CommentDisplay(const CommandCall& c) { return ToggleCommentDisplay(c.view); }
+int RevisionAccept(const CommandCall& c) { return AcceptRevisionAtSelection(c.view); }
+int RevisionReject(const CommandCall& c) { return RejectRevisionAtSelection(c.view); }
+int RevisionsAcceptAll(const CommandCall& c) { return AcceptAllRevisions(c.view, uint32_t(c.argument)); }
+int RevisionsRejectAll(const CommandCall& c) { return RejectAllRevisions(c.view, uint32_t(c.argument)); }
+int RevisionNext(const CommandCall& c) { return GoToNextRevision(c.view); }
+int RevisionPrevious(const CommandCall& c) { return GoToPreviousRevision(c.view); }
+
+#define R(id, flags, form, arg, handler) {id, handler, flags, form, arg}
+const CommandTableEntry kTable[kCommandRows + 1] = {
+    R(5601, 0x10020, 7, 0, NotBuilt),   R(5622, 0x14920, 7, 0, NotBuilt),   R(5602, 0x20, 0, 0, nullptr),
+    R(5609, 0x20, 4, 0, NotBuilt),      R(5611, 0, 3, 0, NotBuilt),         R(5615, 0x10020, 2, 0, NotBuilt),
+    R(5612, 0, 3, 0, NotBuilt),         R(5616, 0x1020, 28, 0, NotBuilt),   R(5613, 0xE20, 12, 0, NotBuilt),
+    R(5621, 0xE20, 12, 4, NotBuilt),    R(5614, 0xD20, 12, 1, NotBuilt),    R(5618, 0xE20, 12, 2, NotBuilt),
+    R(5619, 0xD20, 12, 3, NotBuilt),    R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, NotBuilt),
+    R(5706, 0x660, 3, 0, ViewSelectAll), R(5709, 0x201, 2, 0, NotBuilt),    R(5707, 0x01, 8, 0, NotBuilt),
+    R(5710, 0, 11, 0, NotBuilt),        R(5730, 0x20, 8, 1, FormField),     R(5731, 0x20, 8, 0, FormField),
+    R(5925, 0x01, 11, 0, NotBuilt),     R(5926, 0x01, 11, 1, NotBuilt),     R(5927, 0x01, 11, 2, NotBuilt),
+    R(5928, 0x01, 11, 3, NotBuilt),     R(5805, 0x20, 24, 1200, Zoom100),   R(5806, 0x1620, 8, 1, WholePage),
+    R(5807, 0x1820, 8, 1, PageWidth),   R(5811, 0x20, 3, 0, NotBuilt),      R(5812, 0x20, 3, 0, NotBuilt),
+    R(5827, 0, 8, 1, NotBuilt),         R(5828, 0, 8, 0, NotBuilt),         R(5826, 0x3A00, 3, 0, NotBuilt),
+    R(5816, 0x20, 3, 0, OptionB800),    R(5825, 0x20, 3, 0, OptionB80),     R(5813, 0x20, 3, 0, NotBuilt),
+    R(5819, 0x20, 3, 0, NotBuilt),      R(5800, 0x20020, 11, 0, NotBuilt),  R(5801, 0x20000, 11, 1, NotBuilt),
+    R(5802, 0x20000, 11, 2, NotBuilt),  R(5803, 0x20000, 11, 3, NotBuilt),  R(5818, 0x24500, 3, 0, NotBuilt),
+    R(6208, 0x20, 4, 0, NotBuilt),      R(6212, 0x20, 29, 0, RefreshNow),   R(6235, 0x103D00, 3, 0, CommentInsert),
+    R(6237, 0x103800, 3, 0, CommentDelete), R(6236, 0x103E00, 3, 0, CommentEdit), R(6239, 0x103700, 11, 0, CommentGoTo),
+    R(6238, 0x103700, 11, 1, CommentGoTo), R(6248, 0, 3, 0, CommentDisplay), R(6249, 0x20, 4, 0, NotBuilt),
+    R(6241, 0, 11, 0, NotBuilt),        R(6242, 0, 11, 1, NotBuilt),        R(6243, 0, 11, 2, NotBuilt),
+    R(6244, 0, 3, 0, NotBuilt),         R(7121, 0x2100, 3, 0, RevisionAccept), R(7122, 0x2200, 3, 0, RevisionReject),
+    R(7123, 0, 11, 17052, RevisionsAcceptAll), R(7124, 0, 11, 17054, RevisionsRejectAll),
+    R(7125, 0x07, 3, 0, RevisionNext),  R(7126, 0x07, 3, 0, RevisionPrevious), R(6250, 0, 3, 0, CharacterCode),
+    R(6301, 0x4820, 1, 0, NotBuilt),    R(6302, 0x4720, 1, 0, NotBuilt),    R(6305, 0x12820, 25, 1, NotBuilt),
+    R(6306, 0x12920, 25, 1, NotBuilt),  R(6307, 0x12F20, 25, 1, NotBuilt),  R(6308, 0x13020, 25, 1, NotBuilt),
+    R(6309, 0x13120, 25, 1, NotBuilt),  R(6304, 0x10020, 1, 0, NotBuilt),   R(6303, 0x10020, 1, 0, NotBuilt),
+    R(7741, 0x20000, 11, 1, NotBuilt),  R(7742, 0x20000, 11, 2, NotBuilt),  R(7743, 0x20000, 11, 3, NotBuilt),
+    R(7744, 0x20000, 11, 4, NotBuilt),  R(7745, 0x20000, 11, 5, NotBuilt),  R(7746, 0x20000, 11, 6, NotBuilt),
+    R(7747, 0x20000, 11, 7, NotBuilt),  R(7748, 0x20000, 11, 8, NotBuilt),  R(7749, 0x20000, 11, 9, NotBuilt),
+    R(7750, 0x20000, 11, 0, NotBuilt),  R(7739, 0x20000, 3, 0, NotBuilt),   R(7740, 0x20000, 3, 0, NotBuilt),
+    R(7736, 0x20000, 11, 7736, NotBuilt), R(7737, 0x20000, 11, 7737, NotBuilt), R(7738, 0x20000, 11, 7738, NotBuilt),
+    R(7751, 0x20000, 3, 0, NotBuilt),   R(5931, 0x20001, 3, 0, NotBuilt),   R(7754, 0x20, 27, 7754, NotBuilt),
+    R(1204, 0x1C60, 8, 1, NotBuilt),    R(1205, 0x1F60, 8, 0, NotBuilt),    R(1208, 0x40, 1, 0, Help),
+    R(9579, 0x707, 3, 0, NotBuilt),     R(9580, 0x707, 11, 1, NotBuilt),    R(9581, 0x707, 11, 0, NotBuilt),
+    R(9582, 0x707, 8, 0, NotBuilt),     R(9583, 0x707, 3, 0, NotBuilt),     R(9584, 0x07, 11, 0, NotBuilt),
+    R(9585, 0x07, 11, 1, NotBuilt),     R(9586, 0x07, 11, 2, NotBuilt),     R(9587, 0x07, 11, 3, NotBuilt),
+    R(7763, 0, 11, 1, NotBuilt),        R(7769, 0, 11, 2, NotBuilt),        R(7768, 0, 11, 3, NotBuilt),
+    R(7764, 0, 8, 1, Overwrite),        R(7127, 0xB07, 3, 0, NotBuilt),
+    {0xFFFFFFFFu, nullptr, 0xFFFFFFFFu, -1, -1},
+};
+#undef R
+
+bool CursorInPageFrame(View*) {
+    // Headers, footers and objects repeated on every page hold no cursor
+    // until their frames are built.
+    return false;
+}
+
+bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
+    Document* doc = view ? view->doc : nullptr;
+    switch (code) {
+        case 0x0600:
+        case 0x4500: return true;
+        case 0x0200: return false;  // no search was made: the search tools are not built
+        case 0x0700: return false;  // no header or footer holds the cursor
+        case 0x0B00: return false;  // no numbering of a kind above 9 is read
+        case 0x0D00:
+        case 0x0E00: return false;  // documents measure with the screen
+        case 0x1000: return false;  // no mail system
+        case 0x1600: return doc && (doc->viewMode == 0 || doc->viewMode == 1);
+        case 0x1800: return doc && !((doc->viewMode == 2 || doc->viewMode == 3) && GetViewState(view, 14));
+        case 0x1A00: return view && view->cursorKind != kCursorCaret && view->cursorKind != kCursorNone;
+        case 0x1C00: {
+            wchar_t text[80] = L"";
+            return doc && GetUndoText(doc, text, 80) > 0;
+        }
+        case 0x1F00: {
+            wchar_t text[80] = L"";
+            return doc && GetRedoText(doc, text, 80) > 0;
+        }
+        case 0x2100:
+        case 0x2200: return view && FindRevisionAtSelection(view, nullptr, nullptr, nullptr) >= 1;
+        case 0x2800:
+        case 0x2900:
+        case 0x2F00:
+        case 0x3000:
+        case 0x3100:
+        case 0x4700:
+        case 0x4800:
+        case 0x4900: return false;  // outside programs are never looked for
+        case 0x3700: return view && GoToComment(view, (id == 6238 ? 0 : 1) | kGoToTestOnly) != 0;
+        case 0x3800: return view && GetCurrentComment(view) != nullptr;
+        case 0x3A00:
+            return view && (view->previousZoomKind != view->zoomKind ||
+                            (view->zoomKind == 0 && view->previousScale != view->logicalScale));
+        case 0x3D00: return view && (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection || view->cursorKind == kCursorCells);
+        case 0x3E00: return view && GetCurrentComment(view) != nullptr && GetCurrentComment(view) != view->selectedObject;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+const CommandTableEntry* GetCommandTable() { return kTable; }
+void SetModalOperationRunning(bool running) { gModal = running; }
+
+int FindCommandRow(int command) {
+    for (int i = 0; kTable[i].id != 0xFFFFFFFFu; ++i)
+        if (kTable[i].id == uint32_t(command)) return i;
+    return -1;
+}
+
+int IsCursorInProtectedText(View* view) {
+    if (!view) return 0;
+    return (view->pendingFormat.attrFlags & kCharProtected) ? 1 : 0;
+}
+
+int IsCommandEnabled(View* view, int row) {
+    if (row < 0 || row >= kCommandRows) return 0;
+    if (gModal) return 0;
+    const CommandTableEntry& e = kTable[row];
+    const uint32_t f = e.flags;
+    if (!view) {
+        if (!(f & 0x10000)) return 0;
+    } else {
+        if (f & 0x0F) {
+            const bool any = ((f & 0x01) && GetViewState(view, 1)) || ((f & 0x02) && GetViewState(view, 2)) ||
+                             ((f & 0x04) && GetViewState(view, 3)) || ((f & 0x08) && GetViewState(view, 4));
+            if (!any) return 0;
+        }
+        if (view->embedded && !(f & 0x40)) return 0;
+        if ((f & 0x80) && IsCursorInProtectedText(view)) return 0;
+        if ((f & 0x10) && (view->doc->viewMode == 1 || CursorInPageFrame(view) ||
+                           (GetViewState(view, 4) && view->drawingLayer >= 0)))
+            return 0;
+        if ((f & 0x40000) && GetViewState(view, 4)) return 0;  // drawing layers take no commands yet
+        if ((f & 0x80000) && IsSelectionInComment(view)) return 0;
+        if ((f & 0x100000) && !(GetViewState(view, 6) || GetViewState(view, 9))) return 0;
+    }
+    return ExtraCheck(view, f & 0x7F00, e.id) ? 1 : 0;
+}
+
+bool CanRunCommand(View* view, int command) {
+    const int row = FindCommandRow(command);
+    return row < 0 || IsCommandEnabled(view, row);
+}
+
+int SelectAll(View* view) {
+    if (!view) return 1;
+    if (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection) {
+        TextPosition start{}, end{};
+        GetOrderedSelection(view, &start, &end);
+        if (view->cursorKind == kCursorSelection && IsAtStoryStart(view->story, &start) && IsAtStoryEnd(view->story, &end))
+            SelectWholeStory(view, &view->doc->body);
+        else
+            SelectWholeStory(view, view->story);
+    }
+    return 1;
+}
+
+int ToggleOverwriteIndicator(View* view, int toggle) {
+    Document* doc = view ? view->doc : nullptr;
+    if (toggle) SetOvertypeMode(!IsOvertypeMode(nullptr));
+    if (doc && doc->tracking.trackChanges) SetOvertypeMode(false);
+    gOverwriteShown = IsOvertypeMode(doc);
+    SetItemTextOnStrips(7764, intptr_t(gOverwriteShown ? 16153 : 16154), 0);
+    return 1;
+}

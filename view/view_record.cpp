@@ -1,0 +1,211 @@
+#include "view/view_record.h"
+
+#include <cstring>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "graphics/device_context.h"
+#include "layout/paint_flags.h"
+#include "layout/view_device_contexts.h"
+#include "view/view_cursor.h"
+#include "layout/view_layout_least.h"
+#include "view/view_pending_least.h"
+#include "view/view_scrolling.h"
+
+namespace {
+
+View* gFirstView = nullptr;
+uint32_t gOptionsA = 0;
+uint32_t gOptionsB = 0x33;
+
+int TextOffsetOfRun(const Paragraph* para) { return para && para->runCount ? para->runs[0].offset : 0; }
+
+void LinkView(View* view, Document* doc) {
+    view->nextInDocument = doc->firstView;
+    doc->firstView = view;
+    view->nextView = gFirstView;
+    gFirstView = view;
+}
+
+void UnlinkView(View* view) {
+    if (Document* doc = view->doc) {
+        for (View** link = &doc->firstView; *link; link = &(*link)->nextInDocument)
+            if (*link == view) {
+                *link = view->nextInDocument;
+                break;
+            }
+    }
+    for (View** link = &gFirstView; *link; link = &(*link)->nextView)
+        if (*link == view) {
+            *link = view->nextView;
+            break;
+        }
+    view->nextInDocument = view->nextView = nullptr;
+}
+
+}  // namespace
+
+View* FirstView() { return gFirstView; }
+
+uint32_t GetViewOptionWordA() { return gOptionsA; }
+uint32_t GetViewOptionWordB() { return gOptionsB; }
+void SetViewOptionWords(uint32_t a, uint32_t b) {
+    gOptionsA = a;
+    gOptionsB = b;
+}
+bool IsViewWrappedToWindow(const View*) { return (gOptionsA & 0x10) != 0; }
+
+View* CreateView(HWND window, Document* doc) {
+    if (!doc) return nullptr;
+    auto* view = static_cast<View*>(AllocMem(sizeof(View)));
+    if (!view) return nullptr;
+    view->window = window;
+    view->doc = doc;
+    view->windowless = 0;
+    view->logicalScale = view->zoom = 1200;
+    view->cellRow = view->cellColumn = -1;
+    InitView(view);
+    LinkView(view, doc);
+    return view;
+}
+
+// The early form that editing code and its tests use: a window-less view
+// whose caret is at the body's start even without a device context.
+View* NewView(Document* doc) {
+    auto* view = static_cast<View*>(AllocMem(sizeof(View)));
+    if (!view) return nullptr;
+    view->doc = doc;
+    view->windowless = 1;
+    view->logicalScale = view->zoom = 1200;
+    view->story = &doc->body;
+    view->drawingLayer = -1;
+    view->caretWanted = 1;
+    view->cellRow = view->cellColumn = -1;
+    InitCharFormat(&view->pendingFormat);
+    InitParaFormat(&view->selectionParaFormat);
+    view->selectionParaFormat.markFormat = kNotSet16;
+    view->cursorKind = kCursorCaret;
+    view->cursor.pos.paragraph = doc->body.first;
+    view->cursor.pos.offset = uint16_t(TextOffsetOfRun(doc->body.first));
+    view->anchor = view->cursor;
+    LinkView(view, doc);
+    return view;
+}
+
+void FreeView(View* view) { DestroyView(view); }
+
+void InitView(View* view) {
+    ResetViewDrawingState(view);
+    DeviceContext* dc = AcquireViewDC(view);
+    if (!dc) return;
+    view->cursorKind = kCursorNone;
+    view->caretWanted = 0;
+    view->stateFlags = 0;
+    view->story = nullptr;
+    view->selectedObject = nullptr;
+    view->cellTable = nullptr;
+    view->pageHint = 0;
+    view->offscreenX = view->offscreenY = 0;
+    view->mouseMode = 0;
+    view->tool = view->toolFlags = 0;
+    view->toolCount = 0;
+    view->zoomKind = view->previousZoomKind = 0;
+    view->logicalScale = view->zoom = view->previousScale = 1200;
+    SetInitialViewOrigin(view);
+    SetLogicalScale(dc, view->logicalScale, view->logicalScale, nullptr);
+    GetViewDrawingLayer(view, -1, 1);
+    view->drawingLayer = -1;
+    SetViewCursor(view, &view->doc->body, nullptr, nullptr, 0);
+    view->rulerCache[0] = -1;
+    for (int i = 1; i < 9; ++i) view->rulerCache[i] = -32768;
+    SendRulerZoom(view, 1200);
+    view->formatsKnown = 0;
+    std::memset(&view->pendingFormat, 0, sizeof view->pendingFormat);
+    std::memset(&view->selectionParaFormat, 0, sizeof view->selectionParaFormat);
+    Document* doc = view->doc;
+    if (doc->charFormats.count > 0) view->pendingFormat = doc->charFormats.items[0];
+    if (doc->paraFormats.count > 0) view->selectionParaFormat = doc->paraFormats.items[0];
+    ReleaseViewDC(view);
+    // A document that was never laid out starts its layout now, so that the
+    // window has pages to show.
+    StartViewLayout(doc);
+}
+
+void SetInitialViewOrigin(View* view) {
+    Document* doc = view->doc;
+    const Section* first = doc->sections.count > 0 ? &doc->sections.items[0] : nullptr;
+    const int32_t marginLeft = first ? first->marginLeft : 0;
+    const int32_t marginTop = first ? first->marginTop : 0;
+    if (view->zoomKind != 1) {
+        view->scrollX = view->zoomKind == 2 ? marginLeft - 240 : -doc->screenMargins[0];
+        const int32_t top = GetFirstPageTop(doc);
+        view->scrollY = (top != 0 ? top - 120 : 94) + marginTop;
+    }
+    if (doc->viewMode == 2 || doc->viewMode == 3) view->scrollY -= marginTop;
+    if (doc->viewMode == 1) view->scrollX = 0;
+    if (IsViewWrappedToWindow(view)) view->scrollX = view->scrollY = 0;
+    // Whole pixels, so that contents moved by scrolling line up with a repaint.
+    const int32_t dpiX = ViewDpiX(), dpiY = ViewDpiY(), scale = view->logicalScale > 0 ? view->logicalScale : 1200;
+    view->scrollX = MulDivRound(MulDivRound(view->scrollX, dpiX, scale), scale, dpiX);
+    view->scrollY = MulDivRound(MulDivRound(view->scrollY, dpiY, scale), scale, dpiY);
+}
+
+int ResetViewDrawingState(View* view) {
+    view->story = nullptr;
+    view->selectedObject = nullptr;
+    view->cellTable = nullptr;
+    view->cursorKind = kCursorNone;
+    // Drawing layers hold no references yet: the slots are only freed.
+    if (view->layers) FreeMem(view->layers);
+    view->layers = nullptr;
+    view->layerSlots = 0;
+    return 1;
+}
+
+int DestroyView(View* view) {
+    if (!view) return 1;
+    UnlinkView(view);
+    ResetViewDrawingState(view);
+    FreeMem(view);
+    return 1;
+}
+
+void* GetViewDrawingLayer(View* view, int section, int create) {
+    // Drawing pages are not built yet: no section has a layer, and the body
+    // layer cannot be made either.
+    (void)create;
+    if (section + 1 >= view->layerSlots) {
+        const int slots = section + 2;
+        auto** grown = static_cast<void**>(AllocMem(uint32_t(slots) * sizeof(void*)));
+        if (!grown) return nullptr;
+        if (view->layers) {
+            std::memcpy(grown, view->layers, uint32_t(view->layerSlots) * sizeof(void*));
+            FreeMem(view->layers);
+        }
+        view->layers = grown;
+        view->layerSlots = slots;
+    }
+    return view->layers[section + 1];
+}
+
+void SetActiveDrawingLayer(View* view, int section) {
+    if (section == view->drawingLayer) return;
+    if (!AcquireViewDC(view)) return;
+    if (GetViewDrawingLayer(view, section, 1)) view->drawingLayer = section;
+    ReleaseViewDC(view);
+}
+
+void SelectDrawingLayerForPage(View* view, int page) {
+    Document* doc = view->doc;
+    int section = -1;
+    if (doc->viewMode == 1 && page >= 0 && page < doc->pageCount) section = doc->pages[page].section;
+    SetActiveDrawingLayer(view, section);
+}
+
+void MoveDrawingLayerToPage(View* view, int page) {
+    // Without drawing layers no placement outline is ever drawn.
+    if (page == view->drawingLayerPage || view->tool == 1) return;
+}

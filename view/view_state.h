@@ -1,0 +1,44 @@
+// Small questions about a view and about where a text position lies: the
+// editing situation of the view, whether mouse and keys may act now, and
+// the page and point of a position in a story.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct InlineObject;
+struct Story;
+struct View;
+
+int GetViewState(const View* view, int code);
+int GetViewInteractionState(const View* view, int code);
+
+struct PositionPageInfo {
+    int32_t page;
+    int32_t originX, originY;  // the text area's corner on the page
+    int32_t clamp[4];
+    int32_t orientation;  // quarter turns of the innermost text area
+    int32_t beyondLayout;
+};
+// The page of a position in the story's text area (page index for the
+// body); -1 when none. Fills `out` when given.
+int GetPositionPageInfo(Story* story, int area, int pageHint, PositionPageInfo* out);
+// The nearest area at or before `area` that is not stale; -1 when none.
+int FindPreviousLaidOutLine(const Story* story, int area);
+int GetCursorPage(View* view);
+
+// A mouse drag runs in some view (button down, not yet up).
+bool IsViewDragRunning();
+void SetViewDragRunning(bool running);
+// The selected object (cursor kind 3), the table object whose cells are
+// selected (kind 2), or the frame whose text holds the caret or selection.
+InlineObject* GetObjectAtCursor(View* view);
+
+// 0 plain, 1 flag 8, 2 flag 8 repeated on every page, 3 a named object,
+// 4 flag 0x400, 5 a header or footer.
+int GetObjectKind(const InlineObject* object);
+// ORs the bits into the story's change word and carries them up to its
+// containers and the document (stopping at one that had them all).
+void MarkObjectFlags(Document* doc, Story* story, uint32_t bits);
+uint32_t GetStoryFieldKinds(const Document* doc, const Story* story);
+uint32_t GetDocumentFieldKinds(const Document* doc);
+void ClearFieldKindMarks(Document* doc);

@@ -1,0 +1,114 @@
+#include "view/view_status.h"
+
+#include <cwchar>
+
+#include "controls/strip_commands_least.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "shell/document_activation.h"
+#include "shell/language_file.h"
+#include "view/view_cursor.h"
+#include "view/view_record.h"
+#include "view/view_state.h"
+
+namespace {
+
+struct Shown {
+    int line = -1, column = -1, group = -1, section = -1;
+};
+Shown gShown;
+bool gPositionPending = false;
+bool gDeferred = false;
+
+void ShowItem(int item, uint32_t textId, int a, int b, bool two) {
+    wchar_t format[64] = L"", text[80] = L"";
+    if (a > 0 && (!two || b > 0) && GetLanguageString(textId, format, 64) > 0) {
+        if (two) swprintf(text, 80, format, a, b);
+        else swprintf(text, 80, format, a);
+    }
+    BroadcastStripCommand(item, 12, intptr_t(text), 0);
+}
+
+// Paragraphs up to and including this one that start a group (the story's
+// first or one with paragraph flag 0x10).
+int CountParagraphsUpTo(const Story* story, const Paragraph* para) {
+    int count = 0;
+    for (const Paragraph* p = story->first; p; p = p->next) {
+        if (p == story->first || (p->flags & 0x10)) ++count;
+        if (p == para) break;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool IsPositionStatusPending() { return gPositionPending; }
+void SetPositionStatusPending() { gPositionPending = true; }
+
+int UpdateStatusLine(View* view) {
+    if (IsViewDragRunning()) {
+        gDeferred = true;
+        return 0;
+    }
+    if (!view || !view->active || !view->window) return 0;
+    UpdatePositionStatus(view, 1);
+    BroadcastStripCommand(5820, 1280, (view->stateFlags & kViewObjectSelection) ? 1 : 0, 0);
+    const uint32_t a = GetViewOptionWordA(), b = GetViewOptionWordB();
+    BroadcastStripCommand(5816, 1280, (b & 0x800) ? 1 : 0, 0);
+    BroadcastStripCommand(5813, 1280, (b & 0x10) ? 1 : 0, 0);
+    BroadcastStripCommand(5819, 1280, (b & 0x20) ? 1 : 0, 0);
+    BroadcastStripCommand(5818, 1280, (a & 0x10) ? 1 : 0, 0);
+    return 1;
+}
+
+void FlushDeferredStatusLine(View* view) {
+    if (!gDeferred) return;
+    gDeferred = false;
+    UpdateStatusLine(view);
+}
+
+void UpdatePositionStatus(View* view, int force) {
+    if (!view || !view->active) return;
+    Document* doc = view->doc;
+    if (doc->stateFlags & kDocLayoutLocked) return;
+    gPositionPending = false;
+    const int pageCount = doc->pageCount > doc->knownPageCount ? doc->pageCount : doc->knownPageCount;
+    int page = -1, line = -1, column = -1, group = -1;
+    Story* story = view->story;
+    if (GetViewState(view, 4)) {
+        page = GetCursorPage(view);
+    } else if (story && view->cursor.pos.paragraph && (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection)) {
+        Paragraph* para = view->cursor.pos.paragraph;
+        if (!(view->cursor.flags & kCursorLayoutValid)) UpdateCursorLayout(doc, story, &view->cursor, 0);
+        group = CountParagraphsUpTo(story, para);
+        page = GetPositionPageInfo(story, view->cursor.areaIndex, view->pageHint, nullptr);
+        const int area = view->cursor.areaIndex;
+        if (area >= 0 && area < story->areaCount && story->areas[area].firstParagraph && para->runCount) {
+            // Lines of this story on the page, up to the cursor's.
+            line = 0;
+            const StoryArea& a = story->areas[area];
+            for (Paragraph* p = a.firstParagraph; p; p = p->next) {
+                for (int i = 0; i < p->runCount; ++i) {
+                    const TextRun& r = p->runs[i];
+                    if ((r.areaColumn & 0x0FFF) != area || !(i == 0 || (r.flags & kRunLineStart))) continue;
+                    if (p == para && i > view->cursor.pos.runIndex) break;
+                    ++line;
+                }
+                if (p == para || p == a.lastParagraph) break;
+            }
+            int start = view->cursor.pos.runIndex;
+            while (start > 0 && !(para->runs[start].flags & kRunLineStart)) --start;
+            column = view->cursor.pos.offset - para->runs[start].offset + 1;
+        }
+    }
+    int section = -1;
+    if (page >= 0 && page < doc->pageCount) section = doc->pages[page].section + 1;
+    if (force || line != gShown.line || column != gShown.column) ShowItem(7767, 16148, line, column, true);
+    if (force || group != gShown.group) ShowItem(7768, 16149, group, 0, false);
+    if (force || section != gShown.section) ShowItem(7769, 16151, section, 0, false);
+    gShown = {line, column, group, section};
+    if (page >= 0) ShowPageNumberInStrip(doc, page + 1, pageCount, 1);
+}
+
+void ResetEditTimeCounters(Document*) {}

@@ -1,0 +1,17 @@
+// The status strip of the active view: the strip's check marks and the
+// cursor's position (line and column, paragraph group, section, page),
+// written only where they changed; and marking a document modified.
+#pragma once
+
+struct Document;
+struct View;
+
+// 0 when nothing was done (a drag runs: done once on button-up).
+int UpdateStatusLine(View* view);
+void UpdatePositionStatus(View* view, int force);
+// Set by cursor changes; the idle message does the position part.
+bool IsPositionStatusPending();
+void SetPositionStatusPending();
+// A status request held back while a mouse button is down: now.
+void FlushDeferredStatusLine(View* view);
+void ResetEditTimeCounters(Document* doc);

@@ -1,0 +1,124 @@
+#include "view/view_text_services.h"
+
+#include <cwchar>
+
+#include "dialogs/message_box.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/story.h"
+#include "shell/application_record.h"
+#include "shell/language_file.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+EscapePollHook gHook = nullptr;
+
+// Input and menu commands are what a long operation must not act on; a
+// window's other messages (paint, timers, sizes) keep it alive.
+bool IsInputOrCommand(const MSG& msg) {
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) return true;
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) return true;
+    if (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK) return true;
+    if (msg.message == WM_COMMAND && HIWORD(msg.wParam) == 0) return true;
+    return msg.message == WM_SYSCOMMAND;
+}
+
+bool IsFrameMessage(const MSG& msg) {
+    HWND frame = App().frameWindow;
+    return frame && (msg.hwnd == frame || IsChild(frame, msg.hwnd));
+}
+
+}  // namespace
+
+int ShowFormattedError(HWND owner, uint32_t textId, const wchar_t* value) {
+    wchar_t format[256] = L"", caption[129] = L"";
+    if (GetLanguageString(textId, format, 256) <= 0 || GetLanguageString(16005, caption, 129) <= 0) return 0;
+    wchar_t text[600] = L"";
+    swprintf(text, 600, format, value ? value : L"");
+    ReleaseCapture();
+    return ShowMessageBox(owner, uintptr_t(text), uintptr_t(caption), 16);
+}
+
+void SetEscapePollHook(EscapePollHook hook) { gHook = hook; }
+
+// The frame's messages are dispatched but for its menu and accelerator
+// commands. Other windows' input and commands are dropped; their other
+// messages are dispatched, and WM_QUIT is put back for the main loop.
+int PollForEscape() {
+    if (gHook) return gHook();
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(int(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return 0;
+        if (msg.message == WM_PAINT) {
+            DispatchMessageW(&msg);
+            break;
+        }
+        if (IsFrameMessage(msg)) {
+            if (msg.message == WM_COMMAND && HIWORD(msg.wParam) == 0) continue;
+        } else if (IsInputOrCommand(msg)) {
+            continue;
+        }
+        DispatchMessageW(&msg);
+    }
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return 1;
+}
+
+int AppendListItem(wchar_t* list, int capacity, const wchar_t* item) {
+    if (!list || capacity <= 0) return 0;
+    size_t used = wcslen(list);
+    const size_t room = size_t(capacity);
+    if (used && used + 2 < room) {
+        wcscat(list, L", ");
+        used += 2;
+    }
+    if (room >= used + wcslen(item) + 6) {
+        wcscat(list, item);
+        return 1;
+    }
+    if (used + 3 < room) wcscat(list, L"...");
+    return 0;
+}
+
+int GetSelectionText(View* view, wchar_t* out, int capacity, int acrossParagraphs, int store) {
+    if (store && out && capacity > 0) out[0] = 0;
+    if (!view || view->cursorKind != kCursorSelection || capacity <= 0) return 0;
+    TextPosition start{}, end{};
+    GetOrderedSelection(view, &start, &end);
+    int count = 0;
+    for (Paragraph* p = start.paragraph; p; p = p->next) {
+        if (p != start.paragraph) {
+            if (!acrossParagraphs) break;
+            if (count < capacity - 1) {
+                if (store) out[count] = 10;
+                ++count;
+            }
+        }
+        const int from = p == start.paragraph ? start.offset : 0;
+        const int to = p == end.paragraph ? end.offset : p->length;
+        int at = from;
+        while (at < to && at < p->length && count < capacity - 1) {
+            const uint16_t unit = p->text[at];
+            // Format codes, objects, fields with their payload and markers
+            // are stepped over whole.
+            if (unit == kEscFormat) at += kFormatEscUnits;
+            else if (unit == kEscObject) at += kObjectEscUnits;
+            else if (unit == kEscField) at += (at + 1 < p->length ? p->text[at + 1] : 0) + kFieldEscOverhead;
+            else if (unit == kEscMarker) at += 1;
+            else {
+                if (store) out[count] = wchar_t(unit);
+                ++count;
+                ++at;
+            }
+        }
+        if (p == end.paragraph) break;
+    }
+    if (store) out[count] = 0;
+    return store ? count : count + 1;
+}
+
+int GetSelectionTextShort(View* view, wchar_t* out, int capacity) { return GetSelectionText(view, out, capacity, 0, 1); }

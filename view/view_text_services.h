@@ -1,0 +1,25 @@
+// Small services that the view and the file readers share: an error box
+// with one inserted value, the poll that long operations call to keep
+// windows painted and notice Escape, the bounded list builder of format
+// descriptions, and the characters of the text selection.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct View;
+
+// The box's answer; 0 when a text cannot be loaded.
+int ShowFormattedError(HWND owner, uint32_t textId, const wchar_t* value);
+// 0 when the user pressed Escape, else 1.
+int PollForEscape();
+// Test hook: while set, its answer is the poll's.
+using EscapePollHook = int (*)();
+void SetEscapePollHook(EscapePollHook hook);
+// Appends ", " (to a list that is not empty) and the item when it fits
+// with 6 units to spare, else "..."; 1 when the item went in.
+int AppendListItem(wchar_t* list, int capacity, const wchar_t* item);
+// The selected characters (text selections only; codes, objects, fields
+// and markers left out); across paragraphs a line feed between them.
+int GetSelectionText(View* view, wchar_t* out, int capacity, int acrossParagraphs, int store);
+int GetSelectionTextShort(View* view, wchar_t* out, int capacity);
