@@ -87,7 +87,7 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
     view->stateFlags |= kViewPaintActive;
     // The caret is taken down while the window paints and put back after.
     const bool caretWanted = view->caretWanted && !(view->stateFlags & kViewPaintNoCaret);
-    if (view->focus && caretWanted && view->cursorKind == kCursorCaret) SetCaretVisible(view, 0);
+    if (view->hasFocus && caretWanted && view->cursorKind == kCursorCaret) SetCaretVisible(view, 0);
     if ((view->stateFlags & kViewPaintReformat) && !doc->fastUpdateLayout) RelayoutAtCursor(view);
     const DCPair dpi = ScreenDpi();
     const int32_t scale = ViewScale(view);
