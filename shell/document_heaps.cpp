@@ -179,6 +179,8 @@ bool BuildDefaultDocument(Document* doc, const DefaultPageRecord* page) {
     doc->screenMargins[0] = 120;
     doc->screenMargins[1] = 236;
     doc->screenMargins[2] = 236;
+    // The first page stands below the space kept above it.
+    doc->firstPageTop = doc->screenMargins[1];
     doc->gridHorizontal = 236u << 16;
     doc->gridVertical = 236u << 16;
     doc->snapSecond = 1;
