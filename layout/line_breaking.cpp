@@ -12,7 +12,9 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
+#include "docstruct/inline_object.h"
 #include "layout/field_layout_least.h"
+#include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
 #include "shell/hyphenation_engine.h"
@@ -363,6 +365,43 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
     return 0;
 }
 
+void BreakAfterWideTab(LayoutContext* c, int first, const TabList* tabs, int x, int* breakRecord, int* breakChar) {
+    Document* doc = c->doc;
+    for (int i = first;; ++i) {
+        LineRecord* r = GetLayoutLine(c, i, 1);
+        *breakRecord = i;
+        *breakChar = 0;
+        if (!r) return;
+        if (r->lineFlags & kLineMergedAway) continue;
+        r->x = int16_t(x);
+        if (IsObjectRecord(r)) return;
+        if (r->count > 0) {
+            int a = 0, d = 0;
+            SelectMeasureFont(doc, r->charFormat, wchar_t(r->paragraph->text[r->first]), &a, &d);
+            for (int k = 0; k < r->count; ++k) {
+                const wchar_t ch = wchar_t(r->paragraph->text[r->first + k]);
+                if (ch != 32) {
+                    *breakChar = k;
+                    return;
+                }
+                x += MeasureChar(doc, ch);
+            }
+        }
+        if (r->lineFlags & kLineEndMask) {
+            *breakRecord = i + 1;
+            return;
+        }
+        if (IsTabRecord(r)) {
+            int kind = 0, leader = 0;
+            const int stop = FindNextTabStop(doc, tabs, x, c->line.tabOrigin, c->line.leftIndent, &kind, &leader);
+            if (leader) r->flags |= kRecTabLeader;
+            r->tabPosition = stop;
+            r->lineFlags |= kLineTabValid;
+            x = stop;
+        }
+    }
+}
+
 int FitLineSegment(LayoutContext* c, const LineSegment& seg, int first, int lastSegment, int force, int heightCheck) {
     Document* doc = c->doc;
     const uint32_t options = LayoutOptions(doc);
@@ -378,6 +417,15 @@ int FitLineSegment(LayoutContext* c, const LineSegment& seg, int first, int last
         if ((r->flags & kRecFieldFirst) && (r->lineFlags & kLineFieldKinds)) {
             RefreshPageDependentField(c, i);
             r = PeekLayoutLine(c, i);
+        }
+        if (IsObjectRecord(r)) {
+            const Paragraph* p = r->paragraph;
+            if (r->first + kObjectEscUnits <= p->length && p->text[r->first] == kEscObject) {
+                if (InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + r->first + 2))) {
+                    SetObjectLineGeometry(c, r, o, seg.right - seg.left);
+                    r = PeekLayoutLine(c, i);
+                }
+            }
         }
         if (i > c->line.highestRecord) c->line.highestRecord = i;
         if (i > c->highestRecord) c->highestRecord = i;
@@ -410,10 +458,20 @@ int FitLineSegment(LayoutContext* c, const LineSegment& seg, int first, int last
                     tab->lineFlags |= kLineTabValid | (lastSegment ? kLineEnds : 0);
                     return i;
                 } else {
-                    // The text after the tab starts the next line.
+                    // The blanks after the tab stay on the line; its text
+                    // starts the next one.
                     tab->tabPosition = stop;
-                    tab->lineFlags |= kLineTabValid | kLineEnds;
-                    return i;
+                    tab->lineFlags |= kLineTabValid;
+                    int breakRecord = i, breakChar = 0;
+                    BreakAfterWideTab(c, i, tabs, stop, &breakRecord, &breakChar);
+                    if (breakChar > 0) {
+                        LineRecord* b = PeekLayoutLine(c, breakRecord);
+                        if (breakChar < b->count && SplitLineRecord(c, breakRecord, breakChar, -1)) ++breakRecord;
+                        else if (breakChar >= b->count) ++breakRecord;
+                    }
+                    if (breakRecord <= i) breakRecord = i;
+                    if (LineRecord* last = FindLiveLine(c, breakRecord - 1, 0)) last->lineFlags |= kLineEnds;
+                    return breakRecord;
                 }
             }
             if (kind != 0) {

@@ -30,6 +30,10 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
                   int noBreakSeen, int* breakRecord, int* breakChar);
 int TryHyphenation(LayoutContext* c, const wchar_t* word, int length, const int* widths, int language,
                    const int* optional, int optionalCount, int room, int limit, int startsLine);
+// After a tab whose stop lies beyond the segment: the position of the first
+// visible character that follows (blanks and further tabs stay on the line),
+// or the record after an object or a line end.
+void BreakAfterWideTab(LayoutContext* c, int first, const TabList* tabs, int x, int* breakRecord, int* breakChar);
 int MeasureTabbedText(LayoutContext* c, int first, int kind, int room);
 int HasNoTabStopBeyond(const TabList* tabs, int x);
 int GetTrailingSpaceWidth(Document* doc, const LineRecord* r);

@@ -10,6 +10,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "layout/field_layout_least.h"
+#include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
@@ -315,6 +316,7 @@ void RunBreakFlagPass(LayoutContext* c, int firstNew) {
             const int kind = c->story ? (c->story->kindFlags & kStoryKindMask) : kStoryBody;
             if (kind == kStoryCell) q->lineFlags &= ~uint32_t(0x88);
         }
+        if (q && (r->flags & kRecObject)) SetBreakBeforeObject(c, r, q);
     }
 }
 
