@@ -150,7 +150,8 @@ void SizeFrameToContent(Document* doc, FrameObject* frame, int32_t out[2], int m
         runFlags |= kRunFrameWidth;
     }
     if (autoHeight) {
-        height = frame->maxHeight > 0 ? frame->maxHeight : kOpenFrameHeight;
+        // The text may run past the maximum: its whole height is measured.
+        height = kOpenFrameHeight;
         runFlags |= kRunFrameHeight;
     }
     if (width <= 0) width = oldWidth > 0 ? oldWidth : 1;
@@ -163,7 +164,8 @@ void SizeFrameToContent(Document* doc, FrameObject* frame, int32_t out[2], int m
     if (autoWidth || autoHeight) {
         Story* story = frame->story;
         int extent[2] = {0, 0}, toLast = 0;
-        MeasureAreaContent(story, 0, 1, extent, &toLast);
+        // The end marks are not added yet: nothing to take off.
+        MeasureAreaContent(story, 0, 0, extent, &toLast);
         int16_t rect[8] = {};
         GetTextAreaRect(story, 0, rect);
         int w = extent[0] + rect[4] + rect[6];
@@ -217,7 +219,8 @@ void SetFrameBaseline(Document*, FrameObject* frame) {
     int baselines[kMaxBaselineLines];
     int lines = 0;
     bool done = false;
-    for (const Paragraph* p = area.firstParagraph; p && !done; p = p->next) {
+    // The story's closing paragraph joins the last line.
+    for (const Paragraph* p = area.firstParagraph; p && p->next && !done; p = p->next) {
         if (!(p->flags2 & kParaHidden)) {
             for (int i = 0; i < p->runCount; ++i) {
                 const TextRun& r = p->runs[i];

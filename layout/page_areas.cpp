@@ -125,12 +125,9 @@ int GetCellStoryArea(const Table* table, const Story* story, int n, int32_t size
     const TableCell* cell = table ? FindCellOfStory(table, story, &place) : nullptr;
     if (!cell) return 0;
     // A vertically merged cell reaches down to the last row of its block.
-    int lastRow = place.row;
-    CellPlace below{};
-    for (int guard = 0; guard < table->rowCount && GetMergedCellBelow(table, lastRow, place.cell, &below); ++guard) {
-        if (below.row <= lastRow) break;
-        lastRow = below.row;
-    }
+    CellPlace last = place, below{};
+    while (GetMergedCellBelow(table, last.row, last.cell, &below)) last = below;  // one row down each step
+    const int lastRow = last.row;
     size[0] = cell->width;
     size[1] = 0;
     bool found = false;
