@@ -13,6 +13,7 @@
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "layout/field_layout_least.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
@@ -96,9 +97,14 @@ void RefreshPageDependentField(LayoutContext* c, int i) {
     bool refresh = false;
     if (type == kPageNumberFieldType) refresh = i > c->highestRecord;
     else if (type == kCalculationFieldType) refresh = !(doc->stateFlags & 0x8000) && i > c->line.highestRecord;
+    const int head = int(payload - p->text) - 3;
+    if (type == kNoteReferenceFieldType) {
+        // The note takes the running number where its reference is laid.
+        NumberNoteMark(doc, p->text + head);
+        refresh = true;
+    }
     if (!refresh) return;
     const int oldLength = p->length;
-    const int head = int(payload - p->text) - 3;
     const int format = r->charFormat < 0 || r->charFormat >= doc->charFormats.count ? 0 : r->charFormat;
     int removal = 0;
     if (!GetFieldText(c->story, p, p->text + head, &doc->charFormats.items[format], kFieldModePage, &removal)) return;

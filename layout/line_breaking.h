@@ -44,12 +44,14 @@ int MeasureTextLineHeight(LayoutContext* c, int start, int end);
 int GetParagraphBorderSpacing(LayoutContext* c, int top, int first, int bound, int noJoin, int* hasBorder);
 int IsNotClosingPunctuation(wchar_t c);
 void ClearLineFlagsFrom(LayoutContext* c, int first, uint32_t bits);
-// Field results that depend on the page (page numbers, calculations) get
-// their text for the page being laid out when line breaking first meets
-// them; the record takes the new text's length and width.
+// Field results that depend on the page (page numbers, calculations, note
+// references) get their text for the page being laid out when line
+// breaking first meets them (note references each time: their note takes
+// the running number); the record takes the new text's length and width.
 constexpr uint32_t kLineFieldKinds = 0x40000 | 0x200000;
 constexpr int kPageNumberFieldType = 1;
 constexpr int kCalculationFieldType = 8;
+constexpr int kNoteReferenceFieldType = 10;
 void RefreshPageDependentField(LayoutContext* c, int i);
 // The payload start of the field record whose result text `text` points
 // into, and its type; null when the units up to `end` hold no sound

@@ -1,7 +1,7 @@
-// What paragraph preparation takes out of a text before layout: note
-// references without their note, or in a comment or a restricted story
-// (the note freed with them), and the frames and form fields a comment's
-// text cannot hold.
+// What paragraph preparation takes out of a text before layout (note
+// references without their note, or in a comment or a restricted story,
+// the note freed with them; the frames and form fields a comment's text
+// cannot hold), and the running numbers note references take when laid.
 #include <gtest/gtest.h>
 
 #include "docmodel/document.h"
@@ -12,6 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "drawing/comment_frames_least.h"
+#include "layout/pagination.h"
 #include "layout/paragraph_preparation.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
@@ -92,4 +93,35 @@ TEST(ParagraphRemovals, ACommentsTextKeepsNoFramesFieldsOrNoteReferences) {
     }
     EXPECT_EQ(text, L"abcd");
     EXPECT_EQ(objects, 1);
+}
+
+TEST(ParagraphRemovals, NoteReferencesTakeTheRunningNumberWhereTheyAreLaid) {
+    MarksDocument m;
+    Document* doc = m.doc;
+    FrameObject* a = m.NewNote(L"first made");
+    FrameObject* b = m.NewNote(L"second made");
+    FrameObject* custom = m.NewNote(L"own mark");
+    // Laid in the order b, custom, a.
+    Paragraph* pb = m.Add(Concat({Units(L"x"), m.NoteMark(b)}));
+    Paragraph* pc = m.Add(Concat({Units(L"y"), m.NoteMark(custom, L"*")}));
+    Paragraph* pa = m.Add(Concat({Units(L"z"), m.NoteMark(a)}));
+    SetNoteCounter(doc, 1);
+    const int16_t insets[4] = {0, 0, 0, 0};
+    SetStoryAreaGeometry(&doc->body, 1, 9000, 0x3FFF, insets);
+    ASSERT_EQ(LayoutWholeStory(doc, &doc->body, 0, 0), 1);
+    EXPECT_EQ(b->number, 1);
+    EXPECT_EQ(custom->number, 2);  // shown with its own mark, the number not used up
+    EXPECT_NE(custom->flags & kNoteCustomMark, 0);
+    EXPECT_EQ(a->number, 2);
+    EXPECT_EQ(GetNoteCounter(doc), 3);
+    auto shown = [](Paragraph* p) {
+        std::wstring out;
+        for (int k = 0; k < p->runCount; ++k)
+            if (p->runs[k].flags & 0x2000)
+                for (int u = 0; u < p->runs[k].length; ++u) out += wchar_t(p->text[p->runs[k].offset + u]);
+        return out;
+    };
+    EXPECT_EQ(shown(pb), L"1");
+    EXPECT_EQ(shown(pc), L"*");
+    EXPECT_EQ(shown(pa), L"2");
 }
