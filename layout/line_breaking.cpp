@@ -14,6 +14,7 @@
 #include "docmodel/tab_list.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "layout/drop_cap_lines.h"
 #include "layout/field_layout_least.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
@@ -33,6 +34,13 @@ const TabList* TabsOf(Document* doc, const LineRecord* r) {
 }
 
 bool IsTabRecord(const LineRecord* r) { return (r->flags & 0x0404) == kRecTab; }
+
+bool IsRuleRecord(Document* doc, const LineRecord* r) {
+    const Paragraph* p = r->paragraph;
+    if (r->first + kObjectEscUnits > p->length || p->text[r->first] != kEscObject) return false;
+    const InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + r->first + 2));
+    return o && o->type == kObjectHorizontalRule;
+}
 bool IsObjectRecord(const LineRecord* r) { return (r->flags & kRecObject) != 0; }
 
 // One character of the stretch the break search reads.
@@ -172,13 +180,33 @@ int MeasureTabbedText(LayoutContext* c, int first, int kind, int room) {
 int MeasureLineAscentDescent(LayoutContext* c, int start, int end) {
     int ascent = 0, descent = 0;
     bool any = false;
+    // The paragraph font, measured once: a drop cap's line is as high as
+    // the paragraph's text, an object without descent stands on its descent.
+    int paraAscent = 0, paraDescent = 0;
+    bool paraMeasured = false;
+    auto paragraphFont = [&](const LineRecord* r) {
+        if (!paraMeasured) {
+            const ParaFormat* pf = GetParagraphFormat(c->doc, r->paragraph);
+            SelectMeasureFont(c->doc, pf->markFormat, L' ', &paraAscent, &paraDescent);
+            paraMeasured = true;
+        }
+    };
     for (int i = start; i < end; ++i) {
         const LineRecord* r = PeekLayoutLine(c, i);
         if (!r || (r->lineFlags & kLineMergedAway)) continue;
         const bool counts = IsObjectRecord(r) || r->count > 0 || IsTabRecord(r) || end - start == 1;
         if (!counts) continue;
-        if (!any || r->ascent > ascent) ascent = r->ascent;
-        if (!any || r->descent > descent) descent = r->descent;
+        int a = r->ascent, d = r->descent;
+        if (r->lineFlags & kLineDropCap) {
+            paragraphFont(r);
+            a = paraAscent;
+            d = paraDescent;
+        } else if (IsObjectRecord(r) && d == 0 && !IsRuleRecord(c->doc, r)) {
+            paragraphFont(r);
+            d = paraDescent;
+        }
+        if (!any || a > ascent) ascent = a;
+        if (!any || d > descent) descent = d;
         any = true;
     }
     c->line.lineAscent = ascent;
@@ -438,7 +466,8 @@ int FitLineSegment(LayoutContext* c, const LineSegment& seg, int first, int last
         r->flags &= 0xE4E4;
         r->lineFlags &= ~uint32_t(kLineEnds | kLineTabValid);
         const int t = GetTrailingSpaceWidth(doc, r);
-        const int w = r->width - t;
+        // A drop cap takes its distances from the text beside it.
+        const int w = r->width + ((r->lineFlags & kLineDropCap) ? DropCapSideRoom(GetRecordDropCap(doc, r)) : 0) - t;
         const bool afterTab = tabPending;
         if (tabPending) {
             tabPending = false;

@@ -9,6 +9,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "layout/drop_cap_lines.h"
 #include "layout/field_layout_least.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
@@ -329,6 +330,10 @@ void RunFirstLinePass(LayoutContext* c, int firstNew, int continuing) {
                        (prev->paragraph != r->paragraph && !(prev->lineFlags & kLineHiddenMark))))
         {
             r->lineFlags |= kLineParaFirst;
+            if (PrepareDropCapRecord(c, i)) {
+                PeekLayoutLine(c, i)->paraFormat = int16_t(r->paragraph->paraFormat);
+                continue;
+            }
             // The first line shows the paragraph's numbering label.
             const ParaFormat* pf = GetParagraphFormat(c->doc, r->paragraph);
             int def = pf->numberingDef;
