@@ -130,6 +130,10 @@ struct PoolChunk {
     uint8_t* end;
     PoolChunk* next;
     MemPool* owner;
+    // No free block of the chunk is larger than this. The search skips a
+    // chunk that cannot hold a request instead of walking its holes, which
+    // made every allocation cost as much as the pool has holes.
+    uint32_t largestFree;
 };
 
 struct MemPool {
@@ -167,6 +171,7 @@ PoolChunk* NewChunk(MemPool* pool, uint32_t size) {
     c->end = reinterpret_cast<uint8_t*>(c) + total;
     c->next = nullptr;
     c->owner = pool;
+    c->largestFree = size;
     b->size = size;
     b->chunk = c;
     b->nextFree = b->prevFree = nullptr;
@@ -181,14 +186,35 @@ void AppendChunk(MemPool* pool, PoolChunk* c) {
 
 PoolChunk* NextChunkCircular(MemPool* pool, PoolChunk* c) { return c->next ? c->next : pool->firstChunk; }
 
-// Free blocks in search order: address order within a chunk, then the
-// following chunks that have one, from the last chunk on to the first.
-PoolBlock* NextFreeCircular(MemPool* pool, PoolBlock* b) {
-    if (b->nextFree) return b->nextFree;
-    for (PoolChunk* c = NextChunkCircular(pool, b->chunk);; c = NextChunkCircular(pool, c)) {
-        if (c->firstFree) return c->firstFree;
-        if (c == b->chunk) return nullptr;
+// The first free block of at least `size` bytes from `from` on (by
+// address) in its chunk, stopping before `stop`; null when none. Walking a
+// whole chunk in vain tightens its largest-free bound.
+PoolBlock* FitInChunk(PoolBlock* from, PoolBlock* stop, uint32_t size) {
+    PoolChunk* chunk = from->chunk;
+    if (chunk->largestFree < size) return nullptr;
+    const bool whole = from == chunk->firstFree && !stop;
+    uint32_t largest = 0;
+    for (PoolBlock* b = from; b && b != stop; b = b->nextFree) {
+        if (b->size >= size) return b;
+        if (b->size > largest) largest = b->size;
     }
+    if (whole) chunk->largestFree = largest;
+    return nullptr;
+}
+
+// Next fit from the rover: the rest of the rover's chunk, the following
+// chunks in circular order (the first after the last), then the rover's
+// chunk below the rover. Chunks whose bound rules the request out are
+// passed over; the block found is the one a walk over every free block
+// would find.
+PoolBlock* SearchFit(MemPool* pool, uint32_t size) {
+    PoolBlock* rover = pool->rover;
+    if (PoolBlock* b = FitInChunk(rover, nullptr, size)) return b;
+    for (PoolChunk* c = NextChunkCircular(pool, rover->chunk); c != rover->chunk; c = NextChunkCircular(pool, c))
+        if (c->firstFree)
+            if (PoolBlock* b = FitInChunk(c->firstFree, nullptr, size)) return b;
+    PoolChunk* own = rover->chunk;
+    return own->firstFree && own->firstFree != rover ? FitInChunk(own->firstFree, rover, size) : nullptr;
 }
 
 // Sets a range of blocks' next-free links, from `from` up to and
@@ -215,16 +241,7 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
     size = uint32_t(rounded);
 
     PoolBlock* chosen = nullptr;
-    if (pool->rover && size <= pool->chunkSize) {
-        PoolBlock* b = pool->rover;
-        do {
-            if (b->size >= size) {
-                chosen = b;
-                break;
-            }
-            b = NextFreeCircular(pool, b);
-        } while (b && b != pool->rover);
-    }
+    if (pool->rover && size <= pool->chunkSize) chosen = SearchFit(pool, size);
     if (!chosen) {
         uint32_t chunkSize = size > pool->chunkSize ? size * 2 : pool->chunkSize;
         PoolChunk* c = NewChunk(pool, chunkSize);
@@ -298,6 +315,7 @@ void PoolReleaseBlock(MemPool* pool, PoolBlock* block) {
         PoolBlock* behind = BlockAfter(cur);
         if (behind) SetPrevFree(behind, cur->nextFree, cur);
     }
+    if (cur->size > chunk->largestFree) chunk->largestFree = cur->size;
     pool->rover = cur;
 }
 
@@ -337,6 +355,7 @@ void ResetPool(MemPool* pool) {
         b->chunk = c;
         b->nextFree = b->prevFree = nullptr;
         c->firstFree = b;
+        c->largestFree = b->size;
     }
     if (pool->firstChunk) pool->rover = pool->firstChunk->firstFree;
 }

@@ -13,7 +13,6 @@
 #include "graphics/dialogs_paper_least.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
-#include "shell/dialogs_shell_least.h"
 #include "shell/help_context.h"
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
@@ -218,26 +217,24 @@ void FillFormattedList(HWND w, const DialogItem* item, UINT add, UINT select, UI
     }
 }
 
-void FillPaperSizes(HWND w, DialogItem* item, int combo) {
-    if (!item->paperTable) item->paperTable = GetPrinterPaperSizes(GetConfiguredPrinter(), item->flags & kItemPrinterPapers);
+bool PaperLandscape(const DialogItem* item) {
+    return !(item->flags & kItemPortrait) && !Undetermined(item) && item->kind == kItemOrientationPaper;
+}
+
+int PaperDivisor(const DialogItem* item) { return item->divisor ? item->divisor : 254; }
+
+// Selects the first paper within 9 tenths of a millimetre of the item's
+// width and height (swapped for landscape), else the last entry (a size of
+// the user's own); no selection while the size is unknown.
+void SelectMatchingPaper(HWND w, const DialogItem* item, int combo) {
     const PaperSizeTable* papers = static_cast<const PaperSizeTable*>(item->paperTable);
-    Send(w, combo, kCbReset);
-    for (int i = 0; papers && i < papers->count; ++i)
-        Send(w, combo, kCbAdd, 0, reinterpret_cast<LPARAM>(papers->entries[i].name));
-    wchar_t other[64] = L"";
-    GetLanguageString(kTextOtherPaper, other, 64);
-    Send(w, combo, kCbInsert, WPARAM(-1), reinterpret_cast<LPARAM>(other));
-    const int divisor = item->divisor ? item->divisor : 254;
-    const bool known = item->minimum != int16_t(0x8000) && item->maximum != int16_t(0x8000);
-    wchar_t text[kMeasureTextCapacity];
-    if (!known) {
+    if (item->minimum == int16_t(0x8000) || item->maximum == int16_t(0x8000)) {
         Send(w, combo, kCbSelect, WPARAM(-1));
-        SetText(w, combo + 1, L"");
-        SetText(w, combo + 3, L"");
         return;
     }
+    const int divisor = PaperDivisor(item);
     const int32_t width = item->minimum * 254 / divisor, height = item->maximum * 254 / divisor;
-    const bool landscape = !(item->flags & kItemPortrait) && !Undetermined(item) && item->kind == kItemOrientationPaper;
+    const bool landscape = PaperLandscape(item);
     int chosen = papers ? papers->count : 0;
     for (int i = 0; papers && i < papers->count; ++i) {
         const int32_t pw = landscape ? papers->entries[i].height : papers->entries[i].width;
@@ -248,10 +245,67 @@ void FillPaperSizes(HWND w, DialogItem* item, int combo) {
         }
     }
     Send(w, combo, kCbSelect, WPARAM(chosen));
-    FormatMeasurement(item->minimum, divisor, item->decimals, UnitOf(item), text, kMeasureTextCapacity);
-    SetText(w, combo + 1, text);
-    FormatMeasurement(item->maximum, divisor, item->decimals, UnitOf(item), text, kMeasureTextCapacity);
-    SetText(w, combo + 3, text);
+}
+
+void ShowPaperSize(HWND w, const DialogItem* item, int combo) {
+    wchar_t text[kMeasureTextCapacity];
+    const int divisor = PaperDivisor(item);
+    const int16_t values[2] = {item->minimum, item->maximum};
+    for (int k = 0; k < 2; ++k) {
+        text[0] = 0;
+        if (values[k] != int16_t(0x8000))
+            FormatMeasurement(values[k], divisor, item->decimals, UnitOf(item), text, kMeasureTextCapacity);
+        SetText(w, combo + 1 + 2 * k, text);
+    }
+}
+
+void FillPaperSizes(HWND w, DialogItem* item, int combo) {
+    if (!item->paperTable) {
+        wchar_t printer[200] = L"";
+        GetConfiguredPrinter(printer, 200);
+        item->paperTable = GetPrinterPaperSizes(printer, item->flags & kItemPrinterPapers);
+    }
+    const PaperSizeTable* papers = static_cast<const PaperSizeTable*>(item->paperTable);
+    Send(w, combo, kCbReset);
+    for (int i = 0; papers && i < papers->count; ++i)
+        Send(w, combo, kCbAdd, 0, reinterpret_cast<LPARAM>(papers->entries[i].name));
+    wchar_t other[64] = L"";
+    GetLanguageString(kTextOtherPaper, other, 64);
+    Send(w, combo, kCbInsert, WPARAM(-1), reinterpret_cast<LPARAM>(other));
+    SelectMatchingPaper(w, item, combo);
+    ShowPaperSize(w, item, combo);
+}
+
+// The paper chosen in the combo: its size, turned for landscape, into the
+// item and the two edits.
+void TakeSelectedPaper(HWND w, DialogItem* item, int combo) {
+    const PaperSizeTable* papers = static_cast<const PaperSizeTable*>(item->paperTable);
+    const int i = int(Send(w, combo, kCbSelection));
+    if (!papers || i < 0 || i >= papers->count) return;
+    const bool landscape = PaperLandscape(item);
+    const int32_t width = landscape ? papers->entries[i].height : papers->entries[i].width;
+    const int32_t height = landscape ? papers->entries[i].width : papers->entries[i].height;
+    const int divisor = PaperDivisor(item);
+    item->minimum = int16_t(width * divisor / 254);
+    item->maximum = int16_t(height * divisor / 254);
+    ShowPaperSize(w, item, combo);
+}
+
+// A typed width or height: each edit whose text parses and differs from
+// the size shown replaces it; the combo then shows the matching paper.
+void MatchTypedPaper(HWND w, DialogItem* item, int combo) {
+    const int divisor = PaperDivisor(item);
+    int16_t* values[2] = {&item->minimum, &item->maximum};
+    for (int k = 0; k < 2; ++k) {
+        wchar_t typed[kMeasureTextCapacity], shown[kMeasureTextCapacity] = L"";
+        GetText(w, combo + 1 + 2 * k, typed, kMeasureTextCapacity);
+        if (*values[k] != int16_t(0x8000))
+            FormatMeasurement(*values[k], divisor, item->decimals, UnitOf(item), shown, kMeasureTextCapacity);
+        if (wcscmp(typed, shown) == 0) continue;
+        int16_t v = 0;
+        if (ParseMeasurement(typed, divisor, UnitOf(item), &v)) *values[k] = v;
+    }
+    SelectMatchingPaper(w, item, combo);
 }
 
 void TransferItem(HWND w, DialogItem* item, int all) {
@@ -799,8 +853,19 @@ LRESULT HandleCommand(BoundInstance* b, WPARAM wParam, LPARAM lParam) {
         case kItemPaperSize:
         case kItemOrientationPaper: {
             const int base = item->kind == kItemPaperSize ? item->id - 3 : item->id;
-            const int part = d - base;
-            if ((part == 0 || part == 1) && n == 2) ClickBoundItem(w, d, item);
+            const int part = d - base, combo = base + 3;
+            if ((part == 0 || part == 1) && n == 2) {
+                ClickBoundItem(w, d, item);
+            } else if (part == 3 && n == 3) {
+                TakeSelectedPaper(w, item, combo);
+            } else if ((part == 4 || part == 6) && n == 1) {
+                MatchTypedPaper(w, item, combo);
+            } else if ((part == 5 || part == 7) && (n == 1 || n == 2)) {
+                // The width and height spins are the two items after the group's.
+                const ptrdiff_t at = item - b->items + (part == 5 ? 1 : 2);
+                if (at < b->itemCount) SpinBoundItem(w, n, &b->items[at]);
+                MatchTypedPaper(w, item, combo);
+            }
             break;
         }
         case kItemNumberSpin:

@@ -17,6 +17,7 @@
 #include "shell/application_record.h"
 #include "shell/dialogs_shell_least.h"
 #include "shell/frame_window.h"
+#include "shell/message_loop.h"
 #include "shell/window_services.h"
 
 namespace {
@@ -181,12 +182,15 @@ int RunModalDialog(HINSTANCE instance, const WindowTemplate* t, HWND owner, Dial
         TabbedDialogRecord* table = GetTabbedDialogRecord(window);
         if (table && table->currentWindow) SetFocus(table->currentWindow);
     }
-    while (!gModalEnd) {
+    // The shell's pump blocks on an empty queue unless background work keeps
+    // an idle target set; a dialog has no key table of its own.
+    while (!gModalEnd && !IsQuitPending()) {
         App().waitForMessages = 1;
-        if (!PumpMessage(window)) break;
+        PumpMessage(window, nullptr);
     }
+    // WM_QUIT ends the dialog unconfirmed; the loop outside then ends too.
+    const int code = gModalEnd ? gModalCode : -1;
     gModalEnd = false;
-    const int code = gModalCode;
     if (!dialogOwner) ShowStripsFocus(0);
     if (disabledParent) EnableWindow(disabledParent, TRUE);
     if (disabledOwner) EnableWindow(disabledOwner, TRUE);
@@ -297,7 +301,9 @@ void PaintTabScrollArrow(const DRAWITEMSTRUCT* item) {
     const bool disabled = item->itemState & ODS_DISABLED;
     FillLogicalRect(dc, &r, GetStockBrush(16));
     if (!pressed) DrawDoubleFrame(dc, r.left, r.top, r.right, r.bottom);
-    SetDCPen(dc, GetStockPen(disabled ? 28 : 31));
+    // The arrow in the button text colour, so that it stands out on the face.
+    PenObject* arrow = CreatePenObject(0, 1, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    PenObject* previous = SetDCPen(dc, arrow ? arrow : GetStockPen(31));
     const int off = pressed ? 1 : 0;
     const int cx = (r.left + r.right) / 2 + off, cy = (r.top + r.bottom) / 2 + off;
     for (int k = 0; k < 4; ++k) {
@@ -305,6 +311,8 @@ void PaintTabScrollArrow(const DRAWITEMSTRUCT* item) {
         MoveToLogical(dc, x, cy - k);
         LineToLogical(dc, x, cy + k + 1);
     }
+    SetDCPen(dc, previous);
+    if (arrow) DestroyPen(arrow);
     SelectFrameColourScheme(1);
 }
 

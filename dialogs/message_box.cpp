@@ -253,6 +253,7 @@ int ShowMessageBox(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags) 
     box->flags = flags;
     box->outer = gBoxes;
     gBoxes = box;
+    if (App().messageBeep) MessageBeep(flags & 0xF0);
     if (!owner) owner = App().frameWindow ? App().frameWindow : GetFocus();
     const int code = ShowModalDialog(App().instance, kMessageBoxTemplate, owner, MessageBoxDlgProc);
     gBoxes = box->outer;

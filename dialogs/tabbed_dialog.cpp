@@ -16,7 +16,6 @@
 #include "graphics/text_runs.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
-#include "shell/dialogs_shell_least.h"
 #include "shell/help_context.h"
 #include "shell/language_file.h"
 
@@ -57,52 +56,148 @@ int MeasureTitle(HWND page) {
     return int(size.cx) + 17;
 }
 
-// Lays the tabs out from firstTab to the right; the tabs that don't fit
-// and those of pages beyond the tenth are placed outside.
-void LayoutTabRow(HWND frame, TabbedDialogRecord* r) {
-    const int left = UnitsX(5), right = r->rowLimit - 21;
-    const int top = UnitsY(5) + 3, bottom = UnitsY(19) + 3;
-    int x = left;
-    r->clipped = 0;
-    r->lastTab = -1;
-    const int tabs = r->count < kMaxPageTabs ? r->count : kMaxPageTabs;
-    for (int p = 0; p < kMaxPageTabs; ++p) {
-        const int id = kFirstPageTabId + p;
-        SetRectEmpty(&r->tabRects[p]);
-        if (p >= tabs || !PagePresent(r, p) || p < r->firstTab) {
-            PlaceOutside(frame, id);
-            continue;
+int TabCount(const TabbedDialogRecord* r) { return r->count < kMaxPageTabs ? r->count : kMaxPageTabs; }
+
+void PresentRange(const TabbedDialogRecord* r, int* first, int* last) {
+    *first = -1;
+    *last = -1;
+    for (int p = 0; p < TabCount(r); ++p)
+        if (PagePresent(r, p)) {
+            if (*first < 0) *first = p;
+            *last = p;
         }
-        const int width = r->pages[p].tabWidth;
-        if (r->clipped || x + width > right) {
-            r->clipped = 1;
-            PlaceOutside(frame, id);
-            continue;
-        }
-        Place(frame, id, x, p == r->current ? top - 2 : top, x + width, bottom);
-        r->tabRects[p] = {x, top, x + width, bottom};
-        r->lastTab = p;
-        x += width;
-    }
-    ShowDialogControl(frame, kNextTabId, r->arrowsShown && r->current < tabs - 1);
-    ShowDialogControl(frame, kPreviousTabId, r->arrowsShown && r->current > 0);
 }
 
-// Chooses firstTab so that the current page's tab shows.
-void FitTabRow(HWND frame, TabbedDialogRecord* r) {
-    r->rowLimit = UnitsX(r->pageWidth) + 22 + UnitsX(5);
-    for (int p = 0; p < r->count; ++p) r->pages[p].tabWidth = MeasureTitle(r->pages[p].window);
-    r->firstTab = 0;
-    r->direction = 1;
-    LayoutTabRow(frame, r);
-    while (r->clipped && r->current > r->lastTab && r->firstTab < r->current) {
-        ++r->firstTab;
-        LayoutTabRow(frame, r);
+// Lays the row out from firstTab in the record's direction: +1 from the
+// row's left end towards the later pages, -1 from its right end towards
+// the earlier ones. firstTab is the first whole tab; when pages lie beyond
+// it on the side the walk starts from, a shortened tab of the next of them
+// stands at that end. The first tab that does not fit is cut; the rest are
+// placed outside. With measureOnly only firstTab, lastTab and clipped are
+// worked out.
+void LayoutTabRow(HWND frame, TabbedDialogRecord* r, bool measureOnly, bool measureTitles) {
+    const int tabs = TabCount(r);
+    r->clipped = 0;
+    r->lastTab = -1;
+    if (measureTitles)
+        for (int p = 0; p < tabs; ++p) r->pages[p].tabWidth = MeasureTitle(r->pages[p].window);
+    int firstPresent, lastPresent;
+    PresentRange(r, &firstPresent, &lastPresent);
+    const int step = r->direction < 0 ? -1 : 1;
+    const int left = UnitsX(5), right = r->rowLimit - 21;
+    const int top = UnitsY(5) + 3, bottom = UnitsY(19) + 3;
+    if (r->firstTab >= tabs) r->firstTab = tabs - 1;
+    if (r->firstTab < 0) r->firstTab = 0;
+    // The shortened tab before firstTab in walking order.
+    int shortened = -1;
+    if (!measureOnly) {
+        for (int p = r->firstTab - step; p >= 0 && p < tabs; p -= step)
+            if (PagePresent(r, p)) {
+                shortened = p;
+                break;
+            }
+        r->moreAfter = shortened >= 0 ? 1 : 0;
     }
+    int x = step > 0 ? left : right;
+    int walked = -1;
+    bool cut = false;
+    auto place = [&](int p, int a, int b) {
+        if (measureOnly) return;
+        const int id = kFirstPageTabId + p;
+        const int l = a < b ? a : b, rr = a < b ? b : a;
+        Place(frame, id, l, p == r->current ? top - 2 : top, rr, bottom);
+        r->tabRects[p] = {l, top, rr, bottom};
+    };
+    for (int i = 0; i < kMaxPageTabs; ++i) {
+        const int p = step > 0 ? i : kMaxPageTabs - 1 - i;
+        if (!measureOnly) {
+            SetRectEmpty(&r->tabRects[p]);
+            PlaceOutside(frame, kFirstPageTabId + p);
+        }
+        if (p >= tabs || !PagePresent(r, p) || cut) continue;
+        const bool before = step > 0 ? p < r->firstTab : p > r->firstTab;
+        if (before && p != shortened) continue;
+        const int width = p == shortened ? 30 : r->pages[p].tabWidth;
+        const int room = width + (p == firstPresent ? 0 : 10);
+        const bool fits = step > 0 ? x + room <= right : x - room >= left;
+        if (fits) {
+            place(p, x, x + step * width);
+            x += step * width;
+            walked = p;
+            continue;
+        }
+        if (measureOnly && step < 0 && p == firstPresent && r->firstTab >= lastPresent && left - (x - room) < 16) {
+            // A single tab that misses by a little counts as fitting.
+            r->rowLimit = 0x3FFFFFFF;
+            walked = p;
+            continue;
+        }
+        cut = true;
+        r->clipped = 1;
+        r->lastTab = p;
+        if (step > 0)
+            place(p, x, r->rowLimit - 20);
+        else
+            place(p, left, x);
+    }
+    if (!cut) r->lastTab = walked;
+    if (measureOnly) return;
+    ShowDialogControl(frame, kNextTabId, r->arrowsShown && r->current < lastPresent);
+    ShowDialogControl(frame, kPreviousTabId, r->arrowsShown && firstPresent < r->current);
+}
+
+// Whether the page's tab is among the ones the last layout placed whole.
+bool TabShownWhole(const TabbedDialogRecord* r, int page) {
+    const int lo = r->direction > 0 ? r->firstTab : r->lastTab + (r->clipped ? 1 : 0);
+    const int hi = r->direction > 0 ? r->lastTab - (r->clipped ? 1 : 0) : r->firstTab;
+    return page >= lo && page <= hi;
+}
+
+// Turns the row so that the page's tab shows whole: a cut tab at the far
+// end starts the row from the other side, a shortened one becomes the
+// first whole tab. 1 when the row changed.
+int ScrollTabRowTo(HWND frame, TabbedDialogRecord* r, int page) {
+    if (r->clipped && page == r->lastTab) {
+        r->direction = -r->direction;
+        r->firstTab = r->lastTab;
+        LayoutTabRow(frame, r, false, false);
+        return 1;
+    }
+    if (r->moreAfter && !TabShownWhole(r, page) && page >= 0) {
+        r->firstTab = page;
+        LayoutTabRow(frame, r, false, false);
+        return 1;
+    }
+    return 0;
+}
+
+// Chooses the row so that the page's tab shows: laid out from the right
+// end, moved towards the first page until it is reached; a row where every
+// tab fits starts from the left.
+void FitTabRow(HWND frame, TabbedDialogRecord* r, int page) {
+    const int tabs = TabCount(r);
+    r->rowLimit = UnitsX(r->pageWidth) + 22;
+    r->direction = -1;
+    r->moreAfter = 0;
+    r->firstTab = tabs;
+    bool measure = true;
+    while (r->firstTab > 0) {
+        --r->firstTab;
+        LayoutTabRow(frame, r, true, measure);
+        measure = false;
+        if (page >= r->lastTab && !(r->clipped && page == r->lastTab)) break;
+        if (r->clipped && page == r->lastTab && r->firstTab == page) break;
+    }
+    if (!r->clipped) {
+        r->firstTab = 0;
+        r->direction = 1;
+    }
+    LayoutTabRow(frame, r, false, false);
+    ScrollTabRowTo(frame, r, page);
 }
 
 void PlaceTabArrows(HWND frame, TabbedDialogRecord* r) {
-    const bool allFit = !r->clipped && r->firstTab == 0;
+    const bool allFit = !r->clipped && !r->moreAfter;
     if (allFit) {
         r->arrowsShown = 0;
         PlaceOutside(frame, kNextTabId);
@@ -113,8 +208,8 @@ void PlaceTabArrows(HWND frame, TabbedDialogRecord* r) {
     const int x0 = UnitsX(5) + UnitsX(r->pageWidth);
     const int bottom = UnitsY(19) + 1, top = bottom - (UnitsY(14) - 3);
     Place(frame, kNextTabId, x0 + 8, top, x0 + 22, bottom);
-    Place(frame, kPreviousTabId, x0 - 6, top, x0 + 8, bottom);
-    LayoutTabRow(frame, r);
+    Place(frame, kPreviousTabId, x0 - 5, top, x0 + 9, bottom);
+    LayoutTabRow(frame, r, false, false);
 }
 
 void LayoutTabbedFrame(HWND frame, TabbedDialogRecord* r, bool opening) {
@@ -176,13 +271,37 @@ void ShowCurrentPage(TabbedDialogRecord* r) {
     }
 }
 
-int SwitchToPage(HWND frame, TabbedDialogRecord* r, int target) {
+// `via` is the command that asked: a tab, or the previous or next arrow.
+int SwitchToPage(HWND frame, TabbedDialogRecord* r, int target, int via) {
     if (target < 0 || target >= kMaxPageTabs || target >= r->count || target == r->current) return 0;
     if (r->currentWindow && SendToPageProc(r->currentWindow, kMsgMayLeavePage, 0, 0)) return 0;
     HWND old = r->currentWindow;
     r->current = target;
-    FitTabRow(frame, r);
-    PlaceTabArrows(frame, r);
+    // An arrow that leaves the whole tabs lays the row out from the target.
+    if (via == kPreviousTabId) {
+        const int firstWhole = r->direction > 0 ? r->firstTab : r->lastTab + (r->clipped ? 1 : 0);
+        if (target < firstWhole) {
+            r->direction = 1;
+            r->firstTab = target;
+            LayoutTabRow(frame, r, false, false);
+        }
+    } else if (via == kNextTabId) {
+        const int lastWhole = r->direction < 0 ? r->firstTab : r->lastTab - (r->clipped ? 1 : 0);
+        if (target > lastWhole) {
+            r->direction = -1;
+            r->firstTab = target;
+            LayoutTabRow(frame, r, false, false);
+        }
+    }
+    if (!ScrollTabRowTo(frame, r, target)) {
+        int firstPresent, lastPresent;
+        PresentRange(r, &firstPresent, &lastPresent);
+        if (target == firstPresent) {
+            r->direction = 1;
+            r->firstTab = 0;
+        }
+        LayoutTabRow(frame, r, false, false);
+    }
     DialogRecord* page = GetDialogRecord(r->pages[target].window);
     const bool hasDefault = page && page->defaultButton >= 0;
     ReleaseDialogRecord(page);
@@ -308,7 +427,7 @@ LRESULT TabbedDialogProc(DialogItem*, DialogItem*, HWND window, UINT message, WP
             } else {
                 r->current = 0;
             }
-            FitTabRow(window, r);
+            FitTabRow(window, r, r->current);
             PlaceTabArrows(window, r);
             for (int p = r->count; p < kMaxPageTabs; ++p) PlaceOutside(window, kFirstPageTabId + p);
             LayoutTabbedFrame(window, r, true);
@@ -339,7 +458,7 @@ LRESULT TabbedDialogProc(DialogItem*, DialogItem*, HWND window, UINT message, WP
                         break;
                     }
             }
-            if (target >= 0 && PagePresent(r, target)) SwitchToPage(window, r, target);
+            if (target >= 0 && PagePresent(r, target)) SwitchToPage(window, r, target, id);
             return 0;
         }
         case kMsgBoundEnding:
@@ -375,7 +494,7 @@ LRESULT TabbedDialogProc(DialogItem*, DialogItem*, HWND window, UINT message, WP
                     r->current = next;
                 }
             }
-            FitTabRow(window, r);
+            FitTabRow(window, r, r->current);
             PlaceTabArrows(window, r);
             ShowCurrentPage(r);
             return 0;

@@ -105,6 +105,16 @@ constexpr int kMaxLaidOutPages = 4090;
 
 struct LayoutContext;
 
+// A field that shows the page number of another place: where it is, and
+// the order number of the body paragraph that holds or anchors it.
+struct PageRefEntry {
+    Story* story;
+    Paragraph* paragraph;
+    int32_t unitOffset;
+    int32_t anchorOrdinal;
+};
+constexpr uint32_t kLayoutMetFields = 0x10000000;
+
 struct Document {
     int32_t viewMode;
     int32_t screenMargins[3];
@@ -260,6 +270,17 @@ struct Document {
     // Document windows: the number of an untitled document (negative for
     // a document that shows no window's menus).
     int32_t untitledNumber;
+
+    // Field texts after pagination: the fields that show page numbers of
+    // other places (kept in the document's heap), and the kinds of content
+    // layout met (bit 0x10000000: a field's text was asked for).
+    PageRefEntry* pageRefs;
+    int32_t pageRefCount;
+    int32_t pageRefCapacity;
+    uint32_t layoutMet;
+    // Set: the field refresh replaces page, date, number, calculation and
+    // reference fields by their text.
+    int32_t fieldsToText;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

@@ -23,8 +23,7 @@
 #include "docstruct/note_records.h"
 #include "docstruct/story_walk.h"
 #include "docstruct/note.h"
-#include "layout/mark_layout_least.h"
-#include "layout/story_runs_least.h"
+#include "layout/view_refresh_least.h"
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
 #include "view/field_kind_marks_least.h"
@@ -197,7 +196,7 @@ int AddBookmarkEntry(Document* doc, uint32_t number, Story* story, Paragraph* pa
     }
     Bookmark& entry = table[doc->bookmarkCount];
     entry.number = number;
-    entry.paragraphIndex = GetParagraphPage(doc, story, para);
+    entry.paragraphIndex = GetAnchorParagraphIndex(doc, story, para);
     entry.story = story;
     entry.paragraph = para;
     entry.position = CharIndexFromUnits(para, unitOffset);

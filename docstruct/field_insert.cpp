@@ -3,7 +3,8 @@
 #include "base/memory.h"
 #include "docmodel/cursor_editing.h"
 #include "docstruct/field_record.h"
-#include "layout/field_layout_least.h"
+#include "layout/field_text_dispatch.h"
+#include "layout/field_text_position.h"
 #include "shell/locale_defaults.h"
 #include "view/view_cursor.h"
 

@@ -62,6 +62,14 @@ struct InlineObject {
     int32_t textArea[4];
     int16_t wrapDistances[4];  // left, top, right, bottom
     int16_t revision;
+    // Host item of a positioned drawing object: where it is to go
+    // (alignment, reference, offset across and down), the wrap side (low
+    // two bits), and the header/footer slot and section it was placed in.
+    int32_t horizontalSpec[3];
+    int32_t verticalSpec[3];
+    uint32_t wrapSideWord;
+    int16_t headerFooterSlot;
+    int16_t placementSection;
 };
 
 // Where an object's item sits: story, paragraph, run and unit offset.

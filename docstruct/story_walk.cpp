@@ -13,10 +13,9 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/revision_objects.h"
-#include "docstruct/revisions.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "layout/story_runs_least.h"
+#include "layout/view_refresh_least.h"
 #include "shell/header_footer_least.h"
 
 namespace {

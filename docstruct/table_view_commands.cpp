@@ -17,8 +17,8 @@
 #include "docstruct/table_edit.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/table_tracking.h"
-#include "layout/mark_layout_least.h"
-#include "layout/table_layout_least.h"
+#include "layout/table_layout.h"
+#include "layout/view_refresh_least.h"
 #include "shell/language_file.h"
 #include "view/internal_clipboard_least.h"
 #include "view/table_cursor_least.h"
@@ -207,7 +207,7 @@ int DeleteCellsCommand(View* view) {
     int result = RemoveEmptyRows(table);
     if (mode == 0 && result == 0) result = 1;
     const bool gone = table->rowCount == 0;
-    if (!gone) RelayoutTableObject(doc, table);
+    if (!gone) LayoutTableWidthsAgain(doc, table);
     view->updateFlags |= kViewFastUpdateDone;
     RestoreTableCursor(view, table, &saved, gone);
     if (result == 1) {
@@ -279,7 +279,7 @@ int InsertCellsCommand(View* view) {
         if (!atEnd && current.cell >= 0) current.cell += count;
     }
     SetViewCurrentCell(view, current.row, current.cell);
-    RelayoutTableObject(doc, table);
+    LayoutTableWidthsAgain(doc, table);
     view->updateFlags |= kViewFastUpdateDone;
     RestoreTableCursor(view, table, &saved, 0);
     AfterStructureEdit(view);
@@ -308,7 +308,7 @@ int SplitCellsCommand(View* view) {
     SplitTableCells(doc, table, &range, &p);
     RemoveFullyMergedRows(table, -1, 0);
     RefillTableParagraph(doc, table);
-    RelayoutTableObject(doc, table);
+    LayoutTableWidthsAgain(doc, table);
     SetDocumentModified(doc);
     MoveCursorToCell(view, table, range.firstRow, range.firstCell, kCellPlaceStart);
     SetCaretVisible(view, 1);
@@ -328,7 +328,7 @@ int MergeCellsCommand(View* view) {
     MergeTableCells(doc, table, &range);
     RemoveFullyMergedRows(table, range.firstRow + 1, range.lastRow);
     SetDocumentModified(doc);
-    RelayoutTableObject(doc, table);
+    LayoutTableWidthsAgain(doc, table);
     MoveCursorToCell(view, table, range.firstRow, range.firstCell, kCellPlaceStart);
     SetCaretVisible(view, 1);
     return 1;
@@ -401,7 +401,7 @@ int AppendTableRow(View* view, Table* table) {
     RecordTrackedTableChange(doc, table);
     if (InsertTableRows(doc, table, table->rowCount - 1, 1) <= 0) return 0;
     RefillTableParagraph(doc, table);
-    RelayoutTableObject(doc, table);
+    LayoutTableWidthsAgain(doc, table);
     return 1;
 }
 
@@ -440,7 +440,7 @@ int CopyTableSelection(View* view, int mode) {
     if (changes) {
         SetCaretVisible(view, 1);
         SetDocumentModified(doc);
-        RelayoutTableObject(doc, table);
+        LayoutTableWidthsAgain(doc, table);
     }
     // A copy or cut that could not put the cells on the clipboard did not
     // do what was asked.

@@ -5,6 +5,7 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docstruct/inline_object.h"
 
 DrawObject::DrawObject(int kind) : kind_(kind) {}
 DrawObject::~DrawObject() = default;
@@ -18,6 +19,8 @@ void DrawObject::Release() {
 void DrawObject::CopyCommonFrom(const DrawObject& other) {
     wmemcpy(name_, other.name_, kDrawObjectNameUnits);
     hostItem = other.hostItem;
+    bounds = other.bounds;
+    alwaysShown = other.alwaysShown;
 }
 
 DrawObject* DrawObject::Clone() const {
@@ -27,6 +30,114 @@ DrawObject* DrawObject::Clone() const {
 }
 
 int DrawObject::Visit(Visitor visitor, void* user) { return visitor(this, user); }
+
+void DrawObject::GetBounds(RECT* out) const {
+    if (hostItem)
+        *out = {LONG(hostItem->x), LONG(hostItem->y), LONG(hostItem->x + hostItem->width),
+                LONG(hostItem->y + hostItem->height)};
+    else
+        *out = bounds;
+}
+
+void DrawObject::ComputeGroupGeometry() {
+    if (hostItem) GetBounds(&bounds);
+}
+
+void DrawObject::GetRenderInfo(DrawRenderInfo* out) const {
+    *out = DrawRenderInfo{};
+    out->textRect[2] = out->textRect[3] = kRenderFractionOne;
+}
+
+DrawGroup::DrawGroup() : DrawObject(kDrawGroupKind) {}
+
+DrawGroup::~DrawGroup() {
+    for (int i = 0; i < count_; ++i) members_[i]->Release();
+    FreeMem(members_);
+}
+
+int DrawGroup::AddMember(DrawObject* member) {
+    auto* grown = static_cast<DrawObject**>(ReallocMem(members_, uint32_t(count_ + 1) * sizeof(DrawObject*)));
+    if (!grown) return 0;
+    members_ = grown;
+    members_[count_++] = member;
+    member->AddRef();
+    return 1;
+}
+
+DrawObject* DrawGroup::Clone() const {
+    auto* copy = new (std::nothrow) DrawGroup();
+    if (!copy) return nullptr;
+    copy->CopyCommonFrom(*this);
+    copy->bounds = bounds;
+    copy->alwaysShown = alwaysShown;
+    for (int i = 0; i < count_; ++i) {
+        DrawObject* member = members_[i]->Clone();
+        const int added = member ? copy->AddMember(member) : 0;
+        if (member) member->Release();
+        if (!added) {
+            copy->Release();
+            return nullptr;
+        }
+    }
+    return copy;
+}
+
+int DrawGroup::Visit(Visitor visitor, void* user) {
+    const int answer = visitor(this, user);
+    if (!answer) return 0;
+    for (int i = 0; i < count_; ++i) {
+        const int r = members_[i]->Visit(visitor, user);
+        if (!r) return 0;
+    }
+    return answer;
+}
+
+void DrawGroup::ComputeGroupGeometry() {
+    bool any = false;
+    RECT all = {0, 0, 0, 0};
+    for (int i = 0; i < count_; ++i) {
+        members_[i]->ComputeGroupGeometry();
+        RECT r;
+        members_[i]->GetBounds(&r);
+        if (!any) {
+            all = r;
+            any = true;
+            continue;
+        }
+        if (r.left < all.left) all.left = r.left;
+        if (r.top < all.top) all.top = r.top;
+        if (r.right > all.right) all.right = r.right;
+        if (r.bottom > all.bottom) all.bottom = r.bottom;
+    }
+    bounds = all;
+}
+
+void DrawGroup::GetBounds(RECT* out) const { *out = bounds; }
+
+namespace {
+
+DrawContext* gHostContext = nullptr;
+DrawingPage* gHostPage = nullptr;
+
+}  // namespace
+
+void HostContextScope::Enter(DrawContext* context, DrawingPage* page) {
+    savedContext = gHostContext;
+    savedPage = gHostPage;
+    gHostContext = context;
+    gHostPage = page;
+    entered = true;
+}
+
+void HostContextScope::Leave() {
+    if (!entered) return;
+    gHostContext = savedContext;
+    gHostPage = savedPage;
+    entered = false;
+}
+
+DrawContext* CurrentHostDrawContext() { return gHostContext; }
+DrawingPage* CurrentHostDrawingPage() { return gHostPage; }
 
 void DrawObject::CopyName(wchar_t* output, int capacity) const {
     if (capacity <= 0) return;

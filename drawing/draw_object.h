@@ -2,14 +2,30 @@
 // uses them: reference-counted objects with a kind, a name and a host item,
 // cloned onto another page, visited with the members of groups.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 #include "base/ref_counted.h"
 
 struct Document;
 struct InlineObject;
+struct DrawContext;
+struct DrawingPage;
 
 constexpr int kDrawObjectNameUnits = 101;
+constexpr int kDrawGroupKind = 1;
+// Text rectangle fractions are in 1/65536 of the bounds.
+constexpr int32_t kRenderFractionOne = 0x10000;
+
+// How a shape's text is placed inside its bounds.
+struct DrawRenderInfo {
+    int32_t textRect[4];  // left, top, right, bottom, as fractions of the bounds
+    int16_t insets[4];    // left, top, right, bottom
+    int32_t quarterTurns;
+    int32_t verticalAlignment;
+    int32_t flags;
+};
 
 class DrawObject {
 public:
@@ -36,7 +52,18 @@ public:
     void CopyName(wchar_t* output, int capacity) const;
     void SetName(const wchar_t* name);
 
+    // The bounding rectangle: the host item's, else the object's own.
+    virtual void GetBounds(RECT* out) const;
+    // Takes the geometry again from the host item (groups: from their
+    // members).
+    virtual void ComputeGroupGeometry();
+    // The whole bounds hold the text: no insets, no turn.
+    virtual void GetRenderInfo(DrawRenderInfo* out) const;
+
     InlineObject* hostItem = nullptr;
+    RECT bounds = {0, 0, 0, 0};
+    // Shown even while drawings are hidden.
+    bool alwaysShown = false;
 
 protected:
     void CopyCommonFrom(const DrawObject& other);
@@ -46,6 +73,37 @@ private:
     int refCount_ = 1;
     wchar_t name_[kDrawObjectNameUnits] = {};
 };
+
+// A group: visits itself, then each member; its bounds are its members'.
+class DrawGroup : public DrawObject {
+public:
+    DrawGroup();
+    ~DrawGroup() override;
+    DrawObject* Clone() const override;
+    int Visit(Visitor visitor, void* user) override;
+    void ComputeGroupGeometry() override;
+    void GetBounds(RECT* out) const override;
+    // Takes a reference on the member; 1, or 0 without memory.
+    int AddMember(DrawObject* member);
+    int MemberCount() const { return count_; }
+    DrawObject* Member(int i) const { return members_[i]; }
+
+private:
+    DrawObject** members_ = nullptr;
+    int count_ = 0;
+};
+
+// The drawing host's context and page, installed around calls into the
+// drawing module and put back as they were when the scope is left.
+struct HostContextScope {
+    void Enter(DrawContext* context, DrawingPage* page);
+    void Leave();
+    DrawContext* savedContext = nullptr;
+    DrawingPage* savedPage = nullptr;
+    bool entered = false;
+};
+DrawContext* CurrentHostDrawContext();
+DrawingPage* CurrentHostDrawingPage();
 
 // A page of drawing objects; it holds one reference on each. Pages are
 // shared (sections copied from one another keep one page), so they are

@@ -11,6 +11,8 @@
 #include "graphics/gfx_arith.h"
 #include "graphics/metafile_record_check.h"
 #include "pictures/metafile_codec.h"
+#include "pictures/picture_convert.h"
+#include "pictures/picture_dib.h"
 #include "pictures/picture_handle.h"
 
 namespace {
@@ -462,74 +464,47 @@ HMETAFILE ReadMetafileStream(MemoryReader& stream, uint32_t offset, SIZE* outSiz
     return hmf;
 }
 
-namespace {
-
-// A copy of the DIB of a bitmap record, checked against the record's
-// length, drawn turned into a 32-bit DIB.
-HGLOBAL TurnRecordDIB(const uint8_t* dib, uint32_t bytes, uint32_t q) {
-    if (bytes < 40) return nullptr;
-    uint32_t headerSize = LoadU32(dib);
-    int32_t w = LoadI32(dib + 4), h = LoadI32(dib + 8);
-    uint16_t bitCount = LoadU16(dib + 14);
-    uint32_t compression = LoadU32(dib + 16), used = LoadU32(dib + 32);
-    if (headerSize != 40 || w <= 0 || h == 0 || compression != BI_RGB || w > 16384) return nullptr;
-    int32_t ah = h < 0 ? -h : h;
-    if (ah > 16384) return nullptr;
-    uint32_t colours = bitCount <= 8 ? (used ? used : (1u << bitCount)) : 0;
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
-        return nullptr;
-    if (colours > 256) return nullptr;
-    uint64_t stride = ((uint64_t(w) * bitCount + 31) / 32) * 4;
-    uint64_t need = 40 + uint64_t(colours) * 4 + stride * uint64_t(ah);
-    if (need > bytes) return nullptr;
-    BITMAPINFO* src = static_cast<BITMAPINFO*>(AllocMem(uint32_t(40 + colours * 4)));
-    if (!src) return nullptr;
-    memcpy(src, dib, 40 + colours * 4);
-    const uint8_t* pixels = dib + 40 + colours * 4;
-    // Draw the source into 32-bit pixels, then turn them.
-    BITMAPINFO flat = {};
-    flat.bmiHeader = {40, w, -ah, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* flatBits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP section = CreateDIBSection(screen, &flat, DIB_RGB_COLORS, &flatBits, nullptr, 0);
-    HDC mem = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HGLOBAL result = nullptr;
-    if (section && mem) {
-        HGDIOBJ old = SelectObject(mem, section);
-        StretchDIBits(mem, 0, 0, w, ah, 0, 0, w, ah, pixels, src, DIB_RGB_COLORS, SRCCOPY);
-        GdiFlush();
-        int32_t tw = (q & 1) ? ah : w, th = (q & 1) ? w : ah;
-        SIZE_T outBytes = 40 + SIZE_T(tw) * SIZE_T(th) * 4;
-        result = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, outBytes);
-        if (result) {
-            auto* out = static_cast<uint8_t*>(GlobalLock(result));
-            BITMAPINFOHEADER oh = {40, tw, -th, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-            memcpy(out, &oh, 40);
-            const auto* in = static_cast<const uint32_t*>(flatBits);
-            auto* o = reinterpret_cast<uint32_t*>(out + 40);
-            // Turned counter-clockwise by q quarter turns, rows top-down.
-            for (int32_t y = 0; y < ah; ++y)
-                for (int32_t x = 0; x < w; ++x) {
-                    int32_t nx, ny;
-                    switch (q) {
-                        case 1: nx = y; ny = w - 1 - x; break;
-                        case 2: nx = w - 1 - x; ny = ah - 1 - y; break;
-                        default: nx = ah - 1 - y; ny = x; break;
-                    }
-                    o[size_t(ny) * size_t(tw) + size_t(nx)] = in[size_t(y) * size_t(w) + size_t(x)];
-                }
-            GlobalUnlock(result);
-        }
-        SelectObject(mem, old);
-    }
-    if (section) DeleteObject(section);
-    if (mem) DeleteDC(mem);
-    FreeMem(src);
-    return result;
+// The DIB of a bitmap record (word 13 of a DIBSTRETCHBLT, 14 of a
+// STRETCHDIB) as a picture; every size is checked against the record.
+PictureHandle* DIBFromBitmapRecord(const uint8_t* record, uint32_t recordBytes) {
+    const uint16_t function = LoadU16(record + 4);
+    const uint32_t dibAt = (function == kDibStretchBlt ? 13 : 14) * 2;
+    if (recordBytes <= dibAt + 40) return nullptr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, recordBytes - dibAt);
+    if (!block) return nullptr;
+    memcpy(GlobalLock(block), record + dibAt, recordBytes - dibAt);
+    GlobalUnlock(block);
+    PictureHandle* picture = PictureFromPackedDIB(block);
+    GlobalFree(block);
+    return picture;
 }
 
-}  // namespace
+// A new record of the same function and parameters holding the picture's
+// DIB, its source rectangle the whole picture; null on failure.
+uint8_t* BitmapRecordFromDIB(PictureHandle* picture, const uint8_t* record, uint32_t* outBytes) {
+    const uint16_t function = LoadU16(record + 4);
+    const uint32_t dibAt = (function == kDibStretchBlt ? 13 : 14) * 2;
+    HGLOBAL dib = GetPictureDIB(picture, 1);
+    if (!dib) return nullptr;
+    const SIZE_T dibBytes = GlobalSize(dib);
+    const SIZE_T total = dibAt + dibBytes;
+    auto* out = total < 0x7FFFFFFF ? static_cast<uint8_t*>(AllocMem(uint32_t(total + 2))) : nullptr;
+    if (out) {
+        memcpy(out, record, dibAt);
+        StoreU32(out, uint32_t((total + 1) / 2));
+        memcpy(out + dibAt, GlobalLock(dib), dibBytes);
+        GlobalUnlock(dib);
+        uint8_t* source = out + 6 + (function == kStretchDib ? 6 : 4);
+        StoreU16(source, uint16_t(picture->header.biHeight));
+        StoreU16(source + 2, uint16_t(picture->header.biWidth));
+        StoreU16(source + 4, 0);
+        StoreU16(source + 6, 0);
+        *outBytes = uint32_t(total);
+    }
+    GlobalFree(dib);
+    return out;
+}
+
 
 void PlayTurnedBitmapRecord(HDC hdc, HANDLETABLE* table, const METARECORD* record, uint32_t recordBytes, int count,
                             uint32_t angle) {
@@ -541,27 +516,17 @@ void PlayTurnedBitmapRecord(HDC hdc, HANDLETABLE* table, const METARECORD* recor
         PlayMetaFileRecord(hdc, table, const_cast<METARECORD*>(record), UINT(count));
         return;
     }
-    HGLOBAL turned = TurnRecordDIB(r + dibWord * 2, recordBytes - dibWord * 2, q);
+    // Turned clockwise by the quarter turns, on white.
+    PictureHandle* picture = DIBFromBitmapRecord(r, recordBytes);
+    PictureHandle* turned = picture ? RotatePicture(picture, int32_t(360 - 90 * q), 0xFFFFFF) : nullptr;
+    FreePicture(picture);
     if (!turned) return;  // a DIB that does not fit its record is not drawn
-    SIZE_T dibBytes = GlobalSize(turned);
-    SIZE_T total = dibWord * 2 + dibBytes;
-    auto* rec = static_cast<uint8_t*>(AllocMem(uint32_t(total + 2)));
-    if (rec) {
-        memcpy(rec, r, dibWord * 2);
-        StoreU32(rec, uint32_t((total + 1) / 2));
-        memcpy(rec + dibWord * 2, GlobalLock(turned), dibBytes);
-        GlobalUnlock(turned);
-        // The source rectangle is the whole turned picture.
-        uint8_t* src = rec + 6 + (function == kStretchDib ? 6 : 4);
-        const auto* oh = reinterpret_cast<const BITMAPINFOHEADER*>(rec + dibWord * 2);
-        StoreU16(src, uint16_t(-oh->biHeight));
-        StoreU16(src + 2, uint16_t(oh->biWidth));
-        StoreU16(src + 4, 0);
-        StoreU16(src + 6, 0);
-        PlayMetaFileRecord(hdc, table, reinterpret_cast<METARECORD*>(rec), UINT(count));
-        FreeMem(rec);
-    }
-    GlobalFree(turned);
+    uint32_t bytes = 0;
+    uint8_t* rec = BitmapRecordFromDIB(turned, r, &bytes);
+    FreePicture(turned);
+    if (!rec) return;
+    PlayMetaFileRecord(hdc, table, reinterpret_cast<METARECORD*>(rec), UINT(count));
+    FreeMem(rec);
 }
 
 int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle) {

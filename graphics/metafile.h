@@ -61,6 +61,12 @@ void QuarterTurnOffset(uint32_t q, int32_t width, int32_t height, int32_t* x, in
 int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle);
 int CALLBACK PlainPlaybackFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle);
 BOOL PlayMetafileFiltered(HDC hdc, HMETAFILE hmf, uint32_t angle);
+struct PictureHandle;
+// The DIB of a DIBSTRETCHBLT or STRETCHDIB record as a picture, checked
+// against the record; and a record of the same kind and parameters around
+// a picture's DIB (AllocMem, its byte count out).
+PictureHandle* DIBFromBitmapRecord(const uint8_t* record, uint32_t recordBytes);
+uint8_t* BitmapRecordFromDIB(PictureHandle* picture, const uint8_t* record, uint32_t* outBytes);
 void PlayTurnedBitmapRecord(HDC hdc, HANDLETABLE* table, const METARECORD* record, uint32_t recordBytes, int count,
                             uint32_t angle);
 bool DrawMetafileFile(DeviceContext* dc, MemoryReader& stream, MetafileLink* link, int32_t x, int32_t y, int32_t w,

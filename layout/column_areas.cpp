@@ -12,6 +12,7 @@
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/page_layout.h"
+#include "layout/table_layout.h"
 #include "view/docmodel_least.h"
 
 namespace {
@@ -181,8 +182,12 @@ LayoutStatus FillColumns(LayoutContext* c, int* overflow, int force) {
     c->dropCapKind = 0;
     bool stop = false;
     while (!stop && GetLayoutLine(c, line, 1)) {
-        BeginLineState(c, y, line);
-        PlaceLine(c, force);
+        if (IsObjectParagraphLine(c, line)) {
+            if (LayOutTableInColumn(c, y, line, force) != LayoutStatus::kDone) break;
+        } else {
+            BeginLineState(c, y, line);
+            PlaceLine(c, force);
+        }
         const LineState& ls = c->line;
         y = ls.lineBottom;
         const int h = ls.extraBelow;

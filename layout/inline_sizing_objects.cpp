@@ -11,7 +11,6 @@
 #include "drawing/draw_object.h"
 #include "docstruct/table.h"
 #include "layout/area_finishing.h"
-#include "layout/layout1_table_widths_least.h"
 #include "layout/layout_measure.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
@@ -282,10 +281,6 @@ void SizeObjectsInLines(LayoutContext* c, int from) {
     int i = from > c->objectsSizedUpTo ? from : c->objectsSizedUpTo;
     if (i < c->firstKept) i = c->firstKept;
     Document* doc = c->doc;
-    // Tables are as wide as the narrowest column they may land in.
-    int available = c->textWidth;
-    for (int k = 0; k < c->columnCount && k < kMaxColumns; ++k)
-        if (c->columnWidth[k] > 0 && c->columnWidth[k] < available) available = c->columnWidth[k];
     for (; i < c->lineCount; ++i) {
         LineRecord* r = PeekLayoutLine(c, i);
         if (r->flags & kRecObject) {
@@ -302,19 +297,15 @@ void SizeObjectsInLines(LayoutContext* c, int from) {
                     break;
                 }
                 case kObjectTable: {
+                    // The table takes the line's height here; its width pass
+                    // runs when the table layout meets it in its column
+                    // (the object stays marked for that).
                     o->ascent = r->ascent;
                     o->descent = r->descent;
-                    o->flags &= uint16_t(~kObjectPlacedUnsized);
-                    Table* table = static_cast<TableObject*>(o)->table;
-                    int w = available;
-                    if (w < kNarrowestInlineTable) w = kNarrowestInlineTable;
-                    if (table) {
+                    if (Table* table = static_cast<TableObject*>(o)->table) {
                         table->owner = o;
                         table->kind = 1;
-                        LayoutTableWidths(doc, table, r->paraFormat, w);
                     }
-                    o->x = o->y = o->height = 0;
-                    o->width = w;
                     break;
                 }
                 case kObjectHorizontalRule:

@@ -1,5 +1,5 @@
 // Sizing the inline objects of the measured lines: frames laid out and
-// sized to their text, tables given their width, form fields measured in
+// sized to their text, tables given their line's height, form fields measured in
 // their font, rules and drawings given their room, and the line of each
 // object given the object's ascent, descent and width.
 #pragma once
@@ -11,8 +11,6 @@ struct InlineObject;
 struct LayoutContext;
 struct LineRecord;
 
-// The smallest width a table in a line is given.
-constexpr int kNarrowestInlineTable = 472;
 // The room a horizontal rule or drawing takes when sized ahead of its line.
 constexpr int kLookAheadObjectWidth = 1200;
 

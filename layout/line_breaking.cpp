@@ -1,6 +1,7 @@
 #include "layout/line_breaking.h"
 
-#include "layout/field_layout_least.h"
+#include "layout/field_text_dispatch.h"
+#include "layout/field_text_position.h"
 
 #include <cwctype>
 #include <vector>
@@ -15,7 +16,6 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "layout/drop_cap_lines.h"
-#include "layout/field_layout_least.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/memory.h"
@@ -9,13 +10,18 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "layout/area_finishing.h"
-#include "layout/field_layout_least.h"
+#include "layout/field_text_dispatch.h"
+#include "layout/field_text_page_refs.h"
+#include "layout/field_text_position.h"
+#include "layout/header_footer_layout.h"
 #include "layout/layout_input.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/page_layout.h"
+#include "layout/page_notes_placement.h"
 #include "layout/page_store.h"
 #include "layout/paragraph_lines.h"
+#include "layout/view_refresh_least.h"
 #include "shell/debug_log.h"
 #include "shell/document_heaps.h"
 #include "shell/message_loop.h"
@@ -57,6 +63,8 @@ void PageGeometry(LayoutContext* c) {
             size[1] -= margins[1] + margins[3];
             margins[1] = margins[3] = 0;
         }
+        if (found && (doc->viewMode == 0 || doc->viewMode == 1))
+            PrepareHeaderFooterForPage(doc, c->sectionIndex, c->pageNumber, margins);
     } else {
         size[0] = kDefaultTextWidth;
         size[1] = kUnboundedHeight;
@@ -90,6 +98,8 @@ void PageGeometry(LayoutContext* c) {
     c->textTop = top;
     c->textWidth = c->pageWidth - left - right;
     c->textHeight = c->pageHeight - top - bottom;
+    // Notes at the page's foot take their room off the text.
+    if (const int reserve = PageNotesReserve(c)) c->textHeight -= std::min(reserve, c->textHeight * 3 / 4);
     c->textRight = c->textLeft + c->textWidth;
     c->textBottom = c->textTop + c->textHeight;
 }
@@ -124,7 +134,7 @@ bool StopHolds(LayoutContext* c, int finishedPage) {
 }
 
 // Lays the page begun at first line, laying it again after each restart.
-LayoutStatus LayOutOnePage(LayoutContext* c) {
+LayoutStatus LayOutPageText(LayoutContext* c) {
     c->restartCount = 0;
     for (;;) {
         if (TextAreaCoveredByObject(c)) {
@@ -145,6 +155,35 @@ LayoutStatus LayOutOnePage(LayoutContext* c) {
             return last;
         }
     }
+}
+
+// The page's text, then its notes: while the notes its lines refer to need
+// more room than the page kept for them, the page is laid again with that
+// room kept. The room only grows, so this ends; the last lines then move
+// on with their notes.
+LayoutStatus LayOutOnePage(LayoutContext* c) {
+    constexpr int kNotePasses = 8;
+    SetPageNotesReserve(c, 0);
+    LayoutStatus s = LayOutPageText(c);
+    if (s != LayoutStatus::kDone) return s;
+    if (!NotesAtPageFoot(c)) {
+        PlaceEndNotes(c);
+        return s;
+    }
+    const int textBottom = c->textTop + c->textHeight;
+    int reserve = 0;
+    for (int pass = 0; pass < kNotePasses; ++pass) {
+        const int needed = MeasurePageNotes(c);
+        if (needed <= reserve) break;
+        reserve = needed;
+        SetPageNotesReserve(c, reserve);
+        (void)RestartPage(c, 3);
+        s = LayOutPageText(c);
+        if (s != LayoutStatus::kDone) break;
+    }
+    if (s == LayoutStatus::kDone) PlacePageNotes(c, textBottom);
+    SetPageNotesReserve(c, 0);
+    return s;
 }
 
 }  // namespace
@@ -199,6 +238,7 @@ void BeginSection(LayoutContext* c, int pageNumber) {
     if (IsBody(c) && c->sectionIndex >= 0 && c->sectionIndex < doc->sections.count) {
         Section& s = doc->sections.items[c->sectionIndex];
         s.firstPage = pageNumber;
+        LayOutSectionHeaderFooters(c);
     }
     c->lineCount = c->firstKept = 0;
     c->currentSection = int16_t(c->sectionIndex);
@@ -274,6 +314,13 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
         BeginPage(c, pageNumber, pageInSection, firstLine, 1);
         const LayoutStatus laid = LayOutOnePage(c);
         if (laid == LayoutStatus::kStop) return laid;
+        // A page whose lines or table fragments could not all be made is
+        // not stored: the run stops at its start and lays it again later.
+        if (c->appendFailed) {
+            c->appendFailed = 0;
+            StoreResumePoint(c, firstLine, pageNumber, pageInSection);
+            return LayoutStatus::kStop;
+        }
         if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
         if ((c->flags & kRunReturnAtTarget) && pageNumber == c->targetPage) {
             c->nextPageNumber = pageNumber + 1;
@@ -324,12 +371,16 @@ int RunLayoutGuarded(LayoutContext* c) {
     doc->stateFlags |= kDocLayoutLocked;
     const LayoutStatus s = RunLayoutSections(c);
     doc->stateFlags &= ~kDocLayoutLocked;
-    if (s == LayoutStatus::kStop) return 0;
+    if (s == LayoutStatus::kStop) {
+        UpdateViewsAfterLayoutRun(doc, 0);
+        return 0;
+    }
     EndLayoutRun(c);
     if (doc->mainLayout == c) doc->mainLayout = nullptr;
     ReleaseLayoutContext(c);
     doc->knownPageCount = doc->pageCount;
     SetTotalPageCount(doc, doc->pageCount);
+    UpdateViewsAfterLayoutRun(doc, 1);
     return 1;
 }
 
@@ -510,6 +561,10 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     if (n < 0) n = 0;
     Story* body = &doc->body;
     while (n > 0 && (n >= body->areaCount || !body->areas[n].firstParagraph)) --n;
+    // The fields laid out again from here on enter the page-reference list
+    // anew.
+    const Paragraph* from = n > 0 && !fromStart ? body->areas[n].firstParagraph : nullptr;
+    DropPageRefFieldsFrom(doc, from ? from->order : 0);
     if (n == 0 || fromStart) {
         doc->mainLayout = CreateMainContextAtSection(doc, body->first, 0);
         return;

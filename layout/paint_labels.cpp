@@ -10,6 +10,8 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/border_format.h"
 #include "docmodel/numbering.h"
+#include "docmodel/list_style.h"
+#include "docstruct/revisions.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "graphics/colours.h"
@@ -18,6 +20,8 @@
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
 #include "layout/layout_measure.h"
+#include "layout/paint_snap.h"
+#include "graphics/pens_brushes.h"
 
 namespace {
 
@@ -27,11 +31,54 @@ const CharAttributeSet* AttributeSet(const Document* doc, int index) {
     return index >= 0 && index < doc->attributeSets.count ? &doc->attributeSets.items[index] : nullptr;
 }
 
+// The definition of a list-style label: the style's entry for the
+// paragraph's level, or definition 0 when the style or level cannot serve.
+int ListStyleDefinition(const Document* doc, const ParaFormat* pf) {
+    const ListStyle* style = GetUsableListStyle(doc, pf->listStyle);
+    const int level = style ? ListLevelOf(style, pf) : 0;
+    if (level < 1 || level > GetListStyleLevelCount(doc, pf->listStyle)) return 0;
+    return style->levels[level - 1].definition;
+}
+
+// The display mode of a revision's kind (0 when the kind is not marked).
+int RevisionDisplayMode(const Document* doc, int index) {
+    const Revision* r = index > 0 ? GetRevision(doc, index) : nullptr;
+    if (!r) return 0;
+    if (r->type >= 1 && r->type <= 3) return doc->tracking.insertionMark;
+    if (r->type >= 4 && r->type <= 6) return doc->tracking.deletionMark;
+    return doc->tracking.formatChangeMark;
+}
+
+// The paragraph's two revisions, the second taking precedence.
+void ParagraphRevisions(const Document* doc, int paraFormat, int out[2]) {
+    out[0] = out[1] = 0;
+    if (paraFormat < 0 || paraFormat >= doc->paraFormats.count) return;
+    const ParaFormat& pf = doc->paraFormats.items[paraFormat];
+    out[0] = pf.breakInsertionRevision > 0 ? pf.breakInsertionRevision : 0;
+    out[1] = pf.breakDeletionRevision > 0 ? pf.breakDeletionRevision : 0;
+}
+
+bool TrackedChangesShown(const Document* doc) {
+    return (doc->outputOptions & 1) ? doc->tracking.showMarksInPrint != 0 : doc->tracking.showMarksOnScreen != 0;
+}
+
+// The label's colour as tracked changes show it; the colour index or -1
+// with the revision's RGB in `rgb`.
+COLORREF LabelColour(Document* doc, int paraFormat, int colour) {
+    const COLORREF own = GetColourRGB(uint16_t(colour < 0 ? 0 : colour));
+    if (!TrackedChangesShown(doc)) return own;
+    int revisions[2];
+    ParagraphRevisions(doc, paraFormat, revisions);
+    for (int k = 1; k >= 0; --k)
+        if (revisions[k] && RevisionDisplayMode(doc, revisions[k])) return GetRevisionColour(doc, revisions[k], nullptr);
+    return own;
+}
+
 }  // namespace
 
 int DrawBulletShape(Document* doc, DeviceContext* dc, int type, int paraFormat, int32_t width, int32_t height,
                     int32_t x, int32_t top, int32_t bottom, int colour) {
-    (void)paraFormat;
+    const COLORREF rgb = LabelColour(doc, paraFormat, colour);
     int32_t w = LogicalToDeviceWidth(dc, width), h = LogicalToDeviceHeight(dc, height);
     if (w < 1) w = 1;
     if (h < 1) h = 1;
@@ -53,8 +100,11 @@ int DrawBulletShape(Document* doc, DeviceContext* dc, int type, int paraFormat, 
     int32_t q[4] = {p[0], p[1], p[2] > p[0] ? p[2] - 1 : p[2] + 1, p[3] > p[1] ? p[3] - 1 : p[3] + 1};
     MapPointsToLogical(dc, p, 2);
     MapPointsToLogical(dc, q, 2);
-    PenObject* pen = CreateBorderLinePen(doc, 1, colour);
-    BrushObject* brush = PaintColourBrush(uint16_t(colour));
+    const bool revised = rgb != GetColourRGB(uint16_t(colour < 0 ? 0 : colour));
+    PenObject* ownPen = revised ? CreatePenObject(0, 1, rgb) : nullptr;
+    BrushObject* ownBrush = revised ? CreateBrush(kBrushSolid, rgb, 0, rgb) : nullptr;
+    PenObject* pen = ownPen ? ownPen : CreateBorderLinePen(doc, 1, colour);
+    BrushObject* brush = ownBrush ? ownBrush : PaintColourBrush(uint16_t(colour));
     const bool filled = type == 2 || type == 3 || type == 7;
     int ok = 1;
     switch (type) {
@@ -71,13 +121,37 @@ int DrawBulletShape(Document* doc, DeviceContext* dc, int type, int paraFormat, 
         }
         default: break;
     }
+    // Revision marks: a line under the shape (two for double underline) or
+    // through its middle, two pixels wider than the shape on each side.
+    if (TrackedChangesShown(doc) && ok) {
+        int revisions[2];
+        ParagraphRevisions(doc, paraFormat, revisions);
+        int32_t box[4] = {p[0] < p[2] ? p[0] : p[2], p[1] < p[3] ? p[1] : p[3], p[0] < p[2] ? p[2] : p[0],
+                          p[1] < p[3] ? p[3] : p[1]};
+        const int32_t px = DeviceToLogicalWidth(dc, 1), py = DeviceToLogicalHeight(dc, 1);
+        BrushObject* bar = CreateBrush(kBrushSolid, rgb, 0, rgb);
+        for (int k = 0; k < 2 && bar; ++k) {
+            const int mode = revisions[k] ? RevisionDisplayMode(doc, revisions[k]) : 0;
+            if (mode != 4 && mode != 5 && mode != 6) continue;
+            const int32_t y = mode == 6 ? (box[1] + box[3]) / 2 : box[3] + 17;
+            RECT line = {box[0] - 2 * px, y, box[2] + 2 * px, y + py};
+            SnapRectToDevice(dc, &line);
+            FillLogicalRect(dc, &line, bar);
+            if (mode == 5) {
+                OffsetRect(&line, 0, 2 * py);
+                FillLogicalRect(dc, &line, bar);
+            }
+        }
+        if (bar) DestroyBrush(bar);
+    }
+    if (ownPen) DestroyPen(ownPen);
+    if (ownBrush) DestroyBrush(ownBrush);
     return ok ? 1 : 0;
 }
 
 int DrawLabelText(Document* doc, DeviceContext* dc, const wchar_t* text, int charFormat, int paraFormat, int32_t x,
                   int32_t y, int colour) {
-    (void)paraFormat;
-    SetDCTextColour(dc, GetColourRGB(uint16_t(colour)));
+    SetDCTextColour(dc, LabelColour(doc, paraFormat, colour));
     const int length = int(wcslen(text));
     int start = 0;
     while (start < length) {
@@ -94,10 +168,10 @@ int DrawLabelText(Document* doc, DeviceContext* dc, const wchar_t* text, int cha
 }
 
 int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph* para, int runIndex) {
-    (void)story;
     const ParaFormat* pf = GetParagraphFormat(doc, para);
     if (!pf || runIndex < 0 || runIndex >= para->runCount) return 0;
-    const NumberingDef* def = GetNumberingDef(doc, pf->numberingDef);
+    const bool listLabel = pf->listStyle > 0;
+    const NumberingDef* def = GetNumberingDef(doc, listLabel ? ListStyleDefinition(doc, pf) : pf->numberingDef);
     if (!def) return 0;
     const int type = def->type;
     const TextRun& run = para->runs[runIndex];
@@ -140,9 +214,18 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
         if (size == 0) return 0;
         text[0] = wchar_t(def->character);
     } else {
-        FormatNumberingText(def, para->listNumber, text, 452);
-        const int32_t w = MeasureLabelWidth(doc, para, def, text);
-        x -= w > def->labelOffset ? w - def->labelOffset : 0;
+        if (listLabel)
+            ComputeListNumbers(doc, story, para, text, kListLabelCapacity);
+        else
+            FormatNumberingText(def, para->listNumber, text, 452);
+        if (listLabel) {
+            // The list-style measure is already how far the label reaches
+            // beyond its room.
+            x -= MeasureListStyleLabel(doc, story, para);
+        } else {
+            const int32_t w = MeasureLabelWidth(doc, para, def, text);
+            x -= w > def->labelOffset ? w - def->labelOffset : 0;
+        }
     }
     if (highlight > 0) {
         RealiseFontForFormat(doc, labelFormat, text[0], dc);

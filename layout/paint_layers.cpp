@@ -3,6 +3,10 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docmodel/border_format.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "layout/paint_borders.h"
 #include "drawing/paint_layers_least.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
@@ -12,6 +16,7 @@
 #include "layout/paint_pages.h"
 #include "layout/paint_paragraph_borders.h"
 #include "layout/paint_snap.h"
+#include "layout/field_text_header_footer.h"
 #include "layout/view_device_contexts.h"
 #include "shell/header_footer_least.h"
 #include "shell/paint_resources_least.h"
@@ -70,14 +75,40 @@ void DrawPageHeaderFooterLayer(View* view, DeviceContext* dc, int page, uint32_t
         if (borderPass && page < doc->body.areaCount) DrawStoryPass(view, dc, &doc->body, page, flags, 1);
         return;
     }
+    RelayoutPageHeaderFooter(doc, page);
     if (set->header) DrawFrameObject(view, dc, set->header, flags | kPaintHeaderFooter);
     if (set->footer) DrawFrameObject(view, dc, set->footer, flags | kPaintHeaderFooter);
     if (borderPass && page < doc->body.areaCount) DrawStoryPass(view, dc, &doc->body, page, flags, 1);
 }
 
+void DrawPageNotes(View* view, DeviceContext* dc, int page, uint32_t flags) {
+    Document* doc = view->doc;
+    bool first = true;
+    for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
+        InlineObject* note = PlacedNoteAt(doc, i);
+        if (!note || note->placementPage < page) continue;
+        if (note->placementPage > page + 1) break;
+        if (note->placementPage != page) continue;
+        if (first && page < doc->body.areaCount && doc->body.areas[page].firstParagraph) {
+            // The separator above the first note of the page.
+            const StoryArea& a = doc->body.areas[page];
+            const NoteSettings& s = doc->notes;
+            const int32_t left = a.insets[0] + s.distances[0];
+            const int32_t right = a.width - a.insets[2] - s.distances[2];
+            const int32_t y = note->y - GetBorderLineWidth(&s.separator) - s.distances[3];
+            if (s.separator.type && right > left)
+                DrawBoxHorizontalLine(dc, left, right, y, &s.separator, nullptr, nullptr,
+                                      PaintColourBrush(uint16_t(s.separator.colour < 0 ? 0 : s.separator.colour)), 1);
+        }
+        first = false;
+        DrawFrameObject(view, dc, note, flags);
+    }
+}
+
 void DrawPageObjects(View* view, DeviceContext* dc, int page, int inFront, uint32_t flags) {
     KeepLayerFlag keep(view);
     Document* doc = view->doc;
+    if (inFront) DrawPageNotes(view, dc, page, flags);
     if (PageHasLayerObjects(doc, page, inFront)) PaintBodyLayer(view, dc, page, inFront ? 1 : 2, flags, false);
 }
 

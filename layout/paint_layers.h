@@ -12,6 +12,8 @@ struct Document;
 struct DeviceContext;
 
 void DrawPageHeaderFooterLayer(View* view, DeviceContext* dc, int page, uint32_t flags);
+// The page-bottom notes of a page, the separator above the first.
+void DrawPageNotes(View* view, DeviceContext* dc, int page, uint32_t flags);
 void DrawPageObjects(View* view, DeviceContext* dc, int page, int inFront, uint32_t flags);
 int PageHasLayerObjects(Document* doc, int page, int inFront);
 void DrawObjectSelection(View* view, DeviceContext* dc, int page, uint32_t flags);

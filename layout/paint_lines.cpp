@@ -18,11 +18,14 @@
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
 #include "layout/layout_measure.h"
+#include "layout/paint_comments.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_labels.h"
 #include "layout/paint_objects.h"
 #include "layout/paint_paragraph_borders.h"
+#include "layout/paint_revisions.h"
 #include "layout/paint_tabs.h"
+#include "docmodel/styles.h"
 #include "shell/language_file.h"
 #include "view/view_cursor.h"
 
@@ -87,11 +90,18 @@ struct DrawWalk {
     View* view;
     DeviceContext* dc;
     Story* story;
+    int area;
     uint32_t flags;
+    bool lineNumbers;
+    int lineNumber;
+    int numberFormat;
 };
 
 bool DrawOneRun(Paragraph* p, int i, void* user) {
     auto* w = static_cast<DrawWalk*>(user);
+    if (w->lineNumbers && (p->runs[i].flags & kRunFlagLineStart) &&
+        NextLineNumber(w->view->doc, w->story, w->area, p, i, &w->lineNumber))
+        DrawLineNumber(w->view, w->dc, p, i, w->lineNumber, w->numberFormat);
     DrawRun(w->view, w->dc, 0, w->story, p, i, w->flags);
     return true;
 }
@@ -216,8 +226,18 @@ void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint3
     const StoryArea& a = story->areas[area];
     const int saved = SaveDCState(dc);
     if (saved) IntersectClipLogicalRect(dc, 0, 0, a.width, a.height);
-    DrawWalk walk{view, dc, story, flags};
+    Document* doc = view->doc;
+    const bool body = story == &doc->body;
+    if (body && doc->viewMode == 0) UpdatePageLineNumberState(doc, area - 1);
+    DrawWalk walk{view, dc, story, area, flags, body && doc->viewMode == 0, -1, GetDefaultCharStyleFormat(doc)};
     WalkAreaRuns(story, area, DrawOneRun, &walk);
+    if (flags & kPaintWindow) DrawDropDownButton(view, story, area, dc);
+    if (body && doc->pages && area < doc->pageCount) {
+        // Painting keeps the page's last line number for the pages after it.
+        const int previous = area > 0 && area - 1 < doc->pageCount ? doc->pages[area - 1].lineNumberState : -1;
+        doc->pages[area].lineNumberState = walk.lineNumber >= 0 ? walk.lineNumber : previous;
+        doc->pages[area].flags |= kPageLineNumberKnown;
+    }
     if ((flags & kPaintWindow) && view->story == story && view->cursorKind == kCursorSelection && view->active &&
         view->cursor.pos.paragraph && view->anchor.pos.paragraph) {
         SelectionWalk s{view, dc, view->doc, view->cursor.pos, view->anchor.pos};
@@ -248,7 +268,6 @@ BrushObject* GetRunBackgroundBrush(View* view, Paragraph* para, const TextRun& r
 }
 
 int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph* para, int runIndex, uint32_t flags) {
-    (void)reserved;
     Document* doc = view->doc;
     if (runIndex < 0 || runIndex >= para->runCount) return 1;
     const TextRun run = para->runs[runIndex];
@@ -261,7 +280,12 @@ int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph
     int colour = cf ? cf->textColour : 0;
     if (cf && cf->hyperlink && !((para->flags & 0x80) && IsPrinting(flags)) && doc->linkColour > 0)
         colour = doc->linkColour - 1;
-    const COLORREF rgb = GetColourRGB(uint16_t(colour < 0 ? 0 : colour));
+    COLORREF rgb = GetColourRGB(uint16_t(colour < 0 ? 0 : colour));
+    bool changeBar = false;
+    if (RevisionMarksShown(doc, flags)) {
+        GetRunRevisionColour(doc, cf, &rgb);
+        changeBar = doc->tracking.changeBarPosition != 0 && RunNeedsChangeBar(doc, para, run, cf);
+    }
     SetDCTextColour(dc, rgb);
     const bool object = (run.flags & kRunFlagObject) != 0;
     const wchar_t first = !object && run.length > 0 ? wchar_t(para->text[run.offset]) : L' ';
@@ -270,6 +294,7 @@ int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph
         RECT r = {run.x, run.y, run.x + run.width - RunMarkWidth(doc, run), run.y + run.textHeight};
         if (r.right > r.left) FillLogicalRect(dc, &r, back);
     }
+    if (!(doc->optionsB & 0x40)) DrawTextCommentMarks(view, dc, reserved, story, para, runIndex, flags);
     if (object)
         DrawObjectRun(view, dc, para, runIndex, flags);
     else
@@ -280,6 +305,7 @@ int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph
         if ((run.flags & kRunFlagParaMark) == kRunFlagTab && (options & kViewOptTabMarks))
             DrawTabMark(dc, para, runIndex, rgb);
     }
+    if (changeBar) DrawChangeBar(doc, dc, story, para, run);
     if (run.flags & kRunFlagLeader) {
         RealiseFontForFormat(doc, run.charFormat, L'.', dc);
         SetDCTextColour(dc, rgb);

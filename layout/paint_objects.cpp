@@ -6,9 +6,18 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/story.h"
+#include "graphics/fills.h"
+#include "graphics/pens_brushes.h"
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/revisions.h"
+#include "docmodel/char_format.h"
+#include "graphics/fills.h"
+#include "graphics/pens_brushes.h"
+#include "layout/paint_revisions.h"
+#include "layout/paint_tabs.h"
 #include "docstruct/table.h"
+#include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/primitives.h"
 #include "layout/paint_borders.h"
@@ -48,11 +57,89 @@ void DrawSelectedObjectFrame(Document* doc, DeviceContext* dc, InlineObject* obj
     DrawFrameRect(dc, 0, top, object->width, top + object->height, px, py, GetPaintingResources().redBrush);
 }
 
+namespace {
+
+// A bar across the run below or through the object, snapped to pixels.
+void FillRevisionBar(DeviceContext* dc, int32_t left, int32_t top, int32_t right, int32_t bottom, COLORREF colour) {
+    RECT r = {left, top, right, bottom};
+    SnapRectToDevice(dc, &r);
+    if (BrushObject* brush = CreateBrush(kBrushSolid, colour, 0, colour)) {
+        FillLogicalRect(dc, &r, brush);
+        DestroyBrush(brush);
+    }
+}
+
+// The marks of one revision kind over an object drawn at 0, 0; the run's
+// own x is `runX` in these coordinates.
+void DrawObjectRevisionMark(DeviceContext* dc, const InlineObject* object, const TextRun& run, int32_t runX, int style,
+                            COLORREF colour) {
+    const int32_t w = object->width, h = object->height;
+    switch (style) {
+        case 1: {
+            PenObject* pen = CreatePenObject(2, 1, colour);
+            if (!pen) return;
+            const int32_t px = DeviceToLogicalWidth(dc, 1), py = DeviceToLogicalHeight(dc, 1);
+            ApplyDCPen(dc, pen);
+            MoveToLogical(dc, 0, 0);
+            LineToLogical(dc, w - px, 0);
+            LineToLogical(dc, w - px, h - py);
+            LineToLogical(dc, 0, h - py);
+            LineToLogical(dc, 0, 0);
+            ApplyDCPen(dc, GetStockPen(20));
+            DestroyPen(pen);
+            break;
+        }
+        case 4:
+        case 5:
+            FillRevisionBar(dc, runX, h + 17, runX + run.width, h + 34, colour);
+            if (style == 5) FillRevisionBar(dc, runX, h + 50, runX + run.width, h + 67, colour);
+            break;
+        case 6: FillRevisionBar(dc, runX, h / 2, runX + run.width, h / 2 + 17, colour); break;
+        default: break;
+    }
+}
+
+void DrawObjectRevisionMarks(Document* doc, DeviceContext* dc, const InlineObject* object, const TextRun& run,
+                             int32_t runX) {
+    const ChangeTrackingSettings& t = doc->tracking;
+    const CharFormat* cf =
+        run.charFormat < doc->charFormats.count ? &doc->charFormats.items[run.charFormat] : nullptr;
+    const struct {
+        int index;
+        int style;
+    } kinds[3] = {{object->revision, t.formatChangeMark},
+                  {cf ? cf->deletionRevision : 0, t.deletionMark},
+                  {cf ? cf->insertionRevision : 0, t.insertionMark}};
+    for (const auto& k : kinds) {
+        if (k.index <= 0 || !k.style || !GetRevision(doc, k.index)) continue;
+        DrawObjectRevisionMark(dc, object, run, runX, k.style, GetRevisionColour(doc, k.index, nullptr));
+    }
+}
+
+// An inline drawing paints no text of its own: with the layout option for
+// it, its run's strike-through and underline become bars across the run
+// (the drawing itself is painted by the drawing module).
+constexpr uint32_t kLayoutOptDrawingTextLines = 0x0100;
+void DrawInlineDrawingBars(Document* doc, DeviceContext* dc, const TextRun& run, int32_t x, int32_t y) {
+    if (!(doc->paintLayoutOptions & kLayoutOptDrawingTextLines) || run.charFormat >= doc->charFormats.count) return;
+    const CharFormat& cf = doc->charFormats.items[run.charFormat];
+    const COLORREF colour = GetColourRGB(uint16_t(cf.textColour > 0 ? cf.textColour : 0));
+    const int32_t left = run.x - x, right = left + run.width;
+    const int32_t baseline = run.y + (run.baseline & 0x7FFF) - y;
+    if (cf.attrFlags & kCharStrike) {
+        const int32_t top = run.y + run.textHeight / 2 - y;
+        FillRevisionBar(dc, left, top, right, top + 17, colour);
+    }
+    if (cf.attrFlags & 0x0030) FillRevisionBar(dc, left, baseline + 17, right, baseline + 34, colour);
+}
+
+}  // namespace
+
 void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex, uint32_t flags) {
     Document* doc = view->doc;
     const TextRun& run = para->runs[runIndex];
     InlineObject* object = RunObject(doc, para, run);
-    if (!object) return;
+    if (!object || !IsObjectShown(doc, object, (flags & kPaintPrinter) != 0)) return;
     const int32_t ascent = (run.baseline & 0x7FFF) - GetBaselineOffset(doc, run.charFormat);
     const int32_t x = run.x;
     const int32_t y = (para->flags & kParaObject) ? run.y : run.y + ascent - object->ascent;
@@ -73,12 +160,50 @@ void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex,
             if (table) DrawTableFragment(view, dc, table, runIndex, flags);
             break;
         }
+        case 13: DrawInlineDrawingBars(doc, dc, run, x, y); break;
+        case 9: DrawHorizontalRule(doc, dc, static_cast<HorizontalRuleObject*>(object), run, flags); break;
+        case 10:
+            DrawCheckBoxObject(view, dc, static_cast<CheckBoxObject*>(object), run.charFormat, object->ascent,
+                               selected, int(flags));
+            break;
         case 11:
             DrawDropDownObject(view, dc, static_cast<DropDownObject*>(object), run.charFormat, object->ascent,
                                selected, int(flags));
             break;
         default: break;
     }
+    if (object->type != 2 && RevisionMarksShown(doc, flags)) DrawObjectRevisionMarks(doc, dc, object, run, run.x - x);
     if (selected) DrawSelectedObjectFrame(doc, dc, object, run);
     RestoreDCState(dc, -1);
+}
+
+void DrawDropDownButton(View* view, Story* story, int area, DeviceContext* dc) {
+    if (view->cursorKind != kCursorFrame || !view->selectedObject) return;
+    InlineObject* object = view->selectedObject;
+    if (object->type != kObjectDropDown || object->anchorStory != story || !object->anchorParagraph) return;
+    if (static_cast<DropDownObject*>(object)->entryCount < 1) return;
+    Paragraph* para = object->anchorParagraph;
+    const int runIndex = object->anchorRun;
+    if (runIndex < 0 || runIndex >= para->runCount || RunArea(para->runs[runIndex]) != area) return;
+    const TextRun& run = para->runs[runIndex];
+    Document* doc = view->doc;
+    const int32_t baseline = run.y + (run.baseline & 0x7FFF) - GetBaselineOffset(doc, run.charFormat);
+    const int32_t left = run.x + object->width, width = object->ascent + object->descent;
+    RECT r = {left, baseline - object->ascent, left + width, baseline + object->descent};
+    if (width <= 0) return;
+    const int32_t px = DeviceToLogicalWidth(dc, 1), py = DeviceToLogicalHeight(dc, 1);
+    FillLogicalRect(dc, &r, GetStockBrush(9));
+    RECT edge = {r.left, r.top, r.right, r.top + py};
+    FillLogicalRect(dc, &edge, GetStockBrush(11));
+    edge = {r.left, r.top, r.left + px, r.bottom};
+    FillLogicalRect(dc, &edge, GetStockBrush(11));
+    edge = {r.left, r.bottom - py, r.right, r.bottom};
+    FillLogicalRect(dc, &edge, GetStockBrush(10));
+    edge = {r.right - px, r.top, r.right, r.bottom};
+    FillLogicalRect(dc, &edge, GetStockBrush(10));
+    // A black triangle pointing down, centred.
+    const int32_t d = width / 4, mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+    const POINT triangle[3] = {{mx - d, my - d / 2}, {mx + d, my - d / 2}, {mx, my + d / 2}};
+    DrawPolygon(dc, triangle, 3, GetStockPen(20), GetStockBrush(5));
+    DrawFrameRect(dc, r.left, r.top, r.right, r.bottom, 5, 5, GetStockBrush(5));
 }

@@ -2,7 +2,7 @@
 
 #include "base/int_math.h"
 #include "base/memory.h"
-#include "controls/paint_picture_fill_least.h"
+#include "controls/picture_file_fill.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/section.h"
@@ -12,10 +12,12 @@
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
+#include "layout/paint_comments.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_lines.h"
 #include "layout/view_device_contexts.h"
+#include "layout/view_refresh_least.h"
 #include "shell/header_footer_least.h"
 #include "shell/paint_resources_least.h"
 #include "view/view_cursor.h"
@@ -83,6 +85,10 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
         return 0;
     }
     view->stateFlags |= kViewPaintActive;
+    // The caret is taken down while the window paints and put back after.
+    const bool caretWanted = view->caretWanted && !(view->stateFlags & kViewPaintNoCaret);
+    if (view->focus && caretWanted && view->cursorKind == kCursorCaret) SetCaretVisible(view, 0);
+    if ((view->stateFlags & kViewPaintReformat) && !doc->fastUpdateLayout) RelayoutAtCursor(view);
     const DCPair dpi = ScreenDpi();
     const int32_t scale = ViewScale(view);
     const int32_t bandTop = int32_t(ScaleUnsigned(uint32_t(clip.top < 0 ? 0 : clip.top), uint32_t(scale), uint32_t(dpi.y))) + view->scrollY;
@@ -129,6 +135,7 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
     } else {
         ReleaseMeasureContext(dc);
     }
+    if (caretWanted) SetCaretVisible(view, 1);
     view->stateFlags &= ~kViewPaintActive;
     return 0;
 }
@@ -201,6 +208,7 @@ int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclud
         if (page < doc->body.areaCount && doc->body.areas[page].firstParagraph)
             DrawStoryOnPage(view, dc, &doc->body, page, flags);
         if (mode == 0) DrawPageObjects(view, dc, page, 1, flags);
+        DrawPageComments(view, dc, page, flags);
     }
     if ((mode == 0 || mode == 1) && !(flags & kPaintPrinter) &&
         ((mode == 0 && !(GetPaintViewOptions() & kViewOptNoMarginMarks)) || mode == 1)) {

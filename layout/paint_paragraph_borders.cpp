@@ -1,5 +1,6 @@
 #include "layout/paint_paragraph_borders.h"
 
+#include <utility>
 #include <vector>
 
 #include "docmodel/border_format.h"
@@ -15,6 +16,10 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
 #include "shell/paint_resources_least.h"
+#include "drawing/draw_object.h"
+#include "drawing/wrap_shapes_least.h"
+#include "docstruct/inline_object.h"
+#include "layout/line_breaking.h"
 #include "view/docmodel_least.h"
 #include "view/view_cursor.h"
 
@@ -234,8 +239,79 @@ void DrawStoryPass(View* view, DeviceContext* dc, Story* story, int area, uint32
     }
 }
 
+namespace {
+
+constexpr uint32_t kClipWrapDistances = 0x0010;
+constexpr uint16_t kClipHostNotPlaced = 0x0002 | 0x0400;
+
+// The wrap rectangle of a placed object, as line placement keeps text off it.
+RECT WrapBoxOf(const Document* doc, WrapShape* shape, const InlineObject* host) {
+    RECT box;
+    const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
+    if (LayoutOptions(doc) & kClipWrapDistances)
+        shape->GetWrapBounds(&own, &box, true);
+    else
+        shape->GetWrapBounds(nullptr, &box, false);
+    return box;
+}
+
+struct ContourClip {
+    DeviceContext* dc;
+    std::vector<std::pair<WrapShape*, RECT>>* shapes;
+    int32_t covered;  // the bottom of the part handled so far
+};
+
+// Keeps every contour object off the band from the previous line's bottom
+// to this line's, the gap between lines included.
+void ExcludeContours(ContourClip* c, int32_t top, int32_t bottom) {
+    for (auto& s : *c->shapes) {
+        const int32_t t = top > s.second.top ? top : s.second.top;
+        const int32_t b = bottom < s.second.bottom ? bottom : s.second.bottom;
+        int left = 0, right = 0;
+        if (b > t && s.first->GetWrapSpanInBand(s.second, t, b, &left, &right) && right > left)
+            ExcludeClipLogicalRect(c->dc, left, t, right, b);
+    }
+}
+
+bool ExcludeContoursAtLine(Paragraph* p, int i, void* user) {
+    auto* c = static_cast<ContourClip*>(user);
+    const TextRun& r = p->runs[i];
+    if (!(r.flags & kRunFlagLineStart)) return true;
+    const int32_t bottom = r.lineTop + r.lineHeight;
+    ExcludeContours(c, c->covered < r.lineTop ? c->covered : r.lineTop, bottom);
+    if (bottom > c->covered) c->covered = bottom;
+    return true;
+}
+
+}  // namespace
+
 int ClipPageTextArea(Document* doc, DeviceContext* dc, int page, uint32_t flags) {
-    (void)doc; (void)dc; (void)page; (void)flags;
-    // Drawing objects do not wrap text yet: nothing to keep clear.
-    return 0;
+    (void)flags;
+    DrawingPage* layer = doc->objectLayer;
+    if (!layer || page < 0 || page >= doc->body.areaCount) return 0;
+    int saved = 0;
+    std::vector<std::pair<WrapShape*, RECT>> contours;
+    for (int k = 0; k < layer->count; ++k) {
+        DrawObject* object = layer->objects[k];
+        InlineObject* host = object ? object->hostItem : nullptr;
+        if (!host || (host->flags & kClipHostNotPlaced) || host->placementPage != page) continue;
+        const uint16_t wrap = GetFrameWrapFlags(object, host);
+        WrapShape* shape = wrap ? AsWrapShape(object) : nullptr;
+        if (!shape) continue;
+        const RECT box = WrapBoxOf(doc, shape, host);
+        if (wrap == kWrapTight) {
+            contours.push_back({shape, box});
+            continue;
+        }
+        if (!saved) saved = SaveDCState(dc);
+        ExcludeClipLogicalRect(dc, box.left, box.top, box.right, box.bottom);
+    }
+    if (!contours.empty()) {
+        if (!saved) saved = SaveDCState(dc);
+        ContourClip clip{dc, &contours, 0};
+        WalkAreaRuns(&doc->body, page, ExcludeContoursAtLine, &clip);
+        // Below the last line down to the page's bottom.
+        ExcludeContours(&clip, clip.covered, doc->body.areas[page].height);
+    }
+    return saved;
 }

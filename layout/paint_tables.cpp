@@ -5,7 +5,13 @@
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docstruct/comment_commands.h"
+#include "docstruct/comments.h"
+#include "docstruct/painting_table_selection_least.h"
 #include "docstruct/table.h"
+#include "docmodel/paragraph_index.h"
+#include "graphics/fills.h"
+#include "graphics/pens_brushes.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "layout/page_areas.h"
@@ -119,10 +125,48 @@ const Shading* GetCellShading(Document* doc, Table* table, int row, int col) {
 
 int DrawCellCommentHighlight(View* view, DeviceContext* dc, Table* table, int row, int col, const RECT* rect,
                              InlineObject* currentObject, uint32_t flags) {
-    (void)view; (void)dc; (void)table; (void)row; (void)col; (void)rect; (void)currentObject; (void)flags;
-    // Comments anchored at table cells are not kept by the document yet:
-    // no cell counts as highlighted, so its shading is always painted.
-    return 0;
+    Document* doc = view->doc;
+    if (((flags & kPaintPrinter) && !(doc->optionsB & 0x8000)) || doc->comments.count <= 0) return 0;
+    const TableCell* cell = CellAt(table, row, col);
+    if (!cell) return 0;
+    if (cell->flags & kCellMerged) {
+        CellPlace origin{};
+        if (!FindMergedCellOrigin(table, row, col, &origin)) return 0;
+        row = origin.row;
+        col = origin.cell;
+    }
+    // Cells are anchored through the body paragraph that holds the table.
+    const InlineObject* owner = table->kind == 1 ? static_cast<const InlineObject*>(table->owner) : nullptr;
+    if (!owner || owner->anchorStory != &doc->body || !owner->anchorParagraph) return 0;
+    const int paragraph = IndexOfParagraph(&doc->body, owner->anchorParagraph);
+    const TextAnchor anchor = MakeCellAnchor(paragraph, row, col);
+    int frame = FindCommentAtAnchor(doc, anchor);
+    // A comment over the paragraph itself covers every cell of its table;
+    // such a cell is filled like one anchored directly.
+    const TextAnchor whole = MakeTextAnchor(paragraph, 0);
+    if (frame < 0) frame = FindCommentAtAnchor(doc, whole);
+    if (frame < 0) return 0;
+    if (currentObject && IsCommentFrame(doc, currentObject) && GetCommentFrame(doc, frame) != currentObject) {
+        const int wanted = GetCommentFrameIndex(doc, currentObject);
+        int step = frame;
+        while (step >= 0 && step != wanted) step = FindNextCommentAtAnchor(doc, anchor, step);
+        if (step < 0) {
+            step = FindCommentAtAnchor(doc, whole);
+            while (step >= 0 && step != wanted) step = FindNextCommentAtAnchor(doc, whole, step);
+        }
+        if (step >= 0) frame = step;
+    }
+    const int index = GetCommentOfFrame(doc, GetCommentFrame(doc, frame));
+    if (index < 0 || index >= doc->comments.count) return 0;
+    COLORREF rgb = 0;
+    const bool selected = currentObject && GetCommentFrame(doc, frame) == currentObject;
+    GetCommentColour(doc, &doc->comments.items[index], selected ? 1 : 0, 0, &rgb, nullptr);
+    // Without a brush the cell keeps its own shading.
+    BrushObject* brush = CreateBrush(kBrushSolid, rgb, 100, 0xFFFFFF);
+    if (!brush) return 0;
+    FillLogicalRect(dc, rect, brush);
+    DestroyBrush(brush);
+    return 1;
 }
 
 int DrawTableFragment(View* view, DeviceContext* dc, Table* table, int fragment, uint32_t flags) {
@@ -139,6 +183,8 @@ int DrawTableFragment(View* view, DeviceContext* dc, Table* table, int fragment,
         y += GetFragmentRowHeight(table, &f, r);
     }
     DrawTableRowBoundaries(view, dc, table, fragment, 0, 0, flags);
+    if ((flags & kPaintWindow) && view && view->cursorKind == kCursorCells && view->cellTable == table)
+        DrawTableCellSelection(view, table, view->cellRange, fragment, dc, 1);
     return 0;
 }
 
@@ -235,17 +281,17 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
         if (rowAbove >= 0 && a < countA) {
             RECT r = {left, topA, right, y};
             if (shadingPass) {
+                // A cell with a comment shows the comment's colour, shaded
+                // or not; otherwise its shading.
                 const Shading* s = GetCellShading(doc, table, rowAbove, a);
-                if (s && s->pattern && s->pattern != 0xFF) {
-                    RECT in = r;
-                    in.left += DeviceToLogicalWidth(dc, vA.extentAfter);
-                    in.right -= DeviceToLogicalWidth(dc, vANext.extentBefore);
-                    in.bottom -= DeviceToLogicalHeight(dc, hCur.extentBefore);
-                    int highlighted = 0;
-                    if (!(doc->optionsB & 0x40))
-                        highlighted = DrawCellCommentHighlight(view, dc, table, rowAbove, a, &in, currentObject, flags);
-                    if (!highlighted) FillShadingRect(doc, dc, &in, s, int(printing));
-                }
+                RECT in = r;
+                in.left += DeviceToLogicalWidth(dc, vA.extentAfter);
+                in.right -= DeviceToLogicalWidth(dc, vANext.extentBefore);
+                in.bottom -= DeviceToLogicalHeight(dc, hCur.extentBefore);
+                int highlighted = 0;
+                if (!(doc->optionsB & 0x40))
+                    highlighted = DrawCellCommentHighlight(view, dc, table, rowAbove, a, &in, currentObject, flags);
+                if (!highlighted && s && s->pattern && s->pattern != 0xFF) FillShadingRect(doc, dc, &in, s, int(printing));
             } else if (vA.type) {
                 DrawVerticalBorderSegment(dc, &r, vA, none, vB, none, none, hPrev, hCur,
                                           PaintColourBrush(uint16_t(vA.colour)), 1, 0);
@@ -254,17 +300,17 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
         if (rowBelow >= 0 && b < countB) {
             RECT r = {left, y, right, bottomB};
             if (shadingPass) {
+                // A cell with a comment shows the comment's colour, shaded
+                // or not; otherwise its shading.
                 const Shading* s = GetCellShading(doc, table, rowBelow, b);
-                if (s && s->pattern && s->pattern != 0xFF) {
-                    RECT in = r;
-                    in.left += DeviceToLogicalWidth(dc, vB.extentAfter);
-                    in.right -= DeviceToLogicalWidth(dc, vBNext.extentBefore);
-                    in.top += DeviceToLogicalHeight(dc, hCur.extentAfter);
-                    int highlighted = 0;
-                    if (!(doc->optionsB & 0x40))
-                        highlighted = DrawCellCommentHighlight(view, dc, table, rowBelow, b, &in, currentObject, flags);
-                    if (!highlighted) FillShadingRect(doc, dc, &in, s, int(printing));
-                }
+                RECT in = r;
+                in.left += DeviceToLogicalWidth(dc, vB.extentAfter);
+                in.right -= DeviceToLogicalWidth(dc, vBNext.extentBefore);
+                in.top += DeviceToLogicalHeight(dc, hCur.extentAfter);
+                int highlighted = 0;
+                if (!(doc->optionsB & 0x40))
+                    highlighted = DrawCellCommentHighlight(view, dc, table, rowBelow, b, &in, currentObject, flags);
+                if (!highlighted && s && s->pattern && s->pattern != 0xFF) FillShadingRect(doc, dc, &in, s, int(printing));
             } else if (vB.type) {
                 DrawVerticalBorderSegment(dc, &r, vB, vA, none, hPrev, hCur, none, none,
                                           PaintColourBrush(uint16_t(vB.colour)), 1, 0);

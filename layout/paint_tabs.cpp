@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/int_math.h"
+#include "docmodel/border_format.h"
+#include "docstruct/inline_object.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
@@ -163,5 +165,33 @@ int DrawOutlineSymbol(DeviceContext* dc, Document* doc, Paragraph* para, int run
         n = 12;
     }
     DrawPolygon(dc, pts, n, GetStockPen(20), GetStockBrush(8));
+    return 1;
+}
+
+int DrawHorizontalRule(Document* doc, DeviceContext* dc, const HorizontalRuleObject* rule, const TextRun& run,
+                       uint32_t flags) {
+    (void)flags;
+    const int32_t runWidth = run.width < 0 ? 0 : run.width;
+    int32_t w = (rule->ruleFlags & 4) ? int32_t(ScaleUnsigned(uint32_t(runWidth), uint32_t(rule->ruleWidth < 0 ? 0 : rule->ruleWidth), 100))
+                                      : (rule->ruleWidth < runWidth ? rule->ruleWidth : runWidth);
+    // Snapping would widen an empty rule to a pixel.
+    if (w <= 0 || rule->ruleHeight == 0) return 1;
+    const int32_t left = rule->alignment == 0 ? 0 : rule->alignment == 1 ? runWidth - w : (runWidth - w) / 2;
+    const int32_t thickness = rule->ruleHeight;
+    const int32_t top = thickness - (run.baseline & 0x7FFF) + run.textHeight / 2 - thickness / 2;
+    RECT r = {left, top, left + w, top + thickness};
+    SnapRectToDevice(dc, &r);
+    if (rule->ruleFlags & 1) {
+        FillLogicalRect(dc, &r, PaintColourBrush(rule->colours[0]));
+        return 1;
+    }
+    const int32_t bottom = r.bottom - 1;
+    if (PenObject* pen = CreateBorderLinePen(doc, 1, rule->colours[0])) ApplyDCPen(dc, pen);
+    MoveToLogical(dc, r.left, bottom);
+    LineToLogical(dc, r.left, r.top);
+    LineToLogical(dc, r.right + 1, r.top);
+    if (PenObject* pen = CreateBorderLinePen(doc, 1, rule->colours[1])) ApplyDCPen(dc, pen);
+    LineToLogical(dc, r.right + 1, bottom);
+    LineToLogical(dc, r.left, bottom);
     return 1;
 }

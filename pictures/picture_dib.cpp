@@ -6,10 +6,13 @@
 #include "base/memory_stream.h"
 #include "graphics/metafile.h"
 #include "pictures/picture_handle.h"
+#include "pictures/picture_packing.h"
 #include "pictures/raster_ops.h"
 
-HBITMAP CreatePictureDIBSection(const PictureHandle* picture, HDC hdc) {
-    if (!picture || !picture->bits || picture->header.biWidth <= 0 || picture->header.biHeight <= 0) return nullptr;
+namespace {
+
+HBITMAP SectionOfBits(const PictureHandle* picture, HDC hdc) {
+    if (!picture->bits || picture->header.biWidth <= 0 || picture->header.biHeight <= 0) return nullptr;
     const uint32_t entries = picture->palette && picture->paletteCount > 0 && picture->paletteCount <= 256
                                  ? uint32_t(picture->paletteCount)
                                  : 0;
@@ -34,9 +37,28 @@ HBITMAP CreatePictureDIBSection(const PictureHandle* picture, HDC hdc) {
     return bitmap;
 }
 
+HGLOBAL DibOfBits(PictureHandle* picture, int fresh);
+
+}  // namespace
+
+HBITMAP CreatePictureDIBSection(PictureHandle* picture, HDC hdc) {
+    if (!picture) return nullptr;
+    SetPicturePacking(0, picture);
+    HBITMAP bitmap = SectionOfBits(picture, hdc);
+    SetPicturePacking(kPicturePng, picture);
+    return bitmap;
+}
+
 HGLOBAL GetPictureDIB(PictureHandle* picture, int fresh) {
     if (!picture) return nullptr;
-    if (!picture->bits) {
+    if (!fresh && picture->packedDib) return picture->packedDib;
+    if (picture->format != kPictureMetafile) {
+        SetPicturePacking(0, picture);
+        HGLOBAL block = DibOfBits(picture, fresh);
+        SetPicturePacking(kPicturePng, picture);
+        return block;
+    }
+    {
         if (!picture->metafile || picture->header.biWidth <= 0 || picture->header.biHeight <= 0) return nullptr;
         RECT rect = {0, 0, picture->header.biWidth, picture->header.biHeight};
         RECT bounds = {picture->metafileFrame[0], picture->metafileFrame[1], picture->metafileFrame[2],
@@ -45,7 +67,12 @@ HGLOBAL GetPictureDIB(PictureHandle* picture, int fresh) {
         HMETAFILE metafile = picture->metafile;
         return static_cast<HGLOBAL>(ScaleMetafileIntoRect(nullptr, 0, nullptr, &metafile, &rect, &bounds, true, 0));
     }
-    if (!fresh && picture->packedDib) return picture->packedDib;
+}
+
+namespace {
+
+HGLOBAL DibOfBits(PictureHandle* picture, int fresh) {
+    if (!picture->bits) return nullptr;
     const uint32_t entries = picture->palette && picture->paletteCount > 0 ? uint32_t(picture->paletteCount) : 0;
     const SIZE_T size = sizeof(BITMAPINFOHEADER) + entries * 4 + uint32_t(picture->bitsSize);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
@@ -66,6 +93,8 @@ HGLOBAL GetPictureDIB(PictureHandle* picture, int fresh) {
     if (!fresh) picture->packedDib = block;
     return block;
 }
+
+}  // namespace
 
 int PutPictureOnClipboard(HWND, PictureHandle* picture) {
     if (!picture) return 0;

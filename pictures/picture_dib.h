@@ -7,7 +7,7 @@ struct PictureHandle;
 // A DIB section of the picture's bitmap (its palette, colours used = its
 // palette count) for the device, owned by the caller; null for metafiles,
 // pictures without bits and failures.
-HBITMAP CreatePictureDIBSection(const PictureHandle* picture, HDC hdc);
+HBITMAP CreatePictureDIBSection(PictureHandle* picture, HDC hdc);
 
 // A packed DIB of the picture in global memory: kept in the picture (which
 // owns it) unless `fresh`, when it is the caller's. A metafile is played

@@ -1,11 +1,11 @@
 #include "pictures/picture_handle.h"
 
 #include "base/memory.h"
+#include "pictures/picture_packing.h"
 
 int FreePictureData(PictureHandle* picture) {
     if (!picture) return 0;
-    // The display bitmap cache owns its entries; the picture only forgets it.
-    picture->cacheEntry = nullptr;
+    RemoveCachedBitmap(picture);
     FreeMem(picture->packedData);
     picture->packedData = nullptr;
     FreeMem(picture->bits);

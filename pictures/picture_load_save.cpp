@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "pictures/image_codec.h"
 #include "pictures/metafile_codec.h"
+#include "pictures/picture_packing.h"
 #include "pictures/quantise.h"
 #include "pictures/raster_ops.h"
 
@@ -108,6 +109,7 @@ PictureHandle* LoadPictureByType(const void* source, uint32_t offset, uint32_t l
         return nullptr;
     }
     *picture = read;
+    if (!(flags & kCodecHeaderOnly)) SetPicturePacking(kPicturePng, picture);
     return picture;
 }
 
@@ -133,11 +135,21 @@ int SavePicture(const void* target, const wchar_t* extension, PictureHandle* pic
     const int bpp = picture->header.biBitCount;
     const bool widen = format == kPicturePng && bpp > 8 && bpp < 24;
     const bool reduce = format == kPictureGif && bpp > 8;
-    if (!widen && !reduce) return WriteByFormat(format, picture, target, length, flags);
+    if (!widen && !reduce) {
+        SetPicturePacking(0, picture);
+        const int written = picture->bits || picture->format == kPictureMetafile
+                                ? WriteByFormat(format, picture, target, length, flags)
+                                : 0;
+        SetPicturePacking(kPicturePng, picture);
+        return written;
+    }
     // Depths the writer doesn't take are written from a converted copy.
     PictureHandle copy;
     int result = 0;
-    if (CopyPictureForWriting(picture, &copy) &&
+    SetPicturePacking(0, picture);
+    const int copied = CopyPictureForWriting(picture, &copy);
+    SetPicturePacking(kPicturePng, picture);
+    if (copied &&
         (widen ? ConvertPictureTo24Bit(&copy, 0) : QuantisePicture(&copy, 256, kQuantiseFloydSteinberg)))
         result = WriteByFormat(format, &copy, target, length, flags);
     FreePictureData(&copy);

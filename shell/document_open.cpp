@@ -18,6 +18,7 @@
 #include "shell/settings.h"
 #include "view/view_cursor.h"
 #include "shell/menus.h"
+#include "shell/recent_files.h"
 #include "shell/window_services.h"
 
 namespace {
@@ -51,6 +52,10 @@ LRESULT CALLBACK DocumentWindowProc(HWND window, UINT message, WPARAM wParam, LP
             if (view && !App().shuttingDown) ActivateDocumentMenus(view->doc, view, HWND(lParam) != window);
             break;
         }
+        case kMessageIdle:
+            // No background work here: the pump may block again.
+            SetIdleMessageTarget(nullptr);
+            return 0;
         case WM_INITMENUPOPUP:
             InitViewMenuPopup(ViewOfWindow(window), HMENU(wParam), lParam);
             return 0;
@@ -175,7 +180,11 @@ HWND OpenDocumentWindow(const wchar_t* path) {
     mdi.style = style;
     mdi.lParam = LPARAM(doc);
     HWND child = HWND(SendMessageW(app.mdiClientWindow, WM_MDICREATE, 0, LPARAM(&mdi)));
-    if (!child) FreeDocument(doc);
+    if (!child) {
+        FreeDocument(doc);
+        return nullptr;
+    }
+    if (!untitled) AddRecentFile(doc->fileName[0] ? doc->fileName : path, 0);
     return child;
 }
 

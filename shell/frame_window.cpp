@@ -16,6 +16,7 @@
 #include "shell/open_dialog_least.h"
 #include "shell/startup.h"
 #include "shell/menus.h"
+#include "shell/recent_files.h"
 #include "shell/window_services.h"
 
 namespace {
@@ -62,6 +63,17 @@ bool DispatchFrameCommand(HWND window, int command) {
             // Nothing while the strip focus is locked; else on to the window.
             return App().stripFocusLocked != 0;
         case 1225: PostMessageW(window, WM_CLOSE, 0, 0); return true;
+        case 1020: case 1021: case 1022: case 1023: case 1024:
+        case 1025: case 1026: case 1027: case 1028: case 1029: {
+            // A recent file opens again (or its window comes forward).
+            wchar_t path[261];
+            if (!GetRecentFile(UINT(command), path, 261, nullptr)) return true;
+            if (HWND open = FindDocumentByPath(path))
+                SendMessageW(client, WM_MDIACTIVATE, WPARAM(open), 0);
+            else
+                OpenDocumentWindow(path);
+            return true;
+        }
         case 1230: SendMessageW(client, WM_MDICASCADE, 0, 0); return true;
         case 1231: SendMessageW(client, WM_MDITILE, MDITILE_VERTICAL, 0); return true;
         case 1232: SendMessageW(client, WM_MDITILE, MDITILE_HORIZONTAL, 0); return true;

@@ -13,6 +13,8 @@ struct HeaderFooterSet {
     int16_t* footerTabs;
     InlineObject* header;  // frames (inline objects of type 1) or null
     InlineObject* footer;
+    uint16_t flags;    // 0x8000: laid out anew for every page it serves
+    int32_t lastPage;  // the page index it was last laid out for
 };
 
 void FreeSectionFrameSets(Document* doc, HeaderFooterSet* sets, int count);

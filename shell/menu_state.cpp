@@ -4,10 +4,13 @@
 
 #include "docmodel/document.h"
 #include "docmodel/undo_records.h"
+#include "docstruct/revision_commands.h"
+#include "docstruct/revisions.h"
 #include "shell/application_record.h"
 #include "shell/document_open.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"
+#include "shell/recent_files.h"
 #include "view/startup_command_table_least.h"
 #include "view/view_cursor.h"
 
@@ -25,6 +28,19 @@ void SetUndoRedoText(HMENU menu, UINT id, Document* doc) {
         SetMenuCommandText(menu, id, reinterpret_cast<uintptr_t>(text));
     else
         SetMenuCommandText(menu, id, id == 1204 ? 16193 : 16194);
+}
+
+// Accept (7121) or reject (7122) named after the kind of the change at the
+// selection: inserted, deleted or reformatted.
+void SetRevisionItemText(View* view, HMENU menu, UINT id) {
+    const int index = view && view->doc ? FindRevisionAtSelection(view, nullptr, nullptr, nullptr) : 0;
+    const Revision* revision = index > 0 ? GetRevision(view->doc, index) : nullptr;
+    if (!revision) return;
+    int text = 0;
+    if (revision->type == 1) text = 17060;
+    else if (revision->type == 4) text = 17062;
+    else if (revision->type >= 7 && revision->type <= 9) text = 17064;
+    if (text) SetMenuCommandTextById(menu, id, text + (id == 7122 ? 1 : 0));
 }
 
 // The rule of one item; true when the item was removed.
@@ -51,6 +67,12 @@ bool ApplyRule(View* view, Document* doc, HMENU menu, UINT id) {
         case 5818: CheckMenuCommand(menu, id, (GlobalViewOptions(1) & 0x10) != 0); return false;
         case 5820: CheckMenuCommand(menu, id, view && (view->viewOptions & 2)); return false;
         case 5931: CheckMenuCommand(menu, id, view && (view->stateFlags & 0x80)); return false;
+        case 6241: CheckMenuCommand(menu, id, doc && doc->tracking.trackChanges); return false;
+        case 6242: CheckMenuCommand(menu, id, doc && doc->tracking.showMarksOnScreen); return false;
+        case 6243: CheckMenuCommand(menu, id, doc && doc->tracking.showMarksInPrint); return false;
+        case 6248: CheckMenuCommand(menu, id, doc && !(doc->optionsB & 0x400)); return false;
+        case 7121:
+        case 7122: SetRevisionItemText(view, menu, id); return false;
         case 6223:
             if (ThesaurusFileExists()) return false;
             FreeMenuItemData(menu, id, MF_BYCOMMAND);
@@ -82,6 +104,8 @@ bool ThesaurusFileExists() {
 
 void InitViewMenuPopup(View* view, HMENU menu, LPARAM positionWord) {
     const DWORD word = DWORD(positionWord);
+    // The File menu (Open first) lists the recent files anew each time.
+    if (menu && GetMenuItemID(menu, 0) == 5601) BuildRecentFilesMenu(menu);
     if (word <= 9) UpdateMenuState(view, menu, int(word), 1);
 }
 

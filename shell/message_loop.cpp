@@ -185,6 +185,8 @@ void MessageLoop(HWND target, KeyTable* table) {
     gQuit = false;
 }
 
+bool IsQuitPending() { return gQuit; }
+
 void RunMessageLoop() { MessageLoop(App().frameWindow, App().activeKeyTable); }
 
 bool IsMessagePending() {

@@ -21,6 +21,9 @@ HWND GetIdleMessageTarget();
 int PumpMessage(HWND target, KeyTable* table);
 // Pumps until WM_QUIT (nested loops too), then clears the quit flag.
 void MessageLoop(HWND target, KeyTable* table);
+// Whether WM_QUIT has arrived and no MessageLoop has ended on it yet: a
+// modal loop that sees it stops, leaving the flag to the loop outside.
+bool IsQuitPending();
 // The main loop: the frame and the active key table.
 void RunMessageLoop();
 HWND SetLoopTargetWindow(HWND window);

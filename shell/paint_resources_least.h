@@ -1,32 +1,13 @@
-// The shared pens and brushes of page painting (made by the start-up stage
-// "Brushes" and freed at shutdown) and the header/footer set lookups of
-// pages, until the shell's own versions exist.
+// The header/footer set lookups of pages, until the shell's own versions
+// exist. The painting resources it once held are the start-up stage's
+// (shell/painting_resources.h), included here for the painters that still
+// include this header.
 #pragma once
-#include <cstdint>
+
+#include "shell/painting_resources.h"
 
 struct Document;
-struct PenObject;
-struct BrushObject;
 struct HeaderFooterSet;
-
-struct PaintingResources {
-    PenObject* blackPen;
-    PenObject* redPen;
-    PenObject* darkCyanPen;
-    BrushObject* lightGreyBrush;   // frame boundaries
-    BrushObject* lightGreyBrush2;
-    BrushObject* redBrush;         // selected objects, no-page-geometry band
-    BrushObject* darkCyanBrush;    // margin marks
-    BrushObject* blackBrush;
-    BrushObject* whiteBrush;       // tracking frames, the printer bitmap
-};
-
-// 1 when every resource was made; what could not be made stays null.
-int CreatePaintingResources();
-void FreePaintingResources();
-// Made on first use when start-up has not run.
-const PaintingResources& GetPaintingResources();
-
 // The header/footer slot of a page (0 or 1 by the odd/even rule), -1 out of
 // range.
 int GetPageHeaderSlot(Document* doc, int page);

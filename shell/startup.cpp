@@ -13,12 +13,16 @@
 #include "controls/control_painters.h"
 #include "controls/list_box.h"
 #include "controls/list_header.h"
+#include "controls/shelldlg_strips_least.h"
 #include "dialogs/dialog_fonts.h"
+#include "graphics/colours.h"
+#include "pictures/picture_packing.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
 #include "shell/dde_server.h"
 #include "shell/debug_log.h"
+#include "shell/dialogs_shell_least.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
 #include "shell/help_context.h"
@@ -26,8 +30,10 @@
 #include "shell/language_file.h"
 #include "shell/language_table.h"
 #include "shell/message_loop.h"
+#include "shell/painting_resources.h"
 #include "shell/pattern_tables.h"
 #include "shell/program_folders.h"
+#include "shell/recent_files.h"
 #include "shell/settings.h"
 #include "shell/shortcut_sets.h"
 #include "shell/version_texts.h"
@@ -113,7 +119,6 @@ int RegisterControlClasses() {
     LoadListHeaderCursors();
     LogStage(L"Icons");
     if (!LoadButtonImages()) return 0;
-    LoadListBoxImages();
     LogStage(L"Res");
     DetectUiTheme();
     return 1;
@@ -164,7 +169,7 @@ int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLin
     return StartMain(instance, previous, commandLine, showCommand);
 }
 
-int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine, int) {
+int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine, int showCommand) {
     ApplicationRecord& app = App();
     app.instance = instance;
     LogStage(L"Ole2");
@@ -174,6 +179,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     StartMenus();
     app.documentFontChoice = GetSettingInt(ProgramSection(), SettingId(18447), 0);
     app.dialogFontChoice = GetSettingInt(ProgramSection(), SettingId(18448), 0);
+    app.option18496 = GetSettingInt(ProgramSection(), SettingId(18496), 1);
 
     LogStage(L"CmdLine");
     const std::vector<std::wstring> items = SplitCommandLineItems(commandLine);
@@ -183,6 +189,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     StartDdeServer();
     GetLanguageString(TEXT_ID(1011), gFrameTitle, 261);
     ReadControlSettings();
+    InitPictureMemoryBudget(1);
+    LoadPictureMemoryBudget();
 
     app.stripFocusLocked = GetSettingInt(ProgramSection(), SettingId(16803), 0);
 
@@ -214,14 +222,35 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LogStage(L"DragDrop");
     DragAcceptFiles(frame, TRUE);
     SetBusyCursor(frame, 0);
+    // No title window for a program started hidden or minimised.
+    if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE &&
+        showCommand != SW_SHOWMINNOACTIVE)
+        ShowSplashWindow();
     InstallMessageHook(frame);
     SetHelpContext(100);
+
+    LogStage(L"CtlStrips");
+    CreateToolStrips(frame);
 
     LogStage(L"WindowSize");
     PlaceFrame(frame);
 
+    LogStage(L"Treeview");
+    LoadListBoxImages();
+    LogStage(L"Colors");
+    if (!LoadBuiltInColours()) {
+        ShutdownApplication();
+        ExitApplication(0);
+    }
+    LogStage(L"Brushes");
+    if (!CreatePaintingResources()) {
+        ShutdownApplication();
+        ExitApplication(0);
+    }
+
     LogStage(L"appData");
     LoadPatternBitmaps(instance);
+    LoadRecentFileCount();
     app.globalKeyTable = BuildCurrentShortcutTable();
     if (!RegisterDocumentWindowClass(instance) || !app.globalKeyTable) {
         ShutdownApplication();
@@ -235,6 +264,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     RunCommandLines(items, QueuedCommandLineCount() == 0, false);
     LogPrintf(1, L"appCmdList End");
     SendMessageW(frame, kMessageRelayout, 0, 0);
+    DestroySplashWindow();
     SetBusyCursor(nullptr, 0);
 
     LogStage(L"ShowWindow");
@@ -283,6 +313,8 @@ void ShutdownApplication() {
     app.globalKeyTable = app.activeKeyTable = nullptr;
     FreeShortcutSets();
     FreePatternBitmaps();
+    FreePaintingResources();
+    FreeBuiltInColours();
     FlushIniFiles();
     FreeListBoxImages();
     FreeListHeaderCursors();

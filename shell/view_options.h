@@ -13,3 +13,8 @@ void SaveViewOptions();
 // Word 1 or 2.
 uint32_t GlobalViewOptions(int word);
 void SetGlobalViewOptions(int word, uint32_t value);
+// The single values kept with the options (keys 16762, 16779, 16804).
+int GetViewOptionValue(uint32_t key);
+void SetViewOptionValue(uint32_t key, int value);
+// Lets a test load the options again.
+void ResetViewOptionsForTest();

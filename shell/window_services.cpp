@@ -5,9 +5,61 @@
 #include "controls/button_images.h"
 #include "shell/application_record.h"
 #include "shell/debug_log.h"
+#include "shell/message_loop.h"
+#include "graphics/bitmaps.h"
 
 namespace {
 HWND gTrackedCapture = nullptr;
+
+// The first frame window runs through FramePaletteProc, every windowed
+// push button through ButtonSubclassProc.
+bool gSubclassNextFrame = true;
+HWND gSubclassedFrame = nullptr;
+WNDPROC gFrameClassProc = nullptr;
+WNDPROC gButtonClassProc = nullptr;
+
+constexpr UINT kMessageIdle = 1124, kMessageKeyNotTaken = 1125, kMessagePaletteChanged = 1292;
+
+LRESULT CALLBACK FramePaletteProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_DESTROY:
+            gSubclassedFrame = nullptr;
+            break;
+        case WM_ENTERIDLE: {
+            // Idle work goes on while a menu or a system dialog is open.
+            MSG msg;
+            while (HWND target = GetIdleMessageTarget()) {
+                if (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) break;
+                SendMessageW(target, kMessageIdle, 0, 0);
+            }
+            return 0;
+        }
+        case WM_PALETTECHANGED:
+            if (HWND(wParam) == window) return 0;
+            [[fallthrough]];
+        case WM_QUERYNEWPALETTE:
+            if (RealizeProgramPalette(window) > 0) {
+                SendMessageW(window, kMessagePaletteChanged, 0, 0);
+                return 1;
+            }
+            return 0;
+        default:
+            break;
+    }
+    return CallWindowProcW(gFrameClassProc, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ButtonSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool dialogKey = (message == WM_CHAR && (wParam == VK_TAB || wParam == VK_RETURN)) ||
+                           (message == kMessageKeyNotTaken && ((HIWORD(lParam) & 0xFF) == VK_TAB || (HIWORD(lParam) & 0xFF) == VK_RETURN));
+    if (dialogKey) return SendMessageW(GetParent(window), message, wParam, lParam);
+    return CallWindowProcW(gButtonClassProc, window, message, wParam, lParam);
+}
+
+bool ClassNameIs(const wchar_t* className, const wchar_t* name) {
+    return className && !IS_INTRESOURCE(className) && wcscmp(className, name) == 0;
+}
+
 }  // namespace
 
 HWND CreateWindowLogged(const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int width,
@@ -23,8 +75,23 @@ HWND CreateWindowLogged(const wchar_t* className, const wchar_t* title, DWORD st
     }
     if (!instance) instance = App().instance;
     LogPrintf(1, L"CreateWindow <%s>", className && !IS_INTRESOURCE(className) ? className : L"");
-    return CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, id, instance, parameter);
+    HWND window = CreateWindowExW(exStyle, className, title, style, x, y, width, height, parent, id, instance, parameter);
+    if (!window) return nullptr;
+    if (gSubclassNextFrame && ClassNameIs(className, L"qlvMdiFrame")) {
+        gSubclassNextFrame = false;
+        gSubclassedFrame = window;
+        gFrameClassProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FramePaletteProc)));
+    }
+    if (ClassNameIs(className, L"DVBUTTON")) {
+        const WNDPROC previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonSubclassProc)));
+        if (previous != ButtonSubclassProc) gButtonClassProc = previous;
+    }
+    return window;
 }
+
+HWND GetSubclassedFrame() { return gSubclassedFrame; }
 
 int DestroyWindowSafe(HWND window) {
     if (!window) return 0;

@@ -14,6 +14,9 @@ HWND CreateWindowLogged(const wchar_t* className, const wchar_t* title, DWORD st
                         int height, HWND parent, HMENU id, HINSTANCE instance, void* parameter);
 // Clears the application record's references to the window, then destroys it.
 int DestroyWindowSafe(HWND window);
+// The frame window that CreateWindowLogged subclassed (only the first
+// frame ever made), null once it is destroyed.
+HWND GetSubclassedFrame();
 // GetSysColor, except that a COLOR_GRAYTEXT of 0 gives kNoColour.
 COLORREF GetSysColorOrNone(int index);
 LRESULT SendToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "base/compound_stream.h"
 #include "wordformat/word_stream_bytes.h"
 #include "wordimport/word_fib_reader.h"
 
@@ -218,7 +219,13 @@ int WordListTables::Load(CompoundStream* stream, FibReader* fib, int writeBack) 
     if (!stream || !fib) return 0;
     std::vector<uint8_t> lists, overrides;
     int ok = 1;
-    if (!ReadStreamRange(stream, fib->GetTableOffset(kFibPlcfLst), fib->GetTableLength(kFibPlcfLst), &lists)) {
+    // The levels of the lists follow the definitions outside their stored
+    // length: the definitions are read with the rest of the stream.
+    const uint32_t fcLists = fib->GetTableOffset(kFibPlcfLst);
+    uint32_t listBytes = fib->GetTableLength(kFibPlcfLst);
+    if (listBytes && fcLists < stream->GetSize() && uint64_t(fcLists) + listBytes <= stream->GetSize())
+        listBytes = stream->GetSize() - fcLists;
+    if (!ReadStreamRange(stream, fcLists, listBytes, &lists)) {
         failure = "list definitions outside their stream";
         ok = 0;
     } else if (!definitions.ParseBytes(lists.data(), uint32_t(lists.size()))) {

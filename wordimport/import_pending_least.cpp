@@ -1,11 +1,11 @@
 // What the Word import does for the parts of a document it does not read
-// yet. Sections: the document keeps its one default section, and a section
-// break breaks the page. Tables: only their depth is followed; each cell or
-// row mark ends a paragraph. Numbering: none. Fields show their stored
-// result. Document settings, summary information and the closing passes
+// yet. Numbering: Word 6/95 outline numbering, literal labels, list
+// overrides and numbering revisions are not read. Fields show their stored
+// result. The view, zoom and protection settings and the closing passes
 // keep the document's defaults. Note, comment, picture, object and shape
 // characters add nothing. Positioned paragraphs and tables stay in the text
-// flow. Protected documents are refused with their message.
+// flow; tracked changes of table rows are not kept. First-page headers and
+// footers are left out. Protected documents are refused with their message.
 #include "dialogs/message_box.h"
 #include "shell/language_file.h"
 #include "wordimport/word_importer.h"
@@ -15,8 +15,6 @@ constexpr uint32_t kTextProtected = TEXT_ID(16969);
 constexpr uint32_t kTextWordTitle = TEXT_ID(19184);
 }  // namespace
 
-int ImportPendingSection(WordImporter*) { return 1; }
-
 int FinishPendingImport(WordImporter*) { return 1; }
 
 int ImportProtectedDocument(WordImporter*) {
@@ -25,23 +23,27 @@ int ImportProtectedDocument(WordImporter*) {
 }
 
 int ImportPendingFieldCharacter(WordImporter* im, uint16_t character) {
+    // The count of open fields still in their instruction decides whether
+    // text is shown, so deep nesting costs nothing per character.
     switch (character) {
-    case 19: im->fieldStack.push_back(0); break;
-    case 20: if (!im->fieldStack.empty()) im->fieldStack.back() = 1; break;
-    case 21: if (!im->fieldStack.empty()) im->fieldStack.pop_back(); break;
+    case 19:
+        im->fieldStack.push_back(0);
+        ++im->openInstructions;
+        break;
+    case 20:
+        if (!im->fieldStack.empty() && !im->fieldStack.back()) {
+            im->fieldStack.back() = 1;
+            --im->openInstructions;
+        }
+        break;
+    case 21:
+        if (!im->fieldStack.empty()) {
+            if (!im->fieldStack.back()) --im->openInstructions;
+            im->fieldStack.pop_back();
+        }
+        break;
     default: break;
     }
-    im->skipFieldText = 0;
-    for (uint8_t inResult : im->fieldStack)
-        if (!inResult) im->skipFieldText = 1;
+    im->skipFieldText = im->openInstructions > 0;
     return 1;
-}
-
-int ImportPendingCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
-    im->tableDepth = pap ? pap->itap : 0;
-    if (!pap || (!pap->fInTable && !pap->itap)) {
-        im->rereadProperties = 1;
-        return 1;
-    }
-    return CommitParagraph(im, charFormat, paraFormat, pap);
 }

@@ -15,6 +15,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docmodel/story.h"
 #include "docstruct/authors.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/undo_records.h"
@@ -93,7 +94,7 @@ void WordImporter::Reset() {
     textLength = textCapacity = 0;
     storyStack.clear();
     paragraphStack.clear();
-    for (WordPlc* plc : {&plcfBtePapx, &plcfBteChpx, &plcfSed, &plcfFldMom, &plcfBkf, &plcffndRef, &plcfendRef,
+    for (WordPlc* plc : {&plcfHdd, &plcfFldHdr, &plcfBtePapx, &plcfBteChpx, &plcfSed, &plcfFldMom, &plcfBkf, &plcffndRef, &plcfendRef,
                          &plcfAtnBkf, &plcfAtnBkl, &plcfWkb}) {
         plc->~WordPlc();
         new (plc) WordPlc;
@@ -131,6 +132,19 @@ void WordImporter::Reset() {
     rereadProperties = 1;
     emptyParagraph = replaceCountdown = columnBreakPending = pendingAnchors = inTable = tableDepth = 0;
     sectionIndex = pageFormatIndex = sectionBreaks = 0;
+    sectionPending = firstSectionPending = subText = headerFooterPass = 0;
+    sectionStartCp = 0;
+    for (uint16_t& c : outlineCounters) c = 0;
+    deferredHeaderFooters.clear();
+    for (WordTableLevel& level : tableLevels) {
+        for (WordTableRow& row : level.rows)
+            for (Story* s : row.cells) DeleteStory(s);
+        for (Story* s : level.current) DeleteStory(s);
+    }
+    tableLevels.clear();
+    listStyleOfList.clear();
+    fieldPlc = nullptr;
+    fieldPlcStart = 0;
     openFrame = OpenFrameState{};
     currentTarget = nullptr;
     lastParagraph = nullptr;
@@ -138,6 +152,7 @@ void WordImporter::Reset() {
     lastCharFormat = lastParaFormat = currentCharFormat = currentParaFormat = 0;
     insertionRevision = deletionRevision = 0;
     fieldStack.clear();
+    openInstructions = 0;
     skipFieldText = 0;
     progressShown = 0;
 }
@@ -211,6 +226,8 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             UnpackDocumentProperties(&dop, bytes.data(), lcbDop, version);
             dopLength = lcbDop;
         }
+        ApplyDocumentProperties(this);
+        if (!ReadAssociatedStrings(this)) ReadSummaryInformation(this);
 
         // Pieces.
         clx = ReadClx();
@@ -227,6 +244,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         if (version >= 8) {
             listTables = new (std::nothrow) WordListTables;
             if (listTables) listTables->Load(tableStream, fib, 0);
+            ImportListDefinitions(this);
         }
 
         // Bin tables of the formatted disk pages.
@@ -250,6 +268,8 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
 
         // The plexes the text walk cuts its runs at.
         ReadOptionalPlc(&plcfFldMom, fib, kFibPlcfFldMom, 2, tableStream);
+        ReadOptionalPlc(&plcfFldHdr, fib, kFibPlcfFldHdr, 2, tableStream);
+        ReadOptionalPlc(&plcfHdd, fib, kFibPlcfHdd, 0, tableStream);
         ReadOptionalPlc(&plcfSed, fib, kFibPlcfSed, 12, tableStream);
         ReadOptionalPlc(&plcfBkf, fib, kFibPlcfBkf, 4, tableStream);
         ReadOptionalPlc(&plcfAtnBkf, fib, kFibPlcfAtnBkf, 4, tableStream);
@@ -283,7 +303,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         lastParagraph = document->body.first;
         paragraphStack.push_back(lastParagraph);
 
-        if (!ImportPendingSection(this)) break;
+        if (!PrepareFirstSection(this)) break;
         if (!nestedImport) {
             // The document's default tab distance from dxaTab.
             if (document->tabLists.count > 0)

@@ -27,6 +27,8 @@ struct Document;
 struct Paragraph;
 struct Story;
 struct ParaFormat;
+struct Section;
+struct PageFormat;
 
 // Results of WordImporter::Import besides the codes of the compound file.
 constexpr int kWordImportOk = 0;
@@ -52,6 +54,28 @@ struct OpenFrameState {
     uint16_t height = 0;
     uint8_t wr = 0;
 };
+
+// A header or footer range that the walk imports after the main text.
+struct DeferredHeaderFooter {
+    Story* story = nullptr;
+    uint32_t first = 0, end = 0;  // relative to the header/footer story
+    int section = 0;
+    int slotKind = 0;  // 0 even header, 1 odd header, 2 even footer, 3 odd footer, 4 first header, 5 first footer
+    int evenFacing = 0;
+    Sep sep;
+};
+
+// The rows of a table being read: each row's cell stories and the row's
+// table properties; the cells of the row being read.
+struct WordTableRow {
+    std::vector<Story*> cells;
+    Tap tap;
+};
+struct WordTableLevel {
+    std::vector<WordTableRow> rows;
+    std::vector<Story*> current;
+};
+constexpr int kMaxTableNesting = 64;
 
 class WordImporter {
 public:
@@ -93,6 +117,7 @@ public:
     std::unique_ptr<ParagraphFkp> paragraphPages;
     std::unique_ptr<CharacterFkp> characterPages;
     WordPageCache paragraphCache, characterCache;
+    WordPlc plcfHdd, plcfFldHdr;
     WordPlc plcfBtePapx, plcfBteChpx, plcfSed, plcfFldMom, plcfBkf, plcffndRef, plcfendRef, plcfAtnBkf,
         plcfAtnBkl, plcfWkb;
 
@@ -132,10 +157,29 @@ public:
     // Open fields, innermost last: 1 once past its separator. Text of an
     // instruction is not shown.
     std::vector<uint8_t> fieldStack;
+    int openInstructions = 0;
     int skipFieldText = 0;
     int instructionsStart = 0;
     int instructionsEnd = -1;
     CharFormat formatBeforeInstructions{};
+
+    // Sections.
+    int sectionPending = 0;
+    int firstSectionPending = 0;
+    uint32_t sectionStartCp = 0;
+    int subText = 0;          // a story other than the main text is read
+    int headerFooterPass = 0;
+    uint16_t outlineCounters[9] = {};
+    std::vector<DeferredHeaderFooter> deferredHeaderFooters;
+    // The list style of each Word list definition, 0 for none.
+    std::vector<uint16_t> listStyleOfList;
+    // The paragraph page offset of the paragraph whose properties are converted.
+    uint32_t papxLookup = 0;
+    // Open tables, the innermost last.
+    std::vector<WordTableLevel> tableLevels;
+    // The field plex of the story being walked.
+    const WordPlc* fieldPlc = nullptr;
+    uint32_t fieldPlcStart = 0;
 };
 
 // Property scan.
@@ -183,13 +227,62 @@ int MapStyles(WordImporter* im);
 int MapStyle(WordImporter* im, uint16_t istd);
 uint32_t ScanCharacterStyleSprms(const uint8_t* grpprl, uint32_t length, int version);
 
+// Text ranges of the other stories: [first, end) relative to the start of
+// the story kind (1 main text, 3 headers and footers, ...).
+int ImportTextRange(WordImporter* im, uint32_t first, uint32_t last, int kind);
+int ImportStoryRange(WordImporter* im, Story* target, int kind, uint32_t first, uint32_t end);
+int ImportHeaderFooterTexts(WordImporter* im);
+
+// Sections, page formats, headers and footers.
+int ReadSectionProperties(WordImporter* im, uint32_t cp, Sep* sep, int* sectionNumber);
+int ReadSectionPropertiesByIndex(WordImporter* im, int32_t i, Sep* sep);
+void ConvertSepToSection(WordImporter* im, Section* section, const Sep* sep, int number);
+void ConvertSepToPageFormat(WordImporter* im, PageFormat* format, const Sep* sep, int number);
+int ImportSection(WordImporter* im, uint32_t cp);
+int ImportSectionPage(WordImporter* im, uint32_t cp);
+int SectionHasOwnHeaderFooter(WordImporter* im, int i);
+int CollectHeaderFooterStories(WordImporter* im, uint32_t cp);
+int SelectHeaderFooterStory(WordImporter* im, const Sep* sep, int section, int slot, int* first, int* header,
+                            int* evenFacing, int* kind);
+Story* CreateHeaderFooterStory(WordImporter* im, const Sep* sep, int header, int first, int evenFacing);
+int FindWord6HeaderFooterStory(WordImporter* im, int section, int k);
+void GetWord6HeaderFooterRange(WordImporter* im, int section, int k, uint32_t* first, uint32_t* end);
+void GetHeaderFooterRange(WordImporter* im, int n, uint32_t* first, uint32_t* end);
+// The writing side: a section and its page format as section properties;
+// with flag the start kind gives the break, else the page format's flag.
+int ConvertSectionToSep(WordImporter* im, const Section* section, const PageFormat* format, Sep* sep, int flag);
+// The document's first section and page format from section 0.
+int PrepareFirstSection(WordImporter* im);
+
+// Lists: the list definitions as list styles, and a paragraph's list.
+int ImportListDefinitions(WordImporter* im);
+// With fromPapx the paragraph's stored modifiers (at papxLookup) adjust
+// the level's indents.
+int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx);
+
+// Word 6/95 paragraph numbering (levels 10 to 12) as a numbering
+// definition; 0 for none.
+int ConvertAutoNumbering(WordImporter* im, Pap* pap);
+
+// Summary and times.
+int ReadAssociatedStrings(WordImporter* im);
+int FillSummaryGaps(WordImporter* im);
+int ReadSummaryInformation(WordImporter* im);
+
+// Document settings from the document properties; the endnote settings
+// replace the footnote ones when endnotes outnumber footnotes.
+void ApplyDocumentProperties(WordImporter* im);
+void ApplyEndnoteSettings(WordImporter* im);
+
 // Later parts of the import, in their least form for now.
-int ImportPendingSection(WordImporter* im);
 int FinishPendingImport(WordImporter* im);
 // A protected document: 0 when it was opened and read, else -1.
 int ImportProtectedDocument(WordImporter* im);
 // A field character while fields are not read: the instruction is hidden
 // and the stored result shown.
 int ImportPendingFieldCharacter(WordImporter* im, uint16_t character);
-// A cell or row mark while tables are not read: it ends a paragraph.
-int ImportPendingCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap);
+// Tables: the nesting depth the walk is at, and the cell and row marks.
+int SetTableDepth(WordImporter* im, int depth);
+int OpenTable(WordImporter* im);
+int FinishTable(WordImporter* im);
+int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap);

@@ -83,6 +83,7 @@ int ReadParagraphProperties(WordImporter* im, uint32_t fc, Pap* pap, Chp* chp, i
     im->currentChar = saved;
     if (cf == 0xFFFF) cf = 0;
     int style = DocumentParagraphStyleOf(im, pap->istd);
+    im->papxLookup = lookup;
     uint16_t pf = ConvertParagraphProperties(im, pap, cf, style, 1, 1, 0);
     *paragraphCharFormat = cf;
     if (im->textLength == 0) {
@@ -149,6 +150,18 @@ int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap*
     if (im->columnBreakPending) {
         para->flags |= 0x40;
         im->columnBreakPending = 0;
+    }
+    const bool inTable = pap && (pap->fInTable || pap->itap);
+    if (im->sectionPending && body && !im->subText && !inTable) {
+        const int before = im->sectionIndex;
+        const uint32_t at = im->firstSectionPending ? 0 : im->sectionStartCp;
+        im->sectionPending = im->firstSectionPending = 0;
+        if (!ImportSection(im, at)) {
+            FreeParagraph(doc, para);
+            return 0;
+        }
+        para->flags |= kParaOwnPageFormat;
+        if (im->sectionIndex != before) para->flags |= kParaSectionStart;
     }
     para->pageFormat = uint16_t(body ? im->pageFormatIndex : 0);
     para->section = uint16_t(body ? im->sectionIndex : 0);

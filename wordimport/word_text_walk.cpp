@@ -37,6 +37,7 @@ constexpr uint32_t kTextLoading = TEXT_ID(16286);
 constexpr uint32_t kTextLoadingSubdocument = TEXT_ID(16287);
 constexpr uint32_t kTextStopLoading = TEXT_ID(17088);
 constexpr uint32_t kTextWordTitle = TEXT_ID(19184);
+constexpr uint32_t kTextHeaderFooters = TEXT_ID(17121);
 constexpr int kStatusItem = 1;
 
 bool IsSpecial(uint16_t c, bool wide) {
@@ -228,20 +229,33 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
         return 1;  // objects, notes and drawings add nothing for now
     case 7:
         if (special) return 1;
-        // No tables yet: each cell or row mark ends a paragraph.
-        return ImportPendingCellMark(im, charFormat, paraFormat, pap);
+        return ImportCellMark(im, charFormat, paraFormat, pap);
     case 11: return special ? 1 : AppendCharacter(im, 10, charFormat, paraFormat, pap);
     case 12:
         if (special) return 1;
         if (!im->inTable) {
             if (BufferHasContent(im) || im->pendingAnchors)
                 if (!CommitParagraph(im, charFormat, paraFormat, pap)) return 0;
-            if (im->plcfSed.GetCount() > 0 && StartsAt(im->plcfSed, cp + 1)) ++im->sectionBreaks;
-            if (im->currentTarget == &im->document->body) im->replaceCountdown = 1;
+            const bool body = im->currentTarget == &im->document->body;
+            if (body && !im->subText && im->plcfSed.GetCount() > 0 && StartsAt(im->plcfSed, cp + 1)) {
+                // A section starts with the next paragraph; how it starts
+                // (new page, column or none) is the section's own.
+                ++im->sectionBreaks;
+                im->sectionPending = 1;
+                im->sectionStartCp = cp + 1;
+            } else if (body) {
+                im->replaceCountdown = 1;
+            }
         }
         im->rereadProperties = 1;
         return 1;
     case 13:
+        if (pap->fInnerTableCell) {
+            // The end of a cell, or of a row, of a nested table.
+            pap->fInTable = 1;
+            pap->fTtp = pap->fInnerTtp;
+            return ImportCellMark(im, charFormat, paraFormat, pap);
+        }
         if (im->skipFieldText || pap->dcs.fdct) {
             im->rereadProperties = 1;  // a drop cap joins the paragraph after it
             return 1;
@@ -282,7 +296,14 @@ uint32_t GetRunLength(WordImporter* im, uint32_t fc, uint32_t cp, int32_t piece)
         if (e != 0xFFFFFFFF && e > fc && e < end) end = e;
     }
     uint32_t nextCp = pieces->GetPieceEnd(piece);
-    for (const WordPlc* plc : {&im->plcfFldMom, &im->plcfBkf, &im->plcffndRef, &im->plcfendRef, &im->plcfAtnBkf,
+    if (im->fieldPlc && cp >= im->fieldPlcStart) {
+        uint32_t b = NextBoundaryAfter(*im->fieldPlc, cp - im->fieldPlcStart);
+        if (b != kNoBoundary) {
+            b += im->fieldPlcStart;
+            if (b > cp && b < nextCp) nextCp = b;
+        }
+    }
+    for (const WordPlc* plc : {&im->plcfBkf, &im->plcffndRef, &im->plcfendRef, &im->plcfAtnBkf,
                                &im->plcfAtnBkl, &im->plcfWkb}) {
         uint32_t b = NextBoundaryAfter(*plc, cp);
         if (b != kNoBoundary && b > cp && b < nextCp) nextCp = b;
@@ -298,74 +319,99 @@ int IsCharacterRunStart(WordImporter* im, uint32_t fc) {
     return im->characterPages->FindBoundary(fc) ? 1 : 0;
 }
 
-int ImportMainText(WordImporter* im) {
-    if (!im->fib) return 0;
+namespace {
+
+// The state one walk over a range keeps between its runs.
+struct RangeWalk {
+    CharFormat endFormat;
+    int paragraphCharFormat = 0, charFormat = 0, paraFormat = 0;
+    std::unique_ptr<Pap> pap{new Pap};
+    std::unique_ptr<Chp> chp{new Chp};
+    ~RangeWalk() {
+        FreeParagraphProperties(pap.get());
+        chp->previous.reset();
+    }
+};
+
+// Walks the characters [begin, end) of the character stream (absolute
+// positions) into the current target; story is the start of the story
+// kind, which the positions handed on are relative to. Progress is shown
+// for the main text only.
+int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, RangeWalk* w, bool progress) {
     Document* doc = im->document;
     WordPieceTable* pieces = im->clx->GetPieceTable();
     if (!pieces) return 0;
-    CharFormat endFormat = doc->charFormats.items[0];
-    Paragraph* const initial = doc->body.first;
-    const uint32_t ccpText = im->fib->GetCount(kFibCcpText);
     const uint32_t streamSize = im->wordDocumentStream->GetSize();
-    std::unique_ptr<Pap> pap(new Pap);
-    std::unique_ptr<Chp> chp(new Chp);
-    int paragraphCharFormat = 0, charFormat = 0, paraFormat = 0;
-    im->progressShown = 0;
-    ShowProgress(im, 0);
+    const uint32_t total = end > begin ? end - begin : 0;
+    Pap* pap = w->pap.get();
+    Chp* chp = w->chp.get();
     std::vector<uint8_t> pieceBytes;
     std::vector<wchar_t> converted;
     int result = 1;
+    // Fields never reach from one story into another.
+    im->fieldStack.clear();
+    im->openInstructions = 0;
+    im->skipFieldText = 0;
+    int32_t firstPiece = pieces->FindPiece(begin);
+    if (firstPiece < 0) firstPiece = 0;
 
-    for (int32_t piece = 0; result && piece < pieces->GetCount(); ++piece) {
+    for (int32_t piece = firstPiece; result && piece < pieces->GetCount(); ++piece) {
         int wide = 0;
         const uint32_t pieceFc = pieces->GetPieceOffset(piece, &wide);
         const uint32_t width = wide ? 2 : 1;
-        const uint32_t firstCp = pieces->GetPieceStart(piece);
+        uint32_t firstCp = pieces->GetPieceStart(piece);
         uint32_t lastCp = pieces->GetPieceEnd(piece);
-        if (firstCp >= ccpText) break;
-        if (lastCp > ccpText) lastCp = ccpText;
+        if (firstCp >= end) break;
+        if (lastCp <= begin) continue;
+        if (lastCp > end) lastCp = end;
+        const uint32_t pieceStart = firstCp;
+        if (firstCp < begin) firstCp = begin;
+        const uint32_t firstFc = pieceFc + (firstCp - pieceStart) * width;
         // A piece leaving the stream is cut to what the stream holds.
-        uint64_t available = pieceFc >= streamSize ? 0 : (streamSize - pieceFc) / width;
+        uint64_t available = firstFc >= streamSize ? 0 : (streamSize - firstFc) / width;
         if (uint64_t(lastCp - firstCp) > available) lastCp = firstCp + uint32_t(available);
         if (lastCp <= firstCp) continue;
         const uint32_t byteCount = (lastCp - firstCp) * width;
         pieceBytes.resize(byteCount);
-        if (im->wordDocumentStream->Seek(int32_t(pieceFc), 0) != int32_t(pieceFc) ||
+        if (im->wordDocumentStream->Seek(int32_t(firstFc), 0) != int32_t(firstFc) ||
             im->wordDocumentStream->Read(pieceBytes.data(), byteCount) != byteCount)
             continue;
 
         uint32_t cp = firstCp;
         while (cp < lastCp) {
-            uint32_t percent = ccpText ? uint32_t(uint64_t(cp) * 100 / ccpText) : 100;
-            if (percent >= im->progressShown + 1) {
-                im->progressShown = percent;
-                ShowProgress(im, percent);
-                if (!PollForEscape()) {
-                    int answer = ShowMessageBox(nullptr, kTextStopLoading, kTextWordTitle, MB_YESNO | MB_ICONQUESTION);
-                    if (answer == IDYES) {
-                        im->cancelled = 1;
-                        result = 0;
-                        break;
+            if (progress) {
+                uint32_t percent = total ? uint32_t(uint64_t(cp - begin) * 100 / total) : 100;
+                if (percent >= im->progressShown + 1) {
+                    im->progressShown = percent;
+                    ShowProgress(im, percent);
+                    if (!PollForEscape()) {
+                        int answer =
+                            ShowMessageBox(nullptr, kTextStopLoading, kTextWordTitle, MB_YESNO | MB_ICONQUESTION);
+                        if (answer == IDYES) {
+                            im->cancelled = 1;
+                            result = 0;
+                            break;
+                        }
                     }
+                    SelectDocumentColours(&doc->colours);
                 }
-                SelectDocumentColours(&doc->colours);
             }
-            const uint32_t fc = pieceFc + (cp - firstCp) * width;
+            const uint32_t fc = pieceFc + (cp - pieceStart) * width;
             uint32_t runChars = GetRunLength(im, fc, cp, piece) / width;
             if (runChars == 0) runChars = 1;
             if (cp + runChars > lastCp) runChars = lastCp - cp;
 
             const bool newRun = im->rereadProperties || IsCharacterRunStart(im, fc);
             if (im->rereadProperties) {
-                if (!ScanParagraphProperties(im, fc, piece, pap.get())) {
-                    ResetParagraphProperties(pap.get());
-                    im->stylesheet->ApplyParagraphStyle(0, pap.get());
+                if (!ScanParagraphProperties(im, fc, piece, pap)) {
+                    ResetParagraphProperties(pap);
+                    im->stylesheet->ApplyParagraphStyle(0, pap);
                 }
             }
-            if (newRun && !ScanCharacterProperties(im, fc, pap.get(), piece, chp.get())) {
+            if (newRun && !ScanCharacterProperties(im, fc, pap, piece, chp)) {
                 const Stshi& header = im->stylesheet->GetHeader();
-                ResetCharacterProperties(chp.get(), header.ftcAsci, header.ftcFE, header.ftcOther);
-                im->stylesheet->ApplyStyle(pap->istd, chp.get());
+                ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);
+                im->stylesheet->ApplyStyle(pap->istd, chp);
             }
 
             // The run's characters.
@@ -398,7 +444,7 @@ int ImportMainText(WordImporter* im) {
                 consumed = n;  // the bytes read, whatever the converted length
                 if (n == 1 && (chp->byte1 & 2)) converted.assign(1, wchar_t(at[0]));
                 else if (n == 1 && IsSpecial(at[0], false)) converted.assign(1, wchar_t(at[0]));
-                else ConvertBytes(im, chp.get(), at, int(n), &converted);
+                else ConvertBytes(im, chp, at, int(n), &converted);
                 im->currentChar = L' ';
             }
             if (consumed > 1 && (chp->byte1 & 2)) {
@@ -411,35 +457,43 @@ int ImportMainText(WordImporter* im) {
             if (im->textLength == 0 && mark) im->emptyParagraph = 1;
 
             if (im->rereadProperties) {
-                if (!ReadParagraphProperties(im, fc, pap.get(), chp.get(), &paragraphCharFormat, &charFormat,
-                                             &paraFormat, piece)) {
+                if (!ReadParagraphProperties(im, fc, pap, chp, &w->paragraphCharFormat, &w->charFormat,
+                                             &w->paraFormat, piece)) {
                     result = 0;
                     break;
                 }
+                // The paragraph's table nesting.
+                const int depth = pap->itap > 0 ? pap->itap : pap->fInTable ? 1 : 0;
+                if (depth != int(im->tableLevels.size()) && !SetTableDepth(im, depth)) {
+                    result = 0;
+                    break;
+                }
+                im->inTable = pap->fInTable;
                 if (im->textLength == 0) {
-                    const ParaFormat& pf = doc->paraFormats.items[paraFormat];
-                    endFormat = doc->charFormats.items[pf.markFormat >= 0 && pf.markFormat < doc->charFormats.count
-                                                           ? pf.markFormat : 0];
+                    const ParaFormat& pf = doc->paraFormats.items[w->paraFormat];
+                    w->endFormat = doc->charFormats.items[pf.markFormat >= 0 && pf.markFormat < doc->charFormats.count
+                                                              ? pf.markFormat : 0];
                 }
             }
-            if (!ApplyRunFormat(im, fc, piece, paraFormat, pap.get(), chp.get(), &endFormat, &charFormat)) {
+            if (!ApplyRunFormat(im, fc, piece, w->paraFormat, pap, chp, &w->endFormat, &w->charFormat)) {
                 result = 0;
                 break;
             }
-            im->currentCharFormat = charFormat;
-            im->currentParaFormat = paraFormat;
+            im->currentCharFormat = w->charFormat;
+            im->currentParaFormat = w->paraFormat;
             im->emptyParagraph = 0;
             if (mark) pap->dcs.fdct = 0;
 
             if (single) {
-                if (!ImportRunCharacters(im, uint16_t(runChar), fc, cp, charFormat, paraFormat, pap.get(), chp.get())) {
+                if (!ImportRunCharacters(im, uint16_t(runChar), fc, cp - story, w->charFormat, w->paraFormat, pap,
+                                         chp)) {
                     result = 0;
                     break;
                 }
             } else if (!im->skipFieldText) {
                 std::vector<uint16_t> units(converted.begin(), converted.end());
                 if (!AppendImportText(im, units.data(), int(units.size()))) {
-                    if (!CommitParagraph(im, charFormat, paraFormat, pap.get()) ||
+                    if (!CommitParagraph(im, w->charFormat, w->paraFormat, pap) ||
                         !AppendImportText(im, units.data(), int(units.size()))) {
                         result = 0;
                         break;
@@ -450,14 +504,140 @@ int ImportMainText(WordImporter* im) {
         }
     }
     if (result && (im->textLength > 0 || im->pendingAnchors))
-        result = CommitParagraph(im, charFormat, paraFormat, pap.get());
+        result = CommitParagraph(im, w->charFormat, w->paraFormat, pap);
+    // Tables still open at the end of the range close there.
+    if (!im->tableLevels.empty() && !SetTableDepth(im, 0)) result = 0;
+    im->inTable = 0;
+    im->textLength = 0;
+    im->pendingAnchors = 0;
+    return result;
+}
+
+const WordPlc* FieldPlcOfKind(WordImporter* im, int kind) {
+    switch (kind) {
+    case kWordStoryMain: return &im->plcfFldMom;
+    case 3: return &im->plcfFldHdr;
+    default: return nullptr;
+    }
+}
+
+// The paragraph before the sentinel, or the first one of a chain that
+// holds only its first paragraph.
+Paragraph* LastParagraphOf(Story* story) {
+    Paragraph* p = story->first;
+    while (p && p->next && p->next->next) p = p->next;
+    return p;
+}
+
+}  // namespace
+
+int ImportTextRange(WordImporter* im, uint32_t first, uint32_t last, int kind) {
+    if (!im->fib || !im->clx) return 0;
+    const uint32_t start = im->fib->GetStoryStart(kind);
+    const uint32_t storyEnd = im->fib->GetStoryEnd(kind);
+    if (uint64_t(start) + last > storyEnd || first > last) return 0;
+    const WordPlc* savedPlc = im->fieldPlc;
+    const uint32_t savedStart = im->fieldPlcStart;
+    im->fieldPlc = FieldPlcOfKind(im, kind);
+    im->fieldPlcStart = start;
+    RangeWalk walk;
+    walk.endFormat = im->document->charFormats.items[0];
+    const int result = WalkRange(im, start + first, start + last, start, &walk, false);
+    im->fieldPlc = savedPlc;
+    im->fieldPlcStart = savedStart;
+    return result;
+}
+
+int ImportStoryRange(WordImporter* im, Story* target, int kind, uint32_t first, uint32_t end) {
+    if (!target || !target->first || end <= first) return 0;
+    const int savedCountdown = im->replaceCountdown;
+    Story* const savedTarget = im->currentTarget;
+    Paragraph* const savedLast = im->lastParagraph;
+    const size_t depth = im->storyStack.size();
+    im->currentTarget = target;
+    im->storyStack.push_back(target);
+    im->lastParagraph = LastParagraphOf(target);
+    im->paragraphStack.push_back(im->lastParagraph);
+    im->replaceCountdown = 0;
+    im->rereadProperties = 1;
+    // The range's last character ends its last paragraph; the commit at the
+    // end of the range takes that paragraph.
+    int result = ImportTextRange(im, first, end - 1, kind);
+    while (result && im->storyStack.size() > depth + 1 && im->currentTarget != target) {
+        if (im->currentTarget == &im->document->body) {
+            result = 0;
+            break;
+        }
+        RemoveParagraphAt(im, im->currentTarget, 0);
+        im->storyStack.pop_back();
+        im->paragraphStack.pop_back();
+        im->currentTarget = im->storyStack.back();
+        im->lastParagraph = im->paragraphStack.back();
+    }
+    if (result && target->first->next && target->first->next->next) RemoveParagraphAt(im, target, 0);
+    im->storyStack.resize(depth);
+    im->paragraphStack.resize(depth);
+    im->currentTarget = savedTarget;
+    im->lastParagraph = savedLast;
+    im->replaceCountdown = savedCountdown;
+    im->rereadProperties = 1;
+    return result;
+}
+
+int ImportHeaderFooterTexts(WordImporter* im) {
+    const int savedSection = im->sectionIndex;
+    const Sep savedSep = im->sep;
+    im->subText = 1;
+    im->headerFooterPass = 1;
+    int result = 1;
+    for (const DeferredHeaderFooter& range : im->deferredHeaderFooters) {
+        im->sectionIndex = range.section;
+        im->sep = range.sep;
+        if (!ImportStoryRange(im, range.story, 3, range.first, range.end)) {
+            result = 0;
+            break;
+        }
+    }
+    im->sectionIndex = savedSection;
+    im->sep = savedSep;
+    im->subText = 0;
+    im->headerFooterPass = 0;
+    SetItemTextOnStrips(kStatusItem, 0, 1);
+    return result;
+}
+
+int ImportMainText(WordImporter* im) {
+    if (!im->fib || !im->clx || !im->clx->GetPieceTable()) return 0;
+    Document* doc = im->document;
+    Paragraph* const initial = doc->body.first;
+    const uint32_t ccpText = im->fib->GetCount(kFibCcpText);
+    im->progressShown = 0;
+    ShowProgress(im, 0);
+    im->fieldPlc = &im->plcfFldMom;
+    im->fieldPlcStart = 0;
+    int result;
+    {
+        RangeWalk walk;
+        walk.endFormat = doc->charFormats.items[0];
+        result = WalkRange(im, 0, ccpText, 0, &walk, true);
+    }
     // The body's empty first paragraph goes once the text follows it.
     if (!im->nestedImport && initial == doc->body.first && initial->next && initial->next->next &&
         initial->length == 0)
         RemoveParagraphAt(im, &doc->body, 0);
-    FreeParagraphProperties(pap.get());
-    chp->previous.reset();
     SetItemTextOnStrips(kStatusItem, 0, 1);
-    (void)paragraphCharFormat;
-    return result;
+    if (!result) return 0;
+
+    // What the main text deferred: the header and footer texts of the
+    // sections, the last one collected at the end of the text.
+    if (!im->nestedImport && im->plcfSed.GetCount() > 0) {
+        if (!CollectHeaderFooterStories(im, im->plcfSed.GetPosition(im->plcfSed.GetCount()))) return 0;
+    }
+    if (!im->deferredHeaderFooters.empty()) {
+        wchar_t text[256] = {};
+        GetLanguageString(kTextHeaderFooters, text, 256);
+        SetItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
+        if (!ImportHeaderFooterTexts(im)) return 0;
+    }
+    return 1;
 }

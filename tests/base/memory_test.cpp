@@ -194,3 +194,41 @@ TEST(MemPool, ScatteredUseKeepsBlocksApart) {
     EXPECT_NE(PoolAlloc(pool, 1500), nullptr);
     DestroyPool(pool);
 }
+
+// Next fit across chunks full of small holes: the block chosen is the first
+// in search order that fits, whichever chunks are passed over on the way.
+TEST(MemPool, NextFitPassesChunksOfSmallHoles) {
+    MemPool* pool = CreatePool(0, 0, 0, 0);  // chunks of 2064 bytes
+    ASSERT_NE(pool, nullptr);
+    // Three chunks tiled with 64-byte blocks (the block that opens a fourth
+    // chunk is given back, so the fourth chunk is one free block).
+    std::vector<void*> blocks[3];
+    for (;;) {
+        void* p = PoolAlloc(pool, 64);
+        ASSERT_NE(p, nullptr);
+        const uint32_t chunk = GetPoolChunkCount(pool) - 1;
+        if (chunk == 3) {
+            PoolFree(p);
+            break;
+        }
+        blocks[chunk].push_back(p);
+    }
+    ASSERT_EQ(GetPoolChunkCount(pool), 4u);
+    // Every other block freed: holes of 64 bytes only, except three merged
+    // holes in the third chunk. The last free is the first chunk's first
+    // hole, where the search starts.
+    for (int k = 2; k >= 0; --k)
+        for (size_t i = k == 0 ? 2 : 0; i + 1 < blocks[k].size(); i += 2) PoolFree(blocks[k][i]);
+    PoolFree(blocks[2][3]);
+    PoolFree(blocks[0][0]);
+    // 150 bytes: not in the first chunk's holes, none in the second's, the
+    // merged hole in the third rather than the free fourth chunk.
+    auto* wide = static_cast<uint8_t*>(PoolAlloc(pool, 150));
+    EXPECT_EQ(wide, blocks[2][2]);
+    EXPECT_EQ(GetPoolChunkCount(pool), 4u);
+    // The search goes on from the split-off rest of that hole.
+    auto* next = static_cast<uint8_t*>(PoolAlloc(pool, 64));
+    EXPECT_GT(next, wide);
+    EXPECT_LT(next, static_cast<uint8_t*>(blocks[2][5]));
+    DestroyPool(pool);
+}

@@ -1,5 +1,6 @@
 // Page layout of documents built in code (1, 10, 100 and 1000 pages of
-// headings, widow-controlled paragraphs and two-column sections), laid out
+// headings, widow-controlled paragraphs, notes at the page foot and
+// two-column sections), laid out
 // anew with the exact measurer and with the installed fonts; prints the
 // pages, milliseconds per page and the ratio of the per-page time at 1000
 // pages to that at 10 (cost should grow linearly: about 1).
@@ -21,19 +22,28 @@ double Seconds() {
     return double(now.QuadPart) / double(frequency.QuadPart);
 }
 
+// The machine is shared: each size is laid out anew several times and
+// the fastest run counts.
 double PerPage(int asked, const char* label) {
-    Document* doc = BuildPagedDocument(asked);
-    const double start = Seconds();
-    const int pages = LayOutAllPages(doc);
-    const double ms = (Seconds() - start) * 1000.0;
-    const double perPage = pages > 0 ? ms / pages : 0;
-    // Once more over the same document: the stored forms have their room.
-    const double again = Seconds();
-    LayOutAllPages(doc);
-    const double againMs = (Seconds() - again) * 1000.0;
+    const int repeats = asked >= 1000 ? 3 : 7;
+    double best = 0, bestAgain = 0;
+    int pages = 0;
+    for (int r = 0; r < repeats; ++r) {
+        Document* doc = BuildPagedDocument(asked, true);
+        const double start = Seconds();
+        pages = LayOutAllPages(doc);
+        const double ms = (Seconds() - start) * 1000.0;
+        // Once more over the same document: the stored forms have their room.
+        const double again = Seconds();
+        LayOutAllPages(doc);
+        const double againMs = (Seconds() - again) * 1000.0;
+        if (r == 0 || ms < best) best = ms;
+        if (r == 0 || againMs < bestAgain) bestAgain = againMs;
+        FreeDocument(doc);
+    }
+    const double perPage = pages > 0 ? best / pages : 0;
     std::printf("%-6s %5d pages asked %5d laid out %9.2f ms %8.4f ms/page (again: %8.4f ms/page)\n", label, asked,
-                pages, ms, perPage, pages > 0 ? againMs / pages : 0);
-    FreeDocument(doc);
+                pages, best, perPage, pages > 0 ? bestAgain / pages : 0);
     return perPage;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/memory.h"
+#include "controls/combo_box.h"
 #include "dialogs/bound_dialog.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/dialog_templates.h"
@@ -171,4 +172,51 @@ TEST_F(BoundDialogs, TheProcedureHearsTheStagesAndMayRefuse) {
     });
     EXPECT_EQ(code, 1);
     EXPECT_EQ(heard, (std::vector<UINT>{WM_INITDIALOG, kMsgControlsFilled, WM_COMMAND, WM_COMMAND, kMsgBoundEnding}));
+}
+
+// A paper group: the list comes from the language file when no printer is
+// there; choosing a paper fills width and height, a typed size selects
+// its paper (or the last entry, a size of one's own), landscape swaps.
+TEST_F(BoundDialogs, PaperGroupFollowsTheChosenAndTheTypedSize) {
+    Table t(60060);
+    ASSERT_TRUE(t.items);
+    constexpr int kCombo = 403, kWidth = 404, kHeight = 406;
+    auto selection = [](HWND w) { return int(SendDialogControlMessage(w, kCombo, kCbGetCurrent, 0, 0)); };
+    DialogDriver d;
+    d.Then([&](HWND w) {
+        // Letter, Legal, Executive, A3, A4, A5, B5, Envelope #10, DL, C5, other.
+        EXPECT_EQ(SendDialogControlMessage(w, kCombo, kCbGetCount, 0, 0), 11);
+        EXPECT_EQ(selection(w), 4);  // A4
+        EXPECT_EQ(DialogControlText(w, kWidth), L"210 mm");
+        EXPECT_EQ(DialogControlText(w, kHeight), L"297 mm");
+        SendDialogControlMessage(w, kCombo, kCbSetCurrent, 0, 0);
+        DialogDriver::Command(w, kCombo, 3);
+    });
+    d.Then([&](HWND w) {
+        EXPECT_EQ(DialogControlText(w, kWidth), L"215.9 mm");  // Letter
+        EXPECT_EQ(DialogControlText(w, kHeight), L"279.4 mm");
+    });
+    Retype(d, kWidth, L"148 mm");
+    Retype(d, kHeight, L"210 mm");
+    d.Then([](HWND w) { DialogDriver::Click(w, kWidth); });  // the height field loses the focus
+    d.Then([&](HWND w) {
+        EXPECT_EQ(selection(w), 5);  // A5
+        DialogDriver::Click(w, 401);
+    });
+    d.Then([&](HWND w) {
+        EXPECT_EQ(DialogControlText(w, kWidth), L"210 mm");  // landscape swaps the two
+        EXPECT_EQ(DialogControlText(w, kHeight), L"148 mm");
+        EXPECT_EQ(selection(w), 5);
+    });
+    Retype(d, kWidth, L"100 mm");
+    d.Then([](HWND w) { DialogDriver::Click(w, kHeight); });
+    d.Then([&](HWND w) {
+        EXPECT_EQ(selection(w), 10);  // no paper of that size
+        DialogDriver::Command(w, IDOK);
+    });
+    EXPECT_EQ(d.Run([&] { return RunDialogTemplate(App().instance, 60060, nullptr, nullptr, t.items, t.count, 0); }), 1);
+    const DialogItem* paper = t.Item(400);
+    EXPECT_EQ(paper->minimum, 1000);
+    EXPECT_EQ(paper->maximum, 1480);
+    EXPECT_EQ(paper->flags & kItemPortrait, 0u);
 }

@@ -7,6 +7,7 @@
 #include "dialogs/dialog_templates.h"
 #include "dialog_fixture.h"
 #include "shell/application_record.h"
+#include "shell/message_loop.h"
 
 namespace {
 
@@ -140,4 +141,93 @@ TEST_F(DialogKeys, ListsAndCombosOfATemplateAreTheRealControls) {
                                  },
                                  nullptr, 0, 0);
     });
+}
+
+namespace {
+
+int gIdleMessages = 0;
+constexpr int kIdleWork = 5;
+
+LRESULT CALLBACK IdleTargetProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == 1124) {
+        // Background work of five slices, then the target is cleared.
+        if (++gIdleMessages >= kIdleWork) SetIdleMessageTarget(nullptr);
+        return 0;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+LRESULT AcceptOkAndCancel(DialogItem*, DialogItem*, HWND, UINT m, WPARAM wp, LPARAM, uintptr_t) {
+    return m == WM_COMMAND && (LOWORD(wp) == 1 || LOWORD(wp) == 2);
+}
+
+}  // namespace
+
+// Real key-downs through the shell's pump: Alt+letter becomes the mnemonic
+// once (TranslateMessage), a digit key types its digit once, Tab and
+// Shift+Tab move, Escape cancels.
+TEST_F(DialogKeys, KeyDownsThroughThePumpActOnce) {
+    int count = 0;
+    DialogItem* items = LoadDialogTemplate(App().instance, 60002, &count);
+    ASSERT_TRUE(items);
+    DialogDriver d;
+    d.Then([](HWND w) { DialogDriver::Key(w, '7'); });
+    d.Then([](HWND w) { DialogDriver::Key(w, '2'); });
+    d.Then([](HWND w) {
+        EXPECT_EQ(DialogControlText(w, 201), L"72");
+        DialogDriver::Key(w, 'K', false, false, true);
+    });
+    d.Then([](HWND w) {
+        EXPECT_EQ(Checked(w, 207), 1);  // toggled once, not back
+        EXPECT_EQ(GetFocusedControlId(w), 207);
+        DialogDriver::Key(w, 'C', false, false, true);
+    });
+    d.Then([](HWND w) {
+        EXPECT_EQ(GetFocusedControlId(w), 203);  // "Fish && &Chips:" names the field after it
+        DialogDriver::Key(w, VK_TAB, true);
+    });
+    d.Then([](HWND w) {
+        EXPECT_EQ(GetFocusedControlId(w), 201);
+        DialogDriver::Key(w, VK_ESCAPE);
+    });
+    EXPECT_EQ(d.Run([&] { return RunDialogTemplate(App().instance, 60002, nullptr, AcceptOkAndCancel, items, count, 0); }), 0);
+    FreeMem(items);
+}
+
+// The modal loop hands idle messages to the idle target while it has
+// work, then waits for input: no idle message arrives once it is cleared.
+TEST_F(DialogKeys, TheModalLoopWaitsOnceTheIdleWorkIsDone) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = IdleTargetProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QlvTestIdleTarget";
+    RegisterClassW(&wc);
+    HWND target = CreateWindowW(L"QlvTestIdleTarget", L"", 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(target);
+    gIdleMessages = 0;
+    DialogDriver d;
+    d.Then([target](HWND) { SetIdleMessageTarget(target); });
+    for (int i = 0; i < 10; ++i) d.Then([](HWND) {});
+    d.Then([](HWND w) {
+        EXPECT_EQ(gIdleMessages, kIdleWork);
+        EXPECT_EQ(GetIdleMessageTarget(), nullptr);
+        DialogDriver::Key(w, VK_ESCAPE);
+    });
+    d.Run([&] { return RunDialogTemplate(App().instance, 60002, nullptr, AcceptOkAndCancel, nullptr, 0, 0); });
+    EXPECT_EQ(gIdleMessages, kIdleWork);
+    SetIdleMessageTarget(nullptr);
+    DestroyWindow(target);
+}
+
+// WM_QUIT ends the dialog unconfirmed and stays for the loop outside,
+// which then ends too.
+TEST_F(DialogKeys, QuitEndsTheDialogAndTheOuterLoop) {
+    DialogDriver d;
+    d.Then([](HWND) { PostQuitMessage(0); });
+    const int code =
+        d.Run([&] { return RunDialogTemplate(App().instance, 60002, nullptr, AcceptOkAndCancel, nullptr, 0, 0); });
+    EXPECT_NE(code, 1);
+    EXPECT_TRUE(IsQuitPending());
+    MessageLoop(nullptr, nullptr);  // returns at once and clears the flag
+    EXPECT_FALSE(IsQuitPending());
 }

@@ -111,3 +111,67 @@ TEST_F(TabbedDialogs, OkReadsEveryPage) {
     EXPECT_EQ(dialog.pages[0].items[0].value, 1);
     dialog.Destroy();
 }
+
+namespace {
+
+// Whether page p's tab stands whole inside the row.
+bool TabWhole(const TabbedDialogRecord* r, int p, int left, int right) {
+    const RECT& t = r->tabRects[p];
+    return t.right - t.left == r->pages[p].tabWidth && t.left >= left && t.right <= right;
+}
+
+}  // namespace
+
+// A row that does not fit: opened on the last tab it is laid out from the
+// right end; the previous arrow walks to the first page and the next arrow
+// back, the current tab always whole, the row turning where it must.
+TEST_F(TabbedDialogs, ARowTooLongIsLaidOutFromEitherEnd) {
+    TwelvePages dialog;
+    ASSERT_EQ(dialog.Setup(nullptr), 1);
+    dialog.SetStartPage(9);
+    DialogDriver d;
+    int left = 0, right = 0;
+    d.Then([&](HWND frame) {
+        TabbedDialogRecord* r = GetTabbedDialogRecord(frame);
+        ASSERT_TRUE(r);
+        left = AcrossUnits(5);
+        right = r->rowLimit - 21;
+        EXPECT_EQ(r->direction, -1);
+        EXPECT_EQ(r->firstTab, 9);
+        EXPECT_EQ(r->clipped, 1);
+        EXPECT_EQ(r->tabRects[9].right, right);  // flush with the row's right end
+        EXPECT_TRUE(TabWhole(r, 9, left, right));
+        EXPECT_EQ(r->tabRects[r->lastTab].left, left);  // the cut tab at the left end
+    });
+    for (int page = 8; page >= 0; --page) {
+        d.Then([](HWND frame) { DialogDriver::Click(frame, kPreviousTabId); });
+        d.Then([&, page](HWND frame) {
+            TabbedDialogRecord* r = GetTabbedDialogRecord(frame);
+            EXPECT_EQ(r->current, page);
+            EXPECT_TRUE(TabWhole(r, page, left, right)) << page;
+        });
+    }
+    d.Then([&](HWND frame) {
+        TabbedDialogRecord* r = GetTabbedDialogRecord(frame);
+        EXPECT_EQ(r->direction, 1);
+        EXPECT_EQ(r->firstTab, 0);
+        EXPECT_EQ(r->tabRects[0].left, left);
+        EXPECT_TRUE(SaveDialogPng(frame, L"dialogs_tabbed_first.png"));
+    });
+    for (int page = 1; page <= 9; ++page) {
+        d.Then([](HWND frame) { DialogDriver::Click(frame, kNextTabId); });
+        d.Then([&, page](HWND frame) {
+            TabbedDialogRecord* r = GetTabbedDialogRecord(frame);
+            EXPECT_EQ(r->current, page);
+            EXPECT_TRUE(TabWhole(r, page, left, right)) << page;
+        });
+    }
+    d.Then([&](HWND frame) {
+        TabbedDialogRecord* r = GetTabbedDialogRecord(frame);
+        EXPECT_EQ(r->direction, -1);
+        EXPECT_TRUE(SaveDialogPng(frame, L"dialogs_tabbed_last.png"));
+        DialogDriver::Key(r->currentWindow, VK_ESCAPE);
+    });
+    EXPECT_EQ(d.Run([&] { return dialog.Run(); }), 0);
+    dialog.Destroy();
+}

@@ -13,7 +13,10 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
-#include "layout/field_layout_least.h"
+#include "layout/field_text_dispatch.h"
+#include "layout/field_text_position.h"
+#include "layout/field_refresh_walk.h"
+#include "layout/field_text_page_refs.h"
 #include "shell/date_pictures.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/field_fixtures.h"
@@ -83,14 +86,18 @@ TEST_F(EvaluationFixture, TotalPagesShowTheCountedPages) {
     Paragraph* para = nullptr;
     uint16_t* record = PlaceRecord(doc, Record([](uint16_t* r, int* s) { return MakeNumberStyleField(r, s, -1, 0, 1); }), &para);
     SetTotalPageCount(doc, 3);
-    EXPECT_STREQ(GetNumberFieldText(body, record, para, true), L"III");
+    // Asked for by layout, the field joins the page-reference list.
+    EXPECT_STREQ(GetFieldText(body, para, record, nullptr, kFieldModeLayout, nullptr), L"III");
     EXPECT_EQ(FieldWord(record, kPageNumberValueByte), 3);
     EXPECT_NE(para->flags & kParaLayoutField, 0);
     // After pagination the listed fields take the new count.
     SetTotalPageCount(doc, 12);
-    EXPECT_EQ(RefreshPageDependentFields(doc), 1);
+    int changed = -1;
+    RefreshPageRefFields(doc, &changed);
+    EXPECT_EQ(changed, 1);
     EXPECT_STREQ(StoredFieldText(record), L"XII");
-    EXPECT_EQ(RefreshPageDependentFields(doc), 0);
+    RefreshPageRefFields(doc, &changed);
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(EvaluationFixture, FileNameOfSavedAndUnsavedDocuments) {
@@ -244,7 +251,7 @@ TEST_F(EvaluationFixture, UpdateAssignsVariablesInDocumentOrder) {
     uint16_t* set = PlaceRecord(doc, Record([](uint16_t* r, int* s) { return MakeCalculationField(r, s, 240, 0, 1, L"PRICE=21"); }));
     // The first pass makes the variable exist, so the earlier field reads it
     // without an error; its value is there when the line is laid out again.
-    EXPECT_EQ(UpdateFields(doc), 2);
+    EXPECT_EQ(UpdateAllFields(doc), 1);
     EXPECT_STREQ(StoredFieldText(use), L"0");
     EXPECT_STREQ(StoredFieldText(set), L"");
     EXPECT_STREQ(GetFieldText(body, usePara, use, nullptr, kFieldModeLayout, nullptr), L"42");

@@ -9,7 +9,8 @@
 #include "docmodel/text_position.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/field_fixtures.h"
-#include "layout/field_layout_least.h"
+#include "layout/field_text_dispatch.h"
+#include "layout/field_text_position.h"
 #include "docmodel/document_fields_least.h"
 
 namespace {

@@ -11,12 +11,11 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/revision_objects.h"
-#include "docstruct/revisions.h"
 #include "docstruct/story_walk.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "shell/document_heaps.h"
-#include "layout/story_runs_least.h"
+#include "layout/view_refresh_least.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

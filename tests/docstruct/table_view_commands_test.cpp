@@ -24,8 +24,8 @@
 #include "docstruct/table_edit.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/table_view_commands.h"
-#include "layout/mark_layout_least.h"
-#include "layout/table_layout_least.h"
+#include "layout/table_layout.h"
+#include "layout/view_refresh_least.h"
 #include "shell/undo_list.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/docstruct/table_test_support.h"
@@ -123,7 +123,7 @@ struct TableFixture : EditingFixture {
                 const std::wstring text = L"r" + std::to_wstring(r) + L"c" + std::to_wstring(c);
                 SetCellText(doc, object->table, r, c, text.c_str());
             }
-        RelayoutTableObject(doc, object->table);
+        LayoutTableWidthsAgain(doc, object->table);
         AppendTestParagraph(doc, &doc->body, Units(L"after"));
         for (int k = 0; k < kTableDialogKinds; ++k) SetTableDialogAnswer(TableDialogKind(k), nullptr);
     }
@@ -611,7 +611,7 @@ TEST(TableViewCommands, DeletingEveryRowOfANestedTableEmptiesItsCell) {
     ASSERT_TRUE(nested);
     holder.nested = nested;
     holder.flags = uint16_t((holder.flags & ~kCellKindMask) | kCellHoldsTable);
-    RelayoutTableObject(f.doc, f.table());
+    LayoutTableWidthsAgain(f.doc, f.table());
     f.view->cursorKind = kCursorCells;
     f.view->cellTable = nested;
     const int range[4] = {0, 0, kRangeToRowEnd, 1};

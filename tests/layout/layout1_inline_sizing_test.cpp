@@ -1,7 +1,7 @@
 // Inline objects sized in their lines with the exact measurer (letters 100
 // units, blanks 50, lines of the default size 251 high with ascent 201): frames sized
-// to their text, the baseline a frame sits on, tables given the narrowest
-// column, form fields measured in their font, the look-ahead stopping at a
+// to their text, the baseline a frame sits on, tables left to the table
+// layout, form fields measured in their font, the look-ahead stopping at a
 // page break; text after a tab past the segment; frame and cell areas.
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ TEST(InlineSizing, AFrameInABodyLineGivesTheLineItsWidthAndBaseline) {
     EXPECT_EQ(f->width, 400);
 }
 
-TEST(InlineSizing, TablesFieldsAndTheLookAheadStop) {
+TEST(InlineSizing, FieldsTablesAndTheLookAheadStop) {
     ScopedExactMeasurer exact;
     LayoutFixture fx;
     Document* doc = fx.doc;
@@ -166,7 +166,7 @@ TEST(InlineSizing, TablesFieldsAndTheLookAheadStop) {
     Paragraph* afterBreak = fx.Add(Concat({Units(L"y"), ObjectEscape(RegisterObjectHandle(doc, late))}));
     afterBreak->flags |= kParaOwnPageFormat;  // a page break before it
 
-    for (int narrowest : {1500, 300}) {
+    {
         LayoutContext* c = AcquireLayoutContext(doc, 0, 0);
         ASSERT_NE(c, nullptr);
         SetLayoutStory(c, fx.story);
@@ -174,13 +174,13 @@ TEST(InlineSizing, TablesFieldsAndTheLookAheadStop) {
         c->textWidth = 7000;
         c->columnCount = 3;
         c->columnWidth[0] = 3000;
-        c->columnWidth[1] = narrowest;
+        c->columnWidth[1] = 1500;
         c->columnWidth[2] = 2500;
         c->objectsSizedUpTo = 0;
         SizeObjectsInLines(c, 0);
-        EXPECT_EQ(table->width, narrowest < kNarrowestInlineTable ? kNarrowestInlineTable : narrowest);
-        EXPECT_EQ(table->table->referenceWidth, table->width);
-        EXPECT_EQ(table->flags & kObjectPlacedUnsized, 0);
+        // The table's width pass is left to the table layout in its column.
+        EXPECT_NE(table->flags & kObjectPlacedUnsized, 0);
+        EXPECT_EQ(table->table->owner, table);
         // The check box is measured in its line's font (ascent 201, descent
         // 50), the box as wide as the ascent.
         EXPECT_EQ(box->ascent, 201);

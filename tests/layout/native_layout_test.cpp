@@ -13,6 +13,8 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/field_record.h"
+#include "layout/field_text_dispatch.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/exact_measurer.h"
@@ -40,7 +42,77 @@ Section PageSetup(int width, int height, int margin) {
     return s;
 }
 
+std::vector<uint16_t> Field(int (*build)(uint16_t*, int*)) {
+    std::vector<uint16_t> record(64);
+    int size = 64;
+    build(record.data(), &size);
+    record.resize(size_t(size));
+    return record;
+}
+
+// Writes the file and loads it through the load dispatch.
+Document* WriteAndLoad(const ScratchFolder& scratch, const NativeFileSpec& recipe) {
+    const std::string bytes = BuildNativeFile(recipe);
+    const std::wstring path = scratch.File(L"fields.qld");
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+    CloseHandle(f);
+    Document* doc = NewDocument(nullptr, 0);
+    wchar_t buffer[261];
+    wcscpy(buffer, path.c_str());
+    if (LoadDocumentByType(doc, buffer, 0, 1) <= 0) {
+        FreeDocument(doc);
+        return nullptr;
+    }
+    return doc;
+}
+
 }  // namespace
+
+// Page-number fields on every line and a page-count field in the first
+// paragraph: laid out, each shows its own page and the count of pages.
+TEST(NativeLayout, PageFieldsOfAFileShowTheirPagesAndTheCount) {
+    ScopedExactMeasurer exact;
+    ScratchFolder scratch;
+    const Section page = PageSetup(12240, 1440 * 2 + 2515, 1440);
+    std::vector<NativeParagraph> paragraphs;
+    const std::vector<uint16_t> count = Field([](uint16_t* r, int* n) { return MakeNumberStyleField(r, n, -1, 0, 0); });
+    const std::vector<uint16_t> number = Field([](uint16_t* r, int* n) { return MakePageNumberField(r, n, 0, 0); });
+    for (int i = 0; i < 27; ++i) {
+        NativeParagraph p;
+        const std::wstring text = L"line ";
+        p.text.assign(text.begin(), text.end());
+        const std::vector<uint16_t>& field = i == 0 ? count : number;
+        p.text.insert(p.text.end(), field.begin(), field.end());
+        paragraphs.push_back(p);
+    }
+    paragraphs.push_back(NativeParagraph{});
+    NativeFileSpec recipe;
+    recipe.major = 3;
+    recipe.minor = 15;
+    recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
+    const uint32_t at = 12 + 10 + 8 * 3 + 2;
+    recipe.records.push_back({4, 0, NativeBodyText(paragraphs, 315, false, false, false, at)});
+    recipe.records.push_back({10, 1, NativeSections({{&page, {}}}, 315, false)});
+    DocPtr doc(WriteAndLoad(scratch, recipe));
+    ASSERT_TRUE(doc);
+    const int pages = LayOutAllPages(doc.get());
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(doc->pageRefCount, 1) << "the count field is listed";
+    Story* body = &doc->body;
+    int checks = 0;
+    int line = 0;
+    for (Paragraph* p = body->first; p && p->next; p = p->next, ++line) {
+        const int at = 5;  // after "line "
+        ASSERT_GT(SoundFieldRecordAt(p->text, at, p->length), 0) << line;
+        const wchar_t* shown = GetFieldText(body, p, p->text + at, nullptr, kFieldModeCurrent, nullptr);
+        ASSERT_TRUE(shown) << line;
+        EXPECT_EQ(std::wstring(shown), line == 0 ? std::to_wstring(pages) : std::to_wstring(line / 10 + 1)) << line;
+        ++checks;
+    }
+    std::printf("%-28s %9d %6d %d\n", "page and count fields", 1, pages, checks);
+}
 
 TEST(NativeLayout, SectionsOfAFileComeOutOnTheirOwnPages) {
     ScopedExactMeasurer exact;

@@ -15,6 +15,8 @@
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/field_record.h"
+#include "layout/field_text_dispatch.h"
 #include "layout/line_records.h"
 #include "layout/page_layout.h"
 #include "layout/page_store.h"
@@ -74,12 +76,14 @@ TEST_F(Pagination, DocumentsComeOutAtTheirPageCounts) {
 
 TEST_F(Pagination, InterruptedRunsEqualOneUninterruptedRun) {
     for (int pages : {10, 100}) {
-        DocPtr whole(BuildPagedDocument(pages));
+        SCOPED_TRACE(pages);
+        DocPtr whole(BuildPagedDocument(pages, true));
         LayOutAllPages(whole.get());
         const LayoutSnapshot expected = TakeLayoutSnapshot(whole.get());
         ASSERT_GT(expected.pageCount, 1);
+        ASSERT_GT(expected.notesOnLaterPages, 1);
 
-        DocPtr byPage(BuildPagedDocument(pages));
+        DocPtr byPage(BuildPagedDocument(pages, true));
         const int slices = RunInSlices(byPage.get(), [&](LayoutContext* c) {
             c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
             c->targetPage = byPage->pageCount - 1;  // stops after the next page
@@ -88,7 +92,7 @@ TEST_F(Pagination, InterruptedRunsEqualOneUninterruptedRun) {
         EXPECT_GE(slices, expected.pageCount * 2 / 3) << pages;
         EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byPage.get())), "") << "page target " << pages;
 
-        DocPtr byDeadline(BuildPagedDocument(pages));
+        DocPtr byDeadline(BuildPagedDocument(pages, true));
         const int deadlineSlices = RunInSlices(byDeadline.get(), [](LayoutContext* c) {
             c->flags = (c->flags & ~kRunStopMask) | kRunStopDeadline;
             c->deadline = 0;
@@ -101,7 +105,7 @@ TEST_F(Pagination, InterruptedRunsEqualOneUninterruptedRun) {
                                       GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(window);
         PostMessageW(window, WM_KEYDOWN, 'A', 0);
-        DocPtr byKey(BuildPagedDocument(pages));
+        DocPtr byKey(BuildPagedDocument(pages, true));
         const int keySlices = RunInSlices(byKey.get(), [&](LayoutContext* c) {
             c->flags = (c->flags & ~kRunStopMask) | kRunStopKey;
             c->keyWindow = window;
@@ -111,7 +115,7 @@ TEST_F(Pagination, InterruptedRunsEqualOneUninterruptedRun) {
         DestroyWindow(window);
 
         // Restarted in the middle and at a section's first page.
-        DocPtr restarted(BuildPagedDocument(pages));
+        DocPtr restarted(BuildPagedDocument(pages, true));
         LayOutAllPages(restarted.get());
         int inside = -1, sectionStart = -1;
         for (int i = 1; i < restarted->body.areaCount; ++i) {
@@ -322,4 +326,28 @@ TEST_F(Pagination, PageNumberFieldsShowThePageTheyLandOn) {
                 for (int u = 0; u < p->runs[k].length; ++u) shown += wchar_t(p->text[p->runs[k].offset + u]);
         EXPECT_EQ(shown, std::to_wstring(i / 10 + 1)) << "paragraph " << i;
     }
+}
+
+// A page-count field on the first page is laid out before the count is
+// known; the refresh after the complete run gives it the final count.
+TEST_F(Pagination, PageCountFieldsTakeTheCountAfterTheRun) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = 1440 * 2 + 2515;  // ten lines a page
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    Story* body = &doc->body;
+    std::vector<uint16_t> record(64);
+    int size = 64;
+    ASSERT_TRUE(MakeNumberStyleField(record.data(), &size, -1, 0, 0));
+    record.resize(size_t(size));
+    Paragraph* first = body->first;
+    ASSERT_TRUE(ResizeParagraphText(first, size));
+    std::copy(record.begin(), record.end(), first->text);
+    for (int i = 0; i < 24; ++i) AppendTestParagraph(doc.get(), body, Units(L"line"));
+    LayOutAllPages(doc.get());
+    ASSERT_EQ(doc->pageCount, 3);
+    EXPECT_EQ(doc->pageRefCount, 1);
+    EXPECT_EQ(FieldWord(first->text, kPageNumberValueByte), 3);
+    EXPECT_STREQ(GetFieldText(body, first, first->text, nullptr, kFieldModeCurrent, nullptr), L"3");
 }

@@ -1,7 +1,9 @@
 // pagedump <input file> <output folder> <dpi>: loads a document through the
 // load dispatch, lays it out to the end, paints every page as printed into
 // a memory bitmap at the dpi and writes page-0001.png ... and pages.txt
-// (per page "=== page N" and the text of each laid-out line). Test tooling:
+// (per page "=== page N", the text of each laid-out line of the body, then
+// the header's, footer's and notes' lines marked "[header] ", "[footer] "
+// and "[note] "). Test tooling:
 // built with the tests, never shipped.
 //
 // Exit codes: 0 done (the page count is printed), 1 bad arguments or an
@@ -17,6 +19,10 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "shell/header_footer_least.h"
+#include "shell/paint_resources_least.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
@@ -82,16 +88,13 @@ bool CollectLine(Paragraph* p, int i, void* user) {
     return true;
 }
 
-// The page table the painters read: one entry per laid-out page, each at
-// the previous page's top + its height + twice the page gap.
-void FillPageTable(Document* doc, std::vector<PageTableEntry>* table) {
-    const int n = doc->body.areaCount;
-    table->assign(size_t(n), PageTableEntry{});
-    int32_t y = GetFirstPageTop(doc);
-    for (int i = 0; i < n; ++i) {
-        (*table)[size_t(i)] = {y, 0, 0, -1, 0, 0, 0};
-        y += doc->body.areas[i].height + 2 * GetPageGap(doc);
-    }
+// The lines of area `area` of a frame's story, each marked with `mark`.
+void CollectFrameLines(InlineObject* frame, int area, const char* mark, std::string* block) {
+    Story* story = frame && frame->type == kObjectFrame ? static_cast<FrameObject*>(frame)->story : nullptr;
+    if (!story || area < 0 || area >= story->areaCount || !story->areas[area].firstParagraph) return;
+    LineCollector lines;
+    WalkAreaRuns(story, area, CollectLine, &lines);
+    for (const std::wstring& line : lines.lines) *block += std::string(mark) + Utf8(line) + "\n";
 }
 
 // The language file and the dictionary are looked for beside the tool.
@@ -164,13 +167,10 @@ int Run(int argc, wchar_t** argv) {
         Fail(input, why.c_str());
         return 2;
     }
-    LayoutAndAlignStory(doc, &doc->body);
-    std::vector<PageTableEntry> table;
-    FillPageTable(doc, &table);
-    PageTableEntry* savedPages = doc->pages;
-    const int32_t savedCount = doc->pageCount, savedCapacity = doc->pageCapacity;
-    doc->pages = table.data();
-    doc->pageCount = doc->pageCapacity = int32_t(table.size());
+    // The document's own pagination, to the last page.
+    RestartLayoutAtPage(doc, 0, 1);
+    RelayoutToPage(doc, 0x7FFF, 1);
+    if (doc->pageCount > doc->body.areaCount) doc->pageCount = doc->body.areaCount;
     View* view = NewView(doc);
     view->windowless = 1;
     int written = 0;
@@ -205,14 +205,19 @@ int Run(int argc, wchar_t** argv) {
         LineCollector lines;
         WalkAreaRuns(&doc->body, page, CollectLine, &lines);
         for (const std::wstring& line : lines.lines) block += Utf8(line) + "\n";
+        if (HeaderFooterSet* set = GetPageHeaderFooterSet(doc, page, 2)) {
+            CollectFrameLines(set->header, 0, "[header] ", &block);
+            CollectFrameLines(set->footer, 0, "[footer] ", &block);
+        }
+        for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
+            InlineObject* note = PlacedNoteAt(doc, i);
+            if (note && note->placementPage == page) CollectFrameLines(note, 0, "[note] ", &block);
+        }
         fwrite(block.data(), 1, block.size(), text);
     }
     fclose(text);
     const int pages = doc->pageCount;
     FreeView(view);
-    doc->pages = savedPages;
-    doc->pageCount = savedCount;
-    doc->pageCapacity = savedCapacity;
     SetLoadMessageHook(nullptr);
     FreeDocument(doc);
     if (written != pages) {

@@ -6,10 +6,16 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docstruct/inline_object.h"
+#include "shell/document_heaps.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 
@@ -78,7 +84,8 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 std::vector<uint16_t> Units(const std::wstring& s) { return std::vector<uint16_t>(s.begin(), s.end()); }
 
 // A native file of the paragraphs (plain text, default formats).
-void WriteNativeFile(const std::wstring& path, const std::vector<std::wstring>& texts) {
+void WriteNativeFile(const std::wstring& path, const std::vector<std::wstring>& texts,
+                     std::vector<NativeRecord> more = {}) {
     std::vector<NativeParagraph> paragraphs;
     for (const std::wstring& t : texts) {
         NativeParagraph p;
@@ -93,7 +100,9 @@ void WriteNativeFile(const std::wstring& path, const std::vector<std::wstring>& 
     recipe.major = 3;
     recipe.minor = 15;
     recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
-    const uint32_t at = 12 + 10 + 8 * 2 + 2;
+    for (NativeRecord& r : more) recipe.records.push_back(r);
+    uint32_t at = 12 + 10 + 8 * 2 + 2;
+    for (const NativeRecord& r : more) at += 8 + uint32_t(r.bytes.size());
     recipe.records.push_back({4, 0, NativeBodyText(paragraphs, 315, false, false, false, at)});
     const std::string bytes = BuildNativeFile(recipe);
     FILE* f = _wfopen(path.c_str(), L"wb");
@@ -129,6 +138,46 @@ TEST_F(PageDump, OnePageNativeFile) {
     EXPECT_EQ(text, "=== page 1\nPainted pages are dumped\nSecond paragraph\twith a tab\n");
     // Kept for a person to look at.
     CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_one_page.png").c_str(), FALSE);
+}
+
+// A section whose header and footer frames hold a line each: the page's
+// text lists them after the body, marked.
+TEST_F(PageDump, HeaderAndFooterLines) {
+    Document* model = NewDocument(nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    Section section = model->sections.items[0];
+    FreeDocument(model);
+    section.frameSets = nullptr;
+    section.frameSetCount = 0;
+    auto frame = [](uint16_t kind, int y, const wchar_t* text) {
+        FrameObject f;
+        memset(static_cast<void*>(&f), 0, sizeof f);
+        f.type = kObjectFrame;
+        f.flags = kind;
+        f.x = 900;
+        f.y = y;
+        f.width = 9360;
+        f.height = 400;
+        NativeParagraph line;
+        line.text.assign(text, text + wcslen(text));
+        line.runs = {{0}};
+        NativeParagraph end;
+        end.runs = {{0}};
+        NativeObjectParts parts;
+        parts.story = NativeBodyText({line, end}, 315, false, false, false, 0);
+        return NativeObjectRecord(&f, 315, false, parts);
+    };
+    NativeFrameSet set{{}, {}, 0, 0, true, true, 0};
+    const std::string sections = NativeSections({{&section, {set}}}, 315, false) +
+                                 frame(kObjectHeaderFrame, 600, L"Running head") +
+                                 frame(kObjectFooterFrame, 12000, L"Running foot");
+    const std::wstring file = scratch.File(L"header.qld");
+    WriteNativeFile(file, {L"Body text"}, {{10, 1, sections}});
+    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" 48", Log());
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const std::string text = ReadFile(Out() + L"\\pages.txt");
+    EXPECT_EQ(text, "=== page 1\nBody text\n[header] Running head\n[footer] Running foot\n");
+    CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_header_footer.png").c_str(), FALSE);
 }
 
 TEST_F(PageDump, ManyPagesGiveOnePicturePerPage) {

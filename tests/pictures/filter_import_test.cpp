@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "graphics/linked_picture_files.h"
+#include "pictures/foreign_filter_links.h"
 #include "pictures/foreign_filters.h"
+#include "pictures/linked_pictures.h"
 #include "pictures/foreign_preferences.h"
 #include "tests/pictures/filter_fixture.h"
 #include "tests/support/compound_test_support.h"
+#include "tests/support/graphics_canvas.h"
 
 namespace {
 
@@ -167,4 +171,62 @@ TEST(ForeignFilterImport, PatternsMatchLikeFileNames) {
     } cases[] = {{L"tif*", L"TIFF", true}, {L"p?m", L"pgm", true}, {L"p?m", L"pm", false}, {L"*", L"", true},
                  {L"jpg", L"jpeg", false}, {L"*g", L"jpeg", true}};
     for (const Case& c : cases) EXPECT_EQ(MatchFilterPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(ForeignFilterImport, LinkedPicturesThroughAFilter) {
+    FilterFolder f;
+    const std::wstring picture = WriteFilterPicture(f.folder, L"drawing.qtf", "HANDLE");
+    LinkedPictureRecord link = {};
+    wcscpy(link.path, picture.c_str());
+    wcscpy(link.filterLibrary, L"qlvtest.flt");
+    wcscpy(link.filterExtension, L"qtf");
+    // Size and type from the import: 1440 x 720 units at 1440 per inch.
+    ASSERT_EQ(ImportWithForeignFilter(&link), 0);
+    EXPECT_EQ(link.type, 3);
+    EXPECT_EQ(link.bitsPerPixel, 1);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(link.pixelWidth, dpi);
+    EXPECT_EQ(link.pixelHeight, dpi / 2);
+    EXPECT_EQ(ProbeLinkedPicture(&link), 0);  // the probe asks the filter too
+
+    // Rendered into a bitmap: the rectangle's black outline on white.
+    ForeignFrame frame = {};
+    frame.link = &link;
+    frame.background = 0xFFFFFF;
+    frame.bitmapWidth = 96, frame.bitmapHeight = 48;
+    frame.viewportExt[0] = 96, frame.viewportExt[1] = 48;
+    ASSERT_EQ(ForeignMetafileToPicture(&frame), 1);
+    EXPECT_EQ(frame.windowExt[0], 1440);
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, frame.bitmap);
+    EXPECT_EQ(GetPixel(mem, 0, 20), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 48, 24), RGB(255, 255, 255));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(frame.bitmap);
+
+    // Played straight into a device context, and drawn as a link on screen.
+    GraphicsCanvas canvas(200, 120, 96, 96);
+    canvas.Clear(RGB(0, 255, 0));
+    // No background: what is white is the metafile's own rectangle, drawn
+    // with the pen and brush the device context holds.
+    SelectObject(canvas.hdc(), GetStockObject(WHITE_BRUSH));
+    SelectObject(canvas.hdc(), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(DrawWithForeignFilter(canvas.dc(), &link, 10, 10, 96, 48, 0), 1);
+    canvas.SavePng(L"pictures_foreign_played.png");
+    EXPECT_EQ(canvas.Pixel(50, 30), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.Pixel(5, 5), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.Pixel(150, 100), RGB(0, 255, 0));
+    canvas.Clear(RGB(0, 255, 0));
+    EXPECT_EQ(DrawLinkedPicture(canvas.dc(), &link, 0, 60, 96, 48), 1);
+    EXPECT_EQ(canvas.Pixel(48, 84), RGB(255, 255, 255));
+    canvas.SavePng(L"pictures_foreign_link.png");
+    FreePictureCache();
+
+    // A link the path check refuses never reaches the filter.
+    LinkedPictureRecord refused = link;
+    wcscpy(refused.path, L"C:\\pictures\\aux.qtf");
+    EXPECT_EQ(ImportWithForeignFilter(&refused), -2);
 }

@@ -12,6 +12,7 @@
 #include "pictures/image_codec.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_load_save.h"
+#include "pictures/picture_packing.h"
 #include "tests/pictures/codec_fixtures.h"
 #include "tests/support/compound_test_support.h"
 #include "tests/support/test_paths.h"
@@ -65,12 +66,17 @@ TEST(PictureLoading, DepthsAreWidenedUnlessKept) {
     const std::vector<uint8_t> bmp = WrittenBy("bmp", &p);
     PictureHandle* loaded = LoadPictureFromMemory(bmp.data(), uint32_t(bmp.size()));
     ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->packing, kPicturePng);  // kept packed until used
+    SetPicturePacking(0, loaded);
     EXPECT_EQ(loaded->header.biBitCount, 24);
     EXPECT_EQ(PixelAt(loaded, 2, 1), PixelAt(&p, 2, 1));
     FreePicture(loaded);
     loaded = LoadPictureByType(bmp.data(), 0, uint32_t(bmp.size()), -1, kCodecMemory | kLoadKeepDepth);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->header.biBitCount, 32);
+    SetPicturePacking(0, loaded);
+    EXPECT_EQ(PixelAt(loaded, 2, 1), PixelAt(&p, 2, 1));
+    EXPECT_EQ(loaded->bits[4 * 2 + 3], 255);  // the fourth byte stays through packing
     FreePicture(loaded);
     FreePictureData(&p);
 }

@@ -5,26 +5,89 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/native_writer.h"
 
 namespace {
 
+constexpr int kVersion = 315;
+// Looks of the sample's paragraphs: body text, title, chapter headings.
+enum class Look { kBody, kTitle, kHeading };
+
 std::vector<uint16_t> Units(const std::wstring& text) { return std::vector<uint16_t>(text.begin(), text.end()); }
 
-NativeParagraph Paragraph(const std::wstring& text) {
+// A paragraph of one run; titles and headings open with the format
+// instructions of their weight and size (in document units).
+NativeParagraph Paragraph(const std::wstring& text, Look look = Look::kBody) {
     NativeParagraph p;
-    p.text = Units(text);
-    // One run over the whole text in the default character format; the
-    // layout places it anew.
+    if (look != Look::kBody) {
+        uint16_t instructions[8];
+        uint16_t* at = WriteFormatInstruction(8, 7, instructions);  // bold
+        at = WriteFormatInstruction(2, (look == Look::kTitle ? 20 : 14) * 1200 / 72, at);
+        p.text.assign(instructions, at);
+    }
+    const std::vector<uint16_t> units = Units(text);
+    p.text.insert(p.text.end(), units.begin(), units.end());
+    // One run over the whole paragraph; the layout places it anew.
     p.runs = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint16_t(p.text.size()), 0, 0}};
     return p;
+}
+
+// A table of the formats the viewer reads: three columns, a heading row.
+std::string FormatTable() {
+    static const wchar_t* kCells[4][3] = {{L"Format", L"Extension", L"Read"},
+                                          {L"Own documents", L".qld", L"all versions"},
+                                          {L"Word documents", L".doc", L"Word 6 to 2003"},
+                                          {L"Rich text", L".rtf", L"text, tables, pictures"}};
+    constexpr int kColumns = 3, kRows = 4, kColumnWidth = 2400;
+    static TableCell cells[kRows][kColumns];
+    static TableRow rows[kRows];
+    std::vector<std::string> contents;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            TableCell& cell = cells[r][c];
+            memset(&cell, 0, sizeof cell);
+            cell.flags = kCellHoldsStory;
+            cell.preferredWidth = kColumnWidth;
+            cell.x = int16_t(c * kColumnWidth);
+            cell.width = kColumnWidth;
+            cell.margins[0] = cell.margins[2] = 60;
+            cell.link = -1;
+            NativeParagraph text = Paragraph(kCells[r][c], r == 0 ? Look::kHeading : Look::kBody);
+            NativeParagraph end;
+            end.runs = {{0}};
+            contents.push_back(NativeBodyText({text, end}, kVersion, false, false, false, 0));
+        }
+        memset(&rows[r], 0, sizeof rows[r]);
+        rows[r].cells = cells[r];
+        rows[r].cellCount = kColumns;
+    }
+    Table table;
+    memset(&table, 0, sizeof table);
+    table.rowCount = kRows;
+    table.rows = rows;
+    table.optionBits = 0x1;  // the first row is the heading row
+    table.referenceWidth = table.totalWidth = kColumns * kColumnWidth;
+    TableObject object;
+    memset(static_cast<void*>(&object), 0, sizeof object);
+    object.type = kObjectTable;
+    object.flags = kObjectInText;
+    object.width = kColumns * kColumnWidth;
+    object.height = kRows * 300;
+    NativeObjectParts parts;
+    parts.table = NativeTable(&table, kVersion, false, contents);
+    return NativeObjectRecord(&object, kVersion, false, parts);
 }
 
 std::vector<NativeParagraph> SampleText() {
@@ -38,12 +101,22 @@ std::vector<NativeParagraph> SampleText() {
         L"Each document gets a window of its own; the Window menu arranges them and lists them all.",
         L"The viewer reads its own documents, Word documents, RTF and plain text files."};
     std::vector<NativeParagraph> paragraphs;
+    paragraphs.push_back(Paragraph(L"Quillora Viewer: a sample document", Look::kTitle));
     for (int chapter = 0; chapter < 4; ++chapter) {
-        paragraphs.push_back(Paragraph(std::to_wstring(chapter + 1) + L". " + kChapters[chapter]));
+        paragraphs.push_back(Paragraph(std::to_wstring(chapter + 1) + L". " + kChapters[chapter], Look::kHeading));
         for (int i = 0; i < 14; ++i) {
             std::wstring text;
             for (int s = 0; s < 4; ++s) text += std::wstring(kSentences[(i + s + chapter) % 4]) + L" ";
             paragraphs.push_back(Paragraph(text));
+            if (chapter == 1 && i == 1) {
+                // The table of formats, in a paragraph of its own.
+                NativeParagraph table;
+                table.flags = kParaObject;
+                table.text = {2, 0, 0, 0, 2};
+                table.objects = {FormatTable()};
+                table.runs = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0}};
+                paragraphs.push_back(table);
+            }
         }
     }
     NativeParagraph end;
@@ -59,13 +132,13 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"usage: make_sample OUTPUT.qld\n");
         return 2;
     }
-    const int version = 315;
     NativeFileSpec recipe;
-    recipe.major = uint16_t(version / 100);
-    recipe.minor = uint16_t(version % 100);
+    recipe.major = uint16_t(kVersion / 100);
+    recipe.minor = uint16_t(kVersion % 100);
     recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
+    // Header, document block, the directory of two records, record 17.
     const uint32_t at = 12 + 10 + 8 * 2 + 2;
-    recipe.records.push_back({4, 0, NativeBodyText(SampleText(), version, false, false, false, at)});
+    recipe.records.push_back({4, 0, NativeBodyText(SampleText(), kVersion, false, false, false, at)});
     const std::string bytes = BuildNativeFile(recipe);
     HANDLE file = CreateFileW(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 1;

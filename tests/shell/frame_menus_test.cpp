@@ -14,6 +14,8 @@
 #include "shell/key_table.h"
 #include "shell/menus.h"
 #include "shell/message_loop.h"
+#include "shell/recent_files.h"
+#include "shell/settings.h"
 #include "shell/shortcut_sets.h"
 #include "shell/window_services.h"
 #include "tests/support/control_host.h"
@@ -222,3 +224,72 @@ TEST_F(FrameMenus, DocumentMenuStateWhenPopupsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+int gIdleCalls = 0;
+
+LRESULT CALLBACK CountIdle(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == 1124 && ++gIdleCalls >= 3) SetIdleMessageTarget(nullptr);
+    return m == 1124 ? 0 : DefWindowProcW(w, m, wp, lp);
+}
+
+}  // namespace
+
+// Only the first frame window runs through the palette procedure, which
+// keeps the idle work going while a menu is open.
+TEST_F(FrameMenus, OnlyTheFirstFrameIsSubclassed) {
+    EXPECT_EQ(GetSubclassedFrame(), frame);
+    EXPECT_NE(GetWindowLongPtrW(frame, GWLP_WNDPROC), GetClassLongPtrW(frame, GCLP_WNDPROC));
+    HWND second = CreateWindowLogged(kFrameClassName, L"Second", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr,
+                                     App().instance, nullptr);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(GetWindowLongPtrW(second, GWLP_WNDPROC), GetClassLongPtrW(second, GCLP_WNDPROC));
+    EXPECT_EQ(GetSubclassedFrame(), frame);
+    DestroyWindow(second);
+
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = CountIdle;
+    wc.hInstance = App().instance;
+    wc.lpszClassName = L"QlvTestIdleCounter";
+    RegisterClassW(&wc);
+    HWND target = CreateWindowW(L"QlvTestIdleCounter", L"", 0, 0, 0, 1, 1, nullptr, nullptr, App().instance, nullptr);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    gIdleCalls = 0;
+    SetIdleMessageTarget(target);
+    EXPECT_EQ(SendMessageW(frame, WM_ENTERIDLE, MSGF_MENU, 0), 0);
+    EXPECT_EQ(gIdleCalls, 3);
+    SetIdleMessageTarget(nullptr);
+    DestroyWindow(target);
+}
+
+// An opened file joins the File menu's recent entries, which open it again.
+TEST_F(FrameMenus, TheFileMenuListsTheFilesOpenedLast) {
+    SetSettingsFilePath(folder.File(L"qlvconfig.ini").c_str());
+    LoadRecentFileCount();
+    const std::wstring path = folder.File(L"notes.txt");
+    WriteBytesFile(path, {'p', 'l', 'a', 'i', 'n', ' ', 'w', 'o', 'r', 'd', 's'});
+    ASSERT_TRUE(OpenDocumentWindow(path.c_str()));
+    CloseAllDocumentWindows();
+    ASSERT_FALSE(GetWindow(App().mdiClientWindow, GW_CHILD));
+    OpenPopup(0);
+    HMENU file = GetSubMenu(GetMenu(frame), 0);
+    const int at = FindMenuItemPosition(file, 1020, nullptr);
+    ASSERT_GE(at, 1);
+    wchar_t label[200] = L"";
+    GetMenuEntryText(file, UINT(at), label, 200, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(label).substr(0, 3), L"&1 ");
+    EXPECT_TRUE(OwnerDrawn(file, at));
+    OpenPopup(0);  // built anew, not twice
+    EXPECT_EQ(FindMenuItemPosition(file, 1021, nullptr), -1);
+    SendMessageW(frame, WM_COMMAND, 1020, 0);
+    HWND again = GetWindow(App().mdiClientWindow, GW_CHILD);
+    ASSERT_TRUE(again);
+    wchar_t title[100] = L"";
+    GetWindowTextW(again, title, 100);
+    EXPECT_NE(std::wstring(title).find(L"notes.txt"), std::wstring::npos) << title;
+    CloseAllDocumentWindows();
+    FlushIniFiles();
+    SetSettingsFilePath(L"");
+}

@@ -378,7 +378,8 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     size_t at = 0;
     for (const char* stage : {"StartMain", "comInit: Ole2", "comInit: CmdLine", "comInit: DDE", "comInit: Controls",
                               "comInit: Icons", "comInit: Res", "comInit: InitMenu", "comInit: CreateMain",
-                              "comInit: Menuhelp", "comInit: DragDrop", "comInit: WindowSize",
+                              "comInit: Menuhelp", "comInit: DragDrop", "comInit: CtlStrips",
+                              "comInit: WindowSize", "comInit: Treeview", "comInit: Colors", "comInit: Brushes",
                               "comInit: appData", "appCmdList Start", "appCmdList End", "comInit: ShowWindow",
                               "comInit: Dispatch", "CloseApp"}) {
         const size_t found = log.find(stage, at);

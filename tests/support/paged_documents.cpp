@@ -7,9 +7,13 @@
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docmodel/text_frames.h"
 #include "layout/column_areas.h"
 #include "layout/page_layout.h"
 #include "layout/pagination.h"
+#include "docstruct/field_record.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/docmodel_least.h"
@@ -46,9 +50,37 @@ void Put(std::vector<uint8_t>* out, const T& value) {
     out->insert(out->end(), b, b + sizeof value);
 }
 
+// Appends a reference to a new note of `words` words to the paragraph.
+void AddNoteReference(Document* doc, Paragraph* para, int words, uint32_t* seed) {
+    FrameObject* note = CreateFrameObject(doc, nullptr, kObjectNote, 0);
+    if (!note) return;
+    const std::wstring text = Words(words, seed);
+    Paragraph* first = note->story->first;
+    ResizeParagraphText(first, int(text.size()));
+    for (size_t i = 0; i < text.size(); ++i) first->text[i] = uint16_t(text[i]);
+    std::vector<uint16_t> mark(kNoteMarkTextLength);
+    const int n = BuildNoteMarkText(doc, mark.data(), note, L"", 1);
+    const int at = para->length;
+    ResizeParagraphText(para, at + n);
+    for (int i = 0; i < n; ++i) para->text[at + i] = mark[size_t(i)];
+    para->flags |= kParaOwnsEscapes;
+}
+
+// The notes that body paragraphs refer to, in text order.
+std::vector<const FrameObject*> BodyNotes(Document* doc) {
+    std::vector<const FrameObject*> notes;
+    for (Paragraph* p = doc->body.first; p; p = p->next)
+        for (int pos = 0; pos < p->length; pos += EscapeUnitsAt(p->text, pos)) {
+            if (p->text[pos] != kEscField || SoundFieldRecordAt(p->text, pos, p->length) <= 0) continue;
+            const InlineObject* note = NoteOfMark(doc, p->text + pos);
+            if (note && FieldByte(p->text + pos, kNoteReferenceByte)) notes.push_back(static_cast<const FrameObject*>(note));
+        }
+    return notes;
+}
+
 }  // namespace
 
-Document* BuildPagedDocument(int pages) {
+Document* BuildPagedDocument(int pages, bool notes) {
     Document* doc = NewDocument(nullptr, 0);
     Section& s = doc->sections.items[0];
     s.pageWidth = 12240;
@@ -74,6 +106,7 @@ Document* BuildPagedDocument(int pages) {
     FreeParagraph(doc, empty);
     int lines = 0;
     int chunk = 0;
+    int noteCount = 0;
     bool inColumns = false;
     while (lines < pages * kLinesPerPage - kLinesPerPage / 2) {
         // Every seventh stretch of three pages is a two-column section.
@@ -89,8 +122,13 @@ Document* BuildPagedDocument(int pages) {
         const int paragraphs = 2 + int(Next(&seed) % 4);
         for (int p = 0; p < paragraphs; ++p) {
             const int words = 4 + int(Next(&seed) % 120);
-            AppendTestParagraph(doc, story, Units(Words(words, &seed).c_str()), body);
+            Paragraph* para = AppendTestParagraph(doc, story, Units(Words(words, &seed).c_str()), body);
             lines += words / (columns ? 9 : 20) + 1;
+            if (notes && !columns && ++noteCount % 5 == 0) {
+                const int noteWords = 6 + int(Next(&seed) % 40);
+                AddNoteReference(doc, para, noteWords, &seed);
+                lines += noteWords / 20 + 1;
+            }
         }
         ++chunk;
     }
@@ -130,6 +168,14 @@ LayoutSnapshot TakeLayoutSnapshot(Document* doc) {
         Put(&s.runs, p->runCount);
         for (int k = 0; k < p->runCount; ++k) Put(&s.runs, p->runs[k]);
     }
+    for (const FrameObject* note : BodyNotes(doc)) {
+        Put(&s.notes, note->placementPage);
+        Put(&s.notes, note->x);
+        Put(&s.notes, note->y);
+        Put(&s.notes, note->width);
+        Put(&s.notes, note->height);
+        if (note->height > 0 && note->placementPage > 0) ++s.notesOnLaterPages;
+    }
     return s;
 }
 
@@ -149,5 +195,7 @@ std::string CompareLayoutSnapshots(const LayoutSnapshot& a, const LayoutSnapshot
     if (d != -1) return "areas differ at byte " + std::to_string(d);
     d = first(a.runs, b.runs);
     if (d != -1) return "runs differ at byte " + std::to_string(d);
+    d = first(a.notes, b.notes);
+    if (d != -1) return "notes differ at byte " + std::to_string(d);
     return {};
 }

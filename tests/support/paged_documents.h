@@ -9,14 +9,17 @@
 
 struct Document;
 
-Document* BuildPagedDocument(int pages);
+// With notes, every fifth body paragraph refers to a note at the page foot.
+Document* BuildPagedDocument(int pages, bool notes = false);
 
 // Everything a finished layout stored, for field-by-field comparison.
 struct LayoutSnapshot {
     std::vector<uint8_t> pages;  // the page table
     std::vector<uint8_t> areas;  // areas and their column blocks, paragraphs as ordinals
     std::vector<uint8_t> runs;   // every paragraph's runs
+    std::vector<uint8_t> notes;  // every note's page and place, in text order
     int pageCount = 0;
+    int notesOnLaterPages = 0;  // notes with a height placed past the first page
 };
 LayoutSnapshot TakeLayoutSnapshot(Document* doc);
 // The first difference, empty when equal.

@@ -25,6 +25,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
 #include "docmodel/story.h"
+#include "docstruct/table.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
@@ -97,13 +98,30 @@ int32_t LoadWord(const std::wstring& path, DocPtr* doc) {
     return LoadDocumentByType(doc->get(), buffer, kTypeWord, 1);
 }
 
-// The body's characters, paragraphs joined by '|', escapes left out.
-std::wstring BodyText(const Document* doc, int* paragraphs) {
+// A story's characters, paragraphs joined by '|', escapes left out; a
+// table paragraph gives its cells' text, each cell and each row ended by
+// '|' as the marks end them in the stored text.
+std::wstring StoryText(const Document* doc, const Story* story, int* paragraphs) {
     std::wstring s;
-    *paragraphs = 0;
-    for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
-        if (!s.empty() || *paragraphs) s += L'|';
-        ++*paragraphs;
+    bool first = true;
+    for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next) {
+        if (!first) s += L'|';
+        first = false;
+        if (paragraphs) ++*paragraphs;
+        if (const Table* t = GetParagraphTable(doc, p)) {
+            std::wstring cells;
+            for (int r = 0; r < t->rowCount; ++r) {
+                for (int c = 0; c < t->rows[r].cellCount; ++c) {
+                    const TableCell& cell = t->rows[r].cells[c];
+                    if ((cell.flags & kCellKindMask) == kCellHoldsStory) cells += StoryText(doc, cell.story, nullptr);
+                    cells += L'|';
+                }
+                cells += L'|';
+            }
+            if (!cells.empty()) cells.pop_back();
+            s += cells;
+            continue;
+        }
         for (int i = 0; i < p->length;) {
             uint16_t u = p->text[i];
             if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
@@ -116,6 +134,11 @@ std::wstring BodyText(const Document* doc, int* paragraphs) {
         }
     }
     return s;
+}
+
+std::wstring BodyText(const Document* doc, int* paragraphs) {
+    *paragraphs = 0;
+    return StoryText(doc, &doc->body, paragraphs);
 }
 
 // The main text as its pieces store it, read apart from the import:

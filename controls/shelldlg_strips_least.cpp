@@ -1,0 +1,3 @@
+#include "controls/shelldlg_strips_least.h"
+
+int CreateToolStrips(HWND) { return 1; }

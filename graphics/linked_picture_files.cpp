@@ -1,0 +1,234 @@
+#include "graphics/linked_picture_files.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "base/memory_stream.h"
+#include "graphics/metafile.h"
+#include "graphics/bitmaps.h"
+#include "graphics/device_context.h"
+#include "pictures/foreign_filter_links.h"
+#include "pictures/linked_picture_path.h"
+#include "pictures/linked_pictures.h"
+#include "pictures/picture_convert.h"
+#include "pictures/picture_dib.h"
+#include "pictures/picture_draw.h"
+#include "pictures/picture_handle.h"
+#include "pictures/picture_load_save.h"
+#include "pictures/picture_packing.h"
+#include "shell/application_record.h"
+
+namespace {
+
+bool WriteAll(HANDLE file, const void* data, DWORD n) {
+    DWORD written = 0;
+    return WriteFile(file, data, n, &written, nullptr) && written == n;
+}
+
+}  // namespace
+
+PictureHandle* OpenPictureFile(wchar_t* fileName, int32_t offset) {
+    if (!fileName) return nullptr;
+    for (wchar_t* c = fileName; *c; ++c)
+        if (*c == L'/') *c = L'\\';
+    wchar_t checked[262];
+    if (!CheckLinkedPicturePath(fileName, GetLinkDocumentPath(), checked, 262) || !IsLinkedPathDiskFile(checked))
+        return nullptr;
+    return LoadPictureAnyFormat(checked, uint32_t(offset < 0 ? 0 : offset), 0, 0);
+}
+
+int ProbeLinkedPicture(LinkedPictureRecord* record) {
+    if (!record) return -1;
+    for (wchar_t* c = record->path; *c; ++c)
+        if (*c == L'/') *c = L'\\';
+    wchar_t checked[262];
+    if (!CheckLinkedPicturePath(record->path, GetLinkDocumentPath(), checked, 262) || !IsLinkedPathDiskFile(checked))
+        return -1;
+    // A picture read through a foreign filter: the filter tells.
+    if (record->filterLibrary[0] || record->type == 3) return ImportWithForeignFilter(record);
+    record->pixelWidth = 0;
+    record->type = 0;
+    PictureHandle* p = OpenPictureFile(record->path, record->offset);
+    if (!p) return -2;
+    int isMetafile = 0;
+    SetMonochromeColourCount(p, &isMetafile);
+    record->pixelWidth = int16_t(p->header.biWidth > 32767 ? 32767 : p->header.biWidth);
+    record->pixelHeight = int16_t(p->header.biHeight > 32767 ? 32767 : p->header.biHeight);
+    record->bitsPerPixel = int16_t(p->header.biPlanes * p->header.biBitCount);
+    record->type = isMetafile ? 1 : 0;
+    FreePicture(p);
+    return 0;
+}
+
+PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t width, int32_t height,
+                                        int32_t rotation) {
+    if (!record || width <= 0 || height <= 0) return nullptr;
+    if (record->type == 3) {
+        // Rendered at the device size, turned by the player.
+        ForeignFrame frame = {};
+        frame.link = record;
+        frame.rotation = rotation;
+        frame.background = record->background ? record->background : 0xFFFFFF;
+        const bool odd = (uint32_t(((rotation % 36000) + 36000) % 36000) / 9000) & 1;
+        frame.bitmapWidth = odd ? height : width;
+        frame.bitmapHeight = odd ? width : height;
+        frame.viewportExt[0] = width;
+        frame.viewportExt[1] = height;
+        if (!ForeignMetafileToPicture(&frame)) return nullptr;
+        HDC screen = GetDC(nullptr);
+        HGLOBAL dib = BitmapToPackedDIB(screen, frame.bitmap);
+        ReleaseDC(nullptr, screen);
+        DeleteObject(frame.bitmap);
+        PictureHandle* rendered = dib ? PictureFromPackedDIB(dib) : nullptr;
+        if (dib) GlobalFree(dib);
+        return rendered;
+    }
+    PictureHandle* picture = OpenPictureFile(record->path, record->offset);
+    if (!picture) return nullptr;
+    const int32_t w = picture->header.biWidth, h = picture->header.biHeight;
+    RECT s = {0, 0, w, h};
+    if (record->crop[0] || record->crop[1] || record->crop[2] || record->crop[3]) {
+        s.left += MulDivRound(w, record->crop[0], 10000);
+        s.top += MulDivRound(h, record->crop[1], 10000);
+        s.right -= MulDivRound(w, record->crop[2], 10000);
+        s.bottom -= MulDivRound(h, record->crop[3], 10000);
+    }
+    s.right = s.right - 1 > s.left ? s.right - 1 : s.left;
+    s.bottom = s.bottom - 1 > s.top ? s.bottom - 1 : s.top;
+    const uint32_t q = uint32_t(((rotation % 36000) + 36000) % 36000) / 9000;
+    const int32_t tw = (q & 1) ? height : width, th = (q & 1) ? width : height;
+    const PictureDrawingState& state = PictureDrawing();
+    PictureHandle* scaled = CropScalePicture(picture, tw, th, &s, kCropScaleAlwaysRender | kCropScaleRaster,
+                                             state.scalingOption, state.printing, 0);
+    if (scaled != picture) FreePicture(picture);
+    if (!scaled) return nullptr;
+    if (q) {
+        PictureHandle* turned = RotatePicture(scaled, int32_t(360 - 90 * q), 0xFFFFFF);
+        FreePicture(scaled);
+        scaled = turned;
+    }
+    return scaled;
+}
+
+int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!dc || !record) return 0;
+    if (record->type == 3) return DrawWithForeignFilter(dc, record, x, y, w, h, int32_t(GetDCOrientation(dc)));
+    PictureHandle* p = OpenPictureFile(record->path, record->offset);
+    if (!p) return 0;
+    int32_t pts[4] = {x, y, x + w, y + h};
+    MapPointsToDevice(dc, pts, 2);
+    OrderPair(&pts[0], &pts[2]);
+    OrderPair(&pts[1], &pts[3]);
+    const RECT d = {pts[0], pts[1], pts[2] - 1, pts[3] - 1};
+    DrawPicture(p, GetDCHandle(dc), &d, nullptr, PictureDrawing().scalingOption, 1);
+    FreePicture(p);
+    return 1;
+}
+
+int CopyLinkedPictureToClipboard(LinkedPictureRecord* record) {
+    if (!record) return 0;
+    PictureHandle* p = OpenPictureFile(record->path, record->offset);
+    if (!p) return 0;
+    const int result = PutPictureOnClipboard(App().frameWindow, p);
+    FreePicture(p);
+    return result ? 1 : 0;
+}
+
+bool WriteDibFile(HANDLE file, HGLOBAL dib) {
+    if (!dib) return false;
+    const SIZE_T size = GlobalSize(dib);
+    const auto* data = static_cast<const uint8_t*>(GlobalLock(dib));
+    if (!data || size < 40) {
+        if (data) GlobalUnlock(dib);
+        return false;
+    }
+    BITMAPINFOHEADER h;
+    memcpy(&h, data, 40);
+    uint32_t colours = h.biClrUsed;
+    if (!colours && h.biBitCount <= 8) colours = 1u << h.biBitCount;
+    if (h.biCompression == BI_BITFIELDS && h.biSize == 40) colours += 3;
+    uint8_t header[14] = {'B', 'M'};
+    const uint32_t total = uint32_t(size + 14), bitsAt = 14 + h.biSize + colours * 4;
+    memcpy(header + 2, &total, 4);
+    memcpy(header + 10, &bitsAt, 4);
+    const bool ok = WriteAll(file, header, 14) && WriteAll(file, data, DWORD(size));
+    GlobalUnlock(dib);
+    return ok;
+}
+
+bool WriteBitmapAsBmpFile(HANDLE file, HBITMAP bitmap) {
+    BITMAP bm = {};
+    if (!GetObjectW(bitmap, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
+    const int depth = bm.bmPlanes * bm.bmBitsPixel;
+    const int fileDepth = depth >= 2 && depth <= 4 ? 4 : depth > 8 ? 24 : 8;
+    const uint32_t colours = fileDepth <= 8 ? 1u << fileDepth : 0;
+    auto* info = static_cast<BITMAPINFO*>(AllocMem(40 + 256 * 4));
+    if (!info) return false;
+    info->bmiHeader = {40, bm.bmWidth, bm.bmHeight, 1, WORD(fileDepth), BI_RGB, 0, 0, 0, 0, 0};
+    HDC screen = GetDC(App().frameWindow);
+    bool ok = GetDIBits(screen, bitmap, 0, UINT(bm.bmHeight), nullptr, info, DIB_RGB_COLORS) != 0;
+    const uint32_t stride = uint32_t((int64_t(fileDepth) * bm.bmWidth + 31) / 32 * 4);
+    if (!info->bmiHeader.biSizeImage) info->bmiHeader.biSizeImage = stride * uint32_t(bm.bmHeight);
+    info->bmiHeader.biClrUsed = 0;
+    auto* row = ok ? static_cast<uint8_t*>(AllocMem(stride)) : nullptr;
+    if (row) {
+        uint8_t header[14] = {'B', 'M'};
+        const uint32_t bitsAt = 54 + colours * 4, total = bitsAt + stride * uint32_t(bm.bmHeight);
+        memcpy(header + 2, &total, 4);
+        memcpy(header + 10, &bitsAt, 4);
+        info->bmiHeader.biSizeImage = stride * uint32_t(bm.bmHeight);
+        // The colour table comes with the first row.
+        ok = GetDIBits(screen, bitmap, 0, 1, row, info, DIB_RGB_COLORS) == 1 && WriteAll(file, header, 14) &&
+             WriteAll(file, info, 40 + colours * 4);
+        for (int32_t y = 0; ok && y < bm.bmHeight; ++y)
+            ok = GetDIBits(screen, bitmap, UINT(y), 1, row, info, DIB_RGB_COLORS) == 1 && WriteAll(file, row, stride);
+    } else {
+        ok = false;
+    }
+    FreeMem(row);
+    FreeMem(info);
+    ReleaseDC(App().frameWindow, screen);
+    return ok;
+}
+
+int SaveClipboardPictureToFile(LinkedPictureRecord* record, UINT format) {
+    if (!record) return -3;
+    wchar_t checked[262];
+    for (wchar_t* c = record->path; *c; ++c)
+        if (*c == L'/') *c = L'\\';
+    if (!CheckLinkedPicturePath(record->path, GetLinkDocumentPath(), checked, 262)) return -3;
+    HANDLE data = format ? GetClipboardData(format) : nullptr;
+    if (!data) {
+        for (UINT f : {UINT(CF_METAFILEPICT), UINT(CF_DIB), UINT(CF_BITMAP)})
+            if ((data = GetClipboardData(f)) != nullptr) {
+                format = f;
+                break;
+            }
+    }
+    if (!data || (format != CF_METAFILEPICT && format != CF_DIB && format != CF_BITMAP)) return -2;
+    HANDLE file = CreateFileW(checked, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -3;
+    bool written = false;
+    if (format == CF_METAFILEPICT) {
+        // A placeable metafile, made in memory by the metafile layer.
+        MemoryWriter placeable;
+        const uint8_t* bytes = nullptr;
+        written = WritePlaceableMetafile(placeable, static_cast<HGLOBAL>(data)) &&
+                  placeable.GetData(&bytes, 0) == placeable.GetSize() && bytes &&
+                  WriteAll(file, bytes, DWORD(placeable.GetSize()));
+    } else {
+        written = format == CF_DIB ? WriteDibFile(file, static_cast<HGLOBAL>(data))
+                                   : WriteBitmapAsBmpFile(file, static_cast<HBITMAP>(data));
+    }
+    const bool flushed = written && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!flushed) return -3;
+    record->offset = 0;
+    const int probe = ProbeLinkedPicture(record);
+    if (probe) return probe;
+    if (record->flags & kLinkTemporary) AddLinkedPictureName(checked);
+    return 0;
+}

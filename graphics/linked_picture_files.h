@@ -1,0 +1,30 @@
+// Work on one linked picture file: what it holds, loading it for the size
+// it is drawn at, drawing it, and moving it between files and the
+// clipboard. Every open of a link goes through the link path check.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct DeviceContext;
+struct PictureHandle;
+struct LinkedPictureRecord;
+
+// The picture at `offset` in the file, any format; null when the path
+// fails the link check (the name's "/" become "\" in place), the file is
+// not a disk file, or nothing reads it.
+PictureHandle* OpenPictureFile(wchar_t* fileName, int32_t offset);
+// 0 (size, depth and type set), -1 the file cannot be opened, -2 no
+// picture could be read.
+int ProbeLinkedPicture(LinkedPictureRecord* record);
+// The picture cropped, scaled to the device size (exchanged for odd
+// quarter turns), turned by whole quarter turns; null on failure.
+PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t width, int32_t height,
+                                        int32_t rotation);
+// Straight into the device (printers), 1 when drawn.
+int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h);
+int CopyLinkedPictureToClipboard(LinkedPictureRecord* record);
+// 0, or -3 (the file can't be written), -1 or -2 (the probe's errors).
+int SaveClipboardPictureToFile(LinkedPictureRecord* record, UINT format);
+bool WriteDibFile(HANDLE file, HGLOBAL dib);
+bool WriteBitmapAsBmpFile(HANDLE file, HBITMAP bitmap);

@@ -1,0 +1,43 @@
+#include "layout/field_text_header_footer.h"
+
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "layout/field_text_position.h"
+#include "layout/header_footer_layout.h"
+#include "layout/view_refresh_least.h"
+#include "shell/header_footer_least.h"
+#include "shell/paint_resources_least.h"
+#include "view/view_cursor.h"
+
+void RelayoutHeaderFooterForPage(Document* doc, int section, int entry, int page) {
+    if (!doc || section < 0 || section >= doc->sections.count) return;
+    Section* s = &doc->sections.items[section];
+    if (!s->frameSets || entry < 0 || entry >= s->frameSetCount) return;
+    HeaderFooterSet* set = &s->frameSets[entry];
+    if (set->lastPage == page) return;
+    set->lastPage = page;
+    // The page numbers of the pair are the page's; a running layout finds
+    // its own position again afterwards.
+    int savedPage = 0, savedSection = 0;
+    GetLayoutPosition(doc, &savedPage, &savedSection);
+    SetLayoutPosition(doc, page, section);
+    (void)RefreshHeaderFooterPair(doc, section, entry, page, 1);
+    SetLayoutPosition(doc, savedPage, savedSection);
+}
+
+void RelayoutPageHeaderFooter(Document* doc, int page) {
+    const int slot = GetPageHeaderSlot(doc, page);
+    if (slot < 0) return;
+    RelayoutHeaderFooterForPage(doc, GetPageSection(doc, page), slot, page);
+}
+
+void RelayoutHeaderFooterAtCursor(View* view) {
+    if (!view || !view->doc || !view->story) return;
+    const Story* story = view->story;
+    if ((story->kindFlags & kStoryKindMask) != kStoryFrame || !story->owner) return;
+    const InlineObject* frame = static_cast<const InlineObject*>(story->owner);
+    if (!(frame->flags & (kObjectHeaderFrame | kObjectFooterFrame))) return;
+    RelayoutPageHeaderFooter(view->doc, view->currentPage);
+}

@@ -1,0 +1,143 @@
+#include "shell/recent_files.h"
+
+#include <shlobj.h>
+
+#include <cwchar>
+#include <cwctype>
+
+#include "base/paths.h"
+#include "shell/application_record.h"
+#include "shell/menus.h"
+#include "shell/settings.h"
+
+namespace {
+
+struct RecentEntry {
+    int type;
+    wchar_t path[261];
+};
+
+RecentEntry gEntries[kMaxRecentFiles];
+int gCount = 4;
+int gCheckExistence = 0;
+bool gBuilding = false;
+
+SettingName Section() { return SettingId(kRecentSection); }
+
+void PlaceKey(int place, wchar_t* key) { swprintf(key, 24, L"HistoryFile%d", place); }
+
+// "type,path" of a place; false for an empty or comma-less value, or a
+// missing file while existence checking is on.
+bool ReadPlace(int place, RecentEntry* out, bool needComma) {
+    wchar_t key[24], value[300] = L"";
+    PlaceKey(place, key);
+    GetSettingString(Section(), key, L"", value, 300);
+    if (!value[0]) return false;
+    const wchar_t* comma = wcschr(value, L',');
+    if (!comma && needComma) return false;
+    out->type = comma ? int(wcstol(value, nullptr, 10)) : 0;
+    wcsncpy(out->path, comma ? comma + 1 : value, 260);
+    out->path[260] = 0;
+    if (!out->path[0]) return false;
+    if (gCheckExistence && GetFileAttributesW(out->path) == INVALID_FILE_ATTRIBUTES) return false;
+    return true;
+}
+
+}  // namespace
+
+int LoadRecentFileCount() {
+    int count = GetSettingInt(Section(), SettingId(18357), kMaxRecentFiles);
+    if (count < 0 || count > kMaxRecentFiles) count = kMaxRecentFiles;
+    gCount = count;
+    gCheckExistence = GetSettingInt(Section(), SettingId(18358), 0);
+    return gCount;
+}
+
+void SetRecentFileCount(int count) {
+    if (count < 0) count = 0;
+    if (count > kMaxRecentFiles) count = kMaxRecentFiles;
+    if (count == gCount) return;
+    gCount = count;
+    WriteSettingInt(Section(), SettingId(18357), count);
+}
+
+int GetRecentFileCount() { return gCount; }
+
+void AddRecentFile(const wchar_t* path, int fileType) {
+    if (!path || !path[0] || gCount <= 0) return;
+    if (!App().portableMode) SHAddToRecentDocs(SHARD_PATHW, path);
+    gEntries[0].type = fileType;
+    wcsncpy(gEntries[0].path, path, 260);
+    gEntries[0].path[260] = 0;
+    for (int j = 1; j < gCount; ++j) gEntries[j] = RecentEntry{};
+    for (int i = 0, j = 1; i < gCount && j < gCount; ++i) {
+        RecentEntry e = {};
+        if (!ReadPlace(i, &e, true)) continue;
+        if (_wcsicmp(e.path, path) == 0) continue;
+        gEntries[j++] = e;
+    }
+    for (int i = 0; i < gCount; ++i) {
+        wchar_t key[24], value[300] = L"";
+        PlaceKey(i, key);
+        if (gEntries[i].path[0]) swprintf(value, 300, L"%d,%ls", gEntries[i].type, gEntries[i].path);
+        WriteSettingString(Section(), key, value);
+    }
+}
+
+int RemoveRecentFileItems(HMENU menu) {
+    int last = 0;
+    for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+        const UINT id = GetMenuItemID(menu, i);
+        if (id < kFirstRecentCommand || id > kFirstRecentCommand + 10) continue;
+        if (int(id - 1019) > last) last = int(id - 1019);
+        FreeMenuItemData(menu, UINT(i), MF_BYPOSITION);
+        // The separator right before the first entry goes with it.
+        if (id == kFirstRecentCommand && i > 0) {
+            MENUITEMINFOW info = {sizeof info};
+            info.fMask = MIIM_FTYPE;
+            if (GetMenuItemInfoW(menu, UINT(i - 1), TRUE, &info) && (info.fType & MFT_SEPARATOR))
+                FreeMenuItemData(menu, UINT(i - 1), MF_BYPOSITION);
+        }
+    }
+    return last;
+}
+
+void BuildRecentFilesMenu(HMENU menu) {
+    if (gBuilding || !menu) return;
+    gBuilding = true;
+    RemoveRecentFileItems(menu);
+    int place = 0;
+    for (int k = 0; k < gCount; ++k) {
+        gEntries[k] = RecentEntry{};
+        RecentEntry e = {};
+        bool found = false;
+        while (place < gCount && !found) found = ReadPlace(place++, &e, false);
+        if (!found) break;
+        gEntries[k] = e;
+        wchar_t shortPath[64];
+        ShortenPathForMenu(shortPath, e.path, 33);
+        // Every '&' of the path is doubled: the number stays the only mnemonic.
+        wchar_t label[160];
+        int n = swprintf(label, 160, L"&%d ", k < 9 ? k + 1 : 0);
+        for (const wchar_t* c = shortPath; *c && n < 156; ++c) {
+            if (*c == L'&') label[n++] = L'&';
+            label[n++] = *c;
+        }
+        label[n] = 0;
+        if (k == 0) AppendMenuEntry(menu, MF_SEPARATOR, 0, nullptr, nullptr);
+        AppendMenuEntry(menu, MF_STRING, kFirstRecentCommand + UINT(k), label, nullptr);
+    }
+    gBuilding = false;
+}
+
+int GetRecentFile(UINT command, wchar_t* path, int capacity, int* fileType) {
+    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + UINT(gCount)) return 0;
+    const RecentEntry& e = gEntries[command - kFirstRecentCommand];
+    if (!e.path[0]) return 0;
+    if (path && capacity > 0) {
+        wcsncpy(path, e.path, size_t(capacity - 1));
+        path[capacity - 1] = 0;
+    }
+    if (fileType) *fileType = e.type;
+    return 1;
+}

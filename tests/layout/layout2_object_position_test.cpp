@@ -1,0 +1,59 @@
+// The position table of positioned drawing objects.
+#include <gtest/gtest.h>
+
+#include "layout/positioned_object_position.h"
+
+namespace {
+
+// A 12000 x 16000 page with margins of 1000, 2000, 1500 and 2500.
+constexpr PageBoxWithMargins kPage{0, 0, 12000, 16000, 1000, 2000, 1500, 2500};
+constexpr int kWidth = 3000, kHeight = 2000;
+constexpr int kColumnLeft = 1000, kColumnWidth = 4000, kAnchorX = 1600, kRightIndent = 400;
+
+int Horizontal(int alignment, int reference, int offset, bool rightHand = true) {
+    return GetHorizontalObjectPosition(kPage, rightHand, {alignment, reference, offset}, kWidth, kAnchorX,
+                                       kRightIndent, kColumnLeft, kColumnWidth);
+}
+
+}  // namespace
+
+TEST(ObjectPosition, HorizontalAlignmentByReference) {
+    struct Case {
+        int alignment, reference, offset, expected;
+    };
+    const Case cases[] = {
+        {0, kRefPage, 100, 100},        {1, kRefMargins, 100, 1100},  {kAlignCentre, kRefPage, 0, 4500},
+        {kAlignCentre, kRefMargins, 0, 4250}, {kAlignEnd, kRefPage, 100, 8900}, {kAlignEnd, kRefMargins, 0, 7500},
+        {0, kRefColumn, 50, 1050},      {kAlignEnd, kRefColumn, 0, 2000}, {kAlignCentre, kRefColumn, 0, 1500},
+        {0, kRefAnchor, 0, 1600},       {kAlignEnd, kRefAnchor, 0, 1600},  // anchor x to column end less indent
+        {0, 9, 700, 700},               {7, kRefPage, 300, 300},  // unknown reference and alignment
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Horizontal(c.alignment, c.reference, c.offset), c.expected)
+            << c.alignment << " / " << c.reference << " / " << c.offset;
+}
+
+TEST(ObjectPosition, InsideAndOutsideFollowThePageParity) {
+    EXPECT_EQ(Horizontal(kAlignInside, kRefMargins, 0, true), 1000);
+    EXPECT_EQ(Horizontal(kAlignInside, kRefMargins, 0, false), 7500);
+    EXPECT_EQ(Horizontal(kAlignOutside, kRefMargins, 0, true), 7500);
+    EXPECT_EQ(Horizontal(kAlignOutside, kRefMargins, 0, false), 1000);
+}
+
+TEST(ObjectPosition, ClampedInsideThePageFarEdgeFirst) {
+    EXPECT_EQ(Horizontal(0, kRefPage, 11000), 12000 - kWidth);
+    EXPECT_EQ(Horizontal(kAlignEnd, kRefPage, 11000), 0);
+    // Wider than the page: the near edge wins.
+    EXPECT_EQ(GetHorizontalObjectPosition(kPage, true, {0, kRefPage, 500}, 20000, 0, 0, 0, 0), 0);
+    EXPECT_EQ(GetVerticalObjectPosition(kPage, {0, kRefPage, 15000}, kHeight, 0), 16000 - kHeight);
+    EXPECT_EQ(GetVerticalObjectPosition(kPage, {0, kRefPage, -400}, kHeight, 0), 0);
+}
+
+TEST(ObjectPosition, VerticalAlignmentByReference) {
+    EXPECT_EQ(GetVerticalObjectPosition(kPage, {0, kRefMargins, 100}, kHeight, 5000), 2100);
+    EXPECT_EQ(GetVerticalObjectPosition(kPage, {kAlignCentre, kRefPage, 0}, kHeight, 5000), 7000);
+    EXPECT_EQ(GetVerticalObjectPosition(kPage, {kAlignEnd, kRefMargins, 0}, kHeight, 5000), 11500);
+    EXPECT_EQ(GetVerticalObjectPosition(kPage, {0, kRefColumn, 300}, kHeight, 5000), 5300);
+    EXPECT_EQ(GetVerticalObjectPosition(kPage, {kAlignEnd, kRefAnchor, 0}, kHeight, 5000), 3000);
+    EXPECT_EQ(GetVerticalObjectPosition(kPage, {kAlignInside, kRefPage, 40}, kHeight, 5000), 40);
+}

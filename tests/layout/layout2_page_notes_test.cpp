@@ -1,0 +1,129 @@
+// Notes at the foot of the page that refers to them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "layout/pagination.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/marks_fixtures.h"
+#include "tests/support/paged_documents.h"
+
+namespace {
+
+constexpr int kMargin = 1440;
+constexpr int kTextBottom = 1440 + 2515;  // ten lines a page
+
+struct NotesDocument {
+    ScopedExactMeasurer exact;
+    MarksDocument m;
+    std::vector<Paragraph*> lines;
+    // 25 one-line paragraphs; the ones listed refer to a note of `noteWords`
+    // words each.
+    NotesDocument(const std::vector<int>& referring, int noteWords, std::vector<FrameObject*>* notes) {
+        Section& s = m.doc->sections.items[0];
+        s.pageWidth = 12240;
+        s.pageHeight = kTextBottom + kMargin;
+        s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = kMargin;
+        for (int i = 0; i < 25; ++i) {
+            std::vector<uint16_t> units = Units(L"line");
+            for (int r : referring) {
+                if (r != i) continue;
+                std::wstring text;
+                for (int w = 0; w < noteWords; ++w) text += L"note words ";
+                FrameObject* note = m.NewNote(text.c_str());
+                notes->push_back(note);
+                const std::vector<uint16_t> mark = m.NoteMark(note);
+                units.insert(units.end(), mark.begin(), mark.end());
+            }
+            lines.push_back(m.Add(units));
+        }
+    }
+};
+
+int PageOf(Document* doc, const Paragraph* p) {
+    for (int i = 0; i < doc->body.areaCount; ++i)
+        if (doc->body.areas[i].lastParagraph && p->order <= doc->body.areas[i].lastParagraph->order) return i;
+    return -1;
+}
+
+}  // namespace
+
+// A note stands at the foot of its reference's page and takes its room
+// from the text; a note that no longer fits there takes its referring line
+// to the next page.
+TEST(PageNotes, NotesStandAtTheFootOfTheirReferencesPage) {
+    std::vector<FrameObject*> notes;
+    NotesDocument d({2, 9}, 12, &notes);
+    Document* doc = d.m.doc;
+    // The first paragraph of the document is the empty default one.
+    LayOutAllPages(doc);
+    ASSERT_EQ(notes.size(), 2u);
+    const FrameObject* first = notes[0];
+    EXPECT_EQ(first->placementPage, 0);
+    EXPECT_GT(first->height, 0);
+    EXPECT_EQ(first->x, kMargin);
+    // The second note follows the first (same page) or moved with its line.
+    const FrameObject* second = notes[1];
+    EXPECT_EQ(second->placementPage, PageOf(doc, d.lines[9]));
+    EXPECT_EQ(first->placementPage, PageOf(doc, d.lines[2]));
+    if (second->placementPage == first->placementPage) {
+        EXPECT_EQ(first->y + first->height, second->y);
+        EXPECT_EQ(second->y + second->height, kTextBottom);
+    } else {
+        EXPECT_EQ(first->y + first->height, kTextBottom);
+        EXPECT_EQ(second->y + second->height, kTextBottom);
+    }
+    // The text of the note's page ends above the note.
+    const StoryArea& page = doc->body.areas[first->placementPage];
+    const TextRun& last = page.lastParagraph->runs[page.lastRun];
+    EXPECT_LE(last.lineTop + last.lineHeight, first->y);
+    // Each note of two lines and the separator take three lines' room:
+    // seven lines on the first two pages, ten on the third, two left.
+    EXPECT_EQ(PageOf(doc, d.lines[5]), 0);
+    EXPECT_EQ(PageOf(doc, d.lines[6]), 1);
+    EXPECT_EQ(PageOf(doc, d.lines[13]), 2);
+    EXPECT_EQ(doc->pageCount, 4);
+}
+
+// Notes at the end of the document stand below the text of the last page,
+// in text order; the text keeps its pages. Notes that no longer fit wait.
+TEST(PageNotes, EndNotesFollowTheLastPagesText) {
+    std::vector<FrameObject*> notes;
+    NotesDocument d({2, 9}, 6, &notes);  // notes of one line
+    Document* doc = d.m.doc;
+    doc->notes.placement = 2;
+    LayOutAllPages(doc);
+    ASSERT_EQ(doc->pageCount, 3);
+    EXPECT_EQ(PageOf(doc, d.lines[8]), 0);
+    const StoryArea& page = doc->body.areas[2];
+    const TextRun& last = page.lastParagraph->runs[page.lastRun];
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0]->placementPage, 2);
+    EXPECT_EQ(notes[0]->y, last.lineTop + last.lineHeight + 240);
+    EXPECT_EQ(notes[1]->placementPage, 2);
+    EXPECT_EQ(notes[1]->y, notes[0]->y + notes[0]->height);
+
+    std::vector<FrameObject*> many;
+    NotesDocument crowded({0, 3, 6, 9, 12, 15, 18}, 12, &many);
+    crowded.m.doc->notes.placement = 2;
+    LayOutAllPages(crowded.m.doc);
+    int placed = 0, waiting = 0;
+    for (const FrameObject* n : many) {
+        if (n->placementPage >= 0) {
+            ++placed;
+            EXPECT_LE(n->y + n->height, kTextBottom);
+            EXPECT_EQ(waiting, 0) << "notes are placed in text order";
+        } else {
+            ++waiting;
+            EXPECT_NE(n->placementFlags & 0x02u, 0u);
+        }
+    }
+    EXPECT_GT(placed, 0);
+    EXPECT_GT(waiting, 0);
+}

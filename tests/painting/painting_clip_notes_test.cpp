@@ -1,0 +1,237 @@
+// Painting around and below the text: shading kept off text-wrapping
+// objects, and the page-bottom notes with their separator.
+#include <gtest/gtest.h>
+
+#include "base/memory.h"
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "drawing/draw_object.h"
+#include "drawing/wrap_shapes_least.h"
+#include "graphics/colours.h"
+#include "graphics/device_context.h"
+#include "layout/pagination.h"
+#include "layout/paint_layers.h"
+#include "layout/paint_objects.h"
+#include "shell/header_footer_least.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "docmodel/section.h"
+#include <cwchar>
+#include "layout/paint_lines.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/graphics_canvas.h"
+#include "tests/support/layout_fixtures.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+int BlueColour() {
+    LoadBuiltInColours();
+    for (int i = 1; i < 60; ++i) {
+        const COLORREF c = GetColourRGB(uint16_t(i));
+        if (GetBValue(c) > 180 && GetRValue(c) < 80 && GetGValue(c) < 80) return i;
+    }
+    return -1;
+}
+
+std::vector<uint16_t> Words(int n) {
+    std::vector<uint16_t> out;
+    for (int i = 0; i < n; ++i) {
+        for (wchar_t c : std::wstring(L"word ")) out.push_back(uint16_t(c));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The shading of a bordered paragraph group leaves out a square-wrapped
+// object's rectangle and a contour-wrapped object's outline; around them
+// it is painted.
+TEST(TextAreaClip, ShadingLeavesWrappingObjectsOut) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    const int blue = BlueColour();
+    ASSERT_GT(blue, 0);
+    BorderFormat b{};
+    InitBorderLines(&b.between, 1);
+    InitBorders(&b.borders);
+    InitShading(&b.shading);
+    b.shading = {0, 1, 100, 0, int16_t(blue), 0};
+    b.extentMode = 1;
+    ParaFormat pf = f.doc->paraFormats.items[0];
+    pf.borderFormat = int16_t(FindOrAddBorderFormat(f.doc, &b));
+    const int shaded = FindOrAddParaFormat(f.doc, &pf, -1);
+    f.Add(Words(200), shaded);
+    f.doc->objectLayer = NewDrawingPage();
+    auto place = [&](bool ellipse, uint16_t wrap, int x, int y, int w, int h) {
+        InlineObject* host = NewInlineObject(f.doc, 13, InlineObjectSize(13), 0);
+        host->x = x, host->y = y, host->width = w, host->height = h;
+        host->placementPage = 0;
+        WrapShape* shape = ellipse ? static_cast<WrapShape*>(new WrapEllipseShape(wrap, 0))
+                                   : static_cast<WrapShape*>(new WrapRectangleShape(wrap, 0));
+        shape->hostItem = host;
+        AddDrawingObject(f.doc->objectLayer, shape);
+        shape->Release();
+    };
+    place(false, kWrapSquare, 200, 200, 300, 300);
+    place(true, kWrapTight, 900, 200, 400, 400);
+    f.Layout(1600, 1200);
+    View* view = NewView(f.doc);
+    view->windowless = 1;
+    GraphicsCanvas c(400, 300, 1200, 300);  // four units a pixel
+    SetDCTextAlign(c.dc(), TA_BASELINE);
+    SetDCBackColour(c.dc(), COLORREF(-1));
+    DrawStoryOnPage(view, c.dc(), f.story, 0, 0);
+    c.SavePng(L"painting/text_area_clip.png");
+    const COLORREF shade = GetColourRGB(uint16_t(blue));
+    EXPECT_EQ(c.CountPixels({52, 52, 123, 123}, shade), 0);    // the square object
+    EXPECT_EQ(c.CountPixels({270, 95, 280, 105}, shade), 0);   // the ellipse's middle
+    EXPECT_GT(c.CountPixels({5, 52, 45, 123}, shade), 1000);   // left of the square
+    EXPECT_GT(c.CountPixels({140, 52, 210, 123}, shade), 2000);  // between them
+    FreeView(view);
+}
+
+// A note placed on the page: the separator line above it runs from the left
+// indent to the right indent at the distance above the note; a note of
+// another page is not drawn here.
+TEST(PageNotes, SeparatorAboveTheFirstNote) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    f.Add({L'b', L'o', L'd', L'y'});
+    f.Layout(1000, 1000);
+    Document* doc = f.doc;
+    const int blue = BlueColour();
+    ASSERT_GT(blue, 0);
+    doc->notes.separator = {1, 0, 10, 0, 0, int16_t(blue)};
+    doc->notes.distances[0] = 200;
+    doc->notes.distances[2] = 300;
+    doc->notes.distances[3] = 60;
+    const int32_t size[2] = {800, 100};
+    FrameObject* note = CreateFrameObject(doc, size, 0, 0);
+    ASSERT_NE(note, nullptr);
+    note->x = 100;
+    note->y = 500;
+    note->placementPage = 0;
+    RegisterObjectHandle(doc, note);  // as the note's mark in the text would
+    ASSERT_GE(AddPlacedNote(doc, note), 0);
+    View* view = NewView(doc);
+    view->windowless = 1;
+    GraphicsCanvas c(1000, 1000, 96, 96);
+    DrawPageNotes(view, c.dc(), 0, 0);
+    c.SavePng(L"painting/page_note_separator.png");
+    const COLORREF white = RGB(255, 255, 255);
+    EXPECT_NE(c.Pixel(450, 435), white);  // 500 - 10 - 60 = 430, 10 high
+    EXPECT_NE(c.Pixel(205, 435), white);
+    EXPECT_EQ(c.Pixel(195, 435), white);  // left of the left indent
+    EXPECT_EQ(c.Pixel(705, 435), white);  // right of the right indent
+    EXPECT_EQ(c.Pixel(450, 420), white);
+    GraphicsCanvas other(1000, 1000, 96, 96);
+    note->placementPage = 1;
+    DrawPageNotes(view, other.dc(), 0, 0);
+    EXPECT_EQ(other.CountPixels({0, 0, 1000, 1000}, white), 1000 * 1000);
+    FreeView(view);
+}
+
+// The header frame of the page's section is laid out for the page and
+// painted at its place, nothing elsewhere.
+TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    f.Add({L'b', L'o', L'd', L'y'});
+    const int16_t insets[4] = {600, 1200, 600, 600};
+    SetStoryAreaGeometry(f.story, 1, 4800, 4000, insets);
+    LayoutWholeStory(f.doc, f.story, 0, 0);
+    Document* doc = f.doc;
+    doc->pages = static_cast<PageTableEntry*>(AllocMem(sizeof(PageTableEntry) * 2));
+    doc->pages[0] = {236, 0, 0, -1, 0, 0, 0};
+    doc->pageCount = 1;
+    doc->pageCapacity = 2;
+    const int32_t size[2] = {3600, 300};
+    FrameObject* header = CreateFrameObject(doc, size, 0, 0);
+    ASSERT_NE(header, nullptr);
+    header->x = 600;
+    header->y = 300;
+    // The header's text in place of the frame's empty paragraph.
+    Story* story = header->story;
+    Paragraph* empty = story->first;
+    story->first = empty->next;
+    story->first->prev = nullptr;
+    FreeParagraph(doc, empty);
+    const wchar_t* text = L"Header line";
+    AppendTestParagraph(doc, story, std::vector<uint16_t>(text, text + wcslen(text)));
+    HeaderFooterSet sets[1] = {};
+    sets[0].header = header;
+    Section& section = doc->sections.items[0];
+    HeaderFooterSet* savedSets = section.frameSets;
+    const int32_t savedCount = section.frameSetCount;
+    section.frameSets = sets;
+    section.frameSetCount = 1;
+    section.firstPage = 0;
+    View* view = NewView(doc);
+    view->windowless = 1;
+    GraphicsCanvas c(384, 320);
+    SetDCTextAlign(c.dc(), TA_BASELINE);
+    SetDCBackColour(c.dc(), COLORREF(-1));
+    DrawPageHeaderFooterLayer(view, c.dc(), 0, 0);
+    c.SavePng(L"painting/header_layer.png");
+    ASSERT_GT(header->story->areaCount, 0);
+    ASSERT_NE(header->story->areas[0].firstParagraph, nullptr);
+    const COLORREF white = RGB(255, 255, 255);
+    // The header's text lies in 600.. x 300..600 units: 48.. x 24..48 pixels.
+    EXPECT_GT(336 * 24 - c.CountPixels({48, 24, 384, 48}, white), 20);
+    EXPECT_EQ(c.CountPixels({0, 0, 384, 22}, white), 384 * 22);
+    EXPECT_EQ(c.CountPixels({0, 52, 384, 320}, white), 384 * 268);
+    section.frameSets = savedSets;
+    section.frameSetCount = savedCount;
+    FreeView(view);
+    FreeMem(doc->pages);
+    doc->pages = nullptr;
+    doc->pageCount = 0;
+}
+
+// A selected drop-down field with entries gets its button right of it: a
+// square as high as the field, framed in black with a black triangle in
+// its middle; a field without entries gets none.
+TEST(DropDownButton, BesideTheSelectedField) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    Paragraph* p = f.Add({L'f', L'i', L'e', L'l', L'd'});
+    f.Layout(2000);
+    auto* field = static_cast<DropDownObject*>(NewInlineObject(f.doc, kObjectDropDown, InlineObjectSize(11), 0));
+    ASSERT_NE(field, nullptr);
+    field->width = 600;
+    field->ascent = 150;
+    field->descent = 50;
+    field->entryCount = 2;
+    field->anchorStory = f.story;
+    field->anchorParagraph = p;
+    field->anchorRun = 0;
+    View* view = NewView(f.doc);
+    view->windowless = 1;
+    view->cursorKind = kCursorFrame;
+    view->selectedObject = field;
+    const TextRun& run = p->runs[0];
+    const int left = run.x + 600, baseline = run.y + run.baseline;
+    GraphicsCanvas c(1000, 500, 96, 96);
+    DrawDropDownButton(view, f.story, 0, c.dc());
+    c.SavePng(L"painting/drop_down_button.png");
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    EXPECT_EQ(c.Pixel(left + 1, baseline), black);          // the frame
+    EXPECT_EQ(c.Pixel(left + 100, baseline - 50), black);   // the triangle
+    EXPECT_NE(c.Pixel(left + 20, baseline - 50), white);    // the face
+    EXPECT_EQ(c.Pixel(left - 2, baseline - 50), white);
+    EXPECT_EQ(c.Pixel(left + 202, baseline - 50), white);
+    field->entryCount = 0;
+    GraphicsCanvas none(1000, 500, 96, 96);
+    DrawDropDownButton(view, f.story, 0, none.dc());
+    EXPECT_EQ(none.CountPixels({0, 0, 1000, 500}, white), 1000 * 500);
+    view->selectedObject = nullptr;
+    FreeView(view);
+    field->anchorParagraph = nullptr;
+    FreeInlineObject(f.doc, field);
+}

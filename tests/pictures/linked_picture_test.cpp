@@ -1,0 +1,286 @@
+// Linked picture files: the path check every link passes, the program's
+// own file names, the loaded-picture cache and drawing links, moving
+// pictures between files and the clipboard, and the page background fill.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "controls/picture_file_fill.h"
+#include "graphics/linked_picture_files.h"
+#include "graphics/pens_brushes.h"
+#include "pictures/image_codec.h"
+#include "pictures/linked_picture_path.h"
+#include "pictures/linked_pictures.h"
+#include "pictures/picture_handle.h"
+#include "pictures/picture_load_save.h"
+#include "tests/pictures/codec_fixtures.h"
+#include "tests/support/compound_test_support.h"
+#include "tests/support/graphics_canvas.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+// A 24-bit picture, red on the left half and blue on the right, saved.
+void SavePictureFile(const std::wstring& path, int32_t w, int32_t h) {
+    PictureHandle p = MakeTestPicture(w, h, 24);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            uint8_t* px = p.bits + size_t(y) * p.stride + 3 * x;
+            px[0] = x < w / 2 ? 0 : 255, px[1] = 0, px[2] = x < w / 2 ? 255 : 0;
+        }
+    ASSERT_EQ(SavePicture(path.c_str(), L"png", &p, 0, 0, 0), 1);
+    FreePictureData(&p);
+}
+
+LinkedPictureRecord LinkTo(const std::wstring& path) {
+    LinkedPictureRecord r = {};
+    wcsncpy(r.path, path.c_str(), 260);
+    return r;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+uint32_t Rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); }
+
+}  // namespace
+
+TEST(LinkedPicturePath, OnlyFilesOnDrivesOrTheDocumentsShare) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* document;
+        bool allowed;
+    } cases[] = {
+        {L"C:\\pictures\\a.png", nullptr, true},
+        {L"C:/pictures/a.png", nullptr, true},  // "/" is "\"
+        {L"z:\\tmp\\..\\a.png", nullptr, true},
+        {L"pictures\\a.png", nullptr, false},  // relative
+        {L"\\pictures\\a.png", nullptr, false},  // no drive
+        {L"C:a.png", nullptr, false},
+        {L"\\\\server\\share\\a.png", L"\\\\server\\share\\docs\\d.qlv", true},
+        {L"\\\\SERVER\\Share\\a.png", L"\\\\server\\share\\d.qlv", true},
+        {L"//server/share/a.png", L"\\\\server\\share\\d.qlv", true},
+        {L"\\\\server\\other\\a.png", L"\\\\server\\share\\d.qlv", false},
+        {L"\\\\elsewhere\\share\\a.png", L"\\\\server\\share\\d.qlv", false},
+        {L"\\\\server\\share\\a.png", L"C:\\docs\\d.qlv", false},
+        {L"\\\\server\\share\\a.png", nullptr, false},
+        {L"\\\\.\\C:\\a.png", nullptr, false},
+        {L"\\\\?\\C:\\a.png", nullptr, false},
+        {L"//./pipe/x", nullptr, false},
+        {L"\\??\\C:\\a.png", nullptr, false},
+        {L"C:\\pictures\\CON", nullptr, false},
+        {L"C:\\pictures\\nul.png", nullptr, false},
+        {L"C:\\aux\\a.png", nullptr, false},
+        {L"C:\\pictures\\COM1", nullptr, false},
+        {L"C:\\pictures\\lpt9.txt", nullptr, false},
+        {L"C:\\pictures\\CONIN$", nullptr, false},
+        {L"C:\\pictures\\conout$.png", nullptr, false},
+        {L"C:\\pictures\\prn .png", nullptr, false},
+        {L"C:\\pictures\\COM10.png", nullptr, true},
+        {L"C:\\pictures\\console.png", nullptr, true},
+        {L"C:\\pictures\\a.png:stream", nullptr, false},
+        {L"C:\\pictures\\a.png::$DATA", nullptr, false},
+        {L"", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        wchar_t out[262];
+        EXPECT_EQ(CheckLinkedPicturePath(c.path, c.document, out, 262), c.allowed) << c.path;
+        if (c.allowed) {
+            EXPECT_EQ(wcschr(out, L'/'), nullptr) << c.path;
+        }
+    }
+    // The opened file must be a disk file.
+    ScratchFolder folder;
+    const std::wstring file = folder.File(L"a.png");
+    SavePictureFile(file, 4, 4);
+    EXPECT_TRUE(IsLinkedPathDiskFile(file.c_str()));
+    EXPECT_FALSE(IsLinkedPathDiskFile(folder.Path().c_str()));
+}
+
+TEST(LinkedPictures, ProgramFilesAreDeletedOnlyAtTheLastRelease) {
+    ScratchFolder folder;
+    const std::wstring scratch = folder.File(L"scratch.png");
+    SavePictureFile(scratch, 4, 4);
+    LinkedPictureRecord a = {}, b = {};
+    SetLinkedPicturePath(&a, scratch.c_str(), 0, 1);
+    CopyLinkedPicture(&a, &b);
+    EXPECT_EQ(LinkedPictureNameCount(scratch.c_str()), 2);
+    ReleaseLinkedPicture(&a);
+    EXPECT_TRUE(Exists(scratch));
+    ReleaseLinkedPicture(&b);
+    EXPECT_FALSE(Exists(scratch));
+    EXPECT_EQ(FindLinkedPictureName(scratch.c_str()), -1);
+
+    // A document's link that carries the flag on someone's file leaves it.
+    const std::wstring theirs = folder.File(L"theirs.png");
+    SavePictureFile(theirs, 4, 4);
+    LinkedPictureRecord fromDocument = LinkTo(theirs);
+    fromDocument.flags = kLinkTemporary;
+    EXPECT_EQ(LoadPictureWithBusyCursor(&fromDocument), 0);
+    LinkedPictureRecord copy = {};
+    CopyLinkedPicture(&fromDocument, &copy);
+    ReleaseLinkedPicture(&copy);
+    ReleaseLinkedPicture(&fromDocument);
+    EXPECT_TRUE(Exists(theirs));
+    EXPECT_EQ(ReleaseLinkedPictureName(theirs.c_str()), -1);
+}
+
+TEST(LinkedPictures, LoadingDrawingAndTheCache) {
+    ScratchFolder folder;
+    const std::wstring file = folder.File(L"p.png");
+    SavePictureFile(file, 100, 80);
+    // "/" separators load like "\".
+    std::wstring forward = file;
+    for (wchar_t& c : forward)
+        if (c == L'\\') c = L'/';
+    LinkedPictureRecord link = LinkTo(forward);
+    ASSERT_EQ(LoadPictureWithBusyCursor(&link), 0);
+    EXPECT_EQ(link.pixelWidth, 100);
+    EXPECT_EQ(link.pixelHeight, 80);
+    EXPECT_EQ(link.flags & kLinkLoadFailed, 0);
+
+    GraphicsCanvas canvas(320, 260, 96, 96);
+    // Into 300 x 240 without rotation: drawn at its own 100 x 80.
+    EXPECT_EQ(DrawLinkedPicture(canvas.dc(), &link, 0, 0, 300, 240), 1);
+    EXPECT_EQ(link.displayWidth, 100);
+    EXPECT_EQ(link.displayHeight, 80);
+    EXPECT_NE(link.flags & kLinkOwnSize, 0);
+    EXPECT_EQ(Rgb(canvas.Pixel(10, 10)), 0xFF0000u);
+    EXPECT_EQ(Rgb(canvas.Pixel(90, 70)), 0x0000FFu);
+    EXPECT_EQ(Rgb(canvas.Pixel(150, 150)), 0xFFFFFFu);
+    const uint32_t uses = LoadedPictureUseCounter();
+    DrawLinkedPicture(canvas.dc(), &link, 0, 0, 300, 240);
+    EXPECT_EQ(LoadedPictureUseCounter(), uses + 1);  // a hit, not a new load
+    EXPECT_NE(GetCachedPicture(1, link.cacheSlot), nullptr);
+    canvas.SavePng(L"pictures_linked_own_size.png");
+    // Turned a quarter: the full display size stays.
+    link.rotation = 9000;
+    canvas.Clear();
+    DrawLinkedPicture(canvas.dc(), &link, 0, 0, 300, 240);
+    EXPECT_EQ(link.displayWidth, 240);
+    EXPECT_EQ(link.displayHeight, 300);
+    canvas.SavePng(L"pictures_linked_turned.png");
+
+    // Missing files and refused links draw grey.
+    for (const std::wstring& bad : {folder.File(L"missing.png"), std::wstring(L"C:\\pictures\\CON")}) {
+        LinkedPictureRecord missing = LinkTo(bad);
+        EXPECT_NE(LoadPictureWithBusyCursor(&missing), 0);
+        EXPECT_NE(missing.flags & kLinkLoadFailed, 0);
+        canvas.Clear();
+        EXPECT_EQ(DrawLinkedPicture(canvas.dc(), &missing, 10, 10, 50, 50), 1);
+        EXPECT_EQ(Rgb(canvas.Pixel(20, 20)), 0xC0C0C0u);
+    }
+    FreePictureCache();
+}
+
+TEST(LinkedPictures, MemoryLimitNeedsThreeOtherSlots) {
+    ScratchFolder folder;
+    std::vector<LinkedPictureRecord> links;
+    for (int i = 0; i < 4; ++i) {
+        const std::wstring f = folder.File((L"m" + std::to_wstring(i) + L".png").c_str());
+        SavePictureFile(f, 4, 4);
+        links.push_back(LinkTo(f));
+    }
+    FreePictureCache();
+    SetLoadedPictureLimit(100);
+    // Each picture is loaded and charged in turn.
+    auto loadAndCharge = [&](int i) {
+        LoadedPictureKey key = {&links[size_t(i)], 0, 0, 10, 10, 0};
+        ChargeLoadedPictureMemory(LookUpLoadedPicture(1, &key, &links[size_t(i)].cacheSlot), 60);
+    };
+    loadAndCharge(0);
+    loadAndCharge(1);  // over the limit with one other slot in use: it stays
+    loadAndCharge(2);  // two others: still stays
+    EXPECT_NE(GetCachedPicture(1, links[0].cacheSlot), nullptr);
+    loadAndCharge(3);  // three others: the oldest goes
+    EXPECT_EQ(GetCachedPicture(1, links[0].cacheSlot), nullptr);
+    EXPECT_NE(GetCachedPicture(1, links[1].cacheSlot), nullptr);
+    EXPECT_NE(GetCachedPicture(1, links[3].cacheSlot), nullptr);
+    SetLoadedPictureLimit(0);
+    FreePictureCache();
+}
+
+TEST(LinkedPictures, ClipboardRoundTrips) {
+    ScratchFolder folder;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    // A DIB only: the file gets it behind a 14-byte file header.
+    std::vector<uint8_t> dib(40 + 4 * 2 * 2, 0);
+    BITMAPINFOHEADER h = {40, 2, 2, 1, 32, BI_RGB, 16, 0, 0, 0, 0};
+    memcpy(dib.data(), &h, 40);
+    dib[40 + 2] = 255;  // bottom-left red
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+    memcpy(GlobalLock(block), dib.data(), dib.size());
+    GlobalUnlock(block);
+    SetClipboardData(CF_DIB, block);
+    LinkedPictureRecord link = LinkTo(folder.File(L"clip.bmp"));
+    EXPECT_EQ(SaveClipboardPictureToFile(&link, 0), 0);
+    const std::vector<uint8_t> bytes = ReadWholeFile(link.path);
+    ASSERT_GE(bytes.size(), 14u + dib.size());
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(LoadU32(&bytes[2]), uint32_t(bytes.size()));
+    EXPECT_EQ(memcmp(&bytes[14], dib.data(), dib.size()), 0);
+    EXPECT_EQ(link.pixelWidth, 2);
+
+    // A 1-bit CF_BITMAP is written with 8 bits per pixel.
+    EmptyClipboard();
+    const uint16_t rows[2] = {0x8000, 0x4000};
+    SetClipboardData(CF_BITMAP, CreateBitmap(2, 2, 1, 1, rows));
+    LinkedPictureRecord mono = LinkTo(folder.File(L"mono.bmp"));
+    EXPECT_EQ(SaveClipboardPictureToFile(&mono, CF_BITMAP), 0);
+    const std::vector<uint8_t> monoBytes = ReadWholeFile(mono.path);
+    ASSERT_GE(monoBytes.size(), 54u);
+    EXPECT_EQ(LoadU16(&monoBytes[28]), 8);
+
+    // A metafile picture first of all: a placeable metafile file that
+    // loads as a metafile.
+    EmptyClipboard();
+    HDC recorder = CreateMetaFileW(nullptr);
+    Rectangle(recorder, 0, 0, 100, 50);
+    HGLOBAL pict = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof(METAFILEPICT));
+    auto* mfp = static_cast<METAFILEPICT*>(GlobalLock(pict));
+    *mfp = {MM_ANISOTROPIC, 2540, 1270, CloseMetaFile(recorder)};
+    GlobalUnlock(pict);
+    SetClipboardData(CF_METAFILEPICT, pict);
+    SetClipboardData(CF_DIB, GlobalAlloc(GMEM_MOVEABLE, 8));  // ignored: the metafile comes first
+    LinkedPictureRecord drawing = LinkTo(folder.File(L"clip.wmf"));
+    EXPECT_EQ(SaveClipboardPictureToFile(&drawing, 0), 0);
+    const std::vector<uint8_t> wmf = ReadWholeFile(drawing.path);
+    ASSERT_GE(wmf.size(), 22u);
+    EXPECT_EQ(LoadU32(&wmf[0]), 0x9AC6CDD7u);
+    EXPECT_EQ(drawing.type, 1);
+
+    // Back onto the clipboard from the linked file.
+    EmptyClipboard();
+    EXPECT_EQ(CopyLinkedPictureToClipboard(&link), 1);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    EmptyClipboard();
+    CloseClipboard();
+    // A refused link is neither read nor written.
+    LinkedPictureRecord refused = LinkTo(L"C:\\pictures\\nul");
+    EXPECT_EQ(SaveClipboardPictureToFile(&refused, 0), -3);
+}
+
+TEST(PictureFileFill, PictureOrBrush) {
+    ScratchFolder folder;
+    const std::wstring file = folder.File(L"back.png");
+    SavePictureFile(file, 40, 40);
+    GraphicsCanvas canvas(60, 60, 96, 96);
+    const RECT r = {5, 5, 45, 45};
+    const wchar_t* withPicture[3] = {file.c_str(), nullptr, nullptr};
+    EXPECT_EQ(DrawPictureFileOrFill(canvas.dc(), &r, withPicture, 0, 0, GetStockBrush(1)), 1);
+    EXPECT_EQ(Rgb(canvas.Pixel(10, 10)), 0xFF0000u);
+    EXPECT_EQ(Rgb(canvas.Pixel(40, 40)), 0x0000FFu);
+    const wchar_t* none[3] = {nullptr, nullptr, nullptr};
+    EXPECT_EQ(DrawPictureFileOrFill(canvas.dc(), &r, none, 0, 0, GetStockBrush(1)), 1);
+    EXPECT_EQ(Rgb(canvas.Pixel(10, 10)), 0xC0C0C0u);
+    const std::wstring missing = folder.File(L"gone.png");
+    const wchar_t* gone[3] = {missing.c_str(), nullptr, nullptr};
+    canvas.Clear();
+    EXPECT_EQ(DrawPictureFileOrFill(canvas.dc(), &r, gone, 0, 0, GetStockBrush(1)), 0);
+    EXPECT_EQ(Rgb(canvas.Pixel(10, 10)), 0xFFFFFFu);  // left untouched
+}

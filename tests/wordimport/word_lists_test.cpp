@@ -1,0 +1,185 @@
+// Lists of imported Word files: each list paragraph's list style, level,
+// label kind, number style, start and label pattern.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "dialogs/message_box.h"
+#include "docmodel/document.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+std::wstring ListCorpusFile(const std::wstring& name) {
+    std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return path;
+}
+
+struct FreeDoc {
+    void operator()(Document* doc) const { FreeDocument(doc); }
+};
+using OwnedDoc = std::unique_ptr<Document, FreeDoc>;
+
+void Quiet(uint32_t, const wchar_t*) {}
+int No(uint32_t) { return IDNO; }
+
+std::wstring PlainText(const Paragraph* p) {
+    std::wstring s;
+    for (int i = 0; i < p->length;) {
+        uint16_t u = p->text[i];
+        if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
+            int n = EscapeUnitsAt(p->text, i);
+            i += n > 0 ? n : 1;
+            continue;
+        }
+        s += wchar_t(u);
+        ++i;
+    }
+    return s;
+}
+
+// "list.level type/style/start/pattern" of a list paragraph, lists
+// numbered in the order they first appear; the pattern's level numbers
+// shown as '#' and the level.
+std::wstring DescribeList(const Document* doc, const ParaFormat& f, std::map<int, int>* order) {
+    if (f.listStyle <= 0 || f.listStyle >= doc->listStyles.count) return L"-";
+    const ListStyle* style = doc->listStyles.items[f.listStyle];
+    if (!order->count(f.listStyle)) (*order)[f.listStyle] = int(order->size());
+    const ListLevel& level = style->levels[f.listLevel - 1];
+    const NumberingDef& def = doc->numberingDefs.items[level.definition];
+    std::wstring pattern;
+    for (uint32_t i = 0; i < level.patternLength; ++i)
+        pattern += level.pattern[i] < 9 ? std::wstring(L"#") + wchar_t(L'1' + level.pattern[i]) : std::wstring(1, level.pattern[i]);
+    return std::to_wstring((*order)[f.listStyle]) + L"." + std::to_wstring(f.listLevel) + L" " +
+           std::to_wstring(def.type) + L"/" + std::to_wstring(def.numberStyle) + L"/" + std::to_wstring(def.start) +
+           L"/" + pattern;
+}
+
+}  // namespace
+
+// Expected values were read from each file's list tables (LSTF, LVL) and
+// overrides (LFO) and the ilfo and ilvl of each paragraph's PAPX.
+TEST(WordLists, CorpusParagraphLists) {
+    if (GetFileAttributesW(WindowsPathOf(QLV_WORD_IMPORT_CORPUS).c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(Quiet);
+    SetMessageHook(No);
+    struct Case {
+        const wchar_t* file;
+        std::map<std::wstring, std::wstring> expected;  // paragraph text -> list
+    };
+    const Case cases[] = {
+        {L"doc/poi_Lists.doc",
+         {
+             // Bullets: 0xF0B7 and 0xF0FC are drawn with their font (4), 0xF0A7 is built in (7).
+             {L"Unordered list 1", L"0.1 4/0/1/"},
+             {L"UL 3", L"0.1 4/0/1/"},
+             {L"Ordered list 1", L"1.1 10/1/1/#1."},
+             {L"Tick 1", L"2.1 4/0/1/"},
+             {L"ML 1:1", L"3.1 4/0/1/"},
+             {L"ML 2:3", L"3.2 4/0/1/"},
+             {L"ML 3:1", L"3.3 7/0/1/"},
+             {L"ML 5:2", L"3.5 4/0/1/"},
+             {L"OL 2.1", L"4.2 10/1/1/#1.#2."},
+             {L"OL 2.2.2.1", L"4.4 10/1/1/#1.#2.#3.#4."},
+             {L"OL 2.2.3", L"4.3 10/1/1/#1.#2.#3."},
+         }},
+        // A number format this program has no style for counts in digits.
+        {L"doc/lo_cjklist30.doc", {{L"Numbered List Example", L"0.1 10/1/1/#1."}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
+        OwnedDoc doc(NewDocument(nullptr, 0));
+        wchar_t path[261];
+        wcsncpy(path, ListCorpusFile(c.file).c_str(), 260);
+        path[260] = 0;
+        ASSERT_EQ(1, LoadDocumentByType(doc.get(), path, kTypeWord, 1));
+        std::map<int, int> order;
+        std::map<std::wstring, std::wstring> got;
+        std::map<std::wstring, int> indent;
+        for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
+            std::wstring text = PlainText(p);
+            indent[text] = doc->paraFormats.items[p->paraFormat].leftIndent;
+            const std::wstring list = DescribeList(doc.get(), doc->paraFormats.items[p->paraFormat], &order);
+            for (const auto& e : c.expected)
+                if (text.compare(0, e.first.size(), e.first) == 0 && (text.size() == e.first.size() || e.first.size() > 16))
+                    got[e.first] = list;
+        }
+        for (const auto& e : c.expected) EXPECT_EQ(e.second, got[e.first]) << std::string(e.first.begin(), e.first.end());
+        // Paragraphs without indents after their list reference take the
+        // level's: each level further in.
+        if (indent.count(L"ML 1:1")) {
+            EXPECT_LT(indent[L"ML 1:1"], indent[L"ML 2:1"]);
+            EXPECT_LT(indent[L"ML 2:1"], indent[L"ML 3:1"]);
+            EXPECT_LT(indent[L"ML 4:1"], indent[L"ML 5:1"]);
+            EXPECT_EQ(indent[L"ML 2:1"], indent[L"ML 2:4"]);
+        }
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+#include "wordformat/word_property_records.h"
+#include "wordimport/word_importer.h"
+
+TEST(WordLists, Word6ParagraphNumbering) {
+    OwnedDoc doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 6;
+    auto numbered = [](uint8_t level) {
+        Pap pap;
+        pap.nLvlAnm = level;
+        pap.anld.anlv.nfc = 1;
+        pap.anld.anlv.cxchTextBefore = 1;
+        pap.anld.anlv.cxchTextAfter = 1;
+        pap.anld.anlv.iStartAt = 3;
+        pap.anld.anlv.dxaIndent = 360;
+        pap.anld.rgxch[0] = '(';
+        pap.anld.rgxch[1] = ')';
+        return pap;
+    };
+    Pap pap = numbered(10);
+    int index = ConvertAutoNumbering(&im, &pap);
+    ASSERT_GT(index, 0);
+    const NumberingDef* def = &doc->numberingDefs.items[index];
+    EXPECT_EQ(10, def->type);
+    EXPECT_EQ(4, def->numberStyle);  // upper-case roman
+    EXPECT_EQ(3, def->start);
+    EXPECT_EQ(300, def->indent);
+    EXPECT_STREQ(L"(", def->prefix);
+    EXPECT_STREQ(L")", def->suffix);
+
+    pap = numbered(12);  // numbered, label not shown
+    index = ConvertAutoNumbering(&im, &pap);
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(11, doc->numberingDefs.items[index].type);
+
+    pap = numbered(11);  // a bullet
+    pap.anld.rgxch[0] = 0xB7;
+    index = ConvertAutoNumbering(&im, &pap);
+    ASSERT_GT(index, 0);
+    EXPECT_EQ(4, doc->numberingDefs.items[index].type);
+    EXPECT_EQ(0xB7, doc->numberingDefs.items[index].character);
+    im.emptyParagraph = 1;  // on an empty paragraph it shows nothing
+    pap = numbered(11);
+    EXPECT_EQ(0, ConvertAutoNumbering(&im, &pap));
+    im.emptyParagraph = 0;
+
+    pap = numbered(0);  // no numbering: the record is cleared
+    EXPECT_EQ(0, ConvertAutoNumbering(&im, &pap));
+    EXPECT_EQ(0, pap.anld.anlv.nfc);
+}

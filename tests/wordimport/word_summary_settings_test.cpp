@@ -1,0 +1,200 @@
+// The summary and times of imported Word files, and the document settings
+// taken from the document properties.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/time_values.h"
+#include "dialogs/message_box.h"
+#include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "wordimport/word_fib_reader.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+std::wstring SummaryCorpusFile(const std::wstring& name) {
+    std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return path;
+}
+
+bool HaveSummaryCorpus() {
+    DWORD attr = GetFileAttributesW(WindowsPathOf(QLV_WORD_IMPORT_CORPUS).c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+struct FreeDoc {
+    void operator()(Document* doc) const { FreeDocument(doc); }
+};
+using OwnedDoc = std::unique_ptr<Document, FreeDoc>;
+
+void QuietLoad(uint32_t, const wchar_t*) {}
+int AnswerNo(uint32_t) { return IDNO; }
+
+std::wstring Summary(Document* doc, int offset) {
+    DocumentFieldData* f = FindDocumentFields(doc);
+    return f && f->summary ? std::wstring(f->summary + offset) : std::wstring();
+}
+
+}  // namespace
+
+// Expected values were read from each file's associated strings, its
+// summary property set and the dates of its document properties.
+TEST(WordSummary, CorpusTitlesAuthorsAndDates) {
+    if (!HaveSummaryCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(QuietLoad);
+    SetMessageHook(AnswerNo);
+    struct Case {
+        const wchar_t* file;
+        const wchar_t *title, *subject, *author, *keywords, *lastAuthor;
+        int year, month, day, hour, minute;  // creation, 0 when taken from the property set
+    };
+    const Case cases[] = {
+        {L"doc/poi_simple.doc", L"This is a simple file created with Word 97-SR2", L"", L"Bob Otterberg", L"",
+         L"Bob Otterberg", 2003, 3, 11, 17, 9},
+        // No title in either source; the property set is in UTF-8.
+        {L"doc/tika_testWORD_various.doc", L"", L"Subject is here", L"Michael McCandless", L"Keyword1 Keyword2",
+         L"Michael McCandless", 2011, 9, 2, 10, 11},
+        // Word 95 without associated strings: everything from the property set.
+        {L"doc95/poi_Word95.doc", L"The quick brown fox jumps over the lazy dog",
+         L"Gym class featuring a brown fox and lazy dog", L"Nevin Nollop", L"", nullptr, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
+        OwnedDoc doc(NewDocument(nullptr, 0));
+        wchar_t path[261];
+        wcsncpy(path, SummaryCorpusFile(c.file).c_str(), 260);
+        path[260] = 0;
+        ASSERT_EQ(1, LoadDocumentByType(doc.get(), path, kTypeWord, 1));
+        EXPECT_EQ(std::wstring(c.title), Summary(doc.get(), kSummaryTitle));
+        EXPECT_EQ(std::wstring(c.subject), Summary(doc.get(), kSummarySubject));
+        EXPECT_EQ(std::wstring(c.author), Summary(doc.get(), kSummaryAuthor));
+        EXPECT_EQ(std::wstring(c.keywords), Summary(doc.get(), kSummaryKeywords));
+        if (c.lastAuthor) {
+            ASSERT_NE(nullptr, doc->statisticsTexts[1]);
+            EXPECT_EQ(std::wstring(c.lastAuthor), std::wstring(doc->statisticsTexts[1]));
+        }
+        ASSERT_GT(doc->creationTime, 0);
+        if (c.year) {
+            const CalendarTime* t = ToLocalTime(&doc->creationTime);
+            EXPECT_EQ(c.year - 1900, t->year);
+            EXPECT_EQ(c.month - 1, t->month);
+            EXPECT_EQ(c.day, t->day);
+            EXPECT_EQ(c.hour, t->hour);
+            EXPECT_EQ(c.minute, t->minute);
+        }
+        EXPECT_GT(doc->modificationTime, 0);
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+TEST(WordSummary, CorpusTrackChangesSetting) {
+    if (!HaveSummaryCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(QuietLoad);
+    SetMessageHook(AnswerNo);
+    // The file's document properties have fRevMarking and fRMView set.
+    OwnedDoc doc(NewDocument(nullptr, 0));
+    wchar_t path[261];
+    wcsncpy(path, SummaryCorpusFile(L"doc/lo_tdf132637_protectTrackChanges.doc").c_str(), 260);
+    path[260] = 0;
+    ASSERT_EQ(1, LoadDocumentByType(doc.get(), path, kTypeWord, 1));
+    EXPECT_EQ(1, doc->tracking.trackChanges);
+    EXPECT_EQ(1, doc->tracking.showMarksOnScreen);
+    EXPECT_EQ(2, doc->revisionNumber);  // nRevision 1, one more for this load
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+TEST(WordDocumentSettings, DocumentPropertiesTable) {
+    struct Case {
+        const char* name;
+        uint32_t length;
+        int version;
+        uint16_t lid;
+        void (*fill)(uint8_t* dop);
+        int32_t decimal;
+        bool compat4000;
+        int16_t noteFormat;  // -1 unchanged
+        uint8_t placement, restart;
+        int16_t firstNumber;
+    };
+    auto none = [](uint8_t*) {};
+    const Case cases[] = {
+        {"799 bytes: the language decides", 799, 8, 0x0409, none, L'.', true, 0, 1, 0, 0},
+        {"800 bytes without the marker", 800, 8, 0x0407, none, L',', true, 0, 1, 0, 0},
+        {"800 bytes with the marker", 800, 8, 0x0407,
+         [](uint8_t* d) {
+             d[792] = 0xAF; d[793] = 0xBE; d[794] = 0xAD; d[795] = 0xDE;
+             d[767] = ';';
+             d[791] = 1;
+         },
+         L';', true, 0, 1, 0, 0},
+        {"the marker with byte 791 not 1", 800, 8, 0x0409,
+         [](uint8_t* d) {
+             d[792] = 0xAF; d[793] = 0xBE; d[794] = 0xAD; d[795] = 0xDE;
+             d[767] = '.';
+             d[791] = 2;
+         },
+         L'.', false, 0, 1, 0, 0},
+        {"Word 6 note format in bits 2-5 of 54: nfc 9", 88, 6, 0x0409, [](uint8_t* d) { d[54] = 9 << 2; }, L'.', true,
+         5, 1, 0, 0},
+        {"Word 6 nfc 6 leaves the format", 88, 6, 0x0409, [](uint8_t* d) { d[54] = 6 << 2; }, L'.', true, -1, 1, 0, 0},
+        {"Word 97 nfc at 492, footnotes at the section end", 500, 8, 0x0409,
+         [](uint8_t* d) {
+             d[492] = 2;
+             d[0] = 1 << 5;   // fpc 1
+             d[2] = 1 | 5 << 2;  // rncFtn 1, nFtn 5
+         },
+         L'.', true, 3, 0, 2, 5},
+        {"epc 3 puts notes at the document end", 500, 8, 0x0409, [](uint8_t* d) { d[54] = 3; }, L'.', true, 0, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedDoc doc(NewDocument(nullptr, 0));
+        WordImporter im;
+        im.document = doc.get();
+        im.version = c.version;
+        im.fib = new FibReader;
+        im.fib->lid = c.lid;
+        std::memset(im.dop.bytes, 0, sizeof im.dop.bytes);
+        c.fill(im.dop.bytes);
+        im.dopLength = c.length;
+        doc->notes.numberFormat = 77;
+        doc->compatibilityFlags = 0x200 | 0x8000;
+        ApplyDocumentProperties(&im);
+        EXPECT_EQ(c.decimal, doc->decimalSeparator);
+        EXPECT_EQ(c.compat4000, (doc->compatibilityFlags & 0x4000) != 0);
+        EXPECT_TRUE(doc->compatibilityFlags & 0x100);
+        EXPECT_FALSE(doc->compatibilityFlags & 0x8200);
+        EXPECT_EQ(c.noteFormat < 0 ? 77 : c.noteFormat, doc->notes.numberFormat);
+        EXPECT_EQ(c.placement, doc->notes.placement);
+        EXPECT_EQ(c.restart, doc->notes.restart);
+        EXPECT_EQ(c.firstNumber, doc->notes.firstNumber);
+    }
+
+    // Endnotes outnumbering footnotes take the endnote fields.
+    OwnedDoc doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    std::memset(im.dop.bytes, 0, sizeof im.dop.bytes);
+    im.dopLength = 500;
+    im.dop.bytes[54] = 3;      // epc 3
+    im.dop.bytes[494] = 4;     // nfcEdnRef 4
+    im.dop.bytes[52] = 2 | 3 << 2;  // rncEdn 2, nEdn 3
+    ApplyEndnoteSettings(&im);
+    EXPECT_EQ(2, doc->notes.placement);
+    EXPECT_EQ(1, doc->notes.numberFormat);
+    EXPECT_EQ(1, doc->notes.restart);
+    EXPECT_EQ(3, doc->notes.firstNumber);
+}

@@ -1,0 +1,364 @@
+// Tables of imported Word files: rows, cells, cell text, widths and
+// merges, nested tables; and damaged table properties read as far as
+// they go.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs/message_box.h"
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/table.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "wordformat/word_colour_convert.h"
+#include "wordformat/word_property_records.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+std::wstring TableCorpusFile(const std::wstring& name) {
+    std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return path;
+}
+
+bool HaveTableCorpus() {
+    DWORD attr = GetFileAttributesW(WindowsPathOf(QLV_WORD_IMPORT_CORPUS).c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+struct FreeDoc {
+    void operator()(Document* doc) const { FreeDocument(doc); }
+};
+using OwnedDoc = std::unique_ptr<Document, FreeDoc>;
+
+void Quiet(uint32_t, const wchar_t*) {}
+int No(uint32_t) { return IDNO; }
+
+std::wstring DescribeStory(const Document* doc, const Story* story);
+
+// A table as text: rows in [], cells separated by ',', a cell's width in
+// 1/1200 inch after ':', merged-above cells as '^', nested tables inline.
+std::wstring DescribeTable(const Document* doc, const Table* t, bool widths) {
+    std::wstring s;
+    for (int r = 0; r < t->rowCount; ++r) {
+        s += L"[";
+        const TableRow& row = t->rows[r];
+        for (int c = 0; c < row.cellCount; ++c) {
+            if (c) s += L",";
+            const TableCell& cell = row.cells[c];
+            if (cell.flags & kCellMerged) s += L"^";
+            else if ((cell.flags & kCellKindMask) == kCellHoldsStory) s += DescribeStory(doc, cell.story);
+            if (widths) s += L":" + std::to_wstring(cell.width);
+        }
+        s += L"]";
+    }
+    return s;
+}
+
+bool gWidths = false;
+
+std::wstring DescribeStory(const Document* doc, const Story* story) {
+    std::wstring s;
+    bool first = true;
+    for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next) {
+        if (!first) s += L"|";
+        first = false;
+        if (const Table* t = GetParagraphTable(doc, p)) {
+            s += L"{" + DescribeTable(doc, t, gWidths) + L"}";
+            continue;
+        }
+        for (int i = 0; i < p->length;) {
+            uint16_t u = p->text[i];
+            if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
+                int n = EscapeUnitsAt(p->text, i);
+                i += n > 0 ? n : 1;
+                continue;
+            }
+            s += wchar_t(u);
+            ++i;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(WordTables, CorpusRowsCellsAndMerges) {
+    if (!HaveTableCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(Quiet);
+    SetMessageHook(No);
+    struct Case {
+        const wchar_t* file;
+        bool widths;
+        const wchar_t* body;
+    };
+    const Case cases[] = {
+        // Two rows of three cells between two paragraphs; each cell 2952 twips.
+        {L"doc/poi_simple-table.doc", true,
+         L"This is a Word document that was created using Word 97 \x2013 SR2.  It contains a paragraph, a table "
+         L"consisting of 2 rows and 3 columns and a final paragraph.|{[Cell 1,1:2460,Cell 1,2:2460,Cell 1,3:2460]"
+         L"[Cell 2,1:2460,Cell 2,2:2460,Cell 2,3:2460]}|This text is below the table."},
+        // Rows of 2, 4, 4 and 1 cells (boundaries 0 6872 9302; 0 1062 5738
+        // 8148 9302 twice; 0 9302). The first cells of rows 2 and 3 are both
+        // stored as restarts of a vertical merge, so neither continues the
+        // other. A cell of two paragraphs.
+        {L"doc/poi_table-merges.doc", true,
+         L"{[A:5727,B:2025][C:885,D:3897,E:2008,F:962][:885,G:3897,H:2008,I|J:962][K:7752]}|"},
+        // A table of two rows inside the second cell of the second row.
+        {L"doc/poi_innertable.doc", false, L"{[A,B,C][D,E|{[1,2][3,4]}|F,G][H,I,J]}|"},
+        // A right-to-left table (boundaries 512 5344 7510).
+        {L"doc/lo_tdf112074_RTLtableJustification.doc", true,
+         L"{[RTL table:4027,:1805][Right-aligned with 1cm spacing indent:4027,:1805]}|1 cm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
+        OwnedDoc doc(NewDocument(nullptr, 0));
+        wchar_t path[261];
+        wcsncpy(path, TableCorpusFile(c.file).c_str(), 260);
+        path[260] = 0;
+        ASSERT_EQ(1, LoadDocumentByType(doc.get(), path, kTypeWord, 1));
+        gWidths = c.widths;
+        EXPECT_EQ(std::wstring(c.body), DescribeStory(doc.get(), &doc->body));
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+namespace {
+
+// Rows handed to the table code as the text walk hands them: the cells'
+// text with their cell marks, then the row end with the row's properties.
+struct TableRun {
+    OwnedDoc doc{NewDocument(nullptr, 0)};
+    WordImporter im;
+    TableRun() {
+        im.document = doc.get();
+        im.version = 8;
+        im.currentTarget = &doc->body;
+        im.storyStack.push_back(&doc->body);
+        im.lastParagraph = doc->body.first;
+        im.paragraphStack.push_back(im.lastParagraph);
+        EXPECT_EQ(1, SetTableDepth(&im, 1));
+    }
+    void Row(const std::vector<std::wstring>& cells, const Tap& tap) {
+        Pap cell;
+        cell.fInTable = 1;
+        cell.itap = 1;
+        for (const std::wstring& text : cells) {
+            std::vector<uint16_t> units(text.begin(), text.end());
+            if (!units.empty()) AppendImportText(&im, units.data(), int(units.size()));
+            ASSERT_EQ(1, ImportCellMark(&im, 0, 0, &cell));
+        }
+        Pap end;
+        end.fInTable = 1;
+        end.fTtp = 1;
+        end.itap = 1;
+        CopyTableProperties(&end.tap, &tap);
+        ASSERT_EQ(1, ImportCellMark(&im, 0, 0, &end));
+    }
+    const Table* Finish() {
+        EXPECT_EQ(1, SetTableDepth(&im, 0));
+        return GetParagraphTable(doc.get(), im.lastParagraph);
+    }
+};
+
+Tap Columns(std::initializer_list<int16_t> bounds) {
+    Tap tap;
+    tap.itcMac = int16_t(bounds.size() - 1);
+    int i = 0;
+    for (int16_t b : bounds) tap.rgdxaCenter[i++] = b;
+    return tap;
+}
+
+int LineWidth(const Document* doc, const TableCell& cell, int side) {
+    const BorderSet& b = doc->objectFormats.items[cell.format].borders;
+    const BorderLine* lines[4] = {&b.top, &b.bottom, &b.left, &b.right};
+    return lines[side]->type ? lines[side]->width : 0;
+}
+
+}  // namespace
+
+TEST(WordTables, CellsFromRowProperties) {
+    {
+        SCOPED_TRACE("a width in fiftieths of a percent");
+        TableRun run;
+        Tap tap = Columns({0, 1440, 2880});
+        tap.rgtc[0].flags = 2 << 9;
+        tap.rgtc[0].wUnused = 2500;
+        run.Row({L"a", L"b"}, tap);
+        const Table* t = run.Finish();
+        ASSERT_NE(nullptr, t);
+        EXPECT_EQ(500, t->rows[0].cells[0].preferredWidth);
+        EXPECT_EQ(kCellWidthRelative, t->rows[0].cells[0].options & kCellWidthModeMask);
+        EXPECT_EQ(1200, t->rows[0].cells[1].width);
+        EXPECT_EQ(1200, t->rows[0].cells[1].x);
+    }
+    {
+        SCOPED_TRACE("table borders outside, inner ones inside");
+        TableRun run;
+        Tap tap = Columns({0, 1440, 2880, 4320});
+        for (int i = 0; i < 6; ++i) {
+            tap.rgbrcTable[i].brcType = 1;
+            tap.rgbrcTable[i].dptLineWidth = uint8_t(2 + 4 * i);
+        }
+        for (int r = 0; r < 3; ++r) run.Row({L"x", L"y", L"z"}, tap);
+        const Table* t = run.Finish();
+        ASSERT_NE(nullptr, t);
+        ASSERT_EQ(3, t->rowCount);
+        auto width = [&](int i) {
+            BorderLine line;
+            ConvertBorder(&tap.rgbrcTable[i], &line, 8);
+            return int(line.width);
+        };
+        const Document* d = run.doc.get();
+        const TableCell& first = t->rows[1].cells[0];
+        const TableCell& last = t->rows[1].cells[2];
+        EXPECT_EQ(width(4), LineWidth(d, first, 0));  // top: inside horizontal
+        EXPECT_EQ(width(4), LineWidth(d, first, 1));  // bottom
+        EXPECT_EQ(width(1), LineWidth(d, first, 2));  // left: the table's
+        EXPECT_EQ(width(5), LineWidth(d, first, 3));  // right: inside vertical
+        EXPECT_EQ(width(3), LineWidth(d, last, 3));   // the table's right
+        EXPECT_EQ(width(0), LineWidth(d, t->rows[0].cells[1], 0));  // the table's top
+        EXPECT_EQ(width(2), LineWidth(d, t->rows[2].cells[1], 1));  // the table's bottom
+    }
+    {
+        SCOPED_TRACE("a horizontal merge of three cells");
+        TableRun run;
+        Tap tap = Columns({0, 1440, 2880, 4320});
+        tap.rgtc[0].flags = 0x01;
+        tap.rgtc[1].flags = tap.rgtc[2].flags = 0x02;
+        run.Row({L"m", L"", L""}, tap);
+        const Table* t = run.Finish();
+        ASSERT_NE(nullptr, t);
+        ASSERT_EQ(1, t->rows[0].cellCount);
+        EXPECT_EQ(3600, t->rows[0].cells[0].preferredWidth);
+    }
+    {
+        SCOPED_TRACE("a vertical merge below its restart");
+        TableRun run;
+        Tap top = Columns({0, 1440});
+        top.rgtc[0].flags = 0x60;
+        Tap below = Columns({0, 1440});
+        below.rgtc[0].flags = 0x20;
+        run.Row({L"top"}, top);
+        run.Row({L"gone"}, below);
+        const Table* t = run.Finish();
+        ASSERT_NE(nullptr, t);
+        EXPECT_TRUE(t->rows[0].cells[0].flags & kCellMergeOrigin);
+        EXPECT_EQ(0, t->rows[0].cells[0].link);
+        EXPECT_TRUE(t->rows[1].cells[0].flags & kCellMerged);
+        EXPECT_EQ(nullptr, t->rows[1].cells[0].story);
+    }
+}
+
+TEST(WordTables, DamagedRowPropertiesReadAsFarAsTheyGo) {
+    struct Case {
+        const char* name;
+        void (*damage)(Tap* tap);
+        int cells;
+    };
+    const Case cases[] = {
+        {"itcMac 65", [](Tap* tap) { tap->itcMac = 65; }, 3},
+        {"boundaries descending", [](Tap* tap) { tap->rgdxaCenter[1] = 4000; tap->rgdxaCenter[2] = 100; }, 3},
+        {"a whole row of merge continuations",
+         [](Tap* tap) { for (int i = 0; i < 3; ++i) tap->rgtc[i].flags = 0x02; }, 3},
+        {"no cells described", [](Tap* tap) { tap->itcMac = 0; }, 3},
+        {"negative cell count", [](Tap* tap) { tap->itcMac = -5; }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRun run;
+        Tap tap = Columns({0, 1440, 2880, 4320});
+        c.damage(&tap);
+        run.Row({L"a", L"b", L"c"}, tap);
+        const Table* t = run.Finish();
+        ASSERT_NE(nullptr, t);
+        ASSERT_EQ(1, t->rowCount);
+        EXPECT_EQ(c.cells, t->rows[0].cellCount);
+        for (int i = 0; i < t->rows[0].cellCount; ++i) EXPECT_GE(t->rows[0].cells[i].width, 0);
+    }
+    {
+        SCOPED_TRACE("cells after the last row end close the table as a row");
+        TableRun run;
+        run.Row({L"a"}, Columns({0, 1440}));
+        Pap cell;
+        cell.fInTable = 1;
+        cell.itap = 1;
+        std::vector<uint16_t> units = {'b'};
+        AppendImportText(&run.im, units.data(), 1);
+        ASSERT_EQ(1, ImportCellMark(&run.im, 0, 0, &cell));
+        const Table* t = run.Finish();
+        ASSERT_NE(nullptr, t);
+        EXPECT_EQ(2, t->rowCount);
+    }
+}
+
+// Field characters while fields show their stored result: deep nesting,
+// and a field without its end, hide what they should and no more.
+TEST(WordFieldCharacters, NestingAndMissingEnds) {
+    WordImporter im;
+    for (int i = 0; i < 10000; ++i) ImportPendingFieldCharacter(&im, 19);
+    EXPECT_EQ(1, im.skipFieldText);
+    for (int i = 0; i < 9999; ++i) {
+        ImportPendingFieldCharacter(&im, 20);
+        ImportPendingFieldCharacter(&im, 21);
+    }
+    EXPECT_EQ(1, im.skipFieldText);  // the outermost is still in its instruction
+    ImportPendingFieldCharacter(&im, 20);
+    EXPECT_EQ(0, im.skipFieldText);  // its result shows
+    ImportPendingFieldCharacter(&im, 21);
+    ImportPendingFieldCharacter(&im, 21);  // an end without a field
+    ImportPendingFieldCharacter(&im, 20);  // a separator without one
+    EXPECT_EQ(0, im.skipFieldText);
+    EXPECT_TRUE(im.fieldStack.empty());
+    ImportPendingFieldCharacter(&im, 19);  // a field without its end
+    EXPECT_EQ(1, im.skipFieldText);
+}
+
+TEST(WordTables, ObjectParagraphTakesTheTablesPlace) {
+    struct Case {
+        const char* name;
+        int16_t jc, gap, left;
+        uint16_t align;
+        int16_t leftIndent;
+    };
+    const Case cases[] = {
+        {"centred: indents out by half the gap", 1, 144, 0, 2, -120},
+        {"right aligned", 2, 144, 0, 1, -120},
+        {"left: the indent no further in than the table's edge", 0, 0, -720, 0, -600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableRun run;
+        // The paragraph before the table is indented and spaced.
+        ParaFormat f = run.doc->paraFormats.items[0];
+        f.leftIndent = 600;
+        f.spaceBefore = 240;
+        const int indented = FindOrAddParaFormat(run.doc.get(), &f, 0);
+        ASSERT_GE(indented, 0);
+        run.im.currentParaFormat = indented;
+        Tap tap = Columns({c.left, int16_t(c.left + 1440)});
+        tap.jc = c.jc;
+        tap.dxaGapHalf = c.gap;
+        run.Row({L"a"}, tap);
+        run.Finish();
+        const ParaFormat& got = run.doc->paraFormats.items[run.im.lastParagraph->paraFormat];
+        EXPECT_EQ(c.align, got.flags & 3);
+        EXPECT_EQ(c.leftIndent, got.leftIndent);
+        EXPECT_EQ(0, got.spaceBefore);
+        // The paragraph format it came from is unchanged.
+        EXPECT_EQ(600, run.doc->paraFormats.items[indented].leftIndent);
+    }
+}

@@ -1,0 +1,74 @@
+// The document settings a Word file's document properties carry:
+// compatibility switches, the decimal separator, footnote numbering,
+// change tracking, the revision count and the drawing grid.
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "wordimport/word_fib_reader.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+uint16_t Word(const WordImporter* im, int at) { return uint16_t(im->dop.bytes[at] | im->dop.bytes[at + 1] << 8); }
+uint32_t Long(const WordImporter* im, int at) { return uint32_t(Word(im, at)) | uint32_t(Word(im, at + 2)) << 16; }
+
+// Word's note number formats as the document's.
+bool NoteFormat(uint16_t nfc, int16_t* out) {
+    switch (nfc) {
+    case 0: *out = 0; return true;
+    case 1: *out = 4; return true;
+    case 2: *out = 3; return true;
+    case 3: *out = 2; return true;
+    case 4: *out = 1; return true;
+    case 9: *out = 5; return true;
+    default: return false;
+    }
+}
+
+uint8_t NoteRestart(uint16_t rnc) { return rnc == 1 ? 2 : rnc == 2 ? 1 : 0; }
+
+}  // namespace
+
+void ApplyDocumentProperties(WordImporter* im) {
+    Document* doc = im->document;
+    uint32_t& compat = doc->compatibilityFlags;
+    compat = (compat | 0x100) & ~uint32_t(0x200 | 0x8000);
+    if (im->version < 9) compat |= 0x10;
+    const uint32_t copts = im->version < 7 ? Word(im, 8) : Long(im, 84);
+    if (copts & 1) compat |= 0x200;
+    if (copts & 4) compat |= 0x8000;
+    if (im->dop.bytes[512] & 4) compat |= 0x800;
+    // The settings block this program's writer adds to a full-length record.
+    const bool ownBlock = im->dopLength == kDopSize && Long(im, 792) == kDopMarker;
+    if (ownBlock) {
+        if (im->dop.bytes[791] == 1) compat |= 0x4000;
+        doc->decimalSeparator = int32_t(Word(im, 767));
+    } else {
+        compat |= 0x4000;
+        const uint16_t lid = im->fib ? im->fib->GetLanguage() : 0x0409;
+        doc->decimalSeparator = (lid & 0xFF) == 9 ? L'.' : L',';
+    }
+    // Footnotes.
+    const uint16_t fpc = uint16_t((Word(im, 0) >> 5) & 3), epc = uint16_t(Word(im, 54) & 3);
+    doc->notes.placement = uint8_t(fpc == 1 || fpc == 2 ? 0 : epc == 3 ? 2 : 1);
+    const uint16_t nfc = im->dopLength > 105 ? Word(im, 492) : uint16_t((Word(im, 54) >> 2) & 15);
+    NoteFormat(nfc, &doc->notes.numberFormat);
+    doc->notes.firstNumber = int16_t(Word(im, 2) >> 2);
+    doc->notes.restart = NoteRestart(Word(im, 2) & 3);
+    // Change tracking, revisions and the grid.
+    doc->tracking.trackChanges = (Word(im, 4) >> 15) & 1;
+    doc->tracking.showMarksOnScreen = (Word(im, 6) >> 11) & 1;
+    doc->tracking.showMarksInPrint = (Word(im, 6) >> 12) & 1;
+    doc->revisionNumber = Word(im, 32);
+    doc->gridHorizontal = uint32_t(MulDivRound(Word(im, 404), 1200, 1440));
+    doc->gridVertical = uint32_t(MulDivRound(Word(im, 406), 1200, 1440));
+}
+
+void ApplyEndnoteSettings(WordImporter* im) {
+    Document* doc = im->document;
+    const uint16_t epc = uint16_t(Word(im, 54) & 3);
+    doc->notes.placement = uint8_t(epc == 3 ? 2 : 1);
+    const uint16_t nfc = im->dopLength > 105 ? Word(im, 494) : uint16_t((Word(im, 54) >> 6) & 15);
+    NoteFormat(nfc, &doc->notes.numberFormat);
+    doc->notes.firstNumber = int16_t(Word(im, 52) >> 2);
+    doc->notes.restart = NoteRestart(Word(im, 52) & 3);
+}

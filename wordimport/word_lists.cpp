@@ -1,0 +1,291 @@
+// Word lists: each list definition of the list tables becomes a list
+// style of the document with one numbering definition per level (number
+// style, start, label pattern, indents, bullet symbol), and a paragraph of
+// a list names that style and its level.
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+#include "shell/language_file.h"
+#include "wordformat/word_apply_sprm.h"
+#include "wordformat/word_disk_pages.h"
+#include "wordformat/word_list_tables.h"
+#include "wordformat/word_sprm.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+constexpr uint16_t kOutlineNumbering = 2047;
+
+int16_t Units(int32_t twips) { return int16_t(MulDivRound(twips, 1200, 1440)); }
+
+// The number style of a level's number format; a bullet gives -1.
+int NumberStyleOfFormat(uint8_t nfc) {
+    switch (nfc) {
+    case 0: return 1;
+    case 1: return 4;
+    case 2: return 5;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: case 6: case 7: return 0;
+    case 23: return -1;
+    case 255: return 6;
+    default: return 1;
+    }
+}
+
+// The built-in bullet symbol of a bullet character (private-use forms).
+uint16_t BulletType(uint16_t c) {
+    switch (c) {
+    case 0: return 2;
+    case 0xF077: return 3;
+    case 0xF09F: return 2;
+    case 0xF0A1: return 5;
+    case 0xF0A7: return 7;
+    case 0xF0B2: return 6;
+    case 0xF0FA: return 8;
+    default: return 4;
+    }
+}
+
+std::wstring Folded(const wchar_t* s) {
+    std::wstring out(s ? s : L"");
+    for (wchar_t& c : out) c = wchar_t(towlower(c));
+    return out;
+}
+
+// The generic name "<List> n" with the first n no list style has.
+void GenericName(Document* doc, wchar_t* name, int from) {
+    wchar_t base[40] = L"List";
+    GetLanguageString(kTextGenericListName, base, 40);
+    for (int n = from; n < from + 100000; ++n) {
+        _snwprintf(name, kListStyleNameLength - 1, L"%ls %d", base, n);
+        name[kListStyleNameLength - 1] = 0;
+        if (FindListStyleByName(doc, name) == 0xFFFF) return;
+    }
+}
+
+void ConvertLevel(WordImporter* im, const Lvl& lvl, int j, ListLevel* entry) {
+    Document* doc = im->document;
+    NumberingDef def;
+    std::memset(&def, 0, sizeof def);
+    def.type = 10;
+    def.indent = 236;
+    def.attributeSet = -1;
+    def.start = int16_t(lvl.header.iStartAt & 0xFFFF);
+    entry->flags = 0;
+    if (lvl.header.flags & 0x08) entry->flags |= 2;  // not restarted by a higher level
+    bool lowerOnly = true;
+    for (int k = 0; k < j && k < 9; ++k)
+        if (lvl.header.rgbxchNums[k]) lowerOnly = false;
+    if (lowerOnly) entry->flags |= 1;
+    if (!lvl.grpprlPapx.empty()) {
+        Pap pap;
+        ResetParagraphProperties(&pap);
+        ApplySprmBytes(lvl.grpprlPapx.data(), uint32_t(lvl.grpprlPapx.size()), im->version, nullptr, &pap, nullptr,
+                       nullptr, nullptr, nullptr, nullptr);
+        if (pap.dxaLeft1 < 0) {
+            def.indent = Units(-pap.dxaLeft1);
+        } else {
+            for (int t = 0; t < pap.itbdMac; ++t) {
+                if (pap.rgdxaTab[t] > pap.dxaLeft) {
+                    def.indent = Units(pap.rgdxaTab[t] - pap.dxaLeft);
+                    break;
+                }
+            }
+        }
+        const int indent = Units(pap.dxaLeft) - def.indent;
+        entry->levelIndent = int16_t(indent > 0 ? indent : 0);
+        FreeParagraphProperties(&pap);
+    }
+    const int style = NumberStyleOfFormat(lvl.header.nfc);
+    if (style < 0) {
+        def.type = 4;
+        def.character = lvl.text.empty() ? 0 : lvl.text[0];
+        def.type = BulletType(def.character);
+    } else {
+        def.numberStyle = int16_t(style);
+        const size_t n = lvl.text.size() < size_t(kListPatternLength - 1) ? lvl.text.size() : size_t(kListPatternLength - 1);
+        for (size_t k = 0; k < n; ++k) entry->pattern[k] = wchar_t(lvl.text[k]);
+        entry->pattern[n] = 0;
+        entry->patternLength = uint32_t(n);
+    }
+    const int index = AddNumberingDef(doc, &def);
+    entry->definition = int16_t(index < 0 ? 0 : index);
+}
+
+}  // namespace
+
+int ImportListDefinitions(WordImporter* im) {
+    if (!im->listTables || im->version < 8) return 0;
+    Document* doc = im->document;
+    const uint32_t count = im->listTables->GetListDefinitionCount();
+    im->listStyleOfList.assign(count, 0);
+    std::vector<std::wstring> taken;
+    for (uint32_t i = 0; i < count; ++i) {
+        const WordList* list = im->listTables->GetList(i);
+        if (!list) continue;
+        ListStyle style;
+        std::memset(&style, 0, sizeof style);
+        const wchar_t* name = im->listTables->GetListName(i);
+        bool generic = !name || !*name;
+        if (!generic) {
+            // A name an earlier list of this file took makes a list style of
+            // its own under the generic name, not an overwrite.
+            const std::wstring folded = Folded(name);
+            for (const std::wstring& t : taken)
+                if (t == folded) generic = true;
+            if (!generic) {
+                std::wcsncpy(style.name, name, kListStyleNameLength - 1);
+                taken.push_back(folded);
+            }
+        }
+        if (generic) GenericName(doc, style.name, doc->listStyles.count);
+        const int levels = list->lstf.SimpleList() ? 1 : kListLevelCount;
+        if (levels == 1) style.flags |= kListStyleSingleLevel;
+        for (int j = 0; j < levels; ++j) ConvertLevel(im, list->levels[j], j, &style.levels[j]);
+        const int index = FindOrAddListStyle(doc, &style);
+        // A list style that cannot be stored leaves the list without one.
+        im->listStyleOfList[i] = uint16_t(index == 0xFFFF || index < 0 ? 0 : index);
+    }
+    return 1;
+}
+
+int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx) {
+    if (!im->listTables || !pap->ilfo || pap->ilfo == kOutlineNumbering || pap->ilvl >= 9) return 0;
+    const Lfo* lfo = im->listTables->GetOverride(uint32_t(pap->ilfo - 1));
+    if (!lfo) return 0;
+    int list = -1;
+    for (uint32_t i = 0; i < im->listTables->GetListDefinitionCount(); ++i) {
+        const WordList* l = im->listTables->GetList(i);
+        if (l && l->lstf.lsid == lfo->lsid) {
+            list = int(i);
+            break;
+        }
+    }
+    if (list < 0 || size_t(list) >= im->listStyleOfList.size() || !im->listStyleOfList[size_t(list)]) return 0;
+    Document* doc = im->document;
+    const int styleIndex = im->listStyleOfList[size_t(list)];
+    if (styleIndex >= doc->listStyles.count || !doc->listStyles.items[styleIndex]) return 0;
+    const ListStyle* style = doc->listStyles.items[styleIndex];
+    int level = pap->ilvl;
+    if ((style->flags & kListStyleSingleLevel) && level > 0) level = 0;
+    pf->listStyle = int16_t(styleIndex);
+    pf->listLevel = int16_t(level + 1);
+    const ListLevel& entry = style->levels[level];
+    if (entry.definition <= 0 || entry.definition >= doc->numberingDefs.count) return 1;
+    const NumberingDef& def = doc->numberingDefs.items[entry.definition];
+    if (def.type <= 1) return 1;
+    // The level's indents, then what the paragraph's own modifiers after
+    // its list reference change; without such a reference the paragraph
+    // keeps its indents.
+    const int32_t labelWidth = MulDivRound(def.indent, 1440, 1200);
+    const int16_t savedLeft = pap->dxaLeft, savedFirst = pap->dxaLeft1;
+    pap->dxaLeft = int16_t(MulDivRound(entry.levelIndent + def.indent, 1440, 1200));
+    pap->dxaLeft1 = 0;
+    const WordGrpprl* papx = nullptr;
+    if (fromPapx && im->paragraphPages) {
+        const int32_t run = im->paragraphPages->FindRun(im->papxLookup);
+        if (run >= 0) papx = im->paragraphPages->GetRunList(uint32_t(run));
+    }
+    bool afterList = false, firstLineSet = false;
+    for (uint32_t i = 0; papx && i < papx->GetCount(); ++i) {
+        const WordSprm* sprm = papx->PeekSprm(i);
+        if (!sprm) continue;
+        const uint16_t code = sprm->GetCode();
+        if (code == 0x8411) firstLineSet = true;
+        if (!afterList) {
+            afterList = code == 0x460B;
+            continue;
+        }
+        ApplySprm(sprm, nullptr, pap, nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (code == 0x8411) {
+            if (pap->dxaLeft1 < 0 && pap->dxaLeft == -pap->dxaLeft1 && -pap->dxaLeft1 < labelWidth) {
+                pap->dxaLeft = int16_t(pap->dxaLeft + labelWidth + pap->dxaLeft1);
+                pap->dxaLeft1 = 0;
+            } else {
+                pap->dxaLeft1 = int16_t(pap->dxaLeft1 + labelWidth);
+            }
+        }
+    }
+    if (!afterList) {
+        pap->dxaLeft = savedLeft;
+        pap->dxaLeft1 = savedFirst;
+        if (firstLineSet) pap->dxaLeft1 = int16_t(pap->dxaLeft1 + labelWidth);
+    }
+    return 1;
+}
+
+namespace {
+
+// The number style of a Word 6/95 level format; -1 a bullet.
+int AutoNumberStyle(uint8_t nfc) {
+    switch (nfc) {
+    case 0: return 1;
+    case 1: return 4;
+    case 2: return 5;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 0;
+    case 6: return 1;
+    case 7: return 0;
+    case 23: return -1;
+    default: return 6;
+    }
+}
+
+bool AnldEmpty(const Anld& a) {
+    static const Anld kEmpty{};
+    return std::memcmp(&a.anlv, &kEmpty.anlv, sizeof a.anlv) == 0 && !a.fNumber1 && !a.fNumberAcross &&
+           !a.fRestartHdn && !a.rgxch[0];
+}
+
+}  // namespace
+
+int ConvertAutoNumbering(WordImporter* im, Pap* pap) {
+    if (pap->nLvlAnm == 0) pap->anld = Anld{};
+    if (pap->nLvlAnm == 0 || AnldEmpty(pap->anld)) return 0;
+    if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) return 0;  // outline numbering is not read yet
+    const Anlv& v = pap->anld.anlv;
+    NumberingDef def;
+    std::memset(&def, 0, sizeof def);
+    def.type = 10;
+    def.indent = 236;
+    def.attributeSet = -1;
+    def.start = 1;
+    const int style = AutoNumberStyle(v.nfc);
+    const bool bullet = pap->nLvlAnm == 11 || style < 0;
+    if (bullet) {
+        // A bullet shows only on a paragraph with text.
+        def.type = pap->nLvlAnm == 11 && !im->emptyParagraph ? 4 : 1;
+        def.character = pap->anld.rgxch[0];
+    } else {
+        def.numberStyle = int16_t(style);
+        if (pap->nLvlAnm == 12 || im->emptyParagraph) def.type = 11;
+    }
+    if (def.type == 1 || def.type == 11)
+        if (int16_t(v.dxaIndent) < 0) pap->anld.anlv.dxaIndent = 0;
+    if (def.type == 1) return 0;
+    def.start = int16_t(v.iStartAt);
+    def.indent = Units(int16_t(pap->anld.anlv.dxaIndent));
+    if (!bullet) {
+        const int before = v.cxchTextBefore > 32 ? 32 : v.cxchTextBefore;
+        int after = v.cxchTextAfter;
+        if (before + after > 32) after = 32 - before;
+        int n = 0;
+        for (int i = 0; i < before && n < kNumberingTextLength - 1; ++i) def.prefix[n++] = wchar_t(pap->anld.rgxch[i]);
+        if ((v.byte4 & 0x04) && n < kNumberingTextLength - 1) def.prefix[n++] = L' ';
+        def.prefix[n] = 0;
+        n = 0;
+        for (int i = 0; i < after && n < kNumberingTextLength - 1; ++i)
+            def.suffix[n++] = wchar_t(pap->anld.rgxch[before + i]);
+        def.suffix[n] = 0;
+    }
+    const int index = AddNumberingDef(im->document, &def);
+    return index < 0 ? 0 : index;
+}

@@ -1,0 +1,406 @@
+// Tables of a Word document: the cells' text goes into cell stories as the
+// walk reads it, each row end files its row with the row's table
+// properties, and the end of a table (the nesting depth falling below it)
+// builds the document's table: cell geometry, margins, borders, shading
+// and merges, and the object paragraph that holds the table in the story
+// around it (the body, a header, or the cell of the table one level out).
+#include <cstdlib>
+#include <cstring>
+
+#include "base/int_math.h"
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/table.h"
+#include "wordformat/word_colour_convert.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+int16_t Units(int32_t twips) {
+    int32_t v = MulDivRound(twips, 1200, 1440);
+    if (v > 0x7FFF) v = 0x7FFF;
+    if (v < -0x7FFF) v = -0x7FFF;
+    return int16_t(v);
+}
+
+constexpr uint16_t kTcFirstMerged = 0x01, kTcMerged = 0x02, kTcVertical = 0x04, kTcBackward = 0x08,
+                   kTcVertMerge = 0x20, kTcVertRestart = 0x40;
+constexpr uint16_t kCellMergedLeft = 0x400;
+constexpr uint16_t kCellNotUnlocked = 0x800;
+constexpr uint16_t kMarginNotSet = 0xFFFF;
+
+bool BrcIsZero(const Brc80& b) {
+    return !b.dptLineWidth && !b.brcType && !b.ico && !b.dptSpace && !b.fShadow && !b.fFrame;
+}
+bool BrcIsNil(const Brc80& b) { return b.dptLineWidth == 0xFF && b.brcType == 0xFF; }
+
+// One side of a cell: its own border, else the table's.
+void CellBorder(const Brc80& own, const Brc80& table, int version, BorderLine* out) {
+    InitBorderLines(out, 1);
+    const Brc80& use = BrcIsZero(own) ? table : own;
+    if (BrcIsZero(use) || BrcIsNil(use)) return;
+    ConvertBorder(&use, out, version);
+}
+
+// A new cell story with its one empty paragraph, pushed as the target.
+Story* PushCellStory(WordImporter* im) {
+    Story* story = NewStory(im->document, kStoryCell, nullptr, 0);
+    if (!story) return nullptr;
+    im->storyStack.push_back(story);
+    im->paragraphStack.push_back(story->first);
+    im->currentTarget = story;
+    im->lastParagraph = story->first;
+    im->rereadProperties = 1;
+    return story;
+}
+
+void PopTarget(WordImporter* im) {
+    if (im->storyStack.size() > 1) {
+        im->storyStack.pop_back();
+        im->paragraphStack.pop_back();
+    }
+    im->currentTarget = im->storyStack.back();
+    im->lastParagraph = im->paragraphStack.back();
+}
+
+// A filled cell story drops the empty paragraph it was made with; an
+// empty one keeps it.
+void TrimCellStory(Document* doc, Story* story) {
+    Paragraph* first = story->first;
+    if (!first || !first->next || !first->next->next || first->length != 0) return;
+    story->first = first->next;
+    story->first->prev = nullptr;
+    first->next = nullptr;
+    FreeParagraph(doc, first);
+}
+
+bool StoryHasText(const Story* story) {
+    for (const Paragraph* p = story->first; p && p->next; p = p->next)
+        if (p->length > 0 || p != story->first) return true;
+    return false;
+}
+
+// The cells of one row from its table properties.
+void FillRow(WordImporter* im, Table* table, int r, const WordTableRow& built, int position) {
+    Document* doc = im->document;
+    TableRow& row = table->rows[r];
+    const Tap& tap = built.tap;
+    const int n = row.cellCount;
+    const int known = tap.itcMac < 0 ? 0 : tap.itcMac > kMaxTableCells ? kMaxTableCells : tap.itcMac;
+    const int version = im->version;
+    // Row height and flags.
+    int16_t top = 0, bottom = 0;
+    for (int a = 0; a < n && a < known; ++a) {
+        const uint16_t* own = tap.rgdxaCellMargin[a];
+        int16_t t = int16_t(own[1] != kMarginNotSet ? own[1] : tap.dxaCellMarginDefault[1] != kMarginNotSet ? tap.dxaCellMarginDefault[1] : 0);
+        int16_t b = int16_t(own[3] != kMarginNotSet ? own[3] : tap.dxaCellMarginDefault[3] != kMarginNotSet ? tap.dxaCellMarginDefault[3] : 0);
+        if (t > top) top = t;
+        if (b > bottom) bottom = b;
+    }
+    row.flags = uint16_t(row.flags & 3);
+    if (tap.dyaRowHeight > 0) {
+        row.height = row.specifiedHeight = Units(bottom + tap.dyaRowHeight + top);
+    } else if (tap.dyaRowHeight < 0) {
+        row.flags |= kRowHeightExactly;
+        row.height = row.specifiedHeight = Units(bottom - tap.dyaRowHeight);
+    } else {
+        row.flags |= kRowHeightAuto;
+        row.height = row.specifiedHeight = 0;
+    }
+    if (!tap.fCantSplit) row.flags |= kRowMayBreak;
+    if (tap.fTableHeader) row.flags |= kRowHeading;
+
+    for (int a = 0; a < n; ++a) {
+        TableCell& cell = row.cells[a];
+        cell.story = built.cells[size_t(a)];
+        cell.story->owner = table;
+        cell.flags = kCellHoldsStory;
+        cell.link = -1;
+        ObjectFormat format;
+        InitObjectFormat(&format);
+        if (a >= known) {
+            // More cells than the row's properties describe: equal to the last known one.
+            cell.x = a > 0 ? int16_t(row.cells[a - 1].x + row.cells[a - 1].width) : 0;
+            cell.width = a > 0 ? row.cells[a - 1].width : 1200;
+            cell.preferredWidth = cell.width;
+            int f = FindOrAddObjectFormat(doc, &format);
+            cell.format = int16_t(f < 0 ? 0 : f);
+            continue;
+        }
+        const Tc& tc = tap.rgtc[a];
+        const uint16_t tcFlags = version < 9 ? uint16_t(tc.flags & 0x1FF) : tc.flags;
+        cell.x = Units(tap.rgdxaCenter[a] - tap.rgdxaCenter[0]);
+        int32_t width = tap.rgdxaCenter[a + 1] - tap.rgdxaCenter[a];
+        if (width < 0) width = 0;  // descending boundaries give an empty cell
+        cell.width = Units(width);
+        const uint16_t fts = uint16_t((tc.flags >> 9) & 7);
+        if (fts == 1) {
+            cell.preferredWidth = 0;
+            cell.options = kCellWidthAuto;
+        } else if (fts == 2) {
+            cell.preferredWidth = int16_t(tc.wUnused / 5);
+            cell.options = kCellWidthRelative;
+        } else {
+            cell.preferredWidth = cell.width < 2 ? 2 : cell.width;
+            cell.options = kCellWidthAbsolute;
+        }
+        // Margins: the cell's own, else the row's default, else half the gap.
+        const uint16_t* own = tap.rgdxaCellMargin[a];
+        const uint16_t* def = tap.dxaCellMarginDefault;
+        for (int side = 0; side < 4; ++side) {
+            const bool horizontal = side == 0 || side == 2;
+            int32_t v = own[side] != kMarginNotSet ? own[side] : def[side] != kMarginNotSet ? def[side]
+                        : horizontal ? tap.dxaGapHalf : 0;
+            cell.margins[side] = Units(v);
+        }
+        if (!im->sep.fUnlocked) cell.flags |= kCellNotUnlocked;
+        cell.options = uint16_t(cell.options | ((tcFlags >> 7) & 3) << 8);
+        if (tcFlags & kTcVertical) cell.options |= (tcFlags & kTcBackward) ? 0x30 : 0x10;
+
+        // Borders: the cell's own, else the table's outer or inner ones.
+        const Brc80* t = tap.rgbrcTable;  // top, left, bottom, right, insideH, insideV
+        const bool firstRow = position == 0 || position == 3, lastRow = position == 2 || position == 3;
+        CellBorder(tc.brcTop, firstRow ? t[0] : t[4], version, &format.borders.top);
+        CellBorder(tc.brcBottom, lastRow ? t[2] : t[4], version, &format.borders.bottom);
+        CellBorder(tc.brcLeft, a == 0 ? t[1] : t[5], version, &format.borders.left);
+        CellBorder(tc.brcRight, a == n - 1 || a == known - 1 ? t[3] : t[5], version, &format.borders.right);
+        const Shd& shd = tap.rgshdNew[a];
+        if (shd.cvFore != 0xFF000000u || shd.cvBack != 0xFF000000u || shd.ipat)
+            ConvertColorShading(shd.cvFore, shd.cvBack, shd.ipat, &format.shading);
+        else
+            ConvertShading(&tap.rgshd[a], &format.shading);
+        int f = FindOrAddObjectFormat(doc, &format);
+        cell.format = int16_t(f < 0 ? 0 : f);
+
+        // Vertical merges link the cell above of the same place.
+        if (tcFlags & kTcVertMerge) {
+            cell.flags |= kCellMergeOrigin;
+            if (!(tcFlags & kTcVertRestart) && r > 0) {
+                TableRow& above = table->rows[r - 1];
+                for (int k = 0; k < above.cellCount; ++k) {
+                    TableCell& up = above.cells[k];
+                    if (std::abs(up.x - cell.x) <= 3 && std::abs(up.width - cell.width) <= 6 &&
+                        (up.flags & kCellMergeBits)) {
+                        up.link = int16_t(a);
+                        DeleteStory(cell.story);
+                        cell.story = nullptr;
+                        cell.flags = uint16_t((cell.flags & ~(kCellKindMask | kCellMergeOrigin)) | kCellMerged);
+                        break;
+                    }
+                }
+            }
+        }
+        // A continuation of a horizontal merge widens the cell where the
+        // merge starts; without one to its left it stays a cell of its own.
+        if ((tcFlags & kTcMerged) && !(tcFlags & kTcFirstMerged)) {
+            for (int k = a - 1; k >= 0; --k) {
+                const uint16_t left = version < 9 ? uint16_t(tap.rgtc[k].flags & 0x1FF) : tap.rgtc[k].flags;
+                if (!(left & kTcFirstMerged)) continue;
+                TableCell& start = row.cells[k];
+                start.preferredWidth = int16_t(start.preferredWidth + cell.preferredWidth);
+                start.width = int16_t(start.width + cell.width);
+                cell.flags |= kCellMergedLeft;
+                break;
+            }
+        }
+    }
+}
+
+// Cells merged into the one on their left go; links of the row above
+// that pointed past them move down.
+void RemoveMergedCells(Document* doc, Table* table) {
+    for (int r = 0; r < table->rowCount; ++r) {
+        TableRow& row = table->rows[r];
+        for (int a = row.cellCount - 1; a >= 0; --a) {
+            if (!(row.cells[a].flags & kCellMergedLeft)) continue;
+            if (r > 0) {
+                TableRow& above = table->rows[r - 1];
+                for (int k = 0; k < above.cellCount; ++k)
+                    if (above.cells[k].link > a) --above.cells[k].link;
+            }
+            FreeCellContent(&row.cells[a]);
+            std::memmove(&row.cells[a], &row.cells[a + 1], size_t(row.cellCount - a - 1) * sizeof(TableCell));
+            --row.cellCount;
+        }
+        if (row.cellCount == 0) row.cellCount = 1;  // never happens: the first cell is never merged left
+    }
+    (void)doc;
+}
+
+// The object paragraph's format: the paragraph's without spacing or list,
+// aligned as the table, its left indent no further in than the table's
+// left edge (a copy is interned; shared records stay as they are).
+int TableParagraphFormat(WordImporter* im, const Tap& tap, bool body) {
+    Document* doc = im->document;
+    const int base = im->currentParaFormat >= 0 && im->currentParaFormat < doc->paraFormats.count ? im->currentParaFormat : 0;
+    ParaFormat f = doc->paraFormats.items[base];
+    f.spaceBefore = f.spaceAfter = 0;
+    f.numberingDef = 0;
+    f.listStyle = 0;
+    f.listLevel = 0;
+    f.borderFormat = 0;
+    f.flags = uint16_t(f.flags & ~0x0003);
+    if (tap.jc == 1 || tap.jc == 2) {
+        f.flags |= tap.jc == 1 ? 2 : 1;
+        f.leftIndent = f.rightIndent = int16_t(-Units(tap.dxaGapHalf));
+        f.firstLineIndent = 0;
+    } else {
+        BorderLine left;
+        CellBorder(tap.rgtc[0].brcLeft, tap.rgbrcTable[1], im->version, &left);
+        const int edge = Units(tap.rgdxaCenter[0]) - GetBorderLineWidth(&left) / 2;
+        if (f.leftIndent > edge) f.leftIndent = int16_t(edge);
+        f.firstLineIndent = 0;
+    }
+    if (!body && f.leftIndent < 0) f.leftIndent = 0;
+    const int index = FindOrAddParaFormat(doc, &f, base);
+    return index < 0 ? base : index;
+}
+
+// Builds the table of the finished level and places its object paragraph
+// after the last paragraph of the story around it.
+int BuildTable(WordImporter* im, WordTableLevel& level) {
+    Document* doc = im->document;
+    const int rows = int(level.rows.size());
+    if (rows == 0) return 1;
+    Table* table = NewTable(doc, rows, 0);
+    if (!table) return 0;
+    for (int r = 0; r < rows; ++r) {
+        WordTableRow& built = level.rows[size_t(r)];
+        if (!AllocRowCells(doc, table, r, int(built.cells.size()))) {
+            FreeTable(table);
+            return 0;
+        }
+        for (Story* s : built.cells) TrimCellStory(doc, s);
+        const int position = rows == 1 ? 3 : r == 0 ? 0 : r == rows - 1 ? 2 : 1;
+        FillRow(im, table, r, built, position);
+        built.cells.clear();  // the table owns the stories now
+    }
+    RemoveMergedCells(doc, table);
+    int32_t width = 0;
+    for (int r = 0; r < rows; ++r) {
+        const TableRow& row = table->rows[r];
+        if (row.cellCount > 0) {
+            const TableCell& last = row.cells[row.cellCount - 1];
+            if (last.x + last.width > width) width = last.x + last.width;
+        }
+    }
+    table->totalWidth = width;
+    table->referenceWidth = width > 0 ? width : kDefaultReferenceWidth;
+    TableObject* object = CreateTableObject(doc, table, 0, 0, nullptr);
+    if (!object) {
+        FreeTable(table);
+        return 0;
+    }
+    Paragraph* para = NewParagraph(doc, kObjectEscUnits, 1);
+    if (!para) {
+        FreeTableObject(object);
+        return 0;
+    }
+    para->flags = kParaObject | kParaChanged;
+    if (!FillObjectParagraph(doc, para, object, 1)) {
+        FreeParagraph(doc, para);
+        FreeTableObject(object);
+        return 0;
+    }
+    para->length = kObjectEscUnits;
+    const bool body = im->currentTarget == &doc->body;
+    para->paraFormat = uint16_t(TableParagraphFormat(im, level.rows.back().tap, body));
+    para->pageFormat = uint16_t(body ? im->pageFormatIndex : 0);
+    para->section = uint16_t(body ? im->sectionIndex : 0);
+    Paragraph* after = im->lastParagraph;
+    para->next = after->next;
+    para->prev = after;
+    if (after->next) after->next->prev = para;
+    after->next = para;
+    object->anchorStory = im->currentTarget;
+    object->anchorParagraph = para;
+    object->anchorOffset = 0;
+    object->anchorRun = 0;
+    im->lastParagraph = para;
+    im->paragraphStack.back() = para;
+    return 1;
+}
+
+}  // namespace
+
+int OpenTable(WordImporter* im) {
+    im->tableLevels.emplace_back();
+    if (!PushCellStory(im)) {
+        im->tableLevels.pop_back();
+        return 0;
+    }
+    return 1;
+}
+
+int FinishTable(WordImporter* im) {
+    if (im->tableLevels.empty()) return 0;
+    WordTableLevel level = std::move(im->tableLevels.back());
+    im->tableLevels.pop_back();
+    Story* open = im->currentTarget;
+    PopTarget(im);
+    // Text after the last row end, without one of its own, closes the
+    // table as a last row with the properties of the row before.
+    if (open && StoryHasText(open)) level.current.push_back(open);
+    else if (open) DeleteStory(open);
+    if (!level.current.empty()) {
+        WordTableRow row;
+        if (!level.rows.empty()) row.tap = level.rows.back().tap;
+        row.cells = std::move(level.current);
+        level.rows.push_back(std::move(row));
+    }
+    const int result = BuildTable(im, level);
+    for (WordTableRow& row : level.rows)
+        for (Story* s : row.cells) DeleteStory(s);
+    im->rereadProperties = 1;
+    return result;
+}
+
+int SetTableDepth(WordImporter* im, int depth) {
+    if (depth < 0) depth = 0;
+    if (depth > kMaxTableNesting) depth = kMaxTableNesting;
+    while (int(im->tableLevels.size()) < depth)
+        if (!OpenTable(im)) return 0;
+    while (int(im->tableLevels.size()) > depth)
+        if (!FinishTable(im)) return 0;
+    im->tableDepth = int(im->tableLevels.size());
+    return 1;
+}
+
+int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
+    if (im->tableLevels.empty() || !pap || (!pap->fInTable && !pap->itap)) {
+        im->rereadProperties = 1;
+        return 1;
+    }
+    WordTableLevel& level = im->tableLevels.back();
+    if (pap->fTtp) {
+        // The row end: its mark holds no text; the story made for a next
+        // cell is dropped and the row filed with its properties.
+        im->textLength = 0;
+        Story* spare = im->currentTarget;
+        PopTarget(im);
+        if (spare && StoryHasText(spare)) level.current.push_back(spare);
+        else if (spare) DeleteStory(spare);
+        if (!level.current.empty()) {
+            WordTableRow row;
+            CopyTableProperties(&row.tap, &pap->tap);
+            row.tap.previous.reset();
+            row.cells = std::move(level.current);
+            level.current.clear();
+            level.rows.push_back(std::move(row));
+        }
+        if (!PushCellStory(im)) return 0;
+        if (int(level.rows.size()) >= kMaxTableRows) {
+            // A table at the row limit ends; the rows after it make another.
+            if (!FinishTable(im) || !OpenTable(im)) return 0;
+        }
+        im->rereadProperties = 1;
+        return 1;
+    }
+    if (!CommitParagraph(im, charFormat, paraFormat, pap)) return 0;
+    level.current.push_back(im->currentTarget);
+    PopTarget(im);
+    return PushCellStory(im) ? 1 : 0;
+}
