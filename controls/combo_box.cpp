@@ -76,6 +76,8 @@ int32_t DropButtonWidth() {
     return w ? w : 16;
 }
 
+int32_t ThemeEditInset() { return App().lookMetrics.comboValue; }
+
 int32_t ClosedFieldHeight(const ComboRecord* c) {
     if (c->style & kComboIcon) {
         const int32_t cell = App().lookMetrics.iconCellHeight ? App().lookMetrics.iconCellHeight : 22;
@@ -166,7 +168,15 @@ void PaintComboBox(ComboRecord* c, DeviceContext* dc) {
         RECT frame = IsSimple(c) ? c->field : whole;
         DrawFieldFrame(dc, &frame, 0, IsTabbedDialogRecord(container));
     }
-    if (!IsSimple(c)) {
+    const bool hot = (c->state & kComboHot) != 0;
+    const bool pressed = (c->state & kComboButtonPressed) != 0;
+    if (!IsSimple(c) && (c->style & kComboIcon)) {
+        // An icon combo box's button is a push button of its own.
+        RECT button = {whole.right - DropButtonWidth(), whole.top, whole.right, whole.bottom};
+        DrawButtonFace(dc, &button, 0, disabled ? kFaceDisabled : 0, pressed || c->open ? 1 : 0, hot ? 1 : 0,
+                       IsTabbedDialogRecord(container));
+        DrawArrowGlyph(dc, &button, pressed || c->open ? 2 : 0, disabled ? 1 : 0);
+    } else if (!IsSimple(c)) {
         RECT button = {whole.right - DropButtonWidth() - 2, whole.top + 2, whole.right - 2, whole.bottom - 2};
         if (UiLook() == 8) {
             const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -187,6 +197,7 @@ void PaintComboBox(ComboRecord* c, DeviceContext* dc) {
             d.state = (focused ? 1u : 0u) | (disabled ? 4u : 0u);
             CallControlSecondHandler(container, c, kMsgOwnerDraw, WPARAM(c->id), reinterpret_cast<LPARAM>(&d));
         } else if (c->style & kComboIcon) {
+            if (hot && !disabled) DrawButtonFace(dc, &part, 0, kFaceTool, 0, 1, 0);
             const uintptr_t icon = LoadProgramIcon(nullptr, c->iconId, 1);
             DrawIconButton(dc, &part, 0, 2, 0, icon);
         } else {
@@ -310,6 +321,7 @@ void MoveCombo(ComboRecord* c, const RECT* rect) {
     LayOut(c, full);
     if (c->edit) {
         RECT field = c->field;
+        if (!c->fixedFieldWidth) field.right -= ThemeEditInset();
         field.right += 1;
         field.bottom += 1;
         ToEdit(c, kMsgMove, 0, LPARAM(&field));
@@ -465,7 +477,7 @@ LRESULT ComboHandler(DialogRecord* container, ControlRecord* control, UINT messa
             HRGN region = reinterpret_cast<HRGN>(wParam);
             if (!region) return 0;
             RECT r = ControlRect(c);
-            if (!IsSimple(c)) r.right -= DropButtonWidth();
+            if (!IsSimple(c)) r.right -= DropButtonWidth() + ((c->style & kComboDropDown) ? ThemeEditInset() : 0);
             SetRectRgn(region, r.left, r.top, r.right, r.bottom);
             return 1;
         }

@@ -94,7 +94,7 @@ void OpenCloseDropDown(DialogRecord* container, ComboRecord* c, int open, int ke
         ToList(c, kLbGetRect, 0, LPARAM(&listOuter));
         if (c->openWidth == 0 || UiLook() == 4) c->openWidth = uint16_t(c->listRect.right - c->listRect.left + 2);
         const int32_t width = c->openWidth, height = listOuter.bottom + 2;
-        POINT at = {c->listRect.left, c->listRect.top};
+        POINT at = {c->listRect.left + ListOpenInset(c), c->listRect.top};
         POINT comboRight = {c->right, c->top};
         if (container->window) {
             ClientToScreen(container->window, &at);
@@ -363,7 +363,7 @@ LRESULT CALLBACK ComboListWndProc(HWND window, UINT message, WPARAM wParam, LPAR
             if (message != WM_LBUTTONUP || answer != 0 || !held || !c->open) return 0;
             // A release outside the rows: over the drop button right after
             // the opening press the list stays open.
-            int32_t x = PointX(lParam) + c->listRect.left - c->listShift;
+            int32_t x = PointX(lParam) + c->listRect.left + ListOpenInset(c) - c->listShift;
             int32_t y = PointY(lParam);
             y += (c->state & kComboOpenedAbove) ? -(c->listRect.bottom - c->listRect.top) : (c->bottom - c->top);
             y += c->top;

@@ -8,6 +8,13 @@ namespace combo {
 inline bool IsSimple(const ComboRecord* c) { return (c->style & kComboSimple) != 0; }
 inline bool NoEdit(const ComboRecord* c) { return (c->style & kComboNoEdit) != 0; }
 int32_t DropButtonWidth();
+// The room the look keeps between a drop-down's edit field and its button
+// (and by which its list opens further right); 0 in the built-in looks.
+int32_t ThemeEditInset();
+// Lists of forms whose field is not an edit open at the field's own left.
+inline int32_t ListOpenInset(const ComboRecord* c) {
+    return (c->style & (kComboDropList | kComboReportsClicks | kComboKeepsText)) ? 0 : ThemeEditInset();
+}
 int32_t ClosedFieldHeight(const ComboRecord* c);
 LRESULT ToList(ComboRecord* c, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 LRESULT ToEdit(ComboRecord* c, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -336,6 +336,12 @@ void UpdateListScrollBars(DialogRecord* c, ListBoxRecord* l, int flags);
 void SetListVScrollPos(DialogRecord* c, ListBoxRecord* l, int32_t position);
 int CreateListScrollBars(DialogRecord* c, ListBoxRecord* l);
 void FitListIntegralHeight(DialogRecord* c, ListBoxRecord* l);
+// Where a bar goes in the list's present rectangle, with the other bar
+// shown or not.
+RECT GetListScrollBarRect(const ListBoxRecord* l, bool vertical, bool otherShown);
+// After the horizontal bar came or went, an integral-height list whose
+// height is no whole number of rows is cut to whole rows again.
+void FitListToHScrollBar(DialogRecord* c, ListBoxRecord* l);
 int ResizeListBox(DialogRecord* c, ListBoxRecord* l, int32_t* width, int32_t* height, int fromSetRect);
 int MoveListBox(DialogRecord* c, ListBoxRecord* l, int32_t dx, int32_t dy);
 void StoreListControlRect(DialogRecord* c, ListBoxRecord* l);

@@ -281,10 +281,6 @@ void PaintListBox(DialogRecord* c, ListBoxRecord* l, DeviceContext* dc) {
         if (rest.bottom > clip.bottom) rest.bottom = clip.bottom;
         Fill(dc, rest, (l->style & kListOwnerDraw) ? GetSysColor(COLOR_WINDOW) : BackColour(l, fillRow));
     }
-    if (l->style & kList3DFrame) {
-        RECT frame = ControlRect(l);
-        DrawFieldFrame(dc, &frame, 0, IsTabbedDialogRecord(c));
-    }
     if (l->focusState) DrawListFocusRect(c, l, dc);
     if (l->vBar) CallControlHandler(c, l->vBar, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
     if (l->hBar) CallControlHandler(c, l->hBar, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
@@ -294,6 +290,11 @@ void PaintListBox(DialogRecord* c, ListBoxRecord* l, DeviceContext* dc) {
         corner.left = l->vBar->left;
         if (corner.right > corner.left && corner.bottom > corner.top)
             FillLogicalRect(dc, &corner, GetStockBrush(UiLook() == 16 ? 15 : 14));
+    }
+    // The frame last: the corner between the bars reaches the rectangle's edge.
+    if (l->style & kList3DFrame) {
+        RECT frame = ControlRect(l);
+        DrawFieldFrame(dc, &frame, 0, IsTabbedDialogRecord(c));
     }
     SetDCBackColour(dc, oldBack);
     SetDCTextAlign(dc, oldAlign);

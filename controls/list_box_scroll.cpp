@@ -15,7 +15,6 @@ namespace listbox {
 
 namespace {
 
-int32_t FrameInset(const ListBoxRecord* l) { return (l->style & kList3DFrame) ? 2 : 0; }
 int32_t ItemWidth(const ListBoxRecord* l) { return l->itemRect.right - l->itemRect.left; }
 int32_t ItemHeight(const ListBoxRecord* l) { return l->itemRect.bottom - l->itemRect.top; }
 bool VShown(const ListBoxRecord* l) { return l->vBar && ScrollBarHasRange(l->vBar); }
@@ -31,19 +30,46 @@ void SendBar(DialogRecord* c, ListBoxRecord* l, ControlRecord* bar, UINT message
     if (bar && !IsFrozen(l)) CallControlHandler(c, bar, message, wParam, lParam);
 }
 
-RECT VerticalBarRect(const ListBoxRecord* l, bool horizontalShown) {
-    const int32_t f = FrameInset(l), t = BarThickness();
-    RECT r = {l->right - f - t, l->top + (f ? 1 : 0), l->right - f, l->bottom - (f ? 1 : 0)};
-    if (horizontalShown) r.bottom -= t;
+}  // namespace
+
+// The bars' places, one rule for creation, updates and resizing: the
+// vertical bar inside the right edge of a 3-D frame (one pixel outside the
+// rectangle without a frame, except in look 16), the horizontal bar along
+// the bottom. Every look draws the frame on the rectangle's edge, so the
+// bars keep these places in each.
+RECT GetListScrollBarRect(const ListBoxRecord* l, bool vertical, bool otherShown) {
+    const int32_t t = BarThickness();
+    const bool frame = (l->style & kList3DFrame) != 0;
+    const int look = UiLook();
+    RECT r = {l->left, l->top, l->right, l->bottom};
+    if (vertical) {
+        if (frame) {
+            r.right -= 1;
+            r.top += 1;
+            r.bottom -= 1;
+        } else if (look != 16) {
+            r.right += 1;
+        }
+        r.left = r.right - t;
+        if (otherShown) r.bottom -= t;
+    } else {
+        r.top = r.bottom - t;
+        if (otherShown) r.right -= t;
+        if (frame) {
+            r.left += 2;
+            r.right -= 2;
+            r.top -= 2;
+            r.bottom -= 2;
+        }
+    }
     return r;
 }
 
-RECT HorizontalBarRect(const ListBoxRecord* l, bool verticalShown) {
-    const int32_t f = FrameInset(l), t = BarThickness();
-    RECT r = {l->left + f, l->bottom - f - t, l->right - f, l->bottom - f};
-    if (verticalShown) r.right -= t;
-    return r;
-}
+namespace {
+
+RECT VerticalBarRect(const ListBoxRecord* l, bool horizontalShown) { return GetListScrollBarRect(l, true, horizontalShown); }
+
+RECT HorizontalBarRect(const ListBoxRecord* l, bool verticalShown) { return GetListScrollBarRect(l, false, verticalShown); }
 
 void PlaceBar(DialogRecord* c, ListBoxRecord* l, ControlRecord* bar, const RECT& r) {
     if (!bar) return;
@@ -61,20 +87,38 @@ void SetHRange(DialogRecord* c, ListBoxRecord* l, int32_t maximum) {
     SendBar(c, l, l->hBar, kSbSetRange, 0, LPARAM(maximum));
 }
 
-// A bar showed or hid itself: the item rectangle gives it room or takes it back.
+// A bar showed or hid itself: the item rectangle gives it room or takes it
+// back (a vertical bar outside a frameless list covers one pixel less).
 void BarVisibilityChanged(DialogRecord* c, ListBoxRecord* l, bool vertical, bool shown) {
     const int32_t t = BarThickness();
     RECT uncovered;
     if (vertical) {
-        l->itemRect.right += shown ? -t : t;
-        uncovered = {l->itemRect.right - (shown ? 0 : t), l->top, l->right, l->bottom};
+        const int32_t room = ((l->style & kList3DFrame) || UiLook() == 16) ? t : t - 1;
+        l->itemRect.right += shown ? -room : room;
+        uncovered = {l->itemRect.right - (shown ? 0 : room), l->top, l->right, l->bottom};
         if (!IsMultiColumn(l)) l->columnWidth = ItemWidth(l);
     } else {
         l->itemRect.bottom += shown ? -(t - 1) : (t - 1);
         uncovered = {l->left, l->itemRect.bottom - (shown ? 0 : t), l->right, l->bottom};
     }
     if (CanShow(l)) InvalidateControlRect(c, &uncovered, TRUE);
+    if (!vertical) FitListToHScrollBar(c, l);
 }
+
+}  // namespace
+
+void FitListToHScrollBar(DialogRecord* c, ListBoxRecord* l) {
+    static int gFitting = 0;  // the resize may show or hide the bar again
+    if (gFitting || (l->style & kListNoIntegral) || l->rowHeight <= 0) return;
+    const int32_t height = l->bottom - l->top;
+    if (height % l->rowHeight == 0) return;
+    gFitting = 1;
+    const int32_t whole = height / l->rowHeight;
+    CallControlHandler(c, l, WM_SIZE, 0, MAKELPARAM(l->right - l->left, (whole + 1) * l->rowHeight - 1));
+    gFitting = 0;
+}
+
+namespace {
 
 int32_t BarValueOfThumb(const ControlRecord* bar) {
     const auto* s = static_cast<const ScrollBarRecord*>(bar);

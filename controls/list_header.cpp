@@ -97,13 +97,62 @@ void ReportDeleted(DialogRecord* c, Header* h, int32_t index) {
     if (HWND target = NotifyTarget(c, h)) SendMessageW(target, WM_DELETEITEM, WPARAM(h->id), reinterpret_cast<LPARAM>(&d));
 }
 
+// Where an item's caption stands for a width: the caption fitted to it and
+// its x (and width) inside the item.
+struct FittedCaption {
+    wchar_t text[256];
+    SIZE size;
+    int32_t x;
+};
+
+FittedCaption FitCaption(DeviceContext* dc, const HeaderItem& item, int32_t start, int32_t width) {
+    FittedCaption f{};
+    const int32_t align = item.format & kHfAlignMask;
+    const int32_t available = width - 6 - (align == 1 ? 2 : 0);
+    f.size = {available, 0};
+    EllipsizeText(dc, item.text, f.text, 256, &f.size, nullptr, nullptr);
+    f.x = start + 3;
+    if (align == 1) f.x += available - f.size.cx;
+    else if (align == 2) f.x += (available - f.size.cx) / 2;
+    if (f.x < start + 3) f.x = start + 3;
+    return f;
+}
+
 // The following items moved by a size change of item i: their pixels are
-// scrolled, the item itself repainted.
+// scrolled; a caption that moves inside the item (right-aligned, centred)
+// is scrolled too, and only the rest of the item is repainted. A narrower
+// item moves its caption first, before the following items cover its end;
+// a wider one after they made room.
 void MoveFollowingItems(DialogRecord* c, Header* h, int32_t i, int32_t oldSize, int32_t newSize, bool notify) {
     const int32_t delta = newSize - oldSize;
     RECT area = ItemsArea(h);
     RECT item = ItemRect(h, i);
+    RECT repaint = item;
     if (c->window && delta) {
+        const HeaderItem* it = i < h->count ? &h->items[i] : nullptr;
+        DeviceContext* dc = !Vertical(h) && newSize && it && (it->format & kHfShowText) && it->text && it->text[0]
+                                ? GetDialogDC(c)
+                                : nullptr;
+        FittedCaption before{}, after{};
+        if (dc) {
+            FontObject* oldFont = SetDCFont(dc, h->font);
+            before = FitCaption(dc, *it, item.left, oldSize);
+            after = FitCaption(dc, *it, item.left, newSize);
+            SetDCFont(dc, oldFont);
+        }
+        const int32_t narrower = before.size.cx < after.size.cx ? before.size.cx : after.size.cx;
+        auto scrollCaption = [&]() {
+            if (!dc || before.x == after.x || narrower <= 0) return;
+            const int32_t height = before.size.cy;
+            const int32_t top = item.top + ((item.bottom - item.top) - height) / 2;
+            // The band reaches from the old caption to the new one: bits
+            // only land inside the scrolled rectangle.
+            RECT band = {before.x < after.x ? before.x : after.x, top,
+                         (before.x > after.x ? before.x : after.x) + narrower, top + height};
+            ScrollWindow(c->window, after.x - before.x, 0, &band, &band);
+            UpdateWindow(c->window);
+        };
+        if (delta < 0) scrollCaption();
         RECT scroll = area;
         if (Vertical(h)) scroll.top = item.top + oldSize;
         else scroll.left = item.left + oldSize;
@@ -117,8 +166,19 @@ void MoveFollowingItems(DialogRecord* c, Header* h, int32_t i, int32_t oldSize, 
             else strip.left = strip.right + delta;
             InvalidateRect(c->window, &strip, TRUE);
         }
+        UpdateWindow(c->window);
+        if (delta > 0) scrollCaption();
+        if (dc) {
+            const bool sameText = wcscmp(before.text, after.text) == 0 && before.size.cx == after.size.cx;
+            if (!sameText) {
+                repaint.left = narrower ? after.x + narrower : item.left;
+            } else {
+                const int32_t keep = item.left + (oldSize < newSize ? oldSize : newSize) - 3;
+                repaint.left = keep > item.left ? keep : item.left;
+            }
+        }
     }
-    InvalidateControlRect(c, &item, FALSE);
+    if (repaint.right > repaint.left) InvalidateControlRect(c, &repaint, FALSE);
     if (notify) SendNotify(c, h, kHnChanged, i, 0, i < h->count ? &h->items[i] : nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "layout/inline_sizing_objects.h"
 #include "layout/line_breaking.h"
 #include "layout/line_placement.h"
 #include "layout/line_records.h"
@@ -169,6 +170,7 @@ int StartColumnArea(LayoutContext* c, int y, int line) {
         if (c->columnCount == 1) c->columnWidth[k] = std::max(c->textWidth, 1);
         left += c->columnWidth[k] + (f ? GetColumnGap(f, c->textWidth, k) : 0);
     }
+    SizeObjectsInLines(c, line);
     return 1;
 }
 

@@ -13,6 +13,10 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "layout/drop_cap_lines.h"
+#include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
 #include "shell/hyphenation_engine.h"
@@ -30,6 +34,13 @@ const TabList* TabsOf(Document* doc, const LineRecord* r) {
 }
 
 bool IsTabRecord(const LineRecord* r) { return (r->flags & 0x0404) == kRecTab; }
+
+bool IsRuleRecord(Document* doc, const LineRecord* r) {
+    const Paragraph* p = r->paragraph;
+    if (r->first + kObjectEscUnits > p->length || p->text[r->first] != kEscObject) return false;
+    const InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + r->first + 2));
+    return o && o->type == kObjectHorizontalRule;
+}
 bool IsObjectRecord(const LineRecord* r) { return (r->flags & kRecObject) != 0; }
 
 // One character of the stretch the break search reads.
@@ -94,9 +105,14 @@ void RefreshPageDependentField(LayoutContext* c, int i) {
     bool refresh = false;
     if (type == kPageNumberFieldType) refresh = i > c->highestRecord;
     else if (type == kCalculationFieldType) refresh = !(doc->stateFlags & 0x8000) && i > c->line.highestRecord;
+    const int head = int(payload - p->text) - 3;
+    if (type == kNoteReferenceFieldType) {
+        // The note takes the running number where its reference is laid.
+        NumberNoteMark(doc, p->text + head);
+        refresh = true;
+    }
     if (!refresh) return;
     const int oldLength = p->length;
-    const int head = int(payload - p->text) - 3;
     const int format = r->charFormat < 0 || r->charFormat >= doc->charFormats.count ? 0 : r->charFormat;
     int removal = 0;
     if (!GetFieldText(c->story, p, p->text + head, &doc->charFormats.items[format], kFieldModePage, &removal)) return;
@@ -164,13 +180,33 @@ int MeasureTabbedText(LayoutContext* c, int first, int kind, int room) {
 int MeasureLineAscentDescent(LayoutContext* c, int start, int end) {
     int ascent = 0, descent = 0;
     bool any = false;
+    // The paragraph font, measured once: a drop cap's line is as high as
+    // the paragraph's text, an object without descent stands on its descent.
+    int paraAscent = 0, paraDescent = 0;
+    bool paraMeasured = false;
+    auto paragraphFont = [&](const LineRecord* r) {
+        if (!paraMeasured) {
+            const ParaFormat* pf = GetParagraphFormat(c->doc, r->paragraph);
+            SelectMeasureFont(c->doc, pf->markFormat, L' ', &paraAscent, &paraDescent);
+            paraMeasured = true;
+        }
+    };
     for (int i = start; i < end; ++i) {
         const LineRecord* r = PeekLayoutLine(c, i);
         if (!r || (r->lineFlags & kLineMergedAway)) continue;
         const bool counts = IsObjectRecord(r) || r->count > 0 || IsTabRecord(r) || end - start == 1;
         if (!counts) continue;
-        if (!any || r->ascent > ascent) ascent = r->ascent;
-        if (!any || r->descent > descent) descent = r->descent;
+        int a = r->ascent, d = r->descent;
+        if (r->lineFlags & kLineDropCap) {
+            paragraphFont(r);
+            a = paraAscent;
+            d = paraDescent;
+        } else if (IsObjectRecord(r) && d == 0 && !IsRuleRecord(c->doc, r)) {
+            paragraphFont(r);
+            d = paraDescent;
+        }
+        if (!any || a > ascent) ascent = a;
+        if (!any || d > descent) descent = d;
         any = true;
     }
     c->line.lineAscent = ascent;
@@ -363,6 +399,43 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
     return 0;
 }
 
+void BreakAfterWideTab(LayoutContext* c, int first, const TabList* tabs, int x, int* breakRecord, int* breakChar) {
+    Document* doc = c->doc;
+    for (int i = first;; ++i) {
+        LineRecord* r = GetLayoutLine(c, i, 1);
+        *breakRecord = i;
+        *breakChar = 0;
+        if (!r) return;
+        if (r->lineFlags & kLineMergedAway) continue;
+        r->x = int16_t(x);
+        if (IsObjectRecord(r)) return;
+        if (r->count > 0) {
+            int a = 0, d = 0;
+            SelectMeasureFont(doc, r->charFormat, wchar_t(r->paragraph->text[r->first]), &a, &d);
+            for (int k = 0; k < r->count; ++k) {
+                const wchar_t ch = wchar_t(r->paragraph->text[r->first + k]);
+                if (ch != 32) {
+                    *breakChar = k;
+                    return;
+                }
+                x += MeasureChar(doc, ch);
+            }
+        }
+        if (r->lineFlags & kLineEndMask) {
+            *breakRecord = i + 1;
+            return;
+        }
+        if (IsTabRecord(r)) {
+            int kind = 0, leader = 0;
+            const int stop = FindNextTabStop(doc, tabs, x, c->line.tabOrigin, c->line.leftIndent, &kind, &leader);
+            if (leader) r->flags |= kRecTabLeader;
+            r->tabPosition = stop;
+            r->lineFlags |= kLineTabValid;
+            x = stop;
+        }
+    }
+}
+
 int FitLineSegment(LayoutContext* c, const LineSegment& seg, int first, int lastSegment, int force, int heightCheck) {
     Document* doc = c->doc;
     const uint32_t options = LayoutOptions(doc);
@@ -379,12 +452,22 @@ int FitLineSegment(LayoutContext* c, const LineSegment& seg, int first, int last
             RefreshPageDependentField(c, i);
             r = PeekLayoutLine(c, i);
         }
+        if (IsObjectRecord(r)) {
+            const Paragraph* p = r->paragraph;
+            if (r->first + kObjectEscUnits <= p->length && p->text[r->first] == kEscObject) {
+                if (InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + r->first + 2))) {
+                    SetObjectLineGeometry(c, r, o, seg.right - seg.left);
+                    r = PeekLayoutLine(c, i);
+                }
+            }
+        }
         if (i > c->line.highestRecord) c->line.highestRecord = i;
         if (i > c->highestRecord) c->highestRecord = i;
         r->flags &= 0xE4E4;
         r->lineFlags &= ~uint32_t(kLineEnds | kLineTabValid);
         const int t = GetTrailingSpaceWidth(doc, r);
-        const int w = r->width - t;
+        // A drop cap takes its distances from the text beside it.
+        const int w = r->width + ((r->lineFlags & kLineDropCap) ? DropCapSideRoom(GetRecordDropCap(doc, r)) : 0) - t;
         const bool afterTab = tabPending;
         if (tabPending) {
             tabPending = false;
@@ -410,10 +493,20 @@ int FitLineSegment(LayoutContext* c, const LineSegment& seg, int first, int last
                     tab->lineFlags |= kLineTabValid | (lastSegment ? kLineEnds : 0);
                     return i;
                 } else {
-                    // The text after the tab starts the next line.
+                    // The blanks after the tab stay on the line; its text
+                    // starts the next one.
                     tab->tabPosition = stop;
-                    tab->lineFlags |= kLineTabValid | kLineEnds;
-                    return i;
+                    tab->lineFlags |= kLineTabValid;
+                    int breakRecord = i, breakChar = 0;
+                    BreakAfterWideTab(c, i, tabs, stop, &breakRecord, &breakChar);
+                    if (breakChar > 0) {
+                        LineRecord* b = PeekLayoutLine(c, breakRecord);
+                        if (breakChar < b->count && SplitLineRecord(c, breakRecord, breakChar, -1)) ++breakRecord;
+                        else if (breakChar >= b->count) ++breakRecord;
+                    }
+                    if (breakRecord <= i) breakRecord = i;
+                    if (LineRecord* last = FindLiveLine(c, breakRecord - 1, 0)) last->lineFlags |= kLineEnds;
+                    return breakRecord;
                 }
             }
             if (kind != 0) {

@@ -30,6 +30,10 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
                   int noBreakSeen, int* breakRecord, int* breakChar);
 int TryHyphenation(LayoutContext* c, const wchar_t* word, int length, const int* widths, int language,
                    const int* optional, int optionalCount, int room, int limit, int startsLine);
+// After a tab whose stop lies beyond the segment: the position of the first
+// visible character that follows (blanks and further tabs stay on the line),
+// or the record after an object or a line end.
+void BreakAfterWideTab(LayoutContext* c, int first, const TabList* tabs, int x, int* breakRecord, int* breakChar);
 int MeasureTabbedText(LayoutContext* c, int first, int kind, int room);
 int HasNoTabStopBeyond(const TabList* tabs, int x);
 int GetTrailingSpaceWidth(Document* doc, const LineRecord* r);
@@ -40,12 +44,14 @@ int MeasureTextLineHeight(LayoutContext* c, int start, int end);
 int GetParagraphBorderSpacing(LayoutContext* c, int top, int first, int bound, int noJoin, int* hasBorder);
 int IsNotClosingPunctuation(wchar_t c);
 void ClearLineFlagsFrom(LayoutContext* c, int first, uint32_t bits);
-// Field results that depend on the page (page numbers, calculations) get
-// their text for the page being laid out when line breaking first meets
-// them; the record takes the new text's length and width.
+// Field results that depend on the page (page numbers, calculations, note
+// references) get their text for the page being laid out when line
+// breaking first meets them (note references each time: their note takes
+// the running number); the record takes the new text's length and width.
 constexpr uint32_t kLineFieldKinds = 0x40000 | 0x200000;
 constexpr int kPageNumberFieldType = 1;
 constexpr int kCalculationFieldType = 8;
+constexpr int kNoteReferenceFieldType = 10;
 void RefreshPageDependentField(LayoutContext* c, int i);
 // The payload start of the field record whose result text `text` points
 // into, and its type; null when the units up to `end` hold no sound

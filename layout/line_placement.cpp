@@ -9,8 +9,10 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "shell/format_records.h"
 #include "drawing/draw_object.h"
 #include "drawing/wrap_shapes_least.h"
+#include "layout/drop_cap_lines.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
 
@@ -76,6 +78,13 @@ void BeginLineState(LayoutContext* c, int y, int firstRecord) {
     if (c->doc->viewMode == 3) {
         ls.leftIndent = ls.rightIndent = ls.lineIndent = 0;
         return;
+    }
+    // A drop cap in the margin hangs left of the text by its room.
+    if (const FormatRecord* entry = GetRecordDropCap(c->doc, r)) {
+        if (DropCapKind(entry) == kDropCapInMargin && !(IsBody(c) && c->doc->viewMode == 2))
+            ls.hangingRoom = r->width + DropCapSideRoom(entry);
+    } else if (c->dropCapKind == kDropCapInMargin) {
+        ls.hangingRoom = c->dropCapWidth;
     }
     ls.leftIndent = pf->leftIndent;
     ls.rightIndent = pf->rightIndent;
@@ -273,7 +282,8 @@ void PlaceLine(LayoutContext* c, int force) {
     int bestTop = -1, bestHeight = 0, bestPlaced = 0;
     bool done = false;
     for (int attempt = 0; attempt < 2000 && !done; ++attempt) {
-        const int band = spaceAbove + height;
+        int unmoved = top;
+        const int band = GetFirstLineBand(c, first, height, spaceAbove, attempt == 0 ? &top : &unmoved);
         const int n = GetFreeLineSegments(c, s, top, band);
         int placed = 0;
         if (n > 0) {
@@ -357,16 +367,37 @@ void PlaceLine(LayoutContext* c, int force) {
         collected |= kRecLastLine | (bordered ? kRecBottomBorder : 0);
     }
     bool hyphenated = false;
+    int lowered = 0;  // the room a raised drop cap takes above the text
     for (int i = first; i < next; ++i) {
         LineRecord* r = PeekLayoutLine(c, i);
         r->spaceBefore = int16_t(spaceAbove);
         r->spaceAfter = int16_t(extra);
-        r->y = int16_t(top + spaceAbove);
+        r->y = int16_t(top + spaceAbove + lowered);
         r->lineHeight = int16_t(height);
         r->ascentPart = int16_t(ls.lineAscent);
         r->textHeight = int16_t(height);
         r->flags |= collected;
         if (i == next - 1) hyphenated = (r->flags & kRecHyphen) != 0;
+        if (const FormatRecord* entry = GetRecordDropCap(doc, r)) {
+            r->textHeight = int16_t(r->ascent + r->descent);
+            if (DropCapKind(entry) == kDropCapRaised) {
+                if (r->ascent > height * 4 / 5) lowered = r->ascent - height * 4 / 5;
+            } else {
+                SetDropCapState(c, r);
+            }
+        }
+    }
+    // The line keeps the raised letter's room.
+    if (lowered) {
+        height += lowered;
+        for (int i = first; i < next; ++i) PeekLayoutLine(c, i)->lineHeight = int16_t(height);
+    }
+    // The paragraph's last line reaches down past a drop cap beside it.
+    const int textBottom = top + spaceAbove + height;
+    if (c->dropCapKind && c->dropCapKind != kDropCapRaised && (!after || (after->lineFlags & kLineParaFirst)) &&
+        textBottom < c->dropCapBottom) {
+        height += c->dropCapBottom - textBottom;
+        for (int i = first; i < next; ++i) PeekLayoutLine(c, i)->lineHeight = int16_t(height);
     }
     const int bottom = top + spaceAbove + height + extra;
     // The story's closing empty paragraph joins the last line.

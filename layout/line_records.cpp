@@ -9,6 +9,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
+#include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
 #include "layout/paragraph_lines.h"
 
@@ -131,7 +132,10 @@ int AppendLineRecord(LayoutContext* c, LineRecord* r, int end) {
 LineRecord* GetLayoutLine(LayoutContext* c, int i, int formatAhead) {
     if (formatAhead && !(c->flags & kRunSingleParagraph) && i > c->lineCount - 10 && c->nextParagraph &&
         !c->appendFailed)
+    {
         FormatPendingParagraphs(c, nullptr);
+        if (c->objectsSizedUpTo > 0) SizeObjectsInLines(c, c->objectsSizedUpTo);
+    }
     if (i < c->firstKept || i >= c->lineCount) return nullptr;
     return Slot(c, i);
 }

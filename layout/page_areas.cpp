@@ -5,9 +5,18 @@
 #include "docmodel/section.h"
 #include "shell/header_footer_least.h"
 #include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/table.h"
+#include "docmodel/border_format.h"
+#include "docmodel/format_tables.h"
 #include "view/docmodel_least.h"
 
 namespace {
+
+constexpr int kMaxChainFrames = 4096;
+constexpr int kQuarterTurn = 9000;
+constexpr uint32_t kFrameWrapsText = 0x1000;
+constexpr uint16_t kStoryNoCellArea = 0x2000;
 
 bool EvenColumns(const PageFormat* f) { return (f->flags & kPageColumnsEven) || f->columnCount <= 1; }
 
@@ -66,12 +75,106 @@ int GetTextAreaRect(const Story* story, int area, int16_t out[8]) {
     return 1;
 }
 
-int GetAreaTextAlignment(const Story* story, int, int out[3]) {
+FrameObject* FindLinkedFrame(const Story* story, int area, int* found) {
+    if (found) *found = 0;
+    if (!story || (story->kindFlags & kStoryKindMask) != kStoryFrame || !story->owner) return nullptr;
+    auto* frame = static_cast<FrameObject*>(story->owner);
+    if (frame->type != kObjectFrame) return nullptr;
+    int guard = 0;
+    while (frame->previousFrame && guard++ < kMaxChainFrames) frame = frame->previousFrame;
+    for (int k = 0; k < area && frame->nextFrame && k < kMaxChainFrames; ++k) frame = frame->nextFrame;
+    if (found) *found = IndexOfTextNode(story, frame) == area;
+    return frame;
+}
+
+int IndexOfTextNode(const Story* story, const FrameObject* frame) {
+    if (!story || !story->owner || (story->kindFlags & kStoryKindMask) != kStoryFrame) return -1;
+    auto* f = static_cast<const FrameObject*>(story->owner);
+    int guard = 0;
+    while (f->previousFrame && guard++ < kMaxChainFrames) f = f->previousFrame;
+    for (int k = 0; f && k < kMaxChainFrames; ++k, f = f->nextFrame)
+        if (f == frame) return k;
+    return -1;
+}
+
+int GetFrameStoryArea(Document* doc, FrameObject* first, int area, int32_t size[2], int16_t insets[4],
+                      int16_t borders[4]) {
+    if (!first) return 1;
+    FrameObject* f = first;
+    int k = 0;
+    while (k < area && f->nextFrame && k < kMaxChainFrames) {
+        f = f->nextFrame;
+        ++k;
+    }
+    size[0] = f->width;
+    size[1] = f->height;
+    for (int i = 0; i < 4; ++i) insets[i] = f->innerDistances[i];
+    ClampInsets(insets);
+    for (int i = 0; i < 4; ++i) borders[i] = 0;
+    if (f->objectFormat >= 0 && f->objectFormat < doc->objectFormats.count) {
+        const BorderSet& b = doc->objectFormats.items[f->objectFormat].borders;
+        const BorderLine* lines[4] = {&b.left, &b.top, &b.right, &b.bottom};
+        for (int i = 0; i < 4; ++i) borders[i] = int16_t(GetBorderLineWidth(lines[i]));
+    }
+    return k == area;
+}
+
+int GetCellStoryArea(const Table* table, const Story* story, int n, int32_t size[2], int16_t insets[4],
+                     int16_t borderRoom[4]) {
+    CellPlace place{};
+    const TableCell* cell = table ? FindCellOfStory(table, story, &place) : nullptr;
+    if (!cell) return 0;
+    // A vertically merged cell reaches down to the last row of its block.
+    CellPlace last = place, below{};
+    while (GetMergedCellBelow(table, last.row, last.cell, &below)) last = below;  // one row down each step
+    const int lastRow = last.row;
+    size[0] = cell->width;
+    size[1] = 0;
+    bool found = false;
+    for (int i = 0, k = 0; i < table->fragmentCount && !found; ++i) {
+        const TableFragment& f = table->fragments[i];
+        const int from = f.firstRow > place.row ? f.firstRow : place.row;
+        const int to = f.firstRow + f.rowCount - 1 < lastRow ? f.firstRow + f.rowCount - 1 : lastRow;
+        if (from > to || k++ != n) continue;
+        for (int row = from; row <= to; ++row) size[1] += GetFragmentRowHeight(table, &f, row);
+        found = true;
+    }
+    if (!found && place.row >= 0 && place.row < table->rowCount) size[1] = table->rows[place.row].height;
+    for (int i = 0; i < 4; ++i) insets[i] = cell->margins[i];
+    ClampInsets(insets);
+    const TableRow& top = table->rows[place.row];
+    const TableRow& bottom = table->rows[lastRow];
+    borderRoom[0] = int16_t(cell->leftBorderRoom);
+    borderRoom[1] = int16_t(top.topBorderRoom);
+    borderRoom[2] = int16_t(cell->rightBorderRoom);
+    borderRoom[3] = int16_t(bottom.bottomBorderRoom);
+    return (story->kindFlags & kStoryNoCellArea) ? 0 : 1;
+}
+
+int GetAreaTextAlignment(const Story* story, int area, int out[3]) {
     out[0] = out[1] = out[2] = 0;
-    const int kind = story->kindFlags & kStoryKindMask;
-    // Frames and cells carry their own alignment once their layout is
-    // built; until then their areas align like the body's.
-    return kind == kStoryBody || kind == kStoryFrame || kind == kStoryCell;
+    switch (story->kindFlags & kStoryKindMask) {
+    case kStoryBody: return 1;
+    case kStoryFrame: {
+        if (const FrameObject* f = FindLinkedFrame(story, area, nullptr)) {
+            out[0] = f->verticalAlignment & 3;
+            out[1] = (f->rotation / kQuarterTurn) & 3;
+            out[2] = (f->placementFlags & kFrameWrapsText) ? 1 : 0;
+        }
+        return 1;
+    }
+    case kStoryCell: {
+        const Table* table = static_cast<const Table*>(story->owner);
+        CellPlace place{};
+        const TableCell* cell = table ? FindCellOfStory(table, story, &place) : nullptr;
+        if (cell) {
+            out[0] = (cell->options >> 8) & 3;
+            out[1] = (cell->options >> 4) & 3;
+        }
+        return 1;
+    }
+    default: return 0;
+    }
 }
 
 namespace {

@@ -19,6 +19,23 @@ int GetTextAreaRect(const Story* story, int area, int16_t out[8]);
 // Vertical alignment (0 top, 1 centre, 2 bottom, 3 justified), rotation in
 // quarter turns and the wrap flag of an area; false for other story kinds.
 int GetAreaTextAlignment(const Story* story, int area, int out[3]);
+struct FrameObject;
+struct Table;
+// The frame of a chain that lays the area; the last frame when the chain
+// is shorter (then 0), or null when the story has no frame.
+FrameObject* FindLinkedFrame(const Story* story, int area, int* found);
+// Position of the frame in its story's chain of linked frames, -1 absent.
+int IndexOfTextNode(const Story* story, const FrameObject* frame);
+// The size, insets and border widths of the area that a frame of the chain
+// from `first` lays; 1 when that frame exists (also, writing nothing, when
+// there is no frame), 0 when the chain is shorter.
+int GetFrameStoryArea(Document* doc, FrameObject* first, int area, int32_t size[2], int16_t insets[4],
+                      int16_t borders[4]);
+// The room of a cell story in the n-th table fragment that crosses the
+// cell's rows: {cell width, height}, the cell's margins and the border room
+// inside the cell. 0 when the story is in no cell of the table.
+int GetCellStoryArea(const Table* table, const Story* story, int n, int32_t size[2], int16_t insets[4],
+                     int16_t borderRoom[4]);
 struct HeaderFooterSet;
 // The page size and margins of a section for a page index (the gutter on
 // the right of odd and the left of even pages of mirrored sections); false

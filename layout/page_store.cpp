@@ -7,6 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "layout/area_finishing.h"
+#include "layout/drop_cap_lines.h"
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
 #include "shell/document_heaps.h"
@@ -81,6 +82,7 @@ TextRun RunOf(LayoutContext* c, int i, const LineRecord& r) {
     int lineHeight = r.spaceBefore + r.spaceAfter + ((r.lineFlags & kLineDropCap) ? r.lineHeight : r.textHeight);
     if (lineHeight > 0x7FFF) lineHeight = 0x7FFF;
     run.lineHeight = int16_t(lineHeight);
+    SetStoredDropCapRun(doc, r, &run);
     return run;
 }
 

@@ -9,8 +9,10 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "layout/drop_cap_lines.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_position.h"
+#include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
@@ -316,6 +318,7 @@ void RunBreakFlagPass(LayoutContext* c, int firstNew) {
             const int kind = c->story ? (c->story->kindFlags & kStoryKindMask) : kStoryBody;
             if (kind == kStoryCell) q->lineFlags &= ~uint32_t(0x88);
         }
+        if (q && (r->flags & kRecObject)) SetBreakBeforeObject(c, r, q);
     }
 }
 
@@ -328,6 +331,10 @@ void RunFirstLinePass(LayoutContext* c, int firstNew, int continuing) {
                        (prev->paragraph != r->paragraph && !(prev->lineFlags & kLineHiddenMark))))
         {
             r->lineFlags |= kLineParaFirst;
+            if (PrepareDropCapRecord(c, i)) {
+                PeekLayoutLine(c, i)->paraFormat = int16_t(r->paragraph->paraFormat);
+                continue;
+            }
             // The first line shows the paragraph's numbering label.
             const ParaFormat* pf = GetParagraphFormat(c->doc, r->paragraph);
             int def = pf->numberingDef;

@@ -8,6 +8,10 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/comment_changes.h"
+#include "docstruct/comments.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -124,34 +128,81 @@ int NumberParagraph(Document* doc, Story* story, Paragraph* para) {
 }
 
 int StripParagraphCodes(Document* doc, Story* story, Paragraph* para, int restricted) {
-    if ((story->kindFlags & kStoryKindMask) != kStoryBody && !restricted) para->flags &= uint16_t(~0x0180);
+    const int kind = story->kindFlags & kStoryKindMask;
+    const bool inComment = IsInCommentFrame(story, nullptr, nullptr);
+    if (kind != kStoryBody) {
+        const auto* frame = kind == kStoryFrame ? static_cast<const InlineObject*>(story->owner) : nullptr;
+        const bool keeps = frame && (frame->flags & kObjectHostItem) && !restricted && !inComment;
+        if (!keeps) para->flags &= uint16_t(~0x0180);
+    }
+    const bool body = kind == kStoryBody && story == &doc->body;
+    const bool strict = restricted || inComment;
+    bool anchorsAsUnits = false;
     int pos = 0;
     while (pos < para->length) {
         const uint16_t* t = para->text;
         const uint16_t u = t[pos];
-        if (u != kEscField) {
-            pos += u == kEscFormat ? kFormatEscUnits : u == kEscObject ? kObjectEscUnits : 1;
+        int units = 1;
+        bool remove = false;
+        if (u == kEscFormat) {
+            pos += kFormatEscUnits;
             continue;
         }
-        const int n = pos + 1 < para->length ? t[pos + 1] : 0;
-        const int units = n + kFieldEscOverhead;
-        if (pos + units > para->length) break;  // a damaged record: left alone
-        const int type = t[pos + 2] & 0xFF;
-        const uint16_t* payload = t + pos + 3;
-        // A payload too short for a field counts as absent.
-        auto byteAt = [&](int b) { return b / 2 < n ? int((payload[b / 2] >> (8 * (b & 1))) & 0xFF) : 0; };
-        auto wordAt = [&](int b) { return b / 2 < n ? int(payload[b / 2]) : 0; };
-        bool remove = false;
-        switch (type) {
-        case 12: remove = true; break;
-        case 9: remove = restricted || wordAt(4) == 0 || (byteAt(1) & 0x04); break;
-        case 11: remove = n < 3 || HandleAt(payload + 1) == 0; break;
-        case 21: remove = restricted != 0; break;
-        case 22: remove = restricted || wordAt(2) == 0; break;
-        default: break;
+        if (u == kEscObject) {
+            units = kObjectEscUnits;
+            if (pos + units > para->length) break;
+            if (inComment) {
+                // A comment keeps no frames or form fields of its own.
+                const uint32_t handle = HandleAt(t + pos + 2);
+                InlineObject* o = ObjectFromHandle(doc, handle);
+                if (!o || o->type == kObjectFrame || o->type == kObjectCheckBox || o->type == kObjectDropDown) {
+                    if (o) {
+                        FreeInlineObject(doc, o);
+                        ReleaseObjectHandle(doc, handle);
+                    }
+                    remove = true;
+                }
+            }
+        } else if (u == kEscField) {
+            const int n = pos + 1 < para->length ? t[pos + 1] : 0;
+            units = n + kFieldEscOverhead;
+            if (pos + units > para->length) break;  // a damaged record: left alone
+            const int type = t[pos + 2] & 0xFF;
+            uint16_t* payload = para->text + pos + 3;
+            // A payload too short for a field counts as absent.
+            auto byteAt = [&](int b) { return b / 2 < n ? int((payload[b / 2] >> (8 * (b & 1))) & 0xFF) : 0; };
+            auto wordAt = [&](int b) { return b / 2 < n ? int(payload[b / 2]) : 0; };
+            switch (type) {
+            case 12: remove = true; break;
+            case 9: remove = strict || wordAt(4) == 0 || (byteAt(1) & 0x04); break;
+            case 10:
+                // A note reference cannot stand in a restricted story or a
+                // comment, nor without its note.
+                if (byteAt(0)) {
+                    const bool hasNote = n >= 3 && NoteOfMark(doc, payload - 3);
+                    remove = strict || !hasNote;
+                    if (remove && n >= 3) ReleaseNoteMark(doc, payload);
+                }
+                break;
+            case 11: remove = n < 3 || HandleAt(payload + 1) == 0; break;
+            case 21: remove = restricted != 0; break;
+            case 22: remove = strict || wordAt(2) == 0; break;
+            default: break;
+            }
         }
-        if (remove) RemoveUnits(doc, para, pos, units);
-        else pos += units;
+        if (!remove) {
+            pos += units;
+            continue;
+        }
+        if (body && !anchorsAsUnits) {
+            CommentAnchorsToUnits(doc, story, para);
+            anchorsAsUnits = true;
+        }
+        RemoveUnits(doc, para, pos, units);
+        if (body) {
+            CommentAnchorsToChars(doc, story, para, pos, -units);
+            anchorsAsUnits = false;
+        }
     }
     return 0;
 }

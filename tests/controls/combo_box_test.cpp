@@ -3,9 +3,11 @@
 #include <string>
 
 #include "controls/combo_box.h"
+#include "controls/combo_internal.h"
 #include "controls/edit_control.h"
 #include "controls/list_box.h"
 #include "controls_fixture.h"
+#include "shell/application_record.h"
 
 namespace {
 
@@ -215,4 +217,34 @@ TEST_F(ComboBox, AComboWindowTellsItsParentAndKeepsTheClosedHeight) {
     EXPECT_EQ(SendMessageW(combo, WM_GETTEXT, 16, LPARAM(text)), 4);
     EXPECT_STREQ(text, L"blue");
     DestroyWindow(parent);
+}
+
+TEST_F(ComboBox, AnIconComboShowsItsIconAPushButtonAndAHotFrame) {
+    ControlHost host;
+    const auto icon = reinterpret_cast<const wchar_t*>(uintptr_t(6001));
+    auto* c = static_cast<ComboRecord*>(host.Add(kControlComboBox, icon, {10, 10, 80, 150}, 40, kComboDropList | kComboIcon));
+    ASSERT_NE(c, nullptr);
+    FillCombo(host, c, {L"one", L"two"});
+    const int32_t cell = App().lookMetrics.iconCellHeight;
+    EXPECT_EQ(c->bottom - c->top, cell * App().iconScaleNumerator / App().iconScaleDenominator);
+    const COLORREF back = RGB(255, 0, 255);
+    host.PaintAll(back);
+    // The button is a push button's face, right of the icon part.
+    const int bx = c->right - combo::DropButtonWidth() / 2, by = c->top + 2;
+    EXPECT_NE(host.Pixel(bx, by), back);
+    int iconPixels = 0;
+    for (int y = c->top + 2; y < c->bottom - 2; ++y)
+        for (int x = c->left + 2; x < c->right - combo::DropButtonWidth() - 2; ++x) iconPixels += host.Pixel(x, y) != back;
+    EXPECT_GT(iconPixels, 20);
+    // Hot: a frame round the icon part.
+    c->state |= kComboHot;
+    host.PaintAll(back);
+    EXPECT_NE(host.Pixel(c->left + 2, c->top + 3), back);
+    EXPECT_TRUE(host.SavePng(L"combo_icon_hot.png", 4));
+    c->state &= uint16_t(~kComboHot);
+    host.PaintAll(back);
+    EXPECT_EQ(host.Pixel(c->left + 2, c->top + 3), back);
+    // Another icon.
+    EXPECT_EQ(host.Send(c, kCbSetIcon, 6005), 1);
+    EXPECT_EQ(c->iconId, 6005);
 }

@@ -381,3 +381,45 @@ TEST_F(ListBox, WindowedListsTellTheirParentAndDragRowsBetweenThem) {
     EXPECT_EQ(Parent::calls().back().wParam, 5u);
     DestroyWindow(parent);
 }
+
+TEST_F(ListBox, BarsSitInsideTheFrameOrOnePixelOutAndAHorizontalBarKeepsWholeRows) {
+    const int32_t t = listbox::BarThickness();
+    struct Case {
+        int look;
+        uint32_t frame;
+        int32_t vRight;  // relative to the list's right edge
+        int32_t vTop, hBottom;
+    };
+    const Case cases[] = {
+        {1, kList3DFrame, -1, 1, -2}, {1, 0, 1, 0, 0}, {16, 0, 0, 0, 0}, {16, kList3DFrame, -1, 1, -2},
+    };
+    for (const Case& k : cases) {
+        UseLook(k.look);
+        ControlHost host;
+        ListOwner owner;
+        // Not a whole number of rows high: the list cuts itself to whole rows.
+        ListBoxRecord* l = owner.Add(host, {10, 10, 200, 10 + 12 * 13 + 7}, kListVScroll | kListHScroll | k.frame);
+        for (int i = 0; i < 60; ++i) host.Send(l, kLbAddString, 0, LPARAM(L"row"));
+        ASSERT_EQ(host.Send(l, kLbBarShown, 0), 1);
+        EXPECT_EQ(l->vBar->right - l->right, k.vRight) << k.look << " " << k.frame;
+        EXPECT_EQ(l->vBar->right - l->vBar->left, t);
+        EXPECT_EQ(l->vBar->top - l->top, k.vTop);
+        // The rows end where the bar begins.
+        EXPECT_EQ(l->itemRect.right, l->vBar->left) << k.look << " " << k.frame;
+        const int32_t rowsBefore = RowsThatFitForTest(l);
+        host.Send(l, kLbSetExtent, 600);
+        ASSERT_EQ(host.Send(l, kLbBarShown, 1), 1);
+        EXPECT_EQ(l->hBar->bottom - l->bottom, k.hBottom);
+        EXPECT_LE(l->vBar->bottom, l->hBar->top + 1);  // a 3-D frame's bars share their edge line
+        // A framed list, whose height is no whole number of rows, grows to
+        // whole rows above the bar (one row less); a frameless one of whole
+        // rows keeps its height and shows what the bar leaves.
+        if (k.frame) {
+            EXPECT_EQ((l->itemRect.bottom - l->itemRect.top) % l->rowHeight, 0) << k.look;
+            EXPECT_EQ(RowsThatFitForTest(l), rowsBefore - 1) << k.look;
+        } else {
+            EXPECT_EQ(l->bottom - l->top, 13 * l->rowHeight) << k.look;
+            EXPECT_EQ(RowsThatFitForTest(l), (13 * l->rowHeight - (t - 1) + 1) / l->rowHeight) << k.look;
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // The list header: items and their widths, texts shortened with "...",
 // divider drags through the non-client messages with answers that refuse
 // and end them, the sizing cursors and the pixels of a resize.
+#include <algorithm>
 #include <string>
 
 #include "controls/list_header.h"
@@ -209,4 +210,66 @@ TEST_F(ListHeader, ADialogRoutesNonClientMessagesToTheHeaderUnderThePoint) {
     host.PaintAll();
     EXPECT_EQ(host.Pixel(10 + 198 + 25, 20), divider);
     EXPECT_EQ(host.Pixel(10 + 198, 20), face);
+}
+
+TEST_F(ListHeader, AWiderItemScrollsItsRightAlignedCaptionAndPaintsWhatAFullPaintWould) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"qlvHeaderCaptionParent";
+    RegisterClassW(&wc);
+    HWND parent = CreateWindowW(L"qlvHeaderCaptionParent", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 60, 60, 420,
+                                60, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    UpdateWindow(parent);
+    HeaderItem items[] = {Item(100, L"Name"), Item(80, L"Size", kHfShowText | 1), Item(120, L"Type", kHfShowText | 2),
+                          HeaderItem{}};
+    HWND header = CreateListHeaderWindow(WS_VISIBLE, 0, 0, 0, parent, 5, items);
+    ASSERT_NE(header, nullptr);
+    UpdateWindow(header);
+    RECT client;
+    GetClientRect(header, &client);
+    auto snapshot = [&]() {
+        std::vector<COLORREF> px;
+        HDC dc = GetDC(header);
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) px.push_back(GetPixel(dc, x, y));
+        ReleaseDC(header, dc);
+        return px;
+    };
+    // The rightmost caption pixel inside an item, away from its divider
+    // lines (the text is darker than the face).
+    auto captionRight = [&](const std::vector<COLORREF>& px, int from, int to) {
+        int right = -1;
+        for (int y = 3; y < client.bottom - 3; ++y)
+            for (int x = from; x < to; ++x)
+                if (GetRValue(px[size_t(y * client.right + x)]) < 0xC0) right = std::max(right, x);
+        return right;
+    };
+    const std::vector<COLORREF> before = snapshot();
+    const int oldRight = captionRight(before, 101, 176);
+
+    ASSERT_GT(oldRight, 150);
+    int previous = 80;
+    for (int width : {110, 95, 140}) {
+        HeaderItem change = {};
+        change.mask = kHiWidth;
+        change.width = width;
+        SendMessageW(header, kLhChangeItem, 1, LPARAM(&change));
+        // The caption was scrolled, not left for repainting: only the item's
+        // end is still to be painted.
+        RECT pending = {};
+        GetUpdateRect(header, &pending, FALSE);
+        EXPECT_GE(pending.left, 100 + std::min(width, previous) - 3) << width;
+        previous = width;
+        UpdateWindow(header);
+        const std::vector<COLORREF> scrolled = snapshot();
+        EXPECT_EQ(captionRight(scrolled, 101, 100 + width - 4), oldRight + (width - 80)) << width;
+        InvalidateRect(header, nullptr, TRUE);
+        UpdateWindow(header);
+        const std::vector<COLORREF> full = snapshot();
+        int differing = 0;
+        for (size_t i = 0; i < full.size(); ++i) differing += full[i] != scrolled[i];
+        EXPECT_EQ(differing, 0) << width;
+    }
+    DestroyWindow(parent);
 }

@@ -1,0 +1,127 @@
+// What paragraph preparation takes out of a text before layout (note
+// references without their note, or in a comment or a restricted story,
+// the note freed with them; the frames and form fields a comment's text
+// cannot hold), and the running numbers note references take when laid.
+#include <gtest/gtest.h>
+
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/comments.h"
+#include "docstruct/field_record.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "drawing/comment_frames_least.h"
+#include "layout/pagination.h"
+#include "layout/paragraph_preparation.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/marks_fixtures.h"
+
+namespace {
+
+uint32_t NoteHandle(Paragraph* p) {
+    const uint16_t* record = FieldAt(p, kFieldNoteMark);
+    return record ? HandleAt(record + kNoteObjectUnit) : 0;
+}
+
+}  // namespace
+
+TEST(ParagraphRemovals, NoteReferencesStayOnlyInPlainStoriesWithTheirNote) {
+    MarksDocument m;
+    Document* doc = m.doc;
+    FrameObject* note = m.NewNote(L"text");
+    Paragraph* kept = m.Add(Concat({Units(L"a"), m.NoteMark(note), Units(L"b")}));
+    const int keptLength = kept->length;
+    StripParagraphCodes(doc, &doc->body, kept, 0);
+    EXPECT_EQ(kept->length, keptLength);
+    EXPECT_NE(NoteHandle(kept), 0u);
+
+    // The same reference in a restricted story goes, and its note with it.
+    FrameObject* second = m.NewNote(L"more");
+    Paragraph* restricted = m.Add(Concat({Units(L"c"), m.NoteMark(second), Units(L"d")}));
+    const uint32_t handle = NoteHandle(restricted);
+    ASSERT_NE(ObjectFromHandle(doc, handle), nullptr);
+    StripParagraphCodes(doc, &doc->body, restricted, 1);
+    EXPECT_EQ(m.Text().substr(m.Text().rfind(L'|') + 1), L"cd");
+    EXPECT_EQ(ObjectFromHandle(doc, handle), nullptr);
+
+    // A reference whose note is gone.
+    FrameObject* third = m.NewNote(L"gone");
+    Paragraph* orphan = m.Add(Concat({Units(L"e"), m.NoteMark(third), Units(L"f")}));
+    uint16_t* record = FieldAt(orphan, kFieldNoteMark);
+    ASSERT_NE(record, nullptr);
+    const uint32_t thirdHandle = HandleAt(record + kNoteObjectUnit);
+    FreeInlineObject(doc, third);
+    ReleaseObjectHandle(doc, thirdHandle);
+    StripParagraphCodes(doc, &doc->body, orphan, 0);
+    EXPECT_EQ(FieldAt(orphan, kFieldNoteMark), nullptr);
+}
+
+TEST(ParagraphRemovals, ACommentsTextKeepsNoFramesFieldsOrNoteReferences) {
+    MarksDocument m;
+    Document* doc = m.doc;
+    InlineObject* comment = AddCommentFrame(GetCommentLayer(doc), doc, nullptr, 0);
+    ASSERT_NE(comment, nullptr);
+    comment->flags |= kObjectCommentFrame;
+    Story* story = AsFrame(comment)->story;
+    ASSERT_TRUE(IsInCommentFrame(story, nullptr, nullptr));
+
+    FrameObject* inner = CreateFrameObject(doc, nullptr, kObjectInText, 0);
+    InlineObject* box = NewInlineObject(doc, kObjectCheckBox, InlineObjectSize(kObjectCheckBox), 0);
+    InlineObject* rule = NewInlineObject(doc, kObjectHorizontalRule, InlineObjectSize(kObjectHorizontalRule), 0);
+    const uint32_t frameHandle = RegisterObjectHandle(doc, inner);
+    const uint32_t boxHandle = RegisterObjectHandle(doc, box);
+    const uint32_t ruleHandle = RegisterObjectHandle(doc, rule);
+    FrameObject* note = m.NewNote(L"note");
+    Paragraph* p = AppendTestParagraph(
+        doc, story,
+        Concat({Units(L"a"), ObjectEscape(frameHandle), Units(L"b"), ObjectEscape(boxHandle), Units(L"c"),
+                ObjectEscape(ruleHandle), m.NoteMark(note), FieldEscape(9, {0, 0, 5}), Units(L"d")}),
+        0);
+    StripParagraphCodes(doc, story, p, 0);
+    // Only the rule stays; the note mark's own format instructions too.
+    EXPECT_EQ(ObjectFromHandle(doc, frameHandle), nullptr);
+    EXPECT_EQ(ObjectFromHandle(doc, boxHandle), nullptr);
+    EXPECT_EQ(ObjectFromHandle(doc, ruleHandle), rule);
+    EXPECT_EQ(FieldAt(p, kFieldNoteMark), nullptr);
+    EXPECT_EQ(FieldAt(p, kFieldNamedItem), nullptr);
+    std::wstring text;
+    int objects = 0;
+    for (int pos = 0; pos < p->length; pos += EscapeUnitsAt(p->text, pos) > 0 ? EscapeUnitsAt(p->text, pos) : 1) {
+        if (p->text[pos] == kEscObject) ++objects;
+        if (p->text[pos] > 4) text += wchar_t(p->text[pos]);
+    }
+    EXPECT_EQ(text, L"abcd");
+    EXPECT_EQ(objects, 1);
+}
+
+TEST(ParagraphRemovals, NoteReferencesTakeTheRunningNumberWhereTheyAreLaid) {
+    MarksDocument m;
+    Document* doc = m.doc;
+    FrameObject* a = m.NewNote(L"first made");
+    FrameObject* b = m.NewNote(L"second made");
+    FrameObject* custom = m.NewNote(L"own mark");
+    // Laid in the order b, custom, a.
+    Paragraph* pb = m.Add(Concat({Units(L"x"), m.NoteMark(b)}));
+    Paragraph* pc = m.Add(Concat({Units(L"y"), m.NoteMark(custom, L"*")}));
+    Paragraph* pa = m.Add(Concat({Units(L"z"), m.NoteMark(a)}));
+    SetNoteCounter(doc, 1);
+    const int16_t insets[4] = {0, 0, 0, 0};
+    SetStoryAreaGeometry(&doc->body, 1, 9000, 0x3FFF, insets);
+    ASSERT_EQ(LayoutWholeStory(doc, &doc->body, 0, 0), 1);
+    EXPECT_EQ(b->number, 1);
+    // Shown with its own mark: the running number is not used up.
+    EXPECT_NE(custom->flags & kNoteCustomMark, 0);
+    EXPECT_EQ(a->number, 2);
+    EXPECT_EQ(GetNoteCounter(doc), 3);
+    auto shown = [](Paragraph* p) {
+        std::wstring out;
+        for (int k = 0; k < p->runCount; ++k)
+            if (p->runs[k].flags & 0x2000)
+                for (int u = 0; u < p->runs[k].length; ++u) out += wchar_t(p->text[p->runs[k].offset + u]);
+        return out;
+    };
+    EXPECT_EQ(shown(pb), L"1");
+    EXPECT_EQ(shown(pc), L"*");
+    EXPECT_EQ(shown(pa), L"2");
+}
