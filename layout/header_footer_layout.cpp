@@ -8,15 +8,13 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "layout/field_text_position.h"
+#include "layout/inline_sizing_objects.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
-#include "layout/tables_frame_size_least.h"
 #include "shell/header_footer_least.h"
 
 namespace {
 
-constexpr uint16_t kAutoHeight = 0x01;
-constexpr uint16_t kAutoWidth = 0x02;
 constexpr uint32_t kSectionMirrors = 0x0080;
 constexpr uint32_t kOptGutterMoves = 0x10000;
 
@@ -48,11 +46,10 @@ int SizeAndPlace(Document* doc, FrameObject* frame, const PageBox& box, int sect
     GetLayoutPosition(doc, &savedPage, &savedSection);
     SetLayoutPosition(doc, pageIndex, section);
     InitFrameFromPage(doc, frame, box);
-    int32_t size[2];
-    const int ok = SizeFrameToContent(doc, frame, 0, size);
+    SizeFrameToContent(doc, frame, nullptr, 0, 0);
     PositionHeaderFooterFrame(frame, box);
     SetLayoutPosition(doc, savedPage, savedSection);
-    return ok;
+    return 1;
 }
 
 FrameObject* FrameOf(InlineObject* object) {
@@ -85,12 +82,12 @@ void InitFrameFromPage(Document* doc, FrameObject* frame, const PageBox& box) {
             minimum = ascent + descent;
         }
         frame->minHeight = minimum;
-        frame->frameFlags = kAutoHeight;
+        frame->frameFlags = kFrameSizeAutoHeight;
         return;
     }
-    const int width = (frame->frameFlags & kAutoWidth) ? box.width : box.width - sides;
+    const int width = (frame->frameFlags & kFrameSizeAutoWidth) ? box.width : box.width - sides;
     frame->maxWidth = frame->minWidth = frame->frameWidth = width;
-    if (frame->frameFlags & kAutoHeight) {
+    if (frame->frameFlags & kFrameSizeAutoHeight) {
         frame->minHeight = 0;
         frame->maxHeight = MaxHeaderFooterHeight(frame, box);
     } else {
@@ -99,7 +96,7 @@ void InitFrameFromPage(Document* doc, FrameObject* frame, const PageBox& box) {
 }
 
 void PositionHeaderFooterFrame(FrameObject* frame, const PageBox& box) {
-    frame->x = (frame->frameFlags & kAutoWidth) ? 0 : box.margins[0];
+    frame->x = (frame->frameFlags & kFrameSizeAutoWidth) ? 0 : box.margins[0];
     if (IsHeader(frame)) frame->y = frame->wrapDistances[1];
     else frame->y = box.height - frame->wrapDistances[3] - frame->height;
 }
