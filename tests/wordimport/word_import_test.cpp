@@ -32,6 +32,7 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_test_files.h"
+#include "tests/wordimport/word_test_support.h"
 #include "view/view_text_services.h"
 #include "wordformat/word_clx.h"
 #include "wordimport/word_fib_reader.h"
@@ -40,23 +41,11 @@
 
 namespace {
 
-std::wstring CorpusFile(const std::wstring& name) {
-    std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path;
-}
-
-bool HaveCorpus() {
-    DWORD attr = GetFileAttributesW(WindowsPathOf(QLV_WORD_IMPORT_CORPUS).c_str());
-    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::vector<std::wstring> CorpusWordFiles() {
     std::vector<std::wstring> files;
     for (const wchar_t* folder : {L"doc", L"doc95", L"dot", L"doc-other"}) {
         WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW((CorpusFile(folder) + L"\\*").c_str(), &fd);
+        HANDLE h = FindFirstFileW((WordCorpusFile(folder) + L"\\*").c_str(), &fd);
         if (h == INVALID_HANDLE_VALUE) continue;
         do {
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(std::wstring(folder) + L"/" + fd.cFileName);
@@ -85,17 +74,10 @@ int AnswerYes(uint32_t id) {
 int gPolls = 0;
 int EscapeOnSecondPoll() { return ++gPolls == 2 ? 0 : 1; }
 
-struct DocDeleter {
-    void operator()(Document* doc) const { FreeDocument(doc); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
-
-int32_t LoadWord(const std::wstring& path, DocPtr* doc) {
-    *doc = DocPtr(NewDocument(nullptr, 0));
-    wchar_t buffer[261];
-    wcsncpy(buffer, path.c_str(), 260);
-    buffer[260] = 0;
-    return LoadDocumentByType(doc->get(), buffer, kTypeWord, 1);
+int32_t LoadWord(const std::wstring& path, OwnedDocument* doc) {
+    int32_t result = 0;
+    *doc = LoadAsWord(path, &result);
+    return result;
 }
 
 // A story's characters, paragraphs joined by '|', escapes left out; a
@@ -122,16 +104,7 @@ std::wstring StoryText(const Document* doc, const Story* story, int* paragraphs)
             s += cells;
             continue;
         }
-        for (int i = 0; i < p->length;) {
-            uint16_t u = p->text[i];
-            if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
-                int n = EscapeUnitsAt(p->text, i);
-                i += n > 0 ? n : 1;
-                continue;
-            }
-            s += wchar_t(u);
-            ++i;
-        }
+        s += VisibleText(p);
     }
     return s;
 }
@@ -318,26 +291,26 @@ TEST_F(WordImportTest, DetectionClassesOfPlainHeaders) {
     std::vector<uint8_t> bytes(64, 0);
     StoreU16(&bytes[0], 0xA5DC);
     StoreU16(&bytes[2], 200);
-    DocPtr doc(NewDocument(nullptr, 0));
+    OwnedDocument doc(NewDocument(nullptr, 0));
     EXPECT_EQ(3, ImportWordDocument(doc.get(), WriteBytes(L"plain2.doc", bytes).c_str(), nullptr));
 }
 
 // Every Word file of the corpus: read or refused with its message, never a
 // crash; the table goes to the test's output.
 TEST_F(WordImportTest, CorpusLoadsOrIsRefused) {
-    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     std::vector<std::wstring> files = CorpusWordFiles();
     ASSERT_FALSE(files.empty());
     std::printf("%-60s %3s %6s %5s %6s %8s %6s %8s\n", "file", "ver", "result", "msg", "paras", "chars", "ms",
                 "peakKB");
     int read = 0;
     for (const std::wstring& name : files) {
-        std::wstring path = CorpusFile(name);
+        std::wstring path = WordCorpusFile(name);
         int32_t cls = 0;
         DetectWordVersion(path.c_str(), &cls);
         gMessages.clear();
         auto start = std::chrono::steady_clock::now();
-        DocPtr doc;
+        OwnedDocument doc;
         int32_t result = LoadWord(path, &doc);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         int paragraphs = 0;
@@ -365,13 +338,13 @@ TEST_F(WordImportTest, CorpusLoadsOrIsRefused) {
 // The body text equals the text at the pieces (ASCII characters and the
 // paragraph marks), and Word 97 files keep their named styles.
 TEST_F(WordImportTest, BodyTextMatchesThePieces) {
-    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     for (const wchar_t* name : {L"doc/poi_simple.doc", L"doc/poi_empty.doc", L"doc95/poi_Word6.doc",
                                 L"doc95/poi_Word95.doc", L"doc/poi_Bug33519.doc", L"doc/lo_tdf77964.doc",
                                 L"doc/poi_Bug51944.doc", L"doc/lo_tdf121110_absJustify.doc"}) {
-        std::wstring path = CorpusFile(name);
+        std::wstring path = WordCorpusFile(name);
         if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
-        DocPtr doc;
+        OwnedDocument doc;
         ASSERT_EQ(1, LoadWord(path, &doc)) << Narrow(name);
         int paragraphs = 0;
         std::wstring body = AsciiOf(BodyText(doc.get(), &paragraphs));
@@ -382,11 +355,11 @@ TEST_F(WordImportTest, BodyTextMatchesThePieces) {
 }
 
 TEST_F(WordImportTest, ProgressAndStopping) {
-    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
-    std::wstring path = CorpusFile(L"doc95/poi_Bug50955.doc");
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    std::wstring path = WordCorpusFile(L"doc95/poi_Bug50955.doc");
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "poi_Bug50955 missing";
     int before = ItemTextOnStripsCount(1);
-    DocPtr doc;
+    OwnedDocument doc;
     ASSERT_EQ(1, LoadWord(path, &doc));
     int shown = ItemTextOnStripsCount(1) - before;
     EXPECT_GT(shown, 1);
@@ -396,7 +369,7 @@ TEST_F(WordImportTest, ProgressAndStopping) {
     SetEscapePollHook(EscapeOnSecondPoll);
     SetMessageHook(AnswerYes);
     gMessages.clear();
-    DocPtr stopped(NewDocument(nullptr, 0));
+    OwnedDocument stopped(NewDocument(nullptr, 0));
     EXPECT_EQ(11, ImportWordDocument(stopped.get(), path.c_str(), nullptr));
     ASSERT_EQ(1u, gMessages.size());
     EXPECT_EQ(17088u, gMessages[0]);
@@ -439,9 +412,9 @@ std::wstring FontOf(Document* doc, int index) {
 // Named runs keep their look: colour and weight of a Word 95 file, sizes,
 // fonts and styles of Word 97 files.
 TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
-    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
-    DocPtr doc;
-    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc95/poi_Word95.doc"), &doc));
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    OwnedDocument doc;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc95/poi_Word95.doc"), &doc));
     CharFormat f;
     ASSERT_TRUE(FormatOfWord(doc.get(), L"RED", &f));
     EXPECT_EQ(5, f.textColour);  // red
@@ -454,8 +427,8 @@ TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
     EXPECT_EQ(0, f.attrFlags & kCharItalic);
 
     // Word 97: the normal style and its size, the text's font.
-    DocPtr simple;
-    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/poi_simple.doc"), &simple));
+    OwnedDocument simple;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc/poi_simple.doc"), &simple));
     const Paragraph* para = nullptr;
     ASSERT_TRUE(FormatOfWord(simple.get(), L"This is a simple file", &f, &para));
     EXPECT_GT(f.westernSize, 0);
@@ -463,8 +436,8 @@ TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
     EXPECT_GT(simple->paraStyles.count, 0);
 
     // Styles: the heading styles of a Word 97 file are mapped by name.
-    DocPtr various;
-    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/tika_testWORD_various.doc"), &various));
+    OwnedDocument various;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc/tika_testWORD_various.doc"), &various));
     bool heading = false;
     std::wstring names;
     for (int i = 0; i < various->paraStyles.count; ++i) {
@@ -474,8 +447,8 @@ TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
     EXPECT_TRUE(heading) << Narrow(names);
 
     // Revision authors go into the document's author table.
-    DocPtr authors;
-    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/poi_MarkAuthorsTable.doc"), &authors));
+    OwnedDocument authors;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc/poi_MarkAuthorsTable.doc"), &authors));
     std::wstring names2;
     for (int i = 0; i < authors->authors.count; ++i)
         if (authors->authors.items[i]) names2 += std::wstring(authors->authors.items[i]) + L";";
@@ -491,8 +464,8 @@ TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
     EXPECT_GT(inserted + deleted, 0);
 
     // Alignment: the file's paragraph modifiers set jc 0 and 2 (left, right).
-    DocPtr justified;
-    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/lo_tdf121110_absJustify.doc"), &justified));
+    OwnedDocument justified;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc/lo_tdf121110_absJustify.doc"), &justified));
     int kinds[4] = {};
     for (Paragraph* p = justified->body.first; p && p->next; p = p->next)
         ++kinds[justified->paraFormats.items[p->paraFormat].flags & 3];
@@ -535,9 +508,9 @@ WordLayout LayoutOf(const std::wstring& path) {
 // Damaged copies of corpus files: each is read as far as it goes or refused
 // with its message, never read out of bounds (a crash or hang fails).
 TEST_F(WordImportTest, DamagedFilesEndReadOrRefused) {
-    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
-    const std::wstring simple = CorpusFile(L"doc/poi_simple.doc");
-    const std::wstring word6 = CorpusFile(L"doc95/poi_Word6.doc");
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    const std::wstring simple = WordCorpusFile(L"doc/poi_simple.doc");
+    const std::wstring word6 = WordCorpusFile(L"doc95/poi_Word6.doc");
     const WordLayout l = LayoutOf(simple);
     ASSERT_FALSE(l.table.empty());
     const wchar_t* t = l.table.c_str();
@@ -574,7 +547,7 @@ TEST_F(WordImportTest, DamagedFilesEndReadOrRefused) {
                                    : WriteDamagedWordCopy(c.source, copy, c.patches);
         ASSERT_TRUE(written) << c.what;
         gMessages.clear();
-        DocPtr doc;
+        OwnedDocument doc;
         int32_t result = LoadWord(copy, &doc);
         int paragraphs = 0;
         std::wstring text = result ? BodyText(doc.get(), &paragraphs) : L"";
@@ -604,15 +577,15 @@ TEST(WordImportCodePages, PlatformConvertsEveryCodePageUsed) {
 // Word 95 text and Word 97 text with characters outside Latin-1: the
 // Word 95 file's first paragraph and the arrows of the Word 97 file.
 TEST_F(WordImportTest, TextBeyondTheFirstPage) {
-    if (!HaveCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
-    DocPtr word95;
-    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc95/poi_cn.orthodox.www_divenbog_APRIL_30-APRIL.DOC"), &word95));
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    OwnedDocument word95;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc95/poi_cn.orthodox.www_divenbog_APRIL_30-APRIL.DOC"), &word95));
     int paragraphs = 0;
     std::wstring text = BodyText(word95.get(), &paragraphs);
     EXPECT_EQ(0u, text.find(L"|30  APRIL  (V - 13)|"));  // the file begins with an empty paragraph
     EXPECT_NE(std::wstring::npos, text.find(L"Sainted Nikita, Bishop of Novgorod"));
-    DocPtr word97;
-    ASSERT_EQ(1, LoadWord(CorpusFile(L"doc/poi_TestShiftJIS.doc"), &word97));
+    OwnedDocument word97;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc/poi_TestShiftJIS.doc"), &word97));
     text = BodyText(word97.get(), &paragraphs);
     EXPECT_NE(std::wstring::npos, text.find(L"File Agent Server Administration Tool"));
     EXPECT_NE(std::wstring::npos, text.find(wchar_t(0x21D2)));
@@ -622,7 +595,7 @@ TEST_F(WordImportTest, TextBeyondTheFirstPage) {
 // A paragraph longer than the model holds is committed early at a line
 // break, never inside an escape, and the line break at the split goes.
 TEST(WordImportText, OverlongParagraphsSplitAtLineBreaks) {
-    DocPtr doc(NewDocument(nullptr, 0));
+    OwnedDocument doc(NewDocument(nullptr, 0));
     WordImporter im;
     im.document = doc.get();
     im.currentTarget = &doc->body;

@@ -17,38 +17,11 @@
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/wordimport/word_test_support.h"
+#include "wordformat/word_property_records.h"
+#include "wordimport/word_importer.h"
 
 namespace {
-
-std::wstring ListCorpusFile(const std::wstring& name) {
-    std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path;
-}
-
-struct FreeDoc {
-    void operator()(Document* doc) const { FreeDocument(doc); }
-};
-using OwnedDoc = std::unique_ptr<Document, FreeDoc>;
-
-void Quiet(uint32_t, const wchar_t*) {}
-int No(uint32_t) { return IDNO; }
-
-std::wstring PlainText(const Paragraph* p) {
-    std::wstring s;
-    for (int i = 0; i < p->length;) {
-        uint16_t u = p->text[i];
-        if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
-            int n = EscapeUnitsAt(p->text, i);
-            i += n > 0 ? n : 1;
-            continue;
-        }
-        s += wchar_t(u);
-        ++i;
-    }
-    return s;
-}
 
 // "list.level type/style/start/pattern" of a list paragraph, lists
 // numbered in the order they first appear; the pattern's level numbers
@@ -72,11 +45,11 @@ std::wstring DescribeList(const Document* doc, const ParaFormat& f, std::map<int
 // Expected values were read from each file's list tables (LSTF, LVL) and
 // overrides (LFO) and the ilfo and ilvl of each paragraph's PAPX.
 TEST(WordLists, CorpusParagraphLists) {
-    if (GetFileAttributesW(WindowsPathOf(QLV_WORD_IMPORT_CORPUS).c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (!HaveWordCorpus())
         GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
-    SetLoadMessageHook(Quiet);
-    SetMessageHook(No);
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
     struct Case {
         const wchar_t* file;
         std::map<std::wstring, std::wstring> expected;  // paragraph text -> list
@@ -102,16 +75,16 @@ TEST(WordLists, CorpusParagraphLists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
-        OwnedDoc doc(NewDocument(nullptr, 0));
+        OwnedDocument doc(NewDocument(nullptr, 0));
         wchar_t path[261];
-        wcsncpy(path, ListCorpusFile(c.file).c_str(), 260);
+        wcsncpy(path, WordCorpusFile(c.file).c_str(), 260);
         path[260] = 0;
         ASSERT_EQ(1, LoadDocumentByType(doc.get(), path, kTypeWord, 1));
         std::map<int, int> order;
         std::map<std::wstring, std::wstring> got;
         std::map<std::wstring, int> indent;
         for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
-            std::wstring text = PlainText(p);
+            std::wstring text = VisibleText(p);
             indent[text] = doc->paraFormats.items[p->paraFormat].leftIndent;
             const std::wstring list = DescribeList(doc.get(), doc->paraFormats.items[p->paraFormat], &order);
             for (const auto& e : c.expected)
@@ -132,11 +105,8 @@ TEST(WordLists, CorpusParagraphLists) {
     SetMessageHook(nullptr);
 }
 
-#include "wordformat/word_property_records.h"
-#include "wordimport/word_importer.h"
-
 TEST(WordLists, Word6ParagraphNumbering) {
-    OwnedDoc doc(NewDocument(nullptr, 0));
+    OwnedDocument doc(NewDocument(nullptr, 0));
     WordImporter im;
     im.document = doc.get();
     im.version = 6;

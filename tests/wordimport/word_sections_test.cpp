@@ -18,6 +18,7 @@
 #include "shell/header_footer_least.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/wordimport/word_test_support.h"
 #include "view/docmodel_least.h"
 #include "view/view_text_services.h"
 #include "wordformat/word_property_records.h"
@@ -25,34 +26,7 @@
 
 namespace {
 
-std::wstring SectionCorpusFile(const std::wstring& name) {
-    std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path;
-}
-
-bool HaveSectionCorpus() {
-    DWORD attr = GetFileAttributesW(WindowsPathOf(QLV_WORD_IMPORT_CORPUS).c_str());
-    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-struct FreeDoc {
-    void operator()(Document* doc) const { FreeDocument(doc); }
-};
-using OwnedDoc = std::unique_ptr<Document, FreeDoc>;
-
-void IgnoreLoadMessage(uint32_t, const wchar_t*) {}
-int AnswerNoToAll(uint32_t) { return IDNO; }
-
-OwnedDoc LoadWordFile(const std::wstring& name, int32_t* result) {
-    OwnedDoc doc(NewDocument(nullptr, 0));
-    wchar_t buffer[261];
-    wcsncpy(buffer, SectionCorpusFile(name).c_str(), 260);
-    buffer[260] = 0;
-    *result = LoadDocumentByType(doc.get(), buffer, kTypeWord, 1);
-    return doc;
-}
+OwnedDocument LoadWordFile(const std::wstring& name, int32_t* result) { return LoadAsWord(WordCorpusFile(name), result); }
 
 // A story's characters, paragraphs joined by '|', escapes left out.
 std::wstring TextOf(const Story* story) {
@@ -62,16 +36,7 @@ std::wstring TextOf(const Story* story) {
     for (Paragraph* p = story->first; p && p->next; p = p->next) {
         if (!first) s += L'|';
         first = false;
-        for (int i = 0; i < p->length;) {
-            uint16_t u = p->text[i];
-            if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
-                int n = EscapeUnitsAt(p->text, i);
-                i += n > 0 ? n : 1;
-                continue;
-            }
-            s += wchar_t(u);
-            ++i;
-        }
+        s += VisibleText(p);
     }
     return s;
 }
@@ -115,7 +80,7 @@ protected:
 // Expected values were read from each file's section descriptors and SEPX
 // modifiers, and its header story table, apart from the import.
 TEST_F(WordSectionsTest, CorpusSectionsPagesAndHeaders) {
-    if (!HaveSectionCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     struct Case {
         const wchar_t* file;
         int pageWidth, pageHeight, left, top, right, bottom;  // twips of section 0
@@ -147,7 +112,7 @@ TEST_F(WordSectionsTest, CorpusSectionsPagesAndHeaders) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
         int32_t result = -9;
-        OwnedDoc doc = LoadWordFile(c.file, &result);
+        OwnedDocument doc = LoadWordFile(c.file, &result);
         ASSERT_EQ(1, result);
         ASSERT_EQ(c.sections, doc->sections.count);
         const Section& s = doc->sections.items[0];
@@ -168,7 +133,7 @@ TEST_F(WordSectionsTest, CorpusSectionsPagesAndHeaders) {
 }
 
 TEST(WordSectionConversion, SepToSectionAndPageFormat) {
-    OwnedDoc doc(NewDocument(nullptr, 0));
+    OwnedDocument doc(NewDocument(nullptr, 0));
     WordImporter im;
     im.document = doc.get();
     struct Case {
@@ -268,9 +233,9 @@ TEST(WordSectionConversion, SepToSectionAndPageFormat) {
 // WordDocument); poi_Lists its list definitions at 5471 and overrides at
 // 8724 of 1Table.
 TEST_F(WordSectionsTest, DamagedSectionsAndListsReadAsFarAsTheyGo) {
-    if (!HaveSectionCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
-    const std::wstring sections = SectionCorpusFile(L"doc/tika_testWORD_various.doc");
-    const std::wstring lists = SectionCorpusFile(L"doc/poi_Lists.doc");
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    const std::wstring sections = WordCorpusFile(L"doc/tika_testWORD_various.doc");
+    const std::wstring lists = WordCorpusFile(L"doc/poi_Lists.doc");
     struct Case {
         const char* what;
         std::wstring source;
@@ -289,7 +254,7 @@ TEST_F(WordSectionsTest, DamagedSectionsAndListsReadAsFarAsTheyGo) {
     for (const Case& c : cases) {
         std::wstring copy = scratch.File(L"damaged.doc");
         ASSERT_TRUE(WriteDamagedWordCopy(c.source, copy, c.patches)) << c.what;
-        OwnedDoc doc(NewDocument(nullptr, 0));
+        OwnedDocument doc(NewDocument(nullptr, 0));
         wchar_t path[261];
         wcsncpy(path, copy.c_str(), 260);
         path[260] = 0;
@@ -304,7 +269,7 @@ TEST_F(WordSectionsTest, DamagedSectionsAndListsReadAsFarAsTheyGo) {
 // Sections converted to section properties and back keep their page
 // setup and columns.
 TEST(WordSectionConversion, SectionToSepAndBack) {
-    OwnedDoc doc(NewDocument(nullptr, 0));
+    OwnedDocument doc(NewDocument(nullptr, 0));
     WordImporter im;
     im.document = doc.get();
     std::memset(im.dop.bytes, 0, sizeof im.dop.bytes);

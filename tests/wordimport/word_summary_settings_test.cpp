@@ -14,30 +14,11 @@
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/wordimport/word_test_support.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {
-
-std::wstring SummaryCorpusFile(const std::wstring& name) {
-    std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path;
-}
-
-bool HaveSummaryCorpus() {
-    DWORD attr = GetFileAttributesW(WindowsPathOf(QLV_WORD_IMPORT_CORPUS).c_str());
-    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-struct FreeDoc {
-    void operator()(Document* doc) const { FreeDocument(doc); }
-};
-using OwnedDoc = std::unique_ptr<Document, FreeDoc>;
-
-void QuietLoad(uint32_t, const wchar_t*) {}
-int AnswerNo(uint32_t) { return IDNO; }
 
 std::wstring Summary(Document* doc, int offset) {
     DocumentFieldData* f = FindDocumentFields(doc);
@@ -49,10 +30,10 @@ std::wstring Summary(Document* doc, int offset) {
 // Expected values were read from each file's associated strings, its
 // summary property set and the dates of its document properties.
 TEST(WordSummary, CorpusTitlesAuthorsAndDates) {
-    if (!HaveSummaryCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
-    SetLoadMessageHook(QuietLoad);
-    SetMessageHook(AnswerNo);
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
     struct Case {
         const wchar_t* file;
         const wchar_t *title, *subject, *author, *keywords, *lastAuthor;
@@ -70,9 +51,9 @@ TEST(WordSummary, CorpusTitlesAuthorsAndDates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
-        OwnedDoc doc(NewDocument(nullptr, 0));
+        OwnedDocument doc(NewDocument(nullptr, 0));
         wchar_t path[261];
-        wcsncpy(path, SummaryCorpusFile(c.file).c_str(), 260);
+        wcsncpy(path, WordCorpusFile(c.file).c_str(), 260);
         path[260] = 0;
         ASSERT_EQ(1, LoadDocumentByType(doc.get(), path, kTypeWord, 1));
         EXPECT_EQ(std::wstring(c.title), Summary(doc.get(), kSummaryTitle));
@@ -99,14 +80,14 @@ TEST(WordSummary, CorpusTitlesAuthorsAndDates) {
 }
 
 TEST(WordSummary, CorpusTrackChangesSetting) {
-    if (!HaveSummaryCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
-    SetLoadMessageHook(QuietLoad);
-    SetMessageHook(AnswerNo);
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
     // The file's document properties have fRevMarking and fRMView set.
-    OwnedDoc doc(NewDocument(nullptr, 0));
+    OwnedDocument doc(NewDocument(nullptr, 0));
     wchar_t path[261];
-    wcsncpy(path, SummaryCorpusFile(L"doc/lo_tdf132637_protectTrackChanges.doc").c_str(), 260);
+    wcsncpy(path, WordCorpusFile(L"doc/lo_tdf132637_protectTrackChanges.doc").c_str(), 260);
     path[260] = 0;
     ASSERT_EQ(1, LoadDocumentByType(doc.get(), path, kTypeWord, 1));
     EXPECT_EQ(1, doc->tracking.trackChanges);
@@ -161,7 +142,7 @@ TEST(WordDocumentSettings, DocumentPropertiesTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OwnedDoc doc(NewDocument(nullptr, 0));
+        OwnedDocument doc(NewDocument(nullptr, 0));
         WordImporter im;
         im.document = doc.get();
         im.version = c.version;
@@ -184,7 +165,7 @@ TEST(WordDocumentSettings, DocumentPropertiesTable) {
     }
 
     // Endnotes outnumbering footnotes take the endnote fields.
-    OwnedDoc doc(NewDocument(nullptr, 0));
+    OwnedDocument doc(NewDocument(nullptr, 0));
     WordImporter im;
     im.document = doc.get();
     std::memset(im.dop.bytes, 0, sizeof im.dop.bytes);

@@ -19,31 +19,12 @@
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_property_records.h"
 #include "wordimport/word_importer.h"
 
 namespace {
-
-std::wstring TableCorpusFile(const std::wstring& name) {
-    std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path;
-}
-
-bool HaveTableCorpus() {
-    DWORD attr = GetFileAttributesW(WindowsPathOf(QLV_WORD_IMPORT_CORPUS).c_str());
-    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-struct FreeDoc {
-    void operator()(Document* doc) const { FreeDocument(doc); }
-};
-using OwnedDoc = std::unique_ptr<Document, FreeDoc>;
-
-void Quiet(uint32_t, const wchar_t*) {}
-int No(uint32_t) { return IDNO; }
 
 std::wstring DescribeStory(const Document* doc, const Story* story);
 
@@ -78,16 +59,7 @@ std::wstring DescribeStory(const Document* doc, const Story* story) {
             s += L"{" + DescribeTable(doc, t, gWidths) + L"}";
             continue;
         }
-        for (int i = 0; i < p->length;) {
-            uint16_t u = p->text[i];
-            if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
-                int n = EscapeUnitsAt(p->text, i);
-                i += n > 0 ? n : 1;
-                continue;
-            }
-            s += wchar_t(u);
-            ++i;
-        }
+        s += VisibleText(p);
     }
     return s;
 }
@@ -95,10 +67,10 @@ std::wstring DescribeStory(const Document* doc, const Story* story) {
 }  // namespace
 
 TEST(WordTables, CorpusRowsCellsAndMerges) {
-    if (!HaveTableCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
-    SetLoadMessageHook(Quiet);
-    SetMessageHook(No);
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
     struct Case {
         const wchar_t* file;
         bool widths;
@@ -124,9 +96,9 @@ TEST(WordTables, CorpusRowsCellsAndMerges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
-        OwnedDoc doc(NewDocument(nullptr, 0));
+        OwnedDocument doc(NewDocument(nullptr, 0));
         wchar_t path[261];
-        wcsncpy(path, TableCorpusFile(c.file).c_str(), 260);
+        wcsncpy(path, WordCorpusFile(c.file).c_str(), 260);
         path[260] = 0;
         ASSERT_EQ(1, LoadDocumentByType(doc.get(), path, kTypeWord, 1));
         gWidths = c.widths;
@@ -141,7 +113,7 @@ namespace {
 // Rows handed to the table code as the text walk hands them: the cells'
 // text with their cell marks, then the row end with the row's properties.
 struct TableRun {
-    OwnedDoc doc{NewDocument(nullptr, 0)};
+    OwnedDocument doc{NewDocument(nullptr, 0)};
     WordImporter im;
     TableRun() {
         im.document = doc.get();

@@ -1,0 +1,52 @@
+#include "tests/wordimport/word_test_support.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+#include "tests/support/test_paths.h"
+
+std::wstring WordCorpusFile(const std::wstring& name) {
+    std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    return path;
+}
+
+bool HaveWordCorpus() {
+    DWORD attr = GetFileAttributesW(WindowsPathOf(QLV_WORD_IMPORT_CORPUS).c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void DocumentFreer::operator()(Document* doc) const { FreeDocument(doc); }
+
+OwnedDocument LoadAsWord(const std::wstring& path, int32_t* result) {
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    wchar_t buffer[261];
+    wcsncpy(buffer, path.c_str(), 260);
+    buffer[260] = 0;
+    *result = LoadDocumentByType(doc.get(), buffer, kTypeWord, 1);
+    return doc;
+}
+
+void IgnoreLoadMessage(uint32_t, const wchar_t*) {}
+int AnswerNoToAll(uint32_t) { return IDNO; }
+
+std::wstring VisibleText(const Paragraph* para) {
+    std::wstring s;
+    for (int i = 0; i < para->length;) {
+        const uint16_t u = para->text[i];
+        if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
+            const int n = EscapeUnitsAt(para->text, i);
+            i += n > 0 ? n : 1;
+            continue;
+        }
+        s += wchar_t(u);
+        ++i;
+    }
+    return s;
+}
