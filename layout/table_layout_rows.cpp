@@ -53,6 +53,19 @@ struct CellRef {
     int column;
 };
 
+// The cell whose story serves (row, k): the cell itself, or for a merged
+// cell the origin of its merge. False when a merged cell has no origin.
+bool StoryCellOf(Table* t, int row, int k, CellRef* ref) {
+    TableCell& cell = t->rows[row].cells[k];
+    *ref = {&cell, row, k};
+    if (!(cell.flags & kCellMerged)) return true;
+    CellPlace origin{};
+    TableCell* o = FindMergedCellOrigin(t, row, k, &origin);
+    if (!o) return false;
+    *ref = {o, origin.row, origin.cell};
+    return true;
+}
+
 void Insets(const Table* t, const CellRef& ref, int lastRow, int16_t out[4]) {
     const TableCell& cell = *ref.cell;
     out[0] = int16_t(cell.margins[0] + BorderSplitAfter(cell.leftBorderRoom));
@@ -186,13 +199,8 @@ int LayoutCellStoryFrom(Document* doc, Story* story, int area, uint32_t runFlags
 
 void SetCellAreaHeights(Table* t, int row, int column) {
     if (row < 0 || row >= t->rowCount || column < 0 || column >= t->rows[row].cellCount) return;
-    CellRef ref{&t->rows[row].cells[column], row, column};
-    if (ref.cell->flags & kCellMerged) {
-        CellPlace origin{};
-        TableCell* o = FindMergedCellOrigin(t, row, column, &origin);
-        if (!o) return;
-        ref = {o, origin.row, origin.cell};
-    }
+    CellRef ref;
+    if (!StoryCellOf(t, row, column, &ref)) return;
     Story* story = (ref.cell->flags & kCellKindMask) == kCellHoldsStory ? ref.cell->story : nullptr;
     if (!story) return;
     const int begin = BeginFragmentOfRow(t, ref.originRow);
@@ -293,13 +301,8 @@ void FinishRowCellStories(LayoutContext* c, Table* t, int row) {
         TableCell& cell = r.cells[k];
         if (cell.flags & kCellMergeOrigin) continue;  // laid out where its merge ends
         if ((cell.flags & kCellMerged) && cell.link >= 0) continue;
-        CellRef ref{&cell, row, k};
-        if (cell.flags & kCellMerged) {
-            CellPlace origin{};
-            TableCell* o = FindMergedCellOrigin(t, row, k, &origin);
-            if (!o) continue;
-            ref = {o, origin.row, origin.cell};
-        }
+        CellRef ref;
+        if (!StoryCellOf(t, row, k, &ref)) continue;
         if ((ref.cell->flags & kCellKindMask) != kCellHoldsStory || !ref.cell->story) continue;
         Story* story = ref.cell->story;
         const int area = std::max(Newest(t) - BeginFragmentOfRow(t, ref.originRow), 0);
@@ -327,13 +330,8 @@ void LayoutOpenMergedCells(LayoutContext* c, Table* t) {
         const bool open = ((cell.flags & kCellMergeOrigin) && cell.link >= 0) ||
                           ((cell.flags & kCellMerged) && cell.link >= 0);
         if (!open) continue;
-        CellRef ref{&cell, row, k};
-        if (cell.flags & kCellMerged) {
-            CellPlace origin{};
-            TableCell* o = FindMergedCellOrigin(t, row, k, &origin);
-            if (!o) continue;
-            ref = {o, origin.row, origin.cell};
-        }
+        CellRef ref;
+        if (!StoryCellOf(t, row, k, &ref)) continue;
         LayOutCell(c, t, ref, row, false);
     }
 }
