@@ -206,6 +206,9 @@ int ReadParagraphProperties(WordImporter* im, uint32_t fc, Pap* pap, Chp* chp, i
                             int* runCharFormat, int* paraFormat, int32_t piece);
 int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap* pap);
 int RemoveParagraphAt(WordImporter* im, Story* story, int index);
+// Links the paragraph in after the last one the import wrote; it becomes
+// the last, also of the open story level.
+void LinkImportedParagraph(WordImporter* im, Paragraph* para);
 
 // Runs and characters.
 int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat, Pap* pap, Chp* chp,

@@ -166,15 +166,9 @@ int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap*
     para->pageFormat = uint16_t(body ? im->pageFormatIndex : 0);
     para->section = uint16_t(body ? im->sectionIndex : 0);
 
-    Paragraph* after = im->lastParagraph;
-    para->next = after->next;
-    para->prev = after;
-    if (after->next) after->next->prev = para;
-    after->next = para;
+    LinkImportedParagraph(im, para);
     para->flags |= kParaChanged;
     para->flags &= uint16_t(~0x180);
-    im->lastParagraph = para;
-    if (!im->paragraphStack.empty()) im->paragraphStack.back() = para;
     im->rereadProperties = 1;
 
     // A paragraph holding an object item is marked for the layout.
@@ -196,4 +190,14 @@ int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap*
         }
     }
     return 1;
+}
+
+void LinkImportedParagraph(WordImporter* im, Paragraph* para) {
+    Paragraph* after = im->lastParagraph;
+    para->next = after->next;
+    para->prev = after;
+    if (after->next) after->next->prev = para;
+    after->next = para;
+    im->lastParagraph = para;
+    if (!im->paragraphStack.empty()) im->paragraphStack.back() = para;
 }

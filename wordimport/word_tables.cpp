@@ -310,17 +310,11 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
     para->paraFormat = uint16_t(TableParagraphFormat(im, level.rows.back().tap, body));
     para->pageFormat = uint16_t(body ? im->pageFormatIndex : 0);
     para->section = uint16_t(body ? im->sectionIndex : 0);
-    Paragraph* after = im->lastParagraph;
-    para->next = after->next;
-    para->prev = after;
-    if (after->next) after->next->prev = para;
-    after->next = para;
+    LinkImportedParagraph(im, para);
     object->anchorStory = im->currentTarget;
     object->anchorParagraph = para;
     object->anchorOffset = 0;
     object->anchorRun = 0;
-    im->lastParagraph = para;
-    im->paragraphStack.back() = para;
     return 1;
 }
 
