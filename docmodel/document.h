@@ -286,6 +286,9 @@ struct Document {
     uint32_t viewPendingChanges;
     // The change word that the stories' change words are carried up to.
     uint32_t changeWord;
+    // Comment balloons: 0 right of the text, 1 left of it, 2 right on even
+    // page indexes and left on odd ones, 3 the reverse.
+    int32_t balloonSide;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

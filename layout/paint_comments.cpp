@@ -19,6 +19,7 @@
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
+#include "graphics/primitives.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
 #include "view/view_cursor.h"
@@ -171,7 +172,68 @@ void DrawObjectCommentMarks(View* view, DeviceContext* dc, int reserved, Story* 
     }
 }
 
-void DrawCommentBalloon(View* view, DeviceContext* dc, InlineObject* frame, int comment, int selected, uint32_t flags) {
+namespace {
+
+// Where a comment's start lies on a page: the x of its position in the
+// run that holds it and that run's baseline; false when it is not there.
+bool CommentAnchorPoint(Document* doc, const Comment& c, int page, int32_t* x, int32_t* y) {
+    const Paragraph* p = ParagraphAtIndex(&doc->body, c.start.paragraph);
+    if (!p || p->runCount <= 0) return false;
+    const int offset = IsCellAnchor(c.start) ? 0 : AnchorLowBits(c.start);
+    int i = 0;
+    while (i + 1 < p->runCount && p->runs[i + 1].offset <= offset) ++i;
+    const TextRun& run = p->runs[i];
+    if (RunArea(run) != page) return false;
+    const int into = offset - run.offset;
+    *x = into > 0 ? RunOffsetX(doc, p, run, into < run.length ? into : run.length) : run.x;
+    *y = run.y + (run.baseline & 0x7FFF);
+    return true;
+}
+
+bool BalloonLeftOfText(const Document* doc, int page) {
+    switch (doc->balloonSide) {
+        case 1: return true;
+        case 2: return (page & 1) != 0;
+        case 3: return (page & 1) == 0;
+        default: return false;
+    }
+}
+
+// Two lines from the balloon's edge, 118 units below its top, across to
+// the text edge at the anchor's height and on to the anchor.
+void DrawBalloonConnector(Document* doc, DeviceContext* dc, const InlineObject* frame, const Comment& c, int page,
+                          int32_t p, COLORREF colour) {
+    if (page < 0 || page >= doc->body.areaCount) return;
+    int32_t ax = 0, ay = 0;
+    if (!CommentAnchorPoint(doc, c, page, &ax, &ay)) return;
+    const StoryArea& a = doc->body.areas[page];
+    int32_t sx, tx;
+    if (BalloonLeftOfText(doc, page)) {
+        sx = frame->x + frame->width;
+        tx = a.insets[0];
+    } else {
+        sx = frame->x - p;
+        tx = ax > a.width - a.insets[2] ? ax : a.width - a.insets[2];
+    }
+    const int32_t sy = SnapYToPixel(dc, frame->y + 118);
+    sx = SnapXToPixel(dc, sx);
+    tx = SnapXToPixel(dc, tx);
+    ax = SnapXToPixel(dc, ax);
+    ay = SnapYToPixel(dc, ay);
+    PenObject* pen = CreatePenObject(PS_SOLID, p, colour);
+    if (!pen) return;
+    PenObject* old = SetDCPen(dc, pen);
+    MoveToLogical(dc, sx, sy);
+    LineToLogical(dc, tx, ay);
+    LineToLogical(dc, ax, ay);
+    SetDCPen(dc, old);
+    DestroyPen(pen);
+}
+
+}  // namespace
+
+void DrawCommentBalloon(View* view, DeviceContext* dc, InlineObject* frame, int comment, int selected, uint32_t flags,
+                        int page, int withLine) {
     Document* doc = view->doc;
     if (!frame || comment < 0 || comment >= doc->comments.count) return;
     const Comment& c = doc->comments.items[comment];
@@ -205,6 +267,7 @@ void DrawCommentBalloon(View* view, DeviceContext* dc, InlineObject* frame, int 
         SnapRectToDevice(dc, &r);
         FillSolid(dc, r, border);
     }
+    if (withLine && !(doc->optionsB & kOptionCommentMarksHidden)) DrawBalloonConnector(doc, dc, frame, c, page, p, border);
 }
 
 void DrawPageComments(View* view, DeviceContext* dc, int page, uint32_t flags) {
@@ -232,8 +295,9 @@ void DrawPageComments(View* view, DeviceContext* dc, int page, uint32_t flags) {
             selected = i;
             continue;
         }
-        DrawCommentBalloon(view, dc, frame, i, 0, flags);
+        DrawCommentBalloon(view, dc, frame, i, 0, flags, page, 1);
     }
     if (selected >= 0)
-        DrawCommentBalloon(view, dc, GetCommentFrame(doc, doc->comments.items[selected].frame), selected, 1, flags);
+        DrawCommentBalloon(view, dc, GetCommentFrame(doc, doc->comments.items[selected].frame), selected, 1, flags,
+                           page, 1);
 }

@@ -20,5 +20,7 @@ void DrawObjectCommentMarks(View* view, DeviceContext* dc, int reserved, Story* 
 // one last.
 void DrawPageComments(View* view, DeviceContext* dc, int page, uint32_t flags);
 // One balloon: its fill, the frame with the comment's text, the header
-// line (author and date) and the border, two pixels wide when selected.
-void DrawCommentBalloon(View* view, DeviceContext* dc, InlineObject* frame, int comment, int selected, uint32_t flags);
+// line (author and date) and the border, two pixels wide when selected;
+// with withLine, the connector to the comment's anchor on the page.
+void DrawCommentBalloon(View* view, DeviceContext* dc, InlineObject* frame, int comment, int selected, uint32_t flags,
+                        int page, int withLine);

@@ -48,6 +48,10 @@ constexpr uint16_t kRunFlagParaMark = 0x0404;
 constexpr uint16_t kRunFlagHyphen = 0x1000;
 constexpr uint16_t kRunFlagField = 0x2000;
 constexpr uint16_t kRunHiddenBit = 0x8000;  // in the baseline word
+// A run format that takes the document's automatic text colour.
+constexpr uint16_t kCharAutomaticColour = 0x0400;
+// The document's second option word: comment marks hidden.
+constexpr uint16_t kOptionCommentMarksHidden = 0x0040;
 
 inline bool AllBits(uint32_t value, uint32_t bits) { return (value & bits) == bits; }
 int RunArea(const TextRun& run);

@@ -7,12 +7,15 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "layout/paint_borders.h"
+#include "drawing/draw_object.h"
 #include "drawing/paint_layers_least.h"
+#include "drawing/painting_shapes_least.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/primitives.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_frames.h"
+#include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
 #include "layout/paint_paragraph_borders.h"
 #include "layout/paint_snap.h"
@@ -39,28 +42,135 @@ struct KeepLayerFlag {
     ~KeepLayerFlag() { view->stateFlags |= kept; }
 };
 
-void PaintBodyLayer(View* view, DeviceContext* dc, int page, int pass, uint32_t flags, bool selectionOnly) {
+constexpr uint16_t kHostHidden = 0x0002;
+constexpr uint16_t kHostInFront = 0x8000;
+
+// Which objects of a layer one paint takes: those of a page of the body
+// layer or of a header/footer slot of a section's layer.
+struct LayerFilter {
+    bool section;
+    int32_t pageOrSlot;
+};
+
+bool HostOnLayerPart(const InlineObject* host, const LayerFilter& f) {
+    if (!host || (host->flags & kHostHidden)) return false;
+    return f.section ? host->headerFooterSlot == f.pageOrSlot : host->placementPage == f.pageOrSlot;
+}
+
+// Where the host record places its object.
+RECT HostRect(const InlineObject* host) {
+    return {LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
+}
+
+bool InPass(const InlineObject* host, int pass) { return ((host->flags & kHostInFront) != 0) == (pass == 1); }
+
+// The text of a shape's host frame, inside the text rectangle that the
+// shape's render information gives, turned by its quarter turns.
+void DrawShapeText(View* view, DeviceContext* dc, DrawObject* object, const RECT& b, uint32_t flags) {
+    InlineObject* host = object->hostItem;
+    if (!host || host->type != kObjectFrame) return;
+    Story* story = static_cast<FrameObject*>(host)->story;
+    if (!story || story->areaCount <= 0 || !story->areas[0].firstParagraph) return;
+    DrawRenderInfo info;
+    object->GetRenderInfo(&info);
+    const int32_t w = b.right - b.left, h = b.bottom - b.top;
+    const int32_t left = b.left + MulDiv(w, info.textRect[0], kRenderFractionOne) + info.insets[0];
+    const int32_t top = b.top + MulDiv(h, info.textRect[1], kRenderFractionOne) + info.insets[1];
+    const int32_t right = b.left + MulDiv(w, info.textRect[2], kRenderFractionOne) - info.insets[2];
+    const int32_t bottom = b.top + MulDiv(h, info.textRect[3], kRenderFractionOne) - info.insets[3];
+    if (right <= left || bottom <= top || !SaveDCState(dc)) return;
+    IntersectClipLogicalRect(dc, left, top, right, bottom);
+    const SIZE size = {right - left, bottom - top};
+    MoveOriginAndTurn(dc, left, top, &size, info.quarterTurns & 3);
+    DrawStoryOnPage(view, dc, story, 0, flags);
+    RestoreDCState(dc, -1);
+}
+
+// One pass over a layer's objects: each shape, then its host frame's text.
+void PaintLayerObjects(View* view, DeviceContext* dc, DrawContext* context, DrawingPage* layer, const LayerFilter& f,
+                       int pass, const RECT* clip, uint32_t flags) {
+    HostContextScope scope;
+    scope.Enter(context, layer);
+    for (int32_t i = 0; i < layer->count; ++i) {
+        DrawObject* object = layer->objects[i];
+        InlineObject* host = object ? object->hostItem : nullptr;
+        if (!HostOnLayerPart(host, f) || !InPass(host, pass)) continue;
+        if (!object->alwaysShown && !IsObjectShown(view->doc, host, (flags & kPaintPrinter) != 0)) continue;
+        object->ComputeGroupGeometry();
+        const RECT b = HostRect(host);
+        RECT in;
+        if (clip && !IntersectRect(&in, &b, clip)) continue;
+        PaintDrawObject(context, dc, object, &b);
+        DrawShapeText(view, dc, object, b, flags);
+    }
+    scope.Leave();
+}
+
+// The first object of the layer part whose host is the view's selected
+// object; null when the selection has none there.
+DrawObject* SelectedLayerObject(View* view, DrawingPage* layer, const LayerFilter& f) {
+    if (!layer || !view->selectedObject) return nullptr;
+    for (int32_t i = 0; i < layer->count; ++i) {
+        DrawObject* object = layer->objects[i];
+        if (object && object->hostItem == view->selectedObject && HostOnLayerPart(object->hostItem, f)) return object;
+    }
+    return nullptr;
+}
+
+// Paints one pass of a layer part, or with selectionOnly the handles of
+// the view's selected object in it, with the origin moved down by shift.
+void PaintLayerPart(View* view, DeviceContext* dc, DrawingPage* layer, const LayerFilter& f, LayerPaintRecord record,
+                    int pass, const RECT& area, int32_t shift, uint32_t flags, bool selectionOnly) {
+    if (!layer || !SaveDCState(dc)) return;
     Document* doc = view->doc;
-    DrawingSelection* layer = GetDocumentBodyLayer(doc);
-    if (!layer || page >= doc->body.areaCount) return;
-    if (!SaveDCState(dc)) return;
-    const StoryArea& a = doc->body.areas[page];
-    IntersectClipLogicalRect(dc, 0, 0, a.width, a.height);
-    LayerPaintRecord record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page, 0, 0};
+    IntersectClipLogicalRect(dc, area.left, area.top, area.right, area.bottom);
     DrawContext context;
     InitDrawContext(&context, view, doc, dc);
     context.spare = &record;
-    const int32_t shift = SnapHeightToDevice(dc, BodyLayerShift(doc, page));
     ShiftLogicalOrigin(dc, 0, shift, nullptr);
-    RECT clip = {0, 0, a.width, a.height};
+    RECT clip = area;
     OffsetRect(&clip, 0, shift);
     RECT visible = clip;
     if (!(flags & kPaintPrinter) && view->window) GetVisiblePagePart(view->window, dc, shift, &clip, &visible);
-    if (selectionOnly)
-        layer->PaintSelectionInRect(&context, dc, 1, 2, nullptr);
-    else
-        layer->PaintLayer(&context, dc, 1, pass, (flags & kPaintPrinter) ? nullptr : &visible);
+    if (selectionOnly) {
+        if (DrawObject* object = SelectedLayerObject(view, layer, f)) {
+            const RECT b = HostRect(object->hostItem);
+            PaintDrawObjectHandles(dc, &b, nullptr);
+        }
+    } else {
+        PaintLayerObjects(view, dc, &context, layer, f, pass, (flags & kPaintPrinter) ? nullptr : &visible, flags);
+    }
     RestoreDCState(dc, -1);
+}
+
+void PaintBodyLayer(View* view, DeviceContext* dc, int page, int pass, uint32_t flags, bool selectionOnly) {
+    Document* doc = view->doc;
+    if (!doc->objectLayer || page >= doc->body.areaCount) return;
+    const StoryArea& a = doc->body.areas[page];
+    const LayerPaintRecord record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page, 0, 0};
+    const RECT area = {0, 0, a.width, a.height};
+    PaintLayerPart(view, dc, doc->objectLayer, {false, page}, record, pass, area,
+                   SnapHeightToDevice(dc, BodyLayerShift(doc, page)), flags, selectionOnly);
+}
+
+bool LayerHasObjects(const DrawingPage* layer) { return layer && layer->count > 0; }
+
+// The section's layer of a page with the slot of its header/footer set;
+// the layer keeps slot 1 one area height below slot 0.
+void PaintSectionLayer(View* view, DeviceContext* dc, int page, int slot, int pass, uint32_t flags,
+                       bool selectionOnly) {
+    Document* doc = view->doc;
+    if (page < 0 || page >= doc->pageCount || page >= doc->body.areaCount) return;
+    const int section = doc->pages[page].section;
+    if (section < 0 || section >= doc->sections.count) return;
+    const Section& s = doc->sections.items[section];
+    if (!LayerHasObjects(s.objectLayer)) return;
+    const StoryArea& a = doc->body.areas[page];
+    const LayerPaintRecord record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page,
+                                     page - s.firstPage, slot};
+    const RECT area = {0, 0, a.width, a.height};
+    PaintLayerPart(view, dc, s.objectLayer, {true, slot}, record, pass, area,
+                   slot ? SnapHeightToDevice(dc, a.height) : 0, flags, selectionOnly);
 }
 
 }  // namespace
@@ -76,9 +186,12 @@ void DrawPageHeaderFooterLayer(View* view, DeviceContext* dc, int page, uint32_t
         return;
     }
     RelayoutPageHeaderFooter(doc, page);
+    // Objects behind the header and footer, the frames, then those in front.
+    PaintSectionLayer(view, dc, page, slot, 2, flags, false);
     if (set->header) DrawFrameObject(view, dc, set->header, flags | kPaintHeaderFooter);
     if (set->footer) DrawFrameObject(view, dc, set->footer, flags | kPaintHeaderFooter);
     if (borderPass && page < doc->body.areaCount) DrawStoryPass(view, dc, &doc->body, page, flags, 1);
+    PaintSectionLayer(view, dc, page, slot, 1, flags, false);
 }
 
 void DrawPageNotes(View* view, DeviceContext* dc, int page, uint32_t flags) {
@@ -113,22 +226,24 @@ void DrawPageObjects(View* view, DeviceContext* dc, int page, int inFront, uint3
 }
 
 int PageHasLayerObjects(Document* doc, int page, int inFront) {
-    const DrawingSelection* layer = GetDocumentBodyLayer(doc);
+    const DrawingPage* layer = doc->objectLayer;
     if (!layer) return 0;
     for (int32_t i = 0; i < layer->count; ++i) {
-        const LayerShape& s = layer->shapes[i];
-        if ((s.flags & kShapeHidden) || s.page != page) continue;
-        if (((s.flags & kShapeInFront) != 0) == (inFront != 0)) return 1;
+        const InlineObject* host = layer->objects[i] ? layer->objects[i]->hostItem : nullptr;
+        if (HostOnLayerPart(host, {false, page}) && InPass(host, inFront ? 1 : 2)) return 1;
     }
     return 0;
 }
 
 void DrawObjectSelection(View* view, DeviceContext* dc, int page, uint32_t flags) {
     KeepLayerFlag keep(view);
-    DrawingSelection* layer = GetDocumentBodyLayer(view->doc);
-    if (!layer || layer->selected < 0 || layer->selected >= layer->count) return;
-    if (layer->shapes[layer->selected].page != page || (layer->shapes[layer->selected].flags & kShapeHidden)) return;
-    PaintBodyLayer(view, dc, page, 1, flags, true);
+    if (view->drawingLayer < 0) {
+        PaintBodyLayer(view, dc, page, 1, flags, true);
+        return;
+    }
+    const int slot = GetPageHeaderSlot(view->doc, page);
+    if (slot >= 0 && page < view->doc->pageCount && view->doc->pages[page].section == view->drawingLayer)
+        PaintSectionLayer(view, dc, page, slot, 1, flags, true);
 }
 
 void GetVisiblePagePart(HWND window, DeviceContext* dc, int32_t yShift, const RECT* area, RECT* out) {

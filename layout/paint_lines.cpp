@@ -280,6 +280,8 @@ int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph
     int colour = cf ? cf->textColour : 0;
     if (cf && cf->hyperlink && !((para->flags & 0x80) && IsPrinting(flags)) && doc->linkColour > 0)
         colour = doc->linkColour - 1;
+    else if (cf && (cf->attrFlags & kCharAutomaticColour) && doc->textColour > 0)
+        colour = doc->textColour - 1;
     COLORREF rgb = GetColourRGB(uint16_t(colour < 0 ? 0 : colour));
     bool changeBar = false;
     if (RevisionMarksShown(doc, flags)) {
@@ -294,7 +296,7 @@ int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph
         RECT r = {run.x, run.y, run.x + run.width - RunMarkWidth(doc, run), run.y + run.textHeight};
         if (r.right > r.left) FillLogicalRect(dc, &r, back);
     }
-    if (!(doc->optionsB & 0x40)) DrawTextCommentMarks(view, dc, reserved, story, para, runIndex, flags);
+    if (!(doc->optionsB & kOptionCommentMarksHidden)) DrawTextCommentMarks(view, dc, reserved, story, para, runIndex, flags);
     if (object)
         DrawObjectRun(view, dc, para, runIndex, flags);
     else

@@ -17,6 +17,9 @@
 #include "layout/paint_revisions.h"
 #include "layout/paint_tabs.h"
 #include "docstruct/table.h"
+#include "drawing/draw_object.h"
+#include "drawing/paint_layers_least.h"
+#include "drawing/painting_shapes_least.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/primitives.h"
@@ -51,10 +54,21 @@ void DrawInlineObjectBorder(Document* doc, DeviceContext* dc, InlineObject* obje
 void DrawSelectedObjectFrame(Document* doc, DeviceContext* dc, InlineObject* object, const TextRun& run) {
     (void)doc;
     if (object->type == 10 || object->type == 11) return;
-    int32_t top = 0;
+    int32_t top = 0, width = object->width, height = object->height;
+    if (object->type == kObjectDrawing) {
+        // The drawing's own size wins.
+        if (DrawObject* drawing = static_cast<DrawingInlineObject*>(object)->drawObject) {
+            RECT own;
+            drawing->GetBounds(&own);
+            if (own.right > own.left && own.bottom > own.top) {
+                width = own.right - own.left;
+                height = own.bottom - own.top;
+            }
+        }
+    }
     if (object->type == 9) top = object->ascent + run.textHeight / 2 - (run.baseline & 0x7FFF) - object->height / 2;
     const int32_t px = DeviceToLogicalWidth(dc, 1), py = DeviceToLogicalHeight(dc, 1);
-    DrawFrameRect(dc, 0, top, object->width, top + object->height, px, py, GetPaintingResources().redBrush);
+    DrawFrameRect(dc, 0, top, width, top + height, px, py, GetPaintingResources().redBrush);
 }
 
 namespace {
@@ -79,13 +93,13 @@ void DrawObjectRevisionMark(DeviceContext* dc, const InlineObject* object, const
             PenObject* pen = CreatePenObject(2, 1, colour);
             if (!pen) return;
             const int32_t px = DeviceToLogicalWidth(dc, 1), py = DeviceToLogicalHeight(dc, 1);
-            ApplyDCPen(dc, pen);
+            PenObject* old = SetDCPen(dc, pen);
             MoveToLogical(dc, 0, 0);
             LineToLogical(dc, w - px, 0);
             LineToLogical(dc, w - px, h - py);
             LineToLogical(dc, 0, h - py);
             LineToLogical(dc, 0, 0);
-            ApplyDCPen(dc, GetStockPen(20));
+            SetDCPen(dc, old);
             DestroyPen(pen);
             break;
         }
@@ -133,6 +147,31 @@ void DrawInlineDrawingBars(Document* doc, DeviceContext* dc, const TextRun& run,
     if (cf.attrFlags & 0x0030) FillRevisionBar(dc, left, baseline + 17, right, baseline + 34, colour);
 }
 
+// An inline drawing sits on the document's inline-drawing page and is
+// painted into the object's own box at the run.
+void DrawInlineDrawing(View* view, DeviceContext* dc, DrawingInlineObject* object, uint32_t flags) {
+    DrawObject* drawing = object->drawObject;
+    if (!drawing) return;
+    Document* doc = view->doc;
+    DrawingPage* page = GetInlineDrawingPage(doc);
+    bool placed = false;
+    for (int32_t i = 0; page && i < page->count && !placed; ++i) placed = page->objects[i] == drawing;
+    if (page && !placed) AddDrawingObject(page, drawing);
+    DrawContext context;
+    InitDrawContext(&context, view, doc, dc);
+    LayerPaintRecord record = {flags, -1, 0, 0};
+    context.spare = &record;
+    HostContextScope scope;
+    scope.Enter(&context, page);
+    RECT own;
+    drawing->ComputeGroupGeometry();
+    drawing->GetBounds(&own);
+    const int32_t w = own.right - own.left, h = own.bottom - own.top;
+    const RECT box = {0, 0, w > 0 ? w : object->width, h > 0 ? h : object->height};
+    PaintDrawObject(&context, dc, drawing, &box);
+    scope.Leave();
+}
+
 }  // namespace
 
 void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex, uint32_t flags) {
@@ -160,7 +199,10 @@ void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex,
             if (table) DrawTableFragment(view, dc, table, runIndex, flags);
             break;
         }
-        case 13: DrawInlineDrawingBars(doc, dc, run, x, y); break;
+        case 13:
+            DrawInlineDrawing(view, dc, static_cast<DrawingInlineObject*>(object), flags);
+            DrawInlineDrawingBars(doc, dc, run, x, y);
+            break;
         case 9: DrawHorizontalRule(doc, dc, static_cast<HorizontalRuleObject*>(object), run, flags); break;
         case 10:
             DrawCheckBoxObject(view, dc, static_cast<CheckBoxObject*>(object), run.charFormat, object->ascent,

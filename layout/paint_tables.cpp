@@ -7,7 +7,7 @@
 #include "docmodel/story.h"
 #include "docstruct/comment_commands.h"
 #include "docstruct/comments.h"
-#include "docstruct/painting_table_selection_least.h"
+#include "docstruct/painting_table_selection.h"
 #include "docstruct/table.h"
 #include "docmodel/paragraph_index.h"
 #include "graphics/fills.h"
@@ -289,7 +289,7 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
                 in.right -= DeviceToLogicalWidth(dc, vANext.extentBefore);
                 in.bottom -= DeviceToLogicalHeight(dc, hCur.extentBefore);
                 int highlighted = 0;
-                if (!(doc->optionsB & 0x40))
+                if (!(doc->optionsB & kOptionCommentMarksHidden))
                     highlighted = DrawCellCommentHighlight(view, dc, table, rowAbove, a, &in, currentObject, flags);
                 if (!highlighted && s && s->pattern && s->pattern != 0xFF) FillShadingRect(doc, dc, &in, s, int(printing));
             } else if (vA.type) {
@@ -308,7 +308,7 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
                 in.right -= DeviceToLogicalWidth(dc, vBNext.extentBefore);
                 in.top += DeviceToLogicalHeight(dc, hCur.extentAfter);
                 int highlighted = 0;
-                if (!(doc->optionsB & 0x40))
+                if (!(doc->optionsB & kOptionCommentMarksHidden))
                     highlighted = DrawCellCommentHighlight(view, dc, table, rowBelow, b, &in, currentObject, flags);
                 if (!highlighted && s && s->pattern && s->pattern != 0xFF) FillShadingRect(doc, dc, &in, s, int(printing));
             } else if (vB.type) {

@@ -186,12 +186,16 @@ int DrawHorizontalRule(Document* doc, DeviceContext* dc, const HorizontalRuleObj
         return 1;
     }
     const int32_t bottom = r.bottom - 1;
-    if (PenObject* pen = CreateBorderLinePen(doc, 1, rule->colours[0])) ApplyDCPen(dc, pen);
+    // Lines take the context's current pen: the top and left edges in the
+    // first colour, the bottom and right ones in the second.
+    PenObject* old = dc->currentPen;
+    if (PenObject* pen = CreateBorderLinePen(doc, 1, rule->colours[0])) SetDCPen(dc, pen);
     MoveToLogical(dc, r.left, bottom);
     LineToLogical(dc, r.left, r.top);
     LineToLogical(dc, r.right + 1, r.top);
-    if (PenObject* pen = CreateBorderLinePen(doc, 1, rule->colours[1])) ApplyDCPen(dc, pen);
+    if (PenObject* pen = CreateBorderLinePen(doc, 1, rule->colours[1])) SetDCPen(dc, pen);
     LineToLogical(dc, r.right + 1, bottom);
     LineToLogical(dc, r.left, bottom);
+    SetDCPen(dc, old);
     return 1;
 }

@@ -12,6 +12,8 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "drawing/draw_object.h"
+#include "drawing/painting_shapes_least.h"
+#include "shell/paint_resources_least.h"
 #include "drawing/wrap_shapes_least.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
@@ -193,6 +195,65 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     EXPECT_GT(336 * 24 - c.CountPixels({48, 24, 384, 48}, white), 20);
     EXPECT_EQ(c.CountPixels({0, 0, 384, 22}, white), 384 * 22);
     EXPECT_EQ(c.CountPixels({0, 52, 384, 320}, white), 384 * 268);
+
+    // The section's layer: a shape behind the header (its text stays on
+    // top), one in front of it, and one of slot 1, which this page does not
+    // show; slot 1 keeps its objects one area height lower.
+    const COLORREF behind = RGB(255, 210, 210), front = RGB(90, 90, 255), other = RGB(0, 150, 0);
+    InlineObject hosts[3] = {};
+    const struct {
+        RECT r;
+        COLORREF fill;
+        uint16_t flags;
+        int16_t slot;
+    } shapes[3] = {{{0, 250, 4800, 650}, behind, 0, 0},
+                   {{3600, 2000, 4200, 2600}, front, 0x8000, 0},
+                   {{600, 4000 + 1000, 1200, 4000 + 1600}, other, 0x8000, 1}};
+    section.objectLayer = NewDrawingPage();
+    for (int i = 0; i < 3; ++i) {
+        hosts[i].flags = kObjectHostItem | shapes[i].flags;
+        hosts[i].headerFooterSlot = shapes[i].slot;
+        hosts[i].x = shapes[i].r.left;
+        hosts[i].y = shapes[i].r.top;
+        hosts[i].width = shapes[i].r.right - shapes[i].r.left;
+        hosts[i].height = shapes[i].r.bottom - shapes[i].r.top;
+        auto* shape = new PaintedShape();
+        shape->fillColour = shapes[i].fill;
+        shape->hostItem = &hosts[i];
+        AddDrawingObject(section.objectLayer, shape);
+        shape->Release();
+    }
+    ASSERT_EQ(GetPageHeaderSlot(doc, 0), 0);
+    GraphicsCanvas layered(384, 320);
+    SetDCTextAlign(layered.dc(), TA_BASELINE);
+    SetDCBackColour(layered.dc(), COLORREF(-1));
+    DrawPageHeaderFooterLayer(view, layered.dc(), 0, 0);
+    layered.SavePng(L"painting/header_section_layer.png");
+    EXPECT_EQ(layered.Pixel(20, 30), behind);
+    EXPECT_GT(layered.CountPixels({48, 24, 384, 48}, RGB(0, 0, 0)), 10);  // the header text over it
+    EXPECT_EQ(layered.Pixel(310, 185), front);
+    EXPECT_EQ(layered.CountPixels({0, 0, 384, 320}, other), 0);
+    // With the slots exchanged the page shows only the third shape, and
+    // with it selected in the section's layer, its handles.
+    for (InlineObject& h : hosts) h.headerFooterSlot = int16_t(1 - h.headerFooterSlot);
+    hosts[2].y -= 4000;
+    view->drawingLayer = 0;
+    view->selectedObject = &hosts[2];
+    GraphicsCanvas moved(384, 320);
+    SetDCTextAlign(moved.dc(), TA_BASELINE);
+    SetDCBackColour(moved.dc(), COLORREF(-1));
+    DrawPageHeaderFooterLayer(view, moved.dc(), 0, 0);
+    DrawObjectSelection(view, moved.dc(), 0, 0);
+    moved.SavePng(L"painting/header_section_layer_selected.png");
+    EXPECT_EQ(moved.Pixel(72, 104), other);  // 600..1200 x 1000..1600 units: 48..96 x 80..128 pixels
+    EXPECT_EQ(moved.CountPixels({0, 0, 384, 320}, behind), 0);
+    EXPECT_EQ(moved.CountPixels({0, 0, 384, 320}, front), 0);
+    EXPECT_EQ(moved.Pixel(48, 80), RGB(0, 0, 0));  // a handle at the corner
+    EXPECT_EQ(moved.Pixel(72, 80), RGB(0, 0, 0));  // and in the middle of the top side
+    view->selectedObject = nullptr;
+    view->drawingLayer = -1;
+    DeleteDrawingPage(section.objectLayer);
+    section.objectLayer = nullptr;
     section = savedSection;
     section.frameSets = savedSets;
     section.frameSetCount = savedCount;

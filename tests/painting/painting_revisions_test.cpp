@@ -17,7 +17,7 @@
 #include "docstruct/comment_commands.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
-#include "docstruct/painting_table_selection_least.h"
+#include "docstruct/painting_table_selection.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"

@@ -18,7 +18,9 @@
 #include "docmodel/tab_list.h"
 #include "docmodel/para_format.h"
 #include "docmodel/text_position.h"
-#include "drawing/paint_layers_least.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/painting_shapes_least.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/pens_brushes.h"
@@ -51,6 +53,44 @@ BorderSegment Segment(DeviceContext* dc, int type, int horizontal, int colour, i
 BrushObject* Brush(COLORREF c) { return CreateBrush(kBrushSolid, c, 0, c); }
 
 bool Inked(const GraphicsCanvas& c, int x, int y) { return c.Pixel(x, y) != kWhite; }
+
+// Shapes of the document's body layer, each with a host record on page 0:
+// its rectangle, flags (0x8000 in front, 2 hidden) and fill; a grouped
+// shape sits in a group whose bounds are its own.
+struct LayerObjects {
+    Document* doc;
+    std::vector<InlineObject> hosts = std::vector<InlineObject>(8);
+    int used = 0;
+    explicit LayerObjects(Document* d) : doc(d) { doc->objectLayer = NewDrawingPage(); }
+    ~LayerObjects() {
+        DeleteDrawingPage(doc->objectLayer);
+        doc->objectLayer = nullptr;
+    }
+    void Add(RECT r, COLORREF fill, uint16_t flags, int transparency = 0, bool grouped = false) {
+        InlineObject& host = hosts[size_t(used++)];
+        host = InlineObject{};
+        host.type = kObjectRectangle;
+        host.flags = uint16_t(kObjectHostItem | flags);
+        host.x = r.left;
+        host.y = r.top;
+        host.width = r.right - r.left;
+        host.height = r.bottom - r.top;
+        auto* shape = new PaintedShape();
+        shape->fillColour = fill;
+        shape->transparency = uint8_t(transparency);
+        DrawObject* object = shape;
+        if (grouped) {
+            shape->bounds = {0, 0, 10, 10};
+            auto* group = new DrawGroup();
+            group->AddMember(shape);
+            shape->Release();
+            object = group;
+        }
+        object->hostItem = &host;
+        AddDrawingObject(doc->objectLayer, object);
+        object->Release();
+    }
+};
 
 // A laid-out paragraph on page 0 of a document with a page table.
 struct PageFixture {
@@ -238,13 +278,13 @@ TEST(TextInversion, TwiceRestoresAndEqualEndsDoNothing) {
 TEST(PagePainting, LayerOrderAndThePrintPath) {
     PageFixture page(L"MMMMMMMMMMMMMMMMMMMM MMMMMMMMMMMMMMMMMMMM");
     page.f.doc->pageColour = 4;  // never printed
-    LayerShape shapes[3] = {
-        {{0, 0, 2000, 600}, RGB(255, 200, 200), 0, 0, 0},                  // behind the text
-        {{2000, 0, 4000, 600}, RGB(120, 120, 255), kShapeInFront, 0, 0},   // in front of it
-        {{0, 1500, 1000, 2500}, RGB(0, 160, 0), kShapeInFront, 0, 50},     // half transparent
-    };
-    DrawingSelection layer = {shapes, 3, -1};
-    SetDocumentBodyLayer(page.f.doc, &layer);
+    // Behind the text, in front of it, and half transparent in front; the
+    // third is a group of one member, placed by the group's bounds.
+    LayerObjects layer(page.f.doc);
+    layer.Add({0, 0, 2000, 600}, RGB(255, 200, 200), 0);
+    layer.Add({2000, 0, 4000, 600}, RGB(120, 120, 255), 0x8000);
+    layer.Add({0, 1500, 1000, 2500}, RGB(0, 160, 0), 0x8000, 50, true);
+    layer.Add({3000, 1500, 4000, 2500}, RGB(0, 0, 0), 0x8000 | 0x0002);  // hidden
     GraphicsCanvas c(320, 240);
     DeviceContext* dc = c.dc();
     SetLogicalScale(dc, 1200, 1200, nullptr);
@@ -254,13 +294,13 @@ TEST(PagePainting, LayerOrderAndThePrintPath) {
     EXPECT_EQ(GetPageDrawFlags(page.view, dc, 0), kPaintPrinter);
     DrawPageForPrinting(page.view, dc, 0, kPaintPrinter, 0);
     dc->kind = kDCMemory;
-    SetDocumentBodyLayer(page.f.doc, nullptr);
     c.SavePng(L"painting/layers_printed.png");
     // Text shows over the object behind it and not through the one in front.
     EXPECT_GT(c.CountPixels({0, 0, 160, 48}, RGB(0, 0, 0)), 10);
     EXPECT_EQ(c.CountPixels({162, 0, 320, 48}, RGB(0, 0, 0)), 0);
     EXPECT_EQ(c.Pixel(300, 200), kWhite);                 // white paper, no page colour
     EXPECT_EQ(c.Pixel(40, 160), RGB(127, 207, 127));      // once over white, not darkened
+    EXPECT_EQ(c.Pixel(280, 160), kWhite);                 // the hidden object
     EXPECT_EQ(page.view->printCollected, 0);
     EXPECT_EQ(page.view->offscreenPrint, 0);
 }

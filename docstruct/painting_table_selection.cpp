@@ -1,4 +1,4 @@
-#include "docstruct/painting_table_selection_least.h"
+#include "docstruct/painting_table_selection.h"
 
 #include <windows.h>
 

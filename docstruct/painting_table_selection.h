@@ -10,6 +10,8 @@ struct DeviceContext;
 // ends in either order) that fragment `fragment` shows, in the current
 // coordinates of `dc` (the table's top left at the origin); heading rows
 // repeated on the piece are inverted where their cells are selected.
-// `current` non-zero: the coordinates are already the table's. Returns 1.
+// Table pieces keep no page position of their own, so the coordinates are
+// always the caller's (`current` is accepted as painting passes it).
+// Returns 1.
 int DrawTableCellSelection(View* view, Table* table, const int32_t range[4], int fragment, DeviceContext* dc,
                            int current);

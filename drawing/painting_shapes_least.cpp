@@ -1,0 +1,130 @@
+#include "drawing/painting_shapes_least.h"
+
+#include <new>
+
+#include "drawing/paint_layers_least.h"
+#include "drawing/wrap_shapes_least.h"
+#include "graphics/device_context.h"
+#include "graphics/fills.h"
+#include "graphics/pens_brushes.h"
+#include "graphics/primitives.h"
+#include "layout/paint_pages.h"
+#include "view/view_cursor.h"
+
+DrawObject* PaintedShape::Clone() const {
+    auto* copy = new (std::nothrow) PaintedShape();
+    if (!copy) return nullptr;
+    copy->CopyCommonFrom(*this);
+    copy->fillColour = fillColour;
+    copy->lineColour = lineColour;
+    copy->lineWidth = lineWidth;
+    copy->transparency = transparency;
+    copy->ellipse = ellipse;
+    return copy;
+}
+
+namespace {
+
+// A rectangle of the object's own space laid onto the target, as the
+// object's bounds are laid onto it.
+RECT MapInto(const RECT& r, const RECT& from, const RECT& to) {
+    const int32_t fw = from.right - from.left, fh = from.bottom - from.top;
+    const int32_t tw = to.right - to.left, th = to.bottom - to.top;
+    auto x = [&](int32_t v) { return fw ? to.left + MulDiv(v - from.left, tw, fw) : to.left; };
+    auto y = [&](int32_t v) { return fh ? to.top + MulDiv(v - from.top, th, fh) : to.top; };
+    return {x(r.left), y(r.top), x(r.right), y(r.bottom)};
+}
+
+// The fill as it shows over white paper; on the print pass the device
+// rectangle goes to the page's off-screen pass, which draws it again.
+COLORREF TransparentFill(DrawContext* context, DeviceContext* dc, const RECT& r, COLORREF colour, int percent) {
+    int32_t p[4] = {r.left, r.top, r.right, r.bottom};
+    MapPointsToDevice(dc, p, 2);
+    const RECT device = {p[0] < p[2] ? p[0] : p[2], p[1] < p[3] ? p[1] : p[3], p[0] < p[2] ? p[2] : p[0],
+                         p[1] < p[3] ? p[3] : p[1]};
+    View* view = context ? context->view : nullptr;
+    if (view && view->printPass) SetViewPageClip(view, &device);
+    auto mix = [&](int c) { return (c * (100 - percent) + 255 * percent) / 100; };
+    return RGB(mix(GetRValue(colour)), mix(GetGValue(colour)), mix(GetBValue(colour)));
+}
+
+int PaintShape(DrawContext* context, DeviceContext* dc, const PaintedShape* s, const RECT& r) {
+    BrushObject* brush = nullptr;
+    if (s->fillColour != COLORREF(-1)) {
+        COLORREF fill = s->fillColour;
+        if (s->transparency > 0 && s->transparency < 100) fill = TransparentFill(context, dc, r, fill, s->transparency);
+        if (s->transparency < 100) brush = CreateBrush(kBrushSolid, fill, 0, fill);
+    }
+    PenObject* pen = nullptr;
+    if (s->lineColour != COLORREF(-1))
+        pen = CreatePenObject(PS_SOLID, s->lineWidth > 0 ? s->lineWidth : DeviceToLogicalWidth(dc, 1), s->lineColour);
+    if (!brush && !pen) return 0;
+    if (s->ellipse) {
+        DrawEllipse(dc, r.left, r.top, r.right, r.bottom, pen, brush);
+    } else if (!pen) {
+        FillLogicalRect(dc, &r, brush);
+    } else {
+        PenObject* oldPen = SetDCPen(dc, pen);
+        BrushObject* oldBrush = SetDCBrush(dc, brush);
+        DrawRectangleLogical(dc, r.left, r.top, r.right, r.bottom);
+        SetDCPen(dc, oldPen);
+        SetDCBrush(dc, oldBrush);
+    }
+    if (pen) DestroyPen(pen);
+    if (brush) DestroyBrush(brush);
+    return 1;
+}
+
+// A wrap outline carries no look of its own: a one-pixel grey line.
+int PaintWrapOutline(DeviceContext* dc, const DrawObject* object, const RECT& r) {
+    PenObject* pen = CreatePenObject(PS_SOLID, DeviceToLogicalWidth(dc, 1), RGB(128, 128, 128));
+    if (!pen) return 0;
+    if (object->Kind() == kWrapEllipseKind) {
+        DrawEllipse(dc, r.left, r.top, r.right, r.bottom, pen, nullptr);
+    } else {
+        PenObject* oldPen = SetDCPen(dc, pen);
+        BrushObject* oldBrush = SetDCBrush(dc, nullptr);
+        DrawRectangleLogical(dc, r.left, r.top, r.right, r.bottom);
+        SetDCPen(dc, oldPen);
+        SetDCBrush(dc, oldBrush);
+    }
+    DestroyPen(pen);
+    return 1;
+}
+
+}  // namespace
+
+int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object, const RECT* target) {
+    if (!object || !target) return 0;
+    if (object->Kind() == kDrawGroupKind) {
+        auto* group = static_cast<DrawGroup*>(object);
+        group->ComputeGroupGeometry();
+        RECT all;
+        group->GetBounds(&all);
+        int painted = 0;
+        for (int i = 0; i < group->MemberCount(); ++i) {
+            DrawObject* member = group->Member(i);
+            RECT own;
+            member->GetBounds(&own);
+            const RECT placed = MapInto(own, all, *target);
+            painted |= PaintDrawObject(context, dc, member, &placed);
+        }
+        return painted;
+    }
+    if (object->Kind() == kPaintedShapeKind) return PaintShape(context, dc, static_cast<PaintedShape*>(object), *target);
+    if (AsWrapShape(object)) return PaintWrapOutline(dc, object, *target);
+    return 0;
+}
+
+void PaintDrawObjectHandles(DeviceContext* dc, const RECT* r, const RECT* limit) {
+    const int32_t hx = DeviceToLogicalWidth(dc, 5), hy = DeviceToLogicalHeight(dc, 5);
+    const int32_t mx = (r->left + r->right) / 2, my = (r->top + r->bottom) / 2;
+    const POINT at[8] = {{r->left, r->top},    {mx, r->top},         {r->right, r->top}, {r->right, my},
+                         {r->right, r->bottom}, {mx, r->bottom}, {r->left, r->bottom}, {r->left, my}};
+    for (const POINT& c : at) {
+        RECT handle = {c.x - hx / 2, c.y - hy / 2, c.x - hx / 2 + hx, c.y - hy / 2 + hy};
+        RECT in;
+        if (limit && !IntersectRect(&in, &handle, limit)) continue;
+        FillLogicalRect(dc, &handle, GetStockBrush(5));
+    }
+}

@@ -1,0 +1,36 @@
+// The least of the drawing module's renderer that page painting needs
+// until the module paints its own shapes: one drawing object painted into
+// a rectangle by its kind (groups through their members, each placed by
+// its share of the group's bounds; filled shapes with their fill and
+// outline; comment frames in their colour; wrap outlines as thin lines),
+// and the selection handles around an object. A half-transparent fill is
+// reported to the print pass the way the module's host request does.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "drawing/draw_object.h"
+
+struct DeviceContext;
+struct DrawContext;
+
+constexpr int kPaintedShapeKind = 0x7F21;
+
+class PaintedShape : public DrawObject {
+public:
+    PaintedShape() : DrawObject(kPaintedShapeKind) {}
+    DrawObject* Clone() const override;
+    COLORREF fillColour = COLORREF(-1);  // -1: not filled
+    COLORREF lineColour = COLORREF(-1);  // -1: no outline
+    int32_t lineWidth = 0;               // logical units; 0: one device pixel
+    uint8_t transparency = 0;            // percent of the page that shows through the fill
+    bool ellipse = false;
+};
+
+// Paints the object with its bounds laid onto `target` (logical units of
+// dc); 1 when something was painted.
+int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object, const RECT* target);
+// The eight handles of a selected object around the rectangle, limited to
+// `limit` when given.
+void PaintDrawObjectHandles(DeviceContext* dc, const RECT* rect, const RECT* limit);

@@ -1,0 +1,195 @@
+// Drawings inside lines, balloon connectors and the automatic text colour,
+// painted with real GDI into memory bitmaps.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/comments.h"
+#include "docstruct/inline_object.h"
+#include "drawing/comment_frames_least.h"
+#include "drawing/draw_object.h"
+#include "drawing/painting_shapes_least.h"
+#include "graphics/colours.h"
+#include "graphics/device_context.h"
+#include "docstruct/comment_commands.h"
+#include "layout/paint_comments.h"
+#include "layout/paint_flags.h"
+#include "layout/paint_lines.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/graphics_canvas.h"
+#include "tests/support/layout_fixtures.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// Document units to pixels of a 96-dpi canvas.
+int Px(int units) { return MulDiv(units, 96, 1200); }
+
+PaintedShape* Filled(RECT bounds, COLORREF fill) {
+    auto* shape = new PaintedShape();
+    shape->bounds = bounds;
+    shape->fillColour = fill;
+    return shape;
+}
+
+}  // namespace
+
+// An inline drawing (a group of two halves) fills the object's box at its
+// run, each member where its share of the group puts it; selected, it gets
+// the red frame of the drawing's own size.
+TEST(InlineDrawings, PaintedInTheirRunAndFramedWhenSelected) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    auto* object =
+        static_cast<DrawingInlineObject*>(NewInlineObject(f.doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), 0));
+    ASSERT_NE(object, nullptr);
+    object->width = 1200;
+    object->height = 600;
+    object->ascent = 600;
+    auto* group = new DrawGroup();
+    const COLORREF left = RGB(0, 170, 0), right = RGB(0, 0, 200);
+    PaintedShape* a = Filled({0, 0, 600, 300}, left);
+    PaintedShape* b = Filled({600, 0, 1200, 300}, right);
+    group->AddMember(a);
+    group->AddMember(b);
+    a->Release();
+    b->Release();
+    object->drawObject = group;
+    const uint32_t handle = RegisterObjectHandle(f.doc, object);
+    Paragraph* p = f.Add(Concat({Units(L"ab"), ObjectEscape(handle), Units(L"cd")}));
+    f.Layout(4800);
+    int objectRun = -1;
+    for (int i = 0; i < p->runCount; ++i)
+        if (p->runs[i].flags & kRunObject) objectRun = i;
+    ASSERT_GE(objectRun, 0);
+    const TextRun& run = p->runs[objectRun];
+    View* view = NewView(f.doc);
+    view->windowless = 1;
+    GraphicsCanvas c(400, 200);
+    SetDCTextAlign(c.dc(), TA_BASELINE);
+    SetDCBackColour(c.dc(), COLORREF(-1));
+    DrawStoryOnPage(view, c.dc(), f.story, 0, kPaintWindow);
+    c.SavePng(L"painting/inline_drawing.png");
+    const int x = Px(run.x), top = Px(run.y + (run.baseline & 0x7FFF) - 600);
+    // The drawing's own 1200 x 300 box: the members fill it, half each.
+    EXPECT_EQ(c.Pixel(x + 10, top + 10), left);
+    EXPECT_EQ(c.Pixel(x + 80, top + 10), right);
+    EXPECT_EQ(c.Pixel(x + 10, top + Px(300) + 4), kWhite);
+    ASSERT_NE(GetInlineDrawingPage(f.doc), nullptr);
+    EXPECT_EQ(GetInlineDrawingPage(f.doc)->count, 1);
+    // Painting again keeps one entry on the inline-drawing page.
+    DrawStoryOnPage(view, c.dc(), f.story, 0, kPaintWindow);
+    EXPECT_EQ(GetInlineDrawingPage(f.doc)->count, 1);
+
+    view->cursorKind = kCursorFrame;
+    view->selectedObject = object;
+    GraphicsCanvas selected(400, 200);
+    SetDCTextAlign(selected.dc(), TA_BASELINE);
+    SetDCBackColour(selected.dc(), COLORREF(-1));
+    DrawStoryOnPage(view, selected.dc(), f.story, 0, kPaintWindow);
+    selected.SavePng(L"painting/inline_drawing_selected.png");
+    const COLORREF red = selected.Pixel(x, top + 5);
+    EXPECT_GT(GetRValue(red), 200);
+    EXPECT_LT(GetGValue(red), 60);
+    EXPECT_EQ(selected.Pixel(x + Px(1200) - 1, top + 5), red);   // the drawing's width
+    EXPECT_EQ(selected.Pixel(x + 10, top + Px(300) - 1), red);   // and its height, not the object's
+    view->selectedObject = nullptr;
+    FreeView(view);
+}
+
+// The connector runs from the balloon to the text edge at the anchor's
+// height and on to the anchor; the side follows the balloon side mode and,
+// for modes 2 and 3, the page index's parity.
+TEST(CommentBalloons, ConnectorByTheBalloonSide) {
+    ScopedExactMeasurer exact;
+    LoadBuiltInColours();
+    LayoutFixture f;
+    Paragraph* p = f.Add({L't', L'e', L'x', L't'});
+    f.Layout(4000);
+    DrawingPage* layer = GetCommentLayer(f.doc);
+    ASSERT_NE(layer, nullptr);
+    InlineObject* frame = AddCommentFrame(layer, f.doc, nullptr);
+    ASSERT_NE(frame, nullptr);
+    frame->flags |= kObjectCommentFrame;
+    frame->x = 1500;
+    frame->y = 1200;
+    frame->width = 900;
+    frame->height = 600;
+    frame->placementPage = 0;
+    Comment comment{};
+    comment.start = MakeTextAnchor(0, 2);
+    comment.end = MakeTextAnchor(0, 3);
+    comment.frame = layer->count - 1;
+    ASSERT_GE(AddComment(f.doc, &comment), 0);
+    COLORREF border = 0;
+    GetCommentColour(f.doc, &f.doc->comments.items[0], -1, 0, &border, nullptr);
+    View* view = NewView(f.doc);
+    view->windowless = 1;
+    const int ay = Px(p->runs[0].y + (p->runs[0].baseline & 0x7FFF));
+    auto inkedNear = [&](const GraphicsCanvas& c, int x) { return c.CountPixels({x, ay - 1, x + 1, ay + 2}, border); };
+    const struct {
+        int mode;
+        bool left;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {3, true}};
+    for (const auto& k : cases) {
+        f.doc->balloonSide = k.mode;
+        GraphicsCanvas c(400, 200);
+        SetDCTextAlign(c.dc(), TA_BASELINE);
+        SetDCBackColour(c.dc(), COLORREF(-1));
+        DrawPageComments(view, c.dc(), 0, 0);
+        if (k.mode == 0) c.SavePng(L"painting/balloon_connector_right.png");
+        if (k.mode == 1) c.SavePng(L"painting/balloon_connector_left.png");
+        // Right of the text: along the anchor's line out to the area's edge
+        // (320 pixels); left of it: from the left edge in to the anchor.
+        EXPECT_EQ(inkedNear(c, 300) > 0, !k.left) << "mode " << k.mode;
+        EXPECT_EQ(inkedNear(c, 1) > 0, k.left) << "mode " << k.mode;
+    }
+    // Hidden comment marks leave the balloon without its connector.
+    f.doc->balloonSide = 0;
+    f.doc->optionsB |= kOptionCommentMarksHidden;
+    GraphicsCanvas hidden(400, 200);
+    DrawPageComments(view, hidden.dc(), 0, 0);
+    EXPECT_EQ(inkedNear(hidden, 300), 0);
+    EXPECT_GT(hidden.CountPixels({110, 90, 200, 160}, border), 0);
+    f.doc->optionsB &= ~kOptionCommentMarksHidden;
+    f.doc->balloonSide = 0;
+    FreeView(view);
+}
+
+// Text whose format asks for the document's automatic colour takes it;
+// without the document colour it keeps its own.
+TEST(TextLines, AutomaticTextColour) {
+    ScopedExactMeasurer exact;
+    LoadBuiltInColours();
+    LayoutFixture f;
+    f.Add(Units(L"MMMMMMMM"));
+    f.Layout(4800);
+    int colour = 1;
+    auto vivid = [](COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 80 && GetBValue(c) < 80; };
+    while (colour < 60 && !vivid(GetColourRGB(uint16_t(colour)))) ++colour;
+    ASSERT_LT(colour, 60) << "no red in the colour list";
+    const COLORREF rgb = GetColourRGB(uint16_t(colour));
+    for (int i = 0; i < f.doc->charFormats.count; ++i) f.doc->charFormats.items[i].attrFlags |= 0x0400;
+    View* view = NewView(f.doc);
+    view->windowless = 1;
+    for (int withColour = 0; withColour < 2; ++withColour) {
+        f.doc->textColour = int16_t(withColour ? colour + 1 : 0);
+        GraphicsCanvas c(400, 100);
+        SetDCTextAlign(c.dc(), TA_BASELINE);
+        SetDCBackColour(c.dc(), COLORREF(-1));
+        DrawStoryOnPage(view, c.dc(), f.story, 0, kPaintWindow);
+        if (withColour) c.SavePng(L"painting/automatic_text_colour.png");
+        if (withColour)
+            EXPECT_GT(c.CountPixels({0, 0, 400, 100}, rgb), 20);
+        else
+            EXPECT_EQ(c.CountPixels({0, 0, 400, 100}, rgb), 0);
+    }
+    f.doc->textColour = 0;
+    FreeView(view);
+}
