@@ -15,7 +15,7 @@ int DrawPictureFileOrFill(DeviceContext* dc, const RECT* rect, const wchar_t* co
         return 1;
     }
     LinkedPictureRecord link = {};
-    link.flags = kLinkNoTimeCheck | kLinkLoadFailed | kLinkKeyFlag;
+    link.flags = kLinkNoTimeCheck | kLinkLoadFailed | kLinkKeepColours;
     link.values[0] = mode;
     link.values[1] = option;
     wcsncpy(link.path, path, 260);

@@ -9,6 +9,7 @@
 #include "graphics/metafile.h"
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
+#include "graphics/painting_eps_least.h"
 #include "pictures/foreign_filter_links.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/linked_pictures.h"
@@ -19,6 +20,8 @@
 #include "pictures/picture_load_save.h"
 #include "pictures/picture_packing.h"
 #include "shell/application_record.h"
+#include "shell/language_file.h"
+#include "shell/text_lines.h"
 
 namespace {
 
@@ -27,7 +30,101 @@ bool WriteAll(HANDLE file, const void* data, DWORD n) {
     return WriteFile(file, data, n, &written, nullptr) && written == n;
 }
 
+// The checked path of a link, or false when the link check refuses it.
+bool CheckedLinkPath(LinkedPictureRecord* record, wchar_t* checked) {
+    for (wchar_t* c = record->path; *c; ++c)
+        if (*c == L'/') *c = L'\\';
+    return CheckLinkedPicturePath(record->path, GetLinkDocumentPath(), checked, 262) && IsLinkedPathDiskFile(checked);
+}
+
+// A linked file's bytes, read whole (a link file is never larger than
+// the largest picture a reader would decode).
+struct LinkedFileBytes {
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ~LinkedFileBytes() { FreeMem(data); }
+    bool Read(LinkedPictureRecord* record) {
+        wchar_t checked[262];
+        if (!CheckedLinkPath(record, checked)) return false;
+        data = ReadWholeFile(checked, uint32_t(kMaxDecodedPictureBytes), &size);
+        return data != nullptr;
+    }
+    // Read, and the offset inside the file.
+    bool Holds(uint32_t offset) const { return data && offset <= size; }
+};
+
+uint32_t LinkOffset(const LinkedPictureRecord* record) { return uint32_t(record->offset < 0 ? 0 : record->offset); }
+
+// 1 when the file at the link's offset is an EPS file.
+int LinkIsEps(LinkedPictureRecord* record) {
+    wchar_t checked[262];
+    if (!CheckedLinkPath(record, checked)) return 0;
+    HANDLE file = CreateFileW(checked, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    uint8_t head[4] = {};
+    DWORD read = 0;
+    LARGE_INTEGER at;
+    at.QuadPart = record->offset < 0 ? 0 : record->offset;
+    const bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadFile(file, head, 4, &read, nullptr) && read == 4;
+    CloseHandle(file);
+    if (!ok) return 0;
+    MemoryReader r(head, 4);
+    return IsEpsStream(r);
+}
+
+// The picture of a link: an EPS file's preview, else the file's picture.
+PictureHandle* OpenLinkedPicture(LinkedPictureRecord* record) {
+    if (record->type != 2) return OpenPictureFile(record->path, record->offset);
+    LinkedFileBytes bytes;
+    const uint32_t at = LinkOffset(record);
+    if (!bytes.Read(record) || !bytes.Holds(at)) return nullptr;
+    MemoryReader r(bytes.data + at, int32_t(bytes.size - at));
+    return LoadEpsPreview(r);
+}
+
+// Luminance of a palette entry (blue, green, red, reserved).
+int EntryLight(const uint8_t* e) { return e[2] * 30 + e[1] * 59 + e[0] * 11; }
+
+// Source rectangle of a picture cut by the link's crop (1/10000 of each
+// side, the sides taken in the order given), right and bottom included.
+RECT CroppedSource(int32_t w, int32_t h, const int32_t crop[4], const int order[4]) {
+    RECT s = {0, 0, w, h};
+    const int32_t left = crop[order[0]], top = crop[order[1]], right = crop[order[2]], bottom = crop[order[3]];
+    if (left || top || right || bottom) {
+        s.left += MulDivRound(w, left, 10000);
+        s.top += MulDivRound(h, top, 10000);
+        s.right -= MulDivRound(w, right, 10000);
+        s.bottom -= MulDivRound(h, bottom, 10000);
+    }
+    s.right = s.right - 1 > s.left ? s.right - 1 : s.left;
+    s.bottom = s.bottom - 1 > s.top ? s.bottom - 1 : s.top;
+    return s;
+}
+constexpr int kCropInOrder[4] = {0, 1, 2, 3};
+
 }  // namespace
+
+PictureHandle* MakeTwoColourPicture(const LinkedPictureRecord* record, PictureHandle* picture) {
+    if (!record || !picture) return picture;
+    if (picture->header.biBitCount > 1) {
+        PictureHandle* reduced = ConvertPictureDepth(picture, 2, LinkColourMode(record) == 1 ? 2 : 4);
+        FreePicture(picture);
+        if (!reduced) return nullptr;
+        picture = reduced;
+    }
+    SetPicturePacking(0, picture);
+    if (!picture->palette || picture->paletteCount < 2) return picture;
+    // The darker of the two colours takes the foreground, the lighter the
+    // background (white when the link has none).
+    const COLORREF fore = LinkForeground(record);
+    const COLORREF back = LinkBackground(record) == -1 ? RGB(255, 255, 255) : COLORREF(LinkBackground(record));
+    const bool darkFirst = EntryLight(picture->palette) <= EntryLight(picture->palette + 4);
+    const COLORREF first = darkFirst ? fore : back, second = darkFirst ? back : fore;
+    const uint8_t entries[8] = {GetRValue(first),  GetGValue(first),  GetBValue(first),  0,
+                                GetRValue(second), GetGValue(second), GetBValue(second), 0};
+    SetPicturePaletteEntries(picture, entries, 0, 2);
+    return picture;
+}
 
 PictureHandle* OpenPictureFile(wchar_t* fileName, int32_t offset) {
     if (!fileName) return nullptr;
@@ -49,15 +146,21 @@ int ProbeLinkedPicture(LinkedPictureRecord* record) {
     // A picture read through a foreign filter: the filter tells.
     if (record->filterLibrary[0] || record->type == 3) return ImportWithForeignFilter(record);
     record->pixelWidth = 0;
-    record->type = 0;
-    PictureHandle* p = OpenPictureFile(record->path, record->offset);
+    record->type = LinkIsEps(record) ? 2 : 0;
+    PictureHandle* p = OpenLinkedPicture(record);
+    if (!p && record->type == 2) {
+        // An EPS file without a preview shows the placeholder.
+        record->pixelHeight = 0;
+        record->bitsPerPixel = 0;
+        return 0;
+    }
     if (!p) return -2;
     int isMetafile = 0;
     SetMonochromeColourCount(p, &isMetafile);
     record->pixelWidth = int16_t(p->header.biWidth > 32767 ? 32767 : p->header.biWidth);
     record->pixelHeight = int16_t(p->header.biHeight > 32767 ? 32767 : p->header.biHeight);
     record->bitsPerPixel = int16_t(p->header.biPlanes * p->header.biBitCount);
-    record->type = isMetafile ? 1 : 0;
+    if (record->type != 2) record->type = isMetafile ? 1 : 0;
     FreePicture(p);
     return 0;
 }
@@ -85,24 +188,26 @@ PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t wid
         if (dib) GlobalFree(dib);
         return rendered;
     }
-    PictureHandle* picture = OpenPictureFile(record->path, record->offset);
+    PictureHandle* picture = OpenLinkedPicture(record);
     if (!picture) return nullptr;
-    const int32_t w = picture->header.biWidth, h = picture->header.biHeight;
-    RECT s = {0, 0, w, h};
-    if (record->crop[0] || record->crop[1] || record->crop[2] || record->crop[3]) {
-        s.left += MulDivRound(w, record->crop[0], 10000);
-        s.top += MulDivRound(h, record->crop[1], 10000);
-        s.right -= MulDivRound(w, record->crop[2], 10000);
-        s.bottom -= MulDivRound(h, record->crop[3], 10000);
-    }
-    s.right = s.right - 1 > s.left ? s.right - 1 : s.left;
-    s.bottom = s.bottom - 1 > s.top ? s.bottom - 1 : s.top;
+    const RECT s = CroppedSource(picture->header.biWidth, picture->header.biHeight, record->crop, kCropInOrder);
     const uint32_t q = uint32_t(((rotation % 36000) + 36000) % 36000) / 9000;
     const int32_t tw = (q & 1) ? height : width, th = (q & 1) ? width : height;
     const PictureDrawingState& state = PictureDrawing();
     PictureHandle* scaled = CropScalePicture(picture, tw, th, &s, kCropScaleAlwaysRender | kCropScaleRaster,
                                              state.scalingOption, state.printing, 0);
     if (scaled != picture) FreePicture(picture);
+    if (!scaled) return nullptr;
+    // Colours: a link that keeps its colours is reduced to 16 in the second
+    // colour mode; any other is drawn in its two colours.
+    const int depth = scaled->header.biPlanes * scaled->header.biBitCount;
+    if (!(record->flags & kLinkKeepColours)) {
+        if (scaled->format != kPictureMetafile) scaled = MakeTwoColourPicture(record, scaled);
+    } else if (LinkColourMode(record) == 1 && depth > 4 && scaled->format != kPictureMetafile) {
+        PictureHandle* reduced = ConvertPictureDepth(scaled, 16, 2);
+        FreePicture(scaled);
+        scaled = reduced;
+    }
     if (!scaled) return nullptr;
     if (q) {
         PictureHandle* turned = RotatePicture(scaled, int32_t(360 - 90 * q), 0xFFFFFF);
@@ -115,6 +220,13 @@ PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t wid
 int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!dc || !record) return 0;
     if (record->type == 3) return DrawWithForeignFilter(dc, record, x, y, w, h, int32_t(GetDCOrientation(dc)));
+    if (record->type == 2) {
+        LinkedFileBytes bytes;
+        const uint32_t at = LinkOffset(record);
+        if (!bytes.Read(record) || !bytes.Holds(at)) return 0;
+        MemoryReader r(bytes.data + at, int32_t(bytes.size - at));
+        return SendEpsToPrinter(dc, r, record, x, y, w, h) ? 1 : 0;
+    }
     PictureHandle* p = OpenPictureFile(record->path, record->offset);
     if (!p) return 0;
     int32_t pts[4] = {x, y, x + w, y + h};
@@ -127,9 +239,74 @@ int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t
     return 1;
 }
 
+int DrawLinkedPictureInRect(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w,
+                            int32_t h, int32_t offset, int fromLanguageFile) {
+    if (!dc || !record) return 0;
+    int32_t p[4] = {x, y, x + w, y + h};
+    MapPointsToDevice(dc, p, 2);
+    OrderPair(&p[0], &p[2]);
+    OrderPair(&p[1], &p[3]);
+    PictureHandle* picture = nullptr;
+    if (fromLanguageFile) {
+        const wchar_t* language = GetLanguageResourcePath();
+        if (language && *language) picture = LoadPictureAnyFormat(language, uint32_t(offset < 0 ? 0 : offset), 0, 0);
+    } else {
+        picture = OpenPictureFile(record->path, offset);
+    }
+    if (!picture) return 0;
+    const uint32_t turns = (GetDCOrientation(dc) / 9000) & 3;
+    if (turns) {
+        PictureHandle* turned = RotatePicture(picture, int32_t(360 - 90 * turns), 0xFFFFFF);
+        FreePicture(picture);
+        if (!turned) return 0;
+        picture = turned;
+    }
+    // The crop's sides follow the turn.
+    static const int kOrders[4][4] = {{0, 1, 2, 3}, {3, 0, 1, 2}, {2, 3, 0, 1}, {1, 2, 3, 0}};
+    const RECT source = CroppedSource(picture->header.biWidth, picture->header.biHeight, record->crop, kOrders[turns]);
+    if (!(record->flags & kLinkKeepColours) && picture->format != kPictureMetafile)
+        picture = MakeTwoColourPicture(record, picture);
+    if (!picture) return 0;
+    const RECT d = {p[0], p[1], p[2] - 1, p[3] - 1};
+    const int drawn = DrawPictureDIB(picture, GetDCHandle(dc), &d, &source);
+    FreePicture(picture);
+    return drawn ? 1 : 0;
+}
+
+bool PutMetafileFileOnClipboard(MemoryReader& stream, uint32_t offset) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof(METAFILEPICT));
+    if (!block) return false;
+    SIZE size = {};
+    HMETAFILE metafile = ReadMetafileStream(stream, offset, &size, 0, nullptr, nullptr);
+    auto* pict = metafile ? static_cast<METAFILEPICT*>(GlobalLock(block)) : nullptr;
+    if (!pict) {
+        if (metafile) DeleteMetaFile(metafile);
+        GlobalFree(block);
+        return false;
+    }
+    pict->mm = MM_ANISOTROPIC;
+    pict->xExt = size.cx;
+    pict->yExt = size.cy;
+    pict->hMF = metafile;
+    GlobalUnlock(block);
+    if (!SetClipboardData(CF_METAFILEPICT, block)) {
+        DeleteMetaFile(metafile);
+        GlobalFree(block);
+        return false;
+    }
+    return true;
+}
+
 int CopyLinkedPictureToClipboard(LinkedPictureRecord* record) {
     if (!record) return 0;
-    PictureHandle* p = OpenPictureFile(record->path, record->offset);
+    if (record->type == 1) {
+        // A metafile goes on as a metafile, not as a bitmap of it.
+        LinkedFileBytes bytes;
+        if (!bytes.Read(record)) return 0;
+        MemoryReader r(bytes.data, int32_t(bytes.size));
+        return PutMetafileFileOnClipboard(r, LinkOffset(record)) ? 1 : 0;
+    }
+    PictureHandle* p = OpenLinkedPicture(record);
     if (!p) return 0;
     const int result = PutPictureOnClipboard(App().frameWindow, p);
     FreePicture(p);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class MemoryReader;
 struct DeviceContext;
 struct PictureHandle;
 struct LinkedPictureRecord;
@@ -23,6 +24,19 @@ PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t wid
                                         int32_t rotation);
 // Straight into the device (printers), 1 when drawn.
 int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h);
+// A preview: the picture of the link's file (or of the language file) at
+// `offset`, turned with the context, cut by the crop and, unless the link
+// keeps its colours, in its two colours, into the logical rectangle.
+int DrawLinkedPictureInRect(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w,
+                            int32_t h, int32_t offset, int fromLanguageFile);
+// The picture reduced to two colours, drawn in the link's foreground (the
+// darker) and background (the lighter; white for none). Takes the picture
+// and gives the new one, null on failure.
+PictureHandle* MakeTwoColourPicture(const LinkedPictureRecord* record, PictureHandle* picture);
+// The metafile at `offset` of the stream as CF_METAFILEPICT on the
+// clipboard, which the caller has opened.
+bool PutMetafileFileOnClipboard(MemoryReader& stream, uint32_t offset);
+// Metafiles go on as metafiles, other pictures as a DIB.
 int CopyLinkedPictureToClipboard(LinkedPictureRecord* record);
 // 0, or -3 (the file can't be written), -1 or -2 (the probe's errors).
 int SaveClipboardPictureToFile(LinkedPictureRecord* record, UINT format);

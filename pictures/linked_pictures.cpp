@@ -56,7 +56,7 @@ bool Matches(const LoadedPicture* p, const LoadedPictureKey* k) {
     if (int64_t(p->scaledWidth) * k->scaledHeight != int64_t(p->scaledHeight) * k->scaledWidth) return false;
     if (p->type != r->type || p->offset != r->offset || p->rotation != k->rotation) return false;
     if (p->options[0] != r->options[0] || p->options[1] != r->options[1]) return false;
-    if ((p->flags & kLinkKeyFlag) != (r->flags & kLinkKeyFlag)) return false;
+    if ((p->flags & kLinkKeepColours) != (r->flags & kLinkKeepColours)) return false;
     if (p->values[0] != r->values[0] || p->values[1] != r->values[1]) return false;
     if (p->displayWidth != r->displayWidth || p->displayHeight != r->displayHeight) return false;
     if (memcmp(p->crop, r->crop, sizeof p->crop) != 0) return false;
@@ -241,18 +241,19 @@ int DrawLinkedPicture(DeviceContext* dc, LinkedPictureRecord* record, int32_t x,
     int result = 0;
     LoadedPicture* loaded = LookUpLoadedPicture(1, &key, &record->cacheSlot);
     if (loaded) {
+        LockLinkedPicture(loaded);
         if (!loaded->picture) {
             ResetPictureCharge(loaded);
             SetBusyCursor(App().frameWindow ? App().frameWindow : GetDesktopWindow(), 0);
             loaded->picture = LoadLinkedPictureForSize(record, dw, dh, key.rotation);
             SetBusyCursor(nullptr, 0);
-            if (loaded->picture)
-                ChargeLoadedPictureMemory(loaded, uint64_t(uint32_t(dw)) * uint32_t(dh) * 4);
+            if (loaded->picture) AccountPictureMemory(loaded, loaded->picture);
         }
         if (loaded->picture) {
             const int32_t ow = (key.rotation / 9000) & 1 ? dh : dw, oh = (key.rotation / 9000) & 1 ? dw : dh;
             const RECT d = {pts[0], pts[1], pts[0] + ow - 1, pts[1] + oh - 1};
             DrawPicture(loaded->picture, GetDCHandle(dc), &d, nullptr, PictureDrawing().scalingOption, 0);
+            UnlockLinkedPicture(loaded);
             result = 1;
         } else {
             record->flags |= kLinkLoadFailed;
@@ -339,3 +340,29 @@ int FreeCachedPictureAt(int32_t slot) {
 
 void SetLoadedPictureLimit(uint64_t bytes) { memoryLimit = bytes; }
 uint32_t LoadedPictureUseCounter() { return useCounter; }
+
+int LockLinkedPicture(LoadedPicture* entry) {
+    if (!entry || !entry->picture) return 0;
+    PictureHandle* p = entry->picture;
+    if (p->format == kPictureMetafile ? p->metafile != nullptr : (SetPicturePacking(0, p), p->bits != nullptr))
+        return 1;
+    // The bits are gone (the unpacking failed): load the picture again.
+    FreePicture(p);
+    entry->picture = nullptr;
+    return 0;
+}
+
+void UnlockLinkedPicture(LoadedPicture* entry) {
+    if (entry && entry->picture) SetPicturePacking(kPicturePng, entry->picture);
+}
+
+void AccountPictureMemory(LoadedPicture* entry, const PictureHandle* picture) {
+    if (!entry || !picture) return;
+    uint64_t bytes = 0;
+    if (picture->format == kPictureMetafile && picture->metafile)
+        bytes = GetMetaFileBitsEx(picture->metafile, 0, nullptr);
+    else
+        bytes = uint64_t(picture->header.biSize) + uint64_t(uint32_t(picture->paletteCount)) * 4 +
+                uint64_t(uint32_t(picture->bitsSize));
+    ChargeLoadedPictureMemory(entry, bytes);
+}

@@ -11,7 +11,8 @@ struct DeviceContext;
 struct PictureHandle;
 
 // Link flags.
-constexpr uint16_t kLinkKeyFlag = 0x08;
+// Kept in its colours; without it a link is drawn in its two colours.
+constexpr uint16_t kLinkKeepColours = 0x08;
 constexpr uint16_t kLinkLoadFailed = 0x20;
 constexpr uint16_t kLinkEnlarge = 0x40;
 constexpr uint16_t kLinkTemporary = 0x80;   // the file is the program's own (listed)
@@ -37,6 +38,12 @@ struct LinkedPictureRecord {
     int32_t importNumber;
     int32_t background;  // filled behind a filter's picture when not 0; -1 none
 };
+
+// The colour mode (1 selects the second reduction) and the two colours
+// of a two-colour link: foreground, and background (-1 none).
+inline uint8_t LinkColourMode(const LinkedPictureRecord* r) { return r->options[0]; }
+inline COLORREF LinkForeground(const LinkedPictureRecord* r) { return COLORREF(r->values[0]); }
+inline int32_t LinkBackground(const LinkedPictureRecord* r) { return r->values[1]; }
 
 int AddLinkedPictureName(const wchar_t* path);
 // -1 when the name is not listed; otherwise the count drops and at 0 the
@@ -86,6 +93,13 @@ void ClearPictureCache();
 int ResetPictureCharge(LoadedPicture* picture);
 void ChargeLoadedPictureMemory(LoadedPicture* picture, uint64_t bytes);
 LoadedPicture* GetCachedPicture(int kind, int32_t slot);
+// Makes a loaded picture ready to draw (its bits unpacked); one whose bits
+// cannot be had is dropped (0), so that it is loaded again.
+int LockLinkedPicture(LoadedPicture* entry);
+// Lets the picture be packed again after drawing.
+void UnlockLinkedPicture(LoadedPicture* entry);
+// Charges the memory the picture holds to the entry's slot.
+void AccountPictureMemory(LoadedPicture* entry, const PictureHandle* picture);
 int FreeCachedPictureAt(int32_t slot);
 void SetLoadedPictureLimit(uint64_t bytes);
 // A cache-use counter the tests read.

@@ -99,7 +99,10 @@ int AllocatePictureBits(PictureHandle* picture) {
     uint8_t* palette = nullptr;
     if (picture->paletteCount > 0 && !picture->palette) {
         palette = static_cast<uint8_t*>(AllocMem(uint32_t(picture->paletteCount) * 4));
-        if (!palette) return 0;
+        if (!palette) {
+            ReleaseCodecPicture(picture);
+            return 0;
+        }
     }
     auto* bits = static_cast<uint8_t*>(AllocMem(uint32_t(size)));
     if (!bits) {

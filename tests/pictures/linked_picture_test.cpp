@@ -37,9 +37,11 @@ void SavePictureFile(const std::wstring& path, int32_t w, int32_t h) {
     FreePictureData(&p);
 }
 
+// A link that keeps its colours.
 LinkedPictureRecord LinkTo(const std::wstring& path) {
     LinkedPictureRecord r = {};
     wcsncpy(r.path, path.c_str(), 260);
+    r.flags = kLinkKeepColours;
     return r;
 }
 
@@ -200,6 +202,16 @@ TEST(LinkedPictures, MemoryLimitNeedsThreeOtherSlots) {
     EXPECT_EQ(GetCachedPicture(1, links[0].cacheSlot), nullptr);
     EXPECT_NE(GetCachedPicture(1, links[1].cacheSlot), nullptr);
     EXPECT_NE(GetCachedPicture(1, links[3].cacheSlot), nullptr);
+    // Drawn links are charged what their pictures hold: 4 x 4 at 24 bits
+    // is 48 bytes of rows and a 40-byte header, so the fourth passes 300.
+    FreePictureCache();
+    SetLoadedPictureLimit(300);
+    GraphicsCanvas canvas(10, 10, 96, 96);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(DrawLinkedPicture(canvas.dc(), &links[size_t(i)], 0, 0, 4, 4), 1);
+    EXPECT_NE(GetCachedPicture(1, links[0].cacheSlot), nullptr);
+    ASSERT_EQ(DrawLinkedPicture(canvas.dc(), &links[3], 0, 0, 4, 4), 1);
+    EXPECT_EQ(GetCachedPicture(1, links[0].cacheSlot), nullptr);
+    EXPECT_NE(GetCachedPicture(1, links[1].cacheSlot), nullptr);
     SetLoadedPictureLimit(0);
     FreePictureCache();
 }
@@ -254,7 +266,16 @@ TEST(LinkedPictures, ClipboardRoundTrips) {
     EXPECT_EQ(LoadU32(&wmf[0]), 0x9AC6CDD7u);
     EXPECT_EQ(drawing.type, 1);
 
-    // Back onto the clipboard from the linked file.
+    // Back onto the clipboard from the linked file: a metafile as one.
+    EmptyClipboard();
+    EXPECT_EQ(CopyLinkedPictureToClipboard(&drawing), 1);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    if (auto* back = static_cast<METAFILEPICT*>(GlobalLock(GetClipboardData(CF_METAFILEPICT)))) {
+        EXPECT_EQ(back->mm, MM_ANISOTROPIC);
+        EXPECT_GT(back->xExt, 0);
+        EXPECT_NE(back->hMF, nullptr);
+        GlobalUnlock(GetClipboardData(CF_METAFILEPICT));
+    }
     EmptyClipboard();
     EXPECT_EQ(CopyLinkedPictureToClipboard(&link), 1);
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
@@ -283,4 +304,135 @@ TEST(PictureFileFill, PictureOrBrush) {
     canvas.Clear();
     EXPECT_EQ(DrawPictureFileOrFill(canvas.dc(), &r, gone, 0, 0, GetStockBrush(1)), 0);
     EXPECT_EQ(Rgb(canvas.Pixel(10, 10)), 0xFFFFFFu);  // left untouched
+}
+
+// A 40 x 20 picture, dark red on the left half and light yellow on the right.
+void SaveDarkLightFile(const std::wstring& path) {
+    PictureHandle p = MakeTestPicture(40, 20, 24);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 40; ++x) {
+            uint8_t* px = p.bits + size_t(y) * p.stride + 3 * x;
+            px[0] = x < 20 ? 0 : 160, px[1] = x < 20 ? 0 : 255, px[2] = x < 20 ? 120 : 255;
+        }
+    ASSERT_EQ(SavePicture(path.c_str(), L"png", &p, 0, 0, 0), 1);
+    FreePictureData(&p);
+}
+
+// A link without its colours is drawn in its foreground (the picture's
+// darker colour) and background (white for none); the cache keeps the
+// looks apart.
+TEST(LinkedPictures, TwoColourLinks) {
+    ScratchFolder folder;
+    const std::wstring file = folder.File(L"two.png");
+    SaveDarkLightFile(file);
+    FreePictureCache();
+    const struct {
+        int32_t background;
+        uint32_t left, right;
+    } cases[] = {{int32_t(RGB(255, 255, 0)), 0x0000FFu, 0xFFFF00u}, {-1, 0x0000FFu, 0xFFFFFFu}};
+    for (const auto& k : cases) {
+        LinkedPictureRecord link = LinkTo(file);
+        link.flags = 0;  // two colours
+        link.values[0] = int32_t(RGB(0, 0, 255));
+        link.values[1] = k.background;
+        ASSERT_EQ(LoadPictureWithBusyCursor(&link), 0);
+        GraphicsCanvas canvas(60, 30, 96, 96);
+        ASSERT_EQ(DrawLinkedPicture(canvas.dc(), &link, 0, 0, 40, 20), 1);
+        canvas.SavePng(k.background == -1 ? L"pictures_linked_two_colours_no_back.png" : L"pictures_linked_two_colours.png");
+        EXPECT_EQ(Rgb(canvas.Pixel(5, 10)), k.left);
+        EXPECT_EQ(Rgb(canvas.Pixel(35, 10)), k.right);
+        LoadedPicture* loaded = GetCachedPicture(1, link.cacheSlot);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_NE(loaded->picture, nullptr);
+        EXPECT_LE(loaded->picture->header.biBitCount, 8);
+    }
+    // Kept colours: the picture's own, in another cache slot.
+    LinkedPictureRecord colour = LinkTo(file);
+    ASSERT_EQ(LoadPictureWithBusyCursor(&colour), 0);
+    GraphicsCanvas canvas(60, 30, 96, 96);
+    ASSERT_EQ(DrawLinkedPicture(canvas.dc(), &colour, 0, 0, 40, 20), 1);
+    EXPECT_EQ(Rgb(canvas.Pixel(5, 10)), 0x780000u);
+    // A loaded picture is made ready to draw by locking it.
+    LoadedPicture* loaded = GetCachedPicture(1, colour.cacheSlot);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(LockLinkedPicture(loaded));
+    EXPECT_NE(loaded->picture->bits, nullptr);
+    UnlockLinkedPicture(loaded);
+    FreePictureCache();
+}
+
+// A preview drawn into a rectangle: the crop's sides follow the context's
+// turn; a two-colour link is drawn in its colours.
+TEST(LinkedPictures, PreviewInARectangle) {
+    ScratchFolder folder;
+    const std::wstring file = folder.File(L"preview.png");
+    SavePictureFile(file, 100, 80);  // red left, blue right
+    LinkedPictureRecord link = LinkTo(file);
+    link.crop[0] = 5000;  // the left half cut away: all blue
+    GraphicsCanvas canvas(120, 100, 96, 96);
+    ASSERT_EQ(DrawLinkedPictureInRect(canvas.dc(), &link, 0, 0, 100, 80, 0, 0), 1);
+    canvas.SavePng(L"pictures_linked_preview_cropped.png");
+    EXPECT_EQ(Rgb(canvas.Pixel(10, 40)), 0x0000FFu);
+    EXPECT_EQ(Rgb(canvas.Pixel(90, 40)), 0x0000FFu);
+    EXPECT_EQ(Rgb(canvas.Pixel(110, 90)), 0xFFFFFFu);
+    // Two colours: the dark half in the foreground, the light one in the
+    // background.
+    const std::wstring twoTone = folder.File(L"two.png");
+    SaveDarkLightFile(twoTone);
+    LinkedPictureRecord two = LinkTo(twoTone);
+    two.flags = 0;
+    two.values[0] = int32_t(RGB(0, 128, 0));
+    two.values[1] = int32_t(RGB(255, 0, 255));
+    canvas.Clear();
+    ASSERT_EQ(DrawLinkedPictureInRect(canvas.dc(), &two, 0, 0, 100, 80, 0, 0), 1);
+    canvas.SavePng(L"pictures_linked_preview_two_colours.png");
+    EXPECT_EQ(Rgb(canvas.Pixel(10, 40)), 0x008000u);
+    EXPECT_EQ(Rgb(canvas.Pixel(90, 40)), 0xFF00FFu);
+    LinkedPictureRecord missing = LinkTo(folder.File(L"none.png"));
+    EXPECT_EQ(DrawLinkedPictureInRect(canvas.dc(), &missing, 0, 0, 10, 10, 0, 0), 0);
+}
+
+// An EPS link shows the TIFF preview of its binary header; one without a
+// preview loads as an EPS link and draws the grey placeholder.
+TEST(LinkedPictures, EpsLinksShowTheirPreview) {
+    ScratchFolder folder;
+    const std::wstring tiff = folder.File(L"preview.tif");
+    SavePictureFile(tiff, 60, 40);
+    const std::vector<uint8_t> preview = ReadWholeFile(tiff);
+    ASSERT_FALSE(preview.empty());
+    const std::string postscript = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 60 40\nshowpage\n";
+    std::vector<uint8_t> eps(32 + postscript.size() + preview.size(), 0);
+    auto put32 = [&](size_t at, uint32_t v) { memcpy(&eps[at], &v, 4); };
+    put32(0, 0xC6D3D0C5u);
+    put32(4, 32);
+    put32(8, uint32_t(postscript.size()));
+    put32(20, uint32_t(32 + postscript.size()));
+    put32(24, uint32_t(preview.size()));
+    eps[28] = eps[29] = 0xFF;
+    memcpy(&eps[32], postscript.data(), postscript.size());
+    memcpy(&eps[32 + postscript.size()], preview.data(), preview.size());
+    const std::wstring file = folder.File(L"figure.eps");
+    WriteWholeFile(file, eps);
+    LinkedPictureRecord link = LinkTo(file);
+    ASSERT_EQ(LoadPictureWithBusyCursor(&link), 0);
+    EXPECT_EQ(link.type, 2);
+    EXPECT_EQ(link.pixelWidth, 60);
+    EXPECT_EQ(link.pixelHeight, 40);
+    GraphicsCanvas canvas(80, 60, 96, 96);
+    ASSERT_EQ(DrawLinkedPicture(canvas.dc(), &link, 0, 0, 60, 40), 1);
+    canvas.SavePng(L"pictures_linked_eps_preview.png");
+    EXPECT_EQ(Rgb(canvas.Pixel(10, 20)), 0xFF0000u);
+    EXPECT_EQ(Rgb(canvas.Pixel(50, 20)), 0x0000FFu);
+
+    const std::wstring plain = folder.File(L"plain.eps");
+    WriteWholeFile(plain, std::vector<uint8_t>(postscript.begin(), postscript.end()));
+    LinkedPictureRecord bare = LinkTo(plain);
+    ASSERT_EQ(LoadPictureWithBusyCursor(&bare), 0);
+    EXPECT_EQ(bare.type, 2);
+    canvas.Clear();
+    EXPECT_EQ(DrawLinkedPicture(canvas.dc(), &bare, 0, 0, 40, 40), 0);
+    EXPECT_NE(bare.flags & kLinkLoadFailed, 0);
+    EXPECT_EQ(DrawLinkedPicture(canvas.dc(), &bare, 0, 0, 40, 40), 1);
+    EXPECT_EQ(Rgb(canvas.Pixel(20, 20)), 0xC0C0C0u);
+    FreePictureCache();
 }
