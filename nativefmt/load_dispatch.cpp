@@ -12,6 +12,7 @@
 #include "docmodel/document.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
+#include "pictures/linked_picture_path.h"
 #include "rtf/pocketink/pocket_ink_import.h"
 #include "rtf/reader/rtf_import.h"
 #include "rtf/text/plain_text_import.h"
@@ -151,6 +152,8 @@ int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32
         if (MakeSiblingPath(path, found, search.name)) CopyPath(path, kMaxPathChars + 1, found);
     }
     EndFind(&search);
+    // Linked pictures of the document are checked against its folder.
+    SetLinkDocumentPath(path);
 
     int32_t result = 0;
     bool decided = false;
