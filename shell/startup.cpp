@@ -17,6 +17,7 @@
 #include "dialogs/dialog_fonts.h"
 #include "graphics/colours.h"
 #include "pictures/picture_packing.h"
+#include "pictures/linked_pictures.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
@@ -314,6 +315,7 @@ void ShutdownApplication() {
     app.globalKeyTable = app.activeKeyTable = nullptr;
     FreeShortcutSets();
     FreePatternBitmaps();
+    FreePictureCache();
     FreePaintingResources();
     FreeBuiltInColours();
     FlushIniFiles();
