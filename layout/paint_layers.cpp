@@ -281,15 +281,29 @@ void DrawTrackingFrame(DeviceContext* dc, const RECT* rect) {
 
 int DrawViewDrawingLayer(View* view, DeviceContext* dc, const RECT* rect) {
     Document* doc = view->doc;
-    for (int page = 0; page < doc->pageCount && page < doc->body.areaCount; ++page) {
+    // The body layer: every page; a section's layer: the pages of the
+    // section, where facing pages keep the odd pages' objects one page
+    // height lower.
+    const int section = view->drawingLayer;
+    const Section* s = section >= 0 && section < doc->sections.count ? &doc->sections.items[section] : nullptr;
+    if (section >= 0 && !s) return 1;
+    const int first = s ? (s->firstPage > 0 ? s->firstPage : 0) : 0;
+    for (int page = first; page < doc->pageCount && page < doc->body.areaCount; ++page) {
+        if (s && doc->pages[page].section != section) {
+            if (page > first) break;
+            continue;
+        }
         if (GetStoryAreaVisibility(view, &doc->body, page) != 2) continue;
         if (!SaveDCState(dc)) continue;
         MapDCToViewPage(view, page, dc);
         IntersectClipLogicalRect(dc, 0, 0, doc->body.areas[page].width, doc->body.areas[page].height);
-        if (rect)
+        if (rect) {
+            if (s && (s->flags & kSectionFacingPages) && (page & 1))
+                ShiftLogicalOrigin(dc, 0, SnapHeightToDevice(dc, s->pageHeight), nullptr);
             DrawTrackingFrame(dc, rect);
-        else
+        } else {
             DrawObjectSelection(view, dc, page, GetPageDrawFlags(view, dc, 0));
+        }
         RestoreDCState(dc, -1);
     }
     return 1;

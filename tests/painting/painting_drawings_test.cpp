@@ -17,6 +17,7 @@
 #include "docstruct/comment_commands.h"
 #include "layout/paint_comments.h"
 #include "layout/paint_flags.h"
+#include "layout/paint_layers.h"
 #include "layout/paint_lines.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
@@ -192,4 +193,25 @@ TEST(TextLines, AutomaticTextColour) {
     }
     f.doc->textColour = 0;
     FreeView(view);
+}
+
+// Tracking feedback is XOR: drawn twice it is gone; a rectangle without
+// width or height becomes a one-pixel line.
+TEST(TrackingFrame, XorFrameAndLines) {
+    GraphicsCanvas c(100, 100);
+    const RECT cases[] = {{120, 120, 960, 720}, {960, 720, 120, 120}, {240, 120, 240, 840}, {120, 480, 960, 480}};
+    for (const RECT& r : cases) {
+        DrawTrackingFrame(c.dc(), &r);
+        EXPECT_GT(100 * 100 - c.CountPixels({0, 0, 100, 100}, kWhite), 30);
+        EXPECT_EQ(c.Pixel(50, 50), kWhite);  // a frame, not a filled box
+        DrawTrackingFrame(c.dc(), &r);
+        EXPECT_EQ(c.CountPixels({0, 0, 100, 100}, kWhite), 100 * 100);
+    }
+    const RECT line = {240, 120, 240, 840};
+    DrawTrackingFrame(c.dc(), &line);
+    // 120..840 units at 96 dpi: about 57 pixels down, one across.
+    const int inverted = 100 * 100 - c.CountPixels({0, 0, 100, 100}, kWhite);
+    EXPECT_GE(inverted, 55);
+    EXPECT_LE(inverted, 59);
+    EXPECT_EQ(100 * 4 - c.CountPixels({18, 0, 22, 100}, kWhite), inverted);
 }
