@@ -227,6 +227,15 @@ int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t
         MemoryReader r(bytes.data + at, int32_t(bytes.size - at));
         return SendEpsToPrinter(dc, r, record, x, y, w, h) ? 1 : 0;
     }
+    if (record->type == 1) {
+        // Played into the device itself, cropped and turned with it.
+        LinkedFileBytes bytes;
+        if (!bytes.Read(record)) return 0;
+        MemoryReader r(bytes.data, int32_t(bytes.size));
+        MetafileLink link = {LinkOffset(record), {record->crop[0], record->crop[1], record->crop[2], record->crop[3]},
+                             kTransparent, 0, 0, 0, 0};
+        return DrawMetafileFile(dc, r, &link, x, y, w, h, (GetDCOrientation(dc) / 9000 % 4) * 9000) ? 1 : 0;
+    }
     PictureHandle* p = OpenPictureFile(record->path, record->offset);
     if (!p) return 0;
     int32_t pts[4] = {x, y, x + w, y + h};

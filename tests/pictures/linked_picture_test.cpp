@@ -11,6 +11,7 @@
 
 #include "base/byte_order.h"
 #include "controls/picture_file_fill.h"
+#include "graphics/device_context.h"
 #include "graphics/linked_picture_files.h"
 #include "graphics/pens_brushes.h"
 #include "pictures/image_codec.h"
@@ -435,4 +436,45 @@ TEST(LinkedPictures, EpsLinksShowTheirPreview) {
     EXPECT_EQ(DrawLinkedPicture(canvas.dc(), &bare, 0, 0, 40, 40), 1);
     EXPECT_EQ(Rgb(canvas.Pixel(20, 20)), 0xC0C0C0u);
     FreePictureCache();
+}
+
+// On a printer a linked metafile is played into the device itself, laid
+// into the frame by its header's box.
+TEST(LinkedPictures, MetafileLinksPlayIntoAPrinter) {
+    ScratchFolder folder;
+    HDC recorder = CreateMetaFileW(nullptr);
+    HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
+    RECT half = {0, 0, 100, 100};
+    FillRect(recorder, &half, green);
+    HMETAFILE h = CloseMetaFile(recorder);
+    std::vector<uint8_t> bits(GetMetaFileBitsEx(h, 0, nullptr));
+    GetMetaFileBitsEx(h, UINT(bits.size()), bits.data());
+    DeleteMetaFile(h);
+    DeleteObject(green);
+    // A placeable header: box 0, 0, 200, 100 at 96 units an inch.
+    std::vector<uint8_t> file(22 + bits.size(), 0);
+    const uint32_t key = 0x9AC6CDD7;
+    memcpy(&file[0], &key, 4);
+    const int16_t box[4] = {0, 0, 200, 100};
+    memcpy(&file[6], box, 8);
+    const uint16_t inch = 96;
+    memcpy(&file[14], &inch, 2);
+    uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i) sum ^= uint16_t(file[2 * i] | file[2 * i + 1] << 8);
+    memcpy(&file[20], &sum, 2);
+    memcpy(&file[22], bits.data(), bits.size());
+    const std::wstring path = folder.File(L"half.wmf");
+    ASSERT_TRUE(WriteWholeFile(path, file));
+    LinkedPictureRecord link = LinkTo(path);
+    ASSERT_EQ(LoadPictureWithBusyCursor(&link), 0);
+    EXPECT_EQ(link.type, 1);
+    GraphicsCanvas printed(120, 80, 96, 96);
+    printed.dc()->kind = kDCPrinter;
+    EXPECT_EQ(DrawLinkedPicture(printed.dc(), &link, 10, 10, 100, 50), 1);
+    printed.dc()->kind = kDCMemory;
+    printed.SavePng(L"pictures_linked_metafile_printed.png");
+    // The left half of the box is green: 10..60 across, 10..60 down.
+    EXPECT_EQ(Rgb(printed.Pixel(30, 30)), 0x00A000u);
+    EXPECT_EQ(Rgb(printed.Pixel(90, 30)), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(printed.Pixel(5, 5)), 0xFFFFFFu);
 }
