@@ -3,7 +3,6 @@
 #include <new>
 
 #include "drawing/paint_layers_least.h"
-#include "drawing/wrap_shapes_least.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
@@ -75,23 +74,6 @@ int PaintShape(DrawContext* context, DeviceContext* dc, const PaintedShape* s, c
     return 1;
 }
 
-// A wrap outline carries no look of its own: a one-pixel grey line.
-int PaintWrapOutline(DeviceContext* dc, const DrawObject* object, const RECT& r) {
-    PenObject* pen = CreatePenObject(PS_SOLID, DeviceToLogicalWidth(dc, 1), RGB(128, 128, 128));
-    if (!pen) return 0;
-    if (object->Kind() == kWrapEllipseKind) {
-        DrawEllipse(dc, r.left, r.top, r.right, r.bottom, pen, nullptr);
-    } else {
-        PenObject* oldPen = SetDCPen(dc, pen);
-        BrushObject* oldBrush = SetDCBrush(dc, nullptr);
-        DrawRectangleLogical(dc, r.left, r.top, r.right, r.bottom);
-        SetDCPen(dc, oldPen);
-        SetDCBrush(dc, oldBrush);
-    }
-    DestroyPen(pen);
-    return 1;
-}
-
 }  // namespace
 
 int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object, const RECT* target) {
@@ -111,8 +93,8 @@ int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object,
         }
         return painted;
     }
+    // Other kinds (the wrap outlines among them) carry no look of their own.
     if (object->Kind() == kPaintedShapeKind) return PaintShape(context, dc, static_cast<PaintedShape*>(object), *target);
-    if (AsWrapShape(object)) return PaintWrapOutline(dc, object, *target);
     return 0;
 }
 

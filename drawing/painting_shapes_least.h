@@ -2,8 +2,8 @@
 // until the module paints its own shapes: one drawing object painted into
 // a rectangle by its kind (groups through their members, each placed by
 // its share of the group's bounds; filled shapes with their fill and
-// outline; comment frames in their colour; wrap outlines as thin lines),
-// and the selection handles around an object. A half-transparent fill is
+// outline; kinds without a look of their own paint nothing), and the
+// selection handles around an object. A half-transparent fill is
 // reported to the print pass the way the module's host request does.
 #pragma once
 #include <windows.h>
