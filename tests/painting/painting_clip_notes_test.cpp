@@ -18,6 +18,7 @@
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "layout/pagination.h"
+#include "layout/paint_flags.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_objects.h"
 #include "shell/header_footer_least.h"
@@ -258,6 +259,67 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     section.frameSets = savedSets;
     section.frameSetCount = savedCount;
     FreeView(view);
+    FreeMem(doc->pages);
+    doc->pages = nullptr;
+    doc->pageCount = 0;
+}
+
+// Facing pages: the second page takes header/footer slot 1, whose objects
+// the section's layer keeps one area height lower; a slot 1 object is drawn
+// on that page where a slot 0 object at the same place is drawn on the
+// first page.
+TEST(HeaderFooterLayer, SlotOneObjectsOnTheirPages) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    f.Add({L'b', L'o', L'd', L'y'});
+    const int16_t insets[4] = {600, 1200, 600, 600};
+    // Two page areas; the layers need no laid-out text.
+    ASSERT_EQ(SetStoryAreaGeometry(f.story, 2, 4800, 4000, insets), 1);
+    Document* doc = f.doc;
+    doc->pages = static_cast<PageTableEntry*>(AllocMem(sizeof(PageTableEntry) * 2));
+    doc->pages[0] = {236, 0, 0, -1, 0, 0, 0};
+    doc->pages[1] = {236 + 4000 + 2 * GetPageGap(doc), 0, 0, -1, 0, 0, 0};
+    doc->pageCount = 2;
+    doc->pageCapacity = 2;
+    HeaderFooterSet sets[2] = {};
+    Section& section = doc->sections.items[0];
+    const Section saved = section;
+    section.frameSets = sets;
+    section.frameSetCount = 2;
+    section.firstPage = 0;
+    section.flags |= kSectionFacingPages;
+    section.pageWidth = 4800;
+    section.pageHeight = 4000;
+    ASSERT_EQ(GetPageHeaderSlot(doc, 0), 0);
+    ASSERT_EQ(GetPageHeaderSlot(doc, 1), 1);
+    const COLORREF first = RGB(200, 0, 0), second = RGB(0, 0, 200);
+    InlineObject hosts[2] = {};
+    section.objectLayer = NewDrawingPage();
+    for (int i = 0; i < 2; ++i) {
+        hosts[i].flags = kObjectHostItem;
+        hosts[i].headerFooterSlot = int16_t(i);
+        hosts[i].x = 1200;
+        hosts[i].y = 1200 + i * 4000;  // slot 1 one area height lower
+        hosts[i].width = hosts[i].height = 600;
+        auto* shape = new PaintedShape();
+        shape->fillColour = i ? second : first;
+        shape->hostItem = &hosts[i];
+        AddDrawingObject(section.objectLayer, shape);
+        shape->Release();
+    }
+    View* view = NewView(doc);
+    view->windowless = 1;
+    for (int page = 0; page < 2; ++page) {
+        GraphicsCanvas c(384, 320);
+        DrawPageHeaderFooterLayer(view, c.dc(), page, 0);
+        if (page) c.SavePng(L"painting/header_slot_one.png");
+        // 1200..1800 units: 96..144 pixels both ways.
+        EXPECT_EQ(c.Pixel(120, 120), page ? second : first) << "page " << page;
+        EXPECT_EQ(c.CountPixels({0, 0, 384, 320}, page ? first : second), 0) << "page " << page;
+    }
+    FreeView(view);
+    DeleteDrawingPage(section.objectLayer);
+    section = saved;
     FreeMem(doc->pages);
     doc->pages = nullptr;
     doc->pageCount = 0;
