@@ -18,6 +18,7 @@
 #include "docmodel/tab_list.h"
 #include "docmodel/para_format.h"
 #include "docmodel/text_position.h"
+#include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/painting_shapes_least.h"
@@ -30,8 +31,11 @@
 #include "layout/paint_inversion.h"
 #include "layout/paint_labels.h"
 #include "layout/paint_lines.h"
+#include "layout/pagination.h"
+#include "layout/paint_layers.h"
 #include "layout/paint_pages.h"
 #include "layout/paint_tabs.h"
+#include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/field_fixtures.h"
 #include "tests/support/graphics_canvas.h"
@@ -303,6 +307,51 @@ TEST(PagePainting, LayerOrderAndThePrintPath) {
     EXPECT_EQ(c.Pixel(280, 160), kWhite);                 // the hidden object
     EXPECT_EQ(page.view->printCollected, 0);
     EXPECT_EQ(page.view->offscreenPrint, 0);
+}
+
+// A shape whose host is a text frame shows the frame's text inside the
+// text rectangle of its render information (here its whole bounds).
+TEST(PagePainting, ShapeTextInsideTheShape) {
+    ScopedExactMeasurer exact;
+    PageFixture page(L"x");
+    Document* doc = page.f.doc;
+    const int32_t size[2] = {2400, 1200};
+    FrameObject* frame = CreateFrameObject(doc, size, 0, 0);
+    ASSERT_NE(frame, nullptr);
+    Story* story = frame->story;
+    Paragraph* empty = story->first;
+    story->first = empty->next;
+    story->first->prev = nullptr;
+    FreeParagraph(doc, empty);
+    const wchar_t* text = L"MMMMMMMM";
+    AppendTestParagraph(doc, story, std::vector<uint16_t>(text, text + wcslen(text)));
+    const int16_t noInsets[4] = {0, 0, 0, 0};
+    ASSERT_EQ(SetStoryAreaGeometry(story, 1, 2400, 1200, noInsets), 1);
+    LayoutWholeStory(doc, story, 0, 0);
+    ASSERT_NE(story->areas[0].firstParagraph, nullptr);
+    frame->flags |= kObjectHostItem;
+    frame->x = 1200;
+    frame->y = 1200;
+    frame->width = 2400;
+    frame->height = 1200;
+    frame->placementPage = 0;
+    doc->objectLayer = NewDrawingPage();
+    auto* shape = new PaintedShape();
+    shape->fillColour = RGB(255, 255, 180);
+    shape->hostItem = frame;
+    AddDrawingObject(doc->objectLayer, shape);
+    shape->Release();
+    GraphicsCanvas c(320, 240);
+    SetDCTextAlign(c.dc(), TA_BASELINE);
+    SetDCBackColour(c.dc(), COLORREF(-1));
+    DrawPageObjects(page.view, c.dc(), 0, 0, 0);
+    c.SavePng(L"painting/shape_text.png");
+    // The shape covers 96..288 x 96..192 pixels; its text lies inside it.
+    EXPECT_EQ(c.Pixel(280, 185), RGB(255, 255, 180));
+    EXPECT_GT(c.CountPixels({96, 96, 288, 192}, RGB(0, 0, 0)), 20);
+    EXPECT_EQ(c.CountPixels({0, 0, 320, 96}, RGB(0, 0, 0)), 0);
+    DeleteDrawingPage(doc->objectLayer);
+    doc->objectLayer = nullptr;
 }
 
 // The first page painted for a band: a binary search over 13 pages, page 0
