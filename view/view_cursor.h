@@ -123,6 +123,7 @@ struct View {
     int32_t scrollSaved;
     int32_t savedScrollX;
     int32_t scrollMinX, scrollMaxX, scrollMinY, scrollMaxY;
+    int32_t scrollBarPages;  // the page count the scroll limits were computed for
     uint16_t previousZoomKind;
     int32_t previousScale;
     int32_t embedded;

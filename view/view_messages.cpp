@@ -392,6 +392,10 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             return 0;
         case WM_PAINT:
             PaintViewWindow(view);
+            // Painting lays out the pages it shows; when that changed the
+            // page count (a layout that ended while painting), the scroll
+            // limits follow.
+            if (view->scrollBarPages != doc->pageCount) UpdateViewScrollBars(view);
             if (view->hasFocus && view->cursorKind == kCursorCaret) ShowViewCaret(view);
             return kHandled;
         case WM_ERASEBKGND: return Handled(1);
