@@ -156,7 +156,7 @@ TEST(ViewMouse, HitTestsFindTheLineUnderThePoint) {
     const Paragraph* first = view->doc->body.first;
     POINT bar = PointOfLine(view, first, 0);
     bar.x = 15;
-    EXPECT_EQ(HitTestViewPoint(view, bar.x, bar.y).inSelectionBar, 1);
+    EXPECT_EQ(HitTestViewPoint(view, bar.x, bar.y).kind, kHitSelectionBar);
 }
 
 TEST(ViewKeys, MoversAndTheCommandKeys) {

@@ -1,0 +1,241 @@
+// Points of a real window over text, a table and an inline text frame:
+// what the hit test finds there, and what the mouse selects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/table.h"
+#include "shell/document_heaps.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/paged_documents.h"
+#include "tests/view/view_window_fixture.h"
+#include "view/view_cursor.h"
+#include "view/view_hit_test.h"
+#include "view/view_record.h"
+
+namespace {
+
+void SetStoryText(Story* story, const wchar_t* text) {
+    const std::vector<uint16_t> units = Units(text);
+    ASSERT_TRUE(ResizeParagraphText(story->first, int(units.size())));
+    for (size_t i = 0; i < units.size(); ++i) story->first->text[i] = units[i];
+}
+
+// A paragraph of text, a 2 x 3 table whose last cell has no story, a
+// paragraph with an inline text frame, and a closing paragraph.
+struct HitDocument {
+    Document* doc = nullptr;
+    Paragraph* first = nullptr;
+    TableObject* table = nullptr;
+    FrameObject* frame = nullptr;
+    Paragraph* frameParagraph = nullptr;
+
+    HitDocument() {
+        doc = NewDocument(nullptr, 0);
+        first = AppendTestParagraph(doc, &doc->body, Units(L"Hit tests find the words under the point of the mouse"));
+        table = CreateTableObject(doc, nullptr, 2, 3, nullptr);
+        Paragraph* tp = AppendTestParagraph(doc, &doc->body, {});
+        tp->flags |= kParaObject;
+        FillObjectParagraph(doc, tp, table, 1);
+        table->anchorStory = &doc->body;
+        table->anchorParagraph = tp;
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                if (r == 1 && c == 2) continue;
+                Story* cell = GetCellStory(doc, table->table, r, c, false, nullptr);
+                const std::wstring name = L"cell r" + std::to_wstring(r) + L"c" + std::to_wstring(c);
+                SetStoryText(cell, name.c_str());
+            }
+        const int32_t size[2] = {3000, 900};
+        frame = CreateFrameObject(doc, size, kObjectInText, 0);
+        SetStoryText(frame->story, L"inside the frame");
+        const uint32_t handle = RegisterObjectHandle(doc, frame);
+        frameParagraph =
+            AppendTestParagraph(doc, &doc->body, Concat({Units(L"A frame "), ObjectEscape(handle), Units(L" here")}));
+        frame->anchorStory = &doc->body;
+        frame->anchorParagraph = frameParagraph;
+        frame->anchorOffset = 8;
+        AppendTestParagraph(doc, &doc->body, Units(L"The end"));
+        LayOutAllPages(doc);
+    }
+};
+
+// A page point of the body (document units) in window pixels.
+POINT Pixel(View* view, int page, int32_t x, int32_t y) {
+    const int32_t wy = view->doc->pages[page].y + y - view->scrollY;
+    return {LONG(MulDivRound(x - view->scrollX, 96, 1200)), LONG(MulDivRound(wy, 96, 1200))};
+}
+
+int RunWithFlag(const Paragraph* p, uint16_t flag) {
+    for (int i = 0; i < p->runCount; ++i)
+        if (p->runs[i].flags & flag) return i;
+    return -1;
+}
+
+LPARAM At(POINT p) { return MAKELPARAM(p.x, p.y); }
+
+}  // namespace
+
+class ViewHitTest : public ::testing::Test {
+protected:
+    HitDocument d;
+    ViewWindowFixture w{d.doc, 1000, 700};
+    View* view = w.view();
+
+    // The middle of a run of the body.
+    POINT BodyRun(const Paragraph* p, int run, int32_t dx = -1) {
+        const TextRun& r = p->runs[run];
+        return Pixel(view, r.areaColumn & 0xFFF, r.x + (dx < 0 ? r.width / 2 : dx), r.lineTop + r.lineHeight / 2);
+    }
+    // The table's run and a point in one of its cells.
+    POINT Cell(int row, int column, int32_t dx, int32_t dy) {
+        Paragraph* tp = d.table->anchorParagraph;
+        const TextRun& tr = tp->runs[0];
+        int32_t top = 0;
+        for (int r = 0; r < row; ++r) top += d.table->table->rows[r].height;
+        const TableCell& c = d.table->table->rows[row].cells[column];
+        return Pixel(view, tr.areaColumn & 0xFFF, tr.x + c.x + dx, tr.lineTop + top + dy);
+    }
+    // The frame's box on its page.
+    RECT FrameBox() {
+        const int i = RunWithFlag(d.frameParagraph, kRunObject);
+        const TextRun& r = d.frameParagraph->runs[i];
+        const int32_t top = r.y + (r.baseline & 0x7FFF) - GetBaselineOffset(d.doc, r.charFormat) - d.frame->ascent;
+        return {r.x, top, r.x + r.width, top + d.frame->ascent + d.frame->descent};
+    }
+    int FramePage() { return d.frameParagraph->runs[RunWithFlag(d.frameParagraph, kRunObject)].areaColumn & 0xFFF; }
+};
+
+TEST_F(ViewHitTest, KindsOfPlacesUnderThePoint) {
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(d.frameParagraph->runCount, 0);
+    ASSERT_GE(RunWithFlag(d.frameParagraph, kRunObject), 0);
+    const TextRun& firstRun = d.first->runs[0];
+    const RECT box = FrameBox();
+    const int page = FramePage();
+    Story* cell00 = d.table->table->rows[0].cells[0].story;
+    Story* cell11 = d.table->table->rows[1].cells[1].story;
+    ASSERT_TRUE(cell00 && cell11);
+    const int32_t cellRun = cell11->first->runs[0].x;
+    struct Case {
+        const char* name;
+        POINT at;
+        int32_t kind;
+        Story* story;
+        const Paragraph* paragraph;
+    } cases[] = {
+        {"on a word", BodyRun(d.first, 0), kHitText, &d.doc->body, d.first},
+        {"left of the first line", Pixel(view, 0, firstRun.x / 2, firstRun.lineTop + 20), kHitSelectionBar, &d.doc->body,
+         d.first},
+        {"right of a short line", BodyRun(d.frameParagraph, d.frameParagraph->runCount - 1, 3000), kHitNearText,
+         &d.doc->body, d.frameParagraph},
+        {"in a cell's text", Cell(1, 1, cellRun + 40, 120), kHitText, cell11, cell11->first},
+        {"in the first cell", Cell(0, 0, cellRun + 40, 120), kHitText, cell00, cell00->first},
+        {"in a cell without a story", Cell(1, 2, 200, 120), kHitCell, nullptr, nullptr},
+        {"inside the frame", Pixel(view, page, box.left + 300, box.top + 150), kHitText, d.frame->story,
+         d.frame->story->first},
+        {"on the frame's edge", Pixel(view, page, box.left + 5, (box.top + box.bottom) / 2), kHitObject, &d.doc->body,
+         d.frameParagraph},
+    };
+    for (const Case& c : cases) {
+        const HitResult hit = HitTestViewPoint(view, c.at.x, c.at.y);
+        EXPECT_EQ(hit.kind, c.kind) << c.name;
+        if (c.story) {
+            EXPECT_EQ(hit.story, c.story) << c.name;
+        }
+        if (c.paragraph) {
+            EXPECT_EQ(hit.position.paragraph, c.paragraph) << c.name;
+        }
+        if (c.kind == kHitCell) {
+            EXPECT_EQ(hit.table, d.table->table) << c.name;
+            EXPECT_EQ(hit.row, 1) << c.name;
+            EXPECT_EQ(hit.column, 2) << c.name;
+        }
+        if (c.kind == kHitObject) {
+            EXPECT_EQ(hit.object, d.frame) << c.name;
+        }
+    }
+    // Right of a short line: the line's last character position.
+    const HitResult beside = HitTestViewPoint(view, cases[2].at.x, cases[2].at.y);
+    EXPECT_GE(beside.position.offset, d.frameParagraph->length - 1);
+}
+
+TEST_F(ViewHitTest, MouseSelectsLinesCellsAndFrames) {
+    ASSERT_NE(view, nullptr);
+    // A click in the selection bar selects the whole line, up to the next
+    // line's start.
+    const TextRun& firstRun = d.first->runs[0];
+    const POINT bar = Pixel(view, 0, firstRun.x / 2, firstRun.lineTop + 20);
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(bar));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, At(bar));
+    ASSERT_EQ(view->cursorKind, kCursorSelection);
+    EXPECT_EQ(view->anchor.pos.paragraph, d.first);
+    EXPECT_EQ(view->anchor.pos.offset, 0);
+    // The paragraph is one line: the selection ends at the next one's start.
+    EXPECT_EQ(view->cursor.pos.paragraph, d.first->next);
+    EXPECT_EQ(view->cursor.pos.offset, 0);
+    EXPECT_EQ(view->tool, 0);
+
+    // A drag from one cell into another selects the cells between.
+    Story* cell00 = d.table->table->rows[0].cells[0].story;
+    const int32_t cellRun = cell00->first->runs[0].x;
+    // (Each point is taken after the click before it: a click may scroll.)
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(Cell(0, 0, cellRun + 40, 120)));
+    const POINT to = Cell(1, 1, cellRun + 40, 120);
+    SendMessageW(view->window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, At(to));
+    ASSERT_EQ(view->cursorKind, kCursorCells);
+    EXPECT_EQ(view->cellTable, d.table->table);
+    EXPECT_EQ(std::min(view->cellRange[1], view->cellRange[3]), 0);
+    EXPECT_EQ(std::max(view->cellRange[1], view->cellRange[3]), 1);
+
+    // A click on the frame's edge selects the frame.
+    const RECT box = FrameBox();
+    const POINT edge = Pixel(view, FramePage(), box.left + 5, (box.top + box.bottom) / 2);
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(edge));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, At(edge));
+    EXPECT_EQ(view->cursorKind, kCursorFrame);
+    EXPECT_EQ(view->selectedObject, d.frame);
+
+    // Inside it the caret goes into the frame's text.
+    const POINT inside = Pixel(view, FramePage(), box.left + 300, box.top + 150);
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(inside));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, At(inside));
+    EXPECT_EQ(view->cursorKind, kCursorCaret);
+    EXPECT_EQ(view->story, d.frame->story);
+
+    // Beside the page nothing happens: the caret stays.
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 200));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, MAKELPARAM(2, 200));
+    EXPECT_EQ(view->cursorKind, kCursorCaret);
+    EXPECT_EQ(view->story, d.frame->story);
+}
+
+TEST_F(ViewHitTest, WholeWordDragGrowsByWords) {
+    ASSERT_NE(view, nullptr);
+    const uint32_t a = GetViewOptionWordA(), b = GetViewOptionWordB();
+    SetViewOptionWords(a | 0x40, b);
+    // From inside "tests" to inside "under".
+    auto at = [&](int offset) {
+        ViewCursor c = {};
+        c.pos = {d.first, uint16_t(offset), 0, 0};
+        ResolvePositionRun(&c.pos);
+        const int32_t x = UpdateCursorLayout(d.doc, &d.doc->body, &c, 0);
+        const TextRun& r = d.first->runs[c.pos.runIndex];
+        return Pixel(view, r.areaColumn & 0xFFF, x + 10, r.lineTop + r.lineHeight / 2);
+    };
+    const POINT start = at(6), end = at(27);
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(start));
+    SendMessageW(view->window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+    SetViewOptionWords(a, b);
+    ASSERT_EQ(view->cursorKind, kCursorSelection);
+    EXPECT_EQ(view->anchor.pos.offset, 4);   // the start of "tests"
+    EXPECT_EQ(view->cursor.pos.offset, 31);  // the start of the word after "under"
+}
