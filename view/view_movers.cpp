@@ -52,6 +52,11 @@ int Move(View* view, int extend, Step step, bool keepColumn) {
     const int16_t goal = view->cursor.goalX;
     ResolvePositionRun(&pos);
     step(story, &pos, view);
+    // At the edge of a cell's text the key is left to the table, which
+    // moves to the next cell.
+    if (pos.paragraph == view->cursor.pos.paragraph && pos.offset == view->cursor.pos.offset &&
+        (story->kindFlags & kStoryKindMask) == kStoryCell)
+        return 0;
     SetViewCursor(view, story, &pos, extend ? &anchor : nullptr, keepColumn ? 2 : 2 | 8);
     if (keepColumn) {
         view->cursor.goalX = goal;

@@ -11,12 +11,15 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/table.h"
+#include "docstruct/table_selection.h"
+#include "docstruct/view_table_keys.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
+#include "view/view_messages.h"
 #include "view/view_record.h"
 
 namespace {
@@ -238,4 +241,51 @@ TEST_F(ViewHitTest, WholeWordDragGrowsByWords) {
     ASSERT_EQ(view->cursorKind, kCursorSelection);
     EXPECT_EQ(view->anchor.pos.offset, 4);   // the start of "tests"
     EXPECT_EQ(view->cursor.pos.offset, 31);  // the start of the word after "under"
+}
+
+TEST_F(ViewHitTest, TableKeysStepFromCellToCell) {
+    ASSERT_NE(view, nullptr);
+    Table* table = d.table->table;
+    Story* cell00 = table->rows[0].cells[0].story;
+    // The caret at the end of the first cell's text.
+    TextPosition end{};
+    MoveToStoryEnd(cell00, &end, 0);
+    SetViewCursor(view, cell00, &end, nullptr, 2);
+    view->cellRow = 0;
+    view->cellColumn = 0;
+    // Right at the end of a cell's text selects the next cell's text.
+    w.Key(VK_RIGHT);
+    EXPECT_EQ(view->story, table->rows[0].cells[1].story);
+    EXPECT_EQ(view->cursorKind, kCursorSelection);
+    // Tab from the row's last cell goes to the next row's first; its text
+    // is selected.
+    MoveCursorToCell(view, table, 0, 2, kCellPlaceStart);
+    w.Key(VK_TAB);
+    EXPECT_EQ(view->story, table->rows[1].cells[0].story);
+    EXPECT_EQ(view->cellRow, 1);
+    EXPECT_EQ(view->cellColumn, 0);
+    // Shift+Tab back.
+    w.Key(VK_TAB | kKeyShift);
+    EXPECT_EQ(view->story, table->rows[0].cells[2].story);
+    // Shift with an arrow key at a cell's edge starts a cell range there,
+    // and more Shift+arrows extend it, cell by cell in reading order.
+    MoveCursorToCell(view, table, 0, 0, kCellPlaceEnd);
+    w.Key(VK_RIGHT | kKeyShift);
+    EXPECT_EQ(view->cursorKind, kCursorCells);
+    w.Key(VK_DOWN | kKeyShift);
+    EXPECT_EQ(view->cursorKind, kCursorCells);
+    EXPECT_EQ(view->cellRange[0], 0);
+    EXPECT_EQ(view->cellRange[2], 1);
+    EXPECT_EQ(view->cellRange[3], 0);
+    // A plain arrow key in a cell range puts a caret into the end cell.
+    w.Key(VK_LEFT);
+    EXPECT_EQ(view->cursorKind, kCursorCaret);
+    // Right from the table's last cell leaves it into the text below.
+    MoveCursorToCell(view, table, 1, 2, kCellPlaceEnd);
+    w.Key(VK_RIGHT);
+    EXPECT_EQ(view->story, &d.doc->body);
+    EXPECT_EQ(view->cursorKind, kCursorCaret);
+    EXPECT_TRUE(view->cursor.pos.paragraph == d.frameParagraph ||
+                view->cursor.pos.paragraph == d.table->anchorParagraph)
+        << "the caret went elsewhere";
 }
