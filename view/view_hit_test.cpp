@@ -242,7 +242,7 @@ void HitTestText(Document* doc, const HitRequest* request, uint32_t flags, Inlin
             if (o->type == kObjectTable) {
                 Table* table = static_cast<TableObject*>(o)->table;
                 if (table) {
-                    const int32_t tx = x - run->x, ty = y - run->lineTop;
+                    const int32_t tx = x - run->x, ty = y - run->y;
                     HitTestTable(doc, table, hitRun, tx, ty, flags & ~kHitOnObjectRun, object, result, dc);
                     return;
                 }

@@ -103,7 +103,7 @@ protected:
         int32_t top = 0;
         for (int r = 0; r < row; ++r) top += d.table->table->rows[r].height;
         const TableCell& c = d.table->table->rows[row].cells[column];
-        return Pixel(view, tr.areaColumn & 0xFFF, tr.x + c.x + dx, tr.lineTop + top + dy);
+        return Pixel(view, tr.areaColumn & 0xFFF, tr.x + c.x + dx, tr.y + top + dy);
     }
     // The frame's box on its page.
     RECT FrameBox() {
@@ -197,6 +197,16 @@ TEST_F(ViewHitTest, MouseSelectsLinesCellsAndFrames) {
     EXPECT_EQ(view->cellTable, d.table->table);
     EXPECT_EQ(std::min(view->cellRange[1], view->cellRange[3]), 0);
     EXPECT_EQ(std::max(view->cellRange[1], view->cellRange[3]), 1);
+    // A click in a cell puts the caret there.
+    const POINT inCell = Cell(1, 0, cellRun + 40, 120);
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(inCell));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, At(inCell));
+    ASSERT_EQ(view->story, d.table->table->rows[1].cells[0].story);
+    POINT cellCaret = {};
+    ASSERT_TRUE(GetCaretPos(&cellCaret));
+    EXPECT_NEAR(cellCaret.x, inCell.x, 10);
+    EXPECT_LE(cellCaret.y, inCell.y);
+    EXPECT_GT(cellCaret.y + 22, inCell.y);
 
     // A click on the frame's edge selects the frame.
     const RECT box = FrameBox();
@@ -212,6 +222,12 @@ TEST_F(ViewHitTest, MouseSelectsLinesCellsAndFrames) {
     SendMessageW(view->window, WM_LBUTTONUP, 0, At(inside));
     EXPECT_EQ(view->cursorKind, kCursorCaret);
     EXPECT_EQ(view->story, d.frame->story);
+    // The caret stands where the click was, in the frame on its line.
+    POINT caret = {};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_NEAR(caret.x, inside.x, 10);
+    EXPECT_LE(caret.y, inside.y);
+    EXPECT_GT(caret.y + 22, inside.y);
 
     // Beside the page nothing happens: the caret stays.
     SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 200));
