@@ -21,6 +21,7 @@
 #include "view/view_hit_test.h"
 #include "view/view_messages.h"
 #include "view/view_record.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ struct HitDocument {
     FrameObject* frame = nullptr;
     Paragraph* frameParagraph = nullptr;
 
-    HitDocument() {
+    // A turn of the frame's text in hundredths of a degree.
+    explicit HitDocument(int32_t frameRotation = 0) {
         doc = NewDocument(nullptr, 0);
         first = AppendTestParagraph(doc, &doc->body, Units(L"Hit tests find the words under the point of the mouse"));
         table = CreateTableObject(doc, nullptr, 2, 3, nullptr);
@@ -58,6 +60,8 @@ struct HitDocument {
         const int32_t size[2] = {3000, 900};
         frame = CreateFrameObject(doc, size, kObjectInText, 0);
         SetStoryText(frame->story, L"inside the frame");
+        AppendTestParagraph(doc, frame->story, Units(L"second line"));
+        frame->rotation = frameRotation;
         const uint32_t handle = RegisterObjectHandle(doc, frame);
         frameParagraph =
             AppendTestParagraph(doc, &doc->body, Concat({Units(L"A frame "), ObjectEscape(handle), Units(L" here")}));
@@ -304,4 +308,31 @@ TEST_F(ViewHitTest, TableKeysStepFromCellToCell) {
     EXPECT_TRUE(view->cursor.pos.paragraph == d.frameParagraph ||
                 view->cursor.pos.paragraph == d.table->anchorParagraph)
         << "the caret went elsewhere";
+}
+
+TEST(ViewRotatedFrame, ArrowKeysFollowTheTurnedText) {
+    HitDocument d(9000);
+    ViewWindowFixture w(d.doc, 1000, 700);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    Story* story = d.frame->story;
+    PositionPageInfo info = {};
+    ASSERT_GE(GetPositionPageInfo(story, 0, 0, &info), 0);
+    EXPECT_EQ(info.orientation, 1);
+    // Turned a quarter: Left goes down the text as Down would, Up goes
+    // left, Right up and Down right.
+    struct Case {
+        uint16_t key, becomes;
+    } cases[] = {{VK_LEFT, VK_DOWN}, {VK_UP, VK_LEFT}, {VK_RIGHT, VK_UP}, {VK_DOWN, VK_RIGHT},
+                 {uint16_t(VK_LEFT | kKeyShift), uint16_t(VK_DOWN | kKeyShift)}};
+    for (const Case& c : cases) EXPECT_EQ(RemapArrowKey(story, 0, c.key), c.becomes) << c.key;
+    EXPECT_EQ(RemapArrowKey(&d.doc->body, 0, VK_LEFT), VK_LEFT);
+    // In the frame's first line Left moves to the next line.
+    TextPosition start{story->first, 2, 0, 0};
+    SetViewCursor(view, story, &start, nullptr, 2 | 8);
+    const int32_t lineTop = view->cursor.y;
+    w.Key(VK_LEFT);
+    EXPECT_EQ(view->story, story);
+    EXPECT_TRUE(IsPositionBefore(start, view->cursor.pos));
+    EXPECT_GT(view->cursor.y, lineTop);
 }
