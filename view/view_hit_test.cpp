@@ -67,6 +67,18 @@ RECT ObjectBoxOf(Document* doc, const Paragraph* p, const TextRun& r, const Inli
 
 }  // namespace
 
+int HitTestFormField(const InlineObject* object, int32_t x, int32_t y, int wholeField) {
+    if (!object) return 0;
+    const int32_t h = object->ascent + object->descent;
+    if (y < 0 || y >= h) return 0;
+    if (object->type == kObjectCheckBox) return x >= 0 && x < h ? 3 : 0;
+    if (object->type == kObjectDropDown) {
+        const int32_t left = wholeField ? 0 : object->width;
+        return x >= left && x < object->width + h ? 1 : 0;
+    }
+    return 0;
+}
+
 InlineObject* GetInlineObjectOfRun(const Document* doc, const Paragraph* para, int run) {
     if (!para || run < 0 || run >= para->runCount) return nullptr;
     const TextRun& r = para->runs[run];

@@ -67,6 +67,10 @@ void HitTestText(Document* doc, const HitRequest* request, uint32_t flags, Inlin
                  DeviceContext* dc);
 void HitTestTable(Document* doc, Table* table, int fragment, int32_t x, int32_t y, uint32_t flags, InlineObject* object,
                   HitResult* result, DeviceContext* dc);
+// 3 on a check box's box (type 10), 1 on a drop-down's button (type 11;
+// with wholeField anywhere on it), else 0. The point is relative to the
+// object's box.
+int HitTestFormField(const InlineObject* object, int32_t x, int32_t y, int wholeField);
 InlineObject* GetInlineObjectOfRun(const Document* doc, const Paragraph* para, int run);
 // A point of the area's page turned into the area's upright coordinates.
 void RotatePointToArea(int32_t width, int32_t height, int orientation, int32_t x, int32_t y, int32_t* outX,

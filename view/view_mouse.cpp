@@ -230,8 +230,12 @@ void MouseDownInText(View* view, HitResult hit, uint32_t keys) {
                     return;
                 }
             }
-            if (hit.object) {
+            // A form field is selected as a whole, and a press on its box
+            // or button operates it on release; any other object takes
+            // the caret beside it.
+            if (hit.object && (hit.object->type == kObjectCheckBox || hit.object->type == kObjectDropDown)) {
                 SelectInlineObject(view, hit.object);
+                if (HitTestFormField(hit.object, hit.objectX, hit.objectY, 1)) view->stateFlags |= kViewFormFieldPress;
                 SetCursor(GetViewCursorSlot(6));
                 return;
             }
@@ -291,10 +295,13 @@ void MouseMoveInText(View* view, HitResult hit) {
     view->stateFlags |= kViewMouseSelecting;
 }
 
-void MouseUpInText(View* view) {
+void MouseUpInText(View* view, const HitResult& hit) {
     if (view->tool == kToolNothing) {
         view->tool = 0;
         return;
+    }
+    if (view->cursorKind == kCursorFrame && (view->stateFlags & kViewFormFieldPress) && hit.object == view->selectedObject) {
+        if (const int action = HitTestFormField(hit.object, hit.objectX, hit.objectY, 1)) DoFormFieldAction(view, action, 0);
     }
     if (view->cursorKind == kCursorSelection && SamePlace(view->cursor.pos, view->anchor.pos)) {
         view->cursorKind = kCursorCaret;
@@ -350,9 +357,14 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
 void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     (void)keys;
     if (IsViewDragRunning()) {
-        if (gMouse.moved && view->tool != kToolNothing)
-            MouseMoveInText(view, HitTestViewPoint(view, x, y, kHitKeepEnds | kHitOnObjectRun, nullptr));
-        MouseUpInText(view);
+        if (!gMouse.moved) {
+            x = gMouse.downX;
+            y = gMouse.downY;
+        }
+        const HitResult hit = HitTestViewPoint(view, x, y, kHitKeepEnds,
+                                               view->cursorKind == kCursorFrame ? view->selectedObject : nullptr);
+        if (gMouse.moved && view->tool != kToolNothing) MouseMoveInText(view, hit);
+        MouseUpInText(view, hit);
     } else if (view->tool == kToolNothing) {
         view->tool = 0;
     }
@@ -377,6 +389,32 @@ void ViewDoubleClick(View* view, int x, int y, uint32_t) {
     MoveToWordStart(hit.story, &start);
     MoveToWordEnd(hit.story, &end);
     SetViewCursor(view, hit.story, &end, &start, 2);
+}
+
+void DoFormFieldAction(View* view, int action, int value) {
+    InlineObject* field = view->cursorKind == kCursorFrame ? view->selectedObject : nullptr;
+    if (!field) return;
+    bool changed = false;
+    if (field->type == kObjectCheckBox) {
+        int32_t& state = static_cast<CheckBoxObject*>(field)->state;
+        const int32_t before = state;
+        switch (action) {
+            case 3: state = (state ^ 1) & ~0x20; break;
+            case 4: if ((state & 0x20) || !(state & 1)) state = (state & ~0x20) | 1; break;
+            case 5: if (state & 0x21) state &= ~0x21; break;
+            default: break;
+        }
+        changed = state != before;
+    } else if (field->type == kObjectDropDown && action == 2) {
+        auto* list = static_cast<DropDownObject*>(field);
+        if (value != list->selected && value >= 0 && value < list->entryCount) {
+            list->selected = value;
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    SetDocumentModified(view->doc);
+    if (view->window) InvalidateRect(view->window, nullptr, FALSE);
 }
 
 void RepeatLastMouseMove(View* view) { ViewMouseMove(view, gMouse.x, gMouse.y, gMouse.keys, 0); }

@@ -10,7 +10,9 @@
 #include "docmodel/font_table.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "docstruct/view_selection.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/view_table_keys.h"
 #include "shell/document_heaps.h"
@@ -212,13 +214,15 @@ TEST_F(ViewHitTest, MouseSelectsLinesCellsAndFrames) {
     EXPECT_LE(cellCaret.y, inCell.y);
     EXPECT_GT(cellCaret.y + 22, inCell.y);
 
-    // A click on the frame's edge selects the frame.
+    // A click on the frame's edge puts the caret beside the frame's item.
     const RECT box = FrameBox();
     const POINT edge = Pixel(view, FramePage(), box.left + 5, (box.top + box.bottom) / 2);
     SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(edge));
     SendMessageW(view->window, WM_LBUTTONUP, 0, At(edge));
-    EXPECT_EQ(view->cursorKind, kCursorFrame);
-    EXPECT_EQ(view->selectedObject, d.frame);
+    EXPECT_EQ(view->cursorKind, kCursorCaret);
+    EXPECT_EQ(view->story, &d.doc->body);
+    EXPECT_EQ(view->cursor.pos.paragraph, d.frameParagraph);
+    EXPECT_EQ(view->cursor.pos.offset, d.frame->anchorOffset);
 
     // Inside it the caret goes into the frame's text.
     const POINT inside = Pixel(view, FramePage(), box.left + 300, box.top + 150);
@@ -335,4 +339,48 @@ TEST(ViewRotatedFrame, ArrowKeysFollowTheTurnedText) {
     EXPECT_EQ(view->story, story);
     EXPECT_TRUE(IsPositionBefore(start, view->cursor.pos));
     EXPECT_GT(view->cursor.y, lineTop);
+}
+
+TEST(ViewFormFields, CheckBoxesToggleByKeyAndByTheirBox) {
+    Document* doc = BuildPagedDocument(1);
+    auto* box = static_cast<CheckBoxObject*>(NewInlineObject(doc, kObjectCheckBox, sizeof(CheckBoxObject), kObjectInText));
+    ASSERT_NE(box, nullptr);
+    box->ascent = 160;
+    box->descent = 40;
+    box->width = 200;
+    box->anchorStory = &doc->body;
+    box->anchorParagraph = doc->body.first;
+    // The box is the square at the field's left; a drop-down's button lies
+    // right of its text, the whole field with wholeField.
+    EXPECT_EQ(HitTestFormField(box, 50, 100, 1), 3);
+    EXPECT_EQ(HitTestFormField(box, 250, 100, 1), 0);
+    EXPECT_EQ(HitTestFormField(box, 50, 250, 1), 0);
+    DropDownObject list = {};
+    list.type = kObjectDropDown;
+    list.ascent = 160;
+    list.descent = 40;
+    list.width = 1000;
+    EXPECT_EQ(HitTestFormField(&list, 1100, 100, 0), 1);
+    EXPECT_EQ(HitTestFormField(&list, 500, 100, 0), 0);
+    EXPECT_EQ(HitTestFormField(&list, 500, 100, 1), 1);
+
+    ViewWindowFixture w(doc, 800, 600);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(SelectInlineObject(view, box));
+    doc->modified = 0;
+    struct Step {
+        uint16_t key;
+        int32_t state;
+    } steps[] = {{VK_SPACE, 1}, {VK_SPACE, 0}, {VK_ADD, 1}, {VK_ADD, 1}, {VK_SUBTRACT, 0},
+                 {uint16_t(VK_SPACE | kKeyShift), 0}};
+    for (const Step& s : steps) {
+        w.Key(s.key);
+        EXPECT_EQ(box->state & 1, s.state) << s.key;
+    }
+    EXPECT_NE(doc->modified, 0);
+    // Undetermined: + checks it and the mark goes.
+    box->state = 0x20;
+    w.Key(VK_ADD);
+    EXPECT_EQ(box->state, 1);
 }
