@@ -633,13 +633,13 @@ int AnchorFromHitRecord(Document* doc, const HitResult* hit, TextAnchor* out) {
     Climb climb{};
     switch (hit->kind) {
         case kHitText: climb = {hit->story, kModeText, hit->position.paragraph, hit->position.offset, {}, nullptr}; break;
-        case kHitFrame:
+        case kHitObject:
             if (!hit->object) return 0;
             climb = {hit->object->anchorStory, kModeObject, hit->object->anchorParagraph, hit->object->anchorOffset,
                      {}, nullptr};
             break;
         case kHitCell:
-            climb.cell = {hit->cell, hit->row};
+            climb.cell = {hit->column, hit->row};
             if (!StartInTable(&climb, hit->table)) return 0;
             break;
         default: return 0;

@@ -24,96 +24,19 @@
 
 namespace {
 
-constexpr wchar_t kDocumentClass[] = L"WP";
-constexpr int kDocumentSlot = 0;  // the document of the child window
-constexpr int kViewSlot = 8;      // its view
 int gUntitledCounter = 0;
 bool gLoading = false;
 
-LRESULT CALLBACK DocumentWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_CREATE: {
-            auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-            auto* mdi = static_cast<MDICREATESTRUCTW*>(create->lpCreateParams);
-            auto* doc = reinterpret_cast<Document*>(mdi ? mdi->lParam : 0);
-            SetWindowLongPtrW(window, kDocumentSlot, LONG_PTR(doc));
-            View* view = doc ? NewView(doc) : nullptr;
-            if (view) {
-                view->window = window;
-                view->zoom = 1200;
-            }
-            SetWindowLongPtrW(window, kViewSlot, LONG_PTR(view));
-            break;
-        }
-        case WM_MDIACTIVATE: {
-            // The document's menus while its window is active; the frame's
-            // own menu when the last one goes or all are minimised.
-            View* view = ViewOfWindow(window);
-            if (view) view->active = HWND(lParam) == window;
-            if (view && !App().shuttingDown) ActivateDocumentMenus(view->doc, view, HWND(lParam) != window);
-            break;
-        }
-        case kMessageIdle:
-            // No background work here: the pump may block again.
-            SetIdleMessageTarget(nullptr);
-            return 0;
-        case WM_INITMENUPOPUP:
-            InitViewMenuPopup(ViewOfWindow(window), HMENU(wParam), lParam);
-            return 0;
-        case WM_DESTROY: {
-            Document* doc = DocumentOfWindow(window);
-            FreeView(ViewOfWindow(window));
-            SetWindowLongPtrW(window, kViewSlot, 0);
-            if (doc) {
-                FreeKeyTable(doc->keyTable);
-                doc->keyTable = nullptr;
-            }
-            FreeDocument(doc);
-            SetWindowLongPtrW(window, kDocumentSlot, 0);
-            break;
-        }
-        case WM_NCDESTROY: {
-            // After the last child the frame's own menu comes back.
-            HWND client = App().mdiClientWindow;
-            bool others = false;
-            for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-                if (c != window && GetWindow(c, GW_OWNER) == nullptr) others = true;
-            if (!others && !App().shuttingDown) {
-                SetFrameMenu(nullptr, nullptr, 0);
-                SetActiveKeyTable(nullptr);
-            }
-            break;
-        }
-        default:
-            break;
-    }
-    return DefMDIChildProcW(window, message, wParam, lParam);
-}
-
 }  // namespace
 
-int RegisterDocumentWindowClass(HINSTANCE instance) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DocumentWindowProc;
-    wc.cbWndExtra = 28;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(904));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
-    wc.lpszClassName = kDocumentClass;
-    return RegisterClassW(&wc) ? 1 : 0;
-}
-
-View* ViewOfWindow(HWND child) {
-    if (View* view = GetFrameChildView(child)) return view;
-    return child ? reinterpret_cast<View*>(GetWindowLongPtrW(child, kViewSlot)) : nullptr; }
+View* ViewOfWindow(HWND child) { return GetFrameChildView(child); }
 
 bool IsDocumentLoading() { return gLoading; }
 void SetDocumentLoading(bool loading) { gLoading = loading; }
 
 Document* DocumentOfWindow(HWND child) {
-    if (View* view = GetFrameChildView(child)) return view->doc;
-    return reinterpret_cast<Document*>(GetWindowLongPtrW(child, kDocumentSlot));
+    View* view = GetFrameChildView(child);
+    return view ? view->doc : nullptr;
 }
 
 void FormatWindowTitle(const wchar_t* path, wchar_t* out, int capacity, int untitledNumber) {
@@ -177,7 +100,7 @@ HWND OpenDocumentWindow(const wchar_t* path) {
     DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     if (active ? maximised : GetSettingInt(SettingId(1012), SettingId(18325), 1) != 0) style |= WS_MAXIMIZE;
     MDICREATESTRUCTW mdi = {};
-    mdi.szClass = kDocumentClass;
+    mdi.szClass = kViewFrameClass;
     mdi.szTitle = title;
     mdi.hOwner = app.instance;
     mdi.x = mdi.y = mdi.cx = mdi.cy = CW_USEDEFAULT;

@@ -1,12 +1,12 @@
-// Document windows: the "WP" MDI child class, opening a file (or an empty
-// document) in a new child, loading a file into a document and the titles.
+// Document windows (the view's "WP" MDI children): opening a file (or an
+// empty document) in a new child, loading a file into a document and the
+// titles.
 #pragma once
 #include <windows.h>
 
 struct Document;
 struct View;
 
-int RegisterDocumentWindowClass(HINSTANCE instance);
 // The child that shows `path` is brought forward and returned; otherwise a
 // new child opens with the file (or, for a null path, an empty untitled
 // document). 0 when the file could not be read (the reader said why).

@@ -10,6 +10,7 @@
 #include "docmodel/font_table.h"
 #include "docstruct/table.h"
 #include "layout/layout_measure.h"
+#include "layout/pagination.h"
 #include "layout/view_layout_least.h"
 #include "shell/document_activation.h"
 #include "view/view_scrolling.h"
@@ -150,6 +151,38 @@ void MoveOutOfHiddenParagraph(Story* story, TextPosition* pos, int forward) {
         SkipFieldRecord(pos, next ? 1 : 0);
         return;
     }
+}
+
+bool FindTextOnNextPages(Document* doc, int page, TextPosition* out) {
+    Story* body = &doc->body;
+    bool forward = true, backward = true;
+    for (int d = 1; forward || backward; ++d) {
+        if (forward) {
+            RelayoutToPage(doc, page + d, 0);
+            if (page + d >= doc->pageCount || page + d >= body->areaCount) {
+                forward = false;
+            } else if (Paragraph* p = body->areas[page + d].firstParagraph) {
+                const int run = body->areas[page + d].firstRun;
+                *out = TextPosition{p, run < p->runCount ? p->runs[run].offset : uint16_t(0), uint16_t(run), 0};
+                return true;
+            }
+        }
+        if (backward) {
+            if (page - d < 0) {
+                backward = false;
+            } else if (page - d < body->areaCount && body->areas[page - d].lastParagraph) {
+                Paragraph* p = body->areas[page - d].lastParagraph;
+                const int run = body->areas[page - d].lastRun;
+                const uint16_t end =
+                    run < p->runCount ? uint16_t(p->runs[run].offset + p->runs[run].length) : uint16_t(p->length);
+                TextPosition at{p, end, 0, 0};
+                SkipFormatCodesForward(&at);
+                *out = at;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 int CollapseSelection(View* view, int toEnd, int refresh) {

@@ -123,6 +123,7 @@ struct View {
     int32_t scrollSaved;
     int32_t savedScrollX;
     int32_t scrollMinX, scrollMaxX, scrollMinY, scrollMaxY;
+    int32_t scrollBarPages;  // the page count the scroll limits were computed for
     uint16_t previousZoomKind;
     int32_t previousScale;
     int32_t embedded;
@@ -179,6 +180,11 @@ int UpdateCursorLayout(Document* doc, Story* story, ViewCursor* c, int setGoal);
 // a before b in the story; never both ways.
 bool IsPositionBefore(const TextPosition& a, const TextPosition& b);
 void MoveOutOfHiddenParagraph(Story* story, TextPosition* pos, int forward);
+// For a page without text of its own: the nearest text of the body on a
+// later page (its first run's start) or, when nearer, an earlier one (past
+// its last run); the later page wins at equal distance. False when no
+// other page has text.
+bool FindTextOnNextPages(Document* doc, int page, TextPosition* out);
 // 1 when a text selection collapsed to its end (toEnd) or start.
 int CollapseSelection(View* view, int toEnd, int refresh);
 // SetViewCursor with flags 0.

@@ -2,71 +2,368 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "graphics/device_context.h"
+#include "layout/page_areas.h"
+#include "view/docmodel_least.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
 
 namespace {
 
-// Walks the line-start runs of a page's body area.
-template <typename F>
-void ForEachLine(Story* body, int page, F f) {
-    if (page < 0 || page >= body->areaCount) return;
-    const StoryArea& area = body->areas[page];
-    for (Paragraph* p = area.firstParagraph; p; p = p->next) {
-        for (int i = 0; i < p->runCount; ++i) {
-            const TextRun& r = p->runs[i];
-            if ((r.areaColumn & 0x0FFF) != page) continue;
-            if (i == 0 || (r.flags & kRunLineStart)) {
-                if (!f(p, i)) return;
-            }
-        }
-        if (p == area.lastParagraph) break;
+int RunArea(const TextRun& r) { return r.areaColumn & 0x0FFF; }
+int RunColumn(const TextRun& r) { return r.areaColumn >> 12; }
+bool StartsLine(const Paragraph* p, int i) { return i == 0 || (p->runs[i].flags & kRunLineStart); }
+int32_t Distance(int32_t v, int32_t from, int32_t to) { return v < from ? from - v : v >= to ? v - to + 1 : 0; }
+
+// The box left of a line that selects it; empty when the line has no room
+// left of its text.
+RECT SelectionBarOf(Document* doc, const Story* story, const StoryArea& area, const Paragraph* p, int i) {
+    const TextRun& r = p->runs[i];
+    const ParaFormat* pf = p->paraFormat < doc->paraFormats.count ? &doc->paraFormats.items[p->paraFormat] : nullptr;
+    int32_t left = 0, d = area.insets[0];
+    const int column = RunColumn(r);
+    if (column >= 1 && p->pageFormat < doc->pageFormats.count) {
+        // Between columns the bar begins half way across the gap.
+        const PageFormat* f = &doc->pageFormats.items[p->pageFormat];
+        const int total = area.width - area.insets[0] - area.insets[2];
+        d = area.insets[0] + GetColumnsTotalWidth(f, total, column);
+        left = d - GetColumnGap(f, total, column - 1) / 2;
     }
+    int32_t right = d + (pf ? pf->leftIndent + (i == 0 ? pf->firstLineIndent : 0) : 0);
+    if (r.leftBound < d) right = r.leftBound;
+    (void)story;
+    return RECT{left, r.lineTop, right, r.lineTop + r.lineHeight};
+}
+
+bool Inside(const RECT& box, int32_t x, int32_t y) {
+    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+}
+
+void Finish(HitResult* result, Story* story, const TextPosition& pos, uint32_t flags) {
+    if ((!pos.paragraph || !pos.paragraph->next) && !(flags & kHitKeepEnds)) {
+        result->kind = kHitNothing;
+        result->position = {};
+        result->story = story;
+        return;
+    }
+    result->story = story;
+    result->position = pos;
+}
+
+// The box of an object run as the painter draws it, page units of the area.
+RECT ObjectBoxOf(Document* doc, const Paragraph* p, const TextRun& r, const InlineObject* object) {
+    int32_t top = r.y;
+    if (!(p->flags & kParaObject))
+        top = r.y + (r.baseline & 0x7FFF) - GetBaselineOffset(doc, r.charFormat) - object->ascent;
+    const int32_t height = (p->flags & kParaObject) ? r.lineHeight : object->ascent + object->descent;
+    return RECT{r.x, top, r.x + r.width, top + height};
 }
 
 }  // namespace
 
-bool FindBodyPositionAt(View* view, int page, int32_t x, int32_t y, TextPosition* out, bool* selectionBar) {
-    Story* body = &view->doc->body;
-    Paragraph* best = nullptr;
-    int bestRun = 0;
-    int32_t bestDistance = 0x7FFFFFFF;
-    ForEachLine(body, page, [&](Paragraph* p, int i) {
-        const TextRun& r = p->runs[i];
-        if (p->flags & kParaHidden) return true;
-        const int32_t top = r.lineTop, bottom = r.lineTop + r.lineHeight;
-        const int32_t d = y < top ? top - y : y >= bottom ? y - bottom + 1 : 0;
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = p;
-            bestRun = i;
-        }
-        return d != 0;
-    });
-    if (!best) return false;
-    TextPosition pos{best, best->runs[bestRun].offset, uint16_t(bestRun), 0};
-    if (selectionBar) *selectionBar = x < best->runs[bestRun].leftBound;
-    PositionFromX(body, &pos, x);
-    *out = pos;
-    return true;
+int HitTestFormField(const InlineObject* object, int32_t x, int32_t y, int wholeField) {
+    if (!object) return 0;
+    const int32_t h = object->ascent + object->descent;
+    if (y < 0 || y >= h) return 0;
+    if (object->type == kObjectCheckBox) return x >= 0 && x < h ? 3 : 0;
+    if (object->type == kObjectDropDown) {
+        const int32_t left = wholeField ? 0 : object->width;
+        return x >= left && x < object->width + h ? 1 : 0;
+    }
+    return 0;
 }
 
-HitResult HitTestViewPoint(View* view, int32_t windowX, int32_t windowY) {
+InlineObject* GetInlineObjectOfRun(const Document* doc, const Paragraph* para, int run) {
+    if (!para || run < 0 || run >= para->runCount) return nullptr;
+    const TextRun& r = para->runs[run];
+    if (!(r.flags & kRunObject) || r.offset + kObjectEscUnits > para->length) return nullptr;
+    if (para->text[r.offset] != kEscObject) return nullptr;
+    return ObjectFromHandle(doc, HandleAt(para->text + r.offset + 2));
+}
+
+void RotatePointToArea(int32_t w, int32_t h, int orientation, int32_t x, int32_t y, int32_t* outX, int32_t* outY) {
+    switch (orientation & 3) {
+        case 1: *outX = y; *outY = h - x; break;
+        case 2: *outX = w - x; *outY = h - y; break;
+        case 3: *outX = w - y; *outY = x; break;
+        default: *outX = x; *outY = y; break;
+    }
+}
+
+void HitTestText(Document* doc, const HitRequest* request, uint32_t flags, InlineObject* object, HitResult* result,
+                 DeviceContext* dc) {
+    flags &= ~0x22u;
+    Story* story = request->story;
+    result->kind = kHitNearText;
+    StoryArea* area = nullptr;
+    int32_t x = 0, y = 0;
+    const int areaIndex = request->area;
+    if (story && areaIndex >= 0 && areaIndex < story->areaCount) {
+        area = &story->areas[areaIndex];
+        int align[3] = {0, 0, 0};
+        const int turns = GetAreaTextAlignment(story, areaIndex, align) ? align[1] & 3 : 0;
+        RotatePointToArea(area->width, area->height, turns, request->x, request->y, &x, &y);
+    }
+    if (!story) return;
+    if (!area || !area->firstParagraph || !area->firstParagraph->next) {
+        TextPosition end{};
+        MoveToStoryEnd(story, &end, 1);
+        Finish(result, story, end, flags);
+        return;
+    }
+    // The runs in reading order: an exact hit, or the nearest run.
+    Paragraph* hitPara = nullptr;
+    int hitRun = 0;
+    bool exact = false;
+    Paragraph* bestPara = nullptr;
+    int bestRun = 0, bestColumn = -1;
+    int32_t bestDx = 32767, bestDy = 32767;
+    bool stop = false;
+    for (Paragraph* p = area->firstParagraph; p && p->next && !stop; p = p->next) {
+        const int first = p == area->firstParagraph ? area->firstRun : 0;
+        if (p != area->firstParagraph && p->runCount > 0 && RunArea(p->runs[0]) != areaIndex) break;
+        if (p->flags2 & kParaHidden) {
+            if (p == area->lastParagraph) break;
+            continue;
+        }
+        for (int i = first; i < p->runCount; ++i) {
+            const TextRun& r = p->runs[i];
+            if (RunArea(r) != areaIndex) {
+                stop = true;
+                break;
+            }
+            if (StartsLine(p, i) && Inside(SelectionBarOf(doc, story, *area, p, i), x, y)) {
+                result->kind = kHitSelectionBar;
+                Finish(result, story, TextPosition{p, r.offset, uint16_t(i), 0}, flags | kHitKeepEnds);
+                return;
+            }
+            const int32_t bottom = r.lineTop + r.lineHeight;
+            if (x >= r.x && x < r.x + r.width && y >= r.lineTop && y < bottom) {
+                hitPara = p;
+                hitRun = i;
+                exact = true;
+                stop = true;
+                break;
+            }
+            const int32_t dy = Distance(y, r.lineTop, bottom), dx = Distance(x, r.x, r.x + r.width);
+            const int column = RunColumn(r);
+            if (column > bestColumn) {
+                if (dx >= bestDx) {
+                    stop = true;
+                    break;
+                }
+                bestPara = p;
+                bestRun = i;
+                bestColumn = column;
+                bestDx = Distance(x, r.leftBound, r.rightBound);
+                bestDy = dy;
+            } else if (dy < bestDy || (dy == bestDy && dx < bestDx)) {
+                bestPara = p;
+                bestRun = i;
+                bestDy = dy;
+                bestDx = dx;
+            }
+            if (y < bottom && x < r.x + r.width) {
+                stop = true;
+                break;
+            }
+        }
+        if (p == area->lastParagraph) break;
+    }
+    if (!exact) {
+        if (!bestPara) {
+            bestPara = story->first;
+            bestRun = 0;
+        }
+        hitPara = bestPara;
+        hitRun = bestRun;
+    }
+    if (!hitPara || hitRun >= hitPara->runCount) {
+        TextPosition end{};
+        MoveToStoryEnd(story, &end, 1);
+        Finish(result, story, end, flags);
+        return;
+    }
+    const TextRun* run = &hitPara->runs[hitRun];
+    if (flags & kHitRunOnly) {
+        Finish(result, story, TextPosition{hitPara, run->offset, uint16_t(hitRun), 0}, flags);
+        return;
+    }
+    if (!exact) {
+        TextPosition pos{hitPara, run->offset, uint16_t(hitRun), 0};
+        MoveToLineStart(story, &pos, 0);
+        InlineObject* under = nullptr;
+        if (!(hitPara->flags & kParaObject)) under = PositionFromX(story, &pos, x);
+        if ((hitPara->flags & kParaObject) || under) {
+            // Beside an object: as a hit on its run, the point brought into
+            // the run's box.
+            if (under) {
+                hitPara = pos.paragraph;
+                hitRun = pos.runIndex;
+                run = &hitPara->runs[hitRun];
+            }
+            x = x < run->x ? run->x : x >= run->x + run->width ? run->x + run->width - 1 : x;
+            y = y < run->lineTop ? run->lineTop : y >= run->lineTop + run->lineHeight ? run->lineTop + run->lineHeight - 1 : y;
+            flags |= kHitOnObjectRun;
+            exact = true;
+        } else {
+            if ((flags & kHitKeepEnds) && y >= run->lineTop + run->lineHeight && x >= run->x + run->width)
+                MoveToNextParagraph(story, &pos, 1);
+            Finish(result, story, pos, flags);
+            return;
+        }
+    }
+    // A run under the point.
+    result->kind = kHitText;
+    if ((run->flags & kRunField) && !(flags & kHitOnObjectRun)) {
+        result->fieldRun = hitRun;
+        result->onField = 1;
+    }
+    if (run->flags & kRunObject) {
+        InlineObject* o = GetInlineObjectOfRun(doc, hitPara, hitRun);
+        if (o) {
+            const RECT box = ObjectBoxOf(doc, hitPara, *run, o);
+            result->object = o;
+            result->objectX = x - box.left;
+            result->objectY = y - box.top;
+            if (o->type == kObjectFrame) {
+                auto* frame = static_cast<FrameObject*>(o);
+                const int32_t t = dc ? DeviceToLogicalWidth(dc, 2) : 20;
+                const bool border = !(flags & kHitOnObjectRun) &&
+                                    (x < box.left + t || x >= box.right - t || y < box.top + t || y >= box.bottom - t);
+                if (border || !frame->story) {
+                    result->kind = kHitObject;
+                    Finish(result, story, TextPosition{hitPara, run->offset, uint16_t(hitRun), 0}, flags | kHitKeepEnds);
+                    return;
+                }
+                const HitRequest inner = {frame->story, 0, result->objectX, result->objectY};
+                HitResult sub = {};
+                HitTestText(doc, &inner, flags & ~kHitOnObjectRun, object, &sub, dc);
+                sub.page = result->page;
+                sub.x = result->x;
+                sub.y = result->y;
+                *result = sub;
+                return;
+            }
+            if (o->type == kObjectTable) {
+                Table* table = static_cast<TableObject*>(o)->table;
+                if (table) {
+                    const int32_t tx = x - run->x, ty = y - run->y;
+                    HitTestTable(doc, table, hitRun, tx, ty, flags & ~kHitOnObjectRun, object, result, dc);
+                    return;
+                }
+            }
+            result->kind = kHitObject;
+            const bool after = exact && x >= (box.left + box.right) / 2;
+            Finish(result, story, TextPosition{hitPara, uint16_t(run->offset + (after ? kObjectEscUnits : 0)),
+                                               uint16_t(hitRun), uint16_t(after ? kObjectEscUnits : 0)},
+                   flags | kHitKeepEnds);
+            return;
+        }
+    }
+    TextPosition pos{hitPara, run->offset, uint16_t(hitRun), 0};
+    FindCharAtX(story, hitPara, hitRun, x, &pos);
+    Finish(result, story, pos, flags);
+}
+
+void HitTestTable(Document* doc, Table* table, int fragment, int32_t x, int32_t y, uint32_t flags, InlineObject* object,
+                  HitResult* result, DeviceContext* dc) {
+    if (!table || table->rowCount <= 0 || fragment < 0 || fragment >= table->fragmentCount) {
+        result->kind = kHitNothing;
+        return;
+    }
+    const TableFragment& f = table->fragments[fragment];
+    // The row: repeated header rows first, then the fragment's own.
+    int row = -1;
+    bool heading = false;
+    int32_t top = 0;
+    for (int i = 0; i < f.headingRows && i < table->rowCount; ++i) {
+        if (y < top + table->rows[i].height) {
+            row = i;
+            heading = true;
+            break;
+        }
+        top += table->rows[i].height;
+    }
+    if (row < 0) {
+        for (int r = f.firstRow; r < f.firstRow + f.rowCount && r < table->rowCount; ++r) {
+            const int32_t h = GetFragmentRowHeight(table, &f, r);
+            row = r;
+            if (y < top + h) break;
+            if (r + 1 < f.firstRow + f.rowCount && r + 1 < table->rowCount) top += h;
+        }
+    }
+    if (row < 0) row = f.firstRow < table->rowCount ? f.firstRow : table->rowCount - 1;
+    if (heading && (flags & kHitHeaderRowsAsFirst) && fragment > 0) {
+        row = f.firstRow;
+        heading = false;
+    }
+    const TableRow& tr = table->rows[row];
+    if (tr.cellCount <= 0) {
+        result->kind = kHitNothing;
+        return;
+    }
+    int column = tr.cellCount - 1;
+    for (int c = 0; c < tr.cellCount; ++c)
+        if (tr.cells[c].x + tr.cells[c].width > x) {
+            column = c;
+            break;
+        }
+    int32_t cy = y - top;
+    int originRow = row, originColumn = column;
+    if (tr.cells[column].flags & kCellMerged) {
+        CellPlace origin{};
+        if (FindMergedCellOrigin(table, row, column, &origin)) {
+            originRow = origin.row;
+            originColumn = origin.cell;
+            cy = y - GetFragmentHeight(table, fragment, originRow);
+            if (cy < 0) cy = 0;
+        }
+    }
+    const TableCell& cell = table->rows[originRow].cells[originColumn];
+    if ((cell.flags & kCellKindMask) == kCellHoldsStory && cell.story && cell.story->areaCount > 0) {
+        int area = heading ? 0 : CountRowContinuations(table, fragment, originRow);
+        if (area < 0) area = 0;
+        if (area >= cell.story->areaCount) area = cell.story->areaCount - 1;
+        int32_t cx = x - cell.x;
+        const int32_t rowHeight = GetFragmentRowHeight(table, &f, row);
+        cx = cx < 0 ? 0 : cx > cell.width ? cell.width : cx;
+        cy = cy < 0 ? 0 : cy > rowHeight ? rowHeight : cy;
+        const HitRequest inner = {cell.story, area, cx, cy};
+        const int32_t page = result->page, px = result->x, py = result->y;
+        *result = HitResult{};
+        HitTestText(doc, &inner, flags, object, result, dc);
+        result->page = page;
+        result->x = px;
+        result->y = py;
+        return;
+    }
+    result->kind = kHitCell;
+    result->table = table;
+    result->row = originRow;
+    result->column = originColumn;
+    result->objectX = x;
+    result->objectY = y;
+}
+
+HitResult HitTestViewPoint(View* view, int32_t windowX, int32_t windowY, uint32_t flags, InlineObject* object) {
     HitResult hit = {};
     Document* doc = view->doc;
     if (doc->pageCount <= 0) return hit;
     const int page = GetPageAtWindowY(view, windowY);
+    if (page < 0 || page >= doc->pageCount) return hit;
     const int32_t scale = view->logicalScale > 0 ? view->logicalScale : 1200;
     hit.page = page;
     hit.x = ScaleSigned(windowX, scale, ViewDpiX()) + view->scrollX;
     hit.y = ScaleSigned(windowY, scale, ViewDpiY()) + view->scrollY - doc->pages[page].y;
-    bool bar = false;
-    if (FindBodyPositionAt(view, page, hit.x, hit.y, &hit.position, &bar)) {
-        hit.kind = kHitText;
-        hit.story = &doc->body;
-        hit.inSelectionBar = bar ? 1 : 0;
-    }
+    if (page >= doc->body.areaCount) return hit;
+    const HitRequest request = {&doc->body, page, hit.x, hit.y};
+    HitTestText(doc, &request, flags, object, &hit, view->cachedDC);
     return hit;
 }

@@ -10,6 +10,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "docstruct/inline_object.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/view_table_keys.h"
 #include "layout/paint_pages.h"
@@ -157,14 +158,29 @@ int HandleCursorKey(View* view, uint16_t key) {
 }
 
 int HandleFrameKey(View* view, uint16_t key) {
+    const int type = view->selectedObject ? view->selectedObject->type : 0;
+    const bool plain = (key & 0x700) == 0;
     switch (key & 0xFF) {
         case VK_TAB: GoToAdjacentFormField(view, (key & kKeyShift) ? 1 : 0); break;
         case VK_PRIOR: ScrollViewByCommand(view, 2, 0, 1); break;
         case VK_NEXT: ScrollViewByCommand(view, 3, 0, 1); break;
         case VK_LEFT:
         case VK_UP:
-        case VK_RIGHT:
-        case VK_DOWN: ScrollCursorIntoView(view, 0, 1); break;
+        case VK_RIGHT: ScrollCursorIntoView(view, 0, 1); break;
+        case VK_DOWN:
+        case VK_F4:
+            if ((key & 0xFF) == VK_F4 && !(plain && type == kObjectDropDown)) break;
+            ScrollCursorIntoView(view, 0, 1);
+            if (plain && type == kObjectDropDown) DoFormFieldAction(view, 1, 0);
+            break;
+        case VK_SPACE:
+        case VK_ADD:
+        case VK_SUBTRACT:
+            // A check box: Space toggles, + checks and - clears it.
+            if (!plain || type != kObjectCheckBox) break;
+            ScrollCursorIntoView(view, 0, 1);
+            DoFormFieldAction(view, (key & 0xFF) == VK_SPACE ? 3 : (key & 0xFF) == VK_ADD ? 4 : 5, 0);
+            break;
         default: break;
     }
     return 1;
@@ -392,6 +408,10 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             return 0;
         case WM_PAINT:
             PaintViewWindow(view);
+            // Painting lays out the pages it shows; when that changed the
+            // page count (a layout that ended while painting), the scroll
+            // limits follow.
+            if (view->scrollBarPages != doc->pageCount) UpdateViewScrollBars(view);
             if (view->hasFocus && view->cursorKind == kCursorCaret) ShowViewCaret(view);
             return kHandled;
         case WM_ERASEBKGND: return Handled(1);

@@ -3,11 +3,18 @@
 #include <windows.h>
 
 #include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "docstruct/table_selection.h"
+#include "docstruct/view_selection.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
+#include "view/view_messages.h"
+#include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"
@@ -24,16 +31,284 @@ struct MouseState {
 };
 MouseState gMouse = {};
 constexpr UINT_PTR kHoverTimer = 1603;
-// A press becomes a drag after 3 pixels of movement (6 within the first
-// half second, so that a shaky click stays a click).
-constexpr int kDragSlop = 3, kEarlyDragSlop = 6;
-constexpr DWORD kEarlyTime = 500;
+// A press becomes a drag once the mouse moved more than 5 pixels either
+// way, or the button was held for half a second.
+constexpr int kDragSlop = 5;
+constexpr DWORD kHoldTime = 500;
+constexpr uint16_t kToolLines = 6;
+constexpr uint16_t kToolNothing = 13;
+constexpr uint32_t kOptionWholeWords = 0x40;
 
-void ExtendTo(View* view, const HitResult& hit) {
-    if (hit.kind != kHitText) return;
+bool InSelectionStory(const View* view, const Story* story) {
+    return (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection) && view->story == story;
+}
+
+bool SamePlace(const TextPosition& a, const TextPosition& b) {
+    return a.paragraph == b.paragraph && a.offset == b.offset;
+}
+
+// The table and cell that hold a story, when it is a cell story.
+Table* CellOfStory(Story* story, CellPlace* place) {
+    if (!story || (story->kindFlags & kStoryKindMask) != kStoryCell || !story->owner) return nullptr;
+    Table* table = static_cast<Table*>(story->owner);
+    return FindCellOfStory(table, story, place) ? table : nullptr;
+}
+
+// The hit lies in another cell of the table that holds the selection:
+// that table and the hit's cell.
+Table* SpansTableCells(View* view, const HitResult& hit, CellPlace* at) {
+    Table* table = nullptr;
+    if (hit.kind == kHitCell) {
+        table = hit.table;
+        *at = {hit.row, hit.column};
+    } else {
+        table = CellOfStory(hit.story, at);
+    }
+    if (!table) return nullptr;
+    if (view->cursorKind == kCursorCells) return view->cellTable == table ? table : nullptr;
+    CellPlace mine{};
+    if (CellOfStory(view->story, &mine) != table) return nullptr;
+    return (mine.row != at->row || mine.cell != at->cell) ? table : nullptr;
+}
+
+void ExtendCellRange(View* view, Table* table, const CellPlace& to) {
+    if (view->cursorKind != kCursorCells) {
+        CellPlace from{};
+        if (CellOfStory(view->story, &from) != table) return;
+        SelectTableCellRange(view, table, from.row, from.cell, 1);
+    }
+    SelectTableCellRange(view, table, to.row, to.cell, 0);
+}
+
+// Whole words while dragging (when the option is on): a growing selection
+// takes both ends to word starts; a shrinking one leaves the cursor until
+// the mouse passes the place of the last growth.
+void ExtendSelectionByWords(View* view, TextPosition* p, int reset) {
+    if (!(GetViewOptionWordA() & kOptionWholeWords)) return;
+    if (reset) {
+        view->wordAnchor = *p;
+        return;
+    }
+    Story* story = view->story;
+    const TextPosition a = view->anchor.pos, c = view->cursor.pos;
+    if (SamePlace(*p, a) || SamePlace(*p, c)) return;
+    auto before = [](const TextPosition& x, const TextPosition& y) { return IsPositionBefore(x, y); };
+    TextPosition& w = view->wordAnchor;
+    auto growForward = [&] {
+        w = *p;
+        TextPosition start = view->anchor.pos;
+        MoveToWordStart(story, &start);
+        view->anchor.pos = start;
+        view->anchor.flags = 0;
+        MoveToNextWordStart(story, p);
+    };
+    auto growBackward = [&] {
+        w = *p;
+        TextPosition next = view->anchor.pos;
+        MoveToNextWordStart(story, &next);
+        view->anchor.pos = next;
+        view->anchor.flags = 0;
+        MoveToWordStart(story, p);
+    };
+    if (before(a, *p) && before(*p, c)) {
+        if (before(w, *p)) {
+            w = *p;
+            *p = c;
+        } else if (SamePlace(w, *p)) {
+            *p = c;
+        }
+    } else if (!before(c, a) && !before(*p, c)) {
+        growForward();
+    } else if (before(c, *p) && before(*p, a)) {
+        if (before(*p, w)) {
+            w = *p;
+            *p = c;
+        } else if (SamePlace(*p, w)) {
+            *p = c;
+        }
+    } else if (before(c, a) && before(a, *p)) {
+        growForward();
+    } else {
+        growBackward();
+    }
+}
+
+// The cursor end of the selection follows the mouse: by lines while the
+// line tool runs, by characters or words otherwise.
+void ExtendSelectionToPoint(View* view, TextPosition p) {
+    Story* story = view->story;
+    ResolvePositionRun(&p);
+    if (view->cursorKind == kCursorCaret) view->anchor = view->cursor;
+    if (view->tool == kToolLines) {
+        const bool backward = IsPositionBefore(view->cursor.pos, view->anchor.pos);
+        if (IsPositionBefore(p, view->anchor.pos)) {
+            if (!backward) MoveToNextLine(story, &view->anchor.pos, 1);
+            MoveToLineStart(story, &p, 0);
+        } else {
+            if (backward) MoveToPreviousLine(story, &view->anchor.pos, 0, 1);
+            MoveToNextLine(story, &p, 1);
+        }
+        view->anchor.flags = 0;
+    } else {
+        ExtendSelectionByWords(view, &p, 0);
+    }
     TextPosition anchor = view->anchor.pos;
-    if (view->cursorKind == kCursorCaret) anchor = view->cursor.pos;
-    SetViewCursor(view, hit.story, &hit.position, &anchor, 2);
+    if (SamePlace(p, view->cursor.pos) && view->cursorKind == kCursorSelection && view->tool != kToolLines) return;
+    SetViewCursor(view, story, &p, &anchor, 2);
+}
+
+// A press in the selection bar selects its line; with Shift the existing
+// selection, grown to whole lines, joins it.
+void SelectLines(View* view, const HitResult& hit, bool shift) {
+    Story* story = hit.story;
+    TextPosition start = hit.position, end = hit.position;
+    MoveToLineStart(story, &start, 0);
+    MoveToNextLine(story, &end, 1);
+    if (shift && InSelectionStory(view, story)) {
+        TextPosition a{}, b{};
+        if (GetOrderedSelection(view, &a, &b) >= 0 || view->cursorKind == kCursorCaret) {
+            if (view->cursorKind == kCursorCaret) a = b = view->cursor.pos;
+            TextPosition lineStartOfEnd = b;
+            MoveToLineStart(story, &lineStartOfEnd, 0);
+            MoveToLineStart(story, &a, 0);
+            if (!SamePlace(lineStartOfEnd, b) || SamePlace(a, b)) MoveToNextLine(story, &b, 1);
+            if (IsPositionBefore(a, start)) start = a;
+            if (IsPositionBefore(end, b)) end = b;
+        }
+    }
+    view->tool = kToolLines;
+    SetViewCursor(view, story, &end, &start, 1 | 2);
+}
+
+void PlaceAt(View* view, const HitResult& hit, bool shift) {
+    TextPosition cursor = hit.position;
+    TextPosition anchor = cursor;
+    if (shift && InSelectionStory(view, hit.story))
+        anchor = view->cursorKind == kCursorSelection ? view->anchor.pos : view->cursor.pos;
+    SkipFormatCodesForward(&cursor);
+    SkipFormatCodesForward(&anchor);
+    SetViewCursor(view, hit.story, &cursor, &anchor, 1 | 2 | 8);
+    ExtendSelectionByWords(view, &cursor, 1);
+}
+
+// A cell without a story of its own gets one, and the hit its start.
+bool ResolveCellHit(Document* doc, HitResult* hit) {
+    if (hit->kind != kHitCell) return hit->story != nullptr;
+    Story* story = GetCellStory(doc, hit->table, hit->row, hit->column, true, nullptr);
+    if (!story || !story->first) return false;
+    hit->kind = kHitText;
+    hit->story = story;
+    hit->position = TextPosition{story->first, 0, 0, 0};
+    return true;
+}
+
+bool OnPage(View* view, const HitResult& hit) {
+    if (hit.kind == kHitNone || hit.page < 0 || hit.page >= view->doc->body.areaCount) return false;
+    const StoryArea& area = view->doc->body.areas[hit.page];
+    return hit.x >= 0 && hit.x < area.width && hit.y >= 0 && hit.y < area.height;
+}
+
+void MouseDownInText(View* view, HitResult hit, uint32_t keys) {
+    const bool shift = (keys & MK_SHIFT) != 0;
+    view->stateFlags &= ~kViewFormFieldPress;
+    CellPlace cell{};
+    switch (hit.kind) {
+        case kHitSelectionBar: SelectLines(view, hit, shift); return;
+        case kHitCell:
+            if (shift) {
+                if (Table* table = SpansTableCells(view, hit, &cell)) {
+                    ExtendCellRange(view, table, cell);
+                    return;
+                }
+            }
+            break;
+        case kHitObject:
+            if (shift && InSelectionStory(view, hit.story)) break;
+            if (shift) {
+                if (Table* table = SpansTableCells(view, hit, &cell)) {
+                    ExtendCellRange(view, table, cell);
+                    return;
+                }
+            }
+            // A form field is selected as a whole, and a press on its box
+            // or button operates it on release; any other object takes
+            // the caret beside it.
+            if (hit.object && (hit.object->type == kObjectCheckBox || hit.object->type == kObjectDropDown)) {
+                SelectInlineObject(view, hit.object);
+                if (HitTestFormField(hit.object, hit.objectX, hit.objectY, 1)) view->stateFlags |= kViewFormFieldPress;
+                SetCursor(GetViewCursorSlot(6));
+                return;
+            }
+            break;
+        case kHitNothing:
+            view->tool = kToolNothing;
+            DestroyViewCaret(view);
+            ResetViewCursor(view);
+            return;
+        default:
+            if (shift && !InSelectionStory(view, hit.story)) {
+                if (Table* table = SpansTableCells(view, hit, &cell)) {
+                    ExtendCellRange(view, table, cell);
+                    return;
+                }
+            }
+            break;
+    }
+    if (!ResolveCellHit(view->doc, &hit)) return;
+    PlaceAt(view, hit, shift);
+    DestroyViewCaret(view);
+    SyncCursorWithLayout(view, 0, 1);
+}
+
+void MouseMoveInText(View* view, HitResult hit) {
+    DestroyViewCaret(view);
+    if (view->tool != 0 && view->tool != kToolLines) return;
+    CellPlace cell{};
+    switch (view->cursorKind) {
+        case kCursorCells:
+            if (Table* table = SpansTableCells(view, hit, &cell)) SelectTableCellRange(view, table, cell.row, cell.cell, 0);
+            break;
+        case kCursorFrame: SetCursor(GetViewCursorSlot(6)); break;
+        case kCursorCaret:
+        case kCursorSelection:
+            if (hit.kind == kHitCell) {
+                if (Table* table = SpansTableCells(view, hit, &cell)) ExtendCellRange(view, table, cell);
+            } else if (HitIsInText(hit) || hit.kind == kHitObject) {
+                if (InSelectionStory(view, hit.story)) ExtendSelectionToPoint(view, hit.position);
+                else if (Table* table = SpansTableCells(view, hit, &cell)) ExtendCellRange(view, table, cell);
+                else if (view->story && (view->story->kindFlags & kStoryKindMask) == kStoryFrame) {
+                    // Out of a frame into the text around it: the selection
+                    // becomes the frame's item, as one character.
+                    InlineObject* frame = static_cast<InlineObject*>(view->story->owner);
+                    if (frame && frame->anchorStory == hit.story && frame->anchorParagraph) {
+                        TextPosition a{frame->anchorParagraph, uint16_t(frame->anchorOffset), 0, 0};
+                        TextPosition b = a;
+                        b.offset = uint16_t(b.offset + kObjectEscUnits);
+                        const bool after = IsPositionBefore(a, hit.position);
+                        SetViewCursor(view, hit.story, after ? &b : &a, after ? &a : &b, 2);
+                    }
+                }
+            }
+            break;
+        default: break;
+    }
+    view->stateFlags |= kViewMouseSelecting;
+}
+
+void MouseUpInText(View* view, const HitResult& hit) {
+    if (view->tool == kToolNothing) {
+        view->tool = 0;
+        return;
+    }
+    if (view->cursorKind == kCursorFrame && (view->stateFlags & kViewFormFieldPress) && hit.object == view->selectedObject) {
+        if (const int action = HitTestFormField(hit.object, hit.objectX, hit.objectY, 1)) DoFormFieldAction(view, action, 0);
+    }
+    if (view->cursorKind == kCursorSelection && SamePlace(view->cursor.pos, view->anchor.pos)) {
+        view->cursorKind = kCursorCaret;
+        view->caretWanted = 1;
+    }
+    view->tool = 0;
+    view->stateFlags &= ~kViewMouseSelecting;
 }
 
 }  // namespace
@@ -48,12 +323,15 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
     }
     if (GetViewState(view, 0)) SetCursor(GetViewCursorSlot(1) ? GetViewCursorSlot(1) : LoadCursorW(nullptr, IDC_IBEAM));
     if (!IsViewDragRunning() || !(keys & MK_LBUTTON)) return 1;
-    const int dx = x - gMouse.downX, dy = y - gMouse.downY;
-    const int slop = GetTickCount() - gMouse.downTick < kEarlyTime ? kEarlyDragSlop : kDragSlop;
-    if (!gMouse.moved && dx * dx + dy * dy < slop * slop) return 1;
-    gMouse.moved = true;
+    if (!gMouse.moved) {
+        const int dx = x - gMouse.downX, dy = y - gMouse.downY;
+        gMouse.moved = dx > kDragSlop || dx < -kDragSlop || dy > kDragSlop || dy < -kDragSlop ||
+                       GetTickCount() - gMouse.downTick > kHoldTime;
+        // Until it counts as moved the press point stands: no jitter.
+        if (!gMouse.moved) return 1;
+    }
     AutoScrollWhileDragging(view, x, y);
-    ExtendTo(view, HitTestViewPoint(view, x, y));
+    MouseMoveInText(view, HitTestViewPoint(view, x, y, kHitKeepEnds | kHitOnObjectRun, nullptr));
     return 1;
 }
 
@@ -62,40 +340,81 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     gMouse.downX = x;
     gMouse.downY = y;
     gMouse.downTick = GetTickCount();
+    gMouse.keys = keys;
     gMouse.moved = false;
-    const HitResult hit = HitTestViewPoint(view, x, y);
-    if (hit.kind != kHitText) {
-        view->tool = 13;  // a press outside any text: nothing is tracked
+    const HitResult hit = HitTestViewPoint(view, x, y, (keys & MK_SHIFT) ? kHitKeepEnds : 0,
+                                           view->cursorKind == kCursorFrame ? view->selectedObject : nullptr);
+    if (!OnPage(view, hit)) {
+        // Beside every page: the running tool ends and nothing is tracked.
+        EndViewMouseMode(view);
         return;
     }
-    if ((keys & MK_SHIFT) && (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection) &&
-        view->story == hit.story) {
-        ExtendTo(view, hit);
-    } else {
-        SetViewCursor(view, hit.story, &hit.position, nullptr, 2 | 8);
-    }
     SetViewDragRunning(true);
-    view->stateFlags |= kViewMouseSelecting;
-    if (view->window) SetCapture(view->window);
+    MouseDownInText(view, hit, keys);
+    if (view->window && IsViewDragRunning()) SetCapture(view->window);
 }
 
 void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     (void)keys;
-    if (view->tool == 13) view->tool = 0;
-    if (IsViewDragRunning() && gMouse.moved) ExtendTo(view, HitTestViewPoint(view, x, y));
+    if (IsViewDragRunning()) {
+        if (!gMouse.moved) {
+            x = gMouse.downX;
+            y = gMouse.downY;
+        }
+        const HitResult hit = HitTestViewPoint(view, x, y, kHitKeepEnds,
+                                               view->cursorKind == kCursorFrame ? view->selectedObject : nullptr);
+        if (gMouse.moved && view->tool != kToolNothing) MouseMoveInText(view, hit);
+        MouseUpInText(view, hit);
+    } else if (view->tool == kToolNothing) {
+        view->tool = 0;
+    }
     SetViewDragRunning(false);
     view->stateFlags &= ~kViewMouseSelecting;
     if (view->window && GetCapture() == view->window) ReleaseCapture();
-    ShowViewCaret(view);
+    if (view->cursorKind == kCursorCaret) ShowViewCaret(view);
 }
 
 void ViewDoubleClick(View* view, int x, int y, uint32_t) {
-    const HitResult hit = HitTestViewPoint(view, x, y);
-    if (hit.kind != kHitText) return;
+    const HitResult hit = HitTestViewPoint(view, x, y, 0, nullptr);
+    if (hit.kind == kHitSelectionBar) {
+        // The whole paragraph.
+        TextPosition start = hit.position, end = hit.position;
+        MoveToParagraphStart(hit.story, &start);
+        MoveToNextParagraph(hit.story, &end, 1);
+        SetViewCursor(view, hit.story, &end, &start, 2);
+        return;
+    }
+    if (hit.kind != kHitText || !InSelectionStory(view, hit.story)) return;
     TextPosition start = hit.position, end = hit.position;
     MoveToWordStart(hit.story, &start);
     MoveToWordEnd(hit.story, &end);
     SetViewCursor(view, hit.story, &end, &start, 2);
+}
+
+void DoFormFieldAction(View* view, int action, int value) {
+    InlineObject* field = view->cursorKind == kCursorFrame ? view->selectedObject : nullptr;
+    if (!field) return;
+    bool changed = false;
+    if (field->type == kObjectCheckBox) {
+        int32_t& state = static_cast<CheckBoxObject*>(field)->state;
+        const int32_t before = state;
+        switch (action) {
+            case 3: state = (state ^ 1) & ~0x20; break;
+            case 4: if ((state & 0x20) || !(state & 1)) state = (state & ~0x20) | 1; break;
+            case 5: if (state & 0x21) state &= ~0x21; break;
+            default: break;
+        }
+        changed = state != before;
+    } else if (field->type == kObjectDropDown && action == 2) {
+        auto* list = static_cast<DropDownObject*>(field);
+        if (value != list->selected && value >= 0 && value < list->entryCount) {
+            list->selected = value;
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    SetDocumentModified(view->doc);
+    if (view->window) InvalidateRect(view->window, nullptr, FALSE);
 }
 
 void RepeatLastMouseMove(View* view) { ViewMouseMove(view, gMouse.x, gMouse.y, gMouse.keys, 0); }

@@ -12,3 +12,6 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys);
 void ViewDoubleClick(View* view, int x, int y, uint32_t keys);
 void RepeatLastMouseMove(View* view);
 void HoverTimerTick(View* view);
+// Operates the selected form field: 1 opens a drop-down's list, 2 chooses
+// its entry `value`, 3 toggles a check box, 4 checks and 5 clears it.
+void DoFormFieldAction(View* view, int action, int value);

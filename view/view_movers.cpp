@@ -52,6 +52,11 @@ int Move(View* view, int extend, Step step, bool keepColumn) {
     const int16_t goal = view->cursor.goalX;
     ResolvePositionRun(&pos);
     step(story, &pos, view);
+    // At the edge of a cell's text the key is left to the table, which
+    // moves to the next cell.
+    if (pos.paragraph == view->cursor.pos.paragraph && pos.offset == view->cursor.pos.offset &&
+        (story->kindFlags & kStoryKindMask) == kStoryCell)
+        return 0;
     SetViewCursor(view, story, &pos, extend ? &anchor : nullptr, keepColumn ? 2 : 2 | 8);
     if (keepColumn) {
         view->cursor.goalX = goal;
@@ -81,7 +86,7 @@ int ByWindow(View* view, int extend, int command) {
     ScrollViewByCommand(view, command, 0, 1);
     if (!placed) return 1;
     const HitResult hit = HitTestViewPoint(view, caret.x + 1, caret.y + caret.height / 2);
-    if (hit.kind != kHitText) return 1;
+    if (!HitIsInText(hit)) return 1;
     TextPosition anchor = view->cursorKind == kCursorSelection ? view->anchor.pos : view->cursor.pos;
     SetViewCursor(view, hit.story, &hit.position, extend ? &anchor : nullptr, 2);
     ShowViewCaret(view);
@@ -92,7 +97,7 @@ int AtWindowEdge(View* view, int extend, bool bottom) {
     RECT r = {};
     GetClientRect(view->window, &r);
     const HitResult hit = HitTestViewPoint(view, 0, bottom ? r.bottom - 1 : 0);
-    if (hit.kind != kHitText) return 1;
+    if (!HitIsInText(hit)) return 1;
     TextPosition anchor = view->cursorKind == kCursorSelection ? view->anchor.pos : view->cursor.pos;
     SetViewCursor(view, hit.story, &hit.position, extend ? &anchor : nullptr, 2);
     ShowViewCaret(view);

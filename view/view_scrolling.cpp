@@ -125,6 +125,10 @@ void UpdateViewScrollBars(View* view) {
     if (!view || !view->window) return;
     if (!AcquireViewDC(view)) return;
     Document* doc = view->doc;
+    // The limits come from the pages: a document whose layout has not
+    // begun yet gets its first page now.
+    if (doc->pageCount <= 0) RelayoutForPaint(doc, 0);
+    view->scrollBarPages = doc->pageCount;
     const int32_t side = doc->screenMargins[0];
     const int32_t widest = WidestArea(doc);
     view->scrollMinX = -side;

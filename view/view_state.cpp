@@ -1,10 +1,12 @@
 #include "view/view_state.h"
 
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
 #include "docmodel/story.h"
 #include "docmodel/story_walk.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/table.h"
+#include "layout/page_areas.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_pending_least.h"
@@ -62,22 +64,127 @@ int GetViewInteractionState(const View* view, int code) {
 
 int FindPreviousLaidOutLine(const Story* story, int area) { return GetLastLaidOutArea(story, area); }
 
-// Body text lies on its page at the page's corner. Text of frames, cells,
-// headers and footers is placed by the story walk, which is not built:
-// its position answers the page hint at the page's corner.
+namespace {
+
+// The point turned from a text area's coordinates into its container's:
+// the area's origin and axes as the painter turns them.
+void TurnIntoContainer(int turns, int32_t w, int32_t h, int32_t* x, int32_t* y) {
+    const int32_t px = *x, py = *y;
+    switch (turns & 3) {
+        case 1: *x = h - py; *y = px; break;
+        case 2: *x = w - px; *y = h - py; break;
+        case 3: *x = py; *y = w - px; break;
+        default: break;
+    }
+}
+
+// Where the painter puts an object run's box: its left and top edge.
+void ObjectRunOrigin(Document* doc, const Paragraph* p, const TextRun& r, const InlineObject* o, int32_t* x,
+                     int32_t* y) {
+    *x = r.x;
+    *y = (p->flags & kParaObject) ? r.y : r.y + (r.baseline & 0x7FFF) - GetBaselineOffset(doc, r.charFormat) - o->ascent;
+}
+
+// The run of an object's item in its anchor paragraph.
+int ItemRun(const InlineObject* object) {
+    const Paragraph* p = object->anchorParagraph;
+    if (object->anchorRun >= 0 && object->anchorRun < p->runCount && (p->runs[object->anchorRun].flags & kRunObject))
+        return object->anchorRun;
+    for (int i = 0; i < p->runCount; ++i)
+        if ((p->runs[i].flags & kRunObject) && p->runs[i].offset == object->anchorOffset) return i;
+    return 0;
+}
+
+}  // namespace
+
+// The walk out from a story to the page: a frame's text into its frame,
+// an inline frame or a table to the line that holds its item, a cell into
+// its row of the table's page fragment, up to the body (whose area is the
+// page) or a frame placed on a page.
 int GetPositionPageInfo(Story* story, int area, int pageHint, PositionPageInfo* out) {
     PositionPageInfo info = {};
     info.page = -1;
     if (!story) return -1;
-    const int count = story->areaCount;
-    if (area >= count) area = count - 1;
-    if (area < 0) area = 0;
-    if ((story->kindFlags & kStoryKindMask) == kStoryBody) {
-        info.page = area;
-    } else {
+    int32_t x = 0, y = 0;
+    bool innermost = true;
+    for (int depth = 0; story && depth < 100; ++depth) {
+        const int count = story->areaCount;
+        if (area >= count) {
+            area = count - 1;
+            info.beyondLayout = 1;
+        }
+        if (area < 0) area = 0;
+        const int kind = story->kindFlags & kStoryKindMask;
+        if (kind == kStoryBody) {
+            info.page = area;
+            break;
+        }
+        Document* doc = story->doc;
+        const int32_t w = area < count ? story->areas[area].width : 0, h = area < count ? story->areas[area].height : 0;
+        int align[3] = {0, 0, 0};
+        const int turns = GetAreaTextAlignment(story, area, align) ? align[1] & 3 : 0;
+        if (innermost) info.orientation = turns;
+        innermost = false;
+        if (kind == kStoryFrame) {
+            FrameObject* frame = FindLinkedFrame(story, area, nullptr);
+            if (!frame) frame = static_cast<FrameObject*>(story->owner);
+            if (!frame) break;
+            TurnIntoContainer(turns, w, h, &x, &y);
+            Paragraph* anchor = frame->anchorParagraph;
+            if ((frame->flags & kObjectInText) && frame->anchorStory && anchor && anchor->runCount > 0) {
+                // An inline frame: its box on the line of its item.
+                const int r = ItemRun(frame);
+                int32_t ox = 0, oy = 0;
+                ObjectRunOrigin(doc, anchor, anchor->runs[r], frame, &ox, &oy);
+                x += ox;
+                y += oy;
+                story = frame->anchorStory;
+                area = anchor->runs[r].areaColumn & 0x0FFF;
+                continue;
+            }
+            // A frame placed on a page: headers, footers and frames repeated
+            // on every page take the page asked for.
+            const bool everyPage =
+                (frame->flags & (kObjectHeaderFrame | kObjectFooterFrame)) || (frame->placementFlags & 0x10);
+            info.page = everyPage || frame->placementPage < 0 ? pageHint : frame->placementPage;
+            x += frame->x;
+            y += frame->y;
+            break;
+        }
+        if (kind == kStoryCell) {
+            Table* table = static_cast<Table*>(story->owner);
+            CellPlace place{};
+            if (!table || !FindCellOfStory(table, story, &place) || table->fragmentCount <= 0) {
+                info.page = pageHint;
+                break;
+            }
+            const int fragment = FindNthFragmentOfCell(table, story, area);
+            const TableFragment& f = table->fragments[fragment];
+            TurnIntoContainer(turns, w, h, &x, &y);
+            x += table->rows[place.row].cells[place.cell].x;
+            int32_t top = 0;
+            for (int i = 0; i < f.headingRows && i < table->rowCount; ++i) top += table->rows[i].height;
+            for (int r = f.firstRow; r < place.row && r < table->rowCount; ++r) top += GetFragmentRowHeight(table, &f, r);
+            y += top;
+            auto* object = table->kind == kTableOfObject ? static_cast<InlineObject*>(table->owner) : nullptr;
+            Paragraph* anchor = object ? object->anchorParagraph : nullptr;
+            if (!object || !object->anchorStory || !anchor || fragment >= anchor->runCount) {
+                info.page = pageHint;
+                break;
+            }
+            int32_t ox = 0, oy = 0;
+            ObjectRunOrigin(doc, anchor, anchor->runs[fragment], object, &ox, &oy);
+            x += ox;
+            y += oy;
+            story = object->anchorStory;
+            area = anchor->runs[fragment].areaColumn & 0x0FFF;
+            continue;
+        }
         info.page = pageHint;
-        info.beyondLayout = 1;
+        break;
     }
+    info.originX = x;
+    info.originY = y;
     if (out) *out = info;
     return info.page;
 }

@@ -59,6 +59,18 @@ void RefreshFontsIfNeeded(Document* doc) {
     gFontRefreshDC = doc->measuringDevice;
 }
 
+// The maximised window then grows into the room the bars took.
+void HideClientScrollBars(HWND frameChild) {
+    HWND client = GetParent(frameChild);
+    if (!client || !(GetWindowLongW(client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL))) return;
+    ShowScrollBar(client, SB_BOTH, FALSE);
+    RECT r = {};
+    GetClientRect(client, &r);
+    AdjustWindowRectEx(&r, DWORD(GetWindowLongW(frameChild, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongW(frameChild, GWL_EXSTYLE)));
+    MoveWindow(frameChild, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
 }  // namespace
 
 HCURSOR GetViewCursorSlot(int slot) { return slot >= 0 && slot < 18 ? gCursors[slot] : nullptr; }
@@ -144,6 +156,10 @@ LRESULT CALLBACK ChildFrameWndProc(HWND window, UINT message, WPARAM wParam, LPA
                 LayoutDocumentWindow(view);
                 ReleaseViewDC(view);
             }
+            // A maximised document window fills the MDI client, whose own
+            // scroll bars then have nothing to scroll; the system recomputes
+            // them only for windows that are not maximised.
+            if (message == WM_SIZE && wParam == SIZE_MAXIMIZED) HideClientScrollBars(window);
             break;
         }
         case WM_SETFOCUS: SetFocus(inner); break;

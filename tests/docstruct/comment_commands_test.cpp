@@ -355,7 +355,7 @@ TEST(CommentLookups, HitPlacesAndFramesUnderAPoint) {
     cell.kind = kHitCell;
     cell.table = table->table;
     cell.row = 1;
-    cell.cell = 1;
+    cell.column = 1;
     ASSERT_EQ(AnchorFromHitRecord(d, &cell, &a), 1);
     EXPECT_TRUE(SameAnchor(a, MakeCellAnchor(3, 1, 1)));
     EXPECT_EQ(FindCommentAtHit(d, &cell), GetCommentFrame(d, 1));

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "controls/scroll_bar.h"
 #include "docmodel/document.h"
 #include "shell/application_record.h"
 #include "shell/document_open.h"
@@ -22,6 +23,7 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/view_cursor.h"
+#include "view/view_windows.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ protected:
         ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
         ApplicationRecord& app = App();
         app.instance = GetModuleHandleW(nullptr);
+        app.frameEnabled = 1;  // as the program's record starts
         ReadShortcutFileFrom(folder.File(L"none.dat").c_str());
         app.currentShortcutSet = 0;
         app.globalKeyTable = BuildShortcutTable(0);
@@ -39,7 +42,8 @@ protected:
         static bool registered = false;
         if (!registered) {
             ASSERT_TRUE(RegisterFrameClass(app.instance));
-            ASSERT_TRUE(RegisterDocumentWindowClass(app.instance));
+            ASSERT_TRUE(RegisterScrollBarClass(app.instance));
+            ASSERT_TRUE(wpInit(app.instance));
             registered = true;
         }
         app.frameMenu = LoadMenuResource(app.instance, 900);

@@ -156,7 +156,7 @@ TEST(ViewMouse, HitTestsFindTheLineUnderThePoint) {
     const Paragraph* first = view->doc->body.first;
     POINT bar = PointOfLine(view, first, 0);
     bar.x = 15;
-    EXPECT_EQ(HitTestViewPoint(view, bar.x, bar.y).inSelectionBar, 1);
+    EXPECT_EQ(HitTestViewPoint(view, bar.x, bar.y).kind, kHitSelectionBar);
 }
 
 TEST(ViewKeys, MoversAndTheCommandKeys) {
@@ -245,4 +245,29 @@ TEST(ViewKeys, CharacterCodeCommand) {
         EXPECT_EQ(text, c.after) << std::wstring(c.before).c_str();
         EXPECT_EQ(view->cursorKind, kCursorCaret);
     }
+}
+
+TEST(ViewCursor, TextOnTheNearestOtherPage) {
+    Document* doc = LaidOutDocument(5);
+    ASSERT_GE(doc->pageCount, 3);
+    const int last = doc->pageCount - 1;
+    TextPosition out{};
+    // The middle page looks at the next page first.
+    ASSERT_TRUE(FindTextOnNextPages(doc, 1, &out));
+    EXPECT_EQ(out.paragraph, doc->body.areas[2].firstParagraph);
+    // The last page can only look back: past the last run of the page before.
+    ASSERT_TRUE(FindTextOnNextPages(doc, last, &out));
+    const StoryArea& before = doc->body.areas[last - 1];
+    EXPECT_EQ(out.paragraph, before.lastParagraph);
+    const TextRun& r = before.lastParagraph->runs[before.lastRun];
+    EXPECT_GE(out.offset, r.offset + r.length);
+    // Page 0 looks forward only.
+    ASSERT_TRUE(FindTextOnNextPages(doc, 0, &out));
+    EXPECT_EQ(out.paragraph, doc->body.areas[1].firstParagraph);
+    FreeDocument(doc);
+    // A one-page document has no other page.
+    Document* one = LaidOutDocument(1);
+    ASSERT_EQ(one->pageCount, 1);
+    EXPECT_FALSE(FindTextOnNextPages(one, 0, &out));
+    FreeDocument(one);
 }

@@ -48,8 +48,10 @@ ViewWindowFixture::ViewWindowFixture(Document* doc, int width, int height) {
                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
     CLIENTCREATESTRUCT ccs = {nullptr, 31100};
     App().frameWindow = frame_;
-    App().mdiClientWindow = CreateWindowExW(0, L"MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                                            width, height, frame_, HMENU(1), instance, &ccs);
+    // The program's MDI client, with the scroll bars it shows for
+    // children that do not fit.
+    App().mdiClientWindow = CreateWindowExW(0, L"MDICLIENT", nullptr, 0x56300000, 0, 0, width, height, frame_, HMENU(1),
+                                            instance, &ccs);
     MDICREATESTRUCTW mdi = {};
     mdi.szClass = kViewFrameClass;
     mdi.szTitle = L"test document";

@@ -1,0 +1,83 @@
+// A document window opened the way the program opens one: the file is
+// loaded, the window made, and the pages laid out afterwards in idle time.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+#include "shell/application_record.h"
+#include "tests/support/paged_documents.h"
+#include "tests/support/test_paths.h"
+#include "tests/view/view_window_fixture.h"
+#include "view/view_cursor.h"
+#include "view/view_messages.h"
+#include "view/view_scrolling.h"
+
+namespace {
+
+Document* LoadCorpusFile(const char* name) {
+    std::wstring path = WindowsPathOf(QLV_CORPUS) + L"\\" + std::wstring(name, name + std::strlen(name));
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
+    Document* doc = NewDocument(nullptr, 0);
+    wchar_t buffer[261];
+    wcsncpy(buffer, path.c_str(), 260);
+    buffer[260] = 0;
+    if (!LoadDocumentByType(doc, buffer, 0, 0)) {
+        FreeDocument(doc);
+        return nullptr;
+    }
+    return doc;
+}
+
+// Idle messages as the message loop sends them while its queue is empty.
+void RunIdleLayout(View* view) {
+    for (int i = 0; i < 2000 && view->doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
+    SendMessageW(view->window, kViewMessageIdle, 0, 0);
+}
+
+int32_t Snap(int32_t units) { return MulDivRound(MulDivRound(units, 96, 1200), 1200, 96); }
+
+}  // namespace
+
+TEST(ViewOpen, PagesAreCentredInAWideWindowOnceLaidOut) {
+    Document* doc = LoadCorpusFile("doc/poi_simple-table.doc");
+    if (!doc) GTEST_SKIP() << "corpus folder absent: " << QLV_CORPUS;
+    ViewWindowFixture w(doc, 1200, 800);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    RunIdleLayout(view);
+    ASSERT_GT(view->doc->pageCount, 0);
+    const int32_t wc = ViewClientWidthUnits(view);
+    ASSERT_GT(wc, view->scrollMaxX + view->scrollMinX);
+    EXPECT_EQ(view->scrollX, Snap(-(wc - view->scrollMaxX - view->scrollMinX) / 2));
+    w.SavePng(L"view_open_centred.png");
+}
+
+TEST(ViewOpen, OnlyTheViewShowsScrollBars) {
+    // A long document laid out in idle time, in a maximised window.
+    ViewWindowFixture w(BuildPagedDocument(30), 800, 600);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    RunIdleLayout(view);
+    ViewWindowFixture::Pump();
+    const LONG clientStyle = GetWindowLongW(App().mdiClientWindow, GWL_STYLE);
+    const LONG childStyle = GetWindowLongW(w.child(), GWL_STYLE);
+    EXPECT_FALSE(clientStyle & (WS_HSCROLL | WS_VSCROLL));
+    EXPECT_FALSE(childStyle & (WS_HSCROLL | WS_VSCROLL));
+    EXPECT_TRUE(IsWindowVisible(view->verticalScrollBar));
+    // The document window's client area fills the MDI client's.
+    RECT client = {}, child = {};
+    GetClientRect(App().mdiClientWindow, &client);
+    GetClientRect(w.child(), &child);
+    EXPECT_EQ(child.right, client.right);
+    EXPECT_EQ(child.bottom, client.bottom);
+    w.SavePng(L"view_open_scroll_bars.png");
+}
