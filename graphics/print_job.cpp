@@ -97,8 +97,10 @@ bool ApplyJobSettingsToDevMode(PrinterSetup* setup, PrintJob* job) {
     return true;
 }
 
+// Asked through ExtEscape: Wine's driver says yes to GETPRINTINGOFFSET
+// through the old entry and then answers (0, 0).
 bool HasEscape(HDC hdc, int escape) {
-    return Escape(hdc, QUERYESCSUPPORT, sizeof(escape), reinterpret_cast<const char*>(&escape), nullptr) > 0;
+    return ExtEscape(hdc, QUERYESCSUPPORT, sizeof(escape), reinterpret_cast<const char*>(&escape), 0, nullptr) > 0;
 }
 
 DeviceContext* CreateJobPrinterDC(const wchar_t* printerText, PrintJob* job) {
@@ -238,7 +240,9 @@ DeviceContext* OpenPrintJob(DeviceContext* dc, const wchar_t* printerText, Print
 
 void QueryPhysicalOffset(HDC hdc, POINT* out) {
     *out = {0, 0};
-    if (HasEscape(hdc, GETPRINTINGOFFSET) && Escape(hdc, GETPRINTINGOFFSET, 0, nullptr, out) > 0) return;
+    if (HasEscape(hdc, GETPRINTINGOFFSET) && Escape(hdc, GETPRINTINGOFFSET, 0, nullptr, out) > 0 &&
+        (out->x || out->y))
+        return;
     // Drivers without the escape give the same offset as device caps.
     out->x = GetDeviceCaps(hdc, PHYSICALOFFSETX);
     out->y = GetDeviceCaps(hdc, PHYSICALOFFSETY);

@@ -303,8 +303,8 @@ bool PrinterSupportsCopyCount(const wchar_t* printerText) {
     DeviceContext* dc = CreatePrinterDeviceContext(printerText);
     if (!dc) return false;
     int escape = SETCOPYCOUNT;
-    const bool supported = Escape(GetDCHandle(dc), QUERYESCSUPPORT, sizeof(escape),
-                                  reinterpret_cast<const char*>(&escape), nullptr) > 0;
+    const bool supported = ExtEscape(GetDCHandle(dc), QUERYESCSUPPORT, sizeof(escape),
+                                     reinterpret_cast<const char*>(&escape), 0, nullptr) > 0;
     ReleaseMemoryDeviceContext(dc);
     return supported;
 }

@@ -432,6 +432,10 @@ TEST_F(Printing, PrintedTextMatchesTheLaidOutLines) {
     view->windowless = 1;
     DeleteFileW(port.c_str());
     ASSERT_TRUE(PrintDocument(view, nullptr, nullptr, nullptr, nullptr, kPrintNoDialog));
+    // The driver has no printing-offset escape: the offset of its printable
+    // area (a quarter inch at 300 dpi) comes from the device caps.
+    EXPECT_EQ(GetPhysicalPageOffset().x, 75);
+    EXPECT_EQ(GetPhysicalPageOffset().y, 75);
     const std::wstring copy = BuildOutputPath(L"print_numbered.ps");
     CopyFileW(port.c_str(), copy.c_str(), FALSE);
     const std::string text = PageTexts(copy, BuildOutputPath(L"print_numbered.txt"));
