@@ -25,6 +25,7 @@
 #include "shell/document_open.h"
 #include "shell/language_file.h"
 #include "shell/message_loop.h"
+#include "tools/print_dialog.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -232,8 +233,13 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
     const int kind = (flags & kPrintFax) ? 1 : 0;
     const int savedKind = GetOutputDeviceKind();
     SetOutputDeviceKind(kind);
-    // The print dialog (the print command without flag 4) fills s before
-    // this point; its callers hand the settings in.
+    s.flags = flags | (given ? given->flags : 0);
+    if (!(flags & kPrintNoDialog) && !RunPrintDialog(parent, doc, &s)) {
+        FreePageRanges(&s);
+        SetOutputDeviceKind(savedKind);
+        return false;
+    }
+    flags = s.flags;
     if (printerText && printerText[0]) {
         wcsncpy(gPrinterText, printerText, kPrinterTextLength - 1);
         gPrinterText[kPrinterTextLength - 1] = 0;

@@ -16,7 +16,17 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "controls/button_images.h"
+#include "controls/combo_box.h"
 #include "controls/control_framework.h"
+#include "controls/control_painters.h"
+#include "controls/list_header.h"
+#include "dialogs/dialog_record.h"
+#include "shell/menus.h"
+#include "tests/support/dialog_driver.h"
+#include "graphics/printer_list.h"
+#include "tools/print_dialog.h"
+#include "tools/print_page_ranges.h"
 #include "dialogs/dialog_item.h"
 #include "dialogs/dialog_fonts.h"
 #include "docmodel/document.h"
@@ -37,6 +47,9 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/view_cursor.h"
+
+// The list box class (its header's style names clash with the document's).
+int RegisterListBoxClass(HINSTANCE instance);
 
 namespace {
 
@@ -130,9 +143,18 @@ protected:
             SetSettingsFilePath(gSettings->File(L"qlvconfig.ini").c_str());
             App().instance = GetModuleHandleW(nullptr);
             RegisterButtonClass(App().instance);
+            RegisterScrollBarClass(App().instance);
             RegisterStaticClass(App().instance);
-            RegisterDialogClass(App().instance);
+            RegisterEditClass(App().instance);
+            RegisterListBoxClass(App().instance);
+            RegisterComboBoxClasses(App().instance);
+            RegisterListHeaderClass();
         }
+        ReadControlSettings();
+        ASSERT_EQ(1, LoadButtonImages());
+        StartMenus();
+        DetectUiTheme();
+        ASSERT_EQ(1, RegisterDialogClass(App().instance));
         ASSERT_TRUE(gTexts->Loaded());
         if (!HaveTestPrinter()) GTEST_SKIP() << "the test prefix has no test printer (scripts/wine-env.sh installs it)";
         printer = PrinterText(kPrinter);
@@ -500,6 +522,79 @@ TEST_F(Printing, FormattingDeviceMeasuresOnThePrinter) {
     int count = 0;
     GetInstalledFonts(&count);
     EXPECT_GT(count, 0);
+    FreeDocument(doc);
+}
+
+// The print dialog driven by messages: the printer list, copies, the
+// page text, the checks and OK fill the settings; control 32 closes
+// without printing but keeps the chosen printer.
+TEST_F(Printing, PrintDialogFillsTheSettings) {
+    Document* doc = LoadNumberedDocument(scratch.File(L"dialog.qld"), 20);
+    ASSERT_NE(doc, nullptr);
+    View* view = NewView(doc);
+    PrintSettings s;
+    InitPrintSettings(view, &s);
+    s.selFirstPage = 2;
+    s.selLastPage = 4;
+    s.lastPage = 9;
+    DialogDriver d;
+    d.Then([&](HWND w) {
+        // Every printer but the rendering subsystem's, the default chosen.
+        EXPECT_EQ(SendDialogControlMessage(w, 10, kCbGetCount, 0, 0), 2);
+        const int chosen = int(SendDialogControlMessage(w, 10, kCbGetCurrent, 0, 0));
+        const wchar_t* entry = GetListSelectionEntry(GetProgramPrinterList(), chosen);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(std::wstring(entry).find(L"Test Printer,"), 0u) << entry;
+        EXPECT_EQ(DialogControlText(w, 14), L"Pages of the &selection");
+        EXPECT_EQ(DialogControlText(w, 16), L"1-9");
+        SaveDialogPng(w, L"print_dialog.png");
+        DialogDriver::Command(w, 14, 2);
+    });
+    d.Then([&](HWND w) {
+        EXPECT_EQ(DialogControlText(w, 16), L"2-4");
+        SetDlgItemTextW(w, 11, L"3");
+        SendDialogControlMessage(w, 11, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"3"));
+        SendDialogControlMessage(w, 16, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1-2, 4, 7-"));
+        DialogDriver::Command(w, 16, 3);
+        DialogDriver::Command(w, 19, 2);
+        DialogDriver::Command(w, 34, 2);
+        SendDialogControlMessage(w, 33, kCbSetCurrent, 2, 0);
+        DialogDriver::Command(w, 33, 3);
+    });
+    d.Then([](HWND w) { DialogDriver::Command(w, IDOK); });
+    EXPECT_EQ(d.Run([&] { return RunPrintDialog(nullptr, doc, &s); }), 1);
+    // The open range "7-" ends at the last page chosen (the selection's).
+    EXPECT_EQ(s.pageChoice, 2);
+    EXPECT_EQ(s.firstPage, -1);
+    std::vector<std::pair<int, int>> nodes;
+    for (const PageRange* r = s.pageList; r; r = r->next) nodes.push_back({r->first, r->last});
+    EXPECT_EQ(nodes, (std::vector<std::pair<int, int>>{{1, 2}, {4, 4}, {7, 4}}));
+    EXPECT_EQ(s.copies, 3);
+    EXPECT_EQ(s.collate, 1);
+    EXPECT_NE(s.flags & kPrintReverse, 0u);
+    EXPECT_EQ(s.flags & (kPrintEvenPages | kPrintOddPages), uint32_t(kPrintEvenPages));
+    FreePageRanges(&s);
+
+    // Control 32 after choosing the fax printer: stored, nothing printed.
+    SetOutputDeviceKind(0);
+    SaveConfiguredPrinter(nullptr);
+    InitPrintSettings(view, &s);
+    DialogDriver d2;
+    d2.Then([](HWND w) {
+        SendDialogControlMessage(w, 10, kCbSetCurrent, 1, 0);
+        DialogDriver::Command(w, 10, 3);
+    });
+    d2.Then([](HWND w) {
+        EXPECT_EQ(DialogControlText(w, 32), L"&Close");
+        DialogDriver::Command(w, 32, 2);
+    });
+    EXPECT_EQ(d2.Run([&] { return RunPrintDialog(nullptr, doc, &s); }), 0);
+    wchar_t stored[kPrinterTextLength + 1] = L"";
+    GetSettingString(L"winprn", SettingId(16807), L"", stored, kPrinterTextLength + 1);
+    EXPECT_EQ(std::wstring(stored).find(L"Test Fax,"), 0u) << stored;
+    SaveConfiguredPrinter(nullptr);
+    FreePageRanges(&s);
+    FreeView(view);
     FreeDocument(doc);
 }
 
