@@ -24,12 +24,14 @@
 #include "dialogs/dialog_record.h"
 #include "shell/menus.h"
 #include "tests/support/dialog_driver.h"
+#include "graphics/printer_chooser.h"
 #include "graphics/printer_list.h"
 #include "tools/print_dialog.h"
 #include "tools/print_page_ranges.h"
 #include "dialogs/dialog_item.h"
 #include "dialogs/dialog_fonts.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "graphics/device_context.h"
 #include "graphics/docmodel_least.h"
@@ -48,8 +50,10 @@
 #include "tests/support/test_paths.h"
 #include "view/view_cursor.h"
 
-// The list box class (its header's style names clash with the document's).
+// The list box class and messages (its header's style names clash with the
+// document's).
 int RegisterListBoxClass(HINSTANCE instance);
+constexpr UINT kLbSetCurrent = 1178, kLbGetCurrent = 1184, kLbGetCount = 1186;
 
 namespace {
 
@@ -497,6 +501,89 @@ TEST_F(Printing, CancelInTheProgressDialogStopsAfterThePage) {
     SetPrintPageHook(nullptr);
     FreeView(view);
     FreeDocument(doc);
+}
+
+// The command line's printing: a file loaded into a hidden view, printed
+// without the dialog; the spooler sees the first 31 characters of its name.
+TEST_F(Printing, PrintDocumentFileAndTheTitle) {
+    const std::wstring path = scratch.File(L"a document name of more than thirty-one characters.qld");
+    Document* doc = LoadNumberedDocument(path, 10);
+    ASSERT_NE(doc, nullptr);
+    FreeDocument(doc);
+    DeleteFileW(port.c_str());
+    EXPECT_TRUE(PrintDocumentFile(nullptr, path.c_str(), nullptr, 0));
+    const std::string ps = ReadFile(port);
+    EXPECT_EQ(Count(ps, "\n%%Page: "), 1);
+    EXPECT_NE(ps.find("%%Title: a document name of more than th\n"), std::string::npos);
+}
+
+TEST_F(Printing, DeviceChooserSetsThePrinterOfItsKind) {
+    DialogDriver d;
+    d.Then([](HWND w) {
+        EXPECT_EQ(SendDialogControlMessage(w, 10, kLbGetCount, 0, 0), 2);
+        // The other printer than the default one, which is chosen.
+        const int current = int(SendDialogControlMessage(w, 10, kLbGetCurrent, 0, 0));
+        EXPECT_GE(current, 0);
+        SendDialogControlMessage(w, 10, kLbSetCurrent, WPARAM(1 - current), 0);
+        DialogDriver::Command(w, IDOK);
+    });
+    EXPECT_EQ(d.Run([] { return ChooseOutputDevice(nullptr, 1) ? 1 : 0; }), 1);
+    wchar_t stored[kPrinterTextLength + 1] = L"";
+    GetSettingString(L"winfax", SettingId(16807), L"", stored, kPrinterTextLength + 1);
+    EXPECT_EQ(std::wstring(stored).find(L"Test Fax,"), 0u) << stored;
+    ASSERT_NE(GetSharedFormattingDevice(1), nullptr);
+    EXPECT_TRUE(IsPrinterDC(GetSharedFormattingDevice(1)));
+    GetSettingString(L"winprn", SettingId(16807), L"", stored, kPrinterTextLength + 1);
+    EXPECT_STREQ(stored, L"");
+    SetOutputDeviceKind(1);
+    SaveConfiguredPrinter(nullptr);
+    SetOutputDeviceKind(0);
+}
+
+// The section's paper, orientation and bins reach the driver: in the file
+// as the page size and input slot features and the orientation comment.
+TEST_F(Printing, SectionPaperOrientationAndBin) {
+    struct Case {
+        const char* name;
+        int16_t width, height;
+        uint16_t orientation;
+        int16_t bin;
+        const char* pageSize;
+        const char* orientationComment;
+        const char* slot;  // null: no slot feature asked for
+    } cases[] = {
+        {"Letter", 10200, 13200, 0, 0, "*PageSize Letter", "%%Orientation: Portrait", nullptr},
+        {"A4", 9921, 14031, 0, 0, "*PageSize A4", "%%Orientation: Portrait", nullptr},
+        {"Letter landscape, second tray", 13200, 10200, kOrientationLandscape, 202, "*PageSize Letter",
+         "%%Orientation: Landscape", "*InputSlot Tray2"},
+        {"an unlisted bin keeps the printer's", 10200, 13200, 0, 4, "*PageSize Letter", "%%Orientation: Portrait",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        Document* doc = LoadNumberedDocument(scratch.File(L"paper.qld"), 5);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_GE(doc->sections.count, 1);
+        Section& section = doc->sections.items[0];
+        section.pageWidth = c.width;
+        section.pageHeight = c.height;
+        section.orientation = c.orientation;
+        section.firstPageSource.bin = c.bin;
+        section.firstPageSource.flags = 0;
+        section.otherPagesSource = section.firstPageSource;
+        View* view = NewView(doc);
+        view->windowless = 1;
+        DeleteFileW(port.c_str());
+        ASSERT_TRUE(PrintDocument(view, nullptr, nullptr, nullptr, nullptr, kPrintNoDialog)) << c.name;
+        const std::string ps = ReadFile(port);
+        EXPECT_NE(ps.find(c.pageSize), std::string::npos) << c.name;
+        EXPECT_NE(ps.find(c.orientationComment), std::string::npos) << c.name;
+        if (c.slot)
+            EXPECT_NE(ps.find(c.slot), std::string::npos) << c.name;
+        else
+            EXPECT_EQ(ps.find("*InputSlot Tray2"), std::string::npos) << c.name;
+        FreeView(view);
+        FreeDocument(doc);
+    }
 }
 
 TEST_F(Printing, PrintToFileTurnsThePortIntoFile) {
