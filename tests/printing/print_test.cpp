@@ -9,6 +9,7 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -41,11 +42,13 @@
 #include "graphics/printer_devices.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
+#include "layout/paint_pages.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/application_record.h"
 #include "shell/document_heaps.h"
 #include "shell/settings.h"
 #include "tests/support/native_writer.h"
+#include "tests/support/png_writer.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/view_cursor.h"
@@ -478,6 +481,105 @@ TEST_F(Printing, PrintedTextMatchesTheLaidOutLines) {
             at = found + line.size();
         }
     }
+    FreeView(view);
+    FreeDocument(doc);
+}
+
+// Darkness of 16 x 16 pixel blocks of a top-down 24-bit picture.
+std::vector<double> BlockDarkness(const uint8_t* rgb, int width, int height, int stride, int* bw, int* bh) {
+    *bw = width / 16;
+    *bh = height / 16;
+    std::vector<double> out(size_t(*bw) * size_t(*bh), 0.0);
+    for (int y = 0; y < *bh * 16; ++y)
+        for (int x = 0; x < *bw * 16; ++x) {
+            const uint8_t* p = rgb + size_t(y) * size_t(stride) + size_t(x) * 3;
+            out[size_t(y / 16) * size_t(*bw) + size_t(x / 16)] += (765 - p[0] - p[1] - p[2]) / 765.0 / 256.0;
+        }
+    return out;
+}
+
+// The printed page as ghostscript draws it at 72 dpi against the page as
+// the page painter draws it into a bitmap at 72 dpi (what the page dump
+// saves): the same ink in every 16-pixel block, within a small tolerance.
+TEST_F(Printing, PrintedPictureMatchesThePaintedPage) {
+    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    Document* doc = LoadNumberedDocument(scratch.File(L"picture.qld"), 30);
+    ASSERT_NE(doc, nullptr);
+    View* view = NewView(doc);
+    view->windowless = 1;
+    DeleteFileW(port.c_str());
+    ASSERT_TRUE(PrintDocument(view, nullptr, nullptr, nullptr, nullptr, kPrintNoDialog));
+    const std::wstring ps = BuildOutputPath(L"print_picture.ps"), ppm = BuildOutputPath(L"print_picture.ppm");
+    CopyFileW(port.c_str(), ps.c_str(), FALSE);
+    DeleteFileW(ppm.c_str());
+    const std::string in = UnixPath(ps), out = UnixPath(ppm);
+    std::wstring command = L"Z:\\usr\\bin\\gs -q -dNOPAUSE -dBATCH -dSAFER -r72 -dTextAlphaBits=4 -sDEVICE=ppmraw "
+                           L"-dFirstPage=1 -dLastPage=1 -sOutputFile=" +
+                           std::wstring(out.begin(), out.end()) + L" " + std::wstring(in.begin(), in.end());
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(0);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // A binary picture: "P6", a comment, "612 792", "255", then the pixels.
+    const size_t pixels = 612 * 792 * 3;
+    std::string printed;
+    for (int tries = 0, stable = 0; tries < 300 && stable < 3; ++tries) {
+        Sleep(100);
+        const std::string now = ReadFile(ppm);
+        stable = now.size() > pixels && now.size() == printed.size() ? stable + 1 : 0;
+        printed = now;
+    }
+    ASSERT_GT(printed.size(), pixels);
+    ASSERT_EQ(printed.compare(0, 2, "P6"), 0);
+    ASSERT_NE(printed.find("612 792"), std::string::npos);
+    const size_t header = printed.size() - pixels;
+
+    // The page painted as the page dump paints it.
+    const int w = 612, h = 792;
+    DeviceContext* dc = CreateMemoryDeviceContext(nullptr, w, h);
+    ASSERT_NE(dc, nullptr);
+    RECT all = {0, 0, w, h};
+    FillRect(GetDCHandle(dc), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetLogicalScale(dc, 1200, 1200, nullptr);
+    SetDeviceScale(dc, 72, 72, nullptr);
+    SetDCTextAlign(dc, TA_BASELINE);
+    SetDCBackColour(dc, COLORREF(-1));
+    dc->kind = kDCPrinterLike;
+    DrawPageForPrinting(view, dc, 0, GetPageDrawFlags(view, dc, 0), 0);
+    dc->kind = kDCMemory;
+    SaveBitmapAsPng(GetDCHandle(dc), w, h, BuildOutputPath(L"print_picture_painted.png"));
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    const int stride = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> painted(size_t(stride) * h);
+    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(GetDCHandle(dc), OBJ_BITMAP));
+    ASSERT_EQ(GetDIBits(GetDCHandle(dc), bitmap, 0, h, painted.data(), &bi, DIB_RGB_COLORS), h);
+    ReleaseMemoryDeviceContext(dc);
+
+    int bw, bh;
+    const auto a = BlockDarkness(reinterpret_cast<const uint8_t*>(printed.data()) + header, w, h, w * 3, &bw, &bh);
+    const auto b = BlockDarkness(painted.data(), w, h, stride, &bw, &bh);
+    double worst = 0, inkA = 0, inkB = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        worst = std::max(worst, std::abs(a[i] - b[i]));
+        inkA += a[i];
+        inkB += b[i];
+    }
+    RecordProperty("worst_block_difference", std::to_string(worst));
+    printf("picture: ink printed %.2f, painted %.2f, worst block difference %.3f\n", inkA, inkB, worst);
+    EXPECT_GT(inkB, 1.0);
+    EXPECT_LT(worst, 0.15);
+    // The painter's unsmoothed 72-dpi glyphs hold more ink than the
+    // printer's outlines; where it lies must agree block by block.
+    EXPECT_NEAR(inkA, inkB, inkB * 0.4);
     FreeView(view);
     FreeDocument(doc);
 }
