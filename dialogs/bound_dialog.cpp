@@ -10,7 +10,8 @@
 #include "dialogs/measurements.h"
 #include "dialogs/message_box.h"
 #include "dialogs/tabbed_dialog.h"
-#include "graphics/dialogs_paper_least.h"
+#include "graphics/paper_bins.h"
+#include "graphics/printer_devices.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/help_context.h"
@@ -263,7 +264,7 @@ void FillPaperSizes(HWND w, DialogItem* item, int combo) {
     if (!item->paperTable) {
         wchar_t printer[200] = L"";
         GetConfiguredPrinter(printer, 200);
-        item->paperTable = GetPrinterPaperSizes(printer, item->flags & kItemPrinterPapers);
+        item->paperTable = GetPrinterPaperTable(printer, item->flags & kItemPrinterPapers);
     }
     const PaperSizeTable* papers = static_cast<const PaperSizeTable*>(item->paperTable);
     Send(w, combo, kCbReset);

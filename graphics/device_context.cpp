@@ -1,12 +1,14 @@
 #include "graphics/device_context.h"
 
 #include <cstring>
+#include <cwchar>
 
 #include "base/memory.h"
 #include "graphics/bitmaps.h"
 #include "graphics/fonts.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
+#include "graphics/printer_devices.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ DeviceContext* GetDeviceContextForHDC(HWND window, HDC hdc, int32_t kind) {
         if (gFirst) gFirst->previous = dc;
         gFirst = dc;
     }
-    if (gScreenResolution.x == 0) {
+    if (gScreenResolution.x == 0 && kind != kDCPrinter) {
         gScreenResolution = {GetDeviceCaps(hdc, LOGPIXELSX), GetDeviceCaps(hdc, LOGPIXELSY)};
         if (gScreenResolution.x <= 0) gScreenResolution.x = 96;
         if (gScreenResolution.y <= 0) gScreenResolution.y = 96;
@@ -212,9 +214,29 @@ HBITMAP DetachMemoryBitmap(DeviceContext* dc) {
     return bitmap;
 }
 
-// Splitting a printer text and finding its driver belong to the printer
-// layer; until it exists no printer information context can be made.
-DeviceContext* CreatePrinterDeviceContext(const wchar_t*) { return nullptr; }
+// An information context for a printer text ("name,port"): enough to
+// measure on, never to print on.
+DeviceContext* CreatePrinterDeviceContext(const wchar_t* printer) {
+    if (!printer || !printer[0]) return nullptr;
+    wchar_t text[kPrinterTextLength + 1];
+    wcsncpy(text, printer, kPrinterTextLength);
+    text[kPrinterTextLength] = 0;
+    wchar_t *name, *port;
+    SplitDeviceString(text, &name, &port);
+    wchar_t driver[66];
+    if (!GetPrinterDriverName(name, driver, 66) || !driver[0]) return nullptr;
+    HDC hdc = CreateICW(driver, name, port[0] ? port : nullptr, nullptr);
+    if (!hdc) return nullptr;
+    DeviceContext* dc = GetDeviceContextForHDC(nullptr, hdc, kDCPrinter);
+    if (!dc) {
+        DeleteDC(hdc);
+        return nullptr;
+    }
+    const int32_t dpiX = GetDeviceCaps(hdc, LOGPIXELSX), dpiY = GetDeviceCaps(hdc, LOGPIXELSY);
+    SetLogicalScale(dc, dpiX, dpiY, nullptr);
+    SetDeviceScale(dc, dpiX, dpiY, nullptr);
+    return dc;
+}
 
 int DeleteDeviceContext(DeviceContext* dc) {
     if (!dc) return 0;

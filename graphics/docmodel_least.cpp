@@ -2,34 +2,11 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cwchar>
-#include <vector>
-
-#include "docmodel/font_table.h"
 #include "graphics/device_context.h"
 #include "layout/view_device_contexts.h"
 
 namespace {
 DeviceContext* gScreenContext = nullptr;
-
-int CALLBACK CollectFont(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM data) {
-    auto* list = reinterpret_cast<std::vector<FontEntry>*>(data);
-    if (lf->lfFaceName[0] == L'@') return 1;  // vertical variants
-    for (FontEntry& e : *list) {
-        if (_wcsnicmp(e.name, lf->lfFaceName, kFaceNameLength) == 0) {
-            if (lf->lfCharSet == ANSI_CHARSET) e.charset = ANSI_CHARSET;
-            return 1;
-        }
-    }
-    FontEntry e{};
-    wcsncpy(e.name, lf->lfFaceName, kFaceNameLength);
-    e.flags = uint8_t((lf->lfPitchAndFamily >> 4) & 0x07);
-    e.charset = lf->lfCharSet;
-    e.extra[1] = 255;
-    list->push_back(e);
-    return 1;
-}
 }  // namespace
 
 DeviceContext* GetScreenMeasureContext() {
@@ -44,22 +21,4 @@ DeviceContext* GetScreenMeasureContext() {
     return gScreenContext;
 }
 
-DeviceContext* GetPrinterMeasureContext() { return nullptr; }
 DeviceContext* GetOffscreenViewContext() { return GetSharedViewDC(); }
-
-const FontEntry* GetInstalledFonts(int* count) {
-    static std::vector<FontEntry> fonts;
-    static bool enumerated = false;
-    if (!enumerated) {
-        enumerated = true;
-        HDC screen = GetDC(nullptr);
-        LOGFONTW lf{};
-        lf.lfCharSet = DEFAULT_CHARSET;
-        EnumFontFamiliesExW(screen, &lf, CollectFont, reinterpret_cast<LPARAM>(&fonts), 0);
-        ReleaseDC(nullptr, screen);
-        std::sort(fonts.begin(), fonts.end(),
-                  [](const FontEntry& a, const FontEntry& b) { return _wcsicmp(a.name, b.name) < 0; });
-    }
-    *count = int(fonts.size());
-    return fonts.data();
-}

@@ -1,5 +1,7 @@
 // What the document model needs of the graphics layer beyond its device
-// contexts and fonts: the measuring contexts and the installed-font list.
+// contexts and fonts: the screen and off-screen measuring contexts. The
+// printer one and the installed-font list are the printer layer's
+// (graphics/printer_devices.cpp).
 #pragma once
 #include <cstdint>
 
@@ -14,5 +16,6 @@ DeviceContext* GetScreenMeasureContext();
 DeviceContext* GetPrinterMeasureContext();
 DeviceContext* GetOffscreenViewContext();
 
-// Installed fonts sorted by case-insensitive name (enumerated once).
+// Installed fonts sorted by case-insensitive name: the formatting device's
+// once one is selected, else the screen's.
 const FontEntry* GetInstalledFonts(int* count);

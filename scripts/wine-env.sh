@@ -42,6 +42,17 @@ REG
       "$WINESERVER" -w 9>&-
       touch "$WINEPREFIX/.qlv-ready"
     fi
+    # The tests' printers, installed once the installer has been built
+    # (tests/support/printer_install.c); their jobs land in files of the
+    # build folder.
+    local installer="$QLV_ROOT/build/x86_64/tests/printer_install.exe"
+    [ -f "$installer" ] || installer="$QLV_ROOT/build/i686/tests/printer_install.exe"
+    if [ ! -f "$WINEPREFIX/.qlv-printers" ] && [ -f "$installer" ]; then
+      if "$WINE" "$installer" "$(winepath_of "$QLV_ROOT/tests/data/printer_test.ppd")" \
+           "$(winepath_of "$(dirname "$WINEPREFIX")")" </dev/null >/dev/null 2>&1 9>&-; then
+        touch "$WINEPREFIX/.qlv-printers"
+      fi
+    fi
     if [ ! -f "$WINEPREFIX/.qlv-warm" ]; then
       "$WINESERVER" -p </dev/null >/dev/null 2>&1 9>&- &
       "$WINE" wineboot </dev/null >/dev/null 2>&1 9>&-

@@ -4,8 +4,9 @@
 
 #include <cwctype>
 
-#include "graphics/startup_print_least.h"
+#include "graphics/print_document.h"
 #include "ole/startup_link_least.h"
+#include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/debug_log.h"
 #include "shell/document_open.h"
@@ -142,7 +143,7 @@ int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocum
         if (parsed.print) {
             SetBusyCursor(nullptr, 0);
             LogPrintf(1, L"DDE: PrintDocument <%s> on <%s>", full, parsed.printer.c_str());
-            PrintDocumentFile(full, parsed.printer.c_str(), parsed.printOptions);
+            PrintDocumentFile(App().frameWindow, full, parsed.printer.c_str(), uint32_t(parsed.printOptions));
             // A print job of the start-up command line ends the program.
             if (!running) {
                 ShutdownApplication();

@@ -1,0 +1,428 @@
+#include "graphics/printer_devices.h"
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "graphics/device_context.h"
+#include "graphics/docmodel_least.h"
+#include "graphics/fonts.h"
+#include "shell/application_record.h"
+#include "shell/settings.h"
+
+namespace {
+
+constexpr uint32_t kConfiguredPrinterKey = TEXT_ID(16807);
+const wchar_t* const kSections[2] = {L"winprn", L"winfax"};
+
+int gKind = 0;
+DeviceContext* gShared[2] = {nullptr, nullptr};
+DEVMODEW* gSettings = nullptr;
+uint32_t gSettingsSize = 0;
+
+// The installed-font list: the screen's until a formatting device lists
+// its own.
+std::vector<FontEntry> gFonts;
+bool gFontsKnown = false;
+
+void CopyText(wchar_t* out, int size, const wchar_t* text) {
+    if (!out || size <= 0) return;
+    wcsncpy(out, text ? text : L"", size_t(size) - 1);
+    out[size - 1] = 0;
+}
+
+// PRINTER_INFO_2 of every local and connected printer (FreeMem), or null.
+PRINTER_INFO_2W* ListPrinters(DWORD* count) {
+    DWORD needed = 0;
+    *count = 0;
+    EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed, count);
+    if (!needed) {
+        // Nothing to list is an empty list, not a failure.
+        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? nullptr : static_cast<PRINTER_INFO_2W*>(AllocMem(4));
+    }
+    auto* info = static_cast<PRINTER_INFO_2W*>(AllocMem(needed));
+    if (!info) return nullptr;
+    memset(info, 0, needed);
+    if (!EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, reinterpret_cast<BYTE*>(info),
+                       needed, &needed, count)) {
+        FreeMem(info);
+        return nullptr;
+    }
+    return info;
+}
+
+bool JoinPrinterText(const wchar_t* name, const wchar_t* port, wchar_t* out, int size) {
+    if (!name || !port || int(wcslen(name) + wcslen(port) + 1) >= size) return false;
+    swprintf(out, size_t(size), L"%ls,%ls", name, port);
+    return true;
+}
+
+int CALLBACK ScreenFont(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM data) {
+    auto* list = reinterpret_cast<std::vector<FontEntry>*>(data);
+    if (lf->lfFaceName[0] == L'@') return 1;  // vertical variants
+    for (FontEntry& e : *list) {
+        if (_wcsnicmp(e.name, lf->lfFaceName, kFaceNameLength) == 0) {
+            if (lf->lfCharSet == ANSI_CHARSET) e.charset = ANSI_CHARSET;
+            return 1;
+        }
+    }
+    FontEntry e{};
+    wcsncpy(e.name, lf->lfFaceName, kFaceNameLength);
+    e.flags = uint8_t((lf->lfPitchAndFamily >> 4) & 0x07);
+    e.charset = lf->lfCharSet;
+    e.extra[1] = 255;
+    list->push_back(e);
+    return 1;
+}
+
+void SortFonts() {
+    std::sort(gFonts.begin(), gFonts.end(),
+              [](const FontEntry& a, const FontEntry& b) { return _wcsicmp(a.name, b.name) < 0; });
+}
+
+// Device fonts and TrueType fonts of the formatting device, one entry per
+// face, kept in order.
+int CollectFontCallback(const FontDescriptor* d, const FontMetrics* m, DWORD fontType, void*) {
+    if (!(fontType & (TRUETYPE_FONTTYPE | DEVICE_FONTTYPE))) return 1;
+    if (d->faceName[0] == L'@') return 1;
+    const bool trueType = (m->kind & 1) || (fontType & TRUETYPE_FONTTYPE);
+    auto at = std::lower_bound(gFonts.begin(), gFonts.end(), d->faceName, [](const FontEntry& e, const wchar_t* name) {
+        return _wcsnicmp(e.name, name, kFaceNameLength) < 0;
+    });
+    if (at != gFonts.end() && _wcsnicmp(at->name, d->faceName, kFaceNameLength) == 0) {
+        if (trueType) at->flags |= 0x40;
+        return 1;
+    }
+    FontEntry e{};
+    wcsncpy(e.name, d->faceName, kFaceNameLength);
+    e.flags = uint8_t(((d->style >> 13) & 0x07) | (trueType ? 0x40 : 0));
+    e.charset = m->charset;
+    e.extra[1] = 255;
+    gFonts.insert(at, e);
+    return 1;
+}
+
+DeviceContext* MakeFormattingDevice(const wchar_t* printerText) {
+    DeviceContext* dc = printerText && printerText[0] ? CreatePrinterDeviceContext(printerText) : nullptr;
+    if (dc) SetLogicalScale(dc, 1200, 1200, nullptr);
+    return dc;
+}
+
+void ReleaseFormattingDevice(DeviceContext* dc) {
+    if (!dc || dc == GetOffscreenViewContext() || dc == GetScreenMeasureContext()) return;
+    ReleaseMeasureContext(dc);
+    ReleaseMemoryDeviceContext(dc);
+}
+
+bool IsSharedDevice(const DeviceContext* dc) {
+    return dc == gShared[0] || dc == gShared[1] || dc == GetScreenMeasureContext() || dc == GetOffscreenViewContext();
+}
+
+}  // namespace
+
+bool SplitDeviceString(wchar_t* text, wchar_t** name, wchar_t** port) {
+    *name = text;
+    wchar_t* comma = wcschr(text, L',');
+    if (!comma) {
+        *port = text + wcslen(text);
+        return false;
+    }
+    *comma = 0;
+    *port = comma + 1;
+    return true;
+}
+
+bool SetOutputDeviceKind(int kind) {
+    if (kind != 0 && kind != 1) return false;
+    gKind = kind;
+    return true;
+}
+
+int GetOutputDeviceKind() { return gKind; }
+const wchar_t* GetOutputDeviceSection() { return kSections[gKind]; }
+
+int ReadConfiguredPrinter(const wchar_t* section, wchar_t* out, int size) {
+    wchar_t local[127];
+    if (!out) {
+        out = local;
+        size = 127;
+    }
+    out[0] = 0;
+    wchar_t text[kPrinterTextLength + 1] = {};
+    GetSettingString(section, SettingId(kConfiguredPrinterKey), L"", text, kPrinterTextLength + 1);
+    if (!text[0]) return 1;
+    wchar_t *name, *port;
+    SplitDeviceString(text, &name, &port);
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(name, &printer, nullptr)) {
+        SaveConfiguredPrinter(nullptr);
+        return 1;
+    }
+    ClosePrinter(printer);
+    wchar_t portName[kPrinterTextLength + 1] = {};
+    DWORD count = 0;
+    if (PRINTER_INFO_2W* list = ListPrinters(&count)) {
+        for (DWORD i = 0; i < count; ++i)
+            if (list[i].pPrinterName && _wcsicmp(list[i].pPrinterName, name) == 0) {
+                CopyText(portName, kPrinterTextLength + 1, list[i].pPortName);
+                break;
+            }
+        FreeMem(list);
+    }
+    if (!JoinPrinterText(name, portName, out, size)) {
+        out[0] = 0;
+        return 1;
+    }
+    return out[0] ? 0 : 1;
+}
+
+int ReadConfiguredPrinterOfPrinterSection(wchar_t* out, int size) {
+    return ReadConfiguredPrinter(kSections[0], out, size);
+}
+
+bool GetConfiguredPrinter(wchar_t* out, int size) {
+    if (!out || size < 2) return false;
+    if (ReadConfiguredPrinter(kSections[gKind], out, size) == 0) return true;
+    return GetDefaultPrinter(out, size);
+}
+
+void SaveConfiguredPrinter(const wchar_t* text) {
+    WriteSettingString(kSections[gKind], SettingId(kConfiguredPrinterKey), text && text[0] ? text : nullptr);
+}
+
+bool GetDefaultPrinter(wchar_t* out, int size) {
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    GetVersionExW(&version);
+#pragma GCC diagnostic pop
+    return GetDefaultPrinterFor(int(version.dwPlatformId), int(version.dwMajorVersion), nullptr, out, size);
+}
+
+bool GetDefaultPrinterFor(int platformId, int majorVersion, const wchar_t* profileDevice, wchar_t* out, int size) {
+    if (!out || size <= 0) return false;
+    out[0] = 0;
+    bool ok = false;
+    if (platformId == VER_PLATFORM_WIN32_WINDOWS) {
+        DWORD needed = 0, count = 0;
+        EnumPrintersW(PRINTER_ENUM_DEFAULT, nullptr, 2, nullptr, 0, &needed, &count);
+        if (needed) {
+            HGLOBAL block = GlobalAlloc(GPTR, needed);
+            auto* info = static_cast<PRINTER_INFO_2W*>(block);
+            if (info && EnumPrintersW(PRINTER_ENUM_DEFAULT, nullptr, 2, reinterpret_cast<BYTE*>(info), needed, &needed,
+                                      &count) && count > 0)
+                ok = JoinPrinterText(info->pPrinterName, info->pPortName, out, size);
+            if (block) GlobalFree(block);
+        }
+    } else if (platformId == VER_PLATFORM_WIN32_NT && majorVersion >= 5) {
+        using DefaultPrinterProc = BOOL(WINAPI*)(LPWSTR, LPDWORD);
+        HMODULE spooler = LoadLibraryW(L"winspool.drv");
+        wchar_t name[kPrinterTextLength + 1] = {};
+        DWORD length = kPrinterTextLength + 1;
+        bool named = false;
+        if (spooler) {
+            auto proc = reinterpret_cast<DefaultPrinterProc>(
+                reinterpret_cast<void*>(GetProcAddress(spooler, "GetDefaultPrinterW")));
+            named = proc && proc(name, &length) && name[0];
+            FreeLibrary(spooler);
+        }
+        HANDLE printer = nullptr;
+        if (named && OpenPrinterW(name, &printer, nullptr)) {
+            DWORD needed = 0;
+            GetPrinterW(printer, 2, nullptr, 0, &needed);
+            auto* info = needed ? static_cast<PRINTER_INFO_2W*>(AllocMem(needed)) : nullptr;
+            if (info && GetPrinterW(printer, 2, reinterpret_cast<BYTE*>(info), needed, &needed))
+                ok = JoinPrinterText(name, info->pPortName ? info->pPortName : L"", out, size);
+            FreeMem(info);
+            ClosePrinter(printer);
+        }
+    } else if (platformId == VER_PLATFORM_WIN32_NT) {
+        wchar_t device[257] = {};
+        if (profileDevice)
+            CopyText(device, 257, profileDevice);
+        else
+            GetProfileStringW(L"windows", L"device", L",,,", device, 256);
+        // "printer,driver,port1,port2...": the printer and its first port.
+        wchar_t* first = wcschr(device, L',');
+        if (device[0] && device[0] != L',' && int(wcslen(device)) < size) {
+            wchar_t port[257] = {};
+            if (first) {
+                wchar_t* afterDriver = wcschr(first + 1, L',');
+                if (afterDriver) {
+                    CopyText(port, 257, afterDriver + 1);
+                    if (wchar_t* more = wcschr(port, L',')) *more = 0;
+                }
+                *first = 0;
+            }
+            ok = JoinPrinterText(device, port, out, size);
+        }
+    }
+    if (!ok) out[0] = 0;
+    SetLastError(0);
+    return ok;
+}
+
+bool EnumeratePrinters(PrinterCallback callback, void* user) {
+    DWORD count = 0;
+    PRINTER_INFO_2W* list = ListPrinters(&count);
+    if (!list) return false;
+    for (DWORD i = 0; i < count; ++i) {
+        wchar_t text[2 * kPrinterTextLength + 2];
+        if (!list[i].pPrinterName) continue;
+        swprintf(text, 2 * kPrinterTextLength + 2, L"%ls,%ls", list[i].pPrinterName,
+                 list[i].pPortName ? list[i].pPortName : L"");
+        if (!callback(text, user)) break;
+    }
+    FreeMem(list);
+    return true;
+}
+
+bool GetPrinterDriverName(const wchar_t* printerName, wchar_t* driver, int size) {
+    CopyText(driver, size, L"");
+    DWORD count = 0;
+    PRINTER_INFO_2W* list = ListPrinters(&count);
+    if (!list) return false;
+    for (DWORD i = 0; i < count; ++i)
+        if (list[i].pPrinterName && printerName && _wcsicmp(list[i].pPrinterName, printerName) == 0) {
+            CopyText(driver, size, list[i].pDriverName);
+            break;
+        }
+    FreeMem(list);
+    return true;
+}
+
+bool PrinterSupportsCopyCount(const wchar_t* printerText) {
+    DeviceContext* dc = CreatePrinterDeviceContext(printerText);
+    if (!dc) return false;
+    int escape = SETCOPYCOUNT;
+    const bool supported = ExtEscape(GetDCHandle(dc), QUERYESCSUPPORT, sizeof(escape),
+                                     reinterpret_cast<const char*>(&escape), 0, nullptr) > 0;
+    ReleaseMemoryDeviceContext(dc);
+    return supported;
+}
+
+int ValidatePrinterName(const wchar_t* printerName) {
+    HANDLE printer = nullptr;
+    if (!printerName || !printerName[0] || !OpenPrinterW(const_cast<wchar_t*>(printerName), &printer, nullptr))
+        return 0;
+    ClosePrinter(printer);
+    return 1;
+}
+
+bool PrinterPropertiesDialog(HWND owner, const wchar_t* printerText) {
+    if (!printerText) return false;
+    wchar_t text[kPrinterTextLength + 1];
+    CopyText(text, kPrinterTextLength + 1, printerText);
+    wchar_t *name, *port;
+    SplitDeviceString(text, &name, &port);
+    HANDLE printer = nullptr;
+    if (!OpenPrinterW(name, &printer, nullptr)) return false;
+    bool kept = false;
+    const LONG size = DocumentPropertiesW(owner, printer, name, nullptr, nullptr, 0);
+    auto* block = size > 0 ? static_cast<DEVMODEW*>(AllocMem(uint32_t(size))) : nullptr;
+    if (block) {
+        memset(block, 0, size_t(size));
+        DWORD mode = DM_OUT_BUFFER | DM_IN_PROMPT;
+        if (gSettings) mode |= DM_IN_BUFFER;
+        if (DocumentPropertiesW(owner, printer, name, block, gSettings, mode) == IDOK) {
+            FreeMem(gSettings);
+            gSettings = block;
+            gSettingsSize = uint32_t(size);
+            kept = true;
+        } else {
+            FreeMem(block);
+        }
+    }
+    ClosePrinter(printer);
+    return kept;
+}
+
+const DEVMODEW* GetPrinterSettingsBlock(uint32_t* size) {
+    if (size) *size = gSettingsSize;
+    return gSettings;
+}
+
+void ClearPrinterSettingsBlock() {
+    FreeMem(gSettings);
+    gSettings = nullptr;
+    gSettingsSize = 0;
+}
+
+DeviceContext* GetSharedFormattingDevice(int kind) { return kind == 0 || kind == 1 ? gShared[kind] : nullptr; }
+
+bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc) {
+    const int savedKind = gKind;
+    bool result = false;
+    if (kind < 0 && doc) {
+        DeviceContext* own = MakeFormattingDevice(printerText);
+        if (own) {
+            if (!IsSharedDevice(doc->measuringDevice)) ReleaseFormattingDevice(doc->measuringDevice);
+            FlushFontCache(doc);
+            doc->measuringDevice = own;
+            RefreshFormattingFonts(doc);
+            result = true;
+        }
+        gKind = savedKind;
+        return result;
+    }
+    FlushFontCache(doc);
+    const int from = kind < 0 ? 0 : kind, to = kind < 0 ? 1 : kind;
+    for (int k = from; k <= to && k <= 1; ++k) {
+        gKind = k;
+        wchar_t text[kPrinterTextLength + 1] = {};
+        if (printerText && kind >= 0)
+            CopyText(text, kPrinterTextLength + 1, printerText);
+        else
+            GetConfiguredPrinter(text, kPrinterTextLength + 1);
+        if (gShared[k]) {
+            DeviceContext* old = gShared[k];
+            gShared[k] = nullptr;
+            ReleaseFormattingDevice(old);
+        }
+        gShared[k] = MakeFormattingDevice(text);
+        if (!gShared[k] && text[0]) {
+            SaveConfiguredPrinter(nullptr);
+            if (GetConfiguredPrinter(text, kPrinterTextLength + 1)) gShared[k] = MakeFormattingDevice(text);
+        }
+        if (gShared[k]) result = true;
+        if (doc && k == from) {
+            if (!IsSharedDevice(doc->measuringDevice)) ReleaseFormattingDevice(doc->measuringDevice);
+            doc->measuringDevice = gShared[k] ? gShared[k] : GetScreenMeasureContext();
+        }
+    }
+    if (doc) RefreshFormattingFonts(doc);
+    gKind = savedKind;
+    return result;
+}
+
+void RefreshFormattingFonts(Document* doc) {
+    DeviceContext* dc = doc && doc->measuringDevice ? doc->measuringDevice : nullptr;
+    if (!dc || !IsPrinterDC(dc)) return;
+    gFonts.clear();
+    gFontsKnown = true;
+    EnumerateDCFonts(dc, nullptr, CollectFontCallback, nullptr);
+}
+
+DeviceContext* GetPrinterMeasureContext() { return gShared[0]; }
+
+const FontEntry* GetInstalledFonts(int* count) {
+    if (!gFontsKnown) {
+        gFontsKnown = true;
+        HDC screen = GetDC(nullptr);
+        LOGFONTW lf{};
+        lf.lfCharSet = DEFAULT_CHARSET;
+        EnumFontFamiliesExW(screen, &lf, ScreenFont, reinterpret_cast<LPARAM>(&gFonts), 0);
+        ReleaseDC(nullptr, screen);
+        SortFonts();
+    }
+    *count = int(gFonts.size());
+    return gFonts.data();
+}

@@ -1,0 +1,790 @@
+// Printing on the tests' PostScript printers (installed into the Wine
+// prefix by tests/support/printer_install.c): the printer layer, the paper
+// and bin lists, the job settings and whole documents through PrintDocument,
+// checked in the PostScript the driver wrote and, where ghostscript is
+// installed, in the text it reads back from the pages.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/memory.h"
+#include "controls/button_images.h"
+#include "controls/combo_box.h"
+#include "controls/control_framework.h"
+#include "controls/control_painters.h"
+#include "controls/list_header.h"
+#include "dialogs/dialog_record.h"
+#include "shell/menus.h"
+#include "tests/support/dialog_driver.h"
+#include "graphics/printer_chooser.h"
+#include "graphics/printer_list.h"
+#include "tools/print_dialog.h"
+#include "tools/print_page_ranges.h"
+#include "dialogs/dialog_item.h"
+#include "dialogs/dialog_fonts.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "graphics/device_context.h"
+#include "graphics/docmodel_least.h"
+#include "graphics/paper_bins.h"
+#include "graphics/print_document.h"
+#include "graphics/print_job.h"
+#include "graphics/printer_devices.h"
+#include "layout/paint_flags.h"
+#include "layout/paint_lines.h"
+#include "layout/paint_pages.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/application_record.h"
+#include "shell/document_heaps.h"
+#include "shell/settings.h"
+#include "tests/support/native_writer.h"
+#include "tests/support/png_writer.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "view/view_cursor.h"
+
+// The list box class and messages (its header's style names clash with the
+// document's).
+int RegisterListBoxClass(HINSTANCE instance);
+constexpr UINT kLbSetCurrent = 1178, kLbGetCurrent = 1184, kLbGetCount = 1186;
+
+namespace {
+
+constexpr wchar_t kPrinter[] = L"Test Printer";
+
+std::unique_ptr<ShippedTexts> gTexts;
+std::unique_ptr<ScratchFolder> gSettings;
+
+bool HaveTestPrinter() {
+    HANDLE p = nullptr;
+    if (!OpenPrinterW(const_cast<wchar_t*>(kPrinter), &p, nullptr)) return false;
+    ClosePrinter(p);
+    return true;
+}
+
+std::wstring PrinterText(const wchar_t* name) {
+    HANDLE p = nullptr;
+    std::wstring text;
+    if (!OpenPrinterW(const_cast<wchar_t*>(name), &p, nullptr)) return text;
+    DWORD needed = 0;
+    GetPrinterW(p, 2, nullptr, 0, &needed);
+    std::vector<BYTE> block(needed);
+    if (GetPrinterW(p, 2, block.data(), needed, &needed))
+        text = std::wstring(name) + L"," + reinterpret_cast<PRINTER_INFO_2W*>(block.data())->pPortName;
+    ClosePrinter(p);
+    return text;
+}
+
+std::wstring PortOf(const std::wstring& printerText) { return printerText.substr(printerText.find(L',') + 1); }
+
+std::string ReadFile(const std::wstring& path) {
+    std::string out;
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    if (!f) return out;
+    char buffer[8192];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    fclose(f);
+    return out;
+}
+
+int Count(const std::string& text, const char* what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The Unix path of a Wine Z: path.
+std::string UnixPath(const std::wstring& path) {
+    std::string out;
+    for (size_t i = path.rfind(L"Z:", 0) == 0 ? 2 : 0; i < path.size(); ++i)
+        out += path[i] == L'\\' ? '/' : char(path[i]);
+    return out;
+}
+
+bool HaveGhostscript() { return GetFileAttributesW(L"Z:\\usr\\bin\\gs") != INVALID_FILE_ATTRIBUTES; }
+
+// Ghostscript's text of a PostScript file (txtwrite), empty on failure.
+std::string PageTexts(const std::wstring& psFile, const std::wstring& textFile) {
+    DeleteFileW(textFile.c_str());
+    std::wstring command = L"Z:\\usr\\bin\\gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=";
+    const std::string out = UnixPath(textFile), in = UnixPath(psFile);
+    command += std::wstring(out.begin(), out.end()) + L" " + std::wstring(in.begin(), in.end());
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(0);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return "";
+    WaitForSingleObject(pi.hProcess, 60000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // Wine does not wait for a Unix program to end: wait for its file to
+    // stop growing.
+    std::string text;
+    for (int tries = 0, stable = 0; tries < 300 && stable < 5; ++tries) {
+        Sleep(100);
+        const std::string now = ReadFile(textFile);
+        stable = !now.empty() && now.size() == text.size() ? stable + 1 : 0;
+        text = now;
+    }
+    return text;
+}
+
+class Printing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!gTexts) {
+            gTexts = std::make_unique<ShippedTexts>();
+            gSettings = std::make_unique<ScratchFolder>();
+            SetSettingsFilePath(gSettings->File(L"qlvconfig.ini").c_str());
+            App().instance = GetModuleHandleW(nullptr);
+            RegisterButtonClass(App().instance);
+            RegisterScrollBarClass(App().instance);
+            RegisterStaticClass(App().instance);
+            RegisterEditClass(App().instance);
+            RegisterListBoxClass(App().instance);
+            RegisterComboBoxClasses(App().instance);
+            RegisterListHeaderClass();
+        }
+        ReadControlSettings();
+        ASSERT_EQ(1, LoadButtonImages());
+        StartMenus();
+        DetectUiTheme();
+        ASSERT_EQ(1, RegisterDialogClass(App().instance));
+        ASSERT_TRUE(gTexts->Loaded());
+        if (!HaveTestPrinter()) GTEST_SKIP() << "the test prefix has no test printer (scripts/wine-env.sh installs it)";
+        printer = PrinterText(kPrinter);
+        port = PortOf(printer);
+    }
+    std::wstring printer, port;
+    ScratchFolder scratch;
+};
+
+TEST_F(Printing, DefaultConfiguredAndListedPrinters) {
+    wchar_t text[kPrinterTextLength + 1];
+    ASSERT_TRUE(GetDefaultPrinter(text, kPrinterTextLength + 1));
+    EXPECT_EQ(std::wstring(text), printer);
+    // A name and port that don't fit fail on every platform.
+    EXPECT_FALSE(GetDefaultPrinter(text, 5));
+    EXPECT_EQ(text[0], 0);
+
+    EXPECT_FALSE(SetOutputDeviceKind(2));
+    ASSERT_TRUE(SetOutputDeviceKind(0));
+    EXPECT_STREQ(GetOutputDeviceSection(), L"winprn");
+    // A configured printer that was removed is forgotten on the first read.
+    SaveConfiguredPrinter(L"Removed Printer,LPT1:");
+    EXPECT_EQ(ReadConfiguredPrinter(L"winprn", text, kPrinterTextLength + 1), 1);
+    wchar_t stored[64] = L"x";
+    GetSettingString(L"winprn", SettingId(16807), L"", stored, 64);
+    EXPECT_STREQ(stored, L"");
+    ASSERT_TRUE(GetConfiguredPrinter(text, kPrinterTextLength + 1));
+    EXPECT_EQ(std::wstring(text), printer);
+    // A fax printer configured in its own section; the port comes from the
+    // system's list whatever the setting said.
+    ASSERT_TRUE(SetOutputDeviceKind(1));
+    SaveConfiguredPrinter(L"Test Fax,somewhere");
+    EXPECT_EQ(ReadConfiguredPrinter(L"winfax", text, kPrinterTextLength + 1), 0);
+    EXPECT_EQ(std::wstring(text), PrinterText(L"Test Fax"));
+    EXPECT_EQ(ReadConfiguredPrinterOfPrinterSection(text, kPrinterTextLength + 1), 1);
+    SaveConfiguredPrinter(nullptr);
+    SetOutputDeviceKind(0);
+
+    std::vector<std::wstring> listed;
+    ASSERT_TRUE(EnumeratePrinters(
+        [](const wchar_t* t, void* user) {
+            static_cast<std::vector<std::wstring>*>(user)->push_back(t);
+            return true;
+        },
+        &listed));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), printer), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), PrinterText(L"Test Fax")), listed.end());
+
+    wchar_t driver[66];
+    ASSERT_TRUE(GetPrinterDriverName(kPrinter, driver, 66));
+    EXPECT_STREQ(driver, L"Wine PostScript Driver");
+    ASSERT_TRUE(GetPrinterDriverName(L"No Such Printer", driver, 66));
+    EXPECT_STREQ(driver, L"");
+    EXPECT_EQ(ValidatePrinterName(kPrinter), 1);
+    EXPECT_EQ(ValidatePrinterName(L"No Such Printer"), 0);
+    // Copies: the driver makes them; without a device context the program.
+    EXPECT_TRUE(PrinterSupportsCopyCount(printer.c_str()));
+    EXPECT_FALSE(PrinterSupportsCopyCount(L"No Such Printer,LPT1:"));
+}
+
+TEST_F(Printing, DefaultPrinterOnOlderPlatforms) {
+    struct Case {
+        int platform, major;
+        const wchar_t* profile;
+        int size;
+        bool ok;
+        const wchar_t* text;
+    } cases[] = {
+        {2, 4, L"Laser,PSCRIPT,LPT1:,LPT2:", 64, true, L"Laser,LPT1:"},
+        {2, 4, L"Laser,PSCRIPT", 64, true, L"Laser,"},
+        {2, 4, L"Laser,PSCRIPT,,LPT2:", 64, true, L"Laser,"},
+        {2, 4, L",,,", 64, false, L""},
+        {2, 4, L"Laser,PSCRIPT,LPT1:", 8, false, L""},
+    };
+    for (const Case& c : cases) {
+        wchar_t out[64] = L"junk";
+        EXPECT_EQ(GetDefaultPrinterFor(c.platform, c.major, c.profile, out, c.size), c.ok) << c.profile;
+        EXPECT_STREQ(out, c.text) << c.profile;
+    }
+}
+
+TEST_F(Printing, PapersAndBinsOfTheDriver) {
+    uint16_t* ids = nullptr;
+    int32_t* sizes = nullptr;
+    wchar_t* names = nullptr;
+    int custom = -1;
+    const int n = GetPrinterPaperSizes(printer.c_str(), &ids, &sizes, &names, &custom, 1);
+    // The PPD's ten papers, in the order of the program's own list.
+    ASSERT_EQ(n, 10);
+    EXPECT_EQ(ids[0], 1);
+    EXPECT_EQ(ids[1], 5);
+    EXPECT_EQ(ids[4], 9);
+    EXPECT_EQ(sizes[8], 2100);
+    EXPECT_EQ(sizes[9], 2970);
+    EXPECT_STREQ(names + 7 * 64, L"Envelope #10");
+    EXPECT_EQ(custom, 0);
+    FreeMem(ids);
+    FreeMem(sizes);
+    FreeMem(names);
+
+    int16_t* codes = nullptr;
+    wchar_t* binNames = nullptr;
+    int count = 0;
+    ASSERT_TRUE(GetPrinterBins(printer.c_str(), &codes, &binNames, &count));
+    ASSERT_EQ(count, 3);
+    // The driver's own slots (bins 256, 257) get codes 201 and 202.
+    EXPECT_EQ(codes[0], 15);
+    EXPECT_EQ(codes[1], 201);
+    EXPECT_EQ(codes[2], 202);
+    EXPECT_EQ(BinCodeToSystemBin(202), 257);
+    EXPECT_EQ(BinCodeToSystemBin(99), 32767);
+    EXPECT_EQ(SystemBinToCode(1), 8);
+    EXPECT_TRUE(BinListContains(201, codes, count));
+    EXPECT_FALSE(BinListContains(4, codes, count));
+    DialogItem item = {};
+    SetPrinterBinChoice(&item, 202, count, codes);
+    EXPECT_EQ(item.value, 3);
+    SetPrinterBinChoice(&item, 0, count, codes);
+    EXPECT_EQ(item.value, 0);
+    SetPrinterBinChoice(&item, int16_t(0x8001), count, codes);
+    EXPECT_NE(item.flags & 0x30000000u, 0u);
+    FillPrinterBinList(&item, 0, count, binNames);
+    EXPECT_EQ(item.count, 4);
+    EXPECT_STREQ(ItemStrings(&item)[2], L"First Tray");
+    FreeMem(item.table);
+    FreeMem(codes);
+    FreeMem(binNames);
+    // An unknown printer has no lists.
+    EXPECT_EQ(GetPrinterCapabilityList(L"No Such Printer,LPT1:", 2, nullptr, nullptr), nullptr);
+}
+
+// The job's page size, orientation, copies and bin in the driver settings.
+TEST(PrintJobs, JobSettingsChoosePaperOrientationCopiesAndBin) {
+    const uint16_t ids[] = {1, 9, 5};
+    const int32_t sizes[] = {2159, 2794, 2099, 2970, 2159, 3556};
+    const int16_t bins[] = {15, 201, 202};
+    struct Case {
+        int16_t width, height, portrait;  // 1/1200 inch
+        int custom;
+        short paper;                      // 0: left as the driver had it (99)
+    } cases[] = {
+        {14031, 9921, 0, 0, 9},   // 297 x 210 mm landscape: A4
+        {9921, 14031, 1, 0, 9},   // 210 x 297: within 1 mm of A4's whole 209 x 297
+        {9969, 14031, 1, 0, 5},   // 211 x 297: 2 mm off, the first larger paper is Legal
+        {9449, 11811, 1, 0, 1},   // 200 x 250: the first larger paper, Letter
+        {9449, 11811, 1, 1, 256}, // the same on a printer of user sizes
+        {12000, 20000, 1, 0, 99}, // larger than every paper
+    };
+    for (const Case& c : cases) {
+        PrintJob job = {};
+        job.unitsX = job.unitsY = 1200;
+        job.pageWidth = c.width;
+        job.pageHeight = c.height;
+        job.portrait = c.portrait;
+        job.copies = 2;
+        DEVMODEW dm = {};
+        dm.dmPaperSize = 99;
+        PrinterPapers papers = {3, ids, sizes, c.custom, 3, bins,
+                                DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE};
+        ApplyJobSettings(papers, &job, &dm);
+        EXPECT_EQ(dm.dmPaperSize, c.paper) << c.width << " x " << c.height;
+        EXPECT_EQ(dm.dmOrientation, c.portrait ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE);
+        EXPECT_EQ(dm.dmCopies, 2);
+        EXPECT_EQ(job.copies, 1);
+    }
+    // Collated copies stay with the program; an unlisted bin falls back to
+    // the last one the printer took.
+    PrintJob job = {};
+    job.unitsX = job.unitsY = 1200;
+    job.pageWidth = 10200;
+    job.pageHeight = 13200;
+    job.portrait = 1;
+    job.copies = 3;
+    job.collate = 1;
+    job.bin = 202;
+    DEVMODEW dm = {};
+    PrinterPapers papers = {3, ids, sizes, 0, 3, bins, DM_COPIES | DM_DEFAULTSOURCE};
+    ApplyJobSettings(papers, &job, &dm);
+    EXPECT_EQ(job.copies, 3);
+    EXPECT_EQ(job.lastValidBin, 202);
+    job.bin = 4;
+    ApplyJobSettings(papers, &job, &dm);
+    EXPECT_EQ(job.lastValidBin, 202);
+    EXPECT_EQ(dm.dmDefaultSource, BinCodeToSystemBin(202));
+    EXPECT_EQ(dm.dmFields & DM_ORIENTATION, 0u);
+}
+
+// A native document of numbered paragraphs, over several pages.
+Document* LoadNumberedDocument(const std::wstring& path, int paragraphs) {
+    std::vector<NativeParagraph> list;
+    for (int i = 1; i <= paragraphs; ++i) {
+        NativeParagraph p;
+        const std::wstring t = L"Paragraph number " + std::to_wstring(i);
+        p.text.assign(t.begin(), t.end());
+        p.runs = {{0}};
+        list.push_back(p);
+    }
+    NativeParagraph end;
+    end.runs = {{0}};
+    list.push_back(end);
+    NativeFileSpec recipe;
+    recipe.major = 3;
+    recipe.minor = 15;
+    recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
+    recipe.records.push_back({4, 0, NativeBodyText(list, 315, false, false, false, 12 + 10 + 8 * 2 + 2)});
+    const std::string bytes = BuildNativeFile(recipe);
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f) return nullptr;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    Document* doc = NewDocument(nullptr, 0);
+    wchar_t copy[261] = {};
+    wcsncpy(copy, path.c_str(), 260);
+    if (!doc || !LoadDocumentByType(doc, copy, kTypeNative, 0)) return nullptr;
+    return doc;
+}
+
+std::vector<int> gSent;
+void RecordPage(int index) { gSent.push_back(index + 1); }
+
+bool CollectLine(Paragraph* p, int i, void* user) {
+    auto* lines = static_cast<std::vector<std::string>*>(user);
+    const TextRun& r = p->runs[i];
+    if ((r.flags & kRunFlagLineStart) || lines->empty()) lines->emplace_back();
+    for (int k = 0; k < r.length && r.offset + k < p->length; ++k)
+        if (p->text[r.offset + k] >= 32 && p->text[r.offset + k] < 127) lines->back() += char(p->text[r.offset + k]);
+    return true;
+}
+
+TEST_F(Printing, PageRangesCopiesAndOrder) {
+    Document* doc = LoadNumberedDocument(scratch.File(L"numbered.qld"), 190);
+    ASSERT_NE(doc, nullptr);
+    View* view = NewView(doc);
+    ASSERT_NE(view, nullptr);
+    view->windowless = 1;
+    SetPrintPageHook(RecordPage);
+    PageRange second = {3, 4, nullptr}, first = {1, 1, &second};
+    struct Case {
+        const char* name;
+        int32_t firstPage, lastPage, copies, collate;
+        uint32_t flags;
+        bool list;
+        std::vector<int> pages;  // as sent
+        int filePages;           // pages in the file
+        int driverCopies;        // copies= in the job ticket, 0 none
+    } cases[] = {
+        {"pages 3-5 of 4", 3, 5, 1, 0, 0, false, {3, 4}, 2, 0},
+        {"first page 0", 0, 2, 1, 0, 0, false, {1, 2}, 2, 0},
+        {"last below first", 3, 1, 1, 0, 0, false, {3}, 1, 0},
+        {"list {1-1,3-4}", -1, 0, 1, 0, 0, true, {1, 3, 4}, 3, 0},
+        {"even", 1, 4, 1, 0, kPrintEvenPages, false, {2, 4}, 2, 0},
+        {"odd reversed", 1, 4, 1, 0, kPrintOddPages | kPrintReverse, false, {3, 1}, 2, 0},
+        {"collated 3 x 2", 1, 2, 3, 1, 0, false, {1, 2, 1, 2, 1, 2}, 6, 0},
+        {"driver copies", 1, 2, 3, 0, 0, false, {1, 2}, 2, 3},
+    };
+    for (const Case& c : cases) {
+        DeleteFileW(port.c_str());
+        gSent.clear();
+        PrintSettings s;
+        InitPrintSettings(view, &s);
+        s.pageChoice = 1;
+        s.firstPage = c.firstPage;
+        s.lastPage = c.lastPage;
+        s.copies = c.copies;
+        s.collate = c.collate;
+        if (c.list) {
+            // The settings own their list: copies of the nodes.
+            auto* a = static_cast<PageRange*>(AllocMem(sizeof(PageRange)));
+            auto* b = static_cast<PageRange*>(AllocMem(sizeof(PageRange)));
+            *a = first;
+            *b = second;
+            a->next = b;
+            s.pageList = a;
+            s.pageChoice = 2;
+        }
+        ASSERT_TRUE(PrintDocument(view, nullptr, nullptr, nullptr, &s, kPrintNoDialog | c.flags)) << c.name;
+        ASSERT_EQ(doc->pageCount, 4) << "the document must have four pages";
+        EXPECT_EQ(gSent, c.pages) << c.name;
+        const std::string ps = ReadFile(port);
+        EXPECT_EQ(Count(ps, "\n%%Page: "), c.filePages) << c.name;
+        if (c.driverCopies)
+            EXPECT_NE(ps.find("%cupsJobTicket: copies=" + std::to_string(c.driverCopies)), std::string::npos) << c.name;
+        else
+            EXPECT_EQ(ps.find("%cupsJobTicket: copies="), std::string::npos) << c.name;
+        EXPECT_NE(ps.find("%%Title: numbered.qld"), std::string::npos) << c.name;
+    }
+    SetPrintPageHook(nullptr);
+    FreeView(view);
+    FreeDocument(doc);
+}
+
+TEST_F(Printing, PrintedTextMatchesTheLaidOutLines) {
+    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    Document* doc = LoadNumberedDocument(scratch.File(L"text.qld"), 90);
+    ASSERT_NE(doc, nullptr);
+    View* view = NewView(doc);
+    view->windowless = 1;
+    DeleteFileW(port.c_str());
+    ASSERT_TRUE(PrintDocument(view, nullptr, nullptr, nullptr, nullptr, kPrintNoDialog));
+    // The driver has no printing-offset escape: the offset of its printable
+    // area (a quarter inch at 300 dpi) comes from the device caps.
+    EXPECT_EQ(GetPhysicalPageOffset().x, 75);
+    EXPECT_EQ(GetPhysicalPageOffset().y, 75);
+    const std::wstring copy = BuildOutputPath(L"print_numbered.ps");
+    CopyFileW(port.c_str(), copy.c_str(), FALSE);
+    const std::string text = PageTexts(copy, BuildOutputPath(L"print_numbered.txt"));
+    ASSERT_FALSE(text.empty());
+    ASSERT_GE(doc->pageCount, 2);
+    size_t at = 0;
+    for (int page = 0; page < doc->pageCount; ++page) {
+        std::vector<std::string> lines;
+        WalkAreaRuns(&doc->body, page, CollectLine, &lines);
+        for (const std::string& line : lines) {
+            if (line.empty()) continue;
+            const size_t found = text.find(line, at);
+            ASSERT_NE(found, std::string::npos) << "page " << page + 1 << ": " << line;
+            at = found + line.size();
+        }
+    }
+    FreeView(view);
+    FreeDocument(doc);
+}
+
+// Darkness of 16 x 16 pixel blocks of a top-down 24-bit picture.
+std::vector<double> BlockDarkness(const uint8_t* rgb, int width, int height, int stride, int* bw, int* bh) {
+    *bw = width / 16;
+    *bh = height / 16;
+    std::vector<double> out(size_t(*bw) * size_t(*bh), 0.0);
+    for (int y = 0; y < *bh * 16; ++y)
+        for (int x = 0; x < *bw * 16; ++x) {
+            const uint8_t* p = rgb + size_t(y) * size_t(stride) + size_t(x) * 3;
+            out[size_t(y / 16) * size_t(*bw) + size_t(x / 16)] += (765 - p[0] - p[1] - p[2]) / 765.0 / 256.0;
+        }
+    return out;
+}
+
+// The printed page as ghostscript draws it at 72 dpi against the page as
+// the page painter draws it into a bitmap at 72 dpi (what the page dump
+// saves): the same ink in every 16-pixel block, within a small tolerance.
+TEST_F(Printing, PrintedPictureMatchesThePaintedPage) {
+    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    Document* doc = LoadNumberedDocument(scratch.File(L"picture.qld"), 30);
+    ASSERT_NE(doc, nullptr);
+    View* view = NewView(doc);
+    view->windowless = 1;
+    DeleteFileW(port.c_str());
+    ASSERT_TRUE(PrintDocument(view, nullptr, nullptr, nullptr, nullptr, kPrintNoDialog));
+    const std::wstring ps = BuildOutputPath(L"print_picture.ps"), ppm = BuildOutputPath(L"print_picture.ppm");
+    CopyFileW(port.c_str(), ps.c_str(), FALSE);
+    DeleteFileW(ppm.c_str());
+    const std::string in = UnixPath(ps), out = UnixPath(ppm);
+    std::wstring command = L"Z:\\usr\\bin\\gs -q -dNOPAUSE -dBATCH -dSAFER -r72 -dTextAlphaBits=4 -sDEVICE=ppmraw "
+                           L"-dFirstPage=1 -dLastPage=1 -sOutputFile=" +
+                           std::wstring(out.begin(), out.end()) + L" " + std::wstring(in.begin(), in.end());
+    std::vector<wchar_t> line(command.begin(), command.end());
+    line.push_back(0);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // A binary picture: "P6", a comment, "612 792", "255", then the pixels.
+    const size_t pixels = 612 * 792 * 3;
+    std::string printed;
+    for (int tries = 0, stable = 0; tries < 300 && stable < 3; ++tries) {
+        Sleep(100);
+        const std::string now = ReadFile(ppm);
+        stable = now.size() > pixels && now.size() == printed.size() ? stable + 1 : 0;
+        printed = now;
+    }
+    ASSERT_GT(printed.size(), pixels);
+    ASSERT_EQ(printed.compare(0, 2, "P6"), 0);
+    ASSERT_NE(printed.find("612 792"), std::string::npos);
+    const size_t header = printed.size() - pixels;
+
+    // The page painted as the page dump paints it.
+    const int w = 612, h = 792;
+    DeviceContext* dc = CreateMemoryDeviceContext(nullptr, w, h);
+    ASSERT_NE(dc, nullptr);
+    RECT all = {0, 0, w, h};
+    FillRect(GetDCHandle(dc), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetLogicalScale(dc, 1200, 1200, nullptr);
+    SetDeviceScale(dc, 72, 72, nullptr);
+    SetDCTextAlign(dc, TA_BASELINE);
+    SetDCBackColour(dc, COLORREF(-1));
+    dc->kind = kDCPrinterLike;
+    DrawPageForPrinting(view, dc, 0, GetPageDrawFlags(view, dc, 0), 0);
+    dc->kind = kDCMemory;
+    SaveBitmapAsPng(GetDCHandle(dc), w, h, BuildOutputPath(L"print_picture_painted.png"));
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    const int stride = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> painted(size_t(stride) * h);
+    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(GetDCHandle(dc), OBJ_BITMAP));
+    ASSERT_EQ(GetDIBits(GetDCHandle(dc), bitmap, 0, h, painted.data(), &bi, DIB_RGB_COLORS), h);
+    ReleaseMemoryDeviceContext(dc);
+
+    int bw, bh;
+    const auto a = BlockDarkness(reinterpret_cast<const uint8_t*>(printed.data()) + header, w, h, w * 3, &bw, &bh);
+    const auto b = BlockDarkness(painted.data(), w, h, stride, &bw, &bh);
+    double worst = 0, inkA = 0, inkB = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        worst = std::max(worst, std::abs(a[i] - b[i]));
+        inkA += a[i];
+        inkB += b[i];
+    }
+    RecordProperty("worst_block_difference", std::to_string(worst));
+    printf("picture: ink printed %.2f, painted %.2f, worst block difference %.3f\n", inkA, inkB, worst);
+    EXPECT_GT(inkB, 1.0);
+    EXPECT_LT(worst, 0.15);
+    // The painter's unsmoothed 72-dpi glyphs hold more ink than the
+    // printer's outlines; where it lies must agree block by block.
+    EXPECT_NEAR(inkA, inkB, inkB * 0.4);
+    FreeView(view);
+    FreeDocument(doc);
+}
+
+TEST_F(Printing, CancelInTheProgressDialogStopsAfterThePage) {
+    Document* doc = LoadNumberedDocument(scratch.File(L"cancel.qld"), 150);
+    ASSERT_NE(doc, nullptr);
+    View* view = NewView(doc);
+    view->windowless = 1;
+    gSent.clear();
+    SetPrintPageHook([](int index) {
+        gSent.push_back(index + 1);
+        // Cancel pressed while the first page goes out.
+        if (HWND progress = GetPrintProgressWindow())
+            PostMessageW(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, 2), 0);
+    });
+    DeleteFileW(port.c_str());
+    EXPECT_FALSE(PrintDocument(view, nullptr, nullptr, nullptr, nullptr, kPrintNoDialog));
+    EXPECT_EQ(gSent, std::vector<int>{1});
+    EXPECT_EQ(GetPrintProgressWindow(), nullptr);
+    SetPrintPageHook(nullptr);
+    FreeView(view);
+    FreeDocument(doc);
+}
+
+// The command line's printing: a file loaded into a hidden view, printed
+// without the dialog; the spooler sees the first 31 characters of its name.
+TEST_F(Printing, PrintDocumentFileAndTheTitle) {
+    const std::wstring path = scratch.File(L"a document name of more than thirty-one characters.qld");
+    Document* doc = LoadNumberedDocument(path, 10);
+    ASSERT_NE(doc, nullptr);
+    FreeDocument(doc);
+    DeleteFileW(port.c_str());
+    EXPECT_TRUE(PrintDocumentFile(nullptr, path.c_str(), nullptr, 0));
+    const std::string ps = ReadFile(port);
+    EXPECT_EQ(Count(ps, "\n%%Page: "), 1);
+    EXPECT_NE(ps.find("%%Title: a document name of more than th\n"), std::string::npos);
+}
+
+TEST_F(Printing, DeviceChooserSetsThePrinterOfItsKind) {
+    DialogDriver d;
+    d.Then([](HWND w) {
+        EXPECT_EQ(SendDialogControlMessage(w, 10, kLbGetCount, 0, 0), 2);
+        // The other printer than the default one, which is chosen.
+        const int current = int(SendDialogControlMessage(w, 10, kLbGetCurrent, 0, 0));
+        EXPECT_GE(current, 0);
+        SendDialogControlMessage(w, 10, kLbSetCurrent, WPARAM(1 - current), 0);
+        DialogDriver::Command(w, IDOK);
+    });
+    EXPECT_EQ(d.Run([] { return ChooseOutputDevice(nullptr, 1) ? 1 : 0; }), 1);
+    wchar_t stored[kPrinterTextLength + 1] = L"";
+    GetSettingString(L"winfax", SettingId(16807), L"", stored, kPrinterTextLength + 1);
+    EXPECT_EQ(std::wstring(stored).find(L"Test Fax,"), 0u) << stored;
+    ASSERT_NE(GetSharedFormattingDevice(1), nullptr);
+    EXPECT_TRUE(IsPrinterDC(GetSharedFormattingDevice(1)));
+    GetSettingString(L"winprn", SettingId(16807), L"", stored, kPrinterTextLength + 1);
+    EXPECT_STREQ(stored, L"");
+    SetOutputDeviceKind(1);
+    SaveConfiguredPrinter(nullptr);
+    SetOutputDeviceKind(0);
+}
+
+// The section's paper, orientation and bins reach the driver: in the file
+// as the page size and input slot features and the orientation comment.
+TEST_F(Printing, SectionPaperOrientationAndBin) {
+    struct Case {
+        const char* name;
+        int16_t width, height;
+        uint16_t orientation;
+        int16_t bin;
+        const char* pageSize;
+        const char* orientationComment;
+        const char* slot;  // null: no slot feature asked for
+    } cases[] = {
+        {"Letter", 10200, 13200, 0, 0, "*PageSize Letter", "%%Orientation: Portrait", nullptr},
+        {"A4", 9921, 14031, 0, 0, "*PageSize A4", "%%Orientation: Portrait", nullptr},
+        {"Letter landscape, second tray", 13200, 10200, kOrientationLandscape, 202, "*PageSize Letter",
+         "%%Orientation: Landscape", "*InputSlot Tray2"},
+        {"an unlisted bin keeps the printer's", 10200, 13200, 0, 4, "*PageSize Letter", "%%Orientation: Portrait",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        Document* doc = LoadNumberedDocument(scratch.File(L"paper.qld"), 5);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_GE(doc->sections.count, 1);
+        Section& section = doc->sections.items[0];
+        section.pageWidth = c.width;
+        section.pageHeight = c.height;
+        section.orientation = c.orientation;
+        section.firstPageSource.bin = c.bin;
+        section.firstPageSource.flags = 0;
+        section.otherPagesSource = section.firstPageSource;
+        View* view = NewView(doc);
+        view->windowless = 1;
+        DeleteFileW(port.c_str());
+        ASSERT_TRUE(PrintDocument(view, nullptr, nullptr, nullptr, nullptr, kPrintNoDialog)) << c.name;
+        const std::string ps = ReadFile(port);
+        EXPECT_NE(ps.find(c.pageSize), std::string::npos) << c.name;
+        EXPECT_NE(ps.find(c.orientationComment), std::string::npos) << c.name;
+        if (c.slot)
+            EXPECT_NE(ps.find(c.slot), std::string::npos) << c.name;
+        else
+            EXPECT_EQ(ps.find("*InputSlot Tray2"), std::string::npos) << c.name;
+        FreeView(view);
+        FreeDocument(doc);
+    }
+}
+
+TEST_F(Printing, PrintToFileTurnsThePortIntoFile) {
+    wchar_t text[kPrinterTextLength + 1] = L"LaserPrinter,LPT1:";
+    MakePrintToFileText(text, kPrinterTextLength + 1);
+    EXPECT_STREQ(text, L"LaserPrinter,FILE");
+    wchar_t plain[16] = L"NoComma";
+    MakePrintToFileText(plain, 16);
+    EXPECT_STREQ(plain, L"NoComma");
+}
+
+TEST_F(Printing, FormattingDeviceMeasuresOnThePrinter) {
+    Document* doc = NewDocument(nullptr, 0);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(SelectOutputDevice(printer.c_str(), -1, doc));
+    ASSERT_NE(doc->measuringDevice, nullptr);
+    EXPECT_TRUE(IsPrinterDC(doc->measuringDevice));
+    DCPair scale;
+    GetLogicalScale(doc->measuringDevice, &scale);
+    EXPECT_EQ(scale.x, 1200);
+    GetDeviceScale(doc->measuringDevice, &scale);
+    EXPECT_EQ(scale.x, 300);
+    int count = 0;
+    GetInstalledFonts(&count);
+    EXPECT_GT(count, 0);
+    FreeDocument(doc);
+}
+
+// The print dialog driven by messages: the printer list, copies, the
+// page text, the checks and OK fill the settings; control 32 closes
+// without printing but keeps the chosen printer.
+TEST_F(Printing, PrintDialogFillsTheSettings) {
+    Document* doc = LoadNumberedDocument(scratch.File(L"dialog.qld"), 20);
+    ASSERT_NE(doc, nullptr);
+    View* view = NewView(doc);
+    PrintSettings s;
+    InitPrintSettings(view, &s);
+    s.selFirstPage = 2;
+    s.selLastPage = 4;
+    s.lastPage = 9;
+    DialogDriver d;
+    d.Then([&](HWND w) {
+        // Every printer but the rendering subsystem's, the default chosen.
+        EXPECT_EQ(SendDialogControlMessage(w, 10, kCbGetCount, 0, 0), 2);
+        const int chosen = int(SendDialogControlMessage(w, 10, kCbGetCurrent, 0, 0));
+        const wchar_t* entry = GetListSelectionEntry(GetProgramPrinterList(), chosen);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(std::wstring(entry).find(L"Test Printer,"), 0u) << entry;
+        EXPECT_EQ(DialogControlText(w, 14), L"Pages of the &selection");
+        EXPECT_EQ(DialogControlText(w, 16), L"1-9");
+        SaveDialogPng(w, L"print_dialog.png");
+        DialogDriver::Command(w, 14, 2);
+    });
+    d.Then([&](HWND w) {
+        EXPECT_EQ(DialogControlText(w, 16), L"2-4");
+        SetDlgItemTextW(w, 11, L"3");
+        SendDialogControlMessage(w, 11, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"3"));
+        SendDialogControlMessage(w, 16, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1-2, 4, 7-"));
+        DialogDriver::Command(w, 16, 3);
+        DialogDriver::Command(w, 19, 2);
+        DialogDriver::Command(w, 34, 2);
+        SendDialogControlMessage(w, 33, kCbSetCurrent, 2, 0);
+        DialogDriver::Command(w, 33, 3);
+    });
+    d.Then([](HWND w) { DialogDriver::Command(w, IDOK); });
+    EXPECT_EQ(d.Run([&] { return RunPrintDialog(nullptr, doc, &s); }), 1);
+    // The open range "7-" ends at the last page chosen (the selection's).
+    EXPECT_EQ(s.pageChoice, 2);
+    EXPECT_EQ(s.firstPage, -1);
+    std::vector<std::pair<int, int>> nodes;
+    for (const PageRange* r = s.pageList; r; r = r->next) nodes.push_back({r->first, r->last});
+    EXPECT_EQ(nodes, (std::vector<std::pair<int, int>>{{1, 2}, {4, 4}, {7, 4}}));
+    EXPECT_EQ(s.copies, 3);
+    EXPECT_EQ(s.collate, 1);
+    EXPECT_NE(s.flags & kPrintReverse, 0u);
+    EXPECT_EQ(s.flags & (kPrintEvenPages | kPrintOddPages), uint32_t(kPrintEvenPages));
+    FreePageRanges(&s);
+
+    // Control 32 after choosing the fax printer: stored, nothing printed.
+    SetOutputDeviceKind(0);
+    SaveConfiguredPrinter(nullptr);
+    InitPrintSettings(view, &s);
+    DialogDriver d2;
+    d2.Then([](HWND w) {
+        SendDialogControlMessage(w, 10, kCbSetCurrent, 1, 0);
+        DialogDriver::Command(w, 10, 3);
+    });
+    d2.Then([](HWND w) {
+        EXPECT_EQ(DialogControlText(w, 32), L"&Close");
+        DialogDriver::Command(w, 32, 2);
+    });
+    EXPECT_EQ(d2.Run([&] { return RunPrintDialog(nullptr, doc, &s); }), 0);
+    wchar_t stored[kPrinterTextLength + 1] = L"";
+    GetSettingString(L"winprn", SettingId(16807), L"", stored, kPrinterTextLength + 1);
+    EXPECT_EQ(std::wstring(stored).find(L"Test Fax,"), 0u) << stored;
+    SaveConfiguredPrinter(nullptr);
+    FreePageRanges(&s);
+    FreeView(view);
+    FreeDocument(doc);
+}
+
+}  // namespace
