@@ -151,9 +151,20 @@ void WordImporter::Reset() {
     currentChar = 0;
     lastCharFormat = lastParaFormat = currentCharFormat = currentParaFormat = 0;
     insertionRevision = deletionRevision = 0;
-    fieldStack.clear();
-    openInstructions = 0;
+    fields = WordFieldStack{};
+    pendingObject = PendingEmbeddedObject{};
     skipFieldText = 0;
+    fieldPrivateResult = 0;
+    delete bookmarkNames;
+    bookmarkNames = nullptr;
+    shortBookmarkNames.clear();
+    noteReferences.clear();
+    noteReferenceCounter = 0;
+    mergeFieldNames.clear();
+    formFieldRanges.clear();
+    usedObjectNames.clear();
+    objectNameCounters.clear();
+    storyKind = 1;
     progressShown = 0;
 }
 
@@ -277,6 +288,11 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         ReadOptionalPlc(&plcffndRef, fib, kFibPlcffndRef, 2, tableStream);
         ReadOptionalPlc(&plcfendRef, fib, kFibPlcfendRef, 2, tableStream);
         ReadOptionalPlc(&plcfWkb, fib, kFibPlcfWkb, version >= 8 ? 12 : 10, tableStream);
+        bookmarkNames = new (std::nothrow) WordStringTable;
+        if (bookmarkNames && fib->GetTableLength(kFibSttbfBkmk) &&
+            InsideStream(tableStream, fib->GetTableOffset(kFibSttbfBkmk), fib->GetTableLength(kFibSttbfBkmk)))
+            bookmarkNames->Read(fib->GetTableOffset(kFibSttbfBkmk), fib->GetTableLength(kFibSttbfBkmk), tableStream,
+                                0, version < 8, fib->tableCharacterSet, 0, 0);
         revisionAuthors = new (std::nothrow) WordStringTable;
         if (revisionAuthors && fib->GetTableLength(kFibSttbfRMark) &&
             InsideStream(tableStream, fib->GetTableOffset(kFibSttbfRMark), fib->GetTableLength(kFibSttbfRMark)))
@@ -315,6 +331,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         document->fileName[261] = 0;
         if (ImportMainText(this)) {
             result = kWordImportOk;
+            ApplySettingsAfterText(this);
             FinishPendingImport(this);
         } else {
             result = cancelled ? kWordImportStopped : kWordImportFailed;
