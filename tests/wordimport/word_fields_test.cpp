@@ -8,10 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "shell/header_footer_least.h"
+#include "nativefmt/load_dispatch.h"
+#include "tests/support/shell_language_builder.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
+#include "docstruct/inline_object.h"
+#include "docmodel/story.h"
+#include "docmodel/text_frames.h"
 #include "shell/document_heaps.h"
 #include "shell/locale_defaults.h"
 #include "view/docmodel_least.h"
@@ -325,4 +333,101 @@ TEST(WordFields, ShortBookmarkNames) {
     ASSERT_NE(0, ImportPageRefField(im, F(L"PAGEREF " + a).c_str()));
     EXPECT_EQ(std::wstring(L"AVeryLongBookmar~02"), FieldTextAt(im->textBuffer, kReferenceNameUnit));
     im->bookmarkNames = nullptr;
+}
+
+namespace {
+
+// Every field record of a story by type, in text order.
+void CollectFields(const Story* story, std::vector<std::vector<uint16_t>>* out) {
+    for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next)
+        for (int i = 0; i < p->length;) {
+            const int n = EscapeUnitsAt(p->text, i);
+            if (p->text[i] == kEscField && SoundFieldRecordAt(p->text, i, p->length) > 0)
+                out->emplace_back(p->text + i, p->text + i + n);
+            i += n > 0 ? n : 1;
+        }
+}
+
+}  // namespace
+
+// Expected values were read from each file's field plexes, the field
+// characters of its text and the form-field data of its Data stream.
+TEST(WordFieldsCorpus, FieldsMergeFieldsAndFormFields) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    {
+        // A CREATEDATE in the main text; PAGE and FILENAME in the header.
+        int32_t result = 0;
+        OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_test-fields.doc"), &result);
+        ASSERT_EQ(1, result);
+        std::vector<std::vector<uint16_t>> body, headers;
+        CollectFields(&doc->body, &body);
+        ASSERT_EQ(1u, body.size());
+        EXPECT_EQ(kFieldDateTime, FieldType(body[0].data()));
+        EXPECT_EQ(0, FieldByte(body[0].data(), kDateKindByte));
+        for (int i = 0; i < doc->sections.count; ++i) {
+            const Section& sc = doc->sections.items[i];
+            for (int k = 0; sc.frameSets && k < sc.frameSetCount; ++k)
+                for (const InlineObject* frame : {sc.frameSets[k].header, sc.frameSets[k].footer})
+                    if (frame) CollectFields(static_cast<const FrameObject*>(frame)->story, &headers);
+        }
+        std::vector<int> types;
+        for (const auto& r : headers) types.push_back(FieldType(r.data()));
+        EXPECT_EQ((std::vector<int>{kFieldPageNumber, kFieldFileName}), types);
+        if (headers.size() == 2) {
+            EXPECT_EQ(std::wstring(L"Document1"), FieldTextAt(headers[1].data(), kTextFieldTextUnit));
+        }
+    }
+    {
+        // One MERGEFIELD Name; the document names no data source.
+        int32_t result = 0;
+        OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/lo_mailmerge.doc"), &result);
+        ASSERT_EQ(1, result);
+        std::vector<std::vector<uint16_t>> body;
+        CollectFields(&doc->body, &body);
+        ASSERT_EQ(1u, body.size());
+        EXPECT_EQ(kFieldMergeMarkup, FieldType(body[0].data()));
+        EXPECT_EQ(0, body[0][7]);
+    }
+    {
+        // 47 text fields (FORMTEXT begins; their data all name Text1), 12 check boxes (Check3 to
+        // Check22, each using its default: unchecked) and one drop-down
+        // (Dropdown1, no items).
+        int32_t result = 0;
+        OwnedDocument doc = LoadAsWord(
+            WordCorpusFile(L"doc/poi_au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc"),
+            &result);
+        ASSERT_EQ(1, result);
+        int texts = 0, named = 0, boxes = 0, drops = 0;
+        std::vector<std::wstring> boxNames;
+        for (int h = 0; h < doc->objectHandles.count; ++h) {
+            InlineObject* o = doc->objectHandles.objects[h];
+            if (!o) continue;
+            if (o->type == kObjectFrame && !(o->flags & (kObjectHeaderFrame | kObjectFooterFrame))) {
+                ++texts;
+                if (std::wstring(o->name) == L"Text1") ++named;
+            } else if (o->type == kObjectCheckBox) {
+                ++boxes;
+                boxNames.push_back(o->name);
+                EXPECT_EQ(0, static_cast<CheckBoxObject*>(o)->state);
+            } else if (o->type == kObjectDropDown) {
+                ++drops;
+                auto* d = static_cast<DropDownObject*>(o);
+                EXPECT_EQ(std::wstring(L"Dropdown1"), d->name);
+                EXPECT_EQ(1, d->entryCount);
+                EXPECT_EQ(0, d->selected);
+            }
+        }
+        EXPECT_EQ(47, texts);
+        EXPECT_EQ(1, named);  // the first keeps the name, the rest wait for one
+        EXPECT_EQ(12, boxes);
+        EXPECT_EQ(1, drops);
+        if (!boxNames.empty()) {
+            EXPECT_EQ(L"Check11", boxNames[0]);
+        }
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
 }
