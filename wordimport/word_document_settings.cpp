@@ -76,5 +76,5 @@ void ApplyEndnoteSettings(WordImporter* im) {
 void ApplySettingsAfterText(WordImporter* im) {
     NameFormFieldsFromBookmarks(im);
     // The note settings follow the kind of notes the document has more of.
-    if (im->plcfendRef.GetCount() > im->plcffndRef.GetCount()) ApplyEndnoteSettings(im);
+    if (im->endnoteCount > im->footnoteCount) ApplyEndnoteSettings(im);
 }

@@ -48,6 +48,9 @@ const WordPlc* FieldPlcOf(WordImporter* im, int kind) {
     switch (kind) {
     case 1: return &im->plcfFldMom;
     case 3: return &im->plcfFldHdr;
+    case kWordStoryFootnotes: return &im->plcfFldFtn;
+    case kWordStoryComments: return &im->plcfFldAtn;
+    case kWordStoryEndnotes: return &im->plcfFldEdn;
     default: return im->fieldPlc;
     }
 }

@@ -95,7 +95,8 @@ void WordImporter::Reset() {
     storyStack.clear();
     paragraphStack.clear();
     for (WordPlc* plc : {&plcfHdd, &plcfFldHdr, &plcfBtePapx, &plcfBteChpx, &plcfSed, &plcfFldMom, &plcfBkf, &plcffndRef, &plcfendRef,
-                         &plcfAtnBkf, &plcfAtnBkl, &plcfWkb}) {
+                         &plcfAtnBkf, &plcfAtnBkl, &plcfWkb, &plcffndTxt, &plcfendTxt, &plcfandRef, &plcfandTxt,
+                         &plcfFldFtn, &plcfFldEdn, &plcfFldAtn}) {
         plc->~WordPlc();
         new (plc) WordPlc;
     }
@@ -165,6 +166,9 @@ void WordImporter::Reset() {
     usedObjectNames.clear();
     objectNameCounters.clear();
     storyKind = 1;
+    noteTextActive = 0;
+    noteMark.clear();
+    footnoteCount = endnoteCount = 0;
     progressShown = 0;
 }
 
@@ -287,6 +291,11 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         ReadOptionalPlc(&plcfAtnBkl, fib, kFibPlcfAtnBkl, 0, tableStream);
         ReadOptionalPlc(&plcffndRef, fib, kFibPlcffndRef, 2, tableStream);
         ReadOptionalPlc(&plcfendRef, fib, kFibPlcfendRef, 2, tableStream);
+        ReadOptionalPlc(&plcffndTxt, fib, kFibPlcffndTxt, 0, tableStream);
+        ReadOptionalPlc(&plcfendTxt, fib, kFibPlcfendTxt, 0, tableStream);
+        ReadOptionalPlc(&plcfFldFtn, fib, kFibPlcfFldFtn, 2, tableStream);
+        ReadOptionalPlc(&plcfFldEdn, fib, kFibPlcfFldEdn, 2, tableStream);
+        ReadOptionalPlc(&plcfFldAtn, fib, kFibPlcfFldAtn, 2, tableStream);
         ReadOptionalPlc(&plcfWkb, fib, kFibPlcfWkb, version >= 8 ? 12 : 10, tableStream);
         bookmarkNames = new (std::nothrow) WordStringTable;
         if (bookmarkNames && fib->GetTableLength(kFibSttbfBkmk) &&

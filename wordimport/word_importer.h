@@ -152,6 +152,8 @@ public:
     WordPlc plcfHdd, plcfFldHdr;
     WordPlc plcfBtePapx, plcfBteChpx, plcfSed, plcfFldMom, plcfBkf, plcffndRef, plcfendRef, plcfAtnBkf,
         plcfAtnBkl, plcfWkb;
+    // Notes and comments: the texts' plexes and the field plexes of their stories.
+    WordPlc plcffndTxt, plcfendTxt, plcfandRef, plcfandTxt, plcfFldFtn, plcfFldEdn, plcfFldAtn;
 
     // Format records of the current position.
     Sep sep;
@@ -209,6 +211,11 @@ public:
     std::vector<std::wstring> usedObjectNames;
     std::vector<std::pair<std::wstring, int>> objectNameCounters;
     int storyKind = 1;
+    // Notes: the mark record the note text being read starts with, and the
+    // notes read.
+    int noteTextActive = 0;
+    std::vector<uint16_t> noteMark;
+    int footnoteCount = 0, endnoteCount = 0;
     int instructionsStart = 0;
     int instructionsEnd = -1;
     CharFormat formatBeforeInstructions{};
@@ -374,6 +381,10 @@ int ImportUnmarkedField(WordImporter* im, const Chp* chp, const wchar_t* text);
 int ImportIndexEntryField(WordImporter* im, const wchar_t* text);
 // The stored result of the field text appended as plain text.
 int AppendFieldResult(WordImporter* im, const wchar_t* text);
+// Notes: the footnote or endnote whose reference run (its characters, the
+// custom mark) stands at cp of the main text, as a note frame with the
+// note's text and a reference record. 1 when the reference was handled.
+int ImportNoteReference(WordImporter* im, uint32_t cp, int kind, const wchar_t* runText, uint32_t runLength);
 // Bookmarks: a bookmark record for each bookmark starting at cp (absolute
 // in the main text's positions); the short name of a long bookmark name.
 int ImportBookmarkStarts(WordImporter* im, uint32_t cp);

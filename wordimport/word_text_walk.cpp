@@ -236,7 +236,14 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
             (IsFieldKindOpen(im, 70) || IsFieldKindOpen(im, 71) || IsFieldKindOpen(im, 83)))
             ImportFormFieldData(im, chp, cp, im->storyKind);  // unreadable data leaves the field out
         return 1;
-    case 0: case 2: case 3: case 4: case 5: case 6: case 8: case 10: case 15: case 16:
+    case 2:
+        // A note's text starts with its mark in place of the reference character.
+        if (special && im->noteTextActive && !im->noteMark.empty()) {
+            im->noteTextActive = 0;
+            return AppendImportText(im, im->noteMark.data(), int(im->noteMark.size()));
+        }
+        return 1;
+    case 0: case 3: case 4: case 5: case 6: case 8: case 10: case 15: case 16:
         return 1;  // objects, notes and drawings add nothing for now
     case 7:
         if (special) return 1;
@@ -498,6 +505,14 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             im->emptyParagraph = 0;
             if (mark) pap->dcs.fdct = 0;
 
+            // A note reference in the main text brings the note's text.
+            if (story == 0 && !im->subText && (StartsAt(im->plcffndRef, cp) || StartsAt(im->plcfendRef, cp))) {
+                const int kind = StartsAt(im->plcffndRef, cp) ? kWordStoryFootnotes : kWordStoryEndnotes;
+                if (ImportNoteReference(im, cp, kind, converted.data(), uint32_t(converted.size()))) {
+                    cp += consumed > 0 ? consumed : 1;
+                    continue;
+                }
+            }
             if (single) {
                 if (!ImportRunCharacters(im, uint16_t(runChar), fc, cp - story, w->charFormat, w->paraFormat, pap,
                                          chp)) {
@@ -531,6 +546,9 @@ const WordPlc* FieldPlcOfKind(WordImporter* im, int kind) {
     switch (kind) {
     case kWordStoryMain: return &im->plcfFldMom;
     case 3: return &im->plcfFldHdr;
+    case kWordStoryFootnotes: return &im->plcfFldFtn;
+    case kWordStoryComments: return &im->plcfFldAtn;
+    case kWordStoryEndnotes: return &im->plcfFldEdn;
     default: return nullptr;
     }
 }

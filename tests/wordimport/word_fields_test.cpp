@@ -337,12 +337,13 @@ TEST(WordFields, ShortBookmarkNames) {
 
 namespace {
 
-// Every field record of a story by type, in text order.
+// Every field record of a story in text order, note marks left out.
 void CollectFields(const Story* story, std::vector<std::vector<uint16_t>>* out) {
     for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next)
         for (int i = 0; i < p->length;) {
             const int n = EscapeUnitsAt(p->text, i);
-            if (p->text[i] == kEscField && SoundFieldRecordAt(p->text, i, p->length) > 0)
+            if (p->text[i] == kEscField && SoundFieldRecordAt(p->text, i, p->length) > 0 &&
+                FieldType(p->text + i) != kFieldNoteMark)
                 out->emplace_back(p->text + i, p->text + i + n);
             i += n > 0 ? n : 1;
         }
