@@ -169,6 +169,9 @@ void WordImporter::Reset() {
     noteTextActive = 0;
     noteMark.clear();
     footnoteCount = endnoteCount = 0;
+    commentStarts.clear();
+    commentEnds.clear();
+    commentReferences.clear();
     progressShown = 0;
 }
 
@@ -292,6 +295,8 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         ReadOptionalPlc(&plcffndRef, fib, kFibPlcffndRef, 2, tableStream);
         ReadOptionalPlc(&plcfendRef, fib, kFibPlcfendRef, 2, tableStream);
         ReadOptionalPlc(&plcffndTxt, fib, kFibPlcffndTxt, 0, tableStream);
+        ReadOptionalPlc(&plcfandRef, fib, kFibPlcfandRef, version >= 8 ? 30 : 20, tableStream);
+        ReadOptionalPlc(&plcfandTxt, fib, kFibPlcfandTxt, 0, tableStream);
         ReadOptionalPlc(&plcfendTxt, fib, kFibPlcfendTxt, 0, tableStream);
         ReadOptionalPlc(&plcfFldFtn, fib, kFibPlcfFldFtn, 2, tableStream);
         ReadOptionalPlc(&plcfFldEdn, fib, kFibPlcfFldEdn, 2, tableStream);

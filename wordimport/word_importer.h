@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "docmodel/char_format.h"
+#include "docstruct/comments.h"
 #include "wordformat/word_document_properties.h"
 #include "wordformat/word_plex.h"
 #include "wordformat/word_property_records.h"
@@ -216,6 +217,9 @@ public:
     int noteTextActive = 0;
     std::vector<uint16_t> noteMark;
     int footnoteCount = 0, endnoteCount = 0;
+    // Comments: where each comment range start and end and each reference
+    // landed, by plex element ({-1, -1, -1} for none).
+    std::vector<TextAnchor> commentStarts, commentEnds, commentReferences;
     int instructionsStart = 0;
     int instructionsEnd = -1;
     CharFormat formatBeforeInstructions{};
@@ -385,6 +389,10 @@ int AppendFieldResult(WordImporter* im, const wchar_t* text);
 // custom mark) stands at cp of the main text, as a note frame with the
 // note's text and a reference record. 1 when the reference was handled.
 int ImportNoteReference(WordImporter* im, uint32_t cp, int kind, const wchar_t* runText, uint32_t runLength);
+// Comments: the anchors of the comment plexes' elements at cp of the main
+// text, and after the text the comments with their frames and texts.
+int RecordCommentAnchors(WordImporter* im, int kind, uint32_t cp);
+int ImportComments(WordImporter* im);
 // Bookmarks: a bookmark record for each bookmark starting at cp (absolute
 // in the main text's positions); the short name of a long bookmark name.
 int ImportBookmarkStarts(WordImporter* im, uint32_t cp);

@@ -324,7 +324,7 @@ uint32_t GetRunLength(WordImporter* im, uint32_t fc, uint32_t cp, int32_t piece)
         }
     }
     for (const WordPlc* plc : {&im->plcfBkf, &im->plcffndRef, &im->plcfendRef, &im->plcfAtnBkf,
-                               &im->plcfAtnBkl, &im->plcfWkb}) {
+                               &im->plcfAtnBkl, &im->plcfWkb, &im->plcfandRef}) {
         uint32_t b = NextBoundaryAfter(*plc, cp);
         if (b != kNoBoundary && b > cp && b < nextCp) nextCp = b;
     }
@@ -505,6 +505,9 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             im->emptyParagraph = 0;
             if (mark) pap->dcs.fdct = 0;
 
+            if (story == 0 && !im->subText &&
+                (StartsAt(im->plcfAtnBkf, cp) || StartsAt(im->plcfAtnBkl, cp) || StartsAt(im->plcfandRef, cp)))
+                RecordCommentAnchors(im, kWordStoryMain, cp);
             // A note reference in the main text brings the note's text.
             if (story == 0 && !im->subText && (StartsAt(im->plcffndRef, cp) || StartsAt(im->plcfendRef, cp))) {
                 const int kind = StartsAt(im->plcffndRef, cp) ? kWordStoryFootnotes : kWordStoryEndnotes;
@@ -680,5 +683,8 @@ int ImportMainText(WordImporter* im) {
         if (!ImportHeaderFooterTexts(im)) return 0;
     }
     // The results of text form fields go into their frames.
-    return ImportFormFieldResults(im);
+    if (!ImportFormFieldResults(im)) return 0;
+    // Comments keep the document's text whatever becomes of them.
+    if (!im->nestedImport) ImportComments(im);
+    return 1;
 }
