@@ -1,10 +1,13 @@
 // What the Word import does for the parts of a document it does not read
-// yet. Numbering: Word 6/95 outline numbering, list overrides and
+// yet, until pictures, drawing objects, Office Drawing and OLE objects are
+// read. Pictures, OLE objects and shape-field shapes keep their place as
+// drawing items of their computed size whose drawing stays empty; floating
+// shapes, text-box texts, Word 6/95 drawings and horizontal rules add
+// nothing. Numbering: Word 6/95 outline numbering, list overrides and
 // numbering revisions are not read. The view, zoom and protection settings
-// keep the document's defaults. Note, comment, picture, object and shape
-// characters add nothing. Positioned paragraphs and tables stay in the text
-// flow; tracked changes of table rows are not kept. First-page headers and
-// footers are left out.
+// keep the document's defaults. Positioned paragraphs and tables stay in
+// the text flow; tracked changes of table rows are not kept. First-page
+// headers and footers are left out.
 #include "wordimport/word_importer.h"
 
 int FinishPendingImport(WordImporter*) { return 1; }

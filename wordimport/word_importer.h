@@ -357,6 +357,9 @@ int IsFieldResultRebuilt(const WordImporter* im);
 // A picture character with form-field data inside a form field: 1 without
 // data, 0 when it cannot be read, else the result of appending the object.
 int ImportFormFieldData(WordImporter* im, const Chp* chp, uint32_t cp, int kind);
+// A picture character: form-field data, or a drawing item of the
+// picture's or object's size; 1 when there is nothing to import.
+int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind);
 // After the main text: the result texts of the text form fields go into
 // their frames.
 int ImportFormFieldResults(WordImporter* im);

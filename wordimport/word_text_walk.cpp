@@ -230,11 +230,9 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
     const bool special = (chp->byte1 & 2) != 0;
     switch (c) {
     case 1:
-        // The data of a form field sits in a picture character of its
-        // instruction.
-        if (special && (chp->byte1 & 0x40) &&
-            (IsFieldKindOpen(im, 70) || IsFieldKindOpen(im, 71) || IsFieldKindOpen(im, 83)))
-            ImportFormFieldData(im, chp, cp, im->storyKind);  // unreadable data leaves the field out
+        // Pictures, objects and the data of form fields; one that cannot
+        // be read leaves the text as it is.
+        if (special) ImportObjectAnchor(im, chp, cp, im->storyKind);
         return 1;
     case 2:
         // A note's text starts with its mark in place of the reference character.
