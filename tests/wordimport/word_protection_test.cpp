@@ -18,6 +18,8 @@
 #include "shell/document_heaps.h"
 #include "wordimport/word_import_entry.h"
 #include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/word_xor_obfuscator.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordimport/word_protection.h"
 
@@ -42,6 +44,26 @@ int RecordMessage(uint32_t id) {
     gShown.push_back(id);
     return IDOK;
 }
+
+// The temporary folder of the test's own while it runs, so that other test
+// programs' copies are not counted.
+class OwnTempFolder {
+public:
+    OwnTempFolder() {
+        GetEnvironmentVariableW(L"TMP", savedTmp, MAX_PATH);
+        GetEnvironmentVariableW(L"TEMP", savedTemp, MAX_PATH);
+        SetEnvironmentVariableW(L"TMP", scratch.Path().c_str());
+        SetEnvironmentVariableW(L"TEMP", scratch.Path().c_str());
+    }
+    ~OwnTempFolder() {
+        SetEnvironmentVariableW(L"TMP", savedTmp[0] ? savedTmp : nullptr);
+        SetEnvironmentVariableW(L"TEMP", savedTemp[0] ? savedTemp : nullptr);
+    }
+    ScratchFolder scratch;
+
+private:
+    wchar_t savedTmp[MAX_PATH + 1] = {}, savedTemp[MAX_PATH + 1] = {};
+};
 
 // Names in the temporary folder that a protected import leaves behind.
 int LeftoverCopies() {
@@ -72,6 +94,7 @@ TEST(WordProtection, ProtectedFilesOpenWithTheirPasswords) {
     SetLoadMessageHook(IgnoreLoadMessage);
     SetMessageHook(RecordMessage);
     SetPasswordPrompt(QueuedPrompt);
+    OwnTempFolder temp;
     struct Case {
         const wchar_t* file;
         const char* scheme;
@@ -130,6 +153,50 @@ TEST(WordProtection, ProtectedFilesOpenWithTheirPasswords) {
         EXPECT_TRUE(gEntries.empty()) << "entries left";
         EXPECT_EQ(0, LeftoverCopies());
     }
+    SetPasswordPrompt(nullptr);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+// No corpus file is a Word 6/95 document with the XOR obfuscation: a
+// test-only obfuscator makes one from a plain Word 6 file.
+TEST(WordProtection, Word6ObfuscatedCopyOpens) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    OwnTempFolder temp;
+    const ScratchFolder& scratch = temp.scratch;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(RecordMessage);
+    SetPasswordPrompt(QueuedPrompt);
+    const std::wstring plain = WordCorpusFile(L"doc95/poi_Word6.doc");
+    const std::wstring locked = scratch.File(L"obfuscated.doc");
+    ASSERT_TRUE(WriteObfuscatedWordCopy(plain, locked, "secret", 0x5A, 0xC3));
+    ASSERT_EQ(0, LeftoverCopies());
+    auto firstLines = [](Document* doc) {
+        std::wstring s;
+        int n = 0;
+        for (Paragraph* p = doc->body.first; p && p->next && n < 3; p = p->next, ++n) s += VisibleText(p) + L"|";
+        return s;
+    };
+    OwnedDocument reference(NewDocument(nullptr, 0));
+    ASSERT_EQ(0, ImportWordDocument(reference.get(), plain.c_str(), nullptr));
+    const std::wstring expected = firstLines(reference.get());
+    ASSERT_GT(expected.size(), 3u);
+
+    gEntries = {L"wrong", L"secret"};
+    gShown.clear();
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    EXPECT_EQ(0, ImportWordDocument(doc.get(), locked.c_str(), nullptr));
+    EXPECT_TRUE(gShown.empty());
+    EXPECT_EQ(expected, firstLines(doc.get()));
+    EXPECT_EQ(0, LeftoverCopies());
+
+    gEntries = {L"a", L"b", L"c"};
+    gShown.clear();
+    OwnedDocument refused(NewDocument(nullptr, 0));
+    EXPECT_EQ(-1, ImportWordDocument(refused.get(), locked.c_str(), nullptr));
+    EXPECT_EQ(std::vector<uint32_t>{19187}, gShown);
+    EXPECT_EQ(0, LeftoverCopies());
     SetPasswordPrompt(nullptr);
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
