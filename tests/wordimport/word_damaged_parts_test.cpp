@@ -99,6 +99,9 @@ TEST(WordDamagedParts, ReadAsFarAsTheyGo) {
         {"a field without its end", fields, {{L"1Table", 6461, {0x80}}}, nullptr, 0, 0, nullptr},
         {"table stream shorter than the encryption header", rc4, {}, L"1Table", 40, -1,
          [](const Document*) { EXPECT_EQ(std::vector<uint32_t>{16969}, gShown); }},
+        // The password is right, but the decrypted copy can't be read.
+        {"table stream cut after the encryption header", rc4, {}, L"1Table", 60, -1,
+         [](const Document*) { EXPECT_EQ(std::vector<uint32_t>{16030}, gShown); }},
     };
     std::printf("%-50s %6s %6s %6s %6s %6s\n", "damage", "result", "msg", "paras", "items", "notes");
     for (const Case& c : cases) {
