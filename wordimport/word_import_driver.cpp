@@ -144,6 +144,7 @@ void WordImporter::Reset() {
     }
     tableLevels.clear();
     listStyleOfList.clear();
+    listStyleOfOverride.clear();
     fieldPlc = nullptr;
     fieldPlcStart = 0;
     openFrame = OpenFrameState{};
@@ -263,6 +264,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             listTables = new (std::nothrow) WordListTables;
             if (listTables) listTables->Load(tableStream, fib, 0);
             ImportListDefinitions(this);
+            ImportListOverrides(this);
         }
 
         // Bin tables of the formatted disk pages.

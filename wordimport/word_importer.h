@@ -234,6 +234,8 @@ public:
     std::vector<DeferredHeaderFooter> deferredHeaderFooters;
     // The list style of each Word list definition, 0 for none.
     std::vector<uint16_t> listStyleOfList;
+    // The list style of each list override that changes levels, 0 for the list's.
+    std::vector<uint16_t> listStyleOfOverride;
     // The paragraph page offset of the paragraph whose properties are converted.
     uint32_t papxLookup = 0;
     // Open tables, the innermost last.
@@ -320,6 +322,8 @@ int PrepareFirstSection(WordImporter* im);
 
 // Lists: the list definitions as list styles, and a paragraph's list.
 int ImportListDefinitions(WordImporter* im);
+// List styles of the overrides that give levels their own format or start.
+int ImportListOverrides(WordImporter* im);
 // With fromPapx the paragraph's stored modifiers (at papxLookup) adjust
 // the level's indents.
 int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx);
