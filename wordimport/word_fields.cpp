@@ -123,7 +123,7 @@ bool ReadFld(const WordPlc* plc, uint32_t relativeCp, FieldDescriptor* fld, bool
 // The text of the field beginning at cp (absolute, the begin itself not
 // included) up to its closing end, at most 4096 units. The end's private
 // result flag is remembered.
-void CollectFieldText(WordImporter* im, uint32_t cp, uint32_t storyStart, const Chp* chp, bool skipDeleted,
+void CollectFieldText(WordImporter* im, uint32_t cp, uint32_t storyStart, const Chp* chp,
                       std::vector<wchar_t>* text) {
     CharacterReader reader{im, chp};
     const WordPlc* plc = FieldPlcOf(im, im->storyKind);
@@ -134,7 +134,6 @@ void CollectFieldText(WordImporter* im, uint32_t cp, uint32_t storyStart, const 
     for (uint32_t at = cp + 1; at < storyEnd && text->size() < kFieldTextUnits - 1; ++at) {
         wchar_t c = 0;
         if (!reader.Read(at, &c)) break;
-        (void)skipDeleted;
         text->push_back(c);
         if (c == 0x13) {
             ++level;
@@ -255,12 +254,9 @@ void FieldBegin(WordImporter* im, uint32_t kind, uint32_t absoluteCp, uint32_t s
     std::vector<wchar_t> text;
     // Below the recorded levels the text is collected for the converter.
     const bool recorded = im->fields.depth + 1 <= uint32_t(kFieldLevels);
-    if (recorded) CollectFieldText(im, absoluteCp, storyStart, chp, !described, &text);
+    if (recorded) CollectFieldText(im, absoluteCp, storyStart, chp, &text);
     else text.assign(1, 0);
-    if (!described || kind == kFltUnknown) {
-        std::wstring word = FirstWord(text.data());
-        if (!described || kind == kFltUnknown) kind = uint32_t(ClassifyFieldKeyword(word.c_str()));
-    }
+    if (!described || kind == kFltUnknown) kind = uint32_t(ClassifyFieldKeyword(FirstWord(text.data()).c_str()));
     im->skipFieldText = 1;
     const bool suppressed = IsFieldKindOpen(im, kFltIf) || IsFieldKindOpen(im, kFltFormula) || IsFieldResultRebuilt(im);
     PushField(im, kind);
