@@ -105,6 +105,10 @@ bool HasModifyPassword(const DocumentProtection* protection) { return !IsZero(pr
 
 void SetPasswordPrompt(PasswordPrompt prompt) { gPrompt = prompt; }
 
+bool RunPasswordPrompt(int dialogType, wchar_t* entered, int capacity) {
+    return capacity > 0 && Prompt(dialogType, entered, capacity);
+}
+
 bool RunPasswordDialog(DocumentProtection* protection, int dialogType) {
     wchar_t entered[31];
     bool confirmed = Prompt(dialogType, entered, 31);

@@ -37,6 +37,9 @@ constexpr int kPasswordAsk = 1;
 constexpr int kPasswordSetOpen = 4;
 constexpr int kPasswordSetModify = 5;
 
+// Runs the prompt into the caller's buffer (always terminated); the caller
+// wipes it. False when cancelled or when no prompt is installed.
+bool RunPasswordPrompt(int dialogType, wchar_t* entered, int capacity);
 // Lets the user set the open (4) or change (5) password.
 bool RunPasswordDialog(DocumentProtection* protection, int dialogType);
 // Asks for a password and grants read or full access from it.

@@ -72,3 +72,9 @@ void ApplyEndnoteSettings(WordImporter* im) {
     doc->notes.firstNumber = int16_t(Word(im, 52) >> 2);
     doc->notes.restart = NoteRestart(Word(im, 52) & 3);
 }
+
+void ApplySettingsAfterText(WordImporter* im) {
+    NameFormFieldsFromBookmarks(im);
+    // The note settings follow the kind of notes the document has more of.
+    if (im->endnoteCount > im->footnoteCount) ApplyEndnoteSettings(im);
+}

@@ -161,7 +161,13 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
     } else {
         cf->backgroundColour = 0;
     }
-    cf->hyperlink = 0;  // fields keep their stored result for now
+    // The result of a hyperlink field carries its link.
+    cf->hyperlink = 0;
+    for (uint32_t level = im->fields.depth < uint32_t(kFieldLevels) ? im->fields.depth : kFieldLevels; level >= 1; --level)
+        if (im->fields.hyperlinks[level] > 0) {
+            cf->hyperlink = int16_t(im->fields.hyperlinks[level]);
+            break;
+        }
 
     // Flags.
     uint16_t flags = (chp->byte0 & 1) ? 7 : 4;

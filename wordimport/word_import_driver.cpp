@@ -95,7 +95,8 @@ void WordImporter::Reset() {
     storyStack.clear();
     paragraphStack.clear();
     for (WordPlc* plc : {&plcfHdd, &plcfFldHdr, &plcfBtePapx, &plcfBteChpx, &plcfSed, &plcfFldMom, &plcfBkf, &plcffndRef, &plcfendRef,
-                         &plcfAtnBkf, &plcfAtnBkl, &plcfWkb}) {
+                         &plcfAtnBkf, &plcfAtnBkl, &plcfWkb, &plcffndTxt, &plcfendTxt, &plcfandRef, &plcfandTxt,
+                         &plcfFldFtn, &plcfFldEdn, &plcfFldAtn}) {
         plc->~WordPlc();
         new (plc) WordPlc;
     }
@@ -143,6 +144,7 @@ void WordImporter::Reset() {
     }
     tableLevels.clear();
     listStyleOfList.clear();
+    listStyleOfOverride.clear();
     fieldPlc = nullptr;
     fieldPlcStart = 0;
     openFrame = OpenFrameState{};
@@ -151,9 +153,26 @@ void WordImporter::Reset() {
     currentChar = 0;
     lastCharFormat = lastParaFormat = currentCharFormat = currentParaFormat = 0;
     insertionRevision = deletionRevision = 0;
-    fieldStack.clear();
-    openInstructions = 0;
+    fields = WordFieldStack{};
+    pendingObject = PendingEmbeddedObject{};
     skipFieldText = 0;
+    fieldPrivateResult = 0;
+    delete bookmarkNames;
+    bookmarkNames = nullptr;
+    shortBookmarkNames.clear();
+    noteReferences.clear();
+    noteReferenceCounter = 0;
+    mergeFieldNames.clear();
+    formFieldRanges.clear();
+    usedObjectNames.clear();
+    objectNameCounters.clear();
+    storyKind = 1;
+    noteTextActive = 0;
+    noteMark.clear();
+    footnoteCount = endnoteCount = 0;
+    commentStarts.clear();
+    commentEnds.clear();
+    commentReferences.clear();
     progressShown = 0;
 }
 
@@ -245,6 +264,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             listTables = new (std::nothrow) WordListTables;
             if (listTables) listTables->Load(tableStream, fib, 0);
             ImportListDefinitions(this);
+            ImportListOverrides(this);
         }
 
         // Bin tables of the formatted disk pages.
@@ -276,7 +296,19 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         ReadOptionalPlc(&plcfAtnBkl, fib, kFibPlcfAtnBkl, 0, tableStream);
         ReadOptionalPlc(&plcffndRef, fib, kFibPlcffndRef, 2, tableStream);
         ReadOptionalPlc(&plcfendRef, fib, kFibPlcfendRef, 2, tableStream);
+        ReadOptionalPlc(&plcffndTxt, fib, kFibPlcffndTxt, 0, tableStream);
+        ReadOptionalPlc(&plcfandRef, fib, kFibPlcfandRef, version >= 8 ? 30 : 20, tableStream);
+        ReadOptionalPlc(&plcfandTxt, fib, kFibPlcfandTxt, 0, tableStream);
+        ReadOptionalPlc(&plcfendTxt, fib, kFibPlcfendTxt, 0, tableStream);
+        ReadOptionalPlc(&plcfFldFtn, fib, kFibPlcfFldFtn, 2, tableStream);
+        ReadOptionalPlc(&plcfFldEdn, fib, kFibPlcfFldEdn, 2, tableStream);
+        ReadOptionalPlc(&plcfFldAtn, fib, kFibPlcfFldAtn, 2, tableStream);
         ReadOptionalPlc(&plcfWkb, fib, kFibPlcfWkb, version >= 8 ? 12 : 10, tableStream);
+        bookmarkNames = new (std::nothrow) WordStringTable;
+        if (bookmarkNames && fib->GetTableLength(kFibSttbfBkmk) &&
+            InsideStream(tableStream, fib->GetTableOffset(kFibSttbfBkmk), fib->GetTableLength(kFibSttbfBkmk)))
+            bookmarkNames->Read(fib->GetTableOffset(kFibSttbfBkmk), fib->GetTableLength(kFibSttbfBkmk), tableStream,
+                                0, version < 8, fib->tableCharacterSet, 0, 0);
         revisionAuthors = new (std::nothrow) WordStringTable;
         if (revisionAuthors && fib->GetTableLength(kFibSttbfRMark) &&
             InsideStream(tableStream, fib->GetTableOffset(kFibSttbfRMark), fib->GetTableLength(kFibSttbfRMark)))
@@ -315,6 +347,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         document->fileName[261] = 0;
         if (ImportMainText(this)) {
             result = kWordImportOk;
+            ApplySettingsAfterText(this);
             FinishPendingImport(this);
         } else {
             result = cancelled ? kWordImportStopped : kWordImportFailed;

@@ -6,9 +6,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "docmodel/char_format.h"
+#include "docstruct/comments.h"
 #include "wordformat/word_document_properties.h"
 #include "wordformat/word_plex.h"
 #include "wordformat/word_property_records.h"
@@ -77,6 +80,36 @@ struct WordTableLevel {
 };
 constexpr int kMaxTableNesting = 64;
 
+// Field state: levels 1..19 of open fields (index 0 unused).
+constexpr int kFieldLevels = 19;
+struct WordFieldStack {
+    uint32_t depth = 0;
+    uint32_t kinds[kFieldLevels + 1] = {};
+    int32_t hyperlinks[kFieldLevels + 1] = {};
+};
+// The object an EMBED or LINK field's separator announced.
+struct PendingEmbeddedObject {
+    int consumed = 0, ole2 = 0, obj = 0;
+    int32_t objectId = -1;
+};
+struct ShortBookmarkName {
+    uint32_t index = 0;
+    wchar_t name[20] = {};
+};
+// A note reference whose target form field is named after the text.
+struct NoteReferenceEntry {
+    Story* story = nullptr;
+    int32_t paragraph = -1;
+    int32_t position = 0;
+    wchar_t bookmark[20] = {};
+    wchar_t id[34] = {};
+};
+struct FormFieldRange {
+    Story* story = nullptr;
+    uint32_t first = 0, end = 0;  // relative to the story kind
+    int kind = 1;
+};
+
 class WordImporter {
 public:
     WordImporter();
@@ -120,6 +153,8 @@ public:
     WordPlc plcfHdd, plcfFldHdr;
     WordPlc plcfBtePapx, plcfBteChpx, plcfSed, plcfFldMom, plcfBkf, plcffndRef, plcfendRef, plcfAtnBkf,
         plcfAtnBkl, plcfWkb;
+    // Notes and comments: the texts' plexes and the field plexes of their stories.
+    WordPlc plcffndTxt, plcfendTxt, plcfandRef, plcfandTxt, plcfFldFtn, plcfFldEdn, plcfFldAtn;
 
     // Format records of the current position.
     Sep sep;
@@ -154,11 +189,37 @@ public:
     uint32_t progressShown = 0;
     // The instructions last appended to the buffer, so that trailing ones
     // can be taken back.
-    // Open fields, innermost last: 1 once past its separator. Text of an
-    // instruction is not shown.
-    std::vector<uint8_t> fieldStack;
-    int openInstructions = 0;
+    // Open fields: the kind of each level from 1 (19 recorded; deeper
+    // levels are only counted) and the hyperlink each level's result carries.
+    WordFieldStack fields;
+    PendingEmbeddedObject pendingObject;
+    // While set, ordinary characters of the text are dropped (an instruction,
+    // or the stored result of a field the document rebuilds).
     int skipFieldText = 0;
+    // fPrivateResult of the end of the field last collected.
+    int fieldPrivateResult = 0;
+    // Bookmark names, their short forms and the references waiting for the
+    // form fields they name.
+    WordStringTable* bookmarkNames = nullptr;
+    std::vector<ShortBookmarkName> shortBookmarkNames;
+    std::vector<NoteReferenceEntry> noteReferences;
+    uint32_t noteReferenceCounter = 0;
+    // Merge-field names that no data source knows, for stable indexes.
+    std::vector<std::wstring> mergeFieldNames;
+    // Text form fields whose result goes into their frame after the text.
+    std::vector<FormFieldRange> formFieldRanges;
+    // Form-field names: used names and the highest number of each prefix.
+    std::vector<std::wstring> usedObjectNames;
+    std::vector<std::pair<std::wstring, int>> objectNameCounters;
+    int storyKind = 1;
+    // Notes: the mark record the note text being read starts with, and the
+    // notes read.
+    int noteTextActive = 0;
+    std::vector<uint16_t> noteMark;
+    int footnoteCount = 0, endnoteCount = 0;
+    // Comments: where each comment range start and end and each reference
+    // landed, by plex element ({-1, -1, -1} for none).
+    std::vector<TextAnchor> commentStarts, commentEnds, commentReferences;
     int instructionsStart = 0;
     int instructionsEnd = -1;
     CharFormat formatBeforeInstructions{};
@@ -173,6 +234,8 @@ public:
     std::vector<DeferredHeaderFooter> deferredHeaderFooters;
     // The list style of each Word list definition, 0 for none.
     std::vector<uint16_t> listStyleOfList;
+    // The list style of each list override that changes levels, 0 for the list's.
+    std::vector<uint16_t> listStyleOfOverride;
     // The paragraph page offset of the paragraph whose properties are converted.
     uint32_t papxLookup = 0;
     // Open tables, the innermost last.
@@ -259,6 +322,8 @@ int PrepareFirstSection(WordImporter* im);
 
 // Lists: the list definitions as list styles, and a paragraph's list.
 int ImportListDefinitions(WordImporter* im);
+// List styles of the overrides that give levels their own format or start.
+int ImportListOverrides(WordImporter* im);
 // With fromPapx the paragraph's stored modifiers (at papxLookup) adjust
 // the level's indents.
 int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx);
@@ -276,14 +341,72 @@ int ReadSummaryInformation(WordImporter* im);
 // replace the footnote ones when endnotes outnumber footnotes.
 void ApplyDocumentProperties(WordImporter* im);
 void ApplyEndnoteSettings(WordImporter* im);
+// After a successful text walk: form-field names from bookmarks, display,
+// protection and view settings, and the endnote settings when endnotes
+// outnumber footnotes.
+void ApplySettingsAfterText(WordImporter* im);
 
 // Later parts of the import, in their least form for now.
 int FinishPendingImport(WordImporter* im);
 // A protected document: 0 when it was opened and read, else -1.
 int ImportProtectedDocument(WordImporter* im);
-// A field character while fields are not read: the instruction is hidden
-// and the stored result shown.
-int ImportPendingFieldCharacter(WordImporter* im, uint16_t character);
+
+// Fields. cp is relative to the story of the given kind; the field plex of
+// that story decides what a field character does.
+void DispatchSpecialCharacter(WordImporter* im, uint16_t character, uint32_t cp, const Pap* pap, const Chp* chp,
+                              int kind);
+int IsFieldKindOpen(const WordImporter* im, uint32_t kind);
+// A field whose stored result the document rebuilds is open.
+int IsFieldResultRebuilt(const WordImporter* im);
+// A picture character with form-field data inside a form field: 1 without
+// data, 0 when it cannot be read, else the result of appending the object.
+int ImportFormFieldData(WordImporter* im, const Chp* chp, uint32_t cp, int kind);
+// A picture character: form-field data, or a drawing item of the
+// picture's or object's size; 1 when there is nothing to import.
+int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind);
+// After the main text: the result texts of the text form fields go into
+// their frames.
+int ImportFormFieldResults(WordImporter* im);
+// 8-bit characters of a run as UTF-16 (the run's code page).
+int ConvertRunBytes(WordImporter* im, const Chp* chp, const uint8_t* bytes, int n, std::vector<wchar_t>* out);
+
+// Field converters: each takes the collected field text (instruction,
+// 0x14, stored result, 0x15) and appends a document field, or the stored
+// result as text; 0 when nothing was appended.
+int ImportPageNumberField(WordImporter* im, const wchar_t* text, int sectionFlag, int countFlag);
+int ImportDocPropertyField(WordImporter* im, const wchar_t* text);
+int ImportDateField(WordImporter* im, const wchar_t* text, int selector);
+int ImportSummaryField(WordImporter* im, const wchar_t* text, int selector);
+int ImportUserField(WordImporter* im, const wchar_t* text, int selector);
+int ImportFileNameField(WordImporter* im, const wchar_t* text);
+int ImportAutoNumberField(WordImporter* im, int kind);
+int ImportMergeField(WordImporter* im, const wchar_t* text, int selector);
+int ImportFormulaField(WordImporter* im, const wchar_t* text, uint32_t beginCp, int privateResult);
+int ImportSymbolField(WordImporter* im, const wchar_t* text, const CharFormat* run);
+int ImportHyperlinkField(WordImporter* im, const wchar_t* text, const Chp* chp);
+int ImportGotoButtonField(WordImporter* im, const wchar_t* text, const CharFormat* run);
+int ImportRefField(WordImporter* im, const wchar_t* text);
+int ImportPageRefField(WordImporter* im, const wchar_t* text);
+int ImportNoteRefField(WordImporter* im, const wchar_t* text);
+int ImportUnmarkedField(WordImporter* im, const Chp* chp, const wchar_t* text);
+int ImportIndexEntryField(WordImporter* im, const wchar_t* text);
+// The stored result of the field text appended as plain text.
+int AppendFieldResult(WordImporter* im, const wchar_t* text);
+// Notes: the footnote or endnote whose reference run (its characters, the
+// custom mark) stands at cp of the main text, as a note frame with the
+// note's text and a reference record. 1 when the reference was handled.
+int ImportNoteReference(WordImporter* im, uint32_t cp, int kind, const wchar_t* runText, uint32_t runLength);
+// Comments: the anchors of the comment plexes' elements at cp of the main
+// text, and after the text the comments with their frames and texts.
+int RecordCommentAnchors(WordImporter* im, int kind, uint32_t cp);
+int ImportComments(WordImporter* im);
+// Bookmarks: a bookmark record for each bookmark starting at cp (absolute
+// in the main text's positions); the short name of a long bookmark name.
+int ImportBookmarkStarts(WordImporter* im, uint32_t cp);
+const wchar_t* GetShortBookmarkName(WordImporter* im, uint32_t index);
+// After the text: form fields named after the bookmarks before them, and
+// the note references that name them.
+int NameFormFieldsFromBookmarks(WordImporter* im);
 // Tables: the nesting depth the walk is at, and the cell and row marks.
 int SetTableDepth(WordImporter* im, int depth);
 int OpenTable(WordImporter* im);

@@ -156,6 +156,56 @@ int ImportListDefinitions(WordImporter* im) {
     return 1;
 }
 
+int ImportListOverrides(WordImporter* im) {
+    if (!im->listTables) return 0;
+    Document* doc = im->document;
+    const uint32_t count = im->listTables->GetOverrideCount();
+    im->listStyleOfOverride.assign(count, 0);
+    for (uint32_t i = 0; i < count; ++i) {
+        const Lfo* lfo = im->listTables->GetOverride(i);
+        if (!lfo || !lfo->clfolvl) continue;
+        int list = -1;
+        for (uint32_t k = 0; k < im->listTables->GetListDefinitionCount(); ++k) {
+            const WordList* l = im->listTables->GetList(k);
+            if (l && l->lstf.lsid == lfo->lsid) {
+                list = int(k);
+                break;
+            }
+        }
+        if (list < 0 || size_t(list) >= im->listStyleOfList.size() || !im->listStyleOfList[size_t(list)]) continue;
+        const int base = im->listStyleOfList[size_t(list)];
+        if (base >= doc->listStyles.count || !doc->listStyles.items[base]) continue;
+        // The list's style with the levels the override changes: their own
+        // format, their own start.
+        ListStyle style = *doc->listStyles.items[base];
+        bool changed = false;
+        for (int j = 0; j < kListLevelCount; ++j) {
+            const Lfolvl* level = im->listTables->GetOverrideLevel(i, uint32_t(j));
+            if (!level) continue;
+            const Lvl* format = level->Formatting() ? im->listTables->GetOverrideLevelRecord(i, uint32_t(j)) : nullptr;
+            if (format) {
+                ConvertLevel(im, *format, j, &style.levels[j]);
+                changed = true;
+            }
+            if ((level->flags & 0x10) && style.levels[j].definition > 0 &&
+                style.levels[j].definition < doc->numberingDefs.count) {
+                NumberingDef def = doc->numberingDefs.items[style.levels[j].definition];
+                def.start = int16_t(level->iStartAt);
+                const int index = AddNumberingDef(doc, &def);
+                if (index > 0) {
+                    style.levels[j].definition = int16_t(index);
+                    changed = true;
+                }
+            }
+        }
+        if (!changed) continue;
+        GenericName(doc, style.name, doc->listStyles.count);
+        const int index = FindOrAddListStyle(doc, &style);
+        im->listStyleOfOverride[i] = uint16_t(index == 0xFFFF || index < 0 ? 0 : index);
+    }
+    return 1;
+}
+
 int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx) {
     if (!im->listTables || !pap->ilfo || pap->ilfo == kOutlineNumbering || pap->ilvl >= 9) return 0;
     const Lfo* lfo = im->listTables->GetOverride(uint32_t(pap->ilfo - 1));
@@ -170,7 +220,10 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
     }
     if (list < 0 || size_t(list) >= im->listStyleOfList.size() || !im->listStyleOfList[size_t(list)]) return 0;
     Document* doc = im->document;
-    const int styleIndex = im->listStyleOfList[size_t(list)];
+    const uint32_t override = uint32_t(pap->ilfo - 1);
+    const int styleIndex = override < im->listStyleOfOverride.size() && im->listStyleOfOverride[override]
+                               ? im->listStyleOfOverride[override]
+                               : im->listStyleOfList[size_t(list)];
     if (styleIndex >= doc->listStyles.count || !doc->listStyles.items[styleIndex]) return 0;
     const ListStyle* style = doc->listStyles.items[styleIndex];
     int level = pap->ilvl;

@@ -71,8 +71,10 @@ bool MacCharacters(WordImporter* im, const Chp* chp, uint32_t cp) {
     return charset == kMacCharset && (im->version < 8 || (chp->highlight & 0x400)) && cp != 2;
 }
 
+}  // namespace
+
 // 8-bit bytes to UTF-16: the run's code page, else the system's.
-int ConvertBytes(WordImporter* im, const Chp* chp, const uint8_t* bytes, int n, std::vector<wchar_t>* out) {
+int ConvertRunBytes(WordImporter* im, const Chp* chp, const uint8_t* bytes, int n, std::vector<wchar_t>* out) {
     uint32_t cp = RunCodePage(im, chp, n > 1);
     std::vector<char> mapped(bytes, bytes + n);
     if (MacCharacters(im, chp, cp))
@@ -87,6 +89,8 @@ int ConvertBytes(WordImporter* im, const Chp* chp, const uint8_t* bytes, int n, 
     out->resize(size_t(got));
     return got;
 }
+
+namespace {
 
 void ShowProgress(WordImporter* im, uint32_t percent) {
     wchar_t format[256] = {};
@@ -225,7 +229,19 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
                         Pap* pap, Chp* chp) {
     const bool special = (chp->byte1 & 2) != 0;
     switch (c) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 10: case 15: case 16:
+    case 1:
+        // Pictures, objects and the data of form fields; one that cannot
+        // be read leaves the text as it is.
+        if (special) ImportObjectAnchor(im, chp, cp, im->storyKind);
+        return 1;
+    case 2:
+        // A note's text starts with its mark in place of the reference character.
+        if (special && im->noteTextActive && !im->noteMark.empty()) {
+            im->noteTextActive = 0;
+            return AppendImportText(im, im->noteMark.data(), int(im->noteMark.size()));
+        }
+        return 1;
+    case 0: case 3: case 4: case 5: case 6: case 8: case 10: case 15: case 16:
         return 1;  // objects, notes and drawings add nothing for now
     case 7:
         if (special) return 1;
@@ -267,7 +283,9 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
         im->columnBreakPending = 1;
         return 1;
     case 19: case 20: case 21:
-        return special ? ImportPendingFieldCharacter(im, c) : AppendCharacter(im, c, charFormat, paraFormat, pap);
+        if (!special) return AppendCharacter(im, c, charFormat, paraFormat, pap);
+        DispatchSpecialCharacter(im, c, cp, pap, chp, im->storyKind);
+        return 1;
     case 30: return special ? 1 : AppendCharacter(im, 45, charFormat, paraFormat, pap);
     case 31: return BufferHasContent(im) ? AppendCharacter(im, kEscMarker, charFormat, paraFormat, pap) : 1;
     case 8194: return AppendCharacter(im, 160, charFormat, paraFormat, pap);
@@ -304,7 +322,7 @@ uint32_t GetRunLength(WordImporter* im, uint32_t fc, uint32_t cp, int32_t piece)
         }
     }
     for (const WordPlc* plc : {&im->plcfBkf, &im->plcffndRef, &im->plcfendRef, &im->plcfAtnBkf,
-                               &im->plcfAtnBkl, &im->plcfWkb}) {
+                               &im->plcfAtnBkl, &im->plcfWkb, &im->plcfandRef}) {
         uint32_t b = NextBoundaryAfter(*plc, cp);
         if (b != kNoBoundary && b > cp && b < nextCp) nextCp = b;
     }
@@ -349,8 +367,8 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
     std::vector<wchar_t> converted;
     int result = 1;
     // Fields never reach from one story into another.
-    im->fieldStack.clear();
-    im->openInstructions = 0;
+    im->fields = WordFieldStack{};
+    im->pendingObject = PendingEmbeddedObject{};
     im->skipFieldText = 0;
     int32_t firstPiece = pieces->FindPiece(begin);
     if (firstPiece < 0) firstPiece = 0;
@@ -444,7 +462,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                 consumed = n;  // the bytes read, whatever the converted length
                 if (n == 1 && (chp->byte1 & 2)) converted.assign(1, wchar_t(at[0]));
                 else if (n == 1 && IsSpecial(at[0], false)) converted.assign(1, wchar_t(at[0]));
-                else ConvertBytes(im, chp, at, int(n), &converted);
+                else ConvertRunBytes(im, chp, at, int(n), &converted);
                 im->currentChar = L' ';
             }
             if (consumed > 1 && (chp->byte1 & 2)) {
@@ -481,9 +499,21 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             }
             im->currentCharFormat = w->charFormat;
             im->currentParaFormat = w->paraFormat;
+            if (im->plcfBkf.GetCount() > 0 && StartsAt(im->plcfBkf, cp)) ImportBookmarkStarts(im, cp);
             im->emptyParagraph = 0;
             if (mark) pap->dcs.fdct = 0;
 
+            if (story == 0 && !im->subText &&
+                (StartsAt(im->plcfAtnBkf, cp) || StartsAt(im->plcfAtnBkl, cp) || StartsAt(im->plcfandRef, cp)))
+                RecordCommentAnchors(im, kWordStoryMain, cp);
+            // A note reference in the main text brings the note's text.
+            if (story == 0 && !im->subText && (StartsAt(im->plcffndRef, cp) || StartsAt(im->plcfendRef, cp))) {
+                const int kind = StartsAt(im->plcffndRef, cp) ? kWordStoryFootnotes : kWordStoryEndnotes;
+                if (ImportNoteReference(im, cp, kind, converted.data(), uint32_t(converted.size()))) {
+                    cp += consumed > 0 ? consumed : 1;
+                    continue;
+                }
+            }
             if (single) {
                 if (!ImportRunCharacters(im, uint16_t(runChar), fc, cp - story, w->charFormat, w->paraFormat, pap,
                                          chp)) {
@@ -517,6 +547,9 @@ const WordPlc* FieldPlcOfKind(WordImporter* im, int kind) {
     switch (kind) {
     case kWordStoryMain: return &im->plcfFldMom;
     case 3: return &im->plcfFldHdr;
+    case kWordStoryFootnotes: return &im->plcfFldFtn;
+    case kWordStoryComments: return &im->plcfFldAtn;
+    case kWordStoryEndnotes: return &im->plcfFldEdn;
     default: return nullptr;
     }
 }
@@ -538,13 +571,20 @@ int ImportTextRange(WordImporter* im, uint32_t first, uint32_t last, int kind) {
     if (uint64_t(start) + last > storyEnd || first > last) return 0;
     const WordPlc* savedPlc = im->fieldPlc;
     const uint32_t savedStart = im->fieldPlcStart;
+    const int savedKind = im->storyKind;
+    const WordFieldStack savedFields = im->fields;
+    const int savedSkip = im->skipFieldText;
     im->fieldPlc = FieldPlcOfKind(im, kind);
     im->fieldPlcStart = start;
+    im->storyKind = kind;
     RangeWalk walk;
     walk.endFormat = im->document->charFormats.items[0];
     const int result = WalkRange(im, start + first, start + last, start, &walk, false);
     im->fieldPlc = savedPlc;
     im->fieldPlcStart = savedStart;
+    im->storyKind = savedKind;
+    im->fields = savedFields;
+    im->skipFieldText = savedSkip;
     return result;
 }
 
@@ -615,6 +655,7 @@ int ImportMainText(WordImporter* im) {
     ShowProgress(im, 0);
     im->fieldPlc = &im->plcfFldMom;
     im->fieldPlcStart = 0;
+    im->storyKind = kWordStoryMain;
     int result;
     {
         RangeWalk walk;
@@ -639,5 +680,9 @@ int ImportMainText(WordImporter* im) {
         SetItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
         if (!ImportHeaderFooterTexts(im)) return 0;
     }
+    // The results of text form fields go into their frames.
+    if (!ImportFormFieldResults(im)) return 0;
+    // Comments keep the document's text whatever becomes of them.
+    if (!im->nestedImport) ImportComments(im);
     return 1;
 }

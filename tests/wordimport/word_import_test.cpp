@@ -26,6 +26,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
+#include "nativefmt/document_protection.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
@@ -295,10 +296,22 @@ TEST_F(WordImportTest, DetectionClassesOfPlainHeaders) {
     EXPECT_EQ(3, ImportWordDocument(doc.get(), WriteBytes(L"plain2.doc", bytes).c_str(), nullptr));
 }
 
-// Every Word file of the corpus: read or refused with its message, never a
-// crash; the table goes to the test's output.
+namespace {
+// The password prompt of the corpus run: every prompt is cancelled, which
+// refuses a protected file without a message.
+int gPromptsCancelled = 0;
+bool CancelPrompt(int, wchar_t*, int) {
+    ++gPromptsCancelled;
+    return false;
+}
+}  // namespace
+
+// Every Word file of the corpus: read or refused with its message (or after
+// its password prompt was cancelled), never a crash; the table goes to the
+// test's output.
 TEST_F(WordImportTest, CorpusLoadsOrIsRefused) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    SetPasswordPrompt(CancelPrompt);
     std::vector<std::wstring> files = CorpusWordFiles();
     ASSERT_FALSE(files.empty());
     std::printf("%-60s %3s %6s %5s %6s %8s %6s %8s\n", "file", "ver", "result", "msg", "paras", "chars", "ms",
@@ -309,6 +322,7 @@ TEST_F(WordImportTest, CorpusLoadsOrIsRefused) {
         int32_t cls = 0;
         DetectWordVersion(path.c_str(), &cls);
         gMessages.clear();
+        gPromptsCancelled = 0;
         auto start = std::chrono::steady_clock::now();
         OwnedDocument doc;
         int32_t result = LoadWord(path, &doc);
@@ -324,13 +338,15 @@ TEST_F(WordImportTest, CorpusLoadsOrIsRefused) {
             ++read;
             EXPECT_EQ(cls == 13 ? 13 : (doc->loadedFormat == 15 ? 15 : 2), doc->loadedFormat) << Narrow(name);
         } else {
-            EXPECT_FALSE(gMessages.empty() && cls != -1) << Narrow(name) << " failed without a message";
+            EXPECT_FALSE(gMessages.empty() && cls != -1 && !gPromptsCancelled)
+                << Narrow(name) << " failed without a message";
         }
         if (name.find(L"doc-other/") == 0 && cls == 125) {
             ASSERT_FALSE(gMessages.empty());
             EXPECT_EQ(16031u, gMessages[0]) << Narrow(name);
         }
     }
+    SetPasswordPrompt(nullptr);
     std::printf("%d of %zu files read\n", read, files.size());
     EXPECT_GT(read, int(files.size()) / 2);
 }

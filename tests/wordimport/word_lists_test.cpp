@@ -153,3 +153,29 @@ TEST(WordLists, Word6ParagraphNumbering) {
     EXPECT_EQ(0, ConvertAutoNumbering(&im, &pap));
     EXPECT_EQ(0, pap.anld.anlv.nfc);
 }
+
+// A list override that restarts its levels (override 69 of the file's LFO
+// table: levels 0 to 2 with fStartAt and the start 10) gets a list style
+// of its own whose first three levels start there (one at least: the
+// file has more such overrides).
+TEST(WordLists, OverridesRestartTheirLevels) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_TestShiftJIS.doc"), &result);
+    ASSERT_EQ(1, result);
+    auto startOf = [&](const ListStyle* style, int level) {
+        const int def = style->levels[level].definition;
+        return def > 0 && def < doc->numberingDefs.count ? doc->numberingDefs.items[def].start : -1;
+    };
+    int restarted = 0;
+    for (int i = 1; i < doc->listStyles.count; ++i) {
+        const ListStyle* style = doc->listStyles.items[i];
+        if (style && startOf(style, 0) == 10 && startOf(style, 1) == 10 && startOf(style, 2) == 10) ++restarted;
+    }
+    EXPECT_GE(restarted, 1);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}

@@ -36,7 +36,7 @@ std::wstring TextOf(const Story* story) {
     for (Paragraph* p = story->first; p && p->next; p = p->next) {
         if (!first) s += L'|';
         first = false;
-        s += VisibleText(p);
+        s += ShownText(p);
     }
     return s;
 }
@@ -101,7 +101,7 @@ TEST_F(WordSectionsTest, CorpusSectionsPagesAndHeaders) {
         {L"doc/tika_testWORD_various.doc", 12240, 15840, 1440, 1440, 1440, 1440, 1, {1, 2},
          L"This is the header text.|", L"This is the footer text.|"},
         // Word 95: one section with all six stories; the odd footer holds a
-        // file-name field whose stored result shows.
+        // file-name field that keeps its stored result.
         {L"doc95/poi_Word6_sections2.doc", 11907, 16840, 1701, 1701, 1701, 1701, 1, {1}, L"",
          L"g:\\1998\\publicat\\sips\\sip10sco.doc"},
         // A title page: the odd pair is read (the first-page pair needs a

@@ -277,28 +277,6 @@ TEST(WordTables, DamagedRowPropertiesReadAsFarAsTheyGo) {
     }
 }
 
-// Field characters while fields show their stored result: deep nesting,
-// and a field without its end, hide what they should and no more.
-TEST(WordFieldCharacters, NestingAndMissingEnds) {
-    WordImporter im;
-    for (int i = 0; i < 10000; ++i) ImportPendingFieldCharacter(&im, 19);
-    EXPECT_EQ(1, im.skipFieldText);
-    for (int i = 0; i < 9999; ++i) {
-        ImportPendingFieldCharacter(&im, 20);
-        ImportPendingFieldCharacter(&im, 21);
-    }
-    EXPECT_EQ(1, im.skipFieldText);  // the outermost is still in its instruction
-    ImportPendingFieldCharacter(&im, 20);
-    EXPECT_EQ(0, im.skipFieldText);  // its result shows
-    ImportPendingFieldCharacter(&im, 21);
-    ImportPendingFieldCharacter(&im, 21);  // an end without a field
-    ImportPendingFieldCharacter(&im, 20);  // a separator without one
-    EXPECT_EQ(0, im.skipFieldText);
-    EXPECT_TRUE(im.fieldStack.empty());
-    ImportPendingFieldCharacter(&im, 19);  // a field without its end
-    EXPECT_EQ(1, im.skipFieldText);
-}
-
 TEST(WordTables, ObjectParagraphTakesTheTablesPlace) {
     struct Case {
         const char* name;

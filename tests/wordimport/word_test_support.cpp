@@ -6,6 +6,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docstruct/field_record.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/test_paths.h"
@@ -42,6 +43,23 @@ std::wstring VisibleText(const Paragraph* para) {
         const uint16_t u = para->text[i];
         if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
             const int n = EscapeUnitsAt(para->text, i);
+            i += n > 0 ? n : 1;
+            continue;
+        }
+        s += wchar_t(u);
+        ++i;
+    }
+    return s;
+}
+
+std::wstring ShownText(const Paragraph* para) {
+    std::wstring s;
+    for (int i = 0; i < para->length;) {
+        const uint16_t u = para->text[i];
+        if (u == kEscFormat || u == kEscObject || u == kEscField || u == kEscMarker) {
+            const int n = EscapeUnitsAt(para->text, i);
+            if (u == kEscField && SoundFieldRecordAt(para->text, i, para->length) > 0)
+                if (const wchar_t* stored = StoredFieldText(para->text + i)) s += stored;
             i += n > 0 ? n : 1;
             continue;
         }

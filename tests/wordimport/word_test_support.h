@@ -27,3 +27,5 @@ int AnswerNoToAll(uint32_t id);
 
 // The paragraph's characters with its escapes left out.
 std::wstring VisibleText(const Paragraph* para);
+// The same with each field record's stored text in its place.
+std::wstring ShownText(const Paragraph* para);

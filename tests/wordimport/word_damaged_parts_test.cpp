@@ -1,0 +1,126 @@
+// Damaged fields, form fields, pictures, comments and protected files:
+// each copy is read as far as it goes or refused with its message, and
+// never read out of bounds. Offsets were read from the files' own bytes
+// (FIB pairs, plexes, the Data stream's picture and form-field blocks).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/message_box.h"
+#include "docmodel/document.h"
+#include "docstruct/comments.h"
+#include "docstruct/inline_object.h"
+#include "nativefmt/document_protection.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/word_damage_patcher.h"
+#include "tests/wordimport/word_test_support.h"
+#include "wordimport/word_import_entry.h"
+
+namespace {
+
+std::vector<uint32_t> gShown;
+int Record(uint32_t id) {
+    gShown.push_back(id);
+    return IDOK;
+}
+bool Tika(int, wchar_t* entered, int capacity) {
+    wcsncpy(entered, L"tika", size_t(capacity - 1));
+    return true;
+}
+
+int CountObjects(const Document* doc, int type) {
+    int n = 0;
+    for (int h = 0; h < doc->objectHandles.count; ++h)
+        if (doc->objectHandles.objects[h] && doc->objectHandles.objects[h]->type == type) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(WordDamagedParts, ReadAsFarAsTheyGo) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(Record);
+    SetPasswordPrompt(Tika);
+    const std::wstring vector = WordCorpusFile(L"doc/poi_vector_image.doc");
+    const std::wstring form = WordCorpusFile(
+        L"doc/poi_au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc");
+    const std::wstring comment = WordCorpusFile(L"doc/tika_testComment.doc");
+    const std::wstring fields = WordCorpusFile(L"doc/poi_test-fields.doc");
+    const std::wstring rc4 = WordCorpusFile(L"doc/poi_password_tika_binaryrc4.doc");
+    struct Case {
+        const char* what;
+        std::wstring source;
+        std::vector<WordStreamPatch> patches;
+        const wchar_t* cutStream;
+        uint32_t cutAt;
+        int result;  // of the import: 0 read, -1 refused
+        std::function<void(const Document*)> check;
+    };
+    const Case cases[] = {
+        // The picture header at 0 of the Data stream.
+        {"PICF lcb past the Data stream", vector, {{L"Data", 0, WordLe32(0x7FFFFFF0)}}, nullptr, 0, 0,
+         [](const Document* d) {
+             ASSERT_EQ(1, CountObjects(d, kObjectDrawing));  // an empty frame of the default size
+             for (int h = 0; h < d->objectHandles.count; ++h) {
+                 const InlineObject* o = d->objectHandles.objects[h];
+                 if (o && o->type == kObjectDrawing) {
+                     EXPECT_EQ(1200, o->width);
+                 }
+             }
+         }},
+        {"PICF cbHeader past the Data stream", vector, {{L"Data", 4, WordLe16(0xFFFF)}}, nullptr, 0, 0,
+         [](const Document* d) { EXPECT_EQ(1, CountObjects(d, kObjectDrawing)); }},
+        // The first text field's block (68-byte header, then the data).
+        {"FFData longer than its block", form, {{L"Data", 0, WordLe32(70)}}, nullptr, 0, 0,
+         [](const Document* d) { EXPECT_EQ(12, CountObjects(d, kObjectCheckBox)); }},
+        // lcbPlcfandTxt (pair 5) cut to one position; lcbPlcfandRef (pair 4)
+        // to no element.
+        {"PlcfandRef longer than PlcfandTxt", comment, {{L"WordDocument", 198, WordLe32(4)}}, nullptr, 0, 0,
+         [](const Document* d) { EXPECT_EQ(1, d->comments.count); }},
+        {"PlcfandRef without ATRD data", comment, {{L"WordDocument", 190, WordLe32(4)}}, nullptr, 0, 0,
+         [](const Document* d) { EXPECT_EQ(0, d->comments.count); }},
+        // The ATRD's lTagBkmk (table stream 5399) names no comment bookmark.
+        {"a comment tag without bookmark", comment, {{L"1Table", 5399, WordLe32(12345)}}, nullptr, 0, 0,
+         [](const Document* d) {
+             ASSERT_EQ(1, d->comments.count);
+             EXPECT_TRUE(SameAnchor(d->comments.items[0].start, d->comments.items[0].end));
+         }},
+        // The CREATEDATE's end descriptor (table stream 6461) made another kind.
+        {"a field without its end", fields, {{L"1Table", 6461, {0x80}}}, nullptr, 0, 0, nullptr},
+        {"table stream shorter than the encryption header", rc4, {}, L"1Table", 40, -1,
+         [](const Document*) { EXPECT_EQ(std::vector<uint32_t>{16969}, gShown); }},
+        // The password is right, but the decrypted copy can't be read.
+        {"table stream cut after the encryption header", rc4, {}, L"1Table", 60, -1,
+         [](const Document*) { EXPECT_EQ(std::vector<uint32_t>{16030}, gShown); }},
+    };
+    std::printf("%-50s %6s %6s %6s %6s %6s\n", "damage", "result", "msg", "paras", "items", "notes");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring copy = scratch.File(L"damaged.doc");
+        const bool written = c.cutStream ? WriteCutWordCopy(c.source, copy, c.cutStream, c.cutAt)
+                                         : WriteDamagedWordCopy(c.source, copy, c.patches);
+        ASSERT_TRUE(written);
+        gShown.clear();
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        const int result = ImportWordDocument(doc.get(), copy.c_str(), nullptr);
+        int paragraphs = 0;
+        for (Paragraph* p = doc->body.first; p && p->next; p = p->next) ++paragraphs;
+        std::printf("%-50s %6d %6u %6d %6d %6d\n", c.what, result, gShown.empty() ? 0u : gShown[0], paragraphs,
+                    doc->objectHandles.count, doc->comments.count);
+        EXPECT_EQ(c.result, result);
+        if (c.check) c.check(doc.get());
+    }
+    SetPasswordPrompt(nullptr);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}

@@ -1,0 +1,434 @@
+// Word fields: one field text per kind through its converter, checked by
+// the record it appends or the plain text it leaves.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/message_box.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "shell/header_footer_least.h"
+#include "nativefmt/load_dispatch.h"
+#include "tests/support/shell_language_builder.h"
+#include "docmodel/document_fields_least.h"
+#include "docstruct/cross_reference.h"
+#include "docstruct/field_record.h"
+#include "docstruct/inline_object.h"
+#include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "shell/document_heaps.h"
+#include "shell/locale_defaults.h"
+#include "view/docmodel_least.h"
+#include "wordformat/word_string_tables.h"
+#include "wordimport/word_importer.h"
+#include "tests/wordimport/word_test_support.h"
+
+namespace {
+
+// The instruction, the separator, the stored result and the end.
+std::wstring F(const std::wstring& instruction, const std::wstring& result = L"stored") {
+    return instruction + L"\x14" + result + L"\x15";
+}
+
+struct Importer {
+    OwnedDocument doc{NewDocument(nullptr, 0)};
+    WordImporter im;
+    Importer() { im.document = doc.get(); }
+    std::vector<uint16_t> Out() const {
+        return std::vector<uint16_t>(im.textBuffer, im.textBuffer + im.textLength);
+    }
+    void Clear() { im.textLength = 0; }
+};
+
+std::wstring PlainText(const std::vector<uint16_t>& units) {
+    std::wstring s;
+    for (uint16_t u : units) s += wchar_t(u);
+    return s;
+}
+
+std::wstring Picture(const std::vector<uint16_t>& record) {
+    return std::wstring(FieldTextAt(record.data(), kDatePictureUnit));
+}
+
+constexpr int kPlain = -1;
+constexpr int kNothing = -2;
+
+}  // namespace
+
+TEST(WordFields, ConvertersByKind) {
+    Importer t;
+    WordImporter* im = &t.im;
+    SetSummaryText(t.doc.get(), kSummaryTitle, L"A title");
+    const LocaleSettings savedLocale = gLocaleSettings;
+    struct Case {
+        const char* name;
+        std::function<int()> convert;
+        int type;  // kPlain: plain text expected; kNothing: nothing appended
+        std::function<void(const std::vector<uint16_t>&)> check;
+    };
+    auto byte = [](int at) { return [at](const std::vector<uint16_t>& r) { return FieldByte(r.data(), at); }; };
+    const auto style = byte(kPageNumberStyleByte);
+    const auto kind = byte(kPageNumberKindByte);
+    const Case cases[] = {
+        {"PAGE", [&] { return ImportPageNumberField(im, F(L"PAGE").c_str(), 0, 0); }, kFieldPageNumber,
+         [&](auto& r) { EXPECT_EQ(0, style(r)); EXPECT_EQ(0, kind(r)); }},
+        {"PAGE roman", [&] { return ImportPageNumberField(im, F(L"PAGE \\* roman").c_str(), 0, 0); },
+         kFieldPageNumber, [&](auto& r) { EXPECT_EQ(2, style(r)); }},
+        {"PAGE ROMAN", [&] { return ImportPageNumberField(im, F(L"PAGE \\* ROMAN").c_str(), 0, 0); },
+         kFieldPageNumber, [&](auto& r) { EXPECT_EQ(1, style(r)); }},
+        {"PAGE Roman", [&] { return ImportPageNumberField(im, F(L"PAGE \\* Roman").c_str(), 0, 0); },
+         kFieldPageNumber, [&](auto& r) { EXPECT_EQ(1, style(r)); }},
+        {"PAGE German roman", [&] { return ImportPageNumberField(im, F(L"SEITE \\* R\u00D6MISCH").c_str(), 0, 0); },
+         kFieldPageNumber, [&](auto& r) { EXPECT_EQ(1, style(r)); }},
+        {"PAGE German arabic", [&] { return ImportPageNumberField(im, F(L"SEITE \\* Arabisch").c_str(), 0, 0); },
+         kFieldPageNumber, [&](auto& r) { EXPECT_EQ(0, style(r)); }},
+        {"PAGE letters fall back", [&] { return ImportPageNumberField(im, F(L"PAGE \\* ALPHABETIC").c_str(), 0, 0); },
+         kFieldPageNumber, [&](auto& r) { EXPECT_EQ(0, style(r)); }},
+        {"PAGE in a lower roman section",
+         [&] {
+             im->sep.nfcPgn = 2;
+             const int r = ImportPageNumberField(im, F(L"PAGE").c_str(), 0, 0);
+             im->sep.nfcPgn = 0;
+             return r;
+         },
+         kFieldPageNumber, [&](auto& r) { EXPECT_EQ(2, style(r)); }},
+        {"SECTION", [&] { return ImportPageNumberField(im, F(L"SECTION").c_str(), 1, 0); }, kFieldPageNumber,
+         [&](auto& r) { EXPECT_EQ(1, kind(r)); }},
+        {"NUMPAGES", [&] { return ImportPageNumberField(im, F(L"NUMPAGES").c_str(), 0, 1); }, kFieldTotalPages,
+         [&](auto& r) { EXPECT_EQ(0, kind(r)); EXPECT_EQ(-1, FieldWord(r.data(), kPageNumberValueByte)); }},
+        {"SECTIONPAGES", [&] { return ImportPageNumberField(im, F(L"SECTIONPAGES").c_str(), 1, 1); },
+         kFieldTotalPages, [&](auto& r) { EXPECT_EQ(1, kind(r)); }},
+        {"DATE", [&] { return ImportDateField(im, F(L"DATE").c_str(), 6); }, kFieldDateTime,
+         [&](auto& r) { EXPECT_EQ(2, FieldByte(r.data(), kDateKindByte)); EXPECT_EQ(L"dd.mm.yy", Picture(r)); }},
+        {"DATE empty picture", [&] { return ImportDateField(im, F(L"DATE \\@ \"\"").c_str(), 6); }, kFieldDateTime,
+         [&](auto& r) { EXPECT_EQ(L"dd.mm.yy", Picture(r)); }},
+        {"TIME", [&] { return ImportDateField(im, F(L"TIME").c_str(), 7); }, kFieldDateTime,
+         [&](auto& r) { EXPECT_EQ(3, FieldByte(r.data(), kDateKindByte)); EXPECT_EQ(L"HH:MM", Picture(r)); }},
+        {"SAVEDATE picture", [&] { return ImportDateField(im, F(L"SAVEDATE \\@ \"d MMMM yyyy\"").c_str(), 4); },
+         kFieldDateTime, [&](auto& r) {
+             EXPECT_EQ(4, FieldByte(r.data(), kDateKindByte));
+             EXPECT_NE(L"dd.mm.yy HH:MM", Picture(r));
+             EXPECT_FALSE(Picture(r).empty());
+         }},
+        {"SAVEDATE", [&] { return ImportDateField(im, F(L"SAVEDATE").c_str(), 4); }, kFieldDateTime,
+         [&](auto& r) { EXPECT_EQ(L"dd.mm.yy HH:MM", Picture(r)); }},
+        {"DOCPROPERTY Title", [&] { return ImportDocPropertyField(im, F(L"DOCPROPERTY Title").c_str()); },
+         kFieldDocumentInfo, [&](auto& r) { EXPECT_EQ(0, FieldWord(r.data(), kTextFieldSubtypeByte)); }},
+        {"DOCPROPERTY switch first",
+         [&] { return ImportDocPropertyField(im, F(L"DOCPROPERTY \\* MERGEFORMAT Title").c_str()); },
+         kFieldDocumentInfo, [&](auto& r) { EXPECT_EQ(0, FieldWord(r.data(), kTextFieldSubtypeByte)); }},
+        {"DOCPROPERTY switch after",
+         [&] { return ImportDocPropertyField(im, F(L"DOCPROPERTY Title \\* MERGEFORMAT").c_str()); },
+         kFieldDocumentInfo, [&](auto& r) { EXPECT_EQ(0, FieldWord(r.data(), kTextFieldSubtypeByte)); }},
+        {"DOCPROPERTY Titel", [&] { return ImportDocPropertyField(im, F(L"DOCPROPERTY \"Titel\"").c_str()); },
+         kFieldDocumentInfo, [&](auto& r) { EXPECT_EQ(0, FieldWord(r.data(), kTextFieldSubtypeByte)); }},
+        {"DOCPROPERTY Author", [&] { return ImportDocPropertyField(im, F(L"DOCPROPERTY Author").c_str()); },
+         kFieldDocumentInfo, [&](auto& r) { EXPECT_EQ(2, FieldWord(r.data(), kTextFieldSubtypeByte)); }},
+        {"DOCPROPERTY Company", [&] { return ImportDocPropertyField(im, F(L"DOCPROPERTY Company", L"Acme").c_str()); },
+         -1, [&](auto& r) { EXPECT_EQ(L"Acme", PlainText(r)); }},
+        {"TITLE", [&] { return ImportSummaryField(im, F(L"TITLE", L"A title").c_str(), 1); }, kFieldDocumentInfo,
+         [&](auto& r) { EXPECT_EQ(std::wstring(L"A title"), FieldTextAt(r.data(), kTextFieldTextUnit)); }},
+        {"USERNAME", [&] { return ImportUserField(im, F(L"USERNAME").c_str(), 7); }, kFieldUserInfo,
+         [&](auto& r) { EXPECT_EQ(0, FieldWord(r.data(), kTextFieldSubtypeByte)); }},
+        {"USERINITIALS", [&] { return ImportUserField(im, F(L"USERINITIALS").c_str(), 9); }, kFieldUserInfo,
+         [&](auto& r) { EXPECT_EQ(2, FieldWord(r.data(), kTextFieldSubtypeByte)); }},
+        {"FILENAME \\p", [&] { return ImportFileNameField(im, F(L"FILENAME \\p", L"C:\\a.doc").c_str()); },
+         kFieldFileName, [&](auto& r) {
+             EXPECT_EQ(1, FieldWord(r.data(), kTextFieldSubtypeByte));
+             EXPECT_EQ(std::wstring(L"C:\\a.doc"), FieldTextAt(r.data(), kTextFieldTextUnit));
+         }},
+        {"AUTONUMLGL", [&] { return ImportAutoNumberField(im, 53); }, kFieldNumberedItem,
+         [&](auto& r) { EXPECT_EQ(0, FieldByte(r.data(), kItemSelectorByte)); }},
+        {"AUTONUMOUT", [&] { return ImportAutoNumberField(im, 52); }, kFieldNumberedItem,
+         [&](auto& r) { EXPECT_EQ(1, FieldByte(r.data(), kItemSelectorByte)); }},
+        {"MERGEREC", [&] { return ImportMergeField(im, F(L"MERGEREC").c_str(), 1); }, kFieldMergeInfo,
+         [&](auto& r) { EXPECT_EQ(2, FieldWord(r.data(), kTextFieldSubtypeByte)); }},
+        {"MERGEFIELD without a data source",
+         [&] { return ImportMergeField(im, F(L"MERGEFIELD \"Name\" \\* MERGEFORMAT").c_str(), 0); },
+         kFieldMergeMarkup, [&](auto& r) { EXPECT_EQ(0, r[7]); EXPECT_EQ(6, r[3]); EXPECT_EQ(0x8001, r[5]); }},
+        {"MERGEFIELD again in other case", [&] { return ImportMergeField(im, F(L"MERGEFIELD NAME").c_str(), 0); },
+         kFieldMergeMarkup, [&](auto& r) { EXPECT_EQ(0, r[7]); }},
+        {"MERGEFIELD another", [&] { return ImportMergeField(im, F(L"MERGEFIELD City").c_str(), 0); },
+         kFieldMergeMarkup, [&](auto& r) { EXPECT_EQ(1, r[7]); }},
+        {"formula", [&] { return ImportFormulaField(im, F(L"= 2*3", L"6").c_str(), 0, 0); }, kFieldCalculation,
+         [&](auto& r) { EXPECT_EQ(2, FieldByte(r.data(), kCalcFormatByte)); EXPECT_EQ(1, FieldByte(r.data(), kCalcFlagsByte)); }},
+        {"formula picture 0", [&] { return ImportFormulaField(im, F(L"= 2*3 \\# 0", L"6").c_str(), 0, 1); },
+         kFieldCalculation, [&](auto& r) {
+             EXPECT_EQ(kGeneralNumberFormat, FieldByte(r.data(), kCalcFormatByte));
+             EXPECT_EQ(0, FieldByte(r.data(), kCalcFlagsByte));
+             EXPECT_EQ(1, FieldWord(r.data(), kCalcHiddenByte));
+         }},
+        {"formula German picture",
+         [&] {
+             gLocaleSettings.decimalSeparator = L',';
+             gLocaleSettings.thousandsSeparator = L'.';
+             return ImportFormulaField(im, F(L"= 2*3 \\# \"#.##0,00\"", L"6,00").c_str(), 0, 0);
+         },
+         kFieldCalculation,
+         [&](auto& r) { EXPECT_EQ(2, FieldByte(r.data(), kCalcFormatByte)); EXPECT_EQ(1, FieldByte(r.data(), kCalcFlagsByte)); }},
+        {"formula English picture",
+         [&] {
+             gLocaleSettings.decimalSeparator = L'.';
+             gLocaleSettings.thousandsSeparator = L',';
+             return ImportFormulaField(im, F(L"= 2*3 \\# \"#,##0.000\"", L"6.000").c_str(), 0, 0);
+         },
+         kFieldCalculation,
+         [&](auto& r) { EXPECT_EQ(3, FieldByte(r.data(), kCalcFormatByte)); EXPECT_EQ(1, FieldByte(r.data(), kCalcFlagsByte)); }},
+        {"formula without expression", [&] { return ImportFormulaField(im, F(L"=", L"9").c_str(), 0, 0); }, kPlain,
+         [&](auto& r) { EXPECT_EQ(L"9", PlainText(r)); }},
+        {"REF \\r", [&] { return ImportRefField(im, F(L"REF Mark \\r", L"2").c_str()); }, kFieldReference,
+         [&](auto& r) {
+             EXPECT_EQ(kReferenceBookmark, FieldByte(r.data(), kReferenceKindByte));
+             EXPECT_EQ(kReferenceShowText, FieldByte(r.data(), kReferenceShowByte));
+             EXPECT_EQ(std::wstring(L"Mark"), FieldTextAt(r.data(), kReferenceNameUnit));
+             EXPECT_EQ(std::wstring(L"2"), FieldTextAt(r.data(), kReferenceResultUnit));
+         }},
+        {"REF \\n", [&] { return ImportRefField(im, F(L"REF Mark \\n").c_str()); }, kFieldReference, nullptr},
+        {"REF \\w", [&] { return ImportRefField(im, F(L"REF Mark \\w").c_str()); }, kFieldReference, nullptr},
+        {"REF plain", [&] { return ImportRefField(im, F(L"REF Mark \\h").c_str()); }, kNothing, nullptr},
+        {"PAGEREF", [&] { return ImportPageRefField(im, F(L"PAGEREF _Toc1 \\h", L"3").c_str()); }, kFieldReference,
+         [&](auto& r) {
+             EXPECT_EQ(kReferenceShowPage, FieldByte(r.data(), kReferenceShowByte));
+             EXPECT_EQ(std::wstring(L"_Toc1"), FieldTextAt(r.data(), kReferenceNameUnit));
+         }},
+        {"NOTEREF", [&] { return ImportNoteRefField(im, F(L"NOTEREF Note1 \\h", L"1").c_str()); }, kFieldReference,
+         [&](auto& r) {
+             EXPECT_EQ(1, FieldByte(r.data(), kReferenceKindByte));
+             ASSERT_EQ(1u, im->noteReferences.size());
+             EXPECT_EQ(std::wstring(im->noteReferences[0].id), FieldTextAt(r.data(), kReferenceNameUnit));
+             EXPECT_EQ(std::wstring(L"Note1"), im->noteReferences[0].bookmark);
+         }},
+        {"NOTEREF twice", [&] { return ImportNoteRefField(im, F(L"NOTEREF Note1").c_str()); }, kFieldReference,
+         [&](auto&) {
+             ASSERT_EQ(2u, im->noteReferences.size());
+             EXPECT_STRNE(im->noteReferences[0].id, im->noteReferences[1].id);
+         }},
+        {"XE", [&] { return ImportUnmarkedField(im, nullptr, L"xe \"Entry one\""); }, kFieldNamedItem, nullptr},
+        {"TOC unmarked", [&] { return ImportUnmarkedField(im, nullptr, L"TOC \\o"); }, kNothing, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.Clear();
+        const int appended = c.convert();
+        const std::vector<uint16_t> out = t.Out();
+        if (c.type == kNothing) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        ASSERT_NE(0, appended);
+        ASSERT_FALSE(out.empty());
+        if (c.type >= 0) {
+            ASSERT_EQ(kEscField, out[0]);
+            EXPECT_EQ(c.type, FieldType(out.data()));
+            EXPECT_TRUE(IsFieldRecordSound(out.data(), int(out.size())));
+            EXPECT_EQ(size_t(FieldRecordUnits(out.data())), out.size());
+        }
+        if (c.check) c.check(out);
+    }
+    gLocaleSettings = savedLocale;
+}
+
+TEST(WordFields, HyperlinksAndButtons) {
+    Importer t;
+    WordImporter* im = &t.im;
+    Chp chp;
+    im->fields.depth = 1;
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* address;  // null: no link
+        const wchar_t* sub;
+    };
+    const Case cases[] = {
+        {L"HYPERLINK \"http://example.com/a\\\\b\" \x14x\x15", L"http://example.com/a\\\\b", L""},
+        {L"HYPERLINK \"C:\\\\docs\\\\f.doc\" \x14x\x15", L"C:\\docs\\f.doc", L""},
+        {L"HYPERLINK \\l \"Place\" \x14x\x15", L"", L"Place"},
+        {L"HYPERLINK \"\" \x14x\x15", nullptr, nullptr},
+        {L"HYPERLINK \\l \"Open \x14x\x15", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        im->fields.hyperlinks[1] = 0;
+        ImportHyperlinkField(im, c.text, &chp);
+        const int index = im->fields.hyperlinks[1];
+        if (!c.address) {
+            EXPECT_EQ(0, index);
+            continue;
+        }
+        ASSERT_GT(index, 0);
+        const HyperlinkEntry& e = t.doc->hyperlinks.items[index];
+        EXPECT_EQ(std::wstring(c.address), e.target ? std::wstring(e.target) : std::wstring());
+        EXPECT_EQ(std::wstring(c.sub), e.subAddress);
+    }
+    // The same link again shares the entry.
+    const int before = t.doc->hyperlinks.count;
+    ImportHyperlinkField(im, cases[0].text, &chp);
+    EXPECT_EQ(before, t.doc->hyperlinks.count);
+    // A go-to button links to its bookmark; its text stays the result.
+    CharFormat run = t.doc->charFormats.items[0];
+    im->fields.hyperlinks[1] = 0;
+    EXPECT_EQ(1, ImportGotoButtonField(im, L"GOTOBUTTON Target Press here\x15", &run));
+    ASSERT_GT(im->fields.hyperlinks[1], 0);
+    EXPECT_EQ(std::wstring(L"Target"), t.doc->hyperlinks.items[im->fields.hyperlinks[1]].subAddress);
+    EXPECT_EQ(0, ImportGotoButtonField(im, L"GOTOBUTTON Target \x15", &run));
+}
+
+TEST(WordFields, SymbolCharacters) {
+    Importer t;
+    WordImporter* im = &t.im;
+    CharFormat run = t.doc->charFormats.items[0];
+    struct Case {
+        const wchar_t* text;
+        wchar_t expected;
+    };
+    const Case cases[] = {
+        {L"SYMBOL 183 \\f \"Symbol\" \\s 10 \\u \x14\x15", wchar_t(183)},
+        {L"SYMBOL 65 \\s 10 \\f \"Arial\" \x14\x15", L'A'},
+        {L"SYMBOL 0 \x14\x15", L' '},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
+        t.Clear();
+        ASSERT_NE(0, ImportSymbolField(im, c.text, &run));
+        // The character stands between the format changes there and back.
+        std::vector<uint16_t> out = t.Out();
+        int plain = 0;
+        for (int i = 0; i < int(out.size());) {
+            if (out[i] == kEscFormat) {
+                i += kFormatEscUnits;
+                continue;
+            }
+            EXPECT_EQ(uint16_t(c.expected), out[i]);
+            ++plain;
+            ++i;
+        }
+        EXPECT_EQ(1, plain);
+        if (c.expected != L' ') {
+            EXPECT_GT(out.size(), 1u);
+        }
+    }
+    EXPECT_EQ(0, ImportSymbolField(im, L"SYMBOL 65", &run));
+}
+
+// Long bookmark names share their first 16 characters and get numbered
+// short forms in the order they are needed; a name keeps its short form.
+TEST(WordFields, ShortBookmarkNames) {
+    Importer t;
+    WordImporter* im = &t.im;
+    WordStringTable names;
+    int32_t index = 0;
+    const std::wstring a = L"AVeryLongBookmarkNameOne", b = L"AVeryLongBookmarkNameTwo";
+    names.AddEntry(a.c_str(), uint16_t(a.size()), nullptr, &index);
+    names.AddEntry(b.c_str(), uint16_t(b.size()), nullptr, &index);
+    names.AddEntry(L"Short", 5, nullptr, &index);
+    im->bookmarkNames = &names;
+    EXPECT_STREQ(L"AVeryLongBookmar~01", GetShortBookmarkName(im, 1));
+    EXPECT_STREQ(L"AVeryLongBookmar~02", GetShortBookmarkName(im, 0));
+    EXPECT_STREQ(L"AVeryLongBookmar~01", GetShortBookmarkName(im, 1));
+    EXPECT_STREQ(L"Short", GetShortBookmarkName(im, 2));
+    // A reference to the long name uses the short one.
+    ASSERT_NE(0, ImportPageRefField(im, F(L"PAGEREF " + a).c_str()));
+    EXPECT_EQ(std::wstring(L"AVeryLongBookmar~02"), FieldTextAt(im->textBuffer, kReferenceNameUnit));
+    im->bookmarkNames = nullptr;
+}
+
+namespace {
+
+// Every field record of a story in text order, note marks left out.
+void CollectFields(const Story* story, std::vector<std::vector<uint16_t>>* out) {
+    for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next)
+        for (int i = 0; i < p->length;) {
+            const int n = EscapeUnitsAt(p->text, i);
+            if (p->text[i] == kEscField && SoundFieldRecordAt(p->text, i, p->length) > 0 &&
+                FieldType(p->text + i) != kFieldNoteMark)
+                out->emplace_back(p->text + i, p->text + i + n);
+            i += n > 0 ? n : 1;
+        }
+}
+
+}  // namespace
+
+// Expected values were read from each file's field plexes, the field
+// characters of its text and the form-field data of its Data stream.
+TEST(WordFieldsCorpus, FieldsMergeFieldsAndFormFields) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    {
+        // A CREATEDATE in the main text; PAGE and FILENAME in the header.
+        int32_t result = 0;
+        OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_test-fields.doc"), &result);
+        ASSERT_EQ(1, result);
+        std::vector<std::vector<uint16_t>> body, headers;
+        CollectFields(&doc->body, &body);
+        ASSERT_EQ(1u, body.size());
+        EXPECT_EQ(kFieldDateTime, FieldType(body[0].data()));
+        EXPECT_EQ(0, FieldByte(body[0].data(), kDateKindByte));
+        for (int i = 0; i < doc->sections.count; ++i) {
+            const Section& sc = doc->sections.items[i];
+            for (int k = 0; sc.frameSets && k < sc.frameSetCount; ++k)
+                for (const InlineObject* frame : {sc.frameSets[k].header, sc.frameSets[k].footer})
+                    if (frame) CollectFields(static_cast<const FrameObject*>(frame)->story, &headers);
+        }
+        std::vector<int> types;
+        for (const auto& r : headers) types.push_back(FieldType(r.data()));
+        EXPECT_EQ((std::vector<int>{kFieldPageNumber, kFieldFileName}), types);
+        if (headers.size() == 2) {
+            EXPECT_EQ(std::wstring(L"Document1"), FieldTextAt(headers[1].data(), kTextFieldTextUnit));
+        }
+    }
+    {
+        // One MERGEFIELD Name; the document names no data source.
+        int32_t result = 0;
+        OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/lo_mailmerge.doc"), &result);
+        ASSERT_EQ(1, result);
+        std::vector<std::vector<uint16_t>> body;
+        CollectFields(&doc->body, &body);
+        ASSERT_EQ(1u, body.size());
+        EXPECT_EQ(kFieldMergeMarkup, FieldType(body[0].data()));
+        EXPECT_EQ(0, body[0][7]);
+    }
+    {
+        // 47 text fields (FORMTEXT begins; their data all name Text1), 12 check boxes (Check3 to
+        // Check22, each using its default: unchecked) and one drop-down
+        // (Dropdown1, no items).
+        int32_t result = 0;
+        OwnedDocument doc = LoadAsWord(
+            WordCorpusFile(L"doc/poi_au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc"),
+            &result);
+        ASSERT_EQ(1, result);
+        int texts = 0, named = 0, boxes = 0, drops = 0;
+        std::vector<std::wstring> boxNames;
+        for (int h = 0; h < doc->objectHandles.count; ++h) {
+            InlineObject* o = doc->objectHandles.objects[h];
+            if (!o) continue;
+            if (o->type == kObjectFrame && !(o->flags & (kObjectHeaderFrame | kObjectFooterFrame))) {
+                ++texts;
+                if (std::wstring(o->name) == L"Text1") ++named;
+            } else if (o->type == kObjectCheckBox) {
+                ++boxes;
+                boxNames.push_back(o->name);
+                EXPECT_EQ(0, static_cast<CheckBoxObject*>(o)->state);
+            } else if (o->type == kObjectDropDown) {
+                ++drops;
+                auto* d = static_cast<DropDownObject*>(o);
+                EXPECT_EQ(std::wstring(L"Dropdown1"), d->name);
+                EXPECT_EQ(1, d->entryCount);
+                EXPECT_EQ(0, d->selected);
+            }
+        }
+        EXPECT_EQ(47, texts);
+        EXPECT_EQ(1, named);  // the first keeps the name, the rest wait for one
+        EXPECT_EQ(12, boxes);
+        EXPECT_EQ(1, drops);
+        if (!boxNames.empty()) {
+            EXPECT_EQ(L"Check11", boxNames[0]);
+        }
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}

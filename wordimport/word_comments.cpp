@@ -1,0 +1,251 @@
+// Comments of a Word document: while the main text is read, the places of
+// the comment ranges' starts and ends and of the references are noted in
+// the document's terms (paragraph, character, or row and cell inside a
+// table); after the text each reference becomes a comment with its range,
+// author, initials and date, a frame on the comment layer and its text.
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "base/compound_stream.h"
+#include "base/time_values.h"
+#include "docmodel/document.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/authors.h"
+#include "docstruct/comments.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "drawing/comment_frames_least.h"
+#include "drawing/draw_object.h"
+#include "wordformat/word_clx.h"
+#include "wordformat/word_string_tables.h"
+#include "wordimport/word_fib_reader.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+constexpr int32_t kCommentTagEpoch = 1012229450;
+constexpr int kAtrdBytes = 30;
+
+// The paragraph the text being read goes into: the body's paragraphs so
+// far, without its first empty one (it goes when the text follows).
+int CurrentBodyParagraph(const WordImporter* im) {
+    int n = 0;
+    for (Paragraph* p = im->document->body.first; p && p->next; p = p->next) ++n;
+    int index = n > 0 ? n - 1 : 0;
+    if (im->replaceCountdown == 1 && index > 0) --index;
+    return index;
+}
+
+int32_t RoundToMinute(int32_t time) {
+    const int32_t seconds = ToLocalTime(&time)->second;
+    return seconds < 30 ? time - seconds : time + (60 - seconds);
+}
+
+std::vector<CommentCell> CellsBetween(Document* doc, const TextAnchor& start, const TextAnchor& end) {
+    std::vector<CommentCell> cells;
+    int i = 0;
+    Paragraph* para = nullptr;
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next, ++i)
+        if (i == end.paragraph) para = p;
+    const Table* table = para ? GetParagraphTable(doc, para) : nullptr;
+    if (!table) return cells;
+    const int firstRow = AnchorLowBits(start), lastRow = AnchorLowBits(end);
+    for (int row = firstRow; row <= lastRow && row < table->rowCount; ++row) {
+        const int count = table->rows[row].cellCount;
+        const int from = row == firstRow ? start.cell : 0;
+        const int to = row == lastRow ? end.cell : count - 1;
+        for (int c = from; c <= to && c < count; ++c) cells.push_back({c, row});
+    }
+    return cells;
+}
+
+int CharacterCountAt(Document* doc, int paragraph) {
+    int i = 0;
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next, ++i)
+        if (i == paragraph) return CharIndexFromUnits(p, p->length);
+    return 0;
+}
+
+// The comment's own text frame takes the place of the host item that the
+// layer gives a new comment frame; its index in the layer, or the deleted
+// mark.
+int32_t PlaceFrame(Document* doc, DrawingPage* layer, FrameObject* frame, const TextAnchor& end) {
+    const CommentFrameAnchor anchor{end.paragraph, 0xA000, 3, 2, doc->commentAreaWidth};
+    InlineObject* made = AddCommentFrame(layer, doc, &anchor);
+    if (!made) return kDeletedCommentFrame;
+    const int k = GetCommentFrameIndex(doc, made);
+    if (k < 0) {
+        made->flags |= kObjectHostItem | kObjectCommentFrame;
+        made->placementPage = -1;
+        return kDeletedCommentFrame;
+    }
+    const FrameObject* given = static_cast<const FrameObject*>(made);
+    frame->frameFlags = given->frameFlags;
+    frame->width = given->width;
+    frame->height = given->height;
+    frame->minHeight = given->minHeight;
+    frame->maxHeight = given->maxHeight;
+    frame->flags |= kObjectHostItem | kObjectCommentFrame;
+    frame->placementPage = -1;
+    layer->objects[k]->hostItem = frame;
+    FreeInlineObject(doc, made);
+    ShiftCommentFrameIndices(doc, k, 1);
+    return k;
+}
+
+// The first position of the character in [first, end) of the story kind,
+// else first (16-bit or plain 8-bit characters).
+uint32_t FindCharacterInStory(WordImporter* im, uint32_t first, uint32_t end, int kind, wchar_t wanted) {
+    const uint32_t start = im->fib->GetStoryStart(kind);
+    WordPieceTable* pieces = im->clx ? im->clx->GetPieceTable() : nullptr;
+    if (!pieces) return first;
+    for (uint32_t cp = first; cp < end; ++cp) {
+        const int32_t piece = pieces->FindPiece(start + cp);
+        if (piece < 0) break;
+        int wide = 0;
+        const uint32_t fc = pieces->GetPieceOffset(piece, &wide) + (start + cp - pieces->GetPieceStart(piece)) * (wide ? 2 : 1);
+        uint8_t bytes[2] = {};
+        if (im->wordDocumentStream->Seek(int32_t(fc), 0) != int32_t(fc) ||
+            im->wordDocumentStream->Read(bytes, wide ? 2 : 1) != uint32_t(wide ? 2 : 1))
+            break;
+        const wchar_t c = wide ? wchar_t(bytes[0] | bytes[1] << 8) : wchar_t(bytes[0]);
+        if (c == wanted) return cp;
+    }
+    return first;
+}
+
+}  // namespace
+
+int RecordCommentAnchors(WordImporter* im, int kind, uint32_t cp) {
+    if (kind != kWordStoryMain) return 1;
+    const WordPlc* plcs[3] = {&im->plcfAtnBkf, &im->plcfAtnBkl, &im->plcfandRef};
+    for (int list = 0; list < 3; ++list) {
+        const WordPlc& plc = *plcs[list];
+        for (int32_t i = 0; i < plc.GetCount(); ++i) {
+            if (plc.GetPosition(i) != cp) continue;
+            TextAnchor anchor{CurrentBodyParagraph(im), 0, 0};
+            if (!im->tableLevels.empty()) {
+                const WordTableLevel& outer = im->tableLevels.front();
+                anchor = MakeCellAnchor(anchor.paragraph, int(outer.rows.size()), int(outer.current.size()));
+            } else {
+                int characters = 0;
+                for (int u = 0; u < im->textLength;) {
+                    const int n = EscapeUnitsAt(im->textBuffer, u);
+                    if (im->textBuffer[u] != kEscFormat) ++characters;
+                    u += n > 0 ? n : 1;
+                }
+                anchor.offset = characters;
+            }
+            std::vector<TextAnchor>& out = list == 0 ? im->commentStarts : list == 1 ? im->commentEnds : im->commentReferences;
+            // One anchor per element, in element order.
+            if (out.size() <= size_t(i)) out.resize(size_t(i) + 1, TextAnchor{-1, -1, -1});
+            out[size_t(i)] = anchor;
+        }
+    }
+    return 1;
+}
+
+int ImportComments(WordImporter* im) {
+    if (im->plcfandRef.GetCount() <= 0) return 1;
+    Document* doc = im->document;
+    DrawingPage* layer = GetCommentLayer(doc);
+    if (!layer) return 0;
+    WordStringTable tags;
+    const uint32_t fcTags = im->fib->GetTableOffset(kFibSttbfAtnBkmk), lcbTags = im->fib->GetTableLength(kFibSttbfAtnBkmk);
+    if (lcbTags && uint64_t(fcTags) + lcbTags <= im->tableStream->GetSize())
+        tags.Read(fcTags, lcbTags, im->tableStream, 0, im->version < 8, im->fib->tableCharacterSet, 10, 0);
+    WordStringTable owners;
+    const uint32_t fcOwners = im->fib->GetTableOffset(kFibGrpXstAtnOwners), lcbOwners = im->fib->GetTableLength(kFibGrpXstAtnOwners);
+    if (lcbOwners && uint64_t(fcOwners) + lcbOwners <= im->tableStream->GetSize())
+        owners.ReadAuthors(fcOwners, lcbOwners, im->tableStream, 0, im->version < 8);
+    int32_t now = 0;
+    GetCurrentTime(&now);
+    int result = 1;
+    const int savedSubText = im->subText;
+    for (int32_t i = 0; i < im->plcfandRef.GetCount(); ++i) {
+        const uint8_t* atrd = im->plcfandRef.GetData(i);
+        if (!atrd || im->plcfandRef.GetElementSize() < kAtrdBytes || size_t(i) >= im->commentReferences.size()) continue;
+        const TextAnchor reference = im->commentReferences[size_t(i)];
+        if (reference.paragraph < 0) continue;
+        Comment c;
+        std::memset(&c, 0, sizeof c);
+        // The range: the comment bookmark with the reference's tag.
+        const int32_t tag = int32_t(atrd[26] | atrd[27] << 8 | atrd[28] << 16 | uint32_t(atrd[29]) << 24);
+        int32_t j = -1;
+        for (uint32_t k = 0; k < tags.GetCount(); ++k) {
+            const uint8_t* extra = tags.GetExtraData(k);
+            if (extra && int32_t(extra[2] | extra[3] << 8 | extra[4] << 16 | uint32_t(extra[5]) << 24) == tag) {
+                j = int32_t(k);
+                break;
+            }
+        }
+        c.start = c.end = reference;
+        if (j >= 0) {
+            const uint8_t* bkf = im->plcfAtnBkf.GetData(j);
+            const int16_t ibkl = bkf ? int16_t(bkf[0] | bkf[1] << 8) : -1;
+            if (size_t(j) >= im->commentStarts.size() || ibkl < 0 || size_t(ibkl) >= im->commentEnds.size()) continue;
+            c.start = im->commentStarts[size_t(j)];
+            c.end = im->commentEnds[size_t(ibkl)];
+            if (c.start.paragraph < 0 || c.end.paragraph < 0) continue;
+        }
+        std::vector<CommentCell> cells;
+        const bool startInCell = IsCellAnchor(c.start), endInCell = IsCellAnchor(c.end);
+        if (startInCell && endInCell) {
+            cells = CellsBetween(doc, c.start, c.end);
+            if (!cells.empty()) {
+                c.cells = cells.data();
+                c.cellCount = int32_t(cells.size());
+                SetCellCommentEnds(&c, c.end.paragraph);
+            }
+        } else if (startInCell) {
+            c.start = MakeTextAnchor(c.start.paragraph, 0);
+        } else if (endInCell) {
+            c.end = MakeTextAnchor(c.end.paragraph, CharacterCountAt(doc, c.end.paragraph));
+        }
+        // Author and initials.
+        const uint16_t ibst = uint16_t(atrd[20] | atrd[21] << 8);
+        const wchar_t* owner = owners.GetEntry(ibst);
+        const std::wstring author(owner ? owner : L"", owner ? owners.GetEntryLength(ibst) : 0);
+        c.author = author.empty() ? 0 : AddAuthor(doc, author.c_str());
+        if (c.author < 0) c.author = 0;
+        const int initials = atrd[0] | atrd[1] << 8;
+        for (int k = 0; k < initials && k < 9 && k < kCommentInitialsUnits - 1; ++k)
+            c.initials[k] = im->version >= 8 ? wchar_t(atrd[2 + 2 * k] | atrd[3 + 2 * k] << 8) : wchar_t(atrd[2 + k]);
+        // The date: from the tag, when it is not in the future.
+        if (tag > 0) {
+            const int32_t time = RoundToMinute(tag + kCommentTagEpoch);
+            c.time = now && time > now ? 0 : time;
+        }
+        // The frame and its text.
+        FrameObject* frame = CreateFrameObject(doc, nullptr, kObjectCommentFrame, 0);
+        if (!frame) {
+            result = 0;
+            break;
+        }
+        if (im->plcfandTxt.GetCount() > i) {
+            const uint32_t first = im->plcfandTxt.GetPosition(i), end = im->plcfandTxt.GetPosition(i + 1);
+            if (end > first) {
+                const uint32_t from = FindCharacterInStory(im, first, end, kWordStoryComments, 5);
+                im->subText = 1;
+                ImportStoryRange(im, frame->story, kWordStoryComments, from, end);
+                im->subText = savedSubText;
+            }
+        }
+        c.frame = PlaceFrame(doc, layer, frame, c.end);
+        if (c.frame < 0) FreeInlineObject(doc, frame);
+        if (AddComment(doc, &c) < 0 && c.frame >= 0) {
+            InlineObject* placed = GetCommentFrame(doc, c.frame);
+            RemoveObjectOfHostItem(layer, placed);
+            FreeInlineObject(doc, placed);
+            ShiftCommentFrameIndices(doc, c.frame + 1, -1);
+            result = 0;
+            break;
+        }
+    }
+    im->subText = savedSubText;
+    return result;
+}

@@ -1,0 +1,106 @@
+// Pictures and objects anchored in the text (the character 0x01): form
+// fields go to their import; every other picture, and OLE objects, take
+// their place in the text as a drawing item of their computed size and
+// outside distances (from the picture header) whose drawing stays empty
+// until pictures and drawing objects are read.
+#include <cstring>
+
+#include "base/compound_stream.h"
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "wordformat/word_picture_header.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+constexpr uint32_t kFltFormText = 70, kFltFormCheckBox = 71, kFltFormDropDown = 83;
+constexpr uint32_t kFltFormTextResult = 256;
+constexpr int16_t kDefaultGoal = 1440;
+
+int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
+
+// The picture header at fcPic, or the defaults of a missing picture.
+void ReadHeader(WordImporter* im, const Chp* chp, PictureHeader* picf) {
+    ResetPictureHeader(picf, im->version);
+    CompoundStream* data = im->dataStream;
+    const uint32_t expected = PictureHeaderSize(im->version);
+    bool ok = data && chp->fcPic >= 0 && data->GetSize() >= 4 && uint32_t(chp->fcPic) < data->GetSize() - 4;
+    if (ok) {
+        uint8_t head[6] = {};
+        ok = data->Seek(chp->fcPic, 0) == chp->fcPic && data->Read(head, 6) == 6;
+        const uint32_t lcb = uint32_t(head[0] | head[1] << 8 | head[2] << 16 | uint32_t(head[3]) << 24);
+        const uint16_t cbHeader = uint16_t(head[4] | head[5] << 8);
+        ok = ok && cbHeader == expected && lcb >= cbHeader && uint64_t(chp->fcPic) + lcb <= data->GetSize();
+    }
+    if (!ok || !ReadPictureHeader(picf, data, uint32_t(chp->fcPic), im->version)) {
+        ResetPictureHeader(picf, im->version);
+        picf->dxaGoal = picf->dyaGoal = kDefaultGoal;
+        picf->mx = picf->my = 1000;
+        picf->mm = 8;  // an empty frame, not "no picture"
+    }
+    FreePictureHeader(picf);  // the bytes wait for the pictures' import
+}
+
+// A crop as an outside distance: negative crops move the frame's border out.
+int16_t Outside(int16_t crop, uint16_t scale) {
+    return int16_t(crop < 0 ? -Units(int32_t(crop) * scale / 1000) : 0);
+}
+
+}  // namespace
+
+int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind) {
+    // A shape field's picture carries the shape: it keeps its place too.
+    if (!chp || chp->fcPic == -1) return 1;
+    if (chp->byte1 & 0x40) {  // fData
+        if (IsFieldKindOpen(im, kFltFormText) || IsFieldKindOpen(im, kFltFormCheckBox) ||
+            IsFieldKindOpen(im, kFltFormDropDown))
+            return ImportFormFieldData(im, chp, cp, kind);
+        return 1;
+    }
+    if (IsFieldKindOpen(im, kFltFormTextResult) || im->skipFieldText) return 1;
+    const bool ole = (chp->byte1 & 0x80) != 0;
+    if (!ole && (chp->byte1 & 0x08)) return 1;  // fObj without an object
+    PictureHeader picf;
+    if (ole) {
+        // The object's size is its presentation's; until objects are read
+        // it takes the default.
+        ResetPictureHeader(&picf, im->version);
+        picf.dxaGoal = picf.dyaGoal = kDefaultGoal;
+        picf.mx = picf.my = 1000;
+    } else {
+        ReadHeader(im, chp, &picf);
+        if (picf.mm == 0) return 1;  // no picture
+    }
+    if (im->pendingObject.ole2 && im->pendingObject.objectId != -1) {
+        im->pendingObject.ole2 = 0;
+        im->pendingObject.consumed = 1;
+    }
+    Document* doc = im->document;
+    auto* object = static_cast<DrawingInlineObject*>(
+        NewInlineObject(doc, kObjectDrawing, sizeof(DrawingInlineObject), kObjectInText));
+    if (!object) return 0;
+    object->drawObject = nullptr;
+    object->anchorStory = im->currentTarget;
+    const int32_t width = Units(picf.dxaGoal) - Units(picf.dxaCropLeft) - Units(picf.dxaCropRight);
+    const int32_t height = Units(picf.dyaGoal) - Units(picf.dyaCropTop) - Units(picf.dyaCropBottom);
+    object->width = int32_t(int64_t(width) * picf.mx / 1000);
+    object->height = int32_t(int64_t(height) * picf.my / 1000);
+    object->wrapDistances[0] = Outside(picf.dxaCropLeft, picf.mx);
+    object->wrapDistances[1] = Outside(picf.dyaCropTop, picf.my);
+    object->wrapDistances[2] = Outside(picf.dxaCropRight, picf.mx);
+    object->wrapDistances[3] = Outside(picf.dyaCropBottom, picf.my);
+    const uint32_t handle = RegisterObjectHandle(doc, object);
+    if (!handle) {
+        FreeInlineObject(doc, object);
+        return 0;
+    }
+    const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
+    if (!AppendImportText(im, item, kObjectEscUnits)) {
+        ReleaseObjectHandle(doc, handle);
+        FreeInlineObject(doc, object);
+        return 0;
+    }
+    return 1;
+}

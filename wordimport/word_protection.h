@@ -1,0 +1,16 @@
+// Checking the passwords of protected Word documents.
+#pragma once
+#include <cstdint>
+
+class WordImporter;
+struct Md5Context;
+
+// Later writers protect files with passwords longer than Word's 15.
+constexpr int kMaxWordPasswordChars = 255;
+
+// 1 when the password opens the Word 97 and later document; the digest
+// context of the derived key goes to outContext when given.
+int VerifyRc4Password(WordImporter* im, const wchar_t* password, Md5Context* outContext);
+// 1 when the 8-bit password (1 to 15 bytes) matches the Word 6/95
+// verifier in the low half of lKey; the 16 key bytes go to outKey.
+int VerifyXorPassword(uint32_t lKey, const uint8_t* password, int length, uint8_t outKey[16]);
