@@ -9,7 +9,11 @@
 #include "dialogs/message_box.h"
 #include "docstruct/table.h"
 #include "docstruct/table_dialogs.h"
+#include "docmodel/story.h"
 #include "docstruct/table_edit.h"
+#include "shell/menus.h"
+#include "tests/support/editing_fixtures.h"
+#include "view/view_cursor.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -222,4 +226,44 @@ TEST_F(TableDialogs, InsertTableTakesAtMostTwentyThousandCells) {
     EXPECT_EQ(limited.Run([&] { return RunInsertTableDialog(&rows, &columns, margins, 10); }), 0);
     SetMessageHook(nullptr);
     EXPECT_EQ(rows, 3);
+}
+
+// With the caret in a cell, the first sub-menu loses its paragraph items
+// and gains the table items with their texts; elsewhere it stays as it is.
+TEST_F(TableDialogs, TheCellContextMenuTakesTheTableItems) {
+    EditingFixture f;
+    Story* cell = NewStory(f.doc, kStoryCell, nullptr, 0);
+    ASSERT_NE(cell, nullptr);
+    auto build = [] {
+        HMENU menu = CreatePopupMenu(), sub = CreatePopupMenu();
+        for (UINT id : {5912u, 1234u, 5930u, 5916u, 5914u}) AppendMenuEntry(sub, MF_STRING, id, L"item", nullptr);
+        AppendMenuEntry(menu, MF_POPUP, 0, L"Edit", sub);
+        return menu;
+    };
+    auto ids = [](HMENU menu) {
+        std::vector<int> out;
+        HMENU sub = GetSubMenu(menu, 0);
+        for (int i = 0; i < GetMenuItemCount(sub); ++i) out.push_back(int(GetMenuItemID(sub, i)));
+        return out;
+    };
+    Story* body = f.view->story;
+    for (const bool inCell : {true, false}) {
+        SCOPED_TRACE(inCell ? "in a cell" : "in the body");
+        HMENU menu = build();
+        f.view->story = inCell ? cell : body;
+        f.view->cursorKind = kCursorCaret;
+        AddTableItemsToContextMenu(f.view, menu);
+        if (inCell) {
+            EXPECT_EQ(ids(menu), (std::vector<int>{1234, 6102, 6104, 0, 6109, 6101}));
+            wchar_t text[64];
+            GetMenuEntryText(GetSubMenu(menu, 0), 6102, text, 64, MF_BYCOMMAND);
+            EXPECT_STREQ(text, L"&Insert cells...");
+            GetMenuEntryText(GetSubMenu(menu, 0), 6101, text, 64, MF_BYCOMMAND);
+            EXPECT_STREQ(text, L"Table &properties...");
+        } else {
+            EXPECT_EQ(ids(menu), (std::vector<int>{5912, 1234, 5930, 5916, 5914}));
+        }
+        DestroyOwnMenu(menu);
+    }
+    f.view->story = body;
 }
