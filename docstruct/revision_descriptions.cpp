@@ -25,7 +25,9 @@ namespace {
 
 constexpr int kTextResultLimit = 1348;
 
-void DateText(int32_t time, wchar_t* out, int capacity) {
+}  // namespace
+
+void FormatRevisionDate(int32_t time, wchar_t* out, int capacity) {
     out[0] = 0;
     const CalendarTime* t = ToLocalTime(&time);
     if (!t) return;
@@ -35,6 +37,8 @@ void DateText(int32_t time, wchar_t* out, int capacity) {
     const int n = int(wcslen(out));
     if (n < 193) swprintf(out + n, size_t(capacity - n), L", %2.2u:%2.2u", unsigned(t->hour), unsigned(t->minute));
 }
+
+namespace {
 
 const CharFormat* RunFormat(const Document* doc, const Paragraph* p, int run) {
     if (run < 0 || run >= p->runCount || p->runs[run].charFormat >= doc->charFormats.count) return nullptr;
@@ -75,7 +79,7 @@ int FormatRevisionTooltip(Document* doc, uint32_t label, int32_t time, int autho
     wcscat(format, text);
     wcscat(format, L"\\b4 ");
     wchar_t date[200];
-    DateText(time, date, 200);
+    FormatRevisionDate(time, date, 200);
     const int result = int(wcslen(format) + wcslen(date)) - 3 + int(wcslen(name));
     if (out && size >= result) {
         // The texts go in where the format has its two "%s" (author, date).

@@ -14,6 +14,9 @@ constexpr int kTooltipLineLength = 90;
 constexpr int kTooltipMaxLines = 15;
 constexpr int kRevisionTextLimit = 1345;
 
+// A revision's time as the short date and ", hh:mm".
+void FormatRevisionDate(int32_t time, wchar_t* out, int capacity);
+
 // Characters needed including the terminating zero; 0 when the author
 // index names no entry of the author table.
 int FormatRevisionTooltip(Document* doc, uint32_t label, int32_t time, int author, wchar_t* out, int size);

@@ -1,7 +1,7 @@
 #include "docstruct/table_view_commands.h"
 
 #include "base/memory.h"
-#include "dialogs/table_dialogs_least.h"
+#include "docstruct/table_dialogs.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"

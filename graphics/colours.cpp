@@ -98,6 +98,8 @@ void PushColourDocument(DocumentColours* document) {
 
 DocumentColours* GetColourDocumentTop() { return gStackCount ? gStack[gStackCount - 1] : nullptr; }
 
+int32_t CurrentDocumentColourCount() { return gCurrent->list ? gCurrent->count : 0; }
+
 const ColourEntry* GetColourEntry(uint16_t index) {
     static const ColourEntry kNone = {};
     if (index >= 512) {

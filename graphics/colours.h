@@ -40,6 +40,8 @@ int SelectBuiltInColoursOnly();
 void FreeDocumentColours(DocumentColours* document);
 void PushColourDocument(DocumentColours* document);
 DocumentColours* GetColourDocumentTop();
+// Entries of the current document list (indices 512 on).
+int32_t CurrentDocumentColourCount();
 
 // Lookups.
 const ColourEntry* GetColourEntry(uint16_t index);

@@ -7,6 +7,7 @@
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/comment_commands.h"
+#include "docstruct/review_dialog.h"
 #include "docstruct/revision_commands.h"
 #include "layout/view_layout_least.h"
 #include "shell/language_file.h"
@@ -70,6 +71,7 @@ int CommentDelete(const CommandCall& c) { return DeleteCurrentComment(c.view); }
 int CommentEdit(const CommandCall& c) { return EditCurrentComment(c.view); }
 int CommentGoTo(const CommandCall& c) { return GoToComment(c.view, c.argument); }
 int CommentDisplay(const CommandCall& c) { return ToggleCommentDisplay(c.view); }
+int RevisionReview(const CommandCall& c) { return RunReviewChangesDialog(c.view); }
 int RevisionAccept(const CommandCall& c) { return AcceptRevisionAtSelection(c.view); }
 int RevisionReject(const CommandCall& c) { return RejectRevisionAtSelection(c.view); }
 int RevisionsAcceptAll(const CommandCall& c) { return AcceptAllRevisions(c.view, uint32_t(c.argument)); }
@@ -97,7 +99,7 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(6237, 0x103800, 3, 0, CommentDelete), R(6236, 0x103E00, 3, 0, CommentEdit), R(6239, 0x103700, 11, 0, CommentGoTo),
     R(6238, 0x103700, 11, 1, CommentGoTo), R(6248, 0, 3, 0, CommentDisplay), R(6249, 0x20, 4, 0, NotBuilt),
     R(6241, 0, 11, 0, NotBuilt),        R(6242, 0, 11, 1, NotBuilt),        R(6243, 0, 11, 2, NotBuilt),
-    R(6244, 0, 3, 0, NotBuilt),         R(7121, 0x2100, 3, 0, RevisionAccept), R(7122, 0x2200, 3, 0, RevisionReject),
+    R(6244, 0, 3, 0, RevisionReview),         R(7121, 0x2100, 3, 0, RevisionAccept), R(7122, 0x2200, 3, 0, RevisionReject),
     R(7123, 0, 11, 17052, RevisionsAcceptAll), R(7124, 0, 11, 17054, RevisionsRejectAll),
     R(7125, 0x07, 3, 0, RevisionNext),  R(7126, 0x07, 3, 0, RevisionPrevious), R(6250, 0, 3, 0, CharacterCode),
     R(6301, 0x4820, 1, 0, NotBuilt),    R(6302, 0x4720, 1, 0, NotBuilt),    R(6305, 0x12820, 25, 1, NotBuilt),

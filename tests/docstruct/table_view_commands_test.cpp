@@ -1,12 +1,12 @@
 // The table commands run from a view on a document with a table, each
-// undone back to the exact previous document and redone.
+// undone back to the exact previous document and redone; where a command
+// asks, its real dialog is driven.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
 #include <string>
 
-#include "dialogs/table_dialogs_least.h"
 #include "docmodel/char_format.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
@@ -14,6 +14,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
+#include "dialogs/dialog_record.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/comments.h"
 #include "docstruct/field_record.h"
@@ -21,6 +22,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
 #include "docstruct/table_commands.h"
+#include "docstruct/table_dialogs.h"
 #include "docstruct/table_edit.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/table_view_commands.h"
@@ -29,6 +31,8 @@
 #include "shell/undo_list.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/docstruct/table_test_support.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/docdlg_shipped_dialogs.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/marks_fixtures.h"
@@ -124,12 +128,9 @@ struct TableFixture : EditingFixture {
             }
         LayoutTableWidthsAgain(doc, object->table);
         AppendTestParagraph(doc, &doc->body, Units(L"after"));
-        for (int k = 0; k < kTableDialogKinds; ++k) SetTableDialogAnswer(TableDialogKind(k), nullptr);
+        EXPECT_EQ(PrepareShippedDialogs(), 1);
     }
-    ~TableFixture() {
-        ReleaseClipboardData();
-        for (int k = 0; k < kTableDialogKinds; ++k) SetTableDialogAnswer(TableDialogKind(k), nullptr);
-    }
+    ~TableFixture() { ReleaseClipboardData(); }
     Table* table() const { return object->table; }
     void SelectCells(int firstCell, int firstRow, int lastCell, int lastRow) {
         view->cursorKind = kCursorCells;
@@ -163,9 +164,23 @@ struct TableFixture : EditingFixture {
     }
 };
 
-void Answer(TableDialogKind kind, int confirm, int mode = -1, int rows = -1, int columns = -1, int atEnd = -1) {
-    const TableDialogAnswer answer{confirm, mode, rows, columns, atEnd};
-    SetTableDialogAnswer(kind, &answer);
+// Steps that answer a table dialog: the option of the given control id
+// (0 none), the fields typed in, then the closing button (OK, Cancel, or
+// the insert-cells dialog's "at the end").
+DialogDriver Answer(int option, std::vector<std::pair<int, const wchar_t*>> fields = {}, int closing = IDOK) {
+    DialogDriver d;
+    if (option) d.Then([option](HWND w) { DialogDriver::Click(w, option); });
+    // The fields get their text by message: these tests may share the
+    // display with others, so the keyboard focus is not theirs to rely on.
+    for (const auto& field : fields)
+        d.Then([field](HWND w) {
+            SendDialogControlMessage(w, field.first, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(field.second));
+        });
+    if (closing == IDOK || closing == IDCANCEL)
+        d.Then([closing](HWND w) { DialogDriver::Command(w, closing); });
+    else
+        d.Then([closing](HWND w) { DialogDriver::Click(w, closing); });
+    return d;
 }
 
 const CharFormat& MarkFormat(Document* doc, const Paragraph* p) {
@@ -177,8 +192,8 @@ const CharFormat& MarkFormat(Document* doc, const Paragraph* p) {
 TEST(TableViewCommands, InsertTableAtTheCaretEntersItsFirstCell) {
     TableFixture f;
     f.Place(0, 3);  // "bef|ore"
-    Answer(kInsertTableDialog, 1, -1, 2, 4);
-    f.RunUndoRedo([&] { ASSERT_EQ(InsertTableCommand(f.view), 1); },
+    DialogDriver d = Answer(0, {{10, L"2"}, {12, L"4"}});
+    f.RunUndoRedo([&] { ASSERT_EQ(d.Run([&] { return InsertTableCommand(f.view); }), 1); },
                   [&] {
                       Table* t = GetParagraphTable(f.doc, ParagraphAtIndex(&f.doc->body, 1));
                       ASSERT_TRUE(t);
@@ -193,8 +208,8 @@ TEST(TableViewCommands, InsertTableAtTheCaretEntersItsFirstCell) {
 
     // Cancelled, or without a caret: nothing, and no undo entry.
     UndoListEntry* last = LastUndoEntry(f.doc);
-    Answer(kInsertTableDialog, 0);
-    EXPECT_EQ(InsertTableCommand(f.view), 0);
+    DialogDriver cancel = Answer(0, {}, IDCANCEL);
+    EXPECT_EQ(cancel.Run([&] { return InsertTableCommand(f.view); }), 0);
     f.SelectCells(0, 0, 0, 0);
     EXPECT_EQ(InsertTableCommand(f.view), 0);
     EXPECT_EQ(LastUndoEntry(f.doc), last);
@@ -206,26 +221,26 @@ TEST(TableViewCommands, DeleteCellsByModeWithUndo) {
     struct Case {
         const char* what;
         int range[4];  // first cell, first row, last cell, last row; -1: a caret in that cell
-        int answerMode;
-        int dialogRuns;
+        int answerMode;  // -1: no dialog
         int rows;
         int cellsInRow0;
         const wchar_t* row0cell0;
     } cases[] = {
-        {"whole row", {0, 1, kRangeToRowEnd, 1}, -1, 0, 2, 3, L"r0c0"},
-        {"column over all rows", {1, 0, 1, 2}, -1, 0, 3, 2, L"r0c0"},
-        {"caret, columns asked", {-1, 1, 0, 1}, 1, 1, 3, 2, L"r0c1"},
-        {"caret, cells asked", {-1, 0, 1, 0}, 2, 1, 3, 2, L"r0c0"},
-        {"caret, rows asked", {-1, 1, 1, 1}, 0, 1, 2, 3, L"r0c0"},
+        {"whole row", {0, 1, kRangeToRowEnd, 1}, -1, 2, 3, L"r0c0"},
+        {"column over all rows", {1, 0, 1, 2}, -1, 3, 2, L"r0c0"},
+        {"caret, columns asked", {-1, 1, 0, 1}, 1, 3, 2, L"r0c1"},
+        {"caret, cells asked", {-1, 0, 1, 0}, 2, 3, 2, L"r0c0"},
+        {"caret, rows asked", {-1, 1, 1, 1}, 0, 2, 3, L"r0c0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TableFixture f;
         if (c.range[0] < 0) f.CaretInCell(c.range[1], c.range[2]);
         else f.SelectCells(c.range[0], c.range[1], c.range[2], c.range[3]);
-        if (c.answerMode >= 0) Answer(kDeleteCellsDialog, 1, c.answerMode);
-        f.RunUndoRedo([&] { EXPECT_EQ(DeleteCellsCommand(f.view), 1); });
-        EXPECT_EQ(TableDialogRuns(kDeleteCellsDialog), c.dialogRuns);
+        // A dialog where none is expected stays open and fails the run.
+        DialogDriver d = c.answerMode >= 0 ? Answer(110 + c.answerMode) : DialogDriver();
+        f.RunUndoRedo([&] { EXPECT_EQ(d.Run([&] { return DeleteCellsCommand(f.view); }), 1); });
+        EXPECT_FALSE(d.Stuck());
         ASSERT_EQ(f.table()->rowCount, c.rows);
         EXPECT_EQ(f.table()->rows[0].cellCount, c.cellsInRow0);
         EXPECT_EQ(f.Cell(0, 0), c.row0cell0);
@@ -235,9 +250,9 @@ TEST(TableViewCommands, DeleteCellsByModeWithUndo) {
     // A cancelled dialog changes nothing and records nothing.
     TableFixture f;
     f.CaretInCell(1, 1);
-    Answer(kDeleteCellsDialog, 0);
+    DialogDriver cancel = Answer(112, {}, IDCANCEL);
     const Image before = TakeImage(f.doc);
-    EXPECT_EQ(DeleteCellsCommand(f.view), 1);
+    EXPECT_EQ(cancel.Run([&] { return DeleteCellsCommand(f.view); }), 1);
     EXPECT_TRUE(Same(before, TakeImage(f.doc)));
     EXPECT_EQ(LastUndoEntry(f.doc), nullptr);
 }
@@ -282,8 +297,9 @@ TEST(TableViewCommands, InsertRowsColumnsAndCellsWithUndo) {
         // Whole rows selected: as many rows before them, no dialog.
         TableFixture f;
         f.SelectCells(0, 1, kRangeToRowEnd, 2);
-        f.RunUndoRedo([&] { EXPECT_EQ(InsertCellsCommand(f.view), 1); });
-        EXPECT_EQ(TableDialogRuns(kInsertCellsDialog), 0);
+        DialogDriver none;
+        f.RunUndoRedo([&] { EXPECT_EQ(none.Run([&] { return InsertCellsCommand(f.view); }), 1); });
+        EXPECT_FALSE(none.Stuck());
         ASSERT_EQ(f.table()->rowCount, 5);
         EXPECT_EQ(f.Cell(3, 0), L"r1c0");
         EXPECT_EQ(f.Cell(1, 0), L"");
@@ -292,8 +308,9 @@ TEST(TableViewCommands, InsertRowsColumnsAndCellsWithUndo) {
         // A column over every row: one column before it, no dialog.
         TableFixture f;
         f.SelectCells(1, 0, 1, 2);
-        f.RunUndoRedo([&] { EXPECT_EQ(InsertCellsCommand(f.view), 1); });
-        EXPECT_EQ(TableDialogRuns(kInsertCellsDialog), 0);
+        DialogDriver none;
+        f.RunUndoRedo([&] { EXPECT_EQ(none.Run([&] { return InsertCellsCommand(f.view); }), 1); });
+        EXPECT_FALSE(none.Stuck());
         EXPECT_EQ(f.table()->rows[2].cellCount, 4);
         EXPECT_EQ(f.Cell(2, 2), L"r2c1");
     }
@@ -302,8 +319,8 @@ TEST(TableViewCommands, InsertRowsColumnsAndCellsWithUndo) {
         // the current cell stays where it was.
         TableFixture f;
         f.CaretInCell(1, 1);
-        Answer(kInsertCellsDialog, 1, 0, -1, 2, 1);
-        f.RunUndoRedo([&] { EXPECT_EQ(InsertCellsCommand(f.view), 1); },
+        DialogDriver d = Answer(100, {{103, L"2"}}, 105);
+        f.RunUndoRedo([&] { EXPECT_EQ(d.Run([&] { return InsertCellsCommand(f.view); }), 1); },
                       [&] {
                           EXPECT_EQ(f.view->cellRow, 1);
                           EXPECT_EQ(f.view->cellColumn, 1);
@@ -317,8 +334,8 @@ TEST(TableViewCommands, InsertRowsColumnsAndCellsWithUndo) {
         // Rows before the caret's row move the current cell down.
         TableFixture f;
         f.CaretInCell(1, 1);
-        Answer(kInsertCellsDialog, 1, 0, -1, 1, 0);
-        InsertCellsCommand(f.view);
+        DialogDriver d = Answer(100);
+        d.Run([&] { return InsertCellsCommand(f.view); });
         EXPECT_EQ(f.view->cellRow, 2);
         EXPECT_EQ(f.Cell(2, 1), L"r1c1");
     }
@@ -326,8 +343,8 @@ TEST(TableViewCommands, InsertRowsColumnsAndCellsWithUndo) {
         // Cells: only the covered row gets one.
         TableFixture f;
         f.CaretInCell(1, 1);
-        Answer(kInsertCellsDialog, 1, 2, -1, 1, 0);
-        f.RunUndoRedo([&] { EXPECT_EQ(InsertCellsCommand(f.view), 1); });
+        DialogDriver d = Answer(102);
+        f.RunUndoRedo([&] { EXPECT_EQ(d.Run([&] { return InsertCellsCommand(f.view); }), 1); });
         EXPECT_EQ(f.table()->rows[0].cellCount, 3);
         EXPECT_EQ(f.table()->rows[1].cellCount, 4);
         EXPECT_EQ(f.Cell(1, 2), L"r1c1");
@@ -337,7 +354,8 @@ TEST(TableViewCommands, InsertRowsColumnsAndCellsWithUndo) {
 TEST(TableViewCommands, SplitAndMergeCellsWithUndo) {
     TableFixture f;
     f.CaretInCell(0, 0);
-    f.RunUndoRedo([&] { EXPECT_EQ(SplitCellsCommand(f.view), 1); });
+    DialogDriver d = Answer(0);  // as offered: each cell into two columns
+    f.RunUndoRedo([&] { EXPECT_EQ(d.Run([&] { return SplitCellsCommand(f.view); }), 1); });
     EXPECT_EQ(f.table()->rows[0].cellCount, 4);
     EXPECT_EQ(f.table()->rows[1].cellCount, 3);
     EXPECT_EQ(f.Cell(0, 0), L"r0c0");
