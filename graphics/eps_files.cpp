@@ -7,6 +7,7 @@
 #include "base/memory_stream.h"
 #include "graphics/device_context.h"
 #include "pictures/linked_pictures.h"
+#include "pictures/picture_load_save.h"
 
 namespace {
 
@@ -78,6 +79,31 @@ bool ReadEpsHeader(MemoryReader& stream, int32_t offset, EpsHeader* header, EpsB
         }
     }
     return false;
+}
+
+int IsEpsStream(MemoryReader& stream) {
+    const int32_t at = stream.GetPosition();
+    uint8_t head[4] = {};
+    const int read = stream.Read(head, 4);
+    stream.Seek(at);
+    if (!read) return 0;
+    uint32_t magic = 0;
+    memcpy(&magic, head, 4);
+    return magic == kEpsMagic || memcmp(head, "%!PS", 4) == 0;
+}
+
+PictureHandle* LoadEpsPreview(MemoryReader& stream) {
+    const int32_t at = stream.GetPosition();
+    EpsHeader header;
+    EpsBoundingBox box;
+    ReadEpsHeader(stream, at, &header, &box);
+    stream.Seek(at);
+    // The TIFF's offset and length count from the header's start.
+    const uint32_t available = uint32_t(stream.Remaining());
+    if (header.magic != kEpsMagic || !header.tiffOffset || !header.tiffLength || header.tiffOffset > available ||
+        header.tiffLength > available - header.tiffOffset)
+        return nullptr;
+    return LoadPictureFromMemory(stream.CurrentAddress() + header.tiffOffset, header.tiffLength);
 }
 
 bool IsPassThroughPrinter(HDC hdc) { return HasEscape(hdc, POSTSCRIPT_PASSTHROUGH) && HasEscape(hdc, PASSTHROUGH); }

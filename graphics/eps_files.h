@@ -11,6 +11,7 @@ class MemoryReader;
 class OutputStream;
 struct DeviceContext;
 struct LinkedPictureRecord;
+struct PictureHandle;
 
 constexpr uint32_t kEpsMagic = 0xC6D3D0C5;
 
@@ -30,6 +31,13 @@ struct EpsBoundingBox {
 // the rest of the stream) and the first "%%BoundingBox:" of four numbers
 // among the leading comment lines.
 bool ReadEpsHeader(MemoryReader& stream, int32_t offset, EpsHeader* header, EpsBoundingBox* box);
+
+// 1 when the bytes at the stream's position start an EPS file (the binary
+// header's magic, or "%!PS").
+int IsEpsStream(MemoryReader& stream);
+// The TIFF preview of the EPS file at the stream's position; null for a
+// plain PostScript file, a damaged header or a preview nothing reads.
+PictureHandle* LoadEpsPreview(MemoryReader& stream);
 
 // Prints the EPS picture of the link (its file read into stream) in the
 // logical rectangle: as PostScript on a printer that takes it, else

@@ -9,7 +9,7 @@
 #include "graphics/metafile.h"
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
-#include "graphics/painting_eps_least.h"
+#include "graphics/eps_files.h"
 #include "pictures/foreign_filter_links.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/linked_pictures.h"
@@ -217,6 +217,20 @@ PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t wid
     return scaled;
 }
 
+namespace {
+
+// The picture scaled into the logical rectangle, in the device's units.
+int DrawPictureInLogicalRect(DeviceContext* dc, PictureHandle* p, int32_t x, int32_t y, int32_t w, int32_t h) {
+    int32_t pts[4] = {x, y, x + w, y + h};
+    MapPointsToDevice(dc, pts, 2);
+    OrderPair(&pts[0], &pts[2]);
+    OrderPair(&pts[1], &pts[3]);
+    const RECT d = {pts[0], pts[1], pts[2] - 1, pts[3] - 1};
+    return DrawPicture(p, GetDCHandle(dc), &d, nullptr, PictureDrawing().scalingOption, 1) ? 1 : 0;
+}
+
+}  // namespace
+
 int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!dc || !record) return 0;
     if (record->type == 3) return DrawWithForeignFilter(dc, record, x, y, w, h, int32_t(GetDCOrientation(dc)));
@@ -224,8 +238,15 @@ int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t
         LinkedFileBytes bytes;
         const uint32_t at = LinkOffset(record);
         if (!bytes.Read(record) || !bytes.Holds(at)) return 0;
+        // PostScript to a printer that takes it, else the preview.
+        MemoryReader file(bytes.data, int32_t(bytes.size));
+        if (SendEpsToPrinter(dc, file, record, x, y, w, h)) return 1;
         MemoryReader r(bytes.data + at, int32_t(bytes.size - at));
-        return SendEpsToPrinter(dc, r, record, x, y, w, h) ? 1 : 0;
+        PictureHandle* preview = LoadEpsPreview(r);
+        if (!preview) return 0;
+        const int drawn = DrawPictureInLogicalRect(dc, preview, x, y, w, h);
+        FreePicture(preview);
+        return drawn;
     }
     if (record->type == 1) {
         // Played into the device itself, cropped and turned with it.
@@ -238,12 +259,7 @@ int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t
     }
     PictureHandle* p = OpenPictureFile(record->path, record->offset);
     if (!p) return 0;
-    int32_t pts[4] = {x, y, x + w, y + h};
-    MapPointsToDevice(dc, pts, 2);
-    OrderPair(&pts[0], &pts[2]);
-    OrderPair(&pts[1], &pts[3]);
-    const RECT d = {pts[0], pts[1], pts[2] - 1, pts[3] - 1};
-    DrawPicture(p, GetDCHandle(dc), &d, nullptr, PictureDrawing().scalingOption, 1);
+    DrawPictureInLogicalRect(dc, p, x, y, w, h);
     FreePicture(p);
     return 1;
 }

@@ -1,6 +1,7 @@
 #include "pictures/picture_draw.h"
 
 #include <cmath>
+#include <cctype>
 #include <cstring>
 
 #include "base/memory.h"
@@ -85,6 +86,8 @@ int IsPostScriptPrinter(HDC hdc) {
     char technology[256] = {};
     if (ExtEscape(hdc, GETTECHNOLOGY, 0, nullptr, 255, technology) <= 0) return 0;
     technology[255] = 0;
+    // Drivers spell it "PostScript" or "POSTSCRIPT".
+    for (char* c = technology; *c; ++c) *c = char(toupper(static_cast<unsigned char>(*c)));
     return strstr(technology, "POSTSCRIPT") ? 1 : 0;
 }
 
