@@ -14,6 +14,9 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "drawing/draw_object.h"
+#include "drawing/wrap_shapes_least.h"
+#include "layout/positioned_object_anchors.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/docmodel_least.h"
@@ -135,6 +138,30 @@ Document* BuildPagedDocument(int pages, bool notes) {
     return doc;
 }
 
+void AddAnchoredTestObjects(Document* doc, int every) {
+    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+    auto add = [&](int anchor, bool page, int32_t hAlign, int32_t vOffset, int w, int h) {
+        InlineObject* host = NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectHostItem);
+        host->width = w;
+        host->height = h;
+        host->placementFlags = kHostAllPending | (page ? kHostPageAnchored : 0);
+        host->placementParagraph = anchor;
+        host->horizontalSpec[0] = hAlign;
+        host->horizontalSpec[1] = page ? 1 : 2;
+        host->verticalSpec[1] = page ? 1 : 3;
+        host->verticalSpec[2] = vOffset;
+        auto* shape = new WrapRectangleShape(kWrapSquare, 0);
+        shape->hostItem = host;
+        AddDrawingObject(doc->objectLayer, shape);
+        shape->Release();
+    };
+    int order = 0, pages = 0;
+    for (Paragraph* p = doc->body.first; p; p = p->next, ++order)
+        if (order % every == every - 1) add(order, false, (order / every) % 2 ? 3 : 0, (order / every) % 3 ? 250 : 0, 1800, 700);
+    pages = order / 20;  // fewer than the pages the paragraphs fill
+    for (int page = 3; page < pages; page += 8) add(page, true, 3, 0, 1500, 1200);
+}
+
 int LayOutAllPages(Document* doc) {
     RestartLayoutAtPage(doc, 0, 1);
     RelayoutToPage(doc, 0x7FFF, 1);
@@ -176,6 +203,19 @@ LayoutSnapshot TakeLayoutSnapshot(Document* doc) {
         Put(&s.notes, note->height);
         if (note->height > 0 && note->placementPage > 0) ++s.notesOnLaterPages;
     }
+    if (DrawingPage* layer = doc->objectLayer) {
+        for (int k = 0; k < layer->count; ++k) {
+            const InlineObject* host = layer->objects[k]->hostItem;
+            if (!host) continue;
+            Put(&s.objects, host->placementPage);
+            Put(&s.objects, host->x);
+            Put(&s.objects, host->y);
+            Put(&s.objects, host->width);
+            Put(&s.objects, host->height);
+            Put(&s.objects, host->placementFlags);
+            if (!(host->placementFlags & kHostPositionPending)) ++s.objectsPlaced;
+        }
+    }
     return s;
 }
 
@@ -197,5 +237,8 @@ std::string CompareLayoutSnapshots(const LayoutSnapshot& a, const LayoutSnapshot
     if (d != -1) return "runs differ at byte " + std::to_string(d);
     d = first(a.notes, b.notes);
     if (d != -1) return "notes differ at byte " + std::to_string(d);
+    d = first(a.objects, b.objects);
+    if (d != -1) return "objects differ at byte " + std::to_string(d) + " (object " +
+                        std::to_string(d < 0 ? -1 : d / 22) + ")";
     return {};
 }
