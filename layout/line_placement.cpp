@@ -146,9 +146,12 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
     const int bandBottom = bandTop + bandHeight;
     bool pushed = false;
     if (doc->viewMode != 2 && doc->viewMode != 3 && !IsCell(c) && IsBody(c) && doc->objectLayer) {
+        // The objects placed on the page, when the run keeps their list.
         DrawingPage* layer = doc->objectLayer;
-        for (int k = 0; k < layer->count; ++k) {
-            DrawObject* object = layer->objects[k];
+        const bool listed = c->pageObjectsKnown != 0;
+        const int count = listed ? c->pageObjectCount : layer->count;
+        for (int k = 0; k < count; ++k) {
+            DrawObject* object = listed ? c->pageObjects[k] : layer->objects[k];
             int rect[4];
             const uint16_t wrap = GetPlacedWrapBox(c, object, rect);
             if (!wrap) continue;

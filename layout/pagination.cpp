@@ -226,6 +226,7 @@ void SetLayoutStory(LayoutContext* c, Story* story) {
     c->nextPageNumber = 0;
     FreeStoryAreas(story);
     c->hyphenationCounter = 100;
+    c->nextAnchorParagraph = 0;
     story->layoutState[0] = 0;
 }
 
@@ -342,6 +343,15 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
             StoreResumePoint(c, firstLine, pageNumber, pageInSection);
             return LayoutStatus::kStop;
         }
+    }
+    // End notes that did not fit below the text go on on pages of their own.
+    while (body && !c->appendFailed && EndNotesWaiting(c) && pageNumber < kMaxLaidOutPages) {
+        BeginPage(c, pageNumber, pageInSection, c->lineCount, 1);
+        c->pageEndLine = c->lineCount;
+        (void)PlaceWaitingEndNotes(c);
+        if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
+        ++pageNumber;
+        ++pageInSection;
     }
     // Pages past the text that objects anchored to them still need.
     if (body && !c->appendFailed && !c->nextParagraph) {

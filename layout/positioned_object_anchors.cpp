@@ -34,6 +34,26 @@ void ForEachLayerObject(Document* doc, F f) {
     }
 }
 
+// Calls f(object, host) for the objects that may be placed on the page
+// being laid out: the page's list when it is known, else every object.
+template <typename F>
+void ForEachPageObject(LayoutContext* c, F f) {
+    if (!c->pageObjectsKnown) return ForEachLayerObject(c->doc, f);
+    for (int k = 0; k < c->pageObjectCount; ++k)
+        if (DrawObject* object = c->pageObjects[k]; object->hostItem) f(object, object->hostItem);
+}
+
+void NotePlacedOnPage(LayoutContext* c, DrawObject* object) {
+    if (!c->pageObjectsKnown) return;
+    for (int k = 0; k < c->pageObjectCount; ++k)
+        if (c->pageObjects[k] == object) return;
+    if (c->pageObjectCount == kMaxPageObjects) {
+        c->pageObjectsKnown = 0;
+        return;
+    }
+    c->pageObjects[c->pageObjectCount++] = object;
+}
+
 bool PageAnchored(const InlineObject* host) { return host->placementFlags & kHostPageAnchored; }
 
 int AnchorOrder(const InlineObject* host) { return host->placementParagraph; }
@@ -111,6 +131,7 @@ namespace {
 // A page's own objects are placed before any column: they take the text
 // area as their column.
 void PlaceObject(LayoutContext* c, DrawObject* object, InlineObject* host, int anchorX, int anchorTop, bool onLine) {
+    NotePlacedOnPage(c, object);
     host->placementPage = int16_t(c->pageNumber);
     host->placementSection = int16_t(c->sectionIndex);
     const PageBoxWithMargins box = CurrentPageBox(c);
@@ -166,21 +187,18 @@ bool PositionAnchoredObjects(LayoutContext* c, int line, bool notes) {
 
 bool LinesCollideWithPlacedItems(LayoutContext* c, int end) {
     Document* doc = c->doc;
-    DrawingPage* layer = doc->objectLayer;
-    if (!layer) return false;
+    if (!doc->objectLayer) return false;
     struct Box {
         int left, top, right, bottom;
     };
     Box boxes[16];
     int count = 0;
     bool many = false;
-    for (int k = 0; k < layer->count; ++k) {
-        DrawObject* object = layer->objects[k];
-        InlineObject* host = object ? object->hostItem : nullptr;
-        if (!host || !(host->placementFlags & kHostPlacedThisPass)) continue;
+    ForEachPageObject(c, [&](DrawObject* object, InlineObject* host) {
+        if (many || !(host->placementFlags & kHostPlacedThisPass)) return;
         int rect[4];
         const uint16_t wrap = GetPlacedWrapBox(c, object, rect);
-        if (!wrap || (host->placementFlags & kHostHidden)) continue;
+        if (!wrap || (host->placementFlags & kHostHidden)) return;
         int left = rect[0], right = rect[2];
         if (wrap == kWrapTopBottom) {
             left = -kWholeWidth;
@@ -190,10 +208,10 @@ bool LinesCollideWithPlacedItems(LayoutContext* c, int end) {
         }
         if (count == 16) {
             many = true;
-            break;
+            return;
         }
         boxes[count++] = {left, rect[1], right, rect[3]};
-    }
+    });
     // More objects placed at once than kept here: lay the page again.
     if (many) return true;
     if (count == 0) return false;
@@ -218,11 +236,11 @@ bool LinesCollideWithPlacedItems(LayoutContext* c, int end) {
 }
 
 void ClearTentativeMarks(LayoutContext* c) {
-    ForEachLayerObject(c->doc, [](DrawObject*, InlineObject* host) { host->placementFlags &= ~kHostPlacedThisPass; });
+    ForEachPageObject(c, [](DrawObject*, InlineObject* host) { host->placementFlags &= ~kHostPlacedThisPass; });
 }
 
 void ReleaseTentativePlacements(LayoutContext* c) {
-    ForEachLayerObject(c->doc, [](DrawObject*, InlineObject* host) {
+    ForEachPageObject(c, [](DrawObject*, InlineObject* host) {
         if (host->placementFlags & kHostPlacedThisPass)
             host->placementFlags = (host->placementFlags & ~kHostPlacedThisPass) | kHostPositionPending;
     });
@@ -286,7 +304,7 @@ bool MarkLineItemsForReplacement(LayoutContext* c, int k) {
         r->lineFlags &= ~uint32_t(0x1C000000);
         if (!handled || !r->paragraph) continue;
         const int order = r->paragraph->order;
-        ForEachLayerObject(c->doc, [&](DrawObject*, InlineObject* host) {
+        ForEachPageObject(c, [&](DrawObject*, InlineObject* host) {
             if (PageAnchored(host) || AnchorOrder(host) != order || host->placementPage != c->pageNumber) return;
             if (host->placementFlags & kHostPositionPending) return;
             host->placementFlags |= kHostPlacedThisPass;
@@ -302,9 +320,14 @@ void ResetObjectsForPage(LayoutContext* c) {
     int order = kNoAnchorOrder + 1;
     if (r && r->paragraph) order = r->paragraph->order + ((r->lineFlags & kLineAnchoredObject) ? 0 : 1);
     const int page = c->pageNumber;
-    ForEachLayerObject(c->doc, [&](DrawObject*, InlineObject* host) {
+    // The page's list is made anew: the objects that stay placed on it.
+    c->pageObjectCount = 0;
+    c->pageObjectsKnown = 1;
+    ForEachLayerObject(c->doc, [&](DrawObject* object, InlineObject* host) {
         const bool from = PageAnchored(host) ? AnchorOrder(host) >= page : AnchorOrder(host) >= order;
         if (from) host->placementFlags = (host->placementFlags & ~kHostPlacedThisPass) | kHostPositionPending;
+        else if (host->placementPage == page && !(host->placementFlags & kHostPositionPending))
+            NotePlacedOnPage(c, object);
     });
     if (PageObjectsEnabled(c->doc)) (void)PositionAnchoredObjects(c, -1, false);
 }

@@ -165,19 +165,23 @@ TEST(AnchoredObjects, PageAnchoredObjectsKeepTheirPages) {
     EXPECT_EQ(d.doc->pageCount, 6);
 }
 
-// Laid out again from a page, or run page by page, the objects come out
-// where one uninterrupted run puts them.
-TEST(AnchoredObjects, ResumedRunsPlaceObjectsAsOneRun) {
+// Laid out again from a page, or run page by page (to a page target or a
+// past deadline), a document with notes, odd and even headers and footers
+// with their objects, and anchored objects comes out as one uninterrupted
+// run lays it out.
+TEST(AnchoredObjects, ResumedRunsWithObjectsAndHeadersEqualOneRun) {
     ScopedExactMeasurer exact;
     auto build = [] {
         Document* doc = BuildPagedDocument(30, true);
         AddAnchoredTestObjects(doc, 7);
+        AddPagedHeaders(doc);
         return doc;
     };
     Document* whole = build();
     LayOutAllPages(whole);
     const LayoutSnapshot expected = TakeLayoutSnapshot(whole);
     ASSERT_GT(expected.objectsPlaced, 10);
+    ASSERT_FALSE(expected.headers.empty());
 
     Document* byPage = build();
     RestartLayoutAtPage(byPage, 0, 1);
@@ -187,7 +191,15 @@ TEST(AnchoredObjects, ResumedRunsPlaceObjectsAsOneRun) {
         c->targetPage = byPage->pageCount - 1;
         if (RunLayoutGuarded(c)) break;
     }
-    EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byPage)), "");
+    EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byPage)), "") << "page target";
+    RestartLayoutAtPage(byPage, 0, 1);
+    for (int slices = 0; byPage->mainLayout && slices < 1000; ++slices) {
+        LayoutContext* c = byPage->mainLayout;
+        c->flags = (c->flags & ~kRunStopMask) | kRunStopDeadline;
+        c->deadline = 0;
+        if (RunLayoutGuarded(c)) break;
+    }
+    EXPECT_EQ(CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byPage)), "") << "deadline";
     for (int page : {1, expected.pageCount / 3, expected.pageCount / 2, expected.pageCount - 1}) {
         RestartLayoutAtPage(byPage, page, 0);
         RelayoutToPage(byPage, 0x7FFF, 1);
