@@ -21,6 +21,7 @@
 #include "layout/page_notes_placement.h"
 #include "layout/page_store.h"
 #include "layout/positioned_object_anchors.h"
+#include "layout/text_box_layout.h"
 #include "layout/paragraph_lines.h"
 #include "layout/view_refresh_least.h"
 #include "shell/debug_log.h"
@@ -276,6 +277,8 @@ void BeginPage(LayoutContext* c, int pageNumber, int pageInSection, int firstLin
 }
 
 LayoutStatus FinishPage(LayoutContext* c) {
+    const bool body = IsBody(c);
+    if (body && c->doc->objectLayer) (void)LayOutTextBoxesOfPage(c->doc, c->pageNumber);
     for (int i = c->pageEndLine; i < c->lineCount; ++i) PeekLayoutLine(c, i)->lineFlags &= ~kRestartMarks;
     int stored;
     if (c->flags & kRunLinesOnly) {
@@ -291,6 +294,10 @@ LayoutStatus FinishPage(LayoutContext* c) {
         c->storeFailed = 1;
         StoreResumePoint(c, c->pageFirstLine, c->pageNumber, c->pageInSection);
         return LayoutStatus::kStop;
+    }
+    if (body && c->doc->objectLayer) {
+        const LineRecord* first = c->pageEndLine > c->pageFirstLine ? PeekLayoutLine(c, c->pageFirstLine) : nullptr;
+        RegisterObjectsOfPage(c->doc, c->pageNumber, first && first->paragraph ? first->paragraph->order : -1);
     }
     return LayoutStatus::kDone;
 }

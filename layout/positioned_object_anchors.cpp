@@ -172,7 +172,8 @@ bool PositionAnchoredObjects(LayoutContext* c, int line, bool notes) {
             ResizeTextBoxObject(doc, object, CurrentPageBox(c));
             f &= ~kHostSizePending;
         }
-        if ((f & kHostTextPending) || ((f & kTextBoxPageText) && elsewhere)) {
+        // Boxes laid after the page's objects are placed wait for the page's end.
+        if (((f & kHostTextPending) && !(f & kTextBoxAfterPage)) || ((f & kTextBoxPageText) && elsewhere)) {
             LayOutObjectTextBoxes(doc, object, line < 0 ? kNoAnchorOrder : order);
             f &= ~kHostTextPending;
         }

@@ -1,11 +1,13 @@
 #include "layout/text_box_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/formula_objects.h"
 #include "drawing/draw_object.h"
 #include "layout/field_refresh_objects.h"
 #include "layout/header_footer_layout.h"
@@ -16,6 +18,10 @@
 
 namespace {
 constexpr uint32_t kTextBoxCopiedBits = 0x2050;
+// Flags of the named-object entries of drawing objects.
+constexpr uint32_t kNamedHidden = 0x1;
+constexpr uint32_t kNamedMember = 0x2;
+constexpr uint32_t kNamedInHeaderFooter = 0x8;
 }  // namespace
 
 void FitTextBoxSize(const InlineObject* host, const FrameObject* frame, const int32_t maxSize[2], int32_t textSize[2],
@@ -43,13 +49,15 @@ int32_t RatioOrWhole(int32_t ratio) { return ratio > 0 ? ratio : kWholeRatio; }
 
 struct TextBoxVisit {
     Document* doc;
+    DrawObject* object;
     InlineObject* host;
     int anchorOrder;
     bool pageText;
 };
 
-int LayOutTextBoxItem(DrawObject*, InlineObject* item, void* user) {
+int LayOutTextBoxItem(DrawObject* visited, InlineObject* item, void* user) {
     auto* v = static_cast<TextBoxVisit*>(user);
+    RegisterObjectItem(v->doc, visited, v->object, v->anchorOrder);
     FrameObject* frame = TextFrameOf(item);
     if (!frame || !frame->story || !frame->story->first) return 1;
     const InlineObject* host = v->host;
@@ -80,6 +88,30 @@ int LayOutTextBoxItem(DrawObject*, InlineObject* item, void* user) {
 
 }  // namespace
 
+namespace {
+
+int RegisterVisited(DrawObject* item, void* user) {
+    auto* r = static_cast<std::pair<Document*, std::pair<DrawObject*, int>>*>(user);
+    RegisterObjectItem(r->first, item, r->second.first, r->second.second);
+    return 1;
+}
+
+void RegisterMembers(Document* doc, DrawObject* object, int value) {
+    std::pair<Document*, std::pair<DrawObject*, int>> r{doc, {object, value}};
+    object->Visit(RegisterVisited, &r);
+}
+
+}  // namespace
+
+void RegisterObjectItem(Document* doc, DrawObject* item, DrawObject* object, int anchorOrder) {
+    const InlineObject* host = object->hostItem;
+    uint32_t flags = 0;
+    if (host && (host->placementFlags & kHostHidden)) flags |= kNamedHidden;
+    if (host && (host->placementFlags & kHostHeaderFooterPage)) flags |= kNamedInHeaderFooter;
+    if (item != object) flags |= kNamedMember;
+    RegisterNamedObject(doc, item, anchorOrder, true, flags, true);
+}
+
 void ResizeTextBoxObject(Document* doc, DrawObject* object, const PageBoxWithMargins& page) {
     HostContextScope scope;
     scope.Enter(nullptr, doc->objectLayer);
@@ -109,8 +141,42 @@ void ResizeTextBoxObject(Document* doc, DrawObject* object, const PageBoxWithMar
 void LayOutObjectTextBoxes(Document* doc, DrawObject* object, int anchorOrder) {
     InlineObject* host = object->hostItem;
     if (!host) return;
-    TextBoxVisit v{doc, host, anchorOrder, false};
+    TextBoxVisit v{doc, object, host, anchorOrder, false};
     ForEachHostItemOf(object, LayOutTextBoxItem, &v);
     if (v.pageText) host->placementFlags |= kTextBoxPageText;
     else host->placementFlags &= ~kTextBoxPageText;
+}
+
+int LayOutTextBoxesOfPage(Document* doc, int page) {
+    bool waiting = false;
+    DrawingPage* layer = doc->objectLayer;
+    for (int k = 0; layer && k < layer->count; ++k) {
+        DrawObject* object = layer->objects[k];
+        InlineObject* host = object->hostItem;
+        if (!host || !(host->placementFlags & kTextBoxAfterPage)) continue;
+        if (host->placementFlags & kHostPositionPending) {
+            waiting = true;
+            continue;
+        }
+        if (host->placementPage != page || !(host->placementFlags & kHostTextPending)) continue;
+        LayOutObjectTextBoxes(doc, object, host->placementParagraph);
+        host->placementFlags &= ~kHostTextPending;
+    }
+    return waiting ? 1 : 0;
+}
+
+int RegisterObjectsOfPage(Document* doc, int page, int firstOrder) {
+    int registered = 0;
+    DrawingPage* layer = doc->objectLayer;
+    for (int k = 0; layer && k < layer->count; ++k) {
+        DrawObject* object = layer->objects[k];
+        const InlineObject* host = object->hostItem;
+        if (!host || host->placementPage != page || (host->placementFlags & kHostPositionPending)) continue;
+        const int value = (host->placementFlags & kHostPageAnchored)
+                              ? (firstOrder >= 0 ? firstOrder + 1 : kNoAnchorOrder)
+                              : host->placementParagraph;
+        RegisterMembers(doc, object, value);
+        ++registered;
+    }
+    return registered;
 }

@@ -26,3 +26,14 @@ void ResizeTextBoxObject(Document* doc, DrawObject* object, const PageBoxWithMar
 // object's kind 0x4000 tells afterwards whether its text depends on the
 // page. The items take the anchor order.
 void LayOutObjectTextBoxes(Document* doc, DrawObject* object, int anchorOrder);
+// Registers a visited item of the object in the named-object list under
+// the anchor order (flags: hidden, a member, in a header or footer).
+void RegisterObjectItem(Document* doc, DrawObject* item, DrawObject* object, int anchorOrder);
+// The text boxes laid out after the page's objects are placed (kind
+// 0x1000) of the objects placed on the page; 1 while one still waits for
+// its place.
+int LayOutTextBoxesOfPage(Document* doc, int page);
+// The page layer's objects placed on the page (and their members) enter
+// the named-object list: paragraph-anchored ones under their anchor order,
+// page-anchored ones under the order of the page's first paragraph + 1.
+int RegisterObjectsOfPage(Document* doc, int page, int firstOrder);

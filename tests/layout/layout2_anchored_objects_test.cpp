@@ -9,6 +9,8 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docmodel/document_fields_least.h"
+#include "docstruct/formula_objects.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/wrap_shapes_least.h"
@@ -123,6 +125,11 @@ TEST(AnchoredObjects, AnObjectBelowItsLineMovesTheLinesAfterIt) {
     EXPECT_EQ(d.Run(5).rightBound, 12240 - kMargin - 2000);
     EXPECT_EQ(d.Run(3).rightBound, 12240 - kMargin);
     EXPECT_EQ(d.Run(6).rightBound, 12240 - kMargin);
+    // Its page lists it among the named objects under its anchor's order.
+    DrawObject* object = FindObjectByHostItem(d.doc->objectLayer, host);
+    const int named = IndexOfNamedObject(d.doc, object);
+    ASSERT_GE(named, 0);
+    EXPECT_EQ(DocumentFields(d.doc)->namedObjects[named].value, 1);
 }
 
 // The anchor line near the page's foot cannot stand beside its tall object:

@@ -107,7 +107,8 @@ TEST(HeaderObjects, ObjectsFollowTheirFramesParagraphs) {
 }
 
 // A text box that grows with its text takes the height its lines need
-// plus its margins; a hidden one keeps an empty layout.
+// plus its margins; one of the kind laid after the page's objects is laid
+// at the page's end; a hidden one keeps an empty layout.
 TEST(TextBoxes, ObjectsGrowWithTheirTextAndHiddenOnesStayEmpty) {
     ScopedExactMeasurer exact;
     DocPtr doc(NewLetterDocument(5));
@@ -122,7 +123,15 @@ TEST(TextBoxes, ObjectsGrowWithTheirTextAndHiddenOnesStayEmpty) {
     hidden->placementFlags = kHostAllPending | kHostPageAnchored;
     DrawObject* hiddenShape = AddShape(doc->objectLayer, hidden, 2000, 1000, hs, vs);
 
+    // A box laid out once the page's objects are placed.
+    FrameObject* late = NewFrameWithLines(doc.get(), kObjectHostItem, 1, L"late");
+    late->placementFlags = kHostAllPending | kHostPageAnchored | kTextBoxAfterPage;
+    AddShape(doc->objectLayer, late, 2000, 1000, hs, vs);
+
     LayOutAllPages(doc.get());
+    EXPECT_EQ(late->placementFlags & kHostAllPending, 0u);
+    ASSERT_GE(late->story->areaCount, 1);
+    EXPECT_TRUE(late->story->areas[0].firstParagraph);
     EXPECT_EQ(box->frameWidth, 3000 - 100);
     EXPECT_EQ(box->height, 3 * kLine + 100);
     EXPECT_EQ(box->width, 3000);
