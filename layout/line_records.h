@@ -188,6 +188,9 @@ struct LayoutContext {
     DrawObject* pageObjects[kMaxPageObjects];
     int32_t pageObjectCount;
     int32_t pageObjectsKnown;
+    // The body's own runs place the page layer's objects; a story laid out
+    // whole leaves them where they stand.
+    int32_t placesObjects;
 };
 
 LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flags);

@@ -278,7 +278,7 @@ void BeginPage(LayoutContext* c, int pageNumber, int pageInSection, int firstLin
 
 LayoutStatus FinishPage(LayoutContext* c) {
     const bool body = IsBody(c);
-    if (body && c->doc->objectLayer) (void)LayOutTextBoxesOfPage(c->doc, c->pageNumber);
+    if (body && c->placesObjects && c->doc->objectLayer) (void)LayOutTextBoxesOfPage(c->doc, c->pageNumber);
     for (int i = c->pageEndLine; i < c->lineCount; ++i) PeekLayoutLine(c, i)->lineFlags &= ~kRestartMarks;
     int stored;
     if (c->flags & kRunLinesOnly) {
@@ -295,7 +295,7 @@ LayoutStatus FinishPage(LayoutContext* c) {
         StoreResumePoint(c, c->pageFirstLine, c->pageNumber, c->pageInSection);
         return LayoutStatus::kStop;
     }
-    if (body && c->doc->objectLayer) {
+    if (body && c->placesObjects && c->doc->objectLayer) {
         const LineRecord* first = c->pageEndLine > c->pageFirstLine ? PeekLayoutLine(c, c->pageFirstLine) : nullptr;
         RegisterObjectsOfPage(c->doc, c->pageNumber, first && first->paragraph ? first->paragraph->order : -1);
     }
@@ -482,6 +482,7 @@ LayoutContext* CreateMainContextAtSection(Document* doc, Paragraph* sectionFirst
     if (!c) return nullptr;
     Story* body = &doc->body;
     c->story = body;
+    c->placesObjects = 1;
     c->nextAnchorParagraph = 0;
     // Objects from here on are sized, laid out and placed again.
     const Paragraph* from = sectionFirst ? sectionFirst : body->first;
@@ -554,6 +555,7 @@ LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
     LayoutContext* c = AcquireLayoutContext(doc, 0, 0);
     if (!c) return nullptr;
     c->story = body;
+    c->placesObjects = 1;
     c->nextAnchorParagraph = 0;
     // The page's first paragraph anchors its objects again only when the
     // page begins it.

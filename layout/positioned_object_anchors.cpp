@@ -20,7 +20,7 @@ constexpr int kCoverSlackY = 67;
 constexpr int kCoverSlackX = 150;
 constexpr int kWholeWidth = 0x3FFFFFFF;
 
-bool IsBody(const LayoutContext* c) { return c->story == &c->doc->body; }
+bool IsBody(const LayoutContext* c) { return c->story == &c->doc->body && c->placesObjects; }
 
 // Calls f(object, host) for every object of the body's page layer that has
 // a host item.
@@ -303,7 +303,7 @@ bool MarkLineItemsForReplacement(LayoutContext* c, int k) {
         if (!r) break;
         const bool handled = (r->lineFlags & kLineAnchoredObject) && (r->lineFlags & 0x1C000000);
         r->lineFlags &= ~uint32_t(0x1C000000);
-        if (!handled || !r->paragraph) continue;
+        if (!handled || !r->paragraph || !IsBody(c)) continue;
         const int order = r->paragraph->order;
         ForEachPageObject(c, [&](DrawObject*, InlineObject* host) {
             if (PageAnchored(host) || AnchorOrder(host) != order || host->placementPage != c->pageNumber) return;
