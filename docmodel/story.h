@@ -80,6 +80,7 @@ constexpr uint16_t kStoryBody = 0;
 constexpr uint16_t kStoryFrame = 1;
 constexpr uint16_t kStoryCell = 2;
 constexpr uint16_t kStoryKindMask = 0x000F;
+constexpr uint16_t kStoryRowHint = 0x4000;
 
 // One column area of a laid-out story area.
 struct ColumnBlock {
@@ -127,6 +128,10 @@ struct Story {
     // Document view: the change word (kinds of fields and changes the story
     // holds, carried up to its containers and the document).
     uint32_t changeWord;
+    // Layout: while a merged cell's story is laid out for a later row of
+    // the merge (kind flag kStoryRowHint), the area and the row it serves.
+    int16_t rowHintArea;
+    int16_t rowHintRow;
 };
 
 // Frees the story's areas (and their column-block arrays).

@@ -12,6 +12,7 @@
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/page_layout.h"
+#include "layout/positioned_object_anchors.h"
 #include "layout/table_layout.h"
 #include "view/docmodel_least.h"
 
@@ -183,6 +184,7 @@ LayoutStatus FillColumns(LayoutContext* c, int* overflow, int force) {
     bool stop = false;
     while (!stop && GetLayoutLine(c, line, 1)) {
         if (IsObjectParagraphLine(c, line)) {
+            if (PlaceAnchorsOfEmptyLine(c, line, y) != LayoutStatus::kDone) return LayoutStatus::kRestart;
             if (LayOutTableInColumn(c, y, line, force) != LayoutStatus::kDone) break;
         } else {
             BeginLineState(c, y, line);
@@ -227,6 +229,8 @@ LayoutStatus FillColumns(LayoutContext* c, int* overflow, int force) {
                 full = true;
             }
         }
+        // The objects anchored in the lines placed take their places.
+        if (end > line && ProcessLineAnchors(c, line, end, force) != LayoutStatus::kDone) return LayoutStatus::kRestart;
         if (full && c->currentColumn + 1 < c->columnCount) {
             const int k = FindKeepBreak(c, end, c->areaFirstLine, 1, 0);
             if (k > c->areaFirstLine && k < end) end = k;

@@ -11,6 +11,10 @@
 #include "layout/inline_sizing_objects.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
+#include "layout/text_box_layout.h"
+#include "drawing/draw_object.h"
 #include "shell/header_footer_least.h"
 
 namespace {
@@ -56,7 +60,75 @@ FrameObject* FrameOf(InlineObject* object) {
     return object && object->type == kObjectFrame ? static_cast<FrameObject*>(object) : nullptr;
 }
 
+PageBoxWithMargins WithMargins(const PageBox& box) {
+    return {0, 0, box.width, box.height, box.margins[0], box.margins[1], box.margins[2], box.margins[3]};
+}
+
+// Calls f(object, host) for each object of the section's header/footer
+// layer that stands in the pair.
+template <typename F>
+void ForEachPairObject(Document* doc, int section, int pairIndex, F f) {
+    Section* s = SectionAt(doc, section);
+    DrawingPage* layer = s ? s->objectLayer : nullptr;
+    if (!layer) return;
+    for (int k = 0; k < layer->count; ++k) {
+        DrawObject* object = layer->objects[k];
+        InlineObject* host = object ? object->hostItem : nullptr;
+        if (host && host->headerFooterSlot == pairIndex) f(object, host);
+    }
+}
+
+// The order of the section's first paragraph: header and footer objects
+// are registered under it.
+int SectionAnchorOrder(Document* doc, int section) {
+    for (const Paragraph* p = doc->body.first; p; p = p->next)
+        if (p->section == section && (p == doc->body.first || (p->flags & kParaSectionStart))) return p->order;
+    return kNoAnchorOrder;
+}
+
 }  // namespace
+
+void PositionHeaderFooterObject(Document* doc, DrawObject* object, int section, int pairIndex,
+                                const PageBoxWithMargins& box, bool rightHandPage) {
+    InlineObject* host = object->hostItem;
+    if (!host) return;
+    host->placementPage = int16_t(section * 2 + pairIndex);
+    host->placementSection = int16_t(section);
+    host->placementFlags |= kHostHeaderFooterPage;
+    int anchorX = 0, anchorTop = 0, columnLeft = 0, columnWidth = box.right;
+    const bool onFrame = host->horizontalSpec[1] == kRefColumn || host->horizontalSpec[1] == kRefAnchor ||
+                         host->verticalSpec[1] == kRefColumn;
+    HeaderFooterSet* pair = PairAt(doc, section, pairIndex);
+    FrameObject* frame = onFrame && pair ? FrameOf((host->placementFlags & kHostInFooter) ? pair->footer : pair->header)
+                                         : nullptr;
+    if (frame) {
+        if (frame->placementFlags & kFrameMustBeSized) {
+            PageBox page{box.right, box.bottom,
+                         {int16_t(box.marginLeft), int16_t(box.marginTop), int16_t(box.marginRight),
+                          int16_t(box.marginBottom)}};
+            SizeAndPlace(doc, frame, page, section, pair->lastPage);
+        }
+        // The last laid, shown paragraph of the frame at or before the anchor.
+        const Paragraph* anchor = nullptr;
+        for (const Paragraph* p = frame->story ? frame->story->first : nullptr; p; p = p->next) {
+            if (p->order > host->placementParagraph) break;
+            if (p->runCount > 0 && !(p->flags2 & kParaHidden)) anchor = p;
+        }
+        if (anchor) {
+            anchorTop = anchor->runs[0].lineTop + frame->y;
+            anchorX = anchor->runs[0].leftBound + frame->x;
+        }
+        columnLeft = frame->x + frame->innerDistances[0];
+        columnWidth = frame->width - frame->innerDistances[0] - frame->innerDistances[2];
+    }
+    const PositionSpec h{host->horizontalSpec[0], host->horizontalSpec[1], host->horizontalSpec[2]};
+    const PositionSpec v{host->verticalSpec[0], host->verticalSpec[1], host->verticalSpec[2]};
+    const int x = GetHorizontalObjectPosition(box, rightHandPage, h, host->width, anchorX, 0, columnLeft, columnWidth);
+    const int y = GetVerticalObjectPosition(box, v, host->height, anchorTop);
+    MoveObjectItems(object, x, y);
+    host->x = x;
+    host->y = y;
+}
 
 int MaxHeaderFooterHeight(const FrameObject* frame, const PageBox& box) {
     const int third = box.height / 3;
@@ -137,11 +209,37 @@ int LayOutHeaderFooterPair(Document* doc, int section, int pairIndex, int pageIn
         frame->placementFlags &= ~kFrameMustBeSized;
     }
     pair->lastPage = pageIndex;
+    // The pair's drawing objects: sizes, places, then text boxes, those
+    // laid after the others last.
+    const PageBoxWithMargins page = WithMargins(box);
+    const bool right = (pageIndex & 1) == 0;
+    const int order = SectionAnchorOrder(doc, section);
+    ForEachPairObject(doc, section, pairIndex, [&](DrawObject* object, InlineObject* host) {
+        ResizeTextBoxObject(doc, object, page);
+        host->placementFlags &= ~kHostSizePending;
+    });
+    ForEachPairObject(doc, section, pairIndex, [&](DrawObject* object, InlineObject* host) {
+        if ((host->placementFlags & (kTextBoxGrows | kTextBoxPageText)) == (kTextBoxGrows | kTextBoxPageText)) return;
+        PositionHeaderFooterObject(doc, object, section, pairIndex, page, right);
+        host->placementFlags &= ~kHostPositionPending;
+    });
+    for (int pass = 0; pass < 2; ++pass) {
+        ForEachPairObject(doc, section, pairIndex, [&](DrawObject* object, InlineObject* host) {
+            const uint32_t f = host->placementFlags;
+            const bool early = (f & (kTextBoxGrows | kTextBoxPageText)) == kTextBoxGrows ||
+                               !(f & (kTextBoxGrows | kTextBoxAfterPage));
+            if (pass == 0 ? !early : !(f & kTextBoxAfterPage)) return;
+            LayOutObjectTextBoxes(doc, object, order);
+            host->placementFlags &= ~kHostTextPending;
+        });
+    }
+    ForEachPairObject(doc, section, pairIndex, [&](DrawObject*, InlineObject* host) {
+        if (host->placementFlags & kTextBoxPageText) pair->flags |= kPairRefreshPerPage;
+    });
     return ok;
 }
 
 int RefreshHeaderFooterPair(Document* doc, int section, int pairIndex, int pageIndex, int full) {
-    (void)full;  // the drawing objects of the pair's layer are not refreshed here
     HeaderFooterSet* pair = PairAt(doc, section, pairIndex);
     PageBox box{};
     if (!pair || !BoxOf(doc, section, pageIndex, &box)) return 1;
@@ -163,6 +261,32 @@ int RefreshHeaderFooterPair(Document* doc, int section, int pairIndex, int pageI
         } else if (gutterMoves) {
             PositionHeaderFooterFrame(frame, box);
         }
+    }
+    // Objects that grow with their text or show page-dependent text follow
+    // the page; with `full` their text boxes are laid again.
+    const PageBoxWithMargins page = WithMargins(box);
+    const bool right = (pageIndex & 1) == 0;
+    bool resized = false;
+    ForEachPairObject(doc, section, pairIndex, [&](DrawObject* object, InlineObject* host) {
+        const uint32_t f = host->placementFlags;
+        if (f & (kTextBoxGrows | kTextBoxPageText)) {
+            const int32_t w = host->width, h = host->height;
+            ResizeTextBoxObject(doc, object, page);
+            resized = resized || w != host->width || h != host->height;
+            PositionHeaderFooterObject(doc, object, section, pairIndex, page, right);
+            host->placementFlags &= ~(kHostSizePending | kHostPositionPending);
+        } else if (gutterMoves) {
+            PositionHeaderFooterObject(doc, object, section, pairIndex, page, right);
+        }
+    });
+    if (full) {
+        const int order = SectionAnchorOrder(doc, section);
+        ForEachPairObject(doc, section, pairIndex, [&](DrawObject* object, InlineObject* host) {
+            const uint32_t f = host->placementFlags & (kTextBoxAfterPage | kTextBoxGrows | kTextBoxPageText);
+            const bool lay = (f == kTextBoxAfterPage && resized) || (f & kTextBoxPageText) ||
+                             ((f & kTextBoxAfterPage) && f != kTextBoxAfterPage);
+            if (lay) LayOutObjectTextBoxes(doc, object, order);
+        });
     }
     return ok;
 }

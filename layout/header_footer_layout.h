@@ -10,6 +10,8 @@ struct FrameObject;
 struct HeaderFooterSet;
 struct LayoutContext;
 struct Story;
+struct PageBoxWithMargins;
+class DrawObject;
 
 // A page's size and margins (left, top, right, bottom).
 struct PageBox {
@@ -35,6 +37,11 @@ void LayOutSectionHeaderFooters(LayoutContext* c);
 // 0 when a frame's story could not be laid out.
 int LayOutHeaderFooterPair(Document* doc, int section, int pairIndex, int pageIndex);
 int RefreshHeaderFooterPair(Document* doc, int section, int pairIndex, int pageIndex, int full);
+// Places an object of the pair's layer against the page or, for column
+// and anchor references, the pair's header (footer with host flag 0x0080)
+// and its paragraph at or before the host's anchor order.
+void PositionHeaderFooterObject(Document* doc, DrawObject* object, int section, int pairIndex,
+                                const PageBoxWithMargins& box, bool rightHandPage);
 int RefreshMarkedHeaderFooter(Document* doc, HeaderFooterSet* pair, int section, int pairIndex, int pageIndex);
 // The body's page: the pair that serves it (none on a section's title
 // page), refreshed when marked, and the top and bottom margins grown to

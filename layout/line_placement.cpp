@@ -15,11 +15,13 @@
 #include "layout/drop_cap_lines.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
+#include "layout/positioned_object_anchors.h"
 
 namespace {
 
 constexpr uint32_t kOptWrapDistances = 0x0010;
-constexpr uint16_t kHostNotLaidOut = 0x0002 | 0x0400;
+// Objects still waiting for their place, or hidden, push no text aside.
+constexpr uint32_t kHostNotLaidOut = kHostPositionPending | kHostHidden;
 
 const ParaFormat* LineFormat(LayoutContext* c, int record) {
     LineRecord* r = PeekLayoutLine(c, record);
@@ -91,6 +93,38 @@ void BeginLineState(LayoutContext* c, int y, int firstRecord) {
     ls.lineIndent = pf->leftIndent + ((r->lineFlags & kLineParaFirst) ? pf->firstLineIndent : 0);
 }
 
+uint16_t GetPlacedWrapBox(LayoutContext* c, DrawObject* object, int rect[4]) {
+    InlineObject* host = object ? object->hostItem : nullptr;
+    if (!host || (host->placementFlags & kHostNotLaidOut) || host->placementPage != c->pageNumber) return 0;
+    const uint16_t wrap = GetFrameWrapFlags(object, host);
+    if (!wrap) return 0;
+    RECT box;
+    const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
+    if (LayoutOptions(c->doc) & kOptWrapDistances) AsWrapShape(object)->GetWrapBounds(&own, &box, true);
+    else AsWrapShape(object)->GetWrapBounds(nullptr, &box, false);
+    rect[0] = int(box.left);
+    rect[1] = int(box.top);
+    rect[2] = int(box.right);
+    rect[3] = int(box.bottom);
+    return wrap;
+}
+
+void WidenByWrapSide(const LayoutContext* c, int side, int* p, int* a) {
+    const LineState& ls = c->line;
+    const int pageRight = c->pageWidth > 0 ? c->pageWidth : 0x7FFF;
+    switch (side) {
+    case 1: *a = pageRight; break;
+    case 2: *p = 0; break;
+    case 3:
+        if (*p > ls.columnLeft && *a < ls.columnRight) {
+            if (ls.columnRight - *a < *p - ls.columnLeft) *a = pageRight;
+            else *p = 0;
+        }
+        break;
+    default: break;
+    }
+}
+
 int GetTightWrapSpan(Document*, DrawObject* object, int bandTop, int bandHeight, int rect[4]) {
     WrapShape* shape = AsWrapShape(object);
     if (!shape) return 0;
@@ -112,19 +146,15 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
     const int bandBottom = bandTop + bandHeight;
     bool pushed = false;
     if (doc->viewMode != 2 && doc->viewMode != 3 && !IsCell(c) && IsBody(c) && doc->objectLayer) {
+        // The objects placed on the page, when the run keeps their list.
         DrawingPage* layer = doc->objectLayer;
-        for (int k = 0; k < layer->count; ++k) {
-            DrawObject* object = layer->objects[k];
-            InlineObject* host = object ? object->hostItem : nullptr;
-            if (!host || (host->flags & kHostNotLaidOut) || host->placementPage != c->pageNumber) continue;
-            const uint16_t wrap = GetFrameWrapFlags(object, host);
+        const bool listed = c->pageObjectsKnown != 0;
+        const int count = listed ? c->pageObjectCount : layer->count;
+        for (int k = 0; k < count; ++k) {
+            DrawObject* object = listed ? c->pageObjects[k] : layer->objects[k];
+            int rect[4];
+            const uint16_t wrap = GetPlacedWrapBox(c, object, rect);
             if (!wrap) continue;
-            WrapShape* shape = AsWrapShape(object);
-            RECT box;
-            const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
-            if (options & kOptWrapDistances) shape->GetWrapBounds(&own, &box, true);
-            else shape->GetWrapBounds(nullptr, &box, false);
-            int rect[4] = {int(box.left), int(box.top), int(box.right), int(box.bottom)};
             const bool crosses = bandBottom > rect[1] && bandTop < rect[3];
             if (wrap == kWrapTopBottom) {
                 if (crosses && rect[2] > ls.columnLeft && rect[0] < ls.columnRight) return 0;
@@ -136,18 +166,7 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
                 continue;
             }
             int p = rect[0], a = rect[2];
-            const int pageRight = c->pageWidth > 0 ? c->pageWidth : 0x7FFF;
-            switch (shape->wrapSide) {
-            case 1: a = pageRight; break;
-            case 2: p = 0; break;
-            case 3:
-                if (p > ls.columnLeft && a < ls.columnRight) {
-                    if (ls.columnRight - a < p - ls.columnLeft) a = pageRight;
-                    else p = 0;
-                }
-                break;
-            default: break;
-            }
+            WidenByWrapSide(c, AsWrapShape(object)->wrapSide, &p, &a);
             const int before = s[0].left;
             n = Subtract(s, n, p, a);
             if (n > 0 && s[0].left != before) pushed = true;

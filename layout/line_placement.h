@@ -2,6 +2,7 @@
 // beside objects that push text aside, filling them, retrying taller or
 // lower, and storing the line's vertical values in its records.
 #pragma once
+#include <cstdint>
 
 struct LayoutContext;
 struct LineSegment;
@@ -17,6 +18,12 @@ void PlaceLine(LayoutContext* c, int force);
 // The free segments of the band (0 when a top-and-bottom object crosses
 // it); sets the line's tab origin.
 int GetFreeLineSegments(LayoutContext* c, LineSegment* segments, int bandTop, int bandHeight);
+// The wrap box of an object placed on the context's page that pushes text
+// aside (grown by its wrap distances with the layout option); its wrap
+// kind, 0 when it pushes nothing aside here.
+uint16_t GetPlacedWrapBox(LayoutContext* c, DrawObject* object, int rect[4]);
+// The side that takes no text reaches to the page's edge.
+void WidenByWrapSide(const LayoutContext* c, int side, int* left, int* right);
 int GetTightWrapSpan(Document* doc, DrawObject* object, int bandTop, int bandHeight, int rect[4]);
 int FindWiderRoomBelow(LayoutContext* c, int firstRecord, int bandTop, int bandHeight, int count,
                        const LineSegment* segments);

@@ -9,6 +9,7 @@ struct Paragraph;
 struct Story;
 struct StoryArea;
 struct MemPool;
+class DrawObject;
 
 // Record flags (16-bit, copied into the stored runs).
 constexpr uint16_t kRecSegmentStart = 0x0001;
@@ -115,6 +116,7 @@ constexpr uint32_t kRunFastLastLine = 0x20000000;
 constexpr uint32_t kRunSingleParagraph = 0x80000000;
 
 constexpr int kMaxColumns = 16;
+constexpr int kMaxPageObjects = 64;
 
 struct LayoutContext {
     Document* doc;
@@ -180,6 +182,15 @@ struct LayoutContext {
     int32_t storyGeometryCount;
     // Set when a page could not be stored: the run stops at that page.
     int32_t storeFailed;
+    // The page layer's objects placed on the body page being laid out, so
+    // that its lines look at those alone. Before a page is begun, or with
+    // more than fit here, every object of the layer is looked at.
+    DrawObject* pageObjects[kMaxPageObjects];
+    int32_t pageObjectCount;
+    int32_t pageObjectsKnown;
+    // The body's own runs place the page layer's objects; a story laid out
+    // whole leaves them where they stand.
+    int32_t placesObjects;
 };
 
 LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flags);

@@ -119,6 +119,17 @@ int GetFrameStoryArea(Document* doc, FrameObject* first, int area, int32_t size[
     return k == area;
 }
 
+void SetStoryRowHint(Story* story, int area, int row) {
+    if (area >= 0) {
+        story->rowHintArea = int16_t(area);
+        story->rowHintRow = int16_t(row);
+        story->kindFlags |= kStoryRowHint;
+    } else {
+        story->rowHintArea = story->rowHintRow = -1;
+        story->kindFlags &= uint16_t(~kStoryRowHint);
+    }
+}
+
 int GetCellStoryArea(const Table* table, const Story* story, int n, int32_t size[2], int16_t insets[4],
                      int16_t borderRoom[4]) {
     CellPlace place{};
@@ -137,6 +148,8 @@ int GetCellStoryArea(const Table* table, const Story* story, int n, int32_t size
         const int to = f.firstRow + f.rowCount - 1 < lastRow ? f.firstRow + f.rowCount - 1 : lastRow;
         if (from > to || k++ != n) continue;
         for (int row = from; row <= to; ++row) size[1] += GetFragmentRowHeight(table, &f, row);
+        if ((story->kindFlags & kStoryRowHint) && story->rowHintArea == n)
+            size[1] += GetFragmentRowHeight(table, &f, story->rowHintRow);
         found = true;
     }
     if (!found && place.row >= 0 && place.row < table->rowCount) size[1] = table->rows[place.row].height;

@@ -34,6 +34,9 @@ int GetFrameStoryArea(Document* doc, FrameObject* first, int area, int32_t size[
 // The room of a cell story in the n-th table fragment that crosses the
 // cell's rows: {cell width, height}, the cell's margins and the border room
 // inside the cell. 0 when the story is in no cell of the table.
+// A merged cell's story laid out for a later row: an area index >= 0 and
+// the row make its cell area take that row too; a negative index ends it.
+void SetStoryRowHint(Story* story, int area, int row);
 int GetCellStoryArea(const Table* table, const Story* story, int n, int32_t size[2], int16_t insets[4],
                      int16_t borderRoom[4]);
 struct HeaderFooterSet;

@@ -8,15 +8,16 @@
 #include "layout/column_areas.h"
 #include "layout/line_records.h"
 #include "layout/pagination.h"
+#include "layout/positioned_object_anchors.h"
 #include "view/docmodel_least.h"
 
 namespace {
 
 constexpr int kEmptyRetryStep = 67;
 constexpr int kMaxLineStarts = 32;
-constexpr uint32_t kMarkRestart = 0x4000000;
-constexpr uint32_t kMarkMoveWithObject = 0x8000000;
-constexpr uint32_t kMarkMoveLine = 0x10000000;
+constexpr uint32_t kMarkRestart = kLineAnchorsHandled;
+constexpr uint32_t kMarkMoveWithObject = kLineObjectsDeferred;
+constexpr uint32_t kMarkMoveLine = kLineNotesDeferred;
 
 bool IsBodyStory(const LayoutContext* c) { return c->story == &c->doc->body; }
 
@@ -157,10 +158,6 @@ int RuleWidowOrphan(LayoutContext* c, int a, int b, int nextColumn, int mode) {
     return OrphanAnswer(chainStart, paraStart, columnFirst, b, mode, true);
 }
 
-// Items anchored in lines from k on that this page placed already; the
-// drawing-object and note placement on pages marks them for placing again.
-bool MarkLineItemsForReplacement(LayoutContext*, int) { return false; }
-
 }  // namespace
 
 int EstimateRemainingLines(LayoutContext* c, int a, int nextColumn) {
@@ -229,12 +226,12 @@ int FindPageKeepBreak(LayoutContext* c, int a) {
     return FindKeepBreak(c, a, c->columnAreas[c->columnAreaDepth - 1].firstLine, 0, ColumnAreaIncomplete(c, a));
 }
 
-int PageHasAnchoredObject(LayoutContext*) { return 0; }
-int TextAreaCoveredByObject(LayoutContext*) { return 0; }
+bool PageRestartsAllowed(const LayoutContext* c) { return c->restartCount < kRestartsDisabled; }
 
 LayoutStatus RestartPage(LayoutContext* c, int kind) {
     c->columnAreaDepth = c->savedColumnAreaDepth;
     c->hyphenationCounter = c->savedHyphenationCounter;
+    if (kind == 3 && IsBodyStory(c)) ReleaseTentativePlacements(c);
     BeginPage(c, c->pageNumber, c->pageInSection, c->pageFirstLine, kind);
     return LayoutStatus::kRestart;
 }
@@ -277,7 +274,7 @@ LayoutStatus LayoutPage(LayoutContext* c) {
                 const int k = FindAreaKeepBreak(c, end);
                 if (k > 0 && k < end) {
                     PeekLayoutLine(c, k - 1)->lineFlags |= 0x60;
-                    if (body && MarkLineItemsForReplacement(c, k)) return RestartPage(c, 3);
+                    if (body && MarkLineItemsForReplacement(c, k) && PageRestartsAllowed(c)) return RestartPage(c, 3);
                     end = k;
                     c->areaEndLine = end;
                 }
@@ -309,13 +306,13 @@ LayoutStatus LayoutPage(LayoutContext* c) {
                 }
             }
         }
-        if (due) return RestartPage(c, 3);
+        if (due && PageRestartsAllowed(c)) return RestartPage(c, 3);
     }
     if (c->pageEndLine > c->pageFirstLine) {
         const int k = FindPageKeepBreak(c, c->pageEndLine);
         if (k >= 1 && k > c->pageFirstLine && k < c->pageEndLine) {
             PeekLayoutLine(c, k - 1)->lineFlags |= 0xE0;
-            if (!body || !MarkLineItemsForReplacement(c, k)) {
+            if (!body || !MarkLineItemsForReplacement(c, k) || !PageRestartsAllowed(c)) {
                 PopColumnAreaAt(c, k);
                 c->pageEndLine = k;
             } else {

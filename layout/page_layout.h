@@ -22,5 +22,6 @@ int EstimateRemainingLines(LayoutContext* c, int a, int nextColumn);
 int FindAreaKeepBreak(LayoutContext* c, int a);
 int FindPageKeepBreak(LayoutContext* c, int a);
 int ColumnAreaIncomplete(LayoutContext* c, int a);
-int PageHasAnchoredObject(LayoutContext* c);
-int TextAreaCoveredByObject(LayoutContext* c);
+// A page past its restart limit is laid once more with restarts off.
+constexpr int kRestartsDisabled = 0x3FFFFFFF;
+bool PageRestartsAllowed(const LayoutContext* c);

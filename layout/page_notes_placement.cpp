@@ -99,8 +99,17 @@ int SizeNote(LayoutContext* c, FrameObject* note) {
 int PageNotesReserve(const LayoutContext* c) { return c == gReserveOwner ? gReserve : 0; }
 
 void SetPageNotesReserve(const LayoutContext* c, int reserve) {
-    gReserveOwner = reserve > 0 ? c : nullptr;
-    gReserve = reserve > 0 ? reserve : 0;
+    // A run nested in the page's layout (a footer laid out for the page)
+    // leaves the page's reserve alone.
+    if (reserve <= 0) {
+        if (gReserveOwner == c) {
+            gReserveOwner = nullptr;
+            gReserve = 0;
+        }
+        return;
+    }
+    gReserveOwner = c;
+    gReserve = reserve;
 }
 
 int NotesAtPageFoot(const LayoutContext* c) {
@@ -173,4 +182,49 @@ int PlacePageNotes(LayoutContext* c, int textBottom) {
         y += note->height;
     }
     return int(notes.size());
+}
+
+namespace {
+
+// The end notes of the context's section (placement 1) or of the whole
+// body (2) that still wait for a page, in text order.
+std::vector<FrameObject*> WaitingEndNotes(LayoutContext* c) {
+    Document* doc = c->doc;
+    const int placement = doc->notes.placement;
+    std::vector<FrameObject*> waiting;
+    if (c->story != &doc->body || (placement != 1 && placement != 2)) return waiting;
+    if (placement == 2 && c->nextParagraph) return waiting;
+    Paragraph* from = placement == 2 ? doc->body.first : c->sectionFirstParagraph;
+    const Paragraph* last = nullptr;
+    for (const Paragraph* p = from; p; p = p->next) {
+        if (placement == 1 && p != from && (p->flags & kParaSectionStart)) break;
+        last = p;
+    }
+    if (!last) return waiting;
+    for (FrameObject* note : NotesOfParagraphs(doc, from, last))
+        if ((note->placementFlags & 0x02u) && note->placementPage < 0) waiting.push_back(note);
+    return waiting;
+}
+
+}  // namespace
+
+int EndNotesWaiting(LayoutContext* c) { return WaitingEndNotes(c).empty() ? 0 : 1; }
+
+int PlaceWaitingEndNotes(LayoutContext* c) {
+    const std::vector<FrameObject*> notes = WaitingEndNotes(c);
+    const int bottom = c->textTop + c->textHeight;
+    int y = c->textTop;
+    int placed = 0;
+    for (FrameObject* note : notes) {
+        const int height = SizeNote(c, note);
+        // A note taller than a page stands alone on its page.
+        if (placed > 0 && y + height > bottom) break;
+        note->placementPage = int16_t(c->pageNumber);
+        note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
+        note->x = c->textLeft;
+        note->y = y;
+        y += height;
+        ++placed;
+    }
+    return int(notes.size()) - placed;
 }

@@ -26,3 +26,9 @@ int PlaceEndNotes(LayoutContext* c);
 // Gives those notes their page and place, stacked up from the text bottom
 // (the text bottom without the reserve); the number placed.
 int PlacePageNotes(LayoutContext* c, int textBottom);
+// 1 when end notes of the section (placement 1) or, after the body's
+// text, of the document (2) wait for a page.
+int EndNotesWaiting(LayoutContext* c);
+// On a page without text: the waiting end notes stacked from the text
+// top as long as they fit (one at least); the number still waiting.
+int PlaceWaitingEndNotes(LayoutContext* c);

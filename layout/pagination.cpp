@@ -20,6 +20,8 @@
 #include "layout/page_layout.h"
 #include "layout/page_notes_placement.h"
 #include "layout/page_store.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/text_box_layout.h"
 #include "layout/paragraph_lines.h"
 #include "layout/view_refresh_least.h"
 #include "shell/debug_log.h"
@@ -148,7 +150,7 @@ LayoutStatus LayOutPageText(LayoutContext* c) {
             // The marks of the last pass stand; lay the page once more
             // without acting on further restarts.
             const int saved = c->restartCount;
-            c->restartCount = 0x3FFFFFFF;
+            c->restartCount = kRestartsDisabled;
             const LayoutStatus last = LayoutPage(c);
             c->restartCount = saved;
             if (last == LayoutStatus::kRestart) continue;
@@ -225,6 +227,7 @@ void SetLayoutStory(LayoutContext* c, Story* story) {
     c->nextPageNumber = 0;
     FreeStoryAreas(story);
     c->hyphenationCounter = 100;
+    c->nextAnchorParagraph = 0;
     story->layoutState[0] = 0;
 }
 
@@ -268,10 +271,14 @@ void BeginPage(LayoutContext* c, int pageNumber, int pageInSection, int firstLin
     if (body && (kind == 1 || kind == 3)) {
         const uint32_t clear = kind == 1 ? (kMarkRestart | 0xE0) : kMarkRestart;
         for (int i = firstLine; i < c->lineCount; ++i) PeekLayoutLine(c, i)->lineFlags &= ~clear;
+        if (kind == 1) ClearTentativeMarks(c);
+        ResetObjectsForPage(c);
     }
 }
 
 LayoutStatus FinishPage(LayoutContext* c) {
+    const bool body = IsBody(c);
+    if (body && c->placesObjects && c->doc->objectLayer) (void)LayOutTextBoxesOfPage(c->doc, c->pageNumber);
     for (int i = c->pageEndLine; i < c->lineCount; ++i) PeekLayoutLine(c, i)->lineFlags &= ~kRestartMarks;
     int stored;
     if (c->flags & kRunLinesOnly) {
@@ -287,6 +294,10 @@ LayoutStatus FinishPage(LayoutContext* c) {
         c->storeFailed = 1;
         StoreResumePoint(c, c->pageFirstLine, c->pageNumber, c->pageInSection);
         return LayoutStatus::kStop;
+    }
+    if (body && c->placesObjects && c->doc->objectLayer) {
+        const LineRecord* first = c->pageEndLine > c->pageFirstLine ? PeekLayoutLine(c, c->pageFirstLine) : nullptr;
+        RegisterObjectsOfPage(c->doc, c->pageNumber, first && first->paragraph ? first->paragraph->order : -1);
     }
     return LayoutStatus::kDone;
 }
@@ -328,14 +339,36 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
         }
         const int finished = pageNumber;
         // A page that took no line would repeat for ever: its first line
-        // goes onto it whole.
-        firstLine = c->pageEndLine > firstLine ? c->pageEndLine : firstLine + 1;
+        // goes onto it whole. A page kept free by an object anchored to it
+        // stays empty; the text goes on on the next page.
+        if (c->pageEndLine > firstLine) firstLine = c->pageEndLine;
+        else if (!PageHasAnchoredObject(c)) firstLine = firstLine + 1;
         ++pageInSection;
         ++pageNumber;
         c->nextPageNumber = pageNumber;
         if (body && (c->flags & kRunStopMask) && GetLayoutLine(c, firstLine, 1) && StopHolds(c, finished)) {
             StoreResumePoint(c, firstLine, pageNumber, pageInSection);
             return LayoutStatus::kStop;
+        }
+    }
+    // End notes that did not fit below the text go on on pages of their own.
+    while (body && !c->appendFailed && EndNotesWaiting(c) && pageNumber < kMaxLaidOutPages) {
+        BeginPage(c, pageNumber, pageInSection, c->lineCount, 1);
+        c->pageEndLine = c->lineCount;
+        (void)PlaceWaitingEndNotes(c);
+        if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
+        ++pageNumber;
+        ++pageInSection;
+    }
+    // Pages past the text that objects anchored to them still need.
+    if (body && !c->appendFailed && !c->nextParagraph) {
+        const int last = LastPendingObjectPage(c);
+        while (pageNumber <= last) {
+            BeginPage(c, pageNumber, pageInSection, c->lineCount, 1);
+            c->pageEndLine = c->lineCount;
+            if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
+            ++pageNumber;
+            ++pageInSection;
         }
     }
     if (body && !c->appendFailed && BlankPageNeeded(c, pageNumber)) {
@@ -449,6 +482,11 @@ LayoutContext* CreateMainContextAtSection(Document* doc, Paragraph* sectionFirst
     if (!c) return nullptr;
     Story* body = &doc->body;
     c->story = body;
+    c->placesObjects = 1;
+    c->nextAnchorParagraph = 0;
+    // Objects from here on are sized, laid out and placed again.
+    const Paragraph* from = sectionFirst ? sectionFirst : body->first;
+    SetObjectFlagsFrom(doc, n, from ? from->order : 0, kHostAllPending, kHostHidden | kHostPlacedThisPass);
     TruncateStoryAreas(body, n);
     if (doc->pageCount > n) doc->pageCount = n;
     c->hyphenationCounter = n > 0 && n - 1 < doc->pageCount ? doc->pages[n - 1].hyphenationCounter : 100;
@@ -517,6 +555,11 @@ LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
     LayoutContext* c = AcquireLayoutContext(doc, 0, 0);
     if (!c) return nullptr;
     c->story = body;
+    c->placesObjects = 1;
+    c->nextAnchorParagraph = 0;
+    // The page's first paragraph anchors its objects again only when the
+    // page begins it.
+    SetObjectFlagsFrom(doc, n, p->order + (k > 0 ? 1 : 0), kHostAllPending, kHostHidden);
     TruncateStoryAreas(body, n);
     if (doc->pageCount > n) doc->pageCount = n;
     c->hyphenationCounter = doc->pages[n - 1].hyphenationCounter;

@@ -16,6 +16,7 @@
 #include "layout/layout_measure.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
+#include "layout/positioned_object_anchors.h"
 #include "layout/page_areas.h"
 #include "layout/paragraph_preparation.h"
 
@@ -262,6 +263,24 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
     return 1;
 }
 
+namespace {
+
+// The first record of a body paragraph that anchors drawing objects is
+// marked; a paragraph that gave no records hides its objects.
+void MarkAnchoringParagraph(LayoutContext* c, Paragraph* para, int firstRecord) {
+    if (!c->doc->objectLayer || para->order < c->nextAnchorParagraph) return;
+    if (c->lineCount > firstRecord) {
+        int next = kNoAnchorOrder;
+        if (FindObjectsAnchoredAt(c->doc, para->order, &next))
+            PeekLayoutLine(c, firstRecord)->lineFlags |= kLineAnchoredObject;
+        c->nextAnchorParagraph = next;
+    } else {
+        HideObjectsAnchoredAt(c->doc, para->order);
+    }
+}
+
+}  // namespace
+
 int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
     if (!c->nextParagraph) return 1;
     const int atEntry = c->lineCount;
@@ -285,6 +304,7 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
             CompactFormatCodes(c->doc, para);
             StripParagraphCodes(c->doc, c->story, para, 0);
         }
+        const int before = c->lineCount;
         if (!FormatParagraphLines(c, para)) {
             c->nextParagraph = para;  // stays pending; the run reports the failure
             if (c->lineCount > atEntry) {
@@ -293,6 +313,7 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
             }
             return 0;
         }
+        if (c->story == &c->doc->body) MarkAnchoringParagraph(c, para, before);
         ++c->nextOrdinal;
         para = GetNextParagraph(c->story, para);
         if (c->lineCount - atEntry > kBatchRecords) break;

@@ -14,6 +14,7 @@
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
 #include "layout/pagination.h"
+#include "layout/page_areas.h"
 #include "layout/table_layout.h"
 
 namespace {
@@ -96,7 +97,13 @@ int SetCellGeometry(Table* t, const CellRef& ref, int lastRow, bool measuring) {
 int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool measuring) {
     if ((ref.cell->flags & kCellKindMask) != kCellHoldsStory || !ref.cell->story) return -1;
     const int k = SetCellGeometry(t, ref, lastRow, measuring);
-    if (k < 0 || !LayoutCellStoryFrom(c->doc, ref.cell->story, k, measuring ? 0x3000000 : 0x2000000)) {
+    // A merged cell measured for a later row of its merge says so while
+    // it is laid out: its cell area then takes that row too.
+    const bool hinted = k >= 0 && measuring && ref.originRow < lastRow;
+    if (hinted) SetStoryRowHint(ref.cell->story, k, lastRow);
+    const int laid = k >= 0 && LayoutCellStoryFrom(c->doc, ref.cell->story, k, measuring ? 0x3000000 : 0x2000000);
+    if (hinted) SetStoryRowHint(ref.cell->story, -1, 0);
+    if (!laid) {
         c->appendFailed = 1;
         return -1;
     }

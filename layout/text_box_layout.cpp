@@ -1,9 +1,28 @@
 #include "layout/text_box_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/formula_objects.h"
+#include "drawing/draw_object.h"
+#include "layout/field_refresh_objects.h"
+#include "layout/header_footer_layout.h"
+#include "layout/inline_sizing_objects.h"
+#include "layout/pagination.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
+
+namespace {
+constexpr uint32_t kTextBoxCopiedBits = 0x2050;
+// Flags of the named-object entries of drawing objects.
+constexpr uint32_t kNamedHidden = 0x1;
+constexpr uint32_t kNamedMember = 0x2;
+constexpr uint32_t kNamedInHeaderFooter = 0x8;
+}  // namespace
 
 void FitTextBoxSize(const InlineObject* host, const FrameObject* frame, const int32_t maxSize[2], int32_t textSize[2],
                     int32_t objectSize[2]) {
@@ -16,4 +35,148 @@ void FitTextBoxSize(const InlineObject* host, const FrameObject* frame, const in
         objectSize[a] = size;
         textSize[a] = (ratio > 0 ? MulDivRound(size, ratio, kWholeRatio) : size) - 2 * margin;
     }
+}
+
+namespace {
+
+// A text box item that is the object's own host item keeps the object's
+// rectangle; its text rectangle is its set size, at the ratios' offsets.
+FrameObject* TextFrameOf(InlineObject* item) {
+    return item && item->type == kObjectFrame ? static_cast<FrameObject*>(item) : nullptr;
+}
+
+int32_t RatioOrWhole(int32_t ratio) { return ratio > 0 ? ratio : kWholeRatio; }
+
+struct TextBoxVisit {
+    Document* doc;
+    DrawObject* object;
+    InlineObject* host;
+    int anchorOrder;
+    bool pageText;
+};
+
+int LayOutTextBoxItem(DrawObject* visited, InlineObject* item, void* user) {
+    auto* v = static_cast<TextBoxVisit*>(user);
+    RegisterObjectItem(v->doc, visited, v->object, v->anchorOrder);
+    FrameObject* frame = TextFrameOf(item);
+    if (!frame || !frame->story || !frame->story->first) return 1;
+    const InlineObject* host = v->host;
+    // A member's frame follows the object; the object's own item is the
+    // object's anchor and keeps it.
+    if (item != host) {
+        frame->placementParagraph = v->anchorOrder;
+        frame->placementFlags =
+            (frame->placementFlags & ~kTextBoxCopiedBits) | (host->placementFlags & kTextBoxCopiedBits);
+        frame->placementPage = host->placementPage;
+    }
+    if (host->placementFlags & kHostHidden) {
+        // A hidden box keeps an empty layout, unless its chain goes on.
+        if (!frame->nextFrame && !frame->previousFrame) ResetStoryLayout(frame->story);
+        return 1;
+    }
+    const int32_t margin = frame->inset;
+    const int32_t width = MulDivRound(host->width, RatioOrWhole(frame->textArea[2]), kWholeRatio) - 2 * margin;
+    const int32_t height = MulDivRound(host->height, RatioOrWhole(frame->textArea[3]), kWholeRatio) - 2 * margin;
+    frame->frameWidth = std::max(width, int32_t(1));
+    frame->frameHeight = std::max(height, int32_t(1));
+    int16_t insets[4] = {0, 0, 0, 0};
+    if (SetStoryAreaGeometry(frame->story, 1, frame->frameWidth, frame->frameHeight, insets))
+        LayoutWholeStory(v->doc, frame->story, 0, 0);
+    if (StoryDependsOnPage(v->doc, frame->story)) v->pageText = true;
+    return 1;
+}
+
+}  // namespace
+
+namespace {
+
+int RegisterVisited(DrawObject* item, void* user) {
+    auto* r = static_cast<std::pair<Document*, std::pair<DrawObject*, int>>*>(user);
+    RegisterObjectItem(r->first, item, r->second.first, r->second.second);
+    return 1;
+}
+
+void RegisterMembers(Document* doc, DrawObject* object, int value) {
+    std::pair<Document*, std::pair<DrawObject*, int>> r{doc, {object, value}};
+    object->Visit(RegisterVisited, &r);
+}
+
+}  // namespace
+
+void RegisterObjectItem(Document* doc, DrawObject* item, DrawObject* object, int anchorOrder) {
+    const InlineObject* host = object->hostItem;
+    uint32_t flags = 0;
+    if (host && (host->placementFlags & kHostHidden)) flags |= kNamedHidden;
+    if (host && (host->placementFlags & kHostHeaderFooterPage)) flags |= kNamedInHeaderFooter;
+    if (item != object) flags |= kNamedMember;
+    RegisterNamedObject(doc, item, anchorOrder, true, flags, true);
+}
+
+void ResizeTextBoxObject(Document* doc, DrawObject* object, const PageBoxWithMargins& page) {
+    HostContextScope scope;
+    scope.Enter(nullptr, doc->objectLayer);
+    object->ComputeGroupGeometry();
+    scope.Leave();
+    InlineObject* host = object->hostItem;
+    FrameObject* frame = TextFrameOf(host);
+    if (!host || !frame || !(host->placementFlags & kTextBoxGrows) || (host->placementFlags & kHostHidden))
+        return;
+    // The text is measured at the text rectangle the object gives it.
+    const int32_t margin = frame->inset;
+    if (frame->frameWidth <= 0)
+        frame->frameWidth = std::max(MulDivRound(host->width, RatioOrWhole(frame->textArea[2]), kWholeRatio) - 2 * margin, 1);
+    int32_t needed[2];
+    SizeFrameToContent(doc, frame, needed, 1, 0);
+    if (needed[0] == frame->frameWidth && needed[1] == frame->frameHeight) return;
+    const int32_t maxSize[2] = {page.right, page.bottom};
+    int32_t objectSize[2];
+    FitTextBoxSize(host, frame, maxSize, needed, objectSize);
+    if (needed[0] == frame->frameWidth && needed[1] == frame->frameHeight) return;
+    host->width = objectSize[0];
+    host->height = objectSize[1];
+    frame->frameWidth = needed[0];
+    frame->frameHeight = needed[1];
+}
+
+void LayOutObjectTextBoxes(Document* doc, DrawObject* object, int anchorOrder) {
+    InlineObject* host = object->hostItem;
+    if (!host) return;
+    TextBoxVisit v{doc, object, host, anchorOrder, false};
+    ForEachHostItemOf(object, LayOutTextBoxItem, &v);
+    if (v.pageText) host->placementFlags |= kTextBoxPageText;
+    else host->placementFlags &= ~kTextBoxPageText;
+}
+
+int LayOutTextBoxesOfPage(Document* doc, int page) {
+    bool waiting = false;
+    DrawingPage* layer = doc->objectLayer;
+    for (int k = 0; layer && k < layer->count; ++k) {
+        DrawObject* object = layer->objects[k];
+        InlineObject* host = object->hostItem;
+        if (!host || !(host->placementFlags & kTextBoxAfterPage)) continue;
+        if (host->placementFlags & kHostPositionPending) {
+            waiting = true;
+            continue;
+        }
+        if (host->placementPage != page || !(host->placementFlags & kHostTextPending)) continue;
+        LayOutObjectTextBoxes(doc, object, host->placementParagraph);
+        host->placementFlags &= ~kHostTextPending;
+    }
+    return waiting ? 1 : 0;
+}
+
+int RegisterObjectsOfPage(Document* doc, int page, int firstOrder) {
+    int registered = 0;
+    DrawingPage* layer = doc->objectLayer;
+    for (int k = 0; layer && k < layer->count; ++k) {
+        DrawObject* object = layer->objects[k];
+        const InlineObject* host = object->hostItem;
+        if (!host || host->placementPage != page || (host->placementFlags & kHostPositionPending)) continue;
+        const int value = (host->placementFlags & kHostPageAnchored)
+                              ? (firstOrder >= 0 ? firstOrder + 1 : kNoAnchorOrder)
+                              : host->placementParagraph;
+        RegisterMembers(doc, object, value);
+        ++registered;
+    }
+    return registered;
 }

@@ -13,3 +13,27 @@ constexpr int32_t kWholeRatio = 40000;
 // size the object then gives (textSize out).
 void FitTextBoxSize(const InlineObject* host, const FrameObject* frame, const int32_t maxSize[2], int32_t textSize[2],
                     int32_t objectSize[2]);
+
+struct Document;
+struct PageBoxWithMargins;
+class DrawObject;
+
+// The object takes its geometry again; an object that grows with its text
+// (kind 0x2000) then takes the size its text box needs, at most the page.
+void ResizeTextBoxObject(Document* doc, DrawObject* object, const PageBoxWithMargins& page);
+// Lays out the text box of each item of the object (a group's members
+// too) inside the object's rectangle, at the text rectangle's ratios; the
+// object's kind 0x4000 tells afterwards whether its text depends on the
+// page. The items take the anchor order.
+void LayOutObjectTextBoxes(Document* doc, DrawObject* object, int anchorOrder);
+// Registers a visited item of the object in the named-object list under
+// the anchor order (flags: hidden, a member, in a header or footer).
+void RegisterObjectItem(Document* doc, DrawObject* item, DrawObject* object, int anchorOrder);
+// The text boxes laid out after the page's objects are placed (kind
+// 0x1000) of the objects placed on the page; 1 while one still waits for
+// its place.
+int LayOutTextBoxesOfPage(Document* doc, int page);
+// The page layer's objects placed on the page (and their members) enter
+// the named-object list: paragraph-anchored ones under their anchor order,
+// page-anchored ones under the order of the page's first paragraph + 1.
+int RegisterObjectsOfPage(Document* doc, int page, int firstOrder);

@@ -274,6 +274,17 @@ TEST(InlineSizing, FrameAndCellAreas) {
     EXPECT_EQ(insets[0], 47);
     EXPECT_EQ(GetCellStoryArea(t, story, 1, size, insets, borders), 1);
     EXPECT_EQ(size[1], 500);
+    // Laid out for row 6 (index 5), the second area takes that row too;
+    // the hint ends with the layout.
+    SetStoryRowHint(story, 1, 5);
+    EXPECT_EQ(GetCellStoryArea(t, story, 1, size, insets, borders), 1);
+    EXPECT_EQ(size[1], 500 + 600);
+    EXPECT_EQ(GetCellStoryArea(t, story, 0, size, insets, borders), 1);
+    EXPECT_EQ(size[1], 300 + 400);
+    SetStoryRowHint(story, -1, 0);
+    EXPECT_EQ(story->kindFlags & kStoryRowHint, 0);
+    EXPECT_EQ(GetCellStoryArea(t, story, 1, size, insets, borders), 1);
+    EXPECT_EQ(size[1], 500);
     ASSERT_TRUE(GetAreaTextAlignment(story, 0, align));
     EXPECT_EQ(align[0], 1);
     EXPECT_EQ(GetCellStoryArea(t, fx.story, 0, size, insets, borders), 0);  // not a cell's story

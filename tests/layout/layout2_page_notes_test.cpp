@@ -109,21 +109,31 @@ TEST(PageNotes, EndNotesFollowTheLastPagesText) {
     EXPECT_EQ(notes[1]->placementPage, 2);
     EXPECT_EQ(notes[1]->y, notes[0]->y + notes[0]->height);
 
+    // Notes that no longer fit below the last text go on on pages of their
+    // own, from the top margin, in text order.
     std::vector<FrameObject*> many;
     NotesDocument crowded({0, 3, 6, 9, 12, 15, 18}, 12, &many);
     crowded.m.doc->notes.placement = 2;
     LayOutAllPages(crowded.m.doc);
-    int placed = 0, waiting = 0;
+    const int textPages = 3;
+    int onTextPage = 0, later = 0, lastPage = 0, lastBottom = 0;
     for (const FrameObject* n : many) {
-        if (n->placementPage >= 0) {
-            ++placed;
-            EXPECT_LE(n->y + n->height, kTextBottom);
-            EXPECT_EQ(waiting, 0) << "notes are placed in text order";
+        ASSERT_GE(n->placementPage, textPages - 1);
+        EXPECT_EQ(n->placementFlags & 0x02u, 0u);
+        EXPECT_LE(n->y + n->height, kTextBottom);
+        if (n->placementPage == lastPage) {
+            EXPECT_EQ(n->y, lastBottom) << "stacked in text order";
         } else {
-            ++waiting;
-            EXPECT_NE(n->placementFlags & 0x02u, 0u);
+            EXPECT_GT(n->placementPage, lastPage);
+            if (n->placementPage >= textPages) {
+                EXPECT_EQ(n->y, kMargin);
+            }
         }
+        (n->placementPage == textPages - 1 ? onTextPage : later) += 1;
+        lastPage = n->placementPage;
+        lastBottom = n->y + n->height;
     }
-    EXPECT_GT(placed, 0);
-    EXPECT_GT(waiting, 0);
+    EXPECT_GT(onTextPage, 0);
+    EXPECT_GT(later, 0);
+    EXPECT_EQ(crowded.m.doc->pageCount, many.back()->placementPage + 1);
 }

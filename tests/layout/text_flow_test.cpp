@@ -12,6 +12,7 @@
 #include "drawing/wrap_shapes_least.h"
 #include "layout/line_placement.h"
 #include "layout/line_records.h"
+#include "layout/positioned_object_anchors.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/layout_fixtures.h"
@@ -25,6 +26,10 @@ struct FlowFixture : LayoutFixture {
         InlineObject* host = NewInlineObject(doc, 13, InlineObjectSize(13), 0);
         host->x = x, host->y = y, host->width = w, host->height = h;
         host->placementPage = 0;
+        // Anchored to the first page at its place there.
+        host->placementFlags = kHostPageAnchored;
+        host->horizontalSpec[2] = x;
+        host->verticalSpec[2] = y;
         WrapShape* shape = ellipse ? static_cast<WrapShape*>(new WrapEllipseShape(wrap, side))
                                    : static_cast<WrapShape*>(new WrapRectangleShape(wrap, side));
         shape->hostItem = host;

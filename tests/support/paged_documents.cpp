@@ -14,7 +14,11 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "drawing/draw_object.h"
+#include "drawing/wrap_shapes_least.h"
+#include "layout/positioned_object_anchors.h"
 #include "shell/document_heaps.h"
+#include "shell/header_footer_least.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/docmodel_least.h"
 
@@ -135,6 +139,94 @@ Document* BuildPagedDocument(int pages, bool notes) {
     return doc;
 }
 
+void AddAnchoredTestObjects(Document* doc, int every) {
+    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+    auto add = [&](int anchor, bool page, int32_t hAlign, int32_t vOffset, int w, int h) {
+        InlineObject* host = NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectHostItem);
+        host->width = w;
+        host->height = h;
+        host->placementFlags = kHostAllPending | (page ? kHostPageAnchored : 0);
+        host->placementParagraph = anchor;
+        host->horizontalSpec[0] = hAlign;
+        host->horizontalSpec[1] = page ? 1 : 2;
+        host->verticalSpec[1] = page ? 1 : 3;
+        host->verticalSpec[2] = vOffset;
+        auto* shape = new WrapRectangleShape(kWrapSquare, 0);
+        shape->hostItem = host;
+        AddDrawingObject(doc->objectLayer, shape);
+        shape->Release();
+    };
+    int order = 0, pages = 0;
+    for (Paragraph* p = doc->body.first; p; p = p->next, ++order)
+        if (order % every == every - 1) add(order, false, (order / every) % 2 ? 3 : 0, (order / every) % 3 ? 250 : 0, 1800, 700);
+    pages = order / 20;  // fewer than the pages the paragraphs fill
+    for (int page = 3; page < pages; page += 8) add(page, true, 3, 0, 1500, 1200);
+}
+
+namespace {
+
+FrameObject* NewPagedFrame(Document* doc, bool header, const std::vector<uint16_t>& text) {
+    FrameObject* f = CreateFrameObject(doc, nullptr, header ? kObjectHeaderFrame : kObjectFooterFrame, 0);
+    if (!f) return nullptr;
+    f->frameFlags = 0x01;
+    f->wrapDistances[header ? 1 : 3] = 720;
+    Paragraph* first = f->story->first;
+    ResizeParagraphText(first, int(text.size()));
+    for (size_t i = 0; i < text.size(); ++i) first->text[i] = text[i];
+    return f;
+}
+
+void PutObjects(std::vector<uint8_t>* out, DrawingPage* layer, int* placed) {
+    if (!layer) return;
+    for (int k = 0; k < layer->count; ++k) {
+        const InlineObject* host = layer->objects[k]->hostItem;
+        if (!host) continue;
+        Put(out, host->placementPage);
+        Put(out, host->x);
+        Put(out, host->y);
+        Put(out, host->width);
+        Put(out, host->height);
+        Put(out, host->placementFlags);
+        if (placed && !(host->placementFlags & kHostPositionPending)) ++*placed;
+    }
+}
+
+}  // namespace
+
+void AddPagedHeaders(Document* doc) {
+    std::vector<uint16_t> number(28);
+    int size = 28;
+    MakePageNumberField(number.data(), &size, 0, 0);
+    number.resize(size_t(size));
+    for (int k = 0; k < doc->sections.count; ++k) {
+        Section& s = doc->sections.items[k];
+        s.flags |= kSectionFacingPages;
+        s.frameSets = static_cast<HeaderFooterSet*>(AllocDocumentBlock(doc, 2 * sizeof(HeaderFooterSet)));
+        s.frameSetCount = 2;
+        s.objectLayer = NewDrawingPage();
+        for (int i = 0; i < 2; ++i) {
+            HeaderFooterSet& set = s.frameSets[i];
+            set = HeaderFooterSet{};
+            set.header = NewPagedFrame(doc, true, Units(i ? L"even head" : L"odd head"));
+            std::vector<uint16_t> foot = Units(L"page ");
+            foot.insert(foot.end(), number.begin(), number.end());
+            set.footer = NewPagedFrame(doc, false, foot);
+            InlineObject* host = NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectHostItem);
+            host->width = 600;
+            host->height = 200;
+            host->headerFooterSlot = int16_t(i);
+            host->placementFlags = kHostAllPending;
+            host->horizontalSpec[0] = i ? 0 : 3;
+            host->horizontalSpec[1] = 2;
+            host->verticalSpec[1] = 2;
+            auto* shape = new WrapRectangleShape(kWrapSquare, 0);
+            shape->hostItem = host;
+            AddDrawingObject(s.objectLayer, shape);
+            shape->Release();
+        }
+    }
+}
+
 int LayOutAllPages(Document* doc) {
     RestartLayoutAtPage(doc, 0, 1);
     RelayoutToPage(doc, 0x7FFF, 1);
@@ -176,6 +268,19 @@ LayoutSnapshot TakeLayoutSnapshot(Document* doc) {
         Put(&s.notes, note->height);
         if (note->height > 0 && note->placementPage > 0) ++s.notesOnLaterPages;
     }
+    PutObjects(&s.objects, doc->objectLayer, &s.objectsPlaced);
+    for (int k = 0; k < doc->sections.count; ++k) {
+        const Section& sec = doc->sections.items[k];
+        for (int i = 0; sec.frameSets && i < sec.frameSetCount; ++i)
+            for (const InlineObject* f : {sec.frameSets[i].header, sec.frameSets[i].footer}) {
+                if (!f) continue;
+                Put(&s.headers, f->x);
+                Put(&s.headers, f->y);
+                Put(&s.headers, f->width);
+                Put(&s.headers, f->height);
+            }
+        PutObjects(&s.headers, sec.objectLayer, nullptr);
+    }
     return s;
 }
 
@@ -197,5 +302,10 @@ std::string CompareLayoutSnapshots(const LayoutSnapshot& a, const LayoutSnapshot
     if (d != -1) return "runs differ at byte " + std::to_string(d);
     d = first(a.notes, b.notes);
     if (d != -1) return "notes differ at byte " + std::to_string(d);
+    d = first(a.headers, b.headers);
+    if (d != -1) return "headers differ at byte " + std::to_string(d);
+    d = first(a.objects, b.objects);
+    if (d != -1) return "objects differ at byte " + std::to_string(d) + " (object " +
+                        std::to_string(d < 0 ? -1 : d / 22) + ")";
     return {};
 }

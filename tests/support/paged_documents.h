@@ -12,12 +12,24 @@ struct Document;
 // With notes, every fifth body paragraph refers to a note at the page foot.
 Document* BuildPagedDocument(int pages, bool notes = false);
 
+// Square-wrapped rectangles in the body's page layer: one anchored to every
+// `every`-th body paragraph, at the column's right or left, a line below
+// its anchor line or on it, and one anchored to every eighth page.
+void AddAnchoredTestObjects(Document* doc, int every);
+
+// Odd and even headers and footers in every section: a one-line header
+// with a square object at its right edge, a footer with the page number.
+void AddPagedHeaders(Document* doc);
+
 // Everything a finished layout stored, for field-by-field comparison.
 struct LayoutSnapshot {
     std::vector<uint8_t> pages;  // the page table
     std::vector<uint8_t> areas;  // areas and their column blocks, paragraphs as ordinals
     std::vector<uint8_t> runs;   // every paragraph's runs
     std::vector<uint8_t> notes;  // every note's page and place, in text order
+    std::vector<uint8_t> objects;  // every layer object's page, place and flags
+    std::vector<uint8_t> headers;  // every header and footer frame's place and its objects
+    int objectsPlaced = 0;
     int pageCount = 0;
     int notesOnLaterPages = 0;  // notes with a height placed past the first page
 };
