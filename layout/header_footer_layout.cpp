@@ -11,7 +11,7 @@
 #include "layout/inline_sizing_objects.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 
 namespace {
 

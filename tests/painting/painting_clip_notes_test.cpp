@@ -18,7 +18,7 @@
 #include "layout/pagination.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_objects.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "docmodel/section.h"
 #include <cwchar>
