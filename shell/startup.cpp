@@ -36,6 +36,7 @@
 #include "shell/recent_files.h"
 #include "shell/settings.h"
 #include "shell/shortcut_sets.h"
+#include "shell/system_report.h"
 #include "shell/version_texts.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"
@@ -177,6 +178,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     if (FAILED(OleInitialize(nullptr))) return -1;
 
     InitSettingsFiles();
+    WriteSystemReport(instance);
     StartMenus();
     app.documentFontChoice = GetSettingInt(ProgramSection(), SettingId(18447), 0);
     app.dialogFontChoice = GetSettingInt(ProgramSection(), SettingId(18448), 0);
