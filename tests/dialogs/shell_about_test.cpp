@@ -11,7 +11,6 @@
 #include "shell/application_record.h"
 #include "shell/settings.h"
 #include "tests/support/png_writer.h"
-#include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
