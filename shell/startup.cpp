@@ -16,12 +16,14 @@
 #include "controls/shelldlg_strips_least.h"
 #include "dialogs/dialog_fonts.h"
 #include "graphics/colours.h"
+#include "pictures/foreign_filters.h"
 #include "pictures/picture_packing.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
 #include "shell/dde_server.h"
 #include "shell/debug_log.h"
+#include "shell/about_splash.h"
 #include "shell/dialogs_shell_least.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
@@ -225,6 +227,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LogStage(L"DragDrop");
     DragAcceptFiles(frame, TRUE);
     SetBusyCursor(frame, 0);
+    LogStage(L"Import");
+    BuildForeignFilterTable();
     // No title window for a program started hidden or minimised.
     if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE &&
         showCommand != SW_SHOWMINNOACTIVE)
@@ -317,6 +321,7 @@ void ShutdownApplication() {
     FreeShortcutSets();
     FreePatternBitmaps();
     FreePaintingResources();
+    FreeForeignFilterTable();
     FreeBuiltInColours();
     FlushIniFiles();
     FreeListBoxImages();
