@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kStyleNotRead = 999;
-constexpr uint32_t kLanguageNamesList = TEXT_ID(15621);
+constexpr uint32_t kLanguageNamesList = LIST_ID(15621);
 constexpr uint32_t kSettingLanguage = TEXT_ID(18393);
 constexpr uint32_t kSettingLargeIcons = TEXT_ID(18372);
 constexpr uint32_t kSettingSystemFileDialog = TEXT_ID(18385);
