@@ -12,7 +12,7 @@
 #include "docmodel/text_position.h"
 #include "drawing/draw_object.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "shell/language_file.h"
 
 SectionUndoCommitHook gCommitSectionUndo = nullptr;
@@ -72,7 +72,7 @@ int ReleaseSection(Document* doc, int index) {
 }
 
 void FreeSectionRecord(Document* doc, Section* s) {
-    FreeSectionFrameSets(doc, s->frameSets, s->frameSetCount);
+    FreeHeaderFooterSets(doc, s->frameSets, s->frameSetCount);
     s->frameSets = nullptr;
     s->frameSetCount = 0;
     if (s->objectLayer) {
@@ -117,7 +117,7 @@ int CopySectionToDocument(Document* source, Document* target, int index) {
         if (sets) {
             int made = 0;
             for (; made < from.frameSetCount; ++made)
-                if (!CopyFrameSet(target, &sets[made], copy, made, source, &from.frameSets[made])) break;
+                if (!CopyHeaderFooterSet(target, &sets[made], copy, made, source, &from.frameSets[made])) break;
             Section& to = target->sections.items[copy];
             to.frameSets = sets;
             to.frameSetCount = made;
@@ -343,7 +343,7 @@ void FreeSectionUndo(SectionUndo* record) {
     if (!record) return;
     for (int i = 0; i < record->count; ++i) {
         Section& s = record->saved[i];
-        FreeSectionFrameSets(record->doc, s.frameSets, s.frameSetCount);
+        FreeHeaderFooterSets(record->doc, s.frameSets, s.frameSetCount);
     }
     PoolFree(record->saved);
     PoolFree(record);
@@ -366,10 +366,10 @@ int ApplySectionFormatChange(Document* doc, const Section* format, const int* se
         ApplySectionFormat(format, &s);
         Section* saved = undo && index < undo->count ? &undo->saved[index] : nullptr;
         if ((s.flags & kSectionFacingPages) && s.frameSetCount == 1) {
-            AddEvenFrameSet(doc, &s, saved, 1);
+            EnableDistinctOddEven(doc, &s, saved, index);
         } else if (!(s.flags & kSectionFacingPages) && s.frameSetCount == 2) {
             // With undo the second set waits in the record.
-            if (!saved || !MoveSecondSet(doc, &s, saved)) RemoveEvenFrameSet(doc, &s, nullptr);
+            if (!saved || !MoveSecondSet(doc, &s, saved)) DisableDistinctOddEven(doc, &s, nullptr);
         }
     }
     doc->modified = 1;

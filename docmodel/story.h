@@ -73,6 +73,9 @@ struct Paragraph {
     uint16_t listNumber;
     Paragraph* next;
     Paragraph* prev;
+    // Outline view: heading level (bits 0-3), hidden 0x20, display depth
+    // (bits 8-11), first line only 0x2000, expanded 0x4000.
+    uint16_t outlineWord;
 };
 
 // Story kinds (bits 0-3 of kindFlags).

@@ -426,9 +426,7 @@ int RecordParagraphsUndo(View* view, int name, int withOutline) {
         int i = 0;
         for (Paragraph* p = start.paragraph; p && i < count; p = p->next, ++i) {
             r->formats[i] = p->paraFormat;
-            // The outline word lives with the paragraph's format record
-            // until the outline view keeps its own.
-            if (r->outlineWords) r->outlineWords[i] = 0;
+            if (r->outlineWords) r->outlineWords[i] = p->outlineWord;
         }
         r->count = count;
     } else {
@@ -454,6 +452,11 @@ int ApplyParagraphsUndo(View* view, UndoRecord* record, int state) {
         r->formats[i] = p->paraFormat;
         p->paraFormat = held;
         p->flags |= kParaChanged;
+        if (r->outlineWords) {
+            const uint32_t word = r->outlineWords[i];
+            r->outlineWords[i] = p->outlineWord;
+            p->outlineWord = uint16_t(word);
+        }
     }
     view->updateFlags |= kViewRelayout | kViewFastUpdateDone;
     if (state) {

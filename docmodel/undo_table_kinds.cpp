@@ -15,7 +15,7 @@
 #include "docmodel/undo_kinds.h"
 #include "shell/language_file.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "shell/undo_list.h"
 #include "view/view_cursor.h"
 

@@ -16,7 +16,7 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "layout/view_refresh_least.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 
 namespace {
 

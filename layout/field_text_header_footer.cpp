@@ -9,8 +9,8 @@
 #include "layout/field_text_position.h"
 #include "layout/header_footer_layout.h"
 #include "layout/view_refresh_least.h"
-#include "shell/header_footer_least.h"
-#include "shell/paint_resources_least.h"
+#include "shell/header_footer_sets.h"
+#include "shell/painting_resources.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "layout/positioned_object_position.h"
 #include "layout/text_box_layout.h"
 #include "drawing/draw_object.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "layout/paint_lines.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_refresh_least.h"
-#include "shell/header_footer_least.h"
-#include "shell/paint_resources_least.h"
+#include "shell/header_footer_sets.h"
+#include "shell/painting_resources.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "nativefmt/native_objects.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ bool ReadSectionFrameSets(Document* doc, Section* section, int32_t sectionIndex,
         bool ok = doc->fileVersion >= 310 ? ReadFrameSet(doc, &sets[i], file, path)
                                           : ReadOldFrameSet(doc, &sets[i], sectionIndex, i, file, path);
         if (!ok) {
-            FreeSectionFrameSets(doc, sets, count);
+            FreeHeaderFooterSets(doc, sets, count);
             section->frameSets = nullptr;
             section->frameSetCount = 0;
             return false;

@@ -98,6 +98,7 @@ struct ApplicationRecord {
     int startupComplete;
     int shuttingDown;
     RECT nextDocumentRect;
+    int useSystemFileDialog;  // setting 18385: the system's file dialog, not the program's own
 };
 
 // The record lives from start-up to exit. Until CreateApplicationRecord

@@ -28,6 +28,7 @@
 #include "graphics/docmodel_least.h"
 #include "nativefmt/document_protection.h"
 #include "shell/format_records.h"
+#include "shell/heading_styles.h"
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
 #include "view/docmodel_least.h"
@@ -117,6 +118,8 @@ bool BuildDefaultDocument(Document* doc, const DefaultPageRecord* page) {
     CopyLanguageText(kTextDefaultStyleName, ps.name, kStyleNameLength + 1);
     ps.shortcutKey = kDefaultStyleShortcut;
     if (AddParagraphStyle(doc, &ps) != 0) return false;
+    // Heading styles 1 to 3; a failure here leaves them to be made on use.
+    CreateDefaultHeadingStyles(doc);
 
     Section section{};
     section.pageWidth = page->width;

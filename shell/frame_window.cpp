@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "shell/about_splash.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
@@ -63,6 +64,13 @@ bool DispatchFrameCommand(HWND window, int command) {
             // Nothing while the strip focus is locked; else on to the window.
             return App().stripFocusLocked != 0;
         case 1225: PostMessageW(window, WM_CLOSE, 0, 0); return true;
+        case 1245: RunAboutDialog(window); return true;
+        case 1261: {
+            wchar_t address[600];
+            BuildUpdateCheckAddress(address, 600);
+            ShellExecuteW(window, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+            return true;
+        }
         case 1020: case 1021: case 1022: case 1023: case 1024:
         case 1025: case 1026: case 1027: case 1028: case 1029: {
             // A recent file opens again (or its window comes forward).

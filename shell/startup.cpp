@@ -16,6 +16,7 @@
 #include "controls/shelldlg_strips_least.h"
 #include "dialogs/dialog_fonts.h"
 #include "graphics/colours.h"
+#include "pictures/foreign_filters.h"
 #include "pictures/picture_packing.h"
 #include "pictures/linked_pictures.h"
 #include "shell/application_record.h"
@@ -23,6 +24,7 @@
 #include "shell/command_line.h"
 #include "shell/dde_server.h"
 #include "shell/debug_log.h"
+#include "shell/about_splash.h"
 #include "shell/dialogs_shell_least.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
@@ -37,6 +39,7 @@
 #include "shell/recent_files.h"
 #include "shell/settings.h"
 #include "shell/shortcut_sets.h"
+#include "shell/system_report.h"
 #include "shell/version_texts.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"
@@ -178,6 +181,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     if (FAILED(OleInitialize(nullptr))) return -1;
 
     InitSettingsFiles();
+    WriteSystemReport(instance);
     StartMenus();
     app.documentFontChoice = GetSettingInt(ProgramSection(), SettingId(18447), 0);
     app.dialogFontChoice = GetSettingInt(ProgramSection(), SettingId(18448), 0);
@@ -224,6 +228,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LogStage(L"DragDrop");
     DragAcceptFiles(frame, TRUE);
     SetBusyCursor(frame, 0);
+    LogStage(L"Import");
+    BuildForeignFilterTable();
     // No title window for a program started hidden or minimised.
     if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE &&
         showCommand != SW_SHOWMINNOACTIVE)
@@ -317,6 +323,7 @@ void ShutdownApplication() {
     FreePatternBitmaps();
     FreePictureCache();
     FreePaintingResources();
+    FreeForeignFilterTable();
     FreeBuiltInColours();
     FlushIniFiles();
     FreeListBoxImages();

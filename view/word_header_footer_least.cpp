@@ -7,7 +7,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "docmodel/text_frames.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 
 namespace {
 

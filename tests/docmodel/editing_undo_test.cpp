@@ -22,7 +22,7 @@
 #include "docmodel/text_frames.h"
 #include "shell/document_heaps.h"
 #include "shell/edit_options.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "shell/undo_list.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"

@@ -9,7 +9,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/section.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/revision_objects.h"

@@ -17,7 +17,7 @@
 #include "layout/positioned_object_position.h"
 #include "layout/text_box_layout.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"

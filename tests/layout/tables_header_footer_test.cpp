@@ -20,7 +20,7 @@
 #include "layout/text_box_layout.h"
 #include "layout/view_device_contexts.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"

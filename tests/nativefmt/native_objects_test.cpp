@@ -20,7 +20,7 @@
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_tables.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"

@@ -14,7 +14,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"

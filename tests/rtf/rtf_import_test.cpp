@@ -22,7 +22,7 @@
 #include "controls/strip_commands_least.h"
 #include "docstruct/table.h"
 #include "shell/busy_state.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_import.h"
 #include "tests/rtf/rtf_test_support.h"

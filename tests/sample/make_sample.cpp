@@ -12,6 +12,8 @@
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/text_frames.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
@@ -125,6 +127,39 @@ std::vector<NativeParagraph> SampleText() {
     return paragraphs;
 }
 
+// The section with a header and a footer frame, one line each.
+std::string SampleSections() {
+    Document* model = NewDocument(nullptr, 0);
+    if (!model) return {};
+    Section section = model->sections.items[0];
+    FreeDocument(model);
+    section.frameSets = nullptr;
+    section.frameSetCount = 0;
+    section.objectLayer = nullptr;
+    auto frame = [](uint16_t kind, int y, const wchar_t* text) {
+        FrameObject f;
+        memset(static_cast<void*>(&f), 0, sizeof f);
+        f.type = kObjectFrame;
+        f.flags = kind;
+        f.x = 1440;
+        f.y = y;
+        f.width = 9360;
+        f.height = 300;
+        NativeParagraph line;
+        line.text.assign(text, text + wcslen(text));
+        line.runs = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint16_t(line.text.size()), 0, 0}};
+        NativeParagraph end;
+        end.runs = {{0}};
+        NativeObjectParts parts;
+        parts.story = NativeBodyText({line, end}, kVersion, false, false, false, 0);
+        return NativeObjectRecord(&f, kVersion, false, parts);
+    };
+    NativeFrameSet set{{}, {}, 0, 0, true, true, 0};
+    return NativeSections({{&section, {set}}}, kVersion, false) +
+           frame(kObjectHeaderFrame, 700, L"Quillora Viewer \x2014 the sample document") +
+           frame(kObjectFooterFrame, 15000, L"Written when the program was built");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -136,8 +171,12 @@ int wmain(int argc, wchar_t** argv) {
     recipe.major = uint16_t(kVersion / 100);
     recipe.minor = uint16_t(kVersion % 100);
     recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
-    // Header, document block, the directory of two records, record 17.
-    const uint32_t at = 12 + 10 + 8 * 2 + 2;
+    const std::string sections = SampleSections();
+    if (sections.empty()) return 1;
+    recipe.records.push_back({10, 1, sections});
+    // Header, document block, the directory of three records, record 17,
+    // the sections.
+    const uint32_t at = 12 + 10 + 8 * 3 + 2 + uint32_t(sections.size());
     recipe.records.push_back({4, 0, NativeBodyText(SampleText(), kVersion, false, false, false, at)});
     const std::string bytes = BuildNativeFile(recipe);
     HANDLE file = CreateFileW(argv[1], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

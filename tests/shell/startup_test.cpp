@@ -378,7 +378,7 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     size_t at = 0;
     for (const char* stage : {"StartMain", "comInit: Ole2", "comInit: CmdLine", "comInit: DDE", "comInit: Controls",
                               "comInit: Icons", "comInit: Res", "comInit: InitMenu", "comInit: CreateMain",
-                              "comInit: Menuhelp", "comInit: DragDrop", "comInit: CtlStrips",
+                              "comInit: Menuhelp", "comInit: DragDrop", "comInit: Import", "comInit: CtlStrips",
                               "comInit: WindowSize", "comInit: Treeview", "comInit: Colors", "comInit: Brushes",
                               "comInit: appData", "appCmdList Start", "appCmdList End", "comInit: ShowWindow",
                               "comInit: Dispatch", "CloseApp"}) {
@@ -386,6 +386,11 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
         EXPECT_NE(found, std::string::npos) << stage << " missing or out of order in:\n" << log;
         if (found != std::string::npos) at = found;
     }
+    // The system report of the /debug start, before the menus.
+    for (const char* line : {"Windows NT", "Application: ", "Printers:", "Resource files:", "qlv_us.dwr : ",
+                             "Currently running jobs:", "qlv.exe"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " missing in:\n" << log;
+    CopyFileW((dir + L"qllog.txt").c_str(), BuildOutputPath(L"qllog_debug_start.txt").c_str(), FALSE);
 }
 
 }  // namespace

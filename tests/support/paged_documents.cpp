@@ -18,7 +18,7 @@
 #include "drawing/wrap_shapes_least.h"
 #include "layout/positioned_object_anchors.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/docmodel_least.h"
 

@@ -11,7 +11,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/support/shell_language_builder.h"
 #include "docmodel/document_fields_least.h"

@@ -15,7 +15,7 @@
 #include "docstruct/inline_object.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
-#include "shell/header_footer_least.h"
+#include "shell/header_footer_sets.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"

@@ -1,0 +1,149 @@
+#include "shell/header_footer_sets.h"
+
+#include <cstring>
+
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/text_frames.h"
+#include "drawing/draw_object.h"
+#include "drawing/shell_layer_sets_least.h"
+#include "shell/document_heaps.h"
+
+namespace {
+
+int16_t* CopyCountedList(Document* doc, const int16_t* list) {
+    if (!list) return nullptr;
+    const uint32_t bytes = uint32_t(list[0] < 0 ? 0 : list[0]) * 2 + 2;
+    auto* copy = static_cast<int16_t*>(AllocDocumentNode(doc, bytes));
+    if (copy) std::memcpy(copy, list, bytes);
+    return copy;
+}
+
+Section* SectionAt(Document* doc, int index) {
+    return doc && index >= 0 && index < doc->sections.count ? &doc->sections.items[index] : nullptr;
+}
+
+int SetIndexOfPage(const Section& s, int pageIndex) {
+    return (s.flags & kSectionFacingPages) && (pageIndex & 1) ? 1 : 0;
+}
+
+// A page among the section's first pages that show no header or footer.
+bool IsLeadingPage(const Section& s, int pageIndex) {
+    return s.titlePage > 0 && pageIndex >= s.firstPage && pageIndex - s.firstPage < s.titlePage;
+}
+
+}  // namespace
+
+HeaderFooterSet* GetSectionHeaderFooterSet(Document* doc, int sectionIndex, int second) {
+    Section* s = SectionAt(doc, sectionIndex);
+    if (!s) return nullptr;
+    if (!s->frameSets) {
+        const int count = (s->flags & kSectionFacingPages) ? 2 : 1;
+        auto* sets = static_cast<HeaderFooterSet*>(AllocDocumentNode(doc, uint32_t(count) * sizeof(HeaderFooterSet)));
+        if (!sets) return nullptr;
+        std::memset(sets, 0, size_t(count) * sizeof(HeaderFooterSet));
+        s->frameSets = sets;
+        s->frameSetCount = count;
+    }
+    const int index = second ? 1 : 0;
+    return index < s->frameSetCount ? &s->frameSets[index] : nullptr;
+}
+
+HeaderFooterSet* GetPageHeaderFooterSet(Document* doc, int pageIndex, int flags) {
+    if (!doc || pageIndex < 0 || pageIndex >= doc->pageCount) return nullptr;
+    const int sectionIndex = doc->pages[pageIndex].section;
+    Section* s = SectionAt(doc, sectionIndex);
+    if (!s) return nullptr;
+    if ((flags & kSetSkipLeadPages) && doc->viewMode != 1 && IsLeadingPage(*s, pageIndex)) return nullptr;
+    const int index = SetIndexOfPage(*s, pageIndex);
+    if (flags & kSetCreate) return GetSectionHeaderFooterSet(doc, sectionIndex, index);
+    return s->frameSets && index < s->frameSetCount ? &s->frameSets[index] : nullptr;
+}
+
+int GetPageHeaderSlot(Document* doc, int pageIndex) {
+    if (!doc || pageIndex < 0 || pageIndex >= doc->pageCount) return -1;
+    const Section* s = SectionAt(doc, doc->pages[pageIndex].section);
+    if (!s) return -1;
+    if (doc->viewMode != 1 && IsLeadingPage(*s, pageIndex)) return -1;
+    return SetIndexOfPage(*s, pageIndex);
+}
+
+bool IsEvenPageHeader(const Document* doc, int pageIndex) {
+    const Section& s = doc->sections.items[doc->pages[pageIndex].section];
+    return (s.flags & kSectionFacingPages) && (pageIndex & 1);
+}
+
+void FreeHeaderFooterSet(Document* doc, HeaderFooterSet* set) {
+    if (!set) return;
+    if (set->header) FreeInlineObject(doc, set->header);
+    if (set->footer) FreeInlineObject(doc, set->footer);
+    if (set->headerTabs) PoolFree(set->headerTabs);
+    if (set->footerTabs) PoolFree(set->footerTabs);
+    std::memset(set, 0, sizeof *set);
+}
+
+void FreeHeaderFooterSets(Document* doc, HeaderFooterSet* sets, int count) {
+    if (!sets) return;
+    for (int i = 0; i < count; ++i) FreeHeaderFooterSet(doc, &sets[i]);
+    PoolFree(sets);
+}
+
+int CopyHeaderFooterSet(Document* target, HeaderFooterSet* out, int sectionIndex, int second, Document* source,
+                        const HeaderFooterSet* in) {
+    *out = *in;
+    out->header = out->footer = nullptr;
+    out->headerTabs = CopyCountedList(target, in->headerTabs);
+    out->footerTabs = CopyCountedList(target, in->footerTabs);
+    int ok = (!in->headerTabs || out->headerTabs) && (!in->footerTabs || out->footerTabs);
+    const InlineObject* frames[2] = {in->header, in->footer};
+    InlineObject** copies[2] = {&out->header, &out->footer};
+    for (int i = 0; i < 2; ++i) {
+        if (!frames[i] || frames[i]->type != kObjectFrame) continue;
+        FrameObject* copy = CopyFrameObject(target, source, AsFrame(frames[i]), 0);
+        if (!copy) {
+            ok = 0;
+            continue;
+        }
+        copy->placementPage = HeaderFooterOwnerCode(sectionIndex, second);
+        *copies[i] = copy;
+    }
+    return ok;
+}
+
+int EnableDistinctOddEven(Document* doc, Section* section, Section* other, int sectionIndex) {
+    if (section->frameSetCount >= 2) return 1;
+    if (!section->frameSets) {
+        auto* sets = static_cast<HeaderFooterSet*>(AllocDocumentNode(doc, 2 * sizeof(HeaderFooterSet)));
+        if (!sets) return 0;
+        std::memset(sets, 0, 2 * sizeof(HeaderFooterSet));
+        section->frameSets = sets;
+    } else {
+        auto* grown = static_cast<HeaderFooterSet*>(ReallocDocumentBlock(section->frameSets, 2 * sizeof(HeaderFooterSet)));
+        if (!grown) return 0;
+        section->frameSets = grown;
+        if (!CopyHeaderFooterSet(doc, &grown[1], sectionIndex, 1, doc, &grown[0])) {
+            FreeHeaderFooterSet(doc, &grown[1]);
+            return 0;
+        }
+    }
+    section->frameSetCount = 2;
+    if (section->objectLayer) CopyLayerObjectsForSecondSet(doc, section->objectLayer, sectionIndex);
+    if (other && other != section && !other->objectLayer) other->objectLayer = NewDrawingPage();
+    return 1;
+}
+
+int DisableDistinctOddEven(Document* doc, Section* section, Section* other) {
+    if (section->frameSetCount >= 2 && section->frameSets) {
+        FreeHeaderFooterSet(doc, &section->frameSets[1]);
+        section->frameSetCount = 1;
+    }
+    if (!section->objectLayer) return 1;
+    DrawingPage* to = nullptr;
+    if (other && other != section) {
+        if (!other->objectLayer) other->objectLayer = NewDrawingPage();
+        to = other->objectLayer;
+    }
+    TakeSecondSetObjects(doc, section->objectLayer, to);
+    return 1;
+}

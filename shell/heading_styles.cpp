@@ -1,0 +1,368 @@
+#include "shell/heading_styles.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/selection_formatting.h"
+#include "docmodel/styles.h"
+#include "docmodel/text_position.h"
+#include "docmodel/undo_kinds.h"
+#include "shell/document_activation.h"
+#include "shell/language_file.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+constexpr uint32_t kTextHeadingPattern = TEXT_ID(16262);
+constexpr uint32_t kTextPromoteUndo = TEXT_ID(16690);
+constexpr uint32_t kTextDemoteUndo = TEXT_ID(16691);
+constexpr int kMaxOutlineLevel = 9;
+
+struct HeadingRow {
+    int16_t size;  // 1/1200 inch
+};
+// Levels 1 to 5; deeper levels take the last row.
+constexpr HeadingRow kHeadingRows[5] = {{300}, {267}, {233}, {200}, {167}};
+constexpr uint16_t kWeightBold = 7;
+constexpr uint16_t kShortcutAlt = 0x0400;
+
+// The heading name of a level: the pattern with its "%d" replaced by the
+// level. False without the text.
+bool HeadingName(int level, wchar_t* out, int capacity) {
+    if (level == 0) {
+        out[0] = 0;
+        return GetLanguageString(kTextDefaultStyle, out, capacity) > 0 && out[0];
+    }
+    wchar_t pattern[kStyleNameLength + 1] = {};
+    if (GetLanguageString(kTextHeadingPattern, pattern, kStyleNameLength + 1) <= 0 || !pattern[0]) return false;
+    const wchar_t* mark = std::wcsstr(pattern, L"%d");
+    wchar_t number[8];
+    std::swprintf(number, 8, L"%d", level);
+    if (!mark) {
+        std::swprintf(out, size_t(capacity), L"%ls %ls", pattern, number);
+        return true;
+    }
+    std::swprintf(out, size_t(capacity), L"%.*ls%ls%ls", int(mark - pattern), pattern, number, mark + 2);
+    return true;
+}
+
+bool NeverHeading(const Paragraph* p) { return (p->flags & kOutlineNeverHeading) != 0; }
+
+int HeadingLevelOf(const Document* doc, const Paragraph* p) {
+    if (NeverHeading(p) || p->paraFormat >= doc->paraFormats.count) return 0;
+    const int level = doc->paraFormats.items[p->paraFormat].outlineLevel;
+    return level > kMaxOutlineLevel ? 0 : level;
+}
+
+void SetLevelAndDepth(Paragraph* p, int level, int depth) {
+    if (depth < 0) depth = 0;
+    if (depth > 15) depth = 15;
+    p->outlineWord = uint16_t((p->outlineWord & ~(kOutlineLevelMask | kOutlineDepthMask)) | (level & kOutlineLevelMask) |
+                              (depth << kOutlineDepthShift));
+}
+
+bool IsLast(const Paragraph* p) { return !p->next; }
+
+}  // namespace
+
+int GetHeadingStyle(Document* doc, int level) {
+    if (level < 0) return -1;
+    wchar_t name[kStyleNameLength + 1];
+    if (!HeadingName(level, name, kStyleNameLength + 1)) return -1;
+    const int found = FindParagraphStyle(doc, name);
+    if (found >= 0) return found;
+    if (doc->paraStyles.count <= 0) return -1;
+
+    ParagraphStyle style = doc->paraStyles.items[0];
+    const int baseFormat = style.paraFormat >= 0 && style.paraFormat < doc->paraFormats.count ? style.paraFormat : 0;
+    ParaFormat pf = doc->paraFormats.items[baseFormat];
+    if (level != 0) {
+        const HeadingRow& row = kHeadingRows[level <= 5 ? level - 1 : 4];
+        CharFormat cf{};
+        if (pf.markFormat >= 0 && pf.markFormat < doc->charFormats.count) cf = doc->charFormats.items[pf.markFormat];
+        cf.westernSize = cf.asianSize = cf.complexSize = row.size;
+        cf.attrFlags = uint16_t((cf.attrFlags & ~0x000F & ~0x0080) | kWeightBold);  // bold, not italic
+        const int arial = FindOrAddFont(doc, L"Arial");
+        const int simsun = FindOrAddFont(doc, L"SimSun");
+        if (arial < 0 || simsun < 0) return -1;
+        cf.westernFont = cf.complexFont = int16_t(arial);
+        cf.asianFont = int16_t(simsun);
+        const int charFormat = FindOrAddCharFormat(doc, &cf, -1);
+        if (charFormat < 0) return -1;
+        pf.markFormat = int16_t(charFormat);
+    }
+    pf.outlineLevel = uint8_t(level);
+    pf.paraStyle = int16_t(doc->paraStyles.count);
+    pf.spaceAfter = 100;
+    pf.flags |= 0x0080 | 0x0100;
+    if (level > 1) {
+        wchar_t above[kStyleNameLength + 1];
+        std::wcscpy(above, name);
+        const size_t n = std::wcslen(above);
+        if (n) --above[n - 1];
+        const int base = FindParagraphStyle(doc, above);
+        if (base >= 0) style.baseStyle = int16_t(base);
+    }
+    const int format = FindOrAddParaFormat(doc, &pf, -1);
+    if (format < 0) return -1;
+    std::wcscpy(style.name, name);
+    style.shortcutKey = level == 0 ? style.shortcutKey : uint16_t(kShortcutAlt + 0x30 + (level <= 5 ? level : 5));
+    style.paraFormat = int16_t(format);
+    style.flags = 0;
+    const int added = AddParagraphStyle(doc, &style);
+    if (added > 0) BuildDocumentKeyTable(doc);
+    return added;
+}
+
+int CreateDefaultHeadingStyles(Document* doc) {
+    for (int level = 1; level <= 3; ++level)
+        if (GetHeadingStyle(doc, level) < 0) return 0;
+    return 1;
+}
+
+int ApplyHeadingLevel(View* view, int level) {
+    int style = 0;
+    for (int n = 1; n <= level; ++n) {
+        style = GetHeadingStyle(view->doc, n);
+        if (style < 0) return 0;
+    }
+    return ApplyParagraphStyle(view, style);
+}
+
+int GetParagraphSpacingFactor(const Document* doc, const Paragraph* p) {
+    if (OutlineLevel(p) == 0 && OutlineDepth(p) == 0) return 2;
+    return doc->outlineSpacingFactor * OutlineDepth(p);
+}
+
+int SetParagraphOutlineLevel(Document* doc, Story*, Paragraph* paragraph, int level) {
+    const int style = GetHeadingStyle(doc, level);
+    if (style < 0) return 0;
+    int format = doc->paraStyles.items[style].paraFormat;
+    if (format < 0 || format >= doc->paraFormats.count) return 0;
+    const ParaFormat& own = doc->paraFormats.items[paragraph->paraFormat < doc->paraFormats.count ? paragraph->paraFormat : 0];
+    ParaFormat pf = doc->paraFormats.items[format];
+    // The paragraph keeps its own tracked changes.
+    pf.breakInsertionRevision = own.breakInsertionRevision;
+    pf.breakDeletionRevision = own.breakDeletionRevision;
+    pf.formatRevision = own.formatRevision;
+    pf.outlineLevel = uint8_t(level);
+    format = FindOrAddParaFormat(doc, &pf, format);
+    if (format < 0) return 0;
+    paragraph->flags |= kParaChanged;
+    paragraph->paraFormat = uint16_t(format);
+    return 1;
+}
+
+void ComputeOutlineLevels(Document* doc) {
+    int depth = 0;
+    bool previousHeading = false;
+    for (Paragraph* p = doc->body.first; p; p = p->next) {
+        const int level = HeadingLevelOf(doc, p);
+        if (level) depth = level;
+        else if (previousHeading) ++depth;
+        SetLevelAndDepth(p, level, depth);
+        previousHeading = level != 0;
+    }
+}
+
+Paragraph* ShowOutlineLevels(Document* doc, int levels) {
+    ComputeOutlineLevels(doc);
+    doc->outlineLevelsShown = int16_t(levels);
+    const int n = levels <= 0 ? kMaxOutlineLevel : levels;
+    const bool firstLine = (doc->optionsB & kDocOutlineFirstLineOnly) != 0;
+    Paragraph* firstChanged = nullptr;
+    for (Paragraph* p = doc->body.first; p && !IsLast(p); p = p->next) {
+        const uint16_t before = p->outlineWord;
+        uint16_t word = uint16_t(before & ~(kOutlineHidden | kOutlineFirstLineOnly | kOutlineExpanded));
+        const int depth = OutlineDepth(p);
+        if (depth > n) word |= kOutlineHidden;
+        if (OutlineLevel(p) && depth < n) word |= kOutlineExpanded;
+        if (!OutlineLevel(p) && firstLine) word |= kOutlineFirstLineOnly;
+        p->outlineWord = word;
+        if (word != before) {
+            p->flags |= kParaChanged;
+            if (!firstChanged) firstChanged = p;
+        }
+    }
+    return firstChanged;
+}
+
+Paragraph* HideSubtree(Paragraph* heading) {
+    const int depth = OutlineDepth(heading);
+    Paragraph* p = heading->next;
+    while (p && !IsLast(p) && OutlineDepth(p) > depth) {
+        p->outlineWord |= kOutlineHidden;
+        p->flags |= kParaChanged;
+        p = OutlineLevel(p) ? HideSubtree(p) : p->next;
+    }
+    return p;
+}
+
+void ShowSubtree(Paragraph* heading) {
+    if (!(heading->outlineWord & kOutlineExpanded) || (heading->outlineWord & kOutlineHidden)) return;
+    const int depth = OutlineDepth(heading);
+    for (Paragraph* p = heading->next; p && !IsLast(p) && OutlineDepth(p) > depth;) {
+        const bool wasVisible = !(p->outlineWord & kOutlineHidden);
+        p->outlineWord &= uint16_t(~kOutlineHidden);
+        p->flags |= kParaChanged;
+        if (OutlineLevel(p)) {
+            if (wasVisible) p->outlineWord |= kOutlineExpanded;
+            ShowSubtree(p);
+            p = SkipSubtree(p)->next;
+        } else {
+            p = p->next;
+        }
+    }
+}
+
+Paragraph* SkipSubtree(Paragraph* from) {
+    const int depth = OutlineDepth(from);
+    Paragraph* p = from;
+    while (p->next && !IsLast(p->next) && OutlineDepth(p->next) > depth) p = p->next;
+    return p;
+}
+
+namespace {
+// Walks first..stop; a heading whose subtree holds the stop paragraph ends
+// the walk after it.
+template <typename Step>
+void WalkRange(Paragraph* first, Paragraph* stop, Step step) {
+    for (Paragraph* p = first; p && !IsLast(p);) {
+        Paragraph* after = OutlineLevel(p) ? SkipSubtree(p) : p;
+        bool holdsStop = false;
+        for (Paragraph* q = p; q; q = q->next) {
+            if (q == stop) holdsStop = true;
+            if (q == after) break;
+        }
+        step(p);
+        if (p == stop || holdsStop) return;
+        p = p->next;
+    }
+}
+}  // namespace
+
+void ExpandRange(Paragraph* first, Paragraph* stop) {
+    WalkRange(first, stop, [](Paragraph* p) {
+        p->outlineWord &= uint16_t(~kOutlineHidden);
+        p->flags |= kParaChanged;
+        if (OutlineLevel(p)) {
+            p->outlineWord |= kOutlineExpanded;
+            ShowSubtree(p);
+        }
+    });
+}
+
+void CollapseRange(Paragraph* first, Paragraph* stop) {
+    WalkRange(first, stop, [](Paragraph* p) {
+        if (!OutlineLevel(p) || (p->outlineWord & kOutlineHidden)) return;
+        p->outlineWord &= uint16_t(~kOutlineExpanded);
+        p->flags |= kParaChanged;
+        HideSubtree(p);
+    });
+}
+
+Paragraph* ToggleFirstLineOnly(Document* doc) {
+    doc->optionsB ^= kDocOutlineFirstLineOnly;
+    const bool on = (doc->optionsB & kDocOutlineFirstLineOnly) != 0;
+    Paragraph* firstChanged = nullptr;
+    for (Paragraph* p = doc->body.first; p && !IsLast(p); p = p->next) {
+        if (OutlineLevel(p)) continue;
+        const uint16_t before = p->outlineWord;
+        p->outlineWord = on ? uint16_t(before | kOutlineFirstLineOnly) : uint16_t(before & ~kOutlineFirstLineOnly);
+        if (p->outlineWord != before) {
+            p->flags |= kParaChanged;
+            if (!firstChanged) firstChanged = p;
+        }
+    }
+    return firstChanged;
+}
+
+int ChangeOutlineLevels(View* view, int command) {
+    Document* doc = view->doc;
+    if (!doc || view->story != &doc->body || IsViewEditingLocked(view)) return 0;
+    if (command < 7736 || command > 7738) return 0;
+    if (!RecordParagraphsUndo(view, int(command == 7736 ? kTextPromoteUndo : kTextDemoteUndo), 1)) return 0;
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    bool headingMet = false, changed = false;
+    for (Paragraph* p = start.paragraph; p && !IsLast(p); p = p->next) {
+        const int level = OutlineLevel(p);
+        int next = level;
+        if (command == 7736) {
+            if (level > 1) next = level - 1;
+            if (level) headingMet = true;
+        } else if (command == 7737) {
+            if (level >= 1 && level <= 8) next = level + 1;
+        } else {
+            next = 0;
+        }
+        if (next != level && SetParagraphOutlineLevel(doc, view->story, p, next)) {
+            SetLevelAndDepth(p, next, next ? next : OutlineDepth(p));
+            changed = true;
+            // The nearest heading above of a lower level shows its subtree.
+            for (Paragraph* q = p->prev; q; q = q->prev) {
+                if (OutlineLevel(q) && (next == 0 || OutlineLevel(q) < next)) {
+                    q->outlineWord |= kOutlineExpanded;
+                    ShowSubtree(q);
+                    break;
+                }
+            }
+        }
+        if (p == end.paragraph) break;
+    }
+    if (command == 7736 && !headingMet) {
+        for (Paragraph* p = start.paragraph; p && !IsLast(p); p = p->next) {
+            if (!NeverHeading(p) && OutlineLevel(p) == 0) {
+                int depth = OutlineDepth(p);
+                if (depth == 0) depth = 1;
+                if (depth > kMaxOutlineLevel) depth = kMaxOutlineLevel;
+                if (SetParagraphOutlineLevel(doc, view->story, p, depth)) {
+                    SetLevelAndDepth(p, depth, depth);
+                    changed = true;
+                }
+            }
+            if (p == end.paragraph) break;
+        }
+    }
+    if (changed) {
+        // Depths of body text follow their headings.
+        ComputeOutlineLevels(doc);
+        BuildDocumentKeyTable(doc);
+        view->updateFlags |= kViewRelayout;
+        doc->modified = 1;
+    }
+    return 1;
+}
+
+int RunOutlineCommand(View* view, int command) {
+    Document* doc = view->doc;
+    if (command >= 5925 && command <= 5928) return ApplyHeadingLevel(view, command - 5925);
+    if (command >= 7736 && command <= 7738) return ChangeOutlineLevels(view, command);
+    TextPosition start, end;
+    if (command == 7739 || command == 7740) {
+        GetOrderedSelection(view, &start, &end);
+        Paragraph* stop = end.paragraph;
+        if (end.offset > 0 && stop->next) stop = stop->next;
+        if (command == 7739) ExpandRange(start.paragraph, stop);
+        else CollapseRange(start.paragraph, stop);
+        view->updateFlags |= kViewRelayout;
+        return 1;
+    }
+    if (command >= 7741 && command <= 7750) {
+        ShowOutlineLevels(doc, command == 7750 ? 0 : command - 7740);
+        view->updateFlags |= kViewRelayout;
+        return 1;
+    }
+    if (command == 7751) {
+        ToggleFirstLineOnly(doc);
+        view->updateFlags |= kViewRelayout;
+        return 1;
+    }
+    return 0;
+}

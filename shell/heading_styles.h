@@ -1,0 +1,65 @@
+// Heading styles and the outline view: headings are paragraph styles with
+// an outline level, made on demand with fixed fonts, sizes and shortcuts;
+// the outline view shows the body story by heading level, with headings
+// expanded or collapsed and body text cut to its first line.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct Paragraph;
+struct Story;
+struct View;
+
+// Bits of a paragraph's outline word.
+constexpr uint16_t kOutlineLevelMask = 0x000F;
+constexpr uint16_t kOutlineHidden = 0x0020;
+constexpr uint16_t kOutlineDepthShift = 8;
+constexpr uint16_t kOutlineDepthMask = 0x0F00;
+constexpr uint16_t kOutlineFirstLineOnly = 0x2000;
+constexpr uint16_t kOutlineExpanded = 0x4000;
+// Paragraph flags of paragraphs that are never headings.
+constexpr uint16_t kOutlineNeverHeading = 0x2181;
+// The document's second options word: body text shows its first line only.
+constexpr uint16_t kDocOutlineFirstLineOnly = 0x0800;
+
+// The paragraph style of a heading level (0: the default style), made when
+// missing; -1 without its name or memory.
+int GetHeadingStyle(Document* doc, int level);
+// Levels 1 to 3; 1, or 0 when one could not be made.
+int CreateDefaultHeadingStyles(Document* doc);
+// Makes heading styles 1 to level and applies the last (style 0 for level
+// 0) to the selection; 1, or 0.
+int ApplyHeadingLevel(View* view, int level);
+int GetParagraphSpacingFactor(const Document* doc, const Paragraph* paragraph);
+// Gives the paragraph the format of the level's heading style; 1 or 0.
+int SetParagraphOutlineLevel(Document* doc, Story* story, Paragraph* paragraph, int level);
+
+inline int OutlineLevel(const Paragraph* p);
+inline int OutlineDepth(const Paragraph* p);
+
+void ComputeOutlineLevels(Document* doc);
+// Shows levels 1 to n (0: all nine) in the document's paragraphs; the
+// first paragraph whose outline word changed, or null.
+Paragraph* ShowOutlineLevels(Document* doc, int levels);
+// The first paragraph after the heading's subtree.
+Paragraph* HideSubtree(Paragraph* heading);
+void ShowSubtree(Paragraph* heading);
+void ExpandRange(Paragraph* first, Paragraph* stop);
+void CollapseRange(Paragraph* first, Paragraph* stop);
+// The last paragraph of the subtree that starts at the paragraph.
+Paragraph* SkipSubtree(Paragraph* from);
+// Turns body text into its first line and back by the document's option
+// (toggled first); the first paragraph that changed, or null.
+Paragraph* ToggleFirstLineOnly(Document* doc);
+
+// Commands on the paragraphs of the selection of an editable view in the
+// body story: 7736 promote, 7737 demote, 7738 body text. 1 when done.
+int ChangeOutlineLevels(View* view, int command);
+// The outline commands of the view's command table (5925-5928, 7736-7751);
+// 0 for any other command.
+int RunOutlineCommand(View* view, int command);
+
+// Inline accessors.
+#include "docmodel/story.h"
+inline int OutlineLevel(const Paragraph* p) { return p->outlineWord & kOutlineLevelMask; }
+inline int OutlineDepth(const Paragraph* p) { return (p->outlineWord & kOutlineDepthMask) >> kOutlineDepthShift; }

@@ -1,0 +1,118 @@
+// The document information page run under Wine: what it shows, and the
+// edits OK stores into the document's summary.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+
+#include "dialog_fixture.h"
+#include "dialogs/dialog_record.h"
+#include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
+#include "shell/document_heaps.h"
+#include "shell/document_info_page.h"
+
+namespace {
+
+class InfoPageTest : public DialogTest {};
+
+HWND Page(HWND frame) { return GetTabbedDialogRecord(frame)->currentWindow; }
+
+void Retype(DialogDriver& d, int id, const std::wstring& text) {
+    d.Then([id](HWND frame) { DialogDriver::Click(Page(frame), id); });
+    d.Then([id, text](HWND frame) {
+        SendDialogControlMessage(Page(frame), id, 1154, 0, MAKELPARAM(0, 0x7FFF));
+        DialogDriver::Type(Page(frame), text.c_str());
+    });
+}
+
+bool Shown(HWND page, int id) {
+    RECT r;
+    return GetDialogControlRect(page, id, &r) && IsDialogControlVisible(page, id);
+}
+
+}  // namespace
+
+TEST(InfoPage, AuthorAndTimeLine) {
+    wchar_t line[300];
+    struct {
+        const wchar_t* first;
+        const wchar_t* last;
+        const wchar_t* line;
+    } cases[] = {{L"Ada", L"Byron", L"Ada Byron"}, {nullptr, L"Byron", L"Byron"}, {L"Ada", nullptr, L"Ada"},
+                 {L"", L"", L""}, {nullptr, nullptr, L""}};
+    for (const auto& c : cases) {
+        FormatAuthorTimeLine(c.first, c.last, 0, line, 300);
+        EXPECT_STREQ(line, c.line);
+    }
+    // With a time the date and "hh:mm" follow the joining text.
+    FormatAuthorTimeLine(L"Ada", nullptr, 86400 * 365, line, 300);
+    const std::wstring l = line;
+    EXPECT_EQ(l.rfind(L"Ada", 0), 0u) << l;
+    EXPECT_GT(l.size(), 10u) << l;
+    EXPECT_EQ(l[l.size() - 3], L':') << l;
+}
+
+TEST_F(InfoPageTest, UntitledDocumentWithoutSummaryShowsEmptyFieldsAndMakesNoRecord) {
+    Document* doc = NewDocument(nullptr, 0);
+    doc->untitledNumber = 3;
+    doc->creationTime = 0;
+    std::wstring name, folder, title;
+    bool lineShown = true, labelShown = true;
+    DialogDriver d;
+    d.Then([&](HWND frame) {
+        HWND page = Page(frame);
+        name = DialogControlText(page, 10);
+        folder = DialogControlText(page, 11);
+        title = DialogControlText(page, 12);
+        lineShown = Shown(page, 18);
+        labelShown = Shown(page, 19);
+        DialogDriver::Command(frame, IDOK);
+    });
+    EXPECT_EQ(d.Run([&] { return RunDocumentInfoDialog(nullptr, doc); }), 1);
+    EXPECT_EQ(name, L"[Untitled 3]");
+    EXPECT_EQ(folder, L"");
+    EXPECT_EQ(title, L"");
+    EXPECT_FALSE(lineShown);
+    EXPECT_FALSE(labelShown);
+    const DocumentFieldData* fields = FindDocumentFields(doc);
+    EXPECT_TRUE(!fields || !fields->summary);
+    EXPECT_EQ(doc->modified, 0);
+    FreeDocument(doc);
+}
+
+TEST_F(InfoPageTest, EditsAreStoredIntoTheSummaryAndMarkTheDocumentModified) {
+    Document* doc = NewDocument(nullptr, 0);
+    wcscpy(doc->fileName, L"C:\\letters\\note.rtf");
+    SetUserNames(doc, L"Ada", L"Byron");
+    SetSummaryText(doc, kSummaryTitle, L"Report");
+    doc->modified = 0;
+    std::wstring name, folder, title, line;
+    DialogDriver d;
+    d.Then([&](HWND frame) {
+        HWND page = Page(frame);
+        name = DialogControlText(page, 10);
+        folder = DialogControlText(page, 11);
+        title = DialogControlText(page, 12);
+        line = DialogControlText(page, 18);
+    });
+    Retype(d, 12, L"report");                 // only the case changed
+    const std::wstring keywords(130, L'k');
+    d.Then([&](HWND frame) {
+        // Longer than the field: cut when read back.
+        SendDialogControlMessage(Page(frame), 15, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(keywords.c_str()));
+    });
+    d.Then([](HWND frame) { DialogDriver::Command(frame, IDOK); });
+    EXPECT_EQ(d.Run([&] { return RunDocumentInfoDialog(nullptr, doc); }), 1);
+    EXPECT_FALSE(d.Stuck());
+    EXPECT_EQ(name, L"note.rtf");
+    EXPECT_EQ(folder, L"C:\\letters\\");
+    EXPECT_EQ(title, L"Report");
+    EXPECT_EQ(line.rfind(L"Ada Byron", 0), 0u) << line;
+    const DocumentFieldData* fields = FindDocumentFields(doc);
+    ASSERT_TRUE(fields && fields->summary);
+    EXPECT_STREQ(fields->summary + kSummaryTitle, L"report");
+    EXPECT_EQ(std::wstring(fields->summary + kSummaryKeywords), std::wstring(119, L'k'));
+    EXPECT_EQ(doc->modified, 1);
+    FreeDocument(doc);
+}
