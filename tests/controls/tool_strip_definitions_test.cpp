@@ -12,6 +12,10 @@
 #include "controls/tool_strip_definitions.h"
 #include "controls_fixture.h"
 #include "rtf/common/button_substitutes.h"
+#include "shell/application_record.h"
+#include "shell/language_file.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -99,6 +103,31 @@ const std::vector<UserItemSpec> kItems = {
     {2, 1, -1, 3, 24, 0, 22, 0, 0},          // a row of three from Open
     {7, 404, 0, 0x800, 100, 60, 20, 200, 1}, // a list of fixed width
     {18, 404, 0, 0, 50, 0, 20, 0, 0},        // a text
+};
+
+// Points the language file reader at a folder of the test's own, then back
+// at the shipped file the other tests read.
+class OwnLanguageFolder {
+public:
+    explicit OwnLanguageFolder(const std::wstring& folder) {
+        ApplicationRecord& app = App();
+        saved = app.programFolder;
+        savedInstall = app.installFolder;
+        FreeLanguageResources();
+        std::wstring withSlash = folder + L"\\";
+        wcsncpy(app.programFolder, withSlash.c_str(), 260);
+        wcsncpy(app.installFolder, withSlash.c_str(), 260);
+    }
+    ~OwnLanguageFolder() {
+        ApplicationRecord& app = App();
+        FreeLanguageResources();
+        wcsncpy(app.programFolder, saved.c_str(), 260);
+        wcsncpy(app.installFolder, savedInstall.c_str(), 260);
+        EXPECT_EQ(1, LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId));
+    }
+
+private:
+    std::wstring saved, savedInstall;
 };
 
 std::string Describe(const ToolStrip* s) {
@@ -205,6 +234,67 @@ TEST_F(StripDefinitions, BuiltinStripsComeFromTheLanguageFile) {
     GetStripCellSize(2999, &first, &second);
     EXPECT_EQ(first, 23);
     EXPECT_EQ(second, 27);
+}
+
+// Built-in strips of a language file of the test's own: sizes, a small
+// button and damaged resources.
+TEST_F(StripDefinitions, BuiltinStripHeadersAndDamagedResources) {
+    auto record = [](uint16_t type, uint16_t first, uint16_t second, std::vector<StripItem> items, size_t cut = 0) {
+        std::vector<uint8_t> b(20 + 28 * items.size());
+        Put16(b, 0, type);
+        Put16(b, 12, first);
+        Put16(b, 14, second);
+        Put16(b, 16, uint32_t(items.size()));
+        if (!items.empty()) memcpy(&b[20], items.data(), 28 * items.size());
+        if (cut) b.resize(cut);
+        return b;
+    };
+    StripItem small{};
+    small.command = 5601;
+    small.kind = kStripItemButton;
+    small.count = 1;
+    small.width = small.height = 16;
+    StripItem list{};
+    list.command = 7121;
+    list.kind = kStripItemList;
+    list.count = 1;
+    list.width = 90;
+    list.height = 16;
+    {
+        ScratchFolder folder;
+        OwnLanguageFolder scope(folder.Path());
+        LanguageFileBuilder file;
+        file.AddString(18445, "454");
+        file.AddRaw(9, 2001, record(9, 30, 40, {small, list}));
+        file.AddRaw(9, 2002, record(5, 27, 23, {small}));          // not a strip record
+        file.AddRaw(9, 2005, record(9, 27, 23, {small, list}, 40));  // items cut short
+        file.AddRaw(9, 2007, record(9, 27, 23, {}, 10));            // header cut short
+        WriteBytesFile(folder.File(L"qlv_us.dwr"), file.Build());
+        ASSERT_EQ(1, OpenLanguageResourceFile(1033, L"454", kBuildCheckTextId));
+
+        StripPtr s(LoadBuiltinStrip(2001));
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->verticalThickness, 27);
+        EXPECT_EQ(s->horizontalThickness, 23);
+        ASSERT_EQ(s->count, 2);
+        EXPECT_EQ(GetStripItems(s.get())[0].width, 24);  // a button is at least 24 x 24
+        EXPECT_EQ(GetStripItems(s.get())[0].height, 24);
+        EXPECT_EQ(GetStripItems(s.get())[0].imageId, 10127u);
+        EXPECT_EQ(GetStripItems(s.get())[1].height, 16);  // lists keep their size
+        int first = 0, second = 0;
+        GetStripCellSize(2001, &first, &second);
+        EXPECT_EQ(first, 30);
+        EXPECT_EQ(second, 40);
+        for (int id : {2002, 2005, 2007}) {
+            StripPtr damaged(LoadBuiltinStrip(id));
+            ASSERT_TRUE(damaged) << id;
+            EXPECT_EQ(damaged->count, 0) << id;
+            EXPECT_EQ(damaged->verticalThickness, 27) << id;
+        }
+        GetStripCellSize(2007, &first, &second);
+        EXPECT_EQ(first, 23);
+        EXPECT_EQ(second, 27);
+    }
 }
 
 TEST_F(StripDefinitions, UserStripFileCases) {
