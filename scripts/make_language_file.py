@@ -19,8 +19,19 @@ Source syntax (UTF-8, '#' starts a comment line, blank lines are ignored):
 Texts are taken from after the first '=' with blanks around it trimmed;
 escapes: \\n line feed, \\r carriage return, \\t tab, \\s blank, \\\\ backslash.
 Menu labels take the same escapes ("&" before the mnemonic letter, "&&" for
-an ampersand, \\t before a key name). Tool strips get a section of their own
-as their reader arrives.
+an ampersand, \\t before a key name).
+
+  [strip N]            built-in tool strip N, one item a line:
+                         header <state> <first size> <second size>   optional;
+                                           default 0 27 23
+                         <kind> [<command id>] [<key>=<value>...]
+                       Kinds: button row radio list list2 text edit, or
+                       separator (an item without a control). Keys: count
+                       gap width height fixed min max weight style check.
+                       Every command of a button, row or radio group must
+                       be in resources/button_commands.txt, with a picture
+                       in resources/button_images; a row's pictures follow
+                       each other.
 
   [window N]           dialog window template N, one statement a line:
                          style <name or 0xhex>...   window style (names below)
@@ -61,7 +72,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lang_list_checks import check_rtf_keyword_list  # noqa: E402
 
-TYPE_ITEMS, TYPE_BLOB, TYPE_LIST, TYPE_WINDOW, TYPE_MENU, TYPE_STRING = 1, 2, 3, 4, 5, 8
+TYPE_ITEMS, TYPE_BLOB, TYPE_LIST, TYPE_WINDOW, TYPE_MENU, TYPE_STRING, TYPE_STRIP = 1, 2, 3, 4, 5, 8, 9
 MF_SEPARATOR, MF_POPUP = 0x0800, 0x0010
 BUILD_CHECK_ID, BUILD_CHECK_TEXT = 18445, "454"
 COLOUR_LIST_ID = 15602
@@ -93,7 +104,8 @@ def unescape(text, where):
 
 
 def parse_sources(paths):
-    resources = {TYPE_ITEMS: {}, TYPE_BLOB: {}, TYPE_LIST: {}, TYPE_WINDOW: {}, TYPE_MENU: {}, TYPE_STRING: {}}
+    resources = {TYPE_ITEMS: {}, TYPE_BLOB: {}, TYPE_LIST: {}, TYPE_WINDOW: {}, TYPE_MENU: {}, TYPE_STRING: {},
+                 TYPE_STRIP: {}}
     names = set()
     for path in paths:
         section, current = None, None
@@ -105,15 +117,15 @@ def parse_sources(paths):
                     line = line[1:]
                 if not line.strip() or line.lstrip().startswith("#"):
                     continue
-                m = re.fullmatch(r"\[(strings|names|list|blob|menu|window|items)(?:\s+(\d+))?\]\s*", line)
+                m = re.fullmatch(r"\[(strings|names|list|blob|menu|window|items|strip)(?:\s+(\d+))?\]\s*", line)
                 if m:
                     section = m.group(1)
-                    if section in ("list", "blob", "menu", "window", "items"):
+                    if section in ("list", "blob", "menu", "window", "items", "strip"):
                         if m.group(2) is None:
                             raise SourceError(f"{where}: [{section}] needs an id")
                         rid = int(m.group(2))
                         kind = {"list": TYPE_LIST, "blob": TYPE_BLOB, "menu": TYPE_MENU, "window": TYPE_WINDOW,
-                                "items": TYPE_ITEMS}[section]
+                                "items": TYPE_ITEMS, "strip": TYPE_STRIP}[section]
                         check_id(rid, where)
                         if rid in resources[kind]:
                             raise SourceError(f"{where}: {section} {rid} defined twice")
@@ -145,7 +157,7 @@ def parse_sources(paths):
                     current.append(parse_menu_line(line, where))
                 elif section == "window":
                     current.append((line.strip(), where))
-                elif section == "items":
+                elif section in ("items", "strip"):
                     current.append((line, where))
                 elif section == "blob":
                     try:
@@ -514,6 +526,89 @@ def encode_blob(data):
     return struct.pack("<HHI", TYPE_BLOB, 0, len(data)) + bytes(data)
 
 
+STRIP_KINDS = {"button": 1, "row": 2, "radio": 3, "separator": 4, "list": 7, "list2": 12, "text": 18, "edit": 19}
+STRIP_KEYS = ("count", "gap", "width", "height", "fixed", "min", "max", "weight", "style", "check")
+SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUTTON_TABLE = os.path.join(SOURCE_ROOT, "resources", "button_commands.txt")
+BUTTON_PICTURES = os.path.join(SOURCE_ROOT, "resources", "button_images")
+
+
+def read_button_table():
+    """The button table's image id by command, and the picture ids drawn."""
+    commands = {}
+    with open(BUTTON_TABLE, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.split("#", 1)[0].split()
+            if line and line[0] == "button":
+                if len(line) != 6:
+                    raise SourceError(f"{BUTTON_TABLE}:{number}: expected 'button number category flags command image'")
+                commands[int(line[4])] = int(line[5])
+    pictures = {int(name[:-4]) for name in os.listdir(BUTTON_PICTURES)
+                if name.endswith(".txt") and name[:-4].isdigit()}
+    return commands, pictures
+
+
+def parse_number(text, where):
+    try:
+        return int(text, 0)
+    except ValueError:
+        raise SourceError(f"{where}: '{text}' is not a number")
+
+
+def encode_strip(rid, lines, commands, pictures):
+    header, items = (0, 27, 23), []
+    for line, where in lines:
+        words = line.split()
+        if words[0] == "header":
+            if len(words) != 4 or items:
+                raise SourceError(f"{where}: 'header state first second' comes first")
+            header = tuple(parse_number(w, where) for w in words[1:])
+            continue
+        if words[0] not in STRIP_KINDS:
+            raise SourceError(f"{where}: unknown strip item kind '{words[0]}'")
+        kind, command, values = STRIP_KINDS[words[0]], 0, {}
+        for word in words[1:]:
+            if "=" in word:
+                key, _, value = word.partition("=")
+                if key not in STRIP_KEYS:
+                    raise SourceError(f"{where}: unknown key '{key}'")
+                values[key] = parse_number(value, where)
+            else:
+                command = parse_number(word, where)
+        buttons = kind in (1, 2, 3)
+        controls = 0 if kind == 4 else 1
+        count = values.get("count", controls)
+        if kind in (2, 3):
+            if not 1 <= count <= 255:
+                raise SourceError(f"{where}: a row or radio group needs count=1..255")
+        elif count != controls:
+            raise SourceError(f"{where}: a {words[0]} makes {controls} control(s), not {count}")
+        if controls and not 0 < command <= 0xFFFF:
+            raise SourceError(f"{where}: a {words[0]} needs a command id")
+        image = 0
+        if buttons:
+            for k in range(count):
+                if command + k not in commands:
+                    raise SourceError(f"{where}: command {command + k} is not in the button table")
+                picture = commands[command + k]
+                if picture not in pictures:
+                    raise SourceError(f"{where}: command {command + k} has no picture {picture}")
+                if k and picture != commands[command] + k:
+                    raise SourceError(f"{where}: the row's pictures do not follow each other at {command + k}")
+            image = commands[command]
+        width = values.get("width", 24 if buttons else 0)
+        height = values.get("height", 24 if buttons else 0)
+        fixed = values.get("fixed", 0)
+        minimum = values.get("min", (fixed or width) if kind in (7, 12) else width)
+        items.append(struct.pack("<HHBBBbHhIhhhhhh", command, values.get("style", 0), 0, kind, count,
+                                 values.get("check", 0), 0, values.get("gap", -1), image, width, height,
+                                 fixed, minimum, values.get("max", width), values.get("weight", 0)))
+    if len(items) > 0xFFFF:
+        raise SourceError(f"strip {rid} has too many items")
+    return (struct.pack("<HHI", TYPE_STRIP, 0, 12 + 28 * len(items)) +
+            struct.pack("<IHHHH", header[0], header[1], header[2], len(items), 0) + b"".join(items))
+
+
 def build(resources):
     encoded = {}
     for rid, text in resources[TYPE_STRING].items():
@@ -531,6 +626,10 @@ def build(resources):
         items = parse_items(lines)
         check_items(rid, items, windows)
         encoded.setdefault(TYPE_ITEMS, []).append((rid, encode_items(items)))
+    if resources[TYPE_STRIP]:
+        commands, pictures = read_button_table()
+        for rid, lines in resources[TYPE_STRIP].items():
+            encoded.setdefault(TYPE_STRIP, []).append((rid, encode_strip(rid, lines, commands, pictures)))
     for items in encoded.values():
         items.sort()
     header = bytearray(b"Language resource file\r\n".ljust(82, b"\0"))
