@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "base/memory.h"
+#include "base/paths.h"
 #include "controls/combo_box.h"
 #include "controls/edit_control.h"
 #include "controls/list_box.h"
@@ -132,6 +133,7 @@ int OwnFileDialog::OnPrepare() {
         buttonShown[3] = kind == kFileDialogSaveDocument;
         break;
     case kFileDialogOpenDocument:
+        multiSelect = 1;
         optionShown[0] = 1;
         buttonShown[0] = buttonShown[1] = 1;
         option(newWindowBox, params->optionStates[0]);
@@ -273,6 +275,8 @@ LRESULT OwnFileDialog::OnControlsFilled() {
         SetNameText(proposedName);
         SendDialogControlMessage(window, kOwnName, kEmSetSelection, 0, -1);
     }
+    // The name field takes the keys first: OK then reads what was typed.
+    FocusDialogControl(window, kOwnName);
     NotBusy();
     SendDialogControlMessage(window, kOwnList, kLbSetExtent, WPARAM(ColumnWidth(0) + ColumnWidth(1) + ColumnWidth(2)), 0);
     return 0;
@@ -381,7 +385,8 @@ LRESULT OwnFileDialog::OnOk() {
     }
     const int parsed = ParseNameField();
     if (parsed == kNameShown) {
-        SelectionToNameField();
+        // A typed pattern stays in view; a folder shows what is selected.
+        if (!typedSpec[0]) SelectionToNameField();
         return 0;
     }
     if (parsed != kNameChosen) return 0;
@@ -412,14 +417,18 @@ int OwnFileDialog::OnApply() {
         if (!several) {
             CopyText(out, kMultiBufferCapacity - 2, first);
         } else {
+            // The folder (a drive root keeps its "\"), then every file's name:
+            // the first file's name too, as the common dialog gives it.
+            int length = n > 1 ? n - 1 : n;
+            if (n == 3 && first[1] == L':') length = 3;
+            wmemcpy(out, first, size_t(length));
+            at = length + 1;
             for (const wchar_t* p = results; *p; p += wcslen(p) + 1) {
-                const wchar_t* part = p == results ? p : p + n;
-                int length = int(wcslen(part));
-                if (p == results) length = n > 1 ? n - 1 : n;  // the folder without its "\"
-                if (p == results && n == 3 && first[1] == L':') length = 3;  // a drive keeps it
-                if (at + length + 1 > kMultiBufferCapacity - 2) break;
-                wmemcpy(out + at, part, size_t(length));
-                at += length + 1;
+                const wchar_t* name = p + n;
+                const int nameLength = int(wcslen(name));
+                if (at + nameLength + 1 > kMultiBufferCapacity - 2) break;
+                wmemcpy(out + at, name, size_t(nameLength));
+                at += nameLength + 1;
             }
             params->multiSelect = n;
         }
@@ -645,6 +654,8 @@ int RunOwnFileDialog(HWND owner, FileDialogParams* block) {
     dialog->params = block;
     wchar_t folder[kFileNameCapacity];
     TakeFileDialogStart(block, folder, dialog->proposedName, kFileNameCapacity);
+    // No folder named: where the process stands, as the common dialog does.
+    if (!folder[0]) GetCurrentFolder(folder, kFileNameCapacity);
     const size_t n = wcslen(folder);
     if (n > 1 && folder[n - 1] == L'\\' && !(n == 3 && folder[1] == L':')) folder[n - 1] = 0;
     CopyText(dialog->startFolder, kFileNameCapacity, folder);

@@ -208,11 +208,16 @@ int OwnFileDialog::ResolveName(const wchar_t* text, int extensionHandling) {
             wchar_t parent[kPathCapacity];
             CopyText(parent, kPathCapacity, path);
             wchar_t* slash = wcsrchr(parent, L'\\');
+            wchar_t name[kFileNameCapacity] = L"";
+            if (slash) {
+                CopyText(name, kFileNameCapacity, slash + 1);
+                *slash = 0;
+            }
             if (slash && SelectFolderPath(root, parent)) {
                 ListItem* row = SelectedTreeRow();
                 ListItem* last = row ? row->firstChild : nullptr;
                 while (last && last->next) last = last->next;
-                if (row) InsertTreeRow(row, last, slash + 1, 0x0C | 0x100);
+                if (row) InsertTreeRow(row, last, name, 0x0C | 0x100);
                 SelectFolderPath(root, path);
             }
         }

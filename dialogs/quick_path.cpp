@@ -6,6 +6,7 @@
 
 #include "base/memory.h"
 #include "base/paths.h"
+#include "controls/list_box.h"
 #include "dialogs/bound_dialog.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/dialog_templates.h"
@@ -435,8 +436,11 @@ LRESULT ManageQuickPathsProc(DialogItem* items, DialogItem*, HWND window, UINT m
     if (message != WM_COMMAND) return 0;
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     if (id == IDOK || id == IDCANCEL) return 1;
-    const int row = items[3].value == kItemNoValue ? -1 : int(items[3].value);
-    QuickPath* selected = row >= 0 && row < gCount ? FindQuickPath(gPaths[row].name) : nullptr;
+    // The row the user sees selected in the list.
+    int row = int(SendDialogControlMessage(window, kManageList, kLbGetCurrent, 0, 0));
+    if (row < 0 && items[3].value != kItemNoValue) row = int(items[3].value);
+    // No row marked: the quick path shown below the list.
+    QuickPath* selected = row >= 0 && row < gCount ? &gPaths[row] : FindQuickPath(run->current);
     if (id == kManageList && code == 6) {
         if (selected) CopyText(run->current, kQuickPathNameCapacity, selected->name);
     } else if ((id == kManageEdit && (code == 2 || code == 3)) || (id == kManageList && code == 4)) {

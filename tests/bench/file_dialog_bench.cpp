@@ -13,6 +13,7 @@
 #include "controls/button_images.h"
 #include "controls/combo_box.h"
 #include "controls/control_framework.h"
+#include "controls/control_painters.h"
 #include "controls/list_box.h"
 #include "controls/list_header.h"
 #include "controls/scroll_bar.h"
@@ -77,7 +78,6 @@ void MakeFiles(const std::wstring& folder, bool longNames) {
 }
 
 double gFirstPaint = 0;
-LARGE_INTEGER gOpened;
 
 void CALLBACK PaintAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
     OwnFileDialog* d = RunningOwnFileDialog();

@@ -6,6 +6,7 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/message_box.h"
 #include "dialogs/quick_path.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -52,6 +53,7 @@ void CALLBACK CommonTick(HWND, UINT, UINT_PTR, DWORD) {
     }
     if (++d->idle > 200) {
         ADD_FAILURE() << "the common dialog stayed open after the last step";
+        SaveDialogPng(dialog, L"file_dialog_common_stuck.png");
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         d->idle = 0;
     }

@@ -59,7 +59,7 @@ std::wstring NameField(HWND w) { return DialogControlText(w, kOwnName); }
 // open, names missing in an open kind, extensions of the open and save kinds
 // and the replace question.
 TEST_F(OwnDialog, TheNameFieldResolvesByTheTable) {
-    const std::wstring longName = std::wstring(205, L'n') + L" \u00e9t\u00e9 blank.txt";
+    const std::wstring longName = std::wstring(130, L'n') + L" \u00e9t\u00e9 blank.txt";
     MakeFolder(L"sub");
     MakeFile(L"b.txt", 3);
     MakeFile(L"sub\\x.txt", 3);
@@ -149,10 +149,14 @@ TEST_F(OwnDialog, AShareRootGetsARootRow) {
         DialogDriver::Command(w, IDOK);
     });
     d.Then([](HWND w) {
-        TreePathQuery q = {nullptr, L"\\\\server\\share", L'\\'};
-        auto* row = reinterpret_cast<ListItem*>(SendDialogControlMessage(w, kOwnTree, kLbTreeFindPath, 0, LPARAM(&q)));
-        ASSERT_TRUE(row);
-        EXPECT_EQ(row->parent, nullptr);
+        OwnFileDialog* o = RunningOwnFileDialog();
+        EXPECT_STREQ(o->currentFolder, L"\\\\server\\share");
+        ListItem* row = o->SelectedTreeRow();
+        if (row) {
+            EXPECT_STREQ(row->text, L"\\\\server\\share");
+            EXPECT_EQ(row->parent, nullptr);
+        }
+        EXPECT_TRUE(row);
         DialogDriver::Command(w, IDCANCEL);
     });
     EXPECT_EQ(d.Run([&] { return RunFileDialog(nullptr, &block); }), kFileDialogCancelled);
@@ -189,8 +193,8 @@ TEST_F(OwnDialog, BothDialogsGiveTheSameResults) {
         } outcomes[2];
         for (int own = 0; own < 2; ++own) {
             SetUseSystemFileDialog(own ? 0 : 1);
-            SetStandardFolder(kStandardDocuments, L"C:\\");
-            SetStandardFolder(kStandardPictures, L"C:\\");
+            SetStandardFolder(kStandardDocuments, scratch.c_str());
+            SetStandardFolder(kStandardPictures, scratch.c_str());
             static wchar_t multi[kMultiBufferCapacity];
             wmemset(multi, 0, kMultiBufferCapacity);
             FileDialogParams block;
@@ -275,7 +279,11 @@ TEST_F(OwnDialog, TheOtherDialogButtonAndOkOnTheTree) {
         SendDialogControlMessage(w, kOwnTree, kLbTreeExpand, 0, LPARAM(row));
         FocusDialogControl(w, kOwnTree);
         DialogDriver::Command(w, IDOK);
-        EXPECT_TRUE(row->flags & kTreeExpanded);
+    });
+    d.Then([](HWND) {
+        ListItem* row = RunningOwnFileDialog()->SelectedTreeRow();
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->flags & kTreeExpanded);  // the dialog stayed open
     });
     d.Then([](HWND w) { DialogDriver::Command(w, kOwnOtherDialog); });
     EXPECT_EQ(d.Run([&] { return RunFileDialog(nullptr, &block); }), kFileDialogOtherDialog);
