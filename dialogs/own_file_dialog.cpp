@@ -1,5 +1,6 @@
 #include "dialogs/own_file_dialog.h"
 
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 

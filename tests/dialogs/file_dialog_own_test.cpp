@@ -378,6 +378,7 @@ TEST_F(OwnDialog, DroppingFilesCopiesAndMovesByTheAnswers) {
 TEST_F(OwnDialog, ADropTakesAtMost64FilesAndNamesTheFailures) {
     MakeFolder(L"from");
     MakeFolder(L"to");
+    MakeFolder(L"from\\inner");
     for (int i = 0; i < 70; ++i) MakeFile(L"from\\f" + std::to_wstring(100 + i) + L".txt", 1);
     MakeFile(L"to\\f100.txt", 1);
     SetFileAttributesW(Path(L"to\\f100.txt").c_str(), FILE_ATTRIBUTE_READONLY);
@@ -395,9 +396,6 @@ TEST_F(OwnDialog, ADropTakesAtMost64FilesAndNamesTheFailures) {
         ASSERT_TRUE(o->dropRow);
         o->DropOnFolder(0, kOwnList);
         // A folder onto its own subfolder is refused.
-        o->SelectFolderPath(nullptr, Path(L"from").c_str());
-        MakeFolder(L"from\\inner");
-        o->SelectFolderPath(nullptr, scratch.c_str());
         wchar_t inner[600];
         o->MapRootPath(0, inner, Path(L"from\\inner").c_str());
         o->SelectFolderPath(nullptr, Path(L"from").c_str());
