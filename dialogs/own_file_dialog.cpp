@@ -28,7 +28,7 @@ constexpr int kOptionIds[6] = {kOwnNewWindowBox, kOwnLinkBox, kOwnStoreBox, kOwn
                                kOwnPictureBox};
 constexpr int kButtonIds[6] = {kOwnQuickPaths, kOwnProperties, kOwnOtherDialog, kOwnNewFolder, kOwnOptionsButton,
                                kOwnFieldsButton};
-constexpr int kDefaultColumnWidths[3] = {220, 90, 130};
+constexpr int kDefaultColumnWidths[3] = {200, 80, 124};
 
 void CopyText(wchar_t* out, int capacity, const wchar_t* text) {
     wcsncpy(out, text ? text : L"", size_t(capacity - 1));
