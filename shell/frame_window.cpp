@@ -14,7 +14,7 @@
 #include "shell/help_context.h"
 #include "shell/menu_state.h"
 #include "shell/message_loop.h"
-#include "shell/open_dialog_least.h"
+#include "shell/open_dialog.h"
 #include "shell/startup.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
