@@ -36,6 +36,16 @@ constexpr bool kDocumentFormatsWritten = false;
 
 HWND ClipboardWindow(HWND fallback) { return App().frameWindow ? App().frameWindow : fallback; }
 
+// Another program may hold the clipboard open for a moment: a few short
+// tries before giving up.
+bool OpenClipboardPatiently(HWND window) {
+    for (int i = 0; i < 25; ++i) {
+        if (OpenClipboardWindow(window)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 void FreeHeldData(int32_t kind, void* data, Document* doc) {
     if (!doc || !data) return;
     if (kind == kClipboardParagraphs) FreeParagraphChain(doc, static_cast<Paragraph*>(data));
@@ -163,7 +173,7 @@ void ReleaseClipboardOfDocument(const Document* doc) {
 }
 
 int AnnounceClipboardFormats(HWND window, UINT format) {
-    if (!OpenClipboardWindow(ClipboardWindow(window))) return 0;
+    if (!OpenClipboardPatiently(ClipboardWindow(window))) return 0;
     ClearClipboard();
     SetClipboardDelayed(ProgramClipboardFormat());
     // Text formats are promised only for content they can be made of.
@@ -213,7 +223,7 @@ int RenderClipboardText(UINT format) {
 void RenderClipboardFormats(UINT format, int openClipboard) {
     if (gClipboard.kind != kClipboardParagraphs && gClipboard.kind != kClipboardTableCells) return;
     if (openClipboard && !OwnsClipboardFormat(ProgramClipboardFormat())) return;
-    if (openClipboard && !OpenClipboardWindow(ClipboardWindow(nullptr))) return;
+    if (openClipboard && !OpenClipboardPatiently(ClipboardWindow(nullptr))) return;
     bool go = true;
     if (format == 0 || format == CF_TEXT) {
         RenderClipboardText(CF_TEXT);

@@ -25,12 +25,41 @@
 
 namespace {
 
+// The tests of this file run as parallel processes and share the one
+// clipboard: each holds this lock while it uses it.
+class ClipboardLock {
+public:
+    ClipboardLock() : mutex_(CreateMutexW(nullptr, FALSE, L"qlvViewClipboardTests")) {
+        if (mutex_) WaitForSingleObject(mutex_, 120000);
+    }
+    ~ClipboardLock() {
+        if (mutex_) {
+            ReleaseMutex(mutex_);
+            CloseHandle(mutex_);
+        }
+    }
+    ClipboardLock(const ClipboardLock&) = delete;
+    ClipboardLock& operator=(const ClipboardLock&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
 std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
 // The format's data as another reader sees it: 0 bytes when absent.
+// Other test programs share the clipboard: a few tries to open it.
+bool OpenShared() {
+    for (int i = 0; i < 50; ++i) {
+        if (OpenClipboard(nullptr)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 std::vector<uint8_t> ReadFormat(UINT format) {
     std::vector<uint8_t> out;
-    if (!OpenClipboard(nullptr)) return out;
+    if (!OpenShared()) return out;
     if (HANDLE h = GetClipboardData(format)) {
         if (const void* p = GlobalLock(h)) {
             const auto* b = static_cast<const uint8_t*>(p);
@@ -60,7 +89,7 @@ std::wstring WideText(const std::vector<uint8_t>& v) {
 
 std::vector<UINT> Announced() {
     std::vector<UINT> out;
-    if (!OpenClipboard(nullptr)) return out;
+    if (!OpenShared()) return out;
     for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f)) out.push_back(f);
     CloseClipboard();
     return out;
@@ -86,6 +115,7 @@ const wchar_t kExpectedWide[] = L"caf\u00e9 \u20ac5\r\nx\U0001F600y";
 }  // namespace
 
 TEST(ViewClipboard, CopyAnnouncesFormatsAndRendersTextOnDemandAndAfterClose) {
+    ClipboardLock lock;
     ASSERT_NE(ProgramClipboardFormat(), 0u);
     Paragraph *first, *second;
     Document* doc = SampleDocument(&first, &second);
@@ -93,7 +123,7 @@ TEST(ViewClipboard, CopyAnnouncesFormatsAndRendersTextOnDemandAndAfterClose) {
         ViewWindowFixture f(doc, 600, 400);
         ASSERT_TRUE(f.view());
         // An empty selection copies nothing and leaves the clipboard alone.
-        OpenClipboard(nullptr);
+        OpenShared();
         EmptyClipboard();
         CloseClipboard();
         SelectText(f.view(), first, 3, first, 3);
@@ -153,6 +183,7 @@ TEST(ViewClipboard, LargeTextAsksBeforeItStaysAfterExit) {
         {49996, IDNO, 1, false},
         {49996, IDYES, 1, true},
     };
+    ClipboardLock lock;
     SetMessageHook(CountQuestion);
     for (const auto& c : cases) {
         Document* doc = NewDocument(nullptr, 0);
@@ -183,6 +214,15 @@ TEST(ViewClipboardReader, DISABLED_ReadsTheTextFormats) {
     const char* out = std::getenv("QLV_CLIPBOARD_OUT");
     ASSERT_TRUE(out);
     std::string record = AnsiText(ReadFormat(CF_TEXT));
+    if (record == "<no 0>") {
+        const BOOL opened = OpenClipboard(nullptr);
+        SetLastError(0);
+        HANDLE h = opened ? GetClipboardData(CF_TEXT) : nullptr;
+        record += " open=" + std::to_string(opened) + " avail=" + std::to_string(IsClipboardFormatAvailable(CF_TEXT)) +
+                  " handle=" + std::to_string(h != nullptr) + " err=" + std::to_string(GetLastError()) +
+                  " owner=" + std::to_string(GetClipboardOwner() != nullptr);
+        if (opened) CloseClipboard();
+    }
     const std::vector<uint8_t> wide = ReadFormat(CF_UNICODETEXT);
     record += '|';
     record += std::string(wide.begin(), wide.end());
@@ -244,7 +284,8 @@ std::string WideBytes(const wchar_t* s) {
 
 }  // namespace
 
-TEST(ViewClipboard, DISABLED_ASecondProcessGetsTheTextRenderedAcrossProcesses) {
+TEST(ViewClipboard, ASecondProcessGetsTheTextRenderedAcrossProcesses) {
+    ClipboardLock lock;
     Paragraph *first, *second;
     Document* doc = SampleDocument(&first, &second);
     ViewWindowFixture f(doc, 600, 400);
