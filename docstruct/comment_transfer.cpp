@@ -21,7 +21,7 @@
 #include "drawing/comment_frames_least.h"
 #include "drawing/draw_object.h"
 #include "shell/document_heaps.h"
-#include "view/internal_clipboard_least.h"
+#include "view/clipboard_state.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -32,8 +32,8 @@ bool HasLiveComments(const Document* doc) {
     return false;
 }
 
-bool ClipboardHasComments(const InternalClipboard* clip) {
-    return clip->commentCount > 0 && clip->comments && clip->frames && clip->source;
+bool ClipboardHasComments(const ClipboardState* clip) {
+    return clip->commentCount > 0 && clip->comments && clip->commentFrames && clip->document;
 }
 
 // Index of the body paragraph that holds a kind-1 table, or -1.
@@ -158,17 +158,17 @@ void DropFrame(Document* doc, int k) {
 
 // Adds the record with a new frame copied from the clipboard's frame i;
 // true when it was added.
-bool AddWithFrameCopy(Document* doc, const InternalClipboard* clip, int i, Comment* record) {
-    record->frame = AddFrameCopy(doc, clip->source, clip->frames[i]);
+bool AddWithFrameCopy(Document* doc, const ClipboardState* clip, int i, Comment* record) {
+    record->frame = AddFrameCopy(doc, clip->document, clip->commentFrames[i]);
     if (record->frame < 0) return false;
     if (AddComment(doc, record) >= 0) return true;
     DropFrame(doc, record->frame);
     return false;
 }
 
-int MapAuthor(Document* doc, const InternalClipboard* clip, int author) {
+int MapAuthor(Document* doc, const ClipboardState* clip, int author) {
     const wchar_t* name =
-        author >= 0 && author < clip->authorCount && clip->authors && clip->authors[author] ? clip->authors[author]
+        author >= 0 && author < clip->authorCount && clip->authorNames && clip->authorNames[author] ? clip->authorNames[author]
                                                                                              : L"";
     return AddAuthor(doc, name);
 }
@@ -234,7 +234,7 @@ int RemoveCommentCellsInRange(View* view, Document* doc, int paragraph, const st
 
 // 1 when a new comment was added; *merged is set when an existing one took
 // the cells.
-int PasteOneCellComment(Document* doc, const InternalClipboard* clip, int i, int paragraph,
+int PasteOneCellComment(Document* doc, const ClipboardState* clip, int i, int paragraph,
                         const std::vector<CellMapping>& map, bool* merged) {
     const Comment& from = clip->comments[i];
     Comment record = from;
@@ -242,7 +242,7 @@ int PasteOneCellComment(Document* doc, const InternalClipboard* clip, int i, int
     record.cellCount = 0;
     record.author = MapAuthor(doc, clip, from.author);
     int target = -1;
-    if (clip->source == doc)
+    if (clip->document == doc)
         for (int k = 0; k < doc->comments.count && target < 0; ++k) {
             const Comment& c = doc->comments.items[k];
             if (IsCellCommentIn(c, paragraph) && c.time == record.time && CompareCommentAuthors(c, record) == 0)
@@ -335,11 +335,11 @@ int CopyRangeComments(Document* s, Document* t, Story* story, const TextPosition
 
 int PasteComments(View* view, Story* story, const TextPosition* position, int withUndo, int chainUndo) {
     Document* doc = view->doc;
-    const InternalClipboard* clip = GetInternalClipboard();
+    const ClipboardState* clip = GetClipboardState();
     if (story != &doc->body || !position || !ClipboardHasComments(clip) || !GetCommentLayer(doc)) return 0;
     const TextAnchor at = AnchorOfPosition(story, position);
     std::vector<int> covering;
-    if (clip->source == doc)
+    if (clip->document == doc)
         for (int k = FindCommentAtAnchor(doc, at); k >= 0; k = FindNextCommentAtAnchor(doc, at, k))
             covering.push_back(k);
     CommentUndoBracket bracket;
@@ -441,12 +441,12 @@ int PasteTableComments(View* view, Story* story, Paragraph* tableParagraph, int 
                        int rowOffset) {
     if (!tableParagraph) return 0;
     Document* doc = view->doc;
-    const InternalClipboard* clip = GetInternalClipboard();
+    const ClipboardState* clip = GetClipboardState();
     if (story != &doc->body || !ClipboardHasComments(clip) || !GetCommentLayer(doc)) return 1;
     const int p = IndexOfParagraph(story, tableParagraph);
     const Table* table = GetParagraphTable(doc, tableParagraph);
     int b = rowOffset;
-    if (b > 0 && (!table || !clip->table || table->rowCount - clip->table->rowCount < b)) b = 0;
+    if (b > 0 && (!table || !ClipboardTable(clip) || table->rowCount - ClipboardTable(clip)->rowCount < b)) b = 0;
     CommentUndoBracket bracket;
     if (withUndo && !OpenCommentUndo(doc, kTextPasteComments, kTextPasteComments, nullptr, &bracket)) return 1;
     int pasted = 0;
@@ -471,13 +471,13 @@ int PasteTableComments(View* view, Story* story, Paragraph* tableParagraph, int 
 int PasteCellComments(View* view, Table* table, const CellRange* range, int mode, uint32_t contentFlags,
                       int withUndo, int chainUndo) {
     Document* doc = view->doc;
-    const InternalClipboard* clip = GetInternalClipboard();
-    if (clip->contentKind != kClipboardTableCells || !(contentFlags & kPasteCellComments) || !range) return 1;
+    const ClipboardState* clip = GetClipboardState();
+    if (clip->kind != kClipboardTableCells || !(contentFlags & kPasteCellComments) || !range) return 1;
     const int p = TableParagraphIndex(doc, table);
     if (p < 0) return 1;
     CommentUndoBracket bracket;
     if (withUndo && !OpenCommentUndo(doc, kTextPasteComments, kTextPasteComments, nullptr, &bracket)) return 0;
-    const std::vector<CellMapping> map = MapPastedCells(table, range, mode, clip->table);
+    const std::vector<CellMapping> map = MapPastedCells(table, range, mode, ClipboardTable(clip));
     int changed = RemoveCommentCellsInRange(view, doc, p, map);
     if (ClipboardHasComments(clip) && GetCommentLayer(doc))
         for (int i = 0; i < clip->commentCount; ++i) {

@@ -20,7 +20,7 @@
 #include "layout/table_layout.h"
 #include "layout/view_refresh_least.h"
 #include "shell/language_file.h"
-#include "view/internal_clipboard_least.h"
+#include "view/clipboard_state.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -426,15 +426,15 @@ int CopyTableSelection(View* view, int mode) {
     Table* copy = CopyTablePart(doc, table, &range, mode);
     if (copy) {
         ReleaseClipboardData();
-        InternalClipboard* clipboard = GetInternalClipboard();
-        clipboard->contentKind = kClipboardTableCells;
-        clipboard->table = copy;
-        clipboard->source = doc;
+        ClipboardState* clipboard = GetClipboardState();
+        clipboard->kind = kClipboardTableCells;
+        clipboard->data = copy;
+        clipboard->document = doc;
         clipboard->commentCount = commentCount;
         clipboard->comments = comments;
-        clipboard->frames = frames;
+        clipboard->commentFrames = frames;
         clipboard->authorCount = authorCount;
-        clipboard->authors = authors;
+        clipboard->authorNames = authors;
         AnnounceClipboardFormats(view->window, CF_TEXT);
     } else {
         FreeCommentCopies(doc, comments, commentCount, frames, authors, authorCount);
@@ -452,15 +452,15 @@ int CopyTableSelection(View* view, int mode) {
 int PasteTableFromClipboard(View* view) {
     if (!HasTextCursor(view)) return 0;
     Document* doc = view->doc;
-    InternalClipboard* clipboard = GetInternalClipboard();
-    if (clipboard->contentKind != kClipboardTableCells || !clipboard->table || !clipboard->source) return 0;
+    ClipboardState* clipboard = GetClipboardState();
+    if (clipboard->kind != kClipboardTableCells || !ClipboardTable(clipboard) || !clipboard->document) return 0;
     // The new table may join a table right before it; its cell comments
     // then start below that table's rows.
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);
     const Table* before = start.paragraph ? GetParagraphTable(doc, start.paragraph->prev) : nullptr;
     const int rowOffset = before ? before->rowCount : 0;
-    Table* copy = CopyTable(clipboard->source, clipboard->table, doc, kTableOfObject, nullptr);
+    Table* copy = CopyTable(clipboard->document, ClipboardTable(clipboard), doc, kTableOfObject, nullptr);
     if (!copy) return 0;
     ResolveTableNames(doc, copy, 0);
     TableObject* object = CreateTableObject(doc, copy, 0, 0, nullptr);

@@ -32,7 +32,7 @@
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
 #include "view/docmodel_least.h"
-#include "view/internal_clipboard_least.h"
+#include "view/clipboard_state.h"
 
 namespace {
 

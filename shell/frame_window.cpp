@@ -19,6 +19,7 @@
 #include "shell/menus.h"
 #include "shell/recent_files.h"
 #include "shell/window_services.h"
+#include "view/clipboard_state.h"
 
 namespace {
 
@@ -184,6 +185,8 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             if (!app.mdiClientWindow) ExitApplication(1);
             return 0;
         }
+        case WM_RENDERFORMAT:
+        case WM_RENDERALLFORMATS: HandleFrameClipboardMessage(message, wParam); return 0;
         case WM_SIZE:
             if (wParam == SIZE_MINIMIZED) break;
             LayoutFrame(window);
@@ -201,6 +204,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             LogPrintf(1, L"CloseApp");
             if (!QueryCloseAllDocuments()) return 0;
             if (message == WM_QUERYENDSESSION) break;
+            RenderClipboardFormats(0, 1);  // what was copied stays after exit
             SetBusyCursor(window, 18014);
             ShutdownApplication();
             SetBusyCursor(nullptr, 0);

@@ -11,6 +11,7 @@
 #include "docstruct/revision_commands.h"
 #include "layout/view_layout_least.h"
 #include "shell/language_file.h"
+#include "view/clipboard_text.h"
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
 #include "view/view_pending_least.h"
@@ -27,6 +28,7 @@ bool gOverwriteShown = false;
 // and change nothing (their rows still enable and disable as the table says).
 int NotBuilt(const CommandCall&) { return 0; }
 int Help(const CommandCall&) { return 1; }
+int Copy(const CommandCall& c) { return CopyOrCutSelection(c.view, c.argument); }
 int CharacterCode(const CommandCall& c) { return ToggleCharacterCode(c.view); }
 
 int ViewSelectAll(const CommandCall& c) { return SelectAll(c.view); }
@@ -85,7 +87,7 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5609, 0x20, 4, 0, NotBuilt),      R(5611, 0, 3, 0, NotBuilt),         R(5615, 0x10020, 2, 0, NotBuilt),
     R(5612, 0, 3, 0, NotBuilt),         R(5616, 0x1020, 28, 0, NotBuilt),   R(5613, 0xE20, 12, 0, NotBuilt),
     R(5621, 0xE20, 12, 4, NotBuilt),    R(5614, 0xD20, 12, 1, NotBuilt),    R(5618, 0xE20, 12, 2, NotBuilt),
-    R(5619, 0xD20, 12, 3, NotBuilt),    R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, NotBuilt),
+    R(5619, 0xD20, 12, 3, NotBuilt),    R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, Copy),
     R(5706, 0x660, 3, 0, ViewSelectAll), R(5709, 0x201, 2, 0, NotBuilt),    R(5707, 0x01, 8, 0, NotBuilt),
     R(5710, 0, 11, 0, NotBuilt),        R(5730, 0x20, 8, 1, FormField),     R(5731, 0x20, 8, 0, FormField),
     R(5925, 0x01, 11, 0, NotBuilt),     R(5926, 0x01, 11, 1, NotBuilt),     R(5927, 0x01, 11, 2, NotBuilt),

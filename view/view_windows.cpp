@@ -14,6 +14,7 @@
 #include "shell/key_table.h"
 #include "shell/view_document_close_least.h"
 #include "shell/window_services.h"
+#include "view/clipboard_state.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
@@ -78,6 +79,7 @@ int GetDocumentWindowCount() { return gDocumentWindows; }
 
 int wpInit(HINSTANCE instance) {
     LoadViewCursors(instance);
+    RegisterClipboardFormats();
     SetPageRelayoutHook(RelayoutForPaint);
     WNDCLASSW frame = {};
     frame.lpfnWndProc = ChildFrameWndProc;

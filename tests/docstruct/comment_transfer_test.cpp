@@ -23,7 +23,7 @@
 #include "tests/docstruct/table_test_support.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
-#include "view/internal_clipboard_least.h"
+#include "view/clipboard_state.h"
 
 namespace {
 
@@ -46,19 +46,19 @@ std::string Cells(const Comment& c) {
 struct ClipboardScope {
     ClipboardScope(Document* doc, int count, Comment* comments, InlineObject** frames, int authors, wchar_t** names,
                    Table* table = nullptr) {
-        InternalClipboard* c = GetInternalClipboard();
-        c->contentKind = table ? kClipboardTableCells : 0;
-        c->table = table;
-        c->source = doc;
+        ClipboardState* c = GetClipboardState();
+        c->kind = table ? kClipboardTableCells : 0;
+        c->data = table;
+        c->document = doc;
         c->commentCount = count;
         c->comments = comments;
-        c->frames = frames;
+        c->commentFrames = frames;
         c->authorCount = authors;
-        c->authors = names;
+        c->authorNames = names;
     }
     ~ClipboardScope() {
         ReleaseClipboardComments();
-        *GetInternalClipboard() = InternalClipboard{};
+        *GetClipboardState() = ClipboardState{};
     }
 };
 

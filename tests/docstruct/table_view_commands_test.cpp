@@ -36,7 +36,7 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/marks_fixtures.h"
-#include "view/internal_clipboard_least.h"
+#include "view/clipboard_state.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -433,12 +433,12 @@ TEST(TableViewCommands, CopyCutDeleteAndPasteCells) {
     TableFixture f;
     f.SelectCells(0, 0, 1, 1);
     EXPECT_EQ(CopyTableSelection(f.view, kCopyCells), 1);
-    InternalClipboard* clipboard = GetInternalClipboard();
-    ASSERT_EQ(clipboard->contentKind, kClipboardTableCells);
-    ASSERT_TRUE(clipboard->table);
-    EXPECT_EQ(clipboard->source, f.doc);
-    EXPECT_EQ(clipboard->table->rowCount, 2);
-    EXPECT_EQ(CellText(f.doc, clipboard->table, 1, 1), L"r1c1");
+    ClipboardState* clipboard = GetClipboardState();
+    ASSERT_EQ(clipboard->kind, kClipboardTableCells);
+    ASSERT_TRUE(ClipboardTable(clipboard));
+    EXPECT_EQ(clipboard->document, f.doc);
+    EXPECT_EQ(ClipboardTable(clipboard)->rowCount, 2);
+    EXPECT_EQ(CellText(f.doc, ClipboardTable(clipboard), 1, 1), L"r1c1");
     EXPECT_EQ(f.Cell(1, 1), L"r1c1");
     EXPECT_EQ(LastUndoEntry(f.doc), nullptr) << "copying is no edit";
 
@@ -453,7 +453,7 @@ TEST(TableViewCommands, CopyCutDeleteAndPasteCells) {
     Paragraph* pasted = ParagraphAtIndex(&f.doc->body, 3);
     Table* t = GetParagraphTable(f.doc, pasted);
     ASSERT_TRUE(t);
-    EXPECT_NE(t, clipboard->table);
+    EXPECT_NE(t, ClipboardTable(clipboard));
     EXPECT_EQ(t->rowCount, 2);
     EXPECT_EQ(CellText(f.doc, t, 1, 0), L"r1c0");
 
@@ -463,11 +463,11 @@ TEST(TableViewCommands, CopyCutDeleteAndPasteCells) {
     EXPECT_EQ(f.Cell(1, 1), L"");
     EXPECT_EQ(f.Cell(2, 2), L"");
     EXPECT_EQ(f.Cell(1, 0), L"r1c0");
-    EXPECT_EQ(CellText(f.doc, GetInternalClipboard()->table, 1, 1), L"r2c2");
+    EXPECT_EQ(CellText(f.doc, ClipboardTable(GetClipboardState()), 1, 1), L"r2c2");
     f.SelectCells(0, 0, 0, 0);
     f.RunUndoRedo([&] { EXPECT_EQ(CopyTableSelection(f.view, kDeleteCells), 1); });
     EXPECT_EQ(f.Cell(0, 0), L"");
-    EXPECT_EQ(CellText(f.doc, GetInternalClipboard()->table, 1, 1), L"r2c2") << "delete leaves the clipboard";
+    EXPECT_EQ(CellText(f.doc, ClipboardTable(GetClipboardState()), 1, 1), L"r2c2") << "delete leaves the clipboard";
 
     // Nothing to paste, or no table selected: 0.
     ReleaseClipboardData();
@@ -561,7 +561,7 @@ TEST(TableViewCommands, CellCommentsTravelWithTheCommands) {
 
     f.SelectCells(1, 1, 1, 2);
     ASSERT_EQ(CopyTableSelection(f.view, kCopyCells), 1);
-    EXPECT_EQ(GetInternalClipboard()->commentCount, 1);
+    EXPECT_EQ(GetClipboardState()->commentCount, 1);
     f.Place(2, 0);
     f.RunUndoRedo([&] { EXPECT_EQ(PasteTableFromClipboard(f.view), 1); });
     ASSERT_EQ(LiveComments(f.doc).size(), 3u);
@@ -578,7 +578,7 @@ TEST(TableViewCommands, CellCommentsTravelWithTheCommands) {
     f.SelectCells(1, 1, 1, 2);
     f.RunUndoRedo([&] { EXPECT_EQ(CopyTableSelection(f.view, kCutCells), 1); });
     EXPECT_EQ(LiveComments(f.doc).size(), 2u);
-    EXPECT_EQ(GetInternalClipboard()->commentCount, 1);
+    EXPECT_EQ(GetClipboardState()->commentCount, 1);
 
     // Splitting before row 3 moves the comment of row 3 to the new table.
     f.CaretInCell(3, 2);

@@ -5,6 +5,7 @@
 #include "shell/view_scroll_bars_least.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/test_paths.h"
+#include "view/clipboard_state.h"
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
 #include "view/view_windows.h"
@@ -15,6 +16,7 @@ constexpr wchar_t kFrameClass[] = L"qlvViewTestFrame";
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND client = App().mdiClientWindow;
+    if (HandleFrameClipboardMessage(message, wParam)) return 0;
     if (message == WM_SIZE && client) {
         MoveWindow(client, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;

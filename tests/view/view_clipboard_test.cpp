@@ -1,0 +1,390 @@
+// The clipboard through the real system clipboard under the test's frame
+// window: copying announces the formats, the text formats are made when
+// asked for (in this process, by a second process, after the document is
+// closed and after the window is gone), large text asks before it stays,
+// and what other programs put there is read safely.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs/message_box.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "shell/document_heaps.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/view/view_window_fixture.h"
+#include "view/clipboard_state.h"
+#include "view/clipboard_text.h"
+#include "view/view_cursor.h"
+#include "view/view_record.h"
+
+namespace {
+
+// The tests of this file run as parallel processes and share the one
+// clipboard: each holds this lock while it uses it.
+class ClipboardLock {
+public:
+    ClipboardLock() : mutex_(CreateMutexW(nullptr, FALSE, L"qlvViewClipboardTests")) {
+        if (mutex_) WaitForSingleObject(mutex_, 120000);
+    }
+    ~ClipboardLock() {
+        if (mutex_) {
+            ReleaseMutex(mutex_);
+            CloseHandle(mutex_);
+        }
+    }
+    ClipboardLock(const ClipboardLock&) = delete;
+    ClipboardLock& operator=(const ClipboardLock&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
+std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+// The format's data as another reader sees it: 0 bytes when absent.
+// Other test programs share the clipboard: a few tries to open it.
+bool OpenShared() {
+    for (int i = 0; i < 50; ++i) {
+        if (OpenClipboard(nullptr)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+std::vector<uint8_t> ReadFormat(UINT format) {
+    std::vector<uint8_t> out;
+    if (!OpenShared()) return out;
+    if (HANDLE h = GetClipboardData(format)) {
+        if (const void* p = GlobalLock(h)) {
+            const auto* b = static_cast<const uint8_t*>(p);
+            out.assign(b, b + GlobalSize(h));
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return out;
+}
+
+// The text up to its terminating 0 (the block may be rounded up).
+std::string AnsiText(const std::vector<uint8_t>& v) {
+    std::string s = Bytes(v);
+    const size_t z = s.find('\0');
+    return z == std::string::npos ? s + "<no 0>" : s.substr(0, z);
+}
+std::wstring WideText(const std::vector<uint8_t>& v) {
+    std::wstring s;
+    for (size_t i = 0; i + 1 < v.size(); i += 2) {
+        const wchar_t u = wchar_t(v[i] | (v[i + 1] << 8));
+        if (u == 0) return s;
+        s += u;
+    }
+    return s + L"<no 0>";
+}
+
+std::vector<UINT> Announced() {
+    std::vector<UINT> out;
+    if (!OpenShared()) return out;
+    for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f)) out.push_back(f);
+    CloseClipboard();
+    return out;
+}
+
+// "Hello, café €5" and a second paragraph with a character outside the
+// basic plane; the selection runs from "café" into the second paragraph.
+Document* SampleDocument(Paragraph** first, Paragraph** second) {
+    Document* doc = NewDocument(nullptr, 0);
+    *first = AppendTestParagraph(doc, &doc->body, Units(L"Hello, caf\u00e9 \u20ac5"));
+    *second = AppendTestParagraph(doc, &doc->body, Units(L"x\U0001F600y tail"));
+    return doc;
+}
+
+void SelectText(View* view, Paragraph* a, int offsetA, Paragraph* b, int offsetB) {
+    TextPosition from{a, uint16_t(offsetA), 0, 0}, to{b, uint16_t(offsetB), 0, 0};
+    SetViewCursorSimple(view, view->story, &to, &from);
+}
+
+const char kExpectedAnsi[] = "caf\xe9 \x80" "5\r\nx??y";
+const wchar_t kExpectedWide[] = L"caf\u00e9 \u20ac5\r\nx\U0001F600y";
+
+}  // namespace
+
+TEST(ViewClipboard, CopyAnnouncesFormatsAndRendersTextOnDemandAndAfterClose) {
+    ClipboardLock lock;
+    ASSERT_NE(ProgramClipboardFormat(), 0u);
+    Paragraph *first, *second;
+    Document* doc = SampleDocument(&first, &second);
+    {
+        ViewWindowFixture f(doc, 600, 400);
+        ASSERT_TRUE(f.view());
+        // An empty selection copies nothing and leaves the clipboard alone.
+        OpenShared();
+        EmptyClipboard();
+        CloseClipboard();
+        SelectText(f.view(), first, 3, first, 3);
+        EXPECT_EQ(CopyOrCutTextSelection(f.view(), kClipCopy), 1);
+        EXPECT_TRUE(Announced().empty());
+
+        SelectText(f.view(), first, 7, second, 4);
+        ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
+        // Announced in order, nothing rendered yet; the document formats
+        // wait for their writers.
+        const std::vector<UINT> formats = Announced();
+        ASSERT_GE(formats.size(), 3u);
+        EXPECT_EQ(formats[0], ProgramClipboardFormat());
+        EXPECT_EQ(formats[1], UINT(CF_TEXT));
+        EXPECT_EQ(formats[2], UINT(CF_UNICODETEXT));
+        EXPECT_FALSE(IsClipboardFormatAvailable(RtfClipboardFormat()));
+        EXPECT_FALSE(IsClipboardFormatAvailable(HtmlClipboardFormat()));
+        EXPECT_EQ(OwnsClipboardFormat(CF_TEXT), 1);
+
+        EXPECT_EQ(AnsiText(ReadFormat(CF_TEXT)), kExpectedAnsi);
+        EXPECT_EQ(WideText(ReadFormat(CF_UNICODETEXT)), kExpectedWide);
+        // The source is not changed by a copy.
+        EXPECT_EQ(first->length, 14);
+        EXPECT_EQ(GetClipboardState()->document, doc);
+    }
+    // The window freed the document: the clipboard moved into a private
+    // copy, and the frame rendered every format as it went.
+    EXPECT_EQ(GetClipboardState()->kind, kClipboardParagraphs);
+    EXPECT_EQ(GetClipboardState()->ownsDocument, 1);
+    EXPECT_EQ(AnsiText(ReadFormat(CF_TEXT)), kExpectedAnsi);
+    EXPECT_EQ(WideText(ReadFormat(CF_UNICODETEXT)), kExpectedWide);
+    ReleaseClipboardData();
+    EXPECT_EQ(AnsiText(ReadFormat(CF_TEXT)), kExpectedAnsi) << "the rendered data outlives the program's copy";
+}
+
+namespace {
+
+int gQuestions = 0;
+int gAnswer = IDNO;
+int CountQuestion(uint32_t textId) {
+    if (textId == uint32_t(kTextClipboardTooBig)) ++gQuestions;
+    return gAnswer;
+}
+
+}  // namespace
+
+// CF_TEXT data of 150000 bytes (its 0 counted) stays unasked; one byte
+// more asks, and No empties the clipboard.
+TEST(ViewClipboard, LargeTextAsksBeforeItStaysAfterExit) {
+    const struct {
+        int lastParagraph;
+        int answer;
+        int questions;
+        bool kept;
+    } cases[] = {
+        {49995, IDNO, 0, true},
+        {49996, IDNO, 1, false},
+        {49996, IDYES, 1, true},
+    };
+    ClipboardLock lock;
+    SetMessageHook(CountQuestion);
+    for (const auto& c : cases) {
+        Document* doc = NewDocument(nullptr, 0);
+        Paragraph* a = AppendTestParagraph(doc, &doc->body, std::vector<uint16_t>(50000, 'a'));
+        AppendTestParagraph(doc, &doc->body, std::vector<uint16_t>(50000, 'b'));
+        Paragraph* z = AppendTestParagraph(doc, &doc->body, std::vector<uint16_t>(size_t(c.lastParagraph), 'c'));
+        gQuestions = 0;
+        gAnswer = c.answer;
+        {
+            ViewWindowFixture f(doc, 300, 200);
+            SelectText(f.view(), a, 0, z, c.lastParagraph);
+            ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
+            RenderClipboardFormats(0, 1);
+            EXPECT_EQ(gQuestions, c.questions) << c.lastParagraph;
+            EXPECT_EQ(IsClipboardFormatAvailable(CF_TEXT) != 0, c.kept) << c.lastParagraph;
+            if (c.kept) {
+                EXPECT_EQ(AnsiText(ReadFormat(CF_TEXT)).size(), size_t(100004 + c.lastParagraph));
+            }
+        }
+        ReleaseClipboardData();
+    }
+    SetMessageHook(nullptr);
+}
+
+// The second process: a run of this test program that reads the formats
+// and writes what it got to the file named in QLV_CLIPBOARD_OUT.
+TEST(ViewClipboardReader, DISABLED_ReadsTheTextFormats) {
+    const char* out = std::getenv("QLV_CLIPBOARD_OUT");
+    ASSERT_TRUE(out);
+    std::string record = AnsiText(ReadFormat(CF_TEXT));
+    if (record == "<no 0>") {
+        const BOOL opened = OpenClipboard(nullptr);
+        SetLastError(0);
+        HANDLE h = opened ? GetClipboardData(CF_TEXT) : nullptr;
+        record += " open=" + std::to_string(opened) + " avail=" + std::to_string(IsClipboardFormatAvailable(CF_TEXT)) +
+                  " handle=" + std::to_string(h != nullptr) + " err=" + std::to_string(GetLastError()) +
+                  " owner=" + std::to_string(GetClipboardOwner() != nullptr);
+        if (opened) CloseClipboard();
+    }
+    const std::vector<uint8_t> wide = ReadFormat(CF_UNICODETEXT);
+    record += '|';
+    record += std::string(wide.begin(), wide.end());
+    FILE* f = std::fopen(out, "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(record.data(), 1, record.size(), f);
+    std::fclose(f);
+}
+
+namespace {
+
+// Runs the reader in a second process while this one answers the
+// rendering requests; what it read.
+std::string ReadInSecondProcess() {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    wchar_t folder[MAX_PATH], out[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"qcb", 0, out);
+    char outAnsi[MAX_PATH];
+    WideCharToMultiByte(CP_ACP, 0, out, -1, outAnsi, MAX_PATH, nullptr, nullptr);
+    SetEnvironmentVariableA("QLV_CLIPBOARD_OUT", outAnsi);
+    std::wstring command = std::wstring(L"\"") + exe +
+                           L"\" --gtest_also_run_disabled_tests --gtest_filter=ViewClipboardReader.*";
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    std::string got;
+    if (CreateProcessW(exe, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        // Pump while waiting: the reader's requests arrive as messages.
+        const DWORD until = GetTickCount() + 60000;
+        while (GetTickCount() < until) {
+            const DWORD r = MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 200, QS_ALLINPUT);
+            if (r == WAIT_OBJECT_0) break;
+            ViewWindowFixture::Pump();
+        }
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        HANDLE h = CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            char buf[4096];
+            DWORD n = 0;
+            while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n) got.append(buf, n);
+            CloseHandle(h);
+        }
+    }
+    DeleteFileW(out);
+    SetEnvironmentVariableA("QLV_CLIPBOARD_OUT", nullptr);
+    return got;
+}
+
+std::string WideBytes(const wchar_t* s) {
+    std::string out;
+    for (; *s; ++s) {
+        out += char(*s & 0xFF);
+        out += char(*s >> 8);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ViewClipboard, ASecondProcessGetsTheTextRenderedAcrossProcesses) {
+    ClipboardLock lock;
+    Paragraph *first, *second;
+    Document* doc = SampleDocument(&first, &second);
+    ViewWindowFixture f(doc, 600, 400);
+    SelectText(f.view(), first, 7, second, 4);
+    ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
+    const std::string got = ReadInSecondProcess();
+    const std::string wide = WideBytes(kExpectedWide);
+    EXPECT_EQ(got.substr(0, got.find('|')), kExpectedAnsi);
+    ASSERT_NE(got.find('|'), std::string::npos);
+    EXPECT_EQ(got.substr(got.find('|') + 1, wide.size() + 2), wide + std::string(2, '\0'));
+    ReleaseClipboardData();
+}
+
+// Fragment numbers of CF_HTML come from another program: whatever they
+// say, the fragment lies inside the data.
+TEST(ViewClipboard, HtmlFragmentStaysInsideTheData) {
+    const std::string page = "<html><body><!--StartFragment--><b>bold</b><!--EndFragment--></body></html>";
+    auto n = [](uint32_t v) {
+        char b[16];
+        snprintf(b, sizeof b, "%010u", v);
+        return std::string(b);
+    };
+    auto header = [](const std::string& start, const std::string& end) {
+        return "Version:1.0\r\nStartHTML:0000000000\r\nEndHTML:0000000000\r\nStartFragment:" + start +
+               "\r\nEndFragment:" + end + "\r\n";
+    };
+    const std::string plain = header("0000000000", "0000000000");
+    const uint32_t h = uint32_t(plain.size());
+    const uint32_t bold = h + uint32_t(page.find("<b>"));
+    const uint32_t boldEnd = h + uint32_t(page.find("<!--EndF"));
+    const struct {
+        const char* what;
+        std::string data;
+        uint32_t start, end;
+        int wrapped;
+    } cases[] = {
+        {"well formed", header(n(bold), n(boldEnd)) + page, bold, boldEnd, 1},
+        {"start inside a tag goes back to its <", header(n(bold + 2), n(boldEnd)) + page,
+         bold, boldEnd, 1},
+        {"end past the data", header(n(bold), "9999999999") + page, bold, h + uint32_t(page.size()), 1},
+        {"start past the data", header("4294967295", "4294967296") + page, h + uint32_t(page.size()),
+         h + uint32_t(page.size()), 1},
+        {"start after the end", header(n(boldEnd), n(bold)) + page, 0,
+         h + uint32_t(page.size()), 1},
+        {"no digits", header("x", "y") + page, 0, h + 2 + uint32_t(page.size()) - 20, 0},
+        {"no page", "StartFragment:5\r\nEndFragment:9\r\n", 0, 32, 0},
+        {"header cut off", "StartFragment:", 0, 14, 0},
+        {"empty", "", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto* d = reinterpret_cast<const uint8_t*>(c.data.data());
+        const HtmlFragment f = FindHtmlFragment(d, uint32_t(c.data.size()));
+        EXPECT_LE(f.start, f.end) << c.what;
+        EXPECT_LE(f.end, c.data.size()) << c.what;
+        EXPECT_EQ(f.wrapped, c.wrapped) << c.what;
+        if (std::string(c.what) != "no digits") {
+            EXPECT_EQ(f.start, c.start) << c.what;
+            EXPECT_EQ(f.end, c.end) << c.what;
+        } else {
+            EXPECT_EQ(f.start, 0u) << c.what;
+            EXPECT_EQ(f.end, c.data.size()) << c.what;
+        }
+    }
+}
+
+namespace {
+
+std::vector<std::wstring> ChainTexts(Paragraph* p) {
+    std::vector<std::wstring> out;
+    for (; p; p = p->next) out.emplace_back(p->text, p->text + p->length);
+    return out;
+}
+
+}  // namespace
+
+TEST(ViewClipboard, OutsideTextBecomesParagraphs) {
+    Document* doc = NewDocument(nullptr, 0);
+    const std::string longLine(70000, 'L');
+    const struct {
+        const char* what;
+        std::string bytes;
+        int unicode;
+        std::vector<std::wstring> paragraphs;
+    } cases[] = {
+        {"mixed line ends", "a\r\nb\rc\nd\r\r\ne", 0, {L"a", L"b", L"c\nd", L"", L"e"}},
+        {"NUL ends the text", std::string("ab\0cd", 5), 0, {L"ab"}},
+        {"escape units dropped", "a\x01\x02" "b\x04", 0, {L"ab"}},
+        {"code page 1252", "caf\xe9 \x80", 0, {L"caf\u00e9 \u20ac"}},
+        {"odd last byte of 16-bit text", std::string("a\0b\0c", 5), 1, {L"ab"}},
+        {"16-bit CR LF", std::string("a\0\r\0\n\0b\0", 8), 1, {L"a", L"b"}},
+        {"a line longer than a paragraph", longLine, 0,
+         {std::wstring(size_t(kMaxParagraphUnits), L'L'), std::wstring(70000 - size_t(kMaxParagraphUnits), L'L')}},
+    };
+    for (const auto& c : cases) {
+        Paragraph* chain =
+            ChainFromTextBytes(doc, reinterpret_cast<const uint8_t*>(c.bytes.data()), uint32_t(c.bytes.size()), c.unicode);
+        ASSERT_TRUE(chain) << c.what;
+        EXPECT_EQ(ChainTexts(chain), c.paragraphs) << c.what;
+        FreeParagraphChain(doc, chain);
+    }
+    FreeDocument(doc);
+}

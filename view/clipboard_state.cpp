@@ -1,0 +1,259 @@
+#include "view/clipboard_state.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/files_by_name.h"
+#include "base/memory.h"
+#include "base/paths.h"
+#include "dialogs/message_box.h"
+#include "docmodel/copy_between_documents.h"
+#include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/story.h"
+#include "docstruct/comments.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "graphics/clipboard_buffer.h"
+#include "rtf/text/plain_text_export.h"
+#include "shell/application_record.h"
+#include "shell/document_heaps.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+ClipboardState gClipboard;
+UINT gProgramFormat, gRtfFormat, gHtmlFormat, gOleFormat;
+
+constexpr uint32_t kTextQuestionTitle = 1011;
+constexpr int32_t kPlainTextAnsi = 7;
+constexpr int32_t kPlainTextUnicode = 9;
+
+// The writers of "Rich Text Format" and "HTML Format" are not built: until
+// they are, neither is announced, so no program is promised data it
+// cannot get.
+constexpr bool kDocumentFormatsWritten = false;
+
+HWND ClipboardWindow(HWND fallback) { return App().frameWindow ? App().frameWindow : fallback; }
+
+// Another program may hold the clipboard open for a moment: a few short
+// tries before giving up.
+bool OpenClipboardPatiently(HWND window) {
+    for (int i = 0; i < 25; ++i) {
+        if (OpenClipboardWindow(window)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+void FreeHeldData(int32_t kind, void* data, Document* doc) {
+    if (!doc || !data) return;
+    if (kind == kClipboardParagraphs) FreeParagraphChain(doc, static_cast<Paragraph*>(data));
+    else if (kind == kClipboardObject) FreeInlineObject(doc, static_cast<InlineObject*>(data));
+    else if (kind == kClipboardTableCells) FreeTable(static_cast<Table*>(data));
+}
+
+Paragraph* LastOf(Paragraph* p) {
+    while (p && p->next) p = p->next;
+    return p;
+}
+
+// A document without a window holding a copy of the clipboard's text: the
+// chain is put in front of the new body's empty paragraph and joined to it.
+Document* DocumentOfClipboardText() {
+    const ClipboardState& c = gClipboard;
+    Document* doc = NewDocument(nullptr, 0);
+    if (!doc) return nullptr;
+    Paragraph* chain = nullptr;
+    if (Paragraph* held = ClipboardChain(&c)) {
+        Paragraph* last = nullptr;
+        chain = CopyParagraphRange(doc, c.document, held, nullptr, &last, kCopyClearOutlineMark);
+    }
+    if (!chain) {
+        FreeDocument(doc);
+        return nullptr;
+    }
+    Paragraph* last = LastOf(chain);
+    SpliceNodeChain(&doc->body, nullptr, chain);
+    int offset = 0;
+    if (!MergeWithNextParagraph(doc, &doc->body, last, 0, &offset)) {
+        FreeDocument(doc);
+        return nullptr;
+    }
+    return doc;
+}
+
+// The text of the table cells as a document: not built until the table
+// paste into a window-less document is.
+bool CanRenderText() { return gClipboard.kind == kClipboardParagraphs && gClipboard.data && gClipboard.document; }
+
+// A buffer that is not handed to the clipboard.
+void DropClipboardBuffer(ClipboardBuffer* b) {
+    if (b->memory) {
+        GlobalUnlock(b->memory);
+        GlobalFree(b->memory);
+    }
+    FreeMem(b);
+}
+
+}  // namespace
+
+ClipboardState* GetClipboardState() { return &gClipboard; }
+
+void RegisterClipboardFormats() {
+    gProgramFormat = RegisterClipboardFormatName("QLVDOC");
+    gRtfFormat = RegisterClipboardFormatName("Rich Text Format");
+    gHtmlFormat = RegisterClipboardFormatName("HTML Format");
+    gOleFormat = RegisterClipboardFormatName("CLDOC-OLE");
+}
+
+UINT ProgramClipboardFormat() {
+    if (!gProgramFormat) RegisterClipboardFormats();
+    return gProgramFormat;
+}
+UINT RtfClipboardFormat() { return ProgramClipboardFormat() ? gRtfFormat : 0; }
+UINT HtmlClipboardFormat() { return ProgramClipboardFormat() ? gHtmlFormat : 0; }
+UINT OleClipboardFormat() { return ProgramClipboardFormat() ? gOleFormat : 0; }
+
+void FreeCommentCopies(Document* source, Comment* comments, int count, InlineObject** frames, wchar_t** authors,
+                       int authorCount) {
+    FreeCommentTable(comments, count);
+    for (int i = 0; frames && i < count; ++i) FreeInlineObject(source, frames[i]);
+    PoolFree(frames);
+    for (int i = 0; authors && i < authorCount; ++i) PoolFree(authors[i]);
+    PoolFree(authors);
+}
+
+void ReleaseClipboardComments() {
+    ClipboardState& c = gClipboard;
+    FreeCommentCopies(c.document, c.comments, c.commentCount, c.commentFrames, c.authorNames, c.authorCount);
+    c.comments = nullptr;
+    c.commentFrames = nullptr;
+    c.authorNames = nullptr;
+    c.commentCount = c.authorCount = 0;
+}
+
+void ReleaseClipboardData() {
+    ReleaseClipboardComments();
+    const ClipboardState held = gClipboard;
+    gClipboard = ClipboardState{};
+    FreeHeldData(held.kind, held.data, held.document);
+    if (held.ownsDocument && held.document) FreeDocument(held.document);
+}
+
+int DetachClipboardFromDocument() {
+    ClipboardState& c = gClipboard;
+    if (!c.document) return 1;
+    // The comment copies live in the source's pools and go with it.
+    ReleaseClipboardComments();
+    Document* own = NewDocument(nullptr, 0);
+    void* copy = nullptr;
+    if (own) {
+        if (c.kind == kClipboardParagraphs)
+            copy = CopyParagraphRange(own, c.document, static_cast<Paragraph*>(c.data), nullptr, nullptr, 0);
+        else if (c.kind == kClipboardTableCells)
+            copy = CopyTable(c.document, static_cast<Table*>(c.data), own, kTableOfObject, nullptr);
+    }
+    if (!copy) {
+        if (own) FreeDocument(own);
+        ReleaseClipboardData();
+        return 0;
+    }
+    const int32_t kind = c.kind;
+    ReleaseClipboardData();
+    gClipboard.kind = kind;
+    gClipboard.data = copy;
+    gClipboard.document = own;
+    gClipboard.ownsDocument = 1;
+    return 1;
+}
+
+void ReleaseClipboardOfDocument(const Document* doc) {
+    if (doc && gClipboard.document == doc && !gClipboard.ownsDocument) DetachClipboardFromDocument();
+}
+
+int AnnounceClipboardFormats(HWND window, UINT format) {
+    if (!OpenClipboardPatiently(ClipboardWindow(window))) return 0;
+    ClearClipboard();
+    SetClipboardDelayed(ProgramClipboardFormat());
+    // Text formats are promised only for content they can be made of.
+    if (format == CF_TEXT && !CanRenderText()) format = 0;
+    if (format) SetClipboardDelayed(format);
+    if (format == CF_TEXT) {
+        if (kDocumentFormatsWritten) {
+            SetClipboardDelayed(RtfClipboardFormat());
+            SetClipboardDelayed(HtmlClipboardFormat());
+        }
+        SetClipboardDelayed(CF_UNICODETEXT);
+    }
+    CloseClipboardWindow();
+    return 1;
+}
+
+int RenderClipboardText(UINT format) {
+    if (!CanRenderText()) return 0;
+    ClipboardBuffer* buffer = CreateClipboardBuffer(format);
+    if (!buffer) return 0;
+    wchar_t path[MAX_PATH];
+    Document* doc = DocumentOfClipboardText();
+    bool written = false;
+    if (doc && MakeTempFileName(L"qlv", path)) {
+        written = ExportPlainText(doc, path, format == CF_UNICODETEXT ? kPlainTextUnicode : kPlainTextAnsi, 1) == 1;
+        if (!written) RemoveFile(path);
+    }
+    if (doc) FreeDocument(doc);
+    FILE* file = written ? _wfopen(path, L"rb") : nullptr;
+    if (!file) {
+        if (written) RemoveFile(path);
+        DropClipboardBuffer(buffer);
+        return 0;
+    }
+    if (format == CF_UNICODETEXT) fseek(file, 2, SEEK_SET);  // the writer's byte-order mark
+    uint8_t block[1024];
+    size_t got;
+    while ((got = fread(block, 1, sizeof block, file)) > 0)
+        if (WriteClipboardBuffer(buffer, block, uint32_t(got)) != int32_t(got)) break;
+    PutClipboardByte(buffer, 0);
+    if (format == CF_UNICODETEXT) PutClipboardByte(buffer, 0);
+    fclose(file);
+    RemoveFile(path);
+    return PutClipboardBuffer(buffer) ? 1 : 0;
+}
+
+void RenderClipboardFormats(UINT format, int openClipboard) {
+    if (gClipboard.kind != kClipboardParagraphs && gClipboard.kind != kClipboardTableCells) return;
+    if (openClipboard && !OwnsClipboardFormat(ProgramClipboardFormat())) return;
+    if (openClipboard && !OpenClipboardPatiently(ClipboardWindow(nullptr))) return;
+    bool go = true;
+    if (format == 0 || format == CF_TEXT) {
+        RenderClipboardText(CF_TEXT);
+        if (format == 0 && openClipboard) {
+            // Large text stays after exit only when the user wants it.
+            uint32_t size = 0;
+            if (ClipboardBuffer* placed = GetClipboardBuffer(CF_TEXT)) {
+                size = GetClipboardBufferSize(placed);
+                PutClipboardBuffer(placed);  // a read buffer is only let go
+            }
+            if (size > kLargeClipboardText &&
+                ShowMessageBox(GetFocus(), kTextClipboardTooBig, kTextQuestionTitle, MB_YESNO | MB_ICONQUESTION) !=
+                    IDYES) {
+                ClearClipboard();
+                go = false;
+            }
+        }
+    }
+    if (go && (format == 0 || format == CF_UNICODETEXT)) RenderClipboardText(CF_UNICODETEXT);
+    if (openClipboard) CloseClipboardWindow();
+}
+
+bool HandleFrameClipboardMessage(UINT message, WPARAM wParam) {
+    if (message == WM_RENDERFORMAT) RenderClipboardFormats(UINT(wParam), 0);
+    else if (message == WM_RENDERALLFORMATS) RenderClipboardFormats(0, 1);
+    else return false;
+    return true;
+}
+
+int OwnsClipboardFormat(UINT format) {
+    HWND frame = App().frameWindow;
+    return frame && HasClipboardFormat(format) && GetClipboardOwnerWindow() == frame ? 1 : 0;
+}

@@ -1,0 +1,85 @@
+// The program's internal clipboard and the system clipboard formats it is
+// offered in. Copying only announces the formats on the frame window; the
+// data is made when another program asks for one (WM_RENDERFORMAT) and for
+// all of them when the program closes, so that the clipboard outlives it.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct Document;
+struct Table;
+struct Comment;
+struct InlineObject;
+struct Paragraph;
+
+// Kinds of content.
+constexpr int32_t kClipboardEmpty = 0;
+constexpr int32_t kClipboardParagraphs = 1;
+constexpr int32_t kClipboardObject = 2;
+constexpr int32_t kClipboardTableCells = 3;
+constexpr int32_t kClipboardDrawingPage = 5;
+
+// Texts.
+constexpr int kTextCopying = 16011;
+constexpr int kTextCutting = 16010;
+constexpr int kTextClipboardTooBig = 18054;
+
+// CF_TEXT data above this many bytes is kept at exit only when the user
+// says so.
+constexpr uint32_t kLargeClipboardText = 150000;
+
+struct ClipboardState {
+    int32_t kind;
+    void* data;              // the chain's first paragraph, the object, the table or the page
+    Document* document;      // whose heaps and format tables the data uses
+    int32_t ownsDocument;    // 1: a private copy freed with the data
+    int32_t commentCount;
+    Comment* comments;       // anchors relative to the copied content
+    InlineObject** commentFrames;  // copies of the comments' frames, one per comment
+    int32_t authorCount;
+    wchar_t** authorNames;   // comment authors index into these names
+};
+
+// The program's one internal clipboard.
+ClipboardState* GetClipboardState();
+inline Table* ClipboardTable(const ClipboardState* c) {
+    return c->kind == kClipboardTableCells ? static_cast<Table*>(c->data) : nullptr;
+}
+inline Paragraph* ClipboardChain(const ClipboardState* c) {
+    return c->kind == kClipboardParagraphs ? static_cast<Paragraph*>(c->data) : nullptr;
+}
+
+// The program's formats, registered once at start-up in this order.
+void RegisterClipboardFormats();
+UINT ProgramClipboardFormat();  // QLVDOC: the internal clipboard holds data
+UINT RtfClipboardFormat();
+UINT HtmlClipboardFormat();
+UINT OleClipboardFormat();
+
+// Frees the comment lists (they live in the clipboard document's pools).
+void ReleaseClipboardComments();
+// Frees comment copies made for the clipboard that it did not take.
+void FreeCommentCopies(Document* source, Comment* comments, int count, InlineObject** frames, wchar_t** authors,
+                       int authorCount);
+// Empties the clipboard and frees what it held.
+void ReleaseClipboardData();
+// Run before `doc` is freed: when it is the clipboard's document the held
+// data moves into a private document, so a later paste still has it.
+void ReleaseClipboardOfDocument(const Document* doc);
+int DetachClipboardFromDocument();
+
+// Opens the clipboard on the frame window (or `window` without one),
+// empties it and announces QLVDOC, then `format`; CF_TEXT brings the text
+// formats this program can render. 1, or 0 when the clipboard is busy.
+int AnnounceClipboardFormats(HWND window, UINT format);
+// Renders `format`, or every format for 0; with openClipboard the
+// clipboard is opened on the frame window first (the close of the main
+// window). Called by the frame window on WM_RENDERFORMAT.
+void RenderClipboardFormats(UINT format, int openClipboard);
+int RenderClipboardText(UINT format);
+// The frame window's clipboard messages (WM_RENDERFORMAT,
+// WM_RENDERALLFORMATS); true when the message was one of them.
+bool HandleFrameClipboardMessage(UINT message, WPARAM wParam);
+// 1 when the format is on the clipboard and the frame window owns it.
+int OwnsClipboardFormat(UINT format);

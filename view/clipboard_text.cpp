@@ -1,0 +1,245 @@
+#include "view/clipboard_text.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/code_pages.h"
+#include "base/memory_stream.h"
+#include "dialogs/message_box.h"
+#include "docmodel/copy_between_documents.h"
+#include "docmodel/cursor_editing.h"
+#include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/story.h"
+#include "docmodel/text_position.h"
+#include "docstruct/table_view_commands.h"
+#include "shell/application_record.h"
+#include "shell/busy_state.h"
+#include "view/clipboard_state.h"
+#include "view/view_cursor.h"
+#include "view/view_record.h"
+
+namespace {
+
+// A story record around a detached chain, so that the paragraph
+// operations can work on it; it is no body, so no comment moves.
+Story ScratchStory(Document* doc, Paragraph* first) {
+    Story s{};
+    s.first = first;
+    s.doc = doc;
+    s.kindFlags = kStoryFrame;
+    return s;
+}
+
+Paragraph* NewTextParagraph(Document* doc, const std::vector<uint16_t>& units) {
+    Paragraph* p = NewParagraph(doc, int(units.size()), 1);
+    if (!p) return nullptr;
+    if (!units.empty()) std::memcpy(p->text, units.data(), units.size() * 2);
+    p->text[units.size()] = 0;
+    p->next = p->prev = nullptr;
+    return p;
+}
+
+// Finds `needle` in data[from, to); the offset or -1.
+int64_t FindBytes(const uint8_t* data, uint32_t from, uint32_t to, const char* needle) {
+    const uint32_t n = uint32_t(std::strlen(needle));
+    for (uint32_t i = from; n && i + n <= to; ++i)
+        if (std::memcmp(data + i, needle, n) == 0) return i;
+    return -1;
+}
+
+// The decimal number after `key` in data[0, limit), read up to the line end.
+bool HeaderNumber(const uint8_t* data, uint32_t size, uint32_t limit, const char* key, uint32_t from,
+                  uint32_t* value) {
+    const int64_t at = FindBytes(data, from, limit, key);
+    if (at < 0) return false;
+    MemoryReader reader(data, int32_t(size));
+    reader.Seek(int32_t(at + int64_t(std::strlen(key))));
+    uint64_t v = 0;
+    uint8_t c = 0;
+    while (reader.ReadU8(&c) && c == ' ') {
+    }
+    bool digits = false;
+    do {
+        if (c < '0' || c > '9') break;
+        digits = true;
+        if (v < 0xFFFFFFFFull) v = v * 10 + (c - '0');
+    } while (reader.ReadU8(&c));
+    if (!digits) return false;
+    *value = v > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(v);
+    return true;
+}
+
+}  // namespace
+
+int ExtractRange(Story* story, TextPosition* start, TextPosition* end, int) {
+    Document* doc = story->doc;
+    Paragraph* last = nullptr;
+    Paragraph* copy = CopyParagraphRange(doc, doc, start->paragraph, end->paragraph, &last, kCopyClearOutlineMark);
+    if (!copy || !last) return 0;
+    Story scratch = ScratchStory(doc, copy);
+    TextPosition s{copy, start->offset, 0, 0};
+    TextPosition e{last, end->offset, 0, 0};
+    if (s.offset > s.paragraph->length) s.offset = s.paragraph->length;
+    if (e.offset > e.paragraph->length) e.offset = e.paragraph->length;
+    SkipFormatCodesForward(&s);
+    SkipFormatCodesForward(&e);
+    // Splitting the end first keeps the start's offset valid when both lie
+    // in one paragraph.
+    const bool same = s.paragraph == e.paragraph;
+    if (!SplitParagraph(doc, &scratch, &e, 0)) {
+        FreeParagraphChain(doc, scratch.first);
+        return 0;
+    }
+    if (same) s.paragraph = e.paragraph->prev;
+    if (!SplitParagraph(doc, &scratch, &s, 0)) {
+        FreeParagraphChain(doc, scratch.first);
+        return 0;
+    }
+    Paragraph* chain = nullptr;
+    if (s.paragraph != e.paragraph && UnlinkNodeChain(&scratch, s.paragraph, e.paragraph)) chain = s.paragraph;
+    FreeParagraphChain(doc, scratch.first);
+    // A single empty paragraph is nothing copied.
+    if (chain && !chain->next && chain->length == 0) {
+        FreeParagraphChain(doc, chain);
+        chain = nullptr;
+    }
+    start->paragraph = chain;
+    start->offset = 0;
+    return 1;
+}
+
+int CopyOrCutTextSelection(View* view, int mode) {
+    SetBusyCursor(view->window, mode == kClipCopy ? kTextCopying : kTextCutting);
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    int result = 1;
+    if (start.paragraph != end.paragraph || start.offset != end.offset) {
+        if (mode != kClipDelete) {
+            ReleaseClipboardData();
+            TextPosition from = start;
+            TextPosition to = end;
+            if (!ExtractRange(view->story, &from, &to, 0)) {
+                ShowErrorMessage(view->window, kTextCopyFailed);
+                result = 0;
+            } else if (!from.paragraph) {
+                ShowErrorMessage(view->window, kTextNothingCopied);
+                result = 0;
+            } else {
+                ClipboardState* c = GetClipboardState();
+                c->kind = kClipboardParagraphs;
+                c->data = from.paragraph;
+                c->document = view->doc;
+                c->ownsDocument = 0;
+                AnnounceClipboardFormats(App().frameWindow ? App().frameWindow : view->window, CF_TEXT);
+            }
+        }
+        // The text goes as a deletion does, with its own undo step.
+        if (result && mode != kClipCopy) result = DeleteCharacter(view, nullptr);
+    }
+    SetBusyCursor(nullptr, 0);
+    return result;
+}
+
+int CopyOrCutSelection(View* view, int mode) {
+    if (!view) return 0;
+    switch (view->cursorKind) {
+        case kCursorSelection: return CopyOrCutTextSelection(view, mode);
+        case kCursorCells: return CopyTableSelection(view, mode);
+        default: return 0;
+    }
+}
+
+HtmlFragment FindHtmlFragment(const uint8_t* data, uint32_t size) {
+    HtmlFragment f{0, size, 0, 0};
+    const int64_t html = FindBytes(data, 0, size, "<html");
+    if (html < 0) return f;
+    const uint32_t header = uint32_t(html);
+    uint32_t start = 0;
+    uint32_t end = size;
+    if (!HeaderNumber(data, size, header, "StartFragment:", 0, &start)) return f;
+    f.wrapped = 1;
+    const int64_t startKey = FindBytes(data, 0, header, "StartFragment:");
+    if (HeaderNumber(data, size, header, "EndFragment:", uint32_t(startKey), &end)) f.closed = 1;
+    if (start > size) start = size;
+    if (end > size) end = size;
+    if (start > end) {
+        start = 0;
+        end = size;
+    }
+    // The fragment begins at a tag: back to the nearest "<", or to just
+    // after the nearest ">", whichever comes first.
+    if (start < size && data[start] != '<') {
+        uint32_t i = start;
+        while (i > 0) {
+            --i;
+            if (data[i] == '<') {
+                start = i;
+                break;
+            }
+            if (data[i] == '>') {
+                start = i + 1;
+                break;
+            }
+        }
+    }
+    f.start = start;
+    f.end = end;
+    return f;
+}
+
+Paragraph* ChainFromTextBytes(Document* doc, const uint8_t* data, uint32_t size, int unicode) {
+    MemoryReader reader(data, int32_t(size > 0x7FFFFFFF ? 0x7FFFFFFF : size));
+    Paragraph* head = nullptr;
+    Paragraph* tail = nullptr;
+    std::vector<uint16_t> line;
+    bool failed = false;
+    auto flush = [&]() {
+        Paragraph* p = NewTextParagraph(doc, line);
+        line.clear();
+        if (!p) {
+            failed = true;
+            return;
+        }
+        p->prev = tail;
+        if (tail) tail->next = p;
+        else head = p;
+        tail = p;
+    };
+    auto next = [&](uint16_t* u) -> bool {
+        if (unicode) return reader.ReadU16(u) == 1;  // an odd last byte is no unit
+        uint8_t b = 0;
+        if (!reader.ReadU8(&b)) return false;
+        if (b < 0x80) {
+            *u = b;
+        } else {
+            const char c = char(b);
+            wchar_t w = 0;
+            *u = MultiByteToWide(uint32_t(CurrentCodePage), &c, 1, &w, 1) == 1 ? uint16_t(w) : uint16_t('?');
+        }
+        return true;
+    };
+    uint16_t u = 0;
+    bool pending = false;  // a unit read after CR to be taken again
+    while (!failed && (pending || next(&u))) {
+        pending = false;
+        if (u == 0) break;
+        if (u == '\r') {
+            flush();
+            if (next(&u)) pending = u != '\n';
+            continue;
+        }
+        if (u >= 1 && u <= 4) continue;  // they would be escapes
+        // A line longer than a paragraph holds goes on in a new one.
+        if (line.size() >= size_t(kMaxParagraphUnits)) flush();
+        line.push_back(u);
+    }
+    if (!failed) flush();
+    if (failed) {
+        FreeParagraphChain(doc, head);
+        return nullptr;
+    }
+    return head;
+}
