@@ -18,6 +18,7 @@
 #include "graphics/printer_devices.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
+#include "pictures/linked_pictures.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/document_heaps.h"
@@ -260,6 +261,8 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
     }
     if (App().frameWindow) UpdateWindow(App().frameWindow);
     if (owner) EnableWindow(owner, FALSE);
+    // Pictures loaded for the screen are loaded again at the printer's size.
+    FreePictureCache();
     gPrinting = doc;
     gCancelled = false;
     gProgress = CreateDialogById(App().instance, kind ? kFaxProgressTemplate : kPrintProgressTemplate, parent,

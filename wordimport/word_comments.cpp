@@ -16,6 +16,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/authors.h"
 #include "docstruct/comments.h"
+#include "docstruct/imported_comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "drawing/comment_frames_least.h"
@@ -43,58 +44,6 @@ int CurrentBodyParagraph(const WordImporter* im) {
 int32_t RoundToMinute(int32_t time) {
     const int32_t seconds = ToLocalTime(&time)->second;
     return seconds < 30 ? time - seconds : time + (60 - seconds);
-}
-
-std::vector<CommentCell> CellsBetween(Document* doc, const TextAnchor& start, const TextAnchor& end) {
-    std::vector<CommentCell> cells;
-    int i = 0;
-    Paragraph* para = nullptr;
-    for (Paragraph* p = doc->body.first; p && p->next; p = p->next, ++i)
-        if (i == end.paragraph) para = p;
-    const Table* table = para ? GetParagraphTable(doc, para) : nullptr;
-    if (!table) return cells;
-    const int firstRow = AnchorLowBits(start), lastRow = AnchorLowBits(end);
-    for (int row = firstRow; row <= lastRow && row < table->rowCount; ++row) {
-        const int count = table->rows[row].cellCount;
-        const int from = row == firstRow ? start.cell : 0;
-        const int to = row == lastRow ? end.cell : count - 1;
-        for (int c = from; c <= to && c < count; ++c) cells.push_back({c, row});
-    }
-    return cells;
-}
-
-int CharacterCountAt(Document* doc, int paragraph) {
-    int i = 0;
-    for (Paragraph* p = doc->body.first; p && p->next; p = p->next, ++i)
-        if (i == paragraph) return CharIndexFromUnits(p, p->length);
-    return 0;
-}
-
-// The comment's own text frame takes the place of the host item that the
-// layer gives a new comment frame; its index in the layer, or the deleted
-// mark.
-int32_t PlaceFrame(Document* doc, DrawingPage* layer, FrameObject* frame, const TextAnchor& end) {
-    const CommentFrameAnchor anchor{end.paragraph, 0xA000, 3, 2, doc->commentAreaWidth};
-    InlineObject* made = AddCommentFrame(layer, doc, &anchor);
-    if (!made) return kDeletedCommentFrame;
-    const int k = GetCommentFrameIndex(doc, made);
-    if (k < 0) {
-        made->flags |= kObjectHostItem | kObjectCommentFrame;
-        made->placementPage = -1;
-        return kDeletedCommentFrame;
-    }
-    const FrameObject* given = static_cast<const FrameObject*>(made);
-    frame->frameFlags = given->frameFlags;
-    frame->width = given->width;
-    frame->height = given->height;
-    frame->minHeight = given->minHeight;
-    frame->maxHeight = given->maxHeight;
-    frame->flags |= kObjectHostItem | kObjectCommentFrame;
-    frame->placementPage = -1;
-    layer->objects[k]->hostItem = frame;
-    FreeInlineObject(doc, made);
-    ShiftCommentFrameIndices(doc, k, 1);
-    return k;
 }
 
 // The first position of the character in [first, end) of the story kind,
@@ -195,7 +144,7 @@ int ImportComments(WordImporter* im) {
         std::vector<CommentCell> cells;
         const bool startInCell = IsCellAnchor(c.start), endInCell = IsCellAnchor(c.end);
         if (startInCell && endInCell) {
-            cells = CellsBetween(doc, c.start, c.end);
+            cells = CommentCellsBetween(doc, c.start, c.end);
             if (!cells.empty()) {
                 c.cells = cells.data();
                 c.cellCount = int32_t(cells.size());
@@ -204,7 +153,7 @@ int ImportComments(WordImporter* im) {
         } else if (startInCell) {
             c.start = MakeTextAnchor(c.start.paragraph, 0);
         } else if (endInCell) {
-            c.end = MakeTextAnchor(c.end.paragraph, CharacterCountAt(doc, c.end.paragraph));
+            c.end = MakeTextAnchor(c.end.paragraph, BodyParagraphCharacterCount(doc, c.end.paragraph));
         }
         // Author and initials.
         const uint16_t ibst = uint16_t(atrd[20] | atrd[21] << 8);
@@ -235,7 +184,7 @@ int ImportComments(WordImporter* im) {
                 im->subText = savedSubText;
             }
         }
-        c.frame = PlaceFrame(doc, layer, frame, c.end);
+        c.frame = PlaceImportedCommentFrame(doc, layer, frame, c.end);
         if (c.frame < 0) FreeInlineObject(doc, frame);
         if (AddComment(doc, &c) < 0 && c.frame >= 0) {
             InlineObject* placed = GetCommentFrame(doc, c.frame);

@@ -13,6 +13,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/authors.h"
 #include "docstruct/comments.h"
+#include "docstruct/imported_comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "drawing/comment_frames_least.h"
@@ -119,44 +120,11 @@ const TextAnchor* FindMark(const std::vector<RtfAnnotationMark>& marks, int32_t 
     return nullptr;
 }
 
-// The cells from the start cell to the end cell of the table, in reading order.
-std::vector<CommentCell> CellsBetween(Document* doc, const TextAnchor& start, const TextAnchor& end) {
-    std::vector<CommentCell> cells;
-    Paragraph* para = nullptr;
-    int i = 0;
-    for (Paragraph* p = doc->body.first; p && p->next; p = p->next, ++i)
-        if (i == end.paragraph) para = p;
-    const Table* table = para ? GetParagraphTable(doc, para) : nullptr;
-    if (!table) return cells;
-    const int firstRow = AnchorLowBits(start), lastRow = AnchorLowBits(end);
-    for (int row = firstRow; row <= lastRow && row < table->rowCount; ++row) {
-        const int count = table->rows[row].cellCount;
-        const int from = row == firstRow ? start.cell : 0;
-        const int to = row == lastRow ? end.cell : count - 1;
-        for (int c = from; c <= to && c < count; ++c) cells.push_back({c, row});
-    }
-    return cells;
-}
-
-int CharacterCountAt(Document* doc, int paragraph) {
-    int i = 0;
-    for (Paragraph* p = doc->body.first; p && p->next; p = p->next, ++i)
-        if (i == paragraph) return CharIndexFromUnits(p, p->length);
-    return 0;
-}
-
 // Puts the annotation's own text frame in place of the host item the
 // layer gave the new comment frame; its frame index, or the hidden mark.
 int32_t PlaceCommentFrame(Document* doc, DrawingPage* layer, RtfAnnotation& a, const TextAnchor& end) {
-    const CommentFrameAnchor anchor{end.paragraph, 0xA000, 3, 2, doc->commentAreaWidth};
-    InlineObject* made = AddCommentFrame(layer, doc, &anchor);
-    if (!made) return kDeletedCommentFrame;
-    const int k = GetCommentFrameIndex(doc, made);
-    if (k < 0 || !a.frame) {
-        made->flags |= kObjectHostItem | kObjectCommentFrame;
-        made->placementPage = -1;
-        return kDeletedCommentFrame;
-    }
+    const int32_t k = PlaceImportedCommentFrame(doc, layer, a.frame, end);
+    if (k == kDeletedCommentFrame) return k;
     FrameObject* frame = a.frame;
     a.frame = nullptr;
     // The frame's story began with an empty paragraph; the text follows it.
@@ -167,17 +135,6 @@ int32_t PlaceCommentFrame(Document* doc, DrawingPage* layer, RtfAnnotation& a, c
         story->first->prev = nullptr;
         FreeParagraph(doc, first);
     }
-    const FrameObject* given = static_cast<const FrameObject*>(made);
-    frame->frameFlags = given->frameFlags;
-    frame->width = given->width;
-    frame->height = given->height;
-    frame->minHeight = given->minHeight;
-    frame->maxHeight = given->maxHeight;
-    frame->flags |= kObjectHostItem | kObjectCommentFrame;
-    frame->placementPage = -1;
-    layer->objects[k]->hostItem = frame;
-    FreeInlineObject(doc, made);
-    ShiftCommentFrameIndices(doc, k, 1);
     return k;
 }
 
@@ -333,7 +290,7 @@ void FinishRtfAnnotations(RtfReader* r) {
         std::vector<CommentCell> cells;
         const bool startInCell = IsCellAnchor(c.start), endInCell = IsCellAnchor(c.end);
         if (startInCell && endInCell) {
-            cells = CellsBetween(doc, c.start, c.end);
+            cells = CommentCellsBetween(doc, c.start, c.end);
             if (!cells.empty()) {
                 c.cells = cells.data();
                 c.cellCount = int32_t(cells.size());
@@ -342,7 +299,7 @@ void FinishRtfAnnotations(RtfReader* r) {
         } else if (startInCell) {
             c.start = MakeTextAnchor(c.start.paragraph, 0);
         } else if (endInCell) {
-            c.end = MakeTextAnchor(c.end.paragraph, CharacterCountAt(doc, c.end.paragraph));
+            c.end = MakeTextAnchor(c.end.paragraph, BodyParagraphCharacterCount(doc, c.end.paragraph));
         }
         c.author = AddAuthor(doc, a.author);
         std::wcsncpy(c.initials, a.initials, kCommentInitialsUnits - 1);
