@@ -370,11 +370,11 @@ UINT_PTR CALLBACK FileDialogHookProc(HWND window, UINT message, WPARAM wParam, L
             UpdateDefaultExtension(window);
             return 0;
         case CDN_FOLDERCHANGE: {
-            wchar_t spec[kFileNameCapacity] = L"";
-            SendMessageW(GetParent(window), CDM_GETSPEC, kFileNameCapacity, reinterpret_cast<LPARAM>(spec));
-            if (spec[0] && spec[1] != L'.') return 0;
+            wchar_t typedName[kFileNameCapacity] = L"";
+            SendMessageW(GetParent(window), CDM_GETSPEC, kFileNameCapacity, reinterpret_cast<LPARAM>(typedName));
+            if (typedName[0] && typedName[1] != L'.') return 0;
             OPENFILENAMEW* record = reinterpret_cast<OPENFILENAMEW*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-            if (spec[0] && record) record->nFilterIndex = DWORD(FindFilterByPattern(record, spec));
+            if (typedName[0] && record) record->nFilterIndex = DWORD(FindFilterByPattern(record, typedName));
             UpdateDefaultExtension(window);
             return 0;
         }

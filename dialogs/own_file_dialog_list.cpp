@@ -66,12 +66,12 @@ void OwnFileDialog::FillFileList(int reset, HWND busyWindow, int onlyIfChanged) 
         if (busyWindow) SetBusyCursor(nullptr, 0);
         return;
     }
-    const wchar_t* spec = typedSpec[0] ? typedSpec : SelectedPatterns();
-    if (onlyIfChanged && lstrcmpiW(spec, lastSpec) == 0) {
+    const wchar_t* patterns = typedSpec[0] ? typedSpec : SelectedPatterns();
+    if (onlyIfChanged && lstrcmpiW(patterns, lastSpec) == 0) {
         if (busyWindow) SetBusyCursor(nullptr, 0);
         return;
     }
-    CopyText(lastSpec, kFileNameCapacity, spec);
+    CopyText(lastSpec, kFileNameCapacity, patterns);
     RealPathOfRow(row, currentFolder);
     wchar_t enter[kFileNameCapacity];
     FolderForEntering(currentFolder, enter);

@@ -235,10 +235,10 @@ int OwnFileDialog::ResolveName(const wchar_t* text, int extensionHandling) {
         CopyText(typedSpec, kFileNameCapacity, slash + 1);
         const int type = TypeForPattern(patterns, typeCount, typedSpec);
         if (type >= 0) SendDialogControlMessage(window, kOwnTypes, kCbSetCurrent, WPARAM(type), 0);
-        wchar_t spec[kFileNameCapacity];
-        CopyText(spec, kFileNameCapacity, typedSpec);
+        wchar_t patterns[kFileNameCapacity];
+        CopyText(patterns, kFileNameCapacity, typedSpec);
         SelectFolderPath(root, folder);
-        CopyText(typedSpec, kFileNameCapacity, spec);
+        CopyText(typedSpec, kFileNameCapacity, patterns);
         FillFileList(1, nullptr, 0);
         SetNameText(typedSpec);
         return kNameShown;

@@ -73,10 +73,10 @@ int DrawDialogColourListItem(HWND dialog, const ListDrawItem* d) {
                           GetStockBrush(16));
             if (!swatch && ParseCustomColourName(text, &colour)) swatch = true;
             if (swatch) {
-                BrushSpec spec = {};
-                spec.style = kBrushSolid;
-                spec.colour = colour;
-                if (BrushObject* brush = CreateBrushFromRecord(spec)) {
+                BrushSpec swatch = {};
+                swatch.style = kBrushSolid;
+                swatch.colour = colour;
+                if (BrushObject* brush = CreateBrushFromRecord(swatch)) {
                     const RECT fill = {d->rect.left + 3, d->rect.top + 2, d->rect.left + 17, d->rect.bottom - 2};
                     FillLogicalRect(dc, &fill, brush);
                     DestroyBrush(brush);

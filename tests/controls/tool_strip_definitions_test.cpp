@@ -309,7 +309,7 @@ TEST_F(StripDefinitions, UserStripFileCases) {
     };
     const struct {
         const char* name;
-        UserFileSpec spec;
+        UserFileSpec file;
         int slot;
         bool read;
         std::string items;
@@ -344,7 +344,7 @@ TEST_F(StripDefinitions, UserStripFileCases) {
          std::wstring(39, L'T')},
     };
     for (const auto& c : cases) {
-        std::vector<uint8_t> bytes = MakeUserFile(c.spec);
+        std::vector<uint8_t> bytes = MakeUserFile(c.file);
         wchar_t title[kStripTitleUnits];
         StripPtr strip(ParseUserStrip(bytes.data(), uint32_t(bytes.size()), c.slot, title));
         EXPECT_EQ(bool(strip), c.read) << c.name;

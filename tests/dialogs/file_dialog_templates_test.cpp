@@ -20,14 +20,14 @@ namespace {
 class Templates : public FileDialogTest {};
 
 std::string TemplateFile(int major, int minor, const std::wstring& description, uint16_t kind = 14) {
-    NativeFileSpec spec;
-    spec.kind = kind;
-    spec.major = uint16_t(major);
-    spec.minor = uint16_t(minor);
+    NativeFileSpec file;
+    file.kind = kind;
+    file.major = uint16_t(major);
+    file.minor = uint16_t(minor);
     const int version = major * 100 + minor;
-    spec.records.push_back({1, 0, std::string(6, '\0')});
-    spec.records.push_back({23, 0, NativeSummary({L"Title", L"Subject", L"Author", L"Keys", description}, version, false)});
-    return BuildNativeFile(spec);
+    file.records.push_back({1, 0, std::string(6, '\0')});
+    file.records.push_back({23, 0, NativeSummary({L"Title", L"Subject", L"Author", L"Keys", description}, version, false)});
+    return BuildNativeFile(file);
 }
 
 }  // namespace
