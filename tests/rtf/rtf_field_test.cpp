@@ -20,6 +20,7 @@
 #include "docstruct/field_record.h"
 #include "tests/rtf/rtf_test_support.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 
 namespace {
 
@@ -150,10 +151,10 @@ TEST_F(RtfFields, HyperlinksMarkTheirResultText) {
             continue;
         }
         ASSERT_EQ(d->hyperlinks.count, 2) << c.instruction;  // entry 0 stands for none
-        const HyperlinkEntry& e = d->hyperlinks.items[1];
-        EXPECT_EQ(std::wstring(e.target ? e.target : L""), c.address);
-        EXPECT_EQ(std::wstring(e.subAddress), c.location);
-        EXPECT_EQ(HyperlinkEntryKind(e), 5);
+        const HyperlinkTableEntry& e = d->hyperlinks.items[1];
+        EXPECT_EQ(std::wstring(e.address), c.address);
+        EXPECT_EQ(std::wstring(e.location), c.location);
+        EXPECT_EQ(e.kind, 5);
         EXPECT_EQ(FormatAtChar(d, p, 0).hyperlink, 0);
         EXPECT_EQ(FormatAtChar(d, p, 1).hyperlink, 1);  // the result text
         EXPECT_EQ(FormatAtChar(d, p, 5).hyperlink, 0);  // after the field
