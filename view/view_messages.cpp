@@ -31,6 +31,7 @@
 #include "view/view_status.h"
 #include "view/view_text_services.h"
 #include "view/view_windows.h"
+#include "view/ruler_horizontal.h"
 
 namespace {
 

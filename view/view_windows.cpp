@@ -22,6 +22,7 @@
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
+#include "view/ruler_vertical.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ int CreateDocumentViewWindow(HWND frameChild, Document* doc, const wchar_t* inne
     View* view = CreateView(inner, doc);
     if (!view) return 0;
     view->creating = 1;
-    view->horizontalRuler = CreateHorizontalRuler(frameChild, inner, view);
+    view->horizontalRuler = CreateRuler(frameChild, inner, view);
     view->verticalRuler = view->horizontalRuler ? CreateVerticalRuler(frameChild, inner, view) : nullptr;
     if (!view->horizontalRuler || !view->verticalRuler) {
         DestroyView(view);
