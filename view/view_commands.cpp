@@ -17,6 +17,7 @@
 #include "view/view_pending_least.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
+#include "view/ruler_horizontal.h"
 #include "view/view_text_services.h"
 
 namespace {
@@ -30,6 +31,8 @@ int NotBuilt(const CommandCall&) { return 0; }
 int Help(const CommandCall&) { return 1; }
 int Copy(const CommandCall& c) { return CopyOrCutSelection(c.view, c.argument); }
 int CharacterCode(const CommandCall& c) { return ToggleCharacterCode(c.view); }
+int HorizontalRuler(const CommandCall&) { return ToggleHorizontalRulerOption(); }
+int VerticalRuler(const CommandCall&) { return ToggleVerticalRulerOption(); }
 
 int ViewSelectAll(const CommandCall& c) { return SelectAll(c.view); }
 int Overwrite(const CommandCall& c) { return ToggleOverwriteIndicator(c.view, c.argument); }
@@ -94,8 +97,8 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5928, 0x01, 11, 3, NotBuilt),     R(5805, 0x20, 24, 1200, Zoom100),   R(5806, 0x1620, 8, 1, WholePage),
     R(5807, 0x1820, 8, 1, PageWidth),   R(5811, 0x20, 3, 0, NotBuilt),      R(5812, 0x20, 3, 0, NotBuilt),
     R(5827, 0, 8, 1, NotBuilt),         R(5828, 0, 8, 0, NotBuilt),         R(5826, 0x3A00, 3, 0, NotBuilt),
-    R(5816, 0x20, 3, 0, OptionB800),    R(5825, 0x20, 3, 0, OptionB80),     R(5813, 0x20, 3, 0, NotBuilt),
-    R(5819, 0x20, 3, 0, NotBuilt),      R(5800, 0x20020, 11, 0, NotBuilt),  R(5801, 0x20000, 11, 1, NotBuilt),
+    R(5816, 0x20, 3, 0, OptionB800),    R(5825, 0x20, 3, 0, OptionB80),     R(5813, 0x20, 3, 0, HorizontalRuler),
+    R(5819, 0x20, 3, 0, VerticalRuler),      R(5800, 0x20020, 11, 0, NotBuilt),  R(5801, 0x20000, 11, 1, NotBuilt),
     R(5802, 0x20000, 11, 2, NotBuilt),  R(5803, 0x20000, 11, 3, NotBuilt),  R(5818, 0x24500, 3, 0, NotBuilt),
     R(6208, 0x20, 4, 0, NotBuilt),      R(6212, 0x20, 29, 0, RefreshNow),   R(6235, 0x103D00, 3, 0, CommentInsert),
     R(6237, 0x103800, 3, 0, CommentDelete), R(6236, 0x103E00, 3, 0, CommentEdit), R(6239, 0x103700, 11, 0, CommentGoTo),
