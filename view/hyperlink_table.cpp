@@ -20,6 +20,7 @@
 #include "shell/document_open.h"
 #include "shell/view_document_close_least.h"
 #include "view/view_cursor.h"
+#include "view/view_record.h"
 
 void SetLinkField(wchar_t* field, int units, const wchar_t* text) {
     std::memset(field, 0, size_t(units) * sizeof(wchar_t));
@@ -176,7 +177,7 @@ int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry)
         GetExtension(path, extension);
         const int type = CompareWideStrings(extension, L".qld", 0) == 0 || CompareWideStrings(extension, L"qld", 0) == 0
                              ? 1 : 0;
-        if (view && (view->viewOptions & kViewOptionLinksInNewWindow)) {
+        if (GetViewOptionWordA() & kViewOptionLinksInNewWindow) {
             opened = OpenDocumentWindow(path);
             if (!opened) return 0;
             target = ViewOfWindow(opened);

@@ -66,5 +66,5 @@ int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry)
 void InitHyperlinkFieldMarks(HyperlinkTableEntry* entry);
 void MarkEqualHyperlinkFields(const HyperlinkTableEntry* entry, HyperlinkTableEntry* other);
 
-// The view option bit that opens followed links in a new window.
-constexpr uint32_t kViewOptionLinksInNewWindow = 4;
+// The bit of view option word A that opens followed links in a new window.
+constexpr uint32_t kViewOptionLinksInNewWindow = 0x02;
