@@ -14,6 +14,7 @@
 #include "shell/document_open.h"
 #include "view/string_list_undo.h"
 #include "view/view_cursor.h"
+#include "view/frame_chain.h"
 
 namespace {
 
@@ -259,6 +260,7 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoParagraphMove: ok = ApplyParagraphMoveUndo(view, record, state); break;
         case kUndoParagraphFormats: ok = ApplyParagraphsUndo(view, record, state); break;
         case kUndoObjectParagraph: ok = ApplyObjectParagraphUndo(view, record, state); break;
+        case kUndoFrameChain: ok = ApplyFrameChainUndo(view, record, state); break;
         case kUndoStringList: ok = ApplyStringListUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
         case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
@@ -289,6 +291,7 @@ int FreeUndoRecord(UndoRecord* record) {
         case kUndoParagraphMove: FreeParagraphMoveUndo(record); break;
         case kUndoParagraphFormats: FreeParagraphsUndo(record); break;
         case kUndoObjectParagraph: FreeObjectParagraphUndo(record); break;
+        case kUndoFrameChain: FreeFrameChainUndo(record); break;
         case kUndoStringList: FreeStringListUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;
         case kUndoDrawing: FreeDrawingUndo(record); break;
