@@ -15,6 +15,7 @@
 #include "view/string_list_undo.h"
 #include "view/view_cursor.h"
 #include "view/frame_chain.h"
+#include "view/header_footer_frame.h"
 
 namespace {
 
@@ -261,6 +262,7 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoParagraphFormats: ok = ApplyParagraphsUndo(view, record, state); break;
         case kUndoObjectParagraph: ok = ApplyObjectParagraphUndo(view, record, state); break;
         case kUndoFrameChain: ok = ApplyFrameChainUndo(view, record, state); break;
+        case kUndoHeaderFooterFrames: ok = ApplyHeaderFooterFramesUndo(view, record, state); break;
         case kUndoStringList: ok = ApplyStringListUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
         case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
@@ -292,6 +294,7 @@ int FreeUndoRecord(UndoRecord* record) {
         case kUndoParagraphFormats: FreeParagraphsUndo(record); break;
         case kUndoObjectParagraph: FreeObjectParagraphUndo(record); break;
         case kUndoFrameChain: FreeFrameChainUndo(record); break;
+        case kUndoHeaderFooterFrames: FreeHeaderFooterUndoData(record); break;
         case kUndoStringList: FreeStringListUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;
         case kUndoDrawing: FreeDrawingUndo(record); break;
