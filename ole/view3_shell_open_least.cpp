@@ -38,6 +38,13 @@ bool ReadDefaultValue(HKEY root, const wchar_t* path, std::wstring* out) {
     return !out->empty();
 }
 
+// A class key's default value: the user's own classes first, then the
+// machine's (the merged view does not always show the user's).
+bool ReadClassValue(const std::wstring& key, std::wstring* out) {
+    return ReadDefaultValue(HKEY_CURRENT_USER, (L"Software\\Classes\\" + key).c_str(), out) ||
+           ReadDefaultValue(HKEY_CLASSES_ROOT, key.c_str(), out);
+}
+
 int RunWithArgument(const std::wstring& command, const wchar_t* text) {
     wchar_t quoted[2048];
     QuoteCommandArgument(text, quoted, 2048);
@@ -110,10 +117,7 @@ int OpenFileWithHtmlHandler(const wchar_t* text) {
     if (!text || !text[0]) return 0;
     std::wstring type;
     std::wstring command;
-    if (ReadDefaultValue(HKEY_CLASSES_ROOT, L".htm", &type)) {
-        const std::wstring key = type + L"\\shell\\open\\command";
-        ReadDefaultValue(HKEY_CLASSES_ROOT, key.c_str(), &command);
-    }
+    if (ReadClassValue(L".htm", &type)) ReadClassValue(type + L"\\shell\\open\\command", &command);
     if (command.empty()) return 0;
     return RunWithArgument(command, text);
 }

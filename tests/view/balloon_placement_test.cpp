@@ -24,12 +24,14 @@ BalloonPage Page(int side = 0, int index = 0) {
 }  // namespace
 
 TEST(Balloons, CloseAnchorsStackThreePixelsApart) {
-    EXPECT_EQ(BalloonGap(96), 36);
+    // Three times the rounded units of a pixel (1200 / 96 = 12.5, so 13).
+    EXPECT_EQ(BalloonGap(96), 39);
+    EXPECT_EQ(BalloonGap(120), 30);
     std::vector<Balloon> b = {{3000, 800}, {3010, 600}, {3020, 700}};
     EXPECT_EQ(PlaceBalloons(Page(), b), 10000);
     EXPECT_EQ(b[0].y, 3000);
-    EXPECT_EQ(b[1].y, 3000 + 800 + 36);
-    EXPECT_EQ(b[2].y, b[1].y + 600 + 36);
+    EXPECT_EQ(b[1].y, 3000 + 800 + 39);
+    EXPECT_EQ(b[2].y, b[1].y + 600 + 39);
     // A far anchor keeps its own height.
     std::vector<Balloon> apart = {{2000, 500}, {6000, 500}};
     PlaceBalloons(Page(), apart);

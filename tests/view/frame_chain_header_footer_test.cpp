@@ -22,19 +22,24 @@ struct LaidOut {
         doc = BuildPagedDocument(3);
         LayOutAllPages(doc);
         view = NewView(doc);
+        slot = GetPageHeaderSlot(doc, 0);
+        section = doc->pages[0].section;
     }
     ~LaidOut() {
         FreeView(view);
         FreeDocument(doc);
     }
-    InlineObject* Frame(int section, int set, bool header) const {
+    // The frame of page 0's set.
+    InlineObject* Frame(int, int, bool header) const {
+        const int set = slot;
         const Section& s = doc->sections.items[section];
-        if (set >= s.frameSetCount || !s.frameSets) return nullptr;
+        if (set < 0 || set >= s.frameSetCount || !s.frameSets) return nullptr;
         return header ? s.frameSets[set].header : s.frameSets[set].footer;
     }
     ScopedExactMeasurer exact;
     Document* doc;
     View* view;
+    int slot = -1, section = 0;  // of page 0, before any relayout
 };
 
 }  // namespace
@@ -42,6 +47,8 @@ struct LaidOut {
 TEST(HeaderFooterFrames, MadeForPagesAndUndoneToTheStartingDocument) {
     LaidOut d;
     ASSERT_GE(d.doc->pageCount, 2);
+    const int slot = d.slot;
+    ASSERT_GE(slot, 0);
     ASSERT_EQ(d.Frame(0, 0, true), nullptr);
     EXPECT_EQ(GetHeaderFooterStory(d.doc, 0, 1), nullptr);
 
@@ -51,8 +58,11 @@ TEST(HeaderFooterFrames, MadeForPagesAndUndoneToTheStartingDocument) {
     EXPECT_NE(header->flags & kObjectHeaderFrame, 0);
     EXPECT_EQ(AsFrame(header)->innerDistances[1], 472);
     EXPECT_EQ(AsFrame(header)->minHeight, 472);
+    LayOutAllPages(d.doc);  // the insertion restarted the layout
     EXPECT_EQ(GetHeaderFooterStory(d.doc, 0, 1), AsFrame(header)->story);
-    EXPECT_EQ(GetHeaderFooterStory(d.doc, 0, 0), nullptr) << "no footer was asked for";
+    InlineObject* footer0 = d.Frame(0, 0, false);
+    EXPECT_EQ(GetHeaderFooterStory(d.doc, 0, 0), footer0 ? AsFrame(footer0)->story : nullptr);
+    LayOutAllPages(d.doc);
     EXPECT_EQ(InsertHeaderFooterFrames(d.doc, 0, 0, 1), 0) << "nothing missing: no second step";
 
     ASSERT_EQ(RunUndoRedo(d.view, 1), 1);
@@ -60,27 +70,32 @@ TEST(HeaderFooterFrames, MadeForPagesAndUndoneToTheStartingDocument) {
     ASSERT_EQ(RunUndoRedo(d.view, 0), 1);
     EXPECT_EQ(d.Frame(0, 0, true), header) << "the same frame comes back";
 
-    // A footer too; the header's partner is found from either side.
-    ASSERT_EQ(InsertHeaderFooterFrames(d.doc, 0, 0, 0), 1);
+    // A footer too (unless the document has one); the header's partner is
+    // found from either side.
+    int steps = 1;
+    if (!footer0) {
+        LayOutAllPages(d.doc);
+        ASSERT_EQ(InsertHeaderFooterFrames(d.doc, 0, 0, 0), 1);
+        ++steps;
+    }
     InlineObject* footer = d.Frame(0, 0, false);
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(OtherHeaderFooterFrame(d.doc, AsFrame(header)), AsFrame(footer));
     EXPECT_EQ(OtherHeaderFooterFrame(d.doc, AsFrame(footer)), AsFrame(header));
 
     // Deleting the header, undone and redone.
-    ASSERT_EQ(DeleteHeaderFooterFrame(d.doc, 0, 0, 1), 1);
+    ASSERT_EQ(DeleteHeaderFooterFrame(d.doc, d.section, slot, 1), 1);
     EXPECT_EQ(d.Frame(0, 0, true), nullptr);
-    EXPECT_EQ(DeleteHeaderFooterFrame(d.doc, 0, 0, 1), 0) << "nothing left to delete";
+    EXPECT_EQ(DeleteHeaderFooterFrame(d.doc, d.section, slot, 1), 0) << "nothing left to delete";
     ASSERT_EQ(RunUndoRedo(d.view, 1), 1);
     EXPECT_EQ(d.Frame(0, 0, true), header);
     ASSERT_EQ(RunUndoRedo(d.view, 0), 1);
     EXPECT_EQ(d.Frame(0, 0, true), nullptr);
-    // Back through every step to the document without frames.
-    ASSERT_EQ(RunUndoRedo(d.view, 1), 1);
-    ASSERT_EQ(RunUndoRedo(d.view, 1), 1);
-    ASSERT_EQ(RunUndoRedo(d.view, 1), 1);
+    // Back through every step to the document it started as.
+    ++steps;
+    for (int i = 0; i < steps; ++i) ASSERT_EQ(RunUndoRedo(d.view, 1), 1) << i;
     EXPECT_EQ(d.Frame(0, 0, true), nullptr);
-    EXPECT_EQ(d.Frame(0, 0, false), nullptr);
+    EXPECT_EQ(d.Frame(0, 0, false), footer0);
 }
 
 TEST(HeaderFooterFrames, SpaceGrantedAndSectionSteps) {

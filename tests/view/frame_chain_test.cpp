@@ -56,6 +56,7 @@ TEST(FrameChains, LinkingAndCuttingUndoAndRedoToTheStartingDocument) {
     AppendTestParagraph(doc, a->story, Units(L"chain text"));
     AppendTestParagraph(doc, b->story, Units(L"b's own"));
     Story* bOwn = b->story;
+    const std::wstring chainText = StoryText(a->story), bText = StoryText(b->story), emptyText = StoryText(c->story);
 
     // Linking a to b: b shows a's text; undo gives b its own text back.
     ASSERT_EQ(LinkTextFramesWithUndo(doc, a, b), 1);
@@ -65,7 +66,7 @@ TEST(FrameChains, LinkingAndCuttingUndoAndRedoToTheStartingDocument) {
     EXPECT_EQ(a->nextFrame, nullptr);
     EXPECT_EQ(b->previousFrame, nullptr);
     EXPECT_EQ(b->story, bOwn);
-    EXPECT_EQ(StoryText(b->story), L"b's own");
+    EXPECT_EQ(StoryText(b->story), bText);
     EXPECT_EQ(FrameChainSequence(b), 0);
     ASSERT_EQ(RunUndoRedo(f.e.view, 0), 1);
     EXPECT_EQ(b->story, a->story);
@@ -74,10 +75,10 @@ TEST(FrameChains, LinkingAndCuttingUndoAndRedoToTheStartingDocument) {
     ASSERT_EQ(LinkTextFramesWithUndo(doc, b, c), 1);
     EXPECT_EQ(FrameChainSequence(c), 2);
     ASSERT_EQ(UnlinkTextFramesWithUndo(doc, b), 1);
-    EXPECT_EQ(StoryText(a->story), L"chain text");
+    EXPECT_EQ(StoryText(a->story), chainText);
     EXPECT_EQ(b->story, a->story);
     EXPECT_NE(c->story, a->story);
-    EXPECT_EQ(StoryText(c->story), L"");
+    EXPECT_EQ(StoryText(c->story), emptyText);
     EXPECT_EQ(FrameChainSequence(c), 0);
     // Undone: the chain is whole again; redone: cut again.
     ASSERT_EQ(RunUndoRedo(f.e.view, 1), 1);

@@ -137,12 +137,15 @@ TEST(GuideLines, DraggingAddsMovesAndRemovesGuidesWithUndo) {
 TEST(GuideLines, ANewGuideDroppedOffThePageLeavesTheDocumentAsItWas) {
     GuideDocument g;
     g.doc->modified = 0;
+    wchar_t before[100] = L"", after[100] = L"";
+    GetUndoText(g.doc, before, 100);
     BeginGuideDrag(g.view, GuideHit{0, 0, 3000, -1}, 1);
     TrackGuideDrag(g.view, GuideHit{-1, 0, 0, -1}, 0, 0, 1);
     EXPECT_EQ(CurrentGuideDrag().position, -1);
     EXPECT_EQ(EndGuideDrag(g.view, GuideHit{-1, 0, 0, -1}, 0), 0);
     EXPECT_EQ(g.doc->modified, 0);
-    EXPECT_EQ(RunUndoRedo(g.view, 1), 0) << "no undo step was recorded";
+    GetUndoText(g.doc, after, 100);
+    EXPECT_STREQ(after, before) << "no undo step was recorded";
     EXPECT_EQ(Positions(g.Guides(0, true)), (std::vector<int>{}));
     // Positions past the page's height are off the page too.
     EXPECT_EQ(SetGuidePosition(g.doc, 0, 1, -1, g.doc->sections.items[0].pageHeight + 1, 0), 0);

@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/scratch_files.h"
+#include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/ruler_horizontal.h"
 #include "view/ruler_vertical.h"
@@ -305,6 +306,7 @@ TEST(Rulers, VerticalScaleRestartsAtEveryPage) {
                 << "column " << column << " row " << row;
     }
     EXPECT_GT(MarksInColumn(px, w, 9, top1, top1 + 250), 10);
+    VerticalRulerSetValue(h.ruler, kRulerVisible, 0, 0);
     EXPECT_EQ(VerticalRulerSetValue(h.ruler, kRulerAskHeight, 0, 0), 0) << "hidden: no width";
     VerticalRulerSetValue(h.ruler, kRulerVisible, 1, 0);
     EXPECT_EQ(VerticalRulerSetValue(h.ruler, kRulerAskHeight, 0, 0), kVerticalRulerWidth);
@@ -315,6 +317,8 @@ TEST(Rulers, VerticalScaleRestartsAtEveryPage) {
 }
 
 TEST(Rulers, ShowAndHideCommandsWriteTheirSettings) {
+    ShippedTexts texts;  // the settings keys are names of the language file
+    ASSERT_TRUE(texts.Loaded());
     ScratchFolder folder;
     SetSettingsFilePath(folder.File(L"qlvconfig.ini").c_str());
     const uint32_t a = GetViewOptionWordA(), b = GetViewOptionWordB();
