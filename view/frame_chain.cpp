@@ -123,8 +123,9 @@ int UnlinkTextFramesWithUndo(Document* doc, FrameObject* frame) {
 int ApplyFrameChainUndo(View*, UndoRecord* record, int state) {
     auto* r = reinterpret_cast<FrameChainUndo*>(record);
     Document* doc = record->doc;
-    if (r->linked) UnlinkTextFrames(doc, r->frame, r, 1);
-    else LinkTextFrames(doc, r->frame, r->next, r, 1);
+    const int done = r->linked ? UnlinkTextFrames(doc, r->frame, r, 1) : LinkTextFrames(doc, r->frame, r->next, r, 1);
+    // A step that cannot be reversed stays where it is.
+    if (!done) return 0;
     return RefileUndoRecord(record, state);
 }
 
