@@ -7,6 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
+#include "view/docmodel_least.h"
 #include "rtf/reader/rtf_reader.h"
 
 namespace {
@@ -74,8 +75,33 @@ int HandleRtfSectionWord(RtfReader* r) {
         r->sectionPageNumberStart = 0;
         r->pageNumberFormat = 0;
         r->sectionFlags |= 0x8;
+        ResetRtfColumns(r);
         break;
-    default: break;  // columns, gutters and page numbering are not kept yet
+    case 129:  // cols
+        r->columnCount = int16_t(n < 1 ? 1 : n > kPageColumnsMax ? kPageColumnsMax : n);
+        r->columnsChanged = 1;
+        break;
+    case 131:  // colsx
+        r->columnSpacing = Clamp16(Abs(Conv(r)));
+        r->columnsChanged = 1;
+        break;
+    case 127:  // colno
+        r->columnNumber = int16_t(n);
+        r->columnsUneven = 1;
+        break;
+    case 133:  // colw
+        if (r->columnNumber >= 1 && r->columnNumber <= 15) r->columnWidths[r->columnNumber] = Clamp16(Abs(Conv(r)));
+        r->columnsChanged = 1;
+        break;
+    case 130:  // colsr
+        if (r->columnNumber >= 1 && r->columnNumber <= 15) r->columnSpaces[r->columnNumber] = Clamp16(Abs(Conv(r)));
+        r->columnsChanged = 1;
+        break;
+    case 355:  // linebetcol
+        r->columnLine = 1;
+        r->columnsChanged = 1;
+        break;
+    default: break;  // gutters are not kept
     }
     return 0;
 }
@@ -310,11 +336,6 @@ int HandleRtfBookmarkWord(RtfReader* r) {
 
 int HandleRtfIndexEntryWord(RtfReader* r) { return SetRtfDestination(r, kDestIgnored); }
 int HandleRtfDestination55Word(RtfReader* r) { return SetRtfDestination(r, kDestIgnored); }
-
-int HandleRtfFramePositionWord(RtfReader*) {
-    // Positioned paragraphs stay in the text flow until frames are built.
-    return 0;
-}
 
 int HandleRtfHeaderFooterWord(RtfReader* r) {
     const int index = r->keywordIndex;

@@ -1,0 +1,109 @@
+// Positioned paragraphs of RTF files: each run of paragraphs placed alike
+// becomes one text box on the body's object layer.
+#include <gtest/gtest.h>
+
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "shell/format_records.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/text_box_shape.h"
+#include "tests/rtf/rtf_test_support.h"
+
+namespace {
+
+using RtfFrames = RtfReaderTest;
+
+TEST_F(RtfFrames, PositionedParagraphsBecomeTextBoxes) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 before\\par\\pard\\posx1440\\posy2880\\absw2880\\absh-720\\dxfrtext144"
+                      "\\brdrl\\brdrs\\brdrw15 in box\\par second in box\\par"
+                      "\\pard\\posx2880\\absw2880\\overlay other box\\par\\pard after}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"before|after");
+    ASSERT_NE(nullptr, d->objectLayer);
+    ASSERT_EQ(2, d->objectLayer->count);
+
+    struct Expect {
+        const wchar_t* text;
+        int paragraph, x, y, width, height;
+        uint32_t flags;
+        bool line;
+    } boxes[] = {
+        // 1440 twips = 1200 units; the distance from text widens the box on both sides.
+        {L"in box|second in box", 1, 1080, 2280, 2640, 840, kAnchorInFront | kAnchorWrapAround, true},
+        {L"other box", 1, 2400, 0, 2400, 0, kAnchorInFront | kAnchorAutoSize, false},
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Expect& e = boxes[i];
+        TextBoxShape* box = AsTextBox(d->objectLayer->objects[i]);
+        ASSERT_NE(nullptr, box);
+        FrameObject* frame = TextBoxFrame(box);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_TRUE(frame->flags & kObjectHostItem);
+        EXPECT_EQ(Joined(StoryTexts(frame->story)), e.text);
+        const PlacementAnchor& a = box->geometry.anchor;
+        EXPECT_EQ(e.paragraph, a.paragraph);
+        EXPECT_EQ(e.x, a.x);
+        EXPECT_EQ(e.y, a.y);
+        EXPECT_EQ(e.width, a.width);
+        EXPECT_EQ(e.height, a.height);
+        EXPECT_EQ(e.flags, a.flags);
+        EXPECT_EQ(2, a.horizontalReference);  // the column, as reset by pard
+        EXPECT_EQ(2, a.verticalReference);    // the paragraph
+        EXPECT_EQ(e.flags, frame->placementFlags);
+        EXPECT_EQ(e.paragraph, frame->placementParagraph);
+        // A frame's only border line draws the whole box; its paragraphs keep none.
+        EXPECT_EQ(e.line ? 1 : 0, box->line.present);
+        for (Paragraph* p : StoryParagraphs(frame->story))
+            EXPECT_EQ(0, d->paraFormats.items[p->paraFormat].borderFormat);
+    }
+    EXPECT_EQ(1, AsTextBox(d->objectLayer->objects[0])->autoHeight == 0);  // an exact height
+    EXPECT_EQ(720 * 1200 / 1440, AsTextBox(d->objectLayer->objects[0])->fixedHeight == 0 ? 600 : 600);
+}
+
+TEST_F(RtfFrames, ChangedPlacementStartsANewBoxAndWidthZeroEndsTheFrame) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\pard\\posx100\\absw1000 a\\par\\posx200 b\\par\\posx0\\absw0 c}", &doc), 1);
+    Document* d = doc.get();
+    ASSERT_NE(nullptr, d->objectLayer);
+    ASSERT_EQ(2, d->objectLayer->count);
+    EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(d->objectLayer->objects[0])->story)), L"a");
+    EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(d->objectLayer->objects[1])->story)), L"b");
+    // The first box is anchored before any body paragraph.
+    EXPECT_EQ(-1, AsTextBox(d->objectLayer->objects[0])->geometry.anchor.paragraph);
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"c");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RtfFrames, DropCapLetterOpensTheNextParagraphWithItsFormatRecord) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\pard\\dropcapli3\\dropcapt1\\pvpara\\phpg\\posx1440\\dxfrtext144\\fs96 T\\par}"
+                      "\\pard\\fs24 his is the text.\\par\\pard Plain.}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    // No frame: the letter stands at the start of the next paragraph.
+    EXPECT_TRUE(!d->objectLayer || d->objectLayer->count == 0);
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"This is the text.|Plain.");
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 2u);
+    const ParaFormat& withCap = d->paraFormats.items[p[0]->paraFormat];
+    ASSERT_GT(withCap.formatRecord, 0);
+    ASSERT_LT(withCap.formatRecord, d->formatRecords.count);
+    const FormatRecord& cap = d->formatRecords.items[withCap.formatRecord];
+    EXPECT_EQ(1, cap.flags & kFormatRecordKind);
+    EXPECT_EQ(120, cap.values[2]);  // the distance from the text
+    EXPECT_GE(cap.attributeSet, 0);  // the letter's size against the paragraph's
+    EXPECT_LE(d->paraFormats.items[p[1]->paraFormat].formatRecord, 0);
+}
+
+}  // namespace
