@@ -10,6 +10,9 @@ struct Document;
 struct DrawingPage;
 struct FrameObject;
 
+// The text frame's flag of a header or footer text box.
+constexpr uint16_t kFrameHeaderFooterBox = 0x40;
+
 // Auto-width values.
 constexpr int32_t kTextBoxFixedWidth = 0;
 constexpr int32_t kTextBoxGrowsWide = 2;

@@ -41,7 +41,10 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 441: r->sectionPageWidth = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
     case 428: r->sectionPageHeight = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
     case 377: r->sectionLandscape = 1; r->sectionFlags |= 0x18; break;
-    case 616: r->titlePage = 1; break;
+    case 616:  // titlepg: the first section takes it at once
+        r->titlePage = 1;
+        if (r->currentSection == 0 && !r->sectionPending) r->document->sections.items[0].titlePage = 1;
+        break;
     case 429: SetSectionPageNumberStart(r, -1); break;
     case 430:
     case 431:
@@ -71,6 +74,7 @@ int HandleRtfSectionWord(RtfReader* r) {
         std::memset(r->sectionMargins, 0, sizeof r->sectionMargins);
         r->sectionLandscape = 0;
         r->titlePage = 0;
+        if (r->currentSection == 0 && !r->sectionPending) r->document->sections.items[0].titlePage = 0;
         r->sectionStart = 2;
         r->sectionPageNumberStart = 0;
         r->pageNumberFormat = 0;

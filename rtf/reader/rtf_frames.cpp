@@ -8,6 +8,7 @@
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -39,6 +40,16 @@ const BorderLine* FirstFrameLine(const BorderFormat& borders) {
     for (const BorderLine* line : sides)
         if (line->type == 1 || line->type == 2) return line;
     return nullptr;
+}
+
+// A new frame's story holds only its sentinel: the paragraphs come from
+// the file.
+void EmptyFrameStory(Document* doc, Story* story) {
+    if (!story->first || !story->first->next) return;
+    Paragraph* first = story->first;
+    story->first = first->next;
+    story->first->prev = nullptr;
+    FreeParagraph(doc, first);
 }
 
 }  // namespace
@@ -89,6 +100,64 @@ void CheckRtfFrameContinuity(RtfReader* r) {
         r->frameStory = nullptr;
     }
     if (!r->framePosition.present) ClearRtfFramePosition(&r->framePosition);
+}
+
+namespace {
+
+// The number of body paragraphs before the section's first one (all of
+// them while that paragraph is still to come).
+int CountParagraphsToSection(RtfReader* r, int section) {
+    int count = 0;
+    for (const Paragraph* p = r->document->body.first; p && p->next && p->section < section; p = p->next) ++count;
+    return count;
+}
+
+}  // namespace
+
+Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
+    Document* doc = r->document;
+    const Section& section = doc->sections.items[index];
+    const bool titlePage = section.titlePage || (index == r->currentSection && r->titlePage);
+    if (!titlePage) return nullptr;
+    int paragraph = CountParagraphsToSection(r, index);
+    if (paragraph == 0) paragraph = -1;
+    const uint32_t kind = header ? kAnchorFirstPageHeader : kAnchorFirstPageFooter;
+    // One text box of each kind per section.
+    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
+        DrawObject* object = doc->objectLayer->objects[i];
+        TextBoxShape* box = AsTextBox(object);
+        FrameObject* frame = TextBoxFrame(object);
+        if (box && frame && (frame->frameFlags & kFrameHeaderFooterBox) && (box->geometry.anchor.flags & kind) &&
+            box->geometry.anchor.section == index)
+            return frame->story;
+    }
+    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+    if (!doc->objectLayer) return nullptr;
+    PlacementAnchor anchor = {};
+    anchor.paragraph = paragraph;
+    anchor.flags = kind | kAnchorAutoSize | kAnchorWrapNone;
+    anchor.horizontalKind = 1;  // at the left
+    anchor.horizontalReference = 0;  // of the page
+    anchor.verticalKind = header ? 1 : 3;  // at the top or the bottom
+    anchor.verticalReference = 0;
+    anchor.width = section.pageWidth;
+    const int distance = header ? r->headerDistance : r->footerDistance;
+    const int margin = header ? section.marginTop : section.marginBottom;
+    anchor.height = distance + 472 > margin ? distance + 472 : margin;
+    anchor.section = int16_t(index);
+    anchor.lastWord = header ? 0 : section.pageHeight * 2 / 3;
+    TextBoxShape* box = AddTextBoxWithFrame(doc->objectLayer, doc, anchor, true);
+    if (!box) return nullptr;
+    FrameObject* frame = TextBoxFrame(box);
+    frame->frameFlags |= kFrameHeaderFooterBox;
+    const int16_t margins[4] = {section.marginLeft, int16_t(header ? r->headerDistance : 0), section.marginRight,
+                                int16_t(header ? 0 : r->footerDistance)};
+    for (int i = 0; i < 4; ++i) frame->innerDistances[i] = margins[i];
+    box->pageWidth = section.pageWidth;
+    box->pageHeight = section.pageHeight / 3;
+    SetRtfTextBoxFrame(r, box, nullptr, nullptr, margins, header ? 0 : 2, 1, kTextBoxFixedWidth, nullptr);
+    EmptyFrameStory(doc, frame->story);
+    return frame->story;
 }
 
 int GetRtfAnchorParagraphIndex(RtfReader* r) {
@@ -177,14 +246,7 @@ int CreateRtfFrameTextBox(RtfReader* r) {
     box->pageWidth = firstPending || !r->sectionPageWidth ? r->pageWidth : r->sectionPageWidth;
     box->pageHeight = firstPending || !r->sectionPageHeight ? r->pageHeight : r->sectionPageHeight;
     if (box->fixedHeight) frame->frameHeight = box->fixedHeight;
-    // The frame's story starts empty: its paragraphs come from the file.
-    Story* story = frame->story;
-    if (story->first && story->first->next) {
-        Paragraph* first = story->first;
-        story->first = first->next;
-        story->first->prev = nullptr;
-        FreeParagraph(doc, first);
-    }
+    EmptyFrameStory(doc, frame->story);
 
     RtfReaderGroupState* g = r->groupState;
     const int32_t textDistances[4] = {distances[0], distances[1], distances[2], distances[3]};

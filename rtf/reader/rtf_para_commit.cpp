@@ -430,7 +430,8 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
     }
     if (kind == kDestFootnote)
         if (auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData)) note->markState = 0;
-    if (r->framePosition.present) r->previousFramePosition = r->framePosition;
+    // Only body paragraphs carry a frame on to the next one.
+    if (r->framePosition.present && story == r->frameStory) r->previousFramePosition = r->framePosition;
     r->textLength = start;
     r->atParagraphStart = 1;
     return para;

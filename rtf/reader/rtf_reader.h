@@ -480,6 +480,10 @@ void ExtractIncludePath(const wchar_t* instruction, wchar_t* path, int capacity,
 // Ends the field group: what the field left stays, its hyperlink ends,
 // the include path it named is consumed.
 int EndRtfField(RtfReader* r, RtfReaderGroupState* g);
+// The picture file an include field named, as a linked picture frame at
+// the end of the text (an empty frame when it cannot be read): 0, or 1
+// without memory (rtf_included_pictures.cpp).
+int PlaceRtfIncludedPicture(RtfReader* r);
 void LoadRtfInstructionWords(RtfReader* r);
 void FreeRtfInstructionWords(RtfReader* r);
 // The special-character fields; 1 when the escape could not be built or appended.
@@ -551,6 +555,10 @@ struct RtfHeaderFooterRecord {
     Story* story;
 };
 Story* GetRtfHeaderFooterStory(RtfReader* r);
+// The story of the section's first-page header or footer text box, made on
+// the document's object layer at first use; null without a title page or
+// memory (rtf_frames.cpp).
+Story* GetRtfFirstPageStory(RtfReader* r, int section, bool header);
 
 // A footnote being read: its frame, its mark, the reference escape for the
 // body, and the state of the body saved while the note's text is read.

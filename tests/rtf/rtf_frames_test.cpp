@@ -1,15 +1,23 @@
-// Positioned paragraphs of RTF files: each run of paragraphs placed alike
-// becomes one text box on the body's object layer.
+// Frames of RTF files: positioned paragraphs (each run placed alike is one
+// text box on the body's object layer), drop caps, first-page headers and
+// footers, and the pictures include fields name.
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
 
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
-#include "shell/format_records.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/text_box_shape.h"
+#include "pictures/picture_record.h"
+#include "shell/format_records.h"
+#include "shell/header_footer_sets.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {
@@ -104,6 +112,112 @@ TEST_F(RtfFrames, DropCapLetterOpensTheNextParagraphWithItsFormatRecord) {
     EXPECT_EQ(120, cap.values[2]);  // the distance from the text
     EXPECT_GE(cap.attributeSet, 0);  // the letter's size against the paragraph's
     EXPECT_LE(d->paraFormats.items[p[1]->paraFormat].formatRecord, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RtfFrames, FirstPageHeadersAndFootersAreTextBoxesOfTitlePageSections) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\titlepg\\headery720{\\headerf\\pard First head}{\\footerf\\pard First foot}"
+                      "{\\header\\pard Head}one\\sect\\sectd{\\headerf\\pard dropped}two}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"one|two");
+    EXPECT_EQ(1, d->sections.items[0].titlePage);
+    ASSERT_NE(nullptr, d->objectLayer);
+    // The second section has no title page: its first-page header is dropped.
+    ASSERT_EQ(2, d->objectLayer->count);
+    // Made at the head of the layer: the footer, then the header.
+    TextBoxShape* footer = AsTextBox(d->objectLayer->objects[0]);
+    TextBoxShape* header = AsTextBox(d->objectLayer->objects[1]);
+    ASSERT_TRUE(header && footer);
+    EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(header)->story)), L"First head");
+    EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(footer)->story)), L"First foot");
+    EXPECT_EQ(0x12100u, header->geometry.anchor.flags);
+    EXPECT_EQ(0x22100u, footer->geometry.anchor.flags);
+    EXPECT_EQ(-1, header->geometry.anchor.paragraph);  // before the first body paragraph
+    EXPECT_EQ(1, header->geometry.anchor.verticalKind);
+    EXPECT_EQ(3, footer->geometry.anchor.verticalKind);
+    EXPECT_EQ(d->sections.items[0].pageWidth, header->geometry.anchor.width);
+    EXPECT_TRUE(TextBoxFrame(header)->frameFlags & kFrameHeaderFooterBox);
+    EXPECT_EQ(600, TextBoxFrame(header)->innerDistances[1]);  // the header distance
+    // The ordinary header stays in the section's set.
+    const Section& first = d->sections.items[0];
+    ASSERT_TRUE(first.frameSetCount >= 1 && first.frameSets[0].header);
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(first.frameSets[0].header)->story)), L"Head");
+}
+
+}  // namespace
+
+namespace {
+
+// A 24-bit BMP file of w x h grey pixels.
+std::string GreyBmp(int w, int h) {
+    const int stride = (w * 3 + 3) & ~3;
+    std::string b(54 + size_t(stride) * h, '\x80');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i));
+    };
+    std::memset(&b[0], 0, 54);
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, uint32_t(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(w));
+    put32(22, uint32_t(h));
+    b[26] = 1;
+    b[28] = 24;
+    return b;
+}
+
+DrawingInlineObject* OnlyDrawingObject(Document* d, const Paragraph* p) {
+    for (int i = 0; i < p->length; ++i)
+        if (p->text[i] == kEscObject) {
+            InlineObject* object = ObjectFromHandle(d, HandleAt(p->text + i + 2));
+            return object && object->type == kObjectDrawing ? static_cast<DrawingInlineObject*>(object) : nullptr;
+        }
+    return nullptr;
+}
+
+TEST_F(RtfFrames, IncludedPicturesArePlacedAsLinkedFramesAfterTheLinkCheck) {
+    Write(L"pic.bmp", GreyBmp(96, 48));
+    struct Case {
+        const char* instruction;
+        bool read;
+    } cases[] = {
+        {"INCLUDEPICTURE pic.bmp", true},     // beside the document
+        {"INCLUDEPICTURE \\\\\\\\.\\\\c:\\\\pic.bmp", false},  // a device path is never opened
+        {"INCLUDEPICTURE CON", false},
+        {"INCLUDEPICTURE missing.bmp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instruction);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1 a{\\field{\\*\\fldinst ") + c.instruction + "}{\\fldrslt }}b}", &doc), 1);
+        std::vector<Paragraph*> p = StoryParagraphs(&doc->body);
+        ASSERT_EQ(p.size(), 1u);
+        DrawingInlineObject* object = OnlyDrawingObject(doc.get(), p[0]);
+        ASSERT_NE(nullptr, object);
+        auto* frame = dynamic_cast<PictureFrameShape*>(object->drawObject);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(0, frame->kept);
+        if (c.read) {
+            ASSERT_NE(nullptr, frame->picture);
+            EXPECT_EQ(96, frame->picture->width);
+            HDC screen = GetDC(nullptr);
+            const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+            ReleaseDC(nullptr, screen);
+            EXPECT_EQ(96 * 1200 / dpi, object->width);
+            EXPECT_EQ(48 * 1200 / dpi, object->height);
+        } else {
+            EXPECT_EQ(nullptr, frame->picture);
+            EXPECT_EQ(1200, object->width);  // an empty frame an inch square
+        }
+    }
 }
 
 }  // namespace
