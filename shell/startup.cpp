@@ -19,6 +19,7 @@
 #include "pictures/foreign_filters.h"
 #include "pictures/picture_packing.h"
 #include "pictures/linked_pictures.h"
+#include "pictures/render_caches.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
@@ -322,6 +323,7 @@ void ShutdownApplication() {
     FreeShortcutSets();
     FreePatternBitmaps();
     FreePictureCache();
+    FreeRegionCache();
     FreePaintingResources();
     FreeForeignFilterTable();
     FreeBuiltInColours();

@@ -7,6 +7,7 @@
 #include "layout/paint_pages.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_layout_least.h"
+#include "pictures/render_caches.h"
 #include "shell/application_record.h"
 #include "shell/document_activation.h"
 #include "shell/document_heaps.h"
@@ -215,6 +216,8 @@ LRESULT CALLBACK ChildFrameWndProc(HWND window, UINT message, WPARAM wParam, LPA
 
 LRESULT CALLBACK ViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     gLastViewWindow = window;
+    // Wrap outlines unused for a while go; between passes this reads the clock only.
+    AgeRegionCache();
     View* view = GetViewOfWindow(window);
     if (!view) return DefWindowProcW(window, message, wParam, lParam);
     Document* doc = view->doc;

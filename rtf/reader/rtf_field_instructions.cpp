@@ -550,11 +550,12 @@ int EndRtfField(RtfReader* r, RtfReaderGroupState* g) {
         r->hyperlinkActive = 0;
         if (CommitRtfCharacterFormat(r)) return 1;
     }
-    // The file an include named is placed with the pictures; the name is
-    // consumed here so that the next include takes its own.
+    // The file an include named is placed now; the name is consumed so
+    // that the next include takes its own.
+    const int failed = PlaceRtfIncludedPicture(r);
     r->includePath[0] = 0;
     r->includePathSet = 0;
-    return 0;
+    return failed;
 }
 
 void FreeRtfInstructionWords(RtfReader* r) {

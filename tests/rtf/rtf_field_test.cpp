@@ -88,7 +88,7 @@ TEST_F(RtfFields, OneInstructionPerKind) {
         {Field("SECTION \\\\* Arabic"), L"a[1 kind 1 style 0]b"},
         {Field("QUOTE x"), L"aRb"},
         {Field("TOC \\\\o \"1-3\""), L"aRb"},
-        {Field("INCLUDEPICTURE \"a b.gif\""), L"aRb"},
+        {Field("INCLUDEPICTURE \"a b.gif\""), L"aR[obj]b"},  // a missing file: an empty frame
         {Field("AUTONUM"), L"a[14]b"},
         {Field("MERGEREC"), L"a[13 sub 2]b"},
         {Field("MERGECOUNT"), L"a[13 sub 3]b"},
@@ -96,7 +96,7 @@ TEST_F(RtfFields, OneInstructionPerKind) {
         {Field("DATABASE c:\\\\data.txt"), L"ab"},
         {Field("FORMTEXT"), L"a[obj]b"},
         {Field("FORMCHECKBOX"), L"a[obj]b"},
-        {Field("IMPORT pic.wmf"), L"aRb"},
+        {Field("IMPORT pic.wmf"), L"aR[obj]b"},
         {Field("HTMLATTRIBUTES src \"x.gif\""), L"aRb"},
         {Field("HTMLELEMENT htmlanchor inner"), L"ainnerRb"},
         {"{\\rtf1 a{\\hichcalc 1+2}b}", L"a[8 '1+2']b"},
