@@ -1,6 +1,7 @@
 #include "view/view_commands.h"
 
-#include "controls/strip_commands_least.h"
+#include "controls/strip_commands.h"
+#include "shell/frame_strips.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
