@@ -19,6 +19,7 @@
 #include "graphics/fills.h"
 #include "graphics/fonts.h"
 #include "shell/application_record.h"
+#include "shell/language_file.h"
 
 namespace {
 
@@ -84,12 +85,10 @@ uintptr_t ButtonImage(StripRecord* s, const StripItem& item, int number) {
 void CreateItemControl(DialogRecord* record, StripRecord* s, int slot, const StripItem& item, int index, int number,
                        const RECT& r) {
     const uint32_t style = ControlStyle(item);
-    const wchar_t* text = L"";
-    wchar_t label[64] = L"";
-    if (IsListKind(item.kind) && (item.style & 0x800) && item.imageId) {
-        swprintf(label, 64, L"%u", unsigned(item.imageId));
-        text = label;
-    }
+    // A scaled list names its text in the image-id field.
+    wchar_t text[64] = L"";
+    if (IsListKind(item.kind) && (item.style & 0x800) && item.imageId)
+        GetLanguageString(item.imageId, text, 64);
     if (!AddDialogControl(record, ControlClass(item.kind), text, style, r.left, r.top, r.right - r.left,
                           r.bottom - r.top, uintptr_t(item.fixedWidth > 0 ? item.fixedWidth : 0),
                           ControlId(index, number), s->instance, slot, 1))

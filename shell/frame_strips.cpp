@@ -225,3 +225,30 @@ int ShowStripsFocus(int deactivate) {
     }
     return 1;
 }
+
+ReviewStripState GetReviewStripState() {
+    const ApplicationRecord& app = App();
+    const int slot = FindStripSlotById(kReviewStripId);
+    if (slot < 0) return ReviewStripState{0, 0, 0};
+    // The built-in review strip is the kind that appears by itself.
+    return ReviewStripState{1, 7, app.stripSwitchedOn[slot]};
+}
+
+void ApplyReviewStripState(const ReviewStripState& state) {
+    ApplicationRecord& app = App();
+    const int slot = FindStripSlotById(kReviewStripId);
+    if (slot < 0 || !state.switchedOn || app.stripSwitchedOn[slot]) return;
+    app.stripSwitchedOn[slot] = 1;
+    MarkStripsModified();
+    SetStripContext(app.stripContextAll, app.stripContextAny);
+}
+
+void RepaintToolStrips() {
+    const ApplicationRecord& app = App();
+    for (int i = 0; i < app.stripCount; ++i) {
+        DialogRecord* record = GetStripRecord(app.stripWindow[i]);
+        if (record) LayoutStrip(record);
+        ReleaseStripRecord(record);
+    }
+    if (app.frameWindow) SendMessageW(app.frameWindow, kMessageStripRelayout, 0, 0);
+}

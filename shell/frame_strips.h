@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "docstruct/change_tracking.h"
+
 // Start-up stage "CtlStrips": the tooltip window and the built-in strips.
 // Always 1.
 int CreateToolStrips(HWND frame);
@@ -37,7 +39,14 @@ intptr_t SetItemTextOnStrips(int item, intptr_t textOrId, int repaintNow);
 const wchar_t* LastItemTextOnStrips(int item, int back = 0);
 int ItemTextOnStripsCount(int item);
 
+// Lays every strip out again in the current look and repaints it.
+void RepaintToolStrips();
 // Moves the keyboard into the first switched-on strip; 1 when one was found.
 int FocusFirstStrip(HWND window);
 // A dialog came up (1) or went (0): the strips' first windowed controls follow.
 int ShowStripsFocus(int deactivate);
+
+// What the change-tracking rule reads of the review strip (2019), and the
+// strip switched on when the rule asked for it.
+ReviewStripState GetReviewStripState();
+void ApplyReviewStripState(const ReviewStripState& state);
