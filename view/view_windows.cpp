@@ -1,7 +1,7 @@
 #include "view/view_windows.h"
 
 #include "controls/dialogs_controls_least.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "layout/paint_pages.h"

@@ -19,7 +19,7 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "docstruct/table.h"
 #include "shell/busy_state.h"
 #include "shell/header_footer_sets.h"
