@@ -14,6 +14,11 @@
 #include "drawing/comment_frames_least.h"
 #include "layout/pagination.h"
 #include "layout/paragraph_preparation.h"
+#include "view/layout_marked_items.h"
+#include "docmodel/format_state.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 
@@ -55,6 +60,39 @@ TEST(ParagraphRemovals, NoteReferencesStayOnlyInPlainStoriesWithTheirNote) {
     ReleaseObjectHandle(doc, thirdHandle);
     StripParagraphCodes(doc, &doc->body, orphan, 0);
     EXPECT_EQ(FieldAt(orphan, kFieldNoteMark), nullptr);
+}
+
+// A numbered paragraph in a story is a list item; it does not cost the
+// story's note references their place, in the body or in a frame.
+TEST(ParagraphRemovals, NumberedParagraphsLeaveNoteReferencesInTheirStory) {
+    MarksDocument m;
+    Document* doc = m.doc;
+    NumberingDef numbered{};
+    InitNumberingDef(&numbered);
+    numbered.type = kNumberingNumbered;
+    numbered.start = 1;
+    ParaFormat pf = doc->paraFormats.items[0];
+    pf.numberingDef = int16_t(AddNumberingDef(doc, &numbered));
+    const int listFormat = FindOrAddParaFormat(doc, &pf, -1);
+    EXPECT_EQ(CountMarkedItemsInRange(doc, &doc->body), 0);
+
+    FrameObject* frame = CreateFrameObject(doc, nullptr, 0, 0);
+    ASSERT_TRUE(frame);
+    for (Story* story : {&doc->body, frame->story}) {
+        SCOPED_TRACE(story == &doc->body ? "body" : "frame");
+        AppendTestParagraph(doc, story, Units(L"item one"), listFormat);
+        Paragraph* outline = AppendTestParagraph(doc, story, Units(L"heading"), 0);
+        outline->flags |= kParaOutlineMark;
+        AppendTestParagraph(doc, story, Units(L"plain"), 0);
+        EXPECT_EQ(CountMarkedItemsInRange(doc, story), 2);
+        FrameObject* note = m.NewNote(L"text");
+        Paragraph* referring = AppendTestParagraph(doc, story, Concat({Units(L"a"), m.NoteMark(note), Units(L"b")}), 0);
+        const int length = referring->length;
+        StripParagraphCodes(doc, story, referring, 0);
+        EXPECT_EQ(referring->length, length);
+        EXPECT_NE(NoteHandle(referring), 0u);
+        EXPECT_NE(ObjectFromHandle(doc, NoteHandle(referring)), nullptr);
+    }
 }
 
 TEST(ParagraphRemovals, ACommentsTextKeepsNoFramesFieldsOrNoteReferences) {
