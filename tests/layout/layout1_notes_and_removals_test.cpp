@@ -163,3 +163,32 @@ TEST(ParagraphRemovals, NoteReferencesTakeTheRunningNumberWhereTheyAreLaid) {
     EXPECT_EQ(shown(pc), L"*");
     EXPECT_EQ(shown(pa), L"2");
 }
+
+// The note lists hold registered notes only: a note whose handle is
+// released leaves them, as does one that was never registered, however
+// often the lists were read in between.
+TEST(NoteLists, NotesLeaveTheListsWhenTheirHandleGoes) {
+    MarksDocument m;
+    Document* doc = m.doc;
+    FrameObject* notes[3];
+    uint32_t handles[3];
+    for (int i = 0; i < 3; ++i) {
+        notes[i] = m.NewNote(L"text", false);
+        handles[i] = RegisterObjectHandle(doc, notes[i]);
+        ASSERT_GE(AddPendingNote(doc, notes[i]), 0);
+    }
+    ASSERT_GE(AddPlacedNote(doc, notes[2]), 0);
+    EXPECT_EQ(PendingNoteCount(doc), 3);
+    EXPECT_EQ(IndexOfPendingNote(doc, notes[1]), 1);
+    ReleaseObjectHandle(doc, handles[1]);
+    EXPECT_EQ(PendingNoteCount(doc), 2);
+    EXPECT_EQ(IndexOfPendingNote(doc, notes[2]), 1);
+    ReleaseObjectHandle(doc, handles[2]);
+    EXPECT_EQ(PendingNoteCount(doc), 1);
+    EXPECT_EQ(PlacedNoteCount(doc), 0);
+    FrameObject* stray = m.NewNote(L"never registered", false);
+    ASSERT_GE(AddPendingNote(doc, stray), 0);
+    EXPECT_EQ(PendingNoteCount(doc), 1);
+    EXPECT_EQ(IndexOfPendingNote(doc, notes[0]), 0);
+    for (FrameObject* f : {notes[1], notes[2], stray}) FreeInlineObject(doc, f);
+}
