@@ -6,7 +6,7 @@
 
 #include "base/int_math.h"
 #include "base/memory.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_kinds.h"
