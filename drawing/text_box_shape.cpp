@@ -4,6 +4,7 @@
 
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
+#include "layout/text_box_layout.h"
 
 TextBoxShape::TextBoxShape() : Shape(kShapeTextBox) {}
 
@@ -49,6 +50,9 @@ TextBoxShape* AddTextBoxWithFrame(DrawingPage* page, Document* doc, const Placem
     FrameObject* frame = CreateFrameObject(doc, nullptr, kObjectHostItem, 0);
     if (!frame) return nullptr;
     ApplyAnchorToHostItem(anchor, frame);
+    // The text fills the whole box.
+    frame->textArea[0] = frame->textArea[1] = 0;
+    frame->textArea[2] = frame->textArea[3] = kWholeRatio;
     auto* box = new (std::nothrow) TextBoxShape();
     if (!box) {
         FreeInlineObject(doc, frame);

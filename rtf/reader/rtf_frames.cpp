@@ -14,6 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/text_box_shape.h"
 #include "graphics/colours.h"
+#include "layout/inline_sizing_objects.h"
 #include "pictures/picture_record.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/format_records.h"
@@ -149,7 +150,7 @@ Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     TextBoxShape* box = AddTextBoxWithFrame(doc->objectLayer, doc, anchor, true);
     if (!box) return nullptr;
     FrameObject* frame = TextBoxFrame(box);
-    frame->frameFlags |= kFrameHeaderFooterBox;
+    frame->frameFlags |= kFrameHeaderFooterBox | kFrameSizeAutoHeight;
     const int16_t margins[4] = {section.marginLeft, int16_t(header ? r->headerDistance : 0), section.marginRight,
                                 int16_t(header ? 0 : r->footerDistance)};
     for (int i = 0; i < 4; ++i) frame->innerDistances[i] = margins[i];
@@ -246,6 +247,13 @@ int CreateRtfFrameTextBox(RtfReader* r) {
     box->pageWidth = firstPending || !r->sectionPageWidth ? r->pageWidth : r->sectionPageWidth;
     box->pageHeight = firstPending || !r->sectionPageHeight ? r->pageHeight : r->sectionPageHeight;
     if (box->fixedHeight) frame->frameHeight = box->fixedHeight;
+    // The layout grows the box with its text: in height unless exact, in
+    // width up to the text area when none was given.
+    if (autoHeight) frame->frameFlags |= kFrameSizeAutoHeight;
+    if (autoWidth == kTextBoxGrowsWide) {
+        frame->frameFlags |= kFrameSizeAutoWidth;
+        frame->maxWidth = box->pageWidth - r->marginLeft - r->marginRight;
+    }
     EmptyFrameStory(doc, frame->story);
 
     RtfReaderGroupState* g = r->groupState;

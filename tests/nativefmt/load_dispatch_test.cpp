@@ -118,7 +118,7 @@ TEST_F(LoadDispatch, RoutesByContentThenTypeCode) {
     const Case cases[] = {
         {"RTF content with a text code", rtf, 7, 3, 1, "rtf ", 4, {}},
         {"Pocket Word content", pwd, 0, 3, 1, "rtf ", 6, {}},
-        {"RTF shorter than the header goes the Word route", shortRtf, 4, 3, 1, "word html ink odt text4 ", -1, {}},
+        {"RTF shorter than the header is RTF all the same", shortRtf, 4, 3, 1, "rtf ", 4, {}},
         {"native header of another kind", notNative, 0, 3, 1, "word html ink odt text0 ", -1, {}},
         {"Word read", word, 2, 0, 1, "word ", -1, {}},
         {"Word cancelled", word, 2, 11, 0, "word ", -1, {}},

@@ -15,6 +15,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/text_box_shape.h"
+#include "layout/pagination.h"
 #include "pictures/picture_record.h"
 #include "shell/format_records.h"
 #include "shell/header_footer_sets.h"
@@ -218,6 +219,28 @@ TEST_F(RtfFrames, IncludedPicturesArePlacedAsLinkedFramesAfterTheLinkCheck) {
             EXPECT_EQ(1200, object->width);  // an empty frame an inch square
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RtfFrames, LaidOutTextBoxesKeepTheirWidthAndPlace) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 body\\par\\pard\\phpg\\pvpg\\posx6000\\posy4000\\absw3000 A positioned frame whose "
+                      "text needs more than one line at this width.\\par\\pard after}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    RestartLayoutAtPage(d, 0, 1);
+    RelayoutToPage(d, 0x7FFF, 1);
+    ASSERT_TRUE(d->objectLayer && d->objectLayer->count == 1);
+    const InlineObject* host = d->objectLayer->objects[0]->hostItem;
+    EXPECT_EQ(2500, host->width);  // 3000 twips, no distance from text
+    EXPECT_EQ(5000, host->x);      // from the page's edge
+    EXPECT_EQ(3333, host->y);
+    EXPECT_GT(host->height, 0);
+    EXPECT_LT(host->height, 2000);  // grown to its lines, not to the page
 }
 
 }  // namespace
