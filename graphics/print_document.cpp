@@ -43,7 +43,7 @@ constexpr uint32_t kTextPrinting = TEXT_ID(16050), kTextPrintingOn = TEXT_ID(160
 constexpr uint32_t kTextFaxing = TEXT_ID(16052), kTextFaxingOn = TEXT_ID(16053);
 constexpr uint32_t kTextFaxTo = TEXT_ID(16054), kTextFaxName = TEXT_ID(16055);
 constexpr uint32_t kTextFaxNoRecipient = TEXT_ID(16056), kTextFaxNoName = TEXT_ID(16057);
-constexpr uint32_t kTextNoFaxRecipient = TEXT_ID(16162), kTextFaxTitle = TEXT_ID(16005);
+constexpr uint32_t kTextNoFaxRecipient = TEXT_ID(16162);
 // The document's second option word: laid out for the fax printer.
 constexpr uint16_t kFormattedForFax = 0x20;
 
@@ -287,7 +287,8 @@ bool RunFaxStage(PrintRun& r) {
     SetFaxRecipientString(set, number, int(wcslen(number)) + 1, kFaxNumber, false);
     const wchar_t* name = GetFaxRecipientString(set, kFaxName);
     if (!number[0] || !name || !name[0]) {
-        ShowMessageBox(r.parent, kTextNoFaxRecipient, kTextFaxTitle, MB_ICONSTOP);
+        // With the standard error title and stop icon.
+        ShowErrorMessage(r.parent, kTextNoFaxRecipient);
         const int answer = RunFaxDialog(r.parent, r.doc, 6);
         if (answer == 2) return true;
         if (answer != 1) {
