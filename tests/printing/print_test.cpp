@@ -1101,28 +1101,30 @@ TEST_F(Printing, LandscapePageInMidDocument) {
     FreeDocument(doc);
 }
 
+// Presses OK on the driver's property sheet (a system dialog) once it is
+// shown.
+int gSheetsClosed = 0;
+BOOL CALLBACK PressOkOnSheet(HWND w, LPARAM) {
+    wchar_t cls[16] = L"";
+    GetClassNameW(w, cls, 16);
+    if (wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+    ++gSheetsClosed;
+    PostMessageW(w, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+void CALLBACK CloseDriverSheet(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), PressOkOnSheet, 0);
+}
+
 // The driver's own properties dialog, closed with OK: its settings become
 // the program's, which every job takes.
 TEST_F(Printing, PropertiesDialogClosedWithOk) {
     ClearPrinterSettingsBlock();
-    static int closed = 0;
-    closed = 0;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND w, LPARAM) {
-                wchar_t cls[16] = L"";
-                GetClassNameW(w, cls, 16);
-                if (wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(w)) return TRUE;
-                ++closed;
-                PostMessageW(w, WM_COMMAND, IDOK, 0);
-                return FALSE;
-            },
-            0);
-    });
+    gSheetsClosed = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, CloseDriverSheet);
     const bool kept = PrinterPropertiesDialog(nullptr, printer.c_str());
     KillTimer(nullptr, timer);
-    EXPECT_GE(closed, 1);
+    EXPECT_GE(gSheetsClosed, 1);
     EXPECT_TRUE(kept);
     uint32_t size = 0;
     const DEVMODEW* settings = GetPrinterSettingsBlock(&size);
