@@ -27,8 +27,16 @@ bool ReadLine(MemoryReader& stream, char* line) {
     return any;
 }
 
+bool SendText(HDC hdc, const char* text) { return SendEscapeBlock(hdc, PASSTHROUGH, text, uint32_t(strlen(text))); }
+
+bool HasEscape(HDC hdc, int escape) {
+    return ExtEscape(hdc, QUERYESCSUPPORT, sizeof(escape), reinterpret_cast<const char*>(&escape), 0, nullptr) > 0;
+}
+
+}  // namespace
+
 // One escape: a 16-bit byte count and the bytes.
-bool SendEscape(HDC hdc, int escape, const void* data, uint32_t length) {
+bool SendEscapeBlock(HDC hdc, int escape, const void* data, uint32_t length) {
     std::vector<char> block(length + 2);
     const uint16_t count = uint16_t(length);
     memcpy(block.data(), &count, 2);
@@ -36,13 +44,6 @@ bool SendEscape(HDC hdc, int escape, const void* data, uint32_t length) {
     return Escape(hdc, escape, int(length + 2), block.data(), nullptr) > 0;
 }
 
-bool SendText(HDC hdc, const char* text) { return SendEscape(hdc, PASSTHROUGH, text, uint32_t(strlen(text))); }
-
-bool HasEscape(HDC hdc, int escape) {
-    return ExtEscape(hdc, QUERYESCSUPPORT, sizeof(escape), reinterpret_cast<const char*>(&escape), 0, nullptr) > 0;
-}
-
-}  // namespace
 
 bool ReadEpsHeader(MemoryReader& stream, int32_t offset, EpsHeader* header, EpsBoundingBox* box) {
     memset(header, 0, sizeof(*header));
@@ -116,7 +117,7 @@ bool SendPsResource(HDC hdc, const wchar_t* name, int escape) {
     const DWORD size = SizeofResource(nullptr, found);
     uint32_t length = 0;
     while (length < size && text[length]) ++length;
-    return SendEscape(hdc, escape, text, length);
+    return SendEscapeBlock(hdc, escape, text, length);
 }
 
 bool SendFileChunksByEscape(HDC hdc, MemoryReader& stream, int32_t offset, uint32_t length, int escape) {
@@ -125,7 +126,7 @@ bool SendFileChunksByEscape(HDC hdc, MemoryReader& stream, int32_t offset, uint3
     while (length > 0) {
         const uint32_t n = length < kChunk ? length : kChunk;
         if (!stream.Read(chunk.data(), int32_t(n))) return false;
-        if (!SendEscape(hdc, escape, chunk.data(), n)) return false;
+        if (!SendEscapeBlock(hdc, escape, chunk.data(), n)) return false;
         length -= n;
     }
     return true;
@@ -140,9 +141,11 @@ bool SendEpsToPrinter(DeviceContext* dc, MemoryReader& stream, const LinkedPictu
     // Without PostScript the caller draws the preview; nothing goes out.
     if (!IsPassThroughPrinter(hdc) || box.urx == box.llx || box.ury == box.lly) return false;
     if (!SendPsResource(hdc, L"PS_epspre", PASSTHROUGH)) return false;
-    double X = MapXToDevice(dc, x), Y = MapYToDevice(dc, y);
+    int32_t corner[2] = {x, y};
+    MapPointsToDevice(dc, corner, 1);
+    double X = corner[0], Y = corner[1];
     double W = LogicalToDeviceWidth(dc, w), H = LogicalToDeviceHeight(dc, h);
-    const int t = int(GetDCOrientation(dc) & 3);
+    const int t = int(GetDCOrientation(dc) / 9000 % 4);
     const double left = pic->crop[0], top = pic->crop[1], right = pic->crop[2], bottom = pic->crop[3];
     char text[400];
     if (left || top || right || bottom) {

@@ -44,6 +44,8 @@ PictureHandle* LoadEpsPreview(MemoryReader& stream);
 // nothing is sent and false returned (the caller draws the preview).
 bool SendEpsToPrinter(DeviceContext* dc, MemoryReader& stream, const LinkedPictureRecord* picture, int32_t x,
                       int32_t y, int32_t w, int32_t h);
+// One printer escape: a 16-bit byte count and the bytes.
+bool SendEscapeBlock(HDC hdc, int escape, const void* data, uint32_t length);
 // True when the printer takes PostScript through PASSTHROUGH.
 bool IsPassThroughPrinter(HDC hdc);
 // One resource of type "PS_frag" of the program, sent as one escape.

@@ -10,6 +10,7 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -17,7 +18,9 @@
 #include "graphics/print_job.h"
 #include "graphics/printer_devices.h"
 #include "layout/paint_pages.h"
+#include "layout/document_changes_least.h"
 #include "layout/pagination.h"
+#include "ole/fax_least.h"
 #include "pictures/linked_pictures.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
@@ -26,6 +29,9 @@
 #include "shell/document_open.h"
 #include "shell/language_file.h"
 #include "shell/message_loop.h"
+#include "shell/shell_text.h"
+#include "tools/data_source.h"
+#include "tools/document_data_source.h"
 #include "tools/print_dialog.h"
 #include "view/view_cursor.h"
 
@@ -35,6 +41,11 @@ constexpr int kPrintProgressTemplate = 11017, kFaxProgressTemplate = 11018;
 constexpr uint32_t kTextUntitled = TEXT_ID(16145);
 constexpr uint32_t kTextPrinting = TEXT_ID(16050), kTextPrintingOn = TEXT_ID(16051);
 constexpr uint32_t kTextFaxing = TEXT_ID(16052), kTextFaxingOn = TEXT_ID(16053);
+constexpr uint32_t kTextFaxTo = TEXT_ID(16054), kTextFaxName = TEXT_ID(16055);
+constexpr uint32_t kTextFaxNoRecipient = TEXT_ID(16056), kTextFaxNoName = TEXT_ID(16057);
+constexpr uint32_t kTextNoFaxRecipient = TEXT_ID(16162);
+// The document's second option word: laid out for the fax printer.
+constexpr uint16_t kFormattedForFax = 0x20;
 
 wchar_t gPrinterText[kPrinterTextLength + 1];
 Document* gPrinting = nullptr;
@@ -62,12 +73,17 @@ void DocumentTitle(const Document* doc, wchar_t* out, int size) {
     swprintf(out, size_t(size), L"%ls %d", untitled, doc->untitledNumber);
 }
 
+// The dialog's controls are the framework's: reached by their ids.
+void SetControlText(HWND dialog, int id, const wchar_t* text) {
+    SendDialogControlMessage(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
 void SetFormattedText(HWND dialog, int id, uint32_t format, const wchar_t* a, const wchar_t* b) {
     wchar_t pattern[256] = L"", widened[256] = L"", text[600] = L"";
     if (!GetLanguageString(format, pattern, 256)) return;
     WidenPrintfFormat(pattern, widened, 256);
     swprintf(text, 600, widened, a, b);
-    SetDlgItemTextW(dialog, id, text);
+    SetControlText(dialog, id, text);
 }
 
 LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, bool fax) {
@@ -90,8 +106,8 @@ LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, bool fax) {
             SplitDeviceString(text, &name, &port);
             SetFormattedText(window, 11, fax ? kTextFaxingOn : kTextPrintingOn, name, port);
             if (fax) {
-                SetDlgItemTextW(window, 20, L"");
-                SetDlgItemTextW(window, 30, L"");
+                SetControlText(window, 20, L"");
+                SetControlText(window, 30, L"");
             }
             return 1;
         }
@@ -211,6 +227,11 @@ DeviceContext* PrintPage(DeviceContext* dc, View* view, int index, const wchar_t
     SetDCTextAlign(dc, TA_BASELINE);
     SetDCBackColour(dc, kTransparent);
     if (!StartJobPage(dc)) return nullptr;
+    // A fax's first page carries the command for the fax software.
+    if ((job->faxFlags & 1) && !ExpandFaxCommand(dc, printerText, FindFaxRecipientSet(doc), 0)) {
+        AbortPrintJob(dc);
+        return nullptr;
+    }
     job->faxFlags = 0;
     SetDCTextAlign(dc, TA_BASELINE);
     ReleaseMeasureContext(dc);
@@ -221,6 +242,175 @@ DeviceContext* PrintPage(DeviceContext* dc, View* view, int index, const wchar_t
     }
     return dc;
 }
+
+namespace {
+
+// What one print request holds while its loops run.
+struct PrintRun {
+    Document* doc;
+    HWND parent;
+    PrintSettings* s;
+    uint32_t flags;
+    PrintJob job;
+    DeviceContext* dc;
+    DataSource* source;  // mail merge
+    bool fax;
+    bool stop;           // the loops end; the result is false
+    int copiesLeft;
+};
+
+// The fax stage before a range's pages: the previous fax job is closed,
+// the recipient is checked and handed to the fax software. True when the
+// range is to be skipped.
+bool RunFaxStage(PrintRun& r) {
+    if (r.dc) {
+        const bool ended = EndPrintJob(r.dc);
+        r.dc = nullptr;
+        FinishFaxSend(gPrinterText, r.doc);
+        if (!ended) {
+            r.stop = true;
+            return true;
+        }
+    }
+    const FaxRecipientList* stored = FindFaxRecipientSet(r.doc);
+    r.job.faxFlags = stored && (stored->flags & kFaxFineResolution) ? 3 : 1;
+    if (!IsFaxPrinter(gPrinterText)) return false;
+    FaxRecipientList* set = EnsureFaxRecipientSet(r.doc);
+    if (!set) {
+        r.stop = true;
+        return true;
+    }
+    if (r.flags & kPrintMailMerge) FillFaxRecipient(r.doc, false);
+    wchar_t number[100] = L"";
+    if (const wchar_t* text = GetFaxRecipientString(set, kFaxNumber)) CopyWideText(number, text, 100);
+    IsSimpleText(number);
+    SetFaxRecipientString(set, number, int(wcslen(number)) + 1, kFaxNumber, false);
+    const wchar_t* name = GetFaxRecipientString(set, kFaxName);
+    if (!number[0] || !name || !name[0]) {
+        // With the standard error title and stop icon.
+        ShowErrorMessage(r.parent, kTextNoFaxRecipient);
+        const int answer = RunFaxDialog(r.parent, r.doc, 6);
+        if (answer == 2) return true;
+        if (answer != 1) {
+            r.stop = true;
+            return true;
+        }
+    }
+    if (gProgress) {
+        wchar_t format[256] = L"", widened[256] = L"", line[400] = L"", escaped[200] = L"";
+        const wchar_t* first = GetFaxRecipientString(set, kFaxNumber);
+        GetLanguageString(first ? kTextFaxTo : kTextFaxNoRecipient, format, 256);
+        WidenPrintfFormat(format, widened, 256);
+        swprintf(line, 400, widened, first ? first : L"");
+        SetControlText(gProgress, 20, line);
+        const wchar_t* fourth = GetFaxRecipientString(set, kFaxName);
+        EscapeAmpersands(escaped, fourth ? fourth : L"", 200);
+        GetLanguageString(fourth ? kTextFaxName : kTextFaxNoName, format, 256);
+        WidenPrintfFormat(format, widened, 256);
+        swprintf(line, 400, widened, escaped);
+        SetControlText(gProgress, 30, line);
+    }
+    void* mail = nullptr;
+    if (SendFaxByDriver(gProgress, gPrinterText, r.doc, r.s, &mail) == 2) {
+        if (!mail) r.stop = true;
+        return true;
+    }
+    return false;
+}
+
+// The pages of one range, for the copies the program makes itself.
+void PrintRange(PrintRun& r, const PageRange* range, bool fromList) {
+    Document* doc = r.doc;
+    View* printView = NewView(doc);
+    if (!printView) {
+        r.stop = true;
+        return;
+    }
+    printView->windowless = 1;
+    int last = r.s->pageChoice == 0 && !fromList ? doc->pageCount : range->last;
+    if (last > doc->pageCount) last = doc->pageCount;
+    const int first = range->first < 1 ? 1 : range->first;
+    if (last < first) last = first;
+    if (first > doc->pageCount) last = first - 1;  // nothing on this range
+    const bool reverse = (r.flags & kPrintReverse) != 0;
+    for (int n = 0; n <= last - first && !r.stop; ++n) {
+        const int index = reverse ? last - 1 - n : first - 1 + n;
+        r.job.copies = int16_t(r.s->copies);
+        if ((r.flags & kPrintEvenPages) && index % 2 == 0) continue;
+        if ((r.flags & kPrintOddPages) && index % 2 == 1) continue;
+        r.dc = PrintPage(r.dc, printView, index, gPrinterText, &r.job);
+        if (!r.dc) {
+            r.stop = true;
+            break;
+        }
+        if (r.copiesLeft == 0) r.copiesLeft = r.job.copies;
+        if (gPageHook) gPageHook(index);
+        // The spooler may never call the abort procedure between pages:
+        // the loop asks itself.
+        if (!ContinuePrinting()) r.stop = true;
+    }
+    FreeView(printView);
+}
+
+// The shown record number grows by the deleted records skipped; false
+// when the source fails.
+bool SkipDeleted(PrintRun& r) {
+    const int skipped = CountDataRecords(r.source);
+    if (skipped < 0) return false;
+    r.doc->mergeValue += skipped;
+    return true;
+}
+
+// The data source at the first record of the run's record set.
+bool StartRecords(PrintRun& r) {
+    const DocumentMergeData* m = FindDocumentMergeData(r.doc);
+    const int names = m && m->firstRecordNames ? 1 : 0;
+    if (r.s->recordChoice == kRecordsRange &&
+        !SetDataRecordRange(r.source, r.s->firstRecord + names, r.s->lastRecord + names))
+        return false;
+    r.doc->mergeValue = 1;
+    if (!GoToDataRecord(r.source, r.s->recordChoice)) return false;
+    // The record of the field names is no letter of its own.
+    if (names && r.source->currentRecord == 1 && !NextDataRecord(r.source)) return false;
+    return SkipDeleted(r);
+}
+
+// One pass over the ranges (and, in a mail merge, the records) for one copy.
+void PrintCopy(PrintRun& r) {
+    const bool merge = r.source != nullptr;
+    if (merge && !StartRecords(r)) {
+        r.stop = true;
+        return;
+    }
+    const int copiesAtStart = r.copiesLeft;
+    for (;;) {
+        PageRange single = {r.s->firstPage, r.s->lastPage, nullptr};
+        const bool fromList = r.s->firstPage == -1;
+        for (const PageRange* range = fromList ? r.s->pageList : &single; range && !r.stop; range = range->next) {
+            r.job.lastValidBin = r.job.bin = 0;
+            if (merge) {
+                // The fields show the record; the pages are made again.
+                ApplyDocumentChanges(r.doc, kChangeDataRecord);
+                LayOutWholeDocument(r.doc);
+            }
+            const bool skip = r.fax && GetFaxProgramSwitch() && RunFaxStage(r);
+            if (r.stop) break;
+            if (range->next) r.copiesLeft = copiesAtStart;
+            if (!skip) {
+                PrintRange(r, range, fromList);
+            } else {
+                r.job.copies = int16_t(r.s->copies);
+                if (r.copiesLeft == 0) r.copiesLeft = r.s->copies;
+            }
+            Sleep(0);
+        }
+        if (r.stop || !merge) return;
+        ++r.doc->mergeValue;
+        if (!NextDataRecord(r.source) || !SkipDeleted(r)) return;
+    }
+}
+
+}  // namespace
 
 bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerText, const PrintSettings* given,
                    uint32_t flags) {
@@ -241,7 +431,21 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
         return false;
     }
     flags = s.flags;
-    if (printerText && printerText[0]) {
+    // The document is laid out on the device it prints on: a printer of its
+    // own for a named one, else the shared device of the job's kind.
+    const bool namedPrinter = printerText && printerText[0];
+    const int documentKind = (doc->optionsB & kFormattedForFax) ? 1 : 0;
+    bool deviceChanged = false;
+    if (namedPrinter || documentKind != kind) {
+        if (namedPrinter)
+            deviceChanged = SelectOutputDevice(printerText, -1, doc);
+        else if (GetSharedFormattingDevice(kind))
+            UseSharedFormattingDevice(doc, kind), deviceChanged = true;
+        else
+            deviceChanged = SelectOutputDevice(nullptr, kind, doc);
+        SetOutputDeviceKind(kind);
+    }
+    if (namedPrinter) {
         wcsncpy(gPrinterText, printerText, kPrinterTextLength - 1);
         gPrinterText[kPrinterTextLength - 1] = 0;
     } else if (!GetConfiguredPrinter(gPrinterText, kPrinterTextLength + 1)) {
@@ -268,76 +472,79 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
     gProgress = CreateDialogById(App().instance, kind ? kFaxProgressTemplate : kPrintProgressTemplate, parent,
                                  kind ? FaxProgressDialogProc : PrintProgressDialogProc);
     bool result = false;
+    const bool merge = (flags & kPrintMailMerge) != 0;
+    DocumentMergeData* m = merge ? GetDocumentMergeData(doc) : nullptr;
     if (gProgress) {
         UpdateWindow(gProgress);
-        PrintJob job = {};
-        job.unitsX = job.unitsY = 1200;
-        job.collate = int16_t(s.firstPage != s.lastPage && !(flags & kPrintMailMerge) ? s.collate : 0);
-        job.supportsCopyCount = PrinterSupportsCopyCount(gPrinterText) ? 1 : 0;
-        job.outputFile = outputFile[0] ? outputFile : nullptr;
-        DocumentTitle(doc, job.title, 260);
-        LayOutWholeDocument(doc);
+        PrintRun r = {};
+        r.doc = doc;
+        r.parent = parent;
+        r.s = &s;
+        r.flags = flags;
+        r.fax = kind == 1;
+        if (r.fax) {
+            // A stored recipient set asks for its resolution.
+            if (const FaxRecipientList* set = FindFaxRecipientSet(doc))
+                r.job.faxFlags = (set->flags & kFaxFineResolution) ? 6 : 4;
+        }
+        r.job.unitsX = r.job.unitsY = 1200;
+        r.job.collate = int16_t(s.firstPage != s.lastPage && !merge ? s.collate : 0);
+        r.job.supportsCopyCount = PrinterSupportsCopyCount(gPrinterText) ? 1 : 0;
+        r.job.outputFile = outputFile[0] ? outputFile : nullptr;
+        DocumentTitle(doc, r.job.title, 260);
+        if (!merge) LayOutWholeDocument(doc);
         gCollateDefault = s.collate;
         LogPrintf(0, L"PrintDocument <%s> on <%s>", doc->fileName, gPrinterText);
-        DeviceContext* dc = nullptr;
-        bool failed = false;
-        int copiesLeft = 0;
-        do {
-            PageRange single = {s.firstPage, s.lastPage, nullptr};
-            const bool fromList = s.firstPage == -1;
-            PageRange* range = fromList ? s.pageList : &single;
-            const int copiesAtStart = copiesLeft;
-            for (; range && !failed; range = range->next) {
-                job.lastValidBin = job.bin = 0;
-                View* printView = NewView(doc);
-                if (!printView) {
-                    failed = true;
-                    break;
-                }
-                printView->windowless = 1;
-                if (range->next) copiesLeft = copiesAtStart;
-                int last = s.pageChoice == 0 && !fromList ? doc->pageCount : range->last;
-                if (last > doc->pageCount) last = doc->pageCount;
-                int first = range->first < 1 ? 1 : range->first;
-                if (last < first) last = first;
-                if (first > doc->pageCount) last = first - 1;  // nothing on this range
-                const bool reverse = (flags & kPrintReverse) != 0;
-                for (int n = 0; n <= last - first && !failed; ++n) {
-                    const int index = reverse ? last - 1 - n : first - 1 + n;
-                    job.copies = int16_t(s.copies);
-                    if ((flags & kPrintEvenPages) && index % 2 == 0) continue;
-                    if ((flags & kPrintOddPages) && index % 2 == 1) continue;
-                    dc = PrintPage(dc, printView, index, gPrinterText, &job);
-                    if (!dc) {
-                        failed = true;
-                        break;
-                    }
-                    if (copiesLeft == 0) copiesLeft = job.copies;
-                    if (gPageHook) gPageHook(index);
-                    // The spooler may never call the abort procedure between
-                    // pages: the loop asks itself.
-                    if (!ContinuePrinting()) failed = true;
-                }
-                FreeView(printView);
-                Sleep(0);
+        if (merge) {
+            if (m) {
+                EnsureDataFieldNames(doc);
+                m->keepNames = true;
+                r.source = OpenDocumentDataSource(doc);
+                m->printSource = r.source;
             }
-            if (failed) break;
-            if (copiesLeft == 0) copiesLeft = s.copies;
-            --copiesLeft;
-        } while (copiesLeft > 0);
-        result = !failed;
-        if (dc) {
-            if (failed)
-                AbortPrintJob(dc);
+            if (!r.source) {
+                ShowErrorMessage(gProgress, kTextNoMergeSource);
+                r.stop = true;
+            }
+        }
+        while (!r.stop) {
+            PrintCopy(r);
+            if (r.stop) break;
+            if (r.copiesLeft == 0) r.copiesLeft = s.copies;
+            if (--r.copiesLeft <= 0) break;
+        }
+        result = !r.stop;
+        if (merge && m) {
+            doc->mergeValue = 0;
+            CloseDataSource(r.source);
+            m->printSource = nullptr;
+            m->keepNames = false;
+            FreeDataFieldNames(doc);
+            ClearMergeFieldNames(doc);
+        }
+        if (r.dc) {
+            if (r.stop)
+                AbortPrintJob(r.dc);
             else
-                result = EndPrintJob(dc);
+                result = EndPrintJob(r.dc);
+            if (r.fax) FinishFaxSend(gPrinterText, doc);
         }
     }
     if (owner) EnableWindow(owner, TRUE);
     if (gProgress) DestroyWindow(gProgress);
     gProgress = nullptr;
+    MapiLogoff();
+    if (merge) {
+        // The document shows its fields as they were before the run.
+        ApplyDocumentChanges(doc, kChangeDataRecord);
+        LayOutWholeDocument(doc);
+    }
     gPrinting = nullptr;
     if (parent) SetFocus(parent);
+    if (deviceChanged) {
+        UseSharedFormattingDevice(doc, documentKind);
+        LayOutWholeDocument(doc);
+    }
     FreePageRanges(&s);
     SetOutputDeviceKind(savedKind);
     return result;

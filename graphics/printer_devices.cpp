@@ -16,6 +16,7 @@
 #include "graphics/fonts.h"
 #include "shell/application_record.h"
 #include "shell/settings.h"
+#include "view/view_cursor.h"
 
 namespace {
 
@@ -358,6 +359,45 @@ void ClearPrinterSettingsBlock() {
 
 DeviceContext* GetSharedFormattingDevice(int kind) { return kind == 0 || kind == 1 ? gShared[kind] : nullptr; }
 
+namespace {
+
+constexpr uint16_t kFormattedForFax = 0x20;  // the document's second option word
+
+int DocumentDeviceKind(const Document* doc) { return (doc->optionsB & kFormattedForFax) ? 1 : 0; }
+
+// The document measures on the shared device of the kind (the stand-in
+// when there is none); its own device goes.
+void PointAtSharedDevice(Document* doc, int kind) {
+    DeviceContext* shared = GetDocumentFormattingDevice(kind);
+    if (doc->measuringDevice == shared) return;
+    if (!IsSharedDevice(doc->measuringDevice)) ReleaseFormattingDevice(doc->measuringDevice);
+    FlushFontCache(doc);
+    doc->measuringDevice = shared;
+}
+
+void RelayoutViewsOf(Document* doc) {
+    for (View* v = FirstView(); v; v = v->nextView)
+        if (v->doc == doc) {
+            v->updateFlags |= kViewRelayout;
+            RequestViewUpdate(v);
+        }
+}
+
+}  // namespace
+
+bool StartFormattingDevices() { return SelectOutputDevice(nullptr, -1, nullptr); }
+
+DeviceContext* GetDocumentFormattingDevice(int kind) {
+    DeviceContext* shared = GetSharedFormattingDevice(kind);
+    return shared ? shared : GetScreenMeasureContext();
+}
+
+void UseSharedFormattingDevice(Document* doc, int kind) {
+    if (!doc) return;
+    PointAtSharedDevice(doc, kind);
+    RefreshFormattingFonts(doc);
+}
+
 bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc) {
     const int savedKind = gKind;
     bool result = false;
@@ -374,6 +414,7 @@ bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc) {
         return result;
     }
     FlushFontCache(doc);
+    Document* fontsFrom = doc;
     const int from = kind < 0 ? 0 : kind, to = kind < 0 ? 1 : kind;
     for (int k = from; k <= to && k <= 1; ++k) {
         gKind = k;
@@ -382,23 +423,34 @@ bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc) {
             CopyText(text, kPrinterTextLength + 1, printerText);
         else
             GetConfiguredPrinter(text, kPrinterTextLength + 1);
-        if (gShared[k]) {
-            DeviceContext* old = gShared[k];
-            gShared[k] = nullptr;
-            ReleaseFormattingDevice(old);
-        }
+        DeviceContext* old = gShared[k];
         gShared[k] = MakeFormattingDevice(text);
         if (!gShared[k] && text[0]) {
             SaveConfiguredPrinter(nullptr);
             if (GetConfiguredPrinter(text, kPrinterTextLength + 1)) gShared[k] = MakeFormattingDevice(text);
         }
         if (gShared[k]) result = true;
-        if (doc && k == from) {
-            if (!IsSharedDevice(doc->measuringDevice)) ReleaseFormattingDevice(doc->measuringDevice);
-            doc->measuringDevice = gShared[k] ? gShared[k] : GetScreenMeasureContext();
+        // Every document that measured on the old device, or is of the
+        // kind when no document was named, moves to the new one.
+        for (View* v = FirstView(); v; v = v->nextView) {
+            Document* d = v->doc;
+            if (!d || d == doc) continue;
+            const bool ofKind = !doc && DocumentDeviceKind(d) == k;
+            if (!ofKind && !(old && d->measuringDevice == old)) continue;
+            if (d->measuringDevice == old) d->measuringDevice = nullptr;
+            PointAtSharedDevice(d, k);
+            if (!d->measuringDevice) d->measuringDevice = GetDocumentFormattingDevice(k);
+            RelayoutViewsOf(d);
+            if (!fontsFrom) fontsFrom = d;
         }
+        if (doc && k == from) {
+            if (doc->measuringDevice == old) doc->measuringDevice = nullptr;
+            PointAtSharedDevice(doc, k);
+            if (!doc->measuringDevice) doc->measuringDevice = GetDocumentFormattingDevice(k);
+        }
+        if (old) ReleaseFormattingDevice(old);
     }
-    if (doc) RefreshFormattingFonts(doc);
+    if (fontsFrom) RefreshFormattingFonts(fontsFrom);
     gKind = savedKind;
     return result;
 }

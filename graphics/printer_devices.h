@@ -75,5 +75,15 @@ DeviceContext* GetSharedFormattingDevice(int kind);
 // printerText (null: the configured or default printer) and the
 // document (null: every open document of the kind) measures on it.
 bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc);
+// The program's start-up: the configured printers become the shared
+// formatting devices of every document to come (a program that never calls
+// it, such as a test, lays documents out on the stand-in).
+bool StartFormattingDevices();
+// The device a document of the kind measures on: the shared one, else the
+// stand-in that layout takes without a printer (the screen's).
+DeviceContext* GetDocumentFormattingDevice(int kind);
+// The document gives up a device of its own and measures on the shared
+// device of the kind.
+void UseSharedFormattingDevice(Document* doc, int kind);
 // The installed-font list again from the document's formatting device.
 void RefreshFormattingFonts(Document* doc);

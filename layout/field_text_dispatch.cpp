@@ -16,6 +16,7 @@
 #include "docstruct/note.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/field_text_position.h"
+#include "tools/document_data_source.h"
 #include "view/index_entries.h"
 
 namespace {
@@ -88,6 +89,8 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
         case kFieldMergeMarkup:
         case kFieldMergeMarker:
             if (mode == kFieldModeRemoveMarkers && (doc->optionsB & kDocRemoveMergeMarkup) && removal) *removal = 1;
+            // A data field shows the value of the current data record.
+            if (FieldType(record) == kFieldMergeMarkup) return GetDataFieldResult(story, para, record, !current);
             return nullptr;
         case kFieldNoteMark:
             if (mode == kFieldModeLayout || mode == kFieldModeRefresh) MarkUnplacedNote(story, para, record);

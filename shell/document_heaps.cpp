@@ -26,6 +26,7 @@
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
 #include "graphics/docmodel_least.h"
+#include "graphics/printer_devices.h"
 #include "nativefmt/document_protection.h"
 #include "shell/format_records.h"
 #include "shell/heading_styles.h"
@@ -77,7 +78,7 @@ void CopyLanguageText(uint32_t id, wchar_t* out, int capacity) {
 // Builds the empty default document on fresh pools; false at the first
 // step that must succeed and did not.
 bool BuildDefaultDocument(Document* doc, const DefaultPageRecord* page) {
-    doc->measuringDevice = GetScreenMeasureContext();
+    doc->measuringDevice = GetDocumentFormattingDevice(0);
     doc->decimalSeparator = gLocaleSettings.decimalSeparator;
     doc->textColour = 0;
     doc->commentColour = 7;

@@ -15,6 +15,7 @@
 #include "controls/list_header.h"
 #include "dialogs/dialog_fonts.h"
 #include "graphics/colours.h"
+#include "graphics/printer_devices.h"
 #include "pictures/foreign_filters.h"
 #include "pictures/picture_packing.h"
 #include "pictures/linked_pictures.h"
@@ -264,6 +265,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
         ShutdownApplication();
         ExitApplication(0);
     }
+    // Documents are laid out on the configured printer.
+    StartFormattingDevices();
     SetActiveKeyTable(nullptr);
 
     // The files of the command line open even when second starts queued

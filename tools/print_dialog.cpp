@@ -21,7 +21,6 @@ constexpr uint32_t kTextBadRecordRange = TEXT_ID(16061);
 constexpr uint32_t kModeMerge = 0x01, kModeFax = 0x02;
 
 uint32_t gModeBits = 0;
-int gFaxThroughProgram = 0;
 
 const MessageMapEntry kPrintEntries[] = {
     {WM_COMMAND, 1, 1, 0, 7, MapFn(&PrintJobDialog::OnOk)},
@@ -124,7 +123,7 @@ LRESULT PrintJobDialog::OnControlsFilled() {
         wchar_t *name, *port;
         const bool fax = GetConfiguredPrinter(printer, kPrinterTextLength + 1) &&
                          (SplitDeviceString(printer, &name, &port), IsFaxPrinter(name));
-        faxProgramCheck.SetCheck(fax ? gFaxThroughProgram : 0);
+        faxProgramCheck.SetCheck(fax ? GetFaxProgramSwitch() : 0);
         faxProgramCheck.Enable(fax ? 1 : 0);
     }
     copiesEdit.Focus();
@@ -243,9 +242,17 @@ LRESULT PrintJobDialog::OnOk() {
     settings->firstRecord = firstRecord;
     settings->lastRecord = lastRecord;
     if (*mode & kModeFax) {
-        if (faxProgramCheck.IsEnabled()) gFaxThroughProgram = faxProgramCheck.GetCheck() ? 1 : 0;
+        if (faxProgramCheck.IsEnabled()) SetFaxProgramSwitch(faxProgramCheck.GetCheck() ? 1 : 0);
         SetOutputDeviceKind(1);
         *accepted = 1;
+        // A fax through the fax program asks for its recipient first.
+        wchar_t printer[kPrinterTextLength + 1] = L"";
+        if (GetFaxProgramSwitch() && GetConfiguredPrinter(printer, kPrinterTextLength + 1) && IsFaxPrinter(printer)) {
+            const bool merge = (*mode & kModeMerge) != 0;
+            *accepted = RunFaxDialog(window, doc, merge ? 17 : 1) == 1 ? 1 : 0;
+            if (!merge) FillFaxRecipient(doc, false);
+            if (merge && *accepted) *accepted = ShowSerialFaxNotice(window) == 1 ? 1 : 0;
+        }
     }
     return 1;
 }

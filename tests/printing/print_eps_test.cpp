@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -147,6 +148,10 @@ TEST(EpsFiles, SentToThePostScriptPrinterWherePlaced) {
     while (body.size() < 70000) body += "% padding of the PostScript part, sent in 32000-byte pieces\n";
     body += "% the last line\n";
     const std::string eps = WithDosHeader(Plain("%%BoundingBox: 0 0 200 100\n", body));
+    // Turned pictures fill only their left half, so that the ink shows
+    // which way they were turned.
+    const std::string half = WithDosHeader(Plain(
+        "%%BoundingBox: 0 0 200 100\n", "0 0 moveto 100 0 lineto 100 100 lineto 0 100 lineto closepath fill\n"));
     struct Case {
         const char* name;
         uint32_t turns;
@@ -157,6 +162,11 @@ TEST(EpsFiles, SentToThePostScriptPrinterWherePlaced) {
         // in from the paper's top left corner, 24 by 12 points.
         {"turn 0", 0, {0, 0, 0, 0}, {72, 792 - 72 - 12, 96, 792 - 72}},
         {"crop left half", 0, {5000, 0, 0, 0}, {72, 792 - 72 - 12, 96, 792 - 72}},
+        // Turned pages: the box is where the turned device puts the
+        // rectangle (worked out below from the device context).
+        {"turn 1", 1, {0, 0, 0, 0}, {}},
+        {"turn 2", 2, {0, 0, 0, 0}, {}},
+        {"turn 3", 3, {0, 0, 0, 0}, {}},
     };
     for (const Case& c : cases) {
         DeleteFileW(port.c_str());
@@ -171,23 +181,51 @@ TEST(EpsFiles, SentToThePostScriptPrinterWherePlaced) {
         DeviceContext* dc = OpenPrintJob(nullptr, printer.c_str(), &job, nullptr);
         ASSERT_NE(dc, nullptr);
         ASSERT_TRUE(StartJobPage(dc));
-        SetDCOrientation(dc, c.turns * 90);
+        SetDCOrientation(dc, c.turns * 9000);
+        double expected[4];
+        memcpy(expected, c.box, sizeof expected);
+        if (c.turns) {
+            // The rectangle's corners on the paper, in points from its
+            // lower left corner (the device starts at the printable area).
+            int32_t corners[4] = {1200, 1200, 1600, 1400};
+            MapPointsToDevice(dc, corners, 2);
+            // The turned device's origin moves the rectangle back onto the
+            // paper, an inch in from its top left corner.
+            ShiftDeviceOrigin(dc, 225 - std::min(corners[0], corners[2]), 225 - std::min(corners[1], corners[3]),
+                              nullptr);
+            // The inked left half: 200 of the 400 units across.
+            corners[0] = 1200, corners[1] = 1200, corners[2] = 1400, corners[3] = 1400;
+            MapPointsToDevice(dc, corners, 2);
+            const POINT offset = GetPhysicalPageOffset();
+            const double dpi = GetDCCaps(dc, LOGPIXELSX);
+            const double x0 = (corners[0] + offset.x) * 72 / dpi, x1 = (corners[2] + offset.x) * 72 / dpi;
+            const double y0 = 792 - (corners[1] + offset.y) * 72 / dpi, y1 = 792 - (corners[3] + offset.y) * 72 / dpi;
+            expected[0] = std::min(x0, x1);
+            expected[2] = std::max(x0, x1);
+            expected[1] = std::min(y0, y1);
+            expected[3] = std::max(y0, y1);
+        }
         LinkedPictureRecord pic = {};
         memcpy(pic.crop, c.crop, sizeof pic.crop);
-        MemoryReader r(eps.data(), int32_t(eps.size()));
+        const std::string& picture = c.turns ? half : eps;
+        MemoryReader r(picture.data(), int32_t(picture.size()));
         EXPECT_TRUE(SendEpsToPrinter(dc, r, &pic, 1200, 1200, 400, 200));
         ASSERT_TRUE(EndJobPage(dc));
         ASSERT_TRUE(EndPrintJob(dc));
         const std::string ps = ReadAll(port);
         EXPECT_NE(ps.find("%%BeginDocument: Wine passthrough"), std::string::npos) << c.name;
         EXPECT_NE(ps.find("/b4_Inc_state save def"), std::string::npos) << c.name;
-        EXPECT_NE(ps.find("% the last line"), std::string::npos) << c.name;
+        if (!c.turns) {
+            EXPECT_NE(ps.find("% the last line"), std::string::npos) << c.name;
+        }
         EXPECT_NE(ps.find("b4_Inc_state restore"), std::string::npos) << c.name;
-        const std::wstring copy = BuildOutputPath(c.turns ? L"print_eps_turned.ps" : L"print_eps.ps");
+        const std::wstring copy = BuildOutputPath((L"print_eps_turn" + std::to_wstring(c.turns) + L".ps").c_str());
         CopyFileW(port.c_str(), copy.c_str(), FALSE);
         double box[4];
         if (!InkBox(copy, box)) continue;  // ghostscript absent
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(box[i], c.box[i], 1.0) << c.name << " " << i;
+        printf("%s: ink box %.1f %.1f %.1f %.1f (placed %.1f %.1f %.1f %.1f)\n", c.name, box[0], box[1], box[2], box[3],
+               expected[0], expected[1], expected[2], expected[3]);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(box[i], expected[i], 1.0) << c.name << " " << i;
     }
 }
 

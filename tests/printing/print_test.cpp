@@ -52,6 +52,12 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/view_cursor.h"
+#include "docmodel/document_fields_least.h"
+#include "ole/fax_least.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/merge_fixtures.h"
+#include "tools/data_source.h"
+#include "tools/document_data_source.h"
 
 // The list box class and messages (its header's style names clash with the
 // document's).
@@ -349,24 +355,25 @@ TEST(PrintJobs, JobSettingsChoosePaperOrientationCopiesAndBin) {
     EXPECT_EQ(dm.dmFields & DM_ORIENTATION, 0u);
 }
 
-// A native document of numbered paragraphs, over several pages.
-Document* LoadNumberedDocument(const std::wstring& path, int paragraphs) {
-    std::vector<NativeParagraph> list;
-    for (int i = 1; i <= paragraphs; ++i) {
-        NativeParagraph p;
-        const std::wstring t = L"Paragraph number " + std::to_wstring(i);
-        p.text.assign(t.begin(), t.end());
-        p.runs = {{0}};
-        list.push_back(p);
-    }
+// Writes a native document of the paragraphs (and sections, none: the
+// default page) and loads it.
+Document* LoadNativeDocument(const std::wstring& path, std::vector<NativeParagraph> list,
+                             const std::vector<const Section*>& sections = {}) {
     NativeParagraph end;
     end.runs = {{0}};
+    if (!list.empty()) end.section = list.back().section;
     list.push_back(end);
     NativeFileSpec recipe;
     recipe.major = 3;
     recipe.minor = 15;
     recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
-    recipe.records.push_back({4, 0, NativeBodyText(list, 315, false, false, false, 12 + 10 + 8 * 2 + 2)});
+    const uint32_t at = 12 + 10 + 8 * uint32_t(sections.empty() ? 2 : 3) + 2;
+    recipe.records.push_back({4, 0, NativeBodyText(list, 315, false, false, false, at)});
+    if (!sections.empty()) {
+        std::vector<NativeSection> stored;
+        for (const Section* section : sections) stored.push_back({section, {}});
+        recipe.records.push_back({10, uint16_t(sections.size()), NativeSections(stored, 315, false)});
+    }
     const std::string bytes = BuildNativeFile(recipe);
     FILE* f = _wfopen(path.c_str(), L"wb");
     if (!f) return nullptr;
@@ -377,6 +384,23 @@ Document* LoadNumberedDocument(const std::wstring& path, int paragraphs) {
     wcsncpy(copy, path.c_str(), 260);
     if (!doc || !LoadDocumentByType(doc, copy, kTypeNative, 0)) return nullptr;
     return doc;
+}
+
+NativeParagraph TextParagraph(const std::vector<uint16_t>& units, uint16_t section = 0) {
+    NativeParagraph p;
+    p.text = units;
+    p.runs = {{0}};
+    p.section = section;
+    return p;
+}
+
+std::vector<uint16_t> TextUnits(const std::wstring& t) { return std::vector<uint16_t>(t.begin(), t.end()); }
+
+// A native document of numbered paragraphs, over several pages.
+Document* LoadNumberedDocument(const std::wstring& path, int paragraphs) {
+    std::vector<NativeParagraph> list;
+    for (int i = 1; i <= paragraphs; ++i) list.push_back(TextParagraph(TextUnits(L"Paragraph number " + std::to_wstring(i))));
+    return LoadNativeDocument(path, list);
 }
 
 std::vector<int> gSent;
@@ -783,6 +807,348 @@ TEST_F(Printing, PrintDialogFillsTheSettings) {
     EXPECT_EQ(std::wstring(stored).find(L"Test Fax,"), 0u) << stored;
     SaveConfiguredPrinter(nullptr);
     FreePageRanges(&s);
+    FreeView(view);
+    FreeDocument(doc);
+}
+
+// A letter with a data field per record: one printed copy per record of the
+// source, each with that record's value, as the driver's pages and (where
+// ghostscript is installed) the text on them show.
+TEST_F(Printing, MailMergePrintsOneCopyPerRecord) {
+    const std::wstring source = scratch.File(L"addresses.txt");
+    {
+        FILE* f = _wfopen(source.c_str(), L"wb");
+        ASSERT_NE(f, nullptr);
+        fputs("NAME\tCITY\r\nAdams\tAmes\r\nBaker\tBath\r\nClark\tCork\r\n", f);
+        fclose(f);
+    }
+    std::vector<uint16_t> field(40);
+    field.resize(size_t(MakeDataField(field.data(), 0, 20, 0)));
+    std::vector<uint16_t> letter = TextUnits(L"Dear ");
+    letter.insert(letter.end(), field.begin(), field.end());
+    struct Case {
+        const char* name;
+        int recordChoice, firstRecord, lastRecord;
+        bool haveSource;
+        std::vector<const char*> names;  // one page each, in order
+    } cases[] = {
+        {"every record", kRecordsAll, 0, 0, true, {"Adams", "Baker", "Clark"}},
+        {"records 2 to 3", kRecordsRange, 2, 3, true, {"Baker", "Clark"}},
+        {"no data source", kRecordsAll, 0, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        Document* doc = LoadNativeDocument(scratch.File(L"letter.qld"), {TextParagraph(letter)});
+        ASSERT_NE(doc, nullptr);
+        SetDocumentDataSource(doc, c.haveSource ? source.c_str() : scratch.File(L"missing.txt").c_str(), kSourceTextTab);
+        GetDocumentMergeData(doc)->firstRecordNames = true;
+        View* view = NewView(doc);
+        view->windowless = 1;
+        gSent.clear();
+        SetPrintPageHook(RecordPage);
+        DeleteFileW(port.c_str());
+        PrintSettings s;
+        InitPrintSettings(view, &s);
+        s.recordChoice = c.recordChoice;
+        s.firstRecord = c.firstRecord;
+        s.lastRecord = c.lastRecord;
+        MessageRecorder messages;
+        EXPECT_EQ(PrintDocument(view, nullptr, nullptr, nullptr, &s, kPrintNoDialog | kPrintMailMerge), c.haveSource)
+            << c.name;
+        SetPrintPageHook(nullptr);
+        EXPECT_EQ(gSent, std::vector<int>(c.names.size(), 1)) << c.name;
+        const std::string ps = ReadFile(port);
+        EXPECT_EQ(Count(ps, "\n%%Page: "), int(c.names.size())) << c.name;
+        if (!c.haveSource) {
+            EXPECT_EQ(messages.ids(), std::vector<uint32_t>{kTextNoMergeSource});
+        }
+        // The run leaves the document as it was: no record, names dropped.
+        EXPECT_EQ(doc->mergeValue, 0) << c.name;
+        EXPECT_EQ(GetDocumentMergeData(doc)->printSource, nullptr);
+        if (!c.names.empty() && HaveGhostscript()) {
+            const std::wstring copy = BuildOutputPath(L"print_merge.ps");
+            CopyFileW(port.c_str(), copy.c_str(), FALSE);
+            const std::string text = PageTexts(copy, BuildOutputPath(L"print_merge.txt"));
+            size_t at = 0;
+            for (const char* name : c.names) {
+                const size_t found = text.find(std::string("Dear ") + name, at);
+                EXPECT_NE(found, std::string::npos) << c.name << ": " << name << "\n" << text;
+                if (found != std::string::npos) at = found;
+            }
+            EXPECT_EQ(text.find("NAME"), std::string::npos) << c.name;
+        }
+        FreeView(view);
+        FreeDocument(doc);
+    }
+}
+
+// Fax jobs go to the fax section's printer with the fax progress dialog;
+// while faxes go through the fax program every merge record is a fax (a
+// job) of its own, else the records make one job.
+TEST_F(Printing, FaxJobsOnTheFaxPrinter) {
+    const std::wstring fax = PrinterText(L"Test Fax");
+    ASSERT_FALSE(fax.empty());
+    const std::wstring faxPort = PortOf(fax);
+    SetOutputDeviceKind(1);
+    SaveConfiguredPrinter(fax.c_str());
+    SetOutputDeviceKind(0);
+    const std::wstring source = scratch.File(L"numbers.txt");
+    {
+        FILE* f = _wfopen(source.c_str(), L"wb");
+        ASSERT_NE(f, nullptr);
+        fputs("FAX\tNAME\r\n0301\tAdams\r\n0302\tBaker\r\n0303\tClark\r\n", f);
+        fclose(f);
+    }
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        int faxProgram;
+        int jobs, pages;
+    } cases[] = {
+        {"one fax", kPrintFax, 1, 1, 1},
+        {"merge fax through the fax program", kPrintFax | kPrintMailMerge, 1, 3, 3},
+        {"merge fax, printed only", kPrintFax | kPrintMailMerge, 0, 1, 3},
+    };
+    static std::wstring progressText;
+    for (const Case& c : cases) {
+        Document* doc = LoadNumberedDocument(scratch.File(L"fax.qld"), 3);
+        ASSERT_NE(doc, nullptr);
+        SetDocumentDataSource(doc, source.c_str(), kSourceTextTab);
+        GetDocumentMergeData(doc)->firstRecordNames = true;
+        View* view = NewView(doc);
+        view->windowless = 1;
+        SetFaxProgramSwitch(c.faxProgram);
+        DeleteFileW(port.c_str());
+        DeleteFileW(faxPort.c_str());
+        progressText.clear();
+        gSent.clear();
+        SetPrintPageHook([](int index) {
+            gSent.push_back(index + 1);
+            if (HWND progress = GetPrintProgressWindow()) progressText = DialogControlText(progress, 10);
+        });
+        EXPECT_TRUE(PrintDocument(view, nullptr, nullptr, nullptr, nullptr, kPrintNoDialog | c.flags)) << c.name;
+        SetPrintPageHook(nullptr);
+        EXPECT_EQ(progressText, L"Faxing fax.qld") << c.name;
+        const std::string ps = ReadFile(faxPort);
+        // Each job rewrites the port file from its start: it holds the
+        // last job.
+        EXPECT_EQ(gSent.size(), size_t(c.pages)) << c.name;
+        EXPECT_EQ(Count(ps, "%!PS-Adobe"), 1) << c.name;
+        EXPECT_EQ(Count(ps, "\n%%Page: "), c.pages / c.jobs) << c.name;
+        EXPECT_EQ(ReadFile(port), "") << c.name;
+        // The document measures again on the device of its own kind.
+        EXPECT_FALSE(IsPrinterDC(doc->measuringDevice) && doc->measuringDevice == GetSharedFormattingDevice(1));
+        FreeView(view);
+        FreeDocument(doc);
+    }
+    SetFaxProgramSwitch(1);
+    SetOutputDeviceKind(1);
+    SaveConfiguredPrinter(nullptr);
+    SetOutputDeviceKind(0);
+}
+
+// The fax drivers known by their printer names, the recipient strings from
+// the merge fields, and the fax command put into a fax's first page.
+TEST_F(Printing, FaxDriversRecipientsAndCommands) {
+    struct Driver {
+        const wchar_t* printer;
+        int row;
+    } drivers[] = {
+        {L"Microsoft Fax", 2}, {L"Microsoft At Work Fax", 3}, {L"MyWinFax Pro", 6},
+        {L"FRITZfax Drucker", 8}, {L"Test Fax", -1}, {L"winfax", -1},
+    };
+    for (const Driver& d : drivers) {
+        EXPECT_EQ(FindFaxDriver(d.printer), d.row) << d.printer;
+        EXPECT_EQ(IsFaxPrinter(d.printer), d.row >= 0 ? 1 : 0) << d.printer;
+    }
+    EXPECT_STREQ(LookupFaxDriverEntry(L"Test Fax")->displayName, L"Unbekannter Faxtreiber");
+    EXPECT_EQ(FaxDriverHasResolution(L"Tobit FaxWare"), 1);
+    EXPECT_EQ(FaxDriverHasResolution(L"gebacom FaxLine2"), 0);
+
+    Document* doc = LoadNumberedDocument(scratch.File(L"recipient.qld"), 1);
+    ASSERT_NE(doc, nullptr);
+    const MergeFieldFixture fields[] = {{L"NAME", L"Meyer", kDataText}, {L"NUMBER", L"030 1234", kDataText}};
+    GiveMergeRecord(doc, fields, 2);
+    FaxRecipientList* set = EnsureFaxRecipientSet(doc);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->count, kFaxStrings);
+    auto put = [&](const wchar_t* text, int index) {
+        return SetFaxRecipientString(set, text, int(wcslen(text)) + 1, index, true);
+    };
+    ASSERT_TRUE(put(L"{NAME}", kFaxName));
+    ASSERT_TRUE(put(L"{NUMBER}", kFaxNumber));
+    ASSERT_TRUE(put(L"ACME & {{Sons}", kFaxCompany));
+    FillFaxRecipient(doc, false);
+    EXPECT_STREQ(GetFaxRecipientString(set, kFaxName), L"Meyer");
+    EXPECT_STREQ(GetFaxRecipientString(set, kFaxNumber), L"030 1234");
+    EXPECT_STREQ(GetFaxRecipientString(set, kFaxCompany), L"ACME & {Sons}");
+    EXPECT_STREQ(GetFaxRecipientString(set, kFaxStrings + kFaxName), L"{NAME}");
+
+    struct Expansion {
+        const wchar_t* templ;
+        const wchar_t* out;
+    } expansions[] = {
+        {L"{$name|L3}", L"Mey"}, {L"{$Fax}", L"030 1234"}, {L"{{$Fax}", L"{$Fax}"},
+        {L"{$Other}", L"{$Other}"}, {L"A{$Phone}B", L"AB"}, {L"{$NameTempl}", L"{NAME}"},
+    };
+    for (const Expansion& e : expansions) {
+        wchar_t out[100];
+        ExpandFaxPlaceholders(out, 100, e.templ, set);
+        EXPECT_STREQ(out, e.out) << e.templ;
+    }
+    wchar_t number[] = L"030\t12\u00E934";
+    EXPECT_EQ(IsSimpleText(number), 0);
+    EXPECT_STREQ(number, L"0301234");
+
+    // The commands on the fax printer's page: drawn as text (row 0), sent
+    // piece by piece through PASSTHROUGH (row 4), none for the mail system.
+    const std::wstring fax = PrinterText(L"Test Fax");
+    const std::wstring faxPort = PortOf(fax);
+    struct Command {
+        const wchar_t* driver;
+        int result;
+        std::vector<const char*> inFile;
+    } commands[] = {
+        {L"Telesoft VipFaxDr", 1, {"#NewDoc", "#NewAddress", "#Name=Meyer", "#Fax=030 1234"}},
+        {L"Tobit FaxWare", 1, {}},
+        {L"Microsoft Fax", 0, {}},
+    };
+    for (const Command& c : commands) {
+        DeleteFileW(faxPort.c_str());
+        PrintJob job = {};
+        wcscpy(job.title, L"fax");
+        job.unitsX = job.unitsY = 1200;
+        job.copies = 1;
+        job.portrait = 1;
+        job.pageWidth = 10200;
+        job.pageHeight = 13200;
+        job.supportsCopyCount = 1;
+        DeviceContext* dc = OpenPrintJob(nullptr, fax.c_str(), &job, nullptr);
+        ASSERT_NE(dc, nullptr);
+        ASSERT_TRUE(StartJobPage(dc));
+        EXPECT_EQ(ExpandFaxCommand(dc, c.driver, set, 0), c.result);
+        SetFaxProgramSwitch(0);
+        EXPECT_EQ(ExpandFaxCommand(dc, c.driver, set, 0), 0);
+        SetFaxProgramSwitch(1);
+        ASSERT_TRUE(EndJobPage(dc));
+        ASSERT_TRUE(EndPrintJob(dc));
+        const std::string ps = ReadFile(faxPort);
+        for (const char* piece : c.inFile) EXPECT_NE(ps.find(piece), std::string::npos) << piece;
+        if (c.inFile.empty()) {
+            EXPECT_EQ(ps.find("#NewDoc"), std::string::npos);
+        }
+        if (c.driver == commands[1].driver && HaveGhostscript()) {
+            const std::wstring copy = BuildOutputPath(L"print_fax_command.ps");
+            CopyFileW(faxPort.c_str(), copy.c_str(), FALSE);
+            const std::string text = PageTexts(copy, BuildOutputPath(L"print_fax_command.txt"));
+            // The resolution command and the command text both start at the
+            // page's corner: the text reader sees them interleaved.
+            EXPECT_NE(text.find("@@@@"), std::string::npos) << text;
+            EXPECT_NE(text.find("RESSAT Meyer@@@@NMR 030 1234@@"), std::string::npos) << text;
+        }
+    }
+    FreeDocument(doc);
+}
+
+// A landscape section after two portrait pages: one job, whose settings
+// change at the landscape page only.
+TEST_F(Printing, LandscapePageInMidDocument) {
+    Section portrait{}, landscape{};
+    portrait.pageWidth = 10200;  // Letter, 1/1200 inch
+    portrait.pageHeight = 13200;
+    portrait.marginLeft = portrait.marginTop = portrait.marginRight = portrait.marginBottom = 1200;
+    portrait.pageNumberStart = 1;
+    portrait.sectionNumber = 1;
+    portrait.flags = 2;
+    landscape = portrait;
+    landscape.pageWidth = 13200;
+    landscape.pageHeight = 10200;
+    landscape.orientation = kOrientationLandscape;
+    std::vector<NativeParagraph> list;
+    for (int i = 1; i <= 70; ++i) list.push_back(TextParagraph(TextUnits(L"Portrait line " + std::to_wstring(i))));
+    for (int i = 1; i <= 5; ++i) {
+        list.push_back(TextParagraph(TextUnits(L"Landscape line " + std::to_wstring(i)), 1));
+        if (i == 1) list.back().flags = kParaSectionStart;
+    }
+    Document* doc = LoadNativeDocument(scratch.File(L"landscape.qld"), list, {&portrait, &landscape});
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->sections.count, 2);
+    View* view = NewView(doc);
+    view->windowless = 1;
+    DeleteFileW(port.c_str());
+    gSent.clear();
+    SetPrintPageHook(RecordPage);
+    ASSERT_TRUE(PrintDocument(view, nullptr, nullptr, nullptr, nullptr, kPrintNoDialog));
+    SetPrintPageHook(nullptr);
+    ASSERT_EQ(doc->pageCount, 3);
+    EXPECT_EQ(gSent, (std::vector<int>{1, 2, 3}));
+    const std::string ps = ReadFile(port);
+    CopyFileW(port.c_str(), BuildOutputPath(L"print_landscape.ps").c_str(), FALSE);
+    EXPECT_EQ(Count(ps, "%!PS-Adobe"), 1);
+    ASSERT_EQ(Count(ps, "\n%%Page: "), 3);
+    // One paper for the whole job; each page's setup turns only the third.
+    EXPECT_EQ(Count(ps, "*PageSize Letter"), 1);
+    std::vector<std::string> pages;
+    for (size_t at = ps.find("\n%%Page: "); at != std::string::npos;) {
+        const size_t next = ps.find("\n%%Page: ", at + 1);
+        pages.push_back(ps.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("\n0 rotate"), std::string::npos) << pages[0].substr(0, 300);
+    EXPECT_NE(pages[1].find("\n0 rotate"), std::string::npos) << pages[1].substr(0, 300);
+    EXPECT_NE(pages[2].find("\n-90 rotate"), std::string::npos) << pages[2].substr(0, 300);
+    FreeView(view);
+    FreeDocument(doc);
+}
+
+// Presses OK on the driver's property sheet (a system dialog) once it is
+// shown.
+int gSheetsClosed = 0;
+BOOL CALLBACK PressOkOnSheet(HWND w, LPARAM) {
+    wchar_t cls[16] = L"";
+    GetClassNameW(w, cls, 16);
+    if (wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(w)) return TRUE;
+    ++gSheetsClosed;
+    PostMessageW(w, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+void CALLBACK CloseDriverSheet(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), PressOkOnSheet, 0);
+}
+
+// The driver's own properties dialog, closed with OK: its settings become
+// the program's, which every job takes.
+TEST_F(Printing, PropertiesDialogClosedWithOk) {
+    ClearPrinterSettingsBlock();
+    gSheetsClosed = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, CloseDriverSheet);
+    const bool kept = PrinterPropertiesDialog(nullptr, printer.c_str());
+    KillTimer(nullptr, timer);
+    EXPECT_GE(gSheetsClosed, 1);
+    EXPECT_TRUE(kept);
+    uint32_t size = 0;
+    const DEVMODEW* settings = GetPrinterSettingsBlock(&size);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_GE(size, uint32_t(sizeof(DEVMODEW)));
+    EXPECT_EQ(std::wstring(settings->dmDeviceName).find(L"Test Printer"), 0u);
+    ClearPrinterSettingsBlock();
+}
+
+// The program's start-up makes the configured printer the formatting
+// device: documents made after it measure on the printer.
+TEST_F(Printing, DocumentsMeasureOnThePrinterAfterStartUp) {
+    Document* before = NewDocument(nullptr, 0);
+    ASSERT_NE(before, nullptr);
+    EXPECT_FALSE(IsPrinterDC(before->measuringDevice));
+    FreeDocument(before);
+    ASSERT_TRUE(StartFormattingDevices());
+    Document* doc = NewDocument(nullptr, 0);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->measuringDevice, GetSharedFormattingDevice(0));
+    EXPECT_TRUE(IsPrinterDC(doc->measuringDevice));
+    // A print on the fax printer lays it out there and gives it back.
+    View* view = NewView(doc);
+    view->windowless = 1;
     FreeView(view);
     FreeDocument(doc);
 }
