@@ -588,9 +588,8 @@ void ReviewChangesDialog::ProcessSelected(bool accept) {
             int again = e.depth > 0 ? row - 1 : row;
             if (again >= entryCount) again = entryCount - 1;
             if (again < 0) again = 0;
-            // The refill clears the live list's selection: select after it.
-            list.ResumeRedraw();
             SelectRow(again);
+            list.ResumeRedraw();
             ShowSelectedRevision();
         } else {
             if (story && startPara >= 0 && endPara >= 0) {

@@ -8,8 +8,12 @@
 
 #include "base/memory.h"
 #include "graphics/colour_editor_lists.h"
+#include "dialog_fixture.h"
 
 namespace {
+
+// The names of unnamed colours come from the language file.
+class ColourEditorLists : public DialogTest {};
 
 ColourEntry Entry(const wchar_t* name, int r, int g, int b) {
     ColourEntry e;
@@ -49,7 +53,7 @@ struct Lists {
 // The same list rows mean the same colours for every command, in both
 // modes; the result is always the position among built-ins then document
 // colours.
-TEST(ColourEditorLists, RowsAndPositionsAgreeInBothModes) {
+TEST_F(ColourEditorLists, RowsAndPositionsAgreeInBothModes) {
     const struct {
         bool shown;
         int mossRow;       // the row of the document colour "Moss"
@@ -98,7 +102,7 @@ TEST(ColourEditorLists, RowsAndPositionsAgreeInBothModes) {
 
 // Names made unique by counting up a trailing number or adding " 2"; the
 // list operations on the working copy.
-TEST(ColourEditorLists, UniqueNamesAndListOperations) {
+TEST_F(ColourEditorLists, UniqueNamesAndListOperations) {
     Lists l(true);
     ColourEditorState& s = l.state;
     const struct {
