@@ -309,7 +309,20 @@ void MatchTypedPaper(HWND w, DialogItem* item, int combo) {
     SelectMatchingPaper(w, item, combo);
 }
 
+// The item whose controls are being filled: the selection changes its
+// list reports meanwhile are the fill's own, not the user's.
+DialogItem* gFillingItem = nullptr;
+
+void TransferItemControls(HWND w, DialogItem* item, int all);
+
 void TransferItem(HWND w, DialogItem* item, int all) {
+    DialogItem* const outer = gFillingItem;
+    gFillingItem = item;
+    TransferItemControls(w, item, all);
+    gFillingItem = outer;
+}
+
+void TransferItemControls(HWND w, DialogItem* item, int all) {
     const int id = item->id;
     wchar_t text[kMeasureTextCapacity];
     if (Undetermined(item)) item->flags |= kItemMayBeUndetermined;
@@ -820,6 +833,7 @@ LRESULT HandleCommand(BoundInstance* b, WPARAM wParam, LPARAM lParam) {
         return Confirm(b, d);
     }
     DialogItem* item = b->ending ? nullptr : ItemOwning(b, d);
+    if (item && item == gFillingItem) return 0;
     if (!item) {
         if (Tell(b, nullptr, WM_COMMAND, wParam, lParam)) ExchangeDialogItems(w, 0);
         return 0;

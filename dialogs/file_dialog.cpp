@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "base/memory.h"
+#include "controls/tool_tip.h"
 #include "dialogs/dialog_templates.h"
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
@@ -27,8 +28,9 @@ constexpr KindTemplate kKindTemplates[] = {
     {kFileDialogOther, L"IDDLG_SYS_COMOPEN"},
 };
 
-constexpr int kChoiceUnread = -1;
-int gUseSystemDialog = kChoiceUnread;
+// The choice itself is the application record's; it is read from the
+// settings once, at start-up or at the first dialog, whichever comes first.
+bool gChoiceLoaded = false;
 
 // One common dialog at a time: its block, and its top window once shown.
 FileDialogParams* gCommonBlock = nullptr;
@@ -121,15 +123,19 @@ LRESULT FileDialogDefaultCallback(DialogItem*, DialogItem*, HWND window, UINT me
 // ------------------------------------------------------------ the choice
 
 void LoadFileDialogChoice() {
-    gUseSystemDialog = GetSettingInt(SettingId(kProgramSectionId), SettingId(18385), 1) ? 1 : 0;
+    App().useSystemFileDialog = GetSettingInt(SettingId(kProgramSectionId), SettingId(18385), 1) ? 1 : 0;
+    gChoiceLoaded = true;
 }
 
 int UseSystemFileDialog() {
-    if (gUseSystemDialog == kChoiceUnread) LoadFileDialogChoice();
-    return gUseSystemDialog;
+    if (!gChoiceLoaded) LoadFileDialogChoice();
+    return App().useSystemFileDialog ? 1 : 0;
 }
 
-void SetUseSystemFileDialog(int on) { gUseSystemDialog = on ? 1 : 0; }
+void SetUseSystemFileDialog(int on) {
+    App().useSystemFileDialog = on ? 1 : 0;
+    gChoiceLoaded = true;
+}
 
 void StoreFileDialogChoice() {
     WriteSettingString(SettingId(kProgramSectionId), SettingId(18385), UseSystemFileDialog() ? nullptr : L"0");
@@ -247,6 +253,8 @@ int RunFileDialog(HWND owner, FileDialogParams* b) {
             b->filterCount = item->count;
         }
     }
+    // A strip button's tooltip would float over the dialog.
+    HideToolTip(-1, true);
     int result = UseSystemFileDialog() ? RunCommonFileDialog(App().instance, b->templateId, owner, b)
                                        : RunOwnFileDialog(owner, b);
     // The texts lived in the blocks freed here: the caller keeps no pointer to them.

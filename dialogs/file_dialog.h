@@ -71,8 +71,10 @@ LRESULT FileDialogDefaultCallback(DialogItem* items, DialogItem* item, HWND wind
                                   LPARAM lParam, uintptr_t userData);
 
 // The user's choice between the two dialogs (setting 18385 of section
-// 1012, default 1 = the common dialog). Read once at first use or when
-// asked; stored "0" when off, removed when on.
+// 1012, default 1 = the common dialog), kept in the application record's
+// useSystemFileDialog, so that the options page's switch takes effect at
+// once. Read from the settings at start-up (or the first use before it);
+// stored "0" when off, removed when on.
 int UseSystemFileDialog();
 void SetUseSystemFileDialog(int on);
 void LoadFileDialogChoice();

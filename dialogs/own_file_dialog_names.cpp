@@ -12,6 +12,7 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "dialogs/own_file_dialog.h"
+#include "nativefmt/native_openable.h"
 
 
 namespace {
@@ -289,10 +290,13 @@ chosenInSaveKind : {
         if (first[0] && !wcspbrk(first, L"*?") && wcslen(resolvedPath) + n < size_t(kFileNameCapacity))
             wcscat(resolvedPath, first);
     }
-    if (IsFile(resolvedPath) &&
-        ShowFormattedMessage(window, TEXT_ID(18090), TEXT_ID(18005), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-                             resolvedPath) != IDYES)
-        return kNameStays;
+    if (IsFile(resolvedPath)) {
+        if (ShowFormattedMessage(window, TEXT_ID(18090), TEXT_ID(18005), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                                 resolvedPath) != IDYES)
+            return kNameStays;
+        // A file that may not be replaced keeps the dialog open; the message says why.
+        if (CheckDocumentOpenable(resolvedPath, true)) return kNameStays;
+    }
     return kNameChosen;
 }
 }

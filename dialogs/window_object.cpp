@@ -1,6 +1,7 @@
 #include "dialogs/window_object.h"
 
 #include "base/containers.h"
+#include "controls/list_header.h"
 #include "dialogs/dialog_record.h"
 #include "shell/help_context.h"
 #include "shell/window_services.h"
@@ -43,10 +44,12 @@ LRESULT WindowObject::Dispatch(HWND, UINT message, WPARAM wParam, LPARAM lParam)
             if (e->message != message) continue;
             if (message == WM_COMMAND) {
                 if (uint32_t(e->code) != notify || id < e->firstId || id > e->lastId) continue;
-            } else if (message == 1307) {
+            } else if (message == kLhNotify) {
+                // The list header's notifications come in its own record,
+                // whose code sits elsewhere than in a system NMHDR on 64-bit.
                 if (!lParam) continue;
-                const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-                if (uint32_t(e->code) != uint32_t(header->code)) continue;
+                const auto* header = reinterpret_cast<const HeaderNotify*>(lParam);
+                if (e->code != header->code) continue;
             }
             const uintptr_t w = wParam, l = uintptr_t(lParam);
             const uintptr_t lw = LOWORD(wParam), hw = HIWORD(wParam), ll = LOWORD(lParam), hl = HIWORD(lParam);

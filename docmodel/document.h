@@ -291,6 +291,16 @@ struct Document {
     int32_t balloonSide;
     // Hyperlink table: set once the full table was reported in the log.
     int32_t hyperlinkLimitLogged;
+    // Header and footer options: the header/footer dialog edits them (the
+    // upper halves of words[0] and words[1] and the lower half of words[2]
+    // on its second page, the rest on its first) and its undo step records
+    // them whole. Nothing else reads them yet.
+    struct HeaderFooterOptions {
+        uint32_t words[3];
+        uint16_t switchWord;
+        uint8_t optionByte;
+        int32_t distance;  // 1/1200 inch
+    } headerFooterOptions;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

@@ -137,6 +137,7 @@ struct HeaderFooterSetUndo {
     int32_t set;
     int16_t* first;
     int16_t* second;
+    Document::HeaderFooterOptions options;  // the document's, exchanged with them
 };
 
 // Kind 16: the geometry of a header/footer frame.

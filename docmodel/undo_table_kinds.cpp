@@ -191,6 +191,7 @@ HeaderFooterSetUndo* RecordHeaderFooterSetUndo(Document* doc, int section, int s
     // The texts themselves: the caller puts new ones into the set.
     r->first = hf->headerTabs;
     r->second = hf->footerTabs;
+    r->options = doc->headerFooterOptions;
     if (!CommitUndoRecord(1, &r->header)) {
         r->first = r->second = nullptr;
         FreeUndoRecord(&r->header);
@@ -212,6 +213,7 @@ int ApplyHeaderFooterUndo(View* view, UndoRecord* record, int state) {
         if (!hf) return 0;
         std::swap(hf->headerTabs, r->first);
         std::swap(hf->footerTabs, r->second);
+        std::swap(doc->headerFooterOptions, r->options);
     }
     view->updateFlags |= kViewRelayout;
     return RefileUndoRecord(record, state);

@@ -60,6 +60,10 @@ const MessageMapEntry kReviewEntries[] = {
     {WM_COMMAND, 130, 130, 2, 7, MapFn(&ReviewChangesDialog::OnReject)},
     {WM_COMMAND, 140, 140, 2, 7, MapFn(&ReviewChangesDialog::OnAcceptAll)},
     {WM_COMMAND, 150, 150, 2, 7, MapFn(&ReviewChangesDialog::OnRejectAll)},
+    {kLhNotify, 0, 0, kHnBeginTrack, 9, MapFn(&ReviewChangesDialog::OnHeaderBeginTrack)},
+    {kLhNotify, 0, 0, kHnEndTrack, 9, MapFn(&ReviewChangesDialog::OnHeaderEndTrack)},
+    {kLhNotify, 0, 0, kHnTracking, 9, MapFn(&ReviewChangesDialog::OnHeaderTracking)},
+    {kLhNotify, 0, 0, kHnClick, 9, MapFn(&ReviewChangesDialog::OnHeaderClick)},
     {0, 0, 0, 0, 0, {}},
 };
 const MessageMapNode kReviewMap = {&kWindowObjectMap, kReviewEntries};
@@ -455,34 +459,33 @@ LRESULT ReviewChangesDialog::OnRejectAll() {
     return 0;
 }
 
-// The header's notifications carry their code in their own record.
-LRESULT ReviewChangesDialog::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != kLhNotify || !lParam) return DialogBase::DefaultProc(message, wParam, lParam);
-    const auto* n = reinterpret_cast<const HeaderNotify*>(lParam);
-    switch (n->code) {
-        case kHnBeginTrack: {
-            SendDialogControlMessage(window, kHeaderId, kLhGetOffset, 0, 0);
-            HWND focus = GetFocus();
-            savedFocus = focus && IsChild(window, focus) ? GetDlgCtrlID(focus) : 0;
-            if (savedFocus) SendDialogControlMessage(window, savedFocus, WM_KILLFOCUS, 0, 0);
-            return 0;
-        }
-        case kHnEndTrack:
-            if (savedFocus) SendDialogControlMessage(window, savedFocus, WM_SETFOCUS, 0, 0);
-            SendDialogControlMessage(window, kHeaderId, kLbSetExtent, WPARAM(TotalColumnWidth()), 1);
-            SendDialogControlMessage(window, kListId, kLbSetExtent, WPARAM(TotalColumnWidth()), 1);
-            return 0;
-        case kHnTracking: {
-            MSG waiting;
-            if (PeekMessageW(&waiting, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) return 0;
-            SendDialogControlMessage(window, kListId, kLbSetExtent, WPARAM(TotalColumnWidth()), 0);
-            InvalidateDialogControl(window, kListId, nullptr);
-            InvalidateDialogControl(window, kHeaderId, nullptr);
-            return 0;
-        }
-        case kHnClick: HeaderClicked(n->item + 1); return 0;
-        default: return 0;
-    }
+LRESULT ReviewChangesDialog::OnHeaderBeginTrack(uintptr_t) {
+    SendDialogControlMessage(window, kHeaderId, kLhGetOffset, 0, 0);
+    HWND focus = GetFocus();
+    savedFocus = focus && IsChild(window, focus) ? GetDlgCtrlID(focus) : 0;
+    if (savedFocus) SendDialogControlMessage(window, savedFocus, WM_KILLFOCUS, 0, 0);
+    return 0;
+}
+
+LRESULT ReviewChangesDialog::OnHeaderEndTrack(uintptr_t) {
+    if (savedFocus) SendDialogControlMessage(window, savedFocus, WM_SETFOCUS, 0, 0);
+    SendDialogControlMessage(window, kHeaderId, kLbSetExtent, WPARAM(TotalColumnWidth()), 1);
+    SendDialogControlMessage(window, kListId, kLbSetExtent, WPARAM(TotalColumnWidth()), 1);
+    return 0;
+}
+
+LRESULT ReviewChangesDialog::OnHeaderTracking(uintptr_t) {
+    MSG waiting;
+    if (PeekMessageW(&waiting, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) return 0;
+    SendDialogControlMessage(window, kListId, kLbSetExtent, WPARAM(TotalColumnWidth()), 0);
+    InvalidateDialogControl(window, kListId, nullptr);
+    InvalidateDialogControl(window, kHeaderId, nullptr);
+    return 0;
+}
+
+LRESULT ReviewChangesDialog::OnHeaderClick(uintptr_t notify) {
+    HeaderClicked(reinterpret_cast<const HeaderNotify*>(notify)->item + 1);
+    return 0;
 }
 
 void ReviewChangesDialog::HeaderClicked(int column) {
@@ -585,9 +588,8 @@ void ReviewChangesDialog::ProcessSelected(bool accept) {
             int again = e.depth > 0 ? row - 1 : row;
             if (again >= entryCount) again = entryCount - 1;
             if (again < 0) again = 0;
-            // The refill clears the live list's selection: select after it.
-            list.ResumeRedraw();
             SelectRow(again);
+            list.ResumeRedraw();
             ShowSelectedRevision();
         } else {
             if (story && startPara >= 0 && endPara >= 0) {

@@ -35,7 +35,6 @@ public:
     int PreCreate() override;
     int OnPrepare() override;
     int OnApply() override { return 1; }
-    LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     LRESULT OnControlsFilled();
     LRESULT OnClose();
@@ -49,6 +48,10 @@ public:
     LRESULT OnReject();
     LRESULT OnAcceptAll();
     LRESULT OnRejectAll();
+    LRESULT OnHeaderBeginTrack(uintptr_t notify);
+    LRESULT OnHeaderEndTrack(uintptr_t notify);
+    LRESULT OnHeaderTracking(uintptr_t notify);
+    LRESULT OnHeaderClick(uintptr_t notify);
 
     // Sort column 1..4, its sign the direction.
     void SortEntries();

@@ -14,6 +14,7 @@
 #include "controls/list_box.h"
 #include "controls/list_header.h"
 #include "dialogs/dialog_fonts.h"
+#include "dialogs/file_dialog.h"
 #include "graphics/colours.h"
 #include "graphics/printer_devices.h"
 #include "pictures/foreign_filters.h"
@@ -187,6 +188,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     app.documentFontChoice = GetSettingInt(ProgramSection(), SettingId(18447), 0);
     app.dialogFontChoice = GetSettingInt(ProgramSection(), SettingId(18448), 0);
     app.option18496 = GetSettingInt(ProgramSection(), SettingId(18496), 1);
+    LoadFileDialogChoice();
 
     LogStage(L"CmdLine");
     const std::vector<std::wstring> items = SplitCommandLineItems(commandLine);

@@ -10,8 +10,12 @@
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
 #include "file_dialog_fixture.h"
+#include "shell/application_record.h"
 #include "shell/settings.h"
+#include "controls/tool_tip.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/png_writer.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -233,6 +237,12 @@ TEST_F(CommonFileDialog, TheSettingChoosesTheDialog) {
     WriteSettingString(SettingId(1012), SettingId(18385), L"0");
     LoadFileDialogChoice();
     EXPECT_EQ(UseSystemFileDialog(), 0);
+    EXPECT_EQ(App().useSystemFileDialog, 0);
+    // The options page switches the application record: the next dialog follows.
+    App().useSystemFileDialog = 1;
+    EXPECT_EQ(UseSystemFileDialog(), 1);
+    App().useSystemFileDialog = 0;
+    EXPECT_EQ(UseSystemFileDialog(), 0);
     SetUseSystemFileDialog(1);
     StoreFileDialogChoice();
     wchar_t value[8] = L"none";
@@ -245,4 +255,56 @@ TEST_F(CommonFileDialog, TheSettingChoosesTheDialog) {
     WriteSettingString(SettingId(1012), SettingId(18385), nullptr);
     LoadFileDialogChoice();
     EXPECT_EQ(UseSystemFileDialog(), 1);
+}
+
+// A strip button's tooltip goes before either dialog shows.
+TEST_F(CommonFileDialog, TheToolTipIsHiddenBeforeTheDialog) {
+    ASSERT_TRUE(RegisterToolTipClass(GetModuleHandleW(nullptr)));
+    HWND tip = CreateToolTipWindow(GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(tip);
+    POINT at = {200, 150};
+    SetToolTipText(&at, L"Open");
+    ASSERT_TRUE(IsWindowVisible(tip));
+    SetUseSystemFileDialog(1);
+    FileDialogParams block;
+    InitFileDialogParams(&block);
+    wcscpy(block.initialFolder, scratch.c_str());
+    CommonDialogDriver d;
+    bool hiddenWhileShown = false;
+    d.Then([&](HWND w) {
+        hiddenWhileShown = !IsWindowVisible(tip);
+        PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(d.Run([&] { return RunFileDialog(nullptr, &block); }), kFileDialogCancelled);
+    EXPECT_TRUE(hiddenWhileShown);
+    EXPECT_EQ(GetToolTipState(), -1);
+    HideToolTip(0, false);
+    DestroyWindow(tip);
+}
+
+// The quick-path button carries the program's arrow icon 6031 at its right
+// edge, one pixel further right and down when pressed.
+TEST_F(CommonFileDialog, TheQuickPathButtonShowsItsArrow) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 24);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT r = {0, 0, 100, 24};
+    const COLORREF face = GetNearestColor(dc, GetSysColor(COLOR_BTNFACE));
+    for (int pressed = 0; pressed < 2; ++pressed) {
+        DrawQuickPathButton(dc, &r, pressed ? ODS_SELECTED : 0);
+        const int x = 100 - 14 + pressed, y = 2 + pressed;
+        // The arrow's widest row is row 6 (seven pixels), its tip row 9.
+        EXPECT_EQ(GetPixel(dc, x + 3, y + 6), RGB(0, 0, 0)) << pressed;
+        EXPECT_EQ(GetPixel(dc, x + 3, y + 9), RGB(0, 0, 0)) << pressed;
+        EXPECT_EQ(GetPixel(dc, x, y + 9), face) << pressed;
+        EXPECT_EQ(GetPixel(dc, x + 3, y + 12), face) << pressed;
+        if (!pressed) {
+            EXPECT_TRUE(SaveBitmapAsPng(dc, 100, 24, BuildOutputPath(L"file_dialog_quick_path_button.png")));
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }

@@ -6,11 +6,13 @@
 
 #include "controls/combo_box.h"
 #include "controls/list_box.h"
+#include "controls/list_header.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
 #include "file_dialog_fixture.h"
+#include "shell/settings.h"
 #include "tests/support/dialog_driver.h"
 
 namespace {
@@ -137,6 +139,67 @@ TEST_F(OwnDialog, TheNameFieldResolvesByTheTable) {
         }
         SetCurrentDirectoryW(scratch.c_str());
     }
+}
+
+// Replacing a file that is in use: after the Yes to 18090 the dialog says
+// so (17120) and stays open.
+TEST_F(OwnDialog, AFileThatMayNotBeReplacedKeepsTheDialogOpen) {
+    MakeFile(L"locked.qld", 3);
+    // Another program holds the file open for writing; it lets others read.
+    HANDLE held = CreateFileW(Path(L"locked.qld").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    AnswerMessages({{18090, IDYES}, {17120, IDOK}});
+    FileDialogParams block;
+    Prepare(&block, kFileDialogSaveDocument, scratch);
+    DialogDriver d;
+    d.Then([](HWND w) { PickOwnType(w, 1); });
+    d.Then([](HWND w) {
+        TypeName(w, L"locked");
+        DialogDriver::Command(w, IDOK);
+    });
+    bool stayed = false;
+    d.Then([&](HWND w) {
+        stayed = RunningOwnFileDialog() != nullptr;
+        DialogDriver::Command(w, IDCANCEL);
+    });
+    EXPECT_EQ(d.Run([&] { return RunFileDialog(nullptr, &block); }), kFileDialogCancelled);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(MessagesAsked(), (std::vector<uint32_t>{18090, 17120}));
+    CloseHandle(held);
+    StopAnsweringMessages();
+}
+
+// A click on a column caption sorts by that column, each again turns the
+// direction (the header's notification reaches the dialog's handler).
+TEST_F(OwnDialog, ColumnCaptionClicksSortTheList) {
+    MakeFile(L"a.txt", 30);
+    MakeFile(L"b.txt", 10);
+    MakeFile(L"c.txt", 20);
+    WriteSettingInt(SettingId(1012), SettingId(18487), 0);
+    WriteSettingInt(SettingId(1012), SettingId(18488), 1);
+    FileDialogParams block;
+    Prepare(&block, kFileDialogInsertFile, scratch);
+    DialogDriver d;
+    std::vector<std::pair<int, std::wstring>> seen;
+    auto click = [&](int column) {
+        d.Then([&, column](HWND w) {
+            HeaderNotify n = {w, kOwnHeader, kHnClick, column, 0, nullptr, nullptr};
+            SendMessageW(w, kLhNotify, kOwnHeader, reinterpret_cast<LPARAM>(&n));
+            OwnFileDialog* o = RunningOwnFileDialog();
+            ASSERT_TRUE(o);
+            std::wstring order;
+            for (int i = 0; i < o->entries.count; ++i) order += o->entries.entries[i]->name[0];
+            seen.push_back({o->sort.column * o->sort.direction, order});
+        });
+    };
+    click(1);
+    click(1);
+    click(0);
+    d.Then([](HWND w) { DialogDriver::Command(w, IDCANCEL); });
+    EXPECT_EQ(d.Run([&] { return RunFileDialog(nullptr, &block); }), kFileDialogCancelled);
+    const std::vector<std::pair<int, std::wstring>> expected = {{1, L"bca"}, {-1, L"acb"}, {0, L"abc"}};
+    EXPECT_EQ(seen, expected);
 }
 
 // A share root typed gets a root row of its own.

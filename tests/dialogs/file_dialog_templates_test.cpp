@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "dialogs/file_dialog.h"
 #include "dialogs/own_file_dialog.h"
@@ -10,6 +11,11 @@
 #include "shell/program_folders.h"
 #include "shell/settings.h"
 #include "shell/templates_folder.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/templates_new_document.h"
+#include "shell/document_heaps.h"
+#include "docmodel/document.h"
+#include "base/time_values.h"
 #include "dialogs/dialog_record.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/native_writer.h"
@@ -130,4 +136,65 @@ TEST_F(Templates, TheOpenDialogHandsBackPathTypeAndWindow) {
     EXPECT_EQ(type, 1);       // filter index 3: RTF
     EXPECT_EQ(newWindow, 1);  // no document window: -2, shown checked and disabled
     EXPECT_EQ(offset, int(scratch.size()) + 1);
+}
+
+// The default template is read as a new document: no file name, not
+// read-only although the template is, created now, saved in the format of
+// the default-format setting; a missing template gives no path.
+TEST_F(Templates, TheDefaultTemplateOpensAsANewDocument) {
+    MakeFolder(L"tpl");
+    ASSERT_EQ(SetTemplateFolder(Path(L"tpl").c_str()), 1);
+    WriteSettingString(SettingId(16783), SettingId(16785), L"Normal.qld");
+    wchar_t path[261] = L"?";
+    GetDefaultTemplatePath(path, 261);
+    EXPECT_STREQ(path, L"");  // not there yet
+
+    std::vector<uint32_t> loadMessages;
+    static std::vector<uint32_t>* sink = nullptr;
+    sink = &loadMessages;
+    SetLoadMessageHook([](uint32_t id, const wchar_t*) { sink->push_back(id); });
+    int32_t result = 0;
+    Document* written = LoadNativeTestFile(Path(L"tpl\\Normal.qld"), 315, false, {}, &result);
+    ASSERT_EQ(result, 1);
+    FreeDocument(written);
+    ASSERT_TRUE(SetFileAttributesW(Path(L"tpl\\Normal.qld").c_str(), FILE_ATTRIBUTE_READONLY));
+    GetDefaultTemplatePath(path, 261);
+    EXPECT_EQ(std::wstring(path), Path(L"tpl\\Normal.qld"));
+    // An absolute name stands alone.
+    WriteSettingString(SettingId(16783), SettingId(16785), Path(L"tpl\\Normal.qld").c_str());
+    GetDefaultTemplatePath(path, 261);
+    EXPECT_EQ(std::wstring(path), Path(L"tpl\\Normal.qld"));
+
+    const struct {
+        const wchar_t* setting;  // 18384, null: not set
+        int format;              // -1: the reader's own
+    } cases[] = {{nullptr, -1}, {L"1", 15}, {L"2", 2}, {L"5", 13}};
+    for (const auto& c : cases) {
+        WriteSettingString(SettingId(1012), SettingId(18384), c.setting);
+        Document* doc = NewDocument(nullptr, 0);
+        ASSERT_TRUE(doc);
+        int32_t before = 0;
+        GetCurrentTime(&before);
+        ASSERT_EQ(LoadDocumentAsNew(doc, path), 1);
+        EXPECT_STREQ(doc->fileName, L"");
+        EXPECT_EQ(doc->readOnly, 0);
+        EXPECT_EQ(doc->modified, 0);
+        EXPECT_GE(doc->creationTime, before);
+        EXPECT_EQ(doc->openFile, nullptr);  // the template is not kept open
+        if (c.format >= 0) {
+            EXPECT_EQ(doc->detectedFormat, c.format);
+        } else {
+            EXPECT_EQ(doc->detectedFormat, 0);
+        }
+        FreeDocument(doc);
+    }
+    WriteSettingString(SettingId(1012), SettingId(18384), nullptr);
+    SetFileAttributesW(Path(L"tpl\\Normal.qld").c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteSettingString(SettingId(16783), nullptr, nullptr);
+    EXPECT_TRUE(loadMessages.empty());
+    Document* none = NewDocument(nullptr, 0);
+    EXPECT_EQ(LoadDocumentAsNew(none, Path(L"tpl\\missing.qld").c_str()), 0);
+    FreeDocument(none);
+    EXPECT_EQ(loadMessages.size(), 1u) << "the reader said why";
+    SetLoadMessageHook(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "controls/list_header.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/window_object.h"
 
@@ -64,7 +65,9 @@ TEST(MessageMaps, KindsIdRangesAndNotificationCodes) {
     EXPECT_EQ(Send(m, WM_COMMAND, MAKEWPARAM(9539, 0)), 0);
     EXPECT_EQ(Send(m, WM_COMMAND, MAKEWPARAM(9540, 0)), -7);
     EXPECT_EQ(Send(m, 1141, 0), 42);
-    NMHDR a = {nullptr, 5, 1316}, b = {nullptr, 5, 1317}, c = {nullptr, 5, 1318};
+    // The list header's own record, as the header sends it.
+    HeaderNotify a = {nullptr, 5, 1316, 0, 0, nullptr, nullptr}, b = {nullptr, 5, 1317, 2, 0, nullptr, nullptr},
+                 c = {nullptr, 5, 1318, 1316, 0, nullptr, nullptr};
     EXPECT_EQ(Send(m, 1307, 0, reinterpret_cast<LPARAM>(&a)), 1316);
     EXPECT_EQ(Send(m, 1307, 0, reinterpret_cast<LPARAM>(&b)), 1317);
     EXPECT_EQ(Send(m, 1307, 0, reinterpret_cast<LPARAM>(&c)), -7);
