@@ -14,6 +14,7 @@
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
 #include "view/view_messages.h"
+#include "view/view_objects.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
@@ -28,6 +29,7 @@ struct MouseState {
     int downX, downY;
     DWORD downTick;
     bool moved;
+    bool onObjects;  // the press went to the drawing layer
 };
 MouseState gMouse = {};
 constexpr UINT_PTR kHoverTimer = 1603;
@@ -321,14 +323,20 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         gMouse.moveTick = GetTickCount();
         if (view->window) SetTimer(view->window, kHoverTimer, 20, nullptr);
     }
+    const bool dragging = IsViewDragRunning() && (keys & MK_LBUTTON);
     if (GetViewState(view, 0)) SetCursor(GetViewCursorSlot(1) ? GetViewCursorSlot(1) : LoadCursorW(nullptr, IDC_IBEAM));
-    if (!IsViewDragRunning() || !(keys & MK_LBUTTON)) return 1;
+    else if (view->mouseMode == 1 && !dragging) ObjectModeHover(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr));
+    if (!dragging) return 1;
     if (!gMouse.moved) {
         const int dx = x - gMouse.downX, dy = y - gMouse.downY;
         gMouse.moved = dx > kDragSlop || dx < -kDragSlop || dy > kDragSlop || dy < -kDragSlop ||
                        GetTickCount() - gMouse.downTick > kHoldTime;
         // Until it counts as moved the press point stands: no jitter.
         if (!gMouse.moved) return 1;
+    }
+    if (gMouse.onObjects) {
+        ObjectModeMouseMove(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr), keys);
+        return 1;
     }
     AutoScrollWhileDragging(view, x, y);
     MouseMoveInText(view, HitTestViewPoint(view, x, y, kHitKeepEnds | kHitOnObjectRun, nullptr));
@@ -342,6 +350,7 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     gMouse.downTick = GetTickCount();
     gMouse.keys = keys;
     gMouse.moved = false;
+    gMouse.onObjects = false;
     const HitResult hit = HitTestViewPoint(view, x, y, (keys & MK_SHIFT) ? kHitKeepEnds : 0,
                                            view->cursorKind == kCursorFrame ? view->selectedObject : nullptr);
     if (!OnPage(view, hit)) {
@@ -350,7 +359,18 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
         return;
     }
     SetViewDragRunning(true);
-    MouseDownInText(view, hit, keys);
+    InlineObject* object = nullptr;
+    const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object) : kObjectAnswerText;
+    if (view->tool == 0 && ClassifyClick(view, answer, object) == 1) {
+        // Guide lines have no drag of their own here: their press selects nothing.
+        gMouse.onObjects = true;
+        if (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide ||
+            !ObjectModeMouseDown(view, hit, keys))
+            SetViewDragRunning(false);
+    } else {
+        LeaveViewObjectMode(view);
+        MouseDownInText(view, hit, keys);
+    }
     if (view->window && IsViewDragRunning()) SetCapture(view->window);
 }
 
@@ -361,14 +381,19 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
             x = gMouse.downX;
             y = gMouse.downY;
         }
-        const HitResult hit = HitTestViewPoint(view, x, y, kHitKeepEnds,
-                                               view->cursorKind == kCursorFrame ? view->selectedObject : nullptr);
-        if (gMouse.moved && view->tool != kToolNothing) MouseMoveInText(view, hit);
-        MouseUpInText(view, hit);
+        if (gMouse.onObjects) {
+            ObjectModeMouseUp(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr), keys);
+        } else {
+            const HitResult hit = HitTestViewPoint(view, x, y, kHitKeepEnds,
+                                                   view->cursorKind == kCursorFrame ? view->selectedObject : nullptr);
+            if (gMouse.moved && view->tool != kToolNothing) MouseMoveInText(view, hit);
+            MouseUpInText(view, hit);
+        }
     } else if (view->tool == kToolNothing) {
         view->tool = 0;
     }
     SetViewDragRunning(false);
+    gMouse.onObjects = false;
     view->stateFlags &= ~kViewMouseSelecting;
     if (view->window && GetCapture() == view->window) ReleaseCapture();
     if (view->cursorKind == kCursorCaret) ShowViewCaret(view);
@@ -376,6 +401,12 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
 
 void ViewDoubleClick(View* view, int x, int y, uint32_t) {
     const HitResult hit = HitTestViewPoint(view, x, y, 0, nullptr);
+    // A drawing object or the selected object's box has no text to pick.
+    InlineObject* object = nullptr;
+    const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object) : kObjectAnswerText;
+    if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind || answer == kObjectAnswerSelectedBox ||
+        view->mouseMode == 1)
+        return;
     if (hit.kind == kHitSelectionBar) {
         // The whole paragraph.
         TextPosition start = hit.position, end = hit.position;

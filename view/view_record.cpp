@@ -7,6 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "drawing/object_mode.h"
 #include "graphics/device_context.h"
 #include "layout/paint_flags.h"
 #include "layout/view_device_contexts.h"
@@ -159,7 +160,9 @@ int ResetViewDrawingState(View* view) {
     view->selectedObject = nullptr;
     view->cellTable = nullptr;
     view->cursorKind = kCursorNone;
-    // Drawing layers hold no references yet: the slots are only freed.
+    // A layer's selection holds no references of its own.
+    for (int i = 0; view->layers && i < view->layerSlots; ++i)
+        if (view->layers[i]) FreeMem(view->layers[i]);
     if (view->layers) FreeMem(view->layers);
     view->layers = nullptr;
     view->layerSlots = 0;
@@ -175,9 +178,7 @@ int DestroyView(View* view) {
 }
 
 void* GetViewDrawingLayer(View* view, int section, int create) {
-    // Drawing pages are not built yet: no section has a layer, and the body
-    // layer cannot be made either.
-    (void)create;
+    if (section < -1) return nullptr;
     if (section + 1 >= view->layerSlots) {
         const int slots = section + 2;
         auto** grown = static_cast<void**>(AllocMem(uint32_t(slots) * sizeof(void*)));
@@ -186,10 +187,25 @@ void* GetViewDrawingLayer(View* view, int section, int create) {
             std::memcpy(grown, view->layers, uint32_t(view->layerSlots) * sizeof(void*));
             FreeMem(view->layers);
         }
+        for (int i = view->layerSlots; i < slots; ++i) grown[i] = nullptr;
         view->layers = grown;
         view->layerSlots = slots;
     }
-    return view->layers[section + 1];
+    void*& slot = view->layers[section + 1];
+    if (!slot && create) {
+        // The body layer, or the section's layer of headers and footers.
+        Document* doc = view->doc;
+        DrawingPage* page = !doc ? nullptr
+                            : section < 0 ? doc->objectLayer
+                            : section < doc->sections.count ? doc->sections.items[section].objectLayer
+                                                            : nullptr;
+        if (page) {
+            auto* selection = static_cast<LayerSelection*>(AllocMem(sizeof(LayerSelection)));
+            if (selection) InitLayerSelection(selection, page, section >= 0);
+            slot = selection;
+        }
+    }
+    return slot;
 }
 
 void SetActiveDrawingLayer(View* view, int section) {

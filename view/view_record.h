@@ -19,8 +19,9 @@ void SetInitialViewOrigin(View* view);
 int ResetViewDrawingState(View* view);
 // Unlinks the view from both lists and frees it.
 int DestroyView(View* view);
-// The drawing layer of a section (-1: the body); null when there is none
-// (the view then runs without objects).
+// The view's selection on the drawing layer of a section (-1: the body),
+// a LayerSelection made on first use when `create`; null when the
+// document has no such layer (the view then runs without objects).
 void* GetViewDrawingLayer(View* view, int section, int create);
 void SetActiveDrawingLayer(View* view, int section);
 void SelectDrawingLayerForPage(View* view, int page);

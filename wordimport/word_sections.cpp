@@ -14,7 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "view/docmodel_least.h"
 #include "view/header_footer_frame.h"
-#include "view/word_page_format_least.h"
+#include "view/page_formats.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_clx.h"
 #include "wordformat/word_colour_convert.h"

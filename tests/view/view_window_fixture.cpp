@@ -140,4 +140,21 @@ bool ViewWindowFixture::SavePng(const std::wstring& name) const {
     return ok;
 }
 
+bool ViewWindowFixture::SaveInnerPng(const std::wstring& name) const {
+    RECT client = {};
+    GetClientRect(inner(), &client);
+    UpdateWindow(inner());
+    HDC dc = GetDC(inner());
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    const bool ok = SaveBitmapAsPng(mem, client.right, client.bottom, BuildOutputPath(name.c_str()));
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(inner(), dc);
+    return ok;
+}
+
 int32_t ViewWindowFixture::Thumb() const { return view_ ? GetScrollBarPos(view_->verticalScrollBar) : -1; }

@@ -28,6 +28,9 @@ public:
     // The inner window's pixels, read from its device context.
     std::vector<COLORREF> Pixels(int* width, int* height) const;
     bool SavePng(const std::wstring& name) const;
+    // The inner window alone, read from its device context (what the view
+    // painted, without the caret).
+    bool SaveInnerPng(const std::wstring& name) const;
     int32_t Thumb() const;
 
 private:

@@ -1,0 +1,204 @@
+// Object mode on a real window: drawing objects of the body layer picked,
+// moved and sized with mouse messages, the text keeping what lies on its
+// lines, and the way back to the text.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/object_hit.h"
+#include "drawing/painting_shapes_least.h"
+#include "shell/document_heaps.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/paged_documents.h"
+#include "tests/view/view_window_fixture.h"
+#include "view/view_cursor.h"
+#include "view/view_hit_test.h"
+#include "view/view_objects.h"
+
+namespace {
+
+constexpr COLORREF kFront = RGB(40, 160, 60);
+constexpr COLORREF kBehind = RGB(250, 220, 120);
+constexpr uint16_t kInFront = 0x8000;
+
+// A short first line with a shape behind it that reaches past its end, a
+// shape in front of the text lower on the page, and more text.
+struct ObjectDocument {
+    Document* doc = NewDocument(nullptr, 0);
+    Paragraph* first = nullptr;
+    std::vector<InlineObject> hosts = std::vector<InlineObject>(2);
+    InlineObject* behind = &hosts[0];
+    InlineObject* front = &hosts[1];
+
+    ObjectDocument() {
+        first = AppendTestParagraph(doc, &doc->body, Units(L"Short line"));
+        for (int i = 0; i < 12; ++i)
+            AppendTestParagraph(doc, &doc->body, Units(L"Text of the page under and beside the drawing objects"));
+        LayOutAllPages(doc);
+        doc->objectLayer = NewDrawingPage();
+        const TextRun& r = first->runs[0];
+        Add(behind, {r.x, r.lineTop, r.x + 6000, r.lineTop + r.lineHeight}, kBehind, 0);
+        Add(front, {2400, 4800, 4800, 6000}, kFront, kInFront);
+    }
+    void Add(InlineObject* host, RECT box, COLORREF fill, uint16_t flags) {
+        *host = InlineObject{};
+        host->type = kObjectRectangle;
+        host->flags = uint16_t(kObjectHostItem | flags);
+        host->x = box.left;
+        host->y = box.top;
+        host->width = box.right - box.left;
+        host->height = box.bottom - box.top;
+        host->placementPage = 0;
+        auto* shape = new PaintedShape();
+        shape->fillColour = fill;
+        shape->hostItem = host;
+        AddDrawingObject(doc->objectLayer, shape);
+        shape->Release();
+    }
+};
+
+LPARAM At(POINT p) { return MAKELPARAM(p.x, p.y); }
+
+bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
+
+}  // namespace
+
+class ViewObjects : public ::testing::Test {
+protected:
+    ObjectDocument d;
+    ViewWindowFixture w{d.doc, 900, 700};
+    View* view = w.view();
+
+    // A point of page 0 (document units) in window pixels.
+    POINT Pixel(int32_t x, int32_t y) const {
+        const int32_t wy = view->doc->pages[0].y + y - view->scrollY;
+        return {LONG(MulDivRound(x - view->scrollX, 96, 1200)), LONG(MulDivRound(wy, 96, 1200))};
+    }
+    void Click(POINT p, WPARAM keys = 0) {
+        SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON | keys, At(p));
+        SendMessageW(view->window, WM_LBUTTONUP, keys, At(p));
+    }
+    void Drag(POINT from, POINT to) {
+        SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(from));
+        SendMessageW(view->window, WM_MOUSEMOVE, MK_LBUTTON, At(to));
+        SendMessageW(view->window, WM_LBUTTONUP, 0, At(to));
+    }
+    COLORREF PixelAt(POINT p) const {
+        UpdateWindow(view->window);
+        int width = 0, height = 0;
+        const std::vector<COLORREF> pixels = w.Pixels(&width, &height);
+        if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return CLR_INVALID;
+        return pixels[size_t(p.y) * size_t(width) + size_t(p.x)];
+    }
+    RECT Box(const InlineObject* host) const { return HostItemBox(host); }
+};
+
+// Which layer a point belongs to, by view mode and object selection.
+TEST_F(ViewObjects, PointsAnswerTheirLayer) {
+    ASSERT_NE(view, nullptr);
+    const TextRun& r = d.first->runs[0];
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        uint32_t options;  // view options (2: objects first)
+        int answer;
+        InlineObject* object;
+        int mode;  // ClassifyClick
+    } cases[] = {
+        {"a shape in front of the text", 3600, 5400, 0, kObjectAnswerInFront, d.front, 1},
+        {"on the text over a shape behind it", r.x + r.width / 2, r.lineTop + r.lineHeight / 2, 0,
+         kObjectAnswerText, nullptr, 0},
+        {"a shape behind the text, beside the line", r.x + 5000, r.lineTop + r.lineHeight / 2, 0,
+         kObjectAnswerBehind, d.behind, 1},
+        {"the text, objects first", r.x + r.width / 2, r.lineTop + r.lineHeight / 2, 2, kObjectAnswerBehind,
+         d.behind, 1},
+        {"nothing there, objects first", 600, 9000, 2, kObjectAnswerText, nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        view->viewOptions = c.options;
+        const POINT p = Pixel(c.x, c.y);
+        const HitResult hit = HitTestViewPoint(view, p.x, p.y);
+        InlineObject* object = nullptr;
+        EXPECT_EQ(HitTestViewObjects(view, hit, 0, &object), c.answer) << c.name;
+        EXPECT_EQ(object, c.object) << c.name;
+        EXPECT_EQ(ClassifyClick(view, c.answer, object), c.mode) << c.name;
+    }
+    view->viewOptions = 0;
+    // Page view tests the body layer, comments and page-anchored objects;
+    // the text wins on its lines.
+    d.doc->viewMode = 0;
+    const uint32_t page = ComputeObjectHitFlags(view, 1);
+    EXPECT_EQ(page & (kObjectHitBody | kObjectHitTextWins | kObjectHitPageAnchored | kObjectHitComments),
+              kObjectHitBody | kObjectHitTextWins | kObjectHitPageAnchored | kObjectHitComments);
+    d.doc->viewMode = 1;
+    EXPECT_EQ(ComputeObjectHitFlags(view, 1) & (kObjectHitBody | kObjectHitTextWins), 0u);
+    d.doc->viewMode = 0;
+}
+
+TEST_F(ViewObjects, PressSelectsDragMovesHandlesSize) {
+    ASSERT_NE(view, nullptr);
+    const POINT middle = Pixel(3600, 5400);
+    ASSERT_EQ(PixelAt(middle), kFront);
+    Click(middle);
+    EXPECT_EQ(view->mouseMode, 1);
+    EXPECT_EQ(view->selectedObject, d.front);
+    EXPECT_EQ(view->cursorKind, kCursorNone);
+    // The handles are painted: black at the top-left corner.
+    EXPECT_EQ(PixelAt(Pixel(2400, 4800)), RGB(0, 0, 0));
+
+    // A 3-pixel move is no drag: the object stays.
+    const RECT before = Box(d.front);
+    Drag(middle, {middle.x + 3, middle.y + 2});
+    EXPECT_TRUE(Same(before, Box(d.front)));
+    EXPECT_EQ(d.doc->modified, 0);
+
+    // A drag moves it by the mouse's way (40 x 20 pixels = 500 x 250 units).
+    Drag(middle, {middle.x + 40, middle.y + 20});
+    RECT moved = before;
+    OffsetRect(&moved, 500, 250);
+    EXPECT_TRUE(Same(moved, Box(d.front)));
+    EXPECT_NE(d.doc->modified, 0);
+    EXPECT_EQ(PixelAt(Pixel(moved.right - 100, moved.bottom - 100)), kFront);
+    EXPECT_NE(PixelAt(Pixel(before.left + 100, before.top + 100)), kFront);
+
+    // The bottom-right handle sizes it; the top-left one pulled past the
+    // opposite corner turns the box round.
+    Drag(Pixel(moved.right, moved.bottom), Pixel(moved.right + 1000, moved.bottom + 500));
+    RECT sized = moved;
+    sized.right += 1000;
+    sized.bottom += 500;
+    EXPECT_TRUE(Same(sized, Box(d.front)));
+    Drag(Pixel(sized.left, sized.top), Pixel(sized.right + 500, sized.top + 250));
+    const RECT turned = {sized.right, sized.top + 250, sized.right + 500, sized.bottom};
+    EXPECT_TRUE(Same(turned, Box(d.front)));
+    w.SaveInnerPng(L"view_objects_sized.png");
+
+    // A click on the text goes back to it with the caret there.
+    const TextRun& r = d.first->runs[0];
+    Click(Pixel(r.x + r.width / 2, r.lineTop + r.lineHeight / 2));
+    EXPECT_EQ(view->mouseMode, 0);
+    EXPECT_EQ(view->selectedObject, nullptr);
+    EXPECT_EQ(view->cursorKind, kCursorCaret);
+    EXPECT_EQ(view->cursor.pos.paragraph, d.first);
+    EXPECT_NE(PixelAt(Pixel(turned.left, turned.top)), RGB(0, 0, 0));
+}
+
+// With objects first a press beside every object keeps object mode and
+// drops the selection; the shape behind the text is picked on its line.
+TEST_F(ViewObjects, ObjectsFirstKeepsObjectMode) {
+    ASSERT_NE(view, nullptr);
+    view->viewOptions |= 2u;
+    const TextRun& r = d.first->runs[0];
+    Click(Pixel(r.x + r.width / 2, r.lineTop + r.lineHeight / 2));
+    EXPECT_EQ(view->mouseMode, 1);
+    EXPECT_EQ(view->selectedObject, d.behind);
+    Click(Pixel(600, 9000));
+    EXPECT_EQ(view->mouseMode, 1);
+    EXPECT_EQ(view->selectedObject, nullptr);
+    EXPECT_EQ(view->objectMode, 0);
+}

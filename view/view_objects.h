@@ -1,0 +1,54 @@
+// Which layer a point of the view belongs to: the text, a comment frame,
+// a drawing object of the body layer (in front of the text or behind it)
+// or the handles of the selected object; whether a click there goes to the
+// text or to the objects; and the view's object mode around the layer's
+// own mouse handling.
+#pragma once
+#include <cstdint>
+
+struct HitResult;
+struct InlineObject;
+struct LayerSelection;
+struct View;
+
+// Bits of ComputeObjectHitFlags.
+constexpr uint32_t kObjectHitBody = 0x01;
+constexpr uint32_t kObjectHitPageAnchored = 0x02;
+constexpr uint32_t kObjectHitSection = 0x04;
+constexpr uint32_t kObjectHitGuides = 0x08;
+constexpr uint32_t kObjectHitHeaderFooter = 0x10;
+constexpr uint32_t kObjectHitTextWins = 0x20;
+constexpr uint32_t kObjectHitHandlesFirst = 0x40;
+constexpr uint32_t kObjectHitComments = 0x80;
+
+// Answers of HitTestViewObjects.
+constexpr int kObjectAnswerText = 0;
+constexpr int kObjectAnswerItem = 1;      // a frame or comment frame (`out`)
+constexpr int kObjectAnswerInFront = 2;   // a drawing object over the text
+constexpr int kObjectAnswerBehind = 3;    // a drawing object under the text
+constexpr int kObjectAnswerVerticalGuide = 4;
+constexpr int kObjectAnswerHorizontalGuide = 5;
+constexpr int kObjectAnswerSelectedBox = 6;
+
+uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection);
+// The point of `at` (a view hit with its page and page point); the hit
+// object goes to `out`.
+int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, InlineObject** out);
+// 0 the click goes to the text, 1 to the objects.
+int ClassifyClick(View* view, int answer, const InlineObject* object);
+// Objects take precedence over the text (sticky object selection).
+bool ObjectsFirst(const View* view);
+// The view's selection on the body layer, made on first use (null without
+// memory or without a layer).
+LayerSelection* GetViewLayerSelection(View* view);
+void FreeViewLayerSelection(View* view);
+// The page point of a hit on the body layer.
+void PageToBodyLayer(View* view, int32_t page, int32_t* x, int32_t* y);
+// The layer's mouse in object mode; 1 when the press started a drag.
+int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys);
+void ObjectModeMouseMove(View* view, const HitResult& at, uint32_t keys);
+void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys);
+// The pointer over a point in object mode without a drag.
+void ObjectModeHover(View* view, const HitResult& at);
+// Back to the text: the object selection goes.
+void LeaveViewObjectMode(View* view);
