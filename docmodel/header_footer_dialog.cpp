@@ -12,7 +12,7 @@
 #include "shell/application_record.h"
 #include "shell/header_footer_sets.h"
 #include "shell/view_options.h"
-#include "view/dialogs_position_list_least.h"
+#include "view/guide_lines.h"
 #include "view/view_cursor.h"
 #include "view/view_state.h"
 
@@ -116,14 +116,21 @@ bool HeaderFooterTabsPage::ReadPosition(int16_t* position) {
 LRESULT HeaderFooterTabsPage::OnAdd() {
     int16_t position = 0;
     if (!ReadPosition(&position)) return 0;
-    if (AddPositionToList(doc, &lists[shownList], position)) ShowList();
+    int16_t*& list = lists[shownList];
+    const int before = list ? list[0] : 0;
+    int16_t* grown = AddPositionToList(doc, list, position);
+    if (!grown) return 0;
+    list = grown;
+    if (list[0] != before) ShowList();
     return 0;
 }
 
 LRESULT HeaderFooterTabsPage::OnRemove() {
     int16_t position = 0;
     if (!ReadPosition(&position)) return 0;
-    if (RemovePositionFromList(lists[shownList], position)) ShowList();
+    int16_t* list = lists[shownList];
+    const int before = list ? list[0] : 0;
+    if (RemovePositionFromList(list, position) && list && list[0] != before) ShowList();
     return 0;
 }
 

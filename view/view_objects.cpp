@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "base/int_math.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "docmodel/document.h"
 #include "docstruct/comment_commands.h"
 #include "docstruct/inline_object.h"

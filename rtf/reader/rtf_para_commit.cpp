@@ -13,7 +13,7 @@
 #include "docmodel/tab_list.h"
 #include "rtf/reader/rtf_reader.h"
 #include "view/docmodel_least.h"
-#include "view/word_page_format_least.h"
+#include "view/page_formats.h"
 
 namespace {
 
