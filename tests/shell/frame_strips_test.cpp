@@ -61,6 +61,16 @@ std::vector<HWND> StripWindowsOf(HWND frame) {
     return found;
 }
 
+BOOL CALLBACK FindVisibleFloatingStrip(HWND w, LPARAM out) {
+    wchar_t name[32] = L"";
+    GetClassNameW(w, name, 32);
+    if (wcscmp(name, kStripClassName) == 0 && IsWindowVisible(w)) {
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     const std::wstring buildFolder = WindowsPathOf(QLV_BUILD_DIR) + L"\\";
     const std::wstring exe = buildFolder + L"qlv.exe";
@@ -129,17 +139,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     EXPECT_TRUE(bottom);
     EXPECT_TRUE(left);
     HWND floating = nullptr;
-    EnumWindows(
-        [](HWND w, LPARAM out) -> BOOL {
-            wchar_t name[32] = L"";
-            GetClassNameW(w, name, 32);
-            if (wcscmp(name, kStripClassName) == 0 && IsWindowVisible(w)) {
-                *reinterpret_cast<HWND*>(out) = w;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        LPARAM(&floating));
+    EnumWindows(FindVisibleFloatingStrip, LPARAM(&floating));
     ASSERT_NE(floating, nullptr);
     wchar_t title[64] = L"";
     GetWindowTextW(floating, title, 64);
