@@ -6,6 +6,7 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -84,7 +85,10 @@ void BeginLineState(LayoutContext* c, int y, int firstRecord) {
     if (r->lineFlags & kLineParaFirst) c->dropCapKind = 0;
     const ParaFormat* pf = GetParagraphFormat(c->doc, r->paragraph);
     if (c->doc->viewMode == 3) {
-        ls.leftIndent = ls.rightIndent = ls.lineIndent = 0;
+        // The outline view has no indents of its own: text starts after a
+        // numbered paragraph's label, on every line.
+        ls.rightIndent = 0;
+        ls.leftIndent = ls.lineIndent = MeasureNumberingLabel(c->doc, r->paragraph, 1);
         ls.columnLeft += OutlineViewIndent(c, r->paragraph);
         return;
     }

@@ -16,7 +16,8 @@ void SetPageNotesReserve(const LayoutContext* c, int reserve);
 // 1 when the body's notes stand at page feet (the document's placement 0).
 int NotesAtPageFoot(const LayoutContext* c);
 // Lays out the notes the page's lines [page first line, page end line)
-// refer to; their total height with the separator room, 0 without notes.
+// refer to, those of the table cells the lines hold included; their total
+// height with the separator room, 0 without notes.
 int MeasurePageNotes(LayoutContext* c);
 // Notes at the end of the section (placement 1) or of the document (2):
 // on the page that ends it, the notes its text referred to are stacked

@@ -19,6 +19,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/page_areas.h"
 #include "layout/paragraph_preparation.h"
+#include "view/layout_marked_items.h"
 
 namespace {
 
@@ -286,6 +287,10 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
     const int atEntry = c->lineCount;
     Paragraph* para = c->nextParagraph;
     const int kind = c->story ? (c->story->kindFlags & kStoryKindMask) : kStoryBody;
+    // A story other than the body that holds a list paragraph is laid out
+    // as a restricted one; decided once for the whole batch.
+    const int restricted =
+        c->story != &c->doc->body && FindListParagraphInRange(c->doc, c->story, nullptr, nullptr) ? 1 : 0;
     while (para) {
         if ((para->flags & kParaSectionStart) && para != c->sectionFirstParagraph) break;
         para->order = uint16_t(c->nextOrdinal);
@@ -302,7 +307,7 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
         NumberParagraph(c->doc, c->story, para);
         if (para != seed) {
             CompactFormatCodes(c->doc, para);
-            StripParagraphCodes(c->doc, c->story, para, 0);
+            StripParagraphCodes(c->doc, c->story, para, restricted);
         }
         const int before = c->lineCount;
         if (!FormatParagraphLines(c, para)) {

@@ -132,11 +132,14 @@ int StripParagraphCodes(Document* doc, Story* story, Paragraph* para, int restri
     const bool inComment = IsInCommentFrame(story, nullptr, nullptr);
     if (kind != kStoryBody) {
         const auto* frame = kind == kStoryFrame ? static_cast<const InlineObject*>(story->owner) : nullptr;
+        // A restricted story is one that holds a list paragraph. A list
+        // beside a note reference, a named item, a reference or a merge
+        // field is ordinary text, so the flag takes nothing out of the
+        // text: only a host frame's keep settings go, as in other frames.
         const bool keeps = frame && (frame->flags & kObjectHostItem) && !restricted && !inComment;
         if (!keeps) para->flags &= uint16_t(~0x0180);
     }
     const bool body = kind == kStoryBody && story == &doc->body;
-    const bool strict = restricted || inComment;
     bool anchorsAsUnits = false;
     int pos = 0;
     while (pos < para->length) {
@@ -174,21 +177,18 @@ int StripParagraphCodes(Document* doc, Story* story, Paragraph* para, int restri
             auto wordAt = [&](int b) { return b / 2 < n ? int(payload[b / 2]) : 0; };
             switch (type) {
             case 12: remove = true; break;
-            case 9: remove = strict || wordAt(4) == 0 || (byteAt(1) & 0x04); break;
+            case 9: remove = inComment || wordAt(4) == 0 || (byteAt(1) & 0x04); break;
             case 10:
-                // A note reference cannot stand in a restricted story or a
-                // comment, nor without its note. List paragraphs in the
-                // story do not take it out: a numbered list beside a note
-                // reference is ordinary text.
+                // A note reference cannot stand in a comment, nor without
+                // its note.
                 if (byteAt(0)) {
                     const bool hasNote = n >= 3 && NoteOfMark(doc, payload - 3);
-                    remove = strict || !hasNote;
+                    remove = inComment || !hasNote;
                     if (remove && n >= 3) ReleaseNoteMark(doc, payload);
                 }
                 break;
             case 11: remove = n < 3 || HandleAt(payload + 1) == 0; break;
-            case 21: remove = restricted != 0; break;
-            case 22: remove = strict || wordAt(2) == 0; break;
+            case 22: remove = inComment || wordAt(2) == 0; break;
             default: break;
             }
         }

@@ -25,7 +25,8 @@ struct EscapeList {
 int ComputeListNumber(Document* doc, Story* story, Paragraph* para);
 int NumberParagraph(Document* doc, Story* story, Paragraph* para);
 // Removes the fields and object items that the story must not lay out;
-// always 0.
+// always 0. `restricted` (a story other than the body holding a list
+// paragraph) only drops a host frame's keep settings.
 int StripParagraphCodes(Document* doc, Story* story, Paragraph* para, int restricted);
 int CompactFormatCodes(Document* doc, Paragraph* para);
 void ListEscapes(EscapeList* list, const uint16_t* text, int length);

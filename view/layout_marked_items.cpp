@@ -26,3 +26,14 @@ int CountMarkedItemsInRange(const Document* doc, const Story* story) {
     for (const Paragraph* p = story ? story->first : nullptr; p; p = p->next) n += IsMarkedListParagraph(doc, p);
     return n;
 }
+
+Paragraph* FindListParagraphInRange(const Document* doc, const Story* story, const Paragraph* start,
+                                    const Paragraph* end) {
+    if (!doc) return nullptr;
+    if (!story) story = &doc->body;
+    for (Paragraph* p = start ? const_cast<Paragraph*>(start) : story->first; p; p = p->next) {
+        if (IsMarkedListParagraph(doc, p)) return p;
+        if (p == end) break;
+    }
+    return nullptr;
+}

@@ -1,13 +1,15 @@
 // What paragraph preparation takes out of a text before layout (note
-// references without their note, or in a comment or a restricted story,
-// the note freed with them; the frames and form fields a comment's text
-// cannot hold), and the running numbers note references take when laid.
+// references without their note, or in a comment, the note freed with
+// them; the frames and form fields a comment's text cannot hold), what a
+// story holding a list keeps, and the running numbers note references take
+// when laid.
 #include <gtest/gtest.h>
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/comments.h"
+#include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
@@ -41,14 +43,15 @@ TEST(ParagraphRemovals, NoteReferencesStayOnlyInPlainStoriesWithTheirNote) {
     EXPECT_EQ(kept->length, keptLength);
     EXPECT_NE(NoteHandle(kept), 0u);
 
-    // The same reference in a restricted story goes, and its note with it.
+    // A restricted story (one holding a list) keeps it, and its note.
     FrameObject* second = m.NewNote(L"more");
     Paragraph* restricted = m.Add(Concat({Units(L"c"), m.NoteMark(second), Units(L"d")}));
     const uint32_t handle = NoteHandle(restricted);
+    const int restrictedLength = restricted->length;
     ASSERT_NE(ObjectFromHandle(doc, handle), nullptr);
     StripParagraphCodes(doc, &doc->body, restricted, 1);
-    EXPECT_EQ(m.Text().substr(m.Text().rfind(L'|') + 1), L"cd");
-    EXPECT_EQ(ObjectFromHandle(doc, handle), nullptr);
+    EXPECT_EQ(restricted->length, restrictedLength);
+    EXPECT_EQ(ObjectFromHandle(doc, handle), second);
 
     // A reference whose note is gone.
     FrameObject* third = m.NewNote(L"gone");
@@ -93,6 +96,66 @@ TEST(ParagraphRemovals, NumberedParagraphsLeaveNoteReferencesInTheirStory) {
         EXPECT_NE(NoteHandle(referring), 0u);
         EXPECT_NE(ObjectFromHandle(doc, NoteHandle(referring)), nullptr);
     }
+}
+
+// The first list paragraph of a range, ends included; null story, start
+// and end stand for the body, its first and its last paragraph.
+TEST(ParagraphRemovals, TheFirstListParagraphOfARange) {
+    MarksDocument m;
+    Document* doc = m.doc;
+    Paragraph* plain = m.Add(Units(L"plain"));
+    Paragraph* outline = m.Add(Units(L"heading"));
+    outline->flags |= kParaOutlineMark;
+    Paragraph* after = m.Add(Units(L"after"));
+    Paragraph* second = m.Add(Units(L"second"));
+    second->flags |= 0x2000;
+    const struct {
+        const Story* story;
+        Paragraph *start, *end, *found;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, outline}, {&doc->body, plain, plain, nullptr},
+        {&doc->body, plain, outline, outline}, {&doc->body, after, nullptr, second},
+        {&doc->body, after, after, nullptr},  {&doc->body, second, plain, second},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindListParagraphInRange(doc, c.story, c.start, c.end), c.found);
+    FrameObject* frame = CreateFrameObject(doc, nullptr, 0, 0);
+    ASSERT_TRUE(frame);
+    AppendTestParagraph(doc, frame->story, Units(L"frame text"), 0);
+    EXPECT_EQ(FindListParagraphInRange(doc, frame->story, nullptr, nullptr), nullptr);
+}
+
+// Laying out a frame that holds a numbered list takes none of its note
+// references, named items, references or merge fields out of its text.
+TEST(ParagraphRemovals, AFrameHoldingAListKeepsItsNotesAndFields) {
+    MarksDocument m;
+    Document* doc = m.doc;
+    NumberingDef numbered{};
+    InitNumberingDef(&numbered);
+    numbered.type = kNumberingNumbered;
+    numbered.start = 1;
+    ParaFormat pf = doc->paraFormats.items[0];
+    pf.numberingDef = int16_t(AddNumberingDef(doc, &numbered));
+    const int listFormat = FindOrAddParaFormat(doc, &pf, -1);
+    FrameObject* frame = CreateFrameObject(doc, nullptr, 0, 0);
+    ASSERT_TRUE(frame);
+    Story* story = frame->story;
+    Paragraph* item = AppendTestParagraph(doc, story, Units(L"item"), listFormat);
+    FrameObject* note = m.NewNote(L"text");
+    Paragraph* p = AppendTestParagraph(doc, story,
+                                       Concat({Units(L"a"), m.NoteMark(note), FieldEscape(kFieldNamedItem, {0, 0, 5}),
+                                               FieldEscape(kFieldReference, std::vector<uint16_t>(kReferenceFieldUnits - 6, 0)),
+                                               FieldEscape(kFieldMergeField, {0, 1}), Units(L"b")}),
+                                       0);
+    ASSERT_EQ(FindListParagraphInRange(doc, story, nullptr, nullptr), item);
+    for (int type : {kFieldNamedItem, kFieldReference, kFieldMergeField}) ASSERT_NE(FieldAt(p, type), nullptr) << type;
+    const int length = p->length;
+    const int16_t insets[4] = {0, 0, 0, 0};
+    SetStoryAreaGeometry(story, 1, 9000, 0x3FFF, insets);
+    ASSERT_EQ(LayoutWholeStory(doc, story, 0, 0), 1);
+    EXPECT_EQ(p->length, length);
+    EXPECT_EQ(ObjectFromHandle(doc, NoteHandle(p)), note);
+    for (int type : {kFieldNamedItem, kFieldReference, kFieldMergeField}) EXPECT_NE(FieldAt(p, type), nullptr) << type;
+    EXPECT_GT(p->runCount, 0);
 }
 
 TEST(ParagraphRemovals, ACommentsTextKeepsNoFramesFieldsOrNoteReferences) {

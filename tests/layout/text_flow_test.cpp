@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
@@ -129,5 +132,44 @@ TEST(TextFlow, LinesFlowOnBothSidesAndBelowATopAndBottomObject) {
         const auto lines = f.Lines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_GE(lines[0].runs[0].run->lineTop, 500);
+    }
+}
+
+// In the outline view a paragraph's own indents count for nothing; a
+// numbered paragraph's text starts after its label, on every line.
+TEST(TextFlow, TheOutlineViewIndentsOnlyByTheNumberingLabel) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    Document* doc = f.doc;
+    doc->viewMode = 3;
+    ParaFormat indented = doc->paraFormats.items[0];
+    indented.leftIndent = 1000;
+    indented.firstLineIndent = 500;
+    NumberingDef numbered{};
+    InitNumberingDef(&numbered);
+    numbered.type = kNumberingNumbered;
+    numbered.start = 1;
+    numbered.indent = 360;
+    ParaFormat list = doc->paraFormats.items[0];
+    list.numberingDef = int16_t(AddNumberingDef(doc, &numbered));
+    numbered.indent = 50;  // narrower than its label "1."
+    ParaFormat narrow = doc->paraFormats.items[0];
+    narrow.numberingDef = int16_t(AddNumberingDef(doc, &numbered));
+    const int formats[] = {0, FindOrAddParaFormat(doc, &indented, -1), FindOrAddParaFormat(doc, &list, -1),
+                           FindOrAddParaFormat(doc, &narrow, -1)};
+    Paragraph* paras[4];
+    for (int k = 0; k < 4; ++k) paras[k] = f.Add(Units(L"aaaa bbbb cccc dddd"), formats[k]);
+    f.Layout(1500);
+    const int labels[] = {0, 0, MeasureNumberingLabel(doc, paras[2], 1), MeasureNumberingLabel(doc, paras[3], 1)};
+    EXPECT_EQ(labels[2], 360);
+    EXPECT_GT(labels[3], 50);
+    std::vector<int> left[4];
+    for (const LaidLine& line : f.Lines())
+        for (int k = 0; k < 4; ++k)
+            if (line.runs[0].para == paras[k]) left[k].push_back(line.Left());
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(left[k].size(), 2u);
+        for (int x : left[k]) EXPECT_EQ(x, left[0][0] + labels[k]);
     }
 }
