@@ -11,7 +11,7 @@
 #include "shell/language_file.h"
 #include "shell/language_ids.h"
 #include "shell/language_table.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/view_text_services.h"
 
 #include <cwchar>

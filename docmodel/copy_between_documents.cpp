@@ -23,7 +23,7 @@
 #include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/hyperlink_table.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
 #include "shell/edit_options.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/view_cursor.h"
 
 namespace {

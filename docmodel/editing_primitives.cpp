@@ -16,7 +16,7 @@
 #include "docstruct/table_edit.h"
 #include "docstruct/table_commands.h"
 #include "docstruct/table.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/view_cursor.h"
 
 namespace {

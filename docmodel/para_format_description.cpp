@@ -10,7 +10,7 @@
 #include "docmodel/styles.h"
 #include "shell/edit_options.h"
 #include "shell/language_file.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/view_text_services.h"
 
 namespace {

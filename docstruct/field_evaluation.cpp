@@ -24,7 +24,7 @@
 #include "shell/language_ids.h"
 #include "shell/shell_text.h"
 #include "tools/document_data_source.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/view_state.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
 #include "shell/language_file.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/view_text_services.h"
 
 namespace {

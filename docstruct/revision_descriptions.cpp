@@ -19,7 +19,7 @@
 #include "layout/view_refresh_least.h"
 #include "shell/date_pictures.h"
 #include "shell/language_file.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "shell/heading_styles.h"
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "view/clipboard_state.h"
 

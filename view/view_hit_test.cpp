@@ -9,7 +9,7 @@
 #include "docstruct/table.h"
 #include "graphics/device_context.h"
 #include "layout/page_areas.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"

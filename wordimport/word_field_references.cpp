@@ -21,7 +21,7 @@
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "wordformat/word_field_text.h"
 #include "wordformat/word_string_tables.h"

@@ -12,7 +12,6 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "view/docmodel_least.h"
 #include "view/header_footer_frame.h"
 #include "view/page_formats.h"
 #include "wordformat/word_apply_sprm.h"

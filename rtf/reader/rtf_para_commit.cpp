@@ -12,7 +12,6 @@
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
 #include "rtf/reader/rtf_reader.h"
-#include "view/docmodel_least.h"
 #include "view/page_formats.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "docmodel/text_frames.h"
 #include "shell/document_heaps.h"
 #include "shell/locale_defaults.h"
-#include "view/docmodel_least.h"
+#include "view/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_importer.h"
