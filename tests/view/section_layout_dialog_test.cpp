@@ -1,0 +1,143 @@
+// The page-layout dialog run for real and driven through its items: an
+// unchanged confirm gives every margin back as it came (945 included), an
+// undetermined orientation stays so, the bins stay without a printer, a
+// typed margin is taken and one past the page is refused.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "controls/button_images.h"
+#include "controls/combo_box.h"
+#include "controls/control_framework.h"
+#include "controls/control_painters.h"
+#include "controls/list_box.h"
+#include "controls/list_header.h"
+#include "dialogs/bound_dialog.h"
+#include "dialogs/dialog_fonts.h"
+#include "dialogs/dialog_record.h"
+#include "dialogs/message_box.h"
+#include "shell/application_record.h"
+#include "shell/menus.h"
+#include "shell/settings.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "docmodel/section.h"
+#include "view/section_layout_dialog.h"
+
+namespace {
+
+std::vector<uint32_t> gShown;
+int Record(uint32_t id) {
+    gShown.push_back(id);
+    return IDOK;
+}
+
+class SectionLayoutDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::unique_ptr<ShippedTexts> texts;
+        static std::unique_ptr<ScratchFolder> settings;
+        if (!texts) {
+            texts = std::make_unique<ShippedTexts>();
+            settings = std::make_unique<ScratchFolder>();
+            SetSettingsFilePath(settings->File(L"qlvconfig.ini").c_str());
+            App().instance = GetModuleHandleW(nullptr);
+            RegisterButtonClass(App().instance);
+            RegisterScrollBarClass(App().instance);
+            RegisterStaticClass(App().instance);
+            RegisterEditClass(App().instance);
+            RegisterListBoxClass(App().instance);
+            RegisterComboBoxClasses(App().instance);
+            RegisterListHeaderClass();
+        }
+        ASSERT_TRUE(texts->Loaded());
+        ReadControlSettings();
+        App().instance = GetModuleHandleW(nullptr);
+        ASSERT_EQ(1, LoadButtonImages());
+        StartMenus();
+        DetectUiTheme();
+        ASSERT_EQ(1, RegisterDialogClass(App().instance));
+        SetMessagesQuiet(false);
+        gShown.clear();
+        SetMessageHook(Record);
+    }
+    void TearDown() override {
+        SetMessageHook(nullptr);
+        EXPECT_EQ(0, CountBoundInstances());
+        EXPECT_EQ(0, DialogDriver::CountDialogs());
+    }
+};
+
+// The text is put into the field directly: typed keys race the driver's
+// timer on a loaded machine.
+void SetField(DialogDriver& d, int id, const wchar_t* text) {
+    d.Then([id, text](HWND w) { SendDialogControlMessage(w, id, WM_SETTEXT, 0, LPARAM(text)); });
+}
+
+}  // namespace
+
+TEST_F(SectionLayoutDialogTest, AnUnchangedConfirmKeepsEveryValue) {
+    SectionLayoutRecord layout = {-1, 0, 12240, 15840, 945, 946, 1440, 945};
+    PaperBinRecord bins = {{{7, 0}, {0x8000, kBinNotSet}}};
+    const SectionLayoutRecord before = layout;
+    DialogDriver d;
+    d.Then([](HWND w) {
+        EXPECT_FALSE(DialogControlText(w, 23).empty());
+        EXPECT_EQ(DialogControlText(w, 23), DialogControlText(w, 21)) << "945 is shown as 944 in both";
+        EXPECT_TRUE(SaveDialogPng(w, L"section_layout.png"));
+        DialogDriver::Command(w, IDOK);
+    });
+    ASSERT_EQ(d.Run([&] { return RunSectionLayoutDialog(nullptr, &layout, nullptr, &bins); }), 1);
+    EXPECT_EQ(layout.orientation, -1) << "an undetermined orientation left so keeps each section's";
+    EXPECT_EQ(layout.width, before.width);
+    EXPECT_EQ(layout.height, before.height);
+    EXPECT_EQ(layout.left, 945);
+    EXPECT_EQ(layout.top, 946);
+    EXPECT_EQ(layout.right, 1440);
+    EXPECT_EQ(layout.bottom, 945);
+    // A bin the printer does not offer comes back not set, and a not-set
+    // entry leaves the section's bin alone.
+    Section section = {};
+    section.firstPageSource = {7, 0, 0};
+    section.otherPagesSource = {3, 0, 0};
+    section.orientation = kOrientationLandscape;
+    LayoutToSectionFormat(&layout, &bins, &section);
+    EXPECT_EQ(section.firstPageSource.bin, 7);
+    EXPECT_EQ(section.otherPagesSource.bin, 3);
+    EXPECT_EQ(section.orientation & kOrientationNotSet, kOrientationNotSet);
+    EXPECT_EQ(section.marginLeft, 945);
+    EXPECT_TRUE(gShown.empty());
+}
+
+TEST_F(SectionLayoutDialogTest, TypedMarginsAreTakenAndOnePastThePageIsRefused) {
+    SectionLayoutRecord layout = {1, 0, 12240, 15840, 945, 1440, 1440, 1440};
+    PaperBinRecord bins = {{{0x8000, kBinNotSet}, {0x8000, kBinNotSet}}};
+    DialogDriver d;
+    SetField(d, 23, L"20 in");
+    d.Then([](HWND w) { DialogDriver::Command(w, IDOK); });
+    d.Then([](HWND w) {
+        EXPECT_EQ(gShown.size(), 1u) << "one refusal, its text formatted with the limits";
+        EXPECT_TRUE(IsWindow(w)) << "the dialog stays open";
+    });
+    SetField(d, 23, L"1 in");
+    d.Then([](HWND w) {
+        EXPECT_EQ(DialogControlText(w, 23), L"1 in");
+        DialogDriver::Command(w, IDOK);
+    });
+
+    ASSERT_EQ(d.Run([&] { return RunSectionLayoutDialog(nullptr, &layout, nullptr, &bins); }), 1);
+    EXPECT_EQ(layout.left, 1200);
+    EXPECT_EQ(layout.orientation, 1);
+
+    // Cancel hands back nothing.
+    SectionLayoutRecord kept = layout;
+    DialogDriver c;
+    SetField(c, 25, L"2 in");
+    c.Then([](HWND w) { DialogDriver::Command(w, IDCANCEL); });
+    EXPECT_EQ(c.Run([&] { return RunSectionLayoutDialog(nullptr, &layout, nullptr, &bins); }), 0);
+    EXPECT_EQ(layout.right, kept.right);
+}
