@@ -5,7 +5,12 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "dialogs/bound_dialog.h"
+#include "docmodel/editing_primitives.h"
 #include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docmodel/text_position.h"
+#include "docmodel/document.h"
+#include "view/view_cursor.h"
 #include "graphics/paper_bins.h"
 #include "graphics/printer_devices.h"
 #include "shell/application_record.h"
@@ -17,6 +22,7 @@ constexpr int kWidthId = 15, kHeightId = 17, kTopId = 19, kBottomId = 21, kLeftI
 constexpr int kFirstBinId = 27, kOtherBinId = 29;
 constexpr uint32_t kTextMarginRange = 16035;
 constexpr uint32_t kTextTextAreaRange = 16036;
+constexpr uint32_t kTextPageLayoutUndo = 16682;
 // The text area between the margins: half an inch to 22 inches.
 constexpr int32_t kInch = 1200;
 constexpr int kBinNameLength = 24;
@@ -210,4 +216,36 @@ int RunSectionLayoutDialog(HWND owner, SectionLayoutRecord* layout, Document* do
     FreeMem(dialog->binNames);
     delete dialog;
     return result;
+}
+
+// The sections of the selected paragraphs, in order, each once.
+static int SelectedSections(View* view, int* out, int capacity) {
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    int count = 0;
+    for (const Paragraph* p = start.paragraph; p && count < capacity; p = p->next) {
+        if (count == 0 || out[count - 1] != p->section) out[count++] = p->section;
+        if (p == end.paragraph) break;
+    }
+    return count;
+}
+
+int SectionLayoutCommand(View* view) {
+    Document* doc = view->doc;
+    if (!doc || doc->sections.count <= 0) return 0;
+    constexpr int kMaxSections = 256;
+    int sections[kMaxSections];
+    const int count = SelectedSections(view, sections, kMaxSections);
+    if (count <= 0) return 0;
+    Section format;
+    CollectSectionFormat(doc, sections, count, &format);
+    SectionLayoutRecord layout;
+    PaperBinRecord bins;
+    SectionFormatToLayout(&format, &layout, &bins);
+    if (RunSectionLayoutDialog(view->window, &layout, doc, &bins) != 1) return 0;
+    LayoutToSectionFormat(&layout, &bins, &format);
+    SectionUndo* left = nullptr;
+    if (!ApplySectionFormatChange(doc, &format, sections, count, kTextPageLayoutUndo, &left)) return 0;
+    FreeSectionUndo(left);
+    return 1;
 }

@@ -67,6 +67,9 @@ public:
     int32_t accepted = 0;
 };
 
+// The dialog over the view's selected sections; 1 when confirmed and
+// applied (with undo).
+int SectionLayoutCommand(View* view);
 // 1 when confirmed.
 int RunSectionLayoutDialog(HWND owner, SectionLayoutRecord* layout, Document* doc, PaperBinRecord* bins);
 // Splits a section format into the dialog's records and merges them back.

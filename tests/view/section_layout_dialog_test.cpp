@@ -6,71 +6,20 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <vector>
 
-#include "controls/button_images.h"
-#include "controls/combo_box.h"
-#include "controls/control_framework.h"
-#include "controls/control_painters.h"
-#include "controls/list_box.h"
-#include "controls/list_header.h"
-#include "dialogs/bound_dialog.h"
-#include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_record.h"
-#include "dialogs/message_box.h"
-#include "shell/application_record.h"
-#include "shell/menus.h"
-#include "shell/settings.h"
-#include "tests/support/dialog_driver.h"
-#include "tests/support/shell_language_builder.h"
-#include "tests/support/test_paths.h"
+#include "docmodel/document.h"
 #include "docmodel/section.h"
+#include "docmodel/undo_kinds.h"
+#include "docmodel/undo_records.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/editing_fixtures.h"
+#include "tests/view/section_layout_fixture.h"
 #include "view/section_layout_dialog.h"
 
 namespace {
-
-std::vector<uint32_t> gShown;
-int Record(uint32_t id) {
-    gShown.push_back(id);
-    return IDOK;
-}
-
-class SectionLayoutDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        static std::unique_ptr<ShippedTexts> texts;
-        static std::unique_ptr<ScratchFolder> settings;
-        if (!texts) {
-            texts = std::make_unique<ShippedTexts>();
-            settings = std::make_unique<ScratchFolder>();
-            SetSettingsFilePath(settings->File(L"qlvconfig.ini").c_str());
-            App().instance = GetModuleHandleW(nullptr);
-            RegisterButtonClass(App().instance);
-            RegisterScrollBarClass(App().instance);
-            RegisterStaticClass(App().instance);
-            RegisterEditClass(App().instance);
-            RegisterListBoxClass(App().instance);
-            RegisterComboBoxClasses(App().instance);
-            RegisterListHeaderClass();
-        }
-        ASSERT_TRUE(texts->Loaded());
-        ReadControlSettings();
-        App().instance = GetModuleHandleW(nullptr);
-        ASSERT_EQ(1, LoadButtonImages());
-        StartMenus();
-        DetectUiTheme();
-        ASSERT_EQ(1, RegisterDialogClass(App().instance));
-        SetMessagesQuiet(false);
-        gShown.clear();
-        SetMessageHook(Record);
-    }
-    void TearDown() override {
-        SetMessageHook(nullptr);
-        EXPECT_EQ(0, CountBoundInstances());
-        EXPECT_EQ(0, DialogDriver::CountDialogs());
-    }
-};
 
 // The text is put into the field directly: typed keys race the driver's
 // timer on a loaded machine.
@@ -110,7 +59,7 @@ TEST_F(SectionLayoutDialogTest, AnUnchangedConfirmKeepsEveryValue) {
     EXPECT_EQ(section.otherPagesSource.bin, 3);
     EXPECT_EQ(section.orientation & kOrientationNotSet, kOrientationNotSet);
     EXPECT_EQ(section.marginLeft, 945);
-    EXPECT_TRUE(gShown.empty());
+    EXPECT_TRUE(gSectionLayoutShown.empty());
 }
 
 TEST_F(SectionLayoutDialogTest, TypedMarginsAreTakenAndOnePastThePageIsRefused) {
@@ -120,7 +69,7 @@ TEST_F(SectionLayoutDialogTest, TypedMarginsAreTakenAndOnePastThePageIsRefused) 
     SetField(d, 23, L"20 in");
     d.Then([](HWND w) { DialogDriver::Command(w, IDOK); });
     d.Then([](HWND w) {
-        EXPECT_EQ(gShown.size(), 1u) << "one refusal, its text formatted with the limits";
+        EXPECT_EQ(gSectionLayoutShown.size(), 1u) << "one refusal, its text formatted with the limits";
         EXPECT_TRUE(IsWindow(w)) << "the dialog stays open";
     });
     SetField(d, 23, L"1 in");
@@ -140,4 +89,27 @@ TEST_F(SectionLayoutDialogTest, TypedMarginsAreTakenAndOnePastThePageIsRefused) 
     c.Then([](HWND w) { DialogDriver::Command(w, IDCANCEL); });
     EXPECT_EQ(c.Run([&] { return RunSectionLayoutDialog(nullptr, &layout, nullptr, &bins); }), 0);
     EXPECT_EQ(layout.right, kept.right);
+}
+
+// Through the command: a typed left margin reaches the section and undo
+// takes it back; the top margin of 945 that nobody touched stays 945.
+TEST_F(SectionLayoutDialogTest, TheCommandStoresTheChangeWithUndo) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    AppendTestParagraph(doc, &doc->body, Units(L"page"));
+    f.Place(1, 0);
+    ASSERT_GT(doc->sections.count, 0);
+    Section& s = doc->sections.items[0];
+    s.marginTop = 945;
+    s.marginLeft = 945;
+    FileSectionUndoRecords(true);
+    DialogDriver d;
+    SetField(d, 23, L"1 in");
+    d.Then([](HWND w) { DialogDriver::Command(w, IDOK); });
+    EXPECT_EQ(d.Run([&] { return SectionLayoutCommand(f.view); }), 1);
+    EXPECT_EQ(doc->sections.items[0].marginLeft, 1200);
+    EXPECT_EQ(doc->sections.items[0].marginTop, 945);
+    EXPECT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_EQ(doc->sections.items[0].marginLeft, 945);
+    FileSectionUndoRecords(false);
 }
