@@ -12,6 +12,7 @@
 #include "view/ruler_vertical.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
+#include "view/paragraph_settings.h"
 #include "view/view_pending_least.h"
 #include "view/view_record.h"
 #include "view/view_windows.h"
@@ -144,7 +145,10 @@ LRESULT CALLBACK RulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             s->mouseY = short(HIWORD(lParam));
             break;
         case WM_LBUTTONUP:
-            if (s->dragType != kRulerDragNone) EndRulerDrag(s);
+            if (s->dragType != kRulerDragNone) {
+                const RulerDragResult r = EndRulerDrag(s);
+                if (s->view && ApplyRulerDragResult(s->view, &r)) RefreshFormatControls(s->view);
+            }
             if (GetCapture() == window) ReleaseCapture();
             break;
         case WM_RBUTTONDOWN:

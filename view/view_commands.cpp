@@ -20,6 +20,7 @@
 #include "view/view_record.h"
 #include "view/view_state.h"
 #include "view/ruler_horizontal.h"
+#include "view/section_layout_dialog.h"
 #include "view/view_text_services.h"
 
 namespace {
@@ -35,6 +36,7 @@ int Copy(const CommandCall& c) { return CopyOrCutSelection(c.view, c.argument); 
 int CharacterCode(const CommandCall& c) { return ToggleCharacterCode(c.view); }
 int HorizontalRuler(const CommandCall&) { return ToggleHorizontalRulerOption(); }
 int VerticalRuler(const CommandCall&) { return ToggleVerticalRulerOption(); }
+int SectionLayout(const CommandCall& c) { return c.view ? SectionLayoutCommand(c.view) : 0; }
 
 int ViewSelectAll(const CommandCall& c) { return SelectAll(c.view); }
 int Overwrite(const CommandCall& c) { return ToggleOverwriteIndicator(c.view, c.argument); }
@@ -96,7 +98,7 @@ int RevisionPrevious(const CommandCall& c) { return GoToPreviousRevision(c.view)
 const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5601, 0x10020, 7, 0, NotBuilt),   R(5622, 0x14920, 7, 0, NotBuilt),   R(5602, 0x20, 0, 0, nullptr),
     R(5609, 0x20, 4, 0, NotBuilt),      R(5611, 0, 3, 0, NotBuilt),         R(5615, 0x10020, 2, 0, NotBuilt),
-    R(5612, 0, 3, 0, NotBuilt),         R(5616, 0x1020, 28, 0, NotBuilt),   R(5613, 0xE20, 12, 0, NotBuilt),
+    R(5612, 0, 3, 0, SectionLayout),    R(5616, 0x1020, 28, 0, NotBuilt),   R(5613, 0xE20, 12, 0, NotBuilt),
     R(5621, 0xE20, 12, 4, NotBuilt),    R(5614, 0xD20, 12, 1, NotBuilt),    R(5618, 0xE20, 12, 2, NotBuilt),
     R(5619, 0xD20, 12, 3, NotBuilt),    R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, Copy),
     R(5706, 0x660, 3, 0, ViewSelectAll), R(5709, 0x201, 2, 0, NotBuilt),    R(5707, 0x01, 8, 0, NotBuilt),

@@ -5,7 +5,6 @@
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 
-void UpdateRulerPosition(View*) {}
 HWND CreateVerticalButtonStrip(View*, HWND, int) { return nullptr; }
 
 // The inner window fills the document window but for the vertical scroll
@@ -29,6 +28,5 @@ void ZoomToWholePage(View*, int) {}
 void ZoomToPageWidth(View*, int) {}
 void SetViewZoom(View*, int32_t, int) {}
 void UpdateCursorFormat(View* view) { view->formatRefreshPending = 0; }
-void RefreshFormatControls(View* view) { view->paraRefreshPending = 0; }
 void ShowPageTipText(View*, const wchar_t*) {}
 int GoToAdjacentFormField(View*, int) { return 0; }

@@ -11,14 +11,12 @@
 
 struct View;
 
-void UpdateRulerPosition(View* view);
 HWND CreateVerticalButtonStrip(View* view, HWND parent, int kind);
 void LayoutDocumentWindow(View* view);
 void ZoomToWholePage(View* view, int repaint);
 void ZoomToPageWidth(View* view, int repaint);
 void SetViewZoom(View* view, int32_t scale, int repaint);
 void UpdateCursorFormat(View* view);
-void RefreshFormatControls(View* view);
 // Null text hides the tip.
 void ShowPageTipText(View* view, const wchar_t* text);
 int GoToAdjacentFormField(View* view, int backward);

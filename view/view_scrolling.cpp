@@ -20,6 +20,7 @@
 #include "shell/window_services.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
+#include "view/paragraph_settings.h"
 #include "view/view_pending_least.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"

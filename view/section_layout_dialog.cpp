@@ -1,0 +1,251 @@
+#include "view/section_layout_dialog.h"
+
+#include <cwchar>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "dialogs/bound_dialog.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docmodel/text_position.h"
+#include "docmodel/document.h"
+#include "view/view_cursor.h"
+#include "graphics/paper_bins.h"
+#include "graphics/printer_devices.h"
+#include "shell/application_record.h"
+
+namespace {
+
+constexpr int kOrientationId = 11;
+constexpr int kWidthId = 15, kHeightId = 17, kTopId = 19, kBottomId = 21, kLeftId = 23, kRightId = 25;
+constexpr int kFirstBinId = 27, kOtherBinId = 29;
+constexpr uint32_t kTextMarginRange = 16035;
+constexpr uint32_t kTextTextAreaRange = 16036;
+constexpr uint32_t kTextPageLayoutUndo = 16682;
+// The text area between the margins: half an inch to 22 inches.
+constexpr int32_t kInch = 1200;
+constexpr int kBinNameLength = 24;
+
+enum Measure { kWidth, kHeight, kTop, kBottom, kLeft, kRight };
+
+const MessageMapEntry kEntries[] = {
+    {WM_COMMAND, kOrientationId, kOrientationId, 0, 7, MapFn(&SectionLayoutDialog::OnOrientation)},
+    {WM_COMMAND, 1, 1, 0, 7, MapFn(&SectionLayoutDialog::OnOk)},
+    {0, 0, 0, 0, 0, {}},
+};
+const MessageMapNode kMap = {&kWindowObjectMap, kEntries};
+
+// 1 when the value lies outside its limits (the message is shown and the
+// control focused).
+bool Outside(HWND window, int id, uint32_t text, int32_t minimum, int32_t maximum, int32_t value) {
+    return CheckValueRange(window, id, text, kTextBadValueTitle, ToMetricUnits(minimum), ToMetricUnits(maximum),
+                           ToMetricUnits(value), 1016, 2, 0, 1) != 0;
+}
+
+}  // namespace
+
+void SectionFormatToLayout(const Section* f, SectionLayoutRecord* layout, PaperBinRecord* bins) {
+    layout->orientation = (f->orientation & kOrientationNotSet) ? -1 : (f->orientation & kOrientationLandscape) ? 0 : 1;
+    layout->flags = 0;
+    const int16_t values[6] = {f->pageWidth, f->pageHeight, f->marginLeft, f->marginTop, f->marginRight,
+                               f->marginBottom};
+    int32_t* out[6] = {&layout->width, &layout->height, &layout->left, &layout->top, &layout->right, &layout->bottom};
+    for (int i = 0; i < 6; ++i) *out[i] = values[i] == kSectionNotSet ? kLayoutNotSet : values[i];
+    const PaperSource* sources[2] = {&f->firstPageSource, &f->otherPagesSource};
+    for (int i = 0; i < 2; ++i) {
+        bins->entries[i].bin = uint16_t(sources[i]->bin);
+        bins->entries[i].flags = sources[i]->flags;
+    }
+}
+
+void LayoutToSectionFormat(const SectionLayoutRecord* layout, const PaperBinRecord* bins, Section* f) {
+    PaperSource* sources[2] = {&f->firstPageSource, &f->otherPagesSource};
+    for (int i = 0; i < 2; ++i) {
+        if (bins->entries[i].flags & kBinNotSet) continue;
+        sources[i]->bin = int16_t(bins->entries[i].bin);
+        sources[i]->flags = bins->entries[i].flags;
+    }
+    if (layout->orientation == -1) {
+        f->orientation |= kOrientationNotSet;
+    } else {
+        f->orientation = uint16_t(f->orientation & ~kOrientationNotSet);
+        if (layout->orientation == 1) f->orientation = uint16_t(f->orientation & ~kOrientationLandscape);
+        else f->orientation |= kOrientationLandscape;
+    }
+    const int32_t values[6] = {layout->width, layout->height, layout->left, layout->top, layout->right, layout->bottom};
+    int16_t* fields[6] = {&f->pageWidth, &f->pageHeight, &f->marginLeft, &f->marginTop, &f->marginRight,
+                          &f->marginBottom};
+    for (int i = 0; i < 6; ++i) *fields[i] = values[i] == kLayoutNotSet ? kSectionNotSet : int16_t(values[i]);
+}
+
+const MessageMapNode* SectionLayoutDialog::GetMessageMap() const { return &kMap; }
+
+void* SectionLayoutDialog::EnumMembers(int32_t* index) {
+    struct Member {
+        DialogControl* control;
+        int id;
+    };
+    const Member members[] = {{&orientationBox, kOrientationId}, {&measures[kWidth], kWidthId},
+                              {&measures[kHeight], kHeightId},   {&measures[kTop], kTopId},
+                              {&measures[kBottom], kBottomId},   {&measures[kLeft], kLeftId},
+                              {&measures[kRight], kRightId},     {&binLists[0], kFirstBinId},
+                              {&binLists[1], kOtherBinId}};
+    constexpr int32_t n = int32_t(sizeof members / sizeof members[0]);
+    if (*index == -1) {
+        for (const Member& m : members) m.control->BindTo(this, m.id);
+        *index = n;
+        return nullptr;
+    }
+    if (*index == -2) {
+        *index = n;
+        return nullptr;
+    }
+    return *index >= 0 && *index < n ? members[*index].control : nullptr;
+}
+
+int SectionLayoutDialog::PreCreate() {
+    accepted = 0;
+    return LoadTemplate(App().instance, kSectionLayoutTemplate, 0);
+}
+
+int SectionLayoutDialog::OnPrepare() {
+    if (layout->orientation == -1) orientationBox.SetUndetermined(1);
+    else orientationBox.SetCheck(layout->orientation);
+    measures[kWidth].SetMeasure(layout->width == kLayoutNotSet ? -32768 : layout->width, 1);
+    measures[kHeight].SetMeasure(layout->height == kLayoutNotSet ? -32768 : layout->height, 1);
+    const int32_t margins[4] = {layout->top, layout->bottom, layout->left, layout->right};
+    for (int i = 0; i < 4; ++i) {
+        original[i] = margins[i];
+        // 945 units do not come back from the shown text: 944 is shown.
+        shown[i] = margins[i] == 945 ? 944 : margins[i];
+        measures[kTop + i].SetMeasure(shown[i] == kLayoutNotSet ? -32768 : shown[i], 1);
+    }
+    wchar_t printer[201] = L"";
+    if (GetConfiguredPrinter(printer, 201) && GetPrinterBins(printer, &binCodes, &binNames, &binCount)) {
+        binsLoaded = 1;
+        for (int e = 0; e < 2; ++e) {
+            for (int i = 0; i < binCount; ++i) binLists[e].AddString(binNames + i * kBinNameLength);
+            int selected = -1;
+            if (!(bins->entries[e].flags & kBinNotSet))
+                for (int i = 0; i < binCount; ++i)
+                    if (binCodes[i] == int16_t(bins->entries[e].bin)) selected = i;
+            binLists[e].SetSelection(selected);
+        }
+    }
+    return 1;
+}
+
+// The page turns: its width and height change places.
+LRESULT SectionLayoutDialog::OnOrientation() {
+    int32_t w = 0, h = 0;
+    if (!measures[kWidth].GetMeasure(&w, 1) || !measures[kHeight].GetMeasure(&h, 1)) return 1;
+    measures[kWidth].SetMeasure(h, 1);
+    measures[kHeight].SetMeasure(w, 1);
+    return 1;
+}
+
+// OK closes the dialog only with values inside their limits.
+LRESULT SectionLayoutDialog::OnOk() {
+    accepted = CheckValues();
+    return accepted;
+}
+
+int SectionLayoutDialog::CheckValues() {
+    int32_t v[6];
+    for (int i = 0; i < 6; ++i)
+        if (!measures[i].GetMeasure(&v[i], 1)) return 0;
+    const bool margins = v[kLeft] != -32768 && v[kRight] != -32768;
+    if (v[kWidth] != -32768) {
+        if (v[kLeft] != -32768 && Outside(window, kLeftId, kTextMarginRange, 0, v[kWidth], v[kLeft])) return 0;
+        if (v[kRight] != -32768 && Outside(window, kRightId, kTextMarginRange, 0, v[kWidth], v[kRight])) return 0;
+        if (margins && Outside(window, kWidthId, kTextTextAreaRange, kInch / 2, 22 * kInch,
+                               v[kWidth] - v[kLeft] - v[kRight]))
+            return 0;
+    }
+    if (v[kHeight] != -32768) {
+        if (v[kTop] != -32768 && Outside(window, kTopId, kTextMarginRange, 0, v[kHeight], v[kTop])) return 0;
+        if (v[kBottom] != -32768 && Outside(window, kBottomId, kTextMarginRange, 0, v[kHeight], v[kBottom]))
+            return 0;
+        if (v[kTop] != -32768 && v[kBottom] != -32768 &&
+            Outside(window, kHeightId, kTextTextAreaRange, kInch / 2, 22 * kInch, v[kHeight] - v[kTop] - v[kBottom]))
+            return 0;
+    }
+    return 1;
+}
+
+int SectionLayoutDialog::OnApply() {
+    layout->orientation = orientationBox.IsUndetermined() ? -1 : (orientationBox.GetCheck() ? 1 : 0);
+    int32_t v[6];
+    for (int i = 0; i < 6; ++i)
+        if (!measures[i].GetMeasure(&v[i], 1)) return 0;
+    layout->width = v[kWidth] == -32768 ? kLayoutNotSet : v[kWidth];
+    layout->height = v[kHeight] == -32768 ? kLayoutNotSet : v[kHeight];
+    int32_t* margins[4] = {&layout->top, &layout->bottom, &layout->left, &layout->right};
+    for (int i = 0; i < 4; ++i) {
+        const int32_t read = v[kTop + i] == -32768 ? kLayoutNotSet : v[kTop + i];
+        *margins[i] = read == shown[i] ? original[i] : read;
+    }
+    if (binsLoaded) {
+        for (int e = 0; e < 2; ++e) {
+            const int position = binLists[e].GetSelection();
+            if (position < 0) {
+                bins->entries[e] = {0x8000, kBinNotSet};
+            } else {
+                bins->entries[e].bin = uint16_t(position < binCount ? binCodes[position] : 0);
+                bins->entries[e].flags = 0;
+            }
+        }
+    }
+    FreeMem(binCodes);
+    FreeMem(binNames);
+    binCodes = nullptr;
+    binNames = nullptr;
+    return 1;
+}
+
+int RunSectionLayoutDialog(HWND owner, SectionLayoutRecord* layout, Document* doc, PaperBinRecord* bins) {
+    auto* dialog = new SectionLayoutDialog;
+    dialog->SetInput(layout, doc, bins);
+    int result = 0;
+    if (dialog->Setup(owner)) {
+        result = dialog->Run();
+        dialog->Destroy();
+    }
+    FreeMem(dialog->binCodes);
+    FreeMem(dialog->binNames);
+    delete dialog;
+    return result;
+}
+
+// The sections of the selected paragraphs, in order, each once.
+static int SelectedSections(View* view, int* out, int capacity) {
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    int count = 0;
+    for (const Paragraph* p = start.paragraph; p && count < capacity; p = p->next) {
+        if (count == 0 || out[count - 1] != p->section) out[count++] = p->section;
+        if (p == end.paragraph) break;
+    }
+    return count;
+}
+
+int SectionLayoutCommand(View* view) {
+    Document* doc = view->doc;
+    if (!doc || doc->sections.count <= 0) return 0;
+    constexpr int kMaxSections = 256;
+    int sections[kMaxSections];
+    const int count = SelectedSections(view, sections, kMaxSections);
+    if (count <= 0) return 0;
+    Section format;
+    CollectSectionFormat(doc, sections, count, &format);
+    SectionLayoutRecord layout;
+    PaperBinRecord bins;
+    SectionFormatToLayout(&format, &layout, &bins);
+    if (RunSectionLayoutDialog(view->window, &layout, doc, &bins) != 1) return 0;
+    LayoutToSectionFormat(&layout, &bins, &format);
+    SectionUndo* left = nullptr;
+    if (!ApplySectionFormatChange(doc, &format, sections, count, kTextPageLayoutUndo, &left)) return 0;
+    FreeSectionUndo(left);
+    return 1;
+}
