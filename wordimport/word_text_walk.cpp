@@ -241,8 +241,14 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
             return AppendImportText(im, im->noteMark.data(), int(im->noteMark.size()));
         }
         return 1;
-    case 0: case 3: case 4: case 5: case 6: case 8: case 10: case 15: case 16:
-        return 1;  // objects, notes and drawings add nothing for now
+    case 8:
+        // A floating shape: its anchor is kept for the drawings.
+        if (special && im->version >= 8 &&
+            RecordShapeAnchor(im, cp, im->storyKind, im->headerFooterPass, 0, im->headerFooterKind))
+            ++im->pendingAnchors;
+        return 1;
+    case 0: case 3: case 4: case 5: case 6: case 10: case 15: case 16:
+        return 1;  // these add nothing to the text
     case 7:
         if (special) return 1;
         return ImportCellMark(im, charFormat, paraFormat, pap);
@@ -514,6 +520,12 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                     continue;
                 }
             }
+            // A subdocument of a master document comes in at its place.
+            if (story == 0 && !im->subText && im->masterDocument && im->currentTarget == &doc->body &&
+                StartsAt(im->plcfWkb, cp)) {
+                if (const wchar_t* sub = SubdocumentPathAt(im, cp))
+                    ImportSubdocument(im, sub, fc, piece, w->paraFormat, pap, chp, &w->endFormat, &w->charFormat);
+            }
             if (single) {
                 if (!ImportRunCharacters(im, uint16_t(runChar), fc, cp - story, w->charFormat, w->paraFormat, pap,
                                          chp)) {
@@ -633,11 +645,13 @@ int ImportHeaderFooterTexts(WordImporter* im) {
     for (const DeferredHeaderFooter& range : im->deferredHeaderFooters) {
         im->sectionIndex = range.section;
         im->sep = range.sep;
+        im->headerFooterKind = range.slotKind;
         if (!ImportStoryRange(im, range.story, 3, range.first, range.end)) {
             result = 0;
             break;
         }
     }
+    im->headerFooterKind = -1;
     im->sectionIndex = savedSection;
     im->sep = savedSep;
     im->subText = 0;
