@@ -34,6 +34,8 @@ TEST(WordPictures, PlaceholdersTakeTheirHeadersSize) {
          {{3420, 2565}, {8030, 6022}, {7950, 4800}, {3574, 3075}, {1750, 1688}, {3611, 3956}, {2860, 2145}, {4925, 1274}}},
         {L"doc/poi_header_image.doc", {{3333, 2500}, {2300, 913}}},
         {L"doc/poi_vector_image.doc", {{7192, 5888}}},
+        // Embedded objects: the pictures of their fields' results.
+        {L"doc/poi_word_with_embeded.doc", {{813, 763}, {813, 763}, {5988, 4488}, {7800, 1273}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
