@@ -2,9 +2,13 @@
 // compatibility switches, the decimal separator, footnote numbering,
 // change tracking, the revision count and the drawing grid.
 #include <cwchar>
+#include <string>
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/object_name.h"
+#include "docstruct/object_walk.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
@@ -56,7 +60,33 @@ void ApplyDisplaySettings(WordImporter* im) {
     }
 }
 
+// An unnamed object gets its kind's label and the next number of that
+// label: one above the highest the file's own names used, else from 1.
+int NameUnnamedObject(Document*, InlineObject* object, void* user, void*) {
+    auto* im = static_cast<WordImporter*>(user);
+    if (!IsNameableObject(object) || object->name[0]) return 1;
+    wchar_t label[kObjectNameUnits] = {};
+    if (!GetObjectTypeLabel(label, kObjectNameUnits, object) || !label[0]) return 1;
+    int number = 1;
+    bool found = false;
+    for (auto& entry : im->objectNameCounters) {
+        if (_wcsicmp(entry.first.c_str(), label) == 0) {
+            number = ++entry.second;
+            found = true;
+            break;
+        }
+    }
+    if (!found) im->objectNameCounters.emplace_back(label, 1);
+    swprintf(object->name, kObjectNameUnits, L"%ls%d", label, number);
+    return 1;
+}
+
 }  // namespace
+
+int NameUnnamedObjects(WordImporter* im) {
+    ForEachInlineObject(NameUnnamedObject, im->document, true, im, nullptr);
+    return 1;
+}
 
 void ApplyDocumentProperties(WordImporter* im) {
     Document* doc = im->document;

@@ -386,6 +386,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         } else {
             result = cancelled ? kWordImportStopped : kWordImportFailed;
         }
+        if (!nestedImport) NameUnnamedObjects(this);
         document->revisionNumber += 1;
         ClearUndoHistory(document);
     } while (false);

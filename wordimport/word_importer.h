@@ -376,6 +376,8 @@ void ApplyEndnoteSettings(WordImporter* im);
 // protection and view settings, and the endnote settings when endnotes
 // outnumber footnotes.
 void ApplySettingsAfterText(WordImporter* im);
+// Objects that the file left unnamed get their kind's label and a number.
+int NameUnnamedObjects(WordImporter* im);
 
 // Later parts of the import, in their least form for now.
 int FinishPendingImport(WordImporter* im);

@@ -10,6 +10,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
+#include "docstruct/inline_object.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
@@ -272,6 +273,33 @@ TEST(WordDocumentSettings, CorpusProtectionAndZoom) {
         EXPECT_EQ(c.viewMode, doc->viewMode);
         EXPECT_EQ(c.zoom, doc->zoomScale);
     }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+// Unnamed objects get their kind's label and the next number of it; a
+// number the file's own names used is counted on from.
+TEST(WordDocumentSettings, UnnamedObjectsGetLabelsAndNumbers) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    const std::wstring path = WordCorpusFile(L"doc/poi_simple-table.doc");
+    ASSERT_EQ(0, im.Import(doc.get(), path.c_str(), 0, 0));
+    InlineObject* table = nullptr;
+    for (int h = 0; h < doc->objectHandles.count && !table; ++h) {
+        InlineObject* o = doc->objectHandles.objects[h];
+        if (o && o->type == kObjectTable) table = o;
+    }
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(std::wstring(L"Table1"), table->name);
+    // A file whose own names went up to Table4.
+    table->name[0] = 0;
+    im.objectNameCounters = {{L"table", 4}};
+    NameUnnamedObjects(&im);
+    EXPECT_EQ(std::wstring(L"Table5"), table->name);
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
 }
