@@ -8,7 +8,7 @@
 #include "controls/control_painters.h"
 #include "controls/edit_control.h"
 #include "controls/list_box.h"
-#include "controls/strip_hot_item_least.h"
+#include "controls/strip_commands.h"
 #include "graphics/device_context.h"
 #include "shell/application_record.h"
 #include "shell/window_services.h"

@@ -196,23 +196,62 @@ bool ConvertUserItem(const uint8_t* record, StripItem* item) {
 
 }  // namespace
 
+namespace {
+
+// The first 108 bytes of strip record `slot` (a shorter record leaves the
+// rest zero) and the file's item size; false when the bytes are not a
+// strip file of version 4 or the record lies outside them.
+bool ReadStripRecordBytes(MemoryReader& in, uint32_t size, int slot, uint8_t* record, uint16_t* itemSize) {
+    uint8_t header[12];
+    if (!in.Read(header, 12) || memcmp(header, "csu", 4) != 0 || header[4] != kUserVersion) return false;
+    uint16_t strips = LittleU16(header + 6), recordSize = LittleU16(header + 8);
+    *itemSize = LittleU16(header + 10);
+    if (slot >= strips || recordSize == 0 || *itemSize == 0) return false;
+    memset(record, 0, kUserRecordSize);
+    int64_t at = 12 + int64_t(slot) * recordSize;
+    int32_t take = recordSize < kUserRecordSize ? recordSize : kUserRecordSize;
+    if (at + take > int64_t(size)) return false;
+    in.Seek(int32_t(at));
+    return in.Read(record, take);
+}
+
+}  // namespace
+
+bool ParseUserStripPlacement(const uint8_t* data, uint32_t size, int slot, UserStripPlacement* out) {
+    *out = UserStripPlacement{};
+    if (!data || slot < 0 || size > 0x7FFFFFFF) return false;
+    MemoryReader in(data, int32_t(size));
+    uint8_t record[kUserRecordSize];
+    uint16_t itemSize = 0;
+    if (!ReadStripRecordBytes(in, size, slot, record, &itemSize)) return false;
+    out->switchedOn = LittleU16(record + 4) != 0;
+    const uint16_t side = LittleU16(record + 6);
+    out->dockSide = side <= kStripDockFloating ? side : kStripDockTop;
+    out->hasFloatingRect = (LittleU16(record) & 1) == 0;
+    if (out->hasFloatingRect)
+        out->floatingRect = RECT{int16_t(LittleU16(record + 12)), int16_t(LittleU16(record + 14)),
+                                 int16_t(LittleU16(record + 16)), int16_t(LittleU16(record + 18))};
+    return true;
+}
+
+bool ReadUserStripPlacement(int slot, UserStripPlacement* out) {
+    *out = UserStripPlacement{};
+    wchar_t path[MAX_PATH + 1];
+    uint32_t size = 0;
+    uint8_t* data = ReadWholeFile(GetProgramFileName(kFileUserStrips, path), kMaxUserFileBytes, &size);
+    if (!data) return false;
+    const bool found = ParseUserStripPlacement(data, size, slot, out);
+    FreeMem(data);
+    return found;
+}
+
 ToolStrip* ParseUserStrip(const uint8_t* data, uint32_t size, int slot, wchar_t* title) {
     title[0] = 0;
     if (!data || slot < 0 || size > 0x7FFFFFFF) return nullptr;
     MemoryReader in(data, int32_t(size));
-    uint8_t header[12];
-    if (!in.Read(header, 12) || memcmp(header, "csu", 4) != 0 || header[4] != kUserVersion) return nullptr;
-    uint16_t strips = LittleU16(header + 6), recordSize = LittleU16(header + 8), itemSize = LittleU16(header + 10);
-    if (slot >= strips || recordSize == 0 || itemSize == 0) return nullptr;
-
-    // Only the first 108 bytes of a record mean anything; a shorter record
-    // leaves the rest zero.
-    uint8_t record[kUserRecordSize] = {};
-    int64_t at = 12 + int64_t(slot) * recordSize;
-    int32_t take = recordSize < kUserRecordSize ? recordSize : kUserRecordSize;
-    if (at + take > int64_t(size)) return nullptr;
-    in.Seek(int32_t(at));
-    if (!in.Read(record, take)) return nullptr;
+    uint8_t record[kUserRecordSize];
+    uint16_t itemSize = 0;
+    if (!ReadStripRecordBytes(in, size, slot, record, &itemSize)) return nullptr;
     CopyTitle(record + 20, title);
 
     uint16_t count = LittleU16(record + 100);

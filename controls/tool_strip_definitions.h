@@ -101,6 +101,18 @@ ToolStrip* ParseUserStrip(const uint8_t* data, uint32_t size, int slot, wchar_t*
 ToolStrip* ReadUserStripFile(const wchar_t* path, int slot, wchar_t* title);
 ToolStrip* ReadUserStrip(wchar_t* title, int slot);
 
+// Where strip `slot` of a tools.dat image was left: switched on, dock side
+// and, unless its record says none, the floating rectangle (left, top,
+// width, height). False when the record is not there.
+struct UserStripPlacement {
+    bool switchedOn;
+    uint16_t dockSide;
+    bool hasFloatingRect;
+    RECT floatingRect;
+};
+bool ParseUserStripPlacement(const uint8_t* data, uint32_t size, int slot, UserStripPlacement* out);
+bool ReadUserStripPlacement(int slot, UserStripPlacement* out);
+
 // What tools.dat keeps of one strip.
 struct UserStripEntry {
     const ToolStrip* strip;

@@ -15,7 +15,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "shell/application_record.h"
-#include "shell/dialogs_shell_least.h"
+#include "shell/frame_strips.h"
 #include "shell/frame_window.h"
 #include "shell/message_loop.h"
 #include "shell/window_services.h"

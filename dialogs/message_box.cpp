@@ -13,7 +13,7 @@
 #include "graphics/text_runs.h"
 #include "shell/debug_log.h"
 #include "shell/application_record.h"
-#include "shell/dialogs_shell_least.h"
+#include "shell/about_splash.h"
 
 namespace {
 

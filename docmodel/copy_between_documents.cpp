@@ -24,6 +24,7 @@
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 
 namespace {
 
@@ -41,33 +42,6 @@ int16_t MapColour(Document* source, Document* target, int16_t colour, bool plusO
 int MapFont(Document* source, Document* target, int font) {
     if (font == kNotSet16 || source == target) return font;
     return CopyFontToDocument(source, target, font);
-}
-
-int MapHyperlink(Document* source, Document* target, int index) {
-    if (index == kNotSet16 || index <= 0 || source == target) return index;
-    if (index >= source->hyperlinks.count) return 0;
-    // The entry's target text is shared by value: copy it into the target.
-    HyperlinkEntry entry = source->hyperlinks.items[index];
-    if (entry.target) {
-        const size_t n = wcslen(entry.target) + 1;
-        auto* text = static_cast<wchar_t*>(AllocDocumentSmallBlock(target, uint32_t(n * sizeof(wchar_t))));
-        if (!text) return -1;
-        std::memcpy(text, entry.target, n * sizeof(wchar_t));
-        entry.target = text;
-    }
-    for (int i = 1; i < target->hyperlinks.count; ++i) {
-        const HyperlinkEntry& e = target->hyperlinks.items[i];
-        if (e.flags == entry.flags && e.target && entry.target && wcscmp(e.target, entry.target) == 0 &&
-            wcscmp(e.text, entry.text) == 0 && wcscmp(e.subAddress, entry.subAddress) == 0) {
-            PoolFree(entry.target);
-            return i;
-        }
-    }
-    if (target->hyperlinks.count == 0) {
-        HyperlinkEntry none{};
-        if (AddHyperlink(target, &none) < 0) return -1;
-    }
-    return AddHyperlink(target, &entry);
 }
 
 // Same document: a section-start paragraph adds a use to its section, or
@@ -148,7 +122,7 @@ int CopyCharFormatToDocument(Document* source, Document* target, int index) {
             if (style < 0) return -1;
             f.charStyle = int16_t(style);
         }
-        const int link = MapHyperlink(source, target, f.hyperlink);
+        const int link = CopyHyperlinkToDocument(source, target, f.hyperlink);
         if (link < 0 && f.hyperlink != kNotSet16) return -1;
         f.hyperlink = int16_t(link);
         f.textColour = MapColour(source, target, f.textColour, false);
@@ -213,7 +187,7 @@ int RemapParagraphFormats(Document* source, Document* target, Paragraph* copy) {
             case 31: mapped = MapFont(source, target, value); break;
             case 3: mapped = MapColour(source, target, value, false); break;
             case 17: mapped = MapColour(source, target, value, true); break;
-            case 19: mapped = MapHyperlink(source, target, value); break;
+            case 19: mapped = CopyHyperlinkToDocument(source, target, value); break;
             case 23:
             case 24:
             case 25: mapped = 0; break;

@@ -2,6 +2,7 @@
 
 #include "base/memory.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/object_handles_released.h"
 
 uint32_t RegisterObjectHandle(Document* doc, InlineObject* object) {
     ObjectHandleTable& t = doc->objectHandles;
@@ -24,7 +25,14 @@ InlineObject* ObjectFromHandle(const Document* doc, uint32_t handle) {
     return doc->objectHandles.objects[handle - 1];
 }
 
+namespace {
+uint32_t gHandlesReleased = 0;
+}  // namespace
+
+uint32_t ObjectHandlesReleased() { return gHandlesReleased; }
+
 void ReleaseObjectHandle(Document* doc, uint32_t handle) {
     if (handle == 0 || handle > uint32_t(doc->objectHandles.count)) return;
     doc->objectHandles.objects[handle - 1] = nullptr;
+    ++gHandlesReleased;
 }

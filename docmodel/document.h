@@ -23,7 +23,7 @@ struct PageFormat;
 struct TabList;
 struct NumberingDef;
 struct FormatRecord;
-struct HyperlinkEntry;
+struct HyperlinkTableEntry;
 struct CharAttributeSet;
 struct ListStyle;
 struct Comment;
@@ -147,7 +147,7 @@ struct Document {
     DocTable<BorderFormat> borderFormats;
     DocTable<ObjectFormat> objectFormats;
     DocTable<FormatRecord> formatRecords;
-    DocTable<HyperlinkEntry> hyperlinks;
+    DocTable<HyperlinkTableEntry> hyperlinks;
     DocTable<CharAttributeSet> attributeSets;
     DocTable<ListStyle*> listStyles;
     DocTable<Comment> comments;
@@ -289,6 +289,8 @@ struct Document {
     // Comment balloons: 0 right of the text, 1 left of it, 2 right on even
     // page indexes and left on odd ones, 3 the reverse.
     int32_t balloonSide;
+    // Hyperlink table: set once the full table was reported in the log.
+    int32_t hyperlinkLimitLogged;
     // Word import: the file's display switches (option words), its saved
     // zoom (1200 divided by the zoom factor) and its form or revision
     // protection: flags (bit 1 protected, bit 2 of an older generation), the

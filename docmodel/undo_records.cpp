@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
+#include "controls/strip_commands.h"
 #include "docmodel/document.h"
 #include "docmodel/revisions_undo.h"
 #include "docmodel/undo_data_source.h"
@@ -14,6 +15,8 @@
 #include "shell/document_open.h"
 #include "view/string_list_undo.h"
 #include "view/view_cursor.h"
+#include "view/frame_chain.h"
+#include "view/header_footer_frame.h"
 
 namespace {
 
@@ -259,6 +262,8 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoParagraphMove: ok = ApplyParagraphMoveUndo(view, record, state); break;
         case kUndoParagraphFormats: ok = ApplyParagraphsUndo(view, record, state); break;
         case kUndoObjectParagraph: ok = ApplyObjectParagraphUndo(view, record, state); break;
+        case kUndoFrameChain: ok = ApplyFrameChainUndo(view, record, state); break;
+        case kUndoHeaderFooterFrames: ok = ApplyHeaderFooterFramesUndo(view, record, state); break;
         case kUndoStringList: ok = ApplyStringListUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
         case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
@@ -289,6 +294,8 @@ int FreeUndoRecord(UndoRecord* record) {
         case kUndoParagraphMove: FreeParagraphMoveUndo(record); break;
         case kUndoParagraphFormats: FreeParagraphsUndo(record); break;
         case kUndoObjectParagraph: FreeObjectParagraphUndo(record); break;
+        case kUndoFrameChain: FreeFrameChainUndo(record); break;
+        case kUndoHeaderFooterFrames: FreeHeaderFooterUndoData(record); break;
         case kUndoStringList: FreeStringListUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;
         case kUndoDrawing: FreeDrawingUndo(record); break;
@@ -353,9 +360,34 @@ int GetRedoText(Document* doc, wchar_t* buffer, int length) {
     return e ? NotifyCallbackEntry(e, buffer, length) : 0;
 }
 
-void UpdateUndoMenuTexts(Document*) {
-    // The Undo and Redo drop-down lists belong to the tool strips, which
-    // refill them from GetUndoText and GetRedoText once they exist.
+void UpdateUndoMenuTexts(Document* doc) {
+    constexpr int kUndo = 1204, kRedo = 1205;
+    constexpr int kListEmpty = 1249, kListInsert = 1258, kListAppend = 1240;
+    if (!doc) return;
+    BroadcastStripCommand(kUndo, kListEmpty, 0);
+    BroadcastStripCommand(kRedo, kListEmpty, 0);
+    int undoRows = 0, redoRows = 0;
+    for (UndoListEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) {
+        if (RecordOf(e)->flags & kUndoNotLastOfGroup) continue;
+        wchar_t text[kNameCapacity] = L"X";  // asks for the bare action name
+        if (NotifyCallbackEntry(e, text, kNameCapacity) <= 0) continue;
+        // "&&" shows one "&" in a list.
+        wchar_t* out = text;
+        for (const wchar_t* in = text; *in; ++in, ++out) {
+            *out = *in;
+            if (in[0] == L'&' && in[1] == L'&') ++in;
+        }
+        *out = 0;
+        if (e->state) {
+            BroadcastStripCommand(kUndo, kListInsert, 0, reinterpret_cast<intptr_t>(text));
+            ++undoRows;
+        } else {
+            BroadcastStripCommand(kRedo, kListAppend, 0, reinterpret_cast<intptr_t>(text));
+            ++redoRows;
+        }
+    }
+    BroadcastStripCommand(kUndo, 10 /* WM_ENABLE */, undoRows > 0, 0x7FFF);
+    BroadcastStripCommand(kRedo, 10 /* WM_ENABLE */, redoRows > 0, 0x7FFF);
 }
 
 int RunUndoRedo(View* view, int undo, int rows) {

@@ -30,7 +30,7 @@
 #include "shell/language_file.h"
 #include "shell/shell_text.h"
 #include "view/view_state.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -10,6 +11,7 @@
 #include "base/string_functions.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/object_handles_released.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/paragraph_index.h"
@@ -62,6 +64,11 @@ struct NoteLists {
     int32_t pendingCount;
     int32_t pendingCapacity;
     int32_t counter;
+    // The lists hold only registered notes: entries below these counts were
+    // checked when the handle table had seen `releasesSeen` releases.
+    int32_t placedChecked;
+    int32_t pendingChecked;
+    uint32_t releasesSeen;
 };
 
 NoteLists** gLists = nullptr;
@@ -91,11 +98,15 @@ bool IsRegistered(const Document* doc, const InlineObject* note) {
     return false;
 }
 
-void DropFreedNotes(const Document* doc, InlineObject** items, int32_t* count) {
-    int kept = 0;
-    for (int i = 0; i < *count; ++i)
+// Drops the entries from `checked` on (from 0 with `all`) whose note is
+// no longer registered. Checking every entry each time the lists are read
+// made each read cost notes times handles.
+void DropFreedNotes(const Document* doc, InlineObject** items, int32_t* count, int32_t* checked, bool all) {
+    int kept = all ? 0 : std::min(*checked, *count);
+    for (int i = kept; i < *count; ++i)
         if (IsRegistered(doc, items[i])) items[kept++] = items[i];
     *count = kept;
+    *checked = kept;
 }
 
 NoteLists* ListsOf(const Document* doc, bool make) {
@@ -103,8 +114,12 @@ NoteLists* ListsOf(const Document* doc, bool make) {
     if (i >= 0) {
         NoteLists* lists = gLists[i];
         if (lists->heap != doc->largePool) ClearLists(lists, doc);
-        DropFreedNotes(doc, lists->placed, &lists->placedCount);
-        DropFreedNotes(doc, lists->pending, &lists->pendingCount);
+        // Only a released handle can take a checked note out of the table.
+        const uint32_t releases = ObjectHandlesReleased();
+        const bool all = releases != lists->releasesSeen;
+        lists->releasesSeen = releases;
+        DropFreedNotes(doc, lists->placed, &lists->placedCount, &lists->placedChecked, all);
+        DropFreedNotes(doc, lists->pending, &lists->pendingCount, &lists->pendingChecked, all);
         return lists;
     }
     if (!make) return nullptr;
@@ -400,6 +415,7 @@ int RemovePendingNote(Document* doc, InlineObject* note) {
         std::memmove(lists->pending + i, lists->pending + i + 1,
                      size_t(lists->pendingCount - i - 1) * sizeof(InlineObject*));
         --lists->pendingCount;
+        if (i < lists->pendingChecked) --lists->pendingChecked;
         return i;
     }
     return -1;
@@ -429,8 +445,8 @@ void SetNoteNumberingStyle(Document* doc, int style) { doc->notes.numberFormat =
 void ResetNoteLists(Document* doc) {
     NoteLists* lists = ListsOf(doc, true);
     if (!lists) return;
-    lists->placedCount = 0;
-    lists->pendingCount = 0;
+    lists->placedCount = lists->placedChecked = 0;
+    lists->pendingCount = lists->pendingChecked = 0;
     lists->counter = 1;
 }
 

@@ -21,6 +21,7 @@ void DrawObject::CopyCommonFrom(const DrawObject& other) {
     hostItem = other.hostItem;
     bounds = other.bounds;
     alwaysShown = other.alwaysShown;
+    hostIsTextFrame = other.hostIsTextFrame;
 }
 
 DrawObject* DrawObject::Clone() const {
@@ -32,7 +33,7 @@ DrawObject* DrawObject::Clone() const {
 int DrawObject::Visit(Visitor visitor, void* user) { return visitor(this, user); }
 
 void DrawObject::GetBounds(RECT* out) const {
-    if (hostItem)
+    if (hostItem && !hostIsTextFrame)
         *out = {LONG(hostItem->x), LONG(hostItem->y), LONG(hostItem->x + hostItem->width),
                 LONG(hostItem->y + hostItem->height)};
     else
@@ -40,7 +41,7 @@ void DrawObject::GetBounds(RECT* out) const {
 }
 
 void DrawObject::ComputeGroupGeometry() {
-    if (hostItem) GetBounds(&bounds);
+    if (hostItem && !hostIsTextFrame) GetBounds(&bounds);
 }
 
 void DrawObject::GetRenderInfo(DrawRenderInfo* out) const {

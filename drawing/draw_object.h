@@ -52,10 +52,11 @@ public:
     void CopyName(wchar_t* output, int capacity) const;
     void SetName(const wchar_t* name);
 
-    // The bounding rectangle: the host item's, else the object's own.
+    // The bounding rectangle: the host item's, else (no host, or a host
+    // that is the shape's own text frame) the object's own.
     virtual void GetBounds(RECT* out) const;
     // Takes the geometry again from the host item (groups: from their
-    // members).
+    // members); a shape whose host is its text frame keeps its own.
     virtual void ComputeGroupGeometry();
     // The whole bounds hold the text: no insets, no turn.
     virtual void GetRenderInfo(DrawRenderInfo* out) const;
@@ -64,6 +65,10 @@ public:
     RECT bounds = {0, 0, 0, 0};
     // Shown even while drawings are hidden.
     bool alwaysShown = false;
+    // The host item is the text frame inside the shape, placed from the
+    // shape's bounds: those are the object's own, never the frame's, or
+    // each layout would shrink the shape to its text rectangle again.
+    bool hostIsTextFrame = false;
 
 protected:
     void CopyCommonFrom(const DrawObject& other);

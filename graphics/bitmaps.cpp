@@ -286,6 +286,7 @@ int DeleteProgramPalette() {
 
 bool HasProgramPalette() { return gProgramPalette != nullptr; }
 bool IsPaletteOrMonoDisplay() { return gPaletteOrMono; }
+void SetPaletteOrMonoDisplay(bool on) { gPaletteOrMono = on; }
 
 int SelectProgramPalette(HDC hdc) {
     if (gProgramPalette) {

@@ -33,6 +33,8 @@ int CreateProgramPalette();
 int DeleteProgramPalette();
 bool HasProgramPalette();
 bool IsPaletteOrMonoDisplay();
+// Tests stand in for a palette or one-bit screen.
+void SetPaletteOrMonoDisplay(bool on);
 int SelectProgramPalette(HDC hdc);
 void SelectProgramPaletteDC(DeviceContext* dc);
 int RealizeProgramPalette(HWND window);

@@ -209,6 +209,15 @@ PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t wid
         scaled = reduced;
     }
     if (!scaled) return nullptr;
+    // A palette or one-bit screen shows at most 256 colours: deeper links
+    // are reduced here once, not by the device at every paint.
+    if (IsPaletteOrMonoDisplay() && scaled->format != kPictureMetafile &&
+        scaled->header.biPlanes * scaled->header.biBitCount > 8) {
+        PictureHandle* reduced = ConvertPictureDepth(scaled, 256, 4);
+        FreePicture(scaled);
+        scaled = reduced;
+        if (!scaled) return nullptr;
+    }
     if (q) {
         PictureHandle* turned = RotatePicture(scaled, int32_t(360 - 90 * q), 0xFFFFFF);
         FreePicture(scaled);

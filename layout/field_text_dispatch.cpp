@@ -16,6 +16,7 @@
 #include "docstruct/note.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/field_text_position.h"
+#include "view/index_entries.h"
 
 namespace {
 
@@ -100,7 +101,9 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
             const bool hidden = format && (format->attrFlags & kCharHidden);
             return GetBookmarkFieldText(story, para, record, mode == kFieldModeLayout, hidden);
         }
-        default: return nullptr;  // merge fields and named items: texts of their own modules
+        case kFieldNamedItem:
+            return IndexEntryFieldText(story, para, record, mode == kFieldModeLayout || mode == kFieldModeRefresh);
+        default: return nullptr;  // merge fields: texts of their own module
     }
 }
 

@@ -29,6 +29,8 @@ constexpr uint16_t kRowBreakBefore = 0x0002;
 // The text of a frame without a height limit may take this much room.
 constexpr int kOpenFrameHeight = 0x3FFF;
 constexpr int kMaxBaselineLines = 20;
+// Flags word: the object is part of a drawing (a shape's text frame).
+constexpr uint16_t kObjectInDrawing = 0x0100;
 
 InlineObject* ObjectOfLine(Document* doc, const LineRecord* r) {
     const Paragraph* p = r->paragraph;
@@ -73,15 +75,57 @@ void SetFrameAreas(Document* doc, FrameObject* frame, int width, int height) {
     }
 }
 
-int DrawingTextVisitor(DrawObject*, InlineObject* host, void* user) {
-    auto* doc = static_cast<Document*>(user);
-    if (host && host->type == kObjectFrame) {
-        FrameObject* f = AsFrame(host);
-        f->frameFlags = uint16_t(f->frameFlags & ~(kFrameSizeAutoHeight | kFrameSizeAutoWidth));
-        if (f->story) {
-            SizeFrameToContent(doc, f, nullptr, 0, 0);
-            FinishArea(f->story, 0);
-        }
+struct ShapeTextVisit {
+    Document* doc;
+    InlineObject* owner;  // the drawing's inline object
+};
+
+// Takes the frame out of a chain of linked frames: its text is the shape's.
+void TakeFrameOutOfChain(FrameObject* f) {
+    FrameObject* previous = f->previousFrame;
+    FrameObject* next = f->nextFrame;
+    if (previous) previous->nextFrame = next;
+    if (next) next->previousFrame = previous;
+    f->previousFrame = f->nextFrame = nullptr;
+}
+
+// A shape whose host item is a text frame: the frame takes the text
+// rectangle of the shape's own bounds and is laid out there.
+int LayoutShapeText(DrawObject* object, InlineObject* host, void* user) {
+    const auto* visit = static_cast<const ShapeTextVisit*>(user);
+    if (!host || host->type != kObjectFrame) return 1;
+    FrameObject* f = AsFrame(host);
+    f->flags |= kObjectInDrawing;
+    TakeFrameOutOfChain(f);
+    f->frameFlags = uint16_t(f->frameFlags & ~(kFrameSizeAutoHeight | kFrameSizeAutoWidth));
+    // The first time the frame's rectangle is the shape's; from then on
+    // the shape keeps its own bounds and the frame follows them.
+    if (!object->hostIsTextFrame) {
+        object->GetBounds(&object->bounds);
+        object->hostIsTextFrame = true;
+    }
+    RECT bounds;
+    object->GetBounds(&bounds);
+    DrawRenderInfo info;
+    object->GetRenderInfo(&info);
+    const int64_t w = bounds.right - bounds.left, h = bounds.bottom - bounds.top;
+    for (int i = 0; i < 4; ++i) f->innerDistances[i] = info.insets[i];
+    f->rotation = info.quarterTurns * 9000;
+    f->verticalAlignment = info.verticalAlignment;
+    if (visit->owner) {
+        f->placementFlags = visit->owner->placementFlags;
+        f->placementPage = visit->owner->placementPage;
+        f->placementParagraph = visit->owner->placementParagraph;
+    }
+    f->x = int32_t(bounds.left + w * info.textRect[0] / kRenderFractionOne);
+    f->y = int32_t(bounds.top + h * info.textRect[1] / kRenderFractionOne);
+    f->width = int32_t(w * (info.textRect[2] - info.textRect[0]) / kRenderFractionOne);
+    f->height = int32_t(h * (info.textRect[3] - info.textRect[1]) / kRenderFractionOne);
+    f->frameWidth = f->width;
+    f->frameHeight = f->height;
+    if (f->story) {
+        SizeFrameToContent(visit->doc, f, nullptr, 0, 0);
+        FinishArea(f->story, 0);
     }
     return 1;
 }
@@ -269,7 +313,8 @@ void SetObjectLineGeometry(LayoutContext* c, LineRecord* r, InlineObject* o, int
         break;
     case kObjectDrawing: {
         auto* d = static_cast<DrawingInlineObject*>(o);
-        if (d->drawObject) ForEachHostItemOf(d->drawObject, DrawingTextVisitor, doc);
+        ShapeTextVisit visit{doc, o};
+        if (d->drawObject) ForEachHostItemOf(d->drawObject, LayoutShapeText, &visit);
         break;
     }
     default: break;
@@ -334,6 +379,7 @@ void SizeObjectsInLines(LayoutContext* c, int from) {
                 }
                 case kObjectDrawing: {
                     auto* d = static_cast<DrawingInlineObject*>(o);
+                    if (d->drawObject) d->drawObject->ComputeGroupGeometry();
                     // The drawing stands on the baseline at its own size.
                     o->ascent = o->height;
                     o->descent = 0;

@@ -1,6 +1,6 @@
 #include "layout/layout_input.h"
 
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "shell/language_file.h"
 #include "shell/busy_state.h"
 #include "shell/message_loop.h"

@@ -10,6 +10,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "shell/format_records.h"
+#include "shell/heading_styles.h"
 #include "drawing/draw_object.h"
 #include "drawing/wrap_shapes_least.h"
 #include "layout/drop_cap_lines.h"
@@ -65,6 +66,11 @@ int Exact(const ParaFormat* pf) { return (pf->lineSpacing & 0x8000) ? (pf->lineS
 
 }  // namespace
 
+int OutlineViewIndent(const LayoutContext* c, const Paragraph* para) {
+    if (c->doc->viewMode != 3 || !IsBody(c) || !para) return 0;
+    return GetParagraphSpacingFactor(c->doc, para);
+}
+
 void BeginLineState(LayoutContext* c, int y, int firstRecord) {
     LineState& ls = c->line;
     ls.lineTop = y;
@@ -79,6 +85,7 @@ void BeginLineState(LayoutContext* c, int y, int firstRecord) {
     const ParaFormat* pf = GetParagraphFormat(c->doc, r->paragraph);
     if (c->doc->viewMode == 3) {
         ls.leftIndent = ls.rightIndent = ls.lineIndent = 0;
+        ls.columnLeft += OutlineViewIndent(c, r->paragraph);
         return;
     }
     // A drop cap in the margin hangs left of the text by its room.

@@ -7,12 +7,16 @@
 struct LayoutContext;
 struct LineSegment;
 struct Document;
+struct Paragraph;
 class DrawObject;
 
 constexpr int kWideColumn = 945;
 constexpr int kNarrowestSegment = 354;
 constexpr int kBandSearchStep = 17;
 
+// In the outline view the body's paragraphs (and tables) stand right of
+// the column's edge by their outline indent; 0 elsewhere.
+int OutlineViewIndent(const LayoutContext* c, const Paragraph* para);
 void BeginLineState(LayoutContext* c, int y, int firstRecord);
 void PlaceLine(LayoutContext* c, int force);
 // The free segments of the band (0 when a top-and-bottom object crosses

@@ -8,8 +8,10 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "docstruct/table.h"
 #include "layout/line_records.h"
 #include "layout/pagination.h"
+#include "layout/table_layout.h"
 
 namespace {
 
@@ -20,31 +22,70 @@ constexpr int kNoteAreaHeight = 0x3FFF;
 const LayoutContext* gReserveOwner = nullptr;
 int gReserve = 0;
 
-// The notes referred to by the page's lines, in text order, each once.
+// Adds, each once, the notes that the references of [from, to) of the
+// paragraph's text point to.
+void AddNotesOfText(Document* doc, Paragraph* para, int from, int to, std::vector<FrameObject*>* notes) {
+    for (int pos = 0; pos < para->length && pos < to; pos += EscapeUnitsAt(para->text, pos)) {
+        if (para->text[pos] != kEscField) continue;
+        const int units = SoundFieldRecordAt(para->text, pos, para->length);
+        if (units <= 0 || pos + units <= from) continue;
+        const uint16_t* record = para->text + pos;
+        if (FieldType(record) != kFieldNoteMark || !FieldByte(record, kNoteReferenceByte)) continue;
+        InlineObject* note = NoteOfMark(doc, record);
+        if (!note || note->type != kObjectFrame) continue;
+        auto* frame = static_cast<FrameObject*>(note);
+        if (std::find(notes->begin(), notes->end(), frame) == notes->end()) notes->push_back(frame);
+    }
+}
+
+// The notes of the runs that one area of a story holds.
+void AddNotesOfArea(Document* doc, Story* story, int area, std::vector<FrameObject*>* notes) {
+    for (Paragraph* p = story->first; p; p = p->next) {
+        int from = -1, to = -1;
+        for (int k = 0; k < p->runCount; ++k) {
+            const TextRun& r = p->runs[k];
+            if ((r.areaColumn & 0x0FFF) != area) continue;
+            if (from < 0 || r.offset < from) from = r.offset;
+            if (r.offset + r.length > to) to = r.offset + r.length;
+        }
+        if (from >= 0) AddNotesOfText(doc, p, from, to, notes);
+    }
+}
+
+// The notes referred to from the cells of the rows that the table's line
+// holds: a row stands on the page with its notes.
+void AddNotesOfTableLine(LayoutContext* c, int line, Table* t, std::vector<FrameObject*>* notes) {
+    const int e = TableFragmentIndexOfLine(c, line);
+    if (e < 0 || e >= t->fragmentCount) return;
+    const TableFragment& f = t->fragments[e];
+    for (int row = f.firstRow; row < f.firstRow + f.rowCount && row < t->rowCount; ++row)
+        for (int k = 0; k < t->rows[row].cellCount; ++k) {
+            int area = 0;
+            if (Story* story = CellStoryInFragment(t, row, k, e, &area)) AddNotesOfArea(c->doc, story, area, notes);
+        }
+}
+
+// The notes referred to by the page's lines (and the table cells they
+// hold), in text order, each once.
 std::vector<FrameObject*> NotesOfPage(LayoutContext* c) {
     std::vector<FrameObject*> notes;
     Document* doc = c->doc;
     Paragraph* para = nullptr;
     int from = 0, to = 0;
     auto scan = [&]() {
-        if (!para) return;
-        for (int pos = 0; pos < para->length && pos < to; pos += EscapeUnitsAt(para->text, pos)) {
-            if (para->text[pos] != kEscField) continue;
-            const int units = SoundFieldRecordAt(para->text, pos, para->length);
-            if (units <= 0 || pos + units <= from) continue;
-            const uint16_t* record = para->text + pos;
-            if (FieldType(record) != kFieldNoteMark || !FieldByte(record, kNoteReferenceByte)) continue;
-            InlineObject* note = NoteOfMark(doc, record);
-            if (!note || note->type != kObjectFrame) continue;
-            auto* frame = static_cast<FrameObject*>(note);
-            bool known = false;
-            for (FrameObject* f : notes) known = known || f == frame;
-            if (!known) notes.push_back(frame);
-        }
+        if (para) AddNotesOfText(doc, para, from, to, &notes);
     };
     for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
         const LineRecord* r = PeekLayoutLine(c, i);
         if (!r || (r->lineFlags & kLineMergedAway)) continue;
+        if ((r->flags & kRecObject) && r->paragraph && (r->paragraph->flags & kParaObject)) {
+            if (Table* t = GetParagraphTable(doc, r->paragraph)) {
+                scan();
+                para = nullptr;
+                AddNotesOfTableLine(c, i, t, &notes);
+                continue;
+            }
+        }
         if (r->paragraph != para) {
             scan();
             para = r->paragraph;
@@ -59,10 +100,22 @@ std::vector<FrameObject*> NotesOfPage(LayoutContext* c) {
     return notes;
 }
 
+// The notes of every cell of the table, row by row.
+void AddNotesOfCells(Document* doc, Table* t, std::vector<FrameObject*>* notes) {
+    for (int row = 0; row < t->rowCount; ++row)
+        for (int k = 0; k < t->rows[row].cellCount; ++k) {
+            const TableCell& cell = t->rows[row].cells[k];
+            if ((cell.flags & kCellMerged) || (cell.flags & kCellKindMask) != kCellHoldsStory || !cell.story) continue;
+            for (Paragraph* p = cell.story->first; p; p = p->next) AddNotesOfText(doc, p, 0, p->length, notes);
+        }
+}
+
 // The notes referred to by the body paragraphs from `first` to `last`.
 std::vector<FrameObject*> NotesOfParagraphs(Document* doc, Paragraph* first, const Paragraph* last) {
     std::vector<FrameObject*> notes;
     for (Paragraph* p = first; p; p = p->next) {
+        if (p->flags & kParaObject)
+            if (Table* t = GetParagraphTable(doc, p)) AddNotesOfCells(doc, t, &notes);
         for (int pos = 0; pos < p->length; pos += EscapeUnitsAt(p->text, pos)) {
             if (p->text[pos] != kEscField || SoundFieldRecordAt(p->text, pos, p->length) <= 0) continue;
             const uint16_t* record = p->text + pos;

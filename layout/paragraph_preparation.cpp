@@ -177,7 +177,9 @@ int StripParagraphCodes(Document* doc, Story* story, Paragraph* para, int restri
             case 9: remove = strict || wordAt(4) == 0 || (byteAt(1) & 0x04); break;
             case 10:
                 // A note reference cannot stand in a restricted story or a
-                // comment, nor without its note.
+                // comment, nor without its note. List paragraphs in the
+                // story do not take it out: a numbered list beside a note
+                // reference is ordinary text.
                 if (byteAt(0)) {
                     const bool hasNote = n >= 3 && NoteOfMark(doc, payload - 3);
                     remove = strict || !hasNote;

@@ -54,6 +54,10 @@ int LayoutCellStoryFrom(Document* doc, Story* story, int area, uint32_t runFlags
 void LayoutRowCellStories(LayoutContext* c, Table* table, int row);
 void FinishRowCellStories(LayoutContext* c, Table* table, int row);
 void LayoutOpenMergedCells(LayoutContext* c, Table* table);
+// The story that holds the text of the cell (row, column) in the given
+// fragment (a merged cell's origin's), with its area there; null for a
+// cell without text or without an area for the fragment.
+Story* CellStoryInFragment(Table* table, int row, int column, int fragment, int* area);
 
 // Fragments.
 // Makes fragment i (the array grows by two when full); -1, and the table

@@ -7,10 +7,13 @@
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "drawing/wrap_shapes_least.h"
 #include "layout/line_breaking.h"
 #include "layout/line_placement.h"
 #include "layout/line_records.h"
+#include "layout/positioned_object_anchors.h"
 #include "layout/table_layout.h"
 #include "shell/debug_log.h"
 #include "shell/document_heaps.h"
@@ -23,6 +26,7 @@ constexpr uint32_t kOptBreakMarks = 0x20;
 constexpr uint32_t kTableHoldsAnchors = 0x2000;
 constexpr uint16_t kObjectMustBeSized = 0x0004;
 constexpr int kFragmentGrowth = 2;
+constexpr int kMaxFreeBands = 20;
 
 int gFragmentBudget = -1;
 
@@ -128,6 +132,58 @@ void SetTableLineColumn(LayoutContext* c, int y, int column, int line) {
 void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
     *top = y;
     *bottom = std::max(c->bottomLimit, y);
+    Document* doc = c->doc;
+    if (!IsBody(c) || !PageObjectsEnabled(doc) || !doc->objectLayer || y >= c->bottomLimit) return;
+    // A table does not flow around objects: it takes the highest stretch
+    // of the column that no wrapping object of the page crosses.
+    struct Band {
+        int top, bottom;
+    };
+    Band bands[kMaxFreeBands];
+    int count = 1;
+    bands[0] = {y, c->bottomLimit};
+    const int left = c->line.columnLeft, right = c->line.columnRight;
+    int lowest = -1;
+    DrawingPage* layer = doc->objectLayer;
+    const bool listed = c->pageObjectsKnown != 0;
+    const int objects = listed ? c->pageObjectCount : layer->count;
+    for (int k = 0; k < objects; ++k) {
+        DrawObject* object = listed ? c->pageObjects[k] : layer->objects[k];
+        int placed[4];
+        if (!GetPlacedWrapBox(c, object, placed)) continue;
+        const InlineObject* host = object->hostItem;
+        const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
+        RECT box;
+        AsWrapShape(object)->GetWrapBounds(&own, &box, true);
+        if (box.right <= left || box.left >= right) continue;
+        const int oTop = int(box.top), oBottom = int(box.bottom);
+        for (int i = 0; i < count; ++i) {
+            Band& b = bands[i];
+            if (b.bottom <= b.top || oBottom <= b.top || oTop >= b.bottom) continue;
+            lowest = std::max(lowest, oBottom);
+            if (oTop > b.top && oBottom < b.bottom) {
+                // Past the limit further cuts are ignored.
+                if (count < kMaxFreeBands) {
+                    bands[count++] = {oBottom, b.bottom};
+                    bands[i].bottom = oTop;
+                }
+            } else if (oTop <= b.top) {
+                b.top = oBottom;
+            } else {
+                b.bottom = oTop;
+            }
+        }
+    }
+    const Band* best = nullptr;
+    for (int i = 0; i < count; ++i)
+        if (bands[i].bottom > bands[i].top && (!best || bands[i].top < best->top)) best = &bands[i];
+    if (best) {
+        *top = best->top;
+        *bottom = best->bottom;
+    } else {
+        *top = std::max(lowest, y);
+        *bottom = std::max(c->bottomLimit, *top);
+    }
 }
 
 LayoutStatus LayoutTableFragment(LayoutContext* c, Table* t, int T, int B, int line, int forced) {
@@ -378,7 +434,10 @@ LayoutStatus LayOutTableInColumn(LayoutContext* c, int y, int line, int forced) 
         object->flags &= uint16_t(~kObjectMustBeSized);
         if (TableFragmentIndexOfLine(c, line) == 0) {
             const LineRecord* r = PeekLayoutLine(c, line);
-            const int width = std::max(c->columnWidth[c->currentColumn], kSmallestTableWidth);
+            // In the outline view the table stands at its paragraph's
+            // outline indent and is narrower by it.
+            const int indent = OutlineViewIndent(c, r->paragraph);
+            const int width = std::max(c->columnWidth[c->currentColumn] - indent, kSmallestTableWidth);
             LayoutTableWidths(c, t, r->paraFormat, width, 0);
             object->x = object->y = object->height = 0;
             object->width = t->referenceWidth;

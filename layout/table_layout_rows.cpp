@@ -325,6 +325,17 @@ void FinishRowCellStories(LayoutContext* c, Table* t, int row) {
 
 void LayoutRowCellStories(LayoutContext* c, Table* t, int row) { FinishRowCellStories(c, t, row); }
 
+Story* CellStoryInFragment(Table* t, int row, int column, int fragment, int* area) {
+    if (row < 0 || row >= t->rowCount || column < 0 || column >= t->rows[row].cellCount) return nullptr;
+    CellRef ref;
+    if (!StoryCellOf(t, row, column, &ref)) return nullptr;
+    if ((ref.cell->flags & kCellKindMask) != kCellHoldsStory || !ref.cell->story) return nullptr;
+    const int k = fragment - BeginFragmentOfRow(t, ref.originRow);
+    if (k < 0 || k >= ref.cell->story->areaCount) return nullptr;
+    *area = k;
+    return ref.cell->story;
+}
+
 void LayoutOpenMergedCells(LayoutContext* c, Table* t) {
     if (Newest(t) < 0) return;
     const TableFragment& f = t->fragments[Newest(t)];

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "layout/background_layout.h"
+
 struct Document;
 struct Paragraph;
 struct Story;
@@ -12,12 +14,6 @@ struct View;
 
 // A document that has no pages and no layout run gets a run from page 0.
 void StartViewLayout(Document* doc);
-// Runs the unfinished layout for up to 20 ms; non-zero while a run is left.
-int BackgroundLayoutSlice(Document* doc);
-// Lays out again by the flag bits (0x40000000: everything) and repaints
-// every view of the document; negative flags also update the scroll bars.
-void RepaintDocumentViews(Document* doc, int32_t flags);
-void RepaintDocumentViewsNow(Document* doc, int32_t flags);
 // 1: no fast update waits.
 int FlushFastUpdateIfStale(Document* doc);
 // Non-zero when the wrap width changed (it never does without wrapping).

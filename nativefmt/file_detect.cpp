@@ -308,12 +308,15 @@ bool LooksLikeText(const char* t, int32_t n) {
 }  // namespace
 
 int32_t DetectFileTypeOfBytes(const uint8_t* data, int32_t size) {
-    if (size < kNativeFileHeaderSize) return kDetectedOther;
-    uint32_t magic = LoadU32(data);
-    if (magic == kNativeMagic || magic == kNativeSwappedMagic) {
-        uint16_t kind = LoadU16(data + 6);
-        if (magic == kNativeSwappedMagic) kind = SwappedWord(kind);
-        if (HasNativeKind(kind)) return kDetectedNative;
+    // Only the native check needs a whole header; an RTF file may be
+    // shorter than one.
+    if (size >= kNativeFileHeaderSize) {
+        uint32_t magic = LoadU32(data);
+        if (magic == kNativeMagic || magic == kNativeSwappedMagic) {
+            uint16_t kind = LoadU16(data + 6);
+            if (magic == kNativeSwappedMagic) kind = SwappedWord(kind);
+            if (HasNativeKind(kind)) return kDetectedNative;
+        }
     }
     if (StartsWith(data, size, "{\\pwd")) return kDetectedPocketWord;
     if (StartsWith(data, size, "{\\rtf")) return kDetectedRtf;
@@ -325,8 +328,8 @@ int32_t DetectFileType(const wchar_t* path) {
     if (!file) return kDetectedOther;
     uint8_t head[kNativeFileHeaderSize];
     int32_t result = kDetectedOther;
-    if (FileRead(head, 1, kNativeFileHeaderSize, file) == kNativeFileHeaderSize)
-        result = DetectFileTypeOfBytes(head, kNativeFileHeaderSize);
+    const int32_t read = FileRead(head, 1, kNativeFileHeaderSize, file);
+    if (read > 0) result = DetectFileTypeOfBytes(head, read);
     FileClose(file);
     return result;
 }

@@ -14,6 +14,7 @@
 #include "nativefmt/native_record_io.h"
 #include "tools/document_data_source.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 
 namespace {
 
@@ -126,41 +127,36 @@ int32_t ReadHyperlinks(Document* doc, int32_t count, FileObject* file) {
     bool wide = doc->fileVersion >= 315;
     int32_t size = wide ? kHyperlinkSize : kOldHyperlinkSize;
     if (!NativeEntriesFit(file, count, size)) return ReportNativeShortRead();
-    HyperlinkEntry* table = NewNativeTable<HyperlinkEntry>(doc, count);
+    HyperlinkTableEntry* table = NewNativeTable<HyperlinkTableEntry>(doc, count);
     if (!table) return 0;
     auto* raw = static_cast<uint8_t*>(AllocMem(kHyperlinkSize));
     bool ok = raw != nullptr;
     for (int32_t i = 0; ok && i < count; ++i) {
         ok = ReadBytesOrReport(file, raw, size) != 0;
         if (!ok) break;
-        HyperlinkEntry& e = table[i];
-        if (wide && doc->byteSwapped) SwapWordBytes(raw + 4, (kHyperlinkSize - 4) / 2);
-        e.flags = uint32_t(Word(doc, raw)) | uint32_t(Word(doc, raw + 2)) << 16;
-        wchar_t address[kLinkAddressUnits + 1];
-        int32_t length = wide ? CopyNativeUnits(raw + 4, kLinkAddressUnits, address, kLinkAddressUnits + 1)
-                              : WidenNativeText(CP_ACP, raw + 4, kLinkAddressUnits, address, kLinkAddressUnits + 1);
+        HyperlinkTableEntry& e = table[i];
+        e.kind = Word(doc, raw);
+        e.value = Word(doc, raw + 2);
         if (wide) {
-            CopyNativeUnits(raw + 514, kLinkTextUnits, e.text, kLinkTextUnits + 1);
-            CopyNativeUnits(raw + 554, kLinkAddressUnits, e.subAddress, kLinkAddressUnits + 1);
+            // The three texts fill their fields unit by unit, as stored.
+            for (int u = 0; u < kLinkAddressUnits; ++u) e.address[u] = wchar_t(Word(doc, raw + 4 + 2 * u));
+            for (int u = 0; u < kLinkLocationUnits; ++u) e.location[u] = wchar_t(Word(doc, raw + 514 + 2 * u));
+            for (int u = 0; u < kLinkNameUnits; ++u) e.name[u] = wchar_t(Word(doc, raw + 554 + 2 * u));
         } else {
-            WidenNativeText(CP_ACP, raw + 259, kLinkTextUnits, e.text, kLinkTextUnits + 1);
-            WidenNativeText(CP_ACP, raw + 279, kLinkAddressUnits, e.subAddress, kLinkAddressUnits + 1);
-        }
-        if (length > 0) {
-            e.target = static_cast<wchar_t*>(AllocDocumentSmallBlock(doc, uint32_t(length + 1) * sizeof(wchar_t)));
-            ok = e.target != nullptr;
-            if (ok) std::memcpy(e.target, address, size_t(length + 1) * sizeof(wchar_t));
+            wchar_t text[kLinkAddressUnits + 1];
+            WidenNativeText(CP_ACP, raw + 4, kLinkAddressUnits, text, kLinkAddressUnits + 1);
+            SetLinkField(e.address, kLinkAddressUnits, text);
+            WidenNativeText(CP_ACP, raw + 259, kLinkLocationUnits, text, kLinkLocationUnits + 1);
+            SetLinkField(e.location, kLinkLocationUnits, text);
+            WidenNativeText(CP_ACP, raw + 279, kLinkNameUnits, text, kLinkNameUnits + 1);
+            SetLinkField(e.name, kLinkNameUnits, text);
         }
     }
     FreeMem(raw);
     if (!ok) {
-        for (int32_t i = 0; i < count; ++i)
-            if (table[i].target) PoolFree(table[i].target);
         PoolFree(table);
         return 0;
     }
-    for (int32_t i = 0; i < doc->hyperlinks.count; ++i)
-        if (doc->hyperlinks.items[i].target) PoolFree(doc->hyperlinks.items[i].target);
     ReplaceNativeTable(&doc->hyperlinks, table, count);
     return 1;
 }

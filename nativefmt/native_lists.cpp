@@ -11,7 +11,7 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/comments.h"
 #include "docstruct/revisions.h"
-#include "view/document_strings_least.h"
+#include "view/index_entries.h"
 #include "graphics/colours.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_objects.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/linked_picture_files.h"
@@ -252,7 +253,12 @@ int DrawLinkedPicture(DeviceContext* dc, LinkedPictureRecord* record, int32_t x,
         if (loaded->picture) {
             const int32_t ow = (key.rotation / 9000) & 1 ? dh : dw, oh = (key.rotation / 9000) & 1 ? dw : dh;
             const RECT d = {pts[0], pts[1], pts[0] + ow - 1, pts[1] + oh - 1};
-            DrawPicture(loaded->picture, GetDCHandle(dc), &d, nullptr, PictureDrawing().scalingOption, 0);
+            // On a palette or one-bit screen the DIB goes to the device as
+            // it is, which maps its colours; elsewhere through the display bitmap.
+            if (IsPaletteOrMonoDisplay() && loaded->picture->format != kPictureMetafile)
+                DrawPictureDIB(loaded->picture, GetDCHandle(dc), &d, nullptr);
+            else
+                DrawPicture(loaded->picture, GetDCHandle(dc), &d, nullptr, PictureDrawing().scalingOption, 0);
             UnlockLinkedPicture(loaded);
             result = 1;
         } else {

@@ -1,6 +1,7 @@
 #include "pictures/render_caches.h"
 
 #include <cstring>
+#include <new>
 
 #include "base/memory.h"
 #include "graphics/device_context.h"
@@ -295,6 +296,30 @@ RegionCacheEntry* RegionCache::FindOrCreate(uint32_t id) {
         return nullptr;
     }
     return e;
+}
+
+namespace {
+RegionCache* gRegionCache = nullptr;
+}
+
+RegionCache* GetRegionCache() {
+    if (!gRegionCache) {
+        gRegionCache = new (std::nothrow) RegionCache;
+        if (gRegionCache) {
+            gRegionCache->AddRef();
+            gRegionCache->lastAging = CacheClock();
+        }
+    }
+    return gRegionCache;
+}
+
+void AgeRegionCache() {
+    if (gRegionCache) gRegionCache->Age();
+}
+
+void FreeRegionCache() {
+    if (gRegionCache) gRegionCache->Release(1);
+    gRegionCache = nullptr;
 }
 
 int32_t RegionCache::EntryCount() const {

@@ -98,6 +98,15 @@ public:
     DWORD lastAging = 0;
 };
 
+// The region cache of the drawing objects' wrap outlines (one for the
+// process, as object ids are), made on first use; null without memory.
+RegionCache* GetRegionCache();
+// Ages the region cache, if there is one: called from the view's message
+// handling, it costs a clock read between passes.
+void AgeRegionCache();
+// Releases the region cache and every entry in it.
+void FreeRegionCache();
+
 // The clock of the caches' time stamps (GetTickCount unless a test sets one).
 void SetCacheClock(DWORD (*clock)());
 DWORD CacheClock();

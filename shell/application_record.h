@@ -99,6 +99,22 @@ struct ApplicationRecord {
     int shuttingDown;
     RECT nextDocumentRect;
     int useSystemFileDialog;  // setting 18385: the system's file dialog, not the program's own
+    // The tool strips, in creation order.
+    int stripCount;
+    int16_t stripId[30];
+    uint8_t stripSwitchedOn[30];  // the user wants the strip
+    uint8_t stripShown[30];       // the current context shows it
+    HWND stripWindow[30];
+    const wchar_t* stripClassName;
+    POINT stripPressPoint;   // screen coordinates of a press on a strip background
+    int stripPressed;        // the button is down on a strip background
+    int stripDragging;       // a strip drag loop runs
+    int stripsModified;      // tools.dat is to be written at exit
+    int stripCustomising;    // the strip customisation is running
+    HWND stripFocusWindow;   // the active strip
+    HWND hotStripWindow;     // the strip whose item is hot
+    int toolTipsOn;          // setting 18318
+    uint16_t stripContextAll, stripContextAny;
 };
 
 // The record lives from start-up to exit. Until CreateApplicationRecord

@@ -1,6 +1,6 @@
 #include "shell/busy_state.h"
 
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "shell/application_record.h"
 #include "shell/help_context.h"
 

@@ -2,7 +2,8 @@
 
 #include <cwchar>
 
-#include "controls/strip_commands_least.h"
+#include "controls/strip_commands.h"
+#include "shell/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/styles.h"
 #include "shell/application_record.h"

@@ -32,6 +32,7 @@
 #include "shell/language_file.h"
 #include "shell/locale_defaults.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 #include "view/clipboard_state.h"
 
 namespace {
@@ -159,8 +160,8 @@ bool BuildDefaultDocument(Document* doc, const DefaultPageRecord* page) {
     InitObjectFormat(&objectFormat);
     if (FindOrAddObjectFormat(doc, &objectFormat) != 0) return false;
 
-    HyperlinkEntry link{};
-    if (AddHyperlink(doc, &link) != 0) return false;
+    HyperlinkTableEntry link{};
+    if (FindOrAddHyperlink(doc, &link) != 0) return false;
 
     ListStyle list{};
     AddListStyle(doc, &list);  // its result is not checked

@@ -10,6 +10,7 @@
 #include "shell/debug_log.h"
 #include "shell/document_activation.h"
 #include "shell/document_heaps.h"
+#include "shell/frame_strips.h"
 #include "shell/frame_window.h"
 #include "shell/key_table.h"
 #include "shell/language_file.h"
@@ -89,6 +90,10 @@ HWND OpenDocumentWindow(const wchar_t* path) {
     }
     SetBusyCursor(nullptr, 0);
     BuildDocumentKeyTable(doc);
+    // A document that tracks changes or holds revisions brings the review strip up.
+    ReviewStripState review = GetReviewStripState();
+    ApplyLoadedDocumentReviewStrip(doc, &review, 0);
+    ApplyReviewStripState(review);
     wchar_t title[300];
     const bool untitled = !path || !path[0];
     FormatWindowTitle(doc->fileName[0] ? doc->fileName : path, title, 300, untitled ? gUntitledCounter + 1 : 0);

@@ -11,6 +11,7 @@
 #include "shell/command_line.h"
 #include "shell/debug_log.h"
 #include "shell/document_open.h"
+#include "shell/frame_strips.h"
 #include "shell/help_context.h"
 #include "shell/menu_state.h"
 #include "shell/message_loop.h"
@@ -31,8 +32,10 @@ LPARAM gNextPostedText = 1;
 void LayoutFrame(HWND window) {
     RECT client;
     GetClientRect(window, &client);
+    DockFrameStrips(&client);
     if (App().mdiClientWindow)
-        MoveWindow(App().mdiClientWindow, 0, 0, client.right, client.bottom, TRUE);
+        MoveWindow(App().mdiClientWindow, client.left, client.top, client.right - client.left,
+                   client.bottom - client.top, TRUE);
 }
 
 LRESULT DefaultFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -48,9 +51,15 @@ void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
 }
 
 // The frame's own commands; 1 when handled without forwarding.
-bool DispatchFrameCommand(HWND window, int command) {
+bool DispatchFrameCommand(HWND window, int command, int notify) {
     HWND client = App().mdiClientWindow;
     HWND active = ActiveDocumentWindow();
+    // A strip's own notices come with its id as the command.
+    if (HandleStripFrameCommand(window, command, notify)) return true;
+    if (command >= 1270 && command <= 1288) {
+        ToggleStripSlot(command);
+        return App().stripFocusLocked != 0;
+    }
     switch (command) {
         case 1209: ShowWindow(window, SW_RESTORE); return true;
         case 1210: if (active) SendMessageW(client, WM_MDIRESTORE, WPARAM(active), 0); return true;
@@ -63,7 +72,9 @@ bool DispatchFrameCommand(HWND window, int command) {
         case 1217:
         case 1219:
             // Nothing while the strip focus is locked; else on to the window.
-            return App().stripFocusLocked != 0;
+            if (App().stripFocusLocked) return true;
+            if (command == 1217) FocusFirstStrip(window);
+            return false;
         case 1225: PostMessageW(window, WM_CLOSE, 0, 0); return true;
         case 1245: RunAboutDialog(window); return true;
         case 1261: {
@@ -250,7 +261,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             ShowContextHelp(window, 1);
             return 0;
         case WM_COMMAND:
-            if (DispatchFrameCommand(window, LOWORD(wParam))) return 0;
+            if (DispatchFrameCommand(window, LOWORD(wParam), HIWORD(wParam))) return 0;
             HandleFrameCommand(window, LOWORD(wParam), lParam, HIWORD(wParam));
             break;
         case WM_COPYDATA: {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "controls/strip_commands.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
@@ -340,6 +341,13 @@ int ChangeOutlineLevels(View* view, int command) {
     return 1;
 }
 
+void ShowOutlineStripState(View* view) {
+    if (!view || !view->doc || !view->active || view->doc->viewMode != 3) return;
+    const Document* doc = view->doc;
+    BroadcastStripCommand(7741, 1280, doc->outlineLevelsShown > 0 ? doc->outlineLevelsShown : 10);
+    BroadcastStripCommand(7751, 1280, (doc->optionsB & kDocOutlineFirstLineOnly) ? 0 : 1);
+}
+
 int RunOutlineCommand(View* view, int command) {
     Document* doc = view->doc;
     if (command >= 5925 && command <= 5928) return ApplyHeadingLevel(view, command - 5925);
@@ -357,11 +365,13 @@ int RunOutlineCommand(View* view, int command) {
     if (command >= 7741 && command <= 7750) {
         ShowOutlineLevels(doc, command == 7750 ? 0 : command - 7740);
         view->updateFlags |= kViewRelayout;
+        ShowOutlineStripState(view);
         return 1;
     }
     if (command == 7751) {
         ToggleFirstLineOnly(doc);
         view->updateFlags |= kViewRelayout;
+        ShowOutlineStripState(view);
         return 1;
     }
     return 0;

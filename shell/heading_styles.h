@@ -58,6 +58,9 @@ int ChangeOutlineLevels(View* view, int command);
 // The outline commands of the view's command table (5925-5928, 7736-7751);
 // 0 for any other command.
 int RunOutlineCommand(View* view, int command);
+// In the outline view mode: strip item 7741 shows the levels shown (10 for
+// all), item 7751 whether full text shows.
+void ShowOutlineStripState(View* view);
 
 // Inline accessors.
 #include "docmodel/story.h"

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include "controls/strip_commands.h"
 #include "dialogs/dialog_fonts.h"
 #include "shell/application_record.h"
+#include "shell/frame_strips.h"
 #include "shell/language_file.h"
 #include "shell/language_table.h"
 #include "shell/menus.h"
@@ -119,6 +121,8 @@ int ProgramOptionsPage::OnApply() {
         app.interfaceLanguage = languageIds[size_t(language)];
         WriteSettingInt(Program(), SettingId(kSettingLanguage), app.interfaceLanguage);
         gChangeBits |= kOptionsLanguageChanged;
+        // The built-in strips take their titles in the new language.
+        UpdateStripTitles();
         changed = true;
     }
     const int documentFont = documentFontCombo.GetSelection();
@@ -147,6 +151,7 @@ int ProgramOptionsPage::OnApply() {
             app.uiStyleAtStart = gPendingStyle;
         }
         WriteInterfaceStyle(gPendingStyle);
+        RepaintToolStrips();
         changed = true;
     }
     const int preview = previewCheck.GetCheck() ? 1 : 0;

@@ -13,19 +13,19 @@
 #include "controls/control_painters.h"
 #include "controls/list_box.h"
 #include "controls/list_header.h"
-#include "controls/shelldlg_strips_least.h"
 #include "dialogs/dialog_fonts.h"
 #include "graphics/colours.h"
 #include "pictures/foreign_filters.h"
 #include "pictures/picture_packing.h"
 #include "pictures/linked_pictures.h"
+#include "pictures/render_caches.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
 #include "shell/dde_server.h"
 #include "shell/debug_log.h"
 #include "shell/about_splash.h"
-#include "shell/dialogs_shell_least.h"
+#include "shell/frame_strips.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
 #include "shell/help_context.h"
@@ -305,6 +305,7 @@ void ShutdownApplication() {
             WriteSettingInt(ProgramSection(), SettingId(18324), MaximisedSettingOfPlacement(wp));
         }
         DragAcceptFiles(app.frameWindow, FALSE);
+        SaveToolStrips();
         LogPrintf(1, L"Shutdown: %s", L"DDE");
         StopDdeServer();
         app.shuttingDown = 1;
@@ -322,6 +323,7 @@ void ShutdownApplication() {
     FreeShortcutSets();
     FreePatternBitmaps();
     FreePictureCache();
+    FreeRegionCache();
     FreePaintingResources();
     FreeForeignFilterTable();
     FreeBuiltInColours();

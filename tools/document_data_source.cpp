@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "controls/strip_commands_least.h"
+#include "controls/strip_commands.h"
 #include "dialogs/message_box.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"

@@ -1,6 +1,8 @@
 #include "view/view_commands.h"
 
-#include "controls/strip_commands_least.h"
+#include "controls/strip_commands.h"
+#include "shell/frame_strips.h"
+#include "shell/heading_styles.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
@@ -17,6 +19,7 @@
 #include "view/view_pending_least.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
+#include "view/ruler_horizontal.h"
 #include "view/view_text_services.h"
 
 namespace {
@@ -30,6 +33,8 @@ int NotBuilt(const CommandCall&) { return 0; }
 int Help(const CommandCall&) { return 1; }
 int Copy(const CommandCall& c) { return CopyOrCutSelection(c.view, c.argument); }
 int CharacterCode(const CommandCall& c) { return ToggleCharacterCode(c.view); }
+int HorizontalRuler(const CommandCall&) { return ToggleHorizontalRulerOption(); }
+int VerticalRuler(const CommandCall&) { return ToggleVerticalRulerOption(); }
 
 int ViewSelectAll(const CommandCall& c) { return SelectAll(c.view); }
 int Overwrite(const CommandCall& c) { return ToggleOverwriteIndicator(c.view, c.argument); }
@@ -68,6 +73,12 @@ int RefreshNow(const CommandCall& c) {
     return 1;
 }
 
+int HeadingLevel(const CommandCall& c) { return RunOutlineCommand(c.view, 5925 + c.argument); }
+int OutlineLevel(const CommandCall& c) { return RunOutlineCommand(c.view, c.argument); }
+int OutlineShowLevels(const CommandCall& c) { return RunOutlineCommand(c.view, c.argument ? 7740 + c.argument : 7750); }
+int OutlineExpand(const CommandCall& c) { return RunOutlineCommand(c.view, 7739); }
+int OutlineCollapse(const CommandCall& c) { return RunOutlineCommand(c.view, 7740); }
+int OutlineFirstLine(const CommandCall& c) { return RunOutlineCommand(c.view, 7751); }
 int CommentInsert(const CommandCall& c) { return InsertComment(c.view); }
 int CommentDelete(const CommandCall& c) { return DeleteCurrentComment(c.view); }
 int CommentEdit(const CommandCall& c) { return EditCurrentComment(c.view); }
@@ -90,12 +101,12 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5619, 0xD20, 12, 3, NotBuilt),    R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, Copy),
     R(5706, 0x660, 3, 0, ViewSelectAll), R(5709, 0x201, 2, 0, NotBuilt),    R(5707, 0x01, 8, 0, NotBuilt),
     R(5710, 0, 11, 0, NotBuilt),        R(5730, 0x20, 8, 1, FormField),     R(5731, 0x20, 8, 0, FormField),
-    R(5925, 0x01, 11, 0, NotBuilt),     R(5926, 0x01, 11, 1, NotBuilt),     R(5927, 0x01, 11, 2, NotBuilt),
-    R(5928, 0x01, 11, 3, NotBuilt),     R(5805, 0x20, 24, 1200, Zoom100),   R(5806, 0x1620, 8, 1, WholePage),
+    R(5925, 0x01, 11, 0, HeadingLevel),     R(5926, 0x01, 11, 1, HeadingLevel),     R(5927, 0x01, 11, 2, HeadingLevel),
+    R(5928, 0x01, 11, 3, HeadingLevel),     R(5805, 0x20, 24, 1200, Zoom100),   R(5806, 0x1620, 8, 1, WholePage),
     R(5807, 0x1820, 8, 1, PageWidth),   R(5811, 0x20, 3, 0, NotBuilt),      R(5812, 0x20, 3, 0, NotBuilt),
     R(5827, 0, 8, 1, NotBuilt),         R(5828, 0, 8, 0, NotBuilt),         R(5826, 0x3A00, 3, 0, NotBuilt),
-    R(5816, 0x20, 3, 0, OptionB800),    R(5825, 0x20, 3, 0, OptionB80),     R(5813, 0x20, 3, 0, NotBuilt),
-    R(5819, 0x20, 3, 0, NotBuilt),      R(5800, 0x20020, 11, 0, NotBuilt),  R(5801, 0x20000, 11, 1, NotBuilt),
+    R(5816, 0x20, 3, 0, OptionB800),    R(5825, 0x20, 3, 0, OptionB80),     R(5813, 0x20, 3, 0, HorizontalRuler),
+    R(5819, 0x20, 3, 0, VerticalRuler),      R(5800, 0x20020, 11, 0, NotBuilt),  R(5801, 0x20000, 11, 1, NotBuilt),
     R(5802, 0x20000, 11, 2, NotBuilt),  R(5803, 0x20000, 11, 3, NotBuilt),  R(5818, 0x24500, 3, 0, NotBuilt),
     R(6208, 0x20, 4, 0, NotBuilt),      R(6212, 0x20, 29, 0, RefreshNow),   R(6235, 0x103D00, 3, 0, CommentInsert),
     R(6237, 0x103800, 3, 0, CommentDelete), R(6236, 0x103E00, 3, 0, CommentEdit), R(6239, 0x103700, 11, 0, CommentGoTo),
@@ -107,12 +118,12 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(6301, 0x4820, 1, 0, NotBuilt),    R(6302, 0x4720, 1, 0, NotBuilt),    R(6305, 0x12820, 25, 1, NotBuilt),
     R(6306, 0x12920, 25, 1, NotBuilt),  R(6307, 0x12F20, 25, 1, NotBuilt),  R(6308, 0x13020, 25, 1, NotBuilt),
     R(6309, 0x13120, 25, 1, NotBuilt),  R(6304, 0x10020, 1, 0, NotBuilt),   R(6303, 0x10020, 1, 0, NotBuilt),
-    R(7741, 0x20000, 11, 1, NotBuilt),  R(7742, 0x20000, 11, 2, NotBuilt),  R(7743, 0x20000, 11, 3, NotBuilt),
-    R(7744, 0x20000, 11, 4, NotBuilt),  R(7745, 0x20000, 11, 5, NotBuilt),  R(7746, 0x20000, 11, 6, NotBuilt),
-    R(7747, 0x20000, 11, 7, NotBuilt),  R(7748, 0x20000, 11, 8, NotBuilt),  R(7749, 0x20000, 11, 9, NotBuilt),
-    R(7750, 0x20000, 11, 0, NotBuilt),  R(7739, 0x20000, 3, 0, NotBuilt),   R(7740, 0x20000, 3, 0, NotBuilt),
-    R(7736, 0x20000, 11, 7736, NotBuilt), R(7737, 0x20000, 11, 7737, NotBuilt), R(7738, 0x20000, 11, 7738, NotBuilt),
-    R(7751, 0x20000, 3, 0, NotBuilt),   R(5931, 0x20001, 3, 0, NotBuilt),   R(7754, 0x20, 27, 7754, NotBuilt),
+    R(7741, 0x20000, 11, 1, OutlineShowLevels),  R(7742, 0x20000, 11, 2, OutlineShowLevels),  R(7743, 0x20000, 11, 3, OutlineShowLevels),
+    R(7744, 0x20000, 11, 4, OutlineShowLevels),  R(7745, 0x20000, 11, 5, OutlineShowLevels),  R(7746, 0x20000, 11, 6, OutlineShowLevels),
+    R(7747, 0x20000, 11, 7, OutlineShowLevels),  R(7748, 0x20000, 11, 8, OutlineShowLevels),  R(7749, 0x20000, 11, 9, OutlineShowLevels),
+    R(7750, 0x20000, 11, 0, OutlineShowLevels),  R(7739, 0x20000, 3, 0, OutlineExpand),   R(7740, 0x20000, 3, 0, OutlineCollapse),
+    R(7736, 0x20000, 11, 7736, OutlineLevel), R(7737, 0x20000, 11, 7737, OutlineLevel), R(7738, 0x20000, 11, 7738, OutlineLevel),
+    R(7751, 0x20000, 3, 0, OutlineFirstLine),   R(5931, 0x20001, 3, 0, NotBuilt),   R(7754, 0x20, 27, 7754, NotBuilt),
     R(1204, 0x1C60, 8, 1, NotBuilt),    R(1205, 0x1F60, 8, 0, NotBuilt),    R(1208, 0x40, 1, 0, Help),
     R(9579, 0x707, 3, 0, NotBuilt),     R(9580, 0x707, 11, 1, NotBuilt),    R(9581, 0x707, 11, 0, NotBuilt),
     R(9582, 0x707, 8, 0, NotBuilt),     R(9583, 0x707, 3, 0, NotBuilt),     R(9584, 0x07, 11, 0, NotBuilt),

@@ -4,8 +4,8 @@
 #include <cwctype>
 
 #include "base/int_math.h"
-#include "controls/strip_commands_least.h"
-#include "controls/strip_hot_item_least.h"
+#include "controls/strip_commands.h"
+#include "shell/frame_strips.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -31,6 +31,7 @@
 #include "view/view_status.h"
 #include "view/view_text_services.h"
 #include "view/view_windows.h"
+#include "view/ruler_horizontal.h"
 
 namespace {
 

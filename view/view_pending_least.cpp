@@ -1,42 +1,11 @@
 #include "view/view_pending_least.h"
 
 #include "shell/application_record.h"
-#include "shell/window_services.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 
-namespace {
-
-constexpr wchar_t kHorizontalRulerClass[] = L"DVRULER";
-constexpr wchar_t kVerticalRulerClass[] = L"DVVRULER";
-
-int RegisterRuler(HINSTANCE instance, const wchar_t* name) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-HWND CreateRuler(HWND frameChild, const wchar_t* name) {
-    HINSTANCE instance = HINSTANCE(GetWindowLongPtrW(frameChild, GWLP_HINSTANCE));
-    return CreateWindowLogged(name, L"", WS_CHILD, 0, 0, 0, 0, frameChild, nullptr, instance, nullptr);
-}
-
-}  // namespace
-
-int RegisterViewRulerClasses(HINSTANCE instance) {
-    return RegisterRuler(instance, kHorizontalRulerClass) && RegisterRuler(instance, kVerticalRulerClass);
-}
-
-HWND CreateHorizontalRuler(HWND frameChild, HWND, View*) { return CreateRuler(frameChild, kHorizontalRulerClass); }
-HWND CreateVerticalRuler(HWND frameChild, HWND, View*) { return CreateRuler(frameChild, kVerticalRulerClass); }
-void SendRulerZoom(View*, int32_t) {}
-void VerticalRulerSetValue(View*, int, int32_t, int32_t) {}
 void UpdateRulerPosition(View*) {}
-int GetRulerDragType(View*) { return 0; }
 HWND CreateVerticalButtonStrip(View*, HWND, int) { return nullptr; }
 
 // The inner window fills the document window but for the vertical scroll

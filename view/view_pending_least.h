@@ -11,14 +11,7 @@
 
 struct View;
 
-int RegisterViewRulerClasses(HINSTANCE instance);
-HWND CreateHorizontalRuler(HWND frameChild, HWND inner, View* view);
-HWND CreateVerticalRuler(HWND frameChild, HWND inner, View* view);
-void SendRulerZoom(View* view, int32_t zoom);
-void VerticalRulerSetValue(View* view, int kind, int32_t value, int32_t extra);
 void UpdateRulerPosition(View* view);
-// The horizontal ruler's drag type (0: none).
-int GetRulerDragType(View* view);
 HWND CreateVerticalButtonStrip(View* view, HWND parent, int kind);
 void LayoutDocumentWindow(View* view);
 void ZoomToWholePage(View* view, int repaint);

@@ -14,6 +14,7 @@
 #include "layout/view_layout_least.h"
 #include "view/view_pending_least.h"
 #include "view/view_scrolling.h"
+#include "view/ruler_horizontal.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "view/view_pending_least.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"
+#include "view/ruler_vertical.h"
 
 namespace {
 
@@ -369,7 +370,7 @@ int ShowPositionInView(View* view, Story* story, int area, int32_t x, int32_t y,
 void UpdateRulerOffset(View* view) {
     if (!view->verticalRuler || view->doc->pageCount <= 0) return;
     const int page = FirstVisiblePage(view);
-    VerticalRulerSetValue(view, 14, view->doc->pages[page].y - view->scrollY,
+    VerticalRulerSetValue(view->verticalRuler, 14, view->doc->pages[page].y - view->scrollY,
                           (AreaHeight(view->doc, page) & 0xFFFF) + 0xF00000);
 }
 

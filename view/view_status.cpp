@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "controls/strip_commands_least.h"
+#include "controls/strip_commands.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"

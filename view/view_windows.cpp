@@ -1,12 +1,13 @@
 #include "view/view_windows.h"
 
 #include "controls/dialogs_controls_least.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "layout/paint_pages.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_layout_least.h"
+#include "pictures/render_caches.h"
 #include "shell/application_record.h"
 #include "shell/document_activation.h"
 #include "shell/document_heaps.h"
@@ -22,6 +23,7 @@
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
+#include "view/ruler_vertical.h"
 
 namespace {
 
@@ -119,7 +121,7 @@ int CreateDocumentViewWindow(HWND frameChild, Document* doc, const wchar_t* inne
     View* view = CreateView(inner, doc);
     if (!view) return 0;
     view->creating = 1;
-    view->horizontalRuler = CreateHorizontalRuler(frameChild, inner, view);
+    view->horizontalRuler = CreateRuler(frameChild, inner, view);
     view->verticalRuler = view->horizontalRuler ? CreateVerticalRuler(frameChild, inner, view) : nullptr;
     if (!view->horizontalRuler || !view->verticalRuler) {
         DestroyView(view);
@@ -214,6 +216,8 @@ LRESULT CALLBACK ChildFrameWndProc(HWND window, UINT message, WPARAM wParam, LPA
 
 LRESULT CALLBACK ViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     gLastViewWindow = window;
+    // Wrap outlines unused for a while go; between passes this reads the clock only.
+    AgeRegionCache();
     View* view = GetViewOfWindow(window);
     if (!view) return DefWindowProcW(window, message, wParam, lParam);
     Document* doc = view->doc;

@@ -6,6 +6,7 @@
 #include "base/time_values.h"
 #include "docmodel/border_format.h"
 #include "docmodel/section.h"
+#include "drawing/frame_object_shapes.h"
 #include "graphics/colours.h"
 
 namespace {
@@ -276,4 +277,27 @@ void Border80ToBorder(const Brc80* brc80, Brc* brc, int colourIndex) {
     brc->brcType = brc80->brcType;
     brc->word3 = uint16_t((brc80->dptSpace & 31) | (brc80->fShadow & 1) << 5 | (brc80->fFrame & 1) << 6 |
                           (brc80->reserved & 1) << 7);
+}
+
+void ConvertObjectBorders(LineAttributes* line, const Brc80* brcs, int count, int version) {
+    line->present = 0;
+    for (int i = 0; i < count; ++i) {
+        BorderLine border;
+        ConvertBorder(&brcs[i], &border, version);
+        if (!border.type) continue;
+        line->present = 1;
+        line->colour = GetColourRGB(uint16_t(border.colour));
+        if (border.type == 2) {
+            line->kind = kLineDouble;
+            line->firstWidth = border.width;
+            line->secondWidth = border.secondWidth;
+            line->gap = border.gap;
+            line->width = border.width + border.gap + border.secondWidth;
+        } else {
+            line->kind = kLineSingle;
+            line->width = line->firstWidth = border.width;
+            line->secondWidth = line->gap = 0;
+        }
+        return;
+    }
 }

@@ -10,6 +10,10 @@ struct BorderLine;
 struct Shading;
 
 int ConvertBorder(const Brc80* brc, BorderLine* line, int version);
+// The first of the borders that has a line becomes the outline of a
+// picture frame; without one the outline is absent.
+struct LineAttributes;
+void ConvertObjectBorders(LineAttributes* line, const Brc80* brcs, int count, int version);
 // SHD80 to shading; the first percentage.
 int ConvertShading(const Shd80* shd, Shading* shading);
 void ConvertColorShading(uint32_t cvFore, uint32_t cvBack, uint16_t ipat, Shading* shading);

@@ -22,7 +22,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "view/docmodel_least.h"
-#include "view/word_hyperlink_least.h"
+#include "view/hyperlink_table.h"
 #include "wordformat/word_field_text.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_field_strings.h"
@@ -200,8 +200,7 @@ const wchar_t* GetShortBookmarkName(WordImporter* im, uint32_t index) {
 
 int ImportHyperlinkField(WordImporter* im, const wchar_t* fieldText, const Chp* chp) {
     if (!fieldText || !chp) return 0;
-    HyperlinkEntry entry;
-    std::memset(&entry, 0, sizeof entry);
+    HyperlinkTableEntry entry{};
     std::wstring t = AfterKeyword(fieldText);
     t = Trimmed(Before(t, wchar_t(0x14)));
     std::wstring address, location;
@@ -235,11 +234,8 @@ int ImportHyperlinkField(WordImporter* im, const wchar_t* fieldText, const Chp* 
         address = single;
     }
     if (address.empty() && location.empty()) return 1;
-    std::vector<wchar_t> target(address.begin(), address.end());
-    target.push_back(0);
-    entry.flags = 5;
-    if (!address.empty()) entry.target = target.data();
-    wcsncpy(entry.subAddress, location.c_str(), kShortNameChars);
+    SetLinkField(entry.address, kLinkAddressUnits, address.c_str());
+    SetLinkField(entry.location, kLinkLocationUnits, location.c_str());
     const int index = FindOrAddHyperlink(im->document, &entry);
     if (index < 0) return 0;
     if (im->fields.depth >= 1 && im->fields.depth <= uint32_t(kFieldLevels))
@@ -271,10 +267,8 @@ int ImportGotoButtonField(WordImporter* im, const wchar_t* fieldText, const Char
         }
     }
     if (Trimmed(display).empty()) return 0;
-    HyperlinkEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    entry.flags = 5;
-    wcsncpy(entry.subAddress, target.c_str(), kShortNameChars);
+    HyperlinkTableEntry entry{};
+    SetLinkField(entry.location, kLinkLocationUnits, target.c_str());
     const int index = FindOrAddHyperlink(im->document, &entry);
     if (index < 0) return 0;
     if (im->fields.depth >= 1 && im->fields.depth <= uint32_t(kFieldLevels))

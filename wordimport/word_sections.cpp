@@ -14,7 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/word_header_frames.h"
 #include "view/docmodel_least.h"
-#include "view/word_header_footer_least.h"
+#include "view/header_footer_frame.h"
 #include "view/word_page_format_least.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_clx.h"

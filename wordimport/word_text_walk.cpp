@@ -12,7 +12,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/text_helpers.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"

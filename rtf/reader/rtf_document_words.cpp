@@ -7,6 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
+#include "view/docmodel_least.h"
 #include "rtf/reader/rtf_reader.h"
 
 namespace {
@@ -40,7 +41,10 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 441: r->sectionPageWidth = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
     case 428: r->sectionPageHeight = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
     case 377: r->sectionLandscape = 1; r->sectionFlags |= 0x18; break;
-    case 616: r->titlePage = 1; break;
+    case 616:  // titlepg: the first section takes it at once
+        r->titlePage = 1;
+        if (r->currentSection == 0 && !r->sectionPending) r->document->sections.items[0].titlePage = 1;
+        break;
     case 429: SetSectionPageNumberStart(r, -1); break;
     case 430:
     case 431:
@@ -70,12 +74,38 @@ int HandleRtfSectionWord(RtfReader* r) {
         std::memset(r->sectionMargins, 0, sizeof r->sectionMargins);
         r->sectionLandscape = 0;
         r->titlePage = 0;
+        if (r->currentSection == 0 && !r->sectionPending) r->document->sections.items[0].titlePage = 0;
         r->sectionStart = 2;
         r->sectionPageNumberStart = 0;
         r->pageNumberFormat = 0;
         r->sectionFlags |= 0x8;
+        ResetRtfColumns(r);
         break;
-    default: break;  // columns, gutters and page numbering are not kept yet
+    case 129:  // cols
+        r->columnCount = int16_t(n < 1 ? 1 : n > kPageColumnsMax ? kPageColumnsMax : n);
+        r->columnsChanged = 1;
+        break;
+    case 131:  // colsx
+        r->columnSpacing = Clamp16(Abs(Conv(r)));
+        r->columnsChanged = 1;
+        break;
+    case 127:  // colno
+        r->columnNumber = int16_t(n);
+        r->columnsUneven = 1;
+        break;
+    case 133:  // colw
+        if (r->columnNumber >= 1 && r->columnNumber <= 15) r->columnWidths[r->columnNumber] = Clamp16(Abs(Conv(r)));
+        r->columnsChanged = 1;
+        break;
+    case 130:  // colsr
+        if (r->columnNumber >= 1 && r->columnNumber <= 15) r->columnSpaces[r->columnNumber] = Clamp16(Abs(Conv(r)));
+        r->columnsChanged = 1;
+        break;
+    case 355:  // linebetcol
+        r->columnLine = 1;
+        r->columnsChanged = 1;
+        break;
+    default: break;  // gutters are not kept
     }
     return 0;
 }
@@ -310,11 +340,6 @@ int HandleRtfBookmarkWord(RtfReader* r) {
 
 int HandleRtfIndexEntryWord(RtfReader* r) { return SetRtfDestination(r, kDestIgnored); }
 int HandleRtfDestination55Word(RtfReader* r) { return SetRtfDestination(r, kDestIgnored); }
-
-int HandleRtfFramePositionWord(RtfReader*) {
-    // Positioned paragraphs stay in the text flow until frames are built.
-    return 0;
-}
 
 int HandleRtfHeaderFooterWord(RtfReader* r) {
     const int index = r->keywordIndex;

@@ -21,6 +21,7 @@
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 
 namespace {
 
@@ -157,31 +158,15 @@ int InsertReferenceField(RtfReader* r, int kind, const wchar_t* args) {
 // The document's hyperlink with this address and location, added when
 // missing; its index (entry 0 stands for none), 0 without memory.
 int FindOrAddRtfHyperlink(Document* doc, const wchar_t* address, const wchar_t* location) {
-    for (int i = 1; i < doc->hyperlinks.count; ++i) {
-        const HyperlinkEntry& e = doc->hyperlinks.items[i];
-        if (HyperlinkEntryKind(e) != 5 || std::wcscmp(e.subAddress, location) != 0) continue;
-        if (std::wcscmp(e.target ? e.target : L"", address) == 0) return i;
-    }
-    HyperlinkEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    entry.flags = 5;
-    if (*address) {
-        const size_t n = wcslen(address) + 1;
-        entry.target = static_cast<wchar_t*>(AllocDocumentSmallBlock(doc, uint32_t(n * sizeof(wchar_t))));
-        if (!entry.target) return 0;
-        std::memcpy(entry.target, address, n * sizeof(wchar_t));
-    }
+    HyperlinkTableEntry entry{};
+    SetLinkField(entry.address, kLinkAddressUnits, address);
+    SetLinkField(entry.location, kLinkLocationUnits, location);
     if (doc->hyperlinks.count == 0) {
-        HyperlinkEntry none{};
-        if (AddHyperlink(doc, &none) < 0) return 0;
+        HyperlinkTableEntry none{};
+        if (FindOrAddHyperlink(doc, &none) < 0) return 0;
     }
-    std::wcsncpy(entry.subAddress, location, kLinkAddressUnits);
-    const int index = AddHyperlink(doc, &entry);
-    if (index <= 0) {
-        PoolFree(entry.target);
-        return 0;
-    }
-    return index;
+    const int index = FindOrAddHyperlink(doc, &entry);
+    return index > 0 ? index : 0;
 }
 
 int ReadHyperlinkField(RtfReader* r, const wchar_t* args) {
@@ -565,11 +550,12 @@ int EndRtfField(RtfReader* r, RtfReaderGroupState* g) {
         r->hyperlinkActive = 0;
         if (CommitRtfCharacterFormat(r)) return 1;
     }
-    // The file an include named is placed with the pictures; the name is
-    // consumed here so that the next include takes its own.
+    // The file an include named is placed now; the name is consumed so
+    // that the next include takes its own.
+    const int failed = PlaceRtfIncludedPicture(r);
     r->includePath[0] = 0;
     r->includePathSet = 0;
-    return 0;
+    return failed;
 }
 
 void FreeRtfInstructionWords(RtfReader* r) {

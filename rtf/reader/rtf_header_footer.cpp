@@ -37,12 +37,15 @@ Story* GetRtfHeaderFooterStory(RtfReader* r) {
     auto* record = static_cast<RtfHeaderFooterRecord*>(r->groupState->destinationData);
     if (!record) return nullptr;
     if (record->story) return record->story;
-    // A first-page header or footer needs a text box of its own; it is
-    // read and dropped, and the import goes on.
-    if (record->slot < 2) return nullptr;
     Document* doc = r->document;
     const int index = StartRtfSection(r);
     if (index < 0 || index >= doc->sections.count) return nullptr;
+    // A first-page header or footer is a text box of its own; without a
+    // title page it is read and dropped, and the import goes on.
+    if (record->slot < 2) {
+        record->story = GetRtfFirstPageStory(r, index, record->slot == 0);
+        return record->story;
+    }
     const bool header = (record->slot & 1) == 0;
     const int side = record->slot >= 4 ? 1 : 0;
     HeaderFooterSet* set = SectionSet(doc, doc->sections.items[index], side);

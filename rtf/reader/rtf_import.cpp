@@ -138,6 +138,10 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     r->table.nestingLevel = 1;
     r->table.mergeStart = r->table.mergeEnd = -1;
     r->groupState = &r->outermost;
+    r->pageFormatIndex = -1;
+    ResetRtfColumns(r);
+    r->columnsChanged = 0;
+    ClearRtfFramePosition(&r->previousFramePosition);
     ResetRtfParagraphFormat(r);
     ResetRtfCharacterFormat(r);
     ResetRtfRowDefinition(r);

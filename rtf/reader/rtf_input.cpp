@@ -12,7 +12,7 @@
 #include "base/string_functions.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/char_classes.h"

@@ -12,6 +12,8 @@
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
 #include "rtf/reader/rtf_reader.h"
+#include "view/docmodel_least.h"
+#include "view/word_page_format_least.h"
 
 namespace {
 
@@ -40,7 +42,37 @@ Paragraph* LastBeforeSentinel(Story* story, Paragraph* hint) {
     return p;
 }
 
-// The first body paragraph of a new section starts it.
+// The document's first page format with the columns read; -1 without memory.
+int InternRtfPageFormat(RtfReader* r) {
+    Document* doc = r->document;
+    PageFormat f;
+    if (doc->pageFormats.count > 0) f = doc->pageFormats.items[0];
+    else MakeDefaultPageFormat(doc, &f);
+    // One plain column is the document's own layout.
+    if (r->columnCount > 1 || r->columnLine || r->columnsUneven) {
+        f.columnCount = uint16_t(r->columnCount > 0 ? r->columnCount : 1);
+        f.columnSpacing = uint16_t(r->columnSpacing);
+        InitBorderLines(&f.separator, 1);
+        f.separator.type = uint8_t(r->columnLine ? 1 : 0);
+        std::memset(f.columnWidths, 0, sizeof f.columnWidths);
+        std::memset(f.columnGaps, 0, sizeof f.columnGaps);
+        if (r->columnsUneven) {
+            f.flags &= uint16_t(~kPageColumnsEven);
+            // Column i (from 1) of the file is entry i - 1.
+            for (int i = 1; i <= 15 && i <= f.columnCount; ++i) {
+                f.columnWidths[i - 1] = uint16_t(r->columnWidths[i]);
+                f.columnGaps[i - 1] = uint16_t(r->columnSpaces[i]);
+            }
+        } else {
+            f.flags |= kPageColumnsEven;
+            f.columnGaps[0] = f.columnSpacing;
+        }
+    }
+    return FindOrAddPageFormat(doc, &f, 0);
+}
+
+// The first body paragraph of a new section starts it; a paragraph after
+// a change of columns takes the new page format.
 void ApplySectionState(RtfReader* r, Paragraph* para) {
     StartRtfSection(r);
     if (r->sectionStartIndex > 0) {
@@ -48,9 +80,29 @@ void ApplySectionState(RtfReader* r, Paragraph* para) {
         r->sectionStartIndex = 0;
     }
     para->section = uint16_t(r->currentSection);
+    if (r->columnsChanged || r->pageFormatIndex < 0) {
+        const int index = InternRtfPageFormat(r);
+        if (index >= 0 && index != r->pageFormatIndex) {
+            if (r->pageFormatIndex >= 0 || index != 0) para->flags |= kParaOwnPageFormat;
+            r->pageFormatIndex = index;
+        }
+        r->columnsChanged = 0;
+    }
+    para->pageFormat = uint16_t(r->pageFormatIndex > 0 ? r->pageFormatIndex : 0);
 }
 
 }  // namespace
+
+void ResetRtfColumns(RtfReader* r) {
+    if (r->columnCount > 1 || r->columnLine || r->columnsUneven) r->columnsChanged = 1;
+    r->columnCount = 1;
+    r->columnSpacing = 300;
+    r->columnLine = 0;
+    r->columnsUneven = 0;
+    r->columnNumber = 1;
+    std::memset(r->columnWidths, 0, sizeof r->columnWidths);
+    std::memset(r->columnSpaces, 0, sizeof r->columnSpaces);
+}
 
 int StartRtfSection(RtfReader* r) {
     if (!r->sectionPending) return r->currentSection;
@@ -119,10 +171,7 @@ int InitRtfBorderLine(BorderLine* line) {
     return 0;
 }
 
-int ResetRtfParagraphFormat(RtfReader* r) {
-    RtfReaderGroupState* g = r->groupState;
-    std::memset(&g->paraFormat, 0, sizeof g->paraFormat);
-    g->paraFormat.flags = uint16_t(r->widowControl ? 0x204 : 0x4);
+void ResetRtfGroupBorders(RtfReaderGroupState* g) {
     std::memset(&g->borders, 0, sizeof g->borders);
     InitRtfBorderLine(&g->borders.between);
     InitRtfBorderLine(&g->borders.borders.top);
@@ -135,6 +184,14 @@ int ResetRtfParagraphFormat(RtfReader* r) {
     g->borders.shading.colour2 = 7;
     g->borders.shading.percent = 100;
     g->borders.shading.percent2 = 100;
+}
+
+int ResetRtfParagraphFormat(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    std::memset(&g->paraFormat, 0, sizeof g->paraFormat);
+    g->paraFormat.flags = uint16_t(r->widowControl ? 0x204 : 0x4);
+    ResetRtfGroupBorders(g);
+    ClearRtfFramePosition(&r->framePosition);
     g->tabCount = 0;
     g->pendingTabKind = 0;
     g->pendingTabLeader = 0;
@@ -305,6 +362,7 @@ Paragraph* AppendRtfParagraph(RtfReader* r, Story* story, int makeFirst, const u
 
 Paragraph* CommitRtfParagraph(RtfReader* r) {
     if (CommitRtfCharacterFormat(r)) return nullptr;
+    CheckRtfFrameContinuity(r);
     RtfReaderGroupState* g = r->groupState;
     Document* doc = r->document;
     uint16_t kind = g->destination;
@@ -338,14 +396,33 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
         static Paragraph dropped;
         return &dropped;
     }
+    if (r->dropCapState == 1 && kind == kDestText && story == &doc->body && !r->table.inTable) {
+        KeepRtfDropCapLetter(r, start);
+        r->textLength = start;
+        r->atParagraphStart = 1;
+        static Paragraph keptForTheNext;
+        return &keptForTheNext;
+    }
     if (r->table.inTable) {
         story = GetRtfCellStory(r);
         if (!story) return nullptr;
     } else if (RtfTableOpen(r)) {
         if (EndRtfTable(r)) return nullptr;
     }
+    // Positioned body paragraphs go to the text box of their frame; one
+    // placed like the paragraph before joins that paragraph's box.
+    if (kind == kDestText && story == &doc->body && !r->table.inTable &&
+        (r->framePosition.present || r->previousFramePosition.present)) {
+        if (!r->previousFramePosition.present || !r->frameStory) {
+            if (!r->dropCapState && CreateRtfFrameTextBox(r)) return nullptr;
+        } else {
+            ResetRtfGroupBorders(g);
+        }
+        if (r->frameStory) story = r->frameStory;
+    }
     para = AppendRtfParagraph(r, story, 0, r->textBuffer + start, r->textLength - start);
     if (!para) return nullptr;
+    if (r->dropCapState == 4 && story == &doc->body && AttachRtfDropCap(r, para)) return nullptr;
     if (story == &doc->body) ApplySectionState(r, para);
     if (r->sectionFlags & 0x4) {
         para->flags |= 0x0004;  // the paragraph starts on a new page
@@ -353,6 +430,8 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
     }
     if (kind == kDestFootnote)
         if (auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData)) note->markState = 0;
+    // Only body paragraphs carry a frame on to the next one.
+    if (r->framePosition.present && story == r->frameStory) r->previousFramePosition = r->framePosition;
     r->textLength = start;
     r->atParagraphStart = 1;
     return para;

@@ -179,7 +179,7 @@ int HandleRtfParagraphWord(RtfReader* r) {
         if (!CommitRtfParagraph(r)) return 1;
         break;
     case 425:  // pard
-        if (r->dropCapState == 3) r->dropCapState = 4;
+        if (AppendRtfDropCapLetter(r)) return 1;
         if (ResetRtfParagraphFormat(r)) return 1;
         r->leftIndentGiven = 0;
         r->firstIndentGiven = 0;

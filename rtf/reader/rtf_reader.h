@@ -266,6 +266,23 @@ struct RtfTableState {
     int32_t mergeStart, mergeEnd, mergeCount;  // a horizontally merged group of cells
 };
 
+// The absolute position of the paragraph being read (a positioned frame),
+// lengths in document units.
+struct RtfFramePosition {
+    int32_t present;
+    int32_t width;
+    int32_t height;  // negative: exact
+    int32_t x;
+    int32_t y;
+    uint8_t horizontalReference;  // 1 margin, 2 page, 3 column
+    uint8_t horizontalAlignment;  // 0 at x, 1 centred, 2 inside, 3 outside, 4 right, 5 left
+    uint8_t verticalReference;    // 1 margin, 2 page, 4 paragraph
+    uint8_t verticalAlignment;    // 0 at y, 1 centred, 2 inside, 4 bottom, 5 top
+    int32_t distanceX;
+    int32_t distanceY;
+    int32_t wrap;  // 0 none, 1 around, 2 overlay
+};
+
 struct RtfReader {
     // input
     uint8_t* inputBuffer;
@@ -336,6 +353,16 @@ struct RtfReader {
     uint32_t borderSides;
     int32_t dropCapState;
     int32_t dropCapKind;
+    // the dropped letter kept from its own paragraph for the next one,
+    // its distance from the text and its character format
+    uint16_t dropCapLetter;
+    int32_t dropCapDistance;
+    int32_t dropCapFormat;
+    // positioned paragraphs: this one's and the previous one's position,
+    // and the story of the text box they go to
+    RtfFramePosition framePosition;
+    RtfFramePosition previousFramePosition;
+    Story* frameStory;
     int16_t headerDistance, footerDistance;
     int16_t pageNumberStart;
     // the page numbering of the section being read: 0 as the document's,
@@ -355,6 +382,18 @@ struct RtfReader {
     int32_t inHeaderFooter;
     int32_t currentSection;
     int32_t sectionStartIndex;  // a section made for the next body paragraph to start
+    // the columns of the page format under construction: count, spacing,
+    // the line between them, and the widths and spaces of columns 1 to 15
+    // by the current column number when they are not of equal width
+    int16_t columnCount;
+    int16_t columnSpacing;
+    int16_t columnLine;
+    int16_t columnsUneven;
+    int16_t columnNumber;
+    int16_t columnWidths[16];
+    int16_t columnSpaces[16];
+    int32_t columnsChanged;   // the next body paragraph takes a new page format
+    int32_t pageFormatIndex;  // of the body paragraphs, -1 before the first
 
     // tables of numbers
     RtfNumberMap fontMap;
@@ -441,6 +480,10 @@ void ExtractIncludePath(const wchar_t* instruction, wchar_t* path, int capacity,
 // Ends the field group: what the field left stays, its hyperlink ends,
 // the include path it named is consumed.
 int EndRtfField(RtfReader* r, RtfReaderGroupState* g);
+// The picture file an include field named, as a linked picture frame at
+// the end of the text (an empty frame when it cannot be read): 0, or 1
+// without memory (rtf_included_pictures.cpp).
+int PlaceRtfIncludedPicture(RtfReader* r);
 void LoadRtfInstructionWords(RtfReader* r);
 void FreeRtfInstructionWords(RtfReader* r);
 // The special-character fields; 1 when the escape could not be built or appended.
@@ -501,6 +544,8 @@ int ResetRtfParagraphFormat(RtfReader* r);
 int InitRtfBorderLine(BorderLine* line);
 // Makes the section that a section break announced (once); its index.
 int StartRtfSection(RtfReader* r);
+// The columns of the page format under construction back to one column.
+void ResetRtfColumns(RtfReader* r);
 
 // Headers and footers: the story of the current header or footer group,
 // made on first use in the section being read; null for the first-page
@@ -510,6 +555,10 @@ struct RtfHeaderFooterRecord {
     Story* story;
 };
 Story* GetRtfHeaderFooterStory(RtfReader* r);
+// The story of the section's first-page header or footer text box, made on
+// the document's object layer at first use; null without a title page or
+// memory (rtf_frames.cpp).
+Story* GetRtfFirstPageStory(RtfReader* r, int section, bool header);
 
 // A footnote being read: its frame, its mark, the reference escape for the
 // body, and the state of the body saved while the note's text is read.
@@ -638,6 +687,29 @@ int HandleRtfBookmarkWord(RtfReader* r);
 int HandleRtfIndexEntryWord(RtfReader* r);
 int HandleRtfDestination55Word(RtfReader* r);
 int HandleRtfFramePositionWord(RtfReader* r);
+// Frames of positioned paragraphs (rtf_frames.cpp).
+void ClearRtfFramePosition(RtfFramePosition* position);
+// Ends the previous frame when this paragraph is not placed like it.
+void CheckRtfFrameContinuity(RtfReader* r);
+// A text box for the positioned paragraph on the body's object layer:
+// 0, or 1 when none could be made.
+int CreateRtfFrameTextBox(RtfReader* r);
+// The number of body paragraphs before the one being read; -1 for none.
+int GetRtfAnchorParagraphIndex(RtfReader* r);
+class TextBoxShape;
+struct Shading;
+struct BorderLine;
+void SetRtfTextBoxFrame(RtfReader* r, TextBoxShape* box, const Shading* shading, const BorderLine* line,
+                        const int16_t* distances, int32_t textBoxWord, int32_t autoHeight, int32_t autoWidth,
+                        const int32_t* textDistances);
+void ResetRtfGroupBorders(RtfReaderGroupState* g);
+// Drop caps: the letter of the drop cap's own paragraph (from `start` of
+// the text buffer) is kept, and that paragraph goes; at the next pard the
+// letter opens the following paragraph, which gets the drop cap's format
+// record. 0, or 1 without memory.
+void KeepRtfDropCapLetter(RtfReader* r, int start);
+int AppendRtfDropCapLetter(RtfReader* r);
+int AttachRtfDropCap(RtfReader* r, Paragraph* para);
 int HandleRtfHeaderFooterWord(RtfReader* r);
 int HandleRtfTableWord(RtfReader* r);
 int HandleRtfRevisionWord(RtfReader* r);

@@ -102,7 +102,7 @@ TEST(UndoChain, AFailedApplyStopsTheCommandAndKeepsItsEntry) {
     Document* doc = f.doc;
     Step(doc, 11);
     // A kind whose restore does not exist here fails to apply.
-    UndoRecord* odd = NewUndoRecord(doc, sizeof(UndoRecord), 6, 0);  // no record of kind 6 exists
+    UndoRecord* odd = NewUndoRecord(doc, sizeof(UndoRecord), 60, 0);  // no record of kind 60 exists
     ASSERT_EQ(CommitUndoRecord(1, odd), 1);
     EXPECT_EQ(RunUndoRedo(f.view, 1, 5), 0);
     EXPECT_EQ(LastUndoEntry(doc)->record, odd);

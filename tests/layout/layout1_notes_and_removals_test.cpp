@@ -14,6 +14,11 @@
 #include "drawing/comment_frames_least.h"
 #include "layout/pagination.h"
 #include "layout/paragraph_preparation.h"
+#include "view/layout_marked_items.h"
+#include "docmodel/format_state.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 
@@ -55,6 +60,39 @@ TEST(ParagraphRemovals, NoteReferencesStayOnlyInPlainStoriesWithTheirNote) {
     ReleaseObjectHandle(doc, thirdHandle);
     StripParagraphCodes(doc, &doc->body, orphan, 0);
     EXPECT_EQ(FieldAt(orphan, kFieldNoteMark), nullptr);
+}
+
+// A numbered paragraph in a story is a list item; it does not cost the
+// story's note references their place, in the body or in a frame.
+TEST(ParagraphRemovals, NumberedParagraphsLeaveNoteReferencesInTheirStory) {
+    MarksDocument m;
+    Document* doc = m.doc;
+    NumberingDef numbered{};
+    InitNumberingDef(&numbered);
+    numbered.type = kNumberingNumbered;
+    numbered.start = 1;
+    ParaFormat pf = doc->paraFormats.items[0];
+    pf.numberingDef = int16_t(AddNumberingDef(doc, &numbered));
+    const int listFormat = FindOrAddParaFormat(doc, &pf, -1);
+    EXPECT_EQ(CountMarkedItemsInRange(doc, &doc->body), 0);
+
+    FrameObject* frame = CreateFrameObject(doc, nullptr, 0, 0);
+    ASSERT_TRUE(frame);
+    for (Story* story : {&doc->body, frame->story}) {
+        SCOPED_TRACE(story == &doc->body ? "body" : "frame");
+        AppendTestParagraph(doc, story, Units(L"item one"), listFormat);
+        Paragraph* outline = AppendTestParagraph(doc, story, Units(L"heading"), 0);
+        outline->flags |= kParaOutlineMark;
+        AppendTestParagraph(doc, story, Units(L"plain"), 0);
+        EXPECT_EQ(CountMarkedItemsInRange(doc, story), 2);
+        FrameObject* note = m.NewNote(L"text");
+        Paragraph* referring = AppendTestParagraph(doc, story, Concat({Units(L"a"), m.NoteMark(note), Units(L"b")}), 0);
+        const int length = referring->length;
+        StripParagraphCodes(doc, story, referring, 0);
+        EXPECT_EQ(referring->length, length);
+        EXPECT_NE(NoteHandle(referring), 0u);
+        EXPECT_NE(ObjectFromHandle(doc, NoteHandle(referring)), nullptr);
+    }
 }
 
 TEST(ParagraphRemovals, ACommentsTextKeepsNoFramesFieldsOrNoteReferences) {
@@ -124,4 +162,33 @@ TEST(ParagraphRemovals, NoteReferencesTakeTheRunningNumberWhereTheyAreLaid) {
     EXPECT_EQ(shown(pb), L"1");
     EXPECT_EQ(shown(pc), L"*");
     EXPECT_EQ(shown(pa), L"2");
+}
+
+// The note lists hold registered notes only: a note whose handle is
+// released leaves them, as does one that was never registered, however
+// often the lists were read in between.
+TEST(NoteLists, NotesLeaveTheListsWhenTheirHandleGoes) {
+    MarksDocument m;
+    Document* doc = m.doc;
+    FrameObject* notes[3];
+    uint32_t handles[3];
+    for (int i = 0; i < 3; ++i) {
+        notes[i] = m.NewNote(L"text", false);
+        handles[i] = RegisterObjectHandle(doc, notes[i]);
+        ASSERT_GE(AddPendingNote(doc, notes[i]), 0);
+    }
+    ASSERT_GE(AddPlacedNote(doc, notes[2]), 0);
+    EXPECT_EQ(PendingNoteCount(doc), 3);
+    EXPECT_EQ(IndexOfPendingNote(doc, notes[1]), 1);
+    ReleaseObjectHandle(doc, handles[1]);
+    EXPECT_EQ(PendingNoteCount(doc), 2);
+    EXPECT_EQ(IndexOfPendingNote(doc, notes[2]), 1);
+    ReleaseObjectHandle(doc, handles[2]);
+    EXPECT_EQ(PendingNoteCount(doc), 1);
+    EXPECT_EQ(PlacedNoteCount(doc), 0);
+    FrameObject* stray = m.NewNote(L"never registered", false);
+    ASSERT_GE(AddPendingNote(doc, stray), 0);
+    EXPECT_EQ(PendingNoteCount(doc), 1);
+    EXPECT_EQ(IndexOfPendingNote(doc, notes[0]), 0);
+    for (FrameObject* f : {notes[1], notes[2], stray}) FreeInlineObject(doc, f);
 }

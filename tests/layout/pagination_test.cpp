@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"

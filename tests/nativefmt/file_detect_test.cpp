@@ -63,7 +63,9 @@ TEST(FileDetect, NativeAndRtfHeaders) {
         {"rtf", "{\\rtf1\\ansi hello}", kDetectedRtf},
         {"pocket word", "{\\pwd2 hello world}", kDetectedPocketWord},
         {"rtf in capitals", "{\\RTF1\\ansi hello}", kDetectedOther},
-        {"rtf shorter than 12", "{\\rtf1 x}", kDetectedOther},
+        {"rtf shorter than 12", "{\\rtf1 x}", kDetectedRtf},  // a whole RTF file is not text
+        {"pocket word shorter than 12", "{\\pwd a}", kDetectedPocketWord},
+        {"rtf cut before its word", "{\\rt", kDetectedOther},
         {"native shorter than 12", std::string("\x4D\x56\x00\xFF\x20\x00\x00", 7), kDetectedOther},
         {"empty", "", kDetectedOther},
     };

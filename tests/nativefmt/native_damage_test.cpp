@@ -25,6 +25,7 @@
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 
 namespace {
 
@@ -71,10 +72,9 @@ std::vector<NativeRecord> RichRecords(int version) {
     PageFormat format;
     MakeDefaultPageFormat(nullptr, &format);
     records.push_back({12, 2, NativePageFormats({format, format}, version, false)});
-    HyperlinkEntry link;
-    memset(&link, 0, sizeof link);
-    link.target = const_cast<wchar_t*>(L"http://a.b/");
-    wcscpy(link.subAddress, L"x");
+    HyperlinkTableEntry link{};
+    SetLinkField(link.address, kLinkAddressUnits, L"http://a.b/");
+    SetLinkField(link.location, kLinkLocationUnits, L"x");
     records.push_back({34, 2, NativeHyperlinks({link, link}, version, false)});
     NamedObjectEntry named = {};
     named.kind = 0x10000;

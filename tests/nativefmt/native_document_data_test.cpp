@@ -21,6 +21,7 @@
 #include "tests/support/test_paths.h"
 #include "tools/document_data_source.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 
 namespace {
 
@@ -99,14 +100,14 @@ TEST_F(NativeDocumentData, PageFormatsInEveryFormAndByteOrder) {
     EXPECT_EQ(doc->pageFormats.items[1].columnCount, 1);
 }
 
-HyperlinkEntry MakeLink(uint16_t kind, uint16_t value, const wchar_t* address, const wchar_t* text,
-                        const wchar_t* sub) {
-    HyperlinkEntry e;
-    memset(&e, 0, sizeof e);
-    e.target = const_cast<wchar_t*>(address);
-    e.flags = uint32_t(kind) | uint32_t(value) << 16;
-    wcsncpy(e.text, text, kLinkTextUnits);
-    wcsncpy(e.subAddress, sub, kLinkAddressUnits);
+HyperlinkTableEntry MakeLink(uint16_t kind, uint16_t value, const wchar_t* address, const wchar_t* location,
+                             const wchar_t* name) {
+    HyperlinkTableEntry e{};
+    e.kind = kind;
+    e.value = value;
+    SetLinkField(e.address, kLinkAddressUnits, address);
+    SetLinkField(e.location, kLinkLocationUnits, location);
+    SetLinkField(e.name, kLinkNameUnits, name);
     return e;
 }
 
@@ -115,9 +116,9 @@ TEST_F(NativeDocumentData, StoredDataInEveryFormAndByteOrder) {
     for (int version : {305, 314, 315, 318}) {
         for (bool swapped : {false, true}) {
             SCOPED_TRACE(testing::Message() << version << (swapped ? " swapped" : ""));
-            std::vector<HyperlinkEntry> links = {MakeLink(0, 0, L"", L"", L""),
-                                                 MakeLink(kLinkWeb, 7, L"http://example.org/a", L"Example", L"top"),
-                                                 MakeLink(kLinkFile, 0xFFFF, L"C:\\docs\\b.qld", L"", L"mark")};
+            std::vector<HyperlinkTableEntry> links = {MakeLink(0, 0, L"", L"", L""),
+                                                      MakeLink(5, 7, L"http://example.org/a", L"top", L"Example"),
+                                                      MakeLink(5, 0xFFFF, L"C:\\docs\\b.qld", L"mark", L"")};
             NamedObjectEntry named[2] = {};
             named[0].flags = 0x20003;
             named[0].kind = 0x00070000;
@@ -146,14 +147,10 @@ TEST_F(NativeDocumentData, StoredDataInEveryFormAndByteOrder) {
             ASSERT_EQ(result, 1);
             EXPECT_TRUE(LoadMessages().empty());
             ASSERT_EQ(doc->hyperlinks.count, 3);
-            EXPECT_EQ(doc->hyperlinks.items[0].target, nullptr);
+            EXPECT_EQ(doc->hyperlinks.items[0].address[0], 0);
             for (int i = 1; i < 3; ++i) {
-                const HyperlinkEntry& got = doc->hyperlinks.items[i];
-                ASSERT_NE(got.target, nullptr);
-                EXPECT_STREQ(got.target, links[size_t(i)].target);
-                EXPECT_EQ(got.flags, links[size_t(i)].flags);
-                EXPECT_STREQ(got.text, links[size_t(i)].text);
-                EXPECT_STREQ(got.subAddress, links[size_t(i)].subAddress);
+                const HyperlinkTableEntry& got = doc->hyperlinks.items[i];
+                EXPECT_EQ(0, memcmp(&got, &links[size_t(i)], sizeof got)) << i;
             }
             Hyperlink link;
             HyperlinkFromEntry(doc->hyperlinks.items[1], &link);

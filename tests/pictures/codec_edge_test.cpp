@@ -15,7 +15,7 @@
 
 #include "base/byte_order.h"
 #include "base/memory_stream.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "pictures/image_codec.h"
 #include "pictures/metafile_codec.h"
 #include "shell/busy_state.h"

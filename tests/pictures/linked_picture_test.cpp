@@ -11,6 +11,7 @@
 
 #include "base/byte_order.h"
 #include "controls/picture_file_fill.h"
+#include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
 #include "graphics/linked_picture_files.h"
 #include "graphics/pens_brushes.h"
@@ -364,6 +365,32 @@ TEST(LinkedPictures, TwoColourLinks) {
 
 // A preview drawn into a rectangle: the crop's sides follow the context's
 // turn; a two-colour link is drawn in its colours.
+TEST(LinkedPictures, PaletteAndMonoScreensGetDibsOfAtMost256Colours) {
+    ScratchFolder folder;
+    const std::wstring file = folder.File(L"deep.png");
+    SaveDarkLightFile(file);
+    FreePictureCache();
+    SetPaletteOrMonoDisplay(true);
+    LinkedPictureRecord link = LinkTo(file);
+    ASSERT_EQ(LoadPictureWithBusyCursor(&link), 0);
+    GraphicsCanvas canvas(60, 30, 96, 96);
+    ASSERT_EQ(DrawLinkedPicture(canvas.dc(), &link, 0, 0, 40, 20), 1);
+    SetPaletteOrMonoDisplay(false);
+    canvas.SavePng(L"pictures_linked_palette_screen.png");
+    LoadedPicture* loaded = GetCachedPicture(1, link.cacheSlot);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->picture, nullptr);
+    EXPECT_EQ(loaded->picture->header.biBitCount, 8);
+    EXPECT_NE(loaded->picture->palette, nullptr);
+    // The two halves keep their colours through the reduction and the DIB blit.
+    const uint32_t left = Rgb(canvas.Pixel(5, 10)), right = Rgb(canvas.Pixel(35, 10));
+    EXPECT_NEAR(int(left >> 16), 0x78, 24);
+    EXPECT_LT(int(left & 0xFFFF), 48);
+    EXPECT_GT(int(right & 0xFF), 0x80);
+    EXPECT_GT(int((right >> 8) & 0xFF), 0xD0);
+    FreePictureCache();
+}
+
 TEST(LinkedPictures, PreviewInARectangle) {
     ScratchFolder folder;
     const std::wstring file = folder.File(L"preview.png");

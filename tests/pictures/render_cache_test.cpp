@@ -128,3 +128,21 @@ TEST(RegionCache, SpansAndAgingByTheClock) {
     EXPECT_NE(cache.Find(0x0204), nullptr);
     SetCacheClock(nullptr);
 }
+
+TEST(RegionCache, TheSharedCacheAgesFromTheViewsMessages) {
+    SetCacheClock(FakeClock);
+    fakeNow = 5000;
+    AgeRegionCache();  // no cache yet: nothing made
+    RegionCache* shared = GetRegionCache();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(GetRegionCache(), shared);
+    shared->FindOrCreate(0x0301);
+    fakeNow = 20000;
+    AgeRegionCache();
+    EXPECT_EQ(shared->EntryCount(), 1);
+    fakeNow = 36000;  // 31 s after the entry was made and the cache began
+    AgeRegionCache();
+    EXPECT_EQ(shared->EntryCount(), 0);
+    FreeRegionCache();
+    SetCacheClock(nullptr);
+}

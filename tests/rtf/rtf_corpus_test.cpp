@@ -17,6 +17,7 @@
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {
@@ -239,7 +240,7 @@ TEST_F(RtfCorpus, HyperlinkFields) {
         ASSERT_EQ(Load(CorpusPath(c.file), 0, &doc), 1);
         Document* d = doc.get();
         ASSERT_EQ(d->hyperlinks.count, 2);  // entry 0 stands for none
-        EXPECT_EQ(std::wstring(d->hyperlinks.items[1].target ? d->hyperlinks.items[1].target : L""), c.address);
+        EXPECT_EQ(std::wstring(d->hyperlinks.items[1].address), c.address);
         bool found = false;
         const std::vector<std::wstring> texts = StoryTexts(&d->body);
         const std::vector<Paragraph*> paras = StoryParagraphs(&d->body);

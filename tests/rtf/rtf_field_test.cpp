@@ -20,6 +20,7 @@
 #include "docstruct/field_record.h"
 #include "tests/rtf/rtf_test_support.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(RtfFields, OneInstructionPerKind) {
         {Field("SECTION \\\\* Arabic"), L"a[1 kind 1 style 0]b"},
         {Field("QUOTE x"), L"aRb"},
         {Field("TOC \\\\o \"1-3\""), L"aRb"},
-        {Field("INCLUDEPICTURE \"a b.gif\""), L"aRb"},
+        {Field("INCLUDEPICTURE \"a b.gif\""), L"aR[obj]b"},  // a missing file: an empty frame
         {Field("AUTONUM"), L"a[14]b"},
         {Field("MERGEREC"), L"a[13 sub 2]b"},
         {Field("MERGECOUNT"), L"a[13 sub 3]b"},
@@ -95,7 +96,7 @@ TEST_F(RtfFields, OneInstructionPerKind) {
         {Field("DATABASE c:\\\\data.txt"), L"ab"},
         {Field("FORMTEXT"), L"a[obj]b"},
         {Field("FORMCHECKBOX"), L"a[obj]b"},
-        {Field("IMPORT pic.wmf"), L"aRb"},
+        {Field("IMPORT pic.wmf"), L"aR[obj]b"},
         {Field("HTMLATTRIBUTES src \"x.gif\""), L"aRb"},
         {Field("HTMLELEMENT htmlanchor inner"), L"ainnerRb"},
         {"{\\rtf1 a{\\hichcalc 1+2}b}", L"a[8 '1+2']b"},
@@ -150,10 +151,10 @@ TEST_F(RtfFields, HyperlinksMarkTheirResultText) {
             continue;
         }
         ASSERT_EQ(d->hyperlinks.count, 2) << c.instruction;  // entry 0 stands for none
-        const HyperlinkEntry& e = d->hyperlinks.items[1];
-        EXPECT_EQ(std::wstring(e.target ? e.target : L""), c.address);
-        EXPECT_EQ(std::wstring(e.subAddress), c.location);
-        EXPECT_EQ(HyperlinkEntryKind(e), 5);
+        const HyperlinkTableEntry& e = d->hyperlinks.items[1];
+        EXPECT_EQ(std::wstring(e.address), c.address);
+        EXPECT_EQ(std::wstring(e.location), c.location);
+        EXPECT_EQ(e.kind, 5);
         EXPECT_EQ(FormatAtChar(d, p, 0).hyperlink, 0);
         EXPECT_EQ(FormatAtChar(d, p, 1).hyperlink, 1);  // the result text
         EXPECT_EQ(FormatAtChar(d, p, 5).hyperlink, 0);  // after the field

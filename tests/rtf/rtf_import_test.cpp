@@ -19,7 +19,7 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "docstruct/table.h"
 #include "shell/busy_state.h"
 #include "shell/header_footer_sets.h"
@@ -111,6 +111,10 @@ TEST_F(RtfImport, HeaderCheckAndFailures) {
     RtfDocPtr doc;
     EXPECT_EQ(LoadRtf("{\\rtf1 {\\b x", &doc), 0);
     EXPECT_EQ(Messages(), std::vector<uint32_t>{16025});
+    // A file shorter than a native header is still read as RTF, not as text.
+    RtfDocPtr tiny;
+    ASSERT_EQ(LoadRtf("{\\rtf1 a}", &tiny), 1);
+    EXPECT_EQ(Joined(StoryTexts(&tiny->body)), L"a");
 }
 
 TEST_F(RtfImport, CharacterFormats) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/help_context.h"

@@ -884,6 +884,7 @@ std::string NativeStringList(const std::vector<std::wstring>& texts, uint32_t fl
 
 #include "docmodel/document_fields_least.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 
 std::string NativeText(const std::wstring& text, int version, bool swapped) { return TextUnits(text, version, swapped); }
 
@@ -915,13 +916,16 @@ std::string NativePageFormats(const std::vector<PageFormat>& formats, int versio
     return b.Bytes();
 }
 
-std::string NativeHyperlinks(const std::vector<HyperlinkEntry>& links, int version, bool swapped) {
+std::string NativeHyperlinks(const std::vector<HyperlinkTableEntry>& links, int version, bool swapped) {
     NativeBytes b(swapped);
-    for (const HyperlinkEntry& e : links) {
-        b.U16(HyperlinkEntryKind(e)).U16(HyperlinkEntryValue(e));
-        const wchar_t* address = e.target ? e.target : L"";
-        b.Raw(FieldText(address, 255, version, swapped)).Raw(FieldText(e.text, 20, version, swapped));
-        b.Raw(FieldText(e.subAddress, 255, version, swapped));
+    for (const HyperlinkTableEntry& e : links) {
+        b.U16(e.kind).U16(e.value);
+        const std::wstring address(e.address, size_t(LinkFieldLength(e.address, kLinkAddressUnits)));
+        const std::wstring location(e.location, size_t(LinkFieldLength(e.location, kLinkLocationUnits)));
+        const std::wstring name(e.name, size_t(LinkFieldLength(e.name, kLinkNameUnits)));
+        b.Raw(FieldText(address.c_str(), kLinkAddressUnits, version, swapped));
+        b.Raw(FieldText(location.c_str(), kLinkLocationUnits, version, swapped));
+        b.Raw(FieldText(name.c_str(), kLinkNameUnits, version, swapped));
     }
     return b.Bytes();
 }

@@ -187,10 +187,10 @@ std::string NativeStringList(const std::vector<std::wstring>& texts, uint32_t fl
 // The records of the document's stored data, in the stored form of the
 // version and the file's byte order.
 struct PageFormat;
-struct HyperlinkEntry;
+struct HyperlinkTableEntry;
 struct NamedObjectEntry;
 std::string NativePageFormats(const std::vector<PageFormat>& formats, int version, bool swapped);
-std::string NativeHyperlinks(const std::vector<HyperlinkEntry>& links, int version, bool swapped);
+std::string NativeHyperlinks(const std::vector<HyperlinkTableEntry>& links, int version, bool swapped);
 std::string NativeNamedObjects(const std::vector<NamedObjectEntry>& entries, bool swapped);
 // A text as stored: UTF-16 units from 3.15, bytes before.
 std::string NativeText(const std::wstring& text, int version, bool swapped);

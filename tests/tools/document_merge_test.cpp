@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "controls/strip_commands_least.h"
+#include "controls/strip_commands.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"

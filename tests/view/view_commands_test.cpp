@@ -166,8 +166,8 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
         ViewWindowFixture::Pump();
         Enter(view, kCaret);
     }
-    // 5816 and 5825 toggled once each.
-    EXPECT_EQ(GetViewOptionWordB(), before ^ 0x880);
+    // 5816, 5825 and the rulers' 5813 and 5819 toggled once each.
+    EXPECT_EQ(GetViewOptionWordB(), before ^ 0x8B0);
     SetViewOptionWords(0, before);
     // The key commands post their keys to the view.
     SetViewCursor(view, &view->doc->body, nullptr, nullptr, 2);

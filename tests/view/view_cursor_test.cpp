@@ -18,7 +18,7 @@
 #include "view/view_messages.h"
 #include "view/view_scrolling.h"
 #include "view/view_status.h"
-#include "controls/strip_commands_least.h"
+#include "controls/strip_commands.h"
 
 TEST(ViewCursor, PositionOrderNeverHoldsBothWays) {
     Paragraph a{}, b{};

@@ -6,6 +6,7 @@
 #include "graphics/colours.h"
 #include "tests/support/shell_language_builder.h"
 #include "wordformat/word_colour_convert.h"
+#include "drawing/frame_object_shapes.h"
 
 TEST(WordColourConvert, BordersByTypeAndVersion) {
     struct Case { uint8_t type, width; int version; int kind, first, gap, second; } cases[] = {
@@ -40,6 +41,34 @@ TEST(WordColourConvert, BordersByTypeAndVersion) {
     ConvertBorder(&dotted, &line, 6);
     EXPECT_EQ(1, line.type);
     EXPECT_EQ(13, line.width);  // width 1
+}
+
+TEST(WordColourConvert, PictureBordersBecomeTheFrameOutline) {
+    ShippedTexts texts;
+    ASSERT_TRUE(LoadBuiltInColours());
+    // The first border with a line wins; a double line sums its parts.
+    Brc80 brcs[4];
+    brcs[1].brcType = 3;
+    brcs[1].dptLineWidth = 8;
+    brcs[1].ico = 6;  // red
+    brcs[2].brcType = 1;
+    brcs[2].dptLineWidth = 24;
+    LineAttributes line{};
+    ConvertObjectBorders(&line, brcs, 4, 8);
+    EXPECT_EQ(1, line.present);
+    EXPECT_EQ(kLineDouble, line.kind);
+    EXPECT_EQ(17, line.firstWidth);
+    EXPECT_EQ(17, line.gap);
+    EXPECT_EQ(17, line.secondWidth);
+    EXPECT_EQ(51, line.width);
+    EXPECT_EQ(GetColourRGB(5), line.colour);
+    ConvertObjectBorders(&line, brcs + 2, 2, 8);
+    EXPECT_EQ(kLineSingle, line.kind);
+    EXPECT_EQ(50, line.width);
+    EXPECT_EQ(50, line.firstWidth);
+    Brc80 none[4];
+    ConvertObjectBorders(&line, none, 4, 8);
+    EXPECT_EQ(0, line.present);
 }
 
 TEST(WordColourConvert, ShadingColoursAndDates) {

@@ -23,6 +23,7 @@
 #include "shell/document_heaps.h"
 #include "shell/locale_defaults.h"
 #include "view/docmodel_least.h"
+#include "view/hyperlink_table.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_importer.h"
 #include "tests/wordimport/word_test_support.h"
@@ -259,9 +260,9 @@ TEST(WordFields, HyperlinksAndButtons) {
             continue;
         }
         ASSERT_GT(index, 0);
-        const HyperlinkEntry& e = t.doc->hyperlinks.items[index];
-        EXPECT_EQ(std::wstring(c.address), e.target ? std::wstring(e.target) : std::wstring());
-        EXPECT_EQ(std::wstring(c.sub), e.subAddress);
+        const HyperlinkTableEntry& e = t.doc->hyperlinks.items[index];
+        EXPECT_EQ(std::wstring(c.address), std::wstring(e.address));
+        EXPECT_EQ(std::wstring(c.sub), std::wstring(e.location));
     }
     // The same link again shares the entry.
     const int before = t.doc->hyperlinks.count;
@@ -272,7 +273,7 @@ TEST(WordFields, HyperlinksAndButtons) {
     im->fields.hyperlinks[1] = 0;
     EXPECT_EQ(1, ImportGotoButtonField(im, L"GOTOBUTTON Target Press here\x15", &run));
     ASSERT_GT(im->fields.hyperlinks[1], 0);
-    EXPECT_EQ(std::wstring(L"Target"), t.doc->hyperlinks.items[im->fields.hyperlinks[1]].subAddress);
+    EXPECT_EQ(std::wstring(L"Target"), std::wstring(t.doc->hyperlinks.items[im->fields.hyperlinks[1]].location));
     EXPECT_EQ(0, ImportGotoButtonField(im, L"GOTOBUTTON Target \x15", &run));
 }
 

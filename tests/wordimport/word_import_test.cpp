@@ -17,7 +17,7 @@
 #include "base/byte_order.h"
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
-#include "controls/strip_commands_least.h"
+#include "shell/frame_strips.h"
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"

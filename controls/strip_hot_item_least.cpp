@@ -1,3 +1,0 @@
-#include "controls/strip_hot_item_least.h"
-
-void TrackStripHotItem(HWND, int) {}

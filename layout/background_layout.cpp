@@ -1,0 +1,132 @@
+#include "layout/background_layout.h"
+
+#include <windows.h>
+
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "layout/field_text_page_refs.h"
+#include "layout/line_records.h"
+#include "layout/paint_pages.h"
+#include "layout/pagination.h"
+#include "layout/view_device_contexts.h"
+#include "graphics/device_context.h"
+#include "shell/application_record.h"
+#include "shell/debug_log.h"
+#include "shell/message_loop.h"
+#include "view/view_cursor.h"
+#include "view/view_scrolling.h"
+
+namespace {
+
+constexpr int kAllPages = 0x7FFF;
+constexpr int kPageRefPasses = 5;
+
+bool Locked(const Document* doc) { return (doc->stateFlags & kDocLayoutLocked) != 0; }
+
+void RepaintViews(Document* doc, int32_t changes, bool now) {
+    for (View* v = doc->firstView; v; v = v->nextInDocument) {
+        if (!v->window) continue;
+        if (changes < 0 || (changes & kChangeRelayoutAll)) UpdateViewScrollBars(v);
+        InvalidateRect(v->window, nullptr, FALSE);
+        if (now) UpdateWindow(v->window);
+    }
+}
+
+}  // namespace
+
+int ApplyLayoutChanges(Document* doc, int32_t changes) {
+    int restart = (changes & (kChangeRelayoutAll | kChangeRestart)) ? 1 : 0;
+    if (changes & kChangeFonts) {
+        FlushFontCache(doc);
+        restart = 1;
+    }
+    return restart;
+}
+
+void RepaintDocumentViews(Document* doc, int32_t changes) {
+    if (!doc || Locked(doc)) return;
+    if (ApplyLayoutChanges(doc, changes)) {
+        RestartLayoutAtPage(doc, 0, 1);
+        RelayoutToPage(doc, 1, 0);
+    }
+    RepaintViews(doc, changes, false);
+    // The rest of the layout follows in idle time.
+    if (doc->mainLayout && App().frameWindow) SetIdleMessageTarget(App().frameWindow);
+}
+
+int RepaintDocumentViewsNow(Document* doc, int32_t changes) {
+    if (!doc) return 0;
+    if (Locked(doc)) {
+        // Painting now would start a second run inside the one in progress.
+        LogPrintf(1, L"RepaintDocumentViewsNow refused during a layout run");
+        return 0;
+    }
+    int restart = ApplyLayoutChanges(doc, changes);
+    int fromStart = 1, page = 0, best = kAllPages;
+    for (int pass = 0; pass < kPageRefPasses; ++pass) {
+        if (restart) RestartLayoutAtPage(doc, page, fromStart);
+        fromStart = 0;
+        if (doc->mainLayout) RelayoutToPage(doc, kAllPages, 1);
+        if (changes & kChangeNoPageRefPasses) break;
+        int count = 0;
+        const int changedPage = RefreshPageRefFields(doc, &count);
+        if (changedPage < 0 || count == 0 || count >= best) break;
+        best = count;
+        page = changedPage;
+        restart = 1;
+    }
+    RepaintViews(doc, changes, true);
+    return 1;
+}
+
+int BackgroundLayoutSlice(Document* doc) {
+    if (!doc) return 0;
+    if (!doc->mainLayout) {
+        // This document is done: the first other one with a run takes over.
+        for (View* v = FirstView(); v; v = v->nextView)
+            if (v->doc && v->doc != doc && v->doc->mainLayout) return BackgroundLayoutSlice(v->doc);
+        return 0;
+    }
+    if (Locked(doc)) return 1;
+    LayoutContext* c = doc->mainLayout;
+    c->flags = (c->flags & ~kRunStopMask) | kRunStopDeadline | kRunStopKey;
+    c->deadline = GetTickCount() + kBackgroundSliceMs;
+    c->keyWindow = App().frameWindow;
+    const int before = doc->pageCount;
+    RunLayoutGuarded(c);
+    if (doc->pageCount != before || !doc->mainLayout)
+        for (View* v = doc->firstView; v; v = v->nextInDocument)
+            if (v->window) UpdateViewScrollBars(v);
+    return 1;
+}
+
+void InvalidateViewsFromPage(Document* doc, int n) {
+    if (!doc) return;
+    if (n > doc->pageCount - 1) n = doc->pageCount - 1;
+    for (View* v = doc->firstView; v; v = v->nextInDocument) {
+        if (!v->window) continue;
+        RECT client;
+        GetClientRect(v->window, &client);
+        bool partly = false;
+        if (n >= 0) {
+            if (DeviceContext* dc = AcquireViewDC(v)) {
+                if (MapDCToViewPage(v, n, dc)) {
+                    POINT corner = {0, 0};
+                    LPtoDP(dc->hdc, &corner, 1);
+                    if (corner.y < client.bottom) {
+                        if (corner.y > client.top) client.top = corner.y;
+                        partly = true;
+                    }
+                }
+                ReleaseViewDC(v);
+            }
+        }
+        InvalidateRect(v->window, partly ? &client : nullptr, FALSE);
+    }
+}
+
+void RelayoutFromPage(Document* doc, int n) {
+    if (!doc || Locked(doc)) return;
+    if (n < 0 || n >= doc->pageCount) n = 0;
+    RestartLayoutAtPage(doc, n, 0);
+}

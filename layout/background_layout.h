@@ -1,0 +1,34 @@
+// Keeping the views of a document in step with its layout: repainting
+// after a change (restarting the layout where the change asks for it), and
+// completing the body's layout in the background, a 20 ms slice per idle
+// message, stopping early at a key press.
+#pragma once
+#include <cstdint>
+
+struct Document;
+
+// Change bits that restart the layout from the beginning.
+constexpr int32_t kChangeRelayoutAll = 0x40000000;
+constexpr int32_t kChangeRestart = 0x20000000;
+constexpr int32_t kChangeFonts = 0x1000;
+constexpr int32_t kChangeNoPageRefPasses = 0x8000000;
+constexpr uint32_t kBackgroundSliceMs = 20;
+
+// 1 when the change bits ask for a layout from the beginning; cached fonts
+// are dropped for kChangeFonts.
+int ApplyLayoutChanges(Document* doc, int32_t changes);
+// Restarts the layout when the changes ask for it (its completion goes on
+// in idle time) and repaints every view; negative changes also update the
+// scroll bars.
+void RepaintDocumentViews(Document* doc, int32_t changes);
+// The same, laying the body out completely now (again while page-number
+// references change their texts, at most five passes) and painting at
+// once. Refused (0) while a layout run is in progress; 1 otherwise.
+int RepaintDocumentViewsNow(Document* doc, int32_t changes);
+// Runs the main layout for one slice; 1 while idle calls are still wanted.
+// A document whose layout is complete lets another one's run go on.
+int BackgroundLayoutSlice(Document* doc);
+// Every view of the document repaints from page n down.
+void InvalidateViewsFromPage(Document* doc, int n);
+// The layout restarts at page n (page 0 for a page not laid out).
+void RelayoutFromPage(Document* doc, int n);

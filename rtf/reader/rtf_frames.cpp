@@ -1,0 +1,306 @@
+// Positioned paragraphs: the absolute-position words fill the paragraph's
+// frame position, and a run of paragraphs placed alike goes into one text
+// box on the body's object layer, anchored at the paragraph it starts at.
+#include <cstdlib>
+#include <cstring>
+
+#include "docmodel/border_format.h"
+#include "docmodel/char_attribute_set.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "drawing/text_box_shape.h"
+#include "graphics/colours.h"
+#include "pictures/picture_record.h"
+#include "rtf/reader/rtf_reader.h"
+#include "shell/format_records.h"
+
+namespace {
+
+int Conv(RtfReader* r) { return RtfTwips(RtfParameter(r)); }
+
+int MapAlignment(int alignment) {
+    static const int kMap[] = {0, 2, 4, 5, 3, 1};
+    return alignment >= 0 && alignment <= 5 ? kMap[alignment] : 0;
+}
+
+bool SamePlace(const RtfFramePosition& a, const RtfFramePosition& b) {
+    return a.width == b.width && a.height == b.height && a.x == b.x && a.y == b.y &&
+           a.horizontalReference == b.horizontalReference && a.verticalReference == b.verticalReference &&
+           a.horizontalAlignment == b.horizontalAlignment && a.verticalAlignment == b.verticalAlignment;
+}
+
+// The frame is drawn with the first side that has a line.
+const BorderLine* FirstFrameLine(const BorderFormat& borders) {
+    const BorderLine* sides[] = {&borders.borders.top, &borders.borders.left, &borders.borders.bottom,
+                                 &borders.borders.right};
+    for (const BorderLine* line : sides)
+        if (line->type == 1 || line->type == 2) return line;
+    return nullptr;
+}
+
+// A new frame's story holds only its sentinel: the paragraphs come from
+// the file.
+void EmptyFrameStory(Document* doc, Story* story) {
+    if (!story->first || !story->first->next) return;
+    Paragraph* first = story->first;
+    story->first = first->next;
+    story->first->prev = nullptr;
+    FreeParagraph(doc, first);
+}
+
+}  // namespace
+
+void ClearRtfFramePosition(RtfFramePosition* position) {
+    std::memset(position, 0, sizeof *position);
+    position->horizontalReference = 3;
+    position->verticalReference = 4;
+    position->wrap = 1;
+}
+
+int HandleRtfFramePositionWord(RtfReader* r) {
+    RtfFramePosition& f = r->framePosition;
+    switch (r->keywordIndex) {
+    case 2: f.height = Conv(r); f.present = 1; break;                       // absh
+    case 3: f.width = Conv(r); f.present = f.width != 0; break;             // absw
+    case 148: f.distanceX = Conv(r); f.wrap = 1; break;                     // dfrmtxtx
+    case 149: f.distanceY = Conv(r); f.wrap = 1; break;                     // dfrmtxty
+    case 242: f.distanceX = f.distanceY = Conv(r); f.wrap = 1; break;       // dxfrtext
+    case 405: f.wrap = 0; break;                                            // nowrap
+    case 419: f.wrap = 2; break;                                            // overlay
+    case 442: f.horizontalReference = 3; break;                             // phcol
+    case 443: f.horizontalReference = 1; f.present = 1; break;              // phmrg
+    case 444: f.horizontalReference = 2; f.present = 1; break;              // phpg
+    case 512: case 514: f.x = Conv(r); f.horizontalAlignment = 0; f.present = 1; break;  // posnegx, posx
+    case 513: case 520: f.y = Conv(r); f.verticalAlignment = 0; f.present = 1; break;    // posnegy, posy
+    case 515: f.horizontalAlignment = 1; f.present = 1; break;              // posxc
+    case 516: f.horizontalAlignment = 2; f.present = 1; break;              // posxi
+    case 517: f.horizontalAlignment = 5; break;                             // posxl
+    case 518: f.horizontalAlignment = 3; f.present = 1; break;              // posxo
+    case 519: f.horizontalAlignment = 4; f.present = 1; break;              // posxr
+    case 521: f.verticalAlignment = 4; f.present = 1; break;                // posyb
+    case 522: f.verticalAlignment = 1; f.present = 1; break;                // posyc
+    case 523: f.verticalAlignment = 2; f.present = 1; break;                // posyin
+    case 524: f.verticalAlignment = 5; f.present = 1; break;                // posyt
+    case 528: f.verticalReference = 1; f.present = 1; break;                // pvmrg
+    case 529: f.verticalReference = 4; f.present = 1; break;                // pvpara
+    case 530: f.verticalReference = 2; f.present = 1; break;                // pvpg
+    default: break;
+    }
+    return 0;
+}
+
+void CheckRtfFrameContinuity(RtfReader* r) {
+    RtfFramePosition& previous = r->previousFramePosition;
+    if (previous.present && (!r->framePosition.present || !SamePlace(previous, r->framePosition))) {
+        ClearRtfFramePosition(&previous);
+        r->frameStory = nullptr;
+    }
+    if (!r->framePosition.present) ClearRtfFramePosition(&r->framePosition);
+}
+
+namespace {
+
+// The number of body paragraphs before the section's first one (all of
+// them while that paragraph is still to come).
+int CountParagraphsToSection(RtfReader* r, int section) {
+    int count = 0;
+    for (const Paragraph* p = r->document->body.first; p && p->next && p->section < section; p = p->next) ++count;
+    return count;
+}
+
+}  // namespace
+
+Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
+    Document* doc = r->document;
+    const Section& section = doc->sections.items[index];
+    const bool titlePage = section.titlePage || (index == r->currentSection && r->titlePage);
+    if (!titlePage) return nullptr;
+    int paragraph = CountParagraphsToSection(r, index);
+    if (paragraph == 0) paragraph = -1;
+    const uint32_t kind = header ? kAnchorFirstPageHeader : kAnchorFirstPageFooter;
+    // One text box of each kind per section.
+    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
+        DrawObject* object = doc->objectLayer->objects[i];
+        TextBoxShape* box = AsTextBox(object);
+        FrameObject* frame = TextBoxFrame(object);
+        if (box && frame && (frame->frameFlags & kFrameHeaderFooterBox) && (box->geometry.anchor.flags & kind) &&
+            box->geometry.anchor.section == index)
+            return frame->story;
+    }
+    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+    if (!doc->objectLayer) return nullptr;
+    PlacementAnchor anchor = {};
+    anchor.paragraph = paragraph;
+    anchor.flags = kind | kAnchorAutoSize | kAnchorWrapNone;
+    anchor.horizontalKind = 1;  // at the left
+    anchor.horizontalReference = 0;  // of the page
+    anchor.verticalKind = header ? 1 : 3;  // at the top or the bottom
+    anchor.verticalReference = 0;
+    anchor.width = section.pageWidth;
+    const int distance = header ? r->headerDistance : r->footerDistance;
+    const int margin = header ? section.marginTop : section.marginBottom;
+    anchor.height = distance + 472 > margin ? distance + 472 : margin;
+    anchor.section = int16_t(index);
+    anchor.lastWord = header ? 0 : section.pageHeight * 2 / 3;
+    TextBoxShape* box = AddTextBoxWithFrame(doc->objectLayer, doc, anchor, true);
+    if (!box) return nullptr;
+    FrameObject* frame = TextBoxFrame(box);
+    frame->frameFlags |= kFrameHeaderFooterBox;
+    const int16_t margins[4] = {section.marginLeft, int16_t(header ? r->headerDistance : 0), section.marginRight,
+                                int16_t(header ? 0 : r->footerDistance)};
+    for (int i = 0; i < 4; ++i) frame->innerDistances[i] = margins[i];
+    box->pageWidth = section.pageWidth;
+    box->pageHeight = section.pageHeight / 3;
+    SetRtfTextBoxFrame(r, box, nullptr, nullptr, margins, header ? 0 : 2, 1, kTextBoxFixedWidth, nullptr);
+    EmptyFrameStory(doc, frame->story);
+    return frame->story;
+}
+
+int GetRtfAnchorParagraphIndex(RtfReader* r) {
+    const Paragraph* p = r->document->body.first;
+    if (!p || !p->next) return -1;
+    int count = 0;
+    for (; p && p->next; p = p->next) ++count;
+    return count;
+}
+
+void SetRtfTextBoxFrame(RtfReader* r, TextBoxShape* box, const Shading* shading, const BorderLine* line,
+                        const int16_t* distances, int32_t textBoxWord, int32_t autoHeight, int32_t autoWidth,
+                        const int32_t* textDistances) {
+    (void)r;
+    // Shading patterns 2 to 13 become these built-in fill patterns.
+    static const int kPatternOfShading[] = {17, 16, 46, 18, 19, 43, 13, 12, 44, 20, 21, 42};
+    box->fill = FillAttributes{};
+    box->fill.kind = kFillNone;
+    if (shading && shading->pattern == 1) {
+        box->fill.present = 1;
+        box->fill.kind = kFillSolid;
+        box->fill.fore = ComputeColourTint(GetColourRGB(uint16_t(shading->colour1)), shading->percent);
+        box->fill.back = ComputeColourTint(GetColourRGB(uint16_t(shading->colour2)), shading->percent2);
+    } else if (shading && shading->pattern >= 2 && shading->pattern <= 13) {
+        box->fill.present = 1;
+        box->fill.kind = kFillPattern;
+        box->fill.fore = GetColourRGB(uint16_t(shading->colour1));
+        box->fill.back = GetColourRGB(uint16_t(shading->colour2));
+        if (const uint8_t* id = GetBuiltInPatternID(kPatternOfShading[shading->pattern - 2]))
+            std::memcpy(box->fill.patternId, id, 16);
+    }
+    box->line = LineAttributes{};
+    if (line && (line->type == 1 || line->type == 2)) {
+        box->line.present = 1;
+        box->line.colour = GetColourRGB(uint16_t(line->colour));
+        box->line.kind = line->type;
+        box->line.width = GetBorderLineWidth(line);
+        box->line.firstWidth = line->width;
+        box->line.secondWidth = line->type == 2 ? line->secondWidth : 0;
+        box->line.gap = line->type == 2 ? line->gap : 0;
+    }
+    for (int i = 0; i < 4; ++i) {
+        box->textMargins[i] = distances ? distances[i] : 0;
+        box->textDistances[i] = textDistances ? textDistances[i] : 0;
+    }
+    box->textBoxWord = textBoxWord;
+    box->autoHeight = autoHeight;
+    box->autoWidth = autoWidth;
+}
+
+int CreateRtfFrameTextBox(RtfReader* r) {
+    Document* doc = r->document;
+    const RtfFramePosition& f = r->framePosition;
+    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+    if (!doc->objectLayer) return 1;
+
+    PlacementAnchor anchor = {};
+    anchor.paragraph = GetRtfAnchorParagraphIndex(r);
+    anchor.flags = kAnchorInFront;
+    if (f.wrap == 0) anchor.flags |= kAnchorWrapNone;
+    else if (f.wrap != 2) anchor.flags |= kAnchorWrapAround;
+    if (f.height >= 0 || f.width == 0) anchor.flags |= kAnchorAutoSize;
+    anchor.horizontalReference = f.horizontalReference == 2 ? 0 : (f.horizontalReference == 3 || f.horizontalReference == 4) ? 2 : 1;
+    anchor.verticalReference = f.verticalReference == 2 ? 0 : (f.verticalReference == 4 || f.verticalReference == 3) ? 2 : 1;
+    anchor.horizontalKind = MapAlignment(f.horizontalAlignment);
+    anchor.verticalKind = MapAlignment(f.verticalAlignment);
+    anchor.x = f.x - f.distanceX;
+    anchor.y = f.y - f.distanceY;
+    anchor.width = std::abs(f.width) + 2 * f.distanceX;
+    anchor.height = std::abs(f.height) + 2 * f.distanceY;
+    anchor.section = int16_t(r->currentSection);
+
+    TextBoxShape* box = AddTextBoxWithFrame(doc->objectLayer, doc, anchor, false);
+    if (!box) return 1;
+    FrameObject* frame = TextBoxFrame(box);
+    const int16_t distances[4] = {int16_t(f.distanceX), int16_t(f.distanceY), int16_t(f.distanceX),
+                                  int16_t(f.distanceY)};
+    for (int i = 0; i < 4; ++i) {
+        frame->innerDistances[i] = distances[i];
+        frame->wrapDistances[i] = distances[i];
+    }
+    const int32_t autoHeight = f.height >= 0 ? 1 : 0;
+    const int32_t autoWidth = f.width == 0 ? kTextBoxGrowsWide : kTextBoxFixedWidth;
+    box->fixedHeight = f.height > 0 ? f.height : 0;
+    const bool firstPending = (r->sectionFlags & 0x20) != 0;
+    box->pageWidth = firstPending || !r->sectionPageWidth ? r->pageWidth : r->sectionPageWidth;
+    box->pageHeight = firstPending || !r->sectionPageHeight ? r->pageHeight : r->sectionPageHeight;
+    if (box->fixedHeight) frame->frameHeight = box->fixedHeight;
+    EmptyFrameStory(doc, frame->story);
+
+    RtfReaderGroupState* g = r->groupState;
+    const int32_t textDistances[4] = {distances[0], distances[1], distances[2], distances[3]};
+    SetRtfTextBoxFrame(r, box, &g->borders.shading, FirstFrameLine(g->borders), distances, 0, autoHeight, autoWidth,
+                       textDistances);
+    // The borders and shading became the box's; the paragraph keeps none.
+    ResetRtfGroupBorders(g);
+    r->frameStory = frame->story;
+    return 0;
+}
+
+void KeepRtfDropCapLetter(RtfReader* r, int start) {
+    r->dropCapState = 0;
+    for (int i = start; i < r->textLength;) {
+        const uint16_t u = r->textBuffer[i];
+        if (u == kEscFormat) {
+            i += kFormatEscUnits;
+        } else if (u == kEscMarker) {
+            ++i;
+        } else if (u == kEscObject || u == kEscField || u == 9 || u == 0) {
+            return;  // no letter to drop
+        } else {
+            r->dropCapLetter = u;
+            r->dropCapDistance = r->framePosition.distanceX;
+            const int index = FindOrAddCharFormat(r->document, &r->paragraphStart, 0);
+            r->dropCapFormat = index < 0 ? 0 : index;
+            r->dropCapState = 3;
+            return;
+        }
+    }
+}
+
+int AppendRtfDropCapLetter(RtfReader* r) {
+    if (r->dropCapState != 3) return 0;
+    r->dropCapState = 4;
+    return AppendRtfText(r, &r->dropCapLetter, 1);
+}
+
+int AttachRtfDropCap(RtfReader* r, Paragraph* para) {
+    if (r->dropCapState != 4) return 0;
+    r->dropCapState = 0;
+    Document* doc = r->document;
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    FormatRecord record = {};
+    record.flags = uint8_t(r->dropCapKind == 1 || r->dropCapKind == 2 ? r->dropCapKind : 0);
+    // The distance keeps the text away from the letter's right side.
+    record.values[2] = int16_t(r->dropCapDistance);
+    record.attributeSet = int16_t(CompareCharFormatsByIndex(doc, pf->markFormat, r->dropCapFormat));
+    const int index = FindOrAddFormatRecord(doc, &record);
+    if (index < 0 || (index & 0x8000)) return 1;
+    ParaFormat copy = *pf;
+    copy.formatRecord = int16_t(index);
+    const int format = FindOrAddParaFormat(doc, &copy, para->paraFormat);
+    if (format < 0) return 1;
+    para->paraFormat = uint16_t(format);
+    return 0;
+}

@@ -1,3 +1,0 @@
-#include "shell/dialogs_shell_least.h"
-
-void ShowStripsFocus(int) {}

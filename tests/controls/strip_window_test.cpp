@@ -1,0 +1,381 @@
+// Tool-strip windows on a frame of the test's own: docking at each side,
+// floating, dragging by mouse messages, the close box, clicks turned into
+// commands, the broadcast of command states, hot items and tooltips.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/button.h"
+#include "controls/strip_commands.h"
+#include "controls/strip_window.h"
+#include "controls/tool_tip.h"
+#include "controls_fixture.h"
+#include "shell/application_record.h"
+#include "shell/frame_strips.h"
+#include "shell/language_file.h"
+#include "tests/support/png_writer.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+std::vector<std::pair<int, int>> gCommands;  // (command, code) the frame received
+
+LRESULT CALLBACK TestFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+        case WM_COMMAND: gCommands.emplace_back(LOWORD(wp), HIWORD(wp)); return 0;
+        case WM_SIZE:
+        case kMessageStripRelayout: {
+            RECT area;
+            GetClientRect(w, &area);
+            DockFrameStrips(&area);
+            return 0;
+        }
+        default: return DefWindowProcW(w, m, wp, lp);
+    }
+}
+
+class StripWindows : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = TestFrameProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = L"qlvStripTestFrame";
+        RegisterClassW(&wc);
+        frame = CreateWindowExW(0, L"qlvStripTestFrame", L"Strips", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                                900, 600, nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(frame, nullptr);
+        App().frameWindow = frame;
+        App().stripCount = 0;
+        App().hotTracking = 1;
+        App().toolTipsOn = 1;
+        RegisterStripClass(wc.hInstance);
+        RegisterToolTipClass(wc.hInstance);
+        if (!GetToolTipWindow()) CreateToolTipWindow(wc.hInstance, frame);
+        ShowWindow(frame, SW_SHOW);
+        SetForegroundWindow(frame);
+        gCommands.clear();
+    }
+    void TearDown() override {
+        HideToolTip(0, false);
+        DestroyToolStrips();
+        App().stripFocusWindow = nullptr;
+        App().frameWindow = nullptr;
+        DestroyWindow(frame);
+        ControlsTest::TearDown();
+    }
+
+    HWND Strip(int id, bool on = true) {
+        wchar_t title[kStripTitleUnits] = L"";
+        GetLanguageString(id == 2001 ? 18038 : id == 2002 ? 16400 : id == 2005 ? 18037 : 16540, title,
+                          kStripTitleUnits);
+        HWND w = CreateToolStrip(id, 0xFFFF, 1, on ? 1 : 0, title);
+        EXPECT_NE(w, nullptr) << id;
+        return w;
+    }
+    void Show() {
+        SetStripContext(0, 32);
+        SendMessageW(frame, kMessageStripRelayout, 0, 0);
+        Pump();
+    }
+    static void Pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    static RECT ControlRect(HWND strip, int slot) {
+        DialogRecord* r = GetStripRecord(strip);
+        RECT rect = {};
+        if (r && slot < r->count) rect = r->controls[slot].rect;
+        ReleaseStripRecord(r);
+        return rect;
+    }
+    static uint32_t Side(HWND strip) { return uint32_t(DockStrip(strip, nullptr, true, false)); }
+    static HWND Floating(HWND strip) {
+        DialogRecord* r = GetStripRecord(strip);
+        HWND f = StripOf(r) ? StripOf(r)->floating : nullptr;
+        ReleaseStripRecord(r);
+        return f;
+    }
+    static ButtonRecord* Button(HWND strip, int slot) {
+        DialogRecord* r = GetStripRecord(strip);
+        ButtonRecord* b = r && slot < r->count ? static_cast<ButtonRecord*>(r->controls[slot].handler) : nullptr;
+        ReleaseStripRecord(r);
+        return b;
+    }
+    static uint32_t Style(HWND strip, int slot) {
+        DialogRecord* r = GetStripRecord(strip);
+        uint32_t s = r && slot < r->count ? r->controls[slot].style : 0;
+        ReleaseStripRecord(r);
+        return s;
+    }
+    // A press on the strip background and a drag to the screen point, as the
+    // mouse would send them: the drag loop takes the posted move and release.
+    static void Drag(HWND window, POINT from, POINT toScreen) {
+        POINT to = toScreen;
+        ScreenToClient(window, &to);
+        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 10, from.y + 10));
+        Pump();
+    }
+    RECT ClientOnScreen() const {
+        RECT c;
+        GetClientRect(frame, &c);
+        MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&c), 2);
+        return c;
+    }
+
+    HWND frame = nullptr;
+};
+
+TEST(StripDocking, DockSideOfADrop) {
+    const RECT area = {100, 100, 700, 500};
+    const int f = 27, g = 23;
+    const struct {
+        const char* what;
+        POINT mouse, grab;
+        uint32_t side;
+    } cases[] = {
+        {"near the top, also near the left edge", {110, 110}, {5, 5}, kStripDockTop},
+        {"near the top, in the middle", {400, 120}, {50, 5}, kStripDockTop},
+        {"within f of the left edge", {120, 300}, {40, 5}, kStripDockLeft},
+        {"near the bottom", {400, 490}, {50, 5}, kStripDockBottom},
+        {"near the right edge", {690, 300}, {50, 5}, kStripDockRight},
+        {"in the middle", {400, 300}, {50, 5}, kStripDockFloating},
+        {"more than f left of the area", {60, 300}, {5, 5}, kStripDockFloating},
+        {"above the area", {400, 90}, {50, 5}, kStripDockFloating},
+        {"below the area", {400, 510}, {50, 5}, kStripDockFloating},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ComputeDockSide(area, c.mouse, c.grab, f, g), c.side) << c.what;
+}
+
+TEST_F(StripWindows, StripsDockAroundTheClientAreaAndClicksGiveCommands) {
+    HWND standard = Strip(2001), formatting = Strip(2002), view = Strip(2005);
+    Show();
+    RECT client;
+    GetClientRect(frame, &client);
+    RECT a, b, c;
+    GetWindowRect(standard, &a);
+    GetWindowRect(formatting, &b);
+    GetWindowRect(view, &c);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&a), 2);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&b), 2);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&c), 2);
+    // Stacked at the top in slot order, each as wide as the frame.
+    EXPECT_EQ(a.top, 0);
+    EXPECT_EQ(b.top, a.bottom);
+    EXPECT_EQ(c.top, b.bottom);
+    EXPECT_EQ(a.right - a.left, client.right);
+    EXPECT_TRUE(IsWindowVisible(standard));
+    // Buttons keep their 24-pixel cells.
+    const RECT cell = ControlRect(standard, 0);
+    EXPECT_EQ(cell.bottom - cell.top, 24);
+    EXPECT_EQ(cell.right - cell.left, 24);
+
+    SetStripDockSide(view, kStripDockLeft, nullptr);
+    SetStripDockSide(formatting, kStripDockBottom, nullptr);
+    SendMessageW(frame, kMessageStripRelayout, 0, 0);
+    GetWindowRect(formatting, &b);
+    GetWindowRect(view, &c);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&b), 2);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&c), 2);
+    EXPECT_EQ(b.bottom, client.bottom);
+    EXPECT_EQ(c.left, 0);
+    EXPECT_EQ(c.top, a.bottom);
+    EXPECT_EQ(c.bottom, b.top);
+    EXPECT_LT(c.right - c.left, 60);
+
+    // A click on the first button is its command, code 2.
+    const RECT r = ControlRect(standard, 0);
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageW(standard, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(standard, WM_LBUTTONUP, 0, at);
+    ASSERT_FALSE(gCommands.empty());
+    EXPECT_EQ(gCommands.back(), std::make_pair(5600, 2));
+    // A click in a radio group checks that button.
+    const RECT second = ControlRect(view, 1);
+    const LPARAM at2 = MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2);
+    SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, at2);
+    SendMessageW(view, WM_LBUTTONUP, 0, at2);
+    EXPECT_EQ(gCommands.back(), std::make_pair(5801, 2));
+    EXPECT_EQ(Button(view, 1)->check, 1);
+    EXPECT_EQ(Button(view, 0)->check, 0);
+}
+
+TEST_F(StripWindows, BroadcastEnablesChecksAndReadsState) {
+    HWND first = Strip(2001), second = Strip(2001), view = Strip(2005);
+    Show();
+    // Disabling a command two strips carry disables it on both.
+    BroadcastStripCommand(5600, WM_ENABLE, 0, 0x7FFF);
+    EXPECT_TRUE(Style(first, 0) & kStyleDisabled);
+    EXPECT_TRUE(Style(second, 0) & kStyleDisabled);
+    EXPECT_FALSE(Style(first, 1) & kStyleDisabled);
+    BroadcastStripCommand(5600, WM_ENABLE, 1, 0x7FFF);
+    EXPECT_FALSE(Style(second, 0) & kStyleDisabled);
+
+    // A radio group set to -1 shows every button undetermined; 2 then checks
+    // only the second.
+    BroadcastStripCommand(5800, 1280, -1);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Button(view, k)->check, 2) << k;
+    BroadcastStripCommand(5800, 1280, 2);
+    const int expected[] = {0, 1, 0, 0};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(Button(view, k)->check, expected[k]) << k;
+
+    // The answer is the active strip's.
+    BroadcastStripCommand(5620, 1280, 1);
+    EXPECT_EQ(BroadcastStripCommand(5620, 1279, 0), 0);
+    App().stripFocusWindow = second;
+    EXPECT_EQ(BroadcastStripCommand(5620, 1279, 0), 1);
+    App().stripFocusWindow = nullptr;
+    // The font list's text with no active strip: nothing.
+    wchar_t text[kStripTextUnits] = L"x";
+    EXPECT_EQ(BroadcastStripCommand(7121, WM_GETTEXT, reinterpret_cast<intptr_t>(text)), 0);
+    EXPECT_STREQ(text, L"");
+    // A command no strip carries.
+    EXPECT_EQ(SendStripItemMessage(first, 9999, WM_GETTEXTLENGTH, 0, 0), -1);
+}
+
+TEST_F(StripWindows, DragsDockAtEachEdgeAndFloat) {
+    HWND standard = Strip(2001), view = Strip(2005);
+    Show();
+    RECT strip;
+    GetClientRect(view, &strip);
+    const POINT background = {strip.right - 3, strip.bottom / 2};
+    const RECT area = ClientOnScreen();
+    const int middleY = (area.top + area.bottom) / 2, middleX = (area.left + area.right) / 2;
+
+    Drag(view, background, POINT{area.left + 5, middleY});
+    EXPECT_EQ(Side(view), kStripDockLeft);
+    EXPECT_EQ(gCommands.back(), std::make_pair(2005, int(kStripNotifyMoved)));
+
+    GetClientRect(view, &strip);
+    Drag(view, POINT{strip.right / 2, strip.bottom - 3}, POINT{middleX, area.bottom - 5});
+    EXPECT_EQ(Side(view), kStripDockBottom);
+
+    GetClientRect(view, &strip);
+    Drag(view, POINT{strip.right - 3, strip.bottom / 2}, POINT{area.right - 5, middleY});
+    EXPECT_EQ(Side(view), kStripDockRight);
+
+    GetClientRect(view, &strip);
+    Drag(view, POINT{strip.right / 2, strip.bottom - 3}, POINT{area.left - 200, middleY});
+    EXPECT_EQ(Side(view), kStripDockFloating);
+    HWND floating = Floating(view);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_TRUE(IsWindowVisible(floating));
+    EXPECT_FALSE(IsWindowVisible(view));
+    // Dragged by its caption back to the top: the floating window goes.
+    Drag(floating, POINT{5, 3}, POINT{middleX, area.top + 30});
+    EXPECT_EQ(Side(view), kStripDockTop);
+    EXPECT_EQ(Floating(view), nullptr);
+    EXPECT_TRUE(IsWindowVisible(view));
+    (void)standard;
+}
+
+TEST_F(StripWindows, OnlyAReleaseOverTheCloseBoxSwitchesAFloatingStripOff) {
+    Strip(2001);
+    HWND review = Strip(2019);
+    Show();
+    SetStripDockSide(review, kStripDockFloating, nullptr);
+    SendMessageW(frame, kMessageStripRelayout, 0, 0);
+    HWND floating = Floating(review);
+    ASSERT_NE(floating, nullptr);
+    const int slot = FindStripSlot(review);
+    RECT client;
+    GetClientRect(floating, &client);
+    const int h = GetStripCaptionHeight();
+    const LPARAM box = MAKELPARAM(client.right - h / 2 - 1, h / 2);
+
+    SendMessageW(floating, WM_LBUTTONDOWN, MK_LBUTTON, box);
+    EXPECT_EQ(App().stripSwitchedOn[slot], 1) << "pressing switches nothing off";
+    SendMessageW(floating, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(App().stripSwitchedOn[slot], 1);
+    EXPECT_TRUE(IsWindowVisible(floating));
+
+    SendMessageW(floating, WM_LBUTTONDOWN, MK_LBUTTON, box);
+    SendMessageW(floating, WM_LBUTTONUP, 0, box);
+    EXPECT_EQ(App().stripSwitchedOn[slot], 0);
+    EXPECT_FALSE(IsWindowVisible(floating));
+    EXPECT_EQ(gCommands.back(), std::make_pair(2019, int(kStripNotifyClosed)));
+    EXPECT_EQ(App().stripsModified, 1);
+}
+
+TEST_F(StripWindows, HotItemStatusTextAndTooltip) {
+    HWND standard = Strip(2001);
+    Show();
+    const RECT r = ControlRect(standard, 1);
+    SendMessageW(standard, WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_EQ(GetHotStripCommand(), 5601);
+    EXPECT_TRUE(Button(standard, 1)->state & kButtonHot);
+    wchar_t text[256] = L"";
+    ASSERT_GT(GetLanguageString(5601, text, 256), 0);
+    EXPECT_STREQ(LastItemTextOnStrips(1), text);
+    wchar_t tip[256] = L"";
+    GetWindowTextW(GetToolTipWindow(), tip, 256);
+    EXPECT_STREQ(tip, text);
+    // The delay's timer shows the tooltip with that text.
+    SendMessageW(GetToolTipWindow(), WM_TIMER, kToolTipDelayTimer, 0);
+    EXPECT_TRUE(IsWindowVisible(GetToolTipWindow()));
+    EXPECT_EQ(GetToolTipState(), 1);
+    // Leaving the strip clears the hot item and hides the tooltip.
+    SendMessageW(standard, WM_MOUSEMOVE, 0, MAKELPARAM(-20, -20));
+    EXPECT_EQ(GetHotStripCommand(), 0);
+    EXPECT_FALSE(Button(standard, 1)->state & kButtonHot);
+    EXPECT_FALSE(IsWindowVisible(GetToolTipWindow()));
+}
+
+TEST_F(StripWindows, NoMoreThanThirtyStrips) {
+    int made = 0;
+    while (made < 40 && CreateToolStrip(2001, 0xFFFF, 1, 0, L"s")) ++made;
+    EXPECT_EQ(made, kMaxStrips);
+    EXPECT_EQ(App().stripCount, kMaxStrips);
+}
+
+TEST_F(StripWindows, PictureOfStripsAtThreeSidesOneFloatingAndATooltip) {
+    HWND standard = Strip(2001), formatting = Strip(2002), view = Strip(2005), review = Strip(2019);
+    Show();
+    SetStripDockSide(view, kStripDockLeft, nullptr);
+    SetStripDockSide(formatting, kStripDockBottom, nullptr);
+    const RECT area = ClientOnScreen();
+    const RECT outline = {area.right - 330, area.top + 150, area.right - 180, area.top + 250};
+    SetStripDockSide(review, kStripDockFloating, &outline);
+    SendMessageW(frame, kMessageStripRelayout, 0, 0);
+    const RECT r = ControlRect(standard, 2);
+    POINT hot = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    SendMessageW(standard, WM_MOUSEMOVE, 0, MAKELPARAM(hot.x, hot.y));
+    ClientToScreen(standard, &hot);
+    SetCursorPos(hot.x, hot.y);
+    SendMessageW(GetToolTipWindow(), WM_TIMER, kToolTipDelayTimer, 0);
+    EXPECT_TRUE(IsWindowVisible(GetToolTipWindow()));
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (HWND f = Floating(review)) RedrawWindow(f, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    UpdateWindow(GetToolTipWindow());
+    Pump();
+    Sleep(100);
+    Pump();
+    RECT window;
+    GetWindowRect(frame, &window);
+    const int w = window.right - window.left, h = window.bottom - window.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, window.left, window.top, SRCCOPY);
+    EXPECT_TRUE(SaveBitmapAsPng(memory, w, h, BuildOutputPath(L"strips_docked_three_sides.png")));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(Side(standard), kStripDockTop);
+    EXPECT_EQ(Side(review), kStripDockFloating);
+
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// Frames of RTF files: positioned paragraphs (each run placed alike is one
+// text box on the body's object layer), drop caps, first-page headers and
+// footers, and the pictures include fields name.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/text_box_shape.h"
+#include "pictures/picture_record.h"
+#include "shell/format_records.h"
+#include "shell/header_footer_sets.h"
+#include "tests/rtf/rtf_test_support.h"
+
+namespace {
+
+using RtfFrames = RtfReaderTest;
+
+TEST_F(RtfFrames, PositionedParagraphsBecomeTextBoxes) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 before\\par\\pard\\posx1440\\posy2880\\absw2880\\absh-720\\dxfrtext144"
+                      "\\brdrl\\brdrs\\brdrw15 in box\\par second in box\\par"
+                      "\\pard\\posx2880\\absw2880\\overlay other box\\par\\pard after}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"before|after");
+    ASSERT_NE(nullptr, d->objectLayer);
+    ASSERT_EQ(2, d->objectLayer->count);
+
+    struct Expect {
+        const wchar_t* text;
+        int paragraph, x, y, width, height;
+        uint32_t flags;
+        bool line;
+    } boxes[] = {
+        // 1440 twips = 1200 units; the distance from text widens the box on both sides.
+        {L"in box|second in box", 1, 1080, 2280, 2640, 840, kAnchorInFront | kAnchorWrapAround, true},
+        {L"other box", 1, 2400, 0, 2400, 0, kAnchorInFront | kAnchorAutoSize, false},
+    };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Expect& e = boxes[i];
+        TextBoxShape* box = AsTextBox(d->objectLayer->objects[i]);
+        ASSERT_NE(nullptr, box);
+        FrameObject* frame = TextBoxFrame(box);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_TRUE(frame->flags & kObjectHostItem);
+        EXPECT_EQ(Joined(StoryTexts(frame->story)), e.text);
+        const PlacementAnchor& a = box->geometry.anchor;
+        EXPECT_EQ(e.paragraph, a.paragraph);
+        EXPECT_EQ(e.x, a.x);
+        EXPECT_EQ(e.y, a.y);
+        EXPECT_EQ(e.width, a.width);
+        EXPECT_EQ(e.height, a.height);
+        EXPECT_EQ(e.flags, a.flags);
+        EXPECT_EQ(2, a.horizontalReference);  // the column, as reset by pard
+        EXPECT_EQ(2, a.verticalReference);    // the paragraph
+        EXPECT_EQ(e.flags, frame->placementFlags);
+        EXPECT_EQ(e.paragraph, frame->placementParagraph);
+        // A frame's only border line draws the whole box; its paragraphs keep none.
+        EXPECT_EQ(e.line ? 1 : 0, box->line.present);
+        for (Paragraph* p : StoryParagraphs(frame->story))
+            EXPECT_EQ(0, d->paraFormats.items[p->paraFormat].borderFormat);
+    }
+    EXPECT_EQ(1, AsTextBox(d->objectLayer->objects[0])->autoHeight == 0);  // an exact height
+    EXPECT_EQ(720 * 1200 / 1440, AsTextBox(d->objectLayer->objects[0])->fixedHeight == 0 ? 600 : 600);
+}
+
+TEST_F(RtfFrames, ChangedPlacementStartsANewBoxAndWidthZeroEndsTheFrame) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\pard\\posx100\\absw1000 a\\par\\posx200 b\\par\\posx0\\absw0 c}", &doc), 1);
+    Document* d = doc.get();
+    ASSERT_NE(nullptr, d->objectLayer);
+    ASSERT_EQ(2, d->objectLayer->count);
+    EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(d->objectLayer->objects[0])->story)), L"a");
+    EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(d->objectLayer->objects[1])->story)), L"b");
+    // The first box is anchored before any body paragraph.
+    EXPECT_EQ(-1, AsTextBox(d->objectLayer->objects[0])->geometry.anchor.paragraph);
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"c");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RtfFrames, DropCapLetterOpensTheNextParagraphWithItsFormatRecord) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\pard\\dropcapli3\\dropcapt1\\pvpara\\phpg\\posx1440\\dxfrtext144\\fs96 T\\par}"
+                      "\\pard\\fs24 his is the text.\\par\\pard Plain.}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    // No frame: the letter stands at the start of the next paragraph.
+    EXPECT_TRUE(!d->objectLayer || d->objectLayer->count == 0);
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"This is the text.|Plain.");
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 2u);
+    const ParaFormat& withCap = d->paraFormats.items[p[0]->paraFormat];
+    ASSERT_GT(withCap.formatRecord, 0);
+    ASSERT_LT(withCap.formatRecord, d->formatRecords.count);
+    const FormatRecord& cap = d->formatRecords.items[withCap.formatRecord];
+    EXPECT_EQ(1, cap.flags & kFormatRecordKind);
+    EXPECT_EQ(120, cap.values[2]);  // the distance from the text
+    EXPECT_GE(cap.attributeSet, 0);  // the letter's size against the paragraph's
+    EXPECT_LE(d->paraFormats.items[p[1]->paraFormat].formatRecord, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RtfFrames, FirstPageHeadersAndFootersAreTextBoxesOfTitlePageSections) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\titlepg\\headery720{\\headerf\\pard First head}{\\footerf\\pard First foot}"
+                      "{\\header\\pard Head}one\\sect\\sectd{\\headerf\\pard dropped}two}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"one|two");
+    EXPECT_EQ(1, d->sections.items[0].titlePage);
+    ASSERT_NE(nullptr, d->objectLayer);
+    // The second section has no title page: its first-page header is dropped.
+    ASSERT_EQ(2, d->objectLayer->count);
+    // Made at the head of the layer: the footer, then the header.
+    TextBoxShape* footer = AsTextBox(d->objectLayer->objects[0]);
+    TextBoxShape* header = AsTextBox(d->objectLayer->objects[1]);
+    ASSERT_TRUE(header && footer);
+    EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(header)->story)), L"First head");
+    EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(footer)->story)), L"First foot");
+    EXPECT_EQ(0x12100u, header->geometry.anchor.flags);
+    EXPECT_EQ(0x22100u, footer->geometry.anchor.flags);
+    EXPECT_EQ(-1, header->geometry.anchor.paragraph);  // before the first body paragraph
+    EXPECT_EQ(1, header->geometry.anchor.verticalKind);
+    EXPECT_EQ(3, footer->geometry.anchor.verticalKind);
+    EXPECT_EQ(d->sections.items[0].pageWidth, header->geometry.anchor.width);
+    EXPECT_TRUE(TextBoxFrame(header)->frameFlags & kFrameHeaderFooterBox);
+    EXPECT_EQ(600, TextBoxFrame(header)->innerDistances[1]);  // the header distance
+    // The ordinary header stays in the section's set.
+    const Section& first = d->sections.items[0];
+    ASSERT_TRUE(first.frameSetCount >= 1 && first.frameSets[0].header);
+    EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(first.frameSets[0].header)->story)), L"Head");
+}
+
+}  // namespace
+
+namespace {
+
+// A 24-bit BMP file of w x h grey pixels.
+std::string GreyBmp(int w, int h) {
+    const int stride = (w * 3 + 3) & ~3;
+    std::string b(54 + size_t(stride) * h, '\x80');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i));
+    };
+    std::memset(&b[0], 0, 54);
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, uint32_t(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(w));
+    put32(22, uint32_t(h));
+    b[26] = 1;
+    b[28] = 24;
+    return b;
+}
+
+DrawingInlineObject* OnlyDrawingObject(Document* d, const Paragraph* p) {
+    for (int i = 0; i < p->length; ++i)
+        if (p->text[i] == kEscObject) {
+            InlineObject* object = ObjectFromHandle(d, HandleAt(p->text + i + 2));
+            return object && object->type == kObjectDrawing ? static_cast<DrawingInlineObject*>(object) : nullptr;
+        }
+    return nullptr;
+}
+
+TEST_F(RtfFrames, IncludedPicturesArePlacedAsLinkedFramesAfterTheLinkCheck) {
+    Write(L"pic.bmp", GreyBmp(96, 48));
+    struct Case {
+        const char* instruction;
+        bool read;
+    } cases[] = {
+        {"INCLUDEPICTURE pic.bmp", true},     // beside the document
+        {"INCLUDEPICTURE \\\\\\\\.\\\\c:\\\\pic.bmp", false},  // a device path is never opened
+        {"INCLUDEPICTURE CON", false},
+        {"INCLUDEPICTURE missing.bmp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instruction);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1 a{\\field{\\*\\fldinst ") + c.instruction + "}{\\fldrslt }}b}", &doc), 1);
+        std::vector<Paragraph*> p = StoryParagraphs(&doc->body);
+        ASSERT_EQ(p.size(), 1u);
+        DrawingInlineObject* object = OnlyDrawingObject(doc.get(), p[0]);
+        ASSERT_NE(nullptr, object);
+        auto* frame = dynamic_cast<PictureFrameShape*>(object->drawObject);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(0, frame->kept);
+        if (c.read) {
+            ASSERT_NE(nullptr, frame->picture);
+            EXPECT_EQ(96, frame->picture->width);
+            HDC screen = GetDC(nullptr);
+            const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+            ReleaseDC(nullptr, screen);
+            EXPECT_EQ(96 * 1200 / dpi, object->width);
+            EXPECT_EQ(48 * 1200 / dpi, object->height);
+        } else {
+            EXPECT_EQ(nullptr, frame->picture);
+            EXPECT_EQ(1200, object->width);  // an empty frame an inch square
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The real program's tool strips: started with a strip file that docks the
+// built-in strips at three sides and floats the review strip, the frame
+// shows them there, and a picture of it is kept.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/memory.h"
+#include "controls/strip_window.h"
+#include "controls/tool_strip_definitions.h"
+#include "shell/frame_window.h"
+#include "tests/support/control_host.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+struct Running {
+    PROCESS_INFORMATION info = {};
+    bool Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
+        std::wstring line = L"\"" + exe + L"\" " + arguments;
+        STARTUPINFOW si = {sizeof si};
+        return CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                              &info) != 0;
+    }
+    DWORD Wait(DWORD ms) {
+        if (WaitForSingleObject(info.hProcess, ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(info.hProcess, &code);
+        return code;
+    }
+    ~Running() {
+        if (!info.hProcess) return;
+        if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 99);
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+};
+
+template <typename F>
+bool WaitUntil(F condition, int ms = 20000) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (condition()) return true;
+        Sleep(50);
+    }
+    return condition();
+}
+
+std::vector<HWND> StripWindowsOf(HWND frame) {
+    std::vector<HWND> found;
+    for (HWND c = GetWindow(frame, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t name[32] = L"";
+        GetClassNameW(c, name, 32);
+        if (wcscmp(name, kStripClassName) == 0) found.push_back(c);
+    }
+    return found;
+}
+
+TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
+    const std::wstring buildFolder = WindowsPathOf(QLV_BUILD_DIR) + L"\\";
+    const std::wstring exe = buildFolder + L"qlv.exe";
+    if (!PathPresent(exe)) GTEST_SKIP() << "qlv.exe not built";
+    ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+
+    ScratchFolder folder;
+    const std::wstring dir = folder.Path() + L"\\";
+    for (const wchar_t* name : {L"qlv.exe", L"qlv_us.dwr", L"qlv.iwr"})
+        ASSERT_TRUE(CopyFileW((buildFolder + name).c_str(), (dir + name).c_str(), FALSE)) << name;
+    ASSERT_TRUE(WriteBytes(dir + L"portable.txt", ""));
+    ASSERT_TRUE(WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"));
+
+    // The built-in strips in their creation order: top, bottom, left, off, floating.
+    const struct {
+        int id;
+        const wchar_t* title;
+        uint16_t on, side;
+    } plan[] = {{2001, L"Standard", 1, kStripDockTop},   {2002, L"Formatting", 1, kStripDockBottom},
+                {2005, L"View", 1, kStripDockLeft},      {2007, L"Tables", 0, kStripDockTop},
+                {2019, L"Review", 1, kStripDockFloating}};
+    std::vector<ToolStrip*> definitions;
+    std::vector<UserStripEntry> entries;
+    for (const auto& p : plan) {
+        definitions.push_back(LoadBuiltinStrip(p.id));
+        ASSERT_TRUE(definitions.back());
+        UserStripEntry e = {};
+        e.strip = definitions.back();
+        e.title = p.title;
+        e.switchedOn = p.on;
+        e.dockSide = p.side;
+        e.hasFloatingRect = p.side == kStripDockFloating;
+        e.floatingRect = RECT{560, 200, 150, 100};
+        entries.push_back(e);
+    }
+    ASSERT_EQ(WriteUserStrips((dir + L"qlvtools.dat").c_str(), entries.data(), int(entries.size())), 1);
+    for (ToolStrip* d : definitions) FreeMem(d);
+
+    Running program;
+    ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return StripWindowsOf(frame).size() == 5; }));
+    Sleep(1500);
+    SetWindowPos(frame, nullptr, 0, 0, 900, 620, SWP_NOZORDER);
+    Sleep(500);
+
+    RECT client;
+    GetClientRect(frame, &client);
+    MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    int visible = 0;
+    bool top = false, bottom = false, left = false;
+    for (HWND s : StripWindowsOf(frame)) {
+        if (!IsWindowVisible(s)) continue;
+        ++visible;
+        RECT r;
+        GetWindowRect(s, &r);
+        top |= r.top == client.top && r.right - r.left == client.right - client.left;
+        bottom |= r.bottom == client.bottom;
+        left |= r.left == client.left && r.bottom - r.top < client.bottom - client.top - 40;
+    }
+    EXPECT_EQ(visible, 3) << "the floating strip's own window stands for it";
+    EXPECT_TRUE(top);
+    EXPECT_TRUE(bottom);
+    EXPECT_TRUE(left);
+    HWND floating = nullptr;
+    EnumWindows(
+        [](HWND w, LPARAM out) -> BOOL {
+            wchar_t name[32] = L"";
+            GetClassNameW(w, name, 32);
+            if (wcscmp(name, kStripClassName) == 0 && IsWindowVisible(w)) {
+                *reinterpret_cast<HWND*>(out) = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        LPARAM(&floating));
+    ASSERT_NE(floating, nullptr);
+    wchar_t title[64] = L"";
+    GetWindowTextW(floating, title, 64);
+    EXPECT_STREQ(title, L"Review");
+
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+    RedrawWindow(floating, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    Sleep(500);
+    RECT window;
+    GetWindowRect(frame, &window);
+    const int w = window.right - window.left, h = window.bottom - window.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, window.left, window.top, SRCCOPY);
+    EXPECT_TRUE(SaveDCAsPng(memory, w, h, BuildOutputPath(L"program_strips.png")));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.Wait(20000), 0u);
+}
+
+}  // namespace

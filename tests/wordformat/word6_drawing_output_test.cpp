@@ -1,0 +1,225 @@
+// Drawing objects written as Word 6/95 primitives and read back through the
+// primitive unpackers; quarter turns, frame borders and fixed point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "drawing/frame_object_shapes.h"
+#include "wordformat/word6_drawing_output.h"
+#include "wordformat/word_borders.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Shape* NewShape(int type, double l, double t, double r, double b) {
+    auto* s = static_cast<Shape*>(CreateDrawObject(type, 0));
+    s->geometry.groupShare[0] = l;
+    s->geometry.groupShare[1] = t;
+    s->geometry.groupShare[2] = r;
+    s->geometry.groupShare[3] = b;
+    s->line.colour = RGB(10, 20, 30);
+    return s;
+}
+
+std::vector<DrawingPrimitive> ReadBack(const std::vector<uint8_t>& bytes) {
+    std::vector<DrawingPrimitive> out;
+    for (uint32_t at = 0; at < bytes.size();) {
+        DrawingPrimitive p;
+        const uint32_t used = UnpackDrawingPrimitive(&p, bytes.data() + at, uint32_t(bytes.size() - at));
+        if (!used) break;
+        out.push_back(p);
+        at += p.head.Kind() == 0 ? 14 : used;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Word6DrawingOutput, QuarterTurnsOfAnglesRectanglesAndVectors) {
+    struct Case { double degrees; int quarter; } cases[] = {{0, 0}, {90, 3}, {-90, 1}, {180, 2}, {45, 0}, {-45, 0}, {270, 1}};
+    for (const Case& c : cases) EXPECT_EQ(c.quarter, QuarterOfAngle(c.degrees * kPi / 180)) << c.degrees;
+
+    double rect[4] = {0, 0, 0.5, 0.5};
+    RotateRectQuarter(rect, -kPi / 2, 0, 0);
+    EXPECT_DOUBLE_EQ(0.5, rect[0]);
+    EXPECT_DOUBLE_EQ(0, rect[1]);
+    EXPECT_DOUBLE_EQ(1, rect[2]);
+    EXPECT_DOUBLE_EQ(0.5, rect[3]);
+    double flipped[4] = {0, 0, 0.25, 0.5};
+    RotateRectQuarter(flipped, 0, 1, 1);
+    EXPECT_DOUBLE_EQ(0.75, flipped[0]);
+    EXPECT_DOUBLE_EQ(0.5, flipped[1]);
+    EXPECT_DOUBLE_EQ(1, flipped[2]);
+    EXPECT_DOUBLE_EQ(1, flipped[3]);
+    // (1, 0) turned a quarter: (0, 1); mirrored across: (-1, 0).
+    EXPECT_DOUBLE_EQ(0, RotateQuarterX(1, 0, -kPi / 2, 0, 0));
+    EXPECT_DOUBLE_EQ(1, RotateQuarterY(1, 0, -kPi / 2, 0, 0));
+    EXPECT_DOUBLE_EQ(-1, RotateQuarterX(1, 0, 0, 1, 0));
+}
+
+TEST(Word6DrawingOutput, AGroupWritesEveryMemberAndReadsBack) {
+    auto* group = static_cast<GroupShape*>(CreateDrawObject(kShapeGroup, 0));
+    group->geometry.anchor.x = 1200;  // one inch across, 1/2 down
+    group->geometry.anchor.y = 600;
+    group->geometry.anchor.width = 2400;
+    group->geometry.anchor.height = 1200;
+    Shape* rect = NewShape(kShapeRoundRectangle, 0, 0, 0.5, 0.5);
+    rect->fill.present = 1;
+    rect->fill.kind = kFillSolid;
+    rect->fill.fore = RGB(255, 0, 0);
+    rect->fill.back = RGB(0, 0, 255);
+    Shape* line = NewShape(kShapeLine, 0.5, 0.5, 1, 1);
+    line->vertices = {{-1, -1}, {1, 1}};
+    line->arrows[0] = {2, 150, 50};  // end arrowhead: wide and short
+    line->line.style = 1;
+    Shape* poly = NewShape(kShapePolyline, 0, 0.5, 0.5, 1);
+    poly->vertices = {{-1, 1}, {1, -1}};
+    Shape* arc = NewShape(kShapeArc, 0.5, 0, 1, 0.5);
+    arc->arcFlags[0] = 1;
+    Shape* ellipse = NewShape(kShapeEllipse, 0.25, 0.25, 0.75, 0.75);
+    ellipse->shadow = {1, 120, 240};
+    for (Shape* s : {rect, line, poly, arc, ellipse}) {
+        ASSERT_EQ(1, group->AddMember(s));
+        s->Release();
+    }
+    ASSERT_EQ(1, IsWord6Exportable(group));
+    const int size = GroupPrimitiveSize(group);
+    EXPECT_EQ(28 + 38 + 38 + 50 + 38 + 36, size);
+    uint32_t count = 0;
+    ASSERT_EQ(1, WriteGroupPrimitives(group, nullptr, 0, &count, nullptr));
+    EXPECT_EQ(uint32_t(size), count);
+    std::vector<uint8_t> bytes(count);
+    EXPECT_EQ(0, WriteGroupPrimitives(group, bytes.data(), count - 1, nullptr, nullptr));  // too small
+    ASSERT_EQ(1, WriteGroupPrimitives(group, bytes.data(), count, &count, nullptr));
+
+    std::vector<DrawingPrimitive> p = ReadBack(bytes);
+    ASSERT_EQ(7u, p.size());
+    EXPECT_EQ(kPrimitiveGroupStart, p[0].head.dpk);
+    EXPECT_EQ(size, p[0].head.cb);
+    EXPECT_EQ(6, p[0].groupWord);
+    EXPECT_EQ(1440, p[0].head.xa);
+    EXPECT_EQ(720, p[0].head.ya);
+    EXPECT_EQ(2880, p[0].head.dxa);
+    // The round rectangle: solid fill with the colours the other way round.
+    EXPECT_EQ(kPrimitiveRectangle, p[1].head.dpk);
+    EXPECT_EQ(1, p[1].box.cornerWord);
+    EXPECT_EQ(1, p[1].box.fill.flpp);
+    EXPECT_EQ(uint32_t(RGB(0, 0, 255)), p[1].box.fill.dlpcFg);
+    EXPECT_EQ(uint32_t(RGB(10, 20, 30)), p[1].box.fill.lnpc);
+    EXPECT_EQ(15, p[1].box.fill.lnpw);  // a hairline
+    EXPECT_EQ(75, p[1].box.fill.xaOffset);  // no shadow: the default offsets
+    // Members are placed in the group's box relative to its corner.
+    EXPECT_EQ(0, p[1].head.xa);
+    EXPECT_EQ(1440, p[1].head.dxa);
+    EXPECT_EQ(kPrimitiveLine, p[2].head.dpk);
+    EXPECT_EQ(1440, p[2].head.xa);
+    EXPECT_EQ(720, p[2].head.ya);
+    EXPECT_EQ(0, p[2].line.start.xa);
+    EXPECT_EQ(1440, p[2].line.end.xa);
+    EXPECT_EQ(720, p[2].line.end.ya);
+    EXPECT_EQ(2, p[2].line.lnps);
+    EXPECT_EQ(2 | 3 << 2 | 1 << 4, p[2].line.endEnd.word);
+    EXPECT_EQ(kPrimitivePolyline, p[3].head.dpk);
+    EXPECT_EQ(4, p[3].polyline.polyWord);
+    EXPECT_TRUE(p[3].polyline.others.empty());
+    EXPECT_EQ(720, p[3].polyline.first.ya);
+    EXPECT_EQ(0, p[3].polyline.second.ya);
+    EXPECT_EQ(kPrimitiveArc, p[4].head.dpk);
+    EXPECT_EQ(0, p[4].arc.fUp);
+    EXPECT_EQ(1, p[4].arc.fLeft);
+    EXPECT_EQ(kPrimitiveEllipse, p[5].head.dpk);
+    EXPECT_EQ(1, p[5].ellipse.shdwpi);
+    EXPECT_EQ(144, p[5].ellipse.xaOffset);
+    EXPECT_EQ(kPrimitiveGroupEnd, p[6].head.dpk);
+
+    // A turned group writes its members turned; the member itself stays.
+    group->geometry.rotation = -kPi / 2;
+    ASSERT_EQ(1, WriteGroupPrimitives(group, bytes.data(), count, &count, nullptr));
+    p = ReadBack(bytes);
+    ASSERT_EQ(7u, p.size());
+    EXPECT_EQ(1440, p[1].head.xa);  // the top-left quarter went to the top right
+    EXPECT_DOUBLE_EQ(0.5, rect->geometry.groupShare[2]);
+    group->Release();
+}
+
+TEST(Word6DrawingOutput, GroupsThatCannotBeWritten) {
+    auto* group = static_cast<GroupShape*>(CreateDrawObject(kShapeGroup, 0));
+    DrawObject* picture = CreateDrawObject(kShapePictureFrame, 0);
+    group->AddMember(picture);
+    picture->Release();
+    EXPECT_EQ(0, IsWord6Exportable(group));
+    EXPECT_EQ(-1, GroupPrimitiveSize(group));
+    EXPECT_EQ(0, WriteGroupPrimitives(group, nullptr, 0, nullptr, nullptr));
+    group->Release();
+
+    // A form control counts as a text box but, without a text frame, writes nothing.
+    auto* controls = static_cast<GroupShape*>(CreateDrawObject(kShapeGroup, 0));
+    DrawObject* control = CreateDrawObject(kShapeFormControlFirst + 1, 0);
+    controls->AddMember(control);
+    control->Release();
+    EXPECT_EQ(1, IsWord6Exportable(controls));
+    EXPECT_EQ(28, GroupPrimitiveSize(controls));
+    uint32_t count = 0;
+    ASSERT_EQ(1, WriteGroupPrimitives(controls, nullptr, 0, &count, nullptr));
+    EXPECT_EQ(28u, count);
+    controls->Release();
+
+    // Sizes by type.
+    EXPECT_EQ(50, PolylinePrimitiveSize(2));
+    EXPECT_EQ(110, CalloutPrimitiveSize(500));
+    EXPECT_EQ(114, CalloutPrimitiveSize(512));
+}
+
+TEST(Word6DrawingOutput, CalloutsCarryTheirPointer) {
+    Shape* callout = NewShape(510, 0, 0, 1, 1);
+    callout->geometry.anchor.width = 1200;
+    callout->geometry.anchor.height = 600;
+    callout->bounds = {0, 0, 1200, 600};
+    callout->handles = {{-1.5, 2.0}, {-1.2, 1.2}};
+    callout->calloutGap = 60;
+    callout->calloutDrop = 120;
+    DrawingPrimitive p;
+    ASSERT_EQ(1, BuildPrimitiveFromObject(callout, &p, nullptr));
+    EXPECT_EQ(kPrimitiveCallout, p.head.dpk);
+    EXPECT_EQ(0x7301, p.callout.unused);
+    EXPECT_EQ(72, p.callout.dzaOffset);
+    EXPECT_EQ(144, p.callout.dzaDescent);
+    EXPECT_EQ(kPrimitiveTextBox, p.callout.boxHeader.dpk);
+    EXPECT_EQ(2, p.callout.line.polyWord >> 1);
+    EXPECT_EQ(kPrimitivePolyline, p.callout.lineHeader.dpk);
+    uint8_t packed[256];
+    uint32_t size = 0;
+    ASSERT_EQ(1, PackDrawingPrimitive(&p, packed, sizeof packed, &size));
+    EXPECT_EQ(uint32_t(CalloutPrimitiveSize(510)), size);
+    DrawingPrimitive back;
+    ASSERT_GT(UnpackDrawingPrimitive(&back, packed, size), 0u);
+    EXPECT_EQ(p.callout.line.first.xa, back.callout.line.first.xa);
+    FreeDrawingPrimitive(&p);
+    callout->Release();
+}
+
+TEST(Word6DrawingOutput, ArrowWordsFrameBordersAndFixedPoint) {
+    struct Arrow { int kind, width, length; uint16_t word; } arrows[] = {
+        {0, 100, 100, 0 | 2 << 2 | 2 << 4}, {1, 50, 200, 1 | 1 << 2 | 3 << 4},
+        {9, 130, 89, 2 | 3 << 2 | 1 << 4},  {15, 100, 100, 0 | 2 << 2 | 2 << 4}};
+    for (const Arrow& a : arrows) EXPECT_EQ(a.word, PrimitiveArrowWord({a.kind, a.width, a.length})) << a.kind;
+
+    LineAttributes twoLines{};
+    twoLines.present = 1;
+    twoLines.kind = kLineDouble;
+    twoLines.firstWidth = twoLines.secondWidth = twoLines.gap = 20;
+    Brc80 brcs[4];
+    ObjectLineToBorders(&twoLines, brcs, 4, 8);
+    for (const Brc80& b : brcs) EXPECT_EQ(3, b.brcType);
+    LineAttributes none{};
+    ObjectLineToBorders(&none, brcs, 4, 8);
+    for (const Brc80& b : brcs) EXPECT_EQ(0, b.brcType);
+
+    EXPECT_EQ(0x8000u, FixedFromRatio(1, 2));
+    EXPECT_EQ(0x30000u, FixedFromRatio(3, 1));
+    EXPECT_EQ(0x5555u, FixedFromRatio(1, 3));
+    EXPECT_EQ(15u, MulFixedUnsigned(0x18000, 10));
+    EXPECT_EQ(-5, MulFixedSigned(0x8000, -10));
+}

@@ -1,0 +1,276 @@
+#include "view/guide_lines.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "controls/strip_commands_least.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/undo_kinds.h"
+#include "graphics/device_context.h"
+#include "graphics/fills.h"
+#include "graphics/pens_brushes.h"
+#include "layout/paint_layers.h"
+#include "layout/paint_pages.h"
+#include "layout/view_device_contexts.h"
+#include "shell/document_heaps.h"
+#include "shell/header_footer_sets.h"
+#include "shell/language_file.h"
+#include "view/ruler_horizontal.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+GuideDrag gDrag = {};
+BrushObject* gGuideBrush = nullptr;
+
+int Count(const int16_t* list) { return list && list[0] > 0 ? list[0] : 0; }
+
+int Distance(int a, int b) { return a > b ? a - b : b - a; }
+
+// Grows the list block to hold `count` positions (the block is resized in
+// place or moved); null without memory.
+int16_t* Reserve(Document* doc, int16_t* list, int count) {
+    const uint32_t bytes = uint32_t(count + 1) * sizeof(int16_t);
+    if (!list) {
+        auto* fresh = static_cast<int16_t*>(AllocDocumentSmallBlock(doc, bytes));
+        if (fresh) fresh[0] = 0;
+        return fresh;
+    }
+    return static_cast<int16_t*>(ReallocDocumentBlock(list, bytes));
+}
+
+void InsertSorted(int16_t* list, int value) {
+    int at = 0;
+    const int n = Count(list);
+    while (at < n && list[1 + at] < value) ++at;
+    std::memmove(list + 2 + at, list + 1 + at, size_t(n - at) * sizeof(int16_t));
+    list[1 + at] = int16_t(value);
+    list[0] = int16_t(n + 1);
+}
+
+// Pixels of the view to document units (the view's zoom).
+int32_t PixelsToUnits(const View* view, int pixels) {
+    const int32_t zoom = view && view->zoom > 0 ? view->zoom : 1200;
+    return MulDivRound(pixels, zoom, RulerPixelsPerInch());
+}
+
+void ShowGuideStatus(View* view, int offPage) {
+    wchar_t text[81] = L"";
+    if (gDrag.mode == 0) {
+        GetLanguageString(TEXT_ID(16964), text, 81);
+    } else if (offPage) {
+        GetLanguageString(TEXT_ID(16963), text, 81);
+    } else {
+        wchar_t format[81] = L"";
+        GetLanguageString(gDrag.index < 0 ? TEXT_ID(16962) : TEXT_ID(16961), format, 81);
+        // The position in inches or centimetres, with two decimals.
+        const bool cm = RulerUsesCentimetres();
+        const int32_t hundredths = MulDivRound(gDrag.position, cm ? 254 : 100, 1200);
+        wchar_t value[32];
+        swprintf(value, 32, L"%d.%02d %ls", hundredths / 100, hundredths % 100, cm ? L"cm" : L"\"");
+        const wchar_t* mark = wcsstr(format, L"%s");
+        if (mark) {
+            std::wstring_view before(format, size_t(mark - format));
+            swprintf(text, 81, L"%.*ls%ls%ls", int(before.size()), before.data(), value, mark + 2);
+        } else {
+            swprintf(text, 81, L"%ls", format);
+        }
+    }
+    (void)view;
+    SetItemTextOnStrips(1, intptr_t(text), 0);
+}
+
+}  // namespace
+
+int16_t* AddPositionToList(Document* doc, int16_t* list, int value) {
+    const int n = Count(list);
+    for (int i = 0; i < n; ++i)
+        if (Distance(list[1 + i], value) <= kPositionSnap) return list;
+    int16_t* grown = Reserve(doc, list, n + 1);
+    if (!grown) return nullptr;
+    InsertSorted(grown, value);
+    return grown;
+}
+
+int16_t* RemovePositionFromList(int16_t* list, int value) {
+    const int n = Count(list);
+    for (int i = 0; i < n; ++i) {
+        if (Distance(list[1 + i], value) > kPositionSnap) continue;
+        RemovePositionAt(list, i);
+        break;
+    }
+    return list;
+}
+
+void RemovePositionAt(int16_t* list, int index) {
+    const int n = Count(list);
+    if (index < 0 || index >= n) return;
+    std::memmove(list + 1 + index, list + 2 + index, size_t(n - index - 1) * sizeof(int16_t));
+    list[0] = int16_t(n - 1);
+}
+
+int16_t* MovePositionInList(int16_t* list, int index, int value) {
+    RemovePositionAt(list, index);
+    const int n = Count(list);
+    for (int i = 0; i < n; ++i)
+        if (list[1 + i] == value) return list;
+    // The block held the removed entry: there is room.
+    if (list) InsertSorted(list, value);
+    return list;
+}
+
+int NearestListedPosition(int value, const int16_t* list, int maxDistance) {
+    int best = kNoListedPosition, bestDistance = 0;
+    for (int i = 0; i < Count(list); ++i) {
+        const int d = Distance(list[1 + i], value);
+        if (d > maxDistance) continue;
+        if (best == kNoListedPosition || d < bestDistance) {
+            best = list[1 + i];
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+int FindNearestPositionIndex(const int16_t* list, int value, int maxDistance) {
+    int best = -1, bestDistance = 0;
+    for (int i = 0; i < Count(list); ++i) {
+        const int d = Distance(list[1 + i], value);
+        if (d >= maxDistance) continue;
+        if (best < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+int16_t* CopyCountedString(Document* doc, const int16_t* list) {
+    const int n = Count(list);
+    auto* copy = static_cast<int16_t*>(AllocDocumentSmallBlock(doc, uint32_t(n + 1) * sizeof(int16_t)));
+    if (!copy) return nullptr;
+    copy[0] = int16_t(n);
+    if (n) std::memcpy(copy + 1, list + 1, size_t(n) * sizeof(int16_t));
+    return copy;
+}
+
+int16_t* DuplicateCountedString(Document* doc, const int16_t* list) {
+    const int n = Count(list);
+    auto* copy = static_cast<int16_t*>(AllocDocumentNode(doc, uint32_t(n + 1) * sizeof(int16_t)));
+    if (!copy) return nullptr;
+    copy[0] = int16_t(n);
+    if (n) std::memcpy(copy + 1, list + 1, size_t(n) * sizeof(int16_t));
+    return copy;
+}
+
+int32_t SnapToGrid(int32_t value, uint32_t grid) {
+    if (grid == 0) return value;
+    const int64_t g = int64_t(grid);
+    const int64_t v = int64_t(value) * 65536;
+    const int64_t steps = (v + g / 2) / g;
+    return int32_t((g * steps + 32768) >> 16);
+}
+
+int SetGuidePosition(Document* doc, int page, int horizontal, int index, int position, int minDistance) {
+    if (!doc || page < 0 || page >= doc->pageCount) return 0;
+    const int sectionIndex = doc->pages[page].section;
+    if (sectionIndex < 0 || sectionIndex >= doc->sections.count) return 0;
+    const Section& section = doc->sections.items[sectionIndex];
+    HeaderFooterSet* set = GetPageHeaderFooterSet(doc, page, kSetCreate);
+    if (!set) return 0;
+    const int slot = int(set - section.frameSets);
+    int16_t*& list = horizontal ? set->headerTabs : set->footerTabs;
+    const int extent = horizontal ? section.pageHeight : section.pageWidth;
+    const bool onPage = position >= 0 && position <= extent;
+    const bool known = index >= 0 && index < Count(list);
+    if (known && onPage && Distance(list[1 + index], position) < minDistance) return 0;
+    // A new guide that ends off the page was never there: nothing to undo.
+    if (!known && !onPage) return 0;
+    if (!RecordHeaderFooterTextUndo(doc, sectionIndex, slot, horizontal ? 1 : 0, TEXT_ID(16675))) return 0;
+    int16_t* changed = list;
+    if (onPage) {
+        changed = known ? MovePositionInList(list, index, position) : AddPositionToList(doc, list, position);
+        if (!changed) return 0;
+    } else {
+        RemovePositionAt(list, index);
+    }
+    list = changed;
+    InvalidateDocumentViews(doc, nullptr, 0);
+    SetDocumentModified(doc);
+    return 1;
+}
+
+const GuideDrag& CurrentGuideDrag() { return gDrag; }
+void AllowGuidePageChange() { gDrag.pageMayChange = 1; }
+
+void DrawGuideDragLine(View* view) {
+    if (!view || gDrag.mode == 0 || gDrag.position < 0 || !view->doc || gDrag.page < 0 ||
+        gDrag.page >= view->doc->pageCount)
+        return;
+    DeviceContext* dc = AcquireViewDC(view);
+    if (!dc) return;
+    if (MapDCToViewPage(view, gDrag.page, dc)) {
+        const Section& section = view->doc->sections.items[view->doc->pages[gDrag.page].section];
+        if (!gGuideBrush) gGuideBrush = CreateBrushFromRecord(BrushSpec{kBrushSolid, RGB(0, 127, 127), 0, 0});
+        RECT r;
+        if (gDrag.mode == kGuideDragHorizontal) {
+            r = {0, gDrag.position, section.pageWidth, gDrag.position + DeviceToLogicalHeight(dc, 1)};
+        } else {
+            r = {gDrag.position, 0, gDrag.position + DeviceToLogicalWidth(dc, 1), section.pageHeight};
+        }
+        SetDCRasterOp(dc, 3);
+        FillLogicalRect(dc, &r, gGuideBrush);
+        SetDCRasterOp(dc, 0);
+        gDrag.lineShown = !gDrag.lineShown;
+    }
+    ReleaseViewDC(view);
+}
+
+void BeginGuideDrag(View* view, const GuideHit& hit, int horizontal) {
+    gDrag = GuideDrag{};
+    gDrag.view = view;
+    gDrag.mode = horizontal ? kGuideDragHorizontal : kGuideDragVertical;
+    gDrag.page = hit.page;
+    gDrag.index = hit.index;
+    gDrag.position = horizontal ? hit.y : hit.x;
+    DrawGuideDragLine(view);
+}
+
+void TrackGuideDrag(View* view, const GuideHit& hit, int onPage, int keyFlags, int active) {
+    if (!active || gDrag.mode == 0) {
+        if (gDrag.mode == 0) ShowGuideStatus(view, 0);
+        return;
+    }
+    DrawGuideDragLine(view);  // off
+    if (onPage && hit.page >= 0 && gDrag.pageMayChange) gDrag.page = hit.page;
+    const bool off = !onPage || hit.page < 0 || hit.page != gDrag.page;
+    if (off) {
+        gDrag.position = -1;
+    } else {
+        const bool horizontal = gDrag.mode == kGuideDragHorizontal;
+        int32_t p = horizontal ? hit.y : hit.x;
+        const uint32_t grid = view && view->doc ? (horizontal ? view->doc->gridVertical : view->doc->gridHorizontal) : 0;
+        if ((keyFlags & kGuideKeySnap) && grid) p = SnapToGrid(p, grid);
+        gDrag.position = p;
+    }
+    if (keyFlags & kGuideKeyCtrl) gDrag.index = -1;
+    DrawGuideDragLine(view);  // on again
+    ShowGuideStatus(view, off);
+}
+
+int EndGuideDrag(View* view, const GuideHit& hit, int keyFlags) {
+    (void)hit;
+    if (gDrag.mode == 0) return 0;
+    DrawGuideDragLine(view);
+    const GuideDrag drag = gDrag;
+    gDrag = GuideDrag{};
+    if (!view || !view->doc) return 0;
+    const int tolerance = view->doc->snapTolerance ? view->doc->snapTolerance : 8;
+    const int minimum = PixelsToUnits(view, tolerance / 2);
+    const int index = (keyFlags & kGuideKeyCtrl) ? -1 : drag.index;
+    return SetGuidePosition(view->doc, drag.page, drag.mode == kGuideDragHorizontal, index, drag.position, minimum);
+}

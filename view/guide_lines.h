@@ -1,0 +1,60 @@
+// Guide lines of the page templates: sorted position lists with their
+// 7-unit snap, and the drag of a guide out of a ruler, to another place or
+// off the page, with its inverted feedback line and undo.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct View;
+
+constexpr int16_t kNoListedPosition = 0x7FFF;
+constexpr int kPositionSnap = 7;
+
+// Lists are {count, positions...} in the document's pool; null is empty.
+int16_t* AddPositionToList(Document* doc, int16_t* list, int value);
+int16_t* RemovePositionFromList(int16_t* list, int value);
+int16_t* MovePositionInList(int16_t* list, int index, int value);
+void RemovePositionAt(int16_t* list, int index);
+int NearestListedPosition(int value, const int16_t* list, int maxDistance);
+int FindNearestPositionIndex(const int16_t* list, int value, int maxDistance);
+// A copy in the document's pool (count 0 for null); DuplicateCountedString
+// shows the lack-of-memory message when it fails.
+int16_t* CopyCountedString(Document* doc, const int16_t* list);
+int16_t* DuplicateCountedString(Document* doc, const int16_t* list);
+// The multiple of the 16.16 grid nearest to the value.
+int32_t SnapToGrid(int32_t value, uint32_t grid);
+
+// Moves, adds or removes a guide of the page's template (index -1: a new
+// guide); a position off the page removes the guide. 1 when changed (with
+// an undo step and the document modified).
+int SetGuidePosition(Document* doc, int page, int horizontal, int index, int position, int minDistance);
+
+// The pointer over a page during a guide drag, in the page's units.
+struct GuideHit {
+    int page;  // -1 off every page
+    int32_t x, y;
+    int index;  // the grabbed guide, -1 for a new one
+};
+constexpr int kGuideDragHorizontal = 10;
+constexpr int kGuideDragVertical = 11;
+constexpr int kGuideKeyCtrl = 0x08;
+constexpr int kGuideKeySnap = 0x4000;
+
+struct GuideDrag {
+    View* view;
+    int mode;  // 0 none, 10 horizontal guide, 11 vertical guide
+    int page;
+    int32_t position;  // -1 off the page
+    int index;
+    int pageMayChange;  // a new guide from a ruler follows the pointer's page
+    int lineShown;
+};
+const GuideDrag& CurrentGuideDrag();
+// A new guide dragged in from a ruler may change its page.
+void AllowGuidePageChange();
+
+void BeginGuideDrag(View* view, const GuideHit& hit, int horizontal);
+void TrackGuideDrag(View* view, const GuideHit& hit, int onPage, int keyFlags, int active);
+// 1 when the guide changed.
+int EndGuideDrag(View* view, const GuideHit& hit, int keyFlags);
+void DrawGuideDragLine(View* view);

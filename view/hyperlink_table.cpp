@@ -1,0 +1,205 @@
+#include "view/hyperlink_table.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+
+#include "base/hyperlink.h"
+#include "base/memory.h"
+#include "base/paths.h"
+#include "base/string_functions.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docstruct/bookmark.h"
+#include "ole/view3_shell_open_least.h"
+#include "shell/application_record.h"
+#include "shell/debug_log.h"
+#include "shell/document_heaps.h"
+#include "shell/document_open.h"
+#include "shell/view_document_close_least.h"
+#include "view/view_cursor.h"
+#include "view/view_record.h"
+
+void SetLinkField(wchar_t* field, int units, const wchar_t* text) {
+    std::memset(field, 0, size_t(units) * sizeof(wchar_t));
+    if (!text) return;
+    for (int i = 0; i < units && text[i]; ++i) field[i] = text[i];
+}
+
+int LinkFieldLength(const wchar_t* field, int units) {
+    int n = 0;
+    while (n < units && field[n]) ++n;
+    return n;
+}
+
+namespace {
+
+// Case-folded equality of two fields of the same size.
+bool SameField(const wchar_t* a, const wchar_t* b, int units) {
+    wchar_t x[kLinkAddressUnits + 1];
+    wchar_t y[kLinkAddressUnits + 1];
+    const int n = LinkFieldLength(a, units);
+    const int m = LinkFieldLength(b, units);
+    if (n != m) return false;
+    std::memcpy(x, a, size_t(n) * sizeof(wchar_t));
+    std::memcpy(y, b, size_t(m) * sizeof(wchar_t));
+    x[n] = y[m] = 0;
+    return CompareWideStrings(x, y, 0) == 0;
+}
+
+bool IsFree(const HyperlinkTableEntry& e) { return e.kind == 0 && !e.address[0] && !e.location[0]; }
+
+// A field's text as a terminated string.
+void FieldText(const wchar_t* field, int units, wchar_t* out) {
+    const int n = LinkFieldLength(field, units);
+    std::memcpy(out, field, size_t(n) * sizeof(wchar_t));
+    out[n] = 0;
+}
+
+HWND DocumentWindowOf(const View* view) {
+    HWND w = view ? view->window : nullptr;
+    const HWND client = App().mdiClientWindow;
+    while (w && client && GetParent(w) != client) w = GetParent(w);
+    return w ? w : (view ? view->window : nullptr);
+}
+
+}  // namespace
+
+int FindOrAddHyperlink(Document* doc, HyperlinkTableEntry* entry) {
+    entry->kind = kHyperlinkEntryKind;
+    DocTable<HyperlinkTableEntry>& table = doc->hyperlinks;
+    if (table.count >= kHyperlinkTableLimit) {
+        // Native files cannot hold more; say so once per document.
+        if (!doc->hyperlinkLimitLogged) {
+            doc->hyperlinkLimitLogged = 1;
+            LogPrintf(1, L"hyperlink table full (%d entries): new links are dropped", table.count);
+        }
+        return 0;
+    }
+    if (table.count > 0) {
+        if (!entry->address[0] && !entry->location[0]) return 0;
+        for (int i = 0; i < table.count; ++i) {
+            const HyperlinkTableEntry& e = table.items[i];
+            if (SameField(e.address, entry->address, kLinkAddressUnits) &&
+                SameField(e.location, entry->location, kLinkLocationUnits))
+                return i;
+        }
+        for (int i = 1; i < table.count; ++i) {
+            if (!IsFree(table.items[i])) continue;
+            table.items[i] = *entry;
+            return i;
+        }
+    }
+    auto* items = static_cast<HyperlinkTableEntry*>(GrowDocumentTable(
+        doc, table.items, table.count, int(sizeof(HyperlinkTableEntry)), table.count + 8, false));
+    if (!items) return -1;
+    table.items = items;
+    items[table.count] = *entry;
+    return table.count++;
+}
+
+int CopyHyperlinkToDocument(Document* source, Document* target, int index) {
+    if (index == kNotSet16 || index <= 0 || source == target) return index;
+    if (index >= source->hyperlinks.count) return 0;
+    HyperlinkTableEntry entry = source->hyperlinks.items[index];
+    // A target without a table first gets its empty entry 0.
+    if (target->hyperlinks.count == 0) {
+        HyperlinkTableEntry none{};
+        if (FindOrAddHyperlink(target, &none) < 0) return -1;
+    }
+    return FindOrAddHyperlink(target, &entry);
+}
+
+HyperlinkTableEntry* CopyHyperlinkTable(Document* doc, const HyperlinkTableEntry* entries, int count) {
+    const int n = count > 0 ? count : 1;
+    auto* copy = static_cast<HyperlinkTableEntry*>(
+        AllocDocumentBlock(doc, uint32_t(n) * uint32_t(sizeof(HyperlinkTableEntry))));
+    if (!copy) return nullptr;
+    std::memset(static_cast<void*>(copy), 0, size_t(n) * sizeof(HyperlinkTableEntry));
+    if (count > 0 && entries) std::memcpy(static_cast<void*>(copy), entries, size_t(count) * sizeof(HyperlinkTableEntry));
+    return copy;
+}
+
+void HyperlinkFromEntry(const HyperlinkTableEntry& entry, Hyperlink* out) {
+    ClearHyperlink(*out);
+    wchar_t address[kLinkAddressUnits + 1];
+    wchar_t location[kLinkLocationUnits + 1];
+    FieldText(entry.address, kLinkAddressUnits, address);
+    FieldText(entry.location, kLinkLocationUnits, location);
+    if (!address[0])
+        out->kind = location[0] ? kLinkBookmark : kLinkNone;
+    else if (IsUrl(address))
+        out->kind = kLinkWeb;
+    else if (IsMailtoLink(address))
+        out->kind = kLinkMail;
+    else
+        out->kind = kLinkFile;
+    if (address[0]) out->target.Assign(address);
+    if (location[0]) out->secondText.Assign(location);
+}
+
+int IsAbsoluteLinkPath(const wchar_t* text) {
+    return text && (wcschr(text, L':') != nullptr || wcsstr(text, L"\\\\") != nullptr) ? 1 : 0;
+}
+
+int ResolveLinkPath(const Document* doc, const wchar_t* text, wchar_t* out) {
+    out[0] = 0;
+    if (!text || !text[0]) return 0;
+    if (!IsAbsoluteLinkPath(text) && doc && wcschr(doc->fileName, L'\\'))
+        return MakeSiblingPath(doc->fileName, out, text) ? 1 : 0;
+    if (wcslen(text) > 260) return 0;
+    wcscpy(out, text);
+    return 1;
+}
+
+int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry) {
+    if (!entry) return 0;
+    wchar_t address[kLinkAddressUnits + 1];
+    wchar_t location[kLinkLocationUnits + 1];
+    FieldText(entry->address, kLinkAddressUnits, address);
+    FieldText(entry->location, kLinkLocationUnits, location);
+    if (IsUrl(address)) {
+        OpenFileWithHtmlHandler(address);
+        return 1;
+    }
+    if (IsMailtoLink(address)) {
+        RunMailToCommand(address);
+        return 1;
+    }
+    View* target = view;
+    HWND opened = nullptr;
+    if (address[0]) {
+        wchar_t path[262];
+        if (!ResolveLinkPath(doc, address, path)) return 0;
+        wchar_t extension[262] = L"";
+        GetExtension(path, extension);
+        const int type = CompareWideStrings(extension, L".qld", 0) == 0 || CompareWideStrings(extension, L"qld", 0) == 0
+                             ? 1 : 0;
+        if (GetViewOptionWordA() & kViewOptionLinksInNewWindow) {
+            opened = OpenDocumentWindow(path);
+            if (!opened) return 0;
+            target = ViewOfWindow(opened);
+            if (!target) return 0;
+        } else {
+            if (!doc || !AddDocumentToRecentFiles(doc, view, 1)) return 0;
+            if (!LoadDocument(doc, path, type)) return 0;
+            if (view && view->window) InvalidateRect(view->window, nullptr, TRUE);
+            HWND window = DocumentWindowOf(view);
+            if (window && IsIconic(window)) SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        }
+    }
+    if (location[0] && target && target->doc) GoToBookmark(target->doc, target, location);
+    return 1;
+}
+
+void InitHyperlinkFieldMarks(HyperlinkTableEntry* entry) {
+    entry->address[0] = 1;
+    entry->location[0] = 1;
+}
+
+void MarkEqualHyperlinkFields(const HyperlinkTableEntry* entry, HyperlinkTableEntry* other) {
+    if (SameField(entry->address, other->address, kLinkAddressUnits)) other->address[0] = 1;
+    if (SameField(entry->location, other->location, kLinkLocationUnits)) other->location[0] = 1;
+}

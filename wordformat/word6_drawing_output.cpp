@@ -1,0 +1,561 @@
+#include "wordformat/word6_drawing_output.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "base/int_math.h"
+#include "docmodel/border_format.h"
+#include "drawing/frame_object_shapes.h"
+#include "drawing/text_box_shape.h"
+#include "pictures/picture_record.h"
+#include "wordformat/word_borders.h"
+#include "wordformat/word_colour_convert.h"
+
+namespace {
+
+bool IsCallout(int type) { return type >= kShapeCalloutFirst && type <= kShapeCalloutLast; }
+bool IsFormControl(int type) { return type >= kShapeFormControlFirst && type <= kShapeFormControlLast; }
+bool HasTextFrame(const DrawObject* object) { return TextBoxFrame(object) != nullptr; }
+
+// The type the primitive is chosen by: an object with a text frame is a text box.
+int PrimitiveType(DrawObject* object) {
+    const int type = object->Kind();
+    if (!IsCallout(type) && HasTextFrame(object)) return kShapeTextBox;
+    return type;
+}
+
+int Twips(int32_t units) { return MulDivRound(units, 1440, 1200); }
+int16_t Twips16(int32_t units) {
+    const int t = Twips(units);
+    return int16_t(t < -32768 ? -32768 : t > 32767 ? 32767 : t);
+}
+
+int CalloutPointerPoints(int type) {
+    if (type >= 500 && type <= 503) return 1;
+    if (type >= 504 && type <= 511) return 2;
+    if (type >= 512 && type <= 515) return 3;
+    if (type >= 516 && type <= 519) return 4;
+    return 0;
+}
+
+uint16_t CalloutTypeWord(int type) {
+    static const uint16_t kWords[] = {0x6A00, 0x6A80, 0x7A00, 0x7A80, 0x6301, 0x6381, 0x7301, 0x7381,
+                                      0x6302, 0x6382, 0x7302, 0x7382, 0x6303, 0x6383, 0x7303, 0x7383};
+    if (type >= 500 && type <= 503) return 0x7301;
+    if (type >= 504 && type <= 519) return kWords[type - 504];
+    return 0x6000;
+}
+
+int ShadowFlag(const Shape* s) { return s->shadow.present ? 1 : 0; }
+int16_t ShadowX(const Shape* s) { return int16_t(s->shadow.present ? s->shadow.dx * 1440 / 1200 : 75); }
+int16_t ShadowY(const Shape* s) { return int16_t(s->shadow.present ? s->shadow.dy * 1440 / 1200 : 50); }
+int16_t LineWidth(const Shape* s) {
+    return int16_t(s->line.width == kLineHairline ? 15 : s->line.width * 1440 / 1200);
+}
+int16_t LineStyle(const Shape* s) {
+    if (!s->line.present) return 5;
+    const int dash = s->line.style;
+    if (dash == 1) return 2;
+    if (dash >= 2 && dash <= 4) return 1;
+    if (dash == 5 || dash == 6) return 3;
+    if (dash >= 7 && dash <= 9) return 4;
+    return 0;
+}
+
+int16_t Pattern(const Shape* s) {
+    if (!s->fill.present || s->fill.kind == kFillNone) return 0;
+    if (s->fill.kind == kFillPattern) {
+        static const struct { int index, pattern; } kBack[] = {{4, 25},  {12, 22}, {13, 23}, {14, 16}, {15, 17},
+                                                               {18, 21}, {19, 20}, {22, 15}, {23, 14}, {40, 19},
+                                                               {42, 24}, {44, 18}};
+        for (int i = 0; i < 48; ++i) {
+            const uint8_t* id = GetBuiltInPatternID(i);
+            if (!id || std::memcmp(id, s->fill.patternId, 16) != 0) continue;
+            for (const auto& b : kBack)
+                if (b.index == i) return int16_t(b.pattern);
+            return 1;
+        }
+        return 1;
+    }
+    if (s->fill.kind == kFillSolid || (s->fill.kind >= 3 && s->fill.kind <= 7)) return 1;
+    return 0;
+}
+
+// Line, pattern and fill colours, shadow: the part every filled primitive shares.
+void FillCommon(const Shape* s, FilledPrimitive* f) {
+    f->lnpc = s->line.colour;
+    f->lnpw = LineWidth(s);
+    f->lnps = LineStyle(s);
+    f->flpp = Pattern(s);
+    // Solid and empty fills keep their colours the other way round.
+    const bool swapped = f->flpp <= 1;
+    f->dlpcFg = swapped ? s->fill.back : s->fill.fore;
+    f->dlpcBg = swapped ? s->fill.fore : s->fill.back;
+    f->shdwpi = int16_t(ShadowFlag(s));
+    f->xaOffset = ShadowX(s);
+    f->yaOffset = ShadowY(s);
+}
+
+DrawingPoint VertexPoint(const Shape* s, const ShapeVertex& v, const PrimitiveHeader& head) {
+    const ShapeGeometry& g = s->geometry;
+    const double x = RotateQuarterX(v.x, v.y, g.rotation, g.flipHorizontal, g.flipVertical);
+    const double y = RotateQuarterY(v.x, v.y, g.rotation, g.flipHorizontal, g.flipVertical);
+    DrawingPoint p;
+    p.xa = int16_t(std::lround((x + 1) * head.dxa / 2));
+    p.ya = int16_t(std::lround((y + 1) * head.dya / 2));
+    return p;
+}
+
+// The primitive's box in twips, from the parent's box or the anchor.
+void PrimitiveBox(DrawObject* object, const int32_t* parentBox, PrimitiveHeader* head) {
+    const ShapeGeometry* g = GetShapeGeometry(object);
+    int32_t left, top, right, bottom, ox = 0, oy = 0;
+    if (parentBox && g) {
+        const double w = parentBox[2] - parentBox[0], h = parentBox[3] - parentBox[1];
+        left = parentBox[0] + int32_t(std::lround(w * g->groupShare[0]));
+        top = parentBox[1] + int32_t(std::lround(h * g->groupShare[1]));
+        right = parentBox[0] + int32_t(std::lround(w * g->groupShare[2]));
+        bottom = parentBox[1] + int32_t(std::lround(h * g->groupShare[3]));
+        ox = parentBox[0];
+        oy = parentBox[1];
+    } else if (g) {
+        const PlacementAnchor& a = g->anchor;
+        left = a.horizontalKind < 2 ? a.x : a.originX;
+        top = a.verticalKind < 2 ? a.y : a.originY;
+        right = left + a.width;
+        bottom = top + a.height;
+    } else {
+        RECT r;
+        object->GetBounds(&r);
+        left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+    }
+    head->xa = Twips16(left - ox);
+    head->ya = Twips16(top - oy);
+    head->dxa = Twips16(right - left);
+    head->dya = Twips16(bottom - top);
+}
+
+void BuildCallout(Shape* s, DrawingPrimitive* out, const int32_t* parentBox) {
+    const int type = s->Kind();
+    CalloutPrimitive& c = out->callout;
+    const uint16_t word = CalloutTypeWord(type);
+    int points = word & 0xF;
+    if (points < 1) points = 1;
+    ++points;
+    out->head.cb = int16_t(CalloutPrimitiveSize(type));
+    // The primitive's box is the extended bounds; the text box sits in it
+    // where the object's own bounds are.
+    RECT own, extended;
+    s->GetBounds(&own);
+    extended = s->calloutBounds.right > s->calloutBounds.left ? s->calloutBounds : own;
+    PrimitiveBox(s, parentBox, &out->head);
+    out->head.dxa = Twips16(extended.right - extended.left);
+    out->head.dya = Twips16(extended.bottom - extended.top);
+    c.unused = word;
+    const bool simple = type <= 503 || type >= 520;
+    c.dzaOffset = int16_t(simple ? 0 : Twips(s->calloutGap));
+    c.dzaDescent = int16_t(simple ? -3 : Twips(s->calloutDrop));
+    c.dzaLength = -2;
+    c.boxHeader.dpk = kPrimitiveTextBox;
+    c.boxHeader.cb = 40;
+    c.boxHeader.xa = Twips16(own.left - extended.left);
+    c.boxHeader.ya = Twips16(own.top - extended.top);
+    c.boxHeader.dxa = Twips16(own.right - own.left);
+    c.boxHeader.dya = Twips16(own.bottom - own.top);
+    FillCommon(s, &c.box.fill);
+    if (!(word & 0x1000)) c.box.fill.lnps = 5;
+    c.box.cornerWord = uint16_t((type >= 501 && type <= 503) || type >= 520 ? 1 : 0);
+    c.box.dzaInternalMargin = int16_t(s->textMargins[0] * 1440 / 1200);
+
+    // The pointer line, in the box's space.
+    const ShapeGeometry& g = s->geometry;
+    const int w = (c.boxHeader.dxa + 1) / 2, h = (c.boxHeader.dya + 1) / 2;
+    const int cx = c.boxHeader.xa + w, cy = c.boxHeader.ya + h;
+    auto handle = [&](size_t i, double* hx, double* hy) {
+        const ShapeVertex v = i < s->handles.size() ? s->handles[i] : ShapeVertex{0, 0};
+        *hx = RotateQuarterX(v.x, v.y, g.rotation, g.flipHorizontal, g.flipVertical);
+        *hy = RotateQuarterY(v.x, v.y, g.rotation, g.flipHorizontal, g.flipVertical);
+    };
+    std::vector<DrawingPoint> line;
+    double hx, hy;
+    handle(0, &hx, &hy);
+    line.push_back({int16_t(std::lround(w * hx) + cx), int16_t(std::lround(h * hy) + cy)});
+    if (simple) {
+        DrawingPoint second;
+        second.xa = int16_t(hx >= 0 ? cx + w : cx - w);
+        if (hy < -1) {
+            second.ya = int16_t(cy - h);
+            c.dzaLength = -2;
+        } else if (hy < 1) {
+            second.ya = int16_t(cy);
+            c.dzaLength = -3;
+        } else {
+            second.ya = int16_t(cy + h);
+            c.dzaLength = -4;
+        }
+        line.push_back(second);
+    } else {
+        for (int i = points - 1; i >= 1; --i) {
+            handle(size_t(i), &hx, &hy);
+            line.push_back({int16_t(std::lround(w * hx) + cx), int16_t(std::lround(h * hy) + cy)});
+        }
+    }
+    while (int(line.size()) < points) line.push_back(line.back());
+    line.resize(size_t(points));
+    int16_t minX = line[0].xa, minY = line[0].ya, maxX = minX, maxY = minY;
+    for (const DrawingPoint& p : line) {
+        if (p.xa < minX) minX = p.xa;
+        if (p.ya < minY) minY = p.ya;
+        if (p.xa > maxX) maxX = p.xa;
+        if (p.ya > maxY) maxY = p.ya;
+    }
+    c.lineHeader.dpk = kPrimitivePolyline;
+    c.lineHeader.cb = int16_t(PolylinePrimitiveSize(points));
+    c.lineHeader.xa = minX;
+    c.lineHeader.ya = minY;
+    c.lineHeader.dxa = int16_t(maxX - minX);
+    c.lineHeader.dya = int16_t(maxY - minY);
+    PolylinePrimitive& pl = c.line;
+    pl.lnpc = s->line.colour;
+    pl.lnpw = LineWidth(s);
+    pl.lnps = LineStyle(s);
+    pl.flpp = 0;
+    pl.dlpcFg = s->fill.back;
+    pl.dlpcBg = s->fill.fore;
+    pl.startEnd.word = PrimitiveArrowWord(s->arrows[1]);
+    pl.endEnd.word = PrimitiveArrowWord(s->arrows[0]);
+    pl.shdwpi = int16_t(ShadowFlag(s));
+    pl.xaOffset = ShadowX(s);
+    pl.yaOffset = ShadowY(s);
+    pl.polyWord = uint16_t(points * 2);
+    for (DrawingPoint& p : line) {
+        p.xa = int16_t(p.xa - minX);
+        p.ya = int16_t(p.ya - minY);
+    }
+    pl.first = line[0];
+    pl.second = line[1];
+    pl.others.assign(line.begin() + 2, line.end());
+}
+
+}  // namespace
+
+int IsWord6Exportable(DrawObject* object) {
+    if (!object) return 0;
+    const int type = object->Kind();
+    if (IsCallout(type)) return 1;
+    if (HasTextFrame(object) || IsFormControl(type)) return 1;
+    if (type == kShapeGroup) {
+        auto* group = dynamic_cast<DrawGroup*>(object);
+        if (!group) return 0;
+        for (int i = 0; i < group->MemberCount(); ++i)
+            if (!IsWord6Exportable(group->Member(i))) return 0;
+        return 1;
+    }
+    switch (type) {
+    case kShapeLine: case kShapePolyline: case kShapeFreeform: case kShapeTextBox:
+    case kShapeRectangle: case kShapeRoundRectangle: case kShapeEllipse: case kShapeArc: return 1;
+    default: return 0;
+    }
+}
+
+int PolylinePrimitiveSize(int points) { return 4 * points + 42; }
+
+int CalloutPrimitiveSize(int type) {
+    const int c = CalloutPointerPoints(type);
+    return PolylinePrimitiveSize(c > 2 ? c : 2) + 60;
+}
+
+int PrimitiveSize(DrawObject* object) {
+    const int type = object->Kind();
+    if (IsCallout(type)) return CalloutPrimitiveSize(type);
+    if (HasTextFrame(object)) return 40;
+    switch (type) {
+    case kShapeGroup: return GroupPrimitiveSize(object);
+    case kShapeLine: case kShapeRectangle: case kShapeRoundRectangle: case kShapeArc: return 38;
+    case kShapePolyline: case kShapeFreeform: {
+        const Shape* s = AsShape(object);
+        return PolylinePrimitiveSize(s ? int(s->vertices.size()) : 0);
+    }
+    case kShapeTextBox: return 40;
+    case kShapeEllipse: return 36;
+    default: return 0;
+    }
+}
+
+int GroupPrimitiveSize(DrawObject* group) {
+    auto* g = dynamic_cast<DrawGroup*>(group);
+    if (!g || !IsWord6Exportable(group)) return -1;
+    int size = 28;
+    for (int i = 0; i < g->MemberCount(); ++i) {
+        const int child = PrimitiveSize(g->Member(i));
+        if (child < 0) return -1;
+        size += child;
+    }
+    return size;
+}
+
+uint16_t PrimitiveArrowWord(const ArrowHead& arrow) {
+    auto bits = [](int percent) { return percent < 90 ? 1 : percent >= 130 ? 3 : 2; };
+    int style = 0;
+    if (arrow.kind == 2 || arrow.kind == 4 || arrow.kind == 5 || arrow.kind == 6 || arrow.kind == 9) style = 2;
+    else if (arrow.kind >= 1 && arrow.kind <= 14) style = 1;
+    return uint16_t(style | bits(arrow.width) << 2 | bits(arrow.length) << 4);
+}
+
+int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const int32_t* parentBox) {
+    ResetDrawingPrimitive(out);
+    Shape* s = AsShape(object);
+    if (!s) return 0;
+    const int type = PrimitiveType(object);
+    if (IsCallout(type)) {
+        out->head.dpk = kPrimitiveCallout;
+        BuildCallout(s, out, parentBox);
+        return 1;
+    }
+    PrimitiveBox(object, parentBox, &out->head);
+    switch (type) {
+    case kShapeLine: {
+        out->head.dpk = kPrimitiveLine;
+        out->head.cb = 38;
+        LinePrimitive& l = out->line;
+        const ShapeVertex topLeft = {-1, -1}, bottomRight = {1, 1};
+        l.start = VertexPoint(s, s->vertices.size() > 0 ? s->vertices[0] : topLeft, out->head);
+        l.end = VertexPoint(s, s->vertices.size() > 1 ? s->vertices[1] : bottomRight, out->head);
+        l.lnpc = s->line.colour;
+        l.lnpw = LineWidth(s);
+        l.lnps = LineStyle(s);
+        l.startEnd.word = PrimitiveArrowWord(s->arrows[1]);
+        l.endEnd.word = PrimitiveArrowWord(s->arrows[0]);
+        l.shdwpi = int16_t(ShadowFlag(s));
+        l.xaOffset = ShadowX(s);
+        l.yaOffset = ShadowY(s);
+        return 1;
+    }
+    case kShapePolyline: case kShapeFreeform: {
+        const int n = int(s->vertices.size());
+        if (n < 2) return 0;
+        out->head.dpk = kPrimitivePolyline;
+        out->head.cb = int16_t(PolylinePrimitiveSize(n));
+        PolylinePrimitive& p = out->polyline;
+        FilledPrimitive f;
+        FillCommon(s, &f);
+        p.lnpc = f.lnpc;
+        p.lnpw = f.lnpw;
+        p.lnps = f.lnps;
+        p.flpp = f.flpp;
+        p.dlpcFg = f.dlpcFg;
+        p.dlpcBg = f.dlpcBg;
+        p.startEnd.word = PrimitiveArrowWord(s->arrows[1]);
+        p.endEnd.word = PrimitiveArrowWord(s->arrows[0]);
+        p.shdwpi = f.shdwpi;
+        p.xaOffset = f.xaOffset;
+        p.yaOffset = f.yaOffset;
+        p.polyWord = uint16_t(n * 2 + (s->closed ? 1 : 0));
+        p.first = VertexPoint(s, s->vertices[0], out->head);
+        p.second = VertexPoint(s, s->vertices[1], out->head);
+        for (int i = 2; i < n; ++i) p.others.push_back(VertexPoint(s, s->vertices[size_t(i)], out->head));
+        return 1;
+    }
+    case kShapeTextBox:
+        out->head.dpk = kPrimitiveTextBox;
+        out->head.cb = 40;
+        FillCommon(s, &out->box.fill);
+        out->box.cornerWord = 0;
+        out->box.dzaInternalMargin = int16_t(s->textMargins[0] * 1440 / 1200);
+        return 1;
+    case kShapeRectangle: case kShapeRoundRectangle:
+        out->head.dpk = kPrimitiveRectangle;
+        out->head.cb = 38;
+        FillCommon(s, &out->box.fill);
+        out->box.cornerWord = uint16_t(type == kShapeRoundRectangle ? 1 : 0);
+        return 1;
+    case kShapeEllipse:
+        out->head.dpk = kPrimitiveEllipse;
+        out->head.cb = 36;
+        FillCommon(s, &out->ellipse);
+        return 1;
+    case kShapeArc:
+        out->head.dpk = kPrimitiveArc;
+        out->head.cb = 38;
+        FillCommon(s, &out->arc.fill);
+        out->arc.fUp = uint8_t(s->arcFlags[0] == 0 ? 1 : 0);
+        out->arc.fLeft = uint8_t(s->arcFlags[1] == 0 ? 1 : 0);
+        return 1;
+    default:
+        ResetDrawingPrimitive(out);
+        return 0;
+    }
+}
+
+namespace {
+
+bool Append(std::vector<uint8_t>* bytes, const DrawingPrimitive& p) {
+    uint8_t packed[512];
+    uint32_t size = 0;
+    if (!PackDrawingPrimitive(&p, packed, sizeof packed, &size)) {
+        // Long polylines: pack into a buffer of their own size.
+        std::vector<uint8_t> big(size_t(p.head.cb > 0 ? p.head.cb : 0) + 16);
+        if (!PackDrawingPrimitive(&p, big.data(), uint32_t(big.size()), &size)) return false;
+        bytes->insert(bytes->end(), big.begin(), big.begin() + size);
+        return true;
+    }
+    bytes->insert(bytes->end(), packed, packed + size);
+    return true;
+}
+
+bool WriteGroupInto(DrawObject* object, std::vector<uint8_t>* bytes, const int32_t* parentBox) {
+    auto* group = dynamic_cast<DrawGroup*>(object);
+    const int size = GroupPrimitiveSize(object);
+    if (!group || size <= 0) return false;
+    DrawingPrimitive start;
+    ResetDrawingPrimitive(&start);
+    start.head.dpk = kPrimitiveGroupStart;
+    start.head.cb = int16_t(size);
+    PrimitiveBox(object, parentBox, &start.head);
+    start.groupWord = uint16_t(group->MemberCount() + 1);
+    if (!Append(bytes, start)) return false;
+    // The group's own box, in 1/1200 inch, is the parent of its members.
+    const int32_t box[4] = {MulDivRound(start.head.xa, 1200, 1440) + (parentBox ? parentBox[0] : 0),
+                            MulDivRound(start.head.ya, 1200, 1440) + (parentBox ? parentBox[1] : 0),
+                            MulDivRound(start.head.xa + start.head.dxa, 1200, 1440) + (parentBox ? parentBox[0] : 0),
+                            MulDivRound(start.head.ya + start.head.dya, 1200, 1440) + (parentBox ? parentBox[1] : 0)};
+    const ShapeGeometry* g = GetShapeGeometry(object);
+    for (int i = 0; i < group->MemberCount(); ++i) {
+        DrawObject* child = group->Member(i);
+        ShapeGeometry* cg = GetShapeGeometry(child);
+        double saved[4] = {};
+        if (cg && g) {
+            std::memcpy(saved, cg->groupShare, sizeof saved);
+            RotateRectQuarter(cg->groupShare, g->rotation, g->flipHorizontal, g->flipVertical);
+        }
+        bool ok = true;
+        if (child->Kind() == kShapeGroup && !HasTextFrame(child)) {
+            ok = WriteGroupInto(child, bytes, box);
+        } else {
+            DrawingPrimitive p;
+            if (BuildPrimitiveFromObject(child, &p, box)) ok = Append(bytes, p);
+            FreeDrawingPrimitive(&p);
+        }
+        if (cg && g) std::memcpy(cg->groupShare, saved, sizeof saved);
+        if (!ok) return false;
+    }
+    DrawingPrimitive end;
+    ResetDrawingPrimitive(&end);
+    end.head.dpk = kPrimitiveGroupEnd;
+    end.head.cb = 14;
+    return Append(bytes, end);
+}
+
+}  // namespace
+
+int WriteGroupPrimitives(DrawObject* group, uint8_t* buffer, uint32_t capacity, uint32_t* count,
+                         const int32_t* parentBox) {
+    if (!group || !IsWord6Exportable(group) || GroupPrimitiveSize(group) <= 0) return 0;
+    std::vector<uint8_t> bytes;
+    if (!WriteGroupInto(group, &bytes, parentBox)) return 0;
+    if (count) *count = uint32_t(bytes.size());
+    if (!buffer) return 1;
+    if (capacity < bytes.size()) return 0;
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    return 1;
+}
+
+int QuarterOfAngle(double angle) {
+    const double t = -angle;
+    // An exact 45 degrees leaves cos(2t) a rounding error from 0.
+    const double c2 = std::cos(2 * t);
+    if (c2 >= -1e-12) return std::cos(t) > 0 ? 0 : 2;
+    return std::sin(t) > 0 ? 1 : 3;
+}
+
+void RotateRectQuarter(double* rect, double angle, int flipHorizontal, int flipVertical) {
+    const double l = rect[0], t = rect[1], r = rect[2], b = rect[3];
+    double out[4];
+    switch (QuarterOfAngle(angle)) {
+    case 1: out[0] = 1 - b, out[1] = l, out[2] = 1 - t, out[3] = r; break;
+    case 2: out[0] = 1 - r, out[1] = 1 - b, out[2] = 1 - l, out[3] = 1 - t; break;
+    case 3: out[0] = t, out[1] = 1 - r, out[2] = b, out[3] = 1 - l; break;
+    default: out[0] = l, out[1] = t, out[2] = r, out[3] = b; break;
+    }
+    if (flipHorizontal) {
+        const double nl = 1 - out[2], nr = 1 - out[0];
+        out[0] = nl, out[2] = nr;
+    }
+    if (flipVertical) {
+        const double nt = 1 - out[3], nb = 1 - out[1];
+        out[1] = nt, out[3] = nb;
+    }
+    std::memcpy(rect, out, sizeof out);
+}
+
+double RotateQuarterX(double a, double b, double angle, int flipHorizontal, int) {
+    const double s = flipHorizontal ? -1 : 1;
+    switch (QuarterOfAngle(angle)) {
+    case 1: return -s * b;
+    case 2: return -s * a;
+    case 3: return s * b;
+    default: return s * a;
+    }
+}
+
+double RotateQuarterY(double a, double b, double angle, int, int flipVertical) {
+    const double s = flipVertical ? -1 : 1;
+    switch (QuarterOfAngle(angle)) {
+    case 1: return s * a;
+    case 2: return -s * b;
+    case 3: return -s * a;
+    default: return s * b;
+    }
+}
+
+void ObjectLineToBorders(const LineAttributes* line, Brc80* brcs, int count, int version) {
+    BorderLine border;
+    InitBorderLines(&border, 1);
+    const bool present = line && line->present;
+    if (present) {
+        border.colour = int16_t(ColorIndexToIco(ConvertColorToIndex(line->colour)));
+        if (line->kind == kLineDouble) {
+            border.type = 2;
+            border.width = int16_t(line->firstWidth);
+            border.secondWidth = int16_t(line->secondWidth);
+            border.gap = int16_t(line->gap);
+        } else {
+            border.type = 1;
+            border.width = int16_t(line->width == 1 ? 12 : line->width);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (present) BorderLineToBorder80(&border, &brcs[i], version);
+        else ResetBorder80(&brcs[i]);
+    }
+}
+
+uint32_t FixedFromRatio(uint32_t a, uint32_t b) {
+    if (!b) return 0;
+    uint32_t result = (a / b) << 16;
+    uint64_t remainder = a % b;
+    // One fraction bit at a time, by long division.
+    for (int bit = 15; bit >= 0 && remainder; --bit) {
+        remainder <<= 1;
+        if (remainder >= b) {
+            result |= 1u << bit;
+            remainder -= b;
+        }
+    }
+    return result;
+}
+
+int32_t MulFixedSigned(int32_t f, int32_t b) {
+    int64_t sum = int64_t(b) * (f >> 16);
+    for (int k = 0; k < 16; ++k)
+        if (f & (1 << k)) sum += b / (1 << (16 - k));
+    return int32_t(sum);
+}
+
+uint32_t MulFixedUnsigned(uint32_t f, uint32_t b) {
+    uint64_t sum = uint64_t(b) * (f >> 16);
+    for (int k = 0; k < 16; ++k)
+        if (f & (1u << k)) sum += b / (1u << (16 - k));
+    return uint32_t(sum);
+}
