@@ -17,7 +17,7 @@
 #include "docmodel/story.h"
 #include "shell/language_file.h"
 #include "view/docmodel_least.h"
-#include "view/word_hyperlink_least.h"
+#include "view/hyperlink_table.h"
 #include "wordformat/word_small_records.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_importer.h"
@@ -29,7 +29,6 @@ constexpr uint32_t kTextSubdocumentNotOpened = TEXT_ID(16970);
 constexpr uint32_t kTextWordTitle = TEXT_ID(19184);
 constexpr int kMaxSubdocumentDepth = 9;
 constexpr int kPathUnits = 262;
-constexpr uint32_t kLinkToFile = 4;
 
 bool SameFile(const wchar_t* a, const wchar_t* b) {
     wchar_t fullA[kPathUnits] = {}, fullB[kPathUnits] = {};
@@ -76,13 +75,8 @@ int InsertSubdocumentLink(WordImporter* im, const wchar_t* path, uint32_t fc, in
                           Pap* pap, Chp* chp, CharFormat* endFormat, int* charFormat) {
     if (!path || !path[0]) return 0;
     if (im->textLength > 0 && !CommitParagraph(im, *charFormat, paraFormat, pap)) return 0;
-    HyperlinkEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    wchar_t target[kPathUnits];
-    wcsncpy(target, path, kPathUnits - 1);
-    target[kPathUnits - 1] = 0;
-    entry.target = target;
-    entry.flags = kLinkToFile;
+    HyperlinkTableEntry entry{};
+    SetLinkField(entry.address, kLinkAddressUnits, path);
     const int index = FindOrAddHyperlink(im->document, &entry);
     if (index < 0) return 0;
     // One field level more, whose text carries the link.

@@ -19,6 +19,7 @@
 #include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_test_files.h"
 #include "tests/wordimport/word_test_support.h"
+#include "view/hyperlink_table.h"
 #include "view/docmodel_least.h"
 #include "wordimport/word_import_entry.h"
 
@@ -68,8 +69,8 @@ std::vector<std::wstring> Paragraphs(Document* doc) {
 
 bool HasFileLink(Document* doc, const std::wstring& path) {
     for (int i = 1; i < doc->hyperlinks.count; ++i) {
-        const HyperlinkEntry& e = doc->hyperlinks.items[i];
-        if (HyperlinkEntryKind(e) == 4 && e.target && _wcsicmp(e.target, path.c_str()) == 0) return true;
+        const HyperlinkTableEntry& e = doc->hyperlinks.items[i];
+        if (e.kind == kHyperlinkEntryKind && _wcsicmp(e.address, path.c_str()) == 0) return true;
     }
     return false;
 }
