@@ -30,6 +30,7 @@
 #include "wordformat/word_clx.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
+#include "wordimport/word_paragraph_frames.h"
 
 namespace {
 
@@ -488,6 +489,11 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                 }
                 // The paragraph's table nesting.
                 const int depth = pap->itap > 0 ? pap->itap : pap->fInTable ? 1 : 0;
+                if (depth > int(im->tableLevels.size()) && im->storyKind == kWordStoryMain && !im->subText &&
+                    !OpenTableFrame(im, pap, depth)) {
+                    result = 0;
+                    break;
+                }
                 if (depth != int(im->tableLevels.size()) && !SetTableDepth(im, depth)) {
                     result = 0;
                     break;
@@ -508,6 +514,22 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             if (im->plcfBkf.GetCount() > 0 && StartsAt(im->plcfBkf, cp)) ImportBookmarkStarts(im, cp);
             im->emptyParagraph = 0;
             if (mark) pap->dcs.fdct = 0;
+
+            // Positioned paragraphs of the main text go into frames of their
+            // own; a page or section break only closes one already open.
+            const bool frameCheck = !(single && (runChar == 12 || runChar == 14)) || im->openFrame.open;
+            if (frameCheck && im->storyKind == kWordStoryMain && !im->subText && !im->inTable &&
+                int(im->tableLevels.size()) == pap->itap) {
+                if (IsPositionedParagraph(pap)) {
+                    if (!OpenParagraphFrame(im, pap, 0, 0, -1)) {
+                        result = 0;
+                        break;
+                    }
+                } else if (im->openFrame.open) {
+                    CloseParagraphFrame(im);
+                    ++im->pendingAnchors;
+                }
+            }
 
             if (story == 0 && !im->subText &&
                 (StartsAt(im->plcfAtnBkf, cp) || StartsAt(im->plcfAtnBkl, cp) || StartsAt(im->plcfandRef, cp)))
@@ -676,6 +698,7 @@ int ImportMainText(WordImporter* im) {
         walk.endFormat = doc->charFormats.items[0];
         result = WalkRange(im, 0, ccpText, 0, &walk, true);
     }
+    CloseParagraphFrame(im);
     // The body's empty first paragraph goes once the text follows it.
     if (!im->nestedImport && initial == doc->body.first && initial->next && initial->next->next &&
         initial->length == 0)
