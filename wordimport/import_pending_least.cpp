@@ -5,8 +5,8 @@
 // anchors of floating shapes are kept, but the shapes, text-box texts,
 // Word 6/95 drawings and horizontal rules add nothing. Numbering: Word 6/95
 // outline numbering and numbering revisions are not read. Positioned
-// paragraphs and tables stay in the text flow; tracked changes of table
-// rows are not kept.
+// paragraphs inside headers and footers stay in their text flow; tracked
+// changes of table rows are not kept.
 #include "wordimport/word_importer.h"
 
 int FinishPendingImport(WordImporter*) { return 1; }
