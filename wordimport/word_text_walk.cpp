@@ -518,10 +518,13 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             // Positioned paragraphs of the main text go into frames of their
             // own; a page or section break only closes one already open.
             const bool frameCheck = !(single && (runChar == 12 || runChar == 14)) || im->openFrame.open;
-            if (frameCheck && im->storyKind == kWordStoryMain && !im->subText && !im->inTable &&
+            const bool headerPass = im->headerFooterPass && im->storyKind == kWordStoryHeaders;
+            if (frameCheck && ((im->storyKind == kWordStoryMain && !im->subText) || headerPass) && !im->inTable &&
                 int(im->tableLevels.size()) == pap->itap) {
                 if (IsPositionedParagraph(pap)) {
-                    if (!OpenParagraphFrame(im, pap, 0, 0, -1)) {
+                    const int opened = headerPass ? OpenParagraphFrame(im, pap, 1, 0, im->headerFooterKind)
+                                                  : OpenParagraphFrame(im, pap, 0, 0, -1);
+                    if (!opened) {
                         result = 0;
                         break;
                     }
@@ -668,7 +671,9 @@ int ImportHeaderFooterTexts(WordImporter* im) {
         im->sectionIndex = range.section;
         im->sep = range.sep;
         im->headerFooterKind = range.slotKind;
-        if (!ImportStoryRange(im, range.story, 3, range.first, range.end)) {
+        const int read = ImportStoryRange(im, range.story, 3, range.first, range.end);
+        im->openFrame = OpenFrameState{};  // the range's end closed its frames
+        if (!read) {
             result = 0;
             break;
         }

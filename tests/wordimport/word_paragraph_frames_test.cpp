@@ -7,6 +7,7 @@
 #include <string>
 
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
@@ -137,6 +138,45 @@ TEST(WordParagraphFrames, FramesAreSharedAndClosed) {
     EXPECT_EQ(&run.doc->body, run.im.currentTarget);
     EXPECT_EQ(1u, run.im.storyStack.size());
     EXPECT_EQ(0, run.im.openFrame.open);
+}
+
+}  // namespace
+namespace {
+
+// poi_Bug50955 (a Word 6 file) keeps positioned paragraphs in its headers:
+// their PAPX (at 0x8B5E5 and 0x907E5) holds pc 0x60 (margin across,
+// paragraph down), dxaAbs -8, dyaAbs 1 and wr 2. Each header's frame goes
+// onto its section's drawing page, flagged as a header object.
+TEST(WordParagraphFrames, HeaderParagraphsGoOnTheSectionPage) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc95/poi_Bug50955.doc"), &result);
+    ASSERT_EQ(1, result);
+    EXPECT_EQ(nullptr, doc->objectLayer);
+    ASSERT_GT(doc->sections.count, 0);
+    DrawingPage* page = doc->sections.items[0].objectLayer;
+    ASSERT_NE(nullptr, page);
+    int boxes = 0;
+    for (int i = 0; i < page->count; ++i) {
+        TextBoxShape* box = AsTextBox(page->objects[i]);
+        if (!box) continue;
+        ++boxes;
+        const PlacementAnchor& a = box->geometry.anchor;
+        EXPECT_EQ(3, a.horizontalKind);  // right
+        EXPECT_EQ(1, a.horizontalReference);  // margin
+        EXPECT_EQ(-17, a.x);  // no width: 17 more inside
+        EXPECT_EQ(0, a.verticalKind);
+        EXPECT_EQ(2, a.verticalReference);  // paragraph
+        EXPECT_EQ(1, a.y);
+        EXPECT_EQ(94, a.width);
+        EXPECT_EQ(94, a.height);
+        EXPECT_EQ(kAnchorInFront | kAnchorAutoSize | kAnchorWrapAround | kAnchorHeaderFooter, a.flags);
+        FrameObject* frame = TextBoxFrame(box);
+        ASSERT_NE(nullptr, frame);
+        ASSERT_NE(nullptr, frame->story->first->next);
+        EXPECT_GT(frame->story->first->length, 0);
+    }
+    EXPECT_EQ(2, boxes);
 }
 
 }  // namespace
