@@ -4,9 +4,8 @@
 // drawing items of their computed size whose drawing stays empty; the
 // anchors of floating shapes are kept, but the shapes, text-box texts,
 // Word 6/95 drawings and horizontal rules add nothing. Numbering: Word 6/95
-// outline numbering and numbering revisions are not read. Positioned
-// paragraphs inside headers and footers stay in their text flow; tracked
-// changes of table rows are not kept.
+// outline numbering and numbering revisions are not read. Tracked changes
+// of table rows are not kept.
 #include "wordimport/word_importer.h"
 
 int FinishPendingImport(WordImporter*) { return 1; }
