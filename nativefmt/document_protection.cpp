@@ -103,6 +103,16 @@ bool HasDocumentAccess(const DocumentProtection* protection) {
 bool HasOpenPassword(const DocumentProtection* protection) { return !IsZero(protection->openDigest); }
 bool HasModifyPassword(const DocumentProtection* protection) { return !IsZero(protection->modifyDigest); }
 
+void SetModifyPassword(DocumentProtection* protection, const wchar_t* password) {
+    DigestPassword(protection, password, protection->modifyDigest);
+    if (!HasModifyPassword(protection)) return;
+    protection->access = uint16_t((protection->access | kAccessModifyPassword) & ~kAccessFull);
+}
+
+bool MatchesModifyPassword(const DocumentProtection* protection, const wchar_t* entered) {
+    return HasModifyPassword(protection) && Matches(protection, entered, protection->modifyDigest);
+}
+
 void SetPasswordPrompt(PasswordPrompt prompt) { gPrompt = prompt; }
 
 bool RunPasswordPrompt(int dialogType, wchar_t* entered, int capacity) {

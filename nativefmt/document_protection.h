@@ -25,6 +25,10 @@ void InitDocumentProtection(DocumentProtection* protection, const wchar_t* openP
 bool HasDocumentAccess(const DocumentProtection* protection);
 bool HasOpenPassword(const DocumentProtection* protection);
 bool HasModifyPassword(const DocumentProtection* protection);
+// A change password read from a file: only its digest is kept (the open
+// password's stays), and full access waits for the right entry.
+void SetModifyPassword(DocumentProtection* protection, const wchar_t* password);
+bool MatchesModifyPassword(const DocumentProtection* protection, const wchar_t* entered);
 
 // The password prompt: fills at most `capacity` - 1 characters and answers
 // whether the user confirmed. Until the dialog framework provides the

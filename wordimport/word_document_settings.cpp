@@ -1,8 +1,14 @@
 // The document settings a Word file's document properties carry:
 // compatibility switches, the decimal separator, footnote numbering,
 // change tracking, the revision count and the drawing grid.
+#include <cwchar>
+#include <string>
+
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/object_name.h"
+#include "docstruct/object_walk.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
@@ -26,7 +32,61 @@ bool NoteFormat(uint16_t nfc, int16_t* out) {
 
 uint8_t NoteRestart(uint16_t rnc) { return rnc == 1 ? 2 : rnc == 2 ? 1 : 0; }
 
+void SetBit(uint16_t* word, uint16_t bit, bool on) { *word = uint16_t(on ? *word | bit : *word & ~bit); }
+
+// The display, protection and saved-view settings, read once the text is in.
+void ApplyDisplaySettings(WordImporter* im) {
+    Document* doc = im->document;
+    SetBit(&doc->optionWord2, 0x1, !(im->dop.bytes[6] & 4));  // fPagHidden
+    SetBit(&doc->optionWord1, 0x1, (Word(im, 54) >> 12) & 1);  // fShadeFormData
+    if ((Word(im, 6) >> 9) & 1) {  // fProtEnabled
+        doc->protectionFlags = 0;
+        doc->protectionKey = 0;
+        const uint32_t key = Long(im, 78);
+        if (key) {
+            wcscpy(doc->protectionPassword, L"*");
+            doc->protectionKey = key;
+            doc->protectionFlags |= 2;
+            if (im->version < 8) doc->protectionFlags |= 4;
+        }
+    }
+    const uint16_t view = Word(im, 82);
+    const uint16_t kind = view & 7, percent = (view >> 3) & 0x1FF, zoomKind = (view >> 12) & 3;
+    if (percent) {
+        const int documentKind = kind == 0 ? 2 : kind == 2 ? 3 : 0;
+        doc->viewMode = documentKind * 256 + (zoomKind == 1 || zoomKind == 2 ? zoomKind : 0);
+        doc->zoomScale = int16_t(MulDivUnsigned(100, 1200, percent));
+        doc->optionWord1 |= 0x4000;
+    }
+}
+
+// An unnamed object gets its kind's label and the next number of that
+// label: one above the highest the file's own names used, else from 1.
+int NameUnnamedObject(Document*, InlineObject* object, void* user, void*) {
+    auto* im = static_cast<WordImporter*>(user);
+    if (!IsNameableObject(object) || object->name[0]) return 1;
+    wchar_t label[kObjectNameUnits] = {};
+    if (!GetObjectTypeLabel(label, kObjectNameUnits, object) || !label[0]) return 1;
+    int number = 1;
+    bool found = false;
+    for (auto& entry : im->objectNameCounters) {
+        if (_wcsicmp(entry.first.c_str(), label) == 0) {
+            number = ++entry.second;
+            found = true;
+            break;
+        }
+    }
+    if (!found) im->objectNameCounters.emplace_back(label, 1);
+    swprintf(object->name, kObjectNameUnits, L"%ls%d", label, number);
+    return 1;
+}
+
 }  // namespace
+
+int NameUnnamedObjects(WordImporter* im) {
+    ForEachInlineObject(NameUnnamedObject, im->document, true, im, nullptr);
+    return 1;
+}
 
 void ApplyDocumentProperties(WordImporter* im) {
     Document* doc = im->document;
@@ -40,7 +100,20 @@ void ApplyDocumentProperties(WordImporter* im) {
     // The settings block this program's writer adds to a full-length record.
     const bool ownBlock = im->dopLength == kDopSize && Long(im, 792) == kDopMarker;
     if (ownBlock) {
-        if (im->dop.bytes[791] == 1) compat |= 0x4000;
+        const uint8_t* b = im->dop.bytes;
+        if (b[791] == 1) compat |= 0x4000;
+        SetBit(&doc->optionWord2, 0x400, !b[790]);
+        SetBit(&doc->optionWord2, 0x8000, b[789] == 1);
+        SetBit(&doc->optionWord2, 0x40, !b[788]);
+        SetBit(&doc->optionWord2, 0x8, b[787]);
+        SetBit(&doc->optionWord2, 0x1000, b[786]);
+        static const struct { int at; uint16_t bit; } kWord1[] = {{785, 0x2}, {784, 0x4}, {783, 0x8},
+                                                                 {782, 0x20}, {781, 0x80}, {780, 0x200}};
+        for (const auto& row : kWord1) SetBit(&doc->optionWord1, row.bit, b[row.at]);
+        static const struct { int at; uint16_t bit; } kWord2[] = {{779, 0x4},   {778, 0x10},   {777, 0x20},
+                                                                 {776, 0x80},  {775, 0x100},  {774, 0x200},
+                                                                 {772, 0x2000}, {771, 0x4000}, {770, 0x800}};
+        for (const auto& row : kWord2) SetBit(&doc->optionWord2, row.bit, b[row.at]);
         doc->decimalSeparator = int32_t(Word(im, 767));
     } else {
         compat |= 0x4000;
@@ -75,6 +148,7 @@ void ApplyEndnoteSettings(WordImporter* im) {
 
 void ApplySettingsAfterText(WordImporter* im) {
     NameFormFieldsFromBookmarks(im);
+    ApplyDisplaySettings(im);
     // The note settings follow the kind of notes the document has more of.
     if (im->endnoteCount > im->footnoteCount) ApplyEndnoteSettings(im);
 }

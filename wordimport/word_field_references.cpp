@@ -278,9 +278,15 @@ int ImportGotoButtonField(WordImporter* im, const wchar_t* fieldText, const Char
 
 int ImportBookmarkStarts(WordImporter* im, uint32_t cp) {
     if (!im->bookmarkNames || im->plcfBkf.GetCount() <= 0) return 0;
-    int32_t i = 0;
+    // The first start at cp, found by halving: a file may hold many bookmarks.
     const int32_t count = im->plcfBkf.GetCount();
-    while (i < count && im->plcfBkf.GetPosition(i) < cp) ++i;
+    int32_t lo = 0, hi = count;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (im->plcfBkf.GetPosition(mid) < cp) lo = mid + 1;
+        else hi = mid;
+    }
+    int32_t i = lo;
     if (i >= count || im->plcfBkf.GetPosition(i) != cp) return 0;
     for (; i < count && im->plcfBkf.GetPosition(i) == cp; ++i) {
         const wchar_t* name = im->bookmarkNames->GetEntry(uint32_t(i));

@@ -16,11 +16,13 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "dialogs/message_box.h"
 #include "docstruct/authors.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/undo_records.h"
 #include "graphics/colours.h"
 #include "shell/busy_state.h"
+#include "shell/language_file.h"
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_list_tables.h"
@@ -29,8 +31,12 @@
 #include "wordformat/word_clx.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
+#include "wordimport/word_protection.h"
 
 namespace {
+
+constexpr uint32_t kTextImportSubdocuments = TEXT_ID(16946);
+constexpr uint32_t kTextWordTitle = TEXT_ID(19184);
 
 // A table that must lie inside the table stream.
 bool InsideStream(CompoundStream* stream, uint32_t fc, uint32_t lcb) {
@@ -96,7 +102,7 @@ void WordImporter::Reset() {
     paragraphStack.clear();
     for (WordPlc* plc : {&plcfHdd, &plcfFldHdr, &plcfBtePapx, &plcfBteChpx, &plcfSed, &plcfFldMom, &plcfBkf, &plcffndRef, &plcfendRef,
                          &plcfAtnBkf, &plcfAtnBkl, &plcfWkb, &plcffndTxt, &plcfendTxt, &plcfandRef, &plcfandTxt,
-                         &plcfFldFtn, &plcfFldEdn, &plcfFldAtn}) {
+                         &plcfFldFtn, &plcfFldEdn, &plcfFldAtn, &plcSpaMom, &plcSpaHdr}) {
         plc->~WordPlc();
         new (plc) WordPlc;
     }
@@ -108,6 +114,14 @@ void WordImporter::Reset() {
     fontTable = nullptr;
     delete revisionAuthors;
     revisionAuthors = nullptr;
+    delete fileNames;
+    fileNames = nullptr;
+    masterDocument = subdocumentsAsLinks = 0;
+    shapeAnchors.clear();
+    headerFooterKind = -1;
+    countedStory = nullptr;
+    countedParagraph = nullptr;
+    countedIndex = 0;
     if (stylesheet) stylesheet->Release();
     stylesheet = nullptr;
     if (fib) fib->Release();
@@ -234,6 +248,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             result = ImportProtectedDocument(this);
             break;
         }
+        if (fib->HasWriteReservation()) ApplyAssociatedPassword(this);
 
         // Document properties.
         uint32_t fcDop = fib->GetTableOffset(kFibDop), lcbDop = fib->GetTableLength(kFibDop);
@@ -304,6 +319,10 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         ReadOptionalPlc(&plcfFldEdn, fib, kFibPlcfFldEdn, 2, tableStream);
         ReadOptionalPlc(&plcfFldAtn, fib, kFibPlcfFldAtn, 2, tableStream);
         ReadOptionalPlc(&plcfWkb, fib, kFibPlcfWkb, version >= 8 ? 12 : 10, tableStream);
+        if (version >= 8) {
+            ReadOptionalPlc(&plcSpaMom, fib, kFibPlcSpaMom, 26, tableStream);
+            ReadOptionalPlc(&plcSpaHdr, fib, kFibPlcSpaHdr, 26, tableStream);
+        }
         bookmarkNames = new (std::nothrow) WordStringTable;
         if (bookmarkNames && fib->GetTableLength(kFibSttbfBkmk) &&
             InsideStream(tableStream, fib->GetTableOffset(kFibSttbfBkmk), fib->GetTableLength(kFibSttbfBkmk)))
@@ -314,6 +333,19 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             InsideStream(tableStream, fib->GetTableOffset(kFibSttbfRMark), fib->GetTableLength(kFibSttbfRMark)))
             revisionAuthors->Read(fib->GetTableOffset(kFibSttbfRMark), fib->GetTableLength(kFibSttbfRMark),
                                   tableStream, 0, version < 8, fib->tableCharacterSet, version < 8 ? 2 : 0, 0);
+
+        // A master document asks whether its subdocuments are read or linked.
+        fileNames = new (std::nothrow) WordStringTable;
+        if (fileNames && fib->GetTableLength(kFibSttbFnm) &&
+            InsideStream(tableStream, fib->GetTableOffset(kFibSttbFnm), fib->GetTableLength(kFibSttbFnm)))
+            fileNames->Read(fib->GetTableOffset(kFibSttbFnm), fib->GetTableLength(kFibSttbFnm), tableStream, 0,
+                            version < 8, fib->tableCharacterSet, 0, 0);
+        if (plcfWkb.GetCount() > 0 && fileNames && fileNames->GetCount() > 0) {
+            masterDocument = 1;
+            if (!nestedImport &&
+                ShowMessageBox(nullptr, kTextImportSubdocuments, kTextWordTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                subdocumentsAsLinks = 1;
+        }
 
         // Revision and comment authors enter the document's author table in
         // table order.
@@ -332,7 +364,9 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         // The body story and its first paragraph are where the text goes.
         currentTarget = &document->body;
         storyStack.push_back(&document->body);
+        // A nested import continues after the text already there.
         lastParagraph = document->body.first;
+        while (nestedImport && lastParagraph->next && lastParagraph->next->next) lastParagraph = lastParagraph->next;
         paragraphStack.push_back(lastParagraph);
 
         if (!PrepareFirstSection(this)) break;
@@ -352,6 +386,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         } else {
             result = cancelled ? kWordImportStopped : kWordImportFailed;
         }
+        if (!nestedImport) NameUnnamedObjects(this);
         document->revisionNumber += 1;
         ClearUndoHistory(document);
     } while (false);

@@ -12,6 +12,7 @@
 
 #include "docmodel/char_format.h"
 #include "docstruct/comments.h"
+#include "wordformat/word_descriptors.h"
 #include "wordformat/word_document_properties.h"
 #include "wordformat/word_plex.h"
 #include "wordformat/word_property_records.h"
@@ -66,6 +67,18 @@ struct DeferredHeaderFooter {
     int slotKind = 0;  // 0 even header, 1 odd header, 2 even footer, 3 odd footer, 4 first header, 5 first footer
     int evenFacing = 0;
     Sep sep;
+};
+
+// The anchor of one floating shape in the text: its FSPA, where it stands
+// (paragraph, table row and cell, header or footer, section) and what the
+// drawings' import assigns later (header shape and text box numbers).
+struct ShapeAnchorEntry {
+    ShapeAnchor fspa;
+    int32_t paragraph = 0, row = 0, cell = 0;
+    int inHeader = 0, section = 0, frameSelector = 0, footer = 0;
+    int kind = -1;  // header/footer kind in PlcfHdd order, -1 in the main text
+    int32_t headerShape = -1, textBox = -1;
+    int32_t headerDistance = 0, footerDistance = 0;
 };
 
 // The rows of a table being read: each row's cell stories and the row's
@@ -240,6 +253,24 @@ public:
     uint32_t papxLookup = 0;
     // Open tables, the innermost last.
     std::vector<WordTableLevel> tableLevels;
+    // Master documents: the file-name table that names the subdocuments,
+    // whether the file has any and whether the user chose links to them.
+    WordStringTable* fileNames = nullptr;
+    int masterDocument = 0;
+    int subdocumentsAsLinks = 0;
+    // The import whose subdocument this import reads (set before Import and
+    // kept by Reset), so that a file never reads itself or a master above it.
+    const WordImporter* master = nullptr;
+    // Floating shapes: the anchor plexes of the main text and of the
+    // headers and footers, the anchors met in text order, and the kind of
+    // the header or footer range being read (-1 outside them).
+    WordPlc plcSpaMom, plcSpaHdr;
+    std::vector<ShapeAnchorEntry> shapeAnchors;
+    int headerFooterKind = -1;
+    // The paragraph count last taken of a story, to go on from there.
+    Story* countedStory = nullptr;
+    Paragraph* countedParagraph = nullptr;
+    int32_t countedIndex = 0;
     // The field plex of the story being walked.
     const WordPlc* fieldPlc = nullptr;
     uint32_t fieldPlcStart = 0;
@@ -345,6 +376,8 @@ void ApplyEndnoteSettings(WordImporter* im);
 // protection and view settings, and the endnote settings when endnotes
 // outnumber footnotes.
 void ApplySettingsAfterText(WordImporter* im);
+// Objects that the file left unnamed get their kind's label and a number.
+int NameUnnamedObjects(WordImporter* im);
 
 // Later parts of the import, in their least form for now.
 int FinishPendingImport(WordImporter* im);
@@ -364,6 +397,15 @@ int ImportFormFieldData(WordImporter* im, const Chp* chp, uint32_t cp, int kind)
 // A picture character: form-field data, or a drawing item of the
 // picture's or object's size; 1 when there is nothing to import.
 int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind);
+// A drawing item of the size (and outside distances, or none) in the text,
+// whose drawing stays empty; null when it cannot be made.
+struct DrawingInlineObject;
+DrawingInlineObject* AppendDrawingItem(WordImporter* im, int32_t width, int32_t height, const int16_t outside[4]);
+// A drawn-object character (0x08) at cp of the main text (story kind 1) or
+// of the headers and footers (3): its shape's anchor is recorded for the
+// drawings; a shape of a SHAPE field also takes its place in the text.
+// 0 when no shape anchor covers cp.
+int RecordShapeAnchor(WordImporter* im, uint32_t cp, int storyKind, int inHeader, int frameSelector, int kind);
 // After the main text: the result texts of the text form fields go into
 // their frames.
 int ImportFormFieldResults(WordImporter* im);
@@ -396,6 +438,14 @@ int AppendFieldResult(WordImporter* im, const wchar_t* text);
 // custom mark) stands at cp of the main text, as a note frame with the
 // note's text and a reference record. 1 when the reference was handled.
 int ImportNoteReference(WordImporter* im, uint32_t cp, int kind, const wchar_t* runText, uint32_t runLength);
+// Subdocuments of a master document: the file named by the subdocument
+// entry at cp of the main text, read in place by a nested import, or its
+// path as a link when the user chose links, when it cannot be opened or
+// when it is already being read. 0 when nothing was added.
+int ImportSubdocument(WordImporter* im, const wchar_t* path, uint32_t fc, int32_t piece, int paraFormat, Pap* pap,
+                      Chp* chp, CharFormat* endFormat, int* charFormat);
+// The file name of the subdocument entry at cp, or null.
+const wchar_t* SubdocumentPathAt(WordImporter* im, uint32_t cp);
 // Comments: the anchors of the comment plexes' elements at cp of the main
 // text, and after the text the comments with their frames and texts.
 int RecordCommentAnchors(WordImporter* im, int kind, uint32_t cp);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr uint32_t kFltFormText = 70, kFltFormCheckBox = 71, kFltFormDropDown = 83;
 constexpr uint32_t kFltFormTextResult = 256;
+constexpr uint32_t kFltShape = 95;
 constexpr int16_t kDefaultGoal = 1440;
 
 int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
@@ -51,8 +52,8 @@ int16_t Outside(int16_t crop, uint16_t scale) {
 }  // namespace
 
 int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind) {
-    // A shape field's picture carries the shape: it keeps its place too.
-    if (!chp || chp->fcPic == -1) return 1;
+    // A shape field's place is its shape's anchor, kept at the drawn-object character.
+    if (!chp || chp->fcPic == -1 || IsFieldKindOpen(im, kFltShape)) return 1;
     if (chp->byte1 & 0x40) {  // fData
         if (IsFieldKindOpen(im, kFltFormText) || IsFieldKindOpen(im, kFltFormCheckBox) ||
             IsFieldKindOpen(im, kFltFormDropDown))
@@ -77,30 +78,34 @@ int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind) 
         im->pendingObject.ole2 = 0;
         im->pendingObject.consumed = 1;
     }
+    const int32_t width = Units(picf.dxaGoal) - Units(picf.dxaCropLeft) - Units(picf.dxaCropRight);
+    const int32_t height = Units(picf.dyaGoal) - Units(picf.dyaCropTop) - Units(picf.dyaCropBottom);
+    const int16_t outside[4] = {Outside(picf.dxaCropLeft, picf.mx), Outside(picf.dyaCropTop, picf.my),
+                                Outside(picf.dxaCropRight, picf.mx), Outside(picf.dyaCropBottom, picf.my)};
+    return AppendDrawingItem(im, int32_t(int64_t(width) * picf.mx / 1000), int32_t(int64_t(height) * picf.my / 1000),
+                             outside) != nullptr;
+}
+
+DrawingInlineObject* AppendDrawingItem(WordImporter* im, int32_t width, int32_t height, const int16_t outside[4]) {
     Document* doc = im->document;
     auto* object = static_cast<DrawingInlineObject*>(
         NewInlineObject(doc, kObjectDrawing, sizeof(DrawingInlineObject), kObjectInText));
-    if (!object) return 0;
+    if (!object) return nullptr;
     object->drawObject = nullptr;
     object->anchorStory = im->currentTarget;
-    const int32_t width = Units(picf.dxaGoal) - Units(picf.dxaCropLeft) - Units(picf.dxaCropRight);
-    const int32_t height = Units(picf.dyaGoal) - Units(picf.dyaCropTop) - Units(picf.dyaCropBottom);
-    object->width = int32_t(int64_t(width) * picf.mx / 1000);
-    object->height = int32_t(int64_t(height) * picf.my / 1000);
-    object->wrapDistances[0] = Outside(picf.dxaCropLeft, picf.mx);
-    object->wrapDistances[1] = Outside(picf.dyaCropTop, picf.my);
-    object->wrapDistances[2] = Outside(picf.dxaCropRight, picf.mx);
-    object->wrapDistances[3] = Outside(picf.dyaCropBottom, picf.my);
+    object->width = width;
+    object->height = height;
+    for (int i = 0; i < 4; ++i) object->wrapDistances[i] = outside ? outside[i] : 0;
     const uint32_t handle = RegisterObjectHandle(doc, object);
     if (!handle) {
         FreeInlineObject(doc, object);
-        return 0;
+        return nullptr;
     }
     const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
     if (!AppendImportText(im, item, kObjectEscUnits)) {
         ReleaseObjectHandle(doc, handle);
         FreeInlineObject(doc, object);
-        return 0;
+        return nullptr;
     }
-    return 1;
+    return object;
 }

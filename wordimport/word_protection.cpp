@@ -21,6 +21,7 @@
 #include "nativefmt/document_protection.h"
 #include "shell/language_file.h"
 #include "wordformat/word_rc4.h"
+#include "wordformat/word_string_tables.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_protection.h"
@@ -31,6 +32,9 @@ constexpr uint32_t kTextUnreadableProtection = TEXT_ID(16969);
 constexpr uint32_t kTextWordTitle = TEXT_ID(19184);
 constexpr uint32_t kTextWrongPassword = TEXT_ID(19187);
 constexpr uint32_t kTextNotRead = TEXT_ID(16030);
+constexpr uint32_t kTextReadOnly = TEXT_ID(19185);
+constexpr uint32_t kTextFullAccess = TEXT_ID(19186);
+constexpr uint32_t kAssociatedModifyPassword = 17;
 constexpr int kTries = 3;
 constexpr size_t kWord97PasswordChars = 15;
 constexpr uint32_t kClearWordDocumentBytes = 68;  // the FibBase stays readable
@@ -302,6 +306,8 @@ int ImportProtectedDocument(WordImporter* im) {
     }
     WipePassword(entered, kMaxWordPasswordChars + 1);
     if (result == kWordImportOk) {
+        if (!im->fib->HasWriteReservation())
+            ShowMessageBox(nullptr, kTextFullAccess, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
         if (im->path) {
             wcsncpy(im->document->fileName, im->path, 261);
             im->document->fileName[261] = 0;
@@ -311,4 +317,43 @@ int ImportProtectedDocument(WordImporter* im) {
     // A copy that could not be read after an accepted password says so.
     ShowFormattedMessage(nullptr, kTextNotRead, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION, im->path ? im->path : L"");
     return kWordImportProtected;
+}
+
+int ApplyAssociatedPassword(WordImporter* im) {
+    if (!im->fib || !im->tableStream) return 1;
+    const uint32_t fc = im->fib->GetTableOffset(kFibSttbfAssoc), lcb = im->fib->GetTableLength(kFibSttbfAssoc);
+    if (!lcb || uint64_t(fc) + lcb > im->tableStream->GetSize()) return 1;
+    WordStringTable strings;
+    if (!strings.Read(fc, lcb, im->tableStream, 0, im->version < 8, im->fib->tableCharacterSet, 0, 0)) return 1;
+    if (strings.GetCount() <= kAssociatedModifyPassword || !strings.GetEntry(kAssociatedModifyPassword) ||
+        !strings.GetEntryLength(kAssociatedModifyPassword))
+        return 1;
+    // Only the digest of the stored password stays with the document.
+    wchar_t stored[kMaxPasswordChars + 1] = {};
+    const uint32_t n = strings.GetEntryLength(kAssociatedModifyPassword);
+    const uint32_t limit = uint32_t(kMaxPasswordChars);
+    wcsncpy(stored, strings.GetEntry(kAssociatedModifyPassword), n < limit ? n : limit);
+    const size_t storedLength = wcslen(stored);
+    DocumentProtection* protection = GetDocumentProtection(im->document);
+    SetModifyPassword(protection, stored);
+    WipePassword(stored, kMaxPasswordChars + 1);
+    wchar_t entered[kMaxWordPasswordChars + 1];
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (!RunPasswordPrompt(kPasswordSetModify, entered, kMaxWordPasswordChars + 1)) {
+            ShowMessageBox(nullptr, kTextReadOnly, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
+            break;
+        }
+        // The entry must equal the stored text, not only its first 15 characters.
+        if (wcslen(entered) == storedLength && MatchesModifyPassword(protection, entered)) {
+            protection->access |= kAccessFull;
+            break;
+        }
+    }
+    WipePassword(entered, kMaxWordPasswordChars + 1);
+    if (protection->access & kAccessFull) {
+        ShowMessageBox(nullptr, kTextFullAccess, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        protection->access |= kAccessRead;
+    }
+    return 1;
 }

@@ -14,3 +14,6 @@ int VerifyRc4Password(WordImporter* im, const wchar_t* password, Md5Context* out
 // 1 when the 8-bit password (1 to 15 bytes) matches the Word 6/95
 // verifier in the low half of lKey; the 16 key bytes go to outKey.
 int VerifyXorPassword(uint32_t lKey, const uint8_t* password, int length, uint8_t outKey[16]);
+// A file with a change password: the user is asked for it (three tries);
+// the right one grants full access, else the document is read only. Always 1.
+int ApplyAssociatedPassword(WordImporter* im);

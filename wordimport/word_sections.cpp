@@ -12,6 +12,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/word_header_frames.h"
 #include "view/header_footer_frame.h"
 #include "view/page_formats.h"
 #include "wordformat/word_apply_sprm.h"
@@ -320,10 +321,67 @@ int SelectHeaderFooterStory(WordImporter* im, const Sep* sep, int section, int s
     return 6 * section + kOffset[k];
 }
 
+namespace {
+
+// The body paragraph just before the section's first one: 0 at the start,
+// -1 when no body paragraph belongs to the section or a later one.
+int32_t ParagraphBeforeSection(const Document* doc, int section) {
+    int32_t before = -1, index = 0;
+    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next, ++index) {
+        if (p->section >= section) return before < 0 ? 0 : before;
+        before = index;
+    }
+    return -1;
+}
+
+constexpr int32_t kFirstPageFooterHeight = 472;  // 0.4 inch
+
+// A first-page header or footer: a frame placed on the section's first page
+// from the body's drawing page, as wide as the page and as tall as its
+// distance from the edge and a little more, at least the margin.
+Story* CreateFirstPageStory(WordImporter* im, const Sep* sep, int header) {
+    Document* doc = im->document;
+    const int32_t paragraph = ParagraphBeforeSection(doc, im->sectionIndex);
+    if (paragraph < 0 || im->sectionIndex >= doc->sections.count) return nullptr;
+    const Section& section = doc->sections.items[im->sectionIndex];
+    PageObjectAnchor anchor;
+    anchor.paragraph = int16_t(paragraph);
+    anchor.flags = 0x2100 | (header ? kAnchorFirstPageHeader : kAnchorFirstPageFooter);
+    anchor.posh = 1;
+    anchor.posv = header ? 1 : 3;
+    anchor.width = section.pageWidth - section.pageLeft;
+    const int32_t distance = Units(header ? sep->dyaHdrTop : sep->dyaHdrBottom);
+    const int32_t margin = header ? section.marginTop : section.marginBottom;
+    anchor.height = distance + kFirstPageFooterHeight < margin ? margin : distance + kFirstPageFooterHeight;
+    anchor.section = int16_t(im->sectionIndex);
+    FrameObject* frame = AddPositionedTextFrame(doc, anchor, !header);
+    if (!frame) return nullptr;
+    frame->frameFlags |= 0x40;
+    frame->verticalAlignment = header ? 0 : 2;
+    int16_t left = section.marginLeft, right = section.marginRight;
+    if (section.flags & kSectionFacingPages) {
+        // The gutter is on the inside: left on odd pages, right on even ones.
+        const uint32_t start = section.flags & kSectionStartKind;
+        if (im->sectionIndex == 0 || start == 1) left = int16_t(left + section.gutter);
+        else if (start == 0) right = int16_t(right + section.gutter);
+    }
+    // The frame stands where the text of a header or footer goes: between
+    // the side margins, its distance from the page's top or bottom edge.
+    frame->horizontalSpec[2] = left;
+    frame->verticalSpec[2] = distance;
+    frame->width = anchor.width - left - right;
+    // A footer's text starts at its frame's top: the frame ends a little
+    // below the first line rather than a margin's height above the edge.
+    if (!header) frame->height = kFirstPageFooterHeight;
+    frame->frameWidth = frame->width;
+    frame->frameHeight = section.pageHeight / 3;
+    return frame->story;
+}
+
+}  // namespace
+
 Story* CreateHeaderFooterStory(WordImporter* im, const Sep* sep, int header, int first, int evenFacing) {
-    // A first-page header or footer is a positioned frame on the body's
-    // drawing page, which the drawing layer makes; it is left out.
-    if (first) return nullptr;
+    if (first) return CreateFirstPageStory(im, sep, header);
     Document* doc = im->document;
     FrameObject* frame = GetHeaderFooterFrame(doc, im->sectionIndex, evenFacing ? 1 : 0, header, 0);
     if (!frame) return nullptr;

@@ -30,6 +30,7 @@
 #include "wordformat/word_clx.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
+#include "wordimport/word_paragraph_frames.h"
 
 namespace {
 
@@ -241,8 +242,14 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
             return AppendImportText(im, im->noteMark.data(), int(im->noteMark.size()));
         }
         return 1;
-    case 0: case 3: case 4: case 5: case 6: case 8: case 10: case 15: case 16:
-        return 1;  // objects, notes and drawings add nothing for now
+    case 8:
+        // A floating shape: its anchor is kept for the drawings.
+        if (special && im->version >= 8 &&
+            RecordShapeAnchor(im, cp, im->storyKind, im->headerFooterPass, 0, im->headerFooterKind))
+            ++im->pendingAnchors;
+        return 1;
+    case 0: case 3: case 4: case 5: case 6: case 10: case 15: case 16:
+        return 1;  // these add nothing to the text
     case 7:
         if (special) return 1;
         return ImportCellMark(im, charFormat, paraFormat, pap);
@@ -482,6 +489,11 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                 }
                 // The paragraph's table nesting.
                 const int depth = pap->itap > 0 ? pap->itap : pap->fInTable ? 1 : 0;
+                if (depth > int(im->tableLevels.size()) && im->storyKind == kWordStoryMain && !im->subText &&
+                    !OpenTableFrame(im, pap, depth)) {
+                    result = 0;
+                    break;
+                }
                 if (depth != int(im->tableLevels.size()) && !SetTableDepth(im, depth)) {
                     result = 0;
                     break;
@@ -503,6 +515,25 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             im->emptyParagraph = 0;
             if (mark) pap->dcs.fdct = 0;
 
+            // Positioned paragraphs of the main text go into frames of their
+            // own; a page or section break only closes one already open.
+            const bool frameCheck = !(single && (runChar == 12 || runChar == 14)) || im->openFrame.open;
+            const bool headerPass = im->headerFooterPass && im->storyKind == kWordStoryHeaders;
+            if (frameCheck && ((im->storyKind == kWordStoryMain && !im->subText) || headerPass) && !im->inTable &&
+                int(im->tableLevels.size()) == pap->itap) {
+                if (IsPositionedParagraph(pap)) {
+                    const int opened = headerPass ? OpenParagraphFrame(im, pap, 1, 0, im->headerFooterKind)
+                                                  : OpenParagraphFrame(im, pap, 0, 0, -1);
+                    if (!opened) {
+                        result = 0;
+                        break;
+                    }
+                } else if (im->openFrame.open) {
+                    CloseParagraphFrame(im);
+                    ++im->pendingAnchors;
+                }
+            }
+
             if (story == 0 && !im->subText &&
                 (StartsAt(im->plcfAtnBkf, cp) || StartsAt(im->plcfAtnBkl, cp) || StartsAt(im->plcfandRef, cp)))
                 RecordCommentAnchors(im, kWordStoryMain, cp);
@@ -513,6 +544,12 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                     cp += consumed > 0 ? consumed : 1;
                     continue;
                 }
+            }
+            // A subdocument of a master document comes in at its place.
+            if (story == 0 && !im->subText && im->masterDocument && im->currentTarget == &doc->body &&
+                StartsAt(im->plcfWkb, cp)) {
+                if (const wchar_t* sub = SubdocumentPathAt(im, cp))
+                    ImportSubdocument(im, sub, fc, piece, w->paraFormat, pap, chp, &w->endFormat, &w->charFormat);
             }
             if (single) {
                 if (!ImportRunCharacters(im, uint16_t(runChar), fc, cp - story, w->charFormat, w->paraFormat, pap,
@@ -633,11 +670,15 @@ int ImportHeaderFooterTexts(WordImporter* im) {
     for (const DeferredHeaderFooter& range : im->deferredHeaderFooters) {
         im->sectionIndex = range.section;
         im->sep = range.sep;
-        if (!ImportStoryRange(im, range.story, 3, range.first, range.end)) {
+        im->headerFooterKind = range.slotKind;
+        const int read = ImportStoryRange(im, range.story, 3, range.first, range.end);
+        im->openFrame = OpenFrameState{};  // the range's end closed its frames
+        if (!read) {
             result = 0;
             break;
         }
     }
+    im->headerFooterKind = -1;
     im->sectionIndex = savedSection;
     im->sep = savedSep;
     im->subText = 0;
@@ -662,6 +703,7 @@ int ImportMainText(WordImporter* im) {
         walk.endFormat = doc->charFormats.items[0];
         result = WalkRange(im, 0, ccpText, 0, &walk, true);
     }
+    CloseParagraphFrame(im);
     // The body's empty first paragraph goes once the text follows it.
     if (!im->nestedImport && initial == doc->body.first && initial->next && initial->next->next &&
         initial->length == 0)

@@ -17,7 +17,8 @@
 
 // Expected values were read from each picture character's run (its
 // picture location) and the picture header there in the Data stream:
-// (goal - crops) in document units, times the scale.
+// (goal - crops) in document units, times the scale. A shape field's item
+// takes its shape anchor's size instead (poi_testPictures' 7950 x 4800).
 TEST(WordPictures, PlaceholdersTakeTheirHeadersSize) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
@@ -30,9 +31,11 @@ TEST(WordPictures, PlaceholdersTakeTheirHeadersSize) {
     };
     const Case cases[] = {
         {L"doc/poi_testPictures.doc",
-         {{3420, 2565}, {8030, 6022}, {7950, 4798}, {3574, 3075}, {1750, 1688}, {3611, 3956}, {2860, 2145}, {4925, 1274}}},
+         {{3420, 2565}, {8030, 6022}, {7950, 4800}, {3574, 3075}, {1750, 1688}, {3611, 3956}, {2860, 2145}, {4925, 1274}}},
         {L"doc/poi_header_image.doc", {{3333, 2500}, {2300, 913}}},
         {L"doc/poi_vector_image.doc", {{7192, 5888}}},
+        // Embedded objects: the pictures of their fields' results.
+        {L"doc/poi_word_with_embeded.doc", {{813, 763}, {813, 763}, {5988, 4488}, {7800, 1273}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));

@@ -19,6 +19,7 @@
 #include "wordimport/word_import_entry.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_xor_obfuscator.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordimport/word_protection.h"
@@ -105,16 +106,16 @@ TEST(WordProtection, ProtectedFilesOpenWithTheirPasswords) {
         int paragraphs;            // -1: not checked
     };
     const Case cases[] = {
-        {L"doc/poi_password_tika_binaryrc4.doc", "RC4", {L"tika"}, 0, {}, L"This is an encrypted Word 2007 File.", -1},
-        {L"doc/poi_password_tika_binaryrc4.doc", "RC4", {L"wrong", L"tika"}, 0, {}, L"This is an encrypted Word 2007 File.", -1},
+        {L"doc/poi_password_tika_binaryrc4.doc", "RC4", {L"tika"}, 0, {19186}, L"This is an encrypted Word 2007 File.", -1},
+        {L"doc/poi_password_tika_binaryrc4.doc", "RC4", {L"wrong", L"tika"}, 0, {19186}, L"This is an encrypted Word 2007 File.", -1},
         // 16 characters typed; the writer counted 15.
-        {L"doc/john_2003-Office97-2000_1234567890123456.doc", "RC4", {L"1234567890123456"}, 0, {},
+        {L"doc/john_2003-Office97-2000_1234567890123456.doc", "RC4", {L"1234567890123456"}, 0, {19186},
          nullptr, -1},
-        {L"doc/john_Libre-97-2000_rc4.doc", "RC4", {L"myhovercraftisf"},0, {}, nullptr, -1},
-        {L"doc/john_unicode-filename.doc", "RC4", {L"password"},0, {}, nullptr, -1},
-        {L"dot/john_2007-Office97-2000_rc4.dot", "RC4", {L"myhovercraftisf"},0, {}, nullptr, -1},
+        {L"doc/john_Libre-97-2000_rc4.doc", "RC4", {L"myhovercraftisf"}, 0, {19186}, nullptr, -1},
+        {L"doc/john_unicode-filename.doc", "RC4", {L"password"}, 0, {19186}, nullptr, -1},
+        {L"dot/john_2007-Office97-2000_rc4.dot", "RC4", {L"myhovercraftisf"}, 0, {19186}, nullptr, -1},
         // A later writer's 24-character password.
-        {L"dot/john_2010-Office97-2000_rc4.dot", "RC4", {L"myhovercraftisfullofeels"},0, {}, nullptr, -1},
+        {L"dot/john_2010-Office97-2000_rc4.dot", "RC4", {L"myhovercraftisfullofeels"}, 0, {19186}, nullptr, -1},
         {L"doc/poi_PasswordProtected.doc", "RC4", {L"a", L"b", L"c"}, -1, {19187}, nullptr, -1},
         {L"doc/poi_PasswordProtected.doc", "RC4", {L""}, -1, {}, nullptr, -1},
         // Schemes this program cannot read are refused before any prompt.
@@ -187,7 +188,7 @@ TEST(WordProtection, Word6ObfuscatedCopyOpens) {
     gShown.clear();
     OwnedDocument doc(NewDocument(nullptr, 0));
     EXPECT_EQ(0, ImportWordDocument(doc.get(), locked.c_str(), nullptr));
-    EXPECT_TRUE(gShown.empty());
+    EXPECT_EQ(std::vector<uint32_t>{19186}, gShown);  // full access: no change password
     EXPECT_EQ(expected, firstLines(doc.get()));
     EXPECT_EQ(0, LeftoverCopies());
 
@@ -197,6 +198,61 @@ TEST(WordProtection, Word6ObfuscatedCopyOpens) {
     EXPECT_EQ(-1, ImportWordDocument(refused.get(), locked.c_str(), nullptr));
     EXPECT_EQ(std::vector<uint32_t>{19187}, gShown);
     EXPECT_EQ(0, LeftoverCopies());
+    SetPasswordPrompt(nullptr);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+// No corpus file has a change password: poi_simple gets one, as
+// associated string 17 of a string table appended to its table stream,
+// with fWriteReservation set.
+TEST(WordProtection, ChangePasswordGrantsFullAccess) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(RecordMessage);
+    SetPasswordPrompt(QueuedPrompt);
+    std::vector<uint8_t> assoc = {0xFF, 0xFF, 18, 0, 0, 0};
+    for (int i = 0; i < 17; ++i) assoc.insert(assoc.end(), {0, 0});
+    const std::wstring stored = L"change";
+    assoc.insert(assoc.end(), {uint8_t(stored.size()), 0});
+    for (wchar_t c : stored) assoc.insert(assoc.end(), {uint8_t(c), 0});
+    const std::wstring locked = scratch.File(L"reserved.doc");
+    // The table stream (1Table) is 4096 bytes long; SttbfAssoc is pair 32.
+    std::vector<uint8_t> pair = WordLe32(4096);
+    const std::vector<uint8_t> length = WordLe32(uint32_t(assoc.size()));
+    pair.insert(pair.end(), length.begin(), length.end());
+    ASSERT_TRUE(WriteDamagedWordCopy(WordCorpusFile(L"doc/poi_simple.doc"), locked,
+                                     {{L"WordDocument", 11, {0x1A}}, {L"WordDocument", 154 + 32 * 8, pair},
+                                      {L"1Table", 4096, assoc}}));
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> entries;
+        std::vector<uint32_t> messages;
+        bool full;
+    };
+    const Case cases[] = {
+        {"right on the second try", {L"wrong", L"change"}, {19186}, true},
+        {"three wrong entries", {L"a", L"b", L"change!"}, {}, false},
+        {"cancelled", {L""}, {19185}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gEntries.assign(c.entries.begin(), c.entries.end());
+        gShown.clear();
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        ASSERT_EQ(0, ImportWordDocument(doc.get(), locked.c_str(), nullptr));
+        EXPECT_EQ(c.messages, gShown);
+        DocumentProtection* protection = GetDocumentProtection(doc.get());
+        EXPECT_TRUE(HasModifyPassword(protection));
+        EXPECT_FALSE(HasOpenPassword(protection));
+        EXPECT_EQ(c.full, (protection->access & kAccessFull) != 0);
+        EXPECT_TRUE(HasDocumentAccess(protection));  // read at least
+        EXPECT_TRUE(gEntries.empty());
+        ASSERT_NE(nullptr, doc->body.first);
+        EXPECT_FALSE(VisibleText(doc->body.first).empty());
+    }
     SetPasswordPrompt(nullptr);
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);

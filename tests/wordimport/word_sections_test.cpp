@@ -13,6 +13,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/word_header_frames.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
@@ -104,8 +105,7 @@ TEST_F(WordSectionsTest, CorpusSectionsPagesAndHeaders) {
         // file-name field that keeps its stored result.
         {L"doc95/poi_Word6_sections2.doc", 11907, 16840, 1701, 1701, 1701, 1701, 1, {1}, L"",
          L"g:\\1998\\publicat\\sips\\sip10sco.doc"},
-        // A title page: the odd pair is read (the first-page pair needs a
-        // positioned frame of the drawing layer and is left out).
+        // A title page: the odd pair is read here, the first-page pair below.
         {L"doc/poi_DiffFirstPageHeadFoot.doc", 12240, 15840, 1440, 1440, 1440, 1440, 1, {1},
          L"First header column!\tMid header Right header!", L"Footer Left\tFooter Middle Footer Right"},
     };
@@ -130,6 +130,34 @@ TEST_F(WordSectionsTest, CorpusSectionsPagesAndHeaders) {
         if (c.oddFooter) EXPECT_EQ(std::wstring(c.oddFooter), TextOf(footer));
         else EXPECT_EQ(nullptr, footer);
     }
+}
+
+// The first-page pair of a title page: positioned frames on the body's
+// drawing page, anchored before the section's first paragraph, read from
+// PlcfHdd's stories 10 and 11.
+TEST(WordSections, FirstPageHeaderAndFooterFrames) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    int32_t result = -9;
+    OwnedDocument doc = LoadWordFile(L"doc/poi_DiffFirstPageHeadFoot.doc", &result);
+    ASSERT_EQ(1, result);
+    ASSERT_NE(nullptr, doc->objectLayer);
+    std::wstring header, footer;
+    const Section& section = doc->sections.items[0];
+    for (int i = 0; i < doc->objectLayer->count; ++i) {
+        auto* object = dynamic_cast<TextFrameDrawObject*>(doc->objectLayer->objects[i]);
+        ASSERT_NE(nullptr, object);
+        auto* frame = static_cast<FrameObject*>(object->hostItem);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(0, object->anchor.paragraph);
+        EXPECT_EQ(section.pageWidth, object->anchor.width);
+        EXPECT_EQ(section.pageWidth - section.marginLeft - section.marginRight, frame->width);
+        EXPECT_EQ(section.marginLeft, frame->horizontalSpec[2]);
+        if (object->anchor.flags & kAnchorFirstPageHeader) header = TextOf(frame->story);
+        if (object->anchor.flags & kAnchorFirstPageFooter) footer = TextOf(frame->story);
+    }
+    EXPECT_EQ(2, doc->objectLayer->count);
+    EXPECT_EQ(L"I am the header on the first page, and I\u2019m nice and simple", header);
+    EXPECT_EQ(L"The footer of the first page", footer);
 }
 
 TEST(WordSectionConversion, SepToSectionAndPageFormat) {

@@ -10,10 +10,12 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
+#include "docstruct/inline_object.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/word_test_files.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
@@ -178,4 +180,126 @@ TEST(WordDocumentSettings, DocumentPropertiesTable) {
     EXPECT_EQ(1, doc->notes.numberFormat);
     EXPECT_EQ(1, doc->notes.restart);
     EXPECT_EQ(3, doc->notes.firstNumber);
+}
+
+TEST(WordDocumentSettings, OwnBlockSwitches) {
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.fib = new FibReader;
+    std::memset(im.dop.bytes, 0, sizeof im.dop.bytes);
+    im.dopLength = 800;
+    uint8_t* d = im.dop.bytes;
+    d[792] = 0xAF; d[793] = 0xBE; d[794] = 0xAD; d[795] = 0xDE;
+    d[790] = 1;  // inverted: clears 0x400
+    d[789] = 2;  // only exactly 1 sets 0x8000
+    d[785] = 7;  // any non-zero byte sets its bit
+    d[770] = 1;
+    doc->optionWord2 = 0x400 | 0x8000 | 0x8;  // 787 is 0: 0x8 goes
+    ApplyDocumentProperties(&im);
+    EXPECT_EQ(0, doc->optionWord2 & (0x400 | 0x8000 | 0x8));
+    EXPECT_EQ(0x40 | 0x800, doc->optionWord2 & (0x40 | 0x800));  // 788 inverted, 770 set
+    EXPECT_EQ(0x2, doc->optionWord1 & 0x2AE);
+}
+
+TEST(WordDocumentSettings, ProtectionAndSavedViewAfterTheText) {
+    struct Case {
+        const char* name;
+        int version;
+        uint16_t word6, word82;
+        uint32_t key;
+        uint32_t flags;
+        int32_t viewMode;
+        int16_t zoom;
+    };
+    const Case cases[] = {
+        {"protected with a key", 8, 1 << 9, 0, 0x1234, 2, 77, 0},
+        {"an older generation also sets bit 2", 7, 1 << 9, 0, 0x1234, 6, 77, 0},
+        {"protection enabled without a key", 8, 1 << 9, 0, 0, 0, 77, 0},
+        {"150 percent in the outline view", 8, 0, 2 | 150 << 3 | 1 << 12, 0, 9, 3 * 256 + 1, 800},
+        {"29 percent, normal view, zoom kind 3 ignored", 8, 0, 0 | 29 << 3 | 3 << 12, 0, 9, 2 * 256, 4138},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        WordImporter im;
+        im.document = doc.get();
+        im.version = c.version;
+        std::memset(im.dop.bytes, 0, sizeof im.dop.bytes);
+        im.dopLength = 500;
+        im.dop.bytes[6] = uint8_t(c.word6);
+        im.dop.bytes[7] = uint8_t(c.word6 >> 8);
+        std::memcpy(im.dop.bytes + 78, &c.key, 4);
+        im.dop.bytes[82] = uint8_t(c.word82);
+        im.dop.bytes[83] = uint8_t(c.word82 >> 8);
+        doc->protectionFlags = 9;
+        doc->viewMode = 77;
+        ApplySettingsAfterText(&im);
+        EXPECT_EQ(c.flags, doc->protectionFlags);
+        EXPECT_EQ(c.flags & 2 ? c.key : 0u, doc->protectionKey);
+        EXPECT_EQ(std::wstring(c.flags & 2 ? L"*" : L""), doc->protectionPassword);
+        EXPECT_EQ(c.viewMode, doc->viewMode);
+        EXPECT_EQ(c.zoom, doc->zoomScale);
+        EXPECT_EQ(c.zoom != 0, (doc->optionWord1 & 0x4000) != 0);
+        EXPECT_EQ(1, doc->optionWord2 & 1);  // pages not hidden
+    }
+}
+
+// Values read from each file's document properties (fProtEnabled,
+// lKeyProtDoc and the saved view word at 82).
+TEST(WordDocumentSettings, CorpusProtectionAndZoom) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    struct Case {
+        const wchar_t* file;
+        uint32_t flags, key;
+        int32_t viewMode;
+        int16_t zoom;
+    };
+    const Case cases[] = {
+        {L"doc/tika_testComment.doc", 0, 0, 0, 800},          // 150 %, page view
+        {L"doc/lo_fdo53985.doc", 0, 0, 0, 857},               // enabled, no key; 140 %
+        {L"doc/lo_tdf132637_protectTrackChanges.doc", 0, 0, 0, 1200},  // changes locked, not the form
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(NarrowForLog(c.file));
+        int32_t result = -9;
+        OwnedDocument doc = LoadAsWord(WordCorpusFile(c.file), &result);
+        ASSERT_EQ(1, result);
+        EXPECT_EQ(c.flags, doc->protectionFlags);
+        EXPECT_EQ(c.key, doc->protectionKey);
+        EXPECT_EQ(c.viewMode, doc->viewMode);
+        EXPECT_EQ(c.zoom, doc->zoomScale);
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+// Unnamed objects get their kind's label and the next number of it; a
+// number the file's own names used is counted on from.
+TEST(WordDocumentSettings, UnnamedObjectsGetLabelsAndNumbers) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    const std::wstring path = WordCorpusFile(L"doc/poi_simple-table.doc");
+    ASSERT_EQ(0, im.Import(doc.get(), path.c_str(), 0, 0));
+    InlineObject* table = nullptr;
+    for (int h = 0; h < doc->objectHandles.count && !table; ++h) {
+        InlineObject* o = doc->objectHandles.objects[h];
+        if (o && o->type == kObjectTable) table = o;
+    }
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(std::wstring(L"Table1"), table->name);
+    // A file whose own names went up to Table4.
+    table->name[0] = 0;
+    im.objectNameCounters = {{L"table", 4}};
+    NameUnnamedObjects(&im);
+    EXPECT_EQ(std::wstring(L"Table5"), table->name);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
 }

@@ -1,0 +1,152 @@
+// Damaged Word files with huge counts: 10,000 nested field begins and
+// 100,000 bookmarks are read without a hang, and the text around them
+// stays. Both are made from poi_simple: its one piece (CPs in the Clx at
+// 367 of its table stream, the piece's stream offset at 377) is moved to a
+// longer text appended to its main stream, its one character and paragraph
+// page and their bin tables are widened to cover it, and the plexes are
+// appended to the table stream.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/message_box.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/word_damage_patcher.h"
+#include "tests/wordimport/word_test_support.h"
+#include "wordimport/word_import_entry.h"
+
+namespace {
+
+constexpr uint32_t kStreamEnd = 4096;  // both streams' sizes
+constexpr uint32_t kPairs = 154;
+
+void Put(std::vector<WordStreamPatch>* patches, const wchar_t* stream, uint32_t at, uint32_t value) {
+    patches->push_back({stream, at, WordLe32(value)});
+}
+
+// poi_simple with `text` (8-bit, a paragraph mark added) as its only text,
+// every character marked special when `special`.
+std::vector<WordStreamPatch> LongText(const std::string& text, bool special) {
+    std::vector<WordStreamPatch> p;
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    bytes.push_back('\r');
+    const uint32_t chars = uint32_t(bytes.size()), end = kStreamEnd + chars;
+    p.push_back({L"WordDocument", kStreamEnd, bytes});
+    Put(&p, L"WordDocument", 76, chars);                  // ccpText
+    Put(&p, L"1Table", 367 + 4, chars);                   // the piece's end
+    Put(&p, L"1Table", 377, 0x40000000 | kStreamEnd * 2);  // 8-bit, at kStreamEnd
+    // The character page (3) and paragraph page (4) and their bin tables.
+    std::vector<uint8_t> page(512, 0);
+    for (uint32_t i = 0; i < 4; ++i) {
+        page[i] = uint8_t(kStreamEnd >> (8 * i));
+        page[4 + i] = uint8_t(end >> (8 * i));
+    }
+    page[8] = special ? 248 : 0;
+    page[496] = 3;
+    page[497] = 0x55;  // sprmCFSpec
+    page[498] = 0x08;
+    page[499] = 1;
+    page[511] = 1;
+    p.push_back({L"WordDocument", 3 * 512, page});
+    Put(&p, L"WordDocument", 4 * 512, kStreamEnd);
+    Put(&p, L"WordDocument", 4 * 512 + 4, end);
+    for (uint32_t bte : {194u, 206u}) {
+        Put(&p, L"1Table", bte, kStreamEnd);
+        Put(&p, L"1Table", bte + 4, end);
+    }
+    return p;
+}
+
+// A plex appended to the table stream at `at`, named by FIB pair `pair`.
+void AppendPlex(std::vector<WordStreamPatch>* p, int pair, uint32_t at, const std::vector<uint8_t>& plex) {
+    p->push_back({L"1Table", at, plex});
+    Put(p, L"WordDocument", kPairs + uint32_t(pair) * 8, at);
+    Put(p, L"WordDocument", kPairs + uint32_t(pair) * 8 + 4, uint32_t(plex.size()));
+}
+
+void Append(std::vector<uint8_t>* out, const std::vector<uint8_t>& bytes) {
+    out->insert(out->end(), bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST(WordDamageCounts, HugeCountsAreBounded) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+
+    // 10,000 field begins, each opening a level inside the one before.
+    constexpr uint32_t kBegins = 10000;
+    std::vector<WordStreamPatch> nested = LongText(std::string(kBegins, '\x13') + "tail", true);
+    std::vector<uint8_t> fields;
+    for (uint32_t cp = 0; cp <= kBegins; ++cp) Append(&fields, WordLe32(cp));
+    for (uint32_t i = 0; i < kBegins; ++i) Append(&fields, {0x13, 35});
+    AppendPlex(&nested, 16, kStreamEnd, fields);
+
+    // 5,000 levels opened and closed again: the text after them shows.
+    std::vector<WordStreamPatch> closed = LongText(std::string(5000, '\x13') + std::string(5000, '\x15') + "tail", true);
+    std::vector<uint8_t> pairs;
+    for (uint32_t cp = 0; cp <= 10000; ++cp) Append(&pairs, WordLe32(cp));
+    for (uint32_t i = 0; i < 10000; ++i) Append(&pairs, {uint8_t(i < 5000 ? 0x13 : 0x15), uint8_t(i < 5000 ? 35 : 0)});
+    AppendPlex(&closed, 16, kStreamEnd, pairs);
+
+    // 100,000 bookmarks starting in the text of the plain paragraph.
+    constexpr uint32_t kBookmarks = 100000;
+    const std::string plain = "Bookmarks everywhere in this paragraph.";
+    std::vector<WordStreamPatch> marks = LongText(plain, false);
+    std::vector<uint8_t> starts, ends, names = {0xFF, 0xFF};
+    for (uint32_t i = 0; i < kBookmarks; ++i) Append(&starts, WordLe32(i * uint32_t(plain.size()) / kBookmarks));
+    Append(&starts, WordLe32(uint32_t(plain.size()) + 1));
+    for (uint32_t i = 0; i < kBookmarks; ++i) Append(&starts, WordLe32(i));
+    for (uint32_t i = 0; i < kBookmarks; ++i) Append(&ends, WordLe32(uint32_t(plain.size())));
+    Append(&ends, WordLe32(uint32_t(plain.size()) + 1));
+    Append(&names, WordLe16(uint16_t(kBookmarks & 0xFFFF)));  // the count does not fit: it wraps
+    Append(&names, WordLe16(0));
+    for (uint32_t i = 0; i < kBookmarks; ++i) {
+        const std::wstring name = L"b" + std::to_wstring(i);
+        Append(&names, WordLe16(uint16_t(name.size())));
+        for (wchar_t c : name) Append(&names, WordLe16(uint16_t(c)));
+    }
+    uint32_t at = kStreamEnd;
+    AppendPlex(&marks, 22, at, starts);
+    at += uint32_t(starts.size());
+    AppendPlex(&marks, 23, at, ends);
+    at += uint32_t(ends.size());
+    AppendPlex(&marks, 21, at, names);
+
+    struct Case {
+        const char* name;
+        const std::vector<WordStreamPatch>& patches;
+        std::wstring text;  // the body's visible text
+    };
+    const Case cases[] = {
+        {"10,000 nested field begins", nested, L""},
+        {"5,000 levels closed again", closed, L"tail"},
+        {"100,000 bookmarks", marks, std::wstring(plain.begin(), plain.end())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = scratch.File(L"counts.doc");
+        ASSERT_TRUE(WriteDamagedWordCopy(WordCorpusFile(L"doc/poi_simple.doc"), file, c.patches));
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        ASSERT_EQ(0, ImportWordDocument(doc.get(), file.c_str(), nullptr));  // a hang fails by the timeout
+        std::wstring text;
+        for (Paragraph* p = doc->body.first; p && p->next; p = p->next) text += VisibleText(p);
+        EXPECT_EQ(c.text, text);
+        if (&c.patches == &marks) {
+            // Bookmarks go in until their paragraph is full; the rest are dropped.
+            EXPECT_GT(doc->bookmarkSequence, 2000);
+        }
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
