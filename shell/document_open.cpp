@@ -74,6 +74,24 @@ int LoadDocument(Document* doc, const wchar_t* path, int typeCode) {
     return loaded;
 }
 
+HWND CreateDocumentChildWindow(Document* doc, const wchar_t* title) {
+    ApplicationRecord& app = App();
+    BOOL maximised = FALSE;
+    HWND active = HWND(SendMessageW(app.mdiClientWindow, WM_MDIGETACTIVE, 0, LPARAM(&maximised)));
+    DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    if (active ? maximised : GetSettingInt(SettingId(1012), SettingId(18325), 1) != 0) style |= WS_MAXIMIZE;
+    MDICREATESTRUCTW mdi = {};
+    mdi.szClass = kViewFrameClass;
+    mdi.szTitle = title;
+    mdi.hOwner = app.instance;
+    mdi.x = mdi.y = mdi.cx = mdi.cy = CW_USEDEFAULT;
+    mdi.style = style;
+    mdi.lParam = LPARAM(doc);
+    HWND child = HWND(SendMessageW(app.mdiClientWindow, WM_MDICREATE, 0, LPARAM(&mdi)));
+    if (!child) FreeDocument(doc);
+    return child;
+}
+
 HWND OpenDocumentWindow(const wchar_t* path) {
     ApplicationRecord& app = App();
     if (!app.mdiClientWindow) return nullptr;
@@ -100,22 +118,8 @@ HWND OpenDocumentWindow(const wchar_t* path) {
     if (untitled) ++gUntitledCounter;
     doc->untitledNumber = untitled ? gUntitledCounter : 0;
 
-    BOOL maximised = FALSE;
-    HWND active = HWND(SendMessageW(app.mdiClientWindow, WM_MDIGETACTIVE, 0, LPARAM(&maximised)));
-    DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    if (active ? maximised : GetSettingInt(SettingId(1012), SettingId(18325), 1) != 0) style |= WS_MAXIMIZE;
-    MDICREATESTRUCTW mdi = {};
-    mdi.szClass = kViewFrameClass;
-    mdi.szTitle = title;
-    mdi.hOwner = app.instance;
-    mdi.x = mdi.y = mdi.cx = mdi.cy = CW_USEDEFAULT;
-    mdi.style = style;
-    mdi.lParam = LPARAM(doc);
-    HWND child = HWND(SendMessageW(app.mdiClientWindow, WM_MDICREATE, 0, LPARAM(&mdi)));
-    if (!child) {
-        FreeDocument(doc);
-        return nullptr;
-    }
+    HWND child = CreateDocumentChildWindow(doc, title);
+    if (!child) return nullptr;
     if (!untitled) AddRecentFile(doc->fileName[0] ? doc->fileName : path, 0);
     return child;
 }

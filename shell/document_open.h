@@ -11,6 +11,10 @@ struct View;
 // new child opens with the file (or, for a null path, an empty untitled
 // document). 0 when the file could not be read (the reader said why).
 HWND OpenDocumentWindow(const wchar_t* path);
+// A new child window showing `doc`, maximised like the active one (or as
+// the setting says when there is none); it owns the document from now on,
+// which is freed when the window cannot be made.
+HWND CreateDocumentChildWindow(Document* doc, const wchar_t* title);
 // Loads `path` into `doc`; 1 when the document holds the file.
 int LoadDocument(Document* doc, const wchar_t* path, int typeCode);
 // The window that shows `path` (case-folded), 0 when none.

@@ -41,25 +41,11 @@ int NextUntitledNumber() {
 // A document window for a document read already; it owns the document from
 // now on (freed when the window cannot be made).
 HWND OpenWindowOfNewDocument(Document* doc) {
-    ApplicationRecord& app = App();
     BuildDocumentKeyTable(doc);
     doc->untitledNumber = NextUntitledNumber();
     wchar_t title[300];
     FormatWindowTitle(nullptr, title, 300, doc->untitledNumber);
-    BOOL maximised = FALSE;
-    HWND active = HWND(SendMessageW(app.mdiClientWindow, WM_MDIGETACTIVE, 0, LPARAM(&maximised)));
-    DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    if (active ? maximised : GetSettingInt(SettingId(1012), SettingId(18325), 1) != 0) style |= WS_MAXIMIZE;
-    MDICREATESTRUCTW mdi = {};
-    mdi.szClass = kViewFrameClass;
-    mdi.szTitle = title;
-    mdi.hOwner = app.instance;
-    mdi.x = mdi.y = mdi.cx = mdi.cy = CW_USEDEFAULT;
-    mdi.style = style;
-    mdi.lParam = LPARAM(doc);
-    HWND child = HWND(SendMessageW(app.mdiClientWindow, WM_MDICREATE, 0, LPARAM(&mdi)));
-    if (!child) FreeDocument(doc);
-    return child;
+    return CreateDocumentChildWindow(doc, title);
 }
 
 }  // namespace

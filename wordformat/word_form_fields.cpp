@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/byte_append.h"
 #include "base/byte_order.h"
 #include "base/code_pages.h"
 #include "base/memory_stream.h"
@@ -23,11 +24,6 @@ std::vector<uint8_t> ToBytes(const std::wstring& text, size_t limit) {
     if (got <= 0) return {};
     if (size_t(got) > limit) got = int(limit);
     return std::vector<uint8_t>(out.begin(), out.begin() + got);
-}
-
-void Put16(std::vector<uint8_t>* out, uint16_t v) {
-    out->push_back(uint8_t(v));
-    out->push_back(uint8_t(v >> 8));
 }
 
 uint16_t StoredFlags(const FormFieldData* ffd) {
@@ -99,19 +95,19 @@ uint32_t UnpackFormFieldData(FormFieldData* ffd, const uint8_t* bytes, uint32_t 
 int PackFormFieldData97(const FormFieldData* ffd, uint8_t* buffer, uint32_t capacity, uint32_t* size) {
     if (!ffd) return 0;
     std::vector<uint8_t> b = {0xFF, 0xFF, 0xFF, 0xFF};
-    Put16(&b, StoredFlags(ffd));
-    Put16(&b, ffd->cch);
-    Put16(&b, ffd->hps);
+    AppendU16(&b, StoredFlags(ffd));
+    AppendU16(&b, ffd->cch);
+    AppendU16(&b, ffd->hps);
     for (int item = 0; item < kFormFieldStrings; ++item) {
         if (item == 1 && (ffd->Type() == 1 || ffd->Type() == 2)) {
-            Put16(&b, ffd->wDef);
+            AppendU16(&b, ffd->wDef);
             continue;
         }
         const std::wstring& s = ffd->strings[item];
         size_t n = s.size() > 0xFFFF ? 0xFFFF : s.size();
-        Put16(&b, uint16_t(n));
-        for (size_t i = 0; i < n; ++i) Put16(&b, uint16_t(s[i]));
-        Put16(&b, 0);
+        AppendU16(&b, uint16_t(n));
+        for (size_t i = 0; i < n; ++i) AppendU16(&b, uint16_t(s[i]));
+        AppendU16(&b, 0);
     }
     return Finish(b, buffer, capacity, size, true);
 }
@@ -119,14 +115,14 @@ int PackFormFieldData97(const FormFieldData* ffd, uint8_t* buffer, uint32_t capa
 int PackFormFieldData6(const FormFieldData* ffd, uint8_t* buffer, uint32_t capacity, uint32_t* size) {
     if (!ffd) return 0;
     std::vector<uint8_t> b;
-    Put16(&b, StoredFlags(ffd));
-    Put16(&b, ffd->cch);
-    Put16(&b, ffd->hps);
-    Put16(&b, 0);
+    AppendU16(&b, StoredFlags(ffd));
+    AppendU16(&b, ffd->cch);
+    AppendU16(&b, ffd->hps);
+    AppendU16(&b, 0);
     for (int item = 0; item < kFormFieldStrings; ++item) {
         std::vector<uint8_t> one;
         if (item == 1 && (ffd->Type() == 1 || ffd->Type() == 2)) {
-            Put16(&one, ffd->wDef);
+            AppendU16(&one, ffd->wDef);
         } else {
             std::vector<uint8_t> text = ToBytes(ffd->strings[item], 255);
             one.push_back(uint8_t(text.size()));
@@ -206,12 +202,12 @@ uint32_t GetDropDownListSize(DropDownList* list, int version) {
 int PackDropDownList97(DropDownList* list, uint8_t* buffer, uint32_t capacity, uint32_t* size) {
     if (!list) return 0;
     std::vector<uint8_t> b;
-    Put16(&b, 0xFFFF);
-    Put16(&b, uint16_t(list->entries.size()));
-    Put16(&b, 0);
+    AppendU16(&b, 0xFFFF);
+    AppendU16(&b, uint16_t(list->entries.size()));
+    AppendU16(&b, 0);
     for (const std::wstring& s : list->entries) {
-        Put16(&b, uint16_t(s.size()));
-        for (wchar_t c : s) Put16(&b, uint16_t(c));
+        AppendU16(&b, uint16_t(s.size()));
+        for (wchar_t c : s) AppendU16(&b, uint16_t(c));
     }
     return Finish(b, buffer, capacity, size, false);
 }
@@ -221,12 +217,12 @@ int PackDropDownList6(DropDownList* list, uint8_t* buffer, uint32_t capacity, ui
     uint32_t total = GetDropDownListSize(list, 6);
     if (total > capacity || total - 10 > 0xFFFF) return 0;
     std::vector<uint8_t> b;
-    Put16(&b, uint16_t(total - 10));
-    Put16(&b, uint16_t(list->entries.size()));
-    Put16(&b, 0);
-    Put16(&b, 0);
-    Put16(&b, 10);
-    for (uint16_t offset : list->offsets) Put16(&b, offset);
+    AppendU16(&b, uint16_t(total - 10));
+    AppendU16(&b, uint16_t(list->entries.size()));
+    AppendU16(&b, 0);
+    AppendU16(&b, 0);
+    AppendU16(&b, 10);
+    for (uint16_t offset : list->offsets) AppendU16(&b, offset);
     for (const std::wstring& s : list->entries) {
         std::vector<uint8_t> text = ToBytes(s, 255);
         b.push_back(uint8_t(text.size()));

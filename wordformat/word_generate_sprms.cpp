@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "base/byte_append.h"
 #include "base/byte_order.h"
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"
@@ -86,11 +87,6 @@ std::vector<uint8_t> RevisionOperand(uint8_t mark, uint16_t ibst, const Dttm& dt
     return op;
 }
 
-void Put16(std::vector<uint8_t>* v, uint16_t x) {
-    v->push_back(uint8_t(x));
-    v->push_back(uint8_t(x >> 8));
-}
-
 void TableDifferences(Emitter& e, const Tap& base, const Tap& tap);
 
 void TablePadding(Emitter& e, const Tap& tap, const uint16_t* values, const uint16_t* against, uint16_t code, int cell) {
@@ -156,13 +152,13 @@ void TableDifferences(Emitter& e, const Tap& base, const Tap& tap) {
     for (int i = 0; i < cells && !defDiffers; ++i) defDiffers = Packed(b.rgtc[i], v) != Packed(tap.rgtc[i], v);
     if (defDiffers) {
         std::vector<uint8_t> body{uint8_t(cells)};
-        for (int i = 0; i <= cells; ++i) Put16(&body, uint16_t(tap.rgdxaCenter[i]));
+        for (int i = 0; i <= cells; ++i) AppendU16(&body, uint16_t(tap.rgdxaCenter[i]));
         for (int i = 0; i < cells; ++i) {
             std::vector<uint8_t> tc = Packed(tap.rgtc[i], v);
             body.insert(body.end(), tc.begin(), tc.end());
         }
         std::vector<uint8_t> operand;
-        Put16(&operand, uint16_t(body.size() + 1));
+        AppendU16(&operand, uint16_t(body.size() + 1));
         operand.insert(operand.end(), body.begin(), body.end());
         e.Add(0xD608, operand);
     }
@@ -221,9 +217,9 @@ void TableDifferences(Emitter& e, const Tap& base, const Tap& tap) {
 
 void EmitTabChange(Emitter& e, const int16_t* deleted, size_t d, const Pap& pap, size_t firstAdded, size_t a) {
     std::vector<uint8_t> op{uint8_t(2 + 2 * d + 3 * a), uint8_t(d)};
-    for (size_t k = 0; k < d; ++k) Put16(&op, uint16_t(deleted[k]));
+    for (size_t k = 0; k < d; ++k) AppendU16(&op, uint16_t(deleted[k]));
     op.push_back(uint8_t(a));
-    for (size_t k = 0; k < a; ++k) Put16(&op, uint16_t(pap.rgdxaTab[firstAdded + k]));
+    for (size_t k = 0; k < a; ++k) AppendU16(&op, uint16_t(pap.rgdxaTab[firstAdded + k]));
     for (size_t k = 0; k < a; ++k) {
         uint8_t b = 0;
         PackTbd(&pap.rgtbd[firstAdded + k], &b, 1, nullptr);

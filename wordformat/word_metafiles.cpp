@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_append.h"
 #include "base/byte_order.h"
 #include "base/file_layer.h"
 
@@ -10,74 +11,60 @@ namespace {
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 
-void Put16(std::vector<uint8_t>* b, uint16_t v) {
-    b->push_back(uint8_t(v));
-    b->push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>* b, uint32_t v) {
-    Put16(b, uint16_t(v));
-    Put16(b, uint16_t(v >> 16));
-}
-void Record(std::vector<uint8_t>* b, uint16_t function, std::initializer_list<int16_t> params) {
-    Put32(b, uint32_t(3 + params.size()));
-    Put16(b, function);
-    for (int16_t p : params) Put16(b, uint16_t(p));
-}
-
 // Word's two comment records: "Word" and "Microsoft Word", then "Word"
 // with 0xFFFF and 8 and the lengths of the metafile and of what follows.
 void WordComments(std::vector<uint8_t>* b, uint32_t metafileLength, uint32_t pictureLength) {
     static const char kFirst[30] = "Word\0Microsoft Word";
-    Put32(b, 20);
-    Put16(b, 0x0626);
-    Put16(b, 15);
-    Put16(b, 30);
+    AppendU32(b, 20);
+    AppendU16(b, 0x0626);
+    AppendU16(b, 15);
+    AppendU16(b, 30);
     b->insert(b->end(), kFirst, kFirst + 30);
-    Put32(b, 16);
-    Put16(b, 0x0626);
-    Put16(b, 15);
-    Put16(b, 22);
+    AppendU32(b, 16);
+    AppendU16(b, 0x0626);
+    AppendU16(b, 15);
+    AppendU16(b, 22);
     b->insert(b->end(), {'W', 'o', 'r', 'd'});
-    Put16(b, 0xFFFF);
-    Put16(b, 8);
-    Put16(b, 0);
-    Put32(b, metafileLength);
-    Put32(b, pictureLength);
-    Put32(b, 0);
+    AppendU16(b, 0xFFFF);
+    AppendU16(b, 8);
+    AppendU16(b, 0);
+    AppendU32(b, metafileLength);
+    AppendU32(b, pictureLength);
+    AppendU32(b, 0);
 }
 
 void TextOut36(std::vector<uint8_t>* b, const char* text, int16_t y, int16_t x) {
     char line[36];
     std::memset(line, ' ', 36);
     std::memcpy(line, text, std::strlen(text) < 36 ? std::strlen(text) : 36);
-    Put32(b, 3 + 1 + 18 + 2);
-    Put16(b, 0x0521);
-    Put16(b, 36);
+    AppendU32(b, 3 + 1 + 18 + 2);
+    AppendU16(b, 0x0521);
+    AppendU16(b, 36);
     b->insert(b->end(), line, line + 36);
-    Put16(b, uint16_t(y));
-    Put16(b, uint16_t(x));
+    AppendU16(b, uint16_t(y));
+    AppendU16(b, uint16_t(x));
 }
 
 std::vector<uint8_t> BuildMacPlaceholder() {
     std::vector<uint8_t> b;
-    Put16(&b, 1);   // memory metafile
-    Put16(&b, 9);   // header words
-    Put16(&b, 0x300);
-    Put32(&b, kMacPicturePlaceholderSize / 2);
-    Put16(&b, 0);   // no objects
-    Put32(&b, 24);  // the largest record, in words
-    Put16(&b, 0);
+    AppendU16(&b, 1);   // memory metafile
+    AppendU16(&b, 9);   // header words
+    AppendU16(&b, 0x300);
+    AppendU32(&b, kMacPicturePlaceholderSize / 2);
+    AppendU16(&b, 0);   // no objects
+    AppendU32(&b, 24);  // the largest record, in words
+    AppendU16(&b, 0);
     WordComments(&b, kMacPicturePlaceholderSize, 0);
-    Record(&b, 0x020B, {0, 0});        // window origin
-    Record(&b, 0x020C, {1440, 1440});  // window extent
-    Record(&b, 0x041B, {1440, 1440, 0, 0});
-    Record(&b, 0x0214, {0, 0});
-    Record(&b, 0x0213, {1440, 1440});
-    Record(&b, 0x0214, {1440, 0});
-    Record(&b, 0x0213, {0, 1440});
+    AppendMetafileRecord(&b, 0x020B, {0, 0});        // window origin
+    AppendMetafileRecord(&b, 0x020C, {1440, 1440});  // window extent
+    AppendMetafileRecord(&b, 0x041B, {1440, 1440, 0, 0});
+    AppendMetafileRecord(&b, 0x0214, {0, 0});
+    AppendMetafileRecord(&b, 0x0213, {1440, 1440});
+    AppendMetafileRecord(&b, 0x0214, {1440, 0});
+    AppendMetafileRecord(&b, 0x0213, {0, 1440});
     TextOut36(&b, "Word 6.0c or later is needed to", 560, 60);
     TextOut36(&b, "view this Macintosh picture.", 760, 60);
-    Record(&b, 0, {});
+    AppendMetafileRecord(&b, 0, {});
     return b;
 }
 
@@ -152,4 +139,10 @@ int CopyMacPicturePlaceholder(uint8_t* buffer, uint32_t length) {
     std::memset(buffer, 0, length);
     std::memcpy(buffer, MacPlaceholder().data(), kMacPicturePlaceholderSize);
     return 1;
+}
+
+void AppendMetafileRecord(std::vector<uint8_t>* out, uint16_t function, std::initializer_list<int16_t> params) {
+    AppendU32(out, uint32_t(3 + params.size()));
+    AppendU16(out, function);
+    for (int16_t p : params) AppendU16(out, uint16_t(p));
 }

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 struct FileObject;
 
@@ -19,3 +21,5 @@ int AdjustWordMetafileSpan(const uint8_t* data, uint32_t length, uint32_t* offse
 int CopyMacPicturePlaceholder(uint8_t* buffer, uint32_t length);
 // 1 when the 60 bytes after the metafile header are Word's comment records.
 int HasWordMetafileSignature(const uint8_t* data, uint32_t length);
+// Appends one metafile record: its size in words, the function and its parameters.
+void AppendMetafileRecord(std::vector<uint8_t>* out, uint16_t function, std::initializer_list<int16_t> params);

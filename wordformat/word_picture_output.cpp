@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_append.h"
 #include "base/file_layer.h"
 #include "base/files_by_name.h"
 #include "base/memory_stream.h"
@@ -13,33 +14,20 @@
 #include "pictures/picture_handle.h"
 #include "pictures/picture_load_save.h"
 #include "pictures/picture_record.h"
+#include "wordformat/word_metafiles.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>* b, uint16_t v) {
-    b->push_back(uint8_t(v));
-    b->push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>* b, uint32_t v) {
-    Put16(b, uint16_t(v));
-    Put16(b, uint16_t(v >> 16));
-}
-void Record(std::vector<uint8_t>* b, uint16_t function, std::initializer_list<int16_t> params) {
-    Put32(b, uint32_t(3 + params.size()));
-    Put16(b, function);
-    for (int16_t p : params) Put16(b, uint16_t(p));
-}
 
 // A LOGFONT record of 18 + face bytes (the face padded to whole words).
 void CreateFont(std::vector<uint8_t>* b, int16_t height, int16_t weight, const char* face) {
     const size_t faceBytes = (std::strlen(face) + 2) & ~size_t(1);
-    Put32(b, uint32_t(3 + 9 + faceBytes / 2));
-    Put16(b, 0x02FB);
-    Put16(b, uint16_t(height));
-    Put16(b, 0);  // width
-    Put16(b, 0);  // escapement
-    Put16(b, 0);  // orientation
-    Put16(b, uint16_t(weight));
+    AppendU32(b, uint32_t(3 + 9 + faceBytes / 2));
+    AppendU16(b, 0x02FB);
+    AppendU16(b, uint16_t(height));
+    AppendU16(b, 0);  // width
+    AppendU16(b, 0);  // escapement
+    AppendU16(b, 0);  // orientation
+    AppendU16(b, uint16_t(weight));
     b->insert(b->end(), {0, 0, 0, 0, 0, 0, 0, 0});  // italic to pitch and family
     const size_t at = b->size();
     b->resize(at + faceBytes, 0);
@@ -47,31 +35,31 @@ void CreateFont(std::vector<uint8_t>* b, int16_t height, int16_t weight, const c
 }
 
 void CreatePen(std::vector<uint8_t>* b, int16_t style, int16_t width, COLORREF colour) {
-    Record(b, 0x02FA, {style, width, 0, int16_t(colour & 0xFFFF), int16_t(colour >> 16)});
+    AppendMetafileRecord(b, 0x02FA, {style, width, 0, int16_t(colour & 0xFFFF), int16_t(colour >> 16)});
 }
 
 void CreateBrush(std::vector<uint8_t>* b, COLORREF colour) {
-    Record(b, 0x02FC, {0, int16_t(colour & 0xFFFF), int16_t(colour >> 16), 0});
+    AppendMetafileRecord(b, 0x02FC, {0, int16_t(colour & 0xFFFF), int16_t(colour >> 16), 0});
 }
 
 void TextOut(std::vector<uint8_t>* b, const char* text, int16_t x, int16_t y) {
     const size_t length = std::strlen(text);
     const size_t padded = (length + 1) & ~size_t(1);
-    Put32(b, uint32_t(3 + 1 + padded / 2 + 2));
-    Put16(b, 0x0521);
-    Put16(b, uint16_t(length));
+    AppendU32(b, uint32_t(3 + 1 + padded / 2 + 2));
+    AppendU16(b, 0x0521);
+    AppendU16(b, uint16_t(length));
     const size_t at = b->size();
     b->resize(at + padded, 0);
     std::memcpy(b->data() + at, text, length);
-    Put16(b, uint16_t(y));
-    Put16(b, uint16_t(x));
+    AppendU16(b, uint16_t(y));
+    AppendU16(b, uint16_t(x));
 }
 
 void Polyline(std::vector<uint8_t>* b, std::initializer_list<int16_t> xy) {
-    Put32(b, uint32_t(3 + 1 + xy.size()));
-    Put16(b, 0x0325);
-    Put16(b, uint16_t(xy.size() / 2));
-    for (int16_t v : xy) Put16(b, uint16_t(v));
+    AppendU32(b, uint32_t(3 + 1 + xy.size()));
+    AppendU16(b, 0x0325);
+    AppendU16(b, uint16_t(xy.size() / 2));
+    for (int16_t v : xy) AppendU16(b, uint16_t(v));
 }
 
 // A framed grey card with a picture sign (a mountain and a sun) and two
@@ -79,27 +67,27 @@ void Polyline(std::vector<uint8_t>* b, std::initializer_list<int16_t> xy) {
 std::vector<uint8_t> BuildPlaceholder() {
     std::vector<uint8_t> b;
     // The placeable header; its checksum is filled below.
-    Put32(&b, 0x9AC6CDD7);
-    Put16(&b, 0);
-    Put16(&b, 0);
-    Put16(&b, 0);
-    Put16(&b, 4000);
-    Put16(&b, 3000);
-    Put16(&b, 2540);
-    Put32(&b, 0);
-    Put16(&b, 0);
+    AppendU32(&b, 0x9AC6CDD7);
+    AppendU16(&b, 0);
+    AppendU16(&b, 0);
+    AppendU16(&b, 0);
+    AppendU16(&b, 4000);
+    AppendU16(&b, 3000);
+    AppendU16(&b, 2540);
+    AppendU32(&b, 0);
+    AppendU16(&b, 0);
     // The metafile header; size and largest record are filled below.
-    Put16(&b, 1);
-    Put16(&b, 9);
-    Put16(&b, 0x300);
-    Put32(&b, 0);
-    Put16(&b, 7);
-    Put32(&b, 0);
-    Put16(&b, 0);
-    Record(&b, 0x0103, {8});  // MM_ANISOTROPIC
-    Record(&b, 0x020B, {0, 0});
-    Record(&b, 0x020C, {3000, 4000});
-    Record(&b, 0x0102, {1});  // transparent text background
+    AppendU16(&b, 1);
+    AppendU16(&b, 9);
+    AppendU16(&b, 0x300);
+    AppendU32(&b, 0);
+    AppendU16(&b, 7);
+    AppendU32(&b, 0);
+    AppendU16(&b, 0);
+    AppendMetafileRecord(&b, 0x0103, {8});  // MM_ANISOTROPIC
+    AppendMetafileRecord(&b, 0x020B, {0, 0});
+    AppendMetafileRecord(&b, 0x020C, {3000, 4000});
+    AppendMetafileRecord(&b, 0x0102, {1});  // transparent text background
     CreateFont(&b, -180, 700, "System");           // 0
     CreateFont(&b, -200, 400, "Times New Roman");  // 1
     CreatePen(&b, 0, 30, RGB(64, 64, 64));         // 2
@@ -107,33 +95,33 @@ std::vector<uint8_t> BuildPlaceholder() {
     CreateBrush(&b, RGB(224, 224, 224));           // 4
     CreateBrush(&b, RGB(255, 255, 255));           // 5
     CreateBrush(&b, RGB(255, 192, 0));             // 6
-    Record(&b, 0x012D, {2});
-    Record(&b, 0x012D, {4});
-    Record(&b, 0x041B, {2980, 3980, 20, 20});  // bottom, right, top, left
-    Record(&b, 0x012D, {5});
-    Record(&b, 0x041B, {1800, 2800, 500, 1200});
-    Record(&b, 0x012D, {3});
+    AppendMetafileRecord(&b, 0x012D, {2});
+    AppendMetafileRecord(&b, 0x012D, {4});
+    AppendMetafileRecord(&b, 0x041B, {2980, 3980, 20, 20});  // bottom, right, top, left
+    AppendMetafileRecord(&b, 0x012D, {5});
+    AppendMetafileRecord(&b, 0x041B, {1800, 2800, 500, 1200});
+    AppendMetafileRecord(&b, 0x012D, {3});
     Polyline(&b, {1250, 1750, 1700, 1050, 2000, 1450, 2250, 1200, 2750, 1750});
-    Record(&b, 0x012D, {6});
-    Record(&b, 0x0418, {950, 2600, 650, 2300});  // the sun
-    Record(&b, 0x012D, {0});
-    Record(&b, 0x0209, {0, 0x0080});  // text colour: dark blue
+    AppendMetafileRecord(&b, 0x012D, {6});
+    AppendMetafileRecord(&b, 0x0418, {950, 2600, 650, 2300});  // the sun
+    AppendMetafileRecord(&b, 0x012D, {0});
+    AppendMetafileRecord(&b, 0x0209, {0, 0x0080});  // text colour: dark blue
     TextOut(&b, "Picture", 1500, 2100);
-    Record(&b, 0x012D, {1});
+    AppendMetafileRecord(&b, 0x012D, {1});
     TextOut(&b, "This picture cannot be shown.", 700, 2500);
-    for (int16_t object = 0; object < 7; ++object) Record(&b, 0x01F0, {object});
+    for (int16_t object = 0; object < 7; ++object) AppendMetafileRecord(&b, 0x01F0, {object});
     // Pad to the stated size with one comment record, then end.
     const size_t end = 6;
     if (b.size() + end < kPlaceholderPictureSize) {
         const size_t room = kPlaceholderPictureSize - b.size() - end;  // the whole comment record
         const size_t at = b.size();
-        Put32(&b, uint32_t(room / 2));
-        Put16(&b, 0x0626);
-        Put16(&b, 15);  // MFCOMMENT
-        Put16(&b, uint16_t(room - 10));
+        AppendU32(&b, uint32_t(room / 2));
+        AppendU16(&b, 0x0626);
+        AppendU16(&b, 15);  // MFCOMMENT
+        AppendU16(&b, uint16_t(room - 10));
         b.resize(at + room, 0);
     }
-    Record(&b, 0, {});
+    AppendMetafileRecord(&b, 0, {});
     // Sizes and the checksum.
     const uint32_t words = uint32_t((b.size() - 22) / 2);
     std::memcpy(b.data() + 22 + 6, &words, 4);
