@@ -137,7 +137,9 @@ int ApplyHeadingLevel(View* view, int level) {
 }
 
 int GetParagraphSpacingFactor(const Document* doc, const Paragraph* p) {
-    if (OutlineLevel(p) == 0 && OutlineDepth(p) == 0) return 2;
+    // A paragraph with neither a heading level nor a depth (body text before
+    // the first heading) is indented by two steps, like a paragraph at depth 2.
+    if (OutlineLevel(p) == 0 && OutlineDepth(p) == 0) return doc->outlineSpacingFactor * 2;
     return doc->outlineSpacingFactor * OutlineDepth(p);
 }
 

@@ -159,7 +159,8 @@ TEST(TextFlow, TheOutlineViewIndentsOnlyByTheNumberingLabel) {
                            FindOrAddParaFormat(doc, &narrow, -1)};
     Paragraph* paras[4];
     for (int k = 0; k < 4; ++k) paras[k] = f.Add(Units(L"aaaa bbbb cccc dddd"), formats[k]);
-    f.Layout(1500);
+    // Body text before the first heading is shifted by two outline steps.
+    f.Layout(1500 + 2 * 300);
     const int labels[] = {0, 0, MeasureNumberingLabel(doc, paras[2], 1), MeasureNumberingLabel(doc, paras[3], 1)};
     EXPECT_EQ(labels[2], 360);
     EXPECT_GT(labels[3], 50);

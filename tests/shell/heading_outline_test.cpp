@@ -129,7 +129,7 @@ TEST(HeadingStyles, OutlineWordsLevelsShownExpandCollapseAndFirstLine) {
     EXPECT_EQ(Words(doc, 1)[1], "0/2");
     EXPECT_EQ(GetParagraphSpacingFactor(doc, p[3]), 600);
     p[0]->outlineWord = 0;
-    EXPECT_EQ(GetParagraphSpacingFactor(doc, p[0]), 2);
+    EXPECT_EQ(GetParagraphSpacingFactor(doc, p[0]), 2 * 300);
 }
 
 TEST(HeadingStyles, PromoteDemoteAndBodyTextWithUndo) {
