@@ -289,4 +289,20 @@ TEST_F(TableDialogs, TheViewsTextMenuOffersTheTableItemsInACell) {
         DestroyOwnMenu(menu);
     }
     f.view->story = body;
+
+    // Shown at the click: the popup holds the items; nothing chosen runs nothing.
+    static std::vector<int> shown;
+    shown.clear();
+    SetPopupMenuHook([](HMENU popup, int menuId) {
+        EXPECT_EQ(menuId, kViewTextContextMenu);
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) shown.push_back(int(GetMenuItemID(popup, i)));
+        return 0;
+    });
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    f.view->window = window;
+    EXPECT_EQ(ShowViewContextMenu(f.view, 10, 10), 0);
+    f.view->window = nullptr;
+    DestroyWindow(window);
+    SetPopupMenuHook(nullptr);
+    EXPECT_EQ(shown, (std::vector<int>{5702, 5706}));
 }
