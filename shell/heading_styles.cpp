@@ -414,6 +414,34 @@ void AdjustCursorAfterOutlineChange(View* view) {
     if (movedCursor || movedAnchor) SetViewCursor(view, body, &cursor, &anchor, 0);
 }
 
+void SelectedOutlineRange(View* view, Paragraph** first, Paragraph** stop) {
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    *first = start.paragraph;
+    // An end inside a paragraph takes that paragraph whole.
+    *stop = end.paragraph;
+    if (end.offset > 0 && (*stop)->next) *stop = (*stop)->next;
+}
+
+int ToggleOutlineExpansion(View* view) {
+    if (!view || !view->doc || view->story != &view->doc->body) return 0;
+    Paragraph *first = nullptr, *stop = nullptr;
+    SelectedOutlineRange(view, &first, &stop);
+    if (!first) return 0;
+    const bool expand = first->next && (first->next->outlineWord & kOutlineHidden);
+    if (expand) {
+        ExpandRange(first, stop);
+        first->outlineWord |= kOutlineExpanded;
+    } else {
+        CollapseRange(first, stop);
+        first->outlineWord &= uint16_t(~kOutlineExpanded);
+    }
+    first->flags |= kParaChanged;
+    view->updateFlags |= kViewRelayout;
+    AdjustCursorAfterOutlineChange(view);
+    return 1;
+}
+
 void ShowOutlineStripState(View* view) {
     if (!view || !view->doc || !view->active || view->doc->viewMode != 3) return;
     const Document* doc = view->doc;
@@ -425,13 +453,11 @@ int RunOutlineCommand(View* view, int command) {
     Document* doc = view->doc;
     if (command >= 5925 && command <= 5928) return ApplyHeadingLevel(view, command - 5925);
     if (command >= 7736 && command <= 7738) return ChangeOutlineLevels(view, command);
-    TextPosition start, end;
     if (command == 7739 || command == 7740) {
-        GetOrderedSelection(view, &start, &end);
-        Paragraph* stop = end.paragraph;
-        if (end.offset > 0 && stop->next) stop = stop->next;
-        if (command == 7739) ExpandRange(start.paragraph, stop);
-        else CollapseRange(start.paragraph, stop);
+        Paragraph *first = nullptr, *stop = nullptr;
+        SelectedOutlineRange(view, &first, &stop);
+        if (command == 7739) ExpandRange(first, stop);
+        else CollapseRange(first, stop);
         view->updateFlags |= kViewRelayout;
         AdjustCursorAfterOutlineChange(view);
         return 1;

@@ -212,6 +212,15 @@ TEST(HeadingStyles, CursorLeavesParagraphsTheOutlineHides) {
         const int end = to->runCount ? to->runs[to->runCount - 1].offset + to->runs[to->runCount - 1].length : 0;
         EXPECT_EQ(f.view->cursor.pos.offset, c.cursorOffset < 0 ? end : c.cursorOffset);
     }
+    // Toggling at the cursor: collapse while the subtree shows, then expand.
+    ToggleFirstLineOnly(doc);  // off again
+    ShowOutlineLevels(doc, 0);
+    TextPosition heading = at(p[1], 0);
+    ASSERT_EQ(SetViewCursorSimple(f.view, &doc->body, &heading, &heading), 1);
+    ASSERT_EQ(ToggleOutlineExpansion(f.view), 1);
+    EXPECT_EQ(Words(doc, 1), (W{"1/1", "0/2h", "2/2he", "0/3h", "1/1e", "0/2"}));
+    ASSERT_EQ(ToggleOutlineExpansion(f.view), 1);
+    EXPECT_EQ(Words(doc, 1), (W{"1/1e", "0/2", "2/2e", "0/3", "1/1e", "0/2"}));
     // Nothing shown at all.
     for (Paragraph* q = doc->body.first; q; q = q->next) q->outlineWord |= kOutlineHidden;
     AdjustCursorAfterOutlineChange(f.view);
