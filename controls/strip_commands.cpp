@@ -11,6 +11,7 @@
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
 #include "dialogs/dialog_record.h"
+#include "graphics/colour_list.h"
 #include "shell/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
@@ -477,6 +478,11 @@ LRESULT PassStripOwnerRequest(DialogRecord* record, UINT message, LPARAM lParam)
     if (!(id & 0x80) || index >= s->definition->count) return 0;
     const uint32_t saved = request[1];
     request[1] = uint32_t(GetStripItems(s->definition)[index].command + number);
+    if (message == kMsgDrawItem && IsStripColourCommand(int(request[1]))) {
+        DrawColourListItem(s->window, reinterpret_cast<const ListDrawItem*>(lParam), 0);
+        request[1] = saved;
+        return 1;
+    }
     const LRESULT r = SendMessageW(s->owner, message, 0, lParam);
     request[1] = saved;
     return r;

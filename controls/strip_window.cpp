@@ -17,6 +17,7 @@
 #include "dialogs/dialog_fonts.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
+#include "graphics/colour_list.h"
 #include "graphics/fonts.h"
 #include "shell/application_record.h"
 #include "shell/language_file.h"
@@ -56,7 +57,7 @@ uint32_t ControlStyle(const StripItem& item) {
             return (item.style & ~0x77u) | 0x1003008Du | (look == 2 ? 0x20u : look == 3 ? 0x30u : 0x10u);
         case kStripItemButtonRow:
         case kStripItemRadioGroup: return (item.style & ~0x77u) | 0x1003008Du | (look ? 0x40u : 0x30u);
-        case kStripItemList: return 0x1003008Au;
+        case kStripItemList: return IsStripColourCommand(item.command) ? kStripColourComboStyle : 0x1003008Au;
         case kStripItemList2: return 0x1003008Cu;
         case kStripItemText: return 0x10000000u;
         default: return 0x10800000u;
@@ -95,6 +96,7 @@ void CreateItemControl(DialogRecord* record, StripRecord* s, int slot, const Str
         return;
     DialogControlEntry& e = record->controls[slot];
     e.style |= kStyleVisible;
+    if (IsListKind(item.kind) && IsStripColourCommand(item.command)) FillStripColourCombo(s->window, item.command, 1);
     if (!IsButtonKind(item.kind) || !e.handler) return;
     // The engine gives three-state buttons the check-box height: a strip button keeps its cell.
     SetControlRectByIndex(record, slot, &r);

@@ -97,31 +97,38 @@ int RecordStoryUndo(View* view, Story* story, int name) {
     return RecordParagraphRangeUndo(view, story, story->first, GetLastParagraph(story->first), name) ? 1 : 0;
 }
 
-// Change tracking: the paragraph keeps the format it had before the first
-// change of this editing cycle in a paragraph-format revision, which the
-// state then names.
-void TrackParagraphFormatChange(Document* doc, Story* story, Paragraph* para, FormatState* state) {
-    if (!doc->tracking.trackChanges || IsInCommentFrame(story, nullptr, nullptr)) return;
+}  // namespace
+
+int TrackParagraphFormatRevision(Document* doc, Story* story, Paragraph* para, bool* tracked) {
+    *tracked = false;
+    if (!doc->tracking.trackChanges || IsInCommentFrame(story, nullptr, nullptr)) return 0;
+    *tracked = true;
     const ParaFormat* pf = GetParagraphFormat(doc, para);
-    if (IsOwnRevision(doc, pf->breakInsertionRevision)) {
-        // A paragraph this cycle inserted is not tracked again; a revision
-        // named for an earlier paragraph must not reach it.
-        state->para.formatRevision = kNotSet16;
-        return;
-    }
-    int r = 0;
+    // A paragraph this cycle inserted is not tracked again.
+    if (IsOwnRevision(doc, pf->breakInsertionRevision)) return 0;
     const Revision* current = pf->formatRevision > 0 ? GetRevision(doc, pf->formatRevision) : nullptr;
-    if (current && current->type == kRevisionParaFormat && current->cycle == doc->tracking.editCycle) {
-        r = pf->formatRevision;
-    } else if (Revision* record = NewRevision(doc, kRevisionParaFormat, 1)) {
-        if (auto* kept = static_cast<int32_t*>(AllocDocumentBlock(doc, sizeof(int32_t)))) {
-            *kept = para->paraFormat;
-            record->keptValue = kept;
-        }
-        record->olderRevision = pf->formatRevision > 0 ? pf->formatRevision : 0;
-        r = AddRevision(doc, record, 0, 0, 1);
+    if (current && current->type == kRevisionParaFormat && current->cycle == doc->tracking.editCycle)
+        return pf->formatRevision;
+    Revision* record = NewRevision(doc, kRevisionParaFormat, 1);
+    if (!record) return 0;
+    if (auto* kept = static_cast<int32_t*>(AllocDocumentBlock(doc, sizeof(int32_t)))) {
+        *kept = para->paraFormat;
+        record->keptValue = kept;
     }
-    state->para.formatRevision = r < 1 ? kNotSet16 : int16_t(r);
+    record->olderRevision = pf->formatRevision > 0 ? pf->formatRevision : 0;
+    const int r = AddRevision(doc, record, 0, 0, 1);
+    return r < 1 ? 0 : r;
+}
+
+namespace {
+
+// Change tracking: the state names the paragraph's revision (none for a
+// paragraph this cycle inserted: a revision named for an earlier paragraph
+// must not reach it).
+void TrackParagraphFormatChange(Document* doc, Story* story, Paragraph* para, FormatState* state) {
+    bool tracked = false;
+    const int r = TrackParagraphFormatRevision(doc, story, para, &tracked);
+    if (tracked) state->para.formatRevision = r < 1 ? kNotSet16 : int16_t(r);
 }
 
 }  // namespace

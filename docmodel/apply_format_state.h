@@ -30,6 +30,12 @@ constexpr uint32_t kStateRecordSetComplete = 0x80;
 constexpr int kUndoNameParagraphFormat = 16652;
 constexpr int kUndoNameTableFormat = 16680;
 
+// Change tracking of a paragraph's format: the paragraph keeps the format
+// it had before the first change of this editing cycle in a
+// paragraph-format revision, whose index is the result (0 none). `tracked`
+// says whether the document tracks the change at all (not in comments).
+int TrackParagraphFormatRevision(Document* doc, Story* story, Paragraph* para, bool* tracked);
+
 void CollectTableRangeParaFormat(const Document* doc, const Table* table, const CellRange* range,
                                  ParaFormat* out);
 // Index of the paragraph format that results from laying the state over

@@ -11,6 +11,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
+#include "controls/strip_commands.h"
 #include "shell/window_services.h"
 
 namespace {
@@ -40,16 +41,11 @@ int ColourRGBOfName(const wchar_t* name, COLORREF* rgb) {
     return 1;
 }
 
-int DrawDialogColourListItem(HWND dialog, const ListDrawItem* d) {
-    SelectTopColourDocument();
+int DrawColourItem(const ListDrawItem* d, const wchar_t* text, const COLORREF* known, int flavour) {
     DeviceContext* dc = d->dc;
     if (d->action & 3) {
-        wchar_t text[64] = L"";
-        if (d->item >= 0)
-            SendDialogControlMessage(dialog, int(d->controlId), d->controlType == 2 ? kLbGetText : kComboGetText,
-                                     WPARAM(d->item), reinterpret_cast<LPARAM>(text));
-        COLORREF colour = 0;
-        bool swatch = FindColourByName(text) >= 0 && ColourRGBOfName(text, &colour);
+        COLORREF colour = known ? *known : 0;
+        bool swatch = known != nullptr;
         const bool selected = (d->state & 1) != 0;
         const COLORREF fore = selected ? GetSysColorOrNone(COLOR_HIGHLIGHTTEXT)
                                        : ((d->state & 4) ? RGB(0xC0, 0xC0, 0xC0) : GetSysColorOrNone(COLOR_WINDOWTEXT));
@@ -59,12 +55,16 @@ int DrawDialogColourListItem(HWND dialog, const ListDrawItem* d) {
         const bool isExtra = extra[0] && wcscmp(text, extra) == 0;
         const int gap = isExtra ? 0 : kSwatchGap;
         const COLORREF oldFore = SetDCTextColour(dc, fore), oldBack = SetDCBackColour(dc, back);
-        // Opaque: the text's background fills the whole item.
-        DrawTextRun(dc, d->rect.left + 2 + gap, d->rect.top, 2 | 4, &d->rect, text, int32_t(wcslen(text)), nullptr, 0);
-        if (BrushObject* brush = CreateBrush(kBrushSolid, back, 0, back)) {
-            const RECT lead = {d->rect.left, d->rect.top, d->rect.left + 2 + gap, d->rect.bottom};
-            FillLogicalRect(dc, &lead, brush);
-            DestroyBrush(brush);
+        // A strip's closed field (not at the left edge) shows only the swatch.
+        if (flavour != 0 || d->rect.left == 0) {
+            // Opaque: the text's background fills the whole item.
+            DrawTextRun(dc, d->rect.left + 2 + gap, d->rect.top, 2 | 4, &d->rect, text, int32_t(wcslen(text)), nullptr,
+                        0);
+            if (BrushObject* brush = CreateBrush(kBrushSolid, back, 0, back)) {
+                const RECT lead = {d->rect.left, d->rect.top, d->rect.left + 2 + gap, d->rect.bottom};
+                FillLogicalRect(dc, &lead, brush);
+                DestroyBrush(brush);
+            }
         }
         SetDCTextColour(dc, oldFore);
         SetDCBackColour(dc, oldBack);
@@ -90,6 +90,23 @@ int DrawDialogColourListItem(HWND dialog, const ListDrawItem* d) {
     return 1;
 }
 
+int DrawColourListItem(HWND target, const ListDrawItem* d, int flavour) {
+    SelectTopColourDocument();
+    wchar_t text[64] = L"";
+    if ((d->action & 3) && d->item >= 0) {
+        if (flavour == 0)
+            SendStripItemMessage(target, int(d->controlId), kComboGetText, WPARAM(d->item), reinterpret_cast<LPARAM>(text));
+        else
+            SendDialogControlMessage(target, int(d->controlId), d->controlType == 2 ? kLbGetText : kComboGetText,
+                                     WPARAM(d->item), reinterpret_cast<LPARAM>(text));
+    }
+    COLORREF colour = 0;
+    const bool known = FindColourByName(text) >= 0 && ColourRGBOfName(text, &colour);
+    return DrawColourItem(d, text, known ? &colour : nullptr, flavour);
+}
+
+int DrawDialogColourListItem(HWND dialog, const ListDrawItem* d) { return DrawColourListItem(dialog, d, 1); }
+
 int FillColourListFromStack(HWND dialog, int controlId, UINT add, int withExtra) {
     if (!dialog) return 0;
     SelectTopColourDocument();
@@ -105,6 +122,24 @@ int FillColourListFromStack(HWND dialog, int controlId, UINT add, int withExtra)
         wchar_t extra[31];
         ExtraItemText(extra);
         SendDialogControlMessage(dialog, controlId, add, 0, reinterpret_cast<LPARAM>(extra));
+    }
+    return count;
+}
+
+int FillStripColourCombo(HWND strip, int command, int withExtra) {
+    if (!strip) return 0;
+    int count = 0;
+    const ColourEntry* builtIn = nullptr;
+    int32_t builtInCount = 0;
+    GetBuiltInColourList(&builtIn, &builtInCount);
+    for (int32_t i = 0; builtIn && i < builtInCount; ++i, ++count)
+        SendStripItemMessage(strip, command, kComboAdd, 0, reinterpret_cast<LPARAM>(builtIn[i].name));
+    for (int32_t i = 0; i < CurrentDocumentColourCount(); ++i, ++count)
+        SendStripItemMessage(strip, command, kComboAdd, 0, reinterpret_cast<LPARAM>(GetColourEntry(uint16_t(512 + i))->name));
+    if (withExtra) {
+        wchar_t extra[31];
+        ExtraItemText(extra);
+        SendStripItemMessage(strip, command, kComboAdd, 0, reinterpret_cast<LPARAM>(extra));
     }
     return count;
 }

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "controls/strip_commands.h"
+#include "docmodel/apply_format_state.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
@@ -143,17 +144,20 @@ int GetParagraphSpacingFactor(const Document* doc, const Paragraph* p) {
     return doc->outlineSpacingFactor * OutlineDepth(p);
 }
 
-int SetParagraphOutlineLevel(Document* doc, Story*, Paragraph* paragraph, int level) {
+int SetParagraphOutlineLevel(Document* doc, Story* story, Paragraph* paragraph, int level) {
     const int style = GetHeadingStyle(doc, level);
     if (style < 0) return 0;
     int format = doc->paraStyles.items[style].paraFormat;
     if (format < 0 || format >= doc->paraFormats.count) return 0;
+    // A tracked change keeps the format from before in its revision.
+    bool tracked = false;
+    const int revision = TrackParagraphFormatRevision(doc, story, paragraph, &tracked);
     const ParaFormat& own = doc->paraFormats.items[paragraph->paraFormat < doc->paraFormats.count ? paragraph->paraFormat : 0];
     ParaFormat pf = doc->paraFormats.items[format];
     // The paragraph keeps its own tracked changes.
     pf.breakInsertionRevision = own.breakInsertionRevision;
     pf.breakDeletionRevision = own.breakDeletionRevision;
-    pf.formatRevision = own.formatRevision;
+    pf.formatRevision = revision > 0 ? int16_t(revision) : own.formatRevision;
     pf.outlineLevel = uint8_t(level);
     format = FindOrAddParaFormat(doc, &pf, format);
     if (format < 0) return 0;
@@ -343,6 +347,101 @@ int ChangeOutlineLevels(View* view, int command) {
     return 1;
 }
 
+namespace {
+
+bool OutlineCovers(const Paragraph* p) { return (p->outlineWord & (kOutlineHidden | kOutlineFirstLineOnly)) != 0; }
+bool OutlineShows(const Paragraph* p) { return !(p->outlineWord & kOutlineHidden); }
+
+void PlaceAt(TextPosition* pos, Paragraph* p, bool atEnd) {
+    pos->paragraph = p;
+    pos->runIndex = 0;
+    pos->runOffset = 0;
+    pos->offset = p->runCount ? p->runs[0].offset : 0;
+    if (atEnd && p->runCount) {
+        const TextRun& last = p->runs[p->runCount - 1];
+        pos->runIndex = uint16_t(p->runCount - 1);
+        pos->runOffset = last.length;
+        pos->offset = uint16_t(last.offset + last.length);
+    }
+}
+
+// Out of a hidden paragraph to the end of the line before it (the start of
+// a paragraph cut to its first line), or to the next shown paragraph at
+// the story's start; out of the cut part of a first-line paragraph to its
+// start. True when it moved.
+bool MoveOutOfOutlineCover(TextPosition* pos) {
+    Paragraph* p = pos->paragraph;
+    if (!p || !OutlineCovers(p)) return false;
+    if (OutlineShows(p)) {
+        const uint16_t start = p->runCount ? p->runs[0].offset : 0;
+        if (pos->offset == start) return false;
+        PlaceAt(pos, p, false);
+        return true;
+    }
+    for (Paragraph* q = p->prev; q; q = q->prev)
+        if (OutlineShows(q)) {
+            PlaceAt(pos, q, !(q->outlineWord & kOutlineFirstLineOnly));
+            return true;
+        }
+    for (Paragraph* q = p->next; q; q = q->next)
+        if (OutlineShows(q)) {
+            PlaceAt(pos, q, false);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+void AdjustCursorAfterOutlineChange(View* view) {
+    if (!view || !view->doc || IsViewEditingLocked(view)) return;
+    Document* doc = view->doc;
+    Story* body = &doc->body;
+    bool anyShown = false;
+    for (Paragraph* p = body->first; p && !anyShown; p = p->next) anyShown = OutlineShows(p);
+    if (!anyShown) {
+        SetCaretVisible(view, 0);
+        ResetViewCursor(view);
+        return;
+    }
+    if (view->story != body) {
+        SetViewCursor(view, body, nullptr, nullptr, 0);
+        return;
+    }
+    TextPosition cursor = view->cursor.pos, anchor = view->anchor.pos;
+    const bool movedCursor = MoveOutOfOutlineCover(&cursor);
+    const bool movedAnchor = MoveOutOfOutlineCover(&anchor);
+    if (movedCursor || movedAnchor) SetViewCursor(view, body, &cursor, &anchor, 0);
+}
+
+void SelectedOutlineRange(View* view, Paragraph** first, Paragraph** stop) {
+    TextPosition start, end;
+    GetOrderedSelection(view, &start, &end);
+    *first = start.paragraph;
+    // An end inside a paragraph takes that paragraph whole.
+    *stop = end.paragraph;
+    if (end.offset > 0 && (*stop)->next) *stop = (*stop)->next;
+}
+
+int ToggleOutlineExpansion(View* view) {
+    if (!view || !view->doc || view->story != &view->doc->body) return 0;
+    Paragraph *first = nullptr, *stop = nullptr;
+    SelectedOutlineRange(view, &first, &stop);
+    if (!first) return 0;
+    const bool expand = first->next && (first->next->outlineWord & kOutlineHidden);
+    if (expand) {
+        ExpandRange(first, stop);
+        first->outlineWord |= kOutlineExpanded;
+    } else {
+        CollapseRange(first, stop);
+        first->outlineWord &= uint16_t(~kOutlineExpanded);
+    }
+    first->flags |= kParaChanged;
+    view->updateFlags |= kViewRelayout;
+    AdjustCursorAfterOutlineChange(view);
+    return 1;
+}
+
 void ShowOutlineStripState(View* view) {
     if (!view || !view->doc || !view->active || view->doc->viewMode != 3) return;
     const Document* doc = view->doc;
@@ -354,25 +453,26 @@ int RunOutlineCommand(View* view, int command) {
     Document* doc = view->doc;
     if (command >= 5925 && command <= 5928) return ApplyHeadingLevel(view, command - 5925);
     if (command >= 7736 && command <= 7738) return ChangeOutlineLevels(view, command);
-    TextPosition start, end;
     if (command == 7739 || command == 7740) {
-        GetOrderedSelection(view, &start, &end);
-        Paragraph* stop = end.paragraph;
-        if (end.offset > 0 && stop->next) stop = stop->next;
-        if (command == 7739) ExpandRange(start.paragraph, stop);
-        else CollapseRange(start.paragraph, stop);
+        Paragraph *first = nullptr, *stop = nullptr;
+        SelectedOutlineRange(view, &first, &stop);
+        if (command == 7739) ExpandRange(first, stop);
+        else CollapseRange(first, stop);
         view->updateFlags |= kViewRelayout;
+        AdjustCursorAfterOutlineChange(view);
         return 1;
     }
     if (command >= 7741 && command <= 7750) {
         ShowOutlineLevels(doc, command == 7750 ? 0 : command - 7740);
         view->updateFlags |= kViewRelayout;
+        AdjustCursorAfterOutlineChange(view);
         ShowOutlineStripState(view);
         return 1;
     }
     if (command == 7751) {
         ToggleFirstLineOnly(doc);
         view->updateFlags |= kViewRelayout;
+        AdjustCursorAfterOutlineChange(view);
         ShowOutlineStripState(view);
         return 1;
     }

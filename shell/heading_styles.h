@@ -58,6 +58,17 @@ int ChangeOutlineLevels(View* view, int command);
 // The outline commands of the view's command table (5925-5928, 7736-7751);
 // 0 for any other command.
 int RunOutlineCommand(View* view, int command);
+// Moves cursor and anchor of an editable view out of paragraphs the
+// outline hides or cuts to their first line; a cursor outside the body
+// goes to the body's start; with nothing shown the caret is hidden and the
+// cursor reset.
+void AdjustCursorAfterOutlineChange(View* view);
+// The paragraphs the outline commands work on: from the selection's first
+// to its last, the last taken whole when the selection ends inside it.
+void SelectedOutlineRange(View* view, Paragraph** first, Paragraph** stop);
+// Expands the selected headings when the paragraph after the first one is
+// hidden, else collapses them; 1 when done.
+int ToggleOutlineExpansion(View* view);
 // In the outline view mode: strip item 7741 shows the levels shown (10 for
 // all), item 7751 whether full text shows.
 void ShowOutlineStripState(View* view);

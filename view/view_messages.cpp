@@ -20,6 +20,7 @@
 #include "shell/document_activation.h"
 #include "shell/menu_state.h"
 #include "shell/message_loop.h"
+#include "view/dialogs_context_menu_least.h"
 #include "view/view_caret_display.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
@@ -479,6 +480,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             return 0;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK: EndViewMouseMode(view); return 0;
+        case WM_RBUTTONUP: ShowViewContextMenu(view, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))); return 0;
         case WM_MDIACTIVATE:
             if (HWND(lParam) == GetParent(view->window)) {
                 view->active = 1;

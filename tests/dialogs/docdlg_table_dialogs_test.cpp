@@ -13,6 +13,7 @@
 #include "docstruct/table_edit.h"
 #include "shell/menus.h"
 #include "tests/support/editing_fixtures.h"
+#include "view/dialogs_context_menu_least.h"
 #include "view/view_cursor.h"
 #include "dialog_fixture.h"
 
@@ -266,4 +267,42 @@ TEST_F(TableDialogs, TheCellContextMenuTakesTheTableItems) {
         DestroyOwnMenu(menu);
     }
     f.view->story = body;
+}
+
+// The view's text menu from the shipped file: the table items join it
+// exactly when the caret is in a cell.
+TEST_F(TableDialogs, TheViewsTextMenuOffersTheTableItemsInACell) {
+    EditingFixture f;
+    Story* cell = NewStory(f.doc, kStoryCell, nullptr, 0);
+    ASSERT_NE(cell, nullptr);
+    Story* body = f.view->story;
+    for (const bool inCell : {true, false}) {
+        SCOPED_TRACE(inCell ? "in a cell" : "in the body");
+        f.view->story = inCell ? cell : body;
+        f.view->cursorKind = kCursorCaret;
+        HMENU menu = BuildViewContextMenu(f.view);
+        ASSERT_NE(menu, nullptr);
+        std::vector<int> ids;
+        HMENU sub = GetSubMenu(menu, 0);
+        for (int i = 0; i < GetMenuItemCount(sub); ++i) ids.push_back(int(GetMenuItemID(sub, i)));
+        EXPECT_EQ(ids, inCell ? (std::vector<int>{5702, 5706, 6102, 6104, 0, 6109, 6101}) : (std::vector<int>{5702, 5706}));
+        DestroyOwnMenu(menu);
+    }
+    f.view->story = body;
+
+    // Shown at the click: the popup holds the items; nothing chosen runs nothing.
+    static std::vector<int> shown;
+    shown.clear();
+    SetPopupMenuHook([](HMENU popup, int menuId) {
+        EXPECT_EQ(menuId, kViewTextContextMenu);
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) shown.push_back(int(GetMenuItemID(popup, i)));
+        return 0;
+    });
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    f.view->window = window;
+    EXPECT_EQ(ShowViewContextMenu(f.view, 10, 10), 0);
+    f.view->window = nullptr;
+    DestroyWindow(window);
+    SetPopupMenuHook(nullptr);
+    EXPECT_EQ(shown, (std::vector<int>{5702, 5706}));
 }

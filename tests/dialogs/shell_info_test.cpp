@@ -67,6 +67,7 @@ TEST_F(InfoPageTest, UntitledDocumentWithoutSummaryShowsEmptyFieldsAndMakesNoRec
         title = DialogControlText(page, 12);
         lineShown = Shown(page, 18);
         labelShown = Shown(page, 19);
+        EXPECT_TRUE(SaveDialogPng(frame, L"shell_information_page.png"));
         DialogDriver::Command(frame, IDOK);
     });
     EXPECT_EQ(d.Run([&] { return RunDocumentInfoDialog(nullptr, doc); }), 1);

@@ -71,6 +71,7 @@ TEST_F(OptionsPageTest, OffersTheLanguagesOfThisBuildAndKeepsTheFileInUse) {
     d.Then([&](HWND frame) {
         languages = ComboEntries(Page(frame), 231);
         selected = int(int16_t(SendDialogControlMessage(Page(frame), 231, 1248, 0, 0)));
+        EXPECT_TRUE(SaveDialogPng(frame, L"shell_options_page.png"));
     });
     d.Then([](HWND frame) { DialogDriver::Command(frame, IDOK); });
     EXPECT_EQ(d.Run([] { return RunProgramOptionsDialog(nullptr, nullptr, nullptr); }), 1);

@@ -57,7 +57,10 @@ TEST_F(ZoomDialogTest, TypedAndListedZoomsAreCheckedAndApplied) {
         std::wstring shown;
         ZoomChoice applied{-1, -1};
         DialogDriver d;
-        d.Then([&](HWND dialog) { shown = DialogControlText(dialog, kZoomComboId); });
+        d.Then([&](HWND dialog) {
+            shown = DialogControlText(dialog, kZoomComboId);
+            SaveDialogPng(dialog, L"shell_zoom_dialog.png");
+        });
         if (c.typed) {
             d.Then([](HWND dialog) { DialogDriver::Click(dialog, kZoomComboId); });
             d.Then([&](HWND dialog) {

@@ -13,6 +13,8 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_position.h"
 #include "docmodel/undo_records.h"
+#include "docstruct/revision_review.h"
+#include "docstruct/revisions.h"
 #include "shell/heading_styles.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
@@ -172,4 +174,87 @@ TEST(HeadingStyles, PromoteDemoteAndBodyTextWithUndo) {
             EXPECT_EQ(levels(), c.after);
         }
     }
+}
+
+// After the outline hides paragraphs or cuts body text to its first line,
+// cursor and anchor leave them: out of a hidden paragraph to the end of the
+// shown line before it, out of a cut paragraph to its start; with nothing
+// shown the caret goes.
+TEST(HeadingStyles, CursorLeavesParagraphsTheOutlineHides) {
+    ShippedTexts texts;
+    EditingFixture f;
+    Document* doc = f.doc;
+    BuildOutline(f, {1, 0, 2, 0, 1, 0});
+    ComputeOutlineLevels(doc);
+    auto p = Paragraphs(doc);
+    auto at = [](Paragraph* para, uint16_t offset) { return TextPosition{para, offset, 0, offset}; };
+    const struct {
+        int command;
+        int cursor, anchor;  // paragraphs of cursor and anchor, at offset 1
+        int cursorTo, anchorTo;
+        int cursorOffset;  // -1: the end of the paragraph
+    } cases[] = {
+        {7741, 4, 4, 1, 1, -1},  // level 2 body text, hidden: the end of the heading above
+        {7741, 3, 1, 1, 1, -1},  // a selection from the heading into its hidden subtree
+        {7750, 4, 4, 4, 4, 1},   // everything shown: nothing moves
+        {7751, 4, 4, 4, 4, 0},   // first lines only: to the paragraph's start
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ShowOutlineLevels(doc, 0);
+        if (doc->optionsB & kDocOutlineFirstLineOnly) ToggleFirstLineOnly(doc);
+        TextPosition cursor = at(p[c.cursor], 1), anchor = at(p[c.anchor], 1);
+        ASSERT_EQ(SetViewCursorSimple(f.view, &doc->body, &cursor, &anchor), 1);
+        ASSERT_EQ(RunOutlineCommand(f.view, c.command), 1);
+        EXPECT_EQ(f.view->cursor.pos.paragraph, p[c.cursorTo]);
+        EXPECT_EQ(f.view->anchor.pos.paragraph, p[c.anchorTo]);
+        const Paragraph* to = p[c.cursorTo];
+        const int end = to->runCount ? to->runs[to->runCount - 1].offset + to->runs[to->runCount - 1].length : 0;
+        EXPECT_EQ(f.view->cursor.pos.offset, c.cursorOffset < 0 ? end : c.cursorOffset);
+    }
+    // Toggling at the cursor: collapse while the subtree shows, then expand.
+    ToggleFirstLineOnly(doc);  // off again
+    ShowOutlineLevels(doc, 0);
+    TextPosition heading = at(p[1], 0);
+    ASSERT_EQ(SetViewCursorSimple(f.view, &doc->body, &heading, &heading), 1);
+    ASSERT_EQ(ToggleOutlineExpansion(f.view), 1);
+    EXPECT_EQ(Words(doc, 1), (W{"1/1", "0/2h", "2/2he", "0/3h", "1/1e", "0/2"}));
+    ASSERT_EQ(ToggleOutlineExpansion(f.view), 1);
+    EXPECT_EQ(Words(doc, 1), (W{"1/1e", "0/2", "2/2e", "0/3", "1/1e", "0/2"}));
+    // Nothing shown at all.
+    for (Paragraph* q = doc->body.first; q; q = q->next) q->outlineWord |= kOutlineHidden;
+    AdjustCursorAfterOutlineChange(f.view);
+    EXPECT_EQ(f.view->caretShown, 0);
+    EXPECT_EQ(f.view->cursorKind, kCursorNone);
+    EXPECT_EQ(f.view->story, nullptr);
+}
+
+// While the document tracks changes, a new heading level is a paragraph
+// format change: its revision keeps the format from before, and rejecting
+// it gives the paragraph its old level back.
+TEST(HeadingStyles, OutlineChangesAreTrackedAndCanBeRejected) {
+    ShippedTexts texts;
+    EditingFixture f;
+    Document* doc = f.doc;
+    BuildOutline(f, {1, 0});
+    ComputeOutlineLevels(doc);
+    auto p = Paragraphs(doc);
+    const uint16_t before = p[1]->paraFormat;
+    doc->tracking.trackChanges = 1;
+    TextPosition a{p[1], 0, 0, 0};
+    ASSERT_EQ(SetViewCursorSimple(f.view, &doc->body, &a, &a), 1);
+    ASSERT_EQ(RunOutlineCommand(f.view, 7737), 1);  // demote: level 2
+    const ParaFormat& now = doc->paraFormats.items[p[1]->paraFormat];
+    EXPECT_EQ(now.outlineLevel, 2);
+    const Revision* r = GetRevision(doc, now.formatRevision);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->type, kRevisionParaFormat);
+    EXPECT_EQ(GetKeptFormatIndex(r), before);
+    // A second change in the same cycle keeps the first format.
+    ASSERT_EQ(RunOutlineCommand(f.view, 7737), 1);
+    EXPECT_EQ(GetKeptFormatIndex(GetRevision(doc, doc->paraFormats.items[p[1]->paraFormat].formatRevision)), before);
+    TextPosition from{p[1], 0, 0, 0}, to{p[2], 0, 0, 0};
+    ASSERT_EQ(RejectRevisionsInRange(f.view, &doc->body, &from, &to, 0), 1);
+    EXPECT_EQ(doc->paraFormats.items[p[1]->paraFormat].outlineLevel, 1);
+    doc->tracking.trackChanges = 0;
 }
