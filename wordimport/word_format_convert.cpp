@@ -307,7 +307,8 @@ uint16_t ConvertParagraphProperties(WordImporter* im, Pap* pap, int charFormat, 
     pf.paraStyle = int16_t(style);
     pf.outlineLevel = uint8_t(pap->lvl >= 9 ? 0 : pap->lvl + 1);
     if (im->version >= 8 && pap->ilfo != 2047) ApplyListToParagraph(im, pap, &pf, fromPapx && !fromStyle);
-    else if (pap->nLvlAnm == 0 || pap->nLvlAnm > 9) pf.numberingDef = int16_t(ConvertAutoNumbering(im, pap));
+    else if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) pf.numberingDef = int16_t(ApplyOutlineNumbering(im, pap, charFormat, &pf));
+    else pf.numberingDef = int16_t(ConvertAutoNumbering(im, pap));
     pf.leftIndent = int16_t(Twips(pap->dxaLeft));
     pf.rightIndent = int16_t(Twips(pap->dxaRight));
     pf.firstLineIndent = int16_t(Twips(pap->dxaLeft1 + (pap->anld.anlv.dxaIndent ? pap->anld.anlv.dxaIndent : 0)));

@@ -380,6 +380,9 @@ Story* CreateFirstPageStory(WordImporter* im, const Sep* sep, int header) {
     if (!header) frame->height = kFirstPageFooterHeight;
     frame->frameWidth = frame->width;
     frame->frameHeight = section.pageHeight / 3;
+    // Word 6/95: first-page pairs go in front of the section's later ones.
+    if (im->version < 8)
+        AddAnchoredObject(im, int32_t(uint32_t(-im->sectionIndex) << 20 | (header ? 1u : 0u)), -1, box);
     return frame->story;
 }
 
