@@ -1,6 +1,7 @@
 // The document settings a Word file's document properties carry:
 // compatibility switches, the decimal separator, footnote numbering,
 // change tracking, the revision count and the drawing grid.
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "docstruct/object_walk.h"
+#include "docstruct/revisions.h"
 #include "drawing/draw_object.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
@@ -71,13 +73,31 @@ int NextLabelNumber(WordImporter* im, const wchar_t* label) {
     return 1;
 }
 
-// An unnamed object gets its kind's label and the next number of that label.
-int NameUnnamedObject(Document*, InlineObject* object, void* user, void*) {
+// An unnamed object gets its kind's label and the next number of that
+// label; the copies its revisions keep take its name and anchor.
+int NameUnnamedObject(Document* doc, InlineObject* object, void* user, void*) {
     auto* im = static_cast<WordImporter*>(user);
-    if (!IsNameableObject(object) || object->name[0]) return 1;
-    wchar_t label[kObjectNameUnits] = {};
-    if (!GetObjectTypeLabel(label, kObjectNameUnits, object) || !label[0]) return 1;
-    swprintf(object->name, kObjectNameUnits, L"%ls%d", label, NextLabelNumber(im, label));
+    if (!IsNameableObject(object)) return 1;
+    if (!object->name[0]) {
+        wchar_t label[kObjectNameUnits] = {};
+        if (!GetObjectTypeLabel(label, kObjectNameUnits, object) || !label[0]) return 1;
+        swprintf(object->name, kObjectNameUnits, L"%ls%d", label, NextLabelNumber(im, label));
+    }
+    // A chain that loops ends after as many steps as there are slots.
+    const int limit = GetRevisionCapacity(doc);
+    InlineObject* current = object;
+    for (int step = 0; step < limit && current->revision > 0; ++step) {
+        const Revision* r = GetRevision(doc, current->revision);
+        if (!r || r->type != kRevisionObject || !r->keptValue) break;
+        auto* kept = static_cast<InlineObject*>(r->keptValue);
+        if (kept == object) break;
+        std::memcpy(kept->name, object->name, sizeof kept->name);
+        kept->anchorStory = object->anchorStory;
+        kept->anchorParagraph = object->anchorParagraph;
+        kept->anchorRun = object->anchorRun;
+        kept->anchorOffset = object->anchorOffset;
+        current = kept;
+    }
     return 1;
 }
 

@@ -191,6 +191,7 @@ void WordImporter::Reset() {
     progressShown = 0;
     anchoredObjects.clear();
     outlineListStyle = headingListStyle = 0;
+    numberingRevisions.clear();
     for (int16_t& d : outlineLevelDefs) d = 0;
 }
 

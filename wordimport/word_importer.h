@@ -127,6 +127,13 @@ struct AnchoredObjectEntry {
     int32_t section = -1;
     DrawObject* object = nullptr;
 };
+// The list style that shows a list level's numbering before a tracked
+// change of it.
+struct NumberingRevisionEntry {
+    int listStyle = 0;
+    int level = 0;
+    int oldStyle = 0;
+};
 struct FormFieldRange {
     Story* story = nullptr;
     uint32_t first = 0, end = 0;  // relative to the story kind
@@ -290,6 +297,8 @@ public:
     int outlineListStyle = 0;
     int headingListStyle = 0;
     int16_t outlineLevelDefs[9] = {};
+    // Tracked numbering changes met so far, by list style and level.
+    std::vector<NumberingRevisionEntry> numberingRevisions;
     // Drawing-page objects with their drawing-order keys (Word 6/95 files).
     std::vector<AnchoredObjectEntry> anchoredObjects;
 };
@@ -380,6 +389,14 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
 // Before the text: each paragraph style's numbering definition (or its
 // list level's) interned anew, a numbered one with an empty label format.
 void FixStyleNumbering(WordImporter* im);
+// A tracked numbering change of the paragraph: a revision keeping its
+// format with a list style that shows the old numbering. Always 1.
+int RecordNumberingRevision(WordImporter* im, const Pap* pap, ParaFormat* pf);
+// A revision of the type from a Word revision mark: its author from the
+// revision authors, its date, the format it keeps (or -1) and the older
+// revision of the same property (0 none); its index, or -1. An equal
+// revision already there is shared.
+int MakeWordRevision(WordImporter* im, int type, int16_t ibst, const Dttm& dttm, int keptFormat, int older = 0);
 // Word 6/95 paragraph numbering (levels 10 to 12) as a numbering
 // definition; 0 for none.
 int ConvertAutoNumbering(WordImporter* im, Pap* pap);

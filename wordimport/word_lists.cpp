@@ -16,6 +16,7 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
+#include "docstruct/revisions.h"
 #include "shell/language_file.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_disk_pages.h"
@@ -526,4 +527,66 @@ int ApplyOutlineNumbering(WordImporter* im, Pap* pap, int charFormat, ParaFormat
     pf->listStyle = int16_t(im->outlineListStyle);
     pf->listLevel = int16_t(p + 1);
     return 0;
+}
+
+int RecordNumberingRevision(WordImporter* im, const Pap* pap, ParaFormat* pf) {
+    const Numrm& numrm = pap->numrm;
+    if (!numrm.fNumRM && !numrm.ibstNumRM) return 1;
+    Document* doc = im->document;
+    const int list = pf->listStyle;
+    if (list <= 0 || list >= doc->listStyles.count || !doc->listStyles.items[list]) return 1;
+    const int level = ListLevelOf(doc->listStyles.items[list], pf);
+    if (level < 1 || level > kListLevelCount) return 1;
+    // Paragraphs of one list and level share the list style that shows
+    // their old numbering; other levels of the list add theirs to it.
+    int old = 0;
+    bool levelDone = false;
+    for (const NumberingRevisionEntry& e : im->numberingRevisions) {
+        if (e.listStyle != list) continue;
+        old = e.oldStyle;
+        if (e.level == level) {
+            levelDone = true;
+            break;
+        }
+    }
+    if (!levelDone) {
+        if (!old) {
+            wchar_t name[kListStyleNameLength] = {};
+            GenericName(doc, name, 1);
+            old = AddNamedListStyle(doc, name, list);
+            if (old <= 0) return 1;
+        }
+        if (old < doc->listStyles.count && doc->listStyles.items[old]) {
+            ListLevel& entry = doc->listStyles.items[old]->levels[level - 1];
+            NumberingDef def;
+            if (entry.definition > 0 && entry.definition < doc->numberingDefs.count) {
+                def = doc->numberingDefs.items[entry.definition];
+            } else {
+                std::memset(&def, 0, sizeof def);
+                def.type = 10;
+                def.indent = 236;
+                def.attributeSet = -1;
+                def.start = 1;
+            }
+            const int style = NumberStyleOfFormat(numrm.rgnfc[level - 1]);
+            if (style < 0) def.type = kNumberingBulletChar;
+            else def.numberStyle = int16_t(style);
+            const int index = AddNumberingDef(doc, &def);
+            if (index > 0) entry.definition = int16_t(index);
+            uint32_t n = numrm.xst[0] < kListPatternLength ? numrm.xst[0] : kListPatternLength - 1;
+            if (n > 31) n = 31;
+            for (uint32_t i = 0; i < n; ++i) entry.pattern[i] = wchar_t(numrm.xst[1 + i]);
+            entry.pattern[n] = 0;
+            entry.patternLength = n;
+        }
+        im->numberingRevisions.push_back(NumberingRevisionEntry{list, level, old});
+    }
+    // The paragraph's format with the old numbering is what the revision keeps.
+    ParaFormat before = *pf;
+    before.listStyle = int16_t(old);
+    const int keptFormat = FindOrAddParaFormat(doc, &before, im->lastParaFormat);
+    if (keptFormat < 0) return 1;
+    const int revision = MakeWordRevision(im, kRevisionParaFormat, numrm.ibstNumRM, numrm.dttmNumRM, keptFormat);
+    if (revision > 0) pf->formatRevision = int16_t(revision);
+    return 1;
 }

@@ -356,6 +356,7 @@ Story* CreateFirstPageStory(WordImporter* im, const Sep* sep, int header) {
     const int32_t margin = header ? section.marginTop : section.marginBottom;
     anchor.height = distance + kFirstPageFooterHeight < margin ? margin : distance + kFirstPageFooterHeight;
     anchor.section = int16_t(im->sectionIndex);
+    anchor.lastWord = header ? 0 : section.pageHeight - section.pageHeight / 3;
     TextBoxShape* box = AddTextBoxWithFrame(doc->objectLayer, doc, anchor, true);
     FrameObject* frame = box ? TextBoxFrame(box) : nullptr;
     if (!frame) return nullptr;

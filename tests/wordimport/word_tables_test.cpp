@@ -320,6 +320,7 @@ TEST(WordTables, ObjectParagraphTakesTheTablesPlace) {
 // 1 (its old height exact), then row 2 inserted, then row 3 deleted (it
 // leaves the table; the newest revision keeps it).
 TEST(WordTables, RowRevisionsKeepEarlierTables) {
+    ShippedTexts texts;  // the object labels
     TableRun run;
     Document* doc = run.doc.get();
     auto on = [](uint8_t day) {
@@ -356,6 +357,9 @@ TEST(WordTables, RowRevisionsKeepEarlierTables) {
         bool firstRowExact;
     };
     const Expected chain[] = {{L"[a][b][c]", false}, {L"[a][c]", false}, {L"[a][c]", true}};
+    // Naming the table names the copies its revisions keep.
+    ASSERT_EQ(1, NameUnnamedObjects(&run.im));
+    ASSERT_NE(0, object->name[0]);
     int index = object->revision;
     int32_t previousTime = 0x7FFFFFFF;
     for (const Expected& e : chain) {
@@ -368,6 +372,8 @@ TEST(WordTables, RowRevisionsKeepEarlierTables) {
         const auto* kept = static_cast<const TableObject*>(r->keptValue);
         ASSERT_NE(nullptr, kept);
         EXPECT_EQ(e.table, DescribeTable(doc, kept->table, false));
+        EXPECT_EQ(std::wstring(object->name), std::wstring(kept->name));
+        EXPECT_EQ(object->anchorParagraph, kept->anchorParagraph);
         EXPECT_EQ(e.firstRowExact, (kept->table->rows[0].flags & kRowHeightExactly) != 0);
         if (e.firstRowExact) {
             EXPECT_EQ(600, kept->table->rows[0].height);
