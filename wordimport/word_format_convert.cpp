@@ -348,8 +348,9 @@ int RecordParagraphRevisions(WordImporter* im, Pap* pap, ParaFormat* pf, int cha
         if (older == pap || std::find(chain.begin(), chain.end(), older) != chain.end()) break;
         chain.push_back(older);
     }
-    const int keptNow = FindOrAddParaFormat(doc, pf, im->lastParaFormat);
     if (chain.empty()) {
+        // No older state: the revision keeps the format as it stands.
+        const int keptNow = FindOrAddParaFormat(doc, pf, im->lastParaFormat);
         const int r = keptNow < 0 ? -1
                                   : MakeWordRevision(im, kRevisionParaFormat, int16_t(pap->ibstPropRMark),
                                                      pap->dttmPropRMark, keptNow);
