@@ -1,14 +1,18 @@
 // The document settings a Word file's document properties carry:
 // compatibility switches, the decimal separator, footnote numbering,
 // change tracking, the revision count and the drawing grid.
+#include <cstring>
 #include <cwchar>
 #include <string>
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "docstruct/object_walk.h"
+#include "docstruct/revisions.h"
+#include "drawing/draw_object.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
@@ -60,31 +64,69 @@ void ApplyDisplaySettings(WordImporter* im) {
     }
 }
 
-// An unnamed object gets its kind's label and the next number of that
-// label: one above the highest the file's own names used, else from 1.
-int NameUnnamedObject(Document*, InlineObject* object, void* user, void*) {
-    auto* im = static_cast<WordImporter*>(user);
-    if (!IsNameableObject(object) || object->name[0]) return 1;
-    wchar_t label[kObjectNameUnits] = {};
-    if (!GetObjectTypeLabel(label, kObjectNameUnits, object) || !label[0]) return 1;
-    int number = 1;
-    bool found = false;
-    for (auto& entry : im->objectNameCounters) {
-        if (_wcsicmp(entry.first.c_str(), label) == 0) {
-            number = ++entry.second;
-            found = true;
-            break;
-        }
-    }
-    if (!found) im->objectNameCounters.emplace_back(label, 1);
-    swprintf(object->name, kObjectNameUnits, L"%ls%d", label, number);
+// The number an unnamed object of the label gets: one above the highest
+// the file's own names used, else counting from 1.
+int NextLabelNumber(WordImporter* im, const wchar_t* label) {
+    for (auto& entry : im->objectNameCounters)
+        if (_wcsicmp(entry.first.c_str(), label) == 0) return ++entry.second;
+    im->objectNameCounters.emplace_back(label, 1);
     return 1;
+}
+
+// An unnamed object gets its kind's label and the next number of that
+// label; the copies its revisions keep take its name and anchor.
+int NameUnnamedObject(Document* doc, InlineObject* object, void* user, void*) {
+    auto* im = static_cast<WordImporter*>(user);
+    if (!IsNameableObject(object)) return 1;
+    if (!object->name[0]) {
+        wchar_t label[kObjectNameUnits] = {};
+        if (!GetObjectTypeLabel(label, kObjectNameUnits, object) || !label[0]) return 1;
+        swprintf(object->name, kObjectNameUnits, L"%ls%d", label, NextLabelNumber(im, label));
+    }
+    // A chain that loops ends after as many steps as there are slots.
+    const int limit = GetRevisionCapacity(doc);
+    InlineObject* current = object;
+    for (int step = 0; step < limit && current->revision > 0; ++step) {
+        const Revision* r = GetRevision(doc, current->revision);
+        if (!r || r->type != kRevisionObject || !r->keptValue) break;
+        auto* kept = static_cast<InlineObject*>(r->keptValue);
+        if (kept == object) break;
+        std::memcpy(kept->name, object->name, sizeof kept->name);
+        kept->anchorStory = object->anchorStory;
+        kept->anchorParagraph = object->anchorParagraph;
+        kept->anchorRun = object->anchorRun;
+        kept->anchorOffset = object->anchorOffset;
+        current = kept;
+    }
+    return 1;
+}
+
+// The same for a drawing object (and each member of a group).
+int NameUnnamedShape(DrawObject* object, void* user) {
+    auto* im = static_cast<WordImporter*>(user);
+    wchar_t name[kDrawObjectNameUnits] = {};
+    object->CopyName(name, kDrawObjectNameUnits);
+    if (name[0]) return 1;
+    wchar_t label[kDrawObjectNameUnits] = {};
+    if (!GetDrawingTypeLabel(label, kDrawObjectNameUnits, object) || !label[0]) return 1;
+    swprintf(name, kDrawObjectNameUnits, L"%ls%d", label, NextLabelNumber(im, label));
+    object->SetName(name);
+    return 1;
+}
+
+void NameUnnamedShapesOf(WordImporter* im, DrawingPage* page) {
+    for (int32_t i = 0; page && i < page->count; ++i)
+        if (page->objects[i]) page->objects[i]->Visit(NameUnnamedShape, im);
 }
 
 }  // namespace
 
 int NameUnnamedObjects(WordImporter* im) {
     ForEachInlineObject(NameUnnamedObject, im->document, true, im, nullptr);
+    Document* doc = im->document;
+    NameUnnamedShapesOf(im, doc->objectLayer);
+    NameUnnamedShapesOf(im, doc->inlineDrawingPage);
+    for (int i = 0; i < doc->sections.count; ++i) NameUnnamedShapesOf(im, doc->sections.items[i].objectLayer);
     return 1;
 }
 
@@ -149,6 +191,7 @@ void ApplyEndnoteSettings(WordImporter* im) {
 void ApplySettingsAfterText(WordImporter* im) {
     NameFormFieldsFromBookmarks(im);
     ApplyDisplaySettings(im);
+    if (im->version < 8) ReorderAnchoredObjects(im);
     // The note settings follow the kind of notes the document has more of.
     if (im->endnoteCount > im->footnoteCount) ApplyEndnoteSettings(im);
 }

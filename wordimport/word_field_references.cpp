@@ -23,6 +23,7 @@
 #include "docstruct/inline_object.h"
 #include "view/page_formats.h"
 #include "view/hyperlink_table.h"
+#include "view/index_entries.h"
 #include "wordformat/word_field_text.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_field_strings.h"
@@ -31,9 +32,6 @@
 namespace {
 
 constexpr int kShortNameChars = 19;
-constexpr int kIndexEntryUnits = 72;
-constexpr int kIndexEntryTextUnit = 8;
-constexpr int kIndexEntryChars = 44;
 
 std::wstring Before(const std::wstring& text, wchar_t c) {
     const size_t at = text.find(c);
@@ -380,11 +378,10 @@ int ImportIndexEntryField(WordImporter* im, const wchar_t* text) {
     }
     t = Trimmed(t);
     if (t.empty()) return 0;
-    uint16_t record[kIndexEntryUnits] = {};
-    BuildFieldRecord(record, (kIndexEntryUnits - kFieldRecordOverhead) * 2, kFieldNamedItem);
-    for (size_t i = 0; i < t.size() && i < size_t(kIndexEntryChars); ++i)
-        record[kIndexEntryTextUnit + i] = uint16_t(t[i]);
-    return AppendImportText(im, record, kIndexEntryUnits);
+    uint16_t record[kIndexEntryRecordUnits] = {};
+    int room = kIndexEntryRecordUnits;
+    if (!MakeNameEscape(record, &room, t.c_str())) return 0;
+    return AppendImportText(im, record, kIndexEntryRecordUnits);
 }
 
 int NameFormFieldsFromBookmarks(WordImporter* im) {

@@ -1,9 +1,11 @@
 // Word property records turned into the document's formats: a run's CHP
 // into a character format, a PAP into a paragraph format with its tab list
 // and borders.
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "base/int_math.h"
 #include "base/memory.h"
@@ -17,10 +19,12 @@
 #include "docmodel/tab_list.h"
 #include "docstruct/authors.h"
 #include "docstruct/revisions.h"
+#include "shell/document_heaps.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_stylesheet.h"
+#include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {
@@ -66,9 +70,9 @@ int DocumentFont(WordImporter* im, uint16_t* ftc, bool stripSuffix) {
     return font;
 }
 
-// A tracked insertion or deletion of a run: its author from the revision
-// authors, its date; the index of the interned record, or -1.
-int RunRevision(WordImporter* im, int type, int16_t ibst, const Dttm& dttm) {
+}  // namespace
+
+int MakeWordRevision(WordImporter* im, int type, int16_t ibst, const Dttm& dttm, int keptFormat, int older) {
     Document* doc = im->document;
     Revision* record = NewRevision(doc, type, 0);
     if (!record) return -1;
@@ -78,11 +82,17 @@ int RunRevision(WordImporter* im, int type, int16_t ibst, const Dttm& dttm) {
     std::wstring author(name ? name : L"", name ? im->revisionAuthors->GetEntryLength(uint32_t(ibst)) : 0);
     record->author = author.empty() ? 0 : AddAuthor(doc, author.c_str());
     if (record->author < 0) record->author = 0;
+    record->olderRevision = older;
+    if (keptFormat >= 0) {
+        // Without room for the kept format the revision goes without it.
+        if (auto* kept = static_cast<int32_t*>(AllocDocumentBlock(doc, sizeof(int32_t)))) {
+            *kept = keptFormat;
+            record->keptValue = kept;
+        }
+    }
     int index = AddRevision(doc, record, 0, 0, 1);
     return index > 0 && index < 0x8000 ? index : -1;
 }
-
-}  // namespace
 
 int DocumentCharStyleOfDefault(const WordImporter* im) {
     int s = im->styleMap[10];
@@ -215,12 +225,12 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
     cf->attrByteB = uint8_t(spacing);
     cf->insertionRevision = cf->deletionRevision = cf->formatRevision = 0;
     if (chp->byte1 & 0x01) {
-        int r = RunRevision(im, kRevisionInsertedText, chp->ibstRMark, chp->dttmRMark);
+        int r = MakeWordRevision(im, kRevisionInsertedText, chp->ibstRMark, chp->dttmRMark, -1);
         if (r < 0) return 0;
         cf->insertionRevision = int16_t(r);
     }
     if (chp->byte0 & 0x04) {
-        int r = RunRevision(im, kRevisionDeletedText, chp->ibstRMarkDel, chp->dttmRMarkDel);
+        int r = MakeWordRevision(im, kRevisionDeletedText, chp->ibstRMarkDel, chp->dttmRMarkDel, -1);
         if (r < 0) return 0;
         cf->deletionRevision = int16_t(r);
     }
@@ -299,15 +309,101 @@ int ConvertParagraphBorders(WordImporter* im, const Pap* pap) {
     return index < 0 ? 0 : index;
 }
 
+namespace {
+
+uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int style, int withBorders, int fromPapx,
+                                int markRevisions, int fromStyle);
+
+// A copy of the mark's insertion or deletion as a revision of the break.
+int MarkRevision(Document* doc, int from, int type) {
+    const Revision* source = from > 0 ? GetRevision(doc, from) : nullptr;
+    if (!source) return 0;
+    Revision* record = NewRevision(doc, type, 0);
+    if (!record) return 0;
+    CopyRevision(doc, doc, record, source);
+    record->type = type;
+    const int index = AddRevision(doc, record, 0, 0, 1);
+    return index > 0 && index < 0x8000 ? index : 0;
+}
+
+// The tracked changes of the paragraph: its mark inserted or deleted, its
+// numbering changed, its properties changed (each older state of them a
+// revision that keeps the format it had, linked to the one before).
+int RecordParagraphRevisions(WordImporter* im, Pap* pap, ParaFormat* pf, int charFormat, int style, int withBorders,
+                             int markRevisions, int fromStyle) {
+    Document* doc = im->document;
+    if (markRevisions && charFormat >= 0 && charFormat < doc->charFormats.count) {
+        const CharFormat mark = doc->charFormats.items[charFormat];
+        if (mark.insertionRevision > 0)
+            pf->breakInsertionRevision = int16_t(MarkRevision(doc, mark.insertionRevision, kRevisionInsertedBreak));
+        if (mark.deletionRevision > 0)
+            pf->breakDeletionRevision = int16_t(MarkRevision(doc, mark.deletionRevision, kRevisionDeletedBreak));
+    }
+    RecordNumberingRevision(im, pap, pf);
+    if (!pap->fPropRMark) return 1;
+    // The older states, newest first; a chain that loops or runs too deep
+    // ends there.
+    std::vector<Pap*> chain;
+    for (Pap* older = pap->previous.get(); older && chain.size() < 64; older = older->previous.get()) {
+        if (older == pap || std::find(chain.begin(), chain.end(), older) != chain.end()) break;
+        chain.push_back(older);
+    }
+    if (chain.empty()) {
+        // No older state: the revision keeps the format as it stands.
+        const int keptNow = FindOrAddParaFormat(doc, pf, im->lastParaFormat);
+        const int r = keptNow < 0 ? -1
+                                  : MakeWordRevision(im, kRevisionParaFormat, int16_t(pap->ibstPropRMark),
+                                                     pap->dttmPropRMark, keptNow);
+        if (r > 0) pf->formatRevision = int16_t(r);
+        return 1;
+    }
+    // The older formats, each converted as a paragraph of its own; the
+    // numbering state of the walk stays as the paragraph left it.
+    const int savedOutline = im->outlineListStyle, savedHeading = im->headingListStyle;
+    int16_t savedDefs[9];
+    std::memcpy(savedDefs, im->outlineLevelDefs, sizeof savedDefs);
+    std::vector<int> formats;
+    for (Pap* older : chain) {
+        Pap copy = *older;
+        copy.previous.reset();
+        copy.fPropRMark = 0;
+        formats.push_back(ConvertParagraphFormat(im, &copy, charFormat, style, withBorders, 0, 1, fromStyle));
+    }
+    im->outlineListStyle = savedOutline;
+    im->headingListStyle = savedHeading;
+    std::memcpy(im->outlineLevelDefs, savedDefs, sizeof savedDefs);
+    // From the second-oldest state to this one: the change that left it,
+    // keeping the state before, linked to the revision of that state.
+    int older = 0;
+    for (size_t i = chain.size(); i-- > 0;) {
+        const Pap* state = i == 0 ? pap : chain[i - 1];
+        const int r = MakeWordRevision(im, kRevisionParaFormat, int16_t(state->ibstPropRMark),
+                                       state->dttmPropRMark, formats[i], older);
+        if (r > 0) older = r;
+    }
+    if (older > 0) pf->formatRevision = int16_t(older);
+    return 1;
+}
+
+}  // namespace
+
 uint16_t ConvertParagraphProperties(WordImporter* im, Pap* pap, int charFormat, int style, int withBorders,
                                     int fromPapx, int fromStyle) {
+    return ConvertParagraphFormat(im, pap, charFormat, style, withBorders, fromPapx, fromPapx && !fromStyle, fromStyle);
+}
+
+namespace {
+
+uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int style, int withBorders, int fromPapx,
+                                int markRevisions, int fromStyle) {
     ParaFormat pf;
     std::memset(&pf, 0, sizeof pf);
     pf.markFormat = int16_t(charFormat);
     pf.paraStyle = int16_t(style);
     pf.outlineLevel = uint8_t(pap->lvl >= 9 ? 0 : pap->lvl + 1);
     if (im->version >= 8 && pap->ilfo != 2047) ApplyListToParagraph(im, pap, &pf, fromPapx && !fromStyle);
-    else if (pap->nLvlAnm == 0 || pap->nLvlAnm > 9) pf.numberingDef = int16_t(ConvertAutoNumbering(im, pap));
+    else if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) pf.numberingDef = int16_t(ApplyOutlineNumbering(im, pap, charFormat, &pf));
+    else pf.numberingDef = int16_t(ConvertAutoNumbering(im, pap));
     pf.leftIndent = int16_t(Twips(pap->dxaLeft));
     pf.rightIndent = int16_t(Twips(pap->dxaRight));
     pf.firstLineIndent = int16_t(Twips(pap->dxaLeft1 + (pap->anld.anlv.dxaIndent ? pap->anld.anlv.dxaIndent : 0)));
@@ -343,8 +439,13 @@ uint16_t ConvertParagraphProperties(WordImporter* im, Pap* pap, int charFormat, 
         pap->dxaRight = rightBefore;
     }
     pf.borderFormat = int16_t(withBorders ? ConvertParagraphBorders(im, pap) : 0);
+    // Comment texts keep no tracked changes.
+    if (im->storyKind != kWordStoryComments)
+        RecordParagraphRevisions(im, pap, &pf, charFormat, style, withBorders, markRevisions, fromStyle);
     int index = FindOrAddParaFormat(im->document, &pf, im->lastParaFormat);
     if (index < 0) return 0;
     im->lastParaFormat = index;
     return uint16_t(index);
 }
+
+}  // namespace

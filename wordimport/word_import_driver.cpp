@@ -18,6 +18,7 @@
 #include "docmodel/story.h"
 #include "dialogs/message_box.h"
 #include "docstruct/authors.h"
+#include "docmodel/list_style.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/undo_records.h"
 #include "graphics/colours.h"
@@ -188,6 +189,10 @@ void WordImporter::Reset() {
     commentEnds.clear();
     commentReferences.clear();
     progressShown = 0;
+    anchoredObjects.clear();
+    outlineListStyle = headingListStyle = 0;
+    numberingRevisions.clear();
+    for (int16_t& d : outlineLevelDefs) d = 0;
 }
 
 CompoundStream* WordImporter::GetTableStream() {
@@ -338,14 +343,15 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         fileNames = new (std::nothrow) WordStringTable;
         if (fileNames && fib->GetTableLength(kFibSttbFnm) &&
             InsideStream(tableStream, fib->GetTableOffset(kFibSttbFnm), fib->GetTableLength(kFibSttbFnm)))
-            fileNames->Read(fib->GetTableOffset(kFibSttbFnm), fib->GetTableLength(kFibSttbFnm), tableStream, 0,
-                            version < 8, fib->tableCharacterSet, 0, 0);
+            fileNames->ReadFileNames(fib->GetTableOffset(kFibSttbFnm), fib->GetTableLength(kFibSttbFnm), tableStream,
+                                     0, version < 8, fib->tableCharacterSet);
         if (plcfWkb.GetCount() > 0 && fileNames && fileNames->GetCount() > 0) {
             masterDocument = 1;
             if (!nestedImport &&
                 ShowMessageBox(nullptr, kTextImportSubdocuments, kTextWordTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
                 subdocumentsAsLinks = 1;
         }
+        FindMailMergeDataSource(this);
 
         // Revision and comment authors enter the document's author table in
         // table order.
@@ -375,6 +381,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             if (document->tabLists.count > 0)
                 document->tabLists.items[0].defaultDistance = int16_t(MulDivRound(dop.DxaTab(), 1200, 1440));
             if (!MapStyles(this)) break;
+            FixStyleNumbering(this);
         }
 
         wcsncpy(document->fileName, sourcePath, 261);
@@ -388,6 +395,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         }
         if (!nestedImport) NameUnnamedObjects(this);
         document->revisionNumber += 1;
+        PurgeUnusedListStyles(document);
         ClearUndoHistory(document);
     } while (false);
 

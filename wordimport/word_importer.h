@@ -18,6 +18,7 @@
 #include "wordformat/word_property_records.h"
 
 class CompoundFile;
+class DrawObject;
 class CompoundStream;
 class FibReader;
 class WordClx;
@@ -86,6 +87,8 @@ struct ShapeAnchorEntry {
 struct WordTableRow {
     std::vector<Story*> cells;
     Tap tap;
+    // The row's properties before a tracked change of them, or none.
+    std::shared_ptr<const Tap> oldTap;
 };
 struct WordTableLevel {
     std::vector<WordTableRow> rows;
@@ -116,6 +119,20 @@ struct NoteReferenceEntry {
     int32_t position = 0;
     wchar_t bookmark[20] = {};
     wchar_t id[34] = {};
+};
+// An object of a drawing page with the key of its place in the drawing
+// order (Word 6/95 files) and its section (-1 the body's page).
+struct AnchoredObjectEntry {
+    int32_t key = 0;
+    int32_t section = -1;
+    DrawObject* object = nullptr;
+};
+// The list style that shows a list level's numbering before a tracked
+// change of it.
+struct NumberingRevisionEntry {
+    int listStyle = 0;
+    int level = 0;
+    int oldStyle = 0;
 };
 struct FormFieldRange {
     Story* story = nullptr;
@@ -274,6 +291,16 @@ public:
     // The field plex of the story being walked.
     const WordPlc* fieldPlc = nullptr;
     uint32_t fieldPlcStart = 0;
+    // Word 6/95 outline numbering: the list style of the outline paragraphs
+    // being read, the one their headings share, and the numbering
+    // definition of each level built so far (0: not yet).
+    int outlineListStyle = 0;
+    int headingListStyle = 0;
+    int16_t outlineLevelDefs[9] = {};
+    // Tracked numbering changes met so far, by list style and level.
+    std::vector<NumberingRevisionEntry> numberingRevisions;
+    // Drawing-page objects with their drawing-order keys (Word 6/95 files).
+    std::vector<AnchoredObjectEntry> anchoredObjects;
 };
 
 // Property scan.
@@ -359,9 +386,24 @@ int ImportListOverrides(WordImporter* im);
 // the level's indents.
 int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx);
 
+// Before the text: each paragraph style's numbering definition (or its
+// list level's) interned anew, a numbered one with an empty label format.
+void FixStyleNumbering(WordImporter* im);
+// A tracked numbering change of the paragraph: a revision keeping its
+// format with a list style that shows the old numbering. Always 1.
+int RecordNumberingRevision(WordImporter* im, const Pap* pap, ParaFormat* pf);
+// A revision of the type from a Word revision mark: its author from the
+// revision authors, its date, the format it keeps (or -1) and the older
+// revision of the same property (0 none); its index, or -1. An equal
+// revision already there is shared.
+int MakeWordRevision(WordImporter* im, int type, int16_t ibst, const Dttm& dttm, int keptFormat, int older = 0);
 // Word 6/95 paragraph numbering (levels 10 to 12) as a numbering
 // definition; 0 for none.
 int ConvertAutoNumbering(WordImporter* im, Pap* pap);
+// Word 6/95 outline numbering (levels 1 to 9; also Word 97 paragraphs that
+// keep it): the paragraph joins the outline list style of its run of
+// outline paragraphs at its level. Returns the numbering definition, 0.
+int ApplyOutlineNumbering(WordImporter* im, Pap* pap, int charFormat, ParaFormat* pf);
 
 // Summary and times.
 int ReadAssociatedStrings(WordImporter* im);
@@ -376,8 +418,18 @@ void ApplyEndnoteSettings(WordImporter* im);
 // protection and view settings, and the endnote settings when endnotes
 // outnumber footnotes.
 void ApplySettingsAfterText(WordImporter* im);
-// Objects that the file left unnamed get their kind's label and a number.
+// A mail-merge main document's data source from the file-name table, when
+// the document has none yet: 1 when one was taken.
+int FindMailMergeDataSource(WordImporter* im);
+// Objects and drawing objects that the file left unnamed get their kind's
+// label and a number.
 int NameUnnamedObjects(WordImporter* im);
+
+// Word 6/95 drawing order: an object of a drawing page joins the list
+// under its key (1, or 0 for none); after the text each page's objects are
+// laid out in key order, highest first, those not listed after them.
+int AddAnchoredObject(WordImporter* im, int32_t key, int32_t section, DrawObject* object);
+int ReorderAnchoredObjects(WordImporter* im);
 
 // Later parts of the import, in their least form for now.
 int FinishPendingImport(WordImporter* im);

@@ -6,11 +6,17 @@
 #include <cwchar>
 #include <string>
 
+#include "base/code_pages.h"
 #include "base/int_math.h"
+#include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
+#include "docmodel/styles.h"
+#include "docstruct/revisions.h"
 #include "shell/language_file.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_disk_pages.h"
@@ -292,6 +298,13 @@ int AutoNumberStyle(uint8_t nfc) {
     }
 }
 
+// The paragraphs leave the outline numbering: the next outline paragraph
+// starts a list style of its own.
+void LeaveOutline(WordImporter* im) {
+    im->outlineListStyle = 0;
+    for (int16_t& d : im->outlineLevelDefs) d = 0;
+}
+
 bool AnldEmpty(const Anld& a) {
     static const Anld kEmpty{};
     return std::memcmp(&a.anlv, &kEmpty.anlv, sizeof a.anlv) == 0 && !a.fNumber1 && !a.fNumberAcross &&
@@ -302,8 +315,11 @@ bool AnldEmpty(const Anld& a) {
 
 int ConvertAutoNumbering(WordImporter* im, Pap* pap) {
     if (pap->nLvlAnm == 0) pap->anld = Anld{};
-    if (pap->nLvlAnm == 0 || AnldEmpty(pap->anld)) return 0;
-    if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) return 0;  // outline numbering is not read yet
+    if (pap->nLvlAnm == 0 || AnldEmpty(pap->anld)) {
+        LeaveOutline(im);
+        return 0;
+    }
+    if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) return 0;  // outline levels go through their list style
     const Anlv& v = pap->anld.anlv;
     NumberingDef def;
     std::memset(&def, 0, sizeof def);
@@ -320,6 +336,7 @@ int ConvertAutoNumbering(WordImporter* im, Pap* pap) {
     } else {
         def.numberStyle = int16_t(style);
         if (pap->nLvlAnm == 12 || im->emptyParagraph) def.type = 11;
+        LeaveOutline(im);  // a numbered paragraph ends the outline run
     }
     if (def.type == 1 || def.type == 11)
         if (int16_t(v.dxaIndent) < 0) pap->anld.anlv.dxaIndent = 0;
@@ -341,4 +358,235 @@ int ConvertAutoNumbering(WordImporter* im, Pap* pap) {
     }
     const int index = AddNumberingDef(im->document, &def);
     return index < 0 ? 0 : index;
+}
+
+void FixStyleNumbering(WordImporter* im) {
+    Document* doc = im->document;
+    for (int s = 0; s < doc->paraStyles.count; ++s) {
+        ParagraphStyle& style = doc->paraStyles.items[s];
+        if ((style.flags & kStyleFree) || style.paraFormat < 0 || style.paraFormat >= doc->paraFormats.count) continue;
+        ParaFormat format = doc->paraFormats.items[style.paraFormat];
+        // The style's label: its list style's level, else its own definition.
+        ListStyle* list = format.listStyle > 0 && format.listStyle < doc->listStyles.count
+                              ? doc->listStyles.items[format.listStyle]
+                              : nullptr;
+        int16_t* slot = &format.numberingDef;
+        if (list) {
+            const int level = ListLevelOf(list, &format);
+            if (level < 1 || level > kListLevelCount) continue;
+            slot = &list->levels[level - 1].definition;
+        }
+        if (*slot <= 0 || *slot >= doc->numberingDefs.count) continue;
+        NumberingDef def = doc->numberingDefs.items[*slot];
+        if (def.type == 10) {
+            // A numbered style's label starts without attributes of its own.
+            CharAttributeSet none;
+            InitCharAttributeSet(&none);
+            const int set = FindOrAddCharAttributeSet(doc, &none, 0);
+            if (set >= 0) def.attributeSet = int16_t(set);
+        }
+        const int index = AddNumberingDef(doc, &def);
+        if (index <= 0) continue;
+        *slot = int16_t(index);
+        const int interned = FindOrAddParaFormat(doc, &format, style.paraFormat);
+        if (interned >= 0) style.paraFormat = int16_t(interned);
+    }
+}
+
+namespace {
+
+// The level texts of an outline list: the paragraph's own (outline list
+// styles of headings) or the section's, where the levels' texts follow one
+// another. 32 units; Word 6/95 keeps the section's as 8-bit text in the
+// label font's code page.
+int OutlineTexts(WordImporter* im, const Pap* pap, bool own, int charFormat, wchar_t* out) {
+    if (own) {
+        for (int i = 0; i < 32; ++i) out[i] = wchar_t(pap->anld.rgxch[i]);
+        return 32;
+    }
+    const uint8_t* bytes = im->sep.olstAnm.rgxch;
+    if (im->version >= 8) {
+        for (int i = 0; i < 32; ++i) out[i] = wchar_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        return 32;
+    }
+    Document* doc = im->document;
+    int charset = 0;
+    if (charFormat >= 0 && charFormat < doc->charFormats.count) {
+        const int font = doc->charFormats.items[charFormat].westernFont;
+        if (font >= 0 && font < doc->fonts.count) charset = doc->fonts.items[font].charset;
+    }
+    const int n = MultiByteToWide(CharsetToCodePage(charset), reinterpret_cast<const char*>(bytes), 64, out, 64);
+    return n > 0 ? n : 0;
+}
+
+// One level b of the current outline list style: its numbering definition
+// (number style, start, indent), where its label starts and its label
+// pattern (the level above first when the level says so).
+void ConvertOutlineLevel(WordImporter* im, const Pap* pap, int charFormat, int b, bool building) {
+    Document* doc = im->document;
+    ListStyle* style = doc->listStyles.items[im->outlineListStyle];
+    const bool own = (style->flags & kListStyleOutline) != 0;
+    const Anlv& src = own ? pap->anld.anlv : im->sep.olstAnm.rganlv[b];
+    ListLevel& level = style->levels[b];
+    const int32_t left = MulDivRound(int32_t(pap->dxaLeft) - int16_t(src.dxaIndent), 1200, 1440);
+    if (building || left < 1) {
+        level.levelIndent = 0;
+        if (building && b > 0) {
+            const ListLevel& above = style->levels[b - 1];
+            const int d = above.definition;
+            const int indent = d > 0 && d < doc->numberingDefs.count ? doc->numberingDefs.items[d].indent : 0;
+            level.levelIndent = int16_t(above.levelIndent + indent);
+        }
+    } else {
+        level.levelIndent = int16_t(left);
+    }
+    const bool previous = (src.byte3 & 0x04) != 0;
+    level.flags = previous ? 0 : 1;
+
+    NumberingDef def;
+    std::memset(&def, 0, sizeof def);
+    def.type = 10;
+    def.attributeSet = -1;
+    def.indent = Units(int16_t(src.dxaIndent));
+    def.start = int16_t(src.iStartAt);
+    const int numberStyle = AutoNumberStyle(src.nfc);
+    def.numberStyle = int16_t(numberStyle < 0 ? 6 : numberStyle);
+
+    wchar_t texts[64] = {};
+    const int available = OutlineTexts(im, pap, own, charFormat, texts);
+    int offset = 0;
+    if (!own)
+        for (int k = 0; k < b; ++k)
+            offset += im->sep.olstAnm.rganlv[k].cxchTextBefore + im->sep.olstAnm.rganlv[k].cxchTextAfter;
+    auto textAt = [&](int i) { return offset + i < available ? texts[offset + i] : wchar_t(0); };
+
+    uint32_t n = 0;
+    if (numberStyle < 0) {
+        def.type = 4;  // a bullet: the first unit of the text before
+        def.character = src.cxchTextBefore ? uint16_t(textAt(0)) : 0;
+    } else {
+        if (b > 0 && previous) {
+            const ListLevel& above = style->levels[b - 1];
+            const int d = above.definition;
+            if (d > 0 && d < doc->numberingDefs.count && doc->numberingDefs.items[d].type == 10)
+                for (uint32_t i = 0; i < above.patternLength && n < kListPatternLength - 1; ++i)
+                    level.pattern[n++] = above.pattern[i];
+        }
+        for (int i = 0; i < src.cxchTextBefore && n < kListPatternLength - 1; ++i) level.pattern[n++] = textAt(i);
+        if (n < kListPatternLength - 1) level.pattern[n++] = wchar_t(b);
+        for (int i = 0; i < src.cxchTextAfter && n < kListPatternLength - 1; ++i)
+            level.pattern[n++] = textAt(src.cxchTextBefore + i);
+    }
+    level.pattern[n] = 0;
+    level.patternLength = n;
+    const int index = AddNumberingDef(doc, &def);
+    level.definition = int16_t(index < 0 ? 0 : index);
+    im->outlineLevelDefs[b] = level.definition;
+}
+
+}  // namespace
+
+int ApplyOutlineNumbering(WordImporter* im, Pap* pap, int charFormat, ParaFormat* pf) {
+    if (pap->nLvlAnm == 0) pap->anld = Anld{};
+    if (AnldEmpty(pap->anld)) {
+        LeaveOutline(im);
+        return 0;
+    }
+    if (pap->nLvlAnm == 0 || pap->nLvlAnm >= 10) {
+        pap->anld.anlv.dxaIndent = 0;
+        return 0;
+    }
+    const int p = pap->nLvlAnm - 1;
+    // Headings (outline level equal to the numbering level) share one list
+    // style that takes each level's format from the heading itself.
+    const bool heading = pap->lvl < 9 && pap->lvl == p;
+    const int before = im->outlineListStyle;
+    if (heading) im->outlineListStyle = im->headingListStyle;
+    else if (im->outlineListStyle == im->headingListStyle) im->outlineListStyle = 0;
+    if (im->outlineListStyle != before)
+        for (int16_t& d : im->outlineLevelDefs) d = 0;
+    Document* doc = im->document;
+    if (!im->outlineListStyle) {
+        ListStyle style;
+        std::memset(&style, 0, sizeof style);
+        GenericName(doc, style.name, doc->listStyles.count);
+        if (heading) style.flags |= kListStyleOutline;
+        const int index = FindOrAddListStyle(doc, &style);
+        if (index <= 0 || index == 0xFFFF || index >= doc->listStyles.count || !doc->listStyles.items[index]) return 0;
+        im->outlineListStyle = index;
+        for (int16_t& d : im->outlineLevelDefs) d = 0;
+        // Without headings the section's nine levels are built at once.
+        if (!heading)
+            for (int b = 0; b < kListLevelCount; ++b) ConvertOutlineLevel(im, pap, charFormat, b, true);
+    }
+    if (heading && !im->headingListStyle) im->headingListStyle = im->outlineListStyle;
+    const ListStyle* style = doc->listStyles.items[im->outlineListStyle];
+    const Anlv& src = (style->flags & kListStyleOutline) ? pap->anld.anlv : im->sep.olstAnm.rganlv[p];
+    if (!im->outlineLevelDefs[p]) ConvertOutlineLevel(im, pap, charFormat, p, false);
+    pap->anld.anlv.dxaIndent = src.dxaIndent;
+    pf->listStyle = int16_t(im->outlineListStyle);
+    pf->listLevel = int16_t(p + 1);
+    return 0;
+}
+
+int RecordNumberingRevision(WordImporter* im, const Pap* pap, ParaFormat* pf) {
+    const Numrm& numrm = pap->numrm;
+    if (!numrm.fNumRM && !numrm.ibstNumRM) return 1;
+    Document* doc = im->document;
+    const int list = pf->listStyle;
+    if (list <= 0 || list >= doc->listStyles.count || !doc->listStyles.items[list]) return 1;
+    const int level = ListLevelOf(doc->listStyles.items[list], pf);
+    if (level < 1 || level > kListLevelCount) return 1;
+    // Paragraphs of one list and level share the list style that shows
+    // their old numbering; other levels of the list add theirs to it.
+    int old = 0;
+    bool levelDone = false;
+    for (const NumberingRevisionEntry& e : im->numberingRevisions) {
+        if (e.listStyle != list) continue;
+        old = e.oldStyle;
+        if (e.level == level) {
+            levelDone = true;
+            break;
+        }
+    }
+    if (!levelDone) {
+        if (!old) {
+            wchar_t name[kListStyleNameLength] = {};
+            GenericName(doc, name, 1);
+            old = AddNamedListStyle(doc, name, list);
+            if (old <= 0) return 1;
+        }
+        if (old < doc->listStyles.count && doc->listStyles.items[old]) {
+            ListLevel& entry = doc->listStyles.items[old]->levels[level - 1];
+            NumberingDef def;
+            if (entry.definition > 0 && entry.definition < doc->numberingDefs.count) {
+                def = doc->numberingDefs.items[entry.definition];
+            } else {
+                std::memset(&def, 0, sizeof def);
+                def.type = 10;
+                def.indent = 236;
+                def.attributeSet = -1;
+                def.start = 1;
+            }
+            const int style = NumberStyleOfFormat(numrm.rgnfc[level - 1]);
+            if (style < 0) def.type = kNumberingBulletChar;
+            else def.numberStyle = int16_t(style);
+            const int index = AddNumberingDef(doc, &def);
+            if (index > 0) entry.definition = int16_t(index);
+            uint32_t n = numrm.xst[0] < kListPatternLength ? numrm.xst[0] : kListPatternLength - 1;
+            if (n > 31) n = 31;
+            for (uint32_t i = 0; i < n; ++i) entry.pattern[i] = wchar_t(numrm.xst[1 + i]);
+            entry.pattern[n] = 0;
+            entry.patternLength = n;
+        }
+        im->numberingRevisions.push_back(NumberingRevisionEntry{list, level, old});
+    }
+    // The paragraph's format with the old numbering is what the revision keeps.
+    ParaFormat before = *pf;
+    before.listStyle = int16_t(old);
+    const int keptFormat = FindOrAddParaFormat(doc, &before, im->lastParaFormat);
+    if (keptFormat < 0) return 1;
+    const int revision = MakeWordRevision(im, kRevisionParaFormat, numrm.ibstNumRM, numrm.dttmNumRM, keptFormat);
+    if (revision > 0) pf->formatRevision = int16_t(revision);
+    return 1;
 }

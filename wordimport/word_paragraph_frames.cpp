@@ -1,11 +1,14 @@
 #include "wordimport/word_paragraph_frames.h"
 
+#include <utility>
+
 #include "base/int_math.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/word_frame_style_least.h"
 #include "drawing/text_box_shape.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordimport/word_importer.h"
@@ -146,22 +149,36 @@ int OpenParagraphFrame(WordImporter* im, const Pap* pap, int inSection, int sele
     TextBoxShape* box = page ? AddTextBoxWithFrame(page, doc, anchor, true) : nullptr;
     FrameObject* frame = box ? TextBoxFrame(box) : nullptr;
     if (!frame || !frame->story || !frame->story->first) return 0;
-    for (int i = 0; i < 4; ++i) {
-        frame->innerDistances[i] = int16_t(inner[i]);
-        box->textMargins[i] = inner[i];
-    }
+    const int16_t innerUnits[4] = {int16_t(inner[0]), int16_t(inner[1]), int16_t(inner[2]), int16_t(inner[3])};
+    for (int i = 0; i < 4; ++i) frame->innerDistances[i] = innerUnits[i];
     const int16_t across = int16_t(Units(pap->dxaFromText)), down = int16_t(Units(pap->dyaFromText));
     const int16_t outside[4] = {across, down, across, down};
-    for (int i = 0; i < 4; ++i) {
-        frame->wrapDistances[i] = outside[i];
-        box->textDistances[i] = outside[i];
-    }
-    box->autoHeight = autoHeight ? 1 : 0;
-    box->autoWidth = autoWidth ? kTextBoxGrowsWide : kTextBoxFixedWidth;
+    for (int i = 0; i < 4; ++i) frame->wrapDistances[i] = outside[i];
+    // The box shows the paragraphs' shading and, as its outline, the first
+    // of their borders that has a line (left, top, right, bottom).
+    BorderLine left = {}, top = {}, right = {}, bottom = {};
+    ConvertBorder(&pap->brcTop, &top, version);
+    ConvertBorder(&pap->brcLeft, &left, version);
+    ConvertBorder(&pap->brcBottom, &bottom, version);
+    ConvertBorder(&pap->brcRight, &right, version);
+    for (BorderLine* line : {&bottom, &right}) std::swap(line->width, line->secondWidth);
+    const BorderLine* outline = nullptr;
+    for (const BorderLine* line : {&left, &top, &right, &bottom})
+        if (!outline && line->type) outline = line;
+    Shading shading = {};
+    ConvertShading(&pap->shd, &shading);
+    SetDrawingFrameStyle(box, &shading, outline, nullptr, innerUnits, frame->verticalAlignment, autoHeight,
+                         autoWidth, outside);
     box->fixedHeight = minHeight ? Units(height) : 0;
     box->pageWidth = section.pageWidth - section.pageLeft - section.marginLeft - section.marginRight;
     box->pageHeight = section.pageHeight - section.pageTop;
     if (box->fixedHeight) frame->frameHeight = box->fixedHeight;
+    if (im->version < 8) {
+        // Word 6/95 drawing order: by kind and section, in the order met.
+        const int64_t key = int64_t(im->anchoredObjects.size()) + int64_t(kind) * 65536 +
+                            int64_t(im->sectionIndex) * 1048576 + 1024;
+        AddAnchoredObject(im, int32_t(uint32_t(key)), inSection ? im->sectionIndex : -1, box);
+    }
 
     im->openFrame.open = 1;
     im->openFrame.dxaAbs = pap->dxaAbs;

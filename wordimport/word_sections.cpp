@@ -12,7 +12,8 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "drawing/word_header_frames.h"
+#include "drawing/text_box_shape.h"
+#include "layout/positioned_object_anchors.h"
 #include "view/header_footer_frame.h"
 #include "view/page_formats.h"
 #include "wordformat/word_apply_sprm.h"
@@ -344,19 +345,24 @@ Story* CreateFirstPageStory(WordImporter* im, const Sep* sep, int header) {
     const int32_t paragraph = ParagraphBeforeSection(doc, im->sectionIndex);
     if (paragraph < 0 || im->sectionIndex >= doc->sections.count) return nullptr;
     const Section& section = doc->sections.items[im->sectionIndex];
-    PageObjectAnchor anchor;
-    anchor.paragraph = int16_t(paragraph);
-    anchor.flags = 0x2100 | (header ? kAnchorFirstPageHeader : kAnchorFirstPageFooter);
-    anchor.posh = 1;
-    anchor.posv = header ? 1 : 3;
+    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+    PlacementAnchor anchor = {};
+    anchor.paragraph = paragraph;
+    anchor.flags = kAnchorWrapNone | kAnchorAutoSize | (header ? kAnchorFirstPageHeader : kAnchorFirstPageFooter);
+    anchor.horizontalKind = 1;  // at the left of the page
+    anchor.verticalKind = header ? 1 : 3;  // at its top or bottom
     anchor.width = section.pageWidth - section.pageLeft;
     const int32_t distance = Units(header ? sep->dyaHdrTop : sep->dyaHdrBottom);
     const int32_t margin = header ? section.marginTop : section.marginBottom;
     anchor.height = distance + kFirstPageFooterHeight < margin ? margin : distance + kFirstPageFooterHeight;
     anchor.section = int16_t(im->sectionIndex);
-    FrameObject* frame = AddPositionedTextFrame(doc, anchor, !header);
+    anchor.lastWord = header ? 0 : section.pageHeight - section.pageHeight / 3;
+    TextBoxShape* box = AddTextBoxWithFrame(doc->objectLayer, doc, anchor, true);
+    FrameObject* frame = box ? TextBoxFrame(box) : nullptr;
     if (!frame) return nullptr;
-    frame->frameFlags |= 0x40;
+    // The layout places the frame from scratch; the box keeps the file's anchor.
+    frame->placementFlags = kHostAllPending;
+    frame->frameFlags |= kFrameHeaderFooterBox;
     frame->verticalAlignment = header ? 0 : 2;
     int16_t left = section.marginLeft, right = section.marginRight;
     if (section.flags & kSectionFacingPages) {
@@ -375,6 +381,9 @@ Story* CreateFirstPageStory(WordImporter* im, const Sep* sep, int header) {
     if (!header) frame->height = kFirstPageFooterHeight;
     frame->frameWidth = frame->width;
     frame->frameHeight = section.pageHeight / 3;
+    // Word 6/95: first-page pairs go in front of the section's later ones.
+    if (im->version < 8)
+        AddAnchoredObject(im, int32_t(uint32_t(-im->sectionIndex) << 20 | (header ? 1u : 0u)), -1, box);
     return frame->story;
 }
 

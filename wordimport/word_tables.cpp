@@ -4,17 +4,27 @@
 // builds the document's table: cell geometry, margins, borders, shading
 // and merges, and the object paragraph that holds the table in the story
 // around it (the body, a header, or the cell of the table one level out).
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/int_math.h"
+#include "base/memory.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/authors.h"
+#include "docstruct/revisions.h"
 #include "docstruct/table.h"
+#include "docstruct/table_edit.h"
+#include "wordformat/word_string_tables.h"
 #include "wordformat/word_colour_convert.h"
+#include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {
@@ -83,15 +93,14 @@ bool StoryHasText(const Story* story) {
     return false;
 }
 
-// The cells of one row from its table properties.
-void FillRow(WordImporter* im, Table* table, int r, const WordTableRow& built, int position) {
-    Document* doc = im->document;
-    TableRow& row = table->rows[r];
-    const Tap& tap = built.tap;
+// The number of cells the row's properties describe.
+int KnownCells(const Tap& tap) { return tap.itcMac < 0 ? 0 : tap.itcMac > kMaxTableCells ? kMaxTableCells : tap.itcMac; }
+
+// The row's height and flags from its properties: the cells' largest top
+// and bottom margins around the stored height, or exactly it, or automatic.
+void SetRowHeight(TableRow& row, const Tap& tap) {
     const int n = row.cellCount;
-    const int known = tap.itcMac < 0 ? 0 : tap.itcMac > kMaxTableCells ? kMaxTableCells : tap.itcMac;
-    const int version = im->version;
-    // Row height and flags.
+    const int known = KnownCells(tap);
     int16_t top = 0, bottom = 0;
     for (int a = 0; a < n && a < known; ++a) {
         const uint16_t* own = tap.rgdxaCellMargin[a];
@@ -112,68 +121,90 @@ void FillRow(WordImporter* im, Table* table, int r, const WordTableRow& built, i
     }
     if (!tap.fCantSplit) row.flags |= kRowMayBreak;
     if (tap.fTableHeader) row.flags |= kRowHeading;
+}
 
+// A cell's place, widths, margins, layout, borders and shading from the
+// row's properties; false when the properties do not describe the cell
+// (it then takes the place and width after the cell before it).
+bool ConvertCellLook(WordImporter* im, const Tap& tap, TableRow& row, int a, int position) {
+    Document* doc = im->document;
+    const int n = row.cellCount;
+    const int known = KnownCells(tap);
+    const int version = im->version;
+    TableCell& cell = row.cells[a];
+    ObjectFormat format;
+    InitObjectFormat(&format);
+    if (a >= known) {
+        // More cells than the row's properties describe: equal to the last known one.
+        cell.x = a > 0 ? int16_t(row.cells[a - 1].x + row.cells[a - 1].width) : 0;
+        cell.width = a > 0 ? row.cells[a - 1].width : 1200;
+        cell.preferredWidth = cell.width;
+        int f = FindOrAddObjectFormat(doc, &format);
+        cell.format = int16_t(f < 0 ? 0 : f);
+        return false;
+    }
+    const Tc& tc = tap.rgtc[a];
+    const uint16_t tcFlags = version < 9 ? uint16_t(tc.flags & 0x1FF) : tc.flags;
+    cell.x = Units(tap.rgdxaCenter[a] - tap.rgdxaCenter[0]);
+    int32_t width = tap.rgdxaCenter[a + 1] - tap.rgdxaCenter[a];
+    if (width < 0) width = 0;  // descending boundaries give an empty cell
+    cell.width = Units(width);
+    const uint16_t fts = uint16_t((tc.flags >> 9) & 7);
+    if (fts == 1) {
+        cell.preferredWidth = 0;
+        cell.options = kCellWidthAuto;
+    } else if (fts == 2) {
+        cell.preferredWidth = int16_t(tc.wUnused / 5);
+        cell.options = kCellWidthRelative;
+    } else {
+        cell.preferredWidth = cell.width < 2 ? 2 : cell.width;
+        cell.options = kCellWidthAbsolute;
+    }
+    // Margins: the cell's own, else the row's default, else half the gap.
+    const uint16_t* own = tap.rgdxaCellMargin[a];
+    const uint16_t* def = tap.dxaCellMarginDefault;
+    for (int side = 0; side < 4; ++side) {
+        const bool horizontal = side == 0 || side == 2;
+        int32_t v = own[side] != kMarginNotSet ? own[side] : def[side] != kMarginNotSet ? def[side]
+                    : horizontal ? tap.dxaGapHalf : 0;
+        cell.margins[side] = Units(v);
+    }
+    if (!im->sep.fUnlocked) cell.flags |= kCellNotUnlocked;
+    cell.options = uint16_t(cell.options | ((tcFlags >> 7) & 3) << 8);
+    if (tcFlags & kTcVertical) cell.options |= (tcFlags & kTcBackward) ? 0x30 : 0x10;
+
+    // Borders: the cell's own, else the table's outer or inner ones.
+    const Brc80* t = tap.rgbrcTable;  // top, left, bottom, right, insideH, insideV
+    const bool firstRow = position == 0 || position == 3, lastRow = position == 2 || position == 3;
+    CellBorder(tc.brcTop, firstRow ? t[0] : t[4], version, &format.borders.top);
+    CellBorder(tc.brcBottom, lastRow ? t[2] : t[4], version, &format.borders.bottom);
+    CellBorder(tc.brcLeft, a == 0 ? t[1] : t[5], version, &format.borders.left);
+    CellBorder(tc.brcRight, a == n - 1 || a == known - 1 ? t[3] : t[5], version, &format.borders.right);
+    const Shd& shd = tap.rgshdNew[a];
+    if (shd.cvFore != 0xFF000000u || shd.cvBack != 0xFF000000u || shd.ipat)
+        ConvertColorShading(shd.cvFore, shd.cvBack, shd.ipat, &format.shading);
+    else
+        ConvertShading(&tap.rgshd[a], &format.shading);
+    int f = FindOrAddObjectFormat(doc, &format);
+    cell.format = int16_t(f < 0 ? 0 : f);
+    return true;
+}
+
+// The cells of one row from its table properties.
+void FillRow(WordImporter* im, Table* table, int r, const WordTableRow& built, int position) {
+    TableRow& row = table->rows[r];
+    const Tap& tap = built.tap;
+    const int n = row.cellCount;
+    const int version = im->version;
+    SetRowHeight(row, tap);
     for (int a = 0; a < n; ++a) {
         TableCell& cell = row.cells[a];
         cell.story = built.cells[size_t(a)];
         cell.story->owner = table;
         cell.flags = kCellHoldsStory;
         cell.link = -1;
-        ObjectFormat format;
-        InitObjectFormat(&format);
-        if (a >= known) {
-            // More cells than the row's properties describe: equal to the last known one.
-            cell.x = a > 0 ? int16_t(row.cells[a - 1].x + row.cells[a - 1].width) : 0;
-            cell.width = a > 0 ? row.cells[a - 1].width : 1200;
-            cell.preferredWidth = cell.width;
-            int f = FindOrAddObjectFormat(doc, &format);
-            cell.format = int16_t(f < 0 ? 0 : f);
-            continue;
-        }
-        const Tc& tc = tap.rgtc[a];
-        const uint16_t tcFlags = version < 9 ? uint16_t(tc.flags & 0x1FF) : tc.flags;
-        cell.x = Units(tap.rgdxaCenter[a] - tap.rgdxaCenter[0]);
-        int32_t width = tap.rgdxaCenter[a + 1] - tap.rgdxaCenter[a];
-        if (width < 0) width = 0;  // descending boundaries give an empty cell
-        cell.width = Units(width);
-        const uint16_t fts = uint16_t((tc.flags >> 9) & 7);
-        if (fts == 1) {
-            cell.preferredWidth = 0;
-            cell.options = kCellWidthAuto;
-        } else if (fts == 2) {
-            cell.preferredWidth = int16_t(tc.wUnused / 5);
-            cell.options = kCellWidthRelative;
-        } else {
-            cell.preferredWidth = cell.width < 2 ? 2 : cell.width;
-            cell.options = kCellWidthAbsolute;
-        }
-        // Margins: the cell's own, else the row's default, else half the gap.
-        const uint16_t* own = tap.rgdxaCellMargin[a];
-        const uint16_t* def = tap.dxaCellMarginDefault;
-        for (int side = 0; side < 4; ++side) {
-            const bool horizontal = side == 0 || side == 2;
-            int32_t v = own[side] != kMarginNotSet ? own[side] : def[side] != kMarginNotSet ? def[side]
-                        : horizontal ? tap.dxaGapHalf : 0;
-            cell.margins[side] = Units(v);
-        }
-        if (!im->sep.fUnlocked) cell.flags |= kCellNotUnlocked;
-        cell.options = uint16_t(cell.options | ((tcFlags >> 7) & 3) << 8);
-        if (tcFlags & kTcVertical) cell.options |= (tcFlags & kTcBackward) ? 0x30 : 0x10;
-
-        // Borders: the cell's own, else the table's outer or inner ones.
-        const Brc80* t = tap.rgbrcTable;  // top, left, bottom, right, insideH, insideV
-        const bool firstRow = position == 0 || position == 3, lastRow = position == 2 || position == 3;
-        CellBorder(tc.brcTop, firstRow ? t[0] : t[4], version, &format.borders.top);
-        CellBorder(tc.brcBottom, lastRow ? t[2] : t[4], version, &format.borders.bottom);
-        CellBorder(tc.brcLeft, a == 0 ? t[1] : t[5], version, &format.borders.left);
-        CellBorder(tc.brcRight, a == n - 1 || a == known - 1 ? t[3] : t[5], version, &format.borders.right);
-        const Shd& shd = tap.rgshdNew[a];
-        if (shd.cvFore != 0xFF000000u || shd.cvBack != 0xFF000000u || shd.ipat)
-            ConvertColorShading(shd.cvFore, shd.cvBack, shd.ipat, &format.shading);
-        else
-            ConvertShading(&tap.rgshd[a], &format.shading);
-        int f = FindOrAddObjectFormat(doc, &format);
-        cell.format = int16_t(f < 0 ? 0 : f);
+        if (!ConvertCellLook(im, tap, row, a, position)) continue;
+        const uint16_t tcFlags = version < 9 ? uint16_t(tap.rgtc[a].flags & 0x1FF) : tap.rgtc[a].flags;
 
         // Vertical merges link the cell above of the same place.
         if (tcFlags & kTcVertMerge) {
@@ -259,6 +290,134 @@ int TableParagraphFormat(WordImporter* im, const Tap& tap, bool body) {
     return index < 0 ? base : index;
 }
 
+// One tracked change of rows: its kind (3 inserted, 6 deleted, 9 changed
+// properties), author and time, the rows it touched, and the table as it
+// was before it.
+struct RowChangeGroup {
+    int kind = 0;
+    uint16_t author = 0;
+    int32_t time = 0;
+    std::vector<int> rows;
+    InlineObject* before = nullptr;
+};
+
+int RevisionAuthor(WordImporter* im, uint16_t ibst) {
+    const wchar_t* name = im->revisionAuthors ? im->revisionAuthors->GetEntry(ibst) : nullptr;
+    const std::wstring author(name ? name : L"", name ? im->revisionAuthors->GetEntryLength(ibst) : 0);
+    const int index = author.empty() ? 0 : AddAuthor(im->document, author.c_str());
+    return index < 0 ? 0 : index;
+}
+
+// Drops the row from the table; the rows of the earlier groups of the same
+// kind after it move up.
+void DropGroupRow(Document* doc, Table* table, std::vector<RowChangeGroup>& groups, size_t g, int row) {
+    if (row < 0 || row >= table->rowCount || table->rowCount <= 0) return;
+    DeleteTableRows(doc, table, row, row);
+    for (size_t k = 0; k < g; ++k)
+        if (groups[k].kind == groups[g].kind)
+            for (int& r : groups[k].rows)
+                if (r > row) --r;
+}
+
+// The tracked changes of the table's rows as object revisions, oldest
+// first, each keeping the table as it was before its change; deleted rows
+// leave the table (the revisions keep them). The newest revision's index,
+// or 0.
+int BuildTableRevisions(WordImporter* im, WordTableLevel& level, TableObject* object) {
+    Document* doc = im->document;
+    std::vector<RowChangeGroup> groups;
+    for (size_t r = 0; r < level.rows.size(); ++r) {
+        const Tap& tap = level.rows[r].tap;
+        const struct { int kind; uint16_t mark, author; const Dttm* date; } marks[3] = {
+            {9, tap.fPropRMark, tap.ibstPropRMark, &tap.dttmPropRMark},
+            {3, tap.fRMark, tap.ibstRMark, &tap.dttmRMark},
+            {6, tap.fRMarkDel, tap.ibstRMarkDel, &tap.dttmRMarkDel}};
+        for (const auto& m : marks) {
+            if (!m.mark) continue;
+            const int32_t time = ConvertDateTime(m.date);
+            if (time <= 0) continue;
+            RowChangeGroup* group = nullptr;
+            for (RowChangeGroup& g : groups)
+                if (g.kind == m.kind && g.author == m.author && g.time == time) group = &g;
+            if (!group) {
+                groups.emplace_back();
+                group = &groups.back();
+                group->kind = m.kind;
+                group->author = m.author;
+                group->time = time;
+            }
+            group->rows.push_back(int(r));
+        }
+    }
+    if (groups.empty()) return 0;
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const RowChangeGroup& a, const RowChangeGroup& b) { return a.time < b.time; });
+    // Undo the changes newest first on a copy of the table; each group keeps
+    // the state before it.
+    InlineObject* snapshot = CopyInlineObject(doc, doc, object, 0);
+    if (!snapshot) return 0;
+    Table* current = object->table;
+    for (size_t g = groups.size(); g-- > 0;) {
+        RowChangeGroup& group = groups[g];
+        Table* old = static_cast<TableObject*>(snapshot)->table;
+        std::vector<int> rows = group.rows;
+        std::sort(rows.begin(), rows.end());
+        if (group.kind == 3 || group.kind == 6) {
+            for (size_t i = rows.size(); i-- > 0;) DropGroupRow(doc, group.kind == 3 ? old : current, groups, g, rows[i]);
+        } else {
+            const int count = old->rowCount;
+            for (int row : rows) {
+                if (row < 0 || row >= count) continue;
+                const WordTableRow& built = level.rows[size_t(row)];
+                const Tap& tap = built.oldTap ? *built.oldTap : built.tap;
+                TableRow& target = old->rows[row];
+                SetRowHeight(target, tap);
+                const int position = count == 1 ? 3 : row == count - 1 ? 2 : row == 0 ? 0 : 1;
+                for (int a = 0; a < target.cellCount; ++a) ConvertCellLook(im, tap, target, a, position);
+            }
+        }
+        group.before = g == 0 ? snapshot : CopyInlineObject(doc, doc, snapshot, 0);
+        if (!group.before) break;
+    }
+    if (!groups[0].before) {
+        for (RowChangeGroup& group : groups)
+            if (group.before) FreeInlineObject(doc, group.before);
+        if (!groups[0].before) FreeInlineObject(doc, snapshot);
+        return 0;
+    }
+    int newest = 0;
+    if (current->rowCount > 0) {
+        for (RowChangeGroup& group : groups) {
+            Revision* revision = NewRevision(doc, kRevisionObject, 0);
+            if (!revision) break;
+            revision->cycle = doc->tracking.editCycle;
+            revision->time = group.time;
+            revision->author = RevisionAuthor(im, group.author);
+            revision->olderRevision = newest;
+            group.before->revision = int16_t(newest);
+            revision->keptValue = group.before;
+            const int index = AddRevision(doc, revision, 0, 0, 0);
+            if (index <= 0 || index > 0x7FFF) {
+                revision->keptValue = nullptr;
+                ClearRevision(doc, revision);
+                PoolFree(revision);
+                break;
+            }
+            group.before = nullptr;  // the revision holds it now
+            newest = index;
+        }
+    } else {
+        // Every row was deleted: the table shows as it was before.
+        auto* oldest = static_cast<TableObject*>(groups[0].before);
+        std::swap(object->table, oldest->table);
+        object->table->owner = object;
+        oldest->table->owner = oldest;
+    }
+    for (RowChangeGroup& group : groups)
+        if (group.before) FreeInlineObject(doc, group.before);
+    return newest;
+}
+
 // Builds the table of the finished level and places its object paragraph
 // after the last paragraph of the story around it.
 int BuildTable(WordImporter* im, WordTableLevel& level) {
@@ -315,6 +474,8 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
     object->anchorParagraph = para;
     object->anchorOffset = 0;
     object->anchorRun = 0;
+    // Comments keep no tracked changes of their tables.
+    if (im->storyKind != kWordStoryComments) object->revision = int16_t(BuildTableRevisions(im, level, object));
     return 1;
 }
 
@@ -380,6 +541,7 @@ int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
         if (!level.current.empty()) {
             WordTableRow row;
             CopyTableProperties(&row.tap, &pap->tap);
+            row.oldTap = row.tap.previous;
             row.tap.previous.reset();
             row.cells = std::move(level.current);
             level.current.clear();

@@ -25,6 +25,7 @@
 #include "view/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "wordformat/word_string_tables.h"
+#include "view/index_entries.h"
 #include "wordimport/word_importer.h"
 #include "tests/wordimport/word_test_support.h"
 
@@ -208,7 +209,13 @@ TEST(WordFields, ConvertersByKind) {
              ASSERT_EQ(2u, im->noteReferences.size());
              EXPECT_STRNE(im->noteReferences[0].id, im->noteReferences[1].id);
          }},
-        {"XE", [&] { return ImportUnmarkedField(im, nullptr, L"xe \"Entry one\""); }, kFieldNamedItem, nullptr},
+        {"XE", [&] { return ImportUnmarkedField(im, nullptr, L"xe \"Entry one\""); }, kFieldNamedItem,
+         [&](auto& r) {
+             // The index-entry layout the view reads back.
+             wchar_t name[64] = {};
+             EXPECT_EQ(9, CopyEscapeText(r.data(), name, 64));
+             EXPECT_EQ(std::wstring(L"Entry one"), name);
+         }},
         {"TOC unmarked", [&] { return ImportUnmarkedField(im, nullptr, L"TOC \\o"); }, kNothing, nullptr},
     };
     for (const Case& c : cases) {

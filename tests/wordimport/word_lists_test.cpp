@@ -8,11 +8,14 @@
 #include <string>
 
 #include "dialogs/message_box.h"
+#include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
+#include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/styles.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
@@ -178,4 +181,146 @@ TEST(WordLists, OverridesRestartTheirLevels) {
     EXPECT_GE(restarted, 1);
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
+}
+
+// Word 6/95 outline numbering: a run of outline paragraphs shares one list
+// style whose nine levels come from the section's outline list; headings
+// share one of their own whose levels come from each heading; a paragraph
+// without numbering ends the run.
+TEST(WordLists, Word6OutlineNumbering) {
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 7;
+    im.currentTarget = &doc->body;
+    // Section levels: 1 arabic with "." after; 2 lower letters after level
+    // 1's number (fPrev) with ")" after; the 8-bit texts follow one another.
+    Olst& olst = im.sep.olstAnm;
+    olst.rganlv[0].nfc = 0;
+    olst.rganlv[0].cxchTextAfter = 1;
+    olst.rganlv[0].dxaIndent = 360;
+    olst.rganlv[0].iStartAt = 1;
+    olst.rganlv[1].nfc = 4;
+    olst.rganlv[1].byte3 = 0x04;
+    olst.rganlv[1].cxchTextAfter = 1;
+    olst.rganlv[1].dxaIndent = 720;
+    olst.rganlv[1].iStartAt = 1;
+    olst.rgxch[0] = '.';
+    olst.rgxch[1] = ')';
+    auto outline = [](uint8_t n, uint8_t lvl) {
+        Pap pap;
+        pap.nLvlAnm = n;
+        pap.lvl = lvl;
+        pap.anld.anlv.nfc = 1;
+        pap.anld.anlv.cxchTextBefore = 2;
+        pap.anld.anlv.cxchTextAfter = 1;
+        pap.anld.anlv.dxaIndent = 240;
+        pap.anld.anlv.iStartAt = 1;
+        pap.anld.rgxch[0] = 'C';
+        pap.anld.rgxch[1] = 'h';
+        pap.anld.rgxch[2] = '.';
+        return pap;
+    };
+    auto convert = [&](Pap pap) {
+        const uint16_t index = ConvertParagraphProperties(&im, &pap, 0, 0, 1, 0, 0);
+        return doc->paraFormats.items[index];
+    };
+    auto pattern = [&](const ParaFormat& f) {
+        const ListLevel& level = doc->listStyles.items[f.listStyle]->levels[f.listLevel - 1];
+        std::wstring out;
+        for (uint32_t i = 0; i < level.patternLength; ++i)
+            out += level.pattern[i] < 9 ? wchar_t(L'1' + level.pattern[i]) : wchar_t(level.pattern[i]);
+        return out;
+    };
+    auto def = [&](const ParaFormat& f) {
+        return doc->numberingDefs.items[doc->listStyles.items[f.listStyle]->levels[f.listLevel - 1].definition];
+    };
+
+    const ParaFormat first = convert(outline(1, 9));
+    ASSERT_GT(first.listStyle, 0);
+    EXPECT_EQ(1, first.listLevel);
+    EXPECT_EQ(L"1.", pattern(first));
+    EXPECT_EQ(1, def(first).numberStyle);
+    EXPECT_EQ(300, def(first).indent);
+    const ParaFormat second = convert(outline(2, 9));
+    EXPECT_EQ(first.listStyle, second.listStyle);
+    EXPECT_EQ(2, second.listLevel);
+    EXPECT_EQ(L"1.2)", pattern(second));  // level 1's pattern first
+    EXPECT_EQ(3, def(second).numberStyle);
+    // Built at once: level 2 starts where level 1's label ends.
+    const ListStyle* run = doc->listStyles.items[first.listStyle];
+    EXPECT_EQ(run->levels[0].levelIndent + def(first).indent, run->levels[1].levelIndent);
+
+    const ParaFormat heading = convert(outline(1, 0));
+    ASSERT_GT(heading.listStyle, 0);
+    EXPECT_NE(first.listStyle, heading.listStyle);
+    EXPECT_TRUE(doc->listStyles.items[heading.listStyle]->flags & kListStyleOutline);
+    EXPECT_EQ(L"Ch1.", pattern(heading));
+    EXPECT_EQ(4, def(heading).numberStyle);  // upper roman, from the heading's own record
+
+    EXPECT_EQ(0, convert(Pap()).listStyle);
+    const ParaFormat again = convert(outline(1, 9));
+    EXPECT_NE(first.listStyle, again.listStyle);  // a new run
+    EXPECT_NE(heading.listStyle, again.listStyle);
+    EXPECT_EQ(heading.listStyle, convert(outline(1, 0)).listStyle);  // headings share theirs
+}
+
+// Before the text each paragraph style's numbering is interned anew: a
+// numbered label loses the attributes of its own, in the style's format or
+// in its list level; a style whose list level is 0 is left alone.
+TEST(WordLists, StyleNumberingInternedAnew) {
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    WordImporter im;
+    im.document = d;
+    NumberingDef numbered;
+    std::memset(&numbered, 0, sizeof numbered);
+    numbered.type = 10;
+    numbered.start = 4;
+    numbered.attributeSet = 7;  // a label format of its own
+    const int definition = AddNumberingDef(d, &numbered);
+    ASSERT_GT(definition, 0);
+    ListStyle list;
+    std::memset(&list, 0, sizeof list);
+    wcscpy(list.name, L"Styled");
+    list.levels[1].definition = int16_t(definition);
+    const int listIndex = FindOrAddListStyle(d, &list);
+    ASSERT_GT(listIndex, 0);
+    CharAttributeSet none;
+    InitCharAttributeSet(&none);
+    const int empty = FindOrAddCharAttributeSet(d, &none, 0);
+
+    struct Case {
+        const wchar_t* name;
+        int16_t listLevel;  // -1: the format's own definition
+        bool changed;
+    };
+    const Case cases[] = {{L"Own", -1, true}, {L"Listed", 2, true}, {L"Level none", 0, false}};
+    int styles[3];
+    for (int i = 0; i < 3; ++i) {
+        ParaFormat f = d->paraFormats.items[0];
+        if (cases[i].listLevel < 0) f.numberingDef = int16_t(definition);
+        else {
+            f.listStyle = int16_t(listIndex);
+            f.listLevel = cases[i].listLevel;
+        }
+        ParagraphStyle ps{};
+        wcscpy(ps.name, cases[i].name);
+        ps.paraFormat = int16_t(FindOrAddParaFormat(d, &f, 0));
+        styles[i] = AddParagraphStyle(d, &ps);
+        ASSERT_GE(styles[i], 0);
+    }
+    const int formatBefore = d->paraStyles.items[styles[2]].paraFormat;
+    FixStyleNumbering(&im);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(cases[i].name)));
+        if (!cases[i].changed) continue;
+        const ParaFormat& f = d->paraFormats.items[d->paraStyles.items[styles[i]].paraFormat];
+        const int index = cases[i].listLevel < 0 ? f.numberingDef
+                                                 : d->listStyles.items[listIndex]->levels[1].definition;
+        const NumberingDef& def = d->numberingDefs.items[index];
+        EXPECT_EQ(4, def.start);
+        EXPECT_EQ(empty, def.attributeSet);
+    }
+    EXPECT_EQ(formatBefore, d->paraStyles.items[styles[2]].paraFormat);
 }

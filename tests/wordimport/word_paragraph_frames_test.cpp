@@ -11,6 +11,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "drawing/draw_object.h"
 #include "drawing/text_box_shape.h"
 #include "shell/document_heaps.h"
 #include "tests/wordimport/word_test_support.h"
@@ -138,6 +139,100 @@ TEST(WordParagraphFrames, FramesAreSharedAndClosed) {
     EXPECT_EQ(&run.doc->body, run.im.currentTarget);
     EXPECT_EQ(1u, run.im.storyStack.size());
     EXPECT_EQ(0, run.im.openFrame.open);
+}
+
+
+// The box shows the paragraphs' look: the first border with a line in the
+// order left, top, right, bottom is its outline (a bottom or right double
+// line with its two widths exchanged), and their shading its fill.
+TEST(WordParagraphFrames, BordersAndShadingOnTheBox) {
+    struct Case {
+        const char* name;
+        uint8_t leftType, topType, bottomType;  // 0 none, 1 single, 11 double (thin, then thick)
+        uint8_t ipat;
+        int32_t lineKind, firstWidth, secondWidth;  // 0: no outline
+        bool filled;
+    };
+    const Case cases[] = {
+        {"left before top", 1, 3, 0, 0, kLineSingle, 25, 0, false},
+        {"top when the left has none", 0, 1, 11, 1, kLineSingle, 25, 0, true},
+        {"bottom double, widths exchanged", 0, 0, 11, 0, kLineDouble, 25, 8, false},
+        {"no border, shaded", 0, 0, 0, 1, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameRun run;
+        run.im.version = 8;
+        Pap pap;
+        pap.dxaAbs = 720;
+        pap.dxaWidth = 1440;
+        pap.wr = 2;
+        for (Brc80* brc : {&pap.brcLeft, &pap.brcTop, &pap.brcBottom}) brc->dptLineWidth = 12;  // 25 units
+        pap.brcLeft.brcType = c.leftType;
+        pap.brcTop.brcType = c.topType;
+        pap.brcBottom.brcType = c.bottomType;
+        if (c.ipat) {
+            pap.shd.icoFore = 6;
+            pap.shd.icoBack = 8;
+            pap.shd.ipat = c.ipat;
+        }
+        ASSERT_EQ(1, OpenParagraphFrame(&run.im, &pap, 0, 0, -1));
+        TextBoxShape* box = AsTextBox(run.doc->objectLayer->objects[0]);
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(c.lineKind != 0, box->line.present != 0);
+        if (c.lineKind) {
+            EXPECT_EQ(c.lineKind, box->line.kind);
+            EXPECT_EQ(c.firstWidth, box->line.firstWidth);
+            EXPECT_EQ(c.secondWidth, box->line.secondWidth);
+        }
+        EXPECT_EQ(c.filled, box->fill.present != 0);
+        if (c.filled) {
+            EXPECT_EQ(kFillSolid, box->fill.kind);
+        }
+        // The text stays inside the borders' spacing.
+        EXPECT_EQ(TextBoxFrame(box)->innerDistances[0], box->textMargins[0]);
+    }
+}
+
+// Word 6/95 drawing order: listed objects of a page by key, highest first
+// (equal keys in the order they came), objects of other pages ignored, an
+// unlisted object kept after them.
+TEST(WordParagraphFrames, OlderFilesLayOutPagesInKeyOrder) {
+    FrameRun run;
+    run.im.version = 7;
+    Document* doc = run.doc.get();
+    doc->objectLayer = NewDrawingPage();
+    ASSERT_NE(nullptr, doc->objectLayer);
+    DrawObject* objects[5];
+    for (int i = 0; i < 5; ++i) {
+        objects[i] = new DrawObject(18);
+        ASSERT_EQ(1, AddDrawingObject(doc->objectLayer, objects[i]));
+        objects[i]->Release();
+    }
+    // On the page: 0 1 2 3 4; 3 is not listed; 4 is listed for a section.
+    AddAnchoredObject(&run.im, 5, -1, objects[0]);
+    AddAnchoredObject(&run.im, 9, -1, objects[1]);
+    AddAnchoredObject(&run.im, 5, -1, objects[2]);
+    AddAnchoredObject(&run.im, 99, 0, objects[4]);
+    ASSERT_EQ(1, ReorderAnchoredObjects(&run.im));
+    const DrawObject* expected[5] = {objects[1], objects[0], objects[2], objects[3], objects[4]};
+    ASSERT_EQ(5, doc->objectLayer->count);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(expected[i], doc->objectLayer->objects[i]) << i;
+
+    // Positioned paragraphs of an older file join the list under their
+    // kind, section and order; a newer file keeps no list.
+    FrameRun older;
+    older.im.version = 7;
+    Pap pap;
+    pap.dxaAbs = 720;
+    pap.wr = 2;
+    ASSERT_EQ(1, OpenParagraphFrame(&older.im, &pap, 0, 0, -1));
+    ASSERT_EQ(1u, older.im.anchoredObjects.size());
+    EXPECT_EQ(0 - 65536 + 1024, older.im.anchoredObjects[0].key);
+    EXPECT_EQ(-1, older.im.anchoredObjects[0].section);
+    FrameRun newer;
+    ASSERT_EQ(1, OpenParagraphFrame(&newer.im, &pap, 0, 0, -1));
+    EXPECT_TRUE(newer.im.anchoredObjects.empty());
 }
 
 }  // namespace

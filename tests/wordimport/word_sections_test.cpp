@@ -13,7 +13,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "drawing/word_header_frames.h"
+#include "drawing/text_box_shape.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
@@ -144,16 +144,17 @@ TEST(WordSections, FirstPageHeaderAndFooterFrames) {
     std::wstring header, footer;
     const Section& section = doc->sections.items[0];
     for (int i = 0; i < doc->objectLayer->count; ++i) {
-        auto* object = dynamic_cast<TextFrameDrawObject*>(doc->objectLayer->objects[i]);
-        ASSERT_NE(nullptr, object);
-        auto* frame = static_cast<FrameObject*>(object->hostItem);
+        TextBoxShape* box = AsTextBox(doc->objectLayer->objects[i]);
+        ASSERT_NE(nullptr, box);
+        FrameObject* frame = TextBoxFrame(box);
         ASSERT_NE(nullptr, frame);
-        EXPECT_EQ(0, object->anchor.paragraph);
-        EXPECT_EQ(section.pageWidth, object->anchor.width);
+        const PlacementAnchor& anchor = box->geometry.anchor;
+        EXPECT_EQ(0, anchor.paragraph);
+        EXPECT_EQ(section.pageWidth, anchor.width);
         EXPECT_EQ(section.pageWidth - section.marginLeft - section.marginRight, frame->width);
         EXPECT_EQ(section.marginLeft, frame->horizontalSpec[2]);
-        if (object->anchor.flags & kAnchorFirstPageHeader) header = TextOf(frame->story);
-        if (object->anchor.flags & kAnchorFirstPageFooter) footer = TextOf(frame->story);
+        if (anchor.flags & kAnchorFirstPageHeader) header = TextOf(frame->story);
+        if (anchor.flags & kAnchorFirstPageFooter) footer = TextOf(frame->story);
     }
     EXPECT_EQ(2, doc->objectLayer->count);
     EXPECT_EQ(L"I am the header on the first page, and I\u2019m nice and simple", header);

@@ -5,18 +5,23 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/string_functions.h"
 #include "base/time_values.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_test_files.h"
 #include "tests/wordimport/word_test_support.h"
+#include "wordformat/word_string_tables.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
@@ -300,6 +305,89 @@ TEST(WordDocumentSettings, UnnamedObjectsGetLabelsAndNumbers) {
     im.objectNameCounters = {{L"table", 4}};
     NameUnnamedObjects(&im);
     EXPECT_EQ(std::wstring(L"Table5"), table->name);
+    // Drawing objects too; a named one keeps its name.
+    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+    ASSERT_NE(nullptr, doc->objectLayer);
+    DrawObject* unnamed = new DrawObject(18);
+    DrawObject* named = new DrawObject(18);
+    named->SetName(L"Mine");
+    for (DrawObject* o : {unnamed, named}) {
+        ASSERT_EQ(1, AddDrawingObject(doc->objectLayer, o));
+        o->Release();
+    }
+    im.objectNameCounters = {{L"frame", 2}};
+    NameUnnamedObjects(&im);
+    wchar_t name[kDrawObjectNameUnits] = {};
+    unnamed->CopyName(name, kDrawObjectNameUnits);
+    EXPECT_EQ(std::wstring(L"Frame3"), name);
+    named->CopyName(name, kDrawObjectNameUnits);
+    EXPECT_EQ(std::wstring(L"Mine"), name);
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
+}
+
+namespace {
+
+// A Word 97 file-name table with 2-byte extra data per entry.
+std::vector<uint8_t> FileNameTable(const std::vector<std::pair<std::wstring, uint16_t>>& entries) {
+    std::vector<uint8_t> b = {0xFF, 0xFF, uint8_t(entries.size()), uint8_t(entries.size() >> 8), 2, 0};
+    for (const auto& e : entries) {
+        b.push_back(uint8_t(e.first.size()));
+        b.push_back(uint8_t(e.first.size() >> 8));
+        for (wchar_t c : e.first) {
+            b.push_back(uint8_t(c));
+            b.push_back(uint8_t(c >> 8));
+        }
+        b.push_back(uint8_t(e.second));
+        b.push_back(uint8_t(e.second >> 8));
+    }
+    return b;
+}
+
+void Touch(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    CloseHandle(h);
+}
+
+}  // namespace
+
+// A main document's data source: the flagged entry's name as a dBASE table
+// where the entry says, else beside the document, else the entry as it is.
+TEST(WordDocumentSettings, MailMergeDataSourceSearch) {
+    ScratchFolder folder;
+    ASSERT_TRUE(CreateDirectoryW(folder.File(L"data").c_str(), nullptr));
+    Touch(folder.File(L"data\\addr.dbf"));
+    Touch(folder.File(L"beside.dbf"));
+    const std::wstring data = folder.File(L"data\\");
+    struct Case {
+        const char* name;
+        std::wstring entry;
+        uint16_t extra;
+        bool mainDocument;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"where the entry says", data + L"addr.xls", 2, true, data + L"addr.dbf"},
+        {"relative to the document", L"data\\addr.txt", 2, true, data + L"addr.dbf"},
+        {"beside the document", folder.File(L"gone\\beside.xls"), 2, true, folder.File(L"beside.dbf")},
+        {"neither: the entry unchanged", data + L"none.xls", 2, true, data + L"none.xls"},
+        {"a device is never probed", L"\\\\.\\data\\addr.xls", 2, true, L"\\\\.\\data\\addr.xls"},
+        {"an entry not flagged", data + L"addr.xls", 1, true, L""},
+        {"not a main document", data + L"addr.xls", 2, false, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        WordImporter im;
+        im.document = doc.get();
+        im.path = DuplicateWideString(folder.File(L"main.doc").c_str());
+        im.fileNames = new WordStringTable;
+        const std::vector<uint8_t> table = FileNameTable({{L"sub.doc", 0}, {c.entry, c.extra}});
+        ASSERT_EQ(1, im.fileNames->ParseWord97(table.data(), uint32_t(table.size())));
+        if (c.mainDocument) im.dop.bytes[0] |= 4;
+        FindMailMergeDataSource(&im);
+        const DocumentFieldData* fields = FindDocumentFields(doc.get());
+        EXPECT_EQ(c.expected, fields ? std::wstring(fields->merge.dataSourcePath) : std::wstring());
+    }
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/revisions.h"
 #include "docstruct/table.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
@@ -311,4 +313,72 @@ TEST(WordTables, ObjectParagraphTakesTheTablesPlace) {
         // The paragraph format it came from is unchanged.
         EXPECT_EQ(600, run.doc->paraFormats.items[indented].leftIndent);
     }
+}
+
+// Tracked changes of rows become object revisions, oldest first, each
+// holding the table as it was before its change: a property change of row
+// 1 (its old height exact), then row 2 inserted, then row 3 deleted (it
+// leaves the table; the newest revision keeps it).
+TEST(WordTables, RowRevisionsKeepEarlierTables) {
+    ShippedTexts texts;  // the object labels
+    TableRun run;
+    Document* doc = run.doc.get();
+    auto on = [](uint8_t day) {
+        Dttm d;
+        d.yr = 100;  // 2000
+        d.mon = 3;
+        d.dom = day;
+        d.hr = 12;
+        return d;
+    };
+    Tap changed = Columns({0, 1440});
+    changed.fPropRMark = 1;
+    changed.dttmPropRMark = on(1);
+    Tap old = Columns({0, 1440});
+    old.dyaRowHeight = -720;
+    changed.previous = std::make_shared<Tap>(old);
+    Tap inserted = Columns({0, 1440});
+    inserted.fRMark = 1;
+    inserted.dttmRMark = on(2);
+    Tap deleted = Columns({0, 1440});
+    deleted.fRMarkDel = 1;
+    deleted.dttmRMarkDel = on(3);
+    run.Row({L"a"}, changed);
+    run.Row({L"b"}, inserted);
+    run.Row({L"c"}, deleted);
+    const Table* t = run.Finish();
+    ASSERT_NE(nullptr, t);
+    EXPECT_EQ(L"[a][b]", DescribeTable(doc, t, false));
+    EXPECT_EQ(kRowHeightAuto, t->rows[0].flags & kRowHeightAuto);
+    const InlineObject* object = static_cast<const InlineObject*>(t->owner);
+    ASSERT_NE(nullptr, object);
+    struct Expected {
+        const wchar_t* table;
+        bool firstRowExact;
+    };
+    const Expected chain[] = {{L"[a][b][c]", false}, {L"[a][c]", false}, {L"[a][c]", true}};
+    // Naming the table names the copies its revisions keep.
+    ASSERT_EQ(1, NameUnnamedObjects(&run.im));
+    ASSERT_NE(0, object->name[0]);
+    int index = object->revision;
+    int32_t previousTime = 0x7FFFFFFF;
+    for (const Expected& e : chain) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(e.table)));
+        const Revision* r = GetRevision(doc, index);
+        ASSERT_NE(nullptr, r);
+        EXPECT_EQ(kRevisionObject, r->type);
+        EXPECT_LT(r->time, previousTime);
+        previousTime = r->time;
+        const auto* kept = static_cast<const TableObject*>(r->keptValue);
+        ASSERT_NE(nullptr, kept);
+        EXPECT_EQ(e.table, DescribeTable(doc, kept->table, false));
+        EXPECT_EQ(std::wstring(object->name), std::wstring(kept->name));
+        EXPECT_EQ(object->anchorParagraph, kept->anchorParagraph);
+        EXPECT_EQ(e.firstRowExact, (kept->table->rows[0].flags & kRowHeightExactly) != 0);
+        if (e.firstRowExact) {
+            EXPECT_EQ(600, kept->table->rows[0].height);
+        }
+        index = r->olderRevision;
+    }
+    EXPECT_EQ(0, index);
 }
