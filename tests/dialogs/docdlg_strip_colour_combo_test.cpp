@@ -26,7 +26,10 @@
 
 namespace {
 
+int gOwnerChoices = 0;  // text colour choices the strip passed on
+
 LRESULT CALLBACK ColourStripFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND && LOWORD(wp) == kStripTextColourCommand) ++gOwnerChoices;
     if (m == kMessageStripRelayout || m == WM_SIZE) {
         RECT area;
         GetClientRect(w, &area);
@@ -210,4 +213,27 @@ TEST_F(StripColourBox, TheExtraItemRunsTheColourEditor) {
         SelectBuiltInColoursOnly();
         FreeDocumentColours(&doc);
     }
+}
+
+// Through the strip: a colour item chosen goes on to the owner; the extra
+// item opens the editor, and cancelling it passes nothing on.
+TEST_F(StripColourBox, TheStripPassesOnColoursButNotACancelledEditor) {
+    const int colours = GetBuiltInColourCount();
+    const WPARAM clicked = MAKEWPARAM(0x80, 9);  // the strip's first item, an item clicked
+    gOwnerChoices = 0;
+    SendStripItemMessage(strip, kStripTextColourCommand, kCbSetCurrent, 1, 0);
+    SendMessageW(strip, WM_COMMAND, clicked, 0);
+    EXPECT_EQ(gOwnerChoices, 1);
+    SendStripItemMessage(strip, kStripTextColourCommand, kCbSetOpeningSelection, 1, 0);
+    SendStripItemMessage(strip, kStripTextColourCommand, kCbSetCurrent, WPARAM(colours), 0);
+    DialogDriver d;
+    d.Then([](HWND editor) { DialogDriver::Command(editor, IDCANCEL); });
+    d.Run([&] {
+        SendMessageW(strip, WM_COMMAND, clicked, 0);
+        return 0;
+    });
+    EXPECT_FALSE(d.Stuck());
+    EXPECT_EQ(d.next, d.steps.size()) << "the editor opened";
+    EXPECT_EQ(gOwnerChoices, 1);
+    EXPECT_EQ(int(SendStripItemMessage(strip, kStripTextColourCommand, kCbGetCurrent, 0, 0)), 1);
 }
