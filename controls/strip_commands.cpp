@@ -12,6 +12,7 @@
 #include "controls/tool_tip.h"
 #include "dialogs/dialog_record.h"
 #include "graphics/colour_list.h"
+#include "graphics/colour_strip_choice.h"
 #include "shell/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
@@ -309,6 +310,7 @@ void HandleStripNotification(DialogRecord* record, int index, int number, int co
                     if (!(s->flags & kStripKeepFocus)) FocusOwner(s);
                     if (code == 7 || code == 9) TrackStripHotItem(nullptr, 0);
                 }
+                if (IsStripColourCommand(command) && !TakeStripColourChoice(s->window, command, s->owner)) break;
                 SendToOwner(s, command, code, reinterpret_cast<LPARAM>(s->window));
             } else if (code == 8 && item.kind != kStripItemEdit) {
                 FocusOwner(s);

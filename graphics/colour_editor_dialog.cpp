@@ -645,7 +645,7 @@ int RunColourEditor(HWND owner, ColourEditorState* state, int startPage) {
     return result;
 }
 
-int EditDocumentColours(HWND owner, COLORREF start, int* position) {
+int EditDocumentColours(HWND owner, COLORREF start, int* position, wchar_t* customName) {
     uint16_t count = 0;
     ColourEntry* list = nullptr;
     SnapshotDocumentColours(&count, &list);
@@ -659,6 +659,8 @@ int EditDocumentColours(HWND owner, COLORREF start, int* position) {
     s.builtInCount = builtInCount;
     s.showBuiltIns = 1;
     s.confirmChanges = 1;
+    if (customName) customName[0] = 0;
+    s.customNameOut = customName;
     s.red = GetRValue(start);
     s.green = GetGValue(start);
     s.blue = GetBValue(start);
@@ -667,6 +669,6 @@ int EditDocumentColours(HWND owner, COLORREF start, int* position) {
     s.selectedPosition = at >= 0 && GetColourRGB(uint16_t(at)) == start ? RowOfColourPosition(&s, ColourIndexToFile(uint16_t(at))) : -1;
     const int confirmed = RunColourEditor(owner, &s, 0);
     EndColourListEdit(&count, &list, confirmed != 0);
-    if (confirmed && position) *position = s.resultPosition;
+    if (confirmed && position) *position = s.selectedPosition >= 0 ? s.resultPosition : -1;
     return confirmed;
 }

@@ -111,5 +111,8 @@ int SetupColourEditor(ColourEditorDialog* dialog, ColourEditorState* state);
 int RunColourEditor(HWND owner, ColourEditorState* state, int startPage);
 // The editor over a working copy of the current document's colours, which
 // becomes the document's list when confirmed. The chosen colour's position
-// (built-ins, then document colours) goes to `position`; 1 when confirmed.
-int EditDocumentColours(HWND owner, COLORREF start, int* position);
+// (built-ins, then document colours), -1 when none is selected, goes to
+// `position`; 1 when confirmed.
+// With `customName` (kColourNameCapacity units) a colour kept unnamed
+// comes back as its custom colour name there, else it stays empty.
+int EditDocumentColours(HWND owner, COLORREF start, int* position, wchar_t* customName = nullptr);

@@ -98,6 +98,10 @@ TEST_F(InfoPageTest, EditsAreStoredIntoTheSummaryAndMarkTheDocumentModified) {
         line = DialogControlText(page, 18);
     });
     Retype(d, 12, L"report");                 // only the case changed
+    // The comments take typing, and Enter breaks the line there rather than closing the dialog.
+    Retype(d, 16, L"first");
+    d.Then([](HWND frame) { DialogDriver::Key(Page(frame), VK_RETURN); });
+    d.Then([](HWND frame) { DialogDriver::Type(Page(frame), L"second"); });
     const std::wstring keywords(130, L'k');
     d.Then([&](HWND frame) {
         // Longer than the field: cut when read back.
@@ -114,6 +118,7 @@ TEST_F(InfoPageTest, EditsAreStoredIntoTheSummaryAndMarkTheDocumentModified) {
     ASSERT_TRUE(fields && fields->summary);
     EXPECT_STREQ(fields->summary + kSummaryTitle, L"report");
     EXPECT_EQ(std::wstring(fields->summary + kSummaryKeywords), std::wstring(119, L'k'));
+    EXPECT_EQ(std::wstring(fields->summary + kSummaryComments), L"first\r\nsecond");
     EXPECT_EQ(doc->modified, 1);
     FreeDocument(doc);
 }
