@@ -8,7 +8,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "docstruct/word_frame_style_least.h"
+#include "drawing/frame_style.h"
 #include "drawing/text_box_shape.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordimport/word_importer.h"

@@ -319,6 +319,38 @@ void DropGroupRow(Document* doc, Table* table, std::vector<RowChangeGroup>& grou
                 if (r > row) --r;
 }
 
+// A row change that no revision of the table keeps (the row has no date,
+// or every row went) marks the table's paragraph itself inserted or
+// deleted: its text and its mark. 0 when a revision cannot be made.
+int MarkTableParagraph(WordImporter* im, const Tap& tap, Paragraph* para) {
+    if (!tap.fRMark && !tap.fRMarkDel) return 1;
+    Document* doc = im->document;
+    if (para->paraFormat >= doc->paraFormats.count) return 1;
+    ParaFormat pf = doc->paraFormats.items[para->paraFormat];
+    const int markIndex = pf.markFormat > 0 && pf.markFormat < doc->charFormats.count ? pf.markFormat : 0;
+    CharFormat cf = doc->charFormats.items[markIndex];
+    const struct { uint16_t set, author; const Dttm* date; int textType, breakType; int16_t *textRevision, *markRevision; } marks[2] = {
+        {tap.fRMark, tap.ibstRMark, &tap.dttmRMark, kRevisionInsertedText, kRevisionInsertedBreak, &cf.insertionRevision,
+         &pf.breakInsertionRevision},
+        {tap.fRMarkDel, tap.ibstRMarkDel, &tap.dttmRMarkDel, kRevisionDeletedText, kRevisionDeletedBreak,
+         &cf.deletionRevision, &pf.breakDeletionRevision}};
+    for (const auto& m : marks) {
+        if (!m.set) continue;
+        const int text = MakeWordRevision(im, m.textType, int16_t(m.author), *m.date, -1);
+        const int mark = text < 0 ? -1 : MakeWordRevision(im, m.breakType, int16_t(m.author), *m.date, -1);
+        if (mark < 0) return 0;
+        *m.textRevision = int16_t(text);
+        *m.markRevision = int16_t(mark);
+    }
+    const int charFormat = FindOrAddCharFormat(doc, &cf, markIndex);
+    if (charFormat < 0) return 0;
+    pf.markFormat = int16_t(charFormat);
+    const int paraFormat = FindOrAddParaFormat(doc, &pf, para->paraFormat);
+    if (paraFormat < 0) return 0;
+    para->paraFormat = uint16_t(paraFormat);
+    return 1;
+}
+
 // The tracked changes of the table's rows as object revisions, oldest
 // first, each keeping the table as it was before its change; deleted rows
 // leave the table (the revisions keep them). The newest revision's index,
@@ -475,8 +507,9 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
     object->anchorOffset = 0;
     object->anchorRun = 0;
     // Comments keep no tracked changes of their tables.
-    if (im->storyKind != kWordStoryComments) object->revision = int16_t(BuildTableRevisions(im, level, object));
-    return 1;
+    if (im->storyKind == kWordStoryComments) return 1;
+    object->revision = int16_t(BuildTableRevisions(im, level, object));
+    return object->revision ? 1 : MarkTableParagraph(im, level.rows.back().tap, para);
 }
 
 }  // namespace

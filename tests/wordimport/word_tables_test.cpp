@@ -382,3 +382,58 @@ TEST(WordTables, RowRevisionsKeepEarlierTables) {
     }
     EXPECT_EQ(0, index);
 }
+
+// A row change no revision of the table can keep marks the table's
+// paragraph: text and mark inserted or deleted.
+TEST(WordTables, UnkeptRowChangeMarksTheTableParagraph) {
+    Dttm dated;
+    dated.yr = 100;
+    dated.mon = 3;
+    dated.dom = 4;
+    struct Case {
+        const char* what;
+        bool inserted, deleted, dated, allRows;
+        int tableRevision;  // the table keeps an object revision
+    } cases[] = {
+        {"inserted row without a date", true, false, false, false, 0},
+        {"deleted row without a date", false, true, false, false, 0},
+        {"every row deleted", false, true, true, true, 0},
+        {"dated insertion is the table's own", true, false, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableRun run;
+        Document* doc = run.doc.get();
+        Tap plain = Columns({0, 1440});
+        Tap marked = Columns({0, 1440});
+        marked.fRMark = c.inserted;
+        marked.fRMarkDel = c.deleted;
+        if (c.dated) marked.dttmRMark = marked.dttmRMarkDel = dated;
+        run.Row({L"a"}, c.allRows ? marked : plain);
+        run.Row({L"b"}, marked);
+        const Table* t = run.Finish();
+        ASSERT_NE(nullptr, t);
+        const InlineObject* object = static_cast<const InlineObject*>(t->owner);
+        ASSERT_NE(nullptr, object);
+        EXPECT_EQ(c.tableRevision != 0, object->revision != 0);
+        const ParaFormat& pf = doc->paraFormats.items[run.im.lastParagraph->paraFormat];
+        ASSERT_GE(pf.markFormat, 0);
+        const CharFormat& cf = doc->charFormats.items[pf.markFormat];
+        const bool marks = !c.tableRevision;
+        const int textIndex = c.deleted ? cf.deletionRevision : cf.insertionRevision;
+        const int markIndex = c.deleted ? pf.breakDeletionRevision : pf.breakInsertionRevision;
+        ASSERT_EQ(marks, textIndex > 0);
+        ASSERT_EQ(marks, markIndex > 0);
+        if (!marks) continue;
+        const Revision* text = GetRevision(doc, textIndex);
+        const Revision* mark = GetRevision(doc, markIndex);
+        ASSERT_NE(nullptr, text);
+        ASSERT_NE(nullptr, mark);
+        EXPECT_EQ(c.deleted ? kRevisionDeletedText : kRevisionInsertedText, text->type);
+        EXPECT_EQ(c.deleted ? kRevisionDeletedBreak : kRevisionInsertedBreak, mark->type);
+        EXPECT_EQ(c.dated, text->time > 0);
+        EXPECT_EQ(text->time, mark->time);
+        // The other kind of change stays off.
+        EXPECT_EQ(0, c.deleted ? cf.insertionRevision : cf.deletionRevision);
+    }
+}

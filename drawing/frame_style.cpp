@@ -1,4 +1,4 @@
-#include "docstruct/word_frame_style_least.h"
+#include "drawing/frame_style.h"
 
 #include <cstring>
 
