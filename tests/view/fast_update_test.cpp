@@ -163,6 +163,43 @@ TEST(FastUpdate, PendingLinesEqualAFullRelayout) {
     }
 }
 
+// The page painted with the pending runs over it shows the pixels of the
+// page painted after the flush (the edited paragraph ends inside the span,
+// so nothing after it moves).
+TEST(FastUpdate, PaintedPendingLinesEqualThePageAfterTheFlush) {
+    Fixture x;
+    Document* doc = x.f.doc;
+    View* view = x.f.view;
+    view->windowless = 1;
+    // Paragraph 6 has 20 words on two lines: the span holds all of it.
+    x.f.Place(6, 12);
+    ASSERT_EQ(TypeTextAtCursor(view, L'W'), 1);
+    ASSERT_EQ(TypeTextAtCursor(view, L'W'), 1);
+    ASSERT_TRUE(IsFastUpdatePending(doc));
+    const int page = GetFastUpdateState(doc)->span.area;
+    auto paint = [&](const wchar_t* name) {
+        auto canvas = std::make_unique<GraphicsCanvas>(1100, 1400, 1200, 96);
+        view->scrollY = doc->pages[page].y - 120;
+        PrepareViewDC(canvas->dc(), view);
+        FillViewBackground(view, canvas->dc());
+        DrawPage(view, canvas->dc(), page, kPaintWindow, 0);
+        canvas->SavePng(name);
+        return canvas;
+    };
+    auto pending = paint(L"view/fast_update_pending.png");
+    FlushFastUpdate(doc);
+    LayOutAllPages(doc);
+    auto flushed = paint(L"view/fast_update_flushed.png");
+    int differing = 0, ink = 0;
+    for (int y = 0; y < flushed->height; ++y)
+        for (int px = 0; px < flushed->width; ++px) {
+            if (pending->Pixel(px, y) != flushed->Pixel(px, y)) ++differing;
+            if (flushed->Pixel(px, y) == RGB(0, 0, 0)) ++ink;
+        }
+    EXPECT_GT(ink, 1000) << "the page shows text";
+    EXPECT_EQ(differing, 0);
+}
+
 // Two keys 30 ms apart leave one pending update; the idle check keeps it
 // while it is at most 50 ms old and flushes it after.
 TEST(FastUpdate, IdleFlushesAfterFiftyMilliseconds) {
