@@ -188,6 +188,8 @@ void SetEndRevision(Document* doc, Story* story, Paragraph* p, int16_t CharForma
 
 // The normal re-layout of an edited paragraph, and the view repainted.
 void RelayoutEditedParagraph(View* view, Story* story, Paragraph* para) {
+    // A document that was never laid out waits for its first layout.
+    if (view->doc->pageCount == 0 && !view->doc->mainLayout) return;
     InvalidateParagraphLayout(view->doc, story, para);
     if (view->window) InvalidateRect(HWND(view->window), nullptr, FALSE);
 }

@@ -306,6 +306,8 @@ bool RebreakSpan(Document* doc, FastUpdateState* st, bool insertion) {
 
 void FastUpdate(View* view, Story* story, Paragraph* para, int offset, bool insertion) {
     Document* doc = view->doc;
+    // A document that was never laid out has no lines to re-break.
+    if (doc->pageCount == 0 && !doc->mainLayout) return;
     if (insertion) ShiftAfterInsert(doc, para, offset, 1);
     else ShiftAfterRemoval(doc, para, offset, 1);
     FastUpdateState* st = StateOf(doc, true);

@@ -3,7 +3,8 @@
 // window's repaint, with the fast update after typing and with it off.
 // Between keys the idle work runs to its end untimed (the pending update is
 // flushed and the layout completed), as when a typist pauses. Prints the
-// median of 50 keys, one full layout of the document, and their ratio.
+// median of 50 keys (and of the edit alone, before the repaint), one full
+// layout of the document, and their ratio.
 #include <windows.h>
 
 #include <algorithm>
@@ -81,6 +82,7 @@ struct Result {
     int pages;
     double layoutMs;
     double keyMs;
+    double editMs;  // WM_CHAR alone
 };
 
 Result Measure(HWND window, int asked, bool fast) {
@@ -97,14 +99,16 @@ Result Measure(HWND window, int asked, bool fast) {
     SetFastUpdateEnabled(fast ? 1 : 0);
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
-    std::vector<double> keys;
+    std::vector<double> keys, edits;
     for (int i = 0; i < 50; ++i) {
         Pause(doc);
         start = Seconds();
         SendMessageW(window, WM_CHAR, WPARAM(L'a' + i % 26), 1);
+        edits.push_back((Seconds() - start) * 1000.0);
         UpdateWindow(window);
         keys.push_back((Seconds() - start) * 1000.0);
     }
+    std::sort(edits.begin(), edits.end());
     Pause(doc);
     std::sort(keys.begin(), keys.end());
     gView = nullptr;
@@ -112,7 +116,7 @@ Result Measure(HWND window, int asked, bool fast) {
     FreeView(view);
     FreeDocument(doc);
     SetFastUpdateEnabled(1);
-    return {pages, layoutMs, keys[keys.size() / 2]};
+    return {pages, layoutMs, keys[keys.size() / 2], edits[edits.size() / 2]};
 }
 
 }  // namespace
@@ -131,12 +135,12 @@ int wmain() {
         std::printf("no window\n");
         return 1;
     }
-    std::printf("%-6s %-9s %12s %12s %10s\n", "pages", "fast path", "layout ms", "key ms", "ratio");
+    std::printf("%-6s %-9s %12s %12s %12s %10s\n", "pages", "fast path", "layout ms", "key ms", "of it edit", "ratio");
     for (int asked : {500, 50}) {
         for (bool fast : {true, false}) {
             const Result r = Measure(window, asked, fast);
-            std::printf("%-6d %-9s %12.1f %12.3f %9.2f%%\n", r.pages, fast ? "on" : "off", r.layoutMs, r.keyMs,
-                        r.layoutMs > 0 ? 100.0 * r.keyMs / r.layoutMs : 0.0);
+            std::printf("%-6d %-9s %12.1f %12.3f %12.3f %9.2f%%\n", r.pages, fast ? "on" : "off", r.layoutMs, r.keyMs,
+                        r.editMs, r.layoutMs > 0 ? 100.0 * r.keyMs / r.layoutMs : 0.0);
         }
     }
     DestroyWindow(window);
