@@ -26,6 +26,8 @@
 #include "docstruct/revision_rewrite.h"
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
+#include "layout/fast_update.h"
+#include "layout/view_refresh_least.h"
 #include "shell/edit_options.h"
 #include "view/page_formats.h"
 #include "view/view_cursor.h"
@@ -184,6 +186,18 @@ void SetEndRevision(Document* doc, Story* story, Paragraph* p, int16_t CharForma
     if (n > 0) InsertTextUnits(story, p, p->length, units, n);
 }
 
+// The normal re-layout of an edited paragraph, and the view repainted.
+void RelayoutEditedParagraph(View* view, Story* story, Paragraph* para) {
+    // A document that was never laid out waits for its first layout.
+    if (view->doc->pageCount == 0 && !view->doc->mainLayout) return;
+    InvalidateParagraphLayout(view->doc, story, para);
+    if (view->window) InvalidateRect(HWND(view->window), nullptr, FALSE);
+}
+
+// A removed unit that the fast update may re-break around: a plain
+// character, not an object item, field, marker or format instruction.
+bool IsPlainUnit(uint16_t u) { return u != kEscFormat && u != kEscObject && u != kEscField && u != kEscMarker; }
+
 bool CanJoin(Document* doc, const Paragraph* p, const Paragraph* next) {
     const bool pObject = (p->flags & kParaObject) != 0, nextObject = (next->flags & kParaObject) != 0;
     if (pObject && nextObject) return TablesMergeable(doc, p, next) != 0;
@@ -293,16 +307,19 @@ int TypeTextAtCursor(View* view, wchar_t c) {
     const uint16_t unit = uint16_t(c);
     const CharFormat pending = view->pendingFormat;
     const CharFormat* format = (view->pendingFormatChosen || view->cursorKind == kCursorSelection) ? &pending : nullptr;
-    if (view->immediateUpdate || overtype || view->cursorKind != kCursorCaret) {
+    if (view->immediateUpdate || overtype || view->cursorKind != kCursorCaret || !FastUpdateEnabled()) {
         if (!InsertTextAtCursor(view->story, view, &unit, 1, format, 1)) return 0;
+        RelayoutEditedParagraph(view, view->story, GetSelectionStartParagraph(view));
     } else {
         Paragraph* para = view->cursor.pos.paragraph;
         const int offset = view->cursor.pos.offset;
         if (!InsertTextAtCursor(view->story, view, &unit, 1, format, 0)) return 0;
-        // The one-line fast update is layout's; until it runs, the
-        // paragraph is laid out again.
-        if (view->cursor.pos.paragraph != para || view->cursor.pos.offset != offset + 1)
-            GetSelectionStartParagraph(view)->flags |= kParaChanged;
+        // One unit typed where the caret stood: only the lines around it
+        // are broken again until typing pauses.
+        if (view->cursor.pos.paragraph == para && view->cursor.pos.offset == offset + 1)
+            FastInsertUpdate(view, view->story, para, offset);
+        else
+            RelayoutEditedParagraph(view, view->story, GetSelectionStartParagraph(view));
     }
     SetUndoMergePosition(view, &record->header);
     return 1;
@@ -362,6 +379,7 @@ int DeleteCharacter(View* view, UndoRecord* record) {
     Paragraph* startPrev = start->prev;
     Paragraph* relayout = start;
     int caretWanted = view->caretWanted;
+    bool fast = false;
     if (selection) {
         if (!DeleteSelection(view)) return 0;
     } else {
@@ -397,19 +415,26 @@ int DeleteCharacter(View* view, UndoRecord* record) {
         } else if (rest > 0) {
             const int offset = pos.offset;
             const int size = DeletionSize(p, offset);
+            const bool plain = size == 1 && IsPlainUnit(p->text[offset]);
             ReleaseItem(doc, p, offset, size);
             if (story == &doc->body) CommentAnchorsToUnits(story, p, 0, 0);
             std::memmove(p->text + offset, p->text + offset + size, size_t(p->length - offset - size) * 2);
             ResizeParagraphText(p, p->length - size);
             p->text[p->length] = 0;
+            bool folded = false;
             if (p->length > 0 && IsTextEmpty(p)) {
                 FoldInstructionsIntoMark(doc, p);
                 pos.offset = 0;
+                folded = true;
             }
             SkipFormatCodesForward(&pos);
             ResolvePositionRun(&pos);
             ShiftAnchorsAfterDelete(doc, story, p, offset, size);
             view->updateFlags |= kViewTextChanged;
+            if (plain && !folded && !view->immediateUpdate && FastUpdateEnabled()) {
+                FastDeleteUpdate(view, story, p, offset);
+                fast = true;
+            }
         } else if (p->next && p->next->next) {
             if (!ExtendRangeForward(story, p, record)) return 0;
             FoldInstructionsIntoMark(doc, p);
@@ -443,6 +468,7 @@ int DeleteCharacter(View* view, UndoRecord* record) {
     if (relayout) {
         view->updateFlags |= kViewTextChanged;
         relayout->flags |= kParaChanged;
+        if (!fast) RelayoutEditedParagraph(view, story, relayout);
     }
     SetUndoMergePosition(view, record);
     NotifyFormatChanged(view);

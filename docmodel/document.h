@@ -311,6 +311,9 @@ struct Document {
     uint32_t protectionFlags;
     uint32_t protectionKey;
     wchar_t protectionPassword[16];
+    // Layout: the fast update after typing (its span and pending runs, in
+    // the document's heap; null until the first update).
+    struct FastUpdateState* fastUpdate;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

@@ -90,6 +90,8 @@ int PageOf(uint16_t pageColumn) { return pageColumn & 0x0FFF; }
 
 }  // namespace
 
+TextRun StoredRunOfRecord(LayoutContext* c, int i, const LineRecord& r) { return RunOf(c, i, r); }
+
 void SetPageStoreGrowthBudget(int successes) { gStoreBudget = successes; }
 
 int PageHalfGap(const Document* doc) {

@@ -32,6 +32,11 @@ void TakePageSnapshot(LayoutContext* c, PageSnapshot* snapshot);
 // when a paragraph's runs could not grow.
 int CommitPageLines(LayoutContext* c, int areaIndex, int firstLine, int endLine);
 int PageHalfGap(const Document* doc);
+// The stored run of line record i (the fast update stores its lines the
+// same way).
+struct LineRecord;
+struct TextRun;
+TextRun StoredRunOfRecord(LayoutContext* c, int i, const LineRecord& r);
 // Tests make area, page-table and run growth fail after this many more
 // successes (-1 never).
 void SetPageStoreGrowthBudget(int successes);

@@ -10,6 +10,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "layout/area_finishing.h"
+#include "layout/fast_update.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/field_text_position.h"
@@ -418,8 +419,9 @@ int RunLayoutGuarded(LayoutContext* c) {
 }
 
 int RelayoutToPage(Document* doc, int n, int noFlush) {
-    (void)noFlush;
-    if ((doc->stateFlags & kDocLayoutLocked) || !doc->mainLayout || n < doc->pageCount) return 0;
+    if (doc->stateFlags & kDocLayoutLocked) return 0;
+    if (!noFlush) FlushFastUpdate(doc);
+    if (!doc->mainLayout || n < doc->pageCount) return 0;
     LayoutContext* c = doc->mainLayout;
     const bool busy = n == kAllPages && doc->knownPageCount > doc->pageCount + kStatusLead;
     if (busy) SetLayoutBusy(1);

@@ -12,6 +12,7 @@
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
+#include "layout/fast_update.h"
 #include "layout/paint_comments.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"
@@ -207,6 +208,7 @@ int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclud
         if (mode == 0) DrawPageObjects(view, dc, page, 0, flags);
         if (page < doc->body.areaCount && doc->body.areas[page].firstParagraph)
             DrawStoryOnPage(view, dc, &doc->body, page, flags);
+        PaintFastUpdateLines(view, dc, page, flags);
         if (mode == 0) DrawPageObjects(view, dc, page, 1, flags);
         DrawPageComments(view, dc, page, flags);
     }

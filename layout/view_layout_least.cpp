@@ -22,7 +22,6 @@ void StartViewLayout(Document* doc) {
     if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);
 }
 
-int FlushFastUpdateIfStale(Document*) { return 1; }
 int GetViewPageWidth(View*) { return 0; }
 void RelayoutCurrentCell(View*) {}
 void RelayoutFromParagraph(Document*, Story*, Paragraph*) {}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "layout/background_layout.h"
+#include "layout/fast_update.h"
 
 struct Document;
 struct Paragraph;
@@ -14,8 +15,6 @@ struct View;
 
 // A document that has no pages and no layout run gets a run from page 0.
 void StartViewLayout(Document* doc);
-// 1: no fast update waits.
-int FlushFastUpdateIfStale(Document* doc);
 // Non-zero when the wrap width changed (it never does without wrapping).
 int GetViewPageWidth(View* view);
 void RelayoutCurrentCell(View* view);

@@ -16,6 +16,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
+#include "layout/fast_update.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/pagination.h"
 #include "shell/document_heaps.h"
@@ -112,6 +113,16 @@ int PageOfRun(Document* doc, const Paragraph* para, int run) {
     return pages - 1;
 }
 
+// The paragraph's last run lies on a page that is stored.
+bool ParagraphOnStoredPage(Document* doc, const Paragraph* para) {
+    Story* body = &doc->body;
+    const int pages = doc->pageCount < body->areaCount ? doc->pageCount : body->areaCount;
+    if (pages <= 0) return false;
+    const StoryArea& a = body->areas[pages - 1];
+    if (!a.lastParagraph) return false;
+    return para->order < a.lastParagraph->order || (para == a.lastParagraph && a.lastRun + 1 >= para->runCount);
+}
+
 }  // namespace
 
 int GetAnchorParagraphIndex(Document* doc, Story* story, Paragraph* para, InlineObject* object) {
@@ -157,7 +168,8 @@ int GetPageSection(Document* doc, int pageIndex) {
 }
 
 void InvalidateParagraphLayout(Document* doc, Story* story, Paragraph* para) {
-    if (!para) return;
+    if (!para || (doc->stateFlags & kDocLayoutLocked)) return;
+    FlushFastUpdate(doc);
     para->flags |= kParaChanged;
     const int ordinal = GetAnchorParagraphIndex(doc, story, para);
     DropBookmarksFrom(doc, uint32_t(ordinal));
@@ -167,14 +179,14 @@ void InvalidateParagraphLayout(Document* doc, Story* story, Paragraph* para) {
 }
 
 int LayoutToParagraph(Document* doc, Story* story, Paragraph* para) {
+    if (doc->stateFlags & kDocLayoutLocked) return 0;
+    FlushFastUpdate(doc);
     Paragraph* bodyPara = BodyParagraphOf(doc, story, para);
     if (!doc->mainLayout && doc->pageCount == 0) RestartLayoutAtPage(doc, 0, 1);
     int result = 0;
     // Page by page until the paragraph has its runs on a stored page.
     while (doc->mainLayout) {
-        if (bodyPara && bodyPara->runCount > 0 && !(bodyPara->flags & kParaChanged) &&
-            doc->pageCount > PageIndexOfParagraph(doc, bodyPara))
-            break;
+        if (bodyPara && bodyPara->runCount > 0 && ParagraphOnStoredPage(doc, bodyPara)) break;
         const int before = doc->pageCount;
         result = RelayoutToPage(doc, bodyPara ? doc->pageCount : 0x7FFF, 1);
         if (!result && doc->pageCount == before) break;

@@ -102,11 +102,6 @@ bool SetIndent(int32_t* value, int32_t* undetermined, int32_t a, intptr_t b) {
     return true;
 }
 
-void Repaint(RulerState* s) {
-    ++s->repaints;
-    InvalidateRect(s->window, nullptr, TRUE);
-}
-
 LRESULT CALLBACK RulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     RulerState* s = GetRulerState(window);
     if (!s) return DefWindowProcW(window, message, wParam, lParam);
@@ -258,29 +253,13 @@ HWND CreateRuler(HWND parent, HWND viewWindow, View* view) {
     auto* s = static_cast<RulerState*>(AllocMem(sizeof(RulerState)));
     if (!s) return nullptr;
     std::memset(s, 0, sizeof *s);
-    HINSTANCE instance = HINSTANCE(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
-    RegisterViewRulerClasses(instance);
-    HWND window = CreateWindowLogged(kRulerClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, kRulerHeight, parent,
-                                     nullptr, instance, nullptr);
-    if (!window) {
-        FreeMem(s);
-        return nullptr;
-    }
-    s->window = window;
-    s->viewWindow = viewWindow;
-    s->view = view;
     s->origin = kInitialOrigin;
     s->textWidth = kInitialWidth;
     s->dragTabPosition = kRulerNotSet;
     s->guideX = -1;
     SetRulerZoom(s, 1200);
-    SetWindowLongPtrW(window, 0, LONG_PTR(s));
-    if (GetViewOptionWordB() & kOptionHorizontalRuler) {
-        s->visible = 1;
-        ShowWindow(window, SW_SHOWNA);
-    }
-    if (view) view->horizontalRuler = window;
-    return window;
+    return CreateRulerWindow(s, kRulerClass, RegisterViewRulerClasses, parent, viewWindow, view, 0, kRulerHeight,
+                             kOptionHorizontalRuler, view ? &view->horizontalRuler : nullptr);
 }
 
 int SetRulerValue(HWND ruler, int kind, int32_t a, intptr_t b) {
@@ -344,7 +323,7 @@ int SetRulerValue(HWND ruler, int kind, int32_t a, intptr_t b) {
             break;
         default: break;
     }
-    if (changed) Repaint(s);
+    RepaintRulerIfChanged(s, changed);
     return 0;
 }
 

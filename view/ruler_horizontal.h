@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "docmodel/tab_list.h"
+#include "view/ruler_window.h"
 
 struct View;
 
@@ -47,10 +48,7 @@ struct RulerTicks {
     int numberStep;  // a number every this many units
 };
 
-struct RulerState {
-    HWND window;
-    HWND viewWindow;
-    View* view;
+struct RulerState : RulerWindowLinks {
     TabList* tabs;  // the ruler's own copy, null when none
     int32_t zoom;
     int32_t origin;  // pixel x of position 0 of the text area
@@ -61,7 +59,6 @@ struct RulerState {
     int32_t rightIndent;  // from the right end of the text area
     int32_t rightUndetermined;
     int32_t disabled;
-    int32_t visible;
     int32_t textLeft;
     int32_t leftMargin;
     int32_t rightMargin;
@@ -79,7 +76,6 @@ struct RulerState {
     int32_t dragMaxX, dragMinX;
     int32_t gridUnits, gridSteps;  // (1200, 16) inches, (12000, 254) centimetres
     int32_t tabDeleted;
-    int32_t repaints;  // whole-ruler repaints asked for (counted for checks)
 };
 
 int RegisterViewRulerClasses(HINSTANCE instance);

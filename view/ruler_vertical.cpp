@@ -125,28 +125,12 @@ HWND CreateVerticalRuler(HWND parent, HWND viewWindow, View* view) {
     auto* s = static_cast<VerticalRulerState*>(AllocMem(sizeof(VerticalRulerState)));
     if (!s) return nullptr;
     std::memset(s, 0, sizeof *s);
-    HINSTANCE instance = HINSTANCE(GetWindowLongPtrW(parent, GWLP_HINSTANCE));
-    RegisterVerticalRulerClass(instance);
-    HWND window = CreateWindowLogged(kVerticalRulerClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, kVerticalRulerWidth, 0,
-                                     parent, nullptr, instance, nullptr);
-    if (!window) {
-        FreeMem(s);
-        return nullptr;
-    }
-    s->window = window;
-    s->viewWindow = viewWindow;
-    s->view = view;
     s->firstPageTop = 300;
     s->pageHeight = 13200;
     s->pageGap = 120;
     SetVerticalRulerZoom(s, 1200);
-    SetWindowLongPtrW(window, 0, LONG_PTR(s));
-    if (GetViewOptionWordB() & kOptionVerticalRuler) {
-        s->visible = 1;
-        ShowWindow(window, SW_SHOWNA);
-    }
-    if (view) view->verticalRuler = window;
-    return window;
+    return CreateRulerWindow(s, kVerticalRulerClass, RegisterVerticalRulerClass, parent, viewWindow, view,
+                             kVerticalRulerWidth, 0, kOptionVerticalRuler, view ? &view->verticalRuler : nullptr);
 }
 
 int VerticalRulerSetValue(HWND ruler, int kind, int32_t a, int32_t c) {
@@ -181,10 +165,7 @@ int VerticalRulerSetValue(HWND ruler, int kind, int32_t a, int32_t c) {
         case kRulerRepaint: changed = true; break;
         default: break;
     }
-    if (changed) {
-        ++s->repaints;
-        InvalidateRect(s->window, nullptr, TRUE);
-    }
+    RepaintRulerIfChanged(s, changed);
     return 0;
 }
 

@@ -11,10 +11,7 @@ struct View;
 
 constexpr int kVerticalRulerWidth = 18;
 
-struct VerticalRulerState {
-    HWND window;
-    HWND viewWindow;
-    View* view;
+struct VerticalRulerState : RulerWindowLinks {
     int32_t zoom;
     int32_t firstPageTop;  // document units in the window's vertical coordinate
     uint16_t pageHeight;
@@ -22,9 +19,7 @@ struct VerticalRulerState {
     int32_t numberStart;
     int32_t topBand;  // pixel rows at the top left alone
     int32_t disabled;
-    int32_t visible;
     RulerTicks ticks;
-    int32_t repaints;  // whole repaints asked for (counted for checks)
 };
 
 int RegisterVerticalRulerClass(HINSTANCE instance);

@@ -468,6 +468,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             if (!ViewMouseMove(view, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)), uint32_t(wParam), 1)) return 0;
             return kHandled;
         case WM_LBUTTONDOWN:
+            FlushFastUpdate(doc);
             ViewMouseDown(view, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)), uint32_t(wParam));
             return kHandled;
         case WM_LBUTTONUP:

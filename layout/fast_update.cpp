@@ -1,0 +1,473 @@
+#include "layout/fast_update.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "docmodel/document.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/story.h"
+#include "graphics/device_context.h"
+#include "layout/area_finishing.h"
+#include "layout/column_areas.h"
+#include "layout/layout_measure.h"
+#include "layout/line_placement.h"
+#include "layout/line_records.h"
+#include "layout/page_store.h"
+#include "layout/paint_lines.h"
+#include "layout/paint_pages.h"
+#include "layout/paragraph_lines.h"
+#include "layout/view_refresh_least.h"
+#include "shell/application_record.h"
+#include "shell/document_heaps.h"
+#include "shell/message_loop.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+constexpr uint32_t kRunFastInsert = 0x40000000;
+constexpr uint16_t kRunLineStart = 0x0002;
+constexpr uint16_t kRunHyphenEnd = 0x1000;
+constexpr uint16_t kRunEndMarks = 0x0404;
+constexpr uint16_t kRunLineBreakMark = 0x0400;
+constexpr int kStaleTicks = 50;
+constexpr int kBandHeight = 12000;
+
+FastUpdateClock gClock = nullptr;
+int gEnabled = 1;
+
+uint32_t Now() { return gClock ? gClock() : GetTickCount(); }
+
+FastUpdateState* StateOf(Document* doc, bool create) {
+    if (!doc->fastUpdate && create) {
+        auto* s = static_cast<FastUpdateState*>(AllocDocumentBlock(doc, sizeof(FastUpdateState)));
+        if (!s) return nullptr;
+        std::memset(s, 0, sizeof *s);
+        doc->fastUpdate = s;
+    }
+    return doc->fastUpdate;
+}
+
+// The story's last real paragraph: the one before the closing paragraph.
+bool IsLastRealParagraph(const Paragraph* p) { return p && (!p->next || !p->next->next); }
+
+// The edit lies on the stored span: from its start unit in its first
+// paragraph to its end unit in its last (the paragraph's end in the
+// story's last real paragraph).
+bool SpanHolds(const FastUpdateSpan& s, const Story* story, const Paragraph* para, int offset) {
+    if (!s.startParagraph || s.story != story) return false;
+    for (const Paragraph* p = s.startParagraph; p; p = p->next) {
+        if (p == para) {
+            if (p == s.startParagraph && offset < s.startUnit) return false;
+            if (p == s.endParagraph) {
+                const int end = IsLastRealParagraph(p) ? p->length : s.endUnit;
+                if (offset > end) return false;
+            }
+            return true;
+        }
+        if (p == s.endParagraph || !p->next) return false;
+    }
+    return false;
+}
+
+void SetSpanEdges(FastUpdateSpan* s) {
+    const Story* story = s->story;
+    const StoryArea& area = story->areas[s->area];
+    const TextRun& last = s->endParagraph->runs[s->endRun];
+    s->right = last.x + last.width;
+    s->bottom = last.lineTop + last.lineHeight;
+    if (IsLastRealParagraph(s->endParagraph) && s->endRun == s->endParagraph->runCount - 1) {
+        s->right = area.width - area.insets[2];
+        s->bottom = area.height - area.insets[3];
+    }
+}
+
+// The units of a kept span follow its runs, which the edit shifted.
+void RefreshSpanUnits(FastUpdateSpan* s) {
+    const TextRun& first = s->startParagraph->runs[s->startRun];
+    const TextRun& last = s->endParagraph->runs[s->endRun];
+    s->startUnit = first.offset;
+    s->endUnit = last.offset + last.length - 1;
+    SetSpanEdges(s);
+}
+
+// A new span: the edited line and the two after it, or fewer where the
+// area, the column or the story ends or an object paragraph begins.
+bool MakeSpan(Document* doc, Story* story, Paragraph* para, int offset, FastUpdateSpan* s) {
+    if (!para->runs || para->runCount == 0 || (para->flags & kParaObject)) return false;
+    int k = 0;
+    while (k < para->runCount - 1 && !(offset >= para->runs[k].offset && offset <= para->runs[k].offset + para->runs[k].length))
+        ++k;
+    while (k > 0 && !(para->runs[k].flags & kRunLineStart)) --k;
+    const TextRun& first = para->runs[k];
+    const int area = first.areaColumn & 0x0FFF;
+    if (area >= story->areaCount) return false;
+    const StoryArea& sa = story->areas[area];
+    std::memset(s, 0, sizeof *s);
+    s->story = story;
+    s->area = area;
+    s->startParagraph = para;
+    s->startUnit = first.offset;
+    s->startRun = k;
+    s->startIndex = IndexOfParagraph(story, para);
+    const int lines = 3 + ((first.flags & kRunLineStart) ? 1 : 0);
+    int lineStarts = 0;
+    bool stop = false;
+    for (Paragraph* p = para; p && !stop; p = p->next) {
+        if ((p->flags & kParaObject) || !p->next) break;
+        for (int i = p == para ? k : 0; i < p->runCount; ++i) {
+            const TextRun& r = p->runs[i];
+            if (r.areaColumn != first.areaColumn) { stop = true; break; }
+            if ((r.flags & kRunLineStart) && ++lineStarts == lines) { stop = true; break; }
+            s->endParagraph = p;
+            s->endRun = i;
+            s->endUnit = r.offset + r.length - 1;
+            s->endFlag = r.flags & kRunHyphenEnd;
+            if (p == sa.lastParagraph && i == sa.lastRun) { stop = true; break; }
+        }
+    }
+    (void)doc;
+    if (!s->endParagraph) return false;
+    SetSpanEdges(s);
+    return true;
+}
+
+bool GrowRunList(Document* doc, FastUpdateState* st, int count) {
+    if (count <= st->capacity) return true;
+    const int wanted = count < 2 * st->capacity ? 2 * st->capacity : count;
+    auto* runs = static_cast<TextRun*>(st->runs ? ReallocDocumentBlock(st->runs, uint32_t(wanted) * sizeof(TextRun))
+                                                : AllocDocumentBlock(doc, uint32_t(wanted) * sizeof(TextRun)));
+    if (!runs) return false;
+    st->runs = runs;
+    auto* paras = static_cast<Paragraph**>(
+        st->paragraphs ? ReallocDocumentBlock(st->paragraphs, uint32_t(wanted) * sizeof(Paragraph*))
+                       : AllocDocumentBlock(doc, uint32_t(wanted) * sizeof(Paragraph*)));
+    if (!paras) return false;
+    st->paragraphs = paras;
+    st->capacity = wanted;
+    return true;
+}
+
+// The paragraphs' run arrays are swapped for their slices of the pending
+// list while it is aligned or drawn, and given back after.
+struct RunSwap {
+    Paragraph* para;
+    TextRun* runs;
+    uint16_t count;
+};
+
+template <typename F>
+void WithPendingRuns(FastUpdateState* st, F body) {
+    RunSwap saved[64];
+    int n = 0;
+    for (int i = 0; i < st->count && n < 64;) {
+        Paragraph* p = st->paragraphs[i];
+        int j = i;
+        while (j < st->count && st->paragraphs[j] == p) ++j;
+        saved[n++] = {p, p->runs, p->runCount};
+        p->runs = st->runs + i;
+        p->runCount = uint16_t(j - i);
+        i = j;
+    }
+    body(saved, n);
+    for (int i = n - 1; i >= 0; --i) {
+        saved[i].para->runs = saved[i].runs;
+        saved[i].para->runCount = saved[i].count;
+    }
+}
+
+void AlignPendingRuns(Document* doc, FastUpdateState* st) {
+    if (st->count == 0) return;
+    const StoryArea& real = st->span.story->areas[st->span.area];
+    WithPendingRuns(st, [&](RunSwap* groups, int n) {
+        StoryArea area = real;
+        area.blockCount = 1;
+        area.flags = 0;
+        area.firstParagraph = groups[0].para;
+        area.firstRun = 0;
+        area.lastParagraph = groups[n - 1].para;
+        area.lastRun = uint16_t(groups[n - 1].para->runCount - 1);
+        AlignAreaLines(st->span.story, st->span.area, &area);
+    });
+    // The marks at line and paragraph ends take their width where the
+    // area's own runs have it.
+    if (!(real.flags & kAreaEndMarksAdded)) return;
+    for (int i = 0; i < st->count; ++i) {
+        TextRun& r = st->runs[i];
+        if (st->paragraphs[i]->flags2 & kParaHidden) continue;
+        uint16_t mark = 0;
+        if ((r.flags & kRunEndMarks) == kRunLineBreakMark) mark = 172;
+        else if ((r.flags & kRunEndMarks) == kRunEndMarks) mark = 182;
+        if (mark) r.width = int16_t(r.width + MeasureTextWidth(doc, r.charFormat, &mark, 1));
+    }
+}
+
+// Re-breaks the span's lines in a private context into the pending list.
+bool RebreakSpan(Document* doc, FastUpdateState* st, bool insertion) {
+    const FastUpdateSpan& s = st->span;
+    Story* story = s.story;
+    const StoryArea& sa = story->areas[s.area];
+    LayoutContext* c = AcquireLayoutContext(doc, 0, kRunSingleParagraph | (insertion ? kRunFastInsert : 0));
+    if (!c) return false;
+    c->story = story;
+    c->pageNumber = s.area;
+    c->sectionIndex = s.startParagraph->section;
+    c->currentSection = int16_t(c->sectionIndex);
+    c->currentPageFormat = int16_t(s.startParagraph->pageFormat);
+    c->sectionFirstParagraph = story->first;
+    c->nextParagraph = s.startParagraph;
+    c->nextOrdinal = s.startParagraph->order;
+    c->pageWidth = sa.width;
+    c->pageHeight = sa.height;
+    c->marginLeft = c->textLeft = sa.insets[0];
+    c->marginTop = c->textTop = sa.insets[1];
+    c->marginRight = sa.insets[2];
+    c->marginBottom = sa.insets[3];
+    c->textWidth = sa.width - sa.insets[0] - sa.insets[2];
+    c->textHeight = sa.height - sa.insets[1] - sa.insets[3];
+    c->textRight = c->textLeft + c->textWidth;
+    c->textBottom = c->textTop + c->textHeight;
+    c->lineCount = c->firstKept = 0;
+    bool ok = true;
+    for (Paragraph* p = s.startParagraph; p && ok; p = p->next) {
+        ok = FormatParagraphLines(c, p) != 0;
+        if (p == s.endParagraph) break;
+    }
+    if (ok && c->lineCount > 0) {
+        RunBreakFlagPass(c, 0);
+        RunFirstLinePass(c, 0, 0);
+        if (s.endParagraph->next) PeekLayoutLine(c, c->lineCount - 1)->lineFlags |= kLineParaEnd;
+    }
+    // The first line to break starts at the span's first unit.
+    int first = -1;
+    for (int i = 0; ok && i < c->lineCount; ++i) {
+        LineRecord* r = PeekLayoutLine(c, i);
+        if (r->paragraph != s.startParagraph || r->first + r->count <= s.startUnit) continue;
+        if (r->first < s.startUnit) {
+            if (!SplitLineRecord(c, i, s.startUnit - r->first, -1)) ok = false;
+            first = i + 1;
+        } else {
+            first = i;
+        }
+        break;
+    }
+    if (!ok || first < 0) {
+        ReleaseLayoutContext(c);
+        return false;
+    }
+    const TextRun& head = s.startParagraph->runs[s.startRun];
+    const bool pageTop = sa.firstParagraph == s.startParagraph && sa.firstRun == s.startRun;
+    c->pageFirstLine = first;
+    c->lineBeforePage = pageTop ? first - 1 : -2;
+    int y = head.lineTop;
+    StartColumnArea(c, y, first);
+    c->currentColumn = head.areaColumn >> 12;
+    st->oneColumn = c->columnCount <= 1 ? 1 : 0;
+    c->bottomLimit = y + kBandHeight;
+    int i = first;
+    while (i < c->lineCount) {
+        const LineRecord* r = PeekLayoutLine(c, i);
+        if (r->paragraph == s.endParagraph && r->first > s.endUnit) break;
+        BeginLineState(c, y, i);
+        PlaceLine(c, 1);
+        if (c->line.endRecord <= i) break;
+        y = c->line.lineBottom;
+        i = c->line.endRecord;
+    }
+    const int end = i;
+    for (int n = first; n < end; ++n) {
+        const LineRecord* r = PeekLayoutLine(c, n);
+        if (r->lineFlags & kLineMergedAway) continue;
+        int j = n + 1;
+        while (j < end && MergeLineRecords(c, n, j)) ++j;
+    }
+    int live = 0;
+    for (int n = first; n < end; ++n)
+        if (!(PeekLayoutLine(c, n)->lineFlags & kLineMergedAway)) ++live;
+    if (!GrowRunList(doc, st, live)) {
+        ReleaseLayoutContext(c);
+        return false;
+    }
+    int k = 0;
+    for (int n = first; n < end; ++n) {
+        const LineRecord* r = PeekLayoutLine(c, n);
+        if (r->lineFlags & kLineMergedAway) continue;
+        st->runs[k] = StoredRunOfRecord(c, n, *r);
+        st->runs[k].areaColumn = uint16_t((s.area & 0x0FFF) | (r->pageColumn & 0xF000));
+        st->paragraphs[k] = r->paragraph;
+        ++k;
+    }
+    st->count = k;
+    if (k > 0 && s.endFlag) st->runs[k - 1].flags |= kRunHyphenEnd;
+    ReleaseLayoutContext(c);
+    AlignPendingRuns(doc, st);
+    return true;
+}
+
+void FastUpdate(View* view, Story* story, Paragraph* para, int offset, bool insertion) {
+    Document* doc = view->doc;
+    // A document that was never laid out has no lines to re-break.
+    if (doc->pageCount == 0 && !doc->mainLayout) return;
+    if (insertion) ShiftAfterInsert(doc, para, offset, 1);
+    else ShiftAfterRemoval(doc, para, offset, 1);
+    FastUpdateState* st = StateOf(doc, true);
+    if (!st) {
+        InvalidateParagraphLayout(doc, story, para);
+        return;
+    }
+    FastUpdateSpan span;
+    if (st->pending && st->spanKept && SpanHolds(st->span, story, para, offset)) {
+        span = st->span;
+        RefreshSpanUnits(&span);
+    } else {
+        FlushFastUpdate(doc);
+        if (story == &doc->body) LayoutToParagraph(doc, story, para);
+        if (!MakeSpan(doc, story, para, offset, &span)) {
+            st->spanKept = 0;
+            InvalidateParagraphLayout(doc, story, para);
+            return;
+        }
+    }
+    st->span = span;
+    st->spanKept = 1;
+    st->pending = 0;
+    st->count = 0;
+    if (!RebreakSpan(doc, st, insertion)) {
+        st->spanKept = 0;
+        InvalidateParagraphLayout(doc, story, para);
+        return;
+    }
+    st->pending = 1;
+    st->insertion = insertion ? 1 : 0;
+    st->stamp = Now();
+    if (view->caretWanted) {
+        SetCaretVisible(view, 0);
+        SetCaretVisible(view, 1);
+    }
+    if (view->window) InvalidateRect(HWND(view->window), nullptr, FALSE);
+    if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);
+}
+
+}  // namespace
+
+void FastInsertUpdate(View* view, Story* story, Paragraph* para, int offset) {
+    FastUpdate(view, story, para, offset, true);
+}
+
+void FastDeleteUpdate(View* view, Story* story, Paragraph* para, int offset) {
+    FastUpdate(view, story, para, offset, false);
+}
+
+void ShiftAfterInsert(Document*, Paragraph* para, int a, int n) {
+    for (int i = 0; i < para->runCount; ++i) {
+        TextRun& r = para->runs[i];
+        if (a >= r.offset && a <= r.offset + r.length) r.length = uint16_t(r.length + n);
+        else if (r.offset > a) r.offset = uint16_t(r.offset + n);
+    }
+}
+
+void ShiftAfterRemoval(Document* doc, Paragraph* para, int a, int n) {
+    for (int i = 0; i < para->runCount; ++i) {
+        TextRun& r = para->runs[i];
+        if (r.offset + r.length == a && r.length > 0) {
+            if ((r.flags & kRunEndMarks) != kRunEndMarks) r.flags &= uint16_t(~kRunEndMarks);
+        } else if (r.offset <= a && a < r.offset + r.length) {
+            r.length = uint16_t(r.length > n ? r.length - n : 0);
+        } else if (r.offset > a) {
+            r.offset = uint16_t(r.offset >= n ? r.offset - n : 0);
+        }
+    }
+    // The main run's records of this paragraph behind the removal.
+    if (LayoutContext* c = doc->mainLayout) {
+        for (int i = c->firstKept; i < c->lineCount; ++i) {
+            LineRecord* r = PeekLayoutLine(c, i);
+            if (r->paragraph->order > para->order) break;
+            if (r->paragraph == para && r->first >= a + n) r->first = uint16_t(r->first - n);
+        }
+    }
+}
+
+TextRun* FindPendingFastUpdateLine(Document* doc, Paragraph* para, int offset, int* offsetInRun) {
+    FastUpdateState* st = doc ? StateOf(doc, false) : nullptr;
+    if (!st || !st->pending) return nullptr;
+    for (int i = 0; i < st->count; ++i) {
+        TextRun& r = st->runs[i];
+        if (st->paragraphs[i] == para && offset >= r.offset && offset <= r.offset + r.length) {
+            if (offsetInRun) *offsetInRun = offset - r.offset;
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+void FlushFastUpdate(Document* doc) {
+    FastUpdateState* st = doc ? StateOf(doc, false) : nullptr;
+    if (!st || !st->pending) return;
+    st->pending = 0;
+    st->count = 0;
+    Story* story = st->span.story;
+    Paragraph* para = ParagraphAtIndex(story, st->span.startIndex);
+    st->spanKept = 0;
+    InvalidateParagraphLayout(doc, story, para ? para : st->span.startParagraph);
+    if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);
+}
+
+int FlushFastUpdateIfStale(Document* doc) {
+    FastUpdateState* st = doc ? StateOf(doc, false) : nullptr;
+    if (!st || !st->pending) return 1;
+    if (uint32_t(Now() - st->stamp) <= uint32_t(kStaleTicks)) return 0;
+    FlushFastUpdate(doc);
+    return 1;
+}
+
+int IsFastUpdatePending(const Document* doc) { return doc && doc->fastUpdate && doc->fastUpdate->pending; }
+
+const FastUpdateState* GetFastUpdateState(const Document* doc) { return doc ? doc->fastUpdate : nullptr; }
+
+void PaintFastUpdateLines(View* view, DeviceContext* dc, int page, uint32_t flags) {
+    Document* doc = view->doc;
+    FastUpdateState* st = StateOf(doc, false);
+    if (!st || !st->pending || st->count == 0) return;
+    const FastUpdateSpan& s = st->span;
+    // Only body lines are painted over their page.
+    if (s.story != &doc->body || s.area != page || page >= s.story->areaCount) return;
+    if (s.story->areas[page].flags & 1) return;
+    // The band the span's lines take, old and new, across their bounds.
+    const TextRun& head = s.startParagraph->runs[s.startRun];
+    int top = head.lineTop, bottom = s.bottom, left = head.leftBound, right = head.rightBound;
+    for (int i = 0; i < st->count; ++i) {
+        const TextRun& r = st->runs[i];
+        if (r.leftBound < left) left = r.leftBound;
+        if (r.x < left) left = r.x;
+        if (r.rightBound > right) right = r.rightBound;
+        if (r.x + r.width > right) right = r.x + r.width;
+    }
+    // Text that grew past the line's end reaches into the right margin of a
+    // one-column page (its half next to the text; the page's edge stays).
+    const StoryArea& sa = s.story->areas[page];
+    const int marginMiddle = sa.width - sa.insets[2] / 2;
+    if (st->oneColumn && right < marginMiddle) right = marginMiddle;
+    const RECT band{left, top, right, bottom};
+    FillPageSurface(dc, &band, doc);
+    WithPendingRuns(st, [&](RunSwap*, int) {
+        for (int i = 0; i < st->count; ++i) {
+            Paragraph* p = st->paragraphs[i];
+            const TextRun& r = st->runs[i];
+            const int runBottom = r.lineTop + r.lineHeight;
+            const int index = int(&st->runs[i] - p->runs);
+            if (runBottom > s.bottom) continue;
+            if (runBottom == s.bottom && r.x + r.width > s.right) {
+                const int saved = SaveDCState(dc);
+                if (saved) IntersectClipLogicalRect(dc, left, top, s.right, bottom);
+                DrawRun(view, dc, 0, s.story, p, index, flags);
+                if (saved) RestoreDCState(dc, -1);
+                continue;
+            }
+            DrawRun(view, dc, 0, s.story, p, index, flags);
+        }
+    });
+}
+
+void SetFastUpdateClock(FastUpdateClock clock) { gClock = clock; }
+void SetFastUpdateEnabled(int enabled) { gEnabled = enabled ? 1 : 0; }
+int FastUpdateEnabled() { return gEnabled; }

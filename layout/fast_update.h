@@ -1,0 +1,82 @@
+// The fast update after typing: one inserted or removed character re-breaks
+// only the lines around it, in a private layout context, into a side list
+// of runs that is painted over the page. The paragraph's real re-layout
+// waits until typing pauses (50 ms, seen on the idle message), the user
+// clicks into the view, or any relayout starts.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct DeviceContext;
+struct Paragraph;
+struct Story;
+struct TextRun;
+struct View;
+
+// The lines an update re-breaks: from the start of the edited line to the
+// end of the second line after it (only the edited line in a vertically
+// justified area), kept from one update to the next.
+struct FastUpdateSpan {
+    Story* story;
+    int32_t area;
+    Paragraph* startParagraph;
+    int32_t startUnit;
+    int32_t startRun;
+    int32_t startIndex;  // of the start paragraph in its story
+    Paragraph* endParagraph;
+    int32_t endUnit;  // the span's last unit, inclusive
+    int32_t endRun;
+    int32_t endFlag;  // the end run's 0x1000
+    int32_t right;    // right edge of the span's last run
+    int32_t bottom;   // bottom of the span's last run
+};
+
+// The document's fast-update state (in its heap).
+struct FastUpdateState {
+    int32_t pending;
+    uint32_t stamp;
+    FastUpdateSpan span;
+    int32_t spanKept;
+    int32_t insertion;
+    int32_t oneColumn;  // the span's area has one column
+    // The pending runs in line order, each with its paragraph.
+    Paragraph** paragraphs;
+    TextRun* runs;
+    int32_t count;
+    int32_t capacity;
+};
+
+// One unit was inserted at the offset (the text already holds it).
+void FastInsertUpdate(View* view, Story* story, Paragraph* para, int offset);
+// One plain character was removed at the offset (the text no longer holds it).
+void FastDeleteUpdate(View* view, Story* story, Paragraph* para, int offset);
+// With an update pending, the first pending run of the paragraph whose
+// range holds the offset (both ends included), and the offset into it;
+// null otherwise.
+TextRun* FindPendingFastUpdateLine(Document* doc, Paragraph* para, int offset, int* offsetInRun);
+// Completes a pending update: the paragraph is laid out again the normal
+// way. Nothing happens without one.
+void FlushFastUpdate(Document* doc);
+// 1 when nothing is pending; 0 while a pending update is at most 50 ms old;
+// otherwise it is flushed and the result is 1.
+int FlushFastUpdateIfStale(Document* doc);
+int IsFastUpdatePending(const Document* doc);
+const FastUpdateState* GetFastUpdateState(const Document* doc);
+// Draws the pending runs over the page (the context mapped to the page):
+// the span's band is cleared first, so the runs the update replaces do not
+// show through.
+void PaintFastUpdateLines(View* view, DeviceContext* dc, int page, uint32_t flags);
+
+// The offsets of the paragraph's runs after n units were inserted or
+// removed at offset a.
+void ShiftAfterInsert(Document* doc, Paragraph* para, int a, int n);
+void ShiftAfterRemoval(Document* doc, Paragraph* para, int a, int n);
+
+// The clock of the 50 ms rule (GetTickCount unless a test sets one; null
+// restores it).
+using FastUpdateClock = uint32_t (*)();
+void SetFastUpdateClock(FastUpdateClock clock);
+// The editing code takes the fast path only while it is enabled (on by
+// default; the typing benchmark compares both).
+void SetFastUpdateEnabled(int enabled);
+int FastUpdateEnabled();
