@@ -311,6 +311,12 @@ struct Document {
     uint32_t protectionFlags;
     uint32_t protectionKey;
     wchar_t protectionPassword[16];
+    // Document view: the zoom the next view of the document starts from
+    // (mode 0 percentage, 1 whole page, 2 page width, and the zoom value),
+    // and the mark by which relaying every page view handles a document once.
+    uint8_t storedZoomMode;
+    int32_t storedZoom;
+    uint8_t viewRelayoutMark;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.
