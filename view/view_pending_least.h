@@ -3,11 +3,6 @@
 // result.
 #pragma once
 
-// Until their callers include them, the zoom and window layout entries
-// that lived here.
-#include "view/view_window_layout.h"
-#include "view/view_zoom.h"
-
 struct View;
 
 void UpdateCursorFormat(View* view);
