@@ -16,6 +16,8 @@
 #include "shell/frame_strips.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
+#include "tests/support/png_writer.h"
+#include "tests/support/test_paths.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/hyperlink_table.h"
 #include "view/view_cursor.h"
@@ -51,6 +53,32 @@ std::string Text(const RECT& r) {
 POINT Pixel(View* view, int page, int32_t x, int32_t y) {
     const int32_t wy = view->doc->pages[page].y + y - view->scrollY;
     return {LONG(MulDivRound(x - view->scrollX, 96, view->zoom)), LONG(MulDivRound(wy, 96, view->zoom))};
+}
+
+// The document window as its parts painted themselves, each read from its
+// own device context (the screen copy lags behind under the virtual display).
+bool SaveDocumentWindowPng(HWND parent, const wchar_t* name) {
+    RECT client;
+    GetClientRect(parent, &client);
+    HDC screen = GetDC(parent);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    FillRect(mem, &client, GetSysColorBrush(COLOR_APPWORKSPACE));
+    for (HWND part = GetWindow(parent, GW_CHILD); part; part = GetWindow(part, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(part)) continue;
+        RedrawWindow(part, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const RECT r = PartRect(part, parent);
+        HDC dc = GetDC(part);
+        BitBlt(mem, r.left, r.top, r.right - r.left, r.bottom - r.top, dc, 0, 0, SRCCOPY);
+        ReleaseDC(part, dc);
+    }
+    const bool ok = SaveBitmapAsPng(mem, client.right, client.bottom, BuildOutputPath(name));
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(parent, screen);
+    return ok;
 }
 
 void MoveTo(View* view, POINT p) { SendMessageW(view->window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y)); }
@@ -114,7 +142,7 @@ TEST(ViewWindowLayout, PartsForEveryMixOfOptionsAndModes) {
     view->doc->viewMode = 0;
     SetViewOptionWords(a, b);
     LayoutDocumentWindow(view);
-    EXPECT_TRUE(w.SavePng(L"view_window_layout.png"));
+    EXPECT_TRUE(SaveDocumentWindowPng(parent, L"view_window_layout.png"));
 }
 
 TEST(ViewWindowLayout, BrowseStripStepsAndRepeats) {
