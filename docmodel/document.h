@@ -314,6 +314,12 @@ struct Document {
     // Layout: the fast update after typing (its span and pending runs, in
     // the document's heap; null until the first update).
     struct FastUpdateState* fastUpdate;
+    // Document view: the zoom the next view of the document starts from
+    // (mode 0 percentage, 1 whole page, 2 page width, and the zoom value),
+    // and the mark by which relaying every page view handles a document once.
+    uint8_t storedZoomMode;
+    int32_t storedZoom;
+    uint8_t viewRelayoutMark;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

@@ -3,7 +3,6 @@
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "layout/paint_flags.h"
 
 namespace {
 
@@ -69,7 +68,3 @@ DrawObject* HitLayerObject(DrawingPage* layer, bool section, int32_t pageOrSlot,
     return nullptr;
 }
 
-int32_t BodyLayerPageTop(const Document* doc, int32_t page) {
-    if (!doc || page < 0 || page >= doc->pageCount) return 0;
-    return doc->pages[page].y - GetFirstPageTop(doc) - page * 2 * GetPageGap(doc);
-}

@@ -38,6 +38,3 @@ int HitObjectHandle(const RECT& box, int32_t x, int32_t y, int32_t tolerance);
 // holds the point (edges included); null when none does. Hidden objects
 // are never hit.
 DrawObject* HitLayerObject(DrawingPage* layer, bool section, int32_t pageOrSlot, int32_t x, int32_t y, int kind);
-// The body layer keeps the pages stacked without gaps: the layer's y of
-// the page's top edge.
-int32_t BodyLayerPageTop(const Document* doc, int32_t page);

@@ -27,12 +27,6 @@
 
 namespace {
 
-// The body layer keeps all pages stacked without gaps.
-int32_t BodyLayerShift(Document* doc, int page) {
-    if (page < 0 || page >= doc->pageCount) return 0;
-    return doc->pages[page].y - GetFirstPageTop(doc) - page * 2 * GetPageGap(doc);
-}
-
 struct KeepLayerFlag {
     View* view;
     uint32_t kept;
@@ -150,7 +144,7 @@ void PaintBodyLayer(View* view, DeviceContext* dc, int page, int pass, uint32_t 
     const LayerPaintRecord record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page, 0, 0};
     const RECT area = {0, 0, a.width, a.height};
     PaintLayerPart(view, dc, doc->objectLayer, {false, page}, record, pass, area,
-                   SnapHeightToDevice(dc, BodyLayerShift(doc, page)), flags, selectionOnly);
+                   SnapHeightToDevice(dc, BodyLayerPageTop(doc, page)), flags, selectionOnly);
 }
 
 bool LayerHasObjects(const DrawingPage* layer) { return layer && layer->count > 0; }
@@ -324,6 +318,11 @@ void InvalidateDocumentViews(Document* doc, const RECT* rect, int32_t margin) {
         InvalidateRect(v->window, &r, FALSE);
         ReleaseViewDC(v);
     }
+}
+
+int32_t BodyLayerPageTop(const Document* doc, int32_t page) {
+    if (!doc || page < 0 || page >= doc->pageCount) return 0;
+    return doc->pages[page].y - GetFirstPageTop(doc) - page * 2 * GetPageGap(doc);
 }
 
 void DrawAfterTextHook() {}

@@ -17,6 +17,7 @@
 #include "shell/menu_state.h"
 #include "shell/message_loop.h"
 #include "shell/settings.h"
+#include "view/view_modes.h"
 #include "view/view_cursor.h"
 #include "view/view_windows.h"
 #include "shell/menus.h"
@@ -127,7 +128,6 @@ HWND OpenDocumentWindow(const wchar_t* path) {
 bool AskSwitchToNormalView(View* view) {
     if (!view || !view->doc) return false;
     if (ShowFormattedMessage(nullptr, TEXT_ID(16264), TEXT_ID(16001), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
-    view->doc->viewMode = 0;
-    view->updateFlags |= kViewRelayout;
+    SetViewMode(view, 0);
     return true;
 }

@@ -9,9 +9,8 @@
 #include "shell/application_record.h"
 #include "shell/language_file.h"
 #include "shell/view_options.h"
-#include "view/shell_zoom_least.h"
 #include "view/view_cursor.h"
-#include "view/view_pending_least.h"
+#include "view/view_zoom.h"
 
 namespace {
 
@@ -76,8 +75,8 @@ int ZoomDialog::PreCreate() { return LoadTemplate(App().instance, kZoomTemplate,
 int ZoomDialog::OnPrepare() {
     const int percent = ZoomPercentOf(view->zoom);
     int selected = -1;
-    if (view->zoomKind == 1) selected = 0;
-    else if (view->zoomKind == 2) selected = 1;
+    if (view->zoomKind == kZoomWholePage) selected = 1;
+    else if (view->zoomKind == kZoomPageWidth) selected = 0;
     // Modes without pages offer no page width, and maybe no whole page.
     wholePageIndex = 1;
     pageWidthIndex = 0;
@@ -140,12 +139,12 @@ int RunZoomDialog(View* view, ZoomChoice* applied) {
     const int ok = dialog->Run();
     if (ok) {
         if (dialog->chosenPercent > 0) choice = {0, ZoomValueOf(dialog->chosenPercent)};
-        else if (dialog->selection >= 0 && dialog->selection == dialog->wholePageIndex) choice.kind = 2;
-        else if (dialog->selection >= 0 && dialog->selection == dialog->pageWidthIndex) choice.kind = 1;
+        else if (dialog->selection >= 0 && dialog->selection == dialog->wholePageIndex) choice.kind = kZoomWholePage;
+        else if (dialog->selection >= 0 && dialog->selection == dialog->pageWidthIndex) choice.kind = kZoomPageWidth;
         switch (choice.kind) {
-            case 0: SetViewZoom(view, choice.zoom, 1); break;
-            case 1: ZoomToPageWidth(view, 1); break;
-            case 2: ZoomToWholePage(view, 1); break;
+            case kZoomPercentage: SetViewZoom(view, choice.zoom, 1); break;
+            case kZoomWholePage: ZoomToWholePage(view, 1); break;
+            case kZoomPageWidth: ZoomToPageWidth(view, 1); break;
             default: RestoreZoomMode(view); break;
         }
         if (applied) *applied = choice;

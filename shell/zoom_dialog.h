@@ -35,8 +35,8 @@ public:
 // The percentage of a zoom value and back (1200 is 100 %).
 int ZoomPercentOf(int32_t zoom);
 int32_t ZoomValueOf(int percent);
-// What the dialog applied: kind 0 a zoom value, 1 page width, 2 whole
-// page, 3 the view's previous zoom mode.
+// What the dialog applied: kind 0 a zoom value, 1 whole page, 2 page
+// width (the view's zoom modes), 3 the view's previous zoom mode.
 struct ZoomChoice {
     int kind;
     int32_t zoom;

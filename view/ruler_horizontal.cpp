@@ -13,7 +13,7 @@
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/paragraph_settings.h"
-#include "view/view_pending_least.h"
+#include "view/view_window_layout.h"
 #include "view/view_record.h"
 #include "view/view_windows.h"
 

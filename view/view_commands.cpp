@@ -12,11 +12,14 @@
 #include "docstruct/review_dialog.h"
 #include "docstruct/revision_commands.h"
 #include "layout/view_layout_least.h"
+#include "dialogs/message_box.h"
 #include "shell/language_file.h"
 #include "view/clipboard_text.h"
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
+#include "view/view_modes.h"
 #include "view/view_pending_least.h"
+#include "view/view_zoom.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
 #include "view/ruler_horizontal.h"
@@ -50,6 +53,24 @@ int WholePage(const CommandCall& c) {
 }
 int PageWidth(const CommandCall& c) {
     ZoomToPageWidth(c.view, c.argument);
+    return 1;
+}
+int ZoomStep(const CommandCall& c) { return StepZoom(c.view, c.argument); }
+int PreviousZoom(const CommandCall& c) { return RestoreZoomMode(c.view); }
+int ViewMode(const CommandCall& c) { return SetViewMode(c.view, c.argument); }
+int WrapToWindow(const CommandCall& c) { return ToggleWrapToWindow(c.view); }
+// The zoom box's text was confirmed: an invalid one puts the shown value back.
+int ZoomBox(const CommandCall& c) {
+    if (!c.view) return 0;
+    wchar_t text[kStripTextUnits] = L"";
+    BroadcastStripCommand(7754, WM_GETTEXT, intptr_t(text), 0);
+    if (!text[0]) {
+        UpdateZoomControl(c.view, 0);
+        return 1;
+    }
+    if (ApplyZoomText(c.view, text)) return 1;
+    ShowErrorMessage(c.view->window, TEXT_ID(16142));
+    UpdateZoomControl(c.view, 0);
     return 1;
 }
 int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 0 : 1); }
@@ -106,10 +127,10 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5925, 0x01, 11, 0, HeadingLevel),     R(5926, 0x01, 11, 1, HeadingLevel),     R(5927, 0x01, 11, 2, HeadingLevel),
     R(5928, 0x01, 11, 3, HeadingLevel),     R(5805, 0x20, 24, 1200, Zoom100),   R(5806, 0x1620, 8, 1, WholePage),
     R(5807, 0x1820, 8, 1, PageWidth),   R(5811, 0x20, 3, 0, NotBuilt),      R(5812, 0x20, 3, 0, NotBuilt),
-    R(5827, 0, 8, 1, NotBuilt),         R(5828, 0, 8, 0, NotBuilt),         R(5826, 0x3A00, 3, 0, NotBuilt),
+    R(5827, 0, 8, 1, ZoomStep),         R(5828, 0, 8, 0, ZoomStep),         R(5826, 0x3A00, 3, 0, PreviousZoom),
     R(5816, 0x20, 3, 0, OptionB800),    R(5825, 0x20, 3, 0, OptionB80),     R(5813, 0x20, 3, 0, HorizontalRuler),
-    R(5819, 0x20, 3, 0, VerticalRuler),      R(5800, 0x20020, 11, 0, NotBuilt),  R(5801, 0x20000, 11, 1, NotBuilt),
-    R(5802, 0x20000, 11, 2, NotBuilt),  R(5803, 0x20000, 11, 3, NotBuilt),  R(5818, 0x24500, 3, 0, NotBuilt),
+    R(5819, 0x20, 3, 0, VerticalRuler),      R(5800, 0x20020, 11, 0, ViewMode),  R(5801, 0x20000, 11, 1, ViewMode),
+    R(5802, 0x20000, 11, 2, ViewMode),  R(5803, 0x20000, 11, 3, ViewMode),  R(5818, 0x24500, 3, 0, WrapToWindow),
     R(6208, 0x20, 4, 0, NotBuilt),      R(6212, 0x20, 29, 0, RefreshNow),   R(6235, 0x103D00, 3, 0, CommentInsert),
     R(6237, 0x103800, 3, 0, CommentDelete), R(6236, 0x103E00, 3, 0, CommentEdit), R(6239, 0x103700, 11, 0, CommentGoTo),
     R(6238, 0x103700, 11, 1, CommentGoTo), R(6248, 0, 3, 0, CommentDisplay), R(6249, 0x20, 4, 0, NotBuilt),
@@ -125,7 +146,7 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(7747, 0x20000, 11, 7, OutlineShowLevels),  R(7748, 0x20000, 11, 8, OutlineShowLevels),  R(7749, 0x20000, 11, 9, OutlineShowLevels),
     R(7750, 0x20000, 11, 0, OutlineShowLevels),  R(7739, 0x20000, 3, 0, OutlineExpand),   R(7740, 0x20000, 3, 0, OutlineCollapse),
     R(7736, 0x20000, 11, 7736, OutlineLevel), R(7737, 0x20000, 11, 7737, OutlineLevel), R(7738, 0x20000, 11, 7738, OutlineLevel),
-    R(7751, 0x20000, 3, 0, OutlineFirstLine),   R(5931, 0x20001, 3, 0, NotBuilt),   R(7754, 0x20, 27, 7754, NotBuilt),
+    R(7751, 0x20000, 3, 0, OutlineFirstLine),   R(5931, 0x20001, 3, 0, NotBuilt),   R(7754, 0x20, 27, 7754, ZoomBox),
     R(1204, 0x1C60, 8, 1, NotBuilt),    R(1205, 0x1F60, 8, 0, NotBuilt),    R(1208, 0x40, 1, 0, Help),
     R(9579, 0x707, 3, 0, NotBuilt),     R(9580, 0x707, 11, 1, NotBuilt),    R(9581, 0x707, 11, 0, NotBuilt),
     R(9582, 0x707, 8, 0, NotBuilt),     R(9583, 0x707, 3, 0, NotBuilt),     R(9584, 0x07, 11, 0, NotBuilt),

@@ -28,6 +28,7 @@
 #include "view/view_movers.h"
 #include "view/paragraph_settings.h"
 #include "view/view_pending_least.h"
+#include "view/view_zoom.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
 #include "view/view_status.h"

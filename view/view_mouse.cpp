@@ -10,15 +10,19 @@
 #include "docstruct/table.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/view_selection.h"
+#include "controls/tool_tip.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
+#include "view/hyperlink_table.h"
 #include "view/view_hit_test.h"
+#include "view/view_hover.h"
 #include "view/view_messages.h"
 #include "view/view_objects.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"
+#include "view/view_zoom.h"
 
 namespace {
 
@@ -297,11 +301,34 @@ void MouseMoveInText(View* view, HitResult hit) {
     view->stateFlags |= kViewMouseSelecting;
 }
 
+// A plain click (no drag) on a run with a link follows the link.
+void FollowLinkAtClick(View* view) {
+    if (view->tool != 0 || !(GetViewState(view, 1) || GetViewState(view, 2)) || ObjectsFirst(view) || gMouse.moved)
+        return;
+    const HitResult hit = HitTestViewPoint(view, gMouse.downX, gMouse.downY, 0, nullptr);
+    const Paragraph* para = nullptr;
+    int run = -1;
+    if (hit.kind == kHitText) {
+        para = hit.position.paragraph;
+        run = hit.position.runIndex;
+    } else if (hit.kind == kHitObject && hit.object && hit.object == view->selectedObject) {
+        para = hit.object->anchorParagraph;
+        run = hit.object->anchorRun;
+    }
+    Document* doc = view->doc;
+    if (!para || run < 0 || run >= para->runCount) return;
+    const uint16_t format = para->runs[run].charFormat;
+    if (format >= doc->charFormats.count) return;
+    const int link = doc->charFormats.items[format].hyperlink;
+    if (link > 0 && link < doc->hyperlinks.count) FollowHyperlink(doc, view, &doc->hyperlinks.items[link]);
+}
+
 void MouseUpInText(View* view, const HitResult& hit) {
     if (view->tool == kToolNothing) {
         view->tool = 0;
         return;
     }
+    FollowLinkAtClick(view);
     if (view->cursorKind == kCursorFrame && (view->stateFlags & kViewFormFieldPress) && hit.object == view->selectedObject) {
         if (const int action = HitTestFormField(hit.object, hit.objectX, hit.objectY, 1)) DoFormFieldAction(view, action, 0);
     }
@@ -324,8 +351,26 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         if (view->window) SetTimer(view->window, kHoverTimer, 20, nullptr);
     }
     const bool dragging = IsViewDragRunning() && (keys & MK_LBUTTON);
-    if (GetViewState(view, 0)) SetCursor(GetViewCursorSlot(1) ? GetViewCursorSlot(1) : LoadCursorW(nullptr, IDC_IBEAM));
-    else if (view->mouseMode == 1 && !dragging) ObjectModeHover(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr));
+    if (view->tool == kToolZoomRectangle) {
+        const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
+        SetCursor(GetViewCursorSlot(7));
+        TrackZoomRectangle(view, dragging ? 1 : 0, OnPage(view, at) ? at.page : -1, at.x, at.y);
+        return 1;
+    }
+    if (!dragging && GetViewState(view, 0)) {
+        const HitResult at =
+            HitTestViewPoint(view, x, y, kHitTakeEnds, view->cursorKind == kCursorFrame ? view->selectedObject : nullptr);
+        if (OnPage(view, at)) {
+            HoverInText(view, at, nullptr);
+        } else {
+            SetCursor(GetViewCursorSlot(6));
+            HideToolTip(0, false);
+        }
+    } else if (GetViewState(view, 0)) {
+        SetCursor(GetViewCursorSlot(1));
+    } else if (view->mouseMode == 1 && !dragging) {
+        ObjectModeHover(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr));
+    }
     if (!dragging) return 1;
     if (!gMouse.moved) {
         const int dx = x - gMouse.downX, dy = y - gMouse.downY;
@@ -359,6 +404,11 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
         return;
     }
     SetViewDragRunning(true);
+    if (view->tool == kToolZoomRectangle) {
+        BeginZoomRectangle(view, hit.page, hit.x, hit.y);
+        if (view->window) SetCapture(view->window);
+        return;
+    }
     InlineObject* object = nullptr;
     const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object) : kObjectAnswerText;
     if (view->tool == 0 && ClassifyClick(view, answer, object) == 1) {
@@ -376,7 +426,9 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
 
 void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     (void)keys;
-    if (IsViewDragRunning()) {
+    if (IsViewDragRunning() && view->tool == kToolZoomRectangle) {
+        FinishZoomRectangle(view);
+    } else if (IsViewDragRunning()) {
         if (!gMouse.moved) {
             x = gMouse.downX;
             y = gMouse.downY;

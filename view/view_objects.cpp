@@ -10,6 +10,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/object_hit.h"
 #include "drawing/object_mode.h"
+#include "layout/paint_layers.h"
 #include "shell/document_activation.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"

@@ -13,7 +13,6 @@
 #include "layout/view_device_contexts.h"
 #include "view/view_cursor.h"
 #include "layout/view_layout_least.h"
-#include "view/view_pending_least.h"
 #include "view/view_scrolling.h"
 #include "view/ruler_horizontal.h"
 

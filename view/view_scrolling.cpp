@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/int_math.h"
+#include "controls/tool_tip.h"
 #include "controls/scroll_bar.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
@@ -21,7 +22,7 @@
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/paragraph_settings.h"
-#include "view/view_pending_least.h"
+#include "view/view_window_layout.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"
 #include "view/ruler_vertical.h"
@@ -116,10 +117,10 @@ int CreateViewScrollBars(View* view, HWND parent) {
     }
     if (view->embedded) return 1;
     if (!view->windowless) {
-        view->upperButtonStrip = CreateVerticalButtonStrip(view, parent, 1);
+        view->upperButtonStrip = CreateVerticalButtonStrip(parent, view, 1);
         SetWindowLongPtrW(parent, FrameChildSlot(24), LONG_PTR(view->upperButtonStrip));
     }
-    view->lowerButtonStrip = CreateVerticalButtonStrip(view, parent, 0);
+    view->lowerButtonStrip = CreateVerticalButtonStrip(parent, view, 0);
     return 1;
 }
 
@@ -457,15 +458,22 @@ void ShowPageTip(View* view, int32_t y) {
     GetLanguageString(16150, format, 40);
     Document* doc = view->doc;
     wchar_t text[100] = L"";
+    if (!gPageTipShown) {
+        // Sized once for the widest number, so that the tip keeps its width.
+        const int sample = doc->pageCount <= 9 ? 0 : doc->pageCount <= 99 ? 90 : doc->pageCount <= 999 ? 900 : 1000;
+        swprintf(text, 100, format, sample, sample);
+        SetToolTipText(nullptr, text);
+        gPageTipShown = true;
+    }
     swprintf(text, 100, format, GetPageAtY(doc, y) + 1, doc->pageCount);
-    ShowPageTipText(view, text);
-    gPageTipShown = true;
+    SetToolTipText(nullptr, text);
+    if (HWND tip = GetToolTipWindow()) UpdateWindow(tip);
 }
 
-void HidePageTip(View* view) {
+void HidePageTip(View*) {
     if (!gPageTipShown) return;
     gPageTipShown = false;
-    ShowPageTipText(view, nullptr);
+    HideToolTip(0, false);
 }
 
 int ScrollCursorIntoView(View* view, int which, int updateNow) {

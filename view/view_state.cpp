@@ -9,7 +9,6 @@
 #include "layout/page_areas.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
-#include "view/view_pending_least.h"
 #include "view/view_record.h"
 
 namespace {

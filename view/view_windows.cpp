@@ -19,7 +19,7 @@
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
-#include "view/view_pending_least.h"
+#include "view/view_window_layout.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
@@ -100,6 +100,7 @@ int wpInit(HINSTANCE instance) {
     inner.lpszClassName = kViewInnerClass;
     if (!RegisterClassW(&frame) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
     if (!RegisterClassW(&inner) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
+    if (!RegisterVerticalButtonClass(instance)) return 0;
     return RegisterViewRulerClasses(instance);
 }
 

@@ -35,7 +35,8 @@ TEST_F(ZoomDialogTest, TypedAndListedZoomsAreCheckedAndApplied) {
         ZoomChoice choice;
     } cases[] = {
         {"100 % shows 100%", 0, 0, 1200, nullptr, L"100%", false, {0, 1200}},
-        {"page width selected", 0, 1, 1200, nullptr, L"Page width", false, {1, 0}},
+        {"page width selected", 0, 2, 1200, nullptr, L"Page width", false, {2, 0}},
+        {"whole page selected", 0, 1, 1200, nullptr, L"Whole page", false, {1, 0}},
         {"29 refused", 0, 0, 1200, L"29", L"100%", true, {0, 0}},
         {"1001 refused", 0, 0, 1200, L"1001", L"100%", true, {0, 0}},
         {"no number refused", 0, 0, 1200, L"big", L"100%", true, {0, 0}},
@@ -43,7 +44,7 @@ TEST_F(ZoomDialogTest, TypedAndListedZoomsAreCheckedAndApplied) {
         {"1000 taken", 0, 0, 1200, L"1000", L"100%", false, {0, 120}},
         {"150 x gives 150", 0, 0, 1200, L"150 x", L"100%", false, {0, 800}},
         {"75 % gives 1600", 0, 0, 1200, L"75 %", L"100%", false, {0, 1600}},
-        {"mode 2 starts with the whole page", 2, 2, 1200, nullptr, L"Whole page", false, {2, 0}},
+        {"mode 2 starts with the whole page", 2, 1, 1200, nullptr, L"Whole page", false, {1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

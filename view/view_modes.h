@@ -1,0 +1,18 @@
+// The four view modes of a document (0 page view, 1 page view on the
+// section's drawing layer, 2 normal view, 3 outline view) with their screen
+// margins, and the program-wide option that wraps text to the window.
+#pragma once
+
+struct Document;
+struct View;
+
+// Switches every view of the document; the view stays on its page at the
+// same offset when pages come or go. 1.
+int SetViewMode(View* view, int mode);
+// Gap between pages, space above the first and below the last page, and
+// the margin left and right of the pages, by the document's mode.
+void SetViewModeMargins(Document* doc);
+int SwitchToNormalViewAtLeft(View* view);
+int ToggleWrapToWindow(View* view);
+// Every document shown in normal or outline view is wrapped anew, once.
+void RelayoutPageViews(int ignored);
