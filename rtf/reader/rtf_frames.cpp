@@ -120,6 +120,9 @@ TextBoxShape* FindRtfFirstPageBox(Document* doc, int section, uint32_t kind) {
     return nullptr;
 }
 
+// The height a first-page box starts with; it grows with its text.
+constexpr int32_t kFirstPageBoxHeight = 472;
+
 Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     Document* doc = r->document;
     const Section& section = doc->sections.items[index];
@@ -149,8 +152,18 @@ Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     if (!box) return nullptr;
     FrameObject* frame = TextBoxFrame(box);
     // The anchor keeps -1 for "before the first paragraph"; the layout
-    // places the box as it lays the section's first paragraph.
+    // places the box as it lays the section's first paragraph. It stands
+    // where a header's text goes: between the side margins, at its distance
+    // from the page's top or bottom edge (the first section's page is the
+    // document's until the import ends).
     frame->placementParagraph = paragraph < 0 ? 0 : paragraph;
+    const int32_t pageWidth = index == 0 ? r->pageWidth : section.pageWidth;
+    const int32_t left = index == 0 ? r->marginLeft : section.marginLeft;
+    const int32_t right = index == 0 ? r->marginRight : section.marginRight;
+    frame->horizontalSpec[2] = left;
+    frame->verticalSpec[2] = distance;
+    frame->width = pageWidth - left - right > 0 ? pageWidth - left - right : pageWidth;
+    frame->height = kFirstPageBoxHeight;
     frame->frameFlags |= kFrameHeaderFooterBox | kFrameSizeAutoHeight;
     const int16_t margins[4] = {section.marginLeft, int16_t(header ? r->headerDistance : 0), section.marginRight,
                                 int16_t(header ? 0 : r->footerDistance)};

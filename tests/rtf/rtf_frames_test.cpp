@@ -157,7 +157,7 @@ int PageOf(const Paragraph* p) { return p->runs && p->runCount > 0 ? p->runs[0].
 
 TEST_F(RtfFrames, FirstPageBoxesAreLaidOutOnTheirSectionsFirstPage) {
     RtfDocPtr doc;
-    ASSERT_EQ(LoadRtf("{\\rtf1\\titlepg\\headery720\\footery720{\\headerf\\pard First head}{\\footerf\\pard First foot}"
+    ASSERT_EQ(LoadRtf("{\\rtf1\\margl1800\\margr1800\\titlepg\\headery720\\footery720{\\headerf\\pard First head}{\\footerf\\pard First foot}"
                       "one\\sect\\sectd\\titlepg{\\headerf\\pard Second head}two}",
                       &doc),
               1);
@@ -169,7 +169,8 @@ TEST_F(RtfFrames, FirstPageBoxesAreLaidOutOnTheirSectionsFirstPage) {
     ASSERT_EQ(1, PageOf(p[1]));
     // The second section shows a copy of the first one's first-page footer.
     ASSERT_TRUE(d->objectLayer && d->objectLayer->count == 4);
-    const int32_t pageHeight = d->sections.items[0].pageHeight;
+    const int32_t pageHeight = d->sections.items[0].pageHeight, pageWidth = d->sections.items[0].pageWidth;
+    const int32_t kMargin = 1500;  // 1800 twips
     std::wstring onPage[2];
     for (int i = 0; i < d->objectLayer->count; ++i) {
         DrawObject* object = d->objectLayer->objects[i];
@@ -178,9 +179,11 @@ TEST_F(RtfFrames, FirstPageBoxesAreLaidOutOnTheirSectionsFirstPage) {
         SCOPED_TRACE(text);
         EXPECT_EQ(0u, host->placementFlags & kHostAllPending);  // sized, placed and laid
         EXPECT_GT(host->height, 0);
-        EXPECT_EQ(0, host->x);  // as wide as the page
-        if (text == L"First foot") EXPECT_EQ(pageHeight, host->y + host->height);  // against the page's bottom
-        else EXPECT_EQ(0, host->y);
+        // Between the side margins, 720 twips from the page's edge.
+        EXPECT_EQ(kMargin, host->x);
+        EXPECT_EQ(pageWidth - 2 * kMargin, host->width);
+        if (text == L"First foot") EXPECT_EQ(pageHeight - 600, host->y + host->height);
+        else EXPECT_EQ(600, host->y);
         ASSERT_TRUE(host->placementPage == 0 || host->placementPage == 1);
         onPage[host->placementPage] += text + L";";
     }
