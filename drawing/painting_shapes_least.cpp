@@ -9,6 +9,8 @@
 #include "graphics/primitives.h"
 #include "layout/paint_pages.h"
 #include "view/view_cursor.h"
+#include "drawing/text_box_paint.h"
+#include "drawing/text_box_shape.h"
 
 DrawObject* PaintedShape::Clone() const {
     auto* copy = new (std::nothrow) PaintedShape();
@@ -78,6 +80,7 @@ int PaintShape(DrawContext* context, DeviceContext* dc, const PaintedShape* s, c
 
 int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object, const RECT* target) {
     if (!object || !target) return 0;
+    if (const TextBoxShape* box = AsTextBox(object)) return PaintTextBoxLook(dc, box, *target);
     if (object->Kind() == kDrawGroupKind) {
         auto* group = static_cast<DrawGroup*>(object);
         group->ComputeGroupGeometry();

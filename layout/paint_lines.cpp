@@ -17,6 +17,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
+#include "layout/area_finishing.h"
 #include "layout/layout_measure.h"
 #include "layout/paint_comments.h"
 #include "layout/paint_flags.h"
@@ -215,6 +216,9 @@ void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint
     const bool body = (story->kindFlags & kStoryKindMask) == kStoryBody && story == &doc->body;
     const bool clip =
         body && (doc->viewMode == 0 || doc->viewMode == 1) && !(doc->paintLayoutOptions & kLayoutOptBorderPassInHeaderLayer);
+    // An area is drawn with its lines aligned (right, centred, justified)
+    // and its end marks measured; done once per area.
+    FinishArea(story, area);
     const int saved = clip ? ClipPageTextArea(doc, dc, area, flags) : 0;
     DrawStoryPass(view, dc, story, area, flags, 3);
     if (saved) RestoreDCState(dc, -1);
@@ -223,6 +227,7 @@ void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint
 
 void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags) {
     if (!story || area < 0 || area >= story->areaCount) return;
+    FinishArea(story, area);
     const StoryArea& a = story->areas[area];
     const int saved = SaveDCState(dc);
     if (saved) IntersectClipLogicalRect(dc, 0, 0, a.width, a.height);

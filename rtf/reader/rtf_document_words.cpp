@@ -366,6 +366,14 @@ int HandleRtfHeaderFooterWord(RtfReader* r) {
 int HandleRtfTableWord(RtfReader* r) {
     RtfTableState& t = r->table;
     const int n = RtfParameter(r);
+    // The words of a row definition address the definition of the
+    // paragraph's nesting level.
+    switch (r->keywordIndex) {
+    case 80: case 109: case 110: case 111: case 126: case 633: case 634: case 635: case 636: case 637: case 646:
+        if (SelectRtfTableLevel(r)) return 1;
+        break;
+    default: break;
+    }
     switch (r->keywordIndex) {
     case 79:  // cell
         t.nestingLevel = 1;

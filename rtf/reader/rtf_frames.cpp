@@ -103,35 +103,36 @@ void CheckRtfFrameContinuity(RtfReader* r) {
     if (!r->framePosition.present) ClearRtfFramePosition(&r->framePosition);
 }
 
-namespace {
-
-// The number of body paragraphs before the section's first one (all of
-// them while that paragraph is still to come).
-int CountParagraphsToSection(RtfReader* r, int section) {
+int CountRtfParagraphsToSection(const Document* doc, int section) {
     int count = 0;
-    for (const Paragraph* p = r->document->body.first; p && p->next && p->section < section; p = p->next) ++count;
+    for (const Paragraph* p = doc->body.first; p && p->next && p->section < section; p = p->next) ++count;
     return count;
 }
 
-}  // namespace
+TextBoxShape* FindRtfFirstPageBox(Document* doc, int section, uint32_t kind) {
+    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
+        TextBoxShape* box = AsTextBox(doc->objectLayer->objects[i]);
+        const FrameObject* frame = TextBoxFrame(box);
+        if (box && frame && (frame->frameFlags & kFrameHeaderFooterBox) && (box->geometry.anchor.flags & kind) &&
+            box->geometry.anchor.section == section)
+            return box;
+    }
+    return nullptr;
+}
+
+// The height a first-page box starts with; it grows with its text.
+constexpr int32_t kFirstPageBoxHeight = 472;
 
 Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     Document* doc = r->document;
     const Section& section = doc->sections.items[index];
     const bool titlePage = section.titlePage || (index == r->currentSection && r->titlePage);
     if (!titlePage) return nullptr;
-    int paragraph = CountParagraphsToSection(r, index);
+    int paragraph = CountRtfParagraphsToSection(doc, index);
     if (paragraph == 0) paragraph = -1;
     const uint32_t kind = header ? kAnchorFirstPageHeader : kAnchorFirstPageFooter;
     // One text box of each kind per section.
-    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
-        DrawObject* object = doc->objectLayer->objects[i];
-        TextBoxShape* box = AsTextBox(object);
-        FrameObject* frame = TextBoxFrame(object);
-        if (box && frame && (frame->frameFlags & kFrameHeaderFooterBox) && (box->geometry.anchor.flags & kind) &&
-            box->geometry.anchor.section == index)
-            return frame->story;
-    }
+    if (TextBoxShape* made = FindRtfFirstPageBox(doc, index, kind)) return TextBoxFrame(made)->story;
     if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
     if (!doc->objectLayer) return nullptr;
     PlacementAnchor anchor = {};
@@ -150,6 +151,19 @@ Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     TextBoxShape* box = AddTextBoxWithFrame(doc->objectLayer, doc, anchor, true);
     if (!box) return nullptr;
     FrameObject* frame = TextBoxFrame(box);
+    // The anchor keeps -1 for "before the first paragraph"; the layout
+    // places the box as it lays the section's first paragraph. It stands
+    // where a header's text goes: between the side margins, at its distance
+    // from the page's top or bottom edge (the first section's page is the
+    // document's until the import ends).
+    frame->placementParagraph = paragraph < 0 ? 0 : paragraph;
+    const int32_t pageWidth = index == 0 ? r->pageWidth : section.pageWidth;
+    const int32_t left = index == 0 ? r->marginLeft : section.marginLeft;
+    const int32_t right = index == 0 ? r->marginRight : section.marginRight;
+    frame->horizontalSpec[2] = left;
+    frame->verticalSpec[2] = distance;
+    frame->width = pageWidth - left - right > 0 ? pageWidth - left - right : pageWidth;
+    frame->height = kFirstPageBoxHeight;
     frame->frameFlags |= kFrameHeaderFooterBox | kFrameSizeAutoHeight;
     const int16_t margins[4] = {section.marginLeft, int16_t(header ? r->headerDistance : 0), section.marginRight,
                                 int16_t(header ? 0 : r->footerDistance)};
@@ -209,15 +223,63 @@ void SetRtfTextBoxFrame(RtfReader* r, TextBoxShape* box, const Shading* shading,
     box->autoWidth = autoWidth;
 }
 
-int CreateRtfFrameTextBox(RtfReader* r) {
+namespace {
+
+// The paragraphs of a header or footer before its sentinel, less the empty
+// ones it starts with, which go when the import ends.
+int CountStoryParagraphs(const Story* story) {
+    int count = 0;
+    for (const Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next)
+        if (count > 0 || p->length > 1) ++count;
+    return count;
+}
+
+}  // namespace
+
+int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
     Document* doc = r->document;
     const RtfFramePosition& f = r->framePosition;
-    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
-    if (!doc->objectLayer) return 1;
+    const auto* hf = home != &doc->body ? static_cast<const RtfHeaderFooterRecord*>(r->groupState->destinationData)
+                                        : nullptr;
+    const bool inHeaderFooter = hf != nullptr;
+    const bool firstPage = hf && hf->slot < 2;
+    const bool footer = hf && (hf->slot & 1);
+    const int sectionIndex = r->currentSection;
 
     PlacementAnchor anchor = {};
-    anchor.paragraph = GetRtfAnchorParagraphIndex(r);
-    anchor.flags = kAnchorInFront;
+    DrawingPage* page = nullptr;
+    int32_t baseY = 0;
+    if (firstPage) {
+        // A first-page header's frame stands on the body's layer, anchored
+        // at the section's first paragraph like the header's own box.
+        if (sectionIndex < 0 || sectionIndex >= doc->sections.count) return 1;
+        const Section& section = doc->sections.items[sectionIndex];
+        anchor.paragraph = CountRtfParagraphsToSection(doc, sectionIndex);
+        if (anchor.paragraph == 0) anchor.paragraph = -1;
+        anchor.flags = kAnchorInFront | (footer ? kAnchorFirstPageFooter : kAnchorFirstPageHeader);
+        if (f.verticalReference == 4 || f.verticalReference == 3)
+            baseY = footer ? section.pageHeight - section.marginTop - r->footerDistance
+                           : r->headerDistance - section.marginTop;
+        if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+        page = doc->objectLayer;
+    } else if (inHeaderFooter) {
+        // Frames of headers and footers go on their section's drawing page,
+        // anchored at their paragraph in the header or footer.
+        if (sectionIndex < 0 || sectionIndex >= doc->sections.count) return 1;
+        Section& section = doc->sections.items[sectionIndex];
+        const int count = CountStoryParagraphs(home);
+        anchor.paragraph = count > 0 ? count - 1 : 0;
+        anchor.flags = kAnchorInFront | kAnchorHeaderFooter | (footer ? kAnchorFooterSide : 0);
+        anchor.headerFooterSide = int16_t(hf->slot >= 4 ? 1 : 0);
+        if (!section.objectLayer) section.objectLayer = NewDrawingPage();
+        page = section.objectLayer;
+    } else {
+        anchor.paragraph = GetRtfAnchorParagraphIndex(r);
+        anchor.flags = kAnchorInFront;
+        if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+        page = doc->objectLayer;
+    }
+    if (!page) return 1;
     if (f.wrap == 0) anchor.flags |= kAnchorWrapNone;
     else if (f.wrap != 2) anchor.flags |= kAnchorWrapAround;
     if (f.height >= 0 || f.width == 0) anchor.flags |= kAnchorAutoSize;
@@ -226,14 +288,16 @@ int CreateRtfFrameTextBox(RtfReader* r) {
     anchor.horizontalKind = MapAlignment(f.horizontalAlignment);
     anchor.verticalKind = MapAlignment(f.verticalAlignment);
     anchor.x = f.x - f.distanceX;
-    anchor.y = f.y - f.distanceY;
+    anchor.y = f.y - f.distanceY + baseY;
     anchor.width = std::abs(f.width) + 2 * f.distanceX;
     anchor.height = std::abs(f.height) + 2 * f.distanceY;
-    anchor.section = int16_t(r->currentSection);
+    anchor.section = int16_t(sectionIndex);
 
-    TextBoxShape* box = AddTextBoxWithFrame(doc->objectLayer, doc, anchor, false);
+    TextBoxShape* box = AddTextBoxWithFrame(page, doc, anchor, false);
     if (!box) return 1;
     FrameObject* frame = TextBoxFrame(box);
+    // The layout places the box when it lays the anchoring paragraph.
+    if (firstPage && anchor.paragraph < 0) frame->placementParagraph = 0;
     const int16_t distances[4] = {int16_t(f.distanceX), int16_t(f.distanceY), int16_t(f.distanceX),
                                   int16_t(f.distanceY)};
     for (int i = 0; i < 4; ++i) {
@@ -263,6 +327,7 @@ int CreateRtfFrameTextBox(RtfReader* r) {
     // The borders and shading became the box's; the paragraph keeps none.
     ResetRtfGroupBorders(g);
     r->frameStory = frame->story;
+    r->frameHome = home;
     return 0;
 }
 

@@ -7,9 +7,12 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
+#include "drawing/text_box_shape.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
+#include "view/header_footer_frame.h"
 
 namespace {
 
@@ -31,6 +34,37 @@ HeaderFooterSet* SectionSet(Document* doc, Section& section, int side) {
 
 bool IsEmptyParagraph(const Paragraph* p) { return p->length <= 1; }
 
+// A title-page section without a first-page header or footer of its own
+// shows a copy of the previous section's, anchored at its own first
+// paragraph.
+void InheritFirstPageBoxes(Document* doc, int section) {
+    if (!doc->sections.items[section].titlePage) return;
+    for (const uint32_t kind : {kAnchorFirstPageHeader, kAnchorFirstPageFooter}) {
+        if (FindRtfFirstPageBox(doc, section, kind)) continue;
+        TextBoxShape* from = FindRtfFirstPageBox(doc, section - 1, kind);
+        if (!from) continue;
+        FrameObject* frame = CopyFrameObject(doc, doc, TextBoxFrame(from), 0);
+        if (!frame) return;
+        auto* copy = static_cast<TextBoxShape*>(from->Clone());
+        if (!copy) {
+            FreeInlineObject(doc, frame);
+            return;
+        }
+        const int paragraph = CountRtfParagraphsToSection(doc, section);
+        copy->hostItem = frame;
+        copy->geometry.anchor.section = int16_t(section);
+        copy->geometry.anchor.paragraph = paragraph == 0 ? -1 : paragraph;
+        frame->placementSection = int16_t(section);
+        frame->placementParagraph = paragraph;
+        const int added = AddDrawingObject(doc->objectLayer, copy);
+        copy->Release();
+        if (!added) {
+            FreeInlineObject(doc, frame);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 Story* GetRtfHeaderFooterStory(RtfReader* r) {
@@ -38,7 +72,7 @@ Story* GetRtfHeaderFooterStory(RtfReader* r) {
     if (!record) return nullptr;
     if (record->story) return record->story;
     Document* doc = r->document;
-    const int index = StartRtfSection(r);
+    const int index = StartRtfSection(r, 0);
     if (index < 0 || index >= doc->sections.count) return nullptr;
     // A first-page header or footer is a text box of its own; without a
     // title page it is read and dropped, and the import goes on.
@@ -48,15 +82,26 @@ Story* GetRtfHeaderFooterStory(RtfReader* r) {
     }
     const bool header = (record->slot & 1) == 0;
     const int side = record->slot >= 4 ? 1 : 0;
-    HeaderFooterSet* set = SectionSet(doc, doc->sections.items[index], side);
-    if (!set) return nullptr;
-    InlineObject*& slot = header ? set->header : set->footer;
-    if (!slot) {
-        FrameObject* frame = CreateFrameObject(doc, nullptr, header ? kObjectHeaderFrame : kObjectFooterFrame, 0);
-        if (!frame) return nullptr;
-        slot = frame;
+    const Section& section = doc->sections.items[index];
+    const bool made = SectionSet(doc, doc->sections.items[index], side) &&
+                      (header ? doc->sections.items[index].frameSets[side].header
+                              : doc->sections.items[index].frameSets[side].footer);
+    FrameObject* frame = GetHeaderFooterFrame(doc, index, side, header ? 1 : 0, 0);
+    if (!frame) return nullptr;
+    if (!made) {
+        // The frame keeps its distance from the page's edge and the
+        // section's side margins (the first section's are the document's
+        // until the import ends).
+        const int16_t distance = header ? r->headerDistance : r->footerDistance;
+        if (distance) {
+            frame->innerDistances[1] = header ? distance : 0;
+            frame->innerDistances[3] = header ? 0 : distance;
+        }
+        frame->innerDistances[0] = index == 0 ? r->marginLeft : section.marginLeft;
+        frame->innerDistances[2] = index == 0 ? r->marginRight : section.marginRight;
+        frame->frameFlags |= 2;
     }
-    record->story = AsFrame(slot)->story;
+    record->story = frame->story;
     return record->story;
 }
 
@@ -94,6 +139,7 @@ void TrimRtfHeaderFooters(Document* doc) {
 void InheritRtfHeaderFooters(Document* doc) {
     // Sections in order, so that a copy can be copied again.
     for (int i = 1; i < doc->sections.count; ++i) {
+        InheritFirstPageBoxes(doc, i);
         Section& previous = doc->sections.items[i - 1];
         if (!previous.frameSets || previous.frameSetCount <= 0) continue;
         for (int side = 0; side < previous.frameSetCount; ++side) {

@@ -73,7 +73,7 @@ int InternRtfPageFormat(RtfReader* r) {
 // The first body paragraph of a new section starts it; a paragraph after
 // a change of columns takes the new page format.
 void ApplySectionState(RtfReader* r, Paragraph* para) {
-    StartRtfSection(r);
+    StartRtfSection(r, 1);
     if (r->sectionStartIndex > 0) {
         para->flags |= kParaSectionStart;
         r->sectionStartIndex = 0;
@@ -103,7 +103,35 @@ void ResetRtfColumns(RtfReader* r) {
     std::memset(r->columnSpaces, 0, sizeof r->columnSpaces);
 }
 
-int StartRtfSection(RtfReader* r) {
+namespace {
+
+// A continuous break between sections whose pages are alike goes on in the
+// section before: a section of its own would start a new page. (A title
+// page asked for there has no page of its own to apply to.)
+bool ContinuesSection(const RtfReader* r, const Section& s) {
+    const Document* doc = r->document;
+    if ((r->sectionStart & 3) != 3 || r->currentSection < 0 || r->currentSection >= doc->sections.count) return false;
+    Section c = doc->sections.items[r->currentSection];
+    if (r->currentSection == 0) {
+        // The first section takes the document's page at the import's end.
+        c.pageWidth = r->pageWidth;
+        c.pageHeight = r->pageHeight;
+        c.marginLeft = r->marginLeft;
+        c.marginTop = r->marginTop;
+        c.marginRight = r->marginRight;
+        c.marginBottom = r->marginBottom;
+    }
+    constexpr uint32_t kNumbering = kSectionRestartPages | kSectionRestartNotSet;
+    return s.pageWidth == c.pageWidth && s.pageHeight == c.pageHeight && s.marginLeft == c.marginLeft &&
+           s.marginTop == c.marginTop && s.marginRight == c.marginRight && s.marginBottom == c.marginBottom &&
+           s.orientation == c.orientation &&
+           (s.flags & kNumbering) == (c.flags & kNumbering) &&
+           (!(s.flags & kSectionRestartPages) || s.pageNumberStart == c.pageNumberStart);
+}
+
+}  // namespace
+
+int StartRtfSection(RtfReader* r, int fromBody) {
     if (!r->sectionPending) return r->currentSection;
     Document* doc = r->document;
     r->sectionPending = 0;
@@ -133,6 +161,8 @@ int StartRtfSection(RtfReader* r) {
         s.flags &= ~(kSectionRestartPages | kSectionRestartNotSet);
     }
     s.flags = (s.flags & ~(kSectionStartKind | kSectionStartNotSet)) | uint32_t(r->sectionStart & 3);
+    // A header or footer of its own needs a section of its own.
+    if (fromBody && ContinuesSection(r, s)) return r->currentSection;
     const int index = AddSection(doc, &s);
     if (index > 0 && index <= 0xFFFF) {
         r->currentSection = index;
@@ -408,12 +438,16 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
     } else if (RtfTableOpen(r)) {
         if (EndRtfTable(r)) return nullptr;
     }
-    // Positioned body paragraphs go to the text box of their frame; one
-    // placed like the paragraph before joins that paragraph's box.
-    if (kind == kDestText && story == &doc->body && !r->table.inTable &&
-        (r->framePosition.present || r->previousFramePosition.present)) {
-        if (!r->previousFramePosition.present || !r->frameStory) {
-            if (!r->dropCapState && CreateRtfFrameTextBox(r)) return nullptr;
+    // Positioned paragraphs of the body, headers and footers go to the
+    // text box of their frame; one placed like the paragraph before, in the
+    // same story, joins that paragraph's box.
+    const bool framesHere = (kind == kDestText && story == &doc->body) ||
+                            ((kind == kDestHeader || kind == kDestFooter) && g->destination == kind);
+    if (framesHere && !r->table.inTable && (r->framePosition.present || r->previousFramePosition.present)) {
+        const Story* home = story;
+        if (!r->previousFramePosition.present || !r->frameStory || r->frameHome != home) {
+            r->frameStory = nullptr;
+            if (!r->dropCapState && CreateRtfFrameTextBox(r, story)) return nullptr;
         } else {
             ResetRtfGroupBorders(g);
         }

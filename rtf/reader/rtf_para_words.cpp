@@ -23,7 +23,7 @@ int16_t Clamp16(int v) { return int16_t(v < -32767 ? -32767 : v > 32767 ? 32767 
 
 // The cell definition that the next cellx closes; null past the limit.
 RtfCellDefinition* CurrentCellDefinition(RtfReader* r) {
-    if (r->table.cellCount >= kRtfMaxCells) return nullptr;
+    if (SelectRtfTableLevel(r) || r->table.cellCount >= kRtfMaxCells) return nullptr;
     return &r->table.cells[r->table.cellCount];
 }
 
@@ -306,7 +306,7 @@ int HandleRtfCellMergeWord(RtfReader* r) {
 }
 
 int HandleRtfPaddingWord(RtfReader* r) {
-    RtfCellDefinition* c = CurrentCellDefinition(r);
+    RtfCellDefinition* c = CurrentCellDefinition(r);  // also selects the level's row definition
     const int16_t v = Clamp16(Conv(r));
     // Slots 0-3 carry the flag bits 0x4, 0x1, 0x8, 0x2.
     switch (r->keywordIndex) {

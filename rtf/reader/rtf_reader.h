@@ -264,6 +264,17 @@ struct RtfTableState {
     int32_t nestingLevel;       // itap of the paragraph being read
     int32_t noNestedTables;     // the first par after nonesttables is swallowed
     int32_t mergeStart, mergeEnd, mergeCount;  // a horizontally merged group of cells
+    // the nesting level whose row definition the fields above hold (0 for
+    // 1), and the row definitions of the other levels, kept until they are
+    // read again
+    int32_t stateLevel;
+    struct RtfSavedTableState* savedStates;
+};
+// A nesting level's row definition, kept while another level's is read.
+struct RtfSavedTableState {
+    RtfTableState block;
+    int32_t level;
+    RtfSavedTableState* link;
 };
 
 // The absolute position of the paragraph being read (a positioned frame),
@@ -363,6 +374,7 @@ struct RtfReader {
     RtfFramePosition framePosition;
     RtfFramePosition previousFramePosition;
     Story* frameStory;
+    Story* frameHome;  // the story the frame's paragraphs stand in for
     int16_t headerDistance, footerDistance;
     int16_t pageNumberStart;
     // the page numbering of the section being read: 0 as the document's,
@@ -542,8 +554,10 @@ int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut);
 Paragraph* AppendRtfParagraph(RtfReader* r, Story* story, int makeFirst, const uint16_t* units, int count);
 int ResetRtfParagraphFormat(RtfReader* r);
 int InitRtfBorderLine(BorderLine* line);
-// Makes the section that a section break announced (once); its index.
-int StartRtfSection(RtfReader* r);
+// Makes the section that a section break announced (once); its index. A
+// continuous break met at a body paragraph (fromBody 1) between sections
+// whose pages are alike continues the section before.
+int StartRtfSection(RtfReader* r, int fromBody);
 // The columns of the page format under construction back to one column.
 void ResetRtfColumns(RtfReader* r);
 
@@ -647,6 +661,20 @@ Story* GetRtfCellStory(RtfReader* r);
 void GetRtfTableCellPosition(RtfReader* r, int* row, int* cell);
 void FreeRtfTables(RtfReader* r);
 void ResetRtfRowDefinition(RtfReader* r);
+// Saved row definitions by nesting level: save copies the row definition
+// into the level's entry (made at the list's head when missing; 1 without
+// memory), restore copies it back (1 when the level has none), drop
+// unlinks and frees the entry.
+RtfSavedTableState* FindSavedTableState(RtfReader* r, int level);
+int SaveTableState(RtfReader* r, int level);
+int RestoreTableState(RtfReader* r, int level);
+void DropSavedTableState(RtfReader* r, int level);
+void FreeSavedTableStates(RtfReader* r);
+// Before a row definition is read or filed: when the paragraph's nesting
+// level is not the one the definition holds, that one is saved under its
+// level and the new level's is restored (a fresh one when none was kept).
+// 0, or 1 without memory.
+int SelectRtfTableLevel(RtfReader* r);
 
 // Dispatch.
 using RtfKeywordHandler = int (*)(RtfReader* r);
@@ -691,9 +719,18 @@ int HandleRtfFramePositionWord(RtfReader* r);
 void ClearRtfFramePosition(RtfFramePosition* position);
 // Ends the previous frame when this paragraph is not placed like it.
 void CheckRtfFrameContinuity(RtfReader* r);
-// A text box for the positioned paragraph on the body's object layer:
-// 0, or 1 when none could be made.
-int CreateRtfFrameTextBox(RtfReader* r);
+// A text box for the positioned paragraph that would go to `home`: on the
+// body's object layer for the body and first-page headers and footers, on
+// the section's drawing page for the other headers and footers. 0, or 1
+// when none could be made.
+int CreateRtfFrameTextBox(RtfReader* r, Story* home);
+// The number of body paragraphs before the section's first one (all of
+// them while that paragraph is still to come).
+int CountRtfParagraphsToSection(const Document* doc, int section);
+// The section's first-page header (kind 0x10000) or footer (0x20000) text
+// box on the body's object layer, or null.
+class TextBoxShape;
+TextBoxShape* FindRtfFirstPageBox(Document* doc, int section, uint32_t kind);
 // The number of body paragraphs before the one being read; -1 for none.
 int GetRtfAnchorParagraphIndex(RtfReader* r);
 class TextBoxShape;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/memory.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -245,6 +246,7 @@ int CloseLevelsAbove(RtfReader* r, int n) {
     RtfTableBuilder* b = Builder(r);
     while (int(b->levels.size()) > n) {
         RtfTableLevel level = std::move(b->levels.back());
+        DropSavedTableState(r, int(b->levels.size()));
         b->levels.pop_back();
         TableObject* object = BuildTable(r, level);
         FreeLevel(r->document, level);
@@ -314,6 +316,7 @@ int EndRtfCell(RtfReader* r) {
 int EndRtfRow(RtfReader* r) {
     RtfTableBuilder* b = Builder(r);
     const int n = Level(r);
+    if (SelectRtfTableLevel(r)) return 1;
     if (CloseLevelsAbove(r, n)) return 1;
     if (int(b->levels.size()) < n) return 0;  // a row end without cells
     RtfTableLevel& level = b->levels[size_t(n - 1)];
@@ -342,12 +345,14 @@ int EndRtfRow(RtfReader* r) {
 int EndRtfTable(RtfReader* r) {
     if (!r->table.builder) return 0;
     int result = CloseLevelsAbove(r, 0);
+    FreeSavedTableStates(r);
     delete r->table.builder;
     r->table.builder = nullptr;
     return result;
 }
 
 void FreeRtfTables(RtfReader* r) {
+    FreeSavedTableStates(r);
     if (!r->table.builder) return;
     for (RtfTableLevel& level : r->table.builder->levels) FreeLevel(r->document, level);
     delete r->table.builder;
@@ -364,4 +369,81 @@ void ResetRtfRowDefinition(RtfReader* r) {
     r->table.rowFlags = 0;
     std::memset(r->table.rowPadding, 0, sizeof r->table.rowPadding);
     r->table.rowPaddingFlags = 0;
+}
+
+namespace {
+
+// The fields of a row definition (not the tables being built).
+void CopyRowDefinition(RtfTableState* to, const RtfTableState& from) {
+    to->cellCount = from.cellCount;
+    std::memcpy(to->cells, from.cells, sizeof to->cells);
+    to->rowLeft = from.rowLeft;
+    to->rowGap = from.rowGap;
+    to->rowHeight = from.rowHeight;
+    to->rowFlags = from.rowFlags;
+    std::memcpy(to->rowPadding, from.rowPadding, sizeof to->rowPadding);
+    to->rowPaddingFlags = from.rowPaddingFlags;
+    to->mergeStart = from.mergeStart;
+    to->mergeEnd = from.mergeEnd;
+    to->mergeCount = from.mergeCount;
+}
+
+}  // namespace
+
+RtfSavedTableState* FindSavedTableState(RtfReader* r, int level) {
+    for (RtfSavedTableState* s = r->table.savedStates; s; s = s->link)
+        if (s->level == level) return s;
+    return nullptr;
+}
+
+int SaveTableState(RtfReader* r, int level) {
+    RtfSavedTableState* s = FindSavedTableState(r, level);
+    if (!s) {
+        s = static_cast<RtfSavedTableState*>(AllocMem(sizeof(RtfSavedTableState), kMemNoZero));
+        if (!s) return 1;
+        s->level = level;
+        s->link = r->table.savedStates;
+        r->table.savedStates = s;
+    }
+    CopyRowDefinition(&s->block, r->table);
+    return 0;
+}
+
+int RestoreTableState(RtfReader* r, int level) {
+    const RtfSavedTableState* s = FindSavedTableState(r, level);
+    if (!s) return 1;
+    CopyRowDefinition(&r->table, s->block);
+    return 0;
+}
+
+void DropSavedTableState(RtfReader* r, int level) {
+    for (RtfSavedTableState** at = &r->table.savedStates; *at; at = &(*at)->link) {
+        if ((*at)->level != level) continue;
+        RtfSavedTableState* s = *at;
+        *at = s->link;
+        FreeMem(s);
+        return;
+    }
+}
+
+void FreeSavedTableStates(RtfReader* r) {
+    while (RtfSavedTableState* s = r->table.savedStates) {
+        r->table.savedStates = s->link;
+        FreeMem(s);
+    }
+}
+
+int SelectRtfTableLevel(RtfReader* r) {
+    RtfTableState& t = r->table;
+    const int held = t.stateLevel > 0 ? t.stateLevel : 1;
+    const int level = Level(r);
+    if (level == held) return 0;
+    if (SaveTableState(r, held)) return 1;
+    if (RestoreTableState(r, level)) {
+        ResetRtfRowDefinition(r);
+        t.mergeStart = t.mergeEnd = -1;
+        t.mergeCount = 0;
+    }
+    t.stateLevel = level;
+    return 0;
 }

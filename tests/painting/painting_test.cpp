@@ -22,6 +22,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/painting_shapes_least.h"
+#include "drawing/text_box_shape.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/pens_brushes.h"
@@ -455,3 +456,66 @@ TEST(FormattingMarks, BreakLabelBehindTheParagraphMark) {
     EXPECT_GT(ink.right, markEnd + 708 * 96 / 1200);  // the label lies behind the room
     EXPECT_LT(printedInk.right, markEnd + 2);         // no mark and no label on paper
 }
+
+namespace {
+
+// A text box with a fill and a frame line whose frame holds one centred
+// paragraph: the box shows its look, and the paragraph's line is aligned
+// when the area is drawn (nothing had aligned it before).
+TEST(PagePainting, TextBoxLookAndCentredText) {
+    ScopedExactMeasurer exact;
+    PageFixture page(L"x");
+    Document* doc = page.f.doc;
+    const int32_t size[2] = {2400, 1200};
+    FrameObject* frame = CreateFrameObject(doc, size, 0, 0);
+    ASSERT_NE(frame, nullptr);
+    Story* story = frame->story;
+    Paragraph* empty = story->first;
+    story->first = empty->next;
+    story->first->prev = nullptr;
+    FreeParagraph(doc, empty);
+    const wchar_t* text = L"MMMM";
+    Paragraph* para = AppendTestParagraph(doc, story, std::vector<uint16_t>(text, text + wcslen(text)));
+    ParaFormat centred = *GetParagraphFormat(doc, para);
+    centred.flags = uint16_t((centred.flags & ~3) | 2);
+    const int format = FindOrAddParaFormat(doc, &centred, para->paraFormat);
+    ASSERT_GE(format, 0);
+    para->paraFormat = uint16_t(format);
+    const int16_t noInsets[4] = {0, 0, 0, 0};
+    ASSERT_EQ(SetStoryAreaGeometry(story, 1, 2400, 1200, noInsets), 1);
+    LayoutWholeStory(doc, story, 0, 0);
+    ASSERT_NE(story->areas[0].firstParagraph, nullptr);
+    frame->flags |= kObjectHostItem;
+    frame->x = 1200;
+    frame->y = 1200;
+    frame->width = 2400;
+    frame->height = 1200;
+    frame->placementPage = 0;
+    doc->objectLayer = NewDrawingPage();
+    auto* box = new TextBoxShape();
+    box->fill.present = 1;
+    box->fill.kind = kFillSolid;
+    box->fill.fore = RGB(200, 230, 255);
+    box->line.present = 1;
+    box->line.kind = kLineSingle;
+    box->line.colour = RGB(255, 0, 0);
+    box->line.width = 1;
+    box->hostItem = frame;
+    AddDrawingObject(doc->objectLayer, box);
+    box->Release();
+    GraphicsCanvas c(320, 240);
+    SetDCTextAlign(c.dc(), TA_BASELINE);
+    SetDCBackColour(c.dc(), COLORREF(-1));
+    DrawPageObjects(page.view, c.dc(), 0, 0, 0);
+    c.SavePng(L"painting/text_box_centred.png");
+    // The box covers 96..288 x 96..192 pixels: its line on the edges, its
+    // fill inside, the text in the middle and none at its left.
+    EXPECT_EQ(c.Pixel(96, 150), RGB(255, 0, 0));
+    EXPECT_EQ(c.Pixel(150, 185), RGB(200, 230, 255));
+    EXPECT_EQ(c.CountPixels({98, 98, 140, 190}, RGB(0, 0, 0)), 0);
+    EXPECT_GT(c.CountPixels({150, 98, 234, 190}, RGB(0, 0, 0)), 20);
+    DeleteDrawingPage(doc->objectLayer);
+    doc->objectLayer = nullptr;
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/text_box_shape.h"
 #include "layout/pagination.h"
+#include "layout/positioned_object_anchors.h"
 #include "pictures/picture_record.h"
 #include "shell/format_records.h"
 #include "shell/header_footer_sets.h"
@@ -149,6 +150,105 @@ TEST_F(RtfFrames, FirstPageHeadersAndFootersAreTextBoxesOfTitlePageSections) {
     const Section& first = d->sections.items[0];
     ASSERT_TRUE(first.frameSetCount >= 1 && first.frameSets[0].header);
     EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(first.frameSets[0].header)->story)), L"Head");
+}
+
+// The page a laid-out body paragraph starts on.
+int PageOf(const Paragraph* p) { return p->runs && p->runCount > 0 ? p->runs[0].areaColumn & 0x0FFF : -1; }
+
+TEST_F(RtfFrames, FirstPageBoxesAreLaidOutOnTheirSectionsFirstPage) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\margl1800\\margr1800\\titlepg\\headery720\\footery720{\\headerf\\pard First head}{\\footerf\\pard First foot}"
+                      "one\\sect\\sectd\\titlepg{\\headerf\\pard Second head}two}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    RestartLayoutAtPage(d, 0, 1);
+    RelayoutToPage(d, 0x7FFF, 1);
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(2u, p.size());
+    ASSERT_EQ(1, PageOf(p[1]));
+    // The second section shows a copy of the first one's first-page footer.
+    ASSERT_TRUE(d->objectLayer && d->objectLayer->count == 4);
+    const int32_t pageHeight = d->sections.items[0].pageHeight, pageWidth = d->sections.items[0].pageWidth;
+    const int32_t kMargin = 1500;  // 1800 twips
+    std::wstring onPage[2];
+    for (int i = 0; i < d->objectLayer->count; ++i) {
+        DrawObject* object = d->objectLayer->objects[i];
+        const InlineObject* host = object->hostItem;
+        const std::wstring text = Joined(StoryTexts(TextBoxFrame(object)->story));
+        SCOPED_TRACE(text);
+        EXPECT_EQ(0u, host->placementFlags & kHostAllPending);  // sized, placed and laid
+        EXPECT_GT(host->height, 0);
+        // Between the side margins, 720 twips from the page's edge.
+        EXPECT_EQ(kMargin, host->x);
+        EXPECT_EQ(pageWidth - 2 * kMargin, host->width);
+        if (text == L"First foot") EXPECT_EQ(pageHeight - 600, host->y + host->height);
+        else EXPECT_EQ(600, host->y);
+        ASSERT_TRUE(host->placementPage == 0 || host->placementPage == 1);
+        onPage[host->placementPage] += text + L";";
+    }
+    EXPECT_TRUE(onPage[0] == L"First foot;First head;" || onPage[0] == L"First head;First foot;") << onPage[0];
+    EXPECT_TRUE(onPage[1] == L"First foot;Second head;" || onPage[1] == L"Second head;First foot;") << onPage[1];
+}
+
+TEST_F(RtfFrames, PositionedParagraphsOfHeadersBecomeBoxesOfTheSectionsPage) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\header\\pard Head\\par\\pard\\phpg\\pvpg\\posx7200\\posy360\\absw2160 Boxed\\par"
+                      "\\pard after}{\\footer\\pard\\phpg\\pvpg\\posx720\\posy15000\\absw1440 Foot box}"
+                      "\\pard\\phpg\\pvpg\\posx7200\\posy360\\absw2160 Body box\\par\\pard body}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(L"Body box", Joined(StoryTexts(TextBoxFrame(d->objectLayer->objects[0])->story)));
+    EXPECT_EQ(1, d->objectLayer->count);  // the body's own box only
+    const Section& s = d->sections.items[0];
+    ASSERT_TRUE(s.frameSetCount >= 1 && s.frameSets[0].header);
+    EXPECT_EQ(L"Head|after", Joined(StoryTexts(static_cast<FrameObject*>(s.frameSets[0].header)->story)));
+    ASSERT_TRUE(s.objectLayer && s.objectLayer->count == 2);
+    DrawObject* header = s.objectLayer->objects[0];
+    DrawObject* footer = s.objectLayer->objects[1];
+    EXPECT_EQ(L"Boxed", Joined(StoryTexts(TextBoxFrame(header)->story)));
+    EXPECT_EQ(L"Foot box", Joined(StoryTexts(TextBoxFrame(footer)->story)));
+    const PlacementAnchor& ha = AsTextBox(header)->geometry.anchor;
+    EXPECT_EQ(0u, ha.flags & kAnchorFooterSide);
+    EXPECT_TRUE(ha.flags & kAnchorHeaderFooter);
+    EXPECT_EQ(0, ha.paragraph);  // after the header's first paragraph
+    EXPECT_TRUE(AsTextBox(footer)->geometry.anchor.flags & kAnchorFooterSide);
+
+    RestartLayoutAtPage(d, 0, 1);
+    RelayoutToPage(d, 0x7FFF, 1);
+    const InlineObject* host = header->hostItem;
+    EXPECT_EQ(0u, host->placementFlags & (kHostSizePending | kHostPositionPending));
+    EXPECT_EQ(6000, host->x);  // 7200 twips from the page's edge
+    EXPECT_EQ(300, host->y);
+    EXPECT_EQ(1800, host->width);
+}
+
+TEST_F(RtfFrames, ContinuousSectionBreaksKeepTheirPage) {
+    struct Case {
+        const char* file;
+        int sections;    // made by the reader
+        int lastPage;    // of the last paragraph once laid out
+    } cases[] = {
+        // Pages alike: the text goes on in the section before, on its page.
+        {"{\\rtf1 one\\sect\\sectd\\sbknone two}", 1, 0},
+        {"{\\rtf1 one\\sect\\sectd\\sbknone two\\sect\\sectd three}", 2, 1},
+        // A header of its own, or another page size, needs a section.
+        {"{\\rtf1 one\\sect\\sectd\\sbknone{\\header\\pard H}two}", 2, 1},
+        {"{\\rtf1 one\\sect\\sectd\\sbknone\\pgwsxn8000 two}", 2, 1},
+        {"{\\rtf1 one\\sect\\sectd two}", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(c.file, &doc), 1);
+        Document* d = doc.get();
+        EXPECT_EQ(c.sections, d->sections.count);
+        RestartLayoutAtPage(d, 0, 1);
+        RelayoutToPage(d, 0x7FFF, 1);
+        std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+        EXPECT_EQ(c.lastPage, PageOf(p.back()));
+    }
 }
 
 }  // namespace

@@ -268,6 +268,11 @@ TEST_F(RtfImport, NestedTables) {
     EXPECT_EQ(inner->rows[0].cellCount, 2);
     EXPECT_EQ(Joined(StoryTexts(inner->rows[0].cells[1].story)), L"n2");
     EXPECT_EQ(Joined(StoryTexts(outer->rows[0].cells[1].story)), L"outer2");
+    // Each level keeps its own row definition: the outer row's, given
+    // before the nested one, still sizes the outer cells.
+    EXPECT_EQ(3333, outer->rows[0].cells[0].width);
+    EXPECT_EQ(3334, outer->rows[0].cells[1].width);
+    EXPECT_EQ(1667, inner->rows[0].cells[0].width);
 }
 
 TEST_F(RtfImport, SectionsAndPageSetup) {
