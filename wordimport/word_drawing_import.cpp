@@ -147,7 +147,9 @@ DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t w
         PictureHeader picf;
         picf.dxaGoal = int16_t(MulDivRound(width, 1440, 1200));
         picf.dyaGoal = int16_t(MulDivRound(height, 1440, 1200));
-        return MakeWordPictureFrame(picf, StorePicture(s, shape.pib), width, height);
+        DrawObject* frame = MakeWordPictureFrame(picf, StorePicture(s, shape.pib), width, height, s->im->version);
+        if (frame) SetWordFrameOutline(frame, shape.line, shape.lined ? MulDivRound(shape.lineWidth, 1200, 914400) : -1);
+        return frame;
     }
     if (shape.type != kSptRectangle && shape.type != kSptRoundRectangle && shape.type != kSptEllipse &&
         shape.type != kSptTextBox)

@@ -91,7 +91,7 @@ int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord
     DrawingInlineObject* item = AppendDrawingItem(im, int32_t(int64_t(width) * picf.mx / 1000),
                                                   int32_t(int64_t(height) * picf.my / 1000), outside);
     if (!item) return 0;
-    item->drawObject = MakeWordPictureFrame(picf, picture, item->width, item->height);
+    item->drawObject = MakeWordPictureFrame(picf, picture, item->width, item->height, im->version);
     return 1;
 }
 

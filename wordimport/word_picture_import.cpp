@@ -12,6 +12,7 @@
 #include "graphics/device_context.h"
 #include "officedrawing/drawing_records_least.h"
 #include "pictures/picture_record.h"
+#include "wordformat/word_colour_convert.h"
 #include "wordformat/word_metafiles.h"
 #include "wordformat/word_picture_header.h"
 #include "wordimport/word_importer.h"
@@ -112,7 +113,8 @@ PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureH
     return CreatePictureRecord(data.data(), int32_t(data.size()), kKindWmf, nullptr);
 }
 
-DrawObject* MakeWordPictureFrame(const PictureHeader& picf, PictureRecord* picture, int32_t width, int32_t height) {
+DrawObject* MakeWordPictureFrame(const PictureHeader& picf, PictureRecord* picture, int32_t width, int32_t height,
+                                 int version) {
     auto* frame = static_cast<PictureFrameShape*>(CreateDrawObject(kShapePictureFrame, 0));
     if (!frame) return nullptr;
     if (picture) frame->SetPicture(picture, nullptr);
@@ -122,10 +124,21 @@ DrawObject* MakeWordPictureFrame(const PictureHeader& picf, PictureRecord* pictu
         // Negative crops are outside distances of the item, not crops.
         frame->crop[i] = goal > 0 && crops[i] > 0 ? MulDivRound(crops[i], 10000, goal) : 0;
     }
+    const Brc80 borders[4] = {picf.brcTop, picf.brcLeft, picf.brcBottom, picf.brcRight};
+    ConvertObjectBorders(&frame->line, borders, 4, version);
     frame->scaleX = picf.mx ? picf.mx : 1000;
     frame->scaleY = picf.my ? picf.my : 1000;
     frame->bounds = {0, 0, width, height};
     frame->geometry.anchor.width = width;
     frame->geometry.anchor.height = height;
     return frame;
+}
+
+void SetWordFrameOutline(DrawObject* object, unsigned long colour, int32_t width) {
+    Shape* shape = AsShape(object);
+    if (!shape) return;
+    shape->line.present = width >= 0;
+    shape->line.colour = COLORREF(colour);
+    shape->line.kind = kLineSingle;
+    shape->line.width = shape->line.firstWidth = width > 0 ? width : kLineHairline;
 }

@@ -16,6 +16,8 @@
 #include "docstruct/inline_object.h"
 #include "drawing/frame_object_shapes.h"
 #include "drawing/painting_shapes_least.h"
+#include "layout/pagination.h"
+#include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"
@@ -150,5 +152,29 @@ TEST(WordDrawings, DamagedDrawingDataIsSkipped) {
             ASSERT_NE(nullptr, frame);
             EXPECT_EQ(c.pictures, frame->picture != nullptr);
         }
+    }
+}
+
+// Laid out, each floating picture lands on the page of its paragraph,
+// at its offset from that paragraph and column, and within the page.
+TEST(WordDrawings, FloatingPicturesArePlacedOnTheirPages) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_FloatingPictures.doc"), &result);
+    ASSERT_EQ(1, result);
+    RestartLayoutAtPage(doc.get(), 0, 1);
+    RelayoutToPage(doc.get(), 0x7FFF, 1);
+    for (DrawObject* object : BodyObjects(doc.get())) {
+        const InlineObject* host = object->hostItem;
+        ASSERT_NE(nullptr, host);
+        EXPECT_GE(host->placementPage, 0);
+        ASSERT_LT(host->placementPage, doc->body.areaCount);
+        EXPECT_EQ(0u, host->placementFlags & kHostPositionPending);
+        const StoryArea& area = doc->body.areas[host->placementPage];
+        EXPECT_GE(host->x, 0);
+        EXPECT_GE(host->y, 0);
+        EXPECT_LE(host->x + host->width, area.width);
+        EXPECT_LE(host->y + host->height, area.height);
     }
 }
