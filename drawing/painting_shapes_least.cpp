@@ -2,7 +2,9 @@
 
 #include <new>
 
+#include "drawing/frame_object_shapes.h"
 #include "drawing/paint_layers_least.h"
+#include "drawing/picture_frame_paint.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
@@ -98,6 +100,9 @@ int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object,
     }
     // Other kinds (the wrap outlines among them) carry no look of their own.
     if (object->Kind() == kPaintedShapeKind) return PaintShape(context, dc, static_cast<PaintedShape*>(object), *target);
+    if (object->Kind() == kShapePictureFrame ||
+        (object->Kind() >= kShapeOleFrameFirst && object->Kind() <= kShapeOleFrameLast))
+        return PaintPictureFrame(dc, static_cast<PictureFrameShape*>(object), target);
     return 0;
 }
 

@@ -1,8 +1,7 @@
 // Pictures and objects anchored in the text (the character 0x01): form
 // fields go to their import; every other picture, and OLE objects, take
 // their place in the text as a drawing item of their computed size and
-// outside distances (from the picture header) whose drawing stays empty
-// until pictures and drawing objects are read.
+// outside distances (from the picture header) holding a picture frame.
 #include <cstring>
 
 #include "base/compound_stream.h"
@@ -10,8 +9,12 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/frame_object_shapes.h"
+#include "pictures/picture_record.h"
 #include "wordformat/word_picture_header.h"
 #include "wordimport/word_importer.h"
+#include "wordimport/word_ole_objects.h"
+#include "wordimport/word_picture_import.h"
 
 namespace {
 
@@ -22,8 +25,9 @@ constexpr int16_t kDefaultGoal = 1440;
 
 int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
 
-// The picture header at fcPic, or the defaults of a missing picture.
-void ReadHeader(WordImporter* im, const Chp* chp, PictureHeader* picf) {
+// The picture header at fcPic, or the defaults of a missing picture (an
+// empty frame); true when the header is the file's.
+bool ReadHeader(WordImporter* im, const Chp* chp, PictureHeader* picf) {
     ResetPictureHeader(picf, im->version);
     CompoundStream* data = im->dataStream;
     const uint32_t expected = PictureHeaderSize(im->version);
@@ -40,8 +44,10 @@ void ReadHeader(WordImporter* im, const Chp* chp, PictureHeader* picf) {
         picf->dxaGoal = picf->dyaGoal = kDefaultGoal;
         picf->mx = picf->my = 1000;
         picf->mm = 8;  // an empty frame, not "no picture"
+        ok = false;
     }
-    FreePictureHeader(picf);  // the bytes wait for the pictures' import
+    FreePictureHeader(picf);  // the picture's import reads the bytes again
+    return ok;
 }
 
 // A crop as an outside distance: negative crops move the frame's border out.
@@ -63,27 +69,30 @@ int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind) 
     if (IsFieldKindOpen(im, kFltFormTextResult) || im->skipFieldText) return 1;
     const bool ole = (chp->byte1 & 0x80) != 0;
     if (!ole && (chp->byte1 & 0x08)) return 1;  // fObj without an object
+    if (ole) return ImportOleObject(im, chp, cp, kind);
     PictureHeader picf;
-    if (ole) {
-        // The object's size is its presentation's; until objects are read
-        // it takes the default.
-        ResetPictureHeader(&picf, im->version);
-        picf.dxaGoal = picf.dyaGoal = kDefaultGoal;
-        picf.mx = picf.my = 1000;
-    } else {
-        ReadHeader(im, chp, &picf);
-        if (picf.mm == 0) return 1;  // no picture
-    }
+    const bool found = ReadHeader(im, chp, &picf);
+    if (picf.mm == 0) return 1;  // no picture
     if (im->pendingObject.ole2 && im->pendingObject.objectId != -1) {
         im->pendingObject.ole2 = 0;
         im->pendingObject.consumed = 1;
     }
+    PictureRecord* picture = found ? ReadWordPicture(im, uint32_t(chp->fcPic), picf) : nullptr;
+    const int result = AppendPictureItem(im, picf, picture);
+    if (picture && picture->GetRefCount() == 0) DestroyPictureRecord(picture);  // no frame took it
+    return result;
+}
+
+int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord* picture) {
     const int32_t width = Units(picf.dxaGoal) - Units(picf.dxaCropLeft) - Units(picf.dxaCropRight);
     const int32_t height = Units(picf.dyaGoal) - Units(picf.dyaCropTop) - Units(picf.dyaCropBottom);
     const int16_t outside[4] = {Outside(picf.dxaCropLeft, picf.mx), Outside(picf.dyaCropTop, picf.my),
                                 Outside(picf.dxaCropRight, picf.mx), Outside(picf.dyaCropBottom, picf.my)};
-    return AppendDrawingItem(im, int32_t(int64_t(width) * picf.mx / 1000), int32_t(int64_t(height) * picf.my / 1000),
-                             outside) != nullptr;
+    DrawingInlineObject* item = AppendDrawingItem(im, int32_t(int64_t(width) * picf.mx / 1000),
+                                                  int32_t(int64_t(height) * picf.my / 1000), outside);
+    if (!item) return 0;
+    item->drawObject = MakeWordPictureFrame(picf, picture, item->width, item->height, im->version);
+    return 1;
 }
 
 DrawingInlineObject* AppendDrawingItem(WordImporter* im, int32_t width, int32_t height, const int16_t outside[4]) {

@@ -2,11 +2,12 @@
 // the text names its shape's anchor (FSPA) in the anchor plex of its story.
 // The anchor is kept with the place it stands at, for the drawings, which
 // are read after the text; a shape inside a SHAPE field also keeps its place
-// in the line as a drawing item of the anchor's size.
+// in the line as a drawing item of the anchor's size, which its shape fills.
 #include "base/int_math.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "wordimport/word_drawing_import.h"
 #include "wordimport/word_importer.h"
 
 namespace {
@@ -87,8 +88,10 @@ int RecordShapeAnchor(WordImporter* im, uint32_t cp, int storyKind, int inHeader
     if (IsFieldKindOpen(im, kFltShape)) {
         const int32_t width = Units(entry.fspa.xaRight - entry.fspa.xaLeft);
         const int32_t height = Units(entry.fspa.yaBottom - entry.fspa.yaTop);
-        if (AppendDrawingItem(im, width, height, nullptr))
+        if (DrawingInlineObject* item = AppendDrawingItem(im, width, height, nullptr)) {
+            NoteInlineShape(im, entry.fspa.spid, item);
             entry.fspa.flags = uint16_t(entry.fspa.flags | kFspaWrapMask | kFspaWrapKindMask);  // wr 15, wrk 15
+        }
     }
     im->shapeAnchors.push_back(entry);
     return 1;

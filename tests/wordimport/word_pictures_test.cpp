@@ -1,16 +1,20 @@
-// Pictures of imported Word files: until pictures are read, each picture
-// character becomes a drawing item of the size its picture header gives.
+// Pictures of imported Word files: each picture character becomes a
+// drawing item of the size its picture header gives, holding a picture
+// frame with the picture stored behind the header.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
+#include "drawing/frame_object_shapes.h"
+#include "pictures/picture_record.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/wordimport/word_test_support.h"
@@ -19,40 +23,52 @@
 // picture location) and the picture header there in the Data stream:
 // (goal - crops) in document units, times the scale. A shape field's item
 // takes its shape anchor's size instead (poi_testPictures' 7950 x 4800).
-TEST(WordPictures, PlaceholdersTakeTheirHeadersSize) {
+// The kinds are those of the store entries' pictures after each header
+// (JPEG 2, PNG 3, a metafile 6, an enhanced metafile decoded as 6); 0 is a
+// frame without a picture (poi_testPictures' last item, a horizontal rule
+// with no picture), -1 an item without a drawing (its shape field holds a
+// group, which is not drawn).
+TEST(WordPictures, ItemsTakeTheirHeadersSizeAndShowTheirPictures) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
     SetLoadMessageHook(IgnoreLoadMessage);
     SetMessageHook(AnswerNoToAll);
-    using Size = std::pair<int, int>;
+    using Item = std::tuple<int, int, int>;  // width, height, picture kind
     struct Case {
         const wchar_t* file;
-        std::vector<Size> sizes;  // in handle order, which is text order
+        std::vector<Item> items;  // in text order
     };
     const Case cases[] = {
         {L"doc/poi_testPictures.doc",
-         {{3420, 2565}, {8030, 6022}, {7950, 4800}, {3574, 3075}, {1750, 1688}, {3611, 3956}, {2860, 2145}, {4925, 1274}}},
-        {L"doc/poi_header_image.doc", {{3333, 2500}, {2300, 913}}},
-        {L"doc/poi_vector_image.doc", {{7192, 5888}}},
+         {{3420, 2565, 2}, {8030, 6022, 2}, {7950, 4800, -1}, {3574, 3075, 3}, {1750, 1688, 3}, {3611, 3956, 6},
+          {2860, 2145, 2}, {4925, 1274, 0}}},
+        {L"doc/poi_header_image.doc", {{3333, 2500, 2}, {2300, 913, 2}}},
+        {L"doc/poi_vector_image.doc", {{7192, 5888, 6}}},
         // Embedded objects: the pictures of their fields' results.
-        {L"doc/poi_word_with_embeded.doc", {{813, 763}, {813, 763}, {5988, 4488}, {7800, 1273}}},
+        {L"doc/poi_word_with_embeded.doc", {{813, 763, 6}, {813, 763, 6}, {5988, 4488, 6}, {7800, 1273, 6}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
         int32_t result = 0;
         OwnedDocument doc = LoadAsWord(WordCorpusFile(c.file), &result);
         ASSERT_EQ(1, result);
-        std::vector<Size> got;
+        std::vector<Item> got;
         for (int h = 0; h < doc->objectHandles.count; ++h) {
             const InlineObject* o = doc->objectHandles.objects[h];
-            if (o && o->type == kObjectDrawing) {
-                got.emplace_back(o->width, o->height);
-                EXPECT_EQ(nullptr, static_cast<const DrawingInlineObject*>(o)->drawObject);
-                EXPECT_TRUE(o->flags & kObjectInText);
+            if (!o || o->type != kObjectDrawing) continue;
+            EXPECT_TRUE(o->flags & kObjectInText);
+            auto* frame = dynamic_cast<PictureFrameShape*>(static_cast<const DrawingInlineObject*>(o)->drawObject);
+            int kind = -1;  // no frame
+            if (frame) kind = frame->picture ? frame->picture->kind : 0;
+            if (frame && frame->picture) {
+                EXPECT_NE(nullptr, frame->picture->decoded);
+                EXPECT_GT(frame->picture->width, 0);
+                EXPECT_GT(frame->picture->height, 0);
             }
+            got.emplace_back(o->width, o->height, kind);
         }
         std::sort(got.begin(), got.end());
-        std::vector<Size> want = c.sizes;
+        std::vector<Item> want = c.items;
         std::sort(want.begin(), want.end());
         EXPECT_EQ(want, got);
     }

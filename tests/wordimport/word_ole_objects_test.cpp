@@ -1,0 +1,123 @@
+// Embedded objects of Word files: the size and the presentation picture
+// come from the object's own streams in the object pool ("PIC", then
+// "META" or "PRINT"), the default only when none gives a size.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "base/byte_order.h"
+#include "base/compound_file.h"
+#include "base/compound_stream.h"
+#include "docmodel/document.h"
+#include "docstruct/inline_object.h"
+#include "drawing/frame_object_shapes.h"
+#include "pictures/picture_record.h"
+#include "shell/document_heaps.h"
+#include "tests/support/test_paths.h"
+#include "tests/wordimport/word_test_support.h"
+#include "wordformat/word_picture_header.h"
+#include "wordformat/word_property_records.h"
+#include "wordimport/word_importer.h"
+#include "wordimport/word_ole_objects.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Put16(Bytes* b, size_t at, uint16_t v) { b->at(at) = uint8_t(v), b->at(at + 1) = uint8_t(v >> 8); }
+void Put32(Bytes* b, size_t at, uint32_t v) { Put16(b, at, uint16_t(v)), Put16(b, at + 2, uint16_t(v >> 16)); }
+
+// The object's "PIC" stream: length field, mapping mode, extents, goal
+// size (twips), scales and crops.
+Bytes PicStream(uint32_t lengthField, int32_t goalX, int32_t goalY, int32_t scaleX, int32_t scaleY,
+                int32_t cropLeft) {
+    Bytes b(84, 0);
+    Put32(&b, 0, lengthField);
+    Put16(&b, 10, 8);
+    Put32(&b, 12, 5080), Put32(&b, 16, 2540);
+    Put32(&b, 20, uint32_t(goalX)), Put32(&b, 24, uint32_t(goalY));
+    Put32(&b, 44, uint32_t(scaleX)), Put32(&b, 48, uint32_t(scaleY));
+    Put32(&b, 52, uint32_t(cropLeft));
+    return b;
+}
+
+// A presentation stream: mapping mode, extents (0.01 mm), a handle, then a
+// small Windows metafile (header and end record).
+Bytes MetaStream(int16_t xExt, int16_t yExt) {
+    Bytes b(8, 0);
+    Put16(&b, 0, 8), Put16(&b, 2, uint16_t(xExt)), Put16(&b, 4, uint16_t(yExt));
+    const Bytes wmf = {1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0};
+    b.insert(b.end(), wmf.begin(), wmf.end());
+    return b;
+}
+
+struct Stream {
+    const wchar_t* name;
+    Bytes bytes;
+};
+
+}  // namespace
+
+TEST(WordOleObjects, SizeFromTheObjectsStreamsOrTheDefault) {
+    struct Case {
+        const char* name;
+        std::vector<Stream> streams;
+        int32_t width, height;  // of the item, document units
+        bool picture;
+    };
+    const Case cases[] = {
+        // 2880 twips at half scale: 1200 units; crops come off before the scale.
+        {"picture header and metafile",
+         {{L"\x0003PIC", PicStream(76, 2880, 1440, 500, 1000, 0)}, {L"\x0003META", MetaStream(5080, 2540)}},
+         1200, 1200, true},
+        {"a crop", {{L"\x0003PIC", PicStream(80, 2880, 1440, 1000, 1000, 288)}}, 2160, 1200, false},
+        // A length field of 75 leaves the header out: the presentation's extent gives the size.
+        {"short picture header, printer picture",
+         {{L"\x0003PIC", PicStream(75, 2880, 1440, 500, 1000, 0)}, {L"\x0003PRINT", MetaStream(2540, 1270)}},
+         1200, 600, true},
+        {"nothing but the object", {{L"\x0003ObjInfo", Bytes(6, 0)}}, 1416, 708, false},
+    };
+    ScratchFolder scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = scratch.File(L"objects.cfb");
+        DeleteFileW(path.c_str());
+        CompoundFile* file = new CompoundFile;
+        ASSERT_EQ(0, file->Create(path.c_str()));
+        ASSERT_NE(nullptr, file->CreateEntryByPath(L"ObjectPool", L"/", kEntryStorage));
+        ASSERT_NE(nullptr, file->CreateEntryByPath(L"_77", L"/ObjectPool/", kEntryStorage));
+        for (const Stream& s : c.streams) {
+            CompoundStream* stream = nullptr;
+            ASSERT_EQ(0, file->CreateStream(L"/ObjectPool/_77/", s.name, &stream));
+            ASSERT_EQ(s.bytes.size(), stream->Write(s.bytes.data(), uint32_t(s.bytes.size())));
+            CompoundStream::Release(stream);
+        }
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        {
+            WordImporter im;
+            im.document = doc.get();
+            im.currentTarget = &doc->body;
+            im.storage = file;
+            Chp chp;
+            chp.byte1 = 0x80;  // fOle2
+            chp.fcPic = 77;
+            ASSERT_EQ(1, ImportOleObject(&im, &chp, 0, 0));
+            im.storage = nullptr;
+        }
+        CompoundFile::Release(file);
+        const InlineObject* item = nullptr;
+        for (int h = 0; h < doc->objectHandles.count; ++h)
+            if (doc->objectHandles.objects[h] && doc->objectHandles.objects[h]->type == kObjectDrawing)
+                item = doc->objectHandles.objects[h];
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(c.width, item->width);
+        EXPECT_EQ(c.height, item->height);
+        auto* frame = dynamic_cast<PictureFrameShape*>(static_cast<const DrawingInlineObject*>(item)->drawObject);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(c.picture, frame->picture != nullptr);
+        if (c.picture) {
+            EXPECT_EQ(kKindWmf, frame->picture->kind);
+        }
+    }
+}

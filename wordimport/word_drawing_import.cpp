@@ -1,0 +1,302 @@
+#include "wordimport/word_drawing_import.h"
+
+#include <map>
+#include <new>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "base/compound_stream.h"
+#include "base/int_math.h"
+#include "base/memory_stream.h"
+#include "docmodel/document.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
+#include "drawing/painting_shapes_least.h"
+#include "drawing/word_header_frames.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
+#include "officedrawing/drawing_records_least.h"
+#include "pictures/picture_record.h"
+#include "wordformat/word_picture_header.h"
+#include "wordimport/word_fib_reader.h"
+#include "wordimport/word_importer.h"
+#include "wordimport/word_picture_import.h"
+
+namespace {
+
+constexpr uint16_t kDrawingGroupContainer = 0xF000, kDrawingContainer = 0xF002, kShapeGroupContainer = 0xF003;
+constexpr uint32_t kMaxDrawingBytes = 64u << 20;
+constexpr uint32_t kShapeFlagDeleted = 0x08, kShapeFlagPatriarch = 0x04;
+
+// Property ids of the shape options used here.
+constexpr uint16_t kPropPicture = 0x0104, kPropFillColour = 0x0181, kPropFillFlags = 0x01BF;
+constexpr uint16_t kPropLineColour = 0x01C0, kPropLineWidth = 0x01CB, kPropLineFlags = 0x01FF;
+
+// Shape types drawn here.
+constexpr uint16_t kSptRectangle = 1, kSptRoundRectangle = 2, kSptEllipse = 3, kSptPictureFrame = 75,
+                   kSptTextBox = 202;
+
+// FSPA flag word: bx in bits 1-2, by in 3-4, wr 5-8, fBelowText 0x4000.
+constexpr uint16_t kFspaBelowText = 0x4000;
+
+// The items of SHAPE fields, by importer, until its drawings are read.
+std::map<const WordImporter*, std::vector<std::pair<int32_t, DrawingInlineObject*>>>& InlineShapes() {
+    static std::map<const WordImporter*, std::vector<std::pair<int32_t, DrawingInlineObject*>>> shapes;
+    return shapes;
+}
+
+struct ShapeRecord {
+    uint32_t spid = 0;
+    uint32_t flags = 0;
+    uint16_t type = 0;
+    uint32_t pib = 0;
+    bool filled = true, lined = true;
+    COLORREF fill = RGB(255, 255, 255), line = RGB(0, 0, 0);
+    int32_t lineWidth = 9525;  // EMUs: 0.75 point
+};
+
+// An Office Drawing colour: RGB in the low bytes; the scheme and system
+// colours of the high byte are taken as their defaults.
+COLORREF DrawingColour(uint32_t value, COLORREF fallback) {
+    if (value >> 24) return fallback;
+    return COLORREF(value & 0xFFFFFF);
+}
+
+void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord* shape) {
+    MemoryReader body(reader->CurrentAddress(), int32_t(h.length));
+    for (uint32_t i = 0; i < h.instance; ++i) {
+        uint16_t id = 0;
+        uint32_t value = 0;
+        if (!body.ReadU16(&id) || !body.ReadU32(&value)) break;
+        if (id & 0x8000) continue;  // complex data follows all entries
+        switch (id & 0x3FFF) {
+            case kPropPicture: shape->pib = value; break;
+            case kPropFillColour: shape->fill = DrawingColour(value, shape->fill); break;
+            case kPropLineColour: shape->line = DrawingColour(value, shape->line); break;
+            case kPropLineWidth: shape->lineWidth = int32_t(value); break;
+            case kPropFillFlags:
+                if (value & 0x00100000) shape->filled = (value & 0x10) != 0;
+                break;
+            case kPropLineFlags:
+                if (value & 0x00080000) shape->lined = (value & 0x08) != 0;
+                break;
+            default: break;
+        }
+    }
+}
+
+// The shape container's records that say what the shape is.
+bool ReadShape(const uint8_t* data, uint32_t length, ShapeRecord* shape) {
+    MemoryReader reader(data, int32_t(length));
+    DrawingRecordHeader h;
+    bool found = false;
+    while (ReadDrawingRecordHeader(&reader, &h)) {
+        const int32_t next = reader.GetPosition() + int32_t(h.length);
+        if (h.type == kDrawingShape && h.length >= 8) {
+            shape->type = h.instance;
+            reader.ReadU32(&shape->spid);
+            reader.ReadU32(&shape->flags);
+            found = true;
+        } else if (h.type == kDrawingOptions || h.type == kDrawingTertiaryOptions) {
+            ReadOptions(&reader, h, shape);
+        }
+        reader.Seek(next);
+    }
+    return found;
+}
+
+struct DrawingState {
+    WordImporter* im;
+    std::vector<std::pair<const uint8_t*, DrawingRecordHeader>> store;  // the store's entries
+    std::map<uint32_t, PictureRecord*> pictures;                        // by store index, 1-based
+};
+
+// The picture of store entry pib: in the entry, or at its delay offset in
+// the main stream.
+PictureRecord* StorePicture(DrawingState* s, uint32_t pib) {
+    if (pib == 0 || pib > s->store.size()) return nullptr;
+    auto known = s->pictures.find(pib);
+    if (known != s->pictures.end()) return known->second;
+    const auto& entry = s->store[pib - 1];
+    MemoryReader reader(entry.first, int32_t(entry.second.length));
+    BlipPicture blip;
+    uint32_t delay = 0, size = 0;
+    PictureRecord* picture = nullptr;
+    bool read = ReadStoreEntryBlip(&reader, entry.second, &blip, &delay, &size) != 0;
+    CompoundStream* main = s->im->wordDocumentStream;
+    if (!read && main && size >= 8 && size <= kMaxDrawingBytes && uint64_t(delay) + size <= main->GetSize()) {
+        std::vector<uint8_t> bytes(size);
+        if (main->Seek(int32_t(delay), 0) == int32_t(delay) && main->Read(bytes.data(), size) == size) {
+            MemoryReader delayed(bytes.data(), int32_t(size));
+            DrawingRecordHeader h;
+            read = ReadDrawingRecordHeader(&delayed, &h) && ReadBlipRecord(&delayed, h, &blip);
+        }
+    }
+    if (read) {
+        if (blip.kind == kKindPct) picture = MakeMacPicturePlaceholder();
+        else if (!blip.bytes.empty())
+            picture = CreatePictureRecord(blip.bytes.data(), int32_t(blip.bytes.size()), blip.kind, nullptr);
+    }
+    s->pictures[pib] = picture;
+    return picture;
+}
+
+// The drawing object of a shape; null for kinds not drawn here.
+DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
+    if (shape.pib || shape.type == kSptPictureFrame) {
+        PictureHeader picf;
+        picf.dxaGoal = int16_t(MulDivRound(width, 1440, 1200));
+        picf.dyaGoal = int16_t(MulDivRound(height, 1440, 1200));
+        DrawObject* frame = MakeWordPictureFrame(picf, StorePicture(s, shape.pib), width, height, s->im->version);
+        if (frame) SetWordFrameOutline(frame, shape.line, shape.lined ? MulDivRound(shape.lineWidth, 1200, 914400) : -1);
+        return frame;
+    }
+    if (shape.type != kSptRectangle && shape.type != kSptRoundRectangle && shape.type != kSptEllipse &&
+        shape.type != kSptTextBox)
+        return nullptr;
+    auto* painted = new (std::nothrow) PaintedShape();
+    if (!painted) return nullptr;
+    painted->ellipse = shape.type == kSptEllipse;
+    painted->fillColour = shape.filled ? shape.fill : COLORREF(-1);
+    painted->lineColour = shape.lined ? shape.line : COLORREF(-1);
+    painted->lineWidth = MulDivRound(shape.lineWidth, 1200, 914400);
+    painted->bounds = {0, 0, width, height};
+    return painted;
+}
+
+const ShapeAnchorEntry* FindShapeAnchor(const WordImporter* im, uint32_t spid) {
+    for (const ShapeAnchorEntry& e : im->shapeAnchors)
+        if (uint32_t(e.fspa.spid) == spid) return &e;
+    return nullptr;
+}
+
+int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
+
+// The FSPA's reference boxes as the layout's: margins, page, column or paragraph.
+int32_t Reference(int value) { return value == 0 ? kRefMargins : value == 1 ? kRefPage : kRefColumn; }
+
+// A floating shape of the main text on the body's drawing page, placed
+// by its anchor when its paragraph is laid.
+void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObject* object) {
+    Document* doc = s->im->document;
+    const int32_t width = Units(anchor.fspa.xaRight - anchor.fspa.xaLeft);
+    const int32_t height = Units(anchor.fspa.yaBottom - anchor.fspa.yaTop);
+    DrawingPage* page = GetBodyDrawingPage(doc);
+    const int32_t size[2] = {width, height};
+    FrameObject* host = page ? CreateFrameObject(doc, size, kObjectHostItem, 0) : nullptr;
+    if (!host) return;
+    host->placementFlags = kHostPositionPending;
+    host->placementParagraph = anchor.paragraph;
+    host->horizontalSpec[0] = kAlignStart;
+    host->horizontalSpec[1] = Reference((anchor.fspa.flags >> 1) & 3);
+    host->horizontalSpec[2] = Units(anchor.fspa.xaLeft);
+    host->verticalSpec[0] = kAlignStart;
+    host->verticalSpec[1] = Reference((anchor.fspa.flags >> 3) & 3);
+    host->verticalSpec[2] = Units(anchor.fspa.yaTop);
+    host->placementSection = int16_t(anchor.section);
+    if (!(anchor.fspa.flags & kFspaBelowText)) host->flags |= 0x8000;  // painted over the text
+    object->hostItem = host;
+    if (!AddDrawingObject(page, object)) {
+        object->hostItem = nullptr;
+        FreeInlineObject(doc, host);
+    }
+}
+
+void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool header) {
+    ShapeRecord shape;
+    if (!ReadShape(data, length, &shape) || (shape.flags & (kShapeFlagDeleted | kShapeFlagPatriarch))) return;
+    WordImporter* im = s->im;
+    for (auto& inline_ : InlineShapes()[im]) {
+        if (uint32_t(inline_.first) != shape.spid || inline_.second->drawObject) continue;
+        DrawingInlineObject* item = inline_.second;
+        item->drawObject = MakeShapeObject(s, shape, item->width, item->height);
+        return;
+    }
+    // Shapes of headers and footers wait for their layer.
+    if (header) return;
+    const ShapeAnchorEntry* anchor = FindShapeAnchor(im, shape.spid);
+    if (!anchor || anchor->inHeader || anchor->kind >= 0) return;
+    if ((anchor->fspa.flags & 0x01E0) == 0x01E0) return;  // an inline shape without its item
+    const int32_t width = Units(anchor->fspa.xaRight - anchor->fspa.xaLeft);
+    const int32_t height = Units(anchor->fspa.yaBottom - anchor->fspa.yaTop);
+    if (width <= 0 || height <= 0) return;
+    DrawObject* object = MakeShapeObject(s, shape, width, height);
+    if (!object) return;
+    PlaceFloatingShape(s, *anchor, object);
+    object->Release();  // the page holds it, or it goes
+}
+
+// The top-level shapes of a drawing's patriarch group (groups are left out).
+void ImportGroup(DrawingState* s, MemoryReader* reader, uint32_t length, bool header) {
+    MemoryReader group(reader->CurrentAddress(), int32_t(length));
+    DrawingRecordHeader h;
+    while (ReadDrawingRecordHeader(&group, &h)) {
+        const int32_t next = group.GetPosition() + int32_t(h.length);
+        if (h.type == kDrawingShapeContainer) ImportShape(s, group.CurrentAddress(), h.length, header);
+        group.Seek(next);
+    }
+}
+
+void ImportDrawing(DrawingState* s, MemoryReader* reader, uint32_t length, bool header) {
+    MemoryReader drawing(reader->CurrentAddress(), int32_t(length));
+    DrawingRecordHeader h;
+    while (ReadDrawingRecordHeader(&drawing, &h)) {
+        const int32_t next = drawing.GetPosition() + int32_t(h.length);
+        if (h.type == kShapeGroupContainer) ImportGroup(s, &drawing, h.length, header);
+        drawing.Seek(next);
+    }
+}
+
+void ReadStore(DrawingState* s, MemoryReader* reader, uint32_t length) {
+    MemoryReader group(reader->CurrentAddress(), int32_t(length));
+    DrawingRecordHeader h;
+    if (!FindDrawingRecord(&group, kDrawingBStore, &h)) return;
+    MemoryReader store(group.CurrentAddress(), int32_t(h.length));
+    while (ReadDrawingRecordHeader(&store, &h)) {
+        s->store.emplace_back(store.CurrentAddress(), h);
+        store.Seek(store.GetPosition() + int32_t(h.length));
+    }
+}
+
+}  // namespace
+
+void NoteInlineShape(WordImporter* im, int32_t spid, DrawingInlineObject* item) {
+    if (im->shapeAnchors.empty()) InlineShapes().erase(im);  // a new import
+    InlineShapes()[im].emplace_back(spid, item);
+}
+
+int ImportDrawings(WordImporter* im) {
+    struct Forget {
+        WordImporter* im;
+        ~Forget() { InlineShapes().erase(im); }
+    } forget{im};
+    if (!im->fib || !im->tableStream || im->version < 8) return 0;
+    const uint32_t fc = im->fib->GetTableOffset(kFibDggInfo), lcb = im->fib->GetTableLength(kFibDggInfo);
+    CompoundStream* table = im->tableStream;
+    if (!lcb || lcb > kMaxDrawingBytes || uint64_t(fc) + lcb > table->GetSize()) return 0;
+    std::vector<uint8_t> bytes(lcb);
+    if (table->Seek(int32_t(fc), 0) != int32_t(fc) || table->Read(bytes.data(), lcb) != lcb) return 0;
+    DrawingState state{im, {}, {}};
+    MemoryReader reader(bytes.data(), int32_t(lcb));
+    DrawingRecordHeader h;
+    int result = 1;
+    if (!ReadDrawingRecordHeader(&reader, &h) || h.type != kDrawingGroupContainer) {
+        result = 0;
+    } else {
+        ReadStore(&state, &reader, h.length);
+        reader.Seek(reader.GetPosition() + int32_t(h.length));
+        // Each drawing: a label byte (0 main text, 1 headers and footers), then its container.
+        uint8_t label = 0;
+        while (reader.Remaining() > 0 && result) {
+            if (!reader.ReadU8(&label) || !ReadDrawingRecordHeader(&reader, &h) || h.type != kDrawingContainer) {
+                result = 0;
+                break;
+            }
+            ImportDrawing(&state, &reader, h.length, label != 0);
+            reader.Seek(reader.GetPosition() + int32_t(h.length));
+        }
+    }
+    for (auto& p : state.pictures)
+        if (p.second && p.second->GetRefCount() == 0) DestroyPictureRecord(p.second);  // shown by no frame
+    return result;
+}

@@ -1,0 +1,17 @@
+// The floating drawings of Word 97 and later documents: the Office Drawing
+// data of the table stream (one drawing for the main text, one for the
+// headers and footers) joined with the anchors the text walk recorded.
+// Pictures and simple shapes of the main text go onto the body's drawing
+// page, placed at their anchor; shapes of SHAPE fields fill the items the
+// text already holds for them.
+#pragma once
+#include <cstdint>
+
+class WordImporter;
+struct DrawingInlineObject;
+
+// 1 when the drawing data was read, 0 without any or when it is damaged
+// (the objects read until then stay).
+int ImportDrawings(WordImporter* im);
+// Notes the item that stands in the text for the shape of a SHAPE field.
+void NoteInlineShape(WordImporter* im, int32_t spid, DrawingInlineObject* item);

@@ -1,0 +1,112 @@
+#include "wordimport/word_ole_objects.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "base/compound_file.h"
+#include "base/compound_stream.h"
+#include "base/int_math.h"
+#include "pictures/picture_record.h"
+#include "wordformat/word_metafiles.h"
+#include "wordformat/word_picture_header.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+constexpr uint32_t kPicStreamMinimum = 76;
+// An object that gives no size of its own: 3 cm x 1.5 cm.
+constexpr int16_t kDefaultGoalWidth = 1699, kDefaultGoalHeight = 850;  // twips of 1416 x 708 units
+constexpr uint32_t kMaxPresentationBytes = 64u << 20;
+
+// The whole stream of the object's storage; empty when it is missing.
+std::vector<uint8_t> ReadObjectStream(WordImporter* im, int32_t objectId, const wchar_t* name) {
+    std::vector<uint8_t> bytes;
+    if (!im->storage) return bytes;
+    wchar_t path[48];
+    swprintf(path, 48, L"/ObjectPool/_%d/", int(objectId));
+    CompoundStream* stream = nullptr;
+    if (im->storage->OpenStream(path, name, 0, &stream) != kStreamOpened || !stream) return bytes;
+    const uint32_t size = stream->GetSize();
+    if (size <= kMaxPresentationBytes) {
+        bytes.resize(size);
+        if (stream->Seek(0, 0) != 0 || stream->Read(bytes.data(), size) != size) bytes.clear();
+    }
+    CompoundStream::Release(stream);
+    return bytes;
+}
+
+void PutU16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
+
+// A placeable header over the presentation metafile's extent (0.01 mm).
+void PlaceableFor(int32_t xExt, int32_t yExt, uint8_t out[22]) {
+    const uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, uint16_t(int16_t(xExt)), uint16_t(int16_t(yExt)), 2540, 0, 0};
+    uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i) PutU16(out + 2 * i, words[i]), sum ^= words[i];
+    PutU16(out + 20, sum);
+}
+
+int16_t Clamp16(int64_t v) { return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+}  // namespace
+
+PictureRecord* ReadObjectPresentation(WordImporter* im, int32_t objectId, PictureHeader* picf) {
+    ResetPictureHeader(picf, im->version);
+    picf->dxaGoal = picf->dyaGoal = 0;
+    picf->mx = picf->my = 1000;
+    bool sized = false;
+    const std::vector<uint8_t> pic = ReadObjectStream(im, objectId, L"\x0003PIC");
+    if (pic.size() >= kPicStreamMinimum && LoadU32(pic.data()) >= kPicStreamMinimum) {
+        const uint8_t* p = pic.data();
+        const int32_t scaleX = int32_t(LoadU32(p + 44)), scaleY = int32_t(LoadU32(p + 48));
+        picf->mm = int16_t(LoadU16(p + 10));
+        picf->xExt = Clamp16(int32_t(LoadU32(p + 12)));
+        picf->yExt = Clamp16(int32_t(LoadU32(p + 16)));
+        // The goal stays whole: the item's size takes the crops and scales off once.
+        picf->dxaGoal = Clamp16(int32_t(LoadU32(p + 20)));
+        picf->dyaGoal = Clamp16(int32_t(LoadU32(p + 24)));
+        picf->mx = uint16_t(scaleX > 0 && scaleX <= 65535 ? scaleX : 1000);
+        picf->my = uint16_t(scaleY > 0 && scaleY <= 65535 ? scaleY : 1000);
+        picf->dxaCropLeft = Clamp16(int32_t(LoadU32(p + 52)));
+        picf->dyaCropTop = Clamp16(int32_t(LoadU32(p + 56)));
+        picf->dxaCropRight = Clamp16(int32_t(LoadU32(p + 60)));
+        picf->dyaCropBottom = Clamp16(int32_t(LoadU32(p + 64)));
+        sized = picf->dxaGoal > 0 && picf->dyaGoal > 0;
+    }
+    std::vector<uint8_t> meta = ReadObjectStream(im, objectId, L"\x0003META");
+    if (meta.size() <= 8) meta = ReadObjectStream(im, objectId, L"\x0003PRINT");
+    PictureRecord* picture = nullptr;
+    if (meta.size() > 8) {
+        const int16_t mm = int16_t(LoadU16(meta.data())), xExt = int16_t(LoadU16(meta.data() + 2)),
+                      yExt = int16_t(LoadU16(meta.data() + 4));
+        if (!sized) {
+            picf->mm = mm, picf->xExt = xExt, picf->yExt = yExt;
+            picf->dxaGoal = Clamp16(MulDivRound(xExt, 1440, 2540));
+            picf->dyaGoal = Clamp16(MulDivRound(yExt, 1440, 2540));
+            picf->mx = picf->my = 1000;
+            sized = picf->dxaGoal > 0 && picf->dyaGoal > 0;
+        }
+        std::vector<uint8_t> file(22);
+        PlaceableFor(xExt > 0 ? xExt : MulDivRound(picf->dxaGoal, 2540, 1440),
+                     yExt > 0 ? yExt : MulDivRound(picf->dyaGoal, 2540, 1440), file.data());
+        file.insert(file.end(), meta.begin() + 8, meta.end());
+        picture = CreatePictureRecord(file.data(), int32_t(file.size()), kKindWmf, nullptr);
+    }
+    if (!sized) picf->dxaGoal = picf->dyaGoal = 0;
+    return picture;
+}
+
+int ImportOleObject(WordImporter* im, const Chp* chp, uint32_t, int) {
+    if (!chp || chp->fcPic == 0 || chp->fcPic == -1) return 1;
+    PictureHeader picf;
+    PictureRecord* picture = ReadObjectPresentation(im, chp->fcPic, &picf);
+    if (picf.dxaGoal <= 0 || picf.dyaGoal <= 0) {
+        ResetPictureHeader(&picf, im->version);
+        picf.dxaGoal = kDefaultGoalWidth;
+        picf.dyaGoal = kDefaultGoalHeight;
+        picf.mx = picf.my = 1000;
+    }
+    const int result = AppendPictureItem(im, picf, picture);
+    if (picture && picture->GetRefCount() == 0) DestroyPictureRecord(picture);  // no frame took it
+    return result;
+}

@@ -1,0 +1,27 @@
+// Pictures of Word documents: the picture behind a picture header in the
+// Data stream (a bitmap, a Windows metafile, a linked file or the Office
+// Drawing pictures of later versions) and the picture frame that shows it
+// in the text.
+#pragma once
+#include <cstdint>
+
+class DrawObject;
+class PictureRecord;
+class WordImporter;
+struct PictureHeader;
+
+// The picture of the header read at `offset` of the Data stream (the
+// header's lengths already checked against the stream); null when there
+// is none or it cannot be read.
+PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf);
+// A picture frame of the header's geometry (crops as fractions of the
+// goal size, scales, the first border as its outline) showing the
+// picture, of width x height document units; null without memory. The
+// frame keeps its own reference.
+DrawObject* MakeWordPictureFrame(const PictureHeader& picf, PictureRecord* picture, int32_t width, int32_t height,
+                                 int version);
+// The outline of a frame or shape: colour and width (document units); a
+// negative width switches it off.
+void SetWordFrameOutline(DrawObject* object, unsigned long colour, int32_t width);
+// The picture of a Mac picture (shown as the placeholder metafile).
+PictureRecord* MakeMacPicturePlaceholder();
