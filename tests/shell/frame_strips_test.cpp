@@ -14,42 +14,12 @@
 #include "controls/tool_strip_definitions.h"
 #include "shell/frame_window.h"
 #include "tests/support/control_host.h"
+#include "tests/support/program_launch.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
 namespace {
-
-struct Running {
-    PROCESS_INFORMATION info = {};
-    bool Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
-        std::wstring line = L"\"" + exe + L"\" " + arguments;
-        STARTUPINFOW si = {sizeof si};
-        return CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                              &info) != 0;
-    }
-    DWORD Wait(DWORD ms) {
-        if (WaitForSingleObject(info.hProcess, ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(info.hProcess, &code);
-        return code;
-    }
-    ~Running() {
-        if (!info.hProcess) return;
-        if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 99);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-    }
-};
-
-template <typename F>
-bool WaitUntil(F condition, int ms = 20000) {
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
-}
 
 std::vector<HWND> StripWindowsOf(HWND frame) {
     std::vector<HWND> found;
@@ -72,18 +42,15 @@ BOOL CALLBACK FindVisibleFloatingStrip(HWND w, LPARAM out) {
 }
 
 TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
-    const std::wstring buildFolder = WindowsPathOf(QLV_BUILD_DIR) + L"\\";
-    const std::wstring exe = buildFolder + L"qlv.exe";
-    if (!PathPresent(exe)) GTEST_SKIP() << "qlv.exe not built";
+    const std::wstring exe = BuiltProgramPath();
+    if (exe.empty()) GTEST_SKIP() << "qlv.exe not built";
     ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
     ShippedTexts texts;
     ASSERT_TRUE(texts.Loaded());
 
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
-    for (const wchar_t* name : {L"qlv.exe", L"qlv_us.dwr", L"qlv.iwr"})
-        ASSERT_TRUE(CopyFileW((buildFolder + name).c_str(), (dir + name).c_str(), FALSE)) << name;
-    ASSERT_TRUE(WriteBytes(dir + L"portable.txt", ""));
+    ASSERT_TRUE(PrepareProgramFolder(dir));
     ASSERT_TRUE(WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"));
 
     // The built-in strips in their creation order: top, bottom, left, off, floating.
@@ -111,7 +78,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     ASSERT_EQ(WriteUserStrips((dir + L"qlvtools.dat").c_str(), entries.data(), int(entries.size())), 1);
     for (ToolStrip* d : definitions) FreeMem(d);
 
-    Running program;
+    RunningProgram program;
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
     HWND frame = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
