@@ -1,11 +1,14 @@
 #include "controls/strip_customise.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
 
 #include "base/memory.h"
 #include "controls/combo_box.h"
+#include "controls/control_framework.h"
 #include "controls/control_painters.h"
 #include "controls/list_box_messages.h"
 #include "controls/strip_commands.h"
@@ -326,7 +329,120 @@ void DrawStripRow(const ListDrawItem* d) {
     ReleaseStripRecord(record);
 }
 
+// ------------------------------------------------------------- picking up buttons
+
+struct PickedButton {
+    int item;     // in the strip it was picked from
+    HWND strip;   // the docked strip window
+    HCURSOR overStrip, elsewhere, saved;
+    bool overStripShown;
+};
+PickedButton gPicked;
+int gCustomiseState = 0;  // kStripCustomise* bits
+
+// The strip window (docked) under a screen point, null when none.
+HWND StripAtPoint(POINT p) {
+    for (HWND w = WindowFromPoint(p); w; w = GetParent(w)) {
+        const int slot = FindStripSlot(w);
+        if (slot >= 0) return App().stripWindow[slot];
+    }
+    return nullptr;
+}
+
+void EndButtonCustomising() {
+    ApplicationRecord& app = App();
+    gCustomiseState = 0;
+    app.stripCustomising = 0;
+    if (GetCapture()) ReleaseCapture();
+    if (gPicked.saved) SetCursor(gPicked.saved);
+    gPicked = PickedButton{};
+    if (app.frameWindow) SendMessageW(app.frameWindow, kMessageStripRelayout, 0, 0);
+}
+
+bool PickUpButton(HWND window, POINT p) {
+    DialogRecord* record = GetStripRecord(window);
+    StripRecord* s = StripOf(record);
+    int item = -1;
+    for (int c = 0, i = 0; s && i < s->definition->count && item < 0; ++i) {
+        const StripItem& it = GetStripItems(s->definition)[i];
+        for (int k = 0; k < it.count; ++k, ++c)
+            if (c < record->count && PtInRect(&record->controls[c].rect, p) &&
+                (record->controls[c].style & kStyleVisible))
+                item = i;
+    }
+    HWND docked = s ? s->window : nullptr;
+    ReleaseStripRecord(record);
+    if (item < 0) return false;
+    gPicked.item = item;
+    gPicked.strip = docked;
+    gPicked.overStrip = LoadCursorW(nullptr, IDC_ARROW);
+    gPicked.elsewhere = LoadCursorW(nullptr, IDC_NO);
+    gPicked.saved = SetCursor(gPicked.overStrip);
+    gPicked.overStripShown = true;
+    SetCapture(window);
+    gCustomiseState |= kStripCustomiseDragging;
+    return true;
+}
+
+void TrackPickedButton(HWND window, POINT p) {
+    ClientToScreen(window, &p);
+    const bool over = StripAtPoint(p) != nullptr;
+    if (over != gPicked.overStripShown) {
+        // The two cursors' hot spots stay on one spot.
+        POINT at;
+        if (GetCursorPos(&at)) SetCursorPos(at.x + (over ? 10 : -10), at.y + (over ? 7 : -7));
+        gPicked.overStripShown = over;
+    }
+    SetCursor(over ? gPicked.overStrip : gPicked.elsewhere);
+}
+
+void DropPickedButton(HWND window, POINT p) {
+    ClientToScreen(window, &p);
+    HWND target = StripAtPoint(p);
+    HWND source = gPicked.strip;
+    if (target != source) {
+        DialogRecord* record = GetStripRecord(source);
+        StripRecord* s = StripOf(record);
+        StripItem item = {};
+        const bool present = s && gPicked.item < s->definition->count;
+        if (present) item = GetStripItems(s->definition)[gPicked.item];
+        ReleaseStripRecord(record);
+        if (present && (!target || InsertStripItem(target, item, -1, 2))) RemoveStripItem(source, gPicked.item, true);
+        MarkStripsModified();
+    }
+    EndButtonCustomising();
+}
+
 }  // namespace
+
+void BeginButtonCustomising() {
+    gCustomiseState = kStripCustomiseButtons;
+    App().stripCustomising = 1;
+    gPicked = PickedButton{};
+}
+
+int GetButtonCustomisingState() { return gCustomiseState; }
+
+bool HandleButtonCustomising(HWND window, UINT message, LPARAM lParam) {
+    const int state = gCustomiseState;
+    if (!(state & kStripCustomiseButtons)) return false;
+    const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+        case WM_LBUTTONDOWN:
+            if (!(state & kStripCustomiseDragging)) PickUpButton(window, p);
+            return true;
+        case WM_MOUSEMOVE:
+            if (state & kStripCustomiseDragging) TrackPickedButton(window, p);
+            return true;
+        case WM_LBUTTONUP:
+            if (state & kStripCustomiseDragging) DropPickedButton(window, p);
+            return true;
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP: return true;
+        default: return false;
+    }
+}
 
 uint16_t GetBuiltinStripContext(int stripId) {
     switch (stripId) {
@@ -554,5 +670,6 @@ int RunStripCustomiseDialog(HWND owner, uint16_t context, bool* customiseButtons
     // are laid out and shown as they now stand.
     if (gDialog.changed) ApplyStripChanges(true, context);
     if (customiseButtons) *customiseButtons = gDialog.customiseButtons;
+    if (gDialog.customiseButtons) BeginButtonCustomising();
     return result;
 }

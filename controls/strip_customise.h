@@ -41,6 +41,17 @@ int IsStripTitleFree(const wchar_t* title, uintptr_t owner);
 // them for the context.
 void ApplyStripChanges(bool apply, uint16_t context);
 
+// The button-customising state: the next press on a strip button picks it
+// up; released over another strip it moves there, released outside every
+// strip it leaves its strip, released over its own strip it stays. One
+// button is moved, then the state ends.
+constexpr int kStripCustomiseButtons = 0x1;
+constexpr int kStripCustomiseDragging = 0x10;
+void BeginButtonCustomising();
+int GetButtonCustomisingState();
+// The strip window's messages in that state; true when taken.
+bool HandleButtonCustomising(HWND window, UINT message, LPARAM lParam);
+
 // The dialog for strips of `context`; its result (1 OK, 2 Cancel). Sets
 // *customiseButtons when it was left through the button-customising button.
 int RunStripCustomiseDialog(HWND owner, uint16_t context, bool* customiseButtons);

@@ -13,6 +13,7 @@
 #include "controls/combo_box.h"
 #include "controls/control_framework.h"
 #include "controls/strip_commands.h"
+#include "controls/strip_customise.h"
 #include "controls/strip_layout.h"
 #include "controls/tool_tip.h"
 #include "controls/tool_user_buttons.h"
@@ -914,6 +915,13 @@ LRESULT CALLBACK StripWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     SelectFrameColourScheme(side <= kStripDockBottom ? 2 : side <= kStripDockRight ? 3 : message == WM_PAINT ? 8 : 2);
     app.uiStyle |= 0x1000;
     app.stripHandlingMessage = 1;
+    if (HandleButtonCustomising(window, message, lParam)) {
+        if (!(savedStyle & 0x1000)) app.uiStyle &= ~0x1000;
+        app.stripHandlingMessage = 0;
+        SelectFrameColourScheme(savedScheme);
+        ReleaseStripRecord(record);
+        return 0;
+    }
     switch (message) {
         case WM_DESTROY:
             SetWindowLongPtrW(window, kDialogRecordSlot, 0);

@@ -82,15 +82,12 @@ TEST_F(RichTextControl, HoldsItsOwnViewAndTradesTextCodes) {
     EXPECT_NE(Codes(1).find(L"\\b7 bold"), std::wstring::npos) << Codes(1);
     SendMessageW(control, kRtInsertCodes, 0, LPARAM(L"start "));
     EXPECT_EQ(Codes(0), L"start abold");
+    SendMessageW(control, kRtSetCodes, 1, LPARAM(L"Dear \\b7 reader\\b4 , a \\i1 short\\i0  note"));
 
     // The strips answer nothing while the control's view is open.
     EXPECT_EQ(IsAnyListedWindowActive(), 1);
     EXPECT_EQ(BroadcastStripCommand(5600, 14, 0), 0);
 
-    // Idle time lays the text out, as the program's message loop gives it.
-    for (int i = 0; i < 20; ++i) SendMessageW(control, 1124, 0, 0);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
     HDC source = GetDC(parent);
     HDC memory = CreateCompatibleDC(source);

@@ -1,7 +1,7 @@
 // Managing strips at run time: items inserted and removed with their
-// controls made again in order, and the customisation dialog driven by
+// controls made again in order, the customisation dialog driven by
 // messages on live strips (new, delete, rename, reset, lock, switch,
-// context and dock side).
+// context and dock side), and buttons picked up and dropped on strips.
 #include <windows.h>
 
 #include <string>
@@ -17,6 +17,7 @@
 #include "shell/application_record.h"
 #include "strip_frame_fixture.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/drag_posting.h"
 
 namespace {
 
@@ -199,6 +200,52 @@ TEST_F(StripCustomise, TheDialogWorksOnTheLiveStrips) {
     EXPECT_TRUE(IsWindowVisible(App().stripWindow[3]));
     EXPECT_NE(App().stripsModified, 0);
     EXPECT_EQ(gAsked, (std::vector<uint32_t>{18055, 18046, 18046, 18047}));
+}
+
+TEST_F(StripCustomise, APickedUpButtonMovesToTheStripItIsDroppedOn) {
+    HWND standard = Strip(2001), view = Strip(2005);
+    SetStripDockSide(view, kStripDockBottom, nullptr);
+    Show();
+    const int standardItems = Items(standard), viewItems = Items(view);
+    auto centre = [](HWND strip, int slot) {
+        DialogRecord* r = GetStripRecord(strip);
+        const RECT c = r && slot < r->count ? r->controls[slot].rect : RECT{};
+        ReleaseStripRecord(r);
+        return POINT{(c.left + c.right) / 2, (c.top + c.bottom) / 2};
+    };
+    auto onScreen = [](HWND w, POINT p) {
+        ClientToScreen(w, &p);
+        return p;
+    };
+    RECT viewRect;
+    GetClientRect(view, &viewRect);
+
+    // New, dropped on the view strip, goes to its end.
+    BeginButtonCustomising();
+    PostMouseDrag(standard, centre(standard, 0), onScreen(view, POINT{viewRect.right - 20, viewRect.bottom / 2}));
+    Pump();
+    EXPECT_EQ(GetButtonCustomisingState(), 0);
+    EXPECT_EQ(Items(standard), standardItems - 1);
+    ASSERT_EQ(Items(view), viewItems + 1);
+    DialogRecord* r = GetStripRecord(view);
+    const int last = r ? r->count - 1 : 0;
+    ReleaseStripRecord(r);
+    EXPECT_EQ(ClickCommand(view, last), 5600);
+    EXPECT_EQ(ClickCommand(standard, 0), 5601);
+
+    // Open, dropped outside every strip, leaves its strip; a button
+    // dropped on its own strip stays.
+    RECT client;
+    GetClientRect(frame, &client);
+    BeginButtonCustomising();
+    PostMouseDrag(standard, centre(standard, 0), onScreen(frame, POINT{client.right / 2, client.bottom / 2}));
+    Pump();
+    EXPECT_EQ(Items(standard), standardItems - 2);
+    BeginButtonCustomising();
+    PostMouseDrag(standard, centre(standard, 0), onScreen(standard, centre(standard, 1)));
+    Pump();
+    EXPECT_EQ(Items(standard), standardItems - 2);
+    EXPECT_EQ(App().stripCustomising, 0);
 }
 
 TEST_F(StripCustomise, NoNewStripBeyondTwentyNine) {

@@ -41,6 +41,37 @@ BOOL CALLBACK FindVisibleFloatingStrip(HWND w, LPARAM out) {
     return TRUE;
 }
 
+DWORD gProgramProcess = 0;
+
+// A visible dialog window of the started program.
+BOOL CALLBACK FindProgramDialog(HWND w, LPARAM out) {
+    wchar_t name[32] = L"";
+    GetClassNameW(w, name, 32);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == gProgramProcess && wcscmp(name, L"DVDIALOG") == 0 && IsWindowVisible(w)) {
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// What the screen shows in the rectangle (screen coordinates).
+bool SaveScreenPart(const RECT& r, const std::wstring& path) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    const bool saved = SaveDCAsPng(memory, w, h, path);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return saved;
+}
+
 TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     const std::wstring exe = BuiltProgramPath();
     if (exe.empty()) GTEST_SKIP() << "qlv.exe not built";
@@ -117,17 +148,29 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     Sleep(500);
     RECT window;
     GetWindowRect(frame, &window);
-    const int w = window.right - window.left, h = window.bottom - window.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, window.left, window.top, SRCCOPY);
-    EXPECT_TRUE(SaveDCAsPng(memory, w, h, BuildOutputPath(L"program_strips.png")));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(SaveScreenPart(window, BuildOutputPath(L"program_strips.png")));
+
+    // The toolbar command opens the customisation dialog over the frame.
+    gProgramProcess = program.info.dwProcessId;
+    PostMessageW(frame, WM_COMMAND, 1269, 0);
+    HWND dialog = nullptr;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            EnumWindows(FindProgramDialog, LPARAM(&dialog));
+            return dialog != nullptr;
+        },
+        10000));
+    if (dialog) {
+        wchar_t caption[64] = L"";
+        GetWindowTextW(dialog, caption, 64);
+        EXPECT_STREQ(caption, L"Toolbars");
+        Sleep(500);
+        RECT d;
+        GetWindowRect(dialog, &d);
+        SaveScreenPart(d, BuildOutputPath(L"program_strip_customise.png"));
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+    }
 
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.Wait(20000), 0u);
