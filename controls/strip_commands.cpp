@@ -8,8 +8,10 @@
 #include "controls/button.h"
 #include "controls/control_framework.h"
 #include "controls/dialogs_controls_least.h"
+#include "controls/rich_text_control.h"
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
+#include "controls/tool_user_buttons.h"
 #include "dialogs/dialog_record.h"
 #include "graphics/colour_list.h"
 #include "graphics/colour_strip_choice.h"
@@ -159,6 +161,7 @@ LRESULT SendStripItemMessage(HWND strip, int command, UINT message, WPARAM wPara
 
 intptr_t BroadcastStripCommand(int command, int message, intptr_t value, intptr_t lParam) {
     const ApplicationRecord& app = App();
+    if (message != WM_SETTEXT && IsAnyListedWindowActive()) return 0;
     // The text messages carry the text in `value`.
     WPARAM wParam = WPARAM(value);
     LPARAM lp = LPARAM(lParam);
@@ -166,6 +169,8 @@ intptr_t BroadcastStripCommand(int command, int message, intptr_t value, intptr_
     if (message == WM_SETTEXT) {
         const auto* text = reinterpret_cast<const wchar_t*>(value);
         gItemTexts[command] = text ? text : L"";
+        // The strips stand still while a rich-text control has a view open.
+        if (IsAnyListedWindowActive()) return 0;
         wParam = 0;
         lp = reinterpret_cast<LPARAM>(gItemTexts[command].c_str());
     } else if (message == WM_GETTEXT) {
@@ -442,7 +447,7 @@ void TrackStripMouse(DialogRecord* record, HWND window, POINT p) {
             break;
         }
     wchar_t text[256] = L"";
-    GetLanguageString(uint32_t(command), text, 256);
+    GetCommandText(command, text, 256, false);
     SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(text), 0);
     if (HWND tip = GetToolTipWindow()) {
         if (GetToolTipState() >= 1)

@@ -10,10 +10,13 @@
 #include "base/memory.h"
 #include "controls/button.h"
 #include "controls/button_images.h"
+#include "controls/combo_box.h"
 #include "controls/control_framework.h"
 #include "controls/strip_commands.h"
+#include "controls/strip_customise.h"
 #include "controls/strip_layout.h"
 #include "controls/tool_tip.h"
+#include "controls/tool_user_buttons.h"
 #include "dialogs/dialog_fonts.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
@@ -77,7 +80,11 @@ uintptr_t ButtonImage(StripRecord* s, const StripItem& item, int number) {
     const int slot = item.firstSlot + number * per;
     if (slot < 0 || slot >= s->imageCount) return 1;
     if (!s->images[slot]) {
-        const uint32_t n = item.imageId ? FindButtonImageNumber(int(item.imageId) + number) : 0;
+        const int id = int(item.imageId) + number;
+        const uintptr_t n = !item.imageId                                ? 0
+                            : id >= kFirstUserButtonImage && id < kFirstUserButtonImage + kUserButtonCount
+                                ? GetUserButtonImage(id)
+                                : FindButtonImageNumber(id);
         s->images[slot] = n ? n : 1;
     }
     return s->images[slot];
@@ -284,10 +291,40 @@ void DrawFloatingStripCaption(HDC hdc, HWND window, StripRecord* s) {
     if (s->flags & kStripClosePressed) InvertRect(hdc, &box);
 }
 
-void PaintStripLines(HDC hdc, HWND window, StripRecord* s) {
+// With a flat look, buttons more than 4 pixels apart along the strip get an
+// etched line in the gap: shadow at 4 before the later button, light at 3.
+void PaintFlatSeparators(HDC hdc, DialogRecord* record, StripRecord* s, bool vertical) {
+    if (!(App().uiStyle & 0x1E)) return;
+    const StripItem* items = GetStripItems(s->definition);
+    const RECT* previous = nullptr;
+    for (int c = 0; c < record->count; ++c) {
+        int i = 0, k = 0;
+        if (!ItemOfSlot(s->definition, c, &i, &k)) break;
+        const DialogControlEntry& e = record->controls[c];
+        if (!IsButtonKind(items[i].kind) || (!e.handler && !e.window)) {
+            previous = nullptr;
+            continue;
+        }
+        const RECT& r = e.rect;
+        if (previous) {
+            if (vertical && r.top - previous->bottom > 4) {
+                Line(hdc, COLOR_BTNSHADOW, r.left, r.top - 4, r.right, r.top - 4);
+                Line(hdc, COLOR_BTNHIGHLIGHT, r.left, r.top - 3, r.right, r.top - 3);
+            } else if (!vertical && r.left - previous->right > 4) {
+                Line(hdc, COLOR_BTNSHADOW, r.left - 4, r.top, r.left - 4, r.bottom);
+                Line(hdc, COLOR_BTNHIGHLIGHT, r.left - 3, r.top, r.left - 3, r.bottom);
+            }
+        }
+        previous = &r;
+    }
+}
+
+void PaintStripLines(HDC hdc, HWND window, DialogRecord* record, StripRecord* s) {
     const uint32_t side = StripDockSide(s->definition);
     const uint32_t state = s->definition->state;
-    if (side == kStripDockFloating || (state & kStripNoLines)) return;
+    if (side == kStripDockFloating) return;
+    PaintFlatSeparators(hdc, record, s, side == kStripDockLeft || side == kStripDockRight);
+    if (state & kStripNoLines) return;
     RECT c;
     GetClientRect(window, &c);
     const int uiStyle = App().uiStyle;
@@ -663,10 +700,18 @@ void StretchDockedStrip(DialogRecord* record) {
     if (StretchStripControls(controls, client.right, horizontal, App().iconScaleNumerator == 3) < 0) return;
     for (int c = 0; c < record->count; ++c) {
         RECT r = record->controls[c].rect;
-        if (r.left == controls[size_t(c)].left && r.right == controls[size_t(c)].right) continue;
-        r.left = controls[size_t(c)].left;
-        r.right = controls[size_t(c)].right;
-        SetControlRectByIndex(record, c, &r);
+        if (r.left != controls[size_t(c)].left || r.right != controls[size_t(c)].right) {
+            r.left = controls[size_t(c)].left;
+            r.right = controls[size_t(c)].right;
+            SetControlRectByIndex(record, c, &r);
+        }
+        // A narrowed list still drops down at least as wide as its item.
+        int i = 0, k = 0;
+        ItemOfSlot(s->definition, c, &i, &k);
+        if (IsListKind(items[i].kind) && record->controls[c].handler) {
+            auto* combo = static_cast<ComboRecord*>(record->controls[c].handler);
+            combo->openWidth = uint16_t(std::max<int>(items[i].width, int(r.right - r.left)) + 2);
+        }
     }
 }
 
@@ -872,6 +917,13 @@ LRESULT CALLBACK StripWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     SelectFrameColourScheme(side <= kStripDockBottom ? 2 : side <= kStripDockRight ? 3 : message == WM_PAINT ? 8 : 2);
     app.uiStyle |= 0x1000;
     app.stripHandlingMessage = 1;
+    if (HandleButtonCustomising(window, message, lParam)) {
+        if (!(savedStyle & 0x1000)) app.uiStyle &= ~0x1000;
+        app.stripHandlingMessage = 0;
+        SelectFrameColourScheme(savedScheme);
+        ReleaseStripRecord(record);
+        return 0;
+    }
     switch (message) {
         case WM_DESTROY:
             SetWindowLongPtrW(window, kDialogRecordSlot, 0);
@@ -903,7 +955,7 @@ LRESULT CALLBACK StripWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
                 if (floating)
                     DrawFloatingStripCaption(dc->hdc, window, s);
                 else
-                    PaintStripLines(dc->hdc, window, s);
+                    PaintStripLines(dc->hdc, window, record, s);
                 EndPaintDC(window, &ps);
             }
             result = 0;

@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "controls/strip_customise.h"
+#include "controls/tool_user_buttons.h"
 #include "shell/about_splash.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
@@ -60,7 +62,17 @@ bool DispatchFrameCommand(HWND window, int command, int notify) {
         ToggleStripSlot(command);
         return App().stripFocusLocked != 0;
     }
+    if (GetUserButton(command)) {
+        RunUserButton(command);
+        return true;
+    }
     switch (command) {
+        case kCommandCustomiseStrips: {
+            const ApplicationRecord& app = App();
+            const uint16_t context = uint16_t(app.stripContextAll | app.stripContextAny);
+            RunStripCustomiseDialog(window, context ? context : 32, nullptr);
+            return true;
+        }
         case 1209: ShowWindow(window, SW_RESTORE); return true;
         case 1210: if (active) SendMessageW(client, WM_MDIRESTORE, WPARAM(active), 0); return true;
         case 1211: SendMessageW(client, WM_MDINEXT, WPARAM(active), 0); return true;

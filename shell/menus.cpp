@@ -7,6 +7,7 @@
 #include "controls/button_images.h"
 #include "controls/control_framework.h"
 #include "controls/control_painters.h"
+#include "controls/tool_user_buttons.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/fonts.h"
@@ -503,7 +504,7 @@ int DrawMenuItem(HWND window, const DRAWITEMSTRUCT* request) {
     int x1 = item.left + (column - s) / 2 - 1;
     const int y1 = item.top + ((item.bottom - item.top - s) / 2) - 1;
     const int x2 = x1 + s, y2 = y1 + s;
-    uintptr_t image = request->itemID <= 0xFFFF ? FindButtonImageNumber(int(request->itemID)) : 0;
+    uintptr_t image = request->itemID <= 0xFFFF ? GetCommandImage(int(request->itemID), true) : 0;
     if (checked) {
         DrawFrameRect(dc, x1 - 1, y1, x2 + 4, y2 + 3, 1, 1, GetStockBrush(selected ? 34 : 16));
         ++x1;

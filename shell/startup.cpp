@@ -13,6 +13,8 @@
 #include "controls/control_painters.h"
 #include "controls/list_box.h"
 #include "controls/list_header.h"
+#include "controls/rich_text_control.h"
+#include "controls/tool_user_buttons.h"
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/file_dialog.h"
 #include "graphics/colours.h"
@@ -121,11 +123,12 @@ int RegisterControlClasses() {
     HINSTANCE instance = App().instance;
     if (!RegisterButtonClass(instance) || !RegisterScrollBarClass(instance) || !RegisterStaticClass(instance) ||
         !RegisterEditClass(instance) || !RegisterListBoxClass(instance) || !RegisterComboBoxClasses(instance) ||
-        !RegisterListHeaderClass() || !RegisterDialogClass(instance))
+        !RegisterListHeaderClass() || !RegisterDialogClass(instance) || !RegisterRichTextControlClass(instance))
         return 0;
     LoadListHeaderCursors();
     LogStage(L"Icons");
     if (!LoadButtonImages()) return 0;
+    LoadUserButtons();
     LogStage(L"Res");
     DetectUiTheme();
     return 1;
@@ -335,6 +338,7 @@ void ShutdownApplication() {
     FlushIniFiles();
     FreeListBoxImages();
     FreeListHeaderCursors();
+    FreeUserButtons();
     FreeButtonImages();
     FreeLanguageResources();
     OleUninitialize();

@@ -11,84 +11,18 @@
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
 #include "controls_fixture.h"
+#include "strip_frame_fixture.h"
 #include "shell/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
+#include "tests/support/drag_posting.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-std::vector<std::pair<int, int>> gCommands;  // (command, code) the frame received
-
-LRESULT CALLBACK TestFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    switch (m) {
-        case WM_COMMAND: gCommands.emplace_back(LOWORD(wp), HIWORD(wp)); return 0;
-        case WM_SIZE:
-        case kMessageStripRelayout: {
-            RECT area;
-            GetClientRect(w, &area);
-            DockFrameStrips(&area);
-            return 0;
-        }
-        default: return DefWindowProcW(w, m, wp, lp);
-    }
-}
-
-class StripWindows : public ControlsTest {
+class StripWindows : public StripFrameTest {
 protected:
-    void SetUp() override {
-        ControlsTest::SetUp();
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = TestFrameProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = L"qlvStripTestFrame";
-        RegisterClassW(&wc);
-        frame = CreateWindowExW(0, L"qlvStripTestFrame", L"Strips", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                                900, 600, nullptr, nullptr, wc.hInstance, nullptr);
-        ASSERT_NE(frame, nullptr);
-        App().frameWindow = frame;
-        App().stripCount = 0;
-        App().hotTracking = 1;
-        App().toolTipsOn = 1;
-        RegisterStripClass(wc.hInstance);
-        RegisterToolTipClass(wc.hInstance);
-        if (!GetToolTipWindow()) CreateToolTipWindow(wc.hInstance, frame);
-        ShowWindow(frame, SW_SHOW);
-        SetForegroundWindow(frame);
-        gCommands.clear();
-    }
-    void TearDown() override {
-        HideToolTip(0, false);
-        DestroyToolStrips();
-        App().stripFocusWindow = nullptr;
-        App().frameWindow = nullptr;
-        DestroyWindow(frame);
-        ControlsTest::TearDown();
-    }
-
-    HWND Strip(int id, bool on = true) {
-        wchar_t title[kStripTitleUnits] = L"";
-        GetLanguageString(id == 2001 ? 18038 : id == 2002 ? 16400 : id == 2005 ? 18037 : 16540, title,
-                          kStripTitleUnits);
-        HWND w = CreateToolStrip(id, 0xFFFF, 1, on ? 1 : 0, title);
-        EXPECT_NE(w, nullptr) << id;
-        return w;
-    }
-    void Show() {
-        SetStripContext(0, 32);
-        SendMessageW(frame, kMessageStripRelayout, 0, 0);
-        Pump();
-    }
-    static void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
     static RECT ControlRect(HWND strip, int slot) {
         DialogRecord* r = GetStripRecord(strip);
         RECT rect = {};
@@ -118,12 +52,7 @@ protected:
     // A press on the strip background and a drag to the screen point, as the
     // mouse would send them: the drag loop takes the posted move and release.
     static void Drag(HWND window, POINT from, POINT toScreen) {
-        POINT to = toScreen;
-        ScreenToClient(window, &to);
-        SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
-        PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-        PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
-        SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 10, from.y + 10));
+        PostMouseDrag(window, from, toScreen);
         Pump();
     }
     RECT ClientOnScreen() const {
@@ -132,8 +61,6 @@ protected:
         MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&c), 2);
         return c;
     }
-
-    HWND frame = nullptr;
 };
 
 TEST(StripDocking, DockSideOfADrop) {
@@ -198,14 +125,14 @@ TEST_F(StripWindows, StripsDockAroundTheClientAreaAndClicksGiveCommands) {
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     SendMessageW(standard, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(standard, WM_LBUTTONUP, 0, at);
-    ASSERT_FALSE(gCommands.empty());
-    EXPECT_EQ(gCommands.back(), std::make_pair(5600, 2));
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back(), std::make_pair(5600, 2));
     // A click in a radio group checks that button.
     const RECT second = ControlRect(view, 1);
     const LPARAM at2 = MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2);
     SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, at2);
     SendMessageW(view, WM_LBUTTONUP, 0, at2);
-    EXPECT_EQ(gCommands.back(), std::make_pair(5801, 2));
+    EXPECT_EQ(commands.back(), std::make_pair(5801, 2));
     EXPECT_EQ(Button(view, 1)->check, 1);
     EXPECT_EQ(Button(view, 0)->check, 0);
 }
@@ -254,7 +181,7 @@ TEST_F(StripWindows, DragsDockAtEachEdgeAndFloat) {
 
     Drag(view, background, POINT{area.left + 5, middleY});
     EXPECT_EQ(Side(view), kStripDockLeft);
-    EXPECT_EQ(gCommands.back(), std::make_pair(2005, int(kStripNotifyMoved)));
+    EXPECT_EQ(commands.back(), std::make_pair(2005, int(kStripNotifyMoved)));
 
     GetClientRect(view, &strip);
     Drag(view, POINT{strip.right / 2, strip.bottom - 3}, POINT{middleX, area.bottom - 5});
@@ -303,7 +230,7 @@ TEST_F(StripWindows, OnlyAReleaseOverTheCloseBoxSwitchesAFloatingStripOff) {
     SendMessageW(floating, WM_LBUTTONUP, 0, box);
     EXPECT_EQ(App().stripSwitchedOn[slot], 0);
     EXPECT_FALSE(IsWindowVisible(floating));
-    EXPECT_EQ(gCommands.back(), std::make_pair(2019, int(kStripNotifyClosed)));
+    EXPECT_EQ(commands.back(), std::make_pair(2019, int(kStripNotifyClosed)));
     EXPECT_EQ(App().stripsModified, 1);
 }
 

@@ -14,42 +14,12 @@
 #include "controls/tool_strip_definitions.h"
 #include "shell/frame_window.h"
 #include "tests/support/control_host.h"
+#include "tests/support/program_launch.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
 namespace {
-
-struct Running {
-    PROCESS_INFORMATION info = {};
-    bool Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
-        std::wstring line = L"\"" + exe + L"\" " + arguments;
-        STARTUPINFOW si = {sizeof si};
-        return CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                              &info) != 0;
-    }
-    DWORD Wait(DWORD ms) {
-        if (WaitForSingleObject(info.hProcess, ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(info.hProcess, &code);
-        return code;
-    }
-    ~Running() {
-        if (!info.hProcess) return;
-        if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 99);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-    }
-};
-
-template <typename F>
-bool WaitUntil(F condition, int ms = 20000) {
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
-}
 
 std::vector<HWND> StripWindowsOf(HWND frame) {
     std::vector<HWND> found;
@@ -71,19 +41,47 @@ BOOL CALLBACK FindVisibleFloatingStrip(HWND w, LPARAM out) {
     return TRUE;
 }
 
+DWORD gProgramProcess = 0;
+
+// A visible dialog window of the started program.
+BOOL CALLBACK FindProgramDialog(HWND w, LPARAM out) {
+    wchar_t name[32] = L"";
+    GetClassNameW(w, name, 32);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == gProgramProcess && wcscmp(name, L"DVDIALOG") == 0 && IsWindowVisible(w)) {
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// What the screen shows in the rectangle (screen coordinates).
+bool SaveScreenPart(const RECT& r, const std::wstring& path) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    const bool saved = SaveDCAsPng(memory, w, h, path);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return saved;
+}
+
 TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
-    const std::wstring buildFolder = WindowsPathOf(QLV_BUILD_DIR) + L"\\";
-    const std::wstring exe = buildFolder + L"qlv.exe";
-    if (!PathPresent(exe)) GTEST_SKIP() << "qlv.exe not built";
+    const std::wstring exe = BuiltProgramPath();
+    if (exe.empty()) GTEST_SKIP() << "qlv.exe not built";
     ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
     ShippedTexts texts;
     ASSERT_TRUE(texts.Loaded());
 
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
-    for (const wchar_t* name : {L"qlv.exe", L"qlv_us.dwr", L"qlv.iwr"})
-        ASSERT_TRUE(CopyFileW((buildFolder + name).c_str(), (dir + name).c_str(), FALSE)) << name;
-    ASSERT_TRUE(WriteBytes(dir + L"portable.txt", ""));
+    ASSERT_TRUE(PrepareProgramFolder(dir));
     ASSERT_TRUE(WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"));
 
     // The built-in strips in their creation order: top, bottom, left, off, floating.
@@ -111,7 +109,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     ASSERT_EQ(WriteUserStrips((dir + L"qlvtools.dat").c_str(), entries.data(), int(entries.size())), 1);
     for (ToolStrip* d : definitions) FreeMem(d);
 
-    Running program;
+    RunningProgram program;
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
     HWND frame = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
@@ -150,17 +148,29 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     Sleep(500);
     RECT window;
     GetWindowRect(frame, &window);
-    const int w = window.right - window.left, h = window.bottom - window.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, window.left, window.top, SRCCOPY);
-    EXPECT_TRUE(SaveDCAsPng(memory, w, h, BuildOutputPath(L"program_strips.png")));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(SaveScreenPart(window, BuildOutputPath(L"program_strips.png")));
+
+    // The toolbar command opens the customisation dialog over the frame.
+    gProgramProcess = program.info.dwProcessId;
+    PostMessageW(frame, WM_COMMAND, 1269, 0);
+    HWND dialog = nullptr;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            EnumWindows(FindProgramDialog, LPARAM(&dialog));
+            return dialog != nullptr;
+        },
+        10000));
+    if (dialog) {
+        wchar_t caption[64] = L"";
+        GetWindowTextW(dialog, caption, 64);
+        EXPECT_STREQ(caption, L"Toolbars");
+        Sleep(500);
+        RECT d;
+        GetWindowRect(dialog, &d);
+        SaveScreenPart(d, BuildOutputPath(L"program_strip_customise.png"));
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+    }
 
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.Wait(20000), 0u);

@@ -12,6 +12,7 @@
 #include "shell/frame_window.h"
 #include "shell/startup.h"
 #include "tests/support/control_host.h"
+#include "tests/support/program_launch.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 
@@ -129,37 +130,6 @@ TEST(Shutdown, StoresWhatAMinimisedFrameRestoresTo) {
 
 // ---- The real program ----
 
-struct Program {
-    PROCESS_INFORMATION info = {};
-    bool Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
-        std::wstring line = L"\"" + exe + L"\" " + arguments;
-        STARTUPINFOW si = {sizeof si};
-        return CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                              &info) != 0;
-    }
-    DWORD Wait(DWORD ms) {
-        if (WaitForSingleObject(info.hProcess, ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
-        DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(info.hProcess, &code);
-        return code;
-    }
-    ~Program() {
-        if (!info.hProcess) return;
-        if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 99);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-    }
-};
-
-template <typename F>
-bool WaitFor(F condition, int ms = 20000) {
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
-}
-
 std::vector<std::wstring> DocumentTitles(HWND frame) {
     std::vector<std::wstring> titles;
     HWND client = FindWindowExW(frame, nullptr, L"MDICLIENT", nullptr);
@@ -196,7 +166,7 @@ BOOL CALLBACK FindProcessBox(HWND w, LPARAM p) {
 // windows another process can read).
 std::wstring TakeMessageBox(DWORD process, const std::wstring& logPath, int ms = 20000) {
     FoundBox found = {process, nullptr};
-    WaitFor(
+    WaitUntil(
         [&] {
             EnumWindows(FindProcessBox, LPARAM(&found));
             return found.box != nullptr;
@@ -204,7 +174,7 @@ std::wstring TakeMessageBox(DWORD process, const std::wstring& logPath, int ms =
         ms);
     if (!found.box) return L"";
     PostMessageW(found.box, WM_COMMAND, IDCANCEL, 0);  // Escape: an OK box answers OK
-    WaitFor([&] { return !IsWindow(found.box); }, 5000);
+    WaitUntil([&] { return !IsWindow(found.box); }, 5000);
     const std::string log = ReadBytes(logPath);
     const size_t at = log.rfind("Message: ");
     if (at == std::string::npos) return L"";
@@ -277,9 +247,8 @@ bool SaveWindowShot(HWND window, const std::wstring& path) {
 }
 
 TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
-    const std::wstring buildFolder = WindowsPathOf(QLV_BUILD_DIR) + L"\\";
-    const std::wstring exe = buildFolder + L"qlv.exe";
-    if (!PathPresent(exe)) GTEST_SKIP() << "qlv.exe not built";
+    const std::wstring exe = BuiltProgramPath();
+    if (exe.empty()) GTEST_SKIP() << "qlv.exe not built";
     ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
 
     // The window icons the build drew are in the program file.
@@ -307,17 +276,15 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
 
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
-    for (const wchar_t* name : {L"qlv.exe", L"qlv_us.dwr", L"qlv.iwr"})
-        ASSERT_TRUE(CopyFileW((buildFolder + name).c_str(), (dir + name).c_str(), FALSE)) << name;
-    ASSERT_TRUE(WriteBytes(dir + L"portable.txt", ""));
+    ASSERT_TRUE(PrepareProgramFolder(dir));
     ASSERT_TRUE(WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"));
     ASSERT_TRUE(WriteBytes(dir + L"notes.rtf", "{\\rtf1\\ansi Notes\\par}"));
 
-    Program first;
+    RunningProgram first;
     ASSERT_TRUE(first.Start(dir + L"qlv.exe", L"/debug \"" + dir + L"letter.rtf\"", dir));
     HWND frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
-    ASSERT_TRUE(WaitFor([&] { return DocumentTitles(frame).size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return DocumentTitles(frame).size() == 1; }));
     EXPECT_EQ(DocumentTitles(frame)[0], L"letter.rtf");
 
     // The hand-over refuses records without their terminator.
@@ -326,21 +293,21 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     EXPECT_EQ(SendMessageW(frame, WM_COPYDATA, 0, LPARAM(&refused)), 0);
 
     // A second start hands its file to the running one and ends.
-    Program second;
+    RunningProgram second;
     ASSERT_TRUE(second.Start(dir + L"qlv.exe", L"\"" + dir + L"notes.rtf\"", dir));
     EXPECT_EQ(second.Wait(20000), 0u);
-    ASSERT_TRUE(WaitFor([&] { return DocumentTitles(frame).size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return DocumentTitles(frame).size() == 2; }));
 
     // DDE: an Open request of the shell (names in any case).
     ASSERT_TRUE(WriteBytes(dir + L"memo.rtf", "{\\rtf1\\ansi Memo\\par}"));
     EXPECT_EQ(DdeExecute(L"[open(\"" + dir + L"memo.rtf\")]") & DDE_FACK, DWORD(DDE_FACK));
-    EXPECT_TRUE(WaitFor([&] { return DocumentTitles(frame).size() == 3; }));
+    EXPECT_TRUE(WaitUntil([&] { return DocumentTitles(frame).size() == 3; }));
     EXPECT_EQ(DdeExecute(L"[Erase(\"" + dir + L"memo.rtf\")]") & DDE_FBUSY, DWORD(DDE_FBUSY));
 
     // A missing and a locked file: the message names the path, the program
     // runs on and creates nothing.
     const std::wstring missing = dir + L"missing.rtf", locked = dir + L"locked.rtf";
-    Program third;
+    RunningProgram third;
     ASSERT_TRUE(third.Start(dir + L"qlv.exe", L"\"" + missing + L"\"", dir));
     EXPECT_EQ(third.Wait(20000), 0u);
     std::wstring box = TakeMessageBox(first.info.dwProcessId, dir + L"qllog.txt");
@@ -349,7 +316,7 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     ASSERT_TRUE(WriteBytes(locked, "plain words"));
     HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
-    Program fourth;
+    RunningProgram fourth;
     ASSERT_TRUE(fourth.Start(dir + L"qlv.exe", L"\"" + locked + L"\"", dir));
     EXPECT_EQ(fourth.Wait(20000), 0u);
     box = TakeMessageBox(first.info.dwProcessId, dir + L"qllog.txt");
@@ -364,7 +331,7 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     EXPECT_TRUE(SaveWindowShot(frame, BuildOutputPath(L"startup_frame.png")));
 
     SendMessageW(frame, WM_COMMAND, 1234, 0);
-    EXPECT_TRUE(WaitFor([&] { return DocumentTitles(frame).empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return DocumentTitles(frame).empty(); }));
 
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(first.Wait(20000), 0u);

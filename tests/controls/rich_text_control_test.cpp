@@ -1,0 +1,108 @@
+// The rich-text control as a window: its own document and view in an inner
+// document window, filled with internal text codes (1330) and read back
+// (1329), and the strips standing still while it is open.
+#include <windows.h>
+
+#include <string>
+
+#include "controls/rich_text_control.h"
+#include "controls/control_framework.h"
+#include "controls/strip_commands.h"
+#include "controls_fixture.h"
+#include "docmodel/document.h"
+#include "shell/application_record.h"
+#include "tests/support/control_host.h"
+#include "tests/support/test_paths.h"
+#include "view/view_cursor.h"
+#include "view/view_windows.h"
+
+namespace {
+
+class RichTextControl : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        App().instance = instance;
+        RegisterScrollBarClass(instance);
+        wpInit(instance);
+        ASSERT_NE(RegisterRichTextControlClass(instance), 0);
+        parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 420, 80, nullptr, nullptr,
+                                 instance, nullptr);
+        control = CreateWindowExW(0, kRichTextClassName, L"", WS_CHILD | WS_VISIBLE, 10, 10, 400, 40, parent,
+                                  nullptr, instance, nullptr);
+        ASSERT_NE(control, nullptr);
+    }
+    void TearDown() override {
+        if (parent) DestroyWindow(parent);
+        ControlsTest::TearDown();
+    }
+    std::wstring Codes(int flags) {
+        const LRESULT n = SendMessageW(control, kRtGetCodes, WPARAM(flags), 0);
+        if (n <= 0) return L"<none>";
+        std::wstring out(size_t(n), L'\0');
+        EXPECT_EQ(SendMessageW(control, kRtGetCodes, WPARAM(flags), LPARAM(out.data())), n);
+        out.resize(size_t(n) - 1);
+        return out;
+    }
+    HWND parent = nullptr, control = nullptr;
+};
+
+TEST_F(RichTextControl, HoldsItsOwnViewAndTradesTextCodes) {
+    View* view = reinterpret_cast<View*>(SendMessageW(control, kRtGetView, 0, 0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->embedded, 1);
+    EXPECT_EQ(view->horizontalScrollBar, nullptr);
+    HWND inner = GetWindow(control, GW_CHILD);
+    wchar_t name[32] = L"";
+    GetClassNameW(view->window, name, 32);
+    EXPECT_STREQ(name, kViewInnerClass);
+    EXPECT_EQ(GetParent(view->window), control);
+    (void)inner;
+
+    const struct {
+        const wchar_t* codes;
+        int withFormats;
+        const wchar_t* text;  // read back without formats
+    } cases[] = {
+        {L"plain words", 0, L"plain words"},
+        {L"one\\par two\\tab three", 0, L"one\\par two\\tab three"},
+        {L"a\\b7 bold\\b4  b", 1, L"abold b"},
+        {L"C:\\\\par\\\\x", 0, L"C:\\\\par\\\\x"},
+        {L"\\field \"a b\" rest", 0, L"\\field \"a b\" rest"},
+        {nullptr, 0, L""},  // no codes: the control is emptied
+    };
+    for (const auto& c : cases) {
+        SendMessageW(control, kRtSetCodes, WPARAM(c.withFormats), LPARAM(c.codes));
+        EXPECT_EQ(Codes(0), c.text) << (c.codes ? c.codes : L"(none)");
+        EXPECT_EQ(view->doc->modified, 0);
+    }
+    // With formats the bold run is marked, and inserting adds at the cursor.
+    SendMessageW(control, kRtSetCodes, 1, LPARAM(L"a\\b7 bold"));
+    EXPECT_NE(Codes(1).find(L"\\b7 bold"), std::wstring::npos) << Codes(1);
+    SendMessageW(control, kRtInsertCodes, 0, LPARAM(L"start "));
+    EXPECT_EQ(Codes(0), L"start abold");
+    SendMessageW(control, kRtSetCodes, 1, LPARAM(L"Dear \\b7 reader\\b4 , a \\i1 short\\i0  note"));
+
+    // The strips answer nothing while the control's view is open.
+    EXPECT_EQ(IsAnyListedWindowActive(), 1);
+    EXPECT_EQ(BroadcastStripCommand(5600, 14, 0), 0);
+
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+    HDC source = GetDC(parent);
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, 420, 80);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, 420, 80, source, 0, 0, SRCCOPY);
+    EXPECT_TRUE(SaveDCAsPng(memory, 420, 80, BuildOutputPath(L"rich_text_control.png")));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(parent, source);
+
+    // Destroying the control frees its view and document.
+    DestroyWindow(control);
+    EXPECT_EQ(IsAnyListedWindowActive(), 0);
+}
+
+}  // namespace

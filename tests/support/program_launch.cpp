@@ -1,0 +1,37 @@
+#include "tests/support/program_launch.h"
+
+#include "tests/support/scratch_files.h"
+#include "tests/support/test_paths.h"
+
+RunningProgram::~RunningProgram() {
+    if (!info.hProcess) return;
+    if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+}
+
+bool RunningProgram::Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
+    std::wstring line = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW si = {sizeof si};
+    return CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                          &info) != 0;
+}
+
+DWORD RunningProgram::Wait(DWORD ms) {
+    if (WaitForSingleObject(info.hProcess, ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info.hProcess, &code);
+    return code;
+}
+
+std::wstring BuiltProgramPath() {
+    const std::wstring exe = WindowsPathOf(QLV_BUILD_DIR) + L"\\qlv.exe";
+    return PathPresent(exe) ? exe : std::wstring();
+}
+
+bool PrepareProgramFolder(const std::wstring& folder) {
+    const std::wstring buildFolder = WindowsPathOf(QLV_BUILD_DIR) + L"\\";
+    for (const wchar_t* name : {L"qlv.exe", L"qlv_us.dwr", L"qlv.iwr"})
+        if (!CopyFileW((buildFolder + name).c_str(), (folder + name).c_str(), FALSE)) return false;
+    return WriteBytes(folder + L"portable.txt", "");
+}
