@@ -234,3 +234,13 @@ void UpdateFormatCommands(View* view, const CharFormat* f) {
     Send(kCommandSubscript, kBtnSetCheck, known && shift < 0 ? 1 : 0);
     Send(kCommandSuperscript, kBtnSetCheck, known && shift > 0 ? 1 : 0);
 }
+
+void UpdateCursorFormat(View* view) {
+    if (!view) return;
+    CharFormat f;
+    if (!GetSelectionCharFormat(view, &f)) return;
+    view->pendingFormat = f;
+    view->pendingFormatChosen = 0;
+    view->formatRefreshPending = 0;
+    if (view->active || view->embedded) UpdateFormatCommands(view, &f);
+}

@@ -5,8 +5,6 @@
 #pragma once
 #include <cstdint>
 
-#include "view/view_pending_least.h"
-
 struct CharFormat;
 struct Document;
 struct View;
@@ -25,6 +23,9 @@ constexpr int kControlTextColour = 7752;
 constexpr int kControlBackground = 7753;
 constexpr int kTextNoBackground = 18041;
 
+// Recomputes the format at the cursor and, for the active view, sends the
+// character states that changed.
+void UpdateCursorFormat(View* view);
 // Sends the character states of `format` (only those that changed).
 void UpdateFormatCommands(View* view, const CharFormat* format);
 // The next UpdateFormatCommands sends every state.

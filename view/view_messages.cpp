@@ -26,6 +26,7 @@
 #include "view/view_mouse.h"
 #include "view/view_movers.h"
 #include "view/paragraph_settings.h"
+#include "view/format_cursor.h"
 #include "view/view_pending_least.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"

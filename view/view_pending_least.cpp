@@ -27,6 +27,5 @@ void LayoutDocumentWindow(View* view) {
 void ZoomToWholePage(View*, int) {}
 void ZoomToPageWidth(View*, int) {}
 void SetViewZoom(View*, int32_t, int) {}
-void UpdateCursorFormat(View* view) { view->formatRefreshPending = 0; }
 void ShowPageTipText(View*, const wchar_t*) {}
 int GoToAdjacentFormField(View*, int) { return 0; }

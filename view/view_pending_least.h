@@ -16,7 +16,6 @@ void LayoutDocumentWindow(View* view);
 void ZoomToWholePage(View* view, int repaint);
 void ZoomToPageWidth(View* view, int repaint);
 void SetViewZoom(View* view, int32_t scale, int repaint);
-void UpdateCursorFormat(View* view);
 // Null text hides the tip.
 void ShowPageTipText(View* view, const wchar_t* text);
 int GoToAdjacentFormField(View* view, int backward);
