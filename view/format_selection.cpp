@@ -324,9 +324,11 @@ int ApplyCharFormatToSelection(View* view, const CharFormat* change, int mode, i
         }
         default: return 1;
     }
-    view->updateFlags |= kViewRelayout;
+    // The changed paragraphs are laid out again before the next key.
+    view->updateFlags |= kViewRelayout | kViewTextChanged;
     InvalidateViewsFromPage(doc, 0);
     NotifyFormatChanged(view);
+    RequestViewUpdate(view);
     SetDocumentModified(doc);
     return 1;
 }
