@@ -313,3 +313,5 @@ int ApplyFormatStateToSelection(View* view, FormatState* state, int withUndo, in
     NotifyFormatChanged(view);
     return ok;
 }
+
+int RecordTableFormatUndo(View* view, const Table* table, int name) { return RecordTableUndo(view, table, name); }

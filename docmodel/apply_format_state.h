@@ -53,3 +53,6 @@ int ApplyFormatStateToFrame(Document* doc, InlineObject* object, FormatState* st
 // takes the default undo name. 0 when the undo record cannot be made (with
 // undo) or a paragraph format cannot be interned.
 int ApplyFormatStateToSelection(View* view, FormatState* state, int withUndo, int name);
+// An undo step for a change of a table's cells: the paragraph that holds
+// the table, with a copy of the whole table. 0 when it cannot be made.
+int RecordTableFormatUndo(View* view, const Table* table, int name);

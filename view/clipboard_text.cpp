@@ -12,12 +12,19 @@
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
+#include "docmodel/para_format.h"
+#include "docmodel/char_format.h"
+#include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "docmodel/undo_kinds.h"
+#include "docstruct/revision_review.h"
 #include "docstruct/table_view_commands.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "view/clipboard_state.h"
+#include "view/paste_text.h"
+#include "shell/language_file.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 
@@ -40,6 +47,23 @@ Paragraph* NewTextParagraph(Document* doc, const std::vector<uint16_t>& units) {
     p->text[units.size()] = 0;
     p->next = p->prev = nullptr;
     return p;
+}
+
+// Any revision mark in the chain's text or paragraph formats.
+bool HoldsRevisionMarks(Document* doc, const Paragraph* chain) {
+    for (const Paragraph* p = chain; p; p = p->next) {
+        const ParaFormat* f = GetParagraphFormat(doc, p);
+        if (f->breakInsertionRevision > 0 || f->breakDeletionRevision > 0 || f->formatRevision > 0) return true;
+        const CharFormat& mark = doc->charFormats.items[f->markFormat >= 0 && f->markFormat < doc->charFormats.count ? f->markFormat : 0];
+        if (mark.insertionRevision > 0 || mark.deletionRevision > 0 || mark.formatRevision > 0) return true;
+        for (int i = 0; i + kFormatEscUnits <= p->length;) {
+            const uint16_t id = p->text[i + 1];
+            if (p->text[i] == kEscFormat && id >= 23 && id <= 25 && p->text[i + 2] != 0) return true;
+            const int n = EscapeUnitsAt(p->text, i);
+            i += n > 0 ? n : 1;
+        }
+    }
+    return false;
 }
 
 // Finds `needle` in data[from, to); the offset or -1.
@@ -84,6 +108,22 @@ int ExtractRange(Story* story, TextPosition* start, TextPosition* end, int) {
     TextPosition e{last, end->offset, 0, 0};
     if (s.offset > s.paragraph->length) s.offset = s.paragraph->length;
     if (e.offset > e.paragraph->length) e.offset = e.paragraph->length;
+    // The clipboard holds plain accepted text: the copy's tracked changes
+    // are accepted (the story keeps its own). The ends are held as
+    // characters meanwhile, since accepting removes units: instructions
+    // anywhere, and deleted characters only inside the range.
+    const int sChars = CharIndexFromUnits(s.paragraph, s.offset);
+    const int eChars = CharIndexFromUnits(e.paragraph, e.offset);
+    Paragraph* sPara = s.paragraph;
+    Paragraph* ePara = e.paragraph;
+    const int eTotal = CharIndexFromUnits(ePara, ePara->length);
+    if (HoldsRevisionMarks(doc, copy) && AcceptRevisionsInRange(nullptr, &scratch, &s, &e, 0) &&
+        s.paragraph == sPara && e.paragraph == ePara) {
+        const int removed = eTotal - CharIndexFromUnits(ePara, ePara->length);
+        s.offset = uint16_t(UnitsFromCharIndex(sPara, sChars));
+        e.offset = uint16_t(UnitsFromCharIndex(ePara, eChars - (removed > 0 ? removed : 0)));
+    }
+    if (s.paragraph == e.paragraph && e.offset < s.offset) e.offset = s.offset;
     SkipFormatCodesForward(&s);
     SkipFormatCodesForward(&e);
     // Splitting the end first keeps the start's offset valid when both lie
@@ -136,8 +176,16 @@ int CopyOrCutTextSelection(View* view, int mode) {
                 AnnounceClipboardFormats(App().frameWindow ? App().frameWindow : view->window, CF_TEXT);
             }
         }
-        // The text goes as a deletion does, with its own undo step.
-        if (result && mode != kClipCopy) result = DeleteCharacter(view, nullptr);
+        // The text goes as a deletion does; a cut has its own undo name.
+        if (result && mode != kClipCopy) {
+            UndoRecord* record = nullptr;
+            if (mode == kClipCut) {
+                TextChangeUndo* r = RecordTextChangeUndo(view, TEXT_ID(kUndoNameCut), 1);
+                if (!r) result = 0;
+                else record = &r->header;
+            }
+            if (result) result = DeleteCharacter(view, record);
+        }
     }
     SetBusyCursor(nullptr, 0);
     return result;

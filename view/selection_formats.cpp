@@ -5,12 +5,15 @@
 #include "docmodel/editing_primitives.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/styles.h"
 #include "docmodel/text_position.h"
 #include "docmodel/apply_format_state.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/table_cells.h"
+#include "view/format_selection.h"
 #include "view/view_cursor.h"
+#include "view/view_state.h"
 
 void GetSelectionParagraphFormat(View* view, ParaFormat* out) {
     TextPosition start, end;
@@ -34,25 +37,38 @@ void GetSelectionParagraphFormat(View* view, ParaFormat* out) {
 }
 
 int GetSelectionCharFormat(View* view, CharFormat* out) {
-    if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 0;
+    if (!view || !view->doc) return 0;
     Document* doc = view->doc;
-    TextPosition start, end;
-    GetOrderedSelection(view, &start, &end);
-    if (GetCharFormatAt(doc, start.paragraph, start.offset, out) < 0) return 0;
-    if (view->cursorKind == kCursorCaret) return 1;
-    // Every place where the format can change: after each instruction and
-    // at each paragraph's start.
-    for (Paragraph* p = start.paragraph; p; p = p->next) {
-        const int from = p == start.paragraph ? start.offset : 0;
-        const int to = p == end.paragraph ? end.offset : p->length;
-        CharFormat f;
-        if (p != start.paragraph && from < to && GetCharFormatAt(doc, p, from, &f) >= 0)
-            UnsetDifferingCharFormatFields(&f, out);
-        for (int pos = from; pos < to; pos += EscapeUnitsAt(p->text, pos))
-            if (p->text[pos] == kEscFormat && pos + kFormatEscUnits < to &&
-                GetCharFormatAt(doc, p, pos + kFormatEscUnits, &f) >= 0)
-                UnsetDifferingCharFormatFields(&f, out);
-        if (p == end.paragraph) break;
+    if (GetViewState(view, 4)) {
+        // Drawing objects show the document's default character style.
+        const int index = GetDefaultCharStyleFormat(doc);
+        *out = doc->charFormats.items[index >= 0 && index < doc->charFormats.count ? index : 0];
+        return 1;
     }
-    return 1;
+    switch (view->cursorKind) {
+        case kCursorCaret: {
+            const TextPosition& pos = view->cursor.pos;
+            return pos.paragraph && GetCharFormatAt(doc, pos.paragraph, pos.offset, out) >= 0 ? 1 : 0;
+        }
+        case kCursorSelection: {
+            TextPosition start, end;
+            GetOrderedSelection(view, &start, &end);
+            if (!start.paragraph) return 0;
+            GatherCharFormatOfRange(doc, &start, &end, out, 1);
+            return 1;
+        }
+        case kCursorCells: {
+            CellRange range;
+            const Table* table = GetSelectedTable(view, &range);
+            return table ? GatherCharFormatOfCells(doc, table, &range, out) : 0;
+        }
+        case kCursorFrame: {
+            const InlineObject* object = view->selectedObject;
+            Paragraph* anchor = object ? object->anchorParagraph : nullptr;
+            if (!anchor) return 0;
+            const int offset = object->anchorOffset <= anchor->length ? object->anchorOffset : 0;
+            return GetCharFormatAt(doc, anchor, offset, out) >= 0 ? 1 : 0;
+        }
+        default: return 0;
+    }
 }

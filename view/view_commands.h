@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "view/clip_commands.h"
+
 struct Document;
 struct View;
 
@@ -26,7 +28,7 @@ struct CommandTableEntry {
     int16_t form;
     int16_t argument;
 };
-constexpr int kCommandRows = 106;
+constexpr int kCommandRows = 106 + kClipCommandRows;
 const CommandTableEntry* GetCommandTable();
 
 int FindCommandRow(int command);

@@ -27,6 +27,7 @@
 #include "view/view_mouse.h"
 #include "view/view_movers.h"
 #include "view/paragraph_settings.h"
+#include "view/format_cursor.h"
 #include "view/view_pending_least.h"
 #include "view/view_zoom.h"
 #include "view/view_scrolling.h"

@@ -1,9 +1,7 @@
-// Placeholders for the parts of the document view that come later: the
-// format at the cursor and form-field tab order. Each answers its neutral
-// result.
+// Placeholder for the part of the document view that comes later: form-field
+// tab order. It answers its neutral result.
 #pragma once
 
 struct View;
 
-void UpdateCursorFormat(View* view);
 int GoToAdjacentFormField(View* view, int backward);

@@ -92,8 +92,9 @@ void Enter(View* view, Situation s) {
 
 TEST(ViewCommands, TheTableHoldsEveryRowOfTheView) {
     const CommandTableEntry* table = GetCommandTable();
-    ASSERT_EQ(sizeof kRows / sizeof kRows[0], size_t(kCommandRows));
-    for (int i = 0; i < kCommandRows; ++i) {
+    // The clipboard and character-format rows follow the view's own.
+    ASSERT_EQ(sizeof kRows / sizeof kRows[0], size_t(kCommandRows - kClipCommandRows));
+    for (int i = 0; i < kCommandRows - kClipCommandRows; ++i) {
         const int row = FindCommandRow(int(kRows[i].id));
         ASSERT_GE(row, 0) << kRows[i].id;
         EXPECT_EQ(table[row].flags, kRows[i].flags) << kRows[i].id;

@@ -1,0 +1,118 @@
+// What the clipboard tests share: the lock that keeps the test programs
+// from using the one system clipboard at once, putting outside data on it
+// as another program would, reading a story's paragraphs and the corpus.
+#pragma once
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docmodel/undo_records.h"
+#include "tests/support/test_paths.h"
+
+class ClipTestLock {
+public:
+    ClipTestLock() : mutex_(CreateMutexW(nullptr, FALSE, L"qlvViewClipboardTests")) {
+        if (mutex_) WaitForSingleObject(mutex_, 120000);
+    }
+    ~ClipTestLock() {
+        if (mutex_) {
+            ReleaseMutex(mutex_);
+            CloseHandle(mutex_);
+        }
+    }
+    ClipTestLock(const ClipTestLock&) = delete;
+    ClipTestLock& operator=(const ClipTestLock&) = delete;
+
+private:
+    HANDLE mutex_;
+};
+
+inline bool OpenClipboardShared() {
+    for (int i = 0; i < 50; ++i) {
+        if (OpenClipboard(nullptr)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+// Empties the clipboard and puts the bytes there under each format, as a
+// program without a window does.
+inline bool PutOutsideData(const std::vector<std::pair<UINT, std::string>>& items) {
+    if (!OpenClipboardShared()) return false;
+    EmptyClipboard();
+    bool ok = true;
+    for (const auto& [format, bytes] : items) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
+        if (!h) {
+            ok = false;
+            continue;
+        }
+        if (void* p = GlobalLock(h)) {
+            if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+            GlobalUnlock(h);
+        }
+        ok = SetClipboardData(format, h) != nullptr && ok;
+    }
+    CloseClipboard();
+    return ok;
+}
+
+// The plain characters of each paragraph of the story (escapes left out),
+// without its closing empty paragraph.
+inline std::vector<std::wstring> StoryTexts(const Story* story) {
+    std::vector<std::wstring> out;
+    for (const Paragraph* p = story->first; p && p->next; p = p->next) {
+        std::wstring s;
+        for (int i = 0; i < p->length;) {
+            const uint16_t u = p->text[i];
+            const int n = EscapeUnitsAt(p->text, i);
+            if (u > 4) s += wchar_t(u);
+            i += n > 0 ? n : 1;
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+inline std::vector<uint16_t> ParagraphUnits(const Paragraph* p) { return {p->text, p->text + p->length}; }
+
+// A corpus file's bytes; empty when the corpus is absent.
+inline std::string CorpusBytes(const char* name) {
+    std::wstring path = WindowsPathOf(QLV_CORPUS) + L"\\" + std::wstring(name, name + std::strlen(name));
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    std::string out;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    char buf[65536];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
+    CloseHandle(h);
+    return out;
+}
+
+// A new document's body begins with an empty paragraph: once the test's
+// paragraphs follow it, it goes, leaving its section start to the next.
+inline void DropLeadingEmptyParagraph(Document* doc) {
+    Paragraph* lead = doc->body.first;
+    Paragraph* next = lead ? lead->next : nullptr;
+    if (!next || !next->next || lead->length != 0) return;
+    next->flags = uint16_t(next->flags | (lead->flags & (kParaOwnPageFormat | kParaSectionStart)));
+    next->section = lead->section;
+    next->pageFormat = lead->pageFormat;
+    doc->body.first = next;
+    next->prev = nullptr;
+    FreeParagraph(doc, lead);
+}
+
+// Freeing a document leaves its undo entries in the program's list, keyed
+// by the document's address: a test drops them before its document goes,
+// so that the next document made at that address does not inherit them.
+struct UndoHistoryGuard {
+    Document* doc;
+    ~UndoHistoryGuard() { ClearUndoHistory(doc); }
+};

@@ -1,0 +1,15 @@
+// The view's commands for cut, paste and delete of the selection and for
+// the character-format switches (bold, italic, underline and the others):
+// their rows join the view's command table.
+#pragma once
+
+struct CommandCall;
+
+constexpr int kClipCommandRows = 10;
+
+int ClipCommandCut(const CommandCall& call);
+int ClipCommandPaste(const CommandCall& call);
+int ClipCommandDelete(const CommandCall& call);
+// The row's argument is the kind of ChangeSelectionCharFormat; the switch
+// turns the attribute on unless the whole selection already has it.
+int ClipCommandToggleFormat(const CommandCall& call);

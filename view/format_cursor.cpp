@@ -1,0 +1,246 @@
+#include "view/format_cursor.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "controls/button.h"
+#include "controls/strip_commands.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/font_table.h"
+#include "docmodel/story.h"
+#include "docmodel/styles.h"
+#include "docmodel/text_position.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "docstruct/table_cells.h"
+#include "docstruct/table_selection.h"
+#include "shell/language_file.h"
+#include "view/format_selection.h"
+#include "view/selection_formats.h"
+#include "view/view_cursor.h"
+#include "view/view_state.h"
+
+namespace {
+
+// What the strips were last sent; kUnknown until a first send.
+constexpr int kUnknown = 0x7FFFFFFF;
+struct StripCache {
+    int bold = kUnknown;
+    int italic = kUnknown;
+    int underline = kUnknown;
+    int wordUnderline = kUnknown;
+    int strike = kUnknown;
+    int shift = kUnknown;
+    int font = kUnknown;
+    int size = kUnknown;
+    int textColour = kUnknown;
+    int background = kUnknown;
+};
+StripCache gCache;
+bool gForce = false;
+int gSent = 0;
+
+intptr_t Send(int command, int message, intptr_t value) {
+    ++gSent;
+    return BroadcastStripCommand(command, message, value, 0);
+}
+
+void SendCheck(int command, int value, int* cached, bool force) {
+    if (!force && *cached == value) return;
+    *cached = value;
+    Send(command, kBtnSetCheck, value);
+}
+
+int BitState(const CharFormat* f, uint16_t bit) {
+    if (f->extraMask & bit) return -1;
+    return (f->extraFlags & bit) ? 1 : 0;
+}
+
+int ScriptBitsOfChar(wchar_t c, const CharFormat* f) {
+    const int kind = GetScriptVariantOfChar(c, f);
+    return kind == 2 ? 2 : kind == 3 ? 4 : 1;
+}
+
+// The script bits of the first character of every run of text in
+// [from, to) of a paragraph (each place after instructions or escapes).
+int ScriptBitsOfText(Document* doc, Paragraph* p, int from, int to) {
+    int bits = 0;
+    bool runStart = true;
+    for (int pos = from; pos < to && pos < p->length;) {
+        const uint16_t u = p->text[pos];
+        if (u >= 1 && u <= 4) {
+            runStart = true;
+            const int n = EscapeUnitsAt(p->text, pos);
+            pos += n > 0 ? n : 1;
+            continue;
+        }
+        if (runStart) {
+            CharFormat f;
+            if (GetCharFormatAt(doc, p, pos, &f) >= 0) bits |= ScriptBitsOfChar(wchar_t(u), &f);
+            runStart = false;
+        }
+        ++pos;
+    }
+    return bits;
+}
+
+}  // namespace
+
+void ForceFormatCommands() { gForce = true; }
+void ResetFormatStripCache() { gCache = StripCache{}; }
+int FormatStripMessagesSent() { return gSent; }
+
+int PickScriptVariantValue(int a, int b, int c, int bits) {
+    switch (bits & 7) {
+        case 7: return a == b && b == c ? a : -1;
+        case 3: return a == b ? a : -1;
+        case 5: return a == c ? a : -1;
+        case 6: return b == c ? b : -1;
+        case 1: return a;
+        case 2: return b;
+        case 4: return c;
+        default: return -1;
+    }
+}
+
+int GetSelectionScriptKinds(View* view) {
+    Document* doc = view->doc;
+    switch (view->cursorKind) {
+        case kCursorCaret: {
+            TextPosition pos = view->cursor.pos;
+            SkipFormatCodesForward(&pos);
+            CharFormat f;
+            if (!pos.paragraph || GetCharFormatAt(doc, pos.paragraph, pos.offset, &f) < 0) return 0;
+            const uint16_t c = pos.offset < pos.paragraph->length ? pos.paragraph->text[pos.offset] : 0;
+            return c > 4 ? ScriptBitsOfChar(wchar_t(c), &f) : 0;
+        }
+        case kCursorSelection: {
+            TextPosition start, end;
+            GetOrderedSelection(view, &start, &end);
+            int bits = 0;
+            for (Paragraph* p = start.paragraph; p; p = p->next) {
+                const int from = p == start.paragraph ? start.offset : 0;
+                const int to = p == end.paragraph ? end.offset : p->length;
+                bits |= ScriptBitsOfText(doc, p, from, to);
+                if (p == end.paragraph) break;
+            }
+            return bits;
+        }
+        case kCursorCells: {
+            CellRange range;
+            const Table* table = GetSelectedTable(view, &range);
+            if (!table) return 0;
+            int bits = 0;
+            for (int row = range.firstRow < 0 ? 0 : range.firstRow; row <= range.lastRow && row < table->rowCount;
+                 ++row) {
+                int first = 0, last = 0;
+                if (!GetRangeColumnsInRow(table, &range, row, &first, &last)) continue;
+                for (int c = first < 0 ? 0 : first; c <= last && c < table->rows[row].cellCount; ++c) {
+                    const TableCell& cell = table->rows[row].cells[c];
+                    if ((cell.flags & kCellKindMask) != kCellHoldsStory || !cell.story) continue;
+                    for (Paragraph* p = cell.story->first; p; p = p->next) bits |= ScriptBitsOfText(doc, p, 0, p->length);
+                }
+            }
+            return bits;
+        }
+        default: return 0;
+    }
+}
+
+void ShowFontInStrip(Document* doc, int font) {
+    gCache.font = font;
+    if (font == kNotSet16 || !doc || font < 0 || font >= doc->fonts.count) {
+        Send(kControlFont, 1251, -1);
+        Send(kControlFont, WM_SETTEXT, intptr_t(L""));
+        return;
+    }
+    const wchar_t* name = doc->fonts.items[font].name;
+    Send(kControlFont, 1250, intptr_t(name));
+    Send(kControlFont, WM_SETTEXT, intptr_t(name));
+}
+
+void ShowFontSizeInStrip(Document*, int size) {
+    gCache.size = size;
+    if (size == kNotSet16 || size <= 0) {
+        Send(kControlSize, 1251, -1);
+        Send(kControlSize, WM_SETTEXT, intptr_t(L""));
+        return;
+    }
+    // Tenths of a point, shown with one decimal only when it has one.
+    const int tenths = (size * 720 + 600) / 1200;
+    wchar_t text[16];
+    if (tenths % 10) swprintf(text, 16, L"%d.%d", tenths / 10, tenths % 10);
+    else swprintf(text, 16, L"%d", tenths / 10);
+    wchar_t whole[16];
+    swprintf(whole, 16, L"%d", tenths / 10);
+    Send(kControlSize, 1250, intptr_t(whole));
+    Send(kControlSize, WM_SETTEXT, intptr_t(text));
+}
+
+void ShowTextColourInStrip(Document*, int colour) {
+    gCache.textColour = colour;
+    Send(kControlTextColour, 1251, colour == kNotSet16 ? -1 : colour);
+    if (colour == kNotSet16) Send(kControlTextColour, WM_SETTEXT, intptr_t(L""));
+}
+
+void ShowBackgroundColourInStrip(Document*, int colourPlusOne) {
+    gCache.background = colourPlusOne;
+    if (colourPlusOne == kNotSet16) {
+        Send(kControlBackground, 1251, -1);
+        Send(kControlBackground, WM_SETTEXT, intptr_t(L""));
+    } else if (colourPlusOne == 0) {
+        wchar_t none[64] = L"";
+        GetLanguageString(TEXT_ID(kTextNoBackground), none, 64);
+        Send(kControlBackground, WM_SETTEXT, intptr_t(none));
+    } else {
+        Send(kControlBackground, 1251, colourPlusOne - 1);
+    }
+}
+
+void UpdateFormatCommands(View* view, const CharFormat* f) {
+    const bool force = gForce;
+    gForce = false;
+    int bits = view ? GetSelectionScriptKinds(view) : 0;
+    if (bits == 0) bits = 1;
+    const int weight = (f->attrMask & 0x0001) ? -1 : ((f->attrFlags & kCharWeightBits) == kWeightBold ? 1 : 0);
+    SendCheck(kCommandBold, PickScriptVariantValue(weight, BitState(f, 0x01), BitState(f, 0x04), bits), &gCache.bold,
+              force);
+    const int italic = (f->attrMask & 0x0004) ? -1 : ((f->attrFlags & kCharItalic) ? 1 : 0);
+    SendCheck(kCommandItalic, PickScriptVariantValue(italic, BitState(f, 0x02), BitState(f, 0x08), bits),
+              &gCache.italic, force);
+    const bool kindUnset = (f->attrMask & 0x0002) != 0;
+    const bool wordUnset = (f->attrMask & 0x0040) != 0;
+    const int kind = f->attrFlags & 0x0030;
+    SendCheck(kCommandUnderline, kindUnset ? -1 : (kind != 0 ? 1 : 0), &gCache.underline, force);
+    int word;
+    if (wordUnset || (kindUnset && (f->attrFlags & 0x0040))) word = -1;
+    else if (!(f->attrFlags & 0x0040)) word = 0;
+    else word = kind != 0 ? 1 : 0;
+    SendCheck(kCommandWordUnderline, word, &gCache.wordUnderline, force);
+    if (force || gCache.textColour != f->textColour) ShowTextColourInStrip(view ? view->doc : nullptr, f->textColour);
+    if (force || gCache.background != f->backgroundColour)
+        ShowBackgroundColourInStrip(view ? view->doc : nullptr, f->backgroundColour);
+    if (view && (force || gCache.font != f->westernFont)) ShowFontInStrip(view->doc, f->westernFont);
+    if (view && (force || gCache.size != f->westernSize)) ShowFontSizeInStrip(view->doc, f->westernSize);
+    SendCheck(kCommandStrike, (f->attrMask & 0x0008) ? -1 : ((f->attrFlags & kCharStrike) ? 1 : 0), &gCache.strike,
+              force);
+    const int shift = f->baselineShift;
+    if (!force && gCache.shift == shift) return;
+    gCache.shift = shift;
+    const bool known = shift != kShiftNotSet;
+    Send(kCommandSubscript, kBtnSetCheck, known && shift < 0 ? 1 : 0);
+    Send(kCommandSuperscript, kBtnSetCheck, known && shift > 0 ? 1 : 0);
+}
+
+void UpdateCursorFormat(View* view) {
+    if (!view) return;
+    CharFormat f;
+    if (!GetSelectionCharFormat(view, &f)) return;
+    view->pendingFormat = f;
+    view->pendingFormatChosen = 0;
+    view->formatRefreshPending = 0;
+    if (view->active || view->embedded) UpdateFormatCommands(view, &f);
+}

@@ -1,0 +1,48 @@
+// The character format at the cursor (the common format of a selection),
+// kept in the view as the pending format, and the character states of the
+// tool strips and commands made from it. A state is sent only when it
+// differs from the last one sent, unless a refresh of all is forced.
+#pragma once
+#include <cstdint>
+
+struct CharFormat;
+struct Document;
+struct View;
+
+// Strip controls and commands of the character format.
+constexpr int kCommandBold = 5903;
+constexpr int kCommandItalic = 5904;
+constexpr int kCommandUnderline = 5905;
+constexpr int kCommandWordUnderline = 5014;
+constexpr int kCommandStrike = 5015;
+constexpr int kCommandSubscript = 5004;
+constexpr int kCommandSuperscript = 5005;
+constexpr int kControlFont = 7719;
+constexpr int kControlSize = 7720;
+constexpr int kControlTextColour = 7752;
+constexpr int kControlBackground = 7753;
+constexpr int kTextNoBackground = 18041;
+
+// Recomputes the format at the cursor and, for the active view, sends the
+// character states that changed.
+void UpdateCursorFormat(View* view);
+// Sends the character states of `format` (only those that changed).
+void UpdateFormatCommands(View* view, const CharFormat* format);
+// The next UpdateFormatCommands sends every state.
+void ForceFormatCommands();
+// Forgets what was sent: every state counts as undetermined.
+void ResetFormatStripCache();
+// Messages sent to the strips by the character states so far.
+int FormatStripMessagesSent();
+
+// Bits 1, 2, 4: the script variants of the characters at the cursor or in
+// the selection (0 when none could be determined).
+int GetSelectionScriptKinds(View* view);
+// The value common to the script variants in `bits`, else -1.
+int PickScriptVariantValue(int a, int b, int c, int bits);
+
+// Each value may be 0x8000 for undetermined.
+void ShowFontInStrip(Document* doc, int font);
+void ShowFontSizeInStrip(Document* doc, int size);
+void ShowTextColourInStrip(Document* doc, int colour);
+void ShowBackgroundColourInStrip(Document* doc, int colourPlusOne);
