@@ -20,6 +20,7 @@
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/authors.h"
 #include "docstruct/docmodel_least.h"
 #include "docstruct/note.h"
@@ -296,6 +297,9 @@ Document* NewDocument(const DefaultPageRecord* page, int flag) {
 
 void FreeDocument(Document* doc) {
     if (!doc) return;
+    // The undo list is global: entries left behind would be taken by the
+    // next document made at the same address.
+    ClearUndoHistory(doc);
     ClearDocument(doc);
     FreeMem(doc);
 }

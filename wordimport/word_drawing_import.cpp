@@ -12,7 +12,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/painting_shapes_least.h"
-#include "drawing/word_header_frames.h"
+#include "drawing/draw_object.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "officedrawing/drawing_records_least.h"
@@ -181,7 +181,8 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObj
     Document* doc = s->im->document;
     const int32_t width = Units(anchor.fspa.xaRight - anchor.fspa.xaLeft);
     const int32_t height = Units(anchor.fspa.yaBottom - anchor.fspa.yaTop);
-    DrawingPage* page = GetBodyDrawingPage(doc);
+    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+    DrawingPage* page = doc->objectLayer;
     const int32_t size[2] = {width, height};
     FrameObject* host = page ? CreateFrameObject(doc, size, kObjectHostItem, 0) : nullptr;
     if (!host) return;
