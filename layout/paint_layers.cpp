@@ -143,8 +143,10 @@ void PaintBodyLayer(View* view, DeviceContext* dc, int page, int pass, uint32_t 
     const StoryArea& a = doc->body.areas[page];
     const LayerPaintRecord record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page, 0, 0};
     const RECT area = {0, 0, a.width, a.height};
-    PaintLayerPart(view, dc, doc->objectLayer, {false, page}, record, pass, area,
-                   SnapHeightToDevice(dc, BodyLayerPageTop(doc, page)), flags, selectionOnly);
+    // The layout places each body-layer object inside its own page (its
+    // host item holds page coordinates and the page it stands on), so the
+    // layer is painted in the page's own coordinates.
+    PaintLayerPart(view, dc, doc->objectLayer, {false, page}, record, pass, area, 0, flags, selectionOnly);
 }
 
 bool LayerHasObjects(const DrawingPage* layer) { return layer && layer->count > 0; }

@@ -21,7 +21,7 @@ void GetVisiblePagePart(HWND window, DeviceContext* dc, int32_t yShift, const RE
 int DrawViewDrawingLayer(View* view, DeviceContext* dc, const RECT* rect);
 void DrawTrackingFrame(DeviceContext* dc, const RECT* rect);
 void InvalidateDocumentViews(Document* doc, const RECT* rect, int32_t margin);
-// The body layer keeps the pages stacked without gaps: the layer's y of
-// the page's top edge.
+// The pages stacked without gaps: the y of the page's top edge, by which a
+// point on one page is taken over to another.
 int32_t BodyLayerPageTop(const Document* doc, int32_t page);
 void DrawAfterTextHook();

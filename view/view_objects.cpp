@@ -98,7 +98,8 @@ uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection) {
     return r;
 }
 
-void PageToBodyLayer(View* view, int32_t page, int32_t*, int32_t* y) { *y += BodyLayerPageTop(view->doc, page); }
+// Body-layer objects hold the coordinates of the page they stand on.
+void PageToBodyLayer(View*, int32_t, int32_t*, int32_t*) {}
 
 int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, InlineObject** out) {
     *out = nullptr;
