@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "docmodel/char_format.h"
+#include "docmodel/section.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/comments.h"
@@ -19,10 +22,14 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_lines.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
+#include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/layout_fixtures.h"
+#include "tests/support/paged_documents.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -214,4 +221,49 @@ TEST(TrackingFrame, XorFrameAndLines) {
     EXPECT_GE(inverted, 55);
     EXPECT_LE(inverted, 59);
     EXPECT_EQ(100 * 4 - c.CountPixels({18, 0, 22, 100}, kWhite), inverted);
+}
+
+// A floating object anchored on the second page is painted on that page,
+// where the layout placed it inside the page, and on no other page.
+TEST(BodyLayer, AnObjectOnTheSecondPageIsPaintedThere) {
+    ScopedExactMeasurer exact;
+    constexpr int kMargin = 1440, kLine = 251;
+    Document* doc = NewDocument(nullptr, 0);
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = kMargin + 10 * kLine + 5 + kMargin;  // ten lines a page
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = kMargin;
+    std::vector<Paragraph*> lines;
+    for (int i = 0; i < 25; ++i) lines.push_back(AppendTestParagraph(doc, &doc->body, Units(L"line of text"), 0));
+    doc->objectLayer = NewDrawingPage();
+    InlineObject* host = NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectHostItem);
+    host->width = 2400;
+    host->height = 1200;
+    host->placementFlags = kHostAllPending;
+    host->placementParagraph = 13;  // a line of the second page
+    const int32_t hs[3] = {kAlignStart, kRefMargins, 0}, vs[3] = {kAlignStart, kRefAnchor, 0};
+    for (int i = 0; i < 3; ++i) host->horizontalSpec[i] = hs[i], host->verticalSpec[i] = vs[i];
+    const COLORREF green = RGB(0, 170, 0);
+    PaintedShape* shape = Filled({0, 0, 2400, 1200}, green);
+    shape->hostItem = host;
+    AddDrawingObject(doc->objectLayer, shape);
+    shape->Release();
+    LayOutAllPages(doc);
+    ASSERT_EQ(host->placementPage, 1);
+    ASSERT_GT(doc->pages[1].y, doc->pages[0].y);
+
+    View* view = NewView(doc);
+    view->windowless = 1;
+    const int w = Px(s.pageWidth), h = Px(s.pageHeight);
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page);
+        GraphicsCanvas c(w, h);
+        DrawPageObjects(view, c.dc(), page, 0, kPaintWindow);
+        DrawPageObjects(view, c.dc(), page, 1, kPaintWindow);
+        if (page == 1) c.SavePng(L"painting/body_layer_second_page.png");
+        const COLORREF inside = c.Pixel(Px(host->x) + 10, Px(host->y) + 10);
+        EXPECT_EQ(inside, page == 1 ? green : kWhite);
+    }
+    FreeView(view);
+    FreeDocument(doc);
 }
