@@ -26,10 +26,10 @@ void FillWith(DeviceContext* dc, int left, int top, int right, int bottom, Brush
 }
 
 void FillSolid(DeviceContext* dc, int left, int top, int right, int bottom, COLORREF colour, uint32_t style) {
-    BrushSpec spec = {};
-    spec.style = style;
-    spec.colour = colour;
-    BrushObject* brush = style == kBrushPaletteSolid ? CreateBrushForPalette(spec) : CreateBrushFromRecord(spec);
+    BrushSpec record = {};
+    record.style = style;
+    record.colour = colour;
+    BrushObject* brush = style == kBrushPaletteSolid ? CreateBrushForPalette(record) : CreateBrushFromRecord(record);
     if (!brush) return;
     FillWith(dc, left, top, right, bottom, brush);
     if (style == kBrushPaletteSolid)
