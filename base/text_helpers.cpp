@@ -195,7 +195,7 @@ int GetSelectionLanguage(View* view) {
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 1024;
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);
-    return GetLanguageAtPosition(view->doc, &start);
+    return GetLanguageAtPosition(view->document, &start);
 }
 
 namespace {

@@ -313,7 +313,7 @@ void ParseTextCodes(View* view, const CharFormat* base, const wchar_t* codes, in
             bool quoted = false;
             s = ReadWord(s, name, kTextCodesFontNameUnits, &quoted);
             if (!quoted) s = SkipCodeRest(s);
-            AppendFormat(p, kFont, p.formats ? FindOrAddFont(view->doc, name) : 0, false);
+            AppendFormat(p, kFont, p.formats ? FindOrAddFont(view->document, name) : 0, false);
             continue;
         }
         bool matched = false;

@@ -77,7 +77,7 @@ bool WithView(HWND control, F work) {
 // The whole body as the selection, from the paragraph chain itself: the
 // control's document may not be laid out yet. False when it is empty.
 bool SelectWholeBody(View* view) {
-    Story* body = &view->doc->body;
+    Story* body = &view->document->body;
     Paragraph* first = body->first;
     Paragraph* last = first;
     while (last && last->next && last->next->next) last = last->next;
@@ -90,7 +90,7 @@ bool SelectWholeBody(View* view) {
 }
 
 void ReplaceContent(View* view, const wchar_t* codes, bool withFormats) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     // The old content goes first: the parser inserts at the cursor.
     if (SelectWholeBody(view)) DeleteSelection(view);
     if (codes && codes[0]) ParseTextCodes(view, nullptr, codes, withFormats ? 1 : 0);
@@ -156,7 +156,7 @@ LRESULT CALLBACK RichTextControlWndProc(HWND window, UINT message, WPARAM wParam
         case kRtGetCodes: {
             LRESULT n = 0;
             if (WithView(window, [&](View* v) {
-                    n = WriteTextCodes(v->doc, v->doc->body.first, nullptr, reinterpret_cast<wchar_t*>(lParam),
+                    n = WriteTextCodes(v->document, v->document->body.first, nullptr, reinterpret_cast<wchar_t*>(lParam),
                                        int(wParam & 3));
                 }))
                 return n;
@@ -172,7 +172,7 @@ LRESULT CALLBACK RichTextControlWndProc(HWND window, UINT message, WPARAM wParam
                     if (wParam)
                         SelectWholeBody(v);
                     else
-                        SetViewCursor(v, &v->doc->body, nullptr, nullptr, 0);
+                        SetViewCursor(v, &v->document->body, nullptr, nullptr, 0);
                 }))
                 return 0;
             break;

@@ -85,7 +85,7 @@ Paragraph* FindTableParagraph(Document* doc, Story* story, const Table* table, S
 // Undo of a cell range: the paragraph that holds the table, and with it a
 // copy of the whole table (cell stories and the cells' own formats).
 int RecordTableUndo(View* view, const Table* table, int name) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     Story* story = nullptr;
     Paragraph* para = FindTableParagraph(doc, view->story, table, &story);
     TextChangeUndo* r = para ? RecordParagraphRangeUndo(view, story, para, para, name) : nullptr;
@@ -273,7 +273,7 @@ int ApplyFormatStateToFrame(Document* doc, InlineObject* object, FormatState* st
 }
 
 int ApplyFormatStateToSelection(View* view, FormatState* state, int withUndo, int name) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     int ok = 1;
     switch (view->cursorKind) {
         case kCursorCells: {
@@ -286,7 +286,7 @@ int ApplyFormatStateToSelection(View* view, FormatState* state, int withUndo, in
             break;
         }
         case kCursorFrame: {
-            InlineObject* object = view->selectedObject;
+            InlineObject* object = view->selectedFrame;
             if (!object || object->type != kObjectFrame || !AsFrame(object)->story) return 0;
             if (withUndo &&
                 !RecordStoryUndo(view, AsFrame(object)->story, name > 0 ? name : kUndoNameParagraphFormat))

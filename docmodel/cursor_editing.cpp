@@ -44,8 +44,8 @@ bool IsProtected(const CharFormat& f) {
 }
 
 bool ParaFormatProtected(const View* view) {
-    const int index = view->selectionParaFormat.markFormat;
-    Document* doc = view->doc;
+    const int index = view->paraFormat.markFormat;
+    Document* doc = view->document;
     return index != kNotSet16 && index >= 0 && index < doc->charFormats.count &&
            IsProtected(doc->charFormats.items[index]);
 }
@@ -135,7 +135,7 @@ void ShiftAnchorsAfterDelete(Document* doc, Story* story, Paragraph* p, int offs
 
 // Change tracking records this story's edits: on, and not a comment's text.
 bool Tracking(const View* view) {
-    return view->doc->tracking.trackChanges && !IsInCommentFrame(view->story, nullptr, nullptr);
+    return view->document->tracking.trackChanges && !IsInCommentFrame(view->story, nullptr, nullptr);
 }
 
 struct InsertionStamp {
@@ -189,8 +189,8 @@ void SetEndRevision(Document* doc, Story* story, Paragraph* p, int16_t CharForma
 // The normal re-layout of an edited paragraph, and the view repainted.
 void RelayoutEditedParagraph(View* view, Story* story, Paragraph* para) {
     // A document that was never laid out waits for its first layout.
-    if (view->doc->pageCount == 0 && !view->doc->mainLayout) return;
-    InvalidateParagraphLayout(view->doc, story, para);
+    if (view->document->pageCount == 0 && !view->document->mainLayout) return;
+    InvalidateParagraphLayout(view->document, story, para);
     if (view->window) InvalidateRect(HWND(view->window), nullptr, FALSE);
 }
 
@@ -210,7 +210,7 @@ bool CanJoin(Document* doc, const Paragraph* p, const Paragraph* next) {
 
 int InsertText(View* view, const uint16_t* units, int count, const CharFormat* format, int relayout) {
     if ((format && IsProtected(*format)) || IsViewEditingLocked(view)) return 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     SetDocumentModified(doc);
     int caretWanted = 0;
     switch (view->cursorKind) {
@@ -260,8 +260,8 @@ void ApplyTypographicQuotes(View* view, wchar_t* c) {
     GetOrderedSelection(view, &pos, &end);
     int style = option;
     if (option == 5) {
-        CharFormat f = view->pendingFormat;
-        if (!view->pendingFormatChosen) GetCharFormatAt(view->doc, pos.paragraph, pos.offset, &f);
+        CharFormat f = view->charFormat;
+        if (!view->pendingFormatChosen) GetCharFormatAt(view->document, pos.paragraph, pos.offset, &f);
         style = GetLanguageMinorValue(GetCharLanguage(&f, L'a'));
     }
     if (style < 1 || style > 4) return;
@@ -287,11 +287,11 @@ void ApplyTypographicQuotes(View* view, wchar_t* c) {
 }
 
 int TypeTextAtCursor(View* view, wchar_t c) {
-    if (IsProtected(view->pendingFormat) || ParaFormatProtected(view) || IsViewEditingLocked(view)) return 0;
+    if (IsProtected(view->charFormat) || ParaFormatProtected(view) || IsViewEditingLocked(view)) return 0;
     TextChangeUndo* record = RecordTextChangeUndo(view, TEXT_ID(16651), 0);
     if (!record) return 0;
     ApplyTypographicQuotes(view, &c);
-    const bool overtype = IsOvertypeMode(view->doc);
+    const bool overtype = IsOvertypeMode(view->document);
     if (overtype && view->cursorKind == kCursorCaret) {
         view->anchor = view->cursor;
         const int step = StepTextPosition(&view->anchor.pos);
@@ -305,7 +305,7 @@ int TypeTextAtCursor(View* view, wchar_t c) {
         return 1;
     }
     const uint16_t unit = uint16_t(c);
-    const CharFormat pending = view->pendingFormat;
+    const CharFormat pending = view->charFormat;
     const CharFormat* format = (view->pendingFormatChosen || view->cursorKind == kCursorSelection) ? &pending : nullptr;
     if (view->immediateUpdate || overtype || view->cursorKind != kCursorCaret || !FastUpdateEnabled()) {
         if (!InsertTextAtCursor(view->story, view, &unit, 1, format, 1)) return 0;
@@ -326,7 +326,7 @@ int TypeTextAtCursor(View* view, wchar_t c) {
 }
 
 int DeleteSelection(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     Story* story = view->story;
     SetCaretVisible(view, 0);
     TextPosition start, end;
@@ -360,8 +360,8 @@ int DeleteSelection(View* view) {
 }
 
 int DeleteCharacter(View* view, UndoRecord* record) {
-    if (IsProtected(view->pendingFormat) || IsViewEditingLocked(view)) return 0;
-    Document* doc = view->doc;
+    if (IsProtected(view->charFormat) || IsViewEditingLocked(view)) return 0;
+    Document* doc = view->document;
     Story* story = view->story;
     const bool selection = view->cursorKind == kCursorSelection;
     if (!selection && IsAtParagraphEnd(&view->cursor.pos) && IsHiddenParagraph(view->cursor.pos.paragraph->next)) {
@@ -478,7 +478,7 @@ int DeleteCharacter(View* view, UndoRecord* record) {
 }
 
 int DeleteCharacterBefore(View* view) {
-    if (IsProtected(view->pendingFormat) || IsViewEditingLocked(view)) return 0;
+    if (IsProtected(view->charFormat) || IsViewEditingLocked(view)) return 0;
     switch (view->cursorKind) {
         case kCursorSelection: DeleteCharacter(view, nullptr); return 0;
         case kCursorCells:
@@ -499,9 +499,9 @@ int DeleteCharacterBefore(View* view) {
     view->anchor = view->cursor;
     view->pendingFormatChosen = 1;
     CharFormat f;
-    if (GetCharFormatAt(view->doc, pos.paragraph, pos.offset, &f) >= 0) {
+    if (GetCharFormatAt(view->document, pos.paragraph, pos.offset, &f) >= 0) {
         f.insertionRevision = f.deletionRevision = f.formatRevision = 0;
-        view->pendingFormat = f;
+        view->charFormat = f;
     }
     if ((step & kStepNextParagraph) && !ExtendRangeBackward(view->story, pos.paragraph, &record->header)) return 0;
     const TextPosition before = pos;
@@ -511,12 +511,12 @@ int DeleteCharacterBefore(View* view) {
         view->cursor.pos = before;
         view->anchor = view->cursor;
     }
-    view->formatRefreshPending = 0;
+    view->formatsStale = 0;
     return 0;
 }
 
 int InsertParagraphBreak(Story* story, View* view, int kind) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     SetDocumentModified(doc);
     const int plainKind = kind & ~kBreakNoUndo;
     const int k = plainKind >= 0 && plainKind <= 4 ? plainKind : 0;
@@ -557,7 +557,7 @@ int InsertParagraphBreak(Story* story, View* view, int kind) {
         if (style >= 0 && style < doc->paraStyles.count) {
             const ParagraphStyle& s = doc->paraStyles.items[style];
             if (s.nextStyle == style || s.nextStyle < 0 || s.nextStyle >= doc->paraStyles.count) {
-                if (view->pendingFormatChosen) SetParagraphCharFormat(doc, np, &view->pendingFormat);
+                if (view->pendingFormatChosen) SetParagraphCharFormat(doc, np, &view->charFormat);
                 formatIndex = np->paraFormat;
             } else {
                 view->pendingFormatChosen = 0;
@@ -608,7 +608,7 @@ int InsertParagraphBreak(Story* story, View* view, int kind) {
 }
 
 Paragraph* InsertObjectAtCursor(View* view, InlineObject* object, int asParagraph) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     Story* story = view->story;
     object->flags |= kObjectNamedFlag;
     if (view->cursorKind == kCursorSelection) {
@@ -624,7 +624,7 @@ Paragraph* InsertObjectAtCursor(View* view, InlineObject* object, int asParagrap
     const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
     if (!asParagraph) {
         SetAnchor(object, ObjectItemAnchor{story, view->cursor.pos.paragraph, 0, view->cursor.pos.offset});
-        const CharFormat pending = view->pendingFormat;
+        const CharFormat pending = view->charFormat;
         if (!InsertTextAtCursor(story, view, item, kObjectEscUnits,
                                 view->pendingFormatChosen ? &pending : nullptr, 1)) {
             ReleaseObjectHandle(doc, handle);
@@ -700,7 +700,7 @@ Paragraph* InsertObjectAtCursor(View* view, InlineObject* object, int asParagrap
     if (joined) {
         // Carets left in the first half move to the paragraph that holds it now.
         for (View* v = FirstView(); v; v = v->nextView) {
-            if (v->doc != doc || v->story != story) continue;
+            if (v->document != doc || v->story != story) continue;
             if ((v->cursorKind == kCursorCaret || v->cursorKind == kCursorSelection) && v->cursor.pos.paragraph == first)
                 v->cursor.pos = TextPosition{joined, 0, 0, 0};
             if (v->cursorKind == kCursorSelection && v->anchor.pos.paragraph == first)

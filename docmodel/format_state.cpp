@@ -36,7 +36,7 @@ bool Set(int16_t index, int count) { return index != kNotSet16 && index >= 0 && 
 // paragraph. 0 for a view without any of these.
 template <typename F>
 int ForEachSelectedFormat(View* view, F f) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     switch (view->cursorKind) {
         case kCursorCaret: f(GetParagraphFormat(doc, view->cursor.pos.paragraph)); return 1;
         case kCursorSelection: {
@@ -67,7 +67,7 @@ int ForEachSelectedFormat(View* view, F f) {
             return 1;
         }
         case kCursorFrame: {
-            Paragraph* anchor = view->selectedObject ? view->selectedObject->anchorParagraph : nullptr;
+            Paragraph* anchor = view->selectedFrame ? view->selectedFrame->anchorParagraph : nullptr;
             if (!anchor) return 0;
             f(GetParagraphFormat(doc, anchor));
             return 1;
@@ -160,9 +160,9 @@ int GetParagraphMarkState(View* view, Story** story, Paragraph** paragraph, int3
         *state = 0;
         for (Paragraph* p = start; p && p != end; p = p->next)
             if (p->flags & kParaOutlineMark) *state = 1;
-    } else if (view->cursorKind == kCursorFrame && view->selectedObject && view->selectedObject->anchorParagraph) {
-        *story = view->selectedObject->anchorStory;
-        *paragraph = view->selectedObject->anchorParagraph;
+    } else if (view->cursorKind == kCursorFrame && view->selectedFrame && view->selectedFrame->anchorParagraph) {
+        *story = view->selectedFrame->anchorStory;
+        *paragraph = view->selectedFrame->anchorParagraph;
         *state = ((*paragraph)->flags & kParaOutlineMark) ? 1 : 0;
     }
     return 1;
@@ -179,15 +179,15 @@ int SetParagraphMarkState(View* view, int state) {
         if (state) start->flags |= kParaOutlineMark;
         else
             for (Paragraph* p = start; p && p != end; p = p->next) p->flags &= uint16_t(~kParaOutlineMark);
-    } else if (view->cursorKind == kCursorFrame && view->selectedObject && view->selectedObject->anchorParagraph) {
-        Paragraph* p = view->selectedObject->anchorParagraph;
+    } else if (view->cursorKind == kCursorFrame && view->selectedFrame && view->selectedFrame->anchorParagraph) {
+        Paragraph* p = view->selectedFrame->anchorParagraph;
         p->flags = uint16_t(state ? (p->flags | kParaOutlineMark) : (p->flags & ~kParaOutlineMark));
     }
     return 1;
 }
 
 int GetCommonNumberingAtSelection(View* view, NumberingDef* def, CharAttributeSet* attributes) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     bool first = true;
     return ForEachSelectedFormat(view, [&](const ParaFormat* pf) {
         const int index = Set(pf->numberingDef, doc->numberingDefs.count) ? pf->numberingDef : 0;
@@ -207,7 +207,7 @@ int GetCommonNumberingAtSelection(View* view, NumberingDef* def, CharAttributeSe
 }
 
 int GetCommonBorderFormatAtSelection(View* view, BorderFormat* border) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     bool first = true;
     return ForEachSelectedFormat(view, [&](const ParaFormat* pf) {
         const int index = Set(pf->borderFormat, doc->borderFormats.count) ? pf->borderFormat : 0;
@@ -222,7 +222,7 @@ int GetCommonBorderFormatAtSelection(View* view, BorderFormat* border) {
 }
 
 int GetFormatStateAtSelection(View* view, FormatState* state, int parts) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     InitFormatState(doc, state);
     if (parts & kWantRuler) GetSelectionLineExtents(view, state->extents, state->offsets);
     GetSelectionParagraphFormat(view, &state->para);

@@ -289,8 +289,8 @@ int RunHeaderFooterDialog(Document* doc, int sectionIndex, int setIndex, int32_t
 }
 
 int EditHeaderFooterAtCursor(View* view, int32_t passValue) {
-    if (!view || !view->doc) return 0;
-    Document* doc = view->doc;
+    if (!view || !view->document) return 0;
+    Document* doc = view->document;
     const int page = GetCursorPage(view);
     int section = 0, set = 0;
     if (page >= 0 && page < doc->pageCount) {

@@ -23,7 +23,7 @@ void FreeRevisionCopies(Document* doc, Revision** items, int count) {
 }  // namespace
 
 RevisionsUndo* BuildRevisionsUndo(View* view, Story* story, Paragraph* first, Paragraph* last, int name) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     auto* r = reinterpret_cast<RevisionsUndo*>(NewUndoRecord(doc, sizeof(RevisionsUndo), kUndoRevisions, name));
     if (!r) return nullptr;
     if (story && first) {
@@ -59,7 +59,7 @@ RevisionsUndo* BuildRevisionsUndo(View* view, Story* story, Paragraph* first, Pa
 int RecordRevisionsUndo(View* view, Story* story, Paragraph* first, Paragraph* last, int name) {
     RevisionsUndo* r = BuildRevisionsUndo(view, story, first, last, name);
     if (!r) return 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int filed = (doc->stateFlags & kDocCollectingUndo) && doc->undoGroup
                           ? AddChildUndoRecord(reinterpret_cast<GroupUndo*>(doc->undoGroup), &r->header)
                           : CommitUndoRecord(1, &r->header);

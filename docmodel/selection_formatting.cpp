@@ -11,7 +11,7 @@
 #include "view/view_cursor.h"
 
 int ApplyParagraphStyle(View* view, int style) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (style < 0 || style >= doc->paraStyles.count) return 0;
     const ParagraphStyle& s = doc->paraStyles.items[style];
     if (s.flags & kStyleFree) return 0;
@@ -49,7 +49,7 @@ TabList* GetSelectionTabList(View* view, int keepMixed) {
         SkipFormatCodesBackward(&back);
         if (back.offset == 0 && last->prev) last = last->prev;
     }
-    TabList* list = CommonTabListOfParagraphs(view->doc, start.paragraph, last);
+    TabList* list = CommonTabListOfParagraphs(view->document, start.paragraph, last);
     if (!list || keepMixed) return list;
     for (int i = 0; i < list->count; ++i)
         if (list->stops[i].kind & kTabMarkDiffers) {
@@ -63,7 +63,7 @@ int ApplyTabListToSelection(View* view, int kind, const TabStopEdit* edit) {
     TabStop stop{uint8_t(kind), edit->leader, int16_t(edit->newPosition)};
     TabList one{int16_t(edit->newPosition != kNoTabPosition ? 1 : 0), kNotSet16, &stop};
     FormatState state;
-    InitFormatState(view->doc, &state);
+    InitFormatState(view->document, &state);
     state.tabs = CopyTabList(&one);
     state.tabRemovals = static_cast<int32_t*>(AllocMem(2 * sizeof(int32_t)));
     if (!state.tabs || !state.tabRemovals) {
@@ -83,7 +83,7 @@ int ToggleNumbering(View* view) {
     // Only the numbering goes back to the paragraphs: the other parts of a
     // mixed selection are partial and would be laid over every paragraph.
     FormatState state;
-    InitFormatState(view->doc, &state);
+    InitFormatState(view->document, &state);
     state.numbering = read.numbering;
     state.numberingAttributes = read.numberingAttributes;
     state.validParts = kStateNumberingHeld | kStateDefaultNumbering;

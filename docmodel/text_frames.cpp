@@ -95,7 +95,7 @@ FrameObject* CopyFrameObject(Document* target, Document* source, const FrameObje
 int InsertTextFrameAtCursor(View* view) {
     if ((view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) || IsViewEditingLocked(view))
         return 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     TextPosition& pos = view->cursor.pos;
     if (!pos.paragraph->next && pos.paragraph->prev) {
         pos.paragraph = pos.paragraph->prev;

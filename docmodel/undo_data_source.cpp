@@ -49,7 +49,7 @@ int ApplyDataSourceUndo(View* view, UndoRecord* record, int state) {
     r->bit = bit;
     // Merge fields show other values now.
     for (View* v = FirstView(); v; v = v->nextView)
-        if (v->doc == doc) RequestViewUpdate(v);
+        if (v->document == doc) RequestViewUpdate(v);
     if (view) view->updateFlags |= kViewRelayout;
     return RefileUndoRecord(record, state);
 }

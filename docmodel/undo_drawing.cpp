@@ -8,7 +8,7 @@
 
 int RecordDrawingUndo(View* view, DrawUndoAction* action, int name) {
     if (!view || !action) return 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (UndoListEntry* last = LastUndoEntry(doc); last && last->state == 1) {
         const auto* previous = static_cast<const UndoRecord*>(last->record);
         if (previous && UndoKind(previous) == kUndoDrawing && previous->name == name) {
@@ -18,7 +18,7 @@ int RecordDrawingUndo(View* view, DrawUndoAction* action, int name) {
     }
     auto* r = reinterpret_cast<DrawingUndo*>(NewUndoRecord(doc, sizeof(DrawingUndo), kUndoDrawing, name));
     if (!r) return 0;
-    r->layer = view->drawingLayer;
+    r->layer = view->drawingLayerSection;
     r->action = action;
     action->AddRef();
     if (!RefileUndoRecord(&r->header, 0)) {
@@ -35,7 +35,7 @@ int ApplyDrawingUndo(View* view, UndoRecord* record, int state) {
     // show none but frames: the action can't be seen there.
     const bool hidden = (doc->viewMode == 1 && r->layer < 0) || (doc->viewMode >= 2 && record->name != kDrawingUndoFrameDrag);
     if (hidden && !AskSwitchToNormalView(view)) return 0;
-    if (record->name != kDrawingUndoFrameDrag) view->drawingLayer = r->layer;
+    if (record->name != kDrawingUndoFrameDrag) view->drawingLayerSection = r->layer;
     if (!r->action) return 0;
     DrawUndoAction* inverse = r->action->Apply();
     if (!inverse) return 0;

@@ -48,7 +48,7 @@ void MarkChanged(Paragraph* p) {
 }  // namespace
 
 TextChangeUndo* RecordTextChangeUndo(View* view, int name, int closed) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);
     if (!closed) {
@@ -285,12 +285,12 @@ void AddReplaceRange(ReplaceUndo* r, Story* story, const TextPosition& start, co
 ReplaceUndo* ExtendReplace(ReplaceUndo* r, View* view, int forward) {
     if (r->count == 0) {
         r->layer = -1;
-        TakeAnchorSnapshot(view->doc, -1, &r->before);
+        TakeAnchorSnapshot(view->document, -1, &r->before);
     } else {
         const ParagraphRangeCopy& last = r->ranges[r->count - 1];
         const bool sameDirection = ((r->header.flags & kUndoForward) != 0) == (forward != 0);
         if (!sameDirection || view->story != last.story) {
-            ReplaceUndo* next = NewReplace(view->doc, r->header.name);
+            ReplaceUndo* next = NewReplace(view->document, r->header.name);
             if (!next) return nullptr;
             r->header.flags |= kUndoNotLastOfGroup;
             next->header.flags |= kUndoNotFirstOfGroup;
@@ -307,7 +307,7 @@ ReplaceUndo* ExtendReplace(ReplaceUndo* r, View* view, int forward) {
 }  // namespace
 
 int RecordReplaceUndo(View* view, int name, int forward) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     UndoRecord* last = LastDoneRecord(doc);
     ReplaceUndo* r = nullptr;
     if (last && UndoKind(last) == kUndoReplace && last->name == name && !(last->flags & kUndoClosed)) {
@@ -353,10 +353,10 @@ void FreeReplaceUndo(UndoRecord* record) {
 
 ParagraphMoveUndo* NewParagraphMoveUndo(View* view, int name) {
     auto* r = reinterpret_cast<ParagraphMoveUndo*>(
-        NewUndoRecord(view->doc, sizeof(ParagraphMoveUndo), kUndoParagraphMove, name));
+        NewUndoRecord(view->document, sizeof(ParagraphMoveUndo), kUndoParagraphMove, name));
     if (!r) return nullptr;
     r->layer = -1;
-    TakeAnchorSnapshot(view->doc, -1, &r->before);
+    TakeAnchorSnapshot(view->document, -1, &r->before);
     return r;
 }
 
@@ -411,7 +411,7 @@ void FreeParagraphMoveUndo(UndoRecord* record) {
 }
 
 int RecordParagraphsUndo(View* view, int name, int withOutline) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     auto* r = reinterpret_cast<ParagraphsUndo*>(NewUndoRecord(doc, sizeof(ParagraphsUndo), kUndoParagraphFormats, name));
     if (!r) return 0;
     SaveSelection(view, &r->selection);
@@ -476,7 +476,7 @@ void FreeParagraphsUndo(UndoRecord* record) {
 
 int RecordCapitalizationUndo(View* view, int change) {
     auto* r = reinterpret_cast<CapitalizationUndo*>(
-        NewUndoRecord(view->doc, sizeof(CapitalizationUndo), kUndoCapitalization, kCapitalizationName));
+        NewUndoRecord(view->document, sizeof(CapitalizationUndo), kUndoCapitalization, kCapitalizationName));
     if (!r) return 0;
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);

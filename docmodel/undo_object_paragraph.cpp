@@ -39,7 +39,7 @@ ObjectParagraphUndo* BuildObjectAnchorUndo(Document* doc, InlineObject* object, 
 
 int RecordTableFrameUndo(View* view, Table* table, int name) {
     if (!table || table->kind != kTableOfObject || !table->owner) return 0;
-    ObjectParagraphUndo* r = BuildObjectAnchorUndo(view->doc, static_cast<TableObject*>(table->owner),
+    ObjectParagraphUndo* r = BuildObjectAnchorUndo(view->document, static_cast<TableObject*>(table->owner),
                                                    kObjectUndoEnter, name);
     if (!r) return 0;
     if (!CommitUndoRecord(1, &r->header)) {

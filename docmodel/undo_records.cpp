@@ -391,7 +391,7 @@ void UpdateUndoMenuTexts(Document* doc) {
 }
 
 int RunUndoRedo(View* view, int undo, int rows) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     int n = rows < 0 ? 0 : rows;
     CompactNotifyTable();
     while (n >= 0) {

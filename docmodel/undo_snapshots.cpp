@@ -159,10 +159,10 @@ void SaveSelection(const View* view, SavedSelection* saved) {
             break;
         }
         case 2:
-            saved->table = view->cellTable;
+            saved->table = view->selectedTable;
             std::memcpy(saved->cellRange, view->cellRange, sizeof(saved->cellRange));
             break;
-        case 3: saved->object = view->selectedObject; break;
+        case 3: saved->object = view->selectedFrame; break;
         default: break;
     }
 }
@@ -202,12 +202,12 @@ int RestoreSavedSelection(View* view, const SavedSelection* saved) {
         }
         case 2:
             view->cursorKind = kCursorCells;
-            view->cellTable = saved->table;
+            view->selectedTable = saved->table;
             std::memcpy(view->cellRange, saved->cellRange, sizeof(view->cellRange));
             break;
         case 3:
             view->cursorKind = kCursorFrame;
-            view->selectedObject = saved->object;
+            view->selectedFrame = saved->object;
             break;
         default: break;
     }

@@ -112,8 +112,8 @@ int MakeBookmarkField(uint16_t* buffer, int* length, uint32_t number, const wcha
 }
 
 int InsertBookmark(View* view, const wchar_t* name) {
-    if (!view || !view->doc || !view->story) return 0;
-    Document* doc = view->doc;
+    if (!view || !view->document || !view->story) return 0;
+    Document* doc = view->document;
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);
     SetViewCursorSimple(view, view->story, &end, nullptr);
@@ -122,7 +122,7 @@ int InsertBookmark(View* view, const wchar_t* name) {
     uint16_t record[kBookmarkFieldUnits];
     int length = kBookmarkFieldUnits;
     MakeBookmarkField(record, &length, number, name);
-    const CharFormat* format = view->pendingFormatChosen ? &view->pendingFormat : nullptr;
+    const CharFormat* format = view->pendingFormatChosen ? &view->charFormat : nullptr;
     const int inserted = InsertTextAtCursor(view->story, view, record, length, format, 1);
     if (inserted) view->updateFlags |= kViewRelayout | kViewFastUpdateDone;
     SetCaretVisible(view, 1);
@@ -523,8 +523,8 @@ int GoToBookmark(Document* doc, View* view, const wchar_t* text) {
 }
 
 int GoToBookmarkEntry(View* view, int index) {
-    if (!view || !view->doc || index < 0 || index >= view->doc->bookmarkCount) return 0;
-    Document* doc = view->doc;
+    if (!view || !view->document || index < 0 || index >= view->document->bookmarkCount) return 0;
+    Document* doc = view->document;
     const Bookmark entry = BookmarkTable(doc)[index];
     if (!entry.paragraph) return 1;
     const LiveText live(doc);

@@ -54,8 +54,8 @@ void ApplyLoadedDocumentReviewStrip(const Document* doc, ReviewStripState* strip
 }
 
 int ToggleChangeTrackingOption(View* view, int which, ReviewStripState* strip, int hasComments) {
-    if (!view || !view->doc) return 1;
-    Document* doc = view->doc;
+    if (!view || !view->document) return 1;
+    Document* doc = view->document;
     if (which == 0) SealLastUndoRecord(doc);
     ToggleChangeTrackingSwitch(doc, which, strip, hasComments);
     SetDocumentModified(doc);

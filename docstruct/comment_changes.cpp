@@ -67,7 +67,7 @@ void DropCommentUndo(Document* doc, CommentUndoBracket* b) {
 }
 
 int DeleteComment(View* view, InlineObject* frame, int chainUndo) {
-    return view ? DeleteCommentOf(view->doc, view, frame, chainUndo) : 0;
+    return view ? DeleteCommentOf(view->document, view, frame, chainUndo) : 0;
 }
 
 int DeleteCommentOf(Document* doc, View* view, InlineObject* frame, int chainUndo) {

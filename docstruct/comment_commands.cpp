@@ -134,7 +134,7 @@ InlineObject* ObjectAt(Document* doc, const Paragraph* p, int pos) {
 // first cell) or a field record that can carry a comment. 1 when selected.
 int SelectItemAt(View* view, Paragraph* p, int pos, bool lastCell) {
     if (p->text[pos] == kEscObject) {
-        InlineObject* object = ObjectAt(view->doc, p, pos);
+        InlineObject* object = ObjectAt(view->document, p, pos);
         if (!object) return 0;
         if (object->type == kObjectTable) {
             Table* table = static_cast<TableObject*>(object)->table;
@@ -164,7 +164,7 @@ int SelectNearestItem(View* view, const TextPosition& caret, bool backward) {
             const bool inRange = p != caret.paragraph || (backward ? pos < caret.offset : pos >= caret.offset);
             if (!inRange || (p->text[pos] != kEscObject && p->text[pos] != kEscField)) continue;
             if (p->text[pos] == kEscField && (p->text[pos + 2] & 0xFF) == kFieldNoCommentTarget) continue;
-            if (p->text[pos] == kEscObject && !ObjectAt(view->doc, p, pos)) continue;
+            if (p->text[pos] == kEscObject && !ObjectAt(view->document, p, pos)) continue;
             found = pos;
             if (!backward) break;
         }
@@ -281,7 +281,7 @@ bool ClimbToBody(const Document* doc, Climb* c) {
 
 int BuildSelectionComment(View* view, Comment* out, SectionHead* head) {
     std::memset(out, 0, sizeof(Comment));
-    Document* doc = view->doc;
+    Document* doc = view->document;
     Story* story = view->story;
     Table* table = nullptr;
     InlineObject* object = nullptr;
@@ -292,12 +292,12 @@ int BuildSelectionComment(View* view, Comment* out, SectionHead* head) {
             if (!story || !TakesComments(story, nullptr, nullptr)) return 0;
             break;
         case kCursorCells:
-            table = static_cast<Table*>(view->cellTable);
+            table = static_cast<Table*>(view->selectedTable);
             if (!table || !TakesComments(nullptr, table, nullptr)) return 0;
             mode = kModeCells;
             break;
         case kCursorFrame:
-            object = view->selectedObject;
+            object = view->selectedFrame;
             if (!object || !object->anchorStory || !TakesComments(nullptr, nullptr, object)) return 0;
             mode = kModeObject;
             break;
@@ -337,7 +337,7 @@ int BuildSelectionComment(View* view, Comment* out, SectionHead* head) {
         if (index < 0) return 0;
         CellRange range;
         std::memcpy(&range, view->cellRange, sizeof(range));
-        const bool useRange = viewRange && reached == view->cellTable;
+        const bool useRange = viewRange && reached == view->selectedTable;
         FillCells(doc, out, index, reached, useRange ? &range : nullptr, single);
     }
     if (head) {
@@ -354,7 +354,7 @@ int BuildSelectionComment(View* view, Comment* out, SectionHead* head) {
 }
 
 int InsertComment(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     int made = 0;
     if (view->cursorKind == kCursorCaret && view->story && (view->story->kindFlags & kStoryKindMask) == kStoryBody) {
         const TextPosition caret = view->cursor.pos;
@@ -424,7 +424,7 @@ int OpenCommentFrame(View* view, InlineObject* frame) {
 }
 
 InlineObject* GetCurrentComment(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     Comment record;
     if (!BuildSelectionComment(view, &record, nullptr)) {
         InlineObject* object = GetObjectAtCursor(view);
@@ -455,7 +455,7 @@ int DeleteCurrentComment(View* view) {
 }
 
 int GoToComment(View* view, int flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int n = doc->comments.count;
     auto* list = static_cast<int*>(AllocMem(uint32_t(n + 1) * sizeof(int)));
     if (!list) return 0;
@@ -497,21 +497,21 @@ int GoToComment(View* view, int flags) {
 bool IsSelectionInComment(View* view) {
     if (!view) return false;
     switch (view->cursorKind) {
-        case kCursorCells: return IsInCommentFrame(nullptr, nullptr, static_cast<Table*>(view->cellTable));
-        case kCursorFrame: return IsInCommentFrame(nullptr, view->selectedObject, nullptr);
+        case kCursorCells: return IsInCommentFrame(nullptr, nullptr, static_cast<Table*>(view->selectedTable));
+        case kCursorFrame: return IsInCommentFrame(nullptr, view->selectedFrame, nullptr);
         default: return IsInCommentFrame(view->story, nullptr, nullptr);
     }
 }
 
 int LeaveCommentFrame(View* view) {
     if (!IsSelectionInComment(view)) return 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     FrameAround around{nullptr};
     const int mask = kWalkObjectInDrawing | kWalkObjectInStory | kWalkTopObject;
     if (view->cursorKind == kCursorCells)
-        WalkStories(nullptr, static_cast<Table*>(view->cellTable), nullptr, TakeOutermostFrame, &around, mask);
+        WalkStories(nullptr, static_cast<Table*>(view->selectedTable), nullptr, TakeOutermostFrame, &around, mask);
     else if (view->cursorKind == kCursorFrame)
-        WalkStories(nullptr, nullptr, view->selectedObject, TakeOutermostFrame, &around, mask);
+        WalkStories(nullptr, nullptr, view->selectedFrame, TakeOutermostFrame, &around, mask);
     else
         WalkStories(view->story, nullptr, nullptr, TakeOutermostFrame, &around, mask);
     const int slot = GetCommentOfFrame(doc, around.frame);
@@ -527,16 +527,16 @@ int LeaveCommentFrame(View* view) {
     }
     TextPosition from{startPara, uint16_t(UnitsFromCharIndex(startPara, c.start.offset)), 0, 0};
     TextPosition to{endPara, uint16_t(UnitsFromCharIndex(endPara, c.end.offset)), 0, 0};
-    view->selectedObject = nullptr;
-    view->cellTable = nullptr;
+    view->selectedFrame = nullptr;
+    view->selectedTable = nullptr;
     return SetViewCursorSimple(view, &doc->body, &to, &from);
 }
 
 int ToggleCommentDisplay(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     doc->optionsB ^= kOptionCommentsHidden;
     for (View* v = FirstView(); v; v = v->nextView)
-        if (v->doc == doc) v->updateFlags |= kViewRelayout;
+        if (v->document == doc) v->updateFlags |= kViewRelayout;
     return (doc->optionsB & kOptionCommentsHidden) ? 1 : 0;
 }
 
@@ -659,7 +659,7 @@ InlineObject* FindCommentAtHit(Document* doc, const HitResult* hit) {
 }
 
 InlineObject* FindCommentFrameAtPagePoint(View* view, const PagePoint* point) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     auto holds = [point](const InlineObject* f) {
         return f && f->placementPage == point->page && f->x < point->x && point->x < f->x + f->width &&
                f->y < point->y && point->y < f->y + f->height;
@@ -694,7 +694,7 @@ int GetCommentCommandState(View* view, int command, int* checked) {
         case kCommandPreviousComment: return GoToComment(view, kGoToPrevious | kGoToTestOnly);
         case kCommandNextComment: return GoToComment(view, kGoToTestOnly);
         case kCommandShowComments:
-            if (checked) *checked = (view->doc->optionsB & kOptionCommentsHidden) ? 0 : 1;
+            if (checked) *checked = (view->document->optionsB & kOptionCommentsHidden) ? 0 : 1;
             return 1;
         default: return 0;
     }

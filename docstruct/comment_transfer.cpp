@@ -334,7 +334,7 @@ int CopyRangeComments(Document* s, Document* t, Story* story, const TextPosition
 }
 
 int PasteComments(View* view, Story* story, const TextPosition* position, int withUndo, int chainUndo) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const ClipboardState* clip = GetClipboardState();
     if (story != &doc->body || !position || !ClipboardHasComments(clip) || !GetCommentLayer(doc)) return 0;
     const TextAnchor at = AnchorOfPosition(story, position);
@@ -368,7 +368,7 @@ int PasteComments(View* view, Story* story, const TextPosition* position, int wi
 
 int CopyCellRangeComments(View* view, Table* table, const CellRange* range, int mode, Comment** comments,
                           InlineObject*** frames, int* authorCount, wchar_t*** authors) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     CopiedComments copied;
     copied.owner = doc;
     const int p = TableParagraphIndex(doc, table);
@@ -440,7 +440,7 @@ int CopyCellRangeComments(View* view, Table* table, const CellRange* range, int 
 int PasteTableComments(View* view, Story* story, Paragraph* tableParagraph, int withUndo, int chainUndo,
                        int rowOffset) {
     if (!tableParagraph) return 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const ClipboardState* clip = GetClipboardState();
     if (story != &doc->body || !ClipboardHasComments(clip) || !GetCommentLayer(doc)) return 1;
     const int p = IndexOfParagraph(story, tableParagraph);
@@ -470,7 +470,7 @@ int PasteTableComments(View* view, Story* story, Paragraph* tableParagraph, int 
 
 int PasteCellComments(View* view, Table* table, const CellRange* range, int mode, uint32_t contentFlags,
                       int withUndo, int chainUndo) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const ClipboardState* clip = GetClipboardState();
     if (clip->kind != kClipboardTableCells || !(contentFlags & kPasteCellComments) || !range) return 1;
     const int p = TableParagraphIndex(doc, table);

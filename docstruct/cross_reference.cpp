@@ -230,12 +230,12 @@ int MakeReferenceField(uint16_t* buffer, int* size, int kind, int show, const wc
 }
 
 int InsertReferenceField(View* view, int kind, int show, const wchar_t* name) {
-    if (!view || !view->doc) return 0;
+    if (!view || !view->document) return 0;
     uint16_t record[kReferenceFieldUnits];
     int size = kReferenceFieldUnits;
     MakeReferenceField(record, &size, kind, show, name);
-    RefreshRecord(view->doc, record, true);
-    const CharFormat* format = view->pendingFormatChosen ? &view->pendingFormat : nullptr;
+    RefreshRecord(view->document, record, true);
+    const CharFormat* format = view->pendingFormatChosen ? &view->charFormat : nullptr;
     return InsertTextAtCursor(view->story, view, record, size, format, 1) ? 1 : 0;
 }
 
@@ -322,7 +322,7 @@ int FollowReference(View* view, const uint16_t* payload) {
     const uint16_t* record = payload - kFieldHeadUnits;
     wchar_t name[kReferenceNameUnits];
     CopyName(record, name);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     switch (FieldByte(record, kReferenceKindByte)) {
         case kReferenceBookmark: return GoToBookmark(doc, view, name);
         case kReferenceNote: {

@@ -52,7 +52,7 @@ int CrossReferenceDialog::OnPrepare() {
 void CrossReferenceDialog::FillForKind(int kind) {
     targetList.Clear();
     int count = 0;
-    if (wchar_t** targets = ListReferenceTargets(view->doc, kind, &count)) {
+    if (wchar_t** targets = ListReferenceTargets(view->document, kind, &count)) {
         for (int i = 0; i < count; ++i) targetList.AddString(targets[i]);
         FreeMem(targets);
     }
@@ -83,14 +83,14 @@ LRESULT CrossReferenceDialog::OnOk() {
     const int target = targetList.GetSelection();
     wchar_t text[kReferenceNameUnits + 1] = L"";
     if (target >= 0) targetList.GetItemText(target, text, kReferenceNameUnits + 1);
-    if (kind >= 0 && target >= 0 && MakeReferenceChoice(view->doc, kind, show < 0 ? 0 : show, target, text, &choice))
+    if (kind >= 0 && target >= 0 && MakeReferenceChoice(view->document, kind, show < 0 ? 0 : show, target, text, &choice))
         chosen = 1;
     // Without a chosen target there is nothing to insert: the dialog stays.
     return chosen;
 }
 
 int RunCrossReferenceDialog(View* view) {
-    if (!view || !view->doc) return 1;
+    if (!view || !view->document) return 1;
     CrossReferenceDialog dialog;
     dialog.view = view;
     if (!dialog.Setup(view->window)) return 1;

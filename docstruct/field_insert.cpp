@@ -13,7 +13,7 @@ namespace {
 constexpr int kDateMonthFirst = 1;
 
 int InsertRecord(View* view, const uint16_t* record, int units) {
-    const CharFormat* format = view->pendingFormatChosen ? &view->pendingFormat : nullptr;
+    const CharFormat* format = view->pendingFormatChosen ? &view->charFormat : nullptr;
     return InsertTextAtCursor(view->story, view, record, units, format, 1) ? 1 : 0;
 }
 
@@ -50,7 +50,7 @@ int InsertMergeInfoField(View* view, int subtype) {
     return InsertBuilt(view, [=](uint16_t* r, int* s) { return MakeMergeInfoField(r, s, subtype); });
 }
 int InsertNumberField(View* view, int kind, int style) {
-    const int count = GetTotalPageCount(view->doc);
+    const int count = GetTotalPageCount(view->document);
     return InsertBuilt(view, [=](uint16_t* r, int* s) { return MakeNumberStyleField(r, s, count, kind, style); });
 }
 

@@ -145,7 +145,7 @@ void DrawRuns(Document* doc, DeviceContext* dc, const wchar_t* text, int charFor
 
 void DrawCheckBoxObject(View* view, DeviceContext* dc, CheckBoxObject* object, int charFormat, int baseline,
                         bool highlighted, int flags) {
-    Document* doc = view ? view->doc : nullptr;
+    Document* doc = view ? view->document : nullptr;
     const bool printing = (flags & kFormFieldPrinting) != 0;
     const RECT clip{0, 0, object->width, object->height};
     if (doc && object->label && object->label[0])
@@ -196,7 +196,7 @@ void DrawCheckBoxObject(View* view, DeviceContext* dc, CheckBoxObject* object, i
 
 void DrawDropDownObject(View* view, DeviceContext* dc, DropDownObject* object, int charFormat, int baseline,
                         bool highlighted, int flags) {
-    Document* doc = view ? view->doc : nullptr;
+    Document* doc = view ? view->document : nullptr;
     RECT box{0, 0, object->width, object->height};
     SnapRectToDevice(dc, &box);
     // The highlighted text colour is the field's own: the context gets its

@@ -602,7 +602,7 @@ int FindNoteMark(Document* doc, const InlineObject* note, Story** story, TextPos
 }
 
 int GoToNote(View* view, int index, int toText) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     InlineObject* note = PlacedNoteAt(doc, index);
     if (!note) return 0;
     if (toText) {
@@ -674,7 +674,7 @@ int NoteSearchBackward(Story* story, const TextPosition* start, void* data, Sear
 }  // namespace
 
 int GoToNextNote(View* view, int backward, void* data) {
-    if (!view || !view->doc) return 0;
+    if (!view || !view->document) return 0;
     if (SearchWithCallbacks(view, NoteSearchForward, NoteSearchBackward, data, backward, kSearchNoteMarks)) return 1;
     ShowMessageBox(view->window, kTextNoMoreNotes, kTextGoToCaption, MB_ICONEXCLAMATION);
     return 0;

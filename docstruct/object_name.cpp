@@ -204,7 +204,7 @@ int ReportInline(Document* doc, InlineObject* object, void* user, void*) {
     auto* report = static_cast<NamedReport*>(user);
     if (!IsNameableObject(object) || !object->name[0]) return 1;
     if (!(report->flags & 4) && !IsObjectActive(doc, object, false)) return 1;
-    const int selected = report->view->cursorKind == kCursorFrame && report->view->selectedObject == object;
+    const int selected = report->view->cursorKind == kCursorFrame && report->view->selectedFrame == object;
     report->callback(object->name, selected, report->data);
     ++report->count;
     return 1;
@@ -363,9 +363,9 @@ int FindNamedObject(Document* doc, const wchar_t* name, NamedObjectPlace* place)
 }
 
 int ForEachNamedObject(View* view, NamedObjectCallback callback, void* data, int flags) {
-    if (!view || !callback || !view->doc) return 0;
+    if (!view || !callback || !view->document) return 0;
     NamedReport report{view, callback, data, flags, 0};
-    if (flags & 2) ForEachInlineObject(ReportInline, view->doc, true, &report, nullptr);
+    if (flags & 2) ForEachInlineObject(ReportInline, view->document, true, &report, nullptr);
     // Drawing objects are reported when selected; the view keeps no drawing
     // selection yet, so there are none.
     return report.count;
@@ -399,7 +399,7 @@ bool GetListedNamedObjectName(Document* doc, int n, wchar_t* out, int capacity) 
 
 int GoToNamedObject(View* view, const wchar_t* name) {
     NamedObjectPlace place;
-    if (!view || !FindNamedObject(view->doc, name, &place) || place.isDrawing) return 0;
+    if (!view || !FindNamedObject(view->document, name, &place) || place.isDrawing) return 0;
     const auto* object = static_cast<const InlineObject*>(place.object);
     if (!object->anchorStory || !object->anchorParagraph) return 0;
     TextPosition pos{};

@@ -213,7 +213,7 @@ void FormatRevisionEntryTexts(View* view, const RevisionEntry* entry, wchar_t* l
                               wchar_t* description, int descriptionSize) {
     lead[0] = 0;
     description[0] = 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const Revision* r = EntryRevision(doc, *entry);
     if (!r) return;
     Paragraph* para = entry->start.paragraph;
@@ -317,7 +317,7 @@ void ReviewChangesDialog::FreeEntries() {
 void ReviewChangesDialog::FillList(bool sorted) {
     FreeEntries();
     list.Clear();
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int storyCount = CollectStories(doc, nullptr);
     if (storyCount <= 0) return;
     auto** stories = static_cast<Story**>(AllocMem(uint32_t(storyCount) * sizeof(Story*)));
@@ -336,7 +336,7 @@ void ReviewChangesDialog::FillList(bool sorted) {
 void ReviewChangesDialog::SortEntries() {
     const int column = sort < 0 ? -sort : sort;
     const int direction = sort < 0 ? -1 : 1;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     for (int i = 0; i < entryCount; i = GroupEnd(entries, entryCount, i)) {
         // Every later group that sorts before this one takes its place.
         for (int j = GroupEnd(entries, entryCount, i); j < entryCount;) {
@@ -510,7 +510,7 @@ void ReviewChangesDialog::ShowSelectedRevision() {
     if (row < 0 || row >= entryCount) return;
     while (row > 0 && entries[row].depth > 0) --row;
     const RevisionEntry& head = entries[row];
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const Revision* r = EntryRevision(doc, head);
     const bool keepsNothing = r && (r->type == kRevisionCharFormat || r->type == kRevisionParaFormat ||
                                     r->type == kRevisionObject) && !r->keptValue;
@@ -535,7 +535,7 @@ void ReviewChangesDialog::ProcessSelected(bool accept) {
     if (entryCount <= 0) return;
     const int row = list.GetSelection();
     if (row < 0 || row >= entryCount) return;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     RevisionEntry e = entries[row];
     int head = row;
     while (head > 0 && entries[head].depth > 0) --head;
@@ -631,7 +631,7 @@ void ReviewChangesDialog::DrawRevisionRow(const ListDrawItem* d) {
     if (!d || d->controlId != uint32_t(kListId) || !(d->action & 3) || entryCount <= 0 || !entries) return;
     if (d->item < 0 || d->item >= entryCount) return;
     const RevisionEntry& e = entries[d->item];
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const Revision* r = EntryRevision(doc, e);
     if (!r) return;
     DeviceContext* dc = d->dc;
@@ -706,9 +706,9 @@ void ReviewChangesDialog::DrawRevisionRow(const ListDrawItem* d) {
 }
 
 int RunReviewChangesDialog(View* view) {
-    if (!view || !view->doc) return 0;
+    if (!view || !view->document) return 0;
     ReviewChangesDialog dialog;
-    RelayoutToPage(view->doc, 0x7fff, 0);
+    RelayoutToPage(view->document, 0x7fff, 0);
     dialog.view = view;
     if (!dialog.Setup(view->window)) return 0;
     const int result = dialog.Run();

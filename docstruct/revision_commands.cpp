@@ -37,19 +37,19 @@ bool Before(const TextPosition& a, const TextPosition& b) {
 }
 
 int Navigate(View* view, int forward) {
-    if (!view || !view->doc || !view->story) return 0;
+    if (!view || !view->document || !view->story) return 0;
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 0;
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);
     RevisionEntry target{};
-    if (!FindNeighbourRevision(view->doc, view->story, &start, &end, forward, &target)) {
+    if (!FindNeighbourRevision(view->document, view->story, &start, &end, forward, &target)) {
         ShowFormattedMessage(view->window, kTextNoFurtherChange, kTextProgramTitle, 0x40);
         return 0;
     }
-    const Revision* r = GetRevision(view->doc, target.revision);
+    const Revision* r = GetRevision(view->document, target.revision);
     if (r && r->type == kRevisionObject && target.object) {
         view->cursorKind = kCursorFrame;
-        view->selectedObject = target.object;
+        view->selectedFrame = target.object;
         view->story = target.story;
         view->cursor.pos = target.start;
         view->anchor.pos = target.end;
@@ -59,8 +59,8 @@ int Navigate(View* view, int forward) {
 }
 
 int AtSelection(View* view, bool accept) {
-    if (!view || !view->doc) return 0;
-    Document* doc = view->doc;
+    if (!view || !view->document) return 0;
+    Document* doc = view->document;
     if (view->cursorKind == kCursorSelection) {
         TextPosition start, end;
         GetOrderedSelection(view, &start, &end);
@@ -110,8 +110,8 @@ int AtSelection(View* view, bool accept) {
 }
 
 int AllRevisions(View* view, uint32_t undoName, bool accept) {
-    if (!view || !view->doc) return 0;
-    Document* doc = view->doc;
+    if (!view || !view->document) return 0;
+    Document* doc = view->document;
     // The cursor comes back to the main-story paragraph it was in.
     const int order = view->story == &doc->body && view->cursorKind <= kCursorSelection
                           ? IndexOfParagraph(&doc->body, view->cursor.pos.paragraph)
@@ -136,8 +136,8 @@ int AllRevisions(View* view, uint32_t undoName, bool accept) {
 }  // namespace
 
 int FindRevisionAtSelection(View* view, Story** storyOut, TextPosition* startOut, TextPosition* endOut) {
-    if (!view || !view->doc || !view->story) return 0;
-    Document* doc = view->doc;
+    if (!view || !view->document || !view->story) return 0;
+    Document* doc = view->document;
     Story* story = view->story;
     RelayoutStoryItems(story, 0x7fff);
     int revision = 0;

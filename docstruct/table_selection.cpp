@@ -64,8 +64,8 @@ Table* GetSelectedTable(View* view, CellRange* range) {
     Story* story = nullptr;
     switch (view->cursorKind) {
         case kCursorCells: {
-            auto* table = static_cast<Table*>(view->cellTable);
-            RepairTableAnchor(view->doc, table);
+            auto* table = static_cast<Table*>(view->selectedTable);
+            RepairTableAnchor(view->document, table);
             if (table && range) {
                 // The corners come in the order the user dragged them.
                 CellRange r{view->cellRange[0], view->cellRange[1], view->cellRange[2], view->cellRange[3]};
@@ -75,14 +75,14 @@ Table* GetSelectedTable(View* view, CellRange* range) {
             }
             return table;
         }
-        case kCursorFrame: story = view->selectedObject ? view->selectedObject->anchorStory : nullptr; break;
+        case kCursorFrame: story = view->selectedFrame ? view->selectedFrame->anchorStory : nullptr; break;
         case kCursorCaret:
         case kCursorSelection: story = view->story; break;
         default: return nullptr;
     }
     if (!IsCellStory(story)) return nullptr;
     auto* table = static_cast<Table*>(story->owner);
-    RepairTableAnchor(view->doc, table);
+    RepairTableAnchor(view->document, table);
     CellPlace place;
     const TableCell* cell = FindCellOfStory(table, story, &place);
     if (!cell) return nullptr;
@@ -97,7 +97,7 @@ Table* GetSelectedTable(View* view, CellRange* range) {
 }
 
 int MoveCursorToCell(View* view, Table* table, int row, int cell, int placement) {
-    Story* story = GetCellStory(view->doc, table, row, cell, true, nullptr);
+    Story* story = GetCellStory(view->document, table, row, cell, true, nullptr);
     if (!story) return 0;
     RelayoutStoryItems(story, 0x7fff);
     int placed = 0;

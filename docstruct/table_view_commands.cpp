@@ -39,7 +39,7 @@ void CaretToParagraphStart(View* view, Story* story, Paragraph* para) {
 // made, and the caret goes into the cell that holds the story of the new
 // table's first cell (a join may have put that cell lower down).
 TableObject* SettleInsertedTable(View* view, Story* story, Paragraph* para, Story* firstCell) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     TableObject* object = GetParagraphTableObject(doc, para);
     if (!object) return nullptr;
     object->anchorStory = story;
@@ -101,7 +101,7 @@ void ResolveTableNames(Document* doc, Table* table, int depth) {
 
 void AfterStructureEdit(View* view) {
     SetCaretVisible(view, 1);
-    SetDocumentModified(view->doc);
+    SetDocumentModified(view->document);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void RestoreTableCursor(View* view, Table* table, const SavedTableCursor* saved,
 
 int InsertTableCommand(View* view) {
     if (!HasTextCursor(view)) return 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     int rows = kNewTableRows, columns = kNewTableColumns;
     int16_t margins[4] = {kDefaultCellMargin, kDefaultCellMargin, kDefaultCellMargin, kDefaultCellMargin};
     if (!RunInsertTableDialog(&rows, &columns, margins, kMaxTableRows)) return 0;
@@ -175,7 +175,7 @@ int InsertTableCommand(View* view) {
 }
 
 int DeleteCellsCommand(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     CellRange range;
     Table* table = GetSelectedTable(view, &range);
     if (!table) return 1;
@@ -243,7 +243,7 @@ int DeleteCellsCommand(View* view) {
 }
 
 int InsertCellsCommand(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     CellRange range;
     Table* table = GetSelectedTable(view, &range);
     if (!table) return 1;
@@ -289,7 +289,7 @@ int InsertCellsCommand(View* view) {
 }
 
 int SplitCellsCommand(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     CellRange range;
     Table* table = GetSelectedTable(view, &range);
     if (!table) return 1;
@@ -319,7 +319,7 @@ int SplitCellsCommand(View* view) {
 
 int MergeCellsCommand(View* view) {
     if (view->cursorKind != kCursorCells) return 1;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     CellRange range;
     Table* table = GetSelectedTable(view, &range);
     if (!table) return 1;
@@ -337,7 +337,7 @@ int MergeCellsCommand(View* view) {
 }
 
 int SplitTableCommand(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     CellRange range;
     Table* table = GetSelectedTable(view, &range);
     if (!table || range.firstRow <= 0 || table->kind != kTableOfObject) return 0;
@@ -398,7 +398,7 @@ int AppendTableRow(View* view, Table* table) {
         ShowTableLimitMessage(kTextTableRowsLimit);
         return 0;
     }
-    Document* doc = view->doc;
+    Document* doc = view->document;
     RecordTableFrameUndo(view, table, kUndoNameInsertRows);
     RecordTrackedTableChange(doc, table);
     if (InsertTableRows(doc, table, table->rowCount - 1, 1) <= 0) return 0;
@@ -408,7 +408,7 @@ int AppendTableRow(View* view, Table* table) {
 }
 
 int CopyTableSelection(View* view, int mode) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     CellRange range;
     Table* table = GetSelectedTable(view, &range);
     if (!table) return 0;
@@ -451,7 +451,7 @@ int CopyTableSelection(View* view, int mode) {
 
 int PasteTableFromClipboard(View* view) {
     if (!HasTextCursor(view)) return 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     ClipboardState* clipboard = GetClipboardState();
     if (clipboard->kind != kClipboardTableCells || !ClipboardTable(clipboard) || !clipboard->document) return 0;
     // The new table may join a table right before it; its cell comments

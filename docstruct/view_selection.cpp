@@ -14,8 +14,8 @@ int SelectInlineObject(View* view, InlineObject* object) {
     SetCaretVisible(view, 0);
     if (object->anchorStory) view->story = object->anchorStory;
     view->cursorKind = kCursorFrame;
-    view->selectedObject = object;
-    view->cellTable = nullptr;
+    view->selectedFrame = object;
+    view->selectedTable = nullptr;
     SetCaretVisible(view, 1);
     RequestViewUpdate(view);
     return 1;
@@ -29,8 +29,8 @@ int SelectTableCells(View* view, Table* table, const CellRange* range) {
         if (object->anchorStory) view->story = object->anchorStory;
     }
     view->cursorKind = kCursorCells;
-    view->selectedObject = nullptr;
-    view->cellTable = table;
+    view->selectedFrame = nullptr;
+    view->selectedTable = table;
     static_assert(sizeof(view->cellRange) == sizeof(CellRange), "the view keeps a cell range");
     std::memcpy(view->cellRange, range, sizeof(CellRange));
     SetCaretVisible(view, 1);
@@ -40,8 +40,8 @@ int SelectTableCells(View* view, Table* table, const CellRange* range) {
 
 int EnterObjectStory(View* view, FrameObject* frame, int) {
     if (!frame || !frame->story) return 0;
-    view->selectedObject = nullptr;
-    view->cellTable = nullptr;
+    view->selectedFrame = nullptr;
+    view->selectedTable = nullptr;
     return SetViewCursorSimple(view, frame->story, nullptr, nullptr);
 }
 
@@ -51,9 +51,9 @@ int SelectTableCellRange(View* view, Table* table, int row, int cell, int restar
     if (restart || !s.anchorTable) InitCellSelection(&s, table, row, cell);
     ExtendCellSelection(&s, table, row, cell, 0);
     if (!s.rangeTable) return 0;
-    const bool changed = restart || view->cursorKind != kCursorCells || view->cellTable != s.rangeTable ||
+    const bool changed = restart || view->cursorKind != kCursorCells || view->selectedTable != s.rangeTable ||
                          std::memcmp(view->cellRange, &s.range, sizeof s.range) != 0;
-    if (restart || view->cellTable != s.rangeTable) {
+    if (restart || view->selectedTable != s.rangeTable) {
         ResetViewCursor(view);
         view->cellSelection = s;
     }
@@ -64,7 +64,7 @@ int SelectTableCellRange(View* view, Table* table, int row, int cell, int restar
 }
 
 int SelectWholeTable(View* view) {
-    auto* table = view ? static_cast<Table*>(view->cellTable) : nullptr;
+    auto* table = view ? static_cast<Table*>(view->selectedTable) : nullptr;
     if (!table || table->rowCount <= 0) return 0;
     const CellRange all = {0, 0, kRangeToRowEnd, table->rowCount - 1};
     return SelectTableCells(view, table, &all);

@@ -64,7 +64,7 @@ int HandleTableKey(View* view, uint16_t key) {
     Table* table = nullptr;
     int row = -1, cell = -1;
     if (cells) {
-        table = static_cast<Table*>(view->cellTable);
+        table = static_cast<Table*>(view->selectedTable);
         row = view->cellSelection.endRow;
         cell = view->cellSelection.endCell;
     } else {
@@ -124,6 +124,6 @@ int HandleTableKey(View* view, uint16_t key) {
         if (code == VK_TAB && view->story && !IsStoryEmpty(view->story, false)) SelectWholeStory(view, view->story);
     }
     ScrollCursorIntoView(view, result == 0 ? 0 : (result == 2 || result == 4 || result == 5) ? 2 : 1, 1);
-    view->stateFlags &= ~kViewMoverState;
+    view->flags &= ~kViewMoverState;
     return 1;
 }

@@ -25,7 +25,7 @@ bool InPass(const LayerShape& s, int pass) {
 
 void InitDrawContext(DrawContext* context, View* view, Document* doc, DeviceContext* dc) {
     context->view = view;
-    context->document = doc ? doc : view ? view->doc : nullptr;
+    context->document = doc ? doc : view ? view->document : nullptr;
     context->dc = dc;
     context->spare = nullptr;
 }

@@ -165,7 +165,7 @@ void MakePrintToFileText(wchar_t* printerText, int size) {
 
 void InitPrintSettings(View* view, PrintSettings* s) {
     memset(s, 0, sizeof(*s));
-    Document* doc = view ? view->doc : nullptr;
+    Document* doc = view ? view->document : nullptr;
     s->copies = 1;
     s->firstPage = 1;
     s->lastPage = doc ? doc->pageCount : 1;
@@ -211,7 +211,7 @@ LRESULT FaxProgressDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) 
 }
 
 DeviceContext* PrintPage(DeviceContext* dc, View* view, int index, const wchar_t* printerText, PrintJob* job) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     int16_t bin = 0;
     const int16_t portrait = PageIsPortrait(doc, index, &bin) ? 1 : 0;
     const StoryArea& area = doc->body.areas[index];
@@ -414,8 +414,8 @@ void PrintCopy(PrintRun& r) {
 
 bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerText, const PrintSettings* given,
                    uint32_t flags) {
-    if (!view || !view->doc) return false;
-    Document* doc = view->doc;
+    if (!view || !view->document) return false;
+    Document* doc = view->document;
     PrintSettings s;
     if (given)
         s = *given;

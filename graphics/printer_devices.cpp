@@ -377,7 +377,7 @@ void PointAtSharedDevice(Document* doc, int kind) {
 
 void RelayoutViewsOf(Document* doc) {
     for (View* v = FirstView(); v; v = v->nextView)
-        if (v->doc == doc) {
+        if (v->document == doc) {
             v->updateFlags |= kViewRelayout;
             RequestViewUpdate(v);
         }
@@ -433,7 +433,7 @@ bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc) {
         // Every document that measured on the old device, or is of the
         // kind when no document was named, moves to the new one.
         for (View* v = FirstView(); v; v = v->nextView) {
-            Document* d = v->doc;
+            Document* d = v->document;
             if (!d || d == doc) continue;
             const bool ofKind = !doc && DocumentDeviceKind(d) == k;
             if (!ofKind && !(old && d->measuringDevice == old)) continue;

@@ -84,7 +84,7 @@ int BackgroundLayoutSlice(Document* doc) {
     if (!doc->mainLayout) {
         // This document is done: the first other one with a run takes over.
         for (View* v = FirstView(); v; v = v->nextView)
-            if (v->doc && v->doc != doc && v->doc->mainLayout) return BackgroundLayoutSlice(v->doc);
+            if (v->document && v->document != doc && v->document->mainLayout) return BackgroundLayoutSlice(v->document);
         return 0;
     }
     if (Locked(doc)) return 1;

@@ -13,7 +13,7 @@ void ApplyDocumentChanges(Document* doc, uint32_t flags) {
     if (!(flags & kChangeKeepLoadedRecord)) m->loadedRecord = doc->mergeValue;
     LoadDataFieldList(doc, m->printSource);
     for (View* v = FirstView(); v; v = v->nextView)
-        if (v->doc == doc) {
+        if (v->document == doc) {
             v->updateFlags |= kViewRelayout;
             RequestViewUpdate(v);
         }

@@ -305,7 +305,7 @@ bool RebreakSpan(Document* doc, FastUpdateState* st, bool insertion) {
 }
 
 void FastUpdate(View* view, Story* story, Paragraph* para, int offset, bool insertion) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     // A document that was never laid out has no lines to re-break.
     if (doc->pageCount == 0 && !doc->mainLayout) return;
     if (insertion) ShiftAfterInsert(doc, para, offset, 1);
@@ -425,7 +425,7 @@ int IsFastUpdatePending(const Document* doc) { return doc && doc->fastUpdate && 
 const FastUpdateState* GetFastUpdateState(const Document* doc) { return doc ? doc->fastUpdate : nullptr; }
 
 void PaintFastUpdateLines(View* view, DeviceContext* dc, int page, uint32_t flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     FastUpdateState* st = StateOf(doc, false);
     if (!st || !st->pending || st->count == 0) return;
     const FastUpdateSpan& s = st->span;

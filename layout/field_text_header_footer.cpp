@@ -51,10 +51,10 @@ void RelayoutPageHeaderFooter(Document* doc, int page) {
 }
 
 void RelayoutHeaderFooterAtCursor(View* view) {
-    if (!view || !view->doc || !view->story) return;
+    if (!view || !view->document || !view->story) return;
     const Story* story = view->story;
     if ((story->kindFlags & kStoryKindMask) != kStoryFrame || !story->owner) return;
     const InlineObject* frame = static_cast<const InlineObject*>(story->owner);
     if (!(frame->flags & (kObjectHeaderFrame | kObjectFooterFrame))) return;
-    RelayoutPageHeaderFooter(view->doc, view->currentPage);
+    RelayoutPageHeaderFooter(view->document, view->paintingPage);
 }

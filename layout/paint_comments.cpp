@@ -37,8 +37,8 @@ bool CommentsShownOn(const Document* doc, const Story* story, uint32_t flags) {
 
 // The comment frame the view has selected, or null.
 const InlineObject* SelectedCommentFrame(View* view) {
-    InlineObject* o = view->selectedObject;
-    return o && IsCommentFrame(view->doc, o) ? o : nullptr;
+    InlineObject* o = view->selectedFrame;
+    return o && IsCommentFrame(view->document, o) ? o : nullptr;
 }
 
 const Comment* CommentOfFrameIndex(const Document* doc, int frame) {
@@ -106,7 +106,7 @@ COLORREF StretchColour(Document* doc, int frame, int kind) {
 
 void DrawTextCommentMarks(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph* para, int runIndex,
                           uint32_t flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!CommentsShownOn(doc, story, flags) || runIndex < 0 || runIndex >= para->runCount) return;
     const TextRun& run = para->runs[runIndex];
     if (run.flags & kRunFlagObject) {
@@ -153,7 +153,7 @@ void DrawTextCommentMarks(View* view, DeviceContext* dc, int reserved, Story* st
 void DrawObjectCommentMarks(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph* para, int runIndex,
                             uint32_t flags) {
     (void)reserved;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!CommentsShownOn(doc, story, flags) || runIndex < 0 || runIndex >= para->runCount) return;
     const TextRun& run = para->runs[runIndex];
     const int paragraph = IndexOfParagraph(story, para);
@@ -234,7 +234,7 @@ void DrawBalloonConnector(Document* doc, DeviceContext* dc, const InlineObject* 
 
 void DrawCommentBalloon(View* view, DeviceContext* dc, InlineObject* frame, int comment, int selected, uint32_t flags,
                         int page, int withLine) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!frame || comment < 0 || comment >= doc->comments.count) return;
     const Comment& c = doc->comments.items[comment];
     const int32_t p = DeviceToLogicalWidth(dc, selected ? 2 : 1), q = DeviceToLogicalHeight(dc, selected ? 2 : 1);
@@ -271,7 +271,7 @@ void DrawCommentBalloon(View* view, DeviceContext* dc, InlineObject* frame, int 
 }
 
 void DrawPageComments(View* view, DeviceContext* dc, int page, uint32_t flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (flags & kPaintPrinter) {
         if (!(doc->optionsB & 0x8000)) return;
     } else if (doc->optionsB & kOptionCommentsHidden) {
@@ -291,7 +291,7 @@ void DrawPageComments(View* view, DeviceContext* dc, int page, uint32_t flags) {
     int selected = -1;
     for (int i : onPage) {
         InlineObject* frame = GetCommentFrame(doc, doc->comments.items[i].frame);
-        if (frame == view->selectedObject) {
+        if (frame == view->selectedFrame) {
             selected = i;
             continue;
         }

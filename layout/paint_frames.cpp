@@ -63,7 +63,7 @@ void DrawFrameLinkMarks(InlineObject* object, const RECT* rect, DeviceContext* d
 
 int DrawFrameDecoration(View* view, DeviceContext* dc, InlineObject* object, const SIZE* size, uint32_t flags) {
     if (object->type != 1) return 1;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     auto* frame = static_cast<FrameObject*>(object);
     const ObjectFormat* format = nullptr;
     if ((object->flags & kFrameHasFormat) && frame->objectFormat >= 0 && frame->objectFormat < doc->objectFormats.count)

@@ -32,7 +32,7 @@ void InvertTextRange(View* view, DeviceContext* dc, Story* story, const TextPosi
     if (!pa || !pb || !pa->paragraph || !pb->paragraph) return;
     TextPosition start = *pa, end = *pb;
     if (Before(end, start)) std::swap(start, end);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     DCPair origin;
     GetLogicalOrigin(dc, &origin);
     const int startRun = RunAt(start.paragraph, start.offset);

@@ -30,10 +30,10 @@ namespace {
 struct KeepLayerFlag {
     View* view;
     uint32_t kept;
-    explicit KeepLayerFlag(View* v) : view(v), kept(v->stateFlags & kViewPaintLayers) {
-        view->stateFlags &= ~kViewPaintLayers;
+    explicit KeepLayerFlag(View* v) : view(v), kept(v->flags & kViewPaintLayers) {
+        view->flags &= ~kViewPaintLayers;
     }
-    ~KeepLayerFlag() { view->stateFlags |= kept; }
+    ~KeepLayerFlag() { view->flags |= kept; }
 };
 
 constexpr uint16_t kHostHidden = 0x0002;
@@ -89,7 +89,7 @@ void PaintLayerObjects(View* view, DeviceContext* dc, DrawContext* context, Draw
         DrawObject* object = layer->objects[i];
         InlineObject* host = object ? object->hostItem : nullptr;
         if (!HostOnLayerPart(host, f) || !InPass(host, pass)) continue;
-        if (!object->alwaysShown && !IsObjectShown(view->doc, host, (flags & kPaintPrinter) != 0)) continue;
+        if (!object->alwaysShown && !IsObjectShown(view->document, host, (flags & kPaintPrinter) != 0)) continue;
         object->ComputeGroupGeometry();
         const RECT b = HostRect(host);
         RECT in;
@@ -103,10 +103,10 @@ void PaintLayerObjects(View* view, DeviceContext* dc, DrawContext* context, Draw
 // The first object of the layer part whose host is the view's selected
 // object; null when the selection has none there.
 DrawObject* SelectedLayerObject(View* view, DrawingPage* layer, const LayerFilter& f) {
-    if (!layer || !view->selectedObject) return nullptr;
+    if (!layer || !view->selectedFrame) return nullptr;
     for (int32_t i = 0; i < layer->count; ++i) {
         DrawObject* object = layer->objects[i];
-        if (object && object->hostItem == view->selectedObject && HostOnLayerPart(object->hostItem, f)) return object;
+        if (object && object->hostItem == view->selectedFrame && HostOnLayerPart(object->hostItem, f)) return object;
     }
     return nullptr;
 }
@@ -116,7 +116,7 @@ DrawObject* SelectedLayerObject(View* view, DrawingPage* layer, const LayerFilte
 void PaintLayerPart(View* view, DeviceContext* dc, DrawingPage* layer, const LayerFilter& f, LayerPaintRecord record,
                     int pass, const RECT& area, int32_t shift, uint32_t flags, bool selectionOnly) {
     if (!layer || !SaveDCState(dc)) return;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     IntersectClipLogicalRect(dc, area.left, area.top, area.right, area.bottom);
     DrawContext context;
     InitDrawContext(&context, view, doc, dc);
@@ -138,7 +138,7 @@ void PaintLayerPart(View* view, DeviceContext* dc, DrawingPage* layer, const Lay
 }
 
 void PaintBodyLayer(View* view, DeviceContext* dc, int page, int pass, uint32_t flags, bool selectionOnly) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!doc->objectLayer || page >= doc->body.areaCount) return;
     const StoryArea& a = doc->body.areas[page];
     const LayerPaintRecord record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page, 0, 0};
@@ -155,7 +155,7 @@ bool LayerHasObjects(const DrawingPage* layer) { return layer && layer->count > 
 // the layer keeps slot 1 one area height below slot 0.
 void PaintSectionLayer(View* view, DeviceContext* dc, int page, int slot, int pass, uint32_t flags,
                        bool selectionOnly) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (page < 0 || page >= doc->pageCount || page >= doc->body.areaCount) return;
     const int section = doc->pages[page].section;
     if (section < 0 || section >= doc->sections.count) return;
@@ -173,7 +173,7 @@ void PaintSectionLayer(View* view, DeviceContext* dc, int page, int slot, int pa
 
 void DrawPageHeaderFooterLayer(View* view, DeviceContext* dc, int page, uint32_t flags) {
     KeepLayerFlag keep(view);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int slot = GetPageHeaderSlot(doc, page);
     HeaderFooterSet* set = slot >= 0 ? GetPageHeaderFooterSet(doc, page, 2) : nullptr;
     const bool borderPass = doc->viewMode != 1 && (doc->paintLayoutOptions & kLayoutOptBorderPassInHeaderLayer);
@@ -191,7 +191,7 @@ void DrawPageHeaderFooterLayer(View* view, DeviceContext* dc, int page, uint32_t
 }
 
 void DrawPageNotes(View* view, DeviceContext* dc, int page, uint32_t flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     bool first = true;
     for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
         InlineObject* note = PlacedNoteAt(doc, i);
@@ -216,7 +216,7 @@ void DrawPageNotes(View* view, DeviceContext* dc, int page, uint32_t flags) {
 
 void DrawPageObjects(View* view, DeviceContext* dc, int page, int inFront, uint32_t flags) {
     KeepLayerFlag keep(view);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (inFront) DrawPageNotes(view, dc, page, flags);
     if (PageHasLayerObjects(doc, page, inFront)) PaintBodyLayer(view, dc, page, inFront ? 1 : 2, flags, false);
 }
@@ -233,12 +233,12 @@ int PageHasLayerObjects(Document* doc, int page, int inFront) {
 
 void DrawObjectSelection(View* view, DeviceContext* dc, int page, uint32_t flags) {
     KeepLayerFlag keep(view);
-    if (view->drawingLayer < 0) {
+    if (view->drawingLayerSection < 0) {
         PaintBodyLayer(view, dc, page, 1, flags, true);
         return;
     }
-    const int slot = GetPageHeaderSlot(view->doc, page);
-    if (slot >= 0 && page < view->doc->pageCount && view->doc->pages[page].section == view->drawingLayer)
+    const int slot = GetPageHeaderSlot(view->document, page);
+    if (slot >= 0 && page < view->document->pageCount && view->document->pages[page].section == view->drawingLayerSection)
         PaintSectionLayer(view, dc, page, slot, 1, flags, true);
 }
 
@@ -276,11 +276,11 @@ void DrawTrackingFrame(DeviceContext* dc, const RECT* rect) {
 }
 
 int DrawViewDrawingLayer(View* view, DeviceContext* dc, const RECT* rect) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     // The body layer: every page; a section's layer: the pages of the
     // section, where facing pages keep the odd pages' objects one page
     // height lower.
-    const int section = view->drawingLayer;
+    const int section = view->drawingLayerSection;
     const Section* s = section >= 0 && section < doc->sections.count ? &doc->sections.items[section] : nullptr;
     if (section >= 0 && !s) return 1;
     const int first = s ? (s->firstPage > 0 ? s->firstPage : 0) : 0;
@@ -307,7 +307,7 @@ int DrawViewDrawingLayer(View* view, DeviceContext* dc, const RECT* rect) {
 
 void InvalidateDocumentViews(Document* doc, const RECT* rect, int32_t margin) {
     for (View* v = FirstView(); v; v = v->nextView) {
-        if (v->doc != doc || !v->window) continue;
+        if (v->document != doc || !v->window) continue;
         if (!rect) {
             InvalidateRect(v->window, nullptr, FALSE);
             continue;

@@ -101,7 +101,7 @@ struct DrawWalk {
 bool DrawOneRun(Paragraph* p, int i, void* user) {
     auto* w = static_cast<DrawWalk*>(user);
     if (w->lineNumbers && (p->runs[i].flags & kRunFlagLineStart) &&
-        NextLineNumber(w->view->doc, w->story, w->area, p, i, &w->lineNumber))
+        NextLineNumber(w->view->document, w->story, w->area, p, i, &w->lineNumber))
         DrawLineNumber(w->view, w->dc, p, i, w->lineNumber, w->numberFormat);
     DrawRun(w->view, w->dc, 0, w->story, p, i, w->flags);
     return true;
@@ -119,7 +119,7 @@ uint32_t BreakLabelId(const Paragraph* next) {
 }
 
 void DrawFormattingMark(View* view, DeviceContext* dc, Paragraph* p, const TextRun& run) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     wchar_t mark = 0;
     if ((run.flags & kRunFlagParaMark) == kRunFlagParaMark) mark = 182;
     else if ((run.flags & kRunFlagParaMark) == kRunFlagLineBreak) mark = 172;
@@ -212,7 +212,7 @@ int ParagraphHasDropCap(Document* doc, Paragraph* para) {
 int IsOldGermanHyphenLanguage(int language) { return language == 29703 || language == 30727; }
 
 void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const bool body = (story->kindFlags & kStoryKindMask) == kStoryBody && story == &doc->body;
     const bool clip =
         body && (doc->viewMode == 0 || doc->viewMode == 1) && !(doc->paintLayoutOptions & kLayoutOptBorderPassInHeaderLayer);
@@ -231,7 +231,7 @@ void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint3
     const StoryArea& a = story->areas[area];
     const int saved = SaveDCState(dc);
     if (saved) IntersectClipLogicalRect(dc, 0, 0, a.width, a.height);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const bool body = story == &doc->body;
     if (body && doc->viewMode == 0) UpdatePageLineNumberState(doc, area - 1);
     DrawWalk walk{view, dc, story, area, flags, body && doc->viewMode == 0, -1, GetDefaultCharStyleFormat(doc)};
@@ -245,7 +245,7 @@ void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint3
     }
     if ((flags & kPaintWindow) && view->story == story && view->cursorKind == kCursorSelection && view->active &&
         view->cursor.pos.paragraph && view->anchor.pos.paragraph) {
-        SelectionWalk s{view, dc, view->doc, view->cursor.pos, view->anchor.pos};
+        SelectionWalk s{view, dc, view->document, view->cursor.pos, view->anchor.pos};
         if (PositionBefore(s.end, s.start)) std::swap(s.start, s.end);
         WalkAreaRuns(story, area, InvertSelectedRun, &s);
     }
@@ -254,7 +254,7 @@ void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint3
 }
 
 BrushObject* GetRunBackgroundBrush(View* view, Paragraph* para, const TextRun& run, uint32_t flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!IsPrinting(flags)) {
         if (run.flags & kRunFlagObject) {
             InlineObject* object = para->text && run.offset + kObjectEscUnits <= para->length &&
@@ -273,7 +273,7 @@ BrushObject* GetRunBackgroundBrush(View* view, Paragraph* para, const TextRun& r
 }
 
 int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph* para, int runIndex, uint32_t flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (runIndex < 0 || runIndex >= para->runCount) return 1;
     const TextRun run = para->runs[runIndex];
     if (run.baseline & kRunHiddenBit) return 1;
@@ -323,7 +323,7 @@ int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph
 
 void DrawRunText(View* view, Story* story, DeviceContext* dc, Paragraph* para, int runIndex, uint32_t flags) {
     (void)story;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const TextRun& run = para->runs[runIndex];
     if (run.length == 0 || !para->text || run.offset + run.length > para->length) return;
     const bool printing = IsPrinting(flags);

@@ -152,7 +152,7 @@ void DrawInlineDrawingBars(Document* doc, DeviceContext* dc, const TextRun& run,
 void DrawInlineDrawing(View* view, DeviceContext* dc, DrawingInlineObject* object, uint32_t flags) {
     DrawObject* drawing = object->drawObject;
     if (!drawing) return;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     DrawingPage* page = GetInlineDrawingPage(doc);
     bool placed = false;
     for (int32_t i = 0; page && i < page->count && !placed; ++i) placed = page->objects[i] == drawing;
@@ -175,7 +175,7 @@ void DrawInlineDrawing(View* view, DeviceContext* dc, DrawingInlineObject* objec
 }  // namespace
 
 void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex, uint32_t flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const TextRun& run = para->runs[runIndex];
     InlineObject* object = RunObject(doc, para, run);
     if (!object || !IsObjectShown(doc, object, (flags & kPaintPrinter) != 0)) return;
@@ -185,7 +185,7 @@ void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex,
     const int saved = SaveDCState(dc);
     if (!saved) return;
     MoveOriginAndTurn(dc, x, y, nullptr, 0);
-    const bool selected = (flags & kPaintWindow) && view->cursorKind == kCursorFrame && view->selectedObject == object;
+    const bool selected = (flags & kPaintWindow) && view->cursorKind == kCursorFrame && view->selectedFrame == object;
     DrawInlineObjectBorder(doc, dc, object, flags);
     switch (object->type) {
         case 1: {
@@ -220,15 +220,15 @@ void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex,
 }
 
 void DrawDropDownButton(View* view, Story* story, int area, DeviceContext* dc) {
-    if (view->cursorKind != kCursorFrame || !view->selectedObject) return;
-    InlineObject* object = view->selectedObject;
+    if (view->cursorKind != kCursorFrame || !view->selectedFrame) return;
+    InlineObject* object = view->selectedFrame;
     if (object->type != kObjectDropDown || object->anchorStory != story || !object->anchorParagraph) return;
     if (static_cast<DropDownObject*>(object)->entryCount < 1) return;
     Paragraph* para = object->anchorParagraph;
     const int runIndex = object->anchorRun;
     if (runIndex < 0 || runIndex >= para->runCount || RunArea(para->runs[runIndex]) != area) return;
     const TextRun& run = para->runs[runIndex];
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int32_t baseline = run.y + (run.baseline & 0x7FFF) - GetBaselineOffset(doc, run.charFormat);
     const int32_t left = run.x + object->width, width = object->ascent + object->descent;
     RECT r = {left, baseline - object->ascent, left + width, baseline + object->descent};

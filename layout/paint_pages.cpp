@@ -36,7 +36,7 @@ DCPair ScreenDpi() {
     return r;
 }
 
-int32_t ViewScale(const View* view) { return view->logicalScale > 0 ? view->logicalScale : 1200; }
+int32_t ViewScale(const View* view) { return view->scale > 0 ? view->scale : 1200; }
 
 void Relayout(Document* doc, int page) {
     if (gRelayout) gRelayout(doc, page);
@@ -78,18 +78,18 @@ int FindFirstPaintPage(Document* doc, int32_t bandTop) {
 }
 
 int DrawViewArea(View* view, DeviceContext* dc, int direct) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     RECT clip = {};
     GetClipBox(GetDCHandle(dc), &clip);
     if (!Paintable(doc)) {
         FillRectWithBrush(dc, &clip, GetViewBackgroundBrush(doc));
         return 0;
     }
-    view->stateFlags |= kViewPaintActive;
+    view->flags |= kViewPaintActive;
     // The caret is taken down while the window paints and put back after.
-    const bool caretWanted = view->caretWanted && !(view->stateFlags & kViewPaintNoCaret);
+    const bool caretWanted = view->caretWanted && !(view->flags & kViewPaintNoCaret);
     if (view->hasFocus && caretWanted && view->cursorKind == kCursorCaret) SetCaretVisible(view, 0);
-    if ((view->stateFlags & kViewPaintReformat) && !doc->fastUpdateLayout) RelayoutAtCursor(view);
+    if ((view->flags & kViewPaintReformat) && !doc->fastUpdateLayout) RelayoutAtCursor(view);
     const DCPair dpi = ScreenDpi();
     const int32_t scale = ViewScale(view);
     const int32_t bandTop = int32_t(ScaleUnsigned(uint32_t(clip.top < 0 ? 0 : clip.top), uint32_t(scale), uint32_t(dpi.y))) + view->scrollY;
@@ -103,16 +103,16 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
         if (mem) {
             SetLogicalScale(mem, scale, scale, nullptr);
             SetDeviceScale(mem, dpi.x, dpi.y, nullptr);
-            view->offscreenX = MulDivRound(clip.left, scale, dpi.x);
-            view->offscreenY = MulDivRound(clip.top, scale, dpi.y);
-            SetLogicalOrigin(mem, view->offscreenX, view->offscreenY, nullptr);
+            view->pageOffsetX = MulDivRound(clip.left, scale, dpi.x);
+            view->pageOffsetY = MulDivRound(clip.top, scale, dpi.y);
+            SetLogicalOrigin(mem, view->pageOffsetX, view->pageOffsetY, nullptr);
             SetDCTextAlign(mem, TA_BASELINE);
             SetDCBackColour(mem, COLORREF(-1));
             target = mem;
         }
     }
     if (!mem) PrepareViewDC(dc, view);
-    view->stateFlags &= ~kViewPaintCleared;
+    view->flags &= ~kViewPaintCleared;
     FillViewBackground(view, target);
     Relayout(doc, 0);
     const int32_t gap = GetPageGap(doc);
@@ -121,28 +121,28 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
         const int32_t end = doc->pages[i].y + height;
         if (end + gap >= bandTop) DrawPageSeparatorLines(view, target, i, flags);
         if (end >= bandTop) {
-            view->currentPage = i;
+            view->paintingPage = i;
             DrawPage(view, target, i, flags, 1);
         }
         if (end + 2 * gap > bandBottom) break;
         if (i == doc->pageCount - 1) Relayout(doc, i + 1);
     }
     if (mem) {
-        SetLogicalOrigin(mem, view->offscreenX, view->offscreenY, nullptr);
+        SetLogicalOrigin(mem, view->pageOffsetX, view->pageOffsetY, nullptr);
         BitBlt(GetDCHandle(dc), clip.left, clip.top, w, h, GetDCHandle(mem), 0, 0, SRCCOPY);
         ReleaseMeasureContext(mem);
         ReleaseMemoryDeviceContext(mem);
-        view->offscreenX = view->offscreenY = 0;
+        view->pageOffsetX = view->pageOffsetY = 0;
     } else {
         ReleaseMeasureContext(dc);
     }
     if (caretWanted) SetCaretVisible(view, 1);
-    view->stateFlags &= ~kViewPaintActive;
+    view->flags &= ~kViewPaintActive;
     return 0;
 }
 
 int MapDCToViewPage(View* view, int page, DeviceContext* dc) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (page < 0 || page >= doc->pageCount || page >= doc->body.areaCount) return 0;
     const StoryArea& area = doc->body.areas[page];
     if (IsPrintTarget(dc) || view->offscreenPrint) {
@@ -165,7 +165,7 @@ int MapDCToViewPage(View* view, int page, DeviceContext* dc) {
         } else {
             SetDeviceOrigin(dc, remembered.x, remembered.y, nullptr);
         }
-        if (view->offscreenPrint) ShiftDeviceOrigin(dc, -view->offscreenX, -view->offscreenY, nullptr);
+        if (view->offscreenPrint) ShiftDeviceOrigin(dc, -view->pageOffsetX, -view->pageOffsetY, nullptr);
         return 1;
     }
     const DCPair dpi = ScreenDpi();
@@ -186,13 +186,13 @@ int MapDCToViewPage(View* view, int page, DeviceContext* dc) {
     const int32_t bottom = top + MulDivRound(area.height, dpi.y, scale);
     if (bottom >= 32767) return 0;
     SetDCOrientation(dc, 0);
-    SetLogicalOrigin(dc, view->offscreenX + x0, view->offscreenY - y, nullptr);
+    SetLogicalOrigin(dc, view->pageOffsetX + x0, view->pageOffsetY - y, nullptr);
     SetDeviceOrigin(dc, 0, 0, nullptr);
     return 1;
 }
 
 int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclude) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     // A page that device coordinates cannot hold is left out.
     if (!MapDCToViewPage(view, page, dc)) return 0;
     RECT rect = {};
@@ -244,8 +244,8 @@ int DrawPageForPrinting(View* view, DeviceContext* dc, int page, uint32_t flags,
             SetDeviceOrigin(mem, p.x, p.y, nullptr);
             GetLogicalOrigin(dc, &p);
             SetLogicalOrigin(mem, p.x, p.y, nullptr);
-            view->offscreenX = c.left;
-            view->offscreenY = c.top;
+            view->pageOffsetX = c.left;
+            view->pageOffsetY = c.top;
             SetDCTextAlign(mem, TA_BASELINE);
             SetDCBackColour(mem, COLORREF(-1));
             view->offscreenPrint = 1;
@@ -259,7 +259,7 @@ int DrawPageForPrinting(View* view, DeviceContext* dc, int page, uint32_t flags,
             GetDeviceOrigin(dc, &origin);
             BitBlt(GetDCHandle(dc), c.left + origin.x, c.top + origin.y, c.right - c.left, c.bottom - c.top,
                    GetDCHandle(mem), 0, 0, SRCCOPY);
-            view->offscreenX = view->offscreenY = 0;
+            view->pageOffsetX = view->pageOffsetY = 0;
             ReleaseMeasureContext(mem);
             ReleaseMemoryDeviceContext(mem);
         }
@@ -307,13 +307,13 @@ void FillViewBackground(View* view, DeviceContext* dc) {
     int32_t p[4] = {client.left, client.top, client.right, client.bottom};
     // The client rectangle is in window pixels; the off-screen bitmap's
     // pixels start at the clip's corner.
-    if (view->offscreenX || view->offscreenY) {
-        const int32_t dx = LogicalToDeviceWidth(dc, view->offscreenX), dy = LogicalToDeviceHeight(dc, view->offscreenY);
+    if (view->pageOffsetX || view->pageOffsetY) {
+        const int32_t dx = LogicalToDeviceWidth(dc, view->pageOffsetX), dy = LogicalToDeviceHeight(dc, view->pageOffsetY);
         p[0] -= dx; p[2] -= dx; p[1] -= dy; p[3] -= dy;
     }
     MapPointsToLogical(dc, p, 2);
     RECT r = {p[0], p[1], p[2], p[3]};
-    FillLogicalRect(dc, &r, GetViewBackgroundBrush(view->doc));
+    FillLogicalRect(dc, &r, GetViewBackgroundBrush(view->document));
 }
 
 void FillPageSurface(DeviceContext* dc, const RECT* rect, Document* doc) {
@@ -323,7 +323,7 @@ void FillPageSurface(DeviceContext* dc, const RECT* rect, Document* doc) {
 }
 
 int DrawPageBackground(DeviceContext* dc, View* view, int page) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     RECT rect = {};
     GetAreaRect(&doc->body, page, &rect);
     if ((doc->viewMode != 0 && doc->viewMode != 1) || doc->noPageDisplay) return 0;
@@ -375,7 +375,7 @@ int DrawPageBackground(DeviceContext* dc, View* view, int page) {
 
 void DrawPageSeparatorLines(View* view, DeviceContext* dc, int page, uint32_t flags) {
     (void)flags;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if ((doc->viewMode != 2 && doc->viewMode != 3) || doc->noPageDisplay) return;
     if (page >= doc->body.areaCount || !MapDCToViewPage(view, page, dc)) return;
     const StoryArea& a = doc->body.areas[page];
@@ -416,7 +416,7 @@ int DrawPageMarginMarks(Document* doc, DeviceContext* dc, const HeaderFooterSet*
 }
 
 int GetStoryAreaVisibility(View* view, Story* story, int i) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!story || i < 0 || i >= story->areaCount) return 0;
     if (story != &doc->body) return 2;
     if (i >= doc->pageCount) return 0;

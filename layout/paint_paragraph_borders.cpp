@@ -154,7 +154,7 @@ void DrawColumnLine(View* view, DeviceContext* dc, int32_t top, int32_t height, 
 }
 
 void DrawStoryPass(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags, int passes) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (doc->viewMode == 3 || !story || area < 0 || area >= story->areaCount) return;
     StoryArea& a = story->areas[area];
     std::vector<RunRef> runs;

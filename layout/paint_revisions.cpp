@@ -164,7 +164,7 @@ int NextLineNumber(Document* doc, const Story* story, int area, const Paragraph*
 }
 
 void DrawLineNumber(View* view, DeviceContext* dc, const Paragraph* para, int runIndex, int number, int charFormat) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const PageFormat* pf = PageFormatOf(doc, para);
     if (!pf) return;
     const int step = LineNumberStep(pf);

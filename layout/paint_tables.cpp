@@ -125,7 +125,7 @@ const Shading* GetCellShading(Document* doc, Table* table, int row, int col) {
 
 int DrawCellCommentHighlight(View* view, DeviceContext* dc, Table* table, int row, int col, const RECT* rect,
                              InlineObject* currentObject, uint32_t flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (((flags & kPaintPrinter) && !(doc->optionsB & 0x8000)) || doc->comments.count <= 0) return 0;
     const TableCell* cell = CellAt(table, row, col);
     if (!cell) return 0;
@@ -183,7 +183,7 @@ int DrawTableFragment(View* view, DeviceContext* dc, Table* table, int fragment,
         y += GetFragmentRowHeight(table, &f, r);
     }
     DrawTableRowBoundaries(view, dc, table, fragment, 0, 0, flags);
-    if ((flags & kPaintWindow) && view && view->cursorKind == kCursorCells && view->cellTable == table)
+    if ((flags & kPaintWindow) && view && view->cursorKind == kCursorCells && view->selectedTable == table)
         DrawTableCellSelection(view, table, view->cellRange, fragment, dc, 1);
     return 0;
 }
@@ -191,7 +191,7 @@ int DrawTableFragment(View* view, DeviceContext* dc, Table* table, int fragment,
 void DrawTableRowBoundaries(View* view, DeviceContext* dc, Table* table, int fragment, int32_t y0, int shadingPass,
                             uint32_t flags) {
     const TableFragment& f = table->fragments[fragment];
-    InlineObject* current = view ? view->selectedObject : nullptr;
+    InlineObject* current = view ? view->selectedFrame : nullptr;
     int32_t y = y0;
     int above = -1;
     int32_t heightAbove = 0;
@@ -212,7 +212,7 @@ void DrawTableRowBoundaries(View* view, DeviceContext* dc, Table* table, int fra
 void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, int rowAbove, int rowBelow,
                        int32_t heightAbove, int32_t heightBelow, int shadingPass, InlineObject* currentObject,
                        uint32_t flags) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     BorderSegment none, grid;
     ClearBorderSegments(&none, &grid);
     if (flags & kPaintGridlines) {

@@ -40,7 +40,7 @@ void RemoveUnits(Document* doc, Paragraph* p, int pos, int count) {
     std::memmove(p->text + pos, p->text + pos + count, size_t(p->length - pos - count + 1) * sizeof(uint16_t));
     p->length = uint16_t(p->length - count);
     for (View* v = doc->firstView; v; v = v->nextView) {
-        if (v->doc != doc) continue;
+        if (v->document != doc) continue;
         for (ViewCursor* c : {&v->cursor, &v->anchor}) {
             if (c->pos.paragraph != p || c->pos.offset <= pos) continue;
             c->pos.offset = uint16_t(c->pos.offset >= pos + count ? c->pos.offset - count : pos);
@@ -322,7 +322,7 @@ void CompactEscapeText(Paragraph* p, EscapeList* list) {
 int CompactFormatCodes(Document* doc, Paragraph* para) {
     // A caret standing between two escapes keeps the paragraph as it is.
     for (View* v = doc->firstView; v; v = v->nextView) {
-        if (v->doc != doc || v->cursorKind != 0 || v->cursor.pos.paragraph != para) continue;
+        if (v->document != doc || v->cursorKind != 0 || v->cursor.pos.paragraph != para) continue;
         const int at = v->cursor.pos.offset;
         if (at > 0 && at < para->length && para->text[at] <= kEscMarker && para->text[at - 1] <= kEscMarker) return 1;
     }
@@ -335,7 +335,7 @@ int CompactFormatCodes(Document* doc, Paragraph* para) {
     int savedCount = 0;
     for (View* v = doc->firstView; v && savedCount < 15; v = v->nextView)
         for (ViewCursor* c : {&v->cursor, &v->anchor})
-            if (v->doc == doc && c->pos.paragraph == para && savedCount < 16) {
+            if (v->document == doc && c->pos.paragraph == para && savedCount < 16) {
                 int index = 0;
                 for (int k = 0; k < c->pos.offset && k < para->length;) {
                     if (para->text[k] == kEscFormat && k + kFormatEscUnits <= para->length) {

@@ -12,7 +12,7 @@ ScreenMetrics gScreen = {96, 96, 0, 0};
 }  // namespace
 
 void PrepareViewDC(DeviceContext* dc, const View* view) {
-    SetLogicalScale(dc, view->logicalScale, view->logicalScale, nullptr);
+    SetLogicalScale(dc, view->scale, view->scale, nullptr);
     SetDCTextAlign(dc, TA_BASELINE);
     SetDCBackColour(dc, COLORREF(-1));
 }
@@ -57,29 +57,29 @@ void FreeSharedViewDC() {
 }
 
 DeviceContext* AcquireViewDC(View* view) {
-    if (!view || !view->doc) return nullptr;
-    if (view->dcRefCount > 0) {
+    if (!view || !view->document) return nullptr;
+    if (view->dcUseCount > 0) {
         // Nested users share the cached context and count themselves.
     } else if (view->window) {
         DeviceContext* dc = GetWindowDeviceContext(view->window);
         if (!dc) return nullptr;
-        view->cachedDC = dc;
+        view->dc = dc;
         PrepareViewDC(dc, view);
     } else {
-        view->cachedDC = gShared;
+        view->dc = gShared;
     }
-    ++view->dcRefCount;
-    return view->cachedDC;
+    ++view->dcUseCount;
+    return view->dc;
 }
 
 void ReleaseViewDC(View* view) {
-    if (!view || view->dcRefCount <= 0) return;
-    if (--view->dcRefCount > 0) return;
-    if (view->window && view->cachedDC) {
-        ReleaseMeasureContext(view->cachedDC);
-        ReleaseWindowDeviceContext(view->window, view->cachedDC);
+    if (!view || view->dcUseCount <= 0) return;
+    if (--view->dcUseCount > 0) return;
+    if (view->window && view->dc) {
+        ReleaseMeasureContext(view->dc);
+        ReleaseWindowDeviceContext(view->window, view->dc);
     }
-    view->cachedDC = nullptr;
+    view->dc = nullptr;
 }
 
 View* GetViewOfWindow(HWND window) {

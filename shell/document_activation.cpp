@@ -59,7 +59,7 @@ void ActivateDocumentMenus(Document* doc, View* view, bool deactivating) {
 
 void ActivateDocumentWindowMenus(HWND child) {
     View* view = ViewOfWindow(child);
-    if (view) ActivateDocumentMenus(view->doc, view, false);
+    if (view) ActivateDocumentMenus(view->document, view, false);
 }
 
 int BuildDocumentKeyTable(Document* doc) {
@@ -90,7 +90,7 @@ int BuildDocumentKeyTable(Document* doc) {
     doc->keyTable = table;
     if (doc->untitledNumber >= 0) {
         for (View* view = FirstView(); view; view = view->nextView) {
-            if (view->doc != doc || !view->window || !view->active) continue;
+            if (view->document != doc || !view->window || !view->active) continue;
             HWND child = GetParent(view->window) == App().mdiClientWindow ? view->window : GetParent(view->window);
             if (!IsIconic(child)) SetActiveKeyTable(table);
         }
@@ -114,7 +114,7 @@ void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNo
 
 void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int cursorSlot) {
     if (!view) return;
-    view->mouseMode = int16_t(mode);
+    view->editMode = int16_t(mode);
     view->mouseSubMode = int16_t(subMode);
     view->previousMouseMode = int16_t(previousMode);
     // The sticky state shows on strip command 5820.
@@ -123,14 +123,14 @@ void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int c
 }
 
 void EnterObjectMode(View* view) {
-    if (!view || view->mouseMode != 0) return;
+    if (!view || view->editMode != 0) return;
     SetCaretVisible(view, 0);
     ResetViewCursor(view);
     SetViewMouseMode(view, 1, 0, 0, 6);
 }
 
 void LeaveObjectMode(View* view, bool cursorToTextStart, bool) {
-    if (!view || view->mouseMode != 1) return;
+    if (!view || view->editMode != 1) return;
     if (view->window) UpdateWindow(view->window);
     SetViewMouseMode(view, 0, 0, 0, 1);
     if (cursorToTextStart) ResetViewCursor(view);
@@ -153,7 +153,7 @@ int SetViewEditMode(View* view, int command, bool sticky) {
 
 void ToggleEditMode(View* view) {
     if (!view) return;
-    if (view->mouseMode == 0) {
+    if (view->editMode == 0) {
         if (view->cursorKind == kCursorFrame) {
             view->viewOptions ^= 2u;
             if (!(view->viewOptions & 2u)) ResetViewCursor(view);
@@ -165,7 +165,7 @@ void ToggleEditMode(View* view) {
     if (!(view->viewOptions & 2u)) {
         view->viewOptions |= 2u;
         BroadcastStripCommand(kCommandStickyObjectMode, 1280, 1, 0);
-    } else if (view->doc && view->doc->viewMode == 1) {
+    } else if (view->document && view->document->viewMode == 1) {
         view->viewOptions &= ~2u;
         BroadcastStripCommand(kCommandStickyObjectMode, 1280, 0, 0);
     } else {
@@ -175,7 +175,7 @@ void ToggleEditMode(View* view) {
 
 void BeginTemporaryMouseMode(View* view) {
     if (!view) return;
-    SetViewMouseMode(view, 1, 12, view->mouseMode, 7);
+    SetViewMouseMode(view, 1, 12, view->editMode, 7);
     if (view->window) SetCapture(view->window);
 }
 
@@ -187,7 +187,7 @@ void BeginObjectCreationMode(View* view, int cursorSlot) {
 
 void UpdateContextStrips(View* view) {
     if (!view) return;
-    const int mode = view->mouseSubMode == 12 ? view->previousMouseMode : view->mouseMode;
+    const int mode = view->mouseSubMode == 12 ? view->previousMouseMode : view->editMode;
     SetViewMouseMode(view, mode, 0, 0, 0);
     if (view->window && GetCapture() == view->window) ReleaseCapture();
     if (view->window) InvalidateRect(view->window, nullptr, FALSE);

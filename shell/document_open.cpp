@@ -38,7 +38,7 @@ void SetDocumentLoading(bool loading) { gLoading = loading; }
 
 Document* DocumentOfWindow(HWND child) {
     View* view = GetFrameChildView(child);
-    return view ? view->doc : nullptr;
+    return view ? view->document : nullptr;
 }
 
 void FormatWindowTitle(const wchar_t* path, wchar_t* out, int capacity, int untitledNumber) {
@@ -126,7 +126,7 @@ HWND OpenDocumentWindow(const wchar_t* path) {
 }
 
 bool AskSwitchToNormalView(View* view) {
-    if (!view || !view->doc) return false;
+    if (!view || !view->document) return false;
     if (ShowFormattedMessage(nullptr, TEXT_ID(16264), TEXT_ID(16001), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
     SetViewMode(view, 0);
     return true;

@@ -131,7 +131,7 @@ int CreateDefaultHeadingStyles(Document* doc) {
 int ApplyHeadingLevel(View* view, int level) {
     int style = 0;
     for (int n = 1; n <= level; ++n) {
-        style = GetHeadingStyle(view->doc, n);
+        style = GetHeadingStyle(view->document, n);
         if (style < 0) return 0;
     }
     return ApplyParagraphStyle(view, style);
@@ -291,7 +291,7 @@ Paragraph* ToggleFirstLineOnly(Document* doc) {
 }
 
 int ChangeOutlineLevels(View* view, int command) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!doc || view->story != &doc->body || IsViewEditingLocked(view)) return 0;
     if (command < 7736 || command > 7738) return 0;
     if (!RecordParagraphsUndo(view, int(command == 7736 ? kTextPromoteUndo : kTextDemoteUndo), 1)) return 0;
@@ -394,8 +394,8 @@ bool MoveOutOfOutlineCover(TextPosition* pos) {
 }  // namespace
 
 void AdjustCursorAfterOutlineChange(View* view) {
-    if (!view || !view->doc || IsViewEditingLocked(view)) return;
-    Document* doc = view->doc;
+    if (!view || !view->document || IsViewEditingLocked(view)) return;
+    Document* doc = view->document;
     Story* body = &doc->body;
     bool anyShown = false;
     for (Paragraph* p = body->first; p && !anyShown; p = p->next) anyShown = OutlineShows(p);
@@ -424,7 +424,7 @@ void SelectedOutlineRange(View* view, Paragraph** first, Paragraph** stop) {
 }
 
 int ToggleOutlineExpansion(View* view) {
-    if (!view || !view->doc || view->story != &view->doc->body) return 0;
+    if (!view || !view->document || view->story != &view->document->body) return 0;
     Paragraph *first = nullptr, *stop = nullptr;
     SelectedOutlineRange(view, &first, &stop);
     if (!first) return 0;
@@ -443,14 +443,14 @@ int ToggleOutlineExpansion(View* view) {
 }
 
 void ShowOutlineStripState(View* view) {
-    if (!view || !view->doc || !view->active || view->doc->viewMode != 3) return;
-    const Document* doc = view->doc;
+    if (!view || !view->document || !view->active || view->document->viewMode != 3) return;
+    const Document* doc = view->document;
     BroadcastStripCommand(7741, 1280, doc->outlineLevelsShown > 0 ? doc->outlineLevelsShown : 10);
     BroadcastStripCommand(7751, 1280, (doc->optionsB & kDocOutlineFirstLineOnly) ? 0 : 1);
 }
 
 int RunOutlineCommand(View* view, int command) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (command >= 5925 && command <= 5928) return ApplyHeadingLevel(view, command - 5925);
     if (command >= 7736 && command <= 7738) return ChangeOutlineLevels(view, command);
     if (command == 7739 || command == 7740) {

@@ -33,8 +33,8 @@ void SetUndoRedoText(HMENU menu, UINT id, Document* doc) {
 // Accept (7121) or reject (7122) named after the kind of the change at the
 // selection: inserted, deleted or reformatted.
 void SetRevisionItemText(View* view, HMENU menu, UINT id) {
-    const int index = view && view->doc ? FindRevisionAtSelection(view, nullptr, nullptr, nullptr) : 0;
-    const Revision* revision = index > 0 ? GetRevision(view->doc, index) : nullptr;
+    const int index = view && view->document ? FindRevisionAtSelection(view, nullptr, nullptr, nullptr) : 0;
+    const Revision* revision = index > 0 ? GetRevision(view->document, index) : nullptr;
     if (!revision) return;
     int text = 0;
     if (revision->type == 1) text = 17060;
@@ -66,7 +66,7 @@ bool ApplyRule(View* view, Document* doc, HMENU menu, UINT id) {
         case 5813: CheckMenuCommand(menu, id, (GlobalViewOptions(2) & kGlobalViewOptionsStickyBit) != 0); return false;
         case 5818: CheckMenuCommand(menu, id, (GlobalViewOptions(1) & 0x10) != 0); return false;
         case 5820: CheckMenuCommand(menu, id, view && (view->viewOptions & 2)); return false;
-        case 5931: CheckMenuCommand(menu, id, view && (view->stateFlags & 0x80)); return false;
+        case 5931: CheckMenuCommand(menu, id, view && (view->flags & 0x80)); return false;
         case 6241: CheckMenuCommand(menu, id, doc && doc->tracking.trackChanges); return false;
         case 6242: CheckMenuCommand(menu, id, doc && doc->tracking.showMarksOnScreen); return false;
         case 6243: CheckMenuCommand(menu, id, doc && doc->tracking.showMarksInPrint); return false;
@@ -115,7 +115,7 @@ void UpdateMenuStateAll(View* view, HMENU menu) { UpdateMenuState(view, menu, -1
 
 void UpdateMenuState(View* view, HMENU menu, int popupPosition, int verbFlag) {
     if (!menu) return;
-    Document* doc = view ? view->doc : nullptr;
+    Document* doc = view ? view->document : nullptr;
     int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         UINT id = GetMenuItemID(menu, position);

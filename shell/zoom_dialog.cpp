@@ -128,10 +128,10 @@ int ZoomDialog::OnApply() { return 1; }
 
 int RunZoomDialog(View* view, ZoomChoice* applied) {
     ZoomChoice choice{3, 0};
-    if (!view || !view->doc) return 0;
+    if (!view || !view->document) return 0;
     auto* dialog = new ZoomDialog();
     dialog->view = view;
-    dialog->doc = view->doc;
+    dialog->doc = view->document;
     if (!dialog->Setup(view->window)) {
         delete dialog;
         return 0;

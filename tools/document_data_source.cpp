@@ -561,7 +561,7 @@ void ShowRecordNumber(Document* doc) {
 }
 
 int StepRecordNumber(View* view, int how) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     DocumentMergeData* m = GetDocumentMergeData(doc);
     if (!m || !m->dataSourcePath[0]) {
         ShowRecordNumber(doc);

@@ -107,7 +107,7 @@ bool SamePlace(const TextPosition& a, const TextPosition& b) { return a.paragrap
 
 int SearchWithCallbacks(View* view, SearchMatcher forward, SearchMatcher backward, void* data, int backward_, int) {
     if (!view || !view->story) return 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);
     SearchRange range{};

@@ -30,7 +30,7 @@ int ClipCommandToggleFormat(const CommandCall& c) {
     View* view = c.view;
     if (!view) return 0;
     CharFormat f;
-    if (view->cursorKind == kCursorCaret && view->pendingFormatChosen) f = view->pendingFormat;
+    if (view->cursorKind == kCursorCaret && view->pendingFormatChosen) f = view->charFormat;
     else if (!GetSelectionCharFormat(view, &f)) InitCharFormat(&f);
     switch (c.argument) {
         case kSetWeight: {

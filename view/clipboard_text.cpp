@@ -171,7 +171,7 @@ int CopyOrCutTextSelection(View* view, int mode) {
                 ClipboardState* c = GetClipboardState();
                 c->kind = kClipboardParagraphs;
                 c->data = from.paragraph;
-                c->document = view->doc;
+                c->document = view->document;
                 c->ownsDocument = 0;
                 AnnounceClipboardFormats(App().frameWindow ? App().frameWindow : view->window, CF_TEXT);
             }

@@ -107,7 +107,7 @@ int PickScriptVariantValue(int a, int b, int c, int bits) {
 }
 
 int GetSelectionScriptKinds(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     switch (view->cursorKind) {
         case kCursorCaret: {
             TextPosition pos = view->cursor.pos;
@@ -220,11 +220,11 @@ void UpdateFormatCommands(View* view, const CharFormat* f) {
     else if (!(f->attrFlags & 0x0040)) word = 0;
     else word = kind != 0 ? 1 : 0;
     SendCheck(kCommandWordUnderline, word, &gCache.wordUnderline, force);
-    if (force || gCache.textColour != f->textColour) ShowTextColourInStrip(view ? view->doc : nullptr, f->textColour);
+    if (force || gCache.textColour != f->textColour) ShowTextColourInStrip(view ? view->document : nullptr, f->textColour);
     if (force || gCache.background != f->backgroundColour)
-        ShowBackgroundColourInStrip(view ? view->doc : nullptr, f->backgroundColour);
-    if (view && (force || gCache.font != f->westernFont)) ShowFontInStrip(view->doc, f->westernFont);
-    if (view && (force || gCache.size != f->westernSize)) ShowFontSizeInStrip(view->doc, f->westernSize);
+        ShowBackgroundColourInStrip(view ? view->document : nullptr, f->backgroundColour);
+    if (view && (force || gCache.font != f->westernFont)) ShowFontInStrip(view->document, f->westernFont);
+    if (view && (force || gCache.size != f->westernSize)) ShowFontSizeInStrip(view->document, f->westernSize);
     SendCheck(kCommandStrike, (f->attrMask & 0x0008) ? -1 : ((f->attrFlags & kCharStrike) ? 1 : 0), &gCache.strike,
               force);
     const int shift = f->baselineShift;
@@ -239,8 +239,8 @@ void UpdateCursorFormat(View* view) {
     if (!view) return;
     CharFormat f;
     if (!GetSelectionCharFormat(view, &f)) return;
-    view->pendingFormat = f;
+    view->charFormat = f;
     view->pendingFormatChosen = 0;
-    view->formatRefreshPending = 0;
+    view->formatsStale = 0;
     if (view->active || view->embedded) UpdateFormatCommands(view, &f);
 }

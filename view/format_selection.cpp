@@ -286,20 +286,20 @@ int ApplyCharFormatToCells(Document* doc, Table* table, const CellRange* range, 
 }
 
 int ApplyCharFormatToSelection(View* view, const CharFormat* change, int mode, int withUndo, int undoText) {
-    if (!view || !view->doc) return 1;
-    Document* doc = view->doc;
+    if (!view || !view->document) return 1;
+    Document* doc = view->document;
     switch (view->cursorKind) {
         case kCursorCaret: {
             CharFormat c = *change;
             if (mode != kFormatApply) c = ResetFormatOf(doc, view->cursor.pos.paragraph, mode);
             // A change that sets only some fields lays them over what the
             // next typed text would take.
-            CharFormat pending = view->pendingFormat;
+            CharFormat pending = view->charFormat;
             ApplyCharFormatOverlay(&c, &pending);
             pending.insertionRevision = pending.deletionRevision = pending.formatRevision = 0;
-            view->pendingFormat = pending;
+            view->charFormat = pending;
             view->pendingFormatChosen = 1;
-            UpdateFormatCommands(view, &view->pendingFormat);
+            UpdateFormatCommands(view, &view->charFormat);
             return 1;
         }
         case kCursorSelection: {
@@ -353,14 +353,14 @@ void SetExtraBit(CharFormat* f, uint16_t bit, bool on) {
 }  // namespace
 
 int ChangeSelectionCharFormat(View* view, int kind, int value, int second) {
-    if (!view || !view->doc) return 1;
-    Document* doc = view->doc;
+    if (!view || !view->document) return 1;
+    Document* doc = view->document;
     CharFormat change;
     const bool caret = view->cursorKind == kCursorCaret;
     if (caret) {
-        if (view->cursor.flags == 0 && view->formatRefreshPending) UpdateCursorFormat(view);
+        if (view->cursor.flags == 0 && view->formatsStale) UpdateCursorFormat(view);
         view->pendingFormatChosen = 1;
-        change = view->pendingFormat;
+        change = view->charFormat;
     } else {
         InitCharFormat(&change);
     }
@@ -414,8 +414,8 @@ int ChangeSelectionCharFormat(View* view, int kind, int value, int second) {
     }
     if (caret) {
         change.insertionRevision = change.deletionRevision = change.formatRevision = 0;
-        view->pendingFormat = change;
-        UpdateFormatCommands(view, &view->pendingFormat);
+        view->charFormat = change;
+        UpdateFormatCommands(view, &view->charFormat);
         return 1;
     }
     return ApplyCharFormatToSelection(view, &change, kFormatApply, 1, 0);

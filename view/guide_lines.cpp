@@ -208,13 +208,13 @@ const GuideDrag& CurrentGuideDrag() { return gDrag; }
 void AllowGuidePageChange() { gDrag.pageMayChange = 1; }
 
 void DrawGuideDragLine(View* view) {
-    if (!view || gDrag.mode == 0 || gDrag.position < 0 || !view->doc || gDrag.page < 0 ||
-        gDrag.page >= view->doc->pageCount)
+    if (!view || gDrag.mode == 0 || gDrag.position < 0 || !view->document || gDrag.page < 0 ||
+        gDrag.page >= view->document->pageCount)
         return;
     DeviceContext* dc = AcquireViewDC(view);
     if (!dc) return;
     if (MapDCToViewPage(view, gDrag.page, dc)) {
-        const Section& section = view->doc->sections.items[view->doc->pages[gDrag.page].section];
+        const Section& section = view->document->sections.items[view->document->pages[gDrag.page].section];
         if (!gGuideBrush) gGuideBrush = CreateBrushFromRecord(BrushSpec{kBrushSolid, RGB(0, 127, 127), 0, 0});
         RECT r;
         if (gDrag.mode == kGuideDragHorizontal) {
@@ -253,7 +253,7 @@ void TrackGuideDrag(View* view, const GuideHit& hit, int onPage, int keyFlags, i
     } else {
         const bool horizontal = gDrag.mode == kGuideDragHorizontal;
         int32_t p = horizontal ? hit.y : hit.x;
-        const uint32_t grid = view && view->doc ? (horizontal ? view->doc->gridVertical : view->doc->gridHorizontal) : 0;
+        const uint32_t grid = view && view->document ? (horizontal ? view->document->gridVertical : view->document->gridHorizontal) : 0;
         if ((keyFlags & kGuideKeySnap) && grid) p = SnapToGrid(p, grid);
         gDrag.position = p;
     }
@@ -268,9 +268,9 @@ int EndGuideDrag(View* view, const GuideHit& hit, int keyFlags) {
     DrawGuideDragLine(view);
     const GuideDrag drag = gDrag;
     gDrag = GuideDrag{};
-    if (!view || !view->doc) return 0;
-    const int tolerance = view->doc->snapTolerance ? view->doc->snapTolerance : 8;
+    if (!view || !view->document) return 0;
+    const int tolerance = view->document->snapTolerance ? view->document->snapTolerance : 8;
     const int minimum = PixelsToUnits(view, tolerance / 2);
     const int index = (keyFlags & kGuideKeyCtrl) ? -1 : drag.index;
-    return SetGuidePosition(view->doc, drag.page, drag.mode == kGuideDragHorizontal, index, drag.position, minimum);
+    return SetGuidePosition(view->document, drag.page, drag.mode == kGuideDragHorizontal, index, drag.position, minimum);
 }

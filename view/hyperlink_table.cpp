@@ -190,7 +190,7 @@ int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry)
             if (window && IsIconic(window)) SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
         }
     }
-    if (location[0] && target && target->doc) GoToBookmark(target->doc, target, location);
+    if (location[0] && target && target->document) GoToBookmark(target->document, target, location);
     return 1;
 }
 

@@ -56,7 +56,7 @@ void NewNumbering(Document* doc, FormatState* state, uint16_t type) {
 // has one: its list style, or the numbered definition that a run of
 // switched-off paragraphs leads back to.
 bool ContinuePreviousList(View* view, FormatState* state) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);
     const Paragraph* before = start.paragraph ? start.paragraph->prev : nullptr;
@@ -91,7 +91,7 @@ int32_t Undetermined(int16_t value, int16_t own, intptr_t* fallback) {
 }  // namespace
 
 int ApplyParagraphSetting(View* view, int setting, int32_t value) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     FormatState state;
     InitFormatState(doc, &state);
     ParaFormat& p = state.para;
@@ -135,7 +135,7 @@ int ApplyParagraphSetting(View* view, int setting, int32_t value) {
 
 int ApplyFormatStateValues(View* view, int32_t leftIndent, int32_t firstLineIndent) {
     FormatState state;
-    InitFormatState(view->doc, &state);
+    InitFormatState(view->document, &state);
     state.para.leftIndent = int16_t(leftIndent);
     state.para.firstLineIndent = int16_t(firstLineIndent);
     ApplyState(view, &state);
@@ -162,7 +162,7 @@ int ApplyRulerDragResult(View* view, const RulerDragResult* r) {
 // The text area of the cursor's paragraph: its section's left margin and
 // the width between the margins.
 static bool RulerTextArea(View* view, int32_t* left, int32_t* width, int32_t* leftMargin, int32_t* rightMargin) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const Paragraph* para = view->cursor.pos.paragraph;
     if (!para || doc->sections.count <= 0) return false;
     const int index = para->section < doc->sections.count ? para->section : 0;
@@ -185,12 +185,12 @@ void UpdateRulerPosition(View* view) {
 }
 
 void RefreshFormatControls(View* view) {
-    Document* doc = view->doc;
-    view->paraRefreshPending = 0;
+    Document* doc = view->document;
+    view->stripsStale = 0;
     if (!doc) return;
     ParaFormat pf;
     GetSelectionParagraphFormat(view, &pf);
-    view->selectionParaFormat = pf;
+    view->paraFormat = pf;
     const Paragraph* cursorPara = view->cursor.pos.paragraph;
     if (view->verticalRuler) VerticalRulerSetValue(view->verticalRuler, kRulerDisabled, 0, 0);
     HWND ruler = view->horizontalRuler;

@@ -72,7 +72,7 @@ void StampChainFormats(Document* doc, Paragraph* chain, int charStamp, int paraS
 // The paragraph and character format at the view's cursor, laid on every
 // paragraph of an outside chain (its text has no format of its own).
 void ApplyCursorFormatToChain(View* view, int rememberedFormat, Paragraph* chain) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     int index = rememberedFormat;
     if (index < 0) {
         const TextPosition& pos = view->cursor.pos;
@@ -198,10 +198,10 @@ int InsertParagraphChain(Story* story, TextPosition* position, TextPosition* out
 }
 
 int PasteIntoView(View* view, Document* source, Paragraph* chain, int options, int withUndo) {
-    if (!view || !view->doc || !view->story) {
+    if (!view || !view->document || !view->story) {
         return 0;
     }
-    Document* doc = view->doc;
+    Document* doc = view->document;
     ClipboardState* clip = GetClipboardState();
     Paragraph* held = ClipboardChain(clip);
     if (!source && !chain && !(held && clip->document)) return 0;
@@ -319,7 +319,7 @@ int PasteHtmlFromClipboard(View* view, UINT format) {
 }
 
 int PasteFromClipboard(View* view) {
-    if (!view || !view->doc || IsViewEditingLocked(view)) return 0;
+    if (!view || !view->document || IsViewEditingLocked(view)) return 0;
     ClipboardState* clip = GetClipboardState();
     if (OwnsClipboardFormat(ProgramClipboardFormat())) {
         if (clip->kind == kClipboardParagraphs) return PasteIntoView(view, nullptr, nullptr, 0, 1);
@@ -329,7 +329,7 @@ int PasteFromClipboard(View* view) {
     if (HasClipboardFormat(RtfClipboardFormat()) && PasteHtmlFromClipboard(view, RtfClipboardFormat())) return 1;
     HWND owner = App().frameWindow ? App().frameWindow : view->window;
     if (!OpenClipboardWindow(owner)) return 0;
-    Paragraph* chain = ChainFromClipboardText(view->doc, 0);
+    Paragraph* chain = ChainFromClipboardText(view->document, 0);
     CloseClipboardWindow();
     if (!chain) return 0;
     return PasteIntoView(view, nullptr, chain, 0, 1);

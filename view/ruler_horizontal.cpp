@@ -399,7 +399,7 @@ void PaintRuler(const RulerState* s, HDC dc, int width) {
 
 void SendToAllRulers(int horizontal, int kind, int32_t a, intptr_t b) {
     for (View* view = FirstView(); view; view = view->nextView) {
-        if (!view->doc || view->doc->viewMode > 1) continue;
+        if (!view->document || view->document->viewMode > 1) continue;
         if (!AcquireViewDC(view)) break;
         if (horizontal) SetRulerValue(view->horizontalRuler, kind, a, b);
         else VerticalRulerSetValue(view->verticalRuler, kind, a, int32_t(b));

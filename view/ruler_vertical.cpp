@@ -49,11 +49,11 @@ void Fill(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
 // when the view has one, else the height the view pushed.
 int32_t PageHeightAt(const VerticalRulerState* s, int32_t row) {
     View* view = s->view;
-    if (view && view->doc && view->doc->pageCount > 0 && view->window) {
+    if (view && view->document && view->document->pageCount > 0 && view->window) {
         const int page = GetPageAtWindowY(view, row + 1);
-        if (page < 0 || page >= view->doc->pageCount) return 0;
-        const int next = page + 1 < view->doc->pageCount ? view->doc->pages[page + 1].y : -1;
-        if (next > view->doc->pages[page].y) return next - view->doc->pages[page].y - s->pageGap;
+        if (page < 0 || page >= view->document->pageCount) return 0;
+        const int next = page + 1 < view->document->pageCount ? view->document->pages[page + 1].y : -1;
+        if (next > view->document->pages[page].y) return next - view->document->pages[page].y - s->pageGap;
     }
     return s->pageHeight;
 }

@@ -231,7 +231,7 @@ static int SelectedSections(View* view, int* out, int capacity) {
 }
 
 int SectionLayoutCommand(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!doc || doc->sections.count <= 0) return 0;
     constexpr int kMaxSections = 256;
     int sections[kMaxSections];

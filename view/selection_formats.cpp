@@ -21,24 +21,24 @@ void GetSelectionParagraphFormat(View* view, ParaFormat* out) {
     if (view->cursorKind == kCursorCells) {
         CellRange range;
         if (const Table* table = GetSelectedTable(view, &range)) {
-            CollectTableRangeParaFormat(view->doc, table, &range, out);
+            CollectTableRangeParaFormat(view->document, table, &range, out);
             return;
         }
     }
-    if (view->cursorKind == kCursorFrame && view->selectedObject && view->selectedObject->anchorParagraph) {
-        *out = *GetParagraphFormat(view->doc, view->selectedObject->anchorParagraph);
+    if (view->cursorKind == kCursorFrame && view->selectedFrame && view->selectedFrame->anchorParagraph) {
+        *out = *GetParagraphFormat(view->document, view->selectedFrame->anchorParagraph);
         return;
     }
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) {
-        *out = *GetParagraphFormat(view->doc, view->cursor.pos.paragraph);
+        *out = *GetParagraphFormat(view->document, view->cursor.pos.paragraph);
         return;
     }
-    CollectRangeParaFormat(view->doc, start.paragraph, &end, out, 1);
+    CollectRangeParaFormat(view->document, start.paragraph, &end, out, 1);
 }
 
 int GetSelectionCharFormat(View* view, CharFormat* out) {
-    if (!view || !view->doc) return 0;
-    Document* doc = view->doc;
+    if (!view || !view->document) return 0;
+    Document* doc = view->document;
     if (GetViewState(view, 4)) {
         // Drawing objects show the document's default character style.
         const int index = GetDefaultCharStyleFormat(doc);
@@ -63,7 +63,7 @@ int GetSelectionCharFormat(View* view, CharFormat* out) {
             return table ? GatherCharFormatOfCells(doc, table, &range, out) : 0;
         }
         case kCursorFrame: {
-            const InlineObject* object = view->selectedObject;
+            const InlineObject* object = view->selectedFrame;
             Paragraph* anchor = object ? object->anchorParagraph : nullptr;
             if (!anchor) return 0;
             const int offset = object->anchorOffset <= anchor->length ? object->anchorOffset : 0;

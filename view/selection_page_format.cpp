@@ -55,9 +55,9 @@ void MakeSectionStart(Paragraph* p, int formatIndex) {
 }  // namespace
 
 int GetSelectionPageFormat(View* view, PageFormat* common, int* textSize, int stopAtDifference) {
-    if (!view || !view->doc || !view->story) return -1;
+    if (!view || !view->document || !view->story) return -1;
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return -1;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     Story* story = view->story;
     Paragraph *first = nullptr, *stop = nullptr;
     GetSelectedParagraphRange(view, &first, &stop);
@@ -96,9 +96,9 @@ int GetSelectionPageFormat(View* view, PageFormat* common, int* textSize, int st
 }
 
 int ApplyPageFormatToSelection(View* view, const PageFormat* change, int code, int choice) {
-    if (!view || !view->doc || !view->story || !change) return 0;
+    if (!view || !view->document || !view->story || !change) return 0;
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 0;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     Story* story = view->story;
     const Scope scope = ScopeOf(code, choice);
     TextPosition start, end;

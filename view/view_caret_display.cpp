@@ -25,8 +25,8 @@ int GetLastLaidOutArea(const Story* story, int index) {
 bool GetCaretRect(View* view, Story* story, ViewCursor* c, CaretRect* out, int* outOrientation) {
     if (!story || story->areaCount <= 0) return false;
     RelayoutCurrentCell(view);
-    if (!UpdateCursorLayout(view->doc, story, c, 0)) return false;
-    DeviceContext* dc = view->cachedDC;
+    if (!UpdateCursorLayout(view->document, story, c, 0)) return false;
+    DeviceContext* dc = view->dc;
     if (!dc) return false;
     int32_t x = c->x, y = c->y, h = c->height;
     const int32_t w = DeviceToLogicalWidth(dc, 2);
@@ -101,16 +101,16 @@ int GetPageAtY(Document* doc, int32_t y) {
 }
 
 int GetPageAtWindowY(View* view, int32_t windowY) {
-    const int32_t y = ScaleSigned(windowY, view->logicalScale, ViewDpiY()) + view->scrollY;
-    return GetPageAtY(view->doc, y);
+    const int32_t y = ScaleSigned(windowY, view->scale, ViewDpiY()) + view->scrollY;
+    return GetPageAtY(view->document, y);
 }
 
 bool IsPageAreaVisible(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (doc->pageCount <= 0) return false;
     RECT r = {0, 0, 0, 0};
     if (view->window) GetClientRect(view->window, &r);
-    const int32_t bottom = ScaleSigned(r.bottom, view->logicalScale, ViewDpiY()) + view->scrollY;
+    const int32_t bottom = ScaleSigned(r.bottom, view->scale, ViewDpiY()) + view->scrollY;
     const int last = doc->pageCount - 1;
     const int32_t height = last < doc->body.areaCount ? doc->body.areas[last].height : 0;
     return bottom < doc->pages[last].y + height;

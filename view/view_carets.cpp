@@ -41,7 +41,7 @@ bool EndPositionOf(Story* story, TextPosition* pos) {
 
 void ShiftCaretsAfterEdit(Document* doc, Paragraph* para, int at, int delta, int skipCodes) {
     for (View* v = FirstView(); v; v = v->nextView) {
-        if (v->doc != doc) continue;
+        if (v->document != doc) continue;
         if (v->cursorKind != kCursorCaret && v->cursorKind != kCursorSelection) continue;
         ShiftPosition(&v->cursor.pos, para, at, delta, skipCodes);
         if (v->cursorKind == kCursorSelection) ShiftPosition(&v->anchor.pos, para, at, delta, skipCodes);

@@ -78,7 +78,7 @@ int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.arg
 
 void RelayoutEveryDocument() {
     for (View* v = FirstView(); v; v = v->nextView)
-        if (v->doc && v->doc->firstView == v) RepaintDocumentViews(v->doc, 0x40000000);
+        if (v->document && v->document->firstView == v) RepaintDocumentViews(v->document, 0x40000000);
 }
 
 int ToggleOptionB(uint32_t bit, int command, bool checkOld) {
@@ -172,7 +172,7 @@ bool CursorInPageFrame(View*) {
 }
 
 bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
-    Document* doc = view ? view->doc : nullptr;
+    Document* doc = view ? view->document : nullptr;
     switch (code) {
         case 0x0600:
         case 0x4500: return true;
@@ -207,9 +207,9 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
         case 0x3800: return view && GetCurrentComment(view) != nullptr;
         case 0x3A00:
             return view && (view->previousZoomKind != view->zoomKind ||
-                            (view->zoomKind == 0 && view->previousScale != view->logicalScale));
+                            (view->zoomKind == 0 && view->previousScale != view->scale));
         case 0x3D00: return view && (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection || view->cursorKind == kCursorCells);
-        case 0x3E00: return view && GetCurrentComment(view) != nullptr && GetCurrentComment(view) != view->selectedObject;
+        case 0x3E00: return view && GetCurrentComment(view) != nullptr && GetCurrentComment(view) != view->selectedFrame;
         default: return true;
     }
 }
@@ -227,7 +227,7 @@ int FindCommandRow(int command) {
 
 int IsCursorInProtectedText(View* view) {
     if (!view) return 0;
-    return (view->pendingFormat.attrFlags & kCharProtected) ? 1 : 0;
+    return (view->charFormat.attrFlags & kCharProtected) ? 1 : 0;
 }
 
 int IsCommandEnabled(View* view, int row) {
@@ -245,8 +245,8 @@ int IsCommandEnabled(View* view, int row) {
         }
         if (view->embedded && !(f & 0x40)) return 0;
         if ((f & 0x80) && IsCursorInProtectedText(view)) return 0;
-        if ((f & 0x10) && (view->doc->viewMode == 1 || CursorInPageFrame(view) ||
-                           (GetViewState(view, 4) && view->drawingLayer >= 0)))
+        if ((f & 0x10) && (view->document->viewMode == 1 || CursorInPageFrame(view) ||
+                           (GetViewState(view, 4) && view->drawingLayerSection >= 0)))
             return 0;
         if ((f & 0x40000) && GetViewState(view, 4)) return 0;  // drawing layers take no commands yet
         if ((f & 0x80000) && IsSelectionInComment(view)) return 0;
@@ -266,7 +266,7 @@ int SelectAll(View* view) {
         TextPosition start{}, end{};
         GetOrderedSelection(view, &start, &end);
         if (view->cursorKind == kCursorSelection && IsAtStoryStart(view->story, &start) && IsAtStoryEnd(view->story, &end))
-            SelectWholeStory(view, &view->doc->body);
+            SelectWholeStory(view, &view->document->body);
         else
             SelectWholeStory(view, view->story);
     }
@@ -274,7 +274,7 @@ int SelectAll(View* view) {
 }
 
 int ToggleOverwriteIndicator(View* view, int toggle) {
-    Document* doc = view ? view->doc : nullptr;
+    Document* doc = view ? view->document : nullptr;
     if (toggle) SetOvertypeMode(!IsOvertypeMode(nullptr));
     if (doc && doc->tracking.trackChanges) SetOvertypeMode(false);
     gOverwriteShown = IsOvertypeMode(doc);

@@ -80,7 +80,7 @@ int SetViewCursor(View* view, Story* story, const TextPosition* p, const TextPos
     SetCaretVisible(view, 0);
     LeaveObjectMode(view, false, !(flags & 1));
     ResetViewCursor(view);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!doc->mainLayout) flags = (flags | 2) & ~4;
     TextPosition start{};
     if (p) {
@@ -215,10 +215,10 @@ int CollapseSelection(View* view, int toEnd, int refresh) {
     view->cursor.pos = at;
     view->cursor.flags = kCursorRunResolved;
     if (refresh) {
-        UpdateCursorLayout(view->doc, story, &view->cursor, 1);
-        if (view->stateFlags & kViewMoverState) {
+        UpdateCursorLayout(view->document, story, &view->cursor, 1);
+        if (view->flags & kViewMoverState) {
             SyncCursorWithLayout(view, 0, 1);
-            view->stateFlags &= ~kViewMoverState;
+            view->flags &= ~kViewMoverState;
         }
         NotifyFormatChanged(view);
         RequestViewUpdate(view);
@@ -245,21 +245,21 @@ void ResetViewCursor(View* view) {
     view->story = nullptr;
     view->cursor = {};
     view->anchor = {};
-    view->selectedObject = nullptr;
-    view->cellTable = nullptr;
+    view->selectedFrame = nullptr;
+    view->selectedTable = nullptr;
     std::memset(view->cellRange, 0, sizeof(view->cellRange));
-    view->stateFlags &= ~kViewCursorInvalid;
+    view->flags &= ~kViewCursorInvalid;
 }
 
-int IsViewEditingLocked(const View* view) { return view->editingLocked || (view->doc && view->doc->readOnly); }
+int IsViewEditingLocked(const View* view) { return view->editingLocked || (view->document && view->document->readOnly); }
 
 void NotifyFormatChanged(View* view) {
     // Without layout the cursor format is recomputed by the idle update.
-    view->formatRefreshPending = 1;
+    view->formatsStale = 1;
 }
 
 void RequestViewUpdate(View* view) {
-    view->paraRefreshPending = 1;
+    view->stripsStale = 1;
     SetPositionStatusPending();
     // The next idle message does the refreshes.
     if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);

@@ -47,13 +47,13 @@ struct ViewCursor {
 
 struct View {
     HWND window;
-    Document* doc;
+    Document* document;
     Story* story;
     int32_t cursorKind;
     ViewCursor cursor;
     ViewCursor anchor;
-    InlineObject* selectedObject;
-    void* cellTable;
+    InlineObject* selectedFrame;
+    void* selectedTable;
     int32_t cellRange[4];  // first cell, first row, last cell, last row (ends in either order)
     int32_t caretWanted;
     int32_t caretShown;
@@ -61,30 +61,30 @@ struct View {
     int32_t noFastPath;
     int32_t editingLocked;
     uint32_t updateFlags;
-    CharFormat pendingFormat;
-    ParaFormat selectionParaFormat;
-    int32_t drawingLayer;  // -1 = the body layer
+    CharFormat charFormat;
+    ParaFormat paraFormat;
+    int32_t drawingLayerSection;  // -1 = the body layer
     View* nextView;  // the program-wide list
     // The cached device context and its users (view device contexts).
-    DeviceContext* cachedDC;
-    int32_t dcRefCount;
-    int32_t logicalScale;  // 1200 at 100 %
+    DeviceContext* dc;
+    int32_t dcUseCount;
+    int32_t scale;  // 1200 at 100 %
     int32_t active;
-    uint8_t formatRefreshPending;
-    uint8_t paraRefreshPending;
+    uint8_t formatsStale;
+    uint8_t stripsStale;
     uint8_t pendingFormatChosen;
     // Painting: scroll position (document units), the off-screen bitmap's
     // origin while a paint runs, paint state and the print pass.
     int32_t scrollX;
     int32_t scrollY;
-    int32_t offscreenX;
-    int32_t offscreenY;
-    uint32_t stateFlags;  // kViewPaint* bits and 0x80 (menu check 5931)
+    int32_t pageOffsetX;
+    int32_t pageOffsetY;
+    uint32_t flags;  // kViewPaint* bits and 0x80 (menu check 5931)
     int32_t windowless;
     int32_t hasFocus;
     int32_t objectMode;
-    int32_t currentPage;  // the page being painted
-    void* drawingSelection;
+    int32_t paintingPage;  // the page being painted
+    void* drawingLayer;
     int32_t printPass;
     int32_t printCollected;
     RECT printCollectedRect;  // device units of the printer
@@ -97,14 +97,14 @@ struct View {
     int32_t zoomKind;
     int32_t zoom;
     uint32_t viewOptions;
-    int16_t mouseMode;
+    int16_t editMode;
     int16_t mouseSubMode;
     int16_t previousMouseMode;
 
     // The document window's parts and the view's own state. `window` is the
-    // inner "WPCHILD" window; `doc`, `cachedDC`/`dcRefCount`, `logicalScale`,
-    // `stateFlags`, `selectedObject` (the selected frame), `cellTable` (the
-    // table of a cell range), `offscreenX`/`offscreenY` and `currentPage`
+    // inner "WPCHILD" window; `document`, `dc`/`dcUseCount`, `scale`,
+    // `flags`, `selectedFrame` (the selected frame), `selectedTable` (the
+    // table of a cell range), `pageOffsetX`/`pageOffsetY` and `paintingPage`
     // are the document, device context, scale, flags and painting fields.
     HWND horizontalRuler;
     HWND verticalRuler;

@@ -354,16 +354,16 @@ void HitTestTable(Document* doc, Table* table, int fragment, int32_t x, int32_t 
 
 HitResult HitTestViewPoint(View* view, int32_t windowX, int32_t windowY, uint32_t flags, InlineObject* object) {
     HitResult hit = {};
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (doc->pageCount <= 0) return hit;
     const int page = GetPageAtWindowY(view, windowY);
     if (page < 0 || page >= doc->pageCount) return hit;
-    const int32_t scale = view->logicalScale > 0 ? view->logicalScale : 1200;
+    const int32_t scale = view->scale > 0 ? view->scale : 1200;
     hit.page = page;
     hit.x = ScaleSigned(windowX, scale, ViewDpiX()) + view->scrollX;
     hit.y = ScaleSigned(windowY, scale, ViewDpiY()) + view->scrollY - doc->pages[page].y;
     if (page >= doc->body.areaCount) return hit;
     const HitRequest request = {&doc->body, page, hit.x, hit.y};
-    HitTestText(doc, &request, flags, object, &hit, view->cachedDC);
+    HitTestText(doc, &request, flags, object, &hit, view->dc);
     return hit;
 }

@@ -75,7 +75,7 @@ bool CommentsShown(const Document* doc) {
 }
 
 bool CommentTip(View* view, const HitResult& hit, bool orNormalWrapped) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const bool shown = CommentsShown(doc) || (orNormalWrapped && doc->viewMode == 2 && GetViewState(view, 14));
     if (!shown) return false;
     InlineObject* frame = FindCommentAtHit(doc, &hit);
@@ -131,7 +131,7 @@ wchar_t* BuildCommentExcerpt(const Story* story, int column) {
 
 bool ShowCommentToolTip(View* view, InlineObject* commentFrame) {
     if (!view || !commentFrame || PopupRunning() || !view->window || GetFocus() != view->window) return false;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int index = GetCommentOfFrame(doc, commentFrame);
     if (index < 0 || index >= doc->comments.count) return false;
     wchar_t line[kCommentHeaderUnits - 4] = L"";
@@ -152,7 +152,7 @@ bool ShowCommentToolTip(View* view, InlineObject* commentFrame) {
 
 bool ShowRevisionToolTip(View* view, Paragraph* paragraph, int run, InlineObject* object) {
     if (!view || PopupRunning() || !view->window || GetFocus() != view->window) return false;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!doc->tracking.showMarksOnScreen) return false;
     std::wstring text;
     auto take = [&](int length, auto write) {
@@ -182,11 +182,11 @@ bool ShowRevisionToolTip(View* view, Paragraph* paragraph, int run, InlineObject
 
 int HoverInText(View* view, const HitResult& hit, bool* hinted) {
     if (hinted) *hinted = false;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const bool tips = TipsAllowed(view);
     bool tipShown = false;
     int slot = 0;
-    const bool objectSelection = (view->stateFlags & kViewObjectSelection) != 0;
+    const bool objectSelection = (view->flags & kViewObjectSelection) != 0;
     auto hint = [&] {
         if (hinted) *hinted = true;
     };

@@ -140,17 +140,17 @@ int HandleCursorKey(View* view, uint16_t key) {
         case VK_DOWN: return ctrl ? MoveCursorParagraphDown(view, extend) : MoveCursorLineDown(view, extend);
         case VK_HOME:
             if (!ctrl) return MoveCursorLineStart(view, extend);
-            if (!extend && view->story != &view->doc->body && IsAtStoryStart(view->story, &view->cursor.pos)) {
-                SetViewCursor(view, &view->doc->body, nullptr, nullptr, 2);
+            if (!extend && view->story != &view->document->body && IsAtStoryStart(view->story, &view->cursor.pos)) {
+                SetViewCursor(view, &view->document->body, nullptr, nullptr, 2);
                 return ScrollCursorIntoView(view, 0, 1);
             }
             return MoveCursorStoryStart(view, extend);
         case VK_END:
             if (!ctrl) return MoveCursorLineEnd(view, extend);
-            if (!extend && view->story != &view->doc->body && IsAtStoryEnd(view->story, &view->cursor.pos)) {
+            if (!extend && view->story != &view->document->body && IsAtStoryEnd(view->story, &view->cursor.pos)) {
                 TextPosition end{};
-                MoveToStoryEnd(&view->doc->body, &end, 0);
-                SetViewCursor(view, &view->doc->body, &end, nullptr, 2);
+                MoveToStoryEnd(&view->document->body, &end, 0);
+                SetViewCursor(view, &view->document->body, &end, nullptr, 2);
                 return ScrollCursorIntoView(view, 0, 1);
             }
             return MoveCursorStoryEnd(view, extend);
@@ -163,7 +163,7 @@ int HandleCursorKey(View* view, uint16_t key) {
 }
 
 int HandleFrameKey(View* view, uint16_t key) {
-    const int type = view->selectedObject ? view->selectedObject->type : 0;
+    const int type = view->selectedFrame ? view->selectedFrame->type : 0;
     const bool plain = (key & 0x700) == 0;
     switch (key & 0xFF) {
         case VK_TAB: GoToAdjacentFormField(view, (key & kKeyShift) ? 1 : 0); break;
@@ -207,13 +207,13 @@ int HandleObjectKey(View* view, uint16_t key) {
         ScrollToBottom(view);
         return 0;
     }
-    if (code == VK_INSERT) SetOvertypeMode(!IsOvertypeMode(view->doc));
+    if (code == VK_INSERT) SetOvertypeMode(!IsOvertypeMode(view->document));
     return 0;
 }
 
 int HandleTextKey(View* view, uint16_t key) {
     const int code = key & 0xFF;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if ((code == VK_PRIOR || code == VK_NEXT) && doc->viewMode == 1) return 0;
     if (code == VK_INSERT) {
         SetOvertypeMode(!IsOvertypeMode(doc));
@@ -255,7 +255,7 @@ int TypeCharacter(View* view, wchar_t c) {
 int TypeKey(View* view, wchar_t c, LPARAM lParam) {
     if (!FilterViewKey(view, WM_CHAR, WPARAM(c), lParam)) return 1;
     if (view->cursorKind == kCursorCells)
-        MoveCursorToCell(view, static_cast<Table*>(view->cellTable), view->cellRow, view->cellColumn, 4);
+        MoveCursorToCell(view, static_cast<Table*>(view->selectedTable), view->cellRow, view->cellColumn, 4);
     if (GetViewState(view, 1)) {
         HideMousePointer();
         TypeCharacter(view, c);
@@ -266,7 +266,7 @@ int TypeKey(View* view, wchar_t c, LPARAM lParam) {
 int HandleMouseWheel(View* view, WPARAM wParam, LPARAM) {
     const int delta = int16_t(HIWORD(wParam));
     if (LOWORD(wParam) & MK_CONTROL) {
-        const int32_t scale = view->logicalScale > 0 ? view->logicalScale : 1200;
+        const int32_t scale = view->scale > 0 ? view->scale : 1200;
         int32_t p = int32_t(MulDivUnsigned(1200, 100, uint32_t(scale)));
         const int32_t before = p;
         int32_t step = 10;
@@ -298,7 +298,7 @@ void UpdateDragKeyState(View* view) {
 }
 
 int ToggleCharacterCode(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     bool extended = false;
     if (view->cursorKind == kCursorCaret && GetViewState(view, 0) && view->story) {
         const TextPosition end = view->cursor.pos;
@@ -430,7 +430,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             if (!FilterViewKey(view, message, wParam, lParam)) return 0;
             if (Iconic(view)) return kHandled;
             if (view->cursorKind == kCursorCells)
-                MoveCursorToCell(view, static_cast<Table*>(view->cellTable), view->cellRow, view->cellColumn, 4);
+                MoveCursorToCell(view, static_cast<Table*>(view->selectedTable), view->cellRow, view->cellColumn, 4);
             if (GetViewState(view, 1)) {
                 HideMousePointer();
                 return Handled(uint32_t(TypeCharacter(view, wchar_t(wParam))));
@@ -503,14 +503,14 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
                 UpdateDragKeyState(view);
                 moreWork = 1;
             }
-            if (!(view->stateFlags & kViewCursorInvalid)) {
-                if (view->formatRefreshPending) UpdateCursorFormat(view);
-                else if (view->paraRefreshPending) RefreshFormatControls(view);
+            if (!(view->flags & kViewCursorInvalid)) {
+                if (view->formatsStale) UpdateCursorFormat(view);
+                else if (view->stripsStale) RefreshFormatControls(view);
                 else if (IsPositionStatusPending()) UpdatePositionStatus(view, 0);
             }
             if (!FlushFastUpdateIfStale(doc)) moreWork = 1;
             else if (BackgroundLayoutSlice(doc)) moreWork = 1;
-            if (view->formatRefreshPending || view->paraRefreshPending || IsPositionStatusPending()) moreWork = 1;
+            if (view->formatsStale || view->stripsStale || IsPositionStatusPending()) moreWork = 1;
             if (!moreWork) SetIdleMessageTarget(nullptr);
             return kHandled;
         }

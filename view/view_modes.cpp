@@ -48,7 +48,7 @@ int32_t PageTopMargin(const Document* doc, int page) {
 }
 
 void ActivateCursorSectionLayer(View* view, int page) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int section = page >= 0 && page < doc->pageCount ? doc->pages[page].section : 0;
     SetActiveDrawingLayer(view, section);
 }
@@ -62,8 +62,8 @@ void SetViewModeMargins(Document* doc) {
 }
 
 int SetViewMode(View* view, int mode) {
-    if (!view || !view->doc) return 1;
-    Document* doc = view->doc;
+    if (!view || !view->document) return 1;
+    Document* doc = view->document;
     const int old = doc->viewMode;
     if (old == mode) return 1;
     if (mode == 1 || mode == 3) LeaveCommentFrame(view);
@@ -81,9 +81,9 @@ int SetViewMode(View* view, int mode) {
         if (mode == 0) {
             if (old == 1 && view->cursorKind != kCursorFrame) SetActiveDrawingLayer(view, -1);
         } else if (mode == 1) {
-            if (view->drawingLayer < 0) ActivateCursorSectionLayer(view, page);
+            if (view->drawingLayerSection < 0) ActivateCursorSectionLayer(view, page);
         } else {
-            view->stateFlags &= ~kViewObjectSelection;
+            view->flags &= ~kViewObjectSelection;
             LeaveObjectMode(view, false, false);
             resetCursor = true;
         }
@@ -157,7 +157,7 @@ int ToggleWrapToWindow(View* view) {
             view->scrollSaved = 0;
         }
     } else {
-        if (PagesShown(view->doc->viewMode)) SetViewMode(view, 2);
+        if (PagesShown(view->document->viewMode)) SetViewMode(view, 2);
         SetViewOptionWords(GetViewOptionWordA() | kOptionWrapToWindow, GetViewOptionWordB());
         if (view->scrollX != view->scrollMinX) {
             view->savedScrollX = view->scrollX;
@@ -173,9 +173,9 @@ int ToggleWrapToWindow(View* view) {
 
 void RelayoutPageViews(int) {
     for (View* v = FirstView(); v; v = v->nextView)
-        if (v->doc) v->doc->viewRelayoutMark = 1;
+        if (v->document) v->document->viewRelayoutMark = 1;
     for (View* v = FirstView(); v; v = v->nextView) {
-        Document* doc = v->doc;
+        Document* doc = v->document;
         if (!doc || !doc->viewRelayoutMark) continue;
         doc->viewRelayoutMark = 0;
         if (doc->viewMode != 2 && doc->viewMode != 3) continue;

@@ -71,7 +71,7 @@ Table* SpansTableCells(View* view, const HitResult& hit, CellPlace* at) {
         table = CellOfStory(hit.story, at);
     }
     if (!table) return nullptr;
-    if (view->cursorKind == kCursorCells) return view->cellTable == table ? table : nullptr;
+    if (view->cursorKind == kCursorCells) return view->selectedTable == table ? table : nullptr;
     CellPlace mine{};
     if (CellOfStory(view->story, &mine) != table) return nullptr;
     return (mine.row != at->row || mine.cell != at->cell) ? table : nullptr;
@@ -209,14 +209,14 @@ bool ResolveCellHit(Document* doc, HitResult* hit) {
 }
 
 bool OnPage(View* view, const HitResult& hit) {
-    if (hit.kind == kHitNone || hit.page < 0 || hit.page >= view->doc->body.areaCount) return false;
-    const StoryArea& area = view->doc->body.areas[hit.page];
+    if (hit.kind == kHitNone || hit.page < 0 || hit.page >= view->document->body.areaCount) return false;
+    const StoryArea& area = view->document->body.areas[hit.page];
     return hit.x >= 0 && hit.x < area.width && hit.y >= 0 && hit.y < area.height;
 }
 
 void MouseDownInText(View* view, HitResult hit, uint32_t keys) {
     const bool shift = (keys & MK_SHIFT) != 0;
-    view->stateFlags &= ~kViewFormFieldPress;
+    view->flags &= ~kViewFormFieldPress;
     CellPlace cell{};
     switch (hit.kind) {
         case kHitSelectionBar: SelectLines(view, hit, shift); return;
@@ -241,7 +241,7 @@ void MouseDownInText(View* view, HitResult hit, uint32_t keys) {
             // the caret beside it.
             if (hit.object && (hit.object->type == kObjectCheckBox || hit.object->type == kObjectDropDown)) {
                 SelectInlineObject(view, hit.object);
-                if (HitTestFormField(hit.object, hit.objectX, hit.objectY, 1)) view->stateFlags |= kViewFormFieldPress;
+                if (HitTestFormField(hit.object, hit.objectX, hit.objectY, 1)) view->flags |= kViewFormFieldPress;
                 SetCursor(GetViewCursorSlot(6));
                 return;
             }
@@ -260,7 +260,7 @@ void MouseDownInText(View* view, HitResult hit, uint32_t keys) {
             }
             break;
     }
-    if (!ResolveCellHit(view->doc, &hit)) return;
+    if (!ResolveCellHit(view->document, &hit)) return;
     PlaceAt(view, hit, shift);
     DestroyViewCaret(view);
     SyncCursorWithLayout(view, 0, 1);
@@ -298,7 +298,7 @@ void MouseMoveInText(View* view, HitResult hit) {
             break;
         default: break;
     }
-    view->stateFlags |= kViewMouseSelecting;
+    view->flags |= kViewMouseSelecting;
 }
 
 // A plain click (no drag) on a run with a link follows the link.
@@ -311,11 +311,11 @@ void FollowLinkAtClick(View* view) {
     if (hit.kind == kHitText) {
         para = hit.position.paragraph;
         run = hit.position.runIndex;
-    } else if (hit.kind == kHitObject && hit.object && hit.object == view->selectedObject) {
+    } else if (hit.kind == kHitObject && hit.object && hit.object == view->selectedFrame) {
         para = hit.object->anchorParagraph;
         run = hit.object->anchorRun;
     }
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (!para || run < 0 || run >= para->runCount) return;
     const uint16_t format = para->runs[run].charFormat;
     if (format >= doc->charFormats.count) return;
@@ -329,7 +329,7 @@ void MouseUpInText(View* view, const HitResult& hit) {
         return;
     }
     FollowLinkAtClick(view);
-    if (view->cursorKind == kCursorFrame && (view->stateFlags & kViewFormFieldPress) && hit.object == view->selectedObject) {
+    if (view->cursorKind == kCursorFrame && (view->flags & kViewFormFieldPress) && hit.object == view->selectedFrame) {
         if (const int action = HitTestFormField(hit.object, hit.objectX, hit.objectY, 1)) DoFormFieldAction(view, action, 0);
     }
     if (view->cursorKind == kCursorSelection && SamePlace(view->cursor.pos, view->anchor.pos)) {
@@ -337,7 +337,7 @@ void MouseUpInText(View* view, const HitResult& hit) {
         view->caretWanted = 1;
     }
     view->tool = 0;
-    view->stateFlags &= ~kViewMouseSelecting;
+    view->flags &= ~kViewMouseSelecting;
 }
 
 }  // namespace
@@ -359,7 +359,7 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
     }
     if (!dragging && GetViewState(view, 0)) {
         const HitResult at =
-            HitTestViewPoint(view, x, y, kHitTakeEnds, view->cursorKind == kCursorFrame ? view->selectedObject : nullptr);
+            HitTestViewPoint(view, x, y, kHitTakeEnds, view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr);
         if (OnPage(view, at)) {
             HoverInText(view, at, nullptr);
         } else {
@@ -368,7 +368,7 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         }
     } else if (GetViewState(view, 0)) {
         SetCursor(GetViewCursorSlot(1));
-    } else if (view->mouseMode == 1 && !dragging) {
+    } else if (view->editMode == 1 && !dragging) {
         ObjectModeHover(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr));
     }
     if (!dragging) return 1;
@@ -397,7 +397,7 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     gMouse.moved = false;
     gMouse.onObjects = false;
     const HitResult hit = HitTestViewPoint(view, x, y, (keys & MK_SHIFT) ? kHitKeepEnds : 0,
-                                           view->cursorKind == kCursorFrame ? view->selectedObject : nullptr);
+                                           view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr);
     if (!OnPage(view, hit)) {
         // Beside every page: the running tool ends and nothing is tracked.
         EndViewMouseMode(view);
@@ -437,7 +437,7 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
             ObjectModeMouseUp(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr), keys);
         } else {
             const HitResult hit = HitTestViewPoint(view, x, y, kHitKeepEnds,
-                                                   view->cursorKind == kCursorFrame ? view->selectedObject : nullptr);
+                                                   view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr);
             if (gMouse.moved && view->tool != kToolNothing) MouseMoveInText(view, hit);
             MouseUpInText(view, hit);
         }
@@ -446,7 +446,7 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     }
     SetViewDragRunning(false);
     gMouse.onObjects = false;
-    view->stateFlags &= ~kViewMouseSelecting;
+    view->flags &= ~kViewMouseSelecting;
     if (view->window && GetCapture() == view->window) ReleaseCapture();
     if (view->cursorKind == kCursorCaret) ShowViewCaret(view);
 }
@@ -457,7 +457,7 @@ void ViewDoubleClick(View* view, int x, int y, uint32_t) {
     InlineObject* object = nullptr;
     const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object) : kObjectAnswerText;
     if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind || answer == kObjectAnswerSelectedBox ||
-        view->mouseMode == 1)
+        view->editMode == 1)
         return;
     if (hit.kind == kHitSelectionBar) {
         // The whole paragraph.
@@ -475,7 +475,7 @@ void ViewDoubleClick(View* view, int x, int y, uint32_t) {
 }
 
 void DoFormFieldAction(View* view, int action, int value) {
-    InlineObject* field = view->cursorKind == kCursorFrame ? view->selectedObject : nullptr;
+    InlineObject* field = view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr;
     if (!field) return;
     bool changed = false;
     if (field->type == kObjectCheckBox) {
@@ -496,7 +496,7 @@ void DoFormFieldAction(View* view, int action, int value) {
         }
     }
     if (!changed) return;
-    SetDocumentModified(view->doc);
+    SetDocumentModified(view->document);
     if (view->window) InvalidateRect(view->window, nullptr, FALSE);
 }
 

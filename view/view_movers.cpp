@@ -80,7 +80,7 @@ int ToLine(Story* story, TextPosition* pos, View* view, bool down) {
 // The cursor keeps its place in the window while the window moves by a page.
 int ByWindow(View* view, int extend, int command) {
     if (!(view->cursor.flags & kCursorLayoutValid) && view->story)
-        UpdateCursorLayout(view->doc, view->story, &view->cursor, 0);
+        UpdateCursorLayout(view->document, view->story, &view->cursor, 0);
     CaretRect caret = {};
     const bool placed = view->story && GetCaretRect(view, view->story, &view->cursor, &caret, nullptr);
     ScrollViewByCommand(view, command, 0, 1);
@@ -150,11 +150,11 @@ int MoveCursorStoryEnd(View* view, int extend) {
 int MoveCursorPageUp(View* view, int extend) { return ByWindow(view, extend, 2); }
 int MoveCursorPageDown(View* view, int extend) { return ByWindow(view, extend, 3); }
 int MoveCursorWindowTop(View* view, int extend) {
-    if (view->doc->viewMode == 1) return MoveCursorStoryStart(view, extend);
+    if (view->document->viewMode == 1) return MoveCursorStoryStart(view, extend);
     return AtWindowEdge(view, extend, false);
 }
 int MoveCursorWindowBottom(View* view, int extend) {
-    if (view->doc->viewMode == 1) return MoveCursorStoryEnd(view, extend);
+    if (view->document->viewMode == 1) return MoveCursorStoryEnd(view, extend);
     return AtWindowEdge(view, extend, true);
 }
 

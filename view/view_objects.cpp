@@ -30,12 +30,12 @@ constexpr int kCursorObjects = 6;
 constexpr int kCursorMove = 16;
 
 int32_t HandleTolerance(const View* view) {
-    const int32_t scale = view->logicalScale > 0 ? view->logicalScale : 1200;
+    const int32_t scale = view->scale > 0 ? view->scale : 1200;
     return MulDivRound(kHandlePixels, scale, ViewDpiX());
 }
 
 bool OnPage(const View* view, const HitResult& at) {
-    return at.kind != kHitNone && at.page >= 0 && view->doc && at.page < view->doc->pageCount;
+    return at.kind != kHitNone && at.page >= 0 && view->document && at.page < view->document->pageCount;
 }
 
 // A point on one of the runs of the text that the hit found: inside a
@@ -67,7 +67,7 @@ void Repaint(View* view) {
 }
 
 void ShowSelected(View* view, LayerSelection* s) {
-    view->selectedObject = s->selected;
+    view->selectedFrame = s->selected;
     view->objectMode = s->selected ? 1 : 0;
 }
 
@@ -76,7 +76,7 @@ void ShowSelected(View* view, LayerSelection* s) {
 bool ObjectsFirst(const View* view) { return (view->viewOptions & 2u) != 0; }
 
 uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int m = doc ? doc->viewMode : 0;
     const uint16_t options = doc ? doc->optionsB : 0;
     uint32_t r = m == 0 ? kObjectHitBody : 0;
@@ -88,7 +88,7 @@ uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection) {
     const bool objectSelection = ObjectsFirst(view);
     if (!ignoreSelection) {
         if (!(options & kDocNoGuides) && (m == 1 || (m == 0 && objectSelection))) r |= kObjectHitGuides;
-        LayerSelection* s = static_cast<LayerSelection*>(GetViewDrawingLayer(view, view->drawingLayer, 0));
+        LayerSelection* s = static_cast<LayerSelection*>(GetViewDrawingLayer(view, view->drawingLayerSection, 0));
         if ((r & (kObjectHitBody | kObjectHitSection)) && s && s->selected) r |= kObjectHitHandlesFirst;
     }
     if (objectSelection) return r;
@@ -114,17 +114,17 @@ int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, Inl
         return kObjectAnswerSelectedBox;
     }
     if (f & kObjectHitComments) {
-        const PagePoint point = {&view->doc->body, at.page, at.x, at.y};
+        const PagePoint point = {&view->document->body, at.page, at.x, at.y};
         if (InlineObject* comment = FindCommentFrameAtPagePoint(view, &point)) {
             *out = comment;
             return kObjectAnswerItem;
         }
     }
     if (f & kObjectHitBody) {
-        if (DrawObject* o = HitLayerObject(view->doc->objectLayer, false, at.page, lx, ly, kTrackInFront))
+        if (DrawObject* o = HitLayerObject(view->document->objectLayer, false, at.page, lx, ly, kTrackInFront))
             return LayerAnswer(o, kObjectAnswerInFront, out);
         if ((f & kObjectHitTextWins) && IsPointOnTextLine(at)) return kObjectAnswerText;
-        if (DrawObject* o = HitLayerObject(view->doc->objectLayer, false, at.page, lx, ly, kTrackBehind))
+        if (DrawObject* o = HitLayerObject(view->document->objectLayer, false, at.page, lx, ly, kTrackBehind))
             return LayerAnswer(o, kObjectAnswerBehind, out);
     }
     return kObjectAnswerText;
@@ -132,7 +132,7 @@ int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, Inl
 
 int ClassifyClick(View* view, int answer, const InlineObject* object) {
     if (ObjectsFirst(view)) return 1;
-    const bool pageless = view->doc && view->doc->viewMode == 1;
+    const bool pageless = view->document && view->document->viewMode == 1;
     const bool frame = object && object->type == kObjectFrame;
     switch (answer) {
         case kObjectAnswerText: return pageless ? 1 : 0;
@@ -142,10 +142,10 @@ int ClassifyClick(View* view, int answer, const InlineObject* object) {
 }
 
 LayerSelection* GetViewLayerSelection(View* view) {
-    if (!view->doc || !view->doc->objectLayer) return nullptr;
+    if (!view->document || !view->document->objectLayer) return nullptr;
     auto* s = static_cast<LayerSelection*>(GetViewDrawingLayer(view, -1, 1));
     // The document may have taken another page since the view made it.
-    if (s && s->layer != view->doc->objectLayer) InitLayerSelection(s, view->doc->objectLayer, false);
+    if (s && s->layer != view->document->objectLayer) InitLayerSelection(s, view->document->objectLayer, false);
     return s;
 }
 
@@ -153,16 +153,16 @@ void LeaveViewObjectMode(View* view) {
     if (LayerSelection* s = GetViewLayerSelection(view)) LayerHandleCommand(s, kLayerDeselect);
     const bool had = view->objectMode != 0;
     view->objectMode = 0;
-    if (view->mouseMode == 1) {
+    if (view->editMode == 1) {
         LeaveObjectMode(view, false, false);
-        view->selectedObject = nullptr;
+        view->selectedFrame = nullptr;
     }
     if (had) Repaint(view);
 }
 
 int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys) {
     LayerSelection* s = GetViewLayerSelection(view);
-    if (view->mouseMode != 1) EnterObjectMode(view);
+    if (view->editMode != 1) EnterObjectMode(view);
     if (!s || !OnPage(view, at)) return 0;
     int32_t lx = at.x, ly = at.y;
     PageToBodyLayer(view, at.page, &lx, &ly);
@@ -180,7 +180,7 @@ void ObjectModeMouseMove(View* view, const HitResult& at, uint32_t keys) {
     // The drag stays on the page it began on.
     int32_t lx = at.x, ly = at.y;
     PageToBodyLayer(view, s->part, &lx, &ly);
-    if (at.page != s->part && OnPage(view, at)) ly += BodyLayerPageTop(view->doc, at.page) - BodyLayerPageTop(view->doc, s->part);
+    if (at.page != s->part && OnPage(view, at)) ly += BodyLayerPageTop(view->document, at.page) - BodyLayerPageTop(view->document, s->part);
     wchar_t status[80] = L"";
     if (LayerMouseMove(s, lx, ly, keys, status, 80)) Repaint(view);
     SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(status), 0);
@@ -193,9 +193,9 @@ void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys) {
     if (!s || !s->dragged) return;
     int32_t lx = at.x, ly = at.y;
     PageToBodyLayer(view, s->part, &lx, &ly);
-    if (at.page != s->part && OnPage(view, at)) ly += BodyLayerPageTop(view->doc, at.page) - BodyLayerPageTop(view->doc, s->part);
+    if (at.page != s->part && OnPage(view, at)) ly += BodyLayerPageTop(view->document, at.page) - BodyLayerPageTop(view->document, s->part);
     if (LayerMouseUp(s, lx, ly, keys) & kLayerBoxChanged) {
-        SetDocumentModified(view->doc);
+        SetDocumentModified(view->document);
         view->updateFlags |= kViewRelayout;
     }
     Repaint(view);

@@ -32,7 +32,7 @@ void LinkView(View* view, Document* doc) {
 }
 
 void UnlinkView(View* view) {
-    if (Document* doc = view->doc) {
+    if (Document* doc = view->document) {
         for (View** link = &doc->firstView; *link; link = &(*link)->nextInDocument)
             if (*link == view) {
                 *link = view->nextInDocument;
@@ -64,9 +64,9 @@ View* CreateView(HWND window, Document* doc) {
     auto* view = static_cast<View*>(AllocMem(sizeof(View)));
     if (!view) return nullptr;
     view->window = window;
-    view->doc = doc;
+    view->document = doc;
     view->windowless = 0;
-    view->logicalScale = view->zoom = 1200;
+    view->scale = view->zoom = 1200;
     view->cellRow = view->cellColumn = -1;
     InitView(view);
     LinkView(view, doc);
@@ -78,16 +78,16 @@ View* CreateView(HWND window, Document* doc) {
 View* NewView(Document* doc) {
     auto* view = static_cast<View*>(AllocMem(sizeof(View)));
     if (!view) return nullptr;
-    view->doc = doc;
+    view->document = doc;
     view->windowless = 1;
-    view->logicalScale = view->zoom = 1200;
+    view->scale = view->zoom = 1200;
     view->story = &doc->body;
-    view->drawingLayer = -1;
+    view->drawingLayerSection = -1;
     view->caretWanted = 1;
     view->cellRow = view->cellColumn = -1;
-    InitCharFormat(&view->pendingFormat);
-    InitParaFormat(&view->selectionParaFormat);
-    view->selectionParaFormat.markFormat = kNotSet16;
+    InitCharFormat(&view->charFormat);
+    InitParaFormat(&view->paraFormat);
+    view->paraFormat.markFormat = kNotSet16;
     view->cursorKind = kCursorCaret;
     view->cursor.pos.paragraph = doc->body.first;
     view->cursor.pos.offset = uint16_t(TextOffsetOfRun(doc->body.first));
@@ -104,31 +104,31 @@ void InitView(View* view) {
     if (!dc) return;
     view->cursorKind = kCursorNone;
     view->caretWanted = 0;
-    view->stateFlags = 0;
+    view->flags = 0;
     view->story = nullptr;
-    view->selectedObject = nullptr;
-    view->cellTable = nullptr;
+    view->selectedFrame = nullptr;
+    view->selectedTable = nullptr;
     view->pageHint = 0;
-    view->offscreenX = view->offscreenY = 0;
-    view->mouseMode = 0;
+    view->pageOffsetX = view->pageOffsetY = 0;
+    view->editMode = 0;
     view->tool = view->toolFlags = 0;
     view->toolCount = 0;
     view->zoomKind = view->previousZoomKind = 0;
-    view->logicalScale = view->zoom = view->previousScale = 1200;
+    view->scale = view->zoom = view->previousScale = 1200;
     SetInitialViewOrigin(view);
-    SetLogicalScale(dc, view->logicalScale, view->logicalScale, nullptr);
+    SetLogicalScale(dc, view->scale, view->scale, nullptr);
     GetViewDrawingLayer(view, -1, 1);
-    view->drawingLayer = -1;
-    SetViewCursor(view, &view->doc->body, nullptr, nullptr, 0);
+    view->drawingLayerSection = -1;
+    SetViewCursor(view, &view->document->body, nullptr, nullptr, 0);
     view->rulerCache[0] = -1;
     for (int i = 1; i < 9; ++i) view->rulerCache[i] = -32768;
     SendRulerZoom(view, 1200);
     view->formatsKnown = 0;
-    std::memset(&view->pendingFormat, 0, sizeof view->pendingFormat);
-    std::memset(&view->selectionParaFormat, 0, sizeof view->selectionParaFormat);
-    Document* doc = view->doc;
-    if (doc->charFormats.count > 0) view->pendingFormat = doc->charFormats.items[0];
-    if (doc->paraFormats.count > 0) view->selectionParaFormat = doc->paraFormats.items[0];
+    std::memset(&view->charFormat, 0, sizeof view->charFormat);
+    std::memset(&view->paraFormat, 0, sizeof view->paraFormat);
+    Document* doc = view->document;
+    if (doc->charFormats.count > 0) view->charFormat = doc->charFormats.items[0];
+    if (doc->paraFormats.count > 0) view->paraFormat = doc->paraFormats.items[0];
     ReleaseViewDC(view);
     // A document that was never laid out starts its layout now, so that the
     // window has pages to show.
@@ -136,7 +136,7 @@ void InitView(View* view) {
 }
 
 void SetInitialViewOrigin(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const Section* first = doc->sections.count > 0 ? &doc->sections.items[0] : nullptr;
     const int32_t marginLeft = first ? first->marginLeft : 0;
     const int32_t marginTop = first ? first->marginTop : 0;
@@ -149,15 +149,15 @@ void SetInitialViewOrigin(View* view) {
     if (doc->viewMode == 1) view->scrollX = 0;
     if (IsViewWrappedToWindow(view)) view->scrollX = view->scrollY = 0;
     // Whole pixels, so that contents moved by scrolling line up with a repaint.
-    const int32_t dpiX = ViewDpiX(), dpiY = ViewDpiY(), scale = view->logicalScale > 0 ? view->logicalScale : 1200;
+    const int32_t dpiX = ViewDpiX(), dpiY = ViewDpiY(), scale = view->scale > 0 ? view->scale : 1200;
     view->scrollX = MulDivRound(MulDivRound(view->scrollX, dpiX, scale), scale, dpiX);
     view->scrollY = MulDivRound(MulDivRound(view->scrollY, dpiY, scale), scale, dpiY);
 }
 
 int ResetViewDrawingState(View* view) {
     view->story = nullptr;
-    view->selectedObject = nullptr;
-    view->cellTable = nullptr;
+    view->selectedFrame = nullptr;
+    view->selectedTable = nullptr;
     view->cursorKind = kCursorNone;
     // A layer's selection holds no references of its own.
     for (int i = 0; view->layers && i < view->layerSlots; ++i)
@@ -193,7 +193,7 @@ void* GetViewDrawingLayer(View* view, int section, int create) {
     void*& slot = view->layers[section + 1];
     if (!slot && create) {
         // The body layer, or the section's layer of headers and footers.
-        Document* doc = view->doc;
+        Document* doc = view->document;
         DrawingPage* page = !doc ? nullptr
                             : section < 0 ? doc->objectLayer
                             : section < doc->sections.count ? doc->sections.items[section].objectLayer
@@ -208,14 +208,14 @@ void* GetViewDrawingLayer(View* view, int section, int create) {
 }
 
 void SetActiveDrawingLayer(View* view, int section) {
-    if (section == view->drawingLayer) return;
+    if (section == view->drawingLayerSection) return;
     if (!AcquireViewDC(view)) return;
-    if (GetViewDrawingLayer(view, section, 1)) view->drawingLayer = section;
+    if (GetViewDrawingLayer(view, section, 1)) view->drawingLayerSection = section;
     ReleaseViewDC(view);
 }
 
 void SelectDrawingLayerForPage(View* view, int page) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     int section = -1;
     if (doc->viewMode == 1 && page >= 0 && page < doc->pageCount) section = doc->pages[page].section;
     SetActiveDrawingLayer(view, section);

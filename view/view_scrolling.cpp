@@ -35,7 +35,7 @@ constexpr int32_t kHorizontalStep = 300;
 bool gPageTipShown = false;
 DWORD gLastAutoScroll = 0;
 
-int32_t Scale(const View* view) { return view->logicalScale > 0 ? view->logicalScale : 1200; }
+int32_t Scale(const View* view) { return view->scale > 0 ? view->scale : 1200; }
 
 RECT Client(const View* view) {
     RECT r = {0, 0, 0, 0};
@@ -50,7 +50,7 @@ int32_t PixelsToUnitsX(const View* view, int32_t p) { return MulDivRound(p, Scal
 int32_t SnapY(const View* view, int32_t y) { return PixelsToUnitsY(view, UnitsToPixelsY(view, y)); }
 int32_t SnapX(const View* view, int32_t x) { return PixelsToUnitsX(view, UnitsToPixelsX(view, x)); }
 
-bool Frozen(const View* view) { return (view->stateFlags & kViewPaintActive) != 0; }
+bool Frozen(const View* view) { return (view->flags & kViewPaintActive) != 0; }
 
 int32_t AreaHeight(const Document* doc, int page) {
     return page >= 0 && page < doc->body.areaCount ? doc->body.areas[page].height : 0;
@@ -127,7 +127,7 @@ int CreateViewScrollBars(View* view, HWND parent) {
 void UpdateViewScrollBars(View* view) {
     if (!view || !view->window) return;
     if (!AcquireViewDC(view)) return;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     // The limits come from the pages: a document whose layout has not
     // begun yet gets its first page now.
     if (doc->pageCount <= 0) RelayoutForPaint(doc, 0);
@@ -239,7 +239,7 @@ int32_t ThumbToScrollY(View* view, int32_t thumb) {
 }
 
 void ScrollViewByCommand(View* view, int command, int32_t amount, int updateNow) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int32_t h = ViewClientHeightUnits(view);
     int32_t y = view->scrollY;
     switch (command) {
@@ -344,7 +344,7 @@ int ShowPositionInView(View* view, Story* story, int area, int32_t x, int32_t y,
     int32_t hv = ViewClientHeightUnits(view);
     const int32_t wv = ViewClientWidthUnits(view);
     if (maxHeight && maxHeight < hv) hv = maxHeight;
-    const int32_t pageTop = info.page >= 0 && info.page < view->doc->pageCount ? view->doc->pages[info.page].y : 0;
+    const int32_t pageTop = info.page >= 0 && info.page < view->document->pageCount ? view->document->pages[info.page].y : 0;
     const int32_t t = pageTop + top, b = pageTop + bottom;
     int32_t target = view->scrollY;
     if (t < target || forced) target = mode == 2 ? b - hv : mode == 3 ? t - 120 : t;
@@ -370,14 +370,14 @@ int ShowPositionInView(View* view, Story* story, int area, int32_t x, int32_t y,
 }
 
 void UpdateRulerOffset(View* view) {
-    if (!view->verticalRuler || view->doc->pageCount <= 0) return;
+    if (!view->verticalRuler || view->document->pageCount <= 0) return;
     const int page = FirstVisiblePage(view);
-    VerticalRulerSetValue(view->verticalRuler, 14, view->doc->pages[page].y - view->scrollY,
-                          (AreaHeight(view->doc, page) & 0xFFFF) + 0xF00000);
+    VerticalRulerSetValue(view->verticalRuler, 14, view->document->pages[page].y - view->scrollY,
+                          (AreaHeight(view->document, page) & 0xFFFF) + 0xF00000);
 }
 
 int FirstVisiblePage(View* view) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     RelayoutForPaint(doc, 0);
     for (int i = 0; i < doc->pageCount; ++i) {
         if (doc->pages[i].y + AreaHeight(doc, i) >= view->scrollY) return i;
@@ -387,7 +387,7 @@ int FirstVisiblePage(View* view) {
 }
 
 void ScrollToTop(View* view) {
-    if (view->window) ScrollViewTo(view, view->scrollX, GetFirstPageTop(view->doc), 0);
+    if (view->window) ScrollViewTo(view, view->scrollX, GetFirstPageTop(view->document), 0);
 }
 
 void ScrollToBottom(View* view) {
@@ -397,7 +397,7 @@ void ScrollToBottom(View* view) {
 // Compares the page tops alone: the cursor's place has nothing to do with
 // the paging of the window.
 int32_t SnapToPageTop(View* view, int32_t y) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     RelayoutForPaint(doc, 2);
     if (doc->pageCount <= 0) return y;
     int chosen = doc->pageCount - 1;
@@ -419,7 +419,7 @@ bool AutoScrollWhileDragging(View* view, int x, int y) {
     const DWORD now = GetTickCount();
     if (now - gLastAutoScroll < 4) return false;
     gLastAutoScroll = now;
-    view->stateFlags |= kViewAutoScrolling;
+    view->flags |= kViewAutoScrolling;
     const RECT client = Client(view);
     bool scrolled = false, feedbackOff = false;
     if (y < client.top) {
@@ -442,7 +442,7 @@ bool AutoScrollWhileDragging(View* view, int x, int y) {
         // The vertical step turned the feedback off; it comes back below.
     }
     if (scrolled) RedrawTrackingFeedback(view);
-    view->stateFlags &= ~kViewAutoScrolling;
+    view->flags &= ~kViewAutoScrolling;
     return scrolled;
 }
 
@@ -456,7 +456,7 @@ void ShowPageTip(View* view, int32_t y) {
     if (view->embedded || !view->window) return;
     wchar_t format[41] = L"";
     GetLanguageString(16150, format, 40);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     wchar_t text[100] = L"";
     if (!gPageTipShown) {
         // Sized once for the widest number, so that the tip keeps its width.
@@ -501,7 +501,7 @@ int ScrollCursorIntoView(View* view, int which, int updateNow) {
         if (story && c.pos.paragraph) {
             if (!(c.flags & kCursorLayoutValid)) {
                 ResolvePositionRun(&c.pos);
-                UpdateCursorLayout(view->doc, story, &c, 1);
+                UpdateCursorLayout(view->document, story, &c, 1);
             }
         }
     }
@@ -530,7 +530,7 @@ int SyncCursorWithLayout(View* view, int which, int updateNow) {
     if (!(view->cursor.flags & kCursorLayoutValid)) {
         ResolvePositionRun(&view->cursor.pos);
         view->cursor.flags |= kCursorRunResolved;
-        UpdateCursorLayout(view->doc, view->story, &view->cursor, 0);
+        UpdateCursorLayout(view->document, view->story, &view->cursor, 0);
     }
     const int result = ScrollCursorIntoView(view, which, updateNow);
     return result ? result : -1;

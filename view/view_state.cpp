@@ -24,14 +24,14 @@ void SetViewDragRunning(bool running) { gDragRunning = running; }
 
 int GetViewState(const View* view, int code) {
     if (!view) return 0;
-    const bool text = view->mouseMode == 0;
-    const int mode = view->doc ? view->doc->viewMode : 0;
+    const bool text = view->editMode == 0;
+    const int mode = view->document ? view->document->viewMode : 0;
     switch (code) {
         case 0: return text;
         case 1: return (text && view->cursorKind == kCursorCaret) || view->cursorKind == kCursorSelection;
         case 2: return text && view->cursorKind == kCursorFrame;
         case 3: return text && view->cursorKind == kCursorCells;
-        case 4: return view->mouseMode == 1;
+        case 4: return view->editMode == 1;
         case 6: return mode == 0;
         case 7: return mode == 1;
         case 8: return mode == 3;
@@ -47,14 +47,14 @@ int GetViewState(const View* view, int code) {
 
 int GetViewInteractionState(const View* view, int code) {
     if (!view) return 0;
-    const bool objectMode = view->mouseMode == 1;
+    const bool objectMode = view->editMode == 1;
     const bool noTool = !(view->toolFlags & 0x01);
     switch (code) {
         case 0: return !Busy(view) && objectMode && noTool;
         case 1: return objectMode && noTool;
         case 2: return GetViewState(view, 1);
         case 3: return view->active && view->window && !Busy(view);
-        case 4: return gDragRunning ? view->mouseMode == 0 : noTool;
+        case 4: return gDragRunning ? view->editMode == 0 : noTool;
         case 5: return !(view->active && Busy(view));
         case 6: return 1;
         default: return 0;
@@ -191,18 +191,18 @@ int GetPositionPageInfo(Story* story, int area, int pageHint, PositionPageInfo* 
 int GetCursorPage(View* view) {
     if (!view) return -1;
     if (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection) {
-        if (!(view->cursor.flags & kCursorLayoutValid)) UpdateCursorLayout(view->doc, view->story, &view->cursor, 0);
+        if (!(view->cursor.flags & kCursorLayoutValid)) UpdateCursorLayout(view->document, view->story, &view->cursor, 0);
         return GetPositionPageInfo(view->story, view->cursor.areaIndex, view->pageHint, nullptr);
     }
-    if (view->mouseMode == 1) return GetPageAtWindowY(view, 0);
+    if (view->editMode == 1) return GetPageAtWindowY(view, 0);
     return -1;
 }
 
 InlineObject* GetObjectAtCursor(View* view) {
     switch (view->cursorKind) {
-        case kCursorFrame: return view->selectedObject;
+        case kCursorFrame: return view->selectedFrame;
         case kCursorCells: {
-            auto* table = static_cast<Table*>(view->cellTable);
+            auto* table = static_cast<Table*>(view->selectedTable);
             return table && table->kind == kTableOfObject ? static_cast<InlineObject*>(table->owner) : nullptr;
         }
         case kCursorCaret:

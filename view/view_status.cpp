@@ -53,7 +53,7 @@ int UpdateStatusLine(View* view) {
     }
     if (!view || !view->active || !view->window) return 0;
     UpdatePositionStatus(view, 1);
-    BroadcastStripCommand(5820, 1280, (view->stateFlags & kViewObjectSelection) ? 1 : 0, 0);
+    BroadcastStripCommand(5820, 1280, (view->flags & kViewObjectSelection) ? 1 : 0, 0);
     const uint32_t a = GetViewOptionWordA(), b = GetViewOptionWordB();
     BroadcastStripCommand(5816, 1280, (b & 0x800) ? 1 : 0, 0);
     BroadcastStripCommand(5813, 1280, (b & 0x10) ? 1 : 0, 0);
@@ -70,7 +70,7 @@ void FlushDeferredStatusLine(View* view) {
 
 void UpdatePositionStatus(View* view, int force) {
     if (!view || !view->active) return;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (doc->stateFlags & kDocLayoutLocked) return;
     gPositionPending = false;
     const int pageCount = doc->pageCount > doc->knownPageCount ? doc->pageCount : doc->knownPageCount;

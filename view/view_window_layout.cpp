@@ -52,7 +52,7 @@ void Place(HWND window, bool shown, int x, int y, int w, int h) {
 
 // The cursor to the first text of a page.
 bool GoToPageStart(View* view, int page) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (page < 0 || page >= doc->pageCount || page >= doc->body.areaCount) return false;
     const StoryArea& area = doc->body.areas[page];
     if (!area.firstParagraph) return false;
@@ -66,7 +66,7 @@ bool GoToPageStart(View* view, int page) {
 // The next or previous heading of the body after or before the cursor's
 // paragraph.
 bool GoToHeading(View* view, int forward) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (view->story != &doc->body || !view->cursor.pos.paragraph) return false;
     Paragraph* p = view->cursor.pos.paragraph;
     // The sentinel paragraph at the story's end is no heading.
@@ -83,7 +83,7 @@ bool GoToHeading(View* view, int forward) {
 
 void StepToTarget(VerticalButtonState* s, int forward) {
     View* view = s->view;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     switch (s->target) {
         case kBrowsePages: {
             const int page = GetCursorPage(view);
@@ -317,7 +317,7 @@ int HitTestBrowseButton(const VerticalButtonState* s, int x, int y) {
 }
 
 void BrowseButtonAction(VerticalButtonState* s, int button) {
-    if (!s || !s->view || !s->view->doc) return;
+    if (!s || !s->view || !s->view->document) return;
     if (!AcquireViewDC(s->view)) return;
     if (button == 1) ShowBrowseMenu(s);
     else if (button == 0 || button == 2) StepToTarget(s, button == 2);
@@ -325,7 +325,7 @@ void BrowseButtonAction(VerticalButtonState* s, int button) {
 }
 
 int IsRulerShown(const View* view, int horizontal) {
-    const int mode = view && view->doc ? view->doc->viewMode : 0;
+    const int mode = view && view->document ? view->document->viewMode : 0;
     const uint32_t b = GetViewOptionWordB();
     if (horizontal) return (b & kOptionHorizontalRuler) && mode != 3 ? 1 : 0;
     return (b & kOptionVerticalRuler) && (mode == 0 || mode == 1) ? 1 : 0;

@@ -157,7 +157,7 @@ LRESULT CALLBACK ChildFrameWndProc(HWND window, UINT message, WPARAM wParam, LPA
         case kMessageRelayoutWindow: {
             View* view = GetViewOfWindow(inner);
             if (view) {
-                ActivateDocumentMenus(view->doc, view, IsIconic(window) != 0);
+                ActivateDocumentMenus(view->document, view, IsIconic(window) != 0);
                 LayoutDocumentWindow(view);
                 ReleaseViewDC(view);
             }
@@ -221,11 +221,11 @@ LRESULT CALLBACK ViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     AgeRegionCache();
     View* view = GetViewOfWindow(window);
     if (!view) return DefWindowProcW(window, message, wParam, lParam);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     switch (message) {
         case WM_DESTROY: {
-            if (view->cachedDC) ReleaseMeasureContext(view->cachedDC);
-            view->dcRefCount = 1;
+            if (view->dc) ReleaseMeasureContext(view->dc);
+            view->dcUseCount = 1;
             ReleaseViewDC(view);
             FreeKeyTable(doc->keyTable);
             doc->keyTable = nullptr;
@@ -289,7 +289,7 @@ int PrepareDocumentWindowClose(Document* doc, View* view) {
 void SetCaretVisible(View* view, int visible) {
     if (!view) return;
     view->caretShown = visible ? 1 : 0;
-    if (view->stateFlags & kViewCursorInvalid) {
+    if (view->flags & kViewCursorInvalid) {
         view->caretWanted = visible;
         return;
     }

@@ -64,18 +64,18 @@ void TakeCurrentAsPrevious(View* view) {
 }
 
 void StoreZoom(View* view) {
-    view->doc->storedZoomMode = uint8_t(view->zoomKind);
-    view->doc->storedZoom = view->zoom;
+    view->document->storedZoomMode = uint8_t(view->zoomKind);
+    view->document->storedZoom = view->zoom;
 }
 
 // One application of the value: the view's own fields, the document's
 // copy and the device context's scale.
 void TakeZoom(View* view, int32_t zoom) {
     TakeCurrentAsPrevious(view);
-    view->zoom = view->logicalScale = zoom;
+    view->zoom = view->scale = zoom;
     view->zoomKind = kZoomPercentage;
     StoreZoom(view);
-    if (view->window && view->cachedDC) SetLogicalScale(view->cachedDC, zoom, zoom, nullptr);
+    if (view->window && view->dc) SetLogicalScale(view->dc, zoom, zoom, nullptr);
 }
 
 void SnapScrollY(View* view) {
@@ -139,8 +139,8 @@ void ShowZoomStatus(int percent) {
 int ZoomPercent(uint32_t zoom) { return zoom ? int(MulDivUnsigned(1200, 100, zoom)) : 0; }
 
 int SetViewZoom(View* view, int32_t zoom, int scrollCursor) {
-    if (!view || !view->doc) return 1;
-    Document* doc = view->doc;
+    if (!view || !view->document) return 1;
+    Document* doc = view->document;
     const bool acquired = view->window && AcquireViewDC(view);
     int32_t rejected = 0;
     int32_t w = 0;
@@ -165,7 +165,7 @@ int SetViewZoom(View* view, int32_t zoom, int scrollCursor) {
         if (view->zoom != view->previousScale) {
             GetViewPageWidth(view);
             RepaintDocumentViews(doc, kRelayoutAll);
-            view->formatRefreshPending = 1;
+            view->formatsStale = 1;
             RequestViewUpdate(view);
         }
     } else {
@@ -215,9 +215,9 @@ int32_t ComputeZoomForArea(View* view, int32_t width, int32_t height, int quanti
 }
 
 void ZoomToWholePage(View* view, int) {
-    if (!view || !view->doc) return;
+    if (!view || !view->document) return;
     TakeCurrentAsPrevious(view);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int32_t h = ViewClientHeightUnits(view);
     const int count = doc->pageCount < doc->body.areaCount ? doc->pageCount : doc->body.areaCount;
     if (count <= 0) return;
@@ -234,9 +234,9 @@ void ZoomToWholePage(View* view, int) {
 }
 
 void ZoomToPageWidth(View* view, int setHorizontal) {
-    if (!view || !view->doc) return;
+    if (!view || !view->document) return;
     TakeCurrentAsPrevious(view);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     if (doc->pageCount <= 0 || doc->body.areaCount <= 0) return;
     const int s = doc->pages[0].section;
     const Section* section = s >= 0 && s < doc->sections.count ? &doc->sections.items[s] : nullptr;
@@ -314,9 +314,9 @@ int ApplyZoomText(View* view, const wchar_t* text) {
 }
 
 void UpdateZoomControl(View* view, int refill) {
-    if (!view || !view->doc) return;
+    if (!view || !view->document) return;
     const int p = view->zoom > 0 ? ZoomPercent(uint32_t(view->zoom)) : 0;
-    const int mode = view->doc->viewMode;
+    const int mode = view->document->viewMode;
     if (refill) {
         BroadcastStripCommand(kZoomControl, kCbReset, 0, 0);
         AddLanguageEntry(kTextZoomRectangle);
@@ -393,7 +393,7 @@ void FinishZoomRectangle(View* view) {
     DrawZoomFrame(view);
     gRectangle.active = false;
     const RECT r = gRectangle.rect;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     const int page = gRectangle.page;
     if (r.right <= r.left || r.bottom <= r.top || page < 0 || page >= doc->pageCount) return;
     view->scrollX = r.left;

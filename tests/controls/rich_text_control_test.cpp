@@ -75,7 +75,7 @@ TEST_F(RichTextControl, HoldsItsOwnViewAndTradesTextCodes) {
     for (const auto& c : cases) {
         SendMessageW(control, kRtSetCodes, WPARAM(c.withFormats), LPARAM(c.codes));
         EXPECT_EQ(Codes(0), c.text) << (c.codes ? c.codes : L"(none)");
-        EXPECT_EQ(view->doc->modified, 0);
+        EXPECT_EQ(view->document->modified, 0);
     }
     // With formats the bold run is marked, and inserting adds at the cursor.
     SendMessageW(control, kRtSetCodes, 1, LPARAM(L"a\\b7 bold"));

@@ -181,7 +181,7 @@ TEST(ApplyFormatState, CellRangeWithUndo) {
     Document* doc = f.doc;
     TestTable t(doc);
     f.view->cursorKind = kCursorCells;
-    f.view->cellTable = t.object->table;
+    f.view->selectedTable = t.object->table;
     const int32_t lastTwoColumns[4] = {2, 1, 1, 0};  // first cell, first row, last cell, last row: either order
     std::memcpy(f.view->cellRange, lastTwoColumns, sizeof(lastTwoColumns));
     const DocumentImage before = TakeDocumentImage(doc);
@@ -223,7 +223,7 @@ TEST(ApplyFormatState, CellRangeWithUndo) {
     EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
     Table* restored = GetParagraphTable(doc, ParagraphAtIndex(&doc->body, 1));
     ASSERT_NE(restored, nullptr);
-    EXPECT_EQ(f.view->cellTable, restored);
+    EXPECT_EQ(f.view->selectedTable, restored);
     int i = 0;
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 2; ++c)
@@ -234,7 +234,7 @@ TEST(ApplyFormatState, CellRangeWithUndo) {
     ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
     Table* redone = GetParagraphTable(doc, ParagraphAtIndex(&doc->body, 1));
     ASSERT_NE(redone, nullptr);
-    EXPECT_TRUE(f.view->cellTable == nullptr || f.view->cellTable == redone);
+    EXPECT_TRUE(f.view->selectedTable == nullptr || f.view->selectedTable == redone);
     EXPECT_EQ(doc->paraFormats.items[redone->rows[0].cells[2].storyFormat].spaceBefore, 120);
 }
 
@@ -247,7 +247,7 @@ TEST(ApplyFormatState, FrameWithUndo) {
     AppendTestParagraph(doc, frame->story, Units(L"in the frame"));
     AppendTestParagraph(doc, frame->story, Units(L"second"));
     f.view->cursorKind = kCursorFrame;
-    f.view->selectedObject = frame;
+    f.view->selectedFrame = frame;
     const DocumentImage before = TakeDocumentImage(doc, frame->story);
     FormatState state;
     IndentCentreBold(doc, &state);

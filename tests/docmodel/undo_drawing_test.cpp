@@ -88,7 +88,7 @@ TEST(UndoDrawing, HiddenLayersAskForTheNormalViewFirst) {
     int position = 1;
     auto* action = new MoveAction(16660, &position, 1, false);
     action->AddRef();
-    f.view->drawingLayer = -1;
+    f.view->drawingLayerSection = -1;
     ASSERT_EQ(RecordDrawingUndo(f.view, action, 16651), 1);
     action->Release(1);
     // Header/footer editing: the body layer's action waits for the switch.

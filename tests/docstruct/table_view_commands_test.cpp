@@ -134,7 +134,7 @@ struct TableFixture : EditingFixture {
     Table* table() const { return object->table; }
     void SelectCells(int firstCell, int firstRow, int lastCell, int lastRow) {
         view->cursorKind = kCursorCells;
-        view->cellTable = object->table;
+        view->selectedTable = object->table;
         view->cellRange[0] = firstCell;
         view->cellRange[1] = firstRow;
         view->cellRange[2] = lastCell;
@@ -630,7 +630,7 @@ TEST(TableViewCommands, DeletingEveryRowOfANestedTableEmptiesItsCell) {
     holder.flags = uint16_t((holder.flags & ~kCellKindMask) | kCellHoldsTable);
     LayoutTableWidthsAgain(f.doc, f.table());
     f.view->cursorKind = kCursorCells;
-    f.view->cellTable = nested;
+    f.view->selectedTable = nested;
     const int range[4] = {0, 0, kRangeToRowEnd, 1};
     for (int i = 0; i < 4; ++i) f.view->cellRange[i] = range[i];
     EXPECT_EQ(DeleteCellsCommand(f.view), 1);

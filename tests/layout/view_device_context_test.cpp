@@ -45,7 +45,7 @@ TEST(ViewDeviceContexts, NestedUseOfAWindowContext) {
     Docs d;
     View* view = NewView(d.doc);
     view->window = w.window;
-    view->logicalScale = 1800;
+    view->scale = 1800;
     SetWindowLongPtrW(w.window, 0, reinterpret_cast<LONG_PTR>(view));
 
     DeviceContext* first = AcquireViewDC(view);
@@ -54,18 +54,18 @@ TEST(ViewDeviceContexts, NestedUseOfAWindowContext) {
     GetLogicalScale(first, &scale);
     EXPECT_EQ(scale.x, 1800);
     EXPECT_EQ(AcquireViewDC(view), first);
-    EXPECT_EQ(view->dcRefCount, 2);
+    EXPECT_EQ(view->dcUseCount, 2);
     ReleaseViewDC(view);
-    EXPECT_EQ(view->cachedDC, first);
-    EXPECT_EQ(view->dcRefCount, 1);
+    EXPECT_EQ(view->dc, first);
+    EXPECT_EQ(view->dcUseCount, 1);
     ReleaseViewDC(view);
-    EXPECT_EQ(view->cachedDC, nullptr);
-    EXPECT_EQ(view->dcRefCount, 0);
+    EXPECT_EQ(view->dc, nullptr);
+    EXPECT_EQ(view->dcUseCount, 0);
     ReleaseViewDC(view);  // without an acquisition
-    EXPECT_EQ(view->dcRefCount, 0);
+    EXPECT_EQ(view->dcUseCount, 0);
 
     EXPECT_EQ(GetViewOfWindow(w.window), view);
-    EXPECT_EQ(view->dcRefCount, 1);
+    EXPECT_EQ(view->dcUseCount, 1);
     ReleaseViewDC(view);
 }
 
@@ -76,13 +76,13 @@ TEST(ViewDeviceContexts, WindowlessViewsShareTheOffscreenContext) {
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(GetOffscreenViewContext(), shared);
     View* view = NewView(d.doc);
-    view->logicalScale = 2400;
+    view->scale = 2400;
     EXPECT_EQ(AcquireViewDC(view), shared);
     DCPair scale{};
     GetLogicalScale(shared, &scale);
     EXPECT_EQ(scale.x, 1200);  // whatever the view's zoom
     ReleaseViewDC(view);
-    EXPECT_EQ(view->cachedDC, nullptr);
+    EXPECT_EQ(view->dc, nullptr);
     EXPECT_EQ(GetSharedViewDC(), shared);  // the release keeps the shared context
 
     // A settings change: the same width keeps the context, another width
@@ -112,7 +112,7 @@ TEST(ViewDeviceContexts, TheFirstViewBecomesActive) {
     EXPECT_EQ(active, FirstView());
     EXPECT_TRUE(active == a || active == b);
     EXPECT_EQ(active->active, 1);
-    EXPECT_EQ(active->dcRefCount, 1);
+    EXPECT_EQ(active->dcUseCount, 1);
     ReleaseViewDC(active);
     FreeSharedViewDC();
 }

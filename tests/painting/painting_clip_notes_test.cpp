@@ -238,8 +238,8 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     // with it selected in the section's layer, its handles.
     for (InlineObject& h : hosts) h.headerFooterSlot = int16_t(1 - h.headerFooterSlot);
     hosts[2].y -= 4000;
-    view->drawingLayer = 0;
-    view->selectedObject = &hosts[2];
+    view->drawingLayerSection = 0;
+    view->selectedFrame = &hosts[2];
     GraphicsCanvas moved(384, 320);
     SetDCTextAlign(moved.dc(), TA_BASELINE);
     SetDCBackColour(moved.dc(), COLORREF(-1));
@@ -251,8 +251,8 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     EXPECT_EQ(moved.CountPixels({0, 0, 384, 320}, front), 0);
     EXPECT_EQ(moved.Pixel(48, 80), RGB(0, 0, 0));  // a handle at the corner
     EXPECT_EQ(moved.Pixel(72, 80), RGB(0, 0, 0));  // and in the middle of the top side
-    view->selectedObject = nullptr;
-    view->drawingLayer = -1;
+    view->selectedFrame = nullptr;
+    view->drawingLayerSection = -1;
     DeleteDrawingPage(section.objectLayer);
     section.objectLayer = nullptr;
     section = savedSection;
@@ -345,7 +345,7 @@ TEST(DropDownButton, BesideTheSelectedField) {
     View* view = NewView(f.doc);
     view->windowless = 1;
     view->cursorKind = kCursorFrame;
-    view->selectedObject = field;
+    view->selectedFrame = field;
     const TextRun& run = p->runs[0];
     const int left = run.x + 600, baseline = run.y + run.baseline;
     GraphicsCanvas c(1000, 500, 96, 96);
@@ -361,7 +361,7 @@ TEST(DropDownButton, BesideTheSelectedField) {
     GraphicsCanvas none(1000, 500, 96, 96);
     DrawDropDownButton(view, f.story, 0, none.dc());
     EXPECT_EQ(none.CountPixels({0, 0, 1000, 500}, white), 1000 * 500);
-    view->selectedObject = nullptr;
+    view->selectedFrame = nullptr;
     FreeView(view);
     field->anchorParagraph = nullptr;
     FreeInlineObject(f.doc, field);

@@ -96,7 +96,7 @@ TEST(InlineDrawings, PaintedInTheirRunAndFramedWhenSelected) {
     EXPECT_EQ(GetInlineDrawingPage(f.doc)->count, 1);
 
     view->cursorKind = kCursorFrame;
-    view->selectedObject = object;
+    view->selectedFrame = object;
     GraphicsCanvas selected(400, 200);
     SetDCTextAlign(selected.dc(), TA_BASELINE);
     SetDCBackColour(selected.dc(), COLORREF(-1));
@@ -107,7 +107,7 @@ TEST(InlineDrawings, PaintedInTheirRunAndFramedWhenSelected) {
     EXPECT_LT(GetGValue(red), 60);
     EXPECT_EQ(selected.Pixel(x + Px(1200) - 1, top + 5), red);   // the drawing's width
     EXPECT_EQ(selected.Pixel(x + 10, top + Px(300) - 1), red);   // and its height, not the object's
-    view->selectedObject = nullptr;
+    view->selectedFrame = nullptr;
     FreeView(view);
 }
 

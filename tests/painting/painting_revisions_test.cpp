@@ -374,7 +374,7 @@ TEST(TableCellSelection, SelectedCellsInvertedTwiceRestores) {
     GraphicsCanvas plain(140, 100, 96, 96);
     t.Draw(plain, kPaintWindow);
     t.view->cursorKind = kCursorCells;
-    t.view->cellTable = t.table;
+    t.view->selectedTable = t.table;
     // The second column: cell 1 of rows 1 and 0 (ends in either order).
     const int32_t range[4] = {1, 1, 1, 0};
     for (int k = 0; k < 4; ++k) t.view->cellRange[k] = range[k];
@@ -611,7 +611,7 @@ TEST(CommentBalloons, BorderedAndTheSelectedOneWider) {
     GetCommentColour(f.doc, &f.doc->comments.items[0], -1, 0, &border, nullptr);
     View* view = NewView(f.doc);
     view->windowless = 1;
-    view->selectedObject = frames[1];
+    view->selectedFrame = frames[1];
     GraphicsCanvas c(400, 200);
     SetDCTextAlign(c.dc(), TA_BASELINE);
     SetDCBackColour(c.dc(), COLORREF(-1));
@@ -627,6 +627,6 @@ TEST(CommentBalloons, BorderedAndTheSelectedOneWider) {
     f.doc->optionsB |= kOptionCommentsHidden;
     DrawPageComments(view, other.dc(), 0, 0);
     EXPECT_EQ(other.CountPixels({0, 0, 400, 200}, RGB(255, 255, 255)), 400 * 200);
-    view->selectedObject = nullptr;
+    view->selectedFrame = nullptr;
     FreeView(view);
 }

@@ -167,7 +167,7 @@ TEST_F(FrameMenus, DocumentMenuStateWhenPopupsOpen) {
 
     View* v = ViewOfWindow(child);
     ASSERT_TRUE(v);
-    v->doc->viewMode = 2;
+    v->document->viewMode = 2;
     v->zoom = 1500;
     App().stripFocusLocked = 1;
     OpenPopup(2);

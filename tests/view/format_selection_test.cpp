@@ -180,7 +180,7 @@ TEST(FormatSelection, ACaretChangesOnlyThePendingFormat) {
     const std::vector<uint16_t> before = ParagraphUnits(p);
     ASSERT_EQ(ChangeSelectionCharFormat(view, kSetWeight, kWeightBold, 0), 1);
     EXPECT_EQ(ParagraphUnits(p), before);
-    EXPECT_TRUE(Bold(view->pendingFormat));
+    EXPECT_TRUE(Bold(view->charFormat));
 
     // Word underline on text without underline brings underline kind 1.
     Select(view, p, 0, p, p->length);

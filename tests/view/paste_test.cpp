@@ -53,7 +53,7 @@ int RunRow(View* view, int command) {
     const int row = FindCommandRow(command);
     if (row < 0 || !IsCommandEnabled(view, row)) return -1;
     const CommandTableEntry& e = GetCommandTable()[row];
-    return e.handler(CommandCall{view->window, view->doc, view, e.argument, 0});
+    return e.handler(CommandCall{view->window, view->document, view, e.argument, 0});
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST(RulerParagraphSettings, RulerFollowsTheCursorParagraph) {
     RulerState* s = GetRulerState(ruler);
 
     RefreshFormatControls(f.view);
-    EXPECT_EQ(f.view->paraRefreshPending, 0);
+    EXPECT_EQ(f.view->stripsStale, 0);
     EXPECT_EQ(s->leftUndetermined, 1);
     EXPECT_EQ(s->leftIndent, 900) << "the cursor's paragraph (2) gives the undetermined marker's place";
     EXPECT_EQ(s->rightUndetermined, 1);

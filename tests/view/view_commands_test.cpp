@@ -64,12 +64,12 @@ struct Situated {
 };
 
 void Enter(View* view, Situation s) {
-    Document* doc = view->doc;
+    Document* doc = view->document;
     TextPosition a{doc->body.first, 0, 0, 0}, b{doc->body.first, 3, 0, 0};
     SetViewCursor(view, &doc->body, &a, nullptr, 0);
     doc->viewMode = 0;
     view->embedded = 0;
-    view->pendingFormat.attrFlags = 0;
+    view->charFormat.attrFlags = 0;
     SetViewOptionWords(0, GetViewOptionWordB());
     SetModalOperationRunning(false);
     switch (s) {
@@ -82,7 +82,7 @@ void Enter(View* view, Situation s) {
             SetViewOptionWords(0x10, GetViewOptionWordB());
             break;
         case kRichText: view->embedded = 1; break;
-        case kProtected: view->pendingFormat.attrFlags = kCharProtected; break;
+        case kProtected: view->charFormat.attrFlags = kCharProtected; break;
         case kModal: SetModalOperationRunning(true); break;
         default: break;
     }
@@ -161,7 +161,7 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     const uint32_t before = GetViewOptionWordB();
     for (const Row& r : kRows) {
         if (r.id == 5602) continue;  // closing is the document window's
-        const uint32_t answer = HandleViewCommand(view->doc, view, r.id, 0);
+        const uint32_t answer = HandleViewCommand(view->document, view, r.id, 0);
         if (CanRunCommand(view, int(r.id))) EXPECT_EQ((answer >> 16) != 0, r.form == 0) << r.id;
         else EXPECT_EQ(answer, 0u) << r.id;
         ViewWindowFixture::Pump();
@@ -171,23 +171,23 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     EXPECT_EQ(GetViewOptionWordB(), before ^ 0x8B0);
     SetViewOptionWords(0, before);
     // The key commands post their keys to the view.
-    SetViewCursor(view, &view->doc->body, nullptr, nullptr, 2);
-    EXPECT_NE(HandleViewCommand(view->doc, view, 7007, 0) >> 16, 0u);
+    SetViewCursor(view, &view->document->body, nullptr, nullptr, 2);
+    EXPECT_NE(HandleViewCommand(view->document, view, 7007, 0) >> 16, 0u);
     ViewWindowFixture::Pump();
     EXPECT_EQ(view->cursor.pos.offset, 1);  // Right
-    HandleViewCommand(view->doc, view, 7015, 0);
+    HandleViewCommand(view->document, view, 7015, 0);
     ViewWindowFixture::Pump();
     EXPECT_EQ(view->cursor.pos.offset, 0);  // Left
-    HandleViewCommand(view->doc, view, 7000, 0);
+    HandleViewCommand(view->document, view, 7000, 0);
     ViewWindowFixture::Pump();
-    EXPECT_NE(view->cursor.pos.paragraph, view->doc->body.first);  // Ctrl+End
-    HandleViewCommand(view->doc, view, 7003, 0);
+    EXPECT_NE(view->cursor.pos.paragraph, view->document->body.first);  // Ctrl+End
+    HandleViewCommand(view->document, view, 7003, 0);
     ViewWindowFixture::Pump();
-    EXPECT_EQ(view->cursor.pos.paragraph, view->doc->body.first);  // Ctrl+Home
+    EXPECT_EQ(view->cursor.pos.paragraph, view->document->body.first);  // Ctrl+Home
     // 7021 types an en dash at the caret.
-    const Paragraph* first = view->doc->body.first;
+    const Paragraph* first = view->document->body.first;
     const int length = first->length;
-    HandleViewCommand(view->doc, view, 7021, 0);
+    HandleViewCommand(view->document, view, 7021, 0);
     EXPECT_GT(first->length, length);
     bool dash = false;
     for (int i = 0; i < first->length && i < 20; ++i) dash = dash || first->text[i] == 0x2013;

@@ -79,7 +79,7 @@ Document* LaidOutDocument(int pages) {
 POINT PointOfLine(View* view, const Paragraph* p, int run) {
     const TextRun& r = p->runs[run];
     const int page = r.areaColumn & 0xFFF;
-    const int32_t y = view->doc->pages[page].y + r.lineTop + r.lineHeight / 2 - view->scrollY;
+    const int32_t y = view->document->pages[page].y + r.lineTop + r.lineHeight / 2 - view->scrollY;
     const int32_t x = r.x + 30 - view->scrollX;
     return {LONG(x * 96 / 1200), LONG(y * 96 / 1200)};
 }
@@ -92,7 +92,7 @@ TEST(ViewMouse, ClickPlacesTheCaretAndDragSelects) {
     ViewWindowFixture w(LaidOutDocument(3), 800, 600);
     View* view = w.view();
     ASSERT_NE(view, nullptr);
-    Paragraph* p = view->doc->body.first;
+    Paragraph* p = view->document->body.first;
     while (p && p->runCount < 4) p = p->next;
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->runs[1].flags & kRunLineStart);
@@ -138,7 +138,7 @@ TEST(ViewMouse, HitTestsFindTheLineUnderThePoint) {
     View* view = w.view();
     ASSERT_NE(view, nullptr);
     int checked = 0;
-    for (Paragraph* p = view->doc->body.first; p && checked < 40; p = p->next)
+    for (Paragraph* p = view->document->body.first; p && checked < 40; p = p->next)
         for (int i = 0; i < p->runCount; ++i) {
             if (i && !(p->runs[i].flags & kRunLineStart)) continue;
             const POINT at = PointOfLine(view, p, i);
@@ -153,7 +153,7 @@ TEST(ViewMouse, HitTestsFindTheLineUnderThePoint) {
         }
     EXPECT_GT(checked, 10);
     // Left of the text is the selection bar.
-    const Paragraph* first = view->doc->body.first;
+    const Paragraph* first = view->document->body.first;
     POINT bar = PointOfLine(view, first, 0);
     bar.x = 15;
     EXPECT_EQ(HitTestViewPoint(view, bar.x, bar.y).kind, kHitSelectionBar);
@@ -163,7 +163,7 @@ TEST(ViewKeys, MoversAndTheCommandKeys) {
     ViewWindowFixture w(LaidOutDocument(3), 800, 600);
     View* view = w.view();
     ASSERT_NE(view, nullptr);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     SetViewCursor(view, &doc->body, nullptr, nullptr, 2);
     ASSERT_EQ(view->cursorKind, kCursorCaret);
     w.Key(VK_RIGHT);
@@ -200,7 +200,7 @@ TEST(ViewStatus, PositionOfTheCursorInTheStatusItems) {
     View* view = w.view();
     ASSERT_NE(view, nullptr);
     view->active = 1;
-    Document* doc = view->doc;
+    Document* doc = view->document;
     SetViewCursor(view, &doc->body, nullptr, nullptr, 2);
     UpdatePositionStatus(view, 1);
     wchar_t text[21] = L"";

@@ -77,7 +77,7 @@ struct HitDocument {
 
 // A page point of the body (document units) in window pixels.
 POINT Pixel(View* view, int page, int32_t x, int32_t y) {
-    const int32_t wy = view->doc->pages[page].y + y - view->scrollY;
+    const int32_t wy = view->document->pages[page].y + y - view->scrollY;
     return {LONG(MulDivRound(x - view->scrollX, 96, 1200)), LONG(MulDivRound(wy, 96, 1200))};
 }
 
@@ -200,7 +200,7 @@ TEST_F(ViewHitTest, MouseSelectsLinesCellsAndFrames) {
     SendMessageW(view->window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
     SendMessageW(view->window, WM_LBUTTONUP, 0, At(to));
     ASSERT_EQ(view->cursorKind, kCursorCells);
-    EXPECT_EQ(view->cellTable, d.table->table);
+    EXPECT_EQ(view->selectedTable, d.table->table);
     EXPECT_EQ(std::min(view->cellRange[1], view->cellRange[3]), 0);
     EXPECT_EQ(std::max(view->cellRange[1], view->cellRange[3]), 1);
     // A click in a cell puts the caret there.

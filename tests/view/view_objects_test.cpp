@@ -76,7 +76,7 @@ protected:
 
     // A point of page 0 (document units) in window pixels.
     POINT Pixel(int32_t x, int32_t y) const {
-        const int32_t wy = view->doc->pages[0].y + y - view->scrollY;
+        const int32_t wy = view->document->pages[0].y + y - view->scrollY;
         return {LONG(MulDivRound(x - view->scrollX, 96, 1200)), LONG(MulDivRound(wy, 96, 1200))};
     }
     void Click(POINT p, WPARAM keys = 0) {
@@ -145,8 +145,8 @@ TEST_F(ViewObjects, PressSelectsDragMovesHandlesSize) {
     const POINT middle = Pixel(3600, 5400);
     ASSERT_EQ(PixelAt(middle), kFront);
     Click(middle);
-    EXPECT_EQ(view->mouseMode, 1);
-    EXPECT_EQ(view->selectedObject, d.front);
+    EXPECT_EQ(view->editMode, 1);
+    EXPECT_EQ(view->selectedFrame, d.front);
     EXPECT_EQ(view->cursorKind, kCursorNone);
     // The handles are painted: black at the top-left corner.
     EXPECT_EQ(PixelAt(Pixel(2400, 4800)), RGB(0, 0, 0));
@@ -181,8 +181,8 @@ TEST_F(ViewObjects, PressSelectsDragMovesHandlesSize) {
     // A click on the text goes back to it with the caret there.
     const TextRun& r = d.first->runs[0];
     Click(Pixel(r.x + r.width / 2, r.lineTop + r.lineHeight / 2));
-    EXPECT_EQ(view->mouseMode, 0);
-    EXPECT_EQ(view->selectedObject, nullptr);
+    EXPECT_EQ(view->editMode, 0);
+    EXPECT_EQ(view->selectedFrame, nullptr);
     EXPECT_EQ(view->cursorKind, kCursorCaret);
     EXPECT_EQ(view->cursor.pos.paragraph, d.first);
     EXPECT_NE(PixelAt(Pixel(turned.left, turned.top)), RGB(0, 0, 0));
@@ -195,10 +195,10 @@ TEST_F(ViewObjects, ObjectsFirstKeepsObjectMode) {
     view->viewOptions |= 2u;
     const TextRun& r = d.first->runs[0];
     Click(Pixel(r.x + r.width / 2, r.lineTop + r.lineHeight / 2));
-    EXPECT_EQ(view->mouseMode, 1);
-    EXPECT_EQ(view->selectedObject, d.behind);
+    EXPECT_EQ(view->editMode, 1);
+    EXPECT_EQ(view->selectedFrame, d.behind);
     Click(Pixel(600, 9000));
-    EXPECT_EQ(view->mouseMode, 1);
-    EXPECT_EQ(view->selectedObject, nullptr);
+    EXPECT_EQ(view->editMode, 1);
+    EXPECT_EQ(view->selectedFrame, nullptr);
     EXPECT_EQ(view->objectMode, 0);
 }

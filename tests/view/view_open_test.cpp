@@ -39,7 +39,7 @@ Document* LoadCorpusFile(const char* name) {
 
 // Idle messages as the message loop sends them while its queue is empty.
 void RunIdleLayout(View* view) {
-    for (int i = 0; i < 2000 && view->doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
+    for (int i = 0; i < 2000 && view->document->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
     SendMessageW(view->window, kViewMessageIdle, 0, 0);
 }
 
@@ -54,7 +54,7 @@ TEST(ViewOpen, PagesAreCentredInAWideWindowOnceLaidOut) {
     View* view = w.view();
     ASSERT_NE(view, nullptr);
     RunIdleLayout(view);
-    ASSERT_GT(view->doc->pageCount, 0);
+    ASSERT_GT(view->document->pageCount, 0);
     const int32_t wc = ViewClientWidthUnits(view);
     ASSERT_GT(wc, view->scrollMaxX + view->scrollMinX);
     EXPECT_EQ(view->scrollX, Snap(-(wc - view->scrollMaxX - view->scrollMinX) / 2));

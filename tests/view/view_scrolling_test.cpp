@@ -40,8 +40,8 @@ TEST(ViewScrolling, PageDownRunsFromTopToEndWithRisingThumb) {
     ViewWindowFixture w(LaidOutDocument(100), 800, 600);
     View* view = w.view();
     ASSERT_NE(view, nullptr);
-    ASSERT_GE(view->doc->pageCount, 50);
-    std::printf("%d pages laid out with real fonts\n", view->doc->pageCount);
+    ASSERT_GE(view->document->pageCount, 50);
+    std::printf("%d pages laid out with real fonts\n", view->document->pageCount);
     const int32_t h = ViewClientHeightUnits(view);
     const int32_t step = Snap(h - 400);
     EXPECT_TRUE(w.SavePng(L"view_page_down_top.png"));
@@ -104,7 +104,7 @@ TEST(ViewScrolling, LinesWheelAndDocumentEnds) {
     EXPECT_EQ(view->scrollY, 0);
     // Ctrl+End puts the caret at the body's end and shows it.
     w.Key(VK_END | kKeyCtrl);
-    Document* doc = view->doc;
+    Document* doc = view->document;
     EXPECT_EQ(view->cursorKind, kCursorCaret);
     EXPECT_EQ(view->cursor.areaIndex, doc->pageCount - 1);
     const int32_t caretTop = doc->pages[doc->pageCount - 1].y + view->cursor.y;
@@ -117,7 +117,7 @@ TEST(ViewScrolling, LinesWheelAndDocumentEnds) {
 
 TEST(ViewScrolling, PageAtEveryPageTop) {
     ViewWindowFixture w(LaidOutDocument(100), 800, 600);
-    Document* doc = w.view()->doc;
+    Document* doc = w.view()->document;
     for (int i = 0; i < doc->pageCount; ++i) EXPECT_EQ(GetPageAtY(doc, doc->pages[i].y), i) << i;
     EXPECT_EQ(GetPageAtY(doc, -1000), 0);
     EXPECT_EQ(GetPageAtY(doc, doc->pages[doc->pageCount - 1].y + 100000), doc->pageCount - 1);

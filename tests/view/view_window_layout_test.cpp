@@ -51,7 +51,7 @@ std::string Text(const RECT& r) {
 }
 
 POINT Pixel(View* view, int page, int32_t x, int32_t y) {
-    const int32_t wy = view->doc->pages[page].y + y - view->scrollY;
+    const int32_t wy = view->document->pages[page].y + y - view->scrollY;
     return {LONG(MulDivRound(x - view->scrollX, 96, view->zoom)), LONG(MulDivRound(wy, 96, view->zoom))};
 }
 
@@ -105,7 +105,7 @@ TEST(ViewWindowLayout, PartsForEveryMixOfOptionsAndModes) {
             const bool hBar = bits & 1, vBar = bits & 2, hRuler = bits & 4, vRuler = bits & 8;
             SetViewOptionWords(a, (b & ~0x33u) | (hBar ? 0x01 : 0) | (vBar ? 0x02 : 0) | (hRuler ? 0x10 : 0) |
                                       (vRuler ? 0x20 : 0));
-            view->doc->viewMode = mode;
+            view->document->viewMode = mode;
             LayoutDocumentWindow(view);
             const bool hr = hRuler && mode != 3, vr = vRuler && mode == 0;
             const int right = client.right - (vBar ? bw : 0), bottom = client.bottom - (hBar ? bh : 0);
@@ -139,7 +139,7 @@ TEST(ViewWindowLayout, PartsForEveryMixOfOptionsAndModes) {
             if (mode == 0 || bits == 15) std::printf("%s\n", line.c_str());
         }
     }
-    view->doc->viewMode = 0;
+    view->document->viewMode = 0;
     SetViewOptionWords(a, b);
     LayoutDocumentWindow(view);
     EXPECT_TRUE(SaveDocumentWindowPng(parent, L"view_window_layout.png"));
@@ -148,7 +148,7 @@ TEST(ViewWindowLayout, PartsForEveryMixOfOptionsAndModes) {
 TEST(ViewWindowLayout, BrowseStripStepsAndRepeats) {
     ViewWindowFixture w(BuildPagedDocument(12), 640, 480);
     View* view = w.view();
-    Document* doc = view->doc;
+    Document* doc = view->document;
     LayOutAllPages(doc);
     VerticalButtonState* s = GetVerticalButtonState(view->upperButtonStrip);
     ASSERT_NE(s, nullptr);

@@ -87,7 +87,7 @@ TEST(ViewZoom, StepsTextsAndTheWheel) {
         }
         EXPECT_EQ(Percent(view), c.to);
         EXPECT_EQ(view->zoomKind, kZoomPercentage);
-        EXPECT_EQ(view->doc->storedZoom, view->zoom);
+        EXPECT_EQ(view->document->storedZoom, view->zoom);
     }
     // A language text matches exactly and wins over a number.
     SetViewZoom(view, 1200, 0);
@@ -99,7 +99,7 @@ TEST(ViewZoom, StepsTextsAndTheWheel) {
 TEST(ViewZoom, WholePageWidthAndTheWayBack) {
     ViewWindowFixture w(BuildPagedDocument(3), 800, 600);
     View* view = w.view();
-    Document* doc = view->doc;
+    Document* doc = view->document;
     LayOutAllPages(doc);
     RECT client;
     GetClientRect(view->window, &client);
@@ -157,7 +157,7 @@ TEST(ViewZoom, AWideWindowSpansAtMost55000Units) {
 TEST(ViewZoom, ZoomRectangleDraggedWithTheMouse) {
     ViewWindowFixture w(BuildPagedDocument(2), 800, 600);
     View* view = w.view();
-    LayOutAllPages(view->doc);
+    LayOutAllPages(view->document);
     SetViewZoom(view, 1200, 0);
     RECT client;
     GetClientRect(view->window, &client);
@@ -201,7 +201,7 @@ TEST(ViewZoom, ZoomRectangleDraggedWithTheMouse) {
         else EXPECT_GT(Percent(view), 200);
         // The rectangle's corner is the window's corner now.
         EXPECT_NEAR(view->scrollX, r[0], 20);
-        EXPECT_NEAR(view->scrollY, view->doc->pages[page].y + r[1], 20);
+        EXPECT_NEAR(view->scrollY, view->document->pages[page].y + r[1], 20);
     }
     // Quantising: 30 % once the box is more than eight times the window.
     SetViewZoom(view, 1200, 0);
@@ -216,7 +216,7 @@ TEST(ViewZoom, TextWidthsFollowTheZoom) {
     View* view = w.view();
     // The first line, "Zoom", measured in the pixels the view painted
     // inside its run's box.
-    const Paragraph* zoom = view->doc->body.first;
+    const Paragraph* zoom = view->document->body.first;
     while (zoom && zoom->length == 0) zoom = zoom->next;
     ASSERT_NE(zoom, nullptr);
     ASSERT_GT(zoom->runCount, 0);
@@ -229,7 +229,7 @@ TEST(ViewZoom, TextWidthsFollowTheZoom) {
         int width = 0, height = 0;
         const std::vector<COLORREF> px = w.Pixels(&width, &height);
         auto toX = [&](int32_t x) { return MulDivRound(x - view->scrollX, 96, view->zoom); };
-        auto toY = [&](int32_t y) { return MulDivRound(view->doc->pages[0].y + y - view->scrollY, 96, view->zoom); };
+        auto toY = [&](int32_t y) { return MulDivRound(view->document->pages[0].y + y - view->scrollY, 96, view->zoom); };
         const int x0 = toX(run.x) - 2, x1 = toX(run.x + run.width) + 2;
         const int y0 = toY(run.lineTop), y1 = toY(run.lineTop + run.lineHeight);
         int left = width, right = -1;
@@ -256,7 +256,7 @@ TEST(ViewZoom, TextWidthsFollowTheZoom) {
 TEST(ViewModes, SwitchesKeepThePageAndItsOffset) {
     ViewWindowFixture w(BuildPagedDocument(100), 800, 600);
     View* view = w.view();
-    Document* doc = view->doc;
+    Document* doc = view->document;
     LayOutAllPages(doc);
     ASSERT_GE(doc->pageCount, 50);
     // The cursor on page 40, the window starting 3000 units above its text
