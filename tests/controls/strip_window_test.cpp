@@ -16,8 +16,8 @@
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
 #include "tests/support/drag_posting.h"
-#include "tests/support/png_writer.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_capture.h"
 
 namespace {
 
@@ -287,19 +287,7 @@ TEST_F(StripWindows, PictureOfStripsAtThreeSidesOneFloatingAndATooltip) {
     Pump();
     Sleep(100);
     Pump();
-    RECT window;
-    GetWindowRect(frame, &window);
-    const int w = window.right - window.left, h = window.bottom - window.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, window.left, window.top, SRCCOPY);
-    EXPECT_TRUE(SaveBitmapAsPng(memory, w, h, BuildOutputPath(L"strips_docked_three_sides.png")));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(SaveWindowAsPng(frame, BuildOutputPath(L"strips_docked_three_sides.png")));
     EXPECT_EQ(Side(standard), kStripDockTop);
     EXPECT_EQ(Side(review), kStripDockFloating);
 

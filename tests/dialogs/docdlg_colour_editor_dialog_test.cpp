@@ -5,10 +5,8 @@
 // the built-ins shown and hidden.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
-#include "base/memory.h"
 #include "controls/list_box_messages.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
@@ -16,43 +14,14 @@
 #include "graphics/colour_editor_dialog.h"
 #include "graphics/colour_picker.h"
 #include "graphics/colours.h"
+#include "colour_editor_fixture.h"
 #include "dialog_fixture.h"
 
 namespace {
 
-ColourEntry Entry(const wchar_t* name, int r, int g, int b) {
-    ColourEntry e;
-    std::memset(&e, 0, sizeof e);
-    wcsncpy(e.name, name, 19);
-    e.model = 1;
-    e.value[0] = uint8_t(r);
-    e.value[1] = uint8_t(g);
-    e.value[2] = uint8_t(b);
-    return e;
-}
-
-// Three built-ins and a working copy of two document colours.
-struct Editor {
-    ColourEntry builtIns[3] = {Entry(L"Black", 0, 0, 0), Entry(L"Red", 255, 0, 0), Entry(L"White", 255, 255, 255)};
-    ColourEntry* document = nullptr;
-    uint16_t count = 0;
-    wchar_t custom[kColourNameCapacity] = L"";
-    ColourEditorState state;
-    explicit Editor(bool shown, int selectedRow) {
-        document = static_cast<ColourEntry*>(AllocMem(3 * sizeof(ColourEntry)));
-        document[0] = Entry(L"Snow", 255, 255, 255);
-        document[1] = Entry(L"Moss", 60, 120, 40);
-        count = 2;
-        state.documentList = &document;
-        state.documentCount = &count;
-        state.builtInList = builtIns;
-        state.builtInCount = 3;
-        state.showBuiltIns = shown ? 1 : 0;
-        state.recordBrushes = 0;
-        state.customNameOut = custom;
-        state.selectedPosition = selectedRow;
-    }
-    ~Editor() { FreeMem(document); }
+struct Editor : ColourEditorSetUp {
+    Editor(bool shown, int selectedRow)
+        : ColourEditorSetUp(shown, MakeColourEntry(L"Snow", 255, 255, 255), selectedRow) {}
 };
 
 class ColourEditorDialogs : public DialogTest {};

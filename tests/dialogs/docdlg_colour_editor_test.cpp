@@ -3,11 +3,11 @@
 // result), unique names, and the list operations on a working copy.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cwchar>
 #include <string>
 
-#include "base/memory.h"
 #include "graphics/colour_editor_lists.h"
+#include "colour_editor_fixture.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -15,37 +15,8 @@ namespace {
 // The names of unnamed colours come from the language file.
 class ColourEditorLists : public DialogTest {};
 
-ColourEntry Entry(const wchar_t* name, int r, int g, int b) {
-    ColourEntry e;
-    std::memset(&e, 0, sizeof e);
-    wcsncpy(e.name, name, 19);
-    e.model = 1;
-    e.value[0] = uint8_t(r);
-    e.value[1] = uint8_t(g);
-    e.value[2] = uint8_t(b);
-    return e;
-}
-
-struct Lists {
-    ColourEntry builtIns[3] = {Entry(L"Black", 0, 0, 0), Entry(L"Red", 255, 0, 0), Entry(L"White", 255, 255, 255)};
-    ColourEntry* document = nullptr;
-    uint16_t count = 0;
-    wchar_t custom[kColourNameCapacity] = L"";
-    ColourEditorState state;
-    explicit Lists(bool shown) {
-        document = static_cast<ColourEntry*>(AllocMem(3 * sizeof(ColourEntry)));
-        document[0] = Entry(L"Sky", 120, 160, 255);
-        document[1] = Entry(L"Moss", 60, 120, 40);
-        count = 2;
-        state.documentList = &document;
-        state.documentCount = &count;
-        state.builtInList = builtIns;
-        state.builtInCount = 3;
-        state.showBuiltIns = shown ? 1 : 0;
-        state.recordBrushes = 0;
-        state.customNameOut = custom;
-    }
-    ~Lists() { FreeMem(document); }
+struct Lists : ColourEditorSetUp {
+    explicit Lists(bool shown) : ColourEditorSetUp(shown, MakeColourEntry(L"Sky", 120, 160, 255)) {}
 };
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include "controls/strip_window.h"
 #include "controls/tool_strip_definitions.h"
 #include "shell/frame_window.h"
-#include "tests/support/control_host.h"
 #include "tests/support/program_launch.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_capture.h"
 
 namespace {
 
@@ -56,21 +56,6 @@ BOOL CALLBACK FindProgramDialog(HWND w, LPARAM out) {
     return TRUE;
 }
 
-// What the screen shows in the rectangle (screen coordinates).
-bool SaveScreenPart(const RECT& r, const std::wstring& path) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    const bool saved = SaveDCAsPng(memory, w, h, path);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return saved;
-}
 
 TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     const std::wstring exe = BuiltProgramPath();
@@ -148,7 +133,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     Sleep(500);
     RECT window;
     GetWindowRect(frame, &window);
-    EXPECT_TRUE(SaveScreenPart(window, BuildOutputPath(L"program_strips.png")));
+    EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strips.png")));
 
     // The toolbar command opens the customisation dialog over the frame.
     gProgramProcess = program.info.dwProcessId;
@@ -167,7 +152,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
         Sleep(500);
         RECT d;
         GetWindowRect(dialog, &d);
-        SaveScreenPart(d, BuildOutputPath(L"program_strip_customise.png"));
+        SaveScreenRectAsPng(d, BuildOutputPath(L"program_strip_customise.png"));
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
     }

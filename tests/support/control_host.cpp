@@ -1,6 +1,5 @@
 #include "control_host.h"
 
-#include <png.h>
 
 #include <cstring>
 
@@ -8,6 +7,7 @@
 #include "graphics/fills.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
+#include "tests/support/png_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -193,21 +193,7 @@ int ControlHost::CountPixels(const RECT& area, COLORREF colour) const {
 }
 
 bool SaveDCAsPng(HDC hdc, int width, int height, const std::wstring& path) {
-    BITMAPINFOHEADER bih = {40, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    std::vector<unsigned char> rows(size_t(width) * size_t(height) * 4);
-    HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(hdc, OBJ_BITMAP));
-    if (!GetDIBits(hdc, bitmap, 0, UINT(height), rows.data(), reinterpret_cast<BITMAPINFO*>(&bih), DIB_RGB_COLORS))
-        return false;
-    for (size_t i = 0; i < rows.size(); i += 4) rows[i + 3] = 255;
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_BGRA;
-    std::string narrow(path.size() * 3 + 1, '\0');
-    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, narrow.data(), int(narrow.size()), nullptr, nullptr);
-    return png_image_write_to_file(&image, narrow.c_str(), 0, rows.data(), 0, nullptr) != 0;
+    return SaveBitmapAsPng(hdc, width, height, path);
 }
 
 bool ControlHost::SavePng(const wchar_t* name, int scale) const {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/dialog_record.h"
-#include "tests/support/control_host.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_capture.h"
 
 namespace {
 
@@ -126,18 +126,5 @@ bool SaveDialogPng(HWND dialog, const wchar_t* name) {
     // What the screen shows of the window, caption, pages and all.
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     GdiFlush();
-    RECT r;
-    GetWindowRect(dialog, &r);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    const bool ok = SaveDCAsPng(memory, w, h, BuildOutputPath(name));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    return ok;
+    return SaveWindowAsPng(dialog, BuildOutputPath(name));
 }

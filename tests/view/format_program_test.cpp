@@ -9,9 +9,9 @@
 #include <string>
 
 #include "shell/frame_window.h"
-#include "tests/support/control_host.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_capture.h"
 #include "view/view_windows.h"
 
 namespace {
@@ -45,21 +45,7 @@ BOOL CALLBACK FindInner(HWND w, LPARAM out) {
     return TRUE;
 }
 
-void SavePicture(HWND frame, const wchar_t* name) {
-    RECT window;
-    GetWindowRect(frame, &window);
-    const int w = window.right - window.left, h = window.bottom - window.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, window.left, window.top, SRCCOPY);
-    EXPECT_TRUE(SaveDCAsPng(memory, w, h, BuildOutputPath(name)));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-}
+void SavePicture(HWND frame, const wchar_t* name) { EXPECT_TRUE(SaveWindowAsPng(frame, BuildOutputPath(name))); }
 
 }  // namespace
 
