@@ -733,12 +733,6 @@ class TextBoxShape;
 TextBoxShape* FindRtfFirstPageBox(Document* doc, int section, uint32_t kind);
 // The number of body paragraphs before the one being read; -1 for none.
 int GetRtfAnchorParagraphIndex(RtfReader* r);
-class TextBoxShape;
-struct Shading;
-struct BorderLine;
-void SetRtfTextBoxFrame(RtfReader* r, TextBoxShape* box, const Shading* shading, const BorderLine* line,
-                        const int16_t* distances, int32_t textBoxWord, int32_t autoHeight, int32_t autoWidth,
-                        const int32_t* textDistances);
 void ResetRtfGroupBorders(RtfReaderGroupState* g);
 // Drop caps: the letter of the drop cap's own paragraph (from `start` of
 // the text buffer) is kept, and that paragraph goes; at the next pard the
