@@ -257,7 +257,7 @@ struct RtfTableState {
     int16_t rowLeft;
     int16_t rowGap;
     int16_t rowHeight;
-    uint16_t rowFlags;  // 0x1 header row, 0x2 keep
+    uint16_t rowFlags;  // kRowHeading (trhdr), kRowKeptBit (trkeep)
     int16_t rowPadding[4];  // slots: left, top, right, bottom (flags 0x4, 0x1, 0x8, 0x2)
     uint8_t rowPaddingFlags;
     struct RtfTableBuilder* builder;  // tables being built, by nesting level
