@@ -9,6 +9,8 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/char_attribute_set.h"
+#include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
@@ -502,6 +504,48 @@ TEST_F(RtfImport, OldStyleNumbering) {
     EXPECT_EQ(numbered->numberStyle, 4);  // upper Roman
     EXPECT_STREQ(numbered->suffix, L".");
     EXPECT_EQ(GetParagraphFormat(d, p[2])->numberingDef, 0);
+}
+
+// Bullets of list levels: Wingdings codes that have a drawn shape become
+// that shape (two of them at twice the level's size), others stay
+// characters with their low byte, and an empty level text gets a filled
+// circle.
+TEST_F(RtfImport, ListLevelBullets) {
+    struct Case {
+        const char* text;  // the level text
+        const char* font;
+        uint16_t type;
+        uint16_t character;
+        bool doubled;
+    } cases[] = {
+        {"\\'01\\u-3929 ?", "\\f2", 7, 0xA7, false},  // Wingdings 167: filled square
+        {"\\'01\\u-3935 ?", "\\f2", 5, 0xA1, true},   // 161: hollow circle, twice the size
+        {"\\'01\\u-3988 ?", "\\f2", 4, 0x6C, false},  // 108 stays a Wingdings character
+        {"\\'01\\u-3913 ?", "\\f1", 4, 0xB7, false},  // Symbol's bullet stays a character
+        {"\\'01\\u8226 ?", "\\f0", 4, 0x2022, false},
+        {"\\'00", "\\f0", 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+                                      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext ") +
+                              c.text + ";}{\\levelnumbers;}" + c.font +
+                              "\\fs28\\fi-360\\li720}\\listid1}}"
+                              "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+                              "\\pard\\ls1 item\\par}",
+                          &doc),
+                  1);
+        Document* d = doc.get();
+        const ParaFormat* pf = GetParagraphFormat(d, StoryParagraphs(&d->body)[0]);
+        ASSERT_GT(pf->listStyle, 0);
+        const NumberingDef* def = GetNumberingDef(d, d->listStyles.items[pf->listStyle]->levels[0].definition);
+        EXPECT_EQ(def->type, c.type);
+        EXPECT_EQ(def->character, c.character);
+        ASSERT_GE(def->attributeSet, 0);
+        const int16_t size = d->attributeSets.items[def->attributeSet].fields[2];
+        EXPECT_EQ(size, c.doubled ? 466 : 233);
+    }
 }
 
 TEST_F(RtfImport, LongParagraphIsCommittedInParts) {
