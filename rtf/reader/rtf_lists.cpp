@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <map>
 
+#include "base/code_pages.h"
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "docmodel/char_attribute_set.h"
@@ -282,13 +283,22 @@ int CommitRtfListDefinition(RtfReader* r) {
         } else {
             uint16_t bullet = count > 0 ? l.text[1] : 0;
             if (bullet >= 0xF020 && bullet <= 0xF0FF) bullet = uint16_t(bullet & 0xFF);
+            const int font = l.charFormat.westernFont;
+            const FontEntry* face = font >= 0 && font < doc->fonts.count ? &doc->fonts.items[font] : nullptr;
+            const bool wingdings = face && _wcsicmp(face->name, L"Wingdings") == 0;
+            // The level text keeps its bytes: a bullet byte of a text font is
+            // a character of that font's code page (0x96 an en dash in 1252).
+            if (bullet >= 0x80 && bullet <= 0xFF && !(face && (face->charset == 2 || wingdings ||
+                                                                _wcsicmp(face->name, L"Symbol") == 0))) {
+                const char byte = char(bullet);
+                wchar_t unit = 0;
+                if (MultiByteToWide(CharsetToCodePage(face ? face->charset : 0), &byte, 1, &unit, 1) == 1 && unit)
+                    bullet = uint16_t(unit);
+            }
             def.character = bullet;
             // Bullets of Wingdings that have a drawn shape of their own are
             // drawn, whatever fonts the system has; two of them at twice the
             // level's size.
-            const int font = l.charFormat.westernFont;
-            const bool wingdings =
-                font >= 0 && font < doc->fonts.count && _wcsicmp(doc->fonts.items[font].name, L"Wingdings") == 0;
             if (!bullet) def.type = kBulletFilledCircle;
             else if (wingdings) {
                 switch (bullet) {

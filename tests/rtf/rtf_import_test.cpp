@@ -507,9 +507,9 @@ TEST_F(RtfImport, OldStyleNumbering) {
 }
 
 // Bullets of list levels: Wingdings codes that have a drawn shape become
-// that shape (two of them at twice the level's size), others stay
-// characters with their low byte, and an empty level text gets a filled
-// circle.
+// that shape (two of them at twice the level's size), other symbol-font
+// codes stay characters with their low byte, a byte of a text font is read
+// in its code page, and an empty level text gets a filled circle.
 TEST_F(RtfImport, ListLevelBullets) {
     struct Case {
         const char* text;  // the level text
@@ -523,6 +523,7 @@ TEST_F(RtfImport, ListLevelBullets) {
         {"\\'01\\u-3988 ?", "\\f2", 4, 0x6C, false},  // 108 stays a Wingdings character
         {"\\'01\\u-3913 ?", "\\f1", 4, 0xB7, false},  // Symbol's bullet stays a character
         {"\\'01\\u8226 ?", "\\f0", 4, 0x2022, false},
+        {"\\'01\\'96", "\\f0", 4, 0x2013, false},  // a byte of the font's code page: an en dash
         {"\\'00", "\\f0", 2, 0, false},
     };
     for (const Case& c : cases) {
