@@ -650,12 +650,13 @@ int AppendRtfCalculationText(RtfReader* r, const wchar_t* text);
 int EndRtfCalculation(RtfReader* r, RtfReaderGroupState* g);
 
 // Tables.
-int SetUpRtfCell(RtfReader* r);
 int EndRtfCell(RtfReader* r);
 int EndRtfRow(RtfReader* r);
 int EndRtfTable(RtfReader* r);
 int RtfTableOpen(RtfReader* r);
-Story* GetRtfCellStory(RtfReader* r);
+// The story of the cell being read, begun (with the tables of the levels
+// out to it) when it is the cell's first paragraph; null without memory.
+Story* BeginRtfCellStory(RtfReader* r);
 // The row and cell being read in the outermost open table (0, 0 before
 // its first cell).
 void GetRtfTableCellPosition(RtfReader* r, int* row, int* cell);

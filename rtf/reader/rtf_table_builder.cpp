@@ -108,29 +108,6 @@ void FreeLevel(RtfTableLevel& level) {
     level = RtfTableLevel();
 }
 
-// Room for one more row in the level's table (made on its first row).
-int GrowRtfTableRows(Document* doc, RtfTableLevel& level) {
-    if (!level.table) {
-        level.table = NewTable(doc, 0, 0);
-        if (!level.table) return 1;
-        level.rowCapacity = 0;
-        level.cellsMade = 0;
-    }
-    Table* table = level.table;
-    if (table->rowCount == level.rowCapacity) {
-        const int capacity = level.rowCapacity ? level.rowCapacity * 2 : 8;
-        auto* rows = static_cast<TableRow*>(PoolAlloc(doc->largePool, uint32_t(capacity) * sizeof(TableRow)));
-        if (!rows) return 1;
-        std::memset(rows, 0, size_t(capacity) * sizeof(TableRow));
-        if (table->rowCount) std::memcpy(rows, table->rows, size_t(table->rowCount) * sizeof(TableRow));
-        PoolFree(table->rows);
-        table->rows = rows;
-        level.rowCapacity = capacity;
-    }
-    ++table->rowCount;
-    return 0;
-}
-
 // The cell's margins, borders, shading and vertical alignment from its
 // definition and the row's.
 void SetRtfCellProperties(RtfReader* r, TableCell& cell, const RtfCellDefinition* d) {
@@ -187,34 +164,61 @@ void ResolveRtfVerticalMerges(Table* table) {
     }
 }
 
-// Files the row just read into the level's table, starting a new table
-// first when this one has no room left for it.
 int FinishLevelTable(RtfReader* r, size_t index, bool fileOpenRow);
+
+// A new row of `count` cells in the level's table (made on its first row);
+// null without memory. A table keeps under 20,000 cells (room for one more
+// row like its last) and under the row limit: when it has no room left it
+// is ended, and the row starts another table of the same row definition.
+TableCell* GrowRtfTableCells(RtfReader* r, size_t index, int count) {
+    Document* doc = r->document;
+    RtfTableBuilder* b = Builder(r);
+    if (Table* table = b->levels[index].table) {
+        const int previous = table->rowCount ? table->rows[table->rowCount - 1].cellCount : 0;
+        if (b->levels[index].cellsMade + 1 > kMaxNewTableCells - previous || table->rowCount >= kMaxTableRows)
+            if (FinishLevelTable(r, index, false)) return nullptr;
+    }
+    RtfTableLevel& level = b->levels[index];
+    if (!level.table) {
+        level.table = NewTable(doc, 0, 0);
+        if (!level.table) return nullptr;
+        level.rowCapacity = 0;
+        level.cellsMade = 0;
+    }
+    Table* table = level.table;
+    if (table->rowCount == level.rowCapacity) {
+        const int capacity = level.rowCapacity ? level.rowCapacity * 2 : 8;
+        auto* rows = static_cast<TableRow*>(PoolAlloc(doc->largePool, uint32_t(capacity) * sizeof(TableRow)));
+        if (!rows) return nullptr;
+        std::memset(rows, 0, size_t(capacity) * sizeof(TableRow));
+        if (table->rowCount) std::memcpy(rows, table->rows, size_t(table->rowCount) * sizeof(TableRow));
+        PoolFree(table->rows);
+        table->rows = rows;
+        level.rowCapacity = capacity;
+    }
+    ++table->rowCount;
+    TableCell* cells = AllocRowCells(doc, table, table->rowCount - 1, count);
+    if (!cells) {
+        --table->rowCount;
+        return nullptr;
+    }
+    level.cellsMade += count;
+    if (level.cellsMade > kMaxNewTableCells - 1) level.cellsMade = kMaxNewTableCells - 1;
+    return cells;
+}
+
+// Files the row just read into the level's table with the row's and its
+// cells' properties.
 
 int ApplyRtfRowProperties(RtfReader* r, size_t index, const RtfCellDefinition* definitions, int definitionCount) {
     Document* doc = r->document;
     RtfTableBuilder* b = Builder(r);
     const int count = b->levels[index].cells.empty() ? 1 : int(b->levels[index].cells.size());
-    if (Table* table = b->levels[index].table) {
-        // A table keeps under 20,000 cells (room for one more row like its
-        // last) and under the row limit; the rows after make another table
-        // of the same row definition.
-        const int previous = table->rowCount ? table->rows[table->rowCount - 1].cellCount : 0;
-        if (b->levels[index].cellsMade + 1 > kMaxNewTableCells - previous || table->rowCount >= kMaxTableRows)
-            if (FinishLevelTable(r, index, false)) return 1;
-    }
+    TableCell* cells = GrowRtfTableCells(r, index, count);
+    if (!cells) return 1;
     RtfTableLevel& level = b->levels[index];
-    if (GrowRtfTableRows(doc, level)) return 1;
     Table* table = level.table;
-    const int ri = table->rowCount - 1;
-    level.cellsMade += count;
-    if (level.cellsMade > kMaxNewTableCells - 1) level.cellsMade = kMaxNewTableCells - 1;
-    TableCell* cells = AllocRowCells(doc, table, ri, count);
-    if (!cells) {
-        --table->rowCount;
-        return 1;
-    }
-    TableRow& tr = table->rows[ri];
+    TableRow& tr = table->rows[table->rowCount - 1];
     const RtfTableState& t = r->table;
     tr.flags = kRowHeightAuto;
     if (t.rowHeight != 0) {
@@ -344,7 +348,7 @@ int CloseLevelsAbove(RtfReader* r, int n) {
 
 int RtfTableOpen(RtfReader* r) { return r->table.builder && !r->table.builder->levels.empty(); }
 
-Story* GetRtfCellStory(RtfReader* r) {
+Story* BeginRtfCellStory(RtfReader* r) {
     RtfTableBuilder* b = Builder(r);
     const int n = Level(r);
     if (CloseLevelsAbove(r, n)) return nullptr;
