@@ -6,6 +6,7 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
@@ -102,6 +103,10 @@ void BeginLineState(LayoutContext* c, int y, int firstRecord) {
     ls.leftIndent = pf->leftIndent;
     ls.rightIndent = pf->rightIndent;
     ls.lineIndent = pf->leftIndent + ((r->lineFlags & kLineParaFirst) ? pf->firstLineIndent : 0);
+    // A label wider than its room pushes the first line's text right by
+    // the difference, so that the two never overlap.
+    if ((r->lineFlags & kLineParaFirst) && (r->flags & kRecLabel))
+        ls.lineIndent += MeasureListStyleLabel(c->doc, c->story, r->paragraph);
 }
 
 uint16_t GetPlacedWrapBox(LayoutContext* c, DrawObject* object, int rect[4]) {

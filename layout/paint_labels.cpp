@@ -26,6 +26,12 @@
 namespace {
 
 constexpr int16_t kNotSet = int16_t(0x8000);
+// The label's fields in an attribute set, which holds a character format's
+// fields from the character style on: the size, the text colour and the
+// background (highlight) colour.
+constexpr int kSetSize = 2;
+constexpr int kSetColour = 3;
+constexpr int kSetHighlight = 4;
 
 const CharAttributeSet* AttributeSet(const Document* doc, int index) {
     return index >= 0 && index < doc->attributeSets.count ? &doc->attributeSets.items[index] : nullptr;
@@ -74,7 +80,39 @@ COLORREF LabelColour(Document* doc, int paraFormat, int colour) {
     return own;
 }
 
+struct LookAlike {
+    uint8_t code;
+    wchar_t unicode;
+};
+
+// Bullets of the two symbol fonts and the Unicode characters that look like
+// them, in the text fonts every system has.
+constexpr LookAlike kSymbolLookAlikes[] = {
+    {0x2D, 0x2212}, {0xA7, 0x2663}, {0xA8, 0x2666}, {0xA9, 0x2665}, {0xAA, 0x2660}, {0xAE, 0x2192},
+    {0xB0, 0x00B0}, {0xB7, 0x2022}, {0xDE, 0x21D2}, {0xE0, 0x25CA},
+};
+constexpr LookAlike kWingdingsLookAlikes[] = {
+    {0x6C, 0x25CF}, {0x6D, 0x25CB}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x70, 0x25A1}, {0x71, 0x25A1},
+    {0x72, 0x25A1}, {0x73, 0x25C6}, {0x74, 0x25C6}, {0x75, 0x25C6}, {0x76, 0x25C6}, {0x77, 0x25C6},
+    {0x9F, 0x2022}, {0xA1, 0x25CB}, {0xA7, 0x25AA}, {0xA8, 0x25A1}, {0xD8, 0x25BA}, {0xE8, 0x2192},
+    {0xFB, 0x00D7}, {0xFC, 0x221A},
+};
+
 }  // namespace
+
+wchar_t SymbolBulletLookAlike(const wchar_t* face, uint16_t code) {
+    if (!face || !(code < 0x100 || (code >= 0xF020 && code <= 0xF0FF))) return 0;
+    const uint8_t byte = uint8_t(code & 0xFF);
+    auto find = [byte](const LookAlike* table, size_t count) -> wchar_t {
+        for (size_t i = 0; i < count; ++i)
+            if (table[i].code == byte) return table[i].unicode;
+        return 0;
+    };
+    if (_wcsicmp(face, L"Symbol") == 0) return find(kSymbolLookAlikes, sizeof kSymbolLookAlikes / sizeof *kSymbolLookAlikes);
+    if (_wcsicmp(face, L"Wingdings") == 0)
+        return find(kWingdingsLookAlikes, sizeof kWingdingsLookAlikes / sizeof *kWingdingsLookAlikes);
+    return 0;
+}
 
 int DrawBulletShape(Document* doc, DeviceContext* dc, int type, int paraFormat, int32_t width, int32_t height,
                     int32_t x, int32_t top, int32_t bottom, int colour) {
@@ -192,12 +230,17 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
         colour = lf.textColour;
     } else {
         const CharFormat& cf = doc->charFormats.items[baseFormat];
-        size = (set && set->fields[1] != kNotSet ? set->fields[1] : cf.westernSize) / 3;
-        colour = set && set->fields[2] != kNotSet ? set->fields[2] : cf.textColour;
+        size = (set && set->fields[kSetSize] != kNotSet ? set->fields[kSetSize] : cf.westernSize) / 3;
+        colour = set && set->fields[kSetColour] != kNotSet ? set->fields[kSetColour] : cf.textColour;
     }
-    const int highlight = set && set->fields[3] != kNotSet ? set->fields[3] : 0;
+    const int highlight = set && set->fields[kSetHighlight] != kNotSet ? set->fields[kSetHighlight] : 0;
     const int32_t ascent = run.baseline & 0x7FFF;
-    int32_t x = run.x - def->labelOffset;
+    // The label stands in its room left of the text. Imports and the
+    // numbering commands put the text the definition's indent behind the
+    // label's start, so the room is at least that indent, whatever the
+    // label offset says.
+    const int32_t room = def->indent > def->labelOffset ? def->indent : def->labelOffset;
+    int32_t x = run.x - room;
     const int32_t top = run.y;
     const int32_t bottom = top + ascent * 5 / 4;
     const int32_t baseline = run.y + ascent;
@@ -213,6 +256,19 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
     if (type == 4) {
         if (size == 0) return 0;
         text[0] = wchar_t(def->character);
+        // A symbol font's bullet is drawn as its look-alike in the text's
+        // font: systems differ in the symbol fonts they have, and some show
+        // nothing for these codes.
+        CharFormat plain = doc->charFormats.items[labelFormat];
+        const int font = plain.westernFont;
+        const wchar_t* face = font >= 0 && font < doc->fonts.count ? doc->fonts.items[font].name : nullptr;
+        if (const wchar_t alike = SymbolBulletLookAlike(face, def->character)) {
+            text[0] = alike;
+            plain.westernFont = doc->charFormats.items[baseFormat].westernFont;
+            const int interned = plain.westernFont != font ? FindOrAddCharFormat(doc, &plain, -1) : -1;
+            if (interned >= 0) labelFormat = interned;
+            else text[0] = wchar_t(def->character);  // the text's font is that symbol font
+        }
     } else {
         if (listLabel)
             ComputeListNumbers(doc, story, para, text, kListLabelCapacity);
@@ -224,15 +280,15 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
             x -= MeasureListStyleLabel(doc, story, para);
         } else {
             const int32_t w = MeasureLabelWidth(doc, para, def, text);
-            x -= w > def->labelOffset ? w - def->labelOffset : 0;
+            x -= w > room ? w - room : 0;
         }
     }
     if (highlight > 0) {
         RealiseFontForFormat(doc, labelFormat, text[0], dc);
         SIZE s = {};
         MeasureTextRun(dc, text, int(wcslen(text)), &s);
-        const int32_t room = def->labelOffset > s.cx ? def->labelOffset : s.cx;
-        RECT r = {x, top, x + room, bottom};
+        const int32_t filled = room > s.cx ? room : s.cx;
+        RECT r = {x, top, x + filled, bottom};
         if (BrushObject* b = PaintColourBrush(uint16_t(highlight - 1))) FillLogicalRect(dc, &r, b);
     }
     DrawLabelText(doc, dc, text, labelFormat, int(pf - doc->paraFormats.items), x, baseline, colour);

@@ -17,3 +17,6 @@ int DrawBulletShape(Document* doc, DeviceContext* dc, int type, int paraFormat, 
                     int32_t x, int32_t top, int32_t bottom, int colour);
 int DrawLabelText(Document* doc, DeviceContext* dc, const wchar_t* text, int charFormat, int paraFormat, int32_t x,
                   int32_t y, int colour);
+// The Unicode look-alike of a bullet code (a byte, or its 0xF0xx form) of
+// the symbol font of that face, 0 when there is none.
+wchar_t SymbolBulletLookAlike(const wchar_t* face, uint16_t code);

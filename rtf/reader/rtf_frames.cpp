@@ -12,10 +12,9 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/frame_style.h"
 #include "drawing/text_box_shape.h"
-#include "graphics/colours.h"
 #include "layout/inline_sizing_objects.h"
-#include "pictures/picture_record.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/format_records.h"
 
@@ -170,7 +169,8 @@ Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     for (int i = 0; i < 4; ++i) frame->innerDistances[i] = margins[i];
     box->pageWidth = section.pageWidth;
     box->pageHeight = section.pageHeight / 3;
-    SetRtfTextBoxFrame(r, box, nullptr, nullptr, margins, header ? 0 : 2, 1, kTextBoxFixedWidth, nullptr);
+    SetDrawingFrameStyle(box, nullptr, nullptr, nullptr, margins, frame->verticalAlignment, 1, 0, nullptr);
+    box->textBoxWord = header ? 0 : 2;
     EmptyFrameStory(doc, frame->story);
     return frame->story;
 }
@@ -181,46 +181,6 @@ int GetRtfAnchorParagraphIndex(RtfReader* r) {
     int count = 0;
     for (; p && p->next; p = p->next) ++count;
     return count;
-}
-
-void SetRtfTextBoxFrame(RtfReader* r, TextBoxShape* box, const Shading* shading, const BorderLine* line,
-                        const int16_t* distances, int32_t textBoxWord, int32_t autoHeight, int32_t autoWidth,
-                        const int32_t* textDistances) {
-    (void)r;
-    // Shading patterns 2 to 13 become these built-in fill patterns.
-    static const int kPatternOfShading[] = {17, 16, 46, 18, 19, 43, 13, 12, 44, 20, 21, 42};
-    box->fill = FillAttributes{};
-    box->fill.kind = kFillNone;
-    if (shading && shading->pattern == 1) {
-        box->fill.present = 1;
-        box->fill.kind = kFillSolid;
-        box->fill.fore = ComputeColourTint(GetColourRGB(uint16_t(shading->colour1)), shading->percent);
-        box->fill.back = ComputeColourTint(GetColourRGB(uint16_t(shading->colour2)), shading->percent2);
-    } else if (shading && shading->pattern >= 2 && shading->pattern <= 13) {
-        box->fill.present = 1;
-        box->fill.kind = kFillPattern;
-        box->fill.fore = GetColourRGB(uint16_t(shading->colour1));
-        box->fill.back = GetColourRGB(uint16_t(shading->colour2));
-        if (const uint8_t* id = GetBuiltInPatternID(kPatternOfShading[shading->pattern - 2]))
-            std::memcpy(box->fill.patternId, id, 16);
-    }
-    box->line = LineAttributes{};
-    if (line && (line->type == 1 || line->type == 2)) {
-        box->line.present = 1;
-        box->line.colour = GetColourRGB(uint16_t(line->colour));
-        box->line.kind = line->type;
-        box->line.width = GetBorderLineWidth(line);
-        box->line.firstWidth = line->width;
-        box->line.secondWidth = line->type == 2 ? line->secondWidth : 0;
-        box->line.gap = line->type == 2 ? line->gap : 0;
-    }
-    for (int i = 0; i < 4; ++i) {
-        box->textMargins[i] = distances ? distances[i] : 0;
-        box->textDistances[i] = textDistances ? textDistances[i] : 0;
-    }
-    box->textBoxWord = textBoxWord;
-    box->autoHeight = autoHeight;
-    box->autoWidth = autoWidth;
 }
 
 namespace {
@@ -321,9 +281,8 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
     EmptyFrameStory(doc, frame->story);
 
     RtfReaderGroupState* g = r->groupState;
-    const int32_t textDistances[4] = {distances[0], distances[1], distances[2], distances[3]};
-    SetRtfTextBoxFrame(r, box, &g->borders.shading, FirstFrameLine(g->borders), distances, 0, autoHeight, autoWidth,
-                       textDistances);
+    SetDrawingFrameStyle(box, &g->borders.shading, FirstFrameLine(g->borders), nullptr, distances,
+                         frame->verticalAlignment, autoHeight, autoWidth == kTextBoxGrowsWide, distances);
     // The borders and shading became the box's; the paragraph keeps none.
     ResetRtfGroupBorders(g);
     r->frameStory = frame->story;

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <map>
 
+#include "base/code_pages.h"
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "docmodel/char_attribute_set.h"
@@ -16,6 +17,14 @@
 #include "shell/language_file.h"
 
 namespace {
+
+// The drawn bullet kinds of a numbering definition.
+constexpr uint16_t kBulletFilledCircle = 2;
+constexpr uint16_t kBulletFilledDiamond = 3;
+constexpr uint16_t kBulletHollowCircle = 5;
+constexpr uint16_t kBulletHollowDiamond = 6;
+constexpr uint16_t kBulletFilledSquare = 7;
+constexpr uint16_t kBulletHollowSquare = 8;
 
 struct RtfListLevelRecord {
     int32_t start = 1;
@@ -252,6 +261,7 @@ int CommitRtfListDefinition(RtfReader* r) {
         if (format == 23) def.type = kNumberingBulletChar;
         else def.numberStyle = int16_t(NumberStyleOf(format));
         ListLevel& entry = style.levels[i];
+        bool doubleSize = false;
         if (!l.old) {
             def.indent = int16_t(MulDivRound(945, 5, 8));
             if (l.paraFormat.firstLineIndent < 0) def.indent = int16_t(-l.paraFormat.firstLineIndent);
@@ -271,14 +281,42 @@ int CommitRtfListDefinition(RtfReader* r) {
             for (int k = 0; k < count; ++k) entry.pattern[k] = wchar_t(l.text[k + 1]);
             entry.patternLength = uint32_t(count);
         } else {
-            uint16_t bullet = count > 0 ? l.text[1] : 0x2022;
+            uint16_t bullet = count > 0 ? l.text[1] : 0;
             if (bullet >= 0xF020 && bullet <= 0xF0FF) bullet = uint16_t(bullet & 0xFF);
-            def.character = bullet ? bullet : 0x2022;
+            const int font = l.charFormat.westernFont;
+            const FontEntry* face = font >= 0 && font < doc->fonts.count ? &doc->fonts.items[font] : nullptr;
+            const bool wingdings = face && _wcsicmp(face->name, L"Wingdings") == 0;
+            // The level text keeps its bytes: a bullet byte of a text font is
+            // a character of that font's code page (0x96 an en dash in 1252).
+            if (bullet >= 0x80 && bullet <= 0xFF && !(face && (face->charset == 2 || wingdings ||
+                                                                _wcsicmp(face->name, L"Symbol") == 0))) {
+                const char byte = char(bullet);
+                wchar_t unit = 0;
+                if (MultiByteToWide(CharsetToCodePage(face ? face->charset : 0), &byte, 1, &unit, 1) == 1 && unit)
+                    bullet = uint16_t(unit);
+            }
+            def.character = bullet;
+            // Bullets of Wingdings that have a drawn shape of their own are
+            // drawn, whatever fonts the system has; two of them at twice the
+            // level's size.
+            if (!bullet) def.type = kBulletFilledCircle;
+            else if (wingdings) {
+                switch (bullet) {
+                case 119: def.type = kBulletFilledDiamond; break;
+                case 159: def.type = kBulletFilledCircle; break;
+                case 161: def.type = kBulletHollowCircle; doubleSize = true; break;
+                case 167: def.type = kBulletFilledSquare; break;
+                case 178: def.type = kBulletHollowDiamond; doubleSize = true; break;
+                case 250: def.type = kBulletHollowSquare; break;
+                default: break;
+                }
+            }
         }
         if (l.formatsTaken && doc->charFormats.count > 0) {
             CharFormat base = doc->charFormats.items[0];
             CharFormat own = l.charFormat;
             if (own.westernFont < 0) own.westernFont = base.westernFont;
+            if (doubleSize) own.westernSize = int16_t(own.westernSize * 2);
             const int set = CharFormatAttributeDiff(doc, &base, &own);
             if (set >= 0) def.attributeSet = int16_t(set);
         }

@@ -433,7 +433,7 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
         return &keptForTheNext;
     }
     if (r->table.inTable) {
-        story = GetRtfCellStory(r);
+        story = BeginRtfCellStory(r);
         if (!story) return nullptr;
     } else if (RtfTableOpen(r)) {
         if (EndRtfTable(r)) return nullptr;

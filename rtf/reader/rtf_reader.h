@@ -257,7 +257,7 @@ struct RtfTableState {
     int16_t rowLeft;
     int16_t rowGap;
     int16_t rowHeight;
-    uint16_t rowFlags;  // 0x1 header row, 0x2 keep
+    uint16_t rowFlags;  // kRowHeading (trhdr), kRowKeptBit (trkeep)
     int16_t rowPadding[4];  // slots: left, top, right, bottom (flags 0x4, 0x1, 0x8, 0x2)
     uint8_t rowPaddingFlags;
     struct RtfTableBuilder* builder;  // tables being built, by nesting level
@@ -650,12 +650,13 @@ int AppendRtfCalculationText(RtfReader* r, const wchar_t* text);
 int EndRtfCalculation(RtfReader* r, RtfReaderGroupState* g);
 
 // Tables.
-int SetUpRtfCell(RtfReader* r);
 int EndRtfCell(RtfReader* r);
 int EndRtfRow(RtfReader* r);
 int EndRtfTable(RtfReader* r);
 int RtfTableOpen(RtfReader* r);
-Story* GetRtfCellStory(RtfReader* r);
+// The story of the cell being read, begun (with the tables of the levels
+// out to it) when it is the cell's first paragraph; null without memory.
+Story* BeginRtfCellStory(RtfReader* r);
 // The row and cell being read in the outermost open table (0, 0 before
 // its first cell).
 void GetRtfTableCellPosition(RtfReader* r, int* row, int* cell);
@@ -733,12 +734,6 @@ class TextBoxShape;
 TextBoxShape* FindRtfFirstPageBox(Document* doc, int section, uint32_t kind);
 // The number of body paragraphs before the one being read; -1 for none.
 int GetRtfAnchorParagraphIndex(RtfReader* r);
-class TextBoxShape;
-struct Shading;
-struct BorderLine;
-void SetRtfTextBoxFrame(RtfReader* r, TextBoxShape* box, const Shading* shading, const BorderLine* line,
-                        const int16_t* distances, int32_t textBoxWord, int32_t autoHeight, int32_t autoWidth,
-                        const int32_t* textDistances);
 void ResetRtfGroupBorders(RtfReaderGroupState* g);
 // Drop caps: the letter of the drop cap's own paragraph (from `start` of
 // the text buffer) is kept, and that paragraph goes; at the next pard the

@@ -1,9 +1,11 @@
-// Tables of the reader: the cells of each nesting level collect their
-// paragraphs in stories of their own; a row end files the row with the
-// cell boundaries read for it, and the end of a table (a paragraph outside
-// it, or the end of the file) builds the document's Table and anchors its
+// Tables of the reader, built row by row: the cells of each nesting level
+// collect their paragraphs in stories of their own; a row end adds the row
+// to the level's Table with the cell boundaries and properties read for it,
+// and the end of a table (a paragraph outside it, the end of the file, or a
+// table grown to its cell limit) links its merged cells and anchors its
 // object in the story around it (the body, or the cell of the table one
 // level out).
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,19 +22,13 @@ struct RtfBuiltCell {
     Story* story = nullptr;
     Paragraph* last = nullptr;
 };
-struct RtfBuiltRow {
-    std::vector<RtfBuiltCell> cells;
-    std::vector<RtfCellDefinition> definitions;
-    int16_t left = 0;
-    int16_t gap = 0;
-    int16_t height = 0;
-    uint16_t flags = 0;
-    int16_t padding[4] = {};
-    uint8_t paddingFlags = 0;
-};
+// One nesting level: its Table grows by a row at each row end; the cells of
+// the row being read collect their paragraphs until then.
 struct RtfTableLevel {
-    std::vector<RtfBuiltRow> rows;
-    RtfBuiltRow current;
+    Table* table = nullptr;
+    int32_t rowCapacity = 0;
+    int32_t cellsMade = 0;  // cells filed into `table`
+    std::vector<RtfBuiltCell> cells;
     int32_t cellNumber = 0;
 };
 struct RtfTableBuilder {
@@ -44,6 +40,12 @@ struct RtfTableBuilder {
 namespace {
 
 constexpr int kMaxNesting = 16;
+// A cell without a boundary of its own is this narrow; a row without any
+// boundaries gives each cell this width instead.
+constexpr int kCellWidthWithoutBoundary = 4;
+constexpr int kCellWidthWithoutRowDefinition = 1200;
+// Cells whose x positions differ by less than this continue one merge.
+constexpr int kMergeTolerance = 6;
 
 RtfTableBuilder* Builder(RtfReader* r) {
     if (!r->table.builder) r->table.builder = new RtfTableBuilder;
@@ -100,120 +102,171 @@ void EnsureParagraph(Document* doc, Story* story) {
     AppendToStory(story, para, nullptr);
 }
 
-void FreeLevel(Document* doc, RtfTableLevel& level) {
-    for (RtfBuiltRow& row : level.rows)
-        for (RtfBuiltCell& c : row.cells) DeleteStory(c.story);
-    for (RtfBuiltCell& c : level.current.cells) DeleteStory(c.story);
-    (void)doc;
+void FreeLevel(RtfTableLevel& level) {
+    for (RtfBuiltCell& c : level.cells) DeleteStory(c.story);
+    FreeTable(level.table);
     level = RtfTableLevel();
 }
 
-// Builds the table of one level; null when it has no rows or without memory.
-TableObject* BuildTable(RtfReader* r, RtfTableLevel& level) {
-    Document* doc = r->document;
-    if (!level.current.cells.empty()) {
-        level.rows.push_back(level.current);
-        level.current = RtfBuiltRow();
+// The cell's margins, borders, shading and vertical alignment from its
+// definition and the row's.
+void SetRtfCellProperties(RtfReader* r, TableCell& cell, const RtfCellDefinition* d) {
+    const RtfTableState& t = r->table;
+    const int gap = t.rowGap > 0 ? t.rowGap : kDefaultCellMargin;
+    cell.margins[0] = int16_t(gap);
+    cell.margins[1] = 0;
+    cell.margins[2] = int16_t(gap);
+    cell.margins[3] = 0;
+    // Padding by side (left, top, right, bottom): the cell's own value,
+    // else the row's, else the gap.
+    static const int kCellSlot[4] = {1, 0, 2, 3};
+    static const uint8_t kCellFlag[4] = {0x1, 0x4, 0x8, 0x2};
+    static const uint8_t kRowFlag[4] = {0x4, 0x1, 0x8, 0x2};
+    for (int side = 0; side < 4; ++side) {
+        if (d && (d->paddingFlags & kCellFlag[side])) cell.margins[side] = d->padding[kCellSlot[side]];
+        else if (t.rowPaddingFlags & kRowFlag[side]) cell.margins[side] = t.rowPadding[side];
     }
-    const int rows = int(level.rows.size());
-    if (rows == 0) return nullptr;
-    Table* table = NewTable(doc, rows, 0);
-    if (!table) return nullptr;
-    int totalWidth = 0;
-    for (int ri = 0; ri < rows; ++ri) {
-        RtfBuiltRow& row = level.rows[ri];
-        const int count = row.cells.empty() ? 1 : int(row.cells.size());
-        TableCell* cells = AllocRowCells(doc, table, ri, count);
-        TableRow& tr = table->rows[ri];
-        if (!cells) {
-            FreeTable(table);
-            return nullptr;
-        }
-        tr.flags = row.flags;
-        if (row.height > 0) {
-            tr.specifiedHeight = row.height;
-            tr.flags = uint16_t((tr.flags & ~kRowHeightRuleMask) | kRowHeightAtLeast);
-        } else if (row.height < 0) {
-            tr.specifiedHeight = int16_t(-row.height);
-            tr.flags = uint16_t((tr.flags & ~kRowHeightRuleMask) | kRowHeightExactly);
-        }
-        int x = row.left;
-        for (int ci = 0; ci < count; ++ci) {
-            TableCell& cell = cells[ci];
-            RtfBuiltCell built = ci < int(row.cells.size()) ? row.cells[ci] : RtfBuiltCell();
-            Story* story = built.story ? built.story : NewCellStory(doc);
-            if (!story) {
-                FreeTable(table);
-                return nullptr;
-            }
-            EnsureParagraph(doc, story);
-            story->owner = table;
-            if (ci < int(row.cells.size())) row.cells[ci].story = nullptr;  // the table owns it now
-            cell.story = story;
-            cell.flags = kCellHoldsStory;
-            cell.link = -1;
-            const int gap = row.gap > 0 ? row.gap : kDefaultCellMargin;
-            cell.margins[0] = int16_t(gap);
-            cell.margins[1] = 0;
-            cell.margins[2] = int16_t(gap);
-            cell.margins[3] = 0;
-            ObjectFormat format;
-            InitObjectFormat(&format);
-            int right = x + 1200;
-            if (ci < int(row.definitions.size())) {
-                const RtfCellDefinition& d = row.definitions[ci];
-                format = d.format;
-                if (d.right > x) right = d.right;
-                if (d.cellFlags & 0x1) cell.flags |= kCellMergeOrigin;
-                if (d.cellFlags & 0x2) cell.flags |= kCellMerged;
-                cell.options = uint16_t(cell.options | ((d.alignment >> 8) & 3) << 6);
-                if (d.percentWidth && d.preferredWidth > 0) {
-                    cell.options = uint16_t((cell.options & ~kCellWidthModeMask) | kCellWidthRelative);
-                }
-            }
-            // Padding by side (left, top, right, bottom): the cell's own
-            // value, else the row's, else the gap.
-            static const int kCellSlot[4] = {1, 0, 2, 3};
-            static const uint8_t kCellFlag[4] = {0x1, 0x4, 0x8, 0x2};
-            static const int kRowSlot[4] = {0, 1, 2, 3};
-            static const uint8_t kRowFlag[4] = {0x4, 0x1, 0x8, 0x2};
-            for (int side = 0; side < 4; ++side) {
-                if (ci < int(row.definitions.size()) && (row.definitions[ci].paddingFlags & kCellFlag[side]))
-                    cell.margins[side] = row.definitions[ci].padding[kCellSlot[side]];
-                else if (row.paddingFlags & kRowFlag[side])
-                    cell.margins[side] = row.padding[kRowSlot[side]];
-            }
-            int f = FindOrAddObjectFormat(doc, &format);
-            cell.format = int16_t(f < 0 ? 0 : f);
-            cell.x = int16_t(x);
-            cell.width = int16_t(right - x);
-            cell.preferredWidth = cell.width;
-            if (ci < int(row.definitions.size()) && row.definitions[ci].percentWidth &&
-                row.definitions[ci].preferredWidth > 0)
-                cell.preferredWidth = int16_t(row.definitions[ci].preferredWidth);
-            x = right;
-        }
-        if (x > totalWidth) totalWidth = x;
+    ObjectFormat format;
+    InitObjectFormat(&format);
+    if (d) format = d->format;
+    // A background or pattern colour without a shading percentage shows
+    // as a plain fill.
+    if (format.shading.pattern == 0 && (format.shading.colour1 != 0 || format.shading.colour2 != 7)) {
+        format.shading.pattern = 1;
+        format.shading.percent = 0;
     }
-    // Vertical merges: a merged cell links the cell of the row above.
-    for (int ri = 1; ri < rows; ++ri) {
-        TableRow& above = table->rows[ri - 1];
+    const int f = FindOrAddObjectFormat(r->document, &format);
+    cell.format = int16_t(f < 0 ? 0 : f);
+    if (d) cell.options = uint16_t((cell.options & ~0xC0) | ((d->alignment >> 8) & 3) << 6);
+}
+
+// Links each vertical merge from its origin down: a cell takes the column
+// of the cell continuing it in the next row (at the same x, give or take
+// a few units); the chain's last cell gets -1.
+void ResolveRtfVerticalMerges(Table* table) {
+    for (int ri = 0; ri < table->rowCount; ++ri) {
         TableRow& row = table->rows[ri];
         for (int ci = 0; ci < row.cellCount; ++ci) {
-            if (!(row.cells[ci].flags & kCellMerged)) continue;
-            for (int ai = 0; ai < above.cellCount; ++ai)
-                if (above.cells[ai].x == row.cells[ci].x && (above.cells[ai].flags & kCellMergeBits)) above.cells[ai].link = int16_t(ci);
+            TableCell& origin = row.cells[ci];
+            if (!(origin.flags & kCellMergeOrigin) || origin.link < 0) continue;
+            TableCell* last = &origin;
+            for (int below = ri + 1; below < table->rowCount; ++below) {
+                TableRow& next = table->rows[below];
+                TableCell* match = nullptr;
+                for (int k = 0; k < next.cellCount && !match; ++k)
+                    if (std::abs(next.cells[k].x - origin.x) < kMergeTolerance) match = &next.cells[k];
+                if (!match || (match->flags & kCellMergeOrigin) || match->link < 0) break;
+                last->link = match->link;
+                last = match;
+            }
+            last->link = -1;
         }
     }
-    table->totalWidth = totalWidth;
-    table->referenceWidth = totalWidth > 0 ? totalWidth : kDefaultReferenceWidth;
-    TableObject* object = CreateTableObject(doc, table, 0, 0, nullptr);
-    if (!object) {
-        FreeTable(table);
+}
+
+int FinishLevelTable(RtfReader* r, size_t index, bool fileOpenRow);
+
+// A new row of `count` cells in the level's table (made on its first row);
+// null without memory. A table keeps under 20,000 cells (room for one more
+// row like its last) and under the row limit: when it has no room left it
+// is ended, and the row starts another table of the same row definition.
+TableCell* GrowRtfTableCells(RtfReader* r, size_t index, int count) {
+    Document* doc = r->document;
+    RtfTableBuilder* b = Builder(r);
+    if (Table* table = b->levels[index].table) {
+        const int previous = table->rowCount ? table->rows[table->rowCount - 1].cellCount : 0;
+        if (b->levels[index].cellsMade + 1 > kMaxNewTableCells - previous || table->rowCount >= kMaxTableRows)
+            if (FinishLevelTable(r, index, false)) return nullptr;
+    }
+    RtfTableLevel& level = b->levels[index];
+    if (!level.table) {
+        level.table = NewTable(doc, 0, 0);
+        if (!level.table) return nullptr;
+        level.rowCapacity = 0;
+        level.cellsMade = 0;
+    }
+    Table* table = level.table;
+    if (table->rowCount == level.rowCapacity) {
+        const int capacity = level.rowCapacity ? level.rowCapacity * 2 : 8;
+        auto* rows = static_cast<TableRow*>(PoolAlloc(doc->largePool, uint32_t(capacity) * sizeof(TableRow)));
+        if (!rows) return nullptr;
+        std::memset(rows, 0, size_t(capacity) * sizeof(TableRow));
+        if (table->rowCount) std::memcpy(rows, table->rows, size_t(table->rowCount) * sizeof(TableRow));
+        PoolFree(table->rows);
+        table->rows = rows;
+        level.rowCapacity = capacity;
+    }
+    ++table->rowCount;
+    TableCell* cells = AllocRowCells(doc, table, table->rowCount - 1, count);
+    if (!cells) {
+        --table->rowCount;
         return nullptr;
     }
-    level.rows.clear();
-    return object;
+    level.cellsMade += count;
+    if (level.cellsMade > kMaxNewTableCells - 1) level.cellsMade = kMaxNewTableCells - 1;
+    return cells;
+}
+
+// Files the row just read into the level's table with the row's and its
+// cells' properties.
+
+int ApplyRtfRowProperties(RtfReader* r, size_t index, const RtfCellDefinition* definitions, int definitionCount) {
+    Document* doc = r->document;
+    RtfTableBuilder* b = Builder(r);
+    const int count = b->levels[index].cells.empty() ? 1 : int(b->levels[index].cells.size());
+    TableCell* cells = GrowRtfTableCells(r, index, count);
+    if (!cells) return 1;
+    RtfTableLevel& level = b->levels[index];
+    Table* table = level.table;
+    TableRow& tr = table->rows[table->rowCount - 1];
+    const RtfTableState& t = r->table;
+    tr.flags = kRowHeightAuto;
+    if (t.rowHeight != 0) {
+        tr.flags = uint16_t((tr.flags & ~kRowHeightRuleMask) | (t.rowHeight < 0 ? kRowHeightExactly : kRowHeightAtLeast));
+        tr.specifiedHeight = int16_t(t.rowHeight < 0 ? -t.rowHeight : t.rowHeight);
+    }
+    // Heading rows repeat on each page; a row not kept together may break.
+    if (t.rowFlags & kRowHeading) tr.flags |= kRowHeading;
+    if (!(t.rowFlags & kRowKeptBit)) tr.flags |= kRowMayBreak;
+    int x = t.rowLeft;
+    for (int ci = 0; ci < count; ++ci) {
+        TableCell& cell = cells[ci];
+        RtfBuiltCell built = ci < int(level.cells.size()) ? level.cells[ci] : RtfBuiltCell();
+        if (ci < int(level.cells.size())) level.cells[ci].story = nullptr;  // the table owns it now
+        Story* story = built.story ? built.story : NewCellStory(doc);
+        if (!story) return 1;
+        EnsureParagraph(doc, story);
+        story->owner = table;
+        cell.story = story;
+        cell.flags = kCellHoldsStory;
+        cell.link = -1;
+        const RtfCellDefinition* d = ci < definitionCount ? &definitions[ci] : nullptr;
+        int width = definitionCount == 0 ? kCellWidthWithoutRowDefinition : d ? d->right - x : 0;
+        if (width < 1) width = kCellWidthWithoutBoundary;
+        if (d && (d->cellFlags & 0x1)) {
+            cell.flags |= kCellMergeOrigin;
+            cell.link = int16_t(ci);
+        } else if (d && (d->cellFlags & 0x2)) {
+            // A continued cell shows the text of the cell above: its own goes.
+            DeleteStory(cell.story);
+            cell.content = nullptr;
+            cell.flags = kCellMerged;
+            cell.link = int16_t(ci);
+        }
+        SetRtfCellProperties(r, cell, d);
+        cell.x = int16_t(x);
+        cell.width = int16_t(width);
+        cell.preferredWidth = cell.width;
+        if (d && d->percentWidth && d->preferredWidth > 0) {
+            cell.options = uint16_t((cell.options & ~kCellWidthModeMask) | kCellWidthRelative);
+            cell.preferredWidth = int16_t(d->preferredWidth);
+        }
+        x += width;
+    }
+    if (x > table->totalWidth) table->totalWidth = x;
+    level.cells.clear();
+    level.cellNumber = 0;
+    return 0;
 }
 
 // Places the table's object paragraph at the end of the story.
@@ -237,30 +290,56 @@ int AnchorTable(RtfReader* r, TableObject* object, Story* story, Paragraph** hin
 }
 
 RtfBuiltCell& CurrentCell(RtfTableLevel& level) {
-    if (int(level.current.cells.size()) <= level.cellNumber) level.current.cells.resize(size_t(level.cellNumber) + 1);
-    return level.current.cells[size_t(level.cellNumber)];
+    if (int(level.cells.size()) <= level.cellNumber) level.cells.resize(size_t(level.cellNumber) + 1);
+    return level.cells[size_t(level.cellNumber)];
+}
+
+// Ends the level's table: its merges are linked and its object anchored in
+// the story around it (the outer story, or the open cell one level out).
+// A row left open by the file is filed first when asked.
+int FinishLevelTable(RtfReader* r, size_t index, bool fileOpenRow) {
+    RtfTableBuilder* b = Builder(r);
+    if (fileOpenRow && !b->levels[index].cells.empty()) {
+        const bool own = int(index) + 1 == (r->table.stateLevel > 0 ? r->table.stateLevel : 1);
+        if (ApplyRtfRowProperties(r, index, r->table.cells, own ? r->table.cellCount : 0)) return 1;
+    }
+    RtfTableLevel& level = b->levels[index];
+    Table* table = level.table;
+    level.table = nullptr;
+    level.rowCapacity = 0;
+    level.cellsMade = 0;
+    if (!table || table->rowCount == 0) {
+        FreeTable(table);
+        return 0;
+    }
+    ResolveRtfVerticalMerges(table);
+    table->referenceWidth = table->totalWidth > 0 ? table->totalWidth : kDefaultReferenceWidth;
+    TableObject* object = CreateTableObject(r->document, table, 0, 0, nullptr);
+    if (!object) {
+        FreeTable(table);
+        return 1;
+    }
+    if (index == 0) {
+        Story* story = b->outerStory ? b->outerStory : &r->document->body;
+        Paragraph** hint = story == &r->document->body ? &r->lastBodyParagraph : &b->outerLast;
+        return AnchorTable(r, object, story, hint);
+    }
+    RtfBuiltCell& cell = CurrentCell(b->levels[index - 1]);
+    if (!cell.story) cell.story = NewCellStory(r->document);
+    if (!cell.story) return 1;
+    return AnchorTable(r, object, cell.story, &cell.last);
 }
 
 // Closes the tables nested deeper than `n` into the cells around them.
 int CloseLevelsAbove(RtfReader* r, int n) {
     RtfTableBuilder* b = Builder(r);
     while (int(b->levels.size()) > n) {
-        RtfTableLevel level = std::move(b->levels.back());
+        const size_t index = b->levels.size() - 1;
+        const int result = FinishLevelTable(r, index, true);
+        FreeLevel(b->levels[index]);
         DropSavedTableState(r, int(b->levels.size()));
         b->levels.pop_back();
-        TableObject* object = BuildTable(r, level);
-        FreeLevel(r->document, level);
-        if (!object) continue;
-        if (b->levels.empty()) {
-            Story* story = b->outerStory ? b->outerStory : &r->document->body;
-            Paragraph** hint = story == &r->document->body ? &r->lastBodyParagraph : &b->outerLast;
-            if (AnchorTable(r, object, story, hint)) return 1;
-            continue;
-        }
-        RtfBuiltCell& cell = CurrentCell(b->levels.back());
-        if (!cell.story) cell.story = NewCellStory(r->document);
-        if (!cell.story) return 1;
-        if (AnchorTable(r, object, cell.story, &cell.last)) return 1;
+        if (result) return 1;
     }
     return 0;
 }
@@ -269,7 +348,7 @@ int CloseLevelsAbove(RtfReader* r, int n) {
 
 int RtfTableOpen(RtfReader* r) { return r->table.builder && !r->table.builder->levels.empty(); }
 
-Story* GetRtfCellStory(RtfReader* r) {
+Story* BeginRtfCellStory(RtfReader* r) {
     RtfTableBuilder* b = Builder(r);
     const int n = Level(r);
     if (CloseLevelsAbove(r, n)) return nullptr;
@@ -296,7 +375,7 @@ void GetRtfTableCellPosition(RtfReader* r, int* row, int* cell) {
     *row = *cell = 0;
     if (!r->table.builder || r->table.builder->levels.empty()) return;
     const RtfTableLevel& level = r->table.builder->levels[0];
-    *row = int(level.rows.size());
+    *row = level.table ? level.table->rowCount : 0;
     *cell = level.cellNumber;
 }
 
@@ -319,27 +398,9 @@ int EndRtfRow(RtfReader* r) {
     if (SelectRtfTableLevel(r)) return 1;
     if (CloseLevelsAbove(r, n)) return 1;
     if (int(b->levels.size()) < n) return 0;  // a row end without cells
-    RtfTableLevel& level = b->levels[size_t(n - 1)];
     // Text after the last cell mark belongs to no cell: it is dropped.
     r->textLength = r->groupState->destinationStart;
-    RtfBuiltRow& row = level.current;
-    row.definitions.assign(r->table.cells, r->table.cells + r->table.cellCount);
-    row.left = r->table.rowLeft;
-    row.gap = r->table.rowGap;
-    row.height = r->table.rowHeight;
-    row.flags = r->table.rowFlags;
-    std::memcpy(row.padding, r->table.rowPadding, sizeof row.padding);
-    row.paddingFlags = r->table.rowPaddingFlags;
-    if (row.cells.empty()) row.cells.resize(1);
-    level.rows.push_back(std::move(row));
-    level.current = RtfBuiltRow();
-    level.cellNumber = 0;
-    if (int(level.rows.size()) >= kMaxTableRows) {
-        // A table at the row limit is closed; the rows after it make another.
-        if (n == 1) return EndRtfTable(r);
-        return CloseLevelsAbove(r, n - 1);
-    }
-    return 0;
+    return ApplyRtfRowProperties(r, size_t(n - 1), r->table.cells, r->table.cellCount);
 }
 
 int EndRtfTable(RtfReader* r) {
@@ -354,7 +415,7 @@ int EndRtfTable(RtfReader* r) {
 void FreeRtfTables(RtfReader* r) {
     FreeSavedTableStates(r);
     if (!r->table.builder) return;
-    for (RtfTableLevel& level : r->table.builder->levels) FreeLevel(r->document, level);
+    for (RtfTableLevel& level : r->table.builder->levels) FreeLevel(level);
     delete r->table.builder;
     r->table.builder = nullptr;
 }

@@ -6,6 +6,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <cwchar>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
+#include "pictures/image_codec.h"
 #include "shell/document_heaps.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
@@ -251,4 +255,142 @@ TEST_F(PageDump, HostileCorpusFilesNeitherCrashNorHang) {
         ++tried;
     }
     EXPECT_GT(tried, 0);
+}
+
+namespace {
+
+// A page picture as ink counts: per line band (rows with ink between blank
+// rows), the dark pixels of each column.
+struct InkBand {
+    std::vector<int> columns;
+    int first = -1, last = -1;  // the leftmost and rightmost column with ink
+};
+
+std::vector<InkBand> ReadInkBands(const std::wstring& png) {
+    std::vector<InkBand> bands;
+    PngCodec codec;
+    if (!codec.Read(png.c_str(), 0, 0, 0)) return bands;
+    const PictureHandle& pic = codec.picture;
+    const int w = pic.header.biWidth, h = pic.header.biHeight, step = pic.header.biBitCount / 8;
+    auto dark = [&](int x, int y) {
+        const uint8_t* px = pic.bits + size_t(h - 1 - y) * pic.stride + size_t(x) * step;
+        return px[0] + px[1] + px[2] < 384;
+    };
+    bool open = false;
+    for (int y = 0; y < h && step >= 3; ++y) {
+        int inRow = 0;
+        for (int x = 0; x < w; ++x) inRow += dark(x, y);
+        if (!inRow) {
+            open = false;
+            continue;
+        }
+        if (!open) bands.push_back({std::vector<int>(size_t(w), 0)});
+        open = true;
+        for (int x = 0; x < w; ++x) bands.back().columns[size_t(x)] += dark(x, y);
+    }
+    for (InkBand& b : bands)
+        for (int x = 0; x < int(b.columns.size()); ++x)
+            if (b.columns[size_t(x)]) {
+                if (b.first < 0) b.first = x;
+                b.last = x;
+            }
+    ReleaseCodecPicture(&codec.picture);
+    return bands;
+}
+
+}  // namespace
+
+// Lists of every kind the RTF reader makes (numbered, bulleted, a label
+// wider than its room, bullets of the two symbol fonts, old-style paragraph
+// numbering) against one plain paragraph at the same indent: each label's
+// ink ends left of the first letter, with a blank column between, and the
+// text is drawn as in the plain paragraph (shifted right only for the wide
+// label). Bullets are solid marks, not a dot or an empty box, whatever
+// symbol fonts the system has.
+TEST_F(PageDump, ListLabelsEndLeftOfTheirParagraphsFirstLetter) {
+    auto list = [](int id, const char* level, const char* room) {
+        const std::string n = std::to_string(id);
+        return "{\\list\\listtemplateid" + n + "{\\listlevel\\levelstartat1" + level + "\\fi-" + room +
+               "\\li720}\\listid" + n + "}";
+    };
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
+                      "{\\f2\\fnil\\fcharset2 Wingdings;}}{\\*\\listtable";
+    rtf += list(1, "\\levelnfc0{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}", "360");
+    rtf += list(2, "\\levelnfc23{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}", "360");
+    rtf += list(3, "\\levelnfc0{\\leveltext\\'07Item \\'00:;}{\\levelnumbers\\'06;}", "120");
+    rtf += list(4, "\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1", "360");
+    rtf += list(5, "\\levelnfc23{\\leveltext\\'01\\u-3988 ?;}{\\levelnumbers;}\\f2", "360");
+    rtf += list(6, "\\levelnfc23{\\leveltext\\'01\\u-3929 ?;}{\\levelnumbers;}\\f2", "360");
+    rtf += "}{\\*\\listoverridetable";
+    for (int i = 1; i <= 6; ++i)
+        rtf += "{\\listoverride\\listid" + std::to_string(i) + "\\listoverridecount0\\ls" + std::to_string(i) + "}";
+    rtf += "}\\pard\\li720\\sa240\\fs24 Mmmm\\par";
+    for (int i = 1; i <= 6; ++i)
+        rtf += "\\pard\\fi-" + std::string(i == 3 ? "120" : "360") + "\\li720\\ls" + std::to_string(i) +
+               "\\sa240 Mmmm\\par";
+    rtf += "\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li720\\sa240 Mmmm\\par\\pard}";
+    const std::wstring file = scratch.File(L"lists.rtf");
+    FILE* f = _wfopen(file.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(rtf.data(), 1, rtf.size(), f);
+    fclose(f);
+    const int dpi = 150;
+    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" " + std::to_wstring(dpi), Log());
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_list_labels.png").c_str(), FALSE);
+    const std::vector<InkBand> bands = ReadInkBands(Out() + L"\\page-0001.png");
+    struct Case {
+        const char* what;
+        bool wide;
+        bool bullet;
+    } cases[] = {
+        {"numbered", false, false},
+        {"bulleted", false, true},
+        {"wide label", true, false},
+        {"Symbol bullet", false, true},
+        {"Wingdings filled circle", false, true},
+        {"Wingdings small square", false, true},
+        {"old-style numbering", false, false},
+    };
+    ASSERT_EQ(bands.size(), 1 + std::size(cases));
+    const InkBand& plain = bands[0];
+    const int x0 = plain.first, x1 = plain.last;
+    const int room = 300 * dpi / 1200;  // the lists' 360 twips, in pixels
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        const InkBand& band = bands[k + 1];
+        // Where the text is: the shift at which the band's columns match the
+        // plain paragraph's.
+        int shift = -1;
+        for (int dx = 0; dx < 200 && shift < 0; ++dx) {
+            int differ = 0, total = 0;
+            for (int x = x0; x <= x1; ++x) {
+                differ += std::abs(band.columns[size_t(x + dx)] - plain.columns[size_t(x)]);
+                total += plain.columns[size_t(x)];
+            }
+            if (differ * 20 <= total) shift = dx;
+        }
+        ASSERT_GE(shift, 0) << "the paragraph's text is not drawn as in a plain paragraph";
+        if (cases[k].wide) {
+            EXPECT_GT(shift, 0);
+        } else {
+            EXPECT_LE(shift, 1);
+            EXPECT_GE(band.first, x0 - room - 4) << "the label starts left of its room";
+        }
+        const int textStart = x0 + shift;
+        int labelEnd = -1, ink = 0, tallest = 0;
+        for (int x = 0; x < textStart; ++x)
+            if (const int n = band.columns[size_t(x)]) {
+                labelEnd = x;
+                ink += n;
+                tallest = std::max(tallest, n);
+            }
+        ASSERT_GE(labelEnd, 0) << "no label";
+        EXPECT_LT(labelEnd, textStart - 1) << "the label runs into the first letter";
+        if (cases[k].bullet) {
+            const int width = labelEnd - band.first + 1;
+            EXPECT_GE(width, 3) << "a dot, not a bullet";
+            EXPECT_GE(ink * 100, 55 * width * tallest) << "an outline, not a solid bullet";
+        }
+    }
 }

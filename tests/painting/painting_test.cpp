@@ -385,7 +385,7 @@ TEST(NumberingLabels, HighlightCoversTheLabelRoom) {
     ASSERT_LT(colour, 60) << "no light colour in the list";
     CharAttributeSet set;
     InitCharAttributeSet(&set);
-    set.fields[3] = int16_t(colour + 1);
+    set.fields[4] = int16_t(colour + 1);  // the background colour
     const int setIndex = FindOrAddCharAttributeSet(f.doc, &set, -1);
     ASSERT_GE(setIndex, 0);
     auto label = [&](int offset, int number) {

@@ -5,9 +5,12 @@
 #include <windows.h>
 
 #include "base/file_layer.h"
+#include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/char_attribute_set.h"
+#include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
@@ -275,6 +278,91 @@ TEST_F(RtfImport, NestedTables) {
     EXPECT_EQ(1667, inner->rows[0].cells[0].width);
 }
 
+TEST_F(RtfImport, RowPropertiesCellsWithoutBoundariesAndVerticalMerges) {
+    // Rows 1 and 2 merge their first cells; the third row's first cell stands
+    // at x 5 (trleft6, still the same column) and the fourth's at x 6 (trleft7,
+    // another column). Row 1 is a heading row, row 2 is kept together, row 3
+    // has an exact height; its second cell has only a background colour.
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}"
+                      "\\trowd\\trhdr\\clvmgf\\cellx1440\\cellx2880\\intbl a\\cell b\\cell extra\\cell\\row"
+                      "\\trowd\\trkeep\\clvmrg\\cellx1440\\cellx2880\\intbl lost\\cell c\\cell\\row"
+                      "\\trowd\\trleft6\\trrh-720\\clvmrg\\cellx1446\\clcbpat1\\cellx2886\\intbl\\cell d\\cell\\row"
+                      "\\trowd\\trleft7\\clvmrg\\cellx1447\\cellx2887\\intbl\\cell e\\cell\\row"
+                      "\\pard after}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    Table* table = GetParagraphTable(d, StoryParagraphs(&d->body)[0]);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount, 4);
+    // A cell past the row's boundaries is the narrowest there is.
+    ASSERT_EQ(table->rows[0].cellCount, 3);
+    EXPECT_EQ(table->rows[0].cells[2].width, 4);
+    EXPECT_EQ(Joined(StoryTexts(table->rows[0].cells[2].story)), L"extra");
+    // The merge runs from row 1 down to row 3 and stops before row 4.
+    EXPECT_TRUE(table->rows[0].cells[0].flags & kCellMergeOrigin);
+    EXPECT_EQ(table->rows[0].cells[0].link, 0);
+    EXPECT_EQ(table->rows[1].cells[0].link, 0);
+    EXPECT_EQ(table->rows[2].cells[0].link, -1);
+    EXPECT_EQ(table->rows[2].cells[0].x, 5);
+    EXPECT_EQ(table->rows[3].cells[0].x, 6);
+    // A continued cell loses the text it had.
+    EXPECT_EQ(table->rows[1].cells[0].flags & kCellKindMask, kCellEmpty);
+    EXPECT_FALSE(table->rows[1].cells[0].content);
+    struct RowCase {
+        int row;
+        uint16_t flags;
+        int height;
+    } rows[] = {
+        {0, kRowHeightAuto | kRowHeading | kRowMayBreak, 0},
+        {1, kRowHeightAuto, 0},
+        {2, kRowHeightExactly | kRowMayBreak, 600},
+        {3, kRowHeightAuto | kRowMayBreak, 0},
+    };
+    for (const RowCase& c : rows) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(table->rows[c.row].flags, c.flags);
+        EXPECT_EQ(table->rows[c.row].specifiedHeight, c.height);
+    }
+    // A background colour alone fills the cell.
+    ASSERT_LT(table->rows[2].cells[1].format, d->objectFormats.count);
+    const ObjectFormat* filled = &d->objectFormats.items[table->rows[2].cells[1].format];
+    EXPECT_EQ(filled->shading.pattern, 1);
+    EXPECT_EQ(filled->shading.percent, 0);
+    EXPECT_EQ(GetColourRGB(uint16_t(filled->shading.colour2)), RGB(255, 0, 0));
+}
+
+TEST_F(RtfImport, TablesOfMoreThanTwentyThousandCellsAreSplitKeepingTheirRowDefinition) {
+    // One row definition, then 4,100 rows of five cells: 20,500 cells.
+    std::string rtf = "{\\rtf1\\trowd\\cellx1440\\cellx2880\\cellx4320\\cellx5760\\cellx7200";
+    for (int row = 0; row < 4100; ++row) {
+        rtf += "\\intbl r" + std::to_string(row);
+        rtf += "\\cell\\cell\\cell\\cell\\cell\\row";
+    }
+    rtf += "\\pard after}";
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(rtf, &doc), 1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"\xFFFC|\xFFFC|after");
+    Table* first = GetParagraphTable(d, p[0]);
+    Table* second = GetParagraphTable(d, p[1]);
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first, second);
+    // The first table keeps room for one more row under 20,000 cells.
+    EXPECT_EQ(first->rowCount, 3999);
+    EXPECT_EQ(second->rowCount, 101);
+    EXPECT_EQ(Joined(StoryTexts(second->rows[0].cells[0].story)), L"r3999");
+    EXPECT_EQ(Joined(StoryTexts(second->rows[100].cells[0].story)), L"r4099");
+    for (const Table* t : {first, second}) {
+        ASSERT_EQ(t->rows[t->rowCount - 1].cellCount, 5);
+        EXPECT_EQ(t->rows[t->rowCount - 1].cells[4].x, 4800);
+        EXPECT_EQ(t->rows[t->rowCount - 1].cells[4].width, 1200);
+        EXPECT_EQ(t->totalWidth, 6000);
+    }
+}
+
 TEST_F(RtfImport, SectionsAndPageSetup) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1\\paperw12240\\paperh15840\\margl-1440\\margr1440 one\\sect"
@@ -416,6 +504,49 @@ TEST_F(RtfImport, OldStyleNumbering) {
     EXPECT_EQ(numbered->numberStyle, 4);  // upper Roman
     EXPECT_STREQ(numbered->suffix, L".");
     EXPECT_EQ(GetParagraphFormat(d, p[2])->numberingDef, 0);
+}
+
+// Bullets of list levels: Wingdings codes that have a drawn shape become
+// that shape (two of them at twice the level's size), other symbol-font
+// codes stay characters with their low byte, a byte of a text font is read
+// in its code page, and an empty level text gets a filled circle.
+TEST_F(RtfImport, ListLevelBullets) {
+    struct Case {
+        const char* text;  // the level text
+        const char* font;
+        uint16_t type;
+        uint16_t character;
+        bool doubled;
+    } cases[] = {
+        {"\\'01\\u-3929 ?", "\\f2", 7, 0xA7, false},  // Wingdings 167: filled square
+        {"\\'01\\u-3935 ?", "\\f2", 5, 0xA1, true},   // 161: hollow circle, twice the size
+        {"\\'01\\u-3988 ?", "\\f2", 4, 0x6C, false},  // 108 stays a Wingdings character
+        {"\\'01\\u-3913 ?", "\\f1", 4, 0xB7, false},  // Symbol's bullet stays a character
+        {"\\'01\\u8226 ?", "\\f0", 4, 0x2022, false},
+        {"\\'01\\'96", "\\f0", 4, 0x2013, false},  // a byte of the font's code page: an en dash
+        {"\\'00", "\\f0", 2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+                                      "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext ") +
+                              c.text + ";}{\\levelnumbers;}" + c.font +
+                              "\\fs28\\fi-360\\li720}\\listid1}}"
+                              "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+                              "\\pard\\ls1 item\\par}",
+                          &doc),
+                  1);
+        Document* d = doc.get();
+        const ParaFormat* pf = GetParagraphFormat(d, StoryParagraphs(&d->body)[0]);
+        ASSERT_GT(pf->listStyle, 0);
+        const NumberingDef* def = GetNumberingDef(d, d->listStyles.items[pf->listStyle]->levels[0].definition);
+        EXPECT_EQ(def->type, c.type);
+        EXPECT_EQ(def->character, c.character);
+        ASSERT_GE(def->attributeSet, 0);
+        const int16_t size = d->attributeSets.items[def->attributeSet].fields[2];
+        EXPECT_EQ(size, c.doubled ? 466 : 233);
+    }
 }
 
 TEST_F(RtfImport, LongParagraphIsCommittedInParts) {
