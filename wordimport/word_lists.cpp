@@ -223,6 +223,27 @@ int ImportListOverrides(WordImporter* im) {
     return 1;
 }
 
+namespace {
+
+// Of the level's paragraph modifiers only its tab stops reach the
+// paragraph, and only where the paragraph's own modifiers are read.
+void ApplyLevelTabs(WordImporter* im, Pap* pap, const WordList* list, uint32_t override, int level, int fromPapx) {
+    if (!fromPapx || !list || level < 0 || level >= 9) return;
+    const Lfolvl* own = im->listTables->GetOverrideLevel(override, uint32_t(level));
+    const Lvl* lvl = own && own->Formatting() ? im->listTables->GetOverrideLevelRecord(override, uint32_t(level)) : nullptr;
+    if (!lvl) lvl = &list->levels[level];
+    if (lvl->grpprlPapx.empty()) return;
+    WordGrpprl papx;
+    if (!papx.ParseBytes(lvl->grpprlPapx.data(), uint32_t(lvl->grpprlPapx.size()), im->version)) return;
+    for (uint32_t i = 0; i < papx.GetCount(); ++i) {
+        const WordSprm* sprm = papx.PeekSprm(i);
+        if (sprm && (sprm->GetCode() == 0xC60D || sprm->GetCode() == 0xC615))
+            ApplySprm(sprm, nullptr, pap, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+}  // namespace
+
 int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx) {
     if (!im->listTables || !pap->ilfo || pap->ilfo == kOutlineNumbering || pap->ilvl >= 9) return 0;
     const Lfo* lfo = im->listTables->GetOverride(uint32_t(pap->ilfo - 1));
@@ -247,10 +268,16 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
     if ((style->flags & kListStyleSingleLevel) && level > 0) level = 0;
     pf->listStyle = int16_t(styleIndex);
     pf->listLevel = int16_t(level + 1);
+    const WordList* wordList = im->listTables->GetList(uint32_t(list));
     const ListLevel& entry = style->levels[level];
-    if (entry.definition <= 0 || entry.definition >= doc->numberingDefs.count) return 1;
-    const NumberingDef& def = doc->numberingDefs.items[entry.definition];
-    if (def.type <= 1) return 1;
+    const NumberingDef* shown = entry.definition > 0 && entry.definition < doc->numberingDefs.count
+                                    ? &doc->numberingDefs.items[entry.definition]
+                                    : nullptr;
+    if (!shown || shown->type <= 1) {
+        ApplyLevelTabs(im, pap, wordList, override, pap->ilvl, fromPapx);
+        return 1;
+    }
+    const NumberingDef& def = *shown;
     // The level's indents, then what the paragraph's own modifiers after
     // its list reference change; without such a reference the paragraph
     // keeps its indents.
@@ -288,6 +315,7 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
         pap->dxaLeft1 = savedFirst;
         if (firstLineSet) pap->dxaLeft1 = int16_t(pap->dxaLeft1 + labelWidth);
     }
+    ApplyLevelTabs(im, pap, wordList, override, pap->ilvl, fromPapx);
     return 1;
 }
 

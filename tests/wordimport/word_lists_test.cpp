@@ -18,6 +18,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
@@ -488,4 +489,31 @@ TEST(WordLists, StyleNumberingInternedAnew) {
         EXPECT_EQ(empty, def.attributeSet);
     }
     EXPECT_EQ(formatBefore, d->paraStyles.items[styles[2]].paraFormat);
+}
+
+// tika_testWORD_various's lists add a tab stop at 0 in their levels'
+// paragraph modifiers (sprmPChgTabs in each LVL, read from the list table),
+// which the list paragraphs' own modifiers do not hold: each list
+// paragraph has it.
+TEST(WordLists, ParagraphsTakeTheirLevelsTabStops) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/tika_testWORD_various.doc"), &result);
+    ASSERT_EQ(1, result);
+    int listed = 0, withStop = 0;
+    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) {
+        const ParaFormat& f = doc->paraFormats.items[p->paraFormat];
+        if (f.listStyle <= 0) continue;
+        ++listed;
+        const TabList& tabs = doc->tabLists.items[f.tabList];
+        for (int i = 0; i < tabs.count; ++i)
+            if (tabs.stops[i].position == 0) ++withStop;
+    }
+    EXPECT_GT(listed, 0);
+    EXPECT_EQ(listed, withStop);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
 }
