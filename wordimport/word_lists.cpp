@@ -486,8 +486,8 @@ namespace {
 // The level texts of an outline list: the paragraph's own (outline list
 // styles of headings) or the section's, where the levels' texts follow one
 // another. 32 units; Word 6/95 keeps the section's as 8-bit text in the
-// label font's code page.
-int OutlineTexts(WordImporter* im, const Pap* pap, bool own, int charFormat, wchar_t* out) {
+// code page of the label's font (its own, else the text's).
+int OutlineTexts(WordImporter* im, const Pap* pap, bool own, int labelFont, int charFormat, wchar_t* out) {
     if (own) {
         for (int i = 0; i < 32; ++i) out[i] = wchar_t(pap->anld.rgxch[i]);
         return 32;
@@ -498,11 +498,12 @@ int OutlineTexts(WordImporter* im, const Pap* pap, bool own, int charFormat, wch
         return 32;
     }
     Document* doc = im->document;
+    // The label's own font, else the text's.
     int charset = 0;
-    if (charFormat >= 0 && charFormat < doc->charFormats.count) {
-        const int font = doc->charFormats.items[charFormat].westernFont;
-        if (font >= 0 && font < doc->fonts.count) charset = doc->fonts.items[font].charset;
-    }
+    int font = labelFont;
+    if ((font < 0 || font >= doc->fonts.count) && charFormat >= 0 && charFormat < doc->charFormats.count)
+        font = doc->charFormats.items[charFormat].westernFont;
+    if (font >= 0 && font < doc->fonts.count) charset = doc->fonts.items[font].charset;
     const int n = MultiByteToWide(CharsetToCodePage(charset), reinterpret_cast<const char*>(bytes), 64, out, 64);
     return n > 0 ? n : 0;
 }
@@ -543,7 +544,7 @@ void ConvertOutlineLevel(WordImporter* im, const Pap* pap, int charFormat, int b
     def.numberStyle = int16_t(numberStyle < 0 ? 6 : numberStyle);
 
     wchar_t texts[64] = {};
-    const int available = OutlineTexts(im, pap, own, charFormat, texts);
+    const int available = OutlineTexts(im, pap, own, labelSet >= 0 ? label.fields[1] : -1, charFormat, texts);
     int offset = 0;
     if (!own)
         for (int k = 0; k < b; ++k)

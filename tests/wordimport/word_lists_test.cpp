@@ -51,6 +51,37 @@ std::wstring DescribeList(const Document* doc, const ParaFormat& f, std::map<int
            L"/" + pattern;
 }
 
+// A font table of the given faces and character sets, written to a scratch
+// compound file and read back as the importer reads a file's; the importer
+// that is handed it owns it. Null when a step fails.
+struct ScratchFontTable {
+    ScratchFolder folder;
+    WordScratchStream scratch{folder.File(L"fonts.cfb")};
+
+    WordFontTable* Make(std::initializer_list<std::pair<const wchar_t*, uint8_t>> faces) {
+        if (!scratch.stream) return nullptr;
+        uint32_t length = 0;
+        {
+            WordFontTable out;
+            if (!out.ReadFontTable(0, 0, scratch.stream, 1, 0, 0, 0, 0)) return nullptr;
+            for (const auto& face : faces) {
+                FontNameRecord ffn;
+                std::wcscpy(ffn.xszFfn, face.first);
+                ffn.chs = face.second;
+                ffn.cbFfnM1 = uint8_t(39 + 2 * (std::wcslen(face.first) + 1));
+                if (!out.AddFontEntry(&ffn, nullptr)) return nullptr;
+            }
+            if (!out.Flush(&length)) return nullptr;
+        }
+        auto* fonts = new WordFontTable;
+        if (!fonts->ReadFontTable(0, length, scratch.stream, 0, 0, 0, 0, 0)) {
+            delete fonts;
+            return nullptr;
+        }
+        return fonts;
+    }
+};
+
 }  // namespace
 
 // Expected values were read from each file's list tables (LSTF, LVL) and
@@ -169,23 +200,9 @@ TEST(WordLists, Word6ParagraphNumbering) {
 // its level sets (and nothing else); a bullet in Wingdings becomes its
 // built-in symbol, two of them at twice the paragraph style's text size.
 TEST(WordLists, Word6LabelCharacterFormats) {
-    ScratchFolder folder;
-    WordScratchStream scratch(folder.File(L"fonts.cfb"));
-    ASSERT_NE(nullptr, scratch.stream);
-    uint32_t length = 0;
-    {
-        WordFontTable out;
-        ASSERT_EQ(1, out.ReadFontTable(0, 0, scratch.stream, 1, 0, 0, 0, 0));
-        for (const wchar_t* name : {L"Arial", L"wingdings", L"Symbol"}) {
-            FontNameRecord ffn;
-            std::wcscpy(ffn.xszFfn, name);
-            ffn.cbFfnM1 = uint8_t(39 + 2 * (std::wcslen(name) + 1));
-            ASSERT_EQ(1, out.AddFontEntry(&ffn, nullptr));
-        }
-        ASSERT_EQ(1, out.Flush(&length));
-    }
-    auto* fonts = new WordFontTable;  // the importer owns its font table
-    ASSERT_EQ(1, fonts->ReadFontTable(0, length, scratch.stream, 0, 0, 0, 0, 0));
+    ScratchFontTable table;
+    WordFontTable* fonts = table.Make({{L"Arial", 0}, {L"wingdings", 2}, {L"Symbol", 2}});
+    ASSERT_NE(nullptr, fonts);
 
     OwnedDocument doc(NewDocument(nullptr, 0));
     WordImporter im;
@@ -261,21 +278,9 @@ TEST(WordLists, Word6LabelCharacterFormats) {
 // The character modifiers of a Word 97 list level, each applied to a label
 // set that starts with nothing set: what each sets, and what it refuses.
 TEST(WordLists, LevelCharacterModifiersOnTheLabel) {
-    ScratchFolder folder;
-    WordScratchStream scratch(folder.File(L"fonts.cfb"));
-    ASSERT_NE(nullptr, scratch.stream);
-    uint32_t length = 0;
-    {
-        WordFontTable out;
-        ASSERT_EQ(1, out.ReadFontTable(0, 0, scratch.stream, 1, 0, 0, 0, 0));
-        FontNameRecord ffn;
-        std::wcscpy(ffn.xszFfn, L"Symbol");
-        ffn.cbFfnM1 = uint8_t(39 + 2 * 7);
-        ASSERT_EQ(1, out.AddFontEntry(&ffn, nullptr));
-        ASSERT_EQ(1, out.Flush(&length));
-    }
-    auto* fonts = new WordFontTable;  // the importer owns its font table
-    ASSERT_EQ(1, fonts->ReadFontTable(0, length, scratch.stream, 0, 0, 0, 0, 0));
+    ScratchFontTable table;
+    WordFontTable* fonts = table.Make({{L"Symbol", 2}});
+    ASSERT_NE(nullptr, fonts);
     OwnedDocument doc(NewDocument(nullptr, 0));
     WordImporter im;
     im.document = doc.get();
@@ -434,6 +439,44 @@ TEST(WordLists, Word6OutlineNumbering) {
 // Before the text each paragraph style's numbering is interned anew: a
 // numbered label loses the attributes of its own, in the style's format or
 // in its list level; a style whose list level is 0 is left alone.
+
+// The section's 8-bit level texts are read in the code page of the label's
+// own font: a level whose label is in a Cyrillic font reads 0xC0 as the
+// Cyrillic capital A, where the text's Western font would read it as A
+// with a grave accent.
+TEST(WordLists, Word6OutlineTextsInTheLabelFontsCodePage) {
+    ScratchFontTable table;
+    WordFontTable* fonts = table.Make({{L"Arial", 0}, {L"Courier New", 204}});
+    ASSERT_NE(nullptr, fonts);
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 7;
+    im.fontTable = fonts;
+    im.currentTarget = &doc->body;
+    for (const uint16_t ftc : {uint16_t(1), uint16_t(0x8001)}) {
+        SCOPED_TRACE(ftc);
+        im.outlineListStyle = im.headingListStyle = 0;
+        Olst& olst = im.sep.olstAnm;
+        olst = Olst{};
+        olst.rganlv[0].nfc = 0;
+        olst.rganlv[0].cxchTextBefore = 1;
+        olst.rganlv[0].iStartAt = 1;
+        olst.rganlv[0].ftc = ftc;
+        olst.rgxch[0] = 0xC0;
+        Pap pap;
+        pap.nLvlAnm = 1;
+        pap.lvl = 9;
+        pap.anld.anlv.nfc = 0;
+        pap.anld.anlv.iStartAt = 1;
+        const uint16_t index = ConvertParagraphProperties(&im, &pap, 0, 0, 1, 0, 0);
+        const ParaFormat& f = doc->paraFormats.items[index];
+        ASSERT_GT(f.listStyle, 0);
+        const ListLevel& level = doc->listStyles.items[f.listStyle]->levels[0];
+        ASSERT_GE(level.patternLength, 2u);
+        EXPECT_EQ(ftc == 1 ? 0x0410 : 0x00C0, level.pattern[0]);
+    }
+}
 TEST(WordLists, StyleNumberingInternedAnew) {
     OwnedDocument doc(NewDocument(nullptr, 0));
     Document* d = doc.get();
