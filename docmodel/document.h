@@ -301,13 +301,12 @@ struct Document {
         uint8_t optionByte;
         int32_t distance;  // 1/1200 inch
     } headerFooterOptions;
-    // Word import: the file's display switches (option words), its saved
-    // zoom (1200 divided by the zoom factor) and its form or revision
-    // protection: flags (bit 1 protected, bit 2 of an older generation), the
-    // file's 32-bit key and "*" as the stand-in for the unknown password.
+    // Word import: the file's display switches (option words) and its form
+    // or revision protection: flags (bit 1 protected, bit 2 of an older
+    // generation), the file's 32-bit key and "*" as the stand-in for the
+    // unknown password.
     uint16_t optionWord1;
     uint16_t optionWord2;
-    int16_t zoomScale;
     uint32_t protectionFlags;
     uint32_t protectionKey;
     wchar_t protectionPassword[16];
@@ -320,6 +319,9 @@ struct Document {
     uint8_t storedZoomMode;
     int32_t storedZoom;
     uint8_t viewRelayoutMark;
+    // Loading: the view mode (0 to 3) a loaded file was saved in, which the
+    // first view of the document takes with the stored zoom.
+    uint8_t storedViewMode;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

@@ -56,10 +56,12 @@ void ApplyDisplaySettings(WordImporter* im) {
     }
     const uint16_t view = Word(im, 82);
     const uint16_t kind = view & 7, percent = (view >> 3) & 0x1FF, zoomKind = (view >> 12) & 3;
+    // The saved view goes to the stored fields the first view starts from;
+    // the document's own view mode stays as it is until a view shows it.
     if (percent) {
-        const int documentKind = kind == 0 ? 2 : kind == 2 ? 3 : 0;
-        doc->viewMode = documentKind * 256 + (zoomKind == 1 || zoomKind == 2 ? zoomKind : 0);
-        doc->zoomScale = int16_t(MulDivUnsigned(100, 1200, percent));
+        doc->storedViewMode = uint8_t(kind == 0 ? 2 : kind == 2 ? 3 : 0);  // normal, outline, else page
+        doc->storedZoomMode = uint8_t(zoomKind == 1 || zoomKind == 2 ? zoomKind : 0);  // whole page, page width
+        doc->storedZoom = int32_t(MulDivUnsigned(100, 1200, percent));
         doc->optionWord1 |= 0x4000;
     }
 }

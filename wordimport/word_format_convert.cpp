@@ -10,6 +10,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "docmodel/border_format.h"
+#include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
@@ -22,6 +23,7 @@
 #include "shell/document_heaps.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_colour_convert.h"
+#include "wordformat/word_sprm.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_stylesheet.h"
 #include "wordimport/word_fib_reader.h"
@@ -247,6 +249,131 @@ uint16_t InternCharacterProperties(WordImporter* im, const Chp* chp, int charact
     return uint16_t(index);
 }
 
+int ApplyCharacterSprm(WordImporter* im, CharAttributeSet* set, const WordSprm* sprm) {
+    if (!im || !set || !sprm || sprm->GetGroup() != 2 || !sprm->Operand() || sprm->OperandLength() == 0) return 0;
+    const uint8_t* op = sprm->Operand();
+    const uint32_t n = sprm->OperandLength();
+    auto word = [&](uint32_t at) { return at + 1 < n ? uint16_t(op[at] | op[at + 1] << 8) : uint16_t(0); };
+    auto dword = [&](uint32_t at) { return at + 3 < n ? uint32_t(word(at) | uint32_t(word(at + 2)) << 16) : 0u; };
+    const bool on = (op[0] & 0x7F) != 0;  // toggles: any of the low bits
+    auto put = [set](uint16_t bits, uint16_t value, uint16_t mask) {
+        set->attrFlags = uint16_t((set->attrFlags & ~bits) | value);
+        set->attrMask = uint16_t(set->attrMask & ~mask);
+    };
+    constexpr uint32_t kAutomatic = 0xFF000000u;
+    switch (sprm->GetCode()) {
+    case 0x0835: put(kCharWeightBits, on ? 7 : 4, 0x0001); break;
+    case 0x0836: put(kCharItalic, on ? kCharItalic : 0, 0x0004); break;
+    case 0x0837:
+    case 0x2A53: put(kCharStrike, on ? kCharStrike : 0, 0x0008); break;
+    case 0x083A: set->bytes[0] = uint8_t(on ? 80 : 0); break;
+    case 0x083B: put(0x0200, on ? 0x0200 : 0, 0x0010); break;
+    case 0x083C: put(0x2000, on ? 0x2000 : 0, 0x0080); break;
+    case 0x2A32:  // plain text: normal weight, no flags, automatic colour
+        set->attrFlags = 4;
+        set->attrMask = 0;
+        set->fields[3] = 0;
+        break;
+    case 0x2A33: InitCharAttributeSet(set); break;
+    case 0x2A3E: {
+        const uint8_t kul = op[0];
+        const uint16_t kind = kul == 0 ? 0 : kul == 2 ? 0x20 : kul == 3 ? 0x50 : 0x10;
+        put(0x0070, kind, uint16_t(0x0002 | (kul == 3 ? 0x0040 : 0)));
+        break;
+    }
+    case 0x2A42: set->fields[3] = int16_t(op[0] ? op[0] - 1 : 0); break;
+    case 0x483D:
+    case 0x4A3D:
+    case 0x4A4F: {
+        if (!im->fontTable || n < 2) return 0;
+        uint16_t ftc = word(0);
+        wchar_t name[66];
+        if (im->fontTable->ResolveFontEntry(ftc, name, 66) <= 0) return 0;
+        const int font = DocumentFont(im, &ftc, im->version < 8);
+        if (font < 0) return 0;
+        set->fields[1] = int16_t(font);
+        break;
+    }
+    case 0x4852: {
+        int scale = word(0);
+        scale = scale < 50 ? 50 : scale > 300 ? 300 : scale;
+        set->bytes[2] = uint8_t(scale - 50);
+        break;
+    }
+    case 0x4866: {
+        const int back = (word(0) >> 5) & 0x1F;
+        if (back) set->fields[4] = int16_t(back);
+        break;
+    }
+    case 0x4A30: {
+        const uint16_t istd = word(0);
+        if (!im->stylesheet) return 0;
+        const Stshi& header = im->stylesheet->GetHeader();
+        Chp chp;
+        ResetCharacterProperties(&chp, header.ftcAsci, header.ftcFE, header.ftcOther);
+        CharFormat cf;
+        std::memset(&cf, 0, sizeof cf);
+        const int style = istd < kWordStyleSlots && im->styleMap[istd] >= 0 ? im->styleMap[istd] : 0;
+        const int ok = im->stylesheet->ApplyStyle(istd, &chp) && ConvertCharacterProperties(im, &chp, &cf, style);
+        FreeCharacterProperties(&chp);
+        if (!ok) return 0;
+        CharAttributeSet styleSet;
+        CharFormatToAttributeSet(&cf, &styleSet);
+        std::memcpy(set, &styleSet, sizeof styleSet);
+        break;
+    }
+    case 0x4A43: set->fields[2] = int16_t(HalfPoints(word(0))); break;
+    case 0x6870: {
+        const uint32_t cv = dword(0);
+        set->fields[3] = int16_t(cv == kAutomatic ? 0 : ConvertColorToIndex(cv));
+        break;
+    }
+    case 0x8840: set->bytes[1] = 50; break;
+    case 0xCA49: set->fields[2] = int16_t(HalfPoints(word(1))); break;
+    case 0xCA71: {
+        const uint32_t back = dword(4);
+        set->fields[4] = int16_t(back == kAutomatic ? 0 : ConvertColorToIndex(back) + 1);
+        break;
+    }
+    default: break;
+    }
+    return 1;
+}
+
+int ApplyNumberLevelAttributes(WordImporter* im, CharAttributeSet* set, const Anlv* anlv) {
+    if (!im || !set || !anlv) return 0;
+    const uint16_t words[] = {anlv->ftc, anlv->hps, anlv->iStartAt, anlv->dxaIndent, anlv->dxaSpace};
+    int sum = anlv->nfc + anlv->cxchTextBefore + anlv->cxchTextAfter + anlv->byte3 + anlv->byte4 + anlv->kul + anlv->ico;
+    for (uint16_t w : words) sum += (w & 0xFF) + (w >> 8);
+    if (sum == 0) return 1;  // an empty level sets nothing
+    const uint8_t set1 = anlv->byte3, flags = anlv->byte4;
+    // Each property the level sets: its flag bits and its group's not-set mark.
+    auto put = [set](uint16_t bits, uint16_t value, uint16_t mask) {
+        set->attrFlags = uint16_t((set->attrFlags & ~bits) | value);
+        set->attrMask = uint16_t(set->attrMask & ~mask);
+    };
+    if (set1 & 0x10) put(kCharWeightBits, (flags & 0x08) ? 7 : 4, 0x0001);
+    if (set1 & 0x20) put(kCharItalic, (flags & 0x10) ? kCharItalic : 0, 0x0004);
+    if (set1 & 0x40) set->bytes[0] = uint8_t((flags & 0x20) ? 80 : 0);  // small capitals size
+    if (set1 & 0x80) put(0x0200, (flags & 0x40) ? 0x0200 : 0, 0x0010);
+    if (flags & 0x01) put(kCharStrike, (flags & 0x80) ? kCharStrike : 0, 0x0008);
+    if (flags & 0x02) {
+        const uint16_t kind = anlv->kul == 0 ? 0 : anlv->kul == 2 ? 0x20 : anlv->kul == 3 ? 0x50 : 0x10;
+        put(0x0070, kind, 0x0002 | 0x0040);
+    }
+    if (anlv->ico) set->fields[3] = int16_t(anlv->ico - 1);
+    if (anlv->ftc != 0x8001 && im->fontTable) {
+        wchar_t name[66];
+        uint16_t ftc = anlv->ftc;
+        if (im->fontTable->ResolveFontEntry(ftc, name, 66) > 0) {
+            const int font = DocumentFont(im, &ftc, im->version < 8);
+            if (font >= 0) set->fields[1] = int16_t(font);
+        }
+    }
+    if (anlv->hps) set->fields[2] = int16_t(HalfPoints(anlv->hps));
+    return 1;
+}
+
 int ConvertTabStops(WordImporter* im, Pap* pap) {
     if (pap->itbdMac == 0) return 0;
     Document* doc = im->document;
@@ -403,7 +530,7 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
     pf.outlineLevel = uint8_t(pap->lvl >= 9 ? 0 : pap->lvl + 1);
     if (im->version >= 8 && pap->ilfo != 2047) ApplyListToParagraph(im, pap, &pf, fromPapx && !fromStyle);
     else if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) pf.numberingDef = int16_t(ApplyOutlineNumbering(im, pap, charFormat, &pf));
-    else pf.numberingDef = int16_t(ConvertAutoNumbering(im, pap));
+    else pf.numberingDef = int16_t(ConvertAutoNumbering(im, pap, charFormat));
     pf.leftIndent = int16_t(Twips(pap->dxaLeft));
     pf.rightIndent = int16_t(Twips(pap->dxaRight));
     pf.firstLineIndent = int16_t(Twips(pap->dxaLeft1 + (pap->anld.anlv.dxaIndent ? pap->anld.anlv.dxaIndent : 0)));

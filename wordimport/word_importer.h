@@ -34,6 +34,9 @@ struct Story;
 struct ParaFormat;
 struct Section;
 struct PageFormat;
+struct CharAttributeSet;
+struct Anlv;
+class WordSprm;
 
 // Results of WordImporter::Import besides the codes of the compound file.
 constexpr int kWordImportOk = 0;
@@ -316,6 +319,14 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
 uint16_t InternCharacterProperties(WordImporter* im, const Chp* chp, int characterStyle);
 int ConvertTabStops(WordImporter* im, Pap* pap);
 int ConvertParagraphBorders(WordImporter* im, const Pap* pap);
+// The label character settings of a Word 6/95 numbering level put into
+// the attribute set, each property it sets no longer marked not set; 0
+// when either is missing.
+int ApplyNumberLevelAttributes(WordImporter* im, CharAttributeSet* set, const Anlv* anlv);
+// One character modifier of a list level's label applied to its attribute
+// set; 0 when it is no character modifier with an operand or names a font
+// the font table cannot resolve (the set is then unchanged).
+int ApplyCharacterSprm(WordImporter* im, CharAttributeSet* set, const WordSprm* sprm);
 uint16_t ConvertParagraphProperties(WordImporter* im, Pap* pap, int charFormat, int style, int withBorders,
                                     int fromPapx, int fromStyle);
 int DocumentCharStyleOfDefault(const WordImporter* im);
@@ -399,7 +410,7 @@ int RecordNumberingRevision(WordImporter* im, const Pap* pap, ParaFormat* pf);
 int MakeWordRevision(WordImporter* im, int type, int16_t ibst, const Dttm& dttm, int keptFormat, int older = 0);
 // Word 6/95 paragraph numbering (levels 10 to 12) as a numbering
 // definition; 0 for none.
-int ConvertAutoNumbering(WordImporter* im, Pap* pap);
+int ConvertAutoNumbering(WordImporter* im, Pap* pap, int charFormat);
 // Word 6/95 outline numbering (levels 1 to 9; also Word 97 paragraphs that
 // keep it): the paragraph joins the outline list style of its run of
 // outline paragraphs at its level. Returns the numbering definition, 0.

@@ -109,6 +109,17 @@ void ConvertLevel(WordImporter* im, const Lvl& lvl, int j, ListLevel* entry) {
         entry->levelIndent = int16_t(indent > 0 ? indent : 0);
         FreeParagraphProperties(&pap);
     }
+    // The label's own character format: the level's character modifiers
+    // over a set with nothing set.
+    CharAttributeSet label;
+    InitCharAttributeSet(&label);
+    if (!lvl.grpprlChpx.empty()) {
+        WordGrpprl chpx;
+        if (chpx.ParseBytes(lvl.grpprlChpx.data(), uint32_t(lvl.grpprlChpx.size()), im->version))
+            for (uint32_t k = 0; k < chpx.GetCount(); ++k) ApplyCharacterSprm(im, &label, chpx.PeekSprm(k));
+    }
+    const int labelSet = FindOrAddCharAttributeSet(doc, &label, 0);
+    if (labelSet >= 0) def.attributeSet = int16_t(labelSet);
     const int style = NumberStyleOfFormat(lvl.header.nfc);
     if (style < 0) {
         def.type = 4;
@@ -212,6 +223,27 @@ int ImportListOverrides(WordImporter* im) {
     return 1;
 }
 
+namespace {
+
+// Of the level's paragraph modifiers only its tab stops reach the
+// paragraph, and only where the paragraph's own modifiers are read.
+void ApplyLevelTabs(WordImporter* im, Pap* pap, const WordList* list, uint32_t override, int level, int fromPapx) {
+    if (!fromPapx || !list || level < 0 || level >= 9) return;
+    const Lfolvl* own = im->listTables->GetOverrideLevel(override, uint32_t(level));
+    const Lvl* lvl = own && own->Formatting() ? im->listTables->GetOverrideLevelRecord(override, uint32_t(level)) : nullptr;
+    if (!lvl) lvl = &list->levels[level];
+    if (lvl->grpprlPapx.empty()) return;
+    WordGrpprl papx;
+    if (!papx.ParseBytes(lvl->grpprlPapx.data(), uint32_t(lvl->grpprlPapx.size()), im->version)) return;
+    for (uint32_t i = 0; i < papx.GetCount(); ++i) {
+        const WordSprm* sprm = papx.PeekSprm(i);
+        if (sprm && (sprm->GetCode() == 0xC60D || sprm->GetCode() == 0xC615))
+            ApplySprm(sprm, nullptr, pap, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+}  // namespace
+
 int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx) {
     if (!im->listTables || !pap->ilfo || pap->ilfo == kOutlineNumbering || pap->ilvl >= 9) return 0;
     const Lfo* lfo = im->listTables->GetOverride(uint32_t(pap->ilfo - 1));
@@ -236,10 +268,16 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
     if ((style->flags & kListStyleSingleLevel) && level > 0) level = 0;
     pf->listStyle = int16_t(styleIndex);
     pf->listLevel = int16_t(level + 1);
+    const WordList* wordList = im->listTables->GetList(uint32_t(list));
     const ListLevel& entry = style->levels[level];
-    if (entry.definition <= 0 || entry.definition >= doc->numberingDefs.count) return 1;
-    const NumberingDef& def = doc->numberingDefs.items[entry.definition];
-    if (def.type <= 1) return 1;
+    const NumberingDef* shown = entry.definition > 0 && entry.definition < doc->numberingDefs.count
+                                    ? &doc->numberingDefs.items[entry.definition]
+                                    : nullptr;
+    if (!shown || shown->type <= 1) {
+        ApplyLevelTabs(im, pap, wordList, override, pap->ilvl, fromPapx);
+        return 1;
+    }
+    const NumberingDef& def = *shown;
     // The level's indents, then what the paragraph's own modifiers after
     // its list reference change; without such a reference the paragraph
     // keeps its indents.
@@ -277,6 +315,7 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
         pap->dxaLeft1 = savedFirst;
         if (firstLineSet) pap->dxaLeft1 = int16_t(pap->dxaLeft1 + labelWidth);
     }
+    ApplyLevelTabs(im, pap, wordList, override, pap->ilvl, fromPapx);
     return 1;
 }
 
@@ -305,6 +344,50 @@ void LeaveOutline(WordImporter* im) {
     for (int16_t& d : im->outlineLevelDefs) d = 0;
 }
 
+// The label character format of a Word 6/95 level: an attribute set with
+// what the level sets; -1 without memory.
+int LevelLabelAttributes(WordImporter* im, const Anlv& level, CharAttributeSet* set) {
+    InitCharAttributeSet(set);
+    if (!ApplyNumberLevelAttributes(im, set, &level)) return -1;
+    return FindOrAddCharAttributeSet(im->document, set, 0);
+}
+
+// A Word 6/95 bullet in Wingdings becomes a built-in symbol by its 8-bit
+// character; two of them are drawn at twice the text size, which the label
+// format then carries.
+void ApplyEightBitBulletSymbol(WordImporter* im, NumberingDef* def, CharAttributeSet* set, int textFormat) {
+    Document* doc = im->document;
+    const int font = set->fields[1];
+    if (font < 0 || font >= doc->fonts.count || _wcsicmp(doc->fonts.items[font].name, L"Wingdings") != 0) return;
+    uint16_t type = 0;
+    bool doubled = false;
+    switch (def->character) {
+    case 0x77: type = 3; break;
+    case 0x9F: type = 2; break;
+    case 0xA1: type = 5; doubled = true; break;
+    case 0xA7: type = 7; break;
+    case 0xB2: type = 6; doubled = true; break;
+    case 0xFA: type = 8; break;
+    default: return;
+    }
+    def->type = type;
+    if (!doubled || textFormat < 0 || textFormat >= doc->charFormats.count) return;
+    set->fields[2] = int16_t(2 * doc->charFormats.items[textFormat].westernSize);
+    const int index = FindOrAddCharAttributeSet(doc, set, def->attributeSet);
+    if (index >= 0) def->attributeSet = int16_t(index);
+}
+
+// The text format a doubled bullet of a numbered paragraph doubles: its
+// style's mark format where the style exists, else the paragraph mark's.
+int StyleTextFormat(WordImporter* im, const Pap* pap, int charFormat) {
+    Document* doc = im->document;
+    const int style = pap->istd < kWordStyleSlots ? im->styleMap[pap->istd] : -1;
+    if (style < 0 || style >= doc->paraStyles.count) return charFormat;
+    const int format = doc->paraStyles.items[style].paraFormat;
+    if (format < 0 || format >= doc->paraFormats.count) return charFormat;
+    return doc->paraFormats.items[format].markFormat;
+}
+
 bool AnldEmpty(const Anld& a) {
     static const Anld kEmpty{};
     return std::memcmp(&a.anlv, &kEmpty.anlv, sizeof a.anlv) == 0 && !a.fNumber1 && !a.fNumberAcross &&
@@ -313,7 +396,7 @@ bool AnldEmpty(const Anld& a) {
 
 }  // namespace
 
-int ConvertAutoNumbering(WordImporter* im, Pap* pap) {
+int ConvertAutoNumbering(WordImporter* im, Pap* pap, int charFormat) {
     if (pap->nLvlAnm == 0) pap->anld = Anld{};
     if (pap->nLvlAnm == 0 || AnldEmpty(pap->anld)) {
         LeaveOutline(im);
@@ -332,7 +415,7 @@ int ConvertAutoNumbering(WordImporter* im, Pap* pap) {
     if (bullet) {
         // A bullet shows only on a paragraph with text.
         def.type = pap->nLvlAnm == 11 && !im->emptyParagraph ? 4 : 1;
-        def.character = pap->anld.rgxch[0];
+        def.character = v.cxchTextBefore ? pap->anld.rgxch[0] : 0;
     } else {
         def.numberStyle = int16_t(style);
         if (pap->nLvlAnm == 12 || im->emptyParagraph) def.type = 11;
@@ -341,6 +424,11 @@ int ConvertAutoNumbering(WordImporter* im, Pap* pap) {
     if (def.type == 1 || def.type == 11)
         if (int16_t(v.dxaIndent) < 0) pap->anld.anlv.dxaIndent = 0;
     if (def.type == 1) return 0;
+    CharAttributeSet label;
+    const int labelSet = LevelLabelAttributes(im, v, &label);
+    if (labelSet < 0) return 0;
+    def.attributeSet = int16_t(labelSet);
+    if (def.type == 4) ApplyEightBitBulletSymbol(im, &def, &label, StyleTextFormat(im, pap, charFormat));
     def.start = int16_t(v.iStartAt);
     def.indent = Units(int16_t(pap->anld.anlv.dxaIndent));
     if (!bullet) {
@@ -398,8 +486,8 @@ namespace {
 // The level texts of an outline list: the paragraph's own (outline list
 // styles of headings) or the section's, where the levels' texts follow one
 // another. 32 units; Word 6/95 keeps the section's as 8-bit text in the
-// label font's code page.
-int OutlineTexts(WordImporter* im, const Pap* pap, bool own, int charFormat, wchar_t* out) {
+// code page of the label's font (its own, else the text's).
+int OutlineTexts(WordImporter* im, const Pap* pap, bool own, int labelFont, int charFormat, wchar_t* out) {
     if (own) {
         for (int i = 0; i < 32; ++i) out[i] = wchar_t(pap->anld.rgxch[i]);
         return 32;
@@ -410,11 +498,12 @@ int OutlineTexts(WordImporter* im, const Pap* pap, bool own, int charFormat, wch
         return 32;
     }
     Document* doc = im->document;
+    // The label's own font, else the text's.
     int charset = 0;
-    if (charFormat >= 0 && charFormat < doc->charFormats.count) {
-        const int font = doc->charFormats.items[charFormat].westernFont;
-        if (font >= 0 && font < doc->fonts.count) charset = doc->fonts.items[font].charset;
-    }
+    int font = labelFont;
+    if ((font < 0 || font >= doc->fonts.count) && charFormat >= 0 && charFormat < doc->charFormats.count)
+        font = doc->charFormats.items[charFormat].westernFont;
+    if (font >= 0 && font < doc->fonts.count) charset = doc->fonts.items[font].charset;
     const int n = MultiByteToWide(CharsetToCodePage(charset), reinterpret_cast<const char*>(bytes), 64, out, 64);
     return n > 0 ? n : 0;
 }
@@ -446,14 +535,16 @@ void ConvertOutlineLevel(WordImporter* im, const Pap* pap, int charFormat, int b
     NumberingDef def;
     std::memset(&def, 0, sizeof def);
     def.type = 10;
-    def.attributeSet = -1;
+    CharAttributeSet label;
+    const int labelSet = LevelLabelAttributes(im, src, &label);
+    def.attributeSet = int16_t(labelSet < 0 ? -1 : labelSet);
     def.indent = Units(int16_t(src.dxaIndent));
     def.start = int16_t(src.iStartAt);
     const int numberStyle = AutoNumberStyle(src.nfc);
     def.numberStyle = int16_t(numberStyle < 0 ? 6 : numberStyle);
 
     wchar_t texts[64] = {};
-    const int available = OutlineTexts(im, pap, own, charFormat, texts);
+    const int available = OutlineTexts(im, pap, own, labelSet >= 0 ? label.fields[1] : -1, charFormat, texts);
     int offset = 0;
     if (!own)
         for (int k = 0; k < b; ++k)
@@ -464,6 +555,7 @@ void ConvertOutlineLevel(WordImporter* im, const Pap* pap, int charFormat, int b
     if (numberStyle < 0) {
         def.type = 4;  // a bullet: the first unit of the text before
         def.character = src.cxchTextBefore ? uint16_t(textAt(0)) : 0;
+        if (labelSet >= 0) ApplyEightBitBulletSymbol(im, &def, &label, charFormat);
     } else {
         if (b > 0 && previous) {
             const ListLevel& above = style->levels[b - 1];

@@ -8,6 +8,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/body_drawing_page.h"
 #include "drawing/frame_style.h"
 #include "drawing/text_box_shape.h"
 #include "wordformat/word_colour_convert.h"
@@ -143,8 +144,7 @@ int OpenParagraphFrame(WordImporter* im, const Pap* pap, int inSection, int sele
         if (!own.objectLayer) own.objectLayer = NewDrawingPage();
         page = own.objectLayer;
     } else {
-        if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
-        page = doc->objectLayer;
+        page = BodyDrawingPage(doc);
     }
     TextBoxShape* box = page ? AddTextBoxWithFrame(page, doc, anchor, true) : nullptr;
     FrameObject* frame = box ? TextBoxFrame(box) : nullptr;

@@ -12,6 +12,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/body_drawing_page.h"
 #include "drawing/text_box_shape.h"
 #include "layout/positioned_object_anchors.h"
 #include "view/header_footer_frame.h"
@@ -345,7 +346,8 @@ Story* CreateFirstPageStory(WordImporter* im, const Sep* sep, int header) {
     const int32_t paragraph = ParagraphBeforeSection(doc, im->sectionIndex);
     if (paragraph < 0 || im->sectionIndex >= doc->sections.count) return nullptr;
     const Section& section = doc->sections.items[im->sectionIndex];
-    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+    DrawingPage* page = BodyDrawingPage(doc);
+    if (!page) return nullptr;
     PlacementAnchor anchor = {};
     anchor.paragraph = paragraph;
     anchor.flags = kAnchorWrapNone | kAnchorAutoSize | (header ? kAnchorFirstPageHeader : kAnchorFirstPageFooter);
@@ -357,7 +359,7 @@ Story* CreateFirstPageStory(WordImporter* im, const Sep* sep, int header) {
     anchor.height = distance + kFirstPageFooterHeight < margin ? margin : distance + kFirstPageFooterHeight;
     anchor.section = int16_t(im->sectionIndex);
     anchor.lastWord = header ? 0 : section.pageHeight - section.pageHeight / 3;
-    TextBoxShape* box = AddTextBoxWithFrame(doc->objectLayer, doc, anchor, true);
+    TextBoxShape* box = AddTextBoxWithFrame(page, doc, anchor, true);
     FrameObject* frame = box ? TextBoxFrame(box) : nullptr;
     if (!frame) return nullptr;
     // The layout places the frame from scratch; the box keeps the file's anchor.

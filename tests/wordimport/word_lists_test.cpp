@@ -6,22 +6,30 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "dialogs/message_box.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/word_test_files.h"
 #include "tests/wordimport/word_test_support.h"
+#include "wordformat/word_colour_convert.h"
+#include "wordformat/word_font_record.h"
 #include "wordformat/word_property_records.h"
+#include "wordformat/word_sprm.h"
+#include "wordformat/word_string_tables.h"
 #include "wordimport/word_importer.h"
 
 namespace {
@@ -42,6 +50,37 @@ std::wstring DescribeList(const Document* doc, const ParaFormat& f, std::map<int
            std::to_wstring(def.type) + L"/" + std::to_wstring(def.numberStyle) + L"/" + std::to_wstring(def.start) +
            L"/" + pattern;
 }
+
+// A font table of the given faces and character sets, written to a scratch
+// compound file and read back as the importer reads a file's; the importer
+// that is handed it owns it. Null when a step fails.
+struct ScratchFontTable {
+    ScratchFolder folder;
+    WordScratchStream scratch{folder.File(L"fonts.cfb")};
+
+    WordFontTable* Make(std::initializer_list<std::pair<const wchar_t*, uint8_t>> faces) {
+        if (!scratch.stream) return nullptr;
+        uint32_t length = 0;
+        {
+            WordFontTable out;
+            if (!out.ReadFontTable(0, 0, scratch.stream, 1, 0, 0, 0, 0)) return nullptr;
+            for (const auto& face : faces) {
+                FontNameRecord ffn;
+                std::wcscpy(ffn.xszFfn, face.first);
+                ffn.chs = face.second;
+                ffn.cbFfnM1 = uint8_t(39 + 2 * (std::wcslen(face.first) + 1));
+                if (!out.AddFontEntry(&ffn, nullptr)) return nullptr;
+            }
+            if (!out.Flush(&length)) return nullptr;
+        }
+        auto* fonts = new WordFontTable;
+        if (!fonts->ReadFontTable(0, length, scratch.stream, 0, 0, 0, 0, 0)) {
+            delete fonts;
+            return nullptr;
+        }
+        return fonts;
+    }
+};
 
 }  // namespace
 
@@ -126,7 +165,7 @@ TEST(WordLists, Word6ParagraphNumbering) {
         return pap;
     };
     Pap pap = numbered(10);
-    int index = ConvertAutoNumbering(&im, &pap);
+    int index = ConvertAutoNumbering(&im, &pap, 0);
     ASSERT_GT(index, 0);
     const NumberingDef* def = &doc->numberingDefs.items[index];
     EXPECT_EQ(10, def->type);
@@ -137,24 +176,156 @@ TEST(WordLists, Word6ParagraphNumbering) {
     EXPECT_STREQ(L")", def->suffix);
 
     pap = numbered(12);  // numbered, label not shown
-    index = ConvertAutoNumbering(&im, &pap);
+    index = ConvertAutoNumbering(&im, &pap, 0);
     ASSERT_GT(index, 0);
     EXPECT_EQ(11, doc->numberingDefs.items[index].type);
 
     pap = numbered(11);  // a bullet
     pap.anld.rgxch[0] = 0xB7;
-    index = ConvertAutoNumbering(&im, &pap);
+    index = ConvertAutoNumbering(&im, &pap, 0);
     ASSERT_GT(index, 0);
     EXPECT_EQ(4, doc->numberingDefs.items[index].type);
     EXPECT_EQ(0xB7, doc->numberingDefs.items[index].character);
     im.emptyParagraph = 1;  // on an empty paragraph it shows nothing
     pap = numbered(11);
-    EXPECT_EQ(0, ConvertAutoNumbering(&im, &pap));
+    EXPECT_EQ(0, ConvertAutoNumbering(&im, &pap, 0));
     im.emptyParagraph = 0;
 
     pap = numbered(0);  // no numbering: the record is cleared
-    EXPECT_EQ(0, ConvertAutoNumbering(&im, &pap));
+    EXPECT_EQ(0, ConvertAutoNumbering(&im, &pap, 0));
     EXPECT_EQ(0, pap.anld.anlv.nfc);
+}
+
+// The label of a Word 6/95 number or bullet carries the character settings
+// its level sets (and nothing else); a bullet in Wingdings becomes its
+// built-in symbol, two of them at twice the paragraph style's text size.
+TEST(WordLists, Word6LabelCharacterFormats) {
+    ScratchFontTable table;
+    WordFontTable* fonts = table.Make({{L"Arial", 0}, {L"wingdings", 2}, {L"Symbol", 2}});
+    ASSERT_NE(nullptr, fonts);
+
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 6;
+    im.fontTable = fonts;
+    // The paragraph style's mark format is 12 pt; the paragraph's own 9 pt.
+    CharFormat text = doc->charFormats.items[0];
+    text.westernSize = 200;
+    const int styleText = FindOrAddCharFormat(doc.get(), &text, 0);
+    text.westernSize = 150;
+    const int paragraphText = FindOrAddCharFormat(doc.get(), &text, 0);
+    ParaFormat styleFormat = doc->paraFormats.items[0];
+    styleFormat.markFormat = int16_t(styleText);
+    doc->paraStyles.items[0].paraFormat = int16_t(FindOrAddParaFormat(doc.get(), &styleFormat, 0));
+    for (int16_t& slot : im.styleMap) slot = -1;
+    im.styleMap[0] = 0;
+
+    struct Case {
+        const char* name;
+        uint8_t nLvlAnm, nfc, byte3, byte4, kul, ico;
+        uint16_t ftc, hps, character;
+        int type;
+        int16_t font, size, colour;       // kNotSet16: the label leaves it to the text
+        uint16_t flags, setGroups;        // attribute flags and the groups set
+        uint8_t smallCaps;
+    };
+    const int16_t kNo = kNotSet16;
+    const Case cases[] = {
+        {"bold, not italic, red, 12 pt number", 10, 0, 0x10 | 0x20, 0x08, 0, 6, 0x8001, 24, 0, 10, kNo, 200, 5, 7,
+         0x0001 | 0x0004, 0xFF},
+        {"underlined double, struck, small capitals", 10, 0, 0x40, 0x01 | 0x02 | 0x20 | 0x80, 3, 0, 0x8001, 0, 0, 10,
+         kNo, kNo, kNo, 0x0050 | 0x0800, 0x0002 | 0x0040 | 0x0008, 80},
+        {"capitals in Arial", 10, 0, 0x80, 0x40, 0, 0, 0, 0, 0, 10, 1, kNo, kNo, 0x0200, 0x0010, 0xFF},
+        {"a font the table lacks is not the label's", 10, 0, 0, 0, 0, 0, 9, 20, 0, 10, kNo, 167, kNo, 0, 0, 0xFF},
+        {"0xA7 in wingdings: the square symbol", 11, 23, 0, 0, 0, 0, 1, 0, 0xA7, 7, 2, kNo, kNo, 0, 0, 0xFF},
+        {"0xA1 in wingdings: twice the style's size", 11, 23, 0, 0, 0, 0, 1, 0, 0xA1, 5, 2, 400, kNo, 0, 0, 0xFF},
+        {"0xA7 in Symbol stays a character bullet", 11, 23, 0, 0, 0, 0, 2, 0, 0xA7, 4, 3, kNo, kNo, 0, 0, 0xFF},
+        {"0xF0A7 is not an 8-bit form", 11, 23, 0, 0, 0, 0, 1, 0, 0xF0A7, 4, 2, kNo, kNo, 0, 0, 0xFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pap pap;
+        pap.nLvlAnm = c.nLvlAnm;
+        Anlv& v = pap.anld.anlv;
+        v.nfc = c.nfc;
+        v.byte3 = c.byte3;
+        v.byte4 = c.byte4;
+        v.kul = c.kul;
+        v.ico = c.ico;
+        v.ftc = c.ftc;
+        v.hps = c.hps;
+        v.iStartAt = 1;
+        v.cxchTextBefore = 1;
+        pap.anld.rgxch[0] = c.character ? c.character : '(';
+        const int index = ConvertAutoNumbering(&im, &pap, paragraphText);
+        ASSERT_GT(index, 0);
+        const NumberingDef& def = doc->numberingDefs.items[index];
+        EXPECT_EQ(c.type, def.type);
+        ASSERT_GE(def.attributeSet, 0);
+        const CharAttributeSet& set = doc->attributeSets.items[def.attributeSet];
+        const int16_t font = set.fields[1];
+        EXPECT_EQ(c.font == kNo ? std::wstring() : std::wstring(c.font == 1 ? L"Arial" : c.font == 2 ? L"wingdings" : L"Symbol"),
+                  font == kNo ? std::wstring() : std::wstring(doc->fonts.items[font].name));
+        EXPECT_EQ(c.size, set.fields[2]);
+        EXPECT_EQ(c.colour, set.fields[3]);
+        EXPECT_EQ(c.setGroups, uint16_t(~set.attrMask & 0x01FF));
+        EXPECT_EQ(c.flags, set.attrFlags);
+        EXPECT_EQ(c.smallCaps, set.bytes[0]);
+    }
+}
+
+// The character modifiers of a Word 97 list level, each applied to a label
+// set that starts with nothing set: what each sets, and what it refuses.
+TEST(WordLists, LevelCharacterModifiersOnTheLabel) {
+    ScratchFontTable table;
+    WordFontTable* fonts = table.Make({{L"Symbol", 2}});
+    ASSERT_NE(nullptr, fonts);
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 8;
+    im.fontTable = fonts;
+
+    const int16_t kNo = kNotSet16;
+    const int16_t red = int16_t(ConvertColorToIndex(0x0000FF));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int result;
+        int16_t font, size, colour, background;
+        uint16_t flags, setGroups;
+    };
+    const Case cases[] = {
+        {"bold on", {0x35, 0x08, 0x01}, 1, kNo, kNo, kNo, kNo, 7, 0x0001},
+        {"italic toggled (0x81 counts as on)", {0x36, 0x08, 0x81}, 1, kNo, kNo, kNo, kNo, 0x0080, 0x0004},
+        {"double strike off", {0x53, 0x2A, 0x00}, 1, kNo, kNo, kNo, kNo, 0, 0x0008},
+        {"dotted underline is single", {0x3E, 0x2A, 0x04}, 1, kNo, kNo, kNo, kNo, 0x0010, 0x0002},
+        {"ico 6 is colour 5", {0x42, 0x2A, 0x06}, 1, kNo, kNo, 5, kNo, 0, 0},
+        {"font 0 of the table", {0x4F, 0x4A, 0x00, 0x00}, 1, 0, kNo, kNo, kNo, 0, 0},
+        {"a font the table lacks changes nothing", {0x4F, 0x4A, 0x07, 0x00}, 0, kNo, kNo, kNo, kNo, 0, 0},
+        {"14 pt", {0x43, 0x4A, 28, 0x00}, 1, kNo, 233, kNo, kNo, 0, 0},
+        {"red as a colour value: the colour list's red", {0x70, 0x68, 0xFF, 0x00, 0x00, 0x00}, 1, kNo, kNo, red, kNo, 0, 0},
+        {"automatic colour value", {0x70, 0x68, 0x00, 0x00, 0x00, 0xFF}, 1, kNo, kNo, 0, kNo, 0, 0},
+        {"old shading: background ico 7", {0x66, 0x48, 7 << 5, 0x00}, 1, kNo, kNo, kNo, 7, 0, 0},
+        {"a paragraph modifier is refused", {0x03, 0x24, 0x01}, 0, kNo, kNo, kNo, kNo, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordGrpprl grpprl;
+        ASSERT_EQ(1, grpprl.ParseBytes(c.bytes.data(), uint32_t(c.bytes.size()), 8));
+        ASSERT_EQ(1, grpprl.GetCount());
+        CharAttributeSet set;
+        InitCharAttributeSet(&set);
+        EXPECT_EQ(c.result, ApplyCharacterSprm(&im, &set, grpprl.PeekSprm(0)));
+        EXPECT_EQ(c.font == kNo ? std::wstring() : std::wstring(L"Symbol"),
+                  set.fields[1] == kNo ? std::wstring() : std::wstring(doc->fonts.items[set.fields[1]].name));
+        EXPECT_EQ(c.size, set.fields[2]);
+        EXPECT_EQ(c.colour, set.fields[3]);
+        EXPECT_EQ(c.background, set.fields[4]);
+        EXPECT_EQ(c.flags, set.attrFlags);
+        EXPECT_EQ(c.setGroups, uint16_t(~set.attrMask & 0x01FF));
+    }
 }
 
 // A list override that restarts its levels (override 69 of the file's LFO
@@ -268,6 +439,44 @@ TEST(WordLists, Word6OutlineNumbering) {
 // Before the text each paragraph style's numbering is interned anew: a
 // numbered label loses the attributes of its own, in the style's format or
 // in its list level; a style whose list level is 0 is left alone.
+
+// The section's 8-bit level texts are read in the code page of the label's
+// own font: a level whose label is in a Cyrillic font reads 0xC0 as the
+// Cyrillic capital A, where the text's Western font would read it as A
+// with a grave accent.
+TEST(WordLists, Word6OutlineTextsInTheLabelFontsCodePage) {
+    ScratchFontTable table;
+    WordFontTable* fonts = table.Make({{L"Arial", 0}, {L"Courier New", 204}});
+    ASSERT_NE(nullptr, fonts);
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 7;
+    im.fontTable = fonts;
+    im.currentTarget = &doc->body;
+    for (const uint16_t ftc : {uint16_t(1), uint16_t(0x8001)}) {
+        SCOPED_TRACE(ftc);
+        im.outlineListStyle = im.headingListStyle = 0;
+        Olst& olst = im.sep.olstAnm;
+        olst = Olst{};
+        olst.rganlv[0].nfc = 0;
+        olst.rganlv[0].cxchTextBefore = 1;
+        olst.rganlv[0].iStartAt = 1;
+        olst.rganlv[0].ftc = ftc;
+        olst.rgxch[0] = 0xC0;
+        Pap pap;
+        pap.nLvlAnm = 1;
+        pap.lvl = 9;
+        pap.anld.anlv.nfc = 0;
+        pap.anld.anlv.iStartAt = 1;
+        const uint16_t index = ConvertParagraphProperties(&im, &pap, 0, 0, 1, 0, 0);
+        const ParaFormat& f = doc->paraFormats.items[index];
+        ASSERT_GT(f.listStyle, 0);
+        const ListLevel& level = doc->listStyles.items[f.listStyle]->levels[0];
+        ASSERT_GE(level.patternLength, 2u);
+        EXPECT_EQ(ftc == 1 ? 0x0410 : 0x00C0, level.pattern[0]);
+    }
+}
 TEST(WordLists, StyleNumberingInternedAnew) {
     OwnedDocument doc(NewDocument(nullptr, 0));
     Document* d = doc.get();
@@ -323,4 +532,31 @@ TEST(WordLists, StyleNumberingInternedAnew) {
         EXPECT_EQ(empty, def.attributeSet);
     }
     EXPECT_EQ(formatBefore, d->paraStyles.items[styles[2]].paraFormat);
+}
+
+// tika_testWORD_various's lists add a tab stop at 0 in their levels'
+// paragraph modifiers (sprmPChgTabs in each LVL, read from the list table),
+// which the list paragraphs' own modifiers do not hold: each list
+// paragraph has it.
+TEST(WordLists, ParagraphsTakeTheirLevelsTabStops) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/tika_testWORD_various.doc"), &result);
+    ASSERT_EQ(1, result);
+    int listed = 0, withStop = 0;
+    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) {
+        const ParaFormat& f = doc->paraFormats.items[p->paraFormat];
+        if (f.listStyle <= 0) continue;
+        ++listed;
+        const TabList& tabs = doc->tabLists.items[f.tabList];
+        for (int i = 0; i < tabs.count; ++i)
+            if (tabs.stops[i].position == 0) ++withStop;
+    }
+    EXPECT_GT(listed, 0);
+    EXPECT_EQ(listed, withStop);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
 }

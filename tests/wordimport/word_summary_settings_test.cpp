@@ -214,15 +214,17 @@ TEST(WordDocumentSettings, ProtectionAndSavedViewAfterTheText) {
         uint16_t word6, word82;
         uint32_t key;
         uint32_t flags;
-        int32_t viewMode;
-        int16_t zoom;
+        int storedView, storedZoomKind;
+        int32_t storedZoom;
     };
+    // 77, 5 and 999 stand for what the document held before: no saved zoom keeps them.
     const Case cases[] = {
-        {"protected with a key", 8, 1 << 9, 0, 0x1234, 2, 77, 0},
-        {"an older generation also sets bit 2", 7, 1 << 9, 0, 0x1234, 6, 77, 0},
-        {"protection enabled without a key", 8, 1 << 9, 0, 0, 0, 77, 0},
-        {"150 percent in the outline view", 8, 0, 2 | 150 << 3 | 1 << 12, 0, 9, 3 * 256 + 1, 800},
-        {"29 percent, normal view, zoom kind 3 ignored", 8, 0, 0 | 29 << 3 | 3 << 12, 0, 9, 2 * 256, 4138},
+        {"protected with a key", 8, 1 << 9, 0, 0x1234, 2, 77, 5, 999},
+        {"an older generation also sets bit 2", 7, 1 << 9, 0, 0x1234, 6, 77, 5, 999},
+        {"protection enabled without a key", 8, 1 << 9, 0, 0, 0, 77, 5, 999},
+        {"150 percent in the outline view, whole page", 8, 0, 2 | 150 << 3 | 1 << 12, 0, 9, 3, 1, 800},
+        {"29 percent, normal view, zoom kind 3 ignored", 8, 0, 0 | 29 << 3 | 3 << 12, 0, 9, 2, 0, 4138},
+        {"page layout at 148 percent, page width", 8, 0, 1 | 148 << 3 | 2 << 12, 0, 9, 0, 2, 811},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,14 +240,18 @@ TEST(WordDocumentSettings, ProtectionAndSavedViewAfterTheText) {
         im.dop.bytes[82] = uint8_t(c.word82);
         im.dop.bytes[83] = uint8_t(c.word82 >> 8);
         doc->protectionFlags = 9;
-        doc->viewMode = 77;
+        doc->storedViewMode = 77;
+        doc->storedZoomMode = 5;
+        doc->storedZoom = 999;
         ApplySettingsAfterText(&im);
         EXPECT_EQ(c.flags, doc->protectionFlags);
         EXPECT_EQ(c.flags & 2 ? c.key : 0u, doc->protectionKey);
         EXPECT_EQ(std::wstring(c.flags & 2 ? L"*" : L""), doc->protectionPassword);
-        EXPECT_EQ(c.viewMode, doc->viewMode);
-        EXPECT_EQ(c.zoom, doc->zoomScale);
-        EXPECT_EQ(c.zoom != 0, (doc->optionWord1 & 0x4000) != 0);
+        EXPECT_EQ(c.storedView, doc->storedViewMode);
+        EXPECT_EQ(c.storedZoomKind, doc->storedZoomMode);
+        EXPECT_EQ(c.storedZoom, doc->storedZoom);
+        EXPECT_EQ(0, doc->viewMode);  // the document's own mode waits for a view
+        EXPECT_EQ(c.storedZoom != 999, (doc->optionWord1 & 0x4000) != 0);
         EXPECT_EQ(1, doc->optionWord2 & 1);  // pages not hidden
     }
 }
@@ -260,13 +266,14 @@ TEST(WordDocumentSettings, CorpusProtectionAndZoom) {
     struct Case {
         const wchar_t* file;
         uint32_t flags, key;
-        int32_t viewMode;
-        int16_t zoom;
+        int storedView, storedZoomKind;
+        int32_t storedZoom;
     };
     const Case cases[] = {
-        {L"doc/tika_testComment.doc", 0, 0, 0, 800},          // 150 %, page view
-        {L"doc/lo_fdo53985.doc", 0, 0, 0, 857},               // enabled, no key; 140 %
-        {L"doc/lo_tdf132637_protectTrackChanges.doc", 0, 0, 0, 1200},  // changes locked, not the form
+        {L"doc/tika_testComment.doc", 0, 0, 0, 0, 800},          // 150 %, page view
+        {L"doc/lo_fdo53985.doc", 0, 0, 0, 0, 857},               // enabled, no key; 140 %
+        {L"doc/lo_tdf132637_protectTrackChanges.doc", 0, 0, 0, 0, 1200},  // changes locked, not the form
+        {L"doc/poi_header_image.doc", 0, 0, 0, 2, 811},          // page view, 148 %, page width
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(NarrowForLog(c.file));
@@ -275,8 +282,10 @@ TEST(WordDocumentSettings, CorpusProtectionAndZoom) {
         ASSERT_EQ(1, result);
         EXPECT_EQ(c.flags, doc->protectionFlags);
         EXPECT_EQ(c.key, doc->protectionKey);
-        EXPECT_EQ(c.viewMode, doc->viewMode);
-        EXPECT_EQ(c.zoom, doc->zoomScale);
+        EXPECT_EQ(c.storedView, doc->storedViewMode);
+        EXPECT_EQ(c.storedZoomKind, doc->storedZoomMode);
+        EXPECT_EQ(c.storedZoom, doc->storedZoom);
+        EXPECT_EQ(0, doc->viewMode);
     }
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
