@@ -1,5 +1,7 @@
 #include "wordimport/word_drawing_import.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <new>
 #include <vector>
@@ -28,13 +30,22 @@ constexpr uint16_t kDrawingGroupContainer = 0xF000, kDrawingContainer = 0xF002, 
 constexpr uint32_t kMaxDrawingBytes = 64u << 20;
 constexpr uint32_t kShapeFlagDeleted = 0x08, kShapeFlagPatriarch = 0x04;
 
+// Records of a shape container placing it in its group.
+constexpr uint16_t kDrawingGroupSpace = 0xF009, kDrawingChildAnchor = 0xF00F;
+// FSP flags: a group, a member of a group, flipped across and down.
+constexpr uint32_t kShapeFlagGroup = 0x01, kShapeFlagFlipH = 0x40, kShapeFlagFlipV = 0x80;
+
 // Property ids of the shape options used here.
 constexpr uint16_t kPropPicture = 0x0104, kPropFillColour = 0x0181, kPropFillFlags = 0x01BF;
 constexpr uint16_t kPropLineColour = 0x01C0, kPropLineWidth = 0x01CB, kPropLineFlags = 0x01FF;
+constexpr uint16_t kPropAdjust = 0x0147, kPropStartArrow = 0x01D0, kPropEndArrow = 0x01D1;
 
-// Shape types drawn here.
-constexpr uint16_t kSptRectangle = 1, kSptRoundRectangle = 2, kSptEllipse = 3, kSptPictureFrame = 75,
-                   kSptTextBox = 202;
+// Shape types drawn here with a look of their own; other types show
+// their bounding rectangle.
+constexpr uint16_t kSptNone = 0, kSptRectangle = 1, kSptEllipse = 3, kSptDiamond = 4, kSptTriangle = 5,
+                   kSptRightTriangle = 6, kSptParallelogram = 7, kSptTrapezoid = 8, kSptHexagon = 9,
+                   kSptOctagon = 10, kSptLine = 20, kSptPictureFrame = 75, kSptStraightConnector = 32,
+                   kSptHostControl = 201, kSptTextBox = 202;
 
 // FSPA flag word: bx in bits 1-2, by in 3-4, wr 5-8, fBelowText 0x4000.
 constexpr uint16_t kFspaBelowText = 0x4000;
@@ -53,6 +64,10 @@ struct ShapeRecord {
     bool filled = true, lined = true;
     COLORREF fill = RGB(255, 255, 255), line = RGB(0, 0, 0);
     int32_t lineWidth = 9525;  // EMUs: 0.75 point
+    int32_t adjust = INT32_MIN;  // the first adjust value, when given
+    uint8_t arrowheads[2] = {0, 0};
+    bool hasChildAnchor = false, hasGroupSpace = false;
+    RECT childAnchor = {}, groupSpace = {};  // in the parent's and in the group's own coordinates
 };
 
 // An Office Drawing colour: RGB in the low bytes; the scheme and system
@@ -74,6 +89,9 @@ void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord
             case kPropFillColour: shape->fill = DrawingColour(value, shape->fill); break;
             case kPropLineColour: shape->line = DrawingColour(value, shape->line); break;
             case kPropLineWidth: shape->lineWidth = int32_t(value); break;
+            case kPropAdjust: shape->adjust = int32_t(value); break;
+            case kPropStartArrow: shape->arrowheads[0] = uint8_t(value ? 1 : 0); break;
+            case kPropEndArrow: shape->arrowheads[1] = uint8_t(value ? 1 : 0); break;
             case kPropFillFlags:
                 if (value & 0x00100000) shape->filled = (value & 0x10) != 0;
                 break;
@@ -83,6 +101,15 @@ void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord
             default: break;
         }
     }
+}
+
+bool ReadRect(MemoryReader* reader, const DrawingRecordHeader& h, RECT* out) {
+    int32_t v[4];
+    if (h.length < 16) return false;
+    for (int32_t& x : v)
+        if (!reader->ReadI32(&x)) return false;
+    *out = {v[0], v[1], v[2], v[3]};
+    return true;
 }
 
 // The shape container's records that say what the shape is.
@@ -99,6 +126,10 @@ bool ReadShape(const uint8_t* data, uint32_t length, ShapeRecord* shape) {
             found = true;
         } else if (h.type == kDrawingOptions || h.type == kDrawingTertiaryOptions) {
             ReadOptions(&reader, h, shape);
+        } else if (h.type == kDrawingChildAnchor) {
+            shape->hasChildAnchor = ReadRect(&reader, h, &shape->childAnchor);
+        } else if (h.type == kDrawingGroupSpace) {
+            shape->hasGroupSpace = ReadRect(&reader, h, &shape->groupSpace);
         }
         reader.Seek(next);
     }
@@ -141,7 +172,37 @@ PictureRecord* StorePicture(DrawingState* s, uint32_t pib) {
     return picture;
 }
 
-// The drawing object of a shape; null for kinds not drawn here.
+// The outline of a preset shape in a box of kShapePathSpace units, its
+// first adjust value (or the type's default) taken where the shape has
+// one; empty for types drawn as rectangles or ellipses.
+std::vector<POINT> PresetOutline(uint16_t type, int32_t adjust) {
+    constexpr int32_t w = kShapePathSpace, half = kShapePathSpace / 2;
+    auto a = [&](int32_t fallback) { return adjust == INT32_MIN ? fallback : std::clamp(adjust, 0, w); };
+    switch (type) {
+        case kSptDiamond: return {{half, 0}, {w, half}, {half, w}, {0, half}};
+        case kSptTriangle: return {{a(half), 0}, {w, w}, {0, w}};
+        case kSptRightTriangle: return {{0, 0}, {w, w}, {0, w}};
+        case kSptParallelogram: {
+            const int32_t d = a(5400);
+            return {{d, 0}, {w, 0}, {w - d, w}, {0, w}};
+        }
+        case kSptTrapezoid: {
+            const int32_t d = std::min(a(5400), half);
+            return {{0, 0}, {w, 0}, {w - d, w}, {d, w}};
+        }
+        case kSptHexagon: {
+            const int32_t d = std::min(a(5400), half);
+            return {{d, 0}, {w - d, 0}, {w, half}, {w - d, w}, {d, w}, {0, half}};
+        }
+        case kSptOctagon: {
+            const int32_t d = std::min(a(6326), half);
+            return {{d, 0}, {w - d, 0}, {w, d}, {w, w - d}, {w - d, w}, {d, w}, {0, w - d}, {0, d}};
+        }
+        default: return {};
+    }
+}
+
+// The drawing object of a shape; null for kinds that show nothing.
 DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
     if (shape.pib || shape.type == kSptPictureFrame) {
         PictureHeader picf;
@@ -151,17 +212,113 @@ DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t w
         if (frame) SetWordFrameOutline(frame, shape.line, shape.lined ? MulDivRound(shape.lineWidth, 1200, 914400) : -1);
         return frame;
     }
-    if (shape.type != kSptRectangle && shape.type != kSptRoundRectangle && shape.type != kSptEllipse &&
-        shape.type != kSptTextBox)
-        return nullptr;
+    if (shape.type == kSptNone || shape.type == kSptHostControl) return nullptr;
     auto* painted = new (std::nothrow) PaintedShape();
     if (!painted) return nullptr;
+    painted->line = shape.type == kSptLine || shape.type == kSptStraightConnector;
+    painted->flipped = ((shape.flags & kShapeFlagFlipH) != 0) != ((shape.flags & kShapeFlagFlipV) != 0);
+    if (painted->line) {
+        painted->arrowheads[0] = shape.arrowheads[0];
+        painted->arrowheads[1] = shape.arrowheads[1];
+    }
     painted->ellipse = shape.type == kSptEllipse;
-    painted->fillColour = shape.filled ? shape.fill : COLORREF(-1);
+    painted->outline = PresetOutline(shape.type, shape.adjust);
+    painted->fillColour = shape.filled && !painted->line ? shape.fill : COLORREF(-1);
     painted->lineColour = shape.lined ? shape.line : COLORREF(-1);
     painted->lineWidth = MulDivRound(shape.lineWidth, 1200, 914400);
     painted->bounds = {0, 0, width, height};
     return painted;
+}
+
+// The placing of a group's coordinates in the outermost group's: x' =
+// x * scale + offset, per axis.
+struct GroupMapping {
+    double scale[2] = {1, 1}, offset[2] = {0, 0};
+    RECT Apply(const RECT& r) const {
+        auto x = [&](LONG v) { return LONG(std::lround(v * scale[0] + offset[0])); };
+        auto y = [&](LONG v) { return LONG(std::lround(v * scale[1] + offset[1])); };
+        RECT out = {x(r.left), y(r.top), x(r.right), y(r.bottom)};
+        if (out.left > out.right) std::swap(out.left, out.right);
+        if (out.top > out.bottom) std::swap(out.top, out.bottom);
+        return out;
+    }
+    // The mapping of a nested group whose own space `inner` fills `place`
+    // of this group.
+    GroupMapping Nested(const RECT& inner, const RECT& place) const {
+        GroupMapping m;
+        const double iw = double(inner.right - inner.left), ih = double(inner.bottom - inner.top);
+        const double sx = iw != 0 ? double(place.right - place.left) / iw : 1;
+        const double sy = ih != 0 ? double(place.bottom - place.top) / ih : 1;
+        m.scale[0] = scale[0] * sx, m.scale[1] = scale[1] * sy;
+        m.offset[0] = (place.left - inner.left * sx) * scale[0] + offset[0];
+        m.offset[1] = (place.top - inner.top * sy) * scale[1] + offset[1];
+        return m;
+    }
+};
+
+constexpr int kMaxGroupDepth = 16;
+
+// Adds the shapes of a group container to `group`, each with its bounds
+// in the outermost group's coordinates (nested groups are flattened).
+void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, const GroupMapping& mapping,
+                     DrawGroup* group, int depth) {
+    MemoryReader reader(data, int32_t(length));
+    DrawingRecordHeader h;
+    bool first = true;
+    while (ReadDrawingRecordHeader(&reader, &h)) {
+        const int32_t next = reader.GetPosition() + int32_t(h.length);
+        const bool groupShape = first;  // the group's own shape comes first
+        first = false;
+        if (h.type == kShapeGroupContainer && depth < kMaxGroupDepth) {
+            MemoryReader inner(reader.CurrentAddress(), int32_t(h.length));
+            DrawingRecordHeader own;
+            ShapeRecord nested;
+            if (ReadDrawingRecordHeader(&inner, &own) && own.type == kDrawingShapeContainer &&
+                ReadShape(inner.CurrentAddress(), own.length, &nested) && nested.hasChildAnchor &&
+                !(nested.flags & kShapeFlagDeleted)) {
+                const RECT space = nested.hasGroupSpace ? nested.groupSpace : nested.childAnchor;
+                AddGroupMembers(s, reader.CurrentAddress(), h.length, mapping.Nested(space, nested.childAnchor), group,
+                                depth + 1);
+            }
+        } else if (h.type == kDrawingShapeContainer && !groupShape) {
+            ShapeRecord shape;
+            if (ReadShape(reader.CurrentAddress(), h.length, &shape) && shape.hasChildAnchor &&
+                !(shape.flags & kShapeFlagDeleted)) {
+                const RECT placed = mapping.Apply(shape.childAnchor);
+                DrawObject* member = MakeShapeObject(s, shape, std::max<LONG>(placed.right - placed.left, 1),
+                                                     std::max<LONG>(placed.bottom - placed.top, 1));
+                if (member) {
+                    member->bounds = placed;
+                    group->AddMember(member);
+                    member->Release();
+                }
+            }
+        }
+        reader.Seek(next);
+    }
+}
+
+// A group container as one drawing group: an outline-less first member
+// spans the group's coordinate space, so that the members keep their
+// share of it when the group is laid onto its box. Null when no member
+// shows.
+DrawObject* MakeGroupObject(DrawingState* s, const uint8_t* data, uint32_t length, const ShapeRecord& own) {
+    auto* group = new (std::nothrow) DrawGroup();
+    auto* space = group ? new (std::nothrow) PaintedShape() : nullptr;
+    if (!space) {
+        if (group) group->Release();
+        return nullptr;
+    }
+    space->bounds = own.groupSpace;
+    group->AddMember(space);
+    space->Release();
+    AddGroupMembers(s, data, length, GroupMapping{}, group, 0);
+    if (group->MemberCount() < 2) {
+        group->Release();
+        return nullptr;
+    }
+    group->ComputeGroupGeometry();
+    return group;
 }
 
 const ShapeAnchorEntry* FindShapeAnchor(const WordImporter* im, uint32_t spid) {
@@ -177,10 +334,9 @@ int32_t Reference(int value) { return value == 0 ? kRefMargins : value == 1 ? kR
 
 // A floating shape of the main text on the body's drawing page, placed
 // by its anchor when its paragraph is laid.
-void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObject* object) {
+void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObject* object, int32_t width,
+                        int32_t height) {
     Document* doc = s->im->document;
-    const int32_t width = Units(anchor.fspa.xaRight - anchor.fspa.xaLeft);
-    const int32_t height = Units(anchor.fspa.yaBottom - anchor.fspa.yaTop);
     if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
     DrawingPage* page = doc->objectLayer;
     const int32_t size[2] = {width, height};
@@ -203,14 +359,22 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObj
     }
 }
 
-void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool header) {
+// A top-level shape (data, length: its shape container) or group (its
+// group container, whose first shape container is the group's own).
+void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool header, const uint8_t* groupData,
+                 uint32_t groupLength) {
     ShapeRecord shape;
     if (!ReadShape(data, length, &shape) || (shape.flags & (kShapeFlagDeleted | kShapeFlagPatriarch))) return;
+    const bool group = groupData && (shape.flags & kShapeFlagGroup) && shape.hasGroupSpace;
+    if (groupData && !group) return;
+    auto make = [&](int32_t width, int32_t height) {
+        return group ? MakeGroupObject(s, groupData, groupLength, shape) : MakeShapeObject(s, shape, width, height);
+    };
     WordImporter* im = s->im;
     for (auto& inline_ : InlineShapes()[im]) {
         if (uint32_t(inline_.first) != shape.spid || inline_.second->drawObject) continue;
         DrawingInlineObject* item = inline_.second;
-        item->drawObject = MakeShapeObject(s, shape, item->width, item->height);
+        item->drawObject = make(item->width, item->height);
         return;
     }
     // Shapes of headers and footers wait for their layer.
@@ -218,22 +382,32 @@ void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool hea
     const ShapeAnchorEntry* anchor = FindShapeAnchor(im, shape.spid);
     if (!anchor || anchor->inHeader || anchor->kind >= 0) return;
     if ((anchor->fspa.flags & 0x01E0) == 0x01E0) return;  // an inline shape without its item
-    const int32_t width = Units(anchor->fspa.xaRight - anchor->fspa.xaLeft);
-    const int32_t height = Units(anchor->fspa.yaBottom - anchor->fspa.yaTop);
+    int32_t width = Units(anchor->fspa.xaRight - anchor->fspa.xaLeft);
+    int32_t height = Units(anchor->fspa.yaBottom - anchor->fspa.yaTop);
+    // A level or upright line has no height or width: it keeps one unit.
+    const bool line = !group && (shape.type == kSptLine || shape.type == kSptStraightConnector);
+    if (line && width >= 0 && height >= 0 && width + height > 0) width = std::max(width, 1), height = std::max(height, 1);
     if (width <= 0 || height <= 0) return;
-    DrawObject* object = MakeShapeObject(s, shape, width, height);
+    DrawObject* object = make(width, height);
     if (!object) return;
-    PlaceFloatingShape(s, *anchor, object);
+    PlaceFloatingShape(s, *anchor, object, width, height);
     object->Release();  // the page holds it, or it goes
 }
 
-// The top-level shapes of a drawing's patriarch group (groups are left out).
+// The top-level shapes and groups of a drawing's patriarch group.
 void ImportGroup(DrawingState* s, MemoryReader* reader, uint32_t length, bool header) {
     MemoryReader group(reader->CurrentAddress(), int32_t(length));
     DrawingRecordHeader h;
     while (ReadDrawingRecordHeader(&group, &h)) {
         const int32_t next = group.GetPosition() + int32_t(h.length);
-        if (h.type == kDrawingShapeContainer) ImportShape(s, group.CurrentAddress(), h.length, header);
+        if (h.type == kDrawingShapeContainer) {
+            ImportShape(s, group.CurrentAddress(), h.length, header, nullptr, 0);
+        } else if (h.type == kShapeGroupContainer) {
+            MemoryReader inner(group.CurrentAddress(), int32_t(h.length));
+            DrawingRecordHeader own;
+            if (ReadDrawingRecordHeader(&inner, &own) && own.type == kDrawingShapeContainer)
+                ImportShape(s, inner.CurrentAddress(), own.length, header, group.CurrentAddress(), h.length);
+        }
         group.Seek(next);
     }
 }

@@ -14,6 +14,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
 #include "drawing/frame_object_shapes.h"
 #include "drawing/painting_shapes_least.h"
 #include "layout/pagination.h"
@@ -24,6 +25,7 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"
+#include "tests/support/graphics_canvas.h"
 #include "tests/wordimport/word_test_support.h"
 
 namespace {
@@ -94,19 +96,29 @@ TEST(WordDrawings, FloatingPicturesStandAtTheirAnchors) {
               static_cast<PictureFrameShape*>(objects[3])->picture);
 }
 
-// lo_shapes-line-ellipse: of its 13 anchored shapes, the ellipses (type 3)
-// and rectangles (type 1, text boxes) are drawn; its lines are not.
-TEST(WordDrawings, RectanglesAndEllipsesWithTheirFills) {
+// lo_shapes-line-ellipse: its 13 anchored shapes are 4 ellipses (type 3),
+// 4 rectangles (type 1, text boxes) and 5 lines (type 20, 2 points wide:
+// lineWidth 25400 EMUs); shapes 1038, 1040 and 1048 are flipped across
+// (FSP flag 0x40), so they run from top right to bottom left.
+TEST(WordDrawings, ShapesWithTheirFillsAndLines) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     Hooks hooks;
     int32_t result = 0;
     OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/lo_shapes-line-ellipse.doc"), &result);
     ASSERT_EQ(1, result);
-    int ellipses = 0, rectangles = 0, grey = 0, outlined = 0;
+    int ellipses = 0, rectangles = 0, lines = 0, flipped = 0, grey = 0, outlined = 0;
     for (DrawObject* object : BodyObjects(doc.get())) {
         auto* shape = dynamic_cast<PaintedShape*>(object);
         ASSERT_NE(nullptr, shape);
         ASSERT_NE(nullptr, object->hostItem);
+        if (shape->line) {
+            ++lines;
+            flipped += shape->flipped;
+            EXPECT_EQ(COLORREF(-1), shape->fillColour);
+            EXPECT_EQ(RGB(0, 0, 0), shape->lineColour);
+            EXPECT_EQ(33, shape->lineWidth);
+            continue;
+        }
         (shape->ellipse ? ellipses : rectangles) += 1;
         if (shape->fillColour == RGB(0xD9, 0xD9, 0xD9)) ++grey;
         else EXPECT_EQ(RGB(255, 255, 255), shape->fillColour);
@@ -114,8 +126,66 @@ TEST(WordDrawings, RectanglesAndEllipsesWithTheirFills) {
     }
     EXPECT_EQ(4, ellipses);
     EXPECT_EQ(4, rectangles);
+    EXPECT_EQ(5, lines);
+    EXPECT_EQ(3, flipped);
     EXPECT_EQ(2, grey);      // shapes 1026 and 1037
     EXPECT_EQ(4, outlined);  // the ellipses; the text boxes switch their line off
+}
+
+// poi_testPictures' SHAPE field holds group 1027: its coordinate space
+// (2205, 8435)-(9405, 12755) filled by picture frame 1026, with line 1028
+// at (2884, 9515)-(6145, 11405) and line 1029, flipped across, at
+// (3699, 9245)-(5194, 11675). Painted into a box of half the group's
+// size, each member lands on its share of the box.
+TEST(WordDrawings, GroupMembersKeepTheirPlaceInTheGroup) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_testPictures.doc"), &result);
+    ASSERT_EQ(1, result);
+    DrawGroup* group = nullptr;
+    for (int h = 0; h < doc->objectHandles.count && !group; ++h) {
+        InlineObject* o = doc->objectHandles.objects[h];
+        DrawObject* d = o && o->type == kObjectDrawing ? static_cast<DrawingInlineObject*>(o)->drawObject : nullptr;
+        if (d && d->Kind() == kDrawGroupKind) group = static_cast<DrawGroup*>(d);
+    }
+    ASSERT_NE(nullptr, group);
+    const RECT kGroupSpace = {2205, 8435, 9405, 12755};
+    RECT all;
+    group->GetBounds(&all);
+    EXPECT_TRUE(EqualRect(&all, &kGroupSpace));
+    int frames = 0, lines = 0;
+    for (int i = 0; i < group->MemberCount(); ++i) {
+        DrawObject* member = group->Member(i);
+        RECT r;
+        member->GetBounds(&r);
+        if (member->Kind() == kShapePictureFrame) {
+            ++frames;
+            EXPECT_TRUE(EqualRect(&all, &r));
+        } else if (auto* shape = dynamic_cast<PaintedShape*>(member); shape && shape->line) {
+            ++lines;
+            const bool second = r.left == 3699;
+            const RECT want = second ? RECT{3699, 9245, 5194, 11675} : RECT{2884, 9515, 6145, 11405};
+            EXPECT_TRUE(EqualRect(&want, &r));
+            EXPECT_EQ(second, shape->flipped);
+        }
+    }
+    EXPECT_EQ(1, frames);
+    EXPECT_EQ(2, lines);
+    // Laid onto a box at (0, 0) of 3600 x 2160 units, half the group's
+    // size, at 96 pixels per inch: the frame has no picture, so the ink is
+    // the lines', x from (2884 - 2205) / 2 to (6145 - 2205) / 2 units and y
+    // from (9245 - 8435) / 2 to (11675 - 8435) / 2 units: pixels 27 to 158
+    // and 32 to 130.
+    GraphicsCanvas canvas(300, 200);
+    const RECT box = {0, 0, 3600, 2160};
+    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), group, &box));
+    canvas.SavePng(L"word_drawing_group.png");
+    const RECT ink = canvas.InkBounds();
+    EXPECT_NEAR(27, ink.left, 2);
+    EXPECT_NEAR(158, ink.right, 2);
+    EXPECT_NEAR(32, ink.top, 2);
+    EXPECT_NEAR(130, ink.bottom, 2);
 }
 
 TEST(WordDrawings, DamagedDrawingDataIsSkipped) {

@@ -26,8 +26,8 @@
 // The kinds are those of the store entries' pictures after each header
 // (JPEG 2, PNG 3, a metafile 6, an enhanced metafile decoded as 6); 0 is a
 // frame without a picture (poi_testPictures' last item, a horizontal rule
-// with no picture), -1 an item without a drawing (its shape field holds a
-// group, which is not drawn).
+// with no picture), -2 a drawing group (poi_testPictures' shape field
+// holds a group of a picture and two lines).
 TEST(WordPictures, ItemsTakeTheirHeadersSizeAndShowTheirPictures) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
@@ -40,7 +40,7 @@ TEST(WordPictures, ItemsTakeTheirHeadersSizeAndShowTheirPictures) {
     };
     const Case cases[] = {
         {L"doc/poi_testPictures.doc",
-         {{3420, 2565, 2}, {8030, 6022, 2}, {7950, 4800, -1}, {3574, 3075, 3}, {1750, 1688, 3}, {3611, 3956, 6},
+         {{3420, 2565, 2}, {8030, 6022, 2}, {7950, 4800, -2}, {3574, 3075, 3}, {1750, 1688, 3}, {3611, 3956, 6},
           {2860, 2145, 2}, {4925, 1274, 0}}},
         {L"doc/poi_header_image.doc", {{3333, 2500, 2}, {2300, 913, 2}}},
         {L"doc/poi_vector_image.doc", {{7192, 5888, 6}}},
@@ -58,7 +58,8 @@ TEST(WordPictures, ItemsTakeTheirHeadersSizeAndShowTheirPictures) {
             if (!o || o->type != kObjectDrawing) continue;
             EXPECT_TRUE(o->flags & kObjectInText);
             auto* frame = dynamic_cast<PictureFrameShape*>(static_cast<const DrawingInlineObject*>(o)->drawObject);
-            int kind = -1;  // no frame
+            const DrawObject* drawing = static_cast<const DrawingInlineObject*>(o)->drawObject;
+            int kind = drawing && drawing->Kind() == kDrawGroupKind ? -2 : -1;  // a group, or no frame
             if (frame) kind = frame->picture ? frame->picture->kind : 0;
             if (frame && frame->picture) {
                 EXPECT_NE(nullptr, frame->picture->decoded);
