@@ -11,6 +11,7 @@
 #include "base/int_math.h"
 #include "base/memory_stream.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/painting_shapes_least.h"
@@ -359,6 +360,94 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObj
     }
 }
 
+// The size of a shape's anchor; a level or upright line, which has no
+// height or width, keeps one unit. False for an empty anchor.
+bool ShapeSize(const ShapeAnchorEntry& anchor, const ShapeRecord& shape, bool group, int32_t* width, int32_t* height) {
+    *width = Units(anchor.fspa.xaRight - anchor.fspa.xaLeft);
+    *height = Units(anchor.fspa.yaBottom - anchor.fspa.yaTop);
+    const bool line = !group && (shape.type == kSptLine || shape.type == kSptStraightConnector);
+    if (line && *width >= 0 && *height >= 0 && *width + *height > 0) {
+        *width = std::max(*width, 1);
+        *height = std::max(*height, 1);
+    }
+    return *width > 0 && *height > 0;
+}
+
+// A shape at its anchor in a header or footer story, on the section's
+// header and footer layer.
+void PlaceSectionShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObject* object, int32_t width,
+                       int32_t height) {
+    Document* doc = s->im->document;
+    Section& section = doc->sections.items[anchor.section];
+    if (!section.objectLayer) section.objectLayer = NewDrawingPage();
+    const int32_t size[2] = {width, height};
+    FrameObject* host = section.objectLayer ? CreateFrameObject(doc, size, kObjectHostItem, 0) : nullptr;
+    if (!host) return;
+    host->placementFlags = kHostAllPending | (anchor.footer ? kHostInFooter : 0);
+    host->placementParagraph = anchor.paragraph;
+    host->headerFooterSlot = int16_t(anchor.frameSelector);
+    host->horizontalSpec[0] = kAlignStart;
+    host->horizontalSpec[1] = Reference((anchor.fspa.flags >> 1) & 3);
+    host->horizontalSpec[2] = Units(anchor.fspa.xaLeft);
+    host->verticalSpec[0] = kAlignStart;
+    host->verticalSpec[1] = Reference((anchor.fspa.flags >> 3) & 3);
+    host->verticalSpec[2] = Units(anchor.fspa.yaTop);
+    host->placementSection = int16_t(anchor.section);
+    if (!(anchor.fspa.flags & kFspaBelowText)) host->flags |= 0x8000;  // painted over the text
+    object->hostItem = host;
+    if (!AddDrawingObject(section.objectLayer, object)) {
+        object->hostItem = nullptr;
+        FreeInlineObject(doc, host);
+    }
+}
+
+// A shape of the header and footer drawing, placed once for every anchor
+// that a header or footer story holds for it: on its section's header and
+// footer layer, or, for the first-page header and footer, on the body's
+// page over the section's first page. Later anchors of the same shape get
+// copies.
+template <typename Make>
+void ImportHeaderShape(DrawingState* s, const ShapeRecord& shape, Make make) {
+    WordImporter* im = s->im;
+    Document* doc = im->document;
+    DrawObject* made = nullptr;
+    for (const ShapeAnchorEntry& anchor : im->shapeAnchors) {
+        if (uint32_t(anchor.fspa.spid) != shape.spid || !(anchor.inHeader || anchor.kind == 4 || anchor.kind == 5))
+            continue;
+        if ((anchor.fspa.flags & 0x01E0) == 0x01E0) continue;  // an inline shape
+        if (anchor.section < 0 || anchor.section >= doc->sections.count) continue;
+        int32_t width = 0, height = 0;
+        if (!ShapeSize(anchor, shape, false, &width, &height)) continue;
+        DrawObject* object = made ? made->Clone() : make(width, height);
+        if (!object) return;
+        if (!made) {
+            made = object;
+            made->AddRef();
+        }
+        if (anchor.kind == 4 || anchor.kind == 5) {
+            // Over the section's first page: the header's distance from the
+            // page top, or the footer's from its foot, stands in for the story.
+            const Section& section = doc->sections.items[anchor.section];
+            ShapeAnchorEntry onPage = anchor;
+            const int32_t base = anchor.kind == 4 ? anchor.headerDistance - section.marginTop
+                                                  : section.pageHeight - section.pageTop - section.marginTop -
+                                                        anchor.footerDistance;
+            const int32_t by = (anchor.fspa.flags >> 3) & 3;
+            if (by != 1) {
+                const int32_t shift = MulDivRound(base, 1440, 1200);
+                onPage.fspa.yaTop += shift;
+                onPage.fspa.yaBottom += shift;
+                onPage.fspa.flags = uint16_t(onPage.fspa.flags & ~0x18);  // from the margin
+            }
+            PlaceFloatingShape(s, onPage, object, width, height);
+        } else {
+            PlaceSectionShape(s, anchor, object, width, height);
+        }
+        object->Release();
+    }
+    if (made) made->Release();
+}
+
 // A top-level shape (data, length: its shape container) or group (its
 // group container, whose first shape container is the group's own).
 void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool header, const uint8_t* groupData,
@@ -377,17 +466,15 @@ void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool hea
         item->drawObject = make(item->width, item->height);
         return;
     }
-    // Shapes of headers and footers wait for their layer.
-    if (header) return;
+    if (header) {
+        ImportHeaderShape(s, shape, make);
+        return;
+    }
     const ShapeAnchorEntry* anchor = FindShapeAnchor(im, shape.spid);
     if (!anchor || anchor->inHeader || anchor->kind >= 0) return;
     if ((anchor->fspa.flags & 0x01E0) == 0x01E0) return;  // an inline shape without its item
-    int32_t width = Units(anchor->fspa.xaRight - anchor->fspa.xaLeft);
-    int32_t height = Units(anchor->fspa.yaBottom - anchor->fspa.yaTop);
-    // A level or upright line has no height or width: it keeps one unit.
-    const bool line = !group && (shape.type == kSptLine || shape.type == kSptStraightConnector);
-    if (line && width >= 0 && height >= 0 && width + height > 0) width = std::max(width, 1), height = std::max(height, 1);
-    if (width <= 0 || height <= 0) return;
+    int32_t width = 0, height = 0;
+    if (!ShapeSize(*anchor, shape, group, &width, &height)) return;
     DrawObject* object = make(width, height);
     if (!object) return;
     PlaceFloatingShape(s, *anchor, object, width, height);

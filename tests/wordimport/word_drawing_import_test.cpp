@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
@@ -186,6 +189,41 @@ TEST(WordDrawings, GroupMembersKeepTheirPlaceInTheGroup) {
     EXPECT_NEAR(158, ink.right, 2);
     EXPECT_NEAR(32, ink.top, 2);
     EXPECT_NEAR(130, ink.bottom, 2);
+}
+
+// poi_TestShiftJIS's header and footer drawing holds six level lines,
+// each anchored once in PlcSpaHdr relative to the page (bx = by = 1): 1028
+// and 1030 in the odd header (yaTop 1050 and 1041 twips), 1029 and 1031
+// in the odd footer (15765), 1025 and 1033 in the first page's header
+// and footer (1149, 15780). The odd ones go onto the section's header
+// and footer layer, the first page's onto the body's page.
+TEST(WordDrawings, HeaderAndFooterShapesGoOntoTheirLayers) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_TestShiftJIS.doc"), &result);
+    ASSERT_EQ(1, result);
+    using Line = std::tuple<int32_t, bool, bool>;  // top in units, in a footer, on a section's layer
+    std::vector<Line> lines;
+    auto take = [&](const DrawingPage* layer, bool section) {
+        for (int k = 0; layer && k < layer->count; ++k) {
+            auto* shape = dynamic_cast<PaintedShape*>(layer->objects[k]);
+            if (!section && !shape) continue;  // the body's page also holds positioned paragraphs' boxes
+            ASSERT_NE(nullptr, shape);
+            EXPECT_TRUE(shape->line);
+            const InlineObject* host = shape->hostItem;
+            ASSERT_NE(nullptr, host);
+            EXPECT_EQ(kRefPage, host->verticalSpec[1]);
+            EXPECT_EQ(kRefPage, host->horizontalSpec[1]);
+            lines.emplace_back(host->verticalSpec[2], (host->placementFlags & kHostInFooter) != 0, section);
+        }
+    };
+    for (int i = 0; i < doc->sections.count; ++i) take(doc->sections.items[i].objectLayer, true);
+    take(doc->objectLayer, false);
+    std::sort(lines.begin(), lines.end());
+    const std::vector<Line> want = {{868, false, true},  {875, false, true},   {958, false, false},
+                                    {13138, true, true}, {13138, true, true}, {13150, false, false}};
+    EXPECT_EQ(want, lines);
 }
 
 TEST(WordDrawings, DamagedDrawingDataIsSkipped) {
