@@ -40,6 +40,7 @@ constexpr uint32_t kShapeFlagGroup = 0x01, kShapeFlagFlipH = 0x40, kShapeFlagFli
 constexpr uint16_t kPropPicture = 0x0104, kPropFillColour = 0x0181, kPropFillFlags = 0x01BF;
 constexpr uint16_t kPropLineColour = 0x01C0, kPropLineWidth = 0x01CB, kPropLineFlags = 0x01FF;
 constexpr uint16_t kPropAdjust = 0x0147, kPropStartArrow = 0x01D0, kPropEndArrow = 0x01D1;
+constexpr uint16_t kPropPosH = 0x038F, kPropPosRelH = 0x0390, kPropPosV = 0x0391, kPropPosRelV = 0x0392;
 
 // Shape types drawn here with a look of their own; other types show
 // their bounding rectangle.
@@ -67,6 +68,10 @@ struct ShapeRecord {
     int32_t lineWidth = 9525;  // EMUs: 0.75 point
     int32_t adjust = INT32_MIN;  // the first adjust value, when given
     uint8_t arrowheads[2] = {0, 0};
+    // Position properties: alignment (0 absolute, 1 start, 2 centre, 3
+    // end, 4 inside, 5 outside) and relation (0 margin, 1 page, 2 column or
+    // paragraph, 3 character or line), across and down; -1 when not given.
+    int32_t posh = -1, posRelH = -1, posv = -1, posRelV = -1;
     bool hasChildAnchor = false, hasGroupSpace = false;
     RECT childAnchor = {}, groupSpace = {};  // in the parent's and in the group's own coordinates
 };
@@ -91,6 +96,10 @@ void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord
             case kPropLineColour: shape->line = DrawingColour(value, shape->line); break;
             case kPropLineWidth: shape->lineWidth = int32_t(value); break;
             case kPropAdjust: shape->adjust = int32_t(value); break;
+            case kPropPosH: shape->posh = value <= 5 ? int32_t(value) : -1; break;
+            case kPropPosRelH: shape->posRelH = value <= 3 ? int32_t(value) : -1; break;
+            case kPropPosV: shape->posv = value <= 5 ? int32_t(value) : -1; break;
+            case kPropPosRelV: shape->posRelV = value <= 3 ? int32_t(value) : -1; break;
             case kPropStartArrow: shape->arrowheads[0] = uint8_t(value ? 1 : 0); break;
             case kPropEndArrow: shape->arrowheads[1] = uint8_t(value ? 1 : 0); break;
             case kPropFillFlags:
@@ -330,13 +339,47 @@ const ShapeAnchorEntry* FindShapeAnchor(const WordImporter* im, uint32_t spid) {
 
 int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
 
-// The FSPA's reference boxes as the layout's: margins, page, column or paragraph.
-int32_t Reference(int value) { return value == 0 ? kRefMargins : value == 1 ? kRefPage : kRefColumn; }
+// A relation (0 margin, 1 page, 2 column or paragraph, 3 character or
+// line) as the layout's reference box.
+int32_t Reference(int value) {
+    return value == 0 ? kRefMargins : value == 1 ? kRefPage : value == 3 ? kRefAnchor : kRefColumn;
+}
+
+// A position property's alignment as the layout's.
+int32_t Alignment(int pos) {
+    static const int32_t kAlignments[6] = {kAlignStart, kAlignStart, kAlignCentre, kAlignEnd, kAlignInside, kAlignOutside};
+    return pos >= 0 && pos <= 5 ? kAlignments[pos] : kAlignStart;
+}
+
+// The host's position specs from the anchor and the shape's position
+// properties: the FSPA's relations unless the properties name others,
+// its offsets for an absolute or start position. An offset that the FSPA
+// gives from the page for a position relative to the margin is taken
+// from the margin.
+void SetHostPosition(Document* doc, InlineObject* host, const ShapeAnchorEntry& anchor, const ShapeRecord& shape) {
+    const int bx = (anchor.fspa.flags >> 1) & 3, by = (anchor.fspa.flags >> 3) & 3;
+    const int posh = shape.posh < 0 ? 0 : shape.posh, posv = shape.posv < 0 ? 0 : shape.posv;
+    const int relH = shape.posRelH < 0 ? bx : shape.posRelH, relV = shape.posRelV < 0 ? by : shape.posRelV;
+    int32_t x = anchor.fspa.xaLeft, y = anchor.fspa.yaTop;
+    if (anchor.section >= 0 && anchor.section < doc->sections.count) {
+        const Section& section = doc->sections.items[anchor.section];
+        if (posh < 2 && relH == 0 && bx == 1) x -= MulDivRound(section.marginLeft, 1440, 1200);
+        if (posv < 2 && relV == 0 && by == 1) y -= MulDivRound(section.marginTop, 1440, 1200);
+    }
+    host->horizontalSpec[0] = Alignment(posh);
+    host->horizontalSpec[1] = Reference(relH);
+    host->horizontalSpec[2] = posh < 2 ? Units(x) : 0;
+    host->verticalSpec[0] = Alignment(posv);
+    host->verticalSpec[1] = Reference(relV);
+    host->verticalSpec[2] = posv < 2 ? Units(y) : 0;
+    host->placementSection = int16_t(anchor.section);
+    if (!(anchor.fspa.flags & kFspaBelowText)) host->flags |= 0x8000;  // painted over the text
+}
 
 // A floating shape of the main text on the body's drawing page, placed
 // by its anchor when its paragraph is laid.
-void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObject* object, int32_t width,
-                        int32_t height) {
+void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, DrawObject* object,
+                        int32_t width, int32_t height) {
     Document* doc = s->im->document;
     if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
     DrawingPage* page = doc->objectLayer;
@@ -345,14 +388,7 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObj
     if (!host) return;
     host->placementFlags = kHostPositionPending;
     host->placementParagraph = anchor.paragraph;
-    host->horizontalSpec[0] = kAlignStart;
-    host->horizontalSpec[1] = Reference((anchor.fspa.flags >> 1) & 3);
-    host->horizontalSpec[2] = Units(anchor.fspa.xaLeft);
-    host->verticalSpec[0] = kAlignStart;
-    host->verticalSpec[1] = Reference((anchor.fspa.flags >> 3) & 3);
-    host->verticalSpec[2] = Units(anchor.fspa.yaTop);
-    host->placementSection = int16_t(anchor.section);
-    if (!(anchor.fspa.flags & kFspaBelowText)) host->flags |= 0x8000;  // painted over the text
+    SetHostPosition(doc, host, anchor, shape);
     object->hostItem = host;
     if (!AddDrawingObject(page, object)) {
         object->hostItem = nullptr;
@@ -375,8 +411,8 @@ bool ShapeSize(const ShapeAnchorEntry& anchor, const ShapeRecord& shape, bool gr
 
 // A shape at its anchor in a header or footer story, on the section's
 // header and footer layer.
-void PlaceSectionShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObject* object, int32_t width,
-                       int32_t height) {
+void PlaceSectionShape(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, DrawObject* object,
+                       int32_t width, int32_t height) {
     Document* doc = s->im->document;
     Section& section = doc->sections.items[anchor.section];
     if (!section.objectLayer) section.objectLayer = NewDrawingPage();
@@ -386,14 +422,7 @@ void PlaceSectionShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObje
     host->placementFlags = kHostAllPending | (anchor.footer ? kHostInFooter : 0);
     host->placementParagraph = anchor.paragraph;
     host->headerFooterSlot = int16_t(anchor.frameSelector);
-    host->horizontalSpec[0] = kAlignStart;
-    host->horizontalSpec[1] = Reference((anchor.fspa.flags >> 1) & 3);
-    host->horizontalSpec[2] = Units(anchor.fspa.xaLeft);
-    host->verticalSpec[0] = kAlignStart;
-    host->verticalSpec[1] = Reference((anchor.fspa.flags >> 3) & 3);
-    host->verticalSpec[2] = Units(anchor.fspa.yaTop);
-    host->placementSection = int16_t(anchor.section);
-    if (!(anchor.fspa.flags & kFspaBelowText)) host->flags |= 0x8000;  // painted over the text
+    SetHostPosition(doc, host, anchor, shape);
     object->hostItem = host;
     if (!AddDrawingObject(section.objectLayer, object)) {
         object->hostItem = nullptr;
@@ -439,9 +468,9 @@ void ImportHeaderShape(DrawingState* s, const ShapeRecord& shape, Make make) {
                 onPage.fspa.yaBottom += shift;
                 onPage.fspa.flags = uint16_t(onPage.fspa.flags & ~0x18);  // from the margin
             }
-            PlaceFloatingShape(s, onPage, object, width, height);
+            PlaceFloatingShape(s, onPage, shape, object, width, height);
         } else {
-            PlaceSectionShape(s, anchor, object, width, height);
+            PlaceSectionShape(s, anchor, shape, object, width, height);
         }
         object->Release();
     }
@@ -477,7 +506,7 @@ void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool hea
     if (!ShapeSize(*anchor, shape, group, &width, &height)) return;
     DrawObject* object = make(width, height);
     if (!object) return;
-    PlaceFloatingShape(s, *anchor, object, width, height);
+    PlaceFloatingShape(s, *anchor, shape, object, width, height);
     object->Release();  // the page holds it, or it goes
 }
 

@@ -226,6 +226,39 @@ TEST(WordDrawings, HeaderAndFooterShapesGoOntoTheirLayers) {
     EXPECT_EQ(want, lines);
 }
 
+// Position properties override the FSPA: shape 1028 of poi_TestShiftJIS
+// keeps its tertiary properties at 12212 of 1Table (posrelh 1, posrelv
+// 1). Made posrelh 0 (margin) and posv 2 (centred), the line's offset of
+// 1425 twips from the page becomes one from the margin, and it is
+// centred down the page with no offset.
+TEST(WordDrawings, PositionPropertiesPlaceTheShape) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    const std::wstring file = WordCorpusFile(L"doc/poi_TestShiftJIS.doc");
+    ScratchFolder scratch;
+    const std::wstring patched = scratch.File(L"positions.doc");
+    std::vector<uint8_t> props = {0x90, 0x03, 0, 0, 0, 0, 0x91, 0x03, 2, 0, 0, 0};
+    ASSERT_TRUE(WriteDamagedWordCopy(file, patched, {{L"1Table", 12212, props}}));
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(patched, &result);
+    ASSERT_EQ(1, result);
+    const InlineObject* line = nullptr;
+    for (int i = 0; i < doc->sections.count && !line; ++i) {
+        const DrawingPage* layer = doc->sections.items[i].objectLayer;
+        for (int k = 0; layer && k < layer->count; ++k) {
+            const InlineObject* host = layer->objects[k]->hostItem;
+            if (host && host->verticalSpec[0] == kAlignCentre) line = host;
+        }
+    }
+    ASSERT_NE(nullptr, line);
+    const int32_t marginLeft = doc->sections.items[line->placementSection].marginLeft;
+    EXPECT_EQ(kAlignStart, line->horizontalSpec[0]);
+    EXPECT_EQ(kRefMargins, line->horizontalSpec[1]);
+    EXPECT_EQ(MulDiv(1425 - MulDiv(marginLeft, 1440, 1200), 1200, 1440), line->horizontalSpec[2]);
+    EXPECT_EQ(kRefPage, line->verticalSpec[1]);
+    EXPECT_EQ(0, line->verticalSpec[2]);
+}
+
 TEST(WordDrawings, DamagedDrawingDataIsSkipped) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     Hooks hooks;
