@@ -16,6 +16,7 @@
 #include "view/view_cursor.h"
 #include "drawing/text_box_paint.h"
 #include "drawing/text_box_shape.h"
+#include "drawing/wrap_shapes_least.h"
 
 DrawObject* PaintedShape::Clone() const {
     auto* copy = new (std::nothrow) PaintedShape();
@@ -148,7 +149,9 @@ int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object,
         }
         return painted;
     }
-    // Other kinds (the wrap outlines among them) carry no look of their own.
+    // A wrap outline paints the object it stands for, if any.
+    if (WrapShape* wrap = AsWrapShape(object)) return wrap->look ? PaintDrawObject(context, dc, wrap->look, target) : 0;
+    // Other kinds carry no look of their own.
     if (object->Kind() == kPaintedShapeKind) return PaintShape(context, dc, static_cast<PaintedShape*>(object), *target);
     if (object->Kind() == kShapePictureFrame ||
         (object->Kind() >= kShapeOleFrameFirst && object->Kind() <= kShapeOleFrameLast))

@@ -16,6 +16,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/painting_shapes_least.h"
 #include "drawing/draw_object.h"
+#include "drawing/wrap_shapes_least.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "officedrawing/drawing_records_least.h"
@@ -40,6 +41,7 @@ constexpr uint32_t kShapeFlagGroup = 0x01, kShapeFlagFlipH = 0x40, kShapeFlagFli
 constexpr uint16_t kPropPicture = 0x0104, kPropFillColour = 0x0181, kPropFillFlags = 0x01BF;
 constexpr uint16_t kPropLineColour = 0x01C0, kPropLineWidth = 0x01CB, kPropLineFlags = 0x01FF;
 constexpr uint16_t kPropAdjust = 0x0147, kPropStartArrow = 0x01D0, kPropEndArrow = 0x01D1;
+constexpr uint16_t kPropWrapLeft = 0x0384, kPropWrapBottom = 0x0387;
 constexpr uint16_t kPropPosH = 0x038F, kPropPosRelH = 0x0390, kPropPosV = 0x0391, kPropPosRelV = 0x0392;
 
 // Shape types drawn here with a look of their own; other types show
@@ -72,6 +74,8 @@ struct ShapeRecord {
     // end, 4 inside, 5 outside) and relation (0 margin, 1 page, 2 column or
     // paragraph, 3 character or line), across and down; -1 when not given.
     int32_t posh = -1, posRelH = -1, posv = -1, posRelV = -1;
+    // Text-wrap distances left, top, right, bottom in EMUs.
+    int32_t wrapDistances[4] = {114300, 0, 114300, 0};
     bool hasChildAnchor = false, hasGroupSpace = false;
     RECT childAnchor = {}, groupSpace = {};  // in the parent's and in the group's own coordinates
 };
@@ -96,6 +100,10 @@ void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord
             case kPropLineColour: shape->line = DrawingColour(value, shape->line); break;
             case kPropLineWidth: shape->lineWidth = int32_t(value); break;
             case kPropAdjust: shape->adjust = int32_t(value); break;
+            case kPropWrapLeft:
+            case kPropWrapLeft + 1:
+            case kPropWrapLeft + 2:
+            case kPropWrapBottom: shape->wrapDistances[(id & 0x3FFF) - kPropWrapLeft] = int32_t(value); break;
             case kPropPosH: shape->posh = value <= 5 ? int32_t(value) : -1; break;
             case kPropPosRelH: shape->posRelH = value <= 3 ? int32_t(value) : -1; break;
             case kPropPosV: shape->posv = value <= 5 ? int32_t(value) : -1; break;
@@ -376,6 +384,21 @@ void SetHostPosition(Document* doc, InlineObject* host, const ShapeAnchorEntry& 
     if (!(anchor.fspa.flags & kFspaBelowText)) host->flags |= 0x8000;  // painted over the text
 }
 
+// The wrap kind of an FSPA's wrap mode (bits 5-8): 0 around the shape, 2
+// square and 1 above and below it; 4 tight and 5 through follow the
+// outline; 3 (in front of or behind the text) and others leave the text
+// whole.
+uint16_t WrapKind(uint16_t fspaFlags) {
+    switch ((fspaFlags >> 5) & 0x0F) {
+        case 0:
+        case 2: return kWrapSquare;
+        case 1: return kWrapTopBottom;
+        case 4:
+        case 5: return kWrapTight;
+        default: return 0;
+    }
+}
+
 // A floating shape of the main text on the body's drawing page, placed
 // by its anchor when its paragraph is laid.
 void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, DrawObject* object,
@@ -389,11 +412,30 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const S
     host->placementFlags = kHostPositionPending;
     host->placementParagraph = anchor.paragraph;
     SetHostPosition(doc, host, anchor, shape);
-    object->hostItem = host;
-    if (!AddDrawingObject(page, object)) {
-        object->hostItem = nullptr;
+    // A shape the text wraps around stands on the page as its wrap
+    // outline, which paints the shape.
+    DrawObject* placed = object;
+    const uint16_t wrap = WrapKind(anchor.fspa.flags);
+    if (wrap) {
+        const int wrk = (anchor.fspa.flags >> 9) & 0x0F;
+        const int side = wrk <= 3 ? wrk : 0;
+        auto* painted = dynamic_cast<PaintedShape*>(object);
+        const bool round = wrap == kWrapTight && painted && painted->ellipse;
+        WrapShape* outline = round ? static_cast<WrapShape*>(new (std::nothrow) WrapEllipseShape(wrap, side))
+                                   : new (std::nothrow) WrapRectangleShape(wrap, side);
+        if (outline) {
+            outline->SetLook(object);
+            placed = outline;
+            for (int i = 0; i < 4; ++i)
+                host->wrapDistances[i] = int16_t(std::clamp(MulDivRound(shape.wrapDistances[i], 1200, 914400), 0, 32767));
+        }
+    }
+    placed->hostItem = object->hostItem = host;
+    if (!AddDrawingObject(page, placed)) {
+        placed->hostItem = object->hostItem = nullptr;
         FreeInlineObject(doc, host);
     }
+    if (placed != object) placed->Release();  // the page holds it, or it goes
 }
 
 // The size of a shape's anchor; a level or upright line, which has no

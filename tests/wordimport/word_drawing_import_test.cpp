@@ -20,6 +20,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/frame_object_shapes.h"
 #include "drawing/painting_shapes_least.h"
+#include "drawing/wrap_shapes_least.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -45,9 +46,17 @@ struct Hooks {
     }
 };
 
+// The objects of the body's page as shown: a shape the text wraps around
+// stands there as its wrap outline.
+DrawObject* Shown(DrawObject* object) {
+    WrapShape* wrap = AsWrapShape(object);
+    return wrap && wrap->look ? wrap->look : object;
+}
+
 std::vector<DrawObject*> BodyObjects(Document* doc) {
     std::vector<DrawObject*> out;
-    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) out.push_back(doc->objectLayer->objects[i]);
+    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i)
+        out.push_back(Shown(doc->objectLayer->objects[i]));
     return out;
 }
 
@@ -257,6 +266,38 @@ TEST(WordDrawings, PositionPropertiesPlaceTheShape) {
     EXPECT_EQ(MulDiv(1425 - MulDiv(marginLeft, 1440, 1200), 1200, 1440), line->horizontalSpec[2]);
     EXPECT_EQ(kRefPage, line->verticalSpec[1]);
     EXPECT_EQ(0, line->verticalSpec[2]);
+}
+
+// poi_FloatingPictures anchors picture 1029 with wrap mode 2 (square) and
+// 1028 with 4 (tight): the text flows round both. Laid out, no text run
+// of their pages whose line lies beside a picture crosses it.
+TEST(WordDrawings, TextWrapsAroundFloatingShapes) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_FloatingPictures.doc"), &result);
+    ASSERT_EQ(1, result);
+    RestartLayoutAtPage(doc.get(), 0, 1);
+    RelayoutToPage(doc.get(), 0x7FFF, 1);
+    int wrapped = 0, beside = 0;
+    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
+        WrapShape* wrap = AsWrapShape(doc->objectLayer->objects[i]);
+        if (!wrap) continue;
+        ++wrapped;
+        const InlineObject* host = wrap->hostItem;
+        ASSERT_NE(nullptr, host);
+        for (const Paragraph* p = doc->body.first; p; p = p->next)
+            for (int r = 0; r < p->runCount; ++r) {
+                const TextRun& run = p->runs[r];
+                if ((run.areaColumn & 0x0FFF) != host->placementPage || run.width <= 0) continue;
+                if (run.lineTop < host->y || run.lineTop + run.lineHeight > host->y + host->height) continue;
+                ++beside;
+                EXPECT_TRUE(run.x + run.width <= host->x || run.x >= host->x + host->width)
+                    << "page " << host->placementPage << " run at " << run.x << "," << run.lineTop << " over the picture at " << host->x << "," << host->y;
+            }
+    }
+    EXPECT_EQ(2, wrapped);
+    EXPECT_GT(beside, 0);
 }
 
 TEST(WordDrawings, DamagedDrawingDataIsSkipped) {
