@@ -593,6 +593,17 @@ void ReadStore(DrawingState* s, MemoryReader* reader, uint32_t length) {
 
 }  // namespace
 
+DrawObject* MakeInlineShape(WordImporter* im, const uint8_t* data, uint32_t size, int32_t width, int32_t height) {
+    MemoryReader reader(data, int32_t(size));
+    DrawingRecordHeader h;
+    if (!FindDrawingRecord(&reader, kDrawingShapeContainer, &h)) return nullptr;
+    ShapeRecord shape;
+    if (!ReadShape(reader.CurrentAddress(), h.length, &shape) || shape.pib || shape.type == kSptPictureFrame)
+        return nullptr;
+    DrawingState state{im, {}, {}};
+    return MakeShapeObject(&state, shape, width, height);
+}
+
 void NoteInlineShape(WordImporter* im, int32_t spid, DrawingInlineObject* item) {
     if (im->shapeAnchors.empty()) InlineShapes().erase(im);  // a new import
     InlineShapes()[im].emplace_back(spid, item);
