@@ -253,8 +253,10 @@ DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t w
 struct GroupMapping {
     double scale[2] = {1, 1}, offset[2] = {0, 0};
     RECT Apply(const RECT& r) const {
-        auto x = [&](LONG v) { return LONG(std::lround(v * scale[0] + offset[0])); };
-        auto y = [&](LONG v) { return LONG(std::lround(v * scale[1] + offset[1])); };
+        // Damaged spaces can scale far past any page: kept within 32-bit coordinates.
+        auto at = [](double v) { return LONG(std::lround(std::clamp(v, -1e9, 1e9))); };
+        auto x = [&](LONG v) { return at(v * scale[0] + offset[0]); };
+        auto y = [&](LONG v) { return at(v * scale[1] + offset[1]); };
         RECT out = {x(r.left), y(r.top), x(r.right), y(r.bottom)};
         if (out.left > out.right) std::swap(out.left, out.right);
         if (out.top > out.bottom) std::swap(out.top, out.bottom);
