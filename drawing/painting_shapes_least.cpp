@@ -1,6 +1,9 @@
 #include "drawing/painting_shapes_least.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
+#include <vector>
 
 #include "drawing/frame_object_shapes.h"
 #include "drawing/paint_layers_least.h"
@@ -13,6 +16,7 @@
 #include "view/view_cursor.h"
 #include "drawing/text_box_paint.h"
 #include "drawing/text_box_shape.h"
+#include "drawing/wrap_shapes_least.h"
 
 DrawObject* PaintedShape::Clone() const {
     auto* copy = new (std::nothrow) PaintedShape();
@@ -23,6 +27,11 @@ DrawObject* PaintedShape::Clone() const {
     copy->lineWidth = lineWidth;
     copy->transparency = transparency;
     copy->ellipse = ellipse;
+    copy->line = line;
+    copy->flipped = flipped;
+    copy->arrowheads[0] = arrowheads[0];
+    copy->arrowheads[1] = arrowheads[1];
+    copy->outline = outline;
     return copy;
 }
 
@@ -51,7 +60,41 @@ COLORREF TransparentFill(DrawContext* context, DeviceContext* dc, const RECT& r,
     return RGB(mix(GetRValue(colour)), mix(GetGValue(colour)), mix(GetBValue(colour)));
 }
 
+// An arrowhead at `tip`, pointing away from `from`: a filled triangle
+// three line widths long (at least a device-independent minimum).
+void PaintArrowhead(DeviceContext* dc, POINT from, POINT tip, int32_t width, PenObject* pen, BrushObject* brush) {
+    const double dx = double(tip.x - from.x), dy = double(tip.y - from.y);
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length < 1) return;
+    const double size = std::max(3.0 * width, 60.0), ux = dx / length, uy = dy / length;
+    const POINT base = {LONG(tip.x - ux * size), LONG(tip.y - uy * size)};
+    const POINT head[3] = {tip, {LONG(base.x - uy * size / 2), LONG(base.y + ux * size / 2)},
+                           {LONG(base.x + uy * size / 2), LONG(base.y - ux * size / 2)}};
+    DrawPolygon(dc, head, 3, pen, brush);
+}
+
+int PaintLine(DeviceContext* dc, const PaintedShape* s, const RECT& r) {
+    if (s->lineColour == COLORREF(-1)) return 0;
+    const int32_t width = s->lineWidth > 0 ? s->lineWidth : DeviceToLogicalWidth(dc, 1);
+    PenObject* pen = CreatePenObject(PS_SOLID, width, s->lineColour);
+    if (!pen) return 0;
+    const POINT start = {s->flipped ? r.right : r.left, r.top}, end = {s->flipped ? r.left : r.right, r.bottom};
+    PenObject* oldPen = SetDCPen(dc, pen);
+    MoveToLogical(dc, start.x, start.y);
+    LineToLogical(dc, end.x, end.y);
+    SetDCPen(dc, oldPen);
+    if (s->arrowheads[0] || s->arrowheads[1]) {
+        BrushObject* brush = CreateBrush(kBrushSolid, s->lineColour, 0, s->lineColour);
+        if (s->arrowheads[0]) PaintArrowhead(dc, end, start, width, pen, brush);
+        if (s->arrowheads[1]) PaintArrowhead(dc, start, end, width, pen, brush);
+        if (brush) DestroyBrush(brush);
+    }
+    DestroyPen(pen);
+    return 1;
+}
+
 int PaintShape(DrawContext* context, DeviceContext* dc, const PaintedShape* s, const RECT& r) {
+    if (s->line) return PaintLine(dc, s, r);
     BrushObject* brush = nullptr;
     if (s->fillColour != COLORREF(-1)) {
         COLORREF fill = s->fillColour;
@@ -62,7 +105,15 @@ int PaintShape(DrawContext* context, DeviceContext* dc, const PaintedShape* s, c
     if (s->lineColour != COLORREF(-1))
         pen = CreatePenObject(PS_SOLID, s->lineWidth > 0 ? s->lineWidth : DeviceToLogicalWidth(dc, 1), s->lineColour);
     if (!brush && !pen) return 0;
-    if (s->ellipse) {
+    if (s->outline.size() >= 3) {
+        std::vector<POINT> points(s->outline.size());
+        const RECT space = {0, 0, kShapePathSpace, kShapePathSpace};
+        for (size_t i = 0; i < points.size(); ++i) {
+            const RECT at = MapInto({s->outline[i].x, s->outline[i].y, 0, 0}, space, r);
+            points[i] = {at.left, at.top};
+        }
+        DrawPolygon(dc, points.data(), int32_t(points.size()), pen, brush);
+    } else if (s->ellipse) {
         DrawEllipse(dc, r.left, r.top, r.right, r.bottom, pen, brush);
     } else if (!pen) {
         FillLogicalRect(dc, &r, brush);
@@ -98,7 +149,9 @@ int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object,
         }
         return painted;
     }
-    // Other kinds (the wrap outlines among them) carry no look of their own.
+    // A wrap outline paints the object it stands for, if any.
+    if (WrapShape* wrap = AsWrapShape(object)) return wrap->look ? PaintDrawObject(context, dc, wrap->look, target) : 0;
+    // Other kinds carry no look of their own.
     if (object->Kind() == kPaintedShapeKind) return PaintShape(context, dc, static_cast<PaintedShape*>(object), *target);
     if (object->Kind() == kShapePictureFrame ||
         (object->Kind() >= kShapeOleFrameFirst && object->Kind() <= kShapeOleFrameLast))

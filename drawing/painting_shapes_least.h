@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "drawing/draw_object.h"
 
@@ -26,7 +27,18 @@ public:
     int32_t lineWidth = 0;               // logical units; 0: one device pixel
     uint8_t transparency = 0;            // percent of the page that shows through the fill
     bool ellipse = false;
+    // A straight line from corner to corner of the bounds: top left to
+    // bottom right, or, flipped one way, top right to bottom left. Its
+    // arrowheads at the start and end (0 none).
+    bool line = false;
+    bool flipped = false;
+    uint8_t arrowheads[2] = {0, 0};
+    // A closed outline in a box of kShapePathSpace units on each side,
+    // laid onto the bounds; empty for a rectangle or an ellipse.
+    std::vector<POINT> outline;
 };
+
+constexpr int32_t kShapePathSpace = 21600;
 
 // Paints the object with its bounds laid onto `target` (logical units of
 // dc); 1 when something was painted.

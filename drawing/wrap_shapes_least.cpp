@@ -1,10 +1,30 @@
 #include "drawing/wrap_shapes_least.h"
 
 #include <cmath>
+#include <new>
 
 #include "docstruct/inline_object.h"
 
 WrapShape::WrapShape(int kind, uint16_t kindBits, int side) : DrawObject(kind), wrapKind(kindBits), wrapSide(side) {}
+
+WrapShape::~WrapShape() {
+    if (look) look->Release();
+}
+
+void WrapShape::SetLook(DrawObject* object) {
+    if (object) object->AddRef();
+    if (look) look->Release();
+    look = object;
+}
+
+bool WrapShape::CopyLookInto(WrapShape* copy) const {
+    if (!look) return true;
+    DrawObject* clone = look->Clone();
+    if (!clone) return false;
+    copy->SetLook(clone);
+    clone->Release();
+    return true;
+}
 
 void WrapShape::GetWrapDistances(int16_t out[4]) const {
     for (int i = 0; i < 4; ++i) out[i] = hostItem ? hostItem->wrapDistances[i] : 0;
@@ -30,8 +50,13 @@ void WrapShape::GetWrapBounds(const RECT* rect, RECT* out, bool grow) const {
 }
 
 DrawObject* WrapRectangleShape::Clone() const {
-    auto* copy = new WrapRectangleShape(wrapKind, wrapSide);
+    auto* copy = new (std::nothrow) WrapRectangleShape(wrapKind, wrapSide);
+    if (!copy) return nullptr;
     copy->hostItem = hostItem;
+    if (!CopyLookInto(copy)) {
+        copy->Release();
+        return nullptr;
+    }
     return copy;
 }
 
@@ -43,8 +68,13 @@ bool WrapRectangleShape::GetWrapSpanInBand(const RECT& r, int top, int bottom, i
 }
 
 DrawObject* WrapEllipseShape::Clone() const {
-    auto* copy = new WrapEllipseShape(wrapKind, wrapSide);
+    auto* copy = new (std::nothrow) WrapEllipseShape(wrapKind, wrapSide);
+    if (!copy) return nullptr;
     copy->hostItem = hostItem;
+    if (!CopyLookInto(copy)) {
+        copy->Release();
+        return nullptr;
+    }
     return copy;
 }
 

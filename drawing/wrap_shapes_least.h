@@ -1,6 +1,7 @@
 // The least of the drawing objects' wrap geometry that line placement
 // needs: a rectangle and an ellipse that answer from their host item's
-// rectangle, and the wrap kind and side they carry.
+// rectangle, and the wrap kind and side they carry. A wrap shape may carry
+// the object it stands for, which is what it paints.
 #pragma once
 #include <windows.h>
 
@@ -20,7 +21,10 @@ constexpr uint16_t kWrapTight = 0x0300;
 class WrapShape : public DrawObject {
 public:
     WrapShape(int kind, uint16_t wrapKind, int wrapSide);
+    ~WrapShape() override;
     DrawObject* Clone() const override = 0;
+    // Takes a reference on the object shown in the shape's place.
+    void SetLook(DrawObject* object);
     // The four text-wrap distances of the host item: left, top, right, bottom.
     virtual void GetWrapDistances(int16_t out[4]) const;
     // The host item's rectangle (or the given one), grown by the wrap
@@ -31,6 +35,11 @@ public:
 
     uint16_t wrapKind;
     int wrapSide;  // 0 both sides, 1 text left only, 2 text right only, 3 the wider side
+    DrawObject* look = nullptr;  // what is painted, or null
+
+protected:
+    // The copy's look: a copy of this one's; false without memory.
+    bool CopyLookInto(WrapShape* copy) const;
 };
 
 class WrapRectangleShape : public WrapShape {

@@ -9,6 +9,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/formula_objects.h"
 #include "drawing/draw_object.h"
+#include "drawing/text_box_shape.h"
 #include "layout/field_refresh_objects.h"
 #include "layout/header_footer_layout.h"
 #include "layout/inline_sizing_objects.h"
@@ -121,6 +122,14 @@ void ResizeTextBoxObject(Document* doc, DrawObject* object, const PageBoxWithMar
     FrameObject* frame = TextFrameOf(host);
     if (!host || !frame || !(host->placementFlags & kTextBoxGrows) || (host->placementFlags & kHostHidden))
         return;
+    // A text box that grows with its text measures it at its limits.
+    if (const TextBoxShape* box = AsTextBox(object)) {
+        if (box->autoWidth == kTextBoxGrowsWide) {
+            frame->frameFlags |= kFrameSizeAutoWidth;
+            if (frame->maxWidth <= 0) frame->maxWidth = box->pageWidth > 0 ? box->pageWidth : page.right;
+        }
+        if (box->autoHeight) frame->frameFlags |= kFrameSizeAutoHeight;
+    }
     // The text is measured at the text rectangle the object gives it.
     const int32_t margin = frame->inset;
     if (frame->frameWidth <= 0)

@@ -54,8 +54,9 @@ void ScreenResolution(int* x, int* y) {
 }
 
 // The first window origin and extent (x, y, width, height) that the
-// records of a standard metafile set among its first ones.
-bool FindMetafileWindow(const uint8_t* bits, uint32_t size, int32_t window[4]) {
+// records of a standard metafile set among its first ones, and where the
+// two records start.
+bool FindMetafileWindow(const uint8_t* bits, uint32_t size, int32_t window[4], uint32_t recordAt[2]) {
     MemoryReader r(bits, int32_t(size));
     r.Seek(18);
     bool origin = false, extent = false;
@@ -67,13 +68,60 @@ bool FindMetafileWindow(const uint8_t* bits, uint32_t size, int32_t window[4]) {
         int16_t y = 0, x = 0;
         if ((function == 0x020B || function == 0x020C) && words >= 5 && r.ReadI16(&y) && r.ReadI16(&x)) {
             const int k = function == 0x020B ? 0 : 2;
-            window[k] = x, window[k + 1] = y;
+            if (!(function == 0x020B ? origin : extent)) {
+                window[k] = x, window[k + 1] = y;
+                recordAt[k / 2] = uint32_t(at);
+            }
             (function == 0x020B ? origin : extent) = true;
         }
         if (uint64_t(words) * 2 > uint64_t(size) - uint32_t(at)) break;
         r.Seek(at + int32_t(words * 2));
     }
     return origin && extent && window[2] > 0 && window[3] > 0;
+}
+
+// The mapping an enhanced metafile sets up for its records: the first
+// map mode, window and viewport records it holds (MM_TEXT and 1:1
+// extents without them).
+struct EnhancedMapping {
+    uint32_t mode = MM_TEXT;
+    int32_t windowOrg[2] = {0, 0}, windowExt[2] = {1, 1}, viewportOrg[2] = {0, 0}, viewportExt[2] = {1, 1};
+
+    // The logical coordinate that device coordinate v maps from, on axis i.
+    int32_t Logical(int32_t v, int i) const {
+        const bool scaled = (mode == MM_ANISOTROPIC || mode == MM_ISOTROPIC) && windowExt[i] && viewportExt[i];
+        const int64_t d = int64_t(v) - viewportOrg[i];
+        return int32_t((scaled ? d * windowExt[i] / viewportExt[i] : d) + windowOrg[i]);
+    }
+};
+
+EnhancedMapping ReadEnhancedMapping(const uint8_t* emf, uint32_t size) {
+    constexpr uint32_t kEmrSetWindowExt = 9, kEmrSetWindowOrg = 10, kEmrSetViewportExt = 11,
+                       kEmrSetViewportOrg = 12, kEmrSetMapMode = 17;
+    EnhancedMapping m;
+    bool seen[5] = {};
+    auto pair = [&](uint32_t at, int32_t out[2], int k) {
+        if (seen[k]) return;
+        seen[k] = true;
+        out[0] = LoadI32(emf + at + 8);
+        out[1] = LoadI32(emf + at + 12);
+    };
+    for (uint32_t at = 0; at + 8 <= size;) {
+        const uint32_t type = LoadU32(emf + at), bytes = LoadU32(emf + at + 4);
+        if (bytes < 8 || bytes > size - at || type == kEmrEof) break;
+        if (bytes >= 16) {
+            if (type == kEmrSetWindowOrg) pair(at, m.windowOrg, 0);
+            else if (type == kEmrSetWindowExt) pair(at, m.windowExt, 1);
+            else if (type == kEmrSetViewportOrg) pair(at, m.viewportOrg, 2);
+            else if (type == kEmrSetViewportExt) pair(at, m.viewportExt, 3);
+        }
+        if (type == kEmrSetMapMode && bytes >= 12 && !seen[4]) {
+            seen[4] = true;
+            m.mode = LoadU32(emf + at + 8);
+        }
+        at += bytes;
+    }
+    return m;
 }
 
 // An enhanced metafile turned into a placeable Windows metafile in memory.
@@ -100,13 +148,34 @@ uint8_t* MetafileToPlaceableWmf(const uint8_t* data, uint32_t length, uint32_t* 
                 // The converted records may work in units of their own (the
                 // reference device's): their window then is the box, at as
                 // many units per inch as keep the frame's physical size.
+                // The converter leaves out the metafile's own mapping
+                // records and keeps its records' logical coordinates, so
+                // the window it sets (in device units of the frame) is
+                // taken back through that mapping.
                 int32_t window[4];
+                uint32_t recordAt[2] = {0, 0};
                 const int32_t frameWidth = right - LoadI32(clean + 24);
-                if (FindMetafileWindow(block + 22, size, window) && frameWidth > 0) {
-                    const int64_t perInch = (int64_t(window[2]) * 2540 + frameWidth / 2) / frameWidth;
-                    if (perInch > 0 && perInch <= 65535) {
-                        for (int i = 0; i < 2; ++i) box[i] = window[i], box[i + 2] = window[i] + window[i + 2];
+                if (FindMetafileWindow(block + 22, size, window, recordAt) && frameWidth > 0) {
+                    const EnhancedMapping mapping = ReadEnhancedMapping(clean, cleanSize);
+                    int32_t logical[4];
+                    for (int i = 0; i < 2; ++i) {
+                        logical[i] = mapping.Logical(window[i], i);
+                        logical[i + 2] = mapping.Logical(window[i] + window[i + 2], i);
+                    }
+                    const int64_t perInch = ((int64_t(logical[2]) - logical[0]) * 2540 + frameWidth / 2) / frameWidth;
+                    bool fits = perInch > 0 && perInch <= 65535;
+                    for (int32_t v : logical) fits = fits && v >= -32768 && v <= 32767;
+                    fits = fits && logical[2] - logical[0] <= 32767 && logical[3] - logical[1] <= 32767;
+                    if (fits && logical[3] > logical[1]) {
+                        for (int i = 0; i < 4; ++i) box[i] = logical[i];
                         inch = uint32_t(perInch);
+                        // The records' window becomes the box (y before x in both).
+                        uint8_t* origin = block + 22 + recordAt[0] + 6;
+                        uint8_t* extent = block + 22 + recordAt[1] + 6;
+                        StoreU16(origin, uint16_t(int16_t(box[1])));
+                        StoreU16(origin + 2, uint16_t(int16_t(box[0])));
+                        StoreU16(extent, uint16_t(int16_t(box[3] - box[1])));
+                        StoreU16(extent + 2, uint16_t(int16_t(box[2] - box[0])));
                     }
                 }
                 StoreU32(block, kPlaceableKey);

@@ -1,9 +1,11 @@
 // What the Word import does for the parts of a document it does not read
-// yet. The drawings of the main text are read (pictures, rectangles and
-// ellipses); lines, groups, the shapes of headers and footers, text-box
-// texts, Word 6/95 drawings and horizontal rules add nothing. Numbering:
-// Word 6/95 outline numbering and numbering revisions are not read.
-// Tracked changes of table rows are not kept.
+// yet. The drawings are read (pictures, shapes, lines and groups of the
+// main text, headers and footers, placed by their anchors and position
+// properties, text wrapped round them); text-box texts and their chains,
+// Word 6/95 drawings and horizontal rules add nothing, and floating OLE
+// objects show only their picture. Numbering: Word 6/95 outline numbering
+// and numbering revisions are not read. Tracked changes of table rows are
+// not kept.
 #include "wordimport/word_drawing_import.h"
 #include "wordimport/word_importer.h"
 

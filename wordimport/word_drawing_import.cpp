@@ -1,5 +1,7 @@
 #include "wordimport/word_drawing_import.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <new>
 #include <vector>
@@ -9,10 +11,12 @@
 #include "base/int_math.h"
 #include "base/memory_stream.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/painting_shapes_least.h"
 #include "drawing/draw_object.h"
+#include "drawing/wrap_shapes_least.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "officedrawing/drawing_records_least.h"
@@ -28,13 +32,24 @@ constexpr uint16_t kDrawingGroupContainer = 0xF000, kDrawingContainer = 0xF002, 
 constexpr uint32_t kMaxDrawingBytes = 64u << 20;
 constexpr uint32_t kShapeFlagDeleted = 0x08, kShapeFlagPatriarch = 0x04;
 
+// Records of a shape container placing it in its group.
+constexpr uint16_t kDrawingGroupSpace = 0xF009, kDrawingChildAnchor = 0xF00F;
+// FSP flags: a group, a member of a group, flipped across and down.
+constexpr uint32_t kShapeFlagGroup = 0x01, kShapeFlagFlipH = 0x40, kShapeFlagFlipV = 0x80;
+
 // Property ids of the shape options used here.
 constexpr uint16_t kPropPicture = 0x0104, kPropFillColour = 0x0181, kPropFillFlags = 0x01BF;
 constexpr uint16_t kPropLineColour = 0x01C0, kPropLineWidth = 0x01CB, kPropLineFlags = 0x01FF;
+constexpr uint16_t kPropAdjust = 0x0147, kPropStartArrow = 0x01D0, kPropEndArrow = 0x01D1;
+constexpr uint16_t kPropWrapLeft = 0x0384, kPropWrapBottom = 0x0387;
+constexpr uint16_t kPropPosH = 0x038F, kPropPosRelH = 0x0390, kPropPosV = 0x0391, kPropPosRelV = 0x0392;
 
-// Shape types drawn here.
-constexpr uint16_t kSptRectangle = 1, kSptRoundRectangle = 2, kSptEllipse = 3, kSptPictureFrame = 75,
-                   kSptTextBox = 202;
+// Shape types drawn here with a look of their own; other types show
+// their bounding rectangle.
+constexpr uint16_t kSptNone = 0, kSptRectangle = 1, kSptEllipse = 3, kSptDiamond = 4, kSptTriangle = 5,
+                   kSptRightTriangle = 6, kSptParallelogram = 7, kSptTrapezoid = 8, kSptHexagon = 9,
+                   kSptOctagon = 10, kSptLine = 20, kSptPictureFrame = 75, kSptStraightConnector = 32,
+                   kSptHostControl = 201, kSptTextBox = 202;
 
 // FSPA flag word: bx in bits 1-2, by in 3-4, wr 5-8, fBelowText 0x4000.
 constexpr uint16_t kFspaBelowText = 0x4000;
@@ -53,6 +68,16 @@ struct ShapeRecord {
     bool filled = true, lined = true;
     COLORREF fill = RGB(255, 255, 255), line = RGB(0, 0, 0);
     int32_t lineWidth = 9525;  // EMUs: 0.75 point
+    int32_t adjust = INT32_MIN;  // the first adjust value, when given
+    uint8_t arrowheads[2] = {0, 0};
+    // Position properties: alignment (0 absolute, 1 start, 2 centre, 3
+    // end, 4 inside, 5 outside) and relation (0 margin, 1 page, 2 column or
+    // paragraph, 3 character or line), across and down; -1 when not given.
+    int32_t posh = -1, posRelH = -1, posv = -1, posRelV = -1;
+    // Text-wrap distances left, top, right, bottom in EMUs.
+    int32_t wrapDistances[4] = {114300, 0, 114300, 0};
+    bool hasChildAnchor = false, hasGroupSpace = false;
+    RECT childAnchor = {}, groupSpace = {};  // in the parent's and in the group's own coordinates
 };
 
 // An Office Drawing colour: RGB in the low bytes; the scheme and system
@@ -74,6 +99,17 @@ void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord
             case kPropFillColour: shape->fill = DrawingColour(value, shape->fill); break;
             case kPropLineColour: shape->line = DrawingColour(value, shape->line); break;
             case kPropLineWidth: shape->lineWidth = int32_t(value); break;
+            case kPropAdjust: shape->adjust = int32_t(value); break;
+            case kPropWrapLeft:
+            case kPropWrapLeft + 1:
+            case kPropWrapLeft + 2:
+            case kPropWrapBottom: shape->wrapDistances[(id & 0x3FFF) - kPropWrapLeft] = int32_t(value); break;
+            case kPropPosH: shape->posh = value <= 5 ? int32_t(value) : -1; break;
+            case kPropPosRelH: shape->posRelH = value <= 3 ? int32_t(value) : -1; break;
+            case kPropPosV: shape->posv = value <= 5 ? int32_t(value) : -1; break;
+            case kPropPosRelV: shape->posRelV = value <= 3 ? int32_t(value) : -1; break;
+            case kPropStartArrow: shape->arrowheads[0] = uint8_t(value ? 1 : 0); break;
+            case kPropEndArrow: shape->arrowheads[1] = uint8_t(value ? 1 : 0); break;
             case kPropFillFlags:
                 if (value & 0x00100000) shape->filled = (value & 0x10) != 0;
                 break;
@@ -83,6 +119,15 @@ void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord
             default: break;
         }
     }
+}
+
+bool ReadRect(MemoryReader* reader, const DrawingRecordHeader& h, RECT* out) {
+    int32_t v[4];
+    if (h.length < 16) return false;
+    for (int32_t& x : v)
+        if (!reader->ReadI32(&x)) return false;
+    *out = {v[0], v[1], v[2], v[3]};
+    return true;
 }
 
 // The shape container's records that say what the shape is.
@@ -99,6 +144,10 @@ bool ReadShape(const uint8_t* data, uint32_t length, ShapeRecord* shape) {
             found = true;
         } else if (h.type == kDrawingOptions || h.type == kDrawingTertiaryOptions) {
             ReadOptions(&reader, h, shape);
+        } else if (h.type == kDrawingChildAnchor) {
+            shape->hasChildAnchor = ReadRect(&reader, h, &shape->childAnchor);
+        } else if (h.type == kDrawingGroupSpace) {
+            shape->hasGroupSpace = ReadRect(&reader, h, &shape->groupSpace);
         }
         reader.Seek(next);
     }
@@ -141,7 +190,37 @@ PictureRecord* StorePicture(DrawingState* s, uint32_t pib) {
     return picture;
 }
 
-// The drawing object of a shape; null for kinds not drawn here.
+// The outline of a preset shape in a box of kShapePathSpace units, its
+// first adjust value (or the type's default) taken where the shape has
+// one; empty for types drawn as rectangles or ellipses.
+std::vector<POINT> PresetOutline(uint16_t type, int32_t adjust) {
+    constexpr int32_t w = kShapePathSpace, half = kShapePathSpace / 2;
+    auto a = [&](int32_t fallback) { return adjust == INT32_MIN ? fallback : std::clamp(adjust, 0, w); };
+    switch (type) {
+        case kSptDiamond: return {{half, 0}, {w, half}, {half, w}, {0, half}};
+        case kSptTriangle: return {{a(half), 0}, {w, w}, {0, w}};
+        case kSptRightTriangle: return {{0, 0}, {w, w}, {0, w}};
+        case kSptParallelogram: {
+            const int32_t d = a(5400);
+            return {{d, 0}, {w, 0}, {w - d, w}, {0, w}};
+        }
+        case kSptTrapezoid: {
+            const int32_t d = std::min(a(5400), half);
+            return {{0, 0}, {w, 0}, {w - d, w}, {d, w}};
+        }
+        case kSptHexagon: {
+            const int32_t d = std::min(a(5400), half);
+            return {{d, 0}, {w - d, 0}, {w, half}, {w - d, w}, {d, w}, {0, half}};
+        }
+        case kSptOctagon: {
+            const int32_t d = std::min(a(6326), half);
+            return {{d, 0}, {w - d, 0}, {w, d}, {w, w - d}, {w - d, w}, {d, w}, {0, w - d}, {0, d}};
+        }
+        default: return {};
+    }
+}
+
+// The drawing object of a shape; null for kinds that show nothing.
 DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
     if (shape.pib || shape.type == kSptPictureFrame) {
         PictureHeader picf;
@@ -151,17 +230,115 @@ DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t w
         if (frame) SetWordFrameOutline(frame, shape.line, shape.lined ? MulDivRound(shape.lineWidth, 1200, 914400) : -1);
         return frame;
     }
-    if (shape.type != kSptRectangle && shape.type != kSptRoundRectangle && shape.type != kSptEllipse &&
-        shape.type != kSptTextBox)
-        return nullptr;
+    if (shape.type == kSptNone || shape.type == kSptHostControl) return nullptr;
     auto* painted = new (std::nothrow) PaintedShape();
     if (!painted) return nullptr;
+    painted->line = shape.type == kSptLine || shape.type == kSptStraightConnector;
+    painted->flipped = ((shape.flags & kShapeFlagFlipH) != 0) != ((shape.flags & kShapeFlagFlipV) != 0);
+    if (painted->line) {
+        painted->arrowheads[0] = shape.arrowheads[0];
+        painted->arrowheads[1] = shape.arrowheads[1];
+    }
     painted->ellipse = shape.type == kSptEllipse;
-    painted->fillColour = shape.filled ? shape.fill : COLORREF(-1);
+    painted->outline = PresetOutline(shape.type, shape.adjust);
+    painted->fillColour = shape.filled && !painted->line ? shape.fill : COLORREF(-1);
     painted->lineColour = shape.lined ? shape.line : COLORREF(-1);
     painted->lineWidth = MulDivRound(shape.lineWidth, 1200, 914400);
     painted->bounds = {0, 0, width, height};
     return painted;
+}
+
+// The placing of a group's coordinates in the outermost group's: x' =
+// x * scale + offset, per axis.
+struct GroupMapping {
+    double scale[2] = {1, 1}, offset[2] = {0, 0};
+    RECT Apply(const RECT& r) const {
+        // Damaged spaces can scale far past any page: kept within 32-bit coordinates.
+        auto at = [](double v) { return LONG(std::lround(std::clamp(v, -1e9, 1e9))); };
+        auto x = [&](LONG v) { return at(v * scale[0] + offset[0]); };
+        auto y = [&](LONG v) { return at(v * scale[1] + offset[1]); };
+        RECT out = {x(r.left), y(r.top), x(r.right), y(r.bottom)};
+        if (out.left > out.right) std::swap(out.left, out.right);
+        if (out.top > out.bottom) std::swap(out.top, out.bottom);
+        return out;
+    }
+    // The mapping of a nested group whose own space `inner` fills `place`
+    // of this group.
+    GroupMapping Nested(const RECT& inner, const RECT& place) const {
+        GroupMapping m;
+        const double iw = double(inner.right - inner.left), ih = double(inner.bottom - inner.top);
+        const double sx = iw != 0 ? double(place.right - place.left) / iw : 1;
+        const double sy = ih != 0 ? double(place.bottom - place.top) / ih : 1;
+        m.scale[0] = scale[0] * sx, m.scale[1] = scale[1] * sy;
+        m.offset[0] = (place.left - inner.left * sx) * scale[0] + offset[0];
+        m.offset[1] = (place.top - inner.top * sy) * scale[1] + offset[1];
+        return m;
+    }
+};
+
+constexpr int kMaxGroupDepth = 16;
+
+// Adds the shapes of a group container to `group`, each with its bounds
+// in the outermost group's coordinates (nested groups are flattened).
+void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, const GroupMapping& mapping,
+                     DrawGroup* group, int depth) {
+    MemoryReader reader(data, int32_t(length));
+    DrawingRecordHeader h;
+    bool first = true;
+    while (ReadDrawingRecordHeader(&reader, &h)) {
+        const int32_t next = reader.GetPosition() + int32_t(h.length);
+        const bool groupShape = first;  // the group's own shape comes first
+        first = false;
+        if (h.type == kShapeGroupContainer && depth < kMaxGroupDepth) {
+            MemoryReader inner(reader.CurrentAddress(), int32_t(h.length));
+            DrawingRecordHeader own;
+            ShapeRecord nested;
+            if (ReadDrawingRecordHeader(&inner, &own) && own.type == kDrawingShapeContainer &&
+                ReadShape(inner.CurrentAddress(), own.length, &nested) && nested.hasChildAnchor &&
+                !(nested.flags & kShapeFlagDeleted)) {
+                const RECT space = nested.hasGroupSpace ? nested.groupSpace : nested.childAnchor;
+                AddGroupMembers(s, reader.CurrentAddress(), h.length, mapping.Nested(space, nested.childAnchor), group,
+                                depth + 1);
+            }
+        } else if (h.type == kDrawingShapeContainer && !groupShape) {
+            ShapeRecord shape;
+            if (ReadShape(reader.CurrentAddress(), h.length, &shape) && shape.hasChildAnchor &&
+                !(shape.flags & kShapeFlagDeleted)) {
+                const RECT placed = mapping.Apply(shape.childAnchor);
+                DrawObject* member = MakeShapeObject(s, shape, std::max<LONG>(placed.right - placed.left, 1),
+                                                     std::max<LONG>(placed.bottom - placed.top, 1));
+                if (member) {
+                    member->bounds = placed;
+                    group->AddMember(member);
+                    member->Release();
+                }
+            }
+        }
+        reader.Seek(next);
+    }
+}
+
+// A group container as one drawing group: an outline-less first member
+// spans the group's coordinate space, so that the members keep their
+// share of it when the group is laid onto its box. Null when no member
+// shows.
+DrawObject* MakeGroupObject(DrawingState* s, const uint8_t* data, uint32_t length, const ShapeRecord& own) {
+    auto* group = new (std::nothrow) DrawGroup();
+    auto* space = group ? new (std::nothrow) PaintedShape() : nullptr;
+    if (!space) {
+        if (group) group->Release();
+        return nullptr;
+    }
+    space->bounds = own.groupSpace;
+    group->AddMember(space);
+    space->Release();
+    AddGroupMembers(s, data, length, GroupMapping{}, group, 0);
+    if (group->MemberCount() < 2) {
+        group->Release();
+        return nullptr;
+    }
+    group->ComputeGroupGeometry();
+    return group;
 }
 
 const ShapeAnchorEntry* FindShapeAnchor(const WordImporter* im, uint32_t spid) {
@@ -172,15 +349,63 @@ const ShapeAnchorEntry* FindShapeAnchor(const WordImporter* im, uint32_t spid) {
 
 int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
 
-// The FSPA's reference boxes as the layout's: margins, page, column or paragraph.
-int32_t Reference(int value) { return value == 0 ? kRefMargins : value == 1 ? kRefPage : kRefColumn; }
+// A relation (0 margin, 1 page, 2 column or paragraph, 3 character or
+// line) as the layout's reference box.
+int32_t Reference(int value) {
+    return value == 0 ? kRefMargins : value == 1 ? kRefPage : value == 3 ? kRefAnchor : kRefColumn;
+}
+
+// A position property's alignment as the layout's.
+int32_t Alignment(int pos) {
+    static const int32_t kAlignments[6] = {kAlignStart, kAlignStart, kAlignCentre, kAlignEnd, kAlignInside, kAlignOutside};
+    return pos >= 0 && pos <= 5 ? kAlignments[pos] : kAlignStart;
+}
+
+// The host's position specs from the anchor and the shape's position
+// properties: the FSPA's relations unless the properties name others,
+// its offsets for an absolute or start position. An offset that the FSPA
+// gives from the page for a position relative to the margin is taken
+// from the margin.
+void SetHostPosition(Document* doc, InlineObject* host, const ShapeAnchorEntry& anchor, const ShapeRecord& shape) {
+    const int bx = (anchor.fspa.flags >> 1) & 3, by = (anchor.fspa.flags >> 3) & 3;
+    const int posh = shape.posh < 0 ? 0 : shape.posh, posv = shape.posv < 0 ? 0 : shape.posv;
+    const int relH = shape.posRelH < 0 ? bx : shape.posRelH, relV = shape.posRelV < 0 ? by : shape.posRelV;
+    int32_t x = anchor.fspa.xaLeft, y = anchor.fspa.yaTop;
+    if (anchor.section >= 0 && anchor.section < doc->sections.count) {
+        const Section& section = doc->sections.items[anchor.section];
+        if (posh < 2 && relH == 0 && bx == 1) x -= MulDivRound(section.marginLeft, 1440, 1200);
+        if (posv < 2 && relV == 0 && by == 1) y -= MulDivRound(section.marginTop, 1440, 1200);
+    }
+    host->horizontalSpec[0] = Alignment(posh);
+    host->horizontalSpec[1] = Reference(relH);
+    host->horizontalSpec[2] = posh < 2 ? Units(x) : 0;
+    host->verticalSpec[0] = Alignment(posv);
+    host->verticalSpec[1] = Reference(relV);
+    host->verticalSpec[2] = posv < 2 ? Units(y) : 0;
+    host->placementSection = int16_t(anchor.section);
+    if (!(anchor.fspa.flags & kFspaBelowText)) host->flags |= 0x8000;  // painted over the text
+}
+
+// The wrap kind of an FSPA's wrap mode (bits 5-8): 0 around the shape, 2
+// square and 1 above and below it; 4 tight and 5 through follow the
+// outline; 3 (in front of or behind the text) and others leave the text
+// whole.
+uint16_t WrapKind(uint16_t fspaFlags) {
+    switch ((fspaFlags >> 5) & 0x0F) {
+        case 0:
+        case 2: return kWrapSquare;
+        case 1: return kWrapTopBottom;
+        case 4:
+        case 5: return kWrapTight;
+        default: return 0;
+    }
+}
 
 // A floating shape of the main text on the body's drawing page, placed
 // by its anchor when its paragraph is laid.
-void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObject* object) {
+void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, DrawObject* object,
+                        int32_t width, int32_t height) {
     Document* doc = s->im->document;
-    const int32_t width = Units(anchor.fspa.xaRight - anchor.fspa.xaLeft);
-    const int32_t height = Units(anchor.fspa.yaBottom - anchor.fspa.yaTop);
     if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
     DrawingPage* page = doc->objectLayer;
     const int32_t size[2] = {width, height};
@@ -188,52 +413,161 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObj
     if (!host) return;
     host->placementFlags = kHostPositionPending;
     host->placementParagraph = anchor.paragraph;
-    host->horizontalSpec[0] = kAlignStart;
-    host->horizontalSpec[1] = Reference((anchor.fspa.flags >> 1) & 3);
-    host->horizontalSpec[2] = Units(anchor.fspa.xaLeft);
-    host->verticalSpec[0] = kAlignStart;
-    host->verticalSpec[1] = Reference((anchor.fspa.flags >> 3) & 3);
-    host->verticalSpec[2] = Units(anchor.fspa.yaTop);
-    host->placementSection = int16_t(anchor.section);
-    if (!(anchor.fspa.flags & kFspaBelowText)) host->flags |= 0x8000;  // painted over the text
+    SetHostPosition(doc, host, anchor, shape);
+    // A shape the text wraps around stands on the page as its wrap
+    // outline, which paints the shape.
+    DrawObject* placed = object;
+    const uint16_t wrap = WrapKind(anchor.fspa.flags);
+    if (wrap) {
+        const int wrk = (anchor.fspa.flags >> 9) & 0x0F;
+        const int side = wrk <= 3 ? wrk : 0;
+        auto* painted = dynamic_cast<PaintedShape*>(object);
+        const bool round = wrap == kWrapTight && painted && painted->ellipse;
+        WrapShape* outline = round ? static_cast<WrapShape*>(new (std::nothrow) WrapEllipseShape(wrap, side))
+                                   : new (std::nothrow) WrapRectangleShape(wrap, side);
+        if (outline) {
+            outline->SetLook(object);
+            placed = outline;
+            for (int i = 0; i < 4; ++i)
+                host->wrapDistances[i] = int16_t(std::clamp(MulDivRound(shape.wrapDistances[i], 1200, 914400), 0, 32767));
+        }
+    }
+    placed->hostItem = object->hostItem = host;
+    if (!AddDrawingObject(page, placed)) {
+        placed->hostItem = object->hostItem = nullptr;
+        FreeInlineObject(doc, host);
+    }
+    if (placed != object) placed->Release();  // the page holds it, or it goes
+}
+
+// The size of a shape's anchor; a level or upright line, which has no
+// height or width, keeps one unit. False for an empty anchor.
+bool ShapeSize(const ShapeAnchorEntry& anchor, const ShapeRecord& shape, bool group, int32_t* width, int32_t* height) {
+    *width = Units(anchor.fspa.xaRight - anchor.fspa.xaLeft);
+    *height = Units(anchor.fspa.yaBottom - anchor.fspa.yaTop);
+    const bool line = !group && (shape.type == kSptLine || shape.type == kSptStraightConnector);
+    if (line && *width >= 0 && *height >= 0 && *width + *height > 0) {
+        *width = std::max(*width, 1);
+        *height = std::max(*height, 1);
+    }
+    return *width > 0 && *height > 0;
+}
+
+// A shape at its anchor in a header or footer story, on the section's
+// header and footer layer.
+void PlaceSectionShape(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, DrawObject* object,
+                       int32_t width, int32_t height) {
+    Document* doc = s->im->document;
+    Section& section = doc->sections.items[anchor.section];
+    if (!section.objectLayer) section.objectLayer = NewDrawingPage();
+    const int32_t size[2] = {width, height};
+    FrameObject* host = section.objectLayer ? CreateFrameObject(doc, size, kObjectHostItem, 0) : nullptr;
+    if (!host) return;
+    host->placementFlags = kHostAllPending | (anchor.footer ? kHostInFooter : 0);
+    host->placementParagraph = anchor.paragraph;
+    host->headerFooterSlot = int16_t(anchor.frameSelector);
+    SetHostPosition(doc, host, anchor, shape);
     object->hostItem = host;
-    if (!AddDrawingObject(page, object)) {
+    if (!AddDrawingObject(section.objectLayer, object)) {
         object->hostItem = nullptr;
         FreeInlineObject(doc, host);
     }
 }
 
-void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool header) {
+// A shape of the header and footer drawing, placed once for every anchor
+// that a header or footer story holds for it: on its section's header and
+// footer layer, or, for the first-page header and footer, on the body's
+// page over the section's first page. Later anchors of the same shape get
+// copies.
+template <typename Make>
+void ImportHeaderShape(DrawingState* s, const ShapeRecord& shape, Make make) {
+    WordImporter* im = s->im;
+    Document* doc = im->document;
+    DrawObject* made = nullptr;
+    for (const ShapeAnchorEntry& anchor : im->shapeAnchors) {
+        if (uint32_t(anchor.fspa.spid) != shape.spid || !(anchor.inHeader || anchor.kind == 4 || anchor.kind == 5))
+            continue;
+        if ((anchor.fspa.flags & 0x01E0) == 0x01E0) continue;  // an inline shape
+        if (anchor.section < 0 || anchor.section >= doc->sections.count) continue;
+        int32_t width = 0, height = 0;
+        if (!ShapeSize(anchor, shape, false, &width, &height)) continue;
+        DrawObject* object = made ? made->Clone() : make(width, height);
+        if (!object) return;
+        if (!made) {
+            made = object;
+            made->AddRef();
+        }
+        if (anchor.kind == 4 || anchor.kind == 5) {
+            // Over the section's first page: the header's distance from the
+            // page top, or the footer's from its foot, stands in for the story.
+            const Section& section = doc->sections.items[anchor.section];
+            ShapeAnchorEntry onPage = anchor;
+            const int32_t base = anchor.kind == 4 ? anchor.headerDistance - section.marginTop
+                                                  : section.pageHeight - section.pageTop - section.marginTop -
+                                                        anchor.footerDistance;
+            const int32_t by = (anchor.fspa.flags >> 3) & 3;
+            if (by != 1) {
+                const int32_t shift = MulDivRound(base, 1440, 1200);
+                onPage.fspa.yaTop += shift;
+                onPage.fspa.yaBottom += shift;
+                onPage.fspa.flags = uint16_t(onPage.fspa.flags & ~0x18);  // from the margin
+            }
+            PlaceFloatingShape(s, onPage, shape, object, width, height);
+        } else {
+            PlaceSectionShape(s, anchor, shape, object, width, height);
+        }
+        object->Release();
+    }
+    if (made) made->Release();
+}
+
+// A top-level shape (data, length: its shape container) or group (its
+// group container, whose first shape container is the group's own).
+void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool header, const uint8_t* groupData,
+                 uint32_t groupLength) {
     ShapeRecord shape;
     if (!ReadShape(data, length, &shape) || (shape.flags & (kShapeFlagDeleted | kShapeFlagPatriarch))) return;
+    const bool group = groupData && (shape.flags & kShapeFlagGroup) && shape.hasGroupSpace;
+    if (groupData && !group) return;
+    auto make = [&](int32_t width, int32_t height) {
+        return group ? MakeGroupObject(s, groupData, groupLength, shape) : MakeShapeObject(s, shape, width, height);
+    };
     WordImporter* im = s->im;
     for (auto& inline_ : InlineShapes()[im]) {
         if (uint32_t(inline_.first) != shape.spid || inline_.second->drawObject) continue;
         DrawingInlineObject* item = inline_.second;
-        item->drawObject = MakeShapeObject(s, shape, item->width, item->height);
+        item->drawObject = make(item->width, item->height);
         return;
     }
-    // Shapes of headers and footers wait for their layer.
-    if (header) return;
+    if (header) {
+        ImportHeaderShape(s, shape, make);
+        return;
+    }
     const ShapeAnchorEntry* anchor = FindShapeAnchor(im, shape.spid);
     if (!anchor || anchor->inHeader || anchor->kind >= 0) return;
     if ((anchor->fspa.flags & 0x01E0) == 0x01E0) return;  // an inline shape without its item
-    const int32_t width = Units(anchor->fspa.xaRight - anchor->fspa.xaLeft);
-    const int32_t height = Units(anchor->fspa.yaBottom - anchor->fspa.yaTop);
-    if (width <= 0 || height <= 0) return;
-    DrawObject* object = MakeShapeObject(s, shape, width, height);
+    int32_t width = 0, height = 0;
+    if (!ShapeSize(*anchor, shape, group, &width, &height)) return;
+    DrawObject* object = make(width, height);
     if (!object) return;
-    PlaceFloatingShape(s, *anchor, object);
+    PlaceFloatingShape(s, *anchor, shape, object, width, height);
     object->Release();  // the page holds it, or it goes
 }
 
-// The top-level shapes of a drawing's patriarch group (groups are left out).
+// The top-level shapes and groups of a drawing's patriarch group.
 void ImportGroup(DrawingState* s, MemoryReader* reader, uint32_t length, bool header) {
     MemoryReader group(reader->CurrentAddress(), int32_t(length));
     DrawingRecordHeader h;
     while (ReadDrawingRecordHeader(&group, &h)) {
         const int32_t next = group.GetPosition() + int32_t(h.length);
-        if (h.type == kDrawingShapeContainer) ImportShape(s, group.CurrentAddress(), h.length, header);
+        if (h.type == kDrawingShapeContainer) {
+            ImportShape(s, group.CurrentAddress(), h.length, header, nullptr, 0);
+        } else if (h.type == kShapeGroupContainer) {
+            MemoryReader inner(group.CurrentAddress(), int32_t(h.length));
+            DrawingRecordHeader own;
+            if (ReadDrawingRecordHeader(&inner, &own) && own.type == kDrawingShapeContainer)
+                ImportShape(s, inner.CurrentAddress(), own.length, header, group.CurrentAddress(), h.length);
+        }
         group.Seek(next);
     }
 }
@@ -260,6 +594,17 @@ void ReadStore(DrawingState* s, MemoryReader* reader, uint32_t length) {
 }
 
 }  // namespace
+
+DrawObject* MakeInlineShape(WordImporter* im, const uint8_t* data, uint32_t size, int32_t width, int32_t height) {
+    MemoryReader reader(data, int32_t(size));
+    DrawingRecordHeader h;
+    if (!FindDrawingRecord(&reader, kDrawingShapeContainer, &h)) return nullptr;
+    ShapeRecord shape;
+    if (!ReadShape(reader.CurrentAddress(), h.length, &shape) || shape.pib || shape.type == kSptPictureFrame)
+        return nullptr;
+    DrawingState state{im, {}, {}};
+    return MakeShapeObject(&state, shape, width, height);
+}
 
 void NoteInlineShape(WordImporter* im, int32_t spid, DrawingInlineObject* item) {
     if (im->shapeAnchors.empty()) InlineShapes().erase(im);  // a new import

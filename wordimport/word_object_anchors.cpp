@@ -78,12 +78,13 @@ int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind) 
         im->pendingObject.consumed = 1;
     }
     PictureRecord* picture = found ? ReadWordPicture(im, uint32_t(chp->fcPic), picf) : nullptr;
-    const int result = AppendPictureItem(im, picf, picture);
+    const uint32_t at = uint32_t(chp->fcPic);
+    const int result = AppendPictureItem(im, picf, picture, found ? &at : nullptr);
     if (picture && picture->GetRefCount() == 0) DestroyPictureRecord(picture);  // no frame took it
     return result;
 }
 
-int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord* picture) {
+int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord* picture, const uint32_t* headerAt) {
     const int32_t width = Units(picf.dxaGoal) - Units(picf.dxaCropLeft) - Units(picf.dxaCropRight);
     const int32_t height = Units(picf.dyaGoal) - Units(picf.dyaCropTop) - Units(picf.dyaCropBottom);
     const int16_t outside[4] = {Outside(picf.dxaCropLeft, picf.mx), Outside(picf.dyaCropTop, picf.my),
@@ -91,7 +92,9 @@ int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord
     DrawingInlineObject* item = AppendDrawingItem(im, int32_t(int64_t(width) * picf.mx / 1000),
                                                   int32_t(int64_t(height) * picf.my / 1000), outside);
     if (!item) return 0;
-    item->drawObject = MakeWordPictureFrame(picf, picture, item->width, item->height, im->version);
+    // A header that holds a shape without a picture shows the shape.
+    if (!picture && headerAt) item->drawObject = ReadWordPictureShape(im, *headerAt, picf, item->width, item->height);
+    if (!item->drawObject) item->drawObject = MakeWordPictureFrame(picf, picture, item->width, item->height, im->version);
     return 1;
 }
 

@@ -17,5 +17,7 @@ int ImportOleObject(WordImporter* im, const Chp* chp, uint32_t cp, int kind);
 // whether a size was found: a non-zero goal size).
 PictureRecord* ReadObjectPresentation(WordImporter* im, int32_t objectId, PictureHeader* picf);
 // The drawing item of a picture: the header's size, crops and scale, the
-// picture in a frame (null: an empty frame); 1, or 0 without memory.
-int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord* picture);
+// picture in a frame (null: an empty frame, or the shape the header at
+// headerAt of the Data stream holds in its place); 1, or 0 without memory.
+int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord* picture,
+                      const uint32_t* headerAt = nullptr);

@@ -9,6 +9,7 @@
 #include "base/int_math.h"
 #include "base/memory_stream.h"
 #include "drawing/frame_object_shapes.h"
+#include "wordimport/word_drawing_import.h"
 #include "graphics/device_context.h"
 #include "officedrawing/drawing_records_least.h"
 #include "pictures/picture_record.h"
@@ -91,14 +92,26 @@ PictureRecord* MakeMacPicturePlaceholder() {
     return CreatePictureRecord(bytes, int32_t(sizeof bytes), kKindWmf, nullptr);
 }
 
-PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf) {
+bool ReadWordPictureData(WordImporter* im, uint32_t offset, const PictureHeader& picf, std::vector<uint8_t>* data) {
     CompoundStream* stream = im->dataStream;
-    if (!stream || picf.lcb <= picf.cbHeader || picf.mm == 0) return nullptr;
+    if (!stream || picf.lcb <= picf.cbHeader || picf.mm == 0) return false;
     const uint64_t start = uint64_t(offset) + picf.cbHeader, size = picf.lcb - picf.cbHeader;
-    if (start + size > stream->GetSize() || size > 0x7FFFFFFF) return nullptr;
-    std::vector<uint8_t> data(static_cast<size_t>(size));
-    if (stream->Seek(int32_t(start), 0) != int32_t(start) || stream->Read(data.data(), uint32_t(size)) != size)
-        return nullptr;
+    if (start + size > stream->GetSize() || size > 0x7FFFFFFF) return false;
+    data->assign(static_cast<size_t>(size), 0);
+    return stream->Seek(int32_t(start), 0) == int32_t(start) && stream->Read(data->data(), uint32_t(size)) == size;
+}
+
+DrawObject* ReadWordPictureShape(WordImporter* im, uint32_t offset, const PictureHeader& picf, int32_t width,
+                                 int32_t height) {
+    std::vector<uint8_t> data;
+    if (picf.mm != kMmDrawing || !ReadWordPictureData(im, offset, picf, &data)) return nullptr;
+    return MakeInlineShape(im, data.data(), uint32_t(data.size()), width, height);
+}
+
+PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf) {
+    std::vector<uint8_t> data;
+    if (!ReadWordPictureData(im, offset, picf, &data)) return nullptr;
+    const uint64_t size = data.size();
     if (picf.mm == kMmLinkedTiff) return ReadLinkedFile(data.data(), uint32_t(size));
     if (picf.mm == kMmBitmap) {
         uint8_t file[14];

@@ -14,6 +14,11 @@ struct PictureHeader;
 // header's lengths already checked against the stream); null when there
 // is none or it cannot be read.
 PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf);
+// The shape that an Office Drawing picture header holds in place of a
+// picture (drawn text, a preset shape), width x height document units;
+// null for others.
+DrawObject* ReadWordPictureShape(WordImporter* im, uint32_t offset, const PictureHeader& picf, int32_t width,
+                                 int32_t height);
 // A picture frame of the header's geometry (crops as fractions of the
 // goal size, scales, the first border as its outline) showing the
 // picture, of width x height document units; null without memory. The

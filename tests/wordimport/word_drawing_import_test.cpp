@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
 #include "drawing/frame_object_shapes.h"
 #include "drawing/painting_shapes_least.h"
+#include "drawing/wrap_shapes_least.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -24,6 +29,7 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"
+#include "tests/support/graphics_canvas.h"
 #include "tests/wordimport/word_test_support.h"
 
 namespace {
@@ -40,9 +46,17 @@ struct Hooks {
     }
 };
 
+// The objects of the body's page as shown: a shape the text wraps around
+// stands there as its wrap outline.
+DrawObject* Shown(DrawObject* object) {
+    WrapShape* wrap = AsWrapShape(object);
+    return wrap && wrap->look ? wrap->look : object;
+}
+
 std::vector<DrawObject*> BodyObjects(Document* doc) {
     std::vector<DrawObject*> out;
-    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) out.push_back(doc->objectLayer->objects[i]);
+    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i)
+        out.push_back(Shown(doc->objectLayer->objects[i]));
     return out;
 }
 
@@ -94,19 +108,29 @@ TEST(WordDrawings, FloatingPicturesStandAtTheirAnchors) {
               static_cast<PictureFrameShape*>(objects[3])->picture);
 }
 
-// lo_shapes-line-ellipse: of its 13 anchored shapes, the ellipses (type 3)
-// and rectangles (type 1, text boxes) are drawn; its lines are not.
-TEST(WordDrawings, RectanglesAndEllipsesWithTheirFills) {
+// lo_shapes-line-ellipse: its 13 anchored shapes are 4 ellipses (type 3),
+// 4 rectangles (type 1, text boxes) and 5 lines (type 20, 2 points wide:
+// lineWidth 25400 EMUs); shapes 1038, 1040 and 1048 are flipped across
+// (FSP flag 0x40), so they run from top right to bottom left.
+TEST(WordDrawings, ShapesWithTheirFillsAndLines) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     Hooks hooks;
     int32_t result = 0;
     OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/lo_shapes-line-ellipse.doc"), &result);
     ASSERT_EQ(1, result);
-    int ellipses = 0, rectangles = 0, grey = 0, outlined = 0;
+    int ellipses = 0, rectangles = 0, lines = 0, flipped = 0, grey = 0, outlined = 0;
     for (DrawObject* object : BodyObjects(doc.get())) {
         auto* shape = dynamic_cast<PaintedShape*>(object);
         ASSERT_NE(nullptr, shape);
         ASSERT_NE(nullptr, object->hostItem);
+        if (shape->line) {
+            ++lines;
+            flipped += shape->flipped;
+            EXPECT_EQ(COLORREF(-1), shape->fillColour);
+            EXPECT_EQ(RGB(0, 0, 0), shape->lineColour);
+            EXPECT_EQ(33, shape->lineWidth);
+            continue;
+        }
         (shape->ellipse ? ellipses : rectangles) += 1;
         if (shape->fillColour == RGB(0xD9, 0xD9, 0xD9)) ++grey;
         else EXPECT_EQ(RGB(255, 255, 255), shape->fillColour);
@@ -114,8 +138,166 @@ TEST(WordDrawings, RectanglesAndEllipsesWithTheirFills) {
     }
     EXPECT_EQ(4, ellipses);
     EXPECT_EQ(4, rectangles);
+    EXPECT_EQ(5, lines);
+    EXPECT_EQ(3, flipped);
     EXPECT_EQ(2, grey);      // shapes 1026 and 1037
     EXPECT_EQ(4, outlined);  // the ellipses; the text boxes switch their line off
+}
+
+// poi_testPictures' SHAPE field holds group 1027: its coordinate space
+// (2205, 8435)-(9405, 12755) filled by picture frame 1026, with line 1028
+// at (2884, 9515)-(6145, 11405) and line 1029, flipped across, at
+// (3699, 9245)-(5194, 11675). Painted into a box of half the group's
+// size, each member lands on its share of the box.
+TEST(WordDrawings, GroupMembersKeepTheirPlaceInTheGroup) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_testPictures.doc"), &result);
+    ASSERT_EQ(1, result);
+    DrawGroup* group = nullptr;
+    for (int h = 0; h < doc->objectHandles.count && !group; ++h) {
+        InlineObject* o = doc->objectHandles.objects[h];
+        DrawObject* d = o && o->type == kObjectDrawing ? static_cast<DrawingInlineObject*>(o)->drawObject : nullptr;
+        if (d && d->Kind() == kDrawGroupKind) group = static_cast<DrawGroup*>(d);
+    }
+    ASSERT_NE(nullptr, group);
+    const RECT kGroupSpace = {2205, 8435, 9405, 12755};
+    RECT all;
+    group->GetBounds(&all);
+    EXPECT_TRUE(EqualRect(&all, &kGroupSpace));
+    int frames = 0, lines = 0;
+    for (int i = 0; i < group->MemberCount(); ++i) {
+        DrawObject* member = group->Member(i);
+        RECT r;
+        member->GetBounds(&r);
+        if (member->Kind() == kShapePictureFrame) {
+            ++frames;
+            EXPECT_TRUE(EqualRect(&all, &r));
+        } else if (auto* shape = dynamic_cast<PaintedShape*>(member); shape && shape->line) {
+            ++lines;
+            const bool second = r.left == 3699;
+            const RECT want = second ? RECT{3699, 9245, 5194, 11675} : RECT{2884, 9515, 6145, 11405};
+            EXPECT_TRUE(EqualRect(&want, &r));
+            EXPECT_EQ(second, shape->flipped);
+        }
+    }
+    EXPECT_EQ(1, frames);
+    EXPECT_EQ(2, lines);
+    // Laid onto a box at (0, 0) of 3600 x 2160 units, half the group's
+    // size, at 96 pixels per inch: the frame has no picture, so the ink is
+    // the lines', x from (2884 - 2205) / 2 to (6145 - 2205) / 2 units and y
+    // from (9245 - 8435) / 2 to (11675 - 8435) / 2 units: pixels 27 to 158
+    // and 32 to 130.
+    GraphicsCanvas canvas(300, 200);
+    const RECT box = {0, 0, 3600, 2160};
+    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), group, &box));
+    canvas.SavePng(L"word_drawing_group.png");
+    const RECT ink = canvas.InkBounds();
+    EXPECT_NEAR(27, ink.left, 2);
+    EXPECT_NEAR(158, ink.right, 2);
+    EXPECT_NEAR(32, ink.top, 2);
+    EXPECT_NEAR(130, ink.bottom, 2);
+}
+
+// poi_TestShiftJIS's header and footer drawing holds six level lines,
+// each anchored once in PlcSpaHdr relative to the page (bx = by = 1): 1028
+// and 1030 in the odd header (yaTop 1050 and 1041 twips), 1029 and 1031
+// in the odd footer (15765), 1025 and 1033 in the first page's header
+// and footer (1149, 15780). The odd ones go onto the section's header
+// and footer layer, the first page's onto the body's page.
+TEST(WordDrawings, HeaderAndFooterShapesGoOntoTheirLayers) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_TestShiftJIS.doc"), &result);
+    ASSERT_EQ(1, result);
+    using Line = std::tuple<int32_t, bool, bool>;  // top in units, in a footer, on a section's layer
+    std::vector<Line> lines;
+    auto take = [&](const DrawingPage* layer, bool section) {
+        for (int k = 0; layer && k < layer->count; ++k) {
+            auto* shape = dynamic_cast<PaintedShape*>(layer->objects[k]);
+            if (!section && !shape) continue;  // the body's page also holds positioned paragraphs' boxes
+            ASSERT_NE(nullptr, shape);
+            EXPECT_TRUE(shape->line);
+            const InlineObject* host = shape->hostItem;
+            ASSERT_NE(nullptr, host);
+            EXPECT_EQ(kRefPage, host->verticalSpec[1]);
+            EXPECT_EQ(kRefPage, host->horizontalSpec[1]);
+            lines.emplace_back(host->verticalSpec[2], (host->placementFlags & kHostInFooter) != 0, section);
+        }
+    };
+    for (int i = 0; i < doc->sections.count; ++i) take(doc->sections.items[i].objectLayer, true);
+    take(doc->objectLayer, false);
+    std::sort(lines.begin(), lines.end());
+    const std::vector<Line> want = {{868, false, true},  {875, false, true},   {958, false, false},
+                                    {13138, true, true}, {13138, true, true}, {13150, false, false}};
+    EXPECT_EQ(want, lines);
+}
+
+// Position properties override the FSPA: shape 1028 of poi_TestShiftJIS
+// keeps its tertiary properties at 12212 of 1Table (posrelh 1, posrelv
+// 1). Made posrelh 0 (margin) and posv 2 (centred), the line's offset of
+// 1425 twips from the page becomes one from the margin, and it is
+// centred down the page with no offset.
+TEST(WordDrawings, PositionPropertiesPlaceTheShape) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    const std::wstring file = WordCorpusFile(L"doc/poi_TestShiftJIS.doc");
+    ScratchFolder scratch;
+    const std::wstring patched = scratch.File(L"positions.doc");
+    std::vector<uint8_t> props = {0x90, 0x03, 0, 0, 0, 0, 0x91, 0x03, 2, 0, 0, 0};
+    ASSERT_TRUE(WriteDamagedWordCopy(file, patched, {{L"1Table", 12212, props}}));
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(patched, &result);
+    ASSERT_EQ(1, result);
+    const InlineObject* line = nullptr;
+    for (int i = 0; i < doc->sections.count && !line; ++i) {
+        const DrawingPage* layer = doc->sections.items[i].objectLayer;
+        for (int k = 0; layer && k < layer->count; ++k) {
+            const InlineObject* host = layer->objects[k]->hostItem;
+            if (host && host->verticalSpec[0] == kAlignCentre) line = host;
+        }
+    }
+    ASSERT_NE(nullptr, line);
+    const int32_t marginLeft = doc->sections.items[line->placementSection].marginLeft;
+    EXPECT_EQ(kAlignStart, line->horizontalSpec[0]);
+    EXPECT_EQ(kRefMargins, line->horizontalSpec[1]);
+    EXPECT_EQ(MulDiv(1425 - MulDiv(marginLeft, 1440, 1200), 1200, 1440), line->horizontalSpec[2]);
+    EXPECT_EQ(kRefPage, line->verticalSpec[1]);
+    EXPECT_EQ(0, line->verticalSpec[2]);
+}
+
+// poi_FloatingPictures anchors picture 1029 with wrap mode 2 (square) and
+// 1028 with 4 (tight): the text flows round both. Laid out, no text run
+// of their pages whose line lies beside a picture crosses it.
+TEST(WordDrawings, TextWrapsAroundFloatingShapes) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_FloatingPictures.doc"), &result);
+    ASSERT_EQ(1, result);
+    RestartLayoutAtPage(doc.get(), 0, 1);
+    RelayoutToPage(doc.get(), 0x7FFF, 1);
+    int wrapped = 0, beside = 0;
+    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
+        WrapShape* wrap = AsWrapShape(doc->objectLayer->objects[i]);
+        if (!wrap) continue;
+        ++wrapped;
+        const InlineObject* host = wrap->hostItem;
+        ASSERT_NE(nullptr, host);
+        for (const Paragraph* p = doc->body.first; p; p = p->next)
+            for (int r = 0; r < p->runCount; ++r) {
+                const TextRun& run = p->runs[r];
+                if ((run.areaColumn & 0x0FFF) != host->placementPage || run.width <= 0) continue;
+                if (run.lineTop < host->y || run.lineTop + run.lineHeight > host->y + host->height) continue;
+                ++beside;
+                EXPECT_TRUE(run.x + run.width <= host->x || run.x >= host->x + host->width)
+                    << "page " << host->placementPage << " run at " << run.x << "," << run.lineTop << " over the picture at " << host->x << "," << host->y;
+            }
+    }
+    EXPECT_EQ(2, wrapped);
+    EXPECT_GT(beside, 0);
 }
 
 TEST(WordDrawings, DamagedDrawingDataIsSkipped) {

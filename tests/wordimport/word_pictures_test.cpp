@@ -14,6 +14,7 @@
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
 #include "drawing/frame_object_shapes.h"
+#include "drawing/painting_shapes_least.h"
 #include "pictures/picture_record.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/support/shell_language_builder.h"
@@ -24,10 +25,11 @@
 // (goal - crops) in document units, times the scale. A shape field's item
 // takes its shape anchor's size instead (poi_testPictures' 7950 x 4800).
 // The kinds are those of the store entries' pictures after each header
-// (JPEG 2, PNG 3, a metafile 6, an enhanced metafile decoded as 6); 0 is a
-// frame without a picture (poi_testPictures' last item, a horizontal rule
-// with no picture), -1 an item without a drawing (its shape field holds a
-// group, which is not drawn).
+// (JPEG 2, PNG 3, a metafile 6, an enhanced metafile decoded as 6); -3 a
+// shape without a picture (poi_testPictures' last item: its header at
+// 289579 of the Data stream holds shape type 163, drawn text, shown by
+// its outline), -2 a drawing group (poi_testPictures' shape field
+// holds a group of a picture and two lines).
 TEST(WordPictures, ItemsTakeTheirHeadersSizeAndShowTheirPictures) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
@@ -40,8 +42,8 @@ TEST(WordPictures, ItemsTakeTheirHeadersSizeAndShowTheirPictures) {
     };
     const Case cases[] = {
         {L"doc/poi_testPictures.doc",
-         {{3420, 2565, 2}, {8030, 6022, 2}, {7950, 4800, -1}, {3574, 3075, 3}, {1750, 1688, 3}, {3611, 3956, 6},
-          {2860, 2145, 2}, {4925, 1274, 0}}},
+         {{3420, 2565, 2}, {8030, 6022, 2}, {7950, 4800, -2}, {3574, 3075, 3}, {1750, 1688, 3}, {3611, 3956, 6},
+          {2860, 2145, 2}, {4925, 1274, -3}}},
         {L"doc/poi_header_image.doc", {{3333, 2500, 2}, {2300, 913, 2}}},
         {L"doc/poi_vector_image.doc", {{7192, 5888, 6}}},
         // Embedded objects: the pictures of their fields' results.
@@ -58,7 +60,9 @@ TEST(WordPictures, ItemsTakeTheirHeadersSizeAndShowTheirPictures) {
             if (!o || o->type != kObjectDrawing) continue;
             EXPECT_TRUE(o->flags & kObjectInText);
             auto* frame = dynamic_cast<PictureFrameShape*>(static_cast<const DrawingInlineObject*>(o)->drawObject);
-            int kind = -1;  // no frame
+            const DrawObject* drawing = static_cast<const DrawingInlineObject*>(o)->drawObject;
+            int kind = drawing && drawing->Kind() == kDrawGroupKind ? -2 : -1;  // a group, or no frame
+            if (drawing && drawing->Kind() == kPaintedShapeKind) kind = -3;
             if (frame) kind = frame->picture ? frame->picture->kind : 0;
             if (frame && frame->picture) {
                 EXPECT_NE(nullptr, frame->picture->decoded);
