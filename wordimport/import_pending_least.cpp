@@ -3,9 +3,7 @@
 // main text, headers and footers, placed by their anchors and position
 // properties, text wrapped round them); text-box texts and their chains,
 // Word 6/95 drawings and horizontal rules add nothing, and floating OLE
-// objects show only their picture. Numbering: Word 6/95 outline numbering
-// and numbering revisions are not read. Tracked changes of table rows are
-// not kept.
+// objects show only their picture.
 #include "wordimport/word_drawing_import.h"
 #include "wordimport/word_importer.h"
 

@@ -15,6 +15,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/painting_shapes_least.h"
+#include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
 #include "drawing/wrap_shapes_least.h"
 #include "layout/positioned_object_anchors.h"
@@ -406,8 +407,7 @@ uint16_t WrapKind(uint16_t fspaFlags) {
 void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, DrawObject* object,
                         int32_t width, int32_t height) {
     Document* doc = s->im->document;
-    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
-    DrawingPage* page = doc->objectLayer;
+    DrawingPage* page = BodyDrawingPage(doc);
     const int32_t size[2] = {width, height};
     FrameObject* host = page ? CreateFrameObject(doc, size, kObjectHostItem, 0) : nullptr;
     if (!host) return;

@@ -73,15 +73,14 @@ TEST(WordPicturePages, EnhancedMetafileFillsItsBox) {
 
 // poi_header_image's odd header (its stories 6-11 from PlcfHdd: the odd
 // header holds a picture and a PAGE field in a two-cell table row) shows on
-// page 1 above the body: the page is painted as printed, in the page view
-// that the saved view kind (the high byte of the view mode) names.
+// page 1 above the body: the page is painted as printed, in the page view.
 TEST(WordPicturePages, HeaderTablePictureShowsAboveTheBody) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     QuietLoad quiet;
     int32_t result = 0;
     OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_header_image.doc"), &result);
     ASSERT_EQ(1, result);
-    doc->viewMode >>= 8;  // the view kind; the low byte holds the saved zoom kind
+    ASSERT_EQ(0, doc->viewMode) << "the saved view is kept apart from the document's view mode";
     RestartLayoutAtPage(doc.get(), 0, 1);
     RelayoutToPage(doc.get(), 0x7FFF, 1);
     ASSERT_GE(doc->pageCount, 1);
