@@ -102,9 +102,9 @@ TEST(ViewProgram, DISABLED_RightClickHoverAndDrag) {
     Sleep(500);
     RECT client;
     GetClientRect(inner, &client);
-    // The second line of the letter lies about 1.3 inches below the page's
-    // top edge in the window; the words start an inch in.
-    const int x = 160, y = 150;
+    // The letter's second line, a few words in (the window shows the page
+    // from just above its text).
+    const int x = 150, y = 42;
 
     // Hover over the text, then a drag across the line selects it.
     MouseAt(inner, x, y, 0);
