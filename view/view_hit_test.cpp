@@ -41,6 +41,18 @@ RECT SelectionBarOf(Document* doc, const Story* story, const StoryArea& area, co
     return RECT{left, r.lineTop, right, r.lineTop + r.lineHeight};
 }
 
+// Width of the box left of a heading's first line that the painter draws
+// the outline symbol into.
+constexpr int32_t kOutlineSymbolWidth = 120;
+
+// The outline symbol's box: only in the outline view, on the first line of
+// a body paragraph; empty elsewhere.
+RECT OutlineSymbolOf(Document* doc, const Story* story, const Paragraph* p, int i) {
+    const TextRun& r = p->runs[i];
+    if (doc->viewMode != 3 || story != &doc->body || i != 0 || (p->flags & kParaObject)) return RECT{0, 0, 0, 0};
+    return RECT{r.x - kOutlineSymbolWidth, r.lineTop, r.x, r.lineTop + r.lineHeight};
+}
+
 bool Inside(const RECT& box, int32_t x, int32_t y) {
     return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
 }
@@ -138,7 +150,16 @@ void HitTestText(Document* doc, const HitRequest* request, uint32_t flags, Inlin
                 stop = true;
                 break;
             }
-            if (StartsLine(p, i) && Inside(SelectionBarOf(doc, story, *area, p, i), x, y)) {
+            if (StartsLine(p, i) && Inside(OutlineSymbolOf(doc, story, p, i), x, y)) {
+                result->kind = kHitOutlineSymbol;
+                Finish(result, story, TextPosition{p, 0, 0, 0}, flags | kHitKeepEnds);
+                return;
+            }
+            RECT bar = SelectionBarOf(doc, story, *area, p, i);
+            const RECT symbol = OutlineSymbolOf(doc, story, p, i);
+            // The bar ends where the symbol begins.
+            if (symbol.right > symbol.left && bar.right > symbol.left) bar.right = symbol.left;
+            if (StartsLine(p, i) && Inside(bar, x, y)) {
                 result->kind = kHitSelectionBar;
                 Finish(result, story, TextPosition{p, r.offset, uint16_t(i), 0}, flags | kHitKeepEnds);
                 return;
@@ -350,6 +371,18 @@ void HitTestTable(Document* doc, Table* table, int fragment, int32_t x, int32_t 
     result->column = originColumn;
     result->objectX = x;
     result->objectY = y;
+}
+
+HitResult HitTestFrameOnPage(View* view, const HitResult& at, InlineObject* frame, uint32_t flags) {
+    HitResult hit = at;
+    auto* f = static_cast<FrameObject*>(frame);
+    if (!frame || frame->type != kObjectFrame || !f->story || f->story->areaCount <= 0) return hit;
+    const HitRequest request = {f->story, 0, at.x - frame->x, at.y - frame->y};
+    HitTestText(view->document, &request, flags, nullptr, &hit, view->dc);
+    hit.page = at.page;
+    hit.x = at.x;
+    hit.y = at.y;
+    return hit;
 }
 
 HitResult HitTestViewPoint(View* view, int32_t windowX, int32_t windowY, uint32_t flags, InlineObject* object) {

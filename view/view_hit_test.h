@@ -82,6 +82,10 @@ void RotatePointToArea(int32_t width, int32_t height, int orientation, int32_t x
 HitResult HitTestViewPoint(View* view, int32_t windowX, int32_t windowY, uint32_t flags = kHitKeepEnds,
                            InlineObject* object = nullptr);
 
+// A page hit turned into the text of a frame that stands on the page in
+// page coordinates (a header or footer): the hit in the frame's story.
+HitResult HitTestFrameOnPage(View* view, const HitResult& at, InlineObject* frame, uint32_t flags);
+
 // A point in document units on one page of a story's layout.
 struct PagePoint {
     Story* story;

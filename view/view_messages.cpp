@@ -5,6 +5,7 @@
 
 #include "base/int_math.h"
 #include "controls/strip_commands.h"
+#include "controls/tool_tip.h"
 #include "shell/frame_strips.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
@@ -14,13 +15,15 @@
 #include "docstruct/table_selection.h"
 #include "docstruct/view_table_keys.h"
 #include "layout/paint_pages.h"
+#include "layout/view_device_contexts.h"
 #include "layout/view_layout_least.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/document_activation.h"
 #include "shell/menu_state.h"
 #include "shell/message_loop.h"
-#include "view/dialogs_context_menu_least.h"
+#include "docstruct/form_field.h"
+#include "view/view_context_menu.h"
 #include "view/view_caret_display.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
@@ -33,6 +36,7 @@
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
 #include "view/view_status.h"
+#include "view/view_strip_states.h"
 #include "view/view_text_services.h"
 #include "view/view_windows.h"
 #include "view/ruler_horizontal.h"
@@ -387,6 +391,11 @@ uint32_t HandleViewCommand(Document* doc, View* view, WPARAM wParam, LPARAM lPar
             return kHandled;
         }
     if (command == 1201) return Handled(1);
+    // An entry picked from a drop-down field's list.
+    if (command >= kDropDownEntryCommand && command <= kDropDownEntryCommand + 100 && view->cursorKind == kCursorFrame) {
+        DoFormFieldAction(view, 2, command - kDropDownEntryCommand);
+        return kHandled;
+    }
     return 0;
 }
 
@@ -402,6 +411,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             return 0;
         case WM_SETFOCUS:
             BringWindowToTop(view->window);
+            SetStatusLinePending();
             view->hasFocus = 1;
             ShowViewCaret(view);
             if (view->embedded) view->active = 1;
@@ -425,7 +435,10 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             ActivateDocumentMenus(doc, view, false);
             return 1;
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: UpdateDragKeyState(view); return 0;
+        case WM_SYSKEYDOWN:
+            HideToolTip(0, false);
+            UpdateDragKeyState(view);
+            return 0;
         case WM_CHAR:
             if (!FilterViewKey(view, message, wParam, lParam)) return 0;
             if (Iconic(view)) return kHandled;
@@ -452,7 +465,11 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             const int command = LOWORD(wParam);
             const bool windowLevel = (command >= 1201 && command <= 1203) || (command >= 5600 && command <= 5602) ||
                                      command == 5610 || command == 5613 || command == 5615;
+            HWND window = view->window;
             if (!Iconic(view) || windowLevel) result = HandleViewCommand(doc, view, wParam, lParam);
+            // The command may have changed what the buttons can do (unless
+            // it closed the window and its view).
+            if (IsWindow(window) && GetViewOfWindow(window) == view) UpdateAllStripButtons(view);
             LeaveUserAction();
             return result;
         }
@@ -483,10 +500,15 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             return 0;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK: EndViewMouseMode(view); return 0;
-        case WM_RBUTTONUP: ShowViewContextMenu(view, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))); return 0;
+        case WM_RBUTTONUP:
+            // Handled here so that no second menu follows from WM_CONTEXTMENU.
+            ViewRightClick(view, int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)));
+            return kHandled;
+        case WM_CONTEXTMENU: ViewContextMenuMessage(view, lParam); return kHandled;
         case WM_MDIACTIVATE:
             if (HWND(lParam) == GetParent(view->window)) {
                 view->active = 1;
+                SetStatusLinePending();
                 if (!App().shuttingDown) ActivateDocumentMenus(doc, view, IsIconic(GetParent(view->window)) != 0);
                 SetCaretVisible(view, 1);
             } else {
@@ -503,6 +525,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
                 UpdateDragKeyState(view);
                 moreWork = 1;
             }
+            if (TakeStatusLinePending()) UpdateStatusLine(view);
             if (!(view->flags & kViewCursorInvalid)) {
                 if (view->formatsStale) UpdateCursorFormat(view);
                 else if (view->stripsStale) RefreshFormatControls(view);

@@ -11,6 +11,7 @@
 #include "layout/pagination.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_layout_least.h"
+#include "layout/view_refresh_least.h"
 #include "shell/document_activation.h"
 #include "shell/heading_styles.h"
 #include "view/paragraph_settings.h"
@@ -68,7 +69,7 @@ int SetViewMode(View* view, int mode) {
     if (old == mode) return 1;
     if (mode == 1 || mode == 3) LeaveCommentFrame(view);
     if (GetViewOptionWordA() & kOptionWrapToWindow) GetViewPageWidth(view);
-    const int page = GetCursorPage(view) >= 0 ? GetCursorPage(view) : FirstVisiblePage(view);
+    int page = GetCursorPage(view) >= 0 ? GetCursorPage(view) : FirstVisiblePage(view);
     const bool big = mode >= 2 || old >= 2;
     int32_t offset = 0;
     if (big) {
@@ -109,6 +110,20 @@ int SetViewMode(View* view, int mode) {
         if (GetViewState(view, 14)) SetViewZoom(view, view->zoom, 0);
         RepaintDocumentViews(doc, kRelayoutAll);
         if (page >= 0) RelayoutToPage(doc, page, 0);
+        // The outline view pages the text differently: the page to show is
+        // the one the cursor's text lands on in the new layout, which may
+        // lie past the page kept from the old one.
+        if (page >= 0 && (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection) && view->story &&
+            view->cursor.pos.paragraph) {
+            LayoutToParagraph(doc, view->story, view->cursor.pos.paragraph);
+            ViewCursor* ends[] = {&view->cursor, &view->anchor};
+            for (ViewCursor* end : ends) {
+                end->flags &= ~kCursorLayoutValid;
+                if (end->pos.paragraph) ResolvePositionRun(&end->pos);
+            }
+            const int now = GetCursorPage(view);
+            if (now >= 0 && now < doc->pageCount) page = now;
+        }
         if (page >= 0 && page < doc->pageCount) {
             int32_t y = doc->pages[page].y + offset + PageTopMargin(doc, page);
             view->scrollY = y > 0 ? y : 0;

@@ -6,11 +6,16 @@
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/view_selection.h"
 #include "controls/tool_tip.h"
+#include "docmodel/header_footer_dialog.h"
+#include "docmodel/section.h"
+#include "shell/heading_styles.h"
+#include "view/guide_lines.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/hyperlink_table.h"
@@ -20,6 +25,7 @@
 #include "view/view_objects.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
+#include "view/view_strip_states.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"
 #include "view/view_zoom.h"
@@ -43,7 +49,23 @@ constexpr int kDragSlop = 5;
 constexpr DWORD kHoldTime = 500;
 constexpr uint16_t kToolLines = 6;
 constexpr uint16_t kToolNothing = 13;
+constexpr uint16_t kToolOutlineBlock = 7;
 constexpr uint32_t kOptionWholeWords = 0x40;
+
+bool IsHeaderFooterFrame(const InlineObject* object) {
+    return object && object->type == kObjectFrame && (object->flags & (kObjectHeaderFrame | kObjectFooterFrame));
+}
+
+// While a header or footer was pressed, the mouse works in its text.
+HitResult InPressedFrame(View* view, const HitResult& hit, uint32_t flags) {
+    if (!IsHeaderFooterFrame(view->pressedObject) || hit.kind == kHitNone) return hit;
+    return HitTestFrameOnPage(view, hit, view->pressedObject, flags);
+}
+
+// The guide drag's key flags: Ctrl makes a new guide, Alt snaps to the grid.
+int GuideKeys(uint32_t keys) {
+    return ((keys & MK_CONTROL) ? kGuideKeyCtrl : 0) | (GetKeyState(VK_MENU) < 0 ? kGuideKeySnap : 0);
+}
 
 bool InSelectionStory(const View* view, const Story* story) {
     return (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection) && view->story == story;
@@ -186,6 +208,20 @@ void SelectLines(View* view, const HitResult& hit, bool shift) {
     SetViewCursor(view, story, &end, &start, 1 | 2);
 }
 
+// A press on a heading's outline symbol selects the heading with the
+// deeper paragraphs after it.
+void SelectOutlineBlock(View* view, const HitResult& hit) {
+    Story* story = hit.story;
+    TextPosition anchor = hit.position;
+    SkipFormatCodesForward(&anchor);
+    TextPosition end{};
+    Paragraph* last = OutlineLevel(hit.position.paragraph) ? SkipSubtree(hit.position.paragraph) : hit.position.paragraph;
+    if (last->next && last->next->next) end = TextPosition{last->next, 0, 0, 0};
+    else MoveToStoryEnd(story, &end, 1);
+    view->tool = kToolOutlineBlock;
+    SetViewCursor(view, story, &end, &anchor, 0);
+}
+
 void PlaceAt(View* view, const HitResult& hit, bool shift) {
     TextPosition cursor = hit.position;
     TextPosition anchor = cursor;
@@ -220,6 +256,7 @@ void MouseDownInText(View* view, HitResult hit, uint32_t keys) {
     CellPlace cell{};
     switch (hit.kind) {
         case kHitSelectionBar: SelectLines(view, hit, shift); return;
+        case kHitOutlineSymbol: SelectOutlineBlock(view, hit); return;
         case kHitCell:
             if (shift) {
                 if (Table* table = SpansTableCells(view, hit, &cell)) {
@@ -357,6 +394,11 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         TrackZoomRectangle(view, dragging ? 1 : 0, OnPage(view, at) ? at.page : -1, at.x, at.y);
         return 1;
     }
+    if (view->tool == kGuideDragHorizontal || view->tool == kGuideDragVertical) {
+        const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
+        TrackGuideDrag(view, GuideHit{at.page, at.x, at.y, -1}, OnPage(view, at) ? 1 : 0, GuideKeys(keys), dragging ? 1 : 0);
+        return 1;
+    }
     if (!dragging && GetViewState(view, 0)) {
         const HitResult at =
             HitTestViewPoint(view, x, y, kHitTakeEnds, view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr);
@@ -384,7 +426,8 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         return 1;
     }
     AutoScrollWhileDragging(view, x, y);
-    MouseMoveInText(view, HitTestViewPoint(view, x, y, kHitKeepEnds | kHitOnObjectRun, nullptr));
+    MouseMoveInText(view, InPressedFrame(view, HitTestViewPoint(view, x, y, kHitKeepEnds | kHitOnObjectRun, nullptr),
+                                         kHitKeepEnds));
     return 1;
 }
 
@@ -411,15 +454,18 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     }
     InlineObject* object = nullptr;
     const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object) : kObjectAnswerText;
-    if (view->tool == 0 && ClassifyClick(view, answer, object) == 1) {
-        // Guide lines have no drag of their own here: their press selects nothing.
+    if (view->tool == 0 && (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide)) {
+        // A guide line: dragged until the button comes up.
+        const bool horizontal = answer == kObjectAnswerHorizontalGuide;
+        view->tool = horizontal ? kGuideDragHorizontal : kGuideDragVertical;
+        BeginGuideDrag(view, GuideHit{hit.page, hit.x, hit.y, GuideIndexOfLastHit()}, horizontal);
+    } else if (view->tool == 0 && ClassifyClick(view, answer, object) == 1) {
         gMouse.onObjects = true;
-        if (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide ||
-            !ObjectModeMouseDown(view, hit, keys))
-            SetViewDragRunning(false);
+        if (!ObjectModeMouseDown(view, hit, keys)) SetViewDragRunning(false);
     } else {
         LeaveViewObjectMode(view);
-        MouseDownInText(view, hit, keys);
+        view->pressedObject = IsHeaderFooterFrame(object) ? object : nullptr;
+        MouseDownInText(view, InPressedFrame(view, hit, (keys & MK_SHIFT) ? kHitKeepEnds : 0), keys);
     }
     if (view->window && IsViewDragRunning()) SetCapture(view->window);
 }
@@ -428,6 +474,10 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     (void)keys;
     if (IsViewDragRunning() && view->tool == kToolZoomRectangle) {
         FinishZoomRectangle(view);
+    } else if (view->tool == kGuideDragHorizontal || view->tool == kGuideDragVertical) {
+        const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
+        EndGuideDrag(view, GuideHit{at.page, at.x, at.y, -1}, GuideKeys(keys));
+        view->tool = 0;
     } else if (IsViewDragRunning()) {
         if (!gMouse.moved) {
             x = gMouse.downX;
@@ -436,8 +486,10 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
         if (gMouse.onObjects) {
             ObjectModeMouseUp(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr), keys);
         } else {
-            const HitResult hit = HitTestViewPoint(view, x, y, kHitKeepEnds,
-                                                   view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr);
+            const HitResult hit = InPressedFrame(
+                view,
+                HitTestViewPoint(view, x, y, kHitKeepEnds, view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr),
+                kHitKeepEnds);
             if (gMouse.moved && view->tool != kToolNothing) MouseMoveInText(view, hit);
             MouseUpInText(view, hit);
         }
@@ -446,19 +498,40 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     }
     SetViewDragRunning(false);
     gMouse.onObjects = false;
+    view->pressedObject = nullptr;
     view->flags &= ~kViewMouseSelecting;
     if (view->window && GetCapture() == view->window) ReleaseCapture();
     if (view->cursorKind == kCursorCaret) ShowViewCaret(view);
+    UpdateAllStripButtons(view);
 }
 
 void ViewDoubleClick(View* view, int x, int y, uint32_t) {
-    const HitResult hit = HitTestViewPoint(view, x, y, 0, nullptr);
+    const HitResult pageHit = HitTestViewPoint(view, x, y, 0, nullptr);
     // A drawing object or the selected object's box has no text to pick.
     InlineObject* object = nullptr;
-    const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object) : kObjectAnswerText;
+    const int answer = view->tool == 0 ? HitTestViewObjects(view, pageHit, 0, &object) : kObjectAnswerText;
+    const HitResult hit = IsHeaderFooterFrame(object) ? HitTestFrameOnPage(view, pageHit, object, 0) : pageHit;
+    if (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide) {
+        // The guides belong to the page's header/footer set: its dialog,
+        // on that guide.
+        Document* doc = view->document;
+        const int section = doc->pages[hit.page].section;
+        if (section < 0 || section >= doc->sections.count) return;
+        const int set = (doc->sections.items[section].flags & kSectionFacingPages) && (hit.page & 1) ? 1 : 0;
+        RunHeaderFooterDialog(doc, section, set, GuideIndexOfLastHit(), answer == kObjectAnswerHorizontalGuide ? 1 : 0);
+        return;
+    }
     if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind || answer == kObjectAnswerSelectedBox ||
         view->editMode == 1)
         return;
+    if (hit.kind == kHitOutlineSymbol) {
+        // The press selected the heading's block; the double click folds
+        // or unfolds it.
+        if (view->story != hit.story || view->cursorKind > kCursorSelection) SelectOutlineBlock(view, hit);
+        ToggleOutlineExpansion(view);
+        InvalidateRect(view->window, nullptr, FALSE);
+        return;
+    }
     if (hit.kind == kHitSelectionBar) {
         // The whole paragraph.
         TextPosition start = hit.position, end = hit.position;
@@ -478,6 +551,19 @@ void DoFormFieldAction(View* view, int action, int value) {
     InlineObject* field = view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr;
     if (!field) return;
     bool changed = false;
+    if (action == 1) {
+        // Open the list at the field's lower right corner: the caret
+        // place just after the field, on its line's bottom.
+        if (field->type != kObjectDropDown || !field->anchorParagraph || !view->window) return;
+        ViewCursor after{};
+        after.pos = TextPosition{field->anchorParagraph, uint16_t(field->anchorOffset + kObjectEscUnits), 0, 0};
+        ResolvePositionRun(&after.pos);
+        CaretRect caret{};
+        if (!GetCaretRect(view, field->anchorStory, &after, &caret, nullptr)) return;
+        ShowDropDownMenu(view, static_cast<DropDownObject*>(field), false, POINT{caret.x, caret.y + caret.height},
+                         false);
+        return;
+    }
     if (field->type == kObjectCheckBox) {
         int32_t& state = static_cast<CheckBoxObject*>(field)->state;
         const int32_t before = state;

@@ -2,16 +2,23 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+#include <new>
+
 #include "base/int_math.h"
 #include "shell/frame_strips.h"
 #include "docmodel/document.h"
 #include "docstruct/comment_commands.h"
 #include "docstruct/inline_object.h"
+#include "docmodel/undo_drawing.h"
 #include "drawing/draw_object.h"
+#include "drawing/object_box_undo.h"
 #include "drawing/object_hit.h"
 #include "drawing/object_mode.h"
 #include "layout/paint_layers.h"
 #include "shell/document_activation.h"
+#include "shell/header_footer_sets.h"
+#include "view/guide_lines.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
 #include "view/view_record.h"
@@ -101,6 +108,13 @@ uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection) {
 // Body-layer objects hold the coordinates of the page they stand on.
 void PageToBodyLayer(View*, int32_t, int32_t*, int32_t*) {}
 
+namespace {
+// The guide the last hit found: one mouse runs the whole program.
+int gGuideIndex = -1;
+}  // namespace
+
+int GuideIndexOfLastHit() { return gGuideIndex; }
+
 int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, InlineObject** out) {
     *out = nullptr;
     if (!OnPage(view, at)) return kObjectAnswerText;
@@ -126,6 +140,37 @@ int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, Inl
         if ((f & kObjectHitTextWins) && IsPointOnTextLine(at)) return kObjectAnswerText;
         if (DrawObject* o = HitLayerObject(view->document->objectLayer, false, at.page, lx, ly, kTrackBehind))
             return LayerAnswer(o, kObjectAnswerBehind, out);
+    }
+    if (f & kObjectHitHeaderFooter) {
+        // The page's header and footer frames stand on it in page units.
+        if (HeaderFooterSet* set = GetPageHeaderFooterSet(view->document, at.page, kSetSkipLeadPages)) {
+            for (InlineObject* frame : {set->header, set->footer}) {
+                if (frame && at.x >= frame->x && at.x < frame->x + frame->width && at.y >= frame->y &&
+                    at.y < frame->y + frame->height) {
+                    *out = frame;
+                    return kObjectAnswerItem;
+                }
+            }
+        }
+    }
+    if (f & kObjectHitGuides) {
+        // Guides of the page's set: the horizontal ones first.
+        if (HeaderFooterSet* set = GetPageHeaderFooterSet(view->document, at.page, 0)) {
+            // The tolerance is in pixels: more units when zoomed out.
+            const int32_t unitsPerInch = 1200 * 1200 / (view->zoom > 0 ? view->zoom : 1200);
+            const int tolerance = MulDivRound(view->document->snapTolerance ? view->document->snapTolerance : 8,
+                                              unitsPerInch, ViewDpiY());
+            int index = FindNearestPositionIndex(set->headerTabs, at.y, tolerance);
+            if (index >= 0) {
+                gGuideIndex = index;
+                return kObjectAnswerHorizontalGuide;
+            }
+            index = FindNearestPositionIndex(set->footerTabs, at.x, tolerance);
+            if (index >= 0) {
+                gGuideIndex = index;
+                return kObjectAnswerVerticalGuide;
+            }
+        }
     }
     return kObjectAnswerText;
 }
@@ -194,7 +239,16 @@ void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys) {
     int32_t lx = at.x, ly = at.y;
     PageToBodyLayer(view, s->part, &lx, &ly);
     if (at.page != s->part && OnPage(view, at)) ly += BodyLayerPageTop(view->document, at.page) - BodyLayerPageTop(view->document, s->part);
+    InlineObject* dragged = s->dragged;
+    const RECT before = s->startBox;
+    const bool moved = s->handle == kHandleNone;
     if (LayerMouseUp(s, lx, ly, keys) & kLayerBoxChanged) {
+        // One undo step for the whole drag.
+        if (auto* step = new (std::nothrow) ObjectBoxUndo(moved ? kTextObjectMoveUndo : kTextObjectSizeUndo, dragged, before)) {
+            step->AddRef();
+            RecordDrawingUndo(view, step, step->Name());
+            step->Release(1);
+        }
         SetDocumentModified(view->document);
         view->updateFlags |= kViewRelayout;
     }

@@ -34,6 +34,8 @@ uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection);
 // The point of `at` (a view hit with its page and page point); the hit
 // object goes to `out`.
 int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, InlineObject** out);
+// The index, in its page's list, of the guide line the last hit answered.
+int GuideIndexOfLastHit();
 // 0 the click goes to the text, 1 to the objects.
 int ClassifyClick(View* view, int answer, const InlineObject* object);
 // Objects take precedence over the text (sticky object selection).

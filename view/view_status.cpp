@@ -7,10 +7,12 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "shell/document_activation.h"
+#include "shell/frame_strips.h"
 #include "shell/language_file.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
+#include "view/view_strip_states.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ struct Shown {
 Shown gShown;
 bool gPositionPending = false;
 bool gDeferred = false;
+bool gStatusLinePending = false;
 
 void ShowItem(int item, uint32_t textId, int a, int b, bool two) {
     wchar_t format[64] = L"", text[80] = L"";
@@ -44,6 +47,12 @@ int CountParagraphsUpTo(const Story* story, const Paragraph* para) {
 }  // namespace
 
 bool IsPositionStatusPending() { return gPositionPending; }
+void SetStatusLinePending() { gStatusLinePending = true; }
+bool TakeStatusLinePending() {
+    const bool was = gStatusLinePending;
+    gStatusLinePending = false;
+    return was;
+}
 void SetPositionStatusPending() { gPositionPending = true; }
 
 int UpdateStatusLine(View* view) {
@@ -52,6 +61,10 @@ int UpdateStatusLine(View* view) {
         return 0;
     }
     if (!view || !view->active || !view->window) return 0;
+    int context = 1, subContext = 0;
+    GetViewStripContext(view, &context, &subContext);
+    const int answer = SetStripContext(uint16_t(context), uint16_t(subContext));
+    UpdateDocumentStrips(view->document, view);
     UpdatePositionStatus(view, 1);
     BroadcastStripCommand(5820, 1280, (view->flags & kViewObjectSelection) ? 1 : 0, 0);
     const uint32_t a = GetViewOptionWordA(), b = GetViewOptionWordB();
@@ -59,6 +72,7 @@ int UpdateStatusLine(View* view) {
     BroadcastStripCommand(5813, 1280, (b & 0x10) ? 1 : 0, 0);
     BroadcastStripCommand(5819, 1280, (b & 0x20) ? 1 : 0, 0);
     BroadcastStripCommand(5818, 1280, (a & 0x10) ? 1 : 0, 0);
+    (void)answer;
     return 1;
 }
 

@@ -12,6 +12,10 @@ void UpdatePositionStatus(View* view, int force);
 // Set by cursor changes; the idle message does the position part.
 bool IsPositionStatusPending();
 void SetPositionStatusPending();
+// The whole status line (strip context, strips, position) waits for the
+// next idle message.
+void SetStatusLinePending();
+bool TakeStatusLinePending();
 // A status request held back while a mouse button is down: now.
 void FlushDeferredStatusLine(View* view);
 void ResetEditTimeCounters(Document* doc);

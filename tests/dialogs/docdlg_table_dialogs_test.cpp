@@ -13,7 +13,7 @@
 #include "docstruct/table_edit.h"
 #include "shell/menus.h"
 #include "tests/support/editing_fixtures.h"
-#include "view/dialogs_context_menu_least.h"
+#include "view/view_context_menu.h"
 #include "view/view_cursor.h"
 #include "dialog_fixture.h"
 

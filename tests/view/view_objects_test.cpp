@@ -8,6 +8,7 @@
 #include "base/int_math.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/object_hit.h"
@@ -186,6 +187,32 @@ TEST_F(ViewObjects, PressSelectsDragMovesHandlesSize) {
     EXPECT_EQ(view->cursorKind, kCursorCaret);
     EXPECT_EQ(view->cursor.pos.paragraph, d.first);
     EXPECT_NE(PixelAt(Pixel(turned.left, turned.top)), RGB(0, 0, 0));
+}
+
+// Each drag is one undo step, whatever the number of moves in it: undo
+// puts the boxes back in turn, redo does the drag again.
+TEST_F(ViewObjects, EachMoveOrSizeIsOneUndoStep) {
+    ASSERT_NE(view, nullptr);
+    const POINT middle = Pixel(3600, 5400);
+    Click(middle);
+    ASSERT_EQ(view->selectedFrame, d.front);
+    const RECT start = Box(d.front);
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(middle));
+    for (int step = 1; step <= 4; ++step)
+        SendMessageW(view->window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(middle.x + 10 * step, middle.y + 5 * step));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, MAKELPARAM(middle.x + 40, middle.y + 20));
+    const RECT moved = Box(d.front);
+    ASSERT_FALSE(Same(moved, start));
+    Drag(Pixel(moved.right, moved.bottom), Pixel(moved.right + 1000, moved.bottom + 500));
+    const RECT sized = Box(d.front);
+    ASSERT_FALSE(Same(sized, moved));
+
+    ASSERT_EQ(RunUndoRedo(view, 1), 1);
+    EXPECT_TRUE(Same(Box(d.front), moved));
+    ASSERT_EQ(RunUndoRedo(view, 1), 1);
+    EXPECT_TRUE(Same(Box(d.front), start));
+    ASSERT_EQ(RunUndoRedo(view, 0), 1);
+    EXPECT_TRUE(Same(Box(d.front), moved));
 }
 
 // With objects first a press beside every object keeps object mode and

@@ -291,9 +291,13 @@ TEST(ViewModes, SwitchesKeepThePageAndItsOffset) {
         const int32_t h = ViewClientHeightUnits(view);
         EXPECT_LE(GetPageAtY(doc, view->scrollY), now);
         EXPECT_GE(GetPageAtY(doc, view->scrollY + h - 1), now);
-        if (s.mode != 3 && before == page) {
-            EXPECT_EQ(now, before);
-            EXPECT_NEAR(off, offset, 13);
+        // Back from the outline view too, which pages the text otherwise.
+        if (s.mode != 3) {
+            EXPECT_EQ(now, page) << "from page " << before;
+            // From the outline view the offset was one of another page.
+            if (before == page) {
+                EXPECT_NEAR(off, offset, 13);
+            }
         }
     }
     // 0 and 1 keep the scroll positions and the margins.

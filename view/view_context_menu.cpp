@@ -1,0 +1,80 @@
+#include "view/view_context_menu.h"
+
+#include "docmodel/editing_primitives.h"
+#include "docmodel/text_position.h"
+#include "docstruct/table_dialogs.h"
+#include "docstruct/table_view_commands.h"
+#include "shell/application_record.h"
+#include "shell/menus.h"
+#include "view/view_cursor.h"
+#include "view/view_hit_test.h"
+
+HMENU BuildViewContextMenu(View* view) {
+    HMENU menu = LoadMenuResource(App().instance, kViewTextContextMenu);
+    if (!menu) return nullptr;
+    AddTableItemsToContextMenu(view, menu);
+    return menu;
+}
+
+int RunViewContextCommand(View* view, int command) {
+    if (!view || command <= 0) return 0;
+    switch (command) {
+        case 6102: return InsertCellsCommand(view);
+        case 6104: return DeleteCellsCommand(view);
+        case 6109: return InsertTableCommand(view);
+        default:
+            // The rest are the view's own commands.
+            if (view->window) SendMessageW(view->window, WM_COMMAND, WPARAM(command), 0);
+            return 1;
+    }
+}
+
+int ShowViewContextMenu(View* view, int x, int y) {
+    if (!view || !view->window) return 0;
+    HMENU menu = BuildViewContextMenu(view);
+    if (!menu) return 0;
+    POINT p = {x, y};
+    ClientToScreen(view->window, &p);
+    const int command = TrackPopupMenuTimed(GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y,
+                                            view->window, nullptr, kViewTextContextMenu, 0);
+    DestroyOwnMenu(menu);
+    RunViewContextCommand(view, command);
+    return command;
+}
+
+namespace {
+
+// The click lies inside the text selection (so the menu acts on it).
+bool InsideSelection(View* view, const HitResult& hit) {
+    if (view->cursorKind != kCursorSelection || hit.story != view->story) return false;
+    TextPosition a{}, b{};
+    GetOrderedSelection(view, &a, &b);
+    return !IsPositionBefore(hit.position, a) && IsPositionBefore(hit.position, b);
+}
+
+}  // namespace
+
+int ViewRightClick(View* view, int x, int y) {
+    if (!view || !view->document) return 0;
+    if (view->editMode == 0 && view->cursorKind != kCursorFrame && view->cursorKind != kCursorCells) {
+        const HitResult hit = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
+        if (HitIsInText(hit) && hit.kind != kHitSelectionBar && !InsideSelection(view, hit)) {
+            TextPosition at = hit.position;
+            SetViewCursor(view, hit.story, &at, &at, 2);
+        }
+    }
+    return ShowViewContextMenu(view, x, y);
+}
+
+int ViewContextMenuMessage(View* view, LPARAM lParam) {
+    if (!view || !view->window) return 0;
+    POINT p = {int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))};
+    if (p.x == -1 && p.y == -1) {
+        // From the keyboard: below the caret, or the window's corner.
+        p = {0, 0};
+        if (view->hasFocus && view->cursorKind <= kCursorSelection && GetCaretPos(&p)) p.y += 16;
+        return ShowViewContextMenu(view, p.x, p.y);
+    }
+    ScreenToClient(view->window, &p);
+    return ShowViewContextMenu(view, p.x, p.y);
+}

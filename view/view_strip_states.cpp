@@ -1,0 +1,84 @@
+#include "view/view_strip_states.h"
+
+#include <windows.h>
+
+#include "controls/strip_commands.h"
+#include "controls/strip_window.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "shell/application_record.h"
+#include "shell/heading_styles.h"
+#include "view/view_commands.h"
+#include "view/view_cursor.h"
+#include "view/view_objects.h"
+#include "drawing/object_mode.h"
+
+namespace {
+
+bool IsButtonItem(uint8_t kind) {
+    return kind == kStripItemButton || kind == kStripItemButtonRow || kind == kStripItemRadioGroup;
+}
+
+bool InHeaderOrFooter(const View* view) {
+    const Story* story = view->story;
+    if (!story || (story->kindFlags & kStoryKindMask) != kStoryFrame || !story->owner) return false;
+    const auto* frame = static_cast<const InlineObject*>(story->owner);
+    return (frame->flags & (kObjectHeaderFrame | kObjectFooterFrame)) != 0;
+}
+
+}  // namespace
+
+void GetViewStripContext(View* view, int* context, int* subContext) {
+    *context = 1;
+    *subContext = 0;
+    if (!view || !view->window || !IsWindow(view->window) || IsIconic(GetParent(view->window))) {
+        *context = 32;
+        return;
+    }
+    if (view->document && view->document->viewMode == 3) {
+        *context = 2;
+        return;
+    }
+    const LayerSelection* s = GetViewLayerSelection(view);
+    if ((view->editMode == 1 && s && s->selected) ||
+        (view->cursorKind == kCursorFrame && view->selectedFrame && view->selectedFrame->type == kObjectDrawing))
+        *subContext |= 0x100;
+    if (InHeaderOrFooter(view)) *subContext |= 0x200;
+}
+
+void UpdateStripButtonStates(View* view, int command) {
+    if (!view || view->embedded || !view->active) return;
+    const ApplicationRecord& app = App();
+    for (int i = 0; i < app.stripCount; ++i) {
+        HWND strip = app.stripWindow[i];
+        if (!app.stripSwitchedOn[i] || !app.stripShown[i] || !strip) continue;
+        // The buttons first, then the messages: the record is locked while read.
+        int commands[256], indices[256], n = 0;
+        DialogRecord* record = GetStripRecord(strip);
+        if (const StripRecord* s = StripOf(record); s && s->definition) {
+            const StripItem* items = GetStripItems(s->definition);
+            for (int j = 0; j < s->definition->count; ++j) {
+                if (!IsButtonItem(items[j].kind)) continue;
+                for (int k = 0; k < items[j].count && n < 256; ++k) {
+                    commands[n] = items[j].command + k;
+                    indices[n++] = k;
+                }
+            }
+        }
+        ReleaseStripRecord(record);
+        for (int b = 0; b < n; ++b) {
+            if (command != 0 && command != commands[b]) continue;
+            SendStripItemMessage(strip, commands[b], WM_ENABLE, CanRunCommand(view, commands[b]) ? 1 : 0,
+                                 LPARAM(indices[b]));
+        }
+    }
+}
+
+void UpdateDocumentStrips(Document* doc, View* view) {
+    if (!doc || !view) return;
+    BroadcastStripCommand(5820, 1280, (view->flags & kViewObjectSelection) ? 1 : 0, 0);
+    ShowOutlineStripState(view);
+    RequestViewUpdate(view);
+    UpdateAllStripButtons(view);
+}

@@ -1,0 +1,17 @@
+// The tool strips kept in step with the active view: which strips the
+// view's context shows, the enabled state of every strip button from the
+// command table, and the document's part of the strips.
+#pragma once
+
+struct Document;
+struct View;
+
+// The strip context of the view: 2 in the outline view, else 1, with 0x100
+// while objects are selected and 0x200 in a header or footer; 32 for a
+// window that is gone or iconic. The context's two masks.
+void GetViewStripContext(View* view, int* context, int* subContext);
+// Every button of the shown strips whose command is `command` (0: all)
+// enabled exactly when the command can run in the view.
+void UpdateStripButtonStates(View* view, int command);
+inline void UpdateAllStripButtons(View* view) { UpdateStripButtonStates(view, 0); }
+void UpdateDocumentStrips(Document* doc, View* view);
