@@ -33,24 +33,6 @@
 
 namespace {
 
-Document* DocumentOf(std::initializer_list<const wchar_t*> paragraphs) {
-    Document* doc = NewDocument(nullptr, 0);
-    for (const wchar_t* p : paragraphs) AppendTestParagraph(doc, &doc->body, Units(p));
-    DropLeadingEmptyParagraph(doc);
-    return doc;
-}
-
-Paragraph* Nth(Document* doc, int n) {
-    Paragraph* p = doc->body.first;
-    while (n-- > 0 && p) p = p->next;
-    return p;
-}
-
-void Select(View* view, Paragraph* a, int offsetA, Paragraph* b, int offsetB) {
-    TextPosition from{a, uint16_t(offsetA), 0, 0}, to{b, uint16_t(offsetB), 0, 0};
-    SetViewCursorSimple(view, view->story, &to, &from);
-}
-
 bool Bold(const CharFormat& f) { return (f.attrFlags & kCharWeightBits) == kWeightBold; }
 
 // One letter per character: B bold, . not.

@@ -29,33 +29,6 @@ namespace {
 
 using Texts = std::vector<std::wstring>;
 
-Document* DocumentOf(std::initializer_list<const wchar_t*> paragraphs) {
-    Document* doc = NewDocument(nullptr, 0);
-    for (const wchar_t* p : paragraphs) AppendTestParagraph(doc, &doc->body, Units(p));
-    DropLeadingEmptyParagraph(doc);
-    return doc;
-}
-
-Paragraph* Nth(Document* doc, int n) {
-    Paragraph* p = doc->body.first;
-    while (n-- > 0 && p) p = p->next;
-    return p;
-}
-
-void Select(View* view, Paragraph* a, int offsetA, Paragraph* b, int offsetB) {
-    TextPosition from{a, uint16_t(offsetA), 0, 0}, to{b, uint16_t(offsetB), 0, 0};
-    SetViewCursorSimple(view, view->story, &to, &from);
-}
-
-void Caret(View* view, Paragraph* p, int offset) { Select(view, p, offset, p, offset); }
-
-int RunRow(View* view, int command) {
-    const int row = FindCommandRow(command);
-    if (row < 0 || !IsCommandEnabled(view, row)) return -1;
-    const CommandTableEntry& e = GetCommandTable()[row];
-    return e.handler(CommandCall{view->window, view->document, view, e.argument, 0});
-}
-
 }  // namespace
 
 TEST(PasteText, CutAndPasteThroughTheCommandsWithUndo) {
