@@ -252,3 +252,4 @@ TEST(PasteText, OutsideRtfIsReadByTheReader) {
         EXPECT_EQ(pasted.front().substr(0, 1), L"A") << name;
     }
 }
+
