@@ -164,6 +164,7 @@ int InsertParagraphChain(Story* story, TextPosition* position, TextPosition* out
         if (index >= 0) second->paraFormat = uint16_t(index);
         if (secondEmpty) GetCharFormatAt(doc, second, 0, &remembered);
     }
+    AdjustSpacesAtJoin(doc, second, chain);
     // Pasted text never carries the revision marks of its source.
     StampChainFormats(doc, chain, charStamp, paraStamp);
     Paragraph* last = GetLastParagraph(chain);

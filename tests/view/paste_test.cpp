@@ -20,6 +20,7 @@
 #include "tests/view/view_window_fixture.h"
 #include "view/clipboard_state.h"
 #include "view/clipboard_text.h"
+#include "view/paste_spacing.h"
 #include "view/paste_text.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
@@ -253,3 +254,56 @@ TEST(PasteText, OutsideRtfIsReadByTheReader) {
     }
 }
 
+// With the spacing rule on, the spaces where text was cut out become one,
+// and pasted text gets the spaces its neighbours need (none after an
+// opening parenthesis, none before a full stop). Off, nothing changes.
+TEST(PasteText, SpacingRuleAtCutsAndPastes) {
+    ClipTestLock lock;
+    const uint32_t wordA = GetViewOptionWordA(), wordB = GetViewOptionWordB();
+    const struct {
+        const char* what;
+        const wchar_t* text;
+        int from, to;
+        bool on;
+        const wchar_t* after;
+    } cuts[] = {
+        {"the word alone", L"one two three", 4, 7, true, L"one three"},
+        {"with the space after it", L"one two three", 4, 8, true, L"one three"},
+        {"with the space before it", L"one two three", 3, 7, true, L"one three"},
+        {"rule off", L"one two three", 4, 7, false, L"one  three"},
+    };
+    for (const auto& c : cuts) {
+        SetViewOptionWords(c.on ? wordA | kViewOptionJoinSpacing : wordA & ~kViewOptionJoinSpacing, wordB);
+        Document* doc = DocumentOf({c.text});
+        ViewWindowFixture f(doc, 400, 300);
+        UndoHistoryGuard undoGuard{doc};
+        Select(f.view(), Nth(doc, 0), c.from, Nth(doc, 0), c.to);
+        ASSERT_EQ(RunRow(f.view(), 5701), 1) << c.what;
+        EXPECT_EQ(StoryTexts(&doc->body), (Texts{c.after})) << c.what;
+    }
+    const struct {
+        const char* what;
+        const wchar_t* text;
+        int caret;
+        bool on;
+        const wchar_t* after;
+    } pastes[] = {
+        {"between two words without spaces", L"onethree", 3, true, L"one two three"},
+        {"spaces already there collapse", L"one  three", 4, true, L"one two three"},
+        {"after an opening parenthesis", L"(three", 1, true, L"(two three"},
+        {"before a full stop", L"one.", 3, true, L"one two."},
+        {"rule off", L"onethree", 3, false, L"onetwothree"},
+    };
+    for (const auto& c : pastes) {
+        SetViewOptionWords(c.on ? wordA | kViewOptionJoinSpacing : wordA & ~kViewOptionJoinSpacing, wordB);
+        Document* doc = DocumentOf({L"two", c.text});
+        ViewWindowFixture f(doc, 400, 300);
+        UndoHistoryGuard undoGuard{doc};
+        Select(f.view(), Nth(doc, 0), 0, Nth(doc, 0), 3);
+        ASSERT_EQ(RunRow(f.view(), 5702), 1) << c.what;  // copy
+        Caret(f.view(), Nth(doc, 1), c.caret);
+        ASSERT_EQ(RunRow(f.view(), 5703), 1) << c.what;
+        EXPECT_EQ(StoryTexts(&doc->body), (Texts{L"two", c.after})) << c.what;
+    }
+    SetViewOptionWords(wordA, wordB);
+}
