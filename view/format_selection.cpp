@@ -328,6 +328,11 @@ int ApplyCharFormatToSelection(View* view, const CharFormat* change, int mode, i
             if (cursorAtEnd) SetViewCursorSimple(view, view->story, &end, &start);
             else SetViewCursorSimple(view, view->story, &start, &end);
             InvalidateParagraphLayout(doc, view->story, start.paragraph);
+            // The changed lines are measured again now: a key that comes
+            // before the next repaint moves over the new lines, not the old.
+            LayoutToParagraph(doc, view->story, end.paragraph);
+            view->cursor.flags &= ~kCursorLayoutValid;
+            view->anchor.flags &= ~kCursorLayoutValid;
             if (!ok) return 0;
             break;
         }

@@ -376,15 +376,12 @@ TEST(FormatSelection, ShiftEndAfterFormattingReachesTheLineEnd) {
         const int plainEdge = LineRightEdge(Nth(doc, 1));
         ASSERT_EQ(RunRow(view, 5706), 1);  // select all
         ASSERT_EQ(RunRow(view, 5903), 1);  // bold
-        ViewWindowFixture::Pump();
-        UpdateWindow(f.inner());
+        // The keys come before any repaint, as typed keys do.
+        for (const int key : {VK_HOME | kKeyCtrl, VK_DOWN, VK_END | kKeyShift})
+            SendMessageW(f.inner(), kViewMessageKey, 0, LPARAM(uint32_t(key) << 16));
         // The line was measured again in bold, so the selection is painted
         // over the whole of the wider text.
-        const int boldEdge = LineRightEdge(Nth(doc, 1));
-        EXPECT_GT(boldEdge, plainEdge);
-        f.Key(VK_HOME | kKeyCtrl);
-        f.Key(VK_DOWN);
-        f.Key(VK_END | kKeyShift);
+        EXPECT_GT(LineRightEdge(Nth(doc, 1)), plainEdge);
         Paragraph* line = Nth(doc, 1);
         ASSERT_EQ(view->cursorKind, kCursorSelection);
         ASSERT_EQ(view->cursor.pos.paragraph, line);
