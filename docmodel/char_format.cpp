@@ -122,12 +122,18 @@ void UnsetDifferingCharFormatFields(const CharFormat* a, CharFormat* b) {
 
 namespace {
 void OverlayFlags(const CharFormat* overlay, CharFormat* target) {
+    // A group the overlay sets is set in the target afterwards, as the
+    // other fields are.
     for (const CharFlagGroup& g : kCharFlagGroups)
-        if (!(overlay->attrMask & g.maskBit))
+        if (!(overlay->attrMask & g.maskBit)) {
             target->attrFlags = uint16_t((target->attrFlags & ~g.bits) | (overlay->attrFlags & g.bits));
+            target->attrMask = uint16_t(target->attrMask & ~g.maskBit);
+        }
     for (int bit = 1; bit <= 0x20; bit <<= 1)
-        if (!(overlay->extraMask & bit))
+        if (!(overlay->extraMask & bit)) {
             target->extraFlags = uint16_t((target->extraFlags & ~bit) | (overlay->extraFlags & bit));
+            target->extraMask = uint16_t(target->extraMask & ~bit);
+        }
 }
 }  // namespace
 

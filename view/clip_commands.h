@@ -5,7 +5,8 @@
 
 struct CommandCall;
 
-constexpr int kClipCommandRows = 10;
+// With the three rows of the format boxes (view/format_strip_lists.h).
+constexpr int kClipCommandRows = 13;
 
 int ClipCommandCut(const CommandCall& call);
 int ClipCommandPaste(const CommandCall& call);

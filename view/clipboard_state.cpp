@@ -153,6 +153,8 @@ int DetachClipboardFromDocument() {
             copy = CopyParagraphRange(own, c.document, static_cast<Paragraph*>(c.data), nullptr, nullptr, 0);
         else if (c.kind == kClipboardTableCells)
             copy = CopyTable(c.document, static_cast<Table*>(c.data), own, kTableOfObject, nullptr);
+        else if (c.kind == kClipboardObject)
+            copy = CopyInlineObject(own, c.document, static_cast<const InlineObject*>(c.data), 0);
     }
     if (!copy) {
         if (own) FreeDocument(own);

@@ -23,6 +23,7 @@
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "view/clipboard_state.h"
+#include "view/object_clip.h"
 #include "view/paste_text.h"
 #include "shell/language_file.h"
 #include "view/view_cursor.h"
@@ -196,6 +197,7 @@ int CopyOrCutSelection(View* view, int mode) {
     switch (view->cursorKind) {
         case kCursorSelection: return CopyOrCutTextSelection(view, mode);
         case kCursorCells: return CopyTableSelection(view, mode);
+        case kCursorFrame: return CopyOrCutSelectedObject(view, mode);
         default: return 0;
     }
 }

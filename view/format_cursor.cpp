@@ -91,6 +91,12 @@ int ScriptBitsOfText(Document* doc, Paragraph* p, int from, int to) {
 
 void ForceFormatCommands() { gForce = true; }
 void ResetFormatStripCache() { gCache = StripCache{}; }
+
+void ForgetStripControlState(int control) {
+    if (control == kControlFont) gCache.font = kUnknown;
+    else if (control == kControlTextColour) gCache.textColour = kUnknown;
+    else if (control == kControlBackground) gCache.background = kUnknown;
+}
 int FormatStripMessagesSent() { return gSent; }
 
 int PickScriptVariantValue(int a, int b, int c, int bits) {

@@ -32,6 +32,9 @@ void UpdateFormatCommands(View* view, const CharFormat* format);
 void ForceFormatCommands();
 // Forgets what was sent: every state counts as undetermined.
 void ResetFormatStripCache();
+// Forgets what one strip control (font, text or background colour) was
+// last sent, so that the next state reaches it.
+void ForgetStripControlState(int control);
 // Messages sent to the strips by the character states so far.
 int FormatStripMessagesSent();
 

@@ -218,7 +218,24 @@ int ApplyCharFormatToRange(Document* doc, Story* story, TextPosition* start, Tex
     } else if (mode == kFormatApply) {
         change.formatRevision = 0;
     }
-    auto changeFor = [&](const Paragraph* p) {
+    // A character style applied as its whole stored format resets whole
+    // paragraphs to their own base with the style laid over it.
+    const int style = changeIn->charStyle;
+    const bool styleRule = mode == kFormatApply && style != kNotSet16 && style >= 0 &&
+                           style < doc->charStyles.count &&
+                           FindCharFormat(doc, changeIn) == doc->charStyles.items[style].charFormat;
+    auto changeFor = [&](const Paragraph* p, bool whole) {
+        if (mode == kFormatApply && styleRule && whole) {
+            CharFormat styled;
+            ResolveCharStyleFormat(doc, p->paraFormat, style, &styled, nullptr);
+            CharFormat c = doc->charFormats.items[MarkIndex(doc, p)];
+            ApplyCharFormatOverlay(&styled, &c);
+            c.charStyle = int16_t(style);
+            c.insertionRevision = change.insertionRevision;
+            c.deletionRevision = change.deletionRevision;
+            c.formatRevision = change.formatRevision;
+            return c;
+        }
         if (mode == kFormatApply) return change;
         CharFormat c = ResetFormatOf(doc, p, mode);
         if (tracking) c.insertionRevision = c.deletionRevision = c.formatRevision = kNotSet16;
@@ -236,7 +253,7 @@ int ApplyCharFormatToRange(Document* doc, Story* story, TextPosition* start, Tex
         if (to > p->length) to = p->length;
         if (isLast && !isFirst && AtStart(p, to)) break;  // the range ends before this paragraph's text
         if (isFirst && isLast && from >= to) break;
-        const CharFormat c = changeFor(p);
+        const CharFormat c = changeFor(p, AtStart(p, from) && (!isLast || AtEnd(p, to)));
         if (tracking && from < to) {
             const int oldLength = p->length;
             const int added = TrackCharFormatChange(doc, p, from, to == oldLength ? 0 : to, 0);
@@ -311,6 +328,11 @@ int ApplyCharFormatToSelection(View* view, const CharFormat* change, int mode, i
             if (cursorAtEnd) SetViewCursorSimple(view, view->story, &end, &start);
             else SetViewCursorSimple(view, view->story, &start, &end);
             InvalidateParagraphLayout(doc, view->story, start.paragraph);
+            // The changed lines are measured again now: a key that comes
+            // before the next repaint moves over the new lines, not the old.
+            LayoutToParagraph(doc, view->story, end.paragraph);
+            view->cursor.flags &= ~kCursorLayoutValid;
+            view->anchor.flags &= ~kCursorLayoutValid;
             if (!ok) return 0;
             break;
         }
@@ -320,6 +342,29 @@ int ApplyCharFormatToSelection(View* view, const CharFormat* change, int mode, i
             if (!table) return 1;
             if (withUndo && !RecordTableFormatUndo(view, table, undoText ? undoText : kUndoNameCellFormat)) return 0;
             if (!ApplyCharFormatToCells(doc, table, &range, change, mode)) return 0;
+            break;
+        }
+        case kCursorFrame: {
+            // Of the objects only form fields take a character format: the
+            // look of their whole text.
+            InlineObject* object = view->selectedFrame;
+            if (!object || (object->type != kObjectCheckBox && object->type != kObjectDropDown)) return 1;
+            int32_t* format = object->type == kObjectCheckBox ? &static_cast<CheckBoxObject*>(object)->charFormat
+                                                              : &static_cast<DropDownObject*>(object)->charFormat;
+            Paragraph* anchor = object->anchorParagraph;
+            if (withUndo && anchor && object->anchorStory)
+                RecordParagraphRangeUndo(view, object->anchorStory, anchor, anchor,
+                                         TEXT_ID(undoText ? undoText : kUndoNameCharFormat));
+            CharFormat c = *change;
+            c.formatRevision = 0;
+            const int base = *format >= 0 && *format < doc->charFormats.count ? *format : 0;
+            const int changed = ApplyOverlayToCharFormatIndex(doc, &c, base);
+            if (changed & 0x8000) return 0;
+            *format = changed;
+            if (anchor && object->anchorStory) {
+                anchor->flags |= kParaChanged;
+                InvalidateParagraphLayout(doc, object->anchorStory, anchor);
+            }
             break;
         }
         default: return 1;

@@ -31,6 +31,7 @@
 #include "shell/language_file.h"
 #include "view/clipboard_state.h"
 #include "view/clipboard_text.h"
+#include "view/object_clip.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
@@ -163,6 +164,7 @@ int InsertParagraphChain(Story* story, TextPosition* position, TextPosition* out
         if (index >= 0) second->paraFormat = uint16_t(index);
         if (secondEmpty) GetCharFormatAt(doc, second, 0, &remembered);
     }
+    AdjustSpacesAtJoin(doc, second, chain);
     // Pasted text never carries the revision marks of its source.
     StampChainFormats(doc, chain, charStamp, paraStamp);
     Paragraph* last = GetLastParagraph(chain);
@@ -324,6 +326,7 @@ int PasteFromClipboard(View* view) {
     if (OwnsClipboardFormat(ProgramClipboardFormat())) {
         if (clip->kind == kClipboardParagraphs) return PasteIntoView(view, nullptr, nullptr, 0, 1);
         if (clip->kind == kClipboardTableCells) return PasteTableFromClipboard(view);
+        if (clip->kind == kClipboardObject) return PasteObjectAtCursor(view, nullptr, 0);
     }
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 0;
     if (HasClipboardFormat(RtfClipboardFormat()) && PasteHtmlFromClipboard(view, RtfClipboardFormat())) return 1;

@@ -16,6 +16,7 @@
 #include "shell/language_file.h"
 #include "view/clip_commands.h"
 #include "view/clipboard_text.h"
+#include "view/format_strip_lists.h"
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
 #include "view/view_modes.h"
@@ -154,13 +155,15 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(9585, 0x07, 11, 1, NotBuilt),     R(9586, 0x07, 11, 2, NotBuilt),     R(9587, 0x07, 11, 3, NotBuilt),
     R(7763, 0, 11, 1, NotBuilt),        R(7769, 0, 11, 2, NotBuilt),        R(7768, 0, 11, 3, NotBuilt),
     R(7764, 0, 8, 1, Overwrite),        R(7127, 0xB07, 3, 0, NotBuilt),
-    // Cut, paste, delete and the character-format switches.
+    // Cut, paste, delete, the character-format switches and boxes.
     R(5701, 0x1AE0, 11, 1, ClipCommandCut),  R(5703, 0xE0, 11, 0, ClipCommandPaste),
     R(5705, 0x1AE0, 11, 2, ClipCommandDelete),
     R(5903, 0xC0, 11, 7, ClipCommandToggleFormat),   R(5904, 0xC0, 11, 10, ClipCommandToggleFormat),
     R(5905, 0xC0, 11, 8, ClipCommandToggleFormat),   R(5014, 0xC0, 11, 9, ClipCommandToggleFormat),
     R(5015, 0xC0, 11, 11, ClipCommandToggleFormat),  R(5004, 0xC0, 11, 100, ClipCommandToggleFormat),
     R(5005, 0xC0, 11, 101, ClipCommandToggleFormat),
+    R(7719, 0xC0, 11, 0, FormatCommandFontByName),   R(7752, 0xC0, 11, 0, FormatCommandColourByName),
+    R(7753, 0xC0, 11, 1, FormatCommandColourByName),
     {0xFFFFFFFFu, nullptr, 0xFFFFFFFFu, -1, -1},
 };
 #undef R

@@ -300,4 +300,3 @@ int UnlinkNodeChain(Story* story, Paragraph* first, Paragraph* stop) {
     return 1;
 }
 
-void AdjustSpacesAtJoin(Document*, Paragraph*, void*) {}

@@ -19,6 +19,7 @@
 #include "shell/menus.h"
 #include "view/hyperlink_table.h"
 #include "view/view_carets.h"
+#include "view/browse_reference_hint.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
 #include "view/view_state.h"
@@ -214,6 +215,9 @@ int HoverInText(View* view, const HitResult& hit, bool* hinted) {
                 const CharFormat* f = hit.kind == kHitText ? FormatOfHit(doc, hit) : nullptr;
                 if (!selected && f && f->hyperlink > 0 && f->hyperlink < doc->hyperlinks.count) {
                     SetItemTextOnStrips(1, intptr_t(doc->hyperlinks.items[f->hyperlink].address), 0);
+                    hint();
+                    slot = kSlotLink;
+                } else if (!selected && ShowReferenceHintForHit(view, hit)) {
                     hint();
                     slot = kSlotLink;
                 } else if (hit.kind == kHitObject) {

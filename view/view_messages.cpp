@@ -31,6 +31,7 @@
 #include "view/view_movers.h"
 #include "view/paragraph_settings.h"
 #include "view/format_cursor.h"
+#include "view/format_strip_lists.h"
 #include "view/view_pending_least.h"
 #include "view/view_zoom.h"
 #include "view/view_scrolling.h"
@@ -518,6 +519,8 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             }
             return kHandled;
         case WM_MOUSEWHEEL: return Handled(uint32_t(HandleMouseWheel(view, wParam, lParam)));
+        case 1143:
+            return DrawViewStripListItem(view, reinterpret_cast<const ListDrawItem*>(lParam)) ? Handled(1) : 0;
         case kViewMessageIdle: {
             if (doc->optionsA & 0x8000) return kHandled;
             int moreWork = 0;

@@ -18,6 +18,7 @@
 #include "view/ruler_vertical.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
+#include "view/browse_targets.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
@@ -98,7 +99,7 @@ void StepToTarget(VerticalButtonState* s, int forward) {
         case kBrowseHeadings: GoToHeading(view, forward); break;
         case 9574: GoToNextField(view, forward ? 0 : 1, 24, 0, 16132); break;
         case 9577: GoToNextField(view, forward ? 0 : 1, 8, 0, 17085); break;
-        default: break;  // form fields and objects have no search of their own yet
+        default: StepToBrowseTarget(view, s->target, forward); break;
     }
 }
 

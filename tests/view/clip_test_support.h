@@ -1,17 +1,25 @@
-// What the clipboard tests share: the lock that keeps the test programs
-// from using the one system clipboard at once, putting outside data on it
-// as another program would, reading a story's paragraphs and the corpus.
+// What the clipboard and formatting tests share: the lock that keeps the
+// test programs from using the one system clipboard at once, putting
+// outside data on it as another program would, building a document of
+// paragraphs, selecting in the view, running command rows, reading a
+// story's paragraphs and the corpus.
 #pragma once
 #include <windows.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
+#include "shell/document_heaps.h"
+#include "tests/support/docmodel_fixtures.h"
 #include "tests/support/test_paths.h"
+#include "view/view_commands.h"
+#include "view/view_cursor.h"
+#include "view/view_record.h"
 
 class ClipTestLock {
 public:
@@ -116,3 +124,35 @@ struct UndoHistoryGuard {
     Document* doc;
     ~UndoHistoryGuard() { ClearUndoHistory(doc); }
 };
+
+// A document whose body holds the given paragraphs (and its closing empty
+// one).
+inline Document* DocumentOf(std::initializer_list<const wchar_t*> paragraphs) {
+    Document* doc = NewDocument(nullptr, 0);
+    for (const wchar_t* p : paragraphs) AppendTestParagraph(doc, &doc->body, Units(p));
+    DropLeadingEmptyParagraph(doc);
+    return doc;
+}
+
+inline Paragraph* Nth(Document* doc, int n) {
+    Paragraph* p = doc->body.first;
+    while (n-- > 0 && p) p = p->next;
+    return p;
+}
+
+// Selects from (a, offsetA), the anchor, to (b, offsetB), the cursor.
+inline void Select(View* view, Paragraph* a, int offsetA, Paragraph* b, int offsetB) {
+    TextPosition from{a, uint16_t(offsetA), 0, 0}, to{b, uint16_t(offsetB), 0, 0};
+    SetViewCursorSimple(view, view->story, &to, &from);
+}
+
+inline void Caret(View* view, Paragraph* p, int offset) { Select(view, p, offset, p, offset); }
+
+// Runs a command through the view's table as the menu does: -1 when the
+// command is missing or disabled, else the handler's result.
+inline int RunRow(View* view, int command) {
+    const int row = FindCommandRow(command);
+    if (row < 0 || !IsCommandEnabled(view, row)) return -1;
+    const CommandTableEntry& e = GetCommandTable()[row];
+    return e.handler(CommandCall{view->window, view->document, view, e.argument, 0});
+}

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -13,43 +15,35 @@
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/styles.h"
+#include "docmodel/text_position.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
+#include "graphics/colours.h"
+#include "shell/language_file.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/shell_language_builder.h"
 #include "tests/view/clip_test_support.h"
 #include "tests/view/view_window_fixture.h"
+#include "view/clipboard_state.h"
+#include "view/format_by_name.h"
 #include "view/format_cursor.h"
 #include "view/format_selection.h"
 #include "view/page_formats.h"
 #include "view/selection_formats.h"
 #include "view/selection_page_format.h"
 #include "view/view_cursor.h"
+#include "view/view_messages.h"
 #include "view/view_record.h"
 
 namespace {
-
-Document* DocumentOf(std::initializer_list<const wchar_t*> paragraphs) {
-    Document* doc = NewDocument(nullptr, 0);
-    for (const wchar_t* p : paragraphs) AppendTestParagraph(doc, &doc->body, Units(p));
-    DropLeadingEmptyParagraph(doc);
-    return doc;
-}
-
-Paragraph* Nth(Document* doc, int n) {
-    Paragraph* p = doc->body.first;
-    while (n-- > 0 && p) p = p->next;
-    return p;
-}
-
-void Select(View* view, Paragraph* a, int offsetA, Paragraph* b, int offsetB) {
-    TextPosition from{a, uint16_t(offsetA), 0, 0}, to{b, uint16_t(offsetB), 0, 0};
-    SetViewCursorSimple(view, view->story, &to, &from);
-}
 
 bool Bold(const CharFormat& f) { return (f.attrFlags & kCharWeightBits) == kWeightBold; }
 
@@ -89,6 +83,16 @@ std::vector<int> InstructionPlaces(const Paragraph* p) {
 
 bool MarkBold(Document* doc, Paragraph* p) {
     return Bold(doc->charFormats.items[GetParagraphFormat(doc, p)->markFormat]);
+}
+
+// The right edge of the paragraph's first line as laid out.
+int LineRightEdge(const Paragraph* p) {
+    int edge = 0;
+    for (int i = 0; i < p->runCount; ++i) {
+        if (i > 0 && (p->runs[i].flags & kRunLineStart)) break;
+        edge = std::max(edge, p->runs[i].x + p->runs[i].width);
+    }
+    return edge;
 }
 
 bool HasInstruction(const Paragraph* p, int id) {
@@ -339,4 +343,166 @@ TEST(SelectionPageFormat, ScopesAndAChangeOfTheSelectedText) {
     ASSERT_EQ(RunUndoRedo(view, 1), 1);
     EXPECT_EQ(CountSectionStarts(&doc->body), 1);
     EXPECT_EQ((std::vector<std::wstring>{L"first", L"second", L"third"}), StoryTexts(&doc->body));
+}
+
+// Bold over everything, then Shift+End on the second line: the selection
+// reaches the line's end (the line's runs are those of the new layout), and
+// italic then covers the whole line and nothing else. Plain paragraphs, and
+// the same letter read from RTF, whose paragraphs carry their own formats.
+TEST(FormatSelection, ShiftEndAfterFormattingReachesTheLineEnd) {
+    ClipTestLock lock;
+    ShippedTexts texts;  // the RTF reader's keyword list
+    ASSERT_TRUE(texts.Loaded());
+    for (const bool fromRtf : {false, true}) {
+        SCOPED_TRACE(fromRtf ? "rtf" : "plain");
+        Document* doc = fromRtf ? DocumentOf({L"x"})
+                                : DocumentOf({L"Dear reader,", L"this short letter has a few words to format.",
+                                              L"Kind regards."});
+        ViewWindowFixture f(doc, 900, 560);
+        UndoHistoryGuard undoGuard{doc};
+        View* view = f.view();
+        ASSERT_TRUE(view);
+        if (fromRtf) {
+            Select(view, Nth(doc, 0), 0, Nth(doc, 0), 1);
+            ASSERT_TRUE(PutOutsideData({{RtfClipboardFormat(),
+                                         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear "
+                                         "reader,\\par this short letter has a few words to format.\\par Kind "
+                                         "regards.\\par}"}}));
+            ASSERT_EQ(RunRow(view, 5703), 1);
+            ASSERT_GE(StoryTexts(&doc->body).size(), 3u);
+        }
+        ViewWindowFixture::Pump();
+        UpdateWindow(f.inner());
+        const int plainEdge = LineRightEdge(Nth(doc, 1));
+        ASSERT_EQ(RunRow(view, 5706), 1);  // select all
+        ASSERT_EQ(RunRow(view, 5903), 1);  // bold
+        // The keys come before any repaint, as typed keys do.
+        for (const int key : {VK_HOME | kKeyCtrl, VK_DOWN, VK_END | kKeyShift})
+            SendMessageW(f.inner(), kViewMessageKey, 0, LPARAM(uint32_t(key) << 16));
+        // The line was measured again in bold, so the selection is painted
+        // over the whole of the wider text.
+        EXPECT_GT(LineRightEdge(Nth(doc, 1)), plainEdge);
+        Paragraph* line = Nth(doc, 1);
+        ASSERT_EQ(view->cursorKind, kCursorSelection);
+        ASSERT_EQ(view->cursor.pos.paragraph, line);
+        EXPECT_TRUE(IsAtParagraphEnd(&view->cursor.pos)) << view->cursor.pos.offset << " of " << line->length;
+        ASSERT_EQ(RunRow(view, 5904), 1);  // italic
+
+        for (int n = 0; n < 3; ++n) {
+            Paragraph* p = Nth(doc, n);
+            for (int i = 0; i < p->length; i += std::max(1, EscapeUnitsAt(p->text, i))) {
+                if (p->text[i] <= 4) continue;
+                CharFormat c;
+                ASSERT_GE(GetCharFormatAt(doc, p, i, &c), 0);
+                EXPECT_EQ((c.attrFlags & kCharItalic) != 0, n == 1) << "paragraph " << n << " unit " << i;
+                EXPECT_TRUE(Bold(c));
+            }
+        }
+    }
+}
+
+// Colours and fonts named in the strips' boxes: a known name, an unknown
+// one (the fallback in list numbering), the "no background" text, an
+// installed font, a character style and a name that is neither.
+TEST(FormatSelection, ColoursAndFontsByName) {
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    Document* doc = DocumentOf({L"one two three"});
+    ViewWindowFixture f(doc, 400, 300);
+    UndoHistoryGuard undoGuard{doc};
+    View* view = f.view();
+    CharacterStyle style = {};
+    std::wcscpy(style.name, L"Shouting");
+    style.baseStyle = -1;
+    CharFormat own = doc->charFormats.items[0];
+    own.attrFlags = uint16_t((own.attrFlags & ~kCharWeightBits) | kWeightBold);
+    own.charStyle = int16_t(doc->charStyles.count);  // a style's format names the style
+    style.charFormat = int16_t(FindOrAddCharFormat(doc, &own, 0));
+    const int styleIndex = AddCharacterStyle(doc, &style);
+    ASSERT_GE(styleIndex, 0);
+    // The word "two" by characters: instructions inserted before it move
+    // its units.
+    auto unitOf = [&](int character) {
+        Paragraph* p = Nth(doc, 0);
+        int chars = 0;
+        for (int i = 0; i < p->length; i += std::max(1, EscapeUnitsAt(p->text, i)))
+            if (p->text[i] > 4 && chars++ == character) return i;
+        return int(p->length);
+    };
+    auto formatOfWord = [&] {
+        CharFormat c;
+        GetCharFormatAt(doc, Nth(doc, 0), unitOf(4), &c);
+        return c;
+    };
+    auto selectWord = [&] { Select(view, Nth(doc, 0), unitOf(4), Nth(doc, 0), unitOf(6) + 1); };
+    LoadBuiltInColours();
+    ASSERT_GE(FindColourByName(L"Red"), 0);
+
+    selectWord();
+    SetSelectionColourByName(view, 0, L"Red");
+    EXPECT_EQ(formatOfWord().textColour, FindColourByName(L"Red"));
+    selectWord();
+    SetSelectionColourByName(view, 513, L"no such colour");
+    EXPECT_EQ(formatOfWord().textColour, ColourIndexToFile(513));
+
+    selectWord();
+    SetSelectionBackgroundByName(view, 0, L"Red");
+    EXPECT_EQ(formatOfWord().backgroundColour, FindColourByName(L"Red") + 1);
+    wchar_t none[64] = L"";
+    ASSERT_GT(GetLanguageString(TEXT_ID(kTextNoBackground), none, 64), 0);
+    selectWord();
+    SetSelectionBackgroundByName(view, 5, none);
+    EXPECT_EQ(formatOfWord().backgroundColour, 0);
+
+    uint8_t charset = 0;
+    if (FindInstalledFont(L"Arial", &charset)) {
+        selectWord();
+        SetSelectionFontOrStyleByName(view, L"Arial");
+        EXPECT_EQ(formatOfWord().westernFont, FindOrAddFont(doc, L"Arial"));
+    }
+    selectWord();
+    SetSelectionFontOrStyleByName(view, L"Shouting");
+    EXPECT_EQ(formatOfWord().charStyle, styleIndex);
+    EXPECT_TRUE(Bold(formatOfWord()));
+    const int fonts = doc->fonts.count;
+    selectWord();
+    SetSelectionFontOrStyleByName(view, L"Made Up Face");
+    EXPECT_EQ(doc->fonts.count, fonts + 1);
+    EXPECT_EQ(formatOfWord().westernFont, FindOrAddFont(doc, L"Made Up Face"));
+}
+
+// A character style applied as a whole to whole paragraphs resets them to
+// their own base (here a larger size) with the style laid over it, so the
+// paragraph keeps its size and takes the style's weight; the part of a
+// paragraph outside the range keeps its look.
+TEST(FormatSelection, ACharacterStyleOverWholeParagraphsKeepsTheirBase) {
+    Document* doc = DocumentOf({L"abcd", L"efgh"});
+    ViewWindowFixture f(doc, 400, 300);
+    UndoHistoryGuard undoGuard{doc};
+    View* view = f.view();
+    Select(view, Nth(doc, 0), 0, Nth(doc, 1), 0);
+    ASSERT_EQ(ChangeSelectionCharFormat(view, kSetSize, 480, 0), 1);
+    CharacterStyle style = {};
+    std::wcscpy(style.name, L"Heavy");
+    style.baseStyle = -1;
+    for (const CharFlagGroup& g : kCharFlagGroups)
+        if (g.id == 8) style.diffMask = g.diffBit;
+    CharFormat own = doc->charFormats.items[0];
+    own.attrFlags = uint16_t((own.attrFlags & ~kCharWeightBits) | kWeightBold);
+    own.charStyle = int16_t(doc->charStyles.count);
+    style.charFormat = int16_t(FindOrAddCharFormat(doc, &own, 0));
+    const int styleIndex = AddCharacterStyle(doc, &style);
+    ASSERT_GE(styleIndex, 0);
+    ASSERT_NE(own.westernSize, 480);
+
+    Paragraph* first = Nth(doc, 0);
+    Select(view, first, 0, Nth(doc, 1), 0);
+    ASSERT_EQ(ChangeSelectionCharFormat(view, kSetCharStyle, styleIndex, 0), 1);
+    CharFormat c;
+    ASSERT_GE(GetCharFormatAt(doc, first, 0, &c), 0);
+    EXPECT_EQ(c.westernSize, 480);
+    EXPECT_TRUE(Bold(c));
+    EXPECT_EQ(c.charStyle, styleIndex);
+    ASSERT_GE(GetCharFormatAt(doc, Nth(doc, 1), 0, &c), 0);
+    EXPECT_FALSE(Bold(c));
 }

@@ -20,6 +20,7 @@
 #include "tests/view/view_window_fixture.h"
 #include "view/clipboard_state.h"
 #include "view/clipboard_text.h"
+#include "view/paste_spacing.h"
 #include "view/paste_text.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
@@ -28,33 +29,6 @@
 namespace {
 
 using Texts = std::vector<std::wstring>;
-
-Document* DocumentOf(std::initializer_list<const wchar_t*> paragraphs) {
-    Document* doc = NewDocument(nullptr, 0);
-    for (const wchar_t* p : paragraphs) AppendTestParagraph(doc, &doc->body, Units(p));
-    DropLeadingEmptyParagraph(doc);
-    return doc;
-}
-
-Paragraph* Nth(Document* doc, int n) {
-    Paragraph* p = doc->body.first;
-    while (n-- > 0 && p) p = p->next;
-    return p;
-}
-
-void Select(View* view, Paragraph* a, int offsetA, Paragraph* b, int offsetB) {
-    TextPosition from{a, uint16_t(offsetA), 0, 0}, to{b, uint16_t(offsetB), 0, 0};
-    SetViewCursorSimple(view, view->story, &to, &from);
-}
-
-void Caret(View* view, Paragraph* p, int offset) { Select(view, p, offset, p, offset); }
-
-int RunRow(View* view, int command) {
-    const int row = FindCommandRow(command);
-    if (row < 0 || !IsCommandEnabled(view, row)) return -1;
-    const CommandTableEntry& e = GetCommandTable()[row];
-    return e.handler(CommandCall{view->window, view->document, view, e.argument, 0});
-}
 
 }  // namespace
 
@@ -278,4 +252,58 @@ TEST(PasteText, OutsideRtfIsReadByTheReader) {
         ASSERT_FALSE(pasted.empty()) << name;
         EXPECT_EQ(pasted.front().substr(0, 1), L"A") << name;
     }
+}
+
+// With the spacing rule on, the spaces where text was cut out become one,
+// and pasted text gets the spaces its neighbours need (none after an
+// opening parenthesis, none before a full stop). Off, nothing changes.
+TEST(PasteText, SpacingRuleAtCutsAndPastes) {
+    ClipTestLock lock;
+    const uint32_t wordA = GetViewOptionWordA(), wordB = GetViewOptionWordB();
+    const struct {
+        const char* what;
+        const wchar_t* text;
+        int from, to;
+        bool on;
+        const wchar_t* after;
+    } cuts[] = {
+        {"the word alone", L"one two three", 4, 7, true, L"one three"},
+        {"with the space after it", L"one two three", 4, 8, true, L"one three"},
+        {"with the space before it", L"one two three", 3, 7, true, L"one three"},
+        {"rule off", L"one two three", 4, 7, false, L"one  three"},
+    };
+    for (const auto& c : cuts) {
+        SetViewOptionWords(c.on ? wordA | kViewOptionJoinSpacing : wordA & ~kViewOptionJoinSpacing, wordB);
+        Document* doc = DocumentOf({c.text});
+        ViewWindowFixture f(doc, 400, 300);
+        UndoHistoryGuard undoGuard{doc};
+        Select(f.view(), Nth(doc, 0), c.from, Nth(doc, 0), c.to);
+        ASSERT_EQ(RunRow(f.view(), 5701), 1) << c.what;
+        EXPECT_EQ(StoryTexts(&doc->body), (Texts{c.after})) << c.what;
+    }
+    const struct {
+        const char* what;
+        const wchar_t* text;
+        int caret;
+        bool on;
+        const wchar_t* after;
+    } pastes[] = {
+        {"between two words without spaces", L"onethree", 3, true, L"one two three"},
+        {"spaces already there collapse", L"one  three", 4, true, L"one two three"},
+        {"after an opening parenthesis", L"(three", 1, true, L"(two three"},
+        {"before a full stop", L"one.", 3, true, L"one two."},
+        {"rule off", L"onethree", 3, false, L"onetwothree"},
+    };
+    for (const auto& c : pastes) {
+        SetViewOptionWords(c.on ? wordA | kViewOptionJoinSpacing : wordA & ~kViewOptionJoinSpacing, wordB);
+        Document* doc = DocumentOf({L"two", c.text});
+        ViewWindowFixture f(doc, 400, 300);
+        UndoHistoryGuard undoGuard{doc};
+        Select(f.view(), Nth(doc, 0), 0, Nth(doc, 0), 3);
+        ASSERT_EQ(RunRow(f.view(), 5702), 1) << c.what;  // copy
+        Caret(f.view(), Nth(doc, 1), c.caret);
+        ASSERT_EQ(RunRow(f.view(), 5703), 1) << c.what;
+        EXPECT_EQ(StoryTexts(&doc->body), (Texts{L"two", c.after})) << c.what;
+    }
+    SetViewOptionWords(wordA, wordB);
 }

@@ -1,0 +1,142 @@
+// A selected inline object on the clipboard: copied and pasted back as an
+// object of its own, cut and deleted as one undo step, kept and marked
+// deleted under change tracking; and the drawing layer made current for
+// objects placed from the text.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docmodel/undo_records.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "docstruct/view_selection.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/view/clip_test_support.h"
+#include "tests/view/view_window_fixture.h"
+#include "view/clipboard_state.h"
+#include "view/clipboard_text.h"
+#include "view/format_selection.h"
+#include "view/object_clip.h"
+#include "view/view_cursor.h"
+#include "view/view_record.h"
+
+namespace {
+
+// The objects whose items stand in the paragraph, in order.
+std::vector<InlineObject*> ObjectsIn(Document* doc, const Paragraph* p) {
+    std::vector<InlineObject*> out;
+    for (int i = 0; i + kObjectEscUnits <= p->length;) {
+        if (p->text[i] == kEscObject) out.push_back(ObjectFromHandle(doc, HandleAt(p->text + i + 2)));
+        const int n = EscapeUnitsAt(p->text, i);
+        i += n > 0 ? n : 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ClipObject, CopyPasteCutAndDeleteOfASelectedObject) {
+    ClipTestLock lock;
+    Document* doc = NewDocument(nullptr, 0);
+    InlineObject* box = NewInlineObject(doc, kObjectCheckBox, 0, kObjectInText);
+    AppendTestParagraph(doc, &doc->body, Concat({Units(L"ab"), ObjectEscape(RegisterObjectHandle(doc, box)), Units(L"cd")}));
+    AppendTestParagraph(doc, &doc->body, Units(L"second"));
+    DropLeadingEmptyParagraph(doc);
+    ViewWindowFixture f(doc, 500, 300);
+    UndoHistoryGuard undoGuard{doc};
+    View* view = f.view();
+    ASSERT_TRUE(view);
+    Paragraph* first = Nth(doc, 0);
+    Paragraph* second = Nth(doc, 1);
+    box->anchorStory = &doc->body;
+    box->anchorParagraph = first;
+    ASSERT_EQ(SelectInlineObject(view, box), 1);
+
+    // Copy: the clipboard holds an object of its own, announced to others.
+    ASSERT_EQ(RunRow(view, 5702), 1);
+    const ClipboardState* clip = GetClipboardState();
+    ASSERT_EQ(clip->kind, kClipboardObject);
+    EXPECT_NE(clip->data, box);
+    EXPECT_TRUE(IsClipboardFormatAvailable(ProgramClipboardFormat()));
+    EXPECT_EQ(ObjectsIn(doc, first), (std::vector<InlineObject*>{box}));
+
+    // Paste at the start of the second paragraph: a new object, selected.
+    Caret(view, second, 0);
+    ASSERT_EQ(RunRow(view, 5703), 1);
+    const std::vector<InlineObject*> pasted = ObjectsIn(doc, second);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(pasted[0], box);
+    EXPECT_EQ(pasted[0]->type, kObjectCheckBox);
+    EXPECT_EQ(view->cursorKind, kCursorFrame);
+    EXPECT_EQ(view->selectedFrame, pasted[0]);
+    EXPECT_EQ(StoryTexts(&doc->body)[1], L"second");
+
+    // Cut the original: its item leaves the text; undo brings it back.
+    ASSERT_EQ(SelectInlineObject(view, box), 1);
+    ASSERT_EQ(CopyOrCutSelectedObject(view, kClipCut), 1);
+    EXPECT_TRUE(ObjectsIn(doc, Nth(doc, 0)).empty());
+    EXPECT_EQ(StoryTexts(&doc->body)[0], L"abcd");
+    EXPECT_EQ(GetClipboardState()->kind, kClipboardObject);
+    ASSERT_EQ(RunUndoRedo(view, 1), 1);
+    EXPECT_EQ(ObjectsIn(doc, Nth(doc, 0)).size(), 1u);
+
+    // Delete under change tracking: the item stays, marked deleted, and
+    // the clipboard keeps what it held.
+    InlineObject* back = ObjectsIn(doc, Nth(doc, 0))[0];
+    back->anchorStory = &doc->body;
+    back->anchorParagraph = Nth(doc, 0);
+    void* held = GetClipboardState()->data;
+    doc->tracking.trackChanges = 1;
+    ASSERT_EQ(SelectInlineObject(view, back), 1);
+    ASSERT_EQ(CopyOrCutSelectedObject(view, kClipDelete), 1);
+    doc->tracking.trackChanges = 0;
+    EXPECT_EQ(ObjectsIn(doc, Nth(doc, 0)).size(), 1u);
+    Paragraph* marked = Nth(doc, 0);
+    int item = 0;
+    while (item < marked->length && marked->text[item] != kEscObject) item += std::max(1, EscapeUnitsAt(marked->text, item));
+    CharFormat atItem;
+    ASSERT_GE(GetCharFormatAt(doc, marked, item, &atItem), 0);
+    EXPECT_GT(atItem.deletionRevision, 0);
+    EXPECT_EQ(GetClipboardState()->data, held);
+    ReleaseClipboardData();
+}
+
+TEST(ClipObject, OutsidePageViewTheMainTextsLayerIsCurrent) {
+    Document* doc = DocumentOf({L"one"});
+    doc->objectLayer = NewDrawingPage();
+    ViewWindowFixture f(doc, 400, 300);
+    View* view = f.view();
+    doc->viewMode = 0;
+    view->drawingLayerSection = 3;
+    ActivateVisibleDrawingLayer(view);
+    EXPECT_EQ(view->drawingLayerSection, -1);
+}
+
+// A selected form field takes a character format as a whole; other
+// objects are left alone.
+TEST(ClipObject, FormFieldsTakeTheFormatOfTheirWholeText) {
+    Document* doc = NewDocument(nullptr, 0);
+    auto* list = static_cast<DropDownObject*>(NewInlineObject(doc, kObjectDropDown, 0, kObjectInText));
+    InlineObject* rule = NewHorizontalRule(doc);
+    AppendTestParagraph(doc, &doc->body,
+                        Concat({ObjectEscape(RegisterObjectHandle(doc, list)), ObjectEscape(RegisterObjectHandle(doc, rule))}));
+    DropLeadingEmptyParagraph(doc);
+    ViewWindowFixture f(doc, 400, 300);
+    UndoHistoryGuard undoGuard{doc};
+    View* view = f.view();
+    list->anchorStory = rule->anchorStory = &doc->body;
+    list->anchorParagraph = rule->anchorParagraph = Nth(doc, 0);
+    ASSERT_EQ(SelectInlineObject(view, list), 1);
+    ASSERT_EQ(ChangeSelectionCharFormat(view, kSetWeight, kWeightBold, 0), 1);
+    ASSERT_GE(list->charFormat, 0);
+    EXPECT_EQ(doc->charFormats.items[list->charFormat].attrFlags & kCharWeightBits, kWeightBold);
+    const int formats = doc->charFormats.count;
+    ASSERT_EQ(SelectInlineObject(view, rule), 1);
+    EXPECT_EQ(ChangeSelectionCharFormat(view, kSetItalic, 1, 0), 1);
+    EXPECT_EQ(doc->charFormats.count, formats);
+}

@@ -1,0 +1,15 @@
+// The paragraphs the go-to dialog steps through: where each run of body
+// paragraphs marked with the go-to flag begins.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct ParagraphList;
+
+// The paragraph flag that marks a go-to target.
+constexpr uint16_t kParaGoToTarget = 0x0080;
+
+// Empties the list, then adds the first paragraph of every run of
+// consecutive body paragraphs with the flag. The list is zeroed or was
+// filled before. 1, or 0 without memory.
+int CollectFlaggedParagraphStarts(Document* doc, ParagraphList* list);

@@ -1,0 +1,18 @@
+// The view's part in the character-format boxes of the tool strips: it
+// draws their list entries in the document's fonts and colours, and applies
+// what the user picked or typed there to the selection.
+#pragma once
+
+struct CommandCall;
+struct ListDrawItem;
+struct View;
+
+// Message 1143 for the font box and the two colour boxes; 0 for another
+// control (left to default handling).
+int DrawViewStripListItem(View* view, const ListDrawItem* item);
+
+// Commands of the boxes, sent by the strip (lParam) when a choice is made:
+// the font or character style by name, and the text colour (argument 0)
+// or background colour (argument 1) by name.
+int FormatCommandFontByName(const CommandCall& call);
+int FormatCommandColourByName(const CommandCall& call);
