@@ -320,6 +320,8 @@ struct Document {
     uint8_t storedZoomMode;
     int32_t storedZoom;
     uint8_t viewRelayoutMark;
+    // Rich-text control: 1 for the document a control holds (never a file's).
+    uint8_t richTextControl;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.
