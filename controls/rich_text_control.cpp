@@ -4,10 +4,11 @@
 #include "controls/rich_text_codes.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
+#include "layout/background_layout.h"
 #include "layout/view_device_contexts.h"
-#include "layout/view_layout_least.h"
 #include "shell/document_heaps.h"
 #include "shell/window_services.h"
 #include "view/view_cursor.h"
@@ -30,6 +31,23 @@ View* ViewOf(HWND control) {
     return inner && IsWindow(inner) ? reinterpret_cast<View*>(GetWindowLongPtrW(inner, 0)) : nullptr;
 }
 
+// The control document's page is as wide as the control (1/1200 inch at
+// 100 %): the text wraps to the window.
+int16_t PageWidthFor(HWND control) {
+    RECT client = {};
+    GetClientRect(control, &client);
+    return int16_t(uint32_t(client.right) * 1250u / 100u);
+}
+
+// Lays the control's document out as a document window does, completely
+// and at once (a few lines at most), and repaints the inner window.
+void LayOutControlDocument(View* view) {
+    Document* doc = view->document;
+    RepaintDocumentViewsNow(doc, kChangeRelayoutAll | kChangeNoPageRefPasses);
+    UpdateViewScrollBars(view);
+    InvalidateRect(view->window, nullptr, TRUE);
+}
+
 bool CreateRichTextView(HWND control) {
     RECT client = {};
     GetClientRect(control, &client);
@@ -39,7 +57,7 @@ bool CreateRichTextView(HWND control) {
     if (!inner) return false;
     ShowWindow(inner, SW_SHOWNA);
     DefaultPageRecord page = {};
-    page.width = int16_t(uint32_t(client.right) * 1250u / 100u);
+    page.width = PageWidthFor(control);
     page.height = 28350;
     page.margins[0] = 236;
     page.margins[2] = 236;
@@ -60,6 +78,8 @@ bool CreateRichTextView(HWND control) {
     CreateViewScrollBars(view, control);
     SetViewCursor(view, &doc->body, nullptr, nullptr, 0);
     SetViewZoom(view, 1200, 0);
+    doc->richTextControl = 1;
+    LayOutControlDocument(view);
     ReleaseViewDC(view);
     return true;
 }
@@ -83,7 +103,7 @@ bool SelectWholeBody(View* view) {
     while (last && last->next && last->next->next) last = last->next;
     if (!first || !last) return false;
     view->story = body;
-    view->anchor.pos = TextPosition{first, uint16_t(first->runCount ? first->runs[0].offset : 0), 0, 0};
+    view->anchor.pos = TextPosition{first, 0, 0, 0};
     view->cursor.pos = TextPosition{last, last->length, 0, 0};
     view->cursorKind = kCursorSelection;
     return first != last || view->anchor.pos.offset < last->length;
@@ -94,13 +114,30 @@ void ReplaceContent(View* view, const wchar_t* codes, bool withFormats) {
     // The old content goes first: the parser inserts at the cursor.
     if (SelectWholeBody(view)) DeleteSelection(view);
     if (codes && codes[0]) ParseTextCodes(view, nullptr, codes, withFormats ? 1 : 0);
-    // The owner's text starts the control's history afresh, unmodified.
+    // Laid out first, so that the cursor lands on the new lines; the owner's
+    // text starts the control's history afresh, unmodified.
+    LayOutControlDocument(view);
     SetViewCursor(view, &doc->body, nullptr, nullptr, 0);
     ClearUndoHistory(doc);
     doc->modified = 0;
     NotifyFormatChanged(view);
-    RelayoutFromParagraph(doc, &doc->body, doc->body.first);
-    InvalidateRect(view->window, nullptr, FALSE);
+}
+
+// A new width wraps the text anew.
+void ResizeControlDocument(HWND control, View* view) {
+    Document* doc = view->document;
+    const int16_t width = PageWidthFor(control);
+    bool changed = false;
+    for (int i = 0; i < doc->sections.count; ++i) {
+        Section& section = doc->sections.items[i];
+        changed |= section.pageWidth != width;
+        section.pageWidth = width;
+    }
+    LayoutDocumentWindow(view);
+    if (changed && AcquireViewDC(view)) {
+        LayOutControlDocument(view);
+        ReleaseViewDC(view);
+    }
 }
 
 }  // namespace
@@ -124,7 +161,7 @@ LRESULT CALLBACK RichTextControlWndProc(HWND window, UINT message, WPARAM wParam
         case WM_CREATE: return CreateRichTextView(window) ? 0 : -1;
         case WM_SIZE:
             if (View* view = ViewOf(window)) {
-                LayoutDocumentWindow(view);
+                ResizeControlDocument(window, view);
                 return 0;
             }
             break;
@@ -150,6 +187,7 @@ LRESULT CALLBACK RichTextControlWndProc(HWND window, UINT message, WPARAM wParam
         case kRtInsertCodes:
             if (WithView(window, [&](View* v) {
                     ParseTextCodes(v, nullptr, reinterpret_cast<const wchar_t*>(lParam), wParam ? 1 : 0);
+                    LayOutControlDocument(v);
                 }))
                 return 0;
             break;

@@ -322,6 +322,8 @@ struct Document {
     // Loading: the view mode (0 to 3) a loaded file was saved in, which the
     // first view of the document takes with the stored zoom.
     uint8_t storedViewMode;
+    // Rich-text control: 1 for the document a control holds (never a file's).
+    uint8_t richTextControl;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

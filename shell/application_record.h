@@ -63,6 +63,7 @@ struct ApplicationRecord {
     int documentFontChoice;  // font smoothing of document fonts (setting 18447)
     int dialogFontChoice;    // font smoothing of interface fonts (setting 18448)
     int option18496;         // font names previewed in their own font (setting 18496)
+    int updateCheck;         // the update check asks first (setting 18494)
     int messageBeep;         // message boxes beep (setting 18333)
     wchar_t userName[50];
     wchar_t moduleFileName[261];

@@ -14,6 +14,9 @@
 #include "shell/language_file.h"
 #include "shell/message_loop.h"
 #include "view/view_cursor.h"
+#include "view/view_modes.h"
+#include "view/view_state.h"
+#include "view/view_status.h"
 
 namespace {
 
@@ -48,9 +51,13 @@ void ActivateDocumentMenus(Document* doc, View* view, bool deactivating) {
     if (deactivating || doc->untitledNumber < 0) {
         SetHelpContext(0);
         SetActiveKeyTable(nullptr);
-        if (doc->untitledNumber < 0 || AreAllDocumentWindowsIconic()) SetFrameMenu(nullptr, nullptr, 0);
+        if (doc->untitledNumber < 0 || (deactivating && AreAllDocumentWindowsIconic())) {
+            SetFrameMenu(nullptr, nullptr, 0);
+            SetStripContext(32, 0);
+        }
         return;
     }
+    UpdateStatusLine(view);
     SetHelpContext(100);
     SetActiveKeyTable(doc->keyTable);
     HMENU menu = App().documentMenu;
@@ -138,6 +145,11 @@ void LeaveObjectMode(View* view, bool cursorToTextStart, bool) {
 
 int SetViewEditMode(View* view, int command, bool sticky) {
     if (!view) return 0;
+    // Draft view (state 7) has no objects to leave, online and outline views
+    // (state 11) none to select: the user may switch to the normal view.
+    const bool toText = command == kCommandTextMode || command == kCommandStickyObjectMode;
+    if ((toText && GetViewState(view, 7)) || (command == kCommandObjectMode && GetViewState(view, 11)))
+        if (!AskSwitchToNormalView(view)) return 0;
     if (command == kCommandTextMode) {
         LeaveObjectMode(view, true, true);
         view->viewOptions &= ~2u;
@@ -148,7 +160,20 @@ int SetViewEditMode(View* view, int command, bool sticky) {
         if (sticky) view->viewOptions |= 2u;
         SetCursor(DocumentCursor(6));
     }
+    if (view->window && view->active) UpdateStatusLine(view);
     return 1;
+}
+
+void ReturnToTextView(View* view) {
+    if (!view || !view->document) return;
+    SetViewMode(view, 0);
+    if (HWND child = view->window ? GetParent(view->window) : nullptr) {
+        wchar_t title[300];
+        FormatWindowTitle(view->document->fileName[0] ? view->document->fileName : nullptr, title, 300,
+                          view->document->untitledNumber > 0 ? view->document->untitledNumber : 0);
+        SetWindowTextW(child, title);
+    }
+    SetViewEditMode(view, kCommandTextMode, false);
 }
 
 void ToggleEditMode(View* view) {

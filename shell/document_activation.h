@@ -27,6 +27,8 @@ void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNo
 // 5821 text editing, 7117 object selection; 0 when the switch was refused.
 int SetViewEditMode(View* view, int command, bool sticky);
 void ToggleEditMode(View* view);
+// Back to the normal view, its window title and text editing.
+void ReturnToTextView(View* view);
 void EnterObjectMode(View* view);
 void LeaveObjectMode(View* view, bool cursorToTextStart, bool updateStatus);
 void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int cursorSlot);

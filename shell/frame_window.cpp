@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/strip_customise.h"
+#include "dialogs/message_box.h"
 #include "controls/tool_user_buttons.h"
 #include "shell/about_splash.h"
 #include "shell/application_record.h"
@@ -15,6 +16,7 @@
 #include "shell/document_open.h"
 #include "shell/frame_strips.h"
 #include "shell/help_context.h"
+#include "shell/language_file.h"
 #include "shell/menu_state.h"
 #include "shell/message_loop.h"
 #include "shell/open_dialog.h"
@@ -27,6 +29,8 @@
 namespace {
 
 constexpr size_t kMaxQueuedCommandLines = 40;
+// The question before the update page opens, with its "don't ask again" box.
+constexpr int kUpdateCheckTemplate = 11628;
 std::vector<std::wstring> gQueuedCommandLines;
 std::map<LPARAM, std::wstring> gPostedTexts;
 LPARAM gNextPostedText = 1;
@@ -90,6 +94,11 @@ bool DispatchFrameCommand(HWND window, int command, int notify) {
         case 1225: PostMessageW(window, WM_CLOSE, 0, 0); return true;
         case 1245: RunAboutDialog(window); return true;
         case 1261: {
+            // Asked first unless the user said not to ask again.
+            const bool ask = App().updateCheck != 0;
+            uint16_t dontAsk = 0;
+            if (ask && ShowNoticeDialog(window, kUpdateCheckTemplate, TEXT_ID(16001), &dontAsk) != IDOK) return true;
+            App().updateCheck = ask && !dontAsk ? 1 : 0;
             wchar_t address[600];
             BuildUpdateCheckAddress(address, 600);
             ShellExecuteW(window, L"open", address, nullptr, nullptr, SW_SHOWNORMAL);

@@ -12,7 +12,9 @@
 #include "shell/menus.h"
 #include "shell/recent_files.h"
 #include "view/view_commands.h"
+#include "view/header_footer_frame.h"
 #include "view/view_cursor.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -43,6 +45,16 @@ void SetRevisionItemText(View* view, HMENU menu, UINT id) {
     if (text) SetMenuCommandTextById(menu, id, text + (id == 7122 ? 1 : 0));
 }
 
+// Header (6007) or footer (6008): named for going to the one the cursor's
+// page has, or for adding one.
+void SetHeaderFooterItemText(View* view, HMENU menu, UINT id) {
+    const int page = view && view->document ? GetCursorPage(view) : -1;
+    if (page < 0) return;
+    const bool header = id == 6007;
+    const bool present = GetHeaderFooterStory(view->document, page, header ? 1 : 0) != nullptr;
+    SetMenuCommandTextById(menu, id, present ? (header ? 16215 : 16216) : (header ? 16217 : 16218));
+}
+
 // The rule of one item; true when the item was removed.
 bool ApplyRule(View* view, Document* doc, HMENU menu, UINT id) {
     switch (id) {
@@ -71,6 +83,8 @@ bool ApplyRule(View* view, Document* doc, HMENU menu, UINT id) {
         case 6242: CheckMenuCommand(menu, id, doc && doc->tracking.showMarksOnScreen); return false;
         case 6243: CheckMenuCommand(menu, id, doc && doc->tracking.showMarksInPrint); return false;
         case 6248: CheckMenuCommand(menu, id, doc && !(doc->optionsB & 0x400)); return false;
+        case 6007:
+        case 6008: SetHeaderFooterItemText(view, menu, id); return false;
         case 7121:
         case 7122: SetRevisionItemText(view, menu, id); return false;
         case 6223:

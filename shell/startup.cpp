@@ -17,7 +17,9 @@
 #include "controls/tool_user_buttons.h"
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/file_dialog.h"
+#include "graphics/bitmaps.h"
 #include "graphics/colours.h"
+#include "graphics/fonts.h"
 #include "graphics/printer_devices.h"
 #include "pictures/foreign_filters.h"
 #include "pictures/picture_packing.h"
@@ -48,6 +50,7 @@
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "shell/window_services.h"
+#include "ole/startup_link_least.h"
 #include "view/view_windows.h"
 
 namespace {
@@ -169,6 +172,8 @@ int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLin
         ShowStartMessage(L"File %ls not found or invalid\n", path);
         return 0;
     }
+    InitDefaultFont();
+    if (!CreateScratchBitmapDC()) return -1;
     App().wheelMessage = RegisterWindowMessageW(L"MSWHEEL_ROLLMSG");
     UINT lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
@@ -190,6 +195,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     StartMenus();
     app.documentFontChoice = GetSettingInt(ProgramSection(), SettingId(18447), 0);
     app.dialogFontChoice = GetSettingInt(ProgramSection(), SettingId(18448), 0);
+    app.updateCheck = GetSettingInt(ProgramSection(), SettingId(18494), 1);
     app.option18496 = GetSettingInt(ProgramSection(), SettingId(18496), 1);
     LoadFileDialogChoice();
 
@@ -199,6 +205,14 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     if (!previous && !RegisterFrameClass(instance)) return -1;
     LogStage(L"DDE");
     StartDdeServer();
+    // The language chosen in the options, when it is not the one loaded.
+    const int language = GetSettingInt(ProgramSection(), SettingId(18393), app.interfaceLanguage);
+    if (language != app.interfaceLanguage) {
+        app.interfaceLanguage = language;
+        CreateDialogFonts();
+        FreeLanguageResources();
+        LoadLanguageResources(kBuildNumber, kBuildCheckTextId);
+    }
     GetLanguageString(TEXT_ID(1011), gFrameTitle, 261);
     ReadControlSettings();
     InitPictureMemoryBudget(1);
@@ -211,6 +225,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LoadViewOptions();
     gDocumentIcon = LoadProgramIcon(nullptr, 6026, 1);
     gTemplateIcon = LoadProgramIcon(nullptr, 6027, 1);
+    LogStage(L"Register");
+    RegisterFileTypes(app.programFolder, app.programBaseName, 0);
 
     LogStage(L"InitMenu");
     app.frameMenu = LoadMenuResource(instance, 900);
@@ -312,6 +328,7 @@ void ShutdownApplication() {
             WriteSettingString(ProgramSection(), SettingId(18327), text);
             WriteSettingInt(ProgramSection(), SettingId(18324), MaximisedSettingOfPlacement(wp));
         }
+        WriteSettingString(ProgramSection(), SettingId(18494), app.updateCheck ? nullptr : L"0");
         DragAcceptFiles(app.frameWindow, FALSE);
         SaveToolStrips();
         LogPrintf(1, L"Shutdown: %s", L"DDE");

@@ -37,6 +37,37 @@ protected:
         if (parent) DestroyWindow(parent);
         ControlsTest::TearDown();
     }
+    // Dark pixels in the control's text area (its scroll bar left out),
+    // after the parent painted; saved as a PNG when named.
+    int InkPixels(const wchar_t* png, int* lowestRow = nullptr) {
+        RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        RECT all;
+        GetClientRect(parent, &all);
+        HDC source = GetDC(parent);
+        HDC memory = CreateCompatibleDC(source);
+        HBITMAP bitmap = CreateCompatibleBitmap(source, all.right, all.bottom);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, all.right, all.bottom, source, 0, 0, SRCCOPY);
+        if (png) {
+            EXPECT_TRUE(SaveDCAsPng(memory, all.right, all.bottom, BuildOutputPath(png)));
+        }
+        int ink = 0;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            for (int x = r.left + 1; x < r.right - 24; ++x) {
+                const COLORREF c = GetPixel(memory, x, y);
+                if (GetRValue(c) >= 100 || GetGValue(c) >= 100 || GetBValue(c) >= 100) continue;
+                ++ink;
+                if (lowestRow) *lowestRow = y - r.top;
+            }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(parent, source);
+        return ink;
+    }
     std::wstring Codes(int flags) {
         const LRESULT n = SendMessageW(control, kRtGetCodes, WPARAM(flags), 0);
         if (n <= 0) return L"<none>";
@@ -88,21 +119,27 @@ TEST_F(RichTextControl, HoldsItsOwnViewAndTradesTextCodes) {
     EXPECT_EQ(IsAnyListedWindowActive(), 1);
     EXPECT_EQ(BroadcastStripCommand(5600, 14, 0), 0);
 
-    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
-    HDC source = GetDC(parent);
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateCompatibleBitmap(source, 420, 80);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, 420, 80, source, 0, 0, SRCCOPY);
-    EXPECT_TRUE(SaveDCAsPng(memory, 420, 80, BuildOutputPath(L"rich_text_control.png")));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(parent, source);
+    // The text is laid out and painted: ink inside the control, left of
+    // its scroll bar, and none once the control is emptied.
+    EXPECT_GT(InkPixels(L"rich_text_control.png"), 40);
+    SendMessageW(control, kRtSetCodes, 0, 0);
+    EXPECT_EQ(InkPixels(nullptr), 0);
 
     // Destroying the control frees its view and document.
     DestroyWindow(control);
     EXPECT_EQ(IsAnyListedWindowActive(), 0);
+}
+
+// A narrower control wraps its text anew: the same words reach further down.
+TEST_F(RichTextControl, WrapsItsTextToItsWidth) {
+    SetWindowPos(parent, nullptr, 0, 0, 420, 200, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(control, nullptr, 0, 0, 400, 180, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(control, kRtSetCodes, 0, LPARAM(L"one two three four five six seven eight nine ten"));
+    int wide = -1, narrow = -1;
+    EXPECT_GT(InkPixels(nullptr, &wide), 40);
+    SetWindowPos(control, nullptr, 0, 0, 120, 180, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GT(InkPixels(L"rich_text_control_narrow.png", &narrow), 40);
+    EXPECT_GT(narrow, wide + 20) << wide;
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "docmodel/document.h"
+#include "layout/pagination.h"
+#include "shell/header_footer_sets.h"
+#include "view/header_footer_frame.h"
 #include "shell/document_heaps.h"
 #include "shell/menu_state.h"
 #include "shell/menus.h"
@@ -37,6 +42,45 @@ TEST(MenuRules, DocumentFlagsCheckTheirItems) {
         EXPECT_EQ(checked(6248), (c.optionsB & 0x400) ? 0 : 1);  // comments shown
         DestroyOwnMenu(menu);
     }
+    FreeView(view);
+    FreeDocument(doc);
+}
+
+// Header and footer items are named for the cursor's page: going to the
+// header it has, or adding one; without a known page they keep their text.
+TEST(MenuRules, HeaderAndFooterItemsFollowTheCursorsPage) {
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    Document* doc = NewDocument(nullptr, 0);
+    ASSERT_TRUE(doc);
+    View* view = NewView(doc);
+    ASSERT_TRUE(view);
+    auto label = [](HMENU menu, UINT id) {
+        wchar_t text[64] = L"";
+        GetMenuEntryText(menu, id, text, 64, MF_BYCOMMAND);
+        return std::wstring(text);
+    };
+    auto update = [&](std::wstring* header, std::wstring* footer) {
+        HMENU menu = CreatePopupMenu();
+        for (UINT id : {6007u, 6008u}) AppendMenuEntry(menu, MF_STRING, id, L"Item", nullptr);
+        UpdateMenuState(view, menu, 0, 1);
+        *header = label(menu, 6007);
+        *footer = label(menu, 6008);
+        DestroyOwnMenu(menu);
+    };
+    std::wstring header, footer;
+    RestartLayoutAtPage(doc, 0, 1);
+    RelayoutToPage(doc, 0x7FFF, 1);
+    ASSERT_GT(doc->pageCount, 0);
+    SetViewCursor(view, &doc->body, nullptr, nullptr, 0);
+    update(&header, &footer);
+    EXPECT_EQ(header, L"Add a &Header");
+    EXPECT_EQ(footer, L"Add a &Footer");
+
+    ASSERT_TRUE(GetHeaderFooterFrame(doc, doc->pages[0].section, GetPageHeaderSlot(doc, 0), 1, -1));
+    update(&header, &footer);
+    EXPECT_EQ(header, L"Go to &Header");
+    EXPECT_EQ(footer, L"Add a &Footer");
     FreeView(view);
     FreeDocument(doc);
 }

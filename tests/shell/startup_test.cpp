@@ -225,25 +225,34 @@ DWORD DdeExecute(const std::wstring& command) {
     return conversation ? (result ? result : DWORD(-1)) : 0;
 }
 
-// The window's own pixels, from its window DC after it painted itself (a
-// screen-DC copy comes out black under a virtual display).
-bool SaveWindowShot(HWND window, const std::wstring& path) {
+// What the screen shows of the window once it painted itself: another
+// process's window can't be copied from its own DC under Wine, but the
+// screen can, within the screen's bounds (a maximised frame reaches past
+// them, and a copy from outside them comes out black).
+// The share of the picture (sampled, in percent) that is not black.
+int SaveWindowShot(HWND window, const std::wstring& path) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
-    Sleep(200);
+    Sleep(500);
     RECT r;
     GetWindowRect(window, &r);
+    const RECT screenRect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&r, &r, &screenRect);
     const int width = r.right - r.left, height = r.bottom - r.top;
-    HDC source = GetWindowDC(window);
-    HDC memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
+    if (width <= 0 || height <= 0) return 0;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    if (!PrintWindow(window, memory, 0)) BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    int lit = 0, samples = 0;
+    for (int y = 0; y < height; y += 8)
+        for (int x = 0; x < width; x += 8, ++samples) lit += GetPixel(memory, x, y) != RGB(0, 0, 0);
     const bool saved = SaveDCAsPng(memory, width, height, path);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(window, source);
-    return saved;
+    ReleaseDC(nullptr, screen);
+    return saved && samples ? lit * 100 / samples : 0;
 }
 
 TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
@@ -328,7 +337,7 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
 
     SendMessageW(frame, WM_COMMAND, 1216, 0);
     Sleep(300);
-    EXPECT_TRUE(SaveWindowShot(frame, BuildOutputPath(L"startup_frame.png")));
+    EXPECT_GT(SaveWindowShot(frame, BuildOutputPath(L"startup_frame.png")), 50) << "the frame's picture is black";
 
     SendMessageW(frame, WM_COMMAND, 1234, 0);
     EXPECT_TRUE(WaitUntil([&] { return DocumentTitles(frame).empty(); }));
@@ -344,7 +353,7 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     const std::string log = ReadBytes(dir + L"qllog.txt");
     size_t at = 0;
     for (const char* stage : {"StartMain", "comInit: Ole2", "comInit: CmdLine", "comInit: DDE", "comInit: Controls",
-                              "comInit: Icons", "comInit: Res", "comInit: InitMenu", "comInit: CreateMain",
+                              "comInit: Icons", "comInit: Res", "comInit: Register", "comInit: InitMenu", "comInit: CreateMain",
                               "comInit: Menuhelp", "comInit: DragDrop", "comInit: Import", "comInit: CtlStrips",
                               "comInit: WindowSize", "comInit: Treeview", "comInit: Colors", "comInit: Brushes",
                               "comInit: appData", "appCmdList Start", "appCmdList End", "comInit: ShowWindow",
