@@ -19,7 +19,7 @@
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
 #include "view/view_modes.h"
-#include "view/view_pending_least.h"
+#include "view/form_tab_order.h"
 #include "view/view_zoom.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
@@ -74,7 +74,7 @@ int ZoomBox(const CommandCall& c) {
     UpdateZoomControl(c.view, 0);
     return 1;
 }
-int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 0 : 1); }
+int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 1 : 0); }
 
 void RelayoutEveryDocument() {
     for (View* v = FirstView(); v; v = v->nextView)
