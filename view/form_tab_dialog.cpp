@@ -28,7 +28,7 @@ const MessageMapEntry kTabOrderEntries[] = {
     {kMsgDrawItem, 0, 0, 0, 9, MapFn(&TabOrderDialog::OnDrawButton)},
     {kMsgControlsFilled, 0, 0, 0, 7, MapFn(&TabOrderDialog::OnUpdateButtons)},
     {WM_COMMAND, kListId, kListId, kLnSelection, 7, MapFn(&TabOrderDialog::OnUpdateButtons)},
-    {WM_COMMAND, kTopId, kBottomId, 2, 18, MapFn(&TabOrderDialog::OnMove)},
+    {WM_COMMAND, kTopId, kBottomId, 2, 8, MapFn(&TabOrderDialog::OnMove)},
     {WM_COMMAND, kSortId, kSortId, 2, 7, MapFn(&TabOrderDialog::OnSortByPosition)},
     {0, 0, 0, 0, 0, {}},
 };
@@ -79,6 +79,7 @@ int TabOrderDialog::OnPrepare() {
 }
 
 void TabOrderDialog::Fill() {
+    list.SetSorted(0);  // the list shows the tab order, not the alphabet
     list.Clear();
     for (int i = 0; i < count; ++i) {
         wchar_t name[kDrawObjectNameUnits];
@@ -112,12 +113,14 @@ LRESULT TabOrderDialog::OnDrawButton(uintptr_t request) {
     return 1;
 }
 
-LRESULT TabOrderDialog::OnMove(uintptr_t id) {
+// Answers 1 so that the moved list reaches its control.
+LRESULT TabOrderDialog::OnMove(uintptr_t wParam) {
+    const int id = LOWORD(wParam);
     const int n = list.GetCount();
     const int selected = list.GetSelection();
     if (selected < 0 || n < 2) return 1;
     int to = selected;
-    switch (int(id)) {
+    switch (id) {
         case kTopId: to = 0; break;
         case kUpId: to = selected - 1; break;
         case kDownId: to = selected + 1; break;

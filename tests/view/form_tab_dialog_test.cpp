@@ -47,8 +47,11 @@ std::string Buttons(HWND w) {
 
 void Select(HWND w, int row) {
     SendDialogControlMessage(w, 10, kLbSetCurrent, WPARAM(row), 0);
-    DialogDriver::Command(w, 10, kLnSelection);
+    SendMessageW(w, WM_COMMAND, MAKEWPARAM(10, kLnSelection), 0);
 }
+
+// A button press, handled before the step goes on.
+void Press(HWND w, int id) { SendMessageW(w, WM_COMMAND, MAKEWPARAM(id, 2), 0); }
 
 struct Form : EditingFixture {
     CheckBoxObject* Box(const wchar_t* name, int order) {
@@ -87,14 +90,14 @@ TEST_F(TabOrderDialogTest, MovesAnEntryAndWritesTheListOrderOnOk) {
         Select(w, 2);
         EXPECT_EQ("1100", Buttons(w));
         EXPECT_TRUE(SaveDialogPng(w, L"form_tab_order.png"));
-        DialogDriver::Command(w, 13);  // to the top
+        Press(w, 13);  // to the top
         EXPECT_EQ((std::vector<std::wstring>{L"Gamma", L"Alpha", L"Beta"}), ListEntries(w));
-        DialogDriver::Command(w, 15);  // Gamma one down
+        Press(w, 15);  // Gamma one down
         EXPECT_EQ((std::vector<std::wstring>{L"Alpha", L"Gamma", L"Beta"}), ListEntries(w));
         EXPECT_EQ("1111", Buttons(w));
-        DialogDriver::Command(w, 16);  // to the bottom
+        Press(w, 16);  // to the bottom
         EXPECT_EQ((std::vector<std::wstring>{L"Alpha", L"Beta", L"Gamma"}), ListEntries(w));
-        DialogDriver::Command(w, 14);  // one up
+        Press(w, 14);  // one up
         EXPECT_EQ((std::vector<std::wstring>{L"Alpha", L"Gamma", L"Beta"}), ListEntries(w));
         DialogDriver::Command(w, IDOK);
     });
@@ -114,7 +117,7 @@ TEST_F(TabOrderDialogTest, SortsByPlaceAndCancelKeepsTheOrders) {
     DialogDriver d;
     d.Then([](HWND w) {
         EXPECT_EQ((std::vector<std::wstring>{L"Second", L"First"}), ListEntries(w));
-        DialogDriver::Command(w, 11);
+        Press(w, 11);
         EXPECT_EQ((std::vector<std::wstring>{L"First", L"Second"}), ListEntries(w));
         DialogDriver::Command(w, IDCANCEL);
     });
