@@ -40,6 +40,10 @@ struct NamedObjectEntry {
     int32_t value;
     uint32_t flags;
     uint32_t kind;
+    // Form navigation: the object's place in the tab order (drawing objects
+    // used as form controls also need form flag 8 and not 2).
+    int32_t tabOrder;
+    uint32_t formFlags;
 };
 constexpr uint32_t kNamedInFormulas = 0x4;
 

@@ -12,7 +12,7 @@
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
 #include "view/view_movers.h"
-#include "view/view_pending_least.h"
+#include "view/form_tab_order.h"
 #include "view/view_scrolling.h"
 
 namespace {
@@ -33,7 +33,7 @@ Table* TableOfStory(Story* story, CellPlace* place) {
 int LeaveTableByKey(View* view, InlineObject* object, int result) {
     if (!object || !object->anchorStory || !object->anchorParagraph || result == 0) return 0;
     if (result == kStepNext || result == kStepPrevious) {
-        GoToAdjacentFormField(view, result == kStepPrevious ? 1 : 0);
+        GoToAdjacentFormField(view, result == kStepNext ? 1 : 0);
         return 1;
     }
     Story* story = object->anchorStory;

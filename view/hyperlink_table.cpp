@@ -19,6 +19,8 @@
 #include "shell/document_heaps.h"
 #include "shell/document_open.h"
 #include "shell/view_document_close_least.h"
+#include "view/format_cursor.h"
+#include "view/format_selection.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 
@@ -202,4 +204,13 @@ void InitHyperlinkFieldMarks(HyperlinkTableEntry* entry) {
 void MarkEqualHyperlinkFields(const HyperlinkTableEntry* entry, HyperlinkTableEntry* other) {
     if (SameField(entry->address, other->address, kLinkAddressUnits)) other->address[0] = 1;
     if (SameField(entry->location, other->location, kLinkLocationUnits)) other->location[0] = 1;
+}
+
+int RemoveHyperlinkFromSelection(View* view) {
+    if (!view || !view->document) return 0;
+    if (!view->formatsKnown) UpdateCursorFormat(view);
+    HyperlinkTableEntry empty{};
+    int index = FindOrAddHyperlink(view->document, &empty);
+    if (index < 0) index = 0;  // no memory for the table: index 0 is no link all the same
+    return ChangeSelectionCharFormat(view, kSetHyperlink, index, 0);
 }

@@ -60,6 +60,9 @@ int ResolveLinkPath(const Document* doc, const wchar_t* text, wchar_t* out);
 // the document (or opens in a new window by the view's option); a location
 // then jumps to its bookmark. 1, or 0 when a file link cannot be opened.
 int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry);
+// The selected text (or the pending format at a caret) links nowhere: it
+// takes the index of an empty entry, 0. 1, or 0 when the change failed.
+int RemoveHyperlinkFromSelection(View* view);
 
 // Mark character 1 in the first unit of the address and location fields:
 // both of entry, and each field of other that equals entry's.

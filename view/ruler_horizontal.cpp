@@ -102,6 +102,10 @@ bool SetIndent(int32_t* value, int32_t* undetermined, int32_t a, intptr_t b) {
     return true;
 }
 
+void PaintRulerWindow(RulerWindowLinks* links, HDC dc, int width, int) {
+    PaintRuler(static_cast<RulerState*>(links), dc, width);
+}
+
 LRESULT CALLBACK RulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     RulerState* s = GetRulerState(window);
     if (!s) return DefWindowProcW(window, message, wParam, lParam);
@@ -112,23 +116,7 @@ LRESULT CALLBACK RulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             SetWindowLongPtrW(window, 0, 0);
             if (View* view = GetFrameChildView(GetParent(window)); view && view->horizontalRuler == window)
                 view->horizontalRuler = nullptr;
-            break;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            RECT client;
-            GetClientRect(window, &client);
-            PaintRuler(s, dc, client.right);
-            EndPaint(window, &ps);
-            return 0;
-        }
-        case WM_PRINTCLIENT: {
-            RECT client;
-            GetClientRect(window, &client);
-            PaintRuler(s, HDC(wParam), client.right);
-            return 0;
-        }
-        case WM_ERASEBKGND: return 1;  // the paint fills every pixel
+            return DefWindowProcW(window, message, wParam, lParam);  // the state is gone
         case WM_MOUSEMOVE:
             if (s->dragType != kRulerDragNone) DragRulerMarker(s, short(LOWORD(lParam)), short(HIWORD(lParam)));
             s->mouseX = short(LOWORD(lParam));
@@ -144,18 +132,10 @@ LRESULT CALLBACK RulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
                 const RulerDragResult r = EndRulerDrag(s);
                 if (s->view && ApplyRulerDragResult(s->view, &r)) RefreshFormatControls(s->view);
             }
-            if (GetCapture() == window) ReleaseCapture();
-            break;
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN: SetCapture(window); break;
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            if (GetCapture() == window) ReleaseCapture();
-            if (s->viewWindow) SetFocus(s->viewWindow);
             break;
         default: break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return HandleRulerWindowMessage(s, window, message, wParam, lParam, PaintRulerWindow);
 }
 
 bool ToggleRulerOption(uint32_t bit, uint32_t textKey, const wchar_t* valueWhenSet, const wchar_t* valueWhenClear) {

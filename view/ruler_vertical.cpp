@@ -58,6 +58,10 @@ int32_t PageHeightAt(const VerticalRulerState* s, int32_t row) {
     return s->pageHeight;
 }
 
+void PaintVerticalRulerWindow(RulerWindowLinks* links, HDC dc, int width, int height) {
+    PaintVerticalRuler(static_cast<VerticalRulerState*>(links), dc, width, height);
+}
+
 LRESULT CALLBACK VerticalRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     VerticalRulerState* s = GetVerticalRulerState(window);
     if (!s) return DefWindowProcW(window, message, wParam, lParam);
@@ -65,36 +69,10 @@ LRESULT CALLBACK VerticalRulerWndProc(HWND window, UINT message, WPARAM wParam, 
         case WM_DESTROY:
             FreeMem(s);
             SetWindowLongPtrW(window, 0, 0);
-            break;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            RECT client;
-            GetClientRect(window, &client);
-            PaintVerticalRuler(s, dc, client.right, client.bottom);
-            EndPaint(window, &ps);
-            return 0;
-        }
-        case WM_PRINTCLIENT: {
-            RECT client;
-            GetClientRect(window, &client);
-            PaintVerticalRuler(s, HDC(wParam), client.right, client.bottom);
-            return 0;
-        }
-        case WM_ERASEBKGND: return 1;
-        case WM_LBUTTONUP:
-            if (GetCapture() == window) ReleaseCapture();
-            break;
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN: SetCapture(window); break;
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            if (GetCapture() == window) ReleaseCapture();
-            if (s->viewWindow) SetFocus(s->viewWindow);
-            break;
+            return DefWindowProcW(window, message, wParam, lParam);  // the state is gone
         default: break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return HandleRulerWindowMessage(s, window, message, wParam, lParam, PaintVerticalRulerWindow);
 }
 
 }  // namespace

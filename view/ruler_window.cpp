@@ -26,6 +26,40 @@ HWND CreateRulerWindow(RulerWindowLinks* s, const wchar_t* className, int (*regi
     return window;
 }
 
+LRESULT HandleRulerWindowMessage(RulerWindowLinks* s, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                 void (*paint)(RulerWindowLinks*, HDC, int, int)) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            RECT client;
+            GetClientRect(window, &client);
+            paint(s, dc, client.right, client.bottom);
+            EndPaint(window, &ps);
+            return 0;
+        }
+        case WM_PRINTCLIENT: {
+            RECT client;
+            GetClientRect(window, &client);
+            paint(s, HDC(wParam), client.right, client.bottom);
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;  // the paint fills every pixel
+        case WM_LBUTTONUP:
+            if (GetCapture() == window) ReleaseCapture();
+            break;
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: SetCapture(window); break;
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            if (GetCapture() == window) ReleaseCapture();
+            if (s->viewWindow) SetFocus(s->viewWindow);
+            break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 void RepaintRulerIfChanged(RulerWindowLinks* s, bool changed) {
     if (!changed) return;
     ++s->repaints;

@@ -24,6 +24,13 @@ struct RulerWindowLinks {
 HWND CreateRulerWindow(RulerWindowLinks* state, const wchar_t* className, int (*registerClass)(HINSTANCE),
                        HWND parent, HWND viewWindow, View* view, int width, int height, uint32_t optionBit,
                        HWND* viewSlot);
+// The messages both rulers answer alike: the paint (through the ruler's own
+// painter, given the client size), the erase it makes needless, and the right
+// and middle buttons, which capture the mouse until released and then give
+// the focus back to the view. Any other message, and the end of every one
+// handled here, goes to the default procedure.
+LRESULT HandleRulerWindowMessage(RulerWindowLinks* state, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                 void (*paint)(RulerWindowLinks* state, HDC dc, int width, int height));
 // Ends a value setter: a changed value counts one whole repaint and
 // invalidates the ruler.
 void RepaintRulerIfChanged(RulerWindowLinks* state, bool changed);

@@ -4,6 +4,7 @@
 
 #include "base/int_math.h"
 #include "base/memory.h"
+#include "controls/edit_control.h"
 #include "dialogs/bound_dialog.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/section.h"
@@ -31,6 +32,7 @@ enum Measure { kWidth, kHeight, kTop, kBottom, kLeft, kRight };
 
 const MessageMapEntry kEntries[] = {
     {WM_COMMAND, kOrientationId, kOrientationId, 0, 7, MapFn(&SectionLayoutDialog::OnOrientation)},
+    {WM_COMMAND, kTopId, kRightId, kEnChanged, 7, MapFn(&SectionLayoutDialog::OnMarginChanged)},
     {WM_COMMAND, 1, 1, 0, 7, MapFn(&SectionLayoutDialog::OnOk)},
     {0, 0, 0, 0, 0, {}},
 };
@@ -143,6 +145,39 @@ LRESULT SectionLayoutDialog::OnOrientation() {
     measures[kWidth].SetMeasure(h, 1);
     measures[kHeight].SetMeasure(w, 1);
     return 1;
+}
+
+// A margin may reach up to the page size along its direction less half a
+// unit and the opposite margin (half the size less half a unit when that
+// leaves nothing), never below 0.
+LRESULT SectionLayoutDialog::OnMarginChanged() {
+    int32_t v[6];
+    for (int i = 0; i < 6; ++i)
+        if (!measures[i].GetMeasure(&v[i], 1)) v[i] = -32768;
+    DialogItem* leftItem = MeasureItem(kLeftId);
+    const int32_t halfUnit = leftItem && leftItem->divisor ? leftItem->divisor / 2 : 0;
+    struct Pair {
+        int size, margin, opposite, id;
+    } pairs[] = {{kWidth, kLeft, kRight, kLeftId},
+                 {kWidth, kRight, kLeft, kRightId},
+                 {kHeight, kTop, kBottom, kTopId},
+                 {kHeight, kBottom, kTop, kBottomId}};
+    for (const Pair& p : pairs) {
+        DialogItem* item = MeasureItem(p.id);
+        if (!item || v[p.size] == -32768) continue;
+        const int32_t opposite = v[p.opposite] == -32768 ? 0 : v[p.opposite];
+        int32_t limit = v[p.size] - halfUnit - opposite;
+        if (limit < 0) limit = v[p.size] / 2 - halfUnit;
+        if (limit < 0) limit = 0;
+        item->maximum = int16_t(limit > 32767 ? 32767 : limit);
+    }
+    return 1;
+}
+
+DialogItem* SectionLayoutDialog::MeasureItem(int controlId) {
+    for (int i = 0; items && i < itemCount; ++i)
+        if (items[i].id == controlId) return &items[i];
+    return nullptr;
 }
 
 // OK closes the dialog only with values inside their limits.

@@ -48,6 +48,8 @@ public:
     int CheckValues();
     int OnApply() override;
     LRESULT OnOrientation();
+    LRESULT OnMarginChanged();
+    DialogItem* MeasureItem(int controlId);
 
     TriStateCheckControl orientationBox;
     // Width, height, top, bottom, left, right.

@@ -20,7 +20,8 @@
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
 #include "view/view_modes.h"
-#include "view/view_pending_least.h"
+#include "view/form_tab_order.h"
+#include "view/header_footer_frame_moves.h"
 #include "view/view_zoom.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
@@ -75,7 +76,7 @@ int ZoomBox(const CommandCall& c) {
     UpdateZoomControl(c.view, 0);
     return 1;
 }
-int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 0 : 1); }
+int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 1 : 0); }
 
 void RelayoutEveryDocument() {
     for (View* v = FirstView(); v; v = v->nextView)
@@ -150,8 +151,11 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(7736, 0x20000, 11, 7736, OutlineLevel), R(7737, 0x20000, 11, 7737, OutlineLevel), R(7738, 0x20000, 11, 7738, OutlineLevel),
     R(7751, 0x20000, 3, 0, OutlineFirstLine),   R(5931, 0x20001, 3, 0, NotBuilt),   R(7754, 0x20, 27, 7754, ZoomBox),
     R(1204, 0x1C60, 8, 1, NotBuilt),    R(1205, 0x1F60, 8, 0, NotBuilt),    R(1208, 0x40, 1, 0, Help),
-    R(9579, 0x707, 3, 0, NotBuilt),     R(9580, 0x707, 11, 1, NotBuilt),    R(9581, 0x707, 11, 0, NotBuilt),
-    R(9582, 0x707, 8, 0, NotBuilt),     R(9583, 0x707, 3, 0, NotBuilt),     R(9584, 0x07, 11, 0, NotBuilt),
+    // Headers and footers: delete, next, previous, switch, leave.
+    R(9579, 0x707, 3, 0, HeaderFooterDeleteCommand),    R(9580, 0x707, 11, 1, HeaderFooterMoveCommand),
+    R(9581, 0x707, 11, 0, HeaderFooterMoveCommand),     R(9582, 0x707, 8, 0, HeaderFooterSwitchCommand),
+    R(9583, 0x707, 3, 0, HeaderFooterLeaveCommand),
+    R(9584, 0x07, 11, 0, NotBuilt),
     R(9585, 0x07, 11, 1, NotBuilt),     R(9586, 0x07, 11, 2, NotBuilt),     R(9587, 0x07, 11, 3, NotBuilt),
     R(7763, 0, 11, 1, NotBuilt),        R(7769, 0, 11, 2, NotBuilt),        R(7768, 0, 11, 3, NotBuilt),
     R(7764, 0, 8, 1, Overwrite),        R(7127, 0xB07, 3, 0, NotBuilt),
@@ -180,7 +184,7 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
         case 0x0600:
         case 0x4500: return true;
         case 0x0200: return false;  // no search was made: the search tools are not built
-        case 0x0700: return false;  // no header or footer holds the cursor
+        case 0x0700: return HeaderFooterCommandEnabled(view, id);
         case 0x0B00: return false;  // no numbering of a kind above 9 is read
         case 0x0D00:
         case 0x0E00: return false;  // documents measure with the screen

@@ -31,8 +31,8 @@
 #include "view/view_movers.h"
 #include "view/paragraph_settings.h"
 #include "view/format_cursor.h"
+#include "view/form_tab_order.h"
 #include "view/format_strip_lists.h"
-#include "view/view_pending_least.h"
 #include "view/view_zoom.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
@@ -171,7 +171,7 @@ int HandleFrameKey(View* view, uint16_t key) {
     const int type = view->selectedFrame ? view->selectedFrame->type : 0;
     const bool plain = (key & 0x700) == 0;
     switch (key & 0xFF) {
-        case VK_TAB: GoToAdjacentFormField(view, (key & kKeyShift) ? 1 : 0); break;
+        case VK_TAB: GoToAdjacentFormField(view, (key & kKeyShift) ? 0 : 1); break;
         case VK_PRIOR: ScrollViewByCommand(view, 2, 0, 1); break;
         case VK_NEXT: ScrollViewByCommand(view, 3, 0, 1); break;
         case VK_LEFT:

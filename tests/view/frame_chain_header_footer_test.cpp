@@ -8,11 +8,14 @@
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/view_selection.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
 #include "view/header_footer_frame.h"
+#include "view/header_footer_frame_moves.h"
+#include "view/view_commands.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -107,4 +110,53 @@ TEST(HeaderFooterFrames, SpaceGrantedAndSectionSteps) {
     LaidOut d;
     EXPECT_EQ(PreviousSectionIndex(d.doc, 0), -1);
     EXPECT_EQ(NextSectionIndex(d.doc, d.doc->sections.count - 1), -1);
+}
+
+TEST(HeaderFooterFrames, TheCursorMovesBetweenSwitchesLeavesAndDeletes) {
+    LaidOut d;
+    ASSERT_GE(d.slot, 0);
+    ASSERT_EQ(InsertHeaderFooterFrames(d.doc, 0, d.doc->pageCount - 1, 1), 1);
+    LayOutAllPages(d.doc);
+    if (!d.Frame(0, 0, false)) {
+        ASSERT_EQ(InsertHeaderFooterFrames(d.doc, 0, d.doc->pageCount - 1, 0), 1);
+    }
+    LayOutAllPages(d.doc);
+    FrameObject* header = AsFrame(d.Frame(0, 0, true));
+    FrameObject* footer = AsFrame(d.Frame(0, 0, false));
+    ASSERT_TRUE(header && footer);
+
+    EXPECT_EQ(FindEnclosingHeaderFooter(d.view), nullptr);
+    EXPECT_EQ(IsCommandEnabled(d.view, FindCommandRow(9583)), 0) << "leaving needs a header or footer";
+    EXPECT_EQ(MoveToAdjacentHeaderFooter(d.view, kHeaderFooterForward), 0);
+    ASSERT_EQ(EnterObjectStory(d.view, header, 4), 1);
+    EXPECT_EQ(FindEnclosingHeaderFooter(d.view), header);
+    EXPECT_NE(IsCommandEnabled(d.view, FindCommandRow(9583)), 0);
+
+    // Header to footer and back; one set in one section: nothing before the
+    // header or after the footer.
+    EXPECT_EQ(SwitchHeaderFooter(d.view, 1), 1);
+    EXPECT_EQ(FindEnclosingHeaderFooter(d.view), header) << "the test does not move";
+    ASSERT_EQ(SwitchHeaderFooter(d.view, 0), 1);
+    EXPECT_EQ(FindEnclosingHeaderFooter(d.view), footer);
+    if (d.doc->sections.count == 1 && d.doc->sections.items[0].frameSetCount == 1) {
+        EXPECT_EQ(MoveToAdjacentHeaderFooter(d.view, kHeaderFooterForward | kHeaderFooterTestOnly), 0);
+        EXPECT_EQ(IsCommandEnabled(d.view, FindCommandRow(9580)), 0);
+    }
+    ASSERT_EQ(MoveToAdjacentHeaderFooter(d.view, 0), 1);
+    EXPECT_EQ(FindEnclosingHeaderFooter(d.view), header);
+    ASSERT_EQ(MoveToAdjacentHeaderFooter(d.view, kHeaderFooterForward), 1);
+    EXPECT_EQ(FindEnclosingHeaderFooter(d.view), footer);
+
+    ASSERT_EQ(LeaveHeaderFooter(d.view), 1);
+    EXPECT_EQ(d.view->story, &d.doc->body);
+    EXPECT_EQ(DeleteHeaderOrFooter(d.view), 0) << "the main text holds no frame to delete";
+
+    // Deleting the header moves the cursor on to the footer; undo brings
+    // the same frame back.
+    ASSERT_EQ(EnterObjectStory(d.view, header, 4), 1);
+    ASSERT_EQ(DeleteHeaderOrFooter(d.view), 1);
+    EXPECT_EQ(d.Frame(0, 0, true), nullptr);
+    EXPECT_EQ(FindEnclosingHeaderFooter(d.view), footer);
+    ASSERT_EQ(RunUndoRedo(d.view, 1), 1);
+    EXPECT_EQ(d.Frame(0, 0, true), header);
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
@@ -19,9 +20,11 @@
 #include "shell/debug_log.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/editing_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
+#include "view/format_selection.h"
 #include "view/hyperlink_table.h"
 #include "view/view_cursor.h"
 
@@ -82,6 +85,29 @@ TEST(HyperlinkTable, FindsCaseFoldedReusesFreeEntriesAndStartsAtZero) {
     EXPECT_EQ(Add(&bare, L"first"), 0);
     EXPECT_EQ(Add(&bare, L"first"), 0);
     ClearDocument(&bare);
+}
+
+TEST(HyperlinkTable, RemovingALinkFromTheSelectionUnlinksItsText) {
+    EditingFixture f;
+    Paragraph* p = AppendTestParagraph(f.doc, &f.doc->body, Units(L"see the report"));
+    Add(f.doc, L"");  // entry 0
+    const int link = Add(f.doc, L"report.doc");
+    ASSERT_GT(link, 0);
+    auto selectAll = [&] {
+        TextPosition start{p, 0, 0, 0}, end{p, p->length, 0, 0};
+        ASSERT_EQ(1, SetViewCursorSimple(f.view, &f.doc->body, &end, &start));
+    };
+    auto linkAt = [&](int i) {
+        CharFormat c{};
+        EXPECT_GE(GetCharFormatAt(f.doc, p, i, &c), 0);
+        return int(c.hyperlink);
+    };
+    selectAll();
+    ASSERT_EQ(1, ChangeSelectionCharFormat(f.view, kSetHyperlink, link, 0));
+    EXPECT_EQ(link, linkAt(p->length - 1));
+    selectAll();
+    ASSERT_EQ(1, RemoveHyperlinkFromSelection(f.view));
+    EXPECT_EQ(0, linkAt(p->length - 1));
 }
 
 TEST(HyperlinkTable, CopiesBetweenDocumentsThroughTheTargetsTable) {

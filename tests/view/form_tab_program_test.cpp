@@ -1,0 +1,86 @@
+// The real program on a small form: started on a document with three
+// check boxes, the next-field command walks them in order and wraps, the
+// previous-field command walks back; a picture of the window is kept at
+// each stop. Run by hand (it starts the program's frame, which the other
+// program tests expect to be alone):
+//   test_view.exe --gtest_also_run_disabled_tests --gtest_filter=FormTabProgram.*
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "shell/frame_window.h"
+#include "tests/support/control_host.h"
+#include "tests/support/program_launch.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/test_paths.h"
+#include "view/view_windows.h"
+
+namespace {
+
+BOOL CALLBACK FindInner(HWND w, LPARAM out) {
+    wchar_t name[32] = L"";
+    GetClassNameW(w, name, 32);
+    if (wcscmp(name, kViewInnerClass) == 0) {
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void SavePicture(HWND frame, const wchar_t* name) {
+    RECT window;
+    GetWindowRect(frame, &window);
+    const int w = window.right - window.left, h = window.bottom - window.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, window.left, window.top, SRCCOPY);
+    EXPECT_TRUE(SaveDCAsPng(memory, w, h, BuildOutputPath(name)));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+std::string Box(const char* name) {
+    return std::string("{\\field{\\*\\fldinst {FORMCHECKBOX}{\\*\\formfield{\\fftype1\\ffres0{\\*\\ffname ") + name +
+           "}}}}{\\fldrslt }}";
+}
+
+}  // namespace
+
+TEST(FormTabProgram, DISABLED_NextAndPreviousFieldWalkTheCheckBoxes) {
+    ScratchFolder folder;
+    const std::wstring dir = folder.Path() + L"\\";
+    ASSERT_TRUE(PrepareProgramFolder(dir));
+    ASSERT_TRUE(WriteBytes(dir + L"form.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 Tea " + Box("Tea") +
+                                                  "\\par Coffee " + Box("Coffee") + "\\par Water " + Box("Water") +
+                                                  "\\par}"));
+    RunningProgram program;
+    ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"form.rtf\"", dir));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
+    HWND inner = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        EnumChildWindows(frame, FindInner, LPARAM(&inner));
+        return inner != nullptr;
+    }));
+    Sleep(1500);
+    SetWindowPos(frame, nullptr, 0, 0, 700, 420, SWP_NOZORDER);
+    Sleep(500);
+    const wchar_t* names[] = {L"form_tab_1.png", L"form_tab_2.png", L"form_tab_3.png", L"form_tab_4_wrapped.png"};
+    for (const wchar_t* name : names) {
+        SendMessageW(inner, WM_COMMAND, 5730, 0);  // next field
+        Sleep(500);
+        RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+        Sleep(300);
+        SavePicture(frame, name);
+    }
+    SendMessageW(inner, WM_COMMAND, 5731, 0);  // previous field: back to the last
+    Sleep(500);
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+    Sleep(300);
+    SavePicture(frame, L"form_tab_5_back.png");
+}
