@@ -207,6 +207,5 @@ int SpliceNodeChain(Story* story, Paragraph* after, Paragraph* chain);
 // chain is terminated at both ends. Non-zero on success.
 int UnlinkNodeChain(Story* story, Paragraph* first, Paragraph* stop);
 
-// Removes the spaces at a join when the smart-cut option is on (it is off
-// until the options are built).
+// Removes the spaces at a join when the smart-cut option is on.
 void AdjustSpacesAtJoin(Document* doc, Paragraph* para, void* unused);
