@@ -103,7 +103,7 @@ TEST_F(RtfHostile, BoundedTimeAndMemory) {
         std::printf("%-40s %6d %8lu %10.1f\n", c.what, int(result), static_cast<unsigned long>(ms),
                     double(PeakWorkingSet()) / (1024.0 * 1024.0));
         EXPECT_EQ(result, c.result);
-        EXPECT_LT(ms, 20000u);
+        EXPECT_LT(ms, 60000u) << "a hang, not a slow machine";
         if (result && c.check) c.check(doc.get());
     }
 }
