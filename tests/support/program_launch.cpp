@@ -1,7 +1,24 @@
 #include "tests/support/program_launch.h"
 
+#include <cwchar>
+
+#include "shell/frame_window.h"
+
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
+#include "view/view_windows.h"
+
+namespace {
+
+BOOL CALLBACK FindViewInner(HWND w, LPARAM out) {
+    wchar_t name[32] = L"";
+    GetClassNameW(w, name, 32);
+    if (wcscmp(name, kViewInnerClass) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(out) = w;
+    return FALSE;
+}
+
+}  // namespace
 
 RunningProgram::~RunningProgram() {
     if (!info.hProcess) return;
@@ -34,4 +51,13 @@ bool PrepareProgramFolder(const std::wstring& folder) {
     for (const wchar_t* name : {L"qlv.exe", L"qlv_us.dwr", L"qlv.iwr"})
         if (!CopyFileW((buildFolder + name).c_str(), (folder + name).c_str(), FALSE)) return false;
     return WriteBytes(folder + L"portable.txt", "");
+}
+
+bool WaitForProgramView(HWND* frame, HWND* inner) {
+    *frame = *inner = nullptr;
+    if (!WaitUntil([&] { return (*frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; })) return false;
+    return WaitUntil([&] {
+        EnumChildWindows(*frame, FindViewInner, LPARAM(inner));
+        return *inner != nullptr;
+    });
 }

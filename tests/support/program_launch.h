@@ -34,3 +34,7 @@ bool WaitUntil(F condition, int ms = 20000) {
     }
     return condition();
 }
+
+// Waits up to 20 s for the program's frame and then for its first document
+// view's inner window; false when either did not show.
+bool WaitForProgramView(HWND* frame, HWND* inner);

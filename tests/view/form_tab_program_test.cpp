@@ -9,40 +9,14 @@
 
 #include <string>
 
-#include "shell/frame_window.h"
-#include "tests/support/control_host.h"
 #include "tests/support/program_launch.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
-#include "view/view_windows.h"
+#include "tests/support/window_capture.h"
 
 namespace {
 
-BOOL CALLBACK FindInner(HWND w, LPARAM out) {
-    wchar_t name[32] = L"";
-    GetClassNameW(w, name, 32);
-    if (wcscmp(name, kViewInnerClass) == 0) {
-        *reinterpret_cast<HWND*>(out) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void SavePicture(HWND frame, const wchar_t* name) {
-    RECT window;
-    GetWindowRect(frame, &window);
-    const int w = window.right - window.left, h = window.bottom - window.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, window.left, window.top, SRCCOPY);
-    EXPECT_TRUE(SaveDCAsPng(memory, w, h, BuildOutputPath(name)));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-}
+void SavePicture(HWND frame, const wchar_t* name) { EXPECT_TRUE(SaveWindowAsPng(frame, BuildOutputPath(name))); }
 
 std::string Box(const char* name) {
     return std::string("{\\field{\\*\\fldinst {FORMCHECKBOX}{\\*\\formfield{\\fftype1\\ffres0{\\*\\ffname ") + name +
@@ -60,13 +34,8 @@ TEST(FormTabProgram, DISABLED_NextAndPreviousFieldWalkTheCheckBoxes) {
                                                   "\\par}"));
     RunningProgram program;
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"form.rtf\"", dir));
-    HWND frame = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
-    HWND inner = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        EnumChildWindows(frame, FindInner, LPARAM(&inner));
-        return inner != nullptr;
-    }));
+    HWND frame = nullptr, inner = nullptr;
+    ASSERT_TRUE(WaitForProgramView(&frame, &inner));
     Sleep(1500);
     SetWindowPos(frame, nullptr, 0, 0, 700, 420, SWP_NOZORDER);
     Sleep(500);

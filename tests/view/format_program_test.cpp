@@ -8,70 +8,28 @@
 
 #include <string>
 
-#include "shell/frame_window.h"
+#include "tests/support/program_launch.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_capture.h"
-#include "view/view_windows.h"
 
 namespace {
-
-struct Program {
-    PROCESS_INFORMATION info = {};
-    ~Program() {
-        if (!info.hProcess) return;
-        if (WaitForSingleObject(info.hProcess, 3000) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 99);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-    }
-};
-
-template <typename F>
-bool WaitFor(F condition, int ms = 20000) {
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (condition()) return true;
-        Sleep(50);
-    }
-    return condition();
-}
-
-BOOL CALLBACK FindInner(HWND w, LPARAM out) {
-    wchar_t name[32] = L"";
-    GetClassNameW(w, name, 32);
-    if (wcscmp(name, kViewInnerClass) == 0) {
-        *reinterpret_cast<HWND*>(out) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 void SavePicture(HWND frame, const wchar_t* name) { EXPECT_TRUE(SaveWindowAsPng(frame, BuildOutputPath(name))); }
 
 }  // namespace
 
 TEST(FormatProgram, DISABLED_BoldItalicUnderlineOnTheSelection) {
-    const std::wstring buildFolder = WindowsPathOf(QLV_BUILD_DIR) + L"\\";
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
-    for (const wchar_t* name : {L"qlv.exe", L"qlv_us.dwr", L"qlv.iwr"})
-        ASSERT_TRUE(CopyFileW((buildFolder + name).c_str(), (dir + name).c_str(), FALSE)) << name;
-    ASSERT_TRUE(WriteBytes(dir + L"portable.txt", ""));
+    ASSERT_TRUE(PrepareProgramFolder(dir));
     ASSERT_TRUE(WriteBytes(dir + L"letter.rtf",
                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear reader,\\par "
                            "this short letter has a few words to format.\\par Kind regards.\\par}"));
-    Program program;
-    const std::wstring exe = dir + L"qlv.exe";
-    std::wstring line = L"\"" + exe + L"\" \"" + dir + L"letter.rtf\"";
-    STARTUPINFOW si = {sizeof si};
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si,
-                               &program.info));
-    HWND frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
-    HWND inner = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        EnumChildWindows(frame, FindInner, LPARAM(&inner));
-        return inner != nullptr;
-    }));
+    RunningProgram program;
+    ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
+    HWND frame = nullptr, inner = nullptr;
+    ASSERT_TRUE(WaitForProgramView(&frame, &inner));
     Sleep(1500);
     SetWindowPos(frame, nullptr, 0, 0, 900, 560, SWP_NOZORDER);
     Sleep(500);
