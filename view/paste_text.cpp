@@ -21,7 +21,6 @@
 #include "docstruct/comments.h"
 #include "docstruct/object_name.h"
 #include "docstruct/revisions.h"
-#include "docstruct/table_view_commands.h"
 #include "graphics/clipboard_buffer.h"
 #include "layout/view_refresh_least.h"
 #include "shell/application_record.h"
@@ -32,6 +31,7 @@
 #include "view/clipboard_state.h"
 #include "view/clipboard_text.h"
 #include "view/object_clip.h"
+#include "view/paste_cells.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
@@ -325,7 +325,7 @@ int PasteFromClipboard(View* view) {
     ClipboardState* clip = GetClipboardState();
     if (OwnsClipboardFormat(ProgramClipboardFormat())) {
         if (clip->kind == kClipboardParagraphs) return PasteIntoView(view, nullptr, nullptr, 0, 1);
-        if (clip->kind == kClipboardTableCells) return PasteTableFromClipboard(view);
+        if (clip->kind == kClipboardTableCells) return PasteClipboardCells(view);
         if (clip->kind == kClipboardObject) return PasteObjectAtCursor(view, nullptr, 0);
     }
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 0;
