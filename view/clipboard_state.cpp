@@ -18,6 +18,7 @@
 #include "rtf/text/plain_text_export.h"
 #include "shell/application_record.h"
 #include "shell/document_heaps.h"
+#include "view/clip_drawing_layer.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -51,6 +52,7 @@ void FreeHeldData(int32_t kind, void* data, Document* doc) {
     if (kind == kClipboardParagraphs) FreeParagraphChain(doc, static_cast<Paragraph*>(data));
     else if (kind == kClipboardObject) FreeInlineObject(doc, static_cast<InlineObject*>(data));
     else if (kind == kClipboardTableCells) FreeTable(static_cast<Table*>(data));
+    else if (kind == kClipboardDrawingPage) ReleaseDrawingObjectPage(doc, static_cast<DrawingPage*>(data));
 }
 
 Paragraph* LastOf(Paragraph* p) {
@@ -155,6 +157,8 @@ int DetachClipboardFromDocument() {
             copy = CopyTable(c.document, static_cast<Table*>(c.data), own, kTableOfObject, nullptr);
         else if (c.kind == kClipboardObject)
             copy = CopyInlineObject(own, c.document, static_cast<const InlineObject*>(c.data), 0);
+        else if (c.kind == kClipboardDrawingPage)
+            copy = CopyDrawingPageToDocument(c.document, static_cast<const DrawingPage*>(c.data), own);
     }
     if (!copy) {
         if (own) FreeDocument(own);

@@ -22,6 +22,7 @@
 #include "docstruct/table_view_commands.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
+#include "view/clip_drawing_layer.h"
 #include "view/clipboard_state.h"
 #include "view/object_clip.h"
 #include "view/paste_text.h"
@@ -194,6 +195,9 @@ int CopyOrCutTextSelection(View* view, int mode) {
 
 int CopyOrCutSelection(View* view, int mode) {
     if (!view) return 0;
+    // The document's drawings are shown, not changed: on the drawing layer
+    // only a copy is made.
+    if (view->objectMode && mode == kClipCopy && CopyDrawingLayerSelection(view)) return 1;
     switch (view->cursorKind) {
         case kCursorSelection: return CopyOrCutTextSelection(view, mode);
         case kCursorCells: return CopyTableSelection(view, mode);

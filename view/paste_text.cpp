@@ -28,6 +28,7 @@
 #include "shell/document_heaps.h"
 #include "shell/document_open.h"
 #include "shell/language_file.h"
+#include "view/clip_drawing_layer.h"
 #include "view/clipboard_state.h"
 #include "view/clipboard_text.h"
 #include "view/object_clip.h"
@@ -327,6 +328,7 @@ int PasteFromClipboard(View* view) {
         if (clip->kind == kClipboardParagraphs) return PasteIntoView(view, nullptr, nullptr, 0, 1);
         if (clip->kind == kClipboardTableCells) return PasteClipboardCells(view);
         if (clip->kind == kClipboardObject) return PasteObjectAtCursor(view, nullptr, 0);
+        if (clip->kind == kClipboardDrawingPage) return PasteClipboardDrawing(view);
     }
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 0;
     if (HasClipboardFormat(RtfClipboardFormat()) && PasteHtmlFromClipboard(view, RtfClipboardFormat())) return 1;
