@@ -15,13 +15,19 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "docstruct/view_selection.h"
+#include "docmodel/text_frames.h"
+#include "drawing/frame_object_shapes.h"
+#include "drawing/object_mode.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/view/clip_test_support.h"
 #include "tests/view/view_window_fixture.h"
+#include "view/clip_drawing_layer.h"
 #include "view/clipboard_state.h"
 #include "view/clipboard_text.h"
 #include "view/format_selection.h"
 #include "view/object_clip.h"
+#include "view/paste_text.h"
+#include "view/view_objects.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 
@@ -139,4 +145,118 @@ TEST(ClipObject, FormFieldsTakeTheFormatOfTheirWholeText) {
     ASSERT_EQ(SelectInlineObject(view, rule), 1);
     EXPECT_EQ(ChangeSelectionCharFormat(view, kSetItalic, 1, 0), 1);
     EXPECT_EQ(doc->charFormats.count, formats);
+}
+
+namespace {
+
+// A rectangle on the document's drawing layer with its host frame at the
+// given size; the layer holds the shape.
+FrameObject* AddLayerRectangle(Document* doc, const wchar_t* name, int32_t width, int32_t height) {
+    if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
+    const int32_t size[2] = {width, height};
+    FrameObject* host = CreateFrameObject(doc, size, kObjectHostItem, 0);
+    if (!host) return nullptr;
+    host->x = 600;
+    host->y = 900;
+    host->width = width;
+    host->height = height;
+    DrawObject* shape = CreateDrawObject(kShapeRectangle, 0);
+    if (!shape) return nullptr;
+    shape->SetName(name);
+    shape->hostItem = host;
+    AddDrawingObject(doc->objectLayer, shape);
+    shape->Release();  // the layer's reference keeps it
+    return host;
+}
+
+void SelectOnLayer(View* view, InlineObject* host) {
+    LayerSelection* s = GetViewLayerSelection(view);
+    ASSERT_TRUE(s);
+    s->selected = host;
+    view->objectMode = host ? 1 : 0;
+}
+
+const DrawingPage* ClipboardPage() {
+    const ClipboardState* c = GetClipboardState();
+    return c->kind == kClipboardDrawingPage ? static_cast<const DrawingPage*>(c->data) : nullptr;
+}
+
+}  // namespace
+
+// The document's drawings are shown, not changed: a drawing selected on
+// the layer is copied whole (its host with it) and stays; the copy outlives
+// its document and goes into text as an object of its own.
+TEST(ClipObject, ALayerDrawingIsCopiedKeptAfterItsDocumentClosesAndPastedIntoText) {
+    ClipTestLock lock;
+    Document* target = DocumentOf({L"one", L"two"});
+    ViewWindowFixture into(target, 500, 300);
+    UndoHistoryGuard targetGuard{target};
+    {
+        Document* doc = DocumentOf({L"source"});
+        FrameObject* host = AddLayerRectangle(doc, L"Box 1", 2400, 1200);
+        ASSERT_TRUE(host);
+        // The source has a view without a window: the program's frame
+        // stays the clipboard's owner when the source closes.
+        View* view = NewView(doc);
+        ASSERT_TRUE(view);
+        // Nothing selected: nothing is copied.
+        SelectOnLayer(view, nullptr);
+        view->objectMode = 1;
+        EXPECT_EQ(CopyDrawingLayerSelection(view), 0);
+        EXPECT_NE(GetClipboardState()->kind, kClipboardDrawingPage);
+
+        SelectOnLayer(view, host);
+        ASSERT_EQ(CopyOrCutSelection(view, kClipCopy), 1);
+        const DrawingPage* page = ClipboardPage();
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->count, 1);
+        const DrawObject* copy = page->objects[0];
+        EXPECT_NE(copy, doc->objectLayer->objects[0]);
+        EXPECT_EQ(copy->Kind(), kShapeRectangle);
+        ASSERT_TRUE(copy->hostItem);
+        EXPECT_NE(copy->hostItem, host) << "the copy has a host of its own";
+        EXPECT_EQ(copy->hostItem->width, 2400);
+        EXPECT_EQ(GetClipboardState()->document, doc);
+        EXPECT_TRUE(IsClipboardFormatAvailable(ProgramClipboardFormat()));
+        EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT)) << "drawings promise no text";
+        ASSERT_EQ(doc->objectLayer->count, 1);
+        EXPECT_EQ(doc->objectLayer->objects[0]->hostItem, host) << "the drawing stays as it was";
+        FreeView(view);
+        FreeDocument(doc);
+    }
+    // The source is closed: the clipboard holds copies in a document of
+    // its own.
+    const ClipboardState* clip = GetClipboardState();
+    ASSERT_EQ(clip->kind, kClipboardDrawingPage);
+    EXPECT_EQ(clip->ownsDocument, 1);
+    const DrawingPage* kept = ClipboardPage();
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->count, 1);
+    ASSERT_TRUE(kept->objects[0]->hostItem);
+    EXPECT_EQ(kept->objects[0]->hostItem->height, 1200);
+
+    // Pasted at a caret: an object of the text holding a copy of the
+    // drawing at its size and name, selected; the clipboard keeps its own.
+    View* view = into.view();
+    Caret(view, Nth(target, 1), 0);
+    ASSERT_EQ(PasteFromClipboard(view), 1);
+    const std::vector<InlineObject*> pasted = ObjectsIn(target, Nth(target, 1));
+    ASSERT_EQ(pasted.size(), 1u);
+    ASSERT_EQ(pasted[0]->type, kObjectDrawing);
+    const auto* object = static_cast<DrawingInlineObject*>(pasted[0]);
+    ASSERT_TRUE(object->drawObject);
+    EXPECT_NE(object->drawObject, kept->objects[0]);
+    EXPECT_EQ(object->drawObject->Kind(), kShapeRectangle);
+    EXPECT_EQ(object->drawObject->hostItem, pasted[0]);
+    EXPECT_EQ(object->width, 2400);
+    EXPECT_EQ(object->height, 1200);
+    EXPECT_STREQ(object->name, L"Box 1");
+    EXPECT_EQ(view->selectedFrame, pasted[0]);
+    EXPECT_EQ(StoryTexts(&target->body)[1], L"two");
+    EXPECT_EQ(ClipboardPage(), kept);
+    // Undo takes the object out of the text again.
+    ASSERT_EQ(RunUndoRedo(view, 1), 1);
+    EXPECT_TRUE(ObjectsIn(target, Nth(target, 1)).empty());
+    ReleaseClipboardData();
+    EXPECT_EQ(GetClipboardState()->kind, kClipboardEmpty);
 }
