@@ -90,11 +90,15 @@ struct CellsFixture : EditingFixture {
     }
 };
 
-// The answer to the table question: an option (0 none), then OK or Cancel.
-DialogDriver Answer(int option, int closing) {
+// The answer to the table question: an option (0 none), then OK or Cancel;
+// with a name the dialog is saved as that picture first.
+DialogDriver Answer(int option, int closing, const wchar_t* picture = nullptr) {
     DialogDriver d;
-    d.Then([option, closing](HWND w) {
+    d.Then([option, closing, picture](HWND w) {
         EXPECT_EQ(DialogControlText(w, 100), L"&Into the cells of this table");
+        if (picture) {
+            EXPECT_TRUE(SaveDialogPng(w, picture));
+        }
         if (option) DialogDriver::Click(w, option);
         DialogDriver::Command(w, closing);
     });
@@ -158,7 +162,7 @@ TEST(PasteDialogs, CopiedCellsReplaceTheCellsFromTheCaretsCellAndUndoBringsThemB
 
     // From the caret's cell (row 1, cell 1) the block fits whole.
     ASSERT_EQ(MoveCursorToCell(f.view, f.table(), 1, 1, kCellPlaceStart), 1);
-    EXPECT_EQ(Answer(100, IDOK).Run([&] { return PasteClipboardCells(f.view); }), 1);
+    EXPECT_EQ(Answer(100, IDOK, L"table_paste_question.png").Run([&] { return PasteClipboardCells(f.view); }), 1);
     EXPECT_EQ(f.Cells(), L"r0c0 r0c1 r0c2 / r1c0 r0c0 r0c1 / r2c0 r1c0 r1c1");
     EXPECT_EQ(f.table()->rowCount, 3) << "the table keeps its shape";
     EXPECT_EQ(f.view->cursorKind, kCursorCells) << "the pasted cells are selected";
@@ -184,10 +188,10 @@ TEST(PasteDialogs, CopiedCellsReplaceTheCellsFromTheCaretsCellAndUndoBringsThemB
 
     // As a table of its own: a table nested in the caret's cell.
     EXPECT_EQ(Answer(101, IDOK).Run([&] { return PasteClipboardCells(f.view); }), 1);
-    Story* cell = GetCellStory(f.doc, f.table(), 0, 0, false, nullptr);
-    ASSERT_NE(cell, nullptr);
-    Table* nested = nullptr;
-    for (Paragraph* p = cell->first; p && !nested; p = p->next) nested = GetParagraphTable(f.doc, p);
+    const TableCell& corner = f.table()->rows[0].cells[0];
+    Table* nested = (corner.flags & kCellKindMask) == kCellHoldsTable ? corner.nested : nullptr;
+    if (Story* cell = nested ? nullptr : GetCellStory(f.doc, f.table(), 0, 0, false, nullptr))
+        for (Paragraph* p = cell->first; p && !nested; p = p->next) nested = GetParagraphTable(f.doc, p);
     ASSERT_NE(nested, nullptr);
     EXPECT_EQ(nested->rowCount, 2);
 }
