@@ -198,6 +198,16 @@ void ToggleEditMode(View* view) {
     }
 }
 
+bool RunEditModeCommand(View* view, int command) {
+    if (!view) return false;
+    switch (command) {
+        case kCommandStickyObjectMode: ToggleEditMode(view); return true;
+        case kCommandTextMode:
+        case kCommandObjectMode: SetViewEditMode(view, command, false); return true;
+        default: return false;
+    }
+}
+
 void BeginTemporaryMouseMode(View* view) {
     if (!view) return;
     SetViewMouseMode(view, 1, 12, view->editMode, 7);
