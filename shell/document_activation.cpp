@@ -6,6 +6,7 @@
 #include "shell/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/styles.h"
+#include "docstruct/inline_object.h"
 #include "shell/application_record.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
@@ -136,11 +137,13 @@ void EnterObjectMode(View* view) {
     SetViewMouseMode(view, 1, 0, 0, 6);
 }
 
-void LeaveObjectMode(View* view, bool cursorToTextStart, bool) {
+void LeaveObjectMode(View* view, bool cursorToTextStart, bool updateStatus) {
     if (!view || view->editMode != 1) return;
     if (view->window) UpdateWindow(view->window);
     SetViewMouseMode(view, 0, 0, 0, 1);
-    if (cursorToTextStart) ResetViewCursor(view);
+    // Back in the text the caret stands at its start, not nowhere.
+    if (cursorToTextStart && view->document) SetViewCursor(view, &view->document->body, nullptr, nullptr, 0);
+    if (updateStatus && view->window) UpdateStatusLine(view);
 }
 
 int SetViewEditMode(View* view, int command, bool sticky) {
@@ -181,7 +184,13 @@ void ToggleEditMode(View* view) {
     if (view->editMode == 0) {
         if (view->cursorKind == kCursorFrame) {
             view->viewOptions ^= 2u;
-            if (!(view->viewOptions & 2u)) ResetViewCursor(view);
+            // Not sticky any more: the caret goes into the frame's text.
+            const auto* frame = view->selectedFrame && view->selectedFrame->type == kObjectFrame
+                                    ? static_cast<const FrameObject*>(view->selectedFrame)
+                                    : nullptr;
+            if (!(view->viewOptions & 2u) && frame && frame->story)
+                SetViewCursor(view, frame->story, nullptr, nullptr, 0);
+            if (view->window) UpdateStatusLine(view);
             return;
         }
         SetViewEditMode(view, kCommandObjectMode, false);

@@ -100,6 +100,8 @@ HWND OpenDocumentWindow(const wchar_t* path) {
     if (!app.mdiClientWindow) return nullptr;
     if (HWND shown = FindDocumentByPath(path)) {
         SendMessageW(app.mdiClientWindow, WM_MDIACTIVATE, WPARAM(shown), 0);
+        // A minimised window showing the file comes back to be seen.
+        if (!IsZoomed(shown)) SendMessageW(shown, WM_SYSCOMMAND, SC_RESTORE, 0);
         return shown;
     }
     SetBusyCursor(app.frameWindow, 16009);

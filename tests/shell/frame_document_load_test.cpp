@@ -119,6 +119,9 @@ TEST_F(DocumentLoad, EditModeCommandsReachTheActiveView) {
         EXPECT_EQ(s.editMode, view->editMode);
         EXPECT_EQ(s.sticky, (view->viewOptions & 2) != 0);
     }
+    // Back in the text, the caret stands at its start.
+    EXPECT_EQ(kCursorCaret, view->cursorKind);
+    EXPECT_EQ(&view->document->body, view->story);
 }
 
 // Command lines handed over while the program starts wait in a queue; the
