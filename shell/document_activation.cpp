@@ -17,6 +17,7 @@
 #include "view/view_cursor.h"
 #include "view/view_modes.h"
 #include "view/view_state.h"
+#include "view/view_strip_states.h"
 #include "view/view_status.h"
 
 namespace {
@@ -48,7 +49,8 @@ bool AreAllDocumentWindowsIconic() {
 }
 
 void ActivateDocumentMenus(Document* doc, View* view, bool deactivating) {
-    if (!view || !doc) return;
+    // A view still being made has no menus to show yet.
+    if (!view || !doc || view->creating) return;
     if (deactivating || doc->untitledNumber < 0) {
         SetHelpContext(0);
         SetActiveKeyTable(nullptr);
@@ -128,6 +130,8 @@ void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int c
     // The sticky state shows on strip command 5820.
     BroadcastStripCommand(kCommandStickyObjectMode, 1280, (view->viewOptions & 2) ? 1 : 0, 0);
     if (cursorSlot) SetCursor(DocumentCursor(cursorSlot));
+    // What the buttons can do depends on the mode.
+    UpdateAllStripButtons(view);
 }
 
 void EnterObjectMode(View* view) {

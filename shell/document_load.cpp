@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "base/time_values.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
@@ -155,4 +157,15 @@ void ApplyLoadedDocumentToView(View* view, int asNew, int setTitle) {
     ApplyReviewStripState(review);
     if (setTitle && !asNew && doc->fileName[0]) AddRecentFile(doc->fileName, 0);
     if (dataSource < 0) ShowErrorMessage(nullptr, kTextNoMergeSource);
+}
+
+int AddDocumentToRecentFiles(Document* doc, View*, int) {
+    if (!doc) return 1;
+    // Temporary copies end in ".TMP"; the list names the file itself.
+    if (doc->fileName[0] && wcsstr(doc->sourcePath, L".TMP")) {
+        wcsncpy(doc->sourcePath, doc->fileName, 260);
+        doc->sourcePath[260] = 0;
+    }
+    AddRecentFile(doc->sourcePath, doc->requestedType);
+    return 1;
 }

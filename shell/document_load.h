@@ -18,3 +18,6 @@ void SetFormatCompatibilityFlags(Document* doc, int formatCode, int version);
 // new document (no file name, a new creation time); setTitle: the window
 // is titled by the file, which joins the recent list.
 void ApplyLoadedDocumentToView(View* view, int asNew, int setTitle);
+// The document's file joins the top of the recent list (a document read
+// from a temporary copy is listed by its own name). 1.
+int AddDocumentToRecentFiles(Document* doc, View* view, int always);

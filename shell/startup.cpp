@@ -17,6 +17,7 @@
 #include "controls/tool_user_buttons.h"
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/file_dialog.h"
+#include "dialogs/quick_path.h"
 #include "graphics/bitmaps.h"
 #include "graphics/colours.h"
 #include "graphics/fonts.h"
@@ -290,6 +291,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
         ExitApplication(0);
     }
     LoadPatternBitmaps(instance);
+    LogPrintf(1, L"wpInit: %s", L"Quickpath");
+    LoadQuickPaths();
     LoadRecentFileCount();
     app.globalKeyTable = BuildCurrentShortcutTable();
     if (!wpInit(instance) || !app.globalKeyTable) {
