@@ -6,6 +6,7 @@
 #include "shell/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/styles.h"
+#include "docstruct/inline_object.h"
 #include "shell/application_record.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
@@ -16,6 +17,7 @@
 #include "view/view_cursor.h"
 #include "view/view_modes.h"
 #include "view/view_state.h"
+#include "view/view_strip_states.h"
 #include "view/view_status.h"
 
 namespace {
@@ -47,7 +49,8 @@ bool AreAllDocumentWindowsIconic() {
 }
 
 void ActivateDocumentMenus(Document* doc, View* view, bool deactivating) {
-    if (!view || !doc) return;
+    // A view still being made has no menus to show yet.
+    if (!view || !doc || view->creating) return;
     if (deactivating || doc->untitledNumber < 0) {
         SetHelpContext(0);
         SetActiveKeyTable(nullptr);
@@ -127,6 +130,8 @@ void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int c
     // The sticky state shows on strip command 5820.
     BroadcastStripCommand(kCommandStickyObjectMode, 1280, (view->viewOptions & 2) ? 1 : 0, 0);
     if (cursorSlot) SetCursor(DocumentCursor(cursorSlot));
+    // What the buttons can do depends on the mode.
+    UpdateAllStripButtons(view);
 }
 
 void EnterObjectMode(View* view) {
@@ -136,11 +141,13 @@ void EnterObjectMode(View* view) {
     SetViewMouseMode(view, 1, 0, 0, 6);
 }
 
-void LeaveObjectMode(View* view, bool cursorToTextStart, bool) {
+void LeaveObjectMode(View* view, bool cursorToTextStart, bool updateStatus) {
     if (!view || view->editMode != 1) return;
     if (view->window) UpdateWindow(view->window);
     SetViewMouseMode(view, 0, 0, 0, 1);
-    if (cursorToTextStart) ResetViewCursor(view);
+    // Back in the text the caret stands at its start, not nowhere.
+    if (cursorToTextStart && view->document) SetViewCursor(view, &view->document->body, nullptr, nullptr, 0);
+    if (updateStatus && view->window) UpdateStatusLine(view);
 }
 
 int SetViewEditMode(View* view, int command, bool sticky) {
@@ -181,7 +188,13 @@ void ToggleEditMode(View* view) {
     if (view->editMode == 0) {
         if (view->cursorKind == kCursorFrame) {
             view->viewOptions ^= 2u;
-            if (!(view->viewOptions & 2u)) ResetViewCursor(view);
+            // Not sticky any more: the caret goes into the frame's text.
+            const auto* frame = view->selectedFrame && view->selectedFrame->type == kObjectFrame
+                                    ? static_cast<const FrameObject*>(view->selectedFrame)
+                                    : nullptr;
+            if (!(view->viewOptions & 2u) && frame && frame->story)
+                SetViewCursor(view, frame->story, nullptr, nullptr, 0);
+            if (view->window) UpdateStatusLine(view);
             return;
         }
         SetViewEditMode(view, kCommandObjectMode, false);
@@ -195,6 +208,16 @@ void ToggleEditMode(View* view) {
         BroadcastStripCommand(kCommandStickyObjectMode, 1280, 0, 0);
     } else {
         SetViewEditMode(view, kCommandTextMode, false);
+    }
+}
+
+bool RunEditModeCommand(View* view, int command) {
+    if (!view) return false;
+    switch (command) {
+        case kCommandStickyObjectMode: ToggleEditMode(view); return true;
+        case kCommandTextMode:
+        case kCommandObjectMode: SetViewEditMode(view, command, false); return true;
+        default: return false;
     }
 }
 

@@ -27,6 +27,10 @@ void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNo
 // 5821 text editing, 7117 object selection; 0 when the switch was refused.
 int SetViewEditMode(View* view, int command, bool sticky);
 void ToggleEditMode(View* view);
+// The edit-mode commands of the menus, keys and strips, which the view's
+// own command table does not hold: 5820 cycles the modes, 5821 and 7117
+// switch to text editing and object selection. False for other commands.
+bool RunEditModeCommand(View* view, int command);
 // Back to the normal view, its window title and text editing.
 void ReturnToTextView(View* view);
 void EnterObjectMode(View* view);

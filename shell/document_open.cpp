@@ -5,11 +5,13 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
+#include "shell/default_page.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/debug_log.h"
 #include "shell/document_activation.h"
 #include "shell/document_heaps.h"
+#include "shell/document_load.h"
 #include "shell/frame_strips.h"
 #include "shell/frame_window.h"
 #include "shell/key_table.h"
@@ -98,10 +100,12 @@ HWND OpenDocumentWindow(const wchar_t* path) {
     if (!app.mdiClientWindow) return nullptr;
     if (HWND shown = FindDocumentByPath(path)) {
         SendMessageW(app.mdiClientWindow, WM_MDIACTIVATE, WPARAM(shown), 0);
+        // A minimised window showing the file comes back to be seen.
+        if (!IsZoomed(shown)) SendMessageW(shown, WM_SYSCOMMAND, SC_RESTORE, 0);
         return shown;
     }
     SetBusyCursor(app.frameWindow, 16009);
-    Document* doc = NewDocument(nullptr, 0);
+    Document* doc = NewDocument(GetDefaultPageRecord(), 0);
     if (!doc || !LoadDocument(doc, path, 0)) {
         FreeDocument(doc);
         SetBusyCursor(nullptr, 0);
@@ -109,10 +113,6 @@ HWND OpenDocumentWindow(const wchar_t* path) {
     }
     SetBusyCursor(nullptr, 0);
     BuildDocumentKeyTable(doc);
-    // A document that tracks changes or holds revisions brings the review strip up.
-    ReviewStripState review = GetReviewStripState();
-    ApplyLoadedDocumentReviewStrip(doc, &review, 0);
-    ApplyReviewStripState(review);
     wchar_t title[300];
     const bool untitled = !path || !path[0];
     FormatWindowTitle(doc->fileName[0] ? doc->fileName : path, title, 300, untitled ? gUntitledCounter + 1 : 0);
@@ -121,7 +121,9 @@ HWND OpenDocumentWindow(const wchar_t* path) {
 
     HWND child = CreateDocumentChildWindow(doc, title);
     if (!child) return nullptr;
-    if (!untitled) AddRecentFile(doc->fileName[0] ? doc->fileName : path, 0);
+    // The view shows the file as it was saved: view mode, zoom, title.
+    if (!untitled)
+        if (View* view = ViewOfWindow(child)) ApplyLoadedDocumentToView(view, 0, 1);
     return child;
 }
 

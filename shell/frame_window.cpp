@@ -13,6 +13,7 @@
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
 #include "shell/debug_log.h"
+#include "shell/document_activation.h"
 #include "shell/document_open.h"
 #include "shell/frame_strips.h"
 #include "shell/help_context.h"
@@ -50,6 +51,7 @@ LRESULT DefaultFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
     if (HWND active = ActiveDocumentWindow()) {
+        if (RunEditModeCommand(ViewOfWindow(active), command)) return;
         SendMessageW(active, WM_COMMAND, MAKEWPARAM(command, notify), control);
         return;
     }

@@ -11,6 +11,7 @@
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
+#include "view/frame_chain.h"
 #include "view/view_commands.h"
 #include "view/header_footer_frame.h"
 #include "view/view_cursor.h"
@@ -87,6 +88,14 @@ bool ApplyRule(View* view, Document* doc, HMENU menu, UINT id) {
         case 6008: SetHeaderFooterItemText(view, menu, id); return false;
         case 7121:
         case 7122: SetRevisionItemText(view, menu, id); return false;
+        case 5955:
+        case 5956:
+            // Going to the next or previous frame of a chain: only with one
+            // selected frame that has one.
+            if (view && view->cursorKind == kCursorFrame && HasLinkedFrame(view->selectedFrame, id == 5955 ? 1 : 0))
+                return false;
+            FreeMenuItemData(menu, id, MF_BYCOMMAND);
+            return true;
         case 6223:
             if (ThesaurusFileExists()) return false;
             FreeMenuItemData(menu, id, MF_BYCOMMAND);

@@ -17,6 +17,7 @@
 #include "controls/tool_user_buttons.h"
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/file_dialog.h"
+#include "dialogs/quick_path.h"
 #include "graphics/bitmaps.h"
 #include "graphics/colours.h"
 #include "graphics/fonts.h"
@@ -30,6 +31,7 @@
 #include "shell/command_line.h"
 #include "shell/dde_server.h"
 #include "shell/debug_log.h"
+#include "shell/default_page.h"
 #include "shell/about_splash.h"
 #include "shell/frame_strips.h"
 #include "shell/document_open.h"
@@ -38,6 +40,7 @@
 #include "shell/key_table.h"
 #include "shell/language_file.h"
 #include "shell/language_table.h"
+#include "shell/locale_defaults.h"
 #include "shell/message_loop.h"
 #include "shell/painting_resources.h"
 #include "shell/pattern_tables.h"
@@ -154,6 +157,8 @@ int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLin
     SetLogPath(logPath);
     if (!CreateApplicationRecord(instance)) return 0;
     App().previousInstance = previous;
+    // Pictures and colours on 8-bit screens draw through one palette.
+    CreateProgramPalette();
 
     // "Dirty" stays behind when a start dies before its frame stands, so
     // the next start logs.
@@ -164,7 +169,8 @@ int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLin
     SetLogLevel(DebugLevelOfCommandLine(commandLine, level));
 
     SetModuleFileName(nullptr);
-    App().interfaceLanguage = GetProfileIntW(kProfileSection, L"LID", 1033);
+    // Without a choice of its own the program speaks the system's language.
+    App().interfaceLanguage = GetProfileIntW(kProfileSection, L"LID", GetSystemInterfaceLanguage());
     ReadLanguageTable();
     if (!LoadLanguageResources(kBuildNumber, kBuildCheckTextId)) {
         wchar_t path[261];
@@ -279,7 +285,14 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     }
 
     LogStage(L"appData");
+    LogPrintf(1, L"wpInit: %s", L"Format");
+    if (!InitDefaultPageRecord(frame)) {
+        ShutdownApplication();
+        ExitApplication(0);
+    }
     LoadPatternBitmaps(instance);
+    LogPrintf(1, L"wpInit: %s", L"Quickpath");
+    LoadQuickPaths();
     LoadRecentFileCount();
     app.globalKeyTable = BuildCurrentShortcutTable();
     if (!wpInit(instance) || !app.globalKeyTable) {
@@ -296,6 +309,9 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     RunCommandLines(items, QueuedCommandLineCount() == 0, false);
     LogPrintf(1, L"appCmdList End");
     SendMessageW(frame, kMessageRelayout, 0, 0);
+    // The document window in front shows maximised when new windows are.
+    if (HWND active = ActiveDocumentWindow())
+        ShowWindow(active, GetSettingInt(ProgramSection(), SettingId(18325), 1) ? SW_SHOWMAXIMIZED : SW_SHOW);
     DestroySplashWindow();
     SetBusyCursor(nullptr, 0);
 
@@ -363,5 +379,6 @@ void ShutdownApplication() {
 
 void ExitApplication(int code) {
     LogPrintf(1, L"Exit %d", code);
+    DeleteProgramPalette();
     ExitProcess(UINT(code));
 }

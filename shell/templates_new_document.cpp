@@ -6,6 +6,7 @@
 #include "base/time_values.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
+#include "shell/default_page.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/document_activation.h"
@@ -91,7 +92,7 @@ int NewFromDefaultTemplate(View*, int flag) {
     GetDefaultTemplatePath(path, 261);
     if (!path[0]) return OpenDocumentWindow(nullptr) && !flag ? 1 : 0;
     SetBusyCursor(App().frameWindow, 16009);
-    Document* doc = NewDocument(nullptr, 0);
+    Document* doc = NewDocument(GetDefaultPageRecord(), 0);
     const bool loaded = doc && LoadDocumentAsNew(doc, path);
     SetBusyCursor(nullptr, 0);
     if (!loaded) {

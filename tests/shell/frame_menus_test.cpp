@@ -19,6 +19,7 @@
 #include "shell/settings.h"
 #include "shell/shortcut_sets.h"
 #include "shell/window_services.h"
+#include "tests/shell/frame_fixture.h"
 #include "tests/support/control_host.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
@@ -27,55 +28,8 @@
 
 namespace {
 
-class FrameMenus : public ::testing::Test {
+class FrameMenus : public RealFrameTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(texts.Loaded());
-        ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
-        ApplicationRecord& app = App();
-        app.instance = GetModuleHandleW(nullptr);
-        app.frameEnabled = 1;  // as the program's record starts
-        ReadShortcutFileFrom(folder.File(L"none.dat").c_str());
-        app.currentShortcutSet = 0;
-        app.globalKeyTable = BuildShortcutTable(0);
-        SetActiveKeyTable(nullptr);
-        static bool registered = false;
-        if (!registered) {
-            ASSERT_TRUE(RegisterFrameClass(app.instance));
-            ASSERT_TRUE(RegisterScrollBarClass(app.instance));
-            ASSERT_TRUE(wpInit(app.instance));
-            registered = true;
-        }
-        app.frameMenu = LoadMenuResource(app.instance, 900);
-        app.documentMenu = LoadMenuResource(app.instance, 2000);
-        ASSERT_TRUE(app.frameMenu);
-        ASSERT_TRUE(app.documentMenu);
-        frame = CreateWindowLogged(kFrameClassName, L"Quillora Viewer", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
-                                   app.frameMenu, app.instance, nullptr);
-        ASSERT_TRUE(frame);
-        app.frameWindow = frame;
-        app.currentFrameMenu = app.frameMenu;
-        ShowWindow(frame, SW_SHOWNORMAL);
-        UpdateWindow(frame);
-    }
-    void TearDown() override {
-        ApplicationRecord& app = App();
-        if (frame) {
-            CloseAllDocumentWindows();
-            app.shuttingDown = 1;
-            DestroyWindow(frame);
-            app.shuttingDown = 0;
-        }
-        app.frameWindow = app.mdiClientWindow = nullptr;
-        DestroyOwnMenu(app.frameMenu);
-        DestroyOwnMenu(app.documentMenu);
-        app.frameMenu = app.documentMenu = app.currentFrameMenu = nullptr;
-        app.stripFocusLocked = 0;
-        SetActiveKeyTable(nullptr);
-        FreeKeyTable(app.globalKeyTable);
-        app.globalKeyTable = app.activeKeyTable = nullptr;
-        FreeShortcutSets();
-    }
     static bool OwnerDrawn(HMENU menu, int position) {
         MENUITEMINFOW info = {sizeof info};
         info.fMask = MIIM_FTYPE;
@@ -87,10 +41,6 @@ protected:
         HMENU bar = GetMenu(frame);
         SendMessageW(frame, WM_INITMENUPOPUP, WPARAM(GetSubMenu(bar, position)), position);
     }
-
-    ShippedTexts texts;
-    ScratchFolder folder;
-    HWND frame = nullptr;
 };
 
 TEST_F(FrameMenus, PopupItemsAreOwnerDrawnWithLabelAndKeyText) {

@@ -13,7 +13,11 @@
 #include "shell/document_heaps.h"
 #include "shell/menu_state.h"
 #include "shell/menus.h"
+#include "tests/support/editing_fixtures.h"
 #include "tests/support/shell_language_builder.h"
+#include "view/frame_chain.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
 #include "view/view_cursor.h"
 
 TEST(MenuRules, DocumentFlagsCheckTheirItems) {
@@ -83,4 +87,40 @@ TEST(MenuRules, HeaderAndFooterItemsFollowTheCursorsPage) {
     EXPECT_EQ(footer, L"Add a &Footer");
     FreeView(view);
     FreeDocument(doc);
+}
+
+// The chain items stay only for one selected frame that has a frame after
+// (5955) or before (5956) it.
+TEST(MenuRules, FrameChainItemsNeedALinkOfTheSelectedFrame) {
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    EditingFixture e;
+    FrameObject* frame[3];
+    for (auto*& f : frame) f = CreateFrameObject(e.doc, nullptr, 0, 0);
+    ASSERT_EQ(LinkTextFrames(e.doc, frame[0], frame[1], nullptr, 0), 1);
+    const struct {
+        int cursorKind, selected;
+        bool next, previous;
+    } cases[] = {
+        {kCursorFrame, 0, true, false},  // first of a chain
+        {kCursorFrame, 1, false, true},  // last of it
+        {kCursorFrame, 2, false, false},  // a frame of its own
+        {kCursorCaret, 0, false, false},  // nothing selected
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        e.view->cursorKind = c.cursorKind;
+        e.view->selectedFrame = frame[c.selected];
+        HMENU menu = CreatePopupMenu();
+        for (UINT id : {5955u, 5956u, 6241u}) AppendMenuEntry(menu, MF_STRING, id, L"Item", nullptr);
+        UpdateMenuState(e.view, menu, 0, 1);
+        EXPECT_EQ(c.next, GetMenuState(menu, 5955, MF_BYCOMMAND) != UINT(-1));
+        EXPECT_EQ(c.previous, GetMenuState(menu, 5956, MF_BYCOMMAND) != UINT(-1));
+        EXPECT_NE(GetMenuState(menu, 6241, MF_BYCOMMAND), UINT(-1));  // the next item keeps its place
+        DestroyOwnMenu(menu);
+    }
+    e.view->cursorKind = kCursorCaret;
+    e.view->selectedFrame = nullptr;
+    UnlinkTextFrames(e.doc, frame[0], nullptr, 0);
+    for (auto* f : frame) FreeInlineObject(e.doc, f);
 }

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 
+#include "docmodel/document.h"
+#include "shell/document_heaps.h"
+#include "shell/document_load.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
 #include "shell/settings.h"
@@ -108,4 +112,31 @@ TEST_F(RecentFiles, MissingFilesLeaveTheListWhenChecked) {
     EXPECT_EQ(std::wstring(path), kept);
     DestroyOwnMenu(menu);
     WriteSettingInt(SettingId(kRecentSection), SettingId(18358), 0);
+}
+
+// A closed document joins the list by its source and type; one read from a
+// temporary copy is listed by its own name.
+TEST_F(RecentFiles, AClosedDocumentIsListedByItsFileNotItsTemporaryCopy) {
+    WriteSettingInt(SettingId(kRecentSection), SettingId(18357), 4);
+    ASSERT_EQ(LoadRecentFileCount(), 4);
+    Document* doc = NewDocument(nullptr, 0);
+    ASSERT_TRUE(doc);
+    const struct {
+        const wchar_t *fileName, *sourcePath;
+        int16_t type;
+        const wchar_t* listed;
+    } cases[] = {
+        {L"C:\\docs\\memo.rtf", L"C:\\docs\\memo.rtf", 4, L"4,C:\\docs\\memo.rtf"},
+        {L"C:\\docs\\report.doc", L"C:\\temp\\~wd1234.TMP", 2, L"2,C:\\docs\\report.doc"},
+        {L"", L"", 0, L"2,C:\\docs\\report.doc"},  // untitled: nothing listed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sourcePath);
+        wcscpy(doc->fileName, c.fileName);
+        wcscpy(doc->sourcePath, c.sourcePath);
+        doc->requestedType = c.type;
+        EXPECT_EQ(1, AddDocumentToRecentFiles(doc, nullptr, 1));
+        EXPECT_EQ(Place(0), c.listed);
+    }
+    FreeDocument(doc);
 }

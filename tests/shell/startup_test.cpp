@@ -230,7 +230,10 @@ DWORD DdeExecute(const std::wstring& command) {
 // screen can, within the screen's bounds (a maximised frame reaches past
 // them, and a copy from outside them comes out black).
 // The share of the picture (sampled, in percent) that is not black.
+// The window is raised above every other one on the display (other tests'
+// windows share it) while it is copied.
 int SaveWindowShot(HWND window, const std::wstring& path) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
     Sleep(500);
     RECT r;
@@ -252,6 +255,7 @@ int SaveWindowShot(HWND window, const std::wstring& path) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return saved && samples ? lit * 100 / samples : 0;
 }
 
