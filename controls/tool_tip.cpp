@@ -277,7 +277,9 @@ void ShowToolTip(HDC hdc, HWND window, const POINT* point, bool autoHide, int mo
     if (PlaceToolTip(WorkAreaNear(GetWindow(window, GW_OWNER)), wanted, size, visible, {now.left, now.top}, mode,
                      &place)) {
         ShowWindow(window, SW_HIDE);
-        SetWindowPos(window, nullptr, place.x, place.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_NOZORDER);
+        // Raised as well: a frame activated since the last showing would
+        // otherwise cover it where nothing keeps owned popups above.
+        SetWindowPos(window, HWND_TOP, place.x, place.y, size.cx, size.cy, SWP_NOACTIVATE);
         ShowWindow(window, SW_SHOWNOACTIVATE);
         UpdateWindow(window);
     }

@@ -438,6 +438,12 @@ TEST_F(StripWindows, PictureOfStripsAtThreeSidesOneFloatingAndATooltip) {
     // The system's own move to the hot point leaves the tooltip showing.
     EXPECT_TRUE(IsWindowVisible(GetToolTipWindow()));
     EXPECT_TRUE(SaveWindowAsPng(frame, BuildOutputPath(L"strips_docked_three_sides.png")));
+    // On the screen, not only marked visible: its corner has its own colour.
+    RECT tip;
+    GetWindowRect(GetToolTipWindow(), &tip);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, tip.right - 3, tip.bottom - 3), GetSysColor(COLOR_INFOBK));
+    ReleaseDC(nullptr, screen);
     EXPECT_EQ(Side(standard), kStripDockTop);
     EXPECT_EQ(Side(review), kStripDockFloating);
 }
