@@ -239,6 +239,9 @@ void PlaceFloatingStrip(DialogRecord* record, StripRecord* s) {
     RememberFloatingRect(s);
     (void)record;
     if (!IsWindowVisible(s->floating)) ShowWindow(s->floating, SW_SHOWNA);
+    // Above the frame, which may have been shown or activated after it and
+    // would cover it where nothing keeps owned popups on top.
+    SetWindowPos(s->floating, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // ------------------------------------------------------------- painting

@@ -1,8 +1,11 @@
-// The real program's floating strip dragged by mouse messages from this
-// process: started with a strip file that floats the review strip, its
-// caption dragged to just under the top strip docks it there.
+// The real program's strips driven by mouse messages from this process:
+// started with a strip file that docks strips at three sides and floats the
+// review strip, a button's tooltip shows after the mouse rests on it, and
+// the floating strip's caption dragged to just under the top strip docks it
+// there.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,8 @@ TEST(ProgramStripDrag, TheFloatingStripsCaptionDraggedUnderTheTopStripDocksIt) {
         return search.found != nullptr && DockedStrip(frame, L"Standard") != nullptr;
     }));
     Sleep(1000);
+    SetWindowPos(frame, nullptr, 0, 0, 900, 620, SWP_NOZORDER);
+    Sleep(500);
     HWND floating = search.found;
     HWND standard = DockedStrip(frame, L"Standard");
     ASSERT_EQ(DockedStrip(frame, L"Review"), nullptr);
@@ -104,13 +109,44 @@ TEST(ProgramStripDrag, TheFloatingStripsCaptionDraggedUnderTheTopStripDocksIt) {
     GetClientRect(frame, &client);
     MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
 
+    // The mouse resting on the third button of the top strip: its tooltip
+    // shows after the delay, over the frame with strips at three sides and
+    // one floating.
+    POINT hover = {24 * 2 + 14, (top.bottom - top.top) / 2};
+    SetCursorPos(top.left + hover.x, top.top + hover.y);
+    PostMessageW(standard, WM_MOUSEMOVE, 0, MAKELPARAM(hover.x, hover.y));
+    HWND tip = nullptr;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            tip = FindWindowW(L"DVTOOLTIP", nullptr);
+            return tip && IsWindowVisible(tip);
+        },
+        5000));
+    Sleep(300);
+    RECT window;
+    GetWindowRect(frame, &window);
+    EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strips_tooltip.png")));
+    if (tip) {
+        RECT t;
+        GetWindowRect(tip, &t);
+        EXPECT_LT(std::abs(t.top - (top.top + hover.y + 22)), 30) << "near the mouse";
+    }
+    // The floating strip is on the screen, above the frame: its caption row
+    // shows a caption colour.
+    POINT caption = {10, 2};
+    ClientToScreen(floating, &caption);
+    HDC screen = GetDC(nullptr);
+    const COLORREF seen = GetPixel(screen, caption.x, caption.y);
+    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(seen == GetSysColor(COLOR_ACTIVECAPTION) || seen == GetSysColor(COLOR_INACTIVECAPTION)) << std::hex
+                                                                                                      << seen;
+
     PostMouseDrag(floating, POINT{5, 3}, POINT{(client.left + client.right) / 2, top.bottom + 5});
     HWND review = nullptr;
     EXPECT_TRUE(WaitUntil([&] { return (review = DockedStrip(frame, L"Review")) != nullptr; }, 10000));
     Sleep(500);
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
     Sleep(300);
-    RECT window;
     GetWindowRect(frame, &window);
     EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strip_dragged_to_top.png")));
     if (review) {
