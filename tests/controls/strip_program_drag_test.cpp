@@ -14,11 +14,11 @@
 #include "base/memory.h"
 #include "controls/strip_window.h"
 #include "controls/tool_strip_definitions.h"
+#include "controls_fixture.h"
 #include "shell/frame_window.h"
 #include "tests/support/drag_posting.h"
 #include "tests/support/program_launch.h"
 #include "tests/support/scratch_files.h"
-#include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_capture.h"
 
@@ -53,12 +53,14 @@ BOOL CALLBACK FindFloatingStrip(HWND w, LPARAM data) {
     return TRUE;
 }
 
-TEST(ProgramStripDrag, TheFloatingStripsCaptionDraggedUnderTheTopStripDocksIt) {
+// The shipped language file (for the built-in strips) comes with the
+// controls' fixture.
+class ProgramStripDrag : public ControlsTest {};
+
+TEST_F(ProgramStripDrag, TheFloatingStripsCaptionDraggedUnderTheTopStripDocksIt) {
     const std::wstring exe = BuiltProgramPath();
     if (exe.empty()) GTEST_SKIP() << "qlv.exe not built";
     ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
-    ShippedTexts texts;
-    ASSERT_TRUE(texts.Loaded());
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
     ASSERT_TRUE(PrepareProgramFolder(dir));
