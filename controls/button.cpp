@@ -5,6 +5,7 @@
 
 #include "base/memory.h"
 #include "base/text_file.h"
+#include "controls/button_popup_hold.h"
 #include "controls/combo_box.h"
 #include "controls/control_painters.h"
 #include "controls/theme_metrics.h"
@@ -631,6 +632,8 @@ LRESULT ButtonHandleMessage(DialogRecord* container, ControlRecord* control, UIN
             if (type == kButtonOwnerDraw) Click(container, b, 3, 0);
             [[fallthrough]];
         case WM_LBUTTONDOWN:
+            // A press anywhere lets go of a button held for its popup.
+            ResetPressedButton();
             if (b->style & kButtonNoFocus) {
                 if ((b->style & kControlVisible) && !Disabled(b)) CloseComboDropDown();
             } else {
@@ -653,6 +656,7 @@ LRESULT ButtonHandleMessage(DialogRecord* container, ControlRecord* control, UIN
                 container->dc = nullptr;
             }
             App().lastButtonWindow = container->window;
+            NoteButtonClicked(container->window, b->id);
             InvalidateControl(container, b, FALSE);
             if (wasPressed) Click(container, b, 2, 0);
             return 0;

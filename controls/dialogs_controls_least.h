@@ -1,7 +1,4 @@
-// The least of the window controls that the dialog framework calls and the
-// controls do not provide yet.
+// Callers that still include this name get the pressed-button state from
+// its own header; the name goes once they include that header.
 #pragma once
-
-// Lets go of a push button held down by the mouse, when one is; the button
-// class keeps no record of such a button yet, so there is nothing to do.
-void ResetPressedButton();
+#include "controls/button_popup_hold.h"

@@ -1,13 +1,15 @@
 #include "controls/strip_commands.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <map>
 #include <string>
 
 #include "base/memory.h"
 #include "controls/button.h"
+#include "controls/button_popup_hold.h"
+#include "controls/combo_box.h"
 #include "controls/control_framework.h"
-#include "controls/dialogs_controls_least.h"
 #include "controls/rich_text_control.h"
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
@@ -233,6 +235,25 @@ void SetStripItemCheck(DialogRecord* record, int index, int value, bool force) {
     item.check = int8_t(value);
 }
 
+void SetStripComboDropHeight(int command, int wanted, int maximum) {
+    const ApplicationRecord& app = App();
+    if (IsAnyListedWindowActive()) return;
+    const int rows = std::max(1, std::min(wanted, maximum));
+    // Strip by strip: a broadcast answers only for the active strip, and the
+    // lists of two strips differ in width and row height.
+    for (int i = 0; i < app.stripCount; ++i) {
+        HWND strip = app.stripWindow[i];
+        if (!app.stripSwitchedOn[i] || !strip) continue;
+        RECT r = {};
+        SendStripItemMessage(strip, command, kCbGetListRect, 0, reinterpret_cast<LPARAM>(&r));
+        if (r.right <= r.left) continue;  // no list of the command here
+        int row = int(SendStripItemMessage(strip, command, kCbGetRowHeight, 0, 0));
+        if (row <= 0) row = 13;
+        r.bottom = r.top + rows * row;
+        SendStripItemMessage(strip, command, kCbSizeList, 0, reinterpret_cast<LPARAM>(&r));
+    }
+}
+
 void FocusStripItem(HWND strip, int command) {
     DialogRecord* record = GetStripRecord(strip);
     StripRecord* s = StripOf(record);
@@ -449,17 +470,26 @@ void TrackStripMouse(DialogRecord* record, HWND window, POINT p) {
     wchar_t text[256] = L"";
     GetCommandText(command, text, 256, false);
     SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(text), 0);
+    const bool showing = GetToolTipState() >= 1;
     if (HWND tip = GetToolTipWindow()) {
-        if (GetToolTipState() >= 1)
+        if (showing)
             SetToolTipText(nullptr, text);
         else
             SetWindowTextW(tip, text);
     }
     if (slot == s->hotIndex) return;
+    // The old hot item goes, but the strip keeps the mouse: it must see the
+    // mouse leave, and the tooltip waits for a strip holding it.
+    gAllowed = false;
     TrackStripHotItem(nullptr, 0);
+    gAllowed = true;
     if (app.toolTipsOn && GetCapture() == window && !app.stripCustomising &&
         (!app.frameWindow || GetActiveWindow() == app.frameWindow)) {
-        if (GetToolTipState() < 1) StartToolTipDelay();
+        // A tooltip already showing moves to the new item at once.
+        if (showing)
+            SetToolTipText(nullptr, text);
+        else
+            StartToolTipDelay();
     }
     s->hotIndex = slot;
     TrackStripHotItem(window, 1);

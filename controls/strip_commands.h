@@ -28,6 +28,9 @@ LRESULT SendStripItemMessage(HWND strip, int command, UINT message, WPARAM wPara
 void SetStripItemCheck(DialogRecord* record, int item, int value, bool force);
 // Gives the keyboard focus to the control that carries the command.
 void FocusStripItem(HWND strip, int command);
+// Makes the drop-down of the command's list min(wanted, maximum) rows high
+// (at least one) in every switched-on strip that carries it.
+void SetStripComboDropHeight(int command, int wanted, int maximum);
 // The built-in strips' titles in the interface language; 1 when one changed.
 int UpdateStripTitles();
 

@@ -239,6 +239,9 @@ void PlaceFloatingStrip(DialogRecord* record, StripRecord* s) {
     RememberFloatingRect(s);
     (void)record;
     if (!IsWindowVisible(s->floating)) ShowWindow(s->floating, SW_SHOWNA);
+    // Above the frame, which may have been shown or activated after it and
+    // would cover it where nothing keeps owned popups on top.
+    SetWindowPos(s->floating, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // ------------------------------------------------------------- painting
@@ -453,8 +456,7 @@ void TrackStripDrag(DialogRecord* record, StripRecord* s, HWND window, POINT gra
         s->floatLeft = outline.left;
         s->floatTop = outline.top;
         if (s->floating && oldSide == kStripDockFloating)
-            SetWindowPos(s->floating, nullptr, outline.left, outline.top, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(s->floating, HWND_TOP, outline.left, outline.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     }
     if (side != oldSide) {
         s->definition->state = (s->definition->state & ~7u) | side;

@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <memory>
 
+#include "controls/button_popup_hold.h"
 #include "graphics/colours.h"
 
 namespace {
@@ -250,7 +251,8 @@ int GetToolTipState() { return gState; }
 void SetToolTipState(int state) { gState = state; }
 
 void ShowToolTip(HDC hdc, HWND window, const POINT* point, bool autoHide, int mode) {
-    if (!window) return;
+    // A button held for its popup keeps the popup clear of tooltips.
+    if (!window || IsButtonHeldForPopup()) return;
     if (gAutoHideTimer) KillTimer(nullptr, gAutoHideTimer);
     gAutoHideTimer = autoHide ? SetTimer(nullptr, 0, kToolTipAutoHideMs, AutoHide) : 0;
     auto text = std::make_unique<wchar_t[]>(kToolTipTextUnits + 1);
@@ -275,7 +277,9 @@ void ShowToolTip(HDC hdc, HWND window, const POINT* point, bool autoHide, int mo
     if (PlaceToolTip(WorkAreaNear(GetWindow(window, GW_OWNER)), wanted, size, visible, {now.left, now.top}, mode,
                      &place)) {
         ShowWindow(window, SW_HIDE);
-        SetWindowPos(window, nullptr, place.x, place.y, size.cx, size.cy, SWP_NOACTIVATE | SWP_NOZORDER);
+        // Raised as well: a frame activated since the last showing would
+        // otherwise cover it where nothing keeps owned popups above.
+        SetWindowPos(window, HWND_TOP, place.x, place.y, size.cx, size.cy, SWP_NOACTIVATE);
         ShowWindow(window, SW_SHOWNOACTIVATE);
         UpdateWindow(window);
     }

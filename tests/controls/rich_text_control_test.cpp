@@ -9,6 +9,7 @@
 #include "controls/control_framework.h"
 #include "controls/strip_commands.h"
 #include "controls_fixture.h"
+#include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
 #include "shell/application_record.h"
 #include "tests/support/control_host.h"
@@ -127,6 +128,37 @@ TEST_F(RichTextControl, HoldsItsOwnViewAndTradesTextCodes) {
 
     // Destroying the control frees its view and document.
     DestroyWindow(control);
+    EXPECT_EQ(IsAnyListedWindowActive(), 0);
+}
+
+// A dialog item of the control's class is made a rich-text control by the
+// dialog engine, and the dialog trades text codes with it by the item's id.
+TEST_F(RichTextControl, ADialogItemOfItsClassTradesTextCodesById) {
+    DestroyWindow(control);  // only the dialog's control is open
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.cbWndExtra = kDialogWindowExtra;
+    wc.hInstance = instance;
+    wc.lpszClassName = L"qlvRichTextHostDialog";
+    RegisterClassW(&wc);
+    HWND dialog = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 100, 420, 80, nullptr,
+                                  nullptr, instance, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    DialogRecord* record = CreateHostDialogRecord(dialog);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(SetDialogControlCount(record, 1));
+    constexpr int kItem = 40;
+    ASSERT_TRUE(AddDialogControl(record, kRichTextClassName, L"", WS_VISIBLE, 10, 10, 400, 40, 0, kItem, instance,
+                                 0, 0));
+    EXPECT_EQ(GetDialogControlKind(dialog, kItem), kSlotRichText);
+    SendDialogControlMessage(dialog, kItem, kRtSetCodes, 1, LPARAM(L"Dear \\b7 reader"));
+    const LRESULT n = SendDialogControlMessage(dialog, kItem, kRtGetCodes, 0, 0);
+    std::wstring text(size_t(n > 0 ? n : 1), L'\0');
+    SendDialogControlMessage(dialog, kItem, kRtGetCodes, 0, LPARAM(text.data()));
+    EXPECT_STREQ(text.c_str(), L"Dear reader");
+    DestroyHostDialogRecord(record);
+    DestroyWindow(dialog);
     EXPECT_EQ(IsAnyListedWindowActive(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "strip_frame_fixture.h"
 
+#include "controls/button_popup_hold.h"
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
 #include "shell/application_record.h"
@@ -7,12 +8,16 @@
 #include "shell/language_file.h"
 
 std::vector<std::pair<int, int>> StripFrameTest::commands;
+void (*StripFrameTest::commandHook)(int, int) = nullptr;
 
 namespace {
 
 LRESULT CALLBACK TestFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
-        case WM_COMMAND: StripFrameTest::commands.emplace_back(LOWORD(wp), HIWORD(wp)); return 0;
+        case WM_COMMAND:
+            StripFrameTest::commands.emplace_back(LOWORD(wp), HIWORD(wp));
+            if (StripFrameTest::commandHook) StripFrameTest::commandHook(LOWORD(wp), HIWORD(wp));
+            return 0;
         case WM_SIZE:
         case kMessageStripRelayout: {
             RECT area;
@@ -48,9 +53,12 @@ void StripFrameTest::SetUp() {
     ShowWindow(frame, SW_SHOW);
     SetForegroundWindow(frame);
     StripFrameTest::commands.clear();
+    StripFrameTest::commandHook = nullptr;
 }
 
 void StripFrameTest::TearDown() {
+    commandHook = nullptr;
+    ResetPressedButton();
     HideToolTip(0, false);
     DestroyToolStrips();
     App().stripFocusWindow = nullptr;

@@ -23,4 +23,6 @@ protected:
 
 public:
     static std::vector<std::pair<int, int>> commands;  // (command, code) the frame received
+    // Runs for each command the frame receives, as the program's handler would.
+    static void (*commandHook)(int command, int code);
 };

@@ -3,10 +3,12 @@
 // commands, the broadcast of command states, hot items and tooltips.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "controls/button.h"
+#include "controls/button_popup_hold.h"
 #include "controls/strip_commands.h"
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
@@ -206,6 +208,58 @@ TEST_F(StripWindows, DragsDockAtEachEdgeAndFloat) {
     (void)standard;
 }
 
+// The program's own arrangement: Standard at the top, Formatting at the
+// bottom, View at the left, Tables off and Review floating. Review's caption
+// dragged to the top of the frame docks it under Standard, or leaves it
+// floating where it was dropped; either way it stays on the screen.
+TEST_F(StripWindows, AFloatingStripDraggedToTheTopOfTheFrameStaysOnScreen) {
+    HWND standard = Strip(2001), formatting = Strip(2002), view = Strip(2005);
+    Strip(2007, false);
+    HWND review = Strip(2019);
+    SetStripDockSide(formatting, kStripDockBottom, nullptr);
+    SetStripDockSide(view, kStripDockLeft, nullptr);
+    const RECT area = ClientOnScreen();
+    const RECT home = {area.left + 400, area.top + 200, area.left + 550, area.top + 300};
+    SetStripDockSide(review, kStripDockFloating, &home);
+    Show();
+    RECT top;
+    GetWindowRect(standard, &top);
+    const int middleX = (area.left + area.right) / 2;
+    const struct {
+        const char* what;
+        POINT to;
+        uint32_t side;
+    } drops[] = {
+        {"just under the standard strip", {middleX, top.bottom + 5}, kStripDockTop},
+        {"on the standard strip", {middleX, top.top + 5}, kStripDockFloating},
+        {"on the frame's caption", {middleX, area.top - 8}, kStripDockFloating},
+    };
+    for (const auto& d : drops) {
+        SetStripDockSide(review, kStripDockFloating, &home);
+        SendMessageW(frame, kMessageStripRelayout, 0, 0);
+        Pump();
+        HWND floating = Floating(review);
+        ASSERT_NE(floating, nullptr) << d.what;
+        ASSERT_TRUE(IsWindowVisible(floating)) << d.what;
+        Drag(floating, POINT{5, 3}, d.to);
+        EXPECT_EQ(Side(review), d.side) << d.what;
+        HWND shown = d.side == kStripDockFloating ? Floating(review) : review;
+        ASSERT_NE(shown, nullptr) << d.what;
+        EXPECT_TRUE(IsWindowVisible(shown)) << d.what;
+        RECT r;
+        GetWindowRect(shown, &r);
+        EXPECT_GT(r.bottom - r.top, 10) << d.what;
+        if (d.side == kStripDockTop) {
+            EXPECT_FALSE(Floating(review)) << d.what;
+            EXPECT_EQ(r.top, top.bottom) << d.what;
+            EXPECT_GE(r.left, area.left) << d.what;
+            EXPECT_LE(r.right, area.right) << d.what;
+        } else {
+            EXPECT_LE(std::abs(r.top - d.to.y), 40) << d.what;
+        }
+    }
+}
+
 TEST_F(StripWindows, OnlyAReleaseOverTheCloseBoxSwitchesAFloatingStripOff) {
     Strip(2001);
     HWND review = Strip(2019);
@@ -234,28 +288,122 @@ TEST_F(StripWindows, OnlyAReleaseOverTheCloseBoxSwitchesAFloatingStripOff) {
     EXPECT_EQ(App().stripsModified, 1);
 }
 
+// The font list of two strips whose drop-downs differ in width, with no
+// active strip: each drops down its own rows and keeps its own width.
+TEST_F(StripWindows, DropHeightOfAStripListInEveryStripCarryingIt) {
+    HWND wide = Strip(2002), narrow = Strip(2002);
+    Show();
+    ASSERT_EQ(App().stripFocusWindow, nullptr);
+    const HWND strips[] = {wide, narrow};
+    auto listRect = [](HWND strip) {
+        RECT r = {};
+        SendStripItemMessage(strip, 7121, 1245, 0, reinterpret_cast<LPARAM>(&r));
+        return r;
+    };
+    RECT shrunk = listRect(narrow);
+    shrunk.right -= 40;
+    SendStripItemMessage(narrow, 7121, 1246, 0, reinterpret_cast<LPARAM>(&shrunk));
+    RECT before[2];
+    for (int i = 0; i < 2; ++i) before[i] = listRect(strips[i]);
+    ASSERT_NE(before[0].right - before[0].left, before[1].right - before[1].left);
+    const struct {
+        int wanted, maximum, rows;
+    } cases[] = {{3, 10, 3}, {25, 10, 10}, {0, 10, 1}};
+    for (const auto& c : cases) {
+        SetStripComboDropHeight(7121, c.wanted, c.maximum);
+        for (int i = 0; i < 2; ++i) {
+            const int row = int(SendStripItemMessage(strips[i], 7121, 1264, 0, 0));
+            ASSERT_GT(row, 0);
+            const RECT r = listRect(strips[i]);
+            EXPECT_EQ(r.bottom - r.top, c.rows * row) << c.wanted << " strip " << i;
+            EXPECT_EQ(r.right - r.left, before[i].right - before[i].left) << c.wanted << " strip " << i;
+        }
+    }
+}
+
+// A strip button whose command opens a popup stays drawn pressed until the
+// popup's end lets it go or a press elsewhere does; no tooltip meanwhile.
+TEST_F(StripWindows, AButtonHeldForItsPopupStaysPressedUntilLetGo) {
+    HWND standard = Strip(2001);
+    Show();
+    commandHook = [](int command, int) {
+        if (command == 5601) HoldClickedButtonForPopup();
+    };
+    const auto click = [&](int slot) {
+        const RECT r = ControlRect(standard, slot);
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        SendMessageW(standard, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(standard, WM_LBUTTONUP, 0, at);
+    };
+    click(1);
+    EXPECT_EQ(commands.back(), std::make_pair(5601, 2));
+    EXPECT_TRUE(IsButtonHeldForPopup());
+    EXPECT_TRUE(Button(standard, 1)->state & kButtonShownPressed);
+    // The tooltip waits while the popup is open.
+    const RECT hot = ControlRect(standard, 2);
+    SendMessageW(standard, WM_MOUSEMOVE, 0, MAKELPARAM((hot.left + hot.right) / 2, (hot.top + hot.bottom) / 2));
+    SendMessageW(GetToolTipWindow(), WM_TIMER, kToolTipDelayTimer, 0);
+    EXPECT_FALSE(IsWindowVisible(GetToolTipWindow()));
+    // A press on another button lets it go.
+    click(2);
+    EXPECT_FALSE(IsButtonHeldForPopup());
+    EXPECT_FALSE(Button(standard, 1)->state & kButtonShownPressed);
+    EXPECT_FALSE(Button(standard, 2)->state & kButtonShownPressed);
+
+    // The popup's end lets it go; a strip that went away meanwhile is forgotten.
+    click(1);
+    EXPECT_TRUE(Button(standard, 1)->state & kButtonShownPressed);
+    ResetPressedButton();
+    EXPECT_FALSE(Button(standard, 1)->state & kButtonShownPressed);
+    click(1);
+    DestroyToolStrips();
+    EXPECT_TRUE(IsButtonHeldForPopup());
+    ResetPressedButton();
+    EXPECT_FALSE(IsButtonHeldForPopup());
+}
+
 TEST_F(StripWindows, HotItemStatusTextAndTooltip) {
     HWND standard = Strip(2001);
     Show();
-    const RECT r = ControlRect(standard, 1);
-    SendMessageW(standard, WM_MOUSEMOVE, 0, MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    // The mouse over a button, where the system's pointer is too.
+    const auto moveTo = [&](int slot) {
+        const RECT r = ControlRect(standard, slot);
+        POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        SendMessageW(standard, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        ClientToScreen(standard, &p);
+        SetCursorPos(p.x, p.y);
+    };
+    moveTo(1);
     EXPECT_EQ(GetHotStripCommand(), 5601);
     EXPECT_TRUE(Button(standard, 1)->state & kButtonHot);
+    EXPECT_EQ(GetCapture(), standard) << "the strip must see the mouse leave";
     wchar_t text[256] = L"";
     ASSERT_GT(GetLanguageString(5601, text, 256), 0);
     EXPECT_STREQ(LastItemTextOnStrips(1), text);
     wchar_t tip[256] = L"";
     GetWindowTextW(GetToolTipWindow(), tip, 256);
     EXPECT_STREQ(tip, text);
-    // The delay's timer shows the tooltip with that text.
-    SendMessageW(GetToolTipWindow(), WM_TIMER, kToolTipDelayTimer, 0);
+    // The delay's own timer shows the tooltip with that text.
+    for (int waited = 0; waited < 3000 && !IsWindowVisible(GetToolTipWindow()); waited += 50) {
+        Pump();
+        Sleep(50);
+    }
     EXPECT_TRUE(IsWindowVisible(GetToolTipWindow()));
     EXPECT_EQ(GetToolTipState(), 1);
+    // On to the next button: the tooltip follows at once.
+    moveTo(2);
+    EXPECT_EQ(GetHotStripCommand(), 5620);
+    EXPECT_FALSE(Button(standard, 1)->state & kButtonHot);
+    EXPECT_TRUE(IsWindowVisible(GetToolTipWindow()));
+    ASSERT_GT(GetLanguageString(5620, text, 256), 0);
+    GetWindowTextW(GetToolTipWindow(), tip, 256);
+    EXPECT_STREQ(tip, text);
     // Leaving the strip clears the hot item and hides the tooltip.
     SendMessageW(standard, WM_MOUSEMOVE, 0, MAKELPARAM(-20, -20));
     EXPECT_EQ(GetHotStripCommand(), 0);
-    EXPECT_FALSE(Button(standard, 1)->state & kButtonHot);
+    EXPECT_FALSE(Button(standard, 2)->state & kButtonHot);
     EXPECT_FALSE(IsWindowVisible(GetToolTipWindow()));
+    EXPECT_NE(GetCapture(), standard);
 }
 
 TEST_F(StripWindows, NoMoreThanThirtyStrips) {
@@ -287,10 +435,17 @@ TEST_F(StripWindows, PictureOfStripsAtThreeSidesOneFloatingAndATooltip) {
     Pump();
     Sleep(100);
     Pump();
+    // The system's own move to the hot point leaves the tooltip showing.
+    EXPECT_TRUE(IsWindowVisible(GetToolTipWindow()));
     EXPECT_TRUE(SaveWindowAsPng(frame, BuildOutputPath(L"strips_docked_three_sides.png")));
+    // On the screen, not only marked visible: its corner has its own colour.
+    RECT tip;
+    GetWindowRect(GetToolTipWindow(), &tip);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, tip.right - 3, tip.bottom - 3), GetSysColor(COLOR_INFOBK));
+    ReleaseDC(nullptr, screen);
     EXPECT_EQ(Side(standard), kStripDockTop);
     EXPECT_EQ(Side(review), kStripDockFloating);
-
 }
 
 }  // namespace

@@ -1,3 +1,0 @@
-#include "controls/dialogs_controls_least.h"
-
-void ResetPressedButton() {}
