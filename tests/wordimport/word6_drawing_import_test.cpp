@@ -57,8 +57,8 @@ std::vector<uint8_t> Record(uint8_t bx, uint8_t by, uint16_t dhgt, const std::ve
 }
 
 // An importer over a new document whose data stream holds the records;
-// the main text's drawing plex gives record i the range [10 i, 10 i + 10)
-// and its text-box count.
+// the main text's drawing plex names record i, with its text-box count,
+// for the drawn-object character at 10 i.
 struct DrawingRun {
     ScratchFolder scratch;
     OwnedDocument doc{NewDocument(nullptr, 0)};
@@ -116,7 +116,7 @@ TEST(Word6DrawingImport, PrimitiveColours) {
         COLORREF colour;
     } cases[] = {
         {0, RGB(0, 0, 0)},
-        {0x00FF8040, RGB(0x40, 0x80, 0xFF)},
+        {0x00FF8140, RGB(0x40, 0x81, 0xFF)},
         {0x00808080, RGB(127, 127, 127)},  // a channel of 128 becomes 127
         {0x01000064, RGB(127, 127, 127)},  // grey 100: 127.5 rounds to 128, then 127
         {0x01000000, RGB(255, 255, 255)},  // grey 0
@@ -163,7 +163,7 @@ TEST(Word6DrawingImport, PrimitivesBecomeObjectsAtTheirAnchors) {
     DrawingRun run({group, Record(0, 1, 0, {Pack(line)}), Record(2, 2, 0, {Pack(box)}),
                     Record(0, 0, 0, {Pack(open), Pack(closed)})},
                    {1, 1, 1, 0});
-    for (uint32_t cp : {0u, 10u, 20u, 30u}) EXPECT_EQ(1, ImportWord6Drawing(&run.im, cp + 5, 1, 0, 0, -1)) << cp;
+    for (uint32_t cp : {0u, 10u, 20u, 30u}) EXPECT_EQ(1, ImportWord6Drawing(&run.im, cp, 1, 0, 0, -1)) << cp;
 
     // Each object goes to the page's end; the drawing order follows later.
     const std::vector<DrawObject*> objects = run.Objects();
@@ -236,7 +236,8 @@ TEST(Word6DrawingImport, PrimitivesBecomeObjectsAtTheirAnchors) {
     EXPECT_EQ(-1, run.im.anchoredObjects[0].section);
 }
 
-// Records that make nothing: no plex element at the position, a record
+// Records that make nothing: no plex element at the position (between two
+// characters, or past the last), a record
 // past the stream, a primitive that ends inside its bytes, a group end
 // without a group, an open group and a kind of no drawing.
 TEST(Word6DrawingImport, DamagedRecordsMakeNothing) {
@@ -253,7 +254,7 @@ TEST(Word6DrawingImport, DamagedRecordsMakeNothing) {
     struct Case {
         uint32_t cp;
         int result;
-    } cases[] = {{0, 1}, {10, 0}, {20, 1}, {30, 1}, {40, 1}, {500, 0}};
+    } cases[] = {{0, 1}, {10, 0}, {20, 1}, {30, 1}, {40, 1}, {5, 0}, {500, 0}};
     for (const Case& c : cases) EXPECT_EQ(c.result, ImportWord6Drawing(&run.im, c.cp, 1, 0, 0, -1)) << c.cp;
     EXPECT_TRUE(run.Objects().empty());
     // Stories without drawings answer at once.
