@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,13 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "nativefmt/load_dispatch.h"
+#include "base/compound_stream.h"
+#include "layout/text_box_layout.h"
 #include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/word_damage_patcher.h"
+#include "tests/support/word_test_files.h"
+#include "wordimport/word_fib_reader.h"
 #include "tests/wordimport/word_test_support.h"
 
 namespace {
@@ -107,4 +114,68 @@ TEST(WordTextBoxes, BoxesTakeTheStoriesTheirTextIdsName) {
     }
     // In the drawing's order, shapes 1034 and 1054 are the third and the last.
     EXPECT_EQ((std::vector<int>{2, page->count - 1}), paragraphs);
+}
+
+// lo_shapes-line-ellipse with shape 1034's next-in-chain property (0x008A,
+// its own id in the file) set to shape 1036: the two boxes become one
+// chain. 1036's frame continues 1034's and shows 1034's story (story 2,
+// two paragraphs), not its own; the chain's story is laid out from its
+// first frame.
+TEST(WordTextBoxes, ChainedBoxesShareTheFirstBoxsStory) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    const std::wstring source = WordCorpusFile(L"doc/lo_shapes-line-ellipse.doc");
+    WordTestFile word;
+    ASSERT_EQ(1, word.Open(source)) << word.failure;
+    const uint32_t fc = word.fib->GetTableOffset(kFibDggInfo), lcb = word.fib->GetTableLength(kFibDggInfo);
+    std::vector<uint8_t> drawing(lcb);
+    ASSERT_EQ(fc, uint32_t(word.table->Seek(int32_t(fc), 0)));
+    ASSERT_EQ(lcb, word.table->Read(drawing.data(), lcb));
+    const std::vector<uint8_t> property = {0x8A, 0x00, 0x0A, 0x04, 0x00, 0x00};  // 0x008A = 1034
+    const auto at = std::search(drawing.begin(), drawing.end(), property.begin(), property.end());
+    ASSERT_NE(drawing.end(), at);
+    const uint32_t offset = fc + uint32_t(at - drawing.begin()) + 2;
+    const wchar_t* table = word.fib->GetTableStreamFlag() ? L"1Table" : L"0Table";
+    ScratchFolder scratch;
+    const std::wstring copy = scratch.File(L"chain.doc");
+    ASSERT_TRUE(WriteDamagedWordCopy(source, copy, {{table, offset, WordLe32(1036)}}));
+
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(copy, &result);
+    ASSERT_EQ(1, result);
+    DrawingPage* page = doc->objectLayer;
+    ASSERT_NE(nullptr, page);
+    DrawObject* first = nullptr;
+    FrameObject* next = nullptr;
+    for (int i = 0; i < page->count; ++i) {
+        InlineObject* host = page->objects[i]->hostItem;
+        FrameObject* frame = host && host->type == kObjectFrame ? AsFrame(host) : nullptr;
+        if (frame && frame->nextFrame) first = page->objects[i];
+        if (frame && frame->previousFrame) {
+            EXPECT_EQ(nullptr, next) << "one frame continues a chain";
+            next = frame;
+        }
+    }
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, next);
+    FrameObject* head = AsFrame(first->hostItem);
+    EXPECT_EQ(head, next->previousFrame);
+    EXPECT_EQ(next, head->nextFrame);
+    ASSERT_EQ(head->story, next->story);
+    int paragraphs = 0;
+    for (const Paragraph* p = head->story->first; p && p->next; p = p->next) ++paragraphs;
+    EXPECT_EQ(2, paragraphs);
+    // The follow-on frame's own layout leaves the chain's story as its first
+    // frame laid it out.
+    DrawObject* follower = nullptr;
+    for (int i = 0; i < page->count; ++i)
+        if (page->objects[i]->hostItem == next) follower = page->objects[i];
+    ASSERT_NE(nullptr, follower);
+    LayOutObjectTextBoxes(doc.get(), first, 0);
+    const int32_t width = head->frameWidth;
+    ASSERT_GE(head->story->areaCount, 1);
+    next->frameWidth = width + 500;
+    LayOutObjectTextBoxes(doc.get(), follower, 0);
+    EXPECT_EQ(width, head->story->areas[0].width);
+    EXPECT_EQ(width + 500, next->frameWidth);
 }
