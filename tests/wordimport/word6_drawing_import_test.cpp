@@ -16,6 +16,7 @@
 #include "drawing/painting_shapes_least.h"
 #include "layout/positioned_object_position.h"
 #include "shell/document_heaps.h"
+#include "tests/support/graphics_canvas.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word6_drawings.h"
@@ -228,6 +229,21 @@ TEST(Word6DrawingImport, PrimitivesBecomeObjectsAtTheirAnchors) {
         EXPECT_EQ(path[i].x, openLine->outline[i].x) << i;
         EXPECT_EQ(path[i].y, openLine->outline[i].y) << i;
     }
+
+    // Painted into boxes of 1200 units (96 pixels) side by side: the open
+    // polyline leaves its closing side (the top edge from (96, 0) back to
+    // (0, 0)) undrawn, the closed one draws it; the group shows its red
+    // rectangle in its top left quarter.
+    GraphicsCanvas canvas(320, 110);
+    const RECT boxes[3] = {{0, 0, 1200, 1200}, {1320, 0, 2520, 1200}, {2640, 0, 3840, 1200}};
+    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), openLine, &boxes[0]));
+    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), closedLine, &boxes[1]));
+    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), members, &boxes[2]));
+    canvas.SavePng(L"word6_drawing_primitives.png");
+    const RECT openTop = {30, 0, 70, 3}, closedTop = {140, 0, 180, 3};
+    EXPECT_EQ(0, 120 - canvas.CountPixels(openTop, RGB(255, 255, 255)));
+    EXPECT_LT(canvas.CountPixels(closedTop, RGB(255, 255, 255)), 120);
+    EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(240, 10));
 
     // Each top-level object joins the drawing order under its stacking
     // key in the main text (kind -1) of section 0.
