@@ -32,7 +32,16 @@ DrawObject* PaintedShape::Clone() const {
     copy->arrowheads[0] = arrowheads[0];
     copy->arrowheads[1] = arrowheads[1];
     copy->outline = outline;
+    copy->open = open;
+    copy->pointer = pointer;
+    copy->rounded = rounded;
+    for (int i = 0; i < 4; ++i) copy->textInsets[i] = textInsets[i];
     return copy;
+}
+
+void PaintedShape::GetRenderInfo(DrawRenderInfo* out) const {
+    DrawObject::GetRenderInfo(out);
+    for (int i = 0; i < 4; ++i) out->insets[i] = textInsets[i];
 }
 
 namespace {
@@ -93,6 +102,26 @@ int PaintLine(DeviceContext* dc, const PaintedShape* s, const RECT& r) {
     return 1;
 }
 
+// Points of the shape's path space laid onto the target.
+std::vector<POINT> MapPath(const std::vector<POINT>& path, const RECT& r) {
+    std::vector<POINT> points(path.size());
+    const RECT space = {0, 0, kShapePathSpace, kShapePathSpace};
+    for (size_t i = 0; i < points.size(); ++i) {
+        const RECT at = MapInto({path[i].x, path[i].y, 0, 0}, space, r);
+        points[i] = {at.left, at.top};
+    }
+    return points;
+}
+
+// An open line through the points.
+void PaintOpenLine(DeviceContext* dc, const std::vector<POINT>& points, PenObject* pen) {
+    if (!pen || points.size() < 2) return;
+    PenObject* oldPen = SetDCPen(dc, pen);
+    MoveToLogical(dc, points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) LineToLogical(dc, points[i].x, points[i].y);
+    SetDCPen(dc, oldPen);
+}
+
 int PaintShape(DrawContext* context, DeviceContext* dc, const PaintedShape* s, const RECT& r) {
     if (s->line) return PaintLine(dc, s, r);
     BrushObject* brush = nullptr;
@@ -105,16 +134,19 @@ int PaintShape(DrawContext* context, DeviceContext* dc, const PaintedShape* s, c
     if (s->lineColour != COLORREF(-1))
         pen = CreatePenObject(PS_SOLID, s->lineWidth > 0 ? s->lineWidth : DeviceToLogicalWidth(dc, 1), s->lineColour);
     if (!brush && !pen) return 0;
-    if (s->outline.size() >= 3) {
-        std::vector<POINT> points(s->outline.size());
-        const RECT space = {0, 0, kShapePathSpace, kShapePathSpace};
-        for (size_t i = 0; i < points.size(); ++i) {
-            const RECT at = MapInto({s->outline[i].x, s->outline[i].y, 0, 0}, space, r);
-            points[i] = {at.left, at.top};
-        }
+    if (s->open && s->outline.size() >= 2) {
+        const std::vector<POINT> points = MapPath(s->outline, r);
+        if (brush && points.size() >= 3) DrawPolygon(dc, points.data(), int32_t(points.size()), nullptr, brush);
+        PaintOpenLine(dc, points, pen);
+    } else if (s->outline.size() >= 3) {
+        const std::vector<POINT> points = MapPath(s->outline, r);
         DrawPolygon(dc, points.data(), int32_t(points.size()), pen, brush);
     } else if (s->ellipse) {
         DrawEllipse(dc, r.left, r.top, r.right, r.bottom, pen, brush);
+    } else if (s->rounded) {
+        // Corners rounded by a sixth of the shorter side.
+        const int32_t corner = std::min(r.right - r.left, r.bottom - r.top) / 3;
+        DrawRoundRect(dc, r.left, r.top, r.right, r.bottom, corner, corner, pen, brush);
     } else if (!pen) {
         FillLogicalRect(dc, &r, brush);
     } else {
@@ -124,6 +156,7 @@ int PaintShape(DrawContext* context, DeviceContext* dc, const PaintedShape* s, c
         SetDCPen(dc, oldPen);
         SetDCBrush(dc, oldBrush);
     }
+    PaintOpenLine(dc, MapPath(s->pointer, r), pen);
     if (pen) DestroyPen(pen);
     if (brush) DestroyBrush(brush);
     return 1;

@@ -34,8 +34,20 @@ public:
     bool flipped = false;
     uint8_t arrowheads[2] = {0, 0};
     // A closed outline in a box of kShapePathSpace units on each side,
-    // laid onto the bounds; empty for a rectangle or an ellipse.
+    // laid onto the bounds; empty for a rectangle or an ellipse. With
+    // `open` the line is drawn without its closing side (a polyline or an
+    // arc; the fill still closes it).
     std::vector<POINT> outline;
+    bool open = false;
+    // A callout's pointer: an open line in the same space, which may reach
+    // outside the bounds.
+    std::vector<POINT> pointer;
+    // A rectangle with rounded corners.
+    bool rounded = false;
+    // The text rectangle's distances from the bounds: left, top, right,
+    // bottom, in logical units.
+    int16_t textInsets[4] = {0, 0, 0, 0};
+    void GetRenderInfo(DrawRenderInfo* out) const override;
 };
 
 constexpr int32_t kShapePathSpace = 21600;

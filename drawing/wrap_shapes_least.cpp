@@ -26,6 +26,11 @@ bool WrapShape::CopyLookInto(WrapShape* copy) const {
     return true;
 }
 
+void WrapShape::GetRenderInfo(DrawRenderInfo* out) const {
+    if (look) look->GetRenderInfo(out);
+    else DrawObject::GetRenderInfo(out);
+}
+
 void WrapShape::GetWrapDistances(int16_t out[4]) const {
     for (int i = 0; i < 4; ++i) out[i] = hostItem ? hostItem->wrapDistances[i] : 0;
 }

@@ -32,6 +32,8 @@ public:
     virtual void GetWrapBounds(const RECT* rect, RECT* out, bool grow) const;
     // True when the outline meets the band, with its horizontal span there.
     virtual bool GetWrapSpanInBand(const RECT& rect, int bandTop, int bandBottom, int* left, int* right) const = 0;
+    // The text rectangle of the object shown.
+    void GetRenderInfo(DrawRenderInfo* out) const override;
 
     uint16_t wrapKind;
     int wrapSide;  // 0 both sides, 1 text left only, 2 text right only, 3 the wider side

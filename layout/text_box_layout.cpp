@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
@@ -19,6 +20,8 @@
 
 namespace {
 constexpr uint32_t kTextBoxCopiedBits = 0x2050;
+// The frames of one chain laid out at most.
+constexpr size_t kMaxTextBoxChain = 64;
 // Flags of the named-object entries of drawing objects.
 constexpr uint32_t kNamedHidden = 0x1;
 constexpr uint32_t kNamedMember = 0x2;
@@ -75,14 +78,35 @@ int LayOutTextBoxItem(DrawObject* visited, InlineObject* item, void* user) {
         if (!frame->nextFrame && !frame->previousFrame) ResetStoryLayout(frame->story);
         return 1;
     }
+    // A frame that continues a chain is laid out with the chain's first.
+    if (frame->previousFrame) return 1;
+    // The object's own text rectangle lies inside its text margins.
+    DrawRenderInfo info;
+    visited->GetRenderInfo(&info);
+    const int32_t across = item == host ? info.insets[0] + info.insets[2] : 0;
+    const int32_t down = item == host ? info.insets[1] + info.insets[3] : 0;
     const int32_t margin = frame->inset;
-    const int32_t width = MulDivRound(host->width, RatioOrWhole(frame->textArea[2]), kWholeRatio) - 2 * margin;
-    const int32_t height = MulDivRound(host->height, RatioOrWhole(frame->textArea[3]), kWholeRatio) - 2 * margin;
-    frame->frameWidth = std::max(width, int32_t(1));
-    frame->frameHeight = std::max(height, int32_t(1));
+    // One area for each frame of the chain, the story running on from one
+    // into the next.
+    std::vector<FrameObject*> chain = {frame};
+    while (chain.size() < kMaxTextBoxChain && chain.back()->nextFrame) chain.push_back(chain.back()->nextFrame);
+    int32_t size[kMaxTextBoxChain][2];
+    for (size_t k = 0; k < chain.size(); ++k) {
+        const InlineObject* box = k == 0 ? host : chain[k];
+        FrameObject* f = chain[k];
+        const int32_t width = MulDivRound(box->width, RatioOrWhole(f->textArea[2]), kWholeRatio) - 2 * margin - across;
+        const int32_t height = MulDivRound(box->height, RatioOrWhole(f->textArea[3]), kWholeRatio) - 2 * margin - down;
+        size[k][0] = f->frameWidth = std::max(width, int32_t(1));
+        size[k][1] = f->frameHeight = std::max(height, int32_t(1));
+    }
     int16_t insets[4] = {0, 0, 0, 0};
-    if (SetStoryAreaGeometry(frame->story, 1, frame->frameWidth, frame->frameHeight, insets))
+    if (SetStoryAreaGeometry(frame->story, int(chain.size()), size[0][0], size[0][1], insets)) {
+        for (size_t k = 1; k < chain.size(); ++k) {
+            frame->story->areas[k].width = size[k][0];
+            frame->story->areas[k].height = size[k][1];
+        }
         LayoutWholeStory(v->doc, frame->story, 0, 0);
+    }
     if (StoryDependsOnPage(v->doc, frame->story)) v->pageText = true;
     return 1;
 }

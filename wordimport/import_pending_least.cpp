@@ -1,13 +1,17 @@
-// What the Word import does for the parts of a document it does not read
-// yet. The drawings are read (pictures, shapes, lines and groups of the
-// main text, headers and footers, placed by their anchors and position
-// properties, text wrapped round them); text-box texts and their chains,
-// Word 6/95 drawings and horizontal rules add nothing, and floating OLE
-// objects show only their picture.
+// What the Word import does after the text for the parts of a document it
+// reads only in part. The drawings are read (pictures, shapes, lines and
+// groups of the main text, headers and footers, placed by their anchors and
+// position properties, text wrapped round them), then the texts of the
+// text boxes go into their frames, chains flowing through their frames.
+// Horizontal rules add nothing, and floating OLE objects show only their
+// picture.
 #include "wordimport/word_drawing_import.h"
+#include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
+#include "wordimport/word_text_boxes.h"
 
 int FinishPendingImport(WordImporter* im) {
     ImportDrawings(im);
-    return 1;
+    if (!ImportTextBoxTexts(im, kWordStoryTextBoxes)) return 0;
+    return ImportTextBoxTexts(im, kWordStoryHeaderTextBoxes);
 }

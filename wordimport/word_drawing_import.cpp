@@ -22,10 +22,13 @@
 #include "layout/positioned_object_position.h"
 #include "officedrawing/drawing_records_least.h"
 #include "pictures/picture_record.h"
+#include "view/frame_chain.h"
 #include "wordformat/word_picture_header.h"
+#include "wordformat/word_small_records.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_picture_import.h"
+#include "wordimport/word_text_boxes.h"
 
 namespace {
 
@@ -33,8 +36,8 @@ constexpr uint16_t kDrawingGroupContainer = 0xF000, kDrawingContainer = 0xF002, 
 constexpr uint32_t kMaxDrawingBytes = 64u << 20;
 constexpr uint32_t kShapeFlagDeleted = 0x08, kShapeFlagPatriarch = 0x04;
 
-// Records of a shape container placing it in its group.
-constexpr uint16_t kDrawingGroupSpace = 0xF009, kDrawingChildAnchor = 0xF00F;
+// Records of a shape container placing it in its group, and naming its text.
+constexpr uint16_t kDrawingGroupSpace = 0xF009, kDrawingChildAnchor = 0xF00F, kDrawingClientTextbox = 0xF00D;
 // FSP flags: a group, a member of a group, flipped across and down.
 constexpr uint32_t kShapeFlagGroup = 0x01, kShapeFlagFlipH = 0x40, kShapeFlagFlipV = 0x80;
 
@@ -43,6 +46,7 @@ constexpr uint16_t kPropPicture = 0x0104, kPropFillColour = 0x0181, kPropFillFla
 constexpr uint16_t kPropLineColour = 0x01C0, kPropLineWidth = 0x01CB, kPropLineFlags = 0x01FF;
 constexpr uint16_t kPropAdjust = 0x0147, kPropStartArrow = 0x01D0, kPropEndArrow = 0x01D1;
 constexpr uint16_t kPropWrapLeft = 0x0384, kPropWrapBottom = 0x0387;
+constexpr uint16_t kPropTextId = 0x0080, kPropTextLeft = 0x0081, kPropTextBottom = 0x0084, kPropNextInChain = 0x008A;
 constexpr uint16_t kPropPosH = 0x038F, kPropPosRelH = 0x0390, kPropPosV = 0x0391, kPropPosRelV = 0x0392;
 
 // Shape types drawn here with a look of their own; other types show
@@ -79,6 +83,24 @@ struct ShapeRecord {
     int32_t wrapDistances[4] = {114300, 0, 114300, 0};
     bool hasChildAnchor = false, hasGroupSpace = false;
     RECT childAnchor = {}, groupSpace = {};  // in the parent's and in the group's own coordinates
+    // A text box: its text id (story number << 16 | place in the chain; -1
+    // for no text), the number of its story in the text-box plex, the next
+    // shape of its chain (0 none) and its text margins left, top, right,
+    // bottom in EMUs.
+    int64_t textId = -1;
+    int32_t textBox = 0;
+    uint32_t nextInChain = 0;
+    int32_t textMargins[4] = {91440, 45720, 91440, 45720};
+};
+
+// A text box placed on a page: its shape, its story number and the frame
+// its host item is, where its anchor stands.
+struct PlacedTextBox {
+    uint32_t spid = 0, nextInChain = 0;
+    int32_t number = 0;
+    FrameObject* frame = nullptr;
+    bool header = false;
+    int32_t section = 0, kind = 0;
 };
 
 // An Office Drawing colour: RGB in the low bytes; the scheme and system
@@ -101,6 +123,14 @@ void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord
             case kPropLineColour: shape->line = DrawingColour(value, shape->line); break;
             case kPropLineWidth: shape->lineWidth = int32_t(value); break;
             case kPropAdjust: shape->adjust = int32_t(value); break;
+            case kPropTextId:
+                if (shape->textId < 0) shape->textId = value;
+                break;
+            case kPropTextLeft:
+            case kPropTextLeft + 1:
+            case kPropTextLeft + 2:
+            case kPropTextBottom: shape->textMargins[(id & 0x3FFF) - kPropTextLeft] = int32_t(value); break;
+            case kPropNextInChain: shape->nextInChain = value; break;
             case kPropWrapLeft:
             case kPropWrapLeft + 1:
             case kPropWrapLeft + 2:
@@ -149,6 +179,9 @@ bool ReadShape(const uint8_t* data, uint32_t length, ShapeRecord* shape) {
             shape->hasChildAnchor = ReadRect(&reader, h, &shape->childAnchor);
         } else if (h.type == kDrawingGroupSpace) {
             shape->hasGroupSpace = ReadRect(&reader, h, &shape->groupSpace);
+        } else if (h.type == kDrawingClientTextbox && h.length >= 4) {
+            uint32_t id = 0;
+            if (reader.ReadU32(&id)) shape->textId = id;
         }
         reader.Seek(next);
     }
@@ -156,9 +189,11 @@ bool ReadShape(const uint8_t* data, uint32_t length, ShapeRecord* shape) {
 }
 
 struct DrawingState {
-    WordImporter* im;
+    WordImporter* im = nullptr;
     std::vector<std::pair<const uint8_t*, DrawingRecordHeader>> store;  // the store's entries
     std::map<uint32_t, PictureRecord*> pictures;                        // by store index, 1-based
+    std::vector<PlacedTextBox> textBoxes;                               // in the drawings' order
+    int32_t textBoxesCounted[2] = {0, 0};                               // main, headers
 };
 
 // The picture of store entry pib: in the entry, or at its delay offset in
@@ -246,6 +281,9 @@ DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t w
     painted->lineColour = shape.lined ? shape.line : COLORREF(-1);
     painted->lineWidth = MulDivRound(shape.lineWidth, 1200, 914400);
     painted->bounds = {0, 0, width, height};
+    if (shape.textId >= 0)
+        for (int i = 0; i < 4; ++i)
+            painted->textInsets[i] = int16_t(std::clamp(MulDivRound(shape.textMargins[i], 1200, 914400), 0, 32767));
     return painted;
 }
 
@@ -402,6 +440,22 @@ uint16_t WrapKind(uint16_t fspaFlags) {
     }
 }
 
+// A text box's host frame, kept for its text once every shape is placed.
+void NoteTextBox(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, InlineObject* host) {
+    if (shape.textId < 0 || shape.textBox <= 0 || !host || host->type != kObjectFrame) return;
+    PlacedTextBox box;
+    box.spid = shape.spid;
+    box.nextInChain = shape.nextInChain;
+    box.number = shape.textBox;
+    box.frame = AsFrame(host);
+    box.header = anchor.inHeader || anchor.kind == 4 || anchor.kind == 5;
+    if (box.header) {
+        box.section = anchor.section;
+        box.kind = anchor.kind;
+    }
+    s->textBoxes.push_back(box);
+}
+
 // A floating shape of the main text on the body's drawing page, placed
 // by its anchor when its paragraph is laid.
 void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, DrawObject* object,
@@ -436,6 +490,8 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const S
     if (!AddDrawingObject(page, placed)) {
         placed->hostItem = object->hostItem = nullptr;
         FreeInlineObject(doc, host);
+    } else {
+        NoteTextBox(s, anchor, shape, host);
     }
     if (placed != object) placed->Release();  // the page holds it, or it goes
 }
@@ -471,6 +527,8 @@ void PlaceSectionShape(DrawingState* s, const ShapeAnchorEntry& anchor, const Sh
     if (!AddDrawingObject(section.objectLayer, object)) {
         object->hostItem = nullptr;
         FreeInlineObject(doc, host);
+    } else {
+        NoteTextBox(s, anchor, shape, host);
     }
 }
 
@@ -527,6 +585,12 @@ void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool hea
                  uint32_t groupLength) {
     ShapeRecord shape;
     if (!ReadShape(data, length, &shape) || (shape.flags & (kShapeFlagDeleted | kShapeFlagPatriarch))) return;
+    if (shape.textId >= 0) {
+        // The story number of the text id; a text box without one takes
+        // the next number of its drawing.
+        shape.textBox = int32_t(uint32_t(shape.textId) >> 16);
+        if (shape.textBox == 0) shape.textBox = ++s->textBoxesCounted[header ? 1 : 0];
+    }
     const bool group = groupData && (shape.flags & kShapeFlagGroup) && shape.hasGroupSpace;
     if (groupData && !group) return;
     auto make = [&](int32_t width, int32_t height) {
@@ -593,6 +657,49 @@ void ReadStore(DrawingState* s, MemoryReader* reader, uint32_t length) {
     }
 }
 
+// The text boxes placed: each story descriptor must name the box's shape
+// and be in use, else the box gets no text; the boxes of a main-text chain
+// are linked from its first, so that its story flows through them; every
+// box left lists its story for the text pass.
+void ListPlacedTextBoxes(DrawingState* s) {
+    WordImporter* im = s->im;
+    WordPlc plexes[2];
+    const bool read[2] = {ReadTextBoxPlex(im, kWordStoryTextBoxes, &plexes[0]) != 0,
+                          ReadTextBoxPlex(im, kWordStoryHeaderTextBoxes, &plexes[1]) != 0};
+    for (const PlacedTextBox& box : s->textBoxes) {
+        const int list = box.header ? 1 : 0;
+        const WordPlc& plc = plexes[list];
+        if (!read[list] || box.number > plc.GetCount()) continue;
+        if (plc.GetElementSize() >= 22) {
+            TextBoxStory story;
+            if (!UnpackTextBoxStory(&story, plc.GetData(box.number - 1), uint32_t(plc.GetElementSize())) ||
+                story.fReusable || uint32_t(story.lid) != box.spid)
+                continue;
+        }
+        if (!box.header) {
+            // Each step finds the next shape's box among the main text's;
+            // the frames refuse a loop or a frame already in a chain.
+            const PlacedTextBox* at = &box;
+            for (size_t step = 0; step < s->textBoxes.size(); ++step) {
+                const uint32_t next = at->nextInChain;
+                if (!next || next == at->spid) break;
+                const PlacedTextBox* found = nullptr;
+                for (const PlacedTextBox& other : s->textBoxes)
+                    if (!other.header && other.spid == next) found = &other;
+                if (!found || !LinkTextFrames(im->document, at->frame, found->frame, nullptr, 0)) break;
+                at = found;
+            }
+        }
+        TextBoxStoryEntry entry;
+        entry.section = box.section;
+        entry.kind = box.kind;
+        entry.number = box.number;
+        entry.key = box.section * 1000 + box.kind * 100 + box.number;
+        entry.frame = box.frame;
+        ListTextBoxStory(im, box.header, entry);
+    }
+}
+
 }  // namespace
 
 DrawObject* MakeInlineShape(WordImporter* im, const uint8_t* data, uint32_t size, int32_t width, int32_t height) {
@@ -602,7 +709,8 @@ DrawObject* MakeInlineShape(WordImporter* im, const uint8_t* data, uint32_t size
     ShapeRecord shape;
     if (!ReadShape(reader.CurrentAddress(), h.length, &shape) || shape.pib || shape.type == kSptPictureFrame)
         return nullptr;
-    DrawingState state{im, {}, {}};
+    DrawingState state;
+    state.im = im;
     return MakeShapeObject(&state, shape, width, height);
 }
 
@@ -622,7 +730,8 @@ int ImportDrawings(WordImporter* im) {
     if (!lcb || lcb > kMaxDrawingBytes || uint64_t(fc) + lcb > table->GetSize()) return 0;
     std::vector<uint8_t> bytes(lcb);
     if (table->Seek(int32_t(fc), 0) != int32_t(fc) || table->Read(bytes.data(), lcb) != lcb) return 0;
-    DrawingState state{im, {}, {}};
+    DrawingState state;
+    state.im = im;
     MemoryReader reader(bytes.data(), int32_t(lcb));
     DrawingRecordHeader h;
     int result = 1;
@@ -644,5 +753,6 @@ int ImportDrawings(WordImporter* im) {
     }
     for (auto& p : state.pictures)
         if (p.second && p.second->GetRefCount() == 0) DestroyPictureRecord(p.second);  // shown by no frame
+    ListPlacedTextBoxes(&state);
     return result;
 }

@@ -190,6 +190,7 @@ void WordImporter::Reset() {
     commentReferences.clear();
     progressShown = 0;
     anchoredObjects.clear();
+    textBoxStories.Reset();
     outlineListStyle = headingListStyle = 0;
     numberingRevisions.clear();
     for (int16_t& d : outlineLevelDefs) d = 0;

@@ -16,6 +16,7 @@
 #include "wordformat/word_document_properties.h"
 #include "wordformat/word_plex.h"
 #include "wordformat/word_property_records.h"
+#include "wordimport/word_text_boxes.h"
 
 class CompoundFile;
 class DrawObject;
@@ -304,6 +305,8 @@ public:
     std::vector<NumberingRevisionEntry> numberingRevisions;
     // Drawing-page objects with their drawing-order keys (Word 6/95 files).
     std::vector<AnchoredObjectEntry> anchoredObjects;
+    // Text boxes waiting for their texts, and the Word 6/95 drawing plexes.
+    TextBoxStoryLists textBoxStories;
 };
 
 // Property scan.

@@ -31,6 +31,7 @@
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_paragraph_frames.h"
+#include "wordimport/word6_drawing_import.h"
 
 namespace {
 
@@ -246,6 +247,9 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
         // A floating shape: its anchor is kept for the drawings.
         if (special && im->version >= 8 &&
             RecordShapeAnchor(im, cp, im->storyKind, im->headerFooterPass, 0, im->headerFooterKind))
+            ++im->pendingAnchors;
+        else if (special && im->version < 8 &&
+                 ImportWord6Drawing(im, cp, im->storyKind, im->headerFooterPass, 0, im->headerFooterKind))
             ++im->pendingAnchors;
         return 1;
     case 0: case 3: case 4: case 5: case 6: case 10: case 15: case 16:
