@@ -3,6 +3,10 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docmodel/section.h"
+#include "docmodel/undo_kinds.h"
+#include "docstruct/comment_changes.h"
+#include "docmodel/paragraph_index.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
@@ -11,6 +15,7 @@
 #include "shell/char_classes.h"
 #include "view/index_entries.h"
 #include "view/name_table.h"
+#include "view/view_cursor.h"
 
 
 namespace {
@@ -182,4 +187,46 @@ int CollectFlaggedParagraphs(Document* doc, NameTable* table) {
     if (!InitNameTable(table, kNamesFlaggedParagraphs)) return 0;
     CollectDocumentNames(doc, table);
     return 1;
+}
+
+int RemoveParagraphRuns(Document* doc, const ParagraphList* list, ParagraphMoveUndo* undo, uint16_t mask,
+                        Paragraph* first) {
+    if (!doc || !list) return 0;
+    constexpr uint16_t kCarried = 0x0004 | kParaOwnPageFormat | kParaSectionStart;
+    int removed = 0;
+    for (int i = 0; i < list->count; ++i) {
+        Story* story = list->items[i].story;
+        Paragraph* start = list->items[i].paragraph;
+        if (!story || !start || !start->next || IndexOfParagraph(story, start) < 0) continue;
+        Paragraph* stop = start->next;
+        while (stop->next && (stop->flags & mask)) stop = stop->next;
+        // What the run's paragraphs carry for the text after them.
+        uint16_t carried = 0;
+        int section = -1, pageFormat = -1;
+        for (Paragraph* p = start; p != stop; p = p->next) {
+            carried = uint16_t(carried | (p->flags & kCarried));
+            if (p->flags & kParaSectionStart) section = p->section;
+            if (p->flags & kParaOwnPageFormat) pageFormat = p->pageFormat;
+        }
+        Paragraph* target = removed == 0 && first ? first : stop;
+        const int index = IndexOfParagraph(story, start);
+        AdjustCommentsForDeletion(nullptr, story, start, -1, stop, -1);
+        if (!UnlinkNodeChain(story, start, stop)) continue;
+        if (undo) AddUndoRangeItem(&undo->removed, story, index, start, stop);
+        if (carried && target) {
+            target->flags = uint16_t(target->flags | (carried & 0x0004) | kParaChanged);
+            if ((carried & kParaSectionStart) && section >= 0 && section < doc->sections.count) {
+                target->flags |= kParaSectionStart;
+                target->section = uint16_t(section);
+                ++doc->sections.items[section].useCount;
+            }
+            if ((carried & kParaOwnPageFormat) && pageFormat >= 0 && !(target->flags & kParaOwnPageFormat)) {
+                target->flags |= kParaOwnPageFormat;
+                target->pageFormat = uint16_t(pageFormat);
+            }
+        }
+        if (!undo) FreeParagraphChain(doc, start);
+        ++removed;
+    }
+    return removed;
 }

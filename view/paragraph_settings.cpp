@@ -366,6 +366,10 @@ int ApplyRulerDragResult(View* view, const RulerDragResult* r) {
     }
 }
 
+void ResetRulerCache(View* view) {
+    for (int32_t& value : view->rulerCache) value = kRulerNotSet;
+}
+
 void ForceParagraphStripStates() { gForceStrips = true; }
 void ResetParagraphStripCache() { gStrips = ParagraphStripCache{}; }
 void SetParagraphStripSink(ParagraphStripSink sink) { gSink = sink; }

@@ -36,6 +36,8 @@ constexpr int kControlBullets = 7776;
 // units and width; with no cursor the width of the page in the middle of
 // the window. 0 when nothing is laid out there.
 int ComputeRulerTextArea(View* view, int32_t* left, int32_t* width);
+// Everything counts as not sent: the next refresh sends every ruler value.
+void ResetRulerCache(View* view);
 // The view's horizontal ruler origin, sent when it changed.
 void UpdateRulerPosition(View* view);
 // The rulers and, for the active view, the paragraph controls of the

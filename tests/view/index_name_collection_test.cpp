@@ -8,13 +8,18 @@
 #include <vector>
 
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docmodel/undo_kinds.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/editing_fixtures.h"
 #include "view/index_entries.h"
 #include "view/name_collection.h"
 #include "view/name_table.h"
@@ -197,4 +202,46 @@ TEST(IndexNameCollection, FlaggedParagraphRunsAreListedByTheirFirstParagraph) {
     EXPECT_EQ(t.paragraphs.items[0].before, d.body[0]);
     EXPECT_EQ(t.paragraphs.items[1].paragraph, d.body[6]);
     FreeNameTable(&t);
+}
+
+// Flagged runs taken out in one undo step: a run's section start moves to
+// the paragraph after it, and undo gives back the document as it was.
+TEST(IndexNameCollection, FlaggedRunsAreRemovedWithTheirMarksCarriedOn) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    Story* b = &doc->body;
+    std::vector<Paragraph*> p;
+    for (const wchar_t* text : {L"one", L"two", L"three", L"four", L"five", L"six"})
+        p.push_back(AppendTestParagraph(doc, b, Units(text)));
+    const int section = AddSection(doc, &doc->sections.items[0]);
+    ASSERT_GT(section, 0);
+    p[1]->flags |= kParaSectionStart;
+    p[1]->section = uint16_t(section);
+    for (int i : {1, 2, 4}) p[size_t(i)]->flags |= 0x0100;
+    f.Place(0, 0);
+    const DocumentImage before = TakeDocumentImage(doc);
+    const int uses = doc->sections.items[section].useCount;
+
+    NameTable t;
+    ASSERT_EQ(CollectFlaggedParagraphs(doc, &t), 1);
+    ASSERT_EQ(t.paragraphs.count, 2);
+    ParagraphMoveUndo* undo = NewParagraphMoveUndo(f.view, 16651);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(RemoveParagraphRuns(doc, &t.paragraphs, undo, 0x0100, nullptr), 2);
+    ASSERT_EQ(CommitUndoRecord(1, &undo->header), 1);
+    FreeNameTable(&t);
+
+    std::vector<std::wstring> left;
+    for (Paragraph* q = p[0]; q && q->next; q = q->next)
+        left.push_back(std::wstring(reinterpret_cast<const wchar_t*>(q->text), q->length));
+    EXPECT_EQ(left, (std::vector<std::wstring>{L"one", L"four", L"six"}));
+    EXPECT_NE(p[3]->flags & kParaSectionStart, 0) << "the section now starts after the run";
+    EXPECT_EQ(p[3]->section, section);
+    EXPECT_EQ(doc->sections.items[section].useCount, uses + 1);
+    EXPECT_EQ(p[5]->flags & kParaSectionStart, 0);
+
+    ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(doc)));
+    ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
+    EXPECT_EQ(IndexOfParagraph(b, p[1]), -1) << "redo takes the runs out again";
 }
