@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/story.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -87,9 +88,28 @@ int AddNameOccurrence(NameTable* table, const wchar_t* name, Story* story, Parag
     return 1;
 }
 
+int PageOfTextOffset(Story* story, const Paragraph* para, int offset, int fallback) {
+    if (!story || !para) return fallback;
+    for (int r = 0; r < para->runCount; ++r) {
+        const TextRun& run = para->runs[r];
+        if (offset < run.offset || offset >= run.offset + run.length) continue;
+        const int area = run.areaColumn & 0x0FFF;
+        // Body areas are pages; the areas of other stories are found on theirs.
+        const int page = (story->kindFlags & kStoryKindMask) == kStoryBody
+                             ? area
+                             : GetPositionPageInfo(story, area, fallback, nullptr);
+        return page >= 0 ? page : fallback;
+    }
+    return fallback;
+}
+
 void SortOccurrencesByPage(NameTable* table) {
     for (int i = 0; i < table->count; ++i) {
         CollectedName& e = table->entries[i];
+        for (int k = 0; k < e.count; ++k) {
+            NameOccurrence& o = e.occurrences[k];
+            o.page = PageOfTextOffset(o.story, o.paragraph, o.offset, o.page);
+        }
         int kept = 0;
         for (int k = 0; k < e.count; ++k) {
             bool seen = false;

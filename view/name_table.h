@@ -57,8 +57,11 @@ int FindNameEntry(const NameTable* table, const wchar_t* name, int* position);
 // 1 when recorded (a known name with the same story and page is skipped
 // under kNamesOncePerStoryPage), 0 without memory.
 int AddNameOccurrence(NameTable* table, const wchar_t* name, Story* story, Paragraph* para, int offset, int page);
-// Every name keeps the first occurrence of each page, in page order.
+// Every occurrence's page is taken again from the layout; then every name
+// keeps the first occurrence of each page, in page order.
 void SortOccurrencesByPage(NameTable* table);
+// The page of the laid-out run that holds the unit offset, else fallback.
+int PageOfTextOffset(Story* story, const Paragraph* para, int offset, int fallback);
 
 int InitParagraphList(ParagraphList* list);
 int AddParagraphToList(ParagraphList* list, Story* story, Paragraph* para);

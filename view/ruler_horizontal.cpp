@@ -296,7 +296,7 @@ int SetRulerValue(HWND ruler, int kind, int32_t a, intptr_t b) {
                 s->dragType = kRulerDragNone;
                 if (GetCapture() == s->window) ReleaseCapture();
                 if (s->view) {
-                    for (int i = 0; i < 9; ++i) s->view->rulerCache[i] = kRulerNotSet;
+                    ResetRulerCache(s->view);
                     RefreshFormatControls(s->view);
                 }
             }

@@ -15,37 +15,36 @@ struct StringListUndo {
     SortedStringList list;
 };
 
-void FreeList(SortedStringList* list) {
-    for (int i = 0; i < list->count; ++i) PoolFree(list->strings[i]);
+}  // namespace
+
+void FreeStringArray(SortedStringList* list) {
+    if (!list) return;
+    for (int i = 0; list->strings && i < list->count; ++i) PoolFree(list->strings[i]);
     PoolFree(list->strings);
     *list = SortedStringList{};
 }
 
-bool CopyList(Document* doc, const SortedStringList& from, SortedStringList* to) {
-    *to = SortedStringList{from.byteValue, 0, 0, nullptr};
-    if (from.count <= 0) return true;
-    to->strings = static_cast<wchar_t**>(AllocDocumentSmallBlock(doc, uint32_t(from.count) * sizeof(wchar_t*)));
-    if (!to->strings) return false;
-    to->capacity = from.count;
-    for (int i = 0; i < from.count; ++i) {
-        const size_t n = wcslen(from.strings[i]) + 1;
+int CopyStringList(Document* doc, SortedStringList* to, const SortedStringList* from) {
+    *to = SortedStringList{from->byteValue, 0, 0, nullptr};
+    if (from->count <= 0 || !from->strings) return 1;
+    to->strings = static_cast<wchar_t**>(AllocDocumentSmallBlock(doc, uint32_t(from->count) * sizeof(wchar_t*)));
+    if (!to->strings) return 0;
+    to->capacity = from->count;
+    for (int i = 0; i < from->count; ++i) {
+        if (!from->strings[i]) continue;
+        const size_t n = wcslen(from->strings[i]) + 1;
         auto* s = static_cast<wchar_t*>(AllocDocumentSmallBlock(doc, uint32_t(n * sizeof(wchar_t))));
-        if (!s) {
-            FreeList(to);
-            return false;
-        }
-        wmemcpy(s, from.strings[i], n);
+        if (!s) continue;
+        wmemcpy(s, from->strings[i], n);
         to->strings[to->count++] = s;
     }
-    return true;
+    return 1;
 }
-
-}  // namespace
 
 int RecordStringListUndo(Document* doc, int name) {
     auto* r = reinterpret_cast<StringListUndo*>(NewUndoRecord(doc, sizeof(StringListUndo), kUndoStringList, name));
     if (!r) return 0;
-    if (!CopyList(doc, doc->strings, &r->list) || !CommitUndoRecord(1, &r->header)) {
+    if (!CopyStringList(doc, &r->list, &doc->strings) || !CommitUndoRecord(1, &r->header)) {
         FreeUndoRecord(&r->header);
         return 0;
     }
@@ -58,4 +57,4 @@ int ApplyStringListUndo(View*, UndoRecord* record, int state) {
     return CommitUndoRecord(!state, record);
 }
 
-void FreeStringListUndo(UndoRecord* record) { FreeList(&reinterpret_cast<StringListUndo*>(record)->list); }
+void FreeStringListUndo(UndoRecord* record) { FreeStringArray(&reinterpret_cast<StringListUndo*>(record)->list); }

@@ -4,10 +4,15 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <map>
+#include <string>
+
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
+#include "docmodel/styles.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
@@ -17,6 +22,7 @@
 #include "tests/support/editing_fixtures.h"
 #include "view/paragraph_settings.h"
 #include "view/ruler_horizontal.h"
+#include "view/ruler_vertical.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -44,6 +50,51 @@ bool HasStop(Document* doc, int paragraph, int position) {
     for (int i = 0; i < list.count; ++i)
         if (list.stops[i].position == position) return true;
     return false;
+}
+
+// The last state each paragraph control of the strips was sent.
+struct StripRecord {
+    std::map<int, intptr_t> check;
+    std::wstring styleText = L"(unsent)";
+    int messages = 0;
+};
+StripRecord gStrips;
+
+intptr_t RecordStrip(int control, int message, intptr_t value) {
+    ++gStrips.messages;
+    if (message == WM_SETTEXT) gStrips.styleText = reinterpret_cast<const wchar_t*>(value);
+    else if (message != 1250 && message != 1251) gStrips.check[control] = value;
+    return 0;
+}
+
+struct StripSink {
+    StripSink() {
+        gStrips = StripRecord{};
+        ResetParagraphStripCache();
+        SetParagraphStripSink(RecordStrip);
+    }
+    ~StripSink() { SetParagraphStripSink(nullptr); }
+};
+
+void SetFormat(Document* doc, int paragraph, const std::function<void(ParaFormat&)>& change) {
+    Paragraph* p = ParagraphAtIndex(&doc->body, paragraph);
+    ParaFormat pf = doc->paraFormats.items[p->paraFormat];
+    change(pf);
+    p->paraFormat = int16_t(FindOrAddParaFormat(doc, &pf, 0));
+}
+
+int NewDefinition(Document* doc, uint16_t type, int start) {
+    NumberingDef def;
+    InitDefaultNumberingDef(doc, &def);
+    def.type = type;
+    def.start = int16_t(start);
+    return AddNumberingDef(doc, &def);
+}
+
+int NewStyle(Document* doc, const wchar_t* name) {
+    ParagraphStyle style = doc->paraStyles.items[0];
+    wcscpy(style.name, name);
+    return AddParagraphStyle(doc, &style);
 }
 
 }  // namespace
@@ -193,6 +244,98 @@ TEST(RulerParagraphSettings, RulerFollowsTheCursorParagraph) {
     EXPECT_EQ(s->leftUndetermined, 0);
     EXPECT_EQ(s->leftIndent, 480);
     EXPECT_EQ(s->rightIndent, 0);
+    f.view->horizontalRuler = nullptr;
+    DestroyWindow(host);
+}
+
+// What the alignment, list and style controls show for paragraphs 1 and 2
+// selected, each case from a fresh document.
+TEST(RulerParagraphSettings, StripControlsShowTheSelectionsCommonParagraphFormat) {
+    enum Numbering { kNone, kBullet, kNumbered, kOtherNumbered, kListStyle };
+    struct Case {
+        const char* what;
+        int alignment[2];
+        Numbering numbering[2];
+        const wchar_t* style[2];
+        intptr_t alignmentState, numberingState, bulletsState;
+        const wchar_t* styleText;
+    };
+    const Case cases[] = {
+        {"plain left", {0, 0}, {kNone, kNone}, {L"Body", L"Body"}, 1, 0, 0, L"Body"},
+        {"centred and right", {1, 2}, {kNone, kNone}, {L"Body", L"Head"}, -1, 0, 0, L""},
+        {"bullets", {1, 1}, {kBullet, kBullet}, {L"Head", L"Head"}, 2, 1, 0, L"Head"},
+        {"one numbered list", {0, 0}, {kNumbered, kNumbered}, {L"Body", L"Body"}, 1, 0, 1, L"Body"},
+        {"two numbered lists", {0, 0}, {kNumbered, kOtherNumbered}, {L"Body", L"Body"}, 1, 0, -1, L"Body"},
+        {"bullets and numbers", {0, 0}, {kBullet, kNumbered}, {L"Body", L"Body"}, 1, -1, -1, L"Body"},
+        {"a list style", {0, 0}, {kListStyle, kListStyle}, {L"Body", L"Body"}, 1, 0, 1, L"Body"},
+        {"a list style and a bullet", {0, 0}, {kListStyle, kBullet}, {L"Body", L"Body"}, 1, -1, -1, L"Body"},
+        {"a list style and none", {0, 0}, {kListStyle, kNone}, {L"Body", L"Body"}, 1, 0, -1, L"Body"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThreeParagraphs f;
+        Document* doc = f.doc;
+        const int bullet = NewDefinition(doc, 2, 0);
+        const int numbered = NewDefinition(doc, kNumberingNumbered, 1);
+        const int otherNumbered = NewDefinition(doc, kNumberingNumbered, 5);
+        const int body = NewStyle(doc, L"Body"), head = NewStyle(doc, L"Head");
+        for (int i = 0; i < 2; ++i)
+            SetFormat(doc, i + 1, [&](ParaFormat& pf) {
+                pf.flags = uint16_t((pf.flags & ~3u) | uint32_t(c.alignment[i]));
+                pf.paraStyle = int16_t(c.style[i] == std::wstring(L"Body") ? body : head);
+                pf.listStyle = c.numbering[i] == kListStyle ? 1 : 0;
+                const int defs[] = {0, bullet, numbered, otherNumbered, 0};
+                pf.numberingDef = int16_t(defs[c.numbering[i]]);
+            });
+        StripSink sink;
+        f.view->active = 1;
+        RefreshFormatControls(f.view);
+        EXPECT_EQ(gStrips.check[kControlAlignment], c.alignmentState);
+        EXPECT_EQ(gStrips.check[kControlNumbering], c.numberingState);
+        EXPECT_EQ(gStrips.check[kControlBullets], c.bulletsState);
+        EXPECT_EQ(gStrips.styleText, c.styleText);
+    }
+}
+
+// Unchanged states are not sent again unless forced; an inactive view
+// sends none; a view without rulers still feeds the strips, and one with
+// nothing to format disables its rulers.
+TEST(RulerParagraphSettings, StripStatesAreSentWhenTheyChange) {
+    ThreeParagraphs f;
+    StripSink sink;
+    f.view->active = 1;
+    f.Place(1, 0);
+    RefreshFormatControls(f.view);
+    const int first = gStrips.messages;
+    EXPECT_GT(first, 0) << "a view without rulers still updates the strips";
+    RefreshFormatControls(f.view);
+    EXPECT_EQ(gStrips.messages, first);
+    ForceParagraphStripStates();
+    RefreshFormatControls(f.view);
+    EXPECT_GT(gStrips.messages, first);
+    const int forced = gStrips.messages;
+    RefreshFormatControls(f.view);
+    EXPECT_EQ(gStrips.messages, forced) << "the force is spent";
+
+    ApplyParagraphSetting(f.view, kSettingAlignment, 2);
+    RefreshFormatControls(f.view);
+    EXPECT_EQ(gStrips.check[kControlAlignment], 3);
+    EXPECT_EQ(gStrips.messages, forced + 1) << "only the alignment changed";
+
+    f.view->active = 0;
+    ApplyParagraphSetting(f.view, kSettingAlignment, 1);
+    RefreshFormatControls(f.view);
+    EXPECT_EQ(gStrips.messages, forced + 1);
+
+    HWND host = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 800, 60, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    f.view->horizontalRuler = CreateRuler(host, nullptr, f.view);
+    ASSERT_NE(f.view->horizontalRuler, nullptr);
+    RefreshFormatControls(f.view);
+    EXPECT_EQ(GetRulerState(f.view->horizontalRuler)->disabled, 0);
+    f.view->cursorKind = kCursorNone;
+    RefreshFormatControls(f.view);
+    EXPECT_EQ(GetRulerState(f.view->horizontalRuler)->disabled, 1) << "nothing to format";
     f.view->horizontalRuler = nullptr;
     DestroyWindow(host);
 }

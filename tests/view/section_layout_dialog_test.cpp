@@ -113,3 +113,58 @@ TEST_F(SectionLayoutDialogTest, TheCommandStoresTheChangeWithUndo) {
     EXPECT_EQ(doc->sections.items[0].marginLeft, 945);
     FileSectionUndoRecords(false);
 }
+
+// A changed margin sets how far each margin may reach: the page size along
+// its direction less half the left-margin item's unit and the opposite
+// margin; half the size less that when nothing would be left; never below 0.
+TEST_F(SectionLayoutDialogTest, AChangedMarginLimitsTheMarginsAcrossFromIt) {
+    SectionLayoutRecord layout = {1, 0, 12240, 15840, 1440, 1440, 1440, 1200};
+    PaperBinRecord bins = {{{0x8000, kBinNotSet}, {0x8000, kBinNotSet}}};
+    auto* dialog = new SectionLayoutDialog;
+    dialog->SetInput(&layout, nullptr, &bins);
+    struct Limits {
+        int left, right, top, bottom;
+    };
+    std::vector<Limits> seen;
+    int half = 0;
+    auto record = [&](HWND) {
+        half = dialog->MeasureItem(23)->divisor / 2;
+        seen.push_back({dialog->MeasureItem(23)->maximum, dialog->MeasureItem(25)->maximum,
+                        dialog->MeasureItem(19)->maximum, dialog->MeasureItem(21)->maximum});
+    };
+    auto change = [](DialogDriver& d, int id, const wchar_t* text) {
+        SetField(d, id, text);
+        d.Then([id](HWND w) { DialogDriver::Command(w, id, 3); });
+    };
+    DialogDriver d;
+    change(d, 23, L"7 in");
+    d.Then(record);
+    change(d, 19, L"2 in");
+    d.Then(record);
+    change(d, 23, L"11 in");  // wider than the page less the right margin
+    d.Then(record);
+    d.Then([](HWND w) { DialogDriver::Command(w, IDCANCEL); });
+    EXPECT_EQ(d.Run([&] {
+        if (!dialog->Setup(nullptr)) return -1;
+        const int result = dialog->Run();
+        dialog->Destroy();
+        return result;
+    }),
+              0);
+    delete dialog;
+    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_GT(half, 0);
+    const int w = 12240, h = 15840;
+    // Left 7 in: the right margin may reach the page less 7 in.
+    EXPECT_EQ(seen[0].right, w - half - 8400);
+    EXPECT_EQ(seen[0].left, w - half - 1440);
+    EXPECT_EQ(seen[0].top, h - half - 1200);
+    EXPECT_EQ(seen[0].bottom, h - half - 1440);
+    // Top 2 in: only the vertical pair moves.
+    EXPECT_EQ(seen[1].bottom, h - half - 2400);
+    EXPECT_EQ(seen[1].top, h - half - 1200);
+    EXPECT_EQ(seen[1].right, w - half - 8400);
+    // Left 11 in leaves the right margin less than nothing: half the width.
+    EXPECT_EQ(seen[2].right, w / 2 - half);
+    EXPECT_EQ(seen[2].left, w - half - 1440);
+}
