@@ -101,22 +101,29 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     ASSERT_TRUE(WaitUntil([&] { return StripWindowsOf(frame).size() == 5; }));
     Sleep(1500);
     SetWindowPos(frame, nullptr, 0, 0, 900, 620, SWP_NOZORDER);
-    Sleep(500);
 
-    RECT client;
-    GetClientRect(frame, &client);
-    MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    // The strips dock anew after the resize; a loaded machine takes a while.
     int visible = 0;
     bool top = false, bottom = false, left = false;
-    for (HWND s : StripWindowsOf(frame)) {
-        if (!IsWindowVisible(s)) continue;
-        ++visible;
-        RECT r;
-        GetWindowRect(s, &r);
-        top |= r.top == client.top && r.right - r.left == client.right - client.left;
-        bottom |= r.bottom == client.bottom;
-        left |= r.left == client.left && r.bottom - r.top < client.bottom - client.top - 40;
-    }
+    WaitUntil(
+        [&] {
+            RECT client;
+            GetClientRect(frame, &client);
+            MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            visible = 0;
+            top = bottom = left = false;
+            for (HWND s : StripWindowsOf(frame)) {
+                if (!IsWindowVisible(s)) continue;
+                ++visible;
+                RECT r;
+                GetWindowRect(s, &r);
+                top |= r.top == client.top && r.right - r.left == client.right - client.left;
+                bottom |= r.bottom == client.bottom;
+                left |= r.left == client.left && r.bottom - r.top < client.bottom - client.top - 40;
+            }
+            return visible == 3 && top && bottom && left;
+        },
+        5000);
     EXPECT_EQ(visible, 3) << "the floating strip's own window stands for it";
     EXPECT_TRUE(top);
     EXPECT_TRUE(bottom);
