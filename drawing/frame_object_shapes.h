@@ -44,13 +44,15 @@ constexpr uint32_t kAnchorInFront = 0x8000;
 constexpr uint32_t kAnchorFirstPageHeader = 0x10000;
 constexpr uint32_t kAnchorFirstPageFooter = 0x20000;
 
-// Where a shape sits: the anchor paragraph, flags, wrap side, the
+// Where a shape sits: the anchor paragraph (and, for an anchor in a table,
+// the row of the table then being read), flags, wrap side, the
 // horizontal and vertical placement (alignment kind, reference, offset),
 // the size, the header/footer side and the section; lengths in 1/1200 inch.
 // The origin is where the layout last placed a shape that is not at an
 // absolute position.
 struct PlacementAnchor {
     int32_t paragraph;
+    int16_t row;
     uint32_t flags;
     uint32_t wrapSide;
     int32_t horizontalKind;  // 0, 1: absolute; 2 and above: aligned

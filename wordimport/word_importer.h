@@ -528,3 +528,6 @@ int SetTableDepth(WordImporter* im, int depth);
 int OpenTable(WordImporter* im);
 int FinishTable(WordImporter* im);
 int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap);
+// The index of the row of the innermost table that the walk is reading
+// (rows filed so far); 0 outside tables.
+int CurrentTableRow(const WordImporter* im);

@@ -1,5 +1,6 @@
 #include "wordimport/word_paragraph_frames.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/int_math.h"
@@ -99,6 +100,7 @@ int OpenParagraphFrame(WordImporter* im, const Pap* pap, int inSection, int sele
         if (!inSection && im->replaceCountdown == 1) anchor.paragraph -= 1;
     }
     if (inSection && (kind == 2 || kind == 3)) anchor.flags |= kAnchorFooterSide;
+    if (im->inTable) anchor.row = int16_t(std::min(CurrentTableRow(im), 0x7FFF));
     if (inSection) anchor.flags |= kAnchorHeaderFooter;
 
     // The inner distances: the borders' spacing and half their widths.

@@ -557,6 +557,10 @@ int SetTableDepth(WordImporter* im, int depth) {
     return 1;
 }
 
+int CurrentTableRow(const WordImporter* im) {
+    return im->tableLevels.empty() ? 0 : int(im->tableLevels.back().rows.size());
+}
+
 int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
     if (im->tableLevels.empty() || !pap || (!pap->fInTable && !pap->itap)) {
         im->rereadProperties = 1;

@@ -27,6 +27,7 @@
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_font_record.h"
+#include "wordformat/word_list_tables.h"
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_string_tables.h"
@@ -559,4 +560,41 @@ TEST(WordLists, ParagraphsTakeTheirLevelsTabStops) {
     EXPECT_EQ(listed, withStop);
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
+}
+
+// A list whose name an earlier list of the file took, in any letter case,
+// gets a list style of its own under the generic name; the earlier list's
+// style keeps its name and levels.
+TEST(WordLists, ListsOfOneNameKeepStylesOfTheirOwn) {
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 8;
+    im.listTables = new WordListTables;
+    const struct {
+        const wchar_t* name;
+        uint8_t nfc;
+    } lists[] = {{L"Steps", 0}, {L"STEPS", 4}, {L"Other", 0}};
+    for (const auto& l : lists) {
+        WordList list;
+        list.lstf.lsid = int32_t(100 + (&l - lists));
+        for (Lvl& level : list.levels) level.header.nfc = l.nfc;
+        ASSERT_TRUE(im.listTables->Definitions().AddList(list, nullptr));
+        ASSERT_TRUE(im.listTables->Names().AddEntry(l.name, uint16_t(std::wcslen(l.name)), nullptr, nullptr));
+    }
+    ASSERT_EQ(1, ImportListDefinitions(&im));
+    ASSERT_EQ(3u, im.listStyleOfList.size());
+    const uint16_t steps = im.listStyleOfList[0], again = im.listStyleOfList[1], other = im.listStyleOfList[2];
+    ASSERT_GT(steps, 0);
+    ASSERT_GT(again, 0);
+    EXPECT_NE(steps, again);
+    EXPECT_NE(steps, other);
+    EXPECT_EQ(std::wstring(L"Steps"), doc->listStyles.items[steps]->name);
+    EXPECT_EQ(std::wstring(L"Other"), doc->listStyles.items[other]->name);
+    EXPECT_EQ(0, std::wstring(doc->listStyles.items[again]->name).rfind(L"List ", 0));
+    // Each keeps its own number style: arabic and lower-case letters.
+    auto style = [&](uint16_t list) {
+        return doc->numberingDefs.items[doc->listStyles.items[list]->levels[0].definition].numberStyle;
+    };
+    EXPECT_NE(style(steps), style(again));
 }

@@ -120,6 +120,25 @@ TEST(WordParagraphFrames, AnchorFromParagraphPosition) {
     }
 }
 
+// A frame opened while the walk reads a table row is anchored at that row
+// (the rows filed so far); outside a table at row 0.
+TEST(WordParagraphFrames, AnchorRowIsTheTableRowBeingRead) {
+    for (const int inTable : {0, 1}) {
+        SCOPED_TRACE(inTable);
+        FrameRun run;
+        run.im.tableLevels.emplace_back();
+        run.im.tableLevels.back().rows.resize(2);
+        run.im.inTable = inTable;
+        Pap pap;
+        pap.dxaAbs = 720;
+        pap.wr = 2;
+        ASSERT_EQ(1, OpenParagraphFrame(&run.im, &pap, 0, 0, -1));
+        TextBoxShape* box = AsTextBox(run.doc->objectLayer->objects[0]);
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(inTable ? 2 : 0, box->geometry.anchor.row);
+    }
+}
+
 // Paragraphs of one position share their frame; another position closes it
 // and opens the next; closing gives the text back to the body.
 TEST(WordParagraphFrames, FramesAreSharedAndClosed) {

@@ -235,6 +235,38 @@ TEST(WordTables, CellsFromRowProperties) {
         EXPECT_TRUE(t->rows[1].cells[0].flags & kCellMerged);
         EXPECT_EQ(nullptr, t->rows[1].cells[0].story);
     }
+    {
+        // A positive height is a least one around the cells' largest top and
+        // bottom margins, a negative one exact with the bottom margin, 0
+        // automatic (poi_header_image's header row is stored as -792).
+        SCOPED_TRACE("row heights by their sign");
+        struct Case {
+            int16_t dyaRowHeight;
+            uint16_t rule;
+            int16_t height;
+        };
+        const Case cases[] = {{600, kRowHeightAtLeast, 650}, {-792, kRowHeightExactly, 760}, {0, kRowHeightAuto, 0}};
+        TableRun run;
+        for (const Case& c : cases) {
+            Tap tap = Columns({0, 1440, 2880});
+            for (uint16_t& m : tap.dxaCellMarginDefault) m = 0xFFFF;
+            for (int a = 0; a < 2; ++a)
+                for (uint16_t& m : tap.rgdxaCellMargin[a]) m = 0xFFFF;
+            tap.dxaCellMarginDefault[1] = 60;
+            tap.dxaCellMarginDefault[3] = 48;
+            tap.rgdxaCellMargin[1][3] = 120;  // the larger bottom margin
+            tap.dyaRowHeight = c.dyaRowHeight;
+            run.Row({L"a", L"b"}, tap);
+        }
+        const Table* t = run.Finish();
+        ASSERT_NE(nullptr, t);
+        ASSERT_EQ(3, t->rowCount);
+        for (int r = 0; r < 3; ++r) {
+            SCOPED_TRACE(cases[r].dyaRowHeight);
+            EXPECT_EQ(cases[r].rule, t->rows[r].flags & kRowHeightRuleMask);
+            EXPECT_EQ(cases[r].height, t->rows[r].specifiedHeight);
+        }
+    }
 }
 
 TEST(WordTables, DamagedRowPropertiesReadAsFarAsTheyGo) {
