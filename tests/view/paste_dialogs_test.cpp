@@ -22,10 +22,10 @@
 #include "layout/table_layout.h"
 #include "docmodel/undo_records.h"
 #include "tests/support/dialog_driver.h"
-#include "tests/support/docdlg_shipped_dialogs.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/view/clip_test_support.h"
+#include "tests/view/section_layout_fixture.h"
 #include "view/clipboard_state.h"
 #include "view/paste_cells.h"
 #include "view/paste_dialogs.h"
@@ -48,15 +48,17 @@ struct CellsFixture : EditingFixture {
             for (int c = 0; c < 3; ++c) SetCell(r, c, (L"r" + std::to_wstring(r) + L"c" + std::to_wstring(c)).c_str());
         LayoutTableWidthsAgain(doc, object->table);
         AppendTestParagraph(doc, &doc->body, Units(L"after"));
-        EXPECT_EQ(PrepareShippedDialogs(), 1);
     }
     ~CellsFixture() {
         ReleaseClipboardData();
         ClearUndoHistory(doc);
     }
-    Table* table() const { return object->table; }
+    // An undo puts a copy of the table's paragraph back: the table is
+    // looked up in the text each time.
+    TableObject* current() const { return GetParagraphTableObject(doc, ParagraphAtIndex(&doc->body, 1)); }
+    Table* table() const { return current()->table; }
     void SetCell(int row, int cell, const wchar_t* text) {
-        Paragraph* p = GetCellStory(doc, object->table, row, cell, false, nullptr)->first;
+        Paragraph* p = GetCellStory(doc, table(), row, cell, false, nullptr)->first;
         const std::vector<uint16_t> units = Units(text);
         ResizeParagraphText(p, int(units.size()));
         for (size_t i = 0; i < units.size(); ++i) p->text[i] = units[i];
@@ -77,7 +79,7 @@ struct CellsFixture : EditingFixture {
     }
     void SelectCells(int firstCell, int firstRow, int lastCell, int lastRow) {
         view->cursorKind = kCursorCells;
-        view->selectedTable = object->table;
+        view->selectedTable = table();
         view->cellRange[0] = firstCell;
         view->cellRange[1] = firstRow;
         view->cellRange[2] = lastCell;
@@ -116,9 +118,12 @@ std::vector<std::wstring> ListEntries(HWND w, int id) {
     return out;
 }
 
+// The shipped texts and templates, the control and dialog classes.
+class PasteDialogs : public SectionLayoutDialogTest {};
+
 }  // namespace
 
-TEST(PasteDialogs, TablePasteModeFollowsTheCursorAndTheAnswer) {
+TEST_F(PasteDialogs, TablePasteModeFollowsTheCursorAndTheAnswer) {
     CellsFixture f;
     f.CopyTopLeftBlock();
     struct Case {
@@ -131,9 +136,8 @@ TEST(PasteDialogs, TablePasteModeFollowsTheCursorAndTheAnswer) {
         {"a cell range takes the cells", 2, -1, 0, kTablePasteIntoCells},
         {"outside a table the cells are a table", 0, -1, 0, kTablePasteAsText},
         {"a selected object pastes nothing", 3, -1, 0, kTablePasteRefused},
-        {"in a cell, into the cells", 1, 100, IDOK, kTablePasteIntoCells},
+        {"in a cell, into the cells (the first answer)", 1, 0, IDOK, kTablePasteIntoCells},
         {"in a cell, as a table of its own", 1, 101, IDOK, kTablePasteAsText},
-        {"in a cell, the first answer stands", 1, 0, IDOK, kTablePasteIntoCells},
         {"in a cell, cancelled", 1, 101, IDCANCEL, kTablePasteRefused},
     };
     for (const Case& c : cases) {
@@ -144,7 +148,7 @@ TEST(PasteDialogs, TablePasteModeFollowsTheCursorAndTheAnswer) {
             case 2: f.SelectCells(1, 1, 1, 1); break;
             default:
                 f.view->cursorKind = kCursorFrame;
-                f.view->selectedFrame = f.object;
+                f.view->selectedFrame = f.current();
                 break;
         }
         DialogDriver d = c.option < 0 ? DialogDriver() : Answer(c.option, c.closing);
@@ -154,7 +158,7 @@ TEST(PasteDialogs, TablePasteModeFollowsTheCursorAndTheAnswer) {
     }
 }
 
-TEST(PasteDialogs, CopiedCellsReplaceTheCellsFromTheCaretsCellAndUndoBringsThemBack) {
+TEST_F(PasteDialogs, CopiedCellsReplaceTheCellsFromTheCaretsCellAndUndoBringsThemBack) {
     CellsFixture f;
     f.CopyTopLeftBlock();
     const std::wstring before = f.Cells();
@@ -162,7 +166,8 @@ TEST(PasteDialogs, CopiedCellsReplaceTheCellsFromTheCaretsCellAndUndoBringsThemB
 
     // From the caret's cell (row 1, cell 1) the block fits whole.
     ASSERT_EQ(MoveCursorToCell(f.view, f.table(), 1, 1, kCellPlaceStart), 1);
-    EXPECT_EQ(Answer(100, IDOK, L"table_paste_question.png").Run([&] { return PasteClipboardCells(f.view); }), 1);
+    SealLastUndoRecord(f.doc);
+    EXPECT_EQ(Answer(0, IDOK, L"table_paste_question.png").Run([&] { return PasteClipboardCells(f.view); }), 1);
     EXPECT_EQ(f.Cells(), L"r0c0 r0c1 r0c2 / r1c0 r0c0 r0c1 / r2c0 r1c0 r1c1");
     EXPECT_EQ(f.table()->rowCount, 3) << "the table keeps its shape";
     EXPECT_EQ(f.view->cursorKind, kCursorCells) << "the pasted cells are selected";
@@ -172,6 +177,7 @@ TEST(PasteDialogs, CopiedCellsReplaceTheCellsFromTheCaretsCellAndUndoBringsThemB
 
     // From the last cell of the last row only one copied cell has room.
     f.SelectCells(2, 2, 2, 2);
+    SealLastUndoRecord(f.doc);
     EXPECT_EQ(PasteClipboardCells(f.view), 1);
     EXPECT_EQ(f.Cells(), L"r0c0 r0c1 r0c2 / r1c0 r1c1 r1c2 / r2c0 r2c1 r0c0");
     EXPECT_EQ((std::vector<int>(f.view->cellRange, f.view->cellRange + 4)), (std::vector<int>{2, 2, 2, 2}));
@@ -187,6 +193,7 @@ TEST(PasteDialogs, CopiedCellsReplaceTheCellsFromTheCaretsCellAndUndoBringsThemB
     EXPECT_EQ(LastUndoEntry(f.doc), last);
 
     // As a table of its own: a table nested in the caret's cell.
+    SealLastUndoRecord(f.doc);
     EXPECT_EQ(Answer(101, IDOK).Run([&] { return PasteClipboardCells(f.view); }), 1);
     const TableCell& corner = f.table()->rows[0].cells[0];
     Table* nested = (corner.flags & kCellKindMask) == kCellHoldsTable ? corner.nested : nullptr;
@@ -196,9 +203,8 @@ TEST(PasteDialogs, CopiedCellsReplaceTheCellsFromTheCaretsCellAndUndoBringsThemB
     EXPECT_EQ(nested->rowCount, 2);
 }
 
-TEST(PasteDialogs, PasteFormatsNameTheSourceAndListWhatAPasteCanTake) {
+TEST_F(PasteDialogs, PasteFormatsNameTheSourceAndListWhatAPasteCanTake) {
     ClipTestLock lock;
-    ASSERT_EQ(PrepareShippedDialogs(), 1);
     EditingFixture f;
     // Another program's main window with a document open; the clipboard is
     // owned by one of its child windows.

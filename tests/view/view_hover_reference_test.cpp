@@ -16,9 +16,9 @@
 #include "shell/document_heaps.h"
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
-#include "tests/support/docdlg_shipped_dialogs.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
+#include "tests/view/section_layout_fixture.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_cursor.h"
 #include "view/view_hover.h"
@@ -33,10 +33,12 @@ POINT Pixel(View* view, int32_t x, int32_t y) {
 
 void MoveTo(View* view, POINT p) { SendMessageW(view->window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y)); }
 
+// The shipped texts, for the hint.
+class ViewHoverHint : public SectionLayoutDialogTest {};
+
 }  // namespace
 
-TEST(ViewHover, AReferenceFieldShowsTheLinkCursorAndTheGoToHint) {
-    ASSERT_EQ(PrepareShippedDialogs(), 1);
+TEST_F(ViewHoverHint, AReferenceFieldShowsTheLinkCursorAndTheGoToHint) {
     wchar_t hint[256] = L"";
     ASSERT_GT(GetLanguageString(17092, hint, 256), 0);
     Document* doc = NewDocument(nullptr, 0);
