@@ -864,8 +864,10 @@ HWND CreateToolStrip(int stripId, uint16_t contextMask, int movable, int switche
     app.stripSwitchedOn[slot] = switchedOn ? 1 : 0;
     app.stripShown[slot] = 0;
     app.stripWindow[slot] = nullptr;
-    wchar_t fileTitle[kStripTitleUnits];
+    wchar_t fileTitle[kStripTitleUnits] = L"";
     ToolStrip* definition = kButtonCommandRows > 0 ? ReadUserStrip(fileTitle, slot) : nullptr;
+    // A strip the user renamed keeps the name the strip file gives it.
+    if (definition && fileTitle[0]) title = fileTitle;
     if (!definition) definition = LoadBuiltinStrip(stripId);
     HINSTANCE instance = app.instance ? app.instance : GetModuleHandleW(nullptr);
     HWND window = definition ? CreateWindowExW(0, kStripClassName, title, 0x44000000, 0, 0, 0, 0, app.frameWindow,

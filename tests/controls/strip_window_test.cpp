@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "controls/button.h"
 #include "controls/button_popup_hold.h"
 #include "controls/strip_commands.h"
@@ -17,6 +18,7 @@
 #include "shell/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
+#include "shell/program_folders.h"
 #include "tests/support/drag_posting.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_capture.h"
@@ -404,6 +406,35 @@ TEST_F(StripWindows, HotItemStatusTextAndTooltip) {
     EXPECT_FALSE(Button(standard, 2)->state & kButtonHot);
     EXPECT_FALSE(IsWindowVisible(GetToolTipWindow()));
     EXPECT_NE(GetCapture(), standard);
+}
+
+// A strip renamed by the user comes back under the name its strip file
+// gives it, not the one its creator passes.
+TEST_F(StripWindows, AStripTakesItsTitleFromTheStripFile) {
+    wchar_t path[MAX_PATH + 1] = L"";
+    ASSERT_TRUE(GetProgramFileName(kFileUserStrips, path));
+    struct Removed {
+        const wchar_t* path;
+        ~Removed() { DeleteFileW(path); }
+    } removed{path};
+    ToolStrip* definition = LoadBuiltinStrip(2001);
+    ASSERT_TRUE(definition);
+    UserStripEntry e = {};
+    e.strip = definition;
+    e.title = L"My tools";
+    e.switchedOn = 1;
+    e.dockSide = kStripDockTop;
+    const int written = WriteUserStrips(path, &e, 1);
+    FreeMem(definition);
+    ASSERT_EQ(written, 1);
+    HWND strip = Strip(2001);
+    wchar_t text[64] = L"";
+    GetWindowTextW(strip, text, 64);
+    EXPECT_STREQ(text, L"My tools");
+    DialogRecord* r = GetStripRecord(strip);
+    ASSERT_TRUE(StripOf(r));
+    EXPECT_STREQ(StripOf(r)->title, L"My tools");
+    ReleaseStripRecord(r);
 }
 
 TEST_F(StripWindows, NoMoreThanThirtyStrips) {
