@@ -426,6 +426,9 @@ void RefreshFormatControls(View* view) {
     int32_t leftMargin = 0, rightMargin = 0;
     const ParaFormat* own = HasParagraphFormat(view) ? PositionFormatAndMargins(view, &leftMargin, &rightMargin) : nullptr;
     const bool hasFormat = own != nullptr;
+    // Undetermined indents are shown at the cursor paragraph's own values.
+    if (hasFormat && (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection))
+        own = GetParagraphFormat(doc, view->cursor.pos.paragraph);
     if (view->verticalRuler) VerticalRulerSetValue(view->verticalRuler, kRulerDisabled, hasFormat ? 0 : 1, 0);
     ParaFormat pf;
     GetSelectionParagraphFormat(view, &pf);

@@ -1,6 +1,7 @@
 #include "view/section_layout_dialog.h"
 
 #include <cwchar>
+#include <initializer_list>
 
 #include "base/int_math.h"
 #include "base/memory.h"
@@ -123,6 +124,9 @@ int SectionLayoutDialog::OnPrepare() {
         shown[i] = margins[i] == 945 ? 944 : margins[i];
         measures[kTop + i].SetMeasure(shown[i] == kLayoutNotSet ? -32768 : shown[i], 1);
     }
+    // The margin items report their changes, so that the limits follow.
+    for (int id : {kTopId, kBottomId, kLeftId, kRightId})
+        if (DialogItem* item = MeasureItem(id)) item->flags |= kItemNotify;
     wchar_t printer[201] = L"";
     if (GetConfiguredPrinter(printer, 201) && GetPrinterBins(printer, &binCodes, &binNames, &binCount)) {
         binsLoaded = 1;

@@ -43,6 +43,7 @@ struct NamesDocument {
     Story* frameStory = nullptr;
     Story* cellStory = nullptr;
     Story* layerStory = nullptr;
+    Paragraph *framePara = nullptr, *cellPara = nullptr, *layerPara = nullptr;
     std::vector<Paragraph*> body;
 
     FrameObject* Frame(Story** story) {
@@ -82,7 +83,7 @@ struct NamesDocument {
         next->story = frameStory;
         first->nextFrame = next;
         body.push_back(AppendTestParagraph(doc, b, Concat({Item(first), Item(next)})));
-        AppendTestParagraph(doc, frameStory, Concat({Entry(L"Framed"), Units(L" beta")}));
+        framePara = AppendTestParagraph(doc, frameStory, Concat({Entry(L"Framed"), Units(L" beta")}));
         // 6: a one-cell table.
         auto* t = static_cast<TableObject*>(NewInlineObject(doc, kObjectTable, sizeof(TableObject), kObjectInText));
         t->table = NewTable(doc, 1, 1);
@@ -94,7 +95,7 @@ struct NamesDocument {
         const uint32_t th = RegisterObjectHandle(doc, t);
         body.push_back(AppendTestParagraph(doc, b, ObjectEscape(th, 0)));
         body[6]->flags |= kParaObject;
-        AppendTestParagraph(doc, cellStory, Entry(L"Celled"));
+        cellPara = AppendTestParagraph(doc, cellStory, Entry(L"Celled"));
         // The object layer's frame, and a note frame there (its text is
         // reached through its mark, not the layer).
         doc->objectLayer = NewDrawingPage();
@@ -104,7 +105,8 @@ struct NamesDocument {
             if (i == 0) layerStory = story;
             else frame->flags |= kObjectNote;
             frame->flags |= kObjectHostItem;
-            AppendTestParagraph(doc, story, Entry(i == 0 ? L"Layered" : L"Noted"));
+            Paragraph* para = AppendTestParagraph(doc, story, Entry(i == 0 ? L"Layered" : L"Noted"));
+            if (i == 0) layerPara = para;
             auto* shape = new DrawObject(18);
             shape->hostItem = frame;
             AddDrawingObject(doc->objectLayer, shape);
@@ -136,7 +138,8 @@ std::vector<Seen> All(const NameTable& t) {
 }
 
 void PrintTo(const Seen& s, std::ostream* os) {
-    *os << std::string(s.name.begin(), s.name.end()) << "@" << s.offset << " p" << s.page;
+    *os << std::string(s.name.begin(), s.name.end()) << "@" << s.offset << " p" << s.page << " " << s.story << "/"
+        << s.paragraph;
 }
 
 }  // namespace
@@ -150,9 +153,9 @@ TEST(IndexNameCollection, EntriesOfEveryStoryInNameOrderWithTheirPages) {
     const int zetaOffset = 18;  // after "beta, GAMMA delta "
     const std::vector<Seen> expected = {
         {L"Alpha", b, d.body[2], 0, 3},
-        {L"Celled", d.cellStory, d.cellStory->first, 0, 3},
-        {L"Framed", d.frameStory, d.frameStory->first, 0, 3},
-        {L"Layered", d.layerStory, d.layerStory->first, 0, 3},
+        {L"Celled", d.cellStory, d.cellPara, 0, 3},
+        {L"Framed", d.frameStory, d.framePara, 0, 3},
+        {L"Layered", d.layerStory, d.layerPara, 0, 3},
         {L"Zeta", b, d.body[0], zetaOffset, 0},
         {L"Zeta", b, d.body[1], 0, 3},
     };
@@ -181,7 +184,7 @@ TEST(IndexNameCollection, WordsOfTheDocumentsListOutsideHiddenText) {
     const int lastGamma = p0->length - 5;
     const std::vector<Seen> expected = {
         {L"beta", b, p0, 0, 0},
-        {L"beta", d.frameStory, d.frameStory->first, kIndexEntryRecordUnits + 1, 3},
+        {L"beta", d.frameStory, d.framePara, kIndexEntryRecordUnits + 1, 3},
         {L"GAMMA", b, p0, 6, 0},
         {L"GAMMA", b, p0, lastGamma, 0},
     };

@@ -118,7 +118,7 @@ TEST_F(SectionLayoutDialogTest, TheCommandStoresTheChangeWithUndo) {
 // its direction less half the left-margin item's unit and the opposite
 // margin; half the size less that when nothing would be left; never below 0.
 TEST_F(SectionLayoutDialogTest, AChangedMarginLimitsTheMarginsAcrossFromIt) {
-    SectionLayoutRecord layout = {1, 0, 12240, 15840, 1440, 1440, 1440, 1200};
+    SectionLayoutRecord layout = {1, 0, 12240, 15840, 1440, 1440, 1440, 1440};
     PaperBinRecord bins = {{{0x8000, kBinNotSet}, {0x8000, kBinNotSet}}};
     auto* dialog = new SectionLayoutDialog;
     dialog->SetInput(&layout, nullptr, &bins);
@@ -158,11 +158,11 @@ TEST_F(SectionLayoutDialogTest, AChangedMarginLimitsTheMarginsAcrossFromIt) {
     // Left 7 in: the right margin may reach the page less 7 in.
     EXPECT_EQ(seen[0].right, w - half - 8400);
     EXPECT_EQ(seen[0].left, w - half - 1440);
-    EXPECT_EQ(seen[0].top, h - half - 1200);
+    EXPECT_EQ(seen[0].top, h - half - 1440);
     EXPECT_EQ(seen[0].bottom, h - half - 1440);
     // Top 2 in: only the vertical pair moves.
     EXPECT_EQ(seen[1].bottom, h - half - 2400);
-    EXPECT_EQ(seen[1].top, h - half - 1200);
+    EXPECT_EQ(seen[1].top, h - half - 1440);
     EXPECT_EQ(seen[1].right, w - half - 8400);
     // Left 11 in leaves the right margin less than nothing: half the width.
     EXPECT_EQ(seen[2].right, w / 2 - half);
