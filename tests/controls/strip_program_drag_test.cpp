@@ -54,10 +54,12 @@ BOOL CALLBACK FindFloatingStrip(HWND w, LPARAM data) {
 }
 
 // The shipped language file (for the built-in strips) comes with the
-// controls' fixture.
+// controls' fixture. Run by hand (--gtest_also_run_disabled_tests): a
+// program started here would hand its command line to a frame that the
+// shell's frame tests may have open at the same time.
 class ProgramStripDrag : public ControlsTest {};
 
-TEST_F(ProgramStripDrag, TheFloatingStripsCaptionDraggedUnderTheTopStripDocksIt) {
+TEST_F(ProgramStripDrag, DISABLED_TheFloatingStripsCaptionDraggedUnderTheTopStripDocksIt) {
     const std::wstring exe = BuiltProgramPath();
     if (exe.empty()) GTEST_SKIP() << "qlv.exe not built";
     ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
