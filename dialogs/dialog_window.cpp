@@ -6,7 +6,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "controls/control_framework.h"
-#include "controls/dialogs_controls_least.h"
+#include "controls/button_popup_hold.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/dialog_templates.h"
 #include "dialogs/tabbed_dialog.h"

@@ -2,7 +2,7 @@
 
 #include "base/memory.h"
 #include "controls/control_painters.h"
-#include "controls/dialogs_controls_least.h"
+#include "controls/button_popup_hold.h"
 #include "shell/application_record.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "layout/paint_layers.h"
 
+#include <algorithm>
+
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -16,6 +18,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_frames.h"
 #include "layout/paint_lines.h"
+#include "layout/page_areas.h"
 #include "layout/paint_pages.h"
 #include "layout/paint_paragraph_borders.h"
 #include "layout/paint_snap.h"
@@ -63,8 +66,12 @@ bool InPass(const InlineObject* host, int pass) { return ((host->flags & kHostIn
 void DrawShapeText(View* view, DeviceContext* dc, DrawObject* object, const RECT& b, uint32_t flags) {
     InlineObject* host = object->hostItem;
     if (!host || host->type != kObjectFrame) return;
-    Story* story = static_cast<FrameObject*>(host)->story;
-    if (!story || story->areaCount <= 0 || !story->areas[0].firstParagraph) return;
+    auto* frame = static_cast<FrameObject*>(host);
+    Story* story = frame->story;
+    if (!story || story->areaCount <= 0) return;
+    // A frame that continues a chain shows its own part of the shared story.
+    const int area = std::max(IndexOfTextNode(story, frame), 0);
+    if (area >= story->areaCount || !story->areas[area].firstParagraph) return;
     DrawRenderInfo info;
     object->GetRenderInfo(&info);
     const int32_t w = b.right - b.left, h = b.bottom - b.top;
@@ -76,7 +83,7 @@ void DrawShapeText(View* view, DeviceContext* dc, DrawObject* object, const RECT
     IntersectClipLogicalRect(dc, left, top, right, bottom);
     const SIZE size = {right - left, bottom - top};
     MoveOriginAndTurn(dc, left, top, &size, info.quarterTurns & 3);
-    DrawStoryOnPage(view, dc, story, 0, flags);
+    DrawStoryOnPage(view, dc, story, area, flags);
     RestoreDCState(dc, -1);
 }
 

@@ -1,7 +1,7 @@
 #include "view/view_window_layout.h"
 
 #include "base/memory.h"
-#include "controls/dialogs_controls_least.h"
+#include "controls/button_popup_hold.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"

@@ -1,6 +1,6 @@
 #include "view/view_windows.h"
 
-#include "controls/dialogs_controls_least.h"
+#include "controls/button_popup_hold.h"
 #include "shell/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
