@@ -23,7 +23,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/table_view_commands.h"
 #include "graphics/clipboard_buffer.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/document_heaps.h"
