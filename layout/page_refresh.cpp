@@ -210,7 +210,10 @@ void UpdatePageMarks(Document* doc, int page) {
         for (int k = 0; k < 4; ++k) frame->innerDistances[k] = kBalloonInsets[k];
         frame->innerDistances[1] = int16_t(kBalloonInsets[1] + HeaderHeight(doc, doc->comments.items[e.comment]));
         frame->frameWidth = frame->maxWidth = geometry.balloonWidth;
+        // As tall as its text.
+        frame->frameFlags = uint16_t((frame->frameFlags | kFrameSizeAutoHeight) & ~kFrameSizeAutoWidth);
         frame->frameHeight = 0;
+        frame->minHeight = frame->maxHeight = 0;
         frame->width = geometry.balloonWidth;
         frame->placementPage = int16_t(page);
         int32_t size[2] = {0, 0};

@@ -10,6 +10,7 @@
 #include "docmodel/document.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
+#include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
@@ -38,6 +39,7 @@ Document* LoadCorpus(const wchar_t* name) {
 
 TEST(PageRefresh, CommentBalloonsStandInTheMarginOfTheirPage) {
     ShippedTexts texts;
+    LoadBuiltInColours();
     for (const wchar_t* name : {L"doc\\tika_testComment.doc", L"rtf\\tika_testComment.rtf"}) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
         Document* doc = LoadCorpus(name);
