@@ -27,7 +27,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
 #include "layout/fast_update.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/edit_options.h"
 #include "view/page_formats.h"
 #include "view/view_cursor.h"

@@ -23,7 +23,7 @@
 #include "docstruct/note_records.h"
 #include "docstruct/story_walk.h"
 #include "docstruct/note.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
 #include "view/view_state.h"

@@ -26,7 +26,7 @@
 #include "docstruct/note_records.h"
 #include "docstruct/object_name.h"
 #include "drawing/draw_object.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/language_file.h"
 #include "shell/shell_text.h"
 #include "view/view_state.h"

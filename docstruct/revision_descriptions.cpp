@@ -16,7 +16,7 @@
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/table.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/date_pictures.h"
 #include "shell/language_file.h"
 #include "view/page_formats.h"

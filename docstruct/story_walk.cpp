@@ -15,7 +15,7 @@
 #include "docstruct/revision_objects.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/header_footer_sets.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "view/view_cursor.h"
 
 namespace {

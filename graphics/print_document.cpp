@@ -18,7 +18,7 @@
 #include "graphics/print_job.h"
 #include "graphics/printer_devices.h"
 #include "layout/paint_pages.h"
-#include "layout/document_changes_least.h"
+#include "layout/document_changes.h"
 #include "layout/pagination.h"
 #include "ole/fax_least.h"
 #include "pictures/linked_pictures.h"

@@ -4,6 +4,9 @@
 
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "layout/document_changes.h"
+#include "layout/fast_update.h"
+#include "layout/field_refresh_walk.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/line_records.h"
 #include "layout/paint_pages.h"
@@ -35,9 +38,29 @@ void RepaintViews(Document* doc, int32_t changes, bool now) {
 }  // namespace
 
 int ApplyLayoutChanges(Document* doc, int32_t changes) {
-    int restart = (changes & (kChangeRelayoutAll | kChangeRestart)) ? 1 : 0;
+    // What the last layout met: a change of a kind of content it never met
+    // leaves its lines as they are.
+    const uint32_t met = doc->layoutMet;
+    int restart = (changes & kChangeRelayoutAll) ? 1 : 0;
     if (changes & kChangeFonts) {
         FlushFontCache(doc);
+        restart = 1;
+    }
+    if ((changes & kChangeDataRecord) && ReloadDataFields(doc, uint32_t(changes)) && (met & kLayoutMetDataFields))
+        restart = 1;
+    static const struct {
+        int32_t change;
+        uint32_t met;
+    } kDependent[] = {{0x0002, 0x00000002}, {0x0004, 0x00000004}, {0x0008, 0x00000020}, {0x0010, 0x00000040},
+                      {0x0020, 0x00000100}, {0x0040, kLayoutMetFields}, {0x0080, 0x00001000},
+                      {0x0100, 0x00000010}, {0x0200, 0x20000000}};
+    for (const auto& d : kDependent)
+        if ((changes & d.change) && (met & d.met)) restart = 1;
+    if (changes & kChangeRestart) {
+        // A layout from the very start: every field is brought up to date
+        // first, which also lists the named objects again.
+        doc->layoutMet = 0;
+        UpdateAllFields(doc);
         restart = 1;
     }
     return restart;
@@ -45,6 +68,7 @@ int ApplyLayoutChanges(Document* doc, int32_t changes) {
 
 void RepaintDocumentViews(Document* doc, int32_t changes) {
     if (!doc || Locked(doc)) return;
+    FlushFastUpdate(doc);
     if (ApplyLayoutChanges(doc, changes)) {
         RestartLayoutAtPage(doc, 0, 1);
         RelayoutToPage(doc, 1, 0);
@@ -61,6 +85,7 @@ int RepaintDocumentViewsNow(Document* doc, int32_t changes) {
         LogPrintf(1, L"RepaintDocumentViewsNow refused during a layout run");
         return 0;
     }
+    FlushFastUpdate(doc);
     int restart = ApplyLayoutChanges(doc, changes);
     int fromStart = 1, page = 0, best = kAllPages;
     for (int pass = 0; pass < kPageRefPasses; ++pass) {

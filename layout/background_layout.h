@@ -14,8 +14,15 @@ constexpr int32_t kChangeFonts = 0x1000;
 constexpr int32_t kChangeNoPageRefPasses = 0x8000000;
 constexpr uint32_t kBackgroundSliceMs = 20;
 
-// 1 when the change bits ask for a layout from the beginning; cached fonts
-// are dropped for kChangeFonts.
+// What the last layout met (the document's layoutMet): data fields.
+constexpr uint32_t kLayoutMetDataFields = 0x00000001;
+
+// 1 when the change bits ask for a layout from the beginning: always for
+// kChangeRelayoutAll and kChangeRestart, for the other kinds of change when
+// the last layout met their kind of content. Cached fonts are dropped for
+// kChangeFonts, the data fields loaded again for a new data record, and
+// kChangeRestart brings every field up to date (the named objects listed
+// again) before the layout from the start.
 int ApplyLayoutChanges(Document* doc, int32_t changes);
 // Restarts the layout when the changes ask for it (its completion goes on
 // in idle time) and repaints every view; negative changes also update the

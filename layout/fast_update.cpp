@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/text_position.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "graphics/device_context.h"
@@ -17,7 +19,7 @@
 #include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
 #include "layout/paragraph_lines.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/application_record.h"
 #include "shell/document_heaps.h"
 #include "shell/message_loop.h"
@@ -398,6 +400,27 @@ TextRun* FindPendingFastUpdateLine(Document* doc, Paragraph* para, int offset, i
         }
     }
     return nullptr;
+}
+
+bool FindPendingCaretPlace(Document* doc, Paragraph* para, int offset, PendingCaretPlace* out) {
+    int into = 0;
+    TextRun* run = FindPendingFastUpdateLine(doc, para, offset, &into);
+    if (!run) return false;
+    FastUpdateState* st = StateOf(doc, false);
+    int x = run->x;
+    bool measured = true;
+    if (run->length && into > 0) {
+        const wchar_t first = run->offset < para->length ? wchar_t(para->text[run->offset]) : L' ';
+        measured = SelectCharFormatFont(doc, run->charFormat, first, LayoutMeasureContext(doc)) != 0;
+        // The run is measured in its paragraph's slice of the pending list.
+        if (measured)
+            WithPendingRuns(st, [&](RunSwap*, int) { x += MeasureRunText(para, int(run - para->runs), into); });
+    }
+    if (!measured) return false;
+    if (x < run->leftBound) x = run->leftBound;
+    if (x > run->rightBound) x = run->rightBound;
+    *out = {x, run->lineTop, run->lineHeight, run->areaColumn & 0x0FFF};
+    return true;
 }
 
 void FlushFastUpdate(Document* doc) {

@@ -54,6 +54,13 @@ void FastDeleteUpdate(View* view, Story* story, Paragraph* para, int offset);
 // range holds the offset (both ends included), and the offset into it;
 // null otherwise.
 TextRun* FindPendingFastUpdateLine(Document* doc, Paragraph* para, int offset, int* offsetInRun);
+// Where the caret stands while an update is pending and its runs hold the
+// offset: x in the area (clamped to the run's limits), the line's top and
+// height and the run's area. False when no pending run holds it.
+struct PendingCaretPlace {
+    int32_t x, top, height, area;
+};
+bool FindPendingCaretPlace(Document* doc, Paragraph* para, int offset, PendingCaretPlace* out);
 // Completes a pending update: the paragraph is laid out again the normal
 // way. Nothing happens without one.
 void FlushFastUpdate(Document* doc);

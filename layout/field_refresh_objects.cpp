@@ -13,7 +13,7 @@
 #include "docstruct/table.h"
 #include "layout/field_refresh_walk.h"
 #include "layout/field_text_dispatch.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
 
 namespace {

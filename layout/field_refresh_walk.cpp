@@ -13,7 +13,7 @@
 #include "docstruct/table.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_page_refs.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/header_footer_sets.h"
 
 namespace {
@@ -89,6 +89,9 @@ int RegisterObjectIfNamed(Document* doc, InlineObject* object) {
     switch (object->type) {
         case kObjectFrame:
             if (static_cast<FrameObject*>(object)->frameFlags & kFrameUnnamed) return 0;
+            // Header, footer, note and comment frames are marked in the
+            // object's own flags here: none of them is a form's field.
+            if (object->flags & (kObjectHeaderFrame | kObjectFooterFrame | kObjectNote | kObjectCommentFrame)) return 0;
             break;
         case kObjectTable:
         case kObjectCheckBox:

@@ -12,7 +12,7 @@
 #include "layout/field_text_position.h"
 #include "layout/layout_measure.h"
 #include "layout/page_store.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
 
 namespace {

@@ -20,11 +20,12 @@
 #include "layout/page_areas.h"
 #include "layout/page_layout.h"
 #include "layout/page_notes_placement.h"
+#include "layout/page_refresh.h"
 #include "layout/page_store.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/text_box_layout.h"
 #include "layout/paragraph_lines.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/debug_log.h"
 #include "shell/document_heaps.h"
 #include "shell/message_loop.h"
@@ -300,6 +301,7 @@ LayoutStatus FinishPage(LayoutContext* c) {
         const LineRecord* first = c->pageEndLine > c->pageFirstLine ? PeekLayoutLine(c, c->pageFirstLine) : nullptr;
         RegisterObjectsOfPage(c->doc, c->pageNumber, first && first->paragraph ? first->paragraph->order : -1);
     }
+    if (body && !(c->flags & kRunLinesOnly)) RefreshPageAfterLayout(c->doc, c->pageNumber);
     return LayoutStatus::kDone;
 }
 

@@ -18,7 +18,7 @@
 #include "layout/paint_layers.h"
 #include "layout/paint_lines.h"
 #include "layout/view_device_contexts.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/header_footer_sets.h"
 #include "shell/painting_resources.h"
 #include "view/view_cursor.h"

@@ -22,7 +22,7 @@
 #include "docstruct/object_name.h"
 #include "docstruct/revisions.h"
 #include "graphics/clipboard_buffer.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/document_heaps.h"

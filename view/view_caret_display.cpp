@@ -10,7 +10,7 @@
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
 #include "layout/view_device_contexts.h"
-#include "layout/view_layout_least.h"
+#include "layout/view_layout.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"

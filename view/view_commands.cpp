@@ -11,7 +11,7 @@
 #include "docstruct/comment_commands.h"
 #include "docstruct/review_dialog.h"
 #include "docstruct/revision_commands.h"
-#include "layout/view_layout_least.h"
+#include "layout/view_layout.h"
 #include "dialogs/message_box.h"
 #include "shell/language_file.h"
 #include "view/clip_commands.h"

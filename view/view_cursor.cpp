@@ -11,7 +11,7 @@
 #include "docstruct/table.h"
 #include "layout/layout_measure.h"
 #include "layout/pagination.h"
-#include "layout/view_layout_least.h"
+#include "layout/view_layout.h"
 #include "shell/document_activation.h"
 #include "view/view_scrolling.h"
 #include "view/view_status.h"
@@ -55,6 +55,17 @@ int UpdateCursorLayout(Document* doc, Story* story, ViewCursor* c, int setGoal) 
     (void)story;
     Paragraph* para = c->pos.paragraph;
     if (!para || !para->runCount) return 0;
+    // Right after typing, the lines around the caret are the fast update's.
+    PendingCaretPlace pending;
+    if (FindPendingCaretPlace(doc, para, c->pos.offset, &pending)) {
+        if (setGoal) c->goalX = int16_t(pending.x);
+        c->areaIndex = pending.area;
+        c->height = int16_t(pending.height);
+        c->y = int16_t(pending.top);
+        c->x = int16_t(pending.x);
+        c->flags |= kCursorLayoutValid;
+        return pending.x;
+    }
     if (c->pos.runIndex >= para->runCount) ResolvePositionRun(&c->pos);
     const TextRun& run = para->runs[c->pos.runIndex];
     int x = run.x;

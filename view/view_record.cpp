@@ -12,7 +12,7 @@
 #include "layout/paint_flags.h"
 #include "layout/view_device_contexts.h"
 #include "view/view_cursor.h"
-#include "layout/view_layout_least.h"
+#include "layout/view_layout.h"
 #include "view/view_scrolling.h"
 #include "view/ruler_horizontal.h"
 

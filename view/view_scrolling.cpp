@@ -15,7 +15,7 @@
 #include "layout/paint_flags.h"
 #include "layout/pagination.h"
 #include "layout/view_device_contexts.h"
-#include "layout/view_layout_least.h"
+#include "layout/view_layout.h"
 #include "shell/language_file.h"
 #include "shell/view_scroll_bars_least.h"
 #include "shell/window_services.h"

@@ -6,7 +6,7 @@
 #include "docmodel/font_table.h"
 #include "layout/paint_pages.h"
 #include "layout/view_device_contexts.h"
-#include "layout/view_layout_least.h"
+#include "layout/view_layout.h"
 #include "pictures/render_caches.h"
 #include "shell/application_record.h"
 #include "shell/document_activation.h"

@@ -17,7 +17,7 @@
 #include "layout/paint_layers.h"
 #include "layout/paint_pages.h"
 #include "layout/view_device_contexts.h"
-#include "layout/view_layout_least.h"
+#include "layout/view_layout.h"
 #include "shell/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/frame_window.h"

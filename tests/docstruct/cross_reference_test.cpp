@@ -22,7 +22,7 @@
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"

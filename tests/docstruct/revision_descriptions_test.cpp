@@ -15,7 +15,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/format_tables.h"
 #include "docstruct/revision_objects.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
 #include "shell/language_file.h"
 #include "tests/support/docmodel_fixtures.h"

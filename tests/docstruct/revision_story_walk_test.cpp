@@ -15,7 +15,7 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "shell/document_heaps.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

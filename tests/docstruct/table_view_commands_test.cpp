@@ -27,7 +27,7 @@
 #include "docstruct/table_selection.h"
 #include "docstruct/table_view_commands.h"
 #include "layout/table_layout.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/undo_list.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/docstruct/table_test_support.h"

@@ -12,7 +12,7 @@
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
-#include "layout/document_changes_least.h"
+#include "layout/document_changes.h"
 #include "merge_test_support.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"

@@ -16,7 +16,7 @@
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
-#include "layout/document_changes_least.h"
+#include "layout/document_changes.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tools/data_source.h"

@@ -12,7 +12,12 @@
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docmodel/text_position.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
 #include "layout/fast_update.h"
+#include "layout/inline_sizing_objects.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
@@ -248,4 +253,143 @@ TEST(FastUpdate, RunOffsetsShiftAroundTheEdit) {
     EXPECT_EQ(runs[2].flags & 0x0404, 0x0404) << "a paragraph end keeps its marks";
     p->runs = own;
     p->runCount = ownCount;
+}
+
+// The caret stands where the pending lines put it: typing that pushes the
+// word into the next line takes the caret along before the flush, to the
+// place a full re-layout gives it.
+TEST(FastUpdate, TheCaretFollowsThePendingLines) {
+    Fixture x;
+    Document* doc = x.f.doc;
+    // The last word of paragraph 7's first line.
+    Paragraph* p = ParagraphAtIndex(&doc->body, 7);
+    ASSERT_NE(p, nullptr);
+    int second = 1;
+    while (second < p->runCount && !(p->runs[second].flags & 0x0002)) ++second;
+    ASSERT_LT(second, p->runCount) << "the paragraph has a second line";
+    const TextRun& end = p->runs[second - 1];
+    const int place = end.offset + end.length - 2;
+    const int firstTop = p->runs[0].lineTop;
+    x.f.Place(7, place);
+    for (const wchar_t* t = L"wwwwwwwwwwww"; *t; ++t) ASSERT_EQ(TypeTextAtCursor(x.f.view, *t), 1);
+    ASSERT_TRUE(IsFastUpdatePending(doc));
+    ViewCursor pending = x.f.view->cursor;
+    ASSERT_GT(UpdateCursorLayout(doc, &doc->body, &pending, 0), 0);
+    EXPECT_GT(pending.y, firstTop) << "the caret went down with its word";
+
+    FlushFastUpdate(doc);
+    LayOutAllPages(doc);
+    ViewCursor laid = x.f.view->cursor;
+    ResolvePositionRun(&laid.pos);
+    ASSERT_GT(UpdateCursorLayout(doc, &doc->body, &laid, 0), 0);
+    EXPECT_EQ(pending.x, laid.x);
+    EXPECT_EQ(pending.y, laid.y);
+    EXPECT_EQ(pending.height, laid.height);
+    EXPECT_EQ(pending.areaIndex, laid.areaIndex);
+}
+
+namespace {
+
+std::wstring Words(int seed, int count) {
+    std::wstring text;
+    for (int w = 0; w < count; ++w) {
+        if (w) text += L' ';
+        text += kWords[(seed * 7 + w * 5) % 12];
+    }
+    return text;
+}
+
+// Each pending run that the page shows next to the run at its place in
+// the story after a full re-layout.
+std::vector<std::string> PendingAgainstStored(Document* doc, Story* story, const wchar_t* typed) {
+    std::vector<std::string> pending, stored;
+    std::vector<std::pair<int, int>> places;
+    const FastUpdateState* st = GetFastUpdateState(doc);
+    for (int i = 0; st && st->pending && i < st->count; ++i) {
+        const TextRun& r = st->runs[i];
+        if (r.lineTop + r.lineHeight > st->span.bottom) continue;
+        RunGeometry g = GeometryOf(doc, st->paragraphs[i], r);
+        g.paragraph = IndexOfParagraph(story, st->paragraphs[i]);
+        pending.push_back(Describe(g));
+        places.push_back({g.paragraph, r.offset});
+    }
+    (void)typed;
+    FlushFastUpdate(doc);
+    LayOutAllPages(doc);
+    for (const auto& place : places) {
+        const Paragraph* p = ParagraphAtIndex(story, place.first);
+        std::string found = "missing";
+        for (int k = 0; p && k < p->runCount; ++k)
+            if (p->runs[k].offset == place.second) {
+                RunGeometry g = GeometryOf(doc, p, p->runs[k]);
+                g.paragraph = place.first;
+                found = Describe(g);
+            }
+        stored.push_back(found);
+    }
+    std::vector<std::string> out;
+    for (size_t i = 0; i < pending.size(); ++i) out.push_back(pending[i] + " | " + stored[i]);
+    return out;
+}
+
+}  // namespace
+
+// Typing in a table cell and in a frame: the pending lines are the lines
+// that the cell's or the frame's text gets from a full re-layout.
+TEST(FastUpdate, PendingLinesInACellAndAFrameEqualAFullRelayout) {
+    for (const char* where : {"frame", "cell"}) {
+        SCOPED_TRACE(where);
+        ScopedExactMeasurer exact;
+        EditingFixture f;
+        Document* doc = f.doc;
+        FillBody(doc, 4);
+        Story* story = nullptr;
+        if (std::string(where) == "cell") {
+            TableObject* t = CreateTableObject(doc, nullptr, 1, 2, nullptr);
+            ASSERT_NE(t, nullptr);
+            Paragraph* tp = AppendTestParagraph(doc, &doc->body, {});
+            tp->flags |= kParaObject;
+            FillObjectParagraph(doc, tp, t, 1);
+            t->anchorStory = &doc->body;
+            t->anchorParagraph = tp;
+            for (int c = 0; c < 2; ++c) {
+                Story* cell = GetCellStory(doc, t->table, 0, c, false, nullptr);
+                ASSERT_NE(cell, nullptr);
+                const std::vector<uint16_t> units = Units(Words(c + 3, 40).c_str());
+                ASSERT_TRUE(ResizeParagraphText(cell->first, int(units.size())));
+                for (size_t i = 0; i < units.size(); ++i) cell->first->text[i] = units[i];
+                if (c == 0) story = cell;
+            }
+        } else {
+            const int32_t size[2] = {4000, 0};
+            FrameObject* frame = CreateFrameObject(doc, size, 0, 0);
+            frame->frameFlags |= kFrameSizeAutoHeight;
+            story = frame->story;
+            Paragraph* empty = story->first;
+            story->first = empty->next;
+            story->first->prev = nullptr;
+            FreeParagraph(doc, empty);
+            AppendTestParagraph(doc, story, Units(Words(5, 40).c_str()), 0);
+            AppendTestParagraph(doc, &doc->body,
+                                Concat({Units(L"before "), ObjectEscape(RegisterObjectHandle(doc, frame)), Units(L" after")}));
+        }
+        FillBody(doc, 4);
+        LayOutAllPages(doc);
+        ASSERT_NE(story, nullptr);
+        Paragraph* p = story->first;
+        ASSERT_GT(p->runCount, 2) << "the text takes several lines";
+        TextPosition at{p, uint16_t(p->runs[1].offset + 3), 0, 0};
+        ResolvePositionRun(&at);
+        SetViewCursorSimple(f.view, story, &at, nullptr);
+        for (const wchar_t* t = L"wxyzwxyzwxyz"; *t; ++t) {
+            ASSERT_EQ(TypeTextAtCursor(f.view, *t), 1);
+            ASSERT_TRUE(IsFastUpdatePending(doc)) << "the fast path ran";
+        }
+        const std::vector<std::string> lines = PendingAgainstStored(doc, story, L"");
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines) {
+            const size_t bar = line.find(" | ");
+            EXPECT_EQ(line.substr(0, bar), line.substr(bar + 3));
+        }
+    }
 }

@@ -15,7 +15,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "ole/view3_shell_open_least.h"
 #include "shell/debug_log.h"
 #include "shell/document_heaps.h"

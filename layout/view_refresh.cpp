@@ -1,4 +1,4 @@
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 
 #include <cstring>
 
@@ -19,6 +19,7 @@
 #include "layout/fast_update.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/pagination.h"
+#include "layout/view_layout.h"
 #include "shell/document_heaps.h"
 #include "view/view_cursor.h"
 
@@ -182,7 +183,7 @@ int LayoutToParagraph(Document* doc, Story* story, Paragraph* para) {
     if (doc->stateFlags & kDocLayoutLocked) return 0;
     FlushFastUpdate(doc);
     Paragraph* bodyPara = BodyParagraphOf(doc, story, para);
-    if (!doc->mainLayout && doc->pageCount == 0) RestartLayoutAtPage(doc, 0, 1);
+    if (!doc->mainLayout && doc->pageCount == 0) StartViewLayout(doc);
     int result = 0;
     // Page by page until the paragraph has its runs on a stored page.
     while (doc->mainLayout) {
@@ -197,7 +198,7 @@ int LayoutToParagraph(Document* doc, Story* story, Paragraph* para) {
 int RelayoutStoryItems(Story* story, int n) {
     Document* doc = story->doc;
     if (story == &doc->body) {
-        if (!doc->mainLayout && doc->pageCount == 0) RestartLayoutAtPage(doc, 0, 1);
+        if (!doc->mainLayout && doc->pageCount == 0) StartViewLayout(doc);
         if (doc->mainLayout) RelayoutToPage(doc, n, 1);
     }
     // Paragraphs that no page holds yet still get their runs.
@@ -250,5 +251,24 @@ int FindRunAtOffset(const Paragraph* para, int offset) {
 }
 
 void RelayoutAtCursor(View* view) {
-    if (view) view->updateFlags |= kViewRelayout;
+    if (!view || !view->document) return;
+    Document* doc = view->document;
+    Story* story = view->story;
+    Paragraph* para = nullptr;
+    switch (view->cursorKind) {
+        case kCursorFrame:
+            if (InlineObject* frame = view->selectedFrame) {
+                story = frame->anchorStory;
+                para = frame->anchorParagraph;
+            }
+            break;
+        case kCursorCaret:
+        case kCursorCells: para = view->cursor.pos.paragraph; break;
+        case kCursorSelection:
+            para = IsPositionBefore(view->cursor.pos, view->anchor.pos) ? view->anchor.pos.paragraph
+                                                                         : view->cursor.pos.paragraph;
+            break;
+        default: break;
+    }
+    if (story && para) LayoutToParagraph(doc, story, para);
 }

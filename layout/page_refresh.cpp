@@ -1,0 +1,239 @@
+#include "layout/page_refresh.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/story.h"
+#include "docmodel/text_position.h"
+#include "docstruct/comment_commands.h"
+#include "docstruct/comments.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "graphics/device_context.h"
+#include "layout/area_finishing.h"
+#include "layout/balloon_placement.h"
+#include "layout/inline_sizing_objects.h"
+#include "layout/layout_measure.h"
+#include "layout/paint_revisions.h"
+#include "layout/view_refresh.h"
+#include "view/view_cursor.h"
+
+namespace {
+
+constexpr int kChainDepth = 256;
+constexpr int16_t kBalloonInsets[4] = {94, 34, 94, 51};
+
+// The area of the story that holds the index: the nearest one at or
+// before it that has text.
+const StoryArea* AreaWithText(const Story* story, int area) {
+    for (int i = area < story->areaCount ? area : story->areaCount - 1; i >= 0; --i)
+        if (story->areas[i].lastParagraph) return &story->areas[i];
+    return nullptr;
+}
+
+int ChainIndex(const FrameObject* frame) {
+    int n = 0;
+    for (const FrameObject* f = frame->previousFrame; f && n < kChainDepth; f = f->previousFrame) ++n;
+    return n;
+}
+
+InlineObject* ObjectOfRun(Document* doc, const Paragraph* p, const TextRun& r) {
+    if (r.offset + kObjectEscUnits > p->length || p->text[r.offset] != kEscObject) return nullptr;
+    return ObjectFromHandle(doc, HandleAt(p->text + r.offset + 2));
+}
+
+bool BalloonsShown(const Document* doc) {
+    return doc->commentLayer && doc->comments.count > 0 && !(doc->optionsB & kOptionCommentsHidden) &&
+           doc->viewMode != 1 && doc->viewMode != 3;
+}
+
+// The run of the body that holds a comment's start, and its page.
+const TextRun* AnchorRun(Document* doc, const Comment& c, int* page) {
+    const Paragraph* p = ParagraphAtIndex(&doc->body, c.start.paragraph);
+    if (!p || p->runCount <= 0) return nullptr;
+    const int offset = IsCellAnchor(c.start) ? 0 : AnchorLowBits(c.start);
+    int i = 0;
+    while (i + 1 < p->runCount && p->runs[i + 1].offset <= offset) ++i;
+    *page = p->runs[i].areaColumn & 0x0FFF;
+    return &p->runs[i];
+}
+
+// The height of the balloon's header line (author and date) in its format.
+int32_t HeaderHeight(Document* doc, const Comment& c) {
+    wchar_t header[256] = {};
+    int format = -1;
+    const int length = FormatCommentHeader(doc, &c, header, 256, &format, 1);
+    if (length <= 0 || format < 0 || !SelectCharFormatFont(doc, format, header[0], LayoutMeasureContext(doc))) return 0;
+    const SelectedLineMetrics& m = GetSelectedLineMetrics();
+    return m.ascent + m.descent;
+}
+
+}  // namespace
+
+int PositionInArea(Story* story, int area, const TextPosition& pos) {
+    const StoryArea* a = AreaWithText(story, area);
+    if (!a || !pos.paragraph) return 0;
+    for (const Paragraph* p = a->firstParagraph; p; p = p->next) {
+        if (p == pos.paragraph) {
+            const int from = p == a->firstParagraph ? a->firstRun : 0;
+            const int to = p == a->lastParagraph ? a->lastRun : p->runCount - 1;
+            for (int i = from; i <= to && i < p->runCount; ++i) {
+                const TextRun& r = p->runs[i];
+                if (pos.offset < r.offset) return 1;  // before this run, after the one before
+                if (pos.offset <= r.offset + r.length) return 1;
+            }
+            return 0;
+        }
+        if (p == a->lastParagraph) break;
+    }
+    return 0;
+}
+
+void RefreshViewCursorsOnArea(Story* story, int area) {
+    Document* doc = story->doc;
+    for (View* v = doc->firstView; v; v = v->nextInDocument) {
+        if (v->story != story) continue;
+        if (v->cursorKind == kCursorSelection && v->cursor.pos.paragraph == v->anchor.pos.paragraph &&
+            v->cursor.pos.offset == v->anchor.pos.offset) {
+            v->cursorKind = kCursorCaret;
+            v->flags |= kViewCursorInvalid;
+        }
+        if (!(v->flags & kViewCursorInvalid) || v->cursorKind > kCursorSelection) continue;
+        ViewCursor* ends[2] = {&v->cursor, v->cursorKind == kCursorSelection ? &v->anchor : nullptr};
+        for (ViewCursor* c : ends) {
+            if (!c || !c->pos.paragraph) continue;
+            Paragraph* p = c->pos.paragraph;
+            if ((p->flags & kParaObject) && c->pos.offset > p->length) c->pos.offset = uint16_t(p->length);
+            if (area < 0 || PositionInArea(story, area, c->pos)) {
+                ResolvePositionRun(&c->pos);
+                UpdateCursorLayout(doc, story, c, 0);
+                c->flags |= kCursorRunResolved;
+            }
+        }
+        const bool known = (v->cursor.flags & kCursorRunResolved) &&
+                           (v->cursorKind == kCursorCaret || (v->anchor.flags & kCursorRunResolved));
+        if (!known) continue;
+        v->flags &= ~kViewCursorInvalid;
+        if (v->cursorKind == kCursorCaret && v->caretWanted && !(v->flags & kViewPaintActive)) SetCaretVisible(v, 1);
+    }
+}
+
+void RefreshAreaObjects(Document* doc, Story* story, int area) {
+    if (!story || area < 0 || area >= story->areaCount) return;
+    FinishArea(story, area);
+    RefreshViewCursorsOnArea(story, area);
+    const StoryArea& a = story->areas[area];
+    for (Paragraph* p = a.firstParagraph; p; p = p->next) {
+        const int from = p == a.firstParagraph ? a.firstRun : 0;
+        const int to = p == a.lastParagraph ? a.lastRun : p->runCount - 1;
+        if (p->flags & kParaObject) {
+            InlineObject* object = GetParagraphObject(doc, p);
+            if (object && object->type == kObjectTable)
+                // One run of the table's paragraph for each of its fragments.
+                for (int i = from; i <= to && i < p->runCount; ++i)
+                    RefreshTableCells(doc, static_cast<TableObject*>(object)->table, i);
+        } else {
+            for (int i = from; i <= to && i < p->runCount; ++i)
+                if (p->runs[i].flags & kRunObject)
+                    if (InlineObject* object = ObjectOfRun(doc, p, p->runs[i])) RefreshObject(doc, object);
+        }
+        if (p == a.lastParagraph) break;
+    }
+}
+
+void RefreshObject(Document* doc, InlineObject* object) {
+    if (!object) return;
+    for (View* v = doc->firstView; v; v = v->nextInDocument)
+        if (v->cursorKind == kCursorFrame && v->selectedFrame == object) v->flags &= ~kViewCursorInvalid;
+    if (object->type != kObjectFrame) return;
+    auto* frame = static_cast<FrameObject*>(object);
+    Story* story = frame->story;
+    if (!story) return;
+    const int area = ChainIndex(frame);
+    if (area >= story->areaCount) return;
+    RefreshAreaObjects(doc, story, area);
+    // The text that the chain's last frame cannot hold.
+    if (!frame->nextFrame && story->areaCount == area + 2) RefreshAreaObjects(doc, story, area + 1);
+}
+
+void RefreshTableCells(Document* doc, Table* table, int fragment) {
+    if (!table || fragment < 0 || fragment >= table->fragmentCount) return;
+    const TableFragment& f = table->fragments[fragment];
+    for (int row = f.firstRow; row < f.firstRow + f.rowCount && row < table->rowCount; ++row) {
+        const TableRow& r = table->rows[row];
+        for (int k = 0; r.cells && k < r.cellCount; ++k) {
+            CellPlace origin{row, k};
+            const TableCell* cell = &r.cells[k];
+            if (cell->flags & kCellMerged) cell = FindMergedCellOrigin(table, row, k, &origin);
+            if (!cell || (cell->flags & kCellKindMask) != kCellHoldsStory || !cell->story) continue;
+            const int area = CountRowContinuations(table, fragment, origin.row);
+            if (area < cell->story->areaCount) RefreshAreaObjects(doc, cell->story, area);
+        }
+    }
+}
+
+void UpdatePageMarks(Document* doc, int page) {
+    if (doc->comments.count <= 0 || !doc->commentLayer) return;
+    Story* body = &doc->body;
+    if (page < 0 || page >= body->areaCount) return;
+    struct Entry {
+        int comment;
+        FrameObject* frame;
+        const TextRun* run;
+    };
+    std::vector<Entry> onPage;
+    for (int i = 0; i < doc->comments.count; ++i) {
+        const Comment& c = doc->comments.items[i];
+        InlineObject* object = IsLiveComment(c) ? GetCommentFrame(doc, c.frame) : nullptr;
+        if (!object || object->type != kObjectFrame) continue;
+        int at = -1;
+        const TextRun* run = AnchorRun(doc, c, &at);
+        if (run && at == page) onPage.push_back({i, static_cast<FrameObject*>(object), run});
+    }
+    if (onPage.empty()) return;
+    std::stable_sort(onPage.begin(), onPage.end(), [doc](const Entry& a, const Entry& b) {
+        return CompareTextAnchors(doc->comments.items[a.comment].start, doc->comments.items[b.comment].start) < 0;
+    });
+    const StoryArea& area = body->areas[page];
+    const DCPair dpi = GetScreenResolution();
+    BalloonPage geometry{area.insets[1],         area.height - area.insets[1] - area.insets[3],
+                         area.width,             doc->commentAreaWidth,
+                         BalloonGap(dpi.y),      doc->balloonSide,
+                         page};
+    std::vector<Balloon> balloons;
+    for (const Entry& e : onPage) {
+        FrameObject* frame = e.frame;
+        for (int k = 0; k < 4; ++k) frame->innerDistances[k] = kBalloonInsets[k];
+        frame->innerDistances[1] = int16_t(kBalloonInsets[1] + HeaderHeight(doc, doc->comments.items[e.comment]));
+        frame->frameWidth = frame->maxWidth = geometry.balloonWidth;
+        // As tall as its text.
+        frame->frameFlags = uint16_t((frame->frameFlags | kFrameSizeAutoHeight) & ~kFrameSizeAutoWidth);
+        frame->frameHeight = 0;
+        frame->minHeight = frame->maxHeight = 0;
+        frame->width = geometry.balloonWidth;
+        frame->placementPage = int16_t(page);
+        int32_t size[2] = {0, 0};
+        SizeFrameToContent(doc, frame, size, 0, 0);
+        balloons.push_back({e.run->y, frame->height});
+    }
+    PlaceBalloons(geometry, balloons);
+    for (size_t i = 0; i < onPage.size(); ++i) {
+        FrameObject* frame = onPage[i].frame;
+        frame->x = balloons[i].x;
+        frame->y = balloons[i].y;
+        frame->height = balloons[i].placedHeight;
+        RefreshObject(doc, frame);
+    }
+}
+
+void RefreshPageAfterLayout(Document* doc, int page) {
+    Story* body = &doc->body;
+    if (page < 0 || page >= body->areaCount) return;
+    RefreshAreaObjects(doc, body, page);
+    UpdatePageLineNumberState(doc, page);
+    if (BalloonsShown(doc)) UpdatePageMarks(doc, page);
+}

@@ -1,0 +1,30 @@
+// After a body page is stored: what depends on its final geometry is
+// brought up to date: its areas' alignment, the cached caret places of
+// views on it, the areas of the frames and table cells placed on it, its
+// line-number state and the comment balloons in its margin. The same
+// refresh serves a frame or cell story laid out again in place.
+#pragma once
+
+struct Document;
+struct InlineObject;
+struct Story;
+struct Table;
+struct TextPosition;
+
+// The body page just stored.
+void RefreshPageAfterLayout(Document* doc, int page);
+// One area of a story: finished (aligned), the views' caret places on it
+// refreshed, then the frames and table cells its runs hold.
+void RefreshAreaObjects(Document* doc, Story* story, int area);
+// A frame's areas (and the overflow area of a chain's last frame).
+void RefreshObject(Document* doc, InlineObject* object);
+// The cells of one fragment of a table.
+void RefreshTableCells(Document* doc, Table* table, int fragment);
+// Views whose cursor lies in the story's area (any area when negative)
+// and waits for its place get it from the runs.
+void RefreshViewCursorsOnArea(Story* story, int area);
+// 1 when the position lies in the story's area.
+int PositionInArea(Story* story, int area, const TextPosition& pos);
+// The comment balloons of a page: in the order of their anchors, laid out
+// to the balloon width, beside their anchors in the margin.
+void UpdatePageMarks(Document* doc, int page);
