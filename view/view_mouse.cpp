@@ -15,6 +15,7 @@
 #include "docmodel/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "shell/heading_styles.h"
+#include "view/frame_link_mode.h"
 #include "view/guide_lines.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
@@ -40,6 +41,7 @@ struct MouseState {
     DWORD downTick;
     bool moved;
     bool onObjects;  // the press went to the drawing layer
+    bool onLink;     // the press went to link mode
 };
 MouseState gMouse = {};
 constexpr UINT_PTR kHoverTimer = 1603;
@@ -65,6 +67,21 @@ HitResult InPressedFrame(View* view, const HitResult& hit, uint32_t flags) {
 // The guide drag's key flags: Ctrl makes a new guide, Alt snaps to the grid.
 int GuideKeys(uint32_t keys) {
     return ((keys & MK_CONTROL) ? kGuideKeyCtrl : 0) | (GetKeyState(VK_MENU) < 0 ? kGuideKeySnap : 0);
+}
+
+// The object under a point in link mode, as the layer answers it.
+struct LinkHit {
+    HitResult at;
+    int answer;
+    InlineObject* object;
+    DrawObject* drawObject;
+};
+
+LinkHit HitForLink(View* view, int x, int y) {
+    LinkHit h{HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr), kObjectAnswerText, nullptr, nullptr};
+    h.answer = HitTestViewObjects(view, h.at, 1, &h.object);
+    h.drawObject = FindDrawingObjectForHit(view, h.answer, h.object);
+    return h;
 }
 
 bool InSelectionStory(const View* view, const Story* story) {
@@ -212,6 +229,9 @@ void SelectLines(View* view, const HitResult& hit, bool shift) {
 // deeper paragraphs after it.
 void SelectOutlineBlock(View* view, const HitResult& hit) {
     Story* story = hit.story;
+    // Headings made since the outline view opened (by style or level
+    // commands) have their levels and the depths under them only now.
+    if (view->document && story == &view->document->body) ComputeOutlineLevels(view->document);
     TextPosition anchor = hit.position;
     SkipFormatCodesForward(&anchor);
     TextPosition end{};
@@ -388,6 +408,11 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         if (view->window) SetTimer(view->window, kHoverTimer, 20, nullptr);
     }
     const bool dragging = IsViewDragRunning() && (keys & MK_LBUTTON);
+    if (InFrameLinkMode(view)) {
+        const LinkHit h = HitForLink(view, x, y);
+        SetCursor(GetViewCursorSlot(FrameLinkTrack(view, h.at, h.answer, h.drawObject, h.object)));
+        return 1;
+    }
     if (view->tool == kToolZoomRectangle) {
         const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
         SetCursor(GetViewCursorSlot(7));
@@ -439,6 +464,7 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     gMouse.keys = keys;
     gMouse.moved = false;
     gMouse.onObjects = false;
+    gMouse.onLink = false;
     const HitResult hit = HitTestViewPoint(view, x, y, (keys & MK_SHIFT) ? kHitKeepEnds : 0,
                                            view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr);
     if (!OnPage(view, hit)) {
@@ -447,6 +473,13 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
         return;
     }
     SetViewDragRunning(true);
+    if (InFrameLinkMode(view)) {
+        // The press picks a frame; the release does nothing more.
+        gMouse.onLink = true;
+        const LinkHit h = HitForLink(view, x, y);
+        FrameLinkClick(view, h.at, h.answer, h.drawObject, h.object);
+        return;
+    }
     if (view->tool == kToolZoomRectangle) {
         BeginZoomRectangle(view, hit.page, hit.x, hit.y);
         if (view->window) SetCapture(view->window);
@@ -472,7 +505,9 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
 
 void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     (void)keys;
-    if (IsViewDragRunning() && view->tool == kToolZoomRectangle) {
+    if (gMouse.onLink) {
+        FrameLinkRelease(view);
+    } else if (IsViewDragRunning() && view->tool == kToolZoomRectangle) {
         FinishZoomRectangle(view);
     } else if (view->tool == kGuideDragHorizontal || view->tool == kGuideDragVertical) {
         const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
@@ -498,6 +533,7 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     }
     SetViewDragRunning(false);
     gMouse.onObjects = false;
+    gMouse.onLink = false;
     view->pressedObject = nullptr;
     view->flags &= ~kViewMouseSelecting;
     if (view->window && GetCapture() == view->window) ReleaseCapture();
@@ -506,6 +542,8 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
 }
 
 void ViewDoubleClick(View* view, int x, int y, uint32_t) {
+    // In link mode the first press of the two did the work.
+    if (InFrameLinkMode(view)) return;
     const HitResult pageHit = HitTestViewPoint(view, x, y, 0, nullptr);
     // A drawing object or the selected object's box has no text to pick.
     InlineObject* object = nullptr;
