@@ -54,14 +54,35 @@ constexpr uint16_t kToolNothing = 13;
 constexpr uint16_t kToolOutlineBlock = 7;
 constexpr uint32_t kOptionWholeWords = 0x40;
 
-bool IsHeaderFooterFrame(const InlineObject* object) {
-    return object && object->type == kObjectFrame && (object->flags & (kObjectHeaderFrame | kObjectFooterFrame));
+// A frame that stands on the page in page units: a header or footer, or
+// the text frame of a drawing object on the body layer. Its text takes
+// the mouse when it is pressed.
+bool IsPageFrame(const InlineObject* object) {
+    return object && object->type == kObjectFrame &&
+           (object->flags & (kObjectHeaderFrame | kObjectFooterFrame | kObjectHostItem));
 }
 
-// While a header or footer was pressed, the mouse works in its text.
+bool InFrameBox(const InlineObject* frame, int32_t x, int32_t y) {
+    return x >= frame->x && x < frame->x + frame->width && y >= frame->y && y < frame->y + frame->height;
+}
+
+// The frame a drag works in: the pressed one, or another frame of its
+// chain on the hit's page when the point lies in that one's box.
+InlineObject* HitObjectForDrag(View* view, const HitResult& hit) {
+    InlineObject* pressed = view->pressedObject;
+    if (!IsPageFrame(pressed) || InFrameBox(pressed, hit.x, hit.y)) return pressed;
+    const FrameObject* first = static_cast<const FrameObject*>(pressed);
+    for (int steps = 0; first->previousFrame && steps < 10000; ++steps) first = first->previousFrame;
+    int steps = 0;
+    for (FrameObject* f = const_cast<FrameObject*>(first); f && steps < 10000; f = f->nextFrame, ++steps)
+        if (f != pressed && IsPageFrame(f) && f->placementPage == hit.page && InFrameBox(f, hit.x, hit.y)) return f;
+    return pressed;
+}
+
+// While a page frame was pressed, the mouse works in its text.
 HitResult InPressedFrame(View* view, const HitResult& hit, uint32_t flags) {
-    if (!IsHeaderFooterFrame(view->pressedObject) || hit.kind == kHitNone) return hit;
-    return HitTestFrameOnPage(view, hit, view->pressedObject, flags);
+    if (!IsPageFrame(view->pressedObject) || hit.kind == kHitNone) return hit;
+    return HitTestFrameOnPage(view, hit, HitObjectForDrag(view, hit), flags);
 }
 
 // The guide drag's key flags: Ctrl makes a new guide, Alt snaps to the grid.
@@ -497,7 +518,7 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
         if (!ObjectModeMouseDown(view, hit, keys)) SetViewDragRunning(false);
     } else {
         LeaveViewObjectMode(view);
-        view->pressedObject = IsHeaderFooterFrame(object) ? object : nullptr;
+        view->pressedObject = IsPageFrame(object) ? object : nullptr;
         MouseDownInText(view, InPressedFrame(view, hit, (keys & MK_SHIFT) ? kHitKeepEnds : 0), keys);
     }
     if (view->window && IsViewDragRunning()) SetCapture(view->window);
@@ -548,7 +569,7 @@ void ViewDoubleClick(View* view, int x, int y, uint32_t) {
     // A drawing object or the selected object's box has no text to pick.
     InlineObject* object = nullptr;
     const int answer = view->tool == 0 ? HitTestViewObjects(view, pageHit, 0, &object) : kObjectAnswerText;
-    const HitResult hit = IsHeaderFooterFrame(object) ? HitTestFrameOnPage(view, pageHit, object, 0) : pageHit;
+    const HitResult hit = IsPageFrame(object) ? HitTestFrameOnPage(view, pageHit, object, 0) : pageHit;
     if (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide) {
         // The guides belong to the page's header/footer set: its dialog,
         // on that guide.

@@ -16,6 +16,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/object_mode.h"
 #include "drawing/text_box_shape.h"
+#include "layout/pagination.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
@@ -247,4 +248,33 @@ TEST_F(ViewFrameLinks, TheCommandCutsAContinuedFrameAndOtherCommandsEndTheMode) 
     Command(kLinkCommand);
     Click(POINT{20, 20});
     EXPECT_EQ(view->tool, 0) << "a press on no frame ends the mode";
+}
+
+// The text of a text box takes the mouse: a press in a box puts the caret
+// in its story, and in a chain each box answers from its own part of the
+// shared story.
+TEST_F(ViewFrameLinks, APressInATextBoxPlacesTheCaretInItsPartOfTheChain) {
+    ASSERT_NE(view, nullptr);
+    Document* doc = d.doc;
+    for (int i = 0; i < 30; ++i) AppendTestParagraph(doc, a->story, Units(L"More of the chain's text"));
+    ASSERT_EQ(LinkTextFrames(doc, a, b, nullptr, 0), 1);
+    const int16_t insets[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(SetStoryAreaGeometry(a->story, 2, a->width, a->height, insets));
+    LayoutWholeStory(doc, a->story, 0, 0);
+    ASSERT_GE(a->story->areaCount, 2);
+    const Paragraph* firstOfB = a->story->areas[1].firstParagraph;
+    ASSERT_NE(firstOfB, nullptr) << "the text flows on into the second box";
+    ASSERT_NE(firstOfB, a->story->areas[0].firstParagraph);
+
+    // The press lands on the first line of each box.
+    for (FrameObject* f : {a, b}) {
+        const int area = f == a ? 0 : 1;
+        const Paragraph* top = a->story->areas[area].firstParagraph;
+        const int32_t x = f->x + 300, y = view->document->pages[0].y + f->y + top->runs[0].lineHeight / 2;
+        const POINT p = {LONG(MulDivRound(x - view->scrollX, 96, 1200)), LONG(MulDivRound(y - view->scrollY, 96, 1200))};
+        Click(p);
+        EXPECT_EQ(view->story, a->story) << "box " << area;
+        ASSERT_NE(view->cursor.pos.paragraph, nullptr);
+        EXPECT_EQ(view->cursor.pos.paragraph->runs[0].areaColumn & 0xFFF, area) << "box " << area;
+    }
 }
