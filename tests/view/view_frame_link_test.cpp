@@ -160,6 +160,7 @@ TEST_F(ViewFrameLinks, PickingSourceAndTargetLinksTheFramesAndUndoCutsThem) {
     EXPECT_EQ(FrameChainSequence(b), 1);
     EXPECT_EQ(view->tool, 0) << "link mode ends with the link";
     EXPECT_TRUE(gAsked.empty());
+    EXPECT_TRUE(w.SavePng(L"view_frame_link.png"));
 
     ASSERT_EQ(RunUndoRedo(view, 1), 1);
     EXPECT_EQ(a->nextFrame, nullptr);
