@@ -9,12 +9,20 @@
 #include "docstruct/table.h"
 #include "graphics/device_context.h"
 #include "layout/page_areas.h"
+#include "view/frame_chain.h"
 #include "view/page_formats.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
 
 namespace {
+
+// The area of its story that a frame shows: its place in its chain.
+int32_t FrameStoryArea(const FrameObject* frame) {
+    const int32_t last = frame->story && frame->story->areaCount > 0 ? frame->story->areaCount - 1 : 0;
+    const int32_t sequence = FrameChainSequence(frame);
+    return sequence < 0 ? 0 : sequence > last ? last : sequence;
+}
 
 int RunArea(const TextRun& r) { return r.areaColumn & 0x0FFF; }
 int RunColumn(const TextRun& r) { return r.areaColumn >> 12; }
@@ -263,7 +271,7 @@ void HitTestText(Document* doc, const HitRequest* request, uint32_t flags, Inlin
                     Finish(result, story, TextPosition{hitPara, run->offset, uint16_t(hitRun), 0}, flags | kHitKeepEnds);
                     return;
                 }
-                const HitRequest inner = {frame->story, 0, result->objectX, result->objectY};
+                const HitRequest inner = {frame->story, FrameStoryArea(frame), result->objectX, result->objectY};
                 HitResult sub = {};
                 HitTestText(doc, &inner, flags & ~kHitOnObjectRun, object, &sub, dc);
                 sub.page = result->page;
@@ -377,7 +385,14 @@ HitResult HitTestFrameOnPage(View* view, const HitResult& at, InlineObject* fram
     HitResult hit = at;
     auto* f = static_cast<FrameObject*>(frame);
     if (!frame || frame->type != kObjectFrame || !f->story || f->story->areaCount <= 0) return hit;
-    const HitRequest request = {f->story, 0, at.x - frame->x, at.y - frame->y};
+    // A frame of a chain shows its own area of the shared story.
+    int32_t x = at.x - frame->x, y = at.y - frame->y;
+    // From another page (a drag that left it) the point stays inside the frame.
+    if (frame->placementPage != at.page && (frame->flags & kObjectHostItem)) {
+        x = x < 0 ? 0 : x > frame->width ? frame->width : x;
+        y = y < 0 ? 0 : y > frame->height ? frame->height : y;
+    }
+    const HitRequest request = {f->story, FrameStoryArea(f), x, y};
     HitTestText(view->document, &request, flags, nullptr, &hit, view->dc);
     hit.page = at.page;
     hit.x = at.x;

@@ -32,6 +32,7 @@
 #include "view/paragraph_settings.h"
 #include "view/format_cursor.h"
 #include "view/form_tab_order.h"
+#include "view/frame_link_mode.h"
 #include "view/format_strip_lists.h"
 #include "view/view_zoom.h"
 #include "view/view_scrolling.h"
@@ -45,6 +46,8 @@
 namespace {
 
 constexpr uint32_t kHandled = 0x10000;
+// Links text frames by the mouse (a selected frame that continues: cuts).
+constexpr int kCommandLinkFrames = 5953;
 constexpr UINT_PTR kHoverTimer = 1603;
 bool gSwallowSysChar = false;
 
@@ -81,8 +84,8 @@ int FilterViewKey(View* view, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FilterViewCommand(View* view, int command) {
-    if (view->tool == 2 || view->tool == 3) {
-        if (command != 5951 && command != 5953) EndViewMouseMode(view);
+    if (InFrameLinkMode(view)) {
+        if (command != 5951 && command != kCommandLinkFrames) EndFrameLinkMode(view, 0);
     } else if (view->toolFlags & 0x80) {
         if (command != 1204 && command != 1205 && command != 5931) EndViewMouseMode(view);
     }
@@ -392,6 +395,10 @@ uint32_t HandleViewCommand(Document* doc, View* view, WPARAM wParam, LPARAM lPar
             return kHandled;
         }
     if (command == 1201) return Handled(1);
+    if (command == kCommandLinkFrames) {
+        EndFrameLinkMode(view, 0);
+        return kHandled;
+    }
     // An entry picked from a drop-down field's list.
     if (command >= kDropDownEntryCommand && command <= kDropDownEntryCommand + 100 && view->cursorKind == kCursorFrame) {
         DoFormFieldAction(view, 2, command - kDropDownEntryCommand);

@@ -15,6 +15,7 @@
 #include "docmodel/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "shell/heading_styles.h"
+#include "view/frame_link_mode.h"
 #include "view/guide_lines.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
@@ -40,6 +41,7 @@ struct MouseState {
     DWORD downTick;
     bool moved;
     bool onObjects;  // the press went to the drawing layer
+    bool onLink;     // the press went to link mode
 };
 MouseState gMouse = {};
 constexpr UINT_PTR kHoverTimer = 1603;
@@ -52,19 +54,55 @@ constexpr uint16_t kToolNothing = 13;
 constexpr uint16_t kToolOutlineBlock = 7;
 constexpr uint32_t kOptionWholeWords = 0x40;
 
-bool IsHeaderFooterFrame(const InlineObject* object) {
-    return object && object->type == kObjectFrame && (object->flags & (kObjectHeaderFrame | kObjectFooterFrame));
+// A frame that stands on the page in page units: a header or footer, or
+// the text frame of a drawing object on the body layer. Its text takes
+// the mouse when it is pressed.
+bool IsPageFrame(const InlineObject* object) {
+    return object && object->type == kObjectFrame &&
+           (object->flags & (kObjectHeaderFrame | kObjectFooterFrame | kObjectHostItem));
 }
 
-// While a header or footer was pressed, the mouse works in its text.
+bool InFrameBox(const InlineObject* frame, int32_t x, int32_t y) {
+    return x >= frame->x && x < frame->x + frame->width && y >= frame->y && y < frame->y + frame->height;
+}
+
+// The frame a drag works in: the pressed one, or another frame of its
+// chain on the hit's page when the point lies in that one's box.
+InlineObject* HitObjectForDrag(View* view, const HitResult& hit) {
+    InlineObject* pressed = view->pressedObject;
+    if (!IsPageFrame(pressed) || InFrameBox(pressed, hit.x, hit.y)) return pressed;
+    const FrameObject* first = static_cast<const FrameObject*>(pressed);
+    for (int steps = 0; first->previousFrame && steps < 10000; ++steps) first = first->previousFrame;
+    int steps = 0;
+    for (FrameObject* f = const_cast<FrameObject*>(first); f && steps < 10000; f = f->nextFrame, ++steps)
+        if (f != pressed && IsPageFrame(f) && f->placementPage == hit.page && InFrameBox(f, hit.x, hit.y)) return f;
+    return pressed;
+}
+
+// While a page frame was pressed, the mouse works in its text.
 HitResult InPressedFrame(View* view, const HitResult& hit, uint32_t flags) {
-    if (!IsHeaderFooterFrame(view->pressedObject) || hit.kind == kHitNone) return hit;
-    return HitTestFrameOnPage(view, hit, view->pressedObject, flags);
+    if (!IsPageFrame(view->pressedObject) || hit.kind == kHitNone) return hit;
+    return HitTestFrameOnPage(view, hit, HitObjectForDrag(view, hit), flags);
 }
 
 // The guide drag's key flags: Ctrl makes a new guide, Alt snaps to the grid.
 int GuideKeys(uint32_t keys) {
     return ((keys & MK_CONTROL) ? kGuideKeyCtrl : 0) | (GetKeyState(VK_MENU) < 0 ? kGuideKeySnap : 0);
+}
+
+// The object under a point in link mode, as the layer answers it.
+struct LinkHit {
+    HitResult at;
+    int answer;
+    InlineObject* object;
+    DrawObject* drawObject;
+};
+
+LinkHit HitForLink(View* view, int x, int y) {
+    LinkHit h{HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr), kObjectAnswerText, nullptr, nullptr};
+    h.answer = HitTestViewObjects(view, h.at, 1, &h.object);
+    h.drawObject = FindDrawingObjectForHit(view, h.answer, h.object);
+    return h;
 }
 
 bool InSelectionStory(const View* view, const Story* story) {
@@ -212,6 +250,9 @@ void SelectLines(View* view, const HitResult& hit, bool shift) {
 // deeper paragraphs after it.
 void SelectOutlineBlock(View* view, const HitResult& hit) {
     Story* story = hit.story;
+    // Headings made since the outline view opened (by style or level
+    // commands) have their levels and the depths under them only now.
+    if (view->document && story == &view->document->body) ComputeOutlineLevels(view->document);
     TextPosition anchor = hit.position;
     SkipFormatCodesForward(&anchor);
     TextPosition end{};
@@ -388,6 +429,11 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         if (view->window) SetTimer(view->window, kHoverTimer, 20, nullptr);
     }
     const bool dragging = IsViewDragRunning() && (keys & MK_LBUTTON);
+    if (InFrameLinkMode(view)) {
+        const LinkHit h = HitForLink(view, x, y);
+        SetCursor(GetViewCursorSlot(FrameLinkTrack(view, h.at, h.answer, h.drawObject, h.object)));
+        return 1;
+    }
     if (view->tool == kToolZoomRectangle) {
         const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
         SetCursor(GetViewCursorSlot(7));
@@ -439,6 +485,7 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     gMouse.keys = keys;
     gMouse.moved = false;
     gMouse.onObjects = false;
+    gMouse.onLink = false;
     const HitResult hit = HitTestViewPoint(view, x, y, (keys & MK_SHIFT) ? kHitKeepEnds : 0,
                                            view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr);
     if (!OnPage(view, hit)) {
@@ -447,6 +494,13 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
         return;
     }
     SetViewDragRunning(true);
+    if (InFrameLinkMode(view)) {
+        // The press picks a frame; the release does nothing more.
+        gMouse.onLink = true;
+        const LinkHit h = HitForLink(view, x, y);
+        FrameLinkClick(view, h.at, h.answer, h.drawObject, h.object);
+        return;
+    }
     if (view->tool == kToolZoomRectangle) {
         BeginZoomRectangle(view, hit.page, hit.x, hit.y);
         if (view->window) SetCapture(view->window);
@@ -464,7 +518,7 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
         if (!ObjectModeMouseDown(view, hit, keys)) SetViewDragRunning(false);
     } else {
         LeaveViewObjectMode(view);
-        view->pressedObject = IsHeaderFooterFrame(object) ? object : nullptr;
+        view->pressedObject = IsPageFrame(object) ? object : nullptr;
         MouseDownInText(view, InPressedFrame(view, hit, (keys & MK_SHIFT) ? kHitKeepEnds : 0), keys);
     }
     if (view->window && IsViewDragRunning()) SetCapture(view->window);
@@ -472,7 +526,9 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
 
 void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     (void)keys;
-    if (IsViewDragRunning() && view->tool == kToolZoomRectangle) {
+    if (gMouse.onLink) {
+        FrameLinkRelease(view);
+    } else if (IsViewDragRunning() && view->tool == kToolZoomRectangle) {
         FinishZoomRectangle(view);
     } else if (view->tool == kGuideDragHorizontal || view->tool == kGuideDragVertical) {
         const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
@@ -498,6 +554,7 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     }
     SetViewDragRunning(false);
     gMouse.onObjects = false;
+    gMouse.onLink = false;
     view->pressedObject = nullptr;
     view->flags &= ~kViewMouseSelecting;
     if (view->window && GetCapture() == view->window) ReleaseCapture();
@@ -506,11 +563,13 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
 }
 
 void ViewDoubleClick(View* view, int x, int y, uint32_t) {
+    // In link mode the first press of the two did the work.
+    if (InFrameLinkMode(view)) return;
     const HitResult pageHit = HitTestViewPoint(view, x, y, 0, nullptr);
     // A drawing object or the selected object's box has no text to pick.
     InlineObject* object = nullptr;
     const int answer = view->tool == 0 ? HitTestViewObjects(view, pageHit, 0, &object) : kObjectAnswerText;
-    const HitResult hit = IsHeaderFooterFrame(object) ? HitTestFrameOnPage(view, pageHit, object, 0) : pageHit;
+    const HitResult hit = IsPageFrame(object) ? HitTestFrameOnPage(view, pageHit, object, 0) : pageHit;
     if (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide) {
         // The guides belong to the page's header/footer set: its dialog,
         // on that guide.

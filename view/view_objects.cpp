@@ -156,8 +156,9 @@ int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, Inl
     if (f & kObjectHitGuides) {
         // Guides of the page's set: the horizontal ones first.
         if (HeaderFooterSet* set = GetPageHeaderFooterSet(view->document, at.page, 0)) {
-            // The tolerance is in pixels: more units when zoomed out.
-            const int32_t unitsPerInch = 1200 * 1200 / (view->zoom > 0 ? view->zoom : 1200);
+            // The tolerance is in pixels: the zoom value is the units one
+            // inch of screen shows, so more units when zoomed out.
+            const int32_t unitsPerInch = view->zoom > 0 ? view->zoom : 1200;
             const int tolerance = MulDivRound(view->document->snapTolerance ? view->document->snapTolerance : 8,
                                               unitsPerInch, ViewDpiY());
             int index = FindNearestPositionIndex(set->headerTabs, at.y, tolerance);

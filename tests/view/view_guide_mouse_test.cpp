@@ -13,6 +13,7 @@
 #include "tests/view/view_window_fixture.h"
 #include "view/guide_lines.h"
 #include "view/view_cursor.h"
+#include "view/view_hit_test.h"
 #include "view/view_modes.h"
 #include "view/view_objects.h"
 
@@ -93,4 +94,38 @@ TEST_F(ViewGuideMouse, APressDragsTheGuideAndADoubleClickOpensItsDialog) {
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(GuideIndexOfLastHit(), 0);
     EXPECT_EQ(Positions(set->headerTabs), std::vector<int>{guide});  // the click did not move it
+}
+
+// A guide answers within its tolerance of screen pixels at every zoom:
+// zoomed in a pixel holds fewer units, zoomed out more.
+TEST_F(ViewGuideMouse, GuidesAnswerWithinTheirPixelToleranceAtEveryZoom) {
+    Document* doc = BuildPagedDocument(1);
+    LayOutAllPages(doc);
+    ViewWindowFixture w(doc, 800, 600);
+    View* view = w.view();
+    ASSERT_EQ(SetViewMode(view, 1), 1);
+    ASSERT_EQ(SetGuidePosition(doc, 0, 1, -1, 3000, 0), 1);
+    doc->snapTolerance = 8;
+    const int32_t savedZoom = view->zoom, savedScale = view->scale;
+    struct Case {
+        int32_t zoom;  // units per inch of screen
+        int pixels;    // distance from the guide
+        int answer;
+    } cases[] = {
+        {600, 5, kObjectAnswerHorizontalGuide},  {600, 12, kObjectAnswerText},
+        {1200, 5, kObjectAnswerHorizontalGuide}, {1200, 12, kObjectAnswerText},
+        {2400, 5, kObjectAnswerHorizontalGuide}, {2400, 12, kObjectAnswerText},
+    };
+    for (const Case& c : cases) {
+        view->zoom = view->scale = c.zoom;
+        HitResult at{};
+        at.kind = kHitNearText;
+        at.page = 0;
+        at.x = 5000;
+        at.y = 3000 + c.pixels * c.zoom / 96;
+        InlineObject* object = nullptr;
+        EXPECT_EQ(HitTestViewObjects(view, at, 0, &object), c.answer) << "zoom " << c.zoom << ", " << c.pixels << " px";
+    }
+    view->zoom = savedZoom;
+    view->scale = savedScale;
 }

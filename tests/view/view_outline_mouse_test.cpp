@@ -87,3 +87,28 @@ TEST(ViewOutlineMouse, TheSymbolSelectsTheBlockAndItsDoubleClickFoldsIt) {
     EXPECT_FALSE(heading->next->outlineWord & kOutlineHidden);
     EXPECT_FALSE(sub->outlineWord & kOutlineHidden);
 }
+
+// A heading made while the outline view is open folds at once: its block
+// is the paragraphs under it, though no level command recomputed them.
+TEST(ViewOutlineMouse, AHeadingMadeInTheOutlineViewFolds) {
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    Document* doc = BuildPagedDocument(2);
+    LayOutAllPages(doc);
+    ViewWindowFixture w(doc, 800, 600);
+    View* view = w.view();
+    ASSERT_EQ(SetViewMode(view, 3), 1);
+    Paragraph* heading = doc->body.first->next;
+    Paragraph* under = heading->next;
+    ASSERT_TRUE(under && under->next);
+    ASSERT_EQ(SetParagraphOutlineLevel(doc, &doc->body, heading, 1), 1);
+    LayOutAllPages(doc);
+    const POINT symbol = LeftOfFirstLine(view, heading);
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(symbol));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, At(symbol));
+    EXPECT_EQ(view->anchor.pos.paragraph, heading);
+    EXPECT_NE(view->cursor.pos.paragraph, under) << "the block reaches past the first paragraph under it";
+    SendMessageW(view->window, WM_LBUTTONDBLCLK, MK_LBUTTON, At(symbol));
+    EXPECT_TRUE(under->outlineWord & kOutlineHidden);
+    EXPECT_FALSE(heading->outlineWord & kOutlineHidden);
+}
