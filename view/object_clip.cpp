@@ -11,7 +11,7 @@
 #include "docstruct/object_name.h"
 #include "docstruct/view_selection.h"
 #include "layout/paint_flags.h"
-#include "layout/view_refresh_least.h"
+#include "layout/view_refresh.h"
 #include "shell/application_record.h"
 #include "shell/language_file.h"
 #include "view/clipboard_state.h"

@@ -16,7 +16,7 @@
 #include "docstruct/view_table_keys.h"
 #include "layout/paint_pages.h"
 #include "layout/view_device_contexts.h"
-#include "layout/view_layout_least.h"
+#include "layout/view_layout.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/document_activation.h"

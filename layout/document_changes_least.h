@@ -1,2 +1,0 @@
-#pragma once
-#include "layout/document_changes.h"

@@ -1,2 +1,0 @@
-#pragma once
-#include "layout/view_refresh.h"
