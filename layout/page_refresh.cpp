@@ -14,7 +14,6 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "graphics/device_context.h"
-#include "layout/area_finishing.h"
 #include "layout/balloon_placement.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
@@ -124,7 +123,6 @@ void RefreshViewCursorsOnArea(Story* story, int area) {
 
 void RefreshAreaObjects(Document* doc, Story* story, int area) {
     if (!story || area < 0 || area >= story->areaCount) return;
-    FinishArea(story, area);
     RefreshViewCursorsOnArea(story, area);
     const StoryArea& a = story->areas[area];
     for (Paragraph* p = a.firstParagraph; p; p = p->next) {

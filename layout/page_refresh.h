@@ -13,8 +13,10 @@ struct TextPosition;
 
 // The body page just stored.
 void RefreshPageAfterLayout(Document* doc, int page);
-// One area of a story: finished (aligned), the views' caret places on it
-// refreshed, then the frames and table cells its runs hold.
+// One area of a story: the views' caret places on it refreshed, then the
+// frames and table cells its runs hold. The area's lines are aligned when
+// it is painted, not here: aligning while the run goes on would add the
+// end marks' widths before the page-dependent fields are refreshed.
 void RefreshAreaObjects(Document* doc, Story* story, int area);
 // A frame's areas (and the overflow area of a chain's last frame).
 void RefreshObject(Document* doc, InlineObject* object);
