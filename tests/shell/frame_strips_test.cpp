@@ -3,6 +3,7 @@
 // shows them there, and a picture of it is kept.
 #include <windows.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "controls/strip_window.h"
 #include "controls/tool_strip_definitions.h"
 #include "shell/frame_window.h"
+#include "tests/support/drag_posting.h"
 #include "tests/support/program_launch.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
@@ -56,6 +58,73 @@ BOOL CALLBACK FindProgramDialog(HWND w, LPARAM out) {
     return TRUE;
 }
 
+// The frame's visible strip window with the title, or null.
+HWND DockedStrip(HWND frame, const wchar_t* title) {
+    for (HWND c = GetWindow(frame, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t name[32] = L"", text[64] = L"";
+        GetClassNameW(c, name, 32);
+        GetWindowTextW(c, text, 64);
+        if (wcscmp(name, kStripClassName) == 0 && wcscmp(text, title) == 0 && IsWindowVisible(c)) return c;
+    }
+    return nullptr;
+}
+
+struct FloatingSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK FindFloatingStrip(HWND w, LPARAM data) {
+    auto* search = reinterpret_cast<FloatingSearch*>(data);
+    wchar_t name[32] = L"";
+    GetClassNameW(w, name, 32);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == search->process && wcscmp(name, kStripClassName) == 0 && IsWindowVisible(w)) {
+        search->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A program folder with a letter and a strip file that puts the built-in
+// strips, in their creation order, at the top, the bottom, the left, off,
+// and floating at the given rectangle.
+bool PrepareStripArrangement(const std::wstring& dir, RECT floatingRect) {
+    if (!PrepareProgramFolder(dir) ||
+        !WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"))
+        return false;
+    const struct {
+        int id;
+        const wchar_t* title;
+        uint16_t on, side;
+    } plan[] = {{2001, L"Standard", 1, kStripDockTop},   {2002, L"Formatting", 1, kStripDockBottom},
+                {2005, L"View", 1, kStripDockLeft},      {2007, L"Tables", 0, kStripDockTop},
+                {2019, L"Review", 1, kStripDockFloating}};
+    std::vector<ToolStrip*> definitions;
+    std::vector<UserStripEntry> entries;
+    bool loaded = true;
+    for (const auto& p : plan) {
+        ToolStrip* strip = LoadBuiltinStrip(p.id);
+        if (!strip) {
+            loaded = false;
+            continue;
+        }
+        definitions.push_back(strip);
+        UserStripEntry e = {};
+        e.strip = strip;
+        e.title = p.title;
+        e.switchedOn = p.on;
+        e.dockSide = p.side;
+        e.hasFloatingRect = p.side == kStripDockFloating;
+        e.floatingRect = floatingRect;
+        entries.push_back(e);
+    }
+    const bool written =
+        loaded && WriteUserStrips((dir + L"qlvtools.dat").c_str(), entries.data(), int(entries.size())) == 1;
+    for (ToolStrip* strip : definitions) FreeMem(strip);
+    return written;
+}
 
 TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     const std::wstring exe = BuiltProgramPath();
@@ -66,33 +135,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
 
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
-    ASSERT_TRUE(PrepareProgramFolder(dir));
-    ASSERT_TRUE(WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"));
-
-    // The built-in strips in their creation order: top, bottom, left, off, floating.
-    const struct {
-        int id;
-        const wchar_t* title;
-        uint16_t on, side;
-    } plan[] = {{2001, L"Standard", 1, kStripDockTop},   {2002, L"Formatting", 1, kStripDockBottom},
-                {2005, L"View", 1, kStripDockLeft},      {2007, L"Tables", 0, kStripDockTop},
-                {2019, L"Review", 1, kStripDockFloating}};
-    std::vector<ToolStrip*> definitions;
-    std::vector<UserStripEntry> entries;
-    for (const auto& p : plan) {
-        definitions.push_back(LoadBuiltinStrip(p.id));
-        ASSERT_TRUE(definitions.back());
-        UserStripEntry e = {};
-        e.strip = definitions.back();
-        e.title = p.title;
-        e.switchedOn = p.on;
-        e.dockSide = p.side;
-        e.hasFloatingRect = p.side == kStripDockFloating;
-        e.floatingRect = RECT{560, 200, 150, 100};
-        entries.push_back(e);
-    }
-    ASSERT_EQ(WriteUserStrips((dir + L"qlvtools.dat").c_str(), entries.data(), int(entries.size())), 1);
-    for (ToolStrip* d : definitions) FreeMem(d);
+    ASSERT_TRUE(PrepareStripArrangement(dir, RECT{560, 200, 150, 100}));
 
     RunningProgram program;
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
@@ -163,6 +206,93 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
     }
+
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.Wait(20000), 0u);
+}
+
+// Run by hand (--gtest_also_run_disabled_tests): it moves the mouse and
+// reads the screen, so it needs the display to itself. The mouse resting on
+// a button shows its tooltip, and the floating strip's caption dragged to
+// just under the top strip docks it there.
+TEST(ProgramStrips, DISABLED_TheFloatingStripsCaptionDraggedUnderTheTopStripDocksIt) {
+    const std::wstring exe = BuiltProgramPath();
+    if (exe.empty()) GTEST_SKIP() << "qlv.exe not built";
+    ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    ScratchFolder folder;
+    const std::wstring dir = folder.Path() + L"\\";
+    ASSERT_TRUE(PrepareStripArrangement(dir, RECT{500, 260, 150, 100}));
+
+    RunningProgram program;
+    ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
+    HWND frame = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
+    FloatingSearch search = {program.info.dwProcessId, nullptr};
+    ASSERT_TRUE(WaitUntil([&] {
+        search.found = nullptr;
+        EnumWindows(FindFloatingStrip, LPARAM(&search));
+        return search.found != nullptr && DockedStrip(frame, L"Standard") != nullptr;
+    }));
+    Sleep(1000);
+    SetWindowPos(frame, nullptr, 0, 0, 900, 620, SWP_NOZORDER);
+    Sleep(500);
+    HWND floating = search.found;
+    HWND standard = DockedStrip(frame, L"Standard");
+    ASSERT_EQ(DockedStrip(frame, L"Review"), nullptr);
+    RECT top, client;
+    GetWindowRect(standard, &top);
+    GetClientRect(frame, &client);
+    MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+
+    // The mouse resting on the third button of the top strip: its tooltip
+    // shows after the delay, over the frame with strips at three sides and
+    // one floating.
+    POINT hover = {24 * 2 + 14, (top.bottom - top.top) / 2};
+    SetCursorPos(top.left + hover.x, top.top + hover.y);
+    PostMessageW(standard, WM_MOUSEMOVE, 0, MAKELPARAM(hover.x, hover.y));
+    HWND tip = nullptr;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            tip = FindWindowW(L"DVTOOLTIP", nullptr);
+            return tip && IsWindowVisible(tip);
+        },
+        5000));
+    Sleep(300);
+    RECT window;
+    GetWindowRect(frame, &window);
+    EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strips_tooltip.png")));
+    if (tip) {
+        RECT t;
+        GetWindowRect(tip, &t);
+        EXPECT_LT(std::abs(t.top - (top.top + hover.y + 22)), 30) << "near the mouse";
+    }
+    // The floating strip is on the screen, above the frame: its caption row
+    // shows a caption colour.
+    POINT caption = {10, 2};
+    ClientToScreen(floating, &caption);
+    HDC screen = GetDC(nullptr);
+    const COLORREF seen = GetPixel(screen, caption.x, caption.y);
+    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(seen == GetSysColor(COLOR_ACTIVECAPTION) || seen == GetSysColor(COLOR_INACTIVECAPTION)) << std::hex
+                                                                                                      << seen;
+
+    PostMouseDrag(floating, POINT{5, 3}, POINT{(client.left + client.right) / 2, top.bottom + 5});
+    HWND review = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (review = DockedStrip(frame, L"Review")) != nullptr; }, 10000));
+    Sleep(500);
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
+    Sleep(300);
+    GetWindowRect(frame, &window);
+    EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strip_dragged_to_top.png")));
+    if (review) {
+        RECT r;
+        GetWindowRect(review, &r);
+        EXPECT_EQ(r.top, top.bottom);
+        EXPECT_GT(r.bottom - r.top, 20);
+    }
+    EXPECT_FALSE(IsWindow(floating) && IsWindowVisible(floating));
 
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.Wait(20000), 0u);
