@@ -21,6 +21,7 @@
 #include "layout/background_layout.h"
 #include "layout/fast_update.h"
 #include "layout/field_text_page_refs.h"
+#include "layout/header_footer_layout.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/line_records.h"
 #include "layout/page_refresh.h"
@@ -147,8 +148,6 @@ bool ParagraphOnStoredPage(Document* doc, const Paragraph* para) {
 
 
 constexpr uint32_t kStoryPageFlagsFull = 0x2000;
-constexpr uint32_t kStoryDependsOnPageBit = 0x0200;
-constexpr uint16_t kFrameSizeChangedBit = 0x0008;
 // Paragraph flags that put a break before the paragraph: section, page,
 // column.
 constexpr uint16_t kParaBreakFlags = 0x0004 | kParaOwnPageFormat | 0x0040;
@@ -171,6 +170,9 @@ bool RelayoutFrameInPlace(Document* doc, FrameObject* frame) {
     if (!story || !story->first || story->areaCount < 1 || doc->pageCount <= 0) return false;
     const int kind = ClassifyFrameChange(frame);
     if (kind == 2) return false;
+    // A header or footer showing page numbers is laid out for each page it
+    // serves, which only its section's layout does.
+    if ((frame->flags & (kObjectHeaderFrame | kObjectFooterFrame)) && StoryDependsOnPage(doc, story)) return false;
     const bool note = (frame->flags & kObjectNote) != 0;
     auto layOut = [&] {
         // A note keeps the text width and open height it was laid out at;
@@ -331,7 +333,7 @@ int ClassifyFrameChange(const FrameObject* frame) {
     if (pageFlags & kStoryPageFlagsFull) return 2;
     if (w & (kObjectHeaderFrame | kObjectFooterFrame)) {
         if (!(b & kFrameSizeAutoHeight)) return 0;
-        return (pageFlags & kStoryDependsOnPageBit) && (b & kFrameSizeChangedBit) ? 2 : 1;
+        return (pageFlags & kStoryDependsOnPage) && (b & kFrameSizeChanged) ? 2 : 1;
     }
     if (w & (kObjectNote | kObjectCommentFrame)) return 1;
     if (!(w & kObjectHostItem) || frame->previousFrame || frame->nextFrame ||

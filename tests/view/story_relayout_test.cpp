@@ -23,9 +23,11 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
+#include "drawing/draw_object.h"
 #include "layout/background_layout.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/pagination.h"
+#include "layout/positioned_object_anchors.h"
 #include "layout/view_layout.h"
 #include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
@@ -262,6 +264,58 @@ TEST(StoryRelayout, SectionRestartsAndTheRestartPage) {
     FreeDocumentLayout(doc.get());
     EXPECT_EQ(doc->mainLayout, nullptr);
     EXPECT_GT(doc->pageCount, sectionPage) << "the stored pages stay";
+}
+
+// A positioned object's anchor or text change restarts the body where the
+// object stands (its anchor paragraph's page, one early where text can come
+// back; its own page when anchored to a page), and the layout completed
+// from there gives the pages of one run.
+TEST(StoryRelayout, ObjectsRestartTheBodyWhereTheyArePlaced) {
+    ScopedExactMeasurer exact;
+    DocPtr doc(BuildPagedDocument(kPages));
+    AddAnchoredTestObjects(doc.get(), 9);
+    LayOutAllPages(doc.get());
+    const LayoutSnapshot whole = TakeLayoutSnapshot(doc.get());
+    InlineObject* anchored = nullptr;
+    InlineObject* onPage = nullptr;
+    for (int k = 0; k < doc->objectLayer->count; ++k) {
+        InlineObject* host = doc->objectLayer->objects[k]->hostItem;
+        if (!host) continue;
+        if (host->placementFlags & kHostPageAnchored) {
+            if (!onPage) onPage = host;
+        } else if (host->placementParagraph > 100 && !anchored) {
+            anchored = host;
+        }
+    }
+    ASSERT_NE(anchored, nullptr);
+    ASSERT_NE(onPage, nullptr);
+    Paragraph* anchor = ParagraphAtIndex(&doc->body, anchored->placementParagraph);
+    ASSERT_NE(anchor, nullptr);
+    const int anchorPage = PageIndexOfParagraph(doc.get(), anchor);
+    ASSERT_GT(anchorPage, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int restartPage;
+    } cases[] = {
+        {"anchor of a paragraph-anchored object", [&] { RelayoutObjectAnchor(doc.get(), anchored); }, anchorPage},
+        {"anchor of a page-anchored object", [&] { RelayoutObjectAnchor(doc.get(), onPage); }, onPage->placementPage},
+        {"text of a page-anchored object", [&] { RelayoutObjectText(doc.get(), onPage); }, onPage->placementPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        ASSERT_NE(doc->mainLayout, nullptr);
+        EXPECT_EQ(doc->pageCount, c.restartPage) << "the pages from the restart on are laid out again";
+        RelayoutToPage(doc.get(), 0x7FFF, 1);
+        EXPECT_EQ(CompareLayoutSnapshots(whole, TakeLayoutSnapshot(doc.get())), "");
+    }
+    // The layout reaches an object's anchor paragraph, and no further.
+    RestartLayoutAtPage(doc.get(), 0, 1);
+    EXPECT_EQ(RelayoutObjectRecord(doc.get(), anchored, -1), 1);
+    EXPECT_GT(anchor->runCount, 0);
+    EXPECT_GE(doc->pageCount, anchorPage);
+    EXPECT_LT(doc->pageCount, whole.pageCount);
 }
 
 // A marked font entry that has a namesake takes the namesake's index once
