@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 #include <memory>
@@ -34,7 +35,9 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
+#include "tests/view/view_window_fixture.h"
 #include "view/view_cursor.h"
+#include "view/view_modes.h"
 
 namespace {
 
@@ -375,4 +378,41 @@ TEST(StoryRelayout, AWrappedNormalViewTakesTheWindowsWidth) {
     view->window = nullptr;
     FreeView(view);
     DestroyWindow(window);
+}
+
+// The real document window: in the normal view, wrap to window lays every
+// line inside the window, and a narrower window wraps them again.
+TEST(StoryRelayout, WrapToWindowFollowsTheWindowsWidth) {
+    ScopedExactMeasurer exact;
+    Document* doc = BuildPagedDocument(3);
+    ViewWindowFixture w(doc, 700, 500);
+    View* view = w.view();
+    ASSERT_TRUE(view);
+    SetViewMode(view, 2);
+    ToggleWrapToWindow(view);
+    auto widestLine = [&] {
+        int right = 0;
+        for (Paragraph* p = doc->body.first; p; p = p->next)
+            for (int i = 0; i < p->runCount; ++i)
+                if ((p->runs[i].areaColumn & 0x0FFF) == 0) right = std::max(right, p->runs[i].x + p->runs[i].width);
+        return right;
+    };
+    ViewWindowFixture::Pump();
+    RelayoutToPage(doc, 1, 0);
+    const int wide = doc->windowPageWidth;
+    ASSERT_GT(wide, 0);
+    EXPECT_EQ(doc->body.areas[0].width, wide);
+    EXPECT_LE(widestLine(), wide);
+    w.SaveInnerPng(L"wrap_to_window_wide.png");
+
+    RECT r;
+    GetWindowRect(w.child(), &r);
+    SetWindowPos(w.child(), nullptr, 0, 0, (r.right - r.left) / 2, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+    ViewWindowFixture::Pump();
+    RelayoutToPage(doc, 1, 0);
+    EXPECT_LT(doc->windowPageWidth, wide * 3 / 4) << "the narrower window gives a narrower page";
+    EXPECT_EQ(doc->body.areas[0].width, doc->windowPageWidth);
+    EXPECT_LE(widestLine(), doc->windowPageWidth);
+    w.SaveInnerPng(L"wrap_to_window_narrow.png");
+    ToggleWrapToWindow(view);
 }
