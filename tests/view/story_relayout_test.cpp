@@ -416,3 +416,55 @@ TEST(StoryRelayout, WrapToWindowFollowsTheWindowsWidth) {
     w.SaveInnerPng(L"wrap_to_window_narrow.png");
     ToggleWrapToWindow(view);
 }
+
+// Changes kept for the next repaint join it; a change of only the
+// change-tracking switch restarts when what is shown and printed differ.
+TEST(StoryRelayout, PendingAndLastChangeWords) {
+    ScopedExactMeasurer exact;
+    struct Case {
+        const char* name;
+        uint32_t pending, last;
+        uint16_t options;
+        int32_t changes;
+        int restart;
+    } cases[] = {
+        {"nothing", 0, 0, 0, 0, 0},
+        {"a kept full relayout", uint32_t(kChangeRelayoutAll), 0, 0, 0, 1},
+        {"tracking switch, hidden objects shown but not printed", 0, 0, 0x1000, 0x2000, 1},
+        {"tracking switch, hidden objects shown and printed", 0, 0, 0x3000, 0x2000, 0},
+        {"tracking switch, form shading one way only", 0, 0, 0x0001, 0x2000, 1},
+        {"tracking switch with another change", 0, 0x0004, 0x1000, 0x2000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocPtr doc(BuildPagedDocument(2));
+        LayOutAllPages(doc.get());
+        doc->layoutMet = 0;
+        doc->pendingChangeWord = c.pending;
+        doc->lastChangeWord = c.last;
+        doc->optionsA = c.options;
+        EXPECT_EQ(ApplyLayoutChanges(doc.get(), c.changes), c.restart);
+        EXPECT_EQ(doc->pendingChangeWord, 0u);
+        EXPECT_EQ(doc->lastChangeWord, uint32_t(c.changes) | c.pending);
+    }
+}
+
+// Every open document repaints once, however many views it has.
+TEST(StoryRelayout, AllDocumentsRelayOnce) {
+    ScopedExactMeasurer exact;
+    DocPtr a(BuildPagedDocument(kPages));
+    DocPtr b(BuildPagedDocument(kPages + 2));
+    LayOutAllPages(a.get());
+    LayOutAllPages(b.get());
+    View* views[] = {NewView(a.get()), NewView(b.get()), NewView(a.get())};
+    RelayoutAllDocuments(kChangeRelayoutAll);
+    for (Document* doc : {a.get(), b.get()}) {
+        EXPECT_NE(doc->mainLayout, nullptr) << "laid out again from the start";
+        EXPECT_TRUE(doc->stateFlags & kDocRelayoutPassDone);
+        // The pass handled it once: the run it started is the one left.
+        LayoutContext* run = doc->mainLayout;
+        RelayoutAllDocuments(0);
+        EXPECT_EQ(doc->mainLayout, run) << "nothing asked for a restart";
+    }
+    for (View* v : views) FreeView(v);
+}
