@@ -1,5 +1,6 @@
 #include "layout/view_refresh.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/memory.h"
@@ -146,13 +147,11 @@ bool ParagraphOnStoredPage(Document* doc, const Paragraph* para) {
     return para->order < a.lastParagraph->order || (para == a.lastParagraph && a.lastRun + 1 >= para->runCount);
 }
 
-
 constexpr uint32_t kStoryPageFlagsFull = 0x2000;
 // Paragraph flags that put a break before the paragraph: section, page,
 // column.
 constexpr uint16_t kParaBreakFlags = 0x0004 | kParaOwnPageFormat | 0x0040;
-// A cursor's cached place: its run and its layout.
-constexpr uint32_t kCursorPlaceCached = 0x0003;
+constexpr uint32_t kCursorPlaceCached = kCursorRunResolved | kCursorLayoutValid;
 
 // What tells whether an in-place layout left the body's pages as they are.
 struct InPlaceCheck {
@@ -173,30 +172,25 @@ bool RelayoutFrameInPlace(Document* doc, FrameObject* frame) {
     // A header or footer showing page numbers is laid out for each page it
     // serves, which only its section's layout does.
     if ((frame->flags & (kObjectHeaderFrame | kObjectFooterFrame)) && StoryDependsOnPage(doc, story)) return false;
-    const bool note = (frame->flags & kObjectNote) != 0;
-    auto layOut = [&] {
-        // A note keeps the text width and open height it was laid out at;
-        // its height is the bottom of its lines.
-        if (note) {
-            LayoutWholeStory(doc, story, 0, 0);
-            int bottom = 0;
-            for (Paragraph* p = story->first; p; p = p->next)
-                for (int k = 0; k < p->runCount; ++k)
-                    if (p->runs[k].lineTop + p->runs[k].lineHeight > bottom) bottom = p->runs[k].lineTop + p->runs[k].lineHeight;
-            frame->height = bottom;
-        } else {
-            SizeFrameToContent(doc, frame, nullptr, 0, 0);
-        }
-    };
     if (kind == 0) {
-        if (note) return false;
         LayoutWholeStory(doc, story, 0, 0);
         return true;
     }
     const InPlaceCheck before{frame->width, frame->height, story->layoutState[0], PlacedNoteCount(doc)};
     story->layoutState[0] = 0;
     doc->stateFlags |= kDocFrameRelayout;
-    layOut();
+    if (frame->flags & kObjectNote) {
+        // A note keeps the text width and open height it was laid out at;
+        // its height is the bottom of its lines.
+        LayoutWholeStory(doc, story, 0, 0);
+        int bottom = 0;
+        for (Paragraph* p = story->first; p; p = p->next)
+            for (int k = 0; k < p->runCount; ++k)
+                bottom = std::max(bottom, p->runs[k].lineTop + p->runs[k].lineHeight);
+        frame->height = bottom;
+    } else {
+        SizeFrameToContent(doc, frame, nullptr, 0, 0);
+    }
     doc->stateFlags &= ~kDocFrameRelayout;
     const InPlaceCheck after{frame->width, frame->height, story->layoutState[0], PlacedNoteCount(doc)};
     return before == after;
