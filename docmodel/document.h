@@ -324,6 +324,14 @@ struct Document {
     uint8_t storedViewMode;
     // Rich-text control: 1 for the document a control holds (never a file's).
     uint8_t richTextControl;
+    // Layout refresh: the change word of the last repaint request and the
+    // changes kept for the next one; the page width of the normal view
+    // wrapped to its window (0 until a view tells it); set while fonts of
+    // one name wait to be merged once the layout is complete.
+    uint32_t lastChangeWord;
+    uint32_t pendingChangeWord;
+    int32_t windowPageWidth;
+    uint8_t fontMergePending;
 };
 
 // Object handles kept in object escapes. Register returns 0 without memory.

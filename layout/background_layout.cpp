@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include "docmodel/document.h"
+#include "base/string_functions.h"
+#include "docmodel/char_format.h"
 #include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
 #include "layout/document_changes.h"
 #include "layout/fast_update.h"
 #include "layout/field_refresh_walk.h"
@@ -23,6 +26,35 @@ namespace {
 
 constexpr int kAllPages = 0x7FFF;
 constexpr int kPageRefPasses = 5;
+constexpr uint32_t kChangeTracking = 0x2000;
+
+// Fonts of one name kept apart while the document was built (the entry's
+// word after its character set marks them) become one entry, once the
+// layout that measured them is complete.
+void MergeMarkedFonts(Document* doc) {
+    doc->fontMergePending = 0;
+    DocTable<FontEntry>& fonts = doc->fonts;
+    auto merged = [&](int16_t index) -> int16_t {
+        if (index < 0 || index >= fonts.count) return index;
+        const FontEntry& e = fonts.items[index];
+        if ((e.flags & kFontEntryFree) || (e.extra[0] == 0 && e.extra[1] == 0)) return index;
+        for (int j = 0; j < fonts.count; ++j) {
+            if (j == index || (fonts.items[j].flags & kFontEntryFree)) continue;
+            if (CompareWideStrings(fonts.items[j].name, e.name, 1) == 0) {
+                const int found = FindOrAddFont(doc, e.name);
+                return found >= 0 && found < fonts.count ? int16_t(found) : index;
+            }
+        }
+        return index;
+    };
+    for (int i = 0; i < doc->charFormats.count; ++i) {
+        CharFormat& f = doc->charFormats.items[i];
+        f.westernFont = merged(f.westernFont);
+        f.asianFont = merged(f.asianFont);
+        f.complexFont = merged(f.complexFont);
+    }
+    FlushFontCache(doc);
+}
 
 bool Locked(const Document* doc) { return (doc->stateFlags & kDocLayoutLocked) != 0; }
 
@@ -38,6 +70,9 @@ void RepaintViews(Document* doc, int32_t changes, bool now) {
 }  // namespace
 
 int ApplyLayoutChanges(Document* doc, int32_t changes) {
+    // Changes kept for the next call join this one.
+    changes |= int32_t(doc->pendingChangeWord);
+    doc->pendingChangeWord = 0;
     // What the last layout met: a change of a kind of content it never met
     // leaves its lines as they are.
     const uint32_t met = doc->layoutMet;
@@ -56,6 +91,13 @@ int ApplyLayoutChanges(Document* doc, int32_t changes) {
                       {0x0100, 0x00000010}, {0x0200, 0x20000000}};
     for (const auto& d : kDependent)
         if ((changes & d.change) && (met & d.met)) restart = 1;
+    // Only the change-tracking switch differs from the last call: the pages
+    // change when what is shown and what is printed differ.
+    if ((uint32_t(changes) ^ doc->lastChangeWord) == kChangeTracking) {
+        const uint16_t o = doc->optionsA;
+        if (((o & 0x0001) != 0) != ((o & 0x0004) != 0) || ((o & 0x1000) != 0) != ((o & 0x2000) != 0)) restart = 1;
+    }
+    doc->lastChangeWord = uint32_t(changes);
     if (changes & kChangeRestart) {
         // A layout from the very start: every field is brought up to date
         // first, which also lists the named objects again.
@@ -106,6 +148,7 @@ int RepaintDocumentViewsNow(Document* doc, int32_t changes) {
 
 int BackgroundLayoutSlice(Document* doc) {
     if (!doc) return 0;
+    if (doc->fontMergePending && !doc->mainLayout) MergeMarkedFonts(doc);
     if (!doc->mainLayout) {
         // This document is done: the first other one with a run takes over.
         for (View* v = FirstView(); v; v = v->nextView)
@@ -122,6 +165,7 @@ int BackgroundLayoutSlice(Document* doc) {
     if (doc->pageCount != before || !doc->mainLayout)
         for (View* v = doc->firstView; v; v = v->nextInDocument)
             if (v->window) UpdateViewScrollBars(v);
+    if (doc->fontMergePending && !doc->mainLayout) MergeMarkedFonts(doc);
     return 1;
 }
 
@@ -152,6 +196,7 @@ void InvalidateViewsFromPage(Document* doc, int n) {
 
 void RelayoutFromPage(Document* doc, int n) {
     if (!doc || Locked(doc)) return;
+    FlushFastUpdate(doc);
     if (n < 0 || n >= doc->pageCount) n = 0;
     RestartLayoutAtPage(doc, n, 0);
 }

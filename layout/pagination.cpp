@@ -26,6 +26,7 @@
 #include "layout/text_box_layout.h"
 #include "layout/paragraph_lines.h"
 #include "layout/view_refresh.h"
+#include "shell/application_record.h"
 #include "shell/debug_log.h"
 #include "shell/document_heaps.h"
 #include "shell/message_loop.h"
@@ -44,6 +45,11 @@ constexpr int kMaxStatusText = 200;
 
 bool IsBody(const LayoutContext* c) { return c->story == &c->doc->body; }
 
+// The rest of a restarted layout runs in idle time.
+void ArmBackgroundLayout(const Document* doc) {
+    if (doc->mainLayout && App().frameWindow) SetIdleMessageTarget(App().frameWindow);
+}
+
 void PageGeometry(LayoutContext* c) {
     Document* doc = c->doc;
     int32_t size[2] = {0, 0};
@@ -61,6 +67,11 @@ void PageGeometry(LayoutContext* c) {
     } else if (IsBody(c)) {
         found = GetSectionPageArea(doc, c->sectionIndex, c->pageNumber, size, margins) != 0;
         if (found && doc->viewMode == 3 && !(doc->layoutFlags & kDisplayShowMargins)) {
+            margins[0] = margins[2] = kWindowModeMargin;
+        }
+        if (found && (doc->viewMode == 2 || doc->viewMode == 3) && doc->windowPageWidth > 0) {
+            // Wrapped to the window: the window's width, narrow side margins.
+            size[0] = doc->windowPageWidth;
             margins[0] = margins[2] = kWindowModeMargin;
         }
         if (found && (doc->viewMode == 2 || doc->viewMode == 3) && !(doc->layoutFlags & kDisplayShowMargins)) {
@@ -614,12 +625,13 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     DropPageRefFieldsFrom(doc, from ? from->order : 0);
     if (n == 0 || fromStart) {
         doc->mainLayout = CreateMainContextAtSection(doc, body->first, 0);
+        ArmBackgroundLayout(doc);
         return;
     }
     const int section = doc->pages[n].section;
     if (doc->pages[n - 1].section == section && !(body->areas[n].firstParagraph->flags & kParaSectionStart)) {
         doc->mainLayout = CreateMainContextAtPage(doc, n);
-        if (doc->mainLayout) return;
+        if (doc->mainLayout) return ArmBackgroundLayout(doc);
     }
     // A page that starts its section is begun from the section's first
     // paragraph (so is one whose page could not be seeded: from its
@@ -628,4 +640,5 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     while (n > 0 && !(body->areas[n].firstParagraph == sectionFirst && body->areas[n].firstRun == 0)) --n;
     if (n == 0) sectionFirst = body->first;
     doc->mainLayout = CreateMainContextAtSection(doc, sectionFirst, n);
+    ArmBackgroundLayout(doc);
 }

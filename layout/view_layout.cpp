@@ -3,16 +3,22 @@
 #include <windows.h>
 
 #include "docmodel/document.h"
+#include "base/int_math.h"
 #include "docmodel/story.h"
+#include "graphics/device_context.h"
 #include "layout/pagination.h"
 #include "layout/view_refresh.h"
 #include "shell/application_record.h"
 #include "shell/message_loop.h"
 #include "view/view_cursor.h"
+#include "view/view_record.h"
 
 namespace {
 
 bool Locked(const Document* doc) { return (doc->stateFlags & kDocLayoutLocked) != 0; }
+
+// A window narrower than this still gets a page its text fits on.
+constexpr int32_t kNarrowestWindowPage = 600;
 
 }  // namespace
 
@@ -27,7 +33,22 @@ void StartViewLayout(Document* doc) {
     if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);
 }
 
-int GetViewPageWidth(View*) { return 0; }
+int UpdateWindowPageWidth(View* view) {
+    if (!view || !view->document) return 0;
+    Document* doc = view->document;
+    int32_t width = 0;
+    RECT client{};
+    if (view->window && (view->embedded || IsViewWrappedToWindow(view)) && GetClientRect(view->window, &client)) {
+        const DCPair dpi = GetScreenResolution();
+        const int32_t scale = view->scale > 0 ? view->scale : 1200;
+        width = MulDivRound(client.right - client.left, 1200, dpi.x > 0 ? dpi.x : 96);
+        width = MulDivRound(width, scale, 1200) - 2 * doc->screenMargins[2];
+        if (width < kNarrowestWindowPage) width = kNarrowestWindowPage;
+    }
+    if (width == doc->windowPageWidth) return 0;
+    doc->windowPageWidth = width;
+    return 1;
+}
 
 void RelayoutCurrentCell(View* view) {
     if (!view || !view->document || !view->story || view->cursorKind > kCursorSelection) return;

@@ -18,8 +18,11 @@ struct View;
 // start: the reset of a full layout (fields refreshed, named objects
 // listed) and a run from page 0, completed in idle time.
 void StartViewLayout(Document* doc);
-// Non-zero when the wrap width changed (it never does without wrapping).
-int GetViewPageWidth(View* view);
+// The page width of the normal and the web view wrapped to the view's
+// window (0 when the view is not wrapped): the client width in document
+// units at the view's zoom, less the view's side margins. 1 when it changed.
+int UpdateWindowPageWidth(View* view);
+inline int GetViewPageWidth(View* view) { return UpdateWindowPageWidth(view); }
 // The cell story that holds the view's cursor gets its runs when it has
 // none yet (laid out with the body up to its table).
 void RelayoutCurrentCell(View* view);

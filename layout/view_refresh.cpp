@@ -1,5 +1,6 @@
 #include "layout/view_refresh.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/memory.h"
@@ -16,12 +17,24 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
+#include "docmodel/section.h"
+#include "layout/area_finishing.h"
+#include "layout/background_layout.h"
 #include "layout/fast_update.h"
 #include "layout/field_text_page_refs.h"
+#include "layout/header_footer_layout.h"
+#include "layout/inline_sizing_objects.h"
+#include "layout/line_records.h"
+#include "layout/page_refresh.h"
 #include "layout/pagination.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/view_device_contexts.h"
 #include "layout/view_layout.h"
 #include "shell/document_heaps.h"
+#include "view/layout_marked_items.h"
 #include "view/view_cursor.h"
+#include "view/view_state.h"
+#include "view/view_window_layout.h"
 
 namespace {
 
@@ -99,6 +112,16 @@ Paragraph* BodyParagraphOf(Document* doc, Story* story, Paragraph* para) {
     return nullptr;
 }
 
+// The body paragraph that holds a note's referring mark (a note whose
+// anchor layout has not set yet).
+Paragraph* NoteMarkParagraph(Document* doc, InlineObject* note) {
+    if (!note || !(note->flags & kObjectNote)) return nullptr;
+    Story* story = nullptr;
+    TextPosition pos{};
+    if (!FindNoteMark(doc, note, &story, &pos) || !story) return nullptr;
+    return BodyParagraphOf(doc, story, pos.paragraph);
+}
+
 // The page whose stored areas reach the body paragraph's run: areas are
 // kept in page order, each from its first paragraph and run to its last.
 int PageOfRun(Document* doc, const Paragraph* para, int run) {
@@ -122,6 +145,94 @@ bool ParagraphOnStoredPage(Document* doc, const Paragraph* para) {
     const StoryArea& a = body->areas[pages - 1];
     if (!a.lastParagraph) return false;
     return para->order < a.lastParagraph->order || (para == a.lastParagraph && a.lastRun + 1 >= para->runCount);
+}
+
+constexpr uint32_t kStoryPageFlagsFull = 0x2000;
+// Paragraph flags that put a break before the paragraph: section, page,
+// column.
+constexpr uint16_t kParaBreakFlags = 0x0004 | kParaOwnPageFormat | 0x0040;
+constexpr uint32_t kCursorPlaceCached = kCursorRunResolved | kCursorLayoutValid;
+
+// What tells whether an in-place layout left the body's pages as they are.
+struct InPlaceCheck {
+    int32_t width, height;
+    uint32_t pageFlags;
+    int notesPlaced;
+    bool operator==(const InPlaceCheck&) const = default;
+};
+
+// Lays the frame's story out again where it stands; true when the body's
+// pages stay as they are (the frame kept its size, its page flags and the
+// notes placed).
+bool RelayoutFrameInPlace(Document* doc, FrameObject* frame) {
+    Story* story = frame->story;
+    if (!story || !story->first || story->areaCount < 1 || doc->pageCount <= 0) return false;
+    const int kind = ClassifyFrameChange(frame);
+    if (kind == 2) return false;
+    // A header or footer showing page numbers is laid out for each page it
+    // serves, which only its section's layout does.
+    if ((frame->flags & (kObjectHeaderFrame | kObjectFooterFrame)) && StoryDependsOnPage(doc, story)) return false;
+    if (kind == 0) {
+        LayoutWholeStory(doc, story, 0, 0);
+        return true;
+    }
+    const InPlaceCheck before{frame->width, frame->height, story->layoutState[0], PlacedNoteCount(doc)};
+    story->layoutState[0] = 0;
+    doc->stateFlags |= kDocFrameRelayout;
+    if (frame->flags & kObjectNote) {
+        // A note keeps the text width and open height it was laid out at;
+        // its height is the bottom of its lines.
+        LayoutWholeStory(doc, story, 0, 0);
+        int bottom = 0;
+        for (Paragraph* p = story->first; p; p = p->next)
+            for (int k = 0; k < p->runCount; ++k)
+                bottom = std::max(bottom, p->runs[k].lineTop + p->runs[k].lineHeight);
+        frame->height = bottom;
+    } else {
+        SizeFrameToContent(doc, frame, nullptr, 0, 0);
+    }
+    doc->stateFlags &= ~kDocFrameRelayout;
+    const InPlaceCheck after{frame->width, frame->height, story->layoutState[0], PlacedNoteCount(doc)};
+    return before == after;
+}
+
+// Lays a cell's story out again in its one area; true when the cell's
+// content still fills the area's height exactly, its page flags and the
+// notes placed are unchanged (so the row and the pages keep their shape).
+bool RelayoutCellInPlace(Document* doc, Story* story) {
+    if ((story->layoutState[0] & kStoryPageFlagsFull) || story->areaCount != 1 || !story->first) return false;
+    StoryArea& area = story->areas[0];
+    const InPlaceCheck before{area.width, area.height, story->layoutState[0], PlacedNoteCount(doc)};
+    if (!FindListParagraphInRange(doc, story, nullptr, nullptr)) {
+        const int page = GetPositionPageInfo(story, 0, -1, nullptr);
+        if (page < 0 || page >= doc->pageCount) return false;
+    }
+    story->layoutState[0] = 0;
+    doc->stateFlags |= kDocFrameRelayout;
+    LayoutWholeStory(doc, story, 0, 0);
+    int size[2] = {0, 0};
+    if (story->areaCount == 1) MeasureAreaContent(story, 0, 0, size, nullptr);
+    doc->stateFlags &= ~kDocFrameRelayout;
+    if (story->areaCount != 1) return false;
+    const StoryArea& now = story->areas[0];
+    const int32_t content = size[1] + now.insets[1] + now.insets[3];
+    const InPlaceCheck after{now.width, content == now.height ? now.height : -1, story->layoutState[0],
+                             PlacedNoteCount(doc)};
+    return before == after;
+}
+
+// A frame or cell story laid out again where it stands: the views in it
+// find their cursor places anew, the objects of its areas are refreshed
+// and the views repaint.
+void RepaintStoryInPlace(Document* doc, Story* story) {
+    for (View* v = doc->firstView; v; v = v->nextInDocument) {
+        if (v->story != story) continue;
+        v->cursor.flags &= ~kCursorPlaceCached;
+        v->anchor.flags &= ~kCursorPlaceCached;
+        v->flags |= kViewCursorInvalid;
+    }
+    for (int k = 0; k < story->areaCount; ++k) RefreshAreaObjects(doc, story, k);
+    InvalidateViewsFromPage(doc, 0);
 }
 
 }  // namespace
@@ -151,7 +262,7 @@ int LayOutMarks(Document* doc) {
     return RefreshAllReferences(doc);
 }
 
-int PageIndexOfParagraph(Document* doc, Paragraph* para) { return para ? PageOfRun(doc, para, 0) : 0; }
+int PageIndexOfParagraph(Document* doc, Paragraph* para) { return para ? AdjustRestartPage(doc, PageOfRun(doc, para, 0)) : 0; }
 
 int GetPositionPage(Document* doc, Story* story, Paragraph* para, int unitOffset) {
     Paragraph* bodyPara = BodyParagraphOf(doc, story, para);
@@ -175,8 +286,70 @@ void InvalidateParagraphLayout(Document* doc, Story* story, Paragraph* para) {
     const int ordinal = GetAnchorParagraphIndex(doc, story, para);
     DropBookmarksFrom(doc, uint32_t(ordinal));
     DropPageRefFieldsFrom(doc, ordinal);
-    Paragraph* bodyPara = BodyParagraphOf(doc, story, para);
-    if (bodyPara && doc->pageCount > 0) RestartLayoutAtPage(doc, PageIndexOfParagraph(doc, bodyPara), 0);
+    const int kind = story ? story->kindFlags & kStoryKindMask : kStoryBody;
+    int page = -1;
+    if (kind == kStoryFrame && story->owner) {
+        auto* frame = static_cast<FrameObject*>(story->owner);
+        if (RelayoutFrameInPlace(doc, frame)) {
+            RepaintStoryInPlace(doc, story);
+            return;
+        }
+        if (frame->flags & (kObjectHeaderFrame | kObjectFooterFrame)) {
+            // Not anchored in the body: its section's pages show it.
+            if (doc->pageCount > 0) RelayoutSection(doc, frame->placementPage / 2);
+            return;
+        }
+    } else if (kind == kStoryCell) {
+        if (RelayoutCellInPlace(doc, story)) {
+            RepaintStoryInPlace(doc, story);
+            return;
+        }
+        // The page of the cell's own text, not of the table's start.
+        InlineObject* owner = StoryOwnerObject(story);
+        if (owner && owner->anchorStory == &doc->body && para->runCount > 0) {
+            const int at = GetPositionPageInfo(story, para->runs[0].areaColumn & 0x0FFF, -1, nullptr);
+            if (at >= 0 && at < doc->pageCount) page = AdjustRestartPage(doc, at);
+        }
+    }
+    if (page < 0) {
+        Paragraph* bodyPara = BodyParagraphOf(doc, story, para);
+        if (!bodyPara && kind == kStoryFrame) bodyPara = NoteMarkParagraph(doc, static_cast<InlineObject*>(story->owner));
+        if (!bodyPara || doc->pageCount <= 0) return;
+        page = PageIndexOfParagraph(doc, bodyPara);
+    }
+    if (doc->pageCount > 0) RestartLayoutAtPage(doc, page, 0);
+}
+
+int ClassifyFrameChange(const FrameObject* frame) {
+    const uint16_t w = frame->flags;
+    const uint16_t b = frame->frameFlags;
+    const uint32_t pageFlags = frame->story ? frame->story->layoutState[0] : 0;
+    if (pageFlags & kStoryPageFlagsFull) return 2;
+    if (w & (kObjectHeaderFrame | kObjectFooterFrame)) {
+        if (!(b & kFrameSizeAutoHeight)) return 0;
+        return (pageFlags & kStoryDependsOnPage) && (b & kFrameSizeChanged) ? 2 : 1;
+    }
+    if (w & (kObjectNote | kObjectCommentFrame)) return 1;
+    if (!(w & kObjectHostItem) || frame->previousFrame || frame->nextFrame ||
+        (b & (kFrameSizeAutoHeight | kFrameSizeAutoWidth)))
+        return 2;
+    return 1;
+}
+
+int AdjustRestartPage(Document* doc, int page) {
+    Story* body = &doc->body;
+    if (page <= 0) return 0;
+    if (page >= body->areaCount || page >= doc->pageCount) return page;
+    const StoryArea& a = body->areas[page];
+    const Paragraph* first = a.firstParagraph;
+    if (!first) return page;
+    if (a.firstRun == 0) {
+        // A hard break before the page's first paragraph: nothing of it
+        // can move back to the page before.
+        if (first->flags & (kParaBreakFlags | kParaSectionStart)) return page;
+        if (first->prev && first->prev->section != first->section) return page;
+    }
+    return page - 1;
 }
 
 int LayoutToParagraph(Document* doc, Story* story, Paragraph* para) {
@@ -271,4 +444,152 @@ void RelayoutAtCursor(View* view) {
         default: break;
     }
     if (story && para) LayoutToParagraph(doc, story, para);
+}
+
+namespace {
+
+bool LayoutLocked(const Document* doc) { return (doc->stateFlags & kDocLayoutLocked) != 0; }
+
+// The first page of the section; -1 when the layout has not reached it.
+int FirstPageOfSection(const Document* doc, int section) {
+    for (int i = 0; i < doc->pageCount; ++i)
+        if (doc->pages[i].section == section) return i;
+    return -1;
+}
+
+// The first body paragraph of the page, or of the nearest later page that
+// has one; the last page's when the page lies beyond.
+Paragraph* FirstParagraphOfPage(Document* doc, int page) {
+    Story* body = &doc->body;
+    const int pages = doc->pageCount < body->areaCount ? doc->pageCount : body->areaCount;
+    if (pages <= 0) return body->first;
+    if (page < 0) page = 0;
+    if (page >= pages) page = pages - 1;
+    for (int i = page; i < pages; ++i)
+        if (body->areas[i].firstParagraph) return body->areas[i].firstParagraph;
+    for (int i = page; i >= 0; --i)
+        if (body->areas[i].firstParagraph) return body->areas[i].firstParagraph;
+    return body->first;
+}
+
+bool InHeaderOrFooter(const InlineObject* host) { return (host->placementFlags & kHostHeaderFooterPage) != 0; }
+bool PageAnchored(const InlineObject* host) { return (host->placementFlags & kHostPageAnchored) != 0; }
+
+// The body paragraph a positioned object is anchored to by its ordinal.
+Paragraph* AnchorOrdinalParagraph(Document* doc, const InlineObject* host) {
+    const int ordinal = host->placementParagraph;
+    if (ordinal < 0) return doc->body.first;
+    Paragraph* p = ParagraphAtIndex(&doc->body, ordinal);
+    return p ? p : doc->body.first;
+}
+
+}  // namespace
+
+void RelayoutPages(Document* doc, int section, int odd) {
+    if (!doc || !doc->mainLayout) return;
+    int page = FirstPageOfSection(doc, section);
+    // One page at a time until the section has a page.
+    while (page < 0 && doc->mainLayout) {
+        const int before = doc->pageCount;
+        RelayoutToPage(doc, doc->pageCount + 1, 0);
+        page = FirstPageOfSection(doc, section);
+        if (doc->pageCount == before) break;
+    }
+    if (page < 0 || section < 0 || section >= doc->sections.count) return;
+    const Section& s = doc->sections.items[section];
+    if (doc->viewMode != 1 && s.titlePage > 0) page += s.titlePage;
+    if (s.flags & kSectionFacingPages) {
+        // Page indexes count from 0: the first page is odd.
+        const bool pageIsOdd = (page & 1) == 0;
+        if (pageIsOdd != (odd != 0)) ++page;
+    }
+    if (page >= doc->pageCount && doc->mainLayout) RelayoutToPage(doc, page, 0);
+}
+
+int RelayoutObjectRecord(Document* doc, InlineObject* host, int page) {
+    if (!doc || !host) return 1;
+    if (InHeaderOrFooter(host)) {
+        if (page < 0) RelayoutPages(doc, host->placementSection, host->headerFooterSlot);
+        else RelayoutToPage(doc, page, 0);
+    } else if (PageAnchored(host)) {
+        LayoutToParagraph(doc, &doc->body, FirstParagraphOfPage(doc, host->placementPage));
+    } else {
+        LayoutToParagraph(doc, &doc->body, AnchorOrdinalParagraph(doc, host));
+    }
+    return 1;
+}
+
+void RelayoutObjectAnchor(Document* doc, InlineObject* object) {
+    if (!doc || !object || LayoutLocked(doc)) return;
+    FlushFastUpdate(doc);
+    Paragraph* para = nullptr;
+    if (object->flags & kObjectHostItem) {
+        if (InHeaderOrFooter(object)) return RelayoutSection(doc, object->placementSection);
+        if (PageAnchored(object)) return RelayoutFromPage(doc, object->placementPage);
+        para = AnchorOrdinalParagraph(doc, object);
+    } else if (object->flags & (kObjectHeaderFrame | kObjectFooterFrame)) {
+        return RelayoutSection(doc, object->placementPage / 2);
+    } else if (object->flags & (kObjectInText | kObjectNote)) {
+        para = BodyParagraphOf(doc, object->anchorStory, object->anchorParagraph);
+    }
+    if (!para || doc->pageCount <= 0) return;
+    const int page = PageIndexOfParagraph(doc, para);
+    if (page >= 0) RestartLayoutAtPage(doc, page, 0);
+}
+
+void RelayoutObjectText(Document* doc, InlineObject* host) {
+    if (!doc || !host || LayoutLocked(doc)) return;
+    FlushFastUpdate(doc);
+    if (InHeaderOrFooter(host)) return RelayoutSection(doc, host->placementSection);
+    if (PageAnchored(host)) return RelayoutFromPage(doc, host->placementPage);
+    Paragraph* anchor = AnchorOrdinalParagraph(doc, host);
+    if (anchor) InvalidateParagraphLayout(doc, &doc->body, anchor->prev ? anchor->prev : anchor);
+}
+
+void RelayoutTableObject(Document* doc, Table* table) {
+    if (!doc || !table || table->kind != 1 || !table->owner || LayoutLocked(doc)) return;
+    RelayoutObjectAnchor(doc, static_cast<InlineObject*>(table->owner));
+}
+
+void RelayoutSection(Document* doc, int section) {
+    if (!doc || LayoutLocked(doc)) return;
+    FlushFastUpdate(doc);
+    const int page = FirstPageOfSection(doc, section);
+    // A section the layout has not reached yet is laid out when it gets
+    // there; a complete layout without it starts again at its last page.
+    if (page >= 0) RestartLayoutAtPage(doc, page, 0);
+    else if (!doc->mainLayout && doc->pageCount > 0) RestartLayoutAtPage(doc, doc->pageCount - 1, 0);
+}
+
+void RelayoutAllDocuments(int32_t changes) {
+    constexpr int32_t kRedoWindowLayout = 0x2000000;
+    for (View* v = FirstView(); v; v = v->nextView)
+        if (v->document) v->document->stateFlags &= ~kDocRelayoutPassDone;
+    for (View* v = FirstView(); v; v = v->nextView) {
+        Document* doc = v->document;
+        if (!doc) continue;
+        const bool windowed = v->window && !v->windowless;
+        if (windowed && !AcquireViewDC(v)) continue;
+        if (!(doc->stateFlags & kDocRelayoutPassDone)) {
+            doc->stateFlags |= kDocRelayoutPassDone;
+            RepaintDocumentViews(doc, changes & ~kRedoWindowLayout);
+        }
+        if ((changes & kRedoWindowLayout) && windowed) LayoutDocumentWindow(v);
+        if (windowed) ReleaseViewDC(v);
+    }
+}
+
+void FreeDocumentLayout(Document* doc) {
+    if (!doc) return;
+    if (doc->mainLayout) ReleaseLayoutContext(doc->mainLayout);
+    if (doc->fastUpdateLayout) ReleaseLayoutContext(doc->fastUpdateLayout);
+    doc->mainLayout = doc->fastUpdateLayout = nullptr;
+    if (FastUpdateState* s = doc->fastUpdate) {
+        if (s->runs) PoolFree(s->runs);
+        if (s->paragraphs) PoolFree(s->paragraphs);
+        s->runs = nullptr;
+        s->paragraphs = nullptr;
+        s->count = s->capacity = 0;
+        s->pending = 0;
+    }
 }
