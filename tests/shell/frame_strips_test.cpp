@@ -178,6 +178,28 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     GetWindowTextW(floating, title, 64);
     EXPECT_STREQ(title, L"Review");
 
+    // Another window is activated over the frame, then the frame again: the
+    // floating strip comes back above the frame, its caption on the screen.
+    RECT strip;
+    GetWindowRect(floating, &strip);
+    HWND cover = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_BORDER, strip.left - 20, strip.top - 20,
+                                 strip.right - strip.left + 40, strip.bottom - strip.top + 40, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(cover);
+    SetForegroundWindow(cover);
+    Sleep(300);
+    SetForegroundWindow(frame);
+    DestroyWindow(cover);
+    const auto captionShown = [&] {
+        POINT at = {10, 2};
+        ClientToScreen(floating, &at);
+        HDC screen = GetDC(nullptr);
+        const COLORREF seen = GetPixel(screen, at.x, at.y);
+        ReleaseDC(nullptr, screen);
+        return seen == GetSysColor(COLOR_ACTIVECAPTION) || seen == GetSysColor(COLOR_INACTIVECAPTION);
+    };
+    EXPECT_TRUE(WaitUntil(captionShown, 3000)) << "the floating strip is covered by the frame";
+
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
     RedrawWindow(floating, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     Sleep(500);
