@@ -13,12 +13,14 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
 #include "docstruct/revision_authors.h"
+#include "docstruct/revision_descriptions.h"
 #include "docstruct/revisions.h"
 #include "shell/document_heaps.h"
 #include "tests/support/control_host.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/view_window_fixture.h"
+#include "view/view_cursor.h"
 #include "view/view_hover.h"
 #include "view/view_record.h"
 
@@ -33,11 +35,14 @@ TEST(ViewRevisionTip, ShownForAChangedRunButNotWhileAButtonHoldsItsPopup) {
     cf.insertionRevision = int16_t(revision);
     const int revised = FindOrAddCharFormat(doc, &cf, -1);
     ASSERT_GE(revised, 0);
-    for (int i = 0; i < p->runCount; ++i) p->runs[i].charFormat = uint16_t(revised);
     doc->tracking.showMarksOnScreen = 1;
     LayOutAllPages(doc);
     ViewWindowFixture w(doc, 600, 400);
     View* view = w.view();
+    ASSERT_GT(p->runCount, 0);
+    for (int i = 0; i < p->runCount; ++i) p->runs[i].charFormat = uint16_t(revised);
+    wchar_t described[200] = L"";
+    ASSERT_GT(BuildRunRevisionTooltip(doc, p, 0, described, 200), 0) << "the change has a description";
     SetFocus(view->window);
     ASSERT_EQ(GetFocus(), view->window);
 
