@@ -587,6 +587,18 @@ int FindStripSlot(HWND window) {
     return found;
 }
 
+void RaiseFloatingStrips() {
+    const ApplicationRecord& app = App();
+    for (int i = 0; i < app.stripCount; ++i) {
+        DialogRecord* record = app.stripWindow[i] ? GetStripRecord(app.stripWindow[i]) : nullptr;
+        const StripRecord* s = StripOf(record);
+        HWND floating = s ? s->floating : nullptr;
+        ReleaseStripRecord(record);
+        if (floating && IsWindowVisible(floating))
+            SetWindowPos(floating, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
 int FindStripSlotById(int stripId) {
     const ApplicationRecord& app = App();
     for (int i = 0; i < app.stripCount; ++i)

@@ -88,6 +88,10 @@ void SetStripDockSide(HWND window, uint32_t side, const RECT* floatingRect);
 // With `reportOnly` nothing moves. `reset` starts a new pass of the frame.
 int DockStrip(HWND window, RECT* area, bool reportOnly, bool reset);
 void SetStripVisible(HWND window, int show);
+// Puts every shown floating strip above the frame again, without taking
+// the activation: called when the frame is activated, which can raise it
+// over its floating strips where nothing keeps owned popups on top.
+void RaiseFloatingStrips();
 // Lays the strip's controls out for its side; 0 on lack of memory.
 int LayoutStrip(DialogRecord* record);
 // Stretches the lists and edit fields of a docked horizontal strip.

@@ -14,6 +14,7 @@
 #include "shell/key_table.h"
 #include "shell/language_file.h"
 #include "shell/message_loop.h"
+#include "view/ruler_horizontal.h"
 #include "view/view_cursor.h"
 #include "view/view_modes.h"
 #include "view/view_state.h"
@@ -51,9 +52,14 @@ bool AreAllDocumentWindowsIconic() {
 void ActivateDocumentMenus(Document* doc, View* view, bool deactivating) {
     // A view still being made has no menus to show yet.
     if (!view || !doc || view->creating) return;
+    // A window in the background (resized, say) leaves the menus and keys
+    // of the active one alone.
+    if (!deactivating && !view->active) return;
     if (deactivating || doc->untitledNumber < 0) {
         SetHelpContext(0);
         SetActiveKeyTable(nullptr);
+        // The last window closing: the next one opens in the corner again.
+        if (doc->untitledNumber < 0) AdvanceDocumentRect(&App().nextDocumentRect, 2);
         if (doc->untitledNumber < 0 || (deactivating && AreAllDocumentWindowsIconic())) {
             SetFrameMenu(nullptr, nullptr, 0);
             SetStripContext(32, 0);
@@ -124,6 +130,8 @@ void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNo
 
 void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int cursorSlot) {
     if (!view) return;
+    // A strip button lit under the mouse goes dark: the mode decides anew.
+    if (App().hotStripWindow) TrackStripHotItem(nullptr, 0);
     view->editMode = int16_t(mode);
     view->mouseSubMode = int16_t(subMode);
     view->previousMouseMode = int16_t(previousMode);
@@ -235,6 +243,8 @@ void BeginObjectCreationMode(View* view, int cursorSlot) {
 
 void UpdateContextStrips(View* view) {
     if (!view) return;
+    // Back in the text, a ruler drag still running is given up.
+    if (view->editMode == 0 && view->horizontalRuler) SetRulerValue(view->horizontalRuler, kRulerCancelDrag, 0, 0);
     const int mode = view->mouseSubMode == 12 ? view->previousMouseMode : view->editMode;
     SetViewMouseMode(view, mode, 0, 0, 0);
     if (view->window && GetCapture() == view->window) ReleaseCapture();

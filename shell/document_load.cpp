@@ -8,7 +8,9 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
+#include "docmodel/story.h"
 #include "docstruct/change_tracking.h"
+#include "docstruct/table.h"
 #include "layout/background_layout.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_open.h"
@@ -144,6 +146,11 @@ void ApplyLoadedDocumentToView(View* view, int asNew, int setTitle) {
     if (IsImportedFormat(format)) RepaintDocumentViewsNow(doc, request);
     else if (request) RepaintDocumentViews(doc, request);
     SetViewCursor(view, &doc->body, nullptr, nullptr, 0);
+    // A body that starts with a table takes the caret into its first cell.
+    if (Paragraph* first = doc->body.first; first && (first->flags & kParaObject))
+        if (Table* table = GetParagraphTable(doc, first))
+            if (Story* cell = GetCellStory(doc, table, 0, 0, false, nullptr))
+                SetViewCursor(view, cell, nullptr, nullptr, 0);
 
     ApplyStoredZoom(view);
     if (view->window && setTitle && !asNew) {
@@ -155,7 +162,7 @@ void ApplyLoadedDocumentToView(View* view, int asNew, int setTitle) {
     ReviewStripState review = GetReviewStripState();
     ApplyLoadedDocumentReviewStrip(doc, &review, 0);
     ApplyReviewStripState(review);
-    if (setTitle && !asNew && doc->fileName[0]) AddRecentFile(doc->fileName, 0);
+    if (setTitle && !asNew && doc->fileName[0] && RecordsLoadedFiles()) AddRecentFile(doc->fileName, 0);
     if (dataSource < 0) ShowErrorMessage(nullptr, kTextNoMergeSource);
 }
 

@@ -1,10 +1,14 @@
 #include "shell/document_open.h"
 
+#include <shellapi.h>
+
 #include <cwchar>
+#include <string>
 
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
+#include "ole/program_command_path_least.h"
 #include "shell/default_page.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
@@ -21,7 +25,14 @@
 #include "shell/settings.h"
 #include "view/view_modes.h"
 #include "view/view_cursor.h"
+#include "view/paragraph_settings.h"
+#include "view/view_caret_display.h"
+#include "view/view_record.h"
+#include "view/view_scrolling.h"
+#include "view/view_status.h"
+#include "view/view_window_layout.h"
 #include "view/view_windows.h"
+#include "layout/background_layout.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
 #include "shell/window_services.h"
@@ -29,14 +40,26 @@
 namespace {
 
 int gUntitledCounter = 0;
-bool gLoading = false;
+// A load is running; loaded files are not to join the recent list.
+constexpr uint32_t kLoadRunning = 0x10;
+constexpr uint32_t kLoadDoNotRecord = 0x400;
+uint32_t gLoadFlags = 0;
+// Document option word 1: the document is being read.
+constexpr uint16_t kDocumentLoading = 0x8000;
+constexpr int32_t kRepaintAll = 0x40000000;
+constexpr int kCommandSave = 5602;
+// The word processor a document can be handed to, by its registered name.
+constexpr wchar_t kWordProcessorName[] = L"Quillora";
 
 }  // namespace
 
 View* ViewOfWindow(HWND child) { return GetFrameChildView(child); }
 
-bool IsDocumentLoading() { return gLoading; }
-void SetDocumentLoading(bool loading) { gLoading = loading; }
+bool IsDocumentLoading() { return (gLoadFlags & kLoadRunning) != 0; }
+void SetDocumentLoading(bool loading) {
+    if (loading) gLoadFlags |= kLoadRunning;
+    else gLoadFlags &= ~kLoadRunning;
+}
 
 Document* DocumentOfWindow(HWND child) {
     View* view = GetFrameChildView(child);
@@ -57,24 +80,154 @@ void FormatWindowTitle(const wchar_t* path, wchar_t* out, int capacity, int unti
     swprintf(out, capacity, L"%ls %d", untitled, untitledNumber);
 }
 
-HWND FindDocumentByPath(const wchar_t* path) {
-    if (!path || !path[0] || !App().mdiClientWindow) return nullptr;
-    for (HWND c = GetWindow(App().mdiClientWindow, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        const Document* doc = DocumentOfWindow(c);
-        if (doc && _wcsicmp(doc->fileName, path) == 0) return c;
+void SetDocumentWindowTitle(Document* doc, HWND window, const wchar_t* path) {
+    if (!doc || !window) return;
+    wchar_t title[300];
+    FormatWindowTitle(path, title, 300, doc->untitledNumber);
+    if (HWND child = GetParent(window)) SendMessageW(child, WM_SETTEXT, 0, LPARAM(title));
+}
+
+HWND FindDocumentByPath(const wchar_t* path, const View* exceptView) {
+    if (!path || !path[0]) return nullptr;
+    const Document* except = exceptView ? exceptView->document : nullptr;
+    for (View* view = FirstView(); view; view = view->nextView) {
+        const Document* doc = view->document;
+        if (!view->window || !doc || doc == except) continue;
+        // Document windows only: a control's own little document is not a file.
+        HWND child = GetParent(view->window);
+        if (!child || GetParent(child) != App().mdiClientWindow) continue;
+        const bool byName = _wcsicmp(doc->fileName, path) == 0;
+        const bool bySource = (doc->requestedType <= 1 || doc->requestedType == kTypeHtml) &&
+                              _wcsicmp(doc->sourcePath, path) == 0;
+        if (byName || bySource) return child;
     }
     return nullptr;
 }
 
+HWND ActivateWindowOfPath(const wchar_t* path, const View* exceptView) {
+    HWND shown = FindDocumentByPath(path, exceptView);
+    if (!shown || !App().mdiClientWindow) return shown;
+    SendMessageW(App().mdiClientWindow, WM_MDIACTIVATE, WPARAM(shown), 0);
+    // A minimised window showing the file comes back to be seen.
+    if (!IsZoomed(shown)) SendMessageW(shown, WM_SYSCOMMAND, SC_RESTORE, 0);
+    return shown;
+}
+
+void SetRecordLoadedFiles(bool record) {
+    if (record) gLoadFlags &= ~kLoadDoNotRecord;
+    else gLoadFlags |= kLoadDoNotRecord;
+}
+bool RecordsLoadedFiles() { return (gLoadFlags & kLoadDoNotRecord) == 0; }
+
 int LoadDocument(Document* doc, const wchar_t* path, int typeCode) {
-    LogPrintf(1, L"LoadDocument <%s>", path && path[0] ? path : L"-");
     if (!path || !path[0]) return 1;
     wchar_t buffer[262];
     swprintf(buffer, 262, L"%ls", path);
-    gLoading = true;
+    const uint32_t before = gLoadFlags;
+    gLoadFlags |= kLoadRunning;
     const int loaded = LoadDocumentByType(doc, buffer, typeCode, 0) ? 1 : 0;
-    gLoading = false;
+    gLoadFlags = (gLoadFlags & ~kLoadRunning) | (before & kLoadRunning);
     return loaded;
+}
+
+int LoadDocument(Document* doc, View* view, const wchar_t* path, int type, int asNew, int setTitle, int noReuseCheck) {
+    LogPrintf(1, L"LoadDocument <%s>", path && path[0] ? path : L"-");
+    if (!doc || !view) return 0;
+    const bool withPath = path && path[0];
+    // A file another window shows comes forward there.
+    if (!noReuseCheck && !asNew && withPath && ActivateWindowOfPath(path, view)) return 0;
+    // The reset takes the key table with it; the message loop may still hold it.
+    KeyTable* oldKeys = doc->keyTable;
+    doc->keyTable = nullptr;
+    if (!ResetDocument(doc, GetDefaultPageRecord())) {
+        doc->keyTable = oldKeys;
+        return 0;
+    }
+    InitView(view);
+    if (view->window) SetViewEditMode(view, kCommandTextMode, false);
+    int result = 1;
+    if (withPath) {
+        wchar_t buffer[262];
+        swprintf(buffer, 262, L"%ls", path);
+        doc->optionWord1 |= kDocumentLoading;
+        gLoadFlags |= kLoadRunning;
+        const bool read = LoadDocumentByType(doc, buffer, type, asNew) != 0;
+        doc->optionWord1 &= ~kDocumentLoading;
+        gLoadFlags &= ~kLoadRunning;
+        if (read) {
+            ApplyLoadedDocumentToView(view, asNew, setTitle);
+        } else {
+            // The reader said why; the window stays with an empty untitled
+            // document, numbered without using up a number.
+            result = 0;
+            if (!ResetDocument(doc, GetDefaultPageRecord())) {
+                doc->keyTable = oldKeys;
+                return 0;
+            }
+            InitView(view);
+            doc->fileName[0] = 0;
+            doc->untitledNumber = gUntitledCounter;
+            if (view->window) SetDocumentWindowTitle(doc, view->window, nullptr);
+            RepaintDocumentViews(doc, kRepaintAll);
+            SetViewCursor(view, &doc->body, nullptr, nullptr, 0);
+        }
+    } else {
+        doc->fileName[0] = 0;
+        doc->untitledNumber = ++gUntitledCounter;
+        if (view->window) SetDocumentWindowTitle(doc, view->window, nullptr);
+        RepaintDocumentViews(doc, kRepaintAll);
+        SetViewCursor(view, &doc->body, nullptr, nullptr, 0);
+    }
+    if (!view->windowless) {
+        BuildDocumentKeyTable(doc);
+        if (App().activeKeyTable == oldKeys && oldKeys) SetActiveKeyTable(doc->keyTable);
+        if (view->active) ActivateDocumentMenus(doc, view, false);
+        UpdateStatusLine(view);
+        if (view->window) LayoutDocumentWindow(view);
+    }
+    FreeKeyTable(oldKeys);
+    if (view->window) {
+        ShowViewCaret(view);
+        UpdateViewScrollBars(view);
+        UpdateRulerPosition(view);
+        InvalidateRect(view->window, nullptr, FALSE);
+    }
+    return result;
+}
+
+View* LoadDocumentWithoutWindow(const wchar_t* path, int type) {
+    Document* doc = NewDocument(GetDefaultPageRecord(), 0);
+    if (!doc) return nullptr;
+    View* view = CreateView(nullptr, doc);
+    if (!view) {
+        FreeDocument(doc);
+        return nullptr;
+    }
+    view->windowless = 1;
+    if (path && path[0] && !LoadDocument(doc, view, path, type, 0, 0, 1)) {
+        DestroyView(view);
+        FreeDocument(doc);
+        return nullptr;
+    }
+    return view;
+}
+
+void AdvanceDocumentRect(RECT* rect, int mode) {
+    if (!rect) return;
+    const ApplicationRecord& app = App();
+    if (mode == 0) {
+        const int step = GetSystemMetrics(SM_CYCAPTION) + 2;
+        OffsetRect(rect, step, step);
+    } else if (mode == 1 && app.mdiClientWindow && !(app.frameWindow && IsIconic(app.frameWindow))) {
+        RECT client;
+        GetClientRect(app.mdiClientWindow, &client);
+        rect->right = client.right;
+        rect->bottom = client.bottom;
+    }
+    if (rect->right - rect->left < 100 || rect->bottom - rect->top < 75) {
+        rect->left = 0;
+        rect->top = 0;
+    }
 }
 
 HWND CreateDocumentChildWindow(Document* doc, const wchar_t* title) {
@@ -87,26 +240,38 @@ HWND CreateDocumentChildWindow(Document* doc, const wchar_t* title) {
     mdi.szClass = kViewFrameClass;
     mdi.szTitle = title;
     mdi.hOwner = app.instance;
-    mdi.x = mdi.y = mdi.cx = mdi.cy = CW_USEDEFAULT;
+    // Each new window a caption's height further down and right, back to
+    // the corner when too little room is left.
+    RECT& next = app.nextDocumentRect;
+    if (next.right - next.left >= 100 && next.bottom - next.top >= 75) {
+        mdi.x = next.left;
+        mdi.y = next.top;
+        mdi.cx = next.right - next.left;
+        mdi.cy = next.bottom - next.top;
+    } else {
+        mdi.x = mdi.y = mdi.cx = mdi.cy = CW_USEDEFAULT;
+    }
     mdi.style = style;
     mdi.lParam = LPARAM(doc);
+    // The frame is not painted while the child and its view are made.
+    const bool frameShown = app.frameWindow && IsWindowVisible(app.frameWindow);
+    if (frameShown) SendMessageW(app.frameWindow, WM_SETREDRAW, FALSE, 0);
     HWND child = HWND(SendMessageW(app.mdiClientWindow, WM_MDICREATE, 0, LPARAM(&mdi)));
+    if (frameShown) EndFrameRedraw();
     if (!child) FreeDocument(doc);
     return child;
 }
 
-HWND OpenDocumentWindow(const wchar_t* path) {
+HWND OpenDocumentWindow(const wchar_t* path, int type) {
     ApplicationRecord& app = App();
     if (!app.mdiClientWindow) return nullptr;
-    if (HWND shown = FindDocumentByPath(path)) {
-        SendMessageW(app.mdiClientWindow, WM_MDIACTIVATE, WPARAM(shown), 0);
-        // A minimised window showing the file comes back to be seen.
-        if (!IsZoomed(shown)) SendMessageW(shown, WM_SYSCOMMAND, SC_RESTORE, 0);
+    if (HWND shown = ActivateWindowOfPath(path, nullptr)) {
+        AdvanceDocumentRect(&app.nextDocumentRect, 0);
         return shown;
     }
     SetBusyCursor(app.frameWindow, 16009);
     Document* doc = NewDocument(GetDefaultPageRecord(), 0);
-    if (!doc || !LoadDocument(doc, path, 0)) {
+    if (!doc || !LoadDocument(doc, path, type)) {
         FreeDocument(doc);
         SetBusyCursor(nullptr, 0);
         return nullptr;
@@ -124,7 +289,21 @@ HWND OpenDocumentWindow(const wchar_t* path) {
     // The view shows the file as it was saved: view mode, zoom, title.
     if (!untitled)
         if (View* view = ViewOfWindow(child)) ApplyLoadedDocumentToView(view, 0, 1);
+    AdvanceDocumentRect(&app.nextDocumentRect, 0);
     return child;
+}
+
+int OpenInWordProcessor(View*, Document* doc) {
+    // An untitled document has no file to hand over.
+    if (!doc || !doc->fileName[0]) return 0;
+    const std::wstring parameter = std::wstring(L"\"") + doc->fileName + L"\"";
+    // The file on disk is brought up to date first.
+    if (App().frameWindow) SendMessageW(App().frameWindow, WM_COMMAND, kCommandSave, 0);
+    wchar_t program[262];
+    if (!GetProgramCommandPath(kWordProcessorName, program, 262)) return 0;
+    const auto started = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(GetFocus(), L"open", program, parameter.c_str(), nullptr, SW_SHOW));
+    return started > 32 ? 1 : 0;
 }
 
 bool AskSwitchToNormalView(View* view) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls/strip_customise.h"
+#include "controls/strip_window.h"
 #include "dialogs/message_box.h"
 #include "controls/tool_user_buttons.h"
 #include "shell/about_splash.h"
@@ -26,10 +27,13 @@
 #include "shell/recent_files.h"
 #include "shell/window_services.h"
 #include "view/clipboard_state.h"
+#include "view/view_cursor.h"
 
 namespace {
 
 constexpr size_t kMaxQueuedCommandLines = 40;
+constexpr int kCommandOpen = 5601;
+constexpr int kCommandOpenInWordProcessor = 5622;
 // The question before the update page opens, with its "don't ask again" box.
 constexpr int kUpdateCheckTemplate = 11628;
 std::vector<std::wstring> gQueuedCommandLines;
@@ -40,9 +44,11 @@ void LayoutFrame(HWND window) {
     RECT client;
     GetClientRect(window, &client);
     DockFrameStrips(&client);
-    if (App().mdiClientWindow)
+    if (App().mdiClientWindow) {
         MoveWindow(App().mdiClientWindow, client.left, client.top, client.right - client.left,
                    client.bottom - client.top, TRUE);
+        AdvanceDocumentRect(&App().nextDocumentRect, 1);
+    }
 }
 
 LRESULT DefaultFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -50,12 +56,21 @@ LRESULT DefaultFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
-    if (HWND active = ActiveDocumentWindow()) {
-        if (RunEditModeCommand(ViewOfWindow(active), command)) return;
-        SendMessageW(active, WM_COMMAND, MAKEWPARAM(command, notify), control);
+    HWND active = ActiveDocumentWindow();
+    View* view = active ? ViewOfWindow(active) : nullptr;
+    // Opening goes into the active document, or into a new window.
+    if (command == kCommandOpen) {
+        OpenFilesCommand(window, view ? view->document : nullptr, view);
         return;
     }
-    if (command == 5601) RunOpenFilesCommand(window);
+    if (command == kCommandOpenInWordProcessor) {
+        if (view) OpenInWordProcessor(view, view->document);
+        return;
+    }
+    if (active) {
+        if (RunEditModeCommand(view, command)) return;
+        SendMessageW(active, WM_COMMAND, MAKEWPARAM(command, notify), control);
+    }
 }
 
 // The frame's own commands; 1 when handled without forwarding.
@@ -109,12 +124,8 @@ bool DispatchFrameCommand(HWND window, int command, int notify) {
         case 1020: case 1021: case 1022: case 1023: case 1024:
         case 1025: case 1026: case 1027: case 1028: case 1029: {
             // A recent file opens again (or its window comes forward).
-            wchar_t path[261];
-            if (!GetRecentFile(UINT(command), path, 261, nullptr)) return true;
-            if (HWND open = FindDocumentByPath(path))
-                SendMessageW(client, WM_MDIACTIVATE, WPARAM(open), 0);
-            else
-                OpenDocumentWindow(path);
+            View* view = active ? ViewOfWindow(active) : nullptr;
+            OpenRecentFile(view ? view->document : nullptr, view, command - int(kFirstRecentCommand));
             return true;
         }
         case 1230: SendMessageW(client, WM_MDICASCADE, 0, 0); return true;
@@ -131,6 +142,19 @@ bool DispatchFrameCommand(HWND window, int command, int notify) {
 HWND ActiveDocumentWindow() {
     if (!App().mdiClientWindow) return nullptr;
     return HWND(SendMessageW(App().mdiClientWindow, WM_MDIGETACTIVE, 0, 0));
+}
+
+void EndFrameRedraw() {
+    HWND frame = App().frameWindow;
+    if (!frame) return;
+    SendMessageW(frame, WM_SETREDRAW, TRUE, 0);
+    ValidateRect(frame, nullptr);
+    // What lies on the frame shows again: the strips, the document windows.
+    const ApplicationRecord& app = App();
+    for (int i = 0; i < app.stripCount; ++i)
+        if (app.stripShown[i] && app.stripWindow[i]) InvalidateRect(app.stripWindow[i], nullptr, TRUE);
+    if (App().mdiClientWindow)
+        RedrawWindow(App().mdiClientWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void SetFrameMenu(HMENU menu, HMENU windowPopup, int helpBase) {
@@ -228,6 +252,14 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         case kMessageRelayout:
             LayoutFrame(window);
             return 0;
+        case WM_ACTIVATE:
+            // Activated or brought to the top, the frame would cover its
+            // floating strips where nothing keeps owned popups above it.
+            if (LOWORD(wParam) != WA_INACTIVE) RaiseFloatingStrips();
+            break;
+        case WM_WINDOWPOSCHANGED:
+            if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) RaiseFloatingStrips();
+            break;
         case WM_SETFOCUS: {
             HWND active = ActiveDocumentWindow();
             if (active && IsWindowEnabled(active) && IsWindowVisible(active)) SetFocus(active);

@@ -35,6 +35,9 @@ int QueuedCommandLineCount();
 // frame's own menu back. The help base is the help text of its first popup.
 void SetFrameMenu(HMENU menu, HMENU windowPopup, int helpBase);
 HWND ActiveDocumentWindow();
+// Paints the frame again after its painting was held (WM_SETREDRAW): the
+// frame's own background stays, its strips and document windows repaint.
+void EndFrameRedraw();
 
 // Asks every document window; 1 when all agree to close.
 int QueryCloseAllDocuments();

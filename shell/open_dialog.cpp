@@ -1,6 +1,17 @@
 #include "shell/open_dialog.h"
 
 #include <cwchar>
+#include <string>
+#include <vector>
+
+#include "base/paths.h"
+#include "dialogs/message_box.h"
+#include "docmodel/document.h"
+#include "shell/application_record.h"
+#include "shell/document_load.h"
+#include "shell/language_file.h"
+#include "shell/recent_files.h"
+#include "view/view_cursor.h"
 
 #include "dialogs/file_dialog.h"
 #include "shell/document_open.h"
@@ -47,7 +58,29 @@ int RunOpenFileDialog(HWND frame, wchar_t* pathOut, wchar_t* multipleOut, int* m
     return result;
 }
 
-void RunOpenFilesCommand(HWND frame) {
+namespace {
+
+// Back from a minimised state to show the file just loaded into it.
+void RestoreIfMinimised(View* view) {
+    HWND child = view && view->window ? GetParent(view->window) : nullptr;
+    if (child && IsIconic(child) && App().mdiClientWindow)
+        SendMessageW(App().mdiClientWindow, WM_MDIRESTORE, WPARAM(child), 0);
+}
+
+// Only a document without unsaved changes gives way to another file; one
+// with changes stays, and the file opens in a window of its own.
+bool CanReplace(const Document* doc, const View* view) { return doc && view && view->window && !doc->modified; }
+
+// The document's own file joins the recent list before another replaces it.
+void LoadIntoView(Document* doc, View* view, const wchar_t* path, int type) {
+    if (doc->fileName[0]) AddDocumentToRecentFiles(doc, view, 0);
+    LoadDocument(doc, view, path, type < 0 ? 0 : type, 0, 1, 0);
+    RestoreIfMinimised(view);
+}
+
+}  // namespace
+
+void OpenFilesCommand(HWND frame, Document* doc, View* view) {
     static wchar_t names[kMultiBufferCapacity];
     wchar_t path[kFileNameCapacity];
     int offset = 0, type = -1, newWindow = 0;
@@ -56,15 +89,45 @@ void RunOpenFilesCommand(HWND frame) {
         kFileDialogChosen)
         return;
     // One full path, or a folder followed by names, each zero-terminated.
+    std::vector<std::wstring> files;
     const wchar_t* first = names;
     const wchar_t* next = first + wcslen(first) + 1;
     if (size_t(offset) <= wcslen(first) || !*next) {
-        OpenDocumentWindow(first);
-        return;
+        files.push_back(first);
+    } else {
+        for (; *next; next += wcslen(next) + 1)
+            files.push_back(IsAbsolutePath(next) ? std::wstring(next) : std::wstring(first) + L"\\" + next);
     }
-    for (; *next; next += wcslen(next) + 1) {
-        wchar_t full[kFileNameCapacity * 2];
-        swprintf(full, kFileNameCapacity * 2, L"%ls\\%ls", first, next);
-        OpenDocumentWindow(full);
+    OpenChosenFiles(files, type, newWindow == 1, doc, view);
+}
+
+void OpenChosenFiles(const std::vector<std::wstring>& files, int type, bool newWindow, Document* doc, View* view) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i == 0 && !newWindow && CanReplace(doc, view))
+            LoadIntoView(doc, view, files[i].c_str(), type);
+        else
+            OpenDocumentWindow(files[i].c_str(), type < 0 ? 0 : type);
     }
+}
+
+int OpenRecentFile(Document* doc, View* view, int index) {
+    wchar_t path[261];
+    int type = 0;
+    if (!GetRecentFile(UINT(kFirstRecentCommand + index), path, 261, &type)) return 1;
+    int opened = 0;
+    if (CanReplace(doc, view) && !(GlobalViewOptions(1) & kOpenInNewWindow)) {
+        // Into the current window, when the file can be read at all.
+        HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            ShowFormattedMessage(nullptr, TEXT_ID(16028), TEXT_ID(16001), MB_OK | MB_ICONSTOP, path);
+            return 0;
+        }
+        CloseHandle(file);
+        LoadIntoView(doc, view, path, type);
+        opened = 1;
+    } else {
+        opened = OpenDocumentWindow(path, type) ? 1 : 0;
+    }
+    return opened;
 }

@@ -3,6 +3,9 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 // The document type of a file-dialog filter index: -1 for the first two
 // (any file, any document: the reader decides), then the table's types,
 // above 16 the index plus 16367.
@@ -13,5 +16,16 @@ int FilterIndexToDocumentType(int filterIndex);
 // position through *multipleOffset. 0 cancelled, 3 ended by button 14, 1 chosen.
 int RunOpenFileDialog(HWND frame, wchar_t* pathOut, wchar_t* multipleOut, int* multipleOffset, int* typeOut,
                       int* newWindowOut, int dialogId);
-// The open command: every chosen file opens in a document window.
-void RunOpenFilesCommand(HWND frame);
+struct Document;
+struct View;
+
+// The open command: the first chosen file replaces the current document
+// unless the dialog asked for a new window or there is none; the others
+// open in windows of their own.
+void OpenFilesCommand(HWND frame, Document* doc, View* view);
+// What the open command does with the files the dialog gave.
+void OpenChosenFiles(const std::vector<std::wstring>& files, int type, bool newWindow, Document* doc, View* view);
+// Entry `index` of the recent list: into the current document when files
+// are not to open in new windows (a file that can't be read is reported),
+// else in a new window. 1 when there is no such entry.
+int OpenRecentFile(Document* doc, View* view, int index);

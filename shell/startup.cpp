@@ -44,6 +44,8 @@
 #include "shell/message_loop.h"
 #include "shell/painting_resources.h"
 #include "shell/pattern_tables.h"
+#include "shell/document_module_exit.h"
+#include "shell/printer_notice.h"
 #include "shell/program_folders.h"
 #include "shell/recent_files.h"
 #include "shell/settings.h"
@@ -299,6 +301,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
         ShutdownApplication();
         ExitApplication(0);
     }
+    LogPrintf(1, L"wpInit: %s", L"Printer");
+    ShowPrinterNotices(frame);
     // Documents are laid out on the configured printer.
     StartFormattingDevices();
     SetActiveKeyTable(nullptr);
@@ -357,10 +361,7 @@ void ShutdownApplication() {
     DestroyOwnMenu(app.frameMenu);
     DestroyOwnMenu(app.documentMenu);
     app.frameMenu = app.documentMenu = app.currentFrameMenu = nullptr;
-    SaveViewOptions();
-    SetActiveKeyTable(nullptr);
-    FreeKeyTable(app.globalKeyTable);
-    app.globalKeyTable = app.activeKeyTable = nullptr;
+    ExitDocumentModule();
     FreeShortcutSets();
     FreePatternBitmaps();
     FreePictureCache();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/memory.h"
+#include "controls/button_popup_hold.h"
 #include "controls/tool_tip.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -43,7 +44,9 @@ bool gHoverTipShown = false;
 
 bool TipsAllowed(const View* view) { return view->window && GetFocus() == view->window && view->active; }
 
-bool PopupRunning() { return IsPopupMenuActive() != 0; }
+// A popup menu, or a button held down for the popup it opened: the popup
+// is not to be covered by a tooltip.
+bool PopupRunning() { return IsPopupMenuActive() != 0 || IsButtonHeldForPopup() != 0; }
 
 const TextRun* RunOfHit(const HitResult& hit) {
     const Paragraph* p = hit.position.paragraph;

@@ -143,7 +143,9 @@ void SetInitialViewOrigin(View* view) {
     if (view->zoomKind != 1) {
         view->scrollX = view->zoomKind == 2 ? marginLeft - 240 : -doc->screenMargins[0];
         const int32_t top = GetFirstPageTop(doc);
-        view->scrollY = (top != 0 ? top - 120 : 94) + marginTop;
+        // Page view starts at the page's top edge, so that a header above
+        // the text shows whole.
+        view->scrollY = (top != 0 ? top - 120 : 94) + (doc->viewMode == 0 ? 0 : marginTop);
     }
     if (doc->viewMode == 2 || doc->viewMode == 3) view->scrollY -= marginTop;
     if (doc->viewMode == 1) view->scrollX = 0;

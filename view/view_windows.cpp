@@ -13,7 +13,7 @@
 #include "shell/document_heaps.h"
 #include "shell/frame_window.h"
 #include "shell/key_table.h"
-#include "shell/view_document_close_least.h"
+#include "shell/document_load.h"
 #include "shell/window_services.h"
 #include "view/clipboard_state.h"
 #include "view/view_caret_display.h"
@@ -273,11 +273,6 @@ LRESULT CALLBACK ViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 int PrepareDocumentWindowClose(Document* doc, View* view) {
-    BOOL maximised = FALSE;
-    if (App().mdiClientWindow) {
-        HWND active = HWND(SendMessageW(App().mdiClientWindow, WM_MDIGETACTIVE, 0, LPARAM(&maximised)));
-        if (active) SetLastDocumentWindowMaximised(maximised != 0);
-    }
     AddDocumentToRecentFiles(doc, view, 1);
     if (gDocumentWindows <= 1) {
         doc->untitledNumber = doc->untitledNumber > 0 ? -doc->untitledNumber : -1;

@@ -8,6 +8,13 @@
 #include <string>
 
 #include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/table.h"
+#include "shell/open_dialog.h"
+#include "shell/recent_files.h"
+#include "shell/settings.h"
+#include "shell/view_options.h"
+#include "tests/support/scratch_files.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_activation.h"
 #include "shell/document_load.h"
@@ -51,6 +58,9 @@ TEST_F(DocumentLoad, AFileOpensInTheViewModeAndZoomItWasSavedWith) {
         } else {
             EXPECT_NE(1200, view->zoom);  // fitted, not left at 100 %
         }
+        // Page view starts at the page's top edge, its header in sight.
+        ASSERT_GT(view->document->pageCount, 0);
+        EXPECT_GE(view->document->pages[0].y - view->scrollY, 0) << view->scrollY;
         CloseAllDocumentWindows();
     }
     SetLoadMessageHook(nullptr);
@@ -149,6 +159,156 @@ TEST_F(DocumentLoad, QueuedCommandLinesRunOnceInTheOrderReceived) {
     for (HWND c = front; c; c = GetWindow(c, GW_HWNDNEXT)) ++windows;
     EXPECT_EQ(2, windows);
     App().startupComplete = started;
+}
+
+// Files chosen to open: the first replaces the active document unless that
+// has unsaved changes, the rest open in windows of their own; a file that
+// another window shows comes forward there, and one that can't be read
+// leaves the window with an empty untitled document.
+TEST_F(DocumentLoad, ChosenFilesGoIntoTheActiveDocumentUnlessItHasChanges) {
+    SetLoadMessageHook([](uint32_t, const wchar_t*) {});
+    SetSettingsFilePath(folder.File(L"qlvconfig.ini").c_str());
+    std::wstring a = folder.File(L"a.txt"), b = folder.File(L"b.txt"), c = folder.File(L"c.txt"),
+                 d = folder.File(L"d.txt");
+    for (const std::wstring& path : {a, b, c, d}) WriteBytesFile(path, {'w', 'o', 'r', 'd', 's'});
+    const auto windows = [] {
+        int n = 0;
+        for (HWND w = GetWindow(App().mdiClientWindow, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (!GetWindow(w, GW_OWNER)) ++n;
+        return n;
+    };
+    const auto title = [](View* v) {
+        wchar_t text[100] = L"";
+        GetWindowTextW(GetParent(v->window), text, 100);
+        return std::wstring(text);
+    };
+    HWND child = OpenDocumentWindow(nullptr);
+    ASSERT_TRUE(child);
+    View* view = ViewOfWindow(child);
+    Document* doc = view->document;
+    const KeyTable* oldKeys = doc->keyTable;
+    OpenChosenFiles({a, b, c}, -1, false, doc, view);
+    EXPECT_EQ(3, windows());
+    EXPECT_EQ(doc, view->document);
+    EXPECT_EQ(a, doc->fileName);
+    EXPECT_EQ(L"a.txt", title(view));
+    EXPECT_NE(oldKeys, doc->keyTable);
+    ASSERT_TRUE(doc->body.first && doc->body.first->length >= 5);
+    EXPECT_EQ(0, wmemcmp(reinterpret_cast<const wchar_t*>(doc->body.first->text), L"words", 5));
+    EXPECT_TRUE(FindDocumentByPath(b.c_str()));
+    EXPECT_TRUE(FindDocumentByPath(c.c_str()));
+
+    // With changes the document stays; the file gets a window.
+    doc->modified = 1;
+    OpenChosenFiles({d}, -1, false, doc, view);
+    EXPECT_EQ(4, windows());
+    EXPECT_EQ(a, doc->fileName);
+    doc->modified = 0;
+
+    // A file shown elsewhere: that window comes forward, nothing is read.
+    EXPECT_EQ(0, LoadDocument(doc, view, b.c_str(), 0, 0, 1, 0));
+    EXPECT_EQ(a, doc->fileName);
+    EXPECT_EQ(FindDocumentByPath(b.c_str()), ActiveDocumentWindow());
+
+    // Unreadable: an empty untitled document in the same window.
+    const std::wstring missing = folder.File(L"missing.doc");
+    EXPECT_EQ(0, LoadDocument(doc, view, missing.c_str(), 0, 0, 1, 1));
+    EXPECT_EQ(doc, view->document);
+    EXPECT_EQ(0, doc->fileName[0]);
+    EXPECT_EQ(4, windows());
+    EXPECT_EQ(0, title(view).rfind(L"Untitled", 0)) << title(view);
+    EXPECT_EQ(&doc->body, view->story);
+    SetLoadMessageHook(nullptr);
+}
+
+// A recent file goes into the active window when files are not to open in
+// new windows, and in a window of its own when they are.
+TEST_F(DocumentLoad, ARecentFileOpensInTheActiveWindowOrANewOne) {
+    SetLoadMessageHook([](uint32_t, const wchar_t*) {});
+    SetSettingsFilePath(folder.File(L"qlvconfig.ini").c_str());
+    const std::wstring first = folder.File(L"first.txt"), second = folder.File(L"second.txt");
+    WriteBytesFile(first, {'o', 'n', 'e'});
+    WriteBytesFile(second, {'t', 'w', 'o'});
+    const uint32_t options = GlobalViewOptions(1);
+    HWND child = OpenDocumentWindow(first.c_str());
+    ASSERT_TRUE(child);
+    View* view = ViewOfWindow(child);
+    AddRecentFile(second.c_str(), 0);
+    SetGlobalViewOptions(1, options & ~kOptionOpenInNewWindow);
+    EXPECT_EQ(1, OpenRecentFile(view->document, view, 0));
+    EXPECT_EQ(second, view->document->fileName);
+    EXPECT_EQ(child, ActiveDocumentWindow());
+    EXPECT_FALSE(GetWindow(child, GW_HWNDNEXT));  // still one window
+
+    // The file it replaced is still listed; with new windows on, it opens
+    // beside.
+    wchar_t listed[261] = L"";
+    ASSERT_TRUE(GetRecentFile(kFirstRecentCommand + 1, listed, 261, nullptr));
+    EXPECT_EQ(first, listed);
+    SetGlobalViewOptions(1, options | kOptionOpenInNewWindow);
+    EXPECT_EQ(1, OpenRecentFile(view->document, view, 1));
+    EXPECT_EQ(second, view->document->fileName);
+    HWND other = FindDocumentByPath(first.c_str());
+    ASSERT_TRUE(other);
+    EXPECT_NE(child, other);
+    SetGlobalViewOptions(1, options);
+    SetLoadMessageHook(nullptr);
+}
+
+// A file whose body starts with a table takes the caret into the first cell.
+TEST_F(DocumentLoad, ABodyStartingWithATableTakesTheCaretIntoItsFirstCell) {
+    const std::wstring path = folder.File(L"table.rtf");
+    WriteBytes(path, "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\intbl First\\cell Second\\cell\\row After\\par}");
+    HWND child = OpenDocumentWindow(path.c_str());
+    ASSERT_TRUE(child);
+    View* view = ViewOfWindow(child);
+    Document* doc = view->document;
+    ASSERT_TRUE(doc->body.first && (doc->body.first->flags & kParaObject)) << "the body starts with the table";
+    Table* table = GetParagraphTable(doc, doc->body.first);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(GetCellStory(doc, table, 0, 0, false, nullptr), view->story);
+    EXPECT_EQ(kCursorCaret, view->cursorKind);
+}
+
+// The next document window's place: a caption's height further each time,
+// the MDI client's corner as its far end, back to the top left when too
+// small.
+TEST_F(DocumentLoad, TheNextWindowsPlaceStepsAndStartsAgainWhenTooSmall) {
+    RECT client;
+    GetClientRect(App().mdiClientWindow, &client);
+    const int step = GetSystemMetrics(SM_CYCAPTION) + 2;
+    const struct {
+        RECT from;
+        int mode;
+        RECT to;
+    } cases[] = {
+        {{0, 0, 600, 400}, 0, {step, step, 600 + step, 400 + step}},
+        {{10, 10, 20, 20}, 1, {10, 10, client.right, client.bottom}},
+        {{0, 0, 90, 400}, 0, {0, 0, 90 + step, 400 + step}},
+        {{50, 50, 100, 120}, 2, {0, 0, 100, 120}},
+        {{client.right - 80, 0, client.right, client.bottom}, 2, {0, 0, client.right, client.bottom}},
+    };
+    for (const auto& c : cases) {
+        RECT r = c.from;
+        AdvanceDocumentRect(&r, c.mode);
+        EXPECT_TRUE(EqualRect(&r, &c.to)) << c.mode << ": " << r.left << "," << r.top << "," << r.right << ","
+                                          << r.bottom;
+    }
+}
+
+// A document window in the background that is resized leaves the active
+// one's key table in force.
+TEST_F(DocumentLoad, ABackgroundWindowLeavesTheActiveWindowsKeysInForce) {
+    HWND back = OpenDocumentWindow(nullptr);
+    HWND front = OpenDocumentWindow(nullptr);
+    ASSERT_TRUE(back && front);
+    SendMessageW(App().mdiClientWindow, WM_MDIACTIVATE, WPARAM(front), 0);
+    ASSERT_EQ(front, ActiveDocumentWindow());
+    const KeyTable* keys = ViewOfWindow(front)->document->keyTable;
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys, App().activeKeyTable);
+    SendMessageW(back, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+    EXPECT_EQ(keys, App().activeKeyTable);
 }
 
 }  // namespace

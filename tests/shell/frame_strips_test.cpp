@@ -178,6 +178,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     GetWindowTextW(floating, title, 64);
     EXPECT_STREQ(title, L"Review");
 
+
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
     RedrawWindow(floating, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     Sleep(500);
@@ -277,6 +278,18 @@ TEST(ProgramStrips, DISABLED_TheFloatingStripsCaptionDraggedUnderTheTopStripDock
     ReleaseDC(nullptr, screen);
     EXPECT_TRUE(seen == GetSysColor(COLOR_ACTIVECAPTION) || seen == GetSysColor(COLOR_INACTIVECAPTION)) << std::hex
                                                                                                       << seen;
+
+    // A click on the frame, away from the strip, leaves it above the frame.
+    SetCursorPos(client.left + 40, client.bottom - 40);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    Sleep(1000);
+    screen = GetDC(nullptr);
+    const COLORREF after = GetPixel(screen, caption.x, caption.y);
+    ReleaseDC(nullptr, screen);
+    EXPECT_TRUE(after == GetSysColor(COLOR_ACTIVECAPTION) || after == GetSysColor(COLOR_INACTIVECAPTION))
+        << "covered by the frame: " << std::hex << after;
+    EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strips_after_click.png")));
 
     PostMouseDrag(floating, POINT{5, 3}, POINT{(client.left + client.right) / 2, top.bottom + 5});
     HWND review = nullptr;

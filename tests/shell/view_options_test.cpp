@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/application_record.h"
+#include "shell/document_module_exit.h"
 #include "shell/settings.h"
 #include "shell/view_options.h"
 #include "tests/support/shell_language_builder.h"
@@ -80,4 +81,28 @@ TEST_F(ViewOptions, ValuesOtherThanTheDefaultsGoBack) {
     EXPECT_EQ(Stored(16762), L"12");
     EXPECT_EQ(Stored(18333), L"0");
     App().messageBeep = 1;
+}
+
+// At exit the settings older versions left go, the others stay, and the
+// build string is written.
+TEST_F(ViewOptions, ExitRemovesObsoleteSettingsAndWritesTheBuild) {
+    const SettingName program = SettingId(1012);
+    WriteSettingString(program, L"OLE", L"1");
+    WriteSettingString(program, L"StatusStrip", L"1");
+    WriteSettingString(program, SettingId(16753), L"0");
+    WriteSettingString(L"Btnbar", L"Count", L"3");
+    WriteSettingString(L"History", L"File1", L"a.doc");
+    LoadViewOptions();
+    ExitDocumentModule();
+    wchar_t value[80] = L"";
+    const auto stored = [&](SettingName section, SettingName key) {
+        GetSettingString(section, key, L"<none>", value, 80);
+        return std::wstring(value);
+    };
+    EXPECT_EQ(L"<none>", stored(program, L"OLE"));
+    EXPECT_EQ(L"<none>", stored(program, L"StatusStrip"));
+    EXPECT_EQ(L"<none>", stored(L"Btnbar", L"Count"));
+    EXPECT_EQ(L"<none>", stored(L"History", L"File1"));
+    EXPECT_EQ(L"0", stored(program, SettingId(16753)));
+    EXPECT_NE(L"<none>", stored(program, L"Win32Info"));
 }

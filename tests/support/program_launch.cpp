@@ -50,7 +50,11 @@ bool PrepareProgramFolder(const std::wstring& folder) {
     const std::wstring buildFolder = WindowsPathOf(QLV_BUILD_DIR) + L"\\";
     for (const wchar_t* name : {L"qlv.exe", L"qlv_us.dwr", L"qlv.iwr"})
         if (!CopyFileW((buildFolder + name).c_str(), (folder + name).c_str(), FALSE)) return false;
-    return WriteBytes(folder + L"portable.txt", "");
+    // The printer notices are taken as seen: a modal notice would hold
+    // every start on a machine without a printer.
+    return WriteBytes(folder + L"portable.txt", "") &&
+           WriteBytes(folder + L"qlvconfig.ini",
+                      "\xEF\xBB\xBF[PrinterNotices]\r\nNoPrinterShown=1\r\nTextOnlyPrinterShown=1\r\n");
 }
 
 bool WaitForProgramView(HWND* frame, HWND* inner) {

@@ -22,7 +22,8 @@ struct RunningProgram {
 // The build folder's qlv.exe, empty when it was not built.
 std::wstring BuiltProgramPath();
 // Copies qlv.exe, qlv_us.dwr and qlv.iwr into `folder` (ending in a
-// backslash) and makes it portable; false when a copy failed.
+// backslash) and makes it portable, with the printer notices taken as
+// seen; false when a copy failed.
 bool PrepareProgramFolder(const std::wstring& folder);
 
 // Polls `condition` every 50 ms for up to `ms`; its last answer.
