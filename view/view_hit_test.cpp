@@ -432,8 +432,14 @@ HitResult ToObjectCoordinates(View* view, const HitResult& at, InlineObject* obj
     if (!object || at.kind == kHitNone) return at;
     if (object->type == kObjectFrame) return HitTestFrameOnPage(view, at, object, flags);
     Paragraph* p = object->anchorParagraph;
-    if (!p || !object->anchorStory || object->anchorRun < 0 || object->anchorRun >= p->runCount) return at;
-    const TextRun& r = p->runs[object->anchorRun];
+    if (!p || !object->anchorStory) return at;
+    // The run that holds the object's escape (the anchor's run index is
+    // not kept up to date by every edit).
+    int run = -1;
+    for (int i = 0; i < p->runCount && run < 0; ++i)
+        if ((p->runs[i].flags & kRunObject) && GetInlineObjectOfRun(view->document, p, i) == object) run = i;
+    if (run < 0) return at;
+    const TextRun& r = p->runs[run];
     // The object's line lies in a text area of its story: the area's corner
     // on the page takes the page point to the line's coordinates.
     PositionPageInfo info{};

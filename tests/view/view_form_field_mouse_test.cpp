@@ -59,17 +59,22 @@ TEST(ViewFormFieldMouse, APressedCheckBoxTicksOnlyWhenReleasedOnIt) {
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->type, kObjectCheckBox);
 
-    // A window point on the box: found by the hit test along the first line.
+    // A window point on the box itself (the hit test also takes points
+    // beside the line to the box's run, brought into its box).
     POINT on = {-1, -1};
     for (int y = 0; y < 200 && on.x < 0; y += 2)
         for (int x = 0; x < 600 && on.x < 0; x += 2) {
-            const HitResult hit = HitTestViewPoint(view, x, y, kHitKeepEnds, box);
-            if (hit.object == box && HitTestFormField(box, hit.objectX, hit.objectY, 1) == 3) on = {x, y};
+            const HitResult hit = ToObjectCoordinates(view, HitTestViewPoint(view, x, y), box, 0);
+            if (hit.object == box && HitTestFormField(box, hit.objectX, hit.objectY - 20, 1) == 3) on = {x, y};
         }
     ASSERT_GE(on.x, 0) << "no point on the check box";
 
     // Off the box the point keeps being measured from the box.
     const HitResult a = ToObjectCoordinates(view, HitTestViewPoint(view, on.x, on.y), box, 0);
+    const HitResult direct = HitTestViewPoint(view, on.x, on.y, kHitKeepEnds, box);
+    EXPECT_EQ(a.object, box);
+    EXPECT_EQ(a.objectX, direct.objectX);
+    EXPECT_EQ(a.objectY, direct.objectY);
     const POINT off = {on.x + 80, on.y + 40};
     const HitResult b = ToObjectCoordinates(view, HitTestViewPoint(view, off.x, off.y), box, 0);
     EXPECT_EQ(b.object, box);

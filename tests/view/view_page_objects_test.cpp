@@ -20,6 +20,7 @@
 #include "layout/positioned_object_position.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
+#include "shell/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"
@@ -64,9 +65,18 @@ struct PageObjectDocument {
             pageObject->verticalSpec[i] = v[i];
         }
         Add(doc->objectLayer, pageObject, kPageObjectFill);
+        // One header/footer set without frames: the page shows its slot.
+        s.frameSets = static_cast<HeaderFooterSet*>(AllocDocumentBlock(doc, sizeof(HeaderFooterSet)));
+        s.frameSets[0] = HeaderFooterSet{};
+        s.frameSetCount = 1;
         s.objectLayer = NewDrawingPage();
         Box(headerObject, {3600, 100, 4800, 500}, uint16_t(kObjectHostItem | kInFront));
         headerObject->headerFooterSlot = 0;
+        const int32_t hh[3] = {kAlignStart, kRefPage, 3600}, hv[3] = {kAlignStart, kRefPage, 100};
+        for (int i = 0; i < 3; ++i) {
+            headerObject->horizontalSpec[i] = hh[i];
+            headerObject->verticalSpec[i] = hv[i];
+        }
         Add(s.objectLayer, headerObject, kHeaderObjectFill);
         LayOutAllPages(doc);
     }
@@ -295,8 +305,13 @@ TEST(ViewPageObjectsCorpus, AHeaderTextBoxOfAWordFileIsHitAndSelected) {
         if (host && host->type == kObjectFrame && host->headerFooterSlot == 0 && host->width > 600) box = host;
     }
     ASSERT_NE(box, nullptr) << "no header text box";
-    const int32_t wy = doc->pages[0].y + box->y + box->height / 2 - view->scrollY;
-    const POINT p = {LONG(MulDivRound(box->x + 300 - view->scrollX, 96, 1200)), LONG(MulDivRound(wy, 96, 1200))};
+    // A point inside the box, left of its middle (the window may scroll to
+    // the caret between the clicks).
+    auto inBox = [&] {
+        const int32_t wy = doc->pages[0].y + box->y + box->height / 2 - view->scrollY;
+        return POINT{LONG(MulDivRound(box->x + 300 - view->scrollX, 96, 1200)), LONG(MulDivRound(wy, 96, 1200))};
+    };
+    POINT p = inBox();
     SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(p));
     SendMessageW(view->window, WM_LBUTTONUP, 0, At(p));
     EXPECT_EQ(view->drawingLayerSection, section);
@@ -306,7 +321,16 @@ TEST(ViewPageObjectsCorpus, AHeaderTextBoxOfAWordFileIsHitAndSelected) {
     w.SaveInnerPng(L"view_corpus_header_box_caret.png");
 
     view->viewOptions |= 2u;
+    p = inBox();
+    {
+        const HitResult hit = HitTestViewPoint(view, p.x, p.y);
+        InlineObject* object = nullptr;
+        EXPECT_EQ(HitTestViewObjects(view, hit, 0, &object), kObjectAnswerItem);
+        EXPECT_EQ(object, box);
+    }
     SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(p));
+    EXPECT_EQ(view->drawingLayerSection, section) << "after the press";
+    EXPECT_EQ(view->selectedFrame, box) << "after the press";
     SendMessageW(view->window, WM_LBUTTONUP, 0, At(p));
     EXPECT_EQ(view->editMode, 1);
     EXPECT_EQ(view->drawingLayerSection, section);

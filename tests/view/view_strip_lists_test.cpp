@@ -15,6 +15,7 @@
 #include "graphics/docmodel_least.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/shell_language_builder.h"
 #include "view/format_cursor.h"
 #include "view/format_strip_lists.h"
 #include "view/paragraph_settings.h"
@@ -64,6 +65,7 @@ int AddParaStyle(Document* doc, const wchar_t* name) {
 }  // namespace
 
 TEST(StripLists, TheFontBoxListsStylesThenFontsAndMarksAStyleNamedLikeAFont) {
+    ShippedTexts texts;
     int fontCount = 0;
     const FontEntry* fonts = GetInstalledFonts(&fontCount);
     ASSERT_GT(fontCount, 0);
