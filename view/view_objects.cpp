@@ -108,13 +108,14 @@ void MakeLayerCurrent(View* view, int section) {
     SetActiveDrawingLayer(view, section);
 }
 
-// The layer's object at the point, as a view answer: a frame answers as
-// an item (its text is edited), other objects as drawing objects.
-int LayerAnswer(DrawObject* object, int answer, InlineObject** out) {
+// The layer's object at the point, as a view answer: in text mode a frame
+// answers as an item (its text is edited), other objects and any object in
+// object mode as drawing objects.
+int LayerAnswer(const View* view, DrawObject* object, int answer, InlineObject** out) {
     InlineObject* host = HostOf(object);
     if (!host) return kObjectAnswerText;
     *out = host;
-    return host->type == kObjectFrame ? kObjectAnswerItem : answer;
+    return host->type == kObjectFrame && view->editMode != 1 ? kObjectAnswerItem : answer;
 }
 
 void Repaint(View* view) {
@@ -173,7 +174,7 @@ int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, Inl
     const int current = view->drawingLayerSection;
     // The answer of a layer, made current when switching is allowed.
     auto answered = [&](int layer, DrawObject* object, int answer) {
-        const int result = LayerAnswer(object, answer, out);
+        const int result = LayerAnswer(view, object, answer, out);
         if (result != kObjectAnswerText && maySwitch) MakeLayerCurrent(view, layer);
         return result;
     };

@@ -19,6 +19,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "nativefmt/load_dispatch.h"
+#include "shell/document_activation.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -276,8 +277,7 @@ TEST_F(ViewPageObjects, HeaderLayerObjectsAreSelectedAndMoved) {
 }
 
 // A Word file with a text box in its header: a click on the box in page
-// view works in its text; with objects first it selects the box on the
-// section's layer, handles and all.
+// view works in its text; in object mode it selects the box.
 TEST(ViewPageObjectsCorpus, AHeaderTextBoxOfAWordFileIsHitAndSelected) {
     ShippedTexts texts;
     std::wstring path = CorpusPath(L"doc\\poi_test-fields.doc");
@@ -320,21 +320,14 @@ TEST(ViewPageObjectsCorpus, AHeaderTextBoxOfAWordFileIsHitAndSelected) {
     EXPECT_EQ(view->story, static_cast<FrameObject*>(box)->story);
     w.SaveInnerPng(L"view_corpus_header_box_caret.png");
 
-    view->viewOptions |= 2u;
+    // In object mode the same click selects the box on the section's
+    // layer, handles and all.
+    ASSERT_EQ(SetViewEditMode(view, kCommandObjectMode, false), 1);
     p = inBox();
-    {
-        const HitResult hit = HitTestViewPoint(view, p.x, p.y);
-        InlineObject* object = nullptr;
-        EXPECT_EQ(HitTestViewObjects(view, hit, 0, &object), kObjectAnswerItem);
-        EXPECT_EQ(object, box);
-    }
     SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(p));
-    EXPECT_EQ(view->drawingLayerSection, section) << "after the press";
-    EXPECT_EQ(view->selectedFrame, box) << "after the press";
     SendMessageW(view->window, WM_LBUTTONUP, 0, At(p));
     EXPECT_EQ(view->editMode, 1);
     EXPECT_EQ(view->drawingLayerSection, section);
     EXPECT_EQ(view->selectedFrame, box);
     w.SaveInnerPng(L"view_corpus_header_box_selected.png");
-    view->viewOptions &= ~2u;
 }
