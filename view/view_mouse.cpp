@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "dialogs/prompt_dialog.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
@@ -12,11 +13,13 @@
 #include "docstruct/table_selection.h"
 #include "docstruct/view_selection.h"
 #include "controls/button_popup_hold.h"
+#include "controls/strip_commands.h"
 #include "controls/tool_tip.h"
 #include "docmodel/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "shell/application_record.h"
 #include "shell/heading_styles.h"
+#include "shell/language_file.h"
 #include "shell/message_loop.h"
 #include "view/frame_link_mode.h"
 #include "view/guide_lines.h"
@@ -56,6 +59,8 @@ constexpr uint16_t kToolLines = 6;
 constexpr uint16_t kToolNothing = 13;
 constexpr uint16_t kToolOutlineBlock = 7;
 constexpr uint32_t kOptionWholeWords = 0x40;
+constexpr uint32_t kTextPointerPlace = TEXT_ID(17097);
+constexpr int kItemPointerPlace = 7767;
 
 // A frame that stands on the page in page units: a header or footer, or
 // the text frame of a drawing object on the body layer. Its text takes
@@ -430,6 +435,16 @@ void MouseUpInText(View* view, const HitResult& hit) {
 }  // namespace
 
 int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
+    if (view->editMode == 1) {
+        // In object mode the status strip shows where the pointer is on its
+        // page.
+        const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
+        if (OnPage(view, at)) {
+            wchar_t place[80];
+            FormatMeasureMessage(place, 80, kTextPointerPlace, 0, at.x, at.y);
+            BroadcastStripCommand(kItemPointerPlace, WM_SETTEXT, intptr_t(place));
+        }
+    }
     if (real) {
         gMouse.x = x;
         gMouse.y = y;

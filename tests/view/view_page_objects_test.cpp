@@ -4,9 +4,13 @@
 // moved in page view.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/int_math.h"
+#include "controls/strip_commands.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -330,4 +334,32 @@ TEST(ViewPageObjectsCorpus, AHeaderTextBoxOfAWordFileIsHitAndSelected) {
     EXPECT_EQ(view->drawingLayerSection, section);
     EXPECT_EQ(view->selectedFrame, box);
     w.SaveInnerPng(L"view_corpus_header_box_selected.png");
+}
+
+// In object mode the status strip shows the pointer's place on its page:
+// the same point of two pages reads the same.
+TEST_F(ViewPageObjects, ObjectModeShowsThePointersPlaceOnItsPage) {
+    ASSERT_NE(view, nullptr);
+    ShippedTexts texts;
+    Click(Pixel(0, 1800, 1800));
+    ASSERT_EQ(view->editMode, 1);
+    auto placeAt = [&](POINT p) {
+        SendMessageW(view->window, WM_MOUSEMOVE, 0, At(p));
+        wchar_t text[kStripTextUnits] = L"";
+        BroadcastStripCommand(7767, WM_GETTEXT, reinterpret_cast<intptr_t>(text));
+        return std::wstring(text);
+    };
+    // Across and down, as read back (a pixel apart at most).
+    auto numbers = [](const std::wstring& text) {
+        double a = -1, b = -1;
+        swscanf(text.c_str(), L"%lf, %lf", &a, &b);
+        return std::pair<double, double>(a, b);
+    };
+    const auto first = numbers(placeAt(Pixel(0, 3000, 2400))), second = numbers(placeAt(Pixel(1, 3000, 2400)));
+    EXPECT_GT(first.first, 0);
+    EXPECT_GT(first.second, 0);
+    EXPECT_EQ(first.first, second.first);
+    EXPECT_NEAR(first.second, second.second, 0.04);
+    const auto lower = numbers(placeAt(Pixel(0, 3000, 3600)));
+    EXPECT_GT(lower.second, first.second + 0.5);
 }
