@@ -2,15 +2,23 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
+#include "controls/combo_box.h"
 #include "controls/list_box_messages.h"
 #include "controls/strip_commands.h"
 #include "dialogs/font_list_entry.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/styles.h"
+#include "graphics/docmodel_least.h"
 #include "graphics/colour_list.h"
 #include "graphics/colours.h"
 #include "shell/application_record.h"
+#include "shell/language_file.h"
 #include "view/format_by_name.h"
 #include "view/format_cursor.h"
+#include "view/paragraph_settings.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
 
@@ -29,7 +37,60 @@ bool BoxText(const CommandCall& call, int control, wchar_t* text) {
     return text[0] != 0;
 }
 
+constexpr uint32_t kTextStyleMark = TEXT_ID(16316);
+// A style name with its mark: at most this many units.
+constexpr int kMarkedNameUnits = 294;
+
+StripListSink gSink = nullptr;
+
+void AddEntry(int control, const wchar_t* text) {
+    if (gSink) gSink(control, kCbAddString, text);
+    else BroadcastStripCommand(control, kCbAddString, 0, intptr_t(text));
+}
+
+void ClearList(int control) {
+    if (gSink) gSink(control, kCbReset, nullptr);
+    else BroadcastStripCommand(control, kCbReset, 0);
+}
+
 }  // namespace
+
+void SetStripListSink(StripListSink sink) { gSink = sink; }
+
+void RefreshFontListControl(Document* doc) {
+    ClearList(kControlParagraphStyle);
+    if (!doc) return;
+    for (int i = 0; i < doc->paraStyles.count; ++i) {
+        const ParagraphStyle& style = doc->paraStyles.items[i];
+        if (!(style.flags & kStyleFree) && style.name[0]) AddEntry(kControlParagraphStyle, style.name);
+    }
+}
+
+void FillFontList(Document* doc) {
+    ClearList(kControlFont);
+    if (doc) {
+        wchar_t mark[64] = L"";
+        GetLanguageString(kTextStyleMark, mark, 64);
+        for (int i = 0; i < doc->charStyles.count; ++i) {
+            const CharacterStyle& style = doc->charStyles.items[i];
+            if ((style.flags & kStyleFree) || !style.name[0]) continue;
+            uint8_t charset = 0;
+            if (!FindInstalledFont(style.name, &charset)) {
+                AddEntry(kControlFont, style.name);
+                continue;
+            }
+            // Named like a font: the entry says it is the style.
+            wchar_t marked[kMarkedNameUnits + 1];
+            swprintf(marked, kMarkedNameUnits + 1, L"%.*ls%ls", kMarkedNameUnits - int(wcslen(mark)), style.name, mark);
+            AddEntry(kControlFont, marked);
+        }
+    }
+    // The installed fonts are collected on first use, from the formatting
+    // device once one is chosen.
+    int count = 0;
+    const FontEntry* fonts = GetInstalledFonts(&count);
+    for (int i = 0; i < count; ++i) AddEntry(kControlFont, fonts[i].name);
+}
 
 int DrawViewStripListItem(View* view, const ListDrawItem* item) {
     if (!view || !item) return 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 struct CommandCall;
+struct Document;
 struct ListDrawItem;
 struct View;
 
@@ -16,3 +17,14 @@ int DrawViewStripListItem(View* view, const ListDrawItem* item);
 // or background colour (argument 1) by name.
 int FormatCommandFontByName(const CommandCall& call);
 int FormatCommandColourByName(const CommandCall& call);
+
+// The paragraph style box: every style of the document in use.
+void RefreshFontListControl(Document* doc);
+// The font box: the document's character styles in use (one that shares a
+// name with an installed font marked as a style), then the installed
+// fonts.
+void FillFontList(Document* doc);
+// Where the two boxes' messages go instead of the strips (null: the
+// strips), as (control, message, text).
+using StripListSink = void (*)(int control, int message, const wchar_t* text);
+void SetStripListSink(StripListSink sink);

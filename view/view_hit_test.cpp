@@ -1,5 +1,7 @@
 #include "view/view_hit_test.h"
 
+#include "view/view_state.h"
+
 #include "base/int_math.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
@@ -14,6 +16,7 @@
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -59,6 +62,13 @@ RECT OutlineSymbolOf(Document* doc, const Story* story, const Paragraph* p, int 
     const TextRun& r = p->runs[i];
     if (doc->viewMode != 3 || story != &doc->body || i != 0 || (p->flags & kParaObject)) return RECT{0, 0, 0, 0};
     return RECT{r.x - kOutlineSymbolWidth, r.lineTop, r.x, r.lineTop + r.lineHeight};
+}
+
+// The run lies on its paragraph's last line.
+bool InLastLine(const Paragraph* p, int i) {
+    for (int k = i + 1; k < p->runCount; ++k)
+        if (p->runs[k].flags & kRunLineStart) return false;
+    return true;
 }
 
 bool Inside(const RECT& box, int32_t x, int32_t y) {
@@ -180,6 +190,18 @@ void HitTestText(Document* doc, const HitRequest* request, uint32_t flags, Inlin
                 stop = true;
                 break;
             }
+            // The given object's box counts as its run: a form field's box
+            // or button may reach past the line.
+            if (object && (r.flags & kRunObject) && GetInlineObjectOfRun(doc, p, i) == object) {
+                const RECT box = ObjectBoxOf(doc, p, r, object);
+                if (HitTestFormField(object, x - box.left, y - box.top, 1)) {
+                    hitPara = p;
+                    hitRun = i;
+                    exact = true;
+                    stop = true;
+                    break;
+                }
+            }
             const int32_t dy = Distance(y, r.lineTop, bottom), dx = Distance(x, r.x, r.x + r.width);
             const int column = RunColumn(r);
             if (column > bestColumn) {
@@ -242,8 +264,14 @@ void HitTestText(Document* doc, const HitRequest* request, uint32_t flags, Inlin
             flags |= kHitOnObjectRun;
             exact = true;
         } else {
-            if ((flags & kHitKeepEnds) && y >= run->lineTop + run->lineHeight && x >= run->x + run->width)
+            const bool below = y >= run->lineTop + run->lineHeight;
+            if ((flags & kHitTakeEnds) && below && InLastLine(hitPara, hitRun)) {
+                // Below a paragraph's last line: the paragraph's end.
+                pos = TextPosition{hitPara, run->offset, uint16_t(hitRun), 0};
+                MoveToParagraphEnd(story, &pos);
+            } else if ((flags & kHitKeepEnds) && below && x >= run->x + run->width) {
                 MoveToNextParagraph(story, &pos, 1);
+            }
             Finish(result, story, pos, flags);
             return;
         }
@@ -397,6 +425,34 @@ HitResult HitTestFrameOnPage(View* view, const HitResult& at, InlineObject* fram
     hit.page = at.page;
     hit.x = at.x;
     hit.y = at.y;
+    return hit;
+}
+
+HitResult ToObjectCoordinates(View* view, const HitResult& at, InlineObject* object, uint32_t flags) {
+    if (!object || at.kind == kHitNone) return at;
+    if (object->type == kObjectFrame) return HitTestFrameOnPage(view, at, object, flags);
+    Paragraph* p = object->anchorParagraph;
+    if (!p || !object->anchorStory) return at;
+    // The run that holds the object's escape (the anchor's run index is
+    // not kept up to date by every edit).
+    int run = -1;
+    for (int i = 0; i < p->runCount && run < 0; ++i)
+        if ((p->runs[i].flags & kRunObject) && GetInlineObjectOfRun(view->document, p, i) == object) run = i;
+    if (run < 0) return at;
+    const TextRun& r = p->runs[run];
+    // The object's line lies in a text area of its story: the area's corner
+    // on the page takes the page point to the line's coordinates.
+    PositionPageInfo info{};
+    if (GetPositionPageInfo(object->anchorStory, r.areaColumn & 0xFFF, at.page, &info) < 0) return at;
+    int32_t x = at.x - info.originX, y = at.y - info.originY;
+    if (info.page != at.page && info.page >= 0 && info.page < view->document->pageCount &&
+        at.page < view->document->pageCount)
+        y += view->document->pages[at.page].y - view->document->pages[info.page].y;
+    const RECT box = ObjectBoxOf(view->document, p, r, object);
+    HitResult hit = at;
+    hit.object = object;
+    hit.objectX = x - box.left;
+    hit.objectY = y - box.top;
     return hit;
 }
 

@@ -86,6 +86,11 @@ HitResult HitTestViewPoint(View* view, int32_t windowX, int32_t windowY, uint32_
 // page coordinates (a header or footer): the hit in the frame's story.
 HitResult HitTestFrameOnPage(View* view, const HitResult& at, InlineObject* frame, uint32_t flags);
 
+// A page hit in the coordinates of an object: a frame's in its story (as
+// HitTestFrameOnPage), an inline object's relative to its box on its line
+// (`object`, `objectX`, `objectY`), wherever the point lies.
+HitResult ToObjectCoordinates(View* view, const HitResult& at, InlineObject* object, uint32_t flags);
+
 // A point in document units on one page of a story's layout.
 struct PagePoint {
     Story* story;

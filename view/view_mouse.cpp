@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "dialogs/prompt_dialog.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
@@ -11,10 +12,15 @@
 #include "docstruct/table.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/view_selection.h"
+#include "controls/button_popup_hold.h"
+#include "controls/strip_commands.h"
 #include "controls/tool_tip.h"
 #include "docmodel/header_footer_dialog.h"
 #include "docmodel/section.h"
+#include "shell/application_record.h"
 #include "shell/heading_styles.h"
+#include "shell/language_file.h"
+#include "shell/message_loop.h"
 #include "view/frame_link_mode.h"
 #include "view/guide_lines.h"
 #include "view/view_caret_display.h"
@@ -53,6 +59,8 @@ constexpr uint16_t kToolLines = 6;
 constexpr uint16_t kToolNothing = 13;
 constexpr uint16_t kToolOutlineBlock = 7;
 constexpr uint32_t kOptionWholeWords = 0x40;
+constexpr uint32_t kTextPointerPlace = TEXT_ID(17097);
+constexpr int kItemPointerPlace = 7767;
 
 // A frame that stands on the page in page units: a header or footer, or
 // the text frame of a drawing object on the body layer. Its text takes
@@ -79,10 +87,15 @@ InlineObject* HitObjectForDrag(View* view, const HitResult& hit) {
     return pressed;
 }
 
-// While a page frame was pressed, the mouse works in its text.
+// While a page frame was pressed, the mouse works in its text; while an
+// inline object was pressed (a form field), the point is taken relative to
+// its box wherever it lies, so that a release off the box does nothing.
 HitResult InPressedFrame(View* view, const HitResult& hit, uint32_t flags) {
-    if (!IsPageFrame(view->pressedObject) || hit.kind == kHitNone) return hit;
-    return HitTestFrameOnPage(view, hit, HitObjectForDrag(view, hit), flags);
+    InlineObject* pressed = view->pressedObject;
+    if (!pressed || hit.kind == kHitNone) return hit;
+    if (IsPageFrame(pressed)) return ToObjectCoordinates(view, hit, HitObjectForDrag(view, hit), flags);
+    if (pressed->type == kObjectFrame) return hit;
+    return ToObjectCoordinates(view, hit, pressed, flags);
 }
 
 // The guide drag's key flags: Ctrl makes a new guide, Alt snaps to the grid.
@@ -100,6 +113,7 @@ struct LinkHit {
 
 LinkHit HitForLink(View* view, int x, int y) {
     LinkHit h{HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr), kObjectAnswerText, nullptr, nullptr};
+    // Frames link on the body layer alone: no other layer becomes current.
     h.answer = HitTestViewObjects(view, h.at, 1, &h.object);
     h.drawObject = FindDrawingObjectForHit(view, h.answer, h.object);
     return h;
@@ -421,6 +435,16 @@ void MouseUpInText(View* view, const HitResult& hit) {
 }  // namespace
 
 int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
+    if (view->editMode == 1) {
+        // In object mode the status strip shows where the pointer is on its
+        // page.
+        const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
+        if (OnPage(view, at)) {
+            wchar_t place[80];
+            FormatMeasureMessage(place, 80, kTextPointerPlace, 0, at.x, at.y);
+            BroadcastStripCommand(kItemPointerPlace, WM_SETTEXT, intptr_t(place));
+        }
+    }
     if (real) {
         gMouse.x = x;
         gMouse.y = y;
@@ -467,6 +491,10 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         // Until it counts as moved the press point stands: no jitter.
         if (!gMouse.moved) return 1;
     }
+    if (view->tool == kToolPageObjectMove) {
+        TrackPageObjectMove(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr));
+        return 1;
+    }
     if (gMouse.onObjects) {
         ObjectModeMouseMove(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr), keys);
         return 1;
@@ -479,6 +507,15 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
 
 void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     if (view->window && GetFocus() != view->window) SetFocus(view->window);
+    // A strip button held for its popup lets go; the tooltip goes.
+    ResetPressedButton();
+    HideToolTip(0, false);
+    // The idle work after the press reaches the frame.
+    struct IdleTarget {
+        ~IdleTarget() {
+            if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);
+        }
+    } idleTarget;
     gMouse.downX = x;
     gMouse.downY = y;
     gMouse.downTick = GetTickCount();
@@ -507,8 +544,11 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
         return;
     }
     InlineObject* object = nullptr;
-    const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object) : kObjectAnswerText;
-    if (view->tool == 0 && (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide)) {
+    const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object, 1) : kObjectAnswerText;
+    if (view->tool == 0 && answer == kObjectAnswerSelectedBox && BeginPageObjectMove(view, hit)) {
+        // The selected object anchored to its page follows the mouse to
+        // wherever it is released.
+    } else if (view->tool == 0 && (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide)) {
         // A guide line: dragged until the button comes up.
         const bool horizontal = answer == kObjectAnswerHorizontalGuide;
         view->tool = horizontal ? kGuideDragHorizontal : kGuideDragVertical;
@@ -519,7 +559,10 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     } else {
         LeaveViewObjectMode(view);
         view->pressedObject = IsPageFrame(object) ? object : nullptr;
-        MouseDownInText(view, InPressedFrame(view, hit, (keys & MK_SHIFT) ? kHitKeepEnds : 0), keys);
+        const HitResult at = InPressedFrame(view, hit, (keys & MK_SHIFT) ? kHitKeepEnds : 0);
+        MouseDownInText(view, at, keys);
+        // A form field pressed on its box or button acts on release there.
+        if (!view->pressedObject && (view->flags & kViewFormFieldPress)) view->pressedObject = at.object;
     }
     if (view->window && IsViewDragRunning()) SetCapture(view->window);
 }
@@ -539,7 +582,9 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
             x = gMouse.downX;
             y = gMouse.downY;
         }
-        if (gMouse.onObjects) {
+        if (view->tool == kToolPageObjectMove) {
+            EndPageObjectMove(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr));
+        } else if (gMouse.onObjects) {
             ObjectModeMouseUp(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr), keys);
         } else {
             const HitResult hit = InPressedFrame(
@@ -568,7 +613,7 @@ void ViewDoubleClick(View* view, int x, int y, uint32_t) {
     const HitResult pageHit = HitTestViewPoint(view, x, y, 0, nullptr);
     // A drawing object or the selected object's box has no text to pick.
     InlineObject* object = nullptr;
-    const int answer = view->tool == 0 ? HitTestViewObjects(view, pageHit, 0, &object) : kObjectAnswerText;
+    const int answer = view->tool == 0 ? HitTestViewObjects(view, pageHit, 0, &object, 1) : kObjectAnswerText;
     const HitResult hit = IsPageFrame(object) ? HitTestFrameOnPage(view, pageHit, object, 0) : pageHit;
     if (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide) {
         // The guides belong to the page's header/footer set: its dialog,

@@ -32,8 +32,10 @@ constexpr int kObjectAnswerSelectedBox = 6;
 
 uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection);
 // The point of `at` (a view hit with its page and page point); the hit
-// object goes to `out`.
-int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, InlineObject** out);
+// object goes to `out`. With maySwitch the layer that answered (a section's
+// layer of headers and footers, or the body layer) becomes the view's
+// current one.
+int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, InlineObject** out, int maySwitch = 0);
 // The index, in its page's list, of the guide line the last hit answered.
 int GuideIndexOfLastHit();
 // 0 the click goes to the text, 1 to the objects.
@@ -44,8 +46,9 @@ bool ObjectsFirst(const View* view);
 // memory or without a layer).
 LayerSelection* GetViewLayerSelection(View* view);
 void FreeViewLayerSelection(View* view);
-// The page point of a hit on the body layer.
-void PageToBodyLayer(View* view, int32_t page, int32_t* x, int32_t* y);
+// The selection of the view's current layer: the body's, or that of the
+// section whose header/footer objects were last hit.
+LayerSelection* GetCurrentLayerSelection(View* view);
 // The layer's mouse in object mode; 1 when the press started a drag.
 int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys);
 void ObjectModeMouseMove(View* view, const HitResult& at, uint32_t keys);
@@ -54,3 +57,16 @@ void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys);
 void ObjectModeHover(View* view, const HitResult& at);
 // Back to the text: the object selection goes.
 void LeaveViewObjectMode(View* view);
+
+// The mouse tool that moves the selected object anchored to its page,
+// across pages.
+constexpr uint16_t kToolPageObjectMove = 14;
+// The point lies in the box of the body layer's selected object, which is
+// anchored to that page.
+bool IsPageObjectMoveAt(View* view, const HitResult& at);
+// Starts the move (false on the object's handles, which size it).
+bool BeginPageObjectMove(View* view, const HitResult& at);
+void TrackPageObjectMove(View* view, const HitResult& at);
+// Puts the object on the page under the point, one undo step, and lays the
+// pages out again from the earlier of the two.
+void EndPageObjectMove(View* view, const HitResult& at);

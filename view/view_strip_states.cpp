@@ -9,6 +9,9 @@
 #include "docstruct/inline_object.h"
 #include "shell/application_record.h"
 #include "shell/heading_styles.h"
+#include "view/format_cursor.h"
+#include "view/format_strip_lists.h"
+#include "view/paragraph_settings.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_objects.h"
@@ -77,6 +80,12 @@ void UpdateStripButtonStates(View* view, int command) {
 
 void UpdateDocumentStrips(Document* doc, View* view) {
     if (!doc || !view) return;
+    FillFontList(doc);
+    RefreshFontListControl(doc);
+    // The refilled boxes show the cursor's font and style again.
+    ForgetStripControlState(kControlFont);
+    ForceParagraphStripStates();
+    if (view->formatsKnown) UpdateFormatCommands(view, &view->charFormat);
     BroadcastStripCommand(5820, 1280, (view->flags & kViewObjectSelection) ? 1 : 0, 0);
     ShowOutlineStripState(view);
     RequestViewUpdate(view);

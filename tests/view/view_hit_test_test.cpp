@@ -175,6 +175,25 @@ TEST_F(ViewHitTest, KindsOfPlacesUnderThePoint) {
     EXPECT_GE(beside.position.offset, d.frameParagraph->length - 1);
 }
 
+// Below the text's last line the hit is the character under x in that
+// line; asked to take ends (flag 1), the paragraph's end.
+TEST_F(ViewHitTest, BelowTheLastLineTakingEndsGivesTheParagraphsEnd) {
+    ASSERT_NE(view, nullptr);
+    Paragraph* last = d.frameParagraph->next;
+    ASSERT_NE(last, nullptr);
+    ASSERT_GT(last->runCount, 0);
+    const TextRun& r = last->runs[0];
+    const POINT p = Pixel(view, r.areaColumn & 0xFFF, r.x + 40, r.lineTop + r.lineHeight + 600);
+    const HitResult plain = HitTestViewPoint(view, p.x, p.y, 0);
+    EXPECT_EQ(plain.kind, kHitNearText);
+    EXPECT_EQ(plain.position.paragraph, last);
+    EXPECT_LE(plain.position.offset, 1);
+    const HitResult ends = HitTestViewPoint(view, p.x, p.y, kHitTakeEnds);
+    EXPECT_EQ(ends.kind, kHitNearText);
+    EXPECT_EQ(ends.position.paragraph, last);
+    EXPECT_EQ(ends.position.offset, 7);  // after "The end"
+}
+
 TEST_F(ViewHitTest, MouseSelectsLinesCellsAndFrames) {
     ASSERT_NE(view, nullptr);
     // A click in the selection bar selects the whole line, up to the next
