@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "base/byte_order.h"
@@ -47,6 +48,7 @@ constexpr uint16_t kPropLineColour = 0x01C0, kPropLineWidth = 0x01CB, kPropLineF
 constexpr uint16_t kPropAdjust = 0x0147, kPropStartArrow = 0x01D0, kPropEndArrow = 0x01D1;
 constexpr uint16_t kPropWrapLeft = 0x0384, kPropWrapBottom = 0x0387;
 constexpr uint16_t kPropTextId = 0x0080, kPropTextLeft = 0x0081, kPropTextBottom = 0x0084, kPropNextInChain = 0x008A;
+constexpr uint16_t kPropShapeName = 0x0380;
 constexpr uint16_t kPropPosH = 0x038F, kPropPosRelH = 0x0390, kPropPosV = 0x0391, kPropPosRelV = 0x0392;
 
 // Shape types drawn here with a look of their own; other types show
@@ -91,6 +93,7 @@ struct ShapeRecord {
     int32_t textBox = 0;
     uint32_t nextInChain = 0;
     int32_t textMargins[4] = {91440, 45720, 91440, 45720};
+    std::wstring name;  // the shape's own name, when it has one
 };
 
 // A text box placed on a page: its shape, its story number and the frame
@@ -110,13 +113,32 @@ COLORREF DrawingColour(uint32_t value, COLORREF fallback) {
     return COLORREF(value & 0xFFFFFF);
 }
 
+// The shape's name: UTF-16 units of a complex value, up to its end or a
+// terminator, cut to what a drawing object keeps.
+std::wstring ComplexText(const uint8_t* bytes, uint32_t length) {
+    std::wstring text;
+    for (uint32_t i = 0; i + 1 < length && text.size() < size_t(kDrawObjectNameUnits - 1); i += 2) {
+        const wchar_t c = wchar_t(bytes[i] | bytes[i + 1] << 8);
+        if (!c) break;
+        text += c;
+    }
+    return text;
+}
+
 void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord* shape) {
     MemoryReader body(reader->CurrentAddress(), int32_t(h.length));
+    // Complex values follow all entries, in the order of their entries.
+    uint64_t complexAt = uint64_t(h.instance) * 6;
     for (uint32_t i = 0; i < h.instance; ++i) {
         uint16_t id = 0;
         uint32_t value = 0;
         if (!body.ReadU16(&id) || !body.ReadU32(&value)) break;
-        if (id & 0x8000) continue;  // complex data follows all entries
+        if (id & 0x8000) {
+            if ((id & 0x3FFF) == kPropShapeName && complexAt + value <= h.length)
+                shape->name = ComplexText(reader->CurrentAddress() + complexAt, value);
+            complexAt += value;
+            continue;
+        }
         switch (id & 0x3FFF) {
             case kPropPicture: shape->pib = value; break;
             case kPropFillColour: shape->fill = DrawingColour(value, shape->fill); break;
@@ -256,8 +278,13 @@ std::vector<POINT> PresetOutline(uint16_t type, int32_t adjust) {
     }
 }
 
-// The drawing object of a shape; null for kinds that show nothing.
-DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
+// The object with the shape's own name, when it has one.
+DrawObject* Named(DrawObject* object, const ShapeRecord& shape) {
+    if (object && !shape.name.empty()) object->SetName(shape.name.c_str());
+    return object;
+}
+
+DrawObject* MakeUnnamedShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
     if (shape.pib || shape.type == kSptPictureFrame) {
         PictureHeader picf;
         picf.dxaGoal = int16_t(MulDivRound(width, 1440, 1200));
@@ -285,6 +312,11 @@ DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t w
         for (int i = 0; i < 4; ++i)
             painted->textInsets[i] = int16_t(std::clamp(MulDivRound(shape.textMargins[i], 1200, 914400), 0, 32767));
     return painted;
+}
+
+// The drawing object of a shape; null for kinds that show nothing.
+DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
+    return Named(MakeUnnamedShapeObject(s, shape, width, height), shape);
 }
 
 // The placing of a group's coordinates in the outermost group's: x' =
@@ -377,7 +409,7 @@ DrawObject* MakeGroupObject(DrawingState* s, const uint8_t* data, uint32_t lengt
         return nullptr;
     }
     group->ComputeGroupGeometry();
-    return group;
+    return Named(group, own);
 }
 
 const ShapeAnchorEntry* FindShapeAnchor(const WordImporter* im, uint32_t spid) {
@@ -486,6 +518,10 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const S
                 host->wrapDistances[i] = int16_t(std::clamp(MulDivRound(shape.wrapDistances[i], 1200, 914400), 0, 32767));
         }
     }
+    // A shape anchored in a table keeps the row its anchor was read in.
+    if (anchor.inTable)
+        for (DrawObject* o : {object, placed})
+            if (ShapeGeometry* geometry = GetShapeGeometry(o)) geometry->anchor.row = int16_t(std::min(anchor.row, 0x7FFF));
     placed->hostItem = object->hostItem = host;
     if (!AddDrawingObject(page, placed)) {
         placed->hostItem = object->hostItem = nullptr;
@@ -601,6 +637,9 @@ void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool hea
         if (uint32_t(inline_.first) != shape.spid || inline_.second->drawObject) continue;
         DrawingInlineObject* item = inline_.second;
         item->drawObject = make(item->width, item->height);
+        // The item takes the shape's own name, as far as an item's name goes.
+        if (item->drawObject && !shape.name.empty() && !item->name[0])
+            wcsncpy(item->name, shape.name.c_str(), kObjectNameUnits - 1);
         return;
     }
     if (header) {
