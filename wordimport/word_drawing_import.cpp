@@ -18,6 +18,7 @@
 #include "drawing/painting_shapes_least.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "drawing/frame_object_shapes.h"
 #include "drawing/wrap_shapes_least.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"

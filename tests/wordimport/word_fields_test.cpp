@@ -281,7 +281,9 @@ TEST(WordFields, FormFieldResultsAndDefaults) {
         ASSERT_EQ(1, PackFormFieldData97(&ffd, record.data() + 6, 2048, &size));
         DropDownList list;
         for (const wchar_t* e : {L"red", L"green", L"blue"}) AddDropDownEntry(&list, e);
-        if (c.type == 2) ASSERT_EQ(1, PackDropDownList97(&list, record.data() + 6 + size, 2048, &listSize));
+        if (c.type == 2) {
+            ASSERT_EQ(1, PackDropDownList97(&list, record.data() + 6 + size, 2048, &listSize));
+        }
         const uint32_t lcb = 6 + size + listSize;
         record.resize(lcb);
         record[0] = uint8_t(lcb), record[1] = uint8_t(lcb >> 8);

@@ -23,6 +23,7 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/word_test_files.h"
 #include "tests/wordimport/word_test_support.h"
+#include "wordformat/word_code_pages.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
@@ -93,6 +94,7 @@ TEST(WordSummary, CorpusTitlesAuthorsAndDates) {
 // Macintosh table whatever the set says.
 TEST(WordSummary, GapsFilledInTheSetsCodePage) {
     ScratchFolder scratch;
+    constexpr uint32_t kEightBitString = 30;
     struct Case {
         const char* name;
         uint16_t characterSet;
@@ -105,7 +107,7 @@ TEST(WordSummary, GapsFilledInTheSetsCodePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::wstring path = scratch.File(std::wstring(L"summary") + wchar_t(L'0' + (&c - cases)) + L".cfb");
+        const std::wstring path = scratch.File((std::wstring(L"summary") + wchar_t(L'0' + (&c - cases)) + L".cfb").c_str());
         CompoundFile* file = new CompoundFile;
         ASSERT_EQ(0, file->Create(path.c_str()));
         PropertySetStream* set = new PropertySetStream;
@@ -114,7 +116,7 @@ TEST(WordSummary, GapsFilledInTheSetsCodePage) {
         PropertySection* section = set->AddSection(kSummaryInformationFormatId);
         ASSERT_NE(nullptr, section);
         section->SetCodePage(1251);
-        PropertyValue::Release(section->AddProperty(2, VT_LPSTR, nullptr, c.bytes, uint32_t(std::strlen(c.bytes) + 1)));
+        PropertyValue::Release(section->AddProperty(2, kEightBitString, nullptr, c.bytes, uint32_t(std::strlen(c.bytes) + 1)));
         PropertySection::Release(section);
         PropertySetStream::Release(set);
         CompoundFile::Release(file);
