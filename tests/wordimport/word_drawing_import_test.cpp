@@ -111,6 +111,46 @@ TEST(WordDrawings, FloatingPicturesStandAtTheirAnchors) {
               static_cast<PictureFrameShape*>(objects[3])->picture);
 }
 
+// A shape anchored in a table keeps the row its anchor was read in:
+// poi_FloatingPictures' four anchors, read again as if each stood in a
+// table row of its own (no corpus file anchors a floating picture in a
+// table), and as read, outside any table.
+TEST(WordDrawings, ShapesAnchoredInTablesKeepTheirRow) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    ASSERT_EQ(0, im.Import(doc.get(), WordCorpusFile(L"doc/poi_FloatingPictures.doc").c_str(), 0, 0));
+    ASSERT_EQ(4u, im.shapeAnchors.size());
+    for (const bool inTable : {false, true}) {
+        SCOPED_TRACE(inTable);
+        for (size_t i = 0; i < im.shapeAnchors.size(); ++i) {
+            im.shapeAnchors[i].inTable = inTable;
+            im.shapeAnchors[i].row = int32_t(2 + i);
+        }
+        OwnedDocument again(NewDocument(nullptr, 0));
+        im.document = again.get();
+        const int read = ImportDrawings(&im);
+        im.document = doc.get();
+        ASSERT_EQ(1, read);
+        const std::vector<DrawObject*> objects = BodyObjects(again.get());
+        ASSERT_EQ(4u, objects.size());
+        std::vector<int> rows, want;
+        for (DrawObject* o : objects) {
+            const ShapeGeometry* geometry = GetShapeGeometry(o);
+            ASSERT_NE(nullptr, geometry);
+            rows.push_back(geometry->anchor.row);
+        }
+        for (const DrawObject* o : objects) {
+            const ShapeAnchorEntry* entry = nullptr;
+            for (const ShapeAnchorEntry& e : im.shapeAnchors)
+                if (o->hostItem && e.paragraph == o->hostItem->placementParagraph) entry = &e;
+            want.push_back(inTable && entry ? entry->row : 0);
+        }
+        EXPECT_EQ(want, rows);
+    }
+}
+
 // A shape's own name (the complex property 0x0380, after the other
 // complex values) names its object; a complex value reaching past its
 // record gives no name and leaves the shape whole.
