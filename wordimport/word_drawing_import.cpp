@@ -217,7 +217,19 @@ struct DrawingState {
     std::map<uint32_t, PictureRecord*> pictures;                        // by store index, 1-based
     std::vector<PlacedTextBox> textBoxes;                               // in the drawings' order
     int32_t textBoxesCounted[2] = {0, 0};                               // main, headers
+    bool header = false;                                                // the drawing being read
+    // The group members with texts of the group just made, each with its
+    // shape; the group holds the members.
+    std::vector<std::pair<DrawObject*, ShapeRecord>> memberTexts;
 };
+
+// The story number of a shape's text id; a text box without one takes
+// the next number of its drawing.
+void NumberTextBox(DrawingState* s, ShapeRecord* shape) {
+    if (shape->textId < 0) return;
+    shape->textBox = int32_t(uint32_t(shape->textId) >> 16);
+    if (shape->textBox == 0) shape->textBox = ++s->textBoxesCounted[s->header ? 1 : 0];
+}
 
 // The picture of store entry pib: in the entry, or at its delay offset in
 // the main stream.
@@ -381,7 +393,8 @@ void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, cons
                                                      std::max<LONG>(placed.bottom - placed.top, 1));
                 if (member) {
                     member->bounds = placed;
-                    group->AddMember(member);
+                    NumberTextBox(s, &shape);
+                    if (group->AddMember(member) && shape.textId >= 0) s->memberTexts.emplace_back(member, shape);
                     member->Release();
                 }
             }
@@ -533,6 +546,26 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const S
     if (placed != object) placed->Release();  // the page holds it, or it goes
 }
 
+// Each member of a placed group that has a text gets a text frame of its
+// own, in its share of the group's size, and its story like a text box
+// of the drawing; the member keeps its place in the group.
+void GiveMembersTextFrames(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObject* group) {
+    const InlineObject* host = group->hostItem;
+    RECT all;
+    group->GetBounds(&all);
+    const int64_t across = std::max<int64_t>(all.right - all.left, 1), down = std::max<int64_t>(all.bottom - all.top, 1);
+    for (auto& [member, shape] : s->memberTexts) {
+        const int32_t size[2] = {
+            int32_t(std::clamp<int64_t>(int64_t(member->bounds.right - member->bounds.left) * host->width / across, 1, INT32_MAX)),
+            int32_t(std::clamp<int64_t>(int64_t(member->bounds.bottom - member->bounds.top) * host->height / down, 1, INT32_MAX))};
+        FrameObject* frame = CreateFrameObject(s->im->document, size, kObjectHostItem, 0);
+        if (!frame) return;
+        member->hostItem = frame;
+        member->hostIsTextFrame = true;
+        NoteTextBox(s, anchor, shape, frame);
+    }
+}
+
 // The size of a shape's anchor; a level or upright line, which has no
 // height or width, keeps one unit. False for an empty anchor.
 bool ShapeSize(const ShapeAnchorEntry& anchor, const ShapeRecord& shape, bool group, int32_t* width, int32_t* height) {
@@ -622,12 +655,9 @@ void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool hea
                  uint32_t groupLength) {
     ShapeRecord shape;
     if (!ReadShape(data, length, &shape) || (shape.flags & (kShapeFlagDeleted | kShapeFlagPatriarch))) return;
-    if (shape.textId >= 0) {
-        // The story number of the text id; a text box without one takes
-        // the next number of its drawing.
-        shape.textBox = int32_t(uint32_t(shape.textId) >> 16);
-        if (shape.textBox == 0) shape.textBox = ++s->textBoxesCounted[header ? 1 : 0];
-    }
+    s->header = header;
+    s->memberTexts.clear();
+    NumberTextBox(s, &shape);
     const bool group = groupData && (shape.flags & kShapeFlagGroup) && shape.hasGroupSpace;
     if (groupData && !group) return;
     auto make = [&](int32_t width, int32_t height) {
@@ -655,6 +685,8 @@ void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool hea
     DrawObject* object = make(width, height);
     if (!object) return;
     PlaceFloatingShape(s, *anchor, shape, object, width, height);
+    if (object->hostItem) GiveMembersTextFrames(s, *anchor, object);
+    s->memberTexts.clear();
     object->Release();  // the page holds it, or it goes
 }
 
