@@ -19,6 +19,7 @@
 #include "layout/paint_frames.h"
 #include "layout/paint_lines.h"
 #include "layout/page_areas.h"
+#include "layout/text_box_layout.h"
 #include "layout/paint_pages.h"
 #include "layout/paint_paragraph_borders.h"
 #include "layout/paint_snap.h"
@@ -87,6 +88,26 @@ void DrawShapeText(View* view, DeviceContext* dc, DrawObject* object, const RECT
     RestoreDCState(dc, -1);
 }
 
+// The texts of a group's members that hold their own text frames, each
+// in the member's place inside the group's rectangle b.
+void DrawMemberTexts(View* view, DeviceContext* dc, DrawObject* object, const RECT& b, uint32_t flags) {
+    DrawObject* group = GroupOfObject(object);
+    if (!group) return;
+    struct Paint {
+        View* view;
+        DeviceContext* dc;
+        DrawObject* group;
+        RECT b;
+        uint32_t flags;
+    } paint{view, dc, group, b, flags};
+    ForEachHostItemOf(group, [](DrawObject* member, InlineObject* item, void* user) {
+        auto* p = static_cast<Paint*>(user);
+        if (member != p->group && member->hostIsTextFrame && item && item->type == kObjectFrame)
+            DrawShapeText(p->view, p->dc, member, GroupMemberRect(p->group, member, p->b), p->flags);
+        return 1;
+    }, &paint);
+}
+
 // One pass over a layer's objects: each shape, then its host frame's text.
 void PaintLayerObjects(View* view, DeviceContext* dc, DrawContext* context, DrawingPage* layer, const LayerFilter& f,
                        int pass, const RECT* clip, uint32_t flags) {
@@ -103,6 +124,7 @@ void PaintLayerObjects(View* view, DeviceContext* dc, DrawContext* context, Draw
         if (clip && !IntersectRect(&in, &b, clip)) continue;
         PaintDrawObject(context, dc, object, &b);
         DrawShapeText(view, dc, object, b, flags);
+        DrawMemberTexts(view, dc, object, b, flags);
     }
     scope.Leave();
 }

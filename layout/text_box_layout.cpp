@@ -11,6 +11,7 @@
 #include "docstruct/formula_objects.h"
 #include "drawing/draw_object.h"
 #include "drawing/text_box_shape.h"
+#include "drawing/wrap_shapes_least.h"
 #include "layout/field_refresh_objects.h"
 #include "layout/header_footer_layout.h"
 #include "layout/inline_sizing_objects.h"
@@ -57,7 +58,13 @@ struct TextBoxVisit {
     InlineObject* host;
     int anchorOrder;
     bool pageText;
+    DrawObject* group = nullptr;  // the group whose members stand in their own bounds
 };
+
+// A group member whose host item is its own text frame.
+bool IsOwnTextFrame(const TextBoxVisit* v, const DrawObject* visited, const InlineObject* item) {
+    return v->group && visited != v->group && item != v->host && visited->hostIsTextFrame;
+}
 
 int LayOutTextBoxItem(DrawObject* visited, InlineObject* item, void* user) {
     auto* v = static_cast<TextBoxVisit*>(user);
@@ -65,6 +72,17 @@ int LayOutTextBoxItem(DrawObject* visited, InlineObject* item, void* user) {
     FrameObject* frame = TextFrameOf(item);
     if (!frame || !frame->story || !frame->story->first) return 1;
     const InlineObject* host = v->host;
+    // A member with a text frame of its own holds its text in its own
+    // share of the group, laid onto the group's rectangle.
+    const bool own = IsOwnTextFrame(v, visited, item);
+    if (own) {
+        const RECT placed = GroupMemberRect(v->group, visited, {LONG(host->x), LONG(host->y),
+                                                                 LONG(host->x + host->width), LONG(host->y + host->height)});
+        frame->x = placed.left;
+        frame->y = placed.top;
+        frame->width = std::max<int32_t>(placed.right - placed.left, 1);
+        frame->height = std::max<int32_t>(placed.bottom - placed.top, 1);
+    }
     // A member's frame follows the object; the object's own item is the
     // object's anchor and keeps it.
     if (item != host) {
@@ -83,8 +101,9 @@ int LayOutTextBoxItem(DrawObject* visited, InlineObject* item, void* user) {
     // The object's own text rectangle lies inside its text margins.
     DrawRenderInfo info;
     visited->GetRenderInfo(&info);
-    const int32_t across = item == host ? info.insets[0] + info.insets[2] : 0;
-    const int32_t down = item == host ? info.insets[1] + info.insets[3] : 0;
+    const bool inset = item == host || own;
+    const int32_t across = inset ? info.insets[0] + info.insets[2] : 0;
+    const int32_t down = inset ? info.insets[1] + info.insets[3] : 0;
     const int32_t margin = frame->inset;
     // One area for each frame of the chain, the story running on from one
     // into the next.
@@ -92,7 +111,7 @@ int LayOutTextBoxItem(DrawObject* visited, InlineObject* item, void* user) {
     while (chain.size() < kMaxTextBoxChain && chain.back()->nextFrame) chain.push_back(chain.back()->nextFrame);
     int32_t size[kMaxTextBoxChain][2];
     for (size_t k = 0; k < chain.size(); ++k) {
-        const InlineObject* box = k == 0 ? host : chain[k];
+        const InlineObject* box = k == 0 && !own ? host : chain[k];
         FrameObject* f = chain[k];
         const int32_t width = MulDivRound(box->width, RatioOrWhole(f->textArea[2]), kWholeRatio) - 2 * margin - across;
         const int32_t height = MulDivRound(box->height, RatioOrWhole(f->textArea[3]), kWholeRatio) - 2 * margin - down;
@@ -127,6 +146,22 @@ void RegisterMembers(Document* doc, DrawObject* object, int value) {
 }
 
 }  // namespace
+
+DrawObject* GroupOfObject(DrawObject* object) {
+    if (WrapShape* wrap = object ? AsWrapShape(object) : nullptr) object = wrap->look;
+    return object && object->Kind() == kDrawGroupKind ? object : nullptr;
+}
+
+RECT GroupMemberRect(DrawObject* group, const DrawObject* member, const RECT& target) {
+    RECT all, r;
+    group->GetBounds(&all);
+    member->GetBounds(&r);
+    const int32_t fw = all.right - all.left, fh = all.bottom - all.top;
+    const int32_t tw = target.right - target.left, th = target.bottom - target.top;
+    auto x = [&](LONG value) { return fw ? LONG(target.left + MulDiv(value - all.left, tw, fw)) : target.left; };
+    auto y = [&](LONG value) { return fh ? LONG(target.top + MulDiv(value - all.top, th, fh)) : target.top; };
+    return {x(r.left), y(r.top), x(r.right), y(r.bottom)};
+}
 
 void RegisterObjectItem(Document* doc, DrawObject* item, DrawObject* object, int anchorOrder) {
     const InlineObject* host = object->hostItem;
@@ -175,7 +210,15 @@ void LayOutObjectTextBoxes(Document* doc, DrawObject* object, int anchorOrder) {
     InlineObject* host = object->hostItem;
     if (!host) return;
     TextBoxVisit v{doc, object, host, anchorOrder, false};
+    v.group = GroupOfObject(object);
     ForEachHostItemOf(object, LayOutTextBoxItem, &v);
+    // A wrap outline visits only itself: the members of the group it
+    // shows are laid out here.
+    if (v.group && v.group != object)
+        ForEachHostItemOf(v.group, [](DrawObject* visited, InlineObject* item, void* user) {
+            auto* visit = static_cast<TextBoxVisit*>(user);
+            return IsOwnTextFrame(visit, visited, item) ? LayOutTextBoxItem(visited, item, user) : 1;
+        }, &v);
     if (v.pageText) host->placementFlags |= kTextBoxPageText;
     else host->placementFlags &= ~kTextBoxPageText;
 }

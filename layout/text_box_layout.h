@@ -1,6 +1,8 @@
 // Text boxes of drawing objects: the text rectangle lies inside the
 // object at ratios of its size (40000 = the whole width or height).
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 struct FrameObject;
@@ -17,6 +19,13 @@ void FitTextBoxSize(const InlineObject* host, const FrameObject* frame, const in
 struct Document;
 struct PageBoxWithMargins;
 class DrawObject;
+
+// The group whose members may carry texts of their own: the look a wrap
+// outline stands for, else the object; null when it is no group.
+DrawObject* GroupOfObject(DrawObject* object);
+// Where a member of the group stands when the group fills target: its
+// share of the group's bounds, as the group's painting lays it.
+RECT GroupMemberRect(DrawObject* group, const DrawObject* member, const RECT& target);
 
 // The object takes its geometry again; an object that grows with its text
 // (kind 0x2000) then takes the size its text box needs, at most the page.

@@ -1,8 +1,12 @@
 // The document settings a Word file's document properties carry:
 // compatibility switches, the decimal separator, footnote numbering,
 // change tracking, the revision count and the drawing grid.
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
+#include <map>
+#include <set>
 #include <string>
 
 #include "base/int_math.h"
@@ -103,32 +107,100 @@ int NameUnnamedObject(Document* doc, InlineObject* object, void* user, void*) {
     return 1;
 }
 
-// The same for a drawing object (and each member of a group).
-int NameUnnamedShape(DrawObject* object, void* user) {
-    auto* im = static_cast<WordImporter*>(user);
-    wchar_t name[kDrawObjectNameUnits] = {};
-    object->CopyName(name, kDrawObjectNameUnits);
-    if (name[0]) return 1;
-    wchar_t label[kDrawObjectNameUnits] = {};
-    if (!GetDrawingTypeLabel(label, kDrawObjectNameUnits, object) || !label[0]) return 1;
-    swprintf(name, kDrawObjectNameUnits, L"%ls%d", label, NextLabelNumber(im, label));
-    object->SetName(name);
+std::wstring Upper(std::wstring text) {
+    for (wchar_t& c : text) c = wchar_t(towupper(c));
+    return text;
+}
+
+// A name as its stem and trailing number (0 without one).
+std::wstring NameStem(const std::wstring& name, int* number) {
+    size_t end = name.size();
+    while (end > 0 && iswdigit(name[end - 1]) && name.size() - end < 9) --end;
+    *number = end < name.size() ? int(wcstol(name.c_str() + end, nullptr, 10)) : 0;
+    return name.substr(0, end);
+}
+
+// The names the document's objects hold (compared without regard to
+// case), and the highest number each stem was used with.
+struct ObjectNames {
+    WordImporter* im = nullptr;
+    std::set<std::wstring> taken;
+    std::set<std::wstring> used;  // by the drawing objects
+    std::map<std::wstring, int> highest;
+    void Count(const std::wstring& name) {
+        used.insert(Upper(name));
+        int number = 0;
+        int& top = highest[Upper(NameStem(name, &number))];
+        if (number > top) top = number;
+    }
+};
+
+int CountInlineName(Document*, InlineObject* object, void* user, void*) {
+    auto* names = static_cast<ObjectNames*>(user);
+    if (object->name[0]) {
+        names->taken.insert(Upper(object->name));
+        names->Count(object->name);
+    }
     return 1;
 }
 
-void NameUnnamedShapesOf(WordImporter* im, DrawingPage* page) {
-    for (int32_t i = 0; page && i < page->count; ++i)
-        if (page->objects[i]) page->objects[i]->Visit(NameUnnamedShape, im);
+int CountShapeName(DrawObject* object, void* user) {
+    wchar_t name[kDrawObjectNameUnits] = {};
+    object->CopyName(name, kDrawObjectNameUnits);
+    if (name[0]) static_cast<ObjectNames*>(user)->Count(name);
+    return 1;
+}
+
+// A drawing object (and each member of a group) gets a name no object
+// before it took: an unnamed one its kind's label and the label's next
+// number that no object uses, a repeated one its stem with the stem's
+// next free number.
+int NameShape(DrawObject* object, void* user) {
+    auto* names = static_cast<ObjectNames*>(user);
+    wchar_t own[kDrawObjectNameUnits] = {};
+    object->CopyName(own, kDrawObjectNameUnits);
+    std::wstring name = own;
+    if (name.empty()) {
+        wchar_t label[kDrawObjectNameUnits] = {};
+        if (!GetDrawingTypeLabel(label, kDrawObjectNameUnits, object) || !label[0]) return 1;
+        do name = label + std::to_wstring(NextLabelNumber(names->im, label));
+        while (names->taken.count(Upper(name)) || names->used.count(Upper(name)));
+    } else if (names->taken.count(Upper(name))) {
+        int number = 0;
+        const std::wstring stem = NameStem(name, &number);
+        int& top = names->highest[Upper(stem)];
+        do {
+            top = std::max(top, 1) + 1;
+            name = stem.substr(0, size_t(kDrawObjectNameUnits - 11)) + std::to_wstring(top);
+        } while (names->taken.count(Upper(name)));
+    }
+    names->taken.insert(Upper(name));
+    if (name != own) object->SetName(name.c_str());
+    return 1;
+}
+
+template <typename Visit>
+void ForEachDrawingPage(Document* doc, Visit visit) {
+    for (DrawingPage* page : {doc->objectLayer, doc->inlineDrawingPage}) visit(page);
+    for (int i = 0; i < doc->sections.count; ++i) visit(doc->sections.items[i].objectLayer);
 }
 
 }  // namespace
 
 int NameUnnamedObjects(WordImporter* im) {
-    ForEachInlineObject(NameUnnamedObject, im->document, true, im, nullptr);
     Document* doc = im->document;
-    NameUnnamedShapesOf(im, doc->objectLayer);
-    NameUnnamedShapesOf(im, doc->inlineDrawingPage);
-    for (int i = 0; i < doc->sections.count; ++i) NameUnnamedShapesOf(im, doc->sections.items[i].objectLayer);
+    ForEachInlineObject(NameUnnamedObject, doc, true, im, nullptr);
+    ObjectNames names;
+    names.im = im;
+    ForEachInlineObject(CountInlineName, doc, true, &names, nullptr);
+    ForEachDrawingPage(doc, [&](DrawingPage* page) {
+        for (int32_t i = 0; page && i < page->count; ++i)
+            if (page->objects[i]) page->objects[i]->Visit(CountShapeName, &names);
+    });
+    ForEachDrawingPage(doc, [&](DrawingPage* page) {
+        for (int32_t i = 0; page && i < page->count; ++i)
+            if (page->objects[i]) page->objects[i]->Visit(NameShape, &names);
+    });
     return 1;
 }
 

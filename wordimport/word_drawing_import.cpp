@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "base/byte_order.h"
@@ -17,6 +18,7 @@
 #include "drawing/painting_shapes_least.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "drawing/frame_object_shapes.h"
 #include "drawing/wrap_shapes_least.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -47,6 +49,7 @@ constexpr uint16_t kPropLineColour = 0x01C0, kPropLineWidth = 0x01CB, kPropLineF
 constexpr uint16_t kPropAdjust = 0x0147, kPropStartArrow = 0x01D0, kPropEndArrow = 0x01D1;
 constexpr uint16_t kPropWrapLeft = 0x0384, kPropWrapBottom = 0x0387;
 constexpr uint16_t kPropTextId = 0x0080, kPropTextLeft = 0x0081, kPropTextBottom = 0x0084, kPropNextInChain = 0x008A;
+constexpr uint16_t kPropShapeName = 0x0380;
 constexpr uint16_t kPropPosH = 0x038F, kPropPosRelH = 0x0390, kPropPosV = 0x0391, kPropPosRelV = 0x0392;
 
 // Shape types drawn here with a look of their own; other types show
@@ -91,6 +94,7 @@ struct ShapeRecord {
     int32_t textBox = 0;
     uint32_t nextInChain = 0;
     int32_t textMargins[4] = {91440, 45720, 91440, 45720};
+    std::wstring name;  // the shape's own name, when it has one
 };
 
 // A text box placed on a page: its shape, its story number and the frame
@@ -110,13 +114,32 @@ COLORREF DrawingColour(uint32_t value, COLORREF fallback) {
     return COLORREF(value & 0xFFFFFF);
 }
 
+// The shape's name: UTF-16 units of a complex value, up to its end or a
+// terminator, cut to what a drawing object keeps.
+std::wstring ComplexText(const uint8_t* bytes, uint32_t length) {
+    std::wstring text;
+    for (uint32_t i = 0; i + 1 < length && text.size() < size_t(kDrawObjectNameUnits - 1); i += 2) {
+        const wchar_t c = wchar_t(bytes[i] | bytes[i + 1] << 8);
+        if (!c) break;
+        text += c;
+    }
+    return text;
+}
+
 void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord* shape) {
     MemoryReader body(reader->CurrentAddress(), int32_t(h.length));
+    // Complex values follow all entries, in the order of their entries.
+    uint64_t complexAt = uint64_t(h.instance) * 6;
     for (uint32_t i = 0; i < h.instance; ++i) {
         uint16_t id = 0;
         uint32_t value = 0;
         if (!body.ReadU16(&id) || !body.ReadU32(&value)) break;
-        if (id & 0x8000) continue;  // complex data follows all entries
+        if (id & 0x8000) {
+            if ((id & 0x3FFF) == kPropShapeName && complexAt + value <= h.length)
+                shape->name = ComplexText(reader->CurrentAddress() + complexAt, value);
+            complexAt += value;
+            continue;
+        }
         switch (id & 0x3FFF) {
             case kPropPicture: shape->pib = value; break;
             case kPropFillColour: shape->fill = DrawingColour(value, shape->fill); break;
@@ -194,7 +217,19 @@ struct DrawingState {
     std::map<uint32_t, PictureRecord*> pictures;                        // by store index, 1-based
     std::vector<PlacedTextBox> textBoxes;                               // in the drawings' order
     int32_t textBoxesCounted[2] = {0, 0};                               // main, headers
+    bool header = false;                                                // the drawing being read
+    // The group members with texts of the group just made, each with its
+    // shape; the group holds the members.
+    std::vector<std::pair<DrawObject*, ShapeRecord>> memberTexts;
 };
+
+// The story number of a shape's text id; a text box without one takes
+// the next number of its drawing.
+void NumberTextBox(DrawingState* s, ShapeRecord* shape) {
+    if (shape->textId < 0) return;
+    shape->textBox = int32_t(uint32_t(shape->textId) >> 16);
+    if (shape->textBox == 0) shape->textBox = ++s->textBoxesCounted[s->header ? 1 : 0];
+}
 
 // The picture of store entry pib: in the entry, or at its delay offset in
 // the main stream.
@@ -256,8 +291,13 @@ std::vector<POINT> PresetOutline(uint16_t type, int32_t adjust) {
     }
 }
 
-// The drawing object of a shape; null for kinds that show nothing.
-DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
+// The object with the shape's own name, when it has one.
+DrawObject* Named(DrawObject* object, const ShapeRecord& shape) {
+    if (object && !shape.name.empty()) object->SetName(shape.name.c_str());
+    return object;
+}
+
+DrawObject* MakeUnnamedShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
     if (shape.pib || shape.type == kSptPictureFrame) {
         PictureHeader picf;
         picf.dxaGoal = int16_t(MulDivRound(width, 1440, 1200));
@@ -285,6 +325,11 @@ DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t w
         for (int i = 0; i < 4; ++i)
             painted->textInsets[i] = int16_t(std::clamp(MulDivRound(shape.textMargins[i], 1200, 914400), 0, 32767));
     return painted;
+}
+
+// The drawing object of a shape; null for kinds that show nothing.
+DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
+    return Named(MakeUnnamedShapeObject(s, shape, width, height), shape);
 }
 
 // The placing of a group's coordinates in the outermost group's: x' =
@@ -348,7 +393,8 @@ void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, cons
                                                      std::max<LONG>(placed.bottom - placed.top, 1));
                 if (member) {
                     member->bounds = placed;
-                    group->AddMember(member);
+                    NumberTextBox(s, &shape);
+                    if (group->AddMember(member) && shape.textId >= 0) s->memberTexts.emplace_back(member, shape);
                     member->Release();
                 }
             }
@@ -377,7 +423,7 @@ DrawObject* MakeGroupObject(DrawingState* s, const uint8_t* data, uint32_t lengt
         return nullptr;
     }
     group->ComputeGroupGeometry();
-    return group;
+    return Named(group, own);
 }
 
 const ShapeAnchorEntry* FindShapeAnchor(const WordImporter* im, uint32_t spid) {
@@ -486,6 +532,10 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const S
                 host->wrapDistances[i] = int16_t(std::clamp(MulDivRound(shape.wrapDistances[i], 1200, 914400), 0, 32767));
         }
     }
+    // A shape anchored in a table keeps the row its anchor was read in.
+    if (anchor.inTable)
+        for (DrawObject* o : {object, placed})
+            if (ShapeGeometry* geometry = GetShapeGeometry(o)) geometry->anchor.row = int16_t(std::min(anchor.row, 0x7FFF));
     placed->hostItem = object->hostItem = host;
     if (!AddDrawingObject(page, placed)) {
         placed->hostItem = object->hostItem = nullptr;
@@ -494,6 +544,26 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const S
         NoteTextBox(s, anchor, shape, host);
     }
     if (placed != object) placed->Release();  // the page holds it, or it goes
+}
+
+// Each member of a placed group that has a text gets a text frame of its
+// own, in its share of the group's size, and its story like a text box
+// of the drawing; the member keeps its place in the group.
+void GiveMembersTextFrames(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObject* group) {
+    const InlineObject* host = group->hostItem;
+    RECT all;
+    group->GetBounds(&all);
+    const int64_t across = std::max<int64_t>(all.right - all.left, 1), down = std::max<int64_t>(all.bottom - all.top, 1);
+    for (auto& [member, shape] : s->memberTexts) {
+        const int32_t size[2] = {
+            int32_t(std::clamp<int64_t>(int64_t(member->bounds.right - member->bounds.left) * host->width / across, 1, INT32_MAX)),
+            int32_t(std::clamp<int64_t>(int64_t(member->bounds.bottom - member->bounds.top) * host->height / down, 1, INT32_MAX))};
+        FrameObject* frame = CreateFrameObject(s->im->document, size, kObjectHostItem, 0);
+        if (!frame) return;
+        member->hostItem = frame;
+        member->hostIsTextFrame = true;
+        NoteTextBox(s, anchor, shape, frame);
+    }
 }
 
 // The size of a shape's anchor; a level or upright line, which has no
@@ -585,12 +655,9 @@ void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool hea
                  uint32_t groupLength) {
     ShapeRecord shape;
     if (!ReadShape(data, length, &shape) || (shape.flags & (kShapeFlagDeleted | kShapeFlagPatriarch))) return;
-    if (shape.textId >= 0) {
-        // The story number of the text id; a text box without one takes
-        // the next number of its drawing.
-        shape.textBox = int32_t(uint32_t(shape.textId) >> 16);
-        if (shape.textBox == 0) shape.textBox = ++s->textBoxesCounted[header ? 1 : 0];
-    }
+    s->header = header;
+    s->memberTexts.clear();
+    NumberTextBox(s, &shape);
     const bool group = groupData && (shape.flags & kShapeFlagGroup) && shape.hasGroupSpace;
     if (groupData && !group) return;
     auto make = [&](int32_t width, int32_t height) {
@@ -601,6 +668,9 @@ void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool hea
         if (uint32_t(inline_.first) != shape.spid || inline_.second->drawObject) continue;
         DrawingInlineObject* item = inline_.second;
         item->drawObject = make(item->width, item->height);
+        // The item takes the shape's own name, as far as an item's name goes.
+        if (item->drawObject && !shape.name.empty() && !item->name[0])
+            wcsncpy(item->name, shape.name.c_str(), kObjectNameUnits - 1);
         return;
     }
     if (header) {
@@ -615,6 +685,8 @@ void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool hea
     DrawObject* object = make(width, height);
     if (!object) return;
     PlaceFloatingShape(s, *anchor, shape, object, width, height);
+    if (object->hostItem) GiveMembersTextFrames(s, *anchor, object);
+    s->memberTexts.clear();
     object->Release();  // the page holds it, or it goes
 }
 

@@ -57,6 +57,7 @@ int RecordShapeAnchor(WordImporter* im, uint32_t cp, int storyKind, int inHeader
     if (!inHeader && im->replaceCountdown == 1 && entry.paragraph > 0) --entry.paragraph;
     if (!im->tableLevels.empty()) {
         const WordTableLevel& level = im->tableLevels.back();
+        entry.inTable = true;
         entry.row = CurrentTableRow(im);
         entry.cell = level.current.empty() ? 0 : int32_t(level.current.size()) - 1;
     }

@@ -26,11 +26,14 @@
 #include "layout/positioned_object_position.h"
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"
+#include "shell/document_heaps.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/wordimport/word_test_support.h"
+#include "wordimport/word_drawing_import.h"
+#include "wordimport/word_importer.h"
 
 namespace {
 
@@ -106,6 +109,103 @@ TEST(WordDrawings, FloatingPicturesStandAtTheirAnchors) {
     // The four share one picture record.
     EXPECT_EQ(static_cast<PictureFrameShape*>(objects[0])->picture,
               static_cast<PictureFrameShape*>(objects[3])->picture);
+}
+
+// A shape anchored in a table keeps the row its anchor was read in:
+// poi_FloatingPictures' four anchors, read again as if each stood in a
+// table row of its own (no corpus file anchors a floating picture in a
+// table), and as read, outside any table.
+TEST(WordDrawings, ShapesAnchoredInTablesKeepTheirRow) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    ASSERT_EQ(0, im.Import(doc.get(), WordCorpusFile(L"doc/poi_FloatingPictures.doc").c_str(), 0, 0));
+    ASSERT_EQ(4u, im.shapeAnchors.size());
+    for (const bool inTable : {false, true}) {
+        SCOPED_TRACE(inTable);
+        for (size_t i = 0; i < im.shapeAnchors.size(); ++i) {
+            im.shapeAnchors[i].inTable = inTable;
+            im.shapeAnchors[i].row = int32_t(2 + i);
+        }
+        OwnedDocument again(NewDocument(nullptr, 0));
+        im.document = again.get();
+        const int read = ImportDrawings(&im);
+        im.document = doc.get();
+        ASSERT_EQ(1, read);
+        const std::vector<DrawObject*> objects = BodyObjects(again.get());
+        ASSERT_EQ(4u, objects.size());
+        std::vector<int> rows, want;
+        for (DrawObject* o : objects) {
+            const ShapeGeometry* geometry = GetShapeGeometry(o);
+            ASSERT_NE(nullptr, geometry);
+            rows.push_back(geometry->anchor.row);
+        }
+        for (const DrawObject* o : objects) {
+            const ShapeAnchorEntry* entry = nullptr;
+            for (const ShapeAnchorEntry& e : im.shapeAnchors)
+                if (o->hostItem && e.paragraph == o->hostItem->placementParagraph) entry = &e;
+            want.push_back(inTable && entry ? entry->row : 0);
+        }
+        EXPECT_EQ(want, rows);
+    }
+}
+
+// A shape's own name (the complex property 0x0380, after the other
+// complex values) names its object; a complex value reaching past its
+// record gives no name and leaves the shape whole.
+TEST(WordDrawings, ShapesTakeTheirOwnNames) {
+    auto record = [](uint16_t verInst, uint16_t type, const std::vector<uint8_t>& body) {
+        std::vector<uint8_t> out = {uint8_t(verInst), uint8_t(verInst >> 8), uint8_t(type), uint8_t(type >> 8)};
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(body.size() >> (8 * b)));
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    };
+    auto utf16 = [](const std::wstring& text) {
+        std::vector<uint8_t> out;
+        for (wchar_t c : text) out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8)});
+        out.insert(out.end(), {0, 0});
+        return out;
+    };
+    auto shape = [&](uint32_t nameBytes, uint32_t otherBytes) {
+        const std::vector<uint8_t> other(otherBytes, 0x41), name = utf16(L"Sun 1");
+        // Two complex entries (another's value first), then a fill colour.
+        std::vector<uint8_t> opt = {0x45, 0xC1, uint8_t(otherBytes), 0, 0, 0,   // a complex vertex list
+                                    0x80, 0xC3, uint8_t(nameBytes), 0, 0, 0,    // the name
+                                    0x81, 0x01, 0xFF, 0, 0, 0};                 // red fill
+        opt.insert(opt.end(), other.begin(), other.end());
+        opt.insert(opt.end(), name.begin(), name.end());
+        std::vector<uint8_t> fsp = {0x01, 0x04, 0, 0, 0, 0x0A, 0, 0};
+        std::vector<uint8_t> body = record(0x0012, 0xF00A, fsp);  // FSP, a rectangle
+        const std::vector<uint8_t> options = record(uint16_t(3 | 3 << 4), 0xF00B, opt);
+        body.insert(body.end(), options.begin(), options.end());
+        return record(0x000F, 0xF004, body);
+    };
+    const struct {
+        const char* name;
+        uint32_t nameBytes, otherBytes;
+        const wchar_t* expected;
+    } cases[] = {
+        {"named", 12, 4, L"Sun 1"},
+        {"no other complex value", 12, 0, L"Sun 1"},
+        {"name past the record", 200, 4, L""},
+    };
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> data = shape(c.nameBytes, c.otherBytes);
+        DrawObject* object = MakeInlineShape(&im, data.data(), uint32_t(data.size()), 1200, 600);
+        ASSERT_NE(nullptr, object);
+        wchar_t name[kDrawObjectNameUnits] = {};
+        object->CopyName(name, kDrawObjectNameUnits);
+        EXPECT_EQ(std::wstring(c.expected), name);
+        auto* painted = dynamic_cast<PaintedShape*>(object);
+        ASSERT_NE(nullptr, painted);
+        EXPECT_EQ(RGB(255, 0, 0), painted->fillColour);
+        object->Release();
+    }
 }
 
 // lo_shapes-line-ellipse: its 13 anchored shapes are 4 ellipses (type 3),

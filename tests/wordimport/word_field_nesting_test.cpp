@@ -1,5 +1,6 @@
-// Nested fields through the whole text walk: an IF inside an ASK adds
-// nothing, and fields nested deeper than the recorded levels still close.
+// Fields through the whole text walk: an IF inside an ASK adds nothing,
+// fields nested deeper than the recorded levels still close, and a field
+// whose converter has nothing to give keeps its stored result.
 // No corpus file has such fields: poi_simple's one 8-bit paragraph (47
 // characters at 1024 of its main stream, one character run) is rewritten
 // with the field characters marked special, and a field plex is appended
@@ -113,6 +114,30 @@ TEST(WordFieldNesting, IfInsideAskAndDeepNesting) {
         expected += std::wstring(kTextChars - (c.text.size() < kTextChars ? c.text.size() : kTextChars), L'.');
         EXPECT_EQ(expected, ShownText(doc->body.first));
     }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+// A summary field of a file that holds no summary at all (no associated
+// strings, and a property set without its summary section) keeps its
+// stored result as text instead of vanishing.
+TEST(WordFieldNesting, SummaryFieldWithoutASummaryShowsItsStoredResult) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    constexpr uint8_t kTitle = 15, kAuthor = 17;
+    const std::string text = "\x13TITLE \x14Stored\x15-\x13" "AUTHOR \x14Me\x15";
+    std::vector<WordStreamPatch> patches = FieldPatches(text, {kTitle, kAuthor});
+    patches.push_back({L"WordDocument", 154 + 32 * 8 + 4, WordLe32(0)});  // lcbSttbfAssoc
+    patches.push_back({L"\x05SummaryInformation", 28, std::vector<uint8_t>(16, 0)});  // the section's id
+    const std::wstring file = scratch.File(L"title.doc");
+    ASSERT_TRUE(WriteDamagedWordCopy(WordCorpusFile(L"doc/poi_simple.doc"), file, patches));
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    ASSERT_EQ(0, ImportWordDocument(doc.get(), file.c_str(), nullptr));
+    ASSERT_NE(nullptr, doc->body.first);
+    EXPECT_EQ(L"Stored-Me" + std::wstring(kTextChars - text.size(), L'.'), ShownText(doc->body.first));
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/compound_file.h"
+#include "base/compound_stream.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
@@ -27,7 +29,11 @@
 #include "wordformat/word_string_tables.h"
 #include "view/index_entries.h"
 #include "wordimport/word_importer.h"
+#include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"
+#include "wordformat/word_form_fields.h"
+#include "wordformat/word_property_records.h"
+#include "wordimport/word_fib_reader.h"
 
 namespace {
 
@@ -238,6 +244,80 @@ TEST(WordFields, ConvertersByKind) {
         if (c.check) c.check(out);
     }
     gLocaleSettings = savedLocale;
+}
+
+// A check box's state and a drop-down's choice from their form-field data:
+// the stored result, or the default where the result says to use it; a
+// choice outside the list selects the first entry.
+TEST(WordFields, FormFieldResultsAndDefaults) {
+    ScratchFolder scratch;
+    struct Case {
+        const char* name;
+        int type;  // 1 check box, 2 drop-down
+        uint16_t result, def;
+        int expected;
+    };
+    constexpr uint16_t kUseDefault = 25;
+    const Case cases[] = {
+        {"box stored result", 1, 1, 0, 1},
+        {"box default checked", 1, kUseDefault, 1, 1},
+        {"box default unchecked", 1, kUseDefault, 0, 0},
+        {"drop-down stored choice", 2, 2, 1, 2},
+        {"drop-down default", 2, kUseDefault, 1, 1},
+        {"drop-down default out of range", 2, kUseDefault, 7, 0},
+        {"drop-down choice out of range", 2, 9, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Importer t;
+        t.im.fib = new FibReader;
+        FormFieldData ffd;
+        ffd.flags = uint16_t(c.type | c.result << 2);
+        ffd.wDef = c.def;
+        ffd.present[0] = true;
+        ffd.strings[0] = L"Field1";
+        std::vector<uint8_t> record(4096, 0);
+        uint32_t size = 0, listSize = 0;
+        ASSERT_EQ(1, PackFormFieldData97(&ffd, record.data() + 6, 2048, &size));
+        DropDownList list;
+        for (const wchar_t* e : {L"red", L"green", L"blue"}) AddDropDownEntry(&list, e);
+        if (c.type == 2) {
+            ASSERT_EQ(1, PackDropDownList97(&list, record.data() + 6 + size, 2048, &listSize));
+        }
+        const uint32_t lcb = 6 + size + listSize;
+        record.resize(lcb);
+        record[0] = uint8_t(lcb), record[1] = uint8_t(lcb >> 8);
+        record[4] = 6;  // cbHeader
+        // The record stands at 16 of the data stream.
+        CompoundFile* file = new CompoundFile;
+        CompoundStream* stream = nullptr;
+        ASSERT_EQ(0, file->Create(scratch.File(L"data.cfb").c_str()));
+        ASSERT_EQ(0, file->CreateStream(L"/", L"Data", &stream));
+        std::vector<uint8_t> data(16, 0);
+        data.insert(data.end(), record.begin(), record.end());
+        stream->Write(data.data(), uint32_t(data.size()));
+        t.im.dataStream = stream;
+        Chp chp;
+        chp.byte1 = 0x40;  // fData
+        chp.fcPic = 16;
+        const int imported = ImportFormFieldData(&t.im, &chp, 0, kWordStoryMain);
+        t.im.dataStream = nullptr;
+        CompoundStream::Release(stream);
+        CompoundFile::Release(file);
+        ASSERT_NE(0, imported);
+        InlineObject* object = nullptr;
+        for (int h = 0; h < t.doc->objectHandles.count && !object; ++h) object = t.doc->objectHandles.objects[h];
+        ASSERT_NE(nullptr, object);
+        EXPECT_EQ(std::wstring(L"Field1"), object->name);
+        if (c.type == 1) {
+            ASSERT_EQ(kObjectCheckBox, object->type);
+            EXPECT_EQ(c.expected, static_cast<CheckBoxObject*>(object)->state);
+        } else {
+            ASSERT_EQ(kObjectDropDown, object->type);
+            EXPECT_EQ(3, static_cast<DropDownObject*>(object)->entryCount);
+            EXPECT_EQ(c.expected, static_cast<DropDownObject*>(object)->selected);
+        }
+    }
 }
 
 TEST(WordFields, HyperlinksAndButtons) {

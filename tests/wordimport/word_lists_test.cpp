@@ -598,3 +598,34 @@ TEST(WordLists, ListsOfOneNameKeepStylesOfTheirOwn) {
     };
     EXPECT_NE(style(steps), style(again));
 }
+
+// With the document's heap running out at any point of the import, a list
+// whose style cannot be stored is left without one (0), and every list
+// that has one names a stored style.
+TEST(WordLists, UnstorableListStyleLeavesTheListWithout) {
+    SetMessageHook(AnswerNoToAll);
+    for (int failAfter = 0; failAfter < 40; ++failAfter) {
+        SCOPED_TRACE(failAfter);
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        WordImporter im;
+        im.document = doc.get();
+        im.version = 8;
+        im.listTables = new WordListTables;
+        for (int i = 0; i < 3; ++i) {
+            WordList list;
+            list.lstf.lsid = 200 + i;
+            ASSERT_TRUE(im.listTables->Definitions().AddList(list, nullptr));
+            ASSERT_TRUE(im.listTables->Names().AddEntry(L"", 0, nullptr, nullptr));
+        }
+        SetDocumentHeapFailureAfter(failAfter);
+        ImportListDefinitions(&im);
+        SetDocumentHeapFailureAfter(-1);
+        ASSERT_EQ(3u, im.listStyleOfList.size());
+        for (uint16_t style : im.listStyleOfList) {
+            if (!style) continue;
+            ASSERT_LT(int(style), doc->listStyles.count);
+            EXPECT_NE(nullptr, doc->listStyles.items[style]);
+        }
+    }
+    SetMessageHook(nullptr);
+}

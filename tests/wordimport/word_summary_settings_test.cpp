@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/compound_file.h"
+#include "base/compound_property_set.h"
 #include "base/string_functions.h"
 #include "base/time_values.h"
 #include "dialogs/message_box.h"
@@ -21,6 +23,7 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/word_test_files.h"
 #include "tests/wordimport/word_test_support.h"
+#include "wordformat/word_code_pages.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
@@ -84,6 +87,53 @@ TEST(WordSummary, CorpusTitlesAuthorsAndDates) {
     }
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
+}
+
+// A title missing from the associated strings is taken from the property
+// set in the set's own code page; a Macintosh file's bytes go through the
+// Macintosh table whatever the set says.
+TEST(WordSummary, GapsFilledInTheSetsCodePage) {
+    ScratchFolder scratch;
+    constexpr uint32_t kEightBitString = 30;
+    struct Case {
+        const char* name;
+        uint16_t characterSet;
+        const char* bytes;
+        const wchar_t* title;
+    };
+    const Case cases[] = {
+        {"Windows file", 0, "\xCF\xF0\xE8\xE2\xE5\xF2", L"\u041F\u0440\u0438\u0432\u0435\u0442"},
+        {"Macintosh file", kMacCharset, "Caf\x8E", L"Caf\u00E9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = scratch.File((std::wstring(L"summary") + wchar_t(L'0' + (&c - cases)) + L".cfb").c_str());
+        CompoundFile* file = new CompoundFile;
+        ASSERT_EQ(0, file->Create(path.c_str()));
+        PropertySetStream* set = new PropertySetStream;
+        set->SetFile(file);
+        ASSERT_EQ(1, set->Create(L"\x05SummaryInformation", L"/"));
+        PropertySection* section = set->AddSection(kSummaryInformationFormatId);
+        ASSERT_NE(nullptr, section);
+        section->SetCodePage(1251);
+        PropertyValue::Release(section->AddProperty(2, kEightBitString, nullptr, c.bytes, uint32_t(std::strlen(c.bytes) + 1)));
+        PropertySection::Release(section);
+        PropertySetStream::Release(set);
+        CompoundFile::Release(file);
+
+        file = new CompoundFile;
+        ASSERT_EQ(0, file->Open(path.c_str(), -1));
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        WordImporter im;
+        im.document = doc.get();
+        im.fib = new FibReader;
+        im.fib->characterSet = c.characterSet;
+        im.storage = file;
+        EXPECT_EQ(1, FillSummaryGaps(&im));
+        im.storage = nullptr;
+        CompoundFile::Release(file);
+        EXPECT_EQ(std::wstring(c.title), Summary(doc.get(), kSummaryTitle));
+    }
 }
 
 TEST(WordSummary, CorpusTrackChangesSetting) {
@@ -363,6 +413,39 @@ void Touch(const std::wstring& path) {
 
 // A main document's data source: the flagged entry's name as a dBASE table
 // where the entry says, else beside the document, else the entry as it is.
+// Drawing objects with names another object took before them get their
+// stem and the stem's next free number; the first keeps its name, and so
+// does every name used once.
+TEST(WordDocumentSettings, RepeatedObjectNamesGetTheNextFreeNumber) {
+    ShippedTexts texts;
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    doc->objectLayer = NewDrawingPage();
+    ASSERT_NE(nullptr, doc->objectLayer);
+    const struct {
+        const wchar_t *name, *expected;
+    } cases[] = {
+        {L"Oval 3", L"Oval 3"}, {L"oval 3", L"oval 6"}, {L"Oval 5", L"Oval 5"}, {L"Mine", L"Mine"},
+        {L"MINE", L"MINE2"},    {L"Box1", L"Box1"},     {L"Box1", L"Box3"},     {L"Box2", L"Box2"},
+        {L"", L"Frame2"},       {L"Frame1", L"Frame1"},
+    };
+    std::vector<DrawObject*> objects;
+    for (const auto& c : cases) {
+        DrawObject* o = new DrawObject(18);
+        if (c.name[0]) o->SetName(c.name);
+        ASSERT_EQ(1, AddDrawingObject(doc->objectLayer, o));
+        objects.push_back(o);
+        o->Release();
+    }
+    NameUnnamedObjects(&im);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        wchar_t name[kDrawObjectNameUnits] = {};
+        objects[i]->CopyName(name, kDrawObjectNameUnits);
+        EXPECT_EQ(std::wstring(cases[i].expected), name) << i;
+    }
+}
+
 TEST(WordDocumentSettings, MailMergeDataSourceSearch) {
     ScratchFolder folder;
     ASSERT_TRUE(CreateDirectoryW(folder.File(L"data").c_str(), nullptr));

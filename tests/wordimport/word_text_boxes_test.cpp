@@ -16,6 +16,12 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
+#include "drawing/wrap_shapes_least.h"
+#include "graphics/device_context.h"
+#include "layout/paint_pages.h"
+#include "layout/pagination.h"
+#include "tests/support/graphics_canvas.h"
+#include "view/view_cursor.h"
 #include "nativefmt/load_dispatch.h"
 #include "base/compound_stream.h"
 #include "layout/text_box_layout.h"
@@ -178,4 +184,177 @@ TEST(WordTextBoxes, ChainedBoxesShareTheFirstBoxsStory) {
     LayOutObjectTextBoxes(doc.get(), follower, 0);
     EXPECT_EQ(width, head->story->areas[0].width);
     EXPECT_EQ(width + 500, next->frameWidth);
+}
+
+namespace {
+
+uint32_t Le32At(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+void PutLe32(std::vector<uint8_t>* b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) (*b)[at + i] = uint8_t(v >> (8 * i));
+}
+
+std::vector<uint8_t> DrawingRecord(uint16_t verInst, uint16_t type, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> out = {uint8_t(verInst), uint8_t(verInst >> 8), uint8_t(type), uint8_t(type >> 8)};
+    for (int b = 0; b < 4; ++b) out.push_back(uint8_t(body.size() >> (8 * b)));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+std::vector<uint8_t> RectBytes(int32_t l, int32_t t, int32_t r, int32_t b) {
+    std::vector<uint8_t> out(16);
+    PutLe32(&out, 0, uint32_t(l));
+    PutLe32(&out, 4, uint32_t(t));
+    PutLe32(&out, 8, uint32_t(r));
+    PutLe32(&out, 12, uint32_t(b));
+    return out;
+}
+
+}  // namespace
+
+// tika_testWORD_various's one main text box ("Here is a text box") is
+// put into a group as the right half of the group's space: the drawing's
+// patriarch then holds a group whose own shape takes the box's anchor
+// (its FSPA renamed to the group's id), and the box, with a child anchor,
+// is the group's member. The member keeps its story and lays it out in
+// its own half of the group's box, where the page shows it.
+TEST(WordTextBoxes, BoxInsideAGroupShowsItsStoryInItsOwnPlace) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    const std::wstring source = WordCorpusFile(L"doc/tika_testWORD_various.doc");
+    WordTestFile word;
+    ASSERT_EQ(1, word.Open(source)) << word.failure;
+    const uint32_t fc = word.fib->GetTableOffset(kFibDggInfo), lcb = word.fib->GetTableLength(kFibDggInfo);
+    std::vector<uint8_t> drawing(lcb);
+    ASSERT_EQ(fc, uint32_t(word.table->Seek(int32_t(fc), 0)));
+    ASSERT_EQ(lcb, word.table->Read(drawing.data(), lcb));
+    const uint32_t tableSize = uint32_t(word.table->GetSize());
+    // The main drawing: the store's container, a label byte 0, the drawing
+    // container, its FDG, then the patriarch group.
+    auto length = [&](size_t at) { return Le32At(drawing, at + 4); };
+    auto type = [&](size_t at) { return uint16_t(drawing[at + 2] | drawing[at + 3] << 8); };
+    const size_t dg = 8 + length(0) + 1;
+    ASSERT_EQ(0, drawing[dg - 1]);
+    ASSERT_EQ(0xF002, type(dg));
+    size_t patriarch = dg + 8;
+    while (patriarch < dg + 8 + length(dg) && type(patriarch) != 0xF003) patriarch += 8 + length(patriarch);
+    ASSERT_EQ(0xF003, type(patriarch));
+    // The first shape container of the patriarch with a text id (0x0080).
+    size_t box = 0, boxEnd = 0;
+    uint32_t spid = 0;
+    for (size_t at = patriarch + 8 + 8 + length(patriarch + 8); at < patriarch + 8 + length(patriarch) && !box;
+         at += 8 + length(at)) {
+        if (type(at) != 0xF004) continue;
+        bool text = false;
+        uint32_t id = 0;
+        for (size_t in = at + 8; in < at + 8 + length(at); in += 8 + length(in)) {
+            if (type(in) == 0xF00A) id = Le32At(drawing, in + 8);
+            if (type(in) == 0xF00B)
+                for (size_t p = 0; p < size_t((drawing[in] | drawing[in + 1] << 8) >> 4); ++p)
+                    if ((drawing[in + 8 + 6 * p] | (drawing[in + 9 + 6 * p] & 0x3F) << 8) == 0x0080) text = true;
+        }
+        if (text) box = at, boxEnd = at + 8 + length(at), spid = id;
+    }
+    ASSERT_NE(0u, box);
+    const uint32_t groupId = spid + 500;
+    // The group: its own shape (group space 0,0-2000,1000; FSP group,
+    // has an anchor, has a type), then the box with its child anchor at
+    // the right half.
+    std::vector<uint8_t> fsp(8);
+    PutLe32(&fsp, 0, groupId);
+    PutLe32(&fsp, 4, 0x1 | 0x200 | 0x800);
+    std::vector<uint8_t> own = DrawingRecord(0x0001, 0xF009, RectBytes(0, 0, 2000, 1000));
+    const std::vector<uint8_t> ownFsp = DrawingRecord(0x0002, 0xF00A, fsp);
+    own.insert(own.end(), ownFsp.begin(), ownFsp.end());
+    std::vector<uint8_t> members = DrawingRecord(0x000F, 0xF004, own);
+    std::vector<uint8_t> boxBody(drawing.begin() + long(box) + 8, drawing.begin() + long(boxEnd));
+    const std::vector<uint8_t> child = DrawingRecord(0x0000, 0xF00F, RectBytes(1000, 0, 2000, 1000));
+    boxBody.insert(boxBody.end(), child.begin(), child.end());
+    const std::vector<uint8_t> memberRecord = DrawingRecord(0x000F, 0xF004, boxBody);
+    members.insert(members.end(), memberRecord.begin(), memberRecord.end());
+    const std::vector<uint8_t> group = DrawingRecord(0x000F, 0xF003, members);
+    const uint32_t grown = uint32_t(group.size() - (boxEnd - box));
+    std::vector<uint8_t> changed(drawing.begin(), drawing.begin() + long(box));
+    changed.insert(changed.end(), group.begin(), group.end());
+    changed.insert(changed.end(), drawing.begin() + long(boxEnd), drawing.end());
+    PutLe32(&changed, dg + 4, length(dg) + grown);
+    PutLe32(&changed, patriarch + 4, length(patriarch) + grown);
+    // The box's FSPA in PlcSpaMom (26-byte entries after n + 1 positions)
+    // names the group instead.
+    const uint32_t plcAt = word.fib->GetTableOffset(kFibPlcSpaMom), plcLength = word.fib->GetTableLength(kFibPlcSpaMom);
+    std::vector<uint8_t> plc(plcLength);
+    ASSERT_EQ(plcAt, uint32_t(word.table->Seek(int32_t(plcAt), 0)));
+    ASSERT_EQ(plcLength, word.table->Read(plc.data(), plcLength));
+    const uint32_t anchors = (plcLength - 4) / 30;
+    uint32_t fspa = 0;
+    for (uint32_t i = 0; i < anchors && !fspa; ++i)
+        if (Le32At(plc, 4 * (anchors + 1) + 26 * i) == spid) fspa = plcAt + 4 * (anchors + 1) + 26 * i;
+    ASSERT_NE(0u, fspa);
+    // The FIB's pair for the drawing (at 554 of the main stream) points at
+    // the changed drawing, written past the table stream's end.
+    const wchar_t* table = word.fib->GetTableStreamFlag() ? L"1Table" : L"0Table";
+    ScratchFolder scratch;
+    const std::wstring copy = scratch.File(L"group-box.doc");
+    ASSERT_TRUE(WriteDamagedWordCopy(source, copy,
+                                     {{table, tableSize, changed},
+                                      {table, fspa, WordLe32(groupId)},
+                                      {L"WordDocument", 554, WordLe32(tableSize)},
+                                      {L"WordDocument", 558, WordLe32(uint32_t(changed.size()))}}));
+
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(copy, &result);
+    ASSERT_EQ(1, result);
+    RestartLayoutAtPage(doc.get(), 0, 1);
+    RelayoutToPage(doc.get(), 0x7FFF, 1);
+    DrawGroup* shown = nullptr;
+    DrawObject* placed = nullptr;
+    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
+        DrawObject* o = doc->objectLayer->objects[i];
+        WrapShape* wrap = AsWrapShape(o);
+        DrawObject* look = wrap && wrap->look ? wrap->look : o;
+        if (look->Kind() == kDrawGroupKind) shown = static_cast<DrawGroup*>(look), placed = o;
+    }
+    ASSERT_NE(nullptr, shown);
+    DrawObject* member = nullptr;
+    for (int i = 0; i < shown->MemberCount(); ++i)
+        if (shown->Member(i)->hostItem) member = shown->Member(i);
+    ASSERT_NE(nullptr, member);
+    ASSERT_EQ(kObjectFrame, member->hostItem->type);
+    FrameObject* frame = AsFrame(member->hostItem);
+    EXPECT_EQ(L"Here is a text box", StoryText(frame->story));
+    const InlineObject* host = placed->hostItem;
+    ASSERT_GT(host->width, 100);
+    // The member's frame stands in the right half of the group's box, and
+    // its text is laid out at that half's width, within its margins.
+    EXPECT_NEAR(host->x + host->width / 2, frame->x, 2);
+    EXPECT_NEAR(host->width / 2, frame->width, 2);
+    ASSERT_GE(frame->story->areaCount, 1);
+    EXPECT_LT(frame->story->areas[0].width, host->width / 2);
+    EXPECT_GT(frame->story->areas[0].width, host->width / 4);
+
+    // Painted as printed at 100 pixels per inch, the text stands in the
+    // right half, none of it in the left.
+    View* view = NewView(doc.get());
+    ASSERT_NE(nullptr, view);
+    view->windowless = 1;
+    GraphicsCanvas canvas(850, 1100, 1200, 100);
+    canvas.dc()->kind = kDCPrinterLike;
+    DrawPageForPrinting(view, canvas.dc(), host->placementPage, GetPageDrawFlags(view, canvas.dc(), host->placementPage), 0);
+    canvas.dc()->kind = kDCMemory;
+    FreeView(view);
+    canvas.SavePng(L"word_group_text_box.png");
+    auto dark = [&](int32_t left, int32_t right) {
+        int n = 0;
+        const int32_t top = host->y / 12 + 3, bottom = (host->y + host->height) / 12 - 3;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left / 12 + 3; x < right / 12 - 3; ++x) {
+                const COLORREF c = canvas.Pixel(x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(dark(host->x + host->width / 2, host->x + host->width), 5);
+    EXPECT_EQ(0, dark(host->x, host->x + host->width / 2));
 }
