@@ -341,6 +341,7 @@ TEST(WordTextBoxes, BoxInsideAGroupShowsItsStoryInItsOwnPlace) {
     view->windowless = 1;
     GraphicsCanvas canvas(850, 1100, 1200, 100);
     canvas.dc()->kind = kDCPrinterLike;
+    SetDCTextAlign(canvas.dc(), TA_BASELINE);  // as a print job prepares its context
     DrawPageForPrinting(view, canvas.dc(), host->placementPage, GetPageDrawFlags(view, canvas.dc(), host->placementPage), 0);
     canvas.dc()->kind = kDCMemory;
     FreeView(view);
