@@ -28,6 +28,7 @@
 #include "graphics/colours.h"
 #include "graphics/docmodel_least.h"
 #include "graphics/printer_devices.h"
+#include "layout/view_refresh.h"
 #include "nativefmt/document_protection.h"
 #include "shell/format_records.h"
 #include "shell/heading_styles.h"
@@ -247,6 +248,8 @@ void* ReallocDocumentBlock(void* block, uint32_t size) {
 
 void ClearDocument(Document* doc) {
     if (!doc) return;
+    // A layout run still going holds contexts outside the document's pools.
+    FreeDocumentLayout(doc);
     // A native file kept open for reading on demand goes with the document.
     if (doc->openFile) FileClose(doc->openFile);
     FlushFontCache(doc);

@@ -12,6 +12,7 @@
 #include "docstruct/review_dialog.h"
 #include "docstruct/revision_commands.h"
 #include "layout/view_layout.h"
+#include "layout/view_refresh.h"
 #include "dialogs/message_box.h"
 #include "shell/language_file.h"
 #include "view/clip_commands.h"
@@ -78,17 +79,12 @@ int ZoomBox(const CommandCall& c) {
 }
 int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 1 : 0); }
 
-void RelayoutEveryDocument() {
-    for (View* v = FirstView(); v; v = v->nextView)
-        if (v->document && v->document->firstView == v) RepaintDocumentViews(v->document, 0x40000000);
-}
-
 int ToggleOptionB(uint32_t bit, int command, bool checkOld) {
     const uint32_t before = GetViewOptionWordB();
     SetViewOptionWords(GetViewOptionWordA(), before ^ bit);
     const bool set = ((before ^ bit) & bit) != 0;
     BroadcastStripCommand(command, 1280, (checkOld ? (before & bit) != 0 : set) ? 1 : 0, 0);
-    RelayoutEveryDocument();
+    RelayoutAllDocuments(0x40000000);
     return 1;
 }
 int OptionB800(const CommandCall&) { return ToggleOptionB(0x800, 5816, false); }

@@ -414,7 +414,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
                 UpdateViewScrollBars(view);
                 if (view->zoomKind == 1) ZoomToWholePage(view, 0);
                 else if (view->zoomKind == 2) ZoomToPageWidth(view, 0);
-                if (GetViewState(view, 14) && GetViewPageWidth(view)) RepaintDocumentViews(doc, 0x40000000);
+                if (GetViewState(view, 14) && UpdateWindowPageWidth(view)) RepaintDocumentViews(doc, 0x40000000);
             }
             return 0;
         case WM_SETFOCUS:
