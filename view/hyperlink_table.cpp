@@ -179,15 +179,23 @@ int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry)
         GetExtension(path, extension);
         const int type = CompareWideStrings(extension, L".qld", 0) == 0 || CompareWideStrings(extension, L"qld", 0) == 0
                              ? 1 : 0;
-        if (GetViewOptionWordA() & kViewOptionLinksInNewWindow) {
+        // Unsaved changes are never replaced: such a link opens a window of
+        // its own, as does a file another window already shows.
+        const bool ownWindow = (GetViewOptionWordA() & kViewOptionLinksInNewWindow) || !doc || !view ||
+                               doc->modified || FindDocumentByPath(path, view);
+        if (ownWindow) {
             opened = OpenDocumentWindow(path);
             if (!opened) return 0;
             target = ViewOfWindow(opened);
             if (!target) return 0;
         } else {
-            if (!doc || !AddDocumentToRecentFiles(doc, view, 1)) return 0;
-            if (!LoadDocument(doc, path, type)) return 0;
-            if (view && view->window) InvalidateRect(view->window, nullptr, TRUE);
+            // A link to nothing leaves the document as it is.
+            const DWORD attributes = GetFileAttributesW(path);
+            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+            if (!AddDocumentToRecentFiles(doc, view, 1)) return 0;
+            // The document is emptied before the file is read into it.
+            if (!LoadDocument(doc, view, path, type, 0, 1, 1)) return 0;
+            if (view->window) InvalidateRect(view->window, nullptr, TRUE);
             HWND window = DocumentWindowOf(view);
             if (window && IsIconic(window)) SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
         }

@@ -300,7 +300,12 @@ TEST(HyperlinkFollow, AFileLinkReplacesTheDocumentAndALocationJumpsToItsBookmark
     HyperlinkTableEntry file = Link(L"report.txt");
     EXPECT_EQ(FollowHyperlink(m.doc, m.view, &file), 1);
     EXPECT_EQ(std::wstring(m.doc->fileName), folder.File(L"report.txt"));
-    // A file that is not there leaves a result of 0.
+    // The file's text replaces what the document held.
+    EXPECT_EQ(StoryText(&m.doc->body).rfind(L"The report", 0), 0u) << StoryText(&m.doc->body);
+    EXPECT_EQ(StoryText(&m.doc->body).find(L"Hello"), std::wstring::npos);
+    // A file that is not there leaves a result of 0 and the document as it is.
     HyperlinkTableEntry missing = Link(L"nothing here.txt");
     EXPECT_EQ(FollowHyperlink(m.doc, m.view, &missing), 0);
+    EXPECT_EQ(std::wstring(m.doc->fileName), folder.File(L"report.txt"));
+    EXPECT_EQ(StoryText(&m.doc->body).rfind(L"The report", 0), 0u);
 }
