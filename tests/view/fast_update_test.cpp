@@ -421,3 +421,35 @@ TEST(FastUpdate, PendingLinesInACellAndAFrameEqualAFullRelayout) {
         }
     }
 }
+
+// A layout restart at a page drops the cached places of cursors on it or
+// after it and keeps those laid out before it; every view waits for its
+// place again.
+TEST(FastUpdate, ARestartDropsTheCursorPlacesFromItsPageOn) {
+    Fixture x;
+    Document* doc = x.f.doc;
+    View* view = x.f.view;
+    ASSERT_GE(doc->pageCount, 4);
+    const Paragraph* early = doc->body.areas[0].firstParagraph;
+    const Paragraph* late = doc->body.areas[3].lastParagraph;
+    const struct {
+        const char* name;
+        int paragraph;
+        int restartPage;
+        bool kept;
+    } cases[] = {
+        {"before the page", IndexOfParagraph(&doc->body, early), 2, true},
+        {"on a later page", IndexOfParagraph(&doc->body, late), 2, false},
+        {"from the start", IndexOfParagraph(&doc->body, early), 0, false},
+    };
+    for (const auto& c : cases) {
+        LayOutAllPages(doc);
+        x.f.Place(c.paragraph, 1);
+        view->cursor.flags |= kCursorRunResolved | kCursorLayoutValid;
+        view->flags &= ~kViewCursorInvalid;
+        RestartLayoutAtPage(doc, c.restartPage, 0);
+        EXPECT_TRUE(view->flags & kViewCursorInvalid) << c.name;
+        EXPECT_EQ((view->cursor.flags & kCursorRunResolved) != 0, c.kept) << c.name;
+    }
+    LayOutAllPages(doc);
+}
