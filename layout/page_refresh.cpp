@@ -12,7 +12,9 @@
 #include "docstruct/comment_commands.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "docstruct/table.h"
+#include "drawing/draw_object.h"
 #include "graphics/device_context.h"
 #include "layout/balloon_placement.h"
 #include "layout/inline_sizing_objects.h"
@@ -26,6 +28,8 @@
 namespace {
 
 constexpr int kChainDepth = 256;
+// Host flags of a drawing object still waiting to be placed or hidden.
+constexpr uint16_t kObjectWaitingOrHidden = 0x0006;
 constexpr int16_t kBalloonInsets[4] = {94, 34, 94, 51};
 
 // The area of the story that holds the index: the nearest one at or
@@ -320,10 +324,47 @@ void UpdatePageMarks(Document* doc, int page) {
     for (size_t i = 0; i < onPage.size(); ++i) RefreshObject(doc, onPage[i].frame);
 }
 
+void RefreshFrameAreas(InlineObject* object, Document* doc) {
+    if (!object) return;
+    if (object->type == kObjectFrame)
+        if (Story* story = static_cast<FrameObject*>(object)->story)
+            for (int i = 0; i < story->areaCount; ++i) RefreshAreaObjects(doc, story, i);
+    RefreshObject(doc, object);
+}
+
+namespace {
+
+struct PageObjects {
+    Document* doc;
+    int page;
+};
+
+// Objects of the page layer placed on the page, neither waiting for their
+// size nor hidden.
+int RefreshPlacedObject(DrawObject*, InlineObject* host, void* user) {
+    const auto* at = static_cast<PageObjects*>(user);
+    if (host && host->placementPage == at->page && !(host->flags & kObjectWaitingOrHidden))
+        RefreshFrameAreas(host, at->doc);
+    return 1;
+}
+
+}  // namespace
+
 void RefreshPageAfterLayout(Document* doc, int page) {
     Story* body = &doc->body;
     if (page < 0 || page >= body->areaCount) return;
     RefreshAreaObjects(doc, body, page);
     UpdatePageLineNumberState(doc, page);
     if (BalloonsShown(doc)) UpdatePageMarks(doc, page);
+    if (doc->objectLayer) {
+        PageObjects at{doc, page};
+        ForEachHostItem(doc->objectLayer, RefreshPlacedObject, &at);
+    }
+    // Notes at the page foot: the texts of those placed on this page.
+    if (doc->notes.placement == 0)
+        for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
+            InlineObject* note = PlacedNoteAt(doc, i);
+            if (!note || note->placementPage != page || note->type != kObjectFrame) continue;
+            if (Story* story = static_cast<FrameObject*>(note)->story) RefreshAreaObjects(doc, story, 0);
+        }
 }

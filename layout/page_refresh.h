@@ -20,6 +20,8 @@ void RefreshPageAfterLayout(Document* doc, int page);
 void RefreshAreaObjects(Document* doc, Story* story, int area);
 // A frame's areas (and the overflow area of a chain's last frame).
 void RefreshObject(Document* doc, InlineObject* object);
+// Every area of a frame, then the frame itself.
+void RefreshFrameAreas(InlineObject* object, Document* doc);
 // The cells of one fragment of a table.
 void RefreshTableCells(Document* doc, Table* table, int fragment);
 // Views whose cursor lies in the story's area (any area when negative)
