@@ -45,5 +45,16 @@ int32_t PlaceBalloons(const BalloonPage& page, std::vector<Balloon>& balloons) {
         y = b.y + b.placedHeight + page.gap;
         remaining -= b.height + page.gap;
     }
+    const bool hasCurrent = page.current >= 0 && page.current < int32_t(balloons.size());
+    if (!page.printForm && hasCurrent) {
+        Balloon& b = balloons[size_t(page.current)];
+        if (b.height > h) {
+            b.placedHeight = h;
+            b.y = page.top;
+        } else {
+            b.placedHeight = b.height;
+            if (b.y + b.height > page.top + h) b.y = page.top + h - b.height;
+        }
+    }
     return overflow ? scale : 10000;
 }

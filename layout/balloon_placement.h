@@ -22,6 +22,10 @@ struct BalloonPage {
     int32_t gap;          // 3 screen pixels in document units
     int32_t sideMode;     // 0 right, 1 left, 2 left on odd page indices, 3 the reverse
     int32_t pageIndex;
+    // The balloon of the view's current object (-1 none), and whether the
+    // page shows its print form (then the current one is not moved).
+    int32_t current = -1;
+    bool printForm = false;
 };
 
 constexpr int32_t kBalloonSideDistance = 94;
@@ -30,6 +34,8 @@ constexpr int32_t kBalloonSideDistance = 94;
 int32_t BalloonGap(int32_t pixelsPerInch);
 // The x of a balloon on the page by the side mode.
 int32_t BalloonX(const BalloonPage& page);
-// Places the balloons, already sorted by their anchors; the shrink factor
-// in ten-thousandths (10000 when they fit).
+// Places the balloons, already sorted by their anchors. The current
+// balloon is then kept whole within the text height: cut to it when taller,
+// else moved up so that it ends above the text bottom. The shrink factor in
+// ten-thousandths (10000 when they fit).
 int32_t PlaceBalloons(const BalloonPage& page, std::vector<Balloon>& balloons);

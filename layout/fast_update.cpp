@@ -19,6 +19,7 @@
 #include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
 #include "layout/paragraph_lines.h"
+#include "layout/view_device_contexts.h"
 #include "layout/view_refresh.h"
 #include "shell/application_record.h"
 #include "shell/document_heaps.h"
@@ -32,6 +33,9 @@ constexpr uint16_t kRunLineStart = 0x0002;
 constexpr uint16_t kRunHyphenEnd = 0x1000;
 constexpr uint16_t kRunEndMarks = 0x0404;
 constexpr uint16_t kRunLineBreakMark = 0x0400;
+// In the baseline word of a run: the run is replaced on screen by the
+// pending lines, so the page painter leaves it out.
+constexpr uint16_t kRunInSpan = 0x8000;
 constexpr int kStaleTicks = 50;
 constexpr int kBandHeight = 12000;
 
@@ -91,6 +95,73 @@ void RefreshSpanUnits(FastUpdateSpan* s) {
     s->startUnit = first.offset;
     s->endUnit = last.offset + last.length - 1;
     SetSpanEdges(s);
+}
+
+// Sets or clears the span mark on the span's stored runs. Only body spans
+// are marked: the pending lines are painted over body pages alone.
+void MarkSpanRuns(const Document* doc, const FastUpdateSpan& s, bool on) {
+    if (!s.startParagraph || !s.endParagraph || s.story != &doc->body) return;
+    for (Paragraph* p = s.startParagraph; p; p = p->next) {
+        const int from = p == s.startParagraph ? s.startRun : 0;
+        const int to = p == s.endParagraph ? s.endRun + 1 : p->runCount;
+        for (int i = from; i < to && i < p->runCount; ++i) {
+            int16_t& word = p->runs[i].baseline;
+            word = int16_t(on ? uint16_t(word) | kRunInSpan : uint16_t(word) & uint16_t(~kRunInSpan));
+        }
+        if (p == s.endParagraph) break;
+    }
+}
+
+// The band of the page the pending lines take, old and new, in the area's
+// units: from the top of the span's first line to its bottom, across the
+// lines' bounds.
+RECT SpanBand(const FastUpdateState* st) {
+    const FastUpdateSpan& s = st->span;
+    const TextRun& head = s.startParagraph->runs[s.startRun];
+    int left = head.leftBound, right = head.rightBound;
+    for (int i = 0; i < st->count; ++i) {
+        const TextRun& r = st->runs[i];
+        if (r.leftBound < left) left = r.leftBound;
+        if (r.x < left) left = r.x;
+        if (r.rightBound > right) right = r.rightBound;
+        if (r.x + r.width > right) right = r.x + r.width;
+    }
+    // Text that grew past the line's end reaches into the right margin of a
+    // one-column page (its half next to the text; the page's edge stays).
+    const StoryArea& sa = s.story->areas[s.area];
+    const int marginMiddle = sa.width - sa.insets[2] / 2;
+    if (st->oneColumn && right < marginMiddle) right = marginMiddle;
+    return RECT{left, head.lineTop, right, s.bottom};
+}
+
+// Only the span's band of the window is painted again, when it can be
+// mapped to the window; otherwise the whole window.
+void InvalidateSpanBand(View* view, const FastUpdateState* st) {
+    if (!view->window) return;
+    Document* doc = view->document;
+    const FastUpdateSpan& s = st->span;
+    if (s.story == &doc->body && s.area < doc->pageCount && st->count > 0) {
+        if (DeviceContext* dc = AcquireViewDC(view)) {
+            const int saved = SaveDCState(dc);
+            bool mapped = false;
+            RECT r{};
+            if (saved && MapDCToViewPage(view, s.area, dc)) {
+                const RECT band = SpanBand(st);
+                int32_t p[4] = {band.left, band.top, band.right, band.bottom};
+                MapPointsToDevice(dc, p, 2);
+                // A pixel round for the rounding of the two mappings.
+                r = RECT{p[0] - 2, p[1] - 2, p[2] + 2, p[3] + 2};
+                mapped = r.right > r.left && r.bottom > r.top;
+            }
+            if (saved) RestoreDCState(dc, -1);
+            ReleaseViewDC(view);
+            if (mapped) {
+                InvalidateRect(HWND(view->window), &r, FALSE);
+                return;
+            }
+        }
+    }
+    InvalidateRect(HWND(view->window), nullptr, FALSE);
 }
 
 // A new span: the edited line and the two after it, or fewer where the
@@ -329,12 +400,14 @@ void FastUpdate(View* view, Story* story, Paragraph* para, int offset, bool inse
             InvalidateParagraphLayout(doc, story, para);
             return;
         }
+        MarkSpanRuns(doc, span, true);
     }
     st->span = span;
     st->spanKept = 1;
     st->pending = 0;
     st->count = 0;
     if (!RebreakSpan(doc, st, insertion)) {
+        MarkSpanRuns(doc, st->span, false);
         st->spanKept = 0;
         InvalidateParagraphLayout(doc, story, para);
         return;
@@ -346,7 +419,7 @@ void FastUpdate(View* view, Story* story, Paragraph* para, int offset, bool inse
         SetCaretVisible(view, 0);
         SetCaretVisible(view, 1);
     }
-    if (view->window) InvalidateRect(HWND(view->window), nullptr, FALSE);
+    InvalidateSpanBand(view, st);
     if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);
 }
 
@@ -428,6 +501,7 @@ void FlushFastUpdate(Document* doc) {
     if (!st || !st->pending) return;
     st->pending = 0;
     st->count = 0;
+    MarkSpanRuns(doc, st->span, false);
     Story* story = st->span.story;
     Paragraph* para = ParagraphAtIndex(story, st->span.startIndex);
     st->spanKept = 0;
@@ -455,23 +529,12 @@ void PaintFastUpdateLines(View* view, DeviceContext* dc, int page, uint32_t flag
     // Only body lines are painted over their page.
     if (s.story != &doc->body || s.area != page || page >= s.story->areaCount) return;
     if (s.story->areas[page].flags & 1) return;
-    // The band the span's lines take, old and new, across their bounds.
-    const TextRun& head = s.startParagraph->runs[s.startRun];
-    int top = head.lineTop, bottom = s.bottom, left = head.leftBound, right = head.rightBound;
-    for (int i = 0; i < st->count; ++i) {
-        const TextRun& r = st->runs[i];
-        if (r.leftBound < left) left = r.leftBound;
-        if (r.x < left) left = r.x;
-        if (r.rightBound > right) right = r.rightBound;
-        if (r.x + r.width > right) right = r.x + r.width;
-    }
-    // Text that grew past the line's end reaches into the right margin of a
-    // one-column page (its half next to the text; the page's edge stays).
-    const StoryArea& sa = s.story->areas[page];
-    const int marginMiddle = sa.width - sa.insets[2] / 2;
-    if (st->oneColumn && right < marginMiddle) right = marginMiddle;
-    const RECT band{left, top, right, bottom};
-    FillPageSurface(dc, &band, doc);
+    // The stored runs the pending lines replace carry the span mark and are
+    // left out by the page painter, so what lies behind them (the page, a
+    // cell's or paragraph's shading) shows where the pending lines leave
+    // room.
+    const RECT band = SpanBand(st);
+    const int left = band.left, top = band.top, bottom = band.bottom;
     WithPendingRuns(st, [&](RunSwap*, int) {
         for (int i = 0; i < st->count; ++i) {
             Paragraph* p = st->paragraphs[i];

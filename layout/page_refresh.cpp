@@ -12,18 +12,24 @@
 #include "docstruct/comment_commands.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "docstruct/table.h"
+#include "drawing/draw_object.h"
 #include "graphics/device_context.h"
 #include "layout/balloon_placement.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
+#include "layout/pagination.h"
 #include "layout/paint_revisions.h"
 #include "layout/view_refresh.h"
 #include "view/view_cursor.h"
+#include "view/view_state.h"
 
 namespace {
 
 constexpr int kChainDepth = 256;
+// Host flags of a drawing object still waiting to be placed or hidden.
+constexpr uint16_t kObjectWaitingOrHidden = 0x0006;
 constexpr int16_t kBalloonInsets[4] = {94, 34, 94, 51};
 
 // The area of the story that holds the index: the nearest one at or
@@ -71,7 +77,80 @@ int32_t HeaderHeight(Document* doc, const Comment& c) {
     return m.ascent + m.descent;
 }
 
+// The body paragraph a story's text hangs from: the paragraph itself in the
+// body, else the anchor of the frame or table that holds the story, walked
+// outward.
+const Paragraph* BodyParagraphOf(Document* doc, const Story* story, const Paragraph* para) {
+    for (int depth = 0; story && depth < kChainDepth; ++depth) {
+        if (story == &doc->body) return para;
+        const InlineObject* owner = nullptr;
+        const int kind = story->kindFlags & kStoryKindMask;
+        if (kind == kStoryFrame) {
+            owner = static_cast<const InlineObject*>(story->owner);
+        } else if (kind == kStoryCell) {
+            const Table* table = static_cast<const Table*>(story->owner);
+            // A nested table's cell: out through the cells around it.
+            for (int k = 0; table && table->kind == kTableNested && k < kChainDepth; ++k)
+                table = static_cast<const Table*>(table->owner);
+            if (table && table->kind == kTableOfObject) owner = static_cast<const InlineObject*>(table->owner);
+        }
+        if (!owner) return nullptr;
+        story = owner->anchorStory;
+        para = owner->anchorParagraph;
+    }
+    return nullptr;
+}
+
+bool LaidOutBefore(Document* doc, int page, const Story* story, const Paragraph* para) {
+    const Paragraph* p = BodyParagraphOf(doc, story, para);
+    return p && page > 0 && ParagraphLaidOut(&doc->body, page - 1, p, -1);
+}
+
+// A selection that holds objects: their places move with the layout.
+bool SelectionHoldsObjects(const View* v) {
+    const Paragraph* a = v->cursor.pos.paragraph;
+    const Paragraph* b = v->anchor.pos.paragraph;
+    if (!a || !b) return false;
+    if (a->order > b->order) std::swap(a, b);
+    for (const Paragraph* p = a; p; p = p->next) {
+        if (p->flags & (kParaObject | kParaOwnsEscapes)) return true;
+        if (p == b) break;
+    }
+    return false;
+}
+
 }  // namespace
+
+void UpdateViewCursorsBeyond(Document* doc, int page) {
+    for (View* v = doc->firstView; v; v = v->nextInDocument) {
+        v->flags |= kViewCursorInvalid;
+        bool keep = true;
+        switch (v->cursorKind) {
+            case kCursorCaret: keep = LaidOutBefore(doc, page, v->story, v->cursor.pos.paragraph); break;
+            case kCursorSelection:
+                keep = LaidOutBefore(doc, page, v->story, v->cursor.pos.paragraph) &&
+                       LaidOutBefore(doc, page, v->story, v->anchor.pos.paragraph) && !SelectionHoldsObjects(v);
+                break;
+            case kCursorCells: {
+                const auto* table = static_cast<const Table*>(v->selectedTable);
+                for (int k = 0; table && table->kind == kTableNested && k < kChainDepth; ++k)
+                    table = static_cast<const Table*>(table->owner);
+                const auto* owner =
+                    table && table->kind == kTableOfObject ? static_cast<const InlineObject*>(table->owner) : nullptr;
+                keep = owner && LaidOutBefore(doc, page, owner->anchorStory, owner->anchorParagraph);
+                break;
+            }
+            case kCursorFrame:
+                keep = v->selectedFrame &&
+                       LaidOutBefore(doc, page, v->selectedFrame->anchorStory, v->selectedFrame->anchorParagraph);
+                break;
+            default: break;
+        }
+        if (keep) continue;
+        v->cursor.flags &= ~(kCursorRunResolved | kCursorLayoutValid);
+        v->anchor.flags &= ~(kCursorRunResolved | kCursorLayoutValid);
+    }
+}
 
 int PositionInArea(Story* story, int area, const TextPosition& pos) {
     const StoryArea* a = AreaWithText(story, area);
@@ -202,9 +281,18 @@ void UpdatePageMarks(Document* doc, int page) {
                          area.width,             doc->commentAreaWidth,
                          BalloonGap(dpi.y),      doc->balloonSide,
                          page};
+    // The balloon of the current view's object (or of the comment it edits)
+    // is shown whole.
+    InlineObject* currentObject = nullptr;
+    if (View* v = doc->firstView) {
+        if (v->story && (v->story->kindFlags & kStoryKindMask) == kStoryFrame)
+            currentObject = static_cast<InlineObject*>(v->story->owner);
+        else currentObject = GetObjectAtCursor(v);
+    }
     std::vector<Balloon> balloons;
     for (const Entry& e : onPage) {
         FrameObject* frame = e.frame;
+        if (frame == currentObject) geometry.current = int32_t(balloons.size());
         for (int k = 0; k < 4; ++k) frame->innerDistances[k] = kBalloonInsets[k];
         frame->innerDistances[1] = int16_t(kBalloonInsets[1] + HeaderHeight(doc, doc->comments.items[e.comment]));
         frame->frameWidth = frame->maxWidth = geometry.balloonWidth;
@@ -221,12 +309,46 @@ void UpdatePageMarks(Document* doc, int page) {
     PlaceBalloons(geometry, balloons);
     for (size_t i = 0; i < onPage.size(); ++i) {
         FrameObject* frame = onPage[i].frame;
+        if (balloons[i].placedHeight != balloons[i].height) {
+            // A shrunk balloon is laid out again at its new height, so that
+            // its text is cut where the balloon ends.
+            frame->frameFlags = uint16_t(frame->frameFlags & ~kFrameSizeAutoHeight);
+            frame->frameHeight = frame->maxHeight = balloons[i].placedHeight;
+            int32_t size[2] = {0, 0};
+            SizeFrameToContent(doc, frame, size, 0, 0);
+        }
         frame->x = balloons[i].x;
         frame->y = balloons[i].y;
         frame->height = balloons[i].placedHeight;
-        RefreshObject(doc, frame);
     }
+    for (size_t i = 0; i < onPage.size(); ++i) RefreshObject(doc, onPage[i].frame);
 }
+
+void RefreshFrameAreas(InlineObject* object, Document* doc) {
+    if (!object) return;
+    if (object->type == kObjectFrame)
+        if (Story* story = static_cast<FrameObject*>(object)->story)
+            for (int i = 0; i < story->areaCount; ++i) RefreshAreaObjects(doc, story, i);
+    RefreshObject(doc, object);
+}
+
+namespace {
+
+struct PageObjects {
+    Document* doc;
+    int page;
+};
+
+// Objects of the page layer placed on the page, neither waiting for their
+// size nor hidden.
+int RefreshPlacedObject(DrawObject*, InlineObject* host, void* user) {
+    const auto* at = static_cast<PageObjects*>(user);
+    if (host && host->placementPage == at->page && !(host->flags & kObjectWaitingOrHidden))
+        RefreshFrameAreas(host, at->doc);
+    return 1;
+}
+
+}  // namespace
 
 void RefreshPageAfterLayout(Document* doc, int page) {
     Story* body = &doc->body;
@@ -234,4 +356,15 @@ void RefreshPageAfterLayout(Document* doc, int page) {
     RefreshAreaObjects(doc, body, page);
     UpdatePageLineNumberState(doc, page);
     if (BalloonsShown(doc)) UpdatePageMarks(doc, page);
+    if (doc->objectLayer) {
+        PageObjects at{doc, page};
+        ForEachHostItem(doc->objectLayer, RefreshPlacedObject, &at);
+    }
+    // Notes at the page foot: the texts of those placed on this page.
+    if (doc->notes.placement == 0)
+        for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
+            InlineObject* note = PlacedNoteAt(doc, i);
+            if (!note || note->placementPage != page || note->type != kObjectFrame) continue;
+            if (Story* story = static_cast<FrameObject*>(note)->story) RefreshAreaObjects(doc, story, 0);
+        }
 }

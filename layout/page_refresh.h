@@ -20,6 +20,8 @@ void RefreshPageAfterLayout(Document* doc, int page);
 void RefreshAreaObjects(Document* doc, Story* story, int area);
 // A frame's areas (and the overflow area of a chain's last frame).
 void RefreshObject(Document* doc, InlineObject* object);
+// Every area of a frame, then the frame itself.
+void RefreshFrameAreas(InlineObject* object, Document* doc);
 // The cells of one fragment of a table.
 void RefreshTableCells(Document* doc, Table* table, int fragment);
 // Views whose cursor lies in the story's area (any area when negative)
@@ -27,6 +29,10 @@ void RefreshTableCells(Document* doc, Table* table, int fragment);
 void RefreshViewCursorsOnArea(Story* story, int area);
 // 1 when the position lies in the story's area.
 int PositionInArea(Story* story, int area, const TextPosition& pos);
+// The layout restarts at the page: every view's cursor waits for its place
+// again, and ends that were not laid out before the page (or a selection
+// that holds objects) lose their cached places.
+void UpdateViewCursorsBeyond(Document* doc, int page);
 // The comment balloons of a page: in the order of their anchors, laid out
 // to the balloon width, beside their anchors in the margin.
 void UpdatePageMarks(Document* doc, int page);

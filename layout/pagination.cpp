@@ -619,6 +619,7 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     if (n < 0) n = 0;
     Story* body = &doc->body;
     while (n > 0 && (n >= body->areaCount || !body->areas[n].firstParagraph)) --n;
+    UpdateViewCursorsBeyond(doc, fromStart ? 0 : n);
     // The fields laid out again from here on enter the page-reference list
     // anew.
     const Paragraph* from = n > 0 && !fromStart ? body->areas[n].firstParagraph : nullptr;

@@ -11,7 +11,7 @@ int CollectFlaggedParagraphStarts(Document* doc, ParagraphList* list) {
     if (!doc) return 1;
     bool inRun = false;
     for (Paragraph* p = doc->body.first; p; p = p->next) {
-        const bool flagged = (p->flags & kParaGoToTarget) != 0;
+        const bool flagged = (p->flags & kParaFlagged) != 0;
         if (flagged && !inRun && !AddParagraphToList(list, &doc->body, p)) return 0;
         inRun = flagged;
     }

@@ -6,8 +6,9 @@
 struct Document;
 struct ParagraphList;
 
-// The paragraph flag that marks a go-to target.
-constexpr uint16_t kParaGoToTarget = 0x0080;
+// The paragraph flag that marks a go-to target (the name walk's go-to list
+// reads it too).
+constexpr uint16_t kParaFlagged = 0x0100;
 
 // Empties the list, then adds the first paragraph of every run of
 // consecutive body paragraphs with the flag. The list is zeroed or was

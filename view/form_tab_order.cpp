@@ -99,6 +99,12 @@ int ContainsTableCallback(void* user, int, void* element, void* parent) {
     return element == user || parent == user ? 1 : 0;
 }
 
+// The object lies somewhere inside the table: walking out from it meets
+// the table.
+bool TableHoldsObject(Table* table, InlineObject* object) {
+    return table && object && WalkStories(nullptr, nullptr, object, ContainsTableCallback, table, 0xFF) != 0;
+}
+
 TableObject* OwnerObject(Table* table) {
     return table && table->kind == kTableOfObject ? static_cast<TableObject*>(table->owner) : nullptr;
 }
@@ -373,15 +379,17 @@ int GoToAdjacentFormField(View* view, int forward) {
                     continue;
                 }
                 // Along the tab order from the table's object to an item
-                // outside this table.
+                // outside this table: neither one that holds it nor one in
+                // its cells, which would lead back into it.
                 int item = -1, start = -1;
                 for (int n = 0; n <= EntryCount(doc); ++n) {
                     item = NextItemInTabOrder(doc, nullptr, item < 0 ? owner : nullptr, item, forward, nullptr);
                     if (item < 0 || item == start) break;
                     if (start < 0) start = item;
                     const NamedObjectEntry* entry = EntryAt(doc, item);
+                    auto* candidate = static_cast<InlineObject*>(entry->object);
                     if (entry->isDrawing ||
-                        !ObjectContainsTable(table, static_cast<InlineObject*>(entry->object))) {
+                        (!ObjectContainsTable(table, candidate) && !TableHoldsObject(table, candidate))) {
                         target = EntryTarget(doc, item);
                         break;
                     }

@@ -13,6 +13,7 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "shell/char_classes.h"
+#include "view/browse_flagged_paragraphs.h"
 #include "view/index_entries.h"
 #include "view/name_table.h"
 #include "view/view_cursor.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint16_t kParaFlagged = 0x0100;
 // Field-result paragraphs (and flagged ones) hold no names of their own.
 constexpr uint16_t kParaNotScanned = 0x2180;
 constexpr int kLongestWord = 43;

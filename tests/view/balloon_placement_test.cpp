@@ -68,3 +68,28 @@ TEST(Balloons, SideModes) {
     } cases[] = {{0, 0, right}, {0, 1, right}, {1, 0, 94}, {2, 1, 94}, {2, 0, right}, {3, 1, right}, {3, 0, 94}};
     for (const auto& c : cases) EXPECT_EQ(BalloonX(Page(c.side, c.index)), c.x) << c.side << " " << c.index;
 }
+
+// The current balloon is shown whole in a shrunk set, moved up to end at
+// the text bottom, and cut to the text height when taller than it.
+TEST(Balloons, TheCurrentBalloonStaysWholeWithinTheText) {
+    BalloonPage p = Page();
+    const int32_t bottom = p.top + p.textHeight;
+    struct Case {
+        std::vector<Balloon> set;
+        int current;
+        int32_t height, y;
+    } cases[] = {
+        {{{2000, 6000}, {2100, 4000}, {2200, 3000}}, 2, 3000, bottom - 3000},
+        {{{2000, 6000}, {2100, 4000}, {2200, 3000}}, 0, 6000, p.top},
+        {{{2000, 20000}}, 0, p.textHeight, p.top},
+        {{{11000, 800}, {11100, 900}}, 1, 900, bottom - 900 - p.gap},
+    };
+    for (Case& c : cases) {
+        p.current = c.current;
+        PlaceBalloons(p, c.set);
+        const Balloon& b = c.set[size_t(c.current)];
+        EXPECT_EQ(b.placedHeight, c.height) << c.current;
+        EXPECT_EQ(b.y, c.y) << c.current;
+        EXPECT_LE(b.y + b.placedHeight, bottom);
+    }
+}

@@ -8,14 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/border_format.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/text_position.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "graphics/colours.h"
 #include "layout/fast_update.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/paint_flags.h"
@@ -170,39 +174,63 @@ TEST(FastUpdate, PendingLinesEqualAFullRelayout) {
 
 // The page painted with the pending runs over it shows the pixels of the
 // page painted after the flush (the edited paragraph ends inside the span,
-// so nothing after it moves).
+// so nothing after it moves), also where the paragraph is shaded: what lies
+// behind the replaced runs shows through.
 TEST(FastUpdate, PaintedPendingLinesEqualThePageAfterTheFlush) {
-    Fixture x;
-    Document* doc = x.f.doc;
-    View* view = x.f.view;
-    view->windowless = 1;
-    // Paragraph 6 has 20 words on two lines: the span holds all of it.
-    x.f.Place(6, 12);
-    ASSERT_EQ(TypeTextAtCursor(view, L'W'), 1);
-    ASSERT_EQ(TypeTextAtCursor(view, L'W'), 1);
-    ASSERT_TRUE(IsFastUpdatePending(doc));
-    const int page = GetFastUpdateState(doc)->span.area;
-    auto paint = [&](const wchar_t* name) {
-        auto canvas = std::make_unique<GraphicsCanvas>(1100, 1400, 1200, 96);
-        view->scrollY = doc->pages[page].y - 120;
-        PrepareViewDC(canvas->dc(), view);
-        FillViewBackground(view, canvas->dc());
-        DrawPage(view, canvas->dc(), page, kPaintWindow, 0);
-        canvas->SavePng(name);
-        return canvas;
-    };
-    auto pending = paint(L"view/fast_update_pending.png");
-    FlushFastUpdate(doc);
-    LayOutAllPages(doc);
-    auto flushed = paint(L"view/fast_update_flushed.png");
-    int differing = 0, ink = 0;
-    for (int y = 0; y < flushed->height; ++y)
-        for (int px = 0; px < flushed->width; ++px) {
-            if (pending->Pixel(px, y) != flushed->Pixel(px, y)) ++differing;
-            if (flushed->Pixel(px, y) == RGB(0, 0, 0)) ++ink;
+    for (const bool shaded : {false, true}) {
+        SCOPED_TRACE(shaded ? "shaded paragraph" : "plain paragraph");
+        Fixture x;
+        Document* doc = x.f.doc;
+        View* view = x.f.view;
+        view->windowless = 1;
+        if (shaded) {
+            LoadBuiltInColours();
+            int colour = -1;
+            for (int i = 1; i < 60 && colour < 0; ++i) {
+                const COLORREF c = GetColourRGB(uint16_t(i));
+                if (GetBValue(c) > 180 && GetRValue(c) < 80 && GetGValue(c) < 80) colour = i;
+            }
+            ASSERT_GT(colour, 0);
+            BorderFormat b{};
+            InitBorderLines(&b.between, 1);
+            InitBorders(&b.borders);
+            InitShading(&b.shading);
+            b.shading = {0, 1, 100, 0, int16_t(colour), 0};
+            Paragraph* p = ParagraphAtIndex(&doc->body, 6);
+            ParaFormat pf = doc->paraFormats.items[p->paraFormat];
+            pf.borderFormat = int16_t(FindOrAddBorderFormat(doc, &b));
+            p->paraFormat = uint16_t(FindOrAddParaFormat(doc, &pf, -1));
+            RestartLayoutAtPage(doc, 0, 1);
+            LayOutAllPages(doc);
         }
-    EXPECT_GT(ink, 1000) << "the page shows text";
-    EXPECT_EQ(differing, 0);
+        // Paragraph 6 has 20 words on two lines: the span holds all of it.
+        x.f.Place(6, 12);
+        ASSERT_EQ(TypeTextAtCursor(view, L'W'), 1);
+        ASSERT_EQ(TypeTextAtCursor(view, L'W'), 1);
+        ASSERT_TRUE(IsFastUpdatePending(doc));
+        const int page = GetFastUpdateState(doc)->span.area;
+        auto paint = [&](const wchar_t* name) {
+            auto canvas = std::make_unique<GraphicsCanvas>(1100, 1400, 1200, 96);
+            view->scrollY = doc->pages[page].y - 120;
+            PrepareViewDC(canvas->dc(), view);
+            FillViewBackground(view, canvas->dc());
+            DrawPage(view, canvas->dc(), page, kPaintWindow, 0);
+            canvas->SavePng(name);
+            return canvas;
+        };
+        auto pending = paint(shaded ? L"view/fast_update_pending_shaded.png" : L"view/fast_update_pending.png");
+        FlushFastUpdate(doc);
+        LayOutAllPages(doc);
+        auto flushed = paint(shaded ? L"view/fast_update_flushed_shaded.png" : L"view/fast_update_flushed.png");
+        int differing = 0, ink = 0;
+        for (int y = 0; y < flushed->height; ++y)
+            for (int px = 0; px < flushed->width; ++px) {
+                if (pending->Pixel(px, y) != flushed->Pixel(px, y)) ++differing;
+                if (flushed->Pixel(px, y) == RGB(0, 0, 0)) ++ink;
+            }
+        EXPECT_GT(ink, 1000) << "the page shows text";
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // Two keys 30 ms apart leave one pending update; the idle check keeps it
@@ -392,4 +420,36 @@ TEST(FastUpdate, PendingLinesInACellAndAFrameEqualAFullRelayout) {
             EXPECT_EQ(line.substr(0, bar), line.substr(bar + 3));
         }
     }
+}
+
+// A layout restart at a page drops the cached places of cursors on it or
+// after it and keeps those laid out before it; every view waits for its
+// place again.
+TEST(FastUpdate, ARestartDropsTheCursorPlacesFromItsPageOn) {
+    Fixture x;
+    Document* doc = x.f.doc;
+    View* view = x.f.view;
+    ASSERT_GE(doc->pageCount, 4);
+    const Paragraph* early = doc->body.areas[0].firstParagraph;
+    const Paragraph* late = doc->body.areas[3].lastParagraph;
+    const struct {
+        const char* name;
+        int paragraph;
+        int restartPage;
+        bool kept;
+    } cases[] = {
+        {"before the page", IndexOfParagraph(&doc->body, early), 2, true},
+        {"on a later page", IndexOfParagraph(&doc->body, late), 2, false},
+        {"from the start", IndexOfParagraph(&doc->body, early), 0, false},
+    };
+    for (const auto& c : cases) {
+        LayOutAllPages(doc);
+        x.f.Place(c.paragraph, 1);
+        view->cursor.flags |= kCursorRunResolved | kCursorLayoutValid;
+        view->flags &= ~kViewCursorInvalid;
+        RestartLayoutAtPage(doc, c.restartPage, 0);
+        EXPECT_TRUE(view->flags & kViewCursorInvalid) << c.name;
+        EXPECT_EQ((view->cursor.flags & kCursorRunResolved) != 0, c.kept) << c.name;
+    }
+    LayOutAllPages(doc);
 }

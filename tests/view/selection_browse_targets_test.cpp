@@ -103,14 +103,14 @@ TEST(BrowseTargets, FlaggedParagraphStarts) {
     Document* doc = NewDocument(nullptr, 0);
     std::vector<Paragraph*> p;
     for (const wchar_t* t : {L"a", L"b", L"c", L"d", L"e", L"f"}) p.push_back(AppendTestParagraph(doc, &doc->body, Units(t)));
-    for (int i : {1, 2, 4}) p[size_t(i)]->flags |= kParaGoToTarget;
+    for (int i : {1, 2, 4}) p[size_t(i)]->flags |= kParaFlagged;
     ParagraphList list = {};
     ASSERT_EQ(CollectFlaggedParagraphStarts(doc, &list), 1);
     ASSERT_EQ(list.count, 2);
     EXPECT_EQ(list.items[0].paragraph, p[1]);
     EXPECT_EQ(list.items[1].paragraph, p[4]);
     // Collected again: the list is emptied first.
-    p[4]->flags &= uint16_t(~kParaGoToTarget);
+    p[4]->flags &= uint16_t(~kParaFlagged);
     ASSERT_EQ(CollectFlaggedParagraphStarts(doc, &list), 1);
     ASSERT_EQ(list.count, 1);
     EXPECT_EQ(list.items[0].paragraph, p[1]);
