@@ -147,7 +147,9 @@ TEST(ClipLayer, AFrameGoesOntoTheLayerAndBackIntoTheText) {
     const uint8_t redValue[4] = {200, 0, 0, 0};
     SelectDocumentColours(&doc->colours);
     const int16_t redIndex = int16_t(FindOrAddColour(1, redValue, nullptr) + 1);
-    frame->objectFormat = FormatWith(doc, Line(1, 20, 0, 0, redIndex), 1, 5);
+    const uint8_t paleValue[4] = {255, 255, 190, 0};
+    const int16_t paleIndex = int16_t(FindOrAddColour(1, paleValue, nullptr) + 1);
+    frame->objectFormat = FormatWith(doc, Line(1, 20, 0, 0, redIndex), 1, paleIndex);
     AppendTestParagraph(doc, frame->story, Units(L"inside"));
     const std::vector<std::wstring> framed = StoryTexts(frame->story);
     AppendTestParagraph(doc, &doc->body, Concat({Units(L"ab"), ObjectEscape(RegisterObjectHandle(doc, frame)), Units(L"cd")}));
@@ -179,6 +181,7 @@ TEST(ClipLayer, AFrameGoesOntoTheLayerAndBackIntoTheText) {
     EXPECT_TRUE(shape->line.present);
     EXPECT_EQ(shape->line.colour, red);
     EXPECT_TRUE(shape->fill.present);
+    EXPECT_EQ(shape->fill.fore, RGB(255, 255, 190));
     EXPECT_EQ(host->width, 2880 - 20) << "the outline stands inside the box";
     EXPECT_EQ(host->placementPage, 0);
     EXPECT_GE(host->x, 0);
