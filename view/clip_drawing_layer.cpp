@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <new>
 
+#include "base/int_math.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
@@ -27,10 +28,9 @@
 #include "view/clipboard_text.h"
 #include "view/object_clip.h"
 #include "view/view_cursor.h"
-#include "base/int_math.h"
 #include "view/view_caret_display.h"
-#include "view/view_scrolling.h"
 #include "view/view_objects.h"
+#include "view/view_scrolling.h"
 #include "view/view_state.h"
 
 namespace {
