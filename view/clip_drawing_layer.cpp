@@ -2,20 +2,44 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <new>
 
+#include "base/int_math.h"
+#include "docmodel/border_format.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/text_frames.h"
+#include "docmodel/undo_drawing.h"
 #include "docstruct/inline_object.h"
+#include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "drawing/frame_to_drawing.h"
 #include "drawing/object_mode.h"
+#include "drawing/text_box_shape.h"
+#include "graphics/colours.h"
+#include "layout/inline_sizing_objects.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
+#include "layout/text_box_layout.h"
 #include "shell/application_record.h"
 #include "view/clipboard_state.h"
 #include "view/clipboard_text.h"
 #include "view/object_clip.h"
 #include "view/view_cursor.h"
+#include "view/view_caret_display.h"
 #include "view/view_objects.h"
+#include "view/view_scrolling.h"
+#include "view/view_state.h"
 
 namespace {
+
+// Frames may grow this far when no section gives a page.
+constexpr int32_t kNoSectionFrameSize = 4725;
+constexpr uint8_t kRgbColourModel = 1;
+// Host items painted over the text.
+constexpr uint16_t kHostInFront = 0x8000;
 
 struct HostCopy {
     Document* target;
@@ -124,30 +148,109 @@ int CopyDrawingLayerSelection(View* view) {
     return done;
 }
 
-InlineObject* InlineObjectFromDrawingList(Document* doc, Document* source, const DrawingPage* page) {
-    if (!doc || !page) return nullptr;
+namespace {
+
+// What a frame may grow to in the text: the text area of the cursor's page.
+void AvailableFrameSize(View* view, int32_t* width, int32_t* height) {
+    *width = *height = kNoSectionFrameSize;
+    Document* doc = view->document;
+    const int page = GetCursorPage(view);
+    int section = page >= 0 && page < doc->pageCount ? doc->pages[page].section : -1;
+    if (section < 0 && doc->sections.count > 0) section = 0;
+    if (section < 0 || section >= doc->sections.count) return;
+    const Section& s = doc->sections.items[section];
+    *width = std::max<int32_t>(s.pageWidth - s.marginLeft - s.marginRight, 1);
+    *height = std::max<int32_t>(s.pageHeight - s.marginTop - s.marginBottom, 1);
+}
+
+int16_t ColourIndexOf(COLORREF rgb) {
+    const uint8_t value[4] = {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb), 0};
+    const int added = FindOrAddColour(kRgbColourModel, value, nullptr);
+    return int16_t(added < 0 ? 0 : added + 1);
+}
+
+}  // namespace
+
+int FrameFormatFromDrawing(Document* doc, const DrawObject* drawing, FrameObject* frame, int32_t availableWidth,
+                           int32_t availableHeight) {
+    if (!doc || !drawing || !frame) return -1;
+    RECT box;
+    drawing->GetBounds(&box);
+    frame->maxWidth = availableWidth;
+    frame->maxHeight = availableHeight;
+    frame->width = box.right - box.left;
+    frame->height = box.bottom - box.top;
+    SelectDocumentColours(&doc->colours);
+    ObjectFormat format;
+    InitObjectFormat(&format);
+    const Shape* shape = AsShape(drawing);
+    const auto* textBox = dynamic_cast<const TextBoxShape*>(drawing);
+    frame->frameFlags = uint16_t(frame->frameFlags & ~(kFrameSizeAutoHeight | kFrameSizeAutoWidth));
+    if (textBox && textBox->autoHeight) frame->frameFlags |= kFrameSizeAutoHeight;
+    if (textBox && textBox->autoWidth == kTextBoxGrowsWide) frame->frameFlags |= kFrameSizeAutoWidth;
+    if (shape) {
+        int32_t outline = 0;
+        if (shape->line.present) {
+            BorderLine line{};
+            line.colour = ColourIndexOf(shape->line.colour);
+            if (shape->line.kind == kLineDouble) {
+                line.type = 2;
+                line.width = int16_t(shape->line.firstWidth);
+                line.gap = int16_t(shape->line.gap);
+                line.secondWidth = int16_t(shape->line.secondWidth);
+            } else {
+                line.type = 1;
+                line.width = int16_t(shape->line.firstWidth > 0 ? shape->line.firstWidth : shape->line.width);
+            }
+            format.borders.top = format.borders.bottom = format.borders.left = format.borders.right = line;
+            outline = GetBorderLineWidth(&line);
+        }
+        // The layer's box stood half the outline inside the frame's, and its
+        // text that much further in: the frame gets its own size back.
+        frame->width += outline;
+        frame->height += outline;
+        for (int i = 0; i < 4; ++i)
+            frame->innerDistances[i] = int16_t(std::max<int32_t>(shape->textMargins[i] - outline / 2, 0));
+        if (shape->fill.present && shape->fill.kind != kFillNone) {
+            Shading& s = format.shading;
+            s.percent = s.percent2 = 100;
+            s.colour1 = ColourIndexOf(shape->fill.fore);
+            s.colour2 = shape->fill.kind == kFillSolid ? s.colour1 : ColourIndexOf(shape->fill.back);
+            s.pattern = shape->fill.kind == kFillPattern ? 2 : 1;
+        }
+    }
+    const int index = FindOrAddObjectFormat(doc, &format);
+    if (index >= 0) frame->objectFormat = index;
+    return index;
+}
+
+InlineObject* InlineObjectFromDrawingList(View* view, Document* source, const DrawingPage* page) {
+    if (!view || !view->document || !page) return nullptr;
+    Document* doc = view->document;
     const DrawObject* first = nullptr;
     for (int i = 0; i < page->count && !first; ++i) first = page->objects[i];
     if (!first) return nullptr;
     RECT box;
     first->GetBounds(&box);
     const InlineObject* host = first->hostItem;
-    if (host && host->type == kObjectFrame && first->hostIsTextFrame) {
-        // A text box: its frame, with its story, stands in the text at the
-        // drawing's size.
-        InlineObject* frame = CopyInlineObject(doc, source, host, 0);
+    if (host && host->type == kObjectFrame && (first->hostIsTextFrame || dynamic_cast<const TextBoxShape*>(first))) {
+        // A text box: its frame, with its story, stands in the text, sized
+        // and bordered as the drawing was.
+        FrameObject* frame = CopyFrameObject(doc, source, AsFrame(host), 0);
         if (!frame) return nullptr;
-        frame->flags = uint16_t((frame->flags & ~kObjectHostItem) | kObjectInText);
+        frame->flags = kObjectInText;
         frame->placementFlags = 0;
         frame->placementPage = 0;
         frame->placementParagraph = 0;
         frame->x = frame->y = 0;
-        frame->width = box.right - box.left;
-        frame->height = box.bottom - box.top;
         for (int32_t& v : frame->horizontalSpec) v = 0;
         for (int32_t& v : frame->verticalSpec) v = 0;
         frame->headerFooterSlot = 0;
         frame->placementSection = 0;
+        frame->frameWidth = frame->frameHeight = 0;
+        int32_t width, height;
+        AvailableFrameSize(view, &width, &height);
+        FrameFormatFromDrawing(doc, first, frame, width, height);
         return frame;
     }
     auto* object = static_cast<DrawingInlineObject*>(
@@ -181,7 +284,233 @@ int PasteClipboardDrawing(View* view) {
     ClipboardState* c = GetClipboardState();
     if (!view || !view->document || c->kind != kClipboardDrawingPage || !c->document) return 0;
     InlineObject* object =
-        InlineObjectFromDrawingList(view->document, c->document, static_cast<const DrawingPage*>(c->data));
+        InlineObjectFromDrawingList(view, c->document, static_cast<const DrawingPage*>(c->data));
     if (!object) return 0;
     return PasteObjectAtCursor(view, object, 0);
+}
+
+namespace {
+
+// Where an object of this size goes on the layer: the page that shows most
+// in the window (the cursor's outside the page views), centred across it and
+// on the part of it that shows, inside the page.
+struct LayerPlace {
+    int page;
+    int section;
+    int32_t x, y;
+};
+
+bool FindLayerPlace(View* view, int32_t width, int32_t height, LayerPlace* out) {
+    Document* doc = view->document;
+    // While an edit waits for its relayout the pages may not be known yet:
+    // the object goes to the first page then.
+    int page = VisibleLayerPage(view);
+    const bool shown = page >= 0;
+    if (!shown) page = GetCursorPage(view);
+    if (page < 0 || page >= doc->pageCount) page = 0;
+    int section = page < doc->pageCount ? doc->pages[page].section : 0;
+    if (section < 0 || section >= doc->sections.count) section = 0;
+    out->page = page;
+    out->section = section;
+    out->x = out->y = 0;
+    if (doc->sections.count <= 0) return true;
+    const Section& s = doc->sections.items[section];
+    int32_t x = (s.pageWidth - width) / 2;
+    int32_t y = s.marginTop;
+    if (shown && view->window) {
+        RECT client = {};
+        GetClientRect(view->window, &client);
+        const int32_t middle = view->scrollY + ScaleSigned(client.bottom, view->scale, ViewDpiY()) / 2;
+        y = middle - doc->pages[page].y - height / 2;
+    }
+    out->x = std::max<int32_t>(0, std::min<int32_t>(x, s.pageWidth - width));
+    out->y = std::max<int32_t>(0, std::min<int32_t>(y, s.pageHeight - height));
+    return true;
+}
+
+// The host stands on its page at an absolute place, as a dragged object does.
+void SetHostPlace(InlineObject* host, const LayerPlace& at, int32_t width, int32_t height) {
+    host->placementFlags = kHostPageAnchored;
+    host->placementParagraph = at.page;
+    host->placementPage = int16_t(at.page);
+    host->placementSection = int16_t(at.section);
+    host->horizontalSpec[0] = kAlignStart;
+    host->horizontalSpec[1] = kRefPage;
+    host->horizontalSpec[2] = at.x;
+    host->verticalSpec[0] = kAlignStart;
+    host->verticalSpec[1] = kRefPage;
+    host->verticalSpec[2] = at.y;
+    host->x = at.x;
+    host->y = at.y;
+    host->width = width;
+    host->height = height;
+    host->flags |= kHostInFront;
+}
+
+// The drawing that stands for the object on the layer, with its host in
+// the view's document; null when the object has none or without memory.
+DrawObject* DrawingForObject(View* view, Document* source, const InlineObject* object, const LayerPlace& at) {
+    Document* doc = view->document;
+    if (object->type == kObjectFrame) {
+        FrameObject* frame = CopyFrameObject(doc, source, AsFrame(object), 0);
+        if (!frame) return nullptr;
+        PlacementAnchor anchor{};
+        anchor.paragraph = at.page;
+        anchor.horizontalReference = anchor.verticalReference = kRefPage;
+        anchor.x = at.x;
+        anchor.y = at.y;
+        anchor.width = object->width;
+        anchor.height = object->height;
+        anchor.section = int16_t(at.section);
+        DrawObject* box = ConvertFrameToDrawing(doc, frame, &anchor, 0);
+        if (!box) {
+            FreeInlineObject(doc, frame);
+            return nullptr;
+        }
+        if (Shape* shape = AsShape(box)) shape->geometry.anchor.flags = 0;
+        SetHostPlace(frame, at, anchor.width, anchor.height);
+        frame->x = anchor.x;
+        frame->y = anchor.y;
+        frame->horizontalSpec[2] = anchor.x;
+        frame->verticalSpec[2] = anchor.y;
+        frame->placementFlags |= kHostTextPending;
+        return box;
+    }
+    if (object->type != kObjectDrawing) return nullptr;
+    const DrawObject* drawing = static_cast<const DrawingInlineObject*>(object)->drawObject;
+    if (!drawing) return nullptr;
+    const int32_t size[2] = {object->width, object->height};
+    FrameObject* host = CreateFrameObject(doc, size, kObjectHostItem, 0);
+    DrawObject* clone = host ? drawing->Clone() : nullptr;
+    if (!clone) {
+        if (host) FreeInlineObject(doc, host);
+        return nullptr;
+    }
+    // Members of a group keep hosts of their own, copied into this document.
+    clone->hostItem = nullptr;
+    HostCopy members{doc, source, false};
+    ForEachHostItemOf(clone, CopyHost, &members);
+    SetHostPlace(host, at, object->width, object->height);
+    for (int i = 0; i < 4; ++i) host->wrapDistances[i] = object->wrapDistances[i];
+    clone->hostItem = host;
+    clone->hostIsTextFrame = false;
+    clone->bounds = {at.x, at.y, at.x + object->width, at.y + object->height};
+    clone->SetName(object->name);
+    return clone;
+}
+
+// Adds the drawing to the body layer as one undo step and selects it there.
+int AddToLayerWithUndo(View* view, DrawObject* drawing, const LayerPlace& at, int name) {
+    Document* doc = view->document;
+    DrawingPage* layer = BodyDrawingPage(doc);
+    auto* step = layer ? new (std::nothrow) LayerObjectUndo(name, layer, drawing, false) : nullptr;
+    if (!step) return 0;
+    step->AddRef();
+    DrawUndoAction* done = step->Apply();
+    step->Release(1);
+    if (!done) return 0;
+    const int recorded = RecordDrawingUndo(view, done, name);
+    done->Release(1);
+    if (!recorded) {
+        DeleteDrawingObject(layer, drawing);
+        return 0;
+    }
+    if (TextBoxFrame(drawing)) {
+        LayOutObjectTextBoxes(doc, drawing, kNoAnchorOrder);
+        drawing->hostItem->placementFlags &= ~kHostTextPending;
+    }
+    if (LayerSelection* s = GetViewLayerSelection(view)) {
+        s->selected = drawing->hostItem;
+        s->part = at.page;
+        view->objectMode = 1;
+    }
+    SetDocumentModified(doc);
+    view->updateFlags |= kViewRelayout;
+    if (view->window) InvalidateRect(view->window, nullptr, FALSE);
+    return 1;
+}
+
+// A drawing made for the layer that did not get there: it and its hosts go.
+void DropDrawing(Document* doc, DrawObject* drawing) {
+    HostFree f{doc};
+    ForEachHostItemOf(drawing, FreeHost, &f);
+    drawing->Release();
+}
+
+}  // namespace
+
+int PlaceInlineObjectOnLayer(View* view, Document* source, const InlineObject* object) {
+    if (!view || !view->document || !object || IsViewEditingLocked(view)) return 0;
+    // Header and footer objects are edited on their own layer, which takes
+    // no objects from the text.
+    ActivateVisibleDrawingLayer(view);
+    if (view->drawingLayerSection >= 0) return 0;
+    LayerPlace at;
+    if (!FindLayerPlace(view, object->width, object->height, &at)) return 0;
+    DrawObject* drawing = DrawingForObject(view, source ? source : view->document, object, at);
+    if (!drawing) return 0;
+    const int placed = AddToLayerWithUndo(view, drawing, at, kUndoNameObjectPaste);
+    if (!placed) DropDrawing(view->document, drawing);
+    else drawing->Release();  // the layer holds it
+    return placed;
+}
+
+int PasteDrawingObjectsOnLayer(View* view, Document* source, const DrawingPage* page) {
+    if (!view || !view->document || !page || IsViewEditingLocked(view)) return 0;
+    ActivateVisibleDrawingLayer(view);
+    if (view->drawingLayerSection >= 0) return 0;
+    Document* doc = view->document;
+    UndoCollection group;
+    const bool grouped = BeginUndoCollection(doc, TEXT_ID(kUndoNameObjectPaste), &group) != 0;
+    int placed = 0;
+    for (int i = 0; i < page->count; ++i) {
+        const DrawObject* object = page->objects[i];
+        if (!object || !object->hostItem) continue;
+        RECT box;
+        object->GetBounds(&box);
+        const int32_t width = box.right - box.left, height = box.bottom - box.top;
+        LayerPlace at;
+        if (!FindLayerPlace(view, width, height, &at)) break;
+        DrawObject* clone = object->Clone();
+        if (!clone) break;
+        HostCopy hosts{doc, source, false};
+        ForEachHostItemOf(clone, CopyHost, &hosts);
+        if (hosts.failed || !clone->hostItem) {
+            DropDrawing(doc, clone);
+            break;
+        }
+        SetHostPlace(clone->hostItem, at, width, height);
+        clone->hostItem->flags = uint16_t(clone->hostItem->flags | kObjectHostItem);
+        if (!clone->hostIsTextFrame) clone->bounds = {at.x, at.y, at.x + width, at.y + height};
+        if (!AddToLayerWithUndo(view, clone, at, kUndoNameObjectPaste)) {
+            DropDrawing(doc, clone);
+            break;
+        }
+        clone->Release();
+        ++placed;
+    }
+    if (grouped) EndUndoCollection(doc, &group);
+    return placed > 0 ? 1 : 0;
+}
+
+int CutOrDeleteLayerSelection(View* view, int mode) {
+    if (!view || !view->document || !view->objectMode || IsViewEditingLocked(view)) return 0;
+    LayerSelection* s = GetViewLayerSelection(view);
+    if (!s || !s->layer || !s->selected) return 0;
+    DrawObject* selected = FindObjectByHostItem(s->layer, s->selected);
+    if (!selected) return 0;
+    if (mode == kClipCut && !CopyDrawingLayerSelection(view)) return 0;
+    auto* step = new (std::nothrow) LayerObjectUndo(kUndoNameObjectCut, s->layer, selected, true);
+    if (!step) return 0;
+    step->AddRef();
+    DrawUndoAction* done = step->Apply();
+    step->Release(1);
+    if (!done) return 0;
+    RecordDrawingUndo(view, done, kUndoNameObjectCut);
+    done->Release(1);
+    LayerHandleCommand(s, kLayerDeselect);
+    SetDocumentModified(view->document);
+    view->updateFlags |= kViewRelayout;
+    if (view->window) InvalidateRect(view->window, nullptr, FALSE);
+    return 1;
 }

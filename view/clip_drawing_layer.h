@@ -1,11 +1,15 @@
 // Drawing objects on the internal clipboard: the objects selected on the
 // view's drawing layer are copied onto a page of their own, which the
 // clipboard holds (and copies into a private document when their document
-// closes); a paste into text makes the first of them an object in the text.
+// closes); a paste into text makes the first of them an object in the text,
+// and an object of the text pasted in object mode goes onto the layer.
 #pragma once
+#include <cstdint>
 
+class DrawObject;
 struct Document;
 struct DrawingPage;
+struct FrameObject;
 struct InlineObject;
 struct View;
 
@@ -27,11 +31,30 @@ void ReleaseDrawingObjectPage(Document* doc, DrawingPage* page);
 // are on the clipboard.
 int CopyDrawingLayerSelection(View* view);
 
-// An object for the text made of the page's first object: a text frame
-// becomes a frame of the text with the frame's story, any other drawing an
-// object holding a copy of the drawing. In `doc`, taken from `source`;
-// null for an empty page or without memory.
-InlineObject* InlineObjectFromDrawingList(Document* doc, Document* source, const DrawingPage* page);
+// An object for the view's text made of the page's first object: a text
+// frame becomes a frame of the text with the frame's story, sized and
+// bordered from its drawing; any other drawing an object holding a copy of
+// the drawing. Taken from `source`; null for an empty page or without
+// memory.
+InlineObject* InlineObjectFromDrawingList(View* view, Document* source, const DrawingPage* page);
+// A frame's size rules, inner distances and object format (borders and
+// shading) from the drawing that showed it on a layer, the frame growing
+// at most to the available size. The object format's index, or -1.
+int FrameFormatFromDrawing(Document* doc, const DrawObject* drawing, FrameObject* frame, int32_t availableWidth,
+                           int32_t availableHeight);
+
+// The object (of `source`) goes onto the body's drawing layer as a copy:
+// a frame as a text box with its story, a drawing or picture as a copy of
+// its drawing, placed on the page that shows most in the window, as one
+// undo step, and selected there. 1 when placed; 0 for objects that have no
+// drawing of their own (tables, form fields, rules) or on failure.
+int PlaceInlineObjectOnLayer(View* view, Document* source, const InlineObject* object);
+// Copies of the page's objects onto the body's drawing layer, as one undo
+// step; 1 or 0.
+int PasteDrawingObjectsOnLayer(View* view, Document* source, const DrawingPage* page);
+// The cut and delete of the layer's selected object: it leaves the layer
+// as one undo step (a cut copies it to the clipboard first). 1 when done.
+int CutOrDeleteLayerSelection(View* view, int mode);
 // The paste command for drawing objects: the first of them at the cursor,
 // as one undo step. 1 or 0.
 int PasteClipboardDrawing(View* view);

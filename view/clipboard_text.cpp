@@ -195,9 +195,10 @@ int CopyOrCutTextSelection(View* view, int mode) {
 
 int CopyOrCutSelection(View* view, int mode) {
     if (!view) return 0;
-    // The document's drawings are shown, not changed: on the drawing layer
-    // only a copy is made.
-    if (view->objectMode && mode == kClipCopy && CopyDrawingLayerSelection(view)) return 1;
+    if (view->objectMode) {
+        if (mode == kClipCopy && CopyDrawingLayerSelection(view)) return 1;
+        if (mode != kClipCopy && CutOrDeleteLayerSelection(view, mode)) return 1;
+    }
     switch (view->cursorKind) {
         case kCursorSelection: return CopyOrCutTextSelection(view, mode);
         case kCursorCells: return CopyTableSelection(view, mode);

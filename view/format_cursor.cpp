@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 
 #include "controls/button.h"
 #include "controls/strip_commands.h"
@@ -17,7 +18,9 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
+#include "shell/frame_strips.h"
 #include "shell/language_file.h"
+#include "view/hyperlink_table.h"
 #include "view/format_selection.h"
 #include "view/selection_formats.h"
 #include "view/view_cursor.h"
@@ -40,6 +43,9 @@ struct StripCache {
     int background = kUnknown;
 };
 StripCache gCache;
+// The status line shows at most this much of a target.
+constexpr int kStatusLinkUnits = 261;
+
 bool gForce = false;
 int gSent = 0;
 
@@ -248,5 +254,29 @@ void UpdateCursorFormat(View* view) {
     view->charFormat = f;
     view->pendingFormatChosen = 0;
     view->formatsStale = 0;
-    if (view->active || view->embedded) UpdateFormatCommands(view, &f);
+    if (!view->active && !view->embedded) return;
+    UpdateFormatCommands(view, &f);
+    const Document* doc = view->document;
+    if (view->active && doc && f.hyperlink > 0 && f.hyperlink < doc->hyperlinks.count)
+        ShowHyperlinkInStatusLine(&doc->hyperlinks.items[f.hyperlink]);
+}
+
+void FormatHyperlinkTarget(const HyperlinkTableEntry* entry, wchar_t* out, int capacity) {
+    if (!out || capacity <= 0) return;
+    out[0] = 0;
+    if (!entry) return;
+    wchar_t address[kLinkAddressUnits + 1] = {};
+    wchar_t location[kLinkLocationUnits + 1] = {};
+    wcsncpy(address, entry->address, kLinkAddressUnits);
+    wcsncpy(location, entry->location, kLinkLocationUnits);
+    if (!address[0] && location[0]) _snwprintf(out, size_t(capacity), L"#%ls", location);
+    else if (address[0] && location[0]) _snwprintf(out, size_t(capacity), L"%ls#%ls", address, location);
+    else _snwprintf(out, size_t(capacity), L"%ls", address);
+    out[capacity - 1] = 0;
+}
+
+void ShowHyperlinkInStatusLine(const HyperlinkTableEntry* entry) {
+    wchar_t text[kStatusLinkUnits + 1];
+    FormatHyperlinkTarget(entry, text, kStatusLinkUnits + 1);
+    SetItemTextOnStrips(1, intptr_t(text), 0);
 }

@@ -7,6 +7,7 @@
 
 struct CharFormat;
 struct Document;
+struct HyperlinkTableEntry;
 struct View;
 
 // Strip controls and commands of the character format.
@@ -26,6 +27,10 @@ constexpr int kTextNoBackground = 18041;
 // Recomputes the format at the cursor and, for the active view, sends the
 // character states that changed.
 void UpdateCursorFormat(View* view);
+// A link's target as the status line shows it: "#location" for a link to
+// a place of its own document, "address#location", or the address alone.
+void FormatHyperlinkTarget(const HyperlinkTableEntry* entry, wchar_t* out, int capacity);
+void ShowHyperlinkInStatusLine(const HyperlinkTableEntry* entry);
 // Sends the character states of `format` (only those that changed).
 void UpdateFormatCommands(View* view, const CharFormat* format);
 // The next UpdateFormatCommands sends every state.

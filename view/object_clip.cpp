@@ -114,15 +114,12 @@ int PasteObjectAtCursor(View* view, InlineObject* object, int withComments) {
     return 1;
 }
 
-void ActivateVisibleDrawingLayer(View* view) {
-    if (!view || !view->document) return;
+int VisibleLayerPage(View* view) {
+    if (!view || !view->document) return -1;
     Document* doc = view->document;
-    if (doc->viewMode != 1 || doc->pageCount <= 0) {
-        SetActiveDrawingLayer(view, -1);
-        return;
-    }
+    if ((doc->viewMode != 0 && doc->viewMode != 1) || doc->pageCount <= 0) return -1;
     RECT client = {};
-    GetClientRect(view->window, &client);
+    if (view->window) GetClientRect(view->window, &client);
     const int top = GetPageAtWindowY(view, 0);
     const int bottom = GetPageAtWindowY(view, client.bottom > 0 ? client.bottom - 1 : 0);
     int page = top;
@@ -132,6 +129,16 @@ void ActivateVisibleDrawingLayer(View* view) {
         const int32_t topShown = doc->pages[top + 1].y - GetPageGap(doc) - windowTop;
         const int32_t bottomShown = windowBottom - doc->pages[bottom].y;
         if (topShown < bottomShown) page = bottom;
+    }
+    return page >= 0 && page < doc->pageCount ? page : -1;
+}
+
+void ActivateVisibleDrawingLayer(View* view) {
+    if (!view || !view->document) return;
+    const int page = view->document->viewMode == 1 ? VisibleLayerPage(view) : -1;
+    if (page < 0) {
+        SetActiveDrawingLayer(view, -1);
+        return;
     }
     SelectDrawingLayerForPage(view, page);
 }

@@ -26,3 +26,6 @@ int PasteObjectAtCursor(View* view, InlineObject* object, int withComments);
 // window (the top one unless less of it shows than of the bottom one)
 // becomes current; in the other views the main text's layer.
 void ActivateVisibleDrawingLayer(View* view);
+// The page that shows most in the window in the page views; -1 in the
+// other views or without pages.
+int VisibleLayerPage(View* view);

@@ -327,6 +327,11 @@ int PasteFromClipboard(View* view) {
     if (OwnsClipboardFormat(ProgramClipboardFormat())) {
         if (clip->kind == kClipboardParagraphs) return PasteIntoView(view, nullptr, nullptr, 0, 1);
         if (clip->kind == kClipboardTableCells) return PasteClipboardCells(view);
+        // In object mode objects go onto the drawing layer, else into the text.
+        if (clip->kind == kClipboardObject && view->objectMode)
+            return PlaceInlineObjectOnLayer(view, clip->document, static_cast<const InlineObject*>(clip->data));
+        if (clip->kind == kClipboardDrawingPage && view->objectMode)
+            return PasteDrawingObjectsOnLayer(view, clip->document, static_cast<const DrawingPage*>(clip->data));
         if (clip->kind == kClipboardObject) return PasteObjectAtCursor(view, nullptr, 0);
         if (clip->kind == kClipboardDrawingPage) return PasteClipboardDrawing(view);
     }

@@ -26,6 +26,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
 #include "graphics/colours.h"
+#include "shell/frame_strips.h"
 #include "shell/language_file.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -36,6 +37,7 @@
 #include "view/format_by_name.h"
 #include "view/format_cursor.h"
 #include "view/format_selection.h"
+#include "view/hyperlink_table.h"
 #include "view/page_formats.h"
 #include "view/selection_formats.h"
 #include "view/selection_page_format.h"
@@ -505,4 +507,41 @@ TEST(FormatSelection, ACharacterStyleOverWholeParagraphsKeepsTheirBase) {
     EXPECT_EQ(c.charStyle, styleIndex);
     ASSERT_GE(GetCharFormatAt(doc, Nth(doc, 1), 0, &c), 0);
     EXPECT_FALSE(Bold(c));
+}
+
+// The caret in a linked run shows the link's target in the status line:
+// a place of the document alone as "#place".
+TEST(FormatCursor, TheCaretInALinkShowsItsTargetInTheStatusLine) {
+    struct Case {
+        const wchar_t* address;
+        const wchar_t* location;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {L"http://example.org/a", L"", L"http://example.org/a"},
+        {L"", L"Intro", L"#Intro"},
+        {L"book.qlv", L"Part2", L"book.qlv#Part2"},
+    };
+    for (const Case& c : cases) {
+        Document* doc = DocumentOf({L"see the link here"});
+        ViewWindowFixture f(doc, 500, 300);
+        View* view = f.view();
+        ASSERT_TRUE(view);
+        view->active = 1;
+        HyperlinkTableEntry entry{};
+        entry.kind = kHyperlinkEntryKind;
+        SetLinkField(entry.address, kLinkAddressUnits, c.address);
+        SetLinkField(entry.location, kLinkLocationUnits, c.location);
+        const int link = FindOrAddHyperlink(doc, &entry);
+        ASSERT_GT(link, 0);
+        Select(view, Nth(doc, 0), 4, Nth(doc, 0), 8);
+        ASSERT_EQ(ChangeSelectionCharFormat(view, kSetHyperlink, link, 0), 1);
+        SetItemTextOnStrips(1, intptr_t(L"before"), 0);
+        Caret(view, Nth(doc, 0), 1);
+        UpdateCursorFormat(view);
+        EXPECT_STREQ(LastItemTextOnStrips(1), L"before") << "plain text shows no link";
+        Caret(view, Nth(doc, 0), 6);
+        UpdateCursorFormat(view);
+        EXPECT_STREQ(LastItemTextOnStrips(1), c.shown);
+    }
 }
