@@ -13,16 +13,21 @@
 #include "docmodel/story.h"
 #include "docstruct/comment_commands.h"
 #include "docstruct/comments.h"
+#include "dialogs/prompt_dialog.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/object_name.h"
 #include "docstruct/para_format_revisions.h"
 #include "docstruct/revision_descriptions.h"
 #include "shell/frame_strips.h"
+#include "shell/language_file.h"
 #include "shell/menus.h"
 #include "view/hyperlink_table.h"
 #include "view/view_carets.h"
 #include "view/browse_reference_hint.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
+#include "drawing/object_mode.h"
+#include "view/view_objects.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"
 
@@ -94,6 +99,33 @@ bool RunHasChange(const Document* doc, const HitResult& hit) {
 }
 
 }  // namespace
+
+int GetObjectDisplayText(const InlineObject* object, wchar_t* out, int capacity) {
+    if (!out || capacity <= 0) return 0;
+    out[0] = 0;
+    if (!object) return 0;
+    if (!object->name[0]) return GetObjectTypeLabel(out, capacity, object);
+    int n = 0;
+    while (n < capacity - 1 && n < kObjectNameUnits && object->name[n]) {
+        out[n] = object->name[n];
+        ++n;
+    }
+    out[n] = 0;
+    return 1;
+}
+
+bool ShowSelectedObjectStatus(View* view) {
+    const InlineObject* object = nullptr;
+    if (view->cursorKind == kCursorFrame) object = view->selectedFrame;
+    if (!object)
+        if (const LayerSelection* s = GetViewLayerSelection(view)) object = s->selected;
+    if (!object) return false;
+    wchar_t name[256], text[300];
+    GetObjectDisplayText(object, name, 256);
+    if (!FormatMeasureMessage(text, 300, TEXT_ID(25018), 0, name)) return false;
+    SetItemTextOnStrips(1, intptr_t(text), 0);
+    return true;
+}
 
 void SetFormatCopyToolActive(bool active) { gFormatCopyTool = active; }
 bool IsFormatCopyToolActive() { return gFormatCopyTool; }

@@ -20,6 +20,12 @@ constexpr int kCommentExcerptLine = 90;
 // status text and the tooltip. `hinted` tells that a hint went to the
 // status line.
 int HoverInText(View* view, const HitResult& hit, bool* hinted);
+// The object's name, or its kind's label when it has none; at most
+// capacity - 1 characters, terminated. 0 when there is nothing to show.
+int GetObjectDisplayText(const InlineObject* object, wchar_t* out, int capacity);
+// The selected frame or object named in the status line; false when
+// nothing is selected.
+bool ShowSelectedObjectStatus(View* view);
 // The cursor slots that the format-copy tool replaces while it runs.
 void SetFormatCopyToolActive(bool active);
 bool IsFormatCopyToolActive();

@@ -435,6 +435,16 @@ void MouseUpInText(View* view, const HitResult& hit) {
 }  // namespace
 
 int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
+    if (real) {
+        gMouse.keys = keys;
+        gMouse.moveTick = GetTickCount();
+    }
+    // A view in the background, or a document locked against the mouse,
+    // shows the plain arrow and nothing else.
+    if (!view->active || (view->document && (view->document->optionsA & 0x8000))) {
+        SetCursor(GetViewCursorSlot(1));
+        return 1;
+    }
     if (view->editMode == 1) {
         // In object mode the status strip shows where the pointer is on its
         // page.
@@ -473,7 +483,9 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         const HitResult at =
             HitTestViewPoint(view, x, y, kHitTakeEnds, view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr);
         if (OnPage(view, at)) {
-            HoverInText(view, at, nullptr);
+            bool hinted = false;
+            HoverInText(view, at, &hinted);
+            if (!hinted) ShowSelectedObjectStatus(view);
         } else {
             SetCursor(GetViewCursorSlot(6));
             HideToolTip(0, false);

@@ -6,8 +6,11 @@
 #include "controls/strip_window.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/inline_object.h"
 #include "shell/application_record.h"
+#include "shell/document_activation.h"
+#include "shell/document_heaps.h"
 #include "shell/heading_styles.h"
 #include "view/format_cursor.h"
 #include "view/format_strip_lists.h"
@@ -15,6 +18,9 @@
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_objects.h"
+#include "view/view_record.h"
+#include "view/ruler_horizontal.h"
+#include "view/view_zoom.h"
 #include "drawing/object_mode.h"
 
 namespace {
@@ -78,6 +84,35 @@ void UpdateStripButtonStates(View* view, int command) {
     }
 }
 
+void UpdateToggleCommands(Document* doc) {
+    if (!doc) return;
+    const uint32_t b = GetViewOptionWordB();
+    const struct {
+        int command;
+        bool on;
+    } checks[] = {
+        {6300, (doc->optionsA & 0x80) != 0},
+        {6224, (doc->optionsB & 0x08) != 0},
+        {6226, (doc->optionsA & 0x01) != 0},
+        {5816, (b & 0x800) != 0},
+        {5825, !(b & 0x80)},
+        {5813, (b & 0x10) != 0},
+        {5819, (b & 0x20) != 0},
+        {6248, !(doc->optionsB & 0x400)},
+        {6241, doc->tracking.trackChanges != 0},
+        {6242, doc->tracking.showMarksOnScreen != 0},
+    };
+    for (const auto& c : checks) BroadcastStripCommand(c.command, 1280, c.on ? 1 : 0, 0);
+}
+
+void UpdateDocumentCommandStates(View* view, int refill) {
+    if (!view || !view->document) return;
+    UpdateToggleCommands(view->document);
+    UpdateZoomControl(view, refill);
+    ShowOutlineStripState(view);
+    UpdateUndoMenuTexts(view->document);
+}
+
 void UpdateDocumentStrips(Document* doc, View* view) {
     if (!doc || !view) return;
     FillFontList(doc);
@@ -85,9 +120,48 @@ void UpdateDocumentStrips(Document* doc, View* view) {
     // The refilled boxes show the cursor's font and style again.
     ForgetStripControlState(kControlFont);
     ForceParagraphStripStates();
-    if (view->formatsKnown) UpdateFormatCommands(view, &view->charFormat);
-    BroadcastStripCommand(5820, 1280, (view->flags & kViewObjectSelection) ? 1 : 0, 0);
-    ShowOutlineStripState(view);
+    if (view->formatsKnown) {
+        CharFormat format = view->charFormat;
+        if (format.westernSize == 0) format.westernSize = int16_t(PointsToUnits(-1));
+        UpdateFormatCommands(view, &format);
+    }
     RequestViewUpdate(view);
+    BroadcastStripCommand(5820, 1280, (view->flags & kViewObjectSelection) ? 1 : 0, 0);
+    UpdateDocumentCommandStates(view, 1);
+    // The tab-kind button shows the kind a click on the ruler sets.
+    if (view->horizontalRuler)
+        if (const RulerState* ruler = GetRulerState(view->horizontalRuler))
+            BroadcastStripCommand(7729, 1280, ruler->newTabKind + 1, 0);
     UpdateAllStripButtons(view);
+}
+
+int ActivateStripItem(int command) {
+    const ApplicationRecord& app = App();
+    for (int i = 0; i < app.stripCount; ++i) {
+        HWND strip = app.stripWindow[i];
+        if (!app.stripSwitchedOn[i] || !app.stripShown[i] || !strip) continue;
+        bool carried = false;
+        DialogRecord* record = GetStripRecord(strip);
+        if (const StripRecord* s = StripOf(record); s && s->definition) {
+            const StripItem* items = GetStripItems(s->definition);
+            for (int j = 0; j < s->definition->count && !carried; ++j)
+                carried = items[j].count > 0 && command >= items[j].command && command < items[j].command + items[j].count;
+        }
+        ReleaseStripRecord(record);
+        if (carried) {
+            FocusStripItem(strip, command);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+View* RebuildAllDocumentKeyTables() {
+    View* last = nullptr;
+    for (View* v = FirstView(); v; v = v->nextView) {
+        if (!v->document) continue;
+        BuildDocumentKeyTable(v->document);
+        last = v;
+    }
+    return last;
 }

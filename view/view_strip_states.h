@@ -14,4 +14,15 @@ void GetViewStripContext(View* view, int* context, int* subContext);
 // enabled exactly when the command can run in the view.
 void UpdateStripButtonStates(View* view, int command);
 inline void UpdateAllStripButtons(View* view) { UpdateStripButtonStates(view, 0); }
+// The check marks of the document's display and tracking switches.
+void UpdateToggleCommands(Document* doc);
+// The switches, the zoom box (refilled when `refill`), the outline level
+// and the undo texts.
+void UpdateDocumentCommandStates(View* view, int refill);
 void UpdateDocumentStrips(Document* doc, View* view);
+// The first shown strip that carries the command's item puts the focus on
+// it; 0 when no shown strip has it.
+int ActivateStripItem(int command);
+// Every view's document takes its key table again (after the shortcuts
+// changed); the last view walked.
+View* RebuildAllDocumentKeyTables();

@@ -63,6 +63,8 @@ ViewWindowFixture::ViewWindowFixture(Document* doc, int width, int height) {
     mdi.lParam = LPARAM(doc);
     child_ = HWND(SendMessageW(App().mdiClientWindow, WM_MDICREATE, 0, LPARAM(&mdi)));
     view_ = GetFrameChildView(child_);
+    // The one window of the test is the active one, as in the program.
+    if (view_) view_->active = 1;
     SetForegroundWindow(frame_);
     if (view_) SetFocus(view_->window);
     Pump();
