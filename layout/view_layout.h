@@ -22,7 +22,6 @@ void StartViewLayout(Document* doc);
 // window (0 when the view is not wrapped): the client width in document
 // units at the view's zoom, less the view's side margins. 1 when it changed.
 int UpdateWindowPageWidth(View* view);
-inline int GetViewPageWidth(View* view) { return UpdateWindowPageWidth(view); }
 // The cell story that holds the view's cursor gets its runs when it has
 // none yet (laid out with the body up to its table).
 void RelayoutCurrentCell(View* view);

@@ -21,6 +21,7 @@
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
 #include "shell/menus.h"
+#include "view/format_cursor.h"
 #include "view/hyperlink_table.h"
 #include "view/view_carets.h"
 #include "view/browse_reference_hint.h"
@@ -249,7 +250,7 @@ int HoverInText(View* view, const HitResult& hit, bool* hinted) {
                 const bool selected = hit.story && IsPositionSelected(view, hit.story, &hit.position);
                 const CharFormat* f = hit.kind == kHitText ? FormatOfHit(doc, hit) : nullptr;
                 if (!selected && f && f->hyperlink > 0 && f->hyperlink < doc->hyperlinks.count) {
-                    SetItemTextOnStrips(1, intptr_t(doc->hyperlinks.items[f->hyperlink].address), 0);
+                    ShowHyperlinkInStatusLine(&doc->hyperlinks.items[f->hyperlink]);
                     hint();
                     slot = kSlotLink;
                 } else if (!selected && ShowReferenceHintForHit(view, hit)) {

@@ -68,7 +68,7 @@ int SetViewMode(View* view, int mode) {
     const int old = doc->viewMode;
     if (old == mode) return 1;
     if (mode == 1 || mode == 3) LeaveCommentFrame(view);
-    if (GetViewOptionWordA() & kOptionWrapToWindow) GetViewPageWidth(view);
+    if (GetViewOptionWordA() & kOptionWrapToWindow) UpdateWindowPageWidth(view);
     int page = GetCursorPage(view) >= 0 ? GetCursorPage(view) : FirstVisiblePage(view);
     const bool big = mode >= 2 || old >= 2;
     int32_t offset = 0;
@@ -195,7 +195,7 @@ void RelayoutPageViews(int) {
         doc->viewRelayoutMark = 0;
         if (doc->viewMode != 2 && doc->viewMode != 3) continue;
         if (!v->window || !AcquireViewDC(v)) continue;
-        GetViewPageWidth(v);
+        UpdateWindowPageWidth(v);
         RepaintDocumentViews(doc, kRelayoutAll);
         InvalidateRect(v->window, nullptr, FALSE);
         ReleaseViewDC(v);

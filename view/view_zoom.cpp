@@ -163,7 +163,7 @@ int SetViewZoom(View* view, int32_t zoom, int scrollCursor) {
     if (GetViewState(view, 14) && doc->viewMode != 0) {
         view->scrollX = view->scrollY = 0;
         if (view->zoom != view->previousScale) {
-            GetViewPageWidth(view);
+            UpdateWindowPageWidth(view);
             RepaintDocumentViews(doc, kRelayoutAll);
             view->formatsStale = 1;
             RequestViewUpdate(view);

@@ -119,3 +119,40 @@ TEST_F(ViewHoverStatus, PlainTextNamesTheSelectedFrame) {
     EXPECT_EQ(GetObjectDisplayText(&frame, cut, 4), 1);
     EXPECT_STREQ(cut, L"Sid");
 }
+
+// Resting over a link shows where it leads: a link to a place of this
+// document shows that place, one to a file its address and place.
+TEST_F(ViewHoverStatus, ALinkShowsItsTargetInTheStatusLine) {
+    Document* doc = NewDocument(nullptr, 0);
+    Paragraph* p = AppendTestParagraph(doc, &doc->body, Units(L"Jump to the summary"));
+    LayOutAllPages(doc);
+    ViewWindowFixture w(doc, 800, 600);
+    View* view = w.view();
+    const struct {
+        const wchar_t* address;
+        const wchar_t* location;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"", L"summary", L"#summary"},
+        {L"report.qld", L"", L"report.qld"},
+        {L"report.qld", L"summary", L"report.qld#summary"},
+    };
+    for (const auto& c : cases) {
+        HyperlinkTableEntry e{};
+        SetLinkField(e.address, kLinkAddressUnits, c.address);
+        SetLinkField(e.location, kLinkLocationUnits, c.location);
+        const int link = FindOrAddHyperlink(doc, &e);
+        ASSERT_GT(link, 0);
+        TextPosition start{p, 0, 0, 0}, end{p, p->length, 0, 0};
+        ASSERT_EQ(1, SetViewCursorSimple(view, &doc->body, &end, &start));
+        ASSERT_EQ(1, ChangeSelectionCharFormat(view, kSetHyperlink, link, 0));
+        TextPosition caret{p, 0, 0, 0};
+        ASSERT_EQ(1, SetViewCursorSimple(view, &doc->body, &caret, nullptr));
+        LayOutAllPages(doc);
+        ASSERT_GT(p->runCount, 0);
+        const TextRun& run = p->runs[p->runCount - 1];
+        SetItemTextOnStrips(1, intptr_t(L"before"), 0);
+        MoveTo(view, Pixel(view, run.x + run.width / 2, run.lineTop + run.lineHeight / 2));
+        EXPECT_STREQ(LastItemTextOnStrips(1), c.shown) << c.shown;
+    }
+}
