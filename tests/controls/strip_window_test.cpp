@@ -161,6 +161,13 @@ TEST_F(StripWindows, BroadcastEnablesChecksAndReadsState) {
     const int expected[] = {0, 1, 0, 0};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(Button(view, k)->check, expected[k]) << k;
 
+    // A row's buttons keep a state each: the second zoom button (slot 5).
+    BroadcastStripCommand(5806, 1280, 1);
+    EXPECT_EQ(Button(view, 5)->check, 1);
+    EXPECT_EQ(Button(view, 4)->check, 0);
+    EXPECT_EQ(SendStripItemMessage(view, 5806, 1279, 0, 0), 1);
+    EXPECT_EQ(SendStripItemMessage(view, 5805, 1279, 0, 0), 0);
+
     // The answer is the active strip's.
     BroadcastStripCommand(5620, 1280, 1);
     EXPECT_EQ(BroadcastStripCommand(5620, 1279, 0), 0);
