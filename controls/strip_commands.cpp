@@ -147,7 +147,19 @@ LRESULT SendStripItemMessage(HWND strip, int command, UINT message, WPARAM wPara
             answer = 1;
             continue;
         }
-        if (IsButtonKind(item.kind)) {
+        if (item.kind == kStripItemButtonRow && (message == kBtnGetCheck || message == kBtnSetCheck)) {
+            // Each button of a row is its own command with its own state.
+            const int slot = SlotOfItem(s->definition, i, command - item.command);
+            const bool present = slot < record->count && record->controls[slot].handler;
+            const int value = int(int8_t(wParam));
+            if (message == kBtnSetCheck) {
+                SetControlCheck(record, slot, value == -1 ? 2 : value);
+                item.check = int8_t(value);
+            } else if (present) {
+                const int check = static_cast<ButtonRecord*>(record->controls[slot].handler)->check;
+                answer = check == 2 ? -1 : check;
+            }
+        } else if (IsButtonKind(item.kind)) {
             if (message == kBtnGetCheck) answer = item.check;
             else if (message == kBtnSetCheck) SetStripItemCheck(record, i, int(int8_t(wParam)), false);
             else answer = 0;

@@ -19,8 +19,8 @@ header 0 30 40
 button 5600
 separator gap=4
 radio 5800 count=4 gap=6
-list 7121 width=140 min=80 max=220 weight=1 style=0x800
-edit 7122 width=60
+list 7719 width=140 min=80 max=220 weight=1 style=0x800
+edit 7720 width=60
 """
 CASES = [
     ("an unknown kind", GOOD + "slider 5600\n", "unknown strip item kind"),

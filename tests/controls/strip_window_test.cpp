@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,13 @@ TEST_F(StripWindows, BroadcastEnablesChecksAndReadsState) {
     const int expected[] = {0, 1, 0, 0};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(Button(view, k)->check, expected[k]) << k;
 
+    // A row's buttons keep a state each: the second zoom button (slot 5).
+    BroadcastStripCommand(5806, 1280, 1);
+    EXPECT_EQ(Button(view, 5)->check, 1);
+    EXPECT_EQ(Button(view, 4)->check, 0);
+    EXPECT_EQ(SendStripItemMessage(view, 5806, 1279, 0, 0), 1);
+    EXPECT_EQ(SendStripItemMessage(view, 5805, 1279, 0, 0), 0);
+
     // The answer is the active strip's.
     BroadcastStripCommand(5620, 1280, 1);
     EXPECT_EQ(BroadcastStripCommand(5620, 1279, 0), 0);
@@ -168,10 +176,45 @@ TEST_F(StripWindows, BroadcastEnablesChecksAndReadsState) {
     App().stripFocusWindow = nullptr;
     // The font list's text with no active strip: nothing.
     wchar_t text[kStripTextUnits] = L"x";
-    EXPECT_EQ(BroadcastStripCommand(7121, WM_GETTEXT, reinterpret_cast<intptr_t>(text)), 0);
+    EXPECT_EQ(BroadcastStripCommand(7719, WM_GETTEXT, reinterpret_cast<intptr_t>(text)), 0);
     EXPECT_STREQ(text, L"");
     // A command no strip carries.
     EXPECT_EQ(SendStripItemMessage(first, 9999, WM_GETTEXTLENGTH, 0, 0), -1);
+}
+
+// What the view sends for the text at the caret reaches the Formatting
+// strip's font and size boxes and its character buttons; the review
+// commands are not on it.
+TEST_F(StripWindows, FormattingStripTakesTheCaretsFontSizeAndFormats) {
+    HWND formatting = Strip(2002);
+    Show();
+    BroadcastStripCommand(7719, WM_SETTEXT, intptr_t(L"Courier New"));
+    BroadcastStripCommand(7720, WM_SETTEXT, intptr_t(L"12"));
+    const struct {
+        int control;
+        const wchar_t* text;
+    } boxes[] = {{7719, L"Courier New"}, {7720, L"12"}};
+    for (const auto& b : boxes) {
+        wchar_t text[kStripTextUnits] = L"";
+        SendStripItemMessage(formatting, b.control, WM_GETTEXT, kStripTextUnits, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, b.text) << b.control;
+    }
+    const struct {
+        int command, state;
+    } buttons[] = {{5903, 1}, {5904, 0}, {5905, 1}, {5014, 0}, {5004, 0}, {5005, 1}};
+    for (const auto& b : buttons) BroadcastStripCommand(b.command, 1280, b.state);
+    // The buttons are the strip's last controls, in this order.
+    DialogRecord* r = GetStripRecord(formatting);
+    const int first = r ? r->count - int(std::size(buttons)) : 0;
+    ReleaseStripRecord(r);
+    ASSERT_GT(first, 0);
+    for (size_t k = 0; k < std::size(buttons); ++k) {
+        const ButtonRecord* button = Button(formatting, first + int(k));
+        ASSERT_NE(button, nullptr) << buttons[k].command;
+        EXPECT_EQ(button->check, buttons[k].state) << buttons[k].command;
+    }
+    for (int review : {7121, 7122, 7123, 7127})
+        EXPECT_EQ(SendStripItemMessage(formatting, review, WM_GETTEXTLENGTH, 0, 0), -1) << review;
 }
 
 TEST_F(StripWindows, DragsDockAtEachEdgeAndFloat) {
@@ -299,12 +342,12 @@ TEST_F(StripWindows, DropHeightOfAStripListInEveryStripCarryingIt) {
     const HWND strips[] = {wide, narrow};
     auto listRect = [](HWND strip) {
         RECT r = {};
-        SendStripItemMessage(strip, 7121, 1245, 0, reinterpret_cast<LPARAM>(&r));
+        SendStripItemMessage(strip, 7719, 1245, 0, reinterpret_cast<LPARAM>(&r));
         return r;
     };
     RECT shrunk = listRect(narrow);
     shrunk.right -= 40;
-    SendStripItemMessage(narrow, 7121, 1246, 0, reinterpret_cast<LPARAM>(&shrunk));
+    SendStripItemMessage(narrow, 7719, 1246, 0, reinterpret_cast<LPARAM>(&shrunk));
     RECT before[2];
     for (int i = 0; i < 2; ++i) before[i] = listRect(strips[i]);
     ASSERT_NE(before[0].right - before[0].left, before[1].right - before[1].left);
@@ -312,9 +355,9 @@ TEST_F(StripWindows, DropHeightOfAStripListInEveryStripCarryingIt) {
         int wanted, maximum, rows;
     } cases[] = {{3, 10, 3}, {25, 10, 10}, {0, 10, 1}};
     for (const auto& c : cases) {
-        SetStripComboDropHeight(7121, c.wanted, c.maximum);
+        SetStripComboDropHeight(7719, c.wanted, c.maximum);
         for (int i = 0; i < 2; ++i) {
-            const int row = int(SendStripItemMessage(strips[i], 7121, 1264, 0, 0));
+            const int row = int(SendStripItemMessage(strips[i], 7719, 1264, 0, 0));
             ASSERT_GT(row, 0);
             const RECT r = listRect(strips[i]);
             EXPECT_EQ(r.bottom - r.top, c.rows * row) << c.wanted << " strip " << i;

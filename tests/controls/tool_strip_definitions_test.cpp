@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,6 +217,27 @@ TEST_F(StripDefinitions, BuiltinStripsComeFromTheLanguageFile) {
     EXPECT_EQ(GetStripItems(view.get())[0].check, 1);
     EXPECT_EQ(GetStripItems(view.get())[1].count, 0);  // the separator makes no control
 
+    // Formatting: the style, font and size lists the view fills, then the
+    // character formats, each button with the picture of its command.
+    StripPtr formatting(LoadBuiltinStrip(2002));
+    ASSERT_TRUE(formatting);
+    const struct {
+        int command, kind, count;
+        uint32_t image;
+    } format[] = {{7718, kStripItemList, 1, 0},       {7719, kStripItemList, 1, 0},
+                  {7720, kStripItemList2, 1, 0},      {5903, kStripItemButton, 1, 10272},
+                  {5904, kStripItemButton, 1, 10273}, {5905, kStripItemButton, 1, 10274},
+                  {5014, kStripItemButton, 1, 10275}, {5004, kStripItemButton, 1, 10276},
+                  {5005, kStripItemButton, 1, 10277}};
+    ASSERT_EQ(formatting->count, int(std::size(format)));
+    for (size_t i = 0; i < std::size(format); ++i) {
+        const StripItem& item = GetStripItems(formatting.get())[i];
+        EXPECT_EQ(item.command, format[i].command) << i;
+        EXPECT_EQ(item.kind, format[i].kind) << i;
+        EXPECT_EQ(item.count, format[i].count) << i;
+        EXPECT_EQ(item.imageId, format[i].image) << i;
+    }
+
     for (int id : {2002, 2007, 2019}) {
         StripPtr s(LoadBuiltinStrip(id));
         ASSERT_TRUE(s);
@@ -255,7 +277,7 @@ TEST_F(StripDefinitions, BuiltinStripHeadersAndDamagedResources) {
     small.count = 1;
     small.width = small.height = 16;
     StripItem list{};
-    list.command = 7121;
+    list.command = 7719;
     list.kind = kStripItemList;
     list.count = 1;
     list.width = 90;
