@@ -293,19 +293,34 @@ TEST(HyperlinkFollow, AFileLinkReplacesTheDocumentAndALocationJumpsToItsBookmark
     EXPECT_EQ(m.view->cursor.pos.paragraph, para);
     EXPECT_EQ(m.view->cursor.pos.offset, 6);
 
+    // Every paragraph's text, the last one's too.
+    auto AllText = [&] {
+        std::wstring out;
+        for (const Paragraph* q = m.doc->body.first; q; q = q->next) {
+            std::wstring buffer(size_t(q->length) + 2, L'\0');
+            out += buffer.substr(0, size_t(ExtractPlainText(q, buffer.data(), int(buffer.size())))) + L"|";
+        }
+        return out;
+    };
     // A relative file link opens beside the document, in this document.
     ScratchFolder folder;
     ASSERT_TRUE(WriteBytes(folder.File(L"report.txt"), "The report\r\n"));
     wcscpy(m.doc->fileName, folder.File(L"letter.qld").c_str());
     HyperlinkTableEntry file = Link(L"report.txt");
+    // Unsaved changes are never replaced: the file would need a window of
+    // its own, which this test has none of.
+    ASSERT_NE(m.doc->modified, 0);
+    EXPECT_EQ(FollowHyperlink(m.doc, m.view, &file), 0);
+    EXPECT_NE(AllText().find(L"Hello world"), std::wstring::npos);
+    m.doc->modified = 0;
     EXPECT_EQ(FollowHyperlink(m.doc, m.view, &file), 1);
     EXPECT_EQ(std::wstring(m.doc->fileName), folder.File(L"report.txt"));
     // The file's text replaces what the document held.
-    EXPECT_EQ(StoryText(&m.doc->body).rfind(L"The report", 0), 0u) << StoryText(&m.doc->body);
-    EXPECT_EQ(StoryText(&m.doc->body).find(L"Hello"), std::wstring::npos);
+    EXPECT_EQ(AllText().rfind(L"The report", 0), 0u) << AllText();
+    EXPECT_EQ(AllText().find(L"Hello"), std::wstring::npos);
     // A file that is not there leaves a result of 0 and the document as it is.
     HyperlinkTableEntry missing = Link(L"nothing here.txt");
     EXPECT_EQ(FollowHyperlink(m.doc, m.view, &missing), 0);
     EXPECT_EQ(std::wstring(m.doc->fileName), folder.File(L"report.txt"));
-    EXPECT_EQ(StoryText(&m.doc->body).rfind(L"The report", 0), 0u);
+    EXPECT_EQ(AllText().rfind(L"The report", 0), 0u);
 }
