@@ -243,6 +243,9 @@ int ProbeMain(const std::vector<std::wstring>& a) {
             auto* piece = static_cast<volatile char*>(VirtualAlloc(nullptr, 16 << 20, MEM_COMMIT, PAGE_READWRITE));
             if (!piece) break;
             for (size_t k = 0; k < (16u << 20); k += 4096) piece[k] = 1;
+            // Still growing: on a loaded machine touching the pages may take
+            // longer than the hang limit, and the watchdog must see memory.
+            board->startTick = GetTickCount();
         }
         Sleep(60000);
     }

@@ -17,6 +17,7 @@
 #include "layout/field_text_dispatch.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
+#include "tests/support/document_loading.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/paged_documents.h"
@@ -58,14 +59,7 @@ Document* WriteAndLoad(const ScratchFolder& scratch, const NativeFileSpec& recip
     DWORD put = 0;
     WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
     CloseHandle(f);
-    Document* doc = NewDocument(nullptr, 0);
-    wchar_t buffer[261];
-    wcscpy(buffer, path.c_str());
-    if (LoadDocumentByType(doc, buffer, 0, 1) <= 0) {
-        FreeDocument(doc);
-        return nullptr;
-    }
-    return doc;
+    return LoadFileIntoNewDocument(path, 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "docstruct/table.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
+#include "tests/support/document_loading.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
@@ -25,24 +26,6 @@
 #include "view/view_messages.h"
 
 namespace {
-
-Document* Load(const std::wstring& path) {
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
-    Document* doc = NewDocument(nullptr, 0);
-    wchar_t buffer[261];
-    wcsncpy(buffer, path.c_str(), 260);
-    buffer[260] = 0;
-    if (!LoadDocumentByType(doc, buffer, 0, 0)) {
-        FreeDocument(doc);
-        return nullptr;
-    }
-    return doc;
-}
-
-void RunIdleLayout(View* view) {
-    for (int i = 0; i < 4000 && view->document->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
-    SendMessageW(view->window, kViewMessageIdle, 0, 0);
-}
 
 
 std::string Box(const char* name) {
@@ -80,7 +63,7 @@ TEST(FormTabWalk, TabLeavesATableForTheFieldsAfterIt) {
     ASSERT_TRUE(WriteBytes(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs24 Before\\par"
                                  "\\trowd\\cellx3000\\cellx6000 In " + Box("One") + "\\cell Two " + Box("Two") +
                                      "\\cell\\row\\pard After " + Box("After") + "\\par}"));
-    Document* doc = Load(path);
+    Document* doc = LoadFileIntoNewDocument(path);
     ASSERT_NE(doc, nullptr);
     ViewWindowFixture w(doc, 900, 600);
     View* view = w.view();
@@ -100,7 +83,7 @@ TEST(FormTabWalk, TabLeavesATableForTheFieldsAfterIt) {
 TEST(FormTabWalk, TabGoesThroughEveryTableOfAWordForm) {
     ShippedTexts texts;
     Document* doc =
-        Load(CorpusPath(L"doc\\poi_au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-"
+        LoadFileIntoNewDocument(CorpusPath(L"doc\\poi_au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-"
                         L"Approval-Request-Form.doc"));
     if (!doc) GTEST_SKIP() << "corpus file absent";
     ViewWindowFixture w(doc, 1000, 700);

@@ -13,6 +13,7 @@
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
+#include "tests/support/document_loading.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/view/view_window_fixture.h"
@@ -21,19 +22,7 @@
 
 namespace {
 
-Document* LoadCorpus(const wchar_t* name) {
-    const std::wstring path = CorpusPath(name);
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
-    Document* doc = NewDocument(nullptr, 0);
-    wchar_t buffer[261];
-    wcsncpy(buffer, path.c_str(), 260);
-    buffer[260] = 0;
-    if (!LoadDocumentByType(doc, buffer, 0, 0)) {
-        FreeDocument(doc);
-        return nullptr;
-    }
-    return doc;
-}
+Document* LoadCorpus(const wchar_t* name) { return LoadFileIntoNewDocument(CorpusPath(name)); }
 
 }  // namespace
 
@@ -47,7 +36,7 @@ TEST(PageRefresh, CommentBalloonsStandInTheMarginOfTheirPage) {
         ViewWindowFixture w(doc, 1100, 800);
         View* view = w.view();
         ASSERT_NE(view, nullptr);
-        for (int i = 0; i < 4000 && doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
+        RunIdleLayout(view);
         ASSERT_GT(doc->pageCount, 0);
         ASSERT_GT(doc->comments.count, 0);
         int placed = 0;

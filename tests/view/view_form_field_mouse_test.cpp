@@ -12,6 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
+#include "tests/support/document_loading.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
@@ -22,18 +23,6 @@
 #include "view/view_messages.h"
 
 namespace {
-
-Document* LoadForm(const std::wstring& path) {
-    Document* doc = NewDocument(nullptr, 0);
-    wchar_t buffer[261];
-    wcsncpy(buffer, path.c_str(), 260);
-    buffer[260] = 0;
-    if (!LoadDocumentByType(doc, buffer, 0, 0)) {
-        FreeDocument(doc);
-        return nullptr;
-    }
-    return doc;
-}
 
 LPARAM At(POINT p) { return MAKELPARAM(p.x, p.y); }
 
@@ -47,7 +36,7 @@ TEST(ViewFormFieldMouse, APressedCheckBoxTicksOnlyWhenReleasedOnIt) {
                                  "{\\field{\\*\\fldinst {FORMCHECKBOX}{\\*\\formfield{\\fftype1\\ffres0"
                                  "{\\*\\ffname Tick}}}}{\\fldrslt }} and more text after the box\\par "
                                  "A second line of text\\par}"));
-    Document* doc = LoadForm(path);
+    Document* doc = LoadFileIntoNewDocument(path);
     ASSERT_NE(doc, nullptr);
     ViewWindowFixture w(doc, 900, 600);
     View* view = w.view();

@@ -12,6 +12,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
 #include "shell/application_record.h"
+#include "tests/support/document_loading.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/test_paths.h"
 #include "tests/view/view_window_fixture.h"
@@ -25,22 +26,7 @@ Document* LoadCorpusFile(const char* name) {
     std::wstring path = WindowsPathOf(QLV_CORPUS) + L"\\" + std::wstring(name, name + std::strlen(name));
     for (wchar_t& c : path)
         if (c == L'/') c = L'\\';
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
-    Document* doc = NewDocument(nullptr, 0);
-    wchar_t buffer[261];
-    wcsncpy(buffer, path.c_str(), 260);
-    buffer[260] = 0;
-    if (!LoadDocumentByType(doc, buffer, 0, 0)) {
-        FreeDocument(doc);
-        return nullptr;
-    }
-    return doc;
-}
-
-// Idle messages as the message loop sends them while its queue is empty.
-void RunIdleLayout(View* view) {
-    for (int i = 0; i < 2000 && view->document->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
-    SendMessageW(view->window, kViewMessageIdle, 0, 0);
+    return LoadFileIntoNewDocument(path);
 }
 
 int32_t Snap(int32_t units) { return MulDivRound(MulDivRound(units, 96, 1200), 1200, 96); }
@@ -53,7 +39,7 @@ TEST(ViewOpen, PagesAreCentredInAWideWindowOnceLaidOut) {
     ViewWindowFixture w(doc, 1200, 800);
     View* view = w.view();
     ASSERT_NE(view, nullptr);
-    RunIdleLayout(view);
+    RunIdleLayout(view, 2000);
     ASSERT_GT(view->document->pageCount, 0);
     const int32_t wc = ViewClientWidthUnits(view);
     ASSERT_GT(wc, view->scrollMaxX + view->scrollMinX);
@@ -66,7 +52,7 @@ TEST(ViewOpen, OnlyTheViewShowsScrollBars) {
     ViewWindowFixture w(BuildPagedDocument(30), 800, 600);
     View* view = w.view();
     ASSERT_NE(view, nullptr);
-    RunIdleLayout(view);
+    RunIdleLayout(view, 2000);
     ViewWindowFixture::Pump();
     const LONG clientStyle = GetWindowLongW(App().mdiClientWindow, GWL_STYLE);
     const LONG childStyle = GetWindowLongW(w.child(), GWL_STYLE);

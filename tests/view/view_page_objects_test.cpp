@@ -26,6 +26,7 @@
 #include "shell/document_activation.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
+#include "tests/support/document_loading.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"
@@ -284,19 +285,12 @@ TEST_F(ViewPageObjects, HeaderLayerObjectsAreSelectedAndMoved) {
 // view works in its text; in object mode it selects the box.
 TEST(ViewPageObjectsCorpus, AHeaderTextBoxOfAWordFileIsHitAndSelected) {
     ShippedTexts texts;
-    std::wstring path = CorpusPath(L"doc\\poi_test-fields.doc");
-    wchar_t buffer[261];
-    wcsncpy(buffer, path.c_str(), 260);
-    buffer[260] = 0;
-    Document* doc = NewDocument(nullptr, 0);
-    if (!LoadDocumentByType(doc, buffer, 0, 0)) {
-        FreeDocument(doc);
-        GTEST_SKIP() << "corpus file absent";
-    }
+    Document* doc = LoadFileIntoNewDocument(CorpusPath(L"doc\\poi_test-fields.doc"));
+    if (!doc) GTEST_SKIP() << "corpus file absent";
     ViewWindowFixture w(doc, 1000, 800);
     View* view = w.view();
     ASSERT_NE(view, nullptr);
-    for (int i = 0; i < 4000 && doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
+    RunIdleLayout(view);
     ASSERT_GT(doc->pageCount, 0);
     const int section = doc->pages[0].section;
     ASSERT_GE(section, 0);

@@ -1,6 +1,7 @@
 #include "tests/view/view_window_fixture.h"
 
 #include "controls/control_framework.h"
+#include "docmodel/document.h"
 #include "shell/application_record.h"
 #include "shell/view_scroll_bars_least.h"
 #include "tests/support/png_writer.h"
@@ -160,3 +161,8 @@ bool ViewWindowFixture::SaveInnerPng(const std::wstring& name) const {
 }
 
 int32_t ViewWindowFixture::Thumb() const { return view_ ? GetScrollBarPos(view_->verticalScrollBar) : -1; }
+
+void RunIdleLayout(View* view, int limit) {
+    for (int i = 0; i < limit && view->document->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
+    SendMessageW(view->window, kViewMessageIdle, 0, 0);
+}

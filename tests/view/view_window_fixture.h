@@ -38,3 +38,7 @@ private:
     HWND child_ = nullptr;
     View* view_ = nullptr;
 };
+
+// Idle messages as the message loop sends them while its queue is empty,
+// until the document's layout run has ended (at most `limit` slices).
+void RunIdleLayout(View* view, int limit = 4000);

@@ -1,0 +1,22 @@
+#include "tests/support/document_loading.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_heaps.h"
+
+Document* LoadFileIntoNewDocument(const std::wstring& path, int asCopy) {
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;
+    Document* doc = NewDocument(nullptr, 0);
+    if (!doc) return nullptr;
+    wchar_t buffer[261];
+    wcsncpy(buffer, path.c_str(), 260);
+    buffer[260] = 0;
+    if (LoadDocumentByType(doc, buffer, 0, asCopy) <= 0) {
+        FreeDocument(doc);
+        return nullptr;
+    }
+    return doc;
+}
