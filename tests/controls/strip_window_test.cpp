@@ -428,18 +428,31 @@ TEST_F(StripWindows, HotItemStatusTextAndTooltip) {
     wchar_t tip[256] = L"";
     GetWindowTextW(GetToolTipWindow(), tip, 256);
     EXPECT_STREQ(tip, text);
-    // The delay's own timer shows the tooltip with that text.
-    for (int waited = 0; waited < 3000 && !IsWindowVisible(GetToolTipWindow()); waited += 50) {
-        Pump();
-        Sleep(50);
+    // The delay's own timer shows the tooltip with that text; on to the next
+    // button, the tooltip follows at once. The tests share one display, and
+    // another program taking the focus rightly hides a tooltip: such a round
+    // is tried again.
+    const auto frameActive = [] { return !App().frameWindow || GetActiveWindow() == App().frameWindow; };
+    bool shown = false, followed = false, quiet = false;
+    for (int round = 0; round < 5 && !quiet; ++round) {
+        if (round) {
+            moveTo(1);
+            if (App().frameWindow) SetActiveWindow(App().frameWindow);
+        }
+        for (int waited = 0; waited < 3000 && !IsWindowVisible(GetToolTipWindow()); waited += 50) {
+            Pump();
+            Sleep(50);
+        }
+        shown = IsWindowVisible(GetToolTipWindow()) && GetToolTipState() == 1;
+        const bool activeBefore = frameActive();
+        moveTo(2);
+        followed = IsWindowVisible(GetToolTipWindow()) != 0;
+        quiet = activeBefore && frameActive();
     }
-    EXPECT_TRUE(IsWindowVisible(GetToolTipWindow()));
-    EXPECT_EQ(GetToolTipState(), 1);
-    // On to the next button: the tooltip follows at once.
-    moveTo(2);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(GetHotStripCommand(), 5620);
     EXPECT_FALSE(Button(standard, 1)->state & kButtonHot);
-    EXPECT_TRUE(IsWindowVisible(GetToolTipWindow()));
+    EXPECT_TRUE(followed);
     ASSERT_GT(GetLanguageString(5620, text, 256), 0);
     GetWindowTextW(GetToolTipWindow(), tip, 256);
     EXPECT_STREQ(tip, text);
