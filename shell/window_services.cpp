@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "controls/button_images.h"
+#include "controls/scroll_bar.h"
 #include "shell/application_record.h"
 #include "shell/debug_log.h"
 #include "shell/message_loop.h"
@@ -138,6 +139,76 @@ void DestroyIconByName(uintptr_t icon) {
         HICON handle = LookUpCachedIcon(icon, true);
         DestroyIcon(handle ? handle : reinterpret_cast<HICON>(icon));
     }
+}
+
+namespace {
+
+bool IsOwnScrollBar(HWND window, int bar) {
+    wchar_t name[16] = L"";
+    return window && bar == SB_CTL && GetClassNameW(window, name, 16) && wcscmp(name, L"DVSCROLLBAR") == 0;
+}
+
+}  // namespace
+
+void SetScrollBarRange(HWND window, int bar, int32_t minimum, int32_t maximum, int32_t page, int redraw) {
+    if (!window) return;
+    if (IsOwnScrollBar(window, bar)) {
+        SendMessageW(window, kSbSetPage, WPARAM(maximum + page - minimum), LPARAM(page));
+        SendMessageW(window, kSbSetRange, WPARAM(minimum), LPARAM(maximum));
+        // Like a standard bar, it stays in place, greyed, with nothing to scroll.
+        EnableWindow(window, maximum > minimum ? TRUE : FALSE);
+        if (redraw) InvalidateRect(window, nullptr, FALSE);
+        return;
+    }
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+    info.nMin = minimum;
+    info.nMax = maximum ? maximum + page : 0;
+    info.nPage = UINT(page > 0 ? page : 0);
+    SetScrollInfo(window, bar, &info, redraw ? TRUE : FALSE);
+}
+
+void SetScrollBarPos(HWND window, int bar, int32_t position, int redraw) {
+    if (!window) return;
+    if (IsOwnScrollBar(window, bar)) {
+        SendMessageW(window, kSbSetPosition, WPARAM(uint16_t(int16_t(position))), 0);
+        if (redraw) InvalidateRect(window, nullptr, FALSE);
+        return;
+    }
+    SetScrollPos(window, bar, position, redraw ? TRUE : FALSE);
+}
+
+int32_t GetScrollBarPos(HWND window, int bar) {
+    if (!window) return 0;
+    if (IsOwnScrollBar(window, bar)) {
+        // The bar's window passes on the setting messages only, so its
+        // position is read from its control.
+        const ControlWindowRecord* record = GetControlWindowRecord(window);
+        return record && record->control ? static_cast<const ScrollBarRecord*>(record->control)->position : 0;
+    }
+    return GetScrollPos(window, bar);
+}
+
+void GetScrollBarRange(HWND window, int bar, int32_t* minimum, int32_t* maximum) {
+    *minimum = *maximum = 0;
+    if (!window) return;
+    if (IsOwnScrollBar(window, bar)) {
+        SendMessageW(window, kSbGetRange, WPARAM(minimum), LPARAM(maximum));
+        return;
+    }
+    int lo = 0, hi = 0;
+    GetScrollRange(window, bar, &lo, &hi);
+    *minimum = lo;
+    *maximum = hi;
+}
+
+int ShowScrollBarEx(HWND window, int bar, int show) {
+    if (IsOwnScrollBar(window, bar)) {
+        ShowWindow(window, show ? SW_SHOW : SW_HIDE);
+        return 1;
+    }
+    return ShowScrollBar(window, bar, show ? TRUE : FALSE);
 }
 
 int GetWorkAreaSize(int widthFlag, RECT* rect) {

@@ -1,6 +1,7 @@
 // Thin window functions the whole program shares: logged window creation,
-// safe destruction, program icons, system colours with a "no colour"
-// value, the mouse wheel, the work area and the system version.
+// safe destruction, program icons, scroll bars of either kind, system
+// colours with a "no colour" value, the mouse wheel, the work area and the
+// system version.
 #pragma once
 #include <windows.h>
 
@@ -31,6 +32,17 @@ uintptr_t LoadProgramIcon(HINSTANCE instance, int iconId, int indexFlag);
 void DestroyIconByName(uintptr_t icon);
 // The height of the desktop work area (its width with the flag); its
 // rectangle goes to `rect`.
+// Scroll bars: `bar` SB_CTL on a DVSCROLLBAR window speaks the own bar's
+// messages; otherwise the window's standard bar `bar` (SB_HORZ, SB_VERT,
+// or SB_CTL of a standard scroll-bar control) is used. A range with
+// nothing to scroll leaves the bar shown but disabled.
+void SetScrollBarRange(HWND window, int bar, int32_t minimum, int32_t maximum, int32_t page, int redraw);
+void SetScrollBarPos(HWND window, int bar, int32_t position, int redraw);
+int32_t GetScrollBarPos(HWND window, int bar = SB_CTL);
+void GetScrollBarRange(HWND window, int bar, int32_t* minimum, int32_t* maximum);
+// An own bar is shown or hidden as a window (answer 1); a standard one
+// gives the system's answer.
+int ShowScrollBarEx(HWND window, int bar, int show);
 int GetWorkAreaSize(int widthFlag, RECT* rect);
 bool IsOsVersionAtLeast(int major, int minor);
 UINT GetWheelScrollMessage();

@@ -17,7 +17,6 @@
 #include "layout/view_device_contexts.h"
 #include "layout/view_layout.h"
 #include "shell/language_file.h"
-#include "shell/view_scroll_bars_least.h"
 #include "shell/window_services.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"

@@ -12,7 +12,6 @@
 #include "shell/frame_strips.h"
 #include "shell/heading_styles.h"
 #include "shell/menus.h"
-#include "shell/view_scroll_bars_least.h"
 #include "shell/window_services.h"
 #include "view/ruler_horizontal.h"
 #include "view/ruler_vertical.h"

@@ -3,7 +3,7 @@
 #include "controls/control_framework.h"
 #include "docmodel/document.h"
 #include "shell/application_record.h"
-#include "shell/view_scroll_bars_least.h"
+#include "shell/window_services.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/test_paths.h"
 #include "view/clipboard_state.h"
