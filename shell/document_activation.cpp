@@ -185,7 +185,8 @@ void ReturnToTextView(View* view) {
     if (HWND child = view->window ? GetParent(view->window) : nullptr) {
         wchar_t title[300];
         FormatWindowTitle(view->document->fileName[0] ? view->document->fileName : nullptr, title, 300,
-                          view->document->untitledNumber > 0 ? view->document->untitledNumber : 0);
+                          view->document->untitledNumber > 0 ? view->document->untitledNumber : 0,
+                          kDocumentTitleSuffixText);
         SetWindowTextW(child, title);
     }
     SetViewEditMode(view, kCommandTextMode, false);

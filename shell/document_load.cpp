@@ -155,7 +155,7 @@ void ApplyLoadedDocumentToView(View* view, int asNew, int setTitle) {
     ApplyStoredZoom(view);
     if (view->window && setTitle && !asNew) {
         wchar_t title[300];
-        FormatWindowTitle(doc->fileName, title, 300, doc->untitledNumber);
+        FormatWindowTitle(doc->fileName, title, 300, doc->untitledNumber, kDocumentTitleSuffixText);
         SetWindowTextW(GetParent(view->window), title);
     }
     // A document that tracks changes or holds revisions brings the review strip up.

@@ -2,12 +2,24 @@
 
 #include <initializer_list>
 
+#include "dialogs/quick_path.h"
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "layout/line_records.h"
+#include "layout/view_device_contexts.h"
 #include "shell/about_splash.h"
 #include "shell/application_record.h"
+#include "shell/hyphenation_engine.h"
 #include "shell/key_table.h"
+#include "shell/menus.h"
 #include "shell/message_loop.h"
+#include "shell/painting_resources.h"
+#include "shell/pattern_tables.h"
 #include "shell/settings.h"
 #include "shell/view_options.h"
+#include "view/clipboard_state.h"
+#include "view/view_cursor.h"
 
 void DeleteObsoleteSettings() {
     const SettingName program = SettingId(kProgramSectionId);
@@ -21,7 +33,23 @@ void ExitDocumentModule() {
     WriteWin32Info();
     SaveViewOptions();
     ApplicationRecord& app = App();
+    // What the clipboard still holds of ours was rendered when the frame
+    // went; the fonts of documents still open go out of the font cache.
+    ReleaseClipboardData();
+    for (View* view = FirstView(); view; view = view->nextView)
+        if (view->document) FlushFontCache(view->document);
+    FreeSharedViewDC();
+    FreeBorderPens();
+    FreePaintingResources();
+    FreePatternBitmaps();
+    FreeLayoutContextPool();
     SetActiveKeyTable(nullptr);
     FreeKeyTable(app.globalKeyTable);
     app.globalKeyTable = app.activeKeyTable = nullptr;
+    CloseHyphenationEngine();
+    FreeHyphenationCache();
+    FreeQuickPaths();
+    DestroyOwnMenu(app.documentMenu);
+    app.documentMenu = nullptr;
+    app.windowMenu = nullptr;
 }

@@ -66,24 +66,31 @@ Document* DocumentOfWindow(HWND child) {
     return view ? view->document : nullptr;
 }
 
-void FormatWindowTitle(const wchar_t* path, wchar_t* out, int capacity, int untitledNumber) {
+void FormatWindowTitle(const wchar_t* path, wchar_t* out, int capacity, int untitledNumber, uint32_t suffixTextId) {
+    if (!out || capacity <= 0) return;
+    std::wstring title;
     if (path && path[0]) {
         // The file's name as the user sees it; the file is never created
         // for the question.
         const wchar_t* name = wcsrchr(path, L'\\');
-        name = name ? name + 1 : path;
-        swprintf(out, capacity, L"%ls", name);
-        return;
+        title = name ? name + 1 : path;
+    } else {
+        wchar_t untitled[64] = L"";
+        GetLanguageString(TEXT_ID(16145), untitled, 64);
+        title = std::wstring(untitled) + L" " + std::to_wstring(untitledNumber);
     }
-    wchar_t untitled[64] = L"";
-    GetLanguageString(TEXT_ID(16145), untitled, 64);
-    swprintf(out, capacity, L"%ls %d", untitled, untitledNumber);
+    wchar_t suffix[64] = L"";
+    if (suffixTextId && GetLanguageString(TEXT_ID(suffixTextId), suffix, 64) > 0 && suffix[0])
+        title += std::wstring(L" (") + suffix + L")";
+    const size_t length = title.size() < size_t(capacity) ? title.size() : size_t(capacity) - 1;
+    wmemcpy(out, title.c_str(), length);
+    out[length] = 0;
 }
 
-void SetDocumentWindowTitle(Document* doc, HWND window, const wchar_t* path) {
+void SetDocumentWindowTitle(Document* doc, HWND window, const wchar_t* path, uint32_t suffixTextId) {
     if (!doc || !window) return;
     wchar_t title[300];
-    FormatWindowTitle(path, title, 300, doc->untitledNumber);
+    FormatWindowTitle(path, title, 300, doc->untitledNumber, suffixTextId);
     if (HWND child = GetParent(window)) SendMessageW(child, WM_SETTEXT, 0, LPARAM(title));
 }
 
@@ -167,14 +174,14 @@ int LoadDocument(Document* doc, View* view, const wchar_t* path, int type, int a
             InitView(view);
             doc->fileName[0] = 0;
             doc->untitledNumber = gUntitledCounter;
-            if (view->window) SetDocumentWindowTitle(doc, view->window, nullptr);
+            if (view->window) SetDocumentWindowTitle(doc, view->window, nullptr, kDocumentTitleSuffixText);
             RepaintDocumentViews(doc, kRepaintAll);
             SetViewCursor(view, &doc->body, nullptr, nullptr, 0);
         }
     } else {
         doc->fileName[0] = 0;
         doc->untitledNumber = ++gUntitledCounter;
-        if (view->window) SetDocumentWindowTitle(doc, view->window, nullptr);
+        if (view->window) SetDocumentWindowTitle(doc, view->window, nullptr, kDocumentTitleSuffixText);
         RepaintDocumentViews(doc, kRepaintAll);
         SetViewCursor(view, &doc->body, nullptr, nullptr, 0);
     }
@@ -280,7 +287,8 @@ HWND OpenDocumentWindow(const wchar_t* path, int type) {
     BuildDocumentKeyTable(doc);
     wchar_t title[300];
     const bool untitled = !path || !path[0];
-    FormatWindowTitle(doc->fileName[0] ? doc->fileName : path, title, 300, untitled ? gUntitledCounter + 1 : 0);
+    FormatWindowTitle(doc->fileName[0] ? doc->fileName : path, title, 300, untitled ? gUntitledCounter + 1 : 0,
+                      kDocumentTitleSuffixText);
     if (untitled) ++gUntitledCounter;
     doc->untitledNumber = untitled ? gUntitledCounter : 0;
 

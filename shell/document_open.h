@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
 struct Document;
 struct View;
 
@@ -43,10 +45,14 @@ bool RecordsLoadedFiles();
 // height right and down), 1 the MDI client's size as its far corner; a
 // rectangle too small for a window starts again at the corner.
 void AdvanceDocumentRect(RECT* rect, int mode);
-// The title of a document window: the file's name, or "Untitled n".
-void FormatWindowTitle(const wchar_t* path, wchar_t* out, int capacity, int untitledNumber);
+// The text every document window's title ends with, in brackets, unless
+// the language file leaves it empty.
+constexpr uint32_t kDocumentTitleSuffixText = 16147;
+// The title of a document window: the file's name, or "Untitled n"; with
+// the text of suffixTextId, when it is not empty, in brackets after it.
+void FormatWindowTitle(const wchar_t* path, wchar_t* out, int capacity, int untitledNumber, uint32_t suffixTextId);
 // The title of the document window of a view's window, from `path`.
-void SetDocumentWindowTitle(Document* doc, HWND window, const wchar_t* path);
+void SetDocumentWindowTitle(Document* doc, HWND window, const wchar_t* path, uint32_t suffixTextId);
 Document* DocumentOfWindow(HWND child);
 View* ViewOfWindow(HWND child);
 // Set while a file is read into a document (menus grey then).

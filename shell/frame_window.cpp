@@ -129,8 +129,8 @@ bool DispatchFrameCommand(HWND window, int command, int notify) {
             return true;
         }
         case 1230: SendMessageW(client, WM_MDICASCADE, 0, 0); return true;
-        case 1231: SendMessageW(client, WM_MDITILE, MDITILE_VERTICAL, 0); return true;
-        case 1232: SendMessageW(client, WM_MDITILE, MDITILE_HORIZONTAL, 0); return true;
+        case 1231: TileDocumentWindows(false); return true;
+        case 1232: TileDocumentWindows(true); return true;
         case 1233: SendMessageW(client, WM_MDIICONARRANGE, 0, 0); return true;
         case 1234: CloseAllDocumentWindows(); return true;
         default: return false;
@@ -155,6 +155,37 @@ void EndFrameRedraw() {
         if (app.stripShown[i] && app.stripWindow[i]) InvalidateRect(app.stripWindow[i], nullptr, TRUE);
     if (App().mdiClientWindow)
         RedrawWindow(App().mdiClientWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void TileDocumentWindows(bool horizontal) {
+    const ApplicationRecord& app = App();
+    if (!app.frameWindow || IsIconic(app.frameWindow) || !app.mdiClientWindow) return;
+    SendMessageW(app.mdiClientWindow, WM_MDITILE, horizontal ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, 0);
+}
+
+void PlaceActiveDocumentWindow(RECT* rect, bool keep, int show) {
+    const ApplicationRecord& app = App();
+    if (!app.frameWindow || !app.mdiClientWindow) return;
+    SendMessageW(app.frameWindow, WM_SETREDRAW, FALSE, 0);
+    RECT client = {};
+    if (!keep) {
+        // The others share the client side by side; the active one takes it all.
+        ShowWindow(app.mdiClientWindow, SW_HIDE);
+        TileDocumentWindows(false);
+        GetClientRect(app.mdiClientWindow, &client);
+        if (rect) *rect = client;
+    }
+    if (HWND active = ActiveDocumentWindow()) {
+        if (!keep) MoveWindow(active, client.left, client.top, client.right - client.left, client.bottom - client.top,
+                              TRUE);
+        ShowWindow(active, show);
+    }
+    if (rect) {
+        const int step = GetSystemMetrics(SM_CYCAPTION) + 2;
+        rect->left += step;
+        rect->top += step;
+    }
+    EndFrameRedraw();
 }
 
 void SetFrameMenu(HMENU menu, HMENU windowPopup, int helpBase) {

@@ -39,6 +39,13 @@ HWND ActiveDocumentWindow();
 // frame's own background stays, its strips and document windows repaint.
 void EndFrameRedraw();
 
+// WM_MDITILE, unless the frame is missing or minimised.
+void TileDocumentWindows(bool horizontal);
+// After start-up opened its files: unless `keep`, the document windows are
+// tiled side by side and the active one is moved over the whole MDI client,
+// whose rectangle goes to `rect`; the active one is shown with `show`, and
+// `rect`'s top left corner moves a caption's height on for the next window.
+void PlaceActiveDocumentWindow(RECT* rect, bool keep, int show);
 // Asks every document window; 1 when all agree to close.
 int QueryCloseAllDocuments();
 void CloseAllDocumentWindows();

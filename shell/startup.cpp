@@ -314,8 +314,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LogPrintf(1, L"appCmdList End");
     SendMessageW(frame, kMessageRelayout, 0, 0);
     // The document window in front shows maximised when new windows are.
-    if (HWND active = ActiveDocumentWindow())
-        ShowWindow(active, GetSettingInt(ProgramSection(), SettingId(18325), 1) ? SW_SHOWMAXIMIZED : SW_SHOW);
+    PlaceActiveDocumentWindow(&app.nextDocumentRect, false,
+                              GetSettingInt(ProgramSection(), SettingId(18325), 1) ? SW_SHOWMAXIMIZED : SW_SHOW);
     DestroySplashWindow();
     SetBusyCursor(nullptr, 0);
 
@@ -353,20 +353,19 @@ void ShutdownApplication() {
         SaveToolStrips();
         LogPrintf(1, L"Shutdown: %s", L"DDE");
         StopDdeServer();
+        // The frame destroys the menu it holds: its own, never the documents'.
+        SetFrameMenu(nullptr, nullptr, 0);
         app.shuttingDown = 1;
         DestroyWindow(app.frameWindow);
     }
     app.frameWindow = nullptr;
     app.mdiClientWindow = nullptr;
     DestroyOwnMenu(app.frameMenu);
-    DestroyOwnMenu(app.documentMenu);
-    app.frameMenu = app.documentMenu = app.currentFrameMenu = nullptr;
+    app.frameMenu = app.currentFrameMenu = nullptr;
     ExitDocumentModule();
     FreeShortcutSets();
-    FreePatternBitmaps();
     FreePictureCache();
     FreeRegionCache();
-    FreePaintingResources();
     FreeForeignFilterTable();
     FreeBuiltInColours();
     FlushIniFiles();

@@ -45,7 +45,7 @@ HWND OpenWindowOfNewDocument(Document* doc) {
     BuildDocumentKeyTable(doc);
     doc->untitledNumber = NextUntitledNumber();
     wchar_t title[300];
-    FormatWindowTitle(nullptr, title, 300, doc->untitledNumber);
+    FormatWindowTitle(nullptr, title, 300, doc->untitledNumber, kDocumentTitleSuffixText);
     return CreateDocumentChildWindow(doc, title);
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "shell/application_record.h"
+#include "layout/view_device_contexts.h"
 #include "shell/document_module_exit.h"
+#include "shell/pattern_tables.h"
 #include "shell/settings.h"
 #include "shell/view_options.h"
 #include "tests/support/shell_language_builder.h"
@@ -83,8 +85,8 @@ TEST_F(ViewOptions, ValuesOtherThanTheDefaultsGoBack) {
     App().messageBeep = 1;
 }
 
-// At exit the settings older versions left go, the others stay, and the
-// build string is written.
+// At exit the settings older versions left go, the others stay, the build
+// string is written, and what the document windows shared is freed.
 TEST_F(ViewOptions, ExitRemovesObsoleteSettingsAndWritesTheBuild) {
     const SettingName program = SettingId(1012);
     WriteSettingString(program, L"OLE", L"1");
@@ -93,7 +95,16 @@ TEST_F(ViewOptions, ExitRemovesObsoleteSettingsAndWritesTheBuild) {
     WriteSettingString(L"Btnbar", L"Count", L"3");
     WriteSettingString(L"History", L"File1", L"a.doc");
     LoadViewOptions();
+    ApplicationRecord& app = App();
+    app.documentMenu = CreateMenu();
+    const HMENU documentMenu = app.documentMenu;
+    SetPatternBitmap(0, false, CreateBitmap(8, 8, 1, 1, nullptr));
+    ASSERT_TRUE(CreateSharedViewDC(nullptr, 64, 16));
     ExitDocumentModule();
+    EXPECT_FALSE(IsMenu(documentMenu));
+    EXPECT_EQ(app.documentMenu, nullptr);
+    EXPECT_EQ(GetPatternBitmap(0, false), nullptr);
+    EXPECT_EQ(GetSharedViewDC(), nullptr);
     wchar_t value[80] = L"";
     const auto stored = [&](SettingName section, SettingName key) {
         GetSettingString(section, key, L"<none>", value, 80);
