@@ -311,4 +311,41 @@ TEST_F(DocumentLoad, ABackgroundWindowLeavesTheActiveWindowsKeysInForce) {
     EXPECT_EQ(keys, App().activeKeyTable);
 }
 
+// After start-up has opened its files: the windows are tiled and the
+// active one covers the whole MDI client; with `keep` they stay where they
+// are. Either way the next window's place moves on by a caption's height.
+TEST_F(DocumentLoad, StartUpTilesTheWindowsAndPutsTheActiveOneOverTheClient) {
+    HWND client = App().mdiClientWindow;
+    HWND back = OpenDocumentWindow(nullptr);
+    HWND front = OpenDocumentWindow(nullptr);
+    ASSERT_TRUE(back && front);
+    SendMessageW(client, WM_MDIACTIVATE, WPARAM(front), 0);
+    const auto placeOf = [&](HWND child) {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    RECT area;
+    GetClientRect(client, &area);
+    const int step = GetSystemMetrics(SM_CYCAPTION) + 2;
+    RECT next = {};
+    PlaceActiveDocumentWindow(&next, false, SW_SHOWNORMAL);
+    ShowWindow(client, SW_SHOW);
+    EXPECT_FALSE(IsZoomed(front));
+    RECT r = placeOf(front);
+    EXPECT_TRUE(EqualRect(&r, &area)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    const RECT tile = placeOf(back);
+    EXPECT_LT(tile.right - tile.left, area.right - area.left);
+    const RECT expected = {area.left + step, area.top + step, area.right, area.bottom};
+    EXPECT_TRUE(EqualRect(&next, &expected));
+
+    PlaceActiveDocumentWindow(&next, true, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(IsZoomed(front));
+    r = placeOf(back);
+    EXPECT_TRUE(EqualRect(&r, &tile));
+    const RECT further = {area.left + 2 * step, area.top + 2 * step, area.right, area.bottom};
+    EXPECT_TRUE(EqualRect(&next, &further));
+}
+
 }  // namespace
