@@ -114,6 +114,12 @@ int MaximisedSettingOfPlacement(const WINDOWPLACEMENT& placement) {
     return 0;
 }
 
+void SaveDocumentWindowsMaximised() {
+    HWND active = ActiveDocumentWindow();
+    const bool maximised = !active || IsZoomed(active);
+    WriteSettingString(ProgramSection(), SettingId(18325), maximised ? nullptr : L"0");
+}
+
 int ActivateRunningInstance(const wchar_t* commandLine) {
     HWND frame = FindWindowW(kFrameClassName, nullptr);
     if (!frame) return 0;
@@ -340,6 +346,7 @@ void ShutdownApplication() {
     ApplicationRecord& app = App();
     RemoveMessageHook();
     if (app.frameWindow && IsWindow(app.frameWindow)) {
+        SaveDocumentWindowsMaximised();
         WINDOWPLACEMENT wp = {sizeof wp};
         if (GetWindowPlacement(app.frameWindow, &wp)) {
             wchar_t text[64];

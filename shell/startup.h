@@ -21,3 +21,7 @@ void ShutdownApplication();
 // The value stored for the maximised setting from a frame placement: what
 // the frame restores to, never the minimised state itself.
 int MaximisedSettingOfPlacement(const WINDOWPLACEMENT& placement);
+// Whether new document windows open maximised at the next start: the
+// setting goes (its default is maximised) when no document window is
+// active or the active one is maximised, else it becomes 0.
+void SaveDocumentWindowsMaximised();

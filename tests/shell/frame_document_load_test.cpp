@@ -13,6 +13,7 @@
 #include "shell/open_dialog.h"
 #include "shell/recent_files.h"
 #include "shell/settings.h"
+#include "shell/startup.h"
 #include "shell/view_options.h"
 #include "tests/support/scratch_files.h"
 #include "nativefmt/load_dispatch.h"
@@ -346,6 +347,30 @@ TEST_F(DocumentLoad, StartUpTilesTheWindowsAndPutsTheActiveOneOverTheClient) {
     EXPECT_TRUE(EqualRect(&r, &tile));
     const RECT further = {area.left + 2 * step, area.top + 2 * step, area.right, area.bottom};
     EXPECT_TRUE(EqualRect(&next, &further));
+}
+
+// At shutdown: a maximised (or no) active document window leaves no line,
+// so new windows open maximised; a restored one stores 0.
+TEST_F(DocumentLoad, ShutdownStoresWhetherDocumentWindowsOpenMaximised) {
+    SetSettingsFilePath(folder.File(L"qlvconfig.ini").c_str());
+    const auto stored = [] {
+        wchar_t value[16] = L"";
+        GetSettingString(SettingId(1012), SettingId(18325), L"<none>", value, 16);
+        return std::wstring(value);
+    };
+    WriteSettingString(SettingId(1012), SettingId(18325), L"0");
+    SaveDocumentWindowsMaximised();
+    EXPECT_EQ(stored(), L"<none>");
+    HWND child = OpenDocumentWindow(nullptr);
+    ASSERT_TRUE(child);
+    ShowWindow(child, SW_SHOWNORMAL);
+    SaveDocumentWindowsMaximised();
+    EXPECT_EQ(stored(), L"0");
+    ShowWindow(child, SW_SHOWMAXIMIZED);
+    SaveDocumentWindowsMaximised();
+    EXPECT_EQ(stored(), L"<none>");
+    FlushIniFiles();
+    SetSettingsFilePath(L"");
 }
 
 }  // namespace
