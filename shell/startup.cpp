@@ -362,6 +362,9 @@ void ShutdownApplication() {
         StopDdeServer();
         // The frame destroys the menu it holds: its own, never the documents'.
         SetFrameMenu(nullptr, nullptr, 0);
+    }
+    LogPrintf(1, L"Shutdown: %s", L"Memory");
+    if (app.frameWindow && IsWindow(app.frameWindow)) {
         app.shuttingDown = 1;
         DestroyWindow(app.frameWindow);
     }
@@ -369,6 +372,7 @@ void ShutdownApplication() {
     app.mdiClientWindow = nullptr;
     DestroyOwnMenu(app.frameMenu);
     app.frameMenu = app.currentFrameMenu = nullptr;
+    LogPrintf(1, L"Shutdown: %s", L"AppCleanup");
     ExitDocumentModule();
     FreeShortcutSets();
     FreePictureCache();
@@ -379,8 +383,10 @@ void ShutdownApplication() {
     FreeListBoxImages();
     FreeListHeaderCursors();
     FreeUserButtons();
+    LogPrintf(1, L"Shutdown: %s", L"CleanupDialog");
     FreeButtonImages();
     FreeLanguageResources();
+    LogPrintf(1, L"Shutdown: %s", L"Complete");
     OleUninitialize();
 }
 

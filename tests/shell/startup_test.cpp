@@ -361,7 +361,8 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
                               "comInit: Menuhelp", "comInit: DragDrop", "comInit: Import", "comInit: CtlStrips",
                               "comInit: WindowSize", "comInit: Treeview", "comInit: Colors", "comInit: Brushes",
                               "comInit: appData", "appCmdList Start", "appCmdList End", "comInit: ShowWindow",
-                              "comInit: Dispatch", "CloseApp"}) {
+                              "comInit: Dispatch", "CloseApp", "Shutdown: DDE", "Shutdown: Memory",
+                              "Shutdown: AppCleanup", "Shutdown: CleanupDialog", "Shutdown: Complete", "Exit 0"}) {
         const size_t found = log.find(stage, at);
         EXPECT_NE(found, std::string::npos) << stage << " missing or out of order in:\n" << log;
         if (found != std::string::npos) at = found;
