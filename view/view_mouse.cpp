@@ -9,6 +9,7 @@
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "docstruct/comment_commands.h"
 #include "docstruct/comments.h"
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
@@ -148,8 +149,10 @@ CommentPress TakeCommentPress(View* view, InlineObject* hit) {
 
 void RefreshCommentPages(View* view, const CommentPress& press) {
     Document* doc = view->document;
-    // A press within the balloon already being edited changes nothing.
-    if (press.alreadyEdited) return;
+    // A press within the balloon already being edited changes nothing;
+    // hidden balloons have no look to change.
+    if (press.alreadyEdited || (doc->optionsB & kOptionCommentsHidden) || doc->viewMode == 1 || doc->viewMode == 3)
+        return;
     int pages[2] = {-1, -1};
     int n = 0;
     for (const InlineObject* frame : {press.pressed, press.left}) {

@@ -201,6 +201,8 @@ void RefreshAllViews() {
     const int unit = gCountrySettings.measurementUnit & kUnitCentimetres;
     const bool unitChanged = unit != shownUnit;
     shownUnit = unit;
+    // The rulers count in the unit of the settings once they are read.
+    if (unitChanged && gCountrySettings.measurementUnit) SetRulerUsesCentimetres(unit != 0);
     for (View* v = FirstView(); v; v = v->nextView) {
         if (!AcquireViewDC(v)) break;
         if (unitChanged) SendRulerZoom(v, v->zoom);

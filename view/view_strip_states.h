@@ -32,6 +32,7 @@ View* RebuildAllDocumentKeyTables();
 // kind 3 does the same for the highlight list after its "none" entry.
 void RefreshStripControls(int kind, int value);
 // Every view repainted after a program-wide display setting changed; when
-// the measurement unit changed since the last call, the rulers take the
-// zoom again (and so their new scale).
+// the measurement unit of the settings changed since the last call, the
+// rulers count in it from then on and take the zoom again (and so their
+// new scale).
 void RefreshAllViews();
