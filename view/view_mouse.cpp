@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 #include "dialogs/prompt_dialog.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "docstruct/comment_commands.h"
+#include "docstruct/comments.h"
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
@@ -21,6 +25,8 @@
 #include "shell/heading_styles.h"
 #include "shell/language_file.h"
 #include "shell/message_loop.h"
+#include "layout/background_layout.h"
+#include "layout/page_refresh.h"
 #include "view/frame_link_mode.h"
 #include "view/guide_lines.h"
 #include "view/view_caret_display.h"
@@ -117,6 +123,49 @@ LinkHit HitForLink(View* view, int x, int y) {
     h.answer = HitTestViewObjects(view, h.at, 1, &h.object);
     h.drawObject = FindDrawingObjectForHit(view, h.answer, h.object);
     return h;
+}
+
+// The comment balloons whose look a press changes: the one pressed and
+// the one whose text held the cursor. Layout shows the balloon being
+// edited whole; the pages of both take their balloons again once the
+// press has moved the cursor.
+struct CommentPress {
+    InlineObject* pressed = nullptr;
+    InlineObject* left = nullptr;
+    bool alreadyEdited = false;  // the press lands in the balloon being edited
+};
+
+CommentPress TakeCommentPress(View* view, InlineObject* hit) {
+    Document* doc = view->document;
+    CommentPress press;
+    if (IsCommentFrame(doc, hit)) press.pressed = hit;
+    InlineObject* editing = GetObjectAtCursor(view);
+    if (IsCommentFrame(doc, editing)) {
+        if (editing != press.pressed) press.left = editing;
+        else press.alreadyEdited = true;
+    }
+    return press;
+}
+
+void RefreshCommentPages(View* view, const CommentPress& press) {
+    Document* doc = view->document;
+    // A press within the balloon already being edited changes nothing;
+    // hidden balloons have no look to change.
+    if (press.alreadyEdited || (doc->optionsB & kOptionCommentsHidden) || doc->viewMode == 1 || doc->viewMode == 3)
+        return;
+    int pages[2] = {-1, -1};
+    int n = 0;
+    for (const InlineObject* frame : {press.pressed, press.left}) {
+        if (!frame || frame->placementPage < 0 || frame->placementPage >= doc->body.areaCount) continue;
+        if (n == 1 && pages[0] == frame->placementPage) continue;
+        pages[n++] = frame->placementPage;
+    }
+    for (int i = 0; i < n; ++i) {
+        UpdatePageMarks(doc, pages[i]);
+        InvalidateViewsFromPage(doc, pages[i]);
+    }
+    // The balloons were laid out again: the caret takes its place anew.
+    if (n) SyncCursorWithLayout(view, 0, 1);
 }
 
 bool InSelectionStory(const View* view, const Story* story) {
@@ -557,6 +606,7 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     }
     InlineObject* object = nullptr;
     const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object, 1) : kObjectAnswerText;
+    const CommentPress commentPress = view->tool == 0 ? TakeCommentPress(view, object) : CommentPress{};
     if (view->tool == 0 && answer == kObjectAnswerSelectedBox && BeginPageObjectMove(view, hit)) {
         // The selected object anchored to its page follows the mouse to
         // wherever it is released.
@@ -577,6 +627,7 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
         if (!view->pressedObject && (view->flags & kViewFormFieldPress)) view->pressedObject = at.object;
     }
     if (view->window && IsViewDragRunning()) SetCapture(view->window);
+    RefreshCommentPages(view, commentPress);
 }
 
 void ViewMouseUp(View* view, int x, int y, uint32_t keys) {

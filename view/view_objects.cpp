@@ -27,6 +27,7 @@
 #include "view/guide_lines.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
+#include "view/view_hover.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
@@ -377,6 +378,9 @@ void ObjectModeHover(View* view, const HitResult& at) {
     }
     if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind) SetCursor(GetViewCursorSlot(kCursorMove));
     else SetCursor(GetViewCursorSlot(kCursorObjects));
+    // The layer has nothing to say while the pointer only rests: the
+    // status line names the selected object, as over the text.
+    if (answer != kObjectAnswerVerticalGuide && answer != kObjectAnswerHorizontalGuide) ShowSelectedObjectStatus(view);
 }
 
 // Moving an object anchored to its page: it follows the mouse from page to

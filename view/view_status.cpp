@@ -65,6 +65,7 @@ int UpdateStatusLine(View* view) {
     GetViewStripContext(view, &context, &subContext);
     const int answer = SetStripContext(uint16_t(context), uint16_t(subContext));
     UpdateDocumentStrips(view->document, view);
+    RefreshStripControls(1, 1);
     UpdatePositionStatus(view, 1);
     BroadcastStripCommand(5820, 1280, (view->flags & kViewObjectSelection) ? 1 : 0, 0);
     const uint32_t a = GetViewOptionWordA(), b = GetViewOptionWordB();

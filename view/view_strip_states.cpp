@@ -8,10 +8,15 @@
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/inline_object.h"
+#include "graphics/colour_list.h"
+#include "layout/background_layout.h"
+#include "layout/view_device_contexts.h"
 #include "shell/application_record.h"
 #include "shell/document_activation.h"
 #include "shell/document_heaps.h"
 #include "shell/heading_styles.h"
+#include "shell/language_file.h"
+#include "shell/locale_defaults.h"
 #include "view/format_cursor.h"
 #include "view/format_strip_lists.h"
 #include "view/paragraph_settings.h"
@@ -24,6 +29,11 @@
 #include "drawing/object_mode.h"
 
 namespace {
+
+constexpr int kStripFontList = 7719;
+constexpr UINT kComboAddString = 1240, kComboListRedraw = 1261;
+constexpr uint32_t kTextNoHighlight = TEXT_ID(18041);
+constexpr uint16_t kUnitCentimetres = 0x04;
 
 bool IsButtonItem(uint8_t kind) {
     return kind == kStripItemButton || kind == kStripItemButtonRow || kind == kStripItemRadioGroup;
@@ -164,4 +174,39 @@ View* RebuildAllDocumentKeyTables() {
         last = v;
     }
     return last;
+}
+
+void RefreshStripControls(int kind, int value) {
+    const ApplicationRecord& app = App();
+    wchar_t none[21] = L"";
+    if (kind == 3) GetLanguageString(kTextNoHighlight, none, 21);
+    for (int i = 0; i < app.stripCount; ++i) {
+        HWND strip = app.stripWindow[i];
+        if (!strip) continue;
+        switch (kind) {
+            case 1: SendStripItemMessage(strip, kStripFontList, kComboListRedraw, 0, 0); break;
+            case 2: FillStripColourCombo(strip, kStripTextColourCommand, value); break;
+            case 3:
+                SendStripItemMessage(strip, kStripHighlightCommand, kComboAddString, 0, reinterpret_cast<LPARAM>(none));
+                FillStripColourCombo(strip, kStripHighlightCommand, value);
+                break;
+            default: break;
+        }
+    }
+}
+
+void RefreshAllViews() {
+    // Unknown before the first call: the rulers take the zoom then too.
+    static int shownUnit = -1;
+    const int unit = gCountrySettings.measurementUnit & kUnitCentimetres;
+    const bool unitChanged = unit != shownUnit;
+    shownUnit = unit;
+    // The rulers count in the unit of the settings once they are read.
+    if (unitChanged && gCountrySettings.measurementUnit) SetRulerUsesCentimetres(unit != 0);
+    for (View* v = FirstView(); v; v = v->nextView) {
+        if (!AcquireViewDC(v)) break;
+        if (unitChanged) SendRulerZoom(v, v->zoom);
+        if (v->document) RepaintDocumentViews(v->document, 4);
+        ReleaseViewDC(v);
+    }
 }

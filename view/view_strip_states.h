@@ -26,3 +26,13 @@ int ActivateStripItem(int command);
 // Every view's document takes its key table again (after the shortcuts
 // changed); the last view walked.
 View* RebuildAllDocumentKeyTables();
+// The special controls of every strip: kind 1 redraws the font list;
+// kind 2 fills the text colour list with the built-in colours and those of
+// the current colour document (with the extra item when `value` is set);
+// kind 3 does the same for the highlight list after its "none" entry.
+void RefreshStripControls(int kind, int value);
+// Every view repainted after a program-wide display setting changed; when
+// the measurement unit of the settings changed since the last call, the
+// rulers count in it from then on and take the zoom again (and so their
+// new scale).
+void RefreshAllViews();

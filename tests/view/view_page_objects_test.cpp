@@ -25,6 +25,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_activation.h"
 #include "shell/document_heaps.h"
+#include "shell/frame_strips.h"
 #include "shell/header_footer_sets.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -356,4 +357,17 @@ TEST_F(ViewPageObjects, ObjectModeShowsThePointersPlaceOnItsPage) {
     EXPECT_NEAR(first.second, second.second, 0.04);
     const auto lower = numbers(placeAt(Pixel(0, 3000, 3600)));
     EXPECT_GT(lower.second, first.second + 0.5);
+}
+
+// In object mode, resting the pointer beside the selected object names it
+// in the status line.
+TEST_F(ViewPageObjects, ObjectModeNamesTheSelectedObjectInTheStatusLine) {
+    ASSERT_NE(view, nullptr);
+    ShippedTexts texts;
+    Click(Pixel(0, 1800, 1800));
+    ASSERT_EQ(view->editMode, 1);
+    wcscpy(d.pageObject->name, L"Logo");
+    SetItemTextOnStrips(1, intptr_t(L"before"), 0);
+    SendMessageW(view->window, WM_MOUSEMOVE, 0, At(Pixel(0, 4800, 3600)));
+    EXPECT_STREQ(LastItemTextOnStrips(1), L"Selected: Logo");
 }

@@ -1,0 +1,73 @@
+// The strips' text colour lists filled again on request: every strip that
+// holds the list takes the built-in colours, with the extra item only when
+// asked for.
+#include <gtest/gtest.h>
+
+#include "controls/combo_box.h"
+#include "controls/strip_commands.h"
+#include "controls/strip_window.h"
+#include "graphics/colour_list.h"
+#include "graphics/colours.h"
+#include "shell/application_record.h"
+#include "shell/frame_strips.h"
+#include "view/view_strip_states.h"
+#include "dialog_fixture.h"
+
+namespace {
+
+LRESULT CALLBACK RefreshStripFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == kMessageStripRelayout || m == WM_SIZE) {
+        RECT area;
+        GetClientRect(w, &area);
+        DockFrameStrips(&area);
+        return 0;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+}  // namespace
+
+class StripColourRefresh : public DialogTest {
+protected:
+    HWND frame = nullptr;
+    HWND strips[2] = {};
+    void SetUp() override {
+        DialogTest::SetUp();
+        ASSERT_EQ(LoadBuiltInColours(), 1);
+        SelectBuiltInColoursOnly();
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = RefreshStripFrameProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"qlvRefreshStripFrame";
+        RegisterClassW(&wc);
+        frame = CreateWindowExW(0, wc.lpszClassName, L"Strips", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 600, 300,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(frame, nullptr);
+        App().frameWindow = frame;
+        App().stripCount = 0;
+        RegisterStripClass(wc.hInstance);
+        strips[0] = CreateToolStrip(60950, 0xFFFF, 1, 1, L"Colours");
+        strips[1] = CreateToolStrip(60950, 0xFFFF, 1, 1, L"More colours");
+        ASSERT_NE(strips[0], nullptr);
+        ASSERT_NE(strips[1], nullptr);
+    }
+    void TearDown() override {
+        DestroyToolStrips();
+        App().frameWindow = nullptr;
+        if (frame) DestroyWindow(frame);
+        DialogTest::TearDown();
+    }
+    int Count(HWND strip) const {
+        return int(SendStripItemMessage(strip, kStripTextColourCommand, kCbGetCount, 0, 0));
+    }
+};
+
+TEST_F(StripColourRefresh, EveryStripsListTakesTheColoursWithTheExtraItemWhenAsked) {
+    const int colours = GetBuiltInColourCount();
+    ASSERT_GT(colours, 0);
+    for (const int withExtra : {0, 1}) {
+        for (HWND strip : strips) SendStripItemMessage(strip, kStripTextColourCommand, kCbReset, 0, 0);
+        RefreshStripControls(2, withExtra);
+        for (HWND strip : strips) EXPECT_EQ(Count(strip), colours + withExtra) << "with the extra item: " << withExtra;
+    }
+}
