@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "controls/button.h"
+#include "controls/combo_box.h"
 #include "controls/strip_commands.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -18,6 +19,9 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
+#include "dialogs/dialog_record.h"
+#include "graphics/fonts.h"
+#include "graphics/printer_devices.h"
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
 #include "view/hyperlink_table.h"
@@ -100,6 +104,7 @@ void ResetFormatStripCache() { gCache = StripCache{}; }
 
 void ForgetStripControlState(int control) {
     if (control == kControlFont) gCache.font = kUnknown;
+    else if (control == kControlSize) gCache.size = kUnknown;
     else if (control == kControlTextColour) gCache.textColour = kUnknown;
     else if (control == kControlBackground) gCache.background = kUnknown;
 }
@@ -162,16 +167,62 @@ int GetSelectionScriptKinds(View* view) {
     }
 }
 
+void AddFontSizeItem(HWND dialog, int control, int size) {
+    wchar_t text[16];
+    swprintf(text, 16, L"%d", (size * 72 + 600) / 1200);
+    if (!dialog) {
+        AddStripListItemOnce(control, text);
+        return;
+    }
+    if (SendDialogControlMessage(dialog, control, kCbFindExact, WPARAM(-1), LPARAM(text)) < 0)
+        SendDialogControlMessage(dialog, control, kCbAddString, 0, LPARAM(text));
+}
+
+int CollectFontSizes(const FontDescriptor*, const FontMetrics* metrics, DWORD fontType, void* context) {
+    auto* c = static_cast<FontSizeCollection*>(context);
+    if (fontType & (RASTER_FONTTYPE | DEVICE_FONTTYPE | TRUETYPE_FONTTYPE)) {
+        // Any size of the font: the standard list, once.
+        if (!c->standardAdded) AddStandardFontSizes(c->dialog, c->control);
+        c->standardAdded = true;
+    } else if (metrics) {
+        AddFontSizeItem(c->dialog, c->control, metrics->height - metrics->internalLeading);
+    }
+    return 1;
+}
+
+void AddStandardFontSizes(HWND dialog, int control) {
+    for (int points : kStandardFontSizes) AddFontSizeItem(dialog, control, (points * 1200 + 36) / 72);
+}
+
+void FillFontSizeList(HWND dialog, int control, Document* doc, const wchar_t* fontName) {
+    if (dialog) SendDialogControlMessage(dialog, control, kCbReset, 0, 0);
+    else Send(control, kCbReset, 0);
+    DeviceContext* dc = doc && doc->measuringDevice ? doc->measuringDevice : GetDocumentFormattingDevice(0);
+    if (!fontName || !fontName[0] || !dc) {
+        AddStandardFontSizes(dialog, control);
+        return;
+    }
+    FontSizeCollection c = {dialog, control, false};
+    wchar_t family[LF_FACESIZE] = L"";
+    wcsncpy(family, fontName, LF_FACESIZE - 1);
+    EnumerateDCFonts(dc, family, CollectFontSizes, &c);
+}
+
 void ShowFontInStrip(Document* doc, int font) {
     gCache.font = font;
     if (font == kNotSet16 || !doc || font < 0 || font >= doc->fonts.count) {
         Send(kControlFont, 1251, -1);
         Send(kControlFont, WM_SETTEXT, intptr_t(L""));
+        FillFontSizeList(nullptr, kControlSize, doc, nullptr);
+        if (gCache.size != kUnknown) ShowFontSizeInStrip(doc, gCache.size);
         return;
     }
     const wchar_t* name = doc->fonts.items[font].name;
     Send(kControlFont, 1250, intptr_t(name));
     Send(kControlFont, WM_SETTEXT, intptr_t(name));
+    FillFontSizeList(nullptr, kControlSize, doc, name);
+    // Emptying the list took the size's text with it.
+    if (gCache.size != kUnknown) ShowFontSizeInStrip(doc, gCache.size);
 }
 
 void ShowFontSizeInStrip(Document*, int size) {
