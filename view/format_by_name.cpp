@@ -77,15 +77,12 @@ int SetSelectionSizeFromText(View* view, const wchar_t* text) {
     int16_t tenths = 0;
     const bool valid = trimmed[0] && ParseFixedText(trimmed, 10, &tenths) && tenths >= kSmallestSizeTenths &&
                        tenths <= kLargestSizeTenths;
+    if (valid) ChangeSelectionCharFormat(view, kSetSize, (tenths * 1200 + 360) / 720, 0);
+    // The box shows the size the text has now (what was typed, or the old
+    // size when the text was no size).
     ForgetStripControlState(kControlSize);
-    if (!valid) {
-        // The box shows the size the text still has.
-        ShowFontSizeInStrip(view->document, view->charFormat.westernSize);
-        return 0;
-    }
-    ChangeSelectionCharFormat(view, kSetSize, (tenths * 1200 + 360) / 720, 0);
-    UpdateFormatCommands(view, &view->charFormat);
-    return 1;
+    UpdateCursorFormat(view);
+    return valid ? 1 : 0;
 }
 
 int SetSelectionParagraphStyleByName(View* view, const wchar_t* name) {

@@ -19,9 +19,13 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
+#include "controls/rich_text_control.h"
 #include "dialogs/dialog_record.h"
+#include "graphics/colour_list.h"
+#include "graphics/colours.h"
 #include "graphics/fonts.h"
 #include "graphics/printer_devices.h"
+#include "shell/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
 #include "view/hyperlink_table.h"
@@ -53,9 +57,30 @@ constexpr int kStatusLinkUnits = 261;
 bool gForce = false;
 int gSent = 0;
 
-intptr_t Send(int command, int message, intptr_t value) {
+intptr_t Send(int command, int message, intptr_t value, intptr_t lParam = 0) {
     ++gSent;
-    return BroadcastStripCommand(command, message, value, 0);
+    return BroadcastStripCommand(command, message, value, lParam);
+}
+
+// Selects the list entry of that text (-1 and empty text when none).
+void SelectByText(int command, const wchar_t* text) { Send(command, kCbSelectPrefix, -1, intptr_t(text)); }
+
+// The colour box of every strip filled again from the built-in colours and
+// the document's own, then the colour's row selected: a document colour
+// (index 512 on) stands behind the built-in ones.
+void ShowColourInLists(Document* doc, int command, int colour) {
+    if (doc) SelectDocumentColours(&doc->colours);
+    const ApplicationRecord& app = App();
+    if (!IsAnyListedWindowActive()) {
+        for (int i = 0; i < app.stripCount; ++i) {
+            HWND strip = app.stripWindow[i];
+            if (!app.stripSwitchedOn[i] || !strip) continue;
+            if (SendStripItemMessage(strip, command, WM_GETTEXTLENGTH, 0, 0) < 0) continue;
+            SendStripItemMessage(strip, command, kCbReset, 0, 0);
+            FillStripColourCombo(strip, command, 1);
+        }
+    }
+    Send(command, kCbSetCurrent, ColourIndexToFile(uint16_t(colour)));
 }
 
 void SendCheck(int command, int value, int* cached, bool force) {
@@ -218,7 +243,7 @@ void ShowFontInStrip(Document* doc, int font) {
         return;
     }
     const wchar_t* name = doc->fonts.items[font].name;
-    Send(kControlFont, 1250, intptr_t(name));
+    SelectByText(kControlFont, name);
     Send(kControlFont, WM_SETTEXT, intptr_t(name));
     FillFontSizeList(nullptr, kControlSize, doc, name);
     // Emptying the list took the size's text with it.
@@ -239,17 +264,27 @@ void ShowFontSizeInStrip(Document*, int size) {
     else swprintf(text, 16, L"%d", tenths / 10);
     wchar_t whole[16];
     swprintf(whole, 16, L"%d", tenths / 10);
-    Send(kControlSize, 1250, intptr_t(whole));
-    Send(kControlSize, WM_SETTEXT, intptr_t(text));
+    SelectByText(kControlSize, whole);
+    if (tenths % 10 == 0) {
+        Send(kControlSize, WM_SETTEXT, intptr_t(text));
+        return;
+    }
+    // A size between two entries keeps the whole points' entry selected.
+    ++gSent;
+    BroadcastStripCommand(kControlSize, kCbSetTextOnly, 0, intptr_t(text));
 }
 
-void ShowTextColourInStrip(Document*, int colour) {
+void ShowTextColourInStrip(Document* doc, int colour) {
     gCache.textColour = colour;
-    Send(kControlTextColour, 1251, colour == kNotSet16 ? -1 : colour);
-    if (colour == kNotSet16) Send(kControlTextColour, WM_SETTEXT, intptr_t(L""));
+    if (colour == kNotSet16) {
+        Send(kControlTextColour, kCbSetCurrent, -1);
+        Send(kControlTextColour, WM_SETTEXT, intptr_t(L""));
+        return;
+    }
+    ShowColourInLists(doc, kControlTextColour, colour);
 }
 
-void ShowBackgroundColourInStrip(Document*, int colourPlusOne) {
+void ShowBackgroundColourInStrip(Document* doc, int colourPlusOne) {
     gCache.background = colourPlusOne;
     if (colourPlusOne == kNotSet16) {
         Send(kControlBackground, 1251, -1);
@@ -259,7 +294,7 @@ void ShowBackgroundColourInStrip(Document*, int colourPlusOne) {
         GetLanguageString(TEXT_ID(kTextNoBackground), none, 64);
         Send(kControlBackground, WM_SETTEXT, intptr_t(none));
     } else {
-        Send(kControlBackground, 1251, colourPlusOne - 1);
+        ShowColourInLists(doc, kControlBackground, colourPlusOne - 1);
     }
 }
 
