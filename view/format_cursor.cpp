@@ -75,7 +75,9 @@ void ShowColourInLists(Document* doc, int command, int colour) {
         for (int i = 0; i < app.stripCount; ++i) {
             HWND strip = app.stripWindow[i];
             if (!app.stripSwitchedOn[i] || !strip) continue;
-            if (SendStripItemMessage(strip, command, WM_GETTEXTLENGTH, 0, 0) < 0) continue;
+            RECT list = {};
+            SendStripItemMessage(strip, command, kCbGetListRect, 0, reinterpret_cast<LPARAM>(&list));
+            if (list.right <= list.left) continue;  // no box of the command here
             SendStripItemMessage(strip, command, kCbReset, 0, 0);
             FillStripColourCombo(strip, command, 1);
         }

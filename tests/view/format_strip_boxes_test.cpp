@@ -198,3 +198,4 @@ TEST_F(FormatStripBoxes, AStyleInTheBoxFormatsTheSelectedParagraphs) {
     EXPECT_EQ(Enter(kControlParagraphStyle, L"Quotation"), 1);
     EXPECT_EQ(GetParagraphFormat(doc, para)->paraStyle, index);
 }
+
