@@ -214,6 +214,7 @@ int CollectFontSizes(const FontDescriptor*, const FontMetrics* metrics, DWORD fo
     } else if (metrics) {
         AddFontSizeItem(c->dialog, c->control, metrics->height - metrics->internalLeading);
     }
+    ++c->found;
     return 1;
 }
 
@@ -229,10 +230,12 @@ void FillFontSizeList(HWND dialog, int control, Document* doc, const wchar_t* fo
         AddStandardFontSizes(dialog, control);
         return;
     }
-    FontSizeCollection c = {dialog, control, false};
+    FontSizeCollection c = {dialog, control, false, 0};
     wchar_t family[LF_FACESIZE] = L"";
     wcsncpy(family, fontName, LF_FACESIZE - 1);
     EnumerateDCFonts(dc, family, CollectFontSizes, &c);
+    // A font the device does not have is drawn in a scalable stand-in.
+    if (c.found == 0) AddStandardFontSizes(dialog, control);
 }
 
 void ShowFontInStrip(Document* doc, int font) {

@@ -68,12 +68,14 @@ constexpr int kStandardFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24
 void AddFontSizeItem(HWND dialog, int control, int size);
 void AddStandardFontSizes(HWND dialog, int control);
 // Empties the size list and fills it with the sizes of the font on the
-// document's device; the standard sizes for no font.
+// document's device; the standard sizes for no font or one the device
+// lacks.
 void FillFontSizeList(HWND dialog, int control, Document* doc, const wchar_t* fontName);
 // The font enumeration's callback of FillFontSizeList.
 struct FontSizeCollection {
     HWND dialog;
     int control;
     bool standardAdded;
+    int found;  // fonts the enumeration named
 };
 int CollectFontSizes(const FontDescriptor* descriptor, const FontMetrics* metrics, DWORD fontType, void* context);

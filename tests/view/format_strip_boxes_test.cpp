@@ -136,6 +136,12 @@ TEST_F(FormatStripBoxes, TheSizeListIsRefilledForTheCaretsFont) {
     EXPECT_EQ(SizeEntries(), StandardSizes());
     EXPECT_EQ(BoxText(kControlFont), L"");
     EXPECT_EQ(BoxText(kControlSize), L"10.5");
+    // A font this machine does not have is shown in a scalable stand-in.
+    const int missing = FindOrAddFont(doc, L"No Such Face Here");
+    ASSERT_GE(missing, 0);
+    SendStripItemMessage(strip, kControlSize, kCbAddString, 0, reinterpret_cast<LPARAM>(L"99"));
+    ShowFontInStrip(doc, missing);
+    EXPECT_EQ(SizeEntries(), StandardSizes());
 }
 
 // The caret's refresh brings the list with the font.
