@@ -266,6 +266,18 @@ void SetStripComboDropHeight(int command, int wanted, int maximum) {
     }
 }
 
+void AddStripListItemOnce(int command, const wchar_t* text) {
+    const ApplicationRecord& app = App();
+    if (!text || IsAnyListedWindowActive()) return;
+    // Strip by strip: a broadcast find answers only for the active strip.
+    for (int i = 0; i < app.stripCount; ++i) {
+        HWND strip = app.stripWindow[i];
+        if (!app.stripSwitchedOn[i] || !strip) continue;
+        if (SendStripItemMessage(strip, command, kCbFindExact, WPARAM(-1), reinterpret_cast<LPARAM>(text)) >= 0) continue;
+        SendStripItemMessage(strip, command, kCbAddString, 0, reinterpret_cast<LPARAM>(text));
+    }
+}
+
 void FocusStripItem(HWND strip, int command) {
     DialogRecord* record = GetStripRecord(strip);
     StripRecord* s = StripOf(record);

@@ -26,6 +26,9 @@ LRESULT SendStripItemMessage(HWND strip, int command, UINT message, WPARAM wPara
 // Sets an item's check state: a radio group checks button value - 1 (or
 // shows all undetermined for a negative value); other buttons get it.
 void SetStripItemCheck(DialogRecord* record, int item, int value, bool force);
+// Adds the text to the command's list in every switched-on strip whose list
+// does not already hold an entry of exactly that text.
+void AddStripListItemOnce(int command, const wchar_t* text);
 // Gives the keyboard focus to the control that carries the command.
 void FocusStripItem(HWND strip, int command);
 // Makes the drop-down of the command's list min(wanted, maximum) rows high

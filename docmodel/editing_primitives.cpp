@@ -78,7 +78,12 @@ bool IsTextAnchor(const TextAnchor& a) { return (a.offset & kRowAnchorBit) == 0;
 
 }  // namespace
 
-int ComparePositionsForSort(const TextPosition* a, const TextPosition* b) { return ComparePositions(*a, *b); }
+int CompareTextPositions(const TextPosition* a, const TextPosition* b) {
+    const int ao = a->paragraph ? uint16_t(a->paragraph->order) : 0;
+    const int bo = b->paragraph ? uint16_t(b->paragraph->order) : 0;
+    if (ao != bo) return ao - bo;
+    return int(a->offset) - int(b->offset);
+}
 
 int GetOrderedSelection(const View* view, TextPosition* start, TextPosition* end) {
     if (view->cursorKind != kCursorSelection) {
@@ -107,9 +112,16 @@ Paragraph* GetSelectionStartParagraph(const View* view) {
     return start.paragraph;
 }
 
+InlineObject* LeadingInlineObject(Document* doc, const Paragraph* para, int* outKind) {
+    if (outKind) *outKind = 0;
+    if (!para || para->length < kObjectEscUnits || para->text[0] != kEscObject) return nullptr;
+    InlineObject* object = ObjectFromHandle(doc, HandleAt(para->text + 2));
+    if (object && outKind && object->type == kObjectLinkedPicture) *outKind = kLeadingLinkedPicture;
+    return object;
+}
+
 bool HasLeadingType9Object(Document* doc, const Paragraph* para) {
-    if (para->length < kObjectEscUnits || para->text[0] != kEscObject) return false;
-    const InlineObject* object = ObjectFromHandle(doc, HandleAt(para->text + 2));
+    const InlineObject* object = LeadingInlineObject(doc, para, nullptr);
     return object && object->type == kObjectHorizontalRule;
 }
 

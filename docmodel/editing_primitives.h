@@ -11,6 +11,7 @@ struct Story;
 struct TextPosition;
 struct View;
 struct CharFormat;
+struct InlineObject;
 
 // Flags of the second paragraph flag word and of the paragraph's own.
 constexpr uint16_t kParaKeepWithFirstHalf = 0x1074;
@@ -33,13 +34,20 @@ constexpr uint32_t kTextEditInsideObject = 16160;
 
 
 int GetOrderedSelection(const View* view, TextPosition* start, TextPosition* end);
-int ComparePositionsForSort(const TextPosition* a, const TextPosition* b);
+// Document order of two positions by their paragraphs' 16-bit order
+// numbers, then by unit offset: the difference of the first that differs
+// (a sort callback).
+int CompareTextPositions(const TextPosition* a, const TextPosition* b);
 void GetSelectionBounds(const View* view, TextPosition* start, TextPosition* end);
 Paragraph* GetSelectionStartParagraph(const View* view);
 
 int SplitParagraph(Document* doc, Story* story, TextPosition* pos, int flags);
 Paragraph* MergeWithNextParagraph(Document* doc, Story* story, Paragraph* a, int flags, int* offset);
 int TablesMergeable(Document* doc, const Paragraph* a, const Paragraph* b);
+// The object whose item begins the paragraph's text, else null; outKind
+// (optional) gets kLeadingLinkedPicture for a linked picture, else 0.
+constexpr int kLeadingLinkedPicture = 8;
+InlineObject* LeadingInlineObject(Document* doc, const Paragraph* para, int* outKind);
 bool HasLeadingType9Object(Document* doc, const Paragraph* para);
 bool AcceptsTextAtStart(Document* doc, const Paragraph* para);
 bool IsTextEmpty(const Paragraph* para);

@@ -250,6 +250,10 @@ void ClearDocument(Document* doc) {
     if (!doc) return;
     // A layout run still going holds contexts outside the document's pools.
     FreeDocumentLayout(doc);
+    // The internal clipboard's copies live in their source document's memory:
+    // they move out while the source still holds all it had (its colours,
+    // drawings and fields among it).
+    ReleaseClipboardOfDocument(doc);
     // A native file kept open for reading on demand goes with the document.
     if (doc->openFile) FileClose(doc->openFile);
     FlushFontCache(doc);
@@ -264,8 +268,6 @@ void ClearDocument(Document* doc) {
     ForgetDocumentNotes(doc);
     // The passwords' digests go with the document they belong to.
     ForgetDocumentProtection(doc);
-    // The internal clipboard's copies live in their source document's memory.
-    ReleaseClipboardOfDocument(doc);
     // Everything else the document holds lives in its pools; the views stay
     // linked to the document.
     if (doc->smallPool) DestroyPool(doc->smallPool);

@@ -5,8 +5,8 @@
 
 struct CommandCall;
 
-// With the three rows of the format boxes (view/format_strip_lists.h).
-constexpr int kClipCommandRows = 13;
+// With the five rows of the format boxes (view/format_strip_lists.h).
+constexpr int kClipCommandRows = 15;
 
 int ClipCommandCut(const CommandCall& call);
 int ClipCommandPaste(const CommandCall& call);

@@ -10,15 +10,30 @@
 #include "docmodel/copy_between_documents.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
+#include "docmodel/border_format.h"
+#include "docmodel/char_attribute_set.h"
+#include "docmodel/char_format.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+#include "docmodel/styles.h"
+#include "docmodel/list_style.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "docmodel/tab_list.h"
 #include "graphics/clipboard_buffer.h"
+#include "graphics/colours.h"
+#include "layout/view_refresh.h"
 #include "rtf/text/plain_text_export.h"
 #include "shell/application_record.h"
 #include "shell/document_heaps.h"
 #include "view/clip_drawing_layer.h"
+#include "view/hyperlink_table.h"
+#include "view/page_formats.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -98,9 +113,82 @@ void DropClipboardBuffer(ClipboardBuffer* b) {
     FreeMem(b);
 }
 
+// A table of flat records copied into a block of the target's small pool;
+// an empty table stays empty. False without memory.
+template <typename T>
+bool CopyFlatTable(Document* target, DocTable<T>& to, const DocTable<T>& from) {
+    T* copy = nullptr;
+    if (from.count > 0 && from.items) {
+        copy = static_cast<T*>(GrowDocumentTable(target, nullptr, 0, int(sizeof(T)), from.count, true));
+        if (!copy) return false;
+        std::memcpy(static_cast<void*>(copy), from.items, size_t(from.count) * sizeof(T));
+    }
+    to.items = copy;
+    to.count = copy ? from.count : 0;
+    return true;
+}
+
+bool CopyFormatTables(Document* target, const Document* source) {
+    if (!CopyFlatTable(target, target->fonts, source->fonts) ||
+        !CopyFlatTable(target, target->charFormats, source->charFormats) ||
+        !CopyFlatTable(target, target->paraFormats, source->paraFormats) ||
+        !CopyFlatTable(target, target->charStyles, source->charStyles) ||
+        !CopyFlatTable(target, target->paraStyles, source->paraStyles) ||
+        !CopyFlatTable(target, target->sections, source->sections) ||
+        !CopyFlatTable(target, target->pageFormats, source->pageFormats) ||
+        !CopyFlatTable(target, target->numberingDefs, source->numberingDefs) ||
+        !CopyFlatTable(target, target->borderFormats, source->borderFormats) ||
+        !CopyFlatTable(target, target->objectFormats, source->objectFormats) ||
+        !CopyFlatTable(target, target->attributeSets, source->attributeSets))
+        return false;
+    // The header and footer frames and the drawing layer stay the source's.
+    for (int i = 0; i < target->sections.count; ++i) {
+        Section& section = target->sections.items[i];
+        section.frameSets = nullptr;
+        section.frameSetCount = 0;
+        section.objectLayer = nullptr;
+    }
+    if (source->hyperlinks.count > 0) {
+        target->hyperlinks.items = CopyHyperlinkTable(target, source->hyperlinks.items, source->hyperlinks.count);
+        if (!target->hyperlinks.items) return false;
+        target->hyperlinks.count = source->hyperlinks.count;
+    }
+    target->tabLists = {};
+    if (source->tabLists.count > 0) {
+        target->tabLists.items = CopyTabListTable(target, source->tabLists.items, source->tabLists.count);
+        if (!target->tabLists.items) return false;
+        target->tabLists.count = source->tabLists.count;
+    }
+    target->listStyles = {};
+    if (source->listStyles.count > 0) {
+        target->listStyles.items = CopyListStyleArray(target, source->listStyles.items, source->listStyles.count);
+        if (!target->listStyles.items) return false;
+        target->listStyles.count = source->listStyles.count;
+    }
+    FreeDocumentColours(&target->colours);
+    if (source->colours.count > 0) {
+        target->colours.list = CopyColourList(source->colours.list, source->colours.count);
+        if (!target->colours.list) return false;
+        target->colours.count = source->colours.count;
+    }
+    return true;
+}
+
 }  // namespace
 
 ClipboardState* GetClipboardState() { return &gClipboard; }
+
+Document* NewDocumentWithFormatsOf(const Document* source) {
+    if (!source) return nullptr;
+    Document* doc = NewDocument(nullptr, 0);
+    if (!doc) return nullptr;
+    FreeDocumentLayout(doc);
+    if (!CopyFormatTables(doc, source)) {
+        FreeDocument(doc);
+        return nullptr;
+    }
+    return doc;
+}
 
 void RegisterClipboardFormats() {
     gProgramFormat = RegisterClipboardFormatName("QLVDOC");
@@ -148,7 +236,7 @@ int DetachClipboardFromDocument() {
     if (!c.document) return 1;
     // The comment copies live in the source's pools and go with it.
     ReleaseClipboardComments();
-    Document* own = NewDocument(nullptr, 0);
+    Document* own = NewDocumentWithFormatsOf(c.document);
     void* copy = nullptr;
     if (own) {
         if (c.kind == kClipboardParagraphs)

@@ -68,6 +68,12 @@ void ReleaseClipboardData();
 // data moves into a private document, so a later paste still has it.
 void ReleaseClipboardOfDocument(const Document* doc);
 int DetachClipboardFromDocument();
+// A new document without a window holding copies of the source's format
+// tables (fonts, formats, styles, sections, links, page formats, tabs,
+// numbering, borders, object formats, colours, attribute sets, list
+// styles), so that data copied from the source keeps its indices; null
+// when a copy fails.
+Document* NewDocumentWithFormatsOf(const Document* source);
 
 // Opens the clipboard on the frame window (or `window` without one),
 // empties it and announces QLVDOC, then `format`; CF_TEXT brings the text

@@ -4,7 +4,9 @@
 
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/selection_formatting.h"
 #include "docmodel/styles.h"
+#include "dialogs/measurements.h"
 #include "graphics/colours.h"
 #include "shell/language_file.h"
 #include "view/format_cursor.h"
@@ -12,6 +14,10 @@
 #include "view/view_cursor.h"
 
 namespace {
+
+// What a size box takes, in tenths of a point.
+constexpr int kSmallestSizeTenths = 10;
+constexpr int kLargestSizeTenths = 16380;
 
 // The colour's list index: found by name among the built-in and the
 // document's colours, else the fallback in the list's numbering.
@@ -58,4 +64,29 @@ int SetSelectionFontOrStyleByName(View* view, const wchar_t* name) {
     ForgetStripControlState(kControlFont);
     UpdateFormatCommands(view, &view->charFormat);
     return 1;
+}
+
+int SetSelectionSizeFromText(View* view, const wchar_t* text) {
+    if (!view || !view->document) return 0;
+    wchar_t trimmed[32] = L"";
+    if (text) {
+        while (*text == L' ') ++text;
+        wcsncpy(trimmed, text, 31);
+        for (size_t n = wcslen(trimmed); n > 0 && trimmed[n - 1] == L' '; --n) trimmed[n - 1] = 0;
+    }
+    int16_t tenths = 0;
+    const bool valid = trimmed[0] && ParseFixedText(trimmed, 10, &tenths) && tenths >= kSmallestSizeTenths &&
+                       tenths <= kLargestSizeTenths;
+    if (valid) ChangeSelectionCharFormat(view, kSetSize, (tenths * 1200 + 360) / 720, 0);
+    // The box shows the size the text has now (what was typed, or the old
+    // size when the text was no size).
+    ForgetStripControlState(kControlSize);
+    UpdateCursorFormat(view);
+    return valid ? 1 : 0;
+}
+
+int SetSelectionParagraphStyleByName(View* view, const wchar_t* name) {
+    if (!view || !view->document || !name || !name[0]) return 0;
+    const int style = FindParagraphStyle(view->document, name);
+    return style >= 0 ? ApplyParagraphStyle(view, style) : 0;
 }

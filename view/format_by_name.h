@@ -13,3 +13,10 @@ int SetSelectionBackgroundByName(View* view, int fallback, const wchar_t* name);
 // An installed font, or any name that is no character style, becomes the
 // font; a character style's name applies that style. 1.
 int SetSelectionFontOrStyleByName(View* view, const wchar_t* name);
+// A size in points typed or picked ("12", "10.5"): 1 when it became the
+// selection's size; text that is no size from 1 to 1638 points changes
+// nothing and gives 0.
+int SetSelectionSizeFromText(View* view, const wchar_t* text);
+// The document's paragraph style of that name laid over the selected
+// paragraphs; 0 for a name no style has.
+int SetSelectionParagraphStyleByName(View* view, const wchar_t* name);

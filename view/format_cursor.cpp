@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "controls/button.h"
+#include "controls/combo_box.h"
 #include "controls/strip_commands.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -18,6 +19,13 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
+#include "controls/rich_text_control.h"
+#include "dialogs/dialog_record.h"
+#include "graphics/colour_list.h"
+#include "graphics/colours.h"
+#include "graphics/fonts.h"
+#include "graphics/printer_devices.h"
+#include "shell/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
 #include "view/hyperlink_table.h"
@@ -49,9 +57,32 @@ constexpr int kStatusLinkUnits = 261;
 bool gForce = false;
 int gSent = 0;
 
-intptr_t Send(int command, int message, intptr_t value) {
+intptr_t Send(int command, int message, intptr_t value, intptr_t lParam = 0) {
     ++gSent;
-    return BroadcastStripCommand(command, message, value, 0);
+    return BroadcastStripCommand(command, message, value, lParam);
+}
+
+// Selects the list entry of that text (-1 and empty text when none).
+void SelectByText(int command, const wchar_t* text) { Send(command, kCbSelectPrefix, -1, intptr_t(text)); }
+
+// The colour box of every strip filled again from the built-in colours and
+// the document's own, then the colour's row selected: a document colour
+// (index 512 on) stands behind the built-in ones.
+void ShowColourInLists(Document* doc, int command, int colour) {
+    if (doc) SelectDocumentColours(&doc->colours);
+    const ApplicationRecord& app = App();
+    if (!IsAnyListedWindowActive()) {
+        for (int i = 0; i < app.stripCount; ++i) {
+            HWND strip = app.stripWindow[i];
+            if (!app.stripSwitchedOn[i] || !strip) continue;
+            RECT list = {};
+            SendStripItemMessage(strip, command, kCbGetListRect, 0, reinterpret_cast<LPARAM>(&list));
+            if (list.right <= list.left) continue;  // no box of the command here
+            SendStripItemMessage(strip, command, kCbReset, 0, 0);
+            FillStripColourCombo(strip, command, 1);
+        }
+    }
+    Send(command, kCbSetCurrent, ColourIndexToFile(uint16_t(colour)));
 }
 
 void SendCheck(int command, int value, int* cached, bool force) {
@@ -100,6 +131,7 @@ void ResetFormatStripCache() { gCache = StripCache{}; }
 
 void ForgetStripControlState(int control) {
     if (control == kControlFont) gCache.font = kUnknown;
+    else if (control == kControlSize) gCache.size = kUnknown;
     else if (control == kControlTextColour) gCache.textColour = kUnknown;
     else if (control == kControlBackground) gCache.background = kUnknown;
 }
@@ -162,16 +194,65 @@ int GetSelectionScriptKinds(View* view) {
     }
 }
 
+void AddFontSizeItem(HWND dialog, int control, int size) {
+    wchar_t text[16];
+    swprintf(text, 16, L"%d", (size * 72 + 600) / 1200);
+    if (!dialog) {
+        AddStripListItemOnce(control, text);
+        return;
+    }
+    if (SendDialogControlMessage(dialog, control, kCbFindExact, WPARAM(-1), LPARAM(text)) < 0)
+        SendDialogControlMessage(dialog, control, kCbAddString, 0, LPARAM(text));
+}
+
+int CollectFontSizes(const FontDescriptor*, const FontMetrics* metrics, DWORD fontType, void* context) {
+    auto* c = static_cast<FontSizeCollection*>(context);
+    if (fontType & (RASTER_FONTTYPE | DEVICE_FONTTYPE | TRUETYPE_FONTTYPE)) {
+        // Any size of the font: the standard list, once.
+        if (!c->standardAdded) AddStandardFontSizes(c->dialog, c->control);
+        c->standardAdded = true;
+    } else if (metrics) {
+        AddFontSizeItem(c->dialog, c->control, metrics->height - metrics->internalLeading);
+    }
+    ++c->found;
+    return 1;
+}
+
+void AddStandardFontSizes(HWND dialog, int control) {
+    for (int points : kStandardFontSizes) AddFontSizeItem(dialog, control, (points * 1200 + 36) / 72);
+}
+
+void FillFontSizeList(HWND dialog, int control, Document* doc, const wchar_t* fontName) {
+    if (dialog) SendDialogControlMessage(dialog, control, kCbReset, 0, 0);
+    else Send(control, kCbReset, 0);
+    DeviceContext* dc = doc && doc->measuringDevice ? doc->measuringDevice : GetDocumentFormattingDevice(0);
+    if (!fontName || !fontName[0] || !dc) {
+        AddStandardFontSizes(dialog, control);
+        return;
+    }
+    FontSizeCollection c = {dialog, control, false, 0};
+    wchar_t family[LF_FACESIZE] = L"";
+    wcsncpy(family, fontName, LF_FACESIZE - 1);
+    EnumerateDCFonts(dc, family, CollectFontSizes, &c);
+    // A font the device does not have is drawn in a scalable stand-in.
+    if (c.found == 0) AddStandardFontSizes(dialog, control);
+}
+
 void ShowFontInStrip(Document* doc, int font) {
     gCache.font = font;
     if (font == kNotSet16 || !doc || font < 0 || font >= doc->fonts.count) {
         Send(kControlFont, 1251, -1);
         Send(kControlFont, WM_SETTEXT, intptr_t(L""));
+        FillFontSizeList(nullptr, kControlSize, doc, nullptr);
+        if (gCache.size != kUnknown) ShowFontSizeInStrip(doc, gCache.size);
         return;
     }
     const wchar_t* name = doc->fonts.items[font].name;
-    Send(kControlFont, 1250, intptr_t(name));
+    SelectByText(kControlFont, name);
     Send(kControlFont, WM_SETTEXT, intptr_t(name));
+    FillFontSizeList(nullptr, kControlSize, doc, name);
+    // Emptying the list took the size's text with it.
+    if (gCache.size != kUnknown) ShowFontSizeInStrip(doc, gCache.size);
 }
 
 void ShowFontSizeInStrip(Document*, int size) {
@@ -188,17 +269,27 @@ void ShowFontSizeInStrip(Document*, int size) {
     else swprintf(text, 16, L"%d", tenths / 10);
     wchar_t whole[16];
     swprintf(whole, 16, L"%d", tenths / 10);
-    Send(kControlSize, 1250, intptr_t(whole));
-    Send(kControlSize, WM_SETTEXT, intptr_t(text));
+    SelectByText(kControlSize, whole);
+    if (tenths % 10 == 0) {
+        Send(kControlSize, WM_SETTEXT, intptr_t(text));
+        return;
+    }
+    // A size between two entries keeps the whole points' entry selected.
+    ++gSent;
+    BroadcastStripCommand(kControlSize, kCbSetTextOnly, 0, intptr_t(text));
 }
 
-void ShowTextColourInStrip(Document*, int colour) {
+void ShowTextColourInStrip(Document* doc, int colour) {
     gCache.textColour = colour;
-    Send(kControlTextColour, 1251, colour == kNotSet16 ? -1 : colour);
-    if (colour == kNotSet16) Send(kControlTextColour, WM_SETTEXT, intptr_t(L""));
+    if (colour == kNotSet16) {
+        Send(kControlTextColour, kCbSetCurrent, -1);
+        Send(kControlTextColour, WM_SETTEXT, intptr_t(L""));
+        return;
+    }
+    ShowColourInLists(doc, kControlTextColour, colour);
 }
 
-void ShowBackgroundColourInStrip(Document*, int colourPlusOne) {
+void ShowBackgroundColourInStrip(Document* doc, int colourPlusOne) {
     gCache.background = colourPlusOne;
     if (colourPlusOne == kNotSet16) {
         Send(kControlBackground, 1251, -1);
@@ -208,7 +299,7 @@ void ShowBackgroundColourInStrip(Document*, int colourPlusOne) {
         GetLanguageString(TEXT_ID(kTextNoBackground), none, 64);
         Send(kControlBackground, WM_SETTEXT, intptr_t(none));
     } else {
-        Send(kControlBackground, 1251, colourPlusOne - 1);
+        ShowColourInLists(doc, kControlBackground, colourPlusOne - 1);
     }
 }
 

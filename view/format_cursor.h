@@ -3,10 +3,14 @@
 // tool strips and commands made from it. A state is sent only when it
 // differs from the last one sent, unless a refresh of all is forced.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 struct CharFormat;
 struct Document;
+struct FontDescriptor;
+struct FontMetrics;
 struct HyperlinkTableEntry;
 struct View;
 
@@ -37,7 +41,7 @@ void UpdateFormatCommands(View* view, const CharFormat* format);
 void ForceFormatCommands();
 // Forgets what was sent: every state counts as undetermined.
 void ResetFormatStripCache();
-// Forgets what one strip control (font, text or background colour) was
+// Forgets what one strip control (font, size, text or background colour) was
 // last sent, so that the next state reaches it.
 void ForgetStripControlState(int control);
 // Messages sent to the strips by the character states so far.
@@ -54,3 +58,24 @@ void ShowFontInStrip(Document* doc, int font);
 void ShowFontSizeInStrip(Document* doc, int size);
 void ShowTextColourInStrip(Document* doc, int colour);
 void ShowBackgroundColourInStrip(Document* doc, int colourPlusOne);
+
+// The size list: the standard sizes in points, offered for any font that
+// scales.
+constexpr int kStandardFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 30, 36, 48, 64, 72};
+// Adds a size (document units) as whole points to the list control, unless
+// an entry of that text is there: of the dialog when given one, else of the
+// strips.
+void AddFontSizeItem(HWND dialog, int control, int size);
+void AddStandardFontSizes(HWND dialog, int control);
+// Empties the size list and fills it with the sizes of the font on the
+// document's device; the standard sizes for no font or one the device
+// lacks.
+void FillFontSizeList(HWND dialog, int control, Document* doc, const wchar_t* fontName);
+// The font enumeration's callback of FillFontSizeList.
+struct FontSizeCollection {
+    HWND dialog;
+    int control;
+    bool standardAdded;
+    int found;  // fonts the enumeration named
+};
+int CollectFontSizes(const FontDescriptor* descriptor, const FontMetrics* metrics, DWORD fontType, void* context);

@@ -124,3 +124,16 @@ int FormatCommandColourByName(const CommandCall& call) {
     return call.argument ? SetSelectionBackgroundByName(call.view, fallback, name)
                          : SetSelectionColourByName(call.view, fallback, name);
 }
+
+int FormatCommandSizeByText(const CommandCall& call) {
+    wchar_t text[kNameUnits];
+    if (!call.view) return 0;
+    BoxText(call, kControlSize, text);
+    return SetSelectionSizeFromText(call.view, text);
+}
+
+int FormatCommandParagraphStyleByName(const CommandCall& call) {
+    wchar_t name[kNameUnits];
+    if (!call.view || !BoxText(call, kControlParagraphStyle, name)) return 0;
+    return SetSelectionParagraphStyleByName(call.view, name);
+}

@@ -17,6 +17,11 @@ int DrawViewStripListItem(View* view, const ListDrawItem* item);
 // or background colour (argument 1) by name.
 int FormatCommandFontByName(const CommandCall& call);
 int FormatCommandColourByName(const CommandCall& call);
+// The size box (a size typed or picked; anything else changes nothing) and
+// the paragraph style box (the style of that name for the selected
+// paragraphs).
+int FormatCommandSizeByText(const CommandCall& call);
+int FormatCommandParagraphStyleByName(const CommandCall& call);
 
 // The paragraph style box: every style of the document in use.
 void RefreshFontListControl(Document* doc);

@@ -163,7 +163,8 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5015, 0xC0, 11, 11, ClipCommandToggleFormat),  R(5004, 0xC0, 11, 100, ClipCommandToggleFormat),
     R(5005, 0xC0, 11, 101, ClipCommandToggleFormat),
     R(7719, 0xC0, 11, 0, FormatCommandFontByName),   R(7752, 0xC0, 11, 0, FormatCommandColourByName),
-    R(7753, 0xC0, 11, 1, FormatCommandColourByName),
+    R(7753, 0xC0, 11, 1, FormatCommandColourByName), R(7720, 0xC0, 11, 0, FormatCommandSizeByText),
+    R(7718, 0xC0, 11, 0, FormatCommandParagraphStyleByName),
     {0xFFFFFFFFu, nullptr, 0xFFFFFFFFu, -1, -1},
 };
 #undef R
