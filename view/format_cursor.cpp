@@ -269,7 +269,9 @@ void ShowFontSizeInStrip(Document*, int size) {
     else swprintf(text, 16, L"%d", tenths / 10);
     wchar_t whole[16];
     swprintf(whole, 16, L"%d", tenths / 10);
-    SelectByText(kControlSize, whole);
+    // Only an entry of exactly the whole points: 1.5 must not pick the 10.
+    Send(kControlSize, kCbSetCurrent, -1);
+    Send(kControlSize, kCbSelectExact, -1, intptr_t(whole));
     if (tenths % 10 == 0) {
         Send(kControlSize, WM_SETTEXT, intptr_t(text));
         return;

@@ -127,6 +127,11 @@ TEST_F(FormatStripBoxes, TheSizeListIsRefilledForTheCaretsFont) {
     EXPECT_EQ(SizeEntries(), StandardSizes());
     EXPECT_EQ(BoxText(kControlSize), L"10.5");
     EXPECT_EQ(int(SendStripItemMessage(strip, kControlSize, kCbGetCurrent, 0, 0)), 4) << "the item 10";
+    // No entry starts a size of which no whole-points entry exists.
+    ShowFontSizeInStrip(doc, 25);  // 1.5 points
+    EXPECT_EQ(BoxText(kControlSize), L"1.5");
+    EXPECT_EQ(int(SendStripItemMessage(strip, kControlSize, kCbGetCurrent, 0, 0)), -1);
+    ShowFontSizeInStrip(doc, 175);
     // Left-overs of an earlier fill go.
     SendStripItemMessage(strip, kControlSize, kCbAddString, 0, reinterpret_cast<LPARAM>(L"99"));
     ShowFontInStrip(doc, second);
