@@ -71,6 +71,21 @@ TEST_F(Pagination, DocumentsComeOutAtTheirPageCounts) {
             EXPECT_TRUE(doc->body.areas[i].firstParagraph) << i;
             EXPECT_EQ(doc->pages[i].y, doc->pages[i - 1].y + 15840 + 240) << i;
         }
+        // Each page's runs end at its own last run, also where the page's
+        // last line was joined into the one before it.
+        for (int i = 0; i < doc->pageCount; ++i) {
+            const StoryArea& a = doc->body.areas[i];
+            ASSERT_TRUE(a.lastParagraph) << "page " << i;
+            int strays = 0;
+            for (const Paragraph* p = a.firstParagraph; p; p = p->next) {
+                const int from = p == a.firstParagraph ? a.firstRun : 0;
+                const int to = p == a.lastParagraph ? a.lastRun + 1 : p->runCount;
+                for (int k = from; k < to && k < p->runCount; ++k)
+                    if ((p->runs[k].areaColumn & 0x0FFF) != i) ++strays;
+                if (p == a.lastParagraph) break;
+            }
+            EXPECT_EQ(strays, 0) << "page " << i;
+        }
     }
 }
 
