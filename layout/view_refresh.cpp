@@ -125,6 +125,25 @@ Paragraph* NoteMarkParagraph(Document* doc, InlineObject* note) {
     return BodyParagraphOf(doc, story, pos.paragraph);
 }
 
+// Where a change of a note's text takes effect: notes kept for the end of
+// their section stand after the section's last paragraph, those for the
+// document's end after the body's last; null for other stories and for
+// notes at the foot of their page (their anchor paragraph decides).
+Paragraph* FindNoteAnchorParagraph(Document* doc, Story* story) {
+    InlineObject* note = story ? StoryOwnerObject(story) : nullptr;
+    const int placement = doc->notes.placement;
+    if (!note || !(note->flags & kObjectNote) || (placement != 1 && placement != 2)) return nullptr;
+    Paragraph* last = doc->body.first;
+    while (last && last->next && last->next->next) last = last->next;
+    if (placement == 2) return last;
+    Paragraph* anchor = BodyParagraphOf(doc, note->anchorStory, note->anchorParagraph);
+    if (!anchor) anchor = NoteMarkParagraph(doc, note);
+    if (!anchor) return last;
+    Paragraph* p = anchor;
+    while (p->next && p->next->next && !(p->next->flags & kParaSectionStart)) p = p->next;
+    return p;
+}
+
 // The page whose stored areas reach the body paragraph's run: areas are
 // kept in page order, each from its first paragraph and run to its last.
 int PageOfRun(Document* doc, const Paragraph* para, int run) {
@@ -315,7 +334,8 @@ void InvalidateParagraphLayout(Document* doc, Story* story, Paragraph* para) {
         }
     }
     if (page < 0) {
-        Paragraph* bodyPara = BodyParagraphOf(doc, story, para);
+        Paragraph* bodyPara = kind == kStoryFrame ? FindNoteAnchorParagraph(doc, story) : nullptr;
+        if (!bodyPara) bodyPara = BodyParagraphOf(doc, story, para);
         if (!bodyPara && kind == kStoryFrame) bodyPara = NoteMarkParagraph(doc, static_cast<InlineObject*>(story->owner));
         if (!bodyPara || doc->pageCount <= 0) return;
         page = PageIndexOfParagraph(doc, bodyPara);

@@ -141,6 +141,13 @@ void ExpectSameAsFullLayout(Document* (*build)(), const Where& where, const Edit
 }
 
 Document* NotesDocument() { return BuildPagedDocument(kPages, true); }
+// The same notes kept for the end of their section (1) or of the document (2).
+template <int kPlacement>
+Document* EndNotesDocument() {
+    Document* doc = BuildPagedDocument(kPages, true);
+    doc->notes.placement = uint8_t(kPlacement);
+    return doc;
+}
 Document* TableDocument() {
     Document* doc = BuildPagedDocument(kPages);
     AddOneCellTable(doc, 40, L"cell text of several words that runs over more than one line in its cell");
@@ -181,6 +188,8 @@ TEST(StoryRelayout, AnEditKeepingTheSizeRelaysInPlaceAndEqualsAFullLayout) {
     } cases[] = {
         {"note, same height", NotesDocument, FourthNote, SwapFirstLetter, false},
         {"note, grown", NotesDocument, FourthNote, AddWords, true},
+        {"section-end note, grown", EndNotesDocument<1>, FourthNote, AddWords, true},
+        {"document-end note, grown", EndNotesDocument<2>, FourthNote, AddWords, true},
         {"cell, same height", TableDocument, TheCell, SwapFirstLetter, false},
         {"cell, grown", TableDocument, TheCell, AddWords, true},
     };
@@ -188,6 +197,22 @@ TEST(StoryRelayout, AnEditKeepingTheSizeRelaysInPlaceAndEqualsAFullLayout) {
         SCOPED_TRACE(c.name);
         ExpectSameAsFullLayout(c.build, c.where, c.edit, c.restarts);
     }
+}
+
+// A grown note kept for the document's end restarts the layout at the
+// body's last page, not at the page of its mark.
+TEST(StoryRelayout, AGrownEndNoteRestartsWhereTheNotesStand) {
+    ScopedExactMeasurer exact;
+    DocPtr doc(EndNotesDocument<2>());
+    LayOutAllPages(doc.get());
+    const int pages = doc->pageCount;
+    Story* story = FourthNote(doc.get());
+    ASSERT_NE(story, nullptr);
+    AddWords(doc.get(), story);
+    InvalidateParagraphLayout(doc.get(), story, story->first);
+    ASSERT_NE(doc->mainLayout, nullptr);
+    EXPECT_GE(doc->pageCount, pages - 2) << "the pages before the last are kept";
+    RelayoutToPage(doc.get(), 0x7FFF, 1);
 }
 
 TEST(StoryRelayout, FrameChangeClasses) {
