@@ -26,6 +26,7 @@
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_input.h"
 #include "layout/line_records.h"
+#include "layout/page_areas.h"
 #include "layout/page_refresh.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
@@ -362,6 +363,8 @@ int ClassifyFrameChange(const FrameObject* frame) {
 namespace {
 
 constexpr int kBusyParagraphLead = 80;
+// As many frames as a chain may hold (the chain walks' own guard).
+constexpr int kChainFramesLimit = 4096;
 
 // The page of the view's cursor, where its place is known, over the pages
 // laid out or known.
@@ -432,9 +435,24 @@ int LayoutToParagraph(Document* doc, Story* story, Paragraph* para) {
 
 int RelayoutStoryItems(Story* story, int n) {
     Document* doc = story->doc;
+    const int kind = story->kindFlags & kStoryKindMask;
     if (story == &doc->body) {
         if (!doc->mainLayout && doc->pageCount == 0) StartViewLayout(doc);
         if (doc->mainLayout) RelayoutToPage(doc, n, 1);
+    } else if (kind == kStoryFrame) {
+        // The body is laid out far enough to place the first n + 1 frames
+        // of the chain, each by the paragraph that anchors it.
+        for (int k = 0; k <= n && k < kChainFramesLimit; ++k) {
+            int found = 0;
+            FrameObject* frame = FindLinkedFrame(story, k, &found);
+            if (!frame || !found) break;
+            if (Paragraph* anchor = BodyParagraphOf(doc, frame->anchorStory, frame->anchorParagraph))
+                LayoutToParagraph(doc, &doc->body, anchor);
+        }
+    } else if (kind == kStoryCell) {
+        InlineObject* owner = StoryOwnerObject(story);
+        if (Paragraph* anchor = owner ? BodyParagraphOf(doc, owner->anchorStory, owner->anchorParagraph) : nullptr)
+            LayoutToParagraph(doc, &doc->body, anchor);
     }
     // Paragraphs that no page holds yet still get their runs.
     for (Paragraph* p = story->first; p; p = p->next)

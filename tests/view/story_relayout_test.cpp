@@ -215,6 +215,44 @@ TEST(StoryRelayout, AGrownEndNoteRestartsWhereTheNotesStand) {
     RelayoutToPage(doc.get(), 0x7FFF, 1);
 }
 
+// Asking for a frame's or a cell's items lays the body out as far as the
+// paragraph that anchors the story, and no further than needed.
+TEST(StoryRelayout, StoryItemsOfAFrameOrACellLayTheBodyOutToTheirAnchor) {
+    ScopedExactMeasurer exact;
+    for (const char* where : {"frame", "cell"}) {
+        SCOPED_TRACE(where);
+        DocPtr doc(BuildPagedDocument(kPages));
+        Document* d = doc.get();
+        int paragraphs = 0;
+        for (const Paragraph* p = d->body.first; p; p = p->next) ++paragraphs;
+        const int late = paragraphs * 3 / 4;
+        Story* story = nullptr;
+        Paragraph* anchor = nullptr;
+        if (std::string(where) == "cell") {
+            story = AddOneCellTable(d, late, L"cell text");
+            anchor = ParagraphAtIndex(&d->body, late)->next;
+        } else {
+            FrameObject* frame = CreateFrameObject(d, nullptr, 0, 0);
+            anchor = ParagraphAtIndex(&d->body, late);
+            frame->anchorStory = &d->body;
+            frame->anchorParagraph = anchor;
+            story = frame->story;
+        }
+        ASSERT_NE(story, nullptr);
+        RestartLayoutAtPage(d, 0, 1);
+        RelayoutToPage(d, 1, 1);
+        ASSERT_NE(d->mainLayout, nullptr);
+        auto laidOut = [&] {
+            return anchor->runCount > 0 && (anchor->runs[anchor->runCount - 1].areaColumn & 0x0FFF) < d->pageCount;
+        };
+        EXPECT_FALSE(laidOut()) << "the anchor lies beyond the pages laid out";
+        EXPECT_EQ(RelayoutStoryItems(story, 0), 1);
+        EXPECT_TRUE(laidOut());
+        EXPECT_NE(d->mainLayout, nullptr) << "the rest of the body waits";
+        RelayoutToPage(d, 0x7FFF, 1);
+    }
+}
+
 TEST(StoryRelayout, FrameChangeClasses) {
     ScopedExactMeasurer exact;
     DocPtr doc(NewDocument(nullptr, 0));
