@@ -97,10 +97,10 @@ void RefreshSpanUnits(FastUpdateSpan* s) {
     SetSpanEdges(s);
 }
 
-// Sets or clears the span mark on the span's stored runs. Only body spans
-// are marked: the pending lines are painted over body pages alone.
-void MarkSpanRuns(const Document* doc, const FastUpdateSpan& s, bool on) {
-    if (!s.startParagraph || !s.endParagraph || s.story != &doc->body) return;
+// Sets or clears the span mark on the span's stored runs: the painters
+// leave them out while the pending lines are drawn in their place.
+void MarkSpanRuns(const Document*, const FastUpdateSpan& s, bool on) {
+    if (!s.startParagraph || !s.endParagraph) return;
     for (Paragraph* p = s.startParagraph; p; p = p->next) {
         const int from = p == s.startParagraph ? s.startRun : 0;
         const int to = p == s.endParagraph ? s.endRun + 1 : p->runCount;
@@ -523,14 +523,20 @@ const FastUpdateState* GetFastUpdateState(const Document* doc) { return doc ? do
 
 void PaintFastUpdateLines(View* view, DeviceContext* dc, int page, uint32_t flags) {
     Document* doc = view->document;
+    // Body lines are painted over their page here; a frame's or a cell's by
+    // the painter of its story (mapped to the story's area).
+    if (page < doc->body.areaCount && !(doc->body.areas[page].flags & 1))
+        PaintFastUpdateStoryLines(view, dc, &doc->body, page, flags);
+}
+
+void PaintFastUpdateStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags) {
+    Document* doc = view->document;
     FastUpdateState* st = StateOf(doc, false);
     if (!st || !st->pending || st->count == 0) return;
     const FastUpdateSpan& s = st->span;
-    // Only body lines are painted over their page.
-    if (s.story != &doc->body || s.area != page || page >= s.story->areaCount) return;
-    if (s.story->areas[page].flags & 1) return;
+    if (s.story != story || s.area != area || area >= story->areaCount) return;
     // The stored runs the pending lines replace carry the span mark and are
-    // left out by the page painter, so what lies behind them (the page, a
+    // left out by the painters, so what lies behind them (the page, a
     // cell's or paragraph's shading) shows where the pending lines leave
     // room.
     const RECT band = SpanBand(st);

@@ -73,6 +73,9 @@ const FastUpdateState* GetFastUpdateState(const Document* doc);
 // the span's band is cleared first, so the runs the update replaces do not
 // show through.
 void PaintFastUpdateLines(View* view, DeviceContext* dc, int page, uint32_t flags);
+// The same for the pending lines of the story's area, with the DC mapped to
+// that area (frames and cells, from their story's painter).
+void PaintFastUpdateStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags);
 
 // The offsets of the paragraph's runs after n units were inserted or
 // removed at offset a.

@@ -182,7 +182,9 @@ int CommitPageLines(LayoutContext* c, int a, int b, int end) {
                 area->firstParagraph = p;
                 area->firstRun = uint16_t(k);
             }
-            if (area && n == end - 1) {
+            // The page's last record may have been joined into the one
+            // before it: the last live record ends the area.
+            if (area && n >= b && n < end) {
                 area->lastParagraph = p;
                 area->lastRun = uint16_t(k);
             }

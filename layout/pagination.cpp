@@ -10,6 +10,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "layout/area_finishing.h"
+#include "layout/background_layout.h"
 #include "layout/fast_update.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_page_refs.h"
@@ -626,13 +627,18 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     DropPageRefFieldsFrom(doc, from ? from->order : 0);
     if (n == 0 || fromStart) {
         doc->mainLayout = CreateMainContextAtSection(doc, body->first, 0);
+        InvalidateViewsFromPage(doc, 0);
         ArmBackgroundLayout(doc);
         return;
     }
     const int section = doc->pages[n].section;
     if (doc->pages[n - 1].section == section && !(body->areas[n].firstParagraph->flags & kParaSectionStart)) {
         doc->mainLayout = CreateMainContextAtPage(doc, n);
-        if (doc->mainLayout) return ArmBackgroundLayout(doc);
+        if (doc->mainLayout) {
+            // The views show the pages from n down laid out again.
+            InvalidateViewsFromPage(doc, n);
+            return ArmBackgroundLayout(doc);
+        }
     }
     // A page that starts its section is begun from the section's first
     // paragraph (so is one whose page could not be seeded: from its
@@ -641,5 +647,6 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     while (n > 0 && !(body->areas[n].firstParagraph == sectionFirst && body->areas[n].firstRun == 0)) --n;
     if (n == 0) sectionFirst = body->first;
     doc->mainLayout = CreateMainContextAtSection(doc, sectionFirst, n);
+    InvalidateViewsFromPage(doc, n);
     ArmBackgroundLayout(doc);
 }

@@ -1,5 +1,7 @@
 #include "layout/paint_lines.h"
 
+#include "layout/fast_update.h"
+
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
 #include "layout/area_finishing.h"
+#include "layout/fast_update.h"
 #include "layout/layout_measure.h"
 #include "layout/paint_comments.h"
 #include "layout/paint_flags.h"
@@ -223,6 +226,16 @@ void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint
     DrawStoryPass(view, dc, story, area, flags, 3);
     if (saved) RestoreDCState(dc, -1);
     DrawStoryLines(view, dc, story, area, flags);
+    // Typed lines still pending in a frame or a cell; the body's are drawn
+    // by the page painter.
+    if (story != &doc->body && area < story->areaCount && IsFastUpdatePending(doc) &&
+        GetFastUpdateState(doc)->span.story == story) {
+        const StoryArea& a = story->areas[area];
+        const int kept = SaveDCState(dc);
+        if (kept) IntersectClipLogicalRect(dc, 0, 0, a.width, a.height);
+        PaintFastUpdateStoryLines(view, dc, story, area, flags);
+        if (kept) RestoreDCState(dc, -1);
+    }
 }
 
 void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags) {

@@ -89,7 +89,7 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
     // The caret is taken down while the window paints and put back after.
     const bool caretWanted = view->caretWanted && !(view->flags & kViewPaintNoCaret);
     if (view->hasFocus && caretWanted && view->cursorKind == kCursorCaret) SetCaretVisible(view, 0);
-    if ((view->flags & kViewPaintReformat) && !doc->fastUpdateLayout) RelayoutAtCursor(view);
+    if ((view->flags & kViewPaintReformat) && !IsFastUpdatePending(doc)) RelayoutAtCursor(view);
     const DCPair dpi = ScreenDpi();
     const int32_t scale = ViewScale(view);
     const int32_t bandTop = int32_t(ScaleUnsigned(uint32_t(clip.top < 0 ? 0 : clip.top), uint32_t(scale), uint32_t(dpi.y))) + view->scrollY;

@@ -24,15 +24,19 @@
 #include "layout/field_text_page_refs.h"
 #include "layout/header_footer_layout.h"
 #include "layout/inline_sizing_objects.h"
+#include "layout/layout_input.h"
 #include "layout/line_records.h"
+#include "layout/page_areas.h"
 #include "layout/page_refresh.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_layout.h"
+#include "shell/document_activation.h"
 #include "shell/document_heaps.h"
 #include "view/layout_marked_items.h"
 #include "view/view_cursor.h"
+#include "view/view_scrolling.h"
 #include "view/view_state.h"
 #include "view/view_window_layout.h"
 
@@ -120,6 +124,25 @@ Paragraph* NoteMarkParagraph(Document* doc, InlineObject* note) {
     TextPosition pos{};
     if (!FindNoteMark(doc, note, &story, &pos) || !story) return nullptr;
     return BodyParagraphOf(doc, story, pos.paragraph);
+}
+
+// Where a change of a note's text takes effect: notes kept for the end of
+// their section stand after the section's last paragraph, those for the
+// document's end after the body's last; null for other stories and for
+// notes at the foot of their page (their anchor paragraph decides).
+Paragraph* FindNoteAnchorParagraph(Document* doc, Story* story) {
+    InlineObject* note = story ? StoryOwnerObject(story) : nullptr;
+    const int placement = doc->notes.placement;
+    if (!note || !(note->flags & kObjectNote) || (placement != 1 && placement != 2)) return nullptr;
+    Paragraph* last = doc->body.first;
+    while (last && last->next && last->next->next) last = last->next;
+    if (placement == 2) return last;
+    Paragraph* anchor = BodyParagraphOf(doc, note->anchorStory, note->anchorParagraph);
+    if (!anchor) anchor = NoteMarkParagraph(doc, note);
+    if (!anchor) return last;
+    Paragraph* p = anchor;
+    while (p->next && p->next->next && !(p->next->flags & kParaSectionStart)) p = p->next;
+    return p;
 }
 
 // The page whose stored areas reach the body paragraph's run: areas are
@@ -312,7 +335,8 @@ void InvalidateParagraphLayout(Document* doc, Story* story, Paragraph* para) {
         }
     }
     if (page < 0) {
-        Paragraph* bodyPara = BodyParagraphOf(doc, story, para);
+        Paragraph* bodyPara = kind == kStoryFrame ? FindNoteAnchorParagraph(doc, story) : nullptr;
+        if (!bodyPara) bodyPara = BodyParagraphOf(doc, story, para);
         if (!bodyPara && kind == kStoryFrame) bodyPara = NoteMarkParagraph(doc, static_cast<InlineObject*>(story->owner));
         if (!bodyPara || doc->pageCount <= 0) return;
         page = PageIndexOfParagraph(doc, bodyPara);
@@ -336,6 +360,31 @@ int ClassifyFrameChange(const FrameObject* frame) {
     return 1;
 }
 
+namespace {
+
+constexpr int kBusyParagraphLead = 80;
+// As many frames as a chain may hold (the chain walks' own guard).
+constexpr int kChainFramesLimit = 4096;
+
+// The page of the view's cursor, where its place is known, over the pages
+// laid out or known.
+void ShowLaidOutPageCount(View* view) {
+    Document* doc = view->document;
+    if (!view->story || !(view->cursor.flags & kCursorLayoutValid)) return;
+    const int page = GetPositionPageInfo(view->story, view->cursor.areaIndex, view->pageHint, nullptr);
+    const int count = doc->pageCount > doc->knownPageCount ? doc->pageCount : doc->knownPageCount;
+    if (page >= 0) ShowPageNumberInStrip(doc, page + 1, count, 0);
+}
+
+// The last body paragraph of the stored pages; null before the first page.
+const Paragraph* LastLaidOutParagraph(const Document* doc) {
+    for (int i = doc->pageCount < doc->body.areaCount ? doc->pageCount : doc->body.areaCount; i-- > 0;)
+        if (doc->body.areas[i].lastParagraph) return doc->body.areas[i].lastParagraph;
+    return nullptr;
+}
+
+}  // namespace
+
 int AdjustRestartPage(Document* doc, int page) {
     Story* body = &doc->body;
     if (page <= 0) return 0;
@@ -358,6 +407,21 @@ int LayoutToParagraph(Document* doc, Story* story, Paragraph* para) {
     Paragraph* bodyPara = BodyParagraphOf(doc, story, para);
     if (!doc->mainLayout && doc->pageCount == 0) StartViewLayout(doc);
     int result = 0;
+    // A paragraph far beyond the pages laid out shows the layout as busy.
+    bool busy = false;
+    if (bodyPara && doc->mainLayout) {
+        // Counted by walking on from the last laid-out paragraph (the
+        // orders of paragraphs not laid out yet may be stale).
+        const Paragraph* p = LastLaidOutParagraph(doc);
+        if (!p) p = doc->body.first;
+        int between = 0;
+        while (p && p != bodyPara && between <= kBusyParagraphLead) {
+            p = p->next;
+            ++between;
+        }
+        busy = p && between > kBusyParagraphLead;
+    }
+    if (busy) SetLayoutBusy(1);
     // Page by page until the paragraph has its runs on a stored page.
     while (doc->mainLayout) {
         if (bodyPara && bodyPara->runCount > 0 && ParagraphOnStoredPage(doc, bodyPara)) break;
@@ -365,14 +429,30 @@ int LayoutToParagraph(Document* doc, Story* story, Paragraph* para) {
         result = RelayoutToPage(doc, bodyPara ? doc->pageCount : 0x7FFF, 1);
         if (!result && doc->pageCount == before) break;
     }
+    if (busy) SetLayoutBusy(0);
     return result;
 }
 
 int RelayoutStoryItems(Story* story, int n) {
     Document* doc = story->doc;
+    const int kind = story->kindFlags & kStoryKindMask;
     if (story == &doc->body) {
         if (!doc->mainLayout && doc->pageCount == 0) StartViewLayout(doc);
         if (doc->mainLayout) RelayoutToPage(doc, n, 1);
+    } else if (kind == kStoryFrame) {
+        // The body is laid out far enough to place the first n + 1 frames
+        // of the chain, each by the paragraph that anchors it.
+        for (int k = 0; k <= n && k < kChainFramesLimit; ++k) {
+            int found = 0;
+            FrameObject* frame = FindLinkedFrame(story, k, &found);
+            if (!frame || !found) break;
+            if (Paragraph* anchor = BodyParagraphOf(doc, frame->anchorStory, frame->anchorParagraph))
+                LayoutToParagraph(doc, &doc->body, anchor);
+        }
+    } else if (kind == kStoryCell) {
+        InlineObject* owner = StoryOwnerObject(story);
+        if (Paragraph* anchor = owner ? BodyParagraphOf(doc, owner->anchorStory, owner->anchorParagraph) : nullptr)
+            LayoutToParagraph(doc, &doc->body, anchor);
     }
     // Paragraphs that no page holds yet still get their runs.
     for (Paragraph* p = story->first; p; p = p->next)
@@ -381,6 +461,18 @@ int RelayoutStoryItems(Story* story, int n) {
 }
 
 void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
+    constexpr int kAbandonedLead = 10;
+    if (complete || doc->pageCount > doc->knownPageCount + kAbandonedLead) {
+        // The scroll bars follow the pages laid out, and the active view's
+        // status shows the new page count.
+        View* active = GetActiveView();
+        for (View* v = doc->firstView; v; v = v->nextInDocument) {
+            if (!v->window || v->windowless) continue;
+            UpdateViewScrollBars(v);
+            if (v == active) ShowLaidOutPageCount(v);
+        }
+        if (!complete) doc->knownPageCount = doc->pageCount;
+    }
     if (!complete) return;
     int changed = 0;
     const int page = RefreshPageRefFields(doc, &changed);

@@ -8,7 +8,6 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
-#include "layout/background_layout.h"
 #include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
@@ -38,14 +37,6 @@ HeaderFooterSet* SectionSet(Document* doc, Section& section, int setIndex) {
 }
 
 InlineObject*& Slot(HeaderFooterSet* set, int header) { return header ? set->header : set->footer; }
-
-// The layout finds the section's first page in its page table; the views
-// repaint from the page the section began on before the change.
-void RelayoutSectionFrames(Document* doc, int section) {
-    if (doc->pageCount <= 0 || section < 0 || section >= doc->sections.count) return;
-    RelayoutSection(doc, section);
-    InvalidateViewsFromPage(doc, doc->sections.items[section].firstPage);
-}
 
 HeaderFooterUndoEntry* EntryFor(HeaderFooterFramesUndo* undo, int section) {
     for (int i = 0; i < undo->count; ++i)
@@ -130,7 +121,7 @@ int CreateHeaderFooterFrames(Document* doc, int firstPage, int lastPage, int hea
         if (undo) EntryFor(undo, section)->flags |= setIndex ? 2u : 1u;
         if (firstChanged < 0) firstChanged = section;
     }
-    if (firstChanged >= 0) RelayoutSectionFrames(doc, firstChanged);
+    if (firstChanged >= 0) RelayoutSection(doc, firstChanged);
     return firstChanged;
 }
 
@@ -166,7 +157,7 @@ int DeleteHeaderFooterFrame(Document* doc, int section, int setIndex, int header
         slot = nullptr;
     }
     SetDocumentModified(doc);
-    RelayoutSectionFrames(doc, section);
+    RelayoutSection(doc, section);
     return 1;
 }
 
@@ -186,7 +177,7 @@ int ApplyHeaderFooterFramesUndo(View*, UndoRecord* record, int state) {
         }
     }
     r->state ^= 1;
-    if (r->count > 0) RelayoutSectionFrames(doc, r->entries[0].section);
+    if (r->count > 0) RelayoutSection(doc, r->entries[0].section);
     return RefileUndoRecord(record, state);
 }
 

@@ -21,6 +21,7 @@
 #include "layout/page_layout.h"
 #include "layout/page_store.h"
 #include "layout/pagination.h"
+#include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
 #include "shell/busy_state.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -70,6 +71,21 @@ TEST_F(Pagination, DocumentsComeOutAtTheirPageCounts) {
         for (int i = 1; i < doc->pageCount; ++i) {
             EXPECT_TRUE(doc->body.areas[i].firstParagraph) << i;
             EXPECT_EQ(doc->pages[i].y, doc->pages[i - 1].y + 15840 + 240) << i;
+        }
+        // Each page's runs end at its own last run, also where the page's
+        // last line was joined into the one before it.
+        for (int i = 0; i < doc->pageCount; ++i) {
+            const StoryArea& a = doc->body.areas[i];
+            ASSERT_TRUE(a.lastParagraph) << "page " << i;
+            int strays = 0;
+            for (const Paragraph* p = a.firstParagraph; p; p = p->next) {
+                const int from = p == a.firstParagraph ? a.firstRun : 0;
+                const int to = p == a.lastParagraph ? a.lastRun + 1 : p->runCount;
+                for (int k = from; k < to && k < p->runCount; ++k)
+                    if ((p->runs[k].areaColumn & 0x0FFF) != i) ++strays;
+                if (p == a.lastParagraph) break;
+            }
+            EXPECT_EQ(strays, 0) << "page " << i;
         }
     }
 }
@@ -198,6 +214,35 @@ TEST_F(Pagination, LongRunsShowTheLayoutStatus) {
         EXPECT_EQ(BusyNesting(), 0);
         RelayoutToPage(doc.get(), 0x7FFF, 1);
     }
+}
+
+// Laying out to a paragraph far beyond the pages laid out shows the busy
+// state (its text as it begins, cleared as it ends); a near one does not.
+TEST_F(Pagination, LayingOutToAFarParagraphShowsTheBusyState) {
+    DocPtr doc(BuildPagedDocument(50));
+    const struct {
+        int ahead;
+        bool busy;
+    } cases[] = {{200, true}, {81, true}, {80, false}, {10, false}};
+    for (const auto& k : cases) {
+        RestartLayoutAtPage(doc.get(), 0, 1);
+        RelayoutToPage(doc.get(), 2, 1);
+        ASSERT_NE(doc->mainLayout, nullptr);
+        const Paragraph* last = nullptr;
+        for (int i = 0; i < doc->pageCount; ++i)
+            if (doc->body.areas[i].lastParagraph) last = doc->body.areas[i].lastParagraph;
+        ASSERT_NE(last, nullptr);
+        Paragraph* target = const_cast<Paragraph*>(last);
+        int ahead = 0;
+        for (; ahead < k.ahead && target->next; ++ahead) target = target->next;
+        ASSERT_EQ(ahead, k.ahead);
+        const int statusBefore = ItemTextOnStripsCount(1);
+        LayoutToParagraph(doc.get(), &doc->body, target);
+        EXPECT_GT(target->runCount, 0) << k.ahead;
+        EXPECT_EQ(ItemTextOnStripsCount(1) - statusBefore, k.busy ? 2 : 0) << k.ahead;
+        EXPECT_EQ(BusyNesting(), 0);
+    }
+    RelayoutToPage(doc.get(), 0x7FFF, 1);
 }
 
 TEST_F(Pagination, KeepRulesMoveThePageEnd) {

@@ -360,6 +360,42 @@ std::vector<std::string> PendingAgainstStored(Document* doc, Story* story, const
     return out;
 }
 
+// A frame or a table cell (by name) after the body's paragraphs, its text
+// long enough for several lines; its story. The body goes on after it.
+Story* BuildTypingTarget(Document* doc, const std::string& where) {
+    Story* story = nullptr;
+    if (where == "cell") {
+        TableObject* t = CreateTableObject(doc, nullptr, 1, 2, nullptr);
+        if (!t) return nullptr;
+        Paragraph* tp = AppendTestParagraph(doc, &doc->body, {});
+        tp->flags |= kParaObject;
+        FillObjectParagraph(doc, tp, t, 1);
+        t->anchorStory = &doc->body;
+        t->anchorParagraph = tp;
+        for (int c = 0; c < 2; ++c) {
+            Story* cell = GetCellStory(doc, t->table, 0, c, false, nullptr);
+            if (!cell) return nullptr;
+            const std::vector<uint16_t> units = Units(Words(c + 3, 40).c_str());
+            if (!ResizeParagraphText(cell->first, int(units.size()))) return nullptr;
+            for (size_t i = 0; i < units.size(); ++i) cell->first->text[i] = units[i];
+            if (c == 0) story = cell;
+        }
+    } else {
+        const int32_t size[2] = {4000, 0};
+        FrameObject* frame = CreateFrameObject(doc, size, 0, 0);
+        frame->frameFlags |= kFrameSizeAutoHeight;
+        story = frame->story;
+        Paragraph* empty = story->first;
+        story->first = empty->next;
+        story->first->prev = nullptr;
+        FreeParagraph(doc, empty);
+        AppendTestParagraph(doc, story, Units(Words(5, 40).c_str()), 0);
+        AppendTestParagraph(doc, &doc->body,
+                            Concat({Units(L"before "), ObjectEscape(RegisterObjectHandle(doc, frame)), Units(L" after")}));
+    }
+    return story;
+}
+
 }  // namespace
 
 // Typing in a table cell and in a frame: the pending lines are the lines
@@ -371,36 +407,7 @@ TEST(FastUpdate, PendingLinesInACellAndAFrameEqualAFullRelayout) {
         EditingFixture f;
         Document* doc = f.doc;
         FillBody(doc, 4);
-        Story* story = nullptr;
-        if (std::string(where) == "cell") {
-            TableObject* t = CreateTableObject(doc, nullptr, 1, 2, nullptr);
-            ASSERT_NE(t, nullptr);
-            Paragraph* tp = AppendTestParagraph(doc, &doc->body, {});
-            tp->flags |= kParaObject;
-            FillObjectParagraph(doc, tp, t, 1);
-            t->anchorStory = &doc->body;
-            t->anchorParagraph = tp;
-            for (int c = 0; c < 2; ++c) {
-                Story* cell = GetCellStory(doc, t->table, 0, c, false, nullptr);
-                ASSERT_NE(cell, nullptr);
-                const std::vector<uint16_t> units = Units(Words(c + 3, 40).c_str());
-                ASSERT_TRUE(ResizeParagraphText(cell->first, int(units.size())));
-                for (size_t i = 0; i < units.size(); ++i) cell->first->text[i] = units[i];
-                if (c == 0) story = cell;
-            }
-        } else {
-            const int32_t size[2] = {4000, 0};
-            FrameObject* frame = CreateFrameObject(doc, size, 0, 0);
-            frame->frameFlags |= kFrameSizeAutoHeight;
-            story = frame->story;
-            Paragraph* empty = story->first;
-            story->first = empty->next;
-            story->first->prev = nullptr;
-            FreeParagraph(doc, empty);
-            AppendTestParagraph(doc, story, Units(Words(5, 40).c_str()), 0);
-            AppendTestParagraph(doc, &doc->body,
-                                Concat({Units(L"before "), ObjectEscape(RegisterObjectHandle(doc, frame)), Units(L" after")}));
-        }
+        Story* story = BuildTypingTarget(doc, where);
         FillBody(doc, 4);
         LayOutAllPages(doc);
         ASSERT_NE(story, nullptr);
@@ -419,6 +426,54 @@ TEST(FastUpdate, PendingLinesInACellAndAFrameEqualAFullRelayout) {
             const size_t bar = line.find(" | ");
             EXPECT_EQ(line.substr(0, bar), line.substr(bar + 3));
         }
+    }
+}
+
+// Typed lines pending in a frame or a cell are painted in their place on
+// the page: it shows the pixels of the page painted after the flush (the
+// key ends the story's text, so nothing after it moves).
+TEST(FastUpdate, PaintedPendingLinesInACellAndAFrameEqualThePageAfterTheFlush) {
+    for (const char* where : {"frame", "cell"}) {
+        SCOPED_TRACE(where);
+        ScopedExactMeasurer exact;
+        EditingFixture f;
+        Document* doc = f.doc;
+        View* view = f.view;
+        view->windowless = 1;
+        FillBody(doc, 4);
+        Story* story = BuildTypingTarget(doc, where);
+        ASSERT_NE(story, nullptr);
+        FillBody(doc, 4);
+        LayOutAllPages(doc);
+        Paragraph* p = story->first;
+        TextPosition at{p, uint16_t(p->length), 0, 0};
+        ResolvePositionRun(&at);
+        SetViewCursorSimple(view, story, &at, nullptr);
+        ASSERT_EQ(TypeTextAtCursor(view, L'W'), 1);
+        ASSERT_EQ(TypeTextAtCursor(view, L'W'), 1);
+        ASSERT_TRUE(IsFastUpdatePending(doc));
+        auto paint = [&](const std::wstring& name) {
+            auto canvas = std::make_unique<GraphicsCanvas>(1100, 1400, 1200, 96);
+            view->scrollY = doc->pages[0].y - 120;
+            PrepareViewDC(canvas->dc(), view);
+            FillViewBackground(view, canvas->dc());
+            DrawPage(view, canvas->dc(), 0, kPaintWindow, 0);
+            canvas->SavePng(name.c_str());
+            return canvas;
+        };
+        const std::wstring kind = std::string(where) == "cell" ? L"cell" : L"frame";
+        auto pending = paint(L"view/fast_update_pending_" + kind + L".png");
+        FlushFastUpdate(doc);
+        LayOutAllPages(doc);
+        auto flushed = paint(L"view/fast_update_flushed_" + kind + L".png");
+        int differing = 0, ink = 0;
+        for (int y = 0; y < flushed->height; ++y)
+            for (int px = 0; px < flushed->width; ++px) {
+                if (pending->Pixel(px, y) != flushed->Pixel(px, y)) ++differing;
+                if (flushed->Pixel(px, y) == RGB(0, 0, 0)) ++ink;
+            }
+        EXPECT_GT(ink, 1000) << "the page shows text";
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -141,6 +141,13 @@ void ExpectSameAsFullLayout(Document* (*build)(), const Where& where, const Edit
 }
 
 Document* NotesDocument() { return BuildPagedDocument(kPages, true); }
+// The same notes kept for the end of their section (1) or of the document (2).
+template <int kPlacement>
+Document* EndNotesDocument() {
+    Document* doc = BuildPagedDocument(kPages, true);
+    doc->notes.placement = uint8_t(kPlacement);
+    return doc;
+}
 Document* TableDocument() {
     Document* doc = BuildPagedDocument(kPages);
     AddOneCellTable(doc, 40, L"cell text of several words that runs over more than one line in its cell");
@@ -181,12 +188,68 @@ TEST(StoryRelayout, AnEditKeepingTheSizeRelaysInPlaceAndEqualsAFullLayout) {
     } cases[] = {
         {"note, same height", NotesDocument, FourthNote, SwapFirstLetter, false},
         {"note, grown", NotesDocument, FourthNote, AddWords, true},
+        {"section-end note, grown", EndNotesDocument<1>, FourthNote, AddWords, true},
+        {"document-end note, grown", EndNotesDocument<2>, FourthNote, AddWords, true},
         {"cell, same height", TableDocument, TheCell, SwapFirstLetter, false},
         {"cell, grown", TableDocument, TheCell, AddWords, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectSameAsFullLayout(c.build, c.where, c.edit, c.restarts);
+    }
+}
+
+// A grown note kept for the document's end restarts the layout at the
+// body's last page, not at the page of its mark.
+TEST(StoryRelayout, AGrownEndNoteRestartsWhereTheNotesStand) {
+    ScopedExactMeasurer exact;
+    DocPtr doc(EndNotesDocument<2>());
+    LayOutAllPages(doc.get());
+    const int pages = doc->pageCount;
+    Story* story = FourthNote(doc.get());
+    ASSERT_NE(story, nullptr);
+    AddWords(doc.get(), story);
+    InvalidateParagraphLayout(doc.get(), story, story->first);
+    ASSERT_NE(doc->mainLayout, nullptr);
+    EXPECT_GE(doc->pageCount, pages - 2) << "the pages before the last are kept";
+    RelayoutToPage(doc.get(), 0x7FFF, 1);
+}
+
+// Asking for a frame's or a cell's items lays the body out as far as the
+// paragraph that anchors the story, and no further than needed.
+TEST(StoryRelayout, StoryItemsOfAFrameOrACellLayTheBodyOutToTheirAnchor) {
+    ScopedExactMeasurer exact;
+    for (const char* where : {"frame", "cell"}) {
+        SCOPED_TRACE(where);
+        DocPtr doc(BuildPagedDocument(kPages));
+        Document* d = doc.get();
+        int paragraphs = 0;
+        for (const Paragraph* p = d->body.first; p; p = p->next) ++paragraphs;
+        const int late = paragraphs * 3 / 4;
+        Story* story = nullptr;
+        Paragraph* anchor = nullptr;
+        if (std::string(where) == "cell") {
+            story = AddOneCellTable(d, late, L"cell text");
+            anchor = ParagraphAtIndex(&d->body, late)->next;
+        } else {
+            FrameObject* frame = CreateFrameObject(d, nullptr, 0, 0);
+            anchor = ParagraphAtIndex(&d->body, late);
+            frame->anchorStory = &d->body;
+            frame->anchorParagraph = anchor;
+            story = frame->story;
+        }
+        ASSERT_NE(story, nullptr);
+        RestartLayoutAtPage(d, 0, 1);
+        RelayoutToPage(d, 1, 1);
+        ASSERT_NE(d->mainLayout, nullptr);
+        auto laidOut = [&] {
+            return anchor->runCount > 0 && (anchor->runs[anchor->runCount - 1].areaColumn & 0x0FFF) < d->pageCount;
+        };
+        EXPECT_FALSE(laidOut()) << "the anchor lies beyond the pages laid out";
+        EXPECT_EQ(RelayoutStoryItems(story, 0), 1);
+        EXPECT_TRUE(laidOut());
+        EXPECT_NE(d->mainLayout, nullptr) << "the rest of the body waits";
+        RelayoutToPage(d, 0x7FFF, 1);
     }
 }
 

@@ -159,6 +159,8 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     ASSERT_NE(view, nullptr);
     Enter(view, kCaret);
     const uint32_t before = GetViewOptionWordB();
+    // Overtype is program-wide: the tests after this one type in insert mode.
+    const bool overtype = IsOvertypeMode(nullptr);
     for (const Row& r : kRows) {
         if (r.id == 5602) continue;  // closing is the document window's
         const uint32_t answer = HandleViewCommand(view->document, view, r.id, 0);
@@ -170,6 +172,7 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     // 5816, 5825 and the rulers' 5813 and 5819 toggled once each.
     EXPECT_EQ(GetViewOptionWordB(), before ^ 0x8B0);
     SetViewOptionWords(0, before);
+    SetOvertypeMode(overtype);
     // The key commands post their keys to the view.
     SetViewCursor(view, &view->document->body, nullptr, nullptr, 2);
     EXPECT_NE(HandleViewCommand(view->document, view, 7007, 0) >> 16, 0u);
