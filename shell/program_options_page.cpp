@@ -11,6 +11,7 @@
 #include "shell/menus.h"
 #include "shell/settings.h"
 #include "shell/version_texts.h"
+#include "view/view_strip_states.h"
 
 namespace {
 
@@ -166,7 +167,12 @@ int ProgramOptionsPage::OnApply() {
     WriteSettingInt(Program(), SettingId(kSettingLargeIcons), large ? 1 : 0);
     app.useSystemFileDialog = systemFileDialogCheck.GetCheck() ? 1 : 0;
     WriteSettingInt(Program(), SettingId(kSettingSystemFileDialog), app.useSystemFileDialog);
-    if (changed) changes |= 0x1;
+    if (changed) {
+        changes |= 0x1;
+        // The strips show the new fonts, language and look at once.
+        UpdateDocumentStrips(doc, view);
+        RefreshStripControls(1, 1);
+    }
     languageIds.clear();
     return 1;
 }
