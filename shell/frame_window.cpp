@@ -36,6 +36,7 @@
 #include "shell/message_loop.h"
 #include "shell/open_dialog.h"
 #include "shell/startup.h"
+#include "shell/typing_language.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
 #include "shell/window_services.h"
@@ -401,6 +402,9 @@ LRESULT FrameCommonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             PostHandOverText(window, text);
             return 1;
         }
+        case WM_INPUTLANGCHANGEREQUEST:
+            SetTypingLanguageFromKeyboard(LOWORD(lParam));
+            break;
         case WM_DISPLAYCHANGE:
             // The new depth, and the budget again from the user's setting.
             InitPictureMemoryBudget(1);
@@ -542,7 +546,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         case kMessageShowMessage:
             ShowPostedMessage(uintptr_t(wParam), uintptr_t(lParam));
             return 0;
-        case kMessageSettingsChanged:
+        case kFramePaletteNotice:
             BroadcastToDocumentWindows(message, wParam, lParam);
             return 0;
         case WM_QUERYUISTATE:

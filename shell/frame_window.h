@@ -16,7 +16,7 @@ constexpr UINT kMessageOwnerDraw = 1143;
 constexpr UINT kMessageOwnerMeasure = 1144;
 constexpr UINT kMessageShowMessage = 1148;
 constexpr UINT kMessageCommandComing = 1151;
-constexpr UINT kMessageSettingsChanged = 1292;
+constexpr UINT kFramePaletteNotice = 1292;
 
 LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // What the frame shares with its default handling: system setting changes,
