@@ -15,6 +15,7 @@
 #include "docmodel/font_table.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
+#include "graphics/printer_chooser.h"
 #include "graphics/printer_devices.h"
 #include "layout/view_device_contexts.h"
 #include "pictures/picture_packing.h"
@@ -49,6 +50,7 @@ namespace {
 constexpr size_t kMaxQueuedCommandLines = 40;
 constexpr int kCommandOpen = 5601;
 constexpr int kCommandOpenInWordProcessor = 5622;
+constexpr int kCommandChoosePrinter = 5615;
 // The question before the update page opens, with its "don't ask again" box.
 constexpr int kUpdateCheckTemplate = 11628;
 std::vector<std::wstring> gQueuedCommandLines;
@@ -151,6 +153,8 @@ void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
     if (active) {
         if (RunEditModeCommand(view, command)) return;
         SendMessageW(active, WM_COMMAND, MAKEWPARAM(command, notify), control);
+    } else if (command == kCommandChoosePrinter) {
+        ChooseOutputDevice(window, 0);
     }
 }
 
@@ -176,6 +180,25 @@ bool DispatchFrameCommand(HWND window, int command, int notify) {
             const uint16_t context = uint16_t(app.stripContextAll | app.stripContextAny);
             RunStripCustomiseDialog(window, context ? context : 32, nullptr);
             return true;
+        }
+        case 1208: ShowContextHelp(window, 1); return true;
+        case 1240: ShowContextHelp(window, 11); return false;
+        case 1242:
+        case 1243: {
+            const int previous = SetHelpContext(command);
+            ShowContextHelp(window, 1);
+            SetHelpContext(previous);
+            return false;
+        }
+        case 1247: ShowContextHelp(window, 261); return false;
+        case 1257: {
+            // The help pages open in the program registered for HTML files.
+            wchar_t index[300];
+            GetHtmlHelpFolder(index);
+            wcsncat(index, L"index.htm", 299 - wcslen(index));
+            if (GetFileAttributesW(index) != INVALID_FILE_ATTRIBUTES)
+                ShellExecuteW(window, L"open", index, nullptr, nullptr, SW_SHOWNORMAL);
+            return false;
         }
         case 1209: ShowWindow(window, SW_RESTORE); return true;
         case 1210: if (active) SendMessageW(client, WM_MDIRESTORE, WPARAM(active), 0); return true;
