@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -91,16 +90,6 @@ void ShowPostedMessage(uintptr_t textArgument, uintptr_t titleArgument) {
     const uintptr_t titleShown = titleArgument < kFirstMessageTextNumber ? titleArgument : uintptr_t(title.c_str());
     const uint32_t icon = titleArgument == kTextErrorTitle ? MB_ICONHAND : MB_ICONINFORMATION;
     ShowMessageBox(GetFocus(), textShown, titleShown, MB_OK | icon);
-}
-
-// Every document's font cache, once per document.
-void FlushAllFontCaches() {
-    std::vector<Document*> done;
-    for (View* v = FirstView(); v; v = v->nextView) {
-        if (!v->document || std::find(done.begin(), done.end(), v->document) != done.end()) continue;
-        done.push_back(v->document);
-        FlushFontCache(v->document);
-    }
 }
 
 // The system settings changed: looks, colours, wheel and menu font anew.
@@ -411,7 +400,7 @@ LRESULT FrameCommonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             SelectOutputDevice(nullptr, -1, nullptr);
             break;
         case WM_FONTCHANGE:
-            FlushAllFontCaches();
+            FlushFontCache(nullptr);  // every document's fonts
             MarkInstalledFontsChanged();
             BroadcastToDocumentWindows(message, wParam, lParam);
             break;

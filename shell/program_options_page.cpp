@@ -4,6 +4,7 @@
 
 #include "controls/strip_commands.h"
 #include "dialogs/dialog_fonts.h"
+#include "docmodel/font_table.h"
 #include "shell/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
@@ -130,6 +131,7 @@ int ProgramOptionsPage::OnApply() {
     if (documentFont >= 0 && documentFont != shownDocumentFont) {
         app.documentFontChoice = documentFont;
         WriteSettingInt(Program(), SettingId(kSettingDocumentFont), documentFont);
+        FlushFontCache(nullptr);  // every document's fonts, in the new smoothing
         changes |= kOptionsDocumentFontChanged;
         changed = true;
     }
