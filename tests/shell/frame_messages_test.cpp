@@ -203,7 +203,7 @@ TEST_F(FrameMessages, TheMouseOverTheFrameOrTheEmptyClientClearsTheStatusText) {
         EXPECT_EQ(ItemTextOnStripsCount(1), given + 1);
         EXPECT_STREQ(LastItemTextOnStrips(1), L"");
     }
-    // An ordinary character of a menu answers 0 (no beep, menu stays).
+    // An ordinary character in a menu is ignored (answer 0).
     EXPECT_EQ(SendMessageW(frame, WM_MENUCHAR, MAKEWPARAM(L'q', MF_POPUP), 0), 0);
 }
 
