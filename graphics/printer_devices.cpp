@@ -465,6 +465,20 @@ void RefreshFormattingFonts(Document* doc) {
 
 DeviceContext* GetPrinterMeasureContext() { return gShared[0]; }
 
+void MarkInstalledFontsChanged() {
+    // Read again at once from the printer that formats, else from the
+    // screen when next asked.
+    DeviceContext* dc = gShared[0];
+    if (dc && IsPrinterDC(dc)) {
+        gFonts.clear();
+        gFontsKnown = true;
+        EnumerateDCFonts(dc, nullptr, CollectFontCallback, nullptr);
+        return;
+    }
+    gFonts.clear();
+    gFontsKnown = false;
+}
+
 const FontEntry* GetInstalledFonts(int* count) {
     if (!gFontsKnown) {
         gFontsKnown = true;

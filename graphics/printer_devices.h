@@ -87,3 +87,5 @@ DeviceContext* GetDocumentFormattingDevice(int kind);
 void UseSharedFormattingDevice(Document* doc, int kind);
 // The installed-font list again from the document's formatting device.
 void RefreshFormattingFonts(Document* doc);
+// Fonts were installed or removed: the installed-font list is read again.
+void MarkInstalledFontsChanged();

@@ -5,7 +5,19 @@
 #include <map>
 #include <vector>
 
+#include "controls/button_popup_hold.h"
+#include "controls/control_painters.h"
+#include "controls/strip_commands.h"
 #include "controls/strip_customise.h"
+#include "controls/tool_tip.h"
+#include "dialogs/bound_dialog.h"
+#include "docmodel/font_table.h"
+#include "graphics/fonts.h"
+#include "graphics/pens_brushes.h"
+#include "graphics/printer_chooser.h"
+#include "graphics/printer_devices.h"
+#include "layout/view_device_contexts.h"
+#include "pictures/picture_packing.h"
 #include "controls/strip_window.h"
 #include "dialogs/message_box.h"
 #include "controls/tool_user_buttons.h"
@@ -19,26 +31,86 @@
 #include "shell/frame_strips.h"
 #include "shell/help_context.h"
 #include "shell/language_file.h"
+#include "shell/locale_defaults.h"
 #include "shell/menu_state.h"
 #include "shell/message_loop.h"
 #include "shell/open_dialog.h"
 #include "shell/startup.h"
+#include "shell/typing_language.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
 #include "shell/window_services.h"
 #include "view/clipboard_state.h"
 #include "view/view_cursor.h"
+#include "view/view_strip_states.h"
 
 namespace {
 
 constexpr size_t kMaxQueuedCommandLines = 40;
 constexpr int kCommandOpen = 5601;
 constexpr int kCommandOpenInWordProcessor = 5622;
+constexpr int kCommandChoosePrinter = 5615;
 // The question before the update page opens, with its "don't ask again" box.
 constexpr int kUpdateCheckTemplate = 11628;
 std::vector<std::wstring> gQueuedCommandLines;
 std::map<LPARAM, std::wstring> gPostedTexts;
 LPARAM gNextPostedText = 1;
+// Texts of message 1148, numbered above the text ids.
+constexpr uintptr_t kFirstMessageTextNumber = 0x10000;
+std::map<uintptr_t, std::wstring> gMessageTexts;
+uintptr_t gNextMessageText = kFirstMessageTextNumber;
+int gPendingErrorText = 0;
+WNDPROC gMdiClientClassProc = nullptr;
+
+// A text argument of 1148 kept under a number; ids pass as they are.
+uintptr_t KeepMessageText(uintptr_t argument) {
+    if (argument < kFirstMessageTextNumber) return argument;
+    if (gNextMessageText > 0x7FFFFFFF) gNextMessageText = kFirstMessageTextNumber;
+    const uintptr_t number = gNextMessageText++;
+    gMessageTexts[number] = reinterpret_cast<const wchar_t*>(argument);
+    return number;
+}
+
+// False for a number this process did not queue (or queued and showed).
+bool TakeMessageText(uintptr_t argument, std::wstring* text) {
+    if (argument < kFirstMessageTextNumber) return true;
+    auto it = gMessageTexts.find(argument);
+    if (it == gMessageTexts.end()) return false;
+    *text = std::move(it->second);
+    gMessageTexts.erase(it);
+    return true;
+}
+
+void ShowPostedMessage(uintptr_t textArgument, uintptr_t titleArgument) {
+    std::wstring text, title;
+    const bool textKnown = TakeMessageText(textArgument, &text);
+    const bool titleKnown = TakeMessageText(titleArgument, &title);
+    if (!textKnown || !titleKnown) return;
+    const uintptr_t textShown = textArgument < kFirstMessageTextNumber ? textArgument : uintptr_t(text.c_str());
+    const uintptr_t titleShown = titleArgument < kFirstMessageTextNumber ? titleArgument : uintptr_t(title.c_str());
+    const uint32_t icon = titleArgument == kTextErrorTitle ? MB_ICONHAND : MB_ICONINFORMATION;
+    ShowMessageBox(GetFocus(), textShown, titleShown, MB_OK | icon);
+}
+
+// The system settings changed: looks, colours, wheel and menu font anew.
+void ReloadSystemSettings() {
+    ApplicationRecord& app = App();
+    DetectUiTheme();
+    if (ReloadCountrySettings()) RefreshAllViews();
+    InitStockObjects();
+    app.wheelScrollLines = GetWheelScrollLines();
+    if (app.menuFont) DestroyFontObject(app.menuFont);
+    app.menuFont = CreateMenuFont();
+    // The painters' state bits above the style stay as they are.
+    const int paintState = app.uiStyle & ~0x3FF;
+    StartMenus();
+    app.uiStyle |= paintState;
+}
+
+bool NamesWindowsSection(LPARAM lParam) {
+    const auto* section = reinterpret_cast<const wchar_t*>(lParam);
+    return !section || _wcsicmp(section, L"Windows") == 0;
+}
 
 void LayoutFrame(HWND window) {
     RECT client;
@@ -70,6 +142,8 @@ void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
     if (active) {
         if (RunEditModeCommand(view, command)) return;
         SendMessageW(active, WM_COMMAND, MAKEWPARAM(command, notify), control);
+    } else if (command == kCommandChoosePrinter) {
+        ChooseOutputDevice(window, 0);
     }
 }
 
@@ -77,6 +151,8 @@ void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
 bool DispatchFrameCommand(HWND window, int command, int notify) {
     HWND client = App().mdiClientWindow;
     HWND active = ActiveDocumentWindow();
+    // The document window learns of every command before it runs.
+    if (active) SendMessageW(active, kMessageCommandComing, WPARAM(command), 0);
     // A strip's own notices come with its id as the command.
     if (HandleStripFrameCommand(window, command, notify)) return true;
     if (command >= 1270 && command <= 1288) {
@@ -93,6 +169,25 @@ bool DispatchFrameCommand(HWND window, int command, int notify) {
             const uint16_t context = uint16_t(app.stripContextAll | app.stripContextAny);
             RunStripCustomiseDialog(window, context ? context : 32, nullptr);
             return true;
+        }
+        case 1208: ShowContextHelp(window, 1); return true;
+        case 1240: ShowContextHelp(window, 11); return false;
+        case 1242:
+        case 1243: {
+            const int previous = SetHelpContext(command);
+            ShowContextHelp(window, 1);
+            SetHelpContext(previous);
+            return false;
+        }
+        case 1247: ShowContextHelp(window, 261); return false;
+        case 1257: {
+            // The help pages open in the program registered for HTML files.
+            wchar_t index[300];
+            GetHtmlHelpFolder(index);
+            wcsncat(index, L"index.htm", 299 - wcslen(index));
+            if (GetFileAttributesW(index) != INVALID_FILE_ATTRIBUTES)
+                ShellExecuteW(window, L"open", index, nullptr, nullptr, SW_SHOWNORMAL);
+            return false;
         }
         case 1209: ShowWindow(window, SW_RESTORE); return true;
         case 1210: if (active) SendMessageW(client, WM_MDIRESTORE, WPARAM(active), 0); return true;
@@ -252,14 +347,96 @@ int QueryCloseAllDocuments() {
     return 1;
 }
 
-void CloseAllDocumentWindows() {
-    HWND client = App().mdiClientWindow;
-    if (!client) return;
+std::vector<HWND> CollectDocumentWindows() {
     std::vector<HWND> windows;
-    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-        if (!GetWindow(c, GW_OWNER)) windows.push_back(c);
-    for (HWND c : windows)
+    HWND client = App().mdiClientWindow;
+    if (!client) return windows;
+    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t className[8] = L"";
+        GetClassNameW(c, className, 8);
+        if (className[0] != L'#') windows.push_back(c);
+    }
+    return windows;
+}
+
+void BroadcastToDocumentWindows(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Collected first: a window may go while it handles the message.
+    for (HWND c : CollectDocumentWindows())
+        if (IsWindow(c)) SendMessageW(c, message, wParam, lParam);
+}
+
+void CloseAllDocumentWindows() {
+    for (HWND c : CollectDocumentWindows())
         if (SendMessageW(c, WM_SYSCOMMAND, SC_CLOSE, 0)) break;
+}
+
+void PostFrameMessage(uintptr_t text, uintptr_t title) {
+    HWND frame = App().frameWindow;
+    const uintptr_t textNumber = KeepMessageText(text), titleNumber = KeepMessageText(title);
+    if (frame && PostMessageW(frame, kMessageShowMessage, WPARAM(textNumber), LPARAM(titleNumber))) return;
+    std::wstring dropped;
+    TakeMessageText(textNumber, &dropped);
+    TakeMessageText(titleNumber, &dropped);
+}
+
+void SetPendingErrorText(int textId) { gPendingErrorText = textId; }
+int GetPendingErrorText() { return gPendingErrorText; }
+
+LRESULT CALLBACK MdiClientSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SYSKEYDOWN) HideToolTip(0, false);
+    else if (message == WM_MOUSEMOVE) SetItemTextOnStrips(1, 0, 0);
+    return CallWindowProcW(gMdiClientClassProc, window, message, wParam, lParam);
+}
+
+LRESULT FrameCommonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_WININICHANGE:
+            if (!NamesWindowsSection(lParam)) break;
+            InitScreenMetrics(window);
+            // Both menus anew; the active window puts its menu back on.
+            RebuildMenus();
+            break;
+        case WM_DEVMODECHANGE:
+            SelectOutputDevice(nullptr, -1, nullptr);
+            break;
+        case WM_FONTCHANGE:
+            FlushFontCache(nullptr);  // every document's fonts
+            MarkInstalledFontsChanged();
+            BroadcastToDocumentWindows(message, wParam, lParam);
+            break;
+        case WM_TIMECHANGE:
+            BroadcastToDocumentWindows(message, wParam, lParam);
+            break;
+        case WM_COPYDATA: {
+            std::wstring text;
+            if (!ReadHandOverText(reinterpret_cast<const COPYDATASTRUCT*>(lParam), &text)) break;
+            // The sender waits for the answer: the lines run once it has it.
+            PostHandOverText(window, text);
+            return 1;
+        }
+        case WM_INPUTLANGCHANGEREQUEST:
+            SetTypingLanguageFromKeyboard(LOWORD(lParam));
+            break;
+        case WM_DISPLAYCHANGE:
+            // The new depth, and the budget again from the user's setting.
+            InitPictureMemoryBudget(1);
+            LoadPictureMemoryBudget();
+            break;
+        case WM_COMMAND:
+            HandleFrameCommand(window, LOWORD(wParam), lParam, HIWORD(wParam));
+            break;
+        case WM_RENDERFORMAT:
+            HandleFrameClipboardMessage(message, wParam);
+            return 0;
+        case kMessageRunCommandLine: {
+            std::wstring text;
+            if (TakePostedHandOverText(lParam, &text)) RunOrQueueCommandLine(text);
+            return 0;
+        }
+        default:
+            break;
+    }
+    return DefaultFrame(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -272,9 +449,10 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             app.mdiClientWindow = CreateWindowLogged(L"MDICLIENT", nullptr, 0x56300000, 0, 0, rc.right, rc.bottom,
                                                      window, HMENU(1), app.instance, &ccs);
             if (!app.mdiClientWindow) ExitApplication(1);
+            gMdiClientClassProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+                app.mdiClientWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MdiClientSubclassProc)));
             return 0;
         }
-        case WM_RENDERFORMAT:
         case WM_RENDERALLFORMATS: HandleFrameClipboardMessage(message, wParam); return 0;
         case WM_SIZE:
             if (wParam == SIZE_MINIMIZED) break;
@@ -332,6 +510,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
                 InitFrameMenuPopup(HMENU(wParam), lParam);
             return 0;
         case WM_MENUSELECT: {
+            if (app.hotStripWindow) TrackStripHotItem(nullptr, 0);
             HMENU menu = HMENU(lParam);
             if (!menu) break;
             const UINT flags = HIWORD(wParam) == 0xFFFF ? UINT(-1) : HIWORD(wParam);
@@ -348,20 +527,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             return 0;
         case WM_COMMAND:
             if (DispatchFrameCommand(window, LOWORD(wParam), HIWORD(wParam))) return 0;
-            HandleFrameCommand(window, LOWORD(wParam), lParam, HIWORD(wParam));
-            break;
-        case WM_COPYDATA: {
-            std::wstring text;
-            if (!ReadHandOverText(reinterpret_cast<const COPYDATASTRUCT*>(lParam), &text)) break;
-            // The sender waits for the answer: the lines run once it has it.
-            PostHandOverText(window, text);
-            return 1;
-        }
-        case kMessageRunCommandLine: {
-            std::wstring text;
-            if (TakePostedHandOverText(lParam, &text)) RunOrQueueCommandLine(text);
-            return 0;
-        }
+            break;  // on to the active window, then the default
         case WM_DROPFILES: {
             HDROP drop = HDROP(wParam);
             const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
@@ -374,17 +540,73 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             return 0;
         }
         case kMessageIdle: {
+            if (const int error = gPendingErrorText) {
+                gPendingErrorText = 0;
+                MessageBeep(MB_ICONHAND);
+                ShowMessageBox(window, uintptr_t(error), kTextErrorTitle, MB_OK | MB_ICONHAND);
+            }
             HWND active = ActiveDocumentWindow();
             if (active) return SendMessageW(active, kMessageIdle, 0, 0);
             SetIdleMessageTarget(nullptr);
             return 0;
         }
+        case kMessageOwnerDraw:
+        case kMessageOwnerMeasure: {
+            HWND active = ActiveDocumentWindow();
+            return active ? SendMessageW(active, message, wParam, lParam) : 0;
+        }
+        case kMessageShowMessage:
+            ShowPostedMessage(uintptr_t(wParam), uintptr_t(lParam));
+            return 0;
+        case kFramePaletteNotice:
+            BroadcastToDocumentWindows(message, wParam, lParam);
+            return 0;
         case WM_QUERYUISTATE:
             return 0;
+        case WM_WININICHANGE:
+            ReloadSystemSettings();
+            break;
+        case WM_ACTIVATEAPP:
+            // Coming back to the program, a running modal dialog comes first.
+            if (wParam)
+                if (HWND dialog = FindActiveModalDialogWindow()) {
+                    BringWindowToTop(dialog);
+                    SetFocus(dialog);
+                }
+            break;
+        case WM_NOTIFYFORMAT:
+            if (lParam == NF_QUERY) return NFR_ANSI;
+            break;
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+            if (app.hotStripWindow) TrackStripHotItem(nullptr, 0);
+            SetItemTextOnStrips(1, 0, 0);
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_INITMENU:
+            ResetPressedButton();
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_NEXTWINDOW || (wParam & 0xFFF0) == SC_PREVWINDOW) ResetPressedButton();
+            break;
+        case WM_CHAR:
+            if (HWND active = ActiveDocumentWindow()) return SendMessageW(active, message, wParam, lParam);
+            break;
+        case WM_MENUCHAR: {
+            if (HIWORD(wParam) & MF_SYSMENU) break;
+            BOOL maximised = FALSE;
+            HWND active = app.mdiClientWindow
+                              ? HWND(SendMessageW(app.mdiClientWindow, WM_MDIGETACTIVE, 0, LPARAM(&maximised)))
+                              : nullptr;
+            // Alt+"-" opens the maximised window's menu from the menu bar.
+            if (LOWORD(wParam) == L'-' && active && maximised) break;
+            return 0;
+        }
         default:
             break;
     }
-    return DefaultFrame(window, message, wParam, lParam);
+    return FrameCommonProc(window, message, wParam, lParam);
 }
 
 int RegisterFrameClass(HINSTANCE instance) {

@@ -3,15 +3,29 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr wchar_t kFrameClassName[] = L"qlvMdiFrame";
 constexpr UINT kMessageIdle = 1124;
 constexpr UINT kMessageRunCommandLine = 1131;
 constexpr UINT kMessageRelayout = 1132;
 constexpr ULONG_PTR kHandOverTag = 1131;
+constexpr UINT kMessageOwnerDraw = 1143;
+constexpr UINT kMessageOwnerMeasure = 1144;
+constexpr UINT kMessageShowMessage = 1148;
+constexpr UINT kMessageCommandComing = 1151;
+constexpr UINT kFramePaletteNotice = 1292;
 
 LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// What the frame shares with its default handling: system setting changes,
+// the hand-over of a second start, clipboard rendering; ends in
+// DefFrameProc with the MDI client.
+LRESULT FrameCommonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The MDI client's subclass: a system key hides the tooltip, the mouse
+// over the empty client clears the status text.
+LRESULT CALLBACK MdiClientSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int RegisterFrameClass(HINSTANCE instance);
 
 // The command line of a second start from its WM_COPYDATA record: the tag
@@ -23,6 +37,21 @@ bool ReadHandOverText(const COPYDATASTRUCT* data, std::wstring* text);
 // number, so a message from elsewhere can name no memory of this process.
 void PostHandOverText(HWND frame, const std::wstring& text);
 bool TakePostedHandOverText(LPARAM number, std::wstring* text);
+
+// A message box shown by the frame once the current work is done: text and
+// title are text ids (below 65536) or texts, which are copied. Message
+// 1148 carries ids or the numbers of texts kept here, so a message from
+// elsewhere can name no memory of this process.
+void PostFrameMessage(uintptr_t text, uintptr_t title);
+// An error (text id) reported with a beep at the next idle message; 0 none.
+void SetPendingErrorText(int textId);
+int GetPendingErrorText();
+
+// The document windows: the MDI client's direct children, without the
+// system's own ("#" class names, such as icon titles), in window order.
+std::vector<HWND> CollectDocumentWindows();
+// Sends the message to every document window.
+void BroadcastToDocumentWindows(UINT message, WPARAM wParam, LPARAM lParam);
 
 // Runs a command line now, or queues it (at most 40) while start-up runs.
 void RunOrQueueCommandLine(const std::wstring& text);

@@ -4,6 +4,7 @@
 
 #include "controls/strip_commands.h"
 #include "dialogs/dialog_fonts.h"
+#include "docmodel/font_table.h"
 #include "shell/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/language_file.h"
@@ -11,6 +12,7 @@
 #include "shell/menus.h"
 #include "shell/settings.h"
 #include "shell/version_texts.h"
+#include "view/view_strip_states.h"
 
 namespace {
 
@@ -129,6 +131,7 @@ int ProgramOptionsPage::OnApply() {
     if (documentFont >= 0 && documentFont != shownDocumentFont) {
         app.documentFontChoice = documentFont;
         WriteSettingInt(Program(), SettingId(kSettingDocumentFont), documentFont);
+        FlushFontCache(nullptr);  // every document's fonts, in the new smoothing
         changes |= kOptionsDocumentFontChanged;
         changed = true;
     }
@@ -166,7 +169,12 @@ int ProgramOptionsPage::OnApply() {
     WriteSettingInt(Program(), SettingId(kSettingLargeIcons), large ? 1 : 0);
     app.useSystemFileDialog = systemFileDialogCheck.GetCheck() ? 1 : 0;
     WriteSettingInt(Program(), SettingId(kSettingSystemFileDialog), app.useSystemFileDialog);
-    if (changed) changes |= 0x1;
+    if (changed) {
+        changes |= 0x1;
+        // The strips show the new fonts, language and look at once.
+        UpdateDocumentStrips(doc, view);
+        RefreshStripControls(1, 1);
+    }
     languageIds.clear();
     return 1;
 }
