@@ -33,6 +33,7 @@ void ForgetDocumentFields(Document* doc) {
     FreeMem(record->userFirstNames);
     FreeMem(record->userLastName);
     FreeMem(record->namedObjects);
+    FreeMem(record->droppedFormEntries);
     FreeMem(record->storyMasks);
     FreeMem(record->sectionPageValues);
     FreeDocumentMergeData(doc);

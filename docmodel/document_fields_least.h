@@ -107,6 +107,10 @@ struct DocumentFieldData {
     NamedObjectEntry* namedObjects;
     int32_t namedCount;
     int32_t namedCapacity;
+    // The tab order and form flags of entries that a new layout dropped,
+    // given back when their object is registered again.
+    NamedObjectEntry* droppedFormEntries;
+    int32_t droppedFormCount;
     StoryFieldMask* storyMasks;
     int32_t storyMaskCount;
     int32_t storyMaskCapacity;

@@ -346,6 +346,38 @@ int ReadNamedObjectToken(const wchar_t* token, FormulaValue* out) {
     }
 }
 
+
+namespace {
+
+// A new layout registers its objects afresh; what the user set of their
+// tab order must outlive that.
+void KeepDroppedFormData(DocumentFieldData* record, const NamedObjectEntry& entry) {
+    if (!entry.object || (entry.tabOrder == 0 && entry.formFlags == 0)) return;
+    for (int i = 0; i < record->droppedFormCount; ++i)
+        if (record->droppedFormEntries[i].object == entry.object) {
+            record->droppedFormEntries[i] = entry;
+            return;
+        }
+    auto* grown = static_cast<NamedObjectEntry*>(ReallocMem(
+        record->droppedFormEntries, uint32_t(record->droppedFormCount + 1) * sizeof(NamedObjectEntry), 0));
+    if (!grown) return;
+    record->droppedFormEntries = grown;
+    record->droppedFormEntries[record->droppedFormCount++] = entry;
+}
+
+void TakeDroppedFormData(DocumentFieldData* record, const void* object, NamedObjectEntry* entry) {
+    for (int i = 0; i < record->droppedFormCount; ++i) {
+        NamedObjectEntry& dropped = record->droppedFormEntries[i];
+        if (dropped.object != object) continue;
+        entry->tabOrder = dropped.tabOrder;
+        entry->formFlags = dropped.formFlags;
+        dropped = record->droppedFormEntries[--record->droppedFormCount];
+        return;
+    }
+}
+
+}  // namespace
+
 int RegisterNamedObject(Document* doc, void* object, int32_t value, bool isDrawing, uint32_t flags, bool update) {
     DocumentFieldData* record = DocumentFields(doc);
     if (!record) return 1;
@@ -374,7 +406,9 @@ int RegisterNamedObject(Document* doc, void* object, int32_t value, bool isDrawi
         record->namedObjects = grown;
         record->namedCapacity = capacity;
     }
-    record->namedObjects[record->namedCount++] = NamedObjectEntry{object, isDrawing ? 1 : 0, value, flags};
+    NamedObjectEntry entry{object, isDrawing ? 1 : 0, value, flags};
+    TakeDroppedFormData(record, object, &entry);
+    record->namedObjects[record->namedCount++] = entry;
     return 1;
 }
 
@@ -389,14 +423,19 @@ void ForgetNamedObject(Document* doc, const void* object) {
     DocumentFieldData* record = FindDocumentFields(doc);
     for (int i = 0; record && i < record->namedCount; ++i)
         if (record->namedObjects[i].object == object) record->namedObjects[i].object = nullptr;
+    for (int i = 0; record && i < record->droppedFormCount; ++i)
+        if (record->droppedFormEntries[i].object == object) record->droppedFormEntries[i].object = nullptr;
 }
 
 void DropNamedObjectsFrom(Document* doc, int32_t value) {
     DocumentFieldData* record = FindDocumentFields(doc);
     if (!record) return;
     int kept = 0;
-    for (int i = 0; i < record->namedCount; ++i)
-        if (record->namedObjects[i].value < value) record->namedObjects[kept++] = record->namedObjects[i];
+    for (int i = 0; i < record->namedCount; ++i) {
+        const NamedObjectEntry& entry = record->namedObjects[i];
+        if (entry.value < value) record->namedObjects[kept++] = entry;
+        else KeepDroppedFormData(record, entry);
+    }
     record->namedCount = kept;
 }
 
