@@ -22,53 +22,28 @@
 #include "graphics/device_context.h"
 #include "shell/application_record.h"
 #include "shell/frame_strips.h"
-#include "dialog_fixture.h"
+#include "colour_strip_frame.h"
 
 namespace {
 
 int gOwnerChoices = 0;  // text colour choices the strip passed on
 
-LRESULT CALLBACK ColourStripFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+void CountOwnerChoices(UINT m, WPARAM wp) {
     if (m == WM_COMMAND && LOWORD(wp) == kStripTextColourCommand) ++gOwnerChoices;
-    if (m == kMessageStripRelayout || m == WM_SIZE) {
-        RECT area;
-        GetClientRect(w, &area);
-        DockFrameStrips(&area);
-        return 0;
-    }
-    return DefWindowProcW(w, m, wp, lp);
 }
 
-class StripColourBox : public DialogTest {
+class StripColourBox : public ColourStripFrameTest {
 protected:
-    HWND frame = nullptr;
     HWND strip = nullptr;
     void SetUp() override {
-        DialogTest::SetUp();
-        ASSERT_EQ(LoadBuiltInColours(), 1);
-        SelectBuiltInColoursOnly();
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = ColourStripFrameProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"qlvColourStripFrame";
-        RegisterClassW(&wc);
-        frame = CreateWindowExW(0, wc.lpszClassName, L"Strip", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 600, 300,
-                                nullptr, nullptr, wc.hInstance, nullptr);
-        ASSERT_NE(frame, nullptr);
-        App().frameWindow = frame;
-        App().stripCount = 0;
-        RegisterStripClass(wc.hInstance);
+        ColourStripFrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        messageSpy = CountOwnerChoices;
         strip = CreateToolStrip(60950, 0xFFFF, 1, 1, L"Colours");
         ASSERT_NE(strip, nullptr);
         ShowWindow(frame, SW_SHOW);
         SetStripContext(0, 32);
         SendMessageW(frame, kMessageStripRelayout, 0, 0);
-    }
-    void TearDown() override {
-        DestroyToolStrips();
-        App().frameWindow = nullptr;
-        if (frame) DestroyWindow(frame);
-        DialogTest::TearDown();
     }
 
     // Item `index` drawn by the strip into a memory bitmap at `left`.

@@ -13,40 +13,17 @@
 #include "shell/document_heaps.h"
 #include "shell/frame_strips.h"
 #include "view/format_cursor.h"
-#include "dialog_fixture.h"
+#include "colour_strip_frame.h"
 
 namespace {
 
-LRESULT CALLBACK FrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == kMessageStripRelayout || m == WM_SIZE) {
-        RECT area;
-        GetClientRect(w, &area);
-        DockFrameStrips(&area);
-        return 0;
-    }
-    return DefWindowProcW(w, m, wp, lp);
-}
-
-class StripColourAtCursor : public DialogTest {
+class StripColourAtCursor : public ColourStripFrameTest {
 protected:
-    HWND frame = nullptr;
     HWND strip = nullptr;
     Document* doc = nullptr;
     void SetUp() override {
-        DialogTest::SetUp();
-        ASSERT_EQ(LoadBuiltInColours(), 1);
-        SelectBuiltInColoursOnly();
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = FrameProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"qlvColourAtCursorFrame";
-        RegisterClassW(&wc);
-        frame = CreateWindowExW(0, wc.lpszClassName, L"Strip", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 600, 300,
-                                nullptr, nullptr, wc.hInstance, nullptr);
-        ASSERT_NE(frame, nullptr);
-        App().frameWindow = frame;
-        App().stripCount = 0;
-        RegisterStripClass(wc.hInstance);
+        ColourStripFrameTest::SetUp();
+        if (HasFatalFailure()) return;
         strip = CreateToolStrip(60950, 0xFFFF, 1, 1, L"Colours");
         ASSERT_NE(strip, nullptr);
         SetStripContext(0, 32);
@@ -56,11 +33,7 @@ protected:
     }
     void TearDown() override {
         FreeDocument(doc);
-        SelectBuiltInColoursOnly();
-        DestroyToolStrips();
-        App().frameWindow = nullptr;
-        if (frame) DestroyWindow(frame);
-        DialogTest::TearDown();
+        ColourStripFrameTest::TearDown();
     }
 };
 

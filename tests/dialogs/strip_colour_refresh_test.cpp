@@ -11,51 +11,22 @@
 #include "shell/application_record.h"
 #include "shell/frame_strips.h"
 #include "view/view_strip_states.h"
-#include "dialog_fixture.h"
+#include "colour_strip_frame.h"
 
 namespace {
 
-LRESULT CALLBACK RefreshStripFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == kMessageStripRelayout || m == WM_SIZE) {
-        RECT area;
-        GetClientRect(w, &area);
-        DockFrameStrips(&area);
-        return 0;
-    }
-    return DefWindowProcW(w, m, wp, lp);
-}
-
 }  // namespace
 
-class StripColourRefresh : public DialogTest {
+class StripColourRefresh : public ColourStripFrameTest {
 protected:
-    HWND frame = nullptr;
     HWND strips[2] = {};
     void SetUp() override {
-        DialogTest::SetUp();
-        ASSERT_EQ(LoadBuiltInColours(), 1);
-        SelectBuiltInColoursOnly();
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = RefreshStripFrameProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"qlvRefreshStripFrame";
-        RegisterClassW(&wc);
-        frame = CreateWindowExW(0, wc.lpszClassName, L"Strips", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 600, 300,
-                                nullptr, nullptr, wc.hInstance, nullptr);
-        ASSERT_NE(frame, nullptr);
-        App().frameWindow = frame;
-        App().stripCount = 0;
-        RegisterStripClass(wc.hInstance);
+        ColourStripFrameTest::SetUp();
+        if (HasFatalFailure()) return;
         strips[0] = CreateToolStrip(60950, 0xFFFF, 1, 1, L"Colours");
         strips[1] = CreateToolStrip(60950, 0xFFFF, 1, 1, L"More colours");
         ASSERT_NE(strips[0], nullptr);
         ASSERT_NE(strips[1], nullptr);
-    }
-    void TearDown() override {
-        DestroyToolStrips();
-        App().frameWindow = nullptr;
-        if (frame) DestroyWindow(frame);
-        DialogTest::TearDown();
     }
     int Count(HWND strip) const {
         return int(SendStripItemMessage(strip, kStripTextColourCommand, kCbGetCount, 0, 0));
