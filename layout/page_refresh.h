@@ -36,3 +36,7 @@ void UpdateViewCursorsBeyond(Document* doc, int page);
 // The comment balloons of a page: in the order of their anchors, laid out
 // to the balloon width, beside their anchors in the margin.
 void UpdatePageMarks(Document* doc, int page);
+// A position's place made final: the body laid out to its paragraph, then
+// the area that holds it and the areas that hold the items of the frames
+// and tables around its story aligned.
+void FinishAreasAtPosition(Story* story, const TextPosition& pos);
