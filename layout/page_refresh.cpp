@@ -77,22 +77,14 @@ bool CellExists(const Table* table, int row, int cell) {
 // story, when that area lies on the page. An anchor naming a row or cell
 // the table no longer has moves to the comment's last listed cell.
 bool CellAnchorY(Document* doc, Comment* c, int page, int32_t* y) {
-    Paragraph* p = ParagraphAtIndex(&doc->body, c->start.paragraph);
-    InlineObject* object = p && (p->flags & kParaObject) ? GetParagraphObject(doc, p) : nullptr;
-    if (!object || object->type != kObjectTable) return false;
-    Table* table = static_cast<TableObject*>(object)->table;
+    Table* table = AnchorTable(doc, c->start);
     if (!table) return false;
     if (!CellExists(table, AnchorLowBits(c->start), c->start.cell)) {
         if (c->cellCount <= 0 || !c->cells) return false;
         c->start = CellAnchorOf(c->start.paragraph, c->cells[c->cellCount - 1]);
-        if (!CellExists(table, AnchorLowBits(c->start), c->start.cell)) return false;
     }
-    Story* story = GetCellStory(doc, table, AnchorLowBits(c->start), c->start.cell, false, nullptr);
-    if (!story || story->areaCount <= 0) return false;
-    PositionPageInfo info{};
-    if (GetPositionPageInfo(story, story->areaCount - 1, page, &info) != page) return false;
-    *y = info.originY;
-    return true;
+    int32_t x = 0;
+    return CellAnchorPagePoint(doc, c->start, page, &x, y);
 }
 
 // The height of the balloon's header line (author and date) in its format.
@@ -148,6 +140,24 @@ bool SelectionHoldsObjects(const View* v) {
 }
 
 }  // namespace
+
+Table* AnchorTable(Document* doc, const TextAnchor& anchor) {
+    Paragraph* p = ParagraphAtIndex(&doc->body, anchor.paragraph);
+    InlineObject* object = p && (p->flags & kParaObject) ? GetParagraphObject(doc, p) : nullptr;
+    return object && object->type == kObjectTable ? static_cast<TableObject*>(object)->table : nullptr;
+}
+
+bool CellAnchorPagePoint(Document* doc, const TextAnchor& anchor, int page, int32_t* x, int32_t* y) {
+    Table* table = AnchorTable(doc, anchor);
+    if (!table || !CellExists(table, AnchorLowBits(anchor), anchor.cell)) return false;
+    Story* story = GetCellStory(doc, table, AnchorLowBits(anchor), anchor.cell, false, nullptr);
+    if (!story || story->areaCount <= 0) return false;
+    PositionPageInfo info{};
+    if (GetPositionPageInfo(story, story->areaCount - 1, page, &info) != page) return false;
+    *x = info.originX;
+    *y = info.originY;
+    return true;
+}
 
 void UpdateViewCursorsBeyond(Document* doc, int page) {
     for (View* v = doc->firstView; v; v = v->nextInDocument) {

@@ -14,6 +14,7 @@
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "graphics/colours.h"
 #include "layout/header_footer_layout.h"
 #include "layout/page_refresh.h"
 #include "layout/paint_flags.h"
@@ -100,6 +101,7 @@ TEST_F(PageRefreshCells, ACellCommentsBalloonStandsAtItsCell) {
     EXPECT_EQ(balloon->y, noted);
 
     // The page painted with the balloon beside its row.
+    LoadBuiltInColours();
     View* view = NewView(doc.get());
     view->windowless = 1;
     view->scrollY = doc->pages[0].y - 120;
