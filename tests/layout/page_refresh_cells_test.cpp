@@ -171,3 +171,19 @@ TEST_F(PageRefreshCells, TheHeaderOfAPagesSlotRefreshesItsViews) {
     EXPECT_FALSE(view->flags & kViewCursorInvalid);
     FreeView(view);
 }
+
+// Finishing the areas at a position aligns the page that holds it and no
+// other; a position beyond the pages laid out lays the body out to it.
+TEST_F(PageRefreshCells, FinishingAtAPositionAlignsOnlyItsArea) {
+    DocPtr doc(BuildPagedDocument(3));
+    ASSERT_GE(LayOutAllPages(doc.get()), 3);
+    Story* body = &doc->body;
+    constexpr uint16_t kFinished = kAreaLinesAligned | kAreaVerticallyAligned | kAreaEndMarksAdded;
+    for (int i = 0; i < body->areaCount; ++i) body->areas[i].flags &= uint16_t(~kFinished);
+    Paragraph* para = body->areas[1].lastParagraph;
+    ASSERT_TRUE(para);
+    FinishAreasAtPosition(body, TextPosition{para, 0, 0, 0});
+    const int page = para->runs[0].areaColumn & 0x0FFF;
+    for (int i = 0; i < body->areaCount; ++i)
+        EXPECT_EQ(body->areas[i].flags & kFinished, i == page ? kFinished : 0) << i;
+}
