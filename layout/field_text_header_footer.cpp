@@ -41,6 +41,7 @@ void RelayoutHeaderFooterForPage(Document* doc, int section, int entry, int page
     GetLayoutPosition(doc, &savedPage, &savedSection);
     SetLayoutPosition(doc, page, section);
     (void)RefreshHeaderFooterPair(doc, section, entry, page, 1);
+    RefreshHeaderFooterObjects(doc, section, entry);
     SetLayoutPosition(doc, savedPage, savedSection);
 }
 

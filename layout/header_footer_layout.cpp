@@ -10,6 +10,7 @@
 #include "layout/field_text_position.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/line_records.h"
+#include "layout/page_refresh.h"
 #include "layout/page_areas.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -289,6 +290,14 @@ int RefreshHeaderFooterPair(Document* doc, int section, int pairIndex, int pageI
         });
     }
     return ok;
+}
+
+void RefreshHeaderFooterObjects(Document* doc, int section, int slot) {
+    const HeaderFooterSet* pair = PairAt(doc, section, slot);
+    if (!pair) return;
+    for (InlineObject* object : {pair->header, pair->footer})
+        if (FrameObject* frame = FrameOf(object)) RefreshAreaObjects(doc, frame->story, 0);
+    ForEachPairObject(doc, section, slot, [&](DrawObject*, InlineObject* host) { RefreshFrameAreas(host, doc); });
 }
 
 int RefreshMarkedHeaderFooter(Document* doc, HeaderFooterSet* pair, int section, int pairIndex, int pageIndex) {

@@ -42,6 +42,10 @@ int RefreshHeaderFooterPair(Document* doc, int section, int pairIndex, int pageI
 // and its paragraph at or before the host's anchor order.
 void PositionHeaderFooterObject(Document* doc, DrawObject* object, int section, int pairIndex,
                                 const PageBoxWithMargins& box, bool rightHandPage);
+// After the pair of the slot was laid for a page: the views' caret places
+// in its header and footer and the frames and cells they and the slot's
+// drawing objects hold.
+void RefreshHeaderFooterObjects(Document* doc, int section, int slot);
 int RefreshMarkedHeaderFooter(Document* doc, HeaderFooterSet* pair, int section, int pairIndex, int pageIndex);
 // The body's page: the pair that serves it (none on a section's title
 // page), refreshed when marked, and the top and bottom margins grown to

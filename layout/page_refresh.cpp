@@ -8,6 +8,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docmodel/story_walk.h"
 #include "docmodel/text_position.h"
 #include "docstruct/comment_commands.h"
 #include "docstruct/comments.h"
@@ -16,6 +17,7 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "graphics/device_context.h"
+#include "layout/area_finishing.h"
 #include "layout/balloon_placement.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
@@ -56,15 +58,33 @@ bool BalloonsShown(const Document* doc) {
            doc->viewMode != 1 && doc->viewMode != 3;
 }
 
-// The run of the body that holds a comment's start, and its page.
+// The run of the body that holds a text comment's start, and its page.
 const TextRun* AnchorRun(Document* doc, const Comment& c, int* page) {
     const Paragraph* p = ParagraphAtIndex(&doc->body, c.start.paragraph);
     if (!p || p->runCount <= 0) return nullptr;
-    const int offset = IsCellAnchor(c.start) ? 0 : AnchorLowBits(c.start);
+    const int offset = AnchorLowBits(c.start);
     int i = 0;
     while (i + 1 < p->runCount && p->runs[i + 1].offset <= offset) ++i;
     *page = p->runs[i].areaColumn & 0x0FFF;
     return &p->runs[i];
+}
+
+bool CellExists(const Table* table, int row, int cell) {
+    return row >= 0 && row < table->rowCount && cell >= 0 && cell < table->rows[row].cellCount;
+}
+
+// A comment on table cells: the top of the last laid-out area of its cell's
+// story, when that area lies on the page. An anchor naming a row or cell
+// the table no longer has moves to the comment's last listed cell.
+bool CellAnchorY(Document* doc, Comment* c, int page, int32_t* y) {
+    Table* table = AnchorTable(doc, c->start);
+    if (!table) return false;
+    if (!CellExists(table, AnchorLowBits(c->start), c->start.cell)) {
+        if (c->cellCount <= 0 || !c->cells) return false;
+        c->start = CellAnchorOf(c->start.paragraph, c->cells[c->cellCount - 1]);
+    }
+    int32_t x = 0;
+    return CellAnchorPagePoint(doc, c->start, page, &x, y);
 }
 
 // The height of the balloon's header line (author and date) in its format.
@@ -120,6 +140,24 @@ bool SelectionHoldsObjects(const View* v) {
 }
 
 }  // namespace
+
+Table* AnchorTable(Document* doc, const TextAnchor& anchor) {
+    Paragraph* p = ParagraphAtIndex(&doc->body, anchor.paragraph);
+    InlineObject* object = p && (p->flags & kParaObject) ? GetParagraphObject(doc, p) : nullptr;
+    return object && object->type == kObjectTable ? static_cast<TableObject*>(object)->table : nullptr;
+}
+
+bool CellAnchorPagePoint(Document* doc, const TextAnchor& anchor, int page, int32_t* x, int32_t* y) {
+    Table* table = AnchorTable(doc, anchor);
+    if (!table || !CellExists(table, AnchorLowBits(anchor), anchor.cell)) return false;
+    Story* story = GetCellStory(doc, table, AnchorLowBits(anchor), anchor.cell, false, nullptr);
+    if (!story || story->areaCount <= 0) return false;
+    PositionPageInfo info{};
+    if (GetPositionPageInfo(story, story->areaCount - 1, page, &info) != page) return false;
+    *x = info.originX;
+    *y = info.originY;
+    return true;
+}
 
 void UpdateViewCursorsBeyond(Document* doc, int page) {
     for (View* v = doc->firstView; v; v = v->nextInDocument) {
@@ -260,16 +298,22 @@ void UpdatePageMarks(Document* doc, int page) {
     struct Entry {
         int comment;
         FrameObject* frame;
-        const TextRun* run;
+        int32_t anchorY;
     };
     std::vector<Entry> onPage;
     for (int i = 0; i < doc->comments.count; ++i) {
-        const Comment& c = doc->comments.items[i];
+        Comment& c = doc->comments.items[i];
         InlineObject* object = IsLiveComment(c) ? GetCommentFrame(doc, c.frame) : nullptr;
         if (!object || object->type != kObjectFrame) continue;
+        auto* frame = static_cast<FrameObject*>(object);
+        int32_t y = 0;
+        if (IsCellAnchor(c.start)) {
+            if (CellAnchorY(doc, &c, page, &y)) onPage.push_back({i, frame, y});
+            continue;
+        }
         int at = -1;
         const TextRun* run = AnchorRun(doc, c, &at);
-        if (run && at == page) onPage.push_back({i, static_cast<FrameObject*>(object), run});
+        if (run && at == page) onPage.push_back({i, frame, run->y});
     }
     if (onPage.empty()) return;
     std::stable_sort(onPage.begin(), onPage.end(), [doc](const Entry& a, const Entry& b) {
@@ -304,7 +348,7 @@ void UpdatePageMarks(Document* doc, int page) {
         frame->placementPage = int16_t(page);
         int32_t size[2] = {0, 0};
         SizeFrameToContent(doc, frame, size, 0, 0);
-        balloons.push_back({e.run->y, frame->height});
+        balloons.push_back({e.anchorY, frame->height});
     }
     PlaceBalloons(geometry, balloons);
     for (size_t i = 0; i < onPage.size(); ++i) {
@@ -367,4 +411,38 @@ void RefreshPageAfterLayout(Document* doc, int page) {
             if (!note || note->placementPage != page || note->type != kObjectFrame) continue;
             if (Story* story = static_cast<FrameObject*>(note)->story) RefreshAreaObjects(doc, story, 0);
         }
+}
+
+namespace {
+
+// The area of a story that holds the run of the unit offset; -1 before
+// the paragraph has runs.
+int AreaOfOffset(Paragraph* para, int offset) {
+    if (!para || para->runCount <= 0) return -1;
+    TextPosition at{para, uint16_t(offset), 0, 0};
+    ResolvePositionRun(&at);
+    const int run = at.runIndex < para->runCount ? at.runIndex : para->runCount - 1;
+    return para->runs[run].areaColumn & 0x0FFF;
+}
+
+// An object anchored in a story: the area that holds its item.
+int FinishAnchorArea(void*, int event, void* element, void* parent) {
+    if (event != kWalkObjectInStory || !parent) return 0;
+    const auto* object = static_cast<InlineObject*>(element);
+    auto* story = static_cast<Story*>(parent);
+    const int area = AreaOfOffset(object->anchorParagraph, object->anchorOffset);
+    if (area >= 0 && area < story->areaCount) FinishArea(story, area);
+    return 0;
+}
+
+}  // namespace
+
+void FinishAreasAtPosition(Story* story, const TextPosition& pos) {
+    if (!story || !pos.paragraph) return;
+    LayoutToParagraph(story->doc, story, pos.paragraph);
+    const int area = AreaOfOffset(pos.paragraph, pos.offset);
+    if (area >= 0 && area < story->areaCount) FinishArea(story, area);
+    // Out through the frames and tables that hold the story: their lines
+    // place the story's text on the page.
+    WalkStories(story, nullptr, nullptr, FinishAnchorArea, nullptr, kWalkObjectInStory);
 }

@@ -4,11 +4,13 @@
 // line-number state and the comment balloons in its margin. The same
 // refresh serves a frame or cell story laid out again in place.
 #pragma once
+#include <cstdint>
 
 struct Document;
 struct InlineObject;
 struct Story;
 struct Table;
+struct TextAnchor;
 struct TextPosition;
 
 // The body page just stored.
@@ -36,3 +38,14 @@ void UpdateViewCursorsBeyond(Document* doc, int page);
 // The comment balloons of a page: in the order of their anchors, laid out
 // to the balloon width, beside their anchors in the margin.
 void UpdatePageMarks(Document* doc, int page);
+// A position's place made final: the body laid out to its paragraph, then
+// the area that holds it and the areas that hold the items of the frames
+// and tables around its story aligned.
+void FinishAreasAtPosition(Story* story, const TextPosition& pos);
+// The table of a body paragraph that a cell anchor names; null when the
+// paragraph holds none.
+Table* AnchorTable(Document* doc, const TextAnchor& anchor);
+// Where a cell anchor lies on a page: the corner of the last laid-out area
+// of its cell's story; false when that area is on another page or the
+// table lacks the cell.
+bool CellAnchorPagePoint(Document* doc, const TextAnchor& anchor, int page, int32_t* x, int32_t* y);

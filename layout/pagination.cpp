@@ -28,6 +28,7 @@
 #include "layout/paragraph_lines.h"
 #include "layout/view_refresh.h"
 #include "shell/application_record.h"
+#include "shell/header_footer_sets.h"
 #include "shell/debug_log.h"
 #include "shell/document_heaps.h"
 #include "shell/message_loop.h"
@@ -313,7 +314,10 @@ LayoutStatus FinishPage(LayoutContext* c) {
         const LineRecord* first = c->pageEndLine > c->pageFirstLine ? PeekLayoutLine(c, c->pageFirstLine) : nullptr;
         RegisterObjectsOfPage(c->doc, c->pageNumber, first && first->paragraph ? first->paragraph->order : -1);
     }
-    if (body && !(c->flags & kRunLinesOnly)) RefreshPageAfterLayout(c->doc, c->pageNumber);
+    if (body && !(c->flags & kRunLinesOnly)) {
+        RefreshHeaderFooterObjects(c->doc, c->sectionIndex, GetPageHeaderSlot(c->doc, c->pageNumber));
+        RefreshPageAfterLayout(c->doc, c->pageNumber);
+    }
     return LayoutStatus::kDone;
 }
 

@@ -20,6 +20,7 @@
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
+#include "layout/page_refresh.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
 #include "view/view_cursor.h"
@@ -177,9 +178,10 @@ namespace {
 // Where a comment's start lies on a page: the x of its position in the
 // run that holds it and that run's baseline; false when it is not there.
 bool CommentAnchorPoint(Document* doc, const Comment& c, int page, int32_t* x, int32_t* y) {
+    if (IsCellAnchor(c.start)) return CellAnchorPagePoint(doc, c.start, page, x, y);
     const Paragraph* p = ParagraphAtIndex(&doc->body, c.start.paragraph);
     if (!p || p->runCount <= 0) return false;
-    const int offset = IsCellAnchor(c.start) ? 0 : AnchorLowBits(c.start);
+    const int offset = AnchorLowBits(c.start);
     int i = 0;
     while (i + 1 < p->runCount && p->runs[i + 1].offset <= offset) ++i;
     const TextRun& run = p->runs[i];
