@@ -1,22 +1,32 @@
 #!/bin/bash
 # Cross-builds the third-party libraries for one Windows target as static
-# libraries from Debian's source packages, into build/deps/<arch>.
-# The prefix is reused while its stamp matches this script; editing the
-# recipe below rebuilds it.
-#   usage: scripts/deps.sh x86_64|i686
+# libraries from Debian's source packages. The prefix lives in the user's
+# cache folder (QLV_CACHE, else ~/.cache/qlv), outside any clone, named
+# after the target and the hash of this script: every clone on the machine
+# shares it, and editing the recipe below builds a new one.
+#   usage: scripts/deps.sh x86_64|i686          builds the prefix if missing
+#          scripts/deps.sh --prefix x86_64|i686  prints where it is
 set -euo pipefail
 
-ARCH=${1:?usage: deps.sh x86_64|i686}
+PRINT_ONLY=0
+if [ "${1:-}" = "--prefix" ]; then PRINT_ONLY=1; shift; fi
+ARCH=${1:?usage: deps.sh [--prefix] x86_64|i686}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-DEPS=$ROOT/build/deps
+RECIPE=$(sha256sum "$0" | cut -d' ' -f1)
+source "$ROOT/scripts/cache-env.sh"
+DEPS=$QLV_CACHE/deps
+PREFIX=$DEPS/$ARCH-${RECIPE:0:16}
+if [ $PRINT_ONLY = 1 ]; then echo "$PREFIX"; exit 0; fi
 SRC=$DEPS/src
-PREFIX=$DEPS/$ARCH
-WORK=$DEPS/work-$ARCH
+WORK=$DEPS/work-$ARCH-$$
 HOST=$ARCH-w64-mingw32
 STAMP=$PREFIX/.recipe
-RECIPE=$(sha256sum "$0" | cut -d' ' -f1)
 JOBS=$(nproc)
 
+mkdir -p "$DEPS"
+# One build of a target's prefix at a time, whichever clone asks.
+exec 7>"$DEPS/$ARCH.lock"
+flock 7
 if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$RECIPE" ]; then
   exit 0
 fi
@@ -167,6 +177,10 @@ for s in "${SOURCES[@]}"; do fetch "$s"; done
 flock -u 9
 exec 9>&-
 
+# Prefixes of older recipes are of no more use.
+for old in "$DEPS/$ARCH"-*; do
+  [ -d "$old" ] && [ "$old" != "$PREFIX" ] && rm -rf "$old"
+done
 rm -rf "$PREFIX"
 mkdir -p "$PREFIX/lib" "$PREFIX/include"
 mkdir -p "$WORK"

@@ -10,9 +10,7 @@ cd "$ROOT"
 
 scripts/setup.sh
 scripts/deps.sh x86_64
-cmake -S . -B build/x86_64 -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$ROOT/scripts/cmake/toolchain-x86_64.cmake" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$ROOT/scripts/wine-run.sh" >/dev/null
+scripts/configure.sh x86_64
 cmake --build build/x86_64 -j "$(nproc)" --target qlv language_files image_file sample_document
 
 source scripts/wine-env.sh

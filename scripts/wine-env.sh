@@ -68,3 +68,66 @@ wine_stop() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
   rm -f "$WINEPREFIX/.qlv-warm"
 }
+
+# The test pool: slots that each hold a virtual X display and a copy of the
+# prepared prefix with its own wineserver. A test program runs alone in its
+# slot (scripts/wine-run.sh takes a free one), so the focus, the active
+# window, the pointer, the clipboard and the registry it sees are its own.
+QLV_POOL_DIR=$QLV_ROOT/build/pool
+
+# pool_start N: prepares the shared prefix once, then makes N fresh slots.
+pool_start() {
+  local n=$1 k keeper=$QLV_ROOT/build/x86_64/tests/test_slot_keeper.exe
+  pool_stop
+  wine_warm_up
+  # The copies are taken from a prefix whose server has written everything
+  # out and stopped.
+  wine_stop
+  "$WINESERVER" -w 2>/dev/null || true
+  mkdir -p "$QLV_POOL_DIR"
+  for ((k = 0; k < n; k++)); do
+    (
+      local slot=$QLV_POOL_DIR/slot$k
+      rm -rf "$slot"
+      mkdir -p "$slot"
+      # Wine's programs and libraries are shared as links; every other file
+      # (registry, profiles, data that tests replace) gets a copy of its own.
+      cp -al "$WINEPREFIX" "$slot/prefix"
+      find "$slot/prefix" -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.nls' -o -iname '*.sys' \
+        -o -iname '*.drv' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' \) \
+        -exec sh -c 'for f; do cp -p "$f" "$f.copy" && mv "$f.copy" "$f"; done' _ {} +
+      rm -f "$slot/prefix/.qlv-warm"
+      # Xvfb writes its display number once it listens.
+      Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$slot/display.num" \
+        </dev/null >/dev/null 2>&1 &
+      echo $! > "$slot/xvfb.pid"
+      local waited=0
+      while [ ! -s "$slot/display.num" ] && [ $waited -lt 200 ]; do sleep 0.05; waited=$((waited + 1)); done
+      [ -s "$slot/display.num" ] || { echo "pool: no display for slot $k" >&2; exit 1; }
+      echo ":$(cat "$slot/display.num")" > "$slot/display"
+      WINEPREFIX=$slot/prefix DISPLAY=$(cat "$slot/display") "$WINESERVER" -p </dev/null >/dev/null 2>&1 &
+      WINEPREFIX=$slot/prefix DISPLAY=$(cat "$slot/display") "$WINE" wineboot </dev/null >/dev/null 2>&1
+      if [ -f "$keeper" ]; then
+        WINEPREFIX=$slot/prefix DISPLAY=$(cat "$slot/display") "$WINE" "$keeper" </dev/null >/dev/null 2>&1 &
+      fi
+      touch "$slot/ready"
+    ) &
+  done
+  wait
+  for ((k = 0; k < n; k++)); do
+    [ -f "$QLV_POOL_DIR/slot$k/ready" ] || { echo "pool: slot $k did not start" >&2; return 1; }
+  done
+  export QLV_POOL=$QLV_POOL_DIR
+}
+
+# Stops every slot's wineserver and display.
+pool_stop() {
+  local slot
+  for slot in "$QLV_POOL_DIR"/slot*; do
+    [ -d "$slot" ] || continue
+    WINEPREFIX=$slot/prefix "$WINESERVER" -k >/dev/null 2>&1 || true
+    [ -f "$slot/xvfb.pid" ] && kill "$(cat "$slot/xvfb.pid")" 2>/dev/null || true
+    rm -f "$slot/ready" "$slot/xvfb.pid"
+  done
+  unset QLV_POOL
+}

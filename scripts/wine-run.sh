@@ -1,5 +1,33 @@
 #!/bin/bash
-# CTest's emulator: runs one Windows program under the project's Wine prefix.
+# CTest's emulator: runs one Windows program under the project's Wine
+# prefix. Inside a test pool (QLV_POOL, made by pool_start of wine-env.sh)
+# the program runs alone in a free slot: its own display and wineserver.
 source "$(dirname "$0")/wine-env.sh"
-[ -f "$WINEPREFIX/.qlv-warm" ] || wine_warm_up
-exec "$WINE" "$@"
+if [ -z "${QLV_POOL:-}" ] || [ ! -d "$QLV_POOL" ]; then
+  [ -f "$WINEPREFIX/.qlv-warm" ] || wine_warm_up
+  exec "$WINE" "$@"
+fi
+
+# A program started from inside a slot stays in it.
+if [ -z "${QLV_SLOT:-}" ]; then
+  slots=("$QLV_POOL"/slot*)
+  for s in "${slots[@]}"; do
+    exec 8>"$s/lock"
+    if flock -n 8; then QLV_SLOT=$s; break; fi
+    exec 8>&-
+  done
+  if [ -z "${QLV_SLOT:-}" ]; then
+    # More programs than slots: wait for one.
+    QLV_SLOT=${slots[$((RANDOM % ${#slots[@]}))]}
+    exec 8>"$QLV_SLOT/lock"
+    flock 8
+  fi
+fi
+export QLV_SLOT WINEPREFIX=$QLV_SLOT/prefix DISPLAY
+DISPLAY=$(cat "$QLV_SLOT/display")
+# The lock stays with this shell, not with Wine's processes; a test ended by
+# its timeout ends its program too.
+"$WINE" "$@" 8>&- &
+child=$!
+trap 'kill -TERM $child 2>/dev/null; wait $child; exit 143' TERM INT
+wait $child

@@ -21,6 +21,7 @@
 #include "shell/language_file.h"
 #include "shell/program_folders.h"
 #include "tests/support/drag_posting.h"
+#include "tests/support/program_launch.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_capture.h"
 
@@ -429,26 +430,12 @@ TEST_F(StripWindows, HotItemStatusTextAndTooltip) {
     GetWindowTextW(GetToolTipWindow(), tip, 256);
     EXPECT_STREQ(tip, text);
     // The delay's own timer shows the tooltip with that text; on to the next
-    // button, the tooltip follows at once. The tests share one display, and
-    // another program taking the focus rightly hides a tooltip: such a round
-    // is tried again.
-    const auto frameActive = [] { return !App().frameWindow || GetActiveWindow() == App().frameWindow; };
-    bool shown = false, followed = false, quiet = false;
-    for (int round = 0; round < 5 && !quiet; ++round) {
-        if (round) {
-            moveTo(1);
-            if (App().frameWindow) SetActiveWindow(App().frameWindow);
-        }
-        for (int waited = 0; waited < 3000 && !IsWindowVisible(GetToolTipWindow()); waited += 50) {
-            Pump();
-            Sleep(50);
-        }
-        shown = IsWindowVisible(GetToolTipWindow()) && GetToolTipState() == 1;
-        const bool activeBefore = frameActive();
-        moveTo(2);
-        followed = IsWindowVisible(GetToolTipWindow()) != 0;
-        quiet = activeBefore && frameActive();
-    }
+    // button, the tooltip follows at once. The test's frame is the active
+    // window of its display, which no other test shares.
+    const bool shown = PumpMessagesUntil([] { return IsWindowVisible(GetToolTipWindow()) != 0; }, 10000) &&
+                       GetToolTipState() == 1;
+    moveTo(2);
+    const bool followed = IsWindowVisible(GetToolTipWindow()) != 0;
     EXPECT_TRUE(shown);
     EXPECT_EQ(GetHotStripCommand(), 5620);
     EXPECT_FALSE(Button(standard, 1)->state & kButtonHot);

@@ -142,7 +142,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     HWND frame = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
     ASSERT_TRUE(WaitUntil([&] { return StripWindowsOf(frame).size() == 5; }));
-    Sleep(1500);
+    ASSERT_TRUE(SettleProgram(frame));
     SetWindowPos(frame, nullptr, 0, 0, 900, 620, SWP_NOZORDER);
 
     // The strips dock anew after the resize; a loaded machine takes a while.
@@ -181,7 +181,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
 
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
     RedrawWindow(floating, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
-    Sleep(500);
+    EXPECT_TRUE(SettleProgram(frame));
     RECT window;
     GetWindowRect(frame, &window);
     EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strips.png")));
@@ -200,7 +200,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
         wchar_t caption[64] = L"";
         GetWindowTextW(dialog, caption, 64);
         EXPECT_STREQ(caption, L"Toolbars");
-        Sleep(500);
+        EXPECT_TRUE(SettleProgram(dialog));
         RECT d;
         GetWindowRect(dialog, &d);
         SaveScreenRectAsPng(d, BuildOutputPath(L"program_strip_customise.png"));

@@ -235,7 +235,7 @@ DWORD DdeExecute(const std::wstring& command) {
 int SaveWindowShot(HWND window, const std::wstring& path) {
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
-    Sleep(500);
+    SettleProgram(window);
     RECT r;
     GetWindowRect(window, &r);
     const RECT screenRect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -340,7 +340,7 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     EXPECT_EQ(DocumentTitles(frame).size(), 3u);
 
     SendMessageW(frame, WM_COMMAND, 1216, 0);
-    Sleep(300);
+    EXPECT_TRUE(SettleProgram(frame));
     EXPECT_GT(SaveWindowShot(frame, BuildOutputPath(L"startup_frame.png")), 50) << "the frame's picture is black";
 
     SendMessageW(frame, WM_COMMAND, 1234, 0);

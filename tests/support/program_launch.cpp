@@ -18,7 +18,35 @@ BOOL CALLBACK FindViewInner(HWND w, LPARAM out) {
     return FALSE;
 }
 
+BOOL CALLBACK FindPendingPaint(HWND w, LPARAM out) {
+    if (IsWindowVisible(w) && GetUpdateRect(w, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(out) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindPendingPaintInTree(HWND w, LPARAM out) {
+    FindPendingPaint(w, out);
+    if (!*reinterpret_cast<bool*>(out)) EnumChildWindows(w, FindPendingPaint, out);
+    return *reinterpret_cast<bool*>(out) ? FALSE : TRUE;
+}
+
 }  // namespace
+
+bool SettleProgram(HWND window, int ms) {
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    int quiet = 0;
+    return WaitUntil(
+        [&] {
+            DWORD_PTR answer = 0;
+            bool pending = !SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+            if (!pending) EnumThreadWindows(thread, FindPendingPaintInTree, reinterpret_cast<LPARAM>(&pending));
+            quiet = pending ? 0 : quiet + 1;
+            return quiet >= 3;
+        },
+        ms);
+}
 
 RunningProgram::~RunningProgram() {
     if (!info.hProcess) return;

@@ -36,6 +36,30 @@ bool WaitUntil(F condition, int ms = 20000) {
     return condition();
 }
 
+// Dispatches this thread's messages as they come (timers included) until
+// `condition` holds, for up to `ms`; its last answer.
+template <typename F>
+bool PumpMessagesUntil(F condition, DWORD ms = 20000) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (condition()) return true;
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= ms) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - spent < 50 ? ms - spent : 50, QS_ALLINPUT);
+    }
+}
+
+// Waits up to `ms` until the program that owns `window` has caught up: its
+// thread answers a sent message and none of its windows waits to be
+// painted, three checks in a row (longer than the program's own short
+// timers). False when it did not settle in time.
+bool SettleProgram(HWND window, int ms = 20000);
+
 // Waits up to 20 s for the program's frame and then for its first document
 // view's inner window; false when either did not show.
 bool WaitForProgramView(HWND* frame, HWND* inner);
