@@ -51,7 +51,10 @@ echo "test: running the x86_64 tests under Wine ($TEST_JOBS at once)"
 junit=$ROOT/build/x86_64/test-output/last-run.xml
 mkdir -p "$(dirname "$junit")"
 status=0
-ctest --test-dir build/x86_64 -j "$TEST_JOBS" --output-on-failure --output-junit "$junit" "$@" || status=$?
+# Tests that are not Windows programs (the uninstaller's user run) get a
+# display of their own too.
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build/x86_64 -j "$TEST_JOBS" --output-on-failure --output-junit "$junit" "$@" || status=$?
 phase_end "tests"
 
 echo

@@ -1,8 +1,10 @@
-# Precompiled headers: the platform and standard headers that nearly every
-# source includes are parsed once per build, by `base` for the libraries and
-# programs and by `test_support` (with GoogleTest) for the tests; every
-# other C++ target reuses one of those two. The uninstaller's folders have
-# their own definitions (an ANSI program) and are left alone.
+# Precompiled headers: the platform headers and the standard headers that
+# nearly every source includes are parsed once per build, by `base`; every
+# other C++ target reuses its header. The uninstaller's folders have their
+# own definitions (an ANSI program) and are left alone. <string> and the
+# headers that pull it in stay out: from a precompiled header, the
+# compiler's bounds warnings see into the library's inline string code
+# and report what they never report from the header itself.
 option(QLV_PRECOMPILED_HEADERS "precompile the platform and standard headers" ON)
 if(NOT QLV_PRECOMPILED_HEADERS)
   return()
@@ -10,7 +12,7 @@ endif()
 
 set(qlv_pch_headers
   <windows.h> <cstdint> <cstring> <cwchar> <cstdio> <cstdlib> <cmath> <cwctype>
-  <vector> <string> <algorithm> <memory> <functional> <utility> <new> <initializer_list>)
+  <vector> <algorithm> <utility> <new> <initializer_list>)
 
 function(qlv_collect_targets dir out)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -42,16 +44,10 @@ foreach(h ${qlv_pch_headers})
 endforeach()
 
 target_precompile_headers(base PRIVATE ${qlv_pch_cxx})
-set(test_host "")
-if(TARGET test_support)
-  target_precompile_headers(test_support PRIVATE ${qlv_pch_cxx}
-    "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
-  set(test_host test_support)
-endif()
 
 qlv_collect_targets("${CMAKE_SOURCE_DIR}" all_targets)
 foreach(t ${all_targets})
-  if(t STREQUAL "base" OR t STREQUAL "test_support")
+  if(t STREQUAL "base")
     continue()
   endif()
   get_target_property(type ${t} TYPE)
@@ -59,15 +55,7 @@ foreach(t ${all_targets})
     continue()
   endif()
   qlv_has_cxx(${t} cxx)
-  if(NOT cxx)
-    continue()
-  endif()
-  # Tests link test_support, whose definitions they share.
-  get_target_property(links ${t} LINK_LIBRARIES)
-  if(test_host AND links AND "test_support" IN_LIST links)
-    target_precompile_headers(${t} REUSE_FROM test_support)
-  else()
-    get_target_property(dir ${t} SOURCE_DIR)
+  if(cxx)
     target_precompile_headers(${t} REUSE_FROM base)
   endif()
 endforeach()

@@ -20,8 +20,16 @@ case "$action" in
     [ -d "$WINEPREFIX" ] && "$WINESERVER" -k >/dev/null 2>&1 || true
     rm -rf "$dir"
     mkdir -p "$HOME"
-    "$WINE" wineboot -i </dev/null >/dev/null 2>&1
-    "$WINESERVER" -w
+    # Inside the test pool the project's prepared prefix stands still (its
+    # server is stopped): a copy of it is ready at once. Elsewhere a new one.
+    base=$(cd "$(dirname "$0")/../.." && pwd)/build/wineprefix
+    if [ -n "${QLV_POOL:-}" ] && [ -f "$base/.qlv-ready" ]; then
+      cp -a "$base" "$WINEPREFIX"
+      rm -f "$WINEPREFIX"/.qlv-*
+    else
+      "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+      "$WINESERVER" -w
+    fi
     # The user's shell folders are plain folders inside the prefix.
     for link in "$WINEPREFIX"/drive_c/users/*/*; do
       if [ -L "$link" ]; then rm "$link"; mkdir "$link"; fi
