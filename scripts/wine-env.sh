@@ -84,6 +84,7 @@ pool_start() {
   # out and stopped.
   wine_stop
   "$WINESERVER" -w 2>/dev/null || true
+  rm -rf "$QLV_POOL_DIR"
   mkdir -p "$QLV_POOL_DIR"
   for ((k = 0; k < n; k++)); do
     (

@@ -10,7 +10,9 @@ fi
 
 # A program started from inside a slot stays in it.
 if [ -z "${QLV_SLOT:-}" ]; then
-  slots=("$QLV_POOL"/slot*)
+  slots=()
+  for s in "$QLV_POOL"/slot*; do [ -f "$s/ready" ] && slots+=("$s"); done
+  [ ${#slots[@]} -gt 0 ] || { echo "wine-run: the test pool $QLV_POOL has no slot ready" >&2; exit 1; }
   for s in "${slots[@]}"; do
     exec 8>"$s/lock"
     if flock -n 8; then QLV_SLOT=$s; break; fi
