@@ -98,6 +98,10 @@ pool_start() {
         -o -iname '*.drv' -o -iname '*.ocx' -o -iname '*.cpl' -o -iname '*.acm' -o -iname '*.tlb' \) \
         -exec sh -c 'for f; do cp -p "$f" "$f.copy" && mv "$f.copy" "$f"; done' _ {} +
       rm -f "$slot/prefix/.qlv-warm"
+      # No window manager runs on the slot's display: Wine places, shows and
+      # hides every window itself, instead of waiting two seconds for a
+      # manager that never answers each time a dialog closes.
+      printf '\n[Software\\\\Wine\\\\X11 Driver] 0\n"Managed"="N"\n' >> "$slot/prefix/user.reg"
       # Xvfb writes its display number once it listens.
       Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$slot/display.num" \
         </dev/null >/dev/null 2>&1 &
