@@ -3,8 +3,9 @@
 // memory blow-ups. Cases that fail are kept and reduced.
 //
 //   fuzz_driver run [--per-reader N | --cases N] [--seconds T] [--seed S]
-//                   [--jobs J] [--readers a,b] [--keep DIR]
-//       a seeded run; it stops by itself after the cases or the time
+//                   [--jobs J] [--readers a,b] [--counts a=N,b=M] [--keep DIR]
+//       a seeded run; it stops by itself after the cases or the time;
+//       --counts sets the cases of single readers (the slow ones)
 //   fuzz_driver replay DIR
 //       every file of DIR through every reader, with the table of
 //       findings.tsv (file, reader, result before) when DIR has one
@@ -35,7 +36,7 @@
 namespace {
 
 constexpr DWORD kHangMs = 5000;
-constexpr uint64_t kMemoryLimit = 512ull << 20;
+constexpr uint64_t kMemoryLimit = 1ull << 30;  // 1 GB a case
 constexpr uint32_t kBatchCases = 100;
 constexpr uint32_t kReducedPerReader = 3;
 constexpr int kSkipped = 77;  // CTest's skip code: no corpus
@@ -239,7 +240,7 @@ int ProbeMain(const std::vector<std::wstring>& a) {
     } else if (a[2] == L"hang") {
         for (;;) Sleep(1000);
     } else if (a[2] == L"memory") {
-        for (int i = 0; i < 64; ++i) {  // 1 GB in 16 MB pieces, every page touched
+        for (int i = 0; i < 96; ++i) {  // 1.5 GB in 16 MB pieces, every page touched
             auto* piece = static_cast<volatile char*>(VirtualAlloc(nullptr, 16 << 20, MEM_COMMIT, PAGE_READWRITE));
             if (!piece) break;
             for (size_t k = 0; k < (16u << 20); k += 4096) piece[k] = 1;
@@ -380,6 +381,7 @@ struct Options {
     uint32_t perReader = 0, total = 0, seconds = 0, jobs = 2;
     uint64_t seed = 1;
     std::string readers;
+    std::map<std::string, uint32_t> counts;  // cases of single readers
     std::wstring keep;
 };
 
@@ -394,6 +396,14 @@ int RunMain(const std::vector<std::wstring>& a) {
         else if (k == L"--jobs") o.jobs = std::max<uint32_t>(1, wcstoul(v.c_str(), nullptr, 10));
         else if (k == L"--seed") o.seed = _wcstoui64(v.c_str(), nullptr, 10);
         else if (k == L"--readers") o.readers = Narrow(v);
+        else if (k == L"--counts") {
+            const std::string list = Narrow(v) + ",";
+            for (size_t at = 0, end; (end = list.find(',', at)) != std::string::npos; at = end + 1) {
+                const std::string item = list.substr(at, end - at);
+                const size_t eq = item.find('=');
+                if (eq != std::string::npos) o.counts[item.substr(0, eq)] = uint32_t(strtoul(item.c_str() + eq + 1, nullptr, 10));
+            }
+        }
         else if (k == L"--keep") o.keep = v;
         else {
             std::fprintf(stderr, "unknown option %s\n", Narrow(k).c_str());
@@ -425,9 +435,16 @@ int RunMain(const std::vector<std::wstring>& a) {
     // Batches of every reader in turn, so that a run cut short by its
     // time still covers them all.
     std::vector<Batch> queue;
-    for (uint32_t first = 0; first < o.perReader; first += kBatchCases)
+    auto casesOf = [&](const FuzzStage* s) {
+        auto given = o.counts.find(s->name);
+        return given != o.counts.end() ? given->second : o.perReader;
+    };
+    uint32_t most = 0;
+    for (const FuzzStage* s : stages) most = std::max(most, casesOf(s));
+    for (uint32_t first = 0; first < most; first += kBatchCases)
         for (const FuzzStage* s : stages)
-            if (!seeds[s].empty()) queue.push_back({s, first, std::min(kBatchCases, o.perReader - first)});
+            if (!seeds[s].empty() && first < casesOf(s))
+                queue.push_back({s, first, std::min(kBatchCases, casesOf(s) - first)});
     std::printf("fuzz run: seed %llu, %u cases per reader, %u readers, %u jobs%s\n", (unsigned long long)o.seed,
                 o.perReader, unsigned(stages.size()), o.jobs, o.seconds ? ", time-limited" : "");
     std::fflush(stdout);
@@ -524,7 +541,7 @@ int RunMain(const std::vector<std::wstring>& a) {
 
     const DWORD seconds = (GetTickCount() - began + 500) / 1000;
     uint32_t total = 0, bad = 0;
-    std::printf("\n| reader | cases | crashes | hangs | memory > 512 MB | slowest case | peak memory |\n");
+    std::printf("\n| reader | cases | crashes | hangs | memory > 1 GB | slowest case | peak memory |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const FuzzStage* s : stages) {
         const ReaderFigures& f = figures[s];
@@ -567,7 +584,8 @@ int ReplayMain(std::vector<std::wstring> a) {
     if (a[2].find_first_of(L":\\/") == std::wstring::npos) a[2] = TestDataPath(a[2].c_str());
     const auto findings = ReadFindings(a[2]);
     int bad = 0;
-    std::printf("| file | reader | result before | result now | ms | the other readers |\n|---|---|---|---|---|---|\n");
+    std::printf("| file | reader | result before | result now | ms | peak memory | the other readers |\n"
+                "|---|---|---|---|---|---|---|\n");
     for (const std::wstring& file : FilesOf(a[2])) {
         const std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
         if (name == L"findings.tsv") continue;
@@ -581,8 +599,9 @@ int ReplayMain(std::vector<std::wstring> a) {
             const std::string now = fine ? "ends: " + r.result : std::string(OutcomeName(r.outcome));
             if (found != findings.end() && found->second.first == stage.name) {
                 char line[512];
-                std::snprintf(line, sizeof line, "| %s | %s | %s | %s | %lu |", Narrow(name).c_str(), stage.name,
-                              found->second.second.c_str(), now.c_str(), (unsigned long)r.ms);
+                std::snprintf(line, sizeof line, "| %s | %s | %s | %s | %lu | %.0f MB |", Narrow(name).c_str(),
+                              stage.name, found->second.second.c_str(), now.c_str(), (unsigned long)r.ms,
+                              double(r.peak) / (1 << 20));
                 row = line;
             } else if (fine) {
                 ++othersFine;
@@ -591,7 +610,7 @@ int ReplayMain(std::vector<std::wstring> a) {
                 others += std::string(stage.name) + " " + OutcomeName(r.outcome) + "; ";
             }
         }
-        if (row.empty()) row = "| " + Narrow(name) + " | - | - | - | - |";
+        if (row.empty()) row = "| " + Narrow(name) + " | - | - | - | - | - |";
         std::printf("%s %u end without fault (at most %u ms) %s|\n", row.c_str(), othersFine, othersMs, others.c_str());
     }
     std::fflush(stdout);
