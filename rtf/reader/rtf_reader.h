@@ -55,8 +55,9 @@ constexpr int kRtfNameCapacity = 128;
 constexpr int kRtfColourMapSize = 1024;
 constexpr int kRtfMaxTabs = 24;
 constexpr int kRtfMaxCells = 200;
-// Groups deeper than this are counted and skipped whole, never copied.
-constexpr int kRtfMaxGroupDepth = 1000;
+// Groups deeper than this are counted and skipped whole, never copied:
+// writers nest a few dozen deep, and every level costs a group state.
+constexpr int kRtfMaxGroupDepth = 500;
 // Past these the tables map further entries to what exists, so that the
 // document's 16-bit indices stay in range and each entry costs little.
 constexpr int kRtfMaxDocumentFonts = 4000;

@@ -209,12 +209,13 @@ int ChildMain(const std::vector<std::wstring>& a) {
     return 0;
 }
 
-// one READER|all FILE [BOARD]
+// one READER[,READER...]|all FILE [BOARD]
 int OneMain(const std::vector<std::wstring>& a) {
     if (a.size() < 4) return 2;
     ChildBoard* board = a.size() > 4 ? OpenBoard(a[4]) : nullptr;
+    const std::string wanted = "," + Narrow(a[2]) + ",";
     for (const FuzzStage& stage : FuzzStages()) {
-        if (a[2] != L"all" && Narrow(a[2]) != stage.name) continue;
+        if (a[2] != L"all" && wanted.find("," + std::string(stage.name) + ",") == std::string::npos) continue;
         DWORD start = GetTickCount();
         if (board) {
             RunWatched(board, 0, stage, a[3]);
@@ -321,16 +322,18 @@ struct OneResult {
     std::string result;
 };
 
-OneResult RunOneWatched(const FuzzStage& stage, const std::wstring& file) {
+// The file through the readers named (a list separated by commas), one
+// after the other in one watched child.
+OneResult RunReadersWatched(const std::string& readers, uint32_t count, const std::wstring& file) {
     Watched w;
     OneResult r = {kCrashed, 0, 0};
     DWORD start = GetTickCount();
-    if (!Launch(L"one " + Wide(stage.name) + L" \"" + file + L"\"", &w)) return r;
+    if (!Launch(L"one " + Wide(readers) + L" \"" + file + L"\"", &w)) return r;
     bool ended = false;
     Outcome o;
     do {
         WaitForSingleObject(w.process.hProcess, 10);
-        o = Look(&w, 1, &ended, &r.peak);
+        o = Look(&w, count, &ended, &r.peak);
     } while (!ended);
     r.outcome = o;
     r.ms = GetTickCount() - start;
@@ -339,6 +342,8 @@ OneResult RunOneWatched(const FuzzStage& stage, const std::wstring& file) {
     Release(&w);
     return r;
 }
+
+OneResult RunOneWatched(const FuzzStage& stage, const std::wstring& file) { return RunReadersWatched(stage.name, 1, file); }
 
 // Smaller forms of a failing case while they fail the same way: cuts
 // from the end, then blocks taken out, within a budget of tries and time.
@@ -592,26 +597,44 @@ int ReplayMain(std::vector<std::wstring> a) {
         auto found = findings.find(name);
         std::string row, others;
         uint32_t othersFine = 0, othersMs = 0;
+        // The reader the file broke alone, for its figures; the others in
+        // one child, and one by one only when that child fails.
+        std::vector<const FuzzStage*> rest;
         for (const FuzzStage& stage : FuzzStages()) {
-            OneResult r = RunOneWatched(stage, file);
-            const bool fine = r.outcome == kPassed;
-            if (!fine) ++bad;
-            const std::string now = fine ? "ends: " + r.result : std::string(OutcomeName(r.outcome));
             if (found != findings.end() && found->second.first == stage.name) {
+                OneResult r = RunOneWatched(stage, file);
+                const bool fine = r.outcome == kPassed;
+                if (!fine) ++bad;
+                const std::string now = fine ? "ends: " + r.result : std::string(OutcomeName(r.outcome));
                 char line[512];
                 std::snprintf(line, sizeof line, "| %s | %s | %s | %s | %lu | %.0f MB |", Narrow(name).c_str(),
                               stage.name, found->second.second.c_str(), now.c_str(), (unsigned long)r.ms,
                               double(r.peak) / (1 << 20));
                 row = line;
-            } else if (fine) {
-                ++othersFine;
-                othersMs = std::max<uint32_t>(othersMs, r.ms);
             } else {
-                others += std::string(stage.name) + " " + OutcomeName(r.outcome) + "; ";
+                rest.push_back(&stage);
+            }
+        }
+        std::string list;
+        for (const FuzzStage* stage : rest) list += (list.empty() ? "" : ",") + std::string(stage->name);
+        OneResult all = RunReadersWatched(list, uint32_t(rest.size()), file);
+        if (all.outcome == kPassed) {
+            othersFine = uint32_t(rest.size());
+            othersMs = all.ms;
+        } else {
+            for (const FuzzStage* stage : rest) {
+                OneResult r = RunOneWatched(*stage, file);
+                if (r.outcome == kPassed) {
+                    ++othersFine;
+                    othersMs = std::max<uint32_t>(othersMs, r.ms);
+                } else {
+                    ++bad;
+                    others += std::string(stage->name) + " " + OutcomeName(r.outcome) + "; ";
+                }
             }
         }
         if (row.empty()) row = "| " + Narrow(name) + " | - | - | - | - | - |";
-        std::printf("%s %u end without fault (at most %u ms) %s|\n", row.c_str(), othersFine, othersMs, others.c_str());
+        std::printf("%s %u end without fault (%u ms) %s|\n", row.c_str(), othersFine, othersMs, others.c_str());
     }
     std::fflush(stdout);
     return bad ? 1 : 0;

@@ -48,7 +48,9 @@ TEST_F(RtfDamagedFiles, InstructionsOutsideFieldsChangeNothing) {
         SCOPED_TRACE(c.what);
         RtfDocPtr doc;
         ASSERT_EQ(LoadRtf(c.rtf, &doc), 1);
-        if (c.body) EXPECT_EQ(Joined(StoryTexts(&doc->body)), c.body);
+        if (c.body) {
+            EXPECT_EQ(Joined(StoryTexts(&doc->body)), c.body);
+        }
     }
 }
 
@@ -78,7 +80,9 @@ TEST_F(RtfDamagedFiles, DeepGroupsInsideDestinations) {
         SCOPED_TRACE(c.what);
         RtfDocPtr doc;
         EXPECT_EQ(LoadRtf(c.rtf, &doc), c.result);
-        if (c.result) EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a");
+        if (c.result) {
+            EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a");
+        }
     }
 }
 
