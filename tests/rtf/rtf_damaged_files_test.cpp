@@ -54,9 +54,11 @@ TEST_F(RtfDamagedFiles, InstructionsOutsideFieldsChangeNothing) {
     }
 }
 
-TEST_F(RtfDamagedFiles, FontTableAroundAnInstructionKeepsItsFonts) {
+// An instruction in one font's entry makes that entry an ignored group;
+// the entries after it are read.
+TEST_F(RtfDamagedFiles, FontEntryWithAnInstructionLeavesTheOthers) {
     RtfDocPtr doc;
-    ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl\\*\\fldinst{\\f0 Arial;}{\\f1 Courier New;}}\\f1 x}", &doc), 1);
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0\\*\\fldinst X Arial;}{\\f1 Courier New;}}\\f1 x}", &doc), 1);
     bool courier = false;
     for (int i = 0; i < doc->fonts.count; ++i) courier = courier || FontName(doc.get(), i) == L"Courier New";
     EXPECT_TRUE(courier);
