@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "base/byte_order.h"
@@ -180,4 +181,33 @@ TEST(CompoundHostile, DeclaredSizeIsWhatTheChainHolds) {
         CompoundStream::Release(s);
     }
     CompoundFile::Release(file);
+}
+
+// Storages nested deeper than the tree's walks go: the elements below the
+// bound are left out when the file is read, the rest reads as written.
+TEST(CompoundHostile, StoragesNestedTooDeepAreLeftOut) {
+    ScratchFolder scratch;
+    const std::wstring path = scratch.File(L"deep.cfb");
+    CompoundFile* file = new CompoundFile;
+    ASSERT_EQ(file->Create(path.c_str()), 0);
+    std::wstring storage = L"/";
+    for (uint32_t level = 1; level <= kMaxStorageDepth + 8; ++level) {
+        storage += L"s/";
+        CompoundStream* s = nullptr;
+        ASSERT_EQ(file->CreateStream(storage.c_str(), L"x", &s), 0) << level;
+        s->Write("ab", 2);
+        CompoundStream::Release(s);
+    }
+    ASSERT_TRUE(file->Flush());
+    CompoundFile::Release(file);
+    std::vector<CompoundTreeItem> items;
+    ASSERT_EQ(ReadOwnTree(path, &items), 0);
+    uint32_t deepest = 0, streams = 0;
+    for (const CompoundTreeItem& item : items) {
+        const uint32_t depth = uint32_t(std::count(item.path.begin(), item.path.end(), L'/'));
+        deepest = std::max(deepest, depth);
+        if (item.type == kEntryStream) ++streams;
+    }
+    EXPECT_EQ(deepest, kMaxStorageDepth);
+    EXPECT_EQ(streams, kMaxStorageDepth - 1);
 }

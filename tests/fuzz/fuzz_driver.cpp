@@ -35,8 +35,12 @@
 
 namespace {
 
-constexpr DWORD kHangMs = 5000;
+// A case that runs longer than this is a hang: a user waits that long on
+// a busy machine, and slow but finite cases stay apart from endless ones.
+constexpr DWORD kHangMs = 20000;
+constexpr DWORD kProbeHangMs = 3000;
 constexpr uint64_t kMemoryLimit = 1ull << 30;  // 1 GB a case
+constexpr uint64_t kProbeMemoryLimit = 256ull << 20;
 constexpr uint32_t kBatchCases = 100;
 constexpr uint32_t kReducedPerReader = 3;
 constexpr int kSkipped = 77;  // CTest's skip code: no corpus
@@ -50,6 +54,8 @@ struct ChildBoard {
     volatile LONG slowestCase;
     volatile uint64_t peakBytes;
     volatile uint64_t nowBytes;  // sampled by the child itself
+    volatile uint64_t memoryLimit;  // set by the parent before the child starts
+    volatile DWORD hangMs;
     char result[80];  // what the last case gave
 };
 
@@ -155,7 +161,7 @@ DWORD WINAPI WatchOwnMemory(void* parameter) {
         const uint64_t now = PrivateBytesOf(GetCurrentProcess(), false);
         board->nowBytes = now;
         if (now > board->peakBytes) board->peakBytes = now;
-        if (now > kMemoryLimit) TerminateProcess(GetCurrentProcess(), kMemoryExitCode);
+        if (now > board->memoryLimit) TerminateProcess(GetCurrentProcess(), kMemoryExitCode);
         Sleep(10);
     }
 }
@@ -241,7 +247,7 @@ int ProbeMain(const std::vector<std::wstring>& a) {
     } else if (a[2] == L"hang") {
         for (;;) Sleep(1000);
     } else if (a[2] == L"memory") {
-        for (int i = 0; i < 96; ++i) {  // 1.5 GB in 16 MB pieces, every page touched
+        for (int i = 0; i < 24; ++i) {  // 384 MB in 16 MB pieces, every page touched
             auto* piece = static_cast<volatile char*>(VirtualAlloc(nullptr, 16 << 20, MEM_COMMIT, PAGE_READWRITE));
             if (!piece) break;
             for (size_t k = 0; k < (16u << 20); k += 4096) piece[k] = 1;
@@ -262,13 +268,15 @@ struct Watched {
     ChildBoard* board = nullptr;
 };
 
-bool Launch(const std::wstring& arguments, Watched* w) {
+bool Launch(const std::wstring& arguments, Watched* w, uint64_t memoryLimit = kMemoryLimit, DWORD hangMs = kHangMs) {
     static LONG counter = 0;
     std::wstring name = L"qlv_fuzz_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter);
     w->map = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ChildBoard), name.c_str());
     if (!w->map) return false;
     w->board = static_cast<ChildBoard*>(MapViewOfFile(w->map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ChildBoard)));
     w->board->current = -1;
+    w->board->memoryLimit = memoryLimit;
+    w->board->hangMs = hangMs;
     std::wstring line = L"\"" + ExePath() + L"\" " + arguments + L" " + name;
     STARTUPINFOW si = {};
     si.cb = sizeof si;
@@ -300,13 +308,13 @@ Outcome Look(Watched* w, uint32_t expected, bool* ended, uint64_t* peak) {
         if (code == kMemoryExitCode) return kMemory;
         return code == 0 && uint32_t(w->board->completed) == expected ? kPassed : kCrashed;
     }
-    if (w->board->current >= 0 && GetTickCount() - w->board->startTick > kHangMs) {
+    if (w->board->current >= 0 && GetTickCount() - w->board->startTick > w->board->hangMs) {
         TerminateProcess(w->process.hProcess, 1);
         WaitForSingleObject(w->process.hProcess, 5000);
         *ended = true;
         return kHung;
     }
-    if (now > kMemoryLimit) {
+    if (now > w->board->memoryLimit) {
         TerminateProcess(w->process.hProcess, 1);
         WaitForSingleObject(w->process.hProcess, 5000);
         *ended = true;
@@ -647,7 +655,9 @@ int SelfTestMain() {
     for (Outcome kind : {kCrashed, kHung, kMemory}) {
         Watched w;
         const wchar_t* what = kind == kCrashed ? L"crash" : kind == kHung ? L"hang" : L"memory";
-        if (!Launch(std::wstring(L"probe ") + what, &w)) return 2;
+        // The probes run under lower limits than the cases (the same
+        // watch), so that they take seconds also on a busy machine.
+        if (!Launch(std::wstring(L"probe ") + what, &w, kProbeMemoryLimit, kProbeHangMs)) return 2;
         const DWORD start = GetTickCount();
         bool ended = false;
         uint64_t peak = 0;
