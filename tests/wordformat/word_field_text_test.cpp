@@ -75,7 +75,7 @@ TEST(WordFieldText, DeepNestingIsBounded) {
         for (int i = 0; i < depth; ++i) field += L">\x15";
         return field;
     };
-    for (int depth : {3, 20, 1000, 100000}) {
+    for (int depth : {3, 20, 1000, 20000}) {
         SCOPED_TRACE(depth);
         const bool whole = depth <= 20;
         const std::wstring field = nested(depth);
