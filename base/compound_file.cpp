@@ -317,8 +317,12 @@ bool CompoundFile::LoadDirectory() {
             delete e;  // a same-named sibling: its links are not followed
             continue;
         }
-        // Pre-order: left sibling first, then right, then the child.
-        if (e->child >= 0) stack[depth++] = {uint32_t(e->child), e};
+        // Pre-order: left sibling first, then right, then the child. The
+        // children of a storage nested deeper than the tree's walks go are
+        // not read: no walk of the tree then depends on the file's depth.
+        uint32_t nesting = 0;
+        for (const CompoundDirEntry* p = e->parent; p && nesting <= kMaxStorageDepth; p = p->parent) ++nesting;
+        if (e->child >= 0 && nesting < kMaxStorageDepth) stack[depth++] = {uint32_t(e->child), e};
         if (w.parent && e->right >= 0) stack[depth++] = {uint32_t(e->right), w.parent};
         if (w.parent && e->left >= 0) stack[depth++] = {uint32_t(e->left), w.parent};
     }

@@ -21,6 +21,9 @@ constexpr uint32_t kEntryRoot = 5;
 
 constexpr uint32_t kMaxEntryNameChars = 31;
 constexpr uint32_t kMaxCompoundPath = 261;  // characters, terminator included
+// Storages nest at most this deep in a tree read from a file; deeper
+// elements are left out.
+constexpr uint32_t kMaxStorageDepth = 32;
 constexpr uint32_t kShrinkCutoff = 4096;
 
 // Results of CompoundFile::Open.

@@ -91,6 +91,13 @@ int CompoundStream::OpenByPath(const wchar_t* path, const wchar_t* name, int wri
         }
         s = regular ? file->GetFat(s) : file->GetMiniFat(s);
     }
+    // A declared size beyond what the chain holds is damage: the stream is
+    // as long as its chain, so that no caller sizes a buffer from a figure
+    // that the file cannot hold.
+    if (chain->table.count < needed) {
+        const uint64_t held = uint64_t(chain->table.count) * unit;
+        if (held < size) size = uint32_t(held);
+    }
     // A chain longer than the size: each further element becomes a chain
     // of its own, so that growing the stream never runs into them.
     if (writable && chain->table.count == needed && needed > 0) {

@@ -29,6 +29,16 @@ void LinkFileObject(FileObject* f) {
     gOpenFiles = f;
 }
 
+// Whether `f` is an object this layer handed out and has not closed.
+// Only pointers are compared: an unknown pointer is never read through, so
+// a closed, freed or foreign object gets an error, not a wild access.
+bool IsOpenFileObject(const FileObject* f) {
+    if (!f) return false;
+    for (const FileObject* open = gOpenFiles; open; open = open->next)
+        if (open == f) return true;
+    return false;
+}
+
 void UnlinkFileObject(FileObject* f) {
     if (f->previous) f->previous->next = f->next;
     else if (gOpenFiles == f) gOpenFiles = f->next;
@@ -300,7 +310,7 @@ FileObject* OpenFileObject(const wchar_t* path, const wchar_t* mode) {
 }
 
 int32_t FileClose(FileObject* f) {
-    if (!f) return -1;
+    if (!IsOpenFileObject(f)) return -1;
     int32_t result = 0;
     if (f->sharedCursor) {
         SharedFileCursor* cursor = f->sharedCursor;
@@ -342,7 +352,7 @@ int32_t FileClose(FileObject* f) {
 }
 
 int32_t FileRead(void* buffer, int32_t size, int32_t count, FileObject* f) {
-    if (!f || size < 0 || count < 0) return -1;
+    if (!IsOpenFileObject(f) || size < 0 || count < 0) return -1;
     if (size == 0 || count == 0) return 0;
     int64_t total = int64_t(size) * count;
     if (total > INT32_MAX) return -1;
@@ -379,7 +389,7 @@ int32_t FileRead(void* buffer, int32_t size, int32_t count, FileObject* f) {
 }
 
 int32_t FileWrite(const void* buffer, int32_t size, int32_t count, FileObject* f) {
-    if (!f || size < 0 || count < 0) return -1;
+    if (!IsOpenFileObject(f) || size < 0 || count < 0) return -1;
     if (size == 0 || count == 0) return 0;
     int64_t total = int64_t(size) * count;
     if (total > INT32_MAX) return -1;
@@ -414,7 +424,7 @@ int32_t FileWrite(const void* buffer, int32_t size, int32_t count, FileObject* f
 }
 
 int32_t FileSeek(FileObject* f, int32_t offset, int32_t origin) {
-    if (!f) return -1;
+    if (!IsOpenFileObject(f)) return -1;
     int32_t result = -1;
     switch (f->kind) {
     case kFileKindStorageStream: {
@@ -453,13 +463,13 @@ int32_t FileSeek(FileObject* f, int32_t offset, int32_t origin) {
 }
 
 int32_t FileTell(FileObject* f) {
-    if (!f) return -1;
+    if (!IsOpenFileObject(f)) return -1;
     if (f->sharedCursor) return f->position;
     return FileRawTell(f);
 }
 
 int32_t FileGetChar(FileObject* f) {
-    if (!f) return -1;
+    if (!IsOpenFileObject(f)) return -1;
     SyncSharedPosition(f);
     int32_t result = -1;
     switch (f->kind) {
@@ -486,7 +496,7 @@ int32_t FileGetChar(FileObject* f) {
 }
 
 int32_t FilePutChar(int value, FileObject* f) {
-    if (!f) return -1;
+    if (!IsOpenFileObject(f)) return -1;
     SyncSharedPosition(f);
     int32_t result = -1;
     uint8_t b = uint8_t(value);
@@ -516,14 +526,14 @@ int32_t FilePutChar(int value, FileObject* f) {
 }
 
 int32_t FileFlush(FileObject* f) {
-    if (!f) return -1;
+    if (!IsOpenFileObject(f)) return -1;
     if (f->kind != kFileKindStorageStream && f->kind != kFileKindMemory && f->kind != kFileKindSystem) return -1;
     // The layer buffers nothing; what it must report is a write that fell short.
     return f->writeFailed ? -1 : 0;
 }
 
 int32_t FileCommit(FileObject* f) {
-    if (!f) return -1;
+    if (!IsOpenFileObject(f)) return -1;
     switch (f->kind) {
     case kFileKindStorageStream:
         if (f->stream && f->storage && SUCCEEDED(f->stream->Commit(STGC_DEFAULT)) &&
@@ -540,22 +550,22 @@ int32_t FileCommit(FileObject* f) {
 }
 
 int32_t FileRevert(FileObject* f) {
-    if (f && f->kind == kFileKindStorageStream && f->storage) return SUCCEEDED(f->storage->Revert()) ? 1 : 0;
+    if (IsOpenFileObject(f) && f->kind == kFileKindStorageStream && f->storage) return SUCCEEDED(f->storage->Revert()) ? 1 : 0;
     return 0;
 }
 
 int32_t FileError(FileObject* f) {
-    if (!f) return -1;
+    if (!IsOpenFileObject(f)) return -1;
     if (f->writeFailed) return -1;
     if (f->kind == kFileKindStorageStream || f->kind == kFileKindMemory) return 0;
     if (f->kind == kFileKindSystem && f->systemHandle) return 0;
     return -1;
 }
 
-int32_t FileGetKind(FileObject* f) { return f ? f->kind : -1; }
+int32_t FileGetKind(FileObject* f) { return IsOpenFileObject(f) ? f->kind : -1; }
 
 int32_t IsFileAtEnd(FileObject* f) {
-    if (!f || f->kind != kFileKindSystem || !f->systemHandle) return -1;
+    if (!IsOpenFileObject(f) || f->kind != kFileKindSystem || !f->systemHandle) return -1;
     LARGE_INTEGER size;
     if (!GetFileSizeEx(SystemHandle(f), &size)) return -1;
     int32_t pos = FileTell(f);
@@ -563,7 +573,7 @@ int32_t IsFileAtEnd(FileObject* f) {
 }
 
 int32_t FileWriteText(const char* text, FileObject* f) {
-    if (!f || f->kind != kFileKindSystem) return -1;
+    if (!IsOpenFileObject(f) || f->kind != kFileKindSystem) return -1;
     if (!text || !text[0]) return 0;
     size_t n = strlen(text);
     if (FileWrite(text, int32_t(n), 1, f) != 1) return -1;
@@ -571,7 +581,7 @@ int32_t FileWriteText(const char* text, FileObject* f) {
 }
 
 int32_t FileWriteWideText(const wchar_t* text, FileObject* f) {
-    if (!f || f->kind != kFileKindSystem) return -1;
+    if (!IsOpenFileObject(f) || f->kind != kFileKindSystem) return -1;
     if (!text || !text[0]) return 0;
     size_t n = wcslen(text);
     if (FileWrite(text, int32_t(n * sizeof(wchar_t)), 1, f) != 1) return -1;
@@ -581,7 +591,7 @@ int32_t FileWriteWideText(const wchar_t* text, FileObject* f) {
 namespace {
 template <typename Unit>
 Unit* ReadLineOf(Unit* buffer, int32_t capacity, FileObject* f) {
-    if (!f || f->kind != kFileKindSystem || !f->systemHandle || !buffer || capacity <= 0) return nullptr;
+    if (!IsOpenFileObject(f) || f->kind != kFileKindSystem || !f->systemHandle || !buffer || capacity <= 0) return nullptr;
     if (IsFileAtEnd(f) == 1) return nullptr;
     int32_t stored = 0;
     bool lastWasLf = false;
@@ -630,6 +640,7 @@ FileObject* CreateMemoryCompoundFile(ILockBytes** lockBytes) {
     f->stream = stream;
     if (lockBytes) *lockBytes = bytes;
     else bytes->Release();
+    LinkFileObject(f);
     return f;
 }
 
@@ -655,6 +666,7 @@ FileObject* OpenFileObjectOnHGlobal(void* block, int32_t, ILockBytes** lockBytes
         if (OpenContentsStream(f)) {
             f->kind = kFileKindStorageStream;
             if (!lockBytes) bytes->Release();
+            LinkFileObject(f);
             return f;
         }
         storage->Release();
@@ -665,14 +677,16 @@ FileObject* OpenFileObjectOnHGlobal(void* block, int32_t, ILockBytes** lockBytes
 }
 
 int32_t CloseHGlobalFile(FileObject* f) {
-    if (!f) return 0;
+    if (!IsOpenFileObject(f)) return 0;
     if (f->stream) f->stream->Release();
     if (f->storage) f->storage->Release();
+    UnlinkFileObject(f);
     FreeMem(f);
     return 1;
 }
 
 int32_t GetFileObjectSize(FileObject* f) {
+    if (!IsOpenFileObject(f)) return -1;
     int32_t saved = FileTell(f);
     if (FileSeek(f, 0, 2) != 0) return -1;
     int32_t size = FileTell(f);

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int kNestedLimit = 4096;
+// Results of fields nested deeper than this are left out: the nesting is
+// followed by recursion, which must not go as deep as a file asks.
+constexpr int kMaxFieldNesting = 32;
 
 const wchar_t* const kPropertyNames[kDocPropertyNameRows][2] = {
     {L"None", L"None"}, {L"NumPages", L"AnzSeiten"}, {L"NumWords", L"AnzW\u00f6rter"}, {L"NumChars", L"AnzZeichen"},
@@ -41,7 +44,7 @@ bool GatherNested(const wchar_t* text, size_t i, std::wstring* nested, size_t* e
     return toEndAllowed;
 }
 
-bool Extract(const wchar_t* field, std::wstring* result, int32_t room) {
+bool Extract(const wchar_t* field, std::wstring* result, int32_t room, int depth = 0) {
     size_t i = field[0] == 0x13 ? 1 : 0;
     size_t length = wcslen(field);
     if (length > i && field[length - 1] == 0x15) --length;
@@ -53,9 +56,9 @@ bool Extract(const wchar_t* field, std::wstring* result, int32_t room) {
             std::wstring nested;
             size_t end = 0;
             if (!GatherNested(field, i, &nested, &end, false)) return false;
-            if (begun) {
+            if (begun && depth < kMaxFieldNesting) {
                 std::wstring inner;
-                if (!Extract(nested.c_str(), &inner, kNestedLimit)) return false;
+                if (!Extract(nested.c_str(), &inner, kNestedLimit, depth + 1)) return false;
                 for (wchar_t k : inner)
                     if (result->size() < kNestedLimit) result->push_back(k);
             }
@@ -72,7 +75,7 @@ bool Extract(const wchar_t* field, std::wstring* result, int32_t room) {
 }
 
 bool ExtractWithPositions(const wchar_t* field, std::wstring* result, std::vector<int32_t>* positions, int32_t room,
-                          int32_t base) {
+                          int32_t base, int depth = 0) {
     size_t i = 0;
     size_t length = wcslen(field);
     bool begun = false;
@@ -82,12 +85,12 @@ bool ExtractWithPositions(const wchar_t* field, std::wstring* result, std::vecto
             std::wstring nested;
             size_t end = 0;
             GatherNested(field, i, &nested, &end, true);
-            if (begun) {
+            if (begun && depth < kMaxFieldNesting) {
                 std::wstring inner;
                 std::vector<int32_t> innerPositions;
                 // The nested field's text after its own 0x13, positioned absolutely.
                 if (!ExtractWithPositions(nested.c_str() + 1, &inner, &innerPositions, room - int32_t(result->size()),
-                                          base + int32_t(i) + 1))
+                                          base + int32_t(i) + 1, depth + 1))
                     return false;
                 result->append(inner);
                 positions->insert(positions->end(), innerPositions.begin(), innerPositions.end());

@@ -115,6 +115,18 @@ struct Context {
 
 bool ConvertToOwn(const std::wstring& expression, const Context& ctx, std::wstring* out);
 
+// Parentheses are converted by recursion: an expression nested deeper than
+// this is refused, however deep the file nests it.
+constexpr int kMaxFormulaNesting = 64;
+int gFormulaNesting = 0;
+struct FormulaNesting {
+    FormulaNesting() { ++gFormulaNesting; }
+    ~FormulaNesting() { --gFormulaNesting; }
+    FormulaNesting(const FormulaNesting&) = delete;
+    FormulaNesting& operator=(const FormulaNesting&) = delete;
+    bool TooDeep() const { return gFormulaNesting > kMaxFormulaNesting; }
+};
+
 // A table SUM argument in one of its range and list forms; false when the
 // argument has another shape; failed when a form is broken.
 bool SumForms(const std::wstring& arg, std::wstring* replaced, bool* dropName, bool* failed) {
@@ -217,6 +229,8 @@ bool ExamineToken(std::wstring& s, size_t start, size_t end, bool hasArgument, s
 }
 
 bool ConvertToOwn(const std::wstring& expression, const Context& ctx, std::wstring* out) {
+    const FormulaNesting nesting;
+    if (nesting.TooDeep()) return false;
     std::wstring s = expression;
     size_t tokenStart = 0;
     size_t i = 0;
@@ -357,6 +371,8 @@ bool ExamineOwnToken(std::wstring& s, size_t start, size_t end, bool hasArgument
 }
 
 bool ConvertToWord(const std::wstring& expression, wchar_t extra1, wchar_t extra2, std::wstring* out) {
+    const FormulaNesting nesting;
+    if (nesting.TooDeep()) return false;
     std::wstring s = expression;
     size_t tokenStart = 0, i = 0;
     auto tokenChar = [&](wchar_t c) { return IsAlnum(c) || c == L'.' || c == L',' || (extra1 && c == extra1) || (extra2 && c == extra2); };

@@ -19,6 +19,9 @@ namespace {
 
 constexpr uint32_t kTextNormalStyle = TEXT_ID(16263);
 constexpr uint16_t kDefaultParagraphFont = 10;
+// Bases are expanded by recursion; a chain of bases longer than this is
+// damage (writers keep far shorter ones).
+constexpr int kMaxStyleChain = 256;
 
 void SetName(std::vector<wchar_t>* name, const wchar_t* text) {
     name->clear();
@@ -167,7 +170,8 @@ int WordStylesheet::LoadBytes(const uint8_t* bytes, uint32_t lcb, int newVersion
 int WordStylesheet::ExpandStyle(uint32_t istd, int depth) {
     WordStyle& style = styles[istd];
     if (style.expanded) return 1;
-    if (depth > int(styles.size())) return 0;
+    // A loop of bases, or a chain longer than the recursion may go.
+    if (depth > int(styles.size()) || depth > kMaxStyleChain) return 0;
     if (style.storedLength == 0 || style.GetKind() > 2 || style.GetKind() == 0) {
         style.expanded = true;
         return 1;

@@ -185,7 +185,7 @@ int HandleRtfAnnotationWord(RtfReader* r) {
         // The annotation's text: the body's commit state waits meanwhile.
         SetRtfDestination(r, kDestAnnotation);
         if (AllocRtfDestinationData(r, sizeof(RtfAnnotationTextRecord))) return 1;
-        auto* record = static_cast<RtfAnnotationTextRecord*>(r->groupState->destinationData);
+        auto* record = static_cast<RtfAnnotationTextRecord*>(RtfDestinationRecord(r->groupState, kDestAnnotation));
         RtfAnnotation* last = LastAnnotation(r);
         record->frame = last ? last->frame : nullptr;
         SaveRtfBodyState(r, &record->saved);
@@ -220,7 +220,7 @@ int HandleRtfAnnotationWord(RtfReader* r) {
 Story* GetRtfAnnotationStory(RtfReader* r) {
     for (RtfReaderGroupState* g = r->groupState; g; g = g->outer) {
         if (g->destination != kDestAnnotation) continue;
-        auto* record = static_cast<RtfAnnotationTextRecord*>(g->destinationData);
+        auto* record = static_cast<RtfAnnotationTextRecord*>(RtfDestinationRecord(g, kDestAnnotation));
         return record && record->frame ? record->frame->story : nullptr;
     }
     return nullptr;
@@ -237,7 +237,7 @@ int EndRtfAnnotationGroup(RtfReader* r, RtfReaderGroupState* g) {
     wchar_t text[128];
     switch (g->destination) {
     case kDestAnnotation: {
-        auto* record = static_cast<RtfAnnotationTextRecord*>(g->destinationData);
+        auto* record = static_cast<RtfAnnotationTextRecord*>(RtfDestinationRecord(g, kDestAnnotation));
         if (!record) break;
         if (r->textLength > g->destinationStart && !CommitRtfParagraph(r)) return 1;
         if (EndRtfTable(r)) return 1;

@@ -142,14 +142,14 @@ int HandleRtfFontWord(RtfReader* r) {
         break;
     case 251:  // f
         if (g->destination == kDestFontTable) {
-            if (auto* e = static_cast<RtfFontEntryRecord*>(g->destinationData)) e->number = int16_t(n);
+            if (auto* e = static_cast<RtfFontEntryRecord*>(RtfDestinationRecord(g, kDestFontTable))) e->number = int16_t(n);
         } else {
             f.westernFont = int16_t(GetRtfFontIndex(r, n));
         }
         break;
     case 253:  // fcharset
         if (g->destination == kDestFontTable)
-            if (auto* e = static_cast<RtfFontEntryRecord*>(g->destinationData)) e->charset = int16_t(n);
+            if (auto* e = static_cast<RtfFontEntryRecord*>(RtfDestinationRecord(g, kDestFontTable))) e->charset = int16_t(n);
         break;
     case 273:
         SetRtfDestination(r, kDestFontTable);
@@ -185,7 +185,7 @@ int HandleRtfColourWord(RtfReader* r) {
     RtfReaderGroupState* g = r->groupState;
     CharFormat& f = g->charFormat;
     const int n = RtfParameter(r);
-    auto* entry = g->destination == kDestColourTable ? static_cast<RtfColourEntryRecord*>(g->destinationData) : nullptr;
+    auto* entry = g->destination == kDestColourTable ? static_cast<RtfColourEntryRecord*>(RtfDestinationRecord(g, kDestColourTable)) : nullptr;
     switch (r->keywordIndex) {
     case 128:
         SetRtfDestination(r, kDestColourTable);

@@ -173,8 +173,9 @@ int HandleRtfInfoWord(RtfReader* r) {
     }
     for (const auto& k : kItems) {
         if (k.index != r->keywordIndex) continue;
-        if (g->destination == kDestInfo && g->destinationData) {
-            static_cast<RtfInfoRecord*>(g->destinationData)->item = k.item;
+        auto* info = g->destination == kDestInfo ? static_cast<RtfInfoRecord*>(RtfDestinationRecord(g, kDestInfo)) : nullptr;
+        if (info) {
+            info->item = k.item;
             g->destinationStart = r->textLength;
         }
         return 0;
@@ -186,7 +187,7 @@ int HandleRtfStyleWord(RtfReader* r) {
     RtfReaderGroupState* g = r->groupState;
     const int n = RtfParameter(r);
     const int index = r->keywordIndex;
-    auto* entry = g->destination == kDestStylesheet ? static_cast<RtfStyleEntryRecord*>(g->destinationData) : nullptr;
+    auto* entry = g->destination == kDestStylesheet ? static_cast<RtfStyleEntryRecord*>(RtfDestinationRecord(g, kDestStylesheet)) : nullptr;
     switch (index) {
     case 608:
         SetRtfDestination(r, kDestStylesheet);
@@ -200,7 +201,7 @@ int HandleRtfStyleWord(RtfReader* r) {
             if (p && p->destination == kDestStylesheet) {
                 g->destination = kDestStylesheet;
                 g->destinationState = 17;
-                entry = static_cast<RtfStyleEntryRecord*>(g->destinationData);
+                entry = static_cast<RtfStyleEntryRecord*>(RtfDestinationRecord(g, kDestStylesheet));
             }
         }
         if (g->destination == kDestStylesheet) {
@@ -261,7 +262,7 @@ int HandleRtfStyleWord(RtfReader* r) {
     case 15:
     case 271: {
         if (g->destination != kDestKeycode || !g->outer || g->outer->destination != kDestStylesheet) return 0;
-        auto* e = static_cast<RtfStyleEntryRecord*>(g->destinationData);
+        auto* e = static_cast<RtfStyleEntryRecord*>(RtfDestinationRecord(g, kDestStylesheet));
         if (!e) return 0;
         if (index == 576) e->modifiers |= 0x100;
         else if (index == 138) e->modifiers |= 0x200;
@@ -317,11 +318,14 @@ int HandleRtfFieldWord(RtfReader* r) {
         SetRtfDestination(r, kDestField);
         return AllocRtfDestinationData(r, sizeof(RtfFieldRecord));
     case 268:
-        if (g->destination == kDestField || g->destination == kDestSkipped) SetRtfDestination(r, kDestFieldInst);
+        // An instruction belongs to the field around it: outside a field
+        // (a damaged file) the word changes nothing.
+        if ((g->destination == kDestField || g->destination == kDestSkipped) && RtfDestinationRecord(g, kDestField))
+            SetRtfDestination(r, kDestFieldInst);
         return 0;
     case 269: {
         // The result stays as text unless the instruction built the field.
-        auto* record = static_cast<RtfFieldRecord*>(g->destinationData);
+        auto* record = static_cast<RtfFieldRecord*>(RtfDestinationRecord(g, kDestField));
         if (g->destination == kDestField && record && record->skipResult) return SetRtfDestination(r, kDestSkipped);
         if (g->destination == kDestField) g->destinationState = 20;
         // A hyperlink marks the result text from here.
@@ -359,7 +363,7 @@ int HandleRtfHeaderFooterWord(RtfReader* r) {
         return 0;
     }
     if (AllocRtfDestinationData(r, sizeof(RtfHeaderFooterRecord))) return 1;
-    static_cast<RtfHeaderFooterRecord*>(r->groupState->destinationData)->slot = slot;
+    static_cast<RtfHeaderFooterRecord*>(RtfDestinationRecord(r->groupState, kDestHeader, kDestFooter))->slot = slot;
     return 0;
 }
 

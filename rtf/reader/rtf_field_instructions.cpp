@@ -417,7 +417,7 @@ void ExtractIncludePath(const wchar_t* instruction, wchar_t* path, int capacity,
 }
 
 int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
-    auto* record = static_cast<RtfFieldRecord*>(inst->destinationData);
+    auto* record = static_cast<RtfFieldRecord*>(RtfDestinationRecord(inst, kDestField));
     if (!record) return 0;
     // The instruction as text: format instructions left out; an embedded
     // item ends it unless the file came from the HTML converter.

@@ -18,7 +18,7 @@ static_assert(kReferenceUnits == 49, "the note reference escape is 49 units");
 
 RtfFootnoteRecord* Note(RtfReader* r) {
     RtfReaderGroupState* g = r->groupState;
-    return g->destination == kDestFootnote ? static_cast<RtfFootnoteRecord*>(g->destinationData) : nullptr;
+    return g->destination == kDestFootnote ? static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(g, kDestFootnote)) : nullptr;
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ int BeginRtfFootnote(RtfReader* r) {
     RtfReaderGroupState* g = r->groupState;
     SetRtfDestination(r, kDestFootnote);
     if (AllocRtfDestinationData(r, sizeof(RtfFootnoteRecord))) return 1;
-    auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData);
+    auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(g, kDestFootnote));
     const CharFormat& latest = r->snapshotAtStart ? r->paragraphStart : r->lastEmitted;
     if (r->afterFootnoteMark) {
         note->autoNumber = 1;

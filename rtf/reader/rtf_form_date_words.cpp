@@ -223,7 +223,7 @@ int HandleRtfDateTimeWord(RtfReader* r) {
     } else {
         RtfReaderGroupState* info = g;
         while (info && info->destination != kDestInfo) info = info->outer;
-        const auto* record = info ? static_cast<RtfInfoRecord*>(info->destinationData) : nullptr;
+        const auto* record = info ? static_cast<RtfInfoRecord*>(RtfDestinationRecord(info, kDestInfo)) : nullptr;
         if (!record) return 0;
         Document* doc = r->document;
         switch (record->item) {
@@ -246,14 +246,14 @@ int HandleRtfCalculationWord(RtfReader* r) {
     if (CommitRtfCharacterFormat(r)) return 1;
     SetRtfDestination(r, kDestCalculation);
     if (AllocRtfDestinationData(r, sizeof(RtfCalculationRecord))) return 1;
-    auto* record = static_cast<RtfCalculationRecord*>(r->groupState->destinationData);
+    auto* record = static_cast<RtfCalculationRecord*>(RtfDestinationRecord(r->groupState, kDestCalculation));
     std::memset(record, 0, sizeof *record);
     record->flag = r->keywordIndex == 311 ? 1 : 0;
     return 0;
 }
 
 int AppendRtfCalculationText(RtfReader* r, const wchar_t* text) {
-    auto* record = static_cast<RtfCalculationRecord*>(r->groupState->destinationData);
+    auto* record = static_cast<RtfCalculationRecord*>(RtfDestinationRecord(r->groupState, kDestCalculation));
     if (!record) return 0;
     size_t n = std::wcslen(record->expression);
     for (; *text && n < 255; ++text) record->expression[n++] = *text;
@@ -262,7 +262,7 @@ int AppendRtfCalculationText(RtfReader* r, const wchar_t* text) {
 }
 
 int EndRtfCalculation(RtfReader* r, RtfReaderGroupState* g) {
-    auto* record = static_cast<RtfCalculationRecord*>(g->destinationData);
+    auto* record = static_cast<RtfCalculationRecord*>(RtfDestinationRecord(g, kDestCalculation));
     if (!record) return 0;
     uint16_t field[kCalculationUnits];
     int size = kCalculationUnits;

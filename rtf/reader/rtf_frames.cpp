@@ -199,7 +199,7 @@ int CountStoryParagraphs(const Story* story) {
 int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
     Document* doc = r->document;
     const RtfFramePosition& f = r->framePosition;
-    const auto* hf = home != &doc->body ? static_cast<const RtfHeaderFooterRecord*>(r->groupState->destinationData)
+    const auto* hf = home != &doc->body ? static_cast<const RtfHeaderFooterRecord*>(RtfDestinationRecord(r->groupState, kDestHeader, kDestFooter))
                                         : nullptr;
     const bool inHeaderFooter = hf != nullptr;
     const bool firstPage = hf && hf->slot < 2;

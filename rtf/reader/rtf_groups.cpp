@@ -22,7 +22,7 @@ int HandleText(RtfReader* r, const wchar_t* text) {
     const bool separator = text[0] == L';' && text[1] == 0;
     switch (g->destination) {
     case kDestFootnote: {
-        auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData);
+        auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(g, kDestFootnote));
         return InsertRtfText(r, text, !(note && note->markState == 1));
     }
     case kDestText:
@@ -99,7 +99,7 @@ void CopyGroupText(RtfReader* r, RtfReaderGroupState* g, wchar_t* out, int n) {
 }
 
 void StoreInfoItem(RtfReader* r, RtfReaderGroupState* g) {
-    auto* info = static_cast<RtfInfoRecord*>(g->destinationData);
+    auto* info = static_cast<RtfInfoRecord*>(RtfDestinationRecord(g, kDestInfo));
     if (!info) return;
     static const int kOffsets[] = {kSummaryTitle, kSummarySubject, kSummaryAuthor, kSummaryKeywords, kSummaryComments};
     static const int kRooms[] = {59, 59, 59, 119, 255};
@@ -114,7 +114,7 @@ void StoreInfoItem(RtfReader* r, RtfReaderGroupState* g) {
 
 void StoreShortcutKey(RtfReader* r, RtfReaderGroupState* g, RtfReaderGroupState* o) {
     if (o->destination != kDestStylesheet || !o->destinationData) return;
-    auto* entry = static_cast<RtfStyleEntryRecord*>(o->destinationData);
+    auto* entry = static_cast<RtfStyleEntryRecord*>(RtfDestinationRecord(o, kDestStylesheet));
     if (entry->keyCode < 0) return;
     wchar_t key[8];
     CopyGroupText(r, g, key, 4);
@@ -145,7 +145,13 @@ int AllocRtfDestinationData(RtfReader* r, int size) {
     if (g->destinationData && (!g->outer || g->outer->destinationData != g->destinationData))
         FreeMem(g->destinationData);
     g->destinationData = block;
+    g->destinationDataKind = g->destination;
     return 0;
+}
+
+void* RtfDestinationRecord(const RtfReaderGroupState* g, int kind, int otherKind) {
+    if (!g || !g->destinationData) return nullptr;
+    return g->destinationDataKind == kind || g->destinationDataKind == otherKind ? g->destinationData : nullptr;
 }
 
 int PushRtfGroup(RtfReader* r) {
@@ -345,7 +351,7 @@ int EndRtfGroup(RtfReader* r) {
         case kDestLegacyNumbering: o->legacy = g->legacy; break;
         case kDestFootnote: {
             // The first group inside a note holds its mark.
-            auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData);
+            auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(g, kDestFootnote));
             if (note && note->markState == 1) {
                 CopyGroupText(r, g, note->markText, 29);
                 DropGroupText(r, g);

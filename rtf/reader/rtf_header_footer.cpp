@@ -68,7 +68,7 @@ void InheritFirstPageBoxes(Document* doc, int section) {
 }  // namespace
 
 Story* GetRtfHeaderFooterStory(RtfReader* r) {
-    auto* record = static_cast<RtfHeaderFooterRecord*>(r->groupState->destinationData);
+    auto* record = static_cast<RtfHeaderFooterRecord*>(RtfDestinationRecord(r->groupState, kDestHeader, kDestFooter));
     if (!record) return nullptr;
     if (record->story) return record->story;
     Document* doc = r->document;

@@ -462,7 +462,7 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
         r->sectionFlags &= ~0x4u;
     }
     if (kind == kDestFootnote)
-        if (auto* note = static_cast<RtfFootnoteRecord*>(g->destinationData)) note->markState = 0;
+        if (auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(g, kDestFootnote))) note->markState = 0;
     // Only body paragraphs carry a frame on to the next one.
     if (r->framePosition.present && story == r->frameStory) r->previousFramePosition = r->framePosition;
     r->textLength = start;

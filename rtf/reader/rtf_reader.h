@@ -55,8 +55,9 @@ constexpr int kRtfNameCapacity = 128;
 constexpr int kRtfColourMapSize = 1024;
 constexpr int kRtfMaxTabs = 24;
 constexpr int kRtfMaxCells = 200;
-// Groups deeper than this are counted and skipped whole, never copied.
-constexpr int kRtfMaxGroupDepth = 1000;
+// Groups deeper than this are counted and skipped whole, never copied:
+// writers nest a few dozen deep, and every level costs a group state.
+constexpr int kRtfMaxGroupDepth = 500;
 // Past these the tables map further entries to what exists, so that the
 // document's 16-bit indices stay in range and each entry costs little.
 constexpr int kRtfMaxDocumentFonts = 4000;
@@ -184,6 +185,10 @@ struct RtfReaderGroupState {
     uint16_t destination;
     uint16_t destinationState;
     void* destinationData;
+    // The destination the record of destinationData was made for; a group
+    // whose destination changed since reads the inherited record as that
+    // kind only (RtfDestinationRecord).
+    uint16_t destinationDataKind;
     // tracked changes of the group's text and paragraphs
     RtfRevisionMark insertion, deletion, formatChange;
     CharFormat oldCharFormat;  // the format before a format change
@@ -508,6 +513,9 @@ void FreeRtfFieldWords(RtfReader* r);
 // Destination data records are freed by the group that made them.
 int SetRtfDestination(RtfReader* r, int kind);
 int AllocRtfDestinationData(RtfReader* r, int size);
+// The group's destination record when it was made for destination `kind`
+// (or `otherKind`), else null.
+void* RtfDestinationRecord(const RtfReaderGroupState* g, int kind, int otherKind = -1);
 
 // Input and tokens.
 uint16_t ReadRtfChar(RtfReader* r);

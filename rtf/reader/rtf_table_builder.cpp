@@ -358,7 +358,7 @@ Story* BeginRtfCellStory(RtfReader* r) {
         if (kind == kDestHeader || kind == kDestFooter) {
             b->outerStory = GetRtfHeaderFooterStory(r);
         } else if (kind == kDestFootnote) {
-            auto* note = static_cast<RtfFootnoteRecord*>(r->groupState->destinationData);
+            auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(r->groupState, kDestFootnote));
             b->outerStory = note && note->frame ? note->frame->story : nullptr;
         } else if (kind == kDestAnnotation) {
             b->outerStory = GetRtfAnnotationStory(r);

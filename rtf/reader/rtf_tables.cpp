@@ -131,7 +131,7 @@ int GetRtfFontIndex(RtfReader* r, int number) {
 }
 
 int ReadRtfFontEntry(RtfReader* r) {
-    auto* entry = static_cast<RtfFontEntryRecord*>(r->groupState->destinationData);
+    auto* entry = static_cast<RtfFontEntryRecord*>(RtfDestinationRecord(r->groupState, kDestFontTable));
     if (AppendRtfTextUnit(r, 0)) return 1;
     char bytes[65];
     int n = EntryBytes(r, bytes, 64);
@@ -192,7 +192,7 @@ int ReadRtfFontEntry(RtfReader* r) {
 }
 
 int ReadRtfColorEntry(RtfReader* r) {
-    auto* entry = static_cast<RtfColourEntryRecord*>(r->groupState->destinationData);
+    auto* entry = static_cast<RtfColourEntryRecord*>(RtfDestinationRecord(r->groupState, kDestColourTable));
     if (!entry) return 0;
     uint16_t index = 0;
     if (entry->given && entry->entryNumber < kRtfColourMapSize) {
@@ -309,7 +309,7 @@ void LocaliseStyleName(wchar_t* name, int baseLength) {
 
 int ReadRtfStyleEntry(RtfReader* r) {
     RtfReaderGroupState* g = r->groupState;
-    auto* entry = static_cast<RtfStyleEntryRecord*>(g->destinationData);
+    auto* entry = static_cast<RtfStyleEntryRecord*>(RtfDestinationRecord(g, kDestStylesheet));
     if (AppendRtfTextUnit(r, 0)) return 1;
     if (!entry) {
         r->textLength = g->destinationStart;

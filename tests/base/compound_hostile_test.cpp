@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "base/byte_order.h"
@@ -151,4 +152,62 @@ TEST(CompoundHostile, EachDamageGivesItsResultInBoundedTime) {
     bool cut = false;
     for (const CompoundTreeItem& item : items) cut |= item.path == L"/" + std::wstring(31, L'X');
     EXPECT_TRUE(cut);
+}
+
+// A declared size beyond the stream's chain is what the chain holds, so
+// that no caller sizes a buffer from it; a sound size stays as stored.
+TEST(CompoundHostile, DeclaredSizeIsWhatTheChainHolds) {
+    ScratchFolder scratch;
+    Layout layout = SoundFile(scratch.File(L"sound.cfb"));
+    StoreU32(layout.Named(L"Big") + 120, 0xFFFFFFF8);
+    StoreU32(layout.Named(L"Small") + 120, 4000);  // still below the cutoff: two mini sectors held
+    const std::wstring path = scratch.File(L"sizes.cfb");
+    ASSERT_TRUE(WriteWholeFile(path, layout.bytes));
+    CompoundFile* file = new CompoundFile;
+    file->writable = 0;
+    ASSERT_EQ(file->Open(path.c_str(), -1), 0);
+    const struct {
+        const wchar_t* storage;
+        const wchar_t* name;
+        uint32_t size;
+    } expected[] = {{L"/", L"Big", 5120}, {L"/", L"Small", 128}, {L"/Sub/", L"Inner", 200}};
+    for (const auto& e : expected) {
+        CompoundStream* s = nullptr;
+        ASSERT_EQ(file->OpenStream(e.storage, e.name, 0, &s), 0);
+        EXPECT_EQ(s->GetSize(), e.size);
+        EXPECT_LE(s->GetSize(), layout.bytes.size());
+        std::vector<uint8_t> bytes(s->GetSize() + 16);
+        EXPECT_EQ(s->Read(bytes.data(), uint32_t(bytes.size())), e.size);
+        CompoundStream::Release(s);
+    }
+    CompoundFile::Release(file);
+}
+
+// Storages nested deeper than the tree's walks go: the elements below the
+// bound are left out when the file is read, the rest reads as written.
+TEST(CompoundHostile, StoragesNestedTooDeepAreLeftOut) {
+    ScratchFolder scratch;
+    const std::wstring path = scratch.File(L"deep.cfb");
+    CompoundFile* file = new CompoundFile;
+    ASSERT_EQ(file->Create(path.c_str()), 0);
+    std::wstring storage = L"/";
+    for (uint32_t level = 1; level <= kMaxStorageDepth + 8; ++level) {
+        storage += L"s/";
+        CompoundStream* s = nullptr;
+        ASSERT_EQ(file->CreateStream(storage.c_str(), L"x", &s), 0) << level;
+        s->Write("ab", 2);
+        CompoundStream::Release(s);
+    }
+    ASSERT_TRUE(file->Flush());
+    CompoundFile::Release(file);
+    std::vector<CompoundTreeItem> items;
+    ASSERT_EQ(ReadOwnTree(path, &items), 0);
+    uint32_t deepest = 0, streams = 0;
+    for (const CompoundTreeItem& item : items) {
+        const uint32_t depth = uint32_t(std::count(item.path.begin(), item.path.end(), L'/'));
+        deepest = std::max(deepest, depth);
+        if (item.type == kEntryStream) ++streams;
+    }
+    EXPECT_EQ(deepest, kMaxStorageDepth);
+    EXPECT_EQ(streams, kMaxStorageDepth - 1);
 }

@@ -4,8 +4,10 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <cstring>
 #include <cwctype>
 #include <string>
+#include <vector>
 
 #include "base/memory.h"
 #include "tests/support/scratch_files.h"
@@ -227,6 +229,50 @@ TEST(FileLayer, FailedWriteMakesFlushAndErrorFail) {
     EXPECT_EQ(FileError(f), -1);
     FileClose(f);
     EXPECT_EQ(ReadBytes(path), "abc");
+}
+
+// A request on an object that is not open (closed, never handed out, or
+// memory of another kind) is answered with an error; the object is not
+// read through, and the open files stay as they were.
+TEST(FileLayer, ClosedAndForeignObjectsGetErrors) {
+    ScratchFolder dir;
+    std::wstring path = dir.File(L"plain.bin");
+    ASSERT_TRUE(WriteBytes(path, "0123456789"));
+    FileObject* open = FileOpen(path.c_str(), L"rb");
+    ASSERT_NE(open, nullptr);
+    FileObject* closed = FileOpen(path.c_str(), L"rb");
+    ASSERT_NE(closed, nullptr);
+    ASSERT_EQ(FileClose(closed), 0);
+    // Bytes that look like a file object of each kind, with wild pointers.
+    FileObject foreign[3];
+    std::memset(foreign, 0xFF, sizeof foreign);
+    foreign[0].kind = kFileKindSystem;
+    foreign[1].kind = kFileKindMemory;
+    foreign[2].kind = kFileKindStorageStream;
+    std::vector<FileObject*> strangers = {closed};
+    for (FileObject& f : foreign) strangers.push_back(&f);
+    for (FileObject* f : strangers) {
+        char buffer[4];
+        EXPECT_EQ(FileRead(buffer, 1, 4, f), -1);
+        EXPECT_EQ(FileWrite("ab", 1, 2, f), -1);
+        EXPECT_EQ(FileSeek(f, 0, 0), -1);
+        EXPECT_EQ(FileTell(f), -1);
+        EXPECT_EQ(FileGetChar(f), -1);
+        EXPECT_EQ(FilePutChar('a', f), -1);
+        EXPECT_EQ(FileFlush(f), -1);
+        EXPECT_EQ(FileCommit(f), -1);
+        EXPECT_EQ(FileRevert(f), 0);
+        EXPECT_EQ(FileError(f), -1);
+        EXPECT_EQ(FileGetKind(f), -1);
+        EXPECT_EQ(IsFileAtEnd(f), -1);
+        EXPECT_EQ(GetFileObjectSize(f), -1);
+        EXPECT_EQ(FileReadLine(buffer, 4, f), nullptr);
+        EXPECT_EQ(FileClose(f), -1);
+    }
+    EXPECT_EQ(FirstOpenFile(), open);
+    EXPECT_EQ(FileGetChar(open), '0');
+    EXPECT_EQ(FileClose(open), 0);
+    EXPECT_EQ(FirstOpenFile(), nullptr);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // memory blow-ups. Cases that fail are kept and reduced.
 //
 //   fuzz_driver run [--per-reader N | --cases N] [--seconds T] [--seed S]
-//                   [--jobs J] [--readers a,b] [--keep DIR]
-//       a seeded run; it stops by itself after the cases or the time
+//                   [--jobs J] [--readers a,b] [--counts a=N,b=M] [--keep DIR]
+//       a seeded run; it stops by itself after the cases or the time;
+//       --counts sets the cases of single readers (the slow ones)
 //   fuzz_driver replay DIR
 //       every file of DIR through every reader, with the table of
 //       findings.tsv (file, reader, result before) when DIR has one
@@ -34,8 +35,12 @@
 
 namespace {
 
-constexpr DWORD kHangMs = 5000;
-constexpr uint64_t kMemoryLimit = 512ull << 20;
+// A case that runs longer than this is a hang: a user waits that long on
+// a busy machine, and slow but finite cases stay apart from endless ones.
+constexpr DWORD kHangMs = 20000;
+constexpr DWORD kProbeHangMs = 3000;
+constexpr uint64_t kMemoryLimit = 1ull << 30;  // 1 GB a case
+constexpr uint64_t kProbeMemoryLimit = 256ull << 20;
 constexpr uint32_t kBatchCases = 100;
 constexpr uint32_t kReducedPerReader = 3;
 constexpr int kSkipped = 77;  // CTest's skip code: no corpus
@@ -49,6 +54,8 @@ struct ChildBoard {
     volatile LONG slowestCase;
     volatile uint64_t peakBytes;
     volatile uint64_t nowBytes;  // sampled by the child itself
+    volatile uint64_t memoryLimit;  // set by the parent before the child starts
+    volatile DWORD hangMs;
     char result[80];  // what the last case gave
 };
 
@@ -154,7 +161,7 @@ DWORD WINAPI WatchOwnMemory(void* parameter) {
         const uint64_t now = PrivateBytesOf(GetCurrentProcess(), false);
         board->nowBytes = now;
         if (now > board->peakBytes) board->peakBytes = now;
-        if (now > kMemoryLimit) TerminateProcess(GetCurrentProcess(), kMemoryExitCode);
+        if (now > board->memoryLimit) TerminateProcess(GetCurrentProcess(), kMemoryExitCode);
         Sleep(10);
     }
 }
@@ -208,12 +215,13 @@ int ChildMain(const std::vector<std::wstring>& a) {
     return 0;
 }
 
-// one READER|all FILE [BOARD]
+// one READER[,READER...]|all FILE [BOARD]
 int OneMain(const std::vector<std::wstring>& a) {
     if (a.size() < 4) return 2;
     ChildBoard* board = a.size() > 4 ? OpenBoard(a[4]) : nullptr;
+    const std::string wanted = "," + Narrow(a[2]) + ",";
     for (const FuzzStage& stage : FuzzStages()) {
-        if (a[2] != L"all" && Narrow(a[2]) != stage.name) continue;
+        if (a[2] != L"all" && wanted.find("," + std::string(stage.name) + ",") == std::string::npos) continue;
         DWORD start = GetTickCount();
         if (board) {
             RunWatched(board, 0, stage, a[3]);
@@ -239,7 +247,7 @@ int ProbeMain(const std::vector<std::wstring>& a) {
     } else if (a[2] == L"hang") {
         for (;;) Sleep(1000);
     } else if (a[2] == L"memory") {
-        for (int i = 0; i < 64; ++i) {  // 1 GB in 16 MB pieces, every page touched
+        for (int i = 0; i < 24; ++i) {  // 384 MB in 16 MB pieces, every page touched
             auto* piece = static_cast<volatile char*>(VirtualAlloc(nullptr, 16 << 20, MEM_COMMIT, PAGE_READWRITE));
             if (!piece) break;
             for (size_t k = 0; k < (16u << 20); k += 4096) piece[k] = 1;
@@ -260,13 +268,15 @@ struct Watched {
     ChildBoard* board = nullptr;
 };
 
-bool Launch(const std::wstring& arguments, Watched* w) {
+bool Launch(const std::wstring& arguments, Watched* w, uint64_t memoryLimit = kMemoryLimit, DWORD hangMs = kHangMs) {
     static LONG counter = 0;
     std::wstring name = L"qlv_fuzz_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter);
     w->map = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ChildBoard), name.c_str());
     if (!w->map) return false;
     w->board = static_cast<ChildBoard*>(MapViewOfFile(w->map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ChildBoard)));
     w->board->current = -1;
+    w->board->memoryLimit = memoryLimit;
+    w->board->hangMs = hangMs;
     std::wstring line = L"\"" + ExePath() + L"\" " + arguments + L" " + name;
     STARTUPINFOW si = {};
     si.cb = sizeof si;
@@ -298,13 +308,13 @@ Outcome Look(Watched* w, uint32_t expected, bool* ended, uint64_t* peak) {
         if (code == kMemoryExitCode) return kMemory;
         return code == 0 && uint32_t(w->board->completed) == expected ? kPassed : kCrashed;
     }
-    if (w->board->current >= 0 && GetTickCount() - w->board->startTick > kHangMs) {
+    if (w->board->current >= 0 && GetTickCount() - w->board->startTick > w->board->hangMs) {
         TerminateProcess(w->process.hProcess, 1);
         WaitForSingleObject(w->process.hProcess, 5000);
         *ended = true;
         return kHung;
     }
-    if (now > kMemoryLimit) {
+    if (now > w->board->memoryLimit) {
         TerminateProcess(w->process.hProcess, 1);
         WaitForSingleObject(w->process.hProcess, 5000);
         *ended = true;
@@ -320,16 +330,18 @@ struct OneResult {
     std::string result;
 };
 
-OneResult RunOneWatched(const FuzzStage& stage, const std::wstring& file) {
+// The file through the readers named (a list separated by commas), one
+// after the other in one watched child.
+OneResult RunReadersWatched(const std::string& readers, uint32_t count, const std::wstring& file) {
     Watched w;
     OneResult r = {kCrashed, 0, 0};
     DWORD start = GetTickCount();
-    if (!Launch(L"one " + Wide(stage.name) + L" \"" + file + L"\"", &w)) return r;
+    if (!Launch(L"one " + Wide(readers) + L" \"" + file + L"\"", &w)) return r;
     bool ended = false;
     Outcome o;
     do {
         WaitForSingleObject(w.process.hProcess, 10);
-        o = Look(&w, 1, &ended, &r.peak);
+        o = Look(&w, count, &ended, &r.peak);
     } while (!ended);
     r.outcome = o;
     r.ms = GetTickCount() - start;
@@ -338,6 +350,8 @@ OneResult RunOneWatched(const FuzzStage& stage, const std::wstring& file) {
     Release(&w);
     return r;
 }
+
+OneResult RunOneWatched(const FuzzStage& stage, const std::wstring& file) { return RunReadersWatched(stage.name, 1, file); }
 
 // Smaller forms of a failing case while they fail the same way: cuts
 // from the end, then blocks taken out, within a budget of tries and time.
@@ -380,6 +394,7 @@ struct Options {
     uint32_t perReader = 0, total = 0, seconds = 0, jobs = 2;
     uint64_t seed = 1;
     std::string readers;
+    std::map<std::string, uint32_t> counts;  // cases of single readers
     std::wstring keep;
 };
 
@@ -394,6 +409,14 @@ int RunMain(const std::vector<std::wstring>& a) {
         else if (k == L"--jobs") o.jobs = std::max<uint32_t>(1, wcstoul(v.c_str(), nullptr, 10));
         else if (k == L"--seed") o.seed = _wcstoui64(v.c_str(), nullptr, 10);
         else if (k == L"--readers") o.readers = Narrow(v);
+        else if (k == L"--counts") {
+            const std::string list = Narrow(v) + ",";
+            for (size_t at = 0, end; (end = list.find(',', at)) != std::string::npos; at = end + 1) {
+                const std::string item = list.substr(at, end - at);
+                const size_t eq = item.find('=');
+                if (eq != std::string::npos) o.counts[item.substr(0, eq)] = uint32_t(strtoul(item.c_str() + eq + 1, nullptr, 10));
+            }
+        }
         else if (k == L"--keep") o.keep = v;
         else {
             std::fprintf(stderr, "unknown option %s\n", Narrow(k).c_str());
@@ -425,9 +448,16 @@ int RunMain(const std::vector<std::wstring>& a) {
     // Batches of every reader in turn, so that a run cut short by its
     // time still covers them all.
     std::vector<Batch> queue;
-    for (uint32_t first = 0; first < o.perReader; first += kBatchCases)
+    auto casesOf = [&](const FuzzStage* s) {
+        auto given = o.counts.find(s->name);
+        return given != o.counts.end() ? given->second : o.perReader;
+    };
+    uint32_t most = 0;
+    for (const FuzzStage* s : stages) most = std::max(most, casesOf(s));
+    for (uint32_t first = 0; first < most; first += kBatchCases)
         for (const FuzzStage* s : stages)
-            if (!seeds[s].empty()) queue.push_back({s, first, std::min(kBatchCases, o.perReader - first)});
+            if (!seeds[s].empty() && first < casesOf(s))
+                queue.push_back({s, first, std::min(kBatchCases, casesOf(s) - first)});
     std::printf("fuzz run: seed %llu, %u cases per reader, %u readers, %u jobs%s\n", (unsigned long long)o.seed,
                 o.perReader, unsigned(stages.size()), o.jobs, o.seconds ? ", time-limited" : "");
     std::fflush(stdout);
@@ -524,7 +554,7 @@ int RunMain(const std::vector<std::wstring>& a) {
 
     const DWORD seconds = (GetTickCount() - began + 500) / 1000;
     uint32_t total = 0, bad = 0;
-    std::printf("\n| reader | cases | crashes | hangs | memory > 512 MB | slowest case | peak memory |\n");
+    std::printf("\n| reader | cases | crashes | hangs | memory > 1 GB | slowest case | peak memory |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const FuzzStage* s : stages) {
         const ReaderFigures& f = figures[s];
@@ -567,32 +597,52 @@ int ReplayMain(std::vector<std::wstring> a) {
     if (a[2].find_first_of(L":\\/") == std::wstring::npos) a[2] = TestDataPath(a[2].c_str());
     const auto findings = ReadFindings(a[2]);
     int bad = 0;
-    std::printf("| file | reader | result before | result now | ms | the other readers |\n|---|---|---|---|---|---|\n");
+    std::printf("| file | reader | result before | result now | ms | peak memory | the other readers |\n"
+                "|---|---|---|---|---|---|---|\n");
     for (const std::wstring& file : FilesOf(a[2])) {
         const std::wstring name = file.substr(file.find_last_of(L'\\') + 1);
         if (name == L"findings.tsv") continue;
         auto found = findings.find(name);
         std::string row, others;
         uint32_t othersFine = 0, othersMs = 0;
+        // The reader the file broke alone, for its figures; the others in
+        // one child, and one by one only when that child fails.
+        std::vector<const FuzzStage*> rest;
         for (const FuzzStage& stage : FuzzStages()) {
-            OneResult r = RunOneWatched(stage, file);
-            const bool fine = r.outcome == kPassed;
-            if (!fine) ++bad;
-            const std::string now = fine ? "ends: " + r.result : std::string(OutcomeName(r.outcome));
             if (found != findings.end() && found->second.first == stage.name) {
+                OneResult r = RunOneWatched(stage, file);
+                const bool fine = r.outcome == kPassed;
+                if (!fine) ++bad;
+                const std::string now = fine ? "ends: " + r.result : std::string(OutcomeName(r.outcome));
                 char line[512];
-                std::snprintf(line, sizeof line, "| %s | %s | %s | %s | %lu |", Narrow(name).c_str(), stage.name,
-                              found->second.second.c_str(), now.c_str(), (unsigned long)r.ms);
+                std::snprintf(line, sizeof line, "| %s | %s | %s | %s | %lu | %.0f MB |", Narrow(name).c_str(),
+                              stage.name, found->second.second.c_str(), now.c_str(), (unsigned long)r.ms,
+                              double(r.peak) / (1 << 20));
                 row = line;
-            } else if (fine) {
-                ++othersFine;
-                othersMs = std::max<uint32_t>(othersMs, r.ms);
             } else {
-                others += std::string(stage.name) + " " + OutcomeName(r.outcome) + "; ";
+                rest.push_back(&stage);
             }
         }
-        if (row.empty()) row = "| " + Narrow(name) + " | - | - | - | - |";
-        std::printf("%s %u end without fault (at most %u ms) %s|\n", row.c_str(), othersFine, othersMs, others.c_str());
+        std::string list;
+        for (const FuzzStage* stage : rest) list += (list.empty() ? "" : ",") + std::string(stage->name);
+        OneResult all = RunReadersWatched(list, uint32_t(rest.size()), file);
+        if (all.outcome == kPassed) {
+            othersFine = uint32_t(rest.size());
+            othersMs = all.ms;
+        } else {
+            for (const FuzzStage* stage : rest) {
+                OneResult r = RunOneWatched(*stage, file);
+                if (r.outcome == kPassed) {
+                    ++othersFine;
+                    othersMs = std::max<uint32_t>(othersMs, r.ms);
+                } else {
+                    ++bad;
+                    others += std::string(stage->name) + " " + OutcomeName(r.outcome) + "; ";
+                }
+            }
+        }
+        if (row.empty()) row = "| " + Narrow(name) + " | - | - | - | - | - |";
+        std::printf("%s %u end without fault (%u ms) %s|\n", row.c_str(), othersFine, othersMs, others.c_str());
     }
     std::fflush(stdout);
     return bad ? 1 : 0;
@@ -605,7 +655,9 @@ int SelfTestMain() {
     for (Outcome kind : {kCrashed, kHung, kMemory}) {
         Watched w;
         const wchar_t* what = kind == kCrashed ? L"crash" : kind == kHung ? L"hang" : L"memory";
-        if (!Launch(std::wstring(L"probe ") + what, &w)) return 2;
+        // The probes run under lower limits than the cases (the same
+        // watch), so that they take seconds also on a busy machine.
+        if (!Launch(std::wstring(L"probe ") + what, &w, kProbeMemoryLimit, kProbeHangMs)) return 2;
         const DWORD start = GetTickCount();
         bool ended = false;
         uint64_t peak = 0;

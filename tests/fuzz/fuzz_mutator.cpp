@@ -1,5 +1,6 @@
 #include "tests/fuzz/fuzz_mutator.h"
 
+#include <cstddef>
 #include <cstdio>
 
 uint64_t FuzzRandom::Next() {
@@ -36,7 +37,109 @@ uint32_t PickOffset(FuzzRandom& r, size_t size) {
     return r.Below(uint32_t(size));
 }
 
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+void Insert(std::vector<uint8_t>& b, size_t at, const std::string& text) {
+    b.insert(b.begin() + std::ptrdiff_t(at < b.size() ? at : b.size()), text.begin(), text.end());
+}
+
+// The offset of the first byte `c` at or after `from`, wrapping round;
+// npos without one.
+size_t FindFrom(const std::vector<uint8_t>& b, size_t from, uint8_t c) {
+    for (size_t k = 0; k < b.size(); ++k) {
+        const size_t at = (from + k) % b.size();
+        if (b[at] == c) return at;
+    }
+    return std::string::npos;
+}
+
+// One damage of the kind that RTF files suffer: the file's own syntax
+// broken where the group reader and the destinations feel it.
+void DamageRtf(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room) {
+    const size_t at = r.Below(uint32_t(b.size()));
+    switch (r.Below(7)) {
+        case 0: {  // a control word's number set to an extreme
+            static const char* const kNumbers[] = {"2147483647", "-2147483648", "99999999999999", "-1", "0",
+                                                   "32767", "-32768", "65535", "4294967295"};
+            size_t w = FindFrom(b, at, '\\');
+            if (w == std::string::npos) break;
+            size_t e = w + 1;
+            while (e < b.size() && IsLetter(b[e])) ++e;
+            size_t d = e;
+            if (d < b.size() && b[d] == '-') ++d;
+            while (d < b.size() && IsDigit(b[d])) ++d;
+            const char* number = kNumbers[r.Below(sizeof kNumbers / sizeof *kNumbers)];
+            b.erase(b.begin() + std::ptrdiff_t(e), b.begin() + std::ptrdiff_t(d));
+            Insert(b, e, number);
+            std::snprintf(note, room, "rtf-number@%zu=%s ", w, number);
+            break;
+        }
+        case 1: {  // groups opened and never closed
+            const uint32_t n = 1 + r.Below(8);
+            static const char* const kOpens[] = {"{", "{\\*\\fldinst ", "{\\field{\\*\\fldinst ", "{\\header ",
+                                                 "{\\fonttbl{\\f0 ", "{\\*\\bkmkstart ", "{\\footnote ",
+                                                 "{\\pict\\wmetafile8 ", "{\\stylesheet{\\s1 "};
+            const char* open = kOpens[r.Below(sizeof kOpens / sizeof *kOpens)];
+            for (uint32_t k = 0; k < n; ++k) Insert(b, at, open);
+            std::snprintf(note, room, "rtf-open%u@%zu ", n, at);
+            break;
+        }
+        case 2: {  // closing braces removed: one, a run of them, or every one after a point
+            const uint32_t mode = r.Below(3);
+            uint32_t removed = 0;
+            const uint32_t limit = mode == 0 ? 1 : mode == 1 ? 1 + r.Below(16) : 0xFFFFFFFFu;
+            size_t out = at;
+            for (size_t k = at; k < b.size(); ++k) {
+                if (b[k] == '}' && removed < limit) ++removed;
+                else b[out++] = b[k];
+            }
+            b.resize(out);
+            std::snprintf(note, room, "rtf-unclosed%u@%zu ", removed, at);
+            break;
+        }
+        case 3: {  // a destination's opening repeated
+            size_t g = FindFrom(b, at, '{');
+            if (g == std::string::npos) break;
+            size_t e = g + 1;
+            while (e < b.size() && e < g + 40 && b[e] != '{' && b[e] != '}' && b[e] != ' ') ++e;
+            const std::string head(b.begin() + std::ptrdiff_t(g), b.begin() + std::ptrdiff_t(e));
+            const uint32_t n = 2 + r.Below(r.Below(2) ? 8 : 2000);
+            std::string copies;
+            for (uint32_t k = 0; k < n; ++k) copies += head + " ";
+            Insert(b, e, copies);
+            std::snprintf(note, room, "rtf-repeat%u@%zu ", n, g);
+            break;
+        }
+        case 4: {  // binary data whose count runs past the end
+            const uint64_t past = uint64_t(b.size()) + r.Below(2) * r.Below(1u << 31);
+            const std::string bin = "{\\pict\\bin" + std::to_string(past) + " ";
+            Insert(b, at, r.Below(2) ? bin : "\\bin" + std::to_string(past) + " ");
+            std::snprintf(note, room, "rtf-bin@%zu ", at);
+            break;
+        }
+        case 5: {  // deep nesting, closed or not
+            const uint32_t depth = r.Below(2) ? 100 + r.Below(2000) : 20000 + r.Below(100000);
+            std::string deep(depth, '{');
+            if (r.Below(2)) deep += "x" + std::string(depth, '}');
+            Insert(b, at, deep);
+            std::snprintf(note, room, "rtf-deep%u@%zu ", depth, at);
+            break;
+        }
+        default: {  // the file cut inside a group
+            b.resize(at);
+            std::snprintf(note, room, "rtf-cut@%zu ", at);
+            break;
+        }
+    }
+}
+
 }  // namespace
+
+bool LooksLikeRtf(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 5 && bytes[0] == '{' && bytes[1] == '\\' &&
+           ((bytes[2] == 'r' && bytes[3] == 't' && bytes[4] == 'f') || (bytes[2] == 'p' && bytes[3] == 'w' && bytes[4] == 'd'));
+}
 
 std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& seed, uint64_t caseSeed, std::string* what) {
     FuzzRandom r(caseSeed);
@@ -44,9 +147,16 @@ std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& seed, uint64_t case
     const uint32_t damages = 1 + r.Below(4);
     char note[96];
     if (what) what->clear();
+    const bool rtf = LooksLikeRtf(seed);
     for (uint32_t k = 0; k < damages && !b.empty(); ++k) {
-        const uint32_t at = PickOffset(r, b.size());
         note[0] = 0;
+        // RTF seeds get damages of their own syntax half of the time.
+        if (rtf && r.Below(2)) {
+            DamageRtf(b, r, note, sizeof note);
+            if (what) *what += note;
+            continue;
+        }
+        const uint32_t at = PickOffset(r, b.size());
         switch (r.Below(6)) {
             case 0:
                 b[at] ^= uint8_t(1u << r.Below(8));

@@ -21,6 +21,10 @@ private:
 uint64_t FuzzCaseSeed(uint64_t runSeed, const std::string& reader, uint32_t caseNumber);
 
 // One to four damages of the seed's bytes: bit flips, bytes set, 16- and
-// 32-bit values set at offsets, a cut and a duplicated block. `what`, when
-// given, receives a short description of the damage.
+// 32-bit values set at offsets, a cut and a duplicated block; an RTF seed
+// also gets damages of its syntax (control-word numbers set to extremes,
+// groups opened and never closed, closing braces removed, destinations
+// repeated, binary counts past the end, deep nesting). `what`, when given,
+// receives a short description of the damage.
+bool LooksLikeRtf(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& seed, uint64_t caseSeed, std::string* what = nullptr);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/compound_file.h"
@@ -9,14 +10,22 @@
 #include "base/compound_stream.h"
 #include "base/file_layer.h"
 #include "base/memory_stream.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "graphics/device_context.h"
 #include "graphics/metafile.h"
+#include "layout/paint_pages.h"
+#include "layout/pagination.h"
 #include "nativefmt/file_detect.h"
 #include "pictures/image_codec.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
+#include "shell/language_file.h"
 #include "tests/support/compound_test_support.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/native_writer.h"
+#include "tests/support/shell_language_builder.h"
+#include "view/view_cursor.h"
 
 namespace {
 
@@ -86,7 +95,20 @@ std::string RunFileLayer(const std::wstring& path) {
 
 void IgnoreLoadMessage(uint32_t, const wchar_t*) {}
 
+// The readers need the shipped language file (the RTF reader's keyword
+// list, the load messages); the build puts it one folder above the driver.
+void UseShippedLanguageFile() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    std::wstring folder = TestProgramFolder();
+    folder.pop_back();
+    static LanguageFolderScope scope(folder.substr(0, folder.find_last_of(L'\\') + 1));
+    LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId);
+}
+
 std::string RunLoadDispatch(const std::wstring& path) {
+    UseShippedLanguageFile();
     SetLoadMessageHook(IgnoreLoadMessage);
     Document* doc = NewDocument(nullptr, 0);
     int32_t result = -1;
@@ -98,6 +120,51 @@ std::string RunLoadDispatch(const std::wstring& path) {
     }
     SetLoadMessageHook(nullptr);
     return result > 0 ? "loaded" : "refused";
+}
+
+// What the viewer does with a file it opens: the load dispatch, the
+// layout to the last page, and every page painted as printed, here into a
+// small memory bitmap (the page-dump tool's path at its lowest dpi).
+std::string RunRender(const std::wstring& path) {
+    constexpr int kDpi = 24;
+    UseShippedLanguageFile();
+    SetLoadMessageHook(IgnoreLoadMessage);
+    Document* doc = NewDocument(nullptr, 0);
+    if (!doc) return "no document";
+    wchar_t buffer[261] = {};
+    wcsncpy(buffer, path.c_str(), 260);
+    std::string result = "refused";
+    if (LoadDocumentByType(doc, buffer, kTypeNative, 0) > 0) {
+        RestartLayoutAtPage(doc, 0, 1);
+        RelayoutToPage(doc, 0x7FFF, 1);
+        if (doc->pageCount > doc->body.areaCount) doc->pageCount = doc->body.areaCount;
+        int painted = 0;
+        if (View* view = NewView(doc)) {
+            view->windowless = 1;
+            for (int page = 0; page < doc->pageCount; ++page) {
+                const StoryArea& area = doc->body.areas[page];
+                const int32_t w = std::max<int32_t>(1, int32_t(int64_t(area.width) * kDpi / 1200));
+                const int32_t h = std::max<int32_t>(1, int32_t(int64_t(area.height) * kDpi / 1200));
+                if (int64_t(w) * h > (16 << 20)) continue;
+                DeviceContext* dc = CreateMemoryDeviceContext(nullptr, w, h);
+                if (!dc) continue;
+                SetLogicalScale(dc, 1200, 1200, nullptr);
+                SetDeviceScale(dc, kDpi, kDpi, nullptr);
+                SetDCTextAlign(dc, TA_BASELINE);
+                SetDCBackColour(dc, COLORREF(-1));
+                dc->kind = kDCPrinterLike;
+                DrawPageForPrinting(view, dc, page, GetPageDrawFlags(view, dc, 0), 0);
+                dc->kind = kDCMemory;
+                ReleaseMemoryDeviceContext(dc);
+                ++painted;
+            }
+            FreeView(view);
+        }
+        result = std::to_string(doc->pageCount) + " pages, " + std::to_string(painted) + " painted";
+    }
+    FreeDocument(doc);
+    SetLoadMessageHook(nullptr);
+    return result;
 }
 
 // Reading, playing at no turn and at a quarter turn, and rendering into a
@@ -152,6 +219,9 @@ const std::vector<FuzzStage>& FuzzStages() {
         {"propsets", "doc;dot;ole", RunPropertySets},
         {"filelayer", "@contents;@native;doc;dot;ole", RunFileLayer},
         {"load", "doc;doc95;dot;ole;pwd;pwi;rtf;@native", RunLoadDispatch},
+        // Every document folder of the corpus; html and odt join when
+        // their readers do.
+        {"render", "doc;doc95;dot;rtf;pwd;pwi;txt;@native", RunRender},
         {"metafile", "wmf", RunMetafilePlayer},
         {"bmp", "bmp", RunPictureCodec<BmpCodec>},
         {"gif", "gif", RunPictureCodec<GifCodec>},

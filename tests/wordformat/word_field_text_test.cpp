@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "wordformat/word_field_text.h"
 
@@ -61,4 +62,35 @@ TEST(WordFieldText, KeywordsPropertiesAndDatePictures) {
     wchar_t back[64] = L"dddd, mmmm d, yyyy h:MM AM";
     ConvertDatePictureToWord(back, 64);
     EXPECT_STREQ(L"dddd, MMMM d, yyyy h:mm AM/PM", back);
+}
+
+// Fields nested in each other's results far deeper than documents nest
+// them: the result comes back without the deepest texts, in bounded depth
+// of recursion, and shallow nesting still reads whole.
+TEST(WordFieldText, DeepNestingIsBounded) {
+    auto nested = [](int depth) {
+        std::wstring field;
+        for (int i = 0; i < depth; ++i) field += L"\x13Q\x14<";
+        field += L"x";
+        for (int i = 0; i < depth; ++i) field += L">\x15";
+        return field;
+    };
+    for (int depth : {3, 20, 1000, 20000}) {
+        SCOPED_TRACE(depth);
+        const bool whole = depth <= 20;
+        const std::wstring field = nested(depth);
+        std::vector<wchar_t> out(4096);
+        std::vector<int32_t> positions(4096);
+        int32_t room = 4096;
+        if (ExtractFieldResult(field.c_str(), out.data(), &room) && whole) {
+            EXPECT_EQ(std::wstring(out.data()), std::wstring(depth, L'<') + L"x" + std::wstring(depth, L'>'));
+        }
+        room = 4096;
+        EXPECT_EQ(ExtractFieldResultWithPositions(field.c_str(), out.data(), &room, 0, positions.data()), 1);
+        if (whole) {
+            EXPECT_EQ(room, 2 * depth + 1);
+        } else {
+            EXPECT_LT(room, 2 * depth);  // the deepest results are left out
+        }
+    }
 }

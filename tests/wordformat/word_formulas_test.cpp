@@ -68,3 +68,25 @@ TEST(WordFormulas, DocumentToWordAndCellNames) {
         EXPECT_STREQ(c.name, name);
     }
 }
+
+// Parentheses nested far deeper than formulas are written are refused in
+// bounded depth of recursion; a few levels convert as before.
+TEST(WordFormulas, DeepNestingIsRefused) {
+    ShippedTexts texts;
+    auto nested = [](const wchar_t* open, int depth) {
+        std::wstring s;
+        for (int i = 0; i < depth; ++i) s += open;
+        s += L"1";
+        for (int i = 0; i < depth; ++i) s += L")";
+        return s;
+    };
+    wchar_t out[256];
+    EXPECT_GT(ConvertFormulaField(nested(L"ABS(", 3).c_str(), out, 256, 0, nullptr, nullptr), 0);
+    EXPECT_STREQ(L"ABS(ABS(ABS(1)))", out);
+    for (int depth : {100, 2000}) {
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(ConvertFormulaField(nested(L"ABS(", depth).c_str(), out, 256, 0, nullptr, nullptr), -1);
+        EXPECT_EQ(ConvertFormulaField(nested(L"(", depth).c_str(), out, 256, 0, nullptr, nullptr), -1);
+        EXPECT_EQ(ConvertFormulaToWord(nested(L"ABS(", depth).c_str(), out, 256, 0, 0), 0);
+    }
+}
