@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "base/text_helpers.h"
+#include "shell/language_table.h"
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"

@@ -223,3 +223,13 @@ void GetInterfaceLanguageCode(wchar_t* buffer) {
         buffer[2] = 0;
     }
 }
+
+// The quote style of a language missing from the table.
+constexpr int kDefaultQuoteStyle = 3;
+
+int GetLanguageMinorValue(int languageId) {
+    if (languageId == 0) languageId = GetDefaultDocumentLanguage();
+    const LanguageRecord* record = FindLanguageRecord(languageId);
+    if (!record || record->secondNumber < 1 || record->secondNumber > 4) return kDefaultQuoteStyle;
+    return record->secondNumber;
+}

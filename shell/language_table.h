@@ -48,3 +48,6 @@ void GetInterfaceLanguageCode(wchar_t* buffer);  // 3 characters
 // interface language.
 int GetDefaultDocumentLanguage();
 void SetDefaultDocumentLanguage(int languageId);
+// The quote-style number (1-4) of the language (0 = the default document
+// language); 3 when the language is not in the language table.
+int GetLanguageMinorValue(int languageId);

@@ -26,6 +26,7 @@
 #include "pictures/picture_packing.h"
 #include "pictures/linked_pictures.h"
 #include "pictures/render_caches.h"
+#include "shell/application_hooks.h"
 #include "shell/application_record.h"
 #include "shell/busy_state.h"
 #include "shell/command_line.h"
@@ -149,6 +150,7 @@ int RegisterControlClasses() {
 }
 
 int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine, int showCommand) {
+    InstallApplicationHooks();
     if (ActivateRunningInstance(commandLine)) return 0;
     OSVERSIONINFOW version = {sizeof version};
 #pragma GCC diagnostic push

@@ -1,4 +1,4 @@
-#include "base/control_frames.h"
+#include "controls/control_frames.h"
 
 #include <gtest/gtest.h>
 

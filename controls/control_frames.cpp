@@ -1,4 +1,4 @@
-#include "base/control_frames.h"
+#include "controls/control_frames.h"
 
 #include "dialogs/dialog_record.h"
 #include "graphics/pens_brushes.h"

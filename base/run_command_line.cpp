@@ -1,4 +1,4 @@
-#include "ole/run_command_line.h"
+#include "base/run_command_line.h"
 
 #include <windows.h>
 
