@@ -12,8 +12,8 @@
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
-#include "shell/debug_log.h"
-#include "shell/application_record.h"
+#include "shell/services/debug_log.h"
+#include "shell/services/application_record.h"
 #include "shell/about_splash.h"
 
 namespace {
