@@ -17,15 +17,16 @@
 #include "base/paths.h"
 #include "base/run_command_line.h"
 #include "base/text_file.h"
+#include "base/text_ids.h"
 #include "base/time_values.h"
 
 namespace {
 
 // The box that a program could not be started, and its title; the box that
 // asks whether to replace a file.
-constexpr uint32_t kTextCannotStart = 18105;
-constexpr uint32_t kTextCannotStartTitle = 1011;
-constexpr uint32_t kTextReplaceFile = 18091;
+constexpr uint32_t kTextCannotStart = TEXT_ID(18105);
+constexpr uint32_t kTextCannotStartTitle = TEXT_ID(1011);
+constexpr uint32_t kTextReplaceFile = TEXT_ID(18091);
 
 int32_t FileTimeToSeconds(const FILETIME& ft) {
     return FileTimeToTimeValue((uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);

@@ -9,6 +9,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/string_functions.h"
+#include "base/text_ids.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr uint16_t kScrambleMultiplier = 52845;
 constexpr uint16_t kScrambleAddend = 22719;
 
 constexpr int kMaxListUnits = 65535;
-constexpr uint32_t kTextListFull = 16324;  // the list is full
+constexpr uint32_t kTextListFull = TEXT_ID(16324);
 
 struct ProcessList {
     wchar_t* list = nullptr;

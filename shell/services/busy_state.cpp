@@ -69,8 +69,9 @@ bool ActiveDocumentMaximised() {
     return active && maximised;
 }
 
-void ShowBusyText(intptr_t textId) {
-    if (GetServiceHooks().setStripItemText) GetServiceHooks().setStripItemText(1, textId, 1);
+// The status item of the frame's strips, through the services' hook.
+void ShowStatusText(intptr_t textOrId, int repaintNow) {
+    if (GetServiceHooks().setStripItemText) GetServiceHooks().setStripItemText(1, textOrId, repaintNow);
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ void SetBusyCursor(HWND window, int statusTextId) {
             gCaptureWindow = window;
         }
         gSavedCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        ShowBusyText(statusTextId);
+        ShowStatusText(statusTextId, 1);
         return;
     }
     if (--gBusyCount > 0) return;
@@ -95,7 +96,7 @@ void SetBusyCursor(HWND window, int statusTextId) {
         gCaptureWindow = nullptr;
     }
     SetCursor(gSavedCursor);
-    ShowBusyText(statusTextId);
+    ShowStatusText(statusTextId, 1);
     gBusyCount = 0;
 }
 
@@ -200,7 +201,7 @@ int MenuSelectHelp(UINT_PTR item, HMENU menu, UINT flags) {
         else
             text = id;
     }
-    if (GetServiceHooks().setStripItemText) GetServiceHooks().setStripItemText(1, text, 0);
+    ShowStatusText(text, 0);
     SetHelpContext(text == 2 ? 0 : text);
     return text;
 }

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// TEXT_ID and LIST_ID, which mark ids outside reader calls.
+#include "base/text_ids.h"
+
 // Resource types of the file.
 enum LanguageResourceType {
     kResDialogItems = 1,
@@ -16,12 +19,6 @@ enum LanguageResourceType {
     kResString = 8,
     kResToolStrip = 9,
 };
-
-// Marks an id of a text or a string list of the language file where it is
-// not the literal argument of a reader call (tables, constants), so that the
-// id check of the build finds it (scripts/scan_text_ids.py).
-#define TEXT_ID(n) (n)
-#define LIST_ID(n) (n)
 
 // Every file of this build holds this text under kBuildCheckTextId.
 constexpr uint32_t kBuildCheckTextId = TEXT_ID(18445);
