@@ -9,18 +9,24 @@
 #include <cwctype>
 #include <string>
 
+#include "base/base_hooks.h"
 #include "base/file_layer.h"
 #include "base/file_text_standins.h"
 #include "base/folder_search.h"
 #include "base/memory.h"
 #include "base/paths.h"
+#include "base/run_command_line.h"
 #include "base/text_file.h"
+#include "base/text_ids.h"
 #include "base/time_values.h"
-#include "dialogs/message_box.h"
-#include "ole/run_command_line.h"
-#include "shell/language_file.h"
 
 namespace {
+
+// The box that a program could not be started, and its title; the box that
+// asks whether to replace a file.
+constexpr uint32_t kTextCannotStart = TEXT_ID(18105);
+constexpr uint32_t kTextCannotStartTitle = TEXT_ID(1011);
+constexpr uint32_t kTextReplaceFile = TEXT_ID(18091);
 
 int32_t FileTimeToSeconds(const FILETIME& ft) {
     return FileTimeToTimeValue((uint64_t(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
@@ -307,7 +313,7 @@ int RunProgramInItsFolder(const wchar_t* commandLine) {
     }
     if (entered) result = RunCommandLine(line.c_str(), SW_SHOWNORMAL);
     if (result < 32) {
-        ShowFormattedMessage(nullptr, TEXT_ID(18105), TEXT_ID(1011), 48, commandLine);
+        BaseFormattedMessage(nullptr, kTextCannotStart, kTextCannotStartTitle, 48, commandLine);
         result = 0;
     }
     saved.Restore();
@@ -487,7 +493,7 @@ int CopyFolderTreeInner(const wchar_t* target, const wchar_t* source, TextFile* 
         int keep = gCopyKeepExisting;
         if (gCopyAsk && FileExists(to)) {
             HCURSOR wait = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-            int answer = ShowFormattedMessage(nullptr, TEXT_ID(18091), reinterpret_cast<uintptr_t>(L"Quillora Viewer"), 295, to);
+            int answer = BaseFormattedMessage(nullptr, kTextReplaceFile, reinterpret_cast<uintptr_t>(L"Quillora Viewer"), 295, to);
             SetCursor(wait);
             if (answer == 6) {
                 keep = 0;

@@ -8,7 +8,6 @@
 #include "base/byte_order.h"
 #include "base/file_text_standins.h"
 #include "base/memory_stream.h"
-#include "docstruct/property_slots.h"
 
 namespace {
 

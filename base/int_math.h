@@ -1,13 +1,11 @@
 // Integer geometry helpers: the rounding scale a x b / c behind every unit
 // conversion, an integer square root, bounds of rotated boxes, conversions
-// between 1/1200 and 1/1016 inch, and the reading and writing of dialog item
-// values that may be undetermined.
+// between 1/1200 and 1/1016 inch. The reading and writing of dialog item
+// values that may be undetermined are dialogs/dialog_item_values.h's.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
-
-struct DialogItem;
 
 // The undetermined value of a length and of a byte-sized value.
 constexpr int32_t kUndeterminedValue = -32768;
@@ -34,23 +32,6 @@ intptr_t PointerDistance(const void* p, const void* q, intptr_t elementSize);
 // 1/1200 inch to 1/1016 inch: a x 1016 / 1200 + 1, and 0 for 0.
 int32_t ToMetricUnits(int32_t length);
 int32_t FromMetricValue(int32_t length);
-void SetMeasureAttribute(DialogItem* item, int32_t length);
-int32_t FromMetricUnits(const DialogItem* item);
-void StoreMetricValue(DialogItem* item, int32_t length);
-void SetAttributeValue(DialogItem* item, int32_t value);
-int32_t GetAttributeValue(const DialogItem* item);
-void SetByteAttribute(DialogItem* item, int32_t value);
-int32_t GetByteAttribute(const DialogItem* item);
-void SetAttributeValues(DialogItem* items, const int32_t* values, int n);
-void GetAttributeValues(const DialogItem* items, int32_t* values, int n);
-// Distributes bit fields of one word over items[index[i]] for i < n.
-void UnpackAttributeBits(DialogItem* items, uint32_t word, const int* index, const uint32_t* fieldMasks,
-                         const int* shifts, const uint32_t* undeterminedMasks, int n);
-uint32_t PackAttributeField(const DialogItem* item, uint32_t word, uint32_t undeterminedMask, uint32_t fieldMask,
-                            int shift);
-// PackAttributeField for items[0] to items[n - 1] on one running word.
-uint32_t PackAttributeBits(const DialogItem* items, uint32_t word, const uint32_t* undeterminedMasks,
-                           const uint32_t* fieldMasks, const int* shifts, int n);
 // Sets the mask bits only when none is set yet, clears them only when one
 // is set; 1 when the word changed.
 int ChangeBits16(int set, uint16_t* word, uint16_t mask);

@@ -6,9 +6,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/base_hooks.h"
 #include "base/memory.h"
-#include "shell/char_classes.h"
-#include "shell/locale_defaults.h"
 
 namespace {
 
@@ -108,7 +107,7 @@ int CompareAnsiNoCaseN(const char* a, const char* b, uint32_t n) {
 char* LowerAnsiString(char* text) {
     for (char* p = text; *p; ++p) {
         const wchar_t c = wchar_t(uint8_t(*p));
-        if (IsUpperCaseChar(c)) *p = char(uint8_t(MapCharLower(c)));
+        if (BaseIsUpperCase(c)) *p = char(uint8_t(MapCharLower(c)));
     }
     return text;
 }
@@ -116,7 +115,7 @@ char* LowerAnsiString(char* text) {
 char* UpperAnsiString(char* text) {
     for (char* p = text; *p; ++p) {
         const wchar_t c = wchar_t(uint8_t(*p));
-        if (IsLowerCaseChar(c)) *p = char(uint8_t(MapCharUpper(c)));
+        if (BaseIsLowerCase(c)) *p = char(uint8_t(MapCharUpper(c)));
     }
     return text;
 }
@@ -296,8 +295,8 @@ const wchar_t* ScanOctalNumber(const wchar_t* text) {
 
 const wchar_t* ScanDecimalNumber(const wchar_t* text) {
     enum State { kStart, kSign, kLeadingFraction, kInteger, kFraction, kExponent, kExponentSign, kExponentDigits };
-    const wchar_t decimal = gLocaleSettings.decimalSeparator;
-    const wchar_t thousands = gLocaleSettings.thousandsSeparator;
+    wchar_t decimal, thousands;
+    BaseNumberSeparators(&decimal, &thousands);
     State state = kStart;
     bool separatorMarked = false;
     int digitsAfterSeparator = 0;

@@ -5,20 +5,11 @@
 
 #include <windows.h>
 
+#include "base/base_hooks.h"
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/string_functions.h"
-#include "dialogs/message_box.h"
-#include "docmodel/char_format.h"
-#include "docmodel/document.h"
-#include "docmodel/editing_primitives.h"
-#include "docmodel/para_format.h"
-#include "docmodel/story.h"
-#include "docmodel/text_position.h"
-#include "shell/language_file.h"
-#include "view/view_cursor.h"
-#include "shell/char_classes.h"
-#include "shell/language_table.h"
+#include "base/text_ids.h"
 
 namespace {
 
@@ -27,7 +18,6 @@ constexpr wchar_t kDelimiters[] = {0x3D, 0x7C, 0x7E, 0x28, 0x29, 0x5B, 0x5D, 0x7
                                    0x2A, 0x5E, 0x24, 0x25, 0x09, 0x0A, 0x20, 0x21, 0x22, 0x27, 0x26, 0x2C,
                                    0x2D, 0x2E, 0x2F, 0x3A, 0x3B, 0x3F, 0xA0, 0xA1, 0xAB, 0xAD, 0xBB, 0xBD};
 constexpr wchar_t kQuotes[] = {0xAB, 0xBB, 0x2018, 0x2019, 0x201A, 0x201B, 0x201C, 0x201D, 0x201E, 0x2039, 0x203A};
-constexpr int kDefaultQuoteStyle = 3;
 // The scrambler's constants (any odd multiplier keeps the key sequence long).
 constexpr uint16_t kScrambleMultiplier = 52845;
 constexpr uint16_t kScrambleAddend = 22719;
@@ -52,7 +42,7 @@ bool IsJoiner(wchar_t c) {
 
 int IsWordSeparatorText(const wchar_t* text) {
     if (!text || !text[0]) return 1;
-    return IsAlphanumericChar(text[0]) || IsJoiner(text[0]) ? 0 : 1;
+    return BaseIsAlphanumeric(text[0]) || IsJoiner(text[0]) ? 0 : 1;
 }
 
 int StripTrailingJoiner(wchar_t* text) {
@@ -75,25 +65,6 @@ int IsWordDelimiterChar(wchar_t c) {
 
 int IsSentenceEndChar(wchar_t c) { return c == L'?' || c == L'!' || c == L'.'; }
 
-int GetLanguageMinorValue(int languageId) {
-    if (languageId == 0) languageId = GetDefaultDocumentLanguage();
-    const LanguageRecord* record = FindLanguageRecord(languageId);
-    if (!record || record->secondNumber < 1 || record->secondNumber > 4) return kDefaultQuoteStyle;
-    return record->secondNumber;
-}
-
-void OverwriteParagraphText(Paragraph* para, int offset, const wchar_t* chars, int count) {
-    int done = 0;
-    for (int pos = offset; pos < para->length && done < count;) {
-        const uint16_t u = para->text[pos];
-        if (u >= kEscFormat && u <= kEscMarker) {
-            pos += EscapeUnitsAt(para->text, pos);
-            continue;
-        }
-        para->text[pos++] = uint16_t(chars[done++]);
-    }
-}
-
 wchar_t* AppendToStringList(const wchar_t* text, wchar_t* list, int* length) {
     const int n = int(wcslen(text));
     if (!list) {
@@ -106,7 +77,7 @@ wchar_t* AppendToStringList(const wchar_t* text, wchar_t* list, int* length) {
     }
     const int grown = *length + n + 1;
     if (grown > kMaxListUnits) {
-        ShowErrorMessage(nullptr, kTextListFull);
+        BaseErrorMessage(nullptr, kTextListFull);
         return list;
     }
     auto* moved = static_cast<wchar_t*>(ReallocMem(list, uint32_t(grown) * sizeof(wchar_t)));
@@ -170,46 +141,6 @@ void FreeWordPairList() {
     FreeMem(gPairs.list);
     gPairs = ProcessList{};
 }
-
-const CharFormat* GetRunCharFormatAt(Document* doc, const Paragraph* para, int offset) {
-    for (int i = 0; i < para->runCount; ++i) {
-        const TextRun& r = para->runs[i];
-        if (offset >= r.offset && offset < r.offset + r.length && r.charFormat < doc->charFormats.count)
-            return &doc->charFormats.items[r.charFormat];
-    }
-    int mark = GetParagraphFormat(doc, para)->markFormat;
-    if (mark < 0 || mark >= doc->charFormats.count) mark = 0;
-    return &doc->charFormats.items[mark];
-}
-
-int GetLanguageAtPosition(Document* doc, const TextPosition* pos) {
-    const Paragraph* p = pos->paragraph;
-    if (!p->runCount || pos->runIndex >= p->runCount) return GetDefaultDocumentLanguage();
-    const TextRun& run = p->runs[pos->runIndex];
-    const int format = run.charFormat < doc->charFormats.count ? run.charFormat : 0;
-    const wchar_t c = pos->offset < p->length ? wchar_t(p->text[pos->offset]) : L' ';
-    return GetCharLanguage(&doc->charFormats.items[format], c);
-}
-
-int GetSelectionLanguage(View* view) {
-    if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 1024;
-    TextPosition start, end;
-    GetOrderedSelection(view, &start, &end);
-    return GetLanguageAtPosition(view->document, &start);
-}
-
-namespace {
-int MoveQuietly(View* view, CursorStep step) {
-    const TextPosition old = view->cursor.pos;
-    MoveCursor(view, 0, step, 0, 0);
-    const TextPosition moved = view->cursor.pos;
-    SetViewCursorSimple(view, view->story, &old, &moved);
-    return 1;
-}
-}  // namespace
-
-int MoveCursorToTokenStartQuiet(View* view) { return MoveQuietly(view, MoveToTokenStart); }
-int MoveCursorToWordStartQuiet(View* view) { return MoveQuietly(view, MoveToWordStart); }
 
 uint32_t RoundTripScale(uint32_t a, uint32_t b, uint32_t c) { return ScaleUnsigned(ScaleUnsigned(a, b, c), c, b); }
 

@@ -231,3 +231,5 @@ WideTextHolder& CopyWideString(WideTextHolder& target, const WideTextHolder& sou
     target.AssignHolder(source);
     return target;
 }
+
+int WideStringEquals(const WideTextHolder& a, const WideTextHolder& b) { return a.Compare(b) == 0 ? 1 : 0; }

@@ -83,3 +83,7 @@ static_assert(sizeof(WideTextHolder) == sizeof(void*));
 static_assert(sizeof(AnsiTextHolder) == sizeof(void*));
 
 WideTextHolder& CopyWideString(WideTextHolder& target, const WideTextHolder& source);
+
+// 1 when the two texts are equal by an ordinal compare; a null holder
+// counts as an empty text.
+int WideStringEquals(const WideTextHolder& a, const WideTextHolder& b);

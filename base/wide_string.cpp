@@ -4,9 +4,9 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "base/base_hooks.h"
 #include "base/memory.h"
 #include "base/string_functions.h"
-#include "shell/language_file.h"
 
 namespace {
 uint32_t objectCounter = 0;
@@ -187,7 +187,7 @@ void WideString::AppendChar(wchar_t c) { AppendUnits(&c, 1); }
 int WideString::LoadText(uint32_t textId) {
     wchar_t text[256];
     text[0] = 0;
-    const int found = GetLanguageString(textId, text, 256);
+    const int found = BaseLanguageString(textId, text, 256);
     text[255] = 0;
     Assign(text);
     return found ? 1 : 0;

@@ -10,7 +10,7 @@
 #include "controls/list_box.h"
 #include "controls/strip_commands.h"
 #include "graphics/device_context.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/window_services.h"
 
 using namespace combo;

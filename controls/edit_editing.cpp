@@ -7,8 +7,8 @@
 #include "controls/edit_internal.h"
 #include "controls/scroll_bar.h"
 #include "graphics/clipboard_buffer.h"
-#include "shell/application_record.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/application_record.h"
+#include "shell/services/locale_defaults.h"
 #include "shell/menus.h"
 #include "shell/window_services.h"
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "dialogs/dialog_record.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 
 namespace {
 

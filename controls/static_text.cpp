@@ -13,9 +13,9 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "shell/application_record.h"
-#include "shell/char_classes.h"
-#include "shell/language_file.h"
+#include "shell/services/application_record.h"
+#include "shell/services/char_classes.h"
+#include "shell/services/language_file.h"
 #include "shell/window_services.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "controls/tool_tip.h"
 #include "controls/tool_user_buttons.h"
 #include "dialogs/dialog_record.h"
-#include "graphics/colour_list.h"
-#include "graphics/colour_strip_choice.h"
-#include "shell/application_record.h"
+#include "graphics/dialogs/colour_list.h"
+#include "graphics/dialogs/colour_strip_choice.h"
+#include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "dialogs/message_box.h"
 #include "dialogs/prompt_dialog.h"
 #include "graphics/device_context.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
-#include "shell/help_context.h"
-#include "shell/language_file.h"
+#include "shell/services/help_context.h"
+#include "shell/services/language_file.h"
 #include "shell/window_services.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include "dialogs/dialog_fonts.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
-#include "graphics/colour_list.h"
+#include "graphics/dialogs/colour_list.h"
 #include "graphics/fonts.h"
-#include "shell/application_record.h"
-#include "shell/language_file.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
 
 namespace {
 

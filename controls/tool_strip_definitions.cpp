@@ -6,9 +6,9 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "rtf/common/button_substitutes.h"
-#include "shell/language_file.h"
-#include "shell/program_folders.h"
-#include "shell/text_lines.h"
+#include "shell/services/language_file.h"
+#include "shell/services/program_folders.h"
+#include "shell/services/text_lines.h"
 
 namespace {
 

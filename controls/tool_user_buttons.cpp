@@ -7,8 +7,8 @@
 #include "base/memory.h"
 #include "controls/button_images.h"
 #include "controls/tool_strip_definitions.h"
-#include "shell/language_file.h"
-#include "shell/settings.h"
+#include "shell/services/language_file.h"
+#include "shell/services/settings.h"
 #include "shell/window_services.h"
 
 namespace {

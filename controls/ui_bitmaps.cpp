@@ -10,9 +10,9 @@
 #include "graphics/pens_brushes.h"
 #include "pictures/image_codec.h"
 #include "pictures/picture_dib.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/window_services.h"
-#include "shell/program_folders.h"
+#include "shell/services/program_folders.h"
 
 namespace {
 

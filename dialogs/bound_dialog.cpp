@@ -12,11 +12,11 @@
 #include "dialogs/tabbed_dialog.h"
 #include "graphics/paper_bins.h"
 #include "graphics/printer_devices.h"
-#include "shell/application_record.h"
-#include "shell/busy_state.h"
-#include "shell/help_context.h"
-#include "shell/language_file.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/application_record.h"
+#include "shell/services/busy_state.h"
+#include "shell/services/help_context.h"
+#include "shell/services/language_file.h"
+#include "shell/services/locale_defaults.h"
 #include "shell/window_services.h"
 
 namespace {

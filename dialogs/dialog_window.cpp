@@ -14,7 +14,7 @@
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/frame_window.h"
 #include "shell/message_loop.h"

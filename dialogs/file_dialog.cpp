@@ -8,9 +8,9 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/frame_window.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "shell/window_services.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 

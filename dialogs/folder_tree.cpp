@@ -7,9 +7,9 @@
 #include "controls/list_box.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/own_file_dialog.h"
-#include "shell/busy_state.h"
-#include "shell/language_file.h"
-#include "shell/settings.h"
+#include "shell/services/busy_state.h"
+#include "shell/services/language_file.h"
+#include "shell/services/settings.h"
 
 namespace {
 

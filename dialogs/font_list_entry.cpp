@@ -9,13 +9,13 @@
 #include "docmodel/font_table.h"
 #include "docmodel/styles.h"
 #include "graphics/device_context.h"
-#include "graphics/docmodel_least.h"
+#include "graphics/measure_contexts.h"
 #include "graphics/fills.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/window_services.h"
 
 namespace {

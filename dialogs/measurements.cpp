@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "shell/char_classes.h"
-#include "shell/language_file.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/char_classes.h"
+#include "shell/services/language_file.h"
+#include "shell/services/locale_defaults.h"
 
 namespace {
 

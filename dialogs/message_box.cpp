@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cwchar>
 
+#include "base/base_hooks.h"
 #include "base/memory.h"
 #include "controls/control_painters.h"
 #include "dialogs/bound_dialog.h"
@@ -11,8 +12,8 @@
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
-#include "shell/debug_log.h"
-#include "shell/application_record.h"
+#include "shell/services/debug_log.h"
+#include "shell/services/application_record.h"
 #include "shell/about_splash.h"
 
 namespace {
@@ -169,6 +170,15 @@ void LayOut(HWND w, BoxState* box) {
 }
 
 }  // namespace
+
+void InstallMessageBoxHooks() {
+    BaseHooks& hooks = GetBaseHooks();
+    hooks.formattedMessage = [](HWND owner, uintptr_t format, uintptr_t title, uint32_t flags,
+                                const wchar_t* argument) {
+        return ShowFormattedMessage(owner, format, title, flags, argument);
+    };
+    hooks.errorMessage = ShowErrorMessage;
+}
 
 void SetMessageHook(MessageHook hook) { gHook = hook; }
 void SetMessagesQuiet(bool quiet) { gQuiet = quiet; }

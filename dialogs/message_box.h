@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 
 constexpr int kMessageBoxTemplate = 11600;
 constexpr uint32_t kTextErrorTitle = TEXT_ID(18015);
@@ -42,6 +42,9 @@ LRESULT MessageBoxDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // hook is set it answers every box by its text id (0 for a ready text);
 // while messages are quiet every box answers No or Cancel (OK for a box
 // with one button) unshown.
+// Installs the message boxes into the foundation's hooks.
+void InstallMessageBoxHooks();
+
 using MessageHook = int (*)(uint32_t textId);
 void SetMessageHook(MessageHook hook);
 void SetMessagesQuiet(bool quiet);

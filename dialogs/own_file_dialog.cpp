@@ -12,9 +12,9 @@
 #include "controls/list_header.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/quick_path.h"
-#include "shell/application_record.h"
-#include "shell/busy_state.h"
-#include "shell/settings.h"
+#include "shell/services/application_record.h"
+#include "shell/services/busy_state.h"
+#include "shell/services/settings.h"
 
 namespace {
 

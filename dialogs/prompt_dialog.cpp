@@ -6,10 +6,10 @@
 
 #include "base/string_functions.h"
 #include "dialogs/dialog_record.h"
-#include "shell/application_record.h"
-#include "shell/help_context.h"
-#include "shell/language_file.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/application_record.h"
+#include "shell/services/help_context.h"
+#include "shell/services/language_file.h"
+#include "shell/services/locale_defaults.h"
 
 namespace {
 

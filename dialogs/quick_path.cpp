@@ -12,11 +12,11 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/message_box.h"
-#include "shell/application_record.h"
-#include "shell/help_context.h"
+#include "shell/services/application_record.h"
+#include "shell/services/help_context.h"
 #include "shell/menus.h"
-#include "shell/program_folders.h"
-#include "shell/settings.h"
+#include "shell/services/program_folders.h"
+#include "shell/services/settings.h"
 
 namespace {
 

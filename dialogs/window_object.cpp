@@ -3,7 +3,7 @@
 #include "base/containers.h"
 #include "controls/list_header.h"
 #include "dialogs/dialog_record.h"
-#include "shell/help_context.h"
+#include "shell/services/help_context.h"
 #include "shell/window_services.h"
 
 namespace {

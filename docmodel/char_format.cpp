@@ -8,9 +8,9 @@
 #include "docmodel/styles.h"
 #include "docmodel/font_table.h"
 #include "graphics/colours.h"
-#include "shell/language_file.h"
-#include "shell/language_ids.h"
-#include "shell/language_table.h"
+#include "shell/services/language_file.h"
+#include "shell/services/language_ids.h"
+#include "shell/services/language_table.h"
 #include "view/page_formats.h"
 #include "view/view_text_services.h"
 

@@ -17,7 +17,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/text_frames.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/revisions.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "base/text_helpers.h"
+#include "shell/services/language_table.h"
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -18,7 +19,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "docstruct/comment_changes.h"
 #include "docstruct/comments.h"
 #include "docstruct/field_record.h"

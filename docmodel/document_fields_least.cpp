@@ -6,7 +6,7 @@
 #include "docmodel/document.h"
 #include "docstruct/formula.h"
 #include "base/string_functions.h"
-#include "shell/shell_text.h"
+#include "shell/services/shell_text.h"
 #include "tools/document_data_source.h"
 
 DocumentFieldData* FindDocumentFields(const Document* doc) {

@@ -12,9 +12,9 @@
 #include "base/code_pages.h"
 #include "docmodel/format_tables.h"
 #include "graphics/device_context.h"
-#include "graphics/docmodel_least.h"
+#include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
-#include "shell/char_classes.h"
+#include "shell/services/char_classes.h"
 #include "shell/document_heaps.h"
 
 namespace {

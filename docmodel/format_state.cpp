@@ -15,7 +15,7 @@
 #include "docstruct/table_selection.h"
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/selection_formats.h"
 #include "view/view_cursor.h"
 

@@ -14,7 +14,7 @@
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 
 namespace {
 // Names of up to 32 units, not always terminated.

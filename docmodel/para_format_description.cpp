@@ -9,7 +9,7 @@
 #include "docmodel/format_state.h"
 #include "docmodel/styles.h"
 #include "shell/edit_options.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/page_formats.h"
 #include "view/view_text_services.h"
 

@@ -13,7 +13,7 @@
 #include "drawing/draw_object.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 
 SectionUndoCommitHook gCommitSectionUndo = nullptr;
 

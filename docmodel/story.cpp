@@ -6,7 +6,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/stored_paragraph_reader.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/revisions.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"

@@ -13,7 +13,7 @@
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/story.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/revisions.h"
 #include "graphics/fonts.h"
-#include "shell/char_classes.h"
+#include "shell/services/char_classes.h"
 
 namespace {
 bool IsHidden(const Paragraph* p) { return (p->flags2 & kParaHidden) != 0; }

@@ -8,7 +8,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "shell/undo_list.h"
 #include "view/view_cursor.h"
 

@@ -10,7 +10,7 @@
 #include "docmodel/undo_drawing.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_object_paragraph.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "shell/undo_list.h"
 #include "shell/document_open.h"
 #include "view/string_list_undo.h"

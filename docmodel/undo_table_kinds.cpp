@@ -13,7 +13,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_kinds.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
 #include "shell/undo_list.h"

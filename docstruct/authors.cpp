@@ -6,7 +6,7 @@
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docstruct/revision_authors.h"
-#include "shell/char_classes.h"
+#include "shell/services/char_classes.h"
 #include "shell/document_heaps.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "docstruct/note.h"
 #include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/view_state.h"
 #include "view/view_cursor.h"
 

@@ -7,7 +7,7 @@
 #include "docmodel/story.h"
 #include "docstruct/field_navigation.h"
 #include "docstruct/inline_object.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "tools/search_least.h"
 #include "view/view_cursor.h"
 

@@ -5,7 +5,7 @@
 #include "docstruct/field_record.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_position.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/locale_defaults.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "docstruct/field_navigation.h"
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
-#include "shell/shell_text.h"
+#include "shell/services/shell_text.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "drawing/draw_object.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {

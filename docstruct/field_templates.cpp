@@ -10,8 +10,8 @@
 #include "docstruct/field_navigation.h"
 #include "docstruct/formula.h"
 #include "docstruct/formula_objects.h"
-#include "shell/language_file.h"
-#include "shell/shell_text.h"
+#include "shell/services/language_file.h"
+#include "shell/services/shell_text.h"
 #include "docmodel/document_fields_least.h"
 #include "tools/document_data_source.h"
 

@@ -11,7 +11,7 @@
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
 #include "layout/paint_snap.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -6,14 +6,14 @@
 
 #include "base/memory.h"
 #include "base/string_functions.h"
-#include "shell/shell_text.h"
+#include "shell/services/shell_text.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/formula.h"
 #include "docstruct/formula_internal.h"
-#include "shell/char_classes.h"
-#include "shell/language_file.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/char_classes.h"
+#include "shell/services/language_file.h"
+#include "shell/services/locale_defaults.h"
 #include "tools/document_data_source.h"
 
 FormulaEngine gFormula;

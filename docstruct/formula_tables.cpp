@@ -11,7 +11,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "shell/shell_text.h"
+#include "shell/services/shell_text.h"
 
 namespace {
 

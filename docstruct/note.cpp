@@ -28,8 +28,8 @@
 #include "docstruct/number_text.h"
 #include "docstruct/story_walk.h"
 #include "tools/search_least.h"
-#include "shell/language_file.h"
-#include "shell/shell_text.h"
+#include "shell/services/language_file.h"
+#include "shell/services/shell_text.h"
 #include "view/view_state.h"
 #include "view/view_cursor.h"
 

@@ -18,7 +18,7 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/page_formats.h"
 #include "view/view_text_services.h"
 

@@ -18,7 +18,7 @@
 #include "docstruct/note_records.h"
 #include "docstruct/object_walk.h"
 #include "drawing/draw_object.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {

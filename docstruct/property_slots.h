@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-class WideTextHolder;
+// WideStringEquals, over the text slots, is base/text_holder.h's.
+#include "base/text_holder.h"
 
 template <typename Value>
 struct OptionalValue {
@@ -57,7 +58,3 @@ using ArrowLengthSlot = OptionalValue<ArrowLength>;
 using ShadowTypeSlot = OptionalValue<ShadowType>;
 using RenderMode3DSlot = OptionalValue<RenderMode3D>;
 static_assert(sizeof(ColourSlot) == 8 && sizeof(FillTypeSlot) == 8);
-
-// 1 when the two texts are equal by an ordinal compare; a null holder
-// counts as an empty text.
-int WideStringEquals(const WideTextHolder& a, const WideTextHolder& b);

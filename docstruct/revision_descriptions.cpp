@@ -18,7 +18,7 @@
 #include "docstruct/table.h"
 #include "layout/view_refresh.h"
 #include "shell/date_pictures.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/page_formats.h"
 
 namespace {

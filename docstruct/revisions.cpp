@@ -5,11 +5,12 @@
 #include "base/memory.h"
 #include "base/time_values.h"
 #include "docmodel/document.h"
+#include "docmodel/format_tables.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_objects.h"
 #include "graphics/colours.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 
 namespace {
 
@@ -271,4 +272,18 @@ uint32_t GetRevisionTypeLabelId(int type, int tooltip) {
         case 9: return tooltip ? TEXT_ID(17009) : TEXT_ID(17015);
         default: return 0;
     }
+}
+
+int AddEmptyRevision(Document* doc) {
+    auto* record = static_cast<Revision*>(AllocDocumentBlock(doc, sizeof(Revision)));
+    if (!record) return -1;
+    DocTable<Revision*>& t = doc->revisions;
+    auto* items = static_cast<Revision**>(GrowDocumentTable(doc, t.items, t.count, sizeof(Revision*), t.count + 8, false));
+    if (!items) {
+        PoolFree(record);
+        return -1;
+    }
+    t.items = items;
+    items[t.count] = record;
+    return t.count++;
 }

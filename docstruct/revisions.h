@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "docstruct/docmodel_least.h"
+#include "docstruct/inline_object.h"
 
 struct Document;
 
@@ -58,3 +58,6 @@ int DropObjectChanges(Document* doc, InlineObject* object, int revision);
 COLORREF GetRevisionColour(Document* doc, int index, int* colourIndex);
 int ShowsDeletedText(const Document* doc, int printing);
 uint32_t GetRevisionTypeLabelId(int type, int tooltip);
+
+// Appends an empty revision record (a new document's); its index or -1.
+int AddEmptyRevision(Document* doc);

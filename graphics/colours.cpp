@@ -9,8 +9,8 @@
 #include "base/memory.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
-#include "shell/char_classes.h"
-#include "shell/language_file.h"
+#include "shell/services/char_classes.h"
+#include "shell/services/language_file.h"
 
 namespace {
 

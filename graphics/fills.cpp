@@ -6,7 +6,7 @@
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/window_services.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "base/memory.h"
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/window_services.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "base/memory.h"
 #include "dialogs/dialog_item.h"
 #include "graphics/printer_devices.h"
-#include "shell/application_record.h"
-#include "shell/language_file.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/text_runs.h"
 #include "controls/button_images.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/window_services.h"
 
 namespace {

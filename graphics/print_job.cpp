@@ -12,7 +12,7 @@
 #include "graphics/device_context.h"
 #include "graphics/paper_bins.h"
 #include "graphics/printer_devices.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "graphics/device_context.h"
-#include "graphics/docmodel_least.h"
+#include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
-#include "shell/application_record.h"
-#include "shell/settings.h"
+#include "shell/services/application_record.h"
+#include "shell/services/settings.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "graphics/fonts.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
-#include "shell/char_classes.h"
-#include "shell/application_record.h"
-#include "shell/busy_state.h"
+#include "shell/services/char_classes.h"
+#include "shell/services/application_record.h"
+#include "shell/services/busy_state.h"
 #include "shell/window_services.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "layout/paragraph_lines.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_refresh.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/document_heaps.h"
 #include "shell/message_loop.h"
 #include "view/view_cursor.h"

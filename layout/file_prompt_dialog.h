@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 
 struct DialogItem;
 

@@ -1,8 +1,8 @@
 #include "layout/layout_input.h"
 
 #include "shell/frame_strips.h"
-#include "shell/language_file.h"
-#include "shell/busy_state.h"
+#include "shell/services/language_file.h"
+#include "shell/services/busy_state.h"
 #include "shell/message_loop.h"
 
 namespace {

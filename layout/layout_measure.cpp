@@ -2,7 +2,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
-#include "graphics/docmodel_least.h"
+#include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
 
 namespace {

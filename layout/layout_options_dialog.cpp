@@ -4,7 +4,7 @@
 
 #include "docmodel/document.h"
 #include "drawing/docdlg_layer_cache_least.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 

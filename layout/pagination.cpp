@@ -27,9 +27,9 @@
 #include "layout/text_box_layout.h"
 #include "layout/paragraph_lines.h"
 #include "layout/view_refresh.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/header_footer_sets.h"
-#include "shell/debug_log.h"
+#include "shell/services/debug_log.h"
 #include "shell/document_heaps.h"
 #include "shell/message_loop.h"
 

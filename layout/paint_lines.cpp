@@ -30,7 +30,7 @@
 #include "layout/paint_revisions.h"
 #include "layout/paint_tabs.h"
 #include "docmodel/styles.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {

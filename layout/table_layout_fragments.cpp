@@ -15,7 +15,7 @@
 #include "layout/line_records.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/table_layout.h"
-#include "shell/debug_log.h"
+#include "shell/services/debug_log.h"
 #include "shell/document_heaps.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "layout/view_device_contexts.h"
 
 #include "docmodel/font_table.h"
+#include "graphics/measure_contexts.h"
 #include "graphics/device_context.h"
 #include "view/view_cursor.h"
 
 namespace {
 
-DeviceContext* gShared = nullptr;
 ScreenMetrics gScreen = {96, 96, 0, 0};
 
 }  // namespace
@@ -20,17 +20,17 @@ void PrepareViewDC(DeviceContext* dc, const View* view) {
 int CreateSharedViewDC(DeviceContext* reference, int width, int height) {
     gScreen.sharedWidth = width;
     gScreen.sharedHeight = height;
-    if (gShared) {
-        ReleaseMeasureContext(gShared);
-        ReleaseMemoryDeviceContext(gShared);
-        gShared = nullptr;
+    if (GetOffscreenViewContext()) {
+        ReleaseMeasureContext(GetOffscreenViewContext());
+        ReleaseMemoryDeviceContext(GetOffscreenViewContext());
+        SetOffscreenViewContext(nullptr);
     }
     DeviceContext* dc = CreateMemoryDeviceContext(reference, width, height);
     if (!dc) return 0;
     SetDCBackColour(dc, COLORREF(-1));
     SetLogicalScale(dc, 1200, 1200, nullptr);
     SetDCTextAlign(dc, TA_BASELINE);
-    gShared = dc;
+    SetOffscreenViewContext(dc);
     return 1;
 }
 
@@ -47,13 +47,13 @@ int InitScreenMetrics(HWND frame) {
 }
 
 const ScreenMetrics& GetScreenMetrics() { return gScreen; }
-DeviceContext* GetSharedViewDC() { return gShared; }
+DeviceContext* GetSharedViewDC() { return GetOffscreenViewContext(); }
 
 void FreeSharedViewDC() {
-    if (!gShared) return;
-    ReleaseMeasureContext(gShared);
-    ReleaseMemoryDeviceContext(gShared);
-    gShared = nullptr;
+    if (!GetOffscreenViewContext()) return;
+    ReleaseMeasureContext(GetOffscreenViewContext());
+    ReleaseMemoryDeviceContext(GetOffscreenViewContext());
+    SetOffscreenViewContext(nullptr);
 }
 
 DeviceContext* AcquireViewDC(View* view) {
@@ -66,7 +66,7 @@ DeviceContext* AcquireViewDC(View* view) {
         view->dc = dc;
         PrepareViewDC(dc, view);
     } else {
-        view->dc = gShared;
+        view->dc = GetOffscreenViewContext();
     }
     ++view->dcUseCount;
     return view->dc;

@@ -8,7 +8,7 @@
 #include "graphics/device_context.h"
 #include "layout/pagination.h"
 #include "layout/view_refresh.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/message_loop.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"

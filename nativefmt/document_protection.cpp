@@ -6,7 +6,7 @@
 
 #include "base/md5.h"
 #include "dialogs/message_box.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "rtf/pocketink/pocket_ink_import.h"
 #include "rtf/reader/rtf_import.h"
 #include "rtf/text/plain_text_import.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "wordimport/word_import_entry.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "nativefmt/native_settings.h"
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
-#include "shell/locale_defaults.h"
-#include "shell/settings.h"
+#include "shell/services/locale_defaults.h"
+#include "shell/services/settings.h"
 
 namespace {
 

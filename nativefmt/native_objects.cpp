@@ -21,7 +21,7 @@
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
 #include "nativefmt/native_tables.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 

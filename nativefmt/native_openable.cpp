@@ -8,7 +8,7 @@
 #include "dialogs/message_box.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/string_functions.h"
-#include "ole/run_command_line.h"
+#include "base/run_command_line.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "pictures/foreign_filters.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/linked_pictures.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "base/memory.h"
 #include "pictures/foreign_filters.h"
 #include "pictures/foreign_preferences.h"
-#include "shell/application_record.h"
-#include "shell/language_file.h"
-#include "shell/settings.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
+#include "shell/services/settings.h"
 
 namespace {
 

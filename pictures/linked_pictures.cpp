@@ -13,8 +13,8 @@
 #include "pictures/picture_draw.h"
 #include "pictures/picture_handle.h"
 #include "pictures/picture_packing.h"
-#include "shell/busy_state.h"
-#include "shell/application_record.h"
+#include "shell/services/busy_state.h"
+#include "shell/services/application_record.h"
 
 namespace {
 

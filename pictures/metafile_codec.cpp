@@ -20,9 +20,9 @@
 #include "pictures/image_codec.h"
 #include "pictures/mf_player.h"
 #include "pictures/mf_raster_device.h"
-#include "shell/application_record.h"
-#include "shell/busy_state.h"
-#include "shell/settings.h"
+#include "shell/services/application_record.h"
+#include "shell/services/busy_state.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "graphics/print_document.h"
 #include "ole/startup_link_least.h"
-#include "shell/application_record.h"
-#include "shell/busy_state.h"
-#include "shell/debug_log.h"
+#include "shell/services/application_record.h"
+#include "shell/services/busy_state.h"
+#include "shell/services/debug_log.h"
 #include "shell/document_open.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "shell/startup.h"
 
 namespace {

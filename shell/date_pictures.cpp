@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
-#include "shell/language_table.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/language_table.h"
+#include "shell/services/locale_defaults.h"
 
 namespace {
 class PictureWriter {

@@ -1,9 +1,9 @@
 #include "shell/default_page.h"
 
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
-#include "shell/locale_defaults.h"
-#include "shell/settings.h"
+#include "shell/services/language_file.h"
+#include "shell/services/locale_defaults.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "docmodel/document.h"
 #include "docstruct/field_evaluation.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/date_pictures.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "controls/strip_commands.h"
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
-#include "shell/application_record.h"
-#include "shell/language_file.h"
-#include "shell/program_folders.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
+#include "shell/services/program_folders.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "base/memory.h"
 #include "shell/hyphenation_folding.h"
-#include "shell/language_table.h"
-#include "shell/locale_defaults.h"
-#include "shell/program_folders.h"
+#include "shell/services/language_table.h"
+#include "shell/services/locale_defaults.h"
+#include "shell/services/program_folders.h"
 
 namespace {
 

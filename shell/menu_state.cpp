@@ -4,9 +4,9 @@
 
 #include "docmodel/document.h"
 #include "docmodel/undo_records.h"
-#include "docstruct/revision_commands.h"
+#include "docstruct/commands/revision_commands.h"
 #include "docstruct/revisions.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/document_open.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"

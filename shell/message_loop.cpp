@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
-#include "shell/application_record.h"
-#include "shell/busy_state.h"
+#include "shell/services/application_record.h"
+#include "shell/services/busy_state.h"
 #include "shell/key_table.h"
 #include "shell/shortcut_sets.h"
 #include "shell/window_services.h"

@@ -9,13 +9,13 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "controls/shortcut_names.h"
-#include "shell/application_record.h"
-#include "shell/language_file.h"
-#include "shell/locale_defaults.h"
-#include "shell/program_folders.h"
-#include "shell/settings.h"
-#include "shell/shell_text.h"
-#include "shell/text_lines.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
+#include "shell/services/locale_defaults.h"
+#include "shell/services/program_folders.h"
+#include "shell/services/settings.h"
+#include "shell/services/shell_text.h"
+#include "shell/services/text_lines.h"
 
 namespace {
 // The built-in sets in key notation: modifiers, the key, an optional

@@ -26,29 +26,30 @@
 #include "pictures/picture_packing.h"
 #include "pictures/linked_pictures.h"
 #include "pictures/render_caches.h"
-#include "shell/application_record.h"
-#include "shell/busy_state.h"
+#include "shell/application_hooks.h"
+#include "shell/services/application_record.h"
+#include "shell/services/busy_state.h"
 #include "shell/command_line.h"
 #include "shell/dde_server.h"
-#include "shell/debug_log.h"
+#include "shell/services/debug_log.h"
 #include "shell/default_page.h"
 #include "shell/about_splash.h"
 #include "shell/frame_strips.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
-#include "shell/help_context.h"
+#include "shell/services/help_context.h"
 #include "shell/key_table.h"
-#include "shell/language_file.h"
-#include "shell/language_table.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/language_file.h"
+#include "shell/services/language_table.h"
+#include "shell/services/locale_defaults.h"
 #include "shell/message_loop.h"
 #include "shell/painting_resources.h"
 #include "shell/pattern_tables.h"
 #include "shell/document_module_exit.h"
 #include "shell/printer_notice.h"
-#include "shell/program_folders.h"
+#include "shell/services/program_folders.h"
 #include "shell/recent_files.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "shell/shortcut_sets.h"
 #include "shell/system_report.h"
 #include "shell/version_texts.h"
@@ -149,6 +150,7 @@ int RegisterControlClasses() {
 }
 
 int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine, int showCommand) {
+    InstallApplicationHooks();
     if (ActivateRunningInstance(commandLine)) return 0;
     OSVERSIONINFOW version = {sizeof version};
 #pragma GCC diagnostic push

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/memory.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "shell/application_record.h"
-#include "shell/language_ids.h"
-#include "shell/settings.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_ids.h"
+#include "shell/services/settings.h"
 
 namespace {
 

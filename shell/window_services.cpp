@@ -4,8 +4,8 @@
 
 #include "controls/button_images.h"
 #include "controls/scroll_bar.h"
-#include "shell/application_record.h"
-#include "shell/debug_log.h"
+#include "shell/services/application_record.h"
+#include "shell/services/debug_log.h"
 #include "shell/message_loop.h"
 #include "graphics/bitmaps.h"
 

@@ -5,8 +5,8 @@
 #include "base/file_layer.h"
 #include "base/memory.h"
 #include "base/paths.h"
-#include "shell/application_record.h"
-#include "shell/program_folders.h"
+#include "shell/services/application_record.h"
+#include "shell/services/program_folders.h"
 #include "tools/dbase_source.h"
 #include "tools/text_source.h"
 

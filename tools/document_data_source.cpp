@@ -15,7 +15,7 @@
 #include "docstruct/field_navigation.h"
 #include "docstruct/field_record.h"
 #include "layout/document_changes.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/view_state.h"
 #include "view/view_cursor.h"
 

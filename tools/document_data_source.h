@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "tools/data_source.h"
 
 struct Document;

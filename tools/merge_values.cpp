@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "shell/locale_defaults.h"
+#include "shell/services/locale_defaults.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "docmodel/document.h"
 #include "graphics/print_document.h"
 #include "graphics/printer_devices.h"
-#include "graphics/printer_list.h"
+#include "graphics/dialogs/printer_list.h"
 #include "ole/fax_least.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "tools/print_page_ranges.h"
 
 namespace {

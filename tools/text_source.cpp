@@ -7,7 +7,7 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "base/code_pages.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/locale_defaults.h"
 #include "tools/merge_text_codes.h"
 
 namespace {

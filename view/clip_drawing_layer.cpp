@@ -23,7 +23,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "layout/text_box_layout.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "view/clipboard_state.h"
 #include "view/clipboard_text.h"
 #include "view/object_clip.h"

@@ -29,7 +29,7 @@
 #include "graphics/colours.h"
 #include "layout/view_refresh.h"
 #include "rtf/text/plain_text_export.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/document_heaps.h"
 #include "view/clip_drawing_layer.h"
 #include "view/hyperlink_table.h"

@@ -8,7 +8,7 @@
 #include "docmodel/styles.h"
 #include "dialogs/measurements.h"
 #include "graphics/colours.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/format_cursor.h"
 #include "view/format_selection.h"
 #include "view/view_cursor.h"

@@ -4,7 +4,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "layout/view_refresh.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 
 namespace {
 

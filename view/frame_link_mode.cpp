@@ -10,7 +10,7 @@
 #include "drawing/object_mode.h"
 #include "drawing/text_box_shape.h"
 #include "shell/document_activation.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/frame_chain.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"

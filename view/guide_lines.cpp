@@ -18,7 +18,7 @@
 #include "layout/view_device_contexts.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/ruler_horizontal.h"
 #include "view/view_cursor.h"
 

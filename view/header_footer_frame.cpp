@@ -11,7 +11,7 @@
 #include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {

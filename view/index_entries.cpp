@@ -10,7 +10,7 @@
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/view_state.h"
 
 namespace {

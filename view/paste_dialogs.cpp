@@ -4,8 +4,8 @@
 
 #include "docstruct/table_selection.h"
 #include "graphics/clipboard_buffer.h"
-#include "shell/application_record.h"
-#include "shell/language_file.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
 #include "view/clipboard_state.h"
 #include "view/view_cursor.h"
 

@@ -7,7 +7,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "layout/view_device_contexts.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "shell/window_services.h"
 #include "view/ruler_vertical.h"
 #include "view/view_caret_display.h"

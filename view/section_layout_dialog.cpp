@@ -15,7 +15,7 @@
 #include "view/view_cursor.h"
 #include "graphics/paper_bins.h"
 #include "graphics/printer_devices.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 
 namespace {
 

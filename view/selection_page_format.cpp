@@ -8,7 +8,7 @@
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
 #include "layout/view_refresh.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/page_formats.h"
 #include "view/view_cursor.h"
 

@@ -2,9 +2,9 @@
 
 #include "docmodel/editing_primitives.h"
 #include "docmodel/text_position.h"
-#include "docstruct/table_dialogs.h"
-#include "docstruct/table_view_commands.h"
-#include "shell/application_record.h"
+#include "docstruct/dialogs/table_dialogs.h"
+#include "docstruct/commands/table_view_commands.h"
+#include "shell/services/application_record.h"
 #include "shell/menus.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"

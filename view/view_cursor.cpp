@@ -15,7 +15,7 @@
 #include "shell/document_activation.h"
 #include "view/view_scrolling.h"
 #include "view/view_status.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/message_loop.h"
 
 namespace {

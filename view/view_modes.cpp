@@ -5,7 +5,7 @@
 #include "controls/strip_commands.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
-#include "docstruct/comment_commands.h"
+#include "docstruct/commands/comment_commands.h"
 #include "docstruct/inline_object.h"
 #include "layout/background_layout.h"
 #include "layout/pagination.h"

@@ -6,7 +6,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/text_position.h"
-#include "shell/char_classes.h"
+#include "shell/services/char_classes.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"

@@ -10,7 +10,7 @@
 #include "base/int_math.h"
 #include "shell/frame_strips.h"
 #include "docmodel/document.h"
-#include "docstruct/comment_commands.h"
+#include "docstruct/commands/comment_commands.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/undo_drawing.h"
 #include "drawing/draw_object.h"

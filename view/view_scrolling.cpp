@@ -16,7 +16,7 @@
 #include "layout/pagination.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_layout.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "shell/window_services.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"

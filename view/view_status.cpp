@@ -8,7 +8,7 @@
 #include "docmodel/story.h"
 #include "shell/document_activation.h"
 #include "shell/frame_strips.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 #include "view/view_state.h"

@@ -5,8 +5,8 @@
 #include "dialogs/message_box.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
-#include "shell/application_record.h"
-#include "shell/language_file.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {

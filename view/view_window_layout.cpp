@@ -8,7 +8,7 @@
 #include "docstruct/field_navigation.h"
 #include "layout/pagination.h"
 #include "layout/view_device_contexts.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/heading_styles.h"
 #include "shell/menus.h"

@@ -8,7 +8,7 @@
 #include "layout/view_device_contexts.h"
 #include "layout/view_layout.h"
 #include "pictures/render_caches.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/document_activation.h"
 #include "shell/document_heaps.h"
 #include "shell/frame_window.h"

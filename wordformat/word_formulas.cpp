@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/char_classes.h"
+#include "shell/services/char_classes.h"
 
 namespace {
 

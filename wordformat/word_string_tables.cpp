@@ -10,7 +10,7 @@
 #include "base/compound_stream.h"
 #include "base/string_functions.h"
 #include "docmodel/font_table.h"
-#include "graphics/docmodel_least.h"
+#include "graphics/measure_contexts.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_stream_bytes.h"
 

@@ -16,7 +16,7 @@
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/field_record.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/locale_defaults.h"
 #include "tools/document_data_source.h"
 #include "wordformat/word_field_text.h"
 #include "wordformat/word_formulas.h"

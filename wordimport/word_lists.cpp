@@ -17,7 +17,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
 #include "docstruct/revisions.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_list_tables.h"

@@ -19,7 +19,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "nativefmt/document_protection.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "wordformat/word_rc4.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_fib_reader.h"

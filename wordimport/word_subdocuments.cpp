@@ -15,7 +15,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "wordformat/word_small_records.h"

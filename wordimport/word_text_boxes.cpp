@@ -7,8 +7,8 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "shell/frame_strips.h"
-#include "shell/language_file.h"
-#include "shell/language_ids.h"
+#include "shell/services/language_file.h"
+#include "shell/services/language_ids.h"
 #include "wordimport/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 

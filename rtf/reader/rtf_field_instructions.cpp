@@ -19,7 +19,7 @@
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "view/page_formats.h"
 #include "view/hyperlink_table.h"
 

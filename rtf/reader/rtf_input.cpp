@@ -15,9 +15,9 @@
 #include "shell/frame_strips.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/char_classes.h"
-#include "shell/language_file.h"
-#include "shell/busy_state.h"
+#include "shell/services/char_classes.h"
+#include "shell/services/language_file.h"
+#include "shell/services/busy_state.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "shell/language_file.h"
-#include "shell/busy_state.h"
+#include "shell/services/language_file.h"
+#include "shell/services/busy_state.h"
 
 namespace {
 

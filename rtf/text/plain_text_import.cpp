@@ -19,7 +19,7 @@
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_heaps.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 
 namespace {
 

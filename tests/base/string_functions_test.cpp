@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/memory.h"
-#include "shell/locale_defaults.h"
+#include "base/base_hooks.h"
 
 TEST(WideCompare, OrderIsCodeUnitValuesExactOrFolded) {
     EXPECT_EQ(CompareWideStrings(L"Normal", L"normal", 0), 0);
@@ -81,9 +81,13 @@ TEST(WideNumbers, DigitsAndScanners) {
 }
 
 TEST(WideNumbers, DecimalScannerUsesLocaleSeparators) {
-    const LocaleSettings saved = gLocaleSettings;
-    gLocaleSettings.decimalSeparator = L',';
-    gLocaleSettings.thousandsSeparator = L'.';
+    // The separators come from the locale through the foundation's hook.
+    BaseHooks& hooks = GetBaseHooks();
+    const auto saved = hooks.numberSeparators;
+    hooks.numberSeparators = [](wchar_t* decimal, wchar_t* thousands) {
+        *decimal = L',';
+        *thousands = L'.';
+    };
     struct Case {
         const wchar_t* text;
         int expected;  // offset of the returned position
@@ -95,7 +99,7 @@ TEST(WideNumbers, DecimalScannerUsesLocaleSeparators) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScanDecimalNumber(c.text) - c.text, c.expected) << static_cast<const void*>(c.text);
-    gLocaleSettings = saved;
+    hooks.numberSeparators = saved;
 }
 
 TEST(WideStrings, DuplicateAndAppendUnlessLast) {

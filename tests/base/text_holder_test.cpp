@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "base/memory_stream.h"
-#include "docstruct/property_slots.h"
 
 namespace {
 
@@ -73,14 +72,6 @@ TEST(TextHolder, ConversionsBetweenWidths) {
     EXPECT_STREQ(a.GetText(), "\xC4\xE0");
     a.AssignWide(nullptr);
     EXPECT_EQ(a.GetBuffer(), nullptr);
-}
-
-TEST(OptionalValue, ClearedSlotReadsZero) {
-    OptionalValue<int32_t> slot;
-    EXPECT_EQ(slot.present, 0);
-    EXPECT_EQ(slot.GetValue(), 0);
-    slot.value = 9525;
-    EXPECT_EQ(slot.GetValue(), 9525);
 }
 
 TEST(MemoryStreams, WriterGrowthAndReaderBounds) {

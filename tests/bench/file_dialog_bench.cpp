@@ -24,10 +24,10 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/file_list.h"
 #include "dialogs/own_file_dialog.h"
-#include "shell/application_record.h"
-#include "shell/language_file.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
 #include "shell/menus.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

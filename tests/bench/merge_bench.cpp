@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tools/data_source.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/locale_defaults.h"
 
 namespace {
 

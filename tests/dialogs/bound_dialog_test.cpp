@@ -10,7 +10,7 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/measurements.h"
 #include "dialog_fixture.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 
 namespace {
 

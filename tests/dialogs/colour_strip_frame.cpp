@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "controls/strip_window.h"
-#include "graphics/colour_list.h"
+#include "graphics/dialogs/colour_list.h"
 #include "graphics/colours.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
 
 void (*ColourStripFrameTest::messageSpy)(UINT, WPARAM) = nullptr;

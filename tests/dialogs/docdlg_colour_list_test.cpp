@@ -8,10 +8,10 @@
 #include "controls/list_box_messages.h"
 #include "dialogs/bound_dialog.h"
 #include "dialogs/dialog_record.h"
-#include "graphics/colour_list.h"
+#include "graphics/dialogs/colour_list.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "dialog_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "dialogs/message_box.h"
 #include "dialogs/tabbed_dialog.h"
 #include "docmodel/document.h"
-#include "docmodel/header_footer_dialog.h"
+#include "docmodel/dialogs/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_records.h"
 #include "shell/header_footer_sets.h"

@@ -6,7 +6,7 @@
 #include "docmodel/document.h"
 #include "layout/file_prompt_dialog.h"
 #include "layout/layout_options_dialog.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "tests/support/editing_fixtures.h"
 #include "dialog_fixture.h"
 

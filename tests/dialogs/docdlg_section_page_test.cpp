@@ -7,10 +7,10 @@
 #include "dialogs/tabbed_dialog.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
-#include "docmodel/section_page_dialog.h"
+#include "docmodel/dialogs/section_page_dialog.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "tests/support/editing_fixtures.h"
 #include "dialog_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
 #include "file_dialog_fixture.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "tests/support/dialog_driver.h"
 
 namespace {

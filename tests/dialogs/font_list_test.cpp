@@ -12,8 +12,8 @@
 #include "dialog_fixture.h"
 #include "docmodel/font_table.h"
 #include "graphics/device_context.h"
-#include "graphics/docmodel_least.h"
-#include "shell/application_record.h"
+#include "graphics/measure_contexts.h"
+#include "shell/services/application_record.h"
 #include "tests/support/control_host.h"
 #include "tests/support/test_paths.h"
 

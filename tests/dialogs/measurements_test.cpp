@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "shell/language_file.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/language_file.h"
+#include "shell/services/locale_defaults.h"
 #include "tests/support/shell_language_builder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/revisions.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 

@@ -14,7 +14,7 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/revisions.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 

@@ -9,10 +9,10 @@
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "graphics/device_context.h"
-#include "graphics/docmodel_least.h"
+#include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
-#include "shell/char_classes.h"
+#include "shell/services/char_classes.h"
 #include "shell/document_heaps.h"
 
 namespace {

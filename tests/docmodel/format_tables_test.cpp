@@ -16,7 +16,7 @@
 #include "docmodel/para_format.h"
 #include "graphics/pens_brushes.h"
 #include "shell/document_heaps.h"
-#include "shell/language_ids.h"
+#include "shell/services/language_ids.h"
 #include "shell/format_records.h"
 #include "tests/support/docmodel_fixtures.h"
 

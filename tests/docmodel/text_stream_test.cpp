@@ -8,7 +8,7 @@
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/revisions.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 

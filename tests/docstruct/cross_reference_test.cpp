@@ -23,7 +23,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "layout/view_refresh.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 #include "view/view_cursor.h"

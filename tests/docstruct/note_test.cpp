@@ -18,7 +18,7 @@
 #include "docstruct/note.h"
 #include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
-#include "shell/shell_text.h"
+#include "shell/services/shell_text.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 #include "view/view_cursor.h"

@@ -18,7 +18,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_edit.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 
 namespace {

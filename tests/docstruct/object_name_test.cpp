@@ -14,7 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "drawing/draw_object.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 

@@ -15,12 +15,12 @@
 #include "docmodel/para_format_description.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/revisions.h"
 #include "docstruct/para_format_revisions.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revisions.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 
 namespace {

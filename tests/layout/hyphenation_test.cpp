@@ -9,8 +9,8 @@
 #include <string>
 
 #include "shell/hyphenation_engine.h"
-#include "shell/language_table.h"
-#include "shell/program_folders.h"
+#include "shell/services/language_table.h"
+#include "shell/services/program_folders.h"
 #include "tests/support/test_paths.h"
 
 namespace {

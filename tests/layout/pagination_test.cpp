@@ -23,7 +23,7 @@
 #include "layout/pagination.h"
 #include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
-#include "shell/busy_state.h"
+#include "shell/services/busy_state.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"

@@ -6,7 +6,7 @@
 
 #include "docmodel/document.h"
 #include "graphics/device_context.h"
-#include "graphics/docmodel_least.h"
+#include "graphics/measure_contexts.h"
 #include "layout/view_device_contexts.h"
 #include "shell/document_heaps.h"
 #include "view/view_cursor.h"

@@ -31,10 +31,10 @@
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
-#include "shell/language_table.h"
+#include "shell/services/language_file.h"
+#include "shell/services/language_table.h"
 #include "tests/support/png_writer.h"
 #include "view/view_cursor.h"
 

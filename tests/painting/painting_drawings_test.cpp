@@ -17,7 +17,7 @@
 #include "drawing/painting_shapes_least.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
-#include "docstruct/comment_commands.h"
+#include "docstruct/commands/comment_commands.h"
 #include "layout/paint_comments.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"

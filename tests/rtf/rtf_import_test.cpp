@@ -24,7 +24,7 @@
 #include "docstruct/note.h"
 #include "shell/frame_strips.h"
 #include "docstruct/table.h"
-#include "shell/busy_state.h"
+#include "shell/services/busy_state.h"
 #include "shell/header_footer_sets.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_import.h"

@@ -7,7 +7,7 @@
 #include "base/file_layer.h"
 #include "base/memory.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "shell/date_pictures.h"
 #include "shell/hyphenation_folding.h"
-#include "shell/language_table.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/language_table.h"
+#include "shell/services/locale_defaults.h"
 #include "tests/support/test_paths.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "docstruct/table.h"
 #include "shell/open_dialog.h"
 #include "shell/recent_files.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "shell/startup.h"
 #include "shell/view_options.h"
 #include "tests/support/scratch_files.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "shell/application_record.h"
-#include "shell/language_file.h"
-#include "shell/program_folders.h"
-#include "shell/shell_text.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
+#include "shell/services/program_folders.h"
+#include "shell/services/shell_text.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

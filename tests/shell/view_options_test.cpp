@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "shell/application_record.h"
+#include "shell/services/application_record.h"
 #include "layout/view_device_contexts.h"
 #include "shell/document_module_exit.h"
 #include "shell/pattern_tables.h"
-#include "shell/settings.h"
+#include "shell/services/settings.h"
 #include "shell/view_options.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

@@ -13,7 +13,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
-#include "docstruct/docmodel_least.h"
+#include "docstruct/revisions.h"
 #include "shell/document_heaps.h"
 #include "view/view_cursor.h"
 

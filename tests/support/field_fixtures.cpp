@@ -8,7 +8,7 @@
 #include "docmodel/document_fields_least.h"
 #include "docstruct/formula.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 
 LocaleSeparatorsScope::LocaleSeparatorsScope(wchar_t decimal, wchar_t thousands) : saved(gLocaleSettings) {

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "shell/application_record.h"
-#include "shell/language_file.h"
-#include "shell/language_table.h"
-#include "shell/shell_text.h"
+#include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
+#include "shell/services/language_table.h"
+#include "shell/services/shell_text.h"
 
 namespace {
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {

@@ -13,7 +13,7 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "graphics/colours.h"
-#include "graphics/docmodel_least.h"
+#include "graphics/measure_contexts.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/clipboard_state.h"

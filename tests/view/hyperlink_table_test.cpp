@@ -17,7 +17,7 @@
 #include "docstruct/bookmark.h"
 #include "layout/view_refresh.h"
 #include "ole/view3_shell_open_least.h"
-#include "shell/debug_log.h"
+#include "shell/services/debug_log.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"

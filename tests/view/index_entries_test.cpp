@@ -10,7 +10,7 @@
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
 #include "shell/document_heaps.h"
-#include "shell/language_file.h"
+#include "shell/services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/index_entries.h"

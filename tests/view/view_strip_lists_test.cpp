@@ -12,7 +12,7 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/styles.h"
-#include "graphics/docmodel_least.h"
+#include "graphics/measure_contexts.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"

@@ -23,7 +23,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "shell/document_heaps.h"
-#include "shell/locale_defaults.h"
+#include "shell/services/locale_defaults.h"
 #include "view/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "wordformat/word_string_tables.h"

@@ -1,0 +1,11 @@
+#include "shell/application_hooks.h"
+
+#include "dialogs/message_box.h"
+#include "shell/frame_strips.h"
+#include "shell/services/service_hooks.h"
+
+void InstallApplicationHooks() {
+    InstallServiceHooks();
+    GetServiceHooks().setStripItemText = SetItemTextOnStrips;
+    InstallMessageBoxHooks();
+}

@@ -1,0 +1,131 @@
+// The one record of process-wide state. Only the fields that the shell's
+// services and the window controls use so far are here; the rest joins as
+// its users do.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "shell/services/theme_record.h"
+
+struct KeyTable;
+struct FontObject;
+
+struct ShortcutEntry {
+    uint16_t key;        // virtual key | Shift 0x100 | Ctrl 0x200 | Alt 0x400
+    uint16_t secondKey;  // upper-case letter of a two-key shortcut, else 0
+    uint16_t command;
+};
+
+struct ShortcutSet {
+    wchar_t* name;
+    uint16_t count;
+    ShortcutEntry* entries;
+};
+
+constexpr int kMaxShortcutSets = 20;
+
+struct ApplicationRecord {
+    HINSTANCE instance;
+    HWND frameWindow;
+    HWND mdiClientWindow;
+    int platformId;
+    // Interface look: one of the bits 1, 2, 4, 8, 16 in the low ten bits;
+    // 0x400, 0x800 and 0x1000 are drawing state bits of the painters.
+    int uiStyle;
+    int uiStyleAtStart;
+    // The desktop theme colour (-2 before XP, -1 none, 1 other, 2 and 3 the
+    // named schemes) and the flat flag of the frame painters.
+    int themeColour;
+    int flatLook;
+    UiThemeMetrics lookMetrics;
+    // The cell devices of the UI bitmap and the bitmaps they replaced.
+    HDC uiImageDC;
+    HBITMAP uiImageReplaced;
+    HDC uiMaskDC;
+    HBITMAP uiMaskReplaced;
+    // File positions of the further pictures of the image file (UI bitmaps
+    // 0 to 5 and the others by index), and their count.
+    uint32_t* extraImagePositions;
+    uint32_t extraImageCount;
+    int pictureLoadNesting;
+    FontObject* dialogFont;
+    int dialogFontBold;
+    HCURSOR arrowCursor;
+    int option18322;  // off-screen drawing of the controls
+    int hotTracking;
+    int displayFlags;  // bit 0 large icons
+    int iconScaleNumerator, iconScaleDenominator;
+    int stripHandlingMessage;
+    HWND lastButtonWindow;  // the window of the last button click
+    UINT wheelMessage;
+    int wheelScrollLines;
+    int documentFontChoice;  // font smoothing of document fonts (setting 18447)
+    int dialogFontChoice;    // font smoothing of interface fonts (setting 18448)
+    int option18496;         // font names previewed in their own font (setting 18496)
+    int updateCheck;         // the update check asks first (setting 18494)
+    int messageBeep;         // message boxes beep (setting 18333)
+    wchar_t userName[50];
+    wchar_t moduleFileName[261];
+    wchar_t programFolder[261];
+    wchar_t programBaseName[261];
+    wchar_t installFolder[261];
+    wchar_t settingsFolder[261];
+    uint16_t shortcutSetCount;
+    ShortcutSet shortcutSets[kMaxShortcutSets];
+    int currentShortcutSet;
+    int firstRemoteDrive;
+    int interfaceLanguage;
+    int languageCount;
+    // The language resource file held in memory and the read position in it.
+    uint8_t* languageFileImage;
+    uint32_t languageFilePosition;
+    int portableMode;
+    // Start-up and frame state.
+    HINSTANCE previousInstance;
+    HMENU frameMenu;         // menu 900 of the language file
+    HMENU documentMenu;      // menu 2000, the menu bar while a document window is active
+    HMENU currentFrameMenu;  // the menu last put on the frame
+    HMENU windowMenu;        // the window-list popup given to the MDI client
+    int frameEnabled;
+    int menuHelpBase;  // help text id of the frame menu's first popup
+    HMENU menuBarInProgress;  // the menu bar while it is built from a resource
+    FontObject* menuFont;     // font of the owner-drawn menu items
+    int stripFocusLocked;     // setting 16803: commands 1217 and 1219 do nothing
+    KeyTable* activeKeyTable;   // the key table in force
+    KeyTable* globalKeyTable;   // the current shortcut set's table
+    int functionKeysToWindows;  // extra key forwarding of the message pump
+    int waitForMessages;
+    int startupComplete;
+    int shuttingDown;
+    RECT nextDocumentRect;
+    int useSystemFileDialog;  // setting 18385: the system's file dialog, not the program's own
+    // The tool strips, in creation order.
+    int stripCount;
+    int16_t stripId[30];
+    uint8_t stripSwitchedOn[30];  // the user wants the strip
+    uint8_t stripShown[30];       // the current context shows it
+    HWND stripWindow[30];
+    const wchar_t* stripClassName;
+    POINT stripPressPoint;   // screen coordinates of a press on a strip background
+    int stripPressed;        // the button is down on a strip background
+    int stripDragging;       // a strip drag loop runs
+    int stripsModified;      // tools.dat is to be written at exit
+    int stripCustomising;    // the strip customisation is running
+    HWND stripFocusWindow;   // the active strip
+    HWND hotStripWindow;     // the strip whose item is hot
+    int toolTipsOn;          // setting 18318
+    uint16_t stripContextAll, stripContextAny;
+};
+
+// The record lives from start-up to exit. Until CreateApplicationRecord
+// runs (and in tests that never call it), App() answers with a zero-filled
+// record of its own, so the services never see a null record.
+ApplicationRecord& App();
+ApplicationRecord* CreateApplicationRecord(HINSTANCE instance);
+void FreeApplicationRecord();
+
+// The window controls' settings of section 1012: off-screen drawing 18322
+// and hot tracking 18323 (default 1), large icons 18372 (the icon scale 3/2),
+// and the arrow cursor.
+void ReadControlSettings();

@@ -1,0 +1,30 @@
+#include "shell/services/service_hooks.h"
+
+#include "base/base_hooks.h"
+#include "shell/services/char_classes.h"
+#include "shell/services/debug_log.h"
+#include "shell/services/language_file.h"
+#include "shell/services/locale_defaults.h"
+
+namespace {
+ServiceHooks gServiceHooks;
+
+void LogLine(int level, const wchar_t* text) { LogPrintf(level, L"%s", text); }
+
+void NumberSeparators(wchar_t* decimal, wchar_t* thousands) {
+    *decimal = gLocaleSettings.decimalSeparator;
+    *thousands = gLocaleSettings.thousandsSeparator;
+}
+}  // namespace
+
+ServiceHooks& GetServiceHooks() { return gServiceHooks; }
+
+void InstallServiceHooks() {
+    BaseHooks& hooks = GetBaseHooks();
+    hooks.logLine = LogLine;
+    hooks.languageString = GetLanguageString;
+    hooks.isUpperCase = IsUpperCaseChar;
+    hooks.isLowerCase = IsLowerCaseChar;
+    hooks.isAlphanumeric = IsAlphanumericChar;
+    hooks.numberSeparators = NumberSeparators;
+}

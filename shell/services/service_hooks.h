@@ -1,0 +1,16 @@
+// The application services' hooks: their entries of the foundation's hook
+// table, and the services' own table by which they reach the program above
+// them (the frame's strips), installed at start-up by the shell.
+#pragma once
+#include <cstdint>
+
+// Installs the debug log, texts by id, the character classes and the
+// locale's number separators into the foundation's hooks.
+void InstallServiceHooks();
+
+struct ServiceHooks {
+    // SetItemTextOnStrips: the text (an id or a string pointer) of the item
+    // of the frame's strips; unset, nothing is shown.
+    intptr_t (*setStripItemText)(int item, intptr_t textOrId, int repaintNow);
+};
+ServiceHooks& GetServiceHooks();
