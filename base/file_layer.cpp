@@ -11,7 +11,7 @@
 #include "base/file_text_standins.h"
 #include "base/files_by_name.h"
 #include "base/memory.h"
-#include "shell/debug_log.h"
+#include "base/base_hooks.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ void* ParseOpenMode(const wchar_t* path, const wchar_t* mode) {
                 break;
             }
         }
-        if (!found) LogPrintf(1, L"unsupported: %s", normal);
+        if (!found) BaseLogPrintf(1, L"unsupported: %s", normal);
     }
     // A read-only file is never opened for writing, also where the system
     // would let its owner do so.
