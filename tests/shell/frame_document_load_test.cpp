@@ -34,6 +34,7 @@ class DocumentLoad : public RealFrameTest {};
 // Saved views of corpus files (read by the Word import) and a file that
 // keeps none.
 TEST_F(DocumentLoad, AFileOpensInTheViewModeAndZoomItWasSavedWith) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "the corpus is not beside the checkout";
     SetLoadMessageHook([](uint32_t, const wchar_t*) {});
     const std::wstring plain = folder.File(L"plain.txt");
     WriteBytesFile(plain, {'t', 'w', 'o', ' ', 'w', 'o', 'r', 'd', 's'});
