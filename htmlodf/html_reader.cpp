@@ -57,8 +57,15 @@ void EnsureBytes(HtmlReader* r, int n) {
     if (rest > 0 && r->bufferPos > 0) std::memmove(r->buffer, r->buffer + r->bufferPos, size_t(rest));
     r->bufferPos = 0;
     r->bufferFill = rest;
-    if (!r->file) return;
-    const int got = int(FileRead(r->buffer + rest, 1, uint32_t(r->bufferSize - rest), r->file));
+    int got = 0;
+    if (r->memory) {
+        const uint32_t left = r->memorySize - r->memoryPos;
+        got = int(left < uint32_t(r->bufferSize - rest) ? left : uint32_t(r->bufferSize - rest));
+        std::memcpy(r->buffer + rest, r->memory + r->memoryPos, size_t(got));
+        r->memoryPos += uint32_t(got);
+    } else if (r->file) {
+        got = int(FileRead(r->buffer + rest, 1, uint32_t(r->bufferSize - rest), r->file));
+    }
     if (got > 0) {
         r->bufferFill += got;
         r->bytesRead += uint32_t(got);
@@ -249,6 +256,55 @@ void PumpProgressMessages() {
     }
 }
 
+constexpr uint32_t kMaxUtf16Page = 64u << 20;
+
+// A UTF-16 page (after its byte-order mark) as UTF-8 bytes.
+bool ConvertUtf16Page(FileObject* file, bool bigEndian, std::vector<uint8_t>* out) {
+    if (FileSeek(file, 2, 0) != 0) return false;
+    std::vector<uint8_t> bytes;
+    uint8_t block[4096];
+    for (;;) {
+        const uint32_t n = FileRead(block, 1, sizeof block, file);
+        if (n == 0) break;
+        bytes.insert(bytes.end(), block, block + n);
+        if (bytes.size() > kMaxUtf16Page) return false;
+    }
+    out->reserve(bytes.size() * 3 / 2);
+    auto put = [&](uint32_t cp) {
+        if (cp < 0x80) {
+            out->push_back(uint8_t(cp));
+        } else if (cp < 0x800) {
+            out->push_back(uint8_t(0xC0 | (cp >> 6)));
+            out->push_back(uint8_t(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out->push_back(uint8_t(0xE0 | (cp >> 12)));
+            out->push_back(uint8_t(0x80 | ((cp >> 6) & 0x3F)));
+            out->push_back(uint8_t(0x80 | (cp & 0x3F)));
+        } else {
+            out->push_back(uint8_t(0xF0 | (cp >> 18)));
+            out->push_back(uint8_t(0x80 | ((cp >> 12) & 0x3F)));
+            out->push_back(uint8_t(0x80 | ((cp >> 6) & 0x3F)));
+            out->push_back(uint8_t(0x80 | (cp & 0x3F)));
+        }
+    };
+    const size_t count = bytes.size() / 2;
+    for (size_t i = 0; i < count; ++i) {
+        auto unit = [&](size_t k) {
+            return bigEndian ? uint32_t(bytes[2 * k] << 8 | bytes[2 * k + 1]) : uint32_t(bytes[2 * k + 1] << 8 | bytes[2 * k]);
+        };
+        const uint32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+            put(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u < 0xE000) {
+            put(0xFFFD);
+        } else {
+            put(u);
+        }
+    }
+    return true;
+}
+
 bool IsHtmlName(const wchar_t* path) {
     const wchar_t* dot = std::wcsrchr(path, L'.');
     const wchar_t* ext = dot ? dot : path;
@@ -276,6 +332,11 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
         r->hasPushBack = 0;
         *escaped = r->pushBackEscaped;
         return r->pushBackChar;
+    }
+    if (r->pendingLow) {
+        const uint16_t low = r->pendingLow;
+        r->pendingLow = 0;
+        return low;
     }
     for (;;) {
         if (r->bufferPos >= r->bufferFill) {
@@ -340,11 +401,26 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             if (MultiByteToWide(r->codePage, &single, 1, out, 4) > 0) return out[0];
             return b;
         }
+        if (b == 0) {
+            // A NUL byte is no character and no end of the page.
+            ++r->bufferPos;
+            continue;
+        }
         if (r->encoding == 2 && b >= 0x80) {
             EnsureBytes(r, 10);
             uint8_t bytes[8] = {};
             const int available = r->bufferFill - r->bufferPos;
             std::memcpy(bytes, r->buffer + r->bufferPos, size_t(available < 6 ? available : 6));
+            if (b >= 0xF0 && b <= 0xF4 && available >= 4 && (bytes[1] & 0xC0) == 0x80 && (bytes[2] & 0xC0) == 0x80 &&
+                (bytes[3] & 0xC0) == 0x80) {
+                // Beyond 16 bits: a surrogate pair.
+                const uint32_t cp = (uint32_t(b & 0x07) << 18) | (uint32_t(bytes[1] & 0x3F) << 12) |
+                                    (uint32_t(bytes[2] & 0x3F) << 6) | uint32_t(bytes[3] & 0x3F);
+                r->bufferPos += 4;
+                if (cp < 0x10000 || cp > 0x10FFFF) return 0xFFFD;
+                r->pendingLow = uint16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                return uint16_t(0xD800 + ((cp - 0x10000) >> 10));
+            }
             int used = 1;
             const wchar_t c = DecodeUtf8Char(bytes, &used);
             if (used < 1) used = 1;
@@ -724,7 +800,21 @@ int ReadHtml(Document* doc, const wchar_t* path, int32_t knownHtml) {
     char head[201] = {};
     const int got = int(FileRead(head, 1, 200, file));
     if (got > 0 && std::strstr(head, "Version") && std::strstr(head, "StartHTML:")) r->encoding = 2;
-    FileSeek(file, 0, 0);
+    // A byte-order mark says how the page is encoded.
+    std::vector<uint8_t> converted;
+    const auto* h = reinterpret_cast<const uint8_t*>(head);
+    long start = 0;
+    if (got >= 3 && h[0] == 0xEF && h[1] == 0xBB && h[2] == 0xBF) {
+        r->encoding = 2;
+        start = 3;
+    } else if (got >= 2 && ((h[0] == 0xFF && h[1] == 0xFE) || (h[0] == 0xFE && h[1] == 0xFF)) &&
+               r->fileSize <= kMaxUtf16Page && ConvertUtf16Page(file, h[0] == 0xFE, &converted)) {
+        r->encoding = 2;
+        r->memory = converted.data();
+        r->memorySize = uint32_t(converted.size());
+        r->fileSize = r->memorySize;
+    }
+    FileSeek(file, start, 0);
     if (FinishHtmlImport(r)) doc->detectedFormat = kFormatHtml;
     FileClose(file);
     r->file = nullptr;

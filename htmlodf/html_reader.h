@@ -180,6 +180,12 @@ struct HtmlReader {
     uint16_t pushBackChar;
     int32_t pushBackEscaped;
     uint16_t lastTokenChar;
+    uint16_t pendingLow;  // the second half of a character beyond 16 bits
+    // A page read from memory (a UTF-16 page turned into UTF-8) instead of
+    // the file.
+    const uint8_t* memory;
+    uint32_t memorySize;
+    uint32_t memoryPos;
     // Decoding.
     int32_t encoding;  // 0 bytes as characters, 1 code page, 2 UTF-8
     uint32_t codePage;

@@ -102,3 +102,20 @@ TEST_F(HtmlReader, TitleAndMetaTextsGoToTheSummary) {
     // A content before its name counts only as a content type.
     EXPECT_STREQ(fields->summary + kSummaryKeywords, L"");
 }
+
+TEST_F(HtmlReader, ByteOrderMarksDecideTheEncoding) {
+    HtmlDocPtr doc = Page("\xef\xbb\xbf<body>\xc3\xa9 \xf0\x9f\x98\x80</body>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"\u00e9 \U0001F600");
+    const std::u16string page = u"<body>\u00e9\U0001F600</body>";
+    std::string le = "\xff\xfe", be = "\xfe\xff";
+    for (char16_t c : page) {
+        le += char(c & 0xFF);
+        le += char(c >> 8);
+        be += char(c >> 8);
+        be += char(c & 0xFF);
+    }
+    for (const std::string& bytes : {le, be}) {
+        doc = Page(bytes);
+        EXPECT_EQ(HtmlJoined(&doc->body), L"\u00e9\U0001F600");
+    }
+}

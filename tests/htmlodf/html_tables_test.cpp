@@ -4,6 +4,7 @@
 
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "tests/htmlodf/html_test_support.h"
