@@ -187,7 +187,13 @@ void LoadHtmlCharState(HtmlReader* r, HtmlStyleProps* flags) {
 
 bool SelectHtmlHeadingStyle(HtmlReader* r, int level, HtmlStyleProps* flags) {
     Document* doc = r->document;
-    const int index = GetHeadingStyle(doc, level);
+    if (level < 0 || level > 6) return false;
+    // Styles keep their places during the import: one look-up a level.
+    if (!r->headingStyles[level]) {
+        const int found = GetHeadingStyle(doc, level);
+        r->headingStyles[level] = found >= 0 ? found + 1 : -1;
+    }
+    const int index = r->headingStyles[level] - 1;
     if (index < 0 || index >= doc->paraStyles.count) return false;
     const int format = doc->paraStyles.items[index].paraFormat;
     if (format < 0 || format >= doc->paraFormats.count) return false;

@@ -88,14 +88,15 @@ void ForEachCharacter(const uint16_t* text, int length, F f) {
     }
 }
 
-// The last unit of the pending text that is not part of a format instruction.
-int LastCharacterUnit(const HtmlReader* r) {
-    int last = -1;
-    ForEachCharacter(r->pending, r->pendingLength, [&](int i, int) {
-        last = i;
+// The last unit of the pending text that is not part of a format
+// instruction, kept as the text grows.
+int LastCharacterUnit(const HtmlReader* r) { return r->pendingLength ? r->pendingLastChar : -1; }
+
+void NoteLastCharacter(HtmlReader* r, const uint16_t* units, int count) {
+    ForEachCharacter(units, count, [&](int i, int) {
+        r->pendingLastChar = units[i];
         return true;
     });
-    return last >= 0 ? r->pending[last] : -1;
 }
 
 bool ReservePending(HtmlReader* r, int count) {
@@ -211,8 +212,10 @@ void AppendPending(HtmlReader* r, const uint16_t* units, int count) {
         if (r->pendingLength + count > kPendingLimit) return;
     }
     if (!ReservePending(r, count)) return;
+    if (!r->pendingLength) r->pendingLastChar = -1;
     std::memcpy(r->pending + r->pendingLength, units, size_t(count) * 2);
     r->pendingLength += count;
+    NoteLastCharacter(r, units, count);
 }
 
 void StoreTitle(HtmlReader* r) {

@@ -204,6 +204,7 @@ struct HtmlReader {
     uint16_t* pending;
     int32_t pendingLength;
     int32_t pendingCapacity;
+    int32_t pendingLastChar;  // the last character unit appended, -1 none
     Story* story;  // null between the cells of a table
     Paragraph* storyLast;
     // Flags.
@@ -233,6 +234,9 @@ struct HtmlReader {
     HtmlStyleProps props;
     int32_t paraFormat;
     int32_t charFormat;
+    // The document's style of p and of each heading level, once looked up
+    // (0 not yet, else the index + 1; -1 none).
+    int32_t headingStyles[7];
     // Lists and tables.
     HtmlListLevel lists[kHtmlMaxListLevels];
     int32_t listDepth;

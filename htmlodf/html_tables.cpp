@@ -16,6 +16,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "htmlodf/html_reader.h"
+#include "shell/document_heaps.h"
 
 namespace {
 
@@ -24,11 +25,13 @@ constexpr uint16_t kHeaderRow = 0x08;
 
 HtmlTableLevel* Top(HtmlReader* r) { return r->tableDepth > 0 ? &r->tables[r->tableDepth - 1] : nullptr; }
 
+// A cell story without paragraphs yet (the cell's text fills it).
 Story* NewCellStory(Document* doc) {
-    Story* story = NewStory(doc, kStoryCell, nullptr, 0);
+    auto* story = static_cast<Story*>(AllocDocumentBlock(doc, sizeof(Story)));
     if (!story) return nullptr;
-    FreeParagraphChain(doc, story->first);
-    story->first = nullptr;
+    std::memset(static_cast<void*>(story), 0, sizeof *story);
+    story->doc = doc;
+    story->kindFlags = kStoryCell;
     return story;
 }
 
