@@ -1,6 +1,6 @@
-// Every page of the corpus's HTML folder opens through the load dispatch
-// and lays out to its end; the figures go to the test's output as a table
-// (file, paragraphs, tables, pictures, ms).
+// Every page of the corpus's HTML folder opens through the load dispatch;
+// the figures go to the test's output as a table (file, paragraphs,
+// tables, pictures, ms). The pages' layout is the page-dump tool's.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,7 +12,6 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "tests/htmlodf/html_test_support.h"
-#include "tests/support/paged_documents.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ class HtmlCorpus : public HtmlReaderTest {};
 
 }  // namespace
 
-TEST_F(HtmlCorpus, EveryPageOpensAndLaysOut) {
+TEST_F(HtmlCorpus, EveryPageOpens) {
     if (!CorpusAvailable()) GTEST_SKIP() << "the corpus is not there";
     std::vector<std::wstring> pages;
     CollectPages(CorpusPath(L"html"), &pages);
@@ -76,7 +75,6 @@ TEST_F(HtmlCorpus, EveryPageOpensAndLaysOut) {
         EXPECT_EQ(doc->detectedFormat, 12);
         Counts c;
         CountStory(doc.get(), &doc->body, &c, 0);
-        EXPECT_GT(LayOutAllPages(doc.get()), 0);
         const std::wstring name = path.substr(CorpusPath(L"html").size() + 1);
         std::printf("| %ls | %d | %d | %d | %.1f |\n", name.c_str(), c.paragraphs, c.tables, c.pictures,
                     double(b.QuadPart - a.QuadPart) * 1000.0 / double(f.QuadPart));
