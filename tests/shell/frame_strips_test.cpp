@@ -16,6 +16,7 @@
 #include "shell/frame_window.h"
 #include "tests/support/drag_posting.h"
 #include "tests/support/program_launch.h"
+#include "tests/support/program_settings.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
@@ -91,7 +92,7 @@ BOOL CALLBACK FindFloatingStrip(HWND w, LPARAM data) {
 // strips, in their creation order, at the top, the bottom, the left, off,
 // and floating at the given rectangle.
 bool PrepareStripArrangement(const std::wstring& dir, RECT floatingRect) {
-    if (!PrepareProgramFolder(dir) ||
+    if (!PrepareProgramFolder(dir) || !MoveProgramSettingsIntoFolder(dir) ||
         !WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"))
         return false;
     const struct {
@@ -121,7 +122,7 @@ bool PrepareStripArrangement(const std::wstring& dir, RECT floatingRect) {
         entries.push_back(e);
     }
     const bool written =
-        loaded && WriteUserStrips((dir + L"qlvtools.dat").c_str(), entries.data(), int(entries.size())) == 1;
+        loaded && WriteUserStrips((ProgramSettingsFolder(dir) + L"qlvtools.dat").c_str(), entries.data(), int(entries.size())) == 1;
     for (ToolStrip* strip : definitions) FreeMem(strip);
     return written;
 }
