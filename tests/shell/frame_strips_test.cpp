@@ -186,6 +186,12 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     RECT window;
     GetWindowRect(frame, &window);
     EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strips.png")));
+    // The strip that is off (slot 3) shows through its toggle command, for its picture.
+    SendMessageW(frame, WM_COMMAND, 1273, 0);
+    EXPECT_TRUE(SettleProgram(frame));
+    EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strips_tables.png")));
+    SendMessageW(frame, WM_COMMAND, 1273, 0);
+    EXPECT_TRUE(SettleProgram(frame));
 
     // The toolbar command opens the customisation dialog over the frame.
     gProgramProcess = program.info.dwProcessId;
