@@ -42,11 +42,6 @@ struct DocTable {
     int32_t count;
 };
 
-// The authors of comments and tracked changes: names in the document's
-// large pool, appended and never reordered, so an author index stays valid;
-// a slot whose name could not be allocated is null.
-using AuthorTable = DocTable<wchar_t*>;
-
 // Footnote and endnote settings, stored whole by the native format.
 struct NoteSettings {
     uint8_t placement;
@@ -157,7 +152,7 @@ struct Document {
     DocTable<ListStyle*> listStyles;
     DocTable<Comment> comments;
     DocTable<Revision*> revisions;  // entry 0 is an empty record
-    AuthorTable authors;
+    DocTable<wchar_t*> authors;
 
     NoteSettings notes;
     int16_t nativePair[2];
@@ -299,10 +294,7 @@ struct Document {
     // Header and footer options: the header/footer dialog edits them (the
     // upper halves of words[0] and words[1] and the lower half of words[2]
     // on its second page, the rest on its first) and its undo step records
-    // them whole. They are the grid and snapping settings of the native
-    // file's record 14, in its order: the horizontal and vertical grid
-    // words (high 16 bits the step), grid on, snap to guides (the switch),
-    // the snapping tolerance (the byte) and snap to margins.
+    // them whole. Nothing else reads them yet.
     struct HeaderFooterOptions {
         uint32_t words[3];
         uint16_t switchWord;

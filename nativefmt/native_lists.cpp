@@ -8,6 +8,7 @@
 #include "base/byte_order.h"
 #include "base/code_pages.h"
 #include "docmodel/document_fields_least.h"
+#include "docstruct/authors.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/comments.h"
 #include "docstruct/revisions.h"
@@ -251,9 +252,10 @@ int32_t ReadAuthors(Document* doc, FileObject* file) {
     auto* slots = static_cast<wchar_t**>(AllocDocumentSmallBlock(doc, count * sizeof(wchar_t*)));
     if (slots) {
         memset(slots, 0, count * sizeof(wchar_t*));
-        if (doc->authors.items) PoolFree(doc->authors.items);
-        doc->authors.items = slots;
-        doc->authors.count = int32_t(count);
+        AuthorTable& authors = doc->authors;
+        if (authors.items) PoolFree(authors.items);
+        authors.items = slots;
+        authors.count = int32_t(count);
     }
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t length = 0;

@@ -25,6 +25,9 @@ SKIPPED_FOLDERS = {"tests", "scripts", "lang", "resources", ".git", ".ci"}
 SOURCE_ENDINGS = (".h", ".hpp", ".c", ".cc", ".cpp")
 ENTRY = re.compile(r"^\s*-\s+([^:\s]+):\s*(.*)$")
 WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+# Comments, then string and character literals (L, u8 and the like before
+# the quote are left as words of their own, which names never are).
+COMMENTS_AND_LITERALS = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 
 
 def read_entries(path):
@@ -51,7 +54,7 @@ def source_words(root):
             if not name.endswith(SOURCE_ENDINGS):
                 continue
             with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
-                words.update(WORD.findall(f.read()))
+                words.update(WORD.findall(COMMENTS_AND_LITERALS.sub(" ", f.read())))
     return words
 
 

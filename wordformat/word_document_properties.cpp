@@ -45,14 +45,21 @@ void PlacePart(uint8_t* dop, uint32_t at, const uint8_t* bytes, uint32_t length,
     std::memcpy(dop + at, part.bytes, sizeof part.bytes);
 }
 
+// The parts are images of their stored bytes: an unpack resets, then
+// copies them when they are all there.
+template <typename Part>
+uint32_t UnpackImage(Part* part, const uint8_t* bytes, uint32_t available, void (*reset)(Part*)) {
+    reset(part);
+    if (!bytes || available < sizeof part->bytes) return 0;
+    std::memcpy(part->bytes, bytes, sizeof part->bytes);
+    return uint32_t(sizeof part->bytes);
+}
+
 }  // namespace
 
 void ResetTypography(Typography* t) { std::memset(t->bytes, 0, kTypographySize); }
 uint32_t UnpackTypography(Typography* t, const uint8_t* bytes, uint32_t available) {
-    ResetTypography(t);
-    if (!bytes || available < kTypographySize) return 0;
-    std::memcpy(t->bytes, bytes, kTypographySize);
-    return kTypographySize;
+    return UnpackImage(t, bytes, available, ResetTypography);
 }
 int PackTypography(const Typography* t, uint8_t* out, uint32_t capacity, uint32_t* size) {
     return FinishPack(t->bytes, kTypographySize, out, capacity, size);
@@ -67,10 +74,7 @@ void ResetDrawingGrid(DrawingGrid* grid) {
     Put16(b, 8, 0x8181);  // display steps 1, fTurnItOff, fFollowMargins
 }
 uint32_t UnpackDrawingGrid(DrawingGrid* grid, const uint8_t* bytes, uint32_t available) {
-    ResetDrawingGrid(grid);
-    if (!bytes || available < kDrawingGridSize) return 0;
-    std::memcpy(grid->bytes, bytes, kDrawingGridSize);
-    return kDrawingGridSize;
+    return UnpackImage(grid, bytes, available, ResetDrawingGrid);
 }
 int PackDrawingGrid(const DrawingGrid* grid, uint8_t* out, uint32_t capacity, uint32_t* size) {
     return FinishPack(grid->bytes, kDrawingGridSize, out, capacity, size);
@@ -84,10 +88,7 @@ void ResetAutoSummaryInfo(AutoSummaryInfo* info) {
     Put32(b, 8, 25);      // lCurrentLevel
 }
 uint32_t UnpackAutoSummaryInfo(AutoSummaryInfo* info, const uint8_t* bytes, uint32_t available) {
-    ResetAutoSummaryInfo(info);
-    if (!bytes || available < kAutoSummarySize) return 0;
-    std::memcpy(info->bytes, bytes, kAutoSummarySize);
-    return kAutoSummarySize;
+    return UnpackImage(info, bytes, available, ResetAutoSummaryInfo);
 }
 int PackAutoSummaryInfo(const AutoSummaryInfo* info, uint8_t* out, uint32_t capacity, uint32_t* size) {
     return FinishPack(info->bytes, kAutoSummarySize, out, capacity, size);
