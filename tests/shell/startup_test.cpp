@@ -385,6 +385,13 @@ BOOL CALLBACK FindMdiClient(HWND w, LPARAM found) {
     return FALSE;
 }
 
+RECT ClientOnScreen(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 bool Inside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
@@ -412,11 +419,7 @@ TEST(Program, TheFrameAndItsFirstDocumentWindowFitTheScreen) {
 
     RECT work = {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    RECT frameRect;
-    GetWindowRect(frame, &frameRect);
-    RECT frameClient;
-    GetClientRect(frame, &frameClient);
-    MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&frameClient), 2);
+    const RECT frameClient = ClientOnScreen(frame);
     EXPECT_TRUE(Inside(frameClient, work)) << "the frame's client area runs past the work area";
     EXPECT_GE(frameClient.right - frameClient.left, (work.right - work.left) * 9 / 10) << "a maximised frame";
     EXPECT_GE(frameClient.bottom - frameClient.top, (work.bottom - work.top) * 8 / 10);
@@ -424,21 +427,15 @@ TEST(Program, TheFrameAndItsFirstDocumentWindowFitTheScreen) {
     HWND client = nullptr;
     EnumChildWindows(frame, FindMdiClient, LPARAM(&client));
     ASSERT_TRUE(client);
-    RECT clientRect, clientArea;
+    RECT clientRect;
     GetWindowRect(client, &clientRect);
     EXPECT_TRUE(Inside(clientRect, frameClient)) << "the MDI client runs past the frame";
-    GetClientRect(client, &clientArea);
-    MapWindowPoints(client, nullptr, reinterpret_cast<POINT*>(&clientArea), 2);
+    const RECT clientArea = ClientOnScreen(client);
     HWND document = GetAncestor(inner, GA_PARENT);
     while (document && GetParent(document) != client) document = GetParent(document);
     ASSERT_TRUE(document);
-    RECT documentRect;
-    GetWindowRect(document, &documentRect);
     // A maximised document window hides its own border outside the client.
-    RECT documentClient;
-    GetClientRect(document, &documentClient);
-    MapWindowPoints(document, nullptr, reinterpret_cast<POINT*>(&documentClient), 2);
-    EXPECT_TRUE(Inside(documentClient, clientArea)) << "the document window runs past the frame";
+    EXPECT_TRUE(Inside(ClientOnScreen(document), clientArea)) << "the document window runs past the frame";
     PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.Wait(20000), 0u);
 }
