@@ -156,7 +156,10 @@ uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection) {
 }
 
 namespace {
-// The guide the last hit found: one mouse runs the whole program.
+// The guide the last press found, for the drag or dialog that the press
+// starts: one mouse runs the whole program. Hover hits leave it alone, so
+// that a hover timer firing inside a dialog's loop cannot change the guide
+// its press chose.
 int gGuideIndex = -1;
 }  // namespace
 
@@ -246,12 +249,12 @@ int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, Inl
                 MulDivRound(doc->snapTolerance ? doc->snapTolerance : 8, unitsPerInch, ViewDpiY());
             int index = FindNearestPositionIndex(set->headerTabs, at.y, tolerance);
             if (index >= 0) {
-                gGuideIndex = index;
+                if (maySwitch) gGuideIndex = index;
                 return kObjectAnswerHorizontalGuide;
             }
             index = FindNearestPositionIndex(set->footerTabs, at.x, tolerance);
             if (index >= 0) {
-                gGuideIndex = index;
+                if (maySwitch) gGuideIndex = index;
                 return kObjectAnswerVerticalGuide;
             }
         }

@@ -32,11 +32,11 @@ constexpr int kObjectAnswerSelectedBox = 6;
 
 uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection);
 // The point of `at` (a view hit with its page and page point); the hit
-// object goes to `out`. With maySwitch the layer that answered (a section's
-// layer of headers and footers, or the body layer) becomes the view's
-// current one.
+// object goes to `out`. With maySwitch (a press) the layer that answered (a
+// section's layer of headers and footers, or the body layer) becomes the
+// view's current one, and a guide that answers becomes the pressed guide.
 int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, InlineObject** out, int maySwitch = 0);
-// The index, in its page's list, of the guide line the last hit answered.
+// The index, in its page's list, of the guide line the last press answered.
 int GuideIndexOfLastHit();
 // 0 the click goes to the text, 1 to the objects.
 int ClassifyClick(View* view, int answer, const InlineObject* object);

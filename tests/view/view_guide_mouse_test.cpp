@@ -92,6 +92,9 @@ TEST_F(ViewGuideMouse, APressDragsTheGuideAndADoubleClickOpensItsDialog) {
     });
     EXPECT_FALSE(driver.Stuck());
     EXPECT_EQ(dialogs, 1);
+    // A hover over the other guide (as a timer's hit inside the dialog's
+    // loop) leaves the pressed guide as it was.
+    SendMessageW(view->window, WM_MOUSEMOVE, 0, At(vTo));
     EXPECT_EQ(GuideIndexOfLastHit(), 0);
     EXPECT_EQ(Positions(set->headerTabs), std::vector<int>{guide});  // the click did not move it
 }
