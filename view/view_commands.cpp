@@ -14,6 +14,7 @@
 #include "layout/view_layout.h"
 #include "layout/view_refresh.h"
 #include "dialogs/message_box.h"
+#include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
 #include "tools/document_properties.h"
 #include "tools/find_dialog.h"
@@ -86,18 +87,21 @@ int ZoomBox(const CommandCall& c) {
     UpdateZoomControl(c.view, 0);
     return 1;
 }
-int FindCommand(const CommandCall& c) { return c.view ? RunFindReplaceDialog(c.view, 0, 0) : 0; }
-int FindAgainCommand(const CommandCall& c) { return c.view ? FindAgain(c.view) : 0; }
+// The commands that open modal dialogs wait until the program has started
+// (start-up clears the flag again while another modal dialog runs).
+bool MayOpenDialog(const CommandCall& c) { return c.view && App().startupComplete; }
+int FindCommand(const CommandCall& c) { return MayOpenDialog(c) ? RunFindReplaceDialog(c.view, 0, 0) : 0; }
+int FindAgainCommand(const CommandCall& c) { return MayOpenDialog(c) ? FindAgain(c.view) : 0; }
 // The rows 5710, 7763, 7769 and 7768 carry 0 to 3; the dialog's presets
 // for them are 0 (the kind chosen last), 3 and 2 (sections) and 1 (pages).
 int GoToCommand(const CommandCall& c) {
     constexpr int kPresetOfRow[4] = {0, 3, 1, 2};
     const int preset = c.argument >= 0 && c.argument < 4 ? kPresetOfRow[c.argument] : 0;
-    return c.view ? RunGoToDialog(c.view, preset) : 0;
+    return MayOpenDialog(c) ? RunGoToDialog(c.view, preset) : 0;
 }
-int Properties(const CommandCall& c) { return c.view ? ShowDocumentProperties(c.doc, c.view) : 0; }
-int PropertiesFirstPage(const CommandCall& c) { return c.view ? ShowDocumentPropertiesPage8(c.doc, c.view) : 0; }
-int Statistics(const CommandCall& c) { return ShowDocumentPropertiesSheet(c.view); }
+int Properties(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentProperties(c.doc, c.view) : 0; }
+int PropertiesFirstPage(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentPropertiesPage8(c.doc, c.view) : 0; }
+int Statistics(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentPropertiesSheet(c.view) : 0; }
 int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 1 : 0); }
 
 int ToggleOptionB(uint32_t bit, int command, bool checkOld) {
