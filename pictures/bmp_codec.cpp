@@ -1,5 +1,6 @@
 // Windows bitmap files: uncompressed, RLE8, RLE4 and bit-field pictures of
 // 1 to 32 bits in; uncompressed files out.
+#include <algorithm>
 #include <cstring>
 
 #include "base/buf_stream.h"
@@ -11,17 +12,7 @@
 
 namespace {
 
-struct BmpHeaders {
-    uint16_t type;
-    uint32_t fileSize, bitsOffset, headerSize;
-    int32_t width, height;
-    uint16_t planes, bitCount;
-    uint32_t compression, imageSize;
-    int32_t xResolution, yResolution;
-    uint32_t coloursUsed, coloursImportant;
-};
-
-bool ParseBmpHeaders(const uint8_t* bytes, BmpHeaders* h) {
+bool ParseBmpFileHeaders(const uint8_t* bytes, BmpFileHeaders* h) {
     MemoryReader r(bytes, 54);
     uint16_t reserved;
     return r.ReadU16(&h->type) && r.ReadU32(&h->fileSize) && r.ReadU16(&reserved) && r.ReadU16(&reserved) &&
@@ -31,7 +22,7 @@ bool ParseBmpHeaders(const uint8_t* bytes, BmpHeaders* h) {
            r.ReadU32(&h->coloursUsed) && r.ReadU32(&h->coloursImportant);
 }
 
-uint16_t GuessBmpBitCount(const BmpHeaders& h) {
+uint16_t GuessBmpBitCount(const BmpFileHeaders& h) {
     const uint32_t area = h.fileSize - h.bitsOffset;
     const uint32_t entries = area / 4;
     if (entries == 2) return 1;
@@ -43,78 +34,119 @@ uint16_t GuessBmpBitCount(const BmpHeaders& h) {
     return area / uint32_t(h.height) == ((3ull * uint32_t(h.width) + 3) & ~3ull) ? 24 : 1;
 }
 
-// Run-length data, bottom-up rows; the limit is the bits size, counted in
-// bytes (8 bits) or pixels (4 bits).
-bool DecodeBmpRle(BufStream* s, PictureHandle* p, uint32_t imageSize, bool four) {
-    const uint64_t rowUnits = four ? 2ull * p->stride : p->stride;
-    const uint64_t limit = rowUnits * uint32_t(p->header.biHeight);
+// Run-length data, bottom-up rows as in the file. The positions count
+// bytes (8 bits) or pixels (4 bits, two a byte, the high nibble first); the
+// loop ends at the image size or the end of the bits, and every byte the
+// file does not hold fails the decode.
+struct BmpRleTarget {
+    uint64_t rowUnits, limit;
     uint64_t position = 0, consumed = 0, row = 0;
-    auto put = [&](uint64_t at, uint8_t v) {
-        if (!four) {
-            p->bits[at] = v;
-        } else {
-            uint8_t& b = p->bits[at / 2];
-            b = (at & 1) ? uint8_t((b & 0xF0) | (v & 15)) : uint8_t((b & 0x0F) | (v << 4));
-        }
-    };
+};
+
+// The escapes after a zero count byte both run-length forms share: end of
+// line, end of bitmap and delta. 1: go on, 0: fail, 2: end of bitmap, 3:
+// an absolute run (not handled here).
+int BmpRleEscape(BufStream* s, BmpRleTarget* t, uint8_t e) {
+    if (e == 0) {
+        t->position = ++t->row * t->rowUnits;
+        return 1;
+    }
+    if (e == 1) return 2;
+    if (e != 2) return 3;
+    uint8_t d[2];
+    if (!ReadExact(s, d, 2)) return 0;
+    t->consumed += 2;
+    t->position += d[0] + uint64_t(d[1]) * t->rowUnits;
+    return 1;
+}
+
+bool DecodeBmpRle8(BufStream* s, PictureHandle* p, uint32_t imageSize) {
+    BmpRleTarget t{p->stride, uint64_t(p->stride) * uint32_t(p->header.biHeight)};
     uint8_t pair[2];
-    while (consumed < imageSize && position < limit) {
+    while (t.consumed < imageSize && t.position < t.limit) {
         if (!ReadExact(s, pair, 2)) return false;
-        consumed += 2;
+        t.consumed += 2;
         const uint8_t n = pair[0], e = pair[1];
         if (n > 0) {
-            if (position + n > limit) return false;
-            for (uint32_t i = 0; i < n; ++i) put(position + i, four ? uint8_t((i & 1) ? e & 15 : e >> 4) : e);
-            position += n;
+            if (t.position + n > t.limit) return false;
+            memset(p->bits + t.position, e, n);
+            t.position += n;
             continue;
         }
-        if (e == 0) {
-            position = ++row * rowUnits;
-        } else if (e == 1) {
-            return true;
-        } else if (e == 2) {
-            uint8_t d[2];
-            if (!ReadExact(s, d, 2)) return false;
-            consumed += 2;
-            position += d[0] + uint64_t(d[1]) * rowUnits;
-        } else {
-            if (!four) {
-                if (position + e > limit) return false;
-                if (!ReadExact(s, p->bits + position, e)) return false;
-                position += e;
-                consumed += e;
-                if (e & 1) {
-                    uint8_t pad;
-                    if (!ReadExact(s, &pad, 1)) return false;
-                    ++consumed;
-                }
-            } else {
-                const uint32_t bytes = (e + 1u) / 2;
-                uint8_t data[128];
-                if (!ReadExact(s, data, bytes)) return false;
-                consumed += bytes;
-                for (uint32_t i = 0; i < e; ++i) {
-                    if (position >= limit) return false;
-                    put(position++, uint8_t((i & 1) ? data[i / 2] & 15 : data[i / 2] >> 4));
-                }
-                if (bytes & 1) {
-                    uint8_t pad;
-                    if (!ReadExact(s, &pad, 1)) return false;
-                    ++consumed;
-                }
-            }
+        const int escape = BmpRleEscape(s, &t, e);
+        if (escape != 3) {
+            if (escape == 1) continue;
+            return escape == 2;
+        }
+        if (t.position + e > t.limit || !ReadExact(s, p->bits + t.position, e)) return false;
+        t.position += e;
+        t.consumed += e;
+        if (e & 1) {
+            uint8_t pad;
+            if (!ReadExact(s, &pad, 1)) return false;
+            ++t.consumed;
         }
     }
     return true;
 }
 
-int ReadBmp(PictureHandle* p, BufStream* s, uint32_t offset, uint32_t total, bool totalKnown, uint32_t length,
+bool DecodeBmpRle4(BufStream* s, PictureHandle* p, uint32_t imageSize) {
+    BmpRleTarget t{2ull * p->stride, 2ull * p->stride * uint32_t(p->header.biHeight)};
+    auto put = [p](uint64_t at, uint8_t v) {
+        uint8_t& b = p->bits[at / 2];
+        b = (at & 1) ? uint8_t((b & 0xF0) | (v & 15)) : uint8_t((b & 0x0F) | (v << 4));
+    };
+    uint8_t pair[2];
+    while (t.consumed < imageSize && t.position < t.limit) {
+        if (!ReadExact(s, pair, 2)) return false;
+        t.consumed += 2;
+        const uint8_t n = pair[0], e = pair[1];
+        if (n > 0) {
+            if (t.position + n > t.limit) return false;
+            for (uint32_t i = 0; i < n; ++i) put(t.position + i, uint8_t((i & 1) ? e & 15 : e >> 4));
+            t.position += n;
+            continue;
+        }
+        const int escape = BmpRleEscape(s, &t, e);
+        if (escape != 3) {
+            if (escape == 1) continue;
+            return escape == 2;
+        }
+        const uint32_t bytes = (e + 1u) / 2;
+        uint8_t data[128];
+        if (!ReadExact(s, data, bytes)) return false;
+        t.consumed += bytes;
+        for (uint32_t i = 0; i < e; ++i) {
+            if (t.position >= t.limit) return false;
+            put(t.position++, uint8_t((i & 1) ? data[i / 2] & 15 : data[i / 2] >> 4));
+        }
+        if (bytes & 1) {
+            uint8_t pad;
+            if (!ReadExact(s, &pad, 1)) return false;
+            ++t.consumed;
+        }
+    }
+    return true;
+}
+
+// A file cut short keeps its declared size, its missing rows black, while
+// the rows it lacks stay within 15 times the pixel bytes it holds (or 1 MB).
+// A header that declares more is damaged: allocating and clearing rows that
+// no byte of the file fills costs seconds for nothing.
+bool BmpRowsMostlyHeld(const PictureHandle& p, uint32_t total, uint32_t pixelsAt) {
+    const uint64_t present = total > pixelsAt ? total - pixelsAt : 0;
+    const uint64_t declared = uint64_t(p.stride) * uint32_t(p.header.biHeight);
+    const uint64_t missing = declared > present ? declared - present : 0;
+    return missing <= std::max<uint64_t>(15 * present, 1u << 20);
+}
+
+int ReadBmp(PictureHandle* p, BmpFileHeaders& h, BufStream* s, uint32_t offset, uint32_t total, bool totalKnown,
             uint32_t flags) {
     if (totalKnown && total < 54) return 0;
     uint8_t head[54];
     if (!ReadExact(s, head, 54)) return 0;
-    BmpHeaders h;
-    if (!ParseBmpHeaders(head, &h) || h.type != 0x4D42) return 0;
+    if (!ParseBmpFileHeaders(head, &h) || h.type != 0x4D42) return 0;
+    h.actualFileSize = totalKnown ? total : 0;
     if (totalKnown && h.fileSize != total) h.fileSize = total;
     if (h.fileSize < h.bitsOffset || h.height <= 0 || h.width <= 0 || h.compression >= 4) return 0;
     // Core headers (12 bytes) and other short ones carry no 40-byte info header.
@@ -136,27 +168,22 @@ int ReadBmp(PictureHandle* p, BufStream* s, uint32_t offset, uint32_t total, boo
         if (!ReadExact(s, m, 12)) return 0;
         for (int i = 0; i < 3; ++i) masks[i] = LoadU32(m + 4 * i);
     }
-    if (!SetPictureLayout(p, h.width, h.height, h.bitCount)) return 0;
-    uint32_t cap = h.bitCount == 1 ? 2 : h.bitCount == 4 ? 16 : h.bitCount == 8 ? 256 : 0;
-    uint32_t entries = cap ? (h.bitsOffset - paletteAt) / 4 : 0;  // unsigned: a bad offset gives the cap
-    if (entries > cap) entries = cap;
-    p->paletteCount = int32_t(entries);
-    p->header.biClrUsed = entries;
-    p->header.biXPelsPerMeter = h.xResolution;
-    p->header.biYPelsPerMeter = h.yResolution;
-    if (flags & kCodecHeaderOnly) return 1;
-    if (!AllocatePictureBits(p)) return 0;
+    if (!SetBmpPictureHeader(p, h)) return 0;
+    const uint32_t entries = uint32_t(p->paletteCount);
     // The palette follows the header, whatever its size; the pixels start at
     // the bits offset when it lies within the data, else right after it.
+    const bool offsetInside = !totalKnown || h.bitsOffset < h.fileSize;
+    const uint32_t pixelsAt = offsetInside && h.bitsOffset >= paletteAt ? h.bitsOffset : paletteAt + entries * 4;
+    if (totalKnown && (h.compression == 0 || h.compression == 3) && !BmpRowsMostlyHeld(*p, total, pixelsAt)) return 0;
+    if (flags & kCodecHeaderOnly) return 1;
+    if (!AllocatePictureBits(p)) return 0;
     BufStreamSeek(s, int32_t(offset + paletteAt), 0);
     if (entries && !ReadExact(s, p->palette, entries * 4)) {
         // A palette cut short keeps what was read.
     }
-    const bool offsetInside = !totalKnown || h.bitsOffset < h.fileSize;
     if (offsetInside && h.bitsOffset >= paletteAt) BufStreamSeek(s, int32_t(offset + h.bitsOffset), 0);
-    (void)length;
     if (h.compression == 1 || h.compression == 2) {
-        if (!DecodeBmpRle(s, p, h.imageSize, h.compression == 2)) {
+        if (!(h.compression == 1 ? DecodeBmpRle8(s, p, h.imageSize) : DecodeBmpRle4(s, p, h.imageSize))) {
             ReleaseCodecPicture(p);
             return 0;
         }
@@ -179,6 +206,19 @@ int ReadBmp(PictureHandle* p, BufStream* s, uint32_t offset, uint32_t total, boo
 
 }  // namespace
 
+int SetBmpPictureHeader(PictureHandle* p, const BmpFileHeaders& h) {
+    if (!SetPictureLayout(p, h.width, h.height, h.bitCount)) return 0;
+    const uint32_t cap = h.bitCount == 1 ? 2 : h.bitCount == 4 ? 16 : h.bitCount == 8 ? 256 : 0;
+    const uint32_t paletteAt = 14 + h.headerSize;
+    uint32_t entries = cap ? (h.bitsOffset - paletteAt) / 4 : 0;  // unsigned: a bad offset gives the cap
+    if (entries > cap) entries = cap;
+    p->paletteCount = int32_t(entries);
+    p->header.biClrUsed = entries;
+    p->header.biXPelsPerMeter = h.xResolution;
+    p->header.biYPelsPerMeter = h.yResolution;
+    return 1;
+}
+
 int BmpCodec::Read(const void* source, uint32_t offset, uint32_t length, uint32_t flags) {
     BufStream* s = OpenCodecSource(source, offset, length, flags);
     if (!s) return 0;
@@ -194,7 +234,7 @@ int BmpCodec::Read(const void* source, uint32_t offset, uint32_t length, uint32_
             known = true;
         }
     }
-    int result = ReadBmp(&picture, s, offset, total, known, length, flags);
+    int result = ReadBmp(&picture, headers, s, offset, total, known, flags);
     CloseBufStream(s);
     return result;
 }

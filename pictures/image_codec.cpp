@@ -78,3 +78,11 @@ int CopyPictureForWriting(const PictureHandle* from, PictureHandle* to) {
     }
     return 1;
 }
+
+void LoadPictureIntoCodec(ImageCodec* codec, const PictureHandle* picture) { codec->picture = *picture; }
+
+void StorePictureFromCodec(ImageCodec* codec, PictureHandle* picture) {
+    codec->picture.bitmapWidth = codec->picture.header.biWidth;
+    codec->picture.bitmapHeight = codec->picture.header.biHeight;
+    *picture = codec->picture;
+}

@@ -36,11 +36,36 @@ protected:
     ~ImageCodec() = default;
 };
 
+// The two headers of a bitmap file (54 bytes, read as one block), and the
+// length of the file when known (0 when not).
+struct BmpFileHeaders {
+    uint16_t type;
+    uint32_t fileSize, bitsOffset, headerSize;
+    int32_t width, height;
+    uint16_t planes, bitCount;
+    uint32_t compression, imageSize;
+    int32_t xResolution, yResolution;
+    uint32_t coloursUsed, coloursImportant;
+    uint32_t actualFileSize;
+};
+
 class BmpCodec final : public ImageCodec {
 public:
     int Read(const void* source, uint32_t offset, uint32_t length, uint32_t flags) override;
     int Write(const void* target, uint32_t length, uint32_t flags) override;
+    BmpFileHeaders headers{};
 };
+
+// The picture of a bitmap file's headers: width, height, bit count, stride
+// and bits size, and for 1, 4 and 8 bits the palette entries between the
+// headers and the bits (capped at 2, 16 and 256). 0 when the layout does
+// not fit a picture.
+int SetBmpPictureHeader(PictureHandle* picture, const BmpFileHeaders& headers);
+
+// The picture record lent to a codec that works on it (its buffers shared),
+// and taken back afterwards with the size of the picture it now holds.
+void LoadPictureIntoCodec(ImageCodec* codec, const PictureHandle* picture);
+void StorePictureFromCodec(ImageCodec* codec, PictureHandle* picture);
 
 class GifCodec final : public ImageCodec {
 public:

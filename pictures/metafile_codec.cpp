@@ -249,7 +249,7 @@ namespace {
 // count, offset and object index that GDI follows must stay inside it.
 // GDI plays the records with no such checks of its own.
 struct EmfRecordCheck {
-    const uint8_t* r;
+    uint8_t* r;  // the record's copy: a bitmap's header is mended in place
     uint32_t size;
     uint32_t handles;  // the header's object count
 
@@ -261,26 +261,33 @@ struct EmfRecordCheck {
         if (ih & 0x80000000u) return stockAllowed && ih != 0xFFFFFFFFu;
         return ih > 0 && ih < handles;
     }
-    // A bitmap at offBmi/cbBmi/offBits/cbBits: a whole info header and bits
-    // that hold every row it declares. An empty one (all zero) passes.
+    // A bitmap at offBmi/cbBmi/offBits/cbBits: a whole info header, every
+    // colour-table entry it declares (whatever its bit count), and bits that
+    // hold every row it declares. An empty one (all zero) passes. GDI copies
+    // an uncompressed bitmap by the header's image size, so that field is
+    // set to the size the rows really take.
     bool Bitmap(uint32_t at) const {
         const uint32_t offBmi = U32(at), cbBmi = U32(at + 4), offBits = U32(at + 8), cbBits = U32(at + 12);
         if (offBmi == 0xFFFFFFFFu || cbBits == 0xFFFFFFFFu) return false;
         if (cbBmi == 0 && cbBits == 0) return true;
         if (cbBmi < 40 || !Inside(offBmi, cbBmi) || !Inside(offBits, cbBits)) return false;
-        const uint8_t* h = r + offBmi;
+        uint8_t* h = r + offBmi;
         const uint32_t headerSize = LoadU32(h);
         const int32_t w = LoadI32(h + 4), hh = LoadI32(h + 8);
         const uint16_t bits = LoadU16(h + 14);
-        const uint32_t compression = LoadU32(h + 16), used = LoadU32(h + 32);
+        const uint32_t compression = LoadU32(h + 16), imageSize = LoadU32(h + 20), used = LoadU32(h + 32);
         if (headerSize < 40 || headerSize > cbBmi || w <= 0 || hh == 0 || hh == INT32_MIN || bits == 0 || bits > 32)
             return false;
-        const uint64_t colours = used ? used : bits <= 8 ? (1u << bits) : (compression == 3 ? 3 : 0);
-        if (headerSize + colours * 4 > cbBmi && bits <= 8) return false;
+        const uint64_t colours = used ? used : bits <= 8 ? (1u << bits) : 0;
+        const uint64_t masks = compression == 3 && headerSize == 40 ? 12 : 0;
+        if (headerSize + masks + colours * 4 > cbBmi) return false;
         if (compression == 0 || compression == 3) {
             const uint64_t rows = uint64_t(hh < 0 ? -int64_t(hh) : hh);
             const uint64_t stride = ((uint64_t(w) * bits + 31) / 32) * 4;
             if (stride * rows > cbBits) return false;
+            StoreU32(h + 20, uint32_t(stride * rows));
+        } else if (imageSize == 0 || imageSize > cbBits) {
+            return false;
         }
         return true;
     }
@@ -374,12 +381,14 @@ uint8_t* SanitiseEnhancedMetafile(const uint8_t* data, uint32_t length, uint32_t
         uint32_t recordType = 0, recordSize = 0;
         if (!r.ReadU32(&recordType) || !r.ReadU32(&recordSize)) break;
         if (recordSize < 8 || (recordSize & 3) || recordSize > length - at) break;
-        const EmfRecordCheck check{data + at, recordSize, handles};
+        // The record is checked (and mended) in its copy, which is kept
+        // only when sound.
+        memcpy(copy + out, data + at, recordSize);
+        const EmfRecordCheck check{copy + out, recordSize, handles};
         ended = recordType == kEmrEof;
         // The header goes once, first; every other record only when sound.
         const bool keep = at == 0 ? true : recordType != kEmrHeader && (ended ? recordSize >= 20 : check.Sound(recordType));
         if (keep) {
-            memcpy(copy + out, data + at, recordSize);
             out += recordSize;
             ++records;
         } else if (ended) {

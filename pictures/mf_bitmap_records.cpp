@@ -1,14 +1,20 @@
 // Metafile records that fill rectangles by raster operation and draw the
 // device-independent bitmaps they carry; the device decodes the bitmaps.
 #include <cmath>
+#include <cstring>
 
 #include "pictures/mf_player.h"
+#include "pictures/picture_handle.h"
 
+// A raster operation over a rectangle: PATBLT, or a blit record that
+// carries no bitmap (BITBLT and DIBBITBLT of 9 words, STRETCHBLT and
+// DIBSTRETCHBLT of 11), whose destination is the last four words.
 void PlayPatBlt(MetafilePlayer* player, const MetafileRecord& r) {
-    const bool dib9 = r.function == 0x0940;
+    const bool patBlt = r.function == 0x061D;
+    const uint32_t last = patBlt ? 5 : r.words - 1;
     const uint32_t rop = uint32_t(GetParamU16(player, r, 1)) << 16 | GetParamU16(player, r, 0);
-    const int16_t x = GetParamS16(player, r, dib9 ? 8 : 5), y = GetParamS16(player, r, dib9 ? 7 : 4);
-    const int16_t w = GetParamS16(player, r, dib9 ? 6 : 3), h = GetParamS16(player, r, dib9 ? 5 : 2);
+    const int16_t x = GetParamS16(player, r, last), y = GetParamS16(player, r, last - 1);
+    const int16_t w = GetParamS16(player, r, last - 2), h = GetParamS16(player, r, last - 3);
     if (player->error) return;
     const DevicePoint tl = LogicalToDevice(player, x, y);
     const DevicePoint br = LogicalToDevice(player, x + std::abs(int32_t(w)), y + std::abs(int32_t(h)));
@@ -22,8 +28,71 @@ void PlayPatBlt(MetafilePlayer* player, const MetafileRecord& r) {
     if (player->device->DrawRasterOp) player->device->DrawRasterOp(player, &args);
 }
 
+namespace {
+
+bool CarriesNoBitmap(const MetafileRecord& r) {
+    return ((r.function == 0x0940 || r.function == 0x0922) && r.words == 9) ||
+           ((r.function == 0x0B41 || r.function == 0x0B23) && r.words == 11);
+}
+
+void PutU32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+// The device-dependent bitmap of an old BITBLT or STRETCHBLT record (type,
+// width, height, bytes per row, planes, bits per pixel, then the rows, top
+// row first, each padded to a 16-bit word) as a top-down DIB in player
+// memory: the form the device reads. A monochrome bitmap shows its 0 bits
+// in the text colour and its 1 bits in the background colour, as on a
+// colour device. Bitmaps of one plane and 1, 16, 24 or 32 bits only (the
+// others need the palette of the device that wrote them); null otherwise,
+// or when the record does not hold every row.
+uint8_t* DibOfDeviceBitmap(MetafilePlayer* player, const MetafileRecord& bitmap, uint32_t* length) {
+    *length = 0;
+    if (bitmap.words < 5) return nullptr;
+    const int16_t width = GetParamS16(player, bitmap, 1), height = GetParamS16(player, bitmap, 2);
+    const uint16_t layout = GetParamU16(player, bitmap, 4);
+    const uint32_t planes = layout & 0xFF, bpp = layout >> 8;
+    if (player->error || width <= 0 || height <= 0 || planes != 1 || !(bpp == 1 || bpp == 16 || bpp == 24 || bpp == 32))
+        return nullptr;
+    // The rows as the system reads them, whatever the bytes-per-row word says.
+    const uint64_t inStride = (uint64_t(width) * bpp + 15) / 16 * 2;
+    const uint64_t outStride = (uint64_t(width) * bpp + 31) / 32 * 4;
+    if (inStride * uint64_t(height) > uint64_t(bitmap.words - 5) * 2) return nullptr;
+    const uint32_t colours = bpp == 1 ? 2 : 0;
+    const uint64_t size = 40 + 4 * colours + outStride * uint64_t(height);
+    if (size > kMaxDecodedPictureBytes) return nullptr;
+    auto* dib = static_cast<uint8_t*>(PlayerAlloc(player, uint32_t(size)));
+    if (!dib) return nullptr;
+    std::memset(dib, 0, 40 + 4 * colours);
+    PutU32(dib, 40);
+    PutU32(dib + 4, uint32_t(width));
+    PutU32(dib + 8, uint32_t(-int32_t(height)));
+    dib[12] = 1;
+    dib[14] = uint8_t(bpp);
+    if (colours) {
+        const PlayerDC* dc = player->state->dc;
+        const PlayerColour entries[2] = {dc->textColour, dc->bkColour};
+        for (int i = 0; i < 2; ++i) {
+            dib[40 + 4 * i] = entries[i].blue;
+            dib[41 + 4 * i] = entries[i].green;
+            dib[42 + 4 * i] = entries[i].red;
+        }
+    }
+    const uint8_t* rows = bitmap.params + 10;
+    uint8_t* out = dib + 40 + 4 * colours;
+    for (int32_t y = 0; y < height; ++y) {
+        std::memcpy(out + size_t(y) * outStride, rows + size_t(y) * inStride, size_t(inStride));
+        std::memset(out + size_t(y) * outStride + inStride, 0, size_t(outStride - inStride));
+    }
+    *length = uint32_t(size);
+    return dib;
+}
+
+}  // namespace
+
 void PlayDibBlit(MetafilePlayer* player, const MetafileRecord& r) {
-    if (r.function == 0x0940 && r.words == 9) {
+    if (CarriesNoBitmap(r)) {
         PlayPatBlt(player, r);
         return;
     }
@@ -36,7 +105,9 @@ void PlayDibBlit(MetafilePlayer* player, const MetafileRecord& r) {
     Layout l;
     switch (r.function) {
     case 0x0940: l = {0, 3, 2, -1, -1, 7, 6, 5, 4, 8}; break;
-    case 0x0B41: l = {0, 5, 4, 3, 2, 9, 8, 7, 6, 10}; break;
+    case 0x0B41:
+    case 0x0B23: l = {0, 5, 4, 3, 2, 9, 8, 7, 6, 10}; break;
+    case 0x0922: l = {0, 3, 2, -1, -1, 7, 6, 5, 4, 8}; break;
     case 0x0D33: l = {-1, 4, 3, -1, -1, 8, 7, 6, 5, 9}; break;
     default: l = {0, 6, 5, 4, 3, 10, 9, 8, 7, 11}; break;
     }
@@ -64,8 +135,14 @@ void PlayDibBlit(MetafilePlayer* player, const MetafileRecord& r) {
         return;
     }
     MetafileDeviceTable* device = player->device;
+    const bool deviceBitmap = r.function == 0x0922 || r.function == 0x0B23;
+    uint32_t convertedLength = 0;
+    uint8_t* converted = deviceBitmap ? DibOfDeviceBitmap(player, dib, &convertedLength) : nullptr;
+    if (deviceBitmap && !converted) return;  // a bitmap the device cannot show is left out
     BitmapReadArgs read{dib.position, int32_t(dib.words * 2), dib.params, word1, word2, {0, 0, nullptr}};
+    if (converted) read = BitmapReadArgs{0, int32_t(convertedLength), converted, 0, 0, {0, 0, nullptr}};
     if (device->ReadBitmap) device->ReadBitmap(player, &read);
+    PlayerFree(player, converted);
     if (player->error || !read.bitmap.data) return;
     if (player->seek(player->streamContext, position) == -1) {
         SetPlayerError(player, kPlayerStreamFailure);

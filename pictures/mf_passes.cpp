@@ -64,8 +64,10 @@ RecordHandler HandlerFor(uint32_t function, uint32_t words) {
     case 0x0817:
     case 0x081A:
     case 0x0830: return PlayArc;
+    case 0x0922:
     case 0x0940: return words == 9 ? PlayPatBlt : PlayDibBlit;
-    case 0x0B41:
+    case 0x0B23:
+    case 0x0B41: return words == 11 ? PlayPatBlt : PlayDibBlit;
     case 0x0D33:
     case 0x0F43: return PlayDibBlit;
     // Escapes (0x0626) and every record not named above are read and skipped.

@@ -352,12 +352,45 @@ void DrawPolygon(MetafilePlayer* player, const PolylineArgs* a) {
     PlayerFree(player, points);
 }
 
+// A rectangle whose corners are quarters of an ellipse of the corner
+// width and height (at most the rectangle's own), as a polygon.
+void DrawRoundedRectangle(MetafilePlayer* player, PlayerDC* dc, int32_t left, int32_t top, int32_t right,
+                          int32_t bottom, double cornerWidth, double cornerHeight) {
+    constexpr int kSteps = 16;  // segments per corner
+    gdImagePtr canvas = RasterDevice(player)->images->canvas;
+    const double rx = std::min(cornerWidth, double(right - left)) / 2, ry = std::min(cornerHeight, double(bottom - top)) / 2;
+    const double cx[4] = {right - rx, left + rx, left + rx, right - rx};
+    const double cy[4] = {top + ry, top + ry, bottom - ry, bottom - ry};
+    gdPoint points[4 * (kSteps + 1)];
+    int n = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= kSteps; ++i) {
+            const double angle = (corner + double(i) / kSteps) * 1.5707963267948966;
+            points[n].x = int(std::lround(cx[corner] + rx * std::cos(angle)));
+            points[n].y = int(std::lround(cy[corner] - ry * std::sin(angle)));
+            ++n;
+        }
+    }
+    if (!HollowBrush(dc)) {
+        const int colour = SetCanvasBrush(player, dc);
+        ApplyTransparency(RasterDevice(player)->images);
+        gdImageFilledPolygon(canvas, points, n, colour);
+    }
+    if (!NullPen(dc)) gdImagePolygon(canvas, points, n, SetCanvasPen(player, dc));
+}
+
 void DrawRectangle(MetafilePlayer* player, const RectangleArgs* a) {
     if (!HasCanvas(player)) return;
     gdImagePtr canvas = RasterDevice(player)->images->canvas;
     int32_t x1, y1, x2, y2;
     MapToCanvas(player, a->topLeft.x, a->topLeft.y, &x1, &y1);
     MapToCanvas(player, a->bottomRight.x, a->bottomRight.y, &x2, &y2);
+    const double cornerW = std::fabs(CanvasScaleX(player, a->cornerWidth)), cornerH = std::fabs(CanvasScaleY(player, a->cornerHeight));
+    if (cornerW >= 1 && cornerH >= 1) {
+        DrawRoundedRectangle(player, a->dc, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+                             cornerW, cornerH);
+        return;
+    }
     if (!HollowBrush(a->dc)) {
         const int colour = SetCanvasBrush(player, a->dc);
         ApplyTransparency(RasterDevice(player)->images);

@@ -3,6 +3,7 @@
 #include "base/memory.h"
 #include "graphics/metafile.h"
 #include "pictures/crop_scale.h"
+#include "pictures/image_codec.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_handle.h"
 #include "pictures/picture_packing.h"
@@ -12,9 +13,16 @@
 
 namespace {
 
-void Handback(PictureHandle* p) {
-    p->bitmapWidth = p->header.biWidth;
-    p->bitmapHeight = p->header.biHeight;
+// An image operation on a copy: the copy is lent to an image-operations
+// object, worked on there and taken back (also when the operation fails and
+// released its buffers, so that the caller frees what is left).
+template <typename Operation>
+bool WorkOnCopy(PictureHandle* copy, Operation operation) {
+    BmpCodec ops;
+    LoadPictureIntoCodec(&ops, copy);
+    const bool done = operation(&ops.picture);
+    StorePictureFromCodec(&ops, copy);
+    return done;
 }
 
 }  // namespace
@@ -22,11 +30,10 @@ void Handback(PictureHandle* p) {
 PictureHandle* RotatePicture(PictureHandle* picture, int32_t angle, uint32_t fillColour) {
     PictureHandle* copy = DuplicatePicture(picture);
     if (!copy) return nullptr;
-    if (!RotateImage(copy, angle, fillColour)) {
+    if (!WorkOnCopy(copy, [&](PictureHandle* p) { return RotateImage(p, angle, fillColour) != 0; })) {
         FreePicture(copy);
         return nullptr;
     }
-    Handback(copy);
     SetPicturePacking(kPicturePng, copy);
     return copy;
 }
@@ -34,11 +41,12 @@ PictureHandle* RotatePicture(PictureHandle* picture, int32_t angle, uint32_t fil
 PictureHandle* ConvertPictureDepth(PictureHandle* picture, uint32_t colours, uint32_t flags) {
     PictureHandle* copy = DuplicatePicture(picture);
     if (!copy) return nullptr;
-    if (!QuantisePicture(copy, colours, flags) || (!copy->palette && !ConvertPictureTo24Bit(copy, 1))) {
+    if (!WorkOnCopy(copy, [&](PictureHandle* p) {
+            return QuantisePicture(p, colours, flags) && (p->palette || ConvertPictureTo24Bit(p, 1));
+        })) {
         FreePicture(copy);
         return nullptr;
     }
-    Handback(copy);
     SetPicturePacking(kPicturePng, copy);
     return copy;
 }
@@ -53,11 +61,10 @@ PictureHandle* CropScalePicture(PictureHandle* picture, int32_t width, int32_t h
         PictureHandle* copy = DuplicatePicture(picture);
         if (!copy) return nullptr;
         RECT d = {0, 0, width - 1, height - 1};
-        if (!CropAndScaleImage(copy, &d, &s, scalingOption, printing)) {
+        if (!WorkOnCopy(copy, [&](PictureHandle* p) { return CropAndScaleImage(p, &d, &s, scalingOption, printing) != 0; })) {
             FreePicture(copy);
             return nullptr;
         }
-        Handback(copy);
         SetPicturePacking(kPicturePng, copy);
         return copy;
     }
@@ -87,14 +94,11 @@ PictureHandle* CropScalePicture(PictureHandle* picture, int32_t width, int32_t h
     if (!raster) return nullptr;
     if (raster->header.biBitCount != 24 && !raster->palette) ConvertPictureTo24Bit(raster, 1);
     if (transparent) raster->transparentColour = 0xFEFDFE;
-    if (crop) {
-        RECT d = {0, 0, width - 1, height - 1};
-        if (!CropAndScaleImage(raster, &d, &cut, scalingOption, printing)) {
-            FreePicture(raster);
-            return nullptr;
-        }
+    RECT d = {0, 0, width - 1, height - 1};
+    if (!WorkOnCopy(raster, [&](PictureHandle* p) { return !crop || CropAndScaleImage(p, &d, &cut, scalingOption, printing); })) {
+        FreePicture(raster);
+        return nullptr;
     }
-    Handback(raster);
     SetPicturePacking(kPicturePng, raster);
     return raster;
 }

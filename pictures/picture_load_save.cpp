@@ -56,7 +56,7 @@ bool ReadWith(int reader, const void* source, uint32_t offset, uint32_t length, 
 template <typename Codec>
 int WriteWith(PictureHandle* picture, const void* target, uint32_t length, uint32_t flags) {
     Codec codec;
-    codec.picture = *picture;  // lent: the codec frees nothing
+    LoadPictureIntoCodec(&codec, picture);  // lent: the codec frees nothing
     return codec.Write(target, length, flags);
 }
 

@@ -1,15 +1,19 @@
-// pagedump <input file> <output folder> <dpi>: loads a document through the
-// load dispatch, lays it out to the end, paints every page as printed into
-// a memory bitmap at the dpi and writes page-0001.png ... and pages.txt
-// (per page "=== page N", the text of each laid-out line of the body, then
-// the header's, footer's and notes' lines marked "[header] ", "[footer] "
-// and "[note] "). Test tooling:
-// built with the tests, never shipped.
+// pagedump [--text] <input file> <output folder> <dpi>: loads a document
+// through the load dispatch, lays it out to the end, paints every page as
+// printed into a memory bitmap at the dpi and writes page-0001.png ... (not
+// with --text) and pages.txt: per page "=== page N", then the page's text
+// as a reader sees it, line by line from the top: everything the page shows
+// in writing (numbering labels, field results, note references, table
+// cells left to right, frames and text boxes where they stand), taken from
+// what painting writes; lines of the header, the footer and the notes are
+// marked "[header] ", "[footer] " and "[note] ". Test tooling: built with
+// the tests, never shipped.
 //
 // Exit codes: 0 done (the page count is printed), 1 bad arguments or an
 // output folder that cannot be written, 2 a file that cannot be read.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -33,6 +37,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "shell/services/application_record.h"
 #include "shell/document_heaps.h"
+#include "shell/document_load.h"
 #include "shell/services/language_file.h"
 #include "shell/services/language_table.h"
 #include "tests/support/png_writer.h"
@@ -43,6 +48,7 @@ namespace {
 constexpr int kMinDpi = 24;
 constexpr int kMaxDpi = 600;
 constexpr int64_t kMaxPagePixels = 64LL * 1024 * 1024;
+constexpr int kTextDpi = 600;  // the text pass's resolution
 
 uint32_t gLoadMessage = 0;
 void RecordLoadMessage(uint32_t id, const wchar_t*) {
@@ -59,42 +65,151 @@ std::string Utf8(const std::wstring& w) {
 
 void Fail(const wchar_t* file, const wchar_t* why) { fwprintf(stderr, L"pagedump: %ls: %ls\n", file, why); }
 
-// The text of a laid-out run as shown: an object as U+FFFC, a tab as a
-// tab, no end marks.
-std::wstring RunText(const Paragraph* p, const TextRun& r) {
-    std::wstring out;
-    if (r.flags & kRunFlagObject) return std::wstring(1, wchar_t(0xFFFC));
-    for (int i = 0; i < r.length && r.offset + i < p->length; ++i) {
-        const uint16_t u = p->text[r.offset + i];
-        if (u >= 32 || u == 9) out += wchar_t(u);
+// A piece of text as painting wrote it, in device units of the text pass.
+struct TextPiece {
+    std::wstring text;
+    RECT box;
+    const char* mark;
+};
+
+// Pieces within a rectangle (page units) carry its mark.
+struct MarkedRect {
+    RECT box;
+    const char* mark;
+};
+
+struct TextCapture {
+    std::vector<TextPiece> pieces;
+};
+
+int CALLBACK CaptureRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM user) {
+    auto* capture = reinterpret_cast<TextCapture*>(user);
+    if (record->iType != EMR_EXTTEXTOUTW || record->nSize < sizeof(EMREXTTEXTOUTW)) return 1;
+    const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    const DWORD n = t->emrtext.nChars, at = t->emrtext.offString;
+    if (!n || at > record->nSize || n > (record->nSize - at) / sizeof(wchar_t)) return 1;
+    if (t->emrtext.fOptions & ETO_GLYPH_INDEX) return 1;
+    const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const uint8_t*>(record) + at);
+    TextPiece piece;
+    for (DWORD i = 0; i < n; ++i) {
+        wchar_t c = chars[i];
+        // A symbol font's private codes stand for the character they draw.
+        if (c >= 0xF020 && c <= 0xF0FF) c = c == 0xF0B7 || c == 0xF0A7 || c == 0xF06C || c == 0xF0D8 ? L'\x2022' : wchar_t(c - 0xF000);
+        piece.text += c < 32 ? L' ' : c;
     }
-    if ((r.flags & kRunFlagParaMark) == kRunFlagTab) out += L'\t';
+    piece.box = {t->rclBounds.left, t->rclBounds.top, t->rclBounds.right, t->rclBounds.bottom};
+    if (piece.box.right < piece.box.left || piece.box.bottom < piece.box.top) return 1;  // nothing shown
+    // Across, the text reaches from its reference point by its advances:
+    // the bounds may take in a clip rectangle wider than the text.
+    const DWORD dx = t->emrtext.offDx;
+    const LONG x = t->emrtext.ptlReference.x;
+    if (dx && dx <= record->nSize && n <= (record->nSize - dx) / sizeof(INT) && x >= piece.box.left && x <= piece.box.right) {
+        const auto* advances = reinterpret_cast<const INT*>(reinterpret_cast<const uint8_t*>(record) + dx);
+        LONG right = x;
+        for (DWORD i = 0; i < n; ++i) right += advances[i];
+        piece.box.left = x;
+        piece.box.right = std::max(x, right);
+    }
+    piece.mark = "";
+    capture->pieces.push_back(piece);
+    return 1;
+}
+
+// The page's text pieces in lines from the top: pieces whose middles lie
+// within one another's height stand on one line, left to right, with a
+// blank where a gap shows.
+std::vector<std::pair<std::string, std::wstring>> PageLines(std::vector<TextPiece> pieces) {
+    std::sort(pieces.begin(), pieces.end(), [](const TextPiece& a, const TextPiece& b) {
+        return a.box.top + a.box.bottom < b.box.top + b.box.bottom;
+    });
+    struct Line {
+        std::vector<TextPiece> pieces;
+        LONG top, bottom;
+    };
+    std::vector<Line> lines;
+    for (const TextPiece& p : pieces) {
+        const LONG middle = (p.box.top + p.box.bottom) / 2;
+        Line* on = nullptr;
+        for (auto it = lines.rbegin(); it != lines.rend() && it - lines.rbegin() < 4; ++it) {
+            const LONG lineMiddle = (it->top + it->bottom) / 2;
+            if ((middle >= it->top && middle <= it->bottom) || (lineMiddle >= p.box.top && lineMiddle <= p.box.bottom)) {
+                if (std::string(it->pieces[0].mark) != p.mark) continue;
+                on = &*it;
+                break;
+            }
+        }
+        if (!on) {
+            lines.push_back({{}, p.box.top, p.box.bottom});
+            on = &lines.back();
+        }
+        on->pieces.push_back(p);
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.top + a.bottom < b.top + b.bottom; });
+    std::vector<std::pair<std::string, std::wstring>> out;
+    for (Line& line : lines) {
+        std::stable_sort(line.pieces.begin(), line.pieces.end(),
+                         [](const TextPiece& a, const TextPiece& b) { return a.box.left < b.box.left; });
+        std::wstring text;
+        LONG right = 0;
+        for (const TextPiece& p : line.pieces) {
+            const LONG height = p.box.bottom - p.box.top;
+            // A gap wider than the text is high stands for a tab.
+            const LONG gap = p.box.left - right;
+            if (!text.empty() && text.back() != L' ' && text.back() != L'\t' && p.text[0] != L' ' && gap > height / 6)
+                text += gap > height ? L'\t' : L' ';
+            text += p.text;
+            right = std::max(right, p.box.right);
+        }
+        while (!text.empty() && text.back() == L' ') text.pop_back();
+        size_t first = text.find_first_not_of(L' ');
+        if (first == std::wstring::npos) continue;
+        out.push_back({line.pieces[0].mark, text.substr(first)});
+    }
     return out;
 }
 
-struct LineCollector {
-    std::vector<std::wstring> lines;
-    bool open = false;
-};
-
-bool CollectLine(Paragraph* p, int i, void* user) {
-    auto* c = static_cast<LineCollector*>(user);
-    const TextRun& r = p->runs[i];
-    if ((r.flags & kRunFlagLineStart) || !c->open) {
-        c->lines.emplace_back();
-        c->open = true;
-    }
-    c->lines.back() += RunText(p, r);
-    return true;
+RECT DeviceRect(const InlineObject* o) {
+    auto d = [](int32_t v) { return LONG(int64_t(v) * kTextDpi / 1200); };
+    return {d(o->x), d(o->y), d(o->x + o->width), d(o->y + o->height)};
 }
 
-// The lines of area `area` of a frame's story, each marked with `mark`.
-void CollectFrameLines(InlineObject* frame, int area, const char* mark, std::string* block) {
-    Story* story = frame && frame->type == kObjectFrame ? static_cast<FrameObject*>(frame)->story : nullptr;
-    if (!story || area < 0 || area >= story->areaCount || !story->areas[area].firstParagraph) return;
-    LineCollector lines;
-    WalkAreaRuns(story, area, CollectLine, &lines);
-    for (const std::wstring& line : lines.lines) *block += std::string(mark) + Utf8(line) + "\n";
+// The page's lines: the page painted as printed into a metafile, whose
+// text records are read back; text inside the header, the footer or a
+// note placed on the page is marked.
+std::vector<std::pair<std::string, std::wstring>> PageText(View* view, Document* doc, int page) {
+    TextCapture capture;
+    HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    DeviceContext* dc = recording ? GetDeviceContextForHDC(nullptr, recording, kDCPrinterLike) : nullptr;
+    if (dc) {
+        SetLogicalScale(dc, 1200, 1200, nullptr);
+        SetDeviceScale(dc, kTextDpi, kTextDpi, nullptr);
+        SetDCTextAlign(dc, TA_BASELINE);
+        SetDCBackColour(dc, COLORREF(-1));
+        DrawPageForPrinting(view, dc, page, GetPageDrawFlags(view, dc, 0), 0);
+        DeleteDeviceContext(dc);
+    }
+    if (HENHMETAFILE metafile = recording ? CloseEnhMetaFile(recording) : nullptr) {
+        EnumEnhMetaFile(nullptr, metafile, CaptureRecord, &capture, nullptr);
+        DeleteEnhMetaFile(metafile);
+    }
+    std::vector<MarkedRect> marked;
+    if (HeaderFooterSet* set = GetPageHeaderFooterSet(doc, page, 2)) {
+        if (set->header) marked.push_back({DeviceRect(set->header), "[header] "});
+        if (set->footer) marked.push_back({DeviceRect(set->footer), "[footer] "});
+    }
+    for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
+        InlineObject* note = PlacedNoteAt(doc, i);
+        if (note && note->placementPage == page) marked.push_back({DeviceRect(note), "[note] "});
+    }
+    for (TextPiece& p : capture.pieces) {
+        const POINT middle = {(p.box.left + p.box.right) / 2, (p.box.top + p.box.bottom) / 2};
+        for (const MarkedRect& m : marked)
+            if (PtInRect(&m.box, middle)) {
+                p.mark = m.mark;
+                break;
+            }
+    }
+    return PageLines(std::move(capture.pieces));
 }
 
 // The language file and the dictionary are looked for beside the tool.
@@ -112,8 +227,13 @@ void UseProgramFolder() {
 }
 
 int Run(int argc, wchar_t** argv) {
+    const bool textOnly = argc > 1 && wcscmp(argv[1], L"--text") == 0;
+    if (textOnly) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        fwprintf(stderr, L"usage: pagedump <input file> <output folder> <dpi>\n");
+        fwprintf(stderr, L"usage: pagedump [--text] <input file> <output folder> <dpi>\n");
         return 1;
     }
     const wchar_t* input = argv[1];
@@ -167,12 +287,16 @@ int Run(int argc, wchar_t** argv) {
         Fail(input, why.c_str());
         return 2;
     }
-    // The document's own pagination, to the last page.
-    RestartLayoutAtPage(doc, 0, 1);
+    // The pagination the program gives the document when it opens it, to
+    // the last page (the program lays out the rest while idle).
+    View* view = NewView(doc);
+    if (view) {
+        view->windowless = 1;
+        ApplyLoadedDocumentToView(view, 0, 0);
+    }
+    if (!view || doc->pageCount == 0) RestartLayoutAtPage(doc, 0, 1);
     RelayoutToPage(doc, 0x7FFF, 1);
     if (doc->pageCount > doc->body.areaCount) doc->pageCount = doc->body.areaCount;
-    View* view = NewView(doc);
-    view->windowless = 1;
     int written = 0;
     for (int page = 0; view && page < doc->pageCount; ++page) {
         const StoryArea& area = doc->body.areas[page];
@@ -185,7 +309,8 @@ int Run(int argc, wchar_t** argv) {
         }
         if (w < 1) w = 1;
         if (h < 1) h = 1;
-        DeviceContext* dc = CreateMemoryDeviceContext(nullptr, int32_t(w), int32_t(h));
+        DeviceContext* dc = textOnly ? nullptr : CreateMemoryDeviceContext(nullptr, int32_t(w), int32_t(h));
+        if (textOnly) ++written;
         if (dc) {
             RECT all = {0, 0, int32_t(w), int32_t(h)};
             FillRect(GetDCHandle(dc), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -202,17 +327,7 @@ int Run(int argc, wchar_t** argv) {
             ReleaseMemoryDeviceContext(dc);
         }
         std::string block = "=== page " + std::to_string(page + 1) + "\n";
-        LineCollector lines;
-        WalkAreaRuns(&doc->body, page, CollectLine, &lines);
-        for (const std::wstring& line : lines.lines) block += Utf8(line) + "\n";
-        if (HeaderFooterSet* set = GetPageHeaderFooterSet(doc, page, 2)) {
-            CollectFrameLines(set->header, 0, "[header] ", &block);
-            CollectFrameLines(set->footer, 0, "[footer] ", &block);
-        }
-        for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
-            InlineObject* note = PlacedNoteAt(doc, i);
-            if (note && note->placementPage == page) CollectFrameLines(note, 0, "[note] ", &block);
-        }
+        for (const auto& [mark, line] : PageText(view, doc, page)) block += mark + Utf8(line) + "\n";
         fwrite(block.data(), 1, block.size(), text);
     }
     fclose(text);

@@ -307,6 +307,15 @@ TEST(BmpCodecRules, HeadersAndRunLengthData) {
     EXPECT_EQ(PixelAt(&p, 0, 2), 0x030201u);
     EXPECT_EQ(PixelAt(&p, 0, 0), 0u);
     FreePictureData(&p);
+    // Rows beyond what the file holds stay black while they are few beside
+    // it (within 15 times its pixel bytes, or 1 MB); a header that declares
+    // far more is refused before anything is allocated: 4 bytes of pixels
+    // for 4,096 x 1,000 pixels of 24 bits.
+    EXPECT_EQ(ReadMemory("bmp", BmpFile(40, 4096, 1000, 24, 0, {}, {1, 2, 3, 0}), &p), 0);
+    std::vector<uint8_t> sixteenth(12288u * 1000 / 16);
+    ASSERT_EQ(ReadMemory("bmp", BmpFile(40, 4096, 1000, 24, 0, {}, sixteenth), &p), 1);
+    EXPECT_EQ(p.header.biHeight, 1000);
+    FreePictureData(&p);
 }
 
 TEST(PngCodecRules, TransparencyKeyAndKeptSource) {

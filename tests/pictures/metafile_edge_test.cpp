@@ -234,7 +234,8 @@ TEST(MetafileDevice, DrawingRules) {
     }
 
     // A hollow brush makes raster operations draw nothing, even BLACKNESS;
-    // rounded rectangles come out square; a one-point polyline draws nothing.
+    // rounded rectangles keep their corners unpainted; a one-point polyline
+    // draws nothing.
     MetafileWriter w = MetafileWriter::Plain();
     White(w, 50, 50);
     w.Record(0x061D, {0x0042, 0x0000, 10, 10, 0, 0});
@@ -246,8 +247,10 @@ TEST(MetafileDevice, DrawingRules) {
     const float box[4] = {0, 0, 50, 50};
     ASSERT_EQ(h.Play(50, 50, box), 0);
     EXPECT_EQ(h.image.At(5, 5), 0xFFFFFFu);
-    EXPECT_EQ(h.image.At(20, 20), 0xFF0000u);
-    EXPECT_EQ(h.image.At(40, 40), 0xFF0000u);
+    EXPECT_EQ(h.image.At(20, 20), 0xFFFFFFu);
+    EXPECT_EQ(h.image.At(40, 40), 0xFFFFFFu);
+    EXPECT_EQ(h.image.At(30, 30), 0xFF0000u);
+    EXPECT_EQ(h.image.At(30, 21), 0xFF0000u);
     EXPECT_EQ(h.image.At(5, 45), 0xFFFFFFu);
 
     // Bounds of no width or height map at scale 1 instead of dividing by zero.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "pictures/mf_player.h"
 #include "pictures/mf_raster_device.h"
@@ -313,6 +314,59 @@ TEST(MetafileDraw, PolygonSetsMergeIntoOneOutline) {
     EXPECT_EQ(g.image.At(50, 50), 0xFFFFFFu);
     EXPECT_EQ(g.image.At(30, 50), 0x0000FFu);
     EXPECT_EQ(g.image.At(10, 50), 0x0000FFu);
+}
+
+// The old blit records carry a device-dependent bitmap (type, width,
+// height, bytes per row, planes | bits << 8, rows top first, each padded
+// to 16 bits): a monochrome one shows 0 bits in the text colour and 1 bits
+// in the background colour; 24-bit rows are blue, green, red. Without a
+// bitmap they fill by raster operation like PATBLT.
+TEST(MetafileDraw, OldBitBltAndStretchBltDrawTheirBitmaps) {
+    MetafileWriter w = MetafileWriter::Plain();
+    PatBlt(w, 0, 0, 100, 100, 0xFF0062);
+    w.Record(0x0209, {0x0000, 0x00FF}).Record(0x0201, {0xFF00, 0x0000});  // text blue, background green
+    // BITBLT of an 8 x 8 monochrome bitmap at (10, 10): its top four rows 0 bits, the others 1 bits.
+    std::vector<uint16_t> bitBlt = {0x0020, 0x00CC, 0, 0, 8, 8, 10, 10, 0, 8, 8, 2, 0x0101};
+    for (int row = 0; row < 8; ++row) bitBlt.push_back(row < 4 ? 0x0000 : 0x00FF);
+    w.Record(0x0922, bitBlt);
+    // STRETCHBLT of a 2 x 2 24-bit bitmap (red, white in both rows) over 40 x 20 at (50, 50).
+    w.Record(0x0B23, {0x0020, 0x00CC, 2, 2, 0, 0, 20, 40, 50, 50, 0, 2, 2, 6, 0x1801, 0x0000, 0xFFFF, 0xFFFF,
+                      0x0000, 0xFFFF, 0xFFFF});
+    // STRETCHBLT without a bitmap: the brush (red) over 10 x 10 at (80, 10).
+    w.Brush(0, 0xFF0000).Record(0x0B23, {0x0021, 0x00F0, 0, 0, 0, 0, 0, 10, 10, 10, 80});
+    PlayerFixture f(w.Finish());
+    ASSERT_EQ(f.Scan(), 0);
+    const float box[4] = {0, 0, 100, 100};
+    ASSERT_EQ(f.Play(100, 100, box), 0);
+    auto similar = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 40) return false;
+        return true;
+    };
+    EXPECT_PRED2(similar, f.image.At(14, 11), 0x0000FFu);  // 0 bits: text colour
+    EXPECT_PRED2(similar, f.image.At(14, 16), 0x00FF00u);  // 1 bits: background colour
+    EXPECT_PRED2(similar, f.image.At(51, 60), 0xFF0000u);
+    EXPECT_PRED2(similar, f.image.At(89, 60), 0xFFFFFFu);
+    EXPECT_EQ(f.image.At(85, 15), 0xFF0000u);
+    EXPECT_EQ(f.image.At(5, 5), 0xFFFFFFu);
+}
+
+// ROUNDRECT: corner width and height give its corners quarters of an
+// ellipse; a square corner's pixel stays unpainted.
+TEST(MetafileDraw, RoundedRectanglesHaveRoundCorners) {
+    MetafileWriter w = MetafileWriter::Plain();
+    PatBlt(w, 0, 0, 100, 100, 0xFF0062);
+    w.Brush(0, 0xFF0000).Pen(5, 0, 0);  // a red fill and no outline
+    w.Record(0x061C, {40, 40, 90, 90, 10, 10});  // corner height, width, bottom, right, top, left
+    PlayerFixture f(w.Finish());
+    ASSERT_EQ(f.Scan(), 0);
+    const float box[4] = {0, 0, 100, 100};
+    ASSERT_EQ(f.Play(100, 100, box), 0);
+    EXPECT_EQ(f.image.At(50, 50), 0xFF0000u);
+    EXPECT_EQ(f.image.At(50, 11), 0xFF0000u);  // the edge's middle is straight
+    EXPECT_EQ(f.image.At(12, 12), 0xFFFFFFu);  // outside the rounded corner
+    EXPECT_EQ(f.image.At(87, 87), 0xFFFFFFu);
+    EXPECT_EQ(f.image.At(18, 18), 0xFF0000u);  // inside the corner's arc
 }
 
 }  // namespace

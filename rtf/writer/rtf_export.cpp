@@ -1,0 +1,120 @@
+// The export driver: one call writes a whole document as RTF. The bytes go
+// to a temporary file beside the one asked for, which takes its place only
+// when everything was written, so that a failed export leaves no partial
+// file where the caller looks.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "base/file_layer.h"
+#include "base/files_by_name.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "layout/pagination.h"
+#include "nativefmt/load_dispatch.h"
+#include "rtf/writer/rtf_writer.h"
+#include "shell/services/busy_state.h"
+#include "shell/services/language_file.h"
+#include "shell/services/locale_defaults.h"
+
+namespace {
+
+constexpr uint32_t kTextCannotCreate = TEXT_ID(16017);
+constexpr uint32_t kTextWriteFailed = TEXT_ID(16019);
+constexpr uint32_t kTextWriting = TEXT_ID(16008);
+constexpr uint32_t kRtfWordList = LIST_ID(15015);
+constexpr uint32_t kFieldWordList = LIST_ID(15016);
+
+void ReleaseWriter(RtfWriter* w) {
+    FreeLanguageStringList(w->keywordBlock);
+    FreeLanguageStringList(w->fieldWordBlock);
+    FreeLanguageStringList(w->shapeWordBlock);
+    std::free(w->groupStack);
+    std::free(w->listNumbers);
+    std::free(w->listParagraphs);
+    std::free(w->fonts);
+    std::free(w->referenceTargets);
+    std::free(w->commentIds);
+    std::free(w->buffer);
+    std::memset(w, 0, sizeof *w);
+}
+
+// The temporary file's name: the target's with "~" added, or null when
+// that does not fit a path.
+bool MakeTemporaryPath(const wchar_t* path, wchar_t* out) {
+    const size_t n = std::wcslen(path);
+    if (n == 0 || n + 2 > size_t(kMaxPathChars)) return false;
+    std::wmemcpy(out, path, n);
+    out[n] = L'~';
+    out[n + 1] = 0;
+    return true;
+}
+
+int WriteRtfBody(RtfWriter* w) {
+    Document* doc = w->document;
+    w->bodyStory = &doc->body;
+    // The body starts from the paragraph defaults that the document
+    // settings just set.
+    w->needParagraphReset = 1;
+    const Paragraph* first = doc->body.first;
+    if (first && WriteRtfSectionChange(w, first->pageFormat, first->section)) return 1;
+    if (WriteRtfTextList(w, &doc->body, -1)) return 1;
+    return CloseRtfGroup(w);
+}
+
+}  // namespace
+
+int ExportRtf(Document* doc, const wchar_t* path, int32_t mode) {
+    HWND frame = GetActiveWindow();
+    SetBusyCursor(frame ? frame : GetDesktopWindow(), int(kTextWriting));
+    SelectDocumentColours(&doc->colours);
+
+    RtfWriter writer;
+    RtfWriter* w = &writer;
+    std::memset(w, 0, sizeof writer);
+    int count = 0;
+    w->keywordBlock = LoadLanguageStringList(kRtfWordList, &count);
+    w->keywords = static_cast<const wchar_t* const*>(w->keywordBlock);
+    w->keywordCount = w->keywords ? count : 0;
+    w->fieldWordBlock = LoadLanguageStringList(kFieldWordList, &count);
+    w->fieldWords = static_cast<const wchar_t* const*>(w->fieldWordBlock);
+    w->fieldWordCount = w->fieldWords ? count : 0;
+    w->buffer = static_cast<char*>(std::malloc(kRtfOutputBufferSize));
+
+    wchar_t temporary[kMaxPathChars + 1];
+    FileObject* file = nullptr;
+    if (w->buffer && w->keywordCount > rtfkw::kContentsSwitch && MakeTemporaryPath(path, temporary))
+        file = FileOpen(temporary, L"wb");
+    if (!file) {
+        ShowLoadMessage(kTextCannotCreate, nullptr);
+        ReleaseWriter(w);
+        SetBusyCursor(nullptr, 0);
+        return 0;
+    }
+    w->document = doc;
+    w->outputFile = file;
+    w->mode = mode;
+    w->delimited = 1;
+    w->lastPageFormat = w->lastSection = w->lastParaFormat = w->lastCharFormat = -1;
+    w->codePage = int32_t(GetACP());
+    w->defaultLanguage = GetDefaultPageLanguage();
+
+    // Pages, layout-built lists and object places must be current.
+    RelayoutToPage(doc, 0x7FFF, 0);
+    MarkFirstSection(doc);
+    CollectRtfReferenceTargets(w);
+
+    bool ok = WriteRtfPrologue(w) == 0 && WriteRtfBody(w) == 0;
+    ok = ok && FlushRtfOutput(w) == 0 && FileFlush(file) != -1 && FileError(file) == 0;
+    FileClose(file);
+    if (ok) ok = MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!ok) {
+        ShowLoadMessage(kTextWriteFailed, nullptr);
+        RemoveFile(temporary);
+    }
+    ReleaseWriter(w);
+    SetBusyCursor(nullptr, 0);
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,174 @@
+// Objects met in the text, and tables in RTF's row model: a row
+// definition with its cell boundaries, the cell paragraphs marked as in a
+// table, the cell and row marks, vertical merges, cell borders, shading
+// and padding, and tables inside cells in the nested form.
+#include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "rtf/writer/rtf_writer.h"
+
+using namespace rtfkw;
+
+namespace {
+
+constexpr uint16_t kCellAlignmentShift = 6;  // vertical alignment in cell options bits 6-7: 1 centre, 2 bottom
+
+int ColourWordNumber(RtfWriter* w, int colour) {
+    int number = colour == int16_t(0x8000) ? 0 : RtfColourNumber(w, colour);
+    if (number > RtfColourCount(w)) number = 1;
+    return number;
+}
+
+const ObjectFormat* CellFormat(const RtfWriter* w, const TableCell& cell) {
+    const Document* doc = w->document;
+    if (cell.format < 0 || cell.format >= doc->objectFormats.count) return nullptr;
+    return &doc->objectFormats.items[cell.format];
+}
+
+int WriteCell(RtfWriter* w, TableCell& cell, bool nested) {
+    if ((cell.flags & kCellKindMask) == kCellHoldsStory && cell.story) {
+        if (WriteRtfTextList(w, cell.story, -1)) return 1;
+    } else if ((cell.flags & kCellKindMask) == kCellHoldsTable && cell.nested) {
+        if (WriteRtfTable(w, nullptr, cell.nested)) return 1;
+    }
+    const int word = nested ? kNestcell : kCell;
+    if (WriteRtfWord(w, word)) return 1;
+    w->highlightOpen = 0;
+    if (w->lastWasObjectParagraph) {
+        // A cell that ends in an object needs a paragraph of its own for
+        // its mark.
+        if (CloseRtfNestedTableGroup(w) || WriteRtfWord(w, kPard) || WriteRtfWord(w, kIntbl) ||
+            OpenRtfNestedTableGroup(w) || WriteRtfWord(w, word))
+            return 1;
+    }
+    if (nested) {
+        if (OpenRtfGroup(w) || WriteRtfWord(w, kNonesttables) || WriteRtfWord(w, kPar) || CloseRtfGroup(w)) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int WriteRtfCellBorders(RtfWriter* w, const BorderLine* lines) {
+    const int words[4] = {kClbrdrt, kClbrdrb, kClbrdrl, kClbrdrr};
+    for (int i = 0; i < 4; ++i)
+        if (WriteRtfBorderLine(w, &lines[i], words[i], ColourWordNumber(w, lines[i].colour))) return 1;
+    return 0;
+}
+
+int WriteRtfRowDefinition(RtfWriter* w, const Table* table, const TableRow* row) {
+    (void)table;
+    const Document* doc = w->document;
+    // The row's width as a share of the text width. The width-kind word has
+    // no entry of its own in the word list (its place holds the vertical
+    // inner border), so the width stands alone and readers take the cells.
+    if (WriteRtfWord(w, kTrowd) || WriteRtfWordValue(w, kTrwWidth, 4999)) return 1;
+    const int gap = row->cellCount > 0 ? (row->cells[0].margins[0] + row->cells[0].margins[2]) / 2 : 0;
+    if (WriteRtfWordValue(w, kTrgaph, RtfTwips(gap))) return 1;
+    int x = 0;
+    if (w->tableLeftFormat >= 0 && w->tableLeftFormat < doc->paraFormats.count)
+        x = RtfTwips(doc->paraFormats.items[w->tableLeftFormat].leftIndent);
+    if (WriteRtfWordValue(w, kTrleft, x)) return 1;
+    if ((row->flags & kRowHeading) && WriteRtfWord(w, kTrhdr)) return 1;
+    if (!(row->flags & kRowMayBreak) && WriteRtfWord(w, kTrkeep)) return 1;
+    int h = row->specifiedHeight;
+    if ((row->flags & kRowHeightRuleMask) == kRowHeightExactly) h = -h;
+    if ((row->flags & kRowHeightRuleMask) == kRowHeightAuto) h = 0;
+    if (WriteRtfWordValue(w, kTrrh, RtfTwips(h))) return 1;
+    const int padding = RtfTwips(kDefaultCellMargin);
+    if (WriteRtfWordValue(w, kTrpaddt, padding) || WriteRtfWordValue(w, kTrpaddb, padding) ||
+        WriteRtfWordValue(w, kTrpaddl, padding) || WriteRtfWordValue(w, kTrpaddr, padding) ||
+        WriteRtfWordValue(w, kTrpaddft, 3) || WriteRtfWordValue(w, kTrpaddfb, 3) || WriteRtfWordValue(w, kTrpaddfl, 3) ||
+        WriteRtfWordValue(w, kTrpaddfr, 3))
+        return 1;
+    for (int c = 0; c < row->cellCount; ++c) {
+        const TableCell& cell = row->cells[c];
+        const int alignment = (cell.options >> kCellAlignmentShift) & 3;
+        if (WriteRtfWord(w, alignment == 1 ? kClvertalc : alignment == 2 ? kClvertalb : kClvertalt)) return 1;
+        if (const ObjectFormat* f = CellFormat(w, cell)) {
+            const BorderLine lines[4] = {f->borders.top, f->borders.bottom, f->borders.left, f->borders.right};
+            if (WriteRtfCellBorders(w, lines) || WriteRtfShading(w, &f->shading, 1)) return 1;
+        }
+        if ((cell.flags & kCellMergeOrigin) && WriteRtfWord(w, kClvmgf)) return 1;
+        if (!(cell.flags & kCellMergeOrigin) && (cell.flags & kCellMerged) && WriteRtfWord(w, kClvmrg)) return 1;
+        if ((cell.options & kCellWidthModeMask) == kCellWidthRelative) {
+            if (WriteRtfWordValue(w, kClftsWidth, 2) || WriteRtfWordValue(w, kClwWidth, cell.preferredWidth * 5)) return 1;
+        } else if (WriteRtfWordValue(w, kClftsWidth, 3) || WriteRtfWordValue(w, kClwWidth, RtfTwips(cell.width))) {
+            return 1;
+        }
+        // Padding by side, each with its unit word.
+        if (WriteRtfWordValue(w, kClpadt, RtfTwips(cell.margins[1])) || WriteRtfWordValue(w, kClpadb, RtfTwips(cell.margins[3])) ||
+            WriteRtfWordValue(w, kClpadl, RtfTwips(cell.margins[0])) || WriteRtfWordValue(w, kClpadr, RtfTwips(cell.margins[2])) ||
+            WriteRtfWordValue(w, kClpadft, 3) || WriteRtfWordValue(w, kClpadfb, 3) || WriteRtfWordValue(w, kClpadfl, 3) ||
+            WriteRtfWordValue(w, kClpadfr, 3))
+            return 1;
+        x += RtfTwips(cell.width);
+        if (WriteRtfWordValue(w, kCellx, x)) return 1;
+    }
+    return 0;
+}
+
+int WriteRtfTable(RtfWriter* w, InlineObject* object, Table* table) {
+    if (!table && object && object->type == kObjectTable) table = static_cast<TableObject*>(object)->table;
+    if (!table) return 0;
+    const int nested = w->inTable;
+    w->inTable = 1;
+    EnterRtfTable(w);
+    const bool outermost = !nested;
+    for (int i = 0; i < table->rowCount; ++i) {
+        TableRow& row = table->rows[i];
+        if (outermost) {
+            if (WriteRtfRowDefinition(w, table, &row)) return 1;
+            if (i > 0 && (WriteRtfWord(w, kPard) || WriteRtfWord(w, kIntbl))) return 1;
+        } else {
+            w->intblWritten = 0;
+        }
+        for (int c = 0; c < row.cellCount; ++c)
+            if (WriteCell(w, row.cells[c], !outermost)) return 1;
+        if (outermost) {
+            if (WriteRtfWord(w, kPard) || WriteRtfWord(w, kIntbl) || OpenRtfGroup(w) ||
+                WriteRtfRowDefinition(w, table, &row) || WriteRtfWord(w, kRow) || CloseRtfGroup(w))
+                return 1;
+        } else {
+            if (CloseRtfNestedTableGroup(w) || WriteRtfWord(w, kPard) || WriteRtfWord(w, kIntbl) ||
+                OpenRtfNestedTableGroup(w) || OpenRtfGroup(w) || WriteRtfWord(w, kStar) ||
+                WriteRtfWord(w, kNesttableprops) || WriteRtfRowDefinition(w, table, &row) || WriteRtfWord(w, kNestrow) ||
+                CloseRtfGroup(w) || OpenRtfGroup(w) || WriteRtfWord(w, kNonesttables) || WriteRtfWord(w, kPar) ||
+                CloseRtfGroup(w) || CloseRtfNestedTableGroup(w))
+                return 1;
+            w->intblWritten = 0;
+        }
+        w->lastParaFormat = -1;
+    }
+    LeaveRtfTable(w);
+    w->inTable = nested;
+    return 0;
+}
+
+int WriteRtfInlineObject(RtfWriter* w, const uint16_t* item) {
+    InlineObject* object = ObjectFromHandle(w->document, HandleAt(item + 2));
+    if (!object) return 0;
+    switch (object->type) {
+    case kObjectTable:
+        // A table's items stand for its fragments: it is written once.
+        if (item[1] != 0) return 0;
+        return WriteRtfTable(w, object, nullptr);
+    case kObjectHorizontalRule: {
+        const auto* rule = static_cast<const HorizontalRuleObject*>(object);
+        BorderLine line = {};
+        line.type = 1;
+        line.width = int16_t(rule->ruleHeight);
+        line.colour = int16_t(rule->colours[0]);
+        if (WriteRtfBorderLine(w, &line, kBrdrt, ColourWordNumber(w, line.colour))) return 1;
+        w->lastParaFormat = -1;
+        return 0;
+    }
+    default:
+        // Form fields, pictures and drawings are written by their own
+        // writers; until then they are left out rather than failing the
+        // whole file.
+        return 0;
+    }
+}

@@ -1,0 +1,256 @@
+// The text of stories: paragraph after paragraph with their formats, and
+// inside each paragraph the text stream with its escapes turned into RTF
+// text, Unicode fallbacks in the right count, objects, fields and the
+// fields that enclose generated paragraphs.
+#include <cstdio>
+#include <cstring>
+
+#include "base/code_pages.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "layout/field_text_dispatch.h"
+#include "rtf/writer/rtf_writer.h"
+#include "shell/services/language_ids.h"
+
+using namespace rtfkw;
+
+namespace {
+
+constexpr int kLineLimit = 220;
+constexpr uint16_t kParaInOuterField = 0x100;
+constexpr uint16_t kParaInContents = 0x80;
+
+// Interns the running format when an instruction changed it, then writes
+// what differs from the format in force.
+struct RunningFormat {
+    CharFormat format;
+    bool pending;
+};
+
+// Groups opened only for a fallback count end before format words, which
+// would otherwise end with them.
+int CloseCountGroups(RtfWriter* w) {
+    while (w->groupCount > 0 && w->groupStack[w->groupCount - 1].ucGroup)
+        if (CloseRtfGroup(w)) return 1;
+    return 0;
+}
+
+int Sync(RtfWriter* w, RunningFormat* f) {
+    if (f->pending) {
+        const int index = FindOrAddCharFormat(w->document, &f->format, 0);
+        if (index < 0 || (index & 0x8000)) return 1;
+        w->wantedCharFormat = index;
+        f->pending = false;
+    }
+    if (w->wantedCharFormat != w->lastCharFormat && CloseCountGroups(w)) return 1;
+    return SyncRtfCharFormat(w);
+}
+
+int WriteUnicodeChar(RtfWriter* w, const CharFormat& f, wchar_t u) {
+    int language = f.westernLanguage;
+    if (language == 0 || language == kNotSet16) language = w->defaultLanguage;
+    int codePage = GetCodePageOfLanguage(language);
+    if (codePage == 0) codePage = w->codePage;
+    char bytes[10];
+    int n = WideToMultiByte(uint32_t(codePage), &u, 1, bytes, 10);
+    if (n <= 0) {
+        bytes[0] = '?';
+        n = 1;
+    }
+    if (n != w->unicodeSkip + 1) {
+        // An enclosing count group with this count is closed back to;
+        // otherwise a group of its own carries the new count.
+        int found = -1;
+        for (int i = w->groupCount - 1; i >= 0 && w->groupStack[i].ucGroup; --i)
+            if (w->groupStack[i].unicodeSkip + 1 == n) {
+                found = i;
+                break;
+            }
+        if (found >= 0) {
+            while (w->groupCount > found)
+                if (CloseRtfGroup(w)) return 1;
+        } else {
+            if (OpenRtfGroup(w)) return 1;
+            w->groupStack[w->groupCount - 1].ucGroup = 1;
+            if (WriteRtfWordValue(w, kUc, n)) return 1;
+            w->unicodeSkip = n - 1;
+        }
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "\\u%u", unsigned(uint16_t(u)));
+    WriteRtfAsciiBytes(w, number);
+    for (int i = 0; i < n; ++i) WriteRtfHexByte(w, uint8_t(bytes[i]));
+    w->delimited = 1;
+    return w->writeFailed;
+}
+
+// One character of text with the escapes RTF needs.
+int WriteTextUnit(RtfWriter* w, RunningFormat* f, wchar_t u) {
+    if (Sync(w, f)) return 1;
+    switch (u) {
+    case 9: return WriteRtfWord(w, kTab);
+    case 10:
+    case 11: return WriteRtfWord(w, kLine);
+    case L'\\':
+    case L'{':
+    case L'}':
+        WriteRtfChar(w, L'\\', 1);
+        WriteRtfChar(w, u, 1);
+        break;
+    default:
+        if (u < 128) {
+            WriteRtfChar(w, u, 1);
+        } else if (u <= 255) {
+            WriteRtfHexByte(w, u);
+            w->delimited = 1;
+        } else if (WriteUnicodeChar(w, f->format, u)) {
+            return 1;
+        }
+        break;
+    }
+    if (w->column > kLineLimit) WriteRtfChar(w, 10, 1);
+    return w->writeFailed;
+}
+
+// A field in the text: its present text, written like the paragraph's own.
+int WriteFieldText(RtfWriter* w, Paragraph* para, uint16_t* record, RunningFormat* f) {
+    int removal = 0;
+    const wchar_t* text = GetFieldText(w->currentStory, para, record, &f->format, kFieldModeCurrent, &removal);
+    for (int i = 0; text && text[i]; ++i)
+        if (WriteTextUnit(w, f, text[i])) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int SyncRtfCharFormat(RtfWriter* w) {
+    if (w->wantedCharFormat == w->lastCharFormat) return 0;
+    return WriteRtfCharFormat(w, w->wantedCharFormat, 0);
+}
+
+int StepRtfGeneratedFieldState(uint32_t* state, int wanted) {
+    if ((*state & 2) || ((wanted != 0) == ((*state & 1) != 0))) return 0;
+    if (wanted) {
+        *state |= 1;
+        return 1;
+    }
+    *state = (*state & ~1u) | 2;
+    return -1;
+}
+
+int UpdateRtfGeneratedFields(RtfWriter* w, uint16_t paragraphFlags) {
+    int step = StepRtfGeneratedFieldState(&w->outerFieldState, paragraphFlags & kParaInOuterField);
+    if (step == 1 && BeginRtfField(w, 1, nullptr)) return 1;
+    if (step == -1 && EndRtfField(w)) return 1;
+    step = StepRtfGeneratedFieldState(&w->tocFieldState, paragraphFlags & kParaInContents);
+    if (step == 1) {
+        const wchar_t* switchText = w->keywords[kContentsSwitch];
+        wchar_t argument[128];
+        if (w->document->contentsDepth != 0)
+            std::swprintf(argument, 128, L"%ls \"1-%d\"", switchText, int(w->document->contentsDepth));
+        else
+            std::swprintf(argument, 128, L"%ls", switchText);
+        if (BeginRtfField(w, 2, argument)) return 1;
+    }
+    if (step == -1 && EndRtfField(w)) return 1;
+    return 0;
+}
+
+int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
+    Document* doc = w->document;
+    const bool body = w->currentStory == w->bodyStory;
+    const bool objectParagraph = (para->flags & kParaObject) != 0;
+    if ((para->flags & 0x4) && WriteRtfWord(w, kPage)) return 1;
+    if (body && WriteRtfSectionChange(w, para->pageFormat, para->section)) return 1;
+    if (!objectParagraph && WriteRtfParaFormat(w, para->paraFormat, para, 0)) return 1;
+    if (UpdateRtfGeneratedFields(w, para->flags)) return 1;
+    // The text starts in the format of the paragraph mark, which the
+    // paragraph format has just put in force.
+    RunningFormat f;
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    const int start = pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0;
+    f.format = doc->charFormats.items[start];
+    f.pending = false;
+    if (!objectParagraph) w->wantedCharFormat = start;
+    uint16_t* t = para->text;
+    for (int i = 0; i < para->length;) {
+        const uint16_t u = t[i];
+        if (u == 0) break;
+        if (w->annotationMarkPending) {
+            if (WriteRtfWord(w, kChatn)) return 1;
+            w->annotationMarkPending = 0;
+        }
+        int advance = 1;
+        switch (u) {
+        case kEscFormat:
+            if (i + kFormatEscUnits > para->length) return 0;
+            ApplyFormatInstruction(doc, para, t + i, &f.format);
+            f.pending = true;
+            advance = kFormatEscUnits;
+            break;
+        case kEscObject:
+            if (i + kObjectEscUnits > para->length) return 0;
+            if (Sync(w, &f)) return 1;
+            if (w->nestLevel >= 0 && w->nestLevel < kRtfMaxNestLevels) w->tableHolderFormats[w->nestLevel] = para->paraFormat;
+            if (WriteRtfInlineObject(w, t + i)) return 1;
+            advance = kObjectEscUnits;
+            break;
+        case kEscField: {
+            advance = EscapeUnitsAt(t, i);
+            if (advance <= 0 || i + advance > para->length) return 0;
+            if (WriteFieldText(w, para, t + i, &f)) return 1;
+            break;
+        }
+        case kEscMarker:
+            WriteRtfAsciiBytes(w, "\\-");
+            w->delimited = 1;
+            break;
+        default:
+            if (WriteTextUnit(w, &f, wchar_t(u))) return 1;
+            break;
+        }
+        i += advance;
+        if (objectParagraph) break;
+    }
+    if (f.pending) {
+        const int index = FindOrAddCharFormat(doc, &f.format, 0);
+        if (index < 0 || (index & 0x8000)) return 1;
+        w->wantedCharFormat = index;
+    }
+    if (CloseCountGroups(w) || SyncRtfCharFormat(w)) return 1;
+    w->lastWasObjectParagraph = objectParagraph ? 1 : 0;
+    if (objectParagraph || endWord < 0) return 0;
+    if (WriteRtfWord(w, endWord)) return 1;
+    WriteRtfChar(w, 10, 0);
+    w->delimited = 1;
+    return w->writeFailed;
+}
+
+int WriteRtfTextList(RtfWriter* w, Story* story, int endWord) {
+    Story* saved = w->currentStory;
+    w->currentStory = story;
+    int failed = 0;
+    for (Paragraph* p = story ? story->first : nullptr; p && p->next && !failed; p = p->next) {
+        if (!(p->flags & (kParaInOuterField | kParaInContents))) failed = UpdateRtfGeneratedFields(w, p->flags);
+        const bool last = p->next->next == nullptr;
+        if (!failed) failed = WriteRtfParagraphText(w, p, last ? endWord : kPar);
+        if (!failed && w->highlightOpen) {
+            failed = WriteRtfChar(w, L'}', 1);
+            w->highlightOpen = 0;
+        }
+    }
+    if (!failed && ((w->outerFieldState & 1) || (w->tocFieldState & 1))) failed = UpdateRtfGeneratedFields(w, 0);
+    w->currentStory = saved;
+    return failed;
+}
+
+int WriteRtfSectionChange(RtfWriter* w, int pageFormat, int section) {
+    // Only the first section's page is written so far (by the prologue).
+    if (w->lastPageFormat == -2 || w->lastSection == -2) return 0;
+    w->lastPageFormat = pageFormat;
+    w->lastSection = section;
+    return 0;
+}

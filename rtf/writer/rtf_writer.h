@@ -1,0 +1,249 @@
+// Writing a document as RTF: the writer's state for one export, the output
+// primitives every part of the writer goes through, and the parts that
+// write the prologue, lists, text, formats and tables. Control words are
+// never spelled in the program: each is a position in the language file's
+// RTF word list (the list the reader looks words up in), named below.
+// Operations return 0 for success and 1 for failure unless said otherwise;
+// a failure is passed straight up and ends the export.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct FileObject;
+struct Paragraph;
+struct Story;
+struct Table;
+struct TableRow;
+struct TableCell;
+struct InlineObject;
+struct BorderLine;
+struct BorderFormat;
+struct Shading;
+struct TabList;
+struct ParaFormat;
+struct CharAttributeSet;
+struct ObjectList;
+struct TextPosition;
+
+// 1 when the file was written, 0 when not (the user has been told why; no
+// file is left at `path`). Mode 0 writes RTF, 2 the Pocket Word form.
+int ExportRtf(Document* doc, const wchar_t* path, int32_t mode);
+
+// Positions in the RTF word list (language list 15015).
+namespace rtfkw {
+constexpr int kStar = 0, kAb = 1, kAf = 9, kAfs = 10, kAi = 13, kAlang = 14, kAlt = 15, kAnsi = 17, kAnsicpg = 18;
+constexpr int kAtrfend = 29, kAtrfstart = 30, kAuthor = 37, kB = 38, kBgbdiag = 39, kBlue = 58;
+constexpr int kBkmkend = 54, kBkmkstart = 55;
+constexpr int kBrdrb = 60, kBrdrcf = 62, kBrdrdb = 63, kBrdrl = 66, kBrdrr = 67, kBrdrs = 68, kBrdrt = 70;
+constexpr int kBrdrw = 73, kBrsp = 74, kCaps = 76, kCbpat = 78, kCell = 79, kCellx = 80, kCf = 81, kCfpat = 82;
+constexpr int kCharscalex = 83, kChatn = 84, kClbrdrb = 103, kClbrdrl = 104, kClbrdrr = 105, kClbrdrt = 106;
+constexpr int kClcbpat = 107, kClcfpat = 108, kClftsWidth = 109, kClpadb = 112, kClpadfb = 113, kClpadfl = 114;
+constexpr int kClpadfr = 115, kClpadft = 116, kClpadl = 117, kClpadr = 118, kClpadt = 119, kClshdng = 120;
+constexpr int kClvertalb = 121, kClvertalc = 122, kClvertalt = 123, kClvmgf = 124, kClvmrg = 125, kClwWidth = 126;
+constexpr int kColortbl = 128, kCrauth = 134, kCrdate = 135, kCreatim = 136, kCs = 137, kCtrl = 138, kDbch = 140;
+constexpr int kDeff = 141, kDeflang = 142, kDeleted = 145, kDfrmtxtx = 148, kDfrmtxty = 149, kDn = 154;
+constexpr int kDoccomm = 162, kDropcapli = 240, kDropcapt = 241, kDxfrtext = 242, kDy = 243, kEnddoc = 247;
+constexpr int kEndnotes = 249, kExpndtw = 250, kF = 251, kFacingp = 252, kFcharset = 253, kFdecor = 254, kFi = 264;
+constexpr int kField = 265, kFldinst = 268, kFldrslt = 269, kFmodern = 270, kFnil = 272, kFonttbl = 273;
+constexpr int kFormProtection = 281, kFroman = 283, kFs = 284, kFscript = 285, kFswiss = 286, kFtnbj = 288;
+constexpr int kFtnnalc = 289, kFtnnar = 290, kFtnnauc = 291, kFtnnchi = 292, kFtnnrlc = 293, kFtnnruc = 294;
+constexpr int kFtnrestart = 295, kFtnrstcont = 296, kFtnrstpg = 297, kFtnstart = 300, kGreen = 302, kGutter = 303;
+constexpr int kHich = 310, kHighlight = 312, kHr = 313, kHyphpar = 316, kHyphMode = 315, kI = 317, kIlvl = 318;
+constexpr int kInfo = 319, kIntbl = 320, kItap = 322, kJclisttab = 323, kKeep = 325, kKeepn = 326, kKeycode = 327;
+constexpr int kKeywords = 328, kLang = 330, kLevel = 335, kLevelfollow = 336, kLevelindent = 337, kLeveljc = 338;
+constexpr int kLevelnfc = 341, kLevelnorestart = 343, kLevelnumbers = 344, kLevelspace = 348, kLevelstartat = 349;
+constexpr int kLeveltext = 350, kLi = 353, kLine = 354, kList = 362, kListid = 364, kListlevel = 365;
+constexpr int kListname = 366, kListoverride = 367, kListoverridecount = 368, kListoverridetable = 371;
+constexpr int kListsimple = 373, kListtable = 374, kListtemplateid = 375, kListtext = 376, kLoch = 378, kLs = 380;
+constexpr int kLtrch = 381, kLtrpar = 382, kMargb = 385, kMargl = 387, kMargmirror = 389, kMargr = 390;
+constexpr int kMargt = 392, kMin = 394, kMo = 395, kNestcell = 396, kNestrow = 397, kNesttableprops = 398;
+constexpr int kNonesttables = 399, kNowidctlpar = 404, kOldcprops = 416, kOldpprops = 417, kOperator = 418;
+constexpr int kPage = 420, kPagebb = 421, kPaperh = 422, kPaperw = 423, kPar = 424, kPard = 425, kPhpg = 444;
+constexpr int kPlain = 459, kPrauth = 525, kPrdate = 526, kPrintim = 527, kPvpara = 529, kPwd = 531, kQc = 532;
+constexpr int kQj = 533, kQl = 534, kQr = 535, kRed = 537, kRevauth = 539, kRevauthdel = 540, kRevdttm = 542;
+constexpr int kRevdttmdel = 543, kRevised = 544, kRevtbl = 548, kRevtim = 549, kRi = 550, kRow = 551, kRtf = 558;
+constexpr int kRtlch = 559, kRtlpar = 560, kS = 561, kSa = 562, kSb = 563, kSbasedon = 564, kScaps = 570;
+constexpr int kSec = 571, kShading = 575, kShift = 576, kSl = 602, kSlmult = 603, kSnext = 605, kStrike = 607;
+constexpr int kStylesheet = 608, kSubject = 610, kTab = 613, kTitle = 615, kTldot = 617, kTlhyph = 619;
+constexpr int kTlth = 620, kPrivateMarker = 622, kTqc = 623, kTqdec = 624, kTqr = 625;
+constexpr int kTrgaph = 633, kTrhdr = 634, kTrkeep = 635, kTrleft = 636, kTrowd = 637, kTrpaddb = 638;
+constexpr int kTrpaddfb = 639, kTrpaddfl = 640, kTrpaddfr = 641, kTrpaddft = 642, kTrpaddl = 643;
+constexpr int kTrpaddr = 644, kTrpaddt = 645, kTrrh = 646, kTrwWidth = 647, kTx = 648, kUc = 649, kUl = 651;
+constexpr int kUldb = 653, kUlnone = 654, kUlw = 655, kUp = 656, kV = 666, kAfterDeflang = 676, kXe = 678;
+constexpr int kYr = 679;
+constexpr int kWordCount = 680;        // entries that are control words
+constexpr int kStylePattern = 680;     // "%d" pattern of numbered style names
+constexpr int kContentsSwitch = 681;   // switch text of the contents field
+}  // namespace rtfkw
+
+// One open "{": what was in force at it, restored at its "}".
+struct RtfGroupState {
+    int32_t lastParaFormat;
+    int32_t lastCharFormat;
+    int32_t lastPageFormat;
+    int32_t lastSection;
+    int32_t unicodeSkip;
+    int32_t ucGroup;  // opened only to carry a fallback-count word
+};
+
+// A font-table entry: the RTF font number is the entry's position.
+struct RtfFontEntry {
+    int32_t documentFont;
+    int32_t charset;
+    wchar_t name[64];
+};
+
+struct RtfListParagraph {
+    const Paragraph* paragraph;
+    int32_t listNumber;
+};
+
+struct RtfReferenceTarget {
+    uint8_t kind;  // 0 bookmark, 1 note, 2 named object
+    const void* target;
+    const Story* story;
+    const Paragraph* paragraph;
+    int32_t offset;
+    wchar_t name[20];
+    int32_t generated;
+};
+
+constexpr int kRtfOutputBufferSize = 65536;
+constexpr int kRtfMaxNestLevels = 128;
+
+struct RtfWriter {
+    Document* document;
+    int32_t groupCount;
+    RtfGroupState* groupStack;
+    int32_t needParagraphReset;
+    int32_t mirrorMargins;
+    int32_t lastPageFormat, lastSection, lastParaFormat, lastCharFormat;
+    void* keywordBlock;
+    const wchar_t* const* keywords;
+    int32_t keywordCount;
+    int32_t delimited;
+    FileObject* outputFile;
+    int32_t inTable;
+    int32_t column;
+    Story* currentStory;
+    Story* bodyStory;
+    void* fieldWordBlock;
+    const wchar_t* const* fieldWords;
+    int32_t fieldWordCount;
+    int32_t mode;
+    // Table nesting.
+    int32_t nestLevel, previousNestLevel, nestGroupOpen, nestSpare, lastWasObjectParagraph;
+    void* shapeWordBlock;
+    int32_t shapeWordCount;
+    // Lists.
+    int32_t* listNumbers;
+    int32_t listNumberCount;
+    RtfListParagraph* listParagraphs;
+    int32_t listParagraphCount, listParagraphCapacity;
+    int32_t unicodeSkip;
+    RtfFontEntry* fonts;
+    int32_t fontCount, fontCapacity;
+    RtfReferenceTarget* referenceTargets;
+    int32_t referenceTargetCount;
+    // Text, formats and tables.
+    int32_t wantedCharFormat;
+    int32_t intblWritten;
+    int32_t tableLeftFormat;
+    int32_t tableHolderFormats[kRtfMaxNestLevels];
+    uint32_t outerFieldState, tocFieldState;
+    int32_t highlightOpen, highlightNumber;
+    int32_t annotationMarkPending;
+    int32_t revisionGroupOpen;
+    int32_t paraRevisionWritten;
+    int32_t openHyperlink;
+    int32_t* commentIds;  // one per comment while the body is written
+    int32_t defaultLanguage;
+    int32_t codePage;  // the system ANSI code page
+    // Output: bytes go through this buffer to the file.
+    char* buffer;
+    int32_t bufferUsed;
+    int32_t writeFailed;
+};
+
+// Output primitives.
+int WriteRtfControlWord(RtfWriter* w, int index, int hasValue, int32_t value);
+inline int WriteRtfWord(RtfWriter* w, int index) { return WriteRtfControlWord(w, index, 0, 0); }
+inline int WriteRtfWordValue(RtfWriter* w, int index, int32_t value) { return WriteRtfControlWord(w, index, 1, value); }
+int WriteRtfByte(RtfWriter* w, int byte);
+int WriteRtfBytes(RtfWriter* w, const wchar_t* text);
+int WriteRtfAsciiBytes(RtfWriter* w, const char* text);
+int WriteRtfNumber(RtfWriter* w, int32_t value);
+int WriteRtfDelimiter(RtfWriter* w);
+int WriteRtfChar(RtfWriter* w, wchar_t c, int delimiter);
+int WriteRtfText(RtfWriter* w, const wchar_t* text);
+int WriteRtfHexByte(RtfWriter* w, int value);  // "\'" and two lower-case digits
+int OpenRtfGroup(RtfWriter* w);
+int CloseRtfGroup(RtfWriter* w);
+int BeginRtfField(RtfWriter* w, int fieldWord, const wchar_t* argument);
+int EndRtfField(RtfWriter* w);
+void EnterRtfTable(RtfWriter* w);
+void LeaveRtfTable(RtfWriter* w);
+int OpenRtfNestedTableGroup(RtfWriter* w);
+int CloseRtfNestedTableGroup(RtfWriter* w);
+int FlushRtfOutput(RtfWriter* w);
+// Counts (buffer null) or copies the plain characters of a paragraph's
+// text from `start`; with a buffer the result is 0.
+int CopyParagraphPlainText(const Paragraph* para, int start, wchar_t* buffer);
+inline int RtfTwips(int units);
+
+// Prologue and document tables.
+int WriteRtfPrologue(RtfWriter* w);
+int WriteRtfFontTable(RtfWriter* w);
+int WriteRtfColourTable(RtfWriter* w);
+int WriteRtfStylesheet(RtfWriter* w);
+int WriteRtfAuthorTable(RtfWriter* w);
+int WriteRtfInfoGroup(RtfWriter* w);
+int WriteRtfPageSize(RtfWriter* w);
+int WriteRtfTimeWords(RtfWriter* w, int32_t time);
+int AddRtfFontEntry(RtfWriter* w, int documentFont, int charset, const wchar_t* name);
+int FindRtfFontEntry(RtfWriter* w, int documentFont, int charset, int matchName, int* notFound);
+int RtfColourNumber(RtfWriter* w, int colourIndex);
+int RtfColourCount(RtfWriter* w);  // built-in plus document colours
+
+// Lists.
+int NumberRtfListStyles(RtfWriter* w);
+int WriteRtfListTable(RtfWriter* w);
+int WriteRtfLevelCharFormat(RtfWriter* w, const CharAttributeSet* set);
+int FindRtfListParagraph(const RtfWriter* w, const Paragraph* para);  // its list number, 0 = none
+
+// Cross-reference targets.
+void CollectRtfReferenceTargets(RtfWriter* w);
+int FindRtfReferenceTarget(const RtfReferenceTarget* entries, int count, int kind, const void* key,
+                           const Paragraph* paragraph, int offset);
+
+// Drawing objects.
+ObjectList* CopyObjectList(ObjectList* list, const ObjectList* source, int reverse);
+
+// Text.
+int WriteRtfTextList(RtfWriter* w, Story* story, int endWord);
+int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord);
+int SyncRtfCharFormat(RtfWriter* w);
+int UpdateRtfGeneratedFields(RtfWriter* w, uint16_t paragraphFlags);
+int StepRtfGeneratedFieldState(uint32_t* state, int wanted);
+
+// Character and paragraph formats.
+int WriteRtfCharFormat(RtfWriter* w, int format, int styleMode);
+uint32_t PackRtfDateTime(int32_t time);
+int WriteRtfParaFormat(RtfWriter* w, int format, Paragraph* para, int styleFlag);
+int WriteRtfParaBorders(RtfWriter* w, const BorderFormat* borders);
+int WriteRtfBorderLine(RtfWriter* w, const BorderLine* line, int sideWord, int colourNumber);
+int WriteRtfShading(RtfWriter* w, const Shading* shading, int cell);
+int WriteRtfTabStops(RtfWriter* w, const TabList* tabs);
+
+// Tables and inline objects.
+int WriteRtfInlineObject(RtfWriter* w, const uint16_t* item);
+int WriteRtfTable(RtfWriter* w, InlineObject* object, Table* table);
+int WriteRtfRowDefinition(RtfWriter* w, const Table* table, const TableRow* row);
+int WriteRtfCellBorders(RtfWriter* w, const BorderLine* lines);
+
+// Sections (the page-format and section words of a paragraph that starts
+// one: only the first section's page is written by the prologue so far).
+int WriteRtfSectionChange(RtfWriter* w, int pageFormat, int section);
+
+#include "base/int_math.h"
+inline int RtfTwips(int units) { return MulDivRound(units, 1440, 1200); }

@@ -1,0 +1,146 @@
+#!/bin/bash
+# scripts/compare.sh [--write-reference] [files or folders]
+#
+# Lays out documents with the page-dump tool and beside it with a reference
+# renderer (LibreOffice's Writer converting to PDF, read with pdftotext and
+# pdftoppm), and writes under build/compare/:
+#   report.tsv          per file: opened ours/theirs, pages, words, first lines
+#   files/<set>/<name>.txt  per file: words and first line of every page, both sides
+#   sheets/<set>/<name>.png our page beside theirs, page by page
+#   summary.txt         one line per set (folder) and one for all
+# Without arguments it compares the corpus's document folders. With
+# --write-reference it also writes tests/data/reference/corpus.tsv, the
+# reference figures the reference check keeps.
+#
+# The reference renderer and poppler's tools are installed with apt-get on
+# first use. At most three programs run at once (COMPARE_JOBS, at most 3).
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+corpus=${QLV_CORPUS:-/work/shared/corpus}
+out=$root/build/compare
+build=$root/build/x86_64
+dpi=${COMPARE_DPI:-50}
+jobs=${COMPARE_JOBS:-3}
+[ "$jobs" -ge 1 ] 2>/dev/null || jobs=3
+[ "$jobs" -le 3 ] || jobs=3
+ours_timeout=${COMPARE_TIMEOUT:-120}
+write_reference=0
+# Debian's own Python, which the picture library is installed for.
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
+
+usage() { echo "usage: scripts/compare.sh [--write-reference] [files or folders]" >&2; exit 1; }
+
+ensure_tools() {
+  local missing=()
+  command -v soffice >/dev/null || missing+=(libreoffice-writer-nogui)
+  command -v pdftotext >/dev/null && command -v pdftoppm >/dev/null || missing+=(poppler-utils)
+  "$py" -c "import PIL" 2>/dev/null || missing+=(python3-pil)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "compare: installing ${missing[*]}" >&2
+  [ "$(id -u)" -eq 0 ] || { echo "compare: run once as root to install ${missing[*]}" >&2; exit 1; }
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null ||
+    { apt-get update -q >/dev/null && apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null; } ||
+    { echo "compare: could not install ${missing[*]}" >&2; exit 1; }
+}
+
+args=()
+for a in "$@"; do
+  case "$a" in
+    --write-reference) write_reference=1 ;;
+    -*) usage ;;
+    *) args+=("$a") ;;
+  esac
+done
+if [ ${#args[@]} -eq 0 ]; then
+  for set in doc doc95 dot rtf txt pwd; do args+=("$corpus/$set"); done
+fi
+
+# The documents, as "set<TAB>absolute path"; the set is the folder's name.
+list=$(mktemp)
+trap 'rm -f "$list"' EXIT
+for a in "${args[@]}"; do
+  if [ -d "$a" ]; then
+    find "$(cd "$a" && pwd)" -maxdepth 1 -type f ! -name '*.tsv' | sort
+  elif [ -f "$a" ]; then
+    echo "$(cd "$(dirname "$a")" && pwd)/$(basename "$a")"
+  else
+    echo "compare: $a: no such file or folder" >&2
+  fi
+done | while read -r f; do printf '%s\t%s\n' "$(basename "$(dirname "$f")")" "$f"; done >"$list"
+[ -s "$list" ] || { echo "compare: no documents" >&2; exit 1; }
+
+ensure_tools
+if [ -d "$build" ]; then
+  cmake --build "$build" -j3 --target pagedump >/dev/null || { echo "compare: the page-dump tool does not build" >&2; exit 1; }
+fi
+[ -f "$build/tests/pagedump.exe" ] || { echo "compare: build the page-dump tool first (README)" >&2; exit 1; }
+
+mkdir -p "$out"
+rm -rf "$out/ours" "$out/theirs" "$out/stage" "$out/files" "$out/sheets"
+mkdir -p "$out/ours" "$out/theirs" "$out/stage"
+
+# Each document gets a staged name unique over all sets: set~name~ext.ext,
+# so that the renderer's PDF (named after the stem) cannot collide.
+while IFS=$'\t' read -r set f; do
+  base=$(basename "$f")
+  case "$base" in
+    *.*) ext=${base##*.}; stem=${base%.*}; staged="$set~$stem~$ext.$ext" ;;
+    *) staged="$set~$base" ;;
+  esac
+  ln -sf "$f" "$out/stage/$staged"
+  printf '%s\t%s\t%s\n' "$set" "$f" "${staged%.*}"
+done <"$list" >"$out/staged.tsv"
+
+# Theirs: one conversion batch per job, each with a profile of its own;
+# then ours, so that no more than the jobs run at once.
+convert_batch() {
+  local n=$1; shift
+  local profile="$out/profile-$n"
+  timeout 900 soffice -env:UserInstallation="file://$profile" --headless --norestore --nolockcheck \
+    --convert-to pdf --outdir "$out/theirs" "$@" >"$out/theirs-$n.log" 2>&1
+}
+theirs_start=$(date +%s)
+mapfile -t staged < <(find "$out/stage" -mindepth 1 | sort)
+pids=()
+for ((n = 0; n < jobs; ++n)); do
+  part=()
+  for ((i = n; i < ${#staged[@]}; i += jobs)); do part+=("${staged[$i]}"); done
+  [ ${#part[@]} -gt 0 ] && { convert_batch "$n" "${part[@]}" & pids+=($!); }
+done
+
+for p in "${pids[@]}"; do wait "$p"; done
+echo "compare: theirs in $(( $(date +%s) - theirs_start ))s" >&2
+
+# Ours: the page-dump tool paints into memory and needs no display, so the
+# runs share the project's prefix and its server.
+ours_start=$(date +%s)
+source "$root/scripts/wine-env.sh"
+unset QLV_POOL
+[ -f "$WINEPREFIX/.qlv-warm" ] || wine_warm_up >/dev/null 2>&1
+dump_ours() {  # <document> <name>
+  local folder="$out/ours/$2"
+  mkdir -p "$folder"
+  timeout "$ours_timeout" "$root/scripts/wine-run.sh" "$build/tests/pagedump.exe" "Z:${1//\//\\}" \
+    "Z:${folder//\//\\}" "$dpi" >"$folder/stdout.txt" 2>"$folder/stderr.txt" </dev/null
+  echo $? >"$folder/rc"
+}
+export -f dump_ours
+export out build dpi ours_timeout root
+cut -f2,3 "$out/staged.tsv" | tr '\t' '\n' | xargs -d '\n' -n 2 -P "$jobs" bash -c 'dump_ours "$@"' bash
+echo "compare: ours in $(( $(date +%s) - ours_start ))s" >&2
+
+# Pages of theirs, as text and pictures.
+while IFS=$'\t' read -r set f name; do
+  pdf="$out/theirs/$name.pdf"
+  [ -f "$pdf" ] || continue
+  printf '%s\0' "$name"
+done <"$out/staged.tsv" | xargs -0 -n 1 -P "$jobs" sh -c '
+  mkdir -p "$out/theirs/$1"
+  pdftotext -enc UTF-8 "$out/theirs/$1.pdf" "$out/theirs/$1/pages.txt" 2>/dev/null
+  pdftoppm -r "$dpi" -png "$out/theirs/$1.pdf" "$out/theirs/$1/page" 2>/dev/null' sh
+
+reference=()
+[ "$write_reference" -eq 1 ] && reference=(--write-reference "$root/tests/data/reference/corpus.tsv" --corpus "$corpus")
+"$py" "$root/scripts/compare_report.py" "$out" "${reference[@]}"

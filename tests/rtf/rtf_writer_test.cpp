@@ -1,0 +1,575 @@
+// The RTF writer: documents from RTF fixtures, the native reader and the
+// corpus are written with ExportRtf and read back with the project's RTF
+// reader; text, paragraphs, character and paragraph formats, styles, lists
+// and tables must come back as they were. Also the output's form (7-bit,
+// line breaks, escapes, Unicode fallbacks) and the failure paths.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "docmodel/border_format.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "graphics/colours.h"
+#include "layout/field_text_dispatch.h"
+#include "rtf/writer/rtf_writer.h"
+#include "shell/services/busy_state.h"
+#include "tests/rtf/rtf_test_support.h"
+
+namespace {
+
+// What differs between a document and its round trip, by aspect; each
+// holds the first difference found ("" when none).
+struct RoundTrip {
+    std::string text, paragraphs, charFormats, paraFormats, styles, lists, tables;
+    int paragraphCount = 0, tableCount = 0;
+    bool Equal() const {
+        return text.empty() && paragraphs.empty() && charFormats.empty() && paraFormats.empty() && styles.empty() &&
+               lists.empty() && tables.empty();
+    }
+};
+
+std::string Narrow(const std::wstring& s) {
+    std::string out;
+    for (wchar_t c : s) out += c < 128 ? char(c) : '?';
+    return out;
+}
+
+void Note(std::string* slot, const std::string& what) {
+    if (slot->empty()) *slot = what;
+}
+
+// The visible characters of a paragraph with the format of each: field
+// results as their text, objects as U+FFFC (tables are compared apart).
+struct Unit {
+    wchar_t c;
+    CharFormat format;
+};
+
+std::vector<Unit> VisibleUnits(Document* doc, Story* story, Paragraph* p, std::vector<Table*>* tables) {
+    std::vector<Unit> out;
+    const ParaFormat* pf = GetParagraphFormat(doc, p);
+    CharFormat f = doc->charFormats.items[pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0];
+    for (int i = 0; i < p->length;) {
+        const uint16_t u = p->text[i];
+        if (u == 0) break;
+        if (u == kEscFormat) {
+            ApplyFormatInstruction(doc, p, p->text + i, &f);
+        } else if (u == kEscField) {
+            int removal = 0;
+            const wchar_t* t = GetFieldText(story, p, p->text + i, &f, kFieldModeCurrent, &removal);
+            for (int k = 0; t && t[k]; ++k) out.push_back({t[k] == 11 ? L'\n' : t[k], f});
+        } else if (u == kEscObject) {
+            InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+            if (o && o->type == kObjectTable) {
+                if (p->text[i + 1] == 0) tables->push_back(static_cast<TableObject*>(o)->table);
+                if (p->text[i + 1] == 0) out.push_back({0xFFFC, f});
+            } else {
+                out.push_back({0xFFFC, f});
+            }
+        } else if (u != kEscMarker) {
+            out.push_back({wchar_t(u), f});
+        }
+        i += EscapeUnitsAt(p->text, i);
+    }
+    return out;
+}
+
+std::wstring FaceOf(Document* doc, int font) {
+    if (font < 0 || font >= doc->fonts.count) return L"";
+    return doc->fonts.items[font].name;
+}
+
+int CompareStringsNoCase(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()); }
+
+COLORREF Rgb(int colour) { return colour == kNotSet16 ? COLORREF(-1) : GetColourRGB(uint16_t(colour)); }
+
+// The character properties a reader of the file sees.
+std::string CharDifference(Document* a, const CharFormat& x, Document* b, const CharFormat& y) {
+    std::ostringstream o;
+    if (((x.attrFlags & 0xF) > 6) != ((y.attrFlags & 0xF) > 6)) o << "bold " << (x.attrFlags & 0xF) << "," << x.extraFlags << "/" << (y.attrFlags & 0xF) << "," << y.extraFlags << " ";
+    if ((x.attrFlags & 0x80) != (y.attrFlags & 0x80)) o << "italic ";
+    if ((x.attrFlags & 0x70) != (y.attrFlags & 0x70)) o << "underline " << (x.attrFlags & 0x70) << "/" << (y.attrFlags & 0x70) << " ";
+    if ((x.attrFlags & 0x2A00) != (y.attrFlags & 0x2A00)) o << "caps/strike/hidden ";
+    if ((x.widthScaling != 0) != (y.widthScaling != 0)) o << "small caps ";
+    if (x.westernSize != y.westernSize) o << "size " << x.westernSize << "/" << y.westernSize << " ";
+    if (CompareStringsNoCase(FaceOf(a, x.westernFont), FaceOf(b, y.westernFont))) o << "font " << Narrow(FaceOf(a, x.westernFont)) << "/" << Narrow(FaceOf(b, y.westernFont)) << " ";
+    SelectDocumentColours(&a->colours);
+    const COLORREF cx = Rgb(x.textColour), bx = x.backgroundColour > 0 && x.backgroundColour != kNotSet16 ? Rgb(x.backgroundColour) : 0;
+    SelectDocumentColours(&b->colours);
+    const COLORREF cy = Rgb(y.textColour), by = y.backgroundColour > 0 && y.backgroundColour != kNotSet16 ? Rgb(y.backgroundColour) : 0;
+    if (cx != cy) o << "colour " << std::hex << cx << "/" << cy << std::dec << " ";
+    if (bx != by) o << "highlight ";
+    const int sx = x.baselineShift == kShiftNotSet ? 0 : x.baselineShift, sy = y.baselineShift == kShiftNotSet ? 0 : y.baselineShift;
+    if ((sx > 0) != (sy > 0) || (sx < 0) != (sy < 0)) o << "shift " << sx << "/" << sy << " ";
+    return o.str();
+}
+
+std::wstring StyleName(Document* doc, int index) {
+    if (index < 0 || index >= doc->paraStyles.count) return L"";
+    return doc->paraStyles.items[index].name;
+}
+
+std::string ParaDifference(Document* a, const ParaFormat& x, Document* b, const ParaFormat& y) {
+    std::ostringstream o;
+    if ((x.flags & 0x3) != (y.flags & 0x3)) o << "alignment ";
+    if ((x.flags & 0x3C0) != (y.flags & 0x3C0)) o << "keep/break " << std::hex << x.flags << "/" << y.flags << std::dec << " ";
+    if (x.leftIndent != y.leftIndent) o << "left " << x.leftIndent << "/" << y.leftIndent << " ";
+    if (x.rightIndent != y.rightIndent) o << "right ";
+    if (x.firstLineIndent != y.firstLineIndent) o << "first " << x.firstLineIndent << "/" << y.firstLineIndent << " ";
+    if (x.spaceBefore != y.spaceBefore) o << "before " << x.spaceBefore << "/" << y.spaceBefore << " ";
+    if (x.spaceAfter != y.spaceAfter) o << "after " << x.spaceAfter << "/" << y.spaceAfter << " ";
+    if (x.lineSpacing != y.lineSpacing) o << "spacing " << x.lineSpacing << "/" << y.lineSpacing << " ";
+    if (CompareStringsNoCase(StyleName(a, x.paraStyle), StyleName(b, y.paraStyle)))
+        o << "style " << Narrow(StyleName(a, x.paraStyle)) << "/" << Narrow(StyleName(b, y.paraStyle)) << " ";
+    const TabList* tx = x.tabList > 0 && x.tabList < a->tabLists.count ? &a->tabLists.items[x.tabList] : nullptr;
+    const TabList* ty = y.tabList > 0 && y.tabList < b->tabLists.count ? &b->tabLists.items[y.tabList] : nullptr;
+    const int nx = tx ? tx->count : 0, ny = ty ? ty->count : 0;
+    if (nx != ny) {
+        o << "tabs ";
+    } else {
+        for (int i = 0; i < nx; ++i)
+            if (tx->stops[i].position != ty->stops[i].position || (tx->stops[i].kind & 3) != (ty->stops[i].kind & 3) ||
+                tx->stops[i].leader != ty->stops[i].leader)
+                o << "tab " << i << " ";
+    }
+    const BorderFormat* bx = x.borderFormat > 0 && x.borderFormat < a->borderFormats.count ? &a->borderFormats.items[x.borderFormat] : nullptr;
+    const BorderFormat* by = y.borderFormat > 0 && y.borderFormat < b->borderFormats.count ? &b->borderFormats.items[y.borderFormat] : nullptr;
+    auto lineTypes = [](const BorderFormat* f) {
+        return f ? (f->borders.top.type | f->borders.bottom.type << 2 | f->borders.left.type << 4 | f->borders.right.type << 6) : 0;
+    };
+    if (lineTypes(bx) != lineTypes(by)) o << "borders ";
+    return o.str();
+}
+
+// The label a numbered paragraph shows: "bullet" or the number's text,
+// whether a list style or a numbering of its own gives it.
+std::wstring LabelOf(Document* doc, Story* story, Paragraph* p) {
+    const ParaFormat* f = GetParagraphFormat(doc, p);
+    wchar_t label[kListLabelCapacity] = L"";
+    if (const ListStyle* style = f->listStyle > 0 ? GetUsableListStyle(doc, f->listStyle) : nullptr) {
+        const int level = ListLevelOf(style, f);
+        if (level < 1 || level > kListLevelCount) return L"";
+        const NumberingDef* def = GetNumberingDef(doc, style->levels[level - 1].definition);
+        if (def->type <= 1) return L"";
+        if (def->type != kNumberingNumbered) return L"bullet";
+        ComputeListNumbers(doc, story, p, label, kListLabelCapacity);
+        return label;
+    }
+    const NumberingDef* def = GetNumberingDef(doc, f->numberingDef);
+    if (f->numberingDef <= 0 || def->type <= 1 || def->type == kNumberingSwitchedOff) return L"";
+    if (def->type != kNumberingNumbered) return L"bullet";
+    FormatNumberingText(def, p->listNumber, label, 64);
+    return label;
+}
+
+void CompareStories(Document* a, Story* sa, Document* b, Story* sb, RoundTrip* r, const std::string& where);
+
+void CompareTables(Document* a, Table* ta, Document* b, Table* tb, RoundTrip* r, const std::string& where) {
+    if (ta->rowCount != tb->rowCount) {
+        Note(&r->tables, where + ": rows " + std::to_string(ta->rowCount) + "/" + std::to_string(tb->rowCount));
+        return;
+    }
+    for (int i = 0; i < ta->rowCount; ++i) {
+        const TableRow& x = ta->rows[i];
+        const TableRow& y = tb->rows[i];
+        const std::string row = where + " row " + std::to_string(i);
+        if (x.cellCount != y.cellCount) {
+            Note(&r->tables, row + ": cells " + std::to_string(x.cellCount) + "/" + std::to_string(y.cellCount));
+            continue;
+        }
+        for (int c = 0; c < x.cellCount; ++c) {
+            const TableCell& cx = x.cells[c];
+            const TableCell& cy = y.cells[c];
+            const std::string cell = row + " cell " + std::to_string(c);
+            if (std::abs(cx.width - cy.width) > 1) Note(&r->tables, cell + ": width " + std::to_string(cx.width) + "/" + std::to_string(cy.width));
+            if ((cx.flags & kCellMergeBits) != (cy.flags & kCellMergeBits)) Note(&r->tables, cell + ": merge");
+            const int kx = cx.flags & kCellKindMask, ky = cy.flags & kCellKindMask;
+            if (kx == kCellHoldsStory && ky == kCellHoldsStory && cx.story && cy.story)
+                CompareStories(a, cx.story, b, cy.story, r, cell);
+            else if (kx == kCellHoldsTable && ky == kCellHoldsTable)
+                CompareTables(a, cx.nested, b, cy.nested, r, cell + " nested");
+            else if (kx != ky && !(cx.flags & kCellMerged))
+                Note(&r->tables, cell + ": content kind " + std::to_string(kx) + "/" + std::to_string(ky));
+        }
+    }
+}
+
+void CompareStories(Document* a, Story* sa, Document* b, Story* sb, RoundTrip* r, const std::string& where) {
+    std::vector<Paragraph*> pa = StoryParagraphs(sa), pb = StoryParagraphs(sb);
+    if (where == "body") r->paragraphCount = int(pa.size());
+    if (pa.size() != pb.size()) {
+        Note(&r->paragraphs, where + ": " + std::to_string(pa.size()) + "/" + std::to_string(pb.size()) + " paragraphs");
+        std::wstring ta, tb;
+        std::vector<Table*> ignored;
+        for (Paragraph* p : pa) for (const Unit& u : VisibleUnits(a, sa, p, &ignored)) ta += u.c;
+        for (Paragraph* p : pb) for (const Unit& u : VisibleUnits(b, sb, p, &ignored)) tb += u.c;
+        if (ta != tb) Note(&r->text, where + ": text differs");
+        return;
+    }
+    for (size_t i = 0; i < pa.size(); ++i) {
+        const std::string at = where + " paragraph " + std::to_string(i);
+        std::vector<Table*> tablesA, tablesB;
+        std::vector<Unit> ua = VisibleUnits(a, sa, pa[i], &tablesA), ub = VisibleUnits(b, sb, pb[i], &tablesB);
+        std::wstring ta, tb;
+        for (const Unit& u : ua) ta += u.c;
+        for (const Unit& u : ub) tb += u.c;
+        if (ta != tb) {
+            Note(&r->text, at + ": \"" + Narrow(ta.substr(0, 60)) + "\" / \"" + Narrow(tb.substr(0, 60)) + "\"");
+        } else {
+            for (size_t k = 0; k < ua.size(); ++k) {
+                if (ua[k].c == 0xFFFC) continue;  // an object's own look is its own
+                const std::string d = CharDifference(a, ua[k].format, b, ub[k].format);
+                if (!d.empty()) {
+                    Note(&r->charFormats, at + " char " + std::to_string(k) + ": " + d);
+                    break;
+                }
+            }
+        }
+        const bool objectA = (pa[i]->flags & kParaObject) != 0;
+        if (!objectA) {
+            const std::string d = ParaDifference(a, *GetParagraphFormat(a, pa[i]), b, *GetParagraphFormat(b, pb[i]));
+            if (!d.empty()) Note(&r->paraFormats, at + ": " + d);
+            const std::wstring la = LabelOf(a, sa, pa[i]), lb = LabelOf(b, sb, pb[i]);
+            if (la != lb) Note(&r->lists, at + ": \"" + Narrow(la) + "\" / \"" + Narrow(lb) + "\"");
+        }
+        if (tablesA.size() != tablesB.size()) {
+            Note(&r->tables, at + ": tables " + std::to_string(tablesA.size()) + "/" + std::to_string(tablesB.size()));
+        } else {
+            for (size_t t = 0; t < tablesA.size(); ++t) {
+                ++r->tableCount;
+                CompareTables(a, tablesA[t], b, tablesB[t], r, at + " table");
+            }
+        }
+    }
+}
+
+void CompareStyles(Document* a, Document* b, RoundTrip* r) {
+    for (int i = 0; i < a->paraStyles.count; ++i) {
+        const ParagraphStyle& s = a->paraStyles.items[i];
+        if (s.flags & kStyleFree) continue;
+        int j = -1;
+        for (int k = 0; k < b->paraStyles.count && j < 0; ++k)
+            if (!(b->paraStyles.items[k].flags & kStyleFree) && _wcsicmp(b->paraStyles.items[k].name, s.name) == 0) j = k;
+        if (j < 0) {
+            Note(&r->styles, "style \"" + Narrow(s.name) + "\" missing");
+            continue;
+        }
+        const ParagraphStyle& t = b->paraStyles.items[j];
+        const std::string d = ParaDifference(a, a->paraFormats.items[s.paraFormat], b, b->paraFormats.items[t.paraFormat]);
+        if (!d.empty() && d.find("style") == std::string::npos) Note(&r->styles, "style \"" + Narrow(s.name) + "\": " + d);
+        // A style of its own (based on itself) is read back based on the
+        // document's first style, which is what RTF's missing base means.
+        const int baseA = s.baseStyle == i ? 0 : s.baseStyle;
+        const int baseB = t.baseStyle == j ? 0 : t.baseStyle;
+        if (CompareStringsNoCase(StyleName(a, baseA), StyleName(b, baseB)))
+            Note(&r->styles, "style \"" + Narrow(s.name) + "\": based on " + Narrow(StyleName(a, s.baseStyle)) + "/" +
+                                 Narrow(StyleName(b, t.baseStyle)));
+    }
+}
+
+class RtfWriterTest : public RtfReaderTest {
+protected:
+    // The program runs with its built-in colours; the writer numbers the
+    // colour table after them.
+    void SetUp() override {
+        RtfReaderTest::SetUp();
+        ASSERT_NE(LoadBuiltInColours(), 0);
+    }
+    void TearDown() override {
+        FreeBuiltInColours();
+        RtfReaderTest::TearDown();
+    }
+    // Writes the document and reads the file back; the RTF bytes in *bytes.
+    RtfDocPtr RoundTripOf(Document* source, std::string* bytes = nullptr) {
+        const std::wstring path = scratch.File(L"written.rtf");
+        DeleteFileW(path.c_str());
+        EXPECT_EQ(ExportRtf(source, path.c_str(), 0), 1);
+        EXPECT_EQ(BusyNesting(), 0) << "the export leaves the busy state";
+        if (bytes) *bytes = ReadFile(path);
+        RtfDocPtr back;
+        EXPECT_EQ(Load(path, 0, &back), 1);
+        return back;
+    }
+    static std::string ReadFile(const std::wstring& path) {
+        std::string out;
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (f == INVALID_HANDLE_VALUE) return out;
+        char chunk[65536];
+        DWORD got = 0;
+        while (::ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got > 0) out.append(chunk, got);
+        CloseHandle(f);
+        return out;
+    }
+    RoundTrip Compare(Document* source, Document* back) {
+        RoundTrip r;
+        CompareStories(source, &source->body, back, &back->body, &r, "body");
+        CompareStyles(source, back, &r);
+        return r;
+    }
+    static std::string Report(const RoundTrip& r) {
+        std::string s;
+        for (const std::string* p : {&r.text, &r.paragraphs, &r.charFormats, &r.paraFormats, &r.styles, &r.lists, &r.tables})
+            if (!p->empty()) s += *p + "\n";
+        return s;
+    }
+};
+
+const char* kHead =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}"
+    "{\\f2\\fmodern Courier New;}}{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green0\\blue255;"
+    "\\red12\\green34\\blue56;\\red255\\green255\\blue0;}";
+
+TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"plain paragraphs", "\\f0\\fs24 One\\par Two\\par\\par Four"},
+        {"character formats",
+         "\\f0\\fs24 plain {\\b bold} {\\i italic} {\\ul under} {\\uldb double} {\\ulw words} {\\strike gone} "
+         "{\\caps caps} {\\scaps small} {\\v hidden} {\\f1 Arial} {\\f2\\fs18 Courier 9} {\\fs48 big} "
+         "{\\cf2 red} {\\cf4 own colour} {\\highlight5 marked} x{\\super 2} H{\\sub 2}O {\\b\\i\\ul\\cf3 all}\\par"
+         "{\\b\\fs32 Next} paragraph"},
+        {"special characters and escapes",
+         "a\\tab b\\line c \\\\ \\{braces\\} \\'e9t\\'e9 \\u8364? \\u8212? \\emdash\\endash\\bullet\\lquote\\rquote"},
+        {"Unicode beyond the code page", "\\uc1 \\u26085?\\u26412? \\u1055?\\u1088?\\u1080? \\u945?\\u946? mixed"},
+        {"paragraph formats",
+         "\\pard\\qc centred\\par\\pard\\qr right\\par\\pard\\qj justified text\\par"
+         "\\pard\\li720\\ri360\\fi-360 indented\\par\\pard\\sb240\\sa120 spaced\\par"
+         "\\pard\\sl360\\slmult1 one and a half\\par\\pard\\sl-300\\slmult0 exact\\par"
+         "\\pard\\tldot\\tqr\\tx5000\\tqc\\tx3000\\tx1000 tabs\\tab a\\tab b\\par"
+         "\\pard\\keepn\\keep kept\\par\\pard\\pagebb new page\\par"
+         "\\pard\\brdrt\\brdrs\\brdrw15\\brsp40\\brdrb\\brdrdb\\brdrw30 boxed\\par\\pard back to plain"},
+        {"styles",
+         "{\\stylesheet{\\s0\\f0\\fs24 Normal;}{\\s1\\sbasedon0\\snext0\\f1\\fs32\\b\\sb240 heading 1;}"
+         "{\\s2\\sbasedon1\\snext0\\f1\\fs28\\i heading 2;}{\\s3\\qc\\fs20 Caption;}}"
+         "\\pard\\plain\\s1\\f1\\fs32\\b\\sb240 Title\\par\\pard\\plain\\s2\\f1\\fs28\\i\\b\\sb240 Sub\\par"
+         "\\pard\\plain\\s0\\f0\\fs24 Body\\par\\pard\\plain\\s3\\qc\\fs20 A caption"},
+        {"lists",
+         "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u8226 ?;}"
+         "{\\levelnumbers;}\\fi-360\\li720}{\\listname Bullets;}\\listid10}"
+         "{\\list\\listtemplateid2{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"
+         "\\fi-360\\li720}{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}"
+         "\\fi-360\\li1440}\\listid20}}"
+         "{\\*\\listoverridetable{\\listoverride\\listid10\\listoverridecount0\\ls1}"
+         "{\\listoverride\\listid20\\listoverridecount0\\ls2}}"
+         "\\pard\\ls1\\fi-360\\li720 first bullet\\par\\pard\\ls1\\fi-360\\li720 second bullet\\par"
+         "\\pard plain\\par\\pard\\ls2\\fi-360\\li720 one\\par\\pard\\ls2\\ilvl1\\fi-360\\li1440 inner a\\par"
+         "\\pard\\ls2\\fi-360\\li720 two\\par\\pard after"},
+        {"old-style numbering",
+         "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li360 alpha\\par"
+         "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li360 beta\\par"
+         "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'b7}}\\fi-360\\li360 dot\\par\\pard end"},
+        {"tables",
+         "before\\par\\trowd\\trgaph108\\trleft0\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx2880\\cellx5760\\pard\\intbl a1\\cell "
+         "{\\b b1}\\cell\\row\\trowd\\trgaph108\\clvmgf\\cellx2880\\cellx5760\\pard\\intbl a2\\cell b2\\par second\\cell\\row"
+         "\\trowd\\trgaph108\\clvmrg\\cellx2880\\clcbpat5\\cellx5760\\pard\\intbl\\cell\\qc b3\\cell\\row\\pard after"},
+        {"nested table",
+         "\\trowd\\cellx4000\\cellx8000\\pard\\intbl outer\\cell\\pard\\intbl\\itap2 inner1\\nestcell inner2\\nestcell"
+         "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx3800\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1\\cell\\row"
+         "\\pard after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocPtr source;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + c.body + "}", &source), 1);
+        std::string bytes;
+        RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+        ASSERT_TRUE(back);
+        const RoundTrip r = Compare(source.get(), back.get());
+        EXPECT_TRUE(r.Equal()) << Report(r) << bytes.substr(0, 4000);
+    }
+}
+
+TEST_F(RtfWriterTest, OutputIsSevenBitWithShortLines) {
+    RtfDocPtr source;
+    std::string body = "\\f0 caf\\'e9 \\u8364? \\u26085? ";
+    for (int i = 0; i < 200; ++i) body += "{\\b word} {\\i another} ";
+    ASSERT_EQ(LoadRtf(std::string(kHead) + body + "}", &source), 1);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_FALSE(bytes.empty());
+    size_t lineStart = 0, longest = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        ASSERT_LT(uint8_t(bytes[i]), 0x80) << "byte " << i;
+        if (bytes[i] == '\n') {
+            EXPECT_EQ(bytes[i - 1], '\r');
+            longest = std::max(longest, i - lineStart);
+            lineStart = i + 1;
+        }
+    }
+    EXPECT_LT(longest, 240u);
+    // 8-bit characters as escapes of their value, others as \u with the
+    // fallback of the code page right behind it.
+    EXPECT_NE(bytes.find("caf\\'e9 "), std::string::npos);
+    EXPECT_NE(bytes.find("\\u8364\\'80"), std::string::npos);
+    EXPECT_EQ(bytes.rfind("{\\rtf1\\ansi\\deff0\\ansicpg", 0), 0u);
+    EXPECT_EQ(bytes.back(), '}');
+}
+
+TEST_F(RtfWriterTest, TwoByteFallbacksGetACountGroup) {
+    // Japanese text in a Shift-JIS language takes two fallback bytes; the
+    // count word comes once, in a group of its own, and is closed again
+    // before a character with a one-byte fallback.
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "\\lang1041 \\u26085?\\u26412?\\lang1033 \\u8364?}", &source), 1);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    std::string joined;
+    for (char c : bytes)
+        if (c != '\r' && c != '\n') joined += c;
+    const size_t uc = joined.find("{\\uc2\\u26085\\'93\\'fa\\u26412\\'96\\'7b}\\rtlch");
+    EXPECT_NE(uc, std::string::npos) << joined;
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), L"\x65E5\x672C\x20AC");
+}
+
+TEST_F(RtfWriterTest, FailuresLeaveNoFile) {
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "text}", &source), 1);
+    // A folder that does not exist: the file cannot be made.
+    const std::wstring missing = scratch.File(L"no such folder\\out.rtf");
+    Messages().clear();
+    EXPECT_EQ(ExportRtf(source.get(), missing.c_str(), 0), 0);
+    EXPECT_EQ(Messages(), std::vector<uint32_t>{16017});
+    EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+    // A target that cannot be replaced (a folder of that name): the written
+    // file is removed and the target stays as it was.
+    const std::wstring folder = scratch.File(L"taken.rtf");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    Messages().clear();
+    EXPECT_EQ(ExportRtf(source.get(), folder.c_str(), 0), 0);
+    EXPECT_EQ(Messages(), std::vector<uint32_t>{16019});
+    EXPECT_EQ(GetFileAttributesW((folder + L"~").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    // A file in the way is replaced by a complete one.
+    const std::wstring existing = Write(L"existing.rtf", "old contents");
+    EXPECT_EQ(ExportRtf(source.get(), existing.c_str(), 0), 1);
+    EXPECT_EQ(ReadFile(existing).rfind("{\\rtf1", 0), 0u);
+}
+
+TEST_F(RtfWriterTest, PocketWordFormReadsBack) {
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "{\\b Pocket} text}", &source), 1);
+    const std::wstring path = scratch.File(L"pocket.pwd");
+    ASSERT_EQ(ExportRtf(source.get(), path.c_str(), 2), 1);
+    EXPECT_EQ(ReadFile(path).rfind("{\\pwd1", 0), 0u);
+    RtfDocPtr back;
+    ASSERT_EQ(Load(path, 0, &back), 1);
+    EXPECT_TRUE(Compare(source.get(), back.get()).Equal());
+}
+
+// Documents of the native reader and the corpus: the round-trip table.
+// The written files stay in test-output/rtf-writer for other readers.
+class RtfWriterCorpus : public RtfWriterTest {
+protected:
+    static void KeepWrittenFile(const wchar_t* source, const std::string& bytes) {
+        std::wstring name = source;
+        const size_t slash = name.find_last_of(L"\\/");
+        if (slash != std::wstring::npos) name = name.substr(slash + 1);
+        const std::wstring folder = BuildOutputPath(L"rtf-writer");
+        CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring path = folder + L"\\" + name + L".rtf";
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        if (f != INVALID_HANDLE_VALUE) {
+            WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+            CloseHandle(f);
+        }
+    }
+};
+
+TEST_F(RtfWriterCorpus, RoundTripTable) {
+    // `known` names the aspects that differ for a reason outside the
+    // writer (see the reason); every other aspect must come back equal.
+    struct Source {
+        const wchar_t* path;  // corpus name, or a full path
+        bool corpus;
+        const char* known;
+    };
+    // The RTF reader starts style entries without the document's widow
+    // control (the word list has no word that turns it on for one
+    // paragraph), so Word styles with widow control lose it.
+    const char* kWidowInStyles = "style";
+    const std::wstring sample = BuildOutputPath(L"..\\sample.qld");
+    const Source sources[] = {
+        {sample.c_str(), false, ""},
+        {L"rtf\\lo_hello.rtf", true, ""},
+        {L"rtf\\tika_testRTF.rtf", true, ""},
+        {L"rtf\\tika_testRTFWindowsCodepage1250.rtf", true, ""},
+        {L"rtf\\tika_testRTFWordPadCzechCharacters.rtf", true, ""},
+        {L"rtf\\unrtf_cp1251-russian-alphabet.rtf", true, ""},
+        {L"rtf\\tika_testRTFJapanese.rtf", true, "chars"},  // East Asian runs: bold by the associated words
+        {L"rtf\\tika_testRTFListMicrosoftWord.rtf", true, ""},
+        {L"rtf\\pandoc_list_complex.rtf", true, ""},
+        {L"rtf\\pandoc_table_nested.rtf", true, ""},
+        {L"rtf\\tika_testRTFVarious.rtf", true, ""},
+        {L"doc\\poi_simple.doc", true, kWidowInStyles},
+        {L"doc\\poi_simple-table.doc", true, kWidowInStyles},
+        {L"doc\\poi_table-merges.doc", true, ""},
+        {L"doc\\poi_innertable.doc", true, ""},
+        {L"doc\\poi_Lists.doc", true, "style pfmt"},  // numbering indent of old Word lists
+        {L"doc\\lo_tdf121110_absJustify.doc", true, kWidowInStyles},
+        {L"doc\\tika_testWORD_various.doc", true, kWidowInStyles},
+        {L"doc\\poi_Bug33519.doc", true, kWidowInStyles},
+        {L"doc95\\poi_Word6.doc", true, kWidowInStyles},
+        {L"doc95\\poi_Word95.doc", true, kWidowInStyles},
+    };
+    std::printf("%-44s %6s %6s  %-5s %-5s %-5s %-5s %-5s %-5s %-5s\n", "document", "paras", "tables", "text", "paras",
+                "chars", "pfmt", "style", "lists", "table");
+    int compared = 0;
+    for (const Source& s : sources) {
+        const std::wstring path = s.corpus ? CorpusPath(s.path) : s.path;
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            std::printf("%-44s skipped: %s\n", Narrow(s.path).substr(0, 44).c_str(),
+                        s.corpus ? "the corpus is absent" : "not built");
+            continue;
+        }
+        SCOPED_TRACE(Narrow(s.path));
+        RtfDocPtr source;
+        ASSERT_NE(Load(path, 0, &source), 0);
+        std::string bytes;
+        RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+        KeepWrittenFile(s.path, bytes);
+        ASSERT_TRUE(back);
+        const RoundTrip r = Compare(source.get(), back.get());
+        auto mark = [](const std::string& d) { return d.empty() ? "same" : "DIFF"; };
+        std::printf("%-44s %6d %6d  %-5s %-5s %-5s %-5s %-5s %-5s %-5s\n", Narrow(s.path).substr(0, 44).c_str(),
+                    r.paragraphCount, r.tableCount, mark(r.text), mark(r.paragraphs), mark(r.charFormats),
+                    mark(r.paraFormats), mark(r.styles), mark(r.lists), mark(r.tables));
+        if (!r.Equal()) std::printf("    %s", Report(r).c_str());
+        const std::string known = s.known;
+        auto expectSame = [&](const char* aspect, const std::string& d) {
+            if (known.find(aspect) == std::string::npos) {
+                EXPECT_EQ(d, "") << aspect;
+            }
+        };
+        expectSame("text", r.text);
+        expectSame("paras", r.paragraphs);
+        expectSame("chars", r.charFormats);
+        expectSame("pfmt", r.paraFormats);
+        expectSame("style", r.styles);
+        expectSame("lists", r.lists);
+        expectSame("table", r.tables);
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
+}  // namespace
