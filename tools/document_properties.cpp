@@ -117,10 +117,7 @@ void StatisticsPage::CountAndShow() {
     const int ok = CollectDocumentStatistics(view, &counters);
     wchar_t texts[kStatisticsItemCount][100];
     FormatStatisticsItems(&counters, ok, texts);
-    for (int i = 0; i < kStatisticsItemCount; ++i) {
-        items[i].SetTextIfChanged(texts[i]);
-        if (window) SetDlgItemTextW(window, kFirstItemId + i, texts[i]);
-    }
+    for (int i = 0; i < kStatisticsItemCount; ++i) items[i].SetTextIfChanged(texts[i]);
     SetBusyCursor(nullptr, 0);
 }
 

@@ -32,6 +32,8 @@ constexpr uint32_t kTextMore = TEXT_ID(16622), kTextLess = TEXT_ID(16623);
 constexpr uint32_t kTextFindNext = TEXT_ID(16624), kTextFindAgain = TEXT_ID(16625), kTextSkip = TEXT_ID(16627);
 constexpr uint32_t kTextForward = TEXT_ID(16631), kTextBackward = TEXT_ID(16632);
 
+constexpr UINT kMsgFocusFindField = WM_APP + 0x77;
+
 LastSearch gLast = {};
 bool gExpanded = true;  // the choice of More and Less, for the program run
 
@@ -68,14 +70,15 @@ void RepaintView(View* view) {
     }
 }
 
-// Shows the code menu below the button; the chosen command, or 0.
-int TrackCodeMenu(HWND page, int menuId, int buttonId) {
+// Shows the code menu; the chosen command, or 0.
+int TrackCodeMenu(HWND page, int menuId) {
     HMENU bar = LoadMenuResource(App().instance, menuId);
     if (!bar) return 0;
     HMENU menu = GetSubMenu(bar, 0);
-    RECT r{};
-    GetWindowRect(GetDlgItem(page, buttonId), &r);
-    const int command = menu ? int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, r.left, r.bottom, 0, page, nullptr)) : 0;
+    // At the mouse, which has just pressed the button (or where the keys left it).
+    POINT at{};
+    GetCursorPos(&at);
+    const int command = menu ? int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, page, nullptr)) : 0;
     DestroyMenu(bar);
     return command;
 }
@@ -110,6 +113,7 @@ const MessageMapEntry kFindEntries[] = {
     {WM_COMMAND, 15, 15, 2, 7, MapFn(&FindPage::OnFindNext)},
     {WM_COMMAND, 16, 16, 2, 7, MapFn(&FindPage::OnSpecial)},
     {WM_COMMAND, 99, 99, 2, 7, MapFn(&FindPage::OnMore)},
+    {kMsgFocusFindField, 0, 0, 0, 7, MapFn(&FindPage::OnFocusField)},
     {0, 0, 0, 0, 0, {}},
 };
 const MessageMapNode kFindMap = {&kWindowObjectMap, kFindEntries};
@@ -130,6 +134,7 @@ const MessageMapEntry kReplaceEntries[] = {
     {WM_COMMAND, 23, 23, 2, 7, MapFn(&ReplacePage::OnReplaceAll)},
     {WM_COMMAND, 16, 16, 2, 7, MapFn(&ReplacePage::OnSpecial)},
     {WM_COMMAND, 99, 99, 2, 7, MapFn(&ReplacePage::OnMore)},
+    {kMsgFocusFindField, 0, 0, 0, 7, MapFn(&ReplacePage::OnFocusField)},
     {0, 0, 0, 0, 0, {}},
 };
 const MessageMapNode kReplaceMap = {&kWindowObjectMap, kReplaceEntries};
@@ -222,6 +227,9 @@ LRESULT FindPage::OnInitDone() {
 LRESULT FindPage::OnShown() {
     dialog->ApplySize(this, 0);
     findNext.SetTextById(params->hitSelected ? kTextFindAgain : kTextFindNext);
+    // The page shown takes typing in its find field, once the frame has
+    // given the page the focus.
+    PostMessageW(window, kMsgFocusFindField, 0, 0);
     return 0;
 }
 
@@ -269,8 +277,14 @@ LRESULT FindPage::OnFindNext() {
 }
 
 LRESULT FindPage::OnSpecial() {
-    InsertCode(findText, SearchCodeOfCommand(TrackCodeMenu(window, kFindCodeMenu, 16)));
+    InsertCode(findText, SearchCodeOfCommand(TrackCodeMenu(window, kFindCodeMenu)));
     OnReadControls();
+    return 0;
+}
+
+LRESULT FindPage::OnFocusField() {
+    findText.Focus();
+    findText.SetSelection(0, 0xFFFF);
     return 0;
 }
 
@@ -339,6 +353,7 @@ LRESULT ReplacePage::OnInitDone() {
 LRESULT ReplacePage::OnShown() {
     dialog->ApplySize(this, 0);
     UpdateButtons();
+    PostMessageW(window, kMsgFocusFindField, 0, 0);
     return 0;
 }
 
@@ -442,8 +457,13 @@ LRESULT ReplacePage::OnReplaceAll() {
 
 LRESULT ReplacePage::OnSpecial() {
     EditControl& field = currentField == 21 ? replaceText : findText;
-    InsertCode(field, SearchCodeOfCommand(TrackCodeMenu(window, kReplaceCodeMenu, 16)));
+    InsertCode(field, SearchCodeOfCommand(TrackCodeMenu(window, kReplaceCodeMenu)));
     OnReadControls();
+    return 0;
+}
+
+LRESULT ReplacePage::OnFocusField() {
+    (currentField == 21 ? replaceText : findText).Focus();
     return 0;
 }
 
@@ -504,18 +524,23 @@ void FindReplaceDialog::ApplySize(DialogBase* page, int toggle) {
         gExpanded = expanded != 0;
     }
     if (!page || !page->window) return;
-    const int more = 99;
-    wchar_t caption[40] = L"";
-    GetLanguageString(expanded ? kTextLess : kTextMore, caption, 40);
-    SetDlgItemTextW(page->window, more, caption);
-    // The options below the first rows.
-    static const int kFindOptions[] = {19, 12, 13, 20, 21, 14};
-    static const int kReplaceOptions[] = {11, 12, 24, 31, 32, 14, 22};
-    const bool isFind = page == &findPage;
-    const int* ids = isFind ? kFindOptions : kReplaceOptions;
-    const int n = isFind ? 6 : 7;
-    for (int i = 0; i < n; ++i)
-        if (HWND w = GetDlgItem(page->window, ids[i])) ShowWindow(w, expanded ? SW_SHOW : SW_HIDE);
+    // The options below the first rows show while expanded.
+    const int hide = expanded ? 0 : 1;
+    if (page == &findPage) {
+        findPage.more.SetTextById(expanded ? kTextLess : kTextMore);
+        for (DialogControl* c : {static_cast<DialogControl*>(&findPage.matchCase), static_cast<DialogControl*>(&findPage.wholeWords),
+                                 static_cast<DialogControl*>(&findPage.allStories), static_cast<DialogControl*>(&findPage.backward),
+                                 static_cast<DialogControl*>(&findPage.fromStart), static_cast<DialogControl*>(&findPage.formats)})
+            c->SetHidden(hide);
+    } else {
+        replacePage.more.SetTextById(expanded ? kTextLess : kTextMore);
+        for (DialogControl* c :
+             {static_cast<DialogControl*>(&replacePage.matchCase), static_cast<DialogControl*>(&replacePage.wholeWords),
+              static_cast<DialogControl*>(&replacePage.allStories), static_cast<DialogControl*>(&replacePage.backward),
+              static_cast<DialogControl*>(&replacePage.fromStart), static_cast<DialogControl*>(&replacePage.formats),
+              static_cast<DialogControl*>(&replacePage.replaceFormats)})
+            c->SetHidden(hide);
+    }
 }
 
 void FindReplaceDialog::SaveLastSearch() {

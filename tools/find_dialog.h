@@ -50,6 +50,7 @@ public:
     LRESULT OnFindNext();
     LRESULT OnSpecial();
     LRESULT OnMore();
+    LRESULT OnFocusField();
     void Refresh();
     void ShowDirection();
 
@@ -78,6 +79,7 @@ public:
     LRESULT OnReplaceAll();
     LRESULT OnSpecial();
     LRESULT OnMore();
+    LRESULT OnFocusField();
     void UpdateButtons();
     void ShowDirection();
 

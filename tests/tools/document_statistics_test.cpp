@@ -16,6 +16,7 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/editing_fixtures.h"
+#include "tests/support/paged_documents.h"
 #include "tests/support/test_paths.h"
 #include "tools/document_properties.h"
 #include "view/view_cursor.h"
@@ -134,7 +135,7 @@ TEST(DocumentStatistics, CorpusDocumentsAgainstCountsByHand) {
     for (const Case& c : cases) {
         Document* doc = LoadFileIntoNewDocument(CorpusPath(c.file));
         ASSERT_NE(doc, nullptr) << std::wstring(c.file).size();
-        RelayoutToPage(doc, 0x7FFF, 0);
+        LayOutAllPages(doc);
         StatisticsCounters counters;
         InitStatisticsCounters(&counters, doc);
         ASSERT_EQ(CountWholeDocument(doc, &counters), 1);
