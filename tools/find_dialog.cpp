@@ -543,8 +543,8 @@ void FindReplaceDialog::ApplySize(DialogBase* page, int toggle) {
     }
 }
 
+// The values the pages read last (their controls are gone by now).
 void FindReplaceDialog::SaveLastSearch() {
-    findPage.OnReadControls();
     const bool any = params.findText[0] || params.useSearchCharFormat || params.useSearchParaFormat;
     if (gLast.state != 2) gLast.state = any ? 1 : 0;
     CopyCut(gLast.findText, params.findText, kLastSearchTextUnits);
@@ -595,7 +595,11 @@ int FindAgain(View* view) {
     p.allStories = gLast.allStories;
     CopyCut(p.findText, gLast.findText, kLastSearchTextUnits);
     const int found = FindText(view, &p, p.findText);
-    if (!found) ShowNotFound(view->window);
-    else DestroyViewCaret(view);
+    if (!found) {
+        ShowNotFound(view->window);
+    } else {
+        DestroyViewCaret(view);
+        RepaintView(view);
+    }
     return found;
 }
