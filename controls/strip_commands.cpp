@@ -507,7 +507,7 @@ void TrackStripMouse(DialogRecord* record, HWND window, POINT p) {
     gAllowed = false;
     TrackStripHotItem(nullptr, 0);
     gAllowed = true;
-    if (app.toolTipsOn && GetCapture() == window && !app.stripCustomising &&
+    if (app.showToolTips && GetCapture() == window && !app.stripCustomising &&
         (!app.frameWindow || GetActiveWindow() == app.frameWindow)) {
         // A tooltip already showing moves to the new item at once.
         if (showing)

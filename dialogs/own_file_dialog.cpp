@@ -26,8 +26,8 @@ constexpr int kSplitterGrab = 3;
 constexpr int kSplitterMargin = 76;
 constexpr int kOptionIds[6] = {kOwnNewWindowBox, kOwnLinkBox, kOwnStoreBox, kOwnCopyBox, kOwnDatabaseBox,
                                kOwnPictureBox};
-constexpr int kButtonIds[6] = {kOwnQuickPaths, kOwnProperties, kOwnOtherDialog, kOwnNewFolder, kOwnOptionsButton,
-                               kOwnFieldsButton};
+constexpr int kButtonIds[6] = {kOwnQuickPaths, kOwnHelpButton, kOwnOtherDialog, kOwnNewFolder, kOwnSaveHelpButton,
+                               kOwnDatabaseHelpButton};
 constexpr int kDefaultColumnWidths[3] = {200, 80, 124};
 
 void CopyText(wchar_t* out, int capacity, const wchar_t* text) {

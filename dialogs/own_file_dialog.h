@@ -19,7 +19,7 @@ enum OwnFileDialogControl {
     kOwnTree = 10,
     kOwnHeader = 11,
     kOwnList = 12,
-    kOwnProperties = 13,
+    kOwnHelpButton = 13,         // open and insert variants
     kOwnOtherDialog = 14,
     kOwnNewFolder = 16,
     kOwnNewWindowBox = 17,
@@ -33,8 +33,8 @@ enum OwnFileDialogControl {
     kOwnStoreBox = 25,
     kOwnCopyBox = 26,
     kOwnDatabaseBox = 27,
-    kOwnOptionsButton = 28,
-    kOwnFieldsButton = 29,
+    kOwnSaveHelpButton = 28,     // save variant
+    kOwnDatabaseHelpButton = 29, // set-database variant
     kOwnPictureBox = 33,
     kOwnQuickPaths = 999,
 };

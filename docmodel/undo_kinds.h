@@ -195,8 +195,10 @@ void FreeCommentsUndo(UndoRecord* record);
 // Kinds 17 and 18.
 int RecordParagraphStylesUndo(Document* doc, int name);
 int RecordCharacterStylesUndo(Document* doc, int name);
-int ApplyFormatTablesUndo(View* view, UndoRecord* record, int state);
-void FreeFormatTablesUndo(UndoRecord* record);
+int ApplyParagraphStylesUndo(View* view, UndoRecord* record, int state);
+int ApplyCharacterStylesUndo(View* view, UndoRecord* record, int state);
+void FreeParagraphStylesUndo(UndoRecord* record);
+void FreeCharacterStylesUndo(UndoRecord* record);
 
 // Kind 19.
 ListStylesUndo* BuildListStylesUndo(Document* doc, int name);
@@ -214,8 +216,10 @@ void FreeSectionTableUndo(UndoRecord* record);
 // Kinds 8 and 9.
 HeaderFooterTextUndo* RecordHeaderFooterTextUndo(Document* doc, int section, int set, int first, int name);
 HeaderFooterSetUndo* RecordHeaderFooterSetUndo(Document* doc, int section, int set, int name);
-int ApplyHeaderFooterUndo(View* view, UndoRecord* record, int state);
-void FreeHeaderFooterUndo(UndoRecord* record);
+int ApplyHeaderFooterTextUndo(View* view, UndoRecord* record, int state);
+int ApplyHeaderFooterSetUndo(View* view, UndoRecord* record, int state);
+void FreeHeaderFooterTextUndo(UndoRecord* record);
+void FreeHeaderFooterSetUndo(UndoRecord* record);
 
 // Kind 16: not committed; null for a null frame or without memory.
 FrameGeometryUndo* BuildFrameGeometryUndo(Document* doc, FrameObject* frame, int name);

@@ -271,12 +271,12 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoDataSource: ok = ApplyDataSourceUndo(view, record, state); break;
         case kUndoRevisions: ok = ApplyRevisionsUndo(view, record, state); break;
         case kUndoGroup: ok = ApplyGroupUndo(view, reinterpret_cast<GroupUndo*>(record), state); break;
-        case kUndoParagraphStyles:
-        case kUndoCharacterStyles: ok = ApplyFormatTablesUndo(view, record, state); break;
+        case kUndoParagraphStyles: ok = ApplyParagraphStylesUndo(view, record, state); break;
+        case kUndoCharacterStyles: ok = ApplyCharacterStylesUndo(view, record, state); break;
         case kUndoCapitalization: ok = ApplyCapitalizationUndo(view, record, state); break;
         case kUndoListStyles: ok = ApplyListStylesUndo(view, record, state); break;
-        case kUndoHeaderFooterText:
-        case kUndoHeaderFooterSet: ok = ApplyHeaderFooterUndo(view, record, state); break;
+        case kUndoHeaderFooterText: ok = ApplyHeaderFooterTextUndo(view, record, state); break;
+        case kUndoHeaderFooterSet: ok = ApplyHeaderFooterSetUndo(view, record, state); break;
         case kUndoSectionTable: ok = ApplySectionTableUndo(view, record, state); break;
         case kUndoDocumentBlock: ok = ApplyDocumentBlockUndo(view, record, state); break;
         default: ok = 0; break;
@@ -306,11 +306,11 @@ int FreeUndoRecord(UndoRecord* record) {
             FreeMem(group->children);
             break;
         }
-        case kUndoParagraphStyles:
-        case kUndoCharacterStyles: FreeFormatTablesUndo(record); break;
+        case kUndoParagraphStyles: FreeParagraphStylesUndo(record); break;
+        case kUndoCharacterStyles: FreeCharacterStylesUndo(record); break;
         case kUndoListStyles: FreeListStylesUndo(record); break;
-        case kUndoHeaderFooterText:
-        case kUndoHeaderFooterSet: FreeHeaderFooterUndo(record); break;
+        case kUndoHeaderFooterText: FreeHeaderFooterTextUndo(record); break;
+        case kUndoHeaderFooterSet: FreeHeaderFooterSetUndo(record); break;
         case kUndoSectionTable: FreeSectionTableUndo(record); break;
         default: break;
     }

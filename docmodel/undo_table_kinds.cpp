@@ -200,33 +200,33 @@ HeaderFooterSetUndo* RecordHeaderFooterSetUndo(Document* doc, int section, int s
     return r;
 }
 
-int ApplyHeaderFooterUndo(View* view, UndoRecord* record, int state) {
-    Document* doc = record->doc;
-    if (UndoKind(record) == kUndoHeaderFooterText) {
-        auto* r = reinterpret_cast<HeaderFooterTextUndo*>(record);
-        HeaderFooterSet* hf = FindSet(doc, int(r->section), r->set);
-        if (!hf) return 0;
-        std::swap(r->first ? hf->headerTabs : hf->footerTabs, r->text);
-    } else {
-        auto* r = reinterpret_cast<HeaderFooterSetUndo*>(record);
-        HeaderFooterSet* hf = FindSet(doc, int(r->section), r->set);
-        if (!hf) return 0;
-        std::swap(hf->headerTabs, r->first);
-        std::swap(hf->footerTabs, r->second);
-        std::swap(doc->headerFooterOptions, r->options);
-    }
+int ApplyHeaderFooterTextUndo(View* view, UndoRecord* record, int state) {
+    auto* r = reinterpret_cast<HeaderFooterTextUndo*>(record);
+    HeaderFooterSet* hf = FindSet(record->doc, int(r->section), r->set);
+    if (!hf) return 0;
+    std::swap(r->first ? hf->headerTabs : hf->footerTabs, r->text);
     view->updateFlags |= kViewRelayout;
     return RefileUndoRecord(record, state);
 }
 
-void FreeHeaderFooterUndo(UndoRecord* record) {
-    if (UndoKind(record) == kUndoHeaderFooterText) {
-        PoolFree(reinterpret_cast<HeaderFooterTextUndo*>(record)->text);
-    } else {
-        auto* r = reinterpret_cast<HeaderFooterSetUndo*>(record);
-        PoolFree(r->first);
-        PoolFree(r->second);
-    }
+int ApplyHeaderFooterSetUndo(View* view, UndoRecord* record, int state) {
+    auto* r = reinterpret_cast<HeaderFooterSetUndo*>(record);
+    Document* doc = record->doc;
+    HeaderFooterSet* hf = FindSet(doc, int(r->section), r->set);
+    if (!hf) return 0;
+    std::swap(hf->headerTabs, r->first);
+    std::swap(hf->footerTabs, r->second);
+    std::swap(doc->headerFooterOptions, r->options);
+    view->updateFlags |= kViewRelayout;
+    return RefileUndoRecord(record, state);
+}
+
+void FreeHeaderFooterTextUndo(UndoRecord* record) { PoolFree(reinterpret_cast<HeaderFooterTextUndo*>(record)->text); }
+
+void FreeHeaderFooterSetUndo(UndoRecord* record) {
+    auto* r = reinterpret_cast<HeaderFooterSetUndo*>(record);
+    PoolFree(r->first);
+    PoolFree(r->second);
 }
 
 FrameGeometryUndo* BuildFrameGeometryUndo(Document* doc, FrameObject* frame, int name) {
@@ -288,26 +288,40 @@ void FreeCommentsUndo(UndoRecord* record) {
 int RecordParagraphStylesUndo(Document* doc, int name) { return RecordFormatTables(doc, kUndoParagraphStyles, name); }
 int RecordCharacterStylesUndo(Document* doc, int name) { return RecordFormatTables(doc, kUndoCharacterStyles, name); }
 
-int ApplyFormatTablesUndo(View* view, UndoRecord* record, int state) {
+namespace {
+
+// Kinds 17 and 18 hold the same two copies over different tables.
+template <typename Format, typename Style>
+int ExchangeFormatTables(View* view, UndoRecord* record, int state, DocTable<Format>& formats,
+                         DocTable<Style>& styles) {
     auto* r = reinterpret_cast<FormatTablesUndo*>(record);
-    Document* doc = record->doc;
-    if (UndoKind(record) == kUndoParagraphStyles) {
-        SwapTable(doc->paraFormats, r->formats, r->formatCount);
-        SwapTable(doc->paraStyles, r->styles, r->styleCount);
-    } else {
-        SwapTable(doc->charFormats, r->formats, r->formatCount);
-        SwapTable(doc->charStyles, r->styles, r->styleCount);
-    }
-    for (Paragraph* p = doc->body.first; p; p = p->next) p->flags |= kParaChanged;
+    SwapTable(formats, r->formats, r->formatCount);
+    SwapTable(styles, r->styles, r->styleCount);
+    for (Paragraph* p = record->doc->body.first; p; p = p->next) p->flags |= kParaChanged;
     view->updateFlags |= kViewRelayout;
     return RefileUndoRecord(record, state);
 }
 
-void FreeFormatTablesUndo(UndoRecord* record) {
+void FreeFormatTables(UndoRecord* record) {
     auto* r = reinterpret_cast<FormatTablesUndo*>(record);
     PoolFree(r->formats);
     PoolFree(r->styles);
 }
+
+}  // namespace
+
+int ApplyParagraphStylesUndo(View* view, UndoRecord* record, int state) {
+    Document* doc = record->doc;
+    return ExchangeFormatTables(view, record, state, doc->paraFormats, doc->paraStyles);
+}
+
+int ApplyCharacterStylesUndo(View* view, UndoRecord* record, int state) {
+    Document* doc = record->doc;
+    return ExchangeFormatTables(view, record, state, doc->charFormats, doc->charStyles);
+}
+
+void FreeParagraphStylesUndo(UndoRecord* record) { FreeFormatTables(record); }
+void FreeCharacterStylesUndo(UndoRecord* record) { FreeFormatTables(record); }
 
 int RecordDocumentBlockUndo(Document* doc) {
     auto* r = reinterpret_cast<DocumentBlockUndo*>(

@@ -4,7 +4,11 @@
 #pragma once
 #include <cstdint>
 
-struct Document;
+#include "docmodel/document.h"
+
+// The table itself, the document's `authors`: names in the document's large
+// pool; a slot whose name could not be allocated is null.
+using AuthorTable = DocTable<wchar_t*>;
 
 // Index of the entry with exactly this name (case counts), appended when
 // there is none; -1 for a null name or without memory. Slots whose name

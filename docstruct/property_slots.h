@@ -7,15 +7,25 @@
 #include "base/text_holder.h"
 
 template <typename Value>
-struct OptionalValue {
-    int32_t present = 0;  // 1 once the property was given; the owner's default applies before
+struct PropertySlot {
+    // Non-zero once the property was given; the owner's default applies
+    // before. (`present` is its former name, which the RTF writer's setter
+    // still uses.)
+    union {
+        int32_t set = 0;
+        int32_t present;
+    };
     Value value = Value(0);
 
     // The value word, whether the slot is set or not.
     Value GetValue() const { return value; }
 };
 
-static_assert(sizeof(OptionalValue<int32_t>) == 8);
+// The former name of the slot.
+template <typename Value>
+using OptionalValue = PropertySlot<Value>;
+
+static_assert(sizeof(PropertySlot<int32_t>) == 8);
 
 // The value kinds of the scalar properties, each a type of its own so that a
 // slot of one kind can't be read as another; the values are those of the
@@ -38,23 +48,80 @@ enum class ArrowLength : int32_t {};
 enum class ShadowType : int32_t {};  // 0 to 5
 enum class RenderMode3D : int32_t {};
 
-using IntegerSlot = OptionalValue<int32_t>;  // integers, fixed point, EMU lengths
-using BooleanSlot = OptionalValue<int32_t>;  // tested for non-zero
-using WrapModeSlot = OptionalValue<WrapMode>;
-using TextAnchorSlot = OptionalValue<TextAnchor>;
-using TextFlowSlot = OptionalValue<TextFlow>;
-using FontDirectionSlot = OptionalValue<FontDirection>;
-using TextAlignmentSlot = OptionalValue<TextAlignment>;
-using PictureFlagsSlot = OptionalValue<PictureFlags>;
-using ColourSlot = OptionalValue<ShapeColour>;
-using FillTypeSlot = OptionalValue<FillType>;
-using ShadeTypeSlot = OptionalValue<ShadeType>;
-using LineTypeSlot = OptionalValue<LineType>;
-using LineStyleSlot = OptionalValue<LineStyle>;
-using DashStyleSlot = OptionalValue<DashStyle>;
-using ArrowheadSlot = OptionalValue<Arrowhead>;
-using ArrowWidthSlot = OptionalValue<ArrowWidth>;
-using ArrowLengthSlot = OptionalValue<ArrowLength>;
-using ShadowTypeSlot = OptionalValue<ShadowType>;
-using RenderMode3DSlot = OptionalValue<RenderMode3D>;
+using IntegerSlot = PropertySlot<int32_t>;  // integers, fixed point, EMU lengths
+using BooleanSlot = PropertySlot<int32_t>;  // tested for non-zero
+using WrapModeSlot = PropertySlot<WrapMode>;
+using TextAnchorSlot = PropertySlot<TextAnchor>;
+using TextFlowSlot = PropertySlot<TextFlow>;
+using FontDirectionSlot = PropertySlot<FontDirection>;
+using TextAlignmentSlot = PropertySlot<TextAlignment>;
+using PictureFlagsSlot = PropertySlot<PictureFlags>;
+using ColourSlot = PropertySlot<ShapeColour>;
+using FillTypeSlot = PropertySlot<FillType>;
+using ShadeTypeSlot = PropertySlot<ShadeType>;
+using LineTypeSlot = PropertySlot<LineType>;
+using LineStyleSlot = PropertySlot<LineStyle>;
+using DashStyleSlot = PropertySlot<DashStyle>;
+using ArrowheadSlot = PropertySlot<Arrowhead>;
+using ArrowWidthSlot = PropertySlot<ArrowWidth>;
+using ArrowLengthSlot = PropertySlot<ArrowLength>;
+using ShadowTypeSlot = PropertySlot<ShadowType>;
+using RenderMode3DSlot = PropertySlot<RenderMode3D>;
 static_assert(sizeof(ColourSlot) == 8 && sizeof(FillTypeSlot) == 8);
+
+// The scalar properties of a shape property set, each in the slot of its
+// value kind. Text properties (gtextUNICODE, gtextFont, pibName,
+// fillBlipName) and array properties (pVertices, pSegmentInfo, pArcInfo,
+// fillShadeColors) are held by the property set itself, not in slots.
+struct ShapePropertySlots {
+    // Transform, text box and links.
+    IntegerSlot rotation, lTxid, dxTextLeft, dxTextTop, dxTextRight, dxTextBottom, hspNext, hspMaster;
+    TextAnchorSlot anchorText;
+    TextFlowSlot txflTextFlow;
+    FontDirectionSlot cdirFont;
+    WrapModeSlot WrapText;
+    IntegerSlot dxWrapDistLeft, dyWrapDistTop, dxWrapDistRight, dyWrapDistBottom;
+    // Text effects.
+    IntegerSlot gtextSize, gtextSpacing;
+    TextAlignmentSlot gtextAlign;
+    // Picture.
+    IntegerSlot cropFromTop, cropFromBottom, cropFromLeft, cropFromRight, pib, pictureContrast, pictureBrightness,
+        pictureGamma, pictureId;
+    PictureFlagsSlot pibFlags;
+    ColourSlot pictureTransparent;
+    // Geometry.
+    IntegerSlot geoLeft, geoTop, geoRight, geoBottom;
+    IntegerSlot adjustValues[10];
+    // Fill.
+    FillTypeSlot fillType;
+    ColourSlot fillColor, fillBackColor;
+    IntegerSlot fillOpacity, fillBackOpacity, fillBlip, fillAngle, fillFocus, fillToLeft, fillToTop, fillToRight,
+        fillToBottom;
+    PictureFlagsSlot fillBlipFlags;
+    ShadeTypeSlot fillShadeType;
+    // Line.
+    ColourSlot lineColor;
+    IntegerSlot lineWidth;
+    LineTypeSlot lineType;
+    LineStyleSlot lineStyle;
+    DashStyleSlot lineDashing;
+    ArrowheadSlot lineStartArrowhead, lineEndArrowhead;
+    ArrowWidthSlot lineStartArrowWidth, lineEndArrowWidth;
+    ArrowLengthSlot lineStartArrowLength, lineEndArrowLength;
+    // Shadow.
+    ShadowTypeSlot shadowType;
+    ColourSlot shadowColor, shadowHighlight;
+    IntegerSlot shadowOpacity, shadowOffsetX, shadowOffsetY, shadowSecondOffsetX, shadowSecondOffsetY, shadowScaleXToX,
+        shadowScaleYToX, shadowScaleXToY, shadowScaleYToY, shadowPerspectiveX, shadowPerspectiveY, shadowWeight,
+        shadowOriginX, shadowOriginY;
+    // 3-D.
+    IntegerSlot c3DSpecularAmt, c3DDiffuseAmt, c3DShininess, c3DEdgeThickness, c3DExtrudeForward, c3DExtrudeBackward,
+        c3DExtrudePlane, c3DXRotationAngle, c3DYRotationAngle, c3DRotationAxisX, c3DRotationAxisY, c3DRotationAxisZ,
+        c3DRotationAngle, c3DRotationCenterX, c3DRotationCenterY, c3DRotationCenterZ, c3DXViewpoint, c3DYViewpoint,
+        c3DZViewpoint, c3DOriginX, c3DOriginY, c3DSkewAngle, c3DSkewAmount, c3DAmbientIntensity, c3DKeyX, c3DKeyY,
+        c3DKeyZ, c3DKeyIntensity, c3DFillX, c3DFillY, c3DFillZ, c3DFillIntensity;
+    ColourSlot c3DExtrusionColor;
+    RenderMode3DSlot c3DRenderMode;
+    // Drawing canvas.
+    BooleanSlot fNoDrawCanvas;
+};

@@ -42,21 +42,6 @@ void ParseHeader(const uint8_t* b, MetafileHeader* h) {
     h->reserved = LoadU16(b + 16);
 }
 
-// The picture size of a metafile without placeable header: the bounding
-// box that the picture subsystem's player measures (of a damaged one, what
-// its records reach before the damage); its right and bottom edges make up
-// the header.
-void MeasurePlainMetafile(MemoryReader& stream, int32_t start, int32_t* right, int32_t* bottom) {
-    *right = *bottom = 0;
-    PictureHandle measured;
-    InitCodecPicture(&measured);
-    measured.header.biWidth = measured.header.biHeight = 0;
-    // A damaged metafile is drawn as far as its records reach.
-    PlayMetafileToPicture(stream, uint32_t(start), &measured);
-    *right = measured.metafileFrame[2];
-    *bottom = measured.metafileFrame[3];
-}
-
 // The place the rewritten window origin goes: the caller's pair or the
 // parameters of the last window-origin record.
 struct OriginTarget {
@@ -418,7 +403,7 @@ MetafileBits ReadMetafileRecords(MemoryReader& stream, const MetafileHeader& h) 
 }
 
 HMETAFILE ReadMetafileStream(MemoryReader& stream, uint32_t offset, SIZE* outSize, uint32_t angle,
-                             const MetafileCrop* crop, MetafileLink* outLink) {
+                             const MetafileCrop* crop, MetafileLink* outLink, const RECT* measuredFrame) {
     int32_t length = stream.GetPosition() + stream.Remaining();
     if (offset > uint32_t(length)) return nullptr;
     int32_t available = length - int32_t(offset) - 22;
@@ -429,9 +414,19 @@ HMETAFILE ReadMetafileStream(MemoryReader& stream, uint32_t offset, SIZE* outSiz
     ParsePlaceable(head, &ph);
     if (ph.key != kPlaceableKey) {
         if (LoadU32(head) != 0x00090001) return nullptr;
-        int32_t right = 0, bottom = 0;
-        MeasurePlainMetafile(stream, int32_t(offset), &right, &bottom);
-        ph = {kPlaceableKey, 0, 0, 0, int16_t(right), int16_t(bottom), 96, 0, 0};
+        // Its header is the box the player measures (of a damaged one, what
+        // its records reach before the damage).
+        RECT box = {0, 0, 0, 0};
+        if (measuredFrame) {
+            box = *measuredFrame;
+        } else {
+            PictureHandle measured;
+            InitCodecPicture(&measured);
+            MeasureMetafile(stream, offset, &measured, 0);
+            box = {measured.metafileFrame[0], measured.metafileFrame[1], measured.metafileFrame[2],
+                   measured.metafileFrame[3]};
+        }
+        ph = {kPlaceableKey, 0, int16_t(box.left), int16_t(box.top), int16_t(box.right), int16_t(box.bottom), 96, 0, 0};
         stream.Seek(int32_t(offset));
         available += 22;
     }

@@ -49,8 +49,10 @@ struct MetafileBits {
     uint32_t mtSize;
 };
 
+// A metafile without placeable header is measured by the player, unless
+// the caller measured it already and gives that frame.
 HMETAFILE ReadMetafileStream(MemoryReader& stream, uint32_t offset, SIZE* outSize, uint32_t angle,
-                             const MetafileCrop* crop, MetafileLink* outLink);
+                             const MetafileCrop* crop, MetafileLink* outLink, const RECT* measuredFrame = nullptr);
 MetafileBits ReadMetafileRecords(MemoryReader& stream, const MetafileHeader& header);
 bool TransformMetafileRecords(const PlaceableHeader& placeable, uint8_t* bits, uint32_t mtSize, uint32_t q,
                               const MetafileCrop* crop, int32_t* origin, int32_t* extent);

@@ -8,6 +8,7 @@
 #include "base/byte_order.h"
 #include "base/code_pages.h"
 #include "docmodel/document_fields_least.h"
+#include "docstruct/authors.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/comments.h"
 #include "docstruct/revisions.h"
@@ -177,6 +178,50 @@ int32_t ReadDocumentFlags(Document* doc, FileObject* file) {
     return 1;
 }
 
+int32_t ReadRevisionEntry(Document* doc, int32_t index, FileObject* file, const wchar_t* path) {
+    uint32_t present = 0;
+    if (!ReadU32(doc, file, &present)) return 0;
+    // An empty entry takes no index: the next one keeps its own.
+    if (!present) return 1;
+    uint8_t raw[kRevisionEntrySize];
+    if (!ReadBytesOrReport(file, raw, kRevisionEntrySize)) return 0;
+    if (doc->byteSwapped) ReverseDwordBytes(raw, 6);
+    int32_t type = LoadI32(raw + 4);
+    bool payload = LoadU32(raw + 20) != 0;
+    if (payload && (type < 0 || type > kRevisionObject)) return ReportNativeShortRead();
+    Revision* r = NewRevision(doc, type, 0);
+    if (!r) return 0;
+    r->author = LoadI32(raw);
+    r->time = LoadI32(raw + 8);
+    r->cycle = LoadI32(raw + 12);
+    r->olderRevision = LoadI32(raw + 16);
+    if (payload && (type == kRevisionCharFormat || type == kRevisionParaFormat)) {
+        uint32_t old = 0;
+        if (!ReadU32(doc, file, &old)) {
+            PoolFree(r);
+            return 0;
+        }
+        // Without memory for it the old value is dropped.
+        auto* kept = static_cast<int32_t*>(AllocDocumentSmallBlock(doc, 4));
+        if (kept) *kept = int32_t(old);
+        r->keptValue = kept;
+    }
+    if (payload && type == kRevisionObject) {
+        // The object as it was before the change.
+        r->keptValue = ReadAnchoredObject(doc, kAnchorChosenByType, 0, 0, file, path);
+        if (!r->keptValue) {
+            PoolFree(r);
+            return 0;
+        }
+    }
+    if (AddRevision(doc, r, index, 0, 0) != index) {
+        ClearRevision(doc, r);
+        PoolFree(r);
+        return 0;
+    }
+    return 1;
+}
+
 int32_t ReadChangeTracking(Document* doc, FileObject* file, const wchar_t* path) {
     uint8_t head[43];
     if (!ReadBytesOrReport(file, head, 43)) return 0;
@@ -192,47 +237,8 @@ int32_t ReadChangeTracking(Document* doc, FileObject* file, const wchar_t* path)
     uint32_t count = LoadU32(head + 39);
     // Formats name revisions by a 16-bit index; every entry has its flag.
     if (count >= 0xFFFF || !NativeEntriesFit(file, count, 4)) return ReportNativeShortRead();
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t present = 0;
-        if (!ReadU32(doc, file, &present)) return 0;
-        if (!present) continue;
-        uint8_t raw[kRevisionEntrySize];
-        if (!ReadBytesOrReport(file, raw, kRevisionEntrySize)) return 0;
-        if (doc->byteSwapped) ReverseDwordBytes(raw, 6);
-        int32_t type = LoadI32(raw + 4);
-        bool payload = LoadU32(raw + 20) != 0;
-        if (payload && (type < 0 || type > kRevisionObject)) return ReportNativeShortRead();
-        Revision* r = NewRevision(doc, type, 0);
-        if (!r) return 0;
-        r->author = LoadI32(raw);
-        r->time = LoadI32(raw + 8);
-        r->cycle = LoadI32(raw + 12);
-        r->olderRevision = LoadI32(raw + 16);
-        if (payload && (type == kRevisionCharFormat || type == kRevisionParaFormat)) {
-            uint32_t old = 0;
-            if (!ReadU32(doc, file, &old)) {
-                PoolFree(r);
-                return 0;
-            }
-            // Without memory for it the old value is dropped.
-            auto* kept = static_cast<int32_t*>(AllocDocumentSmallBlock(doc, 4));
-            if (kept) *kept = int32_t(old);
-            r->keptValue = kept;
-        }
-        if (payload && type == kRevisionObject) {
-            // The object as it was before the change.
-            r->keptValue = ReadAnchoredObject(doc, kAnchorChosenByType, 0, 0, file, path);
-            if (!r->keptValue) {
-                PoolFree(r);
-                return 0;
-            }
-        }
-        if (AddRevision(doc, r, int32_t(i + 1), 0, 0) != int32_t(i + 1)) {
-            ClearRevision(doc, r);
-            PoolFree(r);
-            return 0;
-        }
-    }
+    for (uint32_t i = 0; i < count; ++i)
+        if (!ReadRevisionEntry(doc, int32_t(i + 1), file, path)) return 0;
     return 1;
 }
 
@@ -246,9 +252,10 @@ int32_t ReadAuthors(Document* doc, FileObject* file) {
     auto* slots = static_cast<wchar_t**>(AllocDocumentSmallBlock(doc, count * sizeof(wchar_t*)));
     if (slots) {
         memset(slots, 0, count * sizeof(wchar_t*));
-        if (doc->authors.items) PoolFree(doc->authors.items);
-        doc->authors.items = slots;
-        doc->authors.count = int32_t(count);
+        AuthorTable& authors = doc->authors;
+        if (authors.items) PoolFree(authors.items);
+        authors.items = slots;
+        authors.count = int32_t(count);
     }
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t length = 0;
@@ -391,6 +398,40 @@ bool AddListText(Document* doc, const wchar_t* text) { return FindOrAddDocumentS
 
 }  // namespace
 
+// The old list: kinds, items and data per entry; entries of kind below
+// 0x4000 with bit 0 carry a text at the start of their data, which the
+// document's string list takes.
+int32_t ReadOldStringEntry(Document* doc, FileObject* file) {
+    uint8_t head[6];
+    if (!ReadBytesOrReport(file, head, 6)) return 0;
+    if (doc->byteSwapped) SwapWordBytes(head, 3);
+    uint16_t kind = LoadU16(head), n = LoadU16(head + 2), m = LoadU16(head + 4);
+    if (!NativeSkip(file, 4 * int64_t(n))) return 0;
+    if (int64_t(m) > NativeBytesLeft(file)) return ReportNativeShortRead();
+    auto* data = static_cast<uint8_t*>(AllocMem(uint32_t(m) + 1));
+    if (!data || !ReadBytesOrReport(file, data, m)) {
+        FreeMem(data);
+        return 0;
+    }
+    bool ok = true;
+    if (kind < 0x4000 && (kind & 1)) {
+        wchar_t text[kOldStringBytes + 1];
+        WidenNativeText(CP_ACP, data, m < kOldStringBytes ? m : kOldStringBytes, text, kOldStringBytes + 1);
+        ok = AddListText(doc, text);
+    }
+    FreeMem(data);
+    return ok ? 1 : 0;
+}
+
+int32_t ReadOldStringList(Document* doc, FileObject* file) {
+    uint16_t flags = 0, count = 0;
+    if (!ReadU16(doc, file, &flags) || !ReadU16(doc, file, &count)) return 0;
+    doc->strings.byteValue = flags & 0xFF;
+    for (uint16_t i = 0; i < count; ++i)
+        if (!ReadOldStringEntry(doc, file)) return 0;
+    return 1;
+}
+
 int32_t ReadStringList(Document* doc, FileObject* file) {
     bool wide = doc->fileVersion >= 315;
     SortedStringList& list = doc->strings;
@@ -433,36 +474,48 @@ int32_t ReadStringList(Document* doc, FileObject* file) {
         }
         return 1;
     }
-    // The old list: kinds, items and data per entry; entries of kind
-    // below 0x4000 with bit 0 carry a text at the start of their data.
-    uint16_t flags = 0, count = 0;
-    if (!ReadU16(doc, file, &flags) || !ReadU16(doc, file, &count)) return 0;
-    list.byteValue = flags & 0xFF;
-    for (uint16_t i = 0; i < count; ++i) {
-        uint8_t head[6];
-        if (!ReadBytesOrReport(file, head, 6)) return 0;
-        if (doc->byteSwapped) SwapWordBytes(head, 3);
-        uint16_t kind = LoadU16(head), n = LoadU16(head + 2), m = LoadU16(head + 4);
-        if (!NativeSkip(file, 4 * int64_t(n))) return 0;
-        if (int64_t(m) > NativeBytesLeft(file)) return ReportNativeShortRead();
-        auto* data = static_cast<uint8_t*>(AllocMem(uint32_t(m) + 1));
-        if (!data || !ReadBytesOrReport(file, data, m)) {
-            FreeMem(data);
-            return 0;
+    return ReadOldStringList(doc, file);
+}
+
+// One comment; 0 when the file ended inside it (what was read stands).
+int32_t ReadComment(Document* doc, Comment* comment, FileObject* file) {
+    uint8_t head[40] = {};
+    bool whole = ReadBytes(file, head, 40) != 0;
+    if (doc->byteSwapped) ReverseDwordBytes(head, 10);
+    Comment& c = *comment;
+    c.start = TextAnchor{LoadI32(head), LoadI32(head + 4), LoadI32(head + 8)};
+    c.end = TextAnchor{LoadI32(head + 12), LoadI32(head + 16), LoadI32(head + 20)};
+    c.frame = LoadI32(head + 24);
+    c.time = LoadI32(head + 28);
+    c.author = LoadI32(head + 32);
+    if (!whole) return 0;
+    uint32_t k = LoadU32(head + 36);
+    if (int64_t(k) * 8 > NativeBytesLeft(file)) return 0;
+    if (k > 0) {
+        c.cells = static_cast<CommentCell*>(AllocDocumentBlock(doc, k * sizeof(CommentCell)));
+        if (!c.cells) {
+            // Without memory the cells are passed over.
+            if (!NativeSkip(file, int64_t(k) * 8)) return 0;
+        } else {
+            for (uint32_t j = 0; j < k; ++j) {
+                uint8_t cell[8];
+                if (!ReadBytes(file, cell, 8)) return 0;
+                if (doc->byteSwapped) ReverseDwordBytes(cell, 2);
+                c.cells[j] = CommentCell{LoadI32(cell), LoadI32(cell + 4)};
+                c.cellCount = int32_t(j + 1);
+            }
         }
-        bool ok = true;
-        if (kind < 0x4000 && (kind & 1)) {
-            wchar_t text[kOldStringBytes + 1];
-            WidenNativeText(CP_ACP, data, m < kOldStringBytes ? m : kOldStringBytes, text, kOldStringBytes + 1);
-            ok = AddListText(doc, text);
-        }
-        FreeMem(data);
-        if (!ok) return 0;
+    }
+    if (doc->fileVersion >= 316) {
+        uint8_t raw[20] = {};
+        if (!ReadBytes(file, raw, 20)) return 0;
+        for (int u = 0; u < kCommentInitialsUnits; ++u)
+            c.initials[u] = wchar_t(doc->byteSwapped ? LoadU16BE(raw + 2 * u) : LoadU16(raw + 2 * u));
     }
     return 1;
 }
 
-int32_t ReadCommentSettings(Document* doc, FileObject* file) {
+int32_t ReadComments(Document* doc, FileObject* file) {
     if (doc->fileVersion < 312) return 1;
     uint32_t count = 0;
     if (!ReadU32(doc, file, &count)) return 0;
@@ -478,7 +531,6 @@ int32_t ReadCommentSettings(Document* doc, FileObject* file) {
     }
     // Reading inside a comment never fails the record: what could be read
     // stands. The table has room for what the file can hold.
-    int32_t initials = doc->fileVersion >= 316 ? 20 : 0;
     int64_t fits = NativeBytesLeft(file) / 40;
     if (int64_t(count) > fits) count = uint32_t(fits);
     DocTable<Comment>& table = doc->comments;
@@ -492,39 +544,7 @@ int32_t ReadCommentSettings(Document* doc, FileObject* file) {
     memset(items, 0, count * sizeof(Comment));
     table.items = items;
     table.count = int32_t(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        uint8_t head[40] = {};
-        bool whole = ReadBytes(file, head, 40) != 0;
-        if (doc->byteSwapped) ReverseDwordBytes(head, 10);
-        Comment& c = items[i];
-        c.start = TextAnchor{LoadI32(head), LoadI32(head + 4), LoadI32(head + 8)};
-        c.end = TextAnchor{LoadI32(head + 12), LoadI32(head + 16), LoadI32(head + 20)};
-        c.frame = LoadI32(head + 24);
-        c.time = LoadI32(head + 28);
-        c.author = LoadI32(head + 32);
-        if (!whole) break;
-        uint32_t k = LoadU32(head + 36);
-        if (int64_t(k) * 8 > NativeBytesLeft(file)) break;
-        if (k > 0) {
-            c.cells = static_cast<CommentCell*>(AllocDocumentBlock(doc, k * sizeof(CommentCell)));
-            if (!c.cells) {
-                if (!NativeSkip(file, int64_t(k) * 8)) break;
-            } else {
-                for (uint32_t j = 0; j < k; ++j) {
-                    uint8_t cell[8];
-                    if (!ReadBytes(file, cell, 8)) break;
-                    if (doc->byteSwapped) ReverseDwordBytes(cell, 2);
-                    c.cells[j] = CommentCell{LoadI32(cell), LoadI32(cell + 4)};
-                    c.cellCount = int32_t(j + 1);
-                }
-            }
-        }
-        if (initials) {
-            uint8_t raw[20] = {};
-            if (!ReadBytes(file, raw, 20)) break;
-            for (int u = 0; u < kCommentInitialsUnits; ++u)
-                c.initials[u] = wchar_t(doc->byteSwapped ? LoadU16BE(raw + 2 * u) : LoadU16(raw + 2 * u));
-        }
-    }
+    for (uint32_t i = 0; i < count; ++i)
+        if (!ReadComment(doc, &items[i], file)) break;
     return 1;
 }

@@ -243,8 +243,7 @@ int32_t ReadSections(Document* doc, int32_t count, FileObject* file, const wchar
 
 PageTableEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, const wchar_t* path) {
     int32_t version = doc->fileVersion;
-    int32_t stored = PageEntryStoredSize(version);
-    if (!NativeEntriesFit(file, count, stored)) {
+    if (!NativeEntriesFit(file, count, PageEntryStoredSize(version))) {
         ReportNativeShortRead();
         return nullptr;
     }
@@ -265,46 +264,8 @@ PageTableEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, co
         }
     }
     for (int32_t i = 0; i < count; ++i) {
-        uint8_t raw[kPageEntrySize] = {};
-        bool ok = ReadBytesOrReport(file, raw, stored) != 0;
-        PageTableEntry* e = &pages[i];
-        if (ok && version >= 310) {
-            if (doc->byteSwapped) {
-                ReverseDwordBytes(raw, 2);
-                SwapWordBytes(raw + 8, 6);
-                ReverseDwordBytes(raw + 20, 2);
-            }
-            e->y = LoadI32(raw);
-            e->flags = LoadU32(raw + 4);
-            e->section = LoadI16(raw + 10);
-            e->hyphenationCounter = LoadI16(raw + 12);
-            e->notesPlaced = LoadU16(raw + 16);
-            e->notesWaiting = LoadU16(raw + 18);
-            e->lineNumberState = LoadI32(raw + 20);
-        } else if (ok) {
-            if (doc->byteSwapped) {
-                ReverseDwordBytes(raw, 1);
-                SwapWordBytes(raw + 4, 3);
-            }
-            e->y = LoadI32(raw);
-            uint16_t objects = LoadU16(raw + 4), xCount = LoadU16(raw + 6), yCount = LoadU16(raw + 8);
-            ok = !objects || SetAsideStoredObjects(doc, objects, 8, -1, i, file, path);
-            {
-                // The guides wait for the merge at the end of the load, or
-                // are passed over when there is no table for them.
-                for (int k = 0; k < 2 && ok; ++k) {
-                    uint16_t n = k == 0 ? xCount : yCount;
-                    if (!n) continue;
-                    if (gOldGuides.lists) {
-                        int16_t* list = ReadGuideList(doc, n, file);
-                        ok = list != nullptr;
-                        gOldGuides.lists[2 * i + k] = list;
-                    } else {
-                        ok = NativeSkip(file, 2 * int64_t(n));
-                    }
-                }
-            }
-        }
+        const bool ok = version >= 310 ? ReadPageEntry(doc, &pages[i], file) != 0
+                                       : ReadOldPageEntry(doc, i, &pages[i], file, path) != 0;
         if (!ok) {
             PoolFree(pages);
             ForgetOldPageGuides(doc);
@@ -312,6 +273,52 @@ PageTableEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, co
         }
     }
     return pages;
+}
+
+int32_t ReadPageEntry(Document* doc, PageTableEntry* entry, FileObject* file) {
+    uint8_t raw[kPageEntrySize];
+    if (!ReadBytesOrReport(file, raw, kPageEntrySize)) return 0;
+    if (doc->byteSwapped) {
+        ReverseDwordBytes(raw, 2);
+        SwapWordBytes(raw + 8, 6);
+        ReverseDwordBytes(raw + 20, 2);
+    }
+    *entry = PageTableEntry{};
+    entry->y = LoadI32(raw);
+    entry->flags = LoadU32(raw + 4);
+    entry->section = LoadI16(raw + 10);
+    entry->hyphenationCounter = LoadI16(raw + 12);
+    entry->notesPlaced = LoadU16(raw + 16);
+    entry->notesWaiting = LoadU16(raw + 18);
+    entry->lineNumberState = LoadI32(raw + 20);
+    return 1;
+}
+
+int32_t ReadOldPageEntry(Document* doc, int32_t page, PageTableEntry* entry, FileObject* file, const wchar_t* path) {
+    uint8_t raw[12] = {};
+    if (!ReadBytesOrReport(file, raw, PageEntryStoredSize(doc->fileVersion))) return 0;
+    if (doc->byteSwapped) {
+        ReverseDwordBytes(raw, 1);
+        SwapWordBytes(raw + 4, 3);
+    }
+    *entry = PageTableEntry{};
+    entry->y = LoadI32(raw);
+    uint16_t objects = LoadU16(raw + 4), xCount = LoadU16(raw + 6), yCount = LoadU16(raw + 8);
+    if (objects && !SetAsideStoredObjects(doc, objects, 8, -1, page, file, path)) return 0;
+    // The guides wait for the merge at the end of the load, or are passed
+    // over when there is no table for them.
+    for (int k = 0; k < 2; ++k) {
+        uint16_t n = k == 0 ? xCount : yCount;
+        if (!n) continue;
+        if (gOldGuides.lists) {
+            int16_t* list = ReadGuideList(doc, n, file);
+            if (!list) return 0;
+            gOldGuides.lists[2 * page + k] = list;
+        } else if (!NativeSkip(file, 2 * int64_t(n))) {
+            return 0;
+        }
+    }
+    return 1;
 }
 
 void ForgetOldPageGuides(Document* doc) {

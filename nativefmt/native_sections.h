@@ -18,6 +18,10 @@ int32_t ReadSectionRecord(FileObject* file, Document* doc, Section* section, int
 int16_t* ReadGuideList(Document* doc, int32_t count, FileObject* file);
 // The new page table, or null; the caller installs it.
 PageTableEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, const wchar_t* path);
+// One entry of the page table: the 28-byte form from 3.10 on, the older
+// form with its page's objects and guides before (page = its index).
+int32_t ReadPageEntry(Document* doc, PageTableEntry* entry, FileObject* file);
+int32_t ReadOldPageEntry(Document* doc, int32_t page, PageTableEntry* entry, FileObject* file, const wchar_t* path);
 int32_t ReadNoteSettings(Document* doc, int32_t noteCount, FileObject* file);
 
 // Stored size of one section record and one page-table entry.

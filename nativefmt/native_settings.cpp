@@ -69,17 +69,30 @@ int32_t ReadOptionWords(NativeRecordContext* c) {
     return 1;
 }
 
-int32_t ReadGrid(NativeRecordContext* c) {
+int32_t ReadGridSettings(NativeRecordContext* c) {
     uint8_t data[12];
     if (!ReadBytesOrReport(c->file, data, 12)) return 0;
     if (c->doc->byteSwapped) ReverseDwordBytes(data, 2);
+    Document* doc = c->doc;
     uint32_t horizontal = LoadU32(data), vertical = LoadU32(data + 4);
-    c->doc->gridHorizontal = (horizontal >> 16) ? horizontal : 0x00EC0000;
-    c->doc->gridVertical = (vertical >> 16) ? vertical : 0x00EC0000;
-    c->doc->snapToGrid = data[8];
-    c->doc->snapSecond = data[9];
-    c->doc->snapTolerance = data[10];
-    c->doc->gridValue = data[11];
+    // A grid word without a step takes the default of 236.
+    horizontal = (horizontal >> 16) ? horizontal : 0x00EC0000;
+    vertical = (vertical >> 16) ? vertical : 0x00EC0000;
+    doc->gridHorizontal = horizontal;
+    doc->gridVertical = vertical;
+    doc->snapToGrid = data[8];
+    doc->snapSecond = data[9];
+    doc->snapTolerance = data[10];
+    doc->gridValue = data[11];
+    // The same settings are what the header and footer dialog edits and its
+    // undo step exchanges.
+    Document::HeaderFooterOptions& o = doc->headerFooterOptions;
+    o.words[0] = horizontal;
+    o.words[1] = vertical;
+    o.words[2] = data[8];
+    o.switchWord = data[9];
+    o.optionByte = data[10];
+    o.distance = data[11];
     return 1;
 }
 
@@ -116,7 +129,7 @@ wchar_t* ReadEditorText(NativeRecordContext* c) {
 
 // Times of the last saving and printing, then the last and first names of
 // whoever saved the document last. The record always succeeds.
-int32_t ReadTimesAndEditor(NativeRecordContext* c) {
+int32_t ReadDocumentTimes(NativeRecordContext* c) {
     Document* doc = c->doc;
     uint8_t times[8];
     int32_t now = 0;
@@ -152,7 +165,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     uint8_t data[16];
     switch (type) {
     case kRecordOptionWords: return ReadOptionWords(c);
-    case kRecordTimes: return ReadTimesAndEditor(c);
+    case kRecordTimes: return ReadDocumentTimes(c);
     case kRecordFonts: return ReadFontTable(doc, c->parameter, c->file);
     case kRecordCharFormats: return ReadCharFormats(doc, c->parameter, c->file);
     case kRecordParaFormats: return ReadParaFormats(doc, c->parameter, c->file);
@@ -183,7 +196,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordBookmarks: return ReadBookmarks(doc, c->parameter, c->file);
     case kRecordSummary: return ReadSummary(doc, c->parameter, c->file);
     case kRecordStrings: return ReadStringList(doc, c->file);
-    case kRecordComments: return ReadCommentSettings(doc, c->file);
+    case kRecordComments: return ReadComments(doc, c->file);
     case kRecordMergeSettings: return ReadMergeSettings(doc, c->parameter, c->file);
     case kRecordBodyText:
         doc->loadOnDemand = 0;
@@ -192,7 +205,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
         if (NativeReadsOnDemand() && doc->readOnly && !c->asCopy)
             return ReadBodyTextLazily(doc, &doc->body, kStoryBody, doc, c->file, c->path);
         return ReadBodyText(doc, &doc->body, kStoryBody, doc, c->file, c->path);
-    case kRecordGrid: return ReadGrid(c);
+    case kRecordGrid: return ReadGridSettings(c);
     case kRecordSetting32:
         if (!ReadSized(c, data, 4)) return 0;
         if (doc->byteSwapped) ReverseDwordBytes(data, 1);

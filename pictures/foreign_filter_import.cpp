@@ -99,10 +99,40 @@ int FindCachedImport(const wchar_t* path, const wchar_t* libraryName, const wcha
     return -1;
 }
 
-void FreeCacheEntry(ForeignImportCacheEntry* e) {
-    if (e->metafile) DeleteMetaFile(e->metafile);
-    *e = ForeignImportCacheEntry{};
+}  // namespace
+
+// The entry's use stamp moves up: the least recently used goes first.
+void TouchCachedImport(int index) {
+    if (index >= 0 && index < gCacheCount) gCache[index].used = ++gUseCounter;
 }
+
+// Hands the entry's metafile, box and units to the caller and frees the entry.
+int TakeCachedImport(int index, ForeignPictureInfo* info) {
+    *info = ForeignPictureInfo{};
+    if (index < 0 || index >= gCacheCount || !gCache[index].path[0]) return 0;
+    ForeignImportCacheEntry& e = gCache[index];
+    info->metafile = e.metafile;
+    info->left = e.box[0], info->top = e.box[1], info->right = e.box[2], info->bottom = e.box[3];
+    info->inch = e.inch;
+    e = ForeignImportCacheEntry{};
+    return 1;
+}
+
+// Frees the entry and deletes the metafile it holds.
+void DeleteCachedImport(int index) {
+    ForeignPictureInfo info;
+    if (TakeCachedImport(index, &info) && info.metafile) DeleteMetaFile(static_cast<HMETAFILE>(info.metafile));
+}
+
+// Deletes every entry's metafile and frees the cache.
+void FreeImportCache() {
+    for (int i = 0; i < gCacheCount; ++i) DeleteCachedImport(i);
+    FreeMem(gCache);
+    gCache = nullptr;
+    gCacheCount = 0;
+}
+
+namespace {
 
 void AddCachedImport(const wchar_t* path, const wchar_t* libraryName, const wchar_t* extension, uint16_t number,
                      const ForeignPictureInfo& info) {
@@ -113,7 +143,7 @@ void AddCachedImport(const wchar_t* path, const wchar_t* libraryName, const wcha
         slot = 0;
         for (int i = 1; i < gCacheCount; ++i)
             if (gCache[i].used < gCache[slot].used) slot = i;
-        FreeCacheEntry(&gCache[slot]);
+        DeleteCachedImport(slot);
     }
     if (slot < 0) {
         void* grown = gCache ? ReallocMem(gCache, uint32_t((gCacheCount + 5) * sizeof(ForeignImportCacheEntry)))
@@ -223,6 +253,21 @@ int LoadForeignFilter(const wchar_t* libraryPath, uint16_t kind, HMODULE* librar
     return ok ? 1 : 0;
 }
 
+// The file description in the standard layout (flags, path from byte 8,
+// position at 256) or the Micrografx one (path from byte 12, position at
+// 260); every other byte zero.
+ForeignFileSpec MakeForeignFileSpec(bool standard, const wchar_t* picturePath, size_t length, uint32_t offset) {
+    ForeignFileSpec spec = {};
+    uint8_t* pathField = spec.bytes + (standard ? 8 : 12);
+    for (size_t i = 0; i < length && i < kForeignSpecPathChars; ++i) StoreU16(pathField + 2 * i, uint16_t(picturePath[i]));
+    StoreU32(spec.bytes + (standard ? 256 : 260), offset);
+    return spec;
+}
+
+void CallGetFilterPref(HMODULE library, HINSTANCE instance, HWND window, HGLOBAL preferences, int16_t flags) {
+    if (auto pref = FilterEntry<GetFilterPrefFunction>(library, "GetFilterPref")) pref(instance, window, preferences, flags);
+}
+
 int32_t CallImportGr(HMODULE library, uint16_t kind, HDC dc, const wchar_t* picturePath, uint32_t offset,
                      ForeignPictureInfo* info, HGLOBAL preferences) {
     auto import = FilterEntry<ImportGrFunction>(library, "ImportGr");
@@ -232,11 +277,10 @@ int32_t CallImportGr(HMODULE library, uint16_t kind, HDC dc, const wchar_t* pict
     // A path the description can't hold is not cut: that would name another file.
     const size_t length = wcslen(picturePath);
     if (length > kForeignSpecPathChars) return kImportNoFilter;
-    uint8_t spec[kForeignFileSpecBytes] = {};
-    uint8_t* pathField = spec + (standard ? 8 : 12);
-    for (size_t i = 0; i < length; ++i) StoreU16(pathField + 2 * i, uint16_t(picturePath[i]));
-    StoreU32(spec + (standard ? 256 : 260), offset);
-    return int32_t(uint16_t(import(dc, spec, info, preferences)));
+    const ForeignFileSpec spec = MakeForeignFileSpec(standard, picturePath, length, offset);
+    uint8_t bytes[kForeignFileSpecBytes];
+    memcpy(bytes, spec.bytes, sizeof bytes);  // the filter may write into it
+    return int32_t(uint16_t(import(dc, bytes, info, preferences)));
 }
 
 int32_t ImportWithFilterDll(HDC dc, const void* preferenceBlock, uint32_t offset, const wchar_t* picturePath,
@@ -312,11 +356,11 @@ int32_t ImportForeignPicture(uint32_t offset, HDC dc, const wchar_t* picturePath
     if (!dc) {
         const int hit = FindCachedImport(picturePath, libraryName, extension, importNumber);
         if (hit >= 0) {
-            ForeignImportCacheEntry& e = gCache[hit];
+            const ForeignImportCacheEntry& e = gCache[hit];
             info->metafile = e.metafile;
             info->left = e.box[0], info->top = e.box[1], info->right = e.box[2], info->bottom = e.box[3];
             info->inch = e.inch;
-            e.used = ++gUseCounter;
+            TouchCachedImport(hit);
             return 0;
         }
     }
@@ -327,6 +371,17 @@ int32_t ImportForeignPicture(uint32_t offset, HDC dc, const wchar_t* picturePath
                                                entry.libraryPath, entry.kind, info);
     if (!dc && result == 0) AddCachedImport(picturePath, libraryName, extension, importNumber, *info);
     return result;
+}
+
+void* GetFilterPreferenceBlock(int index) {
+    return index >= 0 && index < gEntryCount ? gEntries[index].preferences : nullptr;
+}
+
+int SetFilterPreferenceBlock(int index, void* block) {
+    if (index < 0 || index >= gEntryCount) return 0;
+    if (gEntries[index].preferences != block) FreePreferenceBlock(gEntries[index].preferences);
+    gEntries[index].preferences = block;
+    return 1;
 }
 
 int SetForeignFilterTable(ForeignFilterEntry* entries, int count) {
@@ -340,17 +395,14 @@ void DropCachedImports(const wchar_t* picturePath, int32_t importNumber) {
         ForeignImportCacheEntry& e = gCache[i];
         if (!e.path[0]) continue;
         if (!picturePath || (_wcsicmp(e.path, picturePath) == 0 && (importNumber < 0 || e.importNumber == importNumber)))
-            FreeCacheEntry(&e);
+            DeleteCachedImport(i);
     }
 }
 
 void ResetForeignImports() {
     gEntries = nullptr;
     gEntryCount = 0;
-    DropCachedImports(nullptr, -1);
-    FreeMem(gCache);
-    gCache = nullptr;
-    gCacheCount = 0;
+    FreeImportCache();
 }
 
 int NextImportNumberForName(const wchar_t* picturePath) {
@@ -459,13 +511,11 @@ int EditForeignFilterPreferences(HWND window, int index, void* preferences) {
         if (void* bytes = GlobalLock(memory)) {
             memcpy(bytes, PreferenceBytes(block), n);
             GlobalUnlock(memory);
-            if (auto pref = FilterEntry<GetFilterPrefFunction>(library, "GetFilterPref")) {
-                pref(App().instance, window, memory, 0);
-                if ((bytes = GlobalLock(memory))) {
-                    memcpy(PreferenceBytes(block), bytes, n);
-                    GlobalUnlock(memory);
-                    result = 1;
-                }
+            CallGetFilterPref(library, App().instance, window, memory, 0);
+            if ((bytes = GlobalLock(memory))) {
+                memcpy(PreferenceBytes(block), bytes, n);
+                GlobalUnlock(memory);
+                result = 1;
             }
         }
     }

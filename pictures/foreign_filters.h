@@ -28,6 +28,11 @@ struct ForeignFilterEntry {
 constexpr uint32_t kForeignFileSpecBytes = 264;
 constexpr uint32_t kForeignSpecPathChars = 123;  // and a terminator
 
+// The file description handed to a filter's import entry.
+struct ForeignFileSpec {
+    uint8_t bytes[kForeignFileSpecBytes];
+};
+
 // What the filter fills. The metafile field holds a metafile handle or a
 // global block of metafile bits; it is as wide as a handle.
 struct ForeignPictureInfo {
@@ -65,6 +70,8 @@ void AppendExtensionPattern(wchar_t* name, int size, const wchar_t* extension);
 int LoadForeignFilter(const wchar_t* libraryPath, uint16_t kind, HMODULE* library, HMODULE* support,
                       void** preferenceCopy);
 int16_t CallGetFilterInfo(HMODULE library, HGLOBAL* preferences, HGLOBAL* fileTypes);
+// Runs the filter's own preference dialog over the preference memory.
+void CallGetFilterPref(HMODULE library, HINSTANCE instance, HWND window, HGLOBAL preferences, int16_t flags);
 int32_t CallImportGr(HMODULE library, uint16_t kind, HDC dc, const wchar_t* picturePath, uint32_t offset,
                      ForeignPictureInfo* info, HGLOBAL preferences);
 int32_t ImportWithFilterDll(HDC dc, const void* preferences, uint32_t offset, const wchar_t* picturePath,
@@ -78,6 +85,14 @@ bool MatchFilterPattern(const wchar_t* pattern, const wchar_t* name);
 int SetForeignFilterTable(ForeignFilterEntry* entries, int count);
 void ResetForeignImports();
 void DropCachedImports(const wchar_t* picturePath, int32_t importNumber);
+void TouchCachedImport(int index);
+int TakeCachedImport(int index, ForeignPictureInfo* info);
+void DeleteCachedImport(int index);
+void FreeImportCache();
+// The preference block a table entry keeps (null when none); setting one
+// frees the block it had.
+void* GetFilterPreferenceBlock(int index);
+int SetFilterPreferenceBlock(int index, void* block);
 int NextImportNumberForName(const wchar_t* picturePath);
 int MaxImportNumber();
 int DropImportsOfFile(const wchar_t* picturePath);

@@ -7,6 +7,7 @@
 
 #include <gd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -124,6 +125,25 @@ EnhancedMapping ReadEnhancedMapping(const uint8_t* emf, uint32_t size) {
     return m;
 }
 
+// The frame of an enhanced metafile (hundredths of a millimetre) in pixels
+// of its reference device (the header's device size in pixels and in
+// millimetres) as x, y, width, height; the window is left as it is when the
+// header gives no device size.
+void EnhancedDeviceFrame(const uint8_t* emf, int32_t window[4]) {
+    const int64_t pixels[2] = {LoadI32(emf + 72), LoadI32(emf + 76)};
+    const int64_t millimetres[2] = {LoadI32(emf + 80), LoadI32(emf + 84)};
+    if (pixels[0] <= 0 || pixels[1] <= 0 || millimetres[0] <= 0 || millimetres[1] <= 0) return;
+    int32_t frame[4];
+    for (int i = 0; i < 4; ++i) {
+        const int axis = i & 1;
+        const int64_t v = int64_t(LoadI32(emf + 24 + 4 * i)) * pixels[axis];
+        const int64_t d = millimetres[axis] * 100;
+        frame[i] = int32_t(std::clamp<int64_t>((v >= 0 ? v + d / 2 : v - d / 2) / d, INT32_MIN / 2, INT32_MAX / 2));
+    }
+    if (frame[2] <= frame[0] || frame[3] <= frame[1]) return;
+    window[0] = frame[0], window[1] = frame[1], window[2] = frame[2] - frame[0], window[3] = frame[3] - frame[1];
+}
+
 // An enhanced metafile turned into a placeable Windows metafile in memory.
 uint8_t* MetafileToPlaceableWmf(const uint8_t* data, uint32_t length, uint32_t* outLength) {
     *outLength = 0;
@@ -156,6 +176,11 @@ uint8_t* MetafileToPlaceableWmf(const uint8_t* data, uint32_t length, uint32_t* 
                 uint32_t recordAt[2] = {0, 0};
                 const int32_t frameWidth = right - LoadI32(clean + 24);
                 if (FindMetafileWindow(block + 22, size, window, recordAt) && frameWidth > 0) {
+                    // The converter's window is the frame in pixels of the
+                    // screen, but the records' coordinates are in units of
+                    // the device the metafile was made for: the frame in
+                    // that device's pixels is what the records span.
+                    EnhancedDeviceFrame(clean, window);
                     const EnhancedMapping mapping = ReadEnhancedMapping(clean, cleanSize);
                     int32_t logical[4];
                     for (int i = 0; i < 2; ++i) {
@@ -203,6 +228,7 @@ int ReadMetafileBytes(PictureHandle* p, const uint8_t* data, uint32_t size, uint
                       int depth) {
     if (size < 22) return 0;
     MemoryReader reader(data, int32_t(size));
+    bool measured = false;
     p->metafile = nullptr;
     p->packedDib = nullptr;
     const uint32_t key = LoadU32(data);
@@ -219,13 +245,8 @@ int ReadMetafileBytes(PictureHandle* p, const uint8_t* data, uint32_t size, uint
         p->header.biBitCount = 24;
         LimitMetafilePixels(p, maxPixels);
     } else if (key == 0x00090001) {
-        p->header.biWidth = p->header.biHeight = 0;
-        p->header.biBitCount = 24;
-        if (!PlayMetafileToPicture(reader, 0, p)) return 0;
-        p->header.biWidth = p->metafileFrame[2] - p->metafileFrame[0] + 1;
-        p->header.biHeight = p->metafileFrame[3] - p->metafileFrame[1] + 1;
-        LimitMetafilePixels(p, maxPixels);
-        if (p->header.biWidth <= 0 || p->header.biHeight <= 0) return 0;
+        if (!MeasureMetafile(reader, 0, p, maxPixels) || p->header.biWidth <= 0 || p->header.biHeight <= 0) return 0;
+        measured = true;
     } else {
         if (depth > 0) return 0;
         uint32_t wmfSize = 0;
@@ -237,7 +258,9 @@ int ReadMetafileBytes(PictureHandle* p, const uint8_t* data, uint32_t size, uint
     }
     if (!SetPictureLayout(p, p->header.biWidth, p->header.biHeight, 24)) return 0;
     if (flags & kCodecHeaderOnly) return 1;
-    p->metafile = ReadMetafileStream(reader, 0, nullptr, 0, nullptr, nullptr);
+    // A measured metafile hands its frame on, so that it is measured once.
+    const RECT frame = {p->metafileFrame[0], p->metafileFrame[1], p->metafileFrame[2], p->metafileFrame[3]};
+    p->metafile = ReadMetafileStream(reader, 0, nullptr, 0, nullptr, nullptr, measured ? &frame : nullptr);
     return p->metafile ? 1 : 0;
 }
 
@@ -278,6 +301,11 @@ struct EmfRecordCheck {
         const uint32_t compression = LoadU32(h + 16), imageSize = LoadU32(h + 20), used = LoadU32(h + 32);
         if (headerSize < 40 || headerSize > cbBmi || w <= 0 || hh == 0 || hh == INT32_MIN || bits == 0 || bits > 32)
             return false;
+        // Uncompressed, run lengths of their own depth, or bit fields; GDI
+        // misreads any other compression value.
+        const bool knownCompression = compression == 0 || (compression == 1 && bits == 8) ||
+                                      (compression == 2 && bits == 4) || (compression == 3 && (bits == 16 || bits == 32));
+        if (!knownCompression) return false;
         const uint64_t colours = used ? used : bits <= 8 ? (1u << bits) : 0;
         const uint64_t masks = compression == 3 && headerSize == 40 ? 12 : 0;
         if (headerSize + masks + colours * 4 > cbBmi) return false;
@@ -433,7 +461,9 @@ int PlayMetafileToPicture(MemoryReader& stream, uint32_t offset, PictureHandle* 
     stream.Seek(0);
     MemoryReader view(stream.CurrentAddress() + offset, total - int32_t(offset));
     MetafilePlayer* player = nullptr;
-    if (OpenMetafileReader(&player, kPlayerLenient, &view) != kPlayerOk || !player) return 0;
+    if (OpenMetafileStream(&player, kPlayerLenient, ReadMetafileByte, SeekMetafile, TellMetafile, &view) != kPlayerOk ||
+        !player)
+        return 0;
     RasterDeviceState* device = RasterDevice(player);
     int result = 0;
     const int32_t scanned = device ? ScanMetafile(player, 0, device->bounds) : kPlayerGlitch;
@@ -475,6 +505,16 @@ int PlayMetafileToPicture(MemoryReader& stream, uint32_t offset, PictureHandle* 
     }
     DestroyMetafilePlayer(player);
     return result;
+}
+
+int MeasureMetafile(MemoryReader& stream, uint32_t offset, PictureHandle* picture, uint32_t maxPixels) {
+    picture->header.biWidth = picture->header.biHeight = 0;
+    picture->header.biBitCount = 24;
+    if (!PlayMetafileToPicture(stream, offset, picture)) return 0;
+    picture->header.biWidth = picture->metafileFrame[2] - picture->metafileFrame[0] + 1;
+    picture->header.biHeight = picture->metafileFrame[3] - picture->metafileFrame[1] + 1;
+    if (maxPixels) LimitMetafilePixels(picture, maxPixels);
+    return 1;
 }
 
 uint32_t GetMetafileMaxPixels() {

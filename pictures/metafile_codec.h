@@ -12,6 +12,13 @@ struct PictureHandle;
 // into its bits (24 bits, allocated by the caller). 1/0.
 int PlayMetafileToPicture(MemoryReader& stream, uint32_t offset, PictureHandle* picture);
 
+// The size of a standard metafile as the player measures it: its bounding
+// box becomes the picture's metafile frame, its width and height that box's
+// (right - left + 1, bottom - top + 1), held within maxPixels (0: no limit).
+// 0 with width and height 0 when it cannot be measured (the frame then
+// holds what a damaged metafile's records reached).
+int MeasureMetafile(MemoryReader& stream, uint32_t offset, PictureHandle* picture, uint32_t maxPixels);
+
 // A copy of an enhanced metafile's bytes that GDI can take: the header and
 // every record inside the data and of a sane size, up to the end record,
 // without the region fills and frames that name a stock brush (GDI's

@@ -20,20 +20,6 @@ void DestroyList(PlayerAllocationList* list) {
     std::free(list);
 }
 
-int ReaderRead(void* context) {
-    uint8_t b;
-    return static_cast<MemoryReader*>(context)->ReadU8(&b) ? b : -1;
-}
-
-int ReaderSeek(void* context, int32_t position) {
-    auto* reader = static_cast<MemoryReader*>(context);
-    if (position < 0 || position > reader->GetPosition() + reader->Remaining()) return -1;
-    reader->Seek(position);
-    return 0;
-}
-
-int32_t ReaderTell(void* context) { return static_cast<MemoryReader*>(context)->GetPosition(); }
-
 }  // namespace
 
 int32_t CreateMetafilePlayer(MetafilePlayer** out, uint32_t options) {
@@ -92,8 +78,26 @@ int32_t OpenMetafileStream(MetafilePlayer** out, uint32_t options, PlayerReadFun
     return kPlayerOk;
 }
 
+// The stream callbacks over a reader that starts where the metafile starts,
+// so that its positions count from the metafile's start. No byte left reads
+// as -1: the player then ends with its end-of-stream error rather than
+// reading zeros as records.
+int ReadMetafileByte(void* context) {
+    uint8_t b;
+    return static_cast<MemoryReader*>(context)->ReadU8(&b) ? b : -1;
+}
+
+int SeekMetafile(void* context, int32_t position) {
+    auto* reader = static_cast<MemoryReader*>(context);
+    if (position < 0 || position > reader->GetPosition() + reader->Remaining()) return -1;
+    reader->Seek(position);
+    return 0;
+}
+
+int32_t TellMetafile(void* context) { return static_cast<MemoryReader*>(context)->GetPosition(); }
+
 int32_t OpenMetafileReader(MetafilePlayer** out, uint32_t options, MemoryReader* reader) {
-    return OpenMetafileStream(out, options, ReaderRead, ReaderSeek, ReaderTell, reader);
+    return OpenMetafileStream(out, options, ReadMetafileByte, SeekMetafile, TellMetafile, reader);
 }
 
 void* PlayerAlloc(MetafilePlayer* player, uint32_t size) {

@@ -294,6 +294,10 @@ int32_t CreateMetafilePlayer(MetafilePlayer** out, uint32_t options);
 int32_t OpenMetafileStream(MetafilePlayer** out, uint32_t options, PlayerReadFunction read, PlayerSeekFunction seek,
                            PlayerTellFunction tell, void* context);
 // A player over a bounds-checked reader that stays alive with the player.
+// The stream callbacks over a MemoryReader that starts at the metafile's start.
+int ReadMetafileByte(void* context);
+int SeekMetafile(void* context, int32_t position);
+int32_t TellMetafile(void* context);
 int32_t OpenMetafileReader(MetafilePlayer** out, uint32_t options, MemoryReader* reader);
 int32_t ReadMetafileHeader(MetafilePlayer* player);
 int32_t GetMetafileExtent(MetafilePlayer* player, float* width, float* height);

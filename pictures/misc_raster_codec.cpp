@@ -79,7 +79,7 @@ void SetBlackAndWhite(PictureHandle* p) {  // entry 0 white, entry 1 black
 // Interleaved plane rows (planeBytes each, plane 0 first, leftmost pixel in
 // bit 7) of `planes` planes into 8-bit indices or, for 24 planes, pixels
 // whose bytes come from planes 0-7, 8-15 and 16-23.
-void PlanesToChunky(const uint8_t* planar, uint32_t planeBytes, uint32_t rowStep, int planes, PictureHandle* p,
+void ConvertPlanesToChunky(const uint8_t* planar, uint32_t planeBytes, uint32_t rowStep, int planes, PictureHandle* p,
                     uint32_t rows) {
     const int32_t w = p->header.biWidth;
     for (uint32_t y = 0; y < rows; ++y) {
@@ -100,6 +100,27 @@ void PlanesToChunky(const uint8_t* planar, uint32_t planeBytes, uint32_t rowStep
 }
 
 // --- Sun raster ---
+
+// Sun's run lengths: a byte other than 0x80 stands for itself; 0x80, 0 is
+// one 0x80; 0x80, n, v is n + 1 copies of v. Never past `want` bytes; the
+// end of the data ends it.
+void DecodeSunRle(BufStream* s, uint8_t* out, uint64_t want) {
+    uint64_t done = 0;
+    uint8_t b[3];
+    while (done < want && ReadExact(s, b, 1)) {
+        if (b[0] != 0x80) {
+            out[done++] = b[0];
+            continue;
+        }
+        if (!ReadExact(s, b + 1, 1)) break;
+        if (b[1] == 0) {
+            out[done++] = 0x80;
+            continue;
+        }
+        if (!ReadExact(s, b + 2, 1)) break;
+        for (uint32_t i = 0; i <= b[1] && done < want; ++i) out[done++] = b[2];
+    }
+}
 
 int ReadSunRaster(PictureHandle* p, BufStream* s, uint32_t flags) {
     uint8_t h[32];
@@ -136,22 +157,7 @@ int ReadSunRaster(PictureHandle* p, BufStream* s, uint32_t flags) {
     const uint32_t padded = ((depth * width + 15) / 16) * 2;
     uint32_t rowBytes = depth > 8 && type != 2 && length == (depth * width + 7) / 8 * height ? (depth * width + 7) / 8 : padded;
     if (type == 2) {
-        const uint64_t want = uint64_t(rowBytes) * height;
-        uint64_t done = 0;
-        uint8_t b[3];
-        while (done < want && ReadExact(s, b, 1)) {
-            if (b[0] != 0x80) {
-                p->bits[done++] = b[0];
-                continue;
-            }
-            if (!ReadExact(s, b + 1, 1)) break;
-            if (b[1] == 0) {
-                p->bits[done++] = 0x80;
-                continue;
-            }
-            if (!ReadExact(s, b + 2, 1)) break;
-            for (uint32_t i = 0; i <= b[1] && done < want; ++i) p->bits[done++] = b[2];
-        }
+        DecodeSunRle(s, p->bits, uint64_t(rowBytes) * height);
     } else {
         if (length < uint64_t(rowBytes) * height) length = rowBytes * height;
         // A length beyond the rows is cut to them.
@@ -166,6 +172,39 @@ int ReadSunRaster(PictureHandle* p, BufStream* s, uint32_t flags) {
 }
 
 // --- IFF ILBM ---
+
+// Hold-and-modify rows of 6 planes (4 of data, 2 of control) into 24-bit
+// pixels: each row starts from palette entry 0; control 0 takes the entry
+// of the data value, 1, 2 and 3 set blue, red or green to the value x 16
+// and keep the other channels of the pixel before.
+void ConvertHam6ToRgb(const uint8_t* planar, uint32_t planeBytes, uint32_t rowStep, const uint8_t* cmap,
+                      uint32_t cmapCount, PictureHandle* p) {
+    const uint32_t width = uint32_t(p->header.biWidth), height = uint32_t(p->header.biHeight);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* in = planar + size_t(y) * rowStep;
+        uint8_t* out = p->bits + size_t(y) * p->stride;
+        uint8_t r = cmapCount ? cmap[0] : 0, g = cmapCount ? cmap[1] : 0, b = cmapCount ? cmap[2] : 0;
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t byte = x / 8, bit = 0x80u >> (x % 8);
+            uint32_t v = 0, control = 0;
+            for (int k = 0; k < 4; ++k)
+                if (in[k * planeBytes + byte] & bit) v |= 1u << k;
+            if (in[4 * planeBytes + byte] & bit) control |= 1;
+            if (in[5 * planeBytes + byte] & bit) control |= 2;
+            if (control == 0) {
+                if (v < cmapCount) r = cmap[3 * v], g = cmap[3 * v + 1], b = cmap[3 * v + 2];
+                else r = g = b = 0;
+            } else if (control == 1) {
+                b = uint8_t(v * 16);
+            } else if (control == 2) {
+                r = uint8_t(v * 16);
+            } else {
+                g = uint8_t(v * 16);
+            }
+            out[3 * x] = b, out[3 * x + 1] = g, out[3 * x + 2] = r;
+        }
+    }
+}
 
 void DecodeByteRun1(BufStream* s, uint8_t* out, uint64_t n, uint64_t chunkBytes) {
     uint64_t done = 0, used = 0;
@@ -251,34 +290,11 @@ int ReadIffIlbm(PictureHandle* p, BufStream* s, uint32_t flags) {
                     } else {
                         SetGreyRamp(p, 1u << planes);
                     }
-                    PlanesToChunky(planar, planeBytes, rowStep, planes, p, height);
+                    ConvertPlanesToChunky(planar, planeBytes, rowStep, planes, p, height);
                 } else if (ham) {
-                    for (uint32_t y = 0; y < height; ++y) {
-                        const uint8_t* in = planar + size_t(y) * rowStep;
-                        uint8_t* out = p->bits + size_t(y) * p->stride;
-                        uint8_t r = cmapCount ? cmap[0] : 0, g = cmapCount ? cmap[1] : 0, b = cmapCount ? cmap[2] : 0;
-                        for (uint32_t x = 0; x < width; ++x) {
-                            const uint32_t byte = x / 8, bit = 0x80u >> (x % 8);
-                            uint32_t v = 0, control = 0;
-                            for (int k = 0; k < 4; ++k)
-                                if (in[k * planeBytes + byte] & bit) v |= 1u << k;
-                            if (in[4 * planeBytes + byte] & bit) control |= 1;
-                            if (in[5 * planeBytes + byte] & bit) control |= 2;
-                            if (control == 0) {
-                                if (v < cmapCount) r = cmap[3 * v], g = cmap[3 * v + 1], b = cmap[3 * v + 2];
-                                else r = g = b = 0;
-                            } else if (control == 1) {
-                                b = uint8_t(v * 16);
-                            } else if (control == 2) {
-                                r = uint8_t(v * 16);
-                            } else {
-                                g = uint8_t(v * 16);
-                            }
-                            out[3 * x] = b, out[3 * x + 1] = g, out[3 * x + 2] = r;
-                        }
-                    }
+                    ConvertHam6ToRgb(planar, planeBytes, rowStep, cmap, cmapCount, p);
                 } else {
-                    PlanesToChunky(planar, planeBytes, rowStep, 24, p, height);
+                    ConvertPlanesToChunky(planar, planeBytes, rowStep, 24, p, height);
                     SwapRedAndBlue(p);
                 }
                 FlipPictureVertically(p);
@@ -293,45 +309,12 @@ int ReadIffIlbm(PictureHandle* p, BufStream* s, uint32_t flags) {
 
 // --- GEM IMG / XIMG ---
 
-int ReadXimg(PictureHandle* p, BufStream* s, uint32_t flags) {
-    uint8_t h[16];
-    if (!ReadExact(s, h, 16)) return 0;
-    const uint16_t headerWords = LoadU16BE(h + 2), planes = LoadU16BE(h + 4), pattern = LoadU16BE(h + 6);
-    const uint16_t width = LoadU16BE(h + 12), lines = LoadU16BE(h + 14);
-    if (LoadU16BE(h) > 3 || headerWords < 8 || planes < 1 || planes > 8 || pattern > 8) return 0;
-    const int bitCount = planes == 1 ? 1 : 8;
-    if (!SetPictureLayout(p, width, lines, bitCount)) return 0;
-    p->paletteCount = 1 << planes;
-    uint8_t extra[2000];
-    uint32_t extraBytes = 0;
-    if (headerWords != 8) {
-        extraBytes = uint32_t(headerWords) * 2 - 16;
-        if (extraBytes > sizeof extra || extraBytes < 6) return 0;
-        if (!ReadExact(s, extra, extraBytes) || memcmp(extra, "XIMG", 4) != 0) return 0;
-    }
-    if (flags & kCodecHeaderOnly) return 1;
-    if (planes > 1) p->paletteCount = 256;
-    if (!AllocatePictureBits(p)) return 0;
-    const uint32_t colours = 1u << planes;
-    if (headerWords != 8) {
-        // The palette comes only from the header bytes read.
-        for (uint32_t i = 0; i < colours && 6 + 6 * i + 6 <= extraBytes; ++i) {
-            const uint8_t* e = extra + 6 + 6 * i;
-            auto scale = [](uint16_t v) { return uint8_t((v > 1000 ? 1000 : v) * 255 / 1000); };
-            p->palette[4 * i + 2] = scale(LoadU16BE(e));
-            p->palette[4 * i + 1] = scale(LoadU16BE(e + 2));
-            p->palette[4 * i] = scale(LoadU16BE(e + 4));
-        }
-    } else if (planes == 1) {
-        SetBlackAndWhite(p);
-    } else {
-        SetGreyRamp(p, colours);
-    }
-    BufStreamSeek(s, int32_t(headerWords) * 2 - int32_t(16 + extraBytes), 1);
-    const uint32_t planeBytes = (uint32_t(width) + 7) / 8;
-    const uint32_t lineBytes = planeBytes * planes;  // each line holds its planes one after the other
-    auto* decoded = static_cast<uint8_t*>(AllocMem(lineBytes * uint32_t(lines)));
-    if (!decoded) return 0;
+// The lines of a GEM image, top first, each `lineBytes` bytes (its planes
+// one after the other): literal runs (0x80, n, n bytes), solid runs (bit 7
+// the value, the low bits the count), pattern runs (0, n, a pattern of
+// `pattern` bytes n times) and line repeats (0, 0, 0xFF, n); nothing goes
+// past the end of a line, and the end of the data ends the decoding.
+void DecodeXimgRows(BufStream* s, uint32_t pattern, uint32_t lineBytes, uint32_t lines, uint8_t* decoded) {
     uint32_t row = 0, repeat = 1;
     bool end = false;
     while (row < lines && !end) {
@@ -376,10 +359,52 @@ int ReadXimg(PictureHandle* p, BufStream* s, uint32_t flags) {
         row += repeat;
         repeat = 1;
     }
+}
+
+int ReadXimg(PictureHandle* p, BufStream* s, uint32_t flags) {
+    uint8_t h[16];
+    if (!ReadExact(s, h, 16)) return 0;
+    const uint16_t headerWords = LoadU16BE(h + 2), planes = LoadU16BE(h + 4), pattern = LoadU16BE(h + 6);
+    const uint16_t width = LoadU16BE(h + 12), lines = LoadU16BE(h + 14);
+    if (LoadU16BE(h) > 3 || headerWords < 8 || planes < 1 || planes > 8 || pattern > 8) return 0;
+    const int bitCount = planes == 1 ? 1 : 8;
+    if (!SetPictureLayout(p, width, lines, bitCount)) return 0;
+    p->paletteCount = 1 << planes;
+    uint8_t extra[2000];
+    uint32_t extraBytes = 0;
+    if (headerWords != 8) {
+        extraBytes = uint32_t(headerWords) * 2 - 16;
+        if (extraBytes > sizeof extra || extraBytes < 6) return 0;
+        if (!ReadExact(s, extra, extraBytes) || memcmp(extra, "XIMG", 4) != 0) return 0;
+    }
+    if (flags & kCodecHeaderOnly) return 1;
+    if (planes > 1) p->paletteCount = 256;
+    if (!AllocatePictureBits(p)) return 0;
+    const uint32_t colours = 1u << planes;
+    if (headerWords != 8) {
+        // The palette comes only from the header bytes read.
+        for (uint32_t i = 0; i < colours && 6 + 6 * i + 6 <= extraBytes; ++i) {
+            const uint8_t* e = extra + 6 + 6 * i;
+            auto scale = [](uint16_t v) { return uint8_t((v > 1000 ? 1000 : v) * 255 / 1000); };
+            p->palette[4 * i + 2] = scale(LoadU16BE(e));
+            p->palette[4 * i + 1] = scale(LoadU16BE(e + 2));
+            p->palette[4 * i] = scale(LoadU16BE(e + 4));
+        }
+    } else if (planes == 1) {
+        SetBlackAndWhite(p);
+    } else {
+        SetGreyRamp(p, colours);
+    }
+    BufStreamSeek(s, int32_t(headerWords) * 2 - int32_t(16 + extraBytes), 1);
+    const uint32_t planeBytes = (uint32_t(width) + 7) / 8;
+    const uint32_t lineBytes = planeBytes * planes;  // each line holds its planes one after the other
+    auto* decoded = static_cast<uint8_t*>(AllocMem(lineBytes * uint32_t(lines)));
+    if (!decoded) return 0;
+    DecodeXimgRows(s, pattern, lineBytes, lines, decoded);
     if (planes == 1) {
         for (uint32_t y = 0; y < lines; ++y) memcpy(p->bits + size_t(y) * p->stride, decoded + size_t(y) * lineBytes, lineBytes);
     } else {
-        PlanesToChunky(decoded, planeBytes, lineBytes, planes, p, lines);
+        ConvertPlanesToChunky(decoded, planeBytes, lineBytes, planes, p, lines);
     }
     FreeMem(decoded);
     FlipPictureVertically(p);

@@ -62,7 +62,7 @@ void TakeBits(PictureHandle* p, uint8_t* bits, int32_t width, int32_t height, ui
 
 int32_t Fixed(double v) { return int32_t(v * 65536.0); }
 
-void Bounds(const Transform2D& t, double left, double top, double right, double bottom, double* minx, double* miny,
+void TransformedBounds(const Transform2D& t, double left, double top, double right, double bottom, double* minx, double* miny,
             double* maxx, double* maxy) {
     const double xs[4] = {left, right, right, left}, ys[4] = {top, top, bottom, bottom};
     for (int i = 0; i < 4; ++i) {
@@ -107,34 +107,144 @@ uint32_t PaletteIndexForColour(const uint8_t* palette, int bpp, uint32_t colour)
     return best;
 }
 
-int RotateQuarter(PictureHandle* p, int32_t angle) {
-    const int bpp = p->header.biBitCount;
-    if (!KnownDepth(bpp) || !p->bits) return 0;
+namespace {
+
+// Where picture pixel (x, y) of a W x H picture goes in a quarter turn
+// (y down; the bits hold picture row y as stored row H - 1 - y).
+struct QuarterMove {
+    int32_t a, W, H;
+    void To(int32_t x, int32_t y, int32_t* dx, int32_t* dy) const {
+        if (a == 90) {
+            *dx = y, *dy = W - 1 - x;
+        } else if (a == 180) {
+            *dx = W - 1 - x, *dy = H - 1 - y;
+        } else {
+            *dx = H - 1 - y, *dy = x;
+        }
+    }
+};
+
+// The turned bits of a picture, made by `move` (new width, height, stride
+// and buffer given), then handed to the picture. 0 when the buffer cannot
+// be made; 1 with nothing moved for a whole turn.
+template <typename Move>
+int TurnInto(PictureHandle* p, int32_t angle, Move move) {
     const int32_t a = ((angle % 360) + 360) % 360;
     if (a == 0) return 1;
     const int32_t W = p->header.biWidth, H = p->header.biHeight;
     const int32_t nw = a == 180 ? W : H, nh = a == 180 ? H : W;
     uint32_t stride;
-    uint8_t* out = NewBits(nw, nh, bpp, &stride);
+    uint8_t* out = NewBits(nw, nh, p->header.biBitCount, &stride);
     if (!out) return 0;
-    const PixelAccess px{bpp};
-    // Picture coordinates (y down); picture row y is stored row height - 1 - y.
-    for (int32_t y = 0; y < H; ++y) {
-        const uint8_t* src = p->bits + size_t(H - 1 - y) * p->stride;
-        for (int32_t x = 0; x < W; ++x) {
-            int32_t dx, dy;
-            if (a == 90) {
-                dx = y, dy = W - 1 - x;
-            } else if (a == 180) {
-                dx = W - 1 - x, dy = H - 1 - y;
-            } else {
-                dx = H - 1 - y, dy = x;
-            }
-            px.Set(out + size_t(nh - 1 - dy) * stride, dx, px.Get(src, x));
-        }
-    }
+    move(QuarterMove{a, W, H}, out, stride, nh);
     TakeBits(p, out, nw, nh, stride);
     return 1;
+}
+
+uint8_t ReverseBits(uint8_t v) {
+    static uint8_t table[256];
+    static bool made = false;
+    if (!made) {
+        for (int i = 0; i < 256; ++i) {
+            uint8_t r = 0;
+            for (int k = 0; k < 8; ++k) r = uint8_t(r | (((i >> k) & 1) << (7 - k)));
+            table[i] = r;
+        }
+        made = true;
+    }
+    return table[v];
+}
+
+// A half turn at 1 bit: every row's bytes reversed bit by bit, then moved
+// left by the padding bits the reversal brought to the front.
+void HalfTurn1Bit(const PictureHandle* p, uint8_t* out, uint32_t stride) {
+    const int32_t W = p->header.biWidth, H = p->header.biHeight;
+    const uint32_t bytes = uint32_t(W + 7) / 8, shift = uint32_t((8 - W % 8) % 8);
+    for (int32_t s = 0; s < H; ++s) {
+        const uint8_t* src = p->bits + size_t(s) * p->stride;
+        uint8_t* dst = out + size_t(H - 1 - s) * stride;
+        for (uint32_t i = 0; i < bytes; ++i) dst[i] = ReverseBits(src[bytes - 1 - i]);
+        if (shift) {
+            for (uint32_t i = 0; i < bytes; ++i)
+                dst[i] = uint8_t(dst[i] << shift | (i + 1 < bytes ? dst[i + 1] >> (8 - shift) : 0));
+        }
+    }
+}
+
+// A quarter turn (90) at 1 bit by 8 x 8 blocks: the eight bytes of one
+// byte column of eight source rows, transposed, are eight bytes of one byte
+// column of the turned picture. Blocks at the right and bottom edges are
+// cut to their valid bits.
+void QuarterTurn1Bit(const PictureHandle* p, uint8_t* out, uint32_t stride, int32_t nh) {
+    const int32_t W = p->header.biWidth, H = p->header.biHeight;
+    for (int32_t y0 = 0; y0 < H; y0 += 8) {
+        for (int32_t x0 = 0; x0 < W; x0 += 8) {
+            uint8_t block[8] = {};
+            for (int32_t i = 0; i < 8 && y0 + i < H; ++i) block[i] = p->bits[size_t(H - 1 - y0 - i) * p->stride + size_t(x0 / 8)];
+            for (int32_t j = 0; j < 8 && x0 + j < W; ++j) {
+                uint8_t t = 0;
+                for (int32_t i = 0; i < 8 && y0 + i < H; ++i) t = uint8_t(t | ((block[i] >> (7 - j)) & 1) << (7 - i));
+                // Turned row W - 1 - x, byte column y0 / 8.
+                out[size_t(nh - 1 - (W - 1 - (x0 + j))) * stride + size_t(y0 / 8)] = t;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int RotateQuarter1Bit(PictureHandle* p, int32_t angle) {
+    const int32_t a = ((angle % 360) + 360) % 360;
+    if (a == 270) return RotateQuarter1Bit(p, 90) && RotateQuarter1Bit(p, 180);
+    return TurnInto(p, angle, [&](const QuarterMove& m, uint8_t* out, uint32_t stride, int32_t nh) {
+        if (m.a == 180) {
+            HalfTurn1Bit(p, out, stride);
+        } else {
+            QuarterTurn1Bit(p, out, stride, nh);
+        }
+    });
+}
+
+int RotateQuarter4Bit(PictureHandle* p, int32_t angle) {
+    return TurnInto(p, angle, [&](const QuarterMove& m, uint8_t* out, uint32_t stride, int32_t nh) {
+        for (int32_t y = 0; y < m.H; ++y) {
+            const uint8_t* src = p->bits + size_t(m.H - 1 - y) * p->stride;
+            for (int32_t x = 0; x < m.W; ++x) {
+                const uint8_t v = (x & 1) ? src[x >> 1] & 15 : src[x >> 1] >> 4;
+                int32_t dx, dy;
+                m.To(x, y, &dx, &dy);
+                uint8_t& b = out[size_t(nh - 1 - dy) * stride + size_t(dx >> 1)];
+                b = (dx & 1) ? uint8_t(b | v) : uint8_t(b | v << 4);
+            }
+        }
+    });
+}
+
+int RotateQuarter8Bit(PictureHandle* p, int32_t angle) {
+    return TurnInto(p, angle, [&](const QuarterMove& m, uint8_t* out, uint32_t stride, int32_t nh) {
+        for (int32_t y = 0; y < m.H; ++y) {
+            const uint8_t* src = p->bits + size_t(m.H - 1 - y) * p->stride;
+            for (int32_t x = 0; x < m.W; ++x) {
+                int32_t dx, dy;
+                m.To(x, y, &dx, &dy);
+                out[size_t(nh - 1 - dy) * stride + size_t(dx)] = src[x];
+            }
+        }
+    });
+}
+
+int RotateQuarterBytes(PictureHandle* p, int32_t angle) {
+    const size_t n = size_t(p->header.biBitCount / 8);
+    return TurnInto(p, angle, [&](const QuarterMove& m, uint8_t* out, uint32_t stride, int32_t nh) {
+        for (int32_t y = 0; y < m.H; ++y) {
+            const uint8_t* src = p->bits + size_t(m.H - 1 - y) * p->stride;
+            for (int32_t x = 0; x < m.W; ++x) {
+                int32_t dx, dy;
+                m.To(x, y, &dx, &dy);
+                std::memcpy(out + size_t(nh - 1 - dy) * stride + n * size_t(dx), src + n * size_t(x), n);
+            }
+        }
+    });
 }
 
 int RotateByAngle(PictureHandle* p, const Transform2D& F, const Transform2D& G, uint32_t fillColour, const RECT* clip) {
@@ -150,7 +260,7 @@ int RotateByAngle(PictureHandle* p, const Transform2D& F, const Transform2D& G, 
         if (r.left >= r.right || r.top >= r.bottom) return 0;
     }
     double minx, miny, maxx, maxy;
-    Bounds(F, r.left, r.top, r.right, r.bottom, &minx, &miny, &maxx, &maxy);
+    TransformedBounds(F, r.left, r.top, r.right, r.bottom, &minx, &miny, &maxx, &maxy);
     const int32_t nw = int32_t(maxx - minx + 0.5), nh = int32_t(maxy - miny + 0.5);
     uint32_t stride;
     uint8_t* out = NewBits(nw, nh, bpp, &stride);
@@ -164,7 +274,7 @@ int RotateByAngle(PictureHandle* p, const Transform2D& F, const Transform2D& G, 
     const int32_t dxp = Fixed(ux), dyp = Fixed(uy), dxr = Fixed(vx), dyr = Fixed(vy);
     const double fx = int32_t(minx + 0.5) - minx, fy = int32_t(maxy + 0.5) - maxy;
     double minx2, miny2, maxx2, maxy2, qx, qy;
-    Bounds(F, 0, 0, W - 1, H - 1, &minx2, &miny2, &maxx2, &maxy2);
+    TransformedBounds(F, 0, 0, W - 1, H - 1, &minx2, &miny2, &maxx2, &maxy2);
     TransformPoint2D(G, minx2, maxy2, &qx, &qy);
     const int32_t X0 = Fixed(vx * fy + qx), Y0 = Fixed(vy * fy + qy);
     const int32_t ox = Fixed(ux * fx + 0.5), oy = Fixed(uy * fx + 0.5);
@@ -202,5 +312,12 @@ int RotateImage(PictureHandle* p, int32_t angle, uint32_t fillColour) {
         const Transform2D inverse = {{c, s, -s, c}};
         return RotateByAngle(p, forward, inverse, fillColour, nullptr);
     }
-    return RotateQuarter(p, angle);
+    if (!p->bits) return 0;
+    switch (p->header.biBitCount) {
+    case 1: return RotateQuarter1Bit(p, angle);
+    case 4: return RotateQuarter4Bit(p, angle);
+    case 8: return RotateQuarter8Bit(p, angle);
+    case 16: case 24: case 32: return RotateQuarterBytes(p, angle);
+    default: return 0;
+    }
 }

@@ -19,7 +19,13 @@ struct Transform2D {
 };
 
 int RotateImage(PictureHandle* picture, int32_t angle, uint32_t fillColour);
-int RotateQuarter(PictureHandle* picture, int32_t angle);
+// Quarter turns (90, 180, 270; other multiples of 90 taken modulo 360) by
+// depth: 1 bit in 8 x 8 blocks, 4 bits by nibbles, 8 bits by bytes, 16, 24
+// and 32 bits by whole pixels. 0 when the new bits cannot be allocated.
+int RotateQuarter1Bit(PictureHandle* picture, int32_t angle);
+int RotateQuarter4Bit(PictureHandle* picture, int32_t angle);
+int RotateQuarter8Bit(PictureHandle* picture, int32_t angle);
+int RotateQuarterBytes(PictureHandle* picture, int32_t angle);
 int RotateByAngle(PictureHandle* picture, const Transform2D& forward, const Transform2D& inverse, uint32_t fillColour,
                   const RECT* clip);
 void TransformPoint2D(const Transform2D& t, double x, double y, double* outX, double* outY);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Packs the program's image file (".iwr") from its sources.
 
-Usage: make_image_file.py OUTPUT STRIP_FOLDER IMAGE_FOLDER
+Usage: make_image_file.py OUTPUT STRIP_FOLDER IMAGE_FOLDER [ICON_MAP ICON_FOLDER]
 
 STRIP_FOLDER holds the UI bitmap strips ui_strip_0.png ... ui_strip_5.png
 (scripts/make_ui_strips.py draws them); they become further pictures 0 to 5.
@@ -13,6 +13,11 @@ IMAGE_FOLDER holds one source per button image, named by its image id
   <char> transparent          or   <char> <red> <green> <blue>
   pixels
   <one line per row, one palette character per pixel, at most 18 x 19>
+
+ICON_MAP lists "<image id> <icon file>" lines (and # comments): those
+images are taken from the 16 x 16 PNG icons under ICON_FOLDER (the icon
+theme that scripts/setup.sh installs), drawn one pixel in from the cell's
+top left, in place of a drawn source of the same id.
 
 The images go into the standard sheets in the order of their ids: the small
 sheet (20 x 20 cells, 32 per row, the image at the cell's top left) and the
@@ -29,7 +34,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_pixels import CLEAR, Canvas, png_bytes  # noqa: E402
+from png_pixels import CLEAR, Canvas, png_bytes, read_png  # noqa: E402
 
 SMALL_W, SMALL_H = 18, 19
 PER_ROW = 32
@@ -73,6 +78,34 @@ def read_image(path):
     return image
 
 
+def read_icon_map(path):
+    icons = {}
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            words = raw.partition("#")[0].split()
+            if not words:
+                continue
+            if len(words) != 2 or not words[0].isdigit():
+                raise SourceError(f"{path}:{number}: expected '<image id> <icon file>'")
+            icons[int(words[0])] = words[1]
+    return icons
+
+
+def read_icon(folder, name):
+    path = os.path.join(folder, name)
+    if not os.path.exists(path):
+        raise SourceError(f"{path} is missing: scripts/setup.sh installs the icon theme")
+    try:
+        icon = read_png(path)
+    except ValueError as error:
+        raise SourceError(str(error))
+    if icon.width > SMALL_W - 1 or icon.height > SMALL_H - 1:
+        raise SourceError(f"{path}: an icon is at most {SMALL_W - 1} x {SMALL_H - 1} pixels")
+    image = Canvas(SMALL_W, SMALL_H, CLEAR)
+    image.blit(icon, 1, 1)
+    return image
+
+
 def scaled(image, num, den):
     out = Canvas(image.width * num // den, image.height * num // den, CLEAR)
     for y in range(out.height):
@@ -89,12 +122,14 @@ def sheet(images, cell, scale):
     return png_bytes(canvas, alpha=True)
 
 
-def build(strip_folder, image_folder):
-    ids = sorted(int(name[:-4]) for name in os.listdir(image_folder)
-                 if name.endswith(".txt") and name[:-4].isdigit())
+def build(strip_folder, image_folder, icon_map=None, icon_folder=None):
+    icons = read_icon_map(icon_map) if icon_map else {}
+    drawn = {int(name[:-4]) for name in os.listdir(image_folder) if name.endswith(".txt") and name[:-4].isdigit()}
+    ids = sorted(drawn | set(icons))
     if any(i > 0xFFFF for i in ids):
         raise SourceError("image ids are 16-bit")
-    images = [read_image(os.path.join(image_folder, f"{i}.txt")) for i in ids]
+    images = [read_icon(icon_folder, icons[i]) if i in icons else read_image(os.path.join(image_folder, f"{i}.txt"))
+              for i in ids]
     small = sheet(images, 20, (1, 1))
     large = sheet(images, 30, (3, 2))
     forty = png_bytes(Canvas(PER_ROW * 40, 40, CLEAR), alpha=True)
@@ -113,10 +148,10 @@ def build(strip_folder, image_folder):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) not in (4, 6):
         sys.exit(__doc__)
     try:
-        data = build(argv[2], argv[3])
+        data = build(*argv[2:])
     except (SourceError, OSError) as error:
         sys.exit(f"make_image_file: {error}")
     with open(argv[1], "wb") as f:

@@ -125,3 +125,67 @@ def write_png(path, canvas, alpha=False):
         pass
     with open(path, "wb") as f:
         f.write(data)
+
+
+def _unfilter(rows, stride, bpp):
+    """Undoes the PNG row filters: a list of raw rows (filter byte first)."""
+    out, previous = [], bytearray(stride)
+    for raw in rows:
+        kind, line = raw[0], bytearray(raw[1:])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = previous[i]
+            c = previous[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+            elif kind != 0:
+                raise ValueError(f"unknown PNG row filter {kind}")
+        out.append(line)
+        previous = line
+    return out
+
+
+def read_png(path):
+    """A Canvas from an 8-bit RGB or RGBA PNG without interlacing."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG file")
+    at, header, packed = 8, None, bytearray()
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if len(body) != length:
+            raise ValueError(f"{path}: a chunk runs past the file")
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            packed += body
+        elif kind == b"IEND":
+            break
+        at += 12 + length
+    if not header:
+        raise ValueError(f"{path}: no header")
+    width, height, depth, colour_type, _, _, interlace = header
+    if depth != 8 or colour_type not in (2, 6) or interlace:
+        raise ValueError(f"{path}: only 8-bit RGB or RGBA PNG without interlacing is read")
+    bpp = 4 if colour_type == 6 else 3
+    stride = width * bpp
+    raw = zlib.decompress(bytes(packed))
+    if len(raw) != height * (stride + 1):
+        raise ValueError(f"{path}: the pixel data has the wrong size")
+    rows = _unfilter([raw[y * (stride + 1):(y + 1) * (stride + 1)] for y in range(height)], stride, bpp)
+    canvas = Canvas(width, height, CLEAR)
+    for y, line in enumerate(rows):
+        for x in range(width):
+            p = line[x * bpp:(x + 1) * bpp]
+            canvas.put(x, y, tuple(p) if bpp == 4 else (*p, 255))
+    return canvas

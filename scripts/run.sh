@@ -23,8 +23,11 @@ if [ -n "${DISPLAY:-}" ]; then
   wine_warm_up
   exec "$WINE" "$ROOT/build/x86_64/qlv.exe" "${args[@]}"
 fi
-# No display: a virtual one, whose wineserver must not outlive it.
+# No display: a virtual one, whose wineserver must not outlive it. No
+# window manager runs there to size a maximised window, so the program runs
+# inside a Wine desktop as large as the screen, which does.
 wine_stop
 trap wine_stop EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
-  'source scripts/wine-env.sh; wine_warm_up; "$WINE" "$1" "${@:2}"' run "$ROOT/build/x86_64/qlv.exe" "${args[@]}"
+  'source scripts/wine-env.sh; wine_warm_up; "$WINE" explorer /desktop=qlv,1280x1024 "$1" "${@:2}"' \
+  run "$ROOT/build/x86_64/qlv.exe" "${args[@]}"

@@ -8,6 +8,7 @@ PACKAGES=(
   cmake make ninja-build ccache python3 nasm dpkg-dev
   wine64 xvfb xauth fonts-liberation2 ghostscript
   googletest unicode-data iso-codes hyphen-en-us hyphen-de netpbm
+  tango-icon-theme
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <cstdlib>
+#include <cwchar>
 #include <map>
 #include <vector>
 
@@ -52,14 +54,12 @@ constexpr int kCommandOpenInWordProcessor = 5622;
 constexpr int kCommandChoosePrinter = 5615;
 // The question before the update page opens, with its "don't ask again" box.
 constexpr int kUpdateCheckTemplate = 11628;
-std::vector<std::wstring> gQueuedCommandLines;
 std::map<LPARAM, std::wstring> gPostedTexts;
 LPARAM gNextPostedText = 1;
 // Texts of message 1148, numbered above the text ids.
 constexpr uintptr_t kFirstMessageTextNumber = 0x10000;
 std::map<uintptr_t, std::wstring> gMessageTexts;
 uintptr_t gNextMessageText = kFirstMessageTextNumber;
-int gPendingErrorText = 0;
 WNDPROC gMdiClientClassProc = nullptr;
 
 // A text argument of 1148 kept under a number; ids pass as they are.
@@ -147,8 +147,10 @@ void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
     }
 }
 
-// The frame's own commands; 1 when handled without forwarding.
-bool DispatchFrameCommand(HWND window, int command, int notify) {
+// The frame's own commands; true when handled without forwarding. A
+// forwarded command may come back changed in `*forwarded`.
+bool DispatchFrameCommand(HWND window, int* forwarded, int notify) {
+    const int command = *forwarded;
     HWND client = App().mdiClientWindow;
     HWND active = ActiveDocumentWindow();
     // The document window learns of every command before it runs.
@@ -156,8 +158,11 @@ bool DispatchFrameCommand(HWND window, int command, int notify) {
     // A strip's own notices come with its id as the command.
     if (HandleStripFrameCommand(window, command, notify)) return true;
     if (command >= 1270 && command <= 1288) {
+        // The strip of the slot shows or hides; the document window hears
+        // of it as the strip-focus command.
         ToggleStripSlot(command);
-        return App().stripFocusLocked != 0;
+        *forwarded = 1217;
+        return false;
     }
     if (GetUserButton(command)) {
         RunUserButton(command);
@@ -199,9 +204,11 @@ bool DispatchFrameCommand(HWND window, int command, int notify) {
         case 1216: if (active) SendMessageW(client, WM_MDIMAXIMIZE, WPARAM(active), 0); return true;
         case 1217:
         case 1219:
-            // Nothing while the strip focus is locked; else on to the window.
+            // Nothing while the strip focus is locked; else on to the window,
+            // 1219 as 1217.
             if (App().stripFocusLocked) return true;
             if (command == 1217) FocusFirstStrip(window);
+            *forwarded = 1217;
             return false;
         case 1225: PostMessageW(window, WM_CLOSE, 0, 0); return true;
         case 1245: RunAboutDialog(window); return true;
@@ -328,16 +335,25 @@ void RunOrQueueCommandLine(const std::wstring& text) {
         RunCommandLines(SplitCommandLineItems(text.c_str()));
         return;
     }
-    if (gQueuedCommandLines.size() < kMaxQueuedCommandLines) gQueuedCommandLines.push_back(text);
+    ApplicationRecord& app = App();
+    if (app.queuedCommandCount >= int(kMaxQueuedCommandLines)) return;
+    if (wchar_t* copy = _wcsdup(text.c_str())) app.queuedCommands[app.queuedCommandCount++] = copy;
 }
 
 void RunQueuedCommandLines() {
+    // Taken out first: a command line may queue or run others.
+    ApplicationRecord& app = App();
     std::vector<std::wstring> queued;
-    queued.swap(gQueuedCommandLines);
+    for (int i = 0; i < app.queuedCommandCount; ++i) {
+        queued.emplace_back(app.queuedCommands[i]);
+        free(app.queuedCommands[i]);
+        app.queuedCommands[i] = nullptr;
+    }
+    app.queuedCommandCount = 0;
     for (const std::wstring& text : queued) RunCommandLines(SplitCommandLineItems(text.c_str()));
 }
 
-int QueuedCommandLineCount() { return int(gQueuedCommandLines.size()); }
+int QueuedCommandLineCount() { return App().queuedCommandCount; }
 
 int QueryCloseAllDocuments() {
     HWND client = App().mdiClientWindow;
@@ -379,8 +395,8 @@ void PostFrameMessage(uintptr_t text, uintptr_t title) {
     TakeMessageText(titleNumber, &dropped);
 }
 
-void SetPendingErrorText(int textId) { gPendingErrorText = textId; }
-int GetPendingErrorText() { return gPendingErrorText; }
+void SetPendingErrorText(int textId) { App().pendingErrorText = textId; }
+int GetPendingErrorText() { return App().pendingErrorText; }
 
 LRESULT CALLBACK MdiClientSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SYSKEYDOWN) HideToolTip(0, false);
@@ -525,9 +541,12 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         case kMessageDialogHelp:
             ShowContextHelp(window, 1);
             return 0;
-        case WM_COMMAND:
-            if (DispatchFrameCommand(window, LOWORD(wParam), HIWORD(wParam))) return 0;
+        case WM_COMMAND: {
+            int command = LOWORD(wParam);
+            if (DispatchFrameCommand(window, &command, HIWORD(wParam))) return 0;
+            wParam = MAKEWPARAM(command, HIWORD(wParam));
             break;  // on to the active window, then the default
+        }
         case WM_DROPFILES: {
             HDROP drop = HDROP(wParam);
             const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
@@ -540,8 +559,8 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             return 0;
         }
         case kMessageIdle: {
-            if (const int error = gPendingErrorText) {
-                gPendingErrorText = 0;
+            if (const int error = App().pendingErrorText) {
+                App().pendingErrorText = 0;
                 MessageBeep(MB_ICONHAND);
                 ShowMessageBox(window, uintptr_t(error), kTextErrorTitle, MB_OK | MB_ICONHAND);
             }

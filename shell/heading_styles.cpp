@@ -128,13 +128,16 @@ int CreateDefaultHeadingStyles(Document* doc) {
     return 1;
 }
 
-int ApplyHeadingLevel(View* view, int level) {
+int ApplyHeadingStyle(View* view, int level) {
     int style = 0;
     for (int n = 1; n <= level; ++n) {
         style = GetHeadingStyle(view->document, n);
         if (style < 0) return 0;
     }
-    return ApplyParagraphStyle(view, style);
+    if (!ApplyParagraphStyle(view, style)) return 0;
+    // The outline levels follow at once, so the new heading folds.
+    ComputeOutlineLevels(view->document);
+    return 1;
 }
 
 int GetParagraphSpacingFactor(const Document* doc, const Paragraph* p) {
@@ -425,6 +428,8 @@ void SelectedOutlineRange(View* view, Paragraph** first, Paragraph** stop) {
 
 int ToggleOutlineExpansion(View* view) {
     if (!view || !view->document || view->story != &view->document->body) return 0;
+    // Headings made by any style change (a pick, an undo, a paste) fold too.
+    ComputeOutlineLevels(view->document);
     Paragraph *first = nullptr, *stop = nullptr;
     SelectedOutlineRange(view, &first, &stop);
     if (!first) return 0;
@@ -451,9 +456,10 @@ void ShowOutlineStripState(View* view) {
 
 int RunOutlineCommand(View* view, int command) {
     Document* doc = view->document;
-    if (command >= 5925 && command <= 5928) return ApplyHeadingLevel(view, command - 5925);
+    if (command >= 5925 && command <= 5928) return ApplyHeadingStyle(view, command - 5925);
     if (command >= 7736 && command <= 7738) return ChangeOutlineLevels(view, command);
     if (command == 7739 || command == 7740) {
+        ComputeOutlineLevels(doc);
         Paragraph *first = nullptr, *stop = nullptr;
         SelectedOutlineRange(view, &first, &stop);
         if (command == 7739) ExpandRange(first, stop);

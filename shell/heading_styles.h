@@ -28,8 +28,8 @@ int GetHeadingStyle(Document* doc, int level);
 // Levels 1 to 3; 1, or 0 when one could not be made.
 int CreateDefaultHeadingStyles(Document* doc);
 // Makes heading styles 1 to level and applies the last (style 0 for level
-// 0) to the selection; 1, or 0.
-int ApplyHeadingLevel(View* view, int level);
+// 0) to the selection, with the outline levels computed anew; 1, or 0.
+int ApplyHeadingStyle(View* view, int level);
 int GetParagraphSpacingFactor(const Document* doc, const Paragraph* paragraph);
 // Gives the paragraph the format of the level's heading style; 1 or 0.
 int SetParagraphOutlineLevel(Document* doc, Story* story, Paragraph* paragraph, int level);

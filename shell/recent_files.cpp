@@ -63,9 +63,27 @@ void SetRecentFileCount(int count) {
 
 int GetRecentFileCount() { return gCount; }
 
+void AddToShellRecentDocuments(const wchar_t* path) {
+    if (path && path[0] && !App().portableMode) SHAddToRecentDocs(SHARD_PATHW, path);
+}
+
+void AddRecentFileRecord(const RecentFileRecord* record) {
+    if (record) AddRecentFile(record->path, record->type);
+}
+
+const wchar_t* GetRecentFilePath(UINT command) {
+    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + UINT(gCount)) return nullptr;
+    const wchar_t* path = gEntries[command - kFirstRecentCommand].path;
+    return path[0] ? path : nullptr;
+}
+
+int GetRecentFileType(UINT command) {
+    return GetRecentFilePath(command) ? gEntries[command - kFirstRecentCommand].type : 0;
+}
+
 void AddRecentFile(const wchar_t* path, int fileType) {
     if (!path || !path[0] || gCount <= 0) return;
-    if (!App().portableMode) SHAddToRecentDocs(SHARD_PATHW, path);
+    AddToShellRecentDocuments(path);
     gEntries[0].type = fileType;
     wcsncpy(gEntries[0].path, path, 260);
     gEntries[0].path[260] = 0;

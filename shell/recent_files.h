@@ -16,6 +16,18 @@ constexpr int kMaxRecentFiles = 10;
 int LoadRecentFileCount();
 void SetRecentFileCount(int count);
 int GetRecentFileCount();
+// What the document code hands over after an open or a save.
+struct RecentFileRecord {
+    uint16_t type;
+    wchar_t path[261];
+};
+void AddRecentFileRecord(const RecentFileRecord* record);
+// The shell's own list of recent documents gets the path (not when portable).
+void AddToShellRecentDocuments(const wchar_t* path);
+// The entry of a command 1020 + k: its path (null when there is none) and
+// its file type (0 then).
+const wchar_t* GetRecentFilePath(UINT command);
+int GetRecentFileType(UINT command);
 // Puts the path at the top of the list (an older entry of the same path,
 // compared without regard to case, goes) and writes the list back.
 void AddRecentFile(const wchar_t* path, int fileType);

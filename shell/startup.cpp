@@ -14,8 +14,10 @@
 #include "controls/list_box.h"
 #include "controls/list_header.h"
 #include "controls/rich_text_control.h"
+#include "controls/strip_window.h"
 #include "controls/tool_user_buttons.h"
 #include "dialogs/dialog_fonts.h"
+#include "dialogs/dialog_record.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/quick_path.h"
 #include "graphics/bitmaps.h"
@@ -50,6 +52,8 @@
 #include "shell/services/program_folders.h"
 #include "shell/recent_files.h"
 #include "shell/services/settings.h"
+#include "shell/services/shell_text.h"
+#include "base/files_by_name.h"
 #include "shell/shortcut_sets.h"
 #include "shell/system_report.h"
 #include "shell/version_texts.h"
@@ -200,13 +204,28 @@ int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLin
     return StartMain(instance, previous, commandLine, showCommand);
 }
 
+int StartSettingsStage() {
+    ApplicationRecord& app = App();
+    app.firstRemoteDrive = FindFirstNetworkDrive();
+    InitUserName(app.userName);
+    app.dialogClassName = kDialogClassName;
+    app.stripClassName = kStripClassName;
+    app.childClassName = kViewInnerClass;
+    // Settings live in the settings folder, never in whatever folder the
+    // program was started from.
+    CopyWideText(app.settingsFolder, GetProgramFolder(kFolderSettings), 261);
+    const int made = CreateFolderPath(app.settingsFolder);
+    InitSettingsFiles();
+    return made;
+}
+
 int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine, int showCommand) {
     ApplicationRecord& app = App();
     app.instance = instance;
     LogStage(L"Ole2");
     if (FAILED(OleInitialize(nullptr))) return -1;
 
-    InitSettingsFiles();
+    StartSettingsStage();
     WriteSystemReport(instance);
     StartMenus();
     app.documentFontChoice = GetSettingInt(ProgramSection(), SettingId(18447), 0);

@@ -10,6 +10,10 @@ int ActivateRunningInstance(const wchar_t* commandLine);
 // -1 when OLE or the control classes cannot start; otherwise it ends the
 // process with code 0.
 int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine, int showCommand);
+// The settings stage of the start-up: the first network drive, the user's
+// name, and the settings folder (created with its parents) that the
+// settings files live in. 1 when the folder exists afterwards.
+int StartSettingsStage();
 // The window classes of the controls and the button images; 1 on success.
 int RegisterControlClasses();
 // The log level a command line asks for with "/debug" or "-debug"

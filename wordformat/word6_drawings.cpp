@@ -174,6 +174,31 @@ void WalkBody(FieldWalk& w, DrawingPrimitive& p) {
     }
 }
 
+// One kind's body: unpacked over a reset record (the bytes read, 0 when
+// the bytes end inside it) or packed (1/0 with the body size).
+template <typename Record, typename Walk>
+uint32_t UnpackBody(Record* record, const uint8_t* bytes, uint32_t available, Walk walk) {
+    *record = Record{};
+    if (!bytes) return 0;
+    FieldWalk w{false, bytes, available};
+    walk(w, *record);
+    return w.ok ? w.at : 0;
+}
+
+template <typename Record, typename Walk>
+int PackBody(const Record* record, uint8_t* out, uint32_t capacity, uint32_t* size, Walk walk) {
+    if (!record) return 0;
+    std::vector<uint8_t> b;
+    FieldWalk w{true};
+    w.out = &b;
+    Record copy = *record;
+    walk(w, copy);
+    return FinishPack(b.data(), uint32_t(b.size()), out, capacity, size);
+}
+
+void WalkTextBox(FieldWalk& w, TextBoxPrimitive& b) { WalkBox(w, b, true); }
+void WalkRectangle(FieldWalk& w, TextBoxPrimitive& b) { WalkBox(w, b, false); }
+
 }  // namespace
 
 void ResetLineEnd(LineEnd* end) { end->word = 0x28; }
@@ -222,8 +247,8 @@ int PackPrimitiveHeader(const PrimitiveHeader* head, uint8_t* out, uint32_t capa
 
 void ResetDrawingPrimitive(DrawingPrimitive* p) { *p = DrawingPrimitive{}; }
 void FreeDrawingPrimitive(DrawingPrimitive* p) {
-    p->polyline.others.clear();
-    p->callout.line.others.clear();
+    FreePolylinePoints(&p->polyline);
+    FreeCalloutPoints(&p->callout);
 }
 
 uint32_t UnpackDrawingPrimitive(DrawingPrimitive* p, const uint8_t* bytes, uint32_t available) {
@@ -308,3 +333,73 @@ int PackDrawingObjectHeader(const DrawingObjectHeader* header, uint8_t* out, uin
         b.insert(b.end(), header->primitives.begin(), header->primitives.begin() + (header->cb - 10));
     return FinishPack(b.data(), uint32_t(b.size()), out, capacity, size);
 }
+
+void ResetLinePrimitive(LinePrimitive* line) { *line = LinePrimitive{}; }
+uint32_t UnpackLinePrimitive(LinePrimitive* line, const uint8_t* bytes, uint32_t available) {
+    return UnpackBody(line, bytes, available, WalkLine);
+}
+int PackLinePrimitive(const LinePrimitive* line, uint8_t* out, uint32_t capacity, uint32_t* size) {
+    return PackBody(line, out, capacity, size, WalkLine);
+}
+
+void ResetTextBoxPrimitive(TextBoxPrimitive* box) { *box = TextBoxPrimitive{}; }
+uint32_t UnpackTextBoxPrimitive(TextBoxPrimitive* box, const uint8_t* bytes, uint32_t available) {
+    return UnpackBody(box, bytes, available, WalkTextBox);
+}
+int PackTextBoxPrimitive(const TextBoxPrimitive* box, uint8_t* out, uint32_t capacity, uint32_t* size) {
+    return PackBody(box, out, capacity, size, WalkTextBox);
+}
+
+void ResetRectanglePrimitive(TextBoxPrimitive* rect) { *rect = TextBoxPrimitive{}; }
+uint32_t UnpackRectanglePrimitive(TextBoxPrimitive* rect, const uint8_t* bytes, uint32_t available) {
+    return UnpackBody(rect, bytes, available, WalkRectangle);
+}
+int PackRectanglePrimitive(const TextBoxPrimitive* rect, uint8_t* out, uint32_t capacity, uint32_t* size) {
+    return PackBody(rect, out, capacity, size, WalkRectangle);
+}
+
+void ResetEllipsePrimitive(FilledPrimitive* ellipse) { *ellipse = FilledPrimitive{}; }
+uint32_t UnpackEllipsePrimitive(FilledPrimitive* ellipse, const uint8_t* bytes, uint32_t available) {
+    return UnpackBody(ellipse, bytes, available, WalkFill);
+}
+int PackEllipsePrimitive(const FilledPrimitive* ellipse, uint8_t* out, uint32_t capacity, uint32_t* size) {
+    return PackBody(ellipse, out, capacity, size, WalkFill);
+}
+
+void ResetArcPrimitive(ArcPrimitive* arc) { *arc = ArcPrimitive{}; }
+uint32_t UnpackArcPrimitive(ArcPrimitive* arc, const uint8_t* bytes, uint32_t available) {
+    return UnpackBody(arc, bytes, available, WalkArc);
+}
+int PackArcPrimitive(const ArcPrimitive* arc, uint8_t* out, uint32_t capacity, uint32_t* size) {
+    return PackBody(arc, out, capacity, size, WalkArc);
+}
+
+void ResetPolylinePrimitive(PolylinePrimitive* polyline) { *polyline = PolylinePrimitive{}; }
+uint32_t UnpackPolylinePrimitive(PolylinePrimitive* polyline, const uint8_t* bytes, uint32_t available) {
+    return UnpackBody(polyline, bytes, available, WalkPolyline);
+}
+int PackPolylinePrimitive(const PolylinePrimitive* polyline, uint8_t* out, uint32_t capacity, uint32_t* size) {
+    return PackBody(polyline, out, capacity, size, WalkPolyline);
+}
+void FreePolylinePoints(PolylinePrimitive* polyline) { std::vector<DrawingPoint>().swap(polyline->others); }
+void DeletePolyline(PolylinePrimitive* polyline) { delete polyline; }
+
+void ResetCalloutPrimitive(CalloutPrimitive* callout) { *callout = CalloutPrimitive{}; }
+uint32_t UnpackCalloutPrimitive(CalloutPrimitive* callout, const uint8_t* bytes, uint32_t available) {
+    return UnpackBody(callout, bytes, available, WalkCallout);
+}
+int PackCalloutPrimitive(const CalloutPrimitive* callout, uint8_t* out, uint32_t capacity, uint32_t* size) {
+    return PackBody(callout, out, capacity, size, WalkCallout);
+}
+void FreeCalloutPoints(CalloutPrimitive* callout) { FreePolylinePoints(&callout->line); }
+void DeleteCallout(CalloutPrimitive* callout) { delete callout; }
+
+void ResetSamplePrimitive(SamplePrimitive* sample) { *sample = SamplePrimitive{}; }
+uint32_t UnpackSamplePrimitive(SamplePrimitive* sample, const uint8_t* bytes, uint32_t available) {
+    return UnpackBody(sample, bytes, available, WalkSample);
+}
+int PackSamplePrimitive(const SamplePrimitive* sample, uint8_t* out, uint32_t capacity, uint32_t* size) {
+    return PackBody(sample, out, capacity, size, WalkSample);
+}
+
+void DeleteDrawingObjectHeader(DrawingObjectHeader* header) { delete header; }

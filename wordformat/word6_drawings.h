@@ -121,3 +121,42 @@ uint32_t UnpackDrawingObjectHeader(DrawingObjectHeader* header, const uint8_t* b
 uint32_t ReadDrawingObjectHeader(DrawingObjectHeader* header, CompoundStream* stream, uint32_t offset);
 int PackDrawingObjectHeader(const DrawingObjectHeader* header, uint8_t* out, uint32_t capacity, uint32_t* size);
 void FreeDrawingObjectHeader(DrawingObjectHeader* header);
+
+// Each kind's body alone (after its DPHEAD): unpacks answer the bytes of
+// the body read (0 when the bytes end inside it), packs 1/0 with the body
+// size. Text boxes and rectangles share one record; a rectangle has no
+// internal margin. A callout's parts go through the text box's and the
+// polyline's walks.
+void ResetLinePrimitive(LinePrimitive* line);
+uint32_t UnpackLinePrimitive(LinePrimitive* line, const uint8_t* bytes, uint32_t available);
+int PackLinePrimitive(const LinePrimitive* line, uint8_t* out, uint32_t capacity, uint32_t* size);
+void ResetTextBoxPrimitive(TextBoxPrimitive* box);
+uint32_t UnpackTextBoxPrimitive(TextBoxPrimitive* box, const uint8_t* bytes, uint32_t available);
+int PackTextBoxPrimitive(const TextBoxPrimitive* box, uint8_t* out, uint32_t capacity, uint32_t* size);
+void ResetRectanglePrimitive(TextBoxPrimitive* rect);
+uint32_t UnpackRectanglePrimitive(TextBoxPrimitive* rect, const uint8_t* bytes, uint32_t available);
+int PackRectanglePrimitive(const TextBoxPrimitive* rect, uint8_t* out, uint32_t capacity, uint32_t* size);
+void ResetEllipsePrimitive(FilledPrimitive* ellipse);
+uint32_t UnpackEllipsePrimitive(FilledPrimitive* ellipse, const uint8_t* bytes, uint32_t available);
+int PackEllipsePrimitive(const FilledPrimitive* ellipse, uint8_t* out, uint32_t capacity, uint32_t* size);
+void ResetArcPrimitive(ArcPrimitive* arc);
+uint32_t UnpackArcPrimitive(ArcPrimitive* arc, const uint8_t* bytes, uint32_t available);
+int PackArcPrimitive(const ArcPrimitive* arc, uint8_t* out, uint32_t capacity, uint32_t* size);
+void ResetPolylinePrimitive(PolylinePrimitive* polyline);
+uint32_t UnpackPolylinePrimitive(PolylinePrimitive* polyline, const uint8_t* bytes, uint32_t available);
+int PackPolylinePrimitive(const PolylinePrimitive* polyline, uint8_t* out, uint32_t capacity, uint32_t* size);
+void ResetCalloutPrimitive(CalloutPrimitive* callout);
+uint32_t UnpackCalloutPrimitive(CalloutPrimitive* callout, const uint8_t* bytes, uint32_t available);
+int PackCalloutPrimitive(const CalloutPrimitive* callout, uint8_t* out, uint32_t capacity, uint32_t* size);
+void ResetSamplePrimitive(SamplePrimitive* sample);
+uint32_t UnpackSamplePrimitive(SamplePrimitive* sample, const uint8_t* bytes, uint32_t available);
+int PackSamplePrimitive(const SamplePrimitive* sample, uint8_t* out, uint32_t capacity, uint32_t* size);
+
+// The point arrays only; the record stays.
+void FreePolylinePoints(PolylinePrimitive* polyline);
+void FreeCalloutPoints(CalloutPrimitive* callout);
+// Records made with new: their point arrays (or primitive bytes) and the
+// record.
+void DeletePolyline(PolylinePrimitive* polyline);
+void DeleteCallout(CalloutPrimitive* callout);
+void DeleteDrawingObjectHeader(DrawingObjectHeader* header);

@@ -3,6 +3,37 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "wordformat/word_codec_support.h"
+
+void ResetPanose(Panose* panose) { *panose = Panose{}; }
+
+uint32_t UnpackPanose(Panose* panose, const uint8_t* bytes, uint32_t available) {
+    ResetPanose(panose);
+    if (!bytes || available < 10) return 0;
+    std::memcpy(panose->bytes, bytes, 10);
+    return 10;
+}
+
+int PackPanose(const Panose* panose, uint8_t* out, uint32_t capacity, uint32_t* size) {
+    return FinishPack(panose->bytes, 10, out, capacity, size);
+}
+
+void ResetFontSignature(FontSignature* fs) { *fs = FontSignature{}; }
+
+uint32_t UnpackFontSignature(FontSignature* fs, const uint8_t* bytes, uint32_t available) {
+    ResetFontSignature(fs);
+    if (!bytes || available < 24) return 0;
+    for (int i = 0; i < 4; ++i) fs->fsUsb[i] = LoadU32(bytes + 4 * i);
+    for (int i = 0; i < 2; ++i) fs->fsCsb[i] = LoadU32(bytes + 16 + 4 * i);
+    return 24;
+}
+
+int PackFontSignature(const FontSignature* fs, uint8_t* out, uint32_t capacity, uint32_t* size) {
+    uint8_t b[24];
+    for (int i = 0; i < 4; ++i) StoreU32(b + 4 * i, fs->fsUsb[i]);
+    for (int i = 0; i < 2; ++i) StoreU32(b + 16 + 4 * i, fs->fsCsb[i]);
+    return FinishPack(b, 24, out, capacity, size);
+}
 
 void ResetFontNameRecord(FontNameRecord* ffn) { *ffn = FontNameRecord{}; }
 
@@ -32,9 +63,8 @@ uint32_t UnpackFontNameRecord97(FontNameRecord* ffn, const uint8_t* bytes, uint3
     ffn->wWeight = LoadU16(bytes + 2);
     ffn->chs = bytes[4];
     ffn->ixchSzAlt = bytes[5];
-    std::memcpy(ffn->panose, bytes + 6, 10);
-    for (int i = 0; i < 4; ++i) ffn->fsUsb[i] = LoadU32(bytes + 16 + 4 * i);
-    for (int i = 0; i < 2; ++i) ffn->fsCsb[i] = LoadU32(bytes + 32 + 4 * i);
+    UnpackPanose(&ffn->panose, bytes + 6, 10);
+    UnpackFontSignature(&ffn->fs, bytes + 16, 24);
     uint32_t n = (total - 40) / 2;
     if (n > kFfnNameUnits) n = kFfnNameUnits;
     for (uint32_t i = 0; i < n; ++i) ffn->xszFfn[i] = wchar_t(LoadU16(bytes + 40 + 2 * i));
@@ -53,10 +83,9 @@ int PackFontNameRecord(const FontNameRecord* ffn, uint8_t* out, uint32_t capacit
     b[at++] = ffn->chs;
     b[at++] = ffn->ixchSzAlt;
     if (version >= 8) {
-        std::memcpy(b + at, ffn->panose, 10);
-        at += 10;
-        for (int i = 0; i < 4; ++i, at += 4) StoreU32(b + at, ffn->fsUsb[i]);
-        for (int i = 0; i < 2; ++i, at += 4) StoreU32(b + at, ffn->fsCsb[i]);
+        PackPanose(&ffn->panose, b + at, 10, nullptr);
+        PackFontSignature(&ffn->fs, b + at + 10, 24, nullptr);
+        at += 34;
     }
     uint32_t end = withCount ? uint32_t(ffn->cbFfnM1) + 1 : ffn->cbFfnM1;
     uint32_t unit = version >= 8 ? 2 : 1;

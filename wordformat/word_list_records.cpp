@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "base/compound_stream.h"
 #include "wordformat/word_codec_support.h"
 
 void ResetListDefinition(Lstf* lstf) { *lstf = Lstf{}; }
@@ -158,4 +159,61 @@ int PackLevelOverride(const Lfolvl* l, uint8_t* out, uint32_t capacity, uint32_t
     b[4] = l->flags;
     std::memcpy(b + 5, l->rest, 3);
     return FinishPack(b, 8, out, capacity, size);
+}
+
+void DeleteList(WordList* list) { delete list; }
+
+namespace {
+
+// Reads a fixed-size record and unpacks it; the bytes read.
+template <typename Record, uint32_t Size>
+uint32_t ReadFixed(Record* record, CompoundStream* stream, uint32_t (*unpack)(Record*, const uint8_t*, uint32_t),
+                   void (*reset)(Record*)) {
+    reset(record);
+    if (!stream) return 0;
+    uint8_t b[Size];
+    const uint32_t got = stream->Read(b, Size);
+    if (got == Size) unpack(record, b, Size);
+    return got;
+}
+
+}  // namespace
+
+uint32_t ReadListDefinition(Lstf* lstf, CompoundStream* stream) {
+    return ReadFixed<Lstf, 28>(lstf, stream, UnpackListDefinition, ResetListDefinition);
+}
+
+uint32_t ReadListOverride(Lfo* lfo, CompoundStream* stream) {
+    return ReadFixed<Lfo, 16>(lfo, stream, UnpackListOverride, ResetListOverride);
+}
+
+uint32_t ReadLevelOverride(Lfolvl* lfolvl, CompoundStream* stream) {
+    return ReadFixed<Lfolvl, 8>(lfolvl, stream, UnpackLevelOverride, ResetLevelOverride);
+}
+
+uint32_t ReadLevel(Lvl* lvl, CompoundStream* stream) {
+    FreeLevel(lvl);
+    if (!stream) return 0;
+    uint8_t head[28];
+    uint32_t read = stream->Read(head, 28);
+    if (read != 28 || UnpackLevelHeader(&lvl->header, head, 28) != 28) return read;
+    auto group = [&](std::vector<uint8_t>* into, uint32_t size) {
+        into->resize(size);
+        const uint32_t got = size ? stream->Read(into->data(), size) : 0;
+        into->resize(got);
+        read += got;
+        return got == size;
+    };
+    if (!group(&lvl->grpprlPapx, lvl->header.cbGrpprlPapx) || !group(&lvl->grpprlChpx, lvl->header.cbGrpprlChpx))
+        return read;
+    uint8_t word[2];
+    if (stream->Read(word, 2) != 2) return read;
+    read += 2;
+    const uint32_t count = LoadU16(word);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (stream->Read(word, 2) != 2) break;
+        read += 2;
+        lvl->text.push_back(LoadU16(word));
+    }
+    return read;
 }

@@ -7,6 +7,8 @@
 
 #include "wordformat/word_style_codecs.h"
 
+class CompoundStream;
+
 struct Lstf {
     int32_t lsid = 0, tplc = 0;
     uint16_t rgistdPara[9] = {kNoStyle, kNoStyle, kNoStyle, kNoStyle, kNoStyle, kNoStyle, kNoStyle, kNoStyle, kNoStyle};
@@ -71,3 +73,15 @@ int PackListOverride(const Lfo* lfo, uint8_t* out, uint32_t capacity, uint32_t* 
 void ResetLevelOverride(Lfolvl* lfolvl);
 uint32_t UnpackLevelOverride(Lfolvl* lfolvl, const uint8_t* bytes, uint32_t available);
 int PackLevelOverride(const Lfolvl* lfolvl, uint8_t* out, uint32_t capacity, uint32_t* size);
+
+// A list made with new: its levels' blocks and the record.
+void DeleteList(WordList* list);
+
+// The same records read from a stream positioned at them, in stored order;
+// the bytes read (the record is reset first; 0 without a stream). A record
+// that does not arrive whole is left reset or, for a level, without the
+// parts that did not arrive.
+uint32_t ReadListDefinition(Lstf* lstf, CompoundStream* stream);
+uint32_t ReadLevel(Lvl* lvl, CompoundStream* stream);
+uint32_t ReadListOverride(Lfo* lfo, CompoundStream* stream);
+uint32_t ReadLevelOverride(Lfolvl* lfolvl, CompoundStream* stream);

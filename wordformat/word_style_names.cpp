@@ -107,19 +107,31 @@ const wchar_t* const kEnglishStyleNames[kBuiltInStyleCount] = {
 
 }  // namespace
 
-wchar_t* GetBuiltInStyleName(uint32_t sti) {
-    if (sti >= kBuiltInStyleCount) return nullptr;
+int GetBuiltinStyleName(uint32_t sti, wchar_t* buffer, uint32_t capacity) {
+    if (sti >= kBuiltInStyleCount) return 0;
     wchar_t text[255];
-    if (GetLanguageString(kStyleTextIds[sti], text, 255) <= 0) return nullptr;
+    const int length = GetLanguageString(kStyleTextIds[sti], text, 255);
+    if (length <= 0) return 0;
+    if (buffer && capacity > 0) {
+        const uint32_t n = uint32_t(length) < capacity ? uint32_t(length) : capacity - 1;
+        wmemcpy(buffer, text, n);
+        buffer[n] = 0;
+    }
+    return length;
+}
+
+wchar_t* DuplicateBuiltinStyleName(uint32_t sti) {
+    wchar_t text[255];
+    if (GetBuiltinStyleName(sti, text, 255) <= 0) return nullptr;
     return DuplicateWideString(text);
 }
 
-int CopyBuiltinStyleName(uint32_t sti, int localised, wchar_t* buffer, uint32_t capacity) {
+int GetStiName(uint32_t sti, int localised, wchar_t* buffer, uint32_t capacity) {
     if (sti >= kBuiltInStyleCount || !buffer || capacity == 0) return 0;
     wchar_t text[255] = {};
     const wchar_t* name = kEnglishStyleNames[sti];
     if (localised) {
-        if (GetLanguageString(kStyleTextIds[sti], text, 255) <= 0) text[0] = 0;
+        GetBuiltinStyleName(sti, text, 255);
         name = text;
     }
     size_t n = wcslen(name);

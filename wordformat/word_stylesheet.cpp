@@ -35,6 +35,7 @@ void SetName(std::vector<wchar_t>* name, const wchar_t* text) {
 int WordStyle::LoadBytes(const uint8_t* bytes, uint32_t cbStd, uint32_t cbSTDBaseInFile, uint16_t ownIstd, int version,
                          uint16_t tableCharset) {
     *this = WordStyle{};
+    this->version = version;
     istd = ownIstd;
     base.istdNext = ownIstd;
     storedLength = cbStd;
@@ -73,7 +74,7 @@ int WordStyle::LoadBytes(const uint8_t* bytes, uint32_t cbStd, uint32_t cbSTDBas
         if (GetLanguageString(kTextNormalStyle, text, 255) > 0) SetName(&name, text);
         else name = storedName;
     } else if (sti < kBuiltInStyleCount) {
-        wchar_t* text = GetBuiltInStyleName(sti);
+        wchar_t* text = DuplicateBuiltinStyleName(sti);
         SetName(&name, text);
         FreeMem(text);
     } else {
@@ -144,6 +145,7 @@ int WordStylesheet::LoadBytes(const uint8_t* bytes, uint32_t lcb, int newVersion
         if (cbStd > lcb - at) return Fail("style past the stylesheet");
         if (!styles[i].LoadBytes(bytes + at, cbStd, header.cbSTDBaseInFile, uint16_t(i), version, tableCharset))
             return Fail("damaged style");
+        styles[i].stylesheet = this;
         at += cbStd;
         if (i + 1 < header.cstd && lcb - at < 2) return Fail("style count past the stylesheet");
     }
@@ -172,36 +174,50 @@ int WordStylesheet::ExpandStyle(uint32_t istd, int depth) {
     if (style.expanded) return 1;
     // A loop of bases, or a chain longer than the recursion may go.
     if (depth > int(styles.size()) || depth > kMaxStyleChain) return 0;
-    if (style.storedLength == 0 || style.GetKind() > 2 || style.GetKind() == 0) {
-        style.expanded = true;
-        return 1;
-    }
+    // Empty slots and table and list styles have no base to expand.
+    const bool resolved = style.storedLength && style.GetKind() >= 1 && style.GetKind() <= 2;
     uint16_t b = style.base.istdBase;
-    if (b != kNoStyle && !ExpandStyle(b, depth + 1)) return 0;
-    return style.GetKind() == 1 ? ExpandParagraphStyle(istd, depth) : ExpandCharacterStyle(istd, depth);
+    if (resolved && b != kNoStyle && !ExpandStyle(b, depth + 1)) return 0;
+    style.stylesheet = this;
+    return style.Expand();
 }
 
-int WordStylesheet::ExpandParagraphStyle(uint32_t istd, int) {
-    WordStyle& style = styles[istd];
-    const UpxBlock* paragraph = style.GetPropertyModifiers(0);
-    const UpxBlock* characters = style.GetPropertyModifiers(1);
-    if (style.base.cupx < 2 || !paragraph || !characters) return 0;
-    auto pap = std::make_unique<Pap>();
-    uint16_t b = style.base.istdBase;
-    if (b != kNoStyle) ApplyParagraphStyle(b, pap.get());
-    pap->istd = paragraph->istd;
-    ApplySprmBytes(paragraph->data.data(), uint32_t(paragraph->data.size()), version, nullptr, pap.get(), nullptr,
-                   &pap->tap, nullptr, this, nullptr);
-    if (style.GetSti() >= 1 && style.GetSti() <= 9) pap->lvl = uint8_t(style.GetSti() - 1);
-    auto chp = std::make_unique<Chp>();
-    if (b == kNoStyle) ResetCharacterProperties(chp.get(), header.ftcAsci, header.ftcFE, header.ftcOther);
-    else if (!ApplyStyle(b, chp.get())) return 0;
-    ApplySprmBytes(characters->data.data(), uint32_t(characters->data.size()), version, chp.get(), pap.get(), nullptr,
-                   &pap->tap, nullptr, this, nullptr);
-    chp->istd = uint16_t(istd);
-    style.pap = std::move(pap);
-    style.chp = std::move(chp);
-    style.expanded = true;
+int WordStyle::Expand() {
+    if (expanded) return 1;
+    if (storedLength == 0 || GetKind() == 0 || GetKind() > 2) {
+        expanded = true;
+        return 1;
+    }
+    // The base's properties come through the stylesheet.
+    if (base.istdBase != kNoStyle && !stylesheet) return 0;
+    return GetKind() == 1 ? ExpandParagraph() : ExpandCharacters();
+}
+
+int WordStyle::ExpandParagraph() {
+    const UpxBlock* paragraph = GetPropertyModifiers(0);
+    const UpxBlock* characters = GetPropertyModifiers(1);
+    if (base.cupx < 2 || !paragraph || !characters) return 0;
+    auto paragraphProperties = std::make_unique<Pap>();
+    uint16_t b = base.istdBase;
+    if (b != kNoStyle) stylesheet->ApplyParagraphStyle(b, paragraphProperties.get());
+    paragraphProperties->istd = paragraph->istd;
+    ApplySprmBytes(paragraph->data.data(), uint32_t(paragraph->data.size()), version, nullptr,
+                   paragraphProperties.get(), nullptr, &paragraphProperties->tap, nullptr, stylesheet, nullptr);
+    if (GetSti() >= 1 && GetSti() <= 9) paragraphProperties->lvl = uint8_t(GetSti() - 1);
+    auto characterProperties = std::make_unique<Chp>();
+    if (b == kNoStyle) {
+        Stshi none;
+        const Stshi& fonts = stylesheet ? stylesheet->GetHeader() : none;
+        ResetCharacterProperties(characterProperties.get(), fonts.ftcAsci, fonts.ftcFE, fonts.ftcOther);
+    } else if (!stylesheet->ApplyStyle(b, characterProperties.get())) {
+        return 0;
+    }
+    ApplySprmBytes(characters->data.data(), uint32_t(characters->data.size()), version, characterProperties.get(),
+                   paragraphProperties.get(), nullptr, &paragraphProperties->tap, nullptr, stylesheet, nullptr);
+    characterProperties->istd = istd;
+    pap = std::move(paragraphProperties);
+    chp = std::move(characterProperties);
+    expanded = true;
     return 1;
 }
 
@@ -278,13 +294,16 @@ void WordStylesheet::CutBaseChains() {
     }
 }
 
-int WordStylesheet::ExpandCharacterStyle(uint32_t istd, int) {
-    WordStyle& style = styles[istd];
-    MergedModifiers merged;
-    merged.istd = uint16_t(istd);
-    uint16_t b = style.base.istdBase;
-    if (b != kNoStyle) merged.bytes = styles[b].merged.bytes;
-    const UpxBlock* own = style.GetPropertyModifiers(0);
+int WordStyle::ExpandCharacters() {
+    MergedModifiers combined;
+    combined.istd = istd;
+    uint16_t b = base.istdBase;
+    if (b != kNoStyle) {
+        const WordStyle* baseStyle = stylesheet->GetStyle(b);
+        if (!baseStyle) return 0;
+        combined.bytes = baseStyle->merged.bytes;
+    }
+    const UpxBlock* own = GetPropertyModifiers(0);
     const uint32_t codeLength = version >= 8 ? 2 : 1;
     if (own) {
         const std::vector<uint8_t>& in = own->data;
@@ -296,7 +315,7 @@ int WordStylesheet::ExpandCharacterStyle(uint32_t istd, int) {
             // Find the place of code c among the merged ones.
             uint32_t q = 0, previous = 0;
             bool placed = false;
-            std::vector<uint8_t>& out = merged.bytes;
+            std::vector<uint8_t>& out = combined.bytes;
             while (q < out.size()) {
                 int32_t s = GetSprmSize(out.data() + q, uint32_t(out.size() - q), version);
                 if (s <= 0) break;
@@ -319,12 +338,50 @@ int WordStylesheet::ExpandCharacterStyle(uint32_t istd, int) {
             p += uint32_t(size);
         }
     }
-    style.merged = std::move(merged);
-    style.expanded = true;
+    merged = std::move(combined);
+    expanded = true;
     return 1;
 }
 
 uint8_t WordStylesheet::GetKind(uint32_t istd) const { return istd < styles.size() ? styles[istd].GetKind() : 0; }
+
+const void* WordStyle::GetExpandedProperties(uint32_t i) const {
+    if (!expanded) return nullptr;
+    if (GetKind() == 1) return i == 0 ? static_cast<const void*>(pap.get()) : i == 1 ? chp.get() : nullptr;
+    if (GetKind() == 2 && i == 0) return &merged;
+    return nullptr;
+}
+
+void WordStyle::AddPropertyModifiers(const UpxBlock& block) {
+    upx.push_back(block);
+    base.cupx = uint8_t(upx.size());
+}
+
+int WordStyle::SetPropertyModifiers(uint32_t i, const UpxBlock& block) {
+    if (i > upx.size()) return 0;
+    if (i == upx.size()) AddPropertyModifiers(block);
+    else upx[i] = block;
+    return 1;
+}
+
+int WordStylesheet::AddStyle(WordStyle&& style) {
+    if (styles.size() >= kNoStyle) return 0;
+    style.SetIstd(uint16_t(styles.size()));
+    style.stylesheet = this;
+    styles.push_back(std::move(style));
+    header.cstd = uint16_t(styles.size());
+    dirty = true;
+    return 1;
+}
+
+int WordStylesheet::SetStyle(uint32_t istd, WordStyle&& style) {
+    if (istd >= styles.size()) return 0;
+    style.SetIstd(uint16_t(istd));
+    style.stylesheet = this;
+    styles[istd] = std::move(style);
+    dirty = true;
+    return 1;
+}
 
 uint16_t WordStylesheet::GetBaseStyle(uint32_t istd) const {
     return istd < styles.size() ? styles[istd].GetBaseStyle() : kNoStyle;
@@ -440,12 +497,14 @@ int WordStylesheet::CreateFixedStyles() {
     styles.resize(fixed);
     for (uint32_t i = 0; i < fixed; ++i) {
         WordStyle& style = styles[i];
-        style.istd = uint16_t(i);
-        style.base.istdNext = uint16_t(i);
+        style.stylesheet = this;
+        style.version = version;
+        style.SetIstd(uint16_t(i));
+        style.SetNextStyle(uint16_t(i));
         if (i != 0 && i != kDefaultParagraphFont) continue;
         wchar_t name[255] = {};
         uint16_t sti = i == 0 ? 0 : 65;
-        CopyBuiltinStyleName(sti, 0, name, 255);
+        GetStiName(sti, 0, name, 255);
         style.name = style.storedName = NameOf(name);
         style.base.SetWord0(uint16_t(sti | 1 << 14));  // fHasUpe
         style.base.stk = i == 0 ? 1 : 2;
@@ -480,18 +539,19 @@ int WordStylesheet::DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, cons
     } else if (sti == 65) {
         istd = base = next = kDefaultParagraphFont;
     }
-    while (styles.size() <= istd) {
+    // Empty user styles fill the slots before it.
+    while (styles.size() < istd) {
         WordStyle empty;
-        empty.istd = uint16_t(styles.size());
         empty.base.SetWord0(4094);
-        empty.base.istdNext = empty.istd;
-        styles.push_back(std::move(empty));
+        empty.SetNextStyle(uint16_t(styles.size()));
+        if (!AddStyle(std::move(empty))) return 0;
     }
     WordStyle style;
-    style.istd = istd;
+    style.version = version;
+    style.SetIstd(istd);
     style.base.SetWord0(uint16_t(sti | 1 << 14));
-    style.base.istdBase = base == istd ? kNoStyle : base;
-    style.base.istdNext = next;
+    style.SetBaseStyle(base == istd ? kNoStyle : base);
+    style.SetNextStyle(next);
     style.name = style.storedName = NameOf(name);
     WordGrpprl characters;
     characters.Load(nullptr, 0, 0, version, 1);
@@ -499,7 +559,7 @@ int WordStylesheet::DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, cons
     if (!ApplyStyle(style.base.istdBase, &baseChp)) return 0;
     if (kind == 1) {
         if (!pap || !chp) return 0;
-        style.base.stk = 1;
+        style.SetKind(1);
         Pap basePap;
         ApplyParagraphStyle(style.base.istdBase, &basePap);
         Pap own;
@@ -513,13 +573,13 @@ int WordStylesheet::DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, cons
         first.istd = istd;
         first.data = Packed(&paragraph);
         first.length = uint16_t(2 + first.data.size());
-        style.upx.push_back(first);
+        style.AddPropertyModifiers(first);
         Chp target;
         CopyCharacterProperties(&target, chp);
         target.istd = baseChp.istd;
         if (!GenerateCharacterSprms(&baseChp, &target, &characters, version, 1)) return 0;
     } else {
-        style.base.stk = 2;
+        style.SetKind(2);
         Chp target;
         CopyCharacterProperties(&target, chp ? chp : &baseChp);
         target.istd = baseChp.istd;
@@ -528,11 +588,9 @@ int WordStylesheet::DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, cons
     UpxBlock second;
     second.data = Packed(&characters);
     second.length = uint16_t(second.data.size());
-    style.upx.push_back(second);
-    style.base.cupx = uint8_t(style.upx.size());
+    style.AddPropertyModifiers(second);
     style.storedLength = style.GetStoredSize(version);
-    styles[istd] = std::move(style);
-    header.cstd = uint16_t(styles.size());
+    if (!(istd < styles.size() ? SetStyle(istd, std::move(style)) : AddStyle(std::move(style)))) return 0;
     if (!ExpandStyle(istd, 0)) return 0;
     dirty = true;
     return 1;

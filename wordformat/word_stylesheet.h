@@ -13,6 +13,7 @@
 #include "wordformat/word_style_codecs.h"
 
 class CompoundStream;
+class WordStylesheet;
 
 // A character style's modifiers merged over its bases', in code order.
 struct MergedModifiers {
@@ -37,6 +38,23 @@ public:
     const Pap* GetExpandedParagraph() const { return pap.get(); }
     const Chp* GetExpandedCharacters() const { return chp.get(); }
     bool IsExpanded() const { return expanded; }
+    // Expanded record i: a paragraph style's [0] Pap and [1] Chp, a
+    // character style's [0] MergedModifiers; none when absent.
+    const void* GetExpandedProperties(uint32_t i) const;
+    // The style's properties resolved over its base's, which must already
+    // be expanded (the stylesheet expands the bases first); once.
+    int Expand();
+
+    // Writing.
+    void SetKind(uint8_t kind) { base.stk = kind; }
+    void SetIstd(uint16_t own) { istd = own; }
+    void SetBaseStyle(uint16_t based) { base.istdBase = based; }
+    void SetNextStyle(uint16_t next) { base.istdNext = next; }
+    void SetStdBase(const StdBase& stored) { base = stored; }
+    // Appends a stored block (cupx follows); SetPropertyModifiers replaces
+    // block i or appends it as the next.
+    void AddPropertyModifiers(const UpxBlock& block);
+    int SetPropertyModifiers(uint32_t i, const UpxBlock& block);
 
     // The STD of cbStd bytes (after its 2-byte count).
     int LoadBytes(const uint8_t* bytes, uint32_t cbStd, uint32_t cbSTDBaseInFile, uint16_t istd, int version,
@@ -55,6 +73,12 @@ public:
     std::unique_ptr<Pap> pap;
     std::unique_ptr<Chp> chp;
     bool expanded = false;
+    int version = 8;
+    WordStylesheet* stylesheet = nullptr;  // the owner
+
+private:
+    int ExpandParagraph();
+    int ExpandCharacters();
 };
 
 class WordStylesheet {
@@ -67,7 +91,10 @@ public:
     int LoadBytes(const uint8_t* bytes, uint32_t lcb, int version, uint16_t tableCharset);
     uint32_t GetCount() const { return uint32_t(styles.size()); }
     const WordStyle* GetStyle(uint32_t istd) const { return istd < styles.size() ? &styles[istd] : nullptr; }
+    // By position in the stylesheet, which is the istd.
+    const WordStyle* GetStyleByIndex(int32_t i) const { return i >= 0 ? GetStyle(uint32_t(i)) : nullptr; }
     uint8_t GetKind(uint32_t istd) const;
+    uint8_t GetKindByIndex(int32_t i) const { return i >= 0 ? GetKind(uint32_t(i)) : 0; }
     uint16_t GetBaseStyle(uint32_t istd) const;
     const wchar_t* GetStyleName(uint32_t istd) const;
     uint16_t FindStyleByName(const wchar_t* name) const;
@@ -92,6 +119,10 @@ public:
         header.ftcOther = version >= 8 ? other : 0;
     }
     int CreateFixedStyles();
+    // A style appended as the next istd, or put in place of slot istd; both
+    // mark the stylesheet changed.
+    int AddStyle(WordStyle&& style);
+    int SetStyle(uint32_t istd, WordStyle&& style);
     int DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, const Chp* chp, uint16_t istd, uint16_t base,
                     uint16_t next, const wchar_t* name);
     uint32_t GetByteSize() const;
@@ -104,8 +135,6 @@ private:
     int Fail(const char* why) { failure = why; return 0; }
     void CutBaseChains();
     int ExpandStyle(uint32_t istd, int depth);
-    int ExpandCharacterStyle(uint32_t istd, int depth);
-    int ExpandParagraphStyle(uint32_t istd, int depth);
 
     std::vector<WordStyle> styles;
     Stshi header;

@@ -223,24 +223,28 @@ int WriteRevisionWords(RtfWriter* w, int authorWord, int timeWord, const Revisio
     return packed != 0 ? WriteRtfWordValue(w, timeWord, int32_t(packed)) : 0;
 }
 
-// The oldest format a chain of format changes leads back to, or -1.
-int OldCharFormat(const RtfWriter* w, int index) {
-    int old = -1;
-    for (int guard = 0; guard < 1000; ++guard) {
-        const CharFormat* f = FormatAt(w, index);
-        if (!f || f->formatRevision <= 0 || f->formatRevision == kNotSet16) break;
-        const Revision* r = GetRevision(w->document, f->formatRevision);
-        if (!r || !r->keptValue) return -1;
-        const int previous = *static_cast<const int32_t*>(r->keptValue);
-        if (previous == index || !FormatAt(w, previous)) break;
-        old = index = previous;
-    }
-    return old;
+int CharFormatRevision(const RtfWriter* w, int index) {
+    const CharFormat* f = FormatAt(w, index);
+    return f ? f->formatRevision : -1;
 }
 
 bool RevisionSet(int16_t index) { return index > 0 && index != kNotSet16; }
 
 }  // namespace
+
+int FollowRtfFormatChanges(const RtfWriter* w, int index, int (*revisionOf)(const RtfWriter*, int)) {
+    int old = -1;
+    for (int guard = 0; guard < 1000; ++guard) {
+        const int revision = revisionOf(w, index);
+        if (revision <= 0 || revision == kNotSet16) break;
+        const Revision* r = GetRevision(w->document, revision);
+        if (!r || !r->keptValue) return -1;
+        const int previous = *static_cast<const int32_t*>(r->keptValue);
+        if (previous == index || revisionOf(w, previous) < 0) break;
+        old = index = previous;
+    }
+    return old;
+}
 
 uint32_t PackRtfDateTime(int32_t time) {
     const CalendarTime* t = ToLocalTime(&time);
@@ -287,7 +291,7 @@ int WriteRtfCharFormat(RtfWriter* w, int format, int styleMode) {
         if (RevisionSet(n.formatRevision)) {
             if (const Revision* r = GetRevision(doc, n.formatRevision)) {
                 if (WriteRevisionWords(w, kCrauth, kCrdate, r)) return 1;
-                const int old = OldCharFormat(w, format);
+                const int old = FollowRtfFormatChanges(w, format, CharFormatRevision);
                 if (old >= 0) {
                     if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kOldcprops)) return 1;
                     const int saved = w->lastCharFormat;

@@ -149,19 +149,6 @@ int NumberFormat(const NumberingDef* def) {
     return def->numberStyle >= 0 && def->numberStyle <= 6 ? kStyles[def->numberStyle] : 0;
 }
 
-int BulletCode(const NumberingDef* def) {
-    switch (def->type) {
-    case 2: return 0x9F;
-    case 3: return 0x77;
-    case 4: return def->character;
-    case 5: return 0xA1;
-    case 6: return 0xB2;
-    case 7: return 0xA7;
-    case 8: return 0xFA;
-    default: return 0;
-    }
-}
-
 int WriteLevelText(RtfWriter* w, const wchar_t* text, int length, const int* numbers, int numberCount) {
     if (OpenRtfGroup(w) || WriteRtfWord(w, kLeveltext)) return 1;
     WriteRtfDelimiter(w);
@@ -198,7 +185,7 @@ int WriteLevel(RtfWriter* w, const NumberingDef* def, const ListLevel* level) {
     int numbers[9] = {};
     int length = 0, numberCount = 0;
     if (nfc == 23) {
-        text[0] = wchar_t(BulletCode(def));
+        text[0] = wchar_t(RtfBulletOfType(def->type, def->character));
         length = 1;
     } else if (level) {
         const int n = int(level->patternLength) < kListPatternLength ? int(level->patternLength) : kListPatternLength;
@@ -233,6 +220,19 @@ int WriteLevel(RtfWriter* w, const NumberingDef* def, const ListLevel* level) {
 }
 
 }  // namespace
+
+int RtfBulletOfType(int type, int ownCharacter) {
+    switch (type) {
+    case 2: return 0x9F;
+    case 3: return 0x77;
+    case 4: return ownCharacter;
+    case 5: return 0xA1;
+    case 6: return 0xB2;
+    case 7: return 0xA7;
+    case 8: return 0xFA;
+    default: return 0;
+    }
+}
 
 int FindRtfListParagraph(const RtfWriter* w, const Paragraph* para) {
     for (int i = 0; i < w->listParagraphCount; ++i)

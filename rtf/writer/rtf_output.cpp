@@ -46,15 +46,8 @@ int WriteRtfByte(RtfWriter* w, int byte) {
         w->column = 0;
         return 0;
     }
+    if (byte >= 0x80) return WriteRtfHexByte(w, byte);
     w->column += 1;
-    if (byte >= 0x80) {
-        PutRaw(w, '\\');
-        PutRaw(w, '\'');
-        PutRaw(w, kHexDigits[byte >> 4]);
-        PutRaw(w, kHexDigits[byte & 15]);
-        w->column += 3;
-        return 0;
-    }
     PutRaw(w, char(byte));
     return 0;
 }

@@ -67,24 +67,6 @@ bool HiddenLabel(const RtfWriter* w, const NumberingDef* def) {
     return set && set->fields[1] == 0;
 }
 
-int BulletOfType(const NumberingDef* def) {
-    switch (def->type) {
-    case 2: return 0x9F;
-    case 3: return 0x77;
-    case 4: return def->character;
-    case 5: return 0xA1;
-    case 6: return 0xB2;
-    case 7: return 0xA7;
-    case 8: return 0xFA;
-    default: return 0;
-    }
-}
-
-int ColourWordNumber(RtfWriter* w, int colour) {
-    int number = colour == kNotSet16 ? 0 : RtfColourNumber(w, colour);
-    if (number > RtfColourCount(w)) number = 1;
-    return number;
-}
 
 // The attribute words of a label format (bold to the size).
 int WriteLabelWords(RtfWriter* w, const CharFormat& f, int font, int halfPoints) {
@@ -96,7 +78,7 @@ int WriteLabelWords(RtfWriter* w, const CharFormat& f, int font, int halfPoints)
     const bool underline = (a & 0x30) != 0;
     const int ul = (a & 0x40) && underline ? kUldb : (a & 0x20) ? kUlw : kUl;
     if (underline ? WriteRtfWord(w, ul) : WriteRtfWordValue(w, ul, 0)) return 1;
-    if (WriteRtfWordValue(w, kCf, ColourWordNumber(w, f.textColour)) || WriteRtfWordValue(w, kF, font)) return 1;
+    if (WriteRtfWordValue(w, kCf, RtfColourWordNumber(w, f.textColour)) || WriteRtfWordValue(w, kF, font)) return 1;
     return WriteRtfWordValue(w, kFs, halfPoints);
 }
 
@@ -135,7 +117,7 @@ int WriteRtfListLabel(RtfWriter* w, Paragraph* para, const ParaFormat& p) {
             wingdings = true;
         }
         if (def->type == 5 || def->type == 6) size /= 2;
-        const int bullet = BulletOfType(def);
+        const int bullet = RtfBulletOfType(def->type, def->character);
         label[1] = wchar_t(bullet);
         label[2] = 0;
     }
@@ -199,18 +181,9 @@ int WriteRtfNumberingLabel(RtfWriter* w, int charFormat, int definition, int lis
     return CloseRtfGroup(w);
 }
 
-int OldParaFormat(const RtfWriter* w, int index) {
-    int old = -1;
-    for (int guard = 0; guard < 1000; ++guard) {
-        const ParaFormat* f = ParaAt(w, index);
-        if (!f || f->formatRevision <= 0 || f->formatRevision == kNotSet16) break;
-        const Revision* r = GetRevision(w->document, f->formatRevision);
-        if (!r || !r->keptValue) return -1;
-        const int previous = *static_cast<const int32_t*>(r->keptValue);
-        if (previous == index || !ParaAt(w, previous)) break;
-        old = index = previous;
-    }
-    return old;
+int ParaFormatRevision(const RtfWriter* w, int index) {
+    const ParaFormat* f = ParaAt(w, index);
+    return f ? f->formatRevision : -1;
 }
 
 // The first-line indent adjusted for the label that numbering puts there.
@@ -258,7 +231,7 @@ int WriteRtfParaBorders(RtfWriter* w, const BorderFormat* b) {
     const int words[4] = {kBrdrt, kBrdrb, kBrdrl, kBrdrr};
     const int distances[4] = {b->distances[1], b->distances[3], b->distances[0], b->distances[2]};
     for (int i = 0; i < 4; ++i) {
-        if (WriteRtfBorderLine(w, lines[i], words[i], ColourWordNumber(w, lines[i]->colour))) return 1;
+        if (WriteRtfBorderLine(w, lines[i], words[i], RtfColourWordNumber(w, lines[i]->colour))) return 1;
         if (WriteRtfWordValue(w, kBrsp, RtfTwips(distances[i]))) return 1;
     }
     return 0;
@@ -282,8 +255,8 @@ int WriteRtfShading(RtfWriter* w, const Shading* s, int cell) {
         const int word = kHatch[pattern - 2];
         if (WriteRtfWord(w, cell ? word + 52 : word)) return 1;
     }
-    if (WriteRtfWordValue(w, cell ? kClcfpat : kCfpat, ColourWordNumber(w, s->colour1))) return 1;
-    return WriteRtfWordValue(w, cell ? kClcbpat : kCbpat, ColourWordNumber(w, s->colour2));
+    if (WriteRtfWordValue(w, cell ? kClcfpat : kCfpat, RtfColourWordNumber(w, s->colour1))) return 1;
+    return WriteRtfWordValue(w, cell ? kClcbpat : kCbpat, RtfColourWordNumber(w, s->colour2));
 }
 
 int WriteRtfTabStops(RtfWriter* w, const TabList* tabs) {
@@ -412,7 +385,7 @@ int WriteRtfParaFormat(RtfWriter* w, int format, Paragraph* para, int styleFlag)
             if (WriteRtfWordValue(w, kPrauth, r->author)) return 1;
             const uint32_t packed = PackRtfDateTime(r->time);
             if (packed && WriteRtfWordValue(w, kPrdate, int32_t(packed))) return 1;
-            const int old = OldParaFormat(w, format);
+            const int old = FollowRtfFormatChanges(w, format, ParaFormatRevision);
             if (old >= 0) {
                 if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kOldpprops)) return 1;
                 const int savedChar = w->lastCharFormat, savedPara = w->lastParaFormat;

@@ -206,6 +206,12 @@ int RtfColourNumber(RtfWriter*, int colourIndex) {
     return ColourIndexToFile(uint16_t(colourIndex)) + 1;
 }
 
+int RtfColourWordNumber(RtfWriter* w, int colourIndex) {
+    int number = colourIndex == int16_t(0x8000) ? 0 : RtfColourNumber(w, colourIndex);
+    if (number > RtfColourCount(w)) number = 1;
+    return number;
+}
+
 int WriteRtfFontTable(RtfWriter* w) {
     Document* doc = w->document;
     if (OpenRtfGroup(w) || WriteRtfWord(w, kFonttbl)) return 1;

@@ -15,12 +15,6 @@ namespace {
 
 constexpr uint16_t kCellAlignmentShift = 6;  // vertical alignment in cell options bits 6-7: 1 centre, 2 bottom
 
-int ColourWordNumber(RtfWriter* w, int colour) {
-    int number = colour == int16_t(0x8000) ? 0 : RtfColourNumber(w, colour);
-    if (number > RtfColourCount(w)) number = 1;
-    return number;
-}
-
 const ObjectFormat* CellFormat(const RtfWriter* w, const TableCell& cell) {
     const Document* doc = w->document;
     if (cell.format < 0 || cell.format >= doc->objectFormats.count) return nullptr;
@@ -54,7 +48,7 @@ int WriteCell(RtfWriter* w, TableCell& cell, bool nested) {
 int WriteRtfCellBorders(RtfWriter* w, const BorderLine* lines) {
     const int words[4] = {kClbrdrt, kClbrdrb, kClbrdrl, kClbrdrr};
     for (int i = 0; i < 4; ++i)
-        if (WriteRtfBorderLine(w, &lines[i], words[i], ColourWordNumber(w, lines[i].colour))) return 1;
+        if (WriteRtfBorderLine(w, &lines[i], words[i], RtfColourWordNumber(w, lines[i].colour))) return 1;
     return 0;
 }
 
@@ -161,7 +155,7 @@ int WriteRtfInlineObject(RtfWriter* w, const uint16_t* item) {
         line.type = 1;
         line.width = int16_t(rule->ruleHeight);
         line.colour = int16_t(rule->colours[0]);
-        if (WriteRtfBorderLine(w, &line, kBrdrt, ColourWordNumber(w, line.colour))) return 1;
+        if (WriteRtfBorderLine(w, &line, kBrdrt, RtfColourWordNumber(w, line.colour))) return 1;
         w->lastParaFormat = -1;
         return 0;
     }

@@ -167,6 +167,8 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
     if (body && WriteRtfSectionChange(w, para->pageFormat, para->section)) return 1;
     if (!objectParagraph && WriteRtfParaFormat(w, para->paraFormat, para, 0)) return 1;
     if (UpdateRtfGeneratedFields(w, para->flags)) return 1;
+    if (body && BuildRtfCommentIds(w)) return 1;
+    const bool comments = body && w->commentIds;
     // The text starts in the format of the paragraph mark, which the
     // paragraph format has just put in force.
     RunningFormat f;
@@ -182,6 +184,22 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
         if (w->annotationMarkPending) {
             if (WriteRtfWord(w, kChatn)) return 1;
             w->annotationMarkPending = 0;
+        }
+        if (comments && u != kEscFormat && u != kEscMarker) {
+            int ended = 0;
+            if (WriteRtfCommentMarks(w, para, i, &ended)) return 1;
+            if (ended) {
+                // The comment's text wrote formats of its own.
+                f.pending = true;
+                if (Sync(w, &f)) return 1;
+            }
+        }
+        if (u != kEscFormat && f.format.hyperlink != w->openHyperlink) {
+            const int h = f.format.hyperlink == kNotSet16 ? 0 : f.format.hyperlink;
+            if (h != w->openHyperlink) {
+                if (w->openHyperlink && EndRtfHyperlink(w)) return 1;
+                if (h && WriteRtfHyperlink(w, h)) return 1;
+            }
         }
         int advance = 1;
         switch (u) {
@@ -201,7 +219,11 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
         case kEscField: {
             advance = EscapeUnitsAt(t, i);
             if (advance <= 0 || i + advance > para->length) return 0;
-            if (WriteFieldText(w, para, t + i, &f)) return 1;
+            const int type = t[i + 2] & 0xFF;
+            if (type != 12 && type != 18 && Sync(w, &f)) return 1;
+            int asText = 0;
+            if (WriteRtfFieldEscape(w, para, t + i, &asText)) return 1;
+            if (asText && WriteFieldText(w, para, t + i, &f)) return 1;
             break;
         }
         case kEscMarker:
@@ -214,6 +236,11 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
         }
         i += advance;
         if (objectParagraph) break;
+    }
+    if (comments) {
+        int ended = 0;
+        if (WriteRtfCommentMarks(w, para, para->length, &ended)) return 1;
+        if (ended) f.pending = true;
     }
     if (f.pending) {
         const int index = FindOrAddCharFormat(doc, &f.format, 0);
@@ -236,21 +263,21 @@ int WriteRtfTextList(RtfWriter* w, Story* story, int endWord) {
     for (Paragraph* p = story ? story->first : nullptr; p && p->next && !failed; p = p->next) {
         if (!(p->flags & (kParaInOuterField | kParaInContents))) failed = UpdateRtfGeneratedFields(w, p->flags);
         const bool last = p->next->next == nullptr;
-        if (!failed) failed = WriteRtfParagraphText(w, p, last ? endWord : kPar);
+        // Before a section break the break word ends the paragraph: a
+        // paragraph word there would make an empty paragraph of its own.
+        int end = last ? endWord : kPar;
+        if (!last && story == w->bodyStory && w->lastSection >= 0 &&
+            (p->next->section != p->section || p->next->pageFormat != p->pageFormat) && !(p->next->flags & kParaObject))
+            end = -1;
+        if (!failed) failed = WriteRtfParagraphText(w, p, end);
         if (!failed && w->highlightOpen) {
             failed = WriteRtfChar(w, L'}', 1);
             w->highlightOpen = 0;
         }
     }
     if (!failed && ((w->outerFieldState & 1) || (w->tocFieldState & 1))) failed = UpdateRtfGeneratedFields(w, 0);
+    // A link never reaches past the end of its story.
+    if (!failed && w->openHyperlink) failed = EndRtfHyperlink(w);
     w->currentStory = saved;
     return failed;
-}
-
-int WriteRtfSectionChange(RtfWriter* w, int pageFormat, int section) {
-    // Only the first section's page is written so far (by the prologue).
-    if (w->lastPageFormat == -2 || w->lastSection == -2) return 0;
-    w->lastPageFormat = pageFormat;
-    w->lastSection = section;
-    return 0;
 }

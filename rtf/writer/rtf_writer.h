@@ -71,6 +71,16 @@ constexpr int kTrpaddfb = 639, kTrpaddfl = 640, kTrpaddfr = 641, kTrpaddft = 642
 constexpr int kTrpaddr = 644, kTrpaddt = 645, kTrrh = 646, kTrwWidth = 647, kTx = 648, kUc = 649, kUl = 651;
 constexpr int kUldb = 653, kUlnone = 654, kUlw = 655, kUp = 656, kV = 666, kAfterDeflang = 676, kXe = 678;
 constexpr int kYr = 679;
+// Sections, headers and footers.
+constexpr int kColno = 127, kCols = 129, kColsr = 130, kColsx = 131, kColw = 133, kFooter = 274, kFooterf = 275;
+constexpr int kFooterl = 276, kFooterr = 277, kFootery = 278, kHeader = 305, kHeaderf = 306, kHeaderl = 307;
+constexpr int kHeaderr = 308, kHeadery = 309, kGuttersxn = 304, kLinebetcol = 355, kLndscpsxn = 377;
+constexpr int kMargbsxn = 386, kMarglsxn = 388, kMargrsxn = 391, kMargtsxn = 393, kPghsxn = 428, kPgncont = 429;
+constexpr int kPgnstarts = 435, kPgwsxn = 441, kSbkeven = 566, kSbknone = 567, kSbkodd = 568, kSbkpage = 569;
+constexpr int kSect = 572, kSectd = 573, kTitlepg = 616;
+// Fields, notes, bookmarks and comments.
+constexpr int kAnnotation = 16, kAtnauthor = 23, kAtndate = 24, kAtnid = 26, kAtnref = 27, kChdate = 85;
+constexpr int kChftn = 88, kChpgn = 89, kChtime = 90, kFootnote = 279, kSectnum = 574;
 constexpr int kWordCount = 680;        // entries that are control words
 constexpr int kStylePattern = 680;     // "%d" pattern of numbered style names
 constexpr int kContentsSwitch = 681;   // switch text of the contents field
@@ -204,11 +214,15 @@ int AddRtfFontEntry(RtfWriter* w, int documentFont, int charset, const wchar_t* 
 int FindRtfFontEntry(RtfWriter* w, int documentFont, int charset, int matchName, int* notFound);
 int RtfColourNumber(RtfWriter* w, int colourIndex);
 int RtfColourCount(RtfWriter* w);  // built-in plus document colours
+// The number a colour word takes: 1 for a colour beyond the table.
+int RtfColourWordNumber(RtfWriter* w, int colourIndex);
 
 // Lists.
 int NumberRtfListStyles(RtfWriter* w);
 int WriteRtfListTable(RtfWriter* w);
 int WriteRtfLevelCharFormat(RtfWriter* w, const CharAttributeSet* set);
+// The bullet character of a bullet numbering type (2-9), 0 for none.
+int RtfBulletOfType(int type, int ownCharacter);
 int FindRtfListParagraph(const RtfWriter* w, const Paragraph* para);  // its list number, 0 = none
 
 // Cross-reference targets.
@@ -226,6 +240,26 @@ int SyncRtfCharFormat(RtfWriter* w);
 int UpdateRtfGeneratedFields(RtfWriter* w, uint16_t paragraphFlags);
 int StepRtfGeneratedFieldState(uint32_t* state, int wanted);
 
+// Fields, notes, bookmarks, comments and hyperlinks. A field escape is
+// written by its type; *asText asks the walk to write the field's present
+// text instead.
+int WriteRtfFieldEscape(RtfWriter* w, Paragraph* para, uint16_t* record, int* asText);
+int BuildRtfCommentIds(RtfWriter* w);
+// The range marks of the comments that start and end at the unit offset,
+// each ending comment with its text; *endedAny when one ended there.
+int WriteRtfCommentMarks(RtfWriter* w, Paragraph* para, int offset, int* endedAny);
+int WriteRtfComment(RtfWriter* w, int comment, int id);
+int WriteRtfHyperlink(RtfWriter* w, int hyperlink);
+int EndRtfHyperlink(RtfWriter* w);
+
+// The text of a note or comment inside its destination: no section words,
+// formats written afresh.
+int WriteRtfInnerStory(RtfWriter* w, Story* story);
+// The oldest format a chain of format changes leads back to (-1 none):
+// `revisionOf` gives the format-change revision of a format index, or -1
+// for an index that is no format.
+int FollowRtfFormatChanges(const RtfWriter* w, int index, int (*revisionOf)(const RtfWriter*, int));
+
 // Character and paragraph formats.
 int WriteRtfCharFormat(RtfWriter* w, int format, int styleMode);
 uint32_t PackRtfDateTime(int32_t time);
@@ -241,9 +275,11 @@ int WriteRtfTable(RtfWriter* w, InlineObject* object, Table* table);
 int WriteRtfRowDefinition(RtfWriter* w, const Table* table, const TableRow* row);
 int WriteRtfCellBorders(RtfWriter* w, const BorderLine* lines);
 
-// Sections (the page-format and section words of a paragraph that starts
-// one: only the first section's page is written by the prologue so far).
+// Sections, headers and footers.
 int WriteRtfSectionChange(RtfWriter* w, int pageFormat, int section);
+int WriteRtfHeadersFooters(RtfWriter* w, int section);
+int WriteRtfHeaderFooterText(RtfWriter* w, InlineObject* frame, int word);
+int WriteRtfDataSourceField(RtfWriter* w);
 
 #include "base/int_math.h"
 inline int RtfTwips(int units) { return MulDivRound(units, 1440, 1200); }

@@ -34,7 +34,7 @@ void ReadControlSettings() {
     ApplicationRecord& app = App();
     app.option18322 = GetSettingInt(SettingId(1012), SettingId(18322), 1);
     app.hotTracking = GetSettingInt(SettingId(1012), SettingId(18323), 1);
-    app.toolTipsOn = GetSettingInt(SettingId(1012), SettingId(18318), 1);
+    app.showToolTips = GetSettingInt(SettingId(1012), SettingId(18318), 1);
     const int large = GetSettingInt(SettingId(1012), SettingId(18372), 0);
     app.displayFlags = large ? 3 : 0;
     app.iconScaleNumerator = large ? 3 : 1;

@@ -106,7 +106,11 @@ struct ApplicationRecord {
     uint8_t stripSwitchedOn[30];  // the user wants the strip
     uint8_t stripShown[30];       // the current context shows it
     HWND stripWindow[30];
+    // The window classes of dialogs ("DVDIALOG"), tool strips ("DVCTLSTRIP")
+    // and document views ("WPCHILD").
+    const wchar_t* dialogClassName;
     const wchar_t* stripClassName;
+    const wchar_t* childClassName;
     POINT stripPressPoint;   // screen coordinates of a press on a strip background
     int stripPressed;        // the button is down on a strip background
     int stripDragging;       // a strip drag loop runs
@@ -114,8 +118,14 @@ struct ApplicationRecord {
     int stripCustomising;    // the strip customisation is running
     HWND stripFocusWindow;   // the active strip
     HWND hotStripWindow;     // the strip whose item is hot
-    int toolTipsOn;          // setting 18318
+    int showToolTips;        // setting 18318: tooltips show for strip items
     uint16_t stripContextAll, stripContextAny;
+    // Text id of an error shown at the next idle message, 0 for none.
+    int pendingErrorText;
+    // Command lines that DDE and second starts handed over before the
+    // start-up was complete (allocated texts), run once it is.
+    int queuedCommandCount;
+    wchar_t* queuedCommands[40];
 };
 
 // The record lives from start-up to exit. Until CreateApplicationRecord

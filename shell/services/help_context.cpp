@@ -52,4 +52,12 @@ int SetDialogHelpContext(int id) {
 
 void GetHtmlHelpFolder(wchar_t* path) { CopyWideText(path, GetProgramFolder(kFolderHtmlHelp), 261); }
 
-void ShowContextHelp(HWND, int) {}
+namespace {
+ContextHelpHook gContextHelpHook = nullptr;
+}
+
+void SetContextHelpHook(ContextHelpHook hook) { gContextHelpHook = hook; }
+
+void ShowContextHelp(HWND window, int helpCommand) {
+    if (gContextHelpHook) gContextHelpHook(window, helpCommand, gHelpContext);
+}

@@ -9,3 +9,8 @@ int GetHelpContext();
 int SetDialogHelpContext(int id);
 void GetHtmlHelpFolder(wchar_t* path);  // 261 characters
 void ShowContextHelp(HWND window, int helpCommand);
+// The one hook that context-help requests reach, with the current help
+// context; none is installed in the program (help has no visible effect),
+// tests install one to see the requests. Null removes it.
+using ContextHelpHook = void (*)(HWND window, int helpCommand, int context);
+void SetContextHelpHook(ContextHelpHook hook);

@@ -46,7 +46,7 @@ void StripFrameTest::SetUp() {
     App().frameWindow = frame;
     App().stripCount = 0;
     App().hotTracking = 1;
-    App().toolTipsOn = 1;
+    App().showToolTips = 1;
     RegisterStripClass(wc.hInstance);
     RegisterToolTipClass(wc.hInstance);
     if (!GetToolTipWindow()) CreateToolTipWindow(wc.hInstance, frame);

@@ -12,6 +12,7 @@
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
 #include "file_dialog_fixture.h"
+#include "shell/services/help_context.h"
 #include "shell/services/settings.h"
 #include "tests/support/dialog_driver.h"
 
@@ -352,6 +353,31 @@ TEST_F(OwnDialog, TheOtherDialogButtonAndOkOnTheTree) {
     EXPECT_EQ(d.Run([&] { return RunFileDialog(nullptr, &block); }), kFileDialogOtherDialog);
     EXPECT_EQ(block.accepted, 0);
     EXPECT_EQ(block.fileName[0], 0);
+}
+
+// The variant's Help button asks for help on the variant's context.
+std::vector<int> gHelpContexts;
+void RecordHelp(HWND, int, int context) { gHelpContexts.push_back(context); }
+
+TEST_F(OwnDialog, TheHelpButtonOfEachVariantAsksForItsHelp) {
+    const struct {
+        int kind, button, context;
+    } cases[] = {{kFileDialogOpenDocument, kOwnHelpButton, 11007}, {kFileDialogSaveDocument, kOwnSaveHelpButton, 11019}};
+    SetContextHelpHook(RecordHelp);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        gHelpContexts.clear();
+        FileDialogParams block;
+        Prepare(&block, c.kind, scratch);
+        DialogDriver d;
+        d.Then([&](HWND w) {
+            DialogDriver::Command(w, c.button);
+        });
+        d.Then([](HWND w) { DialogDriver::Command(w, IDCANCEL); });
+        d.Run([&] { return RunFileDialog(nullptr, &block); });
+        EXPECT_EQ(gHelpContexts, std::vector<int>{c.context});
+    }
+    SetContextHelpHook(nullptr);
 }
 
 // A new folder is made in the selected folder and selected; a name the

@@ -11,6 +11,7 @@
 #include "graphics/metafile.h"
 #include "graphics/metafile_record_check.h"
 #include "tests/support/graphics_canvas.h"
+#include "tests/support/metafile_writer.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -91,6 +92,26 @@ const uint8_t* FindRecord(const std::vector<uint8_t>& bits, uint16_t function) {
 }
 
 }  // namespace
+
+// A metafile without placeable header takes the box its records reach,
+// wherever it starts: a fill at 1000, 1000 of 1000 x 500 is a picture of
+// 1000 x 500 whose window starts at 1000, 1000 (not one of 2000 x 1500
+// with its drawing in a corner).
+TEST(Metafile, PlainMetafilesTakeTheBoxTheirRecordsReach) {
+    MetafileWriter w = MetafileWriter::Plain();
+    w.Record(0x061D, {0x0021, 0x00F0, 500, 1000, 1000, 1000});  // PATBLT height, width, y, x
+    const std::vector<uint8_t> bytes = w.Finish();
+    MemoryReader stream(bytes.data(), int32_t(bytes.size()));
+    SIZE size = {};
+    MetafileLink link = {};
+    HMETAFILE hmf = ReadMetafileStream(stream, 0, &size, 0, nullptr, &link);
+    ASSERT_NE(hmf, nullptr);
+    DeleteMetaFile(hmf);
+    EXPECT_EQ(size.cx, 1000);
+    EXPECT_EQ(size.cy, 500);
+    EXPECT_EQ(link.windowOrgX, 1000);
+    EXPECT_EQ(link.windowOrgY, 1000);
+}
 
 TEST(Metafile, QuarterTurnRewritesPointsOriginAndExtent) {
     std::vector<uint8_t> file = RedRectangleMetafile();

@@ -136,6 +136,14 @@ TEST_F(NativeLoad, EveryVersionAndByteOrderReadsBackWhatWasWritten) {
             EXPECT_EQ(d->snapSecond, v.snapGuides);
             EXPECT_EQ(d->snapTolerance, v.tolerance);
             EXPECT_EQ(d->gridValue, v.snapMargins);
+            // The same record is what the header and footer dialog edits.
+            const Document::HeaderFooterOptions& o = d->headerFooterOptions;
+            EXPECT_EQ(o.words[0], v.gridH);
+            EXPECT_EQ(o.words[1], v.gridV);
+            EXPECT_EQ(o.words[2], uint32_t(v.gridOn));
+            EXPECT_EQ(o.switchWord, v.snapGuides);
+            EXPECT_EQ(o.optionByte, v.tolerance);
+            EXPECT_EQ(o.distance, v.snapMargins);
             EXPECT_EQ(d->fileValue, v.setting32);
             EXPECT_EQ(d->nativeValue, v.setting16);
             EXPECT_EQ(d->nativePair[0], v.contentsDepth);

@@ -26,10 +26,12 @@ struct Finding {
 // bmp_tall_1bpp_slow.bmp: 279 bytes that declare 127 x 8,388,672 pixels.
 // emf_crash_1.emf: a bitmap record whose image size says 4 GB.
 // emf_crash_2.emf: bitmap records whose colour counts pass their headers.
+// emf_crash_3.emf: an AlphaBlend bitmap of an unknown compression.
 const Finding kFindings[] = {
     {L"bmp_tall_1bpp_slow.bmp", "bmp", 0, 0, 0},
     {L"emf_crash_1.emf", "metafile", 1, 0, 0},
     {L"emf_crash_2.emf", "metafile", 1, 0, 0},
+    {L"emf_crash_3.emf", "metafile", 1, 0, 0},
 };
 
 std::vector<std::wstring> FolderFiles(const std::wstring& folder) {

@@ -178,6 +178,18 @@ TEST(Rotate, QuarterTurnsAtEveryDepth) {
     EXPECT_EQ(mono.At(12, 0), 1u);
     EXPECT_EQ(mono->bits[0], 0u);
     EXPECT_EQ(mono->bits[1], 0x08);
+    // 1 bit over several 8 x 8 blocks with partial blocks at both edges.
+    for (int32_t angle : {90, 180, 270}) {
+        auto bit = [](int32_t x, int32_t y) { return uint32_t((x * 7 + y * 3) % 5 == 0); };
+        TestPicture wide(19, 11, 1, bit);
+        ASSERT_EQ(RotateImage(wide.p, angle, 0), 1);
+        for (int32_t y = 0; y < 11; ++y)
+            for (int32_t x = 0; x < 19; ++x) {
+                const int32_t tx = angle == 90 ? y : angle == 180 ? 18 - x : 10 - y;
+                const int32_t ty = angle == 90 ? 18 - x : angle == 180 ? 10 - y : x;
+                EXPECT_EQ(wide.At(tx, ty), bit(x, y)) << angle << " degrees, from " << x << "," << y;
+            }
+    }
 }
 
 TEST(Rotate, FreeAnglesFillTheCornersAtEveryDepth) {

@@ -23,7 +23,13 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
+#include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/field_record.h"
+#include "docstruct/note.h"
+#include "shell/header_footer_sets.h"
+#include "docmodel/section.h"
+#include "view/hyperlink_table.h"
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "layout/field_text_dispatch.h"
@@ -37,10 +43,12 @@ namespace {
 // holds the first difference found ("" when none).
 struct RoundTrip {
     std::string text, paragraphs, charFormats, paraFormats, styles, lists, tables;
+    std::string notes, sections, links, comments, bookmarks;
     int paragraphCount = 0, tableCount = 0;
     bool Equal() const {
         return text.empty() && paragraphs.empty() && charFormats.empty() && paraFormats.empty() && styles.empty() &&
-               lists.empty() && tables.empty();
+               lists.empty() && tables.empty() && notes.empty() && sections.empty() && links.empty() &&
+               comments.empty() && bookmarks.empty();
     }
 };
 
@@ -61,7 +69,8 @@ struct Unit {
     CharFormat format;
 };
 
-std::vector<Unit> VisibleUnits(Document* doc, Story* story, Paragraph* p, std::vector<Table*>* tables) {
+std::vector<Unit> VisibleUnits(Document* doc, Story* story, Paragraph* p, std::vector<Table*>* tables,
+                               std::vector<Story*>* notes = nullptr) {
     std::vector<Unit> out;
     const ParaFormat* pf = GetParagraphFormat(doc, p);
     CharFormat f = doc->charFormats.items[pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0];
@@ -72,6 +81,10 @@ std::vector<Unit> VisibleUnits(Document* doc, Story* story, Paragraph* p, std::v
             ApplyFormatInstruction(doc, p, p->text + i, &f);
         } else if (u == kEscField) {
             int removal = 0;
+            if ((p->text[i + 2] & 0xFF) == kFieldNoteMark && notes && (p->text[i + 3] & 0xFF) == 1) {
+                InlineObject* note = NoteOfMark(doc, p->text + i);
+                if (note && note->type == kObjectFrame) notes->push_back(static_cast<FrameObject*>(note)->story);
+            }
             const wchar_t* t = GetFieldText(story, p, p->text + i, &f, kFieldModeCurrent, &removal);
             for (int k = 0; t && t[k]; ++k) out.push_back({t[k] == 11 ? L'\n' : t[k], f});
         } else if (u == kEscObject) {
@@ -95,6 +108,14 @@ std::wstring FaceOf(Document* doc, int font) {
     return doc->fonts.items[font].name;
 }
 
+std::wstring Narrowed(const wchar_t* t, int n) { return std::wstring(t, wcsnlen(t, size_t(n))); }
+
+std::wstring LinkOf(Document* doc, int h) {
+    if (h <= 0 || h >= doc->hyperlinks.count) return L"";
+    const HyperlinkTableEntry& e = doc->hyperlinks.items[h];
+    return Narrowed(e.address, kLinkAddressUnits) + L"#" + Narrowed(e.location, kLinkLocationUnits);
+}
+
 int CompareStringsNoCase(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()); }
 
 COLORREF Rgb(int colour) { return colour == kNotSet16 ? COLORREF(-1) : GetColourRGB(uint16_t(colour)); }
@@ -115,6 +136,7 @@ std::string CharDifference(Document* a, const CharFormat& x, Document* b, const 
     const COLORREF cy = Rgb(y.textColour), by = y.backgroundColour > 0 && y.backgroundColour != kNotSet16 ? Rgb(y.backgroundColour) : 0;
     if (cx != cy) o << "colour " << std::hex << cx << "/" << cy << std::dec << " ";
     if (bx != by) o << "highlight ";
+    if (LinkOf(a, x.hyperlink) != LinkOf(b, y.hyperlink)) o << "link " << Narrow(LinkOf(a, x.hyperlink)) << "/" << Narrow(LinkOf(b, y.hyperlink)) << " ";
     const int sx = x.baselineShift == kShiftNotSet ? 0 : x.baselineShift, sy = y.baselineShift == kShiftNotSet ? 0 : y.baselineShift;
     if ((sx > 0) != (sy > 0) || (sx < 0) != (sy < 0)) o << "shift " << sx << "/" << sy << " ";
     return o.str();
@@ -225,7 +247,17 @@ void CompareStories(Document* a, Story* sa, Document* b, Story* sb, RoundTrip* r
     for (size_t i = 0; i < pa.size(); ++i) {
         const std::string at = where + " paragraph " + std::to_string(i);
         std::vector<Table*> tablesA, tablesB;
-        std::vector<Unit> ua = VisibleUnits(a, sa, pa[i], &tablesA), ub = VisibleUnits(b, sb, pb[i], &tablesB);
+        std::vector<Story*> notesA, notesB;
+        std::vector<Unit> ua = VisibleUnits(a, sa, pa[i], &tablesA, &notesA), ub = VisibleUnits(b, sb, pb[i], &tablesB, &notesB);
+        if (notesA.size() != notesB.size()) {
+            Note(&r->notes, at + ": notes " + std::to_string(notesA.size()) + "/" + std::to_string(notesB.size()));
+        } else {
+            for (size_t k = 0; k < notesA.size(); ++k) {
+                RoundTrip inner;
+                CompareStories(a, notesA[k], b, notesB[k], &inner, at + " note");
+                if (!inner.text.empty() || !inner.paragraphs.empty()) Note(&r->notes, inner.text + inner.paragraphs);
+            }
+        }
         std::wstring ta, tb;
         for (const Unit& u : ua) ta += u.c;
         for (const Unit& u : ub) tb += u.c;
@@ -283,6 +315,71 @@ void CompareStyles(Document* a, Document* b, RoundTrip* r) {
     }
 }
 
+// The sections that body paragraphs start, in order: page, margins, start
+// kind, and the text of their headers and footers.
+std::vector<int> SectionsInUse(Document* doc) {
+    std::vector<int> out;
+    for (Paragraph* p : StoryParagraphs(&doc->body))
+        if ((out.empty() || p->section != out.back()) && p->section < doc->sections.count) out.push_back(p->section);
+    return out;
+}
+
+void CompareSections(Document* a, Document* b, RoundTrip* r) {
+    const std::vector<int> sa = SectionsInUse(a), sb = SectionsInUse(b);
+    if (sa.size() != sb.size()) {
+        Note(&r->sections, std::to_string(sa.size()) + "/" + std::to_string(sb.size()) + " sections");
+        return;
+    }
+    for (size_t i = 0; i < sa.size(); ++i) {
+        const Section& x = a->sections.items[sa[i]];
+        const Section& y = b->sections.items[sb[i]];
+        const std::string at = "section " + std::to_string(i);
+        if (x.pageWidth != y.pageWidth || x.pageHeight != y.pageHeight) Note(&r->sections, at + ": page size");
+        if (x.marginLeft != y.marginLeft || x.marginRight != y.marginRight || x.marginTop != y.marginTop ||
+            x.marginBottom != y.marginBottom)
+            Note(&r->sections, at + ": margins");
+        if (i > 0 && (x.flags & kSectionStartKind) != (y.flags & kSectionStartKind)) Note(&r->sections, at + ": start");
+        for (int k = 0; k < x.frameSetCount && k < 2; ++k) {
+            for (int footer = 0; footer < 2; ++footer) {
+                InlineObject* fx = footer ? x.frameSets[k].footer : x.frameSets[k].header;
+                InlineObject* fy = k < y.frameSetCount ? (footer ? y.frameSets[k].footer : y.frameSets[k].header) : nullptr;
+                Story* tx = fx && fx->type == kObjectFrame ? static_cast<FrameObject*>(fx)->story : nullptr;
+                Story* ty = fy && fy->type == kObjectFrame ? static_cast<FrameObject*>(fy)->story : nullptr;
+                const std::string what = at + (footer ? " footer " : " header ") + std::to_string(k);
+                if (!tx) continue;
+                if (!ty) {
+                    Note(&r->sections, what + " missing");
+                    continue;
+                }
+                RoundTrip inner;
+                CompareStories(a, tx, b, ty, &inner, what);
+                if (!inner.text.empty() || !inner.paragraphs.empty()) Note(&r->sections, inner.text + inner.paragraphs);
+            }
+        }
+    }
+}
+
+void CompareComments(Document* a, Document* b, RoundTrip* r) {
+    std::vector<int> ca, cb;
+    for (int i = 0; i < a->comments.count; ++i)
+        if (IsLiveComment(a->comments.items[i])) ca.push_back(i);
+    for (int i = 0; i < b->comments.count; ++i)
+        if (IsLiveComment(b->comments.items[i])) cb.push_back(i);
+    if (ca.size() != cb.size()) {
+        Note(&r->comments, std::to_string(ca.size()) + "/" + std::to_string(cb.size()) + " comments");
+        return;
+    }
+    for (size_t i = 0; i < ca.size(); ++i) {
+        InlineObject* fa = GetCommentFrame(a, a->comments.items[ca[i]].frame);
+        InlineObject* fb = GetCommentFrame(b, b->comments.items[cb[i]].frame);
+        if (!fa || !fb || fa->type != kObjectFrame || fb->type != kObjectFrame) continue;
+        RoundTrip inner;
+        CompareStories(a, static_cast<FrameObject*>(fa)->story, b, static_cast<FrameObject*>(fb)->story, &inner,
+                       "comment " + std::to_string(i));
+        if (!inner.text.empty()) Note(&r->comments, inner.text);
+    }
+}
+
 class RtfWriterTest : public RtfReaderTest {
 protected:
     // The program runs with its built-in colours; the writer numbers the
@@ -320,11 +417,16 @@ protected:
         RoundTrip r;
         CompareStories(source, &source->body, back, &back->body, &r, "body");
         CompareStyles(source, back, &r);
+        CompareSections(source, back, &r);
+        CompareComments(source, back, &r);
+        if (source->bookmarkCount != back->bookmarkCount)
+            Note(&r.bookmarks, std::to_string(source->bookmarkCount) + "/" + std::to_string(back->bookmarkCount) + " bookmarks");
         return r;
     }
     static std::string Report(const RoundTrip& r) {
         std::string s;
-        for (const std::string* p : {&r.text, &r.paragraphs, &r.charFormats, &r.paraFormats, &r.styles, &r.lists, &r.tables})
+        for (const std::string* p : {&r.text, &r.paragraphs, &r.charFormats, &r.paraFormats, &r.styles, &r.lists, &r.tables,
+                                     &r.notes, &r.sections, &r.links, &r.comments, &r.bookmarks})
             if (!p->empty()) s += *p + "\n";
         return s;
     }
@@ -396,6 +498,52 @@ TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
         const RoundTrip r = Compare(source.get(), back.get());
         EXPECT_TRUE(r.Equal()) << Report(r) << bytes.substr(0, 4000);
     }
+}
+
+TEST_F(RtfWriterTest, FieldsNotesLinksCommentsAndSectionsComeBack) {
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"page number, date and time", "Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of the text.\\par Date: \\chdate\\par end"},
+        {"footnotes, automatic and custom marks",
+         "Text{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} The note's text.}} and more"
+         "{\\super *{\\footnote\\pard\\plain{\\super *} A custom mark.}} end.\\par next"},
+        {"bookmarks", "before {\\*\\bkmkstart here}{\\*\\bkmkend here}after\\par {\\*\\bkmkstart two}x{\\*\\bkmkend two}"},
+        {"hyperlinks",
+         "see {\\field{\\*\\fldinst HYPERLINK \"http://example.com/a\"}{\\fldrslt the site}} and "
+         "{\\field{\\*\\fldinst HYPERLINK \"ftp://example.com/b\"}{\\fldrslt {\\b a} file}} here\\par"
+         "{\\field{\\*\\fldinst HYPERLINK \\\\l \"here\"}{\\fldrslt inside}}"},
+        {"comments",
+         "{\\*\\revtbl{Unknown;}{Ann Author;}}a {\\*\\atrfstart 1}commented{\\*\\atrfend 1}"
+         "{\\*\\atnid AA}{\\*\\atnauthor Ann Author}\\chatn{\\*\\annotation{\\*\\atnref 1}"
+         "{\\*\\atndate 1234567}\\pard\\plain\\chatn The remark.} text"},
+        {"sections with headers and footers",
+         "{\\header\\pard\\plain Head one\\par}{\\footer\\pard\\plain Foot one\\par}first section\\par"
+         "\\sect\\sectd\\sbkpage\\pgwsxn15840\\pghsxn12240\\margl720\\margr720"
+         "{\\header\\pard\\plain Head two\\par}second section"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocPtr source;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + c.body + "}", &source), 1);
+        std::string bytes;
+        RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+        ASSERT_TRUE(back);
+        const RoundTrip r = Compare(source.get(), back.get());
+        EXPECT_TRUE(r.Equal()) << Report(r) << bytes.substr(bytes.find("\\deflang"), 3000);
+    }
+}
+
+TEST_F(RtfWriterTest, LinkToAPathDoublesItsBackslashes) {
+    // Field instructions take a backslash as the start of a switch, so a
+    // path's backslashes are doubled, and RTF doubles each once more.
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "{\\field{\\*\\fldinst HYPERLINK \"C:\\\\docs\\\\a.doc\"}{\\fldrslt file}}}", &source), 1);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    EXPECT_NE(bytes.find("HYPERLINK \"C:\\\\\\\\docs\\\\\\\\a.doc\""), std::string::npos) << bytes.substr(bytes.find("deflang"));
 }
 
 TEST_F(RtfWriterTest, OutputIsSevenBitWithShortLines) {
@@ -526,7 +674,9 @@ TEST_F(RtfWriterCorpus, RoundTripTable) {
         {L"doc\\poi_innertable.doc", true, ""},
         {L"doc\\poi_Lists.doc", true, "style pfmt"},  // numbering indent of old Word lists
         {L"doc\\lo_tdf121110_absJustify.doc", true, kWidowInStyles},
-        {L"doc\\tika_testWORD_various.doc", true, kWidowInStyles},
+        // The reader drops the character formats of a link's result, and
+        // gives an empty paragraph that a section break ends the defaults.
+        {L"doc\\tika_testWORD_various.doc", true, "style chars pfmt"},
         {L"doc\\poi_Bug33519.doc", true, kWidowInStyles},
         {L"doc95\\poi_Word6.doc", true, kWidowInStyles},
         {L"doc95\\poi_Word95.doc", true, kWidowInStyles},
@@ -567,6 +717,11 @@ TEST_F(RtfWriterCorpus, RoundTripTable) {
         expectSame("style", r.styles);
         expectSame("lists", r.lists);
         expectSame("table", r.tables);
+        expectSame("notes", r.notes);
+        expectSame("sections", r.sections);
+        expectSame("links", r.links);
+        expectSame("comments", r.comments);
+        expectSame("bookmarks", r.bookmarks);
         ++compared;
     }
     EXPECT_GT(compared, 0);

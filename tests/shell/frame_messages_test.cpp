@@ -35,6 +35,7 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         case kMessageCommandComing:
         case kMessageOwnerDraw:
         case kMessageOwnerMeasure: gReceived[window].push_back({message, wParam}); break;
+        case WM_COMMAND: gReceived[window].push_back({message, LOWORD(wParam)}); break;
         default: break;
     }
     if (message == kMessageOwnerDraw || message == kMessageOwnerMeasure) return kOwnerDrawAnswer + LRESULT(wParam);
@@ -126,6 +127,30 @@ TEST_F(FrameMessages, NoticesReachEveryDocumentWindowAndRequestsTheActiveOne) {
     EXPECT_TRUE(CollectDocumentWindows().empty());
     EXPECT_EQ(SendMessageW(frame, kMessageOwnerDraw, 3, 0), 0);
     SendMessageW(frame, WM_FONTCHANGE, 0, 0);
+}
+
+// The strip-focus commands reach the document window as 1217: 1219 and the
+// strip toggles 1270 to 1288 under that id, nothing while the focus is locked.
+TEST_F(FrameMessages, StripCommandsAreForwardedAsTheStripFocusCommand) {
+    HWND child = OpenRecorded();
+    ASSERT_TRUE(child);
+    const struct {
+        int command;
+        int locked;
+        int expected;  // the command the window gets, 0 for none
+    } cases[] = {{1219, 0, 1217}, {1217, 0, 1217}, {1270, 0, 1217}, {1288, 0, 1217}, {1219, 1, 0}, {1217, 1, 0},
+                 {1233, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        App().stripFocusLocked = c.locked;
+        gReceived.clear();
+        SendMessageW(frame, WM_COMMAND, WPARAM(c.command), 0);
+        std::vector<WPARAM> commands;
+        for (const Received& r : gReceived[child])
+            if (r.message == WM_COMMAND) commands.push_back(r.wParam);
+        EXPECT_EQ(commands, c.expected ? std::vector<WPARAM>{WPARAM(c.expected)} : std::vector<WPARAM>{});
+    }
+    App().stripFocusLocked = 0;
 }
 
 TEST_F(FrameMessages, QueuedMessageBoxesShowOnceAndForeignNumbersShowNothing) {

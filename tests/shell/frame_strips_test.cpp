@@ -16,6 +16,7 @@
 #include "shell/frame_window.h"
 #include "tests/support/drag_posting.h"
 #include "tests/support/program_launch.h"
+#include "tests/support/program_settings.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
@@ -91,7 +92,7 @@ BOOL CALLBACK FindFloatingStrip(HWND w, LPARAM data) {
 // strips, in their creation order, at the top, the bottom, the left, off,
 // and floating at the given rectangle.
 bool PrepareStripArrangement(const std::wstring& dir, RECT floatingRect) {
-    if (!PrepareProgramFolder(dir) ||
+    if (!PrepareProgramFolder(dir) || !MoveProgramSettingsIntoFolder(dir) ||
         !WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"))
         return false;
     const struct {
@@ -121,7 +122,7 @@ bool PrepareStripArrangement(const std::wstring& dir, RECT floatingRect) {
         entries.push_back(e);
     }
     const bool written =
-        loaded && WriteUserStrips((dir + L"qlvtools.dat").c_str(), entries.data(), int(entries.size())) == 1;
+        loaded && WriteUserStrips((ProgramSettingsFolder(dir) + L"qlvtools.dat").c_str(), entries.data(), int(entries.size())) == 1;
     for (ToolStrip* strip : definitions) FreeMem(strip);
     return written;
 }
@@ -185,6 +186,12 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     RECT window;
     GetWindowRect(frame, &window);
     EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strips.png")));
+    // The strip that is off (slot 3) shows through its toggle command, for its picture.
+    SendMessageW(frame, WM_COMMAND, 1273, 0);
+    EXPECT_TRUE(SettleProgram(frame));
+    EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strips_tables.png")));
+    SendMessageW(frame, WM_COMMAND, 1273, 0);
+    EXPECT_TRUE(SettleProgram(frame));
 
     // The toolbar command opens the customisation dialog over the frame.
     gProgramProcess = program.info.dwProcessId;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/program_launch.h"
+#include "tests/support/program_settings.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_capture.h"
@@ -24,7 +25,7 @@ TEST(WordProgram, DISABLED_OpensImportedFilesInTheirSavedView) {
         SCOPED_TRACE(f.name);
         ScratchFolder folder;
         const std::wstring dir = folder.Path() + L"\\";
-        ASSERT_TRUE(PrepareProgramFolder(dir));
+        ASSERT_TRUE(PrepareProgramFolder(dir) && MoveProgramSettingsIntoFolder(dir));
         ASSERT_TRUE(CopyFileW(CorpusPath(f.corpusFile).c_str(), (dir + f.name).c_str(), FALSE));
         RunningProgram program;
         ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + f.name + L"\"", dir));

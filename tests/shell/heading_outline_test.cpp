@@ -70,7 +70,7 @@ TEST(HeadingStyles, NewDocumentHasThreeAndFurtherLevelsFollowTheTable) {
     Document* doc = f.doc;
     ASSERT_EQ(doc->paraStyles.count, 4);
     EXPECT_EQ(FindParagraphStyle(doc, L"Heading 4"), -1);
-    ASSERT_EQ(ApplyHeadingLevel(f.view, 5), 1);  // makes 4 and 5 on the way
+    ASSERT_EQ(ApplyHeadingStyle(f.view, 5), 1);  // makes 4 and 5 on the way
     struct Row {
         int level;
         int16_t size;
@@ -174,6 +174,26 @@ TEST(HeadingStyles, PromoteDemoteAndBodyTextWithUndo) {
             EXPECT_EQ(levels(), c.after);
         }
     }
+}
+
+// A heading made with the heading-style command folds at once: its levels
+// are computed when it is made.
+TEST(HeadingStyles, AHeadingMadeByItsCommandFoldsAtOnce) {
+    ShippedTexts texts;
+    EditingFixture f;
+    Document* doc = f.doc;
+    BuildOutline(f, {0, 0, 0});
+    ComputeOutlineLevels(doc);
+    auto p = Paragraphs(doc);
+    TextPosition at{p[1], 0, 0, 0};
+    SetViewCursorSimple(f.view, &doc->body, &at, &at);
+    ASSERT_EQ(RunOutlineCommand(f.view, 5926), 1);  // heading 1
+    EXPECT_EQ(Words(doc, 1), (W{"1/1", "0/2", "0/2"}));
+    SetViewCursorSimple(f.view, &doc->body, &at, &at);
+    ASSERT_EQ(ToggleOutlineExpansion(f.view), 1);
+    EXPECT_EQ(Words(doc, 1), (W{"1/1", "0/2h", "0/2h"})) << "the new heading's text folds away";
+    ASSERT_EQ(ToggleOutlineExpansion(f.view), 1);
+    EXPECT_EQ(Words(doc, 2), (W{"0/2", "0/2"}));
 }
 
 // After the outline hides paragraphs or cuts body text to its first line,

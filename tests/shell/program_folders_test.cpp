@@ -5,7 +5,9 @@
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
 #include "shell/services/program_folders.h"
+#include "shell/services/settings.h"
 #include "shell/services/shell_text.h"
+#include "shell/startup.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
@@ -75,4 +77,33 @@ TEST_F(ProgramFolders, DeleteFolderTreeRemovesEverything) {
     WriteBytesFile(root + L"\\sub\\b.txt", {2});
     EXPECT_EQ(1, DeleteFolderTree(root.c_str(), 1));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(root.c_str()));
+}
+
+// The start-up's settings stage puts the settings into the settings folder
+// (inside the maker folder of the documents folder, or of the program folder
+// when portable), whatever folder the program was started from.
+TEST_F(ProgramFolders, SettingsLiveInTheSettingsFolderWhateverTheCurrentFolder) {
+    wchar_t startedIn[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, startedIn);
+    SetCurrentDirectoryW(folder.Path().c_str());
+    wchar_t personal[261];
+    GetPersonalFolder(personal);
+    for (int portable : {0, 1}) {
+        App().portableMode = portable;
+        ResetMakerFolderCache();
+        ASSERT_EQ(1, StartSettingsStage()) << portable;
+        const std::wstring expected = (portable ? folder.Path() + L"\\" : std::wstring(personal)) + L"Maker\\Settings\\";
+        EXPECT_EQ(expected, App().settingsFolder) << portable;
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(expected.c_str())) << "the folder is created";
+        EXPECT_EQ(expected + L"qlvconfig.ini", GetSettingsFilePath());
+        wchar_t tools[261];
+        EXPECT_EQ(expected + L"qlvtools.dat", GetProgramFileName(kFileUserStrips, tools));
+        EXPECT_NE(0, App().userName[0]);
+        EXPECT_STREQ(L"DVDIALOG", App().dialogClassName);
+        EXPECT_STREQ(L"DVCTLSTRIP", App().stripClassName);
+        EXPECT_STREQ(L"WPCHILD", App().childClassName);
+    }
+    RemoveDirectoryW((std::wstring(personal) + L"Maker\\Settings").c_str());
+    RemoveDirectoryW((std::wstring(personal) + L"Maker").c_str());
+    SetCurrentDirectoryW(startedIn);
 }

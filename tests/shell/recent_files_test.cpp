@@ -73,6 +73,15 @@ TEST_F(RecentFiles, OpeningPutsAFileOnTopOnce) {
     EXPECT_STREQ(path, L"c:\\b.QLD");
     EXPECT_EQ(type, 5);
     EXPECT_FALSE(GetRecentFile(1022, path, 261, &type));
+    EXPECT_STREQ(GetRecentFilePath(1021), L"C:\\a.qld");
+    EXPECT_EQ(GetRecentFileType(1021), 0);
+    EXPECT_EQ(GetRecentFilePath(1022), nullptr);
+    EXPECT_EQ(GetRecentFileType(1020), 5);
+    // The document code's record goes on top the same way.
+    RecentFileRecord record = {7, L"C:\\a.qld"};
+    AddRecentFileRecord(&record);
+    EXPECT_EQ(Place(0), L"7,C:\\a.qld");
+    EXPECT_EQ(Place(1), L"5,c:\\b.QLD");
     EXPECT_EQ(RemoveRecentFileItems(menu), 2);
     EXPECT_EQ(GetMenuItemCount(menu), 1);  // the separator went too
     DestroyOwnMenu(menu);

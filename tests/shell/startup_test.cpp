@@ -13,8 +13,10 @@
 #include "shell/startup.h"
 #include "tests/support/control_host.h"
 #include "tests/support/program_launch.h"
+#include "tests/support/program_settings.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_capture.h"
 
 namespace {
 
@@ -289,7 +291,7 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
 
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
-    ASSERT_TRUE(PrepareProgramFolder(dir));
+    ASSERT_TRUE(PrepareProgramFolder(dir) && MoveProgramSettingsIntoFolder(dir));
     ASSERT_TRUE(WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"));
     ASSERT_TRUE(WriteBytes(dir + L"notes.rtf", "{\\rtf1\\ansi Notes\\par}"));
 
@@ -351,8 +353,8 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     EXPECT_EQ(GetProfileIntW(L"Dravinel", L"Dirty", 0), 0);
 
     // The logged stages, in their order.
-    // The placement went to the settings file beside the program.
-    const std::string settings = ReadBytes(FindFileBelow(folder.Path(), L"qlvconfig.ini"));
+    // The placement went to the settings file of the settings folder.
+    const std::string settings = ReadBytes(ProgramSettingsFolder(dir) + L"qlvconfig.ini");
     EXPECT_NE(settings.find("FramePosition="), std::string::npos) << settings;
     const std::string log = ReadBytes(dir + L"qllog.txt");
     size_t at = 0;
@@ -372,6 +374,70 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
                              "Currently running jobs:", "qlv.exe"})
         EXPECT_NE(log.find(line), std::string::npos) << line << " missing in:\n" << log;
     CopyFileW((dir + L"qllog.txt").c_str(), BuildOutputPath(L"qllog_debug_start.txt").c_str(), FALSE);
+}
+
+
+BOOL CALLBACK FindMdiClient(HWND w, LPARAM found) {
+    wchar_t name[32];
+    GetClassNameW(w, name, 32);
+    if (_wcsicmp(name, L"MDICLIENT") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+}
+
+RECT ClientOnScreen(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// A start with the default placement (maximised) on a display without a
+// window manager: the frame covers the work area and no more, the MDI
+// client lies in the frame's client area and the first document window,
+// scroll bars and all, in the MDI client.
+TEST(Program, TheFrameAndItsFirstDocumentWindowFitTheScreen) {
+    const std::wstring exe = BuiltProgramPath();
+    if (exe.empty()) GTEST_SKIP() << "qlv.exe not built";
+    ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
+    ScratchFolder folder;
+    const std::wstring dir = folder.Path() + L"\\";
+    ASSERT_TRUE(PrepareProgramFolder(dir) && MoveProgramSettingsIntoFolder(dir));
+    ASSERT_TRUE(WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi A letter.\\par}"));
+    RunningProgram program;
+    ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
+    HWND frame = nullptr, inner = nullptr;
+    ASSERT_TRUE(WaitForProgramView(&frame, &inner));
+    EXPECT_TRUE(SettleProgram(frame));
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    EXPECT_TRUE(SaveScreenRectAsPng(screen, BuildOutputPath(L"startup_screen.png")));
+
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT frameClient = ClientOnScreen(frame);
+    EXPECT_TRUE(Inside(frameClient, work)) << "the frame's client area runs past the work area";
+    EXPECT_GE(frameClient.right - frameClient.left, (work.right - work.left) * 9 / 10) << "a maximised frame";
+    EXPECT_GE(frameClient.bottom - frameClient.top, (work.bottom - work.top) * 8 / 10);
+
+    HWND client = nullptr;
+    EnumChildWindows(frame, FindMdiClient, LPARAM(&client));
+    ASSERT_TRUE(client);
+    RECT clientRect;
+    GetWindowRect(client, &clientRect);
+    EXPECT_TRUE(Inside(clientRect, frameClient)) << "the MDI client runs past the frame";
+    const RECT clientArea = ClientOnScreen(client);
+    HWND document = GetAncestor(inner, GA_PARENT);
+    while (document && GetParent(document) != client) document = GetParent(document);
+    ASSERT_TRUE(document);
+    // A maximised document window hides its own border outside the client.
+    EXPECT_TRUE(Inside(ClientOnScreen(document), clientArea)) << "the document window runs past the frame";
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.Wait(20000), 0u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/program_launch.h"
+#include "tests/support/program_settings.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_capture.h"
@@ -28,7 +29,7 @@ std::string Box(const char* name) {
 TEST(FormTabProgram, DISABLED_NextAndPreviousFieldWalkTheCheckBoxes) {
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
-    ASSERT_TRUE(PrepareProgramFolder(dir));
+    ASSERT_TRUE(PrepareProgramFolder(dir) && MoveProgramSettingsIntoFolder(dir));
     ASSERT_TRUE(WriteBytes(dir + L"form.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 Tea " + Box("Tea") +
                                                   "\\par Coffee " + Box("Coffee") + "\\par Water " + Box("Water") +
                                                   "\\par}"));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/program_launch.h"
+#include "tests/support/program_settings.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_capture.h"
@@ -40,7 +41,7 @@ void ClickAt(int x, int y) {
 TEST(ViewObjectsProgram, DISABLED_HeaderTextBoxClickedAndSelected) {
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
-    ASSERT_TRUE(PrepareProgramFolder(dir));
+    ASSERT_TRUE(PrepareProgramFolder(dir) && MoveProgramSettingsIntoFolder(dir));
     const std::wstring file = CorpusPath(L"doc\\poi_test-fields.doc");
     if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "corpus file absent";
     RunningProgram program;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/program_launch.h"
+#include "tests/support/program_settings.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_capture.h"
@@ -37,7 +38,7 @@ void MouseAt(HWND inner, int x, int y, DWORD flags) {
 TEST(ViewProgram, DISABLED_RightClickHoverAndDrag) {
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
-    ASSERT_TRUE(PrepareProgramFolder(dir));
+    ASSERT_TRUE(PrepareProgramFolder(dir) && MoveProgramSettingsIntoFolder(dir));
     ASSERT_TRUE(WriteBytes(dir + L"letter.rtf",
                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear reader,\\par "
                            "this short letter has a few words to click on.\\par Kind regards.\\par}"));

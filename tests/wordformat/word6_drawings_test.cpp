@@ -74,3 +74,54 @@ TEST(Word6Drawings, PolylinePointsAndDamagedCounts) {
     EXPECT_EQ(1, header.flags);  // only fAnchorLock stays
     EXPECT_EQ(10u, header.primitives.size());
 }
+
+// Each kind's body through its own operations: the bytes it reads, packed
+// back as they were, and a body cut short refused.
+TEST(Word6Drawings, EachKindsBodyAlone) {
+    std::vector<uint8_t> body(80);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = uint8_t(i * 7 + 1);
+    // Line ends keep bits 0-5 and a polyline's cpt word is set below.
+    auto check = [&](const char* kind, uint32_t expected, auto unpack, auto pack, auto* record) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(expected, unpack(record, body.data(), uint32_t(body.size())));
+        uint32_t size = 0;
+        std::vector<uint8_t> out(expected);
+        ASSERT_EQ(1, pack(record, out.data(), expected, &size));
+        EXPECT_EQ(expected, size);
+        EXPECT_EQ(0, pack(record, out.data(), expected - 1, &size)) << "a buffer too short";
+        EXPECT_EQ(0u, unpack(record, body.data(), expected - 1)) << "bytes ending inside the body";
+    };
+    LinePrimitive line;
+    check("line", 26, UnpackLinePrimitive, PackLinePrimitive, &line);
+    TextBoxPrimitive box;
+    check("text box", 28, UnpackTextBoxPrimitive, PackTextBoxPrimitive, &box);
+    check("rectangle", 26, UnpackRectanglePrimitive, PackRectanglePrimitive, &box);
+    FilledPrimitive ellipse;
+    check("ellipse", 24, UnpackEllipsePrimitive, PackEllipsePrimitive, &ellipse);
+    ArcPrimitive arc;
+    check("arc", 26, UnpackArcPrimitive, PackArcPrimitive, &arc);
+    SamplePrimitive sample;
+    check("sample", 38, UnpackSamplePrimitive, PackSamplePrimitive, &sample);
+
+    StoreU16(&body[28], uint16_t(3 << 1));  // a polyline of three points
+    PolylinePrimitive polyline;
+    check("polyline", 30 + 12, UnpackPolylinePrimitive, PackPolylinePrimitive, &polyline);
+    ASSERT_EQ(42u, UnpackPolylinePrimitive(&polyline, body.data(), uint32_t(body.size())));
+    EXPECT_EQ(1u, polyline.others.size());
+    FreePolylinePoints(&polyline);
+    EXPECT_TRUE(polyline.others.empty());
+
+    // A callout: four values, a text box with its head, a polyline with its
+    // head (two points).
+    std::vector<uint8_t> callout(8 + 12 + 28 + 12 + 38, 0);
+    StoreU16(&callout[2], 11);
+    StoreU16(&callout[8 + 12 + 28 + 12 + 28], uint16_t(2 << 1));
+    StoreU16(&callout[8 + 12 + 28 + 12 + 30], 77);
+    CalloutPrimitive c;
+    EXPECT_EQ(uint32_t(callout.size()), UnpackCalloutPrimitive(&c, callout.data(), uint32_t(callout.size())));
+    EXPECT_EQ(11, c.dzaOffset);
+    EXPECT_EQ(77, c.line.first.xa);
+    uint32_t size = 0;
+    ASSERT_EQ(1, PackCalloutPrimitive(&c, nullptr, 0, &size));
+    EXPECT_EQ(uint32_t(callout.size()), size);
+}

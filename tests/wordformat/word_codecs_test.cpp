@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "wordformat/word_borders.h"
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_font_record.h"
@@ -293,12 +294,18 @@ TEST(WordFontRecord, NamesBothFormsCutTo65) {
     std::vector<uint8_t> e97(40 + 2 * 4, 0);
     e97[0] = uint8_t(e97.size() - 1);
     e97[4] = 204;
+    e97[6] = 2;                      // PANOSE family kind
+    StoreU32(&e97[16], 0x80000003);  // first Unicode-range word
+    StoreU32(&e97[36], 0x20000001);  // second code-page word
     const char* name = "Abc";
     for (int i = 0; i < 3; ++i) e97[40 + 2 * i] = uint8_t(name[i]);
     FontNameRecord ffn;
     ASSERT_NE(0u, UnpackFontNameRecord97(&ffn, e97.data(), uint32_t(e97.size())));
     EXPECT_STREQ(L"Abc", ffn.xszFfn);
     EXPECT_EQ(204, ffn.chs);
+    EXPECT_EQ(2, ffn.panose.bytes[0]);
+    EXPECT_EQ(0x80000003u, ffn.fs.fsUsb[0]);
+    EXPECT_EQ(0x20000001u, ffn.fs.fsCsb[1]);
     uint32_t size = 0;
     uint8_t out[300];
     ASSERT_EQ(1, PackFontNameRecord(&ffn, out, sizeof(out), &size, 8, 0));

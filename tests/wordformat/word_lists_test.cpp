@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "base/compound_stream.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/word_test_files.h"
 #include "wordformat/word_document_properties.h"
 #include "wordformat/word_list_records.h"
 #include "wordformat/word_list_tables.h"
@@ -164,4 +167,87 @@ TEST(WordDocumentProperties, StoredLengthsOfEachVersion) {
     ASSERT_EQ(1, PackDocumentProperties(&dop, out.data(), 800, &size, 193));
     EXPECT_EQ(kDopMarker, LoadU32(&out[792]));
     EXPECT_EQ(0, PackDocumentProperties(&dop, out.data(), 799, &size, 193));
+}
+
+TEST(WordLists, RecordsReadFromAStream) {
+    ScratchFolder folder;
+    WordScratchStream scratch(folder.File(L"lists.cfb"));
+    ASSERT_NE(nullptr, scratch.stream);
+    std::vector<uint8_t> b(28, 0);
+    StoreU32(b.data(), 7);  // lsid
+    b[26] = 1;              // fSimpleList
+    std::vector<uint8_t> level = PackedLevel(3, {0, '.'});
+    b.insert(b.end(), level.begin(), level.end());
+    std::vector<uint8_t> lfo(16, 0);
+    StoreU32(lfo.data(), 7);
+    lfo[12] = 1;
+    b.insert(b.end(), lfo.begin(), lfo.end());
+    const uint8_t lfolvl[8] = {9, 0, 0, 0, 0x25, 0, 0, 0};
+    b.insert(b.end(), lfolvl, lfolvl + 8);
+    ASSERT_EQ(uint32_t(b.size()), scratch.stream->Write(b.data(), uint32_t(b.size())));
+    scratch.stream->Seek(0, 0);
+
+    Lstf lstf;
+    EXPECT_EQ(28u, ReadListDefinition(&lstf, scratch.stream));
+    EXPECT_EQ(7, lstf.lsid);
+    EXPECT_TRUE(lstf.SimpleList());
+    Lvl lvl;
+    EXPECT_EQ(uint32_t(level.size()), ReadLevel(&lvl, scratch.stream));
+    EXPECT_EQ(3, lvl.header.iStartAt);
+    EXPECT_EQ(4u, lvl.grpprlPapx.size());
+    EXPECT_EQ((std::vector<uint16_t>{0, '.'}), lvl.text);
+    Lfo override;
+    EXPECT_EQ(16u, ReadListOverride(&override, scratch.stream));
+    EXPECT_EQ(1, override.clfolvl);
+    Lfolvl overrideLevel;
+    EXPECT_EQ(8u, ReadLevelOverride(&overrideLevel, scratch.stream));
+    EXPECT_EQ(5, overrideLevel.Level());
+    EXPECT_TRUE(overrideLevel.Formatting());
+    EXPECT_EQ(0u, ReadLevelOverride(&overrideLevel, scratch.stream)) << "the end of the stream";
+    EXPECT_EQ(0u, ReadListDefinition(&lstf, nullptr));
+    EXPECT_EQ(kNoStyle, lstf.rgistdPara[8]) << "reset first";
+
+    // A level cut inside its number text keeps what arrived.
+    ASSERT_EQ(1, scratch.stream->SetSize(28 + uint32_t(level.size()) - 2));
+    scratch.stream->Seek(28, 0);
+    EXPECT_EQ(uint32_t(level.size()) - 2, ReadLevel(&lvl, scratch.stream));
+    EXPECT_EQ((std::vector<uint16_t>{0}), lvl.text);
+}
+
+TEST(WordDocumentProperties, PartsResetUnpackAndPack) {
+    uint8_t out[kTypographySize];
+    uint32_t size = 0;
+    DrawingGrid grid;
+    ResetDrawingGrid(&grid);
+    EXPECT_EQ(0x8181, LoadU16(grid.bytes + 8));
+    EXPECT_EQ(0u, UnpackDrawingGrid(&grid, grid.bytes, 9)) << "fewer bytes than the grid";
+    EXPECT_EQ(1417, LoadU16(grid.bytes)) << "reset first";
+    EXPECT_EQ(0, PackDrawingGrid(&grid, out, 9, &size));
+    EXPECT_EQ(10u, size);
+    AutoSummaryInfo summary;
+    ResetAutoSummaryInfo(&summary);
+    EXPECT_EQ(100u, LoadU32(summary.bytes + 4));
+    ASSERT_EQ(1, PackAutoSummaryInfo(&summary, out, 12, &size));
+    EXPECT_EQ(12u, UnpackAutoSummaryInfo(&summary, out, 12));
+    CompatibilityOptions60 compatibility;
+    ResetCompatibilityOptions60(&compatibility);
+    EXPECT_EQ(0xF000, compatibility.word);
+    const uint8_t word[2] = {0x34, 0x12};
+    EXPECT_EQ(2u, UnpackCompatibilityOptions60(&compatibility, word, 2));
+    EXPECT_EQ(0x1234, compatibility.word);
+    Typography typography;
+    EXPECT_EQ(0u, UnpackTypography(&typography, nullptr, 310));
+    ASSERT_EQ(1, PackTypography(&typography, nullptr, 0, &size));
+    EXPECT_EQ(310u, size);
+
+    // A stored DOP that ends inside the grid takes the grid's whole fields.
+    std::vector<uint8_t> stored(406, 0);
+    StoreU16(&stored[400], 100);
+    StoreU16(&stored[402], 200);
+    StoreU16(&stored[404], 0xFF);
+    DocumentProperties dop;
+    EXPECT_EQ(405u, UnpackDocumentProperties(&dop, stored.data(), 405, 8));
+    EXPECT_EQ(100, LoadU16(dop.bytes + 400));
+    EXPECT_EQ(200, LoadU16(dop.bytes + 402));
+    EXPECT_EQ(180, LoadU16(dop.bytes + 404)) << "a field cut by the length keeps its default";
 }

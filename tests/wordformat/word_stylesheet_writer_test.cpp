@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "base/compound_stream.h"
+#include "base/memory.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_test_files.h"
@@ -15,6 +17,7 @@
 #include "tests/wordformat/word_record_compare.h"
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_stream_bytes.h"
+#include "wordformat/word_style_names.h"
 #include "wordformat/word_stylesheet.h"
 
 TEST(WordStylesheetWriter, FixedAndDefinedStylesReadBack) {
@@ -143,4 +146,89 @@ TEST(WordStylesheetWriter, CorpusStylesheetsWrittenAndReadBack) {
     }
     std::printf("%u files: %u of %u styles read back the same\n", files, same, styles);
     EXPECT_GT(files, 40u);
+}
+
+// Styles put in by their setters: appended or replacing a slot, expanded
+// over their bases, and read by index.
+TEST(WordStylesheetWriter, StylesAddedAndReplacedBySetters) {
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    WordStylesheet sheet;
+    ASSERT_EQ(1, sheet.Load(0, 0, nullptr, 8, 0, 1));
+    ASSERT_EQ(1, sheet.CreateFixedStyles());
+    const uint32_t fixed = sheet.GetCount();
+
+    // A character style over the default paragraph font: bold (0x0835).
+    WordStyle bold;
+    StdBase stored;
+    stored.stk = 2;
+    stored.istdBase = 10;
+    bold.SetStdBase(stored);
+    bold.SetNextStyle(uint16_t(fixed));
+    UpxBlock modifiers;
+    modifiers.data = {0x35, 0x08, 0x01};
+    modifiers.length = 3;
+    bold.AddPropertyModifiers(modifiers);
+    bold.storedLength = bold.GetStoredSize(8);
+    ASSERT_EQ(1, sheet.AddStyle(std::move(bold)));
+    ASSERT_EQ(fixed + 1, sheet.GetCount());
+    const WordStyle* added = sheet.GetStyleByIndex(int32_t(fixed));
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ(fixed, added->GetIstd()) << "the new style takes the next istd";
+    EXPECT_EQ(2, sheet.GetKindByIndex(int32_t(fixed)));
+    EXPECT_EQ(nullptr, sheet.GetStyleByIndex(-1));
+    EXPECT_EQ(0, sheet.GetKindByIndex(int32_t(fixed + 1)));
+    EXPECT_EQ(nullptr, added->GetExpandedProperties(0)) << "not expanded yet";
+
+    Chp chp;
+    EXPECT_EQ(0, sheet.ApplyStyle(fixed, &chp)) << "a character style is applied once expanded";
+    WordStyle replacement;
+    replacement.SetStdBase(stored);
+    replacement.SetKind(2);
+    replacement.SetBaseStyle(10);
+    replacement.AddPropertyModifiers(modifiers);
+    modifiers.data = {0x36, 0x08, 0x01};  // italic in place of bold
+    ASSERT_EQ(1, replacement.SetPropertyModifiers(0, modifiers));
+    EXPECT_EQ(0, replacement.SetPropertyModifiers(2, modifiers)) << "only the next block may be added";
+    replacement.storedLength = replacement.GetStoredSize(8);
+    replacement.stylesheet = &sheet;
+    ASSERT_EQ(1, replacement.Expand());
+    const auto* merged = static_cast<const MergedModifiers*>(replacement.GetExpandedProperties(0));
+    ASSERT_NE(nullptr, merged);
+    EXPECT_EQ((std::vector<uint8_t>{0x36, 0x08, 0x01}), merged->bytes);
+    EXPECT_EQ(nullptr, replacement.GetExpandedProperties(1));
+    ASSERT_EQ(1, sheet.SetStyle(fixed, std::move(replacement)));
+    EXPECT_EQ(0, sheet.SetStyle(fixed + 5, WordStyle{})) << "no such slot";
+    ASSERT_EQ(1, sheet.ApplyStyle(fixed, &chp));
+    EXPECT_EQ(0, chp.byte0 & 1) << "not bold";
+    EXPECT_NE(0, chp.byte0 & 2) << "italic";
+
+    // A paragraph style's expanded records are its Pap and Chp.
+    const WordStyle* normal = sheet.GetStyleByIndex(0);
+    ASSERT_NE(nullptr, normal);
+    EXPECT_EQ(normal->GetExpandedParagraph(), normal->GetExpandedProperties(0));
+    EXPECT_EQ(normal->GetExpandedCharacters(), normal->GetExpandedProperties(1));
+}
+
+TEST(WordStyleNames, EnglishAndLanguageFileNames) {
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    wchar_t buffer[64];
+    EXPECT_EQ(1, GetStiName(65, 0, buffer, 23));
+    EXPECT_STREQ(L"Default Paragraph Font", buffer);
+    buffer[0] = L'x';
+    EXPECT_EQ(0, GetStiName(65, 0, buffer, 22)) << "no room for the terminator";
+    EXPECT_EQ(L'x', buffer[0]) << "nothing written";
+    EXPECT_EQ(0, GetStiName(91, 0, buffer, 64));
+
+    const int length = GetBuiltinStyleName(0, nullptr, 0);
+    ASSERT_GT(length, 2);
+    EXPECT_EQ(length, GetBuiltinStyleName(0, buffer, 3)) << "the whole length, the text cut";
+    EXPECT_EQ(2u, wcslen(buffer));
+    EXPECT_EQ(0, GetBuiltinStyleName(91, buffer, 64));
+    wchar_t* copy = DuplicateBuiltinStyleName(0);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(size_t(length), wcslen(copy));
+    FreeMem(copy);
+    EXPECT_EQ(nullptr, DuplicateBuiltinStyleName(91));
 }
