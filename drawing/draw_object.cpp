@@ -115,31 +115,6 @@ void DrawGroup::ComputeGroupGeometry() {
 
 void DrawGroup::GetBounds(RECT* out) const { *out = bounds; }
 
-namespace {
-
-DrawContext* gHostContext = nullptr;
-DrawingPage* gHostPage = nullptr;
-
-}  // namespace
-
-void HostContextScope::Enter(DrawContext* context, DrawingPage* page) {
-    savedContext = gHostContext;
-    savedPage = gHostPage;
-    gHostContext = context;
-    gHostPage = page;
-    entered = true;
-}
-
-void HostContextScope::Leave() {
-    if (!entered) return;
-    gHostContext = savedContext;
-    gHostPage = savedPage;
-    entered = false;
-}
-
-DrawContext* CurrentHostDrawContext() { return gHostContext; }
-DrawingPage* CurrentHostDrawingPage() { return gHostPage; }
-
 void DrawObject::CopyName(wchar_t* output, int capacity) const {
     if (capacity <= 0) return;
     int n = 0;

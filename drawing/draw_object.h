@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/ref_counted.h"
+#include "drawing/host/drawing_host.h"
 
 struct Document;
 struct InlineObject;
@@ -98,17 +99,6 @@ private:
     int count_ = 0;
 };
 
-// The drawing host's context and page, installed around calls into the
-// drawing module and put back as they were when the scope is left.
-struct HostContextScope {
-    void Enter(DrawContext* context, DrawingPage* page);
-    void Leave();
-    DrawContext* savedContext = nullptr;
-    DrawingPage* savedPage = nullptr;
-    bool entered = false;
-};
-DrawContext* CurrentHostDrawContext();
-DrawingPage* CurrentHostDrawingPage();
 
 // A page of drawing objects; it holds one reference on each. Pages are
 // shared (sections copied from one another keep one page), so they are

@@ -8,26 +8,12 @@
 
 #include <cstdint>
 
+#include "docstruct/drawing_host_context.h"
+
 struct Document;
 struct DeviceContext;
 struct View;
 
-// The paint record handed to a layer: page drawing flags, page, page
-// within the section, header/footer slot.
-struct LayerPaintRecord {
-    uint32_t flags;
-    int32_t page;
-    int32_t pageInSection;
-    int32_t slot;
-};
-
-// The host context of a call into the drawing module.
-struct DrawContext {
-    View* view;
-    Document* document;
-    DeviceContext* dc;
-    LayerPaintRecord* spare;
-};
 void InitDrawContext(DrawContext* context, View* view, Document* doc, DeviceContext* dc);
 
 constexpr uint32_t kShapeHidden = 0x0002;

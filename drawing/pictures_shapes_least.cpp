@@ -1,5 +1,7 @@
 #include "drawing/pictures_shapes_least.h"
 
+#include "drawing/host/drawing_host.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -73,11 +75,11 @@ int ShapePath::SpanInBand(int32_t top, int32_t bottom, int32_t margin, int32_t* 
 
 void DestroyShapePath(ShapePath* path) { delete path; }
 
-ShapeRegion::ShapeRegion(HRGN r) : region(r) {
+LeastShapeRegion::LeastShapeRegion(HRGN r) : region(r) {
     if (region) GetRgnBox(region, &bounds);
 }
 
-ShapeRegion::~ShapeRegion() {
+LeastShapeRegion::~LeastShapeRegion() {
     if (region) DeleteObject(region);
     if (savedClip) DeleteObject(savedClip);
 }
@@ -127,4 +129,4 @@ void StrokePath(DeviceContext* dc, const ShapePath* path, const ShapeLine* line,
     DeleteObject(pen);
 }
 
-int DrawingHostRequest(int) { return 0; }
+int DrawingHostRequest(int request) { return int(SendHostMessage(request, 0, 0)); }

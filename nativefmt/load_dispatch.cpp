@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
+#include "htmlodf/html_import.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
 #include "pictures/linked_picture_path.h"
@@ -27,7 +28,7 @@ constexpr uint32_t kTextWord2 = TEXT_ID(16031);
 constexpr uint32_t kTextSharingViolation = TEXT_ID(16032);
 
 // The readers built so far; the others stay null.
-const ForeignReaders kBuiltReaders = {DetectWordVersion, ImportWordDocument, ImportRtf, nullptr, nullptr,
+const ForeignReaders kBuiltReaders = {DetectWordVersion, ImportWordDocument, ImportRtf, nullptr, ReadHtml,
                                       ImportPocketWordInk, ImportPlainText, ImportRawText};
 const ForeignReaders* gReaders = &kBuiltReaders;
 LoadMessageHook gMessageHook = nullptr;

@@ -82,7 +82,7 @@ void TransformPoint2D(const Transform2D& t, double x, double y, double* outX, do
     *outY = x * t.m[1] + y * t.m[3];
 }
 
-uint32_t PaletteIndexForColour(const uint8_t* palette, int bpp, uint32_t colour) {
+uint32_t PaletteIndexForColour(const uint8_t* palette, int bpp, uint32_t colour, uint32_t entries) {
     if (colour & kFillPaletteIndex) return colour & 0xFF;
     const uint32_t rgb = (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
     if (bpp > 8) {
@@ -91,7 +91,8 @@ uint32_t PaletteIndexForColour(const uint8_t* palette, int bpp, uint32_t colour)
         return rgb;
     }
     if (!palette) return 0;
-    const uint32_t n = 1u << bpp;
+    // Only the entries the palette has: it may hold fewer than the depth allows.
+    const uint32_t n = entries < (1u << bpp) ? entries : 1u << bpp;
     for (uint32_t i = 0; i < n; ++i) {
         const uint8_t* e = palette + 4 * i;
         if ((uint32_t(e[2]) << 16 | uint32_t(e[1]) << 8 | e[0]) == rgb) return i;
@@ -220,21 +221,10 @@ int RotateQuarter4Bit(PictureHandle* p, int32_t angle) {
     });
 }
 
-int RotateQuarter8Bit(PictureHandle* p, int32_t angle) {
-    return TurnInto(p, angle, [&](const QuarterMove& m, uint8_t* out, uint32_t stride, int32_t nh) {
-        for (int32_t y = 0; y < m.H; ++y) {
-            const uint8_t* src = p->bits + size_t(m.H - 1 - y) * p->stride;
-            for (int32_t x = 0; x < m.W; ++x) {
-                int32_t dx, dy;
-                m.To(x, y, &dx, &dy);
-                out[size_t(nh - 1 - dy) * stride + size_t(dx)] = src[x];
-            }
-        }
-    });
-}
+namespace {
 
-int RotateQuarterBytes(PictureHandle* p, int32_t angle) {
-    const size_t n = size_t(p->header.biBitCount / 8);
+// Pixels of whole bytes (1 to 4 each) moved one by one.
+int TurnWholePixels(PictureHandle* p, int32_t angle, size_t n) {
     return TurnInto(p, angle, [&](const QuarterMove& m, uint8_t* out, uint32_t stride, int32_t nh) {
         for (int32_t y = 0; y < m.H; ++y) {
             const uint8_t* src = p->bits + size_t(m.H - 1 - y) * p->stride;
@@ -246,6 +236,12 @@ int RotateQuarterBytes(PictureHandle* p, int32_t angle) {
         }
     });
 }
+
+}  // namespace
+
+int RotateQuarter8Bit(PictureHandle* p, int32_t angle) { return TurnWholePixels(p, angle, 1); }
+
+int RotateQuarterBytes(PictureHandle* p, int32_t angle) { return TurnWholePixels(p, angle, size_t(p->header.biBitCount / 8)); }
 
 int RotateByAngle(PictureHandle* p, const Transform2D& F, const Transform2D& G, uint32_t fillColour, const RECT* clip) {
     const int bpp = p->header.biBitCount;
@@ -281,7 +277,7 @@ int RotateByAngle(PictureHandle* p, const Transform2D& F, const Transform2D& G, 
     const int64_t limX = int64_t(r.right) * 65536, limY = int64_t(r.bottom) * 65536;
     const int64_t lowX = int64_t(r.left) * 65536, lowY = int64_t(r.top) * 65536;
     const PixelAccess px{bpp};
-    uint32_t fill = PaletteIndexForColour(p->palette, bpp, fillColour);
+    uint32_t fill = PaletteIndexForColour(p->palette, bpp, fillColour, p->paletteCount > 0 ? uint32_t(p->paletteCount) : 0);
     if (bpp == 1 && fill) fill = 1;
     if (bpp == 24 || bpp == 32) {
         // Blue, green, red bytes of the fill colour.

@@ -29,4 +29,6 @@ int RotateQuarterBytes(PictureHandle* picture, int32_t angle);
 int RotateByAngle(PictureHandle* picture, const Transform2D& forward, const Transform2D& inverse, uint32_t fillColour,
                   const RECT* clip);
 void TransformPoint2D(const Transform2D& t, double x, double y, double* outX, double* outY);
-uint32_t PaletteIndexForColour(const uint8_t* palette, int bitCount, uint32_t colour);
+// The pixel value of a fill colour: at 8 bits or fewer the first of the
+// palette's `entries` entries (at most 2^bits) equal to it, else the nearest.
+uint32_t PaletteIndexForColour(const uint8_t* palette, int bitCount, uint32_t colour, uint32_t entries);

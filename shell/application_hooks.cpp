@@ -1,6 +1,7 @@
 #include "shell/application_hooks.h"
 
 #include "dialogs/message_box.h"
+#include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/services/service_hooks.h"
 
@@ -8,4 +9,5 @@ void InstallApplicationHooks() {
     InstallServiceHooks();
     GetServiceHooks().setStripItemText = SetItemTextOnStrips;
     InstallMessageBoxHooks();
+    RegisterDrawingHost();
 }

@@ -173,6 +173,8 @@ int AddDocumentToRecentFiles(Document* doc, View*, int) {
         wcsncpy(doc->sourcePath, doc->fileName, 260);
         doc->sourcePath[260] = 0;
     }
-    AddRecentFile(doc->sourcePath, doc->requestedType);
+    RecentFileRecord record = {uint16_t(doc->requestedType), {}};
+    wcsncpy(record.path, doc->sourcePath, 260);
+    AddRecentFileRecord(&record);
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 uint64_t FuzzRandom::Next() {
     // splitmix64
@@ -134,7 +135,108 @@ void DamageRtf(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room) 
     }
 }
 
+// One damage of the kind that pages from the web carry: tags left open by
+// the thousand, attributes repeated and huge, entities and references cut,
+// comments and quotes never closed, closing tags lost, deep nesting.
+void DamageHtml(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room) {
+    const size_t at = r.Below(uint32_t(b.size()));
+    switch (r.Below(7)) {
+        case 0: {  // tags left open
+            static const char* const kOpens[] = {"<div>", "<table>", "<tr><td>", "<ol><li>", "<b><i><u>",
+                                                 "<font size=+7 color=red>", "<select><option>", "<textarea>",
+                                                 "<pre>", "<p style='margin-left:9999in'>", "<h1>", "<a name=x href=#y>",
+                                                 "<ul type=square><li value=99999>", "<span class=note>"};
+            const char* open = kOpens[r.Below(sizeof kOpens / sizeof *kOpens)];
+            const uint32_t n = r.Below(2) ? 1 + r.Below(64) : 1000 + r.Below(100000);
+            std::string run;
+            for (uint32_t k = 0; k < n; ++k) run += open;
+            Insert(b, at, run);
+            std::snprintf(note, room, "html-open%u@%zu ", n, at);
+            break;
+        }
+        case 1: {  // attributes repeated and huge
+            size_t t = FindFrom(b, at, '<');
+            if (t == std::string::npos) break;
+            size_t e = t + 1;
+            while (e < b.size() && IsLetter(b[e])) ++e;
+            std::string attrs;
+            const uint32_t mode = r.Below(4);
+            if (mode == 0) {
+                const uint32_t n = 16 + r.Below(2000);
+                for (uint32_t k = 0; k < n; ++k) attrs += " style=\"color:red;font-size:99999pt\"";
+            } else if (mode == 1) {
+                attrs = " style=\"" + std::string(1 + r.Below(200000), 'x') + "\"";
+            } else if (mode == 2) {
+                attrs = " colspan=99999 rowspan=2147483647 width=99999999% height=-5 border=99999 size=+2147483647";
+            } else {
+                attrs = " src=\"" + std::string(1 + r.Below(5000), '/') + "..\\..\\x.png\" href=\"file:////x\"";
+            }
+            Insert(b, e, attrs);
+            std::snprintf(note, room, "html-attrs%u@%zu ", mode, t);
+            break;
+        }
+        case 2: {  // entities and references cut or out of range
+            static const char* const kEntities[] = {"&#", "&#x", "&eacute", "&#99999999999999;", "&#x110000;",
+                                                    "&#0;", "&#x1;", "&;", "&&&&&&&&", "%", "%0", "%00%01"};
+            const char* e = kEntities[r.Below(sizeof kEntities / sizeof *kEntities)];
+            const uint32_t n = 1 + r.Below(r.Below(2) ? 4 : 20000);
+            std::string run;
+            for (uint32_t k = 0; k < n; ++k) run += e;
+            Insert(b, at, run);
+            if (r.Below(2)) b.resize(at + run.size() / 2 + 1 < b.size() ? at + run.size() / 2 + 1 : b.size());
+            std::snprintf(note, room, "html-entity%u@%zu ", n, at);
+            break;
+        }
+        case 3: {  // a comment, a quote or a tag never closed
+            static const char* const kOpeners[] = {"<!--", "<a href=\"", "<img src='", "<", "<style>", "<script>",
+                                                   "<title>"};
+            Insert(b, at, kOpeners[r.Below(sizeof kOpeners / sizeof *kOpeners)]);
+            std::snprintf(note, room, "html-unclosed@%zu ", at);
+            break;
+        }
+        case 4: {  // closing tags lost after a point
+            size_t out = at;
+            for (size_t k = at; k < b.size(); ++k) {
+                if (b[k] == '/' && k > 0 && b[k - 1] == '<') continue;
+                b[out++] = b[k];
+            }
+            b.resize(out);
+            std::snprintf(note, room, "html-noclose@%zu ", at);
+            break;
+        }
+        case 5: {  // deep nesting, closed or not
+            const uint32_t depth = 20 + r.Below(r.Below(2) ? 200 : 50000);
+            std::string deep;
+            for (uint32_t k = 0; k < depth; ++k) deep += "<table><tr><td>";
+            if (r.Below(2))
+                for (uint32_t k = 0; k < depth; ++k) deep += "</td></tr></table>";
+            Insert(b, at, deep);
+            std::snprintf(note, room, "html-deep%u@%zu ", depth, at);
+            break;
+        }
+        default: {  // the page cut inside a tag
+            size_t t = FindFrom(b, at, '<');
+            b.resize(t == std::string::npos ? at : t + 1 + r.Below(8));
+            std::snprintf(note, room, "html-cut@%zu ", at);
+            break;
+        }
+    }
+}
+
 }  // namespace
+
+bool LooksLikeHtml(const std::vector<uint8_t>& bytes) {
+    const size_t n = bytes.size() < 2048 ? bytes.size() : 2048;
+    for (size_t i = 0; i + 5 < n; ++i) {
+        if (bytes[i] != '<') continue;
+        char word[6] = {};
+        for (int k = 0; k < 5; ++k) word[k] = char(bytes[i + 1 + k] | 0x20);
+        if (!std::memcmp(word, "html", 4) || !std::memcmp(word, "body", 4) || !std::memcmp(word, "head", 4) ||
+            !std::memcmp(word, "!doct", 5) || !std::memcmp(word, "table", 5))
+            return true;
+    }
+    return false;
+}
 
 bool LooksLikeRtf(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= 5 && bytes[0] == '{' && bytes[1] == '\\' &&
@@ -148,11 +250,18 @@ std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& seed, uint64_t case
     char note[96];
     if (what) what->clear();
     const bool rtf = LooksLikeRtf(seed);
+    const bool html = !rtf && LooksLikeHtml(seed);
     for (uint32_t k = 0; k < damages && !b.empty(); ++k) {
         note[0] = 0;
         // RTF seeds get damages of their own syntax half of the time.
         if (rtf && r.Below(2)) {
             DamageRtf(b, r, note, sizeof note);
+            if (what) *what += note;
+            continue;
+        }
+        // HTML seeds likewise get damages of their markup.
+        if (html && r.Below(2)) {
+            DamageHtml(b, r, note, sizeof note);
             if (what) *what += note;
             continue;
         }

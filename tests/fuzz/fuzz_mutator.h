@@ -24,7 +24,11 @@ uint64_t FuzzCaseSeed(uint64_t runSeed, const std::string& reader, uint32_t case
 // 32-bit values set at offsets, a cut and a duplicated block; an RTF seed
 // also gets damages of its syntax (control-word numbers set to extremes,
 // groups opened and never closed, closing braces removed, destinations
-// repeated, binary counts past the end, deep nesting). `what`, when given,
+// repeated, binary counts past the end, deep nesting), an HTML seed damages
+// of its markup (tags left open by the thousand, attributes repeated and
+// huge, entities cut, comments and quotes never closed, closing tags lost,
+// deep table nesting). `what`, when given,
 // receives a short description of the damage.
 bool LooksLikeRtf(const std::vector<uint8_t>& bytes);
+bool LooksLikeHtml(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& seed, uint64_t caseSeed, std::string* what = nullptr);

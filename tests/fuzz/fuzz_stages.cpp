@@ -125,7 +125,7 @@ std::string RunLoadDispatch(const std::wstring& path) {
 // What the viewer does with a file it opens: the load dispatch, the
 // layout to the last page, and every page painted as printed, here into a
 // small memory bitmap (the page-dump tool's path at its lowest dpi).
-std::string RunRender(const std::wstring& path) {
+std::string RenderAs(const std::wstring& path, int32_t type) {
     constexpr int kDpi = 24;
     UseShippedLanguageFile();
     SetLoadMessageHook(IgnoreLoadMessage);
@@ -134,7 +134,7 @@ std::string RunRender(const std::wstring& path) {
     wchar_t buffer[261] = {};
     wcsncpy(buffer, path.c_str(), 260);
     std::string result = "refused";
-    if (LoadDocumentByType(doc, buffer, kTypeNative, 0) > 0) {
+    if (LoadDocumentByType(doc, buffer, type, 0) > 0) {
         RestartLayoutAtPage(doc, 0, 1);
         RelayoutToPage(doc, 0x7FFF, 1);
         if (doc->pageCount > doc->body.areaCount) doc->pageCount = doc->body.areaCount;
@@ -163,6 +163,33 @@ std::string RunRender(const std::wstring& path) {
         result = std::to_string(doc->pageCount) + " pages, " + std::to_string(painted) + " painted";
     }
     FreeDocument(doc);
+    SetLoadMessageHook(nullptr);
+    return result;
+}
+
+std::string RunRender(const std::wstring& path) { return RenderAs(path, kTypeNative); }
+
+// The HTML import asked for by type (the cases have no page's name). The
+// layout of what it builds is left to the render stage's documents: tables
+// nested a few levels deep that run over many pages take the layout
+// minutes, which would hide the reader's own findings.
+std::string RunHtml(const std::wstring& path) {
+    UseShippedLanguageFile();
+    SetLoadMessageHook(IgnoreLoadMessage);
+    Document* doc = NewDocument(nullptr, 0);
+    std::string result = "no document";
+    if (doc) {
+        wchar_t buffer[261] = {};
+        wcsncpy(buffer, path.c_str(), 260);
+        int paragraphs = 0;
+        if (LoadDocumentByType(doc, buffer, kTypeHtml, 0) > 0) {
+            for (Paragraph* p = doc->body.first; p && p->next; p = p->next) ++paragraphs;
+            result = std::to_string(paragraphs) + " paragraphs";
+        } else {
+            result = "refused";
+        }
+        FreeDocument(doc);
+    }
     SetLoadMessageHook(nullptr);
     return result;
 }
@@ -219,9 +246,10 @@ const std::vector<FuzzStage>& FuzzStages() {
         {"propsets", "doc;dot;ole", RunPropertySets},
         {"filelayer", "@contents;@native;doc;dot;ole", RunFileLayer},
         {"load", "doc;doc95;dot;ole;pwd;pwi;rtf;@native", RunLoadDispatch},
-        // Every document folder of the corpus; html and odt join when
-        // their readers do.
+        // Every document folder of the corpus; odt joins when its reader
+        // does. HTML pages have a stage of their own (read by type).
         {"render", "doc;doc95;dot;rtf;pwd;pwi;txt;@native", RunRender},
+        {"html", "html;html/pages", RunHtml},
         {"metafile", "wmf", RunMetafilePlayer},
         {"bmp", "bmp", RunPictureCodec<BmpCodec>},
         {"gif", "gif", RunPictureCodec<GifCodec>},

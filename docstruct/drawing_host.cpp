@@ -1,0 +1,308 @@
+#include "docstruct/drawing_host.h"
+
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "docmodel/document.h"
+#include "docmodel/undo_drawing.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/object_name.h"
+#include "graphics/device_context.h"
+
+namespace {
+
+// The anchor record's fields the host reads and writes (byte offsets).
+constexpr int kAnchorFlags = 4;
+constexpr int kAnchorHorizontalMode = 12;
+constexpr int kAnchorHorizontalReference = 16;
+constexpr int kAnchorVerticalMode = 24;
+constexpr int kAnchorVerticalReference = 28;
+constexpr int kAnchorWidth = 36;
+constexpr int kAnchorHeight = 40;
+constexpr int kAnchorPage = 44;
+constexpr int kAnchorX = 48;
+constexpr int kAnchorY = 52;
+constexpr int kAnchorBytes = 56;
+
+constexpr uint32_t kAnchorAbsolute = 0x2;
+constexpr uint32_t kAnchorHeaderFooter = 0x10;
+constexpr uint32_t kAnchorWrapKinds = 0x300;
+constexpr uint32_t kAnchorNotShown = 0x400;
+constexpr uint32_t kAnchorBehindText = 0x8000;
+constexpr uint32_t kViewInlineDrawing = 0x8;
+constexpr uint32_t kViewWholeFrameHits = 0x2;
+
+uint8_t* Bytes(intptr_t v) { return reinterpret_cast<uint8_t*>(v); }
+int32_t Word(const uint8_t* a, int offset) { return LoadI32(a + offset); }
+void SetWord(uint8_t* a, int offset, int32_t v) { StoreU32(a + offset, uint32_t(v)); }
+uint32_t Flags(const uint8_t* a) { return LoadU32(a + kAnchorFlags); }
+void SetFlags(uint8_t* a, uint32_t v) { StoreU32(a + kAnchorFlags, v); }
+
+// 0 when the anchored object belongs to the page pass being painted (or
+// when no pass is set), 2 when it belongs elsewhere.
+int AnchorPassMatch(const DrawContext* context, const uint8_t* anchor) {
+    const uint32_t flags = Flags(anchor);
+    if (flags & kAnchorAbsolute) return 2;
+    const LayerPaintRecord* pass = context ? context->spare : nullptr;
+    if (!pass) return 0;
+    if (flags & kAnchorNotShown) return 2;
+    const bool inFrontPass = (pass->flags & kPassInFront) != 0;
+    const bool behind = (flags & kAnchorBehindText) != 0;
+    if (inFrontPass == behind) return 2;
+    const int16_t page = LoadI16(anchor + kAnchorPage);
+    if (flags & kAnchorHeaderFooter) return page == pass->slot ? 0 : 2;
+    return page == pass->page ? 0 : 2;
+}
+
+void RectFromAnchor(const uint8_t* anchor, RECT* out) {
+    const int32_t x = Word(anchor, kAnchorX), y = Word(anchor, kAnchorY);
+    *out = {x, y, x + Word(anchor, kAnchorWidth), y + Word(anchor, kAnchorHeight)};
+}
+
+void ConvertPairs(DeviceContext* dc, POINT* pairs, int n, bool toDocument) {
+    if (!dc || !pairs) return;
+    for (int i = 0; i < n; ++i) {
+        if (toDocument) {
+            pairs[i].x = DeviceToLogicalWidth(dc, pairs[i].x);
+            pairs[i].y = DeviceToLogicalHeight(dc, pairs[i].y);
+        } else {
+            pairs[i].x = LogicalToDeviceWidth(dc, pairs[i].x);
+            pairs[i].y = LogicalToDeviceHeight(dc, pairs[i].y);
+        }
+    }
+}
+
+int RecordUndo(DrawContext* context, intptr_t kind, intptr_t action) {
+    View* view = context ? context->view : nullptr;
+    if (!view || !action || (kind != 1 && kind != 2)) return 0;
+    RecordDrawingUndo(view, reinterpret_cast<DrawUndoAction*>(action), kind == 1 ? 16952 : 16712);
+    if (auto mark = GetDrawingHostViewHooks().markModified; mark && context->document) mark(context->document);
+    return 0;
+}
+
+int ValidateName(Document* doc, intptr_t pair, intptr_t report) {
+    if (!doc || !pair) return 0;
+    struct NameAndObject {
+        const wchar_t* name;
+        const void* object;
+    };
+    const auto* n = reinterpret_cast<const NameAndObject*>(pair);
+    return ValidateObjectName(doc, n->name, n->object, int(report));
+}
+
+// Codes answered alike in every view.
+bool AnswerInEveryView(DrawContext* context, int code, intptr_t p, intptr_t q, intptr_t* answer) {
+    const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    View* view = context ? context->view : nullptr;
+    Document* doc = context ? context->document : nullptr;
+    *answer = 0;
+    switch (code) {
+    case 24:
+        if (view && hooks.viewWindow) *answer = reinterpret_cast<intptr_t>(hooks.viewWindow(view));
+        return true;
+    case 26:
+        *answer = view && hooks.viewIsActive ? hooks.viewIsActive(view) : 0;
+        return true;
+    case 37:
+        if (p) FreeInlineObject(nullptr, reinterpret_cast<InlineObject*>(p));
+        *answer = 1;
+        return true;
+    case 39:
+        if (p && doc) *answer = reinterpret_cast<intptr_t>(CopyInlineObject(doc, doc, reinterpret_cast<InlineObject*>(p), 0));
+        return true;
+    case 69:
+        if (p && doc) {
+            auto* out = reinterpret_cast<wchar_t*>(p);
+            int i = 0;
+            for (; i < kHostDocumentPathCapacity - 1 && doc->fileName[i]; ++i) out[i] = doc->fileName[i];
+            out[i] = 0;
+        }
+        return true;
+    case 99:
+        *answer = view && hooks.viewState ? hooks.viewState(view, 4) : 0;
+        return true;
+    case 104:
+        if (p && q) {
+            auto* r = reinterpret_cast<RECT*>(p);
+            const auto* size = reinterpret_cast<const SIZE*>(q);
+            r->right = r->left + size->cx;
+            r->bottom = r->top + size->cy;
+        }
+        return true;
+    case 108:
+        if (view && p && hooks.collectPaintedRect) hooks.collectPaintedRect(view, reinterpret_cast<const RECT*>(p));
+        return true;
+    case 109:
+        *answer = view && hooks.viewDrawingFlags && (hooks.viewDrawingFlags(view) & kViewWholeFrameHits) ? 1 : 0;
+        return true;
+    // Answered 0 until the text frames of text boxes and the document's
+    // picture and option words exist: the measuring context, new, drawn and
+    // stored items, hyperlinks, missing-picture notice, placeholders, shaded
+    // form fields, line-end spaces.
+    case 23: case 36: case 38: case 65: case 66: case 68: case 96: case 97: case 98: case 110: case 111:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Codes of a view that edits an inline drawing: its objects lie on no page.
+// false for the codes answered as in the page rules.
+bool AnswerInline(DrawContext* context, int code, intptr_t p, intptr_t q, intptr_t* answer) {
+    const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    Document* doc = context->document;
+    *answer = 0;
+    switch (code) {
+    case 1:
+        if (doc && hooks.invalidateDocument) hooks.invalidateDocument(doc, nullptr, 0);
+        return true;
+    case 6:
+        if (p && q) *reinterpret_cast<RECT*>(p) = {0, 0, Word(Bytes(q), kAnchorWidth), Word(Bytes(q), kAnchorHeight)};
+        return true;
+    case 7:
+        if (p && q) {
+            const auto* r = reinterpret_cast<const RECT*>(p);
+            SetWord(Bytes(q), kAnchorWidth, r->right - r->left);
+            SetWord(Bytes(q), kAnchorHeight, r->bottom - r->top);
+        }
+        return true;
+    case 12: case 13: case 21: case 22: case 75: case 76:
+        return false;
+    case 25: case 32: case 74: case 106: case 107:
+        *answer = 1;
+        return true;
+    case 27:
+        if (p) *reinterpret_cast<RECT*>(p) = {0, 0, 12000, 24000};
+        return true;
+    case 63: case 64:
+        if (q) *reinterpret_cast<SIZE*>(q) = {12000, 24000};
+        return true;
+    default:
+        return true;
+    }
+}
+
+intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
+    const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    View* view = context ? context->view : nullptr;
+    Document* doc = context ? context->document : nullptr;
+    DeviceContext* dc = context ? context->dc : nullptr;
+    switch (code) {
+    case 1:
+        if (doc && hooks.invalidateDocument) hooks.invalidateDocument(doc, reinterpret_cast<const RECT*>(p), int(q));
+        return 0;
+    case 2:
+        if (doc && hooks.invalidateDocument) hooks.invalidateDocument(doc, nullptr, 0);
+        return 0;
+    case 3:
+        if (view && hooks.redrawDrawingLayer) hooks.redrawDrawingLayer(view, dc);
+        return 0;
+    case 6:
+        if (!q) return 2;
+        if (p) RectFromAnchor(Bytes(q), reinterpret_cast<RECT*>(p));
+        return AnchorPassMatch(context, Bytes(q));
+    case 7:
+    case 15:
+        if (p && q && dc) {
+            const auto* r = reinterpret_cast<const RECT*>(p);
+            SetWord(Bytes(q), kAnchorX, r->left);
+            SetWord(Bytes(q), kAnchorY, r->top);
+            SetWord(Bytes(q), kAnchorWidth, r->right - r->left);
+            SetWord(Bytes(q), kAnchorHeight, r->bottom - r->top);
+        }
+        return 0;
+    case 8:
+    case 9:
+        ConvertPairs(dc, reinterpret_cast<POINT*>(p), int(q), true);
+        return 0;
+    case 10:
+    case 11:
+        ConvertPairs(dc, reinterpret_cast<POINT*>(p), int(q), false);
+        return 0;
+    case 12:
+        if (p && q) std::memcpy(Bytes(q), Bytes(p), kAnchorBytes);
+        return 0;
+    case 13:
+        if (p && q) std::memcpy(Bytes(q), Bytes(p), kAnchorBytes);
+        return 0;
+    case 14:
+        if (p && q && dc) *reinterpret_cast<POINT*>(q) = *reinterpret_cast<const POINT*>(p);
+        return 0;
+    case 16:
+        if (p && q) *reinterpret_cast<int32_t*>(p) = int32_t(Flags(Bytes(q)) & kAnchorWrapKinds);
+        return 0;
+    case 17:
+        if (q) SetFlags(Bytes(q), (Flags(Bytes(q)) & ~kAnchorWrapKinds) | (uint32_t(p) & kAnchorWrapKinds));
+        return 0;
+    case 18:
+        return p && !(Flags(Bytes(p)) & kAnchorBehindText) ? 1 : 0;
+    case 19:
+        if (q) SetFlags(Bytes(q), (Flags(Bytes(q)) & ~kAnchorBehindText) | (p == 0 ? kAnchorBehindText : 0));
+        return 0;
+    case 20:
+        if (p) {
+            uint8_t* a = Bytes(p);
+            SetFlags(a, Flags(a) | kAnchorBehindText | 0x200);
+            SetWord(a, kAnchorHorizontalMode, 0);
+            SetWord(a, kAnchorHorizontalReference, 0);
+            SetWord(a, kAnchorVerticalMode, 0);
+            SetWord(a, kAnchorVerticalReference, 0);
+        }
+        return 0;
+    case 21:
+        if (p && q) *reinterpret_cast<SIZE*>(q) = {Word(Bytes(p), kAnchorWidth), Word(Bytes(p), kAnchorHeight)};
+        return 0;
+    case 22:
+        if (p && q) {
+            const auto* size = reinterpret_cast<const SIZE*>(q);
+            SetWord(Bytes(p), kAnchorWidth, size->cx);
+            SetWord(Bytes(p), kAnchorHeight, size->cy);
+        }
+        return 0;
+    case 25:
+        return 1;
+    case 27:
+        if (p) *reinterpret_cast<RECT*>(p) = {0, 0, 32767, 32767};
+        return 0;
+    case 32:
+        return 1;
+    case 33:
+        return 1;
+    case 35:
+        return RecordUndo(context, p, q);
+    case 62:
+        if (q) *reinterpret_cast<SIZE*>(q) = {0, 0};
+        return 0;
+    case 70:
+        return view && hooks.viewHasWindow ? hooks.viewHasWindow(view) : 0;
+    case 75:
+        return doc && p ? MakeDefaultObjectName(doc, reinterpret_cast<wchar_t*>(p), 40, reinterpret_cast<const void*>(q), 1)
+                        : 0;
+    case 76:
+        return ValidateName(doc, p, q);
+    default:
+        // Placement by paragraphs and pages, snapping, batches, undo groups,
+        // linked text frames and form-control lists come with the anchoring
+        // and text-frame code; until then they change nothing.
+        return 0;
+    }
+}
+
+}  // namespace
+
+DrawingHostViewHooks& GetDrawingHostViewHooks() {
+    static DrawingHostViewHooks hooks;
+    return hooks;
+}
+
+intptr_t AnswerDrawingHostRequest(DrawContext* context, int code, intptr_t p, intptr_t q) {
+    code &= 0xFFFF;
+    intptr_t answer = 0;
+    if (AnswerInEveryView(context, code, p, q, &answer)) return answer;
+    View* view = context ? context->view : nullptr;
+    const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    if (view && hooks.viewDrawingFlags && (hooks.viewDrawingFlags(view) & kViewInlineDrawing) &&
+        AnswerInline(context, code, p, q, &answer))
+        return answer;
+    return AnswerPage(context, code, p, q);
+}

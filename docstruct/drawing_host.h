@@ -1,0 +1,42 @@
+// The text engine's side of the drawing module's host callback: the answer
+// to every request code. Answers that need the view or page painting come
+// through hooks that the shell fills at start-up (the view and the layout
+// lie above this layer); an empty hook answers as if there were no view.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "docstruct/drawing_host_context.h"
+
+struct Document;
+struct View;
+
+// Room the module gives the document path of code 69.
+constexpr int kHostDocumentPathCapacity = 262;
+
+struct DrawingHostViewHooks {
+    HWND (*viewWindow)(View* view) = nullptr;
+    // 1 when the view has a window and is the active one.
+    int (*viewIsActive)(View* view) = nullptr;
+    int (*viewHasWindow)(View* view) = nullptr;
+    // The view's answer to a yes/no question (4: object-selection mode).
+    int (*viewState)(View* view, int question) = nullptr;
+    // The view's drawing flags word (0x2 whole-frame hits, 0x8 inline drawing).
+    uint32_t (*viewDrawingFlags)(View* view) = nullptr;
+    // Repaints the rectangle grown by the margin in every view of the
+    // document (null rectangle: everything).
+    void (*invalidateDocument)(Document* doc, const RECT* rect, int margin) = nullptr;
+    void (*redrawDrawingLayer)(View* view, DeviceContext* dc) = nullptr;
+    // Adds a device rectangle to the area the view collects while it
+    // paints transparent fills.
+    void (*collectPaintedRect)(View* view, const RECT* rect) = nullptr;
+    void (*markModified)(Document* doc) = nullptr;
+};
+
+DrawingHostViewHooks& GetDrawingHostViewHooks();
+
+// The callback installed at start-up; only the low 16 bits of the code
+// count. Unknown codes answer 0.
+intptr_t AnswerDrawingHostRequest(DrawContext* context, int code, intptr_t p, intptr_t q);
+

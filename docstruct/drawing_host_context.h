@@ -1,0 +1,29 @@
+// The context of a call from the text engine into the drawing module: the
+// view, document and device context a request is about, and the page pass
+// while a page's objects are painted. The drawing module hands it back with
+// every request and never looks inside.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct DeviceContext;
+struct View;
+
+// The page pass of a paint: page drawing flags (0x20 in the pass of the
+// objects in front of the text), page, page within its section, and the
+// header/footer slot.
+struct LayerPaintRecord {
+    uint32_t flags;
+    int32_t page;
+    int32_t pageInSection;
+    int32_t slot;
+};
+
+constexpr uint32_t kPassInFront = 0x20;
+
+struct DrawContext {
+    View* view;
+    Document* document;
+    DeviceContext* dc;
+    LayerPaintRecord* spare;  // the page pass, or null outside page painting
+};

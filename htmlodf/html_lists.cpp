@@ -1,0 +1,163 @@
+// Lists of the HTML import: ordered and unordered lists become numbered
+// and bulleted paragraphs indented by their depth; definition lists only
+// open and close formatting scopes.
+#include <cwchar>
+
+#include "docmodel/document.h"
+#include "docmodel/numbering.h"
+#include "htmlodf/html_reader.h"
+
+namespace {
+
+constexpr int kKindNumbered = 10;
+constexpr int kKindDisc = 2;
+constexpr int kKindCircle = 5;
+constexpr int kKindSquare = 7;
+constexpr int kIndentPerLevel = 945 / 4;
+
+// The number style of a level opened at a depth.
+int DefaultNumberStyle(int depth) {
+    static const int kStyles[5] = {0, 2, 4, 3, 2};
+    return kStyles[depth % 5];
+}
+
+void PushHtmlListLevel(HtmlReader* r, bool open, bool numbered) {
+    if (!open) {
+        if (r->listDepth > 0) --r->listDepth;
+        return;
+    }
+    if (r->listDepth >= kHtmlMaxListLevels) return;
+    HtmlListLevel& level = r->lists[r->listDepth];
+    level.kind = numbered ? kKindNumbered : kKindDisc;
+    level.numberStyle = DefaultNumberStyle(r->listDepth);
+    level.start = 1;
+    level.itemValue = 1;
+    level.itemCount = 0;
+    ++r->listDepth;
+}
+
+int Decimal(const wchar_t* value) {
+    const long n = value ? std::wcstol(value, nullptr, 10) : 0;
+    return int(n > 32000 ? 32000 : n < -32000 ? -32000 : n);
+}
+
+void ApplyHtmlListAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag) {
+    if (r->listDepth <= 0) return;
+    HtmlListLevel& level = r->lists[r->listDepth - 1];
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        const int id = FindHtmlAttribute(tag->attrName[i]);
+        const wchar_t* value = tag->attrValue[i];
+        if (!value) continue;
+        if (id == kAttrStart && tagId == kTagOl) {
+            level.start = Decimal(value);
+        } else if ((id == kAttrType || id == kAttrListStyleType) && (tagId == kTagUl || tagId == kTagOl)) {
+            const int v = FindHtmlKeyword(id, value);
+            if (v < 0) continue;
+            if (tagId == kTagUl) {
+                level.kind = v == 61 ? kKindCircle : v == 63 ? kKindSquare : kKindDisc;
+            } else if (v == 0 || v == 2 || v == 3 || v == 4 || v == 5) {
+                // The keyword lookup folds case: "a" and "i" are told from
+                // "A" and "I" by the value itself.
+                int style = v;
+                if (id == kAttrType && v == 2 && value[0] == 'a') style = 3;
+                if (id == kAttrType && v == 4 && value[0] == 'i') style = 5;
+                level.numberStyle = style;
+            }
+        } else if (id == kAttrValue && tagId == kTagLi) {
+            level.itemValue = Decimal(value);
+        }
+    }
+}
+
+}  // namespace
+
+int MakeHtmlNumbering(HtmlReader* r, const HtmlStyleProps* props, int* indent) {
+    *indent = 0;
+    if (r->listDepth <= 0) return 0;
+    const HtmlListLevel& level = r->lists[r->listDepth - 1];
+    NumberingDef def;
+    InitDefaultNumberingDef(r->document, &def);
+    int type = props->listKind ? props->listKind : level.kind;
+    if (!r->inListItem) {
+        if (type != kKindNumbered) {
+            *indent = def.indent;
+            return 0;
+        }
+        type = kNumberingSwitchedOff;
+    }
+    def.type = uint16_t(type);
+    def.numberStyle = int16_t(props->listNumberStyle ? props->listNumberStyle : level.numberStyle);
+    *indent = r->listDepth * kIndentPerLevel;
+    int start = props->listStart ? props->listStart : level.start;
+    if (level.itemValue != level.start + level.itemCount) start = level.itemValue;
+    def.start = int16_t(start);
+    const int index = AddNumberingDef(r->document, &def);
+    return index < 0 ? 0 : index;
+}
+
+int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
+    HtmlStyleProps restore;
+    switch (tagId) {
+    case kTagOl:
+    case kTagUl:
+        if (EndHtmlPendingParagraph(r)) return 1;
+        PopHtmlStyle(r, kTagP + 1);
+        BeginHtmlRestore(r, &restore);
+        PushHtmlListLevel(r, true, tagId == kTagOl);
+        ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        ApplyHtmlListAttributes(r, tagId, tag);
+        PushHtmlStyle(r, &restore, tagId);
+        StartHtmlParagraphFormat(r);
+        return 0;
+    case kTagLi:
+        if (HtmlPendingHasContent(r) && r->inListItem) {
+            if (r->story && !EndHtmlParagraph(r)) return 1;
+            PopHtmlStyle(r, kTagLi + 1);
+        }
+        BeginHtmlRestore(r, &restore);
+        ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        ApplyHtmlListAttributes(r, tagId, tag);
+        PushHtmlStyle(r, &restore, tagId);
+        if (r->listDepth > 0) {
+            ++r->lists[r->listDepth - 1].itemCount;
+            r->inListItem = 1;
+        }
+        StartHtmlParagraphFormat(r);
+        return 0;
+    case kTagLi + 1:
+        // An item whose text already ended (in a p of its own) adds no
+        // empty paragraph.
+        if (EndHtmlPendingParagraph(r)) return 1;
+        PopHtmlStyle(r, kTagLi + 1);
+        r->inListItem = 0;
+        return 0;
+    case kTagOl + 1:
+    case kTagUl + 1:
+        if (r->listDepth <= 0) return 0;
+        if (r->inListItem) {
+            if (EndHtmlPendingParagraph(r)) return 1;
+            PopHtmlStyle(r, kTagLi + 1);
+            r->inListItem = 0;
+        }
+        PopHtmlStyle(r, tagId);
+        PushHtmlListLevel(r, false, false);
+        return 0;
+    case kTagDl:
+    case kTagDt:
+    case kTagDd:
+        if (EndHtmlPendingParagraph(r)) return 1;
+        CloseHtmlListItemStyles(r, tagId == kTagDl);
+        BeginHtmlRestore(r, &restore);
+        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        PushHtmlStyle(r, &restore, tagId);
+        StartHtmlParagraphFormat(r);
+        return 0;
+    case kTagDl + 1:
+        if (r->story && !EndHtmlParagraph(r)) return 1;
+        CloseHtmlListItemStyles(r, 1);
+        return 0;
+    default: return 0;
+    }
+}

@@ -1,0 +1,382 @@
+// Pictures and form controls of the HTML import, and the one rule by
+// which the page's local files are found: img elements become picture
+// frames in the text, text inputs and text areas text boxes, check boxes
+// check-box fields and select elements drop-down fields.
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "base/paths.h"
+#include "base/string_functions.h"
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
+#include "drawing/frame_object_shapes.h"
+#include "drawing/frame_style.h"
+#include "htmlodf/html_reader.h"
+#include "pictures/linked_picture_path.h"
+#include "pictures/picture_record.h"
+
+namespace {
+
+constexpr int kDefaultPictureUnits = 4725;
+constexpr int kPictureWithoutSizePixels = 40;
+constexpr int kNameUnits = 33;
+constexpr int kValueUnits = 100;
+
+int ScreenDpi(int axis) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+// A picture attribute: digits and "%" in its first seven characters.
+bool ReadPictureNumber(const wchar_t* value, int* number, bool* percent) {
+    if (!value || !value[0]) return false;
+    for (int i = 0; i < 7 && value[i]; ++i)
+        if (!((value[i] >= '0' && value[i] <= '9') || value[i] == '%')) return false;
+    *percent = std::wcschr(value, L'%') != nullptr;
+    long n = std::wcstol(value, nullptr, 10);
+    *number = int(n < 0 ? 0 : n > 100000 ? 100000 : n);
+    return true;
+}
+
+// The text area of the first section: a picture larger than it is scaled
+// down to fit, as the other readers place their pictures.
+void FitToTextArea(Document* doc, int32_t* width, int32_t* height) {
+    if (doc->sections.count <= 0) return;
+    const Section& s = doc->sections.items[0];
+    const int32_t areaWidth = s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
+    const int32_t areaHeight = s.pageHeight - s.marginTop - s.marginBottom;
+    int scale = 100;
+    if (areaWidth > 0 && *width > areaWidth) scale = MulDivRound(areaWidth, 100, *width);
+    if (areaHeight > 0 && *height > areaHeight) {
+        const int vertical = MulDivRound(areaHeight, 100, *height);
+        if (vertical < scale) scale = vertical;
+    }
+    if (scale < 100) {
+        *width = MulDivRound(*width, scale, 100);
+        *height = MulDivRound(*height, scale, 100);
+    }
+    if (*width < 1) *width = 1;
+    if (*height < 1) *height = 1;
+}
+
+void ApplyHtmlFormAttributes(HtmlReader* r, const HtmlTagRecord* tag) {
+    HtmlFormControl& f = r->form;
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        const wchar_t* value = tag->attrValue[i];
+        if (!value) continue;
+        switch (FindHtmlAttribute(tag->attrName[i])) {
+        case kAttrName:
+            std::wcsncpy(f.name, value, kNameUnits);
+            f.name[kNameUnits] = 0;
+            break;
+        case kAttrType: {
+            const int v = FindHtmlKeyword(kAttrType, value);
+            if (v == 0) f.kind = 1;
+            else if (v == 1) f.kind = 10;
+            break;
+        }
+        case kAttrValue:
+            std::wcsncpy(f.value, value, kValueUnits);
+            f.value[kValueUnits] = 0;
+            break;
+        default: break;
+        }
+    }
+}
+
+void ClearForm(HtmlFormControl* f) { std::memset(static_cast<void*>(f), 0, sizeof *f); }
+
+// Makes the control of the collected kind and makes its story current.
+void MakeFormControl(HtmlReader* r) {
+    HtmlFormControl& f = r->form;
+    Document* doc = r->document;
+    InlineObject* object = nullptr;
+    Story* story = nullptr;
+    if (f.kind == 1) {
+        const int32_t size[2] = {9450, 236};
+        FrameObject* frame = CreateFrameObject(doc, size, kObjectInText, 0);
+        if (frame) {
+            frame->minWidth = frame->maxWidth = 9450;
+            frame->minHeight = 236;
+            frame->maxHeight = 1416;
+            frame->frameWidth = 9450;
+            frame->frameHeight = 236;
+            frame->frameFlags = uint16_t(frame->frameFlags | 0x3);
+            story = frame->story;
+            // The frame's text is the control's own.
+            FreeParagraphChain(doc, story->first);
+            story->first = nullptr;
+            object = frame;
+        }
+    } else if (f.kind == 10 || f.kind == 11) {
+        object = NewInlineObject(doc, f.kind, InlineObjectSize(f.kind), kObjectInText);
+        if (object) {
+            story = NewStory(doc, kStoryFrame, nullptr, 0);
+            if (!story) {
+                FreeInlineObject(doc, object);
+                object = nullptr;
+            } else {
+                FreeParagraphChain(doc, story->first);
+                story->first = nullptr;
+            }
+        }
+    }
+    if (!object) {
+        f.kind = 0;
+        f.name[0] = f.value[0] = 0;
+        return;
+    }
+    f.object = object;
+    f.story = story;
+    f.returnStory = r->story;
+    f.returnLast = r->storyLast;
+    SetHtmlStory(r, story, nullptr);
+    if (f.name[0]) std::wcsncpy(object->name, f.name, kObjectNameUnits - 1);
+    if (f.value[0]) {
+        StartHtmlParagraphFormat(r);
+        AppendHtmlText(r, reinterpret_cast<const uint16_t*>(f.value), int(std::wcslen(f.value)));
+        EndHtmlParagraph(r);
+    }
+    f.kind = 0;
+    f.name[0] = f.value[0] = 0;
+}
+
+std::wstring PlainText(const Paragraph* p) {
+    std::vector<wchar_t> buffer(size_t(p->length) + 2);
+    const int n = ExtractPlainText(p, buffer.data(), int(buffer.size()));
+    std::wstring text(buffer.data(), size_t(n > 0 ? n : 0));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    return text;
+}
+
+bool HasScheme(const wchar_t* s) {
+    // "xx:" with two or more letters before the colon: a web or other
+    // address, never a drive.
+    int n = 0;
+    while (iswalpha(s[n]) || (n > 0 && (iswdigit(s[n]) || s[n] == '+' || s[n] == '-' || s[n] == '.'))) ++n;
+    return n >= 2 && s[n] == ':';
+}
+
+}  // namespace
+
+void HtmlPathToFilePath(wchar_t* path) {
+    if (CompareWideStringsN(path, L"file:///", 8, 0) == 0) std::memmove(path, path + 8, (std::wcslen(path + 8) + 1) * 2);
+    for (wchar_t* s = path; *s; ++s)
+        if (*s == '/') *s = '\\';
+}
+
+int ResolveHtmlLocalFile(const HtmlReader* r, const wchar_t* address, wchar_t* out) {
+    out[0] = 0;
+    if (!address || !address[0] || !r->folder[0]) return 0;
+    std::wstring text(address);
+    while (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    if (text.size() > 260) return 0;
+    // "file:" addresses name local files; any other address with a scheme
+    // (web, mail, data, script) and any network path is never opened.
+    if (CompareWideStringsN(text.c_str(), L"file:", 5, 0) == 0) {
+        if (CompareWideStringsN(text.c_str(), L"file:///", 8, 0) != 0) return 0;
+    } else if (HasScheme(text.c_str())) {
+        return 0;
+    }
+    const size_t cut = text.find_first_of(L"?#");
+    if (cut != std::wstring::npos) text.resize(cut);
+    wchar_t path[MAX_PATH + 1] = {};
+    std::wcsncpy(path, text.c_str(), MAX_PATH);
+    HtmlPathToFilePath(path);
+    if (!path[0] || (path[0] == '\\' && path[1] == '\\')) return 0;
+    std::wstring joined = IsAbsolutePath(path) || path[0] == '\\' ? std::wstring(path) : std::wstring(r->folder) + path;
+    wchar_t full[MAX_PATH + 1] = {};
+    const DWORD n = GetFullPathNameW(joined.c_str(), MAX_PATH, full, nullptr);
+    if (n == 0 || n >= MAX_PATH) return 0;
+    // Only files in the page's folder or below it.
+    const size_t folderLength = std::wcslen(r->folder);
+    if (std::wcslen(full) <= folderLength || CompareWideStringsN(full, r->folder, uint32_t(folderLength), 0) != 0) return 0;
+    wchar_t checked[262];
+    if (!CheckLinkedPicturePath(full, r->folder, checked, 262) || !IsLinkedPathDiskFile(checked)) return 0;
+    std::wcsncpy(out, checked, 260);
+    out[260] = 0;
+    return 1;
+}
+
+int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
+    Document* doc = r->document;
+    int border = 0, height = 0, width = 0;
+    bool heightPercent = false, widthPercent = false;
+    PictureRecord* picture = nullptr;
+    wchar_t source[261] = {};
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        const wchar_t* value = tag->attrValue[i];
+        int number = 0;
+        bool percent = false;
+        switch (FindHtmlAttribute(tag->attrName[i])) {
+        case kAttrBorder:
+            if (ReadPictureNumber(value, &number, &percent)) border = percent ? 0 : number;
+            break;
+        case kAttrHeight:
+            if (ReadPictureNumber(value, &number, &percent)) {
+                height = number;
+                heightPercent = percent;
+            }
+            break;
+        case kAttrWidth:
+            if (ReadPictureNumber(value, &number, &percent)) {
+                width = number;
+                widthPercent = percent;
+            }
+            break;
+        case kAttrSrc:
+            if (!picture && ResolveHtmlLocalFile(r, value, source)) {
+                picture = LoadPictureRecordFromFile(source, 0);
+                if (picture && !picture->decoded) {
+                    DestroyPictureRecord(picture);
+                    picture = nullptr;
+                }
+            }
+            break;
+        default: break;
+        }
+    }
+    const int dpiX = ScreenDpi(LOGPIXELSX), dpiY = ScreenDpi(LOGPIXELSY);
+    int32_t baseWidth = kDefaultPictureUnits, baseHeight = kDefaultPictureUnits;
+    if (picture) {
+        const int pw = picture->width > 0 ? picture->width : kPictureWithoutSizePixels;
+        const int ph = picture->height > 0 ? picture->height : kPictureWithoutSizePixels;
+        baseWidth = MulDivRound(pw, 1200, dpiX);
+        baseHeight = MulDivRound(ph, 1200, dpiY);
+    }
+    int32_t w = baseWidth, h = baseHeight;
+    if (height > 0 && !heightPercent) h = MulDivRound(height, 1200, dpiY);
+    else if (height > 0) h = MulDivRound(MulDivRound(baseHeight, dpiY, 1200) / 100 * height, 1200, dpiY);
+    if (width > 0 && !widthPercent) w = MulDivRound(width, 1200, dpiX);
+    else if (width > 0) w = MulDivRound(MulDivRound(baseWidth, dpiX, 1200) / 100 * width, 1200, dpiX);
+    FitToTextArea(doc, &w, &h);
+    // A picture that cannot be found or read shows as an empty frame.
+    auto* frame = new (std::nothrow) PictureFrameShape();
+    auto* object = static_cast<DrawingInlineObject*>(
+        frame ? NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText) : nullptr);
+    if (!object) {
+        if (frame) frame->Release();
+        if (picture) DestroyPictureRecord(picture);
+        return 0;
+    }
+    frame->SetPicture(picture, source);
+    frame->kept = 0;  // linked: the file stays beside the page
+    frame->bounds = {0, 0, w, h};
+    frame->geometry.anchor.width = w;
+    frame->geometry.anchor.height = h;
+    if (border > 0) {
+        BorderLine line;
+        InitBorderLines(&line, 1);
+        line.type = 1;
+        line.width = int16_t(border * 10 > 32000 ? 32000 : border * 10);
+        Shading shading;
+        InitShading(&shading);
+        SetDrawingFrameStyle(frame, &shading, &line, nullptr, nullptr, 0, 0, 0, nullptr);
+    }
+    object->drawObject = frame;
+    object->width = w;
+    object->height = h;
+    if (!AppendHtmlObject(r, object)) FreeInlineObject(doc, object);
+    return 0;
+}
+
+int OnHtmlFormTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
+    HtmlStyleProps restore;
+    // A control inside another control's text is not made.
+    const bool inControl = r->form.object != nullptr;
+    switch (tagId) {
+    case kTagForm:
+        if (EndHtmlPendingParagraph(r)) return 0;
+        BeginHtmlRestore(r, &restore);
+        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        PushHtmlStyle(r, &restore, tagId);
+        return 1;
+    case kTagOption:
+        // Each option is an entry of its own, also without its closing tag.
+        EndHtmlPendingParagraph(r);
+        BeginHtmlRestore(r, &restore);
+        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        PushHtmlStyle(r, &restore, tagId);
+        return 1;
+    case kTagInput:
+    case kTagSelect:
+    case kTagTextarea:
+        if (inControl) return 1;
+        if (EndHtmlPendingParagraph(r)) return 0;
+        BeginHtmlRestore(r, &restore);
+        r->form.kind = tagId == kTagSelect ? 11 : tagId == kTagTextarea ? 1 : 0;
+        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        ApplyHtmlFormAttributes(r, tag);
+        PushHtmlStyle(r, &restore, tagId);
+        break;
+    default: return 1;
+    }
+    MakeFormControl(r);
+    if (tagId == kTagInput) {
+        FinishHtmlFormControl(r);
+        PopHtmlStyle(r, tagId);
+    }
+    return 1;
+}
+
+int OnHtmlFormEndTag(HtmlReader* r, int tagId, HtmlTagRecord*) {
+    if (tagId == kTagForm + 1 || tagId == kTagOption + 1) {
+        if (r->story && HtmlPendingHasContent(r) && !EndHtmlParagraph(r)) return 1;
+        PopHtmlStyle(r, tagId);
+        return 0;
+    }
+    if (r->story && HtmlPendingHasContent(r) && !EndHtmlParagraph(r)) return 1;
+    FinishHtmlFormControl(r);
+    PopHtmlStyle(r, tagId);
+    return 0;
+}
+
+void FinishHtmlFormControl(HtmlReader* r) {
+    HtmlFormControl& f = r->form;
+    if (!f.object) return;
+    Document* doc = r->document;
+    InlineObject* object = f.object;
+    if (object->type == kObjectFrame) {
+        // The frame's story gets its closing empty paragraph.
+        CloseHtmlStory(r, 1);
+    } else {
+        if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+        if (object->type == kObjectCheckBox) {
+            auto* box = static_cast<CheckBoxObject*>(object);
+            if (f.story && f.story->first) {
+                const std::wstring text = PlainText(f.story->first);
+                box->label = static_cast<wchar_t*>(AllocMem(uint32_t(text.size() + 1) * 2, 0));
+                if (box->label) std::memcpy(box->label, text.c_str(), (text.size() + 1) * 2);
+            }
+        } else if (object->type == kObjectDropDown) {
+            std::vector<std::wstring> texts;
+            for (Paragraph* p = f.story ? f.story->first : nullptr; p; p = p->next) {
+                std::wstring text = PlainText(p);
+                if (!text.empty()) texts.push_back(text);
+            }
+            std::vector<const wchar_t*> entries;
+            for (const std::wstring& t : texts) entries.push_back(t.c_str());
+            if (!entries.empty())
+                SetDropDownEntries(doc, static_cast<DropDownObject*>(object), entries.data(), int(entries.size()));
+        }
+        if (f.story) DeleteStory(f.story);
+        f.story = nullptr;
+    }
+    SetHtmlStory(r, f.returnStory, f.returnLast);
+    ClearForm(&f);
+    r->paragraphStarted = 1;
+    if (!AppendHtmlObject(r, object)) FreeInlineObject(doc, object);
+}

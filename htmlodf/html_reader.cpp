@@ -1,0 +1,829 @@
+// The spine of the HTML import: the entry, the byte input with its
+// character decoding, the tokenizer, the tag parser, the main loop that
+// routes tags to their handlers, and the paragraphs made from the
+// collected text.
+#include "htmlodf/html_reader.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+#include <new>
+#include <vector>
+
+#include "base/code_pages.h"
+#include "base/file_layer.h"
+#include "base/files_by_name.h"
+#include "base/memory.h"
+#include "base/paths.h"
+#include "base/string_functions.h"
+#include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "graphics/colours.h"
+#include "htmlodf/html_import.h"
+#include "shell/frame_strips.h"
+#include "shell/services/application_record.h"
+#include "shell/services/busy_state.h"
+#include "shell/services/language_file.h"
+#include "view/page_formats.h"
+
+namespace {
+
+constexpr uint32_t kTextProgress = TEXT_ID(16288);
+constexpr int kInputBufferSize = 1024;
+constexpr uint16_t kImportedOption = 0x4000;
+constexpr int32_t kFormatHtml = 12;
+constexpr uint16_t kQuoteMark = 31;
+// A paragraph is cut once its pending text grows past this many units, so
+// that a page without paragraph breaks still fits the model's paragraphs;
+// a text token is at most kTokenLimit units and a tag text kTagLimit.
+constexpr int kPendingLimit = 16000;
+constexpr size_t kTokenLimit = 4096;
+constexpr size_t kTagLimit = 65536;
+constexpr int kTitleUnits = 59;
+constexpr int kCollectedTitleLimit = 1024;
+constexpr int kMaxTagTokens = 40;
+
+bool IsHexByte(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// Makes at least n unread bytes available when the file has them: the
+// unread rest moves to the buffer's start and the buffer is refilled.
+void EnsureBytes(HtmlReader* r, int n) {
+    if (r->bufferFill - r->bufferPos >= n) return;
+    const int rest = r->bufferFill - r->bufferPos;
+    if (rest > 0 && r->bufferPos > 0) std::memmove(r->buffer, r->buffer + r->bufferPos, size_t(rest));
+    r->bufferPos = 0;
+    r->bufferFill = rest;
+    int got = 0;
+    if (r->memory) {
+        const uint32_t left = r->memorySize - r->memoryPos;
+        got = int(left < uint32_t(r->bufferSize - rest) ? left : uint32_t(r->bufferSize - rest));
+        std::memcpy(r->buffer + rest, r->memory + r->memoryPos, size_t(got));
+        r->memoryPos += uint32_t(got);
+    } else if (r->file) {
+        got = int(FileRead(r->buffer + rest, 1, uint32_t(r->bufferSize - rest), r->file));
+    }
+    if (got > 0) {
+        r->bufferFill += got;
+        r->bytesRead += uint32_t(got);
+    }
+}
+
+bool IsBlankUnit(uint16_t u) { return u == ' '; }
+
+// Walks the pending text's units, format instructions skipped.
+template <typename F>
+void ForEachCharacter(const uint16_t* text, int length, F f) {
+    for (int i = 0; i < length;) {
+        if (text[i] == kEscFormat && i + kFormatEscUnits <= length) {
+            i += kFormatEscUnits;
+            continue;
+        }
+        const int n = text[i] == kEscObject ? kObjectEscUnits : text[i] == kEscField ? EscapeUnitsAt(text, i) : 1;
+        if (!f(i, n)) return;
+        i += n > 0 ? n : 1;
+    }
+}
+
+// The last unit of the pending text that is not part of a format
+// instruction, kept as the text grows.
+int LastCharacterUnit(const HtmlReader* r) { return r->pendingLength ? r->pendingLastChar : -1; }
+
+void NoteLastCharacter(HtmlReader* r, const uint16_t* units, int count) {
+    ForEachCharacter(units, count, [&](int i, int) {
+        r->pendingLastChar = units[i];
+        return true;
+    });
+}
+
+bool ReservePending(HtmlReader* r, int count) {
+    if (r->pendingLength + count + 1 <= r->pendingCapacity) return true;
+    int capacity = r->pendingCapacity ? r->pendingCapacity * 2 : 256;
+    while (capacity < r->pendingLength + count + 1) capacity *= 2;
+    auto* grown = static_cast<uint16_t*>(ReallocMem(r->pending, uint32_t(capacity) * 2, 0));
+    if (!grown) return false;
+    r->pending = grown;
+    r->pendingCapacity = capacity;
+    return true;
+}
+
+void LinkParagraph(HtmlReader* r, Paragraph* p) {
+    Story* story = r->story;
+    p->prev = r->storyLast;
+    p->next = nullptr;
+    if (r->storyLast) r->storyLast->next = p;
+    else story->first = p;
+    r->storyLast = p;
+}
+
+Paragraph* AddEmptyParagraph(HtmlReader* r) {
+    Paragraph* p = NewParagraph(r->document, 0, 0);
+    if (!p) return nullptr;
+    p->text[0] = 0;
+    p->paraFormat = uint16_t(r->paraFormat);
+    LinkParagraph(r, p);
+    return p;
+}
+
+// The pending text as a paragraph of the current story; the pending text
+// empties. Null (text kept) without a story or memory.
+Paragraph* MakeParagraph(HtmlReader* r) {
+    if (!r->story) return nullptr;
+    std::vector<uint16_t> units(r->pending, r->pending + r->pendingLength);
+    if (!r->preformatted) {
+        // Blanks at both ends go, format instructions stay.
+        std::vector<bool> keep(units.size(), true);
+        bool seen = false;
+        int lastContent = -1;
+        ForEachCharacter(units.data(), int(units.size()), [&](int i, int n) {
+            if (!seen && IsBlankUnit(units[size_t(i)]) && n == 1) keep[size_t(i)] = false;
+            else {
+                seen = true;
+                if (!(n == 1 && IsBlankUnit(units[size_t(i)]))) lastContent = i;
+            }
+            return true;
+        });
+        ForEachCharacter(units.data(), int(units.size()), [&](int i, int n) {
+            if (i > lastContent && n == 1 && IsBlankUnit(units[size_t(i)])) keep[size_t(i)] = false;
+            return true;
+        });
+        int characters = 0, nbsp = -1;
+        ForEachCharacter(units.data(), int(units.size()), [&](int i, int n) {
+            if (!keep[size_t(i)]) return true;
+            ++characters;
+            if (n == 1 && units[size_t(i)] == 0xA0) nbsp = i;
+            return true;
+        });
+        if (characters == 1 && nbsp >= 0) keep[size_t(nbsp)] = false;
+        std::vector<uint16_t> kept;
+        kept.reserve(units.size());
+        for (size_t i = 0; i < units.size(); ++i)
+            if (keep[i]) kept.push_back(units[i]);
+        units.swap(kept);
+    }
+    if (!units.empty() && units.back() == 0) units.pop_back();
+    if (int(units.size()) > kMaxParagraphUnits) units.resize(size_t(kMaxParagraphUnits));
+    Paragraph* p = NewParagraph(r->document, int(units.size()), 0);
+    if (!p) return nullptr;
+    if (!units.empty()) std::memcpy(p->text, units.data(), units.size() * 2);
+    p->text[units.size()] = 0;
+    p->paraFormat = uint16_t(r->paraFormat);
+    ForEachCharacter(p->text, p->length, [&](int i, int n) {
+        if (p->text[i] == kEscObject && n == kObjectEscUnits) {
+            InlineObject* object = ObjectFromHandle(r->document, HandleAt(p->text + i + 2));
+            p->flags |= object && object->type == kObjectTable ? kParaObject : kParaOwnsEscapes;
+        } else if (p->text[i] == kEscField && i + 2 < p->length) {
+            const uint16_t type = p->text[i + 2];
+            if (type == 9 || type == 10 || type == 11) p->flags |= kParaOwnsEscapes;
+        }
+        return true;
+    });
+    LinkParagraph(r, p);
+    AnchorParagraphObjects(r->document, r->story, p);
+    r->pendingLength = 0;
+    return p;
+}
+
+// Appends units to the pending text, in the body or not.
+void AppendPending(HtmlReader* r, const uint16_t* units, int count) {
+    if (count <= 0) return;
+    if (!r->preformatted) {
+        const int last = LastCharacterUnit(r);
+        if (last == ' ' || last == '\n') {
+            while (count > 0 && IsBlankUnit(*units)) {
+                ++units;
+                --count;
+            }
+            if (count <= 0) return;
+        }
+    }
+    if (r->pendingLength + count > kPendingLimit) {
+        // A very long paragraph is cut; between table cells the text has
+        // nowhere to go and is dropped.
+        if (!r->story) return;
+        if (MakeParagraph(r)) {
+            if (r->paraFormat >= 0 && r->paraFormat < r->document->paraFormats.count)
+                r->charFormat = r->document->paraFormats.items[r->paraFormat].markFormat;
+            if (!r->preformatted) EmitHtmlFormatChange(r);
+        }
+        if (r->pendingLength + count > kPendingLimit) return;
+    }
+    if (!ReservePending(r, count)) return;
+    if (!r->pendingLength) r->pendingLastChar = -1;
+    std::memcpy(r->pending + r->pendingLength, units, size_t(count) * 2);
+    r->pendingLength += count;
+    NoteLastCharacter(r, units, count);
+}
+
+void StoreTitle(HtmlReader* r) {
+    if (!r->title) return;
+    std::wstring title(r->title, size_t(r->titleLength < kTitleUnits ? r->titleLength : kTitleUnits));
+    SetSummaryText(r->document, kSummaryTitle, title.c_str());
+    FreeMem(r->title);
+    r->title = nullptr;
+    r->titleLength = 0;
+}
+
+void AppendTitle(HtmlReader* r, const std::wstring& text) {
+    if (r->titleLength >= kCollectedTitleLimit) return;
+    const int n = int(text.size()) < kCollectedTitleLimit - r->titleLength ? int(text.size())
+                                                                           : kCollectedTitleLimit - r->titleLength;
+    auto* grown = static_cast<wchar_t*>(ReallocMem(r->title, uint32_t(r->titleLength + n + 1) * 2, 0));
+    if (!grown) return;
+    r->title = grown;
+    std::memcpy(r->title + r->titleLength, text.data(), size_t(n) * 2);
+    r->titleLength += n;
+    r->title[r->titleLength] = 0;
+}
+
+// Waiting messages of the thread: a paint message goes through (and ends
+// the round), input is dropped so that the document cannot be acted on
+// while it is read, a quit request is kept.
+void PumpProgressMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(int(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_PAINT) {
+            DispatchMessageW(&msg);
+            break;
+        }
+        const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                           (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
+        if (!input) DispatchMessageW(&msg);
+    }
+}
+
+constexpr uint32_t kMaxUtf16Page = 64u << 20;
+
+// A UTF-16 page (after its byte-order mark) as UTF-8 bytes.
+bool ConvertUtf16Page(FileObject* file, bool bigEndian, std::vector<uint8_t>* out) {
+    if (FileSeek(file, 2, 0) != 0) return false;
+    std::vector<uint8_t> bytes;
+    uint8_t block[4096];
+    for (;;) {
+        const uint32_t n = FileRead(block, 1, sizeof block, file);
+        if (n == 0) break;
+        bytes.insert(bytes.end(), block, block + n);
+        if (bytes.size() > kMaxUtf16Page) return false;
+    }
+    out->reserve(bytes.size() * 3 / 2);
+    auto put = [&](uint32_t cp) {
+        if (cp < 0x80) {
+            out->push_back(uint8_t(cp));
+        } else if (cp < 0x800) {
+            out->push_back(uint8_t(0xC0 | (cp >> 6)));
+            out->push_back(uint8_t(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out->push_back(uint8_t(0xE0 | (cp >> 12)));
+            out->push_back(uint8_t(0x80 | ((cp >> 6) & 0x3F)));
+            out->push_back(uint8_t(0x80 | (cp & 0x3F)));
+        } else {
+            out->push_back(uint8_t(0xF0 | (cp >> 18)));
+            out->push_back(uint8_t(0x80 | ((cp >> 12) & 0x3F)));
+            out->push_back(uint8_t(0x80 | ((cp >> 6) & 0x3F)));
+            out->push_back(uint8_t(0x80 | (cp & 0x3F)));
+        }
+    };
+    const size_t count = bytes.size() / 2;
+    for (size_t i = 0; i < count; ++i) {
+        auto unit = [&](size_t k) {
+            return bigEndian ? uint32_t(bytes[2 * k] << 8 | bytes[2 * k + 1]) : uint32_t(bytes[2 * k + 1] << 8 | bytes[2 * k]);
+        };
+        const uint32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+            put(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u < 0xE000) {
+            put(0xFFFD);
+        } else {
+            put(u);
+        }
+    }
+    return true;
+}
+
+bool IsHtmlName(const wchar_t* path) {
+    const wchar_t* dot = std::wcsrchr(path, L'.');
+    const wchar_t* ext = dot ? dot : path;
+    return CompareWideStrings(ext, L".html", 0) == 0 || CompareWideStrings(ext, L".htm", 0) == 0;
+}
+
+void FreeReader(HtmlReader* r) {
+    FreeHtmlTables(r);
+    FreeHtmlStyles(r);
+    FreeMem(r->buffer);
+    FreeMem(r->pending);
+    FreeMem(r->title);
+    FreeMem(r->styleText);
+    r->buffer = nullptr;
+    r->pending = nullptr;
+    r->title = nullptr;
+    r->styleText = nullptr;
+}
+
+}  // namespace
+
+uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
+    *escaped = 0;
+    if (r->hasPushBack) {
+        r->hasPushBack = 0;
+        *escaped = r->pushBackEscaped;
+        return r->pushBackChar;
+    }
+    if (r->pendingLow) {
+        const uint16_t low = r->pendingLow;
+        r->pendingLow = 0;
+        return low;
+    }
+    for (;;) {
+        if (r->bufferPos >= r->bufferFill) {
+            EnsureBytes(r, 1);
+            if (r->bufferPos >= r->bufferFill) return 0;
+        }
+        ShowHtmlProgress(r);
+        const uint8_t b = r->buffer[r->bufferPos];
+        if ((flags & 1) && b == '%') {
+            EnsureBytes(r, 3);
+            if (r->bufferFill - r->bufferPos >= 3 && IsHexByte(r->buffer[r->bufferPos + 1]) &&
+                IsHexByte(r->buffer[r->bufferPos + 2])) {
+                const int v = ParseHexDigit(r->buffer[r->bufferPos + 1], r->buffer[r->bufferPos + 2]);
+                if (v >= 32) {
+                    r->bufferPos += 3;
+                    *escaped = 1;
+                    return uint16_t(v);
+                }
+                ++r->bufferPos;
+                return '%';
+            }
+        }
+        if ((flags & 2) && b == '&') {
+            EnsureBytes(r, 10);
+            wchar_t text[11] = {L'&'};
+            int n = 1, k = r->bufferPos + 1;
+            while (n < 9 && k < r->bufferFill) {
+                const uint8_t c = r->buffer[k++];
+                if (c == '\r' || c == '\n' || c == 0) {
+                    text[n++] = L';';
+                    break;
+                }
+                text[n++] = wchar_t(c);
+                if (c == ';') break;
+            }
+            text[n] = 0;
+            if (const uint16_t code = DecodeHtmlEntity(text)) {
+                r->bufferPos = k;
+                *escaped = 1;
+                return code;
+            }
+            ++r->bufferPos;
+            return '&';
+        }
+        if (b == '\t') {
+            ++r->bufferPos;
+            return ' ';
+        }
+        if (b == '\n') {
+            ++r->bufferPos;
+            return r->preformatted ? '\n' : ' ';
+        }
+        if (b == '\r') {
+            ++r->bufferPos;
+            if (r->preformatted) continue;
+            return ' ';
+        }
+        if (r->encoding == 1) {
+            ++r->bufferPos;
+            const char single = char(b);
+            wchar_t out[4] = {};
+            if (MultiByteToWide(r->codePage, &single, 1, out, 4) > 0) return out[0];
+            return b;
+        }
+        if (b == 0) {
+            // A NUL byte is no character and no end of the page.
+            ++r->bufferPos;
+            continue;
+        }
+        if (r->encoding == 2 && b >= 0x80) {
+            EnsureBytes(r, 10);
+            uint8_t bytes[8] = {};
+            const int available = r->bufferFill - r->bufferPos;
+            std::memcpy(bytes, r->buffer + r->bufferPos, size_t(available < 6 ? available : 6));
+            if (b >= 0xF0 && b <= 0xF4 && available >= 4 && (bytes[1] & 0xC0) == 0x80 && (bytes[2] & 0xC0) == 0x80 &&
+                (bytes[3] & 0xC0) == 0x80) {
+                // Beyond 16 bits: a surrogate pair.
+                const uint32_t cp = (uint32_t(b & 0x07) << 18) | (uint32_t(bytes[1] & 0x3F) << 12) |
+                                    (uint32_t(bytes[2] & 0x3F) << 6) | uint32_t(bytes[3] & 0x3F);
+                r->bufferPos += 4;
+                if (cp < 0x10000 || cp > 0x10FFFF) return 0xFFFD;
+                r->pendingLow = uint16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                return uint16_t(0xD800 + ((cp - 0x10000) >> 10));
+            }
+            int used = 1;
+            const wchar_t c = DecodeUtf8Char(bytes, &used);
+            if (used < 1) used = 1;
+            if (used > available) used = available;
+            r->bufferPos += used;
+            return uint16_t(c);
+        }
+        ++r->bufferPos;
+        return b;
+    }
+}
+
+bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
+    token->clear();
+    for (;;) {
+        int escaped = 0;
+        uint16_t c = NextHtmlChar(r, 3, &escaped);
+        if (c == 0) {
+            *isTag = 0;
+            return !token->empty();
+        }
+        if (c == '<' && !escaped) {
+            if (!token->empty()) {
+                r->hasPushBack = 1;
+                r->pushBackChar = c;
+                r->pushBackEscaped = 0;
+                *isTag = 0;
+                return true;
+            }
+            EnsureBytes(r, 3);
+            if (r->bufferFill - r->bufferPos >= 3 && std::memcmp(r->buffer + r->bufferPos, "!--", 3) == 0) {
+                r->bufferPos += 3;
+                bool closable = false;
+                for (;;) {
+                    c = NextHtmlChar(r, 3, &escaped);
+                    if (c == 0) return false;
+                    if (escaped) continue;
+                    if (c == '-') {
+                        EnsureBytes(r, 1);
+                        if (r->bufferPos < r->bufferFill && r->buffer[r->bufferPos] == '-') closable = true;
+                    } else if (c == '>' && closable) {
+                        break;
+                    }
+                }
+                continue;
+            }
+            std::wstring& tag = *token;
+            uint16_t quote = 0;
+            for (;;) {
+                c = NextHtmlChar(r, 3, &escaped);
+                if (c == 0) break;
+                if (c < 32) c = ' ';
+                if (!escaped && (c == '"' || c == '\'') && (!quote || quote == c)) {
+                    // The other kind of quote is ordinary inside a quoted part.
+                    quote = quote ? 0 : c;
+                    if (tag.size() < kTagLimit) tag += wchar_t(kQuoteMark);
+                    continue;
+                }
+                if (!quote && !escaped && c == '>') break;
+                if (!quote && !escaped && c == '<') {
+                    r->hasPushBack = 1;
+                    r->pushBackChar = c;
+                    r->pushBackEscaped = 0;
+                    break;
+                }
+                if (tag.empty() && c == ' ') continue;
+                if (tag.size() < kTagLimit) tag += wchar_t(c);
+            }
+            if (tag.empty()) {
+                if (c == 0) return false;
+                continue;
+            }
+            *isTag = 1;
+            return true;
+        }
+        // Control characters would read as escapes of the text stream.
+        if (c < 32 && c != '\n') continue;
+        if (r->preformatted) {
+            *token = wchar_t(c);
+            *isTag = 0;
+            return true;
+        }
+        if (c == ' ' && (r->lastTokenChar == ' ' || r->lastTokenChar == 0xA0)) continue;
+        *token += wchar_t(c);
+        r->lastTokenChar = c;
+        if (token->size() >= kTokenLimit) {
+            *isTag = 0;
+            return true;
+        }
+    }
+}
+
+HtmlTagRecord* ParseHtmlTag(HtmlReader*, const std::wstring& token) {
+    struct Part {
+        std::wstring text;
+        bool marker = false;
+        bool quoted = false;
+    };
+    std::vector<Part> parts;
+    Part current;
+    bool inQuote = false, any = false;
+    auto finish = [&]() {
+        if ((any || current.quoted) && int(parts.size()) < kMaxTagTokens) parts.push_back(current);
+        current = Part();
+        any = false;
+    };
+    for (wchar_t c : token) {
+        if (c == kQuoteMark) {
+            inQuote = !inQuote;
+            current.quoted = true;
+            continue;
+        }
+        if (!inQuote && c == ' ') {
+            finish();
+            continue;
+        }
+        if (!inQuote && c == '=') {
+            finish();
+            if (int(parts.size()) < kMaxTagTokens) {
+                Part marker;
+                marker.marker = true;
+                parts.push_back(marker);
+            }
+            continue;
+        }
+        current.text += c;
+        any = true;
+    }
+    finish();
+    if (parts.empty() || parts[0].marker) return nullptr;
+    size_t units = 0;
+    for (const Part& p : parts) units += p.text.size() + 1;
+    auto* tag = static_cast<HtmlTagRecord*>(AllocMem(sizeof(HtmlTagRecord), 0));
+    if (!tag) return nullptr;
+    tag->text = static_cast<wchar_t*>(AllocMem(uint32_t(units) * 2, 0));
+    if (!tag->text) {
+        FreeMem(tag);
+        return nullptr;
+    }
+    std::vector<wchar_t*> at;
+    wchar_t* w = tag->text;
+    for (const Part& p : parts) {
+        at.push_back(w);
+        std::memcpy(w, p.text.data(), p.text.size() * 2);
+        w[p.text.size()] = 0;
+        w += p.text.size() + 1;
+    }
+    tag->name = at[0];
+    int n = 0;
+    for (size_t i = 1; i < parts.size() && n < kHtmlMaxAttributes;) {
+        if (parts[i].marker || parts[i].text.empty()) {
+            ++i;
+            continue;
+        }
+        tag->attrName[n] = at[i];
+        ++i;
+        if (i < parts.size() && parts[i].marker) {
+            while (i < parts.size() && parts[i].marker) ++i;
+            if (i < parts.size()) tag->attrValue[n] = at[i++];
+        }
+        ++n;
+    }
+    return tag;
+}
+
+void FreeHtmlTagRecord(HtmlTagRecord* tag) {
+    if (!tag) return;
+    FreeMem(tag->text);
+    FreeMem(tag);
+}
+
+bool HtmlPendingHasContent(const HtmlReader* r) {
+    bool content = false;
+    ForEachCharacter(r->pending, r->pendingLength, [&](int i, int n) {
+        if (n != 1 || !IsBlankUnit(r->pending[i])) content = true;
+        return !content;
+    });
+    return content;
+}
+
+void AppendHtmlText(HtmlReader* r, const uint16_t* units, int count) {
+    if (!r->inBody) return;
+    AppendPending(r, units, count);
+}
+
+bool AppendHtmlObject(HtmlReader* r, InlineObject* object) {
+    const uint32_t handle = RegisterObjectHandle(r->document, object);
+    if (!handle) return false;
+    const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
+    AppendPending(r, item, kObjectEscUnits);
+    return true;
+}
+
+Paragraph* EndHtmlParagraph(HtmlReader* r) {
+    Paragraph* p = MakeParagraph(r);
+    if (p) r->paragraphStarted = 0;
+    return p;
+}
+
+int EndHtmlPendingParagraph(HtmlReader* r) {
+    if (!HtmlPendingHasContent(r)) return 0;
+    if (!r->story) return 0;
+    return EndHtmlParagraph(r) ? 0 : 1;
+}
+
+void SetHtmlStory(HtmlReader* r, Story* story, Paragraph* last) {
+    r->story = story;
+    if (!last && story) {
+        last = story->first;
+        while (last && last->next) last = last->next;
+    }
+    r->storyLast = story ? last : nullptr;
+}
+
+void CloseHtmlStory(HtmlReader* r, int force) {
+    if (!r->story) return;
+    if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+    if (r->story->first) {
+        AddEmptyParagraph(r);
+    } else if (force) {
+        AddEmptyParagraph(r);
+        AddEmptyParagraph(r);
+    }
+    r->paragraphStarted = 0;
+    SetHtmlStory(r, nullptr, nullptr);
+}
+
+void FlushHtmlText(HtmlReader* r) {
+    if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+    CloseHtmlStory(r, 1);
+}
+
+void ShowHtmlProgress(HtmlReader* r) {
+    if (int64_t(r->bytesRead) - r->lastProgress < 5000) return;
+    r->lastProgress = r->bytesRead;
+    int percent = 0;
+    if (r->fileSize > 0) {
+        if (r->bytesRead > 20000000) percent = int(r->bytesRead / (r->fileSize / 100 ? r->fileSize / 100 : 1));
+        else percent = int(uint64_t(r->bytesRead) * 100 / r->fileSize);
+    }
+    if (!r->progressFormat[0]) {
+        if (!GetLanguageString(kTextProgress, r->progressFormat, 80) || !r->progressFormat[0]) return;
+        HWND frame = App().frameWindow;
+        SetBusyCursor(frame ? frame : GetDesktopWindow(), 0);
+        r->busyEntered = 1;
+    }
+    wchar_t text[128];
+    std::swprintf(text, 128, r->progressFormat, percent);
+    SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(text), 1);
+    PumpProgressMessages();
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
+}
+
+int FinishHtmlImport(HtmlReader* r) {
+    std::wstring token;
+    int isTag = 0;
+    while (NextHtmlToken(r, &token, &isTag)) {
+        if (isTag) {
+            HtmlTagRecord* tag = ParseHtmlTag(r, token);
+            if (!tag) continue;
+            const int id = FindHtmlTag(tag->name);
+            // Inside a script, a style element or the title only their own
+            // closing tag counts: their text is not markup.
+            const bool raw = (r->inScript && id != kTagScript + 1) || (r->collectingStyle && id != kTagStyle + 1) ||
+                             (r->collectingTitle && id != kTagTitle + 1);
+            if (!raw) {
+                switch (id) {
+                case kTagHead:
+                case kTagHead + 1: break;
+                case kTagPre:
+                    r->preformatted = 1;
+                    if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+                    StartHtmlParagraphFormat(r);
+                    break;
+                case kTagPre + 1:
+                    if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+                    r->preformatted = 0;
+                    break;
+                case kTagScript: r->inScript = 1; break;
+                case kTagScript + 1: r->inScript = 0; break;
+                case kTagStyle: r->collectingStyle = 1; break;
+                case kTagStyle + 1:
+                    r->collectingStyle = 0;
+                    ApplyHtmlStyleText(r);
+                    break;
+                case kTagTitle: r->collectingTitle = 1; break;
+                case kTagTitle + 1:
+                    r->collectingTitle = 0;
+                    StoreTitle(r);
+                    break;
+                default:
+                    if (HtmlTagHandler handler = GetHtmlTagHandler(id)) handler(r, id, tag);
+                    break;
+                }
+            }
+            FreeHtmlTagRecord(tag);
+            continue;
+        }
+        if (r->collectingStyle) {
+            AppendHtmlStyleText(r, token.data(), int(token.size()));
+        } else if (r->collectingTitle) {
+            AppendTitle(r, token);
+        } else if (r->inScript) {
+        } else if (r->preformatted) {
+            if (token == L"\n") {
+                EndHtmlParagraph(r);
+                StartHtmlParagraphFormat(r);
+            } else {
+                AppendPending(r, reinterpret_cast<const uint16_t*>(token.data()), int(token.size()));
+            }
+        } else if (r->inBody) {
+            if (!r->paragraphStarted) {
+                CloseHtmlBlockStyles(r);
+                HtmlStyleProps restore;
+                BeginHtmlRestore(r, &restore);
+                ApplyHtmlTagRules(r, kTagP, &restore);
+                PushHtmlStyle(r, &restore, kTagP);
+                StartHtmlParagraphFormat(r);
+            }
+            EmitHtmlFormatChange(r);
+            AppendHtmlText(r, reinterpret_cast<const uint16_t*>(token.data()), int(token.size()));
+        }
+    }
+    // What the page left open is closed: controls, tables, then the body.
+    FinishHtmlFormControl(r);
+    CloseHtmlTablesAtEnd(r);
+    FlushHtmlText(r);
+    return 1;
+}
+
+int ReadHtml(Document* doc, const wchar_t* path, int32_t knownHtml) {
+    if (!doc || !path) return 0;
+    SelectDocumentColours(&doc->colours);
+    if (!knownHtml && !IsHtmlName(path)) return 0;
+    FileObject* file = FileOpen(path, L"rb");
+    if (!file) return 0;
+    if (MakeDefaultPageFormat(doc, nullptr) < 0) {
+        FileClose(file);
+        return 0;
+    }
+    auto* r = new (std::nothrow) HtmlReader();
+    if (!r) {
+        FileClose(file);
+        return 0;
+    }
+    std::memset(static_cast<void*>(r), 0, sizeof(HtmlReader));
+    r->document = doc;
+    r->file = file;
+    r->fileSize = GetFileSizeByName(path);
+    r->lastProgress = -10000;
+    ShowHtmlProgress(r);
+    r->bufferSize = kInputBufferSize;
+    r->buffer = static_cast<uint8_t*>(AllocMem(kInputBufferSize, 0));
+    if (!r->buffer) {
+        FileClose(file);
+        delete r;
+        return 0;
+    }
+    r->pageColour = 7;
+    r->textColour = 0;
+    // The page's folder: local files are read from there and below.
+    wchar_t full[MAX_PATH] = {};
+    if (GetFullPathNameW(path, MAX_PATH, full, nullptr) > 0) {
+        if (wchar_t* slash = std::wcsrchr(full, L'\\')) {
+            slash[1] = 0;
+            std::wcsncpy(r->folder, full, 260);
+        }
+    }
+    FreeParagraphChain(doc, doc->body.first);
+    doc->body.first = nullptr;
+    SetHtmlStory(r, &doc->body, nullptr);
+    SetHtmlDefaultFont(r);
+    HtmlStyleProps flags;
+    BeginHtmlRestore(r, &flags);
+    ApplyHtmlTagRules(r, kTagP, &flags);
+    // A raw dump of the clipboard format is UTF-8.
+    char head[201] = {};
+    const int got = int(FileRead(head, 1, 200, file));
+    if (got > 0 && std::strstr(head, "Version") && std::strstr(head, "StartHTML:")) r->encoding = 2;
+    // A byte-order mark says how the page is encoded.
+    std::vector<uint8_t> converted;
+    const auto* h = reinterpret_cast<const uint8_t*>(head);
+    long start = 0;
+    if (got >= 3 && h[0] == 0xEF && h[1] == 0xBB && h[2] == 0xBF) {
+        r->encoding = 2;
+        start = 3;
+    } else if (got >= 2 && ((h[0] == 0xFF && h[1] == 0xFE) || (h[0] == 0xFE && h[1] == 0xFF)) &&
+               r->fileSize <= kMaxUtf16Page && ConvertUtf16Page(file, h[0] == 0xFE, &converted)) {
+        r->encoding = 2;
+        r->memory = converted.data();
+        r->memorySize = uint32_t(converted.size());
+        r->fileSize = r->memorySize;
+    }
+    FileSeek(file, start, 0);
+    if (FinishHtmlImport(r)) doc->detectedFormat = kFormatHtml;
+    FileClose(file);
+    r->file = nullptr;
+    doc->optionsA |= kImportedOption;
+    if (r->busyEntered) SetBusyCursor(nullptr, 0);
+    FreeReader(r);
+    delete r;
+    return 1;
+}

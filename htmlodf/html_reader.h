@@ -1,0 +1,328 @@
+// The state of one HTML import and the steps its parts share: byte input
+// and decoding, the tokenizer and tag parser, the pending paragraph text,
+// the formatting property sets with their style rules and stack, the
+// conversion into document formats, lists, tables, pictures and forms.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "htmlodf/html_vocabulary.h"
+
+struct Document;
+struct FileObject;
+struct MemPool;
+struct Paragraph;
+struct Story;
+struct CharFormat;
+struct InlineObject;
+struct PictureRecord;
+
+// Property bits of HtmlStyleProps::set (a property is meaningful in a rule
+// or restore record only with its bit).
+enum : uint64_t {
+    kPropFont = 1ull << 0,
+    kPropHeight = 1ull << 1,
+    kPropTextColour = 1ull << 2,
+    kPropCharFlags = 1ull << 3,
+    kPropWeight = 1ull << 4,
+    kPropFontSize = 1ull << 5,
+    kPropSmallCaps = 1ull << 6,
+    kPropLeftMargin = 1ull << 7,
+    kPropRightMargin = 1ull << 8,
+    kPropFirstIndent = 1ull << 9,
+    kPropSpaceBefore = 1ull << 10,
+    kPropSpaceAfter = 1ull << 11,
+    kPropLineHeight = 1ull << 12,
+    kPropAlignment = 1ull << 13,
+    kPropTextBackground = 1ull << 14,
+    kPropBorder0 = 1ull << 15,  // five bits: all sides, top, right, bottom, left
+    kPropPadding = 1ull << 20,
+    kPropCellPadding = 1ull << 21,
+    kPropCellBorder0 = 1ull << 22,  // five bits: all sides, left, top, right, bottom
+    kPropCellBackground = 1ull << 27,
+    kPropBlockBackground = 1ull << 28,
+    kPropWidth = 1ull << 29,
+    kPropHyperlink = 1ull << 30,
+    kPropBaselineShift = 1ull << 31,
+    kPropUnderline = 1ull << 32,
+    kPropNoShade = 1ull << 33,
+    kPropValign = 1ull << 34,
+    kPropRowSpan = 1ull << 35,
+    kPropColSpan = 1ull << 36,
+    kPropParaStyle = 1ull << 37,
+};
+
+// Character flag bits of the property set.
+constexpr uint16_t kHtmlItalic = 0x80;
+constexpr uint16_t kHtmlStrike = 0x800;
+constexpr uint16_t kHtmlCapitals = 0x200;
+constexpr uint16_t kHtmlHidden = 0x2000;
+constexpr uint16_t kHtmlBlink = 0x400;
+
+struct HtmlBorderSpec {
+    uint8_t style;  // 0 none, 1 solid, 2 double
+    int16_t width;
+    int16_t colour;
+};
+
+// Border spec slots.
+enum { kBorderAll = 0, kBorderTop = 1, kBorderRight = 2, kBorderBottom = 3, kBorderLeft = 4 };
+enum { kCellBorderAll = 0, kCellBorderLeft = 1, kCellBorderTop = 2, kCellBorderRight = 3, kCellBorderBottom = 4 };
+
+struct HtmlStyleProps {
+    uint64_t set;
+    int16_t font;
+    HtmlLength height;
+    int16_t textColour;
+    uint16_t charFlags;
+    uint16_t weight;
+    int16_t fontSize;
+    int16_t smallCaps;
+    HtmlLength leftMargin, rightMargin, firstIndent, spaceBefore, spaceAfter, lineHeight;
+    int16_t alignment;
+    int16_t textBackground;
+    HtmlBorderSpec border[5];
+    int32_t padding[4];      // CSS left, top, right, bottom
+    int32_t cellPadding[4];  // the same order
+    HtmlBorderSpec cellBorder[5];
+    int16_t cellBackground;
+    int16_t blockBackground;
+    HtmlLength width;
+    int16_t hyperlink;
+    int32_t baselineShift;
+    uint16_t underline;
+    int32_t noShade;
+    int32_t valign;
+    int32_t rowSpan, colSpan;
+    // Copied whenever property sets are merged.
+    int32_t listKind, listNumberStyle, listStart, listValue4, listValue5;
+    int16_t paraStyle;
+};
+
+struct HtmlStyleRule {
+    int32_t tagId;  // 0: any tag
+    wchar_t className[254];
+    HtmlStyleProps props;
+};
+
+struct HtmlStyleStackEntry {
+    int32_t removed;
+    int32_t closeTagId;
+    HtmlStyleProps restore;
+};
+
+constexpr int kHtmlMaxAttributes = 15;
+struct HtmlTagRecord {
+    wchar_t* text;  // owned; the names and values point into it
+    wchar_t* name;
+    wchar_t* attrName[kHtmlMaxAttributes];
+    wchar_t* attrValue[kHtmlMaxAttributes];
+};
+
+struct HtmlListLevel {
+    int32_t kind;         // 10 numbered, 2 disc, 5 circle, 7 square
+    int32_t numberStyle;  // 0 decimal, 2 A, 3 a, 4 I, 5 i
+    int32_t start;
+    int32_t itemValue;
+    int32_t itemCount;
+};
+constexpr int kHtmlMaxListLevels = 19;
+
+struct HtmlTableCell {
+    HtmlLength height, width;
+    int32_t rowSpan, colSpan;
+    int16_t objectFormat;
+    int16_t margins[4];  // left, top, right, bottom
+    int32_t valign;
+    Story* story;
+};
+struct HtmlTableRow {
+    HtmlTableCell* cells;
+    int32_t cellCount;
+    int32_t cellCapacity;
+    HtmlLength height;
+    uint16_t flags;
+};
+struct HtmlTableLevel {
+    Story* returnStory;
+    Paragraph* returnLast;
+    HtmlTableRow* rows;
+    int32_t rowCount;
+    int32_t rowCapacity;
+    int32_t cellTotal;
+    int32_t cellOpen;
+    int32_t rowOpen;
+    HtmlLength height, width;
+    int32_t headerRows;
+    int32_t cellTag;    // td or th whose style entry is open, 0 none
+    int32_t rowPushed;  // the open row's style entry is on the stack
+};
+constexpr int kHtmlMaxTableLevels = 19;
+
+struct HtmlFormControl {
+    Story* returnStory;
+    Paragraph* returnLast;
+    InlineObject* object;
+    Story* story;
+    int32_t kind;  // 0 none, 1 text box, 10 check box, 11 drop-down
+    wchar_t name[34];
+    wchar_t value[101];
+};
+
+struct HtmlReader {
+    // Input.
+    FileObject* file;
+    uint8_t* buffer;
+    int32_t bufferSize;
+    int32_t bufferFill;
+    int32_t bufferPos;
+    int32_t hasPushBack;
+    uint16_t pushBackChar;
+    int32_t pushBackEscaped;
+    uint16_t lastTokenChar;
+    uint16_t pendingLow;  // the second half of a character beyond 16 bits
+    // A page read from memory (a UTF-16 page turned into UTF-8) instead of
+    // the file.
+    const uint8_t* memory;
+    uint32_t memorySize;
+    uint32_t memoryPos;
+    // Decoding.
+    int32_t encoding;  // 0 bytes as characters, 1 code page, 2 UTF-8
+    uint32_t codePage;
+    // Progress.
+    uint32_t fileSize;
+    uint32_t bytesRead;
+    int64_t lastProgress;
+    wchar_t progressFormat[81];
+    int32_t busyEntered;
+    // Text collection.
+    MemPool* pool;
+    wchar_t* title;
+    int32_t titleLength;
+    wchar_t* styleText;
+    int32_t styleLength;
+    uint16_t* pending;
+    int32_t pendingLength;
+    int32_t pendingCapacity;
+    int32_t pendingLastChar;  // the last character unit appended, -1 none
+    Story* story;  // null between the cells of a table
+    Paragraph* storyLast;
+    // Flags.
+    int32_t collectingStyle;
+    int32_t framesNoticed;
+    int32_t collectingTitle;
+    int32_t inScript;
+    int32_t preformatted;
+    int32_t inBody;
+    int32_t paragraphStarted;
+    int32_t inListItem;
+    Document* document;
+    int16_t pageColour;
+    int16_t textColour;
+    // The page's own folder with its trailing backslash (local files are
+    // read only from under it).
+    wchar_t folder[261];
+    // Form control being read.
+    HtmlFormControl form;
+    // Formatting.
+    HtmlStyleRule* rules;
+    int32_t ruleCount;
+    int32_t stylesMade;
+    HtmlStyleStackEntry* stack;
+    int32_t stackCount;
+    int32_t stackCapacity;
+    HtmlStyleProps props;
+    int32_t paraFormat;
+    int32_t charFormat;
+    // The document's style of p and of each heading level, once looked up
+    // (0 not yet, else the index + 1; -1 none).
+    int32_t headingStyles[7];
+    // Lists and tables.
+    HtmlListLevel lists[kHtmlMaxListLevels];
+    int32_t listDepth;
+    HtmlTableLevel tables[kHtmlMaxTableLevels];
+    int32_t tableDepth;
+};
+
+// Reader input and paragraphs.
+uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped);
+// The next text or tag token into `token`; false at the end of the input.
+bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag);
+// Null without memory; the record owns a copy of the tag text.
+HtmlTagRecord* ParseHtmlTag(HtmlReader* r, const std::wstring& token);
+void FreeHtmlTagRecord(HtmlTagRecord* tag);
+int FinishHtmlImport(HtmlReader* r);
+void AppendHtmlText(HtmlReader* r, const uint16_t* units, int count);
+Paragraph* EndHtmlParagraph(HtmlReader* r);
+// End the pending paragraph when it holds more than blanks; 1 on failure.
+int EndHtmlPendingParagraph(HtmlReader* r);
+bool HtmlPendingHasContent(const HtmlReader* r);
+void CloseHtmlStory(HtmlReader* r, int force);
+void FlushHtmlText(HtmlReader* r);
+void ShowHtmlProgress(HtmlReader* r);
+// Makes the story current; `last` is its last paragraph (null: found).
+void SetHtmlStory(HtmlReader* r, Story* story, Paragraph* last);
+// Appends an object item {2, 0, handle, 2}; false when the object could
+// not be registered (the caller frees it).
+bool AppendHtmlObject(HtmlReader* r, InlineObject* object);
+
+// Style properties and rules.
+void MergeHtmlStyleProps(HtmlReader* r, HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleProps* flags);
+// The restore record of a tag: a copy of the current properties, no bits.
+void BeginHtmlRestore(HtmlReader* r, HtmlStyleProps* restore);
+void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlStyleProps* out);
+void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wchar_t* value, HtmlStyleProps* flags);
+void ApplyHtmlTagAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* flags);
+void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags);
+int FindHtmlStyleRule(HtmlReader* r, int tagId, const wchar_t* className);
+void ParseCssText(HtmlReader* r, const wchar_t* text, int length);
+void ApplyHtmlStyleText(HtmlReader* r);
+void AppendHtmlStyleText(HtmlReader* r, const wchar_t* text, int length);
+int ReadLinkedStyleSheet(HtmlReader* r, const wchar_t* address);
+void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId);
+void PopHtmlStyle(HtmlReader* r, int closeTagId);
+void CloseHtmlBlockStyles(HtmlReader* r);
+void CloseHtmlListItemStyles(HtmlReader* r, int withList);
+void SetHtmlDefaultFont(HtmlReader* r);
+int FindHtmlFontFamily(Document* doc, const wchar_t* list);
+int FindHtmlFont(HtmlReader* r, const wchar_t* name);
+void FreeHtmlStyles(HtmlReader* r);
+void ParseCssBorder(const wchar_t* value, HtmlBorderSpec* spec);
+
+// Formats.
+void MakeHtmlCharFormat(HtmlReader* r, CharFormat* out);
+int MakeHtmlParaFormat(HtmlReader* r, int forStyle);
+void StartHtmlParagraphFormat(HtmlReader* r);
+void EmitHtmlFormatChange(HtmlReader* r);
+void LoadHtmlCharState(HtmlReader* r, HtmlStyleProps* flags);
+void AppendHtmlFormatInstruction(HtmlReader* r, int id, int value);
+int32_t GetAbsoluteLength(const HtmlLength& length);
+void SetAbsoluteLength(HtmlLength* length, int32_t value);
+struct BorderLine;
+void MakeBorderLine(const HtmlBorderSpec& spec, BorderLine* line);
+// Selects the document style of a level (0 p, 1 to 6 headings) as the
+// current formats and reloads the properties from it; false without one.
+bool SelectHtmlHeadingStyle(HtmlReader* r, int level, HtmlStyleProps* flags);
+
+// Element handlers.
+using HtmlTagHandler = int (*)(HtmlReader* r, int tagId, HtmlTagRecord* tag);
+HtmlTagHandler GetHtmlTagHandler(int tagId);
+int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
+int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
+int OnHtmlImageTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
+int OnHtmlFormTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
+int OnHtmlFormEndTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
+// Lists.
+int MakeHtmlNumbering(HtmlReader* r, const HtmlStyleProps* props, int* indent);
+// Tables: what is still open at the end of the input is closed.
+void CloseHtmlTablesAtEnd(HtmlReader* r);
+void FreeHtmlTables(HtmlReader* r);
+// Forms.
+void FinishHtmlFormControl(HtmlReader* r);
+void HtmlPathToFilePath(wchar_t* path);
+// A local file the page refers to: the address (a relative path, or a
+// "file:" address) resolved beside the page; 1 with the full path in out
+// (261 units) when it lies in the page's folder or under it, passes the
+// link check and is a disk file; 0 for anything else (network addresses
+// included).
+int ResolveHtmlLocalFile(const HtmlReader* r, const wchar_t* address, wchar_t* out);

@@ -1,0 +1,716 @@
+// The formatting state of the HTML import: property sets filled from CSS
+// declarations and tag attributes, the style rules of style elements and
+// linked style sheets (and the paragraph styles made from them), and the
+// stack through which closing tags restore what their tags changed.
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/file_layer.h"
+#include "base/memory.h"
+#include "base/string_functions.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/styles.h"
+#include "htmlodf/html_reader.h"
+#include "shell/heading_styles.h"
+
+namespace {
+
+constexpr int kMaxDeclarations = 20;
+constexpr int kDeclarationUnits = 49;
+// Bounds against hostile pages: rules, collected style text, the depth of
+// the style stack (a tag nested deeper has no formatting of its own) and
+// the bytes read of one linked style sheet.
+constexpr int kMaxRules = 1000;
+constexpr int kMaxStyleText = 1 << 20;
+constexpr int kMaxStyleDepth = 512;
+constexpr uint32_t kMaxLinkedSheetBytes = 1 << 20;
+
+struct Declaration {
+    wchar_t name[kDeclarationUnits + 1];
+    wchar_t value[kDeclarationUnits + 1];
+};
+
+int SplitCssDeclarations(const wchar_t* text, Declaration* out) {
+    int n = 0;
+    const wchar_t* s = text;
+    while (*s && n < kMaxDeclarations) {
+        while (*s == ' ') ++s;
+        const wchar_t* nameStart = s;
+        while (*s && *s != ':' && *s != ';') ++s;
+        if (*s != ':') {
+            // A name without ":" is dropped (with what follows up to ";").
+            if (*s == ';') {
+                ++s;
+                continue;
+            }
+            break;
+        }
+        std::wstring name(nameStart, size_t(s - nameStart));
+        ++s;
+        while (*s == ' ') ++s;
+        const wchar_t* valueStart = s;
+        while (*s && *s != ';') ++s;
+        std::wstring value(valueStart, size_t(s - valueStart));
+        if (*s == ';') ++s;
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        if (name.empty()) continue;
+        Declaration& d = out[n++];
+        std::wcsncpy(d.name, name.c_str(), kDeclarationUnits);
+        d.name[kDeclarationUnits] = 0;
+        std::wcsncpy(d.value, value.c_str(), kDeclarationUnits);
+        d.value[kDeclarationUnits] = 0;
+    }
+    return n;
+}
+
+bool IsCellTag(int tagId) { return tagId == kTagTd || tagId == kTagTh; }
+bool IsBlockTag(int tagId) { return tagId == kTagDiv || tagId == kTagP || (tagId >= kTagH1 && tagId <= kTagH6); }
+
+// The level of a tag that has a document style: 0 for p, 1 to 6 for the
+// headings, -1 for others.
+int StyleLevel(int tagId) {
+    if (tagId == kTagP) return 0;
+    if (tagId >= kTagH1 && tagId <= kTagH6 && (tagId - kTagH1) % 2 == 0) return (tagId - kTagH1) / 2 + 1;
+    return -1;
+}
+
+std::vector<std::wstring> SplitAtBlanks(const wchar_t* value) {
+    std::vector<std::wstring> parts;
+    std::wstring part;
+    for (const wchar_t* s = value; ; ++s) {
+        if (*s == ' ' || !*s) {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+            if (!*s) break;
+        } else {
+            part += *s;
+        }
+    }
+    return parts;
+}
+
+// Box values: the first part in the second slot, the second in the third,
+// the third in the fourth, the fourth in the first.
+bool ParseCssBoxValues(const wchar_t* value, int32_t* slots) {
+    bool any = false;
+    int position = 0;
+    for (std::wstring part : SplitAtBlanks(value)) {
+        const int size = ParseCssSize(part.data(), 0);
+        if (size > 0) {
+            slots[(position + 1) % 4] = size;
+            any = true;
+        }
+        if (++position == 4) break;
+    }
+    return any;
+}
+
+// Merges source into target; with `combine` the character flags and the
+// underline of the source are added to the target's rather than replacing
+// them (a rule or attribute adds its decoration to what the text has).
+void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleProps* flags, bool combine) {
+    const uint64_t set = source->set;
+#define HTML_MERGE(bit, field)               \
+    if (set & (bit)) target->field = source->field;
+    HTML_MERGE(kPropFont, font)
+    HTML_MERGE(kPropHeight, height)
+    HTML_MERGE(kPropTextColour, textColour)
+    HTML_MERGE(kPropWeight, weight)
+    HTML_MERGE(kPropFontSize, fontSize)
+    HTML_MERGE(kPropSmallCaps, smallCaps)
+    HTML_MERGE(kPropLeftMargin, leftMargin)
+    HTML_MERGE(kPropRightMargin, rightMargin)
+    HTML_MERGE(kPropFirstIndent, firstIndent)
+    HTML_MERGE(kPropSpaceBefore, spaceBefore)
+    HTML_MERGE(kPropSpaceAfter, spaceAfter)
+    HTML_MERGE(kPropLineHeight, lineHeight)
+    HTML_MERGE(kPropAlignment, alignment)
+    HTML_MERGE(kPropTextBackground, textBackground)
+    HTML_MERGE(kPropCellBackground, cellBackground)
+    HTML_MERGE(kPropBlockBackground, blockBackground)
+    HTML_MERGE(kPropWidth, width)
+    HTML_MERGE(kPropHyperlink, hyperlink)
+    HTML_MERGE(kPropBaselineShift, baselineShift)
+    HTML_MERGE(kPropNoShade, noShade)
+    HTML_MERGE(kPropValign, valign)
+    HTML_MERGE(kPropRowSpan, rowSpan)
+    HTML_MERGE(kPropColSpan, colSpan)
+    HTML_MERGE(kPropParaStyle, paraStyle)
+#undef HTML_MERGE
+    if (set & kPropCharFlags) target->charFlags = combine ? uint16_t(target->charFlags | source->charFlags) : source->charFlags;
+    if (set & kPropUnderline) target->underline = combine ? uint16_t(target->underline | source->underline) : source->underline;
+    for (int i = 0; i < 5; ++i) {
+        if (set & (kPropBorder0 << i)) target->border[i] = source->border[i];
+        if (set & (kPropCellBorder0 << i)) target->cellBorder[i] = source->cellBorder[i];
+    }
+    if (set & kPropPadding) std::memcpy(target->padding, source->padding, sizeof target->padding);
+    if (set & kPropCellPadding) std::memcpy(target->cellPadding, source->cellPadding, sizeof target->cellPadding);
+    target->listKind = source->listKind;
+    target->listNumberStyle = source->listNumberStyle;
+    target->listStart = source->listStart;
+    target->listValue4 = source->listValue4;
+    target->listValue5 = source->listValue5;
+    if (flags) flags->set |= set;
+}
+
+void EmptyProps(HtmlStyleProps* p) { std::memset(static_cast<void*>(p), 0, sizeof *p); }
+
+bool GrowRules(HtmlReader* r) {
+    auto* grown = static_cast<HtmlStyleRule*>(ReallocMem(r->rules, uint32_t(r->ruleCount + 1) * sizeof(HtmlStyleRule), 0));
+    if (!grown) return false;
+    r->rules = grown;
+    return true;
+}
+
+void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyleProps& props) {
+    HtmlStyleRule rule;
+    EmptyProps(&rule.props);
+    rule.tagId = tagId;
+    std::wcsncpy(rule.className, className, 253);
+    rule.className[253] = 0;
+    rule.props = props;
+    const int existing = FindHtmlStyleRule(r, tagId, rule.className);
+    int index = existing;
+    if (existing >= 0) {
+        r->rules[existing] = rule;
+    } else {
+        if (r->ruleCount >= kMaxRules || !GrowRules(r)) return;
+        index = r->ruleCount++;
+        r->rules[index] = rule;
+    }
+}
+
+void AddCssRule(HtmlReader* r, const std::wstring& selector, std::wstring declarations) {
+    std::wstring tagName, className;
+    size_t end = selector.find_first_of(L" .:");
+    tagName = selector.substr(0, end);
+    if (end != std::wstring::npos && selector[end] != ' ') {
+        const size_t blank = selector.find(L' ', end);
+        const std::wstring head = selector.substr(0, blank);
+        const size_t lastMark = head.find_last_of(L".:");
+        className = head.substr(lastMark + 1);
+    }
+    int tagId = FindHtmlTag(tagName.c_str());
+    if (tagId < 0) {
+        tagId = 0;
+        className = tagName;
+    }
+    HtmlStyleProps props;
+    EmptyProps(&props);
+    ApplyCssDeclarations(r, tagId, declarations.data(), &props);
+    AddRule(r, tagId, className.c_str(), props);
+}
+
+// Paragraph styles from the rules of p and the headings and from rules
+// with a class.
+void CreateHtmlParagraphStyles(HtmlReader* r, int firstRule) {
+    Document* doc = r->document;
+    for (int i = firstRule; i < r->ruleCount; ++i) {
+        HtmlStyleRule& rule = r->rules[i];
+        const int level = rule.className[0] ? -1 : StyleLevel(rule.tagId);
+        if (level < 0 && !rule.className[0]) continue;
+        const int savedPara = r->paraFormat, savedChar = r->charFormat;
+        const HtmlStyleProps savedProps = r->props;
+        ParagraphStyle style;
+        std::memset(&style, 0, sizeof style);
+        if (level >= 0) {
+            const int index = GetHeadingStyle(doc, level);
+            if (index < 0 || index >= doc->paraStyles.count) continue;
+            style = doc->paraStyles.items[index];
+            SelectHtmlHeadingStyle(r, level, nullptr);
+        } else {
+            r->paraFormat = 0;
+            r->charFormat = 0;
+            LoadHtmlCharState(r, nullptr);
+            std::wcsncpy(style.name, rule.className, kStyleNameLength);
+            style.name[kStyleNameLength] = 0;
+            style.baseStyle = 0;
+            style.nextStyle = -1;
+        }
+        MergeProps(&r->props, &rule.props, nullptr, true);
+        const int format = MakeHtmlParaFormat(r, 1);
+        if (format >= 0) {
+            style.paraFormat = int16_t(format);
+            style.flags = uint16_t(style.flags & ~kStyleFree);
+            const int styleIndex = AddParagraphStyle(doc, &style);
+            if (styleIndex >= 0) {
+                rule.props.paraStyle = int16_t(styleIndex);
+                rule.props.set |= kPropParaStyle;
+                // The style's own format names the style.
+                ParaFormat pf = doc->paraFormats.items[format];
+                pf.paraStyle = int16_t(styleIndex);
+                const int named = FindOrAddParaFormat(doc, &pf, -1);
+                if (named >= 0 && styleIndex < doc->paraStyles.count) doc->paraStyles.items[styleIndex].paraFormat = int16_t(named);
+            }
+        }
+        r->paraFormat = savedPara;
+        r->charFormat = savedChar;
+        r->props = savedProps;
+    }
+}
+
+}  // namespace
+
+void MergeHtmlStyleProps(HtmlReader*, HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleProps* flags) {
+    MergeProps(target, source, flags, false);
+}
+
+void BeginHtmlRestore(HtmlReader* r, HtmlStyleProps* restore) {
+    *restore = r->props;
+    restore->set = 0;
+}
+
+void ParseCssBorder(const wchar_t* value, HtmlBorderSpec* spec) {
+    for (std::wstring part : SplitAtBlanks(value)) {
+        if (CompareWideStrings(part.c_str(), L"none", 0) == 0) {
+            *spec = {0, 0, 0};
+            continue;
+        }
+        const int style = FindHtmlKeyword(kAttrBorderStyle, part.c_str());
+        if (style >= 0) {
+            spec->style = uint8_t(style);
+            continue;
+        }
+        const int colour = ParseHtmlColour(part.c_str());
+        if (colour >= 0) {
+            spec->colour = int16_t(colour);
+            continue;
+        }
+        const int width = ParseCssSize(part.data(), 0);
+        if (width > 0) spec->width = int16_t(width);
+    }
+}
+
+void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlStyleProps* out) {
+    Declaration list[kMaxDeclarations];
+    const int n = SplitCssDeclarations(declarations, list);
+    for (int i = 0; i < n; ++i) {
+        Declaration& d = list[i];
+        if (!d.name[0] || !d.value[0]) continue;
+        const wchar_t* v = d.value;
+        int keyword;
+        switch (FindHtmlAttribute(d.name)) {
+        case kAttrBackground:
+        case kAttrBgcolor: {
+            const int colour = ParseHtmlColour(v);
+            if (colour < 0) break;
+            if (IsBlockTag(tagId)) {
+                out->blockBackground = int16_t(colour);
+                out->set |= kPropBlockBackground;
+            } else if (IsCellTag(tagId)) {
+                out->cellBackground = int16_t(colour);
+                out->set |= kPropCellBackground;
+            } else {
+                out->textBackground = int16_t(colour);
+                out->set |= kPropTextBackground;
+            }
+            break;
+        }
+        case kAttrBorder: {
+            HtmlBorderSpec spec{};
+            ParseCssBorder(v, &spec);
+            for (int k = 0; k < 5; ++k) {
+                if (IsCellTag(tagId)) {
+                    out->cellBorder[k] = spec;
+                    out->set |= kPropCellBorder0 << k;
+                } else {
+                    out->border[k] = spec;
+                    out->set |= kPropBorder0 << k;
+                }
+            }
+            break;
+        }
+        case kAttrBorderTop:
+        case kAttrBorderLeft:
+        case kAttrBorderRight:
+        case kAttrBorderBottom: {
+            const int id = FindHtmlAttribute(d.name);
+            HtmlBorderSpec spec{};
+            ParseCssBorder(v, &spec);
+            if (IsCellTag(tagId)) {
+                const int slot = id == kAttrBorderTop ? kCellBorderTop : id == kAttrBorderLeft ? kCellBorderLeft
+                                 : id == kAttrBorderRight ? kCellBorderRight : kCellBorderBottom;
+                out->cellBorder[slot] = spec;
+                out->set |= kPropCellBorder0 << slot;
+            } else {
+                const int slot = id == kAttrBorderTop ? kBorderTop : id == kAttrBorderLeft ? kBorderLeft
+                                 : id == kAttrBorderRight ? kBorderRight : kBorderBottom;
+                out->border[slot] = spec;
+                out->set |= kPropBorder0 << slot;
+            }
+            break;
+        }
+        case kAttrPadding:
+            if (IsCellTag(tagId)) {
+                if (ParseCssBoxValues(v, out->cellPadding)) out->set |= kPropCellPadding;
+            } else if (ParseCssBoxValues(v, out->padding)) {
+                out->set |= kPropPadding;
+            }
+            break;
+        case kAttrCellpadding:
+            if (ParseCssBoxValues(v, out->cellPadding)) out->set |= kPropCellPadding;
+            break;
+        case kAttrColor: {
+            const int colour = ParseHtmlColour(v);
+            if (colour >= 0) {
+                out->textColour = int16_t(colour);
+                out->set |= kPropTextColour;
+            }
+            break;
+        }
+        case kAttrFontFamily: {
+            const int font = FindHtmlFontFamily(r->document, v);
+            if (font >= 0) {
+                out->font = int16_t(font);
+                out->set |= kPropFont;
+            }
+            break;
+        }
+        case kAttrFontSize: {
+            const int size = ParseCssSize(d.value, out->fontSize);
+            out->fontSize = int16_t(size > 0 ? size : 167);
+            out->set |= kPropFontSize;
+            break;
+        }
+        case kAttrFontStyle:
+            if ((keyword = FindHtmlKeyword(kAttrFontStyle, v)) >= 0) {
+                out->charFlags = uint16_t(out->charFlags | keyword);
+                out->set |= kPropCharFlags;
+            }
+            break;
+        case kAttrFontVariant:
+            if ((keyword = FindHtmlKeyword(kAttrFontVariant, v)) >= 0) {
+                out->smallCaps = int16_t(keyword * 75);
+                out->set |= kPropSmallCaps;
+            }
+            break;
+        case kAttrFontWeight:
+            if ((keyword = FindHtmlKeyword(kAttrFontWeight, v)) >= 0) {
+                out->weight = uint16_t(keyword);
+                out->set |= kPropWeight;
+            }
+            break;
+        case kAttrHeight:
+            ParseCssLength(v, &out->height);
+            out->set |= kPropHeight;
+            break;
+        case kAttrLineHeight:
+            ParseCssLength(v, &out->lineHeight);
+            out->set |= kPropLineHeight;
+            break;
+        case kAttrMarginTop:
+            ParseCssLength(v, &out->spaceBefore);
+            out->set |= kPropSpaceBefore;
+            break;
+        case kAttrMarginBottom:
+            ParseCssLength(v, &out->spaceAfter);
+            out->set |= kPropSpaceAfter;
+            break;
+        case kAttrMarginLeft:
+            ParseCssLength(v, &out->leftMargin);
+            out->set |= kPropLeftMargin;
+            break;
+        case kAttrMarginRight:
+            ParseCssLength(v, &out->rightMargin);
+            out->set |= kPropRightMargin;
+            break;
+        case kAttrNoshade:
+            out->noShade = 1;
+            out->set |= kPropNoShade;
+            break;
+        case kAttrPointSize: {
+            const int points = int(std::wcstol(v, nullptr, 10));
+            if (points > 0 && points < 1600) {
+                out->fontSize = int16_t((points * 1200 + 36) / 72);
+                out->set |= kPropFontSize;
+            }
+            break;
+        }
+        case kAttrTextDecoration:
+            keyword = FindHtmlKeyword(kAttrTextDecoration, v);
+            if (keyword == 16) {
+                out->underline = uint16_t(out->underline | 0x10);
+                out->set |= kPropUnderline;
+            } else if (keyword == 2048) {
+                out->charFlags = uint16_t(out->charFlags | kHtmlStrike);
+                out->set |= kPropCharFlags;
+            }
+            break;
+        case kAttrTextIndent:
+            ParseCssLength(v, &out->firstIndent);
+            out->set |= kPropFirstIndent;
+            break;
+        case kAttrTextAlign:
+            if ((keyword = FindHtmlKeyword(kAttrAlign, v)) >= 0) {
+                out->alignment = int16_t(keyword);
+                out->set |= kPropAlignment;
+            }
+            break;
+        case kAttrTextTransform:
+            if (FindHtmlKeyword(kAttrTextTransform, v) == 1) {
+                out->charFlags = uint16_t(out->charFlags | kHtmlCapitals);
+                out->set |= kPropCharFlags;
+            }
+            break;
+        case kAttrValign:
+            if ((keyword = FindHtmlKeyword(kAttrValign, v)) >= 0) {
+                out->valign = keyword;
+                out->set |= kPropValign;
+            }
+            break;
+        case kAttrWidth:
+            ParseCssLength(v, &out->width);
+            out->set |= kPropWidth;
+            break;
+        case kAttrListStyleType:
+            if ((keyword = FindHtmlKeyword(kAttrListStyleType, v)) >= 0) out->listNumberStyle = keyword;
+            break;
+        case kAttrDisplay:
+            if (FindHtmlKeyword(kAttrDisplay, v) == kHtmlHidden) {
+                out->charFlags = uint16_t(out->charFlags | kHtmlHidden);
+                out->set |= kPropCharFlags;
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wchar_t* value, HtmlStyleProps* flags) {
+    if (!value) return;
+    if (attributeId == kAttrClass) {
+        for (int i = 0; i < r->ruleCount; ++i) {
+            const HtmlStyleRule& rule = r->rules[i];
+            if ((rule.tagId == 0 || rule.tagId == tagId) && rule.className[0] &&
+                CompareWideStrings(rule.className, value, 0) == 0) {
+                MergeProps(&r->props, &rule.props, flags, true);
+                return;
+            }
+        }
+    } else if (attributeId == kAttrStyle) {
+        HtmlStyleProps fresh;
+        EmptyProps(&fresh);
+        std::wstring text(value);
+        ApplyCssDeclarations(r, tagId, text.data(), &fresh);
+        MergeProps(&r->props, &fresh, flags, true);
+    } else if (attributeId == kAttrAlign) {
+        const int align = FindHtmlKeyword(kAttrAlign, value);
+        if (align >= 0) {
+            r->props.alignment = int16_t(align);
+            if (flags) flags->set |= kPropAlignment;
+        }
+    }
+}
+
+void ApplyHtmlTagAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* flags) {
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        const int id = FindHtmlAttribute(tag->attrName[i]);
+        if (id == kAttrAlign || id == kAttrClass || id == kAttrStyle)
+            ApplyHtmlStyleAttribute(r, tagId, id, tag->attrValue[i], flags);
+    }
+}
+
+void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
+    for (int i = 0; i < r->ruleCount; ++i) {
+        const HtmlStyleRule& rule = r->rules[i];
+        if (rule.tagId != tagId || rule.className[0]) continue;
+        const int level = StyleLevel(tagId);
+        if (level >= 0) SelectHtmlHeadingStyle(r, level, flags);
+        MergeProps(&r->props, &r->rules[i].props, flags, true);
+        return;
+    }
+}
+
+int FindHtmlStyleRule(HtmlReader* r, int tagId, const wchar_t* className) {
+    for (int i = 0; i < r->ruleCount; ++i)
+        if (r->rules[i].tagId == tagId && CompareWideStrings(r->rules[i].className, className, 0) == 0) return i;
+    return -1;
+}
+
+void ParseCssText(HtmlReader* r, const wchar_t* text, int length) {
+    int i = 0;
+    while (i < length) {
+        while (i < length && (text[i] == ' ' || text[i] == '\n')) ++i;
+        const int selectorStart = i;
+        while (i < length && text[i] != '{') ++i;
+        std::wstring selector(text + selectorStart, size_t(i - selectorStart));
+        while (!selector.empty() && (selector.back() == ' ' || selector.back() == '\n')) selector.pop_back();
+        if (i < length) ++i;
+        const int declStart = i;
+        while (i < length && text[i] != '}') ++i;
+        std::wstring declarations(text + declStart, size_t(i - declStart));
+        if (i < length) ++i;
+        for (wchar_t& c : declarations)
+            if (c == '\n') c = ' ';
+        if (!selector.empty()) AddCssRule(r, selector, declarations);
+    }
+}
+
+void AppendHtmlStyleText(HtmlReader* r, const wchar_t* text, int length) {
+    if (length <= 0 || r->styleLength + length > kMaxStyleText) return;
+    auto* grown = static_cast<wchar_t*>(ReallocMem(r->styleText, uint32_t(r->styleLength + length + 1) * 2, 0));
+    if (!grown) return;
+    r->styleText = grown;
+    std::memcpy(r->styleText + r->styleLength, text, size_t(length) * 2);
+    r->styleLength += length;
+    r->styleText[r->styleLength] = 0;
+}
+
+void ApplyHtmlStyleText(HtmlReader* r) {
+    // Rules replaced in place are made again as well: every rule from the
+    // first one this text touched on.
+    const int before = r->ruleCount;
+    int firstChanged = before;
+    if (r->styleText) {
+        const int count = r->ruleCount;
+        std::vector<HtmlStyleRule> old(r->rules, r->rules + count);
+        ParseCssText(r, r->styleText, r->styleLength);
+        for (int i = 0; i < count && firstChanged == before; ++i)
+            if (std::memcmp(&old[size_t(i)], &r->rules[i], sizeof(HtmlStyleRule)) != 0) firstChanged = i;
+    }
+    FreeMem(r->styleText);
+    r->styleText = nullptr;
+    r->styleLength = 0;
+    // The first style text makes the styles of every rule, the built-in
+    // rules of p and h1 to h3 included; later ones those they changed.
+    CreateHtmlParagraphStyles(r, r->stylesMade ? firstChanged : 0);
+    r->stylesMade = 1;
+}
+
+int ReadLinkedStyleSheet(HtmlReader* r, const wchar_t* address) {
+    wchar_t path[261];
+    if (!ResolveHtmlLocalFile(r, address, path)) return 0;
+    FileObject* file = FileOpen(path, L"rb");
+    if (!file) return 0;
+    auto* sheet = new (std::nothrow) HtmlReader();
+    if (!sheet) {
+        FileClose(file);
+        return 0;
+    }
+    std::memset(static_cast<void*>(sheet), 0, sizeof(HtmlReader));
+    sheet->file = file;
+    sheet->bufferSize = 200;
+    sheet->buffer = static_cast<uint8_t*>(AllocMem(200, 0));
+    sheet->lastProgress = int64_t(1) << 62;  // a sheet shows no progress of its own
+    if (sheet->buffer) {
+        wchar_t piece[100];
+        int n = 0, escaped = 0;
+        while (sheet->bytesRead <= kMaxLinkedSheetBytes) {
+            const uint16_t c = NextHtmlChar(sheet, 3, &escaped);
+            if (!c) break;
+            piece[n++] = wchar_t(c);
+            if (n == 99) {
+                AppendHtmlStyleText(r, piece, n);
+                n = 0;
+            }
+        }
+        AppendHtmlStyleText(r, piece, n);
+    }
+    FileClose(file);
+    FreeMem(sheet->buffer);
+    delete sheet;
+    ApplyHtmlStyleText(r);
+    return 0;
+}
+
+void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId) {
+    if (r->stackCount >= kMaxStyleDepth) {
+        // Too deep: the tag's own change is taken back at once.
+        MergeProps(&r->props, restore, nullptr, false);
+        return;
+    }
+    if (r->stackCount == r->stackCapacity) {
+        const int capacity = r->stackCapacity ? r->stackCapacity * 2 : 16;
+        auto* grown = static_cast<HtmlStyleStackEntry*>(
+            ReallocMem(r->stack, uint32_t(capacity) * sizeof(HtmlStyleStackEntry), 0));
+        if (!grown) return;
+        r->stack = grown;
+        r->stackCapacity = capacity;
+    }
+    HtmlStyleStackEntry& e = r->stack[r->stackCount++];
+    e.removed = 0;
+    e.closeTagId = GetHtmlCloseTag(tagId);
+    e.restore = *restore;
+}
+
+void PopHtmlStyle(HtmlReader* r, int closeTagId) {
+    for (int i = r->stackCount - 1; i >= 0; --i) {
+        HtmlStyleStackEntry& e = r->stack[i];
+        if (e.removed || e.closeTagId != closeTagId) continue;
+        MergeProps(&r->props, &e.restore, nullptr, false);
+        std::memmove(static_cast<void*>(&r->stack[i]), &r->stack[i + 1],
+                     size_t(r->stackCount - i - 1) * sizeof(HtmlStyleStackEntry));
+        --r->stackCount;
+        return;
+    }
+}
+
+void CloseHtmlBlockStyles(HtmlReader* r) {
+    PopHtmlStyle(r, kTagP + 1);
+    for (int tag = kTagH1; tag <= kTagH6; tag += 2) PopHtmlStyle(r, tag + 1);
+}
+
+void CloseHtmlListItemStyles(HtmlReader* r, int withList) {
+    PopHtmlStyle(r, kTagDd + 1);
+    PopHtmlStyle(r, kTagDt + 1);
+    if (withList) PopHtmlStyle(r, kTagDl + 1);
+}
+
+int FindHtmlFont(HtmlReader* r, const wchar_t* name) {
+    const int font = FindOrAddFont(r->document, name);
+    return font < 0 ? 0 : font;
+}
+
+int FindHtmlFontFamily(Document* doc, const wchar_t* list) {
+    std::wstring name;
+    for (const wchar_t* s = list;; ++s) {
+        if (!*s || *s == ',' || *s == '"') {
+            size_t a = 0, b = name.size();
+            while (a < b && (name[a] == ' ' || name[a] == '\'')) ++a;
+            while (b > a && (name[b - 1] == ' ' || name[b - 1] == '\'')) --b;
+            const std::wstring trimmed = name.substr(a, b - a);
+            uint8_t charset = 0;
+            if (!trimmed.empty() && FindInstalledFont(trimmed.c_str(), &charset)) {
+                const int font = FindOrAddFont(doc, trimmed.c_str());
+                if (font >= 0) return font;
+            }
+            name.clear();
+            if (!*s) break;
+        } else {
+            name += *s;
+        }
+    }
+    return -1;
+}
+
+void SetHtmlDefaultFont(HtmlReader* r) {
+    HtmlStyleProps& p = r->props;
+    p.font = int16_t(FindHtmlFont(r, L"Times New Roman"));
+    p.fontSize = 167;
+    p.textColour = r->textColour;
+    p.textBackground = 7;
+    p.alignment = 0;
+    for (int32_t& slot : p.cellPadding) slot = 47;
+    p.cellBackground = 7;
+    p.blockBackground = 7;
+    HtmlStyleProps none;
+    EmptyProps(&none);
+    for (int level = 0; level <= 3; ++level) AddRule(r, kHtmlHeadingTags[level], L"", none);
+}
+
+void FreeHtmlStyles(HtmlReader* r) {
+    FreeMem(r->rules);
+    FreeMem(r->stack);
+    r->rules = nullptr;
+    r->stack = nullptr;
+    r->ruleCount = r->stackCount = r->stackCapacity = 0;
+}

@@ -1,0 +1,551 @@
+// Tables of the HTML import: rows and cells are collected while the
+// markup is read, each cell with a story of its own; at the table's end the
+// rows are laid onto a column grid that resolves the spans, the column
+// widths are worked out and the document's table is built and anchored in
+// a paragraph of its own. Tables nest to 19 levels and keep within the
+// model's limits: a table that would grow past its row or cell limit is
+// ended and the rest of its rows start another.
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include "base/memory.h"
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "htmlodf/html_reader.h"
+#include "shell/document_heaps.h"
+
+namespace {
+
+constexpr int kGridColumns = 300;
+constexpr uint16_t kHeaderRow = 0x08;
+
+HtmlTableLevel* Top(HtmlReader* r) { return r->tableDepth > 0 ? &r->tables[r->tableDepth - 1] : nullptr; }
+
+// A cell story without paragraphs yet (the cell's text fills it).
+Story* NewCellStory(Document* doc) {
+    auto* story = static_cast<Story*>(AllocDocumentBlock(doc, sizeof(Story)));
+    if (!story) return nullptr;
+    std::memset(static_cast<void*>(story), 0, sizeof *story);
+    story->doc = doc;
+    story->kindFlags = kStoryCell;
+    return story;
+}
+
+// A filler cell's story: its one empty paragraph and the closing one.
+Story* NewEmptyCellStory(Document* doc, int paraFormat) { return NewStory(doc, kStoryCell, nullptr, paraFormat); }
+
+void ApplyHtmlTableAttributes(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flags) {
+    HtmlStyleProps& p = r->props;
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        const int id = FindHtmlAttribute(tag->attrName[i]);
+        const wchar_t* value = tag->attrValue[i];
+        if (!value) continue;
+        switch (id) {
+        case kAttrBackground:
+        case kAttrBgcolor: {
+            const int colour = ParseHtmlColour(value);
+            if (colour >= 0) {
+                p.cellBackground = int16_t(colour);
+                flags->set |= kPropCellBackground;
+            }
+            break;
+        }
+        case kAttrBorder: {
+            int digits = 0;
+            while (value[digits] >= '0' && value[digits] <= '9') ++digits;
+            if (!((digits >= 1 && digits <= 4 && !value[digits]) || digits >= 4)) break;
+            wchar_t number[5] = {};
+            std::wcsncpy(number, value, digits < 4 ? size_t(digits) : 4);
+            const int16_t width = ParseHtmlPixels(number);
+            for (int k = 0; k < 5; ++k) {
+                p.cellBorder[k].style = uint8_t(width > 0 ? 1 : 0);
+                p.cellBorder[k].width = width;
+                flags->set |= kPropCellBorder0 << k;
+            }
+            break;
+        }
+        case kAttrBordercolor: {
+            const int colour = ParseHtmlColour(value);
+            if (colour < 0) break;
+            for (int k = 0; k < 5; ++k) {
+                p.border[k].colour = int16_t(colour);
+                flags->set |= kPropBorder0 << k;
+            }
+            break;
+        }
+        case kAttrCellpadding: {
+            const int16_t padding = ParseHtmlPixels(value);
+            for (int32_t& slot : p.cellPadding) slot = padding;
+            flags->set |= kPropCellPadding;
+            break;
+        }
+        case kAttrColspan:
+        case kAttrRowspan: {
+            long n = std::wcstol(value, nullptr, 10);
+            n = n < 0 ? 0 : n > kGridColumns ? kGridColumns : n;
+            (id == kAttrColspan ? p.colSpan : p.rowSpan) = int32_t(n);
+            break;
+        }
+        case kAttrHeight:
+            ParseCssLength(value, &p.height);
+            flags->set |= kPropHeight;
+            break;
+        case kAttrWidth:
+            ParseCssLength(value, &p.width);
+            flags->set |= kPropWidth;
+            break;
+        case kAttrValign: {
+            const int v = FindHtmlKeyword(kAttrValign, value);
+            if (v >= 0) {
+                p.valign = v;
+                flags->set |= kPropValign;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+void FreeHtmlTableRows(HtmlReader* r, HtmlTableLevel* level) {
+    Document* doc = r->document;
+    for (int i = 0; i < level->rowCount; ++i) {
+        HtmlTableRow& row = level->rows[i];
+        for (int k = 0; k < row.cellCount; ++k)
+            if (row.cells[k].story) DeleteStory(row.cells[k].story);
+        FreeMem(row.cells);
+    }
+    FreeMem(level->rows);
+    level->rows = nullptr;
+    level->rowCount = level->rowCapacity = level->cellTotal = 0;
+    (void)doc;
+}
+
+void MergeHtmlLength(HtmlLength* target, const HtmlLength& source) {
+    if (target->kind == kLengthNone) *target = source;
+    else if (target->kind == kLengthRelative && source.kind == kLengthRelative && source.value > target->value)
+        *target = source;
+    else if (target->kind == kLengthAbsolute && source.kind == kLengthAbsolute && source.value > target->value)
+        *target = source;
+    else if (target->kind == kLengthAbsolute && source.kind == kLengthRelative)
+        *target = source;
+}
+
+struct GridColumn {
+    int row;        // collected row of the occupant, -1 free
+    int cellIndex;  // its table cell in the occupant's last row so far
+    int firstColumn;
+    int countdown;  // rows still to be covered
+    int cell;       // the collected cell (-1 a filler)
+};
+
+// The table of the collected rows; null when no row has cells.
+TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
+    Document* doc = r->document;
+    std::vector<int> rows;
+    for (int i = 0; i < level->rowCount; ++i)
+        if (level->rows[i].cellCount > 0) rows.push_back(i);
+    if (rows.empty()) return nullptr;
+    Table* table = NewTable(doc, int(rows.size()), 0);
+    if (!table) return nullptr;
+    table->kind = kTableOfObject;
+    table->referenceWidth = kDefaultReferenceWidth;
+    std::vector<GridColumn> grid(kGridColumns, GridColumn{-1, -1, 0, 0, -1});
+    std::vector<HtmlLength> widths(kGridColumns, HtmlLength{kLengthNone, 0});
+    std::vector<int> spans;  // per table cell of the table, row by row
+    bool failed = false;
+    for (size_t ri = 0; ri < rows.size() && !failed; ++ri) {
+        HtmlTableRow& row = level->rows[rows[ri]];
+        const int r0 = int(ri);
+        // a. Cells onto the grid.
+        int column = 0;
+        for (int c = 0; c < row.cellCount; ++c) {
+            HtmlTableCell& cell = row.cells[c];
+            while (column < kGridColumns && grid[size_t(column)].countdown > 0) ++column;
+            if (column >= kGridColumns) break;
+            const int span = cell.colSpan > 0 ? cell.colSpan : 1;
+            const int rowSpan = cell.rowSpan > 0 ? cell.rowSpan : 1;
+            int got = 0;
+            for (int k = column; k < column + span && k < kGridColumns && grid[size_t(k)].countdown == 0; ++k, ++got)
+                grid[size_t(k)] = GridColumn{r0, -1, column, rowSpan, c};
+            cell.colSpan = got;
+            column += got;
+        }
+        // b. Gaps before an occupied column get single fillers.
+        int lastOccupied = -1;
+        for (int k = 0; k < kGridColumns; ++k)
+            if (grid[size_t(k)].countdown > 0) lastOccupied = k;
+        for (int k = 0; k < lastOccupied; ++k)
+            if (grid[size_t(k)].countdown == 0) grid[size_t(k)] = GridColumn{r0, -1, k, 1, -1};
+        // c. The occupants up to the first free column.
+        int count = 0;
+        for (int k = 0; k < kGridColumns && grid[size_t(k)].countdown > 0; ++k)
+            if (k == grid[size_t(k)].firstColumn) ++count;
+        if (count > kMaxRowCells) count = kMaxRowCells;
+        TableRow& tr = table->rows[ri];
+        TableCell* cells = count > 0 ? AllocRowCells(doc, table, r0, count) : nullptr;
+        if (!cells) {
+            failed = true;
+            break;
+        }
+        std::memset(cells, 0, sizeof(TableCell) * size_t(count));
+        // e. Occupants in column order.
+        int t = 0;
+        for (int k = 0; k < kGridColumns && grid[size_t(k)].countdown > 0 && t < count;) {
+            GridColumn& g = grid[size_t(k)];
+            int span = 0;
+            while (k + span < kGridColumns && grid[size_t(k + span)].countdown > 0 &&
+                   grid[size_t(k + span)].row == g.row && grid[size_t(k + span)].firstColumn == g.firstColumn)
+                ++span;
+            TableCell& out = cells[t];
+            out.link = -1;
+            if (g.row == r0) {
+                if (g.cell >= 0 && row.cells[g.cell].story) {
+                    HtmlTableCell& in = row.cells[g.cell];
+                    out.story = in.story;
+                    in.story = nullptr;  // the table owns it now
+                    out.flags = kCellHoldsStory;
+                    out.format = in.objectFormat;
+                    std::memcpy(out.margins, in.margins, sizeof out.margins);
+                    out.options = uint16_t((in.valign & 3) << 8);
+                    out.story->owner = table;
+                    MergeHtmlLength(&widths[size_t(k)], in.width);
+                    if (in.rowSpan > 1) out.flags |= kCellMergeOrigin;
+                } else {
+                    out.story = NewEmptyCellStory(doc, r->paraFormat);
+                    if (out.story) {
+                        out.story->owner = table;
+                        out.flags = kCellHoldsStory;
+                    }
+                    const int16_t defaults[4] = {kDefaultCellMargin, 0, kDefaultCellMargin, 0};
+                    std::memcpy(out.margins, defaults, sizeof out.margins);
+                }
+            } else {
+                // A row span from above continues here.
+                TableRow& above = table->rows[ri - 1];
+                if (g.cellIndex >= 0 && g.cellIndex < above.cellCount) {
+                    TableCell& origin = above.cells[g.cellIndex];
+                    origin.link = int16_t(t);
+                    out.format = origin.format;
+                    std::memcpy(out.margins, origin.margins, sizeof out.margins);
+                    out.options = origin.options;
+                }
+                out.flags = kCellMerged;
+            }
+            for (int j = 0; j < span; ++j) grid[size_t(k + j)].cellIndex = t;
+            spans.push_back(span);
+            ++t;
+            k += span;
+        }
+        // f. Row flags and height: an HTML row height is a least height.
+        tr.flags = uint16_t((row.flags & kHeaderRow) | kRowMayBreak);
+        if (row.height.kind == kLengthAbsolute && row.height.value > 0) {
+            tr.flags |= kRowHeightAtLeast;
+            tr.specifiedHeight = int16_t(row.height.value > 32000 ? 32000 : row.height.value);
+        } else {
+            tr.flags |= kRowHeightAuto;
+        }
+        // g. One row of every span is used up.
+        for (GridColumn& g : grid)
+            if (g.countdown > 0 && --g.countdown == 0) g = GridColumn{-1, -1, 0, 0, -1};
+    }
+    if (failed) {
+        // Cells already moved to the table go with it.
+        FreeTable(table);
+        return nullptr;
+    }
+    // 4-6. Column widths in tenths of a percent or 1/1200 inch.
+    int columns = 0;
+    {
+        size_t i = 0;
+        for (int ri = 0; ri < table->rowCount; ++ri) {
+            int sum = 0;
+            for (int k = 0; k < table->rows[ri].cellCount; ++k) sum += spans[i++];
+            if (sum > columns) columns = sum;
+        }
+    }
+    int free = 0, relative = 0;
+    bool absolute = false;
+    for (int k = 0; k < columns; ++k) {
+        if (widths[size_t(k)].kind == kLengthNone) ++free;
+        else if (widths[size_t(k)].kind == kLengthRelative) relative += widths[size_t(k)].value;
+        else absolute = true;
+    }
+    int rest = (absolute ? 800 : 1000) - relative;
+    if (rest < 10) rest = 200;
+    const int share = free ? rest / free : 0;
+    size_t i = 0;
+    for (int ri = 0; ri < table->rowCount; ++ri) {
+        int column = 0;
+        for (int k = 0; k < table->rows[ri].cellCount; ++k) {
+            TableCell& cell = table->rows[ri].cells[k];
+            const int span = spans[i++];
+            const int kind = column < kGridColumns ? widths[size_t(column)].kind : kLengthNone;
+            int width = 0;
+            for (int j = column; j < column + span && j < kGridColumns; ++j) {
+                const HtmlLength& w = widths[size_t(j)];
+                if (kind == kLengthNone) width += share;
+                else if (w.kind == kind) width += w.value;
+            }
+            cell.preferredWidth = int16_t(width > 32000 ? 32000 : width);
+            cell.options = uint16_t((cell.options & ~kCellWidthModeMask) |
+                                    (kind == kLengthAbsolute ? kCellWidthAbsolute : kCellWidthRelative));
+            column += span;
+        }
+    }
+    TableObject* object = CreateTableObject(doc, table, 0, 0, nullptr);
+    if (!object) {
+        FreeTable(table);
+        return nullptr;
+    }
+    table->owner = object;
+    return object;
+}
+
+// Builds the level's table and anchors it in the current story (the
+// story the table stands in).
+void AnchorHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
+    TableObject* object = BuildHtmlTable(r, level);
+    FreeHtmlTableRows(r, level);
+    if (!object) return;
+    Document* doc = r->document;
+    if (!r->story) {
+        FreeTableObject(object);
+        return;
+    }
+    if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+    StartHtmlParagraphFormat(r);
+    r->pendingLength = 0;
+    Paragraph* para = NewParagraph(doc, kObjectEscUnits, 1);
+    if (!para || !FillObjectParagraph(doc, para, object, 1)) {
+        if (para) FreeParagraph(doc, para);
+        FreeTableObject(object);
+        return;
+    }
+    para->length = kObjectEscUnits;
+    para->flags |= kParaObject;
+    para->paraFormat = uint16_t(r->paraFormat);
+    para->prev = r->storyLast;
+    para->next = nullptr;
+    if (r->storyLast) r->storyLast->next = para;
+    else r->story->first = para;
+    r->storyLast = para;
+    object->anchorStory = r->story;
+    object->anchorParagraph = para;
+    object->anchorOffset = 0;
+    object->anchorRun = 0;
+    r->paragraphStarted = 0;
+}
+
+void CloseHtmlTableCell(HtmlReader* r) {
+    HtmlTableLevel* level = Top(r);
+    if (!level || !level->cellOpen) return;
+    CloseHtmlStory(r, 1);
+    level->cellOpen = 0;
+}
+
+// The cell's and the row's own style entries, when their closing tags are
+// missing.
+void PopOpenCellStyle(HtmlReader* r) {
+    HtmlTableLevel* level = Top(r);
+    if (!level || !level->cellTag) return;
+    PopHtmlStyle(r, level->cellTag + 1);
+    level->cellTag = 0;
+}
+
+void PopOpenRowStyle(HtmlReader* r) {
+    HtmlTableLevel* level = Top(r);
+    if (!level || !level->rowPushed) return;
+    PopHtmlStyle(r, kTagTr + 1);
+    level->rowPushed = 0;
+}
+
+void OpenHtmlTable(HtmlReader* r, HtmlStyleProps* flags) {
+    if (r->tableDepth >= kHtmlMaxTableLevels) return;
+    HtmlTableLevel& level = r->tables[r->tableDepth++];
+    std::memset(&level, 0, sizeof level);
+    level.width = r->props.width;
+    level.height = r->props.height;
+    r->props.width = r->props.height = HtmlLength{kLengthNone, 0};
+    flags->set |= kPropWidth | kPropHeight;
+    level.returnStory = r->story;
+    level.returnLast = r->storyLast;
+    SetHtmlStory(r, nullptr, nullptr);
+}
+
+void CloseHtmlTable(HtmlReader* r) {
+    HtmlTableLevel* level = Top(r);
+    if (!level) return;
+    PopOpenCellStyle(r);
+    PopOpenRowStyle(r);
+    SetHtmlStory(r, level->returnStory, level->returnLast);
+    PopHtmlStyle(r, kTagTable + 1);
+    AnchorHtmlTable(r, level);
+    --r->tableDepth;
+}
+
+// A table at its limits is ended where it stands; the rows that follow
+// make another table below it.
+void SplitFullTable(HtmlReader* r, HtmlTableLevel* level) {
+    SetHtmlStory(r, level->returnStory, level->returnLast);
+    AnchorHtmlTable(r, level);
+    level->returnLast = r->storyLast;
+    SetHtmlStory(r, nullptr, nullptr);
+}
+
+void AddHtmlTableRow(HtmlReader* r, HtmlStyleProps* flags) {
+    HtmlTableLevel* level = Top(r);
+    if (!level) return;
+    if (level->rowCount >= kMaxTableRows || level->cellTotal + kMaxRowCells > kMaxNewTableCells)
+        SplitFullTable(r, level);
+    if (level->rowCount == level->rowCapacity) {
+        const int capacity = level->rowCapacity ? level->rowCapacity * 2 : 8;
+        auto* grown = static_cast<HtmlTableRow*>(ReallocMem(level->rows, uint32_t(capacity) * sizeof(HtmlTableRow), 0));
+        if (!grown) return;
+        level->rows = grown;
+        level->rowCapacity = capacity;
+    }
+    HtmlTableRow& row = level->rows[level->rowCount++];
+    std::memset(&row, 0, sizeof row);
+    row.height = r->props.height;
+    row.flags = uint16_t(level->headerRows ? kHeaderRow : 0);
+    r->props.height = HtmlLength{kLengthNone, 0};
+    flags->set |= kPropHeight;
+}
+
+void AddHtmlTableCell(HtmlReader* r, HtmlStyleProps* flags) {
+    HtmlTableLevel* level = Top(r);
+    if (!level) return;
+    // A cell without a row opens one.
+    if (level->rowCount == 0) AddHtmlTableRow(r, flags);
+    if (level->rowCount == 0) return;
+    HtmlTableRow& row = level->rows[level->rowCount - 1];
+    if (row.cellCount >= kMaxRowCells) return;
+    if (row.cellCount == row.cellCapacity) {
+        const int capacity = row.cellCapacity ? row.cellCapacity * 2 : 4;
+        auto* grown = static_cast<HtmlTableCell*>(ReallocMem(row.cells, uint32_t(capacity) * sizeof(HtmlTableCell), 0));
+        if (!grown) return;
+        row.cells = grown;
+        row.cellCapacity = capacity;
+    }
+    Document* doc = r->document;
+    HtmlStyleProps& p = r->props;
+    HtmlTableCell cell;
+    std::memset(&cell, 0, sizeof cell);
+    cell.width = p.width;
+    cell.height = p.height;
+    p.width = p.height = HtmlLength{kLengthNone, 0};
+    flags->set |= kPropWidth | kPropHeight;
+    ObjectFormat format;
+    InitObjectFormat(&format);
+    MakeBorderLine(p.cellBorder[kCellBorderTop], &format.borders.top);
+    MakeBorderLine(p.cellBorder[kCellBorderBottom], &format.borders.bottom);
+    MakeBorderLine(p.cellBorder[kCellBorderLeft], &format.borders.left);
+    MakeBorderLine(p.cellBorder[kCellBorderRight], &format.borders.right);
+    if (p.cellBackground != r->pageColour) {
+        format.shading.pattern = 1;
+        format.shading.colour1 = format.shading.colour2 = p.cellBackground;
+        format.shading.percent = format.shading.percent2 = 100;
+    }
+    const int formatIndex = FindOrAddObjectFormat(doc, &format);
+    cell.objectFormat = int16_t(formatIndex < 0 ? 0 : formatIndex);
+    for (int i = 0; i < 4; ++i)
+        cell.margins[i] = int16_t(p.cellPadding[i] < 0 ? 0 : p.cellPadding[i] > 32000 ? 32000 : p.cellPadding[i]);
+    cell.valign = p.valign;
+    cell.colSpan = p.colSpan;
+    cell.rowSpan = p.rowSpan;
+    p.colSpan = p.rowSpan = 0;
+    cell.story = NewCellStory(doc);
+    if (!cell.story) return;
+    row.cells[row.cellCount++] = cell;
+    ++level->cellTotal;
+    SetHtmlStory(r, cell.story, nullptr);
+}
+
+// The cell's first paragraph takes the cell's formatting (its alignment).
+void StartCellParagraph(HtmlReader* r) {
+    if (r->story) StartHtmlParagraphFormat(r);
+}
+
+}  // namespace
+
+int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
+    HtmlTableLevel* level = Top(r);
+    if (tagId != kTagTable && !level) return 0;
+    HtmlStyleProps restore;
+    switch (tagId) {
+    case kTagTable:
+        if (level && !level->cellOpen) CloseHtmlTable(r);
+        // Text of the cell before a table inside it stays before the table.
+        if (EndHtmlPendingParagraph(r)) return 1;
+        CloseHtmlBlockStyles(r);
+        BeginHtmlRestore(r, &restore);
+        ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        ApplyHtmlTableAttributes(r, tag, &restore);
+        OpenHtmlTable(r, &restore);
+        PushHtmlStyle(r, &restore, tagId);
+        return 0;
+    case kTagTable + 1:
+        CloseHtmlTableCell(r);
+        level->rowOpen = 0;
+        CloseHtmlTable(r);
+        return 0;
+    case kTagTr:
+        CloseHtmlTableCell(r);
+        PopOpenCellStyle(r);
+        PopOpenRowStyle(r);
+        BeginHtmlRestore(r, &restore);
+        ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        ApplyHtmlTableAttributes(r, tag, &restore);
+        AddHtmlTableRow(r, &restore);
+        level->rowOpen = 1;
+        PushHtmlStyle(r, &restore, tagId);
+        level->rowPushed = 1;
+        return 0;
+    case kTagTr + 1:
+        CloseHtmlTableCell(r);
+        PopOpenCellStyle(r);
+        level->rowOpen = 0;
+        PopOpenRowStyle(r);
+        return 0;
+    case kTagTd:
+    case kTagTh:
+        CloseHtmlTableCell(r);
+        PopOpenCellStyle(r);
+        BeginHtmlRestore(r, &restore);
+        ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        ApplyHtmlTableAttributes(r, tag, &restore);
+        AddHtmlTableCell(r, &restore);
+        level->cellOpen = r->story != nullptr;
+        PushHtmlStyle(r, &restore, tagId);
+        level->cellTag = tagId;
+        StartCellParagraph(r);
+        return 0;
+    case kTagTd + 1:
+    case kTagTh + 1:
+        CloseHtmlTableCell(r);
+        PopOpenCellStyle(r);
+        return 0;
+    case kTagThead: level->headerRows = 1; return 0;
+    case kTagThead + 1: level->headerRows = 0; return 0;
+    default: return 0;
+    }
+}
+
+void CloseHtmlTablesAtEnd(HtmlReader* r) {
+    while (r->tableDepth > 0) {
+        CloseHtmlTableCell(r);
+        CloseHtmlTable(r);
+    }
+}
+
+void FreeHtmlTables(HtmlReader* r) {
+    while (r->tableDepth > 0) FreeHtmlTableRows(r, &r->tables[--r->tableDepth]);
+}

@@ -1,0 +1,403 @@
+#include "htmlodf/html_vocabulary.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+
+#include "base/int_math.h"
+#include "base/string_functions.h"
+#include "graphics/colours.h"
+
+namespace {
+
+const HtmlTagRow kTags[kHtmlTagCount] = {
+    {L"a", 1, 0}, {L"/a", 2, 0}, {L"address", 3, 0}, {L"/Address", 4, 0}, {L"b", 5, 0}, {L"/b", 6, 0},
+    {L"basefont", 7, 0}, {L"big", 8, 0}, {L"/big", 9, 0}, {L"blink", 10, 0}, {L"/blink", 11, 0},
+    {L"body", 12, 0}, {L"/body", 13, 0}, {L"br", 14, 0}, {L"center", 15, 0}, {L"/center", 16, 0},
+    {L"cite", 17, 0}, {L"/cite", 18, 0}, {L"div", 19, 0}, {L"/div", 20, 0}, {L"dd", 21, 0}, {L"/dd", 22, 0},
+    {L"dl", 23, 0}, {L"/dl", 24, 0}, {L"dt", 25, 0}, {L"/dt", 26, 0}, {L"em", 27, 0}, {L"/em", 28, 0},
+    {L"font", 29, 0}, {L"/font", 30, 0}, {L"form", 31, 1}, {L"/form", 32, -1}, {L"frame", 33, 0},
+    {L"h1", 34, 0}, {L"/h1", 35, 0}, {L"h2", 36, 0}, {L"/h2", 37, 0}, {L"h3", 38, 0}, {L"/h3", 39, 0},
+    {L"h4", 40, 0}, {L"/h4", 41, 0}, {L"h5", 42, 0}, {L"/h5", 43, 0}, {L"h6", 44, 0}, {L"/h6", 45, 0},
+    {L"head", 46, 0}, {L"/head", 47, 0}, {L"hr", 48, 0}, {L"html", 49, 0}, {L"/html", 50, 0}, {L"i", 51, 0},
+    {L"/i", 52, 0}, {L"img", 53, 0}, {L"/img", 54, 0}, {L"input", 55, 0}, {L"li", 56, 0}, {L"/li", 57, 0},
+    {L"link", 58, 0}, {L"meta", 59, 0}, {L"noframes", 60, 0}, {L"/noframes", 61, 0}, {L"option", 62, 0},
+    {L"/option", 63, 0}, {L"ol", 64, 0}, {L"/ol", 65, 0}, {L"p", 66, 0}, {L"/p", 67, 0}, {L"pre", 68, 0},
+    {L"/pre", 69, 0}, {L"s", 70, 0}, {L"/s", 71, 0}, {L"script", 72, 0}, {L"/script", 73, 0},
+    {L"select", 74, 1}, {L"/select", 75, -1}, {L"small", 76, 0}, {L"/small", 77, 0}, {L"span", 78, 0},
+    {L"/span", 79, 0}, {L"strong", 80, 0}, {L"/strong", 81, 0}, {L"style", 82, 0}, {L"/style", 83, 0},
+    {L"sub", 84, 0}, {L"/sub", 85, 0}, {L"sup", 86, 0}, {L"/sup", 87, 0}, {L"table", 88, 1},
+    {L"/table", 89, -1}, {L"td", 90, 0}, {L"/td", 91, 0}, {L"textarea", 92, 0}, {L"/textarea", 93, 0},
+    {L"th", 94, 0}, {L"/th", 95, 0}, {L"thead", 96, 0}, {L"/thead", 97, 0}, {L"title", 98, 0},
+    {L"/title", 99, 0}, {L"tr", 100, 1}, {L"/tr", 101, -1}, {L"u", 102, 0}, {L"/u", 103, 0}, {L"ul", 104, 0},
+    {L"/ul", 105, 0},
+};
+
+// As stored: text-indent, text-align and text-transform stand before
+// text-decoration; a scan ends at the first id of 68 or more.
+const HtmlAttributeRow kAttributes[] = {
+    {L"align", 1}, {L"alink", 2}, {L"alt", 3}, {L"background", 4}, {L"bgcolor", 5}, {L"border", 6},
+    {L"border-style", 7}, {L"border-top", 8}, {L"border-left", 9}, {L"border-right", 10},
+    {L"border-bottom", 11}, {L"padding", 12}, {L"bordercolor", 13}, {L"cellspacing", 14},
+    {L"cellpadding", 15}, {L"class", 16}, {L"color", 17}, {L"colspan", 18}, {L"content", 19}, {L"face", 20},
+    {L"font-family", 21}, {L"font-size", 22}, {L"font-style", 23}, {L"font-variant", 24},
+    {L"font-weight", 25}, {L"height", 26}, {L"href", 27}, {L"hspace", 28}, {L"letter-spacing", 29},
+    {L"line-height", 30}, {L"link", 31}, {L"margin", 32}, {L"margin-top", 33}, {L"margin-bottom", 34},
+    {L"margin-left", 35}, {L"margin-right", 36}, {L"name", 37}, {L"mso-style-name", 38}, {L"noshade", 39},
+    {L"point-size", 40}, {L"rel", 41}, {L"rowspan", 42}, {L"size", 43}, {L"src", 44}, {L"start", 45},
+    {L"style", 46}, {L"text", 47}, {L"text-indent", 49}, {L"text-align", 50}, {L"text-transform", 51},
+    {L"text-decoration", 48}, {L"type", 52}, {L"valign", 53}, {L"value", 54}, {L"vlink", 55},
+    {L"vspace", 56}, {L"width", 57}, {L"list-style-type", 58}, {L"http-equiv", 59}, {L"display", 60},
+    {L"blink", 61}, {L"", 68},
+};
+
+struct KeywordRow {
+    int16_t group;
+    const wchar_t* keyword;
+    int16_t value;
+};
+const KeywordRow kKeywords[] = {
+    {1, L"center", 2}, {1, L"right", 1}, {1, L"left", 0}, {1, L"justify", 3},
+    {53, L"center", 1}, {53, L"top", 0}, {53, L"bottom", 2}, {53, L"justify", 3},
+    {7, L"none ", 0}, {7, L"solid", 1}, {7, L"double", 2},
+    {6, L"none", 0}, {6, L"solid", 1}, {6, L"double", 2},
+    {23, L"italic", 128},
+    {25, L"normal", 4}, {25, L"400", 4}, {25, L"bold", 7}, {25, L"700", 7},
+    {24, L"small-caps", 1}, {24, L"normal", 0},
+    {39, L"noshade", 0}, {41, L"stylesheet", 0}, {51, L"uppercase", 1},
+    {52, L"disc", 64}, {52, L"square", 63}, {52, L"circle", 61}, {52, L"1", 0}, {52, L"I", 4}, {52, L"A", 2},
+    {52, L"i", 5}, {52, L"a", 3}, {52, L"text", 0}, {52, L"checkbox", 1},
+    {58, L"decimal", 0}, {58, L"lower-roman", 5}, {58, L"upper-roman", 4}, {58, L"lower-alpha", 3},
+    {58, L"upper-alpha", 2},
+    {48, L"underline", 16}, {48, L"line-through", 2048},
+    {60, L"none", 8192},
+    {999, L"", 0},
+};
+
+struct ColourRow {
+    const wchar_t* name;
+    const wchar_t* text;
+    int16_t index;
+};
+const ColourRow kColours[17] = {
+    {L"Black", L"#000000", 0},  {L"Silver", L"#C0C0C0", 15}, {L"Gray", L"#808080", 14},
+    {L"White", L"#FFFFFF", 7},  {L"Maroon", L"#800000", 12}, {L"Red", L"#FF0000", 5},
+    {L"Purple", L"#800080", 11}, {L"Fuchsia", L"#FF00FF", 4}, {L"Magenta", L"#FF00FF", 4},
+    {L"Green", L"#008000", 10}, {L"Lime", L"#00FF00", 3},    {L"Olive", L"#808000", 13},
+    {L"Yellow", L"#FFFF00", 6}, {L"Navy", L"#000080", 8},    {L"blue", L"#0000FF", 1},
+    {L"Teal", L"#008080", 9},   {L"Aqua", L"#00FFFF", 2},
+};
+
+struct EntityRow {
+    uint16_t code;
+    const wchar_t* text;
+};
+const EntityRow kEntities[] = {
+    {34, L"&quot;"},   {38, L"&amp;"},    {60, L"&lt;"},     {62, L"&gt;"},     {169, L"&copy;"},
+    {193, L"&Aacute;"}, {192, L"&Agrave;"}, {194, L"&Acirc;"}, {195, L"&Atilde;"}, {196, L"&Auml;"},
+    {197, L"&Aring;"}, {198, L"&AElig;"}, {199, L"&Ccedil;"}, {201, L"&Eacute;"}, {200, L"&Egrave;"},
+    {202, L"&Ecirc;"}, {203, L"&Euml;"},  {205, L"&Iacute;"}, {204, L"&Igrave;"}, {206, L"&Icirc;"},
+    {207, L"&Iuml;"},  {208, L"&ETH;"},   {209, L"&Ntilde;"}, {211, L"&Oacute;"}, {210, L"&Ograve;"},
+    {212, L"&Ocirc;"}, {213, L"&Otilde;"}, {214, L"&Ouml;"},  {216, L"&Oslash;"}, {218, L"&Uacute;"},
+    {217, L"&Ugrave;"}, {219, L"&Ucirc;"}, {220, L"&Uuml;"},  {221, L"&Yacute;"}, {222, L"&THORN;"},
+    {223, L"&szlig;"}, {225, L"&aacute;"}, {224, L"&agrave;"}, {226, L"&acirc;"}, {227, L"&atilde;"},
+    {228, L"&auml;"},  {229, L"&aring;"}, {230, L"&aelig;"}, {231, L"&ccedil;"}, {233, L"&eacute;"},
+    {232, L"&egrave;"}, {234, L"&ecirc;"}, {235, L"&euml;"},  {237, L"&iacute;"}, {236, L"&igrave;"},
+    {238, L"&icirc;"}, {239, L"&iuml;"},  {240, L"&eth;"},    {241, L"&ntilde;"}, {242, L"&ograve;"},
+    {243, L"&oacute;"}, {244, L"&ocirc;"}, {245, L"&otilde;"}, {246, L"&ouml;"},  {248, L"&oslash;"},
+    {250, L"&uacute;"}, {249, L"&ugrave;"}, {251, L"&ucirc;"}, {252, L"&uuml;"},  {253, L"&yacute;"},
+    {254, L"&thorn;"}, {255, L"&yuml;"},  {160, L"&nbsp;"},   {8482, L"&trade;"}, {174, L"&reg;"},
+    {167, L"&sect;"},  {188, L"&frac14;"}, {189, L"&frac12;"}, {190, L"&frac34;"}, {8364, L"&euro;"},
+};
+
+struct UnitRow {
+    const wchar_t* name;
+    int code;
+};
+// cm, in, mm, pt, pc, px; code 9 ends the table.
+const UnitRow kUnits[] = {{L"cm", 1}, {L"in", 2}, {L"mm", 3}, {L"pt", 4}, {L"pc", 5}, {L"px", 6}, {nullptr, 9}};
+
+bool IsHex(wchar_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool IsDigit(wchar_t c) { return c >= '0' && c <= '9'; }
+
+wchar_t Lower(wchar_t c) { return wchar_t(reinterpret_cast<uintptr_t>(CharLowerW(reinterpret_cast<LPWSTR>(uintptr_t(c))))); }
+
+// Reads a decimal number (at most 9 digits counted) after optional blanks;
+// false when none is there.
+bool ReadDecimal(const wchar_t*& s, int* value) {
+    while (*s == ' ') ++s;
+    bool negative = false;
+    if (*s == '-' || *s == '+') negative = *s++ == '-';
+    if (!IsDigit(*s)) return false;
+    int64_t v = 0;
+    while (IsDigit(*s)) {
+        if (v < 100000000) v = v * 10 + (*s - '0');
+        ++s;
+    }
+    *value = int(negative ? -v : v);
+    return true;
+}
+
+}  // namespace
+
+const int16_t kHtmlFontSizes[7] = {125, 166, 200, 225, 300, 400, 600};
+const int16_t kHtmlHeadingTags[7] = {kTagP, 34, 36, 38, 40, 42, 44};
+
+int FindHtmlTag(const wchar_t* name) {
+    if (!name) return -1;
+    for (const HtmlTagRow& row : kTags)
+        if (CompareWideStrings(row.name, name, 0) == 0) return row.id;
+    return -1;
+}
+
+const HtmlTagRow* GetHtmlTagName(int tagId) { return tagId >= 1 && tagId <= kHtmlTagCount ? &kTags[tagId - 1] : nullptr; }
+
+int GetHtmlCloseTag(int tagId) {
+    if (tagId < 1 || tagId > kHtmlTagCount - 1) return tagId;
+    const wchar_t* next = kTags[tagId].name;
+    if (next[0] == '/' && CompareWideStrings(next + 1, kTags[tagId - 1].name, 0) == 0) return tagId + 1;
+    return tagId;
+}
+
+int FindHtmlAttribute(const wchar_t* name) {
+    if (!name) return -1;
+    for (const HtmlAttributeRow* row = kAttributes; row->id < 68; ++row)
+        if (CompareWideStrings(row->name, name, 0) == 0) return row->id;
+    return -1;
+}
+
+const HtmlAttributeRow* GetHtmlAttributeName(int attributeId) {
+    for (const HtmlAttributeRow* row = kAttributes; row->id < 68; ++row)
+        if (row->id == attributeId) return row;
+    return nullptr;
+}
+
+int FindHtmlKeyword(int group, const wchar_t* text) {
+    if (!text) return -1;
+    for (const KeywordRow* row = kKeywords; row->group != 999; ++row)
+        if (row->group == group && CompareWideStrings(row->keyword, text, 0) == 0) return row->value;
+    return -1;
+}
+
+const wchar_t* GetHtmlKeyword(int group, int value) {
+    for (const KeywordRow* row = kKeywords; row->group != 999; ++row)
+        if (row->group == group && row->value == value) return row->keyword;
+    return nullptr;
+}
+
+uint16_t DecodeHtmlEntity(const wchar_t* text) {
+    if (!text || text[0] != '&') return 0;
+    for (const EntityRow& row : kEntities)
+        if (std::wcscmp(row.text, text) == 0) return row.code;
+    if (text[1] != '#') return 0;
+    // The number runs to the ";" (dropped); at most a few digits count, so
+    // that a long run of digits cannot overflow.
+    wchar_t digits[16] = {};
+    const bool hex = text[2] == 'x' || text[2] == 'X';
+    const wchar_t* s = text + (hex ? 3 : 2);
+    int n = 0;
+    while (*s && *s != ';' && n < 15) digits[n++] = *s++;
+    uint32_t value = 0;
+    int used = 0;
+    for (int i = 0; i < n; ++i) {
+        const wchar_t c = digits[i];
+        int d;
+        if (IsDigit(c)) d = c - '0';
+        else if (hex && IsHex(c)) d = (c | 0x20) - 'a' + 10;
+        else break;
+        value = value * (hex ? 16 : 10) + uint32_t(d);
+        if (value > 0xFFFF) return 0;  // beyond the 16-bit characters: not decoded
+        ++used;
+    }
+    if (!used || value <= 127) return 0;
+    return uint16_t(value);
+}
+
+int WriteHtmlEntity(uint16_t character, wchar_t* out, int literal) {
+    for (const EntityRow& row : kEntities)
+        if (row.code == character) {
+            std::wcscpy(out, row.text);
+            return int(std::wcslen(out));
+        }
+    if (literal) {
+        out[0] = wchar_t(character);
+        out[1] = 0;
+        return 1;
+    }
+    return std::swprintf(out, 12, L"&#%d;", int(character));
+}
+
+int ParseHexDigit(wchar_t first, wchar_t second) {
+    auto value = [](wchar_t c) {
+        c = wchar_t(reinterpret_cast<uintptr_t>(CharUpperW(reinterpret_cast<LPWSTR>(uintptr_t(c)))));
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return 0;
+    };
+    return value(first) * 16 + value(second);
+}
+
+int ParseHtmlColour(const wchar_t* text) {
+    if (!text) return -1;
+    for (const ColourRow& row : kColours)
+        if (CompareWideStrings(row.name, text, 0) == 0 || std::wcscmp(row.text, text) == 0) return row.index;
+    uint8_t rgb[4] = {};
+    if (text[0] == '#') {
+        for (int i = 1; i <= 6; ++i)
+            if (!IsHex(text[i])) return -1;
+        for (int i = 0; i < 3; ++i) rgb[i] = uint8_t(ParseHexDigit(text[1 + 2 * i], text[2 + 2 * i]));
+    } else if (CompareWideStringsN(text, L"rgb", 3, 0) == 0) {
+        const wchar_t* s = std::wcschr(text + 3, L'(');
+        for (int i = 0; i < 3 && s; ++i) {
+            ++s;
+            int v = 0;
+            if (ReadDecimal(s, &v)) rgb[i] = uint8_t(v & 0xFF);
+            s = std::wcschr(s, L',');
+        }
+    } else {
+        return -1;
+    }
+    return FindOrAddColour(1, rgb, nullptr) + 1;
+}
+
+void FindHtmlColour(wchar_t* out, int colourIndex, int intensityPercent) {
+    if (intensityPercent == 100)
+        for (const ColourRow& row : kColours)
+            if (row.index == colourIndex) {
+                std::wcscpy(out, row.name);
+                return;
+            }
+    COLORREF c = GetColourRGB(uint16_t(colourIndex));
+    if (intensityPercent != 100) c = MixWithWhite(c, intensityPercent);
+    std::swprintf(out, 8, L"#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+int16_t ParseCssSize(wchar_t* text, int currentSize) {
+    if (!text) return 0;
+    for (wchar_t* p = text; *p; ++p) *p = Lower(*p);
+    struct Named {
+        const wchar_t* name;
+        int16_t size;
+    };
+    static const Named kNamed[] = {{L"xx-small", 49}, {L"x-small", 74}, {L"small", 111}, {L"medium", 167},
+                                   {L"large", 250},   {L"x-large", 375}, {L"xx-large", 562}};
+    for (const Named& n : kNamed)
+        if (std::wcscmp(text, n.name) == 0) return n.size;
+    if (std::wcscmp(text, L"larger") == 0) return int16_t(currentSize * 3 / 2);
+    if (std::wcscmp(text, L"smaller") == 0) return int16_t(currentSize * 2 / 3);
+    int unit = 4;  // points without a unit
+    for (const UnitRow* u = kUnits; u->name; ++u)
+        if (wchar_t* at = std::wcsstr(text, u->name)) {
+            unit = u->code;
+            *at = 0;
+            while (at > text && at[-1] == ' ') *--at = 0;
+            break;
+        }
+    const wchar_t* s = text;
+    if (!*s) return 0;
+    bool negative = false;
+    if (*s == '-') {
+        negative = true;
+        ++s;
+    }
+    int64_t whole = 0, fraction = 0, scale = 1;
+    int wholeDigits = 0, fractionDigits = 0;
+    while (IsDigit(*s)) {
+        if (++wholeDigits > 6) return 0;
+        whole = whole * 10 + (*s++ - '0');
+    }
+    if (*s == '.') {
+        ++s;
+        while (IsDigit(*s)) {
+            if (++fractionDigits > 6) return 0;
+            fraction = fraction * 10 + (*s++ - '0');
+            scale *= 10;
+        }
+    }
+    if (*s) return 0;
+    int64_t amount = whole * 1200 + (fraction * 1200 + scale / 2) / scale;
+    static const int kFactors[7][2] = {{1, 1}, {100, 254}, {1, 1}, {10, 254}, {1, 72}, {1, 6}, {1, 95}};
+    amount = amount * kFactors[unit][0] / kFactors[unit][1];
+    if (amount > 32767) return 0;
+    return int16_t(negative ? -amount : amount);
+}
+
+int ParseCssLength(const wchar_t* text, HtmlLength* out) {
+    if (!text) return 1;
+    if (CompareWideStrings(text, L"auto", 0) == 0) {
+        *out = {kLengthNone, 0};
+        return 1;
+    }
+    int64_t number = 0;
+    int fractionDigits = 0, digits = 0;
+    bool negative = false, fraction = false, percent = false;
+    int unit = 8;  // a number without unit
+    for (const wchar_t* s = text; *s; ++s) {
+        const wchar_t c = *s;
+        if (c == ' ' || c == '+') continue;
+        if (c == '-') {
+            negative = !negative;
+            continue;
+        }
+        if (c == '.') {
+            fraction = true;
+            continue;
+        }
+        if (IsDigit(c)) {
+            // Digits beyond what the units can hold are dropped.
+            if (digits < 12) {
+                number = number * 10 + (c - '0');
+                ++digits;
+                if (fraction) ++fractionDigits;
+            }
+            continue;
+        }
+        if (c == '%') {
+            percent = true;
+            break;
+        }
+        for (const UnitRow* u = kUnits; u->name; ++u)
+            if (CompareWideStringsN(s, u->name, 2, 0) == 0) {
+                unit = u->code;
+                break;
+            }
+        break;
+    }
+    for (; fractionDigits < 3; ++fractionDigits) number *= 10;
+    for (; fractionDigits > 3; --fractionDigits) number = (number + 5) / 10;
+    if (negative) number = -number;
+    if (number > 2000000000) number = 2000000000;
+    if (number < -2000000000) number = -2000000000;
+    const int32_t thousandths = int32_t(number);
+    if (percent) {
+        *out = {kLengthRelative, MulDivRound(thousandths, 1, 100)};
+        return 1;
+    }
+    if (unit == 8) {
+        if (thousandths == 0) {
+            out->kind = kLengthNone;
+            return 1;
+        }
+        unit = 6;
+    }
+    static const int kFactors[7][2] = {{1, 1}, {120000, 254}, {1200, 1}, {12000, 254}, {1200, 72}, {1200, 6}, {1200, 96}};
+    // In 64 bits: a long number must not overflow on its way to 1/1200 inch.
+    auto divRound = [](int64_t a, int64_t b) { return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b); };
+    int64_t units = divRound(divRound(int64_t(thousandths) * kFactors[unit][0], kFactors[unit][1]), 1000);
+    if (units > 2000000000) units = 2000000000;
+    if (units < -2000000000) units = -2000000000;
+    *out = {kLengthAbsolute, int32_t(units)};
+    return 1;
+}
+
+int16_t ParseHtmlPixels(const wchar_t* text) {
+    if (!text || !*text) return 0;
+    int v = 0;
+    for (const wchar_t* s = text; *s; ++s) {
+        if (!IsDigit(*s)) return 0;
+        if (v < 100000) v = v * 10 + (*s - '0');
+    }
+    const int units = v * 20;
+    return int16_t(units > 32767 ? 32767 : units);
+}

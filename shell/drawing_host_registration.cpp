@@ -1,0 +1,50 @@
+#include "shell/drawing_host_registration.h"
+
+#include <windows.h>
+
+#include "docstruct/drawing_host.h"
+#include "drawing/host/drawing_host.h"
+#include "drawing/host/drawing_services.h"
+#include "layout/paint_layers.h"
+#include "layout/paint_pages.h"
+#include "shell/window_services.h"
+#include "view/view_cursor.h"
+#include "view/view_state.h"
+
+namespace {
+
+HWND ViewWindow(View* view) { return view->window; }
+int ViewIsActive(View* view) { return view->window && view->active ? 1 : 0; }
+int ViewHasWindow(View* view) { return view->windowless ? 0 : 1; }
+int ViewState(View* view, int question) { return GetViewState(view, question); }
+void RedrawLayer(View* view, DeviceContext* dc) { DrawViewDrawingLayer(view, dc, nullptr); }
+// Only the print pass collects the areas that transparent fills paint.
+void CollectPaintedRect(View* view, const RECT* rect) {
+    if (view->printPass) SetViewPageClip(view, rect);
+}
+uintptr_t ProgramIcon(int id) { return LoadProgramIcon(nullptr, id, 1); }
+
+}  // namespace
+
+int RegisterDrawingHost() {
+    DrawingHostViewHooks& view = GetDrawingHostViewHooks();
+    view.viewWindow = ViewWindow;
+    view.viewIsActive = ViewIsActive;
+    view.viewHasWindow = ViewHasWindow;
+    view.viewState = ViewState;
+    view.invalidateDocument = InvalidateDocumentViews;
+    view.redrawDrawingLayer = RedrawLayer;
+    view.collectPaintedRect = CollectPaintedRect;
+    view.markModified = SetDocumentModified;
+    GetDrawingServiceHooks().loadProgramIcon = ProgramIcon;
+
+    DrawingHostSetup setup = {};
+    setup.shapeClipboardFormat = uint16_t(RegisterClipboardFormatA("Office Drawing Shape Format"));
+    setup.secondClipboardFormat = uint16_t(RegisterClipboardFormatA("CLDOC-OLE"));
+    setup.callback = AnswerDrawingHostRequest;
+    setup.hostItemDataSize = kHostItemDataBytes;
+    setup.storedItemDataSize = kHostItemDataBytes;
+    setup.controlDataSize = 0;
+    setup.hitTolerance = kDefaultHitTolerance;
+    return InstallDrawingHost(&setup);
+}

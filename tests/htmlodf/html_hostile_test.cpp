@@ -1,0 +1,149 @@
+// Pages from the web that try the reader: deep nesting, huge tables,
+// entities, addresses outside the page's folder and on the network.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "drawing/frame_object_shapes.h"
+#include "htmlodf/html_reader.h"
+#include "tests/htmlodf/html_test_support.h"
+
+namespace {
+
+class HtmlHostile : public HtmlReaderTest {};
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    out.reserve(s.size() * size_t(n));
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+int CountCells(const Table* t) {
+    int cells = 0;
+    for (int r = 0; r < t->rowCount; ++r) cells += t->rows[r].cellCount;
+    return cells;
+}
+
+}  // namespace
+
+TEST_F(HtmlHostile, DeepNestingOpensWithItsText) {
+    struct Case {
+        std::string open;
+        const char* name;
+    };
+    const Case cases[] = {{"<div>", "div"},     {"<table>", "table"}, {"<table><tr><td>", "cells"},
+                          {"<b><i><u>", "inline"}, {"<ol><li>", "lists"}, {"<font size=+1>", "font"}};
+    for (const Case& c : cases) {
+        HtmlDocPtr doc = Page("<body>" + Repeat(c.open, 100000) + "deep text");
+        ASSERT_TRUE(doc) << c.name;
+        ASSERT_TRUE(doc->body.first) << c.name;
+        // Text in cells sits in the innermost table's story.
+        if (c.open.find("<t") == std::string::npos) {
+            EXPECT_NE(HtmlJoined(&doc->body).find(L"deep text"), std::wstring::npos) << c.name;
+        }
+    }
+}
+
+TEST_F(HtmlHostile, TablesStayWithinTheModelsLimits) {
+    // 25,000 rows of three cells, then one row of 1,000 cells.
+    HtmlDocPtr doc = Page("<body><table>" + Repeat("<tr><td>a<td>b<td>c", 25000) + "</table><table><tr>" +
+                          Repeat("<td>x", 1000) + "</table>");
+    const auto tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_GE(tables.size(), 3u);
+    int rows = 0;
+    for (size_t i = 0; i + 1 < tables.size(); ++i) {
+        EXPECT_LE(tables[i]->rowCount, kMaxTableRows);
+        EXPECT_LE(CountCells(tables[i]), kMaxNewTableCells);
+        rows += tables[i]->rowCount;
+    }
+    EXPECT_EQ(rows, 25000);  // split, not dropped
+    EXPECT_EQ(tables.back()->rows[0].cellCount, kMaxRowCells);
+    // Spans past the grid are cut to it.
+    doc = Page("<body><table><tr><td colspan=2147483647 rowspan=99999>wide<td>next<tr><td>below</table>");
+    const auto spanned = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(spanned.size(), 1u);
+    EXPECT_EQ(spanned[0]->rowCount, 2);
+}
+
+TEST_F(HtmlHostile, EntitiesAndEscapesDecodeOnce) {
+    HtmlDocPtr doc = Page("<body>&amp;lt; &#99999999999999999999; &#x110000; %253C " + Repeat("&", 100000) +
+                          Repeat("&#", 1000) + "</body>");
+    const std::wstring text = HtmlJoined(&doc->body);
+    EXPECT_EQ(text.substr(0, 5), L"&lt; ");
+    EXPECT_NE(text.find(L"&#99999999999999999999;"), std::wstring::npos);
+    EXPECT_NE(text.find(L"%3C"), std::wstring::npos);  // one round of decoding only
+}
+
+TEST_F(HtmlHostile, VeryLongTextIsCutIntoParagraphs) {
+    HtmlDocPtr doc = Page("<body>" + Repeat("word ", 400000) + "</body>");
+    size_t total = 0;
+    for (Paragraph* p : HtmlParagraphs(&doc->body)) {
+        EXPECT_LT(p->length, kMaxParagraphUnits);
+        total += p->length;
+    }
+    EXPECT_GT(total, 1900000u);
+}
+
+TEST_F(HtmlHostile, LocalFilesOnlyFromThePagesFolder) {
+    const std::wstring folder = scratch.Path() + L"\\site";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((folder + L"\\css").c_str(), nullptr));
+    Write(L"outside.css", "p { font-weight: bold }");
+    Write(L"site\\css\\inside.css", "p { font-style: italic }");
+    HtmlReader r;
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    std::wcscpy(r.folder, (folder + L"\\").c_str());
+    struct Case {
+        std::wstring address;
+        bool opened;
+    };
+    const std::wstring outsideFull = scratch.Path() + L"\\outside.css";
+    std::wstring outsideUrl = L"file:///" + outsideFull;
+    const Case cases[] = {
+        {L"css/inside.css", true},
+        {L"./css/../css/inside.css?v=2#x", true},
+        {L"file:///" + folder + L"\\css\\inside.css", true},
+        {L"../outside.css", false},
+        {L"css/../../outside.css", false},
+        {outsideFull, false},
+        {outsideUrl, false},
+        {L"http://127.0.0.1/inside.css", false},
+        {L"https://example.invalid/x.css", false},
+        {L"//server/share/x.css", false},
+        {L"\\\\server\\share\\x.css", false},
+        {L"file://server/share/x.css", false},
+        {L"data:text/css,p{}", false},
+        {L"javascript:alert(1)", false},
+        {L"css/NUL", false},
+        {L"css/inside.css:stream", false},
+        {L"css", false},  // a folder
+    };
+    for (const Case& c : cases) {
+        wchar_t out[261];
+        EXPECT_EQ(ResolveHtmlLocalFile(&r, c.address.c_str(), out), c.opened ? 1 : 0)
+            << std::string(c.address.begin(), c.address.end());
+    }
+    // End to end: the sheet beside the page counts, the one above it not.
+    const std::wstring page = folder + L"\\page.html";
+    const std::string html =
+        "<head><link rel=stylesheet href=\"css/inside.css\"><link rel=stylesheet href=\"../outside.css\"></head>"
+        "<body><p>styled</body>";
+    HANDLE f = CreateFileW(page.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, html.data(), DWORD(html.size()), &put, nullptr);
+    CloseHandle(f);
+    HtmlDocPtr doc;
+    ASSERT_EQ(Load(page, 0, &doc), 1);
+    const CharFormat cf = HtmlFormatAt(doc.get(), doc->body.first, 0);
+    EXPECT_TRUE(cf.attrFlags & 0x80);
+    EXPECT_NE(cf.attrFlags & 0xF, 7);
+}

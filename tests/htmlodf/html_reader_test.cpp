@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
+#include "docmodel/story.h"
+#include "nativefmt/load_dispatch.h"
+#include "tests/htmlodf/html_test_support.h"
+
+namespace {
+
+class HtmlReader : public HtmlReaderTest {};
+
+std::string Body(const std::string& inner) { return "<html><body>" + inner + "</body></html>"; }
+
+}  // namespace
+
+TEST_F(HtmlReader, NamesDecideWithoutTheKnownHtmlFlag) {
+    HtmlDocPtr doc;
+    EXPECT_EQ(Load(Write(L"page.HTM", Body("<p>upper")), 0, &doc), 1);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"upper");
+    EXPECT_EQ(doc->detectedFormat, 12);
+    // Not an HTML name: the fallback reads it as plain text.
+    EXPECT_EQ(Load(Write(L"page.html.bak", Body("<p>x")), 0, &doc), 1);
+    EXPECT_NE(doc->detectedFormat, 12);
+    // Asked for as HTML any name is read.
+    EXPECT_EQ(Load(Write(L"page.txt", Body("<p>typed")), kTypeHtml, &doc), 1);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"typed");
+    EXPECT_EQ(doc->detectedFormat, 12);
+}
+
+TEST_F(HtmlReader, TextCountsOnlyInsideTheBody) {
+    struct Case {
+        const char* html;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"<html><head><title>T</title></head>dropped<body>kept</body></html>", L"kept"},
+        {"no body at all", L""},
+        {"<pre>pre\r\nshows</pre>", L"pre|shows"},
+        {"<body>a  b <b> c</b></body>", L"a b c"},
+        {"<body>x&nbsp; y</body>", L"x\u00a0y"},
+        {"<body>&lt;p&gt; &#65; &#233;</body>", L"<p> &#65; \u00e9"},
+        {"<body>a&amp\nb</body>", L"a&b"},
+        {"<body>%41 %0A 50% off</body>", L"A %0A 50% off"},
+        {"<body>a<!-- <p>gone > still -->b</body>", L"ab"},
+        {"<body><p>&nbsp;</p><p>x</p></body>", L"|x"},
+        {"<body>one<br>two</body>", L"one\ntwo"},
+        {"<body>a<script>if (a<b) document.write('<p>x')</script>b</body>", L"ab"},
+        {"<body>unclosed <b tag", L"unclosed"},
+        {"<body>ctl\x01\x02\x03 chars</body>", L"ctl chars"},
+    };
+    for (const Case& c : cases) {
+        HtmlDocPtr doc = Page(c.html);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(HtmlJoined(&doc->body), c.text) << c.html;
+    }
+}
+
+TEST_F(HtmlReader, EveryStoryEndsWithItsClosingParagraph) {
+    HtmlDocPtr doc = Page("nothing");
+    // Forced: an empty body gets one empty paragraph and the closing one.
+    ASSERT_TRUE(doc->body.first && doc->body.first->next);
+    EXPECT_EQ(doc->body.first->length, 0);
+    EXPECT_EQ(doc->body.first->next->next, nullptr);
+}
+
+TEST_F(HtmlReader, TagsKeepTheirFirstFifteenAttributes) {
+    std::string attrs;
+    for (int i = 0; i < 20; ++i) attrs += " a" + std::to_string(i) + "=x";
+    // The sixteenth attribute would have made the text bold.
+    HtmlDocPtr doc = Page(Body("<p" + attrs + " style=\"font-weight:bold\">t"));
+    const CharFormat f = HtmlFormatAt(doc.get(), doc->body.first, 0);
+    EXPECT_NE(f.attrFlags & 0xF, 7);
+    HtmlDocPtr quoted = Page(Body("<p style='font-weight: bold' class=\"\" id=x>t"));
+    EXPECT_EQ(HtmlFormatAt(quoted.get(), quoted->body.first, 0).attrFlags & 0xF, 7);
+}
+
+TEST_F(HtmlReader, EncodingFromMetaAndClipboardDump) {
+    HtmlDocPtr doc = Page(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>"
+        "<body>\xc3\xa9\xe2\x82\xac</body></html>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"\u00e9\u20ac");
+    doc = Page("<meta content=\"text/html; charset=windows-1252\"><body>\x80</body>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"\u20ac");
+    doc = Page("<body>\xe9</body>");  // bytes as ISO 8859-1 by default
+    EXPECT_EQ(HtmlJoined(&doc->body), L"\u00e9");
+    doc = Page("Version:0.9\r\nStartHTML:0000000105\r\n<body>\xc3\xa9</body>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"\u00e9");
+}
+
+TEST_F(HtmlReader, TitleAndMetaTextsGoToTheSummary) {
+    HtmlDocPtr doc = Page(
+        "<head><title>The  page title</title><meta name=author content=\"Ann\">"
+        "<meta name=AUTHOR content=\" and Bo\"><meta content=\"early\" name=keywords></head><body>x</body>");
+    DocumentFieldData* fields = FindDocumentFields(doc.get());
+    ASSERT_TRUE(fields && fields->summary);
+    EXPECT_STREQ(fields->summary + kSummaryTitle, L"The page title");
+    EXPECT_STREQ(fields->summary + kSummaryAuthor, L"Ann and Bo");
+    // A content before its name counts only as a content type.
+    EXPECT_STREQ(fields->summary + kSummaryKeywords, L"");
+}
+
+TEST_F(HtmlReader, ByteOrderMarksDecideTheEncoding) {
+    HtmlDocPtr doc = Page("\xef\xbb\xbf<body>\xc3\xa9 \xf0\x9f\x98\x80</body>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"\u00e9 \U0001F600");
+    const std::u16string page = u"<body>\u00e9\U0001F600</body>";
+    std::string le = "\xff\xfe", be = "\xfe\xff";
+    for (char16_t c : page) {
+        le += char(c & 0xFF);
+        le += char(c >> 8);
+        be += char(c >> 8);
+        be += char(c & 0xFF);
+    }
+    for (const std::string& bytes : {le, be}) {
+        doc = Page(bytes);
+        EXPECT_EQ(HtmlJoined(&doc->body), L"\u00e9\U0001F600");
+    }
+}

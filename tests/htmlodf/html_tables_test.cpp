@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/table.h"
+#include "tests/htmlodf/html_test_support.h"
+
+namespace {
+
+class HtmlTable : public HtmlReaderTest {
+protected:
+    // The only table of the page.
+    Table* OnlyTable(HtmlDocPtr& doc, const std::string& html) {
+        doc = Page("<body>" + html + "</body>");
+        const auto tables = HtmlTables(doc.get(), &doc->body);
+        EXPECT_EQ(tables.size(), 1u) << html;
+        return tables.empty() ? nullptr : tables[0];
+    }
+    std::wstring CellText(Document* doc, const TableCell& cell) {
+        (void)doc;
+        return cell.story ? HtmlJoined(cell.story) : L"<none>";
+    }
+    const ObjectFormat& FormatOf(Document* doc, const TableCell& cell) { return doc->objectFormats.items[cell.format]; }
+};
+
+}  // namespace
+
+TEST_F(HtmlTable, CellsWithoutBackgroundAreNotShaded) {
+    HtmlDocPtr doc;
+    Table* t = OnlyTable(doc, "<table border=1><tr><td>a</td><td bgcolor=yellow>b</td></tr></table>");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->rows[0].cellCount, 2);
+    EXPECT_EQ(FormatOf(doc.get(), t->rows[0].cells[0]).shading.pattern, 0);
+    EXPECT_EQ(FormatOf(doc.get(), t->rows[0].cells[1]).shading.pattern, 1);
+    EXPECT_EQ(FormatOf(doc.get(), t->rows[0].cells[1]).shading.colour1, 6);
+    EXPECT_EQ(FormatOf(doc.get(), t->rows[0].cells[0]).borders.top.type, 1);
+    EXPECT_EQ(FormatOf(doc.get(), t->rows[0].cells[0]).borders.top.width, 20);
+    EXPECT_EQ(CellText(doc.get(), t->rows[0].cells[0]), L"a");
+    EXPECT_EQ(CellText(doc.get(), t->rows[0].cells[1]), L"b");
+}
+
+TEST_F(HtmlTable, CellsOnAColouredPageKeepTheirOwnBackground) {
+    for (const char* body : {"<body bgcolor=\"#ffffff\">", "<body bgcolor=yellow>"}) {
+        HtmlDocPtr doc = Page(std::string(body) + "<table border=1 cellpadding=4 width=80%><tr><td>a</td></tr></table>");
+        const auto tables = HtmlTables(doc.get(), &doc->body);
+        ASSERT_EQ(tables.size(), 1u);
+        const ObjectFormat& f = doc->objectFormats.items[tables[0]->rows[0].cells[0].format];
+        const bool white = std::string(body).find("ffffff") != std::string::npos;
+        // White cells on a yellow page are shaded white; on a white page not at all.
+        EXPECT_EQ(f.shading.pattern, white ? 0 : 1) << body;
+        if (!white) {
+            EXPECT_EQ(f.shading.colour1, 7);
+        }
+    }
+}
+
+TEST_F(HtmlTable, CellAlignmentReachesItsFirstParagraph) {
+    HtmlDocPtr doc;
+    Table* t = OnlyTable(doc, "<table>\n <tr>\n  <td align=center>mid</td> <td>left<p align=right>right</td></tr></table>");
+    ASSERT_TRUE(t);
+    const auto mid = HtmlParagraphs(t->rows[0].cells[0].story);
+    const auto other = HtmlParagraphs(t->rows[0].cells[1].story);
+    ASSERT_EQ(mid.size(), 1u);
+    ASSERT_EQ(other.size(), 2u);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), mid[0]).flags & 3, 2);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), other[0]).flags & 3, 0);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), other[1]).flags & 3, 1);
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "htmlodf/html_vocabulary.h"
+
+TEST(HtmlVocabulary, TagsAndTheirClosingTags) {
+    EXPECT_EQ(FindHtmlTag(L"TABLE"), kTagTable);
+    EXPECT_EQ(FindHtmlTag(L"/Table"), kTagTable + 1);
+    EXPECT_EQ(FindHtmlTag(L"blockquote"), -1);
+    EXPECT_EQ(GetHtmlCloseTag(104), 105);
+    EXPECT_EQ(GetHtmlCloseTag(kTagBr), kTagBr);  // no closing row
+    EXPECT_EQ(GetHtmlCloseTag(3), 4);            // "/Address" still pairs with address
+    EXPECT_EQ(GetHtmlTagName(106), nullptr);
+    EXPECT_EQ(FindHtmlAttribute(L"Text-Decoration"), kAttrTextDecoration);
+    EXPECT_EQ(FindHtmlAttribute(L""), -1);
+}
+
+TEST(HtmlVocabulary, KeywordsFoldCaseAndTakeTheFirstRow) {
+    EXPECT_EQ(FindHtmlKeyword(kAttrAlign, L"CENTER"), 2);
+    EXPECT_EQ(FindHtmlKeyword(kAttrValign, L"center"), 1);
+    EXPECT_EQ(FindHtmlKeyword(kAttrType, L"a"), 2);  // reached through "A"
+    EXPECT_EQ(FindHtmlKeyword(kAttrBorderStyle, L"none"), -1);  // the row is "none " with a blank
+    EXPECT_EQ(FindHtmlKeyword(kAttrBorder, L"none"), 0);
+    EXPECT_STREQ(GetHtmlKeyword(kAttrType, 63), L"square");
+}
+
+TEST(HtmlVocabulary, EntitiesDecodeWithoutExpansion) {
+    struct Case {
+        const wchar_t* text;
+        uint16_t code;
+    };
+    const Case cases[] = {
+        {L"&eacute;", 233}, {L"&Eacute;", 201}, {L"&EACUTE;", 0}, {L"&#233;", 233}, {L"&#xE9;", 233},
+        {L"&#65;", 0},      {L"&#x41;", 0},     {L"&amp;", 38},   {L"&nbsp;", 160}, {L"&#99999999;", 0},
+        {L"&#;", 0},        {L"&#xZZ;", 0},     {L"&euro;", 8364},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeHtmlEntity(c.text), c.code) << std::wstring(c.text).c_str();
+    wchar_t out[12];
+    EXPECT_EQ(WriteHtmlEntity(233, out, 0), 8);
+    EXPECT_STREQ(out, L"&eacute;");
+    WriteHtmlEntity(0x263A, out, 0);
+    EXPECT_STREQ(out, L"&#9786;");
+}
+
+TEST(HtmlVocabulary, ColoursByNameAndBuiltInText) {
+    EXPECT_EQ(ParseHtmlColour(L"red"), 5);
+    EXPECT_EQ(ParseHtmlColour(L"#FF0000"), 5);
+    EXPECT_EQ(ParseHtmlColour(L"Fuchsia"), 4);
+    EXPECT_EQ(ParseHtmlColour(L"#fff"), -1);
+    EXPECT_EQ(ParseHtmlColour(L"#GG0000"), -1);
+    EXPECT_EQ(ParseHtmlColour(L"transparent"), -1);
+    wchar_t text[8];
+    FindHtmlColour(text, 4, 100);
+    EXPECT_STREQ(text, L"Fuchsia");
+    EXPECT_EQ(ParseHexDigit(L'f', L'F'), 255);
+    EXPECT_EQ(ParseHexDigit(L'x', L'1'), 1);
+}
+
+TEST(HtmlVocabulary, CssSizes) {
+    struct Case {
+        const wchar_t* text;
+        int current;
+        int16_t size;
+    };
+    const Case cases[] = {
+        {L"12pt", 0, 200},  {L"1px", 0, 12},      {L"1.5in", 0, 1800}, {L"10", 0, 166},     {L"2em", 0, 0},
+        {L"1234567", 0, 0}, {L"larger", 200, 300}, {L"SMALL", 0, 111}, {L"99999in", 0, 0},  {L"", 0, 0},
+        {L"-1pt", 0, -16},  {L"2 cm", 0, 944},
+    };
+    for (const Case& c : cases) {
+        std::wstring text(c.text);
+        EXPECT_EQ(ParseCssSize(text.data(), c.current), c.size) << std::wstring(c.text).c_str();
+    }
+}
+
+TEST(HtmlVocabulary, CssLengths) {
+    struct Case {
+        const wchar_t* text;
+        int32_t kind, value;
+    };
+    const Case cases[] = {
+        {L"50%", 1, 500}, {L"2cm", 2, 945}, {L"10", 2, 125}, {L"2em", 2, 25}, {L"auto", 0, 0},
+        {L"1in", 2, 1200}, {L"99999999999999999999", 2, 0},
+    };
+    for (const Case& c : cases) {
+        HtmlLength length{-1, -1};
+        ParseCssLength(c.text, &length);
+        EXPECT_EQ(length.kind, c.kind) << std::wstring(c.text).c_str();
+        if (c.value) {
+            EXPECT_EQ(length.value, c.value) << std::wstring(c.text).c_str();
+        }
+    }
+    HtmlLength zero{2, 77};
+    ParseCssLength(L"0", &zero);
+    EXPECT_EQ(zero.kind, 0);
+    EXPECT_EQ(ParseHtmlPixels(L"3"), 60);
+    EXPECT_EQ(ParseHtmlPixels(L"3px"), 0);
+    EXPECT_EQ(ParseHtmlPixels(L"999999999"), 32767);
+}
