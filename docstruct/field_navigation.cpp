@@ -19,6 +19,7 @@
 namespace {
 
 constexpr uint32_t kTextGoToCaption = TEXT_ID(16156);
+constexpr uint32_t kTextNoFurther = TEXT_ID(16132);
 constexpr UINT kIconExclamation = MB_ICONEXCLAMATION;
 constexpr int kFieldNeverFound = 18;
 constexpr int kDrawingLinkedPicture = 17;
@@ -127,6 +128,45 @@ int RunWalk(const Walk& w, Story* story, const TextPosition* start, bool backwar
     return WalkStoryItems(story, start, backward, VisitSearchItem, &d, out);
 }
 
+// Form fields: check boxes and drop-down lists (mode 0), or drop-down
+// lists only (mode 1); the objects an item holds are searched inside.
+struct FormFieldWalk {
+    int mode;
+    bool backward;
+};
+
+bool IsWantedFormField(const InlineObject* object, int mode) {
+    if (object->type == kObjectDropDown) return true;
+    return mode == 0 && object->type == kObjectCheckBox;
+}
+
+int FormFieldForward(Story* story, const TextPosition* start, void* data, SearchRange* out);
+int FormFieldBackward(Story* story, const TextPosition* start, void* data, SearchRange* out);
+
+int VisitFormField(Story* story, Paragraph* p, int pos, int units, void* user, SearchRange* out) {
+    const auto* w = static_cast<const FormFieldWalk*>(user);
+    if (p->text[pos] != kEscObject || units != kObjectEscUnits) return 0;
+    InlineObject* object = ObjectAtItem(story->doc, p, pos);
+    if (!object) return 0;
+    if (IsWantedFormField(object, w->mode)) {
+        SetRange(out, story, p, pos, pos + units);
+        return 1;
+    }
+    int mode = w->mode;
+    return w->backward ? SearchInObjectBackward(object, FormFieldBackward, &mode, out)
+                       : SearchInObject(object, FormFieldForward, &mode, out);
+}
+
+int FormFieldForward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
+    FormFieldWalk w{*static_cast<int*>(data), false};
+    return WalkStoryItems(story, start, false, VisitFormField, &w, out);
+}
+
+int FormFieldBackward(Story* story, const TextPosition* start, void* data, SearchRange* out) {
+    FormFieldWalk w{*static_cast<int*>(data), true};
+    return WalkStoryItems(story, start, true, VisitFormField, &w, out);
+}
+
 int ReportNotFound(View* view, uint32_t message) {
     if (message) ShowMessageBox(view->window, message, kTextGoToCaption, kIconExclamation);
     return 0;
@@ -197,6 +237,12 @@ int GoToNextObject(View* view, int backward, int wholeDocument, int type, uint32
     const int flags = wholeDocument ? kSearchObjectsWholeDocument : kSearchObjects;
     if (SearchWithCallbacks(view, ObjectSearchForward, ObjectSearchBackward, &data, backward, flags)) return 1;
     return ReportNotFound(view, message);
+}
+
+int FindNextFormFieldResult(View* view, int backward, int mode) {
+    if (!view) return 0;
+    if (SearchWithCallbacks(view, FormFieldForward, FormFieldBackward, &mode, backward, kSearchObjects)) return 1;
+    return ReportNotFound(view, kTextNoFurther);
 }
 
 uint16_t* FindFieldInRange(const TextPosition* start, const TextPosition* end, int type) {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "tools/search_least.h"
+#include "docstruct/search_callbacks.h"
 
 struct Document;
 struct Story;
@@ -47,6 +47,10 @@ int ObjectSearchBackward(Story* story, const TextPosition* start, void* data, Se
 // is shown under the caption 16156.
 int GoToNextField(View* view, int backward, int kind, int subkind, uint32_t message);
 int GoToNextObject(View* view, int backward, int wholeDocument, int type, uint32_t message);
+// The form fields of the text, its frames and tables: mode 0 stops at every
+// check box and drop-down list, mode 1 only at drop-down lists. 1 when
+// found and selected; else the message "no further" is shown and 0.
+int FindNextFormFieldResult(View* view, int backward, int mode);
 // The payload of the first field record of that type from start to end
 // (across paragraphs), or null.
 uint16_t* FindFieldInRange(const TextPosition* start, const TextPosition* end, int type);

@@ -22,6 +22,19 @@ constexpr int kNoteAreaHeight = 0x3FFF;
 const LayoutContext* gReserveOwner = nullptr;
 int gReserve = 0;
 
+// A note given its place on a page: it joins the document's list of placed
+// notes, which painting and the note commands go by.
+void PlaceNoteAt(LayoutContext* c, FrameObject* note, int y) {
+    note->placementPage = int16_t(c->pageNumber);
+    note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
+    note->x = c->textLeft;
+    note->y = y;
+    if (IndexOfPlacedNote(c->doc, note) < 0) {
+        RemovePendingNote(c->doc, note);
+        AddPlacedNote(c->doc, note);
+    }
+}
+
 // Adds, each once, the notes that the references of [from, to) of the
 // paragraph's text point to.
 void AddNotesOfText(Document* doc, Paragraph* para, int from, int to, std::vector<FrameObject*>* notes) {
@@ -211,10 +224,7 @@ int PlaceEndNotes(LayoutContext* c) {
             note->placementFlags |= 0x02u;
             continue;
         }
-        note->placementPage = int16_t(c->pageNumber);
-        note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
-        note->x = c->textLeft;
-        note->y = y;
+        PlaceNoteAt(c, note, y);
         y += height;
         ++placed;
     }
@@ -227,10 +237,7 @@ int PlacePageNotes(LayoutContext* c, int textBottom) {
     for (FrameObject* note : notes) height += note->height;
     int y = textBottom - height;
     for (FrameObject* note : notes) {
-        note->placementPage = int16_t(c->pageNumber);
-        note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
-        note->x = c->textLeft;
-        note->y = y;
+        PlaceNoteAt(c, note, y);
         note->width = c->textWidth;
         y += note->height;
     }
@@ -272,10 +279,7 @@ int PlaceWaitingEndNotes(LayoutContext* c) {
         const int height = SizeNote(c, note);
         // A note taller than a page stands alone on its page.
         if (placed > 0 && y + height > bottom) break;
-        note->placementPage = int16_t(c->pageNumber);
-        note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
-        note->x = c->textLeft;
-        note->y = y;
+        PlaceNoteAt(c, note, y);
         y += height;
         ++placed;
     }

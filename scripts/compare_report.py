@@ -109,9 +109,11 @@ def sheet(our_folder, their_folder, target, name):
             return None
         w = max(1, im.width * SHEET_HEIGHT // max(1, im.height))
         return im.resize((w, SHEET_HEIGHT))
+    global SHEET_HEIGHT
+    SHEET_HEIGHT = 700 if count <= 2 else 330
     pairs = [(page(ours[i] if i < len(ours) else None), page(theirs[i] if i < len(theirs) else None)) for i in range(count)]
     cell = max([p.width for pair in pairs for p in pair if p] + [SHEET_HEIGHT * 3 // 4])
-    columns = 3  # pairs per row
+    columns = min(3, count)  # pairs per row
     rows = (count + columns - 1) // columns
     gap, label = 12, 16
     width = columns * (2 * cell + 3 * gap)

@@ -14,7 +14,12 @@
 #include "layout/view_layout.h"
 #include "layout/view_refresh.h"
 #include "dialogs/message_box.h"
+#include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
+#include "tools/document_properties.h"
+#include "tools/find_dialog.h"
+#include "tools/go_to_dialog.h"
+#include "tools/search_walk.h"
 #include "view/clip_commands.h"
 #include "view/clipboard_text.h"
 #include "view/format_strip_lists.h"
@@ -31,6 +36,11 @@
 #include "view/view_text_services.h"
 
 namespace {
+
+// The search walk that the model's lookups reach through their hook table;
+// installed with the command table until the start-up's hook installation
+// does it.
+[[maybe_unused]] const bool gSearchWalkInstalled = (InstallSearchHooks(), true);
 
 bool gModal = false;
 bool gOverwriteShown = false;
@@ -77,6 +87,21 @@ int ZoomBox(const CommandCall& c) {
     UpdateZoomControl(c.view, 0);
     return 1;
 }
+// The commands that open modal dialogs wait until the program has started
+// (start-up clears the flag again while another modal dialog runs).
+bool MayOpenDialog(const CommandCall& c) { return c.view && App().startupComplete; }
+int FindCommand(const CommandCall& c) { return MayOpenDialog(c) ? RunFindReplaceDialog(c.view, 0, 0) : 0; }
+int FindAgainCommand(const CommandCall& c) { return MayOpenDialog(c) ? FindAgain(c.view) : 0; }
+// The rows 5710, 7763, 7769 and 7768 carry 0 to 3; the dialog's presets
+// for them are 0 (the kind chosen last), 3 and 2 (sections) and 1 (pages).
+int GoToCommand(const CommandCall& c) {
+    constexpr int kPresetOfRow[4] = {0, 3, 1, 2};
+    const int preset = c.argument >= 0 && c.argument < 4 ? kPresetOfRow[c.argument] : 0;
+    return MayOpenDialog(c) ? RunGoToDialog(c.view, preset) : 0;
+}
+int Properties(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentProperties(c.doc, c.view) : 0; }
+int PropertiesFirstPage(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentPropertiesPage8(c.doc, c.view) : 0; }
+int Statistics(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentPropertiesSheet(c.view) : 0; }
 int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 1 : 0); }
 
 int ToggleOptionB(uint32_t bit, int command, bool checkOld) {
@@ -117,12 +142,12 @@ int RevisionPrevious(const CommandCall& c) { return GoToPreviousRevision(c.view)
 #define R(id, flags, form, arg, handler) {id, handler, flags, form, arg}
 const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5601, 0x10020, 7, 0, NotBuilt),   R(5622, 0x14920, 7, 0, NotBuilt),   R(5602, 0x20, 0, 0, nullptr),
-    R(5609, 0x20, 4, 0, NotBuilt),      R(5611, 0, 3, 0, NotBuilt),         R(5615, 0x10020, 2, 0, NotBuilt),
+    R(5609, 0x20, 4, 0, Properties),    R(5611, 0, 3, 0, Statistics),        R(5615, 0x10020, 2, 0, NotBuilt),
     R(5612, 0, 3, 0, SectionLayout),    R(5616, 0x1020, 28, 0, NotBuilt),   R(5613, 0xE20, 12, 0, NotBuilt),
     R(5621, 0xE20, 12, 4, NotBuilt),    R(5614, 0xD20, 12, 1, NotBuilt),    R(5618, 0xE20, 12, 2, NotBuilt),
     R(5619, 0xD20, 12, 3, NotBuilt),    R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, Copy),
-    R(5706, 0x660, 3, 0, ViewSelectAll), R(5709, 0x201, 2, 0, NotBuilt),    R(5707, 0x01, 8, 0, NotBuilt),
-    R(5710, 0, 11, 0, NotBuilt),        R(5730, 0x20, 8, 1, FormField),     R(5731, 0x20, 8, 0, FormField),
+    R(5706, 0x660, 3, 0, ViewSelectAll), R(5709, 0x201, 2, 0, FindAgainCommand), R(5707, 0x01, 8, 0, FindCommand),
+    R(5710, 0, 11, 0, GoToCommand),       R(5730, 0x20, 8, 1, FormField),     R(5731, 0x20, 8, 0, FormField),
     R(5925, 0x01, 11, 0, HeadingLevel),     R(5926, 0x01, 11, 1, HeadingLevel),     R(5927, 0x01, 11, 2, HeadingLevel),
     R(5928, 0x01, 11, 3, HeadingLevel),     R(5805, 0x20, 24, 1200, Zoom100),   R(5806, 0x1620, 8, 1, WholePage),
     R(5807, 0x1820, 8, 1, PageWidth),   R(5811, 0x20, 3, 0, NotBuilt),      R(5812, 0x20, 3, 0, NotBuilt),
@@ -132,7 +157,7 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5802, 0x20000, 11, 2, ViewMode),  R(5803, 0x20000, 11, 3, ViewMode),  R(5818, 0x24500, 3, 0, WrapToWindow),
     R(6208, 0x20, 4, 0, NotBuilt),      R(6212, 0x20, 29, 0, RefreshNow),   R(6235, 0x103D00, 3, 0, CommentInsert),
     R(6237, 0x103800, 3, 0, CommentDelete), R(6236, 0x103E00, 3, 0, CommentEdit), R(6239, 0x103700, 11, 0, CommentGoTo),
-    R(6238, 0x103700, 11, 1, CommentGoTo), R(6248, 0, 3, 0, CommentDisplay), R(6249, 0x20, 4, 0, NotBuilt),
+    R(6238, 0x103700, 11, 1, CommentGoTo), R(6248, 0, 3, 0, CommentDisplay), R(6249, 0x20, 4, 0, PropertiesFirstPage),
     R(6241, 0, 11, 0, NotBuilt),        R(6242, 0, 11, 1, NotBuilt),        R(6243, 0, 11, 2, NotBuilt),
     R(6244, 0, 3, 0, RevisionReview),         R(7121, 0x2100, 3, 0, RevisionAccept), R(7122, 0x2200, 3, 0, RevisionReject),
     R(7123, 0, 11, 17052, RevisionsAcceptAll), R(7124, 0, 11, 17054, RevisionsRejectAll),
@@ -153,7 +178,7 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(9583, 0x707, 3, 0, HeaderFooterLeaveCommand),
     R(9584, 0x07, 11, 0, NotBuilt),
     R(9585, 0x07, 11, 1, NotBuilt),     R(9586, 0x07, 11, 2, NotBuilt),     R(9587, 0x07, 11, 3, NotBuilt),
-    R(7763, 0, 11, 1, NotBuilt),        R(7769, 0, 11, 2, NotBuilt),        R(7768, 0, 11, 3, NotBuilt),
+    R(7763, 0, 11, 1, GoToCommand),     R(7769, 0, 11, 2, GoToCommand),     R(7768, 0, 11, 3, GoToCommand),
     R(7764, 0, 8, 1, Overwrite),        R(7127, 0xB07, 3, 0, NotBuilt),
     // Cut, paste, delete, the character-format switches and boxes.
     R(5701, 0x1AE0, 11, 1, ClipCommandCut),  R(5703, 0xE0, 11, 0, ClipCommandPaste),
@@ -180,7 +205,7 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
     switch (code) {
         case 0x0600:
         case 0x4500: return true;
-        case 0x0200: return false;  // no search was made: the search tools are not built
+        case 0x0200: return HasRememberedSearch() != 0;
         case 0x0700: return HeaderFooterCommandEnabled(view, id);
         case 0x0B00: return false;  // no numbering of a kind above 9 is read
         case 0x0D00:

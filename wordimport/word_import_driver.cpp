@@ -258,13 +258,15 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
 
         // Document properties.
         uint32_t fcDop = fib->GetTableOffset(kFibDop), lcbDop = fib->GetTableLength(kFibDop);
-        if (lcbDop) {
-            if (!InsideStream(tableStream, fcDop, lcbDop)) break;
+        // Properties that cannot be read are passed over: the document keeps
+        // its defaults and its text is still read.
+        if (lcbDop && InsideStream(tableStream, fcDop, lcbDop)) {
             std::vector<uint8_t> bytes(lcbDop);
             tableStream->Seek(int32_t(fcDop), 0);
-            if (tableStream->Read(bytes.data(), lcbDop) != lcbDop) break;
-            UnpackDocumentProperties(&dop, bytes.data(), lcbDop, version);
-            dopLength = lcbDop;
+            if (tableStream->Read(bytes.data(), lcbDop) == lcbDop) {
+                UnpackDocumentProperties(&dop, bytes.data(), lcbDop, version);
+                dopLength = lcbDop;
+            }
         }
         ApplyDocumentProperties(this);
         if (!ReadAssociatedStrings(this)) ReadSummaryInformation(this);

@@ -41,6 +41,11 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 441: r->sectionPageWidth = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
     case 428: r->sectionPageHeight = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
     case 377: r->sectionLandscape = 1; r->sectionFlags |= 0x18; break;
+    case 252:  // facingp
+    case 389:  // margmirror: odd and even pages differ, for every section
+        for (int i = 0; i < r->document->sections.count; ++i) r->document->sections.items[i].flags |= kSectionFacingPages;
+        r->sectionFlags |= 0x18;
+        break;
     case 616:  // titlepg: the first section takes it at once
         r->titlePage = 1;
         if (r->currentSection == 0 && !r->sectionPending) r->document->sections.items[0].titlePage = 1;

@@ -1,5 +1,6 @@
-// Damaged fields, form fields, pictures, comments and protected files:
-// each copy is read as far as it goes or refused with its message, and
+// Damaged fields, form fields, pictures, comments, document properties and
+// protected files: each copy is read as far as it goes or refused with its
+// message, and
 // never read out of bounds. Offsets were read from the files' own bytes
 // (FIB pairs, plexes, the Data stream's picture and form-field blocks).
 #include <gtest/gtest.h>
@@ -95,6 +96,10 @@ TEST(WordDamagedParts, ReadAsFarAsTheyGo) {
              ASSERT_EQ(1, d->comments.count);
              EXPECT_TRUE(SameAnchor(d->comments.items[0].start, d->comments.items[0].end));
          }},
+        // The document properties (fcDop, pair 31) placed past the table
+        // stream's end are passed over: the text is still read.
+        {"document properties past the table stream", comment, {{L"WordDocument", 402, WordLe32(0x7FFFFFF0)}},
+         nullptr, 0, 0, [](const Document* d) { EXPECT_EQ(1, d->comments.count); }},
         // The CREATEDATE's end descriptor (table stream 6461) made another kind.
         {"a field without its end", fields, {{L"1Table", 6461, {0x80}}}, nullptr, 0, 0, nullptr},
         {"table stream shorter than the encryption header", rc4, {}, L"1Table", 40, -1,

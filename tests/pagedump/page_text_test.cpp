@@ -1,0 +1,122 @@
+// Small documents of our own run through the page-dump tool: what a reader
+// sees on each page (notes, labels, table cells, headers and footers with
+// their page numbers, frames) and how many pages there are.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/pagedump/dump_runner.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+// The pages of a dump, each its lines.
+std::vector<std::vector<std::string>> Pages(const std::string& text) {
+    std::vector<std::vector<std::string>> pages;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("=== page ", 0) == 0) pages.emplace_back();
+        else if (!pages.empty()) pages.back().push_back(line);
+    }
+    return pages;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+struct Case {
+    const char* what;
+    std::string rtf;  // the document, behind a prologue with one font and a letter page
+    int pages;
+    // Per page, lines that must stand on it, in this order (other lines
+    // may come between).
+    std::vector<std::vector<std::string>> lines;
+};
+
+std::string Paragraphs(const char* prefix, int n) {
+    std::string out;
+    for (int i = 1; i <= n; ++i) out += "\\pard " + std::string(prefix) + " " + std::to_string(i) + "\\par ";
+    return out;
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class PageText : public ::testing::TestWithParam<Case> {
+protected:
+    ScratchFolder scratch;
+};
+
+}  // namespace
+
+TEST_P(PageText, ShowsWhatAReaderSees) {
+    const Case& c = GetParam();
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\paperw12240\\paperh15840"
+                            "\\margl1440\\margr1440\\margt1440\\margb1440 " + c.rtf + "}";
+    const std::wstring file = scratch.File(L"case.rtf"), out = scratch.File(L"out");
+    FILE* f = _wfopen(file.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(rtf.data(), 1, rtf.size(), f);
+    fclose(f);
+    const DumpResult r = RunDump(Quote(file) + L" " + Quote(out) + L" 40", scratch.File(L"log.txt"));
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const std::string text = ReadFile(out + L"\\pages.txt");
+    const auto pages = Pages(text);
+    EXPECT_EQ(int(pages.size()), c.pages) << text;
+    EXPECT_EQ(atoi(r.output.c_str()), int(pages.size()));
+    for (size_t p = 0; p < c.lines.size() && p < pages.size(); ++p) {
+        size_t at = 0;
+        for (const std::string& want : c.lines[p]) {
+            while (at < pages[p].size() && pages[p][at] != want) ++at;
+            EXPECT_LT(at, pages[p].size()) << "page " << p + 1 << " lacks \"" << want << "\" (in order):\n"
+                                           << Joined(pages[p]);
+            at = 0 < pages[p].size() && at < pages[p].size() ? at + 1 : 0;
+        }
+    }
+    const std::string name = std::string("pagetext_") + c.what + ".png";
+    CopyFileW((out + L"\\page-0001.png").c_str(), BuildOutputPath(std::wstring(name.begin(), name.end()).c_str()).c_str(),
+              FALSE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, PageText,
+    ::testing::Values(
+        // A footnote stands at the foot of its reference's page, with its mark.
+        Case{"footnote",
+             "\\pard Body text with a note{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} The note text here.}}"
+             " and more.\\par",
+             1,
+             {{"Body text with a note1 and more.", "[note] 1 The note text here."}}},
+        // A footer's page field shows each page's own number.
+        Case{"footer_page_numbers",
+             "{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}" + Paragraphs("Line", 90),
+             2,
+             {{"Line 1", "[footer] Page 1"}, {"[footer] Page 2"}}},
+        // A title page has a header of its own; odd and even pages differ.
+        Case{"first_odd_even_headers",
+             "\\facingp\\titlepg{\\headerf\\pard First head\\par}{\\headerl\\pard Even head\\par}"
+             "{\\headerr\\pard Odd head\\par}" + Paragraphs("Line", 130),
+             3,
+             {{"First head", "Line 1"}, {"[header] Even head"}, {"[header] Odd head"}}},
+        // Each section that starts on a new page keeps its pages.
+        Case{"sections",
+             Paragraphs("First", 3) + "\\sect\\sectd\\sbkpage " + Paragraphs("Second", 3) +
+                 "\\sect\\sectd\\sbkpage " + Paragraphs("Third", 3),
+             3,
+             {{"First 1"}, {"Second 1"}, {"Third 1"}}},
+        // Cells whose text is formatted stay on the page, left to right.
+        Case{"formatted_table",
+             "\\pard Before\\par\\trowd\\cellx3000\\cellx6000\\pard\\intbl{\\b Bold}\\cell"
+             "\\pard\\intbl{\\i\\fs28 Italic}\\cell\\row\\pard After\\par",
+             1,
+             {{"Before", "Bold\tItalic", "After"}}}),
+
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });

@@ -1,0 +1,605 @@
+#include "tools/find_dialog.h"
+
+#include <cstring>
+#include <cwchar>
+#include <utility>
+
+#include "dialogs/dialog_record.h"
+#include "dialogs/message_box.h"
+#include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/undo_records.h"
+#include "shell/menus.h"
+#include "shell/services/application_record.h"
+#include "shell/services/char_classes.h"
+#include "shell/services/language_file.h"
+#include "view/view_caret_display.h"
+#include "view/view_cursor.h"
+#include "view/view_scrolling.h"
+
+namespace {
+
+constexpr int kFindFrameExpanded = 10043, kFindFrameCollapsed = 10044;
+constexpr int kReplaceFrameExpanded = 10046, kReplaceFrameCollapsed = 10047;
+constexpr int kFindPageTemplate = 10045, kReplacePageTemplate = 10048;
+constexpr int kFindCodeMenu = 3550, kReplaceCodeMenu = 3560;
+constexpr uint32_t kTextNothingToFind = TEXT_ID(16131);
+constexpr uint32_t kTextNotFound = TEXT_ID(16132);
+constexpr uint32_t kTextNotFoundCaption = TEXT_ID(16628);
+constexpr uint32_t kTextReplaced = TEXT_ID(16630);
+constexpr uint32_t kTextProgram = TEXT_ID(16001);
+constexpr uint32_t kTextMore = TEXT_ID(16622), kTextLess = TEXT_ID(16623);
+constexpr uint32_t kTextFindNext = TEXT_ID(16624), kTextFindAgain = TEXT_ID(16625), kTextSkip = TEXT_ID(16627);
+constexpr uint32_t kTextForward = TEXT_ID(16631), kTextBackward = TEXT_ID(16632);
+
+constexpr UINT kMsgFocusFindField = WM_APP + 0x77;
+
+LastSearch gLast = {};
+bool gExpanded = true;  // the choice of More and Less, for the program run
+
+const wchar_t* const kFindCodes[10] = {L"^t", L"^?", L"^#", L"^$", L"^a", L"^^", L"^z", L"^o", L"^f", L"^q"};
+
+bool AllAlphanumeric(const wchar_t* text) {
+    for (; *text; ++text)
+        if (!IsAlphanumericChar(*text)) return false;
+    return true;
+}
+
+void CopyCut(wchar_t* to, const wchar_t* from, int units) {
+    std::wcsncpy(to, from, size_t(units - 1));
+    to[units - 1] = 0;
+}
+
+// The find text's whole-words box: only for a text of letters and digits.
+void GuardWholeWords(const wchar_t* text, CheckControl& box) {
+    if (!AllAlphanumeric(text)) {
+        box.SetCheck(0);
+        box.Enable(0);
+    } else {
+        box.Enable(1);
+    }
+}
+
+void ShowNotFound(HWND owner) { ShowMessageBox(owner, kTextNotFound, kTextNotFoundCaption, MB_ICONINFORMATION); }
+
+// The view shows the new selection while the dialog stays open.
+void RepaintView(View* view) {
+    if (view && view->window) {
+        InvalidateRect(view->window, nullptr, FALSE);
+        UpdateWindow(view->window);
+    }
+}
+
+// Shows the code menu; the chosen command, or 0.
+int TrackCodeMenu(HWND page, int menuId) {
+    HMENU bar = LoadMenuResource(App().instance, menuId);
+    if (!bar) return 0;
+    HMENU menu = GetSubMenu(bar, 0);
+    // At the mouse, which has just pressed the button (or where the keys left it).
+    POINT at{};
+    GetCursorPos(&at);
+    const int command = menu ? int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, page, nullptr)) : 0;
+    DestroyMenu(bar);
+    return command;
+}
+
+void InsertCode(EditControl& edit, const wchar_t* code) {
+    if (!code) return;
+    wchar_t text[kSearchTextUnits] = L"";
+    edit.GetLiveText(text, kSearchTextUnits);
+    const uint32_t selection = edit.GetSelection();
+    int a = int(selection & 0xFFFF), b = int(selection >> 16);
+    if (a > b) std::swap(a, b);
+    const int length = int(std::wcslen(text));
+    if (b > length) b = length;
+    if (a > b) a = b;
+    wchar_t result[kSearchTextUnits] = L"";
+    std::swprintf(result, kSearchTextUnits, L"%.*ls%ls%ls", a, text, code, text + b);
+    edit.SetText(result);
+    edit.MarkChanged();
+    edit.SetSelection(a + 2, a + 2);
+    edit.Focus();
+}
+
+const MessageMapEntry kFindEntries[] = {
+    {kMsgControlsFilled, 0, 0, 0, 7, MapFn(&FindPage::OnInitDone)},
+    {kMsgPageShown, 0, 0, 0, 7, MapFn(&FindPage::OnShown)},
+    {WM_COMMAND, 11, 11, 0, 7, MapFn(&FindPage::OnReadControls)},
+    {WM_COMMAND, 11, 11, 1, 7, MapFn(&FindPage::OnReadControls)},
+    {WM_COMMAND, 11, 11, 3, 7, MapFn(&FindPage::OnReadControls)},
+    {WM_COMMAND, 11, 11, 4, 7, MapFn(&FindPage::OnReadControls)},
+    {WM_COMMAND, 12, 13, 2, 7, MapFn(&FindPage::OnReadControls)},
+    {WM_COMMAND, 19, 21, 2, 7, MapFn(&FindPage::OnReadControls)},
+    {WM_COMMAND, 15, 15, 2, 7, MapFn(&FindPage::OnFindNext)},
+    {WM_COMMAND, 16, 16, 2, 7, MapFn(&FindPage::OnSpecial)},
+    {WM_COMMAND, 99, 99, 2, 7, MapFn(&FindPage::OnMore)},
+    {kMsgFocusFindField, 0, 0, 0, 7, MapFn(&FindPage::OnFocusField)},
+    {0, 0, 0, 0, 0, {}},
+};
+const MessageMapNode kFindMap = {&kWindowObjectMap, kFindEntries};
+
+const MessageMapEntry kReplaceEntries[] = {
+    {kMsgControlsFilled, 0, 0, 0, 7, MapFn(&ReplacePage::OnInitDone)},
+    {kMsgPageShown, 0, 0, 0, 7, MapFn(&ReplacePage::OnShown)},
+    {WM_COMMAND, 13, 13, 0, 7, MapFn(&ReplacePage::OnFindFieldFocus)},
+    {WM_COMMAND, 13, 13, 1, 7, MapFn(&ReplacePage::OnReadControls)},
+    {WM_COMMAND, 13, 13, 3, 7, MapFn(&ReplacePage::OnReadControls)},
+    {WM_COMMAND, 13, 13, 4, 7, MapFn(&ReplacePage::OnReadControls)},
+    {WM_COMMAND, 21, 21, 0, 7, MapFn(&ReplacePage::OnReplaceFieldFocus)},
+    {WM_COMMAND, 11, 12, 2, 7, MapFn(&ReplacePage::OnReadControls)},
+    {WM_COMMAND, 24, 24, 2, 7, MapFn(&ReplacePage::OnReadControls)},
+    {WM_COMMAND, 31, 32, 2, 7, MapFn(&ReplacePage::OnReadControls)},
+    {WM_COMMAND, 15, 15, 2, 7, MapFn(&ReplacePage::OnFindNext)},
+    {WM_COMMAND, 18, 18, 2, 7, MapFn(&ReplacePage::OnReplace)},
+    {WM_COMMAND, 23, 23, 2, 7, MapFn(&ReplacePage::OnReplaceAll)},
+    {WM_COMMAND, 16, 16, 2, 7, MapFn(&ReplacePage::OnSpecial)},
+    {WM_COMMAND, 99, 99, 2, 7, MapFn(&ReplacePage::OnMore)},
+    {kMsgFocusFindField, 0, 0, 0, 7, MapFn(&ReplacePage::OnFocusField)},
+    {0, 0, 0, 0, 0, {}},
+};
+const MessageMapNode kReplaceMap = {&kWindowObjectMap, kReplaceEntries};
+
+template <int N>
+void* Enumerate(DialogBase* self, DialogControl* const (&members)[N], const int (&ids)[N], int32_t* index) {
+    if (*index == -1) {
+        for (int i = 0; i < N; ++i) members[i]->BindTo(self, ids[i]);
+        *index = N;
+        return nullptr;
+    }
+    if (*index == -2) {
+        *index = N;
+        return nullptr;
+    }
+    return *index >= 0 && *index < N ? members[*index] : nullptr;
+}
+
+bool NothingToSearch(const SearchParameters* p) {
+    return !p->useSearchCharFormat && !p->useSearchParaFormat && !p->findText[0];
+}
+
+}  // namespace
+
+LastSearch& GetLastSearch() { return gLast; }
+int HasRememberedSearch() { return gLast.state != 0 ? 1 : 0; }
+
+void ResetSearchState() {
+    InitCharFormat(&gLast.searchCharFormat);
+    InitCharFormat(&gLast.replaceCharFormat);
+    FreeFormatState(&gLast.searchParaFormat);
+    FreeFormatState(&gLast.replaceParaFormat);
+    std::memset(&gLast.searchParaFormat, 0, sizeof gLast.searchParaFormat);
+    std::memset(&gLast.replaceParaFormat, 0, sizeof gLast.replaceParaFormat);
+    gLast.useSearchCharFormat = gLast.useSearchParaFormat = 0;
+    gLast.document = nullptr;
+}
+
+const wchar_t* SearchCodeOfCommand(int command) {
+    if (command >= 9530 && command <= 9539) return kFindCodes[command - 9530];
+    if (command >= 9550 && command <= 9558) return kFindCodes[command - 9550];
+    return nullptr;
+}
+
+// ---- Find page
+
+const MessageMapNode* FindPage::GetMessageMap() const { return &kFindMap; }
+
+void* FindPage::EnumMembers(int32_t* index) {
+    static const int ids[] = {11, 19, 12, 13, 20, 21, 14, 23, 15, 16, 99};
+    DialogControl* const members[] = {&findText, &matchCase, &wholeWords, &allStories, &backward, &fromStart,
+                                      &formats,  &direction, &findNext,   &special,    &more};
+    return Enumerate(this, members, ids, index);
+}
+
+int FindPage::OnPrepare() {
+    if (gLast.state) findText.SetText(gLast.findText);
+    else findText.SetText(params->findText);
+    backward.SetCheck(params->backward);
+    matchCase.SetCheck(params->ignoreCase ? 0 : 1);
+    wholeWords.SetCheck(params->wholeWords);
+    allStories.SetCheck(params->allStories);
+    fromStart.SetCheck(params->fromStart);
+    if (view->document->viewMode > 1) {
+        allStories.SetCheck(0);
+        allStories.Enable(0);
+    }
+    return 1;
+}
+
+int FindPage::OnApply() {
+    OnReadControls();
+    return 1;
+}
+
+void FindPage::ShowDirection() { direction.SetTextById(params->backward ? kTextBackward : kTextForward); }
+
+LRESULT FindPage::OnInitDone() {
+    ShowDirection();
+    formats.SetTextIfChanged(L"");
+    params->formatDescription[0] = 0;
+    wchar_t text[kSearchTextUnits] = L"";
+    findText.GetLiveText(text, kSearchTextUnits);
+    GuardWholeWords(text, wholeWords);
+    findText.Focus();
+    findText.SetSelection(0, 0xFFFF);
+    return 0;
+}
+
+LRESULT FindPage::OnShown() {
+    dialog->ApplySize(this, 0);
+    findNext.SetTextById(params->hitSelected ? kTextFindAgain : kTextFindNext);
+    // The page shown takes typing in its find field, once the frame has
+    // given the page the focus.
+    PostMessageW(window, kMsgFocusFindField, 0, 0);
+    return 0;
+}
+
+LRESULT FindPage::OnReadControls() {
+    findText.GetLiveText(params->findText, kSearchTextUnits);
+    GuardWholeWords(params->findText, wholeWords);
+    const int back = backward.GetCheck() ? 1 : 0;
+    if (back != params->backward) {
+        params->backward = back;
+        ShowDirection();
+    }
+    params->wholeWords = wholeWords.IsEnabled() && wholeWords.GetCheck() ? 1 : 0;
+    params->allStories = allStories.GetCheck() ? 1 : 0;
+    params->ignoreCase = matchCase.GetCheck() ? 0 : 1;
+    params->fromStart = fromStart.GetCheck() ? 1 : 0;
+    return 0;
+}
+
+void FindPage::Refresh() {
+    findText.SetText(params->findText);
+    backward.SetCheck(params->backward);
+    matchCase.SetCheck(params->ignoreCase ? 0 : 1);
+    wholeWords.SetCheck(params->wholeWords);
+    allStories.SetCheck(params->allStories);
+    fromStart.SetCheck(params->fromStart);
+    ShowDirection();
+}
+
+LRESULT FindPage::OnFindNext() {
+    OnReadControls();
+    if (NothingToSearch(params)) {
+        ShowErrorMessage(window, kTextNothingToFind);
+        return 0;
+    }
+    params->replacing = 0;
+    params->hitSelected = FindText(view, params, params->findText);
+    RepaintView(view);
+    if (!params->hitSelected) ShowNotFound(GetFocus());
+    fromStart.SetCheck(0);
+    params->fromStart = 0;
+    findNext.SetTextById(params->hitSelected ? kTextFindAgain : kTextFindNext);
+    params->startPage = 0;
+    findText.Focus();
+    return 0;
+}
+
+LRESULT FindPage::OnSpecial() {
+    InsertCode(findText, SearchCodeOfCommand(TrackCodeMenu(window, kFindCodeMenu)));
+    OnReadControls();
+    return 0;
+}
+
+LRESULT FindPage::OnFocusField() {
+    findText.Focus();
+    findText.SetSelection(0, 0xFFFF);
+    return 0;
+}
+
+LRESULT FindPage::OnMore() {
+    dialog->ApplySize(this, 1);
+    findText.Focus();
+    return 0;
+}
+
+// ---- Replace page
+
+const MessageMapNode* ReplacePage::GetMessageMap() const { return &kReplaceMap; }
+
+void* ReplacePage::EnumMembers(int32_t* index) {
+    static const int ids[] = {13, 21, 11, 12, 24, 31, 32, 14, 22, 33, 15, 18, 23, 16, 99};
+    DialogControl* const members[] = {&findText, &replaceText,    &matchCase, &wholeWords, &allStories,
+                                      &backward, &fromStart,      &formats,   &replaceFormats, &direction,
+                                      &findNext, &replaceButton,  &replaceAll, &special,   &more};
+    return Enumerate(this, members, ids, index);
+}
+
+int ReplacePage::OnPrepare() {
+    findText.SetText(gLast.state ? gLast.findText : params->findText);
+    replaceText.SetText(gLast.state ? gLast.replaceText : replacement);
+    backward.SetCheck(params->backward);
+    matchCase.SetCheck(params->ignoreCase ? 0 : 1);
+    wholeWords.SetCheck(params->wholeWords);
+    allStories.SetCheck(params->allStories);
+    fromStart.SetCheck(params->fromStart);
+    if (view->document->viewMode > 1) {
+        allStories.SetCheck(0);
+        allStories.Enable(0);
+    }
+    replaceButton.Enable(0);
+    // A document that may not be edited takes no replacement.
+    if (IsViewEditingLocked(view)) replaceAll.Enable(0);
+    return 1;
+}
+
+int ReplacePage::OnApply() {
+    NotifyFormatChanged(view);
+    RequestViewUpdate(view);
+    ScrollCursorIntoView(view, 0, 0);
+    return 1;
+}
+
+void ReplacePage::ShowDirection() { direction.SetTextById(params->backward ? kTextBackward : kTextForward); }
+
+LRESULT ReplacePage::OnInitDone() {
+    ShowDirection();
+    currentField = 13;
+    formats.SetTextIfChanged(L"");
+    replaceFormats.SetTextIfChanged(L"");
+    OnReadControls();
+    if (params->startPage && params->mode && params->findText[0]) {
+        params->replacing = 0;
+        params->hitSelected = FindText(view, params, params->findText);
+        RepaintView(view);
+        UpdateButtons();
+        params->startPage = 1;
+    }
+    findText.Focus();
+    return 0;
+}
+
+LRESULT ReplacePage::OnShown() {
+    dialog->ApplySize(this, 0);
+    UpdateButtons();
+    PostMessageW(window, kMsgFocusFindField, 0, 0);
+    return 0;
+}
+
+LRESULT ReplacePage::OnFindFieldFocus() {
+    currentField = 13;
+    return 0;
+}
+
+LRESULT ReplacePage::OnReplaceFieldFocus() {
+    currentField = 21;
+    return 0;
+}
+
+LRESULT ReplacePage::OnReadControls() {
+    findText.GetLiveText(params->findText, kSearchTextUnits);
+    replaceText.GetLiveText(replacement, kSearchTextUnits);
+    GuardWholeWords(params->findText, wholeWords);
+    const int back = backward.GetCheck() ? 1 : 0;
+    if (back != params->backward) {
+        params->backward = back;
+        ShowDirection();
+    }
+    params->wholeWords = wholeWords.IsEnabled() && wholeWords.GetCheck() ? 1 : 0;
+    params->allStories = allStories.GetCheck() ? 1 : 0;
+    params->ignoreCase = matchCase.GetCheck() ? 0 : 1;
+    params->fromStart = fromStart.GetCheck() ? 1 : 0;
+    if (findPage && findPage->window) findPage->Refresh();
+    return 0;
+}
+
+void ReplacePage::UpdateButtons() {
+    const bool replaceable = params->hitSelected && params->hitReplaceable && !IsViewEditingLocked(view);
+    replaceButton.Enable(replaceable ? 1 : 0);
+    findNext.SetTextById(replaceable ? kTextSkip : kTextFindNext);
+    dialog->SetDefaultButton(replaceable ? 18 : 15);
+}
+
+LRESULT ReplacePage::OnFindNext() {
+    OnReadControls();
+    if (NothingToSearch(params)) {
+        ShowErrorMessage(window, kTextNothingToFind);
+        return 0;
+    }
+    params->replacing = 0;
+    params->hitSelected = FindText(view, params, params->findText);
+    RepaintView(view);
+    if (!params->hitSelected) ShowNotFound(GetFocus());
+    fromStart.SetCheck(0);
+    params->fromStart = 0;
+    UpdateButtons();
+    params->startPage = 1;
+    (currentField == 21 ? replaceText : findText).Focus();
+    return 0;
+}
+
+LRESULT ReplacePage::OnReplace() {
+    OnReadControls();
+    if (params->hitSelected) {
+        if (!ReplaceOnce(view, replacement, params)) {
+            (currentField == 21 ? replaceText : findText).Focus();
+            return 0;
+        }
+        if (params->backward) {
+            TextPosition start{}, end{};
+            GetOrderedSelection(view, &start, &end);
+            SetViewCursorSimple(view, view->story, &start, nullptr);
+        }
+    }
+    if (NothingToSearch(params)) {
+        ShowErrorMessage(window, kTextNothingToFind);
+        return 0;
+    }
+    params->replacing = 1;
+    params->hitSelected = FindText(view, params, params->findText);
+    params->replacing = 0;
+    RepaintView(view);
+    if (!params->hitSelected) ShowNotFound(GetFocus());
+    UpdateButtons();
+    params->startPage = 1;
+    (currentField == 21 ? replaceText : findText).Focus();
+    return 0;
+}
+
+LRESULT ReplacePage::OnReplaceAll() {
+    OnReadControls();
+    if (NothingToSearch(params)) {
+        ShowErrorMessage(window, kTextNothingToFind);
+        return 0;
+    }
+    if (IsViewEditingLocked(view)) return 0;
+    const int count = ReplaceAll(view, params->findText, replacement, params);
+    wchar_t format[200] = L"", text[220] = L"";
+    GetLanguageString(kTextReplaced, format, 200);
+    std::swprintf(text, 220, format, count);
+    ShowMessageBox(GetFocus(), uintptr_t(text), kTextProgram, MB_ICONINFORMATION);
+    gLast.state = 2;
+    CopyCut(gLast.replaceText, replacement, kLastSearchTextUnits);
+    if (dialog && dialog->window) PostMessageW(dialog->window, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+LRESULT ReplacePage::OnSpecial() {
+    EditControl& field = currentField == 21 ? replaceText : findText;
+    InsertCode(field, SearchCodeOfCommand(TrackCodeMenu(window, kReplaceCodeMenu)));
+    OnReadControls();
+    return 0;
+}
+
+LRESULT ReplacePage::OnFocusField() {
+    (currentField == 21 ? replaceText : findText).Focus();
+    return 0;
+}
+
+LRESULT ReplacePage::OnMore() {
+    dialog->ApplySize(this, 1);
+    (currentField == 21 ? replaceText : findText).Focus();
+    return 0;
+}
+
+// ---- The dialog
+
+void FindReplaceDialog::LoadLastSearch(View* v, int startPage, int mode) {
+    view = v;
+    expanded = gExpanded ? 1 : 0;
+    std::memset(&params, 0, sizeof params);
+    if (gLast.document != v->document) {
+        ResetSearchState();
+        gLast.document = v->document;
+    }
+    params.searchCharFormat = &gLast.searchCharFormat;
+    params.replaceCharFormat = &gLast.replaceCharFormat;
+    params.searchParaFormat = &gLast.searchParaFormat;
+    params.replaceParaFormat = &gLast.replaceParaFormat;
+    if (!gLast.state) {
+        InitCharFormat(&gLast.searchCharFormat);
+        InitCharFormat(&gLast.replaceCharFormat);
+    }
+    params.mode = mode;
+    params.startPage = startPage;
+    params.backward = gLast.backward;
+    params.allStories = gLast.allStories;
+    params.ignoreCase = gLast.ignoreCase;
+    params.wholeWords = gLast.wholeWords;
+    findPage.view = replacePage.view = v;
+    findPage.dialog = replacePage.dialog = this;
+    findPage.params = replacePage.params = &params;
+    findPage.replacePage = &replacePage;
+    replacePage.findPage = &findPage;
+}
+
+int FindReplaceDialog::PreCreate() {
+    const bool replaceFirst = params.startPage != 0;
+    const int frame = replaceFirst ? (expanded ? kReplaceFrameExpanded : kReplaceFrameCollapsed)
+                                   : (expanded ? kFindFrameExpanded : kFindFrameCollapsed);
+    if (!LoadTemplate(App().instance, frame, 0)) return 0;
+    // The replace page seals the last undo record so that its first
+    // replacement starts a new undo step.
+    SealLastUndoRecord(view->document);
+    if (!AddPage(&findPage, App().instance, kFindPageTemplate, 0, 0)) return 0;
+    if (!AddPage(&replacePage, App().instance, kReplacePageTemplate, 0, 0)) return 0;
+    SetStartPage(replaceFirst ? 1 : 0);
+    return 1;
+}
+
+void FindReplaceDialog::ApplySize(DialogBase* page, int toggle) {
+    if (toggle) {
+        expanded = expanded ? 0 : 1;
+        gExpanded = expanded != 0;
+    }
+    if (!page || !page->window) return;
+    // The options below the first rows show while expanded.
+    const int hide = expanded ? 0 : 1;
+    if (page == &findPage) {
+        findPage.more.SetTextById(expanded ? kTextLess : kTextMore);
+        for (DialogControl* c : {static_cast<DialogControl*>(&findPage.matchCase), static_cast<DialogControl*>(&findPage.wholeWords),
+                                 static_cast<DialogControl*>(&findPage.allStories), static_cast<DialogControl*>(&findPage.backward),
+                                 static_cast<DialogControl*>(&findPage.fromStart), static_cast<DialogControl*>(&findPage.formats)})
+            c->SetHidden(hide);
+    } else {
+        replacePage.more.SetTextById(expanded ? kTextLess : kTextMore);
+        for (DialogControl* c :
+             {static_cast<DialogControl*>(&replacePage.matchCase), static_cast<DialogControl*>(&replacePage.wholeWords),
+              static_cast<DialogControl*>(&replacePage.allStories), static_cast<DialogControl*>(&replacePage.backward),
+              static_cast<DialogControl*>(&replacePage.fromStart), static_cast<DialogControl*>(&replacePage.formats),
+              static_cast<DialogControl*>(&replacePage.replaceFormats)})
+            c->SetHidden(hide);
+    }
+}
+
+// The values the pages read last (their controls are gone by now).
+void FindReplaceDialog::SaveLastSearch() {
+    const bool any = params.findText[0] || params.useSearchCharFormat || params.useSearchParaFormat;
+    if (gLast.state != 2) gLast.state = any ? 1 : 0;
+    CopyCut(gLast.findText, params.findText, kLastSearchTextUnits);
+    gLast.useSearchCharFormat = uint8_t(params.useSearchCharFormat);
+    gLast.useSearchParaFormat = uint8_t(params.useSearchParaFormat);
+    gLast.backward = uint8_t(params.backward);
+    gLast.allStories = uint8_t(params.allStories);
+    gLast.ignoreCase = uint8_t(params.ignoreCase);
+    gLast.wholeWords = uint8_t(params.wholeWords);
+}
+
+int RunFindReplaceDialog(View* view, int startPage, int mode) {
+    if (!view || !view->document) return 0;
+    if (startPage != 0 && startPage != 1) startPage = 0;
+    auto* dialog = new FindReplaceDialog();
+    dialog->LoadLastSearch(view, startPage, mode);
+    int result = 0;
+    if (dialog->Setup(view->window)) {
+        result = dialog->Run();
+        dialog->SaveLastSearch();
+        dialog->Destroy();
+    }
+    delete dialog;
+    SetCaretVisible(view, 1);
+    return result;
+}
+
+int FindAgain(View* view) {
+    if (!view || !view->document) return 0;
+    switch (gLast.state) {
+        case 0: return RunFindReplaceDialog(view, 0, 0);
+        case 2: {
+            const int r = RunFindReplaceDialog(view, 1, 1);
+            NotifyFormatChanged(view);
+            RequestViewUpdate(view);
+            return r;
+        }
+        default: break;
+    }
+    SearchParameters p{};
+    p.searchCharFormat = &gLast.searchCharFormat;
+    p.useSearchCharFormat = gLast.useSearchCharFormat;
+    p.searchParaFormat = &gLast.searchParaFormat;
+    p.useSearchParaFormat = gLast.useSearchParaFormat;
+    p.ignoreCase = gLast.ignoreCase;
+    p.wholeWords = gLast.wholeWords;
+    p.backward = gLast.backward;
+    p.allStories = gLast.allStories;
+    CopyCut(p.findText, gLast.findText, kLastSearchTextUnits);
+    const int found = FindText(view, &p, p.findText);
+    if (!found) {
+        ShowNotFound(view->window);
+    } else {
+        DestroyViewCaret(view);
+        RepaintView(view);
+    }
+    return found;
+}

@@ -1,0 +1,123 @@
+// The Find and Replace dialog: a tabbed dialog with a Find page and a
+// Replace page sharing one SearchParameters record, the code menus of
+// their Special buttons, and what the user chose remembered for the
+// program run (LastSearch) for the next opening and for Find Again.
+#pragma once
+#include <cstdint>
+
+#include "dialogs/control_wrappers.h"
+#include "dialogs/dialog_base.h"
+#include "dialogs/tabbed_dialog.h"
+#include "docmodel/char_format.h"
+#include "docmodel/format_state.h"
+#include "tools/find_replace.h"
+
+struct Document;
+struct View;
+
+constexpr int kLastSearchTextUnits = 201;
+
+struct LastSearch {
+    uint8_t state;  // 0 nothing remembered, 1 a find, 2 a replace
+    uint8_t useSearchCharFormat;
+    uint8_t useSearchParaFormat;
+    uint8_t ignoreCase;
+    uint8_t wholeWords;
+    uint8_t backward;
+    uint8_t allStories;
+    wchar_t findText[kLastSearchTextUnits];
+    wchar_t replaceText[kLastSearchTextUnits];
+    Document* document;  // the document the remembered formats belong to
+    CharFormat searchCharFormat;
+    FormatState searchParaFormat;
+    CharFormat replaceCharFormat;
+    FormatState replaceParaFormat;
+};
+LastSearch& GetLastSearch();
+
+class FindReplaceDialog;
+class ReplacePage;
+
+class FindPage : public PresetItemDialog {
+public:
+    const MessageMapNode* GetMessageMap() const override;
+    void* EnumMembers(int32_t* index) override;
+    int OnPrepare() override;
+    int OnApply() override;
+    LRESULT OnInitDone();
+    LRESULT OnShown();
+    LRESULT OnReadControls();
+    LRESULT OnFindNext();
+    LRESULT OnSpecial();
+    LRESULT OnMore();
+    LRESULT OnFocusField();
+    void Refresh();
+    void ShowDirection();
+
+    View* view = nullptr;
+    FindReplaceDialog* dialog = nullptr;
+    ReplacePage* replacePage = nullptr;
+    SearchParameters* params = nullptr;
+    EditControl findText;
+    CheckControl matchCase, wholeWords, allStories, backward, fromStart;
+    TextControl formats, direction, findNext, special, more;
+};
+
+class ReplacePage : public PresetItemDialog {
+public:
+    const MessageMapNode* GetMessageMap() const override;
+    void* EnumMembers(int32_t* index) override;
+    int OnPrepare() override;
+    int OnApply() override;
+    LRESULT OnInitDone();
+    LRESULT OnShown();
+    LRESULT OnReadControls();
+    LRESULT OnFindFieldFocus();
+    LRESULT OnReplaceFieldFocus();
+    LRESULT OnFindNext();
+    LRESULT OnReplace();
+    LRESULT OnReplaceAll();
+    LRESULT OnSpecial();
+    LRESULT OnMore();
+    LRESULT OnFocusField();
+    void UpdateButtons();
+    void ShowDirection();
+
+    View* view = nullptr;
+    FindReplaceDialog* dialog = nullptr;
+    FindPage* findPage = nullptr;
+    SearchParameters* params = nullptr;
+    int32_t currentField = 13;
+    wchar_t replacement[kSearchTextUnits] = {};
+    EditControl findText, replaceText;
+    CheckControl matchCase, wholeWords, allStories, backward, fromStart;
+    TextControl formats, replaceFormats, direction, findNext, replaceButton, replaceAll, special, more;
+};
+
+class FindReplaceDialog : public TabbedDialog {
+public:
+    int PreCreate() override;
+    void LoadLastSearch(View* view, int startPage, int mode);
+    void SaveLastSearch();
+    // Shows or hides the options below the first row and sets the caption
+    // of the More/Less button of the page.
+    void ApplySize(DialogBase* page, int toggle);
+
+    View* view = nullptr;
+    SearchParameters params = {};
+    int32_t expanded = 1;
+    FindPage findPage;
+    ReplacePage replacePage;
+};
+
+// Opens the dialog modally on the view's window: start page 0 Find, 1
+// Replace; with start page and mode 1 the Replace page searches at once.
+int RunFindReplaceDialog(View* view, int startPage, int mode);
+// Repeats the remembered search (the dialog when there is none); 1 on a hit.
+int FindAgain(View* view);
+// 1 when a search is remembered (Find Again may run).
+int HasRememberedSearch();
+// Forgets the remembered formats; texts and choices stay.
+void ResetSearchState();
+// The two characters a code command of a Special menu inserts, or null.
+const wchar_t* SearchCodeOfCommand(int command);
