@@ -157,7 +157,11 @@ struct HtmlTableLevel {
     int32_t cellTag;    // td or th whose style entry is open, 0 none
     int32_t rowPushed;  // the open row's style entry is on the stack
 };
-constexpr int kHtmlMaxTableLevels = 19;
+// Tables nest to 10 levels; a deeper table's rows and cells join the 10th.
+// Laying out a table measures its nested tables again at every level, so
+// each level multiplies the work: a page nesting tables 19 deep (a damaged
+// page of the corpus) took minutes to lay out, 10 levels take seconds.
+constexpr int kHtmlMaxTableLevels = 10;
 
 struct HtmlFormControl {
     Story* returnStory;

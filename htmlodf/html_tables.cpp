@@ -2,7 +2,7 @@
 // markup is read, each cell with a story of its own; at the table's end the
 // rows are laid onto a column grid that resolves the spans, the column
 // widths are worked out and the document's table is built and anchored in
-// a paragraph of its own. Tables nest to 19 levels and keep within the
+// a paragraph of its own. Tables nest to 10 levels and keep within the
 // model's limits: a table that would grow past its row or cell limit is
 // ended and the rest of its rows start another.
 #include <cstring>
