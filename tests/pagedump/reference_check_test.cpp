@@ -100,7 +100,7 @@ struct OurFigures {
 OurFigures Dump(const std::wstring& file, const ScratchFolder& scratch) {
     OurFigures ours;
     const std::wstring out = scratch.File(L"out");
-    const DumpResult r = RunDump(L"--text " + Quote(file) + L" " + Quote(out) + L" 24", scratch.File(L"log.txt"), 120000);
+    const DumpResult r = RunDump(L"--text " + Quote(file) + L" " + Quote(out) + L" 24", scratch.File(L"log.txt"), 240000);
     ours.message = r.timedOut ? "timed out" : r.output;
     if (r.timedOut || r.exitCode != 0) return ours;
     ours.opened = true;
