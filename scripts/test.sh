@@ -26,7 +26,9 @@ phase_end "dependencies"
 source scripts/cache-env.sh
 command -v ccache >/dev/null && ccache -z >/dev/null
 
-JOBS=$(nproc)
+# QLV_BUILD_JOBS caps the build's parallel jobs (several clones building at
+# once on one machine); the default is one per core.
+JOBS=${QLV_BUILD_JOBS:-$(nproc)}
 echo "test: building x86_64"
 scripts/configure.sh x86_64 -DQLV_TESTS=ON
 cmake --build build/x86_64 -j "$JOBS"
