@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/comments.h"
@@ -109,7 +109,11 @@ void ShowTableLimitMessage(uint32_t textId) {
         gLimitHook(textId, number);
         return;
     }
-    ShowFormattedMessage(nullptr, textId, TEXT_ID(18015), MB_OK | MB_ICONHAND, number);
+    wchar_t format[256], text[320];
+    if (!BaseLanguageString(textId, format, 256)) return;
+    _snwprintf(text, 319, format, number);
+    text[319] = 0;
+    BaseMessageBox(nullptr, reinterpret_cast<uintptr_t>(text), TEXT_ID(18015), MB_OK | MB_ICONHAND);
 }
 
 int InsertTableRows(Document* doc, Table* table, int after, int count) {
