@@ -109,11 +109,10 @@ void ShowTableLimitMessage(uint32_t textId) {
         gLimitHook(textId, number);
         return;
     }
-    wchar_t format[256], text[320];
-    if (!BaseLanguageString(textId, format, 256)) return;
-    _snwprintf(text, 319, format, number);
-    text[319] = 0;
-    BaseMessageBox(nullptr, reinterpret_cast<uintptr_t>(text), TEXT_ID(18015), MB_OK | MB_ICONHAND);
+    wchar_t numberText[16];
+    _snwprintf(numberText, 15, L"%d", number);
+    numberText[15] = 0;
+    BaseFormattedMessage(nullptr, textId, TEXT_ID(18015), MB_OK | MB_ICONHAND, numberText);
 }
 
 int InsertTableRows(Document* doc, Table* table, int after, int count) {
