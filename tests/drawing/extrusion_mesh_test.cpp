@@ -31,6 +31,16 @@ VolumeAttributes PresentVolume() {
     return v;
 }
 
+// A square of 1200 units at (1200, 1200), extruded with the defaults.
+TestSolid ExtrudedSquare(COLORREF colour) {
+    TestSolid solid;
+    solid.cx = solid.cy = 1200;
+    solid.width = solid.height = 1200;
+    solid.fill.color = colour;
+    solid.volume = PresentVolume();
+    return solid;
+}
+
 TEST(ExtrusionMesh, ARectangleGivesTenVerticesFourSidesAndOneFigure) {
     ShapePath path;
     RectanglePath(&path, kRect);
@@ -96,11 +106,7 @@ TEST(ExtrusionMesh, BrightnessKeepsTheHue) {
 
 TEST(ExtrusionMesh, PaintsSidesFrontAndEdgesAtNamedPoints) {
     GraphicsCanvas canvas(200, 200);
-    TestSolid solid;
-    solid.cx = solid.cy = 1200;
-    solid.width = solid.height = 1200;
-    solid.fill.color = RGB(255, 0, 0);
-    solid.volume = PresentVolume();
+    TestSolid solid = ExtrudedSquare(RGB(255, 0, 0));
     solid.volume.edgeWidth = 0;
     PaintSolid(canvas.dc(), solid);
     canvas.SavePng(L"extrusion_red_square.png");
@@ -114,11 +120,8 @@ TEST(ExtrusionMesh, PaintsSidesFrontAndEdgesAtNamedPoints) {
 
 TEST(ExtrusionMesh, WireframeDrawsOnlyOutlines) {
     GraphicsCanvas canvas(200, 200);
-    TestSolid solid;
-    solid.cx = solid.cy = 1200;
-    solid.width = solid.height = 1200;
+    TestSolid solid = ExtrudedSquare(RGB(255, 0, 0));
     solid.line.color = RGB(0, 128, 0);
-    solid.volume = PresentVolume();
     solid.volume.wireframe = 1;
     PaintSolid(canvas.dc(), solid);
     EXPECT_EQ(kWhite, canvas.Pixel(96, 96)) << "no fill";
@@ -133,11 +136,7 @@ TEST(ExtrusionMesh, DepthsOutOfRangeAreHeldAndZeroDepthShowsTheFrontOnly) {
     } cases[] = {{0, false}, {-5000, false}, {2000000000, true}, {INT32_MIN, false}};
     for (const auto& c : cases) {
         GraphicsCanvas canvas(200, 200);
-        TestSolid solid;
-        solid.cx = solid.cy = 1200;
-        solid.width = solid.height = 1200;
-        solid.fill.color = RGB(0, 0, 255);
-        solid.volume = PresentVolume();
+        TestSolid solid = ExtrudedSquare(RGB(0, 0, 255));
         solid.volume.depth = c.depth;
         PaintSolid(canvas.dc(), solid);
         EXPECT_EQ(RGB(0, 0, 188), canvas.Pixel(96, 96)) << c.depth;
@@ -146,10 +145,7 @@ TEST(ExtrusionMesh, DepthsOutOfRangeAreHeldAndZeroDepthShowsTheFrontOnly) {
     // A hostile view: skews of a quarter turn, a zero and a negative eye
     // distance, lights that wrap by -100 %.
     GraphicsCanvas canvas(200, 200);
-    TestSolid solid;
-    solid.cx = solid.cy = 1200;
-    solid.width = solid.height = 1200;
-    solid.volume = PresentVolume();
+    TestSolid solid = ExtrudedSquare(RGB(0, 0, 255));
     for (int32_t distance : {0, -10800, 1}) {
         solid.volume.skewX = 9000;
         solid.volume.skewY = -27000;
