@@ -447,6 +447,7 @@ void OdfStyleElementStart(int id, const char** attributes) {
     case kOdfEStyleColumn: ReadColumn(attributes); break;
     case kOdfEStyleHeaderStyle:
     case kOdfEStyleFooterStyle: s.headerFooterStyleKind = id; break;
+    case kOdfEStyleListLevelLabelAlignment: ReadOdfListLabelAlignment(CurrentStyle(), attributes); break;
     default:
         if (IsPropertiesElement(id)) ReadOdfProperties(CurrentStyle(), attributes);
         break;

@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "rtf/reader/rtf_reader.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "rtf/reader/rtf_reader.h"
 #include "shell/document_heaps.h"
 #include "shell/services/language_file.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 
 namespace {

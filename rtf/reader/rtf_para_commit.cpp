@@ -12,7 +12,7 @@
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
 #include "rtf/reader/rtf_reader.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 
