@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "base/string_functions.h"
 #include "base/file_text_standins.h"
 #include "base/memory_stream.h"
 
@@ -262,3 +263,21 @@ int Hyperlink::ReadHlinkData(InputStream& stream) {
     }
     return 1;
 }
+
+namespace {
+
+bool StartsWithMore(const wchar_t* text, const wchar_t* prefix) {
+    if (!text) return false;
+    const size_t n = wcslen(prefix);
+    return CompareWideStringsN(text, prefix, uint32_t(n), 0) == 0 && wcslen(text) > n;
+}
+
+}  // namespace
+
+int IsUrl(const wchar_t* text) {
+    for (const wchar_t* prefix : {L"http://", L"https://", L"ftp://", L"file://"})
+        if (StartsWithMore(text, prefix)) return 1;
+    return 0;
+}
+
+int IsMailtoLink(const wchar_t* text) { return StartsWithMore(text, L"mailto:") ? 1 : 0; }

@@ -43,3 +43,8 @@ struct Hyperlink {
 
 void ClearHyperlink(Hyperlink& link);
 void DestroyHyperlink(Hyperlink& link);
+
+// "http://", "https://", "ftp://" or "file://" followed by more.
+int IsUrl(const wchar_t* text);
+// "mailto:" followed by more.
+int IsMailtoLink(const wchar_t* text);

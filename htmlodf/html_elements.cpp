@@ -16,7 +16,7 @@
 #include "pictures/picture_record.h"
 #include "shell/document_heaps.h"
 #include "shell/services/language_file.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "nativefmt/native_record_io.h"
 #include "tools/document_data_source.h"
 #include "docmodel/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 
 namespace {
 

@@ -10,12 +10,6 @@
 
 namespace {
 
-bool StartsWithMore(const wchar_t* text, const wchar_t* prefix) {
-    if (!text) return false;
-    const size_t n = wcslen(prefix);
-    return CompareWideStringsN(text, prefix, uint32_t(n), 0) == 0 && wcslen(text) > n;
-}
-
 // The default value of a key, environment strings expanded.
 bool ReadDefaultValue(HKEY root, const wchar_t* path, std::wstring* out) {
     HKEY key;
@@ -54,14 +48,6 @@ int RunWithArgument(const std::wstring& command, const wchar_t* text) {
 }
 
 }  // namespace
-
-int IsUrl(const wchar_t* text) {
-    for (const wchar_t* prefix : {L"http://", L"https://", L"ftp://", L"file://"})
-        if (StartsWithMore(text, prefix)) return 1;
-    return 0;
-}
-
-int IsMailtoLink(const wchar_t* text) { return StartsWithMore(text, L"mailto:") ? 1 : 0; }
 
 void QuoteCommandArgument(const wchar_t* text, wchar_t* out, int capacity) {
     std::wstring result;

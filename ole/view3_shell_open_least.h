@@ -1,10 +1,8 @@
 // Handing web and mail addresses to the programs registered for them.
 #pragma once
+#include "base/hyperlink.h"
 
-// "http://", "https://", "ftp://" or "file://" followed by more.
-int IsUrl(const wchar_t* text);
-// "mailto:" followed by more.
-int IsMailtoLink(const wchar_t* text);
+
 // Runs the shell open command registered for ".htm" with the text as its
 // one argument in place of "%1"; 1 when a program was started.
 int OpenFileWithHtmlHandler(const wchar_t* text);

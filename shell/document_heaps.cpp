@@ -35,7 +35,7 @@
 #include "shell/services/language_file.h"
 #include "shell/services/locale_defaults.h"
 #include "docmodel/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "view/clipboard_state.h"
 
 namespace {

@@ -32,7 +32,7 @@
 #include "shell/services/application_record.h"
 #include "shell/document_heaps.h"
 #include "view/clip_drawing_layer.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "docmodel/page_formats.h"
 #include "view/view_cursor.h"
 

@@ -28,7 +28,7 @@
 #include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/services/language_file.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "view/format_selection.h"
 #include "view/selection_formats.h"
 #include "view/view_cursor.h"

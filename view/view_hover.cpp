@@ -22,7 +22,7 @@
 #include "shell/services/language_file.h"
 #include "shell/menus.h"
 #include "view/format_cursor.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "view/view_carets.h"
 #include "view/browse_reference_hint.h"
 #include "view/view_cursor.h"

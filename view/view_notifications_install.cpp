@@ -10,7 +10,7 @@
 #include "view/clipboard_state.h"
 #include "view/frame_chain.h"
 #include "view/header_footer_frame.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "view/selection_formats.h"
 #include "view/string_list_undo.h"
 #include "view/view_cursor.h"

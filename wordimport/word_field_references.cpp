@@ -22,7 +22,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "view/index_entries.h"
 #include "wordformat/word_field_text.h"
 #include "wordformat/word_string_tables.h"

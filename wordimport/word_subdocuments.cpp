@@ -17,7 +17,7 @@
 #include "docmodel/story.h"
 #include "shell/services/language_file.h"
 #include "docmodel/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "wordformat/word_small_records.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_importer.h"

@@ -21,7 +21,7 @@
 #include "shell/document_heaps.h"
 #include "shell/services/language_file.h"
 #include "docmodel/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 
 namespace {
 

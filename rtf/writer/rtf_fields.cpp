@@ -15,7 +15,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "rtf/writer/rtf_writer.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "view/index_entries.h"
 
 using namespace rtfkw;

@@ -25,7 +25,7 @@
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 #include "docmodel/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "tests/support/test_paths.h"
 #include "tools/document_data_source.h"
 #include "docmodel/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 
 namespace {
 

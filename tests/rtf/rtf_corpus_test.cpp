@@ -17,7 +17,7 @@
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "docmodel/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {

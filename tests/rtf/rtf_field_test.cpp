@@ -20,7 +20,7 @@
 #include "docstruct/field_record.h"
 #include "tests/rtf/rtf_test_support.h"
 #include "docmodel/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 
 namespace {
 

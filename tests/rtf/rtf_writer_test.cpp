@@ -29,7 +29,7 @@
 #include "docstruct/note.h"
 #include "shell/header_footer_sets.h"
 #include "docmodel/section.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "layout/field_text_dispatch.h"

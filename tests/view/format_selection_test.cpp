@@ -37,7 +37,7 @@
 #include "view/format_by_name.h"
 #include "view/format_cursor.h"
 #include "view/format_selection.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "docmodel/page_formats.h"
 #include "view/selection_formats.h"
 #include "view/selection_page_format.h"

@@ -25,7 +25,8 @@
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "view/format_selection.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
+#include "view/hyperlink_follow.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "tests/view/section_layout_fixture.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/format_selection.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "view/view_cursor.h"
 #include "view/view_hover.h"
 #include "view/view_windows.h"

@@ -19,7 +19,7 @@
 #include "tests/support/png_writer.h"
 #include "tests/support/test_paths.h"
 #include "tests/view/view_window_fixture.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "view/view_cursor.h"
 #include "view/view_hover.h"
 #include "view/view_record.h"

@@ -25,7 +25,7 @@
 #include "shell/document_heaps.h"
 #include "shell/services/locale_defaults.h"
 #include "docmodel/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 #include "wordformat/word_string_tables.h"
 #include "view/index_entries.h"
 #include "wordimport/word_importer.h"

@@ -1,4 +1,4 @@
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 
 #include <windows.h>
 
@@ -13,21 +13,19 @@
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docstruct/bookmark.h"
-#include "ole/view3_shell_open_least.h"
-#include "shell/services/application_record.h"
 #include "shell/services/debug_log.h"
 #include "shell/document_heaps.h"
-#include "shell/document_load.h"
-#include "shell/document_open.h"
-#include "view/format_cursor.h"
-#include "view/format_selection.h"
-#include "view/view_cursor.h"
-#include "view/view_record.h"
 
 void SetLinkField(wchar_t* field, int units, const wchar_t* text) {
     std::memset(field, 0, size_t(units) * sizeof(wchar_t));
     if (!text) return;
     for (int i = 0; i < units && text[i]; ++i) field[i] = text[i];
+}
+
+void CopyLinkFieldText(const wchar_t* field, int units, wchar_t* out) {
+    const int n = LinkFieldLength(field, units);
+    std::memcpy(out, field, size_t(n) * sizeof(wchar_t));
+    out[n] = 0;
 }
 
 int LinkFieldLength(const wchar_t* field, int units) {
@@ -52,20 +50,6 @@ bool SameField(const wchar_t* a, const wchar_t* b, int units) {
 }
 
 bool IsFree(const HyperlinkTableEntry& e) { return e.kind == 0 && !e.address[0] && !e.location[0]; }
-
-// A field's text as a terminated string.
-void FieldText(const wchar_t* field, int units, wchar_t* out) {
-    const int n = LinkFieldLength(field, units);
-    std::memcpy(out, field, size_t(n) * sizeof(wchar_t));
-    out[n] = 0;
-}
-
-HWND DocumentWindowOf(const View* view) {
-    HWND w = view ? view->window : nullptr;
-    const HWND client = App().mdiClientWindow;
-    while (w && client && GetParent(w) != client) w = GetParent(w);
-    return w ? w : (view ? view->window : nullptr);
-}
 
 }  // namespace
 
@@ -128,8 +112,8 @@ void HyperlinkFromEntry(const HyperlinkTableEntry& entry, Hyperlink* out) {
     ClearHyperlink(*out);
     wchar_t address[kLinkAddressUnits + 1];
     wchar_t location[kLinkLocationUnits + 1];
-    FieldText(entry.address, kLinkAddressUnits, address);
-    FieldText(entry.location, kLinkLocationUnits, location);
+    CopyLinkFieldText(entry.address, kLinkAddressUnits, address);
+    CopyLinkFieldText(entry.location, kLinkLocationUnits, location);
     if (!address[0])
         out->kind = location[0] ? kLinkBookmark : kLinkNone;
     else if (IsUrl(address))
@@ -156,54 +140,6 @@ int ResolveLinkPath(const Document* doc, const wchar_t* text, wchar_t* out) {
     return 1;
 }
 
-int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry) {
-    if (!entry) return 0;
-    wchar_t address[kLinkAddressUnits + 1];
-    wchar_t location[kLinkLocationUnits + 1];
-    FieldText(entry->address, kLinkAddressUnits, address);
-    FieldText(entry->location, kLinkLocationUnits, location);
-    if (IsUrl(address)) {
-        OpenFileWithHtmlHandler(address);
-        return 1;
-    }
-    if (IsMailtoLink(address)) {
-        RunMailToCommand(address);
-        return 1;
-    }
-    View* target = view;
-    HWND opened = nullptr;
-    if (address[0]) {
-        wchar_t path[262];
-        if (!ResolveLinkPath(doc, address, path)) return 0;
-        wchar_t extension[262] = L"";
-        GetExtension(path, extension);
-        const int type = CompareWideStrings(extension, L".qld", 0) == 0 || CompareWideStrings(extension, L"qld", 0) == 0
-                             ? 1 : 0;
-        // Unsaved changes are never replaced: such a link opens a window of
-        // its own, as does a file another window already shows.
-        const bool ownWindow = (GetViewOptionWordA() & kViewOptionLinksInNewWindow) || !doc || !view ||
-                               doc->modified || FindDocumentByPath(path, view);
-        if (ownWindow) {
-            opened = OpenDocumentWindow(path);
-            if (!opened) return 0;
-            target = ViewOfWindow(opened);
-            if (!target) return 0;
-        } else {
-            // A link to nothing leaves the document as it is.
-            const DWORD attributes = GetFileAttributesW(path);
-            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
-            if (!AddDocumentToRecentFiles(doc, view, 1)) return 0;
-            // The document is emptied before the file is read into it.
-            if (!LoadDocument(doc, view, path, type, 0, 1, 1)) return 0;
-            if (view->window) InvalidateRect(view->window, nullptr, TRUE);
-            HWND window = DocumentWindowOf(view);
-            if (window && IsIconic(window)) SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-        }
-    }
-    if (location[0] && target && target->document) GoToBookmark(target->document, target, location);
-    return 1;
-}
-
 void InitHyperlinkFieldMarks(HyperlinkTableEntry* entry) {
     entry->address[0] = 1;
     entry->location[0] = 1;
@@ -214,11 +150,3 @@ void MarkEqualHyperlinkFields(const HyperlinkTableEntry* entry, HyperlinkTableEn
     if (SameField(entry->location, other->location, kLinkLocationUnits)) other->location[0] = 1;
 }
 
-int RemoveHyperlinkFromSelection(View* view) {
-    if (!view || !view->document) return 0;
-    if (!view->formatsKnown) UpdateCursorFormat(view);
-    HyperlinkTableEntry empty{};
-    int index = FindOrAddHyperlink(view->document, &empty);
-    if (index < 0) index = 0;  // no memory for the table: index 0 is no link all the same
-    return ChangeSelectionCharFormat(view, kSetHyperlink, index, 0);
-}

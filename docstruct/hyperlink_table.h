@@ -32,6 +32,8 @@ static_assert(sizeof(HyperlinkTableEntry) == 1064, "hyperlink entries are 1064 b
 void SetLinkField(wchar_t* field, int units, const wchar_t* text);
 // The length of a field's text (a full field has no terminator).
 int LinkFieldLength(const wchar_t* field, int units);
+// A field's text as a terminated string (out holds units + 1).
+void CopyLinkFieldText(const wchar_t* field, int units, wchar_t* out);
 
 // The index of an entry with the same address and location (case-folded),
 // else of a reused free entry or the appended one. 0 when the table is full
@@ -56,13 +58,6 @@ int IsAbsoluteLinkPath(const wchar_t* text);
 // file (when that has a folder), else the address unchanged. 1 when made.
 int ResolveLinkPath(const Document* doc, const wchar_t* text, wchar_t* out);
 
-// Web and mail addresses go to their registered programs; a file replaces
-// the document (or opens in a new window by the view's option); a location
-// then jumps to its bookmark. 1, or 0 when a file link cannot be opened.
-int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry);
-// The selected text (or the pending format at a caret) links nowhere: it
-// takes the index of an empty entry, 0. 1, or 0 when the change failed.
-int RemoveHyperlinkFromSelection(View* view);
 
 // Mark character 1 in the first unit of the address and location fields:
 // both of entry, and each field of other that equals entry's.
