@@ -10,6 +10,8 @@ ViewNotifications MakeQuietNotifications() {
     n.resetViewCursor = [](View*) {};
     n.setCaretVisible = [](View*, int) {};
     n.requestViewUpdate = [](View*) {};
+    n.scrollCursorIntoView = [](View*, int, int) { return 0; };
+    n.cursorPage = [](View*) { return 0; };
     n.objectAtCursor = [](View*) -> InlineObject* { return nullptr; };
     n.selectionCharFormat = [](View*, CharFormat*) { return 0; };
     n.selectionParagraphFormat = [](View*, ParaFormat*) {};

@@ -30,6 +30,8 @@ struct ViewNotifications {
     void (*resetViewCursor)(View* view);
     void (*setCaretVisible)(View* view, int show);
     void (*requestViewUpdate)(View* view);
+    int (*scrollCursorIntoView)(View* view, int which, int updateNow);
+    int (*cursorPage)(View* view);
     InlineObject* (*objectAtCursor)(View* view);
     int (*selectionCharFormat)(View* view, CharFormat* out);
     void (*selectionParagraphFormat)(View* view, ParaFormat* out);

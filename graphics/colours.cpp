@@ -534,3 +534,8 @@ int ColourListDiffers(uint16_t count, const ColourEntry* list) {
     if (count == 0) return 0;
     return memcmp(list, gCurrent->list, size_t(count) * sizeof(ColourEntry)) != 0 ? 1 : 0;
 }
+
+COLORREF GetSysColorOrNone(int index) {
+    const COLORREF c = GetSysColor(index);
+    return index == COLOR_GRAYTEXT && c == 0 ? 0xFF000000 : c;
+}

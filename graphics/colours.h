@@ -92,3 +92,6 @@ int ColourListDiffers(uint16_t count, const ColourEntry* list);
 void RecordAddedColourBrush(uint32_t brush);
 void RecordRemovedColourBrush(uint32_t brush);
 uint32_t MakeColourEntryBrush(COLORREF rgb);
+
+// GetSysColor, except that a COLOR_GRAYTEXT of 0 gives kNoColour.
+COLORREF GetSysColorOrNone(int index);

@@ -7,7 +7,7 @@
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
 #include "shell/services/application_record.h"
-#include "shell/window_services.h"
+#include "graphics/colours.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
 #include "shell/services/application_record.h"
-#include "shell/window_services.h"
 
 namespace {
 

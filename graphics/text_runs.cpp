@@ -9,7 +9,7 @@
 #include "shell/services/char_classes.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
-#include "shell/window_services.h"
+#include "graphics/colours.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "layout/field_text_page_refs.h"
 #include "layout/field_text_position.h"
 #include "tools/document_data_source.h"
-#include "view/index_entries.h"
+#include "docstruct/index_entries.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/comments.h"
 #include "docstruct/revisions.h"
-#include "view/index_entries.h"
+#include "docstruct/index_entries.h"
 #include "graphics/colours.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_objects.h"

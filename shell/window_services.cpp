@@ -102,11 +102,6 @@ int DestroyWindowSafe(HWND window) {
     return IsWindow(window) ? DestroyWindow(window) : 0;
 }
 
-COLORREF GetSysColorOrNone(int index) {
-    const COLORREF c = GetSysColor(index);
-    return index == COLOR_GRAYTEXT && c == 0 ? 0xFF000000 : c;
-}
-
 LRESULT SendToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND parent = GetParent(window);
     return parent ? SendMessageW(parent, message, wParam, lParam) : 0;

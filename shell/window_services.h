@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include "graphics/colours.h"
+
 #include <cstdint>
 
 
@@ -18,8 +20,6 @@ int DestroyWindowSafe(HWND window);
 // The frame window that CreateWindowLogged subclassed (only the first
 // frame ever made), null once it is destroyed.
 HWND GetSubclassedFrame();
-// GetSysColor, except that a COLOR_GRAYTEXT of 0 gives kNoColour.
-COLORREF GetSysColorOrNone(int index);
 LRESULT SendToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void SetCaptureTracked(HWND window);
 void ReleaseCaptureTracked();

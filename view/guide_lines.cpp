@@ -1,6 +1,7 @@
 #include "view/guide_lines.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -26,31 +27,6 @@ namespace {
 
 GuideDrag gDrag = {};
 BrushObject* gGuideBrush = nullptr;
-
-int Count(const int16_t* list) { return list && list[0] > 0 ? list[0] : 0; }
-
-int Distance(int a, int b) { return a > b ? a - b : b - a; }
-
-// Grows the list block to hold `count` positions (the block is resized in
-// place or moved); null without memory.
-int16_t* Reserve(Document* doc, int16_t* list, int count) {
-    const uint32_t bytes = uint32_t(count + 1) * sizeof(int16_t);
-    if (!list) {
-        auto* fresh = static_cast<int16_t*>(AllocDocumentSmallBlock(doc, bytes));
-        if (fresh) fresh[0] = 0;
-        return fresh;
-    }
-    return static_cast<int16_t*>(ReallocDocumentBlock(list, bytes));
-}
-
-void InsertSorted(int16_t* list, int value) {
-    int at = 0;
-    const int n = Count(list);
-    while (at < n && list[1 + at] < value) ++at;
-    std::memmove(list + 2 + at, list + 1 + at, size_t(n - at) * sizeof(int16_t));
-    list[1 + at] = int16_t(value);
-    list[0] = int16_t(n + 1);
-}
 
 // Pixels of the view to document units (the view's zoom).
 int32_t PixelsToUnits(const View* view, int pixels) {
@@ -86,95 +62,6 @@ void ShowGuideStatus(View* view, int offPage) {
 
 }  // namespace
 
-int16_t* AddPositionToList(Document* doc, int16_t* list, int value) {
-    const int n = Count(list);
-    for (int i = 0; i < n; ++i)
-        if (Distance(list[1 + i], value) <= kPositionSnap) return list;
-    int16_t* grown = Reserve(doc, list, n + 1);
-    if (!grown) return nullptr;
-    InsertSorted(grown, value);
-    return grown;
-}
-
-int16_t* RemovePositionFromList(int16_t* list, int value) {
-    const int n = Count(list);
-    for (int i = 0; i < n; ++i) {
-        if (Distance(list[1 + i], value) > kPositionSnap) continue;
-        RemovePositionAt(list, i);
-        break;
-    }
-    return list;
-}
-
-void RemovePositionAt(int16_t* list, int index) {
-    const int n = Count(list);
-    if (index < 0 || index >= n) return;
-    std::memmove(list + 1 + index, list + 2 + index, size_t(n - index - 1) * sizeof(int16_t));
-    list[0] = int16_t(n - 1);
-}
-
-int16_t* MovePositionInList(int16_t* list, int index, int value) {
-    RemovePositionAt(list, index);
-    const int n = Count(list);
-    for (int i = 0; i < n; ++i)
-        if (list[1 + i] == value) return list;
-    // The block held the removed entry: there is room.
-    if (list) InsertSorted(list, value);
-    return list;
-}
-
-int NearestListedPosition(int value, const int16_t* list, int maxDistance) {
-    int best = kNoListedPosition, bestDistance = 0;
-    for (int i = 0; i < Count(list); ++i) {
-        const int d = Distance(list[1 + i], value);
-        if (d > maxDistance) continue;
-        if (best == kNoListedPosition || d < bestDistance) {
-            best = list[1 + i];
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-int FindNearestPositionIndex(const int16_t* list, int value, int maxDistance) {
-    int best = -1, bestDistance = 0;
-    for (int i = 0; i < Count(list); ++i) {
-        const int d = Distance(list[1 + i], value);
-        if (d >= maxDistance) continue;
-        if (best < 0 || d < bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
-int16_t* CopyCountedString(Document* doc, const int16_t* list) {
-    const int n = Count(list);
-    auto* copy = static_cast<int16_t*>(AllocDocumentSmallBlock(doc, uint32_t(n + 1) * sizeof(int16_t)));
-    if (!copy) return nullptr;
-    copy[0] = int16_t(n);
-    if (n) std::memcpy(copy + 1, list + 1, size_t(n) * sizeof(int16_t));
-    return copy;
-}
-
-int16_t* DuplicateCountedString(Document* doc, const int16_t* list) {
-    const int n = Count(list);
-    auto* copy = static_cast<int16_t*>(AllocDocumentNode(doc, uint32_t(n + 1) * sizeof(int16_t)));
-    if (!copy) return nullptr;
-    copy[0] = int16_t(n);
-    if (n) std::memcpy(copy + 1, list + 1, size_t(n) * sizeof(int16_t));
-    return copy;
-}
-
-int32_t SnapToGrid(int32_t value, uint32_t grid) {
-    if (grid == 0) return value;
-    const int64_t g = int64_t(grid);
-    const int64_t v = int64_t(value) * 65536;
-    const int64_t steps = (v + g / 2) / g;
-    return int32_t((g * steps + 32768) >> 16);
-}
-
 int SetGuidePosition(Document* doc, int page, int horizontal, int index, int position, int minDistance) {
     if (!doc || page < 0 || page >= doc->pageCount) return 0;
     const int sectionIndex = doc->pages[page].section;
@@ -186,8 +73,8 @@ int SetGuidePosition(Document* doc, int page, int horizontal, int index, int pos
     int16_t*& list = horizontal ? set->headerTabs : set->footerTabs;
     const int extent = horizontal ? section.pageHeight : section.pageWidth;
     const bool onPage = position >= 0 && position <= extent;
-    const bool known = index >= 0 && index < Count(list);
-    if (known && onPage && Distance(list[1 + index], position) < minDistance) return 0;
+    const bool known = index >= 0 && index < CountedListLength(list);
+    if (known && onPage && std::abs(list[1 + index] - position) < minDistance) return 0;
     // A new guide that ends off the page was never there: nothing to undo.
     if (!known && !onPage) return 0;
     if (!RecordHeaderFooterTextUndo(doc, sectionIndex, slot, horizontal ? 1 : 0, TEXT_ID(16675))) return 0;

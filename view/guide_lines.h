@@ -1,28 +1,12 @@
-// Guide lines of the page templates: sorted position lists with their
-// 7-unit snap, and the drag of a guide out of a ruler, to another place or
+// Guide lines of the page templates: the drag of a guide out of a ruler, to another place or
 // off the page, with its inverted feedback line and undo.
 #pragma once
 #include <cstdint>
 
+#include "docmodel/position_lists.h"
+
 struct Document;
 struct View;
-
-constexpr int16_t kNoListedPosition = 0x7FFF;
-constexpr int kPositionSnap = 7;
-
-// Lists are {count, positions...} in the document's pool; null is empty.
-int16_t* AddPositionToList(Document* doc, int16_t* list, int value);
-int16_t* RemovePositionFromList(int16_t* list, int value);
-int16_t* MovePositionInList(int16_t* list, int index, int value);
-void RemovePositionAt(int16_t* list, int index);
-int NearestListedPosition(int value, const int16_t* list, int maxDistance);
-int FindNearestPositionIndex(const int16_t* list, int value, int maxDistance);
-// A copy in the document's pool (count 0 for null); DuplicateCountedString
-// shows the lack-of-memory message when it fails.
-int16_t* CopyCountedString(Document* doc, const int16_t* list);
-int16_t* DuplicateCountedString(Document* doc, const int16_t* list);
-// The multiple of the 16.16 grid nearest to the value.
-int32_t SnapToGrid(int32_t value, uint32_t grid);
 
 // Moves, adds or removes a guide of the page's template (index -1: a new
 // guide); a position off the page removes the guide. 1 when changed (with

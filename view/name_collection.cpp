@@ -14,7 +14,7 @@
 #include "drawing/draw_object.h"
 #include "shell/services/char_classes.h"
 #include "view/browse_flagged_paragraphs.h"
-#include "view/index_entries.h"
+#include "docstruct/index_entries.h"
 #include "view/name_table.h"
 #include "view/view_cursor.h"
 

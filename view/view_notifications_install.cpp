@@ -14,6 +14,7 @@
 #include "view/selection_formats.h"
 #include "view/string_list_undo.h"
 #include "view/view_cursor.h"
+#include "view/view_scrolling.h"
 #include "view/view_state.h"
 
 void InstallViewNotifications() {
@@ -23,6 +24,8 @@ void InstallViewNotifications() {
     n.resetViewCursor = ResetViewCursor;
     n.setCaretVisible = SetCaretVisible;
     n.requestViewUpdate = RequestViewUpdate;
+    n.scrollCursorIntoView = ScrollCursorIntoView;
+    n.cursorPage = GetCursorPage;
     n.objectAtCursor = GetObjectAtCursor;
     n.selectionCharFormat = GetSelectionCharFormat;
     n.selectionParagraphFormat = GetSelectionParagraphFormat;

@@ -23,7 +23,7 @@
 #include "docstruct/inline_object.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"
-#include "view/index_entries.h"
+#include "docstruct/index_entries.h"
 #include "wordformat/word_field_text.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_field_strings.h"

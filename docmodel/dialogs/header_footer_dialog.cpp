@@ -12,9 +12,9 @@
 #include "shell/services/application_record.h"
 #include "shell/header_footer_sets.h"
 #include "shell/view_options.h"
-#include "view/guide_lines.h"
-#include "view/view_cursor.h"
-#include "view/view_state.h"
+#include "docmodel/position_lists.h"
+#include "docmodel/view_notifications.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -245,7 +245,7 @@ int HeaderFooterDialog::Apply() {
     if (!optionsPage.viewOptionChanged) {
         for (View* v = doc->firstView; v; v = v->nextInDocument) v->updateFlags |= kViewRelayout;
     } else {
-        for (View* v = FirstView(); v; v = v->nextView) {
+        for (View* v = GetViewNotifications().firstView(); v; v = v->nextView) {
             if (!v->window) continue;
             if (HDC dc = GetDC(v->window)) {
                 ReleaseDC(v->window, dc);
@@ -291,7 +291,7 @@ int RunHeaderFooterDialog(Document* doc, int sectionIndex, int setIndex, int32_t
 int EditHeaderFooterAtCursor(View* view, int32_t passValue) {
     if (!view || !view->document) return 0;
     Document* doc = view->document;
-    const int page = GetCursorPage(view);
+    const int page = GetViewNotifications().cursorPage(view);
     int section = 0, set = 0;
     if (page >= 0 && page < doc->pageCount) {
         section = doc->pages[page].section;

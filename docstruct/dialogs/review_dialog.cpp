@@ -38,8 +38,8 @@
 #include "layout/view_refresh.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
-#include "view/view_cursor.h"
-#include "view/view_scrolling.h"
+#include "docmodel/editing_view.h"
+#include "docmodel/view_notifications.h"
 
 namespace {
 
@@ -520,15 +520,15 @@ void ReviewChangesDialog::ShowSelectedRevision() {
             Table* table = static_cast<TableObject*>(head.object)->table;
             if (Story* cell = GetCellStory(doc, table, 0, 0, true, nullptr)) {
                 TextPosition at{cell->first, 0, 0, 0};
-                SetViewCursor(view, cell, &at, nullptr, 0);
+                GetViewNotifications().setViewCursorSimple(view, cell, &at, nullptr);
             }
         } else {
             SelectInlineObject(view, head.object);
         }
     } else if (head.story && head.start.paragraph) {
-        SetViewCursor(view, head.story, &head.end, &head.start, 0);
+        GetViewNotifications().setViewCursorSimple(view, head.story, &head.end, &head.start);
     }
-    ScrollCursorIntoView(view, 0, 0);
+    GetViewNotifications().scrollCursorIntoView(view, 0, 0);
 }
 
 void ReviewChangesDialog::ProcessSelected(bool accept) {
@@ -599,7 +599,7 @@ void ReviewChangesDialog::ProcessSelected(bool accept) {
                     TextPosition from{a, uint16_t(startOffset > a->length ? a->length : startOffset), 0, 0};
                     TextPosition to{b, uint16_t(endOffset > b->length ? b->length : endOffset), 0, 0};
                     if (accept && type == kRevisionDeletedText) to = from;
-                    SetViewCursor(view, story, &to, &from, 0);
+                    GetViewNotifications().setViewCursorSimple(view, story, &to, &from);
                     view->updateFlags |= 0x10;
                     InvalidateParagraphLayout(doc, story, b);
                 }

@@ -12,7 +12,6 @@
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
 #include "controls/strip_commands.h"
-#include "shell/window_services.h"
 
 namespace {
 

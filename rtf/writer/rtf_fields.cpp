@@ -16,7 +16,7 @@
 #include "docstruct/note.h"
 #include "rtf/writer/rtf_writer.h"
 #include "docstruct/hyperlink_table.h"
-#include "view/index_entries.h"
+#include "docstruct/index_entries.h"
 
 using namespace rtfkw;
 

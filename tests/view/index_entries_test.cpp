@@ -13,7 +13,7 @@
 #include "shell/services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
-#include "view/index_entries.h"
+#include "docstruct/index_entries.h"
 
 namespace {
 

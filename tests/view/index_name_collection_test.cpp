@@ -20,7 +20,7 @@
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
-#include "view/index_entries.h"
+#include "docstruct/index_entries.h"
 #include "view/name_collection.h"
 #include "view/name_table.h"
 

@@ -27,7 +27,7 @@
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"
 #include "wordformat/word_string_tables.h"
-#include "view/index_entries.h"
+#include "docstruct/index_entries.h"
 #include "wordimport/word_importer.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"

@@ -1,4 +1,4 @@
-#include "view/index_entries.h"
+#include "docstruct/index_entries.h"
 
 #include <cstring>
 #include <cwchar>
@@ -11,7 +11,7 @@
 #include "docstruct/field_record.h"
 #include "shell/document_heaps.h"
 #include "shell/services/language_file.h"
-#include "view/view_state.h"
+#include "docmodel/field_kind_marks.h"
 
 namespace {
 
