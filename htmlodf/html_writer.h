@@ -87,6 +87,7 @@ struct HtmlWriter {
     int32_t gridStale = 0;
     int32_t tableDepth = 0;
     int32_t column = 0;
+    bool lastWrittenBlank = false;  // the paragraph's last character was a blank or a break
     int32_t cellLeft = 0;
     int32_t grid[kHtmlGridSize] = {};
     HtmlStyleEntry* styleEntries = nullptr;

@@ -226,7 +226,8 @@ int WriteTextCharacter(HtmlWriter* w, const uint16_t* t, int* i, int length, int
         if (WriteHtmlString(w, entity)) return 1;
     } else if (c == ' ' && w->column > kBlankLineLimit) {
         WriteHtmlNewline(w);
-    } else if (c == ' ' && *n == 0) {
+    } else if (c == ' ' && (*n == 0 || w->lastWrittenBlank)) {
+        // Blanks at the start and runs of blanks would be collapsed.
         if (WriteHtmlNbsp(w)) return 1;
     } else if (c == 10 || c == 11) {
         if (WriteHtmlTag(w, kTagBr, 0, 0, 0)) return 1;
@@ -236,6 +237,7 @@ int WriteTextCharacter(HtmlWriter* w, const uint16_t* t, int* i, int length, int
         return 0;  // other control characters have no place in a page
     }
     ++*n;
+    w->lastWrittenBlank = c == ' ' || c == 10 || c == 11;
     return 0;
 }
 
@@ -466,6 +468,7 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
     CharFormat r = *start;
     bool changed = false;
     int n = 0;
+    w->lastWrittenBlank = false;
     if (WriteListStyleMarker(w, story, para, r, &n)) return 1;
     uint16_t* t = para->text;
     for (int i = 0; i < para->length;) {
@@ -507,6 +510,7 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
                     if (WriteHtmlAttribute(w, kAttrName, name, &w->pendingAttributes, 1, 1) ||
                         WriteHtmlTag(w, kTagA, 0, 0, 1) || WriteHtmlTag(w, kTagA + 1, 0, 0, 0))
                         return 1;
+                    ++n;  // the anchor keeps the paragraph without a blank
                 }
                 break;
             }

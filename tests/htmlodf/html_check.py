@@ -70,8 +70,12 @@ def main():
     result, files = sys.argv[1], sys.argv[2:]
     faults = []
     for name in files:
-        with open(name, "rb") as f:
-            data = f.read()
+        try:
+            with open(name, "rb") as f:
+                data = f.read()
+        except OSError as e:
+            faults.append("%s: %s" % (name, e))
+            continue
         own = []
         start, end = 0, len(data)
         if data.startswith(b"Version:"):

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +42,8 @@ std::string ReadBytes(const std::wstring& path) {
     return out;
 }
 
-// The pictures of a story: each picture frame's picture record.
+// The pictures of a story: the picture records of its picture frames that
+// show one (a frame whose file was not found has none and is not written).
 std::vector<PictureRecord*> Pictures(Document* doc, const Story* story) {
     std::vector<PictureRecord*> out;
     for (Paragraph* p : HtmlParagraphs(story))
@@ -50,7 +52,9 @@ std::vector<PictureRecord*> Pictures(Document* doc, const Story* story) {
                 InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
                 if (o && o->type == kObjectDrawing) {
                     DrawObject* d = static_cast<DrawingInlineObject*>(o)->drawObject;
-                    if (d && d->Kind() == kShapePictureFrame) out.push_back(static_cast<PictureFrameShape*>(d)->picture);
+                    PictureRecord* picture =
+                        d && d->Kind() == kShapePictureFrame ? static_cast<PictureFrameShape*>(d)->picture : nullptr;
+                    if (picture && picture->decoded) out.push_back(picture);
                 }
             }
     return out;
@@ -262,12 +266,34 @@ TEST_F(HtmlWriterTest, ClipboardFormHasItsHeaderAndAbsolutePictures) {
     EXPECT_NE(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << file;
 }
 
-// Run last: every page the other tests wrote here is parsed once more by
-// Python's html.parser, outside the program.
-TEST_F(HtmlWriterTest, WrittenPagesPassAnIndependentParse) {
+// Python's html.parser, outside the program, on the files: "OK", or the
+// faults it found; empty when python3 is not there.
+std::string CheckIndependently(const ScratchFolder& scratch, const std::vector<std::wstring>& files) {
     const std::string python = "/usr/bin/python3";
-    if (GetFileAttributesW(WindowsPathOf(python.c_str()).c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "python3 is not there";
+    if (GetFileAttributesW(WindowsPathOf(python.c_str()).c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+    const std::wstring result = scratch.File(L"check.txt");
+    DeleteFileW(result.c_str());
+    std::string script = QLV_TEST_DATA;
+    script = script.substr(0, script.rfind('/')) + "/htmlodf/html_check.py";
+    std::string arguments = python + " " + script + " " + UnixPath(result);
+    for (const std::wstring& f : files) arguments += " " + UnixPath(f);
+    std::wstring command = L"start.exe /wait /unix " + std::wstring(arguments.begin(), arguments.end());
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return "no start";
+    WaitForSingleObject(pi.hProcess, 120000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // The Unix program's end is not the starter's: its answer is awaited.
+    std::string answer;
+    for (int i = 0; i < 600 && answer.empty(); ++i) {
+        answer = ReadBytes(result);
+        if (answer.empty()) Sleep(100);
+    }
+    return answer.empty() ? "no answer" : answer;
+}
+
+TEST_F(HtmlWriterTest, WrittenPagesPassAnIndependentParse) {
     const char* kPages[] = {
         "<h1>T</h1><p>a <b>b <i>c</i></b> <span style='color:red'>r</span></p><ul><li>x</li><li>y</li></ul><p>z</p>",
         "<ol type=A start=3><li>a</li><li>b<ul><li>c</li></ul></li></ol><div style='border:solid 1pt'><p>box</p></div>",
@@ -288,28 +314,69 @@ TEST_F(HtmlWriterTest, WrittenPagesPassAnIndependentParse) {
             files.push_back(path);
         }
     }
-    const std::wstring result = scratch.File(L"check.txt");
-    std::wstring command = L"start.exe /wait /unix " + WindowsPathOf(python.c_str()).substr(2);
-    for (wchar_t& c : command)
-        if (c == '\\') c = '/';
-    std::string script = QLV_TEST_DATA;
-    script = script.substr(0, script.rfind('/')) + "/htmlodf/html_check.py";
-    std::string arguments = " " + script + " " + UnixPath(result);
-    for (const std::wstring& f : files) arguments += " " + UnixPath(f);
-    command += std::wstring(arguments.begin(), arguments.end());
-    STARTUPINFOW si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    WaitForSingleObject(pi.hProcess, 120000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    // The Unix program's end is not the starter's: wait for its answer.
-    std::string answer;
-    for (int i = 0; i < 600 && answer.empty(); ++i) {
-        answer = ReadBytes(result);
-        if (answer.empty()) Sleep(100);
-    }
+    const std::string answer = CheckIndependently(scratch, files);
+    if (answer.empty()) GTEST_SKIP() << "python3 is not there";
     EXPECT_EQ(answer, "OK");
+}
+
+// Every page of the corpus: written, parsed by html.parser, and read back
+// to the same paragraphs, tables and pictures (the text compared without
+// the objects, as frames of pictures that were not found are not written,
+// and with no-break spaces as blanks).
+TEST_F(HtmlWriterTest, CorpusPagesRoundTrip) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "corpus folder absent";
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(CorpusPath(L"html\\*.htm*").c_str(), &fd);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::vector<std::wstring> names, files;
+    do names.push_back(fd.cFileName);
+    while (FindNextFileW(h, &fd));
+    FindClose(h);
+    std::printf("%-40s %9s %7s %9s %5s %6s\n", "file", "paras", "tables", "pictures", "text", "ms");
+    for (const std::wstring& name : names) {
+        HtmlDocPtr doc;
+        ASSERT_EQ(Load(CorpusPath((L"html\\" + name).c_str()), kTypeHtml, &doc), 1) << "reading";
+        const DWORD start = GetTickCount();
+        HtmlDocPtr back = RoundTrip(doc.get(), (name + L".out.html").c_str());
+        const DWORD ms = GetTickCount() - start;
+        ASSERT_TRUE(back);
+        files.push_back(written.back());
+        const size_t paras = HtmlParagraphs(&doc->body).size(), parasBack = HtmlParagraphs(&back->body).size();
+        const size_t tables = HtmlTables(doc.get(), &doc->body).size(), tablesBack = HtmlTables(back.get(), &back->body).size();
+        const size_t pictures = Pictures(doc.get(), &doc->body).size(), picturesBack = Pictures(back.get(), &back->body).size();
+        // Blanks that HTML would collapse are written as no-break spaces.
+        auto withoutObjects = [](std::wstring text) {
+            text.erase(std::remove(text.begin(), text.end(), wchar_t(0xFFFC)), text.end());
+            std::replace(text.begin(), text.end(), wchar_t(0xA0), wchar_t(' '));
+            return text;
+        };
+        const bool sameText = withoutObjects(HtmlJoined(&doc->body)) == withoutObjects(HtmlJoined(&back->body));
+        std::printf("%-40ls %4zu/%-4zu %3zu/%-3zu %4zu/%-4zu %5s %6lu\n", name.c_str(), paras, parasBack, tables, tablesBack,
+                    pictures, picturesBack, sameText ? "same" : "DIFF", static_cast<unsigned long>(ms));
+        EXPECT_EQ(parasBack, paras) << std::string(name.begin(), name.end());
+        EXPECT_EQ(tablesBack, tables) << std::string(name.begin(), name.end());
+        EXPECT_EQ(picturesBack, pictures) << std::string(name.begin(), name.end());
+        if (!sameText) {
+            const std::wstring a = withoutObjects(HtmlJoined(&doc->body)), b = withoutObjects(HtmlJoined(&back->body));
+            size_t at = 0;
+            while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+            auto show = [&](const std::wstring& t) {
+                std::string out;
+                for (size_t i = at > 10 ? at - 10 : 0; i < t.size() && i < at + 30; ++i) {
+                    char code[16];
+                    std::snprintf(code, sizeof code, t[i] >= 32 && t[i] < 127 ? "%c" : "<%x>", int(t[i]));
+                    out += code;
+                }
+                return out;
+            };
+            ADD_FAILURE() << std::string(name.begin(), name.end()) << ": the text differs at " << at << ":\n"
+                          << show(a) << "\n" << show(b);
+        }
+    }
+    const std::string answer = CheckIndependently(scratch, files);
+    if (!answer.empty()) {
+        EXPECT_EQ(answer, "OK");
+    }
 }
 
 }  // namespace
