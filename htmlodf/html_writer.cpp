@@ -19,7 +19,6 @@
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
 #include "layout/pagination.h"
-#include "nativefmt/load_dispatch.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/language_file.h"
 
@@ -139,7 +138,8 @@ int WriteEnd(HtmlWriter* w) {
 
 }  // namespace
 
-int WriteHtml(Document* doc, const wchar_t* path, int32_t asClipboard) {
+int WriteHtml(Document* doc, const wchar_t* path, int32_t asClipboard, uint32_t* failureText) {
+    if (failureText) *failureText = 0;
     if (!doc || !path || !path[0]) return 0;
     HWND frame = GetActiveWindow();
     SetBusyCursor(frame ? frame : GetDesktopWindow(), int(kTextWriting));
@@ -148,7 +148,7 @@ int WriteHtml(Document* doc, const wchar_t* path, int32_t asClipboard) {
     if (fullLength == 0 || fullLength >= MAX_PATH) std::wcsncpy(full, path, MAX_PATH);
     FileObject* file = FileOpen(full, L"wb");
     if (!file) {
-        ShowLoadMessage(kTextCannotCreate, nullptr);
+        if (failureText) *failureText = kTextCannotCreate;
         SetBusyCursor(nullptr, 0);
         return 0;
     }
@@ -195,7 +195,7 @@ int WriteHtml(Document* doc, const wchar_t* path, int32_t asClipboard) {
     FileClose(file);
     if (!ok) {
         RemoveFile(full);
-        ShowLoadMessage(kTextWriteFailed, nullptr);
+        if (failureText) *failureText = kTextWriteFailed;
     }
     SetBusyCursor(nullptr, 0);
     return ok ? 1 : 0;

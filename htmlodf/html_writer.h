@@ -21,11 +21,14 @@ struct ParaFormat;
 struct BorderLine;
 struct Shading;
 
-// 1 when the page was written completely, 0 otherwise (the user has been
-// told why). With asClipboard the page is written in the clipboard's
-// "HTML Format": a header of byte offsets, the pictures referenced by
-// "file:///" addresses in a temporary folder that stays.
-int WriteHtml(Document* doc, const wchar_t* path, int32_t asClipboard);
+// 1 when the page was written completely, 0 otherwise; then *failureText
+// (when given) is the text id that says why (16017 the file could not be
+// made, 16019 it could not be written whole; nothing is left at path), for
+// the caller to show: the clipboard's rendering, which another program
+// waits for, shows nothing. With asClipboard the page is written in the
+// clipboard's "HTML Format": a header of byte offsets, the pictures
+// referenced by "file:///" addresses in a temporary folder that stays.
+int WriteHtml(Document* doc, const wchar_t* path, int32_t asClipboard, uint32_t* failureText = nullptr);
 
 // The clipboard header: five lines of fixed width, 105 bytes in all.
 constexpr int kHtmlClipboardHeaderBytes = 105;

@@ -264,6 +264,10 @@ TEST_F(HtmlWriterTest, ClipboardFormHasItsHeaderAndAbsolutePictures) {
     const size_t close = data.find('"', src + 5);
     const std::string file = data.substr(src + 13, close - src - 13);
     EXPECT_NE(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << file;
+    // A page that cannot be made says why and leaves nothing.
+    uint32_t why = 0;
+    EXPECT_EQ(WriteHtml(doc.get(), scratch.File(L"no\\such\\page.html").c_str(), 0, &why), 0);
+    EXPECT_EQ(why, 16017u);
 }
 
 // Python's html.parser, outside the program, on the files: "OK", or the
