@@ -13,6 +13,7 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "graphics/colours.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
@@ -332,6 +333,31 @@ TEST_F(OdfAppliedStyleTest, MasterPagesBecomeSectionsWithHeaders) {
     EXPECT_EQ(paras[1]->flags & 0x30, 0x30);
     EXPECT_EQ(paras[1]->section, 1);
     EXPECT_EQ(paras[2]->flags & 0x30, 0);
+}
+
+TEST_F(OdfAppliedStyleTest, NotesGetAFrameAndMarksAndOtherContentIsLeftOut) {
+    auto doc = Open(OdfContent("",
+        "<text:p>See<text:note text:id=\"n1\" text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
+        "<text:note-body><text:p>The note</text:p></text:note-body></text:note> here"
+        "<office:annotation><text:p>a comment</text:p></office:annotation>"
+        "<draw:frame><draw:text-box><text:p>boxed</text:p></draw:text-box></draw:frame>"
+        "<text:note text:note-class=\"endnote\"><text:note-citation text:label=\"*\">*</text:note-citation>"
+        "<text:note-body><text:p>End</text:p></text:note-body></text:note>.</text:p>"
+        "<text:tracked-changes><text:changed-region><text:deletion><text:p>gone</text:p></text:deletion>"
+        "</text:changed-region></text:tracked-changes><text:p>after</text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"See\uFFFD here\uFFFD.|after");
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 2u);
+    EXPECT_TRUE(paras[0]->flags & kParaOwnsEscapes);
+    // The mark refers to a note frame whose text starts with the mark.
+    const Paragraph* p = paras[0];
+    int at = 0;
+    while (at < p->length && p->text[at] != kEscField) at += EscapeUnitsAt(p->text, at);
+    ASSERT_LT(at, p->length);
+    const InlineObject* note = NoteOfMark(doc.get(), p->text + at);
+    ASSERT_TRUE(note && IsNoteObject(note));
+    EXPECT_EQ(HtmlJoined(static_cast<const FrameObject*>(note)->story), L"\uFFFDThe note");
 }
 
 }  // namespace
