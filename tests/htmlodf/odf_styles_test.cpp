@@ -12,6 +12,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
+#include "view/page_formats.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "graphics/colours.h"
@@ -358,6 +359,28 @@ TEST_F(OdfAppliedStyleTest, NotesGetAFrameAndMarksAndOtherContentIsLeftOut) {
     const InlineObject* note = NoteOfMark(doc.get(), p->text + at);
     ASSERT_TRUE(note && IsNoteObject(note));
     EXPECT_EQ(HtmlJoined(static_cast<const FrameObject*>(note)->story), L"\uFFFDThe note");
+}
+
+TEST_F(OdfAppliedStyleTest, SectionColumnsStartWithTheSection) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"Sect1\" style:family=\"section\"><style:section-properties>"
+        "<style:columns fo:column-count=\"2\" fo:column-gap=\"0.5cm\">"
+        "<style:column style:rel-width=\"1*\" fo:margin-right=\"0.25cm\"/>"
+        "<style:column style:rel-width=\"1*\" fo:margin-left=\"0.25cm\"/></style:columns>"
+        "</style:section-properties></style:style>",
+        "<text:p>before</text:p><text:section text:style-name=\"Sect1\" text:name=\"S\"><text:p>in</text:p>"
+        "</text:section><text:p>after</text:p>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 3u);
+    EXPECT_EQ(paras[1]->flags & 0x10, 0x10);
+    ASSERT_LT(paras[1]->pageFormat, doc->pageFormats.count);
+    const PageFormat& columns = doc->pageFormats.items[paras[1]->pageFormat];
+    EXPECT_EQ(columns.columnCount, 2);
+    EXPECT_EQ(columns.columnWidths[0], columns.columnWidths[1]);
+    // The section's end starts the page format of the body again.
+    EXPECT_EQ(paras[2]->flags & 0x10, 0x10);
+    EXPECT_EQ(paras[2]->pageFormat, 0);
 }
 
 }  // namespace
