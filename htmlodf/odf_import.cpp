@@ -32,7 +32,7 @@
 #include "htmlodf/odf_vocabulary.h"
 #include "htmlodf/odf_zip.h"
 #include "shell/services/debug_log.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 

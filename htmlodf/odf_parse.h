@@ -10,7 +10,7 @@
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/para_format.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 struct Document;
 struct Story;

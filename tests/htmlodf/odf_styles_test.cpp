@@ -12,7 +12,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "graphics/colours.h"
