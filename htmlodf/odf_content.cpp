@@ -7,8 +7,10 @@
 // never run into the paragraph around it.
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "docmodel/char_format.h"
+#include "docmodel/document_fields_least.h"
 #include "docmodel/document.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
@@ -204,6 +206,31 @@ void EndNote() {
     s.currentNote = nullptr;
 }
 
+// The summary texts of the meta data; keywords are gathered into one text.
+bool EndMetaElement(int id) {
+    OpenDocumentParse& s = S();
+    int offset;
+    switch (id) {
+    case kOdfEDcTitle: offset = kSummaryTitle; break;
+    case kOdfEDcSubject: offset = kSummarySubject; break;
+    case kOdfEMetaInitialCreator: offset = kSummaryAuthor; break;
+    case kOdfEMetaKeyword: offset = kSummaryKeywords; break;
+    case kOdfEDcDescription: offset = kSummaryComments; break;
+    default: return false;
+    }
+    std::wstring text(reinterpret_cast<const wchar_t*>(s.elementText.text), size_t(s.elementText.length));
+    if (offset == kSummaryKeywords) {
+        const size_t room = sizeof s.keywords / sizeof s.keywords[0] - 1;
+        std::wstring joined = s.keywords[0] ? std::wstring(s.keywords) + L", " + text : text;
+        if (joined.size() > room) joined.resize(room);
+        std::wcscpy(s.keywords, joined.c_str());
+        text = joined;
+    }
+    SetSummaryText(s.document, offset, text.c_str());
+    s.elementText.length = 0;
+    return true;
+}
+
 }  // namespace
 
 bool IsSkippedOdfContent(int id) {
@@ -310,6 +337,7 @@ void OdfContentElementStart(int id, const char** attributes) {
 
 void OdfContentElementEnd(int id) {
     OpenDocumentParse& s = S();
+    if (s.part == kOdfPartMeta && EndMetaElement(id)) return;
     if (IsTextField(id) || id == kOdfETextPageNumber || id == kOdfETextPageCount) {
         EndField();
         return;

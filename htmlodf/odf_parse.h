@@ -263,6 +263,7 @@ struct OpenDocumentParse {
     wchar_t noteLabel[30];
     int32_t noteBodyOpen;
     int32_t footnoteCount, endnoteCount;
+    wchar_t keywords[120];  // the meta data's keywords so far
     int32_t fieldKind;    // 1 page number, 14 page count, -1 the element's text
     int32_t fieldFormat;
     int32_t spanNesting;  // open span elements, and whether each pushed

@@ -12,6 +12,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
+#include "docmodel/document_fields_least.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
@@ -381,6 +382,25 @@ TEST_F(OdfAppliedStyleTest, SectionColumnsStartWithTheSection) {
     // The section's end starts the page format of the body again.
     EXPECT_EQ(paras[2]->flags & 0x10, 0x10);
     EXPECT_EQ(paras[2]->pageFormat, 0);
+}
+
+TEST_F(OdfAppliedStyleTest, MetaDataFillsTheSummary) {
+    const std::string meta =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-meta "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\">"
+        "<office:meta><dc:title>A title</dc:title><meta:initial-creator>Ann Author</meta:initial-creator>"
+        "<meta:keyword>one</meta:keyword><meta:keyword>two</meta:keyword><dc:description>Notes</dc:description>"
+        "</office:meta></office:document-meta>";
+    HtmlDocPtr doc;
+    ASSERT_EQ(LoadPackage(OdfPackage(OdfContent("", "<text:p>x</text:p>"), "", meta), &doc), 1);
+    const DocumentFieldData* fields = FindDocumentFields(doc.get());
+    ASSERT_TRUE(fields && fields->summary);
+    EXPECT_STREQ(fields->summary + kSummaryTitle, L"A title");
+    EXPECT_STREQ(fields->summary + kSummaryAuthor, L"Ann Author");
+    EXPECT_STREQ(fields->summary + kSummaryKeywords, L"one, two");
+    EXPECT_STREQ(fields->summary + kSummaryComments, L"Notes");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"x");
 }
 
 }  // namespace
