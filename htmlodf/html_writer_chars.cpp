@@ -15,7 +15,7 @@
 #include "docmodel/font_table.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <cwchar>
 
 #include "base/string_functions.h"
@@ -125,11 +127,23 @@ const char* const kOdfAttributeNames[] = {
 static_assert(sizeof(kOdfElementNames) / sizeof(kOdfElementNames[0]) == kOdfElementCount + 1);
 static_assert(sizeof(kOdfAttributeNames) / sizeof(kOdfAttributeNames[0]) == kOdfAttributeCount + 1);
 
+// Names are looked up for every attribute of every element, so each table
+// gets an index by its lower-case names on first use.
+std::string LowerName(const char* name) {
+    std::string s(name);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
 int FindInTable(const char* const* table, const char* name) {
     if (!name) return -1;
-    for (int i = 0; table[i][0]; ++i)
-        if (CompareAnsiNoCase(table[i], name) == 0) return i;
-    return -1;
+    static std::unordered_map<const char* const*, std::unordered_map<std::string, int>> indexes;
+    auto& index = indexes[table];
+    if (index.empty())
+        for (int i = 0; table[i][0]; ++i) index.emplace(LowerName(table[i]), i);
+    const auto found = index.find(LowerName(name));
+    return found == index.end() ? -1 : found->second;
 }
 
 wchar_t FoldCase(wchar_t c) { return c >= 'A' && c <= 'Z' ? wchar_t(c - 'A' + 'a') : c; }

@@ -27,7 +27,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"
 #include "tests/htmlodf/html_test_support.h"
-#include "view/hyperlink_table.h"
+#include "docstruct/hyperlink_table.h"
 
 namespace {
 
