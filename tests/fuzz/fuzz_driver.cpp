@@ -35,9 +35,13 @@
 
 namespace {
 
-// A case that runs longer than this is a hang: a user waits that long on
-// a busy machine, and slow but finite cases stay apart from endless ones.
+// A case that takes this much processor time is a hang: a user waits that
+// long, and slow but finite cases stay apart from endless ones. Processor
+// time is what a case costs whatever else the machine runs, so a loaded
+// machine doesn't turn a slow case into a hang; a case that waits without
+// working is a hang once the clock passes the limit this many times over.
 constexpr DWORD kHangMs = 20000;
+constexpr DWORD kHangWallFactor = 4;
 constexpr DWORD kProbeHangMs = 3000;
 constexpr uint64_t kMemoryLimit = 1ull << 30;  // 1 GB a case
 constexpr uint64_t kProbeMemoryLimit = 256ull << 20;
@@ -56,6 +60,8 @@ struct ChildBoard {
     volatile uint64_t nowBytes;  // sampled by the child itself
     volatile uint64_t memoryLimit;  // set by the parent before the child starts
     volatile DWORD hangMs;
+    volatile uint64_t caseStartCpu;  // the child's processor time when the case began (100 ns)
+    volatile DWORD caseCpuMs;        // processor time of the case so far, kept by the child
     char result[80];  // what the last case gave
 };
 
@@ -152,9 +158,22 @@ LONG WINAPI DieOnFault(EXCEPTION_POINTERS* info) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// The thread that runs the cases, and its user and kernel time in 100 ns
+// units. The process's own total is no measure here: it can go down when
+// a thread of a reader ends.
+HANDLE gCaseThread = nullptr;
+
+uint64_t OwnProcessorTime() {
+    FILETIME created, exited, kernel, user;
+    if (!gCaseThread || !GetThreadTimes(gCaseThread, &created, &exited, &kernel, &user)) return 0;
+    auto value = [](const FILETIME& f) { return (uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
+    return value(kernel) + value(user);
+}
+
 // The system here answers memory questions about the process itself, not
 // about others: a thread of the child watches its size and ends it at the
-// limit, whatever its main thread is stuck in.
+// limit, whatever its main thread is stuck in, and keeps the processor time
+// of the case for the parent's hang watch.
 DWORD WINAPI WatchOwnMemory(void* parameter) {
     auto* board = static_cast<ChildBoard*>(parameter);
     for (;;) {
@@ -162,6 +181,10 @@ DWORD WINAPI WatchOwnMemory(void* parameter) {
         board->nowBytes = now;
         if (now > board->peakBytes) board->peakBytes = now;
         if (now > board->memoryLimit) TerminateProcess(GetCurrentProcess(), kMemoryExitCode);
+        if (board->current >= 0) {
+            const uint64_t used = OwnProcessorTime(), start = board->caseStartCpu;
+            board->caseCpuMs = used > start ? DWORD((used - start) / 10000) : 0;
+        }
         Sleep(10);
     }
 }
@@ -169,7 +192,11 @@ DWORD WINAPI WatchOwnMemory(void* parameter) {
 ChildBoard* OpenBoard(const std::wstring& name) {
     HANDLE map = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, name.c_str());
     auto* board = map ? static_cast<ChildBoard*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ChildBoard))) : nullptr;
-    if (board) CloseHandle(CreateThread(nullptr, 0, WatchOwnMemory, board, 0, nullptr));
+    if (board) {
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &gCaseThread, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS);
+        CloseHandle(CreateThread(nullptr, 0, WatchOwnMemory, board, 0, nullptr));
+    }
     return board;
 }
 
@@ -177,6 +204,8 @@ void RunWatched(ChildBoard* board, LONG number, const FuzzStage& stage, const st
     DWORD start = GetTickCount();
     if (board) {
         board->startTick = start;
+        board->caseStartCpu = OwnProcessorTime();
+        board->caseCpuMs = 0;
         board->current = number;
     }
     const std::string result = stage.run(path);
@@ -308,7 +337,9 @@ Outcome Look(Watched* w, uint32_t expected, bool* ended, uint64_t* peak) {
         if (code == kMemoryExitCode) return kMemory;
         return code == 0 && uint32_t(w->board->completed) == expected ? kPassed : kCrashed;
     }
-    if (w->board->current >= 0 && GetTickCount() - w->board->startTick > w->board->hangMs) {
+    const DWORD wall = GetTickCount() - w->board->startTick;
+    if (w->board->current >= 0 &&
+        (w->board->caseCpuMs > w->board->hangMs || wall > w->board->hangMs * kHangWallFactor)) {
         TerminateProcess(w->process.hProcess, 1);
         WaitForSingleObject(w->process.hProcess, 5000);
         *ended = true;
