@@ -4,10 +4,14 @@
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/services/service_hooks.h"
+#include "tools/search_walk.h"
+#include "tools/tool_hooks.h"
 
 void InstallApplicationHooks() {
     InstallServiceHooks();
     GetServiceHooks().setStripItemText = SetItemTextOnStrips;
     InstallMessageBoxHooks();
+    InstallSearchHooks();
+    InstallViewToolHooks();
     RegisterDrawingHost();
 }

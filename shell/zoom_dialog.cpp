@@ -58,16 +58,9 @@ int32_t ZoomValueOf(int percent) { return percent > 0 ? int32_t(MulDivUnsigned(1
 const MessageMapNode* ZoomDialog::GetMessageMap() const { return &kZoomMap; }
 
 void* ZoomDialog::EnumMembers(int32_t* index) {
-    if (*index == -1) {
-        zoomCombo.BindTo(this, kZoomComboId);
-        *index = 1;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = 1;
-        return nullptr;
-    }
-    return *index == 0 ? &zoomCombo : nullptr;
+    DialogControl* const members[] = {&zoomCombo};
+    static const int ids[] = {kZoomComboId};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int ZoomDialog::PreCreate() { return LoadTemplate(App().instance, kZoomTemplate, 0); }
