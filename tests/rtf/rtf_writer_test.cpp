@@ -536,6 +536,85 @@ TEST_F(RtfWriterTest, FieldsNotesLinksCommentsAndSectionsComeBack) {
     }
 }
 
+// The form fields of a body, in text order, each as one line of text.
+std::vector<std::string> FormFields(Document* doc) {
+    std::vector<std::string> out;
+    for (Paragraph* p : StoryParagraphs(&doc->body)) {
+        for (int i = 0; i < p->length && p->text[i];) {
+            if (p->text[i] == kEscObject) {
+                const InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+                std::string line = o ? "type " + std::to_string(o->type) + " name " + Narrow(o->name) : "missing";
+                if (o && o->type == kObjectFrame) {
+                    const Story* story = static_cast<const FrameObject*>(o)->story;
+                    line += " text \"" + Narrow(story ? Joined(StoryTexts(story)) : L"") + "\"";
+                } else if (o && o->type == kObjectCheckBox) {
+                    const auto* box = static_cast<const CheckBoxObject*>(o);
+                    line += " checked " + std::to_string(box->state & 1);
+                } else if (o && o->type == kObjectDropDown) {
+                    const auto* list = static_cast<const DropDownObject*>(o);
+                    line += " selected " + std::to_string(list->selected) + " of";
+                    const wchar_t* e = list->entries;
+                    for (int k = 0; e && k < list->entryCount; ++k, e += wcslen(e) + 1) line += " " + Narrow(e);
+                }
+                out.push_back(line);
+            }
+            i += EscapeUnitsAt(p->text, i);
+        }
+    }
+    return out;
+}
+
+TEST_F(RtfWriterTest, FormFieldsComeBackWithTheirData) {
+    const std::string body =
+        "Name: {\\field{\\*\\fldinst {FORMTEXT {\\*\\formfield{\\fftype0\\fftypetxt0{\\*\\ffname Name}"
+        "{\\*\\ffdeftext Kilroy}}}}}{\\fldrslt Kilroy}}\\par"
+        "Empty: {\\field{\\*\\fldinst {FORMTEXT {\\*\\formfield{\\fftype0\\fftypetxt0{\\*\\ffname Blank}}}}}{\\fldrslt }}\\par"
+        "{\\field{\\*\\fldinst {FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres25\\ffhps20\\ffdefres1{\\*\\ffname Yes}}}}}"
+        "{\\fldrslt }} and {\\field{\\*\\fldinst {FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres25\\ffhps20\\ffdefres0"
+        "{\\*\\ffname No}}}}}{\\fldrslt }}\\par"
+        // "No present value" (25) after the default leaves the default.
+        "{\\field{\\*\\fldinst {FORMDROPDOWN {\\*\\formfield{\\fftype2\\ffhaslistbox\\ffdefres1\\ffres25{\\*\\ffname Colour}"
+        "{\\*\\ffl red}{\\*\\ffl green}{\\*\\ffl blue}}}}}{\\fldrslt green}} end";
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + body + "}", &source), 1);
+    const std::vector<std::string> fields = FormFields(source.get());
+    const std::vector<std::string> expected = {
+        "type 1 name Name text \"Kilroy\"", "type 1 name Blank text \"\"", "type 10 name Yes checked 1",
+        "type 10 name No checked 0", "type 11 name Colour selected 1 of red green blue"};
+    ASSERT_EQ(fields, expected) << "the fixture as read";
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(FormFields(back.get()), expected) << bytes.substr(bytes.find("\\deflang"));
+    EXPECT_TRUE(Compare(source.get(), back.get()).Equal());
+    // Line breaks and the spaces that only delimit a word before a group
+    // or another word are left out.
+    std::string joined;
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        char c = bytes[k] == '\r' ? ' ' : bytes[k];
+        if (c == '\n') continue;
+        if (c == ' ' && k + 1 < bytes.size() && (bytes[k + 1] == '{' || bytes[k + 1] == '\\' || bytes[k + 1] == '\r')) continue;
+        joined += c;
+    }
+    // Results as other readers show them; each kind's data record is one
+    // fixed text, whatever the field's own name.
+    EXPECT_NE(joined.find("{\\fldrslt Kilroy}"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("\\ffhps20\\ffdefres1{\\*\\ffname Yes}}}}}{\\fldrslt X}"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("\\ffdefres0{\\*\\ffname No}}}}}{\\fldrslt  }"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("\\ffhaslistbox\\ffdefres1{\\ffl red}{\\ffl green}{\\ffl blue}{\\*\\ffname Colour}}}}}"
+                          "{\\fldrslt green}"),
+              std::string::npos)
+        << joined;
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = joined.find(what); at != std::string::npos; at = joined.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("{\\*\\datafield 0000000000000000055465787431000f4b696c726f792077617320686572650000000000000000000000}"), 2);
+    EXPECT_EQ(count("{\\*\\datafield 6500000014000000114b6f6e74726f6c6c6be473746368656e3100000000000000000000000000}"), 2);
+    EXPECT_EQ(count("{\\*\\datafield 66800000000000000944726f70646f776e31"), 1);
+}
+
 TEST_F(RtfWriterTest, LinkToAPathDoublesItsBackslashes) {
     // Field instructions take a backslash as the start of a switch, so a
     // path's backslashes are doubled, and RTF doubles each once more.
