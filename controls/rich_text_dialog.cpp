@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "dialogs/bound_members.h"
 #include "dialogs/dialog_record.h"
 #include "shell/services/application_record.h"
 

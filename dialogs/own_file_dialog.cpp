@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "dialogs/bound_members.h"
 #include "base/memory.h"
 #include "base/paths.h"
 #include "controls/combo_box.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "dialogs/bound_members.h"
 #include "base/string_functions.h"
 #include "dialogs/dialog_record.h"
 #include "shell/services/application_record.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "dialogs/bound_members.h"
 #include "docmodel/document.h"
 #include "docstruct/field_evaluation.h"
 #include "shell/services/application_record.h"

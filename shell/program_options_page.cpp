@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "dialogs/bound_members.h"
 #include "controls/strip_commands.h"
 #include "dialogs/dialog_fonts.h"
 #include "docmodel/font_table.h"

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "dialogs/bound_members.h"
 #include "base/int_math.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "dialogs/bound_members.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/bound_members.h"
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "dialogs/dialog_record.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "dialogs/bound_members.h"
 #include "base/memory.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"

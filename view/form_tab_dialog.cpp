@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "dialogs/bound_members.h"
 #include "base/memory.h"
 #include "controls/button.h"
 #include "controls/button_images.h"

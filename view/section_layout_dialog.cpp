@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <initializer_list>
 
+#include "dialogs/bound_members.h"
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "controls/edit_control.h"
