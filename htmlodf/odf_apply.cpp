@@ -14,6 +14,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "htmlodf/odf_parse.h"
+#include "layout/inline_sizing_objects.h"
 #include "shell/header_footer_sets.h"
 #include "view/header_footer_frame.h"
 
@@ -71,15 +72,11 @@ void ApplyParagraphStyle(OdfStyle* style) {
         format.outlineLevel = uint8_t(level);
         format.listStyle = int16_t(s.outlineListStyle);
     }
-    if (format.listStyle > 0 && format.listStyle < doc->listStyles.count && doc->listStyles.items[format.listStyle]) {
-        const ListStyle* list = doc->listStyles.items[format.listStyle];
-        // Levels count from 0; list items from depth 1.
-        int level = (list->flags & kListStyleOutline) ? format.outlineLevel - 1 : s.listDepth - 1;
-        if (level < 0) level = 0;
-        if (level < kListLevelCount) {
-            const int indent = format.leftIndent + list->levels[level].levelIndent;
-            format.leftIndent = int16_t(indent > 32767 ? 32767 : indent < -32768 ? -32768 : indent);
-        }
+    // The text of a numbered paragraph stands behind its label, as the
+    // document's own list styles place it.
+    if (format.listStyle > 0) {
+        const int indent = format.leftIndent + ParagraphNumberingIndent(doc, &format);
+        format.leftIndent = int16_t(indent > 32767 ? 32767 : indent < -32768 ? -32768 : indent);
     }
     const int index = FindOrAddParaFormat(doc, &format, -1);
     if (index >= 0 && s.currentTarget) s.currentTarget->paraFormat = index;
@@ -111,6 +108,14 @@ void PlaceHeaderFooter(Document* doc, int section, int set, int header, Story* s
     frame->innerDistances[2] = int16_t(sec.marginRight + right);
     frame->innerDistances[1] = int16_t(header ? sec.marginTop : spacing);
     frame->innerDistances[3] = int16_t(header ? spacing : sec.marginBottom);
+    // The distances are from the page's edges.
+    frame->frameFlags |= kFrameSizeAutoWidth;
+    const uint32_t exact = header ? kOdfHeaderExact : kOdfFooterExact;
+    if (layout && (layout->pageFlags & exact)) {
+        const int height = hf[header ? kOdfHeaderHeight : kOdfFooterHeight] - spacing;
+        frame->frameFlags &= uint16_t(~kFrameSizeAutoHeight);
+        frame->frameHeight = frame->minHeight = frame->maxHeight = height > 0 ? height : 0;
+    }
     Story* copy = CopyStory(doc, kStoryFrame, frame, doc, story, 1, 0);
     if (!copy) return;
     DeleteStory(frame->story);

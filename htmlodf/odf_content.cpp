@@ -72,6 +72,15 @@ void StartHyperlink(const char** attributes) {
     const int index = entry.address[0] || entry.location[0] ? FindOrAddHyperlink(s.document, &entry) : 0;
     s.hyperlinkOpen = index > 0 ? index : 0;
     if (s.hyperlinkOpen) AppendOdfFormatInstruction(&s.paragraphText, kHyperlinkId, s.hyperlinkOpen);
+    // A link's own character style (the colour links are shown in) holds
+    // for its text as a span's would.
+    wchar_t style[129];
+    s.linkStylePushed = 0;
+    if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", style, 129)) {
+        const int before = s.spanDepth;
+        ApplyOdfNamedStyle(style, kOdfFamilyText, 1, 1);
+        s.linkStylePushed = s.spanDepth > before;
+    }
 }
 
 void EndHyperlink() {
@@ -80,6 +89,8 @@ void EndHyperlink() {
     s.elementText.length = 0;
     if (s.hyperlinkOpen) AppendOdfFormatInstruction(&s.paragraphText, kHyperlinkId, 0);
     s.hyperlinkOpen = 0;
+    if (s.linkStylePushed) ApplyOdfNamedStyle(nullptr, kOdfFamilyText, 0, 0);
+    s.linkStylePushed = 0;
     SplitLongParagraph();
 }
 

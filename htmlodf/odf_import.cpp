@@ -32,7 +32,7 @@
 #include "htmlodf/odf_vocabulary.h"
 #include "htmlodf/odf_zip.h"
 #include "shell/services/debug_log.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 
@@ -447,6 +447,7 @@ void OdfStyleElementStart(int id, const char** attributes) {
     case kOdfEStyleColumn: ReadColumn(attributes); break;
     case kOdfEStyleHeaderStyle:
     case kOdfEStyleFooterStyle: s.headerFooterStyleKind = id; break;
+    case kOdfEStyleListLevelLabelAlignment: ReadOdfListLabelAlignment(CurrentStyle(), attributes); break;
     default:
         if (IsPropertiesElement(id)) ReadOdfProperties(CurrentStyle(), attributes);
         break;

@@ -10,7 +10,7 @@
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/para_format.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 struct Document;
 struct Story;
@@ -257,6 +257,7 @@ struct OpenDocumentParse {
     int32_t inTableOfContent;
     // Content.
     int32_t hyperlinkOpen;
+    int32_t linkStylePushed;
     int32_t fieldKind;    // 1 page number, 14 page count, -1 the element's text
     int32_t fieldFormat;
     int32_t spanNesting;  // open span elements, and whether each pushed
@@ -296,6 +297,8 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes);
 const CharFormat& OdfMarkFormat(const ParaFormat& format);
 
 // List level styles.
+// The label alignment of a list level: where its label and text stand.
+void ReadOdfListLabelAlignment(OdfStyle* record, const char** attributes);
 int ReadOdfListLevelStyle(const char** attributes, int kind);
 // The document list style of that name (free and hidden ones skipped),
 // added empty when missing; -1 without memory.

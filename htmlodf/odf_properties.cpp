@@ -215,6 +215,29 @@ void ReadListLevelProperties(OdfStyle* record, const char** attributes) {
     if (index >= 0) level.definition = int16_t(index);
 }
 
+}  // namespace
+
+void ReadOdfListLabelAlignment(OdfStyle* record, const char** attributes) {
+    OpenDocumentParse& s = OdfState();
+    Document* doc = s.document;
+    if (!record || record->family < kOdfFamilyListBullet || record->family > kOdfFamilyListOutline) return;
+    if (s.currentListStyle <= 0 || s.currentListStyle >= doc->listStyles.count) return;
+    ListStyle* style = doc->listStyles.items[s.currentListStyle];
+    if (!style || s.listDepth < 0 || s.listDepth >= kListLevelCount) return;
+    // The text stands at the margin, the label the text indent before it.
+    const int32_t margin = GetOdfLengthAttribute(attributes, kOdfAFoMarginLeft, 0, nullptr);
+    const int32_t indent = GetOdfLengthAttribute(attributes, kOdfAFoTextIndent, 0, nullptr);
+    ListLevel& level = style->levels[s.listDepth];
+    level.levelIndent = Clamp16(margin + indent);
+    if (level.definition <= 0 || level.definition >= doc->numberingDefs.count) return;
+    NumberingDef def = doc->numberingDefs.items[level.definition];
+    def.indent = Clamp16(indent < 0 ? -indent : 0);
+    const int index = AddNumberingDef(doc, &def);
+    if (index >= 0) level.definition = int16_t(index);
+}
+
+namespace {
+
 void ReadCellProperties(OdfStyle* record, const char** attributes) {
     ObjectFormat& f = record->cellFormat;
     InitObjectFormat(&f);

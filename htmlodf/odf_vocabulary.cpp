@@ -56,7 +56,8 @@ const char* const kOdfElementNames[] = {
     "style:table-row-properties", "text:drop-down", "text:label", "text:text-input", "office:forms", "form:form",
     "form:properties", "form:property", "form:combobox", "form:textarea", "form:checkbox", "form:item",
     "text:print-date", "text:print-time", "text:modification-date", "text:modification-time", "number:am-pm",
-    "text:creator", "text:note-ref", "meta:generator", "meta:print-date", "manifest:manifest", "manifest:file-entry", "",
+    "text:creator", "text:note-ref", "meta:generator", "meta:print-date", "manifest:manifest", "manifest:file-entry",
+    "style:list-level-label-alignment", "",
 };
 
 const char* const kOdfAttributeNames[] = {

@@ -221,6 +221,9 @@ enum OdfElement : int {
     kOdfEMetaPrintDate = 212,
     kOdfEManifestManifest = 213,
     kOdfEManifestFileEntry = 214,
+    // Beyond the table of the old generation: the label alignment of list
+    // levels that later files use in place of their label widths.
+    kOdfEStyleListLevelLabelAlignment = 215,
 };
 
 enum OdfAttribute : int {
@@ -506,7 +509,7 @@ enum OdfAttribute : int {
     kOdfAManifestFullPath = 279,
 };
 
-constexpr int kOdfElementCount = 215;
+constexpr int kOdfElementCount = 216;
 constexpr int kOdfAttributeCount = 280;
 
 // Unit kinds the length parser reports.

@@ -1,11 +1,14 @@
 #include "shell/application_hooks.h"
 
+#include "controls/button_images.h"
 #include "dialogs/message_box.h"
+#include "graphics/primitives.h"
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/services/service_hooks.h"
 #include "tools/search_walk.h"
 #include "tools/tool_hooks.h"
+#include "view/view_notifications_install.h"
 
 void InstallApplicationHooks() {
     InstallServiceHooks();
@@ -13,5 +16,7 @@ void InstallApplicationHooks() {
     InstallMessageBoxHooks();
     InstallSearchHooks();
     InstallViewToolHooks();
+    InstallViewNotifications();
+    SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon});
     RegisterDrawingHost();
 }

@@ -255,8 +255,17 @@ TEST_F(OdfAppliedStyleTest, ListLevelsBecomeNumberingDefinitions) {
         "<text:list-level-style-number text:level=\"2\" style:num-prefix=\"(\" style:num-suffix=\")\" "
         "text:display-levels=\"2\" style:num-format=\"a\" text:start-value=\"3\"/>"
         "<text:list-level-style-number text:level=\"10\" style:num-format=\"I\"/>"
-        "</text:list-style>");
-    auto doc = Open(OdfContent("", "<text:list><text:list-item><text:p>x</text:p></text:list-item></text:list>"), styles);
+        "<text:list-level-style-bullet text:level=\"3\" text:bullet-char=\"-\"><style:list-level-properties>"
+        "<style:list-level-label-alignment fo:margin-left=\"1.27cm\" fo:text-indent=\"-0.635cm\"/>"
+        "</style:list-level-properties></text:list-level-style-bullet>"
+        "</text:list-style>"
+        "<style:style style:name=\"Item\" style:family=\"paragraph\" style:list-style-name=\"L1\"/>");
+    auto doc = Open(OdfContent("", "<text:list><text:list-item><text:p text:style-name=\"Item\">x</text:p>"
+                                   "<text:list><text:list-item><text:list><text:list-item>"
+                                   "<text:p text:style-name=\"Item\">y</text:p>"
+                                   "</text:list-item></text:list></text:list-item></text:list>"
+                                   "</text:list-item></text:list>"),
+                    styles);
     ASSERT_TRUE(doc);
     const int index = FindListStyleByName(doc.get(), L"L1");
     ASSERT_TRUE(index > 0 && index != 0xFFFF);
@@ -273,7 +282,17 @@ TEST_F(OdfAppliedStyleTest, ListLevelsBecomeNumberingDefinitions) {
     EXPECT_EQ(number->type, kNumberingNumbered);
     EXPECT_EQ(number->numberStyle, 3);
     EXPECT_EQ(number->start, 3);
-    for (int level = 2; level < kListLevelCount; ++level) EXPECT_EQ(list->levels[level].definition, 0);
+    // Label alignment: the label stands the text indent before the margin.
+    EXPECT_EQ(list->levels[2].levelIndent, 300);
+    EXPECT_EQ(GetNumberingDef(doc.get(), list->levels[2].definition)->indent, 299);
+    for (int level = 3; level < kListLevelCount; ++level) EXPECT_EQ(list->levels[level].definition, 0);
+    // The items' text stands behind the label of their level.
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 2u);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[0]).listLevel, 1);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[0]).leftIndent, 300);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[1]).listLevel, 3);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[1]).leftIndent, 599);
 }
 
 TEST_F(OdfAppliedStyleTest, MasterPagesBecomeSectionsWithHeaders) {
