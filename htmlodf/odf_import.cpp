@@ -231,7 +231,8 @@ bool IsPropertiesElement(int id) {
     case kOdfEStyleTableCellProperties:
     case kOdfEStyleGraphicProperties:
     case kOdfEStyleHeaderFooterProperties:
-    case kOdfEStyleListLevelProperties: return true;
+    case kOdfEStyleListLevelProperties:
+    case kOdfEStyleSectionProperties: return true;
     default: return false;
     }
 }

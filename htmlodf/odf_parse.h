@@ -258,6 +258,12 @@ struct OpenDocumentParse {
     // Content.
     int32_t hyperlinkOpen;
     int32_t linkStylePushed;
+    // The note being read: its frame, label, and whether its story is open.
+    struct FrameObject* currentNote;
+    wchar_t noteLabel[30];
+    int32_t noteBodyOpen;
+    int32_t footnoteCount, endnoteCount;
+    wchar_t keywords[120];  // the meta data's keywords so far
     int32_t fieldKind;    // 1 page number, 14 page count, -1 the element's text
     int32_t fieldFormat;
     int32_t spanNesting;  // open span elements, and whether each pushed
