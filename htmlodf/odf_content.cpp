@@ -5,15 +5,18 @@
 // own handlers this import does not have (annotations, tracked-change
 // regions, frames and shapes) is left out whole, so that its paragraphs
 // never run into the paragraph around it.
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
+#include "base/memory.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/document.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
@@ -206,6 +209,22 @@ void EndNote() {
     s.currentNote = nullptr;
 }
 
+// A bookmark is a point: start elements make it, end elements nothing.
+void InsertOdfBookmark(const char** attributes, bool referenceMark) {
+    OpenDocumentParse& s = S();
+    wchar_t read[301], name[301];
+    GetOdfStringAttribute(attributes, kOdfATextName, L"", read, 301);
+    if (!read[0]) return;
+    if (referenceMark) swprintf(name, 301, L"Ref_%ls", read);
+    else std::wcscpy(name, read);
+    if (MakeUniqueReferenceName(name, 301)) AddReferenceName(name);
+    uint16_t record[kBookmarkFieldUnits + 2];
+    int length = kBookmarkFieldUnits + 2;
+    if (!MakeBookmarkField(record, &length, uint32_t(s.document->bookmarkSequence), name)) return;
+    ++s.document->bookmarkSequence;
+    AppendOdfText(&s.paragraphText, record, length, 0, 0);
+}
+
 // The summary texts of the meta data; keywords are gathered into one text.
 bool EndMetaElement(int id) {
     OpenDocumentParse& s = S();
@@ -291,6 +310,10 @@ void OdfContentElementStart(int id, const char** attributes) {
     case kOdfETextNoteBody:
     case kOdfETextFootnoteBody:
     case kOdfETextEndnoteBody: StartNoteBody(); break;
+    case kOdfETextBookmarkStart:
+    case kOdfETextBookmark: InsertOdfBookmark(attributes, false); break;
+    case kOdfETextReferenceMarkStart:
+    case kOdfETextReferenceMark: InsertOdfBookmark(attributes, true); break;
     case kOdfETextS: {
         int n = FindOdfAttributeValue(attributes, kOdfATextC) ? GetOdfIntAttribute(attributes, kOdfATextC, 1) : 1;
         if (n > kMaxSpaces) n = kMaxSpaces;
@@ -374,4 +397,58 @@ void OdfContentElementEnd(int id) {
     default: break;
     }
     s.elementText.length = 0;
+}
+
+int IsReferenceNameUsed(const wchar_t* name) {
+    const OpenDocumentParse& s = S();
+    for (int i = 0; i < s.referenceNameCount; ++i)
+        if (OdfNamesEqual(s.referenceNames[i], name)) return 1;
+    return 0;
+}
+
+int AppendNumberSuffix(int number, wchar_t* name, int capacity) {
+    wchar_t suffix[16];
+    const int n = swprintf(suffix, 16, L"_%d", number);
+    const int limit = capacity > 0 && capacity - 1 < 19 ? capacity - 1 : 19;
+    const int keep = limit - n;
+    if (keep < 1) return 0;
+    if (int(std::wcslen(name)) > keep) name[keep] = 0;
+    std::wcscat(name, suffix);
+    return 1;
+}
+
+int MakeUniqueReferenceName(wchar_t* name, int capacity) {
+    std::wstring read(name);
+    for (int number = 1; IsReferenceNameUsed(name) || std::wcslen(name) >= 21; ++number) {
+        if (number > 100000 || !AppendNumberSuffix(number, name, capacity)) {
+            std::wcsncpy(name, read.c_str(), size_t(capacity - 1));
+            name[capacity - 1] = 0;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void AddReferenceName(const wchar_t* name) {
+    OpenDocumentParse& s = S();
+    if (s.referenceNameCount >= s.referenceNameCapacity) {
+        const int capacity = s.referenceNameCapacity ? s.referenceNameCapacity * 2 : 16;
+        auto* grown = static_cast<wchar_t**>(ReallocMem(s.referenceNames, uint32_t(capacity) * sizeof(wchar_t*), 0));
+        if (!grown) return;
+        s.referenceNames = grown;
+        s.referenceNameCapacity = capacity;
+    }
+    const size_t n = std::wcslen(name) + 1;
+    auto* copy = static_cast<wchar_t*>(AllocMem(uint32_t(n * 2), 0));
+    if (!copy) return;
+    std::wmemcpy(copy, name, n);
+    s.referenceNames[s.referenceNameCount++] = copy;
+}
+
+void FreeReferenceNames() {
+    OpenDocumentParse& s = S();
+    for (int i = 0; i < s.referenceNameCount; ++i) FreeMem(s.referenceNames[i]);
+    FreeMem(s.referenceNames);
+    s.referenceNames = nullptr;
+    s.referenceNameCount = s.referenceNameCapacity = 0;
 }

@@ -400,6 +400,7 @@ void FreeParseState(XML_Parser parser) {
         if (level == 0 && overflow == 0) break;
     }
     FreeOdfStyles();
+    FreeReferenceNames();
     FreeOdfTextBuffer(&s.paragraphText);
     FreeOdfTextBuffer(&s.elementText);
     if (parser) XML_ParserFree(parser);

@@ -403,4 +403,19 @@ TEST_F(OdfAppliedStyleTest, MetaDataFillsTheSummary) {
     EXPECT_EQ(HtmlJoined(&doc->body), L"x");
 }
 
+TEST_F(OdfReaderTest, BookmarkNamesAreMadeUnique) {
+    const wchar_t* expected[] = {L"mark", L"mark_1", L"mark_1_2"};
+    for (const wchar_t* want : expected) {
+        wchar_t name[301] = L"mark";
+        EXPECT_EQ(MakeUniqueReferenceName(name, 301), 1);
+        EXPECT_STREQ(name, want);
+        AddReferenceName(name);
+    }
+    wchar_t longName[301] = L"abcdefghijklmnopqrstuvwxy";  // 25 characters
+    EXPECT_EQ(MakeUniqueReferenceName(longName, 301), 1);
+    EXPECT_STREQ(longName, L"abcdefghijklmnopq_1");
+    EXPECT_EQ(IsReferenceNameUsed(L"MARK_1"), 1);
+    FreeReferenceNames();
+}
+
 }  // namespace
