@@ -33,6 +33,7 @@
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "layout/field_text_dispatch.h"
+#include "rtf/pocketink/pocket_ink_import.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shell/services/busy_state.h"
 #include "tests/rtf/rtf_test_support.h"
@@ -783,7 +784,7 @@ TEST_F(RtfWriterTest, PocketWordFormReadsBack) {
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "{\\b Pocket} text}", &source), 1);
     const std::wstring path = scratch.File(L"pocket.pwd");
-    ASSERT_EQ(ExportRtf(source.get(), path.c_str(), 2), 1);
+    ASSERT_EQ(ExportPocketWord(source.get(), path.c_str()), 1);
     EXPECT_EQ(ReadFile(path).rfind("{\\pwd1", 0), 0u);
     RtfDocPtr back;
     ASSERT_EQ(Load(path, 0, &back), 1);
