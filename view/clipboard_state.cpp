@@ -33,7 +33,7 @@
 #include "shell/document_heaps.h"
 #include "view/clip_drawing_layer.h"
 #include "view/hyperlink_table.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drawing/host/drawing_host.h"
+#include "drawing/render/drawing_numbers.h"
 #include "drawing/render/shape_path.h"
 #include "drawing/render/shape_region.h"
 #include "graphics/colours.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265359;
 
 uint8_t gAlphaBlendState = 0;
 

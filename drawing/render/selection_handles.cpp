@@ -5,6 +5,7 @@
 #include "drawing/host/drawing_host.h"
 #include "drawing/host/drawing_services.h"
 #include "drawing/objects/object_geometry.h"
+#include "drawing/render/drawing_numbers.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265359;
 constexpr double kHalfPi = 1.570796326795;
 
 // The three handle icons, loaded once each.

@@ -4,18 +4,11 @@
 #include <cstring>
 #include <new>
 
+#include "drawing/render/drawing_numbers.h"
+
 namespace {
 
 int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
-
-// A double held to the int range (non-finite values become 0), so that a
-// transform of hostile coordinates stays a coordinate.
-int32_t ToCoordinate(double v) {
-    if (!std::isfinite(v)) return 0;
-    if (v > 2147483647.0) return 2147483647;
-    if (v < -2147483648.0) return -2147483647 - 1;
-    return int32_t(v);
-}
 
 // ---- flattening -------------------------------------------------------
 
@@ -105,7 +98,6 @@ int CurveSegmentCallback(int32_t x, int32_t y, void* user) {
 
 bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
 
-constexpr double kPi = 3.14159265359;
 constexpr double kHalfPi = 1.570796326795;
 constexpr double kTwoPi = 6.28318530718;
 
