@@ -1,16 +1,25 @@
 // The body side of the OpenDocument element dispatch (also header and
 // footer content): paragraphs and headings with their styles, spaces,
-// tabs, line breaks, hyperlinks, spans, sections, lists, page fields and
-// the fields shown as their text. Content whose own handlers this import
-// does not have (notes, annotations, tracked-change regions, frames and
-// shapes) is left out whole, so that its paragraphs never run into the
-// paragraph around it.
+// tabs, line breaks, hyperlinks, spans, sections, lists, footnotes and
+// endnotes, page fields and the fields shown as their text. Content whose
+// own handlers this import does not have (annotations, tracked-change
+// regions, frames and shapes) is left out whole, so that its paragraphs
+// never run into the paragraph around it.
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
+#include "base/memory.h"
 #include "docmodel/char_format.h"
+#include "docmodel/document_fields_least.h"
 #include "docmodel/document.h"
+#include "docmodel/styles.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "view/hyperlink_table.h"
@@ -23,6 +32,7 @@ constexpr uint32_t kSectionBreakFlag = 0x10;
 // document without paragraph breaks still fits the model's paragraphs.
 constexpr int kParagraphSplitUnits = 16000;
 constexpr int kMaxSpaces = 1024;
+constexpr uint32_t kTextFootnoteStyle = TEXT_ID(16320);
 
 OpenDocumentParse& S() { return OdfState(); }
 
@@ -154,13 +164,96 @@ bool IsTextField(int id) {
     }
 }
 
+// Footnotes and endnotes: a frame of its own holds the body, and a mark
+// in the text refers to it; the body starts with the mark repeated.
+void StartNote(int id, const char** attributes) {
+    OpenDocumentParse& s = S();
+    const bool endnote = id == kOdfETextEndnote ||
+                         (id == kOdfETextNote && OdfValueIs(FindOdfAttributeValue(attributes, kOdfATextNoteClass), "endnote"));
+    if (endnote) ++s.endnoteCount;
+    else ++s.footnoteCount;
+    s.currentNote = nullptr;
+    s.noteLabel[0] = 0;
+    s.noteBodyOpen = 0;
+}
+
+void StartNoteBody() {
+    OpenDocumentParse& s = S();
+    Document* doc = s.document;
+    if (s.currentNote) return;
+    int format = GetBuiltinStyleFormat(doc, kTextFootnoteStyle);
+    if (format < 0) format = 0;
+    FrameObject* note = CreateFrameObject(doc, nullptr, kObjectNote | kObjectInText, MakeFrameParaFormat(doc, format));
+    if (!note) return;
+    MakeUniqueObjectName(note);
+    uint16_t mark[kNoteMarkTextLength];
+    if (!BuildNoteMarkText(doc, mark, note, s.noteLabel, 0)) {
+        FreeInlineObject(doc, note);
+        return;
+    }
+    s.currentNote = note;
+    EnterOdfStory(note->story);
+    s.noteBodyOpen = 1;
+    AppendOdfText(&s.paragraphText, mark, kNoteMarkTextLength, 0, 0);
+}
+
+void EndNote() {
+    OpenDocumentParse& s = S();
+    if (s.noteBodyOpen) EnterOdfStory(nullptr);
+    s.noteBodyOpen = 0;
+    if (s.currentNote) {
+        uint16_t mark[kNoteMarkTextLength];
+        if (BuildNoteMarkText(s.document, mark, s.currentNote, s.noteLabel, 1))
+            AppendOdfText(&s.paragraphText, mark, kNoteMarkTextLength, 0, 1);
+    }
+    s.currentNote = nullptr;
+}
+
+// A bookmark is a point: start elements make it, end elements nothing.
+void InsertOdfBookmark(const char** attributes, bool referenceMark) {
+    OpenDocumentParse& s = S();
+    wchar_t read[301], name[301];
+    GetOdfStringAttribute(attributes, kOdfATextName, L"", read, 301);
+    if (!read[0]) return;
+    if (referenceMark) swprintf(name, 301, L"Ref_%ls", read);
+    else std::wcscpy(name, read);
+    if (MakeUniqueReferenceName(name, 301)) AddReferenceName(name);
+    uint16_t record[kBookmarkFieldUnits + 2];
+    int length = kBookmarkFieldUnits + 2;
+    if (!MakeBookmarkField(record, &length, uint32_t(s.document->bookmarkSequence), name)) return;
+    ++s.document->bookmarkSequence;
+    AppendOdfText(&s.paragraphText, record, length, 0, 0);
+}
+
+// The summary texts of the meta data; keywords are gathered into one text.
+bool EndMetaElement(int id) {
+    OpenDocumentParse& s = S();
+    int offset;
+    switch (id) {
+    case kOdfEDcTitle: offset = kSummaryTitle; break;
+    case kOdfEDcSubject: offset = kSummarySubject; break;
+    case kOdfEMetaInitialCreator: offset = kSummaryAuthor; break;
+    case kOdfEMetaKeyword: offset = kSummaryKeywords; break;
+    case kOdfEDcDescription: offset = kSummaryComments; break;
+    default: return false;
+    }
+    std::wstring text(reinterpret_cast<const wchar_t*>(s.elementText.text), size_t(s.elementText.length));
+    if (offset == kSummaryKeywords) {
+        const size_t room = sizeof s.keywords / sizeof s.keywords[0] - 1;
+        std::wstring joined = s.keywords[0] ? std::wstring(s.keywords) + L", " + text : text;
+        if (joined.size() > room) joined.resize(room);
+        std::wcscpy(s.keywords, joined.c_str());
+        text = joined;
+    }
+    SetSummaryText(s.document, offset, text.c_str());
+    s.elementText.length = 0;
+    return true;
+}
+
 }  // namespace
 
 bool IsSkippedOdfContent(int id) {
     switch (id) {
-    case kOdfETextFootnote:
-    case kOdfETextEndnote:
-    case kOdfETextNote:
     case kOdfEOfficeAnnotation:
     case kOdfETextTrackedChanges:
     case kOdfEDrawFrame:
@@ -206,6 +299,21 @@ void OdfContentElementStart(int id, const char** attributes) {
     switch (id) {
     case kOdfETextP:
     case kOdfETextH: StartParagraph(attributes); break;
+    case kOdfETextNote:
+    case kOdfETextFootnote:
+    case kOdfETextEndnote: StartNote(id, attributes); break;
+    case kOdfETextNoteCitation:
+    case kOdfETextFootnoteCitation:
+    case kOdfETextEndnoteCitation:
+        GetOdfStringAttribute(attributes, kOdfATextLabel, L"", s.noteLabel, 30);
+        break;
+    case kOdfETextNoteBody:
+    case kOdfETextFootnoteBody:
+    case kOdfETextEndnoteBody: StartNoteBody(); break;
+    case kOdfETextBookmarkStart:
+    case kOdfETextBookmark: InsertOdfBookmark(attributes, false); break;
+    case kOdfETextReferenceMarkStart:
+    case kOdfETextReferenceMark: InsertOdfBookmark(attributes, true); break;
     case kOdfETextS: {
         int n = FindOdfAttributeValue(attributes, kOdfATextC) ? GetOdfIntAttribute(attributes, kOdfATextC, 1) : 1;
         if (n > kMaxSpaces) n = kMaxSpaces;
@@ -252,6 +360,7 @@ void OdfContentElementStart(int id, const char** attributes) {
 
 void OdfContentElementEnd(int id) {
     OpenDocumentParse& s = S();
+    if (s.part == kOdfPartMeta && EndMetaElement(id)) return;
     if (IsTextField(id) || id == kOdfETextPageNumber || id == kOdfETextPageCount) {
         EndField();
         return;
@@ -260,6 +369,9 @@ void OdfContentElementEnd(int id) {
     case kOdfETextP:
     case kOdfETextH: EndOdfParagraph(); break;
     case kOdfETextA: EndHyperlink(); return;
+    case kOdfETextNote:
+    case kOdfETextFootnote:
+    case kOdfETextEndnote: EndNote(); break;
     case kOdfETextSpan:
         if (s.spanNesting > 0) {
             --s.spanNesting;
@@ -285,4 +397,58 @@ void OdfContentElementEnd(int id) {
     default: break;
     }
     s.elementText.length = 0;
+}
+
+int IsReferenceNameUsed(const wchar_t* name) {
+    const OpenDocumentParse& s = S();
+    for (int i = 0; i < s.referenceNameCount; ++i)
+        if (OdfNamesEqual(s.referenceNames[i], name)) return 1;
+    return 0;
+}
+
+int AppendNumberSuffix(int number, wchar_t* name, int capacity) {
+    wchar_t suffix[16];
+    const int n = swprintf(suffix, 16, L"_%d", number);
+    const int limit = capacity > 0 && capacity - 1 < 19 ? capacity - 1 : 19;
+    const int keep = limit - n;
+    if (keep < 1) return 0;
+    if (int(std::wcslen(name)) > keep) name[keep] = 0;
+    std::wcscat(name, suffix);
+    return 1;
+}
+
+int MakeUniqueReferenceName(wchar_t* name, int capacity) {
+    std::wstring read(name);
+    for (int number = 1; IsReferenceNameUsed(name) || std::wcslen(name) >= 21; ++number) {
+        if (number > 100000 || !AppendNumberSuffix(number, name, capacity)) {
+            std::wcsncpy(name, read.c_str(), size_t(capacity - 1));
+            name[capacity - 1] = 0;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void AddReferenceName(const wchar_t* name) {
+    OpenDocumentParse& s = S();
+    if (s.referenceNameCount >= s.referenceNameCapacity) {
+        const int capacity = s.referenceNameCapacity ? s.referenceNameCapacity * 2 : 16;
+        auto* grown = static_cast<wchar_t**>(ReallocMem(s.referenceNames, uint32_t(capacity) * sizeof(wchar_t*), 0));
+        if (!grown) return;
+        s.referenceNames = grown;
+        s.referenceNameCapacity = capacity;
+    }
+    const size_t n = std::wcslen(name) + 1;
+    auto* copy = static_cast<wchar_t*>(AllocMem(uint32_t(n * 2), 0));
+    if (!copy) return;
+    std::wmemcpy(copy, name, n);
+    s.referenceNames[s.referenceNameCount++] = copy;
+}
+
+void FreeReferenceNames() {
+    OpenDocumentParse& s = S();
+    for (int i = 0; i < s.referenceNameCount; ++i) FreeMem(s.referenceNames[i]);
+    FreeMem(s.referenceNames);
+    s.referenceNames = nullptr;
+    s.referenceNameCount = s.referenceNameCapacity = 0;
 }

@@ -231,7 +231,8 @@ bool IsPropertiesElement(int id) {
     case kOdfEStyleTableCellProperties:
     case kOdfEStyleGraphicProperties:
     case kOdfEStyleHeaderFooterProperties:
-    case kOdfEStyleListLevelProperties: return true;
+    case kOdfEStyleListLevelProperties:
+    case kOdfEStyleSectionProperties: return true;
     default: return false;
     }
 }
@@ -399,6 +400,7 @@ void FreeParseState(XML_Parser parser) {
         if (level == 0 && overflow == 0) break;
     }
     FreeOdfStyles();
+    FreeReferenceNames();
     FreeOdfTextBuffer(&s.paragraphText);
     FreeOdfTextBuffer(&s.elementText);
     if (parser) XML_ParserFree(parser);

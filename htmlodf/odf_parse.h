@@ -258,6 +258,16 @@ struct OpenDocumentParse {
     // Content.
     int32_t hyperlinkOpen;
     int32_t linkStylePushed;
+    // The note being read: its frame, label, and whether its story is open.
+    struct FrameObject* currentNote;
+    wchar_t noteLabel[30];
+    int32_t noteBodyOpen;
+    int32_t footnoteCount, endnoteCount;
+    wchar_t keywords[120];  // the meta data's keywords so far
+    // Names given to bookmarks and reference marks so far (AllocMem copies).
+    wchar_t** referenceNames;
+    int32_t referenceNameCount;
+    int32_t referenceNameCapacity;
     int32_t fieldKind;    // 1 page number, 14 page count, -1 the element's text
     int32_t fieldFormat;
     int32_t spanNesting;  // open span elements, and whether each pushed
@@ -321,6 +331,13 @@ Paragraph* AddOdfParagraph(Document* doc, Paragraph* previous, Paragraph* next, 
                            int paraFormat);
 // Ends the paragraph being read into the current target.
 void EndOdfParagraph();
+
+// Bookmark names: unique among those given so far, at most 20 characters.
+int IsReferenceNameUsed(const wchar_t* name);
+int AppendNumberSuffix(int number, wchar_t* name, int capacity);
+int MakeUniqueReferenceName(wchar_t* name, int capacity);
+void AddReferenceName(const wchar_t* name);
+void FreeReferenceNames();
 
 // Element handlers of the style parts and of the body.
 void OdfStyleElementStart(int id, const char** attributes);

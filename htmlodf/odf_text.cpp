@@ -182,6 +182,14 @@ Paragraph* AddOdfParagraph(Document* doc, Paragraph* previous, Paragraph* next, 
         if (index >= 0) paraFormat = index;
     }
     p->paraFormat = uint16_t(paraFormat);
+    // Note marks, form fields and bookmarks belong to the paragraph that
+    // holds them.
+    for (int i = 0; i < p->length; i += EscapeUnitsAt(p->text, i) > 0 ? EscapeUnitsAt(p->text, i) : 1) {
+        if (p->text[i] == kEscField && i + 2 < p->length) {
+            const uint16_t type = p->text[i + 2];
+            if (type == 9 || type == 10 || type == 11) p->flags |= kParaOwnsEscapes;
+        }
+    }
     if (s.inTableOfContent) p->flags |= kTableOfContentsParagraph;
     if (s.pendingApply) {
         if (s.pendingPageFormat != -1) p->pageFormat = uint16_t(s.pendingPageFormat);
@@ -206,6 +214,9 @@ void EndOdfParagraph() {
     }
     Paragraph* p = AddOdfParagraph(s.document, t->insertion, t->following, s.paragraphText.text, s.paragraphText.length,
                                    t->paraFormat);
-    if (p) t->insertion = p;
+    if (p) {
+        t->insertion = p;
+        AnchorParagraphObjects(s.document, t->story, p);
+    }
     s.paragraphText.length = 0;
 }

@@ -222,8 +222,10 @@ enum OdfElement : int {
     kOdfEManifestManifest = 213,
     kOdfEManifestFileEntry = 214,
     // Beyond the table of the old generation: the label alignment of list
-    // levels that later files use in place of their label widths.
+    // levels that later files use in place of their label widths, and the
+    // properties element of sections (their columns).
     kOdfEStyleListLevelLabelAlignment = 215,
+    kOdfEStyleSectionProperties = 216,
 };
 
 enum OdfAttribute : int {
@@ -509,7 +511,7 @@ enum OdfAttribute : int {
     kOdfAManifestFullPath = 279,
 };
 
-constexpr int kOdfElementCount = 216;
+constexpr int kOdfElementCount = 217;
 constexpr int kOdfAttributeCount = 280;
 
 // Unit kinds the length parser reports.

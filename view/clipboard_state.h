@@ -56,6 +56,8 @@ int AnnounceClipboardFormats(HWND window, UINT format);
 // clipboard is opened on the frame window first (the close of the main
 // window). Called by the frame window on WM_RENDERFORMAT.
 void RenderClipboardFormats(UINT format, int openClipboard);
+// Renders one format of the copied text (CF_TEXT, CF_UNICODETEXT, "Rich
+// Text Format" or "HTML Format") onto the open clipboard; 1 when placed.
 int RenderClipboardText(UINT format);
 // The frame window's clipboard messages (WM_RENDERFORMAT,
 // WM_RENDERALLFORMATS); true when the message was one of them.

@@ -12,7 +12,10 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
+#include "docmodel/document_fields_least.h"
+#include "docmodel/page_formats.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "graphics/colours.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
@@ -332,6 +335,87 @@ TEST_F(OdfAppliedStyleTest, MasterPagesBecomeSectionsWithHeaders) {
     EXPECT_EQ(paras[1]->flags & 0x30, 0x30);
     EXPECT_EQ(paras[1]->section, 1);
     EXPECT_EQ(paras[2]->flags & 0x30, 0);
+}
+
+TEST_F(OdfAppliedStyleTest, NotesGetAFrameAndMarksAndOtherContentIsLeftOut) {
+    auto doc = Open(OdfContent("",
+        "<text:p>See<text:note text:id=\"n1\" text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
+        "<text:note-body><text:p>The note</text:p></text:note-body></text:note> here"
+        "<office:annotation><text:p>a comment</text:p></office:annotation>"
+        "<draw:frame><draw:text-box><text:p>boxed</text:p></draw:text-box></draw:frame>"
+        "<text:note text:note-class=\"endnote\"><text:note-citation text:label=\"*\">*</text:note-citation>"
+        "<text:note-body><text:p>End</text:p></text:note-body></text:note>.</text:p>"
+        "<text:tracked-changes><text:changed-region><text:deletion><text:p>gone</text:p></text:deletion>"
+        "</text:changed-region></text:tracked-changes><text:p>after</text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"See\uFFFD here\uFFFD.|after");
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 2u);
+    EXPECT_TRUE(paras[0]->flags & kParaOwnsEscapes);
+    // The mark refers to a note frame whose text starts with the mark.
+    const Paragraph* p = paras[0];
+    int at = 0;
+    while (at < p->length && p->text[at] != kEscField) at += EscapeUnitsAt(p->text, at);
+    ASSERT_LT(at, p->length);
+    const InlineObject* note = NoteOfMark(doc.get(), p->text + at);
+    ASSERT_TRUE(note && IsNoteObject(note));
+    EXPECT_EQ(HtmlJoined(static_cast<const FrameObject*>(note)->story), L"\uFFFDThe note");
+}
+
+TEST_F(OdfAppliedStyleTest, SectionColumnsStartWithTheSection) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"Sect1\" style:family=\"section\"><style:section-properties>"
+        "<style:columns fo:column-count=\"2\" fo:column-gap=\"0.5cm\">"
+        "<style:column style:rel-width=\"1*\" fo:margin-right=\"0.25cm\"/>"
+        "<style:column style:rel-width=\"1*\" fo:margin-left=\"0.25cm\"/></style:columns>"
+        "</style:section-properties></style:style>",
+        "<text:p>before</text:p><text:section text:style-name=\"Sect1\" text:name=\"S\"><text:p>in</text:p>"
+        "</text:section><text:p>after</text:p>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 3u);
+    EXPECT_EQ(paras[1]->flags & 0x10, 0x10);
+    ASSERT_LT(paras[1]->pageFormat, doc->pageFormats.count);
+    const PageFormat& columns = doc->pageFormats.items[paras[1]->pageFormat];
+    EXPECT_EQ(columns.columnCount, 2);
+    EXPECT_EQ(columns.columnWidths[0], columns.columnWidths[1]);
+    // The section's end starts the page format of the body again.
+    EXPECT_EQ(paras[2]->flags & 0x10, 0x10);
+    EXPECT_EQ(paras[2]->pageFormat, 0);
+}
+
+TEST_F(OdfAppliedStyleTest, MetaDataFillsTheSummary) {
+    const std::string meta =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-meta "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\">"
+        "<office:meta><dc:title>A title</dc:title><meta:initial-creator>Ann Author</meta:initial-creator>"
+        "<meta:keyword>one</meta:keyword><meta:keyword>two</meta:keyword><dc:description>Notes</dc:description>"
+        "</office:meta></office:document-meta>";
+    HtmlDocPtr doc;
+    ASSERT_EQ(LoadPackage(OdfPackage(OdfContent("", "<text:p>x</text:p>"), "", meta), &doc), 1);
+    const DocumentFieldData* fields = FindDocumentFields(doc.get());
+    ASSERT_TRUE(fields && fields->summary);
+    EXPECT_STREQ(fields->summary + kSummaryTitle, L"A title");
+    EXPECT_STREQ(fields->summary + kSummaryAuthor, L"Ann Author");
+    EXPECT_STREQ(fields->summary + kSummaryKeywords, L"one, two");
+    EXPECT_STREQ(fields->summary + kSummaryComments, L"Notes");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"x");
+}
+
+TEST_F(OdfReaderTest, BookmarkNamesAreMadeUnique) {
+    const wchar_t* expected[] = {L"mark", L"mark_1", L"mark_1_2"};
+    for (const wchar_t* want : expected) {
+        wchar_t name[301] = L"mark";
+        EXPECT_EQ(MakeUniqueReferenceName(name, 301), 1);
+        EXPECT_STREQ(name, want);
+        AddReferenceName(name);
+    }
+    wchar_t longName[301] = L"abcdefghijklmnopqrstuvwxy";  // 25 characters
+    EXPECT_EQ(MakeUniqueReferenceName(longName, 301), 1);
+    EXPECT_STREQ(longName, L"abcdefghijklmnopq_1");
+    EXPECT_EQ(IsReferenceNameUsed(L"MARK_1"), 1);
+    FreeReferenceNames();
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "layout/field_text_dispatch.h"
+#include "rtf/pocketink/pocket_ink_import.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shell/services/busy_state.h"
 #include "tests/rtf/rtf_test_support.h"
@@ -412,6 +413,21 @@ protected:
         EXPECT_EQ(Load(path, 0, &back), 1);
         return back;
     }
+    // The written files stay in test-output/rtf-writer for other readers.
+    static void KeepWrittenFile(const wchar_t* source, const std::string& bytes) {
+        std::wstring name = source;
+        const size_t slash = name.find_last_of(L"\\/");
+        if (slash != std::wstring::npos) name = name.substr(slash + 1);
+        const std::wstring folder = BuildOutputPath(L"rtf-writer");
+        CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring path = folder + L"\\" + name + L".rtf";
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        if (f != INVALID_HANDLE_VALUE) {
+            WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+            CloseHandle(f);
+        }
+    }
     static std::string ReadFile(const std::wstring& path) {
         std::string out;
         HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -581,7 +597,7 @@ std::vector<std::string> FormFields(Document* doc) {
 TEST_F(RtfWriterTest, FormFieldsComeBackWithTheirData) {
     const std::string body =
         "Name: {\\field{\\*\\fldinst {FORMTEXT {\\*\\formfield{\\fftype0\\fftypetxt0{\\*\\ffname Name}"
-        "{\\*\\ffdeftext Kilroy}}}}}{\\fldrslt Kilroy}}\\par"
+        "{\\*\\ffdeftext Kilroy}}}}}{\\fldrslt Kilroy}}\\par "
         "Empty: {\\field{\\*\\fldinst {FORMTEXT {\\*\\formfield{\\fftype0\\fftypetxt0{\\*\\ffname Blank}}}}}{\\fldrslt }}\\par"
         "{\\field{\\*\\fldinst {FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres25\\ffhps20\\ffdefres1{\\*\\ffname Yes}}}}}"
         "{\\fldrslt }} and {\\field{\\*\\fldinst {FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres25\\ffhps20\\ffdefres0"
@@ -598,6 +614,7 @@ TEST_F(RtfWriterTest, FormFieldsComeBackWithTheirData) {
     ASSERT_EQ(fields, expected) << "the fixture as read";
     std::string bytes;
     RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    KeepWrittenFile(L"form_fields", bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(FormFields(back.get()), expected) << bytes.substr(bytes.find("\\deflang"));
     EXPECT_TRUE(Compare(source.get(), back.get()).Equal());
@@ -656,6 +673,31 @@ TEST_F(RtfWriterTest, LinkResultsKeepTheirFormats) {
         EXPECT_GT(second.attrFlags & 0xF, 6) << "bold";
         EXPECT_EQ(Rgb(second.textColour), RGB(255, 0, 0));
         EXPECT_EQ(LinkOf(doc, second.hyperlink), L"http://example.com/b#");
+    }
+}
+
+TEST_F(RtfWriterTest, TextAfterACharacterStyleStartsPlain) {
+    // A character style cannot be ended by a word of its own: the run
+    // after a styled one starts from the plain format, or other readers go
+    // on showing the style. The Word file's note marks have a style.
+    const std::wstring path = CorpusPath(L"doc\\tika_testWORD_various.doc");
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "the corpus is absent";
+    RtfDocPtr source;
+    ASSERT_NE(Load(path, 0, &source), 0);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    std::string joined;
+    for (char c : bytes)
+        if (c != '\r' && c != '\n') joined += c;
+    for (const char* text : {"This is a footnote.", "Bold"}) {
+        SCOPED_TRACE(text);
+        const size_t at = joined.find(text);
+        ASSERT_NE(at, std::string::npos);
+        const size_t style = joined.rfind("\\cs", at);
+        ASSERT_NE(style, std::string::npos) << "a styled run before it";
+        const size_t plain = joined.find("\\plain", style);
+        EXPECT_LT(plain, at) << joined.substr(style, at - style);
     }
 }
 
@@ -742,7 +784,7 @@ TEST_F(RtfWriterTest, PocketWordFormReadsBack) {
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "{\\b Pocket} text}", &source), 1);
     const std::wstring path = scratch.File(L"pocket.pwd");
-    ASSERT_EQ(ExportRtf(source.get(), path.c_str(), 2), 1);
+    ASSERT_EQ(ExportPocketWord(source.get(), path.c_str()), 1);
     EXPECT_EQ(ReadFile(path).rfind("{\\pwd1", 0), 0u);
     RtfDocPtr back;
     ASSERT_EQ(Load(path, 0, &back), 1);
@@ -750,24 +792,7 @@ TEST_F(RtfWriterTest, PocketWordFormReadsBack) {
 }
 
 // Documents of the native reader and the corpus: the round-trip table.
-// The written files stay in test-output/rtf-writer for other readers.
-class RtfWriterCorpus : public RtfWriterTest {
-protected:
-    static void KeepWrittenFile(const wchar_t* source, const std::string& bytes) {
-        std::wstring name = source;
-        const size_t slash = name.find_last_of(L"\\/");
-        if (slash != std::wstring::npos) name = name.substr(slash + 1);
-        const std::wstring folder = BuildOutputPath(L"rtf-writer");
-        CreateDirectoryW(folder.c_str(), nullptr);
-        const std::wstring path = folder + L"\\" + name + L".rtf";
-        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD put = 0;
-        if (f != INVALID_HANDLE_VALUE) {
-            WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
-            CloseHandle(f);
-        }
-    }
-};
+class RtfWriterCorpus : public RtfWriterTest {};
 
 TEST_F(RtfWriterCorpus, RoundTripTable) {
     // `known` names the aspects that differ for a reason outside the
