@@ -16,10 +16,6 @@
 #include "dialogs/message_box.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
-#include "tools/document_properties.h"
-#include "tools/find_dialog.h"
-#include "tools/go_to_dialog.h"
-#include "tools/search_walk.h"
 #include "view/clip_commands.h"
 #include "view/clipboard_text.h"
 #include "view/format_strip_lists.h"
@@ -34,13 +30,9 @@
 #include "view/ruler_horizontal.h"
 #include "view/section_layout_dialog.h"
 #include "view/view_text_services.h"
+#include "view/view_tool_hooks.h"
 
 namespace {
-
-// The search walk that the model's lookups reach through their hook table;
-// installed with the command table until the start-up's hook installation
-// does it.
-[[maybe_unused]] const bool gSearchWalkInstalled = (InstallSearchHooks(), true);
 
 bool gModal = false;
 bool gOverwriteShown = false;
@@ -90,18 +82,29 @@ int ZoomBox(const CommandCall& c) {
 // The commands that open modal dialogs wait until the program has started
 // (start-up clears the flag again while another modal dialog runs).
 bool MayOpenDialog(const CommandCall& c) { return c.view && App().startupComplete; }
-int FindCommand(const CommandCall& c) { return MayOpenDialog(c) ? RunFindReplaceDialog(c.view, 0, 0) : 0; }
-int FindAgainCommand(const CommandCall& c) { return MayOpenDialog(c) ? FindAgain(c.view) : 0; }
+// The editing tools' dialogs, through the view's tool hooks.
+const ViewToolHooks& Tools() { return GetViewToolHooks(); }
+int FindCommand(const CommandCall& c) {
+    return MayOpenDialog(c) && Tools().runFindReplaceDialog ? Tools().runFindReplaceDialog(c.view, 0, 0) : 0;
+}
+int FindAgainCommand(const CommandCall& c) { return MayOpenDialog(c) && Tools().findAgain ? Tools().findAgain(c.view) : 0; }
 // The rows 5710, 7763, 7769 and 7768 carry 0 to 3; the dialog's presets
 // for them are 0 (the kind chosen last), 3 and 2 (sections) and 1 (pages).
 int GoToCommand(const CommandCall& c) {
     constexpr int kPresetOfRow[4] = {0, 3, 1, 2};
     const int preset = c.argument >= 0 && c.argument < 4 ? kPresetOfRow[c.argument] : 0;
-    return MayOpenDialog(c) ? RunGoToDialog(c.view, preset) : 0;
+    return MayOpenDialog(c) && Tools().runGoToDialog ? Tools().runGoToDialog(c.view, preset) : 0;
 }
-int Properties(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentProperties(c.doc, c.view) : 0; }
-int PropertiesFirstPage(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentPropertiesPage8(c.doc, c.view) : 0; }
-int Statistics(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentPropertiesSheet(c.view) : 0; }
+int Properties(const CommandCall& c) {
+    return MayOpenDialog(c) && Tools().showDocumentProperties ? Tools().showDocumentProperties(c.doc, c.view) : 0;
+}
+int PropertiesFirstPage(const CommandCall& c) {
+    return MayOpenDialog(c) && Tools().showDocumentPropertiesPage8 ? Tools().showDocumentPropertiesPage8(c.doc, c.view)
+                                                                   : 0;
+}
+int Statistics(const CommandCall& c) {
+    return MayOpenDialog(c) && Tools().showDocumentPropertiesSheet ? Tools().showDocumentPropertiesSheet(c.view) : 0;
+}
 int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 1 : 0); }
 
 int ToggleOptionB(uint32_t bit, int command, bool checkOld) {
@@ -205,7 +208,7 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
     switch (code) {
         case 0x0600:
         case 0x4500: return true;
-        case 0x0200: return HasRememberedSearch() != 0;
+        case 0x0200: return Tools().hasRememberedSearch && Tools().hasRememberedSearch() != 0;
         case 0x0700: return HeaderFooterCommandEnabled(view, id);
         case 0x0B00: return false;  // no numbering of a kind above 9 is read
         case 0x0D00:

@@ -27,20 +27,10 @@
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"
 #include "tests/htmlodf/html_test_support.h"
+#include "tests/support/scratch_files.h"
 #include "view/hyperlink_table.h"
 
 namespace {
-
-std::string ReadBytes(const std::wstring& path) {
-    std::string out;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    char buffer[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
-    CloseHandle(h);
-    return out;
-}
 
 // The pictures of a story: the picture records of its picture frames that
 // show one (a frame whose file was not found has none and is not written).
@@ -289,12 +279,8 @@ std::string CheckIndependently(const ScratchFolder& scratch, const std::vector<s
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     // The Unix program's end is not the starter's: its answer is awaited.
-    std::string answer;
-    for (int i = 0; i < 600 && answer.empty(); ++i) {
-        answer = ReadBytes(result);
-        if (answer.empty()) Sleep(100);
-    }
-    return answer.empty() ? "no answer" : answer;
+    for (int i = 0; i < 600 && !PathPresent(result); ++i) Sleep(100);
+    return PathPresent(result) ? ReadBytes(result) : "no answer";
 }
 
 TEST_F(HtmlWriterTest, WrittenPagesPassAnIndependentParse) {
