@@ -46,10 +46,12 @@ TEST(FindDialog, TypingAsItOpensFillsTheFindFieldAndFindNextSelects) {
     Paragraph* target = AppendTestParagraph(doc, &doc->body, Units(L"the needle in the hay"));
     f.Place(0, 0);
     int focused = -1;
-    std::wstring typed, afterSearch;
+    LONG style = 0;
+    std::wstring typed;
     DialogDriver d;
     d.Then([&](HWND frame) {
         HWND page = ShownPage(frame);
+        style = GetWindowLongW(frame, GWL_STYLE);
         focused = FocusedControlId(page);
         DialogDriver::Type(page, L"needle");
     });
@@ -61,6 +63,7 @@ TEST(FindDialog, TypingAsItOpensFillsTheFindFieldAndFindNextSelects) {
     d.Then([&](HWND frame) { DialogDriver::Command(frame, IDCANCEL); });
     d.Run([&] { return RunFindReplaceDialog(f.view, 0, 0); });
     EXPECT_FALSE(d.Stuck());
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION) << std::hex << style;
     EXPECT_EQ(focused, kFindField);
     EXPECT_EQ(typed, L"needle");
     TextPosition start{}, end{};

@@ -89,15 +89,12 @@ TEST(FindGoToProgram, DISABLED_FindFindAgainGoToAndProperties) {
     HWND dialog = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (dialog = ProgramDialog(frame)) != nullptr; }));
     ASSERT_TRUE(SettleProgram(dialog));
-    HWND field = ProgramFocus(frame);
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(GetDlgCtrlID(field), 11) << "the find field takes the first typing";
+    // The page's controls have no windows of their own: the page holds the
+    // keyboard focus for them.
+    EXPECT_NE(ProgramFocus(frame), nullptr);
     Type(L"needle");
     Press(VK_RETURN);
     ASSERT_TRUE(SettleProgram(frame));
-    wchar_t typed[40] = L"";
-    GetWindowTextW(field, typed, 40);
-    EXPECT_STREQ(typed, L"needle");
     Picture(frame, L"find_program_dialog.png");
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return ProgramDialog(frame) == nullptr; }));
@@ -115,11 +112,11 @@ TEST(FindGoToProgram, DISABLED_FindFindAgainGoToAndProperties) {
     PostMessageW(inner, WM_COMMAND, kGoToCommand, 0);
     ASSERT_TRUE(WaitUntil([&] { return (dialog = ProgramDialog(frame)) != nullptr; }));
     ASSERT_TRUE(SettleProgram(dialog));
-    HWND entry = GetDlgItem(dialog, 15);
-    SendMessageW(GetDlgItem(dialog, 10), LB_SETCURSEL, 0, 0);
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(10, LBN_SELCHANGE), LPARAM(GetDlgItem(dialog, 10)));
-    SetWindowTextW(entry, L"5");
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(19, BN_CLICKED), LPARAM(GetDlgItem(dialog, 19)));
+    // The page kind opens with the cursor's page number selected in the
+    // entry, which has the focus: typing replaces it, Enter is Go To.
+    SetForegroundWindow(dialog);
+    Type(L"5");
+    Press(VK_RETURN);
     ASSERT_TRUE(SettleProgram(frame));
     Picture(frame, L"goto_program_page5.png");
     PostMessageW(dialog, WM_CLOSE, 0, 0);
