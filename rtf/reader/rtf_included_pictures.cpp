@@ -100,6 +100,7 @@ int InsertRtfPictureFrame(RtfReader* r, PictureRecord* picture, const wchar_t* l
     }
     frame->SetPicture(picture, linkedName);
     frame->kept = linkedName ? 0 : 1;  // a linked file stays where it is
+    frame->line.present = 0;           // a picture in the text has no outline
     if (crop)
         for (int i = 0; i < 4; ++i) frame->crop[i] = crop[i];
     frame->bounds = {0, 0, width, height};

@@ -10,6 +10,7 @@
 #include "layout/view_device_contexts.h"
 #include "pictures/picture_record.h"
 #include "rtf/reader/rtf_reader.h"
+#include "rtf/writer/rtf_pictures.h"
 
 namespace {
 
@@ -83,10 +84,6 @@ int ScreenDpi(int x) {
 
 // The 22-byte header that gives a bare metafile its frame and units.
 void FillPlaceableHeader(uint8_t* h, int mapMode, int32_t width, int32_t height) {
-    std::memset(h, 0, kPlaceableBytes);
-    StoreU32(h, 0x9AC6CDD7);
-    StoreU16(h + 10, uint16_t(width));
-    StoreU16(h + 12, uint16_t(height));
     uint16_t units = 2540;
     switch (mapMode) {
     case 1: units = uint16_t(ScreenDpi(1)); break;
@@ -96,10 +93,7 @@ void FillPlaceableHeader(uint8_t* h, int mapMode, int32_t width, int32_t height)
     case 6: units = 1440; break;
     default: break;
     }
-    StoreU16(h + 14, units);
-    uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i) sum ^= LoadU16(h + 2 * i);
-    StoreU16(h + 20, sum);
+    FillPlaceableWmfHeader(h, width, height, units);
 }
 
 // The BMP file header in front of a packed bitmap; the bits start after

@@ -87,6 +87,7 @@ TEST_F(RtfPicturesTest, EachKindBecomesAKeptPictureFrame) {
         ASSERT_EQ(frames.size(), 1u);
         ASSERT_TRUE(frames[0].frame && frames[0].frame->picture);
         EXPECT_EQ(frames[0].frame->kept, 1);
+        EXPECT_EQ(frames[0].frame->line.present, 0);
         EXPECT_EQ(frames[0].frame->picture->kind, c.kind);
         EXPECT_TRUE(frames[0].frame->picture->decoded);
         if (c.width > 0) {
