@@ -25,6 +25,8 @@
 #include "docmodel/tab_list.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
+#include "drawing/frame_object_shapes.h"
+#include "pictures/picture_record.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "shell/header_footer_sets.h"
@@ -33,6 +35,7 @@
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "layout/field_text_dispatch.h"
+#include "rtf/pocketink/pocket_ink_import.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shell/services/busy_state.h"
 #include "tests/rtf/rtf_test_support.h"
@@ -700,6 +703,79 @@ TEST_F(RtfWriterTest, TextAfterACharacterStyleStartsPlain) {
     }
 }
 
+// The picture frame of the text's only drawing, or null.
+PictureFrameShape* OnlyPictureFrame(Document* doc) {
+    PictureFrameShape* found = nullptr;
+    for (Paragraph* p : StoryParagraphs(&doc->body))
+        for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i))
+            if (p->text[i] == kEscObject) {
+                InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+                if (o && o->type == kObjectDrawing)
+                    found = dynamic_cast<PictureFrameShape*>(static_cast<DrawingInlineObject*>(o)->drawObject);
+            }
+    return found;
+}
+
+TEST_F(RtfWriterTest, PicturesInTheTextAreWrittenAsPicturesOrTheirLinks) {
+    // A linked picture goes out as the field that includes it and comes
+    // back linked; a kept one goes out as its picture, a bitmap as PNG.
+    Write(L"pic.bmp", BmpFileBytes(96, 48));
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\field{\\*\\fldinst INCLUDEPICTURE pic.bmp}{\\fldrslt }}b}", &source), 1);
+    PictureFrameShape* frame = OnlyPictureFrame(source.get());
+    ASSERT_TRUE(frame && frame->picture);
+    ASSERT_EQ(frame->kept, 0);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_NE(bytes.find("INCLUDEPICTURE \"pic.bmp\" \\\\d"), std::string::npos) << bytes.substr(bytes.find("\\sectd"));
+    PictureFrameShape* linked = OnlyPictureFrame(back.get());
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->kept, 0);
+    EXPECT_STREQ(linked->linkedName, L"pic.bmp");
+    ASSERT_TRUE(linked->picture);
+    EXPECT_EQ(linked->picture->width, 96);
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), L"a\xFFFC" L"b");
+
+    frame->kept = 1;
+    RoundTripOf(source.get(), &bytes);
+    KeepWrittenFile(L"inline_picture", bytes);
+    const size_t pict = bytes.find("{\\pict");
+    ASSERT_NE(pict, std::string::npos) << bytes.substr(bytes.find("\\sectd"));
+    EXPECT_EQ(bytes.find("INCLUDEPICTURE"), std::string::npos);
+    const size_t png = bytes.find("\\pngblip{\\*\\blipuid ", pict);
+    ASSERT_NE(png, std::string::npos);
+    const size_t data = bytes.find("}\r\n", png) + 3;
+    EXPECT_EQ(bytes.substr(data, 8), "89504e47") << "PNG data follows";
+    EXPECT_NE(bytes.find("\\picw96\\pich48", pict), std::string::npos);
+
+    // Read back, the kept picture is the written PNG in a frame of the same size.
+    frame->geometry.anchor.width = 600;
+    frame->geometry.anchor.height = 300;
+    RtfDocPtr kept = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Joined(StoryTexts(&kept->body)), L"a\xFFFC" L"b");
+    PictureFrameShape* read = OnlyPictureFrame(kept.get());
+    ASSERT_TRUE(read && read->picture);
+    EXPECT_EQ(read->kept, 1);
+    EXPECT_EQ(read->picture->kind, kKindPng);
+    EXPECT_EQ(read->picture->width, 96);
+    EXPECT_EQ(read->picture->height, 48);
+    EXPECT_EQ(read->geometry.anchor.width, 600);
+    EXPECT_EQ(read->geometry.anchor.height, 300);
+    std::string hex;
+    for (int32_t i = 0; i < read->picture->byteCount; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", read->picture->bytes[i]);
+        hex += pair;
+    }
+    std::string written;
+    const size_t start = bytes.find("}\r\n", bytes.find("\\pngblip")) + 3;
+    for (size_t i = start; i < bytes.size() && bytes[i] != '}'; ++i)
+        if (bytes[i] != '\r' && bytes[i] != '\n') written += bytes[i];
+    EXPECT_EQ(hex, written) << "the picture's bytes are the written ones";
+}
+
 TEST_F(RtfWriterTest, LinkToAPathDoublesItsBackslashes) {
     // Field instructions take a backslash as the start of a switch, so a
     // path's backslashes are doubled, and RTF doubles each once more.
@@ -783,7 +859,7 @@ TEST_F(RtfWriterTest, PocketWordFormReadsBack) {
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "{\\b Pocket} text}", &source), 1);
     const std::wstring path = scratch.File(L"pocket.pwd");
-    ASSERT_EQ(ExportRtf(source.get(), path.c_str(), 2), 1);
+    ASSERT_EQ(ExportPocketWord(source.get(), path.c_str()), 1);
     EXPECT_EQ(ReadFile(path).rfind("{\\pwd1", 0), 0u);
     RtfDocPtr back;
     ASSERT_EQ(Load(path, 0, &back), 1);
