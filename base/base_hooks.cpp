@@ -13,6 +13,10 @@ int BaseFormattedMessage(HWND owner, uintptr_t format, uintptr_t title, uint32_t
     return gHooks.formattedMessage ? gHooks.formattedMessage(owner, format, title, flags, argument) : 0;
 }
 
+int BaseMessageBox(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags) {
+    return gHooks.messageBox ? gHooks.messageBox(owner, text, title, flags) : 0;
+}
+
 int BaseErrorMessage(HWND owner, uintptr_t text) {
     return gHooks.errorMessage ? gHooks.errorMessage(owner, text) : 0;
 }

@@ -13,6 +13,9 @@ struct BaseHooks {
     // ShowFormattedMessage with at most one text argument: the format and the
     // title are text ids or string pointers. The button pressed; unset, 0.
     int (*formattedMessage)(HWND owner, uintptr_t format, uintptr_t title, uint32_t flags, const wchar_t* argument);
+    // ShowMessageBox: a box of the text and title (ids or string pointers)
+    // with the system's button and icon flags. The button pressed; unset, 0.
+    int (*messageBox)(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags);
     // ShowErrorMessage: an error box of the text (an id or a string
     // pointer) over the owner, or the focus window. Unset, 0.
     int (*errorMessage)(HWND owner, uintptr_t text);
@@ -34,6 +37,7 @@ BaseHooks& GetBaseHooks();
 
 // The foundation's calls through the table, each with its default.
 int BaseFormattedMessage(HWND owner, uintptr_t format, uintptr_t title, uint32_t flags, const wchar_t* argument);
+int BaseMessageBox(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags);
 int BaseErrorMessage(HWND owner, uintptr_t text);
 void BaseLogPrintf(int level, const wchar_t* format, ...);
 int BaseLanguageString(uint32_t id, wchar_t* buffer, int capacity);

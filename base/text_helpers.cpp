@@ -175,3 +175,19 @@ uint8_t ScrambleByte(uint8_t b, uint16_t* key) {
     *key = uint16_t((s + *key) * kScrambleMultiplier + kScrambleAddend);
     return s;
 }
+
+int AppendListItem(wchar_t* list, int capacity, const wchar_t* item) {
+    if (!list || capacity <= 0) return 0;
+    size_t used = wcslen(list);
+    const size_t room = size_t(capacity);
+    if (used && used + 2 < room) {
+        wcscat(list, L", ");
+        used += 2;
+    }
+    if (room >= used + wcslen(item) + 6) {
+        wcscat(list, item);
+        return 1;
+    }
+    if (used + 3 < room) wcscat(list, L"...");
+    return 0;
+}

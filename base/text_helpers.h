@@ -31,3 +31,7 @@ void OrderPairShort(int16_t* a, int16_t* b);
 int RoundToNearest(double x);
 uint8_t UnscrambleByte(uint8_t b, uint16_t* key);
 uint8_t ScrambleByte(uint8_t b, uint16_t* key);
+
+// Appends ", " (to a list that is not empty) and the item when it fits
+// with 6 units to spare, else "..."; 1 when the item went in.
+int AppendListItem(wchar_t* list, int capacity, const wchar_t* item);

@@ -7,7 +7,7 @@
 
 #include "base/memory.h"
 #include "dialogs/dialog_record.h"
-#include "dialogs/measurements.h"
+#include "shell/services/measurements.h"
 #include "dialogs/message_box.h"
 #include "dialogs/tabbed_dialog.h"
 #include "graphics/paper_bins.h"

@@ -177,6 +177,7 @@ void InstallMessageBoxHooks() {
                                 const wchar_t* argument) {
         return ShowFormattedMessage(owner, format, title, flags, argument);
     };
+    hooks.messageBox = ShowMessageBox;
     hooks.errorMessage = ShowErrorMessage;
 }
 

@@ -1,4 +1,5 @@
 #include "docmodel/apply_format_state.h"
+#include "docmodel/view_notifications.h"
 
 #include "base/memory.h"
 #include "docmodel/char_attribute_set.h"
@@ -21,7 +22,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "shell/document_heaps.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ int ApplyFormatStateToSelection(View* view, FormatState* state, int withUndo, in
         default: return 1;  // nothing selected
     }
     SetDocumentModified(doc);
-    RequestViewUpdate(view);
+    GetViewNotifications().requestViewUpdate(view);
     NotifyFormatChanged(view);
     return ok;
 }

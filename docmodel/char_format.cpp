@@ -11,8 +11,8 @@
 #include "shell/services/language_file.h"
 #include "shell/services/language_ids.h"
 #include "shell/services/language_table.h"
-#include "view/page_formats.h"
-#include "view/view_text_services.h"
+#include "docmodel/page_formats.h"
+#include "base/text_helpers.h"
 
 #include <cwchar>
 

@@ -1,4 +1,5 @@
 #include "docmodel/copy_between_documents.h"
+#include "docmodel/view_notifications.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -23,8 +24,7 @@
 #include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "shell/format_records.h"
-#include "view/page_formats.h"
-#include "view/hyperlink_table.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ int CopyCharFormatToDocument(Document* source, Document* target, int index) {
             if (style < 0) return -1;
             f.charStyle = int16_t(style);
         }
-        const int link = CopyHyperlinkToDocument(source, target, f.hyperlink);
+        const int link = GetViewNotifications().copyHyperlinkToDocument(source, target, f.hyperlink);
         if (link < 0 && f.hyperlink != kNotSet16) return -1;
         f.hyperlink = int16_t(link);
         f.textColour = MapColour(source, target, f.textColour, false);
@@ -187,7 +187,7 @@ int RemapParagraphFormats(Document* source, Document* target, Paragraph* copy) {
             case 31: mapped = MapFont(source, target, value); break;
             case 3: mapped = MapColour(source, target, value, false); break;
             case 17: mapped = MapColour(source, target, value, true); break;
-            case 19: mapped = CopyHyperlinkToDocument(source, target, value); break;
+            case 19: mapped = GetViewNotifications().copyHyperlinkToDocument(source, target, value); break;
             case 23:
             case 24:
             case 25: mapped = 0; break;

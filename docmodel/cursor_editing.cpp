@@ -1,4 +1,5 @@
 #include "docmodel/cursor_editing.h"
+#include "docmodel/view_notifications.h"
 
 #include <windows.h>
 
@@ -7,7 +8,7 @@
 
 #include "base/text_helpers.h"
 #include "shell/services/language_table.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
@@ -27,11 +28,9 @@
 #include "docstruct/revision_rewrite.h"
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
-#include "layout/fast_update.h"
-#include "layout/view_refresh.h"
 #include "shell/edit_options.h"
-#include "view/page_formats.h"
-#include "view/view_cursor.h"
+#include "docmodel/page_formats.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -191,7 +190,7 @@ void SetEndRevision(Document* doc, Story* story, Paragraph* p, int16_t CharForma
 void RelayoutEditedParagraph(View* view, Story* story, Paragraph* para) {
     // A document that was never laid out waits for its first layout.
     if (view->document->pageCount == 0 && !view->document->mainLayout) return;
-    InvalidateParagraphLayout(view->document, story, para);
+    GetViewNotifications().invalidateParagraphLayout(view->document, story, para);
     if (view->window) InvalidateRect(HWND(view->window), nullptr, FALSE);
 }
 
@@ -217,7 +216,7 @@ int InsertText(View* view, const uint16_t* units, int count, const CharFormat* f
     switch (view->cursorKind) {
         case kCursorCaret:
             caretWanted = view->caretWanted;
-            if (view->caretShown) SetCaretVisible(view, 0);
+            if (view->caretShown) GetViewNotifications().setCaretVisible(view, 0);
             break;
         case kCursorSelection: {
             caretWanted = view->caretWanted;
@@ -235,7 +234,7 @@ int InsertText(View* view, const uint16_t* units, int count, const CharFormat* f
     TextPosition pos = view->cursor.pos;
     const int result = InsertTextAt(view->story, &pos, units, count, format);
     if (result > 0) {
-        ShowErrorMessage(view->window, uint32_t(result));
+        BaseErrorMessage(view->window, uint32_t(result));
         return 0;
     }
     if (result < 0) return 0;  // nothing was inserted (no room or no memory)
@@ -245,7 +244,7 @@ int InsertText(View* view, const uint16_t* units, int count, const CharFormat* f
     view->updateFlags |= kViewTextChanged;
     if (start) start->flags |= kParaChanged;
     else view->updateFlags |= kViewFastUpdateDone;
-    if (caretWanted) SetCaretVisible(view, 1);
+    if (caretWanted) GetViewNotifications().setCaretVisible(view, 1);
     NotifyFormatChanged(view);
     return 1;
 }
@@ -308,7 +307,7 @@ int TypeTextAtCursor(View* view, wchar_t c) {
     const uint16_t unit = uint16_t(c);
     const CharFormat pending = view->charFormat;
     const CharFormat* format = (view->pendingFormatChosen || view->cursorKind == kCursorSelection) ? &pending : nullptr;
-    if (view->immediateUpdate || overtype || view->cursorKind != kCursorCaret || !FastUpdateEnabled()) {
+    if (view->immediateUpdate || overtype || view->cursorKind != kCursorCaret || !GetViewNotifications().fastUpdateEnabled()) {
         if (!InsertTextAtCursor(view->story, view, &unit, 1, format, 1)) return 0;
         RelayoutEditedParagraph(view, view->story, GetSelectionStartParagraph(view));
     } else {
@@ -318,7 +317,7 @@ int TypeTextAtCursor(View* view, wchar_t c) {
         // One unit typed where the caret stood: only the lines around it
         // are broken again until typing pauses.
         if (view->cursor.pos.paragraph == para && view->cursor.pos.offset == offset + 1)
-            FastInsertUpdate(view, view->story, para, offset);
+            GetViewNotifications().fastInsertUpdate(view, view->story, para, offset);
         else
             RelayoutEditedParagraph(view, view->story, GetSelectionStartParagraph(view));
     }
@@ -329,7 +328,7 @@ int TypeTextAtCursor(View* view, wchar_t c) {
 int DeleteSelection(View* view) {
     Document* doc = view->document;
     Story* story = view->story;
-    SetCaretVisible(view, 0);
+    GetViewNotifications().setCaretVisible(view, 0);
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);
     view->cursorKind = kCursorCaret;
@@ -349,7 +348,7 @@ int DeleteSelection(View* view) {
     Paragraph* stop = end.paragraph;
     if (first != stop) {
         if (!UnlinkNodeChain(story, first, stop)) return 0;
-        AdjustSpacesAtJoin(doc, stop, nullptr);
+        GetViewNotifications().adjustSpacesAtJoin(doc, stop, nullptr);
         FreeParagraphChain(doc, first);
     }
     int offset = 0;
@@ -390,7 +389,7 @@ int DeleteCharacter(View* view, UndoRecord* record) {
         p->flags |= kParaChanged;
         const int rest = p->length - pos.offset;
         if ((p->flags & kParaObject) && rest > 0) {
-            ShowErrorMessage(view->window, kTextEditInsideObject);
+            BaseErrorMessage(view->window, kTextEditInsideObject);
             return 0;
         }
         CharFormat at;
@@ -432,8 +431,8 @@ int DeleteCharacter(View* view, UndoRecord* record) {
             ResolvePositionRun(&pos);
             ShiftAnchorsAfterDelete(doc, story, p, offset, size);
             view->updateFlags |= kViewTextChanged;
-            if (plain && !folded && !view->immediateUpdate && FastUpdateEnabled()) {
-                FastDeleteUpdate(view, story, p, offset);
+            if (plain && !folded && !view->immediateUpdate && GetViewNotifications().fastUpdateEnabled()) {
+                GetViewNotifications().fastDeleteUpdate(view, story, p, offset);
                 fast = true;
             }
         } else if (p->next && p->next->next) {
@@ -473,8 +472,8 @@ int DeleteCharacter(View* view, UndoRecord* record) {
     }
     SetUndoMergePosition(view, record);
     NotifyFormatChanged(view);
-    RequestViewUpdate(view);
-    if (caretWanted) SetCaretVisible(view, 1);
+    GetViewNotifications().requestViewUpdate(view);
+    if (caretWanted) GetViewNotifications().setCaretVisible(view, 1);
     return 1;
 }
 
@@ -576,7 +575,7 @@ int InsertParagraphBreak(Story* story, View* view, int kind) {
         const int index = FindOrAddParaFormat(doc, &f, formatIndex);
         if (index >= 0 && index != np->paraFormat) {
             np->paraFormat = uint16_t(index);
-            RequestViewUpdate(view);
+            GetViewNotifications().requestViewUpdate(view);
         }
     }
     if (k == 1) np->flags |= kParaBreakKind1;
@@ -603,7 +602,7 @@ int InsertParagraphBreak(Story* story, View* view, int kind) {
         start->flags |= kParaChanged;
     }
     if (record) SetUndoMergePosition(view, &record->header);
-    if (caretWanted) SetCaretVisible(view, 1);
+    if (caretWanted) GetViewNotifications().setCaretVisible(view, 1);
     NotifyFormatChanged(view);
     return 1;
 }
@@ -700,7 +699,7 @@ Paragraph* InsertObjectAtCursor(View* view, InlineObject* object, int asParagrap
     }
     if (joined) {
         // Carets left in the first half move to the paragraph that holds it now.
-        for (View* v = FirstView(); v; v = v->nextView) {
+        for (View* v = GetViewNotifications().firstView(); v; v = v->nextView) {
             if (v->document != doc || v->story != story) continue;
             if ((v->cursorKind == kCursorCaret || v->cursorKind == kCursorSelection) && v->cursor.pos.paragraph == first)
                 v->cursor.pos = TextPosition{joined, 0, 0, 0};
@@ -724,5 +723,5 @@ int SelectWholeStory(View* view, Story* story) {
         while (last->next && last->next->next) last = last->next;
         cursor = TextPosition{last, last->length, 0, 0};
     }
-    return SetViewCursorSimple(view, story, &cursor, &anchor);
+    return GetViewNotifications().setViewCursorSimple(view, story, &cursor, &anchor);
 }

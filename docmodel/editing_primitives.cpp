@@ -16,8 +16,8 @@
 #include "docstruct/table_edit.h"
 #include "docstruct/table_commands.h"
 #include "docstruct/table.h"
-#include "view/page_formats.h"
-#include "view/view_cursor.h"
+#include "docmodel/page_formats.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "docmodel/format_state.h"
+#include "docmodel/view_notifications.h"
 
 #include <cstring>
 
@@ -16,8 +17,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "shell/services/language_file.h"
-#include "view/selection_formats.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -225,9 +225,9 @@ int GetFormatStateAtSelection(View* view, FormatState* state, int parts) {
     Document* doc = view->document;
     InitFormatState(doc, state);
     if (parts & kWantRuler) GetSelectionLineExtents(view, state->extents, state->offsets);
-    GetSelectionParagraphFormat(view, &state->para);
+    GetViewNotifications().selectionParagraphFormat(view, &state->para);
     if (parts & kWantChar) {
-        if (!Set(state->para.markFormat, doc->charFormats.count)) GetSelectionCharFormat(view, &state->chars);
+        if (!Set(state->para.markFormat, doc->charFormats.count)) GetViewNotifications().selectionCharFormat(view, &state->chars);
         else state->chars = doc->charFormats.items[state->para.markFormat];
         state->validParts |= kStateCharPart;
     }

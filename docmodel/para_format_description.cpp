@@ -4,14 +4,14 @@
 #include <cstring>
 #include <cwchar>
 
-#include "dialogs/measurements.h"
+#include "shell/services/measurements.h"
 #include "docmodel/document.h"
 #include "docmodel/format_state.h"
 #include "docmodel/styles.h"
 #include "shell/edit_options.h"
 #include "shell/services/language_file.h"
-#include "view/page_formats.h"
-#include "view/view_text_services.h"
+#include "docmodel/page_formats.h"
+#include "base/text_helpers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "docmodel/document.h"
 #include "docstruct/revisions.h"
 #include "shell/document_heaps.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/text_position.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 int ApplyParagraphStyle(View* view, int style) {
     Document* doc = view->document;

@@ -11,7 +11,7 @@
 #include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "shell/document_heaps.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 

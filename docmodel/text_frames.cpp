@@ -1,4 +1,5 @@
 #include "docmodel/text_frames.h"
+#include "docmodel/view_notifications.h"
 
 #include <cstring>
 
@@ -14,7 +15,7 @@
 #include "docmodel/undo_kinds.h"
 #include "shell/document_heaps.h"
 #include "shell/services/language_file.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 constexpr int kInsertFrameName = TEXT_ID(16660);
@@ -119,10 +120,10 @@ int InsertTextFrameAtCursor(View* view) {
         if (Paragraph* para = InsertObjectAtCursor(view, frame, 0)) {
             para->flags |= kParaChanged;
             view->updateFlags |= kViewRelayout;
-            SetCaretVisible(view, 0);
+            GetViewNotifications().setCaretVisible(view, 0);
             TextPosition start{frame->story->first, 0, 0, 0};
-            SetViewCursorSimple(view, frame->story, &start, nullptr);
-            SetCaretVisible(view, 1);
+            GetViewNotifications().setViewCursorSimple(view, frame->story, &start, nullptr);
+            GetViewNotifications().setCaretVisible(view, 1);
             return 1;
         }
     }

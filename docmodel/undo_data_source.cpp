@@ -1,11 +1,12 @@
 #include "docmodel/undo_data_source.h"
+#include "docmodel/view_notifications.h"
 
 #include <cwchar>
 
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "tools/document_data_source.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ int ApplyDataSourceUndo(View* view, UndoRecord* record, int state) {
     doc->optionsA = uint16_t((doc->optionsA & ~kDocHasDataSource) | r->bit);
     r->bit = bit;
     // Merge fields show other values now.
-    for (View* v = FirstView(); v; v = v->nextView)
-        if (v->document == doc) RequestViewUpdate(v);
+    for (View* v = GetViewNotifications().firstView(); v; v = v->nextView)
+        if (v->document == doc) GetViewNotifications().requestViewUpdate(v);
     if (view) view->updateFlags |= kViewRelayout;
     return RefileUndoRecord(record, state);
 }

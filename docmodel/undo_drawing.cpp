@@ -4,7 +4,7 @@
 #include "drawing/draw_undo.h"
 #include "shell/undo_list.h"
 #include "shell/document_open.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 int RecordDrawingUndo(View* view, DrawUndoAction* action, int name) {
     if (!view || !action) return 0;

@@ -1,4 +1,5 @@
 #include "docmodel/undo_kinds.h"
+#include "docmodel/view_notifications.h"
 
 #include <windows.h>
 
@@ -10,7 +11,7 @@
 #include "docmodel/story.h"
 #include "shell/services/language_file.h"
 #include "shell/undo_list.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ TextChangeUndo* RecordParagraphRangeUndo(View* view, Story* story, Paragraph* fi
 int ApplyTextChangeUndo(View* view, UndoRecord* record, int state) {
     auto* r = reinterpret_cast<TextChangeUndo*>(record);
     Document* doc = record->doc;
-    SetCaretVisible(view, 0);
-    ResetViewCursor(view);
+    GetViewNotifications().setCaretVisible(view, 0);
+    GetViewNotifications().resetViewCursor(view);
     if (!r->afterTaken) {
         TakeAnchorSnapshot(doc, r->layer, &r->after);
         r->afterTaken = 1;
@@ -125,7 +126,7 @@ int ApplyTextChangeUndo(View* view, UndoRecord* record, int state) {
         RestoreSavedSelection(view, &r->selection);
     } else {
         TextPosition at{first, 0, 0, 0};
-        SetViewCursorSimple(view, r->range.story, &at, nullptr);
+        GetViewNotifications().setViewCursorSimple(view, r->range.story, &at, nullptr);
     }
     view->updateFlags |= kViewFastUpdateDone;
     return RefileUndoRecord(record, state);
@@ -338,7 +339,7 @@ int ApplyReplaceUndo(View* view, UndoRecord* record, int state) {
     RemapUndoReferences(doc, record, &r->pairs, nullptr);
     const int result = RefileUndoRecord(record, state);
     for (Paragraph* p = doc->body.first; p; p = p->next) p->flags |= kParaChanged;
-    SetViewCursorSimple(view, &doc->body, nullptr, nullptr);
+    GetViewNotifications().setViewCursorSimple(view, &doc->body, nullptr, nullptr);
     return result;
 }
 
@@ -396,7 +397,7 @@ int ApplyParagraphMoveUndo(View* view, UndoRecord* record, int state) {
             while (p->next && p->next->next) p = p->next;
         }
         TextPosition at{p, 0, 0, 0};
-        SetViewCursorSimple(view, item.story, &at, nullptr);
+        GetViewNotifications().setViewCursorSimple(view, item.story, &at, nullptr);
     }
     view->updateFlags |= kViewRelayout | kViewFastUpdateDone;
     return RefileUndoRecord(record, state);
@@ -463,7 +464,7 @@ int ApplyParagraphsUndo(View* view, UndoRecord* record, int state) {
         RestoreSavedSelection(view, &r->selection);
     } else if (first) {
         TextPosition at{first, 0, 0, 0};
-        SetViewCursorSimple(view, r->story, &at, nullptr);
+        GetViewNotifications().setViewCursorSimple(view, r->story, &at, nullptr);
     }
     return RefileUndoRecord(record, state);
 }

@@ -1,4 +1,5 @@
 #include "docmodel/undo_object_paragraph.h"
+#include "docmodel/view_notifications.h"
 
 #include "base/memory.h"
 #include "docmodel/copy_between_documents.h"
@@ -7,7 +8,7 @@
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "docstruct/table_selection.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 ObjectParagraphUndo* BuildObjectAnchorUndo(Document* doc, InlineObject* object, int action, int name) {
     if (!object || !object->anchorStory || !object->anchorParagraph) return nullptr;
@@ -52,7 +53,7 @@ int RecordTableFrameUndo(View* view, Table* table, int name) {
 int ApplyObjectParagraphUndo(View* view, UndoRecord* record, int state) {
     auto* r = reinterpret_cast<ObjectParagraphUndo*>(record);
     Document* doc = record->doc;
-    SetCaretVisible(view, 0);
+    GetViewNotifications().setCaretVisible(view, 0);
     Paragraph* found = ParagraphAtIndex(r->story, r->paragraph);
     if (!found || !r->held) return 0;
     Paragraph* restored = r->held;
@@ -67,10 +68,10 @@ int ApplyObjectParagraphUndo(View* view, UndoRecord* record, int state) {
     if (restored->prev) restored->prev->flags |= kParaChanged;
 
     // Older records and the view name the objects that just left.
-    ResetViewCursor(view);
+    GetViewNotifications().resetViewCursor(view);
     RemapUndoReferences(doc, record, &r->pairs, nullptr);
     TextPosition at{restored, uint16_t(UnitsFromCharIndex(restored, r->charIndex)), 0, 0};
-    SetViewCursorSimple(view, r->story, &at, nullptr);
+    GetViewNotifications().setViewCursorSimple(view, r->story, &at, nullptr);
     if (restored->length >= kObjectEscUnits && restored->text[at.offset] == kEscObject) {
         InlineObject* object = ObjectFromHandle(doc, HandleAt(restored->text + at.offset + 2));
         // A table is entered for either action.

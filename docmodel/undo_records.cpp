@@ -1,9 +1,9 @@
 #include "docmodel/undo_records.h"
+#include "docmodel/view_notifications.h"
 
 #include <cwchar>
 
 #include "base/memory.h"
-#include "controls/strip_commands.h"
 #include "docmodel/document.h"
 #include "docmodel/revisions_undo.h"
 #include "docmodel/undo_data_source.h"
@@ -13,10 +13,7 @@
 #include "shell/services/language_file.h"
 #include "shell/undo_list.h"
 #include "shell/document_open.h"
-#include "view/string_list_undo.h"
-#include "view/view_cursor.h"
-#include "view/frame_chain.h"
-#include "view/header_footer_frame.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -252,9 +249,9 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
     const int mode = int((record->flags >> 20) & 0xF);
     // Declining the switch applies nothing and keeps the entry as it is.
     if (doc->viewMode != 0 && doc->viewMode != mode && !AskSwitchToNormalView(view)) return 1;
-    RequestViewUpdate(view);
+    GetViewNotifications().requestViewUpdate(view);
     NotifyFormatChanged(view);
-    SetCaretVisible(view, 0);
+    GetViewNotifications().setCaretVisible(view, 0);
     int ok = 0;
     switch (UndoKind(record)) {
         case kUndoTextChange: ok = ApplyTextChangeUndo(view, record, state); break;
@@ -262,9 +259,9 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         case kUndoParagraphMove: ok = ApplyParagraphMoveUndo(view, record, state); break;
         case kUndoParagraphFormats: ok = ApplyParagraphsUndo(view, record, state); break;
         case kUndoObjectParagraph: ok = ApplyObjectParagraphUndo(view, record, state); break;
-        case kUndoFrameChain: ok = ApplyFrameChainUndo(view, record, state); break;
-        case kUndoHeaderFooterFrames: ok = ApplyHeaderFooterFramesUndo(view, record, state); break;
-        case kUndoStringList: ok = ApplyStringListUndo(view, record, state); break;
+        case kUndoFrameChain: ok = GetViewNotifications().applyFrameChainUndo(view, record, state); break;
+        case kUndoHeaderFooterFrames: ok = GetViewNotifications().applyHeaderFooterFramesUndo(view, record, state); break;
+        case kUndoStringList: ok = GetViewNotifications().applyStringListUndo(view, record, state); break;
         case kUndoComments: ok = ApplyCommentsUndo(view, record, state); break;
         case kUndoFrameGeometry: ok = ApplyFrameGeometryUndo(view, record, state); break;
         case kUndoDrawing: ok = ApplyDrawingUndo(view, record, state); break;
@@ -282,7 +279,7 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
         default: ok = 0; break;
     }
     if (!ok) return 0;
-    SetCaretVisible(view, 1);
+    GetViewNotifications().setCaretVisible(view, 1);
     return 1;
 }
 
@@ -294,9 +291,9 @@ int FreeUndoRecord(UndoRecord* record) {
         case kUndoParagraphMove: FreeParagraphMoveUndo(record); break;
         case kUndoParagraphFormats: FreeParagraphsUndo(record); break;
         case kUndoObjectParagraph: FreeObjectParagraphUndo(record); break;
-        case kUndoFrameChain: FreeFrameChainUndo(record); break;
-        case kUndoHeaderFooterFrames: FreeHeaderFooterUndoData(record); break;
-        case kUndoStringList: FreeStringListUndo(record); break;
+        case kUndoFrameChain: GetViewNotifications().freeFrameChainUndo(record); break;
+        case kUndoHeaderFooterFrames: GetViewNotifications().freeHeaderFooterUndoData(record); break;
+        case kUndoStringList: GetViewNotifications().freeStringListUndo(record); break;
         case kUndoComments: FreeCommentsUndo(record); break;
         case kUndoDrawing: FreeDrawingUndo(record); break;
         case kUndoRevisions: FreeRevisionsUndo(record); break;
@@ -364,8 +361,8 @@ void UpdateUndoMenuTexts(Document* doc) {
     constexpr int kUndo = 1204, kRedo = 1205;
     constexpr int kListEmpty = 1249, kListInsert = 1258, kListAppend = 1240;
     if (!doc) return;
-    BroadcastStripCommand(kUndo, kListEmpty, 0);
-    BroadcastStripCommand(kRedo, kListEmpty, 0);
+    GetViewNotifications().broadcastStripCommand(kUndo, kListEmpty, 0, 0);
+    GetViewNotifications().broadcastStripCommand(kRedo, kListEmpty, 0, 0);
     int undoRows = 0, redoRows = 0;
     for (UndoListEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) {
         if (RecordOf(e)->flags & kUndoNotLastOfGroup) continue;
@@ -379,15 +376,15 @@ void UpdateUndoMenuTexts(Document* doc) {
         }
         *out = 0;
         if (e->state) {
-            BroadcastStripCommand(kUndo, kListInsert, 0, reinterpret_cast<intptr_t>(text));
+            GetViewNotifications().broadcastStripCommand(kUndo, kListInsert, 0, reinterpret_cast<intptr_t>(text));
             ++undoRows;
         } else {
-            BroadcastStripCommand(kRedo, kListAppend, 0, reinterpret_cast<intptr_t>(text));
+            GetViewNotifications().broadcastStripCommand(kRedo, kListAppend, 0, reinterpret_cast<intptr_t>(text));
             ++redoRows;
         }
     }
-    BroadcastStripCommand(kUndo, 10 /* WM_ENABLE */, undoRows > 0, 0x7FFF);
-    BroadcastStripCommand(kRedo, 10 /* WM_ENABLE */, redoRows > 0, 0x7FFF);
+    GetViewNotifications().broadcastStripCommand(kUndo, 10 /* WM_ENABLE */, undoRows > 0, 0x7FFF);
+    GetViewNotifications().broadcastStripCommand(kRedo, 10 /* WM_ENABLE */, redoRows > 0, 0x7FFF);
 }
 
 int RunUndoRedo(View* view, int undo, int rows) {

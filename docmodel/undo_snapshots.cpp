@@ -1,4 +1,5 @@
 #include "docmodel/undo_snapshots.h"
+#include "docmodel/view_notifications.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -15,7 +16,7 @@
 #include "docstruct/table.h"
 #include "shell/document_heaps.h"
 #include "shell/undo_list.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 // Pairs the objects of one paragraph with those of its copy.
 void PairParagraphObjects(Document* doc, ObjectPairs* pairs, const Paragraph* s, const Paragraph* c);
@@ -197,7 +198,7 @@ int RestoreSavedSelection(View* view, const SavedSelection* saved) {
             if (!cp || !ap) break;
             TextPosition c{cp, uint16_t(UnitsFromCharIndex(cp, saved->cursorChar)), 0, 0};
             TextPosition a{ap, uint16_t(UnitsFromCharIndex(ap, saved->anchorChar)), 0, 0};
-            SetViewCursorSimple(view, saved->story, &c, &a);
+            GetViewNotifications().setViewCursorSimple(view, saved->story, &c, &a);
             break;
         }
         case 2:

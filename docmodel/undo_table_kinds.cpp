@@ -17,7 +17,7 @@
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
 #include "shell/undo_list.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

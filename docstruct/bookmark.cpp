@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/cursor_editing.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/editing_primitives.h"
@@ -23,11 +24,10 @@
 #include "docstruct/note_records.h"
 #include "docstruct/story_walk.h"
 #include "docstruct/note.h"
-#include "layout/view_refresh.h"
 #include "shell/document_heaps.h"
 #include "shell/services/language_file.h"
-#include "view/view_state.h"
-#include "view/view_cursor.h"
+#include "docmodel/field_kind_marks.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ int InsertBookmark(View* view, const wchar_t* name) {
     Document* doc = view->document;
     TextPosition start, end;
     GetOrderedSelection(view, &start, &end);
-    SetViewCursorSimple(view, view->story, &end, nullptr);
+    GetViewNotifications().setViewCursorSimple(view, view->story, &end, nullptr);
     if (!RecordTextChangeUndo(view, kTextInsertBookmark, 0)) return 0;
     const uint32_t number = uint32_t(doc->bookmarkSequence++);
     uint16_t record[kBookmarkFieldUnits];
@@ -125,7 +125,7 @@ int InsertBookmark(View* view, const wchar_t* name) {
     const CharFormat* format = view->pendingFormatChosen ? &view->charFormat : nullptr;
     const int inserted = InsertTextAtCursor(view->story, view, record, length, format, 1);
     if (inserted) view->updateFlags |= kViewRelayout | kViewFastUpdateDone;
-    SetCaretVisible(view, 1);
+    GetViewNotifications().setCaretVisible(view, 1);
     return inserted ? 1 : 0;
 }
 
@@ -196,7 +196,7 @@ int AddBookmarkEntry(Document* doc, uint32_t number, Story* story, Paragraph* pa
     }
     Bookmark& entry = table[doc->bookmarkCount];
     entry.number = number;
-    entry.paragraphIndex = GetAnchorParagraphIndex(doc, story, para);
+    entry.paragraphIndex = GetViewNotifications().anchorParagraphIndex(doc, story, para, nullptr);
     entry.story = story;
     entry.paragraph = para;
     entry.position = CharIndexFromUnits(para, unitOffset);
@@ -377,7 +377,7 @@ int RemoveDeletedBookmarks(Document* doc, View* view) {
         if (uint32_t(entry.paragraphIndex) < smallest) smallest = uint32_t(entry.paragraphIndex);
     }
     if (smallest <= 32766 && (doc->optionsB & kDocRelayoutClearedNames)) {
-        InvalidateParagraphLayout(doc, &doc->body, ParagraphAtIndex(&doc->body, int(smallest)));
+        GetViewNotifications().invalidateParagraphLayout(doc, &doc->body, ParagraphAtIndex(&doc->body, int(smallest)));
         return 1;
     }
     return 0;
@@ -481,7 +481,7 @@ bool ViewShowsStory(const Document* doc, const Story* story) {
 // The position lies in a laid-out run (runs are built when missing).
 bool PositionInRun(Document* doc, TextPosition* pos) {
     if (!pos->paragraph) return false;
-    if (!pos->paragraph->runCount && !BuildParagraphRuns(doc, pos->paragraph)) return false;
+    if (!pos->paragraph->runCount && !GetViewNotifications().buildParagraphRuns(doc, pos->paragraph)) return false;
     return ResolvePositionRun(pos) != 0 || pos->paragraph->runCount > 0;
 }
 
@@ -493,7 +493,7 @@ int GoToBookmark(Document* doc, View* view, const wchar_t* text) {
     if (Story* story = GetBookmarkPosition(doc, text, &pos)) {
         if (!view) return 1;
         if (!ViewShowsStory(doc, story) || !PositionInRun(doc, &pos)) return 0;
-        SetViewCursorSimple(view, story, &pos, nullptr);
+        GetViewNotifications().setViewCursorSimple(view, story, &pos, nullptr);
         return 1;
     }
     // "%d-%d" section and page, "%d" page, else the last page. Every place
@@ -518,7 +518,7 @@ int GoToBookmark(Document* doc, View* view, const wchar_t* text) {
     pos = TextPosition{};
     pos.paragraph = doc->body.first;
     if (!pos.paragraph) return 0;
-    SetViewCursorSimple(view, &doc->body, &pos, nullptr);
+    GetViewNotifications().setViewCursorSimple(view, &doc->body, &pos, nullptr);
     return 1;
 }
 
@@ -534,6 +534,6 @@ int GoToBookmarkEntry(View* view, int index) {
     pos.paragraph = entry.paragraph;
     pos.offset = uint16_t(UnitsFromCharIndex(entry.paragraph, entry.position));
     if (!PositionInRun(doc, &pos)) return 0;
-    SetViewCursorSimple(view, story, &pos, nullptr);
+    GetViewNotifications().setViewCursorSimple(view, story, &pos, nullptr);
     return 1;
 }

@@ -7,7 +7,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/revision_objects.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 int DocumentHasRevisions(const Document* doc) {
     // The interned tables are examined, so an entry that carries a revision

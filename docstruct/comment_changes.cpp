@@ -3,14 +3,15 @@
 #include <initializer_list>
 
 #include "docmodel/document.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/comments.h"
 #include "drawing/comment_frames_least.h"
-#include "view/view_cursor.h"
-#include "view/view_state.h"
+#include "docmodel/editing_view.h"
+#include "docmodel/field_kind_marks.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int DeleteCommentOf(Document* doc, View* view, InlineObject* frame, int chainUnd
     if (slot < 0) return 0;
     const int k = doc->comments.items[slot].frame;
     if (!GetCommentFrame(doc, k)) return 0;
-    const bool atCursor = view && GetObjectAtCursor(view) == frame;
+    const bool atCursor = view && GetViewNotifications().objectAtCursor(view) == frame;
     CommentUndoBracket bracket;
     if (!OpenCommentUndo(doc, kTextDeleteComment, kTextDeleteComment, nullptr, &bracket)) return 0;
     Comment& c = doc->comments.items[slot];
@@ -90,7 +91,7 @@ int DeleteCommentOf(Document* doc, View* view, InlineObject* frame, int chainUnd
     if (atCursor && endPara) {
         const int units = IsCellAnchor(gone.end) ? 0 : UnitsFromCharIndex(endPara, gone.end.offset);
         TextPosition pos{endPara, uint16_t(units), 0, 0};
-        SetViewCursorSimple(view, &doc->body, &pos, nullptr);
+        GetViewNotifications().setViewCursorSimple(view, &doc->body, &pos, nullptr);
     }
     SetDocumentModified(doc);
     return 1;

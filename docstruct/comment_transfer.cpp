@@ -7,6 +7,7 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
@@ -21,8 +22,8 @@
 #include "drawing/comment_frames_least.h"
 #include "drawing/draw_object.h"
 #include "shell/document_heaps.h"
-#include "view/clipboard_state.h"
-#include "view/view_cursor.h"
+#include "docmodel/clipboard_record.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -335,7 +336,7 @@ int CopyRangeComments(Document* s, Document* t, Story* story, const TextPosition
 
 int PasteComments(View* view, Story* story, const TextPosition* position, int withUndo, int chainUndo) {
     Document* doc = view->document;
-    const ClipboardState* clip = GetClipboardState();
+    const ClipboardState* clip = GetViewNotifications().clipboardState();
     if (story != &doc->body || !position || !ClipboardHasComments(clip) || !GetCommentLayer(doc)) return 0;
     const TextAnchor at = AnchorOfPosition(story, position);
     std::vector<int> covering;
@@ -441,7 +442,7 @@ int PasteTableComments(View* view, Story* story, Paragraph* tableParagraph, int 
                        int rowOffset) {
     if (!tableParagraph) return 0;
     Document* doc = view->document;
-    const ClipboardState* clip = GetClipboardState();
+    const ClipboardState* clip = GetViewNotifications().clipboardState();
     if (story != &doc->body || !ClipboardHasComments(clip) || !GetCommentLayer(doc)) return 1;
     const int p = IndexOfParagraph(story, tableParagraph);
     const Table* table = GetParagraphTable(doc, tableParagraph);
@@ -471,7 +472,7 @@ int PasteTableComments(View* view, Story* story, Paragraph* tableParagraph, int 
 int PasteCellComments(View* view, Table* table, const CellRange* range, int mode, uint32_t contentFlags,
                       int withUndo, int chainUndo) {
     Document* doc = view->document;
-    const ClipboardState* clip = GetClipboardState();
+    const ClipboardState* clip = GetViewNotifications().clipboardState();
     if (clip->kind != kClipboardTableCells || !(contentFlags & kPasteCellComments) || !range) return 1;
     const int p = TableParagraphIndex(doc, table);
     if (p < 0) return 1;

@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/cursor_editing.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/list_style.h"
@@ -26,12 +27,11 @@
 #include "docstruct/note_records.h"
 #include "docstruct/object_name.h"
 #include "drawing/draw_object.h"
-#include "layout/view_refresh.h"
 #include "shell/services/language_file.h"
 #include "shell/services/shell_text.h"
-#include "view/view_state.h"
+#include "docmodel/field_kind_marks.h"
 #include "shell/frame_strips.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ void FillFormat(const wchar_t* format, const wchar_t* first, const wchar_t* seco
 }
 
 int PageNumberOf(Document* doc, Story* story, Paragraph* para, int offset) {
-    const int page = GetPositionPage(doc, story, para, offset);
-    return ComputePageNumber(doc, GetPageSection(doc, page), page);
+    const int page = GetViewNotifications().positionPage(doc, story, para, offset);
+    return ComputePageNumber(doc, GetViewNotifications().pageSection(doc, page), page);
 }
 
 // The mark text of the referring mark of a note.
@@ -112,7 +112,7 @@ int ObjectPageNumber(Document* doc, const NamedObjectPlace& place) {
     if (place.isDrawing && place.layerIndex >= 0 && place.layerIndex < doc->sections.count)
         page = doc->sections.items[place.layerIndex].firstPage;
     if (page < 0) page = 0;
-    return ComputePageNumber(doc, GetPageSection(doc, page), page);
+    return ComputePageNumber(doc, GetViewNotifications().pageSection(doc, page), page);
 }
 
 // Works the record out; 1 when its state or text changed.

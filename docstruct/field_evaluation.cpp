@@ -7,6 +7,7 @@
 #include "base/string_functions.h"
 #include "base/time_values.h"
 #include "docmodel/char_format.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/para_format.h"
@@ -17,15 +18,13 @@
 #include "docstruct/formula.h"
 #include "docstruct/number_format.h"
 #include "docstruct/number_text.h"
-#include "layout/field_text_dispatch.h"
-#include "layout/field_text_position.h"
 #include "shell/date_pictures.h"
 #include "shell/services/language_file.h"
 #include "shell/services/language_ids.h"
 #include "shell/services/shell_text.h"
 #include "tools/document_data_source.h"
-#include "view/page_formats.h"
-#include "view/view_state.h"
+#include "docmodel/page_formats.h"
+#include "docmodel/field_kind_marks.h"
 
 namespace {
 
@@ -173,7 +172,7 @@ wchar_t* GetPageNumberFieldText(Story* story, uint16_t* record, bool recompute) 
         return text;
     }
     int page = 0, section = 0;
-    GetLayoutPosition(doc, &page, &section);
+    GetViewNotifications().layoutPosition(doc, &page, &section);
     const int number = kind == 1 ? GetSectionPageValue(doc, section) : ComputePageNumber(doc, section, page);
     SetFieldWord(record, kPageNumberValueByte, number);
     WriteStyledNumber(text, kPageNumberTextUnits, style, number);
@@ -192,7 +191,7 @@ wchar_t* GetNumberFieldText(Story* story, uint16_t* record, Paragraph* para, boo
     }
     // The real count once layout has counted the pages; a document has at
     // least one page.
-    int value = GetTotalPageCount(doc);
+    int value = GetViewNotifications().totalPageCount(doc);
     if (value <= 0) value = FieldWord(record, kPageNumberValueByte) > 0 ? FieldWord(record, kPageNumberValueByte) : 1;
     SetFieldWord(record, kPageNumberValueByte, value);
     WriteStyledNumber(text, kPageNumberTextUnits, FieldByte(record, kPageNumberStyleByte), value);

@@ -2,11 +2,10 @@
 
 #include "base/memory.h"
 #include "docmodel/cursor_editing.h"
+#include "docmodel/view_notifications.h"
 #include "docstruct/field_record.h"
-#include "layout/field_text_dispatch.h"
-#include "layout/field_text_position.h"
 #include "shell/services/locale_defaults.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ int InsertMergeInfoField(View* view, int subtype) {
     return InsertBuilt(view, [=](uint16_t* r, int* s) { return MakeMergeInfoField(r, s, subtype); });
 }
 int InsertNumberField(View* view, int kind, int style) {
-    const int count = GetTotalPageCount(view->document);
+    const int count = GetViewNotifications().totalPageCount(view->document);
     return InsertBuilt(view, [=](uint16_t* r, int* s) { return MakeNumberStyleField(r, s, count, kind, style); });
 }
 

@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/paragraph_index.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/story.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_evaluation.h"
@@ -12,7 +13,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
 #include "shell/services/shell_text.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -133,6 +134,6 @@ int GoToNameEntry(View* view, const NameEntry* entry) {
     const int end = UnitsFromCharIndex(entry->paragraph, entry->charIndex + 1);
     const TextPosition from{entry->paragraph, uint16_t(start), 0, 0};
     const TextPosition to{entry->paragraph, uint16_t(end), 0, 0};
-    SetViewCursorSimple(view, entry->story, &to, &from);
+    GetViewNotifications().setViewCursorSimple(view, entry->story, &to, &from);
     return 1;
 }

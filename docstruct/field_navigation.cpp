@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "base/string_functions.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
@@ -14,7 +14,7 @@
 #include "docstruct/note.h"
 #include "drawing/draw_object.h"
 #include "shell/services/language_file.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ int FormFieldBackward(Story* story, const TextPosition* start, void* data, Searc
 }
 
 int ReportNotFound(View* view, uint32_t message) {
-    if (message) ShowMessageBox(view->window, message, kTextGoToCaption, kIconExclamation);
+    if (message) BaseMessageBox(view->window, message, kTextGoToCaption, kIconExclamation);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "docmodel/document.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/font_table.h"
 #include "drawing/colour_channels_least.h"
 #include "graphics/colours.h"
@@ -10,9 +11,8 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "layout/paint_snap.h"
 #include "shell/services/language_file.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ void DrawCheckBoxObject(View* view, DeviceContext* dc, CheckBoxObject* object, i
         DrawRuns(doc, dc, object->label, charFormat, object->ascent, baseline, &clip);
     const int side = object->ascent - object->descent;
     RECT box{0, baseline - side, side, baseline};
-    SnapRectToDevice(dc, &box);
+    GetViewNotifications().snapRectToDevice(dc, &box);
     const COLORREF c = SetDCTextColour(dc, RGB(0, 0, 0));
     BrushObject* brush = CreateBrush(kBrushSolid, c, 0, 0);
     const int pixel = LogicalPixelX(dc);
@@ -198,7 +198,7 @@ void DrawDropDownObject(View* view, DeviceContext* dc, DropDownObject* object, i
                         bool highlighted, int flags) {
     Document* doc = view ? view->document : nullptr;
     RECT box{0, 0, object->width, object->height};
-    SnapRectToDevice(dc, &box);
+    GetViewNotifications().snapRectToDevice(dc, &box);
     // The highlighted text colour is the field's own: the context gets its
     // colour back afterwards.
     const COLORREF textColour = GetDCTextColour(dc);
@@ -207,7 +207,7 @@ void DrawDropDownObject(View* view, DeviceContext* dc, DropDownObject* object, i
         DrawFrameRect(dc, box.left, box.top, box.right, box.bottom, kDropDownFrame, kDropDownFrame, GetColourBrush(0));
         if (highlighted) {
             RECT inner{0, 0, object->width, object->height};
-            SnapRectToDevice(dc, &inner);
+            GetViewNotifications().snapRectToDevice(dc, &inner);
             int p = DeviceToLogicalWidth(dc, LogicalToDeviceWidth(dc, kDropDownFrame));
             int q = DeviceToLogicalHeight(dc, LogicalToDeviceHeight(dc, kDropDownFrame));
             if (p <= 0) p = DeviceToLogicalWidth(dc, 1);

@@ -5,13 +5,13 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/story.h"
 #include "docstruct/formula_objects.h"
 #include "docstruct/table.h"
 #include "docmodel/text_frames.h"
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
-#include "ole/ole_site_least.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ int ReleaseObjectPayload(Document* doc, InlineObject* object) {
             auto* ole = static_cast<OleInlineObject*>(object);
             OleObjectSite* site = ole->site;
             ole->site = nullptr;
-            if (site) RemoveOleObject(doc, site);
+            if (site) GetViewNotifications().removeOleObject(doc, site);
             break;
         }
         default: break;

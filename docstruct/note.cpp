@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/char_format.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
 #include "docmodel/object_handles_released.h"
 #include "docmodel/editing_primitives.h"
@@ -18,7 +19,7 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_navigation.h"
 #include "docstruct/field_record.h"
@@ -30,8 +31,8 @@
 #include "docstruct/story_walk.h"
 #include "shell/services/language_file.h"
 #include "shell/services/shell_text.h"
-#include "view/view_state.h"
-#include "view/view_cursor.h"
+#include "docmodel/field_kind_marks.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -587,7 +588,7 @@ void PutCaret(View* view, Story* story, Paragraph* para, int offset) {
     TextPosition pos{};
     pos.paragraph = para;
     pos.offset = uint16_t(offset);
-    SetViewCursorSimple(view, story, &pos, nullptr);
+    GetViewNotifications().setViewCursorSimple(view, story, &pos, nullptr);
 }
 
 }  // namespace
@@ -676,6 +677,6 @@ int NoteSearchBackward(Story* story, const TextPosition* start, void* data, Sear
 int GoToNextNote(View* view, int backward, void* data) {
     if (!view || !view->document) return 0;
     if (SearchWithCallbacks(view, NoteSearchForward, NoteSearchBackward, data, backward, kSearchNoteMarks)) return 1;
-    ShowMessageBox(view->window, kTextNoMoreNotes, kTextGoToCaption, MB_ICONEXCLAMATION);
+    BaseMessageBox(view->window, kTextNoMoreNotes, kTextGoToCaption, MB_ICONEXCLAMATION);
     return 0;
 }

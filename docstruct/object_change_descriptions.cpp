@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/string_functions.h"
-#include "dialogs/measurements.h"
+#include "shell/services/measurements.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -19,8 +19,8 @@
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
 #include "shell/services/language_file.h"
-#include "view/page_formats.h"
-#include "view/view_text_services.h"
+#include "docmodel/page_formats.h"
+#include "base/text_helpers.h"
 
 namespace {
 

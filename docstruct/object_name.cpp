@@ -6,8 +6,9 @@
 #include <cwchar>
 
 #include "base/string_functions.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "docmodel/document.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -19,7 +20,7 @@
 #include "docstruct/object_walk.h"
 #include "drawing/draw_object.h"
 #include "shell/services/language_file.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ int ValidateObjectName(Document* doc, const wchar_t* name, const void* object, i
              FindInlineByName(doc, name, object))
         refusal = kTextNameInUse;
     if (!refusal) return 1;
-    if (report) ShowMessageBox(nullptr, refusal, kTextCaption, MB_OK);
+    if (report) BaseMessageBox(nullptr, refusal, kTextCaption, MB_OK);
     return 0;
 }
 
@@ -250,7 +251,7 @@ int CheckRenamedObjectName(Document* doc, const wchar_t* newName, const wchar_t*
     else if (oldName && SameName(newName, oldName)) return 1;
     else if (!ValidateObjectName(doc, newName, nullptr, 0)) refusal = kTextNameInUse;
     if (!refusal) return 1;
-    if (report) ShowMessageBox(nullptr, refusal, kTextCaption, MB_OK);
+    if (report) BaseMessageBox(nullptr, refusal, kTextCaption, MB_OK);
     return 0;
 }
 
@@ -405,5 +406,5 @@ int GoToNamedObject(View* view, const wchar_t* name) {
     TextPosition pos{};
     pos.paragraph = object->anchorParagraph;
     pos.offset = uint16_t(object->anchorOffset);
-    return SetViewCursorSimple(view, object->anchorStory, &pos, nullptr) ? 1 : 0;
+    return GetViewNotifications().setViewCursorSimple(view, object->anchorStory, &pos, nullptr) ? 1 : 0;
 }

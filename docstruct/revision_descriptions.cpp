@@ -9,6 +9,7 @@
 #include "base/string_functions.h"
 #include "base/time_values.h"
 #include "docmodel/char_format.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
@@ -16,10 +17,9 @@
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/table.h"
-#include "layout/view_refresh.h"
 #include "shell/date_pictures.h"
 #include "shell/services/language_file.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ int GetRevisionText(Document* doc, Paragraph* para, int run, int revision, int t
     TextSink sink{out, limit};
     bool contributed = false;
     for (; p; p = p->next, r = 0) {
-        if (p->runCount == 0) BuildParagraphRuns(doc, p);
+        if (p->runCount == 0) GetViewNotifications().buildParagraphRuns(doc, p);
         if (contributed && p->runCount > 0 && Carries(doc, p, 0, type, revision)) sink.Put(L' ');
         bool stop = false;
         for (; r < p->runCount; ++r) {

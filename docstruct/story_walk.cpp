@@ -6,6 +6,7 @@
 
 #include "base/memory.h"
 #include "docmodel/char_format.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
@@ -15,7 +16,6 @@
 #include "docstruct/revision_objects.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "layout/view_refresh.h"
 #include "shell/header_footer_sets.h"
 
 namespace {
@@ -111,7 +111,7 @@ bool WalkParagraphRevisions(Walk& w, Story* story, Paragraph* para) {
         if (u == kEscFormat) {
         } else if (u == kEscObject) {
             if (t[pos + 1] == 0) {
-                const int run = FindRunAtOffset(para, pos);
+                const int run = GetViewNotifications().findRunAtOffset(para, pos);
                 if (!ReportRun(w, story, para, run)) return false;
                 last = run;
                 InlineObject* object = ObjectAtItem(w.doc, t + pos);
@@ -120,14 +120,14 @@ bool WalkParagraphRevisions(Walk& w, Story* story, Paragraph* para) {
                 if (!WalkObject(w, object)) return false;
             }
         } else if (u == kEscField) {
-            const int run = FindRunAtOffset(para, pos);
+            const int run = GetViewNotifications().findRunAtOffset(para, pos);
             if (run > last) {
                 if (!ReportRun(w, story, para, run)) return false;
                 last = run;
             }
             if (!WalkObject(w, NoteMarkObject(w.doc, t + pos))) return false;
         } else {
-            const int run = FindRunAtOffset(para, pos);
+            const int run = GetViewNotifications().findRunAtOffset(para, pos);
             if (run > last) {
                 if (!ReportRun(w, story, para, run)) return false;
                 last = run;
@@ -161,7 +161,7 @@ bool WalkStory(Walk& w, Story* story) {
     if (!story || !story->first) return true;
     const bool body = story == &w.doc->body;
     if (w.storyCallback && !w.storyCallback(w.doc, story, w.a, w.b, w.view)) return false;
-    if (w.revisionCallback) RelayoutStoryItems(story, 0x7fff);
+    if (w.revisionCallback) GetViewNotifications().relayoutStoryItems(story, 0x7fff);
     int index = 0;
     for (Paragraph* p = story->first; p; p = GetNextParagraph(story, p), ++index) {
         if (body) w.mainOrder = index;
@@ -253,7 +253,7 @@ int FindRevisionExtent(Document* doc, Story* story, Paragraph* para, int run, in
         return 1;
     }
     if (type != kRevisionInsertedText && type != kRevisionDeletedText && type != kRevisionCharFormat) return 0;
-    RelayoutStoryItems(story, 0x7fff);
+    GetViewNotifications().relayoutStoryItems(story, 0x7fff);
     if (run < 0 || run >= para->runCount) return 0;
     const int formatIndex = para->runs[run].charFormat;
     // Backwards, across paragraph starts.
@@ -280,7 +280,7 @@ int FindRevisionExtent(Document* doc, Story* story, Paragraph* para, int run, in
         if (q >= ep->runCount) {
             p = GetNextParagraph(story, ep);
             if (!p) break;
-            if (p->runCount == 0) BuildParagraphRuns(doc, p);
+            if (p->runCount == 0) GetViewNotifications().buildParagraphRuns(doc, p);
             q = 0;
         }
         if (!RunMatches(doc, p, q, type, revision, formatIndex)) break;

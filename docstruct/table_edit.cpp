@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/comments.h"
@@ -109,7 +109,10 @@ void ShowTableLimitMessage(uint32_t textId) {
         gLimitHook(textId, number);
         return;
     }
-    ShowFormattedMessage(nullptr, textId, TEXT_ID(18015), MB_OK | MB_ICONHAND, number);
+    wchar_t numberText[16];
+    _snwprintf(numberText, 15, L"%d", number);
+    numberText[15] = 0;
+    BaseFormattedMessage(nullptr, textId, TEXT_ID(18015), MB_OK | MB_ICONHAND, numberText);
 }
 
 int InsertTableRows(Document* doc, Table* table, int after, int count) {

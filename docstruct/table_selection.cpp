@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "docmodel/cursor_editing.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
-#include "layout/view_refresh.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ Table* GetSelectedTable(View* view, CellRange* range) {
 int MoveCursorToCell(View* view, Table* table, int row, int cell, int placement) {
     Story* story = GetCellStory(view->document, table, row, cell, true, nullptr);
     if (!story) return 0;
-    RelayoutStoryItems(story, 0x7fff);
+    GetViewNotifications().relayoutStoryItems(story, 0x7fff);
     int placed = 0;
     if (placement == 5 || placement == 6) {
         placed = SelectWholeStory(view, story);
@@ -110,7 +110,7 @@ int MoveCursorToCell(View* view, Table* table, int row, int cell, int placement)
             while (last->next && last->next->next) last = last->next;
             at = TextPosition{last, last->length, 0, 0};
         }
-        placed = SetViewCursorSimple(view, story, &at, nullptr);
+        placed = GetViewNotifications().setViewCursorSimple(view, story, &at, nullptr);
     }
     view->cellRow = row;
     view->cellColumn = cell;

@@ -3,27 +3,28 @@
 #include <cstring>
 
 #include "docmodel/story.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 int SelectInlineObject(View* view, InlineObject* object) {
     if (!object) return 0;
-    SetCaretVisible(view, 0);
+    GetViewNotifications().setCaretVisible(view, 0);
     if (object->anchorStory) view->story = object->anchorStory;
     view->cursorKind = kCursorFrame;
     view->selectedFrame = object;
     view->selectedTable = nullptr;
-    SetCaretVisible(view, 1);
-    RequestViewUpdate(view);
+    GetViewNotifications().setCaretVisible(view, 1);
+    GetViewNotifications().requestViewUpdate(view);
     return 1;
 }
 
 int SelectTableCells(View* view, Table* table, const CellRange* range) {
     if (!table || !range) return 0;
-    SetCaretVisible(view, 0);
+    GetViewNotifications().setCaretVisible(view, 0);
     if (table->kind == kTableOfObject && table->owner) {
         auto* object = static_cast<InlineObject*>(table->owner);
         if (object->anchorStory) view->story = object->anchorStory;
@@ -33,8 +34,8 @@ int SelectTableCells(View* view, Table* table, const CellRange* range) {
     view->selectedTable = table;
     static_assert(sizeof(view->cellRange) == sizeof(CellRange), "the view keeps a cell range");
     std::memcpy(view->cellRange, range, sizeof(CellRange));
-    SetCaretVisible(view, 1);
-    RequestViewUpdate(view);
+    GetViewNotifications().setCaretVisible(view, 1);
+    GetViewNotifications().requestViewUpdate(view);
     return 1;
 }
 
@@ -42,7 +43,7 @@ int EnterObjectStory(View* view, FrameObject* frame, int) {
     if (!frame || !frame->story) return 0;
     view->selectedFrame = nullptr;
     view->selectedTable = nullptr;
-    return SetViewCursorSimple(view, frame->story, nullptr, nullptr);
+    return GetViewNotifications().setViewCursorSimple(view, frame->story, nullptr, nullptr);
 }
 
 int SelectTableCellRange(View* view, Table* table, int row, int cell, int restart) {
@@ -54,7 +55,7 @@ int SelectTableCellRange(View* view, Table* table, int row, int cell, int restar
     const bool changed = restart || view->cursorKind != kCursorCells || view->selectedTable != s.rangeTable ||
                          std::memcmp(view->cellRange, &s.range, sizeof s.range) != 0;
     if (restart || view->selectedTable != s.rangeTable) {
-        ResetViewCursor(view);
+        GetViewNotifications().resetViewCursor(view);
         view->cellSelection = s;
     }
     // The highlight is painted with the pages: a changed range repaints.

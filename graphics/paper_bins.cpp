@@ -7,7 +7,6 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "dialogs/dialog_item.h"
 #include "graphics/printer_devices.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
@@ -16,9 +15,8 @@ namespace {
 
 constexpr uint32_t kPaperIdList = LIST_ID(15603), kPaperNameList = LIST_ID(15604), kPaperSizeList = LIST_ID(15605);
 constexpr uint32_t kBinNameList = LIST_ID(15606), kBinCodeList = LIST_ID(15607);
-constexpr uint32_t kDefaultBinText = TEXT_ID(18123);
 constexpr uint16_t kUserPaper = 256;
-constexpr int kPaperNameLength = 64, kBinNameLength = 24;
+constexpr int kPaperNameLength = 64;
 constexpr int kFirstSlot = 16, kSlotCount = 30, kEndEntry = kFirstSlot + kSlotCount;
 constexpr int16_t kNoBin = 32767;
 
@@ -299,32 +297,6 @@ bool BinListContains(int16_t code, const int16_t* codes, int count) {
 void SetDefaultPrinterBin(int16_t bin) {
     InitBins();
     gBins[0].bin = bin;
-}
-
-void FillPrinterBinList(DialogItem* item, int, int count, const wchar_t* names) {
-    static wchar_t defaultBin[64];
-    if (!defaultBin[0]) GetLanguageString(kDefaultBinText, defaultBin, 64);
-    auto* texts = static_cast<const wchar_t**>(AllocMem(uint32_t(count + 1) * sizeof(wchar_t*)));
-    if (!texts) return;
-    texts[0] = defaultBin;
-    for (int i = 0; i < count; ++i) texts[i + 1] = names + size_t(i) * kBinNameLength;
-    FreeMem(item->table);
-    item->table = texts;
-    item->count = uint16_t(count + 1);
-    item->flags |= kItemChanged;
-}
-
-void SetPrinterBinChoice(DialogItem* item, int16_t code, int count, const int16_t* codes) {
-    if ((uint16_t(code) & 0x8000) || (code != 0 && !BinListContains(code, codes, count))) {
-        item->flags |= kItemUndetermined | kItemUndeterminedToo;
-        return;
-    }
-    item->value = 0;
-    for (int i = 0; code && i < count; ++i)
-        if (codes[i] == code) {
-            item->value = uint16_t(i + 1);
-            break;
-        }
 }
 
 PaperSizeTable* GetPrinterPaperTable(const wchar_t* printerText, uint32_t) {

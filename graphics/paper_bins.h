@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 
-struct DialogItem;
 
 // One capability list of the printer ("name,port"): DC_PAPERS (2),
 // DC_PAPERSIZE (3), DC_BINS (6, handed out as program bin codes),
@@ -25,14 +24,11 @@ bool GetPrinterBins(const wchar_t* printerText, int16_t** codes, wchar_t** names
 int16_t BinCodeToSystemBin(int16_t code);
 int16_t SystemBinToCode(int16_t bin);
 bool BinListContains(int16_t code, const int16_t* codes, int count);
+// The length of a bin name in the lists of the printer's bin names.
+constexpr int kBinNameLength = 24;
 // Entry 0's bin: the default bin of the printer opened last.
 void SetDefaultPrinterBin(int16_t bin);
 
-// A choice item's texts: the printer's default bin, then the names.
-void FillPrinterBinList(DialogItem* item, int reserved, int count, const wchar_t* names);
-// The choice's value for a bin code (undetermined for 0x8000 or a code the
-// printer doesn't list).
-void SetPrinterBinChoice(DialogItem* item, int16_t code, int count, const int16_t* codes);
 
 // The paper table of the dialogs' paper-size groups.
 struct PaperSizeEntry {

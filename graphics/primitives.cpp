@@ -8,7 +8,6 @@
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/text_runs.h"
-#include "controls/button_images.h"
 #include "shell/services/application_record.h"
 #include "shell/window_services.h"
 
@@ -302,6 +301,12 @@ void SetPixelLogical(DeviceContext* dc, int32_t x, int32_t y, COLORREF colour) {
 
 // Values below 0x10000 are image numbers of the image file; others are the
 // pseudo handles of the icon cache or icon handles.
+namespace {
+ButtonImageHooks gImageHooks = {};
+}  // namespace
+
+void SetButtonImageHooks(const ButtonImageHooks& hooks) { gImageHooks = hooks; }
+
 int DrawIconAt(DeviceContext* dc, int32_t x, int32_t y, uintptr_t image, const RECT* clip, uint32_t enabled) {
     if (!dc || !image) return 0;
     int32_t p[2] = {x, y};
@@ -315,9 +320,9 @@ int DrawIconAt(DeviceContext* dc, int32_t x, int32_t y, uintptr_t image, const R
     }
     int result;
     if (image < 0x10000) {
-        result = DrawButtonImage(dc, p[0], p[1], uint32_t(image), enabled ? 1 : 0);
+        result = gImageHooks.drawButtonImage ? gImageHooks.drawButtonImage(dc, p[0], p[1], uint32_t(image), enabled ? 1 : 0) : 0;
     } else {
-        HICON icon = LookUpCachedIcon(image, false);
+        HICON icon = gImageHooks.lookUpCachedIcon ? gImageHooks.lookUpCachedIcon(image, false) : nullptr;
         if (!icon) icon = reinterpret_cast<HICON>(image);
         ICONINFO info = {};
         int32_t w = 16, h = 16;

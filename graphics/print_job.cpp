@@ -8,10 +8,11 @@
 
 #include "base/int_math.h"
 #include "base/memory.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "graphics/device_context.h"
 #include "graphics/paper_bins.h"
 #include "graphics/printer_devices.h"
+#include "base/text_ids.h"
 #include "shell/services/application_record.h"
 
 namespace {
@@ -225,7 +226,7 @@ DeviceContext* OpenPrintJob(DeviceContext* dc, const wchar_t* printerText, Print
     } else {
         dc = CreateJobPrinterDC(printerText, job);
         if (!dc) {
-            ShowMessageBox(nullptr, kNoPrinterText, kNoPrinterTitle, MB_ICONHAND);
+            BaseMessageBox(nullptr, kNoPrinterText, kNoPrinterTitle, MB_ICONHAND);
             return nullptr;
         }
     }

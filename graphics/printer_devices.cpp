@@ -16,7 +16,8 @@
 #include "graphics/fonts.h"
 #include "shell/services/application_record.h"
 #include "shell/services/settings.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
+#include "docmodel/view_notifications.h"
 
 namespace {
 
@@ -376,10 +377,10 @@ void PointAtSharedDevice(Document* doc, int kind) {
 }
 
 void RelayoutViewsOf(Document* doc) {
-    for (View* v = FirstView(); v; v = v->nextView)
+    for (View* v = GetViewNotifications().firstView(); v; v = v->nextView)
         if (v->document == doc) {
             v->updateFlags |= kViewRelayout;
-            RequestViewUpdate(v);
+            GetViewNotifications().requestViewUpdate(v);
         }
 }
 
@@ -432,7 +433,7 @@ bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc) {
         if (gShared[k]) result = true;
         // Every document that measured on the old device, or is of the
         // kind when no document was named, moves to the new one.
-        for (View* v = FirstView(); v; v = v->nextView) {
+        for (View* v = GetViewNotifications().firstView(); v; v = v->nextView) {
             Document* d = v->document;
             if (!d || d == doc) continue;
             const bool ofKind = !doc && DocumentDeviceKind(d) == k;

@@ -33,13 +33,6 @@ constexpr int kPictureWithoutSizePixels = 40;
 constexpr int kNameUnits = 33;
 constexpr int kValueUnits = 100;
 
-int ScreenDpi(int axis) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
 // A picture attribute: digits and "%" in its first seven characters.
 bool ReadPictureNumber(const wchar_t* value, int* number, bool* percent) {
     if (!value || !value[0]) return false;
@@ -249,7 +242,7 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
         default: break;
         }
     }
-    const int dpiX = ScreenDpi(LOGPIXELSX), dpiY = ScreenDpi(LOGPIXELSY);
+    const int dpiX = HtmlScreenDpi(LOGPIXELSX), dpiY = HtmlScreenDpi(LOGPIXELSY);
     int32_t baseWidth = kDefaultPictureUnits, baseHeight = kDefaultPictureUnits;
     if (picture) {
         const int pw = picture->width > 0 ? picture->width : kPictureWithoutSizePixels;

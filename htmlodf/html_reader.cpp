@@ -28,7 +28,7 @@
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/language_file.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 

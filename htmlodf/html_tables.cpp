@@ -213,7 +213,10 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
                     std::memcpy(out.margins, in.margins, sizeof out.margins);
                     out.options = uint16_t((in.valign & 3) << 8);
                     out.story->owner = table;
-                    MergeHtmlLength(&widths[size_t(k)], in.width);
+                    // A spanning cell's width is that of all its columns.
+                    HtmlLength share = in.width;
+                    if (span > 1 && share.kind != kLengthNone) share.value /= span;
+                    for (int j = 0; j < span && k + j < kGridColumns; ++j) MergeHtmlLength(&widths[size_t(k + j)], share);
                     if (in.rowSpan > 1) out.flags |= kCellMergeOrigin;
                 } else {
                     out.story = NewEmptyCellStory(doc, r->paraFormat);

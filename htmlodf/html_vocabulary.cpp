@@ -401,3 +401,10 @@ int16_t ParseHtmlPixels(const wchar_t* text) {
     const int units = v * 20;
     return int16_t(units > 32767 ? 32767 : units);
 }
+
+int HtmlScreenDpi(int axis) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, axis) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}

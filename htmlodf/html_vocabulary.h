@@ -88,3 +88,7 @@ void FindHtmlColour(wchar_t* out, int colourIndex, int intensityPercent);
 int16_t ParseCssSize(wchar_t* text, int currentSize);
 int ParseCssLength(const wchar_t* text, HtmlLength* out);
 int16_t ParseHtmlPixels(const wchar_t* text);
+
+// The screen's pixels per inch along LOGPIXELSX or LOGPIXELSY (96 when
+// the screen cannot say).
+int HtmlScreenDpi(int axis);

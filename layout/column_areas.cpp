@@ -14,7 +14,7 @@
 #include "layout/page_layout.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/table_layout.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "docstruct/table.h"
 #include "docmodel/border_format.h"
 #include "docmodel/format_tables.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "layout/line_records.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "drawing/wrap_shapes_least.h"
 #include "docstruct/inline_object.h"
 #include "layout/line_breaking.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/view_cursor.h"
 
 namespace {

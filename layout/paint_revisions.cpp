@@ -19,7 +19,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
 #include "layout/paint_objects.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/md5.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "shell/services/language_file.h"
 
 namespace {
@@ -159,7 +159,7 @@ bool RequireFullAccess(DocumentProtection* protection, uint32_t options) {
     if (!(options & 0x10)) return false;
     VerifyDocumentPassword(protection, kPasswordAsk);
     if (protection->access & kAccessFull) return true;
-    ShowFormattedMessage(GetActiveWindow(), TEXT_ID(19188), TEXT_ID(18097), MB_ICONEXCLAMATION);
+    BaseMessageBox(GetActiveWindow(), TEXT_ID(19188), TEXT_ID(18097), MB_ICONEXCLAMATION);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "htmlodf/html_import.h"
+#include "htmlodf/odf_import.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
 #include "pictures/linked_picture_path.h"
@@ -28,7 +29,7 @@ constexpr uint32_t kTextWord2 = TEXT_ID(16031);
 constexpr uint32_t kTextSharingViolation = TEXT_ID(16032);
 
 // The readers built so far; the others stay null.
-const ForeignReaders kBuiltReaders = {DetectWordVersion, ImportWordDocument, ImportRtf, nullptr, ReadHtml,
+const ForeignReaders kBuiltReaders = {DetectWordVersion, ImportWordDocument, ImportRtf, ImportOpenDocument, ReadHtml,
                                       ImportPocketWordInk, ImportPlainText, ImportRawText};
 const ForeignReaders* gReaders = &kBuiltReaders;
 LoadMessageHook gMessageHook = nullptr;
@@ -88,7 +89,10 @@ int32_t WordRoute(Document* doc, const wchar_t* path, int32_t typeCode) {
     int32_t w = gReaders->importWordDocument(doc, path, nullptr);
     if (w < 0 || w == kWordCancelled) return 0;
     if (w == 0) return 1;
-    if (typeCode == kTypeWord && w != kWordNotCompound) {
+    // A file that the detection takes for Word is reported as an unreadable
+    // Word file: read as plain text it would only show its binary.
+    int32_t version = 0;
+    if ((typeCode == kTypeWord && w != kWordNotCompound) || IsWordFile(path, &version)) {
         ShowLoadMessage(kTextNotReadable, path);
         return 0;
     }
@@ -211,7 +215,9 @@ int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32
         }
         switch (typeCode) {
         case kTypeOpenDocument:
-            result = gReaders->importOpenDocument ? gReaders->importOpenDocument(doc, path) : NotReadable(path);
+            // The import says nothing itself: a package it refuses is reported here.
+            result = gReaders->importOpenDocument ? gReaders->importOpenDocument(doc, path) : 0;
+            if (!result) NotReadable(path);
             break;
         case kTypePocketWordInk:
             // Asked for by type: a file that is not one is said so.

@@ -13,7 +13,7 @@
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
 #include "tools/document_data_source.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 
 namespace {

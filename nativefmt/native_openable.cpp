@@ -5,7 +5,7 @@
 #include "base/byte_order.h"
 #include "base/file_layer.h"
 #include "base/files_by_name.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
 #include "shell/services/language_file.h"
@@ -63,6 +63,6 @@ uint32_t CheckDocumentOpenable(const wchar_t* fileName, bool showMessage) {
             FileClose(file);
         }
     }
-    if (result && showMessage) ShowFormattedMessage(GetActiveWindow(), result, TEXT_ID(18099), MB_ICONEXCLAMATION);
+    if (result && showMessage) BaseMessageBox(GetActiveWindow(), result, TEXT_ID(18099), MB_ICONEXCLAMATION);
     return result;
 }

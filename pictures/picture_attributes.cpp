@@ -14,7 +14,7 @@
 #include "pictures/picture_packing.h"
 #include "pictures/picture_record.h"
 #include "pictures/raster_ops.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

@@ -29,7 +29,16 @@ export QLV_SLOT WINEPREFIX=$QLV_SLOT/prefix DISPLAY
 DISPLAY=$(cat "$QLV_SLOT/display")
 # The lock stays with this shell, not with Wine's processes; a test ended by
 # its timeout ends its program too.
+started=$(date +%s.%N)
 "$WINE" "$@" 8>&- &
 child=$!
 trap 'kill -TERM $child 2>/dev/null; wait $child; exit 143' TERM INT
-wait $child
+status=0
+wait $child || status=$?
+# A failing program's log names its slot and how long it ran, so that a
+# program that ends before it prints anything can be told apart.
+if [ $status -ne 0 ]; then
+  echo "wine-run: $(basename "$1") ended with status $status after $(awk -v a="$started" -v b="$(date +%s.%N)" \
+    'BEGIN { printf "%.2f", b - a }') s in $(basename "$QLV_SLOT")" >&2
+fi
+exit $status

@@ -1,13 +1,18 @@
 #include "shell/application_hooks.h"
 
+#include "controls/button_images.h"
 #include "dialogs/message_box.h"
+#include "graphics/primitives.h"
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/services/service_hooks.h"
+#include "view/view_notifications_install.h"
 
 void InstallApplicationHooks() {
     InstallServiceHooks();
     GetServiceHooks().setStripItemText = SetItemTextOnStrips;
     InstallMessageBoxHooks();
+    InstallViewNotifications();
+    SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon});
     RegisterDrawingHost();
 }

@@ -4,7 +4,7 @@
 
 #include <cwctype>
 
-#include "graphics/print_document.h"
+#include "graphics/printing/print_document.h"
 #include "ole/startup_link_least.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"

@@ -34,7 +34,7 @@
 #include "shell/heading_styles.h"
 #include "shell/services/language_file.h"
 #include "shell/services/locale_defaults.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "view/clipboard_state.h"
 

@@ -16,7 +16,7 @@
 #include "shell/header_footer_sets.h"
 #include "shell/services/char_classes.h"
 #include "shell/services/language_file.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/view_cursor.h"
 #include "view/view_state.h"
 

@@ -7,7 +7,7 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
-#include "graphics/print_document.h"
+#include "graphics/printing/print_document.h"
 #include "graphics/printer_devices.h"
 #include "graphics/dialogs/printer_list.h"
 #include "ole/fax_least.h"

@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "graphics/print_document.h"
+#include "graphics/printing/print_document.h"
 
 namespace {
 

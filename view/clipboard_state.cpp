@@ -28,12 +28,15 @@
 #include "graphics/clipboard_buffer.h"
 #include "graphics/colours.h"
 #include "layout/view_refresh.h"
+#include "htmlodf/html_writer.h"
 #include "rtf/text/plain_text_export.h"
+#include "rtf/writer/rtf_writer.h"
 #include "shell/services/application_record.h"
+#include "shell/services/language_file.h"
 #include "shell/document_heaps.h"
 #include "view/clip_drawing_layer.h"
 #include "view/hyperlink_table.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -44,11 +47,7 @@ UINT gProgramFormat, gRtfFormat, gHtmlFormat, gOleFormat;
 constexpr uint32_t kTextQuestionTitle = 1011;
 constexpr int32_t kPlainTextAnsi = 7;
 constexpr int32_t kPlainTextUnicode = 9;
-
-// The writers of "Rich Text Format" and "HTML Format" are not built: until
-// they are, neither is announced, so no program is promised data it
-// cannot get.
-constexpr bool kDocumentFormatsWritten = false;
+constexpr uint32_t kRtfWordList = LIST_ID(15015);
 
 HWND ClipboardWindow(HWND fallback) { return App().frameWindow ? App().frameWindow : fallback; }
 
@@ -98,6 +97,37 @@ Document* DocumentOfClipboardText() {
         return nullptr;
     }
     return doc;
+}
+
+// The RTF writer spells its words from the language file's list: without
+// it there is no RTF to give (and no message to show while another program
+// waits for the data).
+bool RtfWordsAvailable() {
+    int count = 0;
+    void* block = LoadLanguageStringList(kRtfWordList, &count);
+    FreeLanguageStringList(block);
+    return block && count > 0;
+}
+
+// Drawing objects in the copied text: the RTF writer's walk over the
+// stories of a copy that holds one does not end (the stack runs out), so
+// such a copy is not offered as RTF until the writer handles it.
+bool ChainHoldsDrawings(const Document* doc, const Paragraph* chain) {
+    for (const Paragraph* p = chain; p; p = p->next)
+        for (int i = 0; i + kObjectEscUnits <= p->length;) {
+            if (p->text[i] == kEscObject) {
+                const InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+                if (o && o->type == kObjectDrawing) return true;
+            }
+            const int n = EscapeUnitsAt(p->text, i);
+            i += n > 0 ? n : 1;
+        }
+    return false;
+}
+
+bool CanRenderRtf() {
+    return gClipboard.kind == kClipboardParagraphs && gClipboard.document && RtfWordsAvailable() &&
+           !ChainHoldsDrawings(gClipboard.document, static_cast<const Paragraph*>(gClipboard.data));
 }
 
 // The text of the table cells as a document: not built until the table
@@ -274,10 +304,8 @@ int AnnounceClipboardFormats(HWND window, UINT format) {
     if (format == CF_TEXT && !CanRenderText()) format = 0;
     if (format) SetClipboardDelayed(format);
     if (format == CF_TEXT) {
-        if (kDocumentFormatsWritten) {
-            SetClipboardDelayed(RtfClipboardFormat());
-            SetClipboardDelayed(HtmlClipboardFormat());
-        }
+        if (CanRenderRtf()) SetClipboardDelayed(RtfClipboardFormat());
+        SetClipboardDelayed(HtmlClipboardFormat());
         SetClipboardDelayed(CF_UNICODETEXT);
     }
     CloseClipboardWindow();
@@ -292,7 +320,10 @@ int RenderClipboardText(UINT format) {
     Document* doc = DocumentOfClipboardText();
     bool written = false;
     if (doc && MakeTempFileName(L"qlv", path)) {
-        written = ExportPlainText(doc, path, format == CF_UNICODETEXT ? kPlainTextUnicode : kPlainTextAnsi, 1) == 1;
+        // Each format by its own writer, into a temporary file.
+        if (format == RtfClipboardFormat()) written = CanRenderRtf() && ExportRtf(doc, path, 0) == 1;
+        else if (format == HtmlClipboardFormat()) written = WriteHtml(doc, path, 1) == 1;
+        else written = ExportPlainText(doc, path, format == CF_UNICODETEXT ? kPlainTextUnicode : kPlainTextAnsi, 1) == 1;
         if (!written) RemoveFile(path);
     }
     if (doc) FreeDocument(doc);
@@ -337,6 +368,8 @@ void RenderClipboardFormats(UINT format, int openClipboard) {
         }
     }
     if (go && (format == 0 || format == CF_UNICODETEXT)) RenderClipboardText(CF_UNICODETEXT);
+    if (go && (format == 0 || format == RtfClipboardFormat())) RenderClipboardText(RtfClipboardFormat());
+    if (go && (format == 0 || format == HtmlClipboardFormat())) RenderClipboardText(HtmlClipboardFormat());
     if (openClipboard) CloseClipboardWindow();
 }
 

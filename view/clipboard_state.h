@@ -7,18 +7,9 @@
 
 #include <cstdint>
 
-struct Document;
-struct Table;
-struct Comment;
-struct InlineObject;
-struct Paragraph;
+#include "docmodel/clipboard_record.h"
 
-// Kinds of content.
-constexpr int32_t kClipboardEmpty = 0;
-constexpr int32_t kClipboardParagraphs = 1;
-constexpr int32_t kClipboardObject = 2;
-constexpr int32_t kClipboardTableCells = 3;
-constexpr int32_t kClipboardDrawingPage = 5;
+struct Document;
 
 // Texts.
 constexpr int kTextCopying = 16011;
@@ -29,26 +20,8 @@ constexpr int kTextClipboardTooBig = 18054;
 // says so.
 constexpr uint32_t kLargeClipboardText = 150000;
 
-struct ClipboardState {
-    int32_t kind;
-    void* data;              // the chain's first paragraph, the object, the table or the page
-    Document* document;      // whose heaps and format tables the data uses
-    int32_t ownsDocument;    // 1: a private copy freed with the data
-    int32_t commentCount;
-    Comment* comments;       // anchors relative to the copied content
-    InlineObject** commentFrames;  // copies of the comments' frames, one per comment
-    int32_t authorCount;
-    wchar_t** authorNames;   // comment authors index into these names
-};
-
 // The program's one internal clipboard.
 ClipboardState* GetClipboardState();
-inline Table* ClipboardTable(const ClipboardState* c) {
-    return c->kind == kClipboardTableCells ? static_cast<Table*>(c->data) : nullptr;
-}
-inline Paragraph* ClipboardChain(const ClipboardState* c) {
-    return c->kind == kClipboardParagraphs ? static_cast<Paragraph*>(c->data) : nullptr;
-}
 
 // The program's formats, registered once at start-up in this order.
 void RegisterClipboardFormats();
@@ -83,6 +56,8 @@ int AnnounceClipboardFormats(HWND window, UINT format);
 // clipboard is opened on the frame window first (the close of the main
 // window). Called by the frame window on WM_RENDERFORMAT.
 void RenderClipboardFormats(UINT format, int openClipboard);
+// Renders one format of the copied text (CF_TEXT, CF_UNICODETEXT, "Rich
+// Text Format" or "HTML Format") onto the open clipboard; 1 when placed.
 int RenderClipboardText(UINT format);
 // The frame window's clipboard messages (WM_RENDERFORMAT,
 // WM_RENDERALLFORMATS); true when the message was one of them.

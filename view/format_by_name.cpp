@@ -6,7 +6,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/selection_formatting.h"
 #include "docmodel/styles.h"
-#include "dialogs/measurements.h"
+#include "shell/services/measurements.h"
 #include "graphics/colours.h"
 #include "shell/services/language_file.h"
 #include "view/format_cursor.h"

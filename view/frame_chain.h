@@ -11,7 +11,6 @@ struct InlineObject;
 struct Story;
 struct View;
 
-constexpr int kUndoFrameChain = 6;
 
 // The undo step of a link (linked 1) or a cut (0): the frame, the frame
 // that followed it, and the story the second frame had before the link.

@@ -11,7 +11,6 @@ struct FrameObject;
 struct InlineObject;
 struct Story;
 
-constexpr int kUndoHeaderFooterFrames = 15;
 
 struct HeaderFooterUndoEntry {
     int32_t section;

@@ -24,7 +24,7 @@
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
 #include "layout/page_areas.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_state.h"

@@ -23,6 +23,7 @@
 #include "docstruct/revisions.h"
 #include "graphics/clipboard_buffer.h"
 #include "layout/view_refresh.h"
+#include "nativefmt/load_dispatch.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
 #include "shell/document_heaps.h"
@@ -313,7 +314,8 @@ int PasteHtmlFromClipboard(View* view, UINT format) {
         // Content detection picks the reader; outside data is read like
         // any file, by the bounded readers.
         if (Document* loaded = NewDocument(nullptr, 0)) {
-            if (LoadDocument(loaded, path, 0)) result = PasteIntoView(view, loaded, nullptr, 0, 1);
+            const int type = format == HtmlClipboardFormat() ? kTypeHtml : 0;
+            if (LoadDocument(loaded, path, type)) result = PasteIntoView(view, loaded, nullptr, 0, 1);
             FreeDocument(loaded);
         }
     }
@@ -337,6 +339,7 @@ int PasteFromClipboard(View* view) {
     }
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 0;
     if (HasClipboardFormat(RtfClipboardFormat()) && PasteHtmlFromClipboard(view, RtfClipboardFormat())) return 1;
+    if (HasClipboardFormat(HtmlClipboardFormat()) && PasteHtmlFromClipboard(view, HtmlClipboardFormat())) return 1;
     HWND owner = App().frameWindow ? App().frameWindow : view->window;
     if (!OpenClipboardWindow(owner)) return 0;
     Paragraph* chain = ChainFromClipboardText(view->document, 0);

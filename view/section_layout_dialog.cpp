@@ -27,7 +27,6 @@ constexpr uint32_t kTextTextAreaRange = 16036;
 constexpr uint32_t kTextPageLayoutUndo = 16682;
 // The text area between the margins: half an inch to 22 inches.
 constexpr int32_t kInch = 1200;
-constexpr int kBinNameLength = 24;
 
 enum Measure { kWidth, kHeight, kTop, kBottom, kLeft, kRight };
 

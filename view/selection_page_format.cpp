@@ -9,7 +9,7 @@
 #include "docmodel/undo_kinds.h"
 #include "layout/view_refresh.h"
 #include "shell/services/language_file.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/view_cursor.h"
 
 namespace {

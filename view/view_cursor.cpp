@@ -20,8 +20,6 @@
 
 namespace {
 
-bool gOvertype = false;
-
 bool SamePlace(const TextPosition& a, const TextPosition& b) { return a.paragraph == b.paragraph && a.offset == b.offset; }
 
 // Resolves an end's run and computes its layout.
@@ -47,9 +45,6 @@ void TrackCursorCell(View* view, Story* story) {
 }
 
 }  // namespace
-
-bool IsOvertypeMode(const Document* doc) { return gOvertype && !(doc && doc->tracking.trackChanges); }
-void SetOvertypeMode(bool on) { gOvertype = on; }
 
 int UpdateCursorLayout(Document* doc, Story* story, ViewCursor* c, int setGoal) {
     (void)story;
@@ -262,52 +257,10 @@ void ResetViewCursor(View* view) {
     view->flags &= ~kViewCursorInvalid;
 }
 
-int IsViewEditingLocked(const View* view) { return view->editingLocked || (view->document && view->document->readOnly); }
-
-void NotifyFormatChanged(View* view) {
-    // Without layout the cursor format is recomputed by the idle update.
-    view->formatsStale = 1;
-}
-
 void RequestViewUpdate(View* view) {
     view->stripsStale = 1;
     SetPositionStatusPending();
     // The next idle message does the refreshes.
     if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);
-}
-
-void SetDocumentModified(Document* doc) {
-    doc->modified = 1;
-    doc->modified2 = 1;
-    if (!doc->firstChangeDone) doc->firstChangeDone = 1;
-    doc->modificationTime = GetCurrentTime(nullptr);
-}
-
-int SpliceNodeChain(Story* story, Paragraph* after, Paragraph* chain) {
-    if (!chain || (!after && !story)) return 0;
-    Paragraph* last = GetLastParagraph(chain);
-    Paragraph* next = after ? after->next : story->first;
-    chain->prev = after;
-    last->next = next;
-    if (next) next->prev = last;
-    if (after) after->next = chain;
-    else story->first = chain;
-    return 1;
-}
-
-int UnlinkNodeChain(Story* story, Paragraph* first, Paragraph* stop) {
-    if (!story || !first || first == stop) return 0;
-    Paragraph* last = first;
-    while (last->next != stop) {
-        if (!last->next) return 0;  // stop is not behind first
-        last = last->next;
-    }
-    Paragraph* before = first->prev;
-    if (before) before->next = stop;
-    else story->first = stop;
-    if (stop) stop->prev = before;
-    first->prev = nullptr;
-    last->next = nullptr;
-    return 1;
 }
 

@@ -12,7 +12,7 @@
 #include "graphics/device_context.h"
 #include "layout/page_areas.h"
 #include "view/frame_chain.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"

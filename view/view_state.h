@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "docmodel/field_kind_marks.h"
+
 struct Document;
 struct InlineObject;
 struct Story;
@@ -32,13 +34,3 @@ void SetViewDragRunning(bool running);
 // The selected object (cursor kind 3), the table object whose cells are
 // selected (kind 2), or the frame whose text holds the caret or selection.
 InlineObject* GetObjectAtCursor(View* view);
-
-// 0 plain, 1 flag 8, 2 flag 8 repeated on every page, 3 a named object,
-// 4 flag 0x400, 5 a header or footer.
-int GetObjectKind(const InlineObject* object);
-// ORs the bits into the story's change word and carries them up to its
-// containers and the document (stopping at one that had them all).
-void MarkObjectFlags(Document* doc, Story* story, uint32_t bits);
-uint32_t GetStoryFieldKinds(const Document* doc, const Story* story);
-uint32_t GetDocumentFieldKinds(const Document* doc);
-void ClearFieldKindMarks(Document* doc);

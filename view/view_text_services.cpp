@@ -68,22 +68,6 @@ int PollForEscape() {
     return 1;
 }
 
-int AppendListItem(wchar_t* list, int capacity, const wchar_t* item) {
-    if (!list || capacity <= 0) return 0;
-    size_t used = wcslen(list);
-    const size_t room = size_t(capacity);
-    if (used && used + 2 < room) {
-        wcscat(list, L", ");
-        used += 2;
-    }
-    if (room >= used + wcslen(item) + 6) {
-        wcscat(list, item);
-        return 1;
-    }
-    if (used + 3 < room) wcscat(list, L"...");
-    return 0;
-}
-
 int GetSelectionText(View* view, wchar_t* out, int capacity, int acrossParagraphs, int store) {
     if (store && out && capacity > 0) out[0] = 0;
     if (!view || view->cursorKind != kCursorSelection || capacity <= 0) return 0;

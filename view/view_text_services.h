@@ -16,9 +16,6 @@ int PollForEscape();
 // Test hook: while set, its answer is the poll's.
 using EscapePollHook = int (*)();
 void SetEscapePollHook(EscapePollHook hook);
-// Appends ", " (to a list that is not empty) and the item when it fits
-// with 6 units to spare, else "..."; 1 when the item went in.
-int AppendListItem(wchar_t* list, int capacity, const wchar_t* item);
 // The selected characters (text selections only; codes, objects, fields
 // and markers left out); across paragraphs a line feed between them.
 int GetSelectionText(View* view, wchar_t* out, int capacity, int acrossParagraphs, int store);

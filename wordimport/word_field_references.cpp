@@ -21,7 +21,7 @@
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "view/index_entries.h"
 #include "wordformat/word_field_text.h"

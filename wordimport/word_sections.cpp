@@ -16,7 +16,7 @@
 #include "drawing/text_box_shape.h"
 #include "layout/positioned_object_anchors.h"
 #include "view/header_footer_frame.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_clx.h"
 #include "wordformat/word_colour_convert.h"

@@ -16,7 +16,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "shell/services/language_file.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "wordformat/word_small_records.h"
 #include "wordformat/word_string_tables.h"

@@ -5,7 +5,7 @@
 #include "base/memory.h"
 #include "dialogs/bound_dialog.h"
 #include "dialogs/dialog_record.h"
-#include "dialogs/measurements.h"
+#include "shell/services/measurements.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_kinds.h"

@@ -6,7 +6,7 @@
 #include "controls/list_box_messages.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

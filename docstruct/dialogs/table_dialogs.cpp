@@ -9,7 +9,7 @@
 #include "docstruct/table_edit.h"
 #include "shell/services/application_record.h"
 #include "shell/menus.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "graphics/dialogs/printer_list.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

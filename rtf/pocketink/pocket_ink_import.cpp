@@ -15,6 +15,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "rtf/text/plain_text_import.h"
+#include "rtf/writer/rtf_writer.h"
 
 namespace {
 
@@ -43,8 +44,20 @@ struct InkFile {
     int32_t position = 0;
 };
 
+// Opens the file for reading through the buffer; false when it cannot.
+bool OpenPocketWordInkFile(const wchar_t* path, InkFile& f) {
+    f.file = FileOpen(path, L"rb");
+    f.fill = f.position = 0;
+    return f.file != nullptr;
+}
+
+void ClosePocketWordInkFile(InkFile& f) {
+    if (f.file) FileClose(f.file);
+    f.file = nullptr;
+}
+
 // The number of whole items of `size` bytes read.
-int32_t ReadInkBytes(InkFile& f, void* out, int32_t size, int32_t count) {
+int32_t ReadPocketWordInkBytes(InkFile& f, void* out, int32_t size, int32_t count) {
     const int32_t n = size * count;
     if (n <= 0) return 0;
     auto* target = static_cast<uint8_t*>(out);
@@ -77,7 +90,7 @@ bool SkipInkBytes(InkFile& f, int32_t count) {
     uint8_t scratch[256];
     while (count > 0) {
         const int32_t step = count < int32_t(sizeof scratch) ? count : int32_t(sizeof scratch);
-        if (ReadInkBytes(f, scratch, step, 1) != 1) return false;
+        if (ReadPocketWordInkBytes(f, scratch, step, 1) != 1) return false;
         count -= step;
     }
     return true;
@@ -191,7 +204,7 @@ bool FixParagraphFormat(Import& im, InkParagraph& p) {
     return true;
 }
 
-bool InsertParagraph(Import& im, const InkParagraph& p) {
+bool InsertPocketWordParagraph(Import& im, const InkParagraph& p) {
     Paragraph* para = AppendTextParagraph(im.doc, im.last, im.last->next, im.units, im.unitCount);
     if (!para) return false;
     para->paraFormat = uint16_t(p.paraFormatIndex);
@@ -204,7 +217,7 @@ bool InsertParagraph(Import& im, const InkParagraph& p) {
 // A full text buffer: what is there becomes a paragraph, and the next one
 // starts with the instructions that were in effect.
 bool SplitParagraph(Import& im, InkParagraph& p) {
-    if (!InsertParagraph(im, p)) return false;
+    if (!InsertPocketWordParagraph(im, p)) return false;
     for (int i = 0; i < 8; ++i)
         if ((p.written & (1u << i)) && !AppendInstruction(im, p, kTrackedIds[i], p.current[i])) return false;
     return true;
@@ -218,6 +231,13 @@ bool AppendCharacter(Import& im, InkParagraph& p, uint16_t c) {
     if (!ReserveUnits(im, 1)) return false;
     im.units[im.unitCount++] = c;
     return true;
+}
+
+// A two-byte character: six bits of the lead byte below the trail byte's
+// value; the en space is the file's word space.
+uint16_t DecodePocketWordChar(uint8_t lead, uint8_t trail) {
+    const uint16_t code = uint16_t(trail * 64 + (lead & 0x3F));
+    return code == 0x2002 ? 0x20 : code;
 }
 
 // Decodes the text bytes of one paragraph record; false without memory.
@@ -272,9 +292,7 @@ bool DecodeText(Import& im, InkParagraph& p, const uint8_t* bytes, int32_t lengt
             default: {
                 // A lead byte in the last position has no character.
                 if (!in.ReadU8(&c)) return true;
-                uint16_t code = uint16_t(c * 64 + (b & 0x3F));
-                if (code == 0x2002) code = 0x20;
-                ok = AppendCharacter(im, p, code);
+                ok = AppendCharacter(im, p, DecodePocketWordChar(b, c));
                 break;
             }
             }
@@ -291,7 +309,7 @@ bool ReadFonts(Import& im, int count) {
     if (!im.fonts) return false;
     uint8_t record[kFontRecordBytes];
     for (int i = 0; i < count; ++i) {
-        if (ReadInkBytes(im.file, record, kFontRecordBytes, 1) != 1) return false;
+        if (ReadPocketWordInkBytes(im.file, record, kFontRecordBytes, 1) != 1) return false;
         MemoryReader in(record, kFontRecordBytes);
         wchar_t name[kFontRecordBytes / 2 + 1];
         int n = 0;
@@ -310,7 +328,7 @@ bool ReadFonts(Import& im, int count) {
 // file ends within the tables.
 int32_t ReadEntryTable(Import& im) {
     uint8_t block[kBlockBBytes];
-    if (!SkipInkBytes(im.file, kBlockABytes) || ReadInkBytes(im.file, block, kBlockBBytes, 1) != 1) return -1;
+    if (!SkipInkBytes(im.file, kBlockABytes) || ReadPocketWordInkBytes(im.file, block, kBlockBBytes, 1) != 1) return -1;
     MemoryReader b(block, kBlockBBytes);
     uint16_t entries = 0;
     b.Seek(2);
@@ -318,7 +336,7 @@ int32_t ReadEntryTable(Import& im) {
     int32_t records = 0;
     for (int i = 0; i < entries; ++i) {
         uint8_t entry[kEntryBytes];
-        if (ReadInkBytes(im.file, entry, kEntryBytes, 1) != 1) return -1;
+        if (ReadPocketWordInkBytes(im.file, entry, kEntryBytes, 1) != 1) return -1;
         MemoryReader e(entry, kEntryBytes);
         uint16_t has = 0;
         e.Seek(6);
@@ -332,7 +350,7 @@ int32_t ReadEntryTable(Import& im) {
 // (the file ended or memory ran out; what was read whole stays).
 bool ReadParagraphRecord(Import& im, uint8_t** data, int32_t* dataCapacity) {
     uint8_t header[kParagraphHeaderBytes];
-    if (ReadInkBytes(im.file, header, kParagraphHeaderBytes, 1) != 1) return false;
+    if (ReadPocketWordInkBytes(im.file, header, kParagraphHeaderBytes, 1) != 1) return false;
     MemoryReader h(header, kParagraphHeaderBytes);
     uint16_t length = 0, items = 0, left = 0, right = 0;
     int16_t first = 0;
@@ -353,7 +371,7 @@ bool ReadParagraphRecord(Import& im, uint8_t** data, int32_t* dataCapacity) {
         *data = grown;
         *dataCapacity = length;
     }
-    if (length && ReadInkBytes(im.file, *data, length, 1) != 1) return false;
+    if (length && ReadPocketWordInkBytes(im.file, *data, length, 1) != 1) return false;
 
     InkParagraph p;
     std::memset(&p.base, 0, sizeof p.base);
@@ -370,7 +388,7 @@ bool ReadParagraphRecord(Import& im, uint8_t** data, int32_t* dataCapacity) {
     p.bulleted = bullet != 0;
     im.unitCount = 0;
     // A paragraph without characters keeps what its header and codes give.
-    if (!DecodeText(im, p, *data, length) || (!p.started && !FixParagraphFormat(im, p)) || !InsertParagraph(im, p))
+    if (!DecodeText(im, p, *data, length) || (!p.started && !FixParagraphFormat(im, p)) || !InsertPocketWordParagraph(im, p))
         return false;
     const int32_t padding = 4 - length % 4;
     return SkipInkBytes(im.file, padding + 4 + int32_t(items) * 10 + 4 + ((items & 1) ? 2 : 0));
@@ -381,11 +399,10 @@ bool ReadParagraphRecord(Import& im, uint8_t** data, int32_t* dataCapacity) {
 int ImportPocketWordInk(Document* doc, const wchar_t* path) {
     Import im;
     im.doc = doc;
-    im.file.file = FileOpen(path, L"rb");
-    if (!im.file.file) return 0;
+    if (!OpenPocketWordInkFile(path, im.file)) return 0;
     uint8_t header[kHeaderBytes];
-    if (ReadInkBytes(im.file, header, kHeaderBytes, 1) != 1 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
-        FileClose(im.file.file);
+    if (ReadPocketWordInkBytes(im.file, header, kHeaderBytes, 1) != 1 || std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        ClosePocketWordInkFile(im.file);
         return 0;
     }
     MemoryReader h(header, kHeaderBytes);
@@ -413,6 +430,8 @@ int ImportPocketWordInk(Document* doc, const wchar_t* path) {
     }
     FreeMem(im.units);
     FreeMem(im.fonts);
-    FileClose(im.file.file);
+    ClosePocketWordInkFile(im.file);
     return result;
 }
+
+int ExportPocketWord(Document* doc, const wchar_t* path) { return ExportRtf(doc, path, 2); }

@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "rtf/reader/rtf_reader.h"
 
 namespace {
@@ -68,7 +68,9 @@ int HandleRtfSectionWord(RtfReader* r) {
         if (r->groupState->destinationStart < r->textLength) {
             if (!CommitRtfParagraph(r)) return 1;
         } else if (r->sectionFlags & 0x18) {
-            if (ResetRtfParagraphFormat(r) || !CommitRtfParagraph(r)) return 1;
+            // An empty paragraph that the break ends keeps the format in
+            // force, as one ended by a paragraph mark does.
+            if (!CommitRtfParagraph(r)) return 1;
         }
         r->sectionPending = 1;
         r->sectionFlags |= 0x18;
@@ -332,7 +334,7 @@ int HandleRtfFieldWord(RtfReader* r) {
         // The result stays as text unless the instruction built the field.
         auto* record = static_cast<RtfFieldRecord*>(RtfDestinationRecord(g, kDestField));
         if (g->destination == kDestField && record && record->skipResult) return SetRtfDestination(r, kDestSkipped);
-        if (g->destination == kDestField) g->destinationState = 20;
+        if (g->destination == kDestField) g->destinationState = kRtfResultAsText;
         // A hyperlink marks the result text from here.
         if (r->hyperlinkActive) return CommitRtfCharacterFormat(r);
         return 0;

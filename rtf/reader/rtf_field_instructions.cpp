@@ -20,7 +20,7 @@
 #include "rtf/reader/rtf_reader.h"
 #include "shell/document_heaps.h"
 #include "shell/services/language_file.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 
 namespace {
@@ -173,10 +173,13 @@ int ReadHyperlinkField(RtfReader* r, const wchar_t* args) {
     const wchar_t* open = wcschr(args, L'"');
     const wchar_t* close = open ? wcschr(open + 1, L'"') : nullptr;
     if (!close) return 1;
+    // A doubled backslash inside the quotes stands for one.
     wchar_t target[kLinkAddressUnits + 1];
-    size_t n = size_t(close - open - 1);
-    if (n > kLinkAddressUnits) n = kLinkAddressUnits;
-    std::memcpy(target, open + 1, n * sizeof(wchar_t));
+    size_t n = 0;
+    for (const wchar_t* p = open + 1; p < close && n < kLinkAddressUnits; ++p) {
+        if (*p == L'\\' && p + 1 < close && p[1] == L'\\') ++p;
+        target[n++] = *p;
+    }
     target[n] = 0;
     const bool location = FindWideStringNoCase(args, L"\\l") != nullptr;
     const int index = FindOrAddRtfHyperlink(r->document, location ? L"" : target, location ? target : L"");

@@ -18,6 +18,7 @@ namespace {
 
 constexpr uint16_t kFormFieldObjectFlags = 0x4000;
 constexpr int kCalculationUnits = 483;
+constexpr int kNoFormFieldResult = 25;
 
 struct RtfCalculationRecord {
     uint16_t flag;
@@ -143,8 +144,11 @@ bool InAnnotationTime(const RtfReaderGroupState* g) {
 int HandleRtfFormFieldWord(RtfReader* r) {
     const int n = RtfParameter(r);
     switch (r->keywordIndex) {
-    case 255:
-    case 261: r->formFieldResult = n; return 0;
+    case 255: r->formFieldResult = n; return 0;
+    case 261:
+        // 25 says the field has no present value: its default stands.
+        if (n != kNoFormFieldResult) r->formFieldResult = n;
+        return 0;
     case 256: r->formFieldTextSelector = 1; return SetRtfDestination(r, kDestFormFieldText);
     case 259: r->formFieldTextSelector = 2; return SetRtfDestination(r, kDestFormFieldText);
     case 260: r->formFieldTextSelector = 3; return SetRtfDestination(r, kDestFormFieldText);

@@ -31,6 +31,10 @@ int HandleText(RtfReader* r, const wchar_t* text) {
     case kDestFieldResult13:
     case kDestFieldResult15:
     case kDestAnnotation: return InsertRtfText(r, text, 1);
+    case kDestField:
+        // A result that stays as text (a link's, an unknown field's) keeps
+        // the formats it is written in.
+        return InsertRtfText(r, text, g->destinationState == kRtfResultAsText);
     case kDestFontTable: return separator ? ReadRtfFontEntry(r) : InsertRtfText(r, text, 0);
     case kDestColourTable: return separator ? ReadRtfColorEntry(r) : InsertRtfText(r, text, 0);
     case kDestStylesheet:

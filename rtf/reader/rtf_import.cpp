@@ -10,6 +10,8 @@
 #include "base/memory.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
@@ -33,6 +35,8 @@ void ShowFailure(RtfReader* r) {
     ShowLoadMessage(kTextReadFailed, r->document->sourcePath);
 }
 
+constexpr uint16_t kWidowControlFlag = 0x0200;
+
 // Links each style to its base and next style once all are known.
 void LinkStyles(RtfReader* r) {
     Document* doc = r->document;
@@ -46,6 +50,16 @@ void LinkStyles(RtfReader* r) {
         style.baseStyle = int16_t(base < 0 ? 0 : base);
         style.nextStyle = int16_t(next < 0 ? 0 : next);
         style.flags |= 0x4000;
+        // The stylesheet stands before the document's widow control: a
+        // style that did not turn it off takes it now, as paragraphs do.
+        if (r->widowControl && !rec.widowControlGiven && style.paraFormat >= 0 && style.paraFormat < doc->paraFormats.count) {
+            ParaFormat f = doc->paraFormats.items[style.paraFormat];
+            if (!(f.flags & kWidowControlFlag)) {
+                f.flags |= kWidowControlFlag;
+                const int pf = FindOrAddParaFormat(doc, &f, -1);
+                if (pf >= 0) style.paraFormat = int16_t(pf);
+            }
+        }
         AddParagraphStyle(doc, &style);
     }
     for (int i = 0; i < r->charStyleMap.count; ++i) {

@@ -12,7 +12,7 @@
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
 #include "rtf/reader/rtf_reader.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 
@@ -219,6 +219,7 @@ int ResetRtfParagraphFormat(RtfReader* r) {
     RtfReaderGroupState* g = r->groupState;
     std::memset(&g->paraFormat, 0, sizeof g->paraFormat);
     g->paraFormat.flags = uint16_t(r->widowControl ? 0x204 : 0x4);
+    g->widowControlGiven = 0;
     ResetRtfGroupBorders(g);
     ClearRtfFramePosition(&r->framePosition);
     g->tabCount = 0;
@@ -287,7 +288,9 @@ int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut) {
         if (style) {
             const ListLevel& level = style->levels[pf.listLevel - 1];
             const NumberingDef* def = GetNumberingDef(doc, level.definition);
-            if (pf.leftIndent == 0) pf.leftIndent = int16_t(def->indent + level.levelIndent);
+            // The list's indent serves a paragraph that gives none of its
+            // own; a left indent of 0 that the paragraph gives stays.
+            if (pf.leftIndent == 0 && !r->leftIndentGiven) pf.leftIndent = int16_t(def->indent + level.levelIndent);
             if (!r->prescanning) pf.firstLineIndent = int16_t(pf.firstLineIndent + def->indent);
         }
     } else if (numbering.type != kNumberingNone) {

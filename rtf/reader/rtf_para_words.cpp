@@ -152,9 +152,13 @@ int HandleRtfParagraphWord(RtfReader* r) {
     case 325: p.flags |= 0x100; break;
     case 326: p.flags |= 0x80; break;
     case 421: p.flags |= 0x40; break;
-    case 404: p.flags = uint16_t(p.flags & ~0x200); break;
-    case 382: p.flags = uint16_t((p.flags & ~0x400) | 0x8); break;
-    case 560: p.flags |= 0x408; break;
+    case 404:
+        p.flags = uint16_t(p.flags & ~0x200);
+        g->widowControlGiven = 1;
+        break;
+    // The direction is its own flag: 0x8 belongs to the hyphenation mode.
+    case 382: p.flags = uint16_t(p.flags & ~0x400); break;
+    case 560: p.flags |= 0x400; break;
     case 316:
         if (n) p.flags |= 0x4;
         else p.flags = uint16_t(p.flags & ~0xC);

@@ -109,6 +109,9 @@ enum RtfDestination : uint16_t {
     kDestOldCharProps = 53,
     kDestOldParaProps = 54,
 };
+// The state of a field group whose result is read as document text.
+constexpr uint16_t kRtfResultAsText = 20;
+
 
 struct RtfControlWord {
     wchar_t name[kRtfNameCapacity];
@@ -169,6 +172,9 @@ struct RtfReaderGroupState {
     RtfAssociatedRecord associated[5];
     int32_t associatedSelector;
     ParaFormat paraFormat;
+    // The paragraph said for itself that it has no widow control (a style
+    // entry keeps that against the document's widow control).
+    int32_t widowControlGiven;
     BorderFormat borders;
     int32_t tabCount;
     int16_t tabPositions[kRtfMaxTabs];
@@ -238,6 +244,7 @@ struct RtfParaStyleRecord {
     ParaFormat format;
     int32_t basedOn;
     int32_t next;
+    int32_t widowControlGiven;
 };
 struct RtfCharStyleRecord {
     CharFormat format;

@@ -368,7 +368,7 @@ int ReadRtfStyleEntry(RtfReader* r) {
         int index = AddParagraphStyle(doc, &style);
         if (index < 0) return 1;
         g->paraFormat.paraStyle = int16_t(index);
-        RtfParaStyleRecord record = {g->paraFormat, entry->basedOn, entry->next};
+        RtfParaStyleRecord record = {g->paraFormat, entry->basedOn, entry->next, g->widowControlGiven};
         int pf = CommitRtfParagraphFormat(r, 1, nullptr);
         if (SetParaStyleMapEntry(r, entry->number, index, &record)) return 1;
         int self = RtfParagraphStyleIndex(r, entry->number, nullptr);

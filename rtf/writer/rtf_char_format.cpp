@@ -263,6 +263,14 @@ int WriteRtfCharFormat(RtfWriter* w, int format, int styleMode) {
         if (CloseRtfGroup(w)) return 1;
         w->revisionGroupOpen = 0;
     }
+    // RTF has no word that ends a character style: text after a styled
+    // run starts from the plain format, written in full, or other readers
+    // go on showing the style.
+    if (styleMode == 0 && last && last->charStyle > 0 && n.charStyle <= 0) {
+        if (WriteRtfWord(w, kPlain)) return 1;
+        w->lastCharFormat = -1;
+        last = nullptr;
+    }
     const bool backgroundDiffers = !last || last->backgroundColour != n.backgroundColour;
     if (WriteFormatWords(w, n, styleMode)) return 1;
     if (styleMode == 0) {

@@ -25,7 +25,6 @@ constexpr uint32_t kTextCannotCreate = TEXT_ID(16017);
 constexpr uint32_t kTextWriteFailed = TEXT_ID(16019);
 constexpr uint32_t kTextWriting = TEXT_ID(16008);
 constexpr uint32_t kRtfWordList = LIST_ID(15015);
-constexpr uint32_t kFieldWordList = LIST_ID(15016);
 
 void ReleaseWriter(RtfWriter* w) {
     FreeLanguageStringList(w->keywordBlock);
@@ -78,9 +77,7 @@ int ExportRtf(Document* doc, const wchar_t* path, int32_t mode) {
     w->keywordBlock = LoadLanguageStringList(kRtfWordList, &count);
     w->keywords = static_cast<const wchar_t* const*>(w->keywordBlock);
     w->keywordCount = w->keywords ? count : 0;
-    w->fieldWordBlock = LoadLanguageStringList(kFieldWordList, &count);
-    w->fieldWords = static_cast<const wchar_t* const*>(w->fieldWordBlock);
-    w->fieldWordCount = w->fieldWords ? count : 0;
+    LoadRtfFieldWords(w);
     w->buffer = static_cast<char*>(std::malloc(kRtfOutputBufferSize));
 
     wchar_t temporary[kMaxPathChars + 1];

@@ -62,6 +62,21 @@ int WriteRtfHexByte(RtfWriter* w, int value) {
     return 0;
 }
 
+int WriteRtfRawByte(RtfWriter* w, int byte) {
+    PutRaw(w, char(byte));
+    w->column += 1;
+    return 0;
+}
+
+int WriteRtfPreparedText(RtfWriter* w, const uint16_t* units, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (units[i] == 13 && i + 1 < count && units[i + 1] == 10) continue;
+        WriteRtfByte(w, units[i] & 0xFF);
+    }
+    w->delimited = 0;
+    return w->writeFailed;
+}
+
 int WriteRtfAsciiBytes(RtfWriter* w, const char* text) {
     for (; *text; ++text) WriteRtfByte(w, uint8_t(*text));
     return w->writeFailed;
@@ -180,13 +195,17 @@ int CloseRtfGroup(RtfWriter* w) {
     return 0;
 }
 
+int LoadRtfFieldWords(RtfWriter* w) {
+    if (w->fieldWords) return 0;
+    int count = 0;
+    w->fieldWordBlock = LoadLanguageStringList(LIST_ID(15016), &count);
+    w->fieldWords = static_cast<const wchar_t* const*>(w->fieldWordBlock);
+    w->fieldWordCount = w->fieldWords ? count : 0;
+    return w->fieldWords ? 0 : 1;
+}
+
 int BeginRtfField(RtfWriter* w, int fieldWord, const wchar_t* argument) {
-    if (!w->fieldWords) {
-        int count = 0;
-        w->fieldWordBlock = LoadLanguageStringList(LIST_ID(15016), &count);
-        w->fieldWords = static_cast<const wchar_t* const*>(w->fieldWordBlock);
-        w->fieldWordCount = w->fieldWords ? count : 0;
-    }
+    LoadRtfFieldWords(w);
     if (fieldWord < 0 || fieldWord >= w->fieldWordCount) return 1;
     if (OpenRtfGroup(w) || WriteRtfWord(w, rtfkw::kField)) return 1;
     if (OpenRtfGroup(w) || WriteRtfWord(w, rtfkw::kStar) || WriteRtfWord(w, rtfkw::kFldinst)) return 1;

@@ -11,7 +11,7 @@
 #include "docstruct/inline_object.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shell/header_footer_sets.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 using namespace rtfkw;
 

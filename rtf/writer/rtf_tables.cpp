@@ -159,10 +159,15 @@ int WriteRtfInlineObject(RtfWriter* w, const uint16_t* item) {
         w->lastParaFormat = -1;
         return 0;
     }
+    case kObjectFrame:
+    case kObjectCheckBox:
+    case kObjectDropDown:
+        // A form field that cannot be written is left out; the file goes on.
+        WriteRtfFormField(w, object->type == kObjectFrame ? 0 : object->type == kObjectCheckBox ? 1 : 2, object);
+        return 0;
     default:
-        // Form fields, pictures and drawings are written by their own
-        // writers; until then they are left out rather than failing the
-        // whole file.
+        // Pictures and drawings are written by their own writers; until
+        // then they are left out rather than failing the whole file.
         return 0;
     }
 }

@@ -81,6 +81,14 @@ constexpr int kSect = 572, kSectd = 573, kTitlepg = 616;
 // Fields, notes, bookmarks and comments.
 constexpr int kAnnotation = 16, kAtnauthor = 23, kAtndate = 24, kAtnid = 26, kAtnref = 27, kChdate = 85;
 constexpr int kChftn = 88, kChpgn = 89, kChtime = 90, kFootnote = 279, kSectnum = 574;
+// Pictures.
+constexpr int kBin = 51, kBlipuid = 57, kDibitmap = 153, kEmfblip = 245, kJpegblip = 324, kMacpict = 384;
+constexpr int kPiccropb = 446, kPiccropl = 447, kPiccropr = 448, kPiccropt = 449, kPich = 450, kPichgoal = 451;
+constexpr int kPicscalex = 454, kPicscaley = 455, kPict = 456, kPicw = 457, kPicwgoal = 458, kPngblip = 470;
+constexpr int kWbmbitspixel = 673, kWbmplanes = 674, kWbmwidthbytes = 675, kWmetafile = 677;
+// Form fields.
+constexpr int kDatafield = 139, kFfdefres = 255, kFfdeftext = 256, kFfhaslistbox = 257, kFfhps = 258, kFfl = 259;
+constexpr int kFfname = 260, kFftype = 262, kFftypetxt = 263, kFormfield = 280;
 constexpr int kWordCount = 680;        // entries that are control words
 constexpr int kStylePattern = 680;     // "%d" pattern of numbered style names
 constexpr int kContentsSwitch = 681;   // switch text of the contents field
@@ -187,8 +195,15 @@ int WriteRtfDelimiter(RtfWriter* w);
 int WriteRtfChar(RtfWriter* w, wchar_t c, int delimiter);
 int WriteRtfText(RtfWriter* w, const wchar_t* text);
 int WriteRtfHexByte(RtfWriter* w, int value);  // "\'" and two lower-case digits
+// One byte as it is: no escape, no line-break conversion.
+int WriteRtfRawByte(RtfWriter* w, int byte);
+// Text formatted beforehand (a picture group): its units' low bytes as
+// they are, except that CR LF (or LF) is the output's line break.
+int WriteRtfPreparedText(RtfWriter* w, const uint16_t* units, int32_t count);
 int OpenRtfGroup(RtfWriter* w);
 int CloseRtfGroup(RtfWriter* w);
+// The field-word list (language list 15016), loaded once; 1 when missing.
+int LoadRtfFieldWords(RtfWriter* w);
 int BeginRtfField(RtfWriter* w, int fieldWord, const wchar_t* argument);
 int EndRtfField(RtfWriter* w);
 void EnterRtfTable(RtfWriter* w);
@@ -268,6 +283,10 @@ int WriteRtfParaBorders(RtfWriter* w, const BorderFormat* borders);
 int WriteRtfBorderLine(RtfWriter* w, const BorderLine* line, int sideWord, int colourNumber);
 int WriteRtfShading(RtfWriter* w, const Shading* shading, int cell);
 int WriteRtfTabStops(RtfWriter* w, const TabList* tabs);
+
+// Form fields: kind 0 text (a frame holding its text), 1 check box,
+// 2 drop-down list.
+int WriteRtfFormField(RtfWriter* w, int kind, const InlineObject* object);
 
 // Tables and inline objects.
 int WriteRtfInlineObject(RtfWriter* w, const uint16_t* item);

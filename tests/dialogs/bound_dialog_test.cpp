@@ -8,7 +8,7 @@
 #include "dialogs/bound_dialog.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/dialog_templates.h"
-#include "dialogs/measurements.h"
+#include "shell/services/measurements.h"
 #include "dialog_fixture.h"
 #include "shell/services/application_record.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/measurements.h"
+#include "shell/services/measurements.h"
 #include <gtest/gtest.h>
 
 #include <windows.h>

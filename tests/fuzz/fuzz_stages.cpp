@@ -169,11 +169,11 @@ std::string RenderAs(const std::wstring& path, int32_t type) {
 
 std::string RunRender(const std::wstring& path) { return RenderAs(path, kTypeNative); }
 
-// The HTML import asked for by type (the cases have no page's name). The
+// An import asked for by type (the cases have no document's name). The
 // layout of what it builds is left to the render stage's documents: tables
 // nested a few levels deep that run over many pages take the layout
 // minutes, which would hide the reader's own findings.
-std::string RunHtml(const std::wstring& path) {
+std::string LoadAsType(const std::wstring& path, int32_t type) {
     UseShippedLanguageFile();
     SetLoadMessageHook(IgnoreLoadMessage);
     Document* doc = NewDocument(nullptr, 0);
@@ -182,7 +182,7 @@ std::string RunHtml(const std::wstring& path) {
         wchar_t buffer[261] = {};
         wcsncpy(buffer, path.c_str(), 260);
         int paragraphs = 0;
-        if (LoadDocumentByType(doc, buffer, kTypeHtml, 0) > 0) {
+        if (LoadDocumentByType(doc, buffer, type, 0) > 0) {
             for (Paragraph* p = doc->body.first; p && p->next; p = p->next) ++paragraphs;
             result = std::to_string(paragraphs) + " paragraphs";
         } else {
@@ -193,6 +193,9 @@ std::string RunHtml(const std::wstring& path) {
     SetLoadMessageHook(nullptr);
     return result;
 }
+
+std::string RunHtml(const std::wstring& path) { return LoadAsType(path, kTypeHtml); }
+std::string RunOpenDocument(const std::wstring& path) { return LoadAsType(path, kTypeOpenDocument); }
 
 // Reading, playing at no turn and at a quarter turn, and rendering into a
 // bitmap, as pictures in documents and on the clipboard are.
@@ -250,6 +253,7 @@ const std::vector<FuzzStage>& FuzzStages() {
         // does. HTML pages have a stage of their own (read by type).
         {"render", "doc;doc95;dot;rtf;pwd;pwi;txt;@native", RunRender},
         {"html", "html;html/pages", RunHtml},
+        {"odf", "odt;ott;sxw;stw", RunOpenDocument},
         {"metafile", "wmf", RunMetafilePlayer},
         {"bmp", "bmp", RunPictureCodec<BmpCodec>},
         {"gif", "gif", RunPictureCodec<GifCodec>},

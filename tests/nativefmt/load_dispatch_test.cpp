@@ -124,11 +124,12 @@ TEST_F(LoadDispatch, RoutesByContentThenTypeCode) {
         {"Word cancelled", word, 2, 11, 0, "word ", -1, {}},
         {"Word gave up", word, 2, -1, 0, "word ", -1, {}},
         {"Word failed with the Word code", word, 2, 5, 0, "word ", -1, {16030}},
-        {"Word failed with another code", word, 0, 5, 1, "word html ink odt text0 ", -1, {}},
+        {"Word failed on a file detected as Word", word, 0, 5, 0, "word ", -1, {16030}},
+        {"Word failed on a file not detected as Word", notNative, 0, 5, 1, "word html ink odt text0 ", -1, {}},
         {"Word file as text", word, 8, 3, 1, "text8 ", -1, {}},
         {"raw text falls back to plain", page, 11, 3, 1, "raw text11 ", -1, {}},
         {"HTML by its code", page, 12, 3, 0, "html-file ", -1, {}},
-        {"OpenDocument by its code", page, 3, 3, 0, "odt ", -1, {}},
+        {"OpenDocument by its code", page, 3, 3, 0, "odt ", -1, {16030}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

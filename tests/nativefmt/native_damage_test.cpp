@@ -24,7 +24,7 @@
 #include "shell/document_heaps.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 #include "tools/document_data_source.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 
 namespace {

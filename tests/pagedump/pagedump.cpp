@@ -42,6 +42,7 @@
 #include "shell/services/language_table.h"
 #include "tests/support/png_writer.h"
 #include "view/view_cursor.h"
+#include "view/view_notifications_install.h"
 
 namespace {
 
@@ -258,6 +259,8 @@ int Run(int argc, wchar_t** argv) {
         return 2;
     }
     UseProgramFolder();
+    // The model reaches the layout through the view layer's notifications.
+    InstallViewNotifications();
     if (!LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId))
         fwprintf(stderr, L"pagedump: the language file beside the program could not be loaded\n");
     SetLoadMessageHook(RecordLoadMessage);

@@ -39,7 +39,7 @@
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/layout_fixtures.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/view_cursor.h"
 
 namespace {

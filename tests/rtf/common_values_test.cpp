@@ -8,15 +8,15 @@ namespace {
 
 TEST(OptionalValues, ZeroIsGivenAndOverwritten) {
     IntegerSlot size;
-    EXPECT_EQ(size.present, 0);
+    EXPECT_EQ(size.set, 0);
     EXPECT_EQ(SetOptionalValue(&size, 0), 0);
-    EXPECT_EQ(size.present, 1);
+    EXPECT_EQ(size.set, 1);
     EXPECT_EQ(size.GetValue(), 0);
     EXPECT_EQ(SetOptionalValue(&size, 12700), 12700);
     EXPECT_EQ(size.GetValue(), 12700);
     FillTypeSlot fill;
     EXPECT_EQ(int32_t(SetOptionalValue(&fill, FillType(3))), 3);
-    EXPECT_EQ(fill.present, 1);
+    EXPECT_EQ(fill.set, 1);
 }
 
 TEST(WideStringOperations, WritableBufferIsPrivateAndNeverNull) {

@@ -5,7 +5,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "tests/rtf/rtf_test_support.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 

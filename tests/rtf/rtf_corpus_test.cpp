@@ -16,7 +16,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "tests/rtf/rtf_test_support.h"
 

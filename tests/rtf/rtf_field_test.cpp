@@ -19,7 +19,7 @@
 #include "rtf/reader/rtf_reader.h"
 #include "docstruct/field_record.h"
 #include "tests/rtf/rtf_test_support.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 
 namespace {

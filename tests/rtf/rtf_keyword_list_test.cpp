@@ -33,7 +33,7 @@ const Named kNamed[] = {
     {115, L"clpadfr"}, {116, L"clpadft"}, {117, L"clpadl"}, {118, L"clpadr"}, {119, L"clpadt"},
     {126, L"clwwidth"}, {127, L"colno"}, {128, L"colortbl"}, {129, L"cols"}, {130, L"colsr"}, {131, L"colsx"},
     {133, L"colw"}, {134, L"crauth"}, {135, L"crdate"}, {136, L"creatim"}, {137, L"cs"}, {138, L"ctrl"},
-    {140, L"dbch"}, {141, L"deff"}, {142, L"deflang"}, {143, L"deflangfe"}, {144, L"deftab"},
+    {139, L"datafield"}, {140, L"dbch"}, {141, L"deff"}, {142, L"deflang"}, {143, L"deflangfe"}, {144, L"deftab"},
     {145, L"deleted"}, {146, L"dfrauth"}, {147, L"dfrdate"}, {148, L"dfrmtxtx"}, {149, L"dfrmtxty"},
     {150, L"dfrstart"}, {151, L"dfrstop"}, {152, L"dfrxst"}, {153, L"dibitmap"}, {154, L"dn"}, {155, L"do"},
     {156, L"dobxcolumn"}, {157, L"dobxmargin"}, {158, L"dobxpage"}, {159, L"dobymargin"}, {160, L"dobypage"},

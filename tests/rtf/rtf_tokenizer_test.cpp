@@ -7,6 +7,7 @@
 #include "base/file_layer.h"
 #include "base/memory.h"
 #include "rtf/reader/rtf_reader.h"
+#include "shell/services/busy_state.h"
 #include "shell/services/language_file.h"
 #include "tests/rtf/rtf_test_support.h"
 
@@ -47,6 +48,9 @@ protected:
             if (kind == 0) break;
             out.push_back({kind, buffer});
         }
+        // The reader's progress entered the busy state; an import leaves it
+        // at its end.
+        if (r->busyEntered) SetBusyCursor(nullptr, 0);
         FreeMem(r->inputBuffer);
         FreeMem(r);
         FileClose(file);

@@ -33,6 +33,7 @@
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "layout/field_text_dispatch.h"
+#include "rtf/pocketink/pocket_ink_import.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shell/services/busy_state.h"
 #include "tests/rtf/rtf_test_support.h"
@@ -151,6 +152,8 @@ std::string ParaDifference(Document* a, const ParaFormat& x, Document* b, const 
     std::ostringstream o;
     if ((x.flags & 0x3) != (y.flags & 0x3)) o << "alignment ";
     if ((x.flags & 0x3C0) != (y.flags & 0x3C0)) o << "keep/break " << std::hex << x.flags << "/" << y.flags << std::dec << " ";
+    if ((x.flags & 0xC) != (y.flags & 0xC)) o << "hyphenation " << (x.flags & 0xC) << "/" << (y.flags & 0xC) << " ";
+    if ((x.flags & 0x400) != (y.flags & 0x400)) o << "direction ";
     if (x.leftIndent != y.leftIndent) o << "left " << x.leftIndent << "/" << y.leftIndent << " ";
     if (x.rightIndent != y.rightIndent) o << "right ";
     if (x.firstLineIndent != y.firstLineIndent) o << "first " << x.firstLineIndent << "/" << y.firstLineIndent << " ";
@@ -295,9 +298,16 @@ void CompareStyles(Document* a, Document* b, RoundTrip* r) {
     for (int i = 0; i < a->paraStyles.count; ++i) {
         const ParagraphStyle& s = a->paraStyles.items[i];
         if (s.flags & kStyleFree) continue;
+        // Styles of one name (a template's and the document's own) are
+        // matched in their order.
+        int occurrence = 0;
+        for (int k = 0; k < i; ++k)
+            if (!(a->paraStyles.items[k].flags & kStyleFree) && _wcsicmp(a->paraStyles.items[k].name, s.name) == 0) ++occurrence;
         int j = -1;
         for (int k = 0; k < b->paraStyles.count && j < 0; ++k)
-            if (!(b->paraStyles.items[k].flags & kStyleFree) && _wcsicmp(b->paraStyles.items[k].name, s.name) == 0) j = k;
+            if (!(b->paraStyles.items[k].flags & kStyleFree) && _wcsicmp(b->paraStyles.items[k].name, s.name) == 0 &&
+                occurrence-- == 0)
+                j = k;
         if (j < 0) {
             Note(&r->styles, "style \"" + Narrow(s.name) + "\" missing");
             continue;
@@ -403,6 +413,21 @@ protected:
         EXPECT_EQ(Load(path, 0, &back), 1);
         return back;
     }
+    // The written files stay in test-output/rtf-writer for other readers.
+    static void KeepWrittenFile(const wchar_t* source, const std::string& bytes) {
+        std::wstring name = source;
+        const size_t slash = name.find_last_of(L"\\/");
+        if (slash != std::wstring::npos) name = name.substr(slash + 1);
+        const std::wstring folder = BuildOutputPath(L"rtf-writer");
+        CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring path = folder + L"\\" + name + L".rtf";
+        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        if (f != INVALID_HANDLE_VALUE) {
+            WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+            CloseHandle(f);
+        }
+    }
     static std::string ReadFile(const std::wstring& path) {
         std::string out;
         HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -458,7 +483,8 @@ TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
          "\\pard\\sl360\\slmult1 one and a half\\par\\pard\\sl-300\\slmult0 exact\\par"
          "\\pard\\tldot\\tqr\\tx5000\\tqc\\tx3000\\tx1000 tabs\\tab a\\tab b\\par"
          "\\pard\\keepn\\keep kept\\par\\pard\\pagebb new page\\par"
-         "\\pard\\brdrt\\brdrs\\brdrw15\\brsp40\\brdrb\\brdrdb\\brdrw30 boxed\\par\\pard back to plain"},
+         "\\pard\\brdrt\\brdrs\\brdrw15\\brsp40\\brdrb\\brdrdb\\brdrw30 boxed\\par\\pard back to plain\\par"
+         "\\pard\\rtlpar\\qr from the right\\par\\pard\\hyphpar0\\ltrpar no hyphens"},
         {"styles",
          "{\\stylesheet{\\s0\\f0\\fs24 Normal;}{\\s1\\sbasedon0\\snext0\\f1\\fs32\\b\\sb240 heading 1;}"
          "{\\s2\\sbasedon1\\snext0\\f1\\fs28\\i heading 2;}{\\s3\\qc\\fs20 Caption;}}"
@@ -523,6 +549,10 @@ TEST_F(RtfWriterTest, FieldsNotesLinksCommentsAndSectionsComeBack) {
          "{\\header\\pard\\plain Head one\\par}{\\footer\\pard\\plain Foot one\\par}first section\\par"
          "\\sect\\sectd\\sbkpage\\pgwsxn15840\\pghsxn12240\\margl720\\margr720"
          "{\\header\\pard\\plain Head two\\par}second section"},
+        // The section break follows the paragraph mark: no paragraph of its
+        // own, and the next paragraph keeps the format in force.
+        {"an empty paragraph before a section break",
+         "\\pard\\sa200 a\\par\\pard\\sa200\\sl276\\slmult1\\hyphpar0\\par\\sect\\sectd\\sbknone\\cols2 b\\par c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -536,6 +566,141 @@ TEST_F(RtfWriterTest, FieldsNotesLinksCommentsAndSectionsComeBack) {
     }
 }
 
+// The form fields of a body, in text order, each as one line of text.
+std::vector<std::string> FormFields(Document* doc) {
+    std::vector<std::string> out;
+    for (Paragraph* p : StoryParagraphs(&doc->body)) {
+        for (int i = 0; i < p->length && p->text[i];) {
+            if (p->text[i] == kEscObject) {
+                const InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+                std::string line = o ? "type " + std::to_string(o->type) + " name " + Narrow(o->name) : "missing";
+                if (o && o->type == kObjectFrame) {
+                    const Story* story = static_cast<const FrameObject*>(o)->story;
+                    line += " text \"" + Narrow(story ? Joined(StoryTexts(story)) : L"") + "\"";
+                } else if (o && o->type == kObjectCheckBox) {
+                    const auto* box = static_cast<const CheckBoxObject*>(o);
+                    line += " checked " + std::to_string(box->state & 1);
+                } else if (o && o->type == kObjectDropDown) {
+                    const auto* list = static_cast<const DropDownObject*>(o);
+                    line += " selected " + std::to_string(list->selected) + " of";
+                    const wchar_t* e = list->entries;
+                    for (int k = 0; e && k < list->entryCount; ++k, e += wcslen(e) + 1) line += " " + Narrow(e);
+                }
+                out.push_back(line);
+            }
+            i += EscapeUnitsAt(p->text, i);
+        }
+    }
+    return out;
+}
+
+TEST_F(RtfWriterTest, FormFieldsComeBackWithTheirData) {
+    const std::string body =
+        "Name: {\\field{\\*\\fldinst {FORMTEXT {\\*\\formfield{\\fftype0\\fftypetxt0{\\*\\ffname Name}"
+        "{\\*\\ffdeftext Kilroy}}}}}{\\fldrslt Kilroy}}\\par "
+        "Empty: {\\field{\\*\\fldinst {FORMTEXT {\\*\\formfield{\\fftype0\\fftypetxt0{\\*\\ffname Blank}}}}}{\\fldrslt }}\\par"
+        "{\\field{\\*\\fldinst {FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres25\\ffhps20\\ffdefres1{\\*\\ffname Yes}}}}}"
+        "{\\fldrslt }} and {\\field{\\*\\fldinst {FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres25\\ffhps20\\ffdefres0"
+        "{\\*\\ffname No}}}}}{\\fldrslt }}\\par"
+        // "No present value" (25) after the default leaves the default.
+        "{\\field{\\*\\fldinst {FORMDROPDOWN {\\*\\formfield{\\fftype2\\ffhaslistbox\\ffdefres1\\ffres25{\\*\\ffname Colour}"
+        "{\\*\\ffl red}{\\*\\ffl green}{\\*\\ffl blue}}}}}{\\fldrslt green}} end";
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + body + "}", &source), 1);
+    const std::vector<std::string> fields = FormFields(source.get());
+    const std::vector<std::string> expected = {
+        "type 1 name Name text \"Kilroy\"", "type 1 name Blank text \"\"", "type 10 name Yes checked 1",
+        "type 10 name No checked 0", "type 11 name Colour selected 1 of red green blue"};
+    ASSERT_EQ(fields, expected) << "the fixture as read";
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    KeepWrittenFile(L"form_fields", bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(FormFields(back.get()), expected) << bytes.substr(bytes.find("\\deflang"));
+    EXPECT_TRUE(Compare(source.get(), back.get()).Equal());
+    // Line breaks and the spaces that only delimit a word before a group
+    // or another word are left out.
+    std::string joined;
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        char c = bytes[k] == '\r' ? ' ' : bytes[k];
+        if (c == '\n') continue;
+        if (c == ' ' && k + 1 < bytes.size() && (bytes[k + 1] == '{' || bytes[k + 1] == '\\' || bytes[k + 1] == '\r')) continue;
+        joined += c;
+    }
+    // Results as other readers show them; each kind's data record is one
+    // fixed text, whatever the field's own name.
+    EXPECT_NE(joined.find("{\\fldrslt Kilroy}"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("\\ffhps20\\ffdefres1{\\*\\ffname Yes}}}}}{\\fldrslt X}"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("\\ffdefres0{\\*\\ffname No}}}}}{\\fldrslt  }"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("\\ffhaslistbox\\ffdefres1{\\ffl red}{\\ffl green}{\\ffl blue}{\\*\\ffname Colour}}}}}"
+                          "{\\fldrslt green}"),
+              std::string::npos)
+        << joined;
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = joined.find(what); at != std::string::npos; at = joined.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("{\\*\\datafield 0000000000000000055465787431000f4b696c726f792077617320686572650000000000000000000000}"), 2);
+    EXPECT_EQ(count("{\\*\\datafield 6500000014000000114b6f6e74726f6c6c6be473746368656e3100000000000000000000000000}"), 2);
+    EXPECT_EQ(count("{\\*\\datafield 66800000000000000944726f70646f776e31"), 1);
+}
+
+TEST_F(RtfWriterTest, LinkResultsKeepTheirFormats) {
+    // A link that opens its paragraph, and one inside it, each with the
+    // formats of its result; the written file reads back with them.
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) +
+                          "{\\field{\\*\\fldinst HYPERLINK \"http://example.com/\"}{\\fldrslt\\cf3\\ul first}} text\\par "
+                          "in {\\field{\\*\\fldinst HYPERLINK \"http://example.com/b\"}{\\fldrslt {\\b\\cf2 second}}} end}",
+                      &source),
+              1);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    for (Document* doc : {source.get(), back.get()}) {
+        SCOPED_TRACE(doc == source.get() ? "as read" : "read back");
+        const std::vector<Paragraph*> paras = StoryParagraphs(&doc->body);
+        ASSERT_EQ(paras.size(), 2u) << Narrow(Joined(StoryTexts(&doc->body)));
+        const CharFormat first = FormatAtChar(doc, paras[0], 0), after = FormatAtChar(doc, paras[0], 7);
+        EXPECT_EQ(first.attrFlags & 0x70, 0x10) << "underlined";
+        SelectDocumentColours(&doc->colours);
+        EXPECT_EQ(Rgb(first.textColour), RGB(0, 0, 255));
+        EXPECT_EQ(LinkOf(doc, first.hyperlink), L"http://example.com/#");
+        EXPECT_EQ(after.attrFlags & 0x70, 0) << "the text after the link";
+        EXPECT_EQ(after.hyperlink, 0);
+        const CharFormat second = FormatAtChar(doc, paras[1], 3);
+        EXPECT_GT(second.attrFlags & 0xF, 6) << "bold";
+        EXPECT_EQ(Rgb(second.textColour), RGB(255, 0, 0));
+        EXPECT_EQ(LinkOf(doc, second.hyperlink), L"http://example.com/b#");
+    }
+}
+
+TEST_F(RtfWriterTest, TextAfterACharacterStyleStartsPlain) {
+    // A character style cannot be ended by a word of its own: the run
+    // after a styled one starts from the plain format, or other readers go
+    // on showing the style. The Word file's note marks have a style.
+    const std::wstring path = CorpusPath(L"doc\\tika_testWORD_various.doc");
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "the corpus is absent";
+    RtfDocPtr source;
+    ASSERT_NE(Load(path, 0, &source), 0);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    std::string joined;
+    for (char c : bytes)
+        if (c != '\r' && c != '\n') joined += c;
+    for (const char* text : {"This is a footnote.", "Bold"}) {
+        SCOPED_TRACE(text);
+        const size_t at = joined.find(text);
+        ASSERT_NE(at, std::string::npos);
+        const size_t style = joined.rfind("\\cs", at);
+        ASSERT_NE(style, std::string::npos) << "a styled run before it";
+        const size_t plain = joined.find("\\plain", style);
+        EXPECT_LT(plain, at) << joined.substr(style, at - style);
+    }
+}
+
 TEST_F(RtfWriterTest, LinkToAPathDoublesItsBackslashes) {
     // Field instructions take a backslash as the start of a switch, so a
     // path's backslashes are doubled, and RTF doubles each once more.
@@ -544,6 +709,9 @@ TEST_F(RtfWriterTest, LinkToAPathDoublesItsBackslashes) {
     std::string bytes;
     RtfDocPtr back = RoundTripOf(source.get(), &bytes);
     EXPECT_NE(bytes.find("HYPERLINK \"C:\\\\\\\\docs\\\\\\\\a.doc\""), std::string::npos) << bytes.substr(bytes.find("deflang"));
+    // The link itself holds the path as it is, before and after.
+    for (Document* doc : {source.get(), back.get()})
+        EXPECT_EQ(LinkOf(doc, FormatAtChar(doc, StoryParagraphs(&doc->body)[0], 0).hyperlink), L"C:\\docs\\a.doc#");
 }
 
 TEST_F(RtfWriterTest, OutputIsSevenBitWithShortLines) {
@@ -616,7 +784,7 @@ TEST_F(RtfWriterTest, PocketWordFormReadsBack) {
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "{\\b Pocket} text}", &source), 1);
     const std::wstring path = scratch.File(L"pocket.pwd");
-    ASSERT_EQ(ExportRtf(source.get(), path.c_str(), 2), 1);
+    ASSERT_EQ(ExportPocketWord(source.get(), path.c_str()), 1);
     EXPECT_EQ(ReadFile(path).rfind("{\\pwd1", 0), 0u);
     RtfDocPtr back;
     ASSERT_EQ(Load(path, 0, &back), 1);
@@ -624,24 +792,7 @@ TEST_F(RtfWriterTest, PocketWordFormReadsBack) {
 }
 
 // Documents of the native reader and the corpus: the round-trip table.
-// The written files stay in test-output/rtf-writer for other readers.
-class RtfWriterCorpus : public RtfWriterTest {
-protected:
-    static void KeepWrittenFile(const wchar_t* source, const std::string& bytes) {
-        std::wstring name = source;
-        const size_t slash = name.find_last_of(L"\\/");
-        if (slash != std::wstring::npos) name = name.substr(slash + 1);
-        const std::wstring folder = BuildOutputPath(L"rtf-writer");
-        CreateDirectoryW(folder.c_str(), nullptr);
-        const std::wstring path = folder + L"\\" + name + L".rtf";
-        HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD put = 0;
-        if (f != INVALID_HANDLE_VALUE) {
-            WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
-            CloseHandle(f);
-        }
-    }
-};
+class RtfWriterCorpus : public RtfWriterTest {};
 
 TEST_F(RtfWriterCorpus, RoundTripTable) {
     // `known` names the aspects that differ for a reason outside the
@@ -651,10 +802,9 @@ TEST_F(RtfWriterCorpus, RoundTripTable) {
         bool corpus;
         const char* known;
     };
-    // The RTF reader starts style entries without the document's widow
-    // control (the word list has no word that turns it on for one
-    // paragraph), so Word styles with widow control lose it.
-    const char* kWidowInStyles = "style";
+    // The Word reader gives a template's heading styles and the document's
+    // own the same names, and an RTF stylesheet keeps one style of a name.
+    const char* kSameNamedStyles = "style";
     const std::wstring sample = BuildOutputPath(L"..\\sample.qld");
     const Source sources[] = {
         {sample.c_str(), false, ""},
@@ -668,18 +818,16 @@ TEST_F(RtfWriterCorpus, RoundTripTable) {
         {L"rtf\\pandoc_list_complex.rtf", true, ""},
         {L"rtf\\pandoc_table_nested.rtf", true, ""},
         {L"rtf\\tika_testRTFVarious.rtf", true, ""},
-        {L"doc\\poi_simple.doc", true, kWidowInStyles},
-        {L"doc\\poi_simple-table.doc", true, kWidowInStyles},
+        {L"doc\\poi_simple.doc", true, ""},
+        {L"doc\\poi_simple-table.doc", true, ""},
         {L"doc\\poi_table-merges.doc", true, ""},
         {L"doc\\poi_innertable.doc", true, ""},
-        {L"doc\\poi_Lists.doc", true, "style pfmt"},  // numbering indent of old Word lists
-        {L"doc\\lo_tdf121110_absJustify.doc", true, kWidowInStyles},
-        // The reader drops the character formats of a link's result, and
-        // gives an empty paragraph that a section break ends the defaults.
-        {L"doc\\tika_testWORD_various.doc", true, "style chars pfmt"},
-        {L"doc\\poi_Bug33519.doc", true, kWidowInStyles},
-        {L"doc95\\poi_Word6.doc", true, kWidowInStyles},
-        {L"doc95\\poi_Word95.doc", true, kWidowInStyles},
+        {L"doc\\poi_Lists.doc", true, kSameNamedStyles},
+        {L"doc\\lo_tdf121110_absJustify.doc", true, ""},
+        {L"doc\\tika_testWORD_various.doc", true, ""},
+        {L"doc\\poi_Bug33519.doc", true, kSameNamedStyles},
+        {L"doc95\\poi_Word6.doc", true, ""},
+        {L"doc95\\poi_Word95.doc", true, ""},
     };
     std::printf("%-44s %6s %6s  %-5s %-5s %-5s %-5s %-5s %-5s %-5s\n", "document", "paras", "tables", "text", "paras",
                 "chars", "pfmt", "style", "lists", "table");

@@ -883,7 +883,7 @@ std::string NativeStringList(const std::vector<std::wstring>& texts, uint32_t fl
 }
 
 #include "docmodel/document_fields_least.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 
 std::string NativeText(const std::wstring& text, int version, bool swapped) { return TextUnits(text, version, swapped); }

@@ -20,7 +20,7 @@
 #include "shell/document_heaps.h"
 #include "shell/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 

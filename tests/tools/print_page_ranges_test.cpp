@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/print_document.h"
+#include "graphics/printing/print_document.h"
 #include "tools/print_page_ranges.h"
 
 namespace {

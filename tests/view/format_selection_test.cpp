@@ -38,7 +38,7 @@
 #include "view/format_cursor.h"
 #include "view/format_selection.h"
 #include "view/hyperlink_table.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/selection_formats.h"
 #include "view/selection_page_format.h"
 #include "view/view_cursor.h"

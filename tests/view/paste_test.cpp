@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,76 @@ TEST(PasteText, OutsideRtfIsReadByTheReader) {
         const Texts pasted = StoryTexts(&doc->body);
         ASSERT_FALSE(pasted.empty()) << name;
         EXPECT_EQ(pasted.front().substr(0, 1), L"A") << name;
+    }
+}
+
+namespace {
+
+// CF_HTML as another program writes it: the header's offsets around a
+// fragment marked inside a page.
+std::string HtmlClipboardData(const std::string& fragment) {
+    const std::string before = "<html><body><!--StartFragment-->", after = "<!--EndFragment--></body></html>";
+    char header[200];
+    const int headerSize = 105;
+    const int start = headerSize + int(before.size()), end = start + int(fragment.size());
+    std::snprintf(header, sizeof header,
+                  "Version:1.0\r\nStartHTML:%010d\r\nEndHTML:%010d\r\nStartFragment:%010d\r\nEndFragment:%010d\r\n",
+                  headerSize, end + int(after.size()), start, end);
+    return std::string(header) + before + fragment + after;
+}
+
+}  // namespace
+
+// HTML from another program is read by the HTML reader from its fragment;
+// a page that points at files outside its own folder or at the network
+// is read without them, and the paste leaves no temporary files.
+TEST(PasteText, OutsideHtmlIsReadByTheReader) {
+    ClipTestLock lock;
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    const struct {
+        const char* what;
+        std::string fragment;
+        Texts expected;
+    } cases[] = {
+        {"formats and a list", "x <b>bold</b> y<ul><li>one</li><li>two</li></ul>", {L"Ax bold y", L"one", L"two", L"B"}},
+        {"pictures from outside the folder",
+         "<img src=\"file:///C:/windows/win.ini\"><img src=\"\\\\server\\share\\a.gif\"><img src=\"http://x.org/a.gif\">t",
+         {L"At", L"B"}},
+    };
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    auto tempFiles = [&]() {
+        int n = 0;
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((std::wstring(temp) + L"qlv*").c_str(), &fd);
+        if (h != INVALID_HANDLE_VALUE) {
+            do ++n;
+            while (FindNextFileW(h, &fd));
+            FindClose(h);
+        }
+        return n;
+    };
+    for (const auto& c : cases) {
+        Document* doc = DocumentOf({L"AB"});
+        ViewWindowFixture f(doc, 400, 300);
+        UndoHistoryGuard undoGuard{doc};
+        Caret(f.view(), Nth(doc, 0), 1);
+        const int filesBefore = tempFiles();
+        ASSERT_TRUE(PutOutsideData({{HtmlClipboardFormat(), HtmlClipboardData(c.fragment)},
+                                    {CF_TEXT, std::string("not this\0", 9)}}));
+        ASSERT_EQ(PasteFromClipboard(f.view()), 1) << c.what;
+        const Texts pasted = StoryTexts(&doc->body);
+        EXPECT_EQ(pasted, c.expected) << c.what;
+        EXPECT_EQ(tempFiles(), filesBefore) << c.what;
+        if (c.fragment.find("<b>") != std::string::npos) {
+            Paragraph* p = Nth(doc, 0);
+            int at = 0;
+            while (at < p->length && p->text[at] != L'b') ++at;
+            CharFormat b;
+            ASSERT_GE(GetCharFormatAt(doc, p, at + 1, &b), 0);
+            EXPECT_EQ(b.attrFlags & kCharWeightBits, 7) << c.what;
+        }
     }
 }
 

@@ -13,10 +13,22 @@
 #include <vector>
 
 #include "dialogs/message_box.h"
+#include "docmodel/char_format.h"
+#include "docmodel/para_format.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "drawing/frame_object_shapes.h"
+#include "graphics/colours.h"
+#include "nativefmt/load_dispatch.h"
+#include "pictures/picture_record.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "view/paste_text.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/view/clip_test_support.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/clipboard_state.h"
 #include "view/clipboard_text.h"
@@ -116,6 +128,8 @@ const wchar_t kExpectedWide[] = L"caf\u00e9 \u20ac5\r\nx\U0001F600y";
 
 TEST(ViewClipboard, CopyAnnouncesFormatsAndRendersTextOnDemandAndAfterClose) {
     ClipboardLock lock;
+    ShippedTexts shipped;  // the RTF writer's words
+    ASSERT_TRUE(shipped.Loaded());
     ASSERT_NE(ProgramClipboardFormat(), 0u);
     Paragraph *first, *second;
     Document* doc = SampleDocument(&first, &second);
@@ -132,15 +146,14 @@ TEST(ViewClipboard, CopyAnnouncesFormatsAndRendersTextOnDemandAndAfterClose) {
 
         SelectText(f.view(), first, 7, second, 4);
         ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
-        // Announced in order, nothing rendered yet; the document formats
-        // wait for their writers.
+        // Announced in order, nothing rendered yet.
         const std::vector<UINT> formats = Announced();
-        ASSERT_GE(formats.size(), 3u);
+        ASSERT_GE(formats.size(), 5u);
         EXPECT_EQ(formats[0], ProgramClipboardFormat());
         EXPECT_EQ(formats[1], UINT(CF_TEXT));
-        EXPECT_EQ(formats[2], UINT(CF_UNICODETEXT));
-        EXPECT_FALSE(IsClipboardFormatAvailable(RtfClipboardFormat()));
-        EXPECT_FALSE(IsClipboardFormatAvailable(HtmlClipboardFormat()));
+        EXPECT_EQ(formats[2], RtfClipboardFormat());
+        EXPECT_EQ(formats[3], HtmlClipboardFormat());
+        EXPECT_EQ(formats[4], UINT(CF_UNICODETEXT));
         EXPECT_EQ(OwnsClipboardFormat(CF_TEXT), 1);
 
         EXPECT_EQ(AnsiText(ReadFormat(CF_TEXT)), kExpectedAnsi);
@@ -232,11 +245,23 @@ TEST(ViewClipboardReader, DISABLED_ReadsTheTextFormats) {
     std::fclose(f);
 }
 
+// The second process for "HTML Format": its data into the file named in
+// QLV_CLIPBOARD_OUT.
+TEST(ViewClipboardReader, DISABLED_ReadsTheHtmlFormat) {
+    const char* out = std::getenv("QLV_CLIPBOARD_OUT");
+    ASSERT_TRUE(out);
+    const std::string record = Bytes(ReadFormat(HtmlClipboardFormat()));
+    FILE* f = std::fopen(out, "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(record.data(), 1, record.size(), f);
+    std::fclose(f);
+}
+
 namespace {
 
 // Runs the reader in a second process while this one answers the
 // rendering requests; what it read.
-std::string ReadInSecondProcess() {
+std::string ReadInSecondProcess(const wchar_t* reader = L"ViewClipboardReader.DISABLED_ReadsTheTextFormats") {
     wchar_t exe[MAX_PATH];
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     wchar_t folder[MAX_PATH], out[MAX_PATH];
@@ -246,7 +271,7 @@ std::string ReadInSecondProcess() {
     WideCharToMultiByte(CP_ACP, 0, out, -1, outAnsi, MAX_PATH, nullptr, nullptr);
     SetEnvironmentVariableA("QLV_CLIPBOARD_OUT", outAnsi);
     std::wstring command = std::wstring(L"\"") + exe +
-                           L"\" --gtest_also_run_disabled_tests --gtest_filter=ViewClipboardReader.*";
+                           L"\" --gtest_also_run_disabled_tests --gtest_filter=" + reader;
     STARTUPINFOW si = {sizeof si};
     PROCESS_INFORMATION pi = {};
     std::string got;
@@ -387,4 +412,164 @@ TEST(ViewClipboard, OutsideTextBecomesParagraphs) {
         FreeParagraphChain(doc, chain);
     }
     FreeDocument(doc);
+}
+
+namespace {
+
+// A 24-bit BMP of 4 x 4 pixels.
+std::string SmallBitmap() {
+    std::string b(54 + 16 * 3, '\0');
+    const uint32_t fields[][2] = {{2, uint32_t(b.size())}, {10, 54}, {14, 40}, {18, 4}, {22, 4}};
+    for (const auto& f : fields)
+        for (int k = 0; k < 4; ++k) b[f[0] + k] = char((f[1] >> (8 * k)) & 0xFF);
+    b[0] = 'B';
+    b[1] = 'M';
+    b[26] = 1;
+    b[28] = 24;
+    return b;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+Document* LoadPage(const std::wstring& path, int32_t type) {
+    Document* doc = NewDocument(nullptr, 0);
+    wchar_t buffer[261];
+    wcsncpy(buffer, path.c_str(), 260);
+    buffer[260] = 0;
+    if (LoadDocumentByType(doc, buffer, type, 0) != 1) {
+        FreeDocument(doc);
+        return nullptr;
+    }
+    return doc;
+}
+
+// What the checks below look at: the texts, whether the text after "x"
+// is bold, the numbered paragraphs, the tables and the pictures.
+struct Content {
+    std::vector<std::wstring> texts;
+    bool boldAfterX = false;
+    int listItems = 0, tables = 0, pictures = 0;
+};
+
+Content Inspect(Document* doc) {
+    Content c;
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
+        std::wstring s;
+        for (int i = 0; i < p->length;) {
+            const uint16_t u = p->text[i];
+            const int n = EscapeUnitsAt(p->text, i);
+            if (u == kEscObject) {
+                InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+                if (o && o->type == kObjectDrawing) {
+                    DrawObject* d = static_cast<DrawingInlineObject*>(o)->drawObject;
+                    auto* frame = d && d->Kind() == kShapePictureFrame ? static_cast<PictureFrameShape*>(d) : nullptr;
+                    if (frame && frame->picture && frame->picture->decoded) ++c.pictures;
+                }
+            }
+            if (u == 'x' && !c.boldAfterX) {
+                CharFormat f;
+                c.boldAfterX = GetCharFormatAt(doc, p, i + 2, &f) >= 0 && (f.attrFlags & 0xF) == 7;
+            }
+            if (u > 4) s += wchar_t(u);
+            i += n > 0 ? n : 1;
+        }
+        if (GetParagraphTable(doc, p)) ++c.tables;
+        else c.texts.push_back(s);
+        const ParaFormat* pf = GetParagraphFormat(doc, p);
+        if (pf->numberingDef > 0) ++c.listItems;
+    }
+    return c;
+}
+
+}  // namespace
+
+// A copy of formatted text, a list, a table and a picture, read as "HTML
+// Format" by a second process (and the same without the picture as "Rich
+// Text Format"): the HTML header's offsets point at the page and its body,
+// the project's readers read both back to the same text and structure, and
+// pasting the HTML brings the picture back through its temporary file.
+TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
+    ClipboardLock lock;
+    ShippedTexts shipped;
+    ASSERT_TRUE(shipped.Loaded());
+    ASSERT_TRUE(LoadBuiltInColours());
+    ScratchFolder scratch;
+    WriteFileBytes(scratch.File(L"dot.bmp"), SmallBitmap());
+    WriteFileBytes(scratch.File(L"page.html"),
+                   "<html><body><p>Plain x<b>bold</b> <i>it</i></p><ul><li>one</li><li>two</li></ul>"
+                   "<table border=1><tr><td>c1</td><td>c2</td></tr></table><p>pic <img src=dot.bmp> end</p>"
+                   "</body></html>");
+    Document* doc = LoadPage(scratch.File(L"page.html"), kTypeHtml);
+    ASSERT_TRUE(doc);
+    const Content source = Inspect(doc);
+    ASSERT_EQ(source.pictures, 1);
+    ASSERT_EQ(source.tables, 1);
+    std::string got, rtf;
+    {
+        ViewWindowFixture f(doc, 600, 400);
+        Paragraph* last = doc->body.first;
+        while (last->next && last->next->next) last = last->next;
+        // Without the picture's paragraph first: RTF is offered only for
+        // text without drawing objects.
+        SelectText(f.view(), doc->body.first, 0, last, 0);
+        ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
+        ASSERT_TRUE(IsClipboardFormatAvailable(RtfClipboardFormat()));
+        rtf = Bytes(ReadFormat(RtfClipboardFormat()));
+        rtf = rtf.substr(0, rtf.find('\0'));
+        SelectText(f.view(), doc->body.first, 0, last, last->length);
+        ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
+        EXPECT_FALSE(IsClipboardFormatAvailable(RtfClipboardFormat()));
+        got = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheHtmlFormat");
+    }
+    const std::string html = got.substr(0, got.find('\0'));
+    auto number = [&](const char* key) {
+        const size_t at = html.find(key);
+        return at == std::string::npos || at > 105 ? -1 : std::atoi(html.c_str() + at + std::strlen(key));
+    };
+    ASSERT_EQ(number("StartHTML:"), 105) << html;
+    EXPECT_EQ(number("EndHTML:"), int(html.size()));
+    const int start = number("StartFragment:"), end = number("EndFragment:");
+    ASSERT_GT(start, 105);
+    ASSERT_GT(end, start);
+    EXPECT_EQ(html.substr(size_t(start), 7), "\r\n<body");
+    EXPECT_EQ(html.substr(size_t(end) - 7, 7), "</body>");
+    EXPECT_EQ(rtf.substr(0, 5), "{\\rtf");
+
+    WriteFileBytes(scratch.File(L"back.html"), html.substr(105));
+    WriteFileBytes(scratch.File(L"back.rtf"), rtf);
+    for (const wchar_t* name : {L"back.html", L"back.rtf"}) {
+        Document* back = LoadPage(scratch.File(name), name[5] == 'h' ? kTypeHtml : 0);
+        ASSERT_TRUE(back);
+        const Content c = Inspect(back);
+        EXPECT_EQ(c.texts.size() >= 3 ? std::vector<std::wstring>(c.texts.begin(), c.texts.begin() + 3)
+                                      : c.texts,
+                  (std::vector<std::wstring>{L"Plain xbold it", L"one", L"two"}))
+            << name;
+        EXPECT_TRUE(c.boldAfterX) << name;
+        if (name[5] == 'h') {
+            EXPECT_EQ(c.listItems, 2) << name;  // the RTF round trip keeps no numbering yet
+        }
+        EXPECT_EQ(c.tables, 1) << name;
+        FreeDocument(back);
+    }
+    // The page's own paste: the fragment goes through the reader, the
+    // picture comes from the temporary folder the copy wrote it to.
+    Document* target = DocumentOf({L"AB"});
+    {
+        ViewWindowFixture f(target, 600, 400);
+        Caret(f.view(), target->body.first, 1);
+        ASSERT_EQ(PasteHtmlFromClipboard(f.view(), HtmlClipboardFormat()), 1);
+        const Content pasted = Inspect(target);
+        ASSERT_FALSE(pasted.texts.empty());
+        EXPECT_EQ(pasted.texts.front(), L"APlain xbold it");
+        EXPECT_EQ(pasted.pictures, 1);
+        EXPECT_EQ(pasted.tables, 1);
+        EXPECT_TRUE(pasted.boldAfterX);
+    }
+    ReleaseClipboardData();
 }

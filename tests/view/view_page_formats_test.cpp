@@ -7,7 +7,7 @@
 #include "docmodel/story.h"
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/view_cursor.h"
+#include "base/text_helpers.h"
 #include "view/view_text_services.h"
 
 TEST(ViewTextServices, ListItemsKeepSixUnitsToSpare) {

@@ -24,7 +24,7 @@
 #include "docmodel/text_frames.h"
 #include "shell/document_heaps.h"
 #include "shell/services/locale_defaults.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/hyperlink_table.h"
 #include "wordformat/word_string_tables.h"
 #include "view/index_entries.h"

@@ -20,7 +20,7 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "view/view_text_services.h"
 #include "wordformat/word_property_records.h"
 #include "wordimport/word_importer.h"

@@ -20,7 +20,7 @@
 #include "tests/support/word_test_files.h"
 #include "tests/wordimport/word_test_support.h"
 #include "view/hyperlink_table.h"
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 #include "wordimport/word_import_entry.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "view/page_formats.h"
+#include "docmodel/page_formats.h"
 
 #include <cstring>
 

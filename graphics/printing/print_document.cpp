@@ -1,4 +1,4 @@
-#include "graphics/print_document.h"
+#include "graphics/printing/print_document.h"
 
 #include <windows.h>
 #include <commdlg.h>

@@ -1,4 +1,4 @@
-#include "dialogs/measurements.h"
+#include "shell/services/measurements.h"
 
 #include <windows.h>
 

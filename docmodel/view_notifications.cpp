@@ -1,0 +1,50 @@
+#include "docmodel/view_notifications.h"
+
+namespace {
+
+// Until the view layer installs its entries, the model's calls do nothing.
+ViewNotifications MakeQuietNotifications() {
+    ViewNotifications n;
+    n.firstView = []() -> View* { return nullptr; };
+    n.setViewCursorSimple = [](View*, Story*, const TextPosition*, const TextPosition*) { return 0; };
+    n.resetViewCursor = [](View*) {};
+    n.setCaretVisible = [](View*, int) {};
+    n.requestViewUpdate = [](View*) {};
+    n.objectAtCursor = [](View*) -> InlineObject* { return nullptr; };
+    n.selectionCharFormat = [](View*, CharFormat*) { return 0; };
+    n.selectionParagraphFormat = [](View*, ParaFormat*) {};
+    n.adjustSpacesAtJoin = [](Document*, Paragraph*, void*) {};
+    n.applyFrameChainUndo = [](View*, UndoRecord*, int) { return 0; };
+    n.freeFrameChainUndo = [](UndoRecord*) {};
+    n.applyHeaderFooterFramesUndo = [](View*, UndoRecord*, int) { return 0; };
+    n.freeHeaderFooterUndoData = [](UndoRecord*) {};
+    n.applyStringListUndo = [](View*, UndoRecord*, int) { return 0; };
+    n.freeStringListUndo = [](UndoRecord*) {};
+    n.fastUpdateEnabled = []() { return 0; };
+    n.fastInsertUpdate = [](View*, Story*, Paragraph*, int) {};
+    n.fastDeleteUpdate = [](View*, Story*, Paragraph*, int) {};
+    n.invalidateParagraphLayout = [](Document*, Story*, Paragraph*) {};
+    n.relayoutStoryItems = [](Story*, int) { return 0; };
+    n.buildParagraphRuns = [](Document*, Paragraph*) { return 0; };
+    n.findRunAtOffset = [](const Paragraph*, int) { return 0; };
+    n.anchorParagraphIndex = [](Document*, Story*, Paragraph*, InlineObject*) { return -1; };
+    n.pageSection = [](Document*, int) { return 0; };
+    n.positionPage = [](Document*, Story*, Paragraph*, int) { return -1; };
+    n.layoutPosition = [](const Document*, int* pageIndex, int* sectionIndex) {
+        if (pageIndex) *pageIndex = 0;
+        if (sectionIndex) *sectionIndex = 0;
+    };
+    n.totalPageCount = [](const Document*) { return 0; };
+    n.snapRectToDevice = [](DeviceContext*, RECT*) {};
+    n.broadcastStripCommand = [](int, int, intptr_t, intptr_t) -> intptr_t { return 0; };
+    n.clipboardState = []() -> ClipboardState* { return nullptr; };
+    n.copyHyperlinkToDocument = [](Document*, Document*, int) { return 0; };
+    n.removeOleObject = [](Document*, OleObjectSite*) {};
+    return n;
+}
+
+ViewNotifications gNotifications = MakeQuietNotifications();
+
+}  // namespace
+
+ViewNotifications& GetViewNotifications() { return gNotifications; }

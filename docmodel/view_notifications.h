@@ -1,0 +1,67 @@
+// What the document model asks of the layers above it: the views (their
+// cursors, carets and idle updates), the layout (lines laid out again, page
+// numbers of positions), the tool strips, the clipboard and the OLE
+// container. The model
+// declares the table and calls through it; the view layer installs its
+// entries at start-up and the tests install what they need. An entry left
+// unset does nothing and answers 0 or null.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct CharFormat;
+struct ClipboardState;
+struct DeviceContext;
+struct Document;
+struct InlineObject;
+struct OleObjectSite;
+struct ParaFormat;
+struct Paragraph;
+struct Story;
+struct TextPosition;
+struct UndoRecord;
+struct View;
+
+struct ViewNotifications {
+    // The views.
+    View* (*firstView)();
+    int (*setViewCursorSimple)(View* view, Story* story, const TextPosition* first, const TextPosition* second);
+    void (*resetViewCursor)(View* view);
+    void (*setCaretVisible)(View* view, int show);
+    void (*requestViewUpdate)(View* view);
+    InlineObject* (*objectAtCursor)(View* view);
+    int (*selectionCharFormat)(View* view, CharFormat* out);
+    void (*selectionParagraphFormat)(View* view, ParaFormat* out);
+    void (*adjustSpacesAtJoin)(Document* doc, Paragraph* para, void* unused);
+    // Undo steps whose records the views keep.
+    int (*applyFrameChainUndo)(View* view, UndoRecord* record, int state);
+    void (*freeFrameChainUndo)(UndoRecord* record);
+    int (*applyHeaderFooterFramesUndo)(View* view, UndoRecord* record, int state);
+    void (*freeHeaderFooterUndoData)(UndoRecord* record);
+    int (*applyStringListUndo)(View* view, UndoRecord* record, int state);
+    void (*freeStringListUndo)(UndoRecord* record);
+    // The layout.
+    int (*fastUpdateEnabled)();
+    void (*fastInsertUpdate)(View* view, Story* story, Paragraph* para, int offset);
+    void (*fastDeleteUpdate)(View* view, Story* story, Paragraph* para, int offset);
+    void (*invalidateParagraphLayout)(Document* doc, Story* story, Paragraph* para);
+    int (*relayoutStoryItems)(Story* story, int n);
+    int (*buildParagraphRuns)(Document* doc, Paragraph* para);
+    int (*findRunAtOffset)(const Paragraph* para, int offset);
+    int (*anchorParagraphIndex)(Document* doc, Story* story, Paragraph* para, InlineObject* object);
+    int (*pageSection)(Document* doc, int pageIndex);
+    int (*positionPage)(Document* doc, Story* story, Paragraph* para, int unitOffset);
+    void (*layoutPosition)(const Document* doc, int* pageIndex, int* sectionIndex);
+    int (*totalPageCount)(const Document* doc);
+    void (*snapRectToDevice)(DeviceContext* dc, RECT* rect);
+    // The tool strips, the clipboard and the document's hyperlinks.
+    intptr_t (*broadcastStripCommand)(int command, int message, intptr_t value, intptr_t lParam);
+    ClipboardState* (*clipboardState)();
+    int (*copyHyperlinkToDocument)(Document* source, Document* target, int index);
+    // The OLE container: an object's site goes with its inline object.
+    void (*removeOleObject)(Document* doc, OleObjectSite* site);
+};
+
+// The table the view layer fills in.
+ViewNotifications& GetViewNotifications();

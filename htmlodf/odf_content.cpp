@@ -1,0 +1,454 @@
+// The body side of the OpenDocument element dispatch (also header and
+// footer content): paragraphs and headings with their styles, spaces,
+// tabs, line breaks, hyperlinks, spans, sections, lists, footnotes and
+// endnotes, page fields and the fields shown as their text. Content whose
+// own handlers this import does not have (annotations, tracked-change
+// regions, frames and shapes) is left out whole, so that its paragraphs
+// never run into the paragraph around it.
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "base/memory.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document_fields_least.h"
+#include "docmodel/document.h"
+#include "docmodel/styles.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/bookmark.h"
+#include "docstruct/field_record.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "htmlodf/odf_parse.h"
+#include "htmlodf/odf_vocabulary.h"
+#include "view/hyperlink_table.h"
+
+namespace {
+
+constexpr int kHyperlinkId = 19;
+constexpr uint32_t kSectionBreakFlag = 0x10;
+// A paragraph is cut once its text grows past this many units, so that a
+// document without paragraph breaks still fits the model's paragraphs.
+constexpr int kParagraphSplitUnits = 16000;
+constexpr int kMaxSpaces = 1024;
+constexpr uint32_t kTextFootnoteStyle = TEXT_ID(16320);
+
+OpenDocumentParse& S() { return OdfState(); }
+
+// Ends a paragraph that grew too long; the next part starts with the
+// character properties in force.
+void SplitLongParagraph() {
+    OpenDocumentParse& s = S();
+    if (s.paragraphText.length <= kParagraphSplitUnits) return;
+    EndOdfParagraph();
+    s.runCharProperties = s.paragraphCharProperties;
+}
+
+void AppendUnits(const uint16_t* units, int n) {
+    AppendOdfText(&S().paragraphText, units, n, 0, 1);
+    SplitLongParagraph();
+}
+
+void AppendUnit(uint16_t unit) { AppendUnits(&unit, 1); }
+
+void StartParagraph(const char** attributes) {
+    OpenDocumentParse& s = S();
+    if (FindOdfAttributeValue(attributes, kOdfATextLevel)) s.headingLevel = GetOdfIntAttribute(attributes, kOdfATextLevel, 0);
+    wchar_t name[129];
+    if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129)) {
+        ApplyOdfNamedStyle(name, kOdfFamilyParagraph, 1, 0);
+    } else if (s.currentTarget) {
+        const Document* doc = s.document;
+        const int f = s.currentTarget->paraFormat < doc->paraFormats.count ? s.currentTarget->paraFormat : 0;
+        SetOdfParagraphCharProperties(OdfMarkFormat(doc->paraFormats.items[f]));
+    }
+    s.headingLevel = 0;
+}
+
+void StartHyperlink(const char** attributes) {
+    OpenDocumentParse& s = S();
+    HyperlinkTableEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    entry.kind = 5;
+    wchar_t text[kLinkAddressUnits + 1];
+    GetOdfStringAttribute(attributes, kOdfAXlinkHref, L"", text, kLinkAddressUnits + 1);
+    // "#name" is a place in this document.
+    if (text[0] == '#') SetLinkField(entry.location, kLinkLocationUnits, text + 1);
+    else SetLinkField(entry.address, kLinkAddressUnits, text);
+    GetOdfStringAttribute(attributes, kOdfAOfficeName, L"", text, kLinkNameUnits + 1);
+    SetLinkField(entry.name, kLinkNameUnits, text);
+    s.elementText.length = 0;
+    const int index = entry.address[0] || entry.location[0] ? FindOrAddHyperlink(s.document, &entry) : 0;
+    s.hyperlinkOpen = index > 0 ? index : 0;
+    if (s.hyperlinkOpen) AppendOdfFormatInstruction(&s.paragraphText, kHyperlinkId, s.hyperlinkOpen);
+    // A link's own character style (the colour links are shown in) holds
+    // for its text as a span's would.
+    wchar_t style[129];
+    s.linkStylePushed = 0;
+    if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", style, 129)) {
+        const int before = s.spanDepth;
+        ApplyOdfNamedStyle(style, kOdfFamilyText, 1, 1);
+        s.linkStylePushed = s.spanDepth > before;
+    }
+}
+
+void EndHyperlink() {
+    OpenDocumentParse& s = S();
+    AppendOdfText(&s.paragraphText, s.elementText.text, s.elementText.length, 0, 1);
+    s.elementText.length = 0;
+    if (s.hyperlinkOpen) AppendOdfFormatInstruction(&s.paragraphText, kHyperlinkId, 0);
+    s.hyperlinkOpen = 0;
+    if (s.linkStylePushed) ApplyOdfNamedStyle(nullptr, kOdfFamilyText, 0, 0);
+    s.linkStylePushed = 0;
+    SplitLongParagraph();
+}
+
+int PageNumberStyle(const char** attributes) {
+    const char* format = FindOdfAttributeValue(attributes, kOdfAStyleNumFormat);
+    if (format && std::strcmp(format, "I") == 0) return 1;
+    if (format && std::strcmp(format, "i") == 0) return 2;
+    return 0;
+}
+
+void EndField() {
+    OpenDocumentParse& s = S();
+    if (s.fieldKind == 1 || s.fieldKind == 14) {
+        uint16_t record[64];
+        int size = 64;
+        const int made = s.fieldKind == 1 ? MakePageNumberField(record, &size, 0, s.fieldFormat)
+                                          : MakeNumberStyleField(record, &size, -1, 0, s.fieldFormat);
+        if (made) AppendUnits(record, size);
+    } else {
+        // Shown as the text the document holds for it.
+        AppendUnits(s.elementText.text, s.elementText.length);
+    }
+    s.elementText.length = 0;
+    s.fieldKind = 0;
+}
+
+bool IsTextField(int id) {
+    switch (id) {
+    case kOdfETextSenderFirstname:
+    case kOdfETextSenderLastname:
+    case kOdfETextSenderInitials:
+    case kOdfETextSenderTitle:
+    case kOdfETextSenderPosition:
+    case kOdfETextSenderEmail:
+    case kOdfETextSenderPhonePrivate:
+    case kOdfETextSenderFax:
+    case kOdfETextSenderCompany:
+    case kOdfETextSenderPhoneWork:
+    case kOdfETextSenderStreet:
+    case kOdfETextSenderCity:
+    case kOdfETextSenderPostalCode:
+    case kOdfETextSenderCountry:
+    case kOdfETextSenderStateOrProvince:
+    case kOdfETextAuthorName:
+    case kOdfETextAuthorInitials:
+    case kOdfETextTitle:
+    case kOdfETextSubject:
+    case kOdfETextInitialCreator:
+    case kOdfETextKeywords:
+    case kOdfETextDescription:
+    case kOdfETextChapter:
+    case kOdfETextFileName:
+    case kOdfETextTemplateName:
+    case kOdfETextDate:
+    case kOdfETextTime:
+    case kOdfETextCreationDate:
+    case kOdfETextCreationTime:
+    case kOdfETextReferenceRef:
+    case kOdfETextBookmarkRef: return true;
+    default: return false;
+    }
+}
+
+// Footnotes and endnotes: a frame of its own holds the body, and a mark
+// in the text refers to it; the body starts with the mark repeated.
+void StartNote(int id, const char** attributes) {
+    OpenDocumentParse& s = S();
+    const bool endnote = id == kOdfETextEndnote ||
+                         (id == kOdfETextNote && OdfValueIs(FindOdfAttributeValue(attributes, kOdfATextNoteClass), "endnote"));
+    if (endnote) ++s.endnoteCount;
+    else ++s.footnoteCount;
+    s.currentNote = nullptr;
+    s.noteLabel[0] = 0;
+    s.noteBodyOpen = 0;
+}
+
+void StartNoteBody() {
+    OpenDocumentParse& s = S();
+    Document* doc = s.document;
+    if (s.currentNote) return;
+    int format = GetBuiltinStyleFormat(doc, kTextFootnoteStyle);
+    if (format < 0) format = 0;
+    FrameObject* note = CreateFrameObject(doc, nullptr, kObjectNote | kObjectInText, MakeFrameParaFormat(doc, format));
+    if (!note) return;
+    MakeUniqueObjectName(note);
+    uint16_t mark[kNoteMarkTextLength];
+    if (!BuildNoteMarkText(doc, mark, note, s.noteLabel, 0)) {
+        FreeInlineObject(doc, note);
+        return;
+    }
+    s.currentNote = note;
+    EnterOdfStory(note->story);
+    s.noteBodyOpen = 1;
+    AppendOdfText(&s.paragraphText, mark, kNoteMarkTextLength, 0, 0);
+}
+
+void EndNote() {
+    OpenDocumentParse& s = S();
+    if (s.noteBodyOpen) EnterOdfStory(nullptr);
+    s.noteBodyOpen = 0;
+    if (s.currentNote) {
+        uint16_t mark[kNoteMarkTextLength];
+        if (BuildNoteMarkText(s.document, mark, s.currentNote, s.noteLabel, 1))
+            AppendOdfText(&s.paragraphText, mark, kNoteMarkTextLength, 0, 1);
+    }
+    s.currentNote = nullptr;
+}
+
+// A bookmark is a point: start elements make it, end elements nothing.
+void InsertOdfBookmark(const char** attributes, bool referenceMark) {
+    OpenDocumentParse& s = S();
+    wchar_t read[301], name[301];
+    GetOdfStringAttribute(attributes, kOdfATextName, L"", read, 301);
+    if (!read[0]) return;
+    if (referenceMark) swprintf(name, 301, L"Ref_%ls", read);
+    else std::wcscpy(name, read);
+    if (MakeUniqueReferenceName(name, 301)) AddReferenceName(name);
+    uint16_t record[kBookmarkFieldUnits + 2];
+    int length = kBookmarkFieldUnits + 2;
+    if (!MakeBookmarkField(record, &length, uint32_t(s.document->bookmarkSequence), name)) return;
+    ++s.document->bookmarkSequence;
+    AppendOdfText(&s.paragraphText, record, length, 0, 0);
+}
+
+// The summary texts of the meta data; keywords are gathered into one text.
+bool EndMetaElement(int id) {
+    OpenDocumentParse& s = S();
+    int offset;
+    switch (id) {
+    case kOdfEDcTitle: offset = kSummaryTitle; break;
+    case kOdfEDcSubject: offset = kSummarySubject; break;
+    case kOdfEMetaInitialCreator: offset = kSummaryAuthor; break;
+    case kOdfEMetaKeyword: offset = kSummaryKeywords; break;
+    case kOdfEDcDescription: offset = kSummaryComments; break;
+    default: return false;
+    }
+    std::wstring text(reinterpret_cast<const wchar_t*>(s.elementText.text), size_t(s.elementText.length));
+    if (offset == kSummaryKeywords) {
+        const size_t room = sizeof s.keywords / sizeof s.keywords[0] - 1;
+        std::wstring joined = s.keywords[0] ? std::wstring(s.keywords) + L", " + text : text;
+        if (joined.size() > room) joined.resize(room);
+        std::wcscpy(s.keywords, joined.c_str());
+        text = joined;
+    }
+    SetSummaryText(s.document, offset, text.c_str());
+    s.elementText.length = 0;
+    return true;
+}
+
+}  // namespace
+
+bool IsSkippedOdfContent(int id) {
+    switch (id) {
+    case kOdfEOfficeAnnotation:
+    case kOdfETextTrackedChanges:
+    case kOdfEDrawFrame:
+    case kOdfEDrawTextBox:
+    case kOdfEDrawRect:
+    case kOdfEDrawEllipse:
+    case kOdfEDrawLine:
+    case kOdfEDrawPath:
+    case kOdfEDrawPolyline:
+    case kOdfEDrawPolygon:
+    case kOdfEDrawCircle:
+    case kOdfEDrawConnector:
+    case kOdfEDrawG:
+    case kOdfEDrawCaption:
+    case kOdfEDrawCustomShape:
+    case kOdfEDrawMeasure:
+    case kOdfEDrawControl:
+    case kOdfEOfficeForms:
+    case kOdfETextDropDown:
+    case kOdfETextTextInput:
+    case kOdfETextUserFieldGet:
+    case kOdfETextPrintDate:
+    case kOdfETextPrintTime:
+    case kOdfETextModificationDate:
+    case kOdfETextModificationTime:
+    case kOdfETextCreator:
+    case kOdfETextNoteRef: return true;
+    default: return false;
+    }
+}
+
+void OdfContentElementStart(int id, const char** attributes) {
+    OpenDocumentParse& s = S();
+    if (IsSkippedOdfContent(id)) {
+        ++s.skipDepth;
+        return;
+    }
+    if (IsTextField(id)) {
+        s.fieldKind = -1;
+        s.elementText.length = 0;
+        return;
+    }
+    switch (id) {
+    case kOdfETextP:
+    case kOdfETextH: StartParagraph(attributes); break;
+    case kOdfETextNote:
+    case kOdfETextFootnote:
+    case kOdfETextEndnote: StartNote(id, attributes); break;
+    case kOdfETextNoteCitation:
+    case kOdfETextFootnoteCitation:
+    case kOdfETextEndnoteCitation:
+        GetOdfStringAttribute(attributes, kOdfATextLabel, L"", s.noteLabel, 30);
+        break;
+    case kOdfETextNoteBody:
+    case kOdfETextFootnoteBody:
+    case kOdfETextEndnoteBody: StartNoteBody(); break;
+    case kOdfETextBookmarkStart:
+    case kOdfETextBookmark: InsertOdfBookmark(attributes, false); break;
+    case kOdfETextReferenceMarkStart:
+    case kOdfETextReferenceMark: InsertOdfBookmark(attributes, true); break;
+    case kOdfETextS: {
+        int n = FindOdfAttributeValue(attributes, kOdfATextC) ? GetOdfIntAttribute(attributes, kOdfATextC, 1) : 1;
+        if (n > kMaxSpaces) n = kMaxSpaces;
+        for (int i = 0; i < n; ++i) AppendUnit(' ');
+        break;
+    }
+    case kOdfETextTabStop:
+    case kOdfETextTab: AppendUnit('\t'); break;
+    case kOdfETextLineBreak: AppendUnit('\n'); break;
+    case kOdfETextA: StartHyperlink(attributes); break;
+    case kOdfETextSpan: {
+        wchar_t name[129];
+        int pushed = 0;
+        if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129)) {
+            const int before = s.spanDepth;
+            ApplyOdfNamedStyle(name, kOdfFamilyText, 1, 1);
+            pushed = s.spanDepth > before;
+        }
+        if (s.spanNesting < kOdfSpanDepth) s.spanPushed[s.spanNesting] = uint8_t(pushed);
+        ++s.spanNesting;
+        break;
+    }
+    case kOdfETextSection: {
+        wchar_t name[129];
+        if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129))
+            ApplyOdfNamedStyle(name, kOdfFamilySection, 1, 0);
+        break;
+    }
+    case kOdfETextListItem: ++s.listDepth; break;
+    case kOdfETextListHeader:
+        s.inListHeader = 1;
+        ++s.listDepth;
+        break;
+    case kOdfETextTableOfContent: s.inTableOfContent = 1; break;
+    case kOdfETextPageNumber:
+    case kOdfETextPageCount:
+        s.fieldKind = id == kOdfETextPageNumber ? 1 : 14;
+        s.fieldFormat = PageNumberStyle(attributes);
+        s.elementText.length = 0;
+        break;
+    default: break;
+    }
+}
+
+void OdfContentElementEnd(int id) {
+    OpenDocumentParse& s = S();
+    if (s.part == kOdfPartMeta && EndMetaElement(id)) return;
+    if (IsTextField(id) || id == kOdfETextPageNumber || id == kOdfETextPageCount) {
+        EndField();
+        return;
+    }
+    switch (id) {
+    case kOdfETextP:
+    case kOdfETextH: EndOdfParagraph(); break;
+    case kOdfETextA: EndHyperlink(); return;
+    case kOdfETextNote:
+    case kOdfETextFootnote:
+    case kOdfETextEndnote: EndNote(); break;
+    case kOdfETextSpan:
+        if (s.spanNesting > 0) {
+            --s.spanNesting;
+            // Only a span that found its style restores what it changed.
+            if (s.spanNesting < kOdfSpanDepth && s.spanPushed[s.spanNesting])
+                ApplyOdfNamedStyle(nullptr, kOdfFamilyText, 0, 0);
+        }
+        break;
+    case kOdfETextSection:
+        s.pendingParagraphFlags |= kSectionBreakFlag;
+        s.pendingPageFormat = 0;
+        s.pendingSection = -1;
+        s.pendingApply = 1;
+        break;
+    case kOdfETextListItem:
+        if (s.listDepth > 0) --s.listDepth;
+        break;
+    case kOdfETextListHeader:
+        s.inListHeader = 0;
+        if (s.listDepth > 0) --s.listDepth;
+        break;
+    case kOdfETextTableOfContent: s.inTableOfContent = 0; break;
+    default: break;
+    }
+    s.elementText.length = 0;
+}
+
+int IsReferenceNameUsed(const wchar_t* name) {
+    const OpenDocumentParse& s = S();
+    for (int i = 0; i < s.referenceNameCount; ++i)
+        if (OdfNamesEqual(s.referenceNames[i], name)) return 1;
+    return 0;
+}
+
+int AppendNumberSuffix(int number, wchar_t* name, int capacity) {
+    wchar_t suffix[16];
+    const int n = swprintf(suffix, 16, L"_%d", number);
+    const int limit = capacity > 0 && capacity - 1 < 19 ? capacity - 1 : 19;
+    const int keep = limit - n;
+    if (keep < 1) return 0;
+    if (int(std::wcslen(name)) > keep) name[keep] = 0;
+    std::wcscat(name, suffix);
+    return 1;
+}
+
+int MakeUniqueReferenceName(wchar_t* name, int capacity) {
+    std::wstring read(name);
+    for (int number = 1; IsReferenceNameUsed(name) || std::wcslen(name) >= 21; ++number) {
+        if (number > 100000 || !AppendNumberSuffix(number, name, capacity)) {
+            std::wcsncpy(name, read.c_str(), size_t(capacity - 1));
+            name[capacity - 1] = 0;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void AddReferenceName(const wchar_t* name) {
+    OpenDocumentParse& s = S();
+    if (s.referenceNameCount >= s.referenceNameCapacity) {
+        const int capacity = s.referenceNameCapacity ? s.referenceNameCapacity * 2 : 16;
+        auto* grown = static_cast<wchar_t**>(ReallocMem(s.referenceNames, uint32_t(capacity) * sizeof(wchar_t*), 0));
+        if (!grown) return;
+        s.referenceNames = grown;
+        s.referenceNameCapacity = capacity;
+    }
+    const size_t n = std::wcslen(name) + 1;
+    auto* copy = static_cast<wchar_t*>(AllocMem(uint32_t(n * 2), 0));
+    if (!copy) return;
+    std::wmemcpy(copy, name, n);
+    s.referenceNames[s.referenceNameCount++] = copy;
+}
+
+void FreeReferenceNames() {
+    OpenDocumentParse& s = S();
+    for (int i = 0; i < s.referenceNameCount; ++i) FreeMem(s.referenceNames[i]);
+    FreeMem(s.referenceNames);
+    s.referenceNames = nullptr;
+    s.referenceNameCount = s.referenceNameCapacity = 0;
+}

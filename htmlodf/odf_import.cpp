@@ -1,0 +1,536 @@
+// The OpenDocument import's spine: the package unpacked into a temporary
+// folder of its own, its meta data, styles and content parsed one after
+// another by one XML parser whose callbacks keep the element stack and
+// the package part and hand every element to the style or content
+// handlers by its id; everything made for the import goes afterwards.
+#include "htmlodf/odf_import.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+#include "base/file_layer.h"
+#include "base/files_by_name.h"
+#include "base/memory.h"
+#include "base/paths.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/story.h"
+#include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
+// The parser is linked statically and built with its DTD support (see
+// scripts/deps.sh), which brings the entity amplification limits.
+#define XML_STATIC 1
+#ifndef XML_DTD
+#define XML_DTD 1
+#endif
+#include "expat.h"
+#include "graphics/colours.h"
+#include "htmlodf/odf_parse.h"
+#include "htmlodf/odf_vocabulary.h"
+#include "htmlodf/odf_zip.h"
+#include "shell/services/debug_log.h"
+#include "docmodel/page_formats.h"
+
+namespace {
+
+constexpr int kReadBlock = 8192;
+constexpr int kElementTextUnits = 1024;
+constexpr uint32_t kCompatibilityFlags = 0x800 | 0x20000;
+constexpr int32_t kFormatOpenDocument = 3;
+constexpr uint16_t kImportedOption = 0x4000;
+constexpr int kDefaultTabDistance = 590;
+// The usable width that relative column widths share.
+constexpr int kColumnsWidth = 4720;
+// Expat's limit on how far entities may blow a document up.
+constexpr float kMaxEntityAmplification = 20.0f;
+
+const char* const kReadMembers[] = {"meta.xml", "styles.xml", "content.xml", nullptr};
+
+uint8_t gReadBuffer[kReadBlock];
+
+OdfStyle* CurrentStyle() {
+    OpenDocumentParse& s = OdfState();
+    return s.currentStyle >= 0 && s.currentStyle < s.styleCount ? &s.styles[s.currentStyle] : nullptr;
+}
+
+int TopElement() {
+    const OdfElementNode* top = OdfState().elementStack;
+    return top ? top->id : -1;
+}
+
+// Tab stops of a style.
+void StartTabStops() {
+    OdfTextTarget* t = OdfState().currentTarget;
+    if (!t) return;
+    if (t->tabs) FreeMem(t->tabs);
+    t->tabs = CopyTabList(nullptr);
+    if (t->tabs) t->tabs->defaultDistance = kDefaultTabDistance;
+}
+
+void AddOdfTabStop(TabList** list, const char** attributes) {
+    if (!*list) return;
+    TabStop stop{};
+    const int32_t position = GetOdfLengthAttribute(attributes, kOdfAStylePosition, 0, nullptr);
+    stop.position = int16_t(position > 32767 ? 32767 : position < 0 ? 0 : position);
+    const char* type = FindOdfAttributeValue(attributes, kOdfAStyleType);
+    stop.kind = uint8_t(OdfValueIs(type, "center") ? 2 : OdfValueIs(type, "right") ? 1 : OdfValueIs(type, "char") ? 3 : 0);
+    const char* leader = FindOdfAttributeValue(attributes, kOdfAStyleLeaderStyle);
+    stop.leader = uint8_t(OdfValueIs(leader, "solid") || OdfValueIs(leader, "wave")            ? 1
+                          : OdfValueIs(leader, "dash") || OdfValueIs(leader, "long-dash") ||
+                                    OdfValueIs(leader, "dot-dash")                               ? 2
+                          : OdfValueIs(leader, "dotted") || OdfValueIs(leader, "dot-dot-dash") ? 3
+                                                                                               : 0);
+    if (TabList* grown = AddTabStop(*list, &stop, kTabKeepExisting)) *list = grown;
+}
+
+void EndTabStops() {
+    OpenDocumentParse& s = OdfState();
+    OdfTextTarget* t = s.currentTarget;
+    if (!t || !t->tabs) return;
+    OdfStyle* style = CurrentStyle();
+    const int index = FindOrAddTabList(s.document, t->tabs);
+    if (style && index >= 0) style->paraFormat.tabList = int16_t(index);
+    FreeMem(t->tabs);
+    t->tabs = nullptr;
+}
+
+void StartColumns(const char** attributes) {
+    OdfColumns& c = OdfState().columns;
+    c = OdfColumns{};
+    c.kind = 64;
+    c.count = GetOdfIntAttribute(attributes, kOdfAFoColumnCount, 1);
+    if (c.count < 1) c.count = 1;
+    if (c.count > kPageColumnsMax) c.count = kPageColumnsMax;
+    c.gap = GetOdfLengthAttribute(attributes, kOdfAFoColumnGap, 0, nullptr);
+}
+
+void ReadColumn(const char** attributes) {
+    OdfColumns& c = OdfState().columns;
+    const int i = c.index;
+    if (i >= kPageColumnsMax) return;
+    c.relWidths[i] = GetOdfLengthAttribute(attributes, kOdfAStyleRelWidth, 236, nullptr);
+    c.spaceBefore = GetOdfLengthAttribute(attributes, kOdfAFoSpaceBefore, c.spaceBefore, nullptr);
+    c.spaceAfter = GetOdfLengthAttribute(attributes, kOdfAFoSpaceAfter, c.spaceAfter, nullptr);
+    if (i > 0) c.gapsBefore[i] += GetOdfLengthAttribute(attributes, kOdfAFoMarginLeft, 0, nullptr);
+    if (i < c.count - 1) c.gapsAfter[i] += GetOdfLengthAttribute(attributes, kOdfAFoMarginRight, 0, nullptr);
+    ++c.index;
+}
+
+uint16_t Unsigned16(int64_t v) { return uint16_t(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v); }
+
+// Widths from the relative widths over the usable width; the columns
+// record goes into the current section style.
+void EndColumns() {
+    OpenDocumentParse& s = OdfState();
+    OdfColumns& c = s.columns;
+    const int count = c.index > 0 ? (c.index < c.count ? c.index : c.count) : 0;
+    int64_t gaps = 0, relative = 0;
+    for (int i = 0; i < count; ++i) {
+        gaps += c.gapsBefore[i] + c.gapsAfter[i];
+        relative += c.relWidths[i] > 0 ? c.relWidths[i] : 0;
+    }
+    OdfStyle* style = CurrentStyle();
+    if (!style || style->family != kOdfFamilySection) return;
+    PageFormat& f = style->pageFormat;
+    const uint16_t flags = f.flags;
+    if (f.columnCount == 0) MakeDefaultPageFormat(s.document, &f);
+    if (flags) f.flags = flags;
+    f.columnCount = uint16_t(c.count);
+    f.columnSpacing = Unsigned16(c.gap);
+    const int64_t usable = kColumnsWidth - gaps;
+    for (int i = 0; i < count; ++i) {
+        // Relative widths that add up to nothing share the width evenly.
+        const int64_t w = relative > 0 ? usable * (c.relWidths[i] > 0 ? c.relWidths[i] : 0) / relative : usable / count;
+        f.columnWidths[i] = Unsigned16(w);
+        f.columnGaps[i] = Unsigned16(c.gapsAfter[i] + (i + 1 < count ? c.gapsBefore[i + 1] : 0));
+    }
+    if (count > 0) f.flags = uint16_t(f.flags & ~kPageColumnsEven);
+}
+
+int FindModelStyleByName(const wchar_t* name) {
+    const Document* doc = OdfState().document;
+    for (int i = 0; i < doc->paraStyles.count; ++i)
+        if (!(doc->paraStyles.items[i].flags & kStyleFree) && OdfNamesEqual(doc->paraStyles.items[i].name, name))
+            return i;
+    return -1;
+}
+
+// A common paragraph style becomes a document style; its format then
+// names it, so that automatic styles made from it keep the link.
+void RegisterParagraphStyle(OdfStyle* style) {
+    Document* doc = OdfState().document;
+    ParagraphStyle ps;
+    std::memset(&ps, 0, sizeof ps);
+    std::wcsncpy(ps.name, style->name, kStyleNameLength);
+    const int base = FindModelStyleByName(style->parentStyleName);
+    ps.baseStyle = int16_t(base >= 0 ? base : 0);
+    const int format = FindOrAddParaFormat(doc, &style->paraFormat, -1);
+    if (format < 0) return;
+    ps.paraFormat = int16_t(format);
+    const int next = FindModelStyleByName(style->nextStyleName);
+    ps.nextStyle = int16_t(next >= 0 ? next : 0);
+    const int index = AddParagraphStyle(doc, &ps);
+    if (index < 0) return;
+    style->modelStyleIndex = index;
+    ParagraphStyle& added = doc->paraStyles.items[index];
+    if (next < 0) added.nextStyle = int16_t(index);
+    if (base < 0 || base == index) added.baseStyle = int16_t(index == 0 ? 0 : added.baseStyle);
+    style->paraFormat.paraStyle = int16_t(index);
+    const int named = FindOrAddParaFormat(doc, &style->paraFormat, format);
+    if (named >= 0) added.paraFormat = int16_t(named);
+}
+
+void RegisterTextStyle(OdfStyle* style) {
+    Document* doc = OdfState().document;
+    CharacterStyle cs;
+    std::memset(&cs, 0, sizeof cs);
+    std::wcsncpy(cs.name, style->name, kStyleNameLength);
+    int base = 0;
+    for (int i = 0; i < doc->charStyles.count; ++i)
+        if (!(doc->charStyles.items[i].flags & kStyleFree) &&
+            OdfNamesEqual(doc->charStyles.items[i].name, style->parentStyleName))
+            base = i;
+    cs.baseStyle = int16_t(base);
+    cs.sizePercent = uint16_t(style->relativeSize != 100 && style->relativeSize > 0 ? style->relativeSize : 0);
+    const int format = FindOrAddCharFormat(doc, &style->charFormat, -1);
+    if (format < 0) return;
+    cs.charFormat = int16_t(format);
+    cs.flags = kCharStyleNoPropagate;
+    const int index = FindOrAddCharStyle(doc, &cs);
+    if (index < 0) return;
+    style->modelStyleIndex = index;
+    style->charFormat.charStyle = int16_t(index);
+    const int own = FindOrAddCharFormat(doc, &style->charFormat, format);
+    if (own >= 0) doc->charStyles.items[index].charFormat = int16_t(own);
+}
+
+void EndStyle() {
+    OpenDocumentParse& s = OdfState();
+    OdfStyle* style = CurrentStyle();
+    if (!style) return;
+    if (style->family == kOdfFamilyParagraph) {
+        const int index = FindOrAddParaFormat(s.document, &style->paraFormat, -1);
+        if (index >= 0 && s.currentTarget) s.currentTarget->paraFormat = index;
+        if (s.part == kOdfPartStyles) RegisterParagraphStyle(style);
+    } else if (style->family == kOdfFamilyText && s.part == kOdfPartStyles) {
+        RegisterTextStyle(style);
+    }
+}
+
+bool IsPropertiesElement(int id) {
+    switch (id) {
+    case kOdfEStyleProperties:
+    case kOdfEStyleParagraphProperties:
+    case kOdfEStyleTextProperties:
+    case kOdfEStylePageLayoutProperties:
+    case kOdfEStyleTableProperties:
+    case kOdfEStyleTableColumnProperties:
+    case kOdfEStyleTableCellProperties:
+    case kOdfEStyleGraphicProperties:
+    case kOdfEStyleHeaderFooterProperties:
+    case kOdfEStyleListLevelProperties:
+    case kOdfEStyleSectionProperties: return true;
+    default: return false;
+    }
+}
+
+// "style:header" and its kin: a story of the master page being read.
+void StartHeaderFooter(int id) {
+    OpenDocumentParse& s = OdfState();
+    OdfStyle* master = CurrentStyle();
+    if (!master || master->family != kOdfFamilyMasterPage) {
+        ++s.skipDepth;
+        return;
+    }
+    Story** slot = id == kOdfEStyleHeader       ? &master->header
+                   : id == kOdfEStyleHeaderLeft ? &master->headerLeft
+                   : id == kOdfEStyleFooter     ? &master->footer
+                                                : &master->footerLeft;
+    if (*slot) DeleteStory(*slot);
+    *slot = NewStory(s.document, kStoryFrame, nullptr, 0);
+    s.savedPart = s.part;
+    s.part = kOdfPartBody;
+    s.listDepth = 0;
+    EnterOdfStory(*slot);
+    if (!*slot) ++s.skipDepth;
+}
+
+bool IsHeaderFooter(int id) {
+    return id == kOdfEStyleHeader || id == kOdfEStyleFooter || id == kOdfEStyleHeaderLeft || id == kOdfEStyleFooterLeft;
+}
+
+void XMLCALL OdfStartElement(void*, const char* name, const char** attributes) {
+    OpenDocumentParse& s = OdfState();
+    const int id = FindOdfElement(name);
+    if (id < 0) {
+        wchar_t note[300];
+        swprintf(note, 300, L"Element unknown <%hs>\n", name);
+        LogHook(note);
+    }
+    if (auto* node = static_cast<OdfElementNode*>(AllocMem(sizeof(OdfElementNode), 0))) {
+        node->id = id;
+        node->next = s.elementStack;
+        s.elementStack = node;
+    }
+    if (s.skipDepth > 0) {
+        ++s.skipDepth;
+        return;
+    }
+    switch (id) {
+    case kOdfEOfficeMasterStyles: s.part = kOdfPartMaster; break;
+    case kOdfEOfficeAutomaticStyles: s.part = kOdfPartAutomatic; break;
+    case kOdfEOfficeDocumentStyles:
+    case kOdfEOfficeStyles: s.part = kOdfPartStyles; break;
+    case kOdfEOfficeFontDecls:
+    case kOdfEOfficeFontFaceDecls: s.part = kOdfPartFonts; break;
+    case kOdfEOfficeBody:
+        s.part = kOdfPartBody;
+        s.listDepth = 0;
+        // Paragraphs without a style of their own take the body's format,
+        // not that of the last style read.
+        if (s.currentTarget && s.currentTarget->story == &s.document->body)
+            s.currentTarget->paraFormat = s.document->body.first ? s.document->body.first->paraFormat : 0;
+        break;
+    case kOdfEOfficeMeta: s.part = kOdfPartMeta; break;
+    default:
+        if (IsHeaderFooter(id) && s.unknownDepth == 0) {
+            StartHeaderFooter(id);
+            return;
+        }
+        break;
+    }
+    if (id < 0) ++s.unknownDepth;
+    if (s.part == kOdfPartNone || s.unknownDepth > 0) return;
+    if (s.part <= kOdfPartFonts) OdfStyleElementStart(id, attributes);
+    else OdfContentElementStart(id, attributes);
+}
+
+void XMLCALL OdfEndElement(void*, const char* name) {
+    OpenDocumentParse& s = OdfState();
+    const int id = FindOdfElement(name);
+    if (s.skipDepth > 0) {
+        --s.skipDepth;
+    } else {
+        if (IsHeaderFooter(id) && s.unknownDepth == 0) {
+            EnterOdfStory(nullptr);
+            s.part = s.savedPart;
+        } else {
+            if (id == kOdfEOfficeBody || id == kOdfEOfficeAutomaticStyles) s.part = kOdfPartNone;
+            if (id < 0 && s.unknownDepth > 0) --s.unknownDepth;
+            if (s.part != kOdfPartNone && s.unknownDepth == 0 && id >= 0) {
+                if (s.part <= kOdfPartFonts) OdfStyleElementEnd(id);
+                else OdfContentElementEnd(id);
+            }
+        }
+    }
+    if (OdfElementNode* top = s.elementStack) {
+        s.elementStack = top->next;
+        FreeMem(top);
+    }
+}
+
+void XMLCALL OdfCharacterData(void*, const char* bytes, int length) {
+    OpenDocumentParse& s = OdfState();
+    if (s.unknownDepth > 0 || s.skipDepth > 0 || length <= 0) return;
+    if (length == 1 && bytes[0] == '\n') return;
+    const int top = TopElement();
+    if (s.part != kOdfPartBody && s.part != kOdfPartMeta && top != kOdfENumberText) return;
+    uint16_t local[2048];
+    uint16_t* units = length < 2048 ? local : static_cast<uint16_t*>(AllocMem(uint32_t(length) * 2, 0));
+    if (!units) return;
+    for (int i = 0; i < length; ++i) units[i] = uint8_t(bytes[i]);
+    // Link text goes in place, so that it keeps its order with the spans
+    // inside the link.
+    if (top == kOdfETextP || top == kOdfETextH || top == kOdfETextSpan || top == kOdfETextA ||
+        top == kOdfETextAlphabeticalIndexMarkStart) {
+        AppendOdfText(&s.paragraphText, units, length, 1, 1);
+    } else if (top >= 0 && top != kOdfEOfficeBody && top != kOdfEOfficeText) {
+        AppendOdfText(&s.elementText, units, length, 1, 0);
+    }
+    if (units != local) FreeMem(units);
+}
+
+// Feeds one member of the package to the parser; false on a parse error
+// (a missing member is no error).
+bool ParseMember(XML_Parser parser, const char* member, bool* found) {
+    OpenDocumentParse& s = OdfState();
+    wchar_t path[MAX_PATH];
+    swprintf(path, MAX_PATH, L"%ls\\%hs", s.packageFolder, member);
+    FileObject* file = FileOpen(path, L"rb");
+    *found = file != nullptr;
+    if (!file) return true;
+    bool ok = true;
+    for (;;) {
+        const int got = FileRead(gReadBuffer, 1, kReadBlock, file);
+        const int atEnd = got <= 0 || IsFileAtEnd(file);
+        if (XML_Parse(parser, reinterpret_cast<const char*>(gReadBuffer), got > 0 ? got : 0, atEnd) ==
+            XML_STATUS_ERROR) {
+            ok = false;
+            break;
+        }
+        if (atEnd) break;
+    }
+    FileClose(file);
+    return ok;
+}
+
+void InstallHandlers(XML_Parser parser) {
+    XML_SetElementHandler(parser, OdfStartElement, OdfEndElement);
+    XML_SetCharacterDataHandler(parser, OdfCharacterData);
+    // Entities may not blow the document up: the file's own entities are
+    // expanded within expat's limits, external ones are never loaded.
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser, kMaxEntityAmplification);
+}
+
+void FreeParseState(XML_Parser parser) {
+    OpenDocumentParse& s = OdfState();
+    while (OdfElementNode* top = s.elementStack) {
+        s.elementStack = top->next;
+        FreeMem(top);
+    }
+    // Stories still entered (a member that broke off) are left.
+    while (s.targetOverflow > 0 || s.targets[s.targetLevel].firstParagraph) {
+        const int level = s.targetLevel;
+        const int overflow = s.targetOverflow;
+        EnterOdfStory(nullptr);
+        if (level == 0 && overflow == 0) break;
+    }
+    FreeOdfStyles();
+    FreeReferenceNames();
+    FreeOdfTextBuffer(&s.paragraphText);
+    FreeOdfTextBuffer(&s.elementText);
+    if (parser) XML_ParserFree(parser);
+}
+
+// A folder of its own under the temporary folder, named with the prefix.
+bool MakePackageFolder(wchar_t* folder) {
+    if (!MakeTempFileName(L"OOO", folder)) return false;
+    DeleteFileW(folder);
+    return CreateDirectoryW(folder, nullptr) != 0;
+}
+
+}  // namespace
+
+void OdfStyleElementStart(int id, const char** attributes) {
+    OpenDocumentParse& s = OdfState();
+    const int common = s.part == kOdfPartStyles ? 1 : 0;
+    int read = -2;
+    switch (id) {
+    case kOdfEStyleDefaultStyle: read = ReadOdfStyle(attributes, 1, common, 0); break;
+    case kOdfEStyleStyle: read = ReadOdfStyle(attributes, 0, common, 0); break;
+    case kOdfEStyleFontDecl:
+    case kOdfEStyleFontFace: read = ReadOdfStyle(attributes, 0, 0, kOdfFamilyFontDecl); break;
+    case kOdfEStylePageMaster:
+    case kOdfEStylePageLayout: read = ReadOdfStyle(attributes, 0, common, kOdfFamilyPageLayout); break;
+    case kOdfEStyleMasterPage: read = ReadOdfStyle(attributes, 0, common, kOdfFamilyMasterPage); break;
+    case kOdfENumberDateStyle:
+    case kOdfENumberTimeStyle: read = ReadOdfStyle(attributes, 0, common, kOdfFamilyDateStyle); break;
+    case kOdfEDrawGradient: read = ReadOdfStyle(attributes, 0, common, kOdfFamilyGradient); break;
+    case kOdfEDrawFillImage: read = ReadOdfStyle(attributes, 0, common, kOdfFamilyFillImage); break;
+    case kOdfEStyleTabStops: StartTabStops(); break;
+    case kOdfEStyleTabStop:
+        if (s.currentTarget) AddOdfTabStop(&s.currentTarget->tabs, attributes);
+        break;
+    case kOdfETextListStyle:
+    case kOdfETextList:
+    case kOdfETextOutlineStyle:
+        GetOdfStringAttribute(attributes, kOdfAStyleName, id == kOdfETextOutlineStyle ? L"Outline" : L"List",
+                              s.listStyleName, kOdfListStyleNameUnits);
+        break;
+    case kOdfETextListLevelStyleBullet: read = ReadOdfListLevelStyle(attributes, kOdfFamilyListBullet); break;
+    case kOdfETextListLevelStyleImage: read = ReadOdfListLevelStyle(attributes, kOdfFamilyListImage); break;
+    case kOdfETextListLevelStyleNumber: read = ReadOdfListLevelStyle(attributes, kOdfFamilyListNumber); break;
+    case kOdfETextOutlineLevelStyle: read = ReadOdfListLevelStyle(attributes, kOdfFamilyListOutline); break;
+    case kOdfEStyleColumns: StartColumns(attributes); break;
+    case kOdfEStyleColumn: ReadColumn(attributes); break;
+    case kOdfEStyleHeaderStyle:
+    case kOdfEStyleFooterStyle: s.headerFooterStyleKind = id; break;
+    case kOdfEStyleListLevelLabelAlignment: ReadOdfListLabelAlignment(CurrentStyle(), attributes); break;
+    default:
+        if (IsPropertiesElement(id)) ReadOdfProperties(CurrentStyle(), attributes);
+        break;
+    }
+    if (read != -2) s.currentStyle = read;
+}
+
+void OdfStyleElementEnd(int id) {
+    OpenDocumentParse& s = OdfState();
+    switch (id) {
+    case kOdfEStyleStyle:
+    case kOdfEStyleDefaultStyle: EndStyle(); break;
+    case kOdfEStyleTabStops: EndTabStops(); break;
+    case kOdfEStyleColumns: EndColumns(); break;
+    case kOdfEStyleMasterPage:
+        if (OdfStyle* master = CurrentStyle(); master && master->family == kOdfFamilyMasterPage &&
+                                               std::wcscmp(master->name, L"Standard") == 0)
+            BuildOdfSection(master, 1, nullptr, nullptr);
+        break;
+    default: break;
+    }
+    s.elementText.length = 0;
+}
+
+int ImportOpenDocument(Document* doc, const wchar_t* path) {
+    if (!doc || !path) return 0;
+    FileObject* probe = FileOpen(path, L"rb");
+    if (!probe) return 0;
+    char head[8] = {};
+    const int got = FileRead(head, 1, 8, probe);
+    FileClose(probe);
+    if (got < 2 || head[0] != 'P' || head[1] != 'K') return 0;
+
+    OpenDocumentParse& s = OdfState();
+    std::memset(static_cast<void*>(&s), 0, sizeof s);
+    s.currentStyle = -1;
+    s.outlineListStyle = 0;
+    s.currentMasterPage = -1;
+    s.headerFooterStyleKind = -1;
+    if (!MakePackageFolder(s.packageFolder)) return 0;
+    SelectDocumentColours(&doc->colours);
+    int result = 0;
+    XML_Parser parser = nullptr;
+    if (ExtractZipArchive(path, s.packageFolder, kReadMembers) && MakeDefaultPageFormat(doc, nullptr) >= 0 &&
+        (parser = XML_ParserCreate(nullptr)) != nullptr) {
+        InstallHandlers(parser);
+        InitOdfTextBuffer(&s.elementText);
+        InitOdfTextBuffer(&s.paragraphText);
+        s.document = doc;
+        doc->compatibilityFlags |= kCompatibilityFlags;
+        EnterOdfStory(&doc->body);
+        ClearOdfCharProperties(&s.paragraphCharProperties);
+        ClearOdfCharProperties(&s.runCharProperties);
+        if (auto* bottom = static_cast<OdfElementNode*>(AllocMem(sizeof(OdfElementNode), 0))) {
+            bottom->id = -1;
+            bottom->next = nullptr;
+            s.elementStack = bottom;
+            s.currentStyle = 0;
+            bool found = false;
+            ParseMember(parser, "meta.xml", &found);
+            XML_ParserReset(parser, nullptr);
+            InstallHandlers(parser);
+            ClearOdfCharProperties(&s.paragraphCharProperties);
+            ClearOdfCharProperties(&s.runCharProperties);
+            ParseMember(parser, "styles.xml", &found);
+            XML_ParserReset(parser, nullptr);
+            InstallHandlers(parser);
+            s.part = kOdfPartNone;
+            s.unknownDepth = s.skipDepth = 0;
+            s.paragraphCount[s.targetLevel] = 0;
+            const bool parsed = ParseMember(parser, "content.xml", &found);
+            if (parsed && found) {
+                while (s.targetLevel > 0 || s.targetOverflow > 0) EnterOdfStory(nullptr);
+                EnterOdfStory(nullptr);
+                doc->detectedFormat = kFormatOpenDocument;
+                doc->optionsA = kImportedOption;
+                result = 1;
+            }
+        }
+    }
+    FreeParseState(parser);
+    DeleteFolderTree(s.packageFolder);
+    return result;
+}

@@ -1,0 +1,348 @@
+// The state of one OpenDocument import and the steps its parts share: the
+// parsed style table with its records per family, the character and
+// paragraph property readers, list levels, the application of named
+// styles and master pages, the text targets and paragraph assembly, and
+// the element dispatch. One import runs at a time; the state is zeroed at
+// the start of each.
+#pragma once
+#include <cstdint>
+
+#include "docmodel/border_format.h"
+#include "docmodel/char_format.h"
+#include "docmodel/para_format.h"
+#include "docmodel/page_formats.h"
+
+struct Document;
+struct Story;
+struct Paragraph;
+struct TabList;
+struct ListStyle;
+
+// The character properties of a style, each -1 when the style leaves it.
+struct OdfCharProperties {
+    int32_t font, asianFont, complexFont;
+    int32_t size, asianSize, complexSize;
+    int32_t bold, asianBold, complexBold;
+    int32_t italic, asianItalic, complexItalic;
+    int32_t underline, doubleUnderline;
+    int32_t color, backgroundColor;
+    int32_t language, asianLanguage, complexLanguage;
+    int32_t caps, smallCaps;
+    int32_t positionSize, positionShift;
+    int32_t letterSpacing, scale;
+};
+static_assert(sizeof(OdfCharProperties) == 25 * 4, "25 properties");
+
+enum OdfStyleFamily : int32_t {
+    kOdfFamilyOther = 0,
+    kOdfFamilyParagraph = 1,
+    kOdfFamilyText = 2,
+    kOdfFamilySection = 3,
+    kOdfFamilyListBullet = 4,
+    kOdfFamilyListImage = 5,
+    kOdfFamilyListNumber = 6,
+    kOdfFamilyListOutline = 7,
+    kOdfFamilyTable = 8,
+    kOdfFamilyTableColumn = 9,
+    kOdfFamilyTableCell = 10,
+    kOdfFamilyPageLayout = 11,
+    kOdfFamilyMasterPage = 12,
+    kOdfFamilyGraphics = 13,
+    kOdfFamilyDateStyle = 16,
+    kOdfFamilyFontDecl = 17,
+    kOdfFamilyGradient = 18,
+    kOdfFamilyFillImage = 19,
+};
+
+// Page-layout flags.
+constexpr uint32_t kOdfPageUsageMask = 0x7;
+constexpr uint32_t kOdfPageLeft = 1;
+constexpr uint32_t kOdfPageRight = 2;
+constexpr uint32_t kOdfPageMirrored = 4;
+constexpr uint32_t kOdfHeaderPresent = 0x8;
+constexpr uint32_t kOdfHeaderExact = 0x10;
+constexpr uint32_t kOdfFooterPresent = 0x20;
+constexpr uint32_t kOdfFooterExact = 0x40;
+
+struct OdfPageGeometry {
+    int16_t width, height;
+    int16_t marginLeft, marginTop, marginRight, marginBottom;
+    uint16_t orientation;  // bit 0 landscape
+    int32_t defaultTray;
+    int32_t spare[3];
+    int16_t firstPageNumber;
+};
+
+// Header and footer values of a page layout.
+enum {
+    kOdfHeaderLeft = 0,
+    kOdfHeaderHeight,
+    kOdfHeaderRight,
+    kOdfHeaderSpacing,
+    kOdfFooterLeft,
+    kOdfFooterSpacing,
+    kOdfFooterRight,
+    kOdfFooterHeight,
+};
+
+// A fill as drawing objects take it over.
+struct OdfFill {
+    int32_t present;
+    int32_t kind;  // 2 picture, 3 linear, 4 square, 6 radial
+    uint32_t colour1, colour2;  // RGB
+    int32_t percent1, percent2;
+    uint32_t picture[4];
+    int32_t pictureWord;
+    int32_t scale;
+    int32_t flag;
+    int32_t centreX, centreY;  // -100..100
+    int32_t angle;             // degrees
+    int32_t transparency;
+};
+
+// What a graphics style says of the objects that take it.
+struct OdfDrawingProperties {
+    int32_t anchor;  // 0 as character, 1 page, 2 frame, 3 paragraph, 4 character, 5 other
+    int32_t anchorPage;
+    int32_t x, y;
+    int32_t horizontalPos, horizontalRel, verticalPos, verticalRel;
+    int32_t wrap, wrapSide;
+    int32_t fillGiven;
+    OdfFill fill;
+    int32_t lineGiven, linePresent, lineStyle, lineWidth, lineColour;
+    int32_t padding[4];  // left, right, top, bottom
+    int32_t margins[4];  // left, right, top, bottom
+    int32_t startArrow, startArrowSize[2], endArrow, endArrowSize[2];
+    int32_t shadowOn, shadowType, shadowFlag, shadowScale[2], shadowColour, shadowTransparency;
+    int32_t shadowOffset[2];
+};
+
+constexpr int kOdfNameUnits = 64;
+constexpr int kOdfFontFamilyUnits = 30;
+
+struct OdfStyle {
+    int32_t family;
+    int32_t reserved;
+    wchar_t name[kOdfNameUnits];
+    wchar_t nextStyleName[kOdfNameUnits];
+    wchar_t parentStyleName[kOdfNameUnits];
+    OdfCharProperties charProperties;
+    int32_t modelStyleIndex;
+    int32_t relativeSize;
+    // Paragraph and list levels.
+    ParaFormat paraFormat;
+    int32_t masterPage;
+    wchar_t masterPageName[kOdfNameUnits];  // found when first applied if read before its master page
+    // Text.
+    CharFormat charFormat;
+    // Section and page layout.
+    PageFormat pageFormat;
+    OdfPageGeometry pageGeometry;
+    uint32_t pageFlags;
+    int16_t headerFooter[8];
+    // Master page.
+    int32_t pageLayout;
+    int32_t nextMasterPage;
+    Story* header;
+    Story* headerLeft;
+    Story* footer;
+    Story* footerLeft;
+    // Tables.
+    int32_t tableWidth;
+    int16_t tableAlign;
+    int32_t columnWidth;
+    int32_t relColumnWidth;
+    ObjectFormat cellFormat;
+    int16_t cellPadding[4];  // left, top, right, bottom
+    uint8_t verticalAlign;
+    // Graphics.
+    OdfDrawingProperties drawing;
+    // Gradient and fill image.
+    OdfFill fill;
+    // Font declaration.
+    wchar_t fontFamily[kOdfFontFamilyUnits];
+};
+
+// A growing UTF-16 buffer of text and four-unit format instructions.
+struct OdfTextBuffer {
+    uint16_t* text;
+    int32_t length;
+    int32_t capacity;
+};
+
+struct OdfTextTarget {
+    Story* story;
+    Paragraph* insertion;  // the next paragraph goes after it
+    Paragraph* firstParagraph;  // the story's empty first paragraph when entered
+    Paragraph* following;  // the paragraph after the insertion point
+    TabList* tabs;         // being built by a tab-stops element
+    int32_t paraFormat;
+    OdfTextBuffer saved;   // the paragraph text of the target below
+};
+constexpr int kOdfTargetLevels = 16;
+
+struct OdfColumns {
+    int32_t kind;
+    int32_t count;
+    int32_t gap;
+    int32_t index;
+    int32_t relWidths[kPageColumnsMax];
+    int32_t gapsBefore[kPageColumnsMax];
+    int32_t gapsAfter[kPageColumnsMax];
+    int32_t spaceBefore, spaceAfter;
+};
+
+struct OdfElementNode {
+    int32_t id;
+    OdfElementNode* next;
+};
+
+// Parts of the package being read.
+enum OdfPart : int32_t {
+    kOdfPartNone = 0,
+    kOdfPartStyles = 1,
+    kOdfPartAutomatic = 2,
+    kOdfPartMaster = 3,
+    kOdfPartFonts = 4,
+    kOdfPartBody = 5,
+    kOdfPartMeta = 6,
+};
+
+constexpr int kOdfSpanDepth = 64;
+constexpr int kOdfListStyleNameUnits = 32;
+
+struct OpenDocumentParse {
+    Document* document;
+    wchar_t packageFolder[261];
+    // Dispatch.
+    int32_t part;
+    int32_t savedPart;
+    int32_t unknownDepth;
+    int32_t skipDepth;  // content whose handlers are not part of this import
+    int32_t elementDepth;
+    OdfElementNode* elementStack;
+    // Text targets.
+    OdfTextTarget targets[kOdfTargetLevels];
+    int32_t paragraphCount[kOdfTargetLevels];
+    int32_t targetLevel;
+    int32_t targetOverflow;  // stories entered beyond the stack's depth
+    OdfTextTarget* currentTarget;
+    uint32_t pendingParagraphFlags;
+    int32_t pendingPageFormat;
+    int32_t pendingSection;
+    int32_t pendingApply;
+    // Text buffers.
+    OdfTextBuffer paragraphText;
+    OdfTextBuffer elementText;
+    // Styles.
+    OdfStyle* styles;
+    int32_t styleCount;
+    int32_t styleCapacity;
+    int32_t currentStyle;
+    int32_t headerFooterStyleKind;
+    OdfCharProperties paragraphCharProperties;
+    OdfCharProperties runCharProperties;
+    OdfCharProperties spanStack[kOdfSpanDepth];
+    int32_t spanDepth;
+    int32_t spanOverflow;  // spans opened beyond the stack's depth
+    int32_t pendingInsertion, pendingDeletion, pendingFormatChange;
+    OdfColumns columns;
+    wchar_t listStyleName[kOdfListStyleNameUnits];
+    int32_t currentListStyle;
+    int32_t listDepth;
+    int32_t headingLevel;
+    int32_t outlineListStyle;
+    int32_t currentMasterPage;
+    int32_t inListHeader;
+    int32_t inTableOfContent;
+    // Content.
+    int32_t hyperlinkOpen;
+    int32_t linkStylePushed;
+    // The note being read: its frame, label, and whether its story is open.
+    struct FrameObject* currentNote;
+    wchar_t noteLabel[30];
+    int32_t noteBodyOpen;
+    int32_t footnoteCount, endnoteCount;
+    wchar_t keywords[120];  // the meta data's keywords so far
+    // Names given to bookmarks and reference marks so far (AllocMem copies).
+    wchar_t** referenceNames;
+    int32_t referenceNameCount;
+    int32_t referenceNameCapacity;
+    int32_t fieldKind;    // 1 page number, 14 page count, -1 the element's text
+    int32_t fieldFormat;
+    int32_t spanNesting;  // open span elements, and whether each pushed
+    uint8_t spanPushed[kOdfSpanDepth];
+};
+
+// The one parse state of the import.
+OpenDocumentParse& OdfState();
+
+// Vocabulary-side helpers of the readers.
+// Compares two names without regard to case (nonzero when equal).
+bool OdfNamesEqual(const wchar_t* a, const wchar_t* b);
+// The attribute's value equals the keyword, without regard to case.
+bool OdfValueIs(const char* value, const char* keyword);
+
+// Style table.
+int ReadOdfStyle(const char** attributes, int isDefault, int isCommon, int family);
+OdfStyle* FindOdfStyle(const wchar_t* name, int family);
+int FindOdfStyleIndex(const wchar_t* name, int family);
+void InitOdfGraphicStyle(OdfStyle* record, const wchar_t* parentName);
+void ReadOdfGradient(const char** attributes, OdfStyle* record);
+int ParseOdfColor(const char* text);
+int ParseHexByte(int high, int low);
+void FreeOdfStyles();
+
+// Character and paragraph properties.
+void ClearOdfCharProperties(OdfCharProperties* block);
+void ReadOdfTextProperties(const char** attributes, OdfCharProperties* block, CharFormat* format, int32_t* sizeUnit,
+                           int32_t* asianSizeUnit, int32_t* complexSizeUnit);
+void ReadOdfParagraphProperties(const char** attributes, ParaFormat* format);
+int ReadOdfBorder(BorderLine* line, int32_t* padding, const char** attributes, int paddingAttribute,
+                  int widthAttribute, int borderAttribute);
+int BorderLineWidth(const BorderLine* line);
+void ReadOdfProperties(OdfStyle* record, const char** attributes);
+// The character format a paragraph format's mark refers to (format 0 when
+// out of range).
+const CharFormat& OdfMarkFormat(const ParaFormat& format);
+
+// List level styles.
+// The label alignment of a list level: where its label and text stand.
+void ReadOdfListLabelAlignment(OdfStyle* record, const char** attributes);
+int ReadOdfListLevelStyle(const char** attributes, int kind);
+// The document list style of that name (free and hidden ones skipped),
+// added empty when missing; -1 without memory.
+int FindOrAddOdfListStyle(const wchar_t* name);
+
+// Applying styles and master pages.
+// The character properties in force from a paragraph's mark format; the
+// pending run properties cleared.
+void SetOdfParagraphCharProperties(const CharFormat& format);
+void ApplyOdfNamedStyle(const wchar_t* name, int family, int lookUp, int push);
+void BuildOdfSection(OdfStyle* masterPage, int replaceFirst, int32_t* sectionOut, int32_t* pageFormatOut);
+
+// Text assembly.
+void InitOdfTextBuffer(OdfTextBuffer* buffer);
+void FreeOdfTextBuffer(OdfTextBuffer* buffer);
+void AppendOdfText(OdfTextBuffer* buffer, const uint16_t* text, int length, int isUtf8, int writePending);
+void AppendOdfFormatInstruction(OdfTextBuffer* buffer, int id, int value);
+void EnterOdfStory(Story* story);
+Paragraph* AddOdfParagraph(Document* doc, Paragraph* previous, Paragraph* next, const uint16_t* text, int length,
+                           int paraFormat);
+// Ends the paragraph being read into the current target.
+void EndOdfParagraph();
+
+// Bookmark names: unique among those given so far, at most 20 characters.
+int IsReferenceNameUsed(const wchar_t* name);
+int AppendNumberSuffix(int number, wchar_t* name, int capacity);
+int MakeUniqueReferenceName(wchar_t* name, int capacity);
+void AddReferenceName(const wchar_t* name);
+void FreeReferenceNames();
+
+// Element handlers of the style parts and of the body.
+void OdfStyleElementStart(int id, const char** attributes);
+void OdfStyleElementEnd(int id);
+void OdfContentElementStart(int id, const char** attributes);
+void OdfContentElementEnd(int id);
+// Content elements whose subtree this import leaves out.
+bool IsSkippedOdfContent(int id);

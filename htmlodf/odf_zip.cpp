@@ -1,0 +1,185 @@
+#include "htmlodf/odf_zip.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+
+#include "base/file_layer.h"
+#include "base/files_by_name.h"
+#include "base/memory.h"
+#include "base/string_functions.h"
+#include "minizip/unzip.h"
+// After unzip.h: it needs the file-function types.
+#include "minizip/iowin32.h"
+
+namespace {
+
+constexpr int kCopyBufferSize = 8192;
+constexpr int kNameUnits = 255;
+
+bool IsSeparator(wchar_t c) { return c == '/' || c == '\\'; }
+
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9, also with an extension.
+bool IsDeviceSegment(const wchar_t* s, int n) {
+    int base = 0;
+    while (base < n && s[base] != '.') ++base;
+    while (base > 0 && s[base - 1] == ' ') --base;
+    wchar_t upper[8] = {};
+    if (base < 3 || base > 4) return false;
+    for (int i = 0; i < base; ++i) upper[i] = wchar_t(s[i] >= 'a' && s[i] <= 'z' ? s[i] - 32 : s[i]);
+    if (base == 3)
+        return !std::wcscmp(upper, L"CON") || !std::wcscmp(upper, L"PRN") || !std::wcscmp(upper, L"AUX") ||
+               !std::wcscmp(upper, L"NUL");
+    return (!std::wcsncmp(upper, L"COM", 3) || !std::wcsncmp(upper, L"LPT", 3)) && upper[3] >= '1' && upper[3] <= '9';
+}
+
+bool IsWanted(const ZipExtraction* x, const char* name) {
+    if (!x->wanted) return true;
+    for (const char* const* w = x->wanted; *w; ++w)
+        if (CompareAnsiNoCase(*w, name) == 0) return true;
+    return false;
+}
+
+// The folder joined with the entry name, separators made backslashes;
+// false when it does not fit.
+bool TargetPath(const ZipExtraction* x, const wchar_t* name, wchar_t* out) {
+    const size_t a = std::wcslen(x->folder), b = std::wcslen(name);
+    if (a + 1 + b > MAX_PATH - 1) return false;
+    std::wmemcpy(out, x->folder, a);
+    out[a] = '\\';
+    for (size_t i = 0; i <= b; ++i) out[a + 1 + i] = name[i] == '/' ? wchar_t('\\') : name[i];
+    return true;
+}
+
+}  // namespace
+
+bool IsSafeZipEntryName(const wchar_t* name) {
+    if (!name || !name[0] || IsSeparator(name[0])) return false;
+    for (const wchar_t* s = name; *s; ++s)
+        if (*s == ':' || *s < 0x20 || *s == '*' || *s == '?' || *s == '"' || *s == '<' || *s == '>' || *s == '|')
+            return false;
+    for (const wchar_t* s = name; *s;) {
+        int n = 0;
+        while (s[n] && !IsSeparator(s[n])) ++n;
+        if ((n == 2 && s[0] == '.' && s[1] == '.') || IsDeviceSegment(s, n)) return false;
+        s += n;
+        if (*s) ++s;
+    }
+    return true;
+}
+
+void SetFileTimeFromDos(const wchar_t* path, uint32_t dosDateTime) {
+    HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    FILETIME created, accessed, written, local, utc;
+    if (GetFileTime(file, &created, &accessed, &written) &&
+        DosDateTimeToFileTime(WORD(dosDateTime >> 16), WORD(dosDateTime & 0xFFFF), &local) &&
+        LocalFileTimeToFileTime(&local, &utc))
+        SetFileTime(file, &utc, &accessed, &utc);
+    CloseHandle(file);
+}
+
+int CreateEntryFolder(const wchar_t* path) { return CreateFolderTree(path, 0); }
+
+int ExtractZipEntry(void* zip, const char* password, ZipExtraction* x) {
+    unz_file_info info;
+    char name8[kNameUnits + 1] = {};
+    int result = unzGetCurrentFileInfo(zip, &info, name8, sizeof name8, nullptr, 0, nullptr, 0);
+    if (result != UNZ_OK) return result;
+    name8[kNameUnits] = 0;
+    if (!IsWanted(x, name8)) return UNZ_OK;
+    wchar_t name[kNameUnits + 1] = {};
+    if (!MultiByteToWideChar(CP_ACP, 0, name8, -1, name, kNameUnits)) name[0] = 0;
+    name[kNameUnits] = 0;
+    // Names that would land outside the folder, or on a device, are
+    // skipped as if they had been extracted.
+    wchar_t path[MAX_PATH];
+    if (!IsSafeZipEntryName(name) || !TargetPath(x, name, path)) return UNZ_OK;
+    auto* buffer = static_cast<uint8_t*>(AllocMem(kCopyBufferSize, 0));
+    if (!buffer) return kZipNoBuffer;
+    const size_t length = std::wcslen(name);
+    if (IsSeparator(name[length - 1])) {
+        CreateEntryFolder(path);
+        FreeMem(buffer);
+        return UNZ_OK;
+    }
+    result = unzOpenCurrentFilePassword(zip, password);
+    if (result == UNZ_OK) {
+        FileObject* file = FileOpen(path, L"wb");
+        if (!file) {
+            wchar_t folder[MAX_PATH];
+            std::wcscpy(folder, path);
+            if (wchar_t* slash = std::wcsrchr(folder, L'\\')) {
+                *slash = 0;
+                if (slash > folder + std::wcslen(x->folder)) {
+                    CreateFolderTree(folder, 0);
+                    file = FileOpen(path, L"wb");
+                }
+            }
+        }
+        if (file) {
+            for (;;) {
+                const int got = unzReadCurrentFile(zip, buffer, kCopyBufferSize);
+                if (got < 0) {
+                    result = got;
+                    break;
+                }
+                if (got == 0) break;
+                if (got > x->budget) {
+                    x->tooLarge = 1;
+                    result = kZipTooLarge;
+                    break;
+                }
+                x->budget -= got;
+                if (FileWrite(buffer, 1, got, file) != got) {
+                    result = kZipWriteFailed;
+                    break;
+                }
+            }
+            FileClose(file);
+            if (result == UNZ_OK) {
+                SetFileTimeFromDos(path, uint32_t(info.dosDate));
+                ++x->entriesWritten;
+            } else {
+                // A partial member is never read as if it were whole.
+                DeleteFileW(path);
+            }
+        }
+        const int closed = unzCloseCurrentFile(zip);
+        if (result == UNZ_OK) result = closed;
+    }
+    FreeMem(buffer);
+    return result;
+}
+
+int ExtractZipArchive(const wchar_t* package, const wchar_t* folder, const char* const* wanted) {
+    if (!package || !folder) return 0;
+    zlib_filefunc64_def functions;
+    fill_win32_filefunc64W(&functions);
+    unzFile zip = unzOpen2_64(package, &functions);
+    if (!zip) return 0;
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    int64_t size = 0;
+    if (GetFileAttributesExW(package, GetFileExInfoStandard, &attributes))
+        size = (int64_t(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
+    ZipExtraction x{folder, wanted, 0, 0, 0};
+    x.budget = size * kZipMaxRatio < kZipMaxTotalBytes ? size * kZipMaxRatio : kZipMaxTotalBytes;
+    unz_global_info global;
+    int walk = unzGetGlobalInfo(zip, &global);
+    if (walk == UNZ_OK) {
+        walk = unzGoToFirstFile(zip);
+        for (uLong i = 0; walk == UNZ_OK && i < global.number_entry; ++i) {
+            if (i > 0) {
+                walk = unzGoToNextFile(zip);
+                if (walk != UNZ_OK) break;
+            }
+            if (ExtractZipEntry(zip, nullptr, &x) != UNZ_OK) break;
+        }
+        // The central directory's own end is the end of the walk.
+        if (walk == UNZ_END_OF_LIST_OF_FILE) walk = UNZ_OK;
+    }
+    unzClose(zip);
+    if (x.tooLarge) return 0;
+    return walk == UNZ_OK ? 1 : 0;
+}

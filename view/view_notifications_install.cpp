@@ -1,0 +1,53 @@
+#include "view/view_notifications_install.h"
+
+#include "controls/strip_commands.h"
+#include "docmodel/view_notifications.h"
+#include "layout/fast_update.h"
+#include "layout/field_text_position.h"
+#include "layout/paint_snap.h"
+#include "layout/view_refresh.h"
+#include "ole/ole_site_least.h"
+#include "view/clipboard_state.h"
+#include "view/frame_chain.h"
+#include "view/header_footer_frame.h"
+#include "view/hyperlink_table.h"
+#include "view/selection_formats.h"
+#include "view/string_list_undo.h"
+#include "view/view_cursor.h"
+#include "view/view_state.h"
+
+void InstallViewNotifications() {
+    ViewNotifications& n = GetViewNotifications();
+    n.firstView = FirstView;
+    n.setViewCursorSimple = SetViewCursorSimple;
+    n.resetViewCursor = ResetViewCursor;
+    n.setCaretVisible = SetCaretVisible;
+    n.requestViewUpdate = RequestViewUpdate;
+    n.objectAtCursor = GetObjectAtCursor;
+    n.selectionCharFormat = GetSelectionCharFormat;
+    n.selectionParagraphFormat = GetSelectionParagraphFormat;
+    n.adjustSpacesAtJoin = AdjustSpacesAtJoin;
+    n.applyFrameChainUndo = ApplyFrameChainUndo;
+    n.freeFrameChainUndo = FreeFrameChainUndo;
+    n.applyHeaderFooterFramesUndo = ApplyHeaderFooterFramesUndo;
+    n.freeHeaderFooterUndoData = FreeHeaderFooterUndoData;
+    n.applyStringListUndo = ApplyStringListUndo;
+    n.freeStringListUndo = FreeStringListUndo;
+    n.fastUpdateEnabled = FastUpdateEnabled;
+    n.fastInsertUpdate = FastInsertUpdate;
+    n.fastDeleteUpdate = FastDeleteUpdate;
+    n.invalidateParagraphLayout = InvalidateParagraphLayout;
+    n.relayoutStoryItems = RelayoutStoryItems;
+    n.buildParagraphRuns = BuildParagraphRuns;
+    n.findRunAtOffset = FindRunAtOffset;
+    n.anchorParagraphIndex = GetAnchorParagraphIndex;
+    n.pageSection = GetPageSection;
+    n.positionPage = GetPositionPage;
+    n.layoutPosition = GetLayoutPosition;
+    n.totalPageCount = GetTotalPageCount;
+    n.snapRectToDevice = SnapRectToDevice;
+    n.broadcastStripCommand = BroadcastStripCommand;
+    n.clipboardState = GetClipboardState;
+    n.copyHyperlinkToDocument = CopyHyperlinkToDocument;
+    n.removeOleObject = RemoveOleObject;
+}
