@@ -55,6 +55,15 @@ int32_t PixelsToDocument(int32_t n) {
 
 bool QuarterTurned(double rotation) { return std::cos(2 * rotation) < 0; }
 
+// The frame {left, top, right, bottom} turned a quarter about its centre.
+void SwapAboutCentre(double f[4]) {
+    const double w = f[2] - f[0], h = f[3] - f[1], sx = f[0] + f[2], sy = f[1] + f[3];
+    f[0] = (sx - h) / 2;
+    f[2] = (sx + h) / 2;
+    f[1] = (sy - w) / 2;
+    f[3] = (sy + w) / 2;
+}
+
 bool SameGeometry(const ObjectGeometry& a, const ObjectGeometry& b) {
     return a.pageMatch == b.pageMatch && a.left == b.left && a.right == b.right && a.top == b.top &&
            a.bottom == b.bottom && a.rotation == b.rotation && a.flipHorizontal == b.flipHorizontal &&
@@ -204,19 +213,11 @@ void DrawObject::GetDefaultSize(int32_t* width, int32_t* height) const {
 }
 
 void DrawObject::GetHostFrame(double out[4]) const {
-    const ObjectGeometry& g = geometry;
-    if (QuarterTurned(ownRotation)) {
-        const double w = g.right - g.left, h = g.bottom - g.top;
-        out[0] = (g.left + g.right - h) / 2;
-        out[2] = (g.left + g.right + h) / 2;
-        out[1] = (g.top + g.bottom - w) / 2;
-        out[3] = (g.top + g.bottom + w) / 2;
-    } else {
-        out[0] = g.left;
-        out[1] = g.top;
-        out[2] = g.right;
-        out[3] = g.bottom;
-    }
+    out[0] = geometry.left;
+    out[1] = geometry.top;
+    out[2] = geometry.right;
+    out[3] = geometry.bottom;
+    if (QuarterTurned(ownRotation)) SwapAboutCentre(out);
 }
 
 void DrawObject::RecomputeGeometry() {
@@ -286,17 +287,9 @@ void DrawObject::ComputeGroupGeometry(const ObjectGeometry* parent) {
             b = before.bottom;
         }
     }
-    if (QuarterTurned(ownRotation)) {
-        const double w = r - l, h = b - t, sx = l + r, sy = t + b;
-        l = (sx - h) / 2;
-        r = (sx + h) / 2;
-        t = (sy - w) / 2;
-        b = (sy + w) / 2;
-    }
-    geometry.left = l;
-    geometry.right = r;
-    geometry.top = t;
-    geometry.bottom = b;
+    double frame[4] = {l, t, r, b};
+    if (QuarterTurned(ownRotation)) SwapAboutCentre(frame);
+    SetFrame(frame[0], frame[1], frame[2], frame[3]);
     if (!SameGeometry(before, geometry)) TouchGeometry();
 }
 
@@ -771,20 +764,14 @@ int DrawObject::DragHandle(const ObjectHit& hit, const DragState& drag) {
 void DrawObject::Move(double dx, double dy, int) {
     RECT area = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
     HostGetPageArea(&area);
-    double l = geometry.left, t = geometry.top, r = geometry.right, b = geometry.bottom;
-    if (QuarterTurned(geometry.rotation)) {
-        const double w = r - l, h = b - t, sx = l + r, sy = t + b;
-        l = (sx - h) / 2;
-        r = (sx + h) / 2;
-        t = (sy - w) / 2;
-        b = (sy + w) / 2;
-    }
+    double f[4] = {geometry.left, geometry.top, geometry.right, geometry.bottom};
+    if (QuarterTurned(geometry.rotation)) SwapAboutCentre(f);
     if (!std::isfinite(dx)) dx = 0;
     if (!std::isfinite(dy)) dy = 0;
-    if (l + dx < area.left) dx = area.left - l;
-    if (r + dx > area.right) dx = area.right - r;
-    if (t + dy < area.top) dy = area.top - t;
-    if (b + dy > area.bottom) dy = area.bottom - b;
+    if (f[0] + dx < area.left) dx = area.left - f[0];
+    if (f[2] + dx > area.right) dx = area.right - f[2];
+    if (f[1] + dy < area.top) dy = area.top - f[1];
+    if (f[3] + dy > area.bottom) dy = area.bottom - f[3];
     SetFrame(geometry.left + dx, geometry.top + dy, geometry.right + dx, geometry.bottom + dy);
     RecomputeGeometry();
     TouchGeometry();
@@ -903,9 +890,9 @@ namespace {
 // centre while the object is turned nearer a quarter turn.
 RECT AsPlacedRect(const DrawObject& object, const RECT& rect) {
     if (!QuarterTurned(object.ownRotation)) return rect;
-    const int64_t w = int64_t(rect.right) - rect.left, h = int64_t(rect.bottom) - rect.top;
-    const int64_t sx = int64_t(rect.left) + rect.right, sy = int64_t(rect.top) + rect.bottom;
-    return {LONG((sx - h) / 2), LONG((sy - w) / 2), LONG((sx + h) / 2), LONG((sy + w) / 2)};
+    double f[4] = {double(rect.left), double(rect.top), double(rect.right), double(rect.bottom)};
+    SwapAboutCentre(f);
+    return {RoundToNearest(f[0]), RoundToNearest(f[1]), RoundToNearest(f[2]), RoundToNearest(f[3])};
 }
 
 }  // namespace
@@ -1056,7 +1043,7 @@ DrawObject* DrawGroup::Clone() const {
 }
 
 int DrawGroup::Visit(Visitor visitor, void* user) {
-    const int answer = visitor(this, user);
+    const int answer = visitor ? visitor(this, user) : DrawObject::Visit(nullptr, user);
     if (!answer) return 0;
     for (int i = 0; i < count_; ++i) {
         const int r = members_[i]->Visit(visitor, user);

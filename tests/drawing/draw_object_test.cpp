@@ -345,6 +345,14 @@ TEST(DrawObject, WrapExtentsNamesSitesAndInheritance) {
     EXPECT_EQ(1, o->Visit(nullptr, &visit));
     EXPECT_EQ(1, visit.count);
     EXPECT_EQ(&*o, visit.visited);
+    auto* group = new DrawGroup;
+    group->AddMember(&*o);
+    group->AddMember(&*heir);
+    visit = {nullptr, 0};
+    EXPECT_EQ(1, group->Visit(nullptr, &visit));
+    EXPECT_EQ(3, visit.count) << "the group and its two members";
+    EXPECT_EQ(&*heir, visit.visited);
+    group->Release();
 }
 
 TEST(DrawObject, HitTestsFindTheInsideTheHandlesAndTheWrapFrame) {
