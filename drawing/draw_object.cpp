@@ -269,6 +269,7 @@ void DrawObject::ComputeGroupGeometry(const ObjectGeometry* parent) {
         // was last given.
         RECT placed;
         GetPlacedFrame(&placed);
+        if (hostItem && !hostIsTextFrame) bounds = placed;  // the text engine's word on where it is
         geometry.pageMatch = 0;
         geometry.rotation = ownRotation;
         geometry.flipHorizontal = ownFlipHorizontal;
