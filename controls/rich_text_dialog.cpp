@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "dialogs/bound_members.h"
 #include "dialogs/dialog_record.h"
 #include "shell/services/application_record.h"
 
@@ -21,19 +22,9 @@ const MessageMapNode kRichTextMap = {&kWindowObjectMap, kRichTextEntries};
 const MessageMapNode* RichTextDialog::GetMessageMap() const { return &kRichTextMap; }
 
 void* RichTextDialog::EnumMembers(int32_t* index) {
-    DialogControl* members[] = {&checks[0], &checks[1], &checks[2], &heading};
-    constexpr int n = 4;
-    if (*index == -1) {
-        for (int i = 0; i < 3; ++i) checks[i].BindTo(this, kCheckIds[i]);
-        heading.BindTo(this, kRichTextHeading);
-        *index = n;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = n;
-        return nullptr;
-    }
-    return *index >= 0 && *index < n ? members[*index] : nullptr;
+    DialogControl* const members[] = {&checks[0], &checks[1], &checks[2], &heading};
+    static const int ids[] = {kCheckIds[0], kCheckIds[1], kCheckIds[2], kRichTextHeading};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int RichTextDialog::PreCreate() { return LoadTemplate(App().instance, kRichTextDialogTemplate, 0); }

@@ -107,8 +107,12 @@ HWND CreateDialogWindow(HINSTANCE instance, const WindowTemplate* t, HWND owner,
     }
     record->groupLast = record->groupFirst = -1;
     record->current = record->count - 1;
+    const int unfocused = record->current;
     const LRESULT focusFirst = CallDialogProc(record, window, WM_INITDIALOG, 0, 0);
-    if (page || (focusFirst && !record->noShow)) NextTabStop(record, page ? 1 : 0);
+    // A dialog that put the focus on a control as it was set up keeps it
+    // there; otherwise the first tab stop takes it.
+    const bool focusChosen = record->current != unfocused;
+    if (!focusChosen && (page || (focusFirst && !record->noShow))) NextTabStop(record, page ? 1 : 0);
     if (page || !record->noShow) {
         ShowWindow(window, SW_SHOW);
         FillClient(window, page);

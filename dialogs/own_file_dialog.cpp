@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "dialogs/bound_members.h"
 #include "base/memory.h"
 #include "base/paths.h"
 #include "controls/combo_box.h"
@@ -100,20 +101,11 @@ OwnFileDialog::~OwnFileDialog() {
 const MessageMapNode* OwnFileDialog::GetMessageMap() const { return &kOwnMap; }
 
 void* OwnFileDialog::EnumMembers(int32_t* index) {
-    DialogControl* members[9] = {&tree,    &newWindowBox, &linkBox,     &nameField,  &typeBox,
-                                 &storeBox, &copyBox,     &databaseBox, &pictureBox};
-    const int ids[9] = {kOwnTree, kOwnNewWindowBox, kOwnLinkBox, kOwnName, kOwnTypes,
-                        kOwnStoreBox, kOwnCopyBox, kOwnDatabaseBox, kOwnPictureBox};
-    if (*index == -1) {
-        for (int i = 0; i < 9; ++i) members[i]->BindTo(this, ids[i]);
-        *index = 9;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = 9;
-        return nullptr;
-    }
-    return *index >= 0 && *index < 9 ? members[*index] : nullptr;
+    DialogControl* const members[] = {&tree,     &newWindowBox, &linkBox,     &nameField,  &typeBox,
+                                      &storeBox, &copyBox,      &databaseBox, &pictureBox};
+    static const int ids[] = {kOwnTree,     kOwnNewWindowBox, kOwnLinkBox,     kOwnName,      kOwnTypes,
+                              kOwnStoreBox, kOwnCopyBox,      kOwnDatabaseBox, kOwnPictureBox};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int OwnFileDialog::PreCreate() { return LoadTemplate(App().instance, kOwnFileDialogTemplate, 0); }

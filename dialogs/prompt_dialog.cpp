@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "dialogs/bound_members.h"
 #include "base/string_functions.h"
 #include "dialogs/dialog_record.h"
 #include "shell/services/application_record.h"
@@ -40,19 +41,9 @@ int Ask(HWND owner, wchar_t* answer, int capacity, uint32_t titleId, const wchar
 const MessageMapNode* PromptDialog::GetMessageMap() const { return &kPromptMap; }
 
 void* PromptDialog::EnumMembers(int32_t* index) {
-    if (*index == -1) {
-        promptLabel.BindTo(this, 10);
-        answerEdit.BindTo(this, 11);
-        *index = 2;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = 2;
-        return nullptr;
-    }
-    if (*index == 0) return &promptLabel;
-    if (*index == 1) return &answerEdit;
-    return nullptr;
+    DialogControl* const members[] = {&promptLabel, &answerEdit};
+    static const int ids[] = {10, 11};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int PromptDialog::PreCreate() {

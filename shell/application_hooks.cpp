@@ -6,12 +6,16 @@
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/services/service_hooks.h"
+#include "tools/search_walk.h"
+#include "tools/tool_hooks.h"
 #include "view/view_notifications_install.h"
 
 void InstallApplicationHooks() {
     InstallServiceHooks();
     GetServiceHooks().setStripItemText = SetItemTextOnStrips;
     InstallMessageBoxHooks();
+    InstallSearchHooks();
+    InstallViewToolHooks();
     InstallViewNotifications();
     SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon});
     RegisterDrawingHost();

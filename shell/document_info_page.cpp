@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "dialogs/bound_members.h"
 #include "docmodel/document.h"
 #include "docstruct/field_evaluation.h"
 #include "shell/services/application_record.h"
@@ -66,19 +67,10 @@ void FormatAuthorTimeLine(const wchar_t* firstName, const wchar_t* lastName, int
 }
 
 void* DocumentInfoPage::EnumMembers(int32_t* index) {
-    DialogControl* table[9] = {&fileName, &folder, &texts[0], &texts[1], &texts[2],
-                               &texts[3], &texts[4], &authorLine, &authorLineLabel};
-    if (*index == -1) {
-        const int ids[9] = {10, 11, 12, 13, 14, 15, 16, 18, 19};
-        for (int i = 0; i < 9; ++i) table[i]->BindTo(this, ids[i]);
-        *index = 9;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = 9;
-        return nullptr;
-    }
-    return *index >= 0 && *index < 9 ? table[*index] : nullptr;
+    DialogControl* const members[] = {&fileName, &folder,   &texts[0],   &texts[1],       &texts[2],
+                                      &texts[3], &texts[4], &authorLine, &authorLineLabel};
+    static const int ids[] = {10, 11, 12, 13, 14, 15, 16, 18, 19};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int DocumentInfoPage::OnPrepare() {

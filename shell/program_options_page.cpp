@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "dialogs/bound_members.h"
 #include "controls/strip_commands.h"
 #include "dialogs/dialog_fonts.h"
 #include "docmodel/font_table.h"
@@ -53,19 +54,10 @@ void SetProgramOptionsContext(ProgramOptionsPage* page, View* view, Document* do
 uint32_t GetProgramOptionsChanges(const ProgramOptionsPage* page) { return page->changes; }
 
 void* ProgramOptionsPage::EnumMembers(int32_t* index) {
-    DialogControl* table[7] = {&styleCombo,       &previewCheck,          &largeButtonsCheck, &documentFontCombo,
-                               &dialogFontCombo, &systemFileDialogCheck, &languageCombo};
-    if (*index == -1) {
-        const int ids[7] = {210, 218, 228, 237, 238, 229, 231};
-        for (int i = 0; i < 7; ++i) table[i]->BindTo(this, ids[i]);
-        *index = 7;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = 7;
-        return nullptr;
-    }
-    return *index >= 0 && *index < 7 ? table[*index] : nullptr;
+    DialogControl* const members[] = {&styleCombo,       &previewCheck,          &largeButtonsCheck, &documentFontCombo,
+                                      &dialogFontCombo, &systemFileDialogCheck, &languageCombo};
+    static const int ids[] = {210, 218, 228, 237, 238, 229, 231};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int ProgramOptionsPage::OnPrepare() {

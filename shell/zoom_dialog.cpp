@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "dialogs/bound_members.h"
 #include "base/int_math.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
@@ -58,16 +59,9 @@ int32_t ZoomValueOf(int percent) { return percent > 0 ? int32_t(MulDivUnsigned(1
 const MessageMapNode* ZoomDialog::GetMessageMap() const { return &kZoomMap; }
 
 void* ZoomDialog::EnumMembers(int32_t* index) {
-    if (*index == -1) {
-        zoomCombo.BindTo(this, kZoomComboId);
-        *index = 1;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = 1;
-        return nullptr;
-    }
-    return *index == 0 ? &zoomCombo : nullptr;
+    DialogControl* const members[] = {&zoomCombo};
+    static const int ids[] = {kZoomComboId};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int ZoomDialog::PreCreate() { return LoadTemplate(App().instance, kZoomTemplate, 0); }

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "dialogs/bound_members.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
@@ -139,20 +140,6 @@ const MessageMapEntry kReplaceEntries[] = {
 };
 const MessageMapNode kReplaceMap = {&kWindowObjectMap, kReplaceEntries};
 
-template <int N>
-void* Enumerate(DialogBase* self, DialogControl* const (&members)[N], const int (&ids)[N], int32_t* index) {
-    if (*index == -1) {
-        for (int i = 0; i < N; ++i) members[i]->BindTo(self, ids[i]);
-        *index = N;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = N;
-        return nullptr;
-    }
-    return *index >= 0 && *index < N ? members[*index] : nullptr;
-}
-
 bool NothingToSearch(const SearchParameters* p) {
     return !p->useSearchCharFormat && !p->useSearchParaFormat && !p->findText[0];
 }
@@ -187,7 +174,7 @@ void* FindPage::EnumMembers(int32_t* index) {
     static const int ids[] = {11, 19, 12, 13, 20, 21, 14, 23, 15, 16, 99};
     DialogControl* const members[] = {&findText, &matchCase, &wholeWords, &allStories, &backward, &fromStart,
                                       &formats,  &direction, &findNext,   &special,    &more};
-    return Enumerate(this, members, ids, index);
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int FindPage::OnPrepare() {
@@ -303,7 +290,7 @@ void* ReplacePage::EnumMembers(int32_t* index) {
     DialogControl* const members[] = {&findText, &replaceText,    &matchCase, &wholeWords, &allStories,
                                       &backward, &fromStart,      &formats,   &replaceFormats, &direction,
                                       &findNext, &replaceButton,  &replaceAll, &special,   &more};
-    return Enumerate(this, members, ids, index);
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int ReplacePage::OnPrepare() {

@@ -1,13 +1,18 @@
 #include "tools/go_to_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <string>
+#include <vector>
 
+#include "dialogs/bound_members.h"
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
+#include "docmodel/document_fields_least.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -16,12 +21,21 @@
 #include "docstruct/field_navigation.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "docstruct/object_name.h"
+#include "docstruct/table.h"
+#include "docstruct/table_cells.h"
+#include "docstruct/view_selection.h"
+#include "drawing/draw_object.h"
+#include "drawing/frame_object_shapes.h"
 #include "layout/pagination.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
+#include "tools/document_data_source.h"
 #include "tools/go_to.h"
+#include "view/browse_flagged_paragraphs.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
+#include "view/view_record.h"
 #include "view/view_state.h"
 
 namespace {
@@ -36,8 +50,15 @@ constexpr int kEntryUnits = 100;
 constexpr int kLayoutToEnd = 0x7FFF;
 
 enum Kind {
-    kPage = 0, kSection = 1, kBookmark = 2, kNoteMark = 3, kNoteText = 4, kHeading = 10, kFieldKind = 13, kComment = 16
+    kPage = 0, kSection = 1, kBookmark = 2, kNoteMark = 3, kNoteText = 4, kNamedObject = 5, kFlagged = 6, kMarked = 7,
+    kDatabaseRun = 8, kDatabaseName = 9, kHeading = 10, kReferenceField = 11, kCalculationField = 12, kFieldKind = 13,
+    kNamedTable = 14, kNamedPicture = 15, kComment = 16
 };
+constexpr int kFieldReference = 21, kFieldCalculation = 8;
+// Named-object entries that are never offered.
+constexpr uint32_t kNamedHidden = 0x3;
+// A drawing object that keeps its own layer.
+constexpr uint32_t kNamedOwnLayer = 0x8;
 constexpr uint32_t kLabels[kGoToKindCount] = {16833, 16834, 16835, 16838, 16839, 16837, 16840, 16841, 16842,
                                                16843, 16844, 16845, 16846, 16847, 16848, 16849, 16836};
 
@@ -49,8 +70,75 @@ constexpr FieldKindRow kFieldKindRows[18] = {{24, 0}, {2, 0}, {2, 1},  {2, 2},  
 
 int gRememberedKind = 0;
 
-bool IsNumberKind(int kind) { return kind == kPage || kind == 6 || kind == 7 || kind == 8; }
-bool IsSearchKind(int kind) { return kind == 9 || kind == kFieldKind; }
+bool IsNumberKind(int kind) { return kind == kPage || kind == kFlagged || kind == kMarked || kind == kDatabaseRun; }
+bool IsSearchKind(int kind) { return kind == kDatabaseName || kind == kFieldKind; }
+
+// The drawing object an entry stands for: its own, or the one an inline
+// drawing object carries.
+const DrawObject* DrawingOfEntry(const NamedObjectEntry& e) {
+    if (e.isDrawing) return static_cast<const DrawObject*>(e.object);
+    const auto* object = static_cast<const InlineObject*>(e.object);
+    return object->type == kObjectDrawing ? static_cast<const DrawingInlineObject*>(object)->drawObject : nullptr;
+}
+
+// Whether a named object is offered for the kind in a document of the
+// view mode: tables for 14, picture frames for 15, any for 5; in page
+// views drawing objects only on a layer of their own, in the text views
+// only inline objects in the text.
+bool OffersNamedObject(const NamedObjectEntry& e, int kind, int viewMode) {
+    if (!e.object || (e.flags & kNamedHidden)) return false;
+    const auto* object = e.isDrawing ? nullptr : static_cast<const InlineObject*>(e.object);
+    if (kind == kNamedTable && (!object || object->type != kObjectTable)) return false;
+    if (kind == kNamedPicture) {
+        const DrawObject* drawing = DrawingOfEntry(e);
+        if (!drawing || drawing->Kind() != kShapePictureFrame) return false;
+    }
+    if (viewMode == 1 && e.isDrawing && !(e.flags & kNamedOwnLayer)) return false;
+    if (viewMode == 2 || viewMode == 3) {
+        if (e.isDrawing) return false;
+        if (!(object->flags & kObjectInText)) return false;
+    }
+    return true;
+}
+
+void NameOfEntry(const NamedObjectEntry& e, wchar_t* out, int units) {
+    out[0] = 0;
+    if (e.isDrawing) static_cast<const DrawObject*>(e.object)->CopyName(out, units);
+    else std::swprintf(out, size_t(units), L"%ls", static_cast<const InlineObject*>(e.object)->name);
+}
+
+// A named object: a table selected whole, another inline object selected,
+// a drawing object gone to on its layer.
+void GoToNamedTarget(View* view, const wchar_t* name) {
+    NamedObjectPlace place{};
+    if (!FindNamedObject(view->document, name, &place)) return;
+    if (place.isDrawing) {
+        SetActiveDrawingLayer(view, place.layerIndex);
+        auto* drawing = static_cast<DrawObject*>(place.object);
+        if (!GoToNamedObject(view, name) && drawing->hostItem) SelectInlineObject(view, drawing->hostItem);
+        return;
+    }
+    auto* object = static_cast<InlineObject*>(place.object);
+    if (object->type != kObjectTable) {
+        SelectInlineObject(view, object);
+        return;
+    }
+    Table* table = static_cast<TableObject*>(object)->table;
+    if (!table || table->rowCount < 1 || !object->anchorStory || !object->anchorParagraph) return;
+    const TextPosition at{object->anchorParagraph, uint16_t(object->anchorOffset), 0, 0};
+    SetViewCursorSimple(view, object->anchorStory, &at, nullptr);
+    const CellRange all = {0, 0, kRangeToRowEnd, table->rowCount - 1};
+    SelectTableCells(view, table, &all);
+}
+
+// The next database field of the one name, in the name list form the
+// search takes.
+int GoToDatabaseNamed(View* view, int backward, const wchar_t* name, uint32_t message) {
+    wchar_t names[kEntryUnits + 2] = L"";
+    std::swprintf(names, kEntryUnits, L"%ls", name);
+    names[std::wcslen(names) + 1] = 0;
+    return names[0] ? GoToDatabaseField(view, backward, names, message) : 0;
+}
 
 const MessageMapEntry kGoToEntries[] = {
     {kMsgControlsFilled, 0, 0, 0, 7, MapFn(&GoToDialog::OnInitDone)},
@@ -85,19 +173,9 @@ GoToDialog::~GoToDialog() { FreeLists(); }
 const MessageMapNode* GoToDialog::GetMessageMap() const { return &kGoToMap; }
 
 void* GoToDialog::EnumMembers(int32_t* index) {
-    DialogControl* members[] = {&kinds, &label, &entry, &hint, &previous, &next, &goTo};
-    const int ids[] = {10, 14, 15, 16, 17, 18, 19};
-    constexpr int n = 7;
-    if (*index == -1) {
-        for (int i = 0; i < n; ++i) members[i]->BindTo(this, ids[i]);
-        *index = n;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = n;
-        return nullptr;
-    }
-    return *index >= 0 && *index < n ? members[*index] : nullptr;
+    DialogControl* const members[] = {&kinds, &label, &entry, &hint, &previous, &next, &goTo};
+    static const int ids[] = {10, 14, 15, 16, 17, 18, 19};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int GoToDialog::PreCreate() {
@@ -117,6 +195,13 @@ void GoToDialog::FreeLists() {
     FreeMem(sections);
     FreeMem(headings);
     if (fieldKinds) FreeLanguageStringList(fieldKinds);
+    if (flagged.pool) FreePoolHolder(&flagged);
+    if (marked.pool) FreePoolHolder(&marked);
+    if (keysBuilt) FreeDatabaseKeySet(&keys, view ? view->document : nullptr);
+    FreeNameList(referenceFields);
+    FreeNameList(calculationFields);
+    referenceFields = calculationFields = nullptr;
+    flaggedBuilt = markedBuilt = keysBuilt = 0;
     bookmarks = notes = sections = headings = nullptr;
     fieldKinds = nullptr;
     bookmarkCount = noteCount = sectionCount = headingCount = fieldKindCount = 0;
@@ -131,8 +216,70 @@ LRESULT GoToDialog::OnInitDone() {
 
 int GoToDialog::TargetCount(int kind) {
     if (kind == kPage) return view->document->pageCount > 0 ? view->document->pageCount : 1;
-    if (IsNumberKind(kind)) return 0;
+    if (kind == kFlagged) return flagged.count;
+    if (kind == kMarked) return marked.count;
+    if (kind == kDatabaseRun) return keys.runCount;
     return entry.GetCount();
+}
+
+NameList* GoToDialog::FieldList(int kind) { return kind == kReferenceField ? referenceFields : calculationFields; }
+
+void GoToDialog::PrepareKindList(int kind) {
+    Document* doc = view->document;
+    switch (kind) {
+        case kFlagged:
+            if (!flaggedBuilt) flaggedBuilt = CollectFlaggedParagraphStarts(doc, &flagged);
+            break;
+        case kMarked:
+            if (!markedBuilt) markedBuilt = BuildMarkedParagraphList(doc, &marked);
+            break;
+        case kDatabaseRun:
+        case kDatabaseName:
+            if (!keysBuilt) keysBuilt = BuildDatabaseKeySet(doc, &keys);
+            break;
+        case kReferenceField:
+            if (!referenceFields) referenceFields = CollectListedItems(doc, kFieldReference);
+            break;
+        case kCalculationField:
+            if (!calculationFields) calculationFields = CollectListedItems(doc, kFieldCalculation);
+            break;
+        default: break;
+    }
+}
+
+bool GoToDialog::ListTarget(int kind, int n, Story** story, Paragraph** paragraph) {
+    if (n < 0 || n >= TargetCount(kind)) return false;
+    if (kind == kDatabaseRun) {
+        *story = keys.runs[n].story;
+        *paragraph = keys.runs[n].first;
+    } else {
+        const ParagraphListItem& item = (kind == kFlagged ? flagged : marked).items[n];
+        *story = item.story;
+        *paragraph = item.paragraph;
+    }
+    return *story && *paragraph;
+}
+
+void GoToDialog::FillNamedObjects(int kind) {
+    Document* doc = view->document;
+    const DocumentFieldData* fields = FindDocumentFields(doc);
+    if (!fields) return;
+    std::vector<std::wstring> names;
+    wchar_t name[kDrawObjectNameUnits];
+    for (int i = 0; i < fields->namedCount; ++i) {
+        const NamedObjectEntry& e = fields->namedObjects[i];
+        if (!OffersNamedObject(e, kind, doc->viewMode)) continue;
+        NameOfEntry(e, name, kDrawObjectNameUnits);
+        if (name[0]) names.emplace_back(name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::wstring& a, const std::wstring& b) { return CompareWideStrings(a.c_str(), b.c_str(), 0) < 0; });
+    for (const std::wstring& n : names) entry.AddString(n.c_str());
+    // The object at the cursor stands chosen.
+    if (view->cursorKind == kCursorFrame && view->selectedFrame && view->selectedFrame->name[0]) {
+        const int at = entry.FindExact(-1, view->selectedFrame->name);
+        if (at >= 0) entry.SetSelection(at);
+    }
 }
 
 LRESULT GoToDialog::OnKindChanged() {
@@ -157,6 +304,34 @@ LRESULT GoToDialog::OnKindChanged() {
         case kNoteMark:
         case kNoteText: fill(notes, noteCount); break;
         case kHeading: fill(headings, headingCount); break;
+        case kNamedObject:
+        case kNamedTable:
+        case kNamedPicture: FillNamedObjects(kind); break;
+        case kFlagged:
+        case kMarked:
+        case kDatabaseRun: {
+            PrepareKindList(kind);
+            Story* story = nullptr;
+            Paragraph* paragraph = nullptr;
+            if (ListTarget(kind, 0, &story, &paragraph)) {
+                TextPosition at{paragraph, 0, 0, 0};
+                SetViewCursorSimple(view, story, &at, nullptr);
+                SyncCursorWithLayout(view, 0, 1);
+            }
+            break;
+        }
+        case kDatabaseName:
+            PrepareKindList(kind);
+            for (int i = 0; keysBuilt && i < keys.count; ++i)
+                if (KeyName(keys.entries[i])[0]) entry.AddString(KeyName(keys.entries[i]));
+            break;
+        case kReferenceField:
+        case kCalculationField: {
+            PrepareKindList(kind);
+            NameList* list = FieldList(kind);
+            for (int i = 0; list && GetNameText(list, i); ++i) entry.AddString(GetNameText(list, i));
+            break;
+        }
         case kFieldKind:
             for (int i = 0; fieldKinds && i < fieldKindCount; ++i) entry.AddString(ListText(fieldKinds, i));
             break;
@@ -220,6 +395,31 @@ void GoToDialog::GoToTarget(int kind, int index, const wchar_t* text) {
         case kNoteMark:
         case kNoteText: GoToNote(view, index, kind == kNoteText ? 1 : 0); break;
         case kHeading: GoToHeading(view, index); break;
+        case kNamedObject:
+        case kNamedTable:
+        case kNamedPicture: GoToNamedTarget(view, text); break;
+        case kFlagged:
+        case kMarked:
+        case kDatabaseRun: {
+            current[kind - kFlagged] = index;
+            Story* story = nullptr;
+            Paragraph* paragraph = nullptr;
+            if (ListTarget(kind, index, &story, &paragraph)) {
+                TextPosition at{paragraph, 0, 0, 0};
+                SetViewCursorSimple(view, story, &at, nullptr);
+            }
+            break;
+        }
+        case kDatabaseName:
+            if (!GoToDatabaseNamed(view, direction, text, 0)) {
+                direction = direction ? 0 : 1;
+                GoToDatabaseNamed(view, direction, text, kTextNoTarget);
+            }
+            break;
+        case kReferenceField:
+        case kCalculationField:
+            if (NameEntry* e = GetNameEntry(FieldList(kind), index)) GoToNameEntry(view, e);
+            break;
         case kFieldKind: {
             int type = 0, subtype = 0;
             if (!LookUpFieldKind(text, fieldKinds, fieldKindCount, &type, &subtype)) break;
@@ -291,12 +491,13 @@ void GoToDialog::Step(int delta) {
     const int kind = gRememberedKind;
     wchar_t text[kEntryUnits] = L"";
     const int index = ReadTargetEntry(kind, text);
-    if (kind == kFieldKind) {
+    if (IsSearchKind(kind)) {
         int type = 0, subtype = 0;
-        if (!LookUpFieldKind(text, fieldKinds, fieldKindCount, &type, &subtype)) {
+        if (kind == kFieldKind ? !LookUpFieldKind(text, fieldKinds, fieldKindCount, &type, &subtype) : !text[0]) {
             ShowMessageBox(App().frameWindow, kTextNoTarget, kTextGoToCaption, MB_ICONEXCLAMATION);
             return;
         }
+        // A selection is stepped past on the side of the search.
         if (view->cursorKind == kCursorSelection) {
             TextPosition start{}, end{};
             GetOrderedSelection(view, &start, &end);
@@ -304,7 +505,8 @@ void GoToDialog::Step(int delta) {
             SetViewCursorSimple(view, view->story, &at, nullptr);
         }
         direction = delta < 0 ? 1 : 0;
-        GoToNextField(view, direction, type, subtype, kTextNotFound);
+        if (kind == kFieldKind) GoToNextField(view, direction, type, subtype, kTextNotFound);
+        else GoToDatabaseNamed(view, direction, text, kTextNoTarget);
         ScrollCursorIntoView(view, 0x1001, 1);
         if (view->window) InvalidateRect(view->window, nullptr, FALSE);
         return;

@@ -6,7 +6,12 @@
 
 #include "dialogs/control_wrappers.h"
 #include "dialogs/dialog_base.h"
+#include "tools/database_list.h"
+#include "view/name_table.h"
 
+struct NameList;
+struct Paragraph;
+struct Story;
 struct View;
 
 constexpr int kGoToKindCount = 17;
@@ -31,6 +36,12 @@ public:
     void UpdateButtons(int kind, int index);
     int TargetCount(int kind);
     void Step(int delta);
+    // The lists that are built when their kind is first chosen.
+    void PrepareKindList(int kind);
+    void FillNamedObjects(int kind);
+    // The paragraph of entry n of the list kinds 6, 7 and 8, with its story.
+    bool ListTarget(int kind, int n, Story** story, Paragraph** paragraph);
+    NameList* FieldList(int kind);
 
     View* view = nullptr;
     wchar_t** bookmarks = nullptr;
@@ -43,7 +54,16 @@ public:
     int32_t headingCount = 0;
     void* fieldKinds = nullptr;
     int32_t fieldKindCount = 0;
-    int32_t direction = 0;  // 0 forward, 1 backward (field kinds)
+    int32_t direction = 0;  // 0 forward, 1 backward (database fields, field kinds)
+    // Kind 6 the flagged paragraphs, 7 the marked ones, 8 the runs of
+    // database fields; each with the entry gone to last.
+    ParagraphList flagged = {}, marked = {};
+    DatabaseKeySet keys = {};
+    int32_t flaggedBuilt = 0, markedBuilt = 0, keysBuilt = 0;
+    int32_t current[3] = {};
+    // Kind 11 the reference fields, 12 the calculation fields.
+    NameList* referenceFields = nullptr;
+    NameList* calculationFields = nullptr;
     ListControl kinds;
     TextControl label, hint, previous, next, goTo;
     ComboControl entry;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "dialogs/bound_members.h"
 #include "base/memory.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
@@ -55,22 +56,12 @@ void SetRangeText(EditControl& edit, int first, int last) {
 const MessageMapNode* PrintJobDialog::GetMessageMap() const { return &kPrintMap; }
 
 void* PrintJobDialog::EnumMembers(int32_t* index) {
-    DialogControl* members[] = {&printerCombo,   &copiesEdit,   &pageGroup,     &selectionRadio, &pageText,
-                                &toFileCheck,    &collateCheck, &drawingsCheck, &recordGroup,    &firstRecordEdit,
-                                &lastRecordEdit, &closeButton,  &pagesCombo,    &reverseCheck,   &fineFaxCheck,
-                                &faxProgramCheck};
-    const int ids[] = {10, 11, 13, 14, 16, 18, 19, 20, 22, 26, 27, 32, 33, 34, 35, 38};
-    constexpr int n = int(sizeof ids / sizeof ids[0]);
-    if (*index == -1) {
-        for (int i = 0; i < n; ++i) members[i]->BindTo(this, ids[i]);
-        *index = n;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = n;
-        return nullptr;
-    }
-    return *index >= 0 && *index < n ? members[*index] : nullptr;
+    DialogControl* const members[] = {&printerCombo,   &copiesEdit,   &pageGroup,     &selectionRadio, &pageText,
+                                      &toFileCheck,    &collateCheck, &drawingsCheck, &recordGroup,    &firstRecordEdit,
+                                      &lastRecordEdit, &closeButton,  &pagesCombo,    &reverseCheck,   &fineFaxCheck,
+                                      &faxProgramCheck};
+    static const int ids[] = {10, 11, 13, 14, 16, 18, 19, 20, 22, 26, 27, 32, 33, 34, 35, 38};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 void PrintJobDialog::SetUp(Document* document, PrintSettings* record, PrinterList* list, uint32_t* modeBits,

@@ -2,12 +2,21 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "view/layout_marked_items.h"
 #include "view/name_table.h"
 
-int CollectFlaggedParagraphStarts(Document* doc, ParagraphList* list) {
+namespace {
+
+int RestartList(ParagraphList* list) {
     if (!list) return 0;
     if (list->pool) FreePoolHolder(list);
-    if (!InitParagraphList(list)) return 0;
+    return InitParagraphList(list);
+}
+
+}  // namespace
+
+int CollectFlaggedParagraphStarts(Document* doc, ParagraphList* list) {
+    if (!RestartList(list)) return 0;
     if (!doc) return 1;
     bool inRun = false;
     for (Paragraph* p = doc->body.first; p; p = p->next) {
@@ -15,5 +24,14 @@ int CollectFlaggedParagraphStarts(Document* doc, ParagraphList* list) {
         if (flagged && !inRun && !AddParagraphToList(list, &doc->body, p)) return 0;
         inRun = flagged;
     }
+    return 1;
+}
+
+int BuildMarkedParagraphList(Document* doc, ParagraphList* list) {
+    if (!RestartList(list)) return 0;
+    if (!doc) return 1;
+    // The sentinel paragraph at the story's end is no target.
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next)
+        if (IsMarkedListParagraph(doc, p) && !AddParagraphToList(list, &doc->body, p)) return 0;
     return 1;
 }

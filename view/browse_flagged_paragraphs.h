@@ -14,3 +14,7 @@ constexpr uint16_t kParaFlagged = 0x0100;
 // consecutive body paragraphs with the flag. The list is zeroed or was
 // filled before. 1, or 0 without memory.
 int CollectFlaggedParagraphStarts(Document* doc, ParagraphList* list);
+// Empties the list, then adds every body paragraph that carries an outline
+// or numbering mark (the go-to dialog's marked paragraphs). 1, or 0
+// without memory.
+int BuildMarkedParagraphList(Document* doc, ParagraphList* list);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "dialogs/bound_members.h"
 #include "base/memory.h"
 #include "controls/button.h"
 #include "controls/button_images.h"
@@ -54,16 +55,9 @@ void ItemName(const Document* doc, const TabOrderItem& item, wchar_t* out) {
 const MessageMapNode* TabOrderDialog::GetMessageMap() const { return &kTabOrderMap; }
 
 void* TabOrderDialog::EnumMembers(int32_t* index) {
-    if (*index == -1) {
-        list.BindTo(this, kListId);
-        *index = 1;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = 1;
-        return nullptr;
-    }
-    return *index == 0 ? &list : nullptr;
+    DialogControl* const members[] = {&list};
+    static const int ids[] = {kListId};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int TabOrderDialog::PreCreate() {

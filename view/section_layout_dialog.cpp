@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <initializer_list>
 
+#include "dialogs/bound_members.h"
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "controls/edit_control.h"
@@ -84,26 +85,12 @@ void LayoutToSectionFormat(const SectionLayoutRecord* layout, const PaperBinReco
 const MessageMapNode* SectionLayoutDialog::GetMessageMap() const { return &kMap; }
 
 void* SectionLayoutDialog::EnumMembers(int32_t* index) {
-    struct Member {
-        DialogControl* control;
-        int id;
-    };
-    const Member members[] = {{&orientationBox, kOrientationId}, {&measures[kWidth], kWidthId},
-                              {&measures[kHeight], kHeightId},   {&measures[kTop], kTopId},
-                              {&measures[kBottom], kBottomId},   {&measures[kLeft], kLeftId},
-                              {&measures[kRight], kRightId},     {&binLists[0], kFirstBinId},
-                              {&binLists[1], kOtherBinId}};
-    constexpr int32_t n = int32_t(sizeof members / sizeof members[0]);
-    if (*index == -1) {
-        for (const Member& m : members) m.control->BindTo(this, m.id);
-        *index = n;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = n;
-        return nullptr;
-    }
-    return *index >= 0 && *index < n ? members[*index].control : nullptr;
+    DialogControl* const members[] = {&orientationBox, &measures[kWidth], &measures[kHeight],
+                                      &measures[kTop],  &measures[kBottom], &measures[kLeft],
+                                      &measures[kRight], &binLists[0],     &binLists[1]};
+    static const int ids[] = {kOrientationId, kWidthId, kHeightId,  kTopId,    kBottomId,
+                              kLeftId,        kRightId, kFirstBinId, kOtherBinId};
+    return EnumerateBoundMembers(this, members, ids, index);
 }
 
 int SectionLayoutDialog::PreCreate() {

@@ -16,10 +16,6 @@
 #include "dialogs/message_box.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
-#include "tools/document_properties.h"
-#include "tools/find_dialog.h"
-#include "tools/go_to_dialog.h"
-#include "tools/search_walk.h"
 #include "view/clip_commands.h"
 #include "view/clipboard_text.h"
 #include "view/format_strip_lists.h"
@@ -34,13 +30,9 @@
 #include "view/ruler_horizontal.h"
 #include "view/section_layout_dialog.h"
 #include "view/view_text_services.h"
+#include "view/view_tool_hooks.h"
 
 namespace {
-
-// The search walk that the model's lookups reach through their hook table;
-// installed with the command table until the start-up's hook installation
-// does it.
-[[maybe_unused]] const bool gSearchWalkInstalled = (InstallSearchHooks(), true);
 
 bool gModal = false;
 bool gOverwriteShown = false;
@@ -48,7 +40,7 @@ bool gOverwriteShown = false;
 // Handlers of other parts of the program that are not built yet answer 0
 // and change nothing (their rows still enable and disable as the table says).
 int NotBuilt(const CommandCall&) { return 0; }
-int Help(const CommandCall&) { return 1; }
+int ShowHelpCommand(const CommandCall&) { return 1; }
 int Copy(const CommandCall& c) { return CopyOrCutSelection(c.view, c.argument); }
 int CharacterCode(const CommandCall& c) { return ToggleCharacterCode(c.view); }
 int HorizontalRuler(const CommandCall&) { return ToggleHorizontalRulerOption(); }
@@ -74,7 +66,7 @@ int PreviousZoom(const CommandCall& c) { return RestoreZoomMode(c.view); }
 int ViewMode(const CommandCall& c) { return SetViewMode(c.view, c.argument); }
 int WrapToWindow(const CommandCall& c) { return ToggleWrapToWindow(c.view); }
 // The zoom box's text was confirmed: an invalid one puts the shown value back.
-int ZoomBox(const CommandCall& c) {
+int ApplyZoomControl(const CommandCall& c) {
     if (!c.view) return 0;
     wchar_t text[kStripTextUnits] = L"";
     BroadcastStripCommand(7754, WM_GETTEXT, intptr_t(text), 0);
@@ -90,19 +82,33 @@ int ZoomBox(const CommandCall& c) {
 // The commands that open modal dialogs wait until the program has started
 // (start-up clears the flag again while another modal dialog runs).
 bool MayOpenDialog(const CommandCall& c) { return c.view && App().startupComplete; }
-int FindCommand(const CommandCall& c) { return MayOpenDialog(c) ? RunFindReplaceDialog(c.view, 0, 0) : 0; }
-int FindAgainCommand(const CommandCall& c) { return MayOpenDialog(c) ? FindAgain(c.view) : 0; }
+// The editing tools' dialogs, through the view's tool hooks.
+const ViewToolHooks& Tools() { return GetViewToolHooks(); }
+int FindCommand(const CommandCall& c) {
+    return MayOpenDialog(c) && Tools().runFindReplaceDialog ? Tools().runFindReplaceDialog(c.view, 0, 0) : 0;
+}
+int FindAgainCommand(const CommandCall& c) { return MayOpenDialog(c) && Tools().findAgain ? Tools().findAgain(c.view) : 0; }
 // The rows 5710, 7763, 7769 and 7768 carry 0 to 3; the dialog's presets
 // for them are 0 (the kind chosen last), 3 and 2 (sections) and 1 (pages).
 int GoToCommand(const CommandCall& c) {
     constexpr int kPresetOfRow[4] = {0, 3, 1, 2};
     const int preset = c.argument >= 0 && c.argument < 4 ? kPresetOfRow[c.argument] : 0;
-    return MayOpenDialog(c) ? RunGoToDialog(c.view, preset) : 0;
+    return MayOpenDialog(c) && Tools().runGoToDialog ? Tools().runGoToDialog(c.view, preset) : 0;
 }
-int Properties(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentProperties(c.doc, c.view) : 0; }
-int PropertiesFirstPage(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentPropertiesPage8(c.doc, c.view) : 0; }
-int Statistics(const CommandCall& c) { return MayOpenDialog(c) ? ShowDocumentPropertiesSheet(c.view) : 0; }
+int Properties(const CommandCall& c) {
+    return MayOpenDialog(c) && Tools().showDocumentProperties ? Tools().showDocumentProperties(c.doc, c.view) : 0;
+}
+int PropertiesFirstPage(const CommandCall& c) {
+    return MayOpenDialog(c) && Tools().showDocumentPropertiesPage8 ? Tools().showDocumentPropertiesPage8(c.doc, c.view)
+                                                                   : 0;
+}
+int Statistics(const CommandCall& c) {
+    return MayOpenDialog(c) && Tools().showDocumentPropertiesSheet ? Tools().showDocumentPropertiesSheet(c.view) : 0;
+}
 int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 1 : 0); }
+
+// Undo (argument 1) or redo (0) of one step.
+int UndoRedo(const CommandCall& c) { return c.view ? RunUndoRedo(c.view, c.argument, 0) : 0; }
 
 int ToggleOptionB(uint32_t bit, int command, bool checkOld) {
     const uint32_t before = GetViewOptionWordB();
@@ -112,20 +118,20 @@ int ToggleOptionB(uint32_t bit, int command, bool checkOld) {
     RelayoutAllDocuments(0x40000000);
     return 1;
 }
-int OptionB800(const CommandCall&) { return ToggleOptionB(0x800, 5816, false); }
-int OptionB80(const CommandCall&) { return ToggleOptionB(0x80, 5825, true); }
+int ToggleViewOptionB800(const CommandCall&) { return ToggleOptionB(0x800, 5816, false); }
+int ToggleViewOptionB80(const CommandCall&) { return ToggleOptionB(0x80, 5825, true); }
 
-int RefreshNow(const CommandCall& c) {
+int RefreshDocumentNow(const CommandCall& c) {
     RepaintDocumentViewsNow(c.doc, 0x20001FFF);
     return 1;
 }
 
-int HeadingLevel(const CommandCall& c) { return RunOutlineCommand(c.view, 5925 + c.argument); }
-int OutlineLevel(const CommandCall& c) { return RunOutlineCommand(c.view, c.argument); }
+int ApplyHeadingStyle(const CommandCall& c) { return RunOutlineCommand(c.view, 5925 + c.argument); }
+int ChangeOutlineLevel(const CommandCall& c) { return RunOutlineCommand(c.view, c.argument); }
 int OutlineShowLevels(const CommandCall& c) { return RunOutlineCommand(c.view, c.argument ? 7740 + c.argument : 7750); }
-int OutlineExpand(const CommandCall& c) { return RunOutlineCommand(c.view, 7739); }
-int OutlineCollapse(const CommandCall& c) { return RunOutlineCommand(c.view, 7740); }
-int OutlineFirstLine(const CommandCall& c) { return RunOutlineCommand(c.view, 7751); }
+int ExpandOutline(const CommandCall& c) { return RunOutlineCommand(c.view, 7739); }
+int CollapseOutline(const CommandCall& c) { return RunOutlineCommand(c.view, 7740); }
+int ToggleOutlineFirstLines(const CommandCall& c) { return RunOutlineCommand(c.view, 7751); }
 int CommentInsert(const CommandCall& c) { return InsertComment(c.view); }
 int CommentDelete(const CommandCall& c) { return DeleteCurrentComment(c.view); }
 int CommentEdit(const CommandCall& c) { return EditCurrentComment(c.view); }
@@ -148,14 +154,14 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5619, 0xD20, 12, 3, NotBuilt),    R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, Copy),
     R(5706, 0x660, 3, 0, ViewSelectAll), R(5709, 0x201, 2, 0, FindAgainCommand), R(5707, 0x01, 8, 0, FindCommand),
     R(5710, 0, 11, 0, GoToCommand),       R(5730, 0x20, 8, 1, FormField),     R(5731, 0x20, 8, 0, FormField),
-    R(5925, 0x01, 11, 0, HeadingLevel),     R(5926, 0x01, 11, 1, HeadingLevel),     R(5927, 0x01, 11, 2, HeadingLevel),
-    R(5928, 0x01, 11, 3, HeadingLevel),     R(5805, 0x20, 24, 1200, Zoom100),   R(5806, 0x1620, 8, 1, WholePage),
+    R(5925, 0x01, 11, 0, ApplyHeadingStyle),     R(5926, 0x01, 11, 1, ApplyHeadingStyle),     R(5927, 0x01, 11, 2, ApplyHeadingStyle),
+    R(5928, 0x01, 11, 3, ApplyHeadingStyle),     R(5805, 0x20, 24, 1200, Zoom100),   R(5806, 0x1620, 8, 1, WholePage),
     R(5807, 0x1820, 8, 1, PageWidth),   R(5811, 0x20, 3, 0, NotBuilt),      R(5812, 0x20, 3, 0, NotBuilt),
     R(5827, 0, 8, 1, ZoomStep),         R(5828, 0, 8, 0, ZoomStep),         R(5826, 0x3A00, 3, 0, PreviousZoom),
-    R(5816, 0x20, 3, 0, OptionB800),    R(5825, 0x20, 3, 0, OptionB80),     R(5813, 0x20, 3, 0, HorizontalRuler),
+    R(5816, 0x20, 3, 0, ToggleViewOptionB800),    R(5825, 0x20, 3, 0, ToggleViewOptionB80),     R(5813, 0x20, 3, 0, HorizontalRuler),
     R(5819, 0x20, 3, 0, VerticalRuler),      R(5800, 0x20020, 11, 0, ViewMode),  R(5801, 0x20000, 11, 1, ViewMode),
     R(5802, 0x20000, 11, 2, ViewMode),  R(5803, 0x20000, 11, 3, ViewMode),  R(5818, 0x24500, 3, 0, WrapToWindow),
-    R(6208, 0x20, 4, 0, NotBuilt),      R(6212, 0x20, 29, 0, RefreshNow),   R(6235, 0x103D00, 3, 0, CommentInsert),
+    R(6208, 0x20, 4, 0, NotBuilt),      R(6212, 0x20, 29, 0, RefreshDocumentNow),   R(6235, 0x103D00, 3, 0, CommentInsert),
     R(6237, 0x103800, 3, 0, CommentDelete), R(6236, 0x103E00, 3, 0, CommentEdit), R(6239, 0x103700, 11, 0, CommentGoTo),
     R(6238, 0x103700, 11, 1, CommentGoTo), R(6248, 0, 3, 0, CommentDisplay), R(6249, 0x20, 4, 0, PropertiesFirstPage),
     R(6241, 0, 11, 0, NotBuilt),        R(6242, 0, 11, 1, NotBuilt),        R(6243, 0, 11, 2, NotBuilt),
@@ -168,10 +174,10 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(7741, 0x20000, 11, 1, OutlineShowLevels),  R(7742, 0x20000, 11, 2, OutlineShowLevels),  R(7743, 0x20000, 11, 3, OutlineShowLevels),
     R(7744, 0x20000, 11, 4, OutlineShowLevels),  R(7745, 0x20000, 11, 5, OutlineShowLevels),  R(7746, 0x20000, 11, 6, OutlineShowLevels),
     R(7747, 0x20000, 11, 7, OutlineShowLevels),  R(7748, 0x20000, 11, 8, OutlineShowLevels),  R(7749, 0x20000, 11, 9, OutlineShowLevels),
-    R(7750, 0x20000, 11, 0, OutlineShowLevels),  R(7739, 0x20000, 3, 0, OutlineExpand),   R(7740, 0x20000, 3, 0, OutlineCollapse),
-    R(7736, 0x20000, 11, 7736, OutlineLevel), R(7737, 0x20000, 11, 7737, OutlineLevel), R(7738, 0x20000, 11, 7738, OutlineLevel),
-    R(7751, 0x20000, 3, 0, OutlineFirstLine),   R(5931, 0x20001, 3, 0, NotBuilt),   R(7754, 0x20, 27, 7754, ZoomBox),
-    R(1204, 0x1C60, 8, 1, NotBuilt),    R(1205, 0x1F60, 8, 0, NotBuilt),    R(1208, 0x40, 1, 0, Help),
+    R(7750, 0x20000, 11, 0, OutlineShowLevels),  R(7739, 0x20000, 3, 0, ExpandOutline),   R(7740, 0x20000, 3, 0, CollapseOutline),
+    R(7736, 0x20000, 11, 7736, ChangeOutlineLevel), R(7737, 0x20000, 11, 7737, ChangeOutlineLevel), R(7738, 0x20000, 11, 7738, ChangeOutlineLevel),
+    R(7751, 0x20000, 3, 0, ToggleOutlineFirstLines),   R(5931, 0x20001, 3, 0, NotBuilt),   R(7754, 0x20, 27, 7754, ApplyZoomControl),
+    R(1204, 0x1C60, 8, 1, UndoRedo),    R(1205, 0x1F60, 8, 0, UndoRedo),    R(1208, 0x40, 1, 0, ShowHelpCommand),
     // Headers and footers: delete, next, previous, switch, leave.
     R(9579, 0x707, 3, 0, HeaderFooterDeleteCommand),    R(9580, 0x707, 11, 1, HeaderFooterMoveCommand),
     R(9581, 0x707, 11, 0, HeaderFooterMoveCommand),     R(9582, 0x707, 8, 0, HeaderFooterSwitchCommand),
@@ -205,7 +211,7 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
     switch (code) {
         case 0x0600:
         case 0x4500: return true;
-        case 0x0200: return HasRememberedSearch() != 0;
+        case 0x0200: return Tools().hasRememberedSearch && Tools().hasRememberedSearch() != 0;
         case 0x0700: return HeaderFooterCommandEnabled(view, id);
         case 0x0B00: return false;  // no numbering of a kind above 9 is read
         case 0x0D00:

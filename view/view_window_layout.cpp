@@ -3,21 +3,16 @@
 #include "base/memory.h"
 #include "controls/button_popup_hold.h"
 #include "docmodel/document.h"
-#include "docmodel/story.h"
-#include "docmodel/text_position.h"
-#include "docstruct/field_navigation.h"
-#include "layout/pagination.h"
 #include "layout/view_device_contexts.h"
 #include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
-#include "shell/heading_styles.h"
 #include "shell/menus.h"
 #include "shell/window_services.h"
 #include "view/ruler_horizontal.h"
 #include "view/ruler_vertical.h"
 #include "view/view_commands.h"
+#include "view/view_tool_hooks.h"
 #include "view/view_cursor.h"
-#include "view/browse_targets.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
@@ -50,56 +45,10 @@ void Place(HWND window, bool shown, int x, int y, int w, int h) {
     }
 }
 
-// The cursor to the first text of a page.
-bool GoToPageStart(View* view, int page) {
-    Document* doc = view->document;
-    if (page < 0 || page >= doc->pageCount || page >= doc->body.areaCount) return false;
-    const StoryArea& area = doc->body.areas[page];
-    if (!area.firstParagraph) return false;
-    Paragraph* p = area.firstParagraph;
-    TextPosition at{p, uint16_t(area.firstRun < p->runCount ? p->runs[area.firstRun].offset : 0), 0, 0};
-    SetViewCursor(view, &doc->body, &at, nullptr, 2);
-    ScrollViewTo(view, view->scrollX, doc->pages[page].y - 60, 1);
-    return true;
-}
-
-// The next or previous heading of the body after or before the cursor's
-// paragraph.
-bool GoToHeading(View* view, int forward) {
-    Document* doc = view->document;
-    if (view->story != &doc->body || !view->cursor.pos.paragraph) return false;
-    Paragraph* p = view->cursor.pos.paragraph;
-    // The sentinel paragraph at the story's end is no heading.
-    for (p = forward ? p->next : p->prev; p && p->next; p = forward ? p->next : p->prev) {
-        if (OutlineLevel(p) > 0) {
-            TextPosition at{p, uint16_t(p->runCount ? p->runs[0].offset : 0), 0, 0};
-            SetViewCursor(view, &doc->body, &at, nullptr, 2);
-            ScrollCursorIntoView(view, 0, 1);
-            return true;
-        }
-    }
-    return false;
-}
-
+// The step of the up or down button to the chosen target's item.
 void StepToTarget(VerticalButtonState* s, int forward) {
-    View* view = s->view;
-    Document* doc = view->document;
-    switch (s->target) {
-        case kBrowsePages: {
-            const int page = GetCursorPage(view);
-            if (forward) {
-                RelayoutToPage(doc, page + 1, 0);
-                GoToPageStart(view, page + 1);
-            } else if (page > 0) {
-                GoToPageStart(view, page - 1);
-            }
-            break;
-        }
-        case kBrowseHeadings: GoToHeading(view, forward); break;
-        case 9574: GoToNextField(view, forward ? 0 : 1, 24, 0, 16132); break;
-        case 9577: GoToNextField(view, forward ? 0 : 1, 8, 0, 17085); break;
-        default: StepToBrowseTarget(view, s->target, forward); break;
-    }
+    const ViewToolHooks& tools = GetViewToolHooks();
+    if (tools.stepToBrowseTarget) tools.stepToBrowseTarget(s->view, s->target, forward);
 }
 
 void ShowBrowseMenu(VerticalButtonState* s) {

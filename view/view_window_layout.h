@@ -8,14 +8,13 @@
 
 #include <cstdint>
 
+#include "view/browse_targets.h"
+
 struct View;
 
 constexpr wchar_t kVerticalButtonsClass[] = L"DVVERTBUTTONS";
 // The browse strip's auto-repeat timer.
 constexpr UINT_PTR kBrowseRepeatTimer = 23;
-// Browse targets: the commands of menu 3680.
-constexpr int kBrowsePages = 9570;
-constexpr int kBrowseHeadings = 9571;
 
 struct VerticalButtonState {
     HWND window;

@@ -70,6 +70,17 @@ constexpr int kRtfWordLetters = 110;
 bool IsAsciiLetter(uint16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(uint16_t c) { return c >= '0' && c <= '9'; }
 
+}  // namespace
+
+uint32_t CodePageForCharsetOrDefault(const RtfReader* r, int charset) {
+    // The ANSI set means the code page the header names.
+    const uint32_t cp = charset == 0 ? 0 : CharsetToCodePage(charset);
+    if (cp) return cp;
+    return r->defaultCodePage ? uint32_t(r->defaultCodePage) : 1252;
+}
+
+namespace {
+
 // Code page of the current group's font.
 uint32_t CurrentFontCodePage(RtfReader* r) {
     Document* doc = r->document;
@@ -78,9 +89,7 @@ uint32_t CurrentFontCodePage(RtfReader* r) {
     if (font < 0 || font >= doc->fonts.count) return r->defaultCodePage ? uint32_t(r->defaultCodePage) : 0;
     int charset = doc->fonts.items[font].charset;
     if (charset == 2) return 1252;  // symbol fonts keep their byte values
-    uint32_t cp = CharsetToCodePage(charset);
-    if (charset == 0 || cp == 0) cp = r->defaultCodePage ? uint32_t(r->defaultCodePage) : 1252;
-    return cp;
+    return CodePageForCharsetOrDefault(r, charset);
 }
 
 // The rest of a control word whose first character is `first`: letters,

@@ -292,7 +292,7 @@ int CommitRtfListDefinition(RtfReader* r) {
                                                                 _wcsicmp(face->name, L"Symbol") == 0))) {
                 const char byte = char(bullet);
                 wchar_t unit = 0;
-                if (MultiByteToWide(CharsetToCodePage(face ? face->charset : 0), &byte, 1, &unit, 1) == 1 && unit)
+                if (MultiByteToWide(CodePageForCharsetOrDefault(r, face ? face->charset : 0), &byte, 1, &unit, 1) == 1 && unit)
                     bullet = uint16_t(unit);
             }
             def.character = bullet;

@@ -772,5 +772,8 @@ int HandleRtfDrawingWord(RtfReader* r);
 
 // Twips to document units.
 int RtfTwips(int twips);
+// The code page of a font character set; the header's code page (1252
+// without one) for the ANSI set and for sets that name none.
+uint32_t CodePageForCharsetOrDefault(const RtfReader* r, int charset);
 inline int RtfParameter(const RtfReader* r) { return r->currentWord ? r->currentWord->parameter : 1; }
 inline int RtfParameterAbsent(const RtfReader* r) { return r->currentWord ? r->currentWord->parameterAbsent : 1; }

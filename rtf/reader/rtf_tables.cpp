@@ -139,7 +139,7 @@ int ReadRtfFontEntry(RtfReader* r) {
     wchar_t name[kFaceNameLength + 40];
     int got = 0;
     if (n > 0) {
-        uint32_t cp = CharsetToCodePage(charset == 2 ? 1 : charset);
+        uint32_t cp = CodePageForCharsetOrDefault(r, charset == 2 ? 1 : charset);
         got = MultiByteToWide(cp, bytes, n, name, 64);
         if (got <= 0) got = MultiByteToWide(0, bytes, n, name, 64);
     }

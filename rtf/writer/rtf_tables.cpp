@@ -165,9 +165,9 @@ int WriteRtfInlineObject(RtfWriter* w, const uint16_t* item) {
         // A form field that cannot be written is left out; the file goes on.
         WriteRtfFormField(w, object->type == kObjectFrame ? 0 : object->type == kObjectCheckBox ? 1 : 2, object);
         return 0;
+    case kObjectDrawing: return WriteRtfInlineDrawing(w, object);
     default:
-        // Pictures and drawings are written by their own writers; until
-        // then they are left out rather than failing the whole file.
+        // Other objects are left out rather than failing the whole file.
         return 0;
     }
 }

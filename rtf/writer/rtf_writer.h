@@ -24,6 +24,7 @@ struct ParaFormat;
 struct CharAttributeSet;
 struct ObjectList;
 struct TextPosition;
+class PictureFrameShape;
 
 // 1 when the file was written, 0 when not (the user has been told why; no
 // file is left at `path`). Mode 0 writes RTF, 2 the Pocket Word form.
@@ -287,6 +288,11 @@ int WriteRtfTabStops(RtfWriter* w, const TabList* tabs);
 // Form fields: kind 0 text (a frame holding its text), 1 check box,
 // 2 drop-down list.
 int WriteRtfFormField(RtfWriter* w, int kind, const InlineObject* object);
+
+// Drawings in the text: picture frames as their pictures, or as the
+// field that includes a linked file.
+int WriteRtfInlineDrawing(RtfWriter* w, InlineObject* object);
+int WriteRtfPictureFrame(RtfWriter* w, PictureFrameShape* frame);
 
 // Tables and inline objects.
 int WriteRtfInlineObject(RtfWriter* w, const uint16_t* item);

@@ -27,20 +27,10 @@
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"
 #include "tests/htmlodf/html_test_support.h"
+#include "tests/support/scratch_files.h"
 #include "view/hyperlink_table.h"
 
 namespace {
-
-std::string ReadBytes(const std::wstring& path) {
-    std::string out;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return out;
-    char buffer[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n) out.append(buffer, n);
-    CloseHandle(h);
-    return out;
-}
 
 // The pictures of a story: the picture records of its picture frames that
 // show one (a frame whose file was not found has none and is not written).
@@ -289,12 +279,8 @@ std::string CheckIndependently(const ScratchFolder& scratch, const std::vector<s
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     // The Unix program's end is not the starter's: its answer is awaited.
-    std::string answer;
-    for (int i = 0; i < 600 && answer.empty(); ++i) {
-        answer = ReadBytes(result);
-        if (answer.empty()) Sleep(100);
-    }
-    return answer.empty() ? "no answer" : answer;
+    for (int i = 0; i < 600 && !PathPresent(result); ++i) Sleep(100);
+    return PathPresent(result) ? ReadBytes(result) : "no answer";
 }
 
 TEST_F(HtmlWriterTest, WrittenPagesPassAnIndependentParse) {
@@ -384,3 +370,37 @@ TEST_F(HtmlWriterTest, CorpusPagesRoundTrip) {
 }
 
 }  // namespace
+
+// Documents of the other formats in the corpus (Word, RTF, OpenDocument,
+// OpenOffice.org, Pocket Word): each is written as a page and read back to
+// as many paragraphs; hostile files only have to be survived.
+TEST_F(HtmlWriterTest, CorpusDocumentsOfOtherFormatsExport) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "corpus folder absent";
+    std::printf("%-50s %13s %8s\n", "file", "paragraphs", "write ms");
+    int files = 0;
+    for (const wchar_t* folder : {L"doc", L"doc95", L"rtf", L"odt", L"sxw", L"pwd"}) {
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((CorpusPath(folder) + L"\\*.*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            const std::wstring name = std::wstring(folder) + L"/" + fd.cFileName;
+            HtmlDocPtr doc;
+            if (Load(CorpusPath(folder) + L"\\" + fd.cFileName, 0, &doc) != 1) continue;
+            const std::wstring out = scratch.File(L"other.html");
+            const DWORD start = GetTickCount();
+            ASSERT_EQ(WriteHtml(doc.get(), out.c_str(), 0), 1) << std::string(name.begin(), name.end());
+            const DWORD ms = GetTickCount() - start;
+            HtmlDocPtr back;
+            ASSERT_EQ(Load(out, kTypeHtml, &back), 1) << std::string(name.begin(), name.end());
+            const size_t before = HtmlParagraphs(&doc->body).size(), after = HtmlParagraphs(&back->body).size();
+            std::printf("%-50ls %6zu/%-6zu %8lu\n", name.c_str(), before, after, static_cast<unsigned long>(ms));
+            if (name.find(L"hostile") == std::wstring::npos) {
+                EXPECT_EQ(after, before) << std::string(name.begin(), name.end());
+            }
+            ++files;
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    EXPECT_GT(files, 0);
+}

@@ -255,26 +255,6 @@ TEST_F(RtfFrames, ContinuousSectionBreaksKeepTheirPage) {
 
 namespace {
 
-// A 24-bit BMP file of w x h grey pixels.
-std::string GreyBmp(int w, int h) {
-    const int stride = (w * 3 + 3) & ~3;
-    std::string b(54 + size_t(stride) * h, '\x80');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i));
-    };
-    std::memset(&b[0], 0, 54);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, uint32_t(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, uint32_t(w));
-    put32(22, uint32_t(h));
-    b[26] = 1;
-    b[28] = 24;
-    return b;
-}
-
 DrawingInlineObject* OnlyDrawingObject(Document* d, const Paragraph* p) {
     for (int i = 0; i < p->length; ++i)
         if (p->text[i] == kEscObject) {
@@ -285,7 +265,7 @@ DrawingInlineObject* OnlyDrawingObject(Document* d, const Paragraph* p) {
 }
 
 TEST_F(RtfFrames, IncludedPicturesArePlacedAsLinkedFramesAfterTheLinkCheck) {
-    Write(L"pic.bmp", GreyBmp(96, 48));
+    Write(L"pic.bmp", BmpFileBytes(96, 48));
     struct Case {
         const char* instruction;
         bool read;

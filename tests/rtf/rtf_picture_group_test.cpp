@@ -19,24 +19,9 @@
 
 namespace {
 
-// A 24-bit bitmap file of w x h pixels, left half red, right half blue.
 std::vector<uint8_t> BmpFile(int w, int h) {
-    const int stride = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> b(54 + size_t(stride) * h);
-    b[0] = 'B', b[1] = 'M';
-    StoreU32(&b[2], uint32_t(b.size()));
-    StoreU32(&b[10], 54);
-    StoreU32(&b[14], 40);
-    StoreU32(&b[18], uint32_t(w));
-    StoreU32(&b[22], uint32_t(h));
-    StoreU16(&b[26], 1);
-    StoreU16(&b[28], 24);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &b[54 + size_t(y) * stride + size_t(x) * 3];
-            p[x < w / 2 ? 2 : 0] = 0xFF;
-        }
-    return b;
+    const std::string b = BmpFileBytes(w, h);
+    return std::vector<uint8_t>(b.begin(), b.end());
 }
 
 // A placeable metafile with the box and units per inch: a rectangle.

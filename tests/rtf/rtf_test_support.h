@@ -32,6 +32,8 @@ std::vector<Paragraph*> StoryParagraphs(const Story* story);
 // not counted) of the paragraph.
 CharFormat FormatAtChar(Document* doc, const Paragraph* para, int ch);
 std::wstring FontName(Document* doc, int index);
+// A 24-bit bitmap file of w x h pixels, left half red, right half blue.
+std::string BmpFileBytes(int w, int h);
 
 class RtfReaderTest : public ::testing::Test {
 protected:

@@ -25,6 +25,8 @@
 #include "docmodel/tab_list.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
+#include "drawing/frame_object_shapes.h"
+#include "pictures/picture_record.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "shell/header_footer_sets.h"
@@ -699,6 +701,53 @@ TEST_F(RtfWriterTest, TextAfterACharacterStyleStartsPlain) {
         const size_t plain = joined.find("\\plain", style);
         EXPECT_LT(plain, at) << joined.substr(style, at - style);
     }
+}
+
+// The picture frame of the text's only drawing, or null.
+PictureFrameShape* OnlyPictureFrame(Document* doc) {
+    PictureFrameShape* found = nullptr;
+    for (Paragraph* p : StoryParagraphs(&doc->body))
+        for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i))
+            if (p->text[i] == kEscObject) {
+                InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+                if (o && o->type == kObjectDrawing)
+                    found = dynamic_cast<PictureFrameShape*>(static_cast<DrawingInlineObject*>(o)->drawObject);
+            }
+    return found;
+}
+
+TEST_F(RtfWriterTest, PicturesInTheTextAreWrittenAsPicturesOrTheirLinks) {
+    // A linked picture goes out as the field that includes it and comes
+    // back linked; a kept one goes out as its picture, a bitmap as PNG.
+    Write(L"pic.bmp", BmpFileBytes(96, 48));
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\field{\\*\\fldinst INCLUDEPICTURE pic.bmp}{\\fldrslt }}b}", &source), 1);
+    PictureFrameShape* frame = OnlyPictureFrame(source.get());
+    ASSERT_TRUE(frame && frame->picture);
+    ASSERT_EQ(frame->kept, 0);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_NE(bytes.find("INCLUDEPICTURE \"pic.bmp\" \\\\d"), std::string::npos) << bytes.substr(bytes.find("\\sectd"));
+    PictureFrameShape* linked = OnlyPictureFrame(back.get());
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->kept, 0);
+    EXPECT_STREQ(linked->linkedName, L"pic.bmp");
+    ASSERT_TRUE(linked->picture);
+    EXPECT_EQ(linked->picture->width, 96);
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), L"a\xFFFC" L"b");
+
+    frame->kept = 1;
+    RoundTripOf(source.get(), &bytes);
+    KeepWrittenFile(L"inline_picture", bytes);
+    const size_t pict = bytes.find("{\\pict");
+    ASSERT_NE(pict, std::string::npos) << bytes.substr(bytes.find("\\sectd"));
+    EXPECT_EQ(bytes.find("INCLUDEPICTURE"), std::string::npos);
+    const size_t png = bytes.find("\\pngblip{\\*\\blipuid ", pict);
+    ASSERT_NE(png, std::string::npos);
+    const size_t data = bytes.find("}\r\n", png) + 3;
+    EXPECT_EQ(bytes.substr(data, 8), "89504e47") << "PNG data follows";
+    EXPECT_NE(bytes.find("\\picw96\\pich48", pict), std::string::npos);
 }
 
 TEST_F(RtfWriterTest, LinkToAPathDoublesItsBackslashes) {

@@ -16,6 +16,7 @@
 #include "shell/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/browse_flagged_paragraphs.h"
+#include "tools/browse_targets.h"
 #include "view/browse_targets.h"
 #include "view/name_table.h"
 #include "view/view_cursor.h"

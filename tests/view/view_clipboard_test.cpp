@@ -21,6 +21,7 @@
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"
+#include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/paste_text.h"
@@ -429,13 +430,6 @@ std::string SmallBitmap() {
     return b;
 }
 
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    ASSERT_TRUE(f);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 Document* LoadPage(const std::wstring& path, int32_t type) {
     Document* doc = NewDocument(nullptr, 0);
     wchar_t buffer[261];
@@ -499,11 +493,11 @@ TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
     ASSERT_TRUE(shipped.Loaded());
     ASSERT_TRUE(LoadBuiltInColours());
     ScratchFolder scratch;
-    WriteFileBytes(scratch.File(L"dot.bmp"), SmallBitmap());
-    WriteFileBytes(scratch.File(L"page.html"),
+    ASSERT_TRUE(WriteBytes(scratch.File(L"dot.bmp"), SmallBitmap()));
+    ASSERT_TRUE(WriteBytes(scratch.File(L"page.html"),
                    "<html><body><p>Plain x<b>bold</b> <i>it</i></p><ul><li>one</li><li>two</li></ul>"
                    "<table border=1><tr><td>c1</td><td>c2</td></tr></table><p>pic <img src=dot.bmp> end</p>"
-                   "</body></html>");
+                   "</body></html>"));
     Document* doc = LoadPage(scratch.File(L"page.html"), kTypeHtml);
     ASSERT_TRUE(doc);
     const Content source = Inspect(doc);
@@ -540,8 +534,8 @@ TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
     EXPECT_EQ(html.substr(size_t(end) - 7, 7), "</body>");
     EXPECT_EQ(rtf.substr(0, 5), "{\\rtf");
 
-    WriteFileBytes(scratch.File(L"back.html"), html.substr(105));
-    WriteFileBytes(scratch.File(L"back.rtf"), rtf);
+    ASSERT_TRUE(WriteBytes(scratch.File(L"back.html"), html.substr(105)));
+    ASSERT_TRUE(WriteBytes(scratch.File(L"back.rtf"), rtf));
     for (const wchar_t* name : {L"back.html", L"back.rtf"}) {
         Document* back = LoadPage(scratch.File(name), name[5] == 'h' ? kTypeHtml : 0);
         ASSERT_TRUE(back);

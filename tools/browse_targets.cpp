@@ -1,14 +1,16 @@
-#include "view/browse_targets.h"
+#include "tools/browse_targets.h"
 
 #include "docstruct/field_navigation.h"
 #include "docstruct/inline_object.h"
 #include "shell/services/language_file.h"
 #include "tools/go_to.h"
-#include "view/view_window_layout.h"
+#include "view/browse_targets.h"
 
 namespace {
 
 constexpr uint32_t kTextNoFurtherItem = TEXT_ID(16132);
+constexpr uint32_t kTextNoFurtherEntry = TEXT_ID(17085);
+constexpr int kFieldAny = 24, kFieldEntry = 8;
 
 }  // namespace
 
@@ -18,6 +20,8 @@ int StepToBrowseTarget(View* view, int target, int forward) {
     switch (target) {
         case kBrowsePages: return BrowsePage(view, backward);
         case kBrowseHeadings: return BrowseHeading(view, backward);
+        case kBrowseFields: return GoToNextField(view, backward, kFieldAny, 0, kTextNoFurtherItem);
+        case kBrowseEntries: return GoToNextField(view, backward, kFieldEntry, 0, kTextNoFurtherEntry);
         case kBrowseFormFields: return FindNextFormFieldResult(view, backward, 0);
         case kBrowseFormFieldResults: return FindNextFormFieldResult(view, backward, 1);
         case kBrowseTables: return GoToNextObject(view, backward, 0, kObjectTable, kTextNoFurtherItem);

@@ -1,0 +1,6 @@
+#include "view/view_tool_hooks.h"
+
+ViewToolHooks& GetViewToolHooks() {
+    static ViewToolHooks hooks = {};
+    return hooks;
+}

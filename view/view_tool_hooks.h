@@ -1,0 +1,20 @@
+// The editing tools (find and replace, go-to, the properties sheet, the
+// browse targets) stand above the view: the view's commands and its browse
+// buttons reach them through this table, which the program's start-up
+// fills in. An unset entry does nothing and answers 0.
+#pragma once
+
+struct Document;
+struct View;
+
+struct ViewToolHooks {
+    int (*runFindReplaceDialog)(View* view, int startPage, int mode);
+    int (*findAgain)(View* view);
+    int (*hasRememberedSearch)();
+    int (*runGoToDialog)(View* view, int preset);
+    int (*showDocumentProperties)(Document* doc, View* view);
+    int (*showDocumentPropertiesPage8)(Document* doc, View* view);
+    int (*showDocumentPropertiesSheet)(View* view);
+    int (*stepToBrowseTarget)(View* view, int target, int forward);
+};
+ViewToolHooks& GetViewToolHooks();
