@@ -74,6 +74,21 @@ void CollectRangeParaFormat(const Document* doc, const Paragraph* first, const T
     }
 }
 
+namespace {
+
+constexpr int kHalfInchTabInterval = 600;
+
+}  // namespace
+
+// A list without an interval of its own takes the document's; a document
+// without one (native files of older versions) has a stop every half inch.
+int DefaultTabInterval(const Document* doc, const TabList* tabs) {
+    if (tabs && tabs->defaultDistance != kNotSet16 && tabs->defaultDistance > 0) return tabs->defaultDistance;
+    const TabList* own = doc && doc->tabLists.count > 0 ? &doc->tabLists.items[0] : nullptr;
+    if (own && own->defaultDistance != kNotSet16 && own->defaultDistance > 0) return own->defaultDistance;
+    return kHalfInchTabInterval;
+}
+
 int FindNextTabStop(const Document* doc, const TabList* tabs, int x, int origin, int c, int* kind, int* leader) {
     const int d = x - origin;
     const bool ignoreIndent = (doc->compatibilityFlags & kCompatTabsIgnoreIndent) != 0;
@@ -92,8 +107,7 @@ int FindNextTabStop(const Document* doc, const TabList* tabs, int x, int origin,
         return origin + s.position;
     }
     if (ignoreIndent || d >= c) {
-        const int interval = tabs && tabs->defaultDistance != kNotSet16 ? tabs->defaultDistance : 0;
-        if (interval <= 0) return x;
+        const int interval = DefaultTabInterval(doc, tabs);
         int next = d < 0 ? ((d + 1) / interval) * interval : (d / interval + 1) * interval;
         if (next > 0x7FFF) next = 0x7FFF;
         return origin + next;

@@ -81,6 +81,9 @@ struct TextPosition;
 void CollectRangeParaFormat(const Document* doc, const Paragraph* first, const TextPosition* end, ParaFormat* out,
                             int takeFirst);
 
+// The spacing of the default stops after a list's last stop: its own, else
+// the document's, else half an inch.
+int DefaultTabInterval(const Document* doc, const TabList* tabs);
 // The next tab stop after x for a line whose reference edge is at origin,
 // with the implicit stop (hanging indent) at c relative to the origin.
 int FindNextTabStop(const Document* doc, const TabList* tabs, int x, int origin, int implicitStop, int* kind,

@@ -14,6 +14,7 @@
 #include "shell/format_records.h"
 #include "shell/heading_styles.h"
 #include "drawing/draw_object.h"
+#include "drawing/text_box_shape.h"
 #include "drawing/wrap_shapes_least.h"
 #include "layout/drop_cap_lines.h"
 #include "layout/line_breaking.h"
@@ -109,15 +110,39 @@ void BeginLineState(LayoutContext* c, int y, int firstRecord) {
         ls.lineIndent += MeasureListStyleLabel(c->doc, c->story, r->paragraph);
 }
 
+ObjectWrap GetObjectWrap(DrawObject* object, const InlineObject* host) {
+    if (!object || !host) return {0, 0};
+    if (WrapShape* shape = AsWrapShape(object)) return {GetFrameWrapFlags(object, host), shape->wrapSide};
+    if (!AsTextBox(object)) return {0, 0};
+    return {uint16_t(host->placementFlags & kWrapTight), int(host->wrapSideWord & 3)};
+}
+
+RECT GetObjectWrapBounds(DrawObject* object, const RECT* rect, bool grow) {
+    if (WrapShape* shape = AsWrapShape(object)) {
+        RECT box;
+        shape->GetWrapBounds(rect, &box, grow);
+        return box;
+    }
+    const InlineObject* host = object ? object->hostItem : nullptr;
+    if (!host) return rect ? *rect : RECT{0, 0, 0, 0};
+    RECT box = rect ? *rect : RECT{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
+    if (grow) {
+        box.left -= host->wrapDistances[0];
+        box.top -= host->wrapDistances[1];
+        box.right += host->wrapDistances[2];
+        box.bottom += host->wrapDistances[3];
+    }
+    return box;
+}
+
 uint16_t GetPlacedWrapBox(LayoutContext* c, DrawObject* object, int rect[4]) {
     InlineObject* host = object ? object->hostItem : nullptr;
     if (!host || (host->placementFlags & kHostNotLaidOut) || host->placementPage != c->pageNumber) return 0;
-    const uint16_t wrap = GetFrameWrapFlags(object, host);
+    const uint16_t wrap = GetObjectWrap(object, host).kind;
     if (!wrap) return 0;
-    RECT box;
     const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
-    if (LayoutOptions(c->doc) & kOptWrapDistances) AsWrapShape(object)->GetWrapBounds(&own, &box, true);
-    else AsWrapShape(object)->GetWrapBounds(nullptr, &box, false);
+    const RECT box = (LayoutOptions(c->doc) & kOptWrapDistances) ? GetObjectWrapBounds(object, &own, true)
+                                                                  : GetObjectWrapBounds(object, nullptr, false);
     rect[0] = int(box.left);
     rect[1] = int(box.top);
     rect[2] = int(box.right);
@@ -176,13 +201,14 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
                 if (crosses && rect[2] > ls.columnLeft && rect[0] < ls.columnRight) return 0;
                 continue;
             }
-            if (wrap == kWrapTight) {
+            // A text box's contour is its rectangle.
+            if (wrap == kWrapTight && AsWrapShape(object)) {
                 if (!GetTightWrapSpan(doc, object, bandTop, bandHeight, rect)) continue;
             } else if (!crosses) {
                 continue;
             }
             int p = rect[0], a = rect[2];
-            WidenByWrapSide(c, AsWrapShape(object)->wrapSide, &p, &a);
+            WidenByWrapSide(c, GetObjectWrap(object, object->hostItem).side, &p, &a);
             const int before = s[0].left;
             n = Subtract(s, n, p, a);
             if (n > 0 && s[0].left != before) pushed = true;

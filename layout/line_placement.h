@@ -2,6 +2,8 @@
 // beside objects that push text aside, filling them, retrying taller or
 // lower, and storing the line's vertical values in its records.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 struct LayoutContext;
@@ -9,6 +11,7 @@ struct LineSegment;
 struct Document;
 struct Paragraph;
 class DrawObject;
+struct InlineObject;
 
 constexpr int kWideColumn = 945;
 constexpr int kNarrowestSegment = 354;
@@ -26,6 +29,18 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* segments, int bandTop, in
 // aside (grown by its wrap distances with the layout option); its wrap
 // kind, 0 when it pushes nothing aside here.
 uint16_t GetPlacedWrapBox(LayoutContext* c, DrawObject* object, int rect[4]);
+// How a placed object pushes text aside: a wrap outline by its own kind
+// and side; a text box (the frame of positioned paragraphs) by the wrap
+// bits and side of its host's anchor, its rectangle standing for any
+// contour. Kind 0 for objects that push nothing aside.
+struct ObjectWrap {
+    uint16_t kind;
+    int side;
+};
+ObjectWrap GetObjectWrap(DrawObject* object, const InlineObject* host);
+// The object's rectangle as its host places it (or the given one), grown
+// by the host's wrap distances when asked.
+RECT GetObjectWrapBounds(DrawObject* object, const RECT* rect, bool grow);
 // The side that takes no text reaches to the page's edge.
 void WidenByWrapSide(const LayoutContext* c, int side, int* left, int* right);
 int GetTightWrapSpan(Document* doc, DrawObject* object, int bandTop, int bandHeight, int rect[4]);

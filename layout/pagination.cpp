@@ -401,7 +401,14 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
     return c->appendFailed ? LayoutStatus::kStop : LayoutStatus::kDone;
 }
 
-LayoutStatus RunLayoutSections(LayoutContext* c) {
+namespace {
+
+// Runs nest (a cell's or a frame's story is laid out inside the run that
+// meets it); the outermost one starts a new generation.
+int gRunDepth = 0;
+uint32_t gRunGeneration = 0;
+
+LayoutStatus RunSections(LayoutContext* c) {
     if (c->flags & kRunResumeStored) {
         if (LayoutPageStep(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
     }
@@ -410,6 +417,17 @@ LayoutStatus RunLayoutSections(LayoutContext* c) {
         if (LayoutPageStep(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
     }
     return LayoutStatus::kDone;
+}
+
+}  // namespace
+
+uint32_t CurrentLayoutRun() { return gRunDepth > 0 ? gRunGeneration : 0; }
+
+LayoutStatus RunLayoutSections(LayoutContext* c) {
+    if (gRunDepth++ == 0 && ++gRunGeneration == 0) gRunGeneration = 1;
+    const LayoutStatus s = RunSections(c);
+    --gRunDepth;
+    return s;
 }
 
 void EndLayoutRun(LayoutContext*) {}

@@ -30,6 +30,9 @@ int SetStoryAreaGeometry(Story* story, int count, int width, int height, const i
 
 void SetLayoutStory(LayoutContext* c, Story* story);
 LayoutStatus RunLayoutSections(LayoutContext* c);
+// The layout run under way (the outermost, of the runs that nest inside
+// it): the document does not change while it lasts. 0 outside any run.
+uint32_t CurrentLayoutRun();
 LayoutStatus LayoutPageStep(LayoutContext* c);
 void BeginSection(LayoutContext* c, int pageNumber);
 void BeginPage(LayoutContext* c, int pageNumber, int pageInSection, int firstLine, int kind);

@@ -56,7 +56,11 @@ void NotePlacedOnPage(LayoutContext* c, DrawObject* object) {
 
 bool PageAnchored(const InlineObject* host) { return host->placementFlags & kHostPageAnchored; }
 
-int AnchorOrder(const InlineObject* host) { return host->placementParagraph; }
+// An object anchored before the story's first paragraph (a frame that
+// opens the document) stands with the first paragraph.
+int AnchorOrder(const InlineObject* host) {
+    return PageAnchored(host) || host->placementParagraph >= 0 ? host->placementParagraph : 0;
+}
 
 struct ItemMove {
     int dx, dy;
@@ -180,7 +184,7 @@ bool PositionAnchoredObjects(LayoutContext* c, int line, bool notes) {
         if (f & kHostPositionPending) {
             PlaceObject(c, object, host, r->x, r->y - r->spaceBefore, line >= 0);
             f = (f & ~kHostPositionPending) | kHostPlacedThisPass;
-            if (GetFrameWrapFlags(object, host) && !(f & kHostHidden)) wraps = true;
+            if (GetObjectWrap(object, host).kind && !(f & kHostHidden)) wraps = true;
         }
     });
     return wraps;
@@ -205,7 +209,7 @@ bool LinesCollideWithPlacedItems(LayoutContext* c, int end) {
             left = -kWholeWidth;
             right = kWholeWidth;
         } else {
-            WidenByWrapSide(c, AsWrapShape(object)->wrapSide, &left, &right);
+            WidenByWrapSide(c, GetObjectWrap(object, host).side, &left, &right);
         }
         if (count == 16) {
             many = true;
@@ -349,7 +353,7 @@ int TextAreaCoveredByObject(LayoutContext* c) {
     ForEachLayerObject(c->doc, [&](DrawObject* object, InlineObject* host) {
         if (!PageAnchored(host) || AnchorOrder(host) != c->pageNumber) return;
         if (host->placementFlags & (kHostPositionPending | kHostHidden)) return;
-        const uint16_t wrap = GetFrameWrapFlags(object, host);
+        const uint16_t wrap = GetObjectWrap(object, host).kind;
         if (wrap != kWrapTopBottom && wrap != kWrapSquare) return;
         if (host->y <= c->textTop + kCoverSlackY && host->y + host->height >= c->textBottom - kCoverSlackY &&
             host->x <= c->textLeft + kCoverSlackX && host->x + host->width >= c->textRight - kCoverSlackX)

@@ -153,8 +153,7 @@ void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
         if (!GetPlacedWrapBox(c, object, placed)) continue;
         const InlineObject* host = object->hostItem;
         const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
-        RECT box;
-        AsWrapShape(object)->GetWrapBounds(&own, &box, true);
+        const RECT box = GetObjectWrapBounds(object, &own, true);
         if (box.right <= left || box.left >= right) continue;
         const int oTop = int(box.top), oBottom = int(box.bottom);
         for (int i = 0; i < count; ++i) {

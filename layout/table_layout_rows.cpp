@@ -3,6 +3,11 @@
 // the rows the cell spans in that fragment. A cell is measured by laying
 // its story out with the area of the newest fragment unbounded below.
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
@@ -10,6 +15,7 @@
 #include "docmodel/text_position.h"
 #include "docstruct/table.h"
 #include "layout/area_finishing.h"
+#include "layout/header_footer_layout.h"
 #include "layout/layout_measure.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
@@ -75,39 +81,150 @@ void Insets(const Table* t, const CellRef& ref, int lastRow, int16_t out[4]) {
     out[3] = int16_t(cell.margins[3] + BorderSplitBefore(t->rows[lastRow].bottomBorderRoom));
 }
 
-// The cell story's areas, one per fragment from the one the cell begins
-// in to the newest, high as the rows origin to lastRow there; the newest
-// one unbounded when measuring. Its area index, or -1 without memory.
-int SetCellGeometry(Table* t, const CellRef& ref, int lastRow, bool measuring) {
-    Story* story = ref.cell->story;
+// The areas a cell story is laid out in: one per fragment from the one the
+// cell begins in to the newest, high as the rows origin to lastRow there;
+// the newest one unbounded when measuring.
+struct CellGeometry {
+    int width;
+    int16_t insets[4];
+    std::vector<int> heights;
+    int hintArea, hintRow;  // a merged cell measured for a later row
+    uint64_t content;       // what the story holds
+    // After the layout: the height its last area's text takes, and
+    // whether the text ran on past the last area.
+    int lastUsed = 0;
+    bool ranOn = true;
+};
+
+// Whether a story laid out at `laid` holds the lines it would get at
+// `wanted`: the same areas, except that the last may be of another height
+// when the text that filled it fits both.
+bool SameCellLayout(const CellGeometry& laid, const CellGeometry& wanted) {
+    if (laid.width != wanted.width || !std::equal(laid.insets, laid.insets + 4, wanted.insets) ||
+        laid.heights.size() != wanted.heights.size() || laid.hintArea != wanted.hintArea ||
+        laid.hintRow != wanted.hintRow || laid.content != wanted.content)
+        return false;
+    const size_t last = laid.heights.size() - 1;
+    if (!std::equal(laid.heights.begin(), laid.heights.begin() + long(last), wanted.heights.begin())) return false;
+    if (laid.heights[last] == wanted.heights[last]) return true;
+    return !laid.ranOn && laid.lastUsed <= laid.heights[last] && laid.lastUsed <= wanted.heights[last];
+}
+
+// The story's paragraphs, their texts and formats, folded into one value.
+uint64_t ContentSignature(const Story* story) {
+    uint64_t h = 1469598103934665603ull;
+    auto fold = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (const Paragraph* p = story->first; p; p = p->next) {
+        fold(reinterpret_cast<uintptr_t>(p));
+        fold(reinterpret_cast<uintptr_t>(p->text));
+        fold(p->length);
+        fold(uint64_t(p->flags) << 16 | p->flags2);
+        fold(uint64_t(uint16_t(p->paraFormat)));
+    }
+    return h;
+}
+
+CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool measuring) {
+    CellGeometry g{ref.cell->width, {}, {}, -1, 0, 0};
+    Insets(t, ref, lastRow, g.insets);
     const int begin = BeginFragmentOfRow(t, ref.originRow);
     const int k = std::max(Newest(t) - begin, 0);
-    int16_t insets[4];
-    Insets(t, ref, lastRow, insets);
-    if (!SetStoryAreaGeometry(story, k + 1, ref.cell->width, kUnbounded, insets)) return -1;
+    g.heights.assign(size_t(k) + 1, kUnbounded);
     for (int j = 0; j <= k; ++j) {
         const int i = begin + j;
         if (i >= t->fragmentCount) break;
         if (j == k && measuring) break;
-        story->areas[j].height = HeightInFragment(t, i, ref.originRow, lastRow);
+        g.heights[size_t(j)] = HeightInFragment(t, i, ref.originRow, lastRow);
     }
-    return k;
+    if (measuring && ref.originRow < lastRow) {
+        g.hintArea = k;
+        g.hintRow = lastRow;
+    }
+    return g;
+}
+
+// Cell stories laid out in the present layout run, at the geometry of
+// their last layout, and the heights cells measured alone in one
+// unbounded area (what a row's height needs of them) came to. A nested
+// table lays its cells out again each time the cell that holds it is
+// measured or laid out, at every level above it: a cell asked again for
+// the same geometry keeps the lines it has, and one measured again alone
+// at the same width takes the height it came to. A story whose last
+// measure came from the heights, not from laying it out, is unsettled:
+// it is laid out when its row is finished.
+struct MeasuredHeight {
+    CellGeometry geometry;
+    int height;
+};
+
+struct CellLayoutMemo {
+    uint32_t run = 0;
+    std::unordered_map<const Story*, CellGeometry> laid;
+    std::unordered_map<const Story*, MeasuredHeight> measured;
+    std::unordered_set<const Story*> unsettled;
+};
+
+CellLayoutMemo& Memo() {
+    static CellLayoutMemo memo;
+    const uint32_t run = CurrentLayoutRun();
+    if (memo.run != run) {
+        memo.laid.clear();
+        memo.measured.clear();
+        memo.unsettled.clear();
+        memo.run = run;
+    }
+    return memo;
 }
 
 int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool measuring) {
     if ((ref.cell->flags & kCellKindMask) != kCellHoldsStory || !ref.cell->story) return -1;
-    const int k = SetCellGeometry(t, ref, lastRow, measuring);
-    // A merged cell measured for a later row of its merge says so while
-    // it is laid out: its cell area then takes that row too.
-    const bool hinted = k >= 0 && measuring && ref.originRow < lastRow;
-    if (hinted) SetStoryRowHint(ref.cell->story, k, lastRow);
-    const int laid = k >= 0 && LayoutCellStoryFrom(c->doc, ref.cell->story, k, measuring ? 0x3000000 : 0x2000000);
-    if (hinted) SetStoryRowHint(ref.cell->story, -1, 0);
+    Story* story = ref.cell->story;
+    CellGeometry g = WantedCellGeometry(t, ref, lastRow, measuring);
+    const int k = int(g.heights.size()) - 1;
+    CellLayoutMemo& memo = Memo();
+    g.content = memo.run ? ContentSignature(story) : 0;
+    if (memo.run) {
+        memo.unsettled.erase(story);
+        const auto kept = memo.laid.find(story);
+        if (kept != memo.laid.end() && SameCellLayout(kept->second, g) && story->areaCount >= k + 1) {
+            // Only the heights of its areas may have changed since.
+            for (int j = 0; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
+            return k;
+        }
+        memo.laid.erase(story);
+    }
+    if (!SetStoryAreaGeometry(story, k + 1, g.width, kUnbounded, g.insets)) {
+        c->appendFailed = 1;
+        return -1;
+    }
+    for (int j = 0; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
+    if (g.hintArea >= 0) SetStoryRowHint(story, g.hintArea, g.hintRow);
+    const int laid = LayoutCellStoryFrom(c->doc, story, k, measuring ? 0x3000000 : 0x2000000);
+    if (g.hintArea >= 0) SetStoryRowHint(story, -1, 0);
     if (!laid) {
         c->appendFailed = 1;
         return -1;
     }
+    // Text that depends on the page (page fields, note marks) is laid out
+    // every time.
+    if (memo.run && !StoryDependsOnPage(c->doc, story)) {
+        int size[2] = {0, 0};
+        MeasureAreaContent(story, k, 0, size, nullptr);
+        g.lastUsed = size[1] + story->areas[k].insets[1] + story->areas[k].insets[3];
+        g.ranOn = story->areaCount > k + 1;
+        memo.laid.emplace(story, std::move(g));
+    }
     return k;
+}
+
+// The height a cell story measured alone in one unbounded area came to in
+// this run at the same geometry; -1 when it has not been measured so.
+int KnownCellHeight(CellLayoutMemo& memo, const Story* story, const CellGeometry& g) {
+    const auto known = memo.measured.find(story);
+    if (known == memo.measured.end() || !SameCellLayout(known->second.geometry, g)) return -1;
+    const auto kept = memo.laid.find(story);
+    if (kept == memo.laid.end() || !SameCellLayout(kept->second, g)) memo.unsettled.insert(story);
+    return known->second.height;
 }
 
 int NestedTableHeight(LayoutContext* c, Table* nested);
@@ -124,17 +241,31 @@ int MeasureCell(LayoutContext* c, Table* t, const CellRef& ref, int row, int roo
         default: break;
     }
     if (!cell.story) return 0;
+    Story* story = cell.story;
+    CellLayoutMemo& memo = Memo();
+    CellGeometry alone{};
+    const bool byItself = memo.run && ref.originRow == row && t->fragmentCount > 0 &&
+                          BeginFragmentOfRow(t, row) == Newest(t) && !StoryDependsOnPage(c->doc, story);
+    if (byItself) {
+        alone = WantedCellGeometry(t, ref, row, true);
+        alone.content = ContentSignature(story);
+        const int known = KnownCellHeight(memo, story, alone);
+        if (known >= 0) return known;
+    }
     const int k = LayOutCell(c, t, ref, row, true);
     if (k < 0) return 0;
-    Story* story = cell.story;
-    if (story->areaCount > k + 1) return kTextLeftOver;
-    int size[2] = {0, 0};
-    MeasureAreaContent(story, k, 0, size, nullptr);
-    int h = size[1] + story->areas[k].insets[1] + story->areas[k].insets[3];
-    // A merged cell from an earlier row: the rows above in this fragment
-    // take their part already.
-    if (ref.originRow < row && Newest(t) >= 0) h -= HeightInFragment(t, Newest(t), ref.originRow, row - 1);
-    return std::max(h, 0);
+    int h = kTextLeftOver;
+    if (story->areaCount <= k + 1) {
+        int size[2] = {0, 0};
+        MeasureAreaContent(story, k, 0, size, nullptr);
+        h = size[1] + story->areas[k].insets[1] + story->areas[k].insets[3];
+        // A merged cell from an earlier row: the rows above in this
+        // fragment take their part already.
+        if (ref.originRow < row && Newest(t) >= 0) h -= HeightInFragment(t, Newest(t), ref.originRow, row - 1);
+        h = std::max(h, 0);
+    }
+    if (byItself && alone.heights.size() == 1) memo.measured[story] = {std::move(alone), h};
+    return h;
 }
 
 // Repairs the cell's merge bits; the cell whose story stands for it here
@@ -263,13 +394,15 @@ int ComputeRowHeight(LayoutContext* c, Table* t, int row, int room) {
 }
 
 int MinimumRowSplitHeight(LayoutContext* c, Table* t, int fragment, int row) {
-    (void)c;
     int result = kSmallestSplit;
-    const TableRow& r = t->rows[row];
+    TableRow& r = t->rows[row];
     for (int k = 0; k < r.cellCount; ++k) {
-        const TableCell& cell = r.cells[k];
+        TableCell& cell = r.cells[k];
         if ((cell.flags & kCellMergeBits) || (cell.options & kTurnMask)) continue;
         if ((cell.flags & kCellKindMask) != kCellHoldsStory || !cell.story) continue;
+        // A cell whose height came from an earlier measure is measured
+        // again, so that its lines are there to look at.
+        if (Memo().unsettled.count(cell.story)) LayOutCell(c, t, {&r.cells[k], row, k}, row, true);
         const int area = CountRowContinuations(t, fragment, row);
         if (area >= cell.story->areaCount) continue;
         result = std::max(result, FirstLineBottom(cell.story, area) + cell.margins[3]);
@@ -315,7 +448,7 @@ void FinishRowCellStories(LayoutContext* c, Table* t, int row) {
         const int area = std::max(Newest(t) - BeginFragmentOfRow(t, ref.originRow), 0);
         // A whole row holds its text at the measured layout: only the
         // area's height changes. A split row sends the rest onward.
-        if (!split && area + 1 == story->areaCount) {
+        if (!split && area + 1 == story->areaCount && !Memo().unsettled.count(story)) {
             story->areas[area].height = HeightInFragment(t, Newest(t), ref.originRow, row);
             continue;
         }

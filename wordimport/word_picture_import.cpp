@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 #include "base/byte_order.h"
@@ -120,6 +121,17 @@ PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureH
         return CreatePictureRecord(data.data(), int32_t(data.size()), kKindBmp, nullptr);
     }
     if (picf.mm == kMmDrawingLinked || picf.mm >= kMmDrawing) return ReadDrawnPicture(data.data(), uint32_t(size), picf.mm);
+    return MakeWordMetafilePicture(picf, std::move(data));
+}
+
+PictureRecord* MakeWordMetafilePicture(const PictureHeader& picf, std::vector<uint8_t> data) {
+    // A metafile that carries Word's comment records states its own
+    // length there: what follows it is no part of the picture.
+    if (data.size() > 86) {
+        uint32_t offset = 0, span = uint32_t(data.size());
+        AdjustWordMetafileSpan(data.data(), uint32_t(data.size()), &offset, &span);
+        if (span >= 18 && span < data.size()) data.resize(span);
+    }
     uint8_t placeable[22];
     BuildPlaceableHeader(picf, placeable);
     data.insert(data.begin(), placeable, placeable + 22);

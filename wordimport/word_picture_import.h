@@ -4,6 +4,7 @@
 // in the text.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class DrawObject;
 class PictureRecord;
@@ -14,6 +15,10 @@ struct PictureHeader;
 // header's lengths already checked against the stream); null when there
 // is none or it cannot be read.
 PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf);
+// The picture of a Windows metafile's bytes behind a picture header: the
+// header's placeable header before them, cut to the length that Word's
+// comment records in them state.
+PictureRecord* MakeWordMetafilePicture(const PictureHeader& picf, std::vector<uint8_t> data);
 // The shape that an Office Drawing picture header holds in place of a
 // picture (drawn text, a preset shape), width x height document units;
 // null for others.

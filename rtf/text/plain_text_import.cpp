@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "base/file_layer.h"
 #include "base/int_math.h"
@@ -18,6 +21,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
+#include "rtf/text/text_encoding_guess.h"
 #include "shell/document_heaps.h"
 #include "shell/services/settings.h"
 
@@ -143,28 +147,83 @@ void SetTextImportFont(Document* doc) {
     doc->paraFormats.items[pfIndex].markFormat = int16_t(index);
 }
 
+namespace {
+
+// The characters of a text file: from the text file object (the encoding
+// of its byte-order mark, or the ANSI code page), or, for a file without
+// a mark whose bytes show another encoding, decoded whole.
+struct TextSource {
+    TextFile* file = nullptr;
+    std::wstring decoded;
+    size_t at = 0;
+    uint32_t encoding = kTextAnsi;
+
+    uint16_t Next() {
+        if (file) return ReadTextChar(file);
+        return at < decoded.size() ? uint16_t(decoded[at++]) : uint16_t(0xFFFF);
+    }
+};
+
+// Reads the file whole (up to `limit` bytes).
+bool ReadFileBytes(const wchar_t* path, size_t limit, std::vector<uint8_t>* bytes) {
+    FileObject* f = FileOpen(path, L"rb");
+    if (!f) return false;
+    const int32_t size = GetFileObjectSize(f);
+    bool ok = size >= 0;
+    if (ok) {
+        bytes->resize(std::min(size_t(size), limit));
+        ok = bytes->empty() || FileRead(bytes->data(), 1, int32_t(bytes->size()), f) == int32_t(bytes->size());
+    }
+    FileClose(f);
+    return ok;
+}
+
+// A file without a byte-order mark in an encoding its bytes show: its
+// characters decoded whole. False for text of the ANSI code page.
+bool DecodeUnmarkedFile(const wchar_t* path, TextSource* source) {
+    constexpr size_t kSample = 65536 + 1;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, kSample, &bytes)) return false;
+    const GuessedTextEncoding guess = GuessUnmarkedTextEncoding(bytes.data(), bytes.size());
+    if (guess.encoding == kTextAnsi && guess.codePage == 0) return false;
+    if (bytes.size() == kSample && !ReadFileBytes(path, size_t(0x7FFFFFFF), &bytes)) return false;
+    if (!DecodeGuessedText(bytes.data(), bytes.size(), guess, &source->decoded)) return false;
+    source->encoding = guess.encoding;
+    return true;
+}
+
+}  // namespace
+
 int ImportPlainText(Document* doc, const wchar_t* path, int32_t type) {
     TextFile* file = OpenTextFile(path, type == 8 ? kTextDos : kTextRead);
     if (!file) {
         ShowCannotRead(path);
         return 0;
     }
-    if (!IsTextFile(file)) {
+    TextSource source;
+    source.encoding = file->encoding;
+    // DOS text is read as asked.
+    if (file->encoding == kTextAnsi && type != 8 && DecodeUnmarkedFile(path, &source)) {
+        CloseTextFile(file);
+        file = nullptr;
+    } else if (!IsTextFile(file)) {
         ShowCannotRead(path);
         CloseTextFile(file);
         return 0;
+    } else {
+        source.file = file;
     }
     LineBuffer line;
     if (!Reserve(line) || !PrepareImportBody(doc)) {
         FreeMem(line.units);
-        CloseTextFile(file);
+        if (file) CloseTextFile(file);
         return 0;
     }
     SetTextImportFont(doc);
     Target t{doc, doc->body.first, doc->body.first};
     bool afterCr = false, afterLf = false, endedWithBreak = false, ok = true;
     for (;;) {
-        uint16_t c = ReadTextChar(file);
+        uint16_t c = source.Next();
         if (c == 0xFFFF) break;
         if ((c == '\n' && !afterCr) || (c == '\r' && !afterLf)) {
             if (!Emit(t, line)) {
@@ -194,8 +253,8 @@ int ImportPlainText(Document* doc, const wchar_t* path, int32_t type) {
         line.units[line.length++] = wchar_t(c);
     }
     if (ok && !(line.length == 0 && endedWithBreak)) ok = Emit(t, line);
-    const uint32_t encoding = file->encoding;
-    CloseTextFile(file);
+    const uint32_t encoding = source.encoding;
+    if (file) CloseTextFile(file);
     FreeMem(line.units);
     Finish(t, ok);
     if (!ok) {

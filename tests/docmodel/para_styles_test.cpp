@@ -78,6 +78,17 @@ TEST(ParaFormat, NextTabStop) {
         EXPECT_EQ(FindNextTabStop(doc.get(), c.tabs, c.x, c.origin, c.implicit, &kind, &leader), c.want) << c.x;
         EXPECT_EQ(kind, c.wantKind);
     }
+    // A list without an interval takes the document's, and a document
+    // without one has stops every half inch: a tab always moves on.
+    doc->compatibilityFlags = 0;
+    TabList unset{0, int16_t(kNotSet16), nullptr};
+    TabList zero{0, 0, nullptr};
+    int kind = -1, leader = -1;
+    doc->tabLists.items[0].defaultDistance = 360;
+    EXPECT_EQ(FindNextTabStop(doc.get(), &unset, 100, 100, -1, &kind, &leader), 460);
+    doc->tabLists.items[0].defaultDistance = int16_t(kNotSet16);
+    EXPECT_EQ(FindNextTabStop(doc.get(), &unset, 100, 100, -1, &kind, &leader), 700);
+    EXPECT_EQ(FindNextTabStop(doc.get(), &zero, 100, 100, -1, &kind, &leader), 700);
 }
 
 TEST(ParagraphStyles, LookupIsExactAndFreedNamesAppend) {

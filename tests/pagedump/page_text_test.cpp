@@ -117,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
              "\\pard Before\\par\\trowd\\cellx3000\\cellx6000\\pard\\intbl{\\b Bold}\\cell"
              "\\pard\\intbl{\\i\\fs28 Italic}\\cell\\row\\pard After\\par",
              1,
-             {{"Before", "Bold\tItalic", "After"}}}),
+             {{"Before", "Bold\tItalic", "After"}}},
+        // Positioned paragraphs stand where their frame says: one that opens
+        // the document at its page position, one at its column's left edge
+        // with the next paragraph's text beside it, not over it.
+        Case{"frames",
+             "\\pard\\phpg\\pvpg\\posx4320\\posy7200\\absw3000 Opening frame.\\par\\pard Body before.\\par"
+             "\\pard\\absw3000 Column frame.\\par\\pard Body beside the frame.\\par",
+             1,
+             {{"Body before.", "Column frame.\tBody beside the frame.", "Opening frame."}}}),
 
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });

@@ -27,6 +27,7 @@
 #include "docstruct/note.h"
 #include "shell/header_footer_sets.h"
 #include "shell/painting_resources.h"
+#include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
@@ -263,6 +264,8 @@ int Run(int argc, wchar_t** argv) {
     InstallViewNotifications();
     if (!LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId))
         fwprintf(stderr, L"pagedump: the language file beside the program could not be loaded\n");
+    // Colours named by index (a cell's white shading) are the built-in list's.
+    if (!LoadBuiltInColours()) fwprintf(stderr, L"pagedump: the built-in colours could not be loaded\n");
     SetLoadMessageHook(RecordLoadMessage);
     Document* doc = NewDocument(nullptr, 0);
     if (!doc) {

@@ -19,6 +19,9 @@
 #include "nativefmt/load_dispatch.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/wordimport/word_test_support.h"
+#include "wordformat/word_metafiles.h"
+#include "wordformat/word_picture_header.h"
+#include "wordimport/word_picture_import.h"
 
 // Expected values were read from each picture character's run (its
 // picture location) and the picture header there in the Data stream:
@@ -78,4 +81,26 @@ TEST(WordPictures, ItemsTakeTheirHeadersSizeAndShowTheirPictures) {
     }
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
+}
+
+// A metafile whose Word comment records state its length keeps only that
+// much (what follows in the Data stream is no part of it); one without
+// them keeps all its bytes. Both get the placeable header in front.
+TEST(WordPictures, MetafileKeepsTheLengthItsWordCommentsState) {
+    uint8_t placeholder[kMacPicturePlaceholderSize];
+    ASSERT_EQ(1, CopyMacPicturePlaceholder(placeholder, sizeof placeholder));
+    PictureHeader picf;
+    picf.mm = MM_ANISOTROPIC;
+    picf.xExt = picf.yExt = 1440;
+    std::vector<uint8_t> stated(placeholder, placeholder + sizeof placeholder);
+    stated.resize(stated.size() + 100, 0xEE);
+    std::vector<uint8_t> plain = stated;
+    plain[20] ^= 0xFF;  // no longer Word's comment
+    for (const auto& [data, want] : {std::pair{stated, 22 + kMacPicturePlaceholderSize},
+                                     std::pair{plain, uint32_t(22 + plain.size())}}) {
+        PictureRecord* picture = MakeWordMetafilePicture(picf, data);
+        ASSERT_NE(nullptr, picture);
+        EXPECT_EQ(int32_t(want), picture->byteCount);
+        picture->Release(1);
+    }
 }
