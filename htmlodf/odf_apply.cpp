@@ -172,6 +172,9 @@ void ApplyOdfNamedStyle(const wchar_t* name, int family, int lookUp, int push) {
         }
         break;
     case kOdfFamilySection: ApplySectionStyle(style); break;
+    case kOdfFamilyTable:
+    case kOdfFamilyTableColumn:
+    case kOdfFamilyTableCell: ApplyOdfTableStyle(style); break;
     default: break;
     }
 }

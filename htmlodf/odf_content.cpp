@@ -296,6 +296,7 @@ void OdfContentElementStart(int id, const char** attributes) {
         s.elementText.length = 0;
         return;
     }
+    if (StartOdfTableElement(id, attributes)) return;
     switch (id) {
     case kOdfETextP:
     case kOdfETextH: StartParagraph(attributes); break;
@@ -361,6 +362,10 @@ void OdfContentElementStart(int id, const char** attributes) {
 void OdfContentElementEnd(int id) {
     OpenDocumentParse& s = S();
     if (s.part == kOdfPartMeta && EndMetaElement(id)) return;
+    if (EndOdfTableElement(id)) {
+        s.elementText.length = 0;
+        return;
+    }
     if (IsTextField(id) || id == kOdfETextPageNumber || id == kOdfETextPageCount) {
         EndField();
         return;

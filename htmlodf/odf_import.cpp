@@ -399,6 +399,8 @@ void FreeParseState(XML_Parser parser) {
         EnterOdfStory(nullptr);
         if (level == 0 && overflow == 0) break;
     }
+    // Cell stories go with their tables, once no target holds them.
+    FreeOdfTables();
     FreeOdfStyles();
     FreeReferenceNames();
     FreeOdfTextBuffer(&s.paragraphText);

@@ -209,6 +209,8 @@ enum OdfPart : int32_t {
 };
 
 constexpr int kOdfSpanDepth = 64;
+// Tables open inside each other; level 0 stands for none.
+constexpr int kOdfTableLevels = 16;
 constexpr int kOdfListStyleNameUnits = 32;
 
 struct OpenDocumentParse {
@@ -268,6 +270,7 @@ struct OpenDocumentParse {
     wchar_t** referenceNames;
     int32_t referenceNameCount;
     int32_t referenceNameCapacity;
+    int32_t tableDepth;
     int32_t fieldKind;    // 1 page number, 14 page count, -1 the element's text
     int32_t fieldFormat;
     int32_t spanNesting;  // open span elements, and whether each pushed
@@ -338,6 +341,13 @@ int AppendNumberSuffix(int number, wchar_t* name, int capacity);
 int MakeUniqueReferenceName(wchar_t* name, int capacity);
 void AddReferenceName(const wchar_t* name);
 void FreeReferenceNames();
+
+// Tables: the table elements of the body (true when the element was one),
+// the styles of tables, columns and cells applied to the open table.
+bool StartOdfTableElement(int id, const char** attributes);
+bool EndOdfTableElement(int id);
+void ApplyOdfTableStyle(const OdfStyle* style);
+void FreeOdfTables();
 
 // Element handlers of the style parts and of the body.
 void OdfStyleElementStart(int id, const char** attributes);

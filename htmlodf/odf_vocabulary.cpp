@@ -119,7 +119,8 @@ const char* const kOdfAttributeNames[] = {
     "form:name", "form:id", "form:label", "form:dropdown", "form:readonly", "form:value", "form:current-value",
     "form:state", "form:current-state", "form:list-source-type", "form:property-name", "form:image-position",
     "office:value-type", "office:string-value", "office:boolean-value", "draw:control", "text:select-page",
-    "number:automatic-order", "office:version", "manifest:media-type", "manifest:full-path", "",
+    "number:automatic-order", "office:version", "manifest:media-type", "manifest:full-path",
+    "table:number-rows-spanned", "",
 };
 
 static_assert(sizeof(kOdfElementNames) / sizeof(kOdfElementNames[0]) == kOdfElementCount + 1);

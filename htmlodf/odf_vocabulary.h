@@ -509,10 +509,12 @@ enum OdfAttribute : int {
     kOdfAOfficeVersion = 277,
     kOdfAManifestMediaType = 278,
     kOdfAManifestFullPath = 279,
+    // Beyond the table of the old generation: row spans of table cells.
+    kOdfATableNumberRowsSpanned = 280,
 };
 
 constexpr int kOdfElementCount = 217;
-constexpr int kOdfAttributeCount = 280;
+constexpr int kOdfAttributeCount = 281;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

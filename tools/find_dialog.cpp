@@ -140,8 +140,60 @@ const MessageMapEntry kReplaceEntries[] = {
 };
 const MessageMapNode kReplaceMap = {&kWindowObjectMap, kReplaceEntries};
 
+// The options both pages show, from the parameters.
+template <class Page>
+void ShowSearchOptions(Page& page) {
+    const SearchParameters* p = page.params;
+    page.backward.SetCheck(p->backward);
+    page.matchCase.SetCheck(p->ignoreCase ? 0 : 1);
+    page.wholeWords.SetCheck(p->wholeWords);
+    page.allStories.SetCheck(p->allStories);
+    page.fromStart.SetCheck(p->fromStart);
+}
+
+template <class Page>
+void ShowDirectionOf(Page& page) {
+    page.direction.SetTextById(page.params->backward ? kTextBackward : kTextForward);
+}
+
+// The find text and the options into the parameters.
+template <class Page>
+void ReadSearchOptions(Page& page) {
+    SearchParameters* p = page.params;
+    page.findText.GetLiveText(p->findText, kSearchTextUnits);
+    GuardWholeWords(p->findText, page.wholeWords);
+    const int back = page.backward.GetCheck() ? 1 : 0;
+    if (back != p->backward) {
+        p->backward = back;
+        ShowDirectionOf(page);
+    }
+    p->wholeWords = page.wholeWords.IsEnabled() && page.wholeWords.GetCheck() ? 1 : 0;
+    p->allStories = page.allStories.GetCheck() ? 1 : 0;
+    p->ignoreCase = page.matchCase.GetCheck() ? 0 : 1;
+    p->fromStart = page.fromStart.GetCheck() ? 1 : 0;
+}
+
 bool NothingToSearch(const SearchParameters* p) {
     return !p->useSearchCharFormat && !p->useSearchParaFormat && !p->findText[0];
+}
+
+// Find Next of either page, its controls read: the hit selected and shown,
+// or the reason there is none; the from-start box cleared. False when there
+// was nothing to search for.
+template <class Page>
+bool SearchNext(Page& page, HWND window) {
+    SearchParameters* p = page.params;
+    if (NothingToSearch(p)) {
+        ShowErrorMessage(window, kTextNothingToFind);
+        return false;
+    }
+    p->replacing = 0;
+    p->hitSelected = FindText(page.view, p, p->findText);
+    RepaintView(page.view);
+    if (!p->hitSelected) ShowNotFound(GetFocus());
+    page.fromStart.SetCheck(0);
+    p->fromStart = 0;
+    return true;
 }
 
 }  // namespace
@@ -180,11 +232,7 @@ void* FindPage::EnumMembers(int32_t* index) {
 int FindPage::OnPrepare() {
     if (gLast.state) findText.SetText(gLast.findText);
     else findText.SetText(params->findText);
-    backward.SetCheck(params->backward);
-    matchCase.SetCheck(params->ignoreCase ? 0 : 1);
-    wholeWords.SetCheck(params->wholeWords);
-    allStories.SetCheck(params->allStories);
-    fromStart.SetCheck(params->fromStart);
+    ShowSearchOptions(*this);
     if (view->document->viewMode > 1) {
         allStories.SetCheck(0);
         allStories.Enable(0);
@@ -197,7 +245,7 @@ int FindPage::OnApply() {
     return 1;
 }
 
-void FindPage::ShowDirection() { direction.SetTextById(params->backward ? kTextBackward : kTextForward); }
+void FindPage::ShowDirection() { ShowDirectionOf(*this); }
 
 LRESULT FindPage::OnInitDone() {
     ShowDirection();
@@ -221,42 +269,19 @@ LRESULT FindPage::OnShown() {
 }
 
 LRESULT FindPage::OnReadControls() {
-    findText.GetLiveText(params->findText, kSearchTextUnits);
-    GuardWholeWords(params->findText, wholeWords);
-    const int back = backward.GetCheck() ? 1 : 0;
-    if (back != params->backward) {
-        params->backward = back;
-        ShowDirection();
-    }
-    params->wholeWords = wholeWords.IsEnabled() && wholeWords.GetCheck() ? 1 : 0;
-    params->allStories = allStories.GetCheck() ? 1 : 0;
-    params->ignoreCase = matchCase.GetCheck() ? 0 : 1;
-    params->fromStart = fromStart.GetCheck() ? 1 : 0;
+    ReadSearchOptions(*this);
     return 0;
 }
 
 void FindPage::Refresh() {
     findText.SetText(params->findText);
-    backward.SetCheck(params->backward);
-    matchCase.SetCheck(params->ignoreCase ? 0 : 1);
-    wholeWords.SetCheck(params->wholeWords);
-    allStories.SetCheck(params->allStories);
-    fromStart.SetCheck(params->fromStart);
+    ShowSearchOptions(*this);
     ShowDirection();
 }
 
 LRESULT FindPage::OnFindNext() {
     OnReadControls();
-    if (NothingToSearch(params)) {
-        ShowErrorMessage(window, kTextNothingToFind);
-        return 0;
-    }
-    params->replacing = 0;
-    params->hitSelected = FindText(view, params, params->findText);
-    RepaintView(view);
-    if (!params->hitSelected) ShowNotFound(GetFocus());
-    fromStart.SetCheck(0);
-    params->fromStart = 0;
+    if (!SearchNext(*this, window)) return 0;
     findNext.SetTextById(params->hitSelected ? kTextFindAgain : kTextFindNext);
     params->startPage = 0;
     findText.Focus();
@@ -296,11 +321,7 @@ void* ReplacePage::EnumMembers(int32_t* index) {
 int ReplacePage::OnPrepare() {
     findText.SetText(gLast.state ? gLast.findText : params->findText);
     replaceText.SetText(gLast.state ? gLast.replaceText : replacement);
-    backward.SetCheck(params->backward);
-    matchCase.SetCheck(params->ignoreCase ? 0 : 1);
-    wholeWords.SetCheck(params->wholeWords);
-    allStories.SetCheck(params->allStories);
-    fromStart.SetCheck(params->fromStart);
+    ShowSearchOptions(*this);
     if (view->document->viewMode > 1) {
         allStories.SetCheck(0);
         allStories.Enable(0);
@@ -318,7 +339,7 @@ int ReplacePage::OnApply() {
     return 1;
 }
 
-void ReplacePage::ShowDirection() { direction.SetTextById(params->backward ? kTextBackward : kTextForward); }
+void ReplacePage::ShowDirection() { ShowDirectionOf(*this); }
 
 LRESULT ReplacePage::OnInitDone() {
     ShowDirection();
@@ -355,18 +376,8 @@ LRESULT ReplacePage::OnReplaceFieldFocus() {
 }
 
 LRESULT ReplacePage::OnReadControls() {
-    findText.GetLiveText(params->findText, kSearchTextUnits);
+    ReadSearchOptions(*this);
     replaceText.GetLiveText(replacement, kSearchTextUnits);
-    GuardWholeWords(params->findText, wholeWords);
-    const int back = backward.GetCheck() ? 1 : 0;
-    if (back != params->backward) {
-        params->backward = back;
-        ShowDirection();
-    }
-    params->wholeWords = wholeWords.IsEnabled() && wholeWords.GetCheck() ? 1 : 0;
-    params->allStories = allStories.GetCheck() ? 1 : 0;
-    params->ignoreCase = matchCase.GetCheck() ? 0 : 1;
-    params->fromStart = fromStart.GetCheck() ? 1 : 0;
     if (findPage && findPage->window) findPage->Refresh();
     return 0;
 }
@@ -380,16 +391,7 @@ void ReplacePage::UpdateButtons() {
 
 LRESULT ReplacePage::OnFindNext() {
     OnReadControls();
-    if (NothingToSearch(params)) {
-        ShowErrorMessage(window, kTextNothingToFind);
-        return 0;
-    }
-    params->replacing = 0;
-    params->hitSelected = FindText(view, params, params->findText);
-    RepaintView(view);
-    if (!params->hitSelected) ShowNotFound(GetFocus());
-    fromStart.SetCheck(0);
-    params->fromStart = 0;
+    if (!SearchNext(*this, window)) return 0;
     UpdateButtons();
     params->startPage = 1;
     (currentField == 21 ? replaceText : findText).Focus();

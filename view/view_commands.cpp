@@ -11,6 +11,8 @@
 #include "docstruct/commands/comment_commands.h"
 #include "docstruct/dialogs/review_dialog.h"
 #include "docstruct/commands/revision_commands.h"
+#include "layout/background_layout.h"
+#include "layout/fast_update.h"
 #include "layout/view_layout.h"
 #include "layout/view_refresh.h"
 #include "dialogs/message_box.h"
@@ -107,8 +109,18 @@ int Statistics(const CommandCall& c) {
 }
 int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 1 : 0); }
 
-// Undo (argument 1) or redo (0) of one step.
-int UndoRedo(const CommandCall& c) { return c.view ? RunUndoRedo(c.view, c.argument, 0) : 0; }
+// Undo (argument 1) or redo (0): one step, or as many more as the row
+// chosen in the strip's drop-down list. Typing still waiting for its fast
+// update goes into the text first, and the views are laid out again from
+// what the steps changed.
+int UndoRedo(const CommandCall& c) {
+    if (!c.view || !c.doc) return 0;
+    const int row = int(BroadcastStripCommand(c.argument ? 1204 : 1205, 1248, 0, 0));
+    FlushFastUpdate(c.doc);
+    const int done = RunUndoRedo(c.view, c.argument, row > 0 ? row : 0);
+    RepaintDocumentViews(c.doc, 0x20001FFF);
+    return done;
+}
 
 int ToggleOptionB(uint32_t bit, int command, bool checkOld) {
     const uint32_t before = GetViewOptionWordB();

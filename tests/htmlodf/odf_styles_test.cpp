@@ -12,6 +12,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
+#include "docstruct/table.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/inline_object.h"
@@ -416,6 +417,65 @@ TEST_F(OdfReaderTest, BookmarkNamesAreMadeUnique) {
     EXPECT_STREQ(longName, L"abcdefghijklmnopq_1");
     EXPECT_EQ(IsReferenceNameUsed(L"MARK_1"), 1);
     FreeReferenceNames();
+}
+
+TEST_F(OdfAppliedStyleTest, TablesBecomeTableObjectsWithTheirCells) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"Tbl\" style:family=\"table\"><style:table-properties style:width=\"3in\" "
+        "table:align=\"center\"/></style:style>"
+        "<style:style style:name=\"Col\" style:family=\"table-column\"><style:table-column-properties "
+        "style:column-width=\"1in\"/></style:style>"
+        "<style:style style:name=\"Cell\" style:family=\"table-cell\"><style:table-cell-properties "
+        "fo:border=\"0.002cm solid #000000\" fo:padding=\"0.1cm\"/></style:style>",
+        "<text:p>before</text:p><table:table table:style-name=\"Tbl\">"
+        "<table:table-column table:style-name=\"Col\" table:number-columns-repeated=\"3\"/>"
+        "<table:table-header-rows><table:table-row><table:table-cell table:style-name=\"Cell\">"
+        "<text:p>a</text:p></table:table-cell><table:table-cell><text:p>b</text:p></table:table-cell>"
+        "<table:table-cell><text:p>c</text:p></table:table-cell></table:table-row></table:table-header-rows>"
+        "<table:table-row><table:table-cell table:number-columns-spanned=\"2\"><text:p>wide</text:p>"
+        "</table:table-cell><table:covered-table-cell/><table:table-cell><text:p>d</text:p><text:p>e</text:p>"
+        "</table:table-cell></table:table-row></table:table><text:p>after</text:p>"));
+    ASSERT_TRUE(doc);
+    const auto tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(tables.size(), 1u);
+    const Table* t = tables[0];
+    ASSERT_EQ(t->rowCount, 2);
+    ASSERT_EQ(t->rows[0].cellCount, 3);
+    ASSERT_EQ(t->rows[1].cellCount, 2);
+    EXPECT_TRUE(t->rows[0].flags & 0x08);
+    EXPECT_FALSE(t->rows[1].flags & 0x08);
+    EXPECT_EQ(t->rows[0].cells[0].preferredWidth, 1200);
+    EXPECT_EQ(t->rows[1].cells[0].preferredWidth, 2400);
+    EXPECT_EQ(t->rows[0].cells[0].margins[0], 47);
+    EXPECT_EQ(HtmlJoined(t->rows[0].cells[0].story), L"a");
+    EXPECT_EQ(HtmlJoined(t->rows[1].cells[0].story), L"wide");
+    EXPECT_EQ(HtmlJoined(t->rows[1].cells[1].story), L"d|e");
+    const ObjectFormat& f = doc->objectFormats.items[t->rows[0].cells[0].format];
+    EXPECT_EQ(f.borders.top.type, 1);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 3u);
+    EXPECT_EQ(HtmlTexts(&doc->body)[0], L"before");
+    EXPECT_TRUE(paras[1]->flags & kParaObject);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[1]).flags & 3, 2);
+    EXPECT_EQ(HtmlTexts(&doc->body)[2], L"after");
+}
+
+TEST_F(OdfAppliedStyleTest, RowSpansContinueInTheRowsBelow) {
+    auto doc = Open(OdfContent("",
+        "<table:table><table:table-row><table:table-cell table:number-rows-spanned=\"2\"><text:p>tall</text:p>"
+        "</table:table-cell><table:table-cell><text:p>b</text:p></table:table-cell></table:table-row>"
+        "<table:table-row><table:covered-table-cell/><table:table-cell><text:p>c</text:p></table:table-cell>"
+        "</table:table-row></table:table>"));
+    ASSERT_TRUE(doc);
+    const auto tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(tables.size(), 1u);
+    const Table* t = tables[0];
+    ASSERT_EQ(t->rowCount, 2);
+    ASSERT_EQ(t->rows[1].cellCount, 2);
+    EXPECT_TRUE(t->rows[0].cells[0].flags & kCellMergeOrigin);
+    EXPECT_EQ(t->rows[0].cells[0].link, 0);
+    EXPECT_TRUE(t->rows[1].cells[0].flags & kCellMerged);
+    EXPECT_EQ(HtmlJoined(t->rows[1].cells[1].story), L"c");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The real program finds and goes to: started on a letter of eight pages,
 // Ctrl+F's dialog takes the word typed into its find field at once, Find
 // Next selects it, F3 finds the next one, Go To page 5 scrolls there and the
-// properties sheet counts the letter; a picture is kept of each step. Run
-// by hand (it starts the program's frame, which the other program tests
-// expect to be alone):
+// properties sheet counts the letter, and Ctrl+Z takes typing back; a
+// picture is kept of each step. Run by hand (it starts the program's
+// frame, which the other program tests expect to be alone):
 //   test_tools.exe --gtest_also_run_disabled_tests --gtest_filter=FindGoToProgram.*
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -121,6 +121,18 @@ TEST(FindGoToProgram, DISABLED_FindFindAgainGoToAndProperties) {
     Picture(frame, L"goto_program_page5.png");
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return ProgramDialog(frame) == nullptr; }));
+
+    // Typing at the page's start, then Ctrl+Z takes it back.
+    SetForegroundWindow(frame);
+    SetFocus(inner);
+    Type(L"xyz");
+    ASSERT_TRUE(SettleProgram(frame));
+    Picture(frame, L"undo_program_typed.png");
+    Key(VK_CONTROL, false);
+    Press('Z');
+    Key(VK_CONTROL, true);
+    ASSERT_TRUE(SettleProgram(frame));
+    Picture(frame, L"undo_program_undone.png");
 
     // The properties sheet on its statistics page.
     PostMessageW(inner, WM_COMMAND, kStatisticsCommand, 0);

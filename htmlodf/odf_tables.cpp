@@ -1,0 +1,384 @@
+// OpenDocument tables: rows and cells collected while the table is read
+// (each cell's paragraphs flow into a story of its own through the text
+// target stack), then made into the document's table object, anchored
+// alone in an object paragraph of the story the table stands in.
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "htmlodf/odf_parse.h"
+#include "htmlodf/odf_vocabulary.h"
+
+namespace {
+
+constexpr int16_t kCellMargin = 17;
+constexpr uint16_t kRowFlags = 0x20;
+constexpr uint16_t kHeaderRowFlag = 0x08;
+// Flag bits of paragraph format 0 that an object paragraph keeps.
+constexpr uint16_t kObjectParagraphFlags = 0xFF2C;
+
+struct OdfCell {
+    Story* story = nullptr;
+    int kind = 1;  // 1 text, 0 covered, 3 continues a row span from above
+    int width = 0;
+    int rowSpan = 1, colSpan = 1;
+    int link = -1;  // the cell of the next row that continues its row span
+    int objectFormat = 0;
+    int16_t margins[4] = {kCellMargin, kCellMargin, kCellMargin, kCellMargin};
+    int valign = 0;
+};
+
+struct OdfRow {
+    std::vector<OdfCell> cells;
+    uint16_t flags = kRowFlags;
+};
+
+struct OdfTableLevel {
+    std::vector<int32_t> columnWidths;
+    // Per column: rows a span from above still covers, the first column of
+    // that span, and the cell of the row before that holds the column.
+    std::vector<int> spanLeft, spanStart, cellAbove;
+    std::vector<OdfRow> rows;
+    int headerRows = 0;
+    int tableWidth = 0;
+    int align = 0;
+    bool cellOpen = false;
+};
+
+OdfTableLevel* gTables[kOdfTableLevels];
+
+OdfTableLevel* Top() {
+    const int depth = OdfState().tableDepth;
+    return depth > 0 && depth < kOdfTableLevels ? gTables[depth] : nullptr;
+}
+
+OdfCell* CurrentCell() {
+    OdfTableLevel* t = Top();
+    if (!t || t->rows.empty() || t->rows.back().cells.empty()) return nullptr;
+    return &t->rows.back().cells.back();
+}
+
+void FreeLevel(OdfTableLevel* level) {
+    if (!level) return;
+    for (OdfRow& row : level->rows)
+        for (OdfCell& cell : row.cells)
+            if (cell.story) DeleteStory(cell.story);
+    delete level;
+}
+
+// Covered cells: under a row span from above they continue it (one cell
+// for the span's width, linked from the cell above); beside a cell of the
+// same row they join it, which takes their column's width.
+void FoldCoveredCells(OdfTableLevel* t, OdfRow& row, OdfRow* above) {
+    std::vector<OdfCell> folded;
+    const size_t columns = row.cells.size() > t->spanLeft.size() ? row.cells.size() : t->spanLeft.size();
+    t->spanLeft.resize(columns, 0);
+    t->spanStart.resize(columns, 0);
+    t->cellAbove.resize(columns, -1);
+    std::vector<int> active = t->spanLeft, holder(columns, -1);
+    std::vector<int> nextLeft(columns, 0);
+    for (size_t column = 0; column < row.cells.size(); ++column) {
+        OdfCell& cell = row.cells[column];
+        const int width = column < t->columnWidths.size() ? t->columnWidths[column] : 0;
+        if (cell.kind == 0 && active[column] > 0) {
+            nextLeft[column] = active[column] - 1;
+            if (t->spanStart[column] == int(column) || folded.empty()) {
+                OdfCell merged;
+                merged.kind = 3;
+                merged.width = width;
+                if (above && t->cellAbove[column] >= 0 && t->cellAbove[column] < int(above->cells.size())) {
+                    OdfCell& origin = above->cells[size_t(t->cellAbove[column])];
+                    origin.link = int(folded.size());
+                    merged.objectFormat = origin.objectFormat;
+                    std::memcpy(merged.margins, origin.margins, sizeof merged.margins);
+                    merged.valign = origin.valign;
+                }
+                if (cell.story) DeleteStory(cell.story);
+                folded.push_back(merged);
+            } else {
+                folded.back().width += width;
+                if (cell.story) DeleteStory(cell.story);
+            }
+        } else if (cell.kind == 0 && !folded.empty()) {
+            folded.back().width += width;
+            if (cell.story) DeleteStory(cell.story);
+        } else {
+            cell.width = width;
+            if (cell.rowSpan > 1) {
+                const size_t end = column + size_t(cell.colSpan > 1 ? cell.colSpan : 1);
+                if (end > nextLeft.size()) {
+                    nextLeft.resize(end, 0);
+                    t->spanStart.resize(end, 0);
+                }
+                for (size_t c = column; c < end; ++c) {
+                    nextLeft[c] = cell.rowSpan - 1;
+                    t->spanStart[c] = int(column);
+                }
+            }
+            folded.push_back(cell);
+        }
+        holder[column] = int(folded.size()) - 1;
+    }
+    t->spanLeft = nextLeft;
+    t->cellAbove = holder;
+    t->cellAbove.resize(t->spanLeft.size(), -1);
+    if (folded.empty()) folded.emplace_back();  // a row keeps one cell at least
+    row.cells.swap(folded);
+}
+
+TableObject* BuildTable(OdfTableLevel* t) {
+    Document* doc = OdfState().document;
+    // Every row is kept, so that row spans link neighbouring rows.
+    std::vector<OdfRow*> rows;
+    for (OdfRow& row : t->rows) rows.push_back(&row);
+    if (rows.empty()) return nullptr;
+    Table* table = NewTable(doc, int(rows.size()), 0);
+    if (!table) return nullptr;
+    table->kind = kTableOfObject;
+    table->referenceWidth = kDefaultReferenceWidth;
+    bool absolute = true;
+    for (int32_t w : t->columnWidths) absolute = absolute && w > 0;
+    absolute = absolute && !t->columnWidths.empty();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        OdfRow& row = *rows[r];
+        const int count = int(row.cells.size());
+        TableCell* cells = AllocRowCells(doc, table, int(r), count);
+        if (!cells) {
+            FreeTable(table);
+            return nullptr;
+        }
+        std::memset(static_cast<void*>(cells), 0, sizeof(TableCell) * size_t(count));
+        int columns = 0;
+        for (const OdfCell& cell : row.cells) columns += cell.width > 0 ? 0 : 1;
+        for (int c = 0; c < count; ++c) {
+            OdfCell& in = row.cells[size_t(c)];
+            TableCell& out = cells[c];
+            out.link = int16_t(in.link);
+            if (in.kind == 3) {
+                out.flags = kCellMerged;
+            } else {
+                out.story = in.story ? in.story : NewStory(doc, kStoryCell, table, 0);
+                in.story = nullptr;  // the table owns it now
+                if (out.story) {
+                    out.story->owner = table;
+                    out.flags = kCellHoldsStory;
+                }
+                if (in.rowSpan > 1 && in.link >= 0) out.flags |= kCellMergeOrigin;
+            }
+            out.format = int16_t(in.objectFormat);
+            std::memcpy(out.margins, in.margins, sizeof out.margins);
+            out.options = uint16_t((in.valign & 3) << 8);
+            if (absolute) {
+                out.preferredWidth = int16_t(in.width > 32000 ? 32000 : in.width);
+                out.options |= kCellWidthAbsolute;
+            } else {
+                // Tenths of a percent, shared evenly.
+                out.preferredWidth = int16_t(1000 / count);
+                out.options |= kCellWidthRelative;
+            }
+        }
+        table->rows[r].flags = row.flags;
+    }
+    TableObject* object = CreateTableObject(doc, table, 0, 0, nullptr);
+    if (!object) {
+        FreeTable(table);
+        return nullptr;
+    }
+    return object;
+}
+
+// The object paragraph: format 0 without indents, spacing and lists,
+// aligned as the table.
+int ObjectParagraphFormat(int align) {
+    Document* doc = OdfState().document;
+    ParaFormat f = doc->paraFormats.items[0];
+    f.leftIndent = f.firstLineIndent = f.spaceBefore = f.spaceAfter = 0;
+    f.tabList = 0;
+    f.listStyle = f.listLevel = 0;
+    f.flags = uint16_t(f.flags & kObjectParagraphFlags);
+    if (align == 2 || align == 4) f.flags |= 2;
+    else if (align == 3) f.flags |= 1;
+    const int index = FindOrAddParaFormat(doc, &f, -1);
+    return index >= 0 ? index : 0;
+}
+
+void AnchorTable(TableObject* object, int align) {
+    OpenDocumentParse& s = OdfState();
+    Document* doc = s.document;
+    OdfTextTarget* target = s.currentTarget;
+    Paragraph* para = target ? NewParagraph(doc, kObjectEscUnits, 1) : nullptr;
+    if (!para || !FillObjectParagraph(doc, para, object, 1)) {
+        if (para) FreeParagraph(doc, para);
+        FreeTableObject(object);
+        return;
+    }
+    // Text before the table in the same story ends its paragraph first.
+    if (s.paragraphText.length > 0) EndOdfParagraph();
+    para->length = kObjectEscUnits;
+    para->flags |= kParaObject;
+    para->paraFormat = uint16_t(ObjectParagraphFormat(align));
+    if (s.pendingApply) {
+        if (s.pendingPageFormat != -1) para->pageFormat = uint16_t(s.pendingPageFormat);
+        if (s.pendingSection != -1) para->section = uint16_t(s.pendingSection);
+        para->flags = uint16_t(para->flags | s.pendingParagraphFlags);
+        s.pendingParagraphFlags = 0;
+        s.pendingApply = 0;
+    }
+    para->prev = target->insertion;
+    para->next = target->following;
+    if (target->insertion) target->insertion->next = para;
+    if (target->following) target->following->prev = para;
+    target->insertion = para;
+    object->anchorStory = target->story;
+    object->anchorParagraph = para;
+    object->anchorOffset = 0;
+    object->anchorRun = 0;
+}
+
+}  // namespace
+
+bool StartOdfTableElement(int id, const char** attributes) {
+    OpenDocumentParse& s = OdfState();
+    Document* doc = s.document;
+    switch (id) {
+    case kOdfETableTable:
+    case kOdfETableSubTable: {
+        if (s.tableDepth + 1 >= kOdfTableLevels) {
+            ++s.skipDepth;  // deeper tables are left out whole
+            return true;
+        }
+        auto* level = new (std::nothrow) OdfTableLevel;
+        if (!level) {
+            ++s.skipDepth;
+            return true;
+        }
+        gTables[++s.tableDepth] = level;
+        wchar_t name[129];
+        if (GetOdfStringAttribute(attributes, kOdfATableStyleName, L"", name, 129))
+            ApplyOdfNamedStyle(name, kOdfFamilyTable, 1, 0);
+        return true;
+    }
+    case kOdfETableTableColumn: {
+        OdfTableLevel* t = Top();
+        wchar_t name[129];
+        if (!t || !GetOdfStringAttribute(attributes, kOdfATableStyleName, L"", name, 129)) return true;
+        int repeat = GetOdfIntAttribute(attributes, kOdfATableNumberColumnsRepeated, 1);
+        if (repeat < 1) repeat = 1;
+        for (int i = 0; i < repeat && int(t->columnWidths.size()) < kMaxRowCells; ++i)
+            ApplyOdfNamedStyle(name, kOdfFamilyTableColumn, 1, 0);
+        return true;
+    }
+    case kOdfETableTableHeaderRows:
+        if (OdfTableLevel* t = Top()) t->headerRows = 1;
+        return true;
+    case kOdfETableTableRow: {
+        OdfTableLevel* t = Top();
+        if (!t) return true;
+        if (int(t->rows.size()) >= kMaxTableRows) {
+            ++s.skipDepth;
+            return true;
+        }
+        t->rows.emplace_back();
+        if (t->headerRows) t->rows.back().flags |= kHeaderRowFlag;
+        return true;
+    }
+    case kOdfETableTableCell:
+    case kOdfETableCoveredTableCell: {
+        OdfTableLevel* t = Top();
+        if (!t || t->rows.empty() || int(t->rows.back().cells.size()) >= kMaxRowCells) {
+            ++s.skipDepth;
+            return true;
+        }
+        t->rows.back().cells.emplace_back();
+        OdfCell& cell = t->rows.back().cells.back();
+        if (id == kOdfETableCoveredTableCell) {
+            cell.kind = 0;
+            return true;
+        }
+        cell.rowSpan = GetOdfIntAttribute(attributes, kOdfATableNumberRowsSpanned, 1);
+        cell.colSpan = GetOdfIntAttribute(attributes, kOdfATableNumberColumnsSpanned, 1);
+        if (cell.rowSpan < 1 || cell.rowSpan > kMaxTableRows) cell.rowSpan = 1;
+        if (cell.colSpan < 1 || cell.colSpan > kMaxRowCells) cell.colSpan = 1;
+        wchar_t name[129];
+        if (GetOdfStringAttribute(attributes, kOdfATableStyleName, L"", name, 129))
+            ApplyOdfNamedStyle(name, kOdfFamilyTableCell, 1, 0);
+        cell.story = NewStory(doc, kStoryCell, nullptr, 0);
+        if (!cell.story) {
+            t->rows.back().cells.pop_back();
+            ++s.skipDepth;
+            return true;
+        }
+        EnterOdfStory(cell.story);
+        t->cellOpen = true;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool EndOdfTableElement(int id) {
+    OpenDocumentParse& s = OdfState();
+    OdfTableLevel* t = Top();
+    switch (id) {
+    case kOdfETableTableCell:
+        if (t && t->cellOpen) {
+            EnterOdfStory(nullptr);
+            t->cellOpen = false;
+        }
+        return true;
+    case kOdfETableCoveredTableCell: return true;
+    case kOdfETableTableRow:
+        if (t && !t->rows.empty())
+            FoldCoveredCells(t, t->rows.back(), t->rows.size() > 1 ? &t->rows[t->rows.size() - 2] : nullptr);
+        return true;
+    case kOdfETableTableHeaderRows:
+        if (t) t->headerRows = 0;
+        return true;
+    case kOdfETableTable:
+    case kOdfETableSubTable: {
+        if (!t) return true;
+        gTables[s.tableDepth--] = nullptr;
+        if (TableObject* object = BuildTable(t)) AnchorTable(object, t->align);
+        FreeLevel(t);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void ApplyOdfTableStyle(const OdfStyle* style) {
+    OdfTableLevel* t = Top();
+    if (!t || !style) return;
+    Document* doc = OdfState().document;
+    switch (style->family) {
+    case kOdfFamilyTable:
+        t->tableWidth = style->tableWidth;
+        t->align = style->tableAlign;
+        break;
+    case kOdfFamilyTableColumn: t->columnWidths.push_back(style->columnWidth); break;
+    case kOdfFamilyTableCell:
+        if (OdfCell* cell = CurrentCell()) {
+            ObjectFormat format = style->cellFormat;
+            const int index = FindOrAddObjectFormat(doc, &format);
+            if (index >= 0) cell->objectFormat = index;
+            std::memcpy(cell->margins, style->cellPadding, sizeof cell->margins);
+            cell->valign = style->verticalAlign;
+        }
+        break;
+    default: break;
+    }
+}
+
+void FreeOdfTables() {
+    OpenDocumentParse& s = OdfState();
+    for (int i = 0; i < kOdfTableLevels; ++i) {
+        FreeLevel(gTables[i]);
+        gTables[i] = nullptr;
+    }
+    s.tableDepth = 0;
+}
