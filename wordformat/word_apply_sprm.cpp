@@ -431,7 +431,7 @@ int ApplyCharacter(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
         if (v) chp->hps = v;
         if (op.U8(2) != 128) chp->hpsPos = int8_t(op.U8(2));
         return 1;
-    case 0x8840: chp->dxaSpace = op.U16(0); return 1;
+    case 0x8840: chp->dxaSpace = op.I16(0); return 1;  // negative: condensed
     case 0x4A41: chp->lid = chp->lidDefault = chp->lidFE = op.U16(0); return 1;
     case 0x2A42: chp->byte23 = uint8_t((chp->byte23 & ~0x1F) | (v & 0x1F)); return 1;
     case 0x4A43: chp->hps = op.U16(0); return 1;

@@ -135,7 +135,7 @@ TEST(WordModifiers, EachCodeWritesItsField) {
         {0x4A3D, {7, 0}, F(chp.ftcAscii), 7, 1},
         {0x2A3E, {3}, F((chp.byte22 >> 3) & 0xF), 3, 1},
         {0xEA3F, {24, 0, 0xFA}, F(chp.hpsPos), -6, 1},
-        {0x8840, {0xFE, 0xFF}, F(chp.dxaSpace), 65534, 1},
+        {0x8840, {0xFE, 0xFF}, F(chp.dxaSpace), -2, 1},  // condensed by 2 twips
         {0x4A41, {7, 4}, F(chp.lidFE), 1031, 1},
         {0x2A42, {6}, F(chp.byte23 & 0x1F), 6, 1},
         {0x4A43, {28, 0}, F(chp.hps), 28, 1},
