@@ -15,7 +15,8 @@ bool LooksLikeUtf16(const uint8_t* b, size_t n, bool* bigEndian) {
         evenZeros += b[i] == 0;
         oddZeros += b[i + 1] == 0;
     }
-    if (pairs < 2) return false;
+    // Two or three characters say too little: "ab\0cd" is no text.
+    if (pairs < 4) return false;
     // Latin text leaves most high bytes zero, the low bytes almost never.
     if (AtLeast(oddZeros, pairs, 2, 5) && evenZeros * 20 < pairs) {
         *bigEndian = false;

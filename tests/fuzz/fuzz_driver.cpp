@@ -35,11 +35,12 @@
 
 namespace {
 
-// A case that takes this much processor time is a hang: a user waits that
-// long, and slow but finite cases stay apart from endless ones. Processor
-// time is what a case costs whatever else the machine runs, so a loaded
-// machine doesn't turn a slow case into a hang; a case that waits without
-// working is a hang once the clock passes the limit this many times over.
+// A case that runs this long is a hang: a user waits that long, and slow
+// but finite cases stay apart from endless ones. It must also have worked
+// for most of that time: a loaded machine makes a slow case late without
+// making it work more, so it doesn't turn a slow case into a hang. A case
+// that waits without working is a hang once the clock passes the limit
+// this many times over.
 constexpr DWORD kHangMs = 20000;
 constexpr DWORD kHangWallFactor = 4;
 constexpr DWORD kProbeHangMs = 3000;
@@ -62,6 +63,7 @@ struct ChildBoard {
     volatile DWORD hangMs;
     volatile uint64_t caseStartCpu;  // the child's processor time when the case began (100 ns)
     volatile DWORD caseCpuMs;        // processor time of the case so far, kept by the child
+    volatile LONG cpuCase;           // the case that caseCpuMs was measured for
     char result[80];  // what the last case gave
 };
 
@@ -181,9 +183,11 @@ DWORD WINAPI WatchOwnMemory(void* parameter) {
         board->nowBytes = now;
         if (now > board->peakBytes) board->peakBytes = now;
         if (now > board->memoryLimit) TerminateProcess(GetCurrentProcess(), kMemoryExitCode);
-        if (board->current >= 0) {
+        const LONG current = board->current;
+        if (current >= 0) {
             const uint64_t used = OwnProcessorTime(), start = board->caseStartCpu;
             board->caseCpuMs = used > start ? DWORD((used - start) / 10000) : 0;
+            board->cpuCase = current;
         }
         Sleep(10);
     }
@@ -206,6 +210,7 @@ void RunWatched(ChildBoard* board, LONG number, const FuzzStage& stage, const st
         board->startTick = start;
         board->caseStartCpu = OwnProcessorTime();
         board->caseCpuMs = 0;
+        board->cpuCase = -1;
         board->current = number;
     }
     const std::string result = stage.run(path);
@@ -337,9 +342,11 @@ Outcome Look(Watched* w, uint32_t expected, bool* ended, uint64_t* peak) {
         if (code == kMemoryExitCode) return kMemory;
         return code == 0 && uint32_t(w->board->completed) == expected ? kPassed : kCrashed;
     }
+    const LONG current = w->board->current;
     const DWORD wall = GetTickCount() - w->board->startTick;
-    if (w->board->current >= 0 &&
-        (w->board->caseCpuMs > w->board->hangMs || wall > w->board->hangMs * kHangWallFactor)) {
+    const DWORD cpu = w->board->cpuCase == current ? w->board->caseCpuMs : 0;
+    const DWORD limit = w->board->hangMs;
+    if (current >= 0 && ((wall > limit && cpu > limit / 4 * 3) || wall > limit * kHangWallFactor)) {
         TerminateProcess(w->process.hProcess, 1);
         WaitForSingleObject(w->process.hProcess, 5000);
         *ended = true;
