@@ -48,35 +48,11 @@ int HandleText(RtfReader* r, const wchar_t* text) {
         }
         return InsertRtfText(r, text, 0);
     case kDestCalculation: return AppendRtfCalculationText(r, text);
-    case kDestPicture:
+    case kDestPicture: return AppendRtfPictureHex(r, text);
     case kDestSkipped:
     case kDestLegacyNumbering:
     case kDestIgnored: return 0;
     default: return InsertRtfText(r, text, 0);
-    }
-}
-
-// Skips `count` bytes of binary data, stopping at the file's end.
-void SkipRtfBinary(RtfReader* r, int32_t count) {
-    if (count <= 0) return;
-    if (r->charPushedBack && count > 0) {
-        r->charPushedBack = 0;
-        --count;
-    }
-    while (count > 0) {
-        if (r->readPointer) {
-            int32_t inBuffer = int32_t(r->bufferEnd - r->readPointer);
-            int32_t step = count < inBuffer ? count : inBuffer;
-            r->readPointer += step;
-            r->charCount += step;
-            count -= step;
-            if (r->readPointer >= r->bufferEnd) r->readPointer = nullptr;
-            continue;
-        }
-        // Refill through the normal path; the end of the file ends the skip.
-        if (ReadRtfChar(r) == 0) return;
-        if (r->inputFailed) return;
-        --count;
     }
 }
 
@@ -132,6 +108,37 @@ void StoreShortcutKey(RtfReader* r, RtfReaderGroupState* g, RtfReaderGroupState*
 }
 
 }  // namespace
+
+int32_t CopyRtfBinary(RtfReader* r, int32_t count, uint8_t* out) {
+    int32_t taken = 0;
+    if (count <= 0) return 0;
+    // The byte the tokenizer looked at after the word is the first.
+    if (r->charPushedBack) {
+        r->charPushedBack = 0;
+        if (out) out[taken] = uint8_t(r->lastChar);
+        ++taken;
+    }
+    while (taken < count) {
+        if (r->readPointer) {
+            const int32_t inBuffer = int32_t(r->bufferEnd - r->readPointer);
+            const int32_t step = count - taken < inBuffer ? count - taken : inBuffer;
+            if (out) std::memcpy(out + taken, r->readPointer, size_t(step));
+            r->readPointer += step;
+            r->charCount += step;
+            taken += step;
+            if (r->readPointer >= r->bufferEnd) r->readPointer = nullptr;
+            continue;
+        }
+        // Refill through the byte reader; the end of the file ends the run.
+        const int c = ReadRtfRawByte(r);
+        if (c < 0 || r->inputFailed) break;
+        if (out) out[taken] = uint8_t(c);
+        ++taken;
+    }
+    return taken;
+}
+
+void SkipRtfBinary(RtfReader* r, int32_t count) { CopyRtfBinary(r, count, nullptr); }
 
 int SetRtfDestination(RtfReader* r, int kind) {
     RtfReaderGroupState* g = r->groupState;
@@ -254,8 +261,10 @@ int ReadRtfGroup(RtfReader* r, int nested) {
             continue;
         }
         if (index == kRtfBin) {
-            // Binary data outside a picture: skipped by its count.
-            if (!word.parameterAbsent) SkipRtfBinary(r, word.parameter);
+            // Binary data is a picture's bytes; elsewhere skipped by its count.
+            if (word.parameterAbsent) continue;
+            if (g->destination == kDestPicture) ReadRtfPictureBinary(r, word.parameter);
+            else SkipRtfBinary(r, word.parameter);
             continue;
         }
         RtfKeywordHandler handler = GetRtfKeywordHandler(r, index);
@@ -353,6 +362,10 @@ int EndRtfGroup(RtfReader* r) {
             break;
         case kDestIgnored: DropGroupText(r, g); break;
         case kDestLegacyNumbering: o->legacy = g->legacy; break;
+        case kDestPicture:
+            // A picture group nested in another ends on its own.
+            if (EndRtfPictureGroup(r, g)) return 1;
+            break;
         case kDestFootnote: {
             // The first group inside a note holds its mark.
             auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(g, kDestFootnote));
@@ -438,6 +451,9 @@ int EndRtfGroup(RtfReader* r) {
             break;
         case kDestCalculation:
             if (EndRtfCalculation(r, g)) return 1;
+            break;
+        case kDestPicture:
+            if (EndRtfPictureGroup(r, g)) return 1;
             break;
         default:
             if (g->destinationState != 0) {

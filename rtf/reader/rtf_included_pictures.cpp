@@ -1,6 +1,7 @@
 // Pictures that include fields name: at the end of the field the file is
 // read (after the one check every link from a document passes) and shown
 // as a picture frame in the text, scaled down to fit the page's text area.
+// Embedded pictures (rtf_pictures.cpp) take the same frame.
 #include <windows.h>
 
 #include <cwchar>
@@ -80,7 +81,16 @@ int PlaceRtfIncludedPicture(RtfReader* r) {
     height = MulDivRound(height, scale, 100);
 
     // A picture that cannot be read shows as an empty frame.
-    auto* frame = new (std::nothrow) PictureFrameShape();
+    const int failed = InsertRtfPictureFrame(r, picture, r->includePath, width, height, nullptr);
+    r->includePath[0] = 0;
+    r->includePathSet = 0;
+    return failed;
+}
+
+int InsertRtfPictureFrame(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
+                          int32_t height, const int32_t* crop) {
+    Document* doc = r->document;
+    auto* frame = static_cast<PictureFrameShape*>(CreateDrawObject(kShapePictureFrame, 0));
     auto* object = static_cast<DrawingInlineObject*>(
         frame ? NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText) : nullptr);
     if (!object) {
@@ -88,21 +98,27 @@ int PlaceRtfIncludedPicture(RtfReader* r) {
         if (picture) DestroyPictureRecord(picture);
         return 1;
     }
-    frame->SetPicture(picture, r->includePath);
-    frame->kept = 0;  // linked: the file stays where it is
+    frame->SetPicture(picture, linkedName);
+    frame->kept = linkedName ? 0 : 1;  // a linked file stays where it is
+    frame->line.present = 0;           // a picture in the text has no outline
+    if (crop)
+        for (int i = 0; i < 4; ++i) frame->crop[i] = crop[i];
     frame->bounds = {0, 0, width, height};
     frame->geometry.anchor.width = width;
     frame->geometry.anchor.height = height;
     object->drawObject = frame;  // the frame's own reference
     object->width = width;
     object->height = height;
-    r->includePath[0] = 0;
-    r->includePathSet = 0;
     const uint32_t handle = RegisterObjectHandle(doc, object);
     if (!handle) {
         FreeInlineObject(doc, object);
         return 1;
     }
     const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
-    return AppendRtfText(r, item, kObjectEscUnits);
+    if (AppendRtfText(r, item, kObjectEscUnits)) {
+        ReleaseObjectHandle(doc, handle);
+        FreeInlineObject(doc, object);
+        return 1;
+    }
+    return 0;
 }

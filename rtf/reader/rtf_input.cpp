@@ -151,6 +151,12 @@ uint16_t ReadRtfChar(RtfReader* r) {
     return uint16_t(c);
 }
 
+int ReadRtfRawByte(RtfReader* r) {
+    const int c = NextByte(r);
+    if (c >= 0) r->lastChar = uint16_t(c);
+    return c < 0 ? -1 : c;
+}
+
 int UnreadRtfChar(RtfReader* r) {
     if (r->charPushedBack) return 1;
     r->charPushedBack = 1;

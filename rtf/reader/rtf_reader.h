@@ -10,6 +10,8 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 
+class PictureRecord;
+
 struct Document;
 struct FileObject;
 struct Paragraph;
@@ -508,6 +510,37 @@ int EndRtfField(RtfReader* r, RtfReaderGroupState* g);
 // the end of the text (an empty frame when it cannot be read): 0, or 1
 // without memory (rtf_included_pictures.cpp).
 int PlaceRtfIncludedPicture(RtfReader* r);
+// A picture frame of the given display size (1/1200 inch) at the text
+// position; crop in ten-thousandths of the picture, null for none; a
+// linked name marks a picture read from a file. The picture is the frame's
+// (freed here when the frame is not made); 1 only without memory.
+int InsertRtfPictureFrame(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
+                          int32_t height, const int32_t* crop);
+
+// The picture group being read (destination record of kDestPicture).
+struct RtfPictureState {
+    int32_t kind;      // picture kind; 0 leaves it to the bytes
+    int32_t mapMode;   // of a metafile; 98 marks a device-dependent bitmap
+    int32_t width, height;          // the picture's own size, unconverted
+    int32_t goalWidth, goalHeight;  // 1/1200 inch
+    int32_t scaleX, scaleY;         // percent
+    int32_t crop[4];                // left, top, right, bottom, 1/1200 inch
+    int32_t bitsPerPixel, planes;
+    int32_t hasBinary;
+    int32_t stopped;  // the data ended (a foreign character, a bad run)
+    int32_t halfPending, half;
+    uint8_t* data;
+    int32_t length, capacity;
+};
+// Hexadecimal text of a picture group; binary runs of the bin word, checked
+// against what is left of the input; the group's end (rtf_pictures.cpp).
+int AppendRtfPictureHex(RtfReader* r, const wchar_t* text);
+void ReadRtfPictureBinary(RtfReader* r, int32_t count);
+int EndRtfPictureGroup(RtfReader* r, RtfReaderGroupState* g);
+// Binary data: skipped, or copied raw to out (count bytes of room); the
+// number of bytes taken before the file's end (rtf_groups.cpp).
+void SkipRtfBinary(RtfReader* r, int32_t count);
+int32_t CopyRtfBinary(RtfReader* r, int32_t count, uint8_t* out);
 void LoadRtfInstructionWords(RtfReader* r);
 void FreeRtfInstructionWords(RtfReader* r);
 // The special-character fields; 1 when the escape could not be built or appended.
@@ -526,6 +559,8 @@ void* RtfDestinationRecord(const RtfReaderGroupState* g, int kind, int otherKind
 
 // Input and tokens.
 uint16_t ReadRtfChar(RtfReader* r);
+// The next byte of the file as it stands (NUL too); -1 at its end.
+int ReadRtfRawByte(RtfReader* r);
 int UnreadRtfChar(RtfReader* r);
 int RtfHexDigit(uint16_t c);
 int ShowRtfProgress(RtfReader* r);

@@ -73,7 +73,11 @@ int WriteRtfPreparedText(RtfWriter* w, const uint16_t* units, int32_t count) {
         if (units[i] == 13 && i + 1 < count && units[i + 1] == 10) continue;
         WriteRtfByte(w, units[i] & 0xFF);
     }
-    w->delimited = 0;
+    // Text that ends in a group's brace needs no delimiter before what
+    // follows (a blank there would be read as text); one ending in a
+    // control word does.
+    const uint16_t last = count > 0 ? units[count - 1] : 0;
+    w->delimited = last == '}' || last == '{' ? 1 : 0;
     return w->writeFailed;
 }
 

@@ -170,17 +170,21 @@ void WriteRtfHexData(const uint8_t* bytes, int32_t count, MemoryWriter* sink) {
     }
 }
 
-void MakePlaceableWmfHeader(int32_t width, int32_t height, uint8_t out[22]) {
-    int32_t dpiX, dpiY;
-    ScreenDpi(&dpiX, &dpiY);
+void FillPlaceableWmfHeader(uint8_t out[22], int32_t right, int32_t bottom, uint16_t unitsPerInch) {
     std::memset(out, 0, kPlaceableHeaderBytes);
     StoreU32(out, kPlaceableKey);
-    StoreU16(out + 10, uint16_t(MulDivRound(width, 2540, dpiX)));
-    StoreU16(out + 12, uint16_t(MulDivRound(height, 2540, dpiY)));
-    StoreU16(out + 14, 2540);
+    StoreU16(out + 10, uint16_t(right));
+    StoreU16(out + 12, uint16_t(bottom));
+    StoreU16(out + 14, unitsPerInch);
     uint16_t sum = 0;
     for (int i = 0; i < 10; ++i) sum = uint16_t(sum ^ LoadU16(out + 2 * i));
     StoreU16(out + 20, sum);
+}
+
+void MakePlaceableWmfHeader(int32_t width, int32_t height, uint8_t out[22]) {
+    int32_t dpiX, dpiY;
+    ScreenDpi(&dpiX, &dpiY);
+    FillPlaceableWmfHeader(out, MulDivRound(width, 2540, dpiX), MulDivRound(height, 2540, dpiY), 2540);
 }
 
 int32_t WriteEmfAsPlaceableWmf(const uint8_t* emf, int32_t count, MemoryWriter* sink) {

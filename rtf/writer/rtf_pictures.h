@@ -27,6 +27,8 @@ int WritePictureDib(PictureRecord* picture, MemoryWriter* sink);
 int32_t WriteEmfAsPlaceableWmf(const uint8_t* emf, int32_t count, MemoryWriter* sink);
 // The placeable header of a picture of width x height screen pixels.
 void MakePlaceableWmfHeader(int32_t width, int32_t height, uint8_t out[22]);
+// The header with the frame's right and bottom and its units per inch.
+void FillPlaceableWmfHeader(uint8_t out[22], int32_t right, int32_t bottom, uint16_t unitsPerInch);
 // A Windows metafile of the picture for readers without shapes: the same
 // record for a Windows metafile, a new record (one reference, the caller's)
 // otherwise; null when none can be made.

@@ -748,6 +748,32 @@ TEST_F(RtfWriterTest, PicturesInTheTextAreWrittenAsPicturesOrTheirLinks) {
     const size_t data = bytes.find("}\r\n", png) + 3;
     EXPECT_EQ(bytes.substr(data, 8), "89504e47") << "PNG data follows";
     EXPECT_NE(bytes.find("\\picw96\\pich48", pict), std::string::npos);
+
+    // Read back, the kept picture is the written PNG in a frame of the same size.
+    frame->geometry.anchor.width = 600;
+    frame->geometry.anchor.height = 300;
+    RtfDocPtr kept = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Joined(StoryTexts(&kept->body)), L"a\xFFFC" L"b");
+    PictureFrameShape* read = OnlyPictureFrame(kept.get());
+    ASSERT_TRUE(read && read->picture);
+    EXPECT_EQ(read->kept, 1);
+    EXPECT_EQ(read->picture->kind, kKindPng);
+    EXPECT_EQ(read->picture->width, 96);
+    EXPECT_EQ(read->picture->height, 48);
+    EXPECT_EQ(read->geometry.anchor.width, 600);
+    EXPECT_EQ(read->geometry.anchor.height, 300);
+    std::string hex;
+    for (int32_t i = 0; i < read->picture->byteCount; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", read->picture->bytes[i]);
+        hex += pair;
+    }
+    std::string written;
+    const size_t start = bytes.find("}\r\n", bytes.find("\\pngblip")) + 3;
+    for (size_t i = start; i < bytes.size() && bytes[i] != '}'; ++i)
+        if (bytes[i] != '\r' && bytes[i] != '\n') written += bytes[i];
+    EXPECT_EQ(hex, written) << "the picture's bytes are the written ones";
 }
 
 TEST_F(RtfWriterTest, LinkToAPathDoublesItsBackslashes) {

@@ -1,0 +1,167 @@
+// Pictures inside RTF text: each kind's bytes in hexadecimal or binary
+// become a picture frame in the text with its display size and crop; the
+// shape-picture form is read once; damaged data drops the picture only.
+// PNG pictures come back through the writer round trip (rtf_writer_test).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "drawing/frame_object_shapes.h"
+#include "pictures/picture_record.h"
+#include "tests/rtf/rtf_test_support.h"
+
+namespace {
+
+const char* kHead = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}";
+
+std::string Hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        out += digits[uint8_t(bytes[i]) >> 4];
+        out += digits[uint8_t(bytes[i]) & 15];
+        if (i % 64 == 63) out += "\r\n";
+    }
+    return out;
+}
+
+// A bare metafile: header, one rectangle, the end record.
+std::string BareWmf() {
+    std::string b;
+    auto u16 = [&](int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
+    auto u32 = [&](uint32_t v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
+    u16(1), u16(9), u16(0x300), u32(9 + 7 + 3), u16(0), u32(7), u16(0);
+    u32(7), u16(0x041B), u16(100), u16(200), u16(0), u16(0);
+    u32(3), u16(0);
+    return b;
+}
+
+struct Frame {
+    PictureFrameShape* frame = nullptr;
+    DrawingInlineObject* object = nullptr;
+};
+
+// The picture frames of the body, in text order.
+std::vector<Frame> Frames(Document* doc) {
+    std::vector<Frame> found;
+    for (Paragraph* p : StoryParagraphs(&doc->body))
+        for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i))
+            if (p->text[i] == kEscObject) {
+                InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+                if (!o || o->type != kObjectDrawing) continue;
+                auto* item = static_cast<DrawingInlineObject*>(o);
+                found.push_back({dynamic_cast<PictureFrameShape*>(item->drawObject), item});
+            }
+    return found;
+}
+
+class RtfPicturesTest : public RtfReaderTest {};
+
+TEST_F(RtfPicturesTest, EachKindBecomesAKeptPictureFrame) {
+    const std::string bmp = BmpFileBytes(8, 4);
+    const std::string dib = bmp.substr(14);
+    const std::string bits = bmp.substr(54);  // 24-bit rows of 24 bytes
+    struct Case {
+        const char* name;
+        std::string group;
+        int32_t kind, width, height;
+    } cases[] = {
+        {"dib in hex", "{\\pict\\dibitmap0\\picw8\\pich4 " + Hex(dib) + "}", kKindBmp, 8, 4},
+        {"dib in binary", "{\\pict\\dibitmap0\\bin" + std::to_string(dib.size()) + " " + dib + "}", kKindBmp, 8, 4},
+        {"device bitmap", "{\\pict\\wbitmap0\\picw8\\pich4\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes24 " + Hex(bits) + "}",
+         kKindBmp, 8, 4},
+        {"metafile", "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + Hex(BareWmf()) + "}",
+         kKindWmf, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + "a" + c.group + "b}", &doc), 1);
+        EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a\xFFFC" L"b");
+        std::vector<Frame> frames = Frames(doc.get());
+        ASSERT_EQ(frames.size(), 1u);
+        ASSERT_TRUE(frames[0].frame && frames[0].frame->picture);
+        EXPECT_EQ(frames[0].frame->kept, 1);
+        EXPECT_EQ(frames[0].frame->line.present, 0);
+        EXPECT_EQ(frames[0].frame->picture->kind, c.kind);
+        EXPECT_TRUE(frames[0].frame->picture->decoded);
+        if (c.width > 0) {
+            EXPECT_EQ(frames[0].frame->picture->width, c.width);
+            EXPECT_EQ(frames[0].frame->picture->height, c.height);
+        } else {
+            EXPECT_EQ(frames[0].object->width, 1200);  // the goal size
+            EXPECT_EQ(frames[0].object->height, 600);
+        }
+    }
+}
+
+TEST_F(RtfPicturesTest, GoalScaleAndCropGiveTheFrameItsSize) {
+    const std::string dib = BmpFileBytes(8, 4).substr(14);
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string(kHead) +
+                          "{\\pict\\dibitmap0\\picw8\\pich4\\picwgoal1440\\pichgoal720\\picscalex50\\picscaley200"
+                          "\\piccropl144\\piccropb72 " +
+                          Hex(dib) + "}\\par}",
+                      &doc),
+              1);
+    std::vector<Frame> frames = Frames(doc.get());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].object->width, (1200 - 120) / 2);
+    EXPECT_EQ(frames[0].object->height, (600 - 60) * 2);
+    EXPECT_EQ(frames[0].frame->geometry.anchor.width, frames[0].object->width);
+    EXPECT_EQ(frames[0].frame->crop[0], 1000);  // ten-thousandths of the goal width
+    EXPECT_EQ(frames[0].frame->crop[3], 1000);
+    EXPECT_EQ(frames[0].frame->crop[1], 0);
+}
+
+TEST_F(RtfPicturesTest, ShapePictureIsReadAndItsPlainAlternativePassedOver) {
+    const std::string dib = BmpFileBytes(8, 4).substr(14);
+    const std::string picture = "{\\pict\\dibitmap0\\picw8\\pich4 " + Hex(dib) + "}";
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\*\\shppict" + picture + "}{\\nonshppict" + picture + "}b}", &doc), 1);
+    EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a\xFFFC" L"b");
+    EXPECT_EQ(Frames(doc.get()).size(), 1u);
+}
+
+TEST_F(RtfPicturesTest, DamagedDataDropsThePictureNotTheText) {
+    const std::string dib = BmpFileBytes(8, 4).substr(14);
+    const std::string hex = Hex(dib);
+    struct Case {
+        const char* name;
+        std::string body;  // after "a"
+        std::wstring text;
+        size_t frames;
+    } cases[] = {
+        {"odd digit at the end", "{\\pict\\dibitmap0 " + hex + "7}b}", L"a\xFFFC" L"b", 1},
+        {"no data", "{\\pict\\pngblip\\picw5\\pich5}b}", L"ab", 0},
+        {"bytes no decoder takes", "{\\pict\\pngblip\\picw5\\pich5 0102030405060708}b}", L"ab", 0},
+        {"data cut by a foreign character", "{\\pict\\pngblip 8950x4e47}b}", L"ab", 0},
+        {"negative binary length", "{\\pict\\dibitmap0\\bin-5 " + hex + "}b}", L"a\xFFFC" L"b", 1},
+        {"binary run past the end", "{\\pict\\dibitmap0\\bin999999 " + dib + "}b}", L"ab", 0},
+        {"bitmap claiming a huge size",
+         "{\\pict\\wbitmap0\\picw2000000000\\pich2000000000\\wbmbitspixel24 00ff00ff}b}", L"ab", 0},
+        {"huge goal and scale", "{\\pict\\dibitmap0\\picwgoal2000000000\\pichgoal-5\\picscalex2000000000 " + hex + "}b}",
+         L"a\xFFFC" L"b", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RtfDocPtr doc;
+        LoadRtf(std::string(kHead) + "a" + c.body, &doc);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(Joined(StoryTexts(&doc->body)), c.text);
+        std::vector<Frame> frames = Frames(doc.get());
+        ASSERT_EQ(frames.size(), c.frames);
+        for (const Frame& f : frames) {
+            EXPECT_GT(f.object->width, 0);
+            EXPECT_LE(f.object->width, 120000);
+            EXPECT_GT(f.object->height, 0);
+        }
+    }
+}
+
+}  // namespace
