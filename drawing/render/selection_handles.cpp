@@ -34,10 +34,11 @@ void DrawSquare(DeviceContext* dc, int32_t px, int32_t py, COLORREF colour) {
     BrushObject* brush = CreateBrush(kBrushSolid, colour, 0, colour);
     const POINT box[4] = {{px - 4, py - 4}, {px + 4, py - 4}, {px + 4, py + 4}, {px - 4, py + 4}};
     DrawPolygon(dc, box, 4, pen, brush);
-    SetDCPen(dc, GetStockPen(20));
+    PenObject* previous = SetDCPen(dc, GetStockPen(20));
     MoveToLogical(dc, px + 5, py - 3);
     LineToLogical(dc, px + 5, py + 5);
     LineToLogical(dc, px - 3, py + 5);
+    SetDCPen(dc, previous);  // the caller's pen, for what it draws next
     DestroyPen(pen);
     DestroyBrush(brush);
 }

@@ -60,6 +60,17 @@ void FillPath(DeviceContext* dc, const ShapePath& path, COLORREF colour, int tra
 
 }  // namespace
 
+void PaintSolidHandles(DeviceContext* dc, const TestSolid& s) {
+    const RECT rect = SolidRect(s);
+    POINT p;
+    if (s.shadow.present && ShadowHandlePoint(s.shadow, rect, s.shadow.layerCount > 1 ? 1 : 0, &p))
+        DrawHandle(dc, kHandleShadow, p.x, p.y, nullptr, 0);
+    if (s.volume.present) {
+        ProjectVolumeHandle(s.volume, rect, &p);
+        DrawHandle(dc, kHandleVolume, p.x, p.y, nullptr, 0);
+    }
+}
+
 void PaintSolid(DeviceContext* dc, const TestSolid& s) {
     AffineMapping transform;
     transform.Set(s.cx, s.cy, s.width, s.height, s.angle, s.flipH, s.flipV);

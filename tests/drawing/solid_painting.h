@@ -31,3 +31,5 @@ struct TestSolid {
 // The solid's unrotated frame.
 RECT SolidRect(const TestSolid& solid);
 void PaintSolid(DeviceContext* dc, const TestSolid& solid);
+// The shadow handle and the 3-D handle where a drag would take them.
+void PaintSolidHandles(DeviceContext* dc, const TestSolid& solid);

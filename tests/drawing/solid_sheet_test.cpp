@@ -93,6 +93,8 @@ TEST(DrawingSheets, TurnedMirroredShadowedAndExtruded) {
         cells[i].solid.cy = (row * kCell + kCell / 2 + 8) * 12.5;
         PaintSolid(canvas.dc(), cells[i].solid);
     }
+    // The handles go on top, in a second pass, as the selection paints them.
+    for (int i = 0; i < n; ++i) PaintSolidHandles(canvas.dc(), cells[i].solid);
     SetBkMode(canvas.hdc(), TRANSPARENT);
     for (int i = 0; i < n; ++i) {
         const int x = (i % kColumns) * kCell, y = (i / kColumns) * kCell;

@@ -83,7 +83,12 @@ std::wstring Describe(Document* doc, const Story* story) {
             }
             if (marks != last) out += L"{" + marks + L"}";
             last = marks;
-            out += u == kEscObject ? wchar_t(0xFFFC) : wchar_t(u);
+            if (u == kEscObject) {
+                const InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+                out += L"<object " + std::to_wstring(o ? o->type : 0) + L">";
+            } else {
+                out += wchar_t(u);
+            }
             i += EscapeUnitsAt(p->text, i) > 0 ? EscapeUnitsAt(p->text, i) : 1;
             ++ch;
         }
@@ -168,6 +173,8 @@ TEST_F(HtmlWriterTest, PagesReadBackToTheSameTextFormatsListsAndTables) {
                   "<tr><td colspan=2>wide</td></tr></table>"},
         {"nested table", "<table><tr><td>out<table><tr><td>in</td></tr></table></td><td>x</td></tr></table>"},
         {"line breaks and blanks", "<p>one<br>two</p><p>&nbsp;lead</p><p></p><p>last</p>"},
+        {"form controls and rules", "<p>pick <input type=checkbox name=c>sure <select name=s><option>one<option>two</select></p>"
+                                    "<hr width=50%><p>after</p>"},
     };
     int n = 0;
     for (const auto& c : cases) {
