@@ -19,6 +19,7 @@ bool TextBearing(int kind) {
 
 int HandleText(RtfReader* r, const wchar_t* text) {
     RtfReaderGroupState* g = r->groupState;
+    if ((g->flags & kRtfInObject) && !(g->flags & kRtfInObjectResult)) return 0;
     const bool separator = text[0] == L';' && text[1] == 0;
     switch (g->destination) {
     case kDestFootnote: {

@@ -166,6 +166,11 @@ struct RtfNumberingRevision {
     uint8_t numbers[36];
 };
 
+// Group-state flags beside bit 0: a group inside an embedded object, and
+// inside that object's result (whose text stays).
+constexpr uint16_t kRtfInObject = 2;
+constexpr uint16_t kRtfInObjectResult = 8;
+
 struct RtfReaderGroupState {
     uint16_t flags;  // bit 0: skip the next group opened inside this one
     CharFormat charFormat;

@@ -55,7 +55,7 @@ TEST_F(RtfImport, TextAndParagraphs) {
         {"Unicode escapes below 256 keep their value", "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\u233?}", L"\xE9"},
         {"unknown destination behind the mark is dropped", "{\\rtf1 a{\\*\\unknownword b{c}}d}", L"ad"},
         {"known destination behind the mark is read", "{\\rtf1{\\*\\fonttbl{\\f0 Arial;}}\\f0 x}", L"x"},
-        {"pictures, objects and shapes are skipped", "{\\rtf1 a{\\pict\\wmetafile8 0102ff}b{\\object x}c{\\shp y}d}",
+        {"undecodable pictures, object text and shapes leave no text", "{\\rtf1 a{\\pict\\wmetafile8 0102ff}b{\\object x}c{\\shp y}d}",
          L"abcd"},
         {"bin data in a picture is skipped by count", "{\\rtf1 a{\\pict\\bin5 }{\\\\x}b}", L"ab"},
         {"a negative bin skips nothing", "{\\rtf1 a{\\pict\\bin-5 x}b}", L"ab"},

@@ -1,6 +1,7 @@
 // Pictures inside RTF text: each kind's bytes in hexadecimal or binary
 // become a picture frame in the text with its display size and crop; the
-// shape-picture form is read once; damaged data drops the picture only.
+// shape-picture form is read once, an object as its result picture;
+// damaged data drops the picture only.
 // PNG pictures come back through the writer round trip (rtf_writer_test).
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -126,6 +127,21 @@ TEST_F(RtfPicturesTest, ShapePictureIsReadAndItsPlainAlternativePassedOver) {
     ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\*\\shppict" + picture + "}{\\nonshppict" + picture + "}b}", &doc), 1);
     EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a\xFFFC" L"b");
     EXPECT_EQ(Frames(doc.get()).size(), 1u);
+}
+
+TEST_F(RtfPicturesTest, EmbeddedObjectShowsItsResultPicture) {
+    const std::string dib = BmpFileBytes(8, 4).substr(14);
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\object\\objemb\\objw900\\objh450{\\*\\objclass Paint}"
+                                           "{\\*\\objdata 0105000002000000}{\\result {\\pict\\dibitmap0\\picwgoal900"
+                                           "\\pichgoal450 " +
+                          Hex(dib) + "}}}b}",
+                      &doc),
+              1);
+    EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a\xFFFC" L"b");
+    std::vector<Frame> frames = Frames(doc.get());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].object->width, 750);
 }
 
 TEST_F(RtfPicturesTest, DamagedDataDropsThePictureNotTheText) {
