@@ -286,7 +286,17 @@ std::string CheckIndependently(const ScratchFolder& scratch, const std::vector<s
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     // The Unix program's end is not the starter's: its answer is awaited.
-    for (int i = 0; i < 600 && !PathPresent(result); ++i) Sleep(100);
+    // The script renames its finished answer into place, so the folder's
+    // change of names is the event to wait for, for a minute at most.
+    const std::wstring folder = result.substr(0, result.find_last_of(L'\\'));
+    HANDLE change = FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    const DWORD began = GetTickCount();
+    while (change != INVALID_HANDLE_VALUE && !PathPresent(result)) {
+        const DWORD waited = GetTickCount() - began;
+        if (waited >= 60000 || WaitForSingleObject(change, 60000 - waited) != WAIT_OBJECT_0) break;
+        FindNextChangeNotification(change);
+    }
+    if (change != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change);
     return PathPresent(result) ? ReadBytes(result) : "no answer";
 }
 
