@@ -121,7 +121,7 @@ InlineObject* NewOleDrawingItem(Document* doc, OleObjectSite* site) {
     const int32_t cx = state->extent[0] > 0 ? state->extent[0] : kDefaultObjectExtent;
     const int32_t cy = state->extent[1] > 0 ? state->extent[1] : kDefaultObjectExtent;
     const int32_t width = MulDivRound(cx, 1200, 2540), height = MulDivRound(cy, 1200, 2540);
-    auto* frame = static_cast<PictureFrameShape*>(CreateDrawObject(kShapeOleFrameFirst, 0));
+    auto* frame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapeOleFrameFirst, 0));
     if (!frame) return nullptr;
     auto* item = static_cast<DrawingInlineObject*>(
         NewInlineObject(doc, kObjectDrawing, sizeof(DrawingInlineObject), kObjectInText));
