@@ -7,6 +7,7 @@
 #include "drawing/forms/form_controls.h"
 #include "drawing/host/tracking_records.h"
 #include "graphics/device_context.h"
+#include "shapes/shape_factory.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
 #include "tests/drawing/forms_test_window.h"
@@ -101,6 +102,14 @@ TEST(FormControls, FactoryMakesTheFourClasses) {
         DrawObject* o = CreateFormControl(type);
         const bool made = type == 20 || type == 21 || type == 22 || type == 24;
         EXPECT_EQ(o != nullptr, made) << type;
+        // The object factory makes the same from the type code.
+        DrawObject* fromFactory = type >= 20 && type <= 29 ? CreateDrawObject(type, 0) : nullptr;
+        EXPECT_EQ(fromFactory != nullptr, made) << type;
+        if (fromFactory) {
+            EXPECT_EQ(fromFactory->GetTypeCode(), type);
+            EXPECT_NE(AsFormControl(fromFactory), nullptr);
+            fromFactory->Release();
+        }
         if (!o) continue;
         EXPECT_EQ(o->GetTypeCode(), type);
         EXPECT_EQ(o->IsOrdinaryShape(), 0);
