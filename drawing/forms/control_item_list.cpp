@@ -6,6 +6,7 @@
 #include "base/byte_order.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
+#include "base/string_functions.h"
 #include "base/text_holder.h"
 #include "drawing/host/drawing_host.h"
 #include "shell/services/language_file.h"
@@ -19,14 +20,6 @@ constexpr int32_t kMaxStoredCount = 0x7FFF;
 constexpr int32_t kMinStoredItemBytes = 3;
 // An archive without a known end is trusted with no more than this at once.
 constexpr int64_t kMaxUnboundedTransfer = 1 << 24;
-
-wchar_t* CopyText(const wchar_t* text) {
-    if (!text) return nullptr;
-    const size_t n = std::wcslen(text);
-    auto* copy = static_cast<wchar_t*>(AllocMem(uint32_t((n + 1) * sizeof(wchar_t)), kMemNoZero));
-    if (copy) std::memcpy(copy, text, (n + 1) * sizeof(wchar_t));
-    return copy;
-}
 
 void* CopyControlData(const void* data) {
     const int32_t size = HostControlDataSize();
@@ -158,7 +151,7 @@ ControlItemList& ControlItemList::CopyFrom(const ControlItemList& other) {
             const ControlItem& from = other.items[i];
             ControlItem& to = items[i];
             to = from;
-            if (from.kind == kControlItemText) to.value.text = CopyText(from.value.text);
+            if (from.kind == kControlItemText) to.value.text = DuplicateWideString(from.value.text);
             to.controlData = CopyControlData(from.controlData);
         }
     }
@@ -217,7 +210,7 @@ int ControlItemList::SetItemText(int32_t i, const wchar_t* text) {
     ControlItem* item = PrepareItem(i);
     if (!item) return 0;
     item->kind = kControlItemText;
-    item->value.text = CopyText(text);
+    item->value.text = DuplicateWideString(text);
     hasTextItems = 1;
     return 1;
 }

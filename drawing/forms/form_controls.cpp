@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/memory.h"
+#include "base/string_functions.h"
 #include "drawing/forms/child_window_services.h"
 #include "drawing/forms/control_drawing.h"
 #include "drawing/forms/control_value_undo.h"
@@ -38,15 +39,6 @@ void FillWithColour(DeviceContext* dc, const RECT& r, COLORREF colour) {
     if (!brush) return;
     FillDeviceRect(dc, r.left, r.top, r.right, r.bottom, brush);
     DestroyBrush(brush);
-}
-
-wchar_t* CopyText(const wchar_t* text) {
-    const size_t n = text ? std::wcslen(text) : 0;
-    auto* copy = static_cast<wchar_t*>(AllocMem(uint32_t((n + 1) * sizeof(wchar_t)), kMemNoZero));
-    if (!copy) return nullptr;
-    if (n) std::memcpy(copy, text, n * sizeof(wchar_t));
-    copy[n] = 0;
-    return copy;
 }
 
 void CopyBounded(wchar_t* buffer, int capacity, const wchar_t* text) {
@@ -320,6 +312,9 @@ void CheckBoxFormControl::Paint(DeviceContext* dc, const RECT& r, int flags) {
         FillWithColour(dc, box, face);
         Draw3DFrame(dc, box, threeD, 1, attributes.textColor, threeD ? 2 : 1);
         if (defined && checked) {
+            // The mark's points lie on the box's last pixels, not past them.
+            --box.right;
+            --box.bottom;
             if (!threeD) InflateRect(&box, -1, -1);
             const LONG w = (box.right - box.left) / 3, v = (box.bottom - box.top) / 3;
             const POINT mark[7] = {{box.left, box.top + v},      {box.left + w, box.top + 2 * v},
@@ -575,7 +570,7 @@ void ListFormControl::Activate(const DragState&) {
     for (int32_t i = 0; i < n; ++i) {
         WideTextHolder text;
         items.GetItemText(&text, i);
-        openTexts[i] = CopyText(text.GetText());
+        openTexts[i] = DuplicateWideString(text.GetText());
         // Without memory the list ends here.
         if (!openTexts[i]) break;
     }

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <new>
 
+#include "drawing/forms/child_window_services.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
@@ -120,8 +121,11 @@ void PopupListControl::Close() {
     if (window) {
         HWND w = window;
         if (GetCapture() == w) ReleaseCapture();
-        DestroyWindow(w);
         window = nullptr;
+        if (auto destroy = GetChildWindowServices().destroyWindow)
+            destroy(w);
+        else
+            DestroyWindow(w);
     }
     gOpen = 0;
     closing_ = false;

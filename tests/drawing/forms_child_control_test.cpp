@@ -6,7 +6,9 @@
 
 #include "dialogs/dialog_record.h"
 #include "drawing/forms/child_control.h"
+#include "shell/services/application_record.h"
 #include "tests/drawing/forms_test_window.h"
+#include "tests/support/graphics_canvas.h"
 
 namespace {
 
@@ -192,4 +194,42 @@ TEST(ChildControls, TakesThePlaceOfADialogControl) {
     UniControl missing;
     EXPECT_EQ(missing.CreateFromTemplate(dialog.window, 101), nullptr);
     DestroyHostDialogRecord(record);
+}
+
+// The selection frame's bands in the colours of the interface look; the
+// cell that loses the selection gets its bands back in the background.
+TEST(ChildControls, SelectionFrameFollowsTheLook) {
+    GridFixture f;
+    f.grid.SetBackgroundColour(RGB(255, 255, 255));
+    f.grid.SetCellInset(0);
+    GraphicsCanvas canvas(120, 80, 96, 96);
+    const int savedStyle = App().uiStyle;
+    struct Case {
+        int style;
+        int width;
+        COLORREF topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {0, 1, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)},
+        {4, 1, RGB(0, 0, 0), RGB(0, 0, 0)},
+        {16, 2, GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHT)},
+    };
+    for (const Case& c : cases) {
+        App().uiStyle = c.style;
+        f.grid.Select(0);
+        f.grid.Select(4);
+        canvas.Clear(RGB(0, 128, 0));
+        SendMessageW(f.grid.window, WM_PAINT, WPARAM(canvas.dc()), 0);
+        RECT cell;
+        ASSERT_EQ(f.grid.CellRect(4, &cell), 1);
+        const int mx = (cell.left + cell.right) / 2, my = (cell.top + cell.bottom) / 2;
+        EXPECT_EQ(canvas.Pixel(cell.left + c.width - 1, my), c.topLeft) << c.style;
+        EXPECT_EQ(canvas.Pixel(mx, cell.top), c.topLeft) << c.style;
+        EXPECT_EQ(canvas.Pixel(cell.right - c.width + 1, my), c.bottomRight) << c.style;
+        EXPECT_EQ(canvas.Pixel(mx, cell.bottom), c.bottomRight) << c.style;
+        EXPECT_EQ(canvas.Pixel(cell.left + c.width, my), RGB(255, 255, 255)) << c.style;
+        ASSERT_EQ(f.grid.CellRect(0, &cell), 1);
+        EXPECT_EQ(canvas.Pixel(cell.left, (cell.top + cell.bottom) / 2), RGB(255, 255, 255)) << c.style;
+    }
+    App().uiStyle = savedStyle;
 }

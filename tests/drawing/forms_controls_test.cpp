@@ -354,6 +354,16 @@ TEST(FormControls, ListButtonLiesRightOfTheBounds) {
     EXPECT_EQ(Hit(list.object, 4900, 1350).kind, kTrackControl);
     EXPECT_EQ(Hit(list.object, 3000, 1350).kind, kTrackInside);
     EXPECT_EQ(Hit(list.object, 5200, 1350).kind, kTrackNothing);
+    // The wrap-distance frame does not reach into the button.
+    list->wrapDistances[2] = 150;
+    DragState point = At(4950, 1350);
+    ObjectHit handle = {};
+    list->HitTestHandles(point, &handle, 1);
+    EXPECT_EQ(handle.kind, kTrackNothing);
+    list->wrapDistances[2] = 400;
+    point = At(5200, 1350);
+    list->HitTestHandles(point, &handle, 1);
+    EXPECT_EQ(handle.kind, kTrackWrapEdge);
     h.readOnly = 1;
     EXPECT_EQ(Hit(list.object, 3000, 1350).kind, kTrackControl);
 }

@@ -12,6 +12,7 @@
 #include "drawing/host/tracking_records.h"
 #include "drawing/render/selection_handles.h"
 #include "graphics/device_context.h"
+#include "tests/drawing/forms_test_window.h"
 #include "tests/drawing/recording_host.h"
 #include "tests/support/graphics_canvas.h"
 
@@ -20,10 +21,13 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kUnits = 12;  // document units a pixel at 100 dpi
 
+// The device context's own record of the colours is left as it was.
 void Label(GraphicsCanvas& canvas, int x, int y, const wchar_t* text) {
-    SetBkMode(canvas.hdc(), TRANSPARENT);
-    SetTextColor(canvas.hdc(), RGB(0, 0, 160));
+    const int mode = SetBkMode(canvas.hdc(), TRANSPARENT);
+    const COLORREF colour = SetTextColor(canvas.hdc(), RGB(0, 0, 160));
     TextOutW(canvas.hdc(), x, y, text, int(wcslen(text)));
+    SetTextColor(canvas.hdc(), colour);
+    SetBkMode(canvas.hdc(), mode);
 }
 
 struct Cell {
@@ -129,4 +133,71 @@ TEST(FormControlSheets, EveryControlOnScreenAndInPrint) {
     DrawBandedBar(canvas.dc(), {580, y, 592, y + 30}, 1, 0, 0, 0);
     pixels.Leave();
     EXPECT_TRUE(canvas.SavePng(L"forms-controls.png"));
+}
+
+// An open drop-down below its control: the control painted on the canvas,
+// the drop-down window painting itself into the same canvas where it
+// stands in its parent window.
+TEST(FormControlSheets, OpenDropDown) {
+    FormsTestWindow view(400, 300);
+    RecordingHost host(kUnits);
+    const RECT controlPixels = {20, 20, 200, 44};
+    host.answer = [&](const HostRequest& r) -> intptr_t {
+        switch (r.code) {
+        case kHostIsReadOnly: return 1;
+        case kHostGetViewWindow: return reinterpret_cast<intptr_t>(view.window);
+        case kHostGetControlListRect:
+            *reinterpret_cast<RECT*>(r.q) = controlPixels;
+            return 0;
+        default: return INTPTR_MIN;
+        }
+    };
+    GraphicsCanvas canvas(320, 240, 1200, 100);
+    auto* list = new ListFormControl();
+    const wchar_t* fruit[] = {L"Apples", L"Pears", L"Plums", L"Cherries", L"Quinces", L"Medlars", L"Figs",
+                              L"Dates", L"Sloes", L"Rowan berries"};
+    for (int i = 0; i < 10; ++i) list->items.SetItemText(i, fruit[i]);
+    list->selection = 3;
+    list->SyncCaption();
+    list->SetBounds({controlPixels.left * kUnits, controlPixels.top * kUnits, controlPixels.right * kUnits,
+                     controlPixels.bottom * kUnits});
+    DragState click = {};
+    click.x = click.startX = 100 * kUnits;
+    click.y = click.startY = 30 * kUnits;
+    list->BeginTracking(click);
+    PopupListControl* popup = GetPopupList();
+    ASSERT_NE(popup, nullptr);
+    // The pointer rests on the fifth line.
+    RECT cell;
+    ASSERT_EQ(popup->CellRect(4, &cell), 1);
+    SendMessageW(popup->window, WM_MOUSEMOVE, 0, MAKELPARAM(cell.left + 10, (cell.top + cell.bottom) / 2));
+
+    ObjectPaintRequest request;
+    InitPaintRequest(&request, canvas.dc(), nullptr, 1, kPaintInFront, 0, nullptr);
+    list->Draw(request);
+    list->DrawSelectionFrame(request, 1);
+    RECT frame;
+    GetWindowRect(popup->window, &frame);
+    MapWindowPoints(nullptr, view.window, reinterpret_cast<POINT*>(&frame), 2);
+    POINT client = {0, 0};
+    ClientToScreen(popup->window, &client);
+    ScreenToClient(view.window, &client);
+    // The border is the window's own; the client area paints itself.
+    FrameRect(canvas.hdc(), &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    DCPair logical, device;
+    GetLogicalScale(canvas.dc(), &logical);
+    GetDeviceScale(canvas.dc(), &device);
+    SetLogicalScale(canvas.dc(), 1, 1, nullptr);
+    SetDeviceScale(canvas.dc(), 1, 1, nullptr);
+    POINT old;
+    SetViewportOrgEx(canvas.hdc(), client.x, client.y, &old);
+    SendMessageW(popup->window, WM_PAINT, WPARAM(canvas.dc()), 0);
+    SetViewportOrgEx(canvas.hdc(), old.x, old.y, nullptr);
+    SetLogicalScale(canvas.dc(), logical.x, logical.y, nullptr);
+    SetDeviceScale(canvas.dc(), device.x, device.y, nullptr);
+    // The highlighted line is in the list's text colour.
+    EXPECT_EQ(canvas.Pixel(client.x + cell.right, client.y + cell.top + 1), RGB(0, 0, 0));
+    EXPECT_TRUE(canvas.SavePng(L"forms-drop-down.png"));
+    list->Release();
+    EXPECT_EQ(IsPopupListOpen(), 0);
 }
