@@ -3,6 +3,7 @@
 #include "controls/button_images.h"
 #include "dialogs/message_box.h"
 #include "graphics/primitives.h"
+#include "shell/builtin_readers.h"
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/services/service_hooks.h"
@@ -12,6 +13,7 @@
 
 void InstallApplicationHooks() {
     InstallServiceHooks();
+    InstallBuiltInReaders();
     GetServiceHooks().setStripItemText = SetItemTextOnStrips;
     InstallMessageBoxHooks();
     InstallSearchHooks();
