@@ -5,6 +5,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "officedrawing/shape_properties.h"
+#include "shapes/shape.h"
+#include "shapes/shape_factory.h"
+
 namespace {
 
 // The pairs most entries use.
@@ -184,4 +188,42 @@ int32_t ExportAdjustValue(const AdjustLink& link, double value) {
     if (v >= 2147483647.0) return INT32_MAX;
     if (v <= -2147483648.0) return INT32_MIN;
     return int32_t(v);
+}
+
+intptr_t MapPresetShape(int direction, DrawObject* object, ShapePropertySet* properties) {
+    if (direction) {
+        const PresetEntry* e = FindPresetByShapeType(properties->spt);
+        if (!e) return 0;
+        DrawObject* made = CreateDrawObject(e->type, e->variant);
+        Shape* shape = AsShape(made);
+        if (!shape) {
+            if (made) made->Release();
+            return 0;
+        }
+        shape->ResetAllAdjusts();
+        for (int i = 0; i < e->linkCount; ++i) {
+            const AdjustLink& link = e->links[i];
+            const OptionalValue* slot = properties->Slot(prop::adjustValue0 + link.property);
+            if (slot && slot->present) shape->SetAdjust(link.adjust, ImportAdjustValue(link, slot->value));
+        }
+        return reinterpret_cast<intptr_t>(made);
+    }
+    Shape* shape = AsShape(object);
+    if (!shape) return 0;
+    const PresetEntry* e = FindPresetByType(shape->GetTypeCode(), shape->variant);
+    if (!e) return 0;
+    properties->spt = e->spt;
+    for (int i = 0; i < e->linkCount; ++i) {
+        const AdjustLink& link = e->links[i];
+        properties->Slot(prop::adjustValue0 + link.property)->Set(ExportAdjustValue(link, shape->GetAdjust(link.adjust)));
+    }
+    return 1;
+}
+
+DrawObject* ImportPresetShape(ShapePropertySet* properties) {
+    return reinterpret_cast<DrawObject*>(MapPresetShape(1, nullptr, properties));
+}
+
+int ExportPresetShape(DrawObject* object, ShapePropertySet* properties) {
+    return int(MapPresetShape(0, object, properties));
 }

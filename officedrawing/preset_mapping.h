@@ -30,3 +30,14 @@ const PresetEntry* PresetEntryAt(int32_t i);
 
 double ImportAdjustValue(const AdjustLink& link, int32_t property);
 int32_t ExportAdjustValue(const AdjustLink& link, double value);
+
+class DrawObject;
+class ShapePropertySet;
+
+// Import (direction non-zero): a new preset shape (the caller's) for the
+// set's shape type with its adjust values, or none. Export (direction 0):
+// 1 and the set's shape type and adjust properties from the object, or 0
+// with the set untouched. The result of an import is the object's address.
+intptr_t MapPresetShape(int direction, DrawObject* object, ShapePropertySet* properties);
+DrawObject* ImportPresetShape(ShapePropertySet* properties);
+int ExportPresetShape(DrawObject* object, ShapePropertySet* properties);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "drawing/forms/form_control_factory.h"
 #include "shapes/line_object_least.h"
 #include "shapes/picture_frame_least.h"
 #include "shapes/shape.h"
@@ -24,8 +25,8 @@ DrawObject* Construct(int32_t type, bool* isShape) {
     if (type == kTypeTextBox || type == kTypeRectangle) return new (std::nothrow) RectangleShape();
     if (type >= kTypeFormControlFirst && type <= kTypeFormControlLast) {
         *isShape = false;
-        // Form controls: not yet served.
-        return nullptr;
+        // Form controls.
+        return CreateFormControl(type);
     }
     if (IsPresetShapeType(type)) {
         // Preset shapes: not yet served.
