@@ -29,6 +29,7 @@
 #include "graphics/measure_contexts.h"
 #include "graphics/printer_devices.h"
 #include "layout/view_refresh.h"
+#include "ole/document_ole.h"
 #include "nativefmt/document_protection.h"
 #include "docmodel/format_records.h"
 #include "docmodel/heading_styles.h"
@@ -253,5 +254,6 @@ void FreeDocument(Document* doc) {
     // next document made at the same address.
     ClearUndoHistory(doc);
     ClearDocument(doc);
+    CloseDocumentOleContainer(doc);
     FreeMem(doc);
 }

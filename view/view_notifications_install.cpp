@@ -8,7 +8,7 @@
 #include "layout/field_text_position.h"
 #include "layout/paint_snap.h"
 #include "layout/view_refresh.h"
-#include "ole/ole_site_least.h"
+#include "ole/document_ole.h"
 #include "view/clipboard_state.h"
 #include "view/frame_chain.h"
 #include "view/header_footer_frame.h"
@@ -58,5 +58,5 @@ void InstallViewNotifications() {
     n.setItemTextOnStrips = SetItemTextOnStrips;
     n.clipboardState = GetClipboardState;
     n.copyHyperlinkToDocument = CopyHyperlinkToDocument;
-    n.removeOleObject = RemoveOleObject;
+    n.removeOleObject = RemoveDocumentOleObject;
 }
