@@ -37,25 +37,13 @@ REGEDIT4
 "Helvetica"="Liberation Sans"
 "Times"="Liberation Serif"
 "Courier"="Liberation Mono"
-"MS Gothic"="WenQuanYi Micro Hei"
-"MS PGothic"="WenQuanYi Micro Hei"
-"MS UI Gothic"="WenQuanYi Micro Hei"
-"MS Mincho"="WenQuanYi Micro Hei"
-"MS PMincho"="WenQuanYi Micro Hei"
-"SimSun"="WenQuanYi Micro Hei"
-"NSimSun"="WenQuanYi Micro Hei"
-"SimHei"="WenQuanYi Micro Hei"
-"MingLiU"="WenQuanYi Micro Hei"
-"PMingLiU"="WenQuanYi Micro Hei"
-"Batang"="WenQuanYi Micro Hei"
-"Gulim"="WenQuanYi Micro Hei"
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
 REG
       # Text in a script that a face lacks (Japanese, Chinese, Korean) is
       # drawn with the CJK font the set-up installs, linked to the faces
-      # documents name and to those Wine answers unknown faces with.
+      # documents name.
       {
         echo
         echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]'
@@ -64,7 +52,7 @@ REG
           tr -s ' \n' ',' | sed 's/^,//; s/,$//')
         # A link is looked up by the full name of the face, style included.
         for face in "Liberation Serif" "Liberation Sans" "Liberation Mono" "Times New Roman" "Arial" "Courier New" \
-                    "Tahoma" "Microsoft Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "DejaVu Sans" "DejaVu Serif"; do
+                    "DejaVu Sans" "DejaVu Serif"; do
           for style in "" " Bold" " Italic" " Bold Italic"; do
             echo "\"$face$style\"=hex(7):$link"
           done
