@@ -291,16 +291,20 @@ struct Document {
     int32_t balloonSide;
     // Hyperlink table: set once the full table was reported in the log.
     int32_t hyperlinkLimitLogged;
-    // Header and footer options: the header/footer dialog edits them (the
-    // upper halves of words[0] and words[1] and the lower half of words[2]
-    // on its second page, the rest on its first) and its undo step records
-    // them whole. Nothing else reads them yet.
+    // The header and footer dialog's options, as a value: the drawing grid
+    // above (GetHeaderFooterOptions, docmodel/header_footer_options.h), so
+    // that the dialog, its undo step, the native reader and the painting
+    // share one record. The dialog edits the upper halves of words[0] and
+    // words[1] and the lower half of words[2] on its second page, the rest
+    // on its first.
     struct HeaderFooterOptions {
-        uint32_t words[3];
-        uint16_t switchWord;
-        uint8_t optionByte;
-        int32_t distance;  // 1/1200 inch
-    } headerFooterOptions;
+        uint32_t words[3];   // gridHorizontal, gridVertical, snapToGrid
+        uint16_t switchWord; // snapSecond
+        uint8_t optionByte;  // gridOption
+        int32_t distance;    // gridValue, 1/1200 inch
+    };
+    // The drawing grid's byte that the header and footer dialog switches.
+    uint8_t gridOption;
     // Word import: the file's display switches (option words) and its form
     // or revision protection: flags (bit 1 protected, bit 2 of an older
     // generation), the file's 32-bit key and "*" as the stand-in for the

@@ -484,8 +484,7 @@ int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* la
         label[copy] = 0;
     }
     if (!n || !ownDef) return 0;
-    const int width = MeasureLabelWidth(doc, para, ownDef, text);
-    return width > ownDef->indent ? width - ownDef->indent : 0;
+    return LabelOverrun(ownDef, MeasureLabelWidth(doc, para, ownDef, text));
 }
 
 int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para) {
@@ -495,8 +494,7 @@ int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para) {
     if (!def || def->type != kNumberingNumbered) return 0;
     wchar_t label[64];
     FormatNumberingText(def, para->listNumber, label, 64);
-    const int width = MeasureLabelWidth(doc, para, def, label);
-    return width > def->indent ? width - def->indent : 0;
+    return LabelOverrun(def, MeasureLabelWidth(doc, para, def, label));
 }
 
 int ParseLabelPattern(wchar_t* pattern, const wchar_t* text) {

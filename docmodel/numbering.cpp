@@ -61,7 +61,8 @@ int AddNumberingDef(Document* doc, const NumberingDef* def) {
     if (copy.type != kNumberingIndentOnly) {
         for (int i = 0; i < table.count; ++i) {
             const NumberingDef& e = table.items[i];
-            if (e.type == copy.type && e.indent == copy.indent && e.labelOffset == copy.labelOffset && e.type >= 2 &&
+            if (e.type == copy.type && e.indent == copy.indent && e.labelOffset == copy.labelOffset &&
+                e.labelAlignment == copy.labelAlignment && e.type >= 2 &&
                 e.type <= 11 && TypeFieldsEqual(copy, e))
                 return i;
         }
@@ -112,6 +113,7 @@ void MergeNumberingDefs(const NumberingDef* def, NumberingDef* common) {
     if (common->type == kNumberingNone) return;
     if (def->indent != common->indent) common->indent = kNotSet16;
     if (def->labelOffset != common->labelOffset) common->labelOffset = kNotSet16;
+    if (def->labelAlignment != common->labelAlignment) common->labelAlignment = 0x8000;
     if (common->type == kNumberingIndentOnly) return;
     if (def->attributeSet != common->attributeSet) common->attributeSet = kNotSet16;
     if (common->type == kNumberingBulletChar && def->character != common->character) common->character = 0x8000;
@@ -130,6 +132,7 @@ int ApplyNumberingDefChanges(Document* doc, int index, const NumberingDef* chang
     if (changes->type != 0) r.type = changes->type;
     if (changes->indent != kNotSet16) r.indent = changes->indent;
     if (changes->labelOffset != kNotSet16) r.labelOffset = changes->labelOffset;
+    if (changes->labelAlignment != 0x8000) r.labelAlignment = changes->labelAlignment;
     const int t = r.type;
     if (IsBulletShape(t) || t == kNumberingBulletChar || IsNumbered(t))
         if (changes->attributeSet != kNotSet16) r.attributeSet = changes->attributeSet;
@@ -199,6 +202,16 @@ int MeasureLabelWidth(Document* doc, const Paragraph* para, const NumberingDef* 
     return int(size.cx);
 }
 
+int LabelAlignmentShift(const NumberingDef* def, int width) {
+    if (def->labelAlignment == kLabelAlignRight) return width;
+    return def->labelAlignment == kLabelAlignCentre ? width / 2 : 0;
+}
+
+int LabelOverrun(const NumberingDef* def, int width) {
+    const int beyond = width - LabelAlignmentShift(def, width) - def->indent;
+    return beyond > 0 ? beyond : 0;
+}
+
 int MeasureNumberingLabel(Document* doc, Paragraph* para, int withText) {
     const ParaFormat* pf = GetParagraphFormat(doc, para);
     const NumberingDef* def = nullptr;
@@ -216,8 +229,7 @@ int MeasureNumberingLabel(Document* doc, Paragraph* para, int withText) {
         if (withText && def && def->type == kNumberingNumbered) {
             wchar_t label[64];
             FormatNumberingText(def, para->listNumber, label, 64);
-            const int width = MeasureLabelWidth(doc, para, def, label);
-            excess = width > def->indent ? width - def->indent : 0;
+            excess = LabelOverrun(def, MeasureLabelWidth(doc, para, def, label));
         }
     }
     if (!def || def->type <= kNumberingNone) return 0;

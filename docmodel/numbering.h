@@ -15,7 +15,7 @@ struct NumberingDef {
     int16_t labelOffset;
     int16_t attributeSet;
     uint16_t character;
-    uint16_t reserved;
+    uint16_t labelAlignment;  // kLabelAlignLeft, kLabelAlignCentre or kLabelAlignRight; other values left
     int16_t start;
     int16_t numberStyle;  // 0 "1.", 1 "1", 2 "A", 3 "a", 4 "I", 5 "i", 6+ no number
     wchar_t prefix[kNumberingTextLength];
@@ -30,6 +30,11 @@ constexpr uint16_t kNumberingNumbered = 10;
 constexpr uint16_t kNumberingSwitchedOff = 11;
 constexpr uint16_t kNumberingFree = 0x80;
 constexpr wchar_t kNumberingTextNotSet = 1;
+// Where the label stands against its start: left from it, centred on it or
+// ending at it (the values of the Word and RTF level justification).
+constexpr uint16_t kLabelAlignLeft = 0;
+constexpr uint16_t kLabelAlignCentre = 1;
+constexpr uint16_t kLabelAlignRight = 2;
 
 int AddNumberingDef(Document* doc, const NumberingDef* def);
 void InitNumberingDef(NumberingDef* def);
@@ -47,6 +52,12 @@ int FormatNumberingText(const NumberingDef* def, int number, wchar_t* out, int c
 // it cannot be measured.
 struct Paragraph;
 int MeasureLabelWidth(Document* doc, const Paragraph* para, const NumberingDef* def, const wchar_t* label);
+// How far a label of that width starts left of its start point by the
+// definition's alignment (0, half the width or the width).
+int LabelAlignmentShift(const NumberingDef* def, int width);
+// How far a label of that width reaches beyond the definition's indent,
+// which pushes the first line's text right; 0 when it fits.
+int LabelOverrun(const NumberingDef* def, int width);
 // The space the paragraph's own label takes before its text: 0 for types
 // 0 and 1, else the indent plus what a numbered label needs beyond it.
 int MeasureNumberingLabel(Document* doc, Paragraph* para, int withText);

@@ -13,6 +13,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_kinds.h"
+#include "docmodel/header_footer_options.h"
 #include "shell/services/language_file.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
@@ -191,7 +192,7 @@ HeaderFooterSetUndo* RecordHeaderFooterSetUndo(Document* doc, int section, int s
     // The texts themselves: the caller puts new ones into the set.
     r->first = hf->headerTabs;
     r->second = hf->footerTabs;
-    r->options = doc->headerFooterOptions;
+    r->options = GetHeaderFooterOptions(doc);
     if (!CommitUndoRecord(1, &r->header)) {
         r->first = r->second = nullptr;
         FreeUndoRecord(&r->header);
@@ -216,7 +217,9 @@ int ApplyHeaderFooterSetUndo(View* view, UndoRecord* record, int state) {
     if (!hf) return 0;
     std::swap(hf->headerTabs, r->first);
     std::swap(hf->footerTabs, r->second);
-    std::swap(doc->headerFooterOptions, r->options);
+    const Document::HeaderFooterOptions now = GetHeaderFooterOptions(doc);
+    SetHeaderFooterOptions(doc, r->options);
+    r->options = now;
     view->updateFlags |= kViewRelayout;
     return RefileUndoRecord(record, state);
 }

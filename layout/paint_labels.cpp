@@ -246,6 +246,7 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
     const int32_t baseline = run.y + ascent;
     switch (type) {
         case 2: case 3: case 5: case 6: case 7: case 8:
+            x -= LabelAlignmentShift(def, size);
             return DrawBulletShape(doc, dc, type, pf - doc->paraFormats.items, size, size, x, top, bottom, colour) ? 0
                                                                                                                  : -1;
         case 4:
@@ -274,14 +275,15 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
             ComputeListNumbers(doc, story, para, text, kListLabelCapacity);
         else
             FormatNumberingText(def, para->listNumber, text, 452);
-        if (listLabel) {
-            // The list-style measure is already how far the label reaches
-            // beyond its room.
-            x -= MeasureListStyleLabel(doc, story, para);
-        } else {
-            const int32_t w = MeasureLabelWidth(doc, para, def, text);
-            x -= w > room ? w - room : 0;
-        }
+    }
+    // The label stands by its alignment against its start; what reaches
+    // beyond the room pushed the text right, so the start moved with it.
+    const bool aligned = def->labelAlignment == kLabelAlignCentre || def->labelAlignment == kLabelAlignRight;
+    const int32_t width = aligned || (type == 10 && !listLabel) ? MeasureLabelWidth(doc, para, def, text) : 0;
+    x -= LabelAlignmentShift(def, width);
+    if (type == 10) {
+        const int32_t beyond = width - LabelAlignmentShift(def, width) - room;
+        x -= listLabel ? MeasureListStyleLabel(doc, story, para) : (beyond > 0 ? beyond : 0);
     }
     if (highlight > 0) {
         RealiseFontForFormat(doc, labelFormat, text[0], dc);

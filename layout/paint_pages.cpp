@@ -365,10 +365,13 @@ int DrawPageBackground(DeviceContext* dc, View* view, int page) {
         hline(t.bottom, rect.left + px, rect.right - px);
     }
     if (grid) {
-        const int32_t sx = doc->gridHorizontal ? int32_t(doc->gridHorizontal) : 236;
-        const int32_t sy = doc->gridVertical ? int32_t(doc->gridVertical) : 236;
-        for (int k = 0; tl + k * sx < t.right && k < 4096; ++k) vline(tl + k * sx, tt, t.bottom);
-        for (int k = 0; tt + k * sy < t.bottom && k < 4096; ++k) hline(tt + k * sy, tl, t.right);
+        // The grid words are spacings in 1/65536 units, as snapping reads them
+        // (SnapToGrid); a spacing under one unit takes the default.
+        const int64_t sx = doc->gridHorizontal >= 0x10000u ? int64_t(doc->gridHorizontal) : int64_t(236) << 16;
+        const int64_t sy = doc->gridVertical >= 0x10000u ? int64_t(doc->gridVertical) : int64_t(236) << 16;
+        auto step = [](int64_t spacing, int k) { return int32_t((spacing * k + 32768) >> 16); };
+        for (int k = 0; tl + step(sx, k) < t.right && k < 4096; ++k) vline(tl + step(sx, k), tt, t.bottom);
+        for (int k = 0; tt + step(sy, k) < t.bottom && k < 4096; ++k) hline(tt + step(sy, k), tl, t.right);
     }
     return 0;
 }

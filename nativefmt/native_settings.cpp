@@ -84,15 +84,8 @@ int32_t ReadGridSettings(NativeRecordContext* c) {
     doc->snapSecond = data[9];
     doc->snapTolerance = data[10];
     doc->gridValue = data[11];
-    // The same settings are what the header and footer dialog edits and its
-    // undo step exchanges.
-    Document::HeaderFooterOptions& o = doc->headerFooterOptions;
-    o.words[0] = horizontal;
-    o.words[1] = vertical;
-    o.words[2] = data[8];
-    o.switchWord = data[9];
-    o.optionByte = data[10];
-    o.distance = data[11];
+    // These are also what the header and footer dialog edits and its undo
+    // step exchanges (GetHeaderFooterOptions).
     return 1;
 }
 

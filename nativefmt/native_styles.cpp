@@ -243,7 +243,7 @@ int32_t ReadNumberingDefs(Document* doc, int32_t count, FileObject* file) {
             d->labelOffset = LoadI16(raw + 4);
             d->attributeSet = LoadI16(raw + 6);
             d->character = LoadU16(raw + 8);
-            d->reserved = LoadU16(raw + 10);
+            d->labelAlignment = LoadU16(raw + 10);
             d->start = LoadI16(raw + 12);
             d->numberStyle = LoadI16(raw + 14);
             for (int k = 0; k < kNumberingTextLength; ++k) {

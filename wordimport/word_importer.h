@@ -38,6 +38,9 @@ struct PageFormat;
 struct CharAttributeSet;
 struct Anlv;
 class WordSprm;
+class WordGrpprl;
+struct Chp;
+struct Pap;
 
 // Results of WordImporter::Import besides the codes of the compound file.
 constexpr int kWordImportOk = 0;
@@ -315,6 +318,12 @@ int LoadParagraphFkpPage(WordImporter* im, uint32_t fc);
 int LoadCharacterFkpPage(WordImporter* im, uint32_t fc);
 int ScanParagraphProperties(WordImporter* im, uint32_t fc, int32_t piece, Pap* pap);
 int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t piece, Chp* chp);
+// Inside a TOC field: whether one is open, and a run's modifiers applied
+// one by one (sprmCIstd of a missing or hyperlink style skipped); 0 when a
+// modifier is missing from the list.
+constexpr uint32_t kTocFieldKind = 13;
+bool TocFieldOpen(const WordImporter* im);
+int ApplyTocRunModifiers(WordImporter* im, const WordGrpprl* list, Pap* pap, Chp* chp);
 // The piece's own modifiers of the wanted groups (bit 1 << sgc).
 void ApplyPieceModifiers(WordImporter* im, int32_t piece, uint32_t groups, Pap* pap, Chp* chp);
 

@@ -84,6 +84,10 @@ void ConvertLevel(WordImporter* im, const Lvl& lvl, int j, ListLevel* entry) {
     def.indent = 236;
     def.attributeSet = -1;
     def.start = int16_t(lvl.header.iStartAt & 0xFFFF);
+    // jc: 0 left, 1 centred, 2 right, as the model keeps them; 3 (both
+    // sides) has no meaning for a label and stays left.
+    const uint16_t jc = uint16_t(lvl.header.flags & 3);
+    def.labelAlignment = jc == 3 ? kLabelAlignLeft : jc;
     entry->flags = 0;
     if (lvl.header.flags & 0x08) entry->flags |= 2;  // not restarted by a higher level
     bool lowerOnly = true;

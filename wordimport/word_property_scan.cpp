@@ -15,6 +15,9 @@
 
 namespace {
 
+constexpr uint16_t kSprmCIstd = 0x4A30;
+constexpr uint16_t kStiHyperlink = 85, kStiFollowedHyperlink = 86;
+
 // The page the bin table names for fc, loaded unless it already is.
 template <typename Page>
 int LoadPage(WordImporter* im, WordPlc* bins, std::unique_ptr<Page>* page, WordPageCache* cache, uint32_t fc) {
@@ -121,13 +124,50 @@ int ScanParagraphProperties(WordImporter* im, uint32_t fc, int32_t piece, Pap* p
     return 1;
 }
 
+bool TocFieldOpen(const WordImporter* im) {
+    const uint32_t levels = im->fields.depth < uint32_t(kFieldLevels) ? im->fields.depth : uint32_t(kFieldLevels);
+    for (uint32_t k = 1; k <= levels; ++k)
+        if (im->fields.kinds[k] == kTocFieldKind) return true;
+    return false;
+}
+
+int ApplyTocRunModifiers(WordImporter* im, const WordGrpprl* list, Pap* pap, Chp* chp) {
+    if (!list) return 1;
+    int result = 1;
+    for (uint32_t k = 0; k < list->GetCount(); ++k) {
+        const WordSprm* sprm = list->PeekSprm(k);
+        if (!sprm) {
+            result = 0;
+            continue;
+        }
+        if (sprm->GetCode() == kSprmCIstd && sprm->OperandLength() >= 2) {
+            // The hyperlink character styles of the entries give way to the
+            // entries' paragraph style, and so does a style the file lacks.
+            const WordStyle* style = im->stylesheet->GetStyle(LoadU16(sprm->Operand()));
+            if (!style || style->GetSti() == kStiHyperlink || style->GetSti() == kStiFollowedHyperlink) continue;
+        }
+        // A modifier the interpreter does not take (it answers 0) changes
+        // nothing and is no failure of the run.
+        ApplySprm(sprm, chp, pap, nullptr, &pap->tap, nullptr, im->stylesheet, im->dataStream);
+    }
+    return result;
+}
+
 int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t piece, Chp* chp) {
     if (!chp) return 0;
     chp->previous.reset();
     if (!LoadCharacterFkpPage(im, fc)) return 0;
     const Stshi& header = im->stylesheet->GetHeader();
     ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);
-    int result = im->characterPages->ApplyProperties(fc, pap, im->stylesheet, im->dataStream, chp);
+    int result = 0;
+    if (TocFieldOpen(im)) {
+        // Table-of-contents entries keep their paragraph style's look: the
+        // run's modifiers one by one, without the hyperlink styles.
+        if (!im->stylesheet->ApplyStyle(pap->istd, chp)) return 0;
+        result = ApplyTocRunModifiers(im, im->characterPages->GetRunSprms(fc), pap, chp);
+    } else {
+        result = im->characterPages->ApplyProperties(fc, pap, im->stylesheet, im->dataStream, chp);
+    }
     if (result) ApplyPieceModifiers(im, piece, 1u << 2, nullptr, chp);
     return result;
 }

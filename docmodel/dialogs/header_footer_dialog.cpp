@@ -7,6 +7,7 @@
 #include "dialogs/dialog_record.h"
 #include "shell/services/measurements.h"
 #include "docmodel/document.h"
+#include "docmodel/header_footer_options.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/services/application_record.h"
@@ -84,7 +85,7 @@ void HeaderFooterTabsPage::ShowList() {
 }
 
 int HeaderFooterTabsPage::OnPrepare() {
-    const Document::HeaderFooterOptions& o = doc->headerFooterOptions;
+    const Document::HeaderFooterOptions o = GetHeaderFooterOptions(doc);
     optionCheck.SetCheck(o.optionByte ? 1 : 0);
     distanceField.PutMeasure(o.distance);
     switchCheck.SetCheck(switchWord & 1);
@@ -147,11 +148,12 @@ int HeaderFooterTabsPage::OnApply() {
     set->headerTabs = lists[0];
     set->footerTabs = lists[1];
     lists[0] = lists[1] = nullptr;
-    Document::HeaderFooterOptions& o = doc->headerFooterOptions;
+    Document::HeaderFooterOptions o = GetHeaderFooterOptions(doc);
     o.switchWord = uint16_t((switchWord & ~1u) | (switchCheck.GetCheck() ? 1u : 0u));
     o.optionByte = uint8_t(optionCheck.GetCheck() ? 1 : 0);
     int32_t distance = 0;
     if (distanceField.ReadMeasure(&distance, 0)) o.distance = distance;
+    SetHeaderFooterOptions(doc, o);
     return 1;
 }
 
@@ -174,7 +176,7 @@ void* HeaderFooterOptionsPage::EnumMembers(int32_t* index) {
 }
 
 int HeaderFooterOptionsPage::OnPrepare() {
-    const Document::HeaderFooterOptions& o = doc->headerFooterOptions;
+    const Document::HeaderFooterOptions o = GetHeaderFooterOptions(doc);
     headerEdge.PutMeasure(int16_t(UpperHalf(o.words[0])));
     footerEdge.PutMeasure(int16_t(UpperHalf(o.words[1])));
     lineCount.SetNumber(int32_t(o.words[2] & 0xFFFF));
@@ -183,11 +185,12 @@ int HeaderFooterOptionsPage::OnPrepare() {
 }
 
 int HeaderFooterOptionsPage::OnApply() {
-    Document::HeaderFooterOptions& o = doc->headerFooterOptions;
+    Document::HeaderFooterOptions o = GetHeaderFooterOptions(doc);
     int32_t v = 0;
     if (headerEdge.ReadMeasure(&v, 0)) o.words[0] = WithUpperHalf(o.words[0], uint16_t(v));
     if (footerEdge.ReadMeasure(&v, 0)) o.words[1] = WithUpperHalf(o.words[1], uint16_t(v));
     o.words[2] = (o.words[2] & 0xFFFF0000u) | uint16_t(lineCount.GetNumber());
+    SetHeaderFooterOptions(doc, o);
     const uint32_t options = GlobalViewOptions(2);
     const bool on = viewOptionCheck.GetCheck() != 0;
     if (on != ((options & kHeaderFooterViewOption) != 0)) {
@@ -224,7 +227,7 @@ int HeaderFooterDialog::AddPages() {
     }
     tabsPage.passValue1 = passValue1;
     tabsPage.passValue2 = passValue2;
-    tabsPage.switchWord = doc->headerFooterOptions.switchWord;
+    tabsPage.switchWord = GetHeaderFooterOptions(doc).switchWord;
     tabsPage.shownList = passValue2 ? 0 : 1;
     if (!AddPage(&tabsPage, App().instance, kHeaderFooterTabsTemplate, 0, 0)) return 0;
     optionsPage.doc = doc;

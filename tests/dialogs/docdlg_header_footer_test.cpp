@@ -11,6 +11,7 @@
 #include "dialogs/message_box.h"
 #include "dialogs/tabbed_dialog.h"
 #include "docmodel/document.h"
+#include "docmodel/header_footer_options.h"
 #include "docmodel/dialogs/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_records.h"
@@ -66,8 +67,10 @@ TEST_F(HeaderFooterDialogs, TabPositionsAndOptionsAreOneUndoStep) {
     EditingFixture f;
     Document* doc = f.doc;
     ASSERT_EQ(SetOf(doc, 0, 0), nullptr);
-    doc->headerFooterOptions.words[0] = 0x0005AAAA;
-    doc->headerFooterOptions.words[2] = 0xBBBB0007;
+    // The options are the document's drawing grid.
+    doc->gridHorizontal = 0x0005AAAA;
+    doc->snapToGrid = int32_t(0xBBBB0007);
+    doc->snapSecond = 0;
     SealLastUndoRecord(doc);
     const int page = 0;
     DialogDriver d;
@@ -106,24 +109,27 @@ TEST_F(HeaderFooterDialogs, TabPositionsAndOptionsAreOneUndoStep) {
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(Positions(set->headerTabs), (std::vector<int>{2400}));
     EXPECT_EQ(Positions(set->footerTabs), (std::vector<int>{3600}));
-    const Document::HeaderFooterOptions& o = doc->headerFooterOptions;
+    const Document::HeaderFooterOptions o = GetHeaderFooterOptions(doc);
     EXPECT_EQ(o.switchWord & 1, 1);
     EXPECT_EQ(o.distance, 600);
     EXPECT_EQ(o.words[0], 0x012CAAAAu);
     EXPECT_EQ(o.words[2], 0xBBBB0003u);
+    EXPECT_EQ(doc->gridHorizontal, 0x012CAAAAu) << "the grid that pages paint and snapping use";
+    EXPECT_EQ(doc->snapSecond, 1);
+    EXPECT_EQ(doc->gridValue, 600);
     EXPECT_EQ(doc->modified, 1);
 
     ASSERT_EQ(RunUndoRedo(f.view, 1), 1);
     set = SetOf(doc, 0, 0);
     EXPECT_EQ(Positions(set->headerTabs), std::vector<int>{});
     EXPECT_EQ(Positions(set->footerTabs), std::vector<int>{});
-    EXPECT_EQ(doc->headerFooterOptions.switchWord, 0);
-    EXPECT_EQ(doc->headerFooterOptions.distance, 0);
-    EXPECT_EQ(doc->headerFooterOptions.words[0], 0x0005AAAAu);
-    EXPECT_EQ(doc->headerFooterOptions.words[2], 0xBBBB0007u);
+    EXPECT_EQ(GetHeaderFooterOptions(doc).switchWord, 0);
+    EXPECT_EQ(GetHeaderFooterOptions(doc).distance, 0);
+    EXPECT_EQ(GetHeaderFooterOptions(doc).words[0], 0x0005AAAAu);
+    EXPECT_EQ(GetHeaderFooterOptions(doc).words[2], 0xBBBB0007u);
     ASSERT_EQ(RunUndoRedo(f.view, 0), 1);
     EXPECT_EQ(Positions(SetOf(doc, 0, 0)->headerTabs), (std::vector<int>{2400}));
-    EXPECT_EQ(doc->headerFooterOptions.words[0], 0x012CAAAAu);
+    EXPECT_EQ(GetHeaderFooterOptions(doc).words[0], 0x012CAAAAu);
 }
 
 // Cancel leaves lists and options as they were and records nothing; the
@@ -158,7 +164,7 @@ TEST_F(HeaderFooterDialogs, CancelChangesNothingAndPositionsStayOnThePage) {
     EXPECT_EQ(d.Run([&] { return RunHeaderFooterDialog(doc, 0, 0, 600 | 0x8000, 0); }), 0);
     SetMessageHook(nullptr);
     EXPECT_EQ(Positions(SetOf(doc, 0, 0)->footerTabs), std::vector<int>{});
-    EXPECT_EQ(doc->headerFooterOptions.distance, 0);
+    EXPECT_EQ(GetHeaderFooterOptions(doc).distance, 0);
     EXPECT_EQ(LastUndoEntry(doc), lastBefore) << "nothing recorded";
 }
 

@@ -337,6 +337,20 @@ TEST(NumberingDefs, LabelMeasuredAgainstItsIndent) {
     EXPECT_EQ(MeasureNumberingLabel(d, overruns, 0), 10);
     EXPECT_EQ(MeasureNumberingLabel(d, d->body.first, 1), 0);  // definition 0: no label
     EXPECT_GT(MeasureListStyleLabel(d, &d->body, overruns), 0);
+
+    // A label that ends at its start (right-aligned) never pushes the text;
+    // a centred one pushes it by what its right half lacks.
+    const int overrun = MeasureNumberingLabel(d, overruns, 1) - 10;
+    wide.labelAlignment = kLabelAlignRight;
+    f.numberingDef = int16_t(AddNumberingDef(d, &wide));
+    Paragraph* right = AppendTestParagraph(d, &d->body, Units(L"x"), FindOrAddParaFormat(d, &f, -1));
+    wide.labelAlignment = kLabelAlignCentre;
+    f.numberingDef = int16_t(AddNumberingDef(d, &wide));
+    Paragraph* centred = AppendTestParagraph(d, &d->body, Units(L"x"), FindOrAddParaFormat(d, &f, -1));
+    EXPECT_NE(right->paraFormat, centred->paraFormat);  // the alignment tells definitions apart
+    EXPECT_EQ(MeasureNumberingLabel(d, right, 1), 10);
+    EXPECT_EQ(MeasureListStyleLabel(d, &d->body, right), 0);
+    EXPECT_NEAR(MeasureNumberingLabel(d, centred, 1) - 10, (overrun + 10) / 2 - 10, 1);
 }
 
 TEST(ListStyles, SettingAParagraphsLevelMovesItsIndent) {

@@ -11,6 +11,7 @@
 
 #include "base/file_layer.h"
 #include "docmodel/document.h"
+#include "docmodel/header_footer_options.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "nativefmt/byte_swap.h"
@@ -137,12 +138,11 @@ TEST_F(NativeLoad, EveryVersionAndByteOrderReadsBackWhatWasWritten) {
             EXPECT_EQ(d->snapTolerance, v.tolerance);
             EXPECT_EQ(d->gridValue, v.snapMargins);
             // The same record is what the header and footer dialog edits.
-            const Document::HeaderFooterOptions& o = d->headerFooterOptions;
+            const Document::HeaderFooterOptions o = GetHeaderFooterOptions(d);
             EXPECT_EQ(o.words[0], v.gridH);
             EXPECT_EQ(o.words[1], v.gridV);
             EXPECT_EQ(o.words[2], uint32_t(v.gridOn));
             EXPECT_EQ(o.switchWord, v.snapGuides);
-            EXPECT_EQ(o.optionByte, v.tolerance);
             EXPECT_EQ(o.distance, v.snapMargins);
             EXPECT_EQ(d->fileValue, v.setting32);
             EXPECT_EQ(d->nativeValue, v.setting16);

@@ -167,7 +167,7 @@ TEST_F(NativeStyles, NumberingDefinitionsOfEveryStoredForm) {
             // Files before 3.14 get the default bullet in place of entry 0.
             std::vector<NumberingDef> defs = {MakeNumbering(1, 0), MakeNumbering(kNumberingNumbered, 5),
                                               MakeNumbering(4, 6)};
-            defs[1].reserved = version >= 315 ? 9 : 0;
+            defs[1].labelAlignment = version >= 315 ? 9 : 0;
             int32_t result = 0;
             DocPtr doc = Load(version, swapped, {{7, 3, NativeNumberingDefs(defs, version, swapped)}}, &result);
             ASSERT_EQ(result, 1);

@@ -426,6 +426,82 @@ TEST(NumberingLabels, HighlightCoversTheLabelRoom) {
     EXPECT_GT(wide.right - wide.left + 1, 20);
 }
 
+// A number label stands by its level's alignment against its start point:
+// left from it, centred on it or ending at it.
+TEST(NumberingLabels, AlignedAgainstTheirStart) {
+    LayoutFixture f;
+    Paragraph* p = f.Add({L't', L'e', L'x', L't'});
+    f.Layout(6000);
+    auto ink = [&](uint16_t alignment) {
+        NumberingDef def;
+        InitNumberingDef(&def);
+        def.type = kNumberingNumbered;
+        def.indent = 1200;  // the start 96 pixels in, the text at 192
+        def.labelOffset = 0;
+        def.labelAlignment = alignment;
+        def.numberStyle = 1;
+        def.attributeSet = -1;
+        def.prefix[0] = def.suffix[0] = 0;
+        ParaFormat pf = *GetParagraphFormat(f.doc, p);
+        pf.numberingDef = int16_t(AddNumberingDef(f.doc, &def));
+        pf.listStyle = 0;
+        p->paraFormat = uint16_t(FindOrAddParaFormat(f.doc, &pf, -1));
+        p->listNumber = 123;
+        p->runs[0].x = 2400;
+        GraphicsCanvas c(300, 40);
+        SetDCTextAlign(c.dc(), TA_BASELINE);
+        SetDCBackColour(c.dc(), COLORREF(-1));
+        EXPECT_EQ(DrawNumberingLabel(f.doc, f.story, c.dc(), p, 0), 0);
+        RECT r = {1000, 0, -1, 0};
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (Inked(c, x, y)) {
+                    if (x < r.left) r.left = x;
+                    if (x > r.right) r.right = x;
+                }
+        return r;
+    };
+    const RECT left = ink(kLabelAlignLeft), centred = ink(kLabelAlignCentre), right = ink(kLabelAlignRight);
+    ASSERT_GT(left.right, left.left + 10) << "no label drawn";
+    EXPECT_GE(left.left, 96);
+    EXPECT_LE(left.left, 99);
+    EXPECT_LE(right.right, 96);
+    EXPECT_GE(right.right, 92);
+    EXPECT_LT(centred.left, 96);
+    EXPECT_GT(centred.right, 96);
+    EXPECT_NEAR((centred.left + centred.right) / 2, 96, 3);
+}
+
+// The drawing grid that the header and footer dialog sets is painted at its
+// spacing (the grid word's upper half, as snapping reads it).
+TEST(PagePainting, GridAtTheDocumentsSpacing) {
+    PageFixture page(L"Grid", 4800, 2400);
+    Document* doc = page.f.doc;
+    doc->viewMode = 0;
+    doc->noPageDisplay = 0;
+    const uint32_t options = GetPaintViewOptions();
+    SetPaintViewOptions((options & ~kViewOptTextBoundaries) | kViewOptGrid);
+    auto columns = [&](uint32_t spacing) {
+        doc->gridHorizontal = spacing << 16;
+        doc->gridVertical = spacing << 16;
+        GraphicsCanvas c(400, 200);
+        DrawPageBackground(c.dc(), page.view, 0);
+        c.SavePng(spacing == 300 ? L"painting/grid_quarter_inch.png" : L"painting/grid_inch.png");
+        // Columns inked over more than half the height: the vertical lines.
+        int lines = 0;
+        for (int x = 2; x < 398; ++x) {
+            int inked = 0;
+            for (int y = 0; y < 200; ++y) inked += Inked(c, x, y) ? 1 : 0;
+            if (inked > 40 && inked < 190) ++lines;
+        }
+        return lines;
+    };
+    const int quarter = columns(300), inch = columns(1200);
+    SetPaintViewOptions(options);
+    EXPECT_GE(quarter, 3 * inch) << quarter << " lines a quarter inch apart, " << inch << " an inch apart";
+    EXPECT_GE(inch, 1);
+}
+
 // With formatting marks shown, a paragraph mark followed by a page break
 // shows the break's label, at least 708 units behind the mark; printing
 // shows neither.

@@ -333,7 +333,7 @@ std::string NativeNumberingDefs(const std::vector<NumberingDef>& defs, int versi
         NativeBytes b(swapped);
         if (version >= 315) {
             b.U16(d.type).U16(uint16_t(d.indent)).U16(uint16_t(d.labelOffset)).U16(uint16_t(d.attributeSet));
-            b.U16(d.character).U16(d.reserved).U16(uint16_t(d.start));
+            b.U16(d.character).U16(d.labelAlignment).U16(uint16_t(d.start));
             // The swapped form swaps the seven words up to the start value;
             // the number style stays as stored.
             std::string style;

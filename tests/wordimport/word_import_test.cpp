@@ -36,6 +36,8 @@
 #include "tests/wordimport/word_test_support.h"
 #include "view/view_text_services.h"
 #include "wordformat/word_clx.h"
+#include "wordformat/word_sprm.h"
+#include "wordformat/word_stylesheet.h"
 #include "wordformat/word_fib_reader.h"
 #include "wordimport/word_import_entry.h"
 #include "wordimport/word_importer.h"
@@ -632,3 +634,64 @@ TEST(WordImportText, OverlongParagraphsSplitAtLineBreaks) {
     EXPECT_EQ(2, paragraphs);
     EXPECT_EQ(70u * 1000 - 1, total);  // one line break gone at the split
 }
+
+// Without a line break the split falls on an escape boundary below the
+// limit: every paragraph's escapes end within it and no text is lost.
+TEST(WordImportText, OverlongParagraphsWithoutLineBreaksSplitBetweenEscapes) {
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.currentTarget = &doc->body;
+    im.storyStack.push_back(&doc->body);
+    im.lastParagraph = doc->body.first;
+    im.paragraphStack.push_back(doc->body.first);
+    // Three letters and a format escape, 7 units, so that the limit falls
+    // inside an escape for most lengths.
+    const uint16_t chunk[] = {'a', 'a', 'a', kEscFormat, 0, 0, kEscFormat};
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(1, AppendImportText(&im, chunk, 7));
+    ASSERT_EQ(1, CommitParagraph(&im, 0, 0, nullptr));
+    int paragraphs = 0;
+    size_t letters = 0;
+    for (Paragraph* p = doc->body.first->next; p && p->next; p = p->next) {
+        ++paragraphs;
+        EXPECT_LE(p->length, kMaxParagraphUnits);
+        int j = 0;
+        while (j < p->length) {
+            if (p->text[j] == 'a') ++letters;
+            j += EscapeUnitsAt(p->text, j);
+        }
+        EXPECT_EQ(j, int(p->length)) << "an escape runs past the paragraph's end";
+    }
+    EXPECT_GE(paragraphs, 3);
+    EXPECT_EQ(letters, 60000u);
+}
+
+// In a table-of-contents field a run's modifiers apply one by one: one the
+// interpreter does not take (a group it has no handler for) is skipped,
+// not a failure, and a character style the file lacks is not applied.
+TEST(WordImportText, TocRunModifiersSkipWhatTheInterpreterRefuses) {
+    WordImporter im;
+    WordStylesheet sheet;  // no styles
+    im.stylesheet = &sheet;
+    EXPECT_FALSE(TocFieldOpen(&im));
+    im.fields.depth = 2;
+    im.fields.kinds[1] = kTocFieldKind;
+    im.fields.kinds[2] = 37;  // a PAGEREF inside the entry
+    EXPECT_TRUE(TocFieldOpen(&im));
+    const uint8_t bytes[] = {
+        0x00, 0x18, 0x01,        // group 6: no handler, answered 0
+        0x30, 0x4A, 0x09, 0x00,  // sprmCIstd of style 9, which the file lacks
+        0x35, 0x08, 0x01,        // sprmCFBold on
+    };
+    WordGrpprl list;
+    ASSERT_TRUE(list.ParseBytes(bytes, sizeof bytes, 8));
+    ASSERT_EQ(list.GetCount(), 3);
+    Pap pap;
+    Chp chp;
+    const uint16_t istd = chp.istd;
+    EXPECT_EQ(1, ApplyTocRunModifiers(&im, &list, &pap, &chp));
+    EXPECT_EQ(chp.byte0 & 1, 1) << "the modifier after the refused one applies";
+    EXPECT_EQ(chp.istd, istd);
+    im.stylesheet = nullptr;
+}
+

@@ -600,6 +600,29 @@ TEST(WordLists, ListsOfOneNameKeepStylesOfTheirOwn) {
     EXPECT_NE(style(steps), style(again));
 }
 
+// The level's justification (jc, the low two bits of its flags) is the
+// label's alignment; both-sides justification has none and stays left.
+TEST(WordLists, LevelJustificationAlignsTheLabel) {
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 8;
+    im.listTables = new WordListTables;
+    WordList list;
+    list.lstf.lsid = 7;
+    const uint8_t jc[] = {0, 1, 2, 3, 0x0A};  // the last with fNoRestart beside right
+    const uint16_t expected[] = {kLabelAlignLeft, kLabelAlignCentre, kLabelAlignRight, kLabelAlignLeft, kLabelAlignRight};
+    for (int k = 0; k < 5; ++k) {
+        list.levels[k].header.nfc = 0;
+        list.levels[k].header.flags = jc[k];
+    }
+    ASSERT_TRUE(im.listTables->Definitions().AddList(list, nullptr));
+    ASSERT_EQ(1, ImportListDefinitions(&im));
+    const ListStyle* style = doc->listStyles.items[im.listStyleOfList[0]];
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(expected[k], doc->numberingDefs.items[style->levels[k].definition].labelAlignment) << k;
+}
+
 // With the document's heap running out at any point of the import, a list
 // whose style cannot be stored is left without one (0), and every list
 // that has one names a stored style.
