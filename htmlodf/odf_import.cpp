@@ -401,6 +401,7 @@ void FreeParseState(XML_Parser parser) {
     }
     // Cell stories go with their tables, once no target holds them.
     FreeOdfTables();
+    FreeOdfChangedRegions();
     FreeOdfStyles();
     FreeReferenceNames();
     FreeOdfTextBuffer(&s.paragraphText);
@@ -530,6 +531,7 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
             s.currentStyle = 0;
             bool found = false;
             ParseMember(parser, "meta.xml", &found);
+            ++doc->tracking.editCycle;
             XML_ParserReset(parser, nullptr);
             InstallHandlers(parser);
             ClearOdfCharProperties(&s.paragraphCharProperties);

@@ -10,8 +10,11 @@
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/comments.h"
 #include "docstruct/field_record.h"
+#include "docstruct/revisions.h"
 #include "docstruct/inline_object.h"
+#include "htmlodf/odf_parse.h"
 #include "tests/htmlodf/odf_test_support.h"
 
 namespace {
@@ -112,6 +115,108 @@ TEST_F(OdfContentTest, DateFieldsTakeTheirStylesPicture) {
     }
     // The stored text of the field is not shown beside it.
     EXPECT_EQ(HtmlJoined(&doc->body).find(L"01.03"), std::wstring::npos);
+}
+
+std::string Region(const char* id, const char* kind, const char* author, const char* date, const std::string& inner = "") {
+    return std::string("<text:changed-region text:id=\"") + id + "\"><text:" + kind + "><office:change-info><dc:creator>" +
+           author + "</dc:creator><dc:date>" + date + "</dc:date></office:change-info>" + inner + "</text:" + kind +
+           "></text:changed-region>";
+}
+
+TEST_F(OdfContentTest, TrackedChangesMarkTheirText) {
+    auto doc = Open(OdfContent("",
+        "<text:tracked-changes>" + Region("c1", "insertion", "Ann Lee", "2004-03-01T10:00:00") +
+        Region("c2", "deletion", "Ann Lee", "2004-03-01T11:00:00", "<text:p>gone</text:p>") +
+        Region("c3", "deletion", "Bo", "2004-03-02T09:00:00", "<text:p>d1</text:p><text:p>d2</text:p><text:p>d3</text:p>") +
+        Region("c4", "format-change", "Bo", "2004-03-02T09:00:00") +
+        "</text:tracked-changes>"
+        "<text:p>a<text:change-start text:change-id=\"c1\"/>new<text:change-end text:change-id=\"C1\"/>b</text:p>"
+        "<text:p>x<text:change text:change-id=\"c2\"/>y<text:change text:change-id=\"nowhere\"/></text:p>"
+        "<text:p>p<text:change text:change-id=\"c3\"/>q</text:p>"
+        "<text:p><text:change-start text:change-id=\"c4\"/>f<text:change-end text:change-id=\"c4\"/>g</text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"anewb|xgoney|pd1|d2|d3q|fg");
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 6u);
+    Document* d = doc.get();
+    // The insertion from its start mark to its end mark.
+    const int inserted = HtmlFormatAt(d, paras[0], 1).insertionRevision;
+    ASSERT_GT(inserted, 0);
+    const Revision* rev = GetRevision(d, inserted);
+    ASSERT_TRUE(rev);
+    EXPECT_EQ(rev->type, kRevisionInsertedText);
+    EXPECT_EQ(HtmlFormatAt(d, paras[0], 0).insertionRevision, 0);
+    EXPECT_EQ(HtmlFormatAt(d, paras[0], 3).insertionRevision, inserted);
+    EXPECT_EQ(HtmlFormatAt(d, paras[0], 4).insertionRevision, 0);
+    // A one-paragraph deletion stays inside its paragraph.
+    const int deleted = HtmlFormatAt(d, paras[1], 1).deletionRevision;
+    ASSERT_GT(deleted, 0);
+    EXPECT_EQ(GetRevision(d, deleted)->type, kRevisionDeletedText);
+    EXPECT_EQ(HtmlFormatAt(d, paras[1], 4).deletionRevision, deleted);
+    EXPECT_EQ(HtmlFormatAt(d, paras[1], 0).deletionRevision, 0);
+    EXPECT_EQ(HtmlFormatAt(d, paras[1], 5).deletionRevision, 0);
+    // Three deleted paragraphs split the paragraph; the breaks between
+    // them are deleted, the one after the last is the paragraph's own.
+    EXPECT_EQ(HtmlFormatAt(d, paras[2], 0).deletionRevision, 0);
+    EXPECT_GT(HtmlFormatAt(d, paras[2], 1).deletionRevision, 0);
+    EXPECT_GT(HtmlFormatAt(d, paras[3], 0).deletionRevision, 0);
+    EXPECT_GT(HtmlFormatAt(d, paras[4], 1).deletionRevision, 0);
+    EXPECT_EQ(HtmlFormatAt(d, paras[4], 2).deletionRevision, 0);
+    for (int i : {2, 3}) {
+        const int mark = HtmlParaFormatOf(d, paras[size_t(i)]).breakDeletionRevision;
+        ASSERT_GT(mark, 0) << i;
+        EXPECT_EQ(GetRevision(d, mark)->type, kRevisionDeletedBreak);
+    }
+    EXPECT_EQ(HtmlParaFormatOf(d, paras[4]).breakDeletionRevision, 0);
+    // A format change marks its text.
+    const int changed = HtmlFormatAt(d, paras[5], 0).formatRevision;
+    ASSERT_GT(changed, 0);
+    EXPECT_EQ(GetRevision(d, changed)->type, kRevisionCharFormat);
+    EXPECT_EQ(HtmlFormatAt(d, paras[5], 1).formatRevision, 0);
+}
+
+TEST_F(OdfContentTest, ChangesOnAnotherDayBelongToALaterCycle) {
+    const std::string meta =
+        "<office:document-meta><office:meta><meta:editing-cycles>4</meta:editing-cycles></office:meta>"
+        "</office:document-meta>";
+    HtmlDocPtr doc;
+    ASSERT_EQ(LoadPackage(OdfPackage(OdfContent("",
+        "<text:tracked-changes>" + Region("a", "insertion", "Ann", "2004-03-01T10:00:00") +
+        Region("b", "insertion", "Ann", "2004-03-01T18:00:00") + Region("c", "insertion", "Ann", "2004-03-05T10:00:00") +
+        "</text:tracked-changes><text:p><text:change-start text:change-id=\"a\"/>1<text:change-end text:change-id=\"a\"/>"
+        "<text:change-start text:change-id=\"b\"/>2<text:change-end text:change-id=\"b\"/>"
+        "<text:change-start text:change-id=\"c\"/>3<text:change-end text:change-id=\"c\"/></text:p>"), "", meta), &doc), 1);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    const int a = HtmlFormatAt(doc.get(), paras[0], 0).insertionRevision;
+    const int b = HtmlFormatAt(doc.get(), paras[0], 1).insertionRevision;
+    const int c = HtmlFormatAt(doc.get(), paras[0], 2).insertionRevision;
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(a, b) << "the same day shares one revision";
+    ASSERT_GT(c, 0);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(GetRevision(doc.get(), a)->cycle, 0);
+    EXPECT_EQ(GetRevision(doc.get(), c)->cycle, 1);
+}
+
+TEST_F(OdfContentTest, AnnotationsBecomeCommentsOnlyInTheBodyText) {
+    auto doc = Open(OdfContent("",
+        "<text:p>ab<office:annotation><dc:creator>Ann B Lee</dc:creator><dc:date>2004-03-01T10:00:00</dc:date>"
+        "<text:p>note <text:span>text</text:span></text:p></office:annotation>cd"
+        "<text:note text:note-class=\"footnote\"><text:note-citation>1</text:note-citation><text:note-body>"
+        "<text:p>in<office:annotation><dc:creator>X</dc:creator><text:p>skipped</text:p></office:annotation>note"
+        "</text:p></text:note-body></text:note></text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"abcd\uFFFD");
+    ASSERT_EQ(doc->comments.count, 1);
+    const Comment& c = doc->comments.items[0];
+    EXPECT_EQ(c.start.paragraph, 0);
+    EXPECT_EQ(c.start.offset, 2);
+    EXPECT_EQ(std::wstring(c.initials, wcsnlen(c.initials, kCommentInitialsUnits)), L"ABL");
+    EXPECT_EQ(c.time, ParseOdfIsoDate(L"2004-03-01T10:00:00", 19));
+    InlineObject* frame = GetCommentFrame(doc.get(), c.frame);
+    ASSERT_TRUE(frame && frame->type == kObjectFrame);
+    EXPECT_EQ(HtmlJoined(static_cast<FrameObject*>(frame)->story), L"note text");
 }
 
 }  // namespace
