@@ -2,8 +2,8 @@
 // footer content): paragraphs and headings with their styles, spaces,
 // tabs, line breaks, hyperlinks, spans, sections, lists, footnotes and
 // endnotes, page fields and the fields shown as their text. Content whose
-// own handlers this import does not have (frames and shapes) is left out
-// whole, so that its paragraphs never run into the paragraph around it.
+// own handlers this import does not have (text boxes and shapes) is left
+// out whole, so that its paragraphs never run into the paragraph around it.
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -312,7 +312,6 @@ bool EndMetaElement(int id) {
 
 bool IsSkippedOdfContent(int id) {
     switch (id) {
-    case kOdfEDrawFrame:
     case kOdfEDrawTextBox:
     case kOdfEDrawRect:
     case kOdfEDrawEllipse:
@@ -348,6 +347,12 @@ void OdfContentElementStart(int id, const char** attributes) {
         return;
     }
     if (StartOdfChangeElement(id, attributes)) return;
+    switch (id) {
+    case kOdfEDrawFrame: StartOdfFrame(attributes); return;
+    case kOdfEDrawImage: ReadOdfImage(attributes); return;
+    case kOdfEDrawObjectOle: ReadOdfEmbeddedObject(attributes); return;
+    default: break;
+    }
     if (IsTextField(id)) {
         s.fieldKind = -1;
         s.elementText.length = 0;
@@ -424,6 +429,11 @@ void OdfContentElementEnd(int id) {
     OpenDocumentParse& s = S();
     if (s.part == kOdfPartMeta && EndMetaElement(id)) return;
     if (EndOdfChangeElement(id)) return;
+    if (id == kOdfEDrawFrame) {
+        EndOdfFrame();
+        s.elementText.length = 0;
+        return;
+    }
     if (EndOdfTableElement(id)) {
         s.elementText.length = 0;
         return;

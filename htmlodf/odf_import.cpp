@@ -47,7 +47,10 @@ constexpr int kColumnsWidth = 4720;
 // Expat's limit on how far entities may blow a document up.
 constexpr float kMaxEntityAmplification = 20.0f;
 
-const char* const kReadMembers[] = {"meta.xml", "styles.xml", "content.xml", nullptr};
+// The parts that are parsed, and the folders of pictures and embedded
+// objects (a name ending in "/" or "*" stands for all that start so).
+const char* const kReadMembers[] = {"meta.xml", "styles.xml", "content.xml", "Pictures/", "ObjectReplacements/",
+                                    "Object *", nullptr};
 
 uint8_t gReadBuffer[kReadBlock];
 

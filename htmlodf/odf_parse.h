@@ -308,6 +308,11 @@ struct OpenDocumentParse {
     int32_t annotationInCell, annotationRow, annotationCell;
     int32_t annotationTime;
     wchar_t annotationAuthor[256];
+    // The drawing frame being read: its size, and the picture it shows.
+    int32_t inFrame;
+    int32_t frameHasObject;
+    int32_t frameWidth, frameHeight;
+    class PictureFrameShape* framePicture;
 };
 
 // The one parse state of the import.
@@ -401,6 +406,15 @@ void SetOdfDocumentNoteSettings();
 int32_t ParseOdfIsoDate(const wchar_t* text, int length);
 // A field's date value: the same fields at fixed positions.
 int32_t ParseOdfDateTimeValue(const char* text);
+
+// Pictures and embedded objects of drawing frames; the picture of a fill
+// image.
+void StartOdfFrame(const char** attributes);
+void EndOdfFrame();
+void ReadOdfImage(const char** attributes);
+void ReadOdfEmbeddedObject(const char** attributes);
+void ReadOdfFillImage(const char** attributes, OdfStyle* record);
+class PictureRecord* ReadOdfObjectReplacement(const wchar_t* path);
 
 // Element handlers of the style parts and of the body.
 void OdfStyleElementStart(int id, const char** attributes);
