@@ -21,6 +21,3 @@ bool ResolveShortcutTarget(const wchar_t* linkPath, wchar_t* target) {
     link->Release();
     return ok;
 }
-
-// The program registers no file types of its own yet.
-int RegisterFileTypes(const wchar_t*, const wchar_t*, int) { return 1; }

@@ -3,6 +3,8 @@
 #include "controls/button_images.h"
 #include "dialogs/message_box.h"
 #include "graphics/primitives.h"
+#include "ole/fax_sending.h"
+#include "shell/dde_server.h"
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/services/service_hooks.h"
@@ -19,4 +21,5 @@ void InstallApplicationHooks() {
     InstallViewNotifications();
     SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon});
     RegisterDrawingHost();
+    SetFaxDdeClient({DdeInstanceId, DdeConnectWithRetry, DdeDisconnectConversation, DdeTransaction});
 }
