@@ -66,7 +66,7 @@ struct ObjectVisitRecord {
     int32_t count;
 };
 
-class AffineMapping;
+class CoordinateMapping;
 struct DragState;
 struct ObjectHit;
 struct ObjectPaintRequest;
@@ -136,7 +136,7 @@ public:
     virtual void Resize(double fx, double fy, const ObjectPivot* fixed);
     virtual void Flip(int horizontal, int vertical);
     virtual void EndTracking();
-    virtual void BeginTracking();
+    virtual void BeginTracking(const DragState& mouse);
     using Visitor = int (*)(DrawObject* object, void* user);
     // With a callback: the callback's answer for this object (groups: and
     // for each member; an answer of 0 stops the walk and is returned).
@@ -148,7 +148,7 @@ public:
     virtual void TouchGeometry();
     virtual int IsOrdinaryShape() const;
     // The caller deletes the mapping.
-    virtual AffineMapping* MakeTransform(int warp, double minimumSize) const;
+    virtual CoordinateMapping* MakeTransform(int warp, double minimumSize) const;
     virtual int SnapToFrameLines(const POINT& in, POINT* out) const;
     virtual void GetTextRect(double rect[4]) const;
 
@@ -246,6 +246,11 @@ private:
 // Wrap distances of new objects: 0.25 cm in a metric locale, else 1/8 inch.
 int32_t DefaultWrapDistance();
 
+class AffineMapping;
+// The -1..1 square onto the frame of the geometry, turned and flipped as it
+// says, its sizes raised to the minimum; null without memory.
+AffineMapping* NewObjectMapping(const ObjectGeometry& geometry, double minimumSize);
+
 // An object's transform with its sizes raised to a minimum: normalised
 // points to document points and back.
 class ObjectTransform {
@@ -265,7 +270,7 @@ public:
     void Release();
 
 private:
-    AffineMapping* mapping_;
+    CoordinateMapping* mapping_;
 };
 
 // A group: visits itself, then each member; its bounds are its members'.
