@@ -3,6 +3,7 @@
 #include "controls/button_images.h"
 #include "dialogs/message_box.h"
 #include "graphics/primitives.h"
+#include "ole/document_ole.h"
 #include "ole/fax_sending.h"
 #include "shell/dde_server.h"
 #include "shell/drawing_host_registration.h"
@@ -22,4 +23,5 @@ void InstallApplicationHooks() {
     SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon});
     RegisterDrawingHost();
     SetFaxDdeClient({DdeInstanceId, DdeConnectWithRetry, DdeDisconnectConversation, DdeTransaction});
+    InstallOleObjectHooks();
 }

@@ -61,6 +61,7 @@
 #include "shell/menus.h"
 #include "shell/window_services.h"
 #include "ole/mail.h"
+#include "ole/ole_app_state.h"
 #include "ole/other_programs.h"
 #include "ole/registry_text.h"
 #include "view/view_windows.h"
@@ -225,7 +226,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     ApplicationRecord& app = App();
     app.instance = instance;
     LogStage(L"Ole2");
-    if (FAILED(OleInitialize(nullptr))) return -1;
+    if (!InitDocumentLinkSource(instance, kQlvLinkSourceClassId, kTextAppTitle)) return -1;
 
     StartSettingsStage();
     WriteSystemReport(instance);
@@ -280,6 +281,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
         ExitApplication(0);
     }
     app.frameWindow = frame;
+    SetOleFrameWindow(frame);
     app.currentFrameMenu = app.frameMenu;
     SetMenuHelpBase(31200);
 
@@ -412,7 +414,7 @@ void ShutdownApplication() {
     FreeButtonImages();
     FreeLanguageResources();
     LogPrintf(1, L"Shutdown: %s", L"Complete");
-    OleUninitialize();
+    TerminateOle();
 }
 
 void ExitApplication(int code) {

@@ -383,3 +383,36 @@ TEST(ControlItemLists, SourceRefreshThroughTheHost) {
     EXPECT_EQ(list.showIndexNumbers, 1);
     EXPECT_EQ(list.GetCount(), 0);
 }
+
+// Bytes changed at random (a fixed sequence) in a valid stream: each read
+// either succeeds or stops, and what it kept writes out and reads back the
+// same.
+TEST(ControlItemLists, MutatedStreamsReadSafely) {
+    ControlItemList list;
+    FillMixed(&list);
+    const std::vector<uint8_t> whole = Written(list);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes = whole;
+        const int changes = 1 + int(next() % 4);
+        for (int k = 0; k < changes; ++k) bytes[next() % bytes.size()] = uint8_t(next());
+        ControlItemList back;
+        const int result = ReadInto(&back, bytes);
+        MemoryWriter writer;
+        if (!back.Write(&writer)) continue;  // a list the form cannot hold
+        ControlItemList again;
+        MemoryReader reader(writer);
+        EXPECT_EQ(again.Read(&reader), 1) << round;
+        EXPECT_EQ(Written(again), Bytes(writer)) << round;
+        EXPECT_LE(back.GetCount(), 0x7FFF) << result;
+        MemoryWriter archive;
+        ASSERT_EQ(back.Serialize(&archive), 1) << round;
+        ControlItemList fromArchive;
+        MemoryReader archived(archive);
+        EXPECT_EQ(fromArchive.Serialize(&archived), 1) << round;
+    }
+}

@@ -15,6 +15,8 @@
 #include "tests/drawing/forms_test_window.h"
 #include "tests/drawing/recording_host.h"
 #include "tests/support/graphics_canvas.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/window_capture.h"
 
 namespace {
 
@@ -200,4 +202,58 @@ TEST(FormControlSheets, OpenDropDown) {
     EXPECT_TRUE(canvas.SavePng(L"forms-drop-down.png"));
     list->Release();
     EXPECT_EQ(IsPopupListOpen(), 0);
+}
+
+// A real window under the display with controls painted by its WM_PAINT, a
+// check box ticked by a click and a list's drop-down open as a child
+// window: a picture of the screen for a person to look at.
+TEST(FormControlSheets, WindowWithAnOpenDropDown) {
+    FormsTestWindow view(420, 240);
+    RecordingHost host(kUnits);
+    const RECT listPixels = {200, 40, 380, 64};
+    host.answer = [&](const HostRequest& r) -> intptr_t {
+        switch (r.code) {
+        case kHostIsReadOnly: return 1;
+        case kHostGetViewWindow: return reinterpret_cast<intptr_t>(view.window);
+        case kHostGetControlListRect:
+            *reinterpret_cast<RECT*>(r.q) = listPixels;
+            return 0;
+        default: return INTPTR_MIN;
+        }
+    };
+    auto place = [](FormControlObject* o, int l, int t, int r, int b) {
+        o->SetBounds({l * kUnits, t * kUnits, r * kUnits, b * kUnits});
+        return o;
+    };
+    std::vector<FormControlObject*> controls = {
+        place(Group(1, L"Order"), 10, 10, 410, 230),
+        place(CheckBox(1, 0, 0, L"Gift wrapping"), 30, 40, 180, 60),
+        place(CheckBox(1, 0, 0, L"Send a copy"), 30, 70, 180, 90),
+        place(List(0), listPixels.left, listPixels.top, listPixels.right, listPixels.bottom),
+    };
+    view.paint = [&](DeviceContext* dc) {
+        SetLogicalScale(dc, 1200, 1200, nullptr);
+        SetDeviceScale(dc, 100, 100, nullptr);
+        ObjectPaintRequest request;
+        InitPaintRequest(&request, dc, nullptr, 1, kPaintInFront, 0, nullptr);
+        for (FormControlObject* o : controls) o->Draw(request);
+    };
+    ShowWindow(view.window, SW_SHOW);
+    UpdateWindow(view.window);
+    // A click anywhere on the second box ticks it in a read-only document.
+    DragState click = {};
+    click.x = click.startX = 150 * kUnits;
+    click.y = click.startY = 80 * kUnits;
+    controls[2]->BeginTracking(click);
+    EXPECT_EQ(static_cast<CheckBoxFormControl*>(controls[2])->checked, 1);
+    click.x = click.startX = 300 * kUnits;
+    click.y = click.startY = 50 * kUnits;
+    controls[3]->BeginTracking(click);
+    PopupListControl* popup = GetPopupList();
+    ASSERT_NE(popup, nullptr);
+    RedrawWindow(view.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    GdiFlush();
+    EXPECT_TRUE(SaveWindowAsPng(view.window, BuildOutputPath(L"forms-window.png")));
+    popup->Close();
+    for (FormControlObject* o : controls) o->Release();
 }

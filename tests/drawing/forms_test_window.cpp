@@ -1,5 +1,7 @@
 #include "tests/drawing/forms_test_window.h"
 
+#include "graphics/device_context.h"
+
 namespace {
 
 constexpr wchar_t kClass[] = L"QlvFormsTestWindow";
@@ -11,6 +13,14 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
     auto* owner = static_cast<FormsTestWindow*>(GetPropW(window, kClass));
     if (owner && (message == WM_COMMAND || message >= WM_USER)) owner->received.push_back({message, wParam, lParam});
+    if (owner && message == WM_PAINT && owner->paint) {
+        PAINTSTRUCT ps;
+        if (DeviceContext* dc = BeginPaintDC(window, &ps)) {
+            owner->paint(dc);
+            EndPaintDC(window, &ps);
+        }
+        return 0;
+    }
     if (message == WM_NCDESTROY) RemovePropW(window, kClass);
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -4,7 +4,10 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <vector>
+
+struct DeviceContext;
 
 class FormsTestWindow {
 public:
@@ -23,4 +26,7 @@ public:
     };
     HWND window = nullptr;
     std::vector<Received> received;
+    // Paints the client area on WM_PAINT when set (a paint context of the
+    // window's own mapping).
+    std::function<void(DeviceContext*)> paint;
 };
