@@ -5,6 +5,7 @@
 #include "graphics/primitives.h"
 #include "ole/document_ole.h"
 #include "ole/fax_sending.h"
+#include "shell/builtin_readers.h"
 #include "shell/dde_server.h"
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
@@ -15,6 +16,7 @@
 
 void InstallApplicationHooks() {
     InstallServiceHooks();
+    InstallBuiltInReaders();
     GetServiceHooks().setStripItemText = SetItemTextOnStrips;
     InstallMessageBoxHooks();
     InstallSearchHooks();
