@@ -11,7 +11,7 @@
 #include "docmodel/document.h"
 #include "docstruct/hyperlink_table.h"
 #include "ole/hyperlink_dialog.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/docdlg_shipped_dialogs.h"
 #include "tests/support/window_capture.h"

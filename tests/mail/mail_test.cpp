@@ -15,7 +15,7 @@
 #include "docmodel/document.h"
 #include "ole/mail.h"
 #include "base/paths.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
 #include "shell/services/settings.h"
