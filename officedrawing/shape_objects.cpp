@@ -289,8 +289,8 @@ DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blip
     DrawObject* object = ChooseObject(set, blips);
     if (!object) return nullptr;
 
-    // Office Drawing turns clockwise, as the drawing objects do on screen.
-    const double rotation = FixedToDouble(set->Value(prop::rotation)) * kPi / 180;
+    // Office Drawing turns clockwise, the drawing objects counter-clockwise.
+    const double rotation = -FixedToDouble(set->Value(prop::rotation)) * kPi / 180;
     object->geometry.rotation = object->ownRotation = rotation;
     object->geometry.flipHorizontal = object->ownFlipHorizontal = (set->shapeFlags & kShapeFlipH) ? 1 : 0;
     object->geometry.flipVertical = object->ownFlipVertical = (set->shapeFlags & kShapeFlipV) ? 1 : 0;
