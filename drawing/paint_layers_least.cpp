@@ -23,13 +23,6 @@ bool InPass(const LayerShape& s, int pass) {
 
 }  // namespace
 
-void InitDrawContext(DrawContext* context, View* view, Document* doc, DeviceContext* dc) {
-    context->view = view;
-    context->document = doc ? doc : view ? view->document : nullptr;
-    context->dc = dc;
-    context->spare = nullptr;
-}
-
 int DrawingSelection::PaintLayer(DrawContext* context, DeviceContext* dc, int withFeedback, int pass,
                                  const RECT* clip) {
     (void)withFeedback;

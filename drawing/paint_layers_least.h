@@ -14,8 +14,6 @@ struct Document;
 struct DeviceContext;
 struct View;
 
-void InitDrawContext(DrawContext* context, View* view, Document* doc, DeviceContext* dc);
-
 constexpr uint32_t kShapeHidden = 0x0002;
 constexpr uint32_t kShapeInFront = 0x8000;
 

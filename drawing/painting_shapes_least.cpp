@@ -168,7 +168,7 @@ int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object,
     if (!object || !target) return 0;
     if (const TextBoxShape* box = AsTextBox(object)) return PaintTextBoxLook(dc, box, *target);
     if (object->Kind() == kDrawGroupKind) {
-        auto* group = static_cast<DrawGroup*>(object);
+        auto* group = static_cast<GroupObject*>(object);
         group->ComputeGroupGeometry();
         RECT all;
         group->GetBounds(&all);
