@@ -301,13 +301,16 @@ void DrawObject::ComputeGroupGeometry(const ObjectGeometry* parent) {
     if (!SameGeometry(before, geometry)) TouchGeometry();
 }
 
-AffineMapping* DrawObject::MakeTransform(int, double minimumSize) const {
+AffineMapping* NewObjectMapping(const ObjectGeometry& g, double minimumSize) {
     auto* m = new (std::nothrow) AffineMapping;
     if (!m) return nullptr;
-    const ObjectGeometry& g = geometry;
     const double w = std::fmax(g.right - g.left, minimumSize), h = std::fmax(g.bottom - g.top, minimumSize);
     m->Set((g.left + g.right) / 2, (g.top + g.bottom) / 2, w, h, g.rotation, g.flipHorizontal, g.flipVertical);
     return m;
+}
+
+CoordinateMapping* DrawObject::MakeTransform(int, double minimumSize) const {
+    return NewObjectMapping(geometry, minimumSize);
 }
 
 void DrawObject::GetBounds(RECT* out) const {
@@ -855,7 +858,7 @@ void DrawObject::Flip(int horizontal, int vertical) {
 }
 
 void DrawObject::EndTracking() {}
-void DrawObject::BeginTracking() {}
+void DrawObject::BeginTracking(const DragState&) {}
 
 int DrawObject::Visit(VisitCallback callback, VisitorRecord* record, int) {
     record->visited = this;

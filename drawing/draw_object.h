@@ -67,7 +67,7 @@ struct ObjectVisitRecord {
     int32_t count;
 };
 
-class AffineMapping;
+class CoordinateMapping;
 struct DragState;
 struct ObjectHit;
 struct ObjectPaintRequest;
@@ -137,7 +137,7 @@ public:
     virtual void Resize(double fx, double fy, const ObjectPivot* fixed);
     virtual void Flip(int horizontal, int vertical);
     virtual void EndTracking();
-    virtual void BeginTracking();
+    virtual void BeginTracking(const DragState& mouse);
     // Stores itself as the record's visited object and answers the
     // callback's answer (without a callback it counts itself in the
     // record's result and answers 1); a group goes on with its children.
@@ -148,7 +148,7 @@ public:
     virtual void TouchGeometry();
     virtual int IsOrdinaryShape() const;
     // The caller deletes the mapping.
-    virtual AffineMapping* MakeTransform(int warp, double minimumSize) const;
+    virtual CoordinateMapping* MakeTransform(int warp, double minimumSize) const;
     virtual int SnapToFrameLines(const POINT& in, POINT* out) const;
     virtual void GetTextRect(double rect[4]) const;
 
@@ -251,6 +251,11 @@ private:
 // Wrap distances of new objects: 0.25 cm in a metric locale, else 1/8 inch.
 int32_t DefaultWrapDistance();
 
+class AffineMapping;
+// The -1..1 square onto the frame of the geometry, turned and flipped as it
+// says, its sizes raised to the minimum; null without memory.
+AffineMapping* NewObjectMapping(const ObjectGeometry& geometry, double minimumSize);
+
 // An object's transform with its sizes raised to a minimum: normalised
 // points to document points and back.
 class ObjectTransform {
@@ -270,7 +275,7 @@ public:
     void Release();
 
 private:
-    AffineMapping* mapping_;
+    CoordinateMapping* mapping_;
 };
 
 #include "drawing/objects/drawing_page.h"

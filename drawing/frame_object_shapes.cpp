@@ -6,7 +6,7 @@
 #include "drawing/text_box_shape.h"
 #include "pictures/picture_record.h"
 
-Shape::Shape(int type) : DrawObject(type) {
+FrameShape::FrameShape(int type) : DrawObject(type) {
     line.present = 1;
     line.kind = kLineSingle;
     line.width = line.firstWidth = kLineHairline;
@@ -14,9 +14,9 @@ Shape::Shape(int type) : DrawObject(type) {
     fill.back = RGB(255, 255, 255);
 }
 
-Shape::~Shape() = default;
+FrameShape::~FrameShape() = default;
 
-void Shape::CopyShapeFrom(const Shape& other) {
+void FrameShape::CopyShapeFrom(const FrameShape& other) {
     CopyCommonFrom(other);
     geometry = other.geometry;
     line = other.line;
@@ -35,13 +35,13 @@ void Shape::CopyShapeFrom(const Shape& other) {
     closed = other.closed;
 }
 
-DrawObject* Shape::Clone() const {
-    auto* copy = new (std::nothrow) Shape(Kind());
+DrawObject* FrameShape::Clone() const {
+    auto* copy = new (std::nothrow) FrameShape(Kind());
     if (copy) copy->CopyShapeFrom(*this);
     return copy;
 }
 
-PictureFrameShape::PictureFrameShape(int type) : Shape(type) {}
+PictureFrameShape::PictureFrameShape(int type) : FrameShape(type) {}
 
 PictureFrameShape::~PictureFrameShape() {
     if (picture) picture->Release(1);
@@ -89,21 +89,21 @@ DrawObject* GroupShape::Clone() const {
     return copy;
 }
 
-DrawObject* CreateDrawObject(int type, int variant) {
+DrawObject* CreateFrameShape(int type, int variant) {
     (void)variant;  // every type has one class here
     if (type == kShapeGroup) return new (std::nothrow) GroupShape();
     if (type == kShapeTextBox) return new (std::nothrow) TextBoxShape();
     if (type == kShapePictureFrame || (type >= kShapeOleFrameFirst && type <= kShapeOleFrameLast))
         return new (std::nothrow) PictureFrameShape(type);
     if (type <= 0) return nullptr;
-    return new (std::nothrow) Shape(type);
+    return new (std::nothrow) FrameShape(type);
 }
 
-Shape* AsShape(DrawObject* object) { return dynamic_cast<Shape*>(object); }
-const Shape* AsShape(const DrawObject* object) { return dynamic_cast<const Shape*>(object); }
+FrameShape* AsFrameShape(DrawObject* object) { return dynamic_cast<FrameShape*>(object); }
+const FrameShape* AsFrameShape(const DrawObject* object) { return dynamic_cast<const FrameShape*>(object); }
 
 ShapeGeometry* GetShapeGeometry(DrawObject* object) {
-    if (Shape* shape = AsShape(object)) return &shape->geometry;
+    if (FrameShape* shape = AsFrameShape(object)) return &shape->geometry;
     if (auto* group = dynamic_cast<GroupShape*>(object)) return &group->geometry;
     return nullptr;
 }

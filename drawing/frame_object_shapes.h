@@ -131,10 +131,10 @@ struct ShapeGeometry {
     double groupShare[4];
 };
 
-class Shape : public DrawObject {
+class FrameShape : public DrawObject {
 public:
-    explicit Shape(int type);
-    ~Shape() override;
+    explicit FrameShape(int type);
+    ~FrameShape() override;
     DrawObject* Clone() const override;
 
     ShapeGeometry geometry = {};
@@ -154,13 +154,13 @@ public:
     int32_t closed = 0;
 
 protected:
-    void CopyShapeFrom(const Shape& other);
+    void CopyShapeFrom(const FrameShape& other);
 };
 
 // A picture frame (type 17) and the OLE frames (50 to 58) that derive from
 // it: the picture (one reference held), its linked file, the crop in
 // ten-thousandths of the picture, the scales in tenths of a percent.
-class PictureFrameShape : public Shape {
+class PictureFrameShape : public FrameShape {
 public:
     explicit PictureFrameShape(int type = kShapePictureFrame);
     ~PictureFrameShape() override;
@@ -186,9 +186,9 @@ public:
 
 // A new shape of the type (groups, picture frames and OLE frames of their
 // classes); null without memory.
-DrawObject* CreateDrawObject(int type, int variant);
+DrawObject* CreateFrameShape(int type, int variant);
 // The object as a shape, or null for other drawing objects.
-Shape* AsShape(DrawObject* object);
-const Shape* AsShape(const DrawObject* object);
+FrameShape* AsFrameShape(DrawObject* object);
+const FrameShape* AsFrameShape(const DrawObject* object);
 // The geometry of a shape or a group, or null.
 ShapeGeometry* GetShapeGeometry(DrawObject* object);

@@ -13,7 +13,7 @@ void SetDrawingFrameStyle(DrawObject* object, const Shading* shading, const Bord
                           const int16_t* wrap) {
     if (!object) return;
     if (name) object->SetName(name);
-    auto* shape = dynamic_cast<Shape*>(object);
+    auto* shape = dynamic_cast<FrameShape*>(object);
     if (!shape) return;
     // Shading patterns 2 to 13 become these built-in fill patterns.
     static const int kPatternOfShading[] = {17, 16, 46, 18, 19, 43, 13, 12, 44, 20, 21, 42};

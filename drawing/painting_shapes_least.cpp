@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "drawing/frame_object_shapes.h"
-#include "drawing/paint_layers_least.h"
+#include "docstruct/drawing_host_context.h"
 #include "drawing/picture_frame_paint.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"

@@ -6,7 +6,7 @@
 #include "docstruct/inline_object.h"
 #include "layout/text_box_layout.h"
 
-TextBoxShape::TextBoxShape() : Shape(kShapeTextBox) {}
+TextBoxShape::TextBoxShape() : FrameShape(kShapeTextBox) {}
 
 DrawObject* TextBoxShape::Clone() const {
     auto* copy = new (std::nothrow) TextBoxShape();

@@ -17,7 +17,7 @@ constexpr uint16_t kFrameHeaderFooterBox = 0x40;
 constexpr int32_t kTextBoxFixedWidth = 0;
 constexpr int32_t kTextBoxGrowsWide = 2;
 
-class TextBoxShape : public Shape {
+class TextBoxShape : public FrameShape {
 public:
     TextBoxShape();
     DrawObject* Clone() const override;

@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kMaxInflatedBlip = 64u << 20;
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 
-struct BlipType {
+struct BlipKindRow {
     uint16_t type;
     uint16_t instance;  // with one UID; one more: two UIDs
     uint16_t other;     // a second instance some writers use, 0 for none
@@ -19,7 +19,7 @@ struct BlipType {
     bool metafile;
 };
 
-constexpr BlipType kBlipTypes[] = {
+constexpr BlipKindRow kBlipTypes[] = {
     {0xF01A, 0x3D4, 0, 5, true},     {0xF01B, 0x216, 0, 6, true},  {0xF01C, 0x542, 0, 4, true},
     {0xF01D, 0x46A, 0x6E2, 2, false}, {0xF02A, 0x46A, 0x6E2, 2, false}, {0xF01E, 0x6E0, 0, 3, false},
     {0xF01F, 0x7A8, 0, 1, false},    {0xF029, 0x6E4, 0, 8, false},
@@ -79,8 +79,8 @@ int FindDrawingRecord(MemoryReader* reader, uint16_t type, DrawingRecordHeader* 
 }
 
 int ReadBlipRecord(MemoryReader* reader, const DrawingRecordHeader& header, BlipPicture* out) {
-    const BlipType* blip = nullptr;
-    for (const BlipType& t : kBlipTypes)
+    const BlipKindRow* blip = nullptr;
+    for (const BlipKindRow& t : kBlipTypes)
         if (t.type == header.type) blip = &t;
     if (!blip) return 0;
     uint16_t base = blip->instance;
@@ -149,40 +149,4 @@ int ReadStoreEntryBlip(MemoryReader* reader, const DrawingRecordHeader& header, 
     DrawingRecordHeader blip;
     if (entry.Remaining() < 8 || !ReadDrawingRecordHeader(&entry, &blip)) return 0;
     return ReadBlipRecord(&entry, blip, out);
-}
-
-int FillBitmapFileHeader(uint8_t header[14], const uint8_t* dib, uint32_t dibSize) {
-    if (dibSize < 12) return 0;
-    const uint32_t infoSize = LoadU32(dib);
-    if (infoSize < 12 || infoSize > dibSize) return 0;
-    uint32_t colours = 0, entry = 4, masks = 0, bits = 0;
-    if (infoSize == 12) {
-        bits = LoadU16(dib + 10);
-        entry = 3;
-        if (bits <= 8) colours = 1u << bits;
-    } else {
-        if (infoSize < 40) return 0;
-        bits = LoadU16(dib + 14);
-        const uint32_t compression = LoadU32(dib + 16), used = LoadU32(dib + 32);
-        colours = used ? used : bits <= 8 ? 1u << bits : 0;
-        if (infoSize == 40 && (compression == 3 || compression == 6)) masks = compression == 3 ? 12 : 16;
-        // An image size that fits gives the bits' place as the writer meant it.
-        const uint32_t image = LoadU32(dib + 20);
-        if (image && image <= dibSize - infoSize) {
-            const uint32_t offset = 14 + dibSize - image;
-            StoreU16At(header, 0x4D42);
-            StoreU32At(header + 2, dibSize + 14);
-            StoreU32At(header + 6, 0);
-            StoreU32At(header + 10, offset);
-            return 1;
-        }
-    }
-    if (colours > 256) colours = 256;
-    const uint64_t offset = 14 + uint64_t(infoSize) + masks + uint64_t(colours) * entry;
-    if (offset > uint64_t(dibSize) + 14) return 0;
-    StoreU16At(header, 0x4D42);
-    StoreU32At(header + 2, dibSize + 14);
-    StoreU32At(header + 6, 0);
-    StoreU32At(header + 10, uint32_t(offset));
-    return 1;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "officedrawing/blip_store.h"
+
 class MemoryReader;
 
 constexpr uint16_t kDrawingBStore = 0xF001;
@@ -48,7 +50,3 @@ int ReadBlipRecord(MemoryReader* reader, const DrawingRecordHeader& header, Blip
 // then at the entry's delay offset, given in *delayOffset and *delaySize).
 int ReadStoreEntryBlip(MemoryReader* reader, const DrawingRecordHeader& header, BlipPicture* out,
                        uint32_t* delayOffset, uint32_t* delaySize);
-
-// The 14-byte BMP file header for a DIB of dibSize bytes (info header,
-// colours, bits); 0 when the DIB's info header is not whole.
-int FillBitmapFileHeader(uint8_t header[14], const uint8_t* dib, uint32_t dibSize);

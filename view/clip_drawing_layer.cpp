@@ -183,7 +183,7 @@ int FrameFormatFromDrawing(Document* doc, const DrawObject* drawing, FrameObject
     SelectDocumentColours(&doc->colours);
     ObjectFormat format;
     InitObjectFormat(&format);
-    const Shape* shape = AsShape(drawing);
+    const FrameShape* shape = AsFrameShape(drawing);
     const auto* textBox = dynamic_cast<const TextBoxShape*>(drawing);
     frame->frameFlags = uint16_t(frame->frameFlags & ~(kFrameSizeAutoHeight | kFrameSizeAutoWidth));
     if (textBox && textBox->autoHeight) frame->frameFlags |= kFrameSizeAutoHeight;
@@ -367,7 +367,7 @@ DrawObject* DrawingForObject(View* view, Document* source, const InlineObject* o
             FreeInlineObject(doc, frame);
             return nullptr;
         }
-        if (Shape* shape = AsShape(box)) shape->geometry.anchor.flags = 0;
+        if (FrameShape* shape = AsFrameShape(box)) shape->geometry.anchor.flags = 0;
         SetHostPlace(frame, at, anchor.width, anchor.height);
         frame->x = anchor.x;
         frame->y = anchor.y;

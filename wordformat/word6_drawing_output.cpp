@@ -47,13 +47,13 @@ uint16_t CalloutTypeWord(int type) {
     return 0x6000;
 }
 
-int ShadowFlag(const Shape* s) { return s->shadow.present ? 1 : 0; }
-int16_t ShadowX(const Shape* s) { return int16_t(s->shadow.present ? s->shadow.dx * 1440 / 1200 : 75); }
-int16_t ShadowY(const Shape* s) { return int16_t(s->shadow.present ? s->shadow.dy * 1440 / 1200 : 50); }
-int16_t LineWidth(const Shape* s) {
+int ShadowFlag(const FrameShape* s) { return s->shadow.present ? 1 : 0; }
+int16_t ShadowX(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.dx * 1440 / 1200 : 75); }
+int16_t ShadowY(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.dy * 1440 / 1200 : 50); }
+int16_t LineWidth(const FrameShape* s) {
     return int16_t(s->line.width == kLineHairline ? 15 : s->line.width * 1440 / 1200);
 }
-int16_t LineStyle(const Shape* s) {
+int16_t LineStyle(const FrameShape* s) {
     if (!s->line.present) return 5;
     const int dash = s->line.style;
     if (dash == 1) return 2;
@@ -63,7 +63,7 @@ int16_t LineStyle(const Shape* s) {
     return 0;
 }
 
-int16_t Pattern(const Shape* s) {
+int16_t Pattern(const FrameShape* s) {
     if (!s->fill.present || s->fill.kind == kFillNone) return 0;
     if (s->fill.kind == kFillPattern) {
         static const struct { int index, pattern; } kBack[] = {{4, 25},  {12, 22}, {13, 23}, {14, 16}, {15, 17},
@@ -83,7 +83,7 @@ int16_t Pattern(const Shape* s) {
 }
 
 // Line, pattern and fill colours, shadow: the part every filled primitive shares.
-void FillCommon(const Shape* s, FilledPrimitive* f) {
+void FillCommon(const FrameShape* s, FilledPrimitive* f) {
     f->lnpc = s->line.colour;
     f->lnpw = LineWidth(s);
     f->lnps = LineStyle(s);
@@ -97,7 +97,7 @@ void FillCommon(const Shape* s, FilledPrimitive* f) {
     f->yaOffset = ShadowY(s);
 }
 
-DrawingPoint VertexPoint(const Shape* s, const ShapeVertex& v, const PrimitiveHeader& head) {
+DrawingPoint VertexPoint(const FrameShape* s, const ShapeVertex& v, const PrimitiveHeader& head) {
     const ShapeGeometry& g = s->geometry;
     const double x = RotateQuarterX(v.x, v.y, g.rotation, g.flipHorizontal, g.flipVertical);
     const double y = RotateQuarterY(v.x, v.y, g.rotation, g.flipHorizontal, g.flipVertical);
@@ -136,7 +136,7 @@ void PrimitiveBox(DrawObject* object, const int32_t* parentBox, PrimitiveHeader*
     head->dya = Twips16(bottom - top);
 }
 
-void BuildCallout(Shape* s, DrawingPrimitive* out, const int32_t* parentBox) {
+void BuildCallout(FrameShape* s, DrawingPrimitive* out, const int32_t* parentBox) {
     const int type = s->Kind();
     CalloutPrimitive& c = out->callout;
     const uint16_t word = CalloutTypeWord(type);
@@ -274,7 +274,7 @@ int PrimitiveSize(DrawObject* object) {
     case kShapeGroup: return GroupPrimitiveSize(object);
     case kShapeLine: case kShapeRectangle: case kShapeRoundRectangle: case kShapeArc: return 38;
     case kShapePolyline: case kShapeFreeform: {
-        const Shape* s = AsShape(object);
+        const FrameShape* s = AsFrameShape(object);
         return PolylinePrimitiveSize(s ? int(s->vertices.size()) : 0);
     }
     case kShapeTextBox: return 40;
@@ -305,7 +305,7 @@ uint16_t PrimitiveArrowWord(const ArrowHead& arrow) {
 
 int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const int32_t* parentBox) {
     ResetDrawingPrimitive(out);
-    Shape* s = AsShape(object);
+    FrameShape* s = AsFrameShape(object);
     if (!s) return 0;
     const int type = PrimitiveType(object);
     if (IsCallout(type)) {

@@ -140,7 +140,7 @@ PictureRecord* MakeWordMetafilePicture(const PictureHeader& picf, std::vector<ui
 
 DrawObject* MakeWordPictureFrame(const PictureHeader& picf, PictureRecord* picture, int32_t width, int32_t height,
                                  int version) {
-    auto* frame = static_cast<PictureFrameShape*>(CreateDrawObject(kShapePictureFrame, 0));
+    auto* frame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapePictureFrame, 0));
     if (!frame) return nullptr;
     if (picture) frame->SetPicture(picture, nullptr);
     const int16_t crops[4] = {picf.dxaCropLeft, picf.dyaCropTop, picf.dxaCropRight, picf.dyaCropBottom};
@@ -160,7 +160,7 @@ DrawObject* MakeWordPictureFrame(const PictureHeader& picf, PictureRecord* pictu
 }
 
 void SetWordFrameOutline(DrawObject* object, unsigned long colour, int32_t width) {
-    Shape* shape = AsShape(object);
+    FrameShape* shape = AsFrameShape(object);
     if (!shape) return;
     shape->line.present = width >= 0;
     shape->line.colour = COLORREF(colour);

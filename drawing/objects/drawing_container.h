@@ -16,14 +16,14 @@ struct OleObjectSite;
 // The OLE container's notification: (container, site, event 0..3, value,
 // point or null); events 1 and 2 an object dropped or inserted at a point,
 // 0 and 3 an object changed.
-using OleContainerNotify = int (*)(OleContainer* container, OleObjectSite* site, int event, int value,
+using DrawingOleNotify = int (*)(OleContainer* container, OleObjectSite* site, int event, int value,
                                    const POINT* point);
 
 // What the container asks of the OLE layer, which installs it at start-up.
 // Without it a container has no OLE container, and OLE frames cannot keep
 // embedded objects.
 struct DrawingOleServices {
-    OleContainer* (*createContainer)(void* storage, const wchar_t* name, OleContainerNotify notify);
+    OleContainer* (*createContainer)(void* storage, const wchar_t* name, DrawingOleNotify notify);
     void (*setWindow)(OleContainer* container, HWND window);
     void (*setUserData)(OleContainer* container, void* data);
     void* (*getUserData)(OleContainer* container);

@@ -90,7 +90,7 @@ int PlaceRtfIncludedPicture(RtfReader* r) {
 int InsertRtfPictureFrame(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
                           int32_t height, const int32_t* crop) {
     Document* doc = r->document;
-    auto* frame = static_cast<PictureFrameShape*>(CreateDrawObject(kShapePictureFrame, 0));
+    auto* frame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapePictureFrame, 0));
     auto* object = static_cast<DrawingInlineObject*>(
         frame ? NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText) : nullptr);
     if (!object) {

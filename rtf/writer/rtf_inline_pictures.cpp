@@ -70,6 +70,6 @@ int WriteRtfPictureFrame(RtfWriter* w, PictureFrameShape* frame) {
 int WriteRtfInlineDrawing(RtfWriter* w, InlineObject* object) {
     DrawObject* drawing = static_cast<DrawingInlineObject*>(object)->drawObject;
     if (!drawing || drawing->Kind() != kShapePictureFrame) return 0;  // drawn objects wait for their renderer
-    auto* frame = static_cast<PictureFrameShape*>(AsShape(drawing));
+    auto* frame = static_cast<PictureFrameShape*>(AsFrameShape(drawing));
     return frame ? WriteRtfPictureFrame(w, frame) : 0;
 }

@@ -482,7 +482,7 @@ TEST(DrawingSheets, ObjectsTurnedMirroredAndSelected) {
         o->pivotY = c.pivotY;
         o->Flip(c.flipH, c.flipV);
         o->Rotate(c.turn, &pivot);
-        AffineMapping* transform = o->MakeTransform(0, 0);
+        CoordinateMapping* transform = o->MakeTransform(0, 0);
         ShapePath path;
         PathBuilder builder(canvas.dc(), transform, &path);
         ArrowOutline(&builder);

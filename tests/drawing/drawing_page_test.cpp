@@ -295,7 +295,7 @@ TEST(DrawingContainer, TheDocumentHoldsItsContainerAndItsPagesPointToIt) {
     static void* userData = nullptr;
     static int container;
     DrawingOleServices services = {};
-    services.createContainer = [](void*, const wchar_t* name, OleContainerNotify notify) -> OleContainer* {
+    services.createContainer = [](void*, const wchar_t* name, DrawingOleNotify notify) -> OleContainer* {
         createdName = name;
         return notify ? reinterpret_cast<OleContainer*>(&container) : nullptr;
     };

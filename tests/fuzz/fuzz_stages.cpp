@@ -242,6 +242,8 @@ std::string RunPictureCodec(const std::wstring& path) {
 
 }  // namespace
 
+std::string RunOfficeDrawing(const std::wstring& path);  // fuzz_stage_officedrawing.cpp
+
 const std::vector<FuzzStage>& FuzzStages() {
     static const std::vector<FuzzStage> stages = {
         {"detect", "doc;doc95;doc-other;dot;ole;pwd;pwi;rtf;wmf;@native", RunDetection},
@@ -265,6 +267,7 @@ const std::vector<FuzzStage>& FuzzStages() {
         {"pcd", "pcd", RunPictureCodec<PhotoCdCodec>},
         {"miscraster", "iff;ras;pnm;xbm;ximg", RunPictureCodec<MiscRasterCodec>},
         {"metafilecodec", "wmf;emf", RunPictureCodec<MetafileCodec>},
+        {"officedrawing", "doc;dot", RunOfficeDrawing},
     };
     return stages;
 }

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "docmodel/border_format.h"
+#include "docmodel/copy_between_documents.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/editing_view.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
@@ -774,6 +777,33 @@ TEST_F(RtfWriterTest, PicturesInTheTextAreWrittenAsPicturesOrTheirLinks) {
     for (size_t i = start; i < bytes.size() && bytes[i] != '}'; ++i)
         if (bytes[i] != '\r' && bytes[i] != '\n') written += bytes[i];
     EXPECT_EQ(hex, written) << "the picture's bytes are the written ones";
+}
+
+TEST_F(RtfWriterTest, ACopyOfParagraphsHoldingAPictureIsWritten) {
+    // The clipboard writes a scratch document made of copied paragraphs:
+    // their drawing objects are clones on the copy's own drawing page.
+    Write(L"pic.bmp", BmpFileBytes(24, 12));
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\field{\\*\\fldinst INCLUDEPICTURE pic.bmp}{\\fldrslt }}b\\par c}", &source), 1);
+    PictureFrameShape* frame = OnlyPictureFrame(source.get());
+    ASSERT_TRUE(frame && frame->picture);
+    frame->kept = 1;
+    RtfDocPtr copy = NewTestDocument();
+    ASSERT_TRUE(copy);
+    Paragraph* last = nullptr;
+    Paragraph* chain = CopyParagraphRange(copy.get(), source.get(), source->body.first, nullptr, &last, kCopyClearOutlineMark);
+    ASSERT_TRUE(chain && last);
+    SpliceNodeChain(&copy->body, nullptr, chain);
+    int offset = 0;
+    ASSERT_TRUE(MergeWithNextParagraph(copy.get(), &copy->body, last, 0, &offset));
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(copy.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), Joined(StoryTexts(&copy->body)));
+    EXPECT_EQ(StoryTexts(&back->body)[0], L"a\xFFFC" L"b");
+    PictureFrameShape* read = OnlyPictureFrame(back.get());
+    ASSERT_TRUE(read && read->picture);
+    EXPECT_EQ(read->picture->width, 24);
 }
 
 TEST_F(RtfWriterTest, LinkToAPathDoublesItsBackslashes) {

@@ -114,7 +114,7 @@ TEST(ClipLayer, AFramesEqualLinesBecomeTheOutlineOfItsTextBox) {
         anchor.height = 1500;
         DrawObject* drawing = ConvertFrameToDrawing(doc, frame, &anchor, 0);
         ASSERT_TRUE(drawing);
-        const Shape* box = AsShape(drawing);
+        const FrameShape* box = AsFrameShape(drawing);
         ASSERT_TRUE(box);
         EXPECT_EQ(drawing->Kind(), kShapeTextBox);
         EXPECT_EQ(drawing->hostItem, frame);
@@ -177,7 +177,7 @@ TEST(ClipLayer, AFrameGoesOntoTheLayerAndBackIntoTheText) {
     EXPECT_NE(host, frame) << "the layer holds a copy";
     EXPECT_TRUE(host->flags & kObjectHostItem);
     EXPECT_EQ(StoryTexts(host->story), framed);
-    const Shape* shape = AsShape(placed);
+    const FrameShape* shape = AsFrameShape(placed);
     EXPECT_TRUE(shape->line.present);
     EXPECT_EQ(shape->line.colour, red);
     EXPECT_TRUE(shape->fill.present);
@@ -241,7 +241,7 @@ TEST(ClipLayer, APictureGoesOntoTheLayerAndBackATableDoesNot) {
     auto* picture = static_cast<DrawingInlineObject*>(
         NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText));
     ASSERT_TRUE(picture);
-    auto* pictureFrame = static_cast<PictureFrameShape*>(CreateDrawObject(kShapePictureFrame, 0));
+    auto* pictureFrame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapePictureFrame, 0));
     ASSERT_TRUE(pictureFrame);
     pictureFrame->bounds = {0, 0, 1800, 1200};
     pictureFrame->hostItem = picture;

@@ -160,7 +160,7 @@ FrameObject* AddLayerRectangle(Document* doc, const wchar_t* name, int32_t width
     host->y = 900;
     host->width = width;
     host->height = height;
-    DrawObject* shape = CreateDrawObject(kShapeRectangle, 0);
+    DrawObject* shape = CreateFrameShape(kShapeRectangle, 0);
     if (!shape) return nullptr;
     shape->SetName(name);
     shape->hostItem = host;

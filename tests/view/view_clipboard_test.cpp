@@ -475,7 +475,7 @@ Content Inspect(Document* doc) {
         if (GetParagraphTable(doc, p)) ++c.tables;
         else c.texts.push_back(s);
         const ParaFormat* pf = GetParagraphFormat(doc, p);
-        if (pf->numberingDef > 0) ++c.listItems;
+        if (pf->numberingDef > 0 || pf->listStyle > 0) ++c.listItems;
     }
     return c;
 }
@@ -483,8 +483,7 @@ Content Inspect(Document* doc) {
 }  // namespace
 
 // A copy of formatted text, a list, a table and a picture, read as "HTML
-// Format" by a second process (and the same without the picture as "Rich
-// Text Format"): the HTML header's offsets point at the page and its body,
+// Format" by a second process and as "Rich Text Format": the HTML header's offsets point at the page and its body,
 // the project's readers read both back to the same text and structure, and
 // pasting the HTML brings the picture back through its temporary file.
 TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
@@ -508,16 +507,11 @@ TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
         ViewWindowFixture f(doc, 600, 400);
         Paragraph* last = doc->body.first;
         while (last->next && last->next->next) last = last->next;
-        // Without the picture's paragraph first: RTF is offered only for
-        // text without drawing objects.
-        SelectText(f.view(), doc->body.first, 0, last, 0);
+        SelectText(f.view(), doc->body.first, 0, last, last->length);
         ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
         ASSERT_TRUE(IsClipboardFormatAvailable(RtfClipboardFormat()));
         rtf = Bytes(ReadFormat(RtfClipboardFormat()));
         rtf = rtf.substr(0, rtf.find('\0'));
-        SelectText(f.view(), doc->body.first, 0, last, last->length);
-        ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
-        EXPECT_FALSE(IsClipboardFormatAvailable(RtfClipboardFormat()));
         got = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheHtmlFormat");
     }
     const std::string html = got.substr(0, got.find('\0'));
@@ -545,10 +539,11 @@ TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
                   (std::vector<std::wstring>{L"Plain xbold it", L"one", L"two"}))
             << name;
         EXPECT_TRUE(c.boldAfterX) << name;
-        if (name[5] == 'h') {
-            EXPECT_EQ(c.listItems, 2) << name;  // the RTF round trip keeps no numbering yet
-        }
+        EXPECT_EQ(c.listItems, 2) << name;
         EXPECT_EQ(c.tables, 1) << name;
+        if (name[5] == 'r') {
+            EXPECT_EQ(c.pictures, 1) << name;  // the written page's pictures are not beside it here
+        }
         FreeDocument(back);
     }
     // The page's own paste: the fragment goes through the reader, the

@@ -13,8 +13,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Shape* NewShape(int type, double l, double t, double r, double b) {
-    auto* s = static_cast<Shape*>(CreateDrawObject(type, 0));
+FrameShape* NewShape(int type, double l, double t, double r, double b) {
+    auto* s = static_cast<FrameShape*>(CreateFrameShape(type, 0));
     s->geometry.groupShare[0] = l;
     s->geometry.groupShare[1] = t;
     s->geometry.groupShare[2] = r;
@@ -60,27 +60,27 @@ TEST(Word6DrawingOutput, QuarterTurnsOfAnglesRectanglesAndVectors) {
 }
 
 TEST(Word6DrawingOutput, AGroupWritesEveryMemberAndReadsBack) {
-    auto* group = static_cast<GroupShape*>(CreateDrawObject(kShapeGroup, 0));
+    auto* group = static_cast<GroupShape*>(CreateFrameShape(kShapeGroup, 0));
     group->geometry.anchor.x = 1200;  // one inch across, 1/2 down
     group->geometry.anchor.y = 600;
     group->geometry.anchor.width = 2400;
     group->geometry.anchor.height = 1200;
-    Shape* rect = NewShape(kShapeRoundRectangle, 0, 0, 0.5, 0.5);
+    FrameShape* rect = NewShape(kShapeRoundRectangle, 0, 0, 0.5, 0.5);
     rect->fill.present = 1;
     rect->fill.kind = kFillSolid;
     rect->fill.fore = RGB(255, 0, 0);
     rect->fill.back = RGB(0, 0, 255);
-    Shape* line = NewShape(kShapeLine, 0.5, 0.5, 1, 1);
+    FrameShape* line = NewShape(kShapeLine, 0.5, 0.5, 1, 1);
     line->vertices = {{-1, -1}, {1, 1}};
     line->arrows[0] = {2, 150, 50};  // end arrowhead: wide and short
     line->line.style = 1;
-    Shape* poly = NewShape(kShapePolyline, 0, 0.5, 0.5, 1);
+    FrameShape* poly = NewShape(kShapePolyline, 0, 0.5, 0.5, 1);
     poly->vertices = {{-1, 1}, {1, -1}};
-    Shape* arc = NewShape(kShapeArc, 0.5, 0, 1, 0.5);
+    FrameShape* arc = NewShape(kShapeArc, 0.5, 0, 1, 0.5);
     arc->arcFlags[0] = 1;
-    Shape* ellipse = NewShape(kShapeEllipse, 0.25, 0.25, 0.75, 0.75);
+    FrameShape* ellipse = NewShape(kShapeEllipse, 0.25, 0.25, 0.75, 0.75);
     ellipse->shadow = {1, 120, 240};
-    for (Shape* s : {rect, line, poly, arc, ellipse}) {
+    for (FrameShape* s : {rect, line, poly, arc, ellipse}) {
         ASSERT_EQ(1, group->AddMember(s));
         s->Release();
     }
@@ -145,8 +145,8 @@ TEST(Word6DrawingOutput, AGroupWritesEveryMemberAndReadsBack) {
 }
 
 TEST(Word6DrawingOutput, GroupsThatCannotBeWritten) {
-    auto* group = static_cast<GroupShape*>(CreateDrawObject(kShapeGroup, 0));
-    DrawObject* picture = CreateDrawObject(kShapePictureFrame, 0);
+    auto* group = static_cast<GroupShape*>(CreateFrameShape(kShapeGroup, 0));
+    DrawObject* picture = CreateFrameShape(kShapePictureFrame, 0);
     group->AddMember(picture);
     picture->Release();
     EXPECT_EQ(0, IsWord6Exportable(group));
@@ -155,8 +155,8 @@ TEST(Word6DrawingOutput, GroupsThatCannotBeWritten) {
     group->Release();
 
     // A form control counts as a text box but, without a text frame, writes nothing.
-    auto* controls = static_cast<GroupShape*>(CreateDrawObject(kShapeGroup, 0));
-    DrawObject* control = CreateDrawObject(kShapeFormControlFirst + 1, 0);
+    auto* controls = static_cast<GroupShape*>(CreateFrameShape(kShapeGroup, 0));
+    DrawObject* control = CreateFrameShape(kShapeFormControlFirst + 1, 0);
     controls->AddMember(control);
     control->Release();
     EXPECT_EQ(1, IsWord6Exportable(controls));
@@ -173,7 +173,7 @@ TEST(Word6DrawingOutput, GroupsThatCannotBeWritten) {
 }
 
 TEST(Word6DrawingOutput, CalloutsCarryTheirPointer) {
-    Shape* callout = NewShape(510, 0, 0, 1, 1);
+    FrameShape* callout = NewShape(510, 0, 0, 1, 1);
     callout->geometry.anchor.width = 1200;
     callout->geometry.anchor.height = 600;
     callout->bounds = {0, 0, 1200, 600};
