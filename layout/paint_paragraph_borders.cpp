@@ -15,7 +15,7 @@
 #include "layout/paint_borders.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
-#include "shell/painting_resources.h"
+#include "graphics/painting_resources.h"
 #include "drawing/draw_object.h"
 #include "drawing/wrap_shapes_least.h"
 #include "docstruct/inline_object.h"

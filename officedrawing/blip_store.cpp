@@ -32,7 +32,9 @@ void ScreenDpi(int32_t* x, int32_t* y) {
 }
 
 bool IsMetafileInstance(int32_t instance) { return instance == 0x216 || instance == 0x3D4 || instance == 0x542; }
-bool IsBitmapInstance(int32_t instance) { return instance == 0x46A || instance == 0x6E0 || instance == 0x7A8; }
+bool IsBitmapInstance(int32_t instance) {
+    return instance == 0x46A || instance == 0x6E0 || instance == 0x7A8 || instance == 0x6E2 || instance == 0x6E4;
+}
 
 int32_t KindOfBlipType(int32_t type) {
     switch (type) {
@@ -42,6 +44,8 @@ int32_t KindOfBlipType(int32_t type) {
         case kBlipJpeg: return kKindJpg;
         case kBlipPng: return kKindPng;
         case kBlipDib: return kKindBmp;
+        case kBlipTiff: return kKindTif;
+        case kBlipCmykJpeg: return kKindJpg;
         default: return kKindOther;
     }
 }
@@ -50,14 +54,6 @@ int32_t KindOfBlipType(int32_t type) {
 int32_t RoundedHundredths(int32_t emu) {
     const int64_t v = emu >= 0 ? (int64_t(emu) + 180) / 360 : -((-int64_t(emu) + 180) / 360);
     return int32_t(v < 0 ? 0 : v > 32767 ? 32767 : v);
-}
-
-// A sound EMF header: the record type, the signature and a size that the
-// bytes hold.
-bool IsWholeEmf(const uint8_t* emf, int32_t size) {
-    if (!emf || size < 88) return false;
-    const uint32_t bytes = LoadU32(emf + 48);
-    return LoadU32(emf) == 1 && LoadU32(emf + 40) == 0x464D4520u && bytes >= 88 && bytes <= uint32_t(size);
 }
 
 }  // namespace
@@ -147,6 +143,8 @@ int32_t BlipTypeToInstance(int32_t blipType) {
         case kBlipJpeg: return 0x46A;
         case kBlipPng: return 0x6E0;
         case kBlipDib: return 0x7A8;
+        case kBlipTiff: return 0x6E4;
+        case kBlipCmykJpeg: return 0x6E2;
         case kBlipClient: return 0x800;
         default: return 0;
     }
@@ -206,77 +204,6 @@ int FillBitmapFileHeader(uint8_t header[14], const uint8_t* dib, uint32_t dibSiz
     return 1;
 }
 
-int32_t ConvertEmfToWmf(const uint8_t* emf, int32_t size, int32_t hint[2], uint8_t* output, int32_t capacity) {
-    if (!IsWholeEmf(emf, size)) return 0;
-    int32_t width = hint && hint[0] ? hint[0] : LoadI32(emf + 32);   // rclFrame right
-    int32_t height = hint && hint[1] ? hint[1] : LoadI32(emf + 36);  // rclFrame bottom
-    if (hint && !hint[0] && !hint[1]) hint[0] = width, hint[1] = height;
-    HENHMETAFILE handle = SetEnhMetaFileBits(LoadU32(emf + 48), emf);
-    if (!handle) return 0;
-    HDC screen = GetDC(nullptr);
-    const UINT wmfSize = GetWinMetaFileBits(handle, 0, nullptr, MM_ANISOTROPIC, screen);
-    int32_t result = 0;
-    if (wmfSize && wmfSize < kMaxPictureBytes) {
-        result = int32_t(wmfSize) + 22;
-        if (output && capacity >= result) {
-            if (GetWinMetaFileBits(handle, wmfSize, output + 22, MM_ANISOTROPIC, screen) == wmfSize)
-                FillPlaceableWmfHeader(output, RoundedHundredths(width * 360), RoundedHundredths(height * 360));
-            else
-                result = 0;
-        }
-    }
-    if (screen) ReleaseDC(nullptr, screen);
-    DeleteEnhMetaFile(handle);
-    return result;
-}
-
-int32_t RenderEmfToDib(const uint8_t* emf, int32_t size, int32_t width, int32_t height, uint8_t* output,
-                       int32_t capacity) {
-    if (!IsWholeEmf(emf, size) || width <= 0 || height <= 0 || int64_t(width) * height > (16 << 20)) return 0;
-    const int32_t stride = (width * 3 + 3) & ~3;
-    const int32_t result = 54 + stride * height;
-    if (!output || capacity < result) return result;
-    HENHMETAFILE handle = SetEnhMetaFileBits(LoadU32(emf + 48), emf);
-    if (!handle) return 0;
-    int32_t dpiX, dpiY;
-    ScreenDpi(&dpiX, &dpiY);
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
-    info.biSizeImage = DWORD(stride * height);
-    info.biXPelsPerMeter = MulDivRound(47250, dpiX, 1200);
-    info.biYPelsPerMeter = MulDivRound(47250, dpiY, 1200);
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
-    int32_t written = 0;
-    if (memory && bitmap && bits) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        RECT all = {0, 0, width, height};
-        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        PlayEnhMetaFile(memory, handle, &all);
-        GdiFlush();
-        SelectObject(memory, old);
-        StoreU16(output, 0x4D42);
-        StoreU32(output + 2, uint32_t(result));
-        StoreU32(output + 6, 0);
-        StoreU32(output + 10, 54);
-        memcpy(output + 14, &info, 40);
-        memcpy(output + 54, bits, size_t(stride) * height);
-        written = result;
-    }
-    if (bitmap) DeleteObject(bitmap);
-    if (memory) DeleteDC(memory);
-    if (screen) ReleaseDC(nullptr, screen);
-    DeleteEnhMetaFile(handle);
-    return written;
-}
-
 PictureRecord* ReadBlipRecord(MemoryReader* stream, int32_t blipType, int32_t expectedInstance) {
     uint16_t first = 0, type = 0;
     uint32_t length = 0;
@@ -295,13 +222,13 @@ PictureRecord* ReadBlipRecord(MemoryReader* stream, int32_t blipType, int32_t ex
     const int32_t instance = first >> 4;
     int32_t pixelsX, pixelsY;
     ScreenDpi(&pixelsX, &pixelsY);
-    int32_t kind = KindOfBlipType(blipType);
+    const int32_t kind = KindOfBlipType(blipType);
     uint8_t uid[16];
     if (!body.Read(uid, 16)) return nullptr;
     if ((instance ^ expectedInstance) == 1 && !body.Read(uid, 16)) return nullptr;
 
     std::vector<uint8_t> data;
-    int32_t dataInstance = expectedInstance;
+    const int32_t dataInstance = expectedInstance;
     if (IsMetafileInstance(expectedInstance)) {
         uint32_t cbSize = 0, cbSave = 0;
         int32_t bounds[4], ptSize[2];
@@ -334,27 +261,8 @@ PictureRecord* ReadBlipRecord(MemoryReader* stream, int32_t blipType, int32_t ex
         } else {
             data.assign(body.CurrentAddress(), body.CurrentAddress() + cbSave);
         }
-        if (kind == kKindEmf) {
-            int32_t hint[2] = {ptSize[0] / 360, ptSize[1] / 360};
-            const int32_t wmfSize = ConvertEmfToWmf(data.data(), int32_t(data.size()), hint, nullptr, 0);
-            if (wmfSize > 0) {
-                std::vector<uint8_t> wmf(static_cast<size_t>(wmfSize));
-                if (ConvertEmfToWmf(data.data(), int32_t(data.size()), hint, wmf.data(), wmfSize) == wmfSize) {
-                    data.swap(wmf);
-                    kind = kKindWmf;
-                    dataInstance = 0x216;
-                }
-            } else {
-                const int32_t dibSize = RenderEmfToDib(data.data(), int32_t(data.size()), pixelsX, pixelsY, nullptr, 0);
-                std::vector<uint8_t> dib(size_t(dibSize > 0 ? dibSize : 0));
-                if (dibSize > 0 &&
-                    RenderEmfToDib(data.data(), int32_t(data.size()), pixelsX, pixelsY, dib.data(), dibSize) == dibSize) {
-                    data.swap(dib);
-                    kind = kKindBmp;
-                    dataInstance = 0x7A8;
-                }
-            }
-        }
+        // Enhanced metafiles stay as they are: the picture layer plays them
+        // itself, with their own frame and origin.
         if (dataInstance == 0x216 && (data.size() < 4 || LoadU32(data.data()) != kPlaceableKey)) {
             uint8_t placeable[22];
             FillPlaceableWmfHeader(placeable, RoundedHundredths(ptSize[0]), RoundedHundredths(ptSize[1]));
@@ -382,44 +290,50 @@ PictureRecord* ReadBlipRecord(MemoryReader* stream, int32_t blipType, int32_t ex
     return picture;
 }
 
-int ReadBlipStoreEntry(MemoryReader* body, BlipStore* store, DelayedBlipCallback delayed, void* user) {
+PictureRecord* ReadStoreEntryPicture(MemoryReader* body, DelayedBlipCallback delayed, void* user, int* damaged) {
     uint8_t fixed[kStoreEntryBytes];
-    if (!body->Read(fixed, kStoreEntryBytes) || !body->Read(nullptr, fixed[33])) return 0;
+    *damaged = 0;
+    if (!body->Read(fixed, kStoreEntryBytes) || !body->Read(nullptr, fixed[33])) {
+        *damaged = 1;
+        return nullptr;
+    }
     const int32_t blipType = fixed[0];
     const uint32_t size = LoadU32(fixed + 20), refs = LoadU32(fixed + 24), delay = LoadU32(fixed + 28);
     const int32_t instance = BlipTypeToInstance(blipType);
     if (refs == 0) {
         LogDrawingMessage("Image is not used, add empty image to map");
-        store->AddEmpty();
-        return 1;
+        return nullptr;
     }
     if (instance == 0) {
         LogDrawingMessage("ERROR: UNKNOWN obi, add empty image to map");
-        store->AddEmpty();
-        return 1;
+        return nullptr;
     }
-    if (instance == 0x800) {
-        store->AddEmpty();
-        return 1;
-    }
+    if (instance == 0x800) return nullptr;
     PictureRecord* picture = nullptr;
-    if (delay != 0) {
+    // Word's inline pictures keep their BLIP in the entry although the entry
+    // names a delay offset: a BLIP that follows is read first.
+    const bool embedded = body->Remaining() >= 8 && LoadU16(body->CurrentAddress() + 2) >= kBlipRecordFirst &&
+                          LoadU16(body->CurrentAddress() + 2) <= kBlipRecordLast;
+    if (delay != 0 && !embedded) {
         MemoryWriter writer;
         if (!delayed || size > kMaxPictureBytes || !delayed(delay, size, &writer, user)) {
             LogDrawingMessage("ERROR: Can't get delayed image, add empty image to map");
-            store->AddEmpty();
-            return 1;
+            return nullptr;
         }
         MemoryReader fetched(writer);
         picture = ReadBlipRecord(&fetched, blipType, instance);
     } else {
         picture = ReadBlipRecord(body, blipType, instance);
     }
-    if (!picture) {
-        LogDrawingMessage("ERROR: Can't read the image, add empty image to map");
-        store->AddEmpty();
-        return 1;
-    }
-    if (store->AddPicture(picture, 0) < 0) DestroyPictureRecord(picture);
+    if (!picture) LogDrawingMessage("ERROR: Can't read the image, add empty image to map");
+    return picture;
+}
+
+int ReadBlipStoreEntry(MemoryReader* body, BlipStore* store, DelayedBlipCallback delayed, void* user) {
+    int damaged = 0;
+    PictureRecord* picture = ReadStoreEntryPicture(body, delayed, user, &damaged);
+    if (damaged) return 0;
+    if (!picture) store->AddEmpty();
+    else if (store->AddPicture(picture, 0) < 0) DestroyPictureRecord(picture);
     return 1;
 }

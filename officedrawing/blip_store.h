@@ -53,6 +53,9 @@ enum BlipType : int32_t {
     kBlipJpeg = 5,
     kBlipPng = 6,
     kBlipDib = 7,
+    // Word documents also store TIFF and CMYK JPEG pictures.
+    kBlipTiff = 17,
+    kBlipCmykJpeg = 18,
     kBlipClient = 32,
 };
 constexpr uint16_t kBlipRecordFirst = 0xF018;
@@ -72,6 +75,12 @@ PictureRecord* ReadBlipRecord(MemoryReader* stream, int32_t blipType, int32_t ex
 // non-zero on success.
 using DelayedBlipCallback = int (*)(uint32_t offset, uint32_t size, MemoryWriter* writer, void* user);
 
+// The picture of one store entry (FBSE) whose body the reader holds: a new
+// picture record without references, or none when the entry's picture is
+// unused, unknown or cannot be had. *damaged is set when the fixed part or
+// the name cannot be read.
+PictureRecord* ReadStoreEntryPicture(MemoryReader* body, DelayedBlipCallback delayed, void* user, int* damaged);
+
 // One store entry (FBSE) whose body the reader holds (positioned at its
 // start, the reader ending with the record). Every entry yields exactly one
 // store entry, a placeholder when its picture is unused, unknown or cannot
@@ -84,13 +93,3 @@ void FillPlaceableWmfHeader(uint8_t header[22], int32_t width, int32_t height);
 // The 14-byte bitmap file header for the DIB of dibSize bytes (its info
 // header, colours and bits); 0 when the DIB's info header is not whole.
 int FillBitmapFileHeader(uint8_t header[14], const uint8_t* dib, uint32_t dibSize);
-
-// EMF bytes to a Windows metafile with its placeable header: the size of
-// the result (0 on failure); written to output when it has room. The hint
-// (width, height in 1/100 mm) replaces the EMF's frame when non-zero; a
-// zero hint receives the frame.
-int32_t ConvertEmfToWmf(const uint8_t* emf, int32_t size, int32_t hint[2], uint8_t* output, int32_t capacity);
-// EMF bytes played into a bitmap of the pixel size: the size of the bitmap
-// file (0 on failure); written to output when it has room.
-int32_t RenderEmfToDib(const uint8_t* emf, int32_t size, int32_t width, int32_t height, uint8_t* output,
-                       int32_t capacity);

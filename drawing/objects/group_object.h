@@ -31,6 +31,8 @@ public:
     // The source's own fields and a clone of each of its children, in the
     // source's order; 0 when a child could not be cloned.
     int CopyFrom(const GroupObject& source);
+    // The drawing-object fields alone, of any object.
+    using DrawObject::CopyFrom;
     // The union of the children's bounds becomes the group's.
     void FitToChildren();
     // Before the children take the group's place on a page: the group

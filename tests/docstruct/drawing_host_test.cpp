@@ -15,8 +15,9 @@
 #include "docstruct/drawing_frames.h"
 #include "docstruct/drawing_host.h"
 #include "docstruct/inline_object.h"
-#include "shell/document_heaps.h"
-#include "shell/undo_list.h"
+#include "docmodel/document_heaps.h"
+#include "shell/document_life.h"
+#include "docmodel/undo_list.h"
 
 namespace {
 

@@ -18,7 +18,8 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/object_traversal.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/untitled_count.h"
 #include "tests/drawing/recording_host.h"
 

@@ -32,7 +32,7 @@
 #include "pictures/picture_record.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "docmodel/section.h"
 #include "docstruct/hyperlink_table.h"
 #include "docstruct/table.h"
@@ -189,6 +189,15 @@ std::string ParaDifference(Document* a, const ParaFormat& x, Document* b, const 
 
 // The label a numbered paragraph shows: "bullet" or the number's text,
 // whether a list style or a numbering of its own gives it.
+// A bullet by its kind, and by its character where the kind is its own.
+std::wstring BulletOf(const NumberingDef* def) {
+    std::wstring s = L"bullet " + std::to_wstring(def->type);
+    // A symbol font's private-use form is its byte.
+    const int c = def->character >= 0xF020 && def->character <= 0xF0FF ? def->character & 0xFF : def->character;
+    if (def->type == 4) s += L" " + std::to_wstring(c);
+    return s;
+}
+
 std::wstring LabelOf(Document* doc, Story* story, Paragraph* p) {
     const ParaFormat* f = GetParagraphFormat(doc, p);
     wchar_t label[kListLabelCapacity] = L"";
@@ -197,13 +206,13 @@ std::wstring LabelOf(Document* doc, Story* story, Paragraph* p) {
         if (level < 1 || level > kListLevelCount) return L"";
         const NumberingDef* def = GetNumberingDef(doc, style->levels[level - 1].definition);
         if (def->type <= 1) return L"";
-        if (def->type != kNumberingNumbered) return L"bullet";
+        if (def->type != kNumberingNumbered) return BulletOf(def);
         ComputeListNumbers(doc, story, p, label, kListLabelCapacity);
         return label;
     }
     const NumberingDef* def = GetNumberingDef(doc, f->numberingDef);
     if (f->numberingDef <= 0 || def->type <= 1 || def->type == kNumberingSwitchedOff) return L"";
-    if (def->type != kNumberingNumbered) return L"bullet";
+    if (def->type != kNumberingNumbered) return BulletOf(def);
     FormatNumberingText(def, p->listNumber, label, 64);
     return label;
 }
@@ -464,7 +473,7 @@ protected:
 
 const char* kHead =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}"
-    "{\\f2\\fmodern Courier New;}}{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green0\\blue255;"
+    "{\\f2\\fmodern Courier New;}{\\f3\\fnil\\fcharset2 Wingdings;}}{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green0\\blue255;"
     "\\red12\\green34\\blue56;\\red255\\green255\\blue0;}";
 
 TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
@@ -509,7 +518,8 @@ TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
         {"old-style numbering",
          "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li360 alpha\\par"
          "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li360 beta\\par"
-         "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'b7}}\\fi-360\\li360 dot\\par\\pard end"},
+         "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'b7}}\\fi-360\\li360 dot\\par"
+         "\\pard{\\pntext\\'9f\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'9f}}\\fi-360\\li360 round\\par\\pard end"},
         {"tables",
          "before\\par\\trowd\\trgaph108\\trleft0\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx2880\\cellx5760\\pard\\intbl a1\\cell "
          "{\\b b1}\\cell\\row\\trowd\\trgaph108\\clvmgf\\cellx2880\\cellx5760\\pard\\intbl a2\\cell b2\\par second\\cell\\row"

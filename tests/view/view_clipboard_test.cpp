@@ -14,6 +14,8 @@
 
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
@@ -27,7 +29,7 @@
 #include "view/paste_text.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/view/clip_test_support.h"
 #include "tests/view/view_window_fixture.h"
@@ -448,6 +450,7 @@ struct Content {
     std::vector<std::wstring> texts;
     bool boldAfterX = false;
     int listItems = 0, tables = 0, pictures = 0;
+    std::vector<int> labelKinds;  // the numbering kind of each numbered paragraph
 };
 
 Content Inspect(Document* doc) {
@@ -475,7 +478,17 @@ Content Inspect(Document* doc) {
         if (GetParagraphTable(doc, p)) ++c.tables;
         else c.texts.push_back(s);
         const ParaFormat* pf = GetParagraphFormat(doc, p);
-        if (pf->numberingDef > 0 || pf->listStyle > 0) ++c.listItems;
+        const NumberingDef* def = nullptr;
+        if (const ListStyle* style = pf->listStyle > 0 ? GetUsableListStyle(doc, pf->listStyle) : nullptr) {
+            const int level = ListLevelOf(style, pf);
+            if (level >= 1 && level <= kListLevelCount) def = GetNumberingDef(doc, style->levels[level - 1].definition);
+        } else if (pf->numberingDef > 0) {
+            def = GetNumberingDef(doc, pf->numberingDef);
+        }
+        if (def) {
+            ++c.listItems;
+            c.labelKinds.push_back(def->type);
+        }
     }
     return c;
 }
@@ -540,6 +553,7 @@ TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
             << name;
         EXPECT_TRUE(c.boldAfterX) << name;
         EXPECT_EQ(c.listItems, 2) << name;
+        EXPECT_EQ(c.labelKinds, source.labelKinds) << name;  // the same bullets
         EXPECT_EQ(c.tables, 1) << name;
         if (name[5] == 'r') {
             EXPECT_EQ(c.pictures, 1) << name;  // the written page's pictures are not beside it here

@@ -13,7 +13,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/object_hit.h"
 #include "drawing/painting_shapes_least.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/view_window_fixture.h"

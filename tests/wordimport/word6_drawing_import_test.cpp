@@ -16,13 +16,13 @@
 #include "drawing/objects/group_object.h"
 #include "drawing/painting_shapes_least.h"
 #include "layout/positioned_object_position.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word6_drawings.h"
 #include "wordimport/word6_drawing_import.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/frame_object_shapes.h"
 #include "pictures/picture_record.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_picture_header.h"

@@ -1,4 +1,4 @@
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 
 #include <cstring>
 #include <vector>
@@ -9,8 +9,7 @@
 #include "docmodel/text_frames.h"
 #include "drawing/draw_object.h"
 #include "docstruct/inline_object.h"
-#include "drawing/objects/drawing_container.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 
@@ -181,7 +180,7 @@ int EnableDistinctOddEven(Document* doc, Section* section, Section* other, int s
     section->frameSetCount = 2;
     if (section->objectLayer) CloneObjectsForSecondSet(doc, section->objectLayer, sectionIndex);
     if (other && other != section && !other->objectLayer)
-        other->objectLayer = NewDrawingPage(DocumentDrawingContainer(doc));
+        other->objectLayer = NewDrawingPage();
     return 1;
 }
 
@@ -193,7 +192,7 @@ int DisableDistinctOddEven(Document* doc, Section* section, Section* other) {
     if (!section->objectLayer) return 1;
     DrawingPage* to = nullptr;
     if (other && other != section) {
-        if (!other->objectLayer) other->objectLayer = NewDrawingPage(DocumentDrawingContainer(doc));
+        if (!other->objectLayer) other->objectLayer = NewDrawingPage();
         to = other->objectLayer;
     }
     TakeSecondSetObjects(doc, section->objectLayer, to);
