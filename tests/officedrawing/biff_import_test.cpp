@@ -6,7 +6,6 @@
 
 #include "base/memory_stream.h"
 #include "drawing/draw_object.h"
-#include "drawing/objects/group_object.h"
 #include "officedrawing/biff_import.h"
 #include "tests/officedrawing/drawing_stream_builder.h"
 
@@ -14,13 +13,6 @@ namespace {
 
 using namespace drawing_test;
 
-std::string Tree(const DrawObject* object) {
-    if (object->Kind() != kDrawGroupKind) return "S";
-    const GroupObject* group = static_cast<const GroupObject*>(object);
-    std::string s = "G(";
-    for (int i = 0; i < group->MemberCount(); ++i) s += (i ? " " : "") + Tree(group->Member(i));
-    return s + ")";
-}
 
 std::string PageTree(BiffImportContext* context) {
     DrawingPage* page = NewDrawingPage();

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "drawing/objects/group_object.h"
 #include "base/memory_stream.h"
 #include "base/ref_counted.h"
 #include "drawing/draw_object.h"
@@ -16,14 +15,6 @@ namespace {
 
 using namespace drawing_test;
 
-// The tree of an object: "S" for a shape, "G(...)" for a group.
-std::string Tree(const DrawObject* object) {
-    if (object->Kind() != kDrawGroupKind) return "S";
-    const GroupObject* group = static_cast<const GroupObject*>(object);
-    std::string s = "G(";
-    for (int i = 0; i < group->MemberCount(); ++i) s += (i ? " " : "") + Tree(group->Member(i));
-    return s + ")";
-}
 
 struct Pages {
     std::vector<int32_t> indices;
