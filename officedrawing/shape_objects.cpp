@@ -12,8 +12,8 @@
 #include "officedrawing/shape_attributes.h"
 #include "officedrawing/shape_properties.h"
 #include "pictures/picture_record.h"
-#include "shapes/line_object_least.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/line_object.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
 #include "shell/services/debug_log.h"
@@ -42,15 +42,20 @@ double GeometryCoordinate(uint32_t v, int32_t low, int32_t high) {
     return 2.0 * double(uint32_t(v - uint32_t(low))) / (double(high) - double(low)) - 1;
 }
 
-// Freeforms from their vertices and segments; curves keep their end points
-// (the line object joins its vertices with straight segments).
+// Freeforms from their vertices and segments: straight segments, and cubic
+// curves with their two control points (corner vertices, so that the line
+// object keeps the handles as given).
 DrawObject* MakeFreeform(ShapePropertySet* set) {
     const ComplexArray& vertices = set->vertices;
-    if (!vertices.data || vertices.count <= 1 || (vertices.elementSize != 4 && vertices.elementSize != 8))
+    if (!vertices.data || vertices.count <= 1 || vertices.count > kMaxLineVertices ||
+        (vertices.elementSize != 4 && vertices.elementSize != 8))
         return nullptr;
     const int32_t left = set->Value(prop::geoLeft), top = set->Value(prop::geoTop);
     const int32_t right = set->Value(prop::geoRight), bottom = set->Value(prop::geoBottom);
-    auto vertex = [&](int32_t i, LinePoint* p) {
+    struct GeometryPoint {
+        double x, y;
+    };
+    auto vertex = [&](int32_t i, GeometryPoint* p) {
         if (i < 0 || i >= vertices.count) return false;
         const uint8_t* e = vertices.GetElement(i);
         const uint32_t x = vertices.elementSize == 4 ? LoadU16(e) : LoadU32(e);
@@ -65,8 +70,7 @@ DrawObject* MakeFreeform(ShapePropertySet* set) {
         if (object) object->Release();
         return nullptr;
     }
-    line->vertices.clear();
-    line->closed = 0;
+    line->ResetVertices();
     const int32_t path = set->Value(prop::shapePath);
     const ComplexArray& segments = set->segmentInfo;
     const int32_t segmentCount = segments.data && segments.elementSize == 2 ? segments.count : 0;
@@ -97,18 +101,27 @@ DrawObject* MakeFreeform(ShapePropertySet* set) {
             else done = true, close = path == 1 || path == 3;
         }
         if (point) {
-            LinePoint p;
+            GeometryPoint p, in = {0, 0}, out = {0, 0};
+            bool curved = false;
             if (curve) {
-                if (havePrevious) ++v;  // the previous node's outgoing control
-                ++v;                    // this node's incoming control
+                if (havePrevious) curved = vertex(v++, &out);  // the previous node's outgoing control
+                if (!vertex(v++, &in)) curved = false;         // this node's incoming control
             }
             if (!vertex(v++, &p)) break;  // more vertices asked for than given
-            line->vertices.push_back(p);
+            LineVertex* previous = line->firstVertex ? line->firstVertex->prev : nullptr;
+            LineVertex* made = line->AddVertex(p.x, p.y, nullptr, 0);
+            if (!made) break;
+            made->kind = kVertexCorner;
+            made->inCurved = made->outCurved = 0;
+            if (curved && previous) {
+                previous->outX = out.x, previous->outY = out.y, previous->outCurved = 1;
+                made->inX = in.x, made->inY = in.y, made->inCurved = 1;
+            }
             havePrevious = true;
         }
         if (close) line->closed = 1;
     }
-    if (line->vertices.size() < 2) {
+    if (line->CountVertices() < 2) {
         object->Release();
         return nullptr;
     }
@@ -122,8 +135,6 @@ DrawObject* MakeLine(ShapePropertySet* set, const wchar_t* note) {
         if (object) object->Release();
         return nullptr;
     }
-    line->vertices = {{-1, -1}, {1, 1}};
-    line->closed = 0;
     if (note) LogPrintf(1, L"drawing shape %d (type %d): %ls", int(set->spid), int(set->spt), note);
     return object;
 }

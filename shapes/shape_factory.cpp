@@ -3,8 +3,9 @@
 #include <new>
 
 #include "drawing/forms/form_control_factory.h"
-#include "shapes/line_object_least.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/connector_object.h"
+#include "drawing/objects/line_object.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/presets/preset_factory.h"
 #include "shapes/shape.h"
 #include "shell/services/debug_log.h"
@@ -33,7 +34,8 @@ DrawObject* Construct(int32_t type, bool* isShape) {
     if (type == kTypePictureFrame || (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast))
         return new (std::nothrow) PictureFrameObject();
     if (type >= kTypeLine && type <= kTypePolyline) return new (std::nothrow) LineObject();
-    // Connectors and text effects: not yet served.
+    if (type >= kTypeConnectorFirst && type <= kTypeConnectorLast) return new (std::nothrow) ConnectorObject();
+    // Text effects: not yet served.
     return nullptr;
 }
 

@@ -13,13 +13,6 @@ namespace {
 
 using namespace drawing_test;
 
-std::string Tree(const DrawObject* object) {
-    if (object->Kind() != kDrawGroupKind) return "S";
-    const DrawGroup* group = static_cast<const DrawGroup*>(object);
-    std::string s = "G(";
-    for (int i = 0; i < group->MemberCount(); ++i) s += (i ? " " : "") + Tree(group->Member(i));
-    return s + ")";
-}
 
 std::string PageTree(BiffImportContext* context) {
     DrawingPage* page = NewDrawingPage();

@@ -15,14 +15,6 @@ namespace {
 
 using namespace drawing_test;
 
-// The tree of an object: "S" for a shape, "G(...)" for a group.
-std::string Tree(const DrawObject* object) {
-    if (object->Kind() != kDrawGroupKind) return "S";
-    const DrawGroup* group = static_cast<const DrawGroup*>(object);
-    std::string s = "G(";
-    for (int i = 0; i < group->MemberCount(); ++i) s += (i ? " " : "") + Tree(group->Member(i));
-    return s + ")";
-}
 
 struct Pages {
     std::vector<int32_t> indices;

@@ -1,8 +1,12 @@
-// Builds Office Drawing record streams for the reader's tests.
+// Builds Office Drawing record streams for the reader's tests, and shows
+// what the reader made of them.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
+
+#include "drawing/draw_object.h"
 
 namespace drawing_test {
 
@@ -87,6 +91,16 @@ inline Bytes WordDrawingStream(const Bytes& group, std::initializer_list<Bytes> 
         all.insert(all.end(), d.begin(), d.end());
     }
     return all;
+}
+
+// The tree of an object as the reader built it: "S" for a shape, "G(...)"
+// for a group with its members in order.
+inline std::string Tree(const DrawObject* object) {
+    if (object->Kind() != kDrawGroupKind) return "S";
+    const DrawGroup* group = static_cast<const DrawGroup*>(object);
+    std::string s = "G(";
+    for (int i = 0; i < group->MemberCount(); ++i) s += (i ? " " : "") + Tree(group->Member(i));
+    return s + ")";
 }
 
 }  // namespace drawing_test

@@ -11,8 +11,8 @@
 #include "officedrawing/shape_objects.h"
 #include "officedrawing/shape_properties.h"
 #include "pictures/picture_record.h"
-#include "shapes/line_object_least.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/line_object.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/shape.h"
 
 namespace {
@@ -194,7 +194,7 @@ TEST(ShapeObjects, FreeformPaths) {
         if (c.segments.size()) SetArray(&set.segmentInfo, 2, c.segments);
         Made m(ShapePropertiesToObject(&set, nullptr));
         const LineObject* line = AsLineObject(m.object);
-        EXPECT_EQ(c.nodes, line ? line->vertices.size() : 0) << c.name;
+        EXPECT_EQ(c.nodes, line ? size_t(line->CountVertices()) : 0) << c.name;
         if (line) {
             EXPECT_EQ(c.closed, line->closed) << c.name;
         }
@@ -206,8 +206,8 @@ TEST(ShapeObjects, FreeformPaths) {
     SetArray(&flat.vertices, 4, {0, 0, 100, 21600});
     Made m(ShapePropertiesToObject(&flat, nullptr));
     ASSERT_TRUE(AsLineObject(m.object));
-    EXPECT_DOUBLE_EQ(5000.0, AsLineObject(m.object)->vertices[1].x);
-    EXPECT_DOUBLE_EQ(1.0, AsLineObject(m.object)->vertices[1].y);
+    EXPECT_DOUBLE_EQ(5000.0, AsLineObject(m.object)->VertexAt(1)->x);
+    EXPECT_DOUBLE_EQ(1.0, AsLineObject(m.object)->VertexAt(1)->y);
 }
 
 TEST(ShapeObjects, PresetShapesBothWays) {
