@@ -12,6 +12,7 @@
 #include "officedrawing/shape_attributes.h"
 #include "officedrawing/shape_properties.h"
 #include "pictures/picture_record.h"
+#include "drawing/objects/connector_object.h"
 #include "drawing/objects/line_object.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape.h"
@@ -128,14 +129,32 @@ DrawObject* MakeFreeform(ShapePropertySet* set) {
     return object;
 }
 
-DrawObject* MakeLine(ShapePropertySet* set, const wchar_t* note) {
+DrawObject* MakeLine() {
     DrawObject* object = CreateDrawObject(kTypeLine, 0);
-    LineObject* line = AsLineObject(object);
-    if (!line) {
+    if (object && !AsLineObject(object)) {
+        object->Release();
+        return nullptr;
+    }
+    return object;
+}
+
+// Straight (32), bent (33..36) and curved (37..40) connectors with their
+// bends from the adjust properties.
+DrawObject* MakeConnector(const ShapePropertySet& set) {
+    const int32_t spt = set.spt;
+    const int32_t type = spt == 32 ? kTypeConnectorFirst : spt <= 36 ? kTypeConnectorFirst + 1 : kTypeConnectorLast;
+    const int32_t bends = spt == 32 ? 0 : spt <= 36 ? spt - 33 : spt - 37;
+    DrawObject* object = CreateDrawObject(type, 0);
+    ConnectorObject* connector = AsConnector(object);
+    if (!connector) {
         if (object) object->Release();
         return nullptr;
     }
-    if (note) LogPrintf(1, L"drawing shape %d (type %d): %ls", int(set->spid), int(set->spt), note);
+    connector->bendCount = bends < kMaxConnectorBends ? bends : kMaxConnectorBends;
+    for (int32_t i = 0; i < connector->bendCount; ++i) {
+        const OptionalValue* slot = set.Slot(prop::adjustValue0 + i);
+        connector->SetAdjust(i, slot && slot->present ? (slot->value - 10800) / 10800.0 : 0.0);
+    }
     return object;
 }
 
@@ -207,9 +226,8 @@ DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
         }
         return object;
     }
-    if (spt == 20) return MakeLine(set, nullptr);
-    if (spt >= 32 && spt <= 40)
-        return MakeLine(set, spt == 32 ? nullptr : L"connectors are not built yet: shown as a straight line");
+    if (spt == 20) return MakeLine();
+    if (spt >= 32 && spt <= 40) return MakeConnector(*set);
     if ((spt >= 24 && spt <= 31) || (spt >= 136 && spt <= 175)) {
         DrawObject* effect = ImportPresetShape(set);
         if (!effect) effect = CreateDrawObject(kTypeTextEffect, 0);
@@ -289,8 +307,8 @@ DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blip
     DrawObject* object = ChooseObject(set, blips);
     if (!object) return nullptr;
 
-    // Office Drawing turns clockwise, as the drawing objects do on screen.
-    const double rotation = FixedToDouble(set->Value(prop::rotation)) * kPi / 180;
+    // Office Drawing turns clockwise, the drawing objects counter-clockwise.
+    const double rotation = -FixedToDouble(set->Value(prop::rotation)) * kPi / 180;
     object->geometry.rotation = object->ownRotation = rotation;
     object->geometry.flipHorizontal = object->ownFlipHorizontal = (set->shapeFlags & kShapeFlipH) ? 1 : 0;
     object->geometry.flipVertical = object->ownFlipVertical = (set->shapeFlags & kShapeFlipV) ? 1 : 0;

@@ -59,7 +59,7 @@ inline Bytes Fspgr(int32_t l, int32_t t, int32_t r, int32_t b) {
 }
 
 // A plain rectangle shape.
-inline Bytes Shape(uint32_t id, uint16_t spt = 1, uint32_t flags = 0xA02) {
+inline Bytes PlainShape(uint32_t id, uint16_t spt = 1, uint32_t flags = 0xA02) {
     return Container(0xF004, {Fsp(spt, id, flags), ChildAnchor(0, 0, 100, 100)});
 }
 
