@@ -7,6 +7,9 @@
 #include "docmodel/editing_view.h"
 #include "docmodel/undo_drawing.h"
 #include "docmodel/undo_records.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
 #include "docstruct/drawing_frames.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
@@ -32,6 +35,9 @@ constexpr uint32_t kAnchorHeaderFooter = 0x10;
 constexpr uint32_t kAnchorWrapKinds = 0x300;
 constexpr uint32_t kAnchorNotShown = 0x400;
 constexpr uint32_t kAnchorBehindText = 0x8000;
+constexpr uint32_t kAnchorPageAnchor = 0x40;
+constexpr int kAnchorParagraph = 0;
+constexpr int kAnchorSection = 46;
 constexpr uint32_t kViewInlineDrawing = 0x8;
 
 // The document's drawing state while the module changes objects.
@@ -69,6 +75,34 @@ void EndHostUndoGroup(Document* doc) {
             CommitUndoRecord(1, single);
     }
     gHostUndoDocument = nullptr;
+}
+
+// The section of an anchor: a header/footer anchor names it, a page
+// anchor's page (clamped to the laid-out pages) lies in it, any other
+// anchor's body paragraph belongs to it; 0 when that section is missing.
+int AnchorSection(const Document* doc, const uint8_t* a) {
+    const uint32_t flags = LoadU32(a + kAnchorFlags);
+    int section = 0;
+    if (flags & kAnchorHeaderFooter) {
+        section = LoadI16(a + kAnchorSection);
+    } else if (flags & kAnchorPageAnchor) {
+        int page = LoadI16(a + kAnchorParagraph);
+        if (page >= doc->pageCount) page = doc->pageCount - 1;
+        if (page >= 0 && doc->pages) section = doc->pages[page].section;
+    } else if (const Paragraph* p = ParagraphAtIndex(&doc->body, LoadI16(a + kAnchorParagraph))) {
+        section = p->section;
+    }
+    return section >= 0 && section < doc->sections.count ? section : 0;
+}
+
+// Codes 63 and 64: the page of the anchor's section, less its margins for 64.
+void AnchorPageSize(const Document* doc, const uint8_t* anchor, bool lessMargins, SIZE* out) {
+    if (!doc || doc->sections.count <= 0) return;
+    const Section& s = doc->sections.items[AnchorSection(doc, anchor)];
+    *out = {s.pageWidth, s.pageHeight};
+    if (!lessMargins) return;
+    out->cx -= s.marginLeft + s.marginRight;
+    out->cy -= s.marginTop + s.marginBottom;
 }
 
 FrameObject* FrameOf(intptr_t item) {
@@ -405,6 +439,10 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
         return 0;
     case 57:
         return p ? reinterpret_cast<InlineObject*>(p)->number : 0;
+    case 63:
+    case 64:
+        if (p && q) AnchorPageSize(doc, Bytes(p), code == 64, reinterpret_cast<SIZE*>(q));
+        return 0;
     case 71:
         if (doc) doc->stateFlags |= kDocFeedbackDrawn;
         return 0;
@@ -446,6 +484,17 @@ void InitDrawContext(DrawContext* context, View* view, Document* doc, DeviceCont
     context->view = view;
     context->document = doc ? doc : view ? view->document : nullptr;
     context->dc = dc ? dc : view ? view->dc : nullptr;
+}
+
+View* FirstWindowedView(const Document* doc) {
+    for (View* v = doc ? doc->firstView : nullptr; v; v = v->nextInDocument)
+        if (!v->windowless) return v;
+    return nullptr;
+}
+
+void FocusContextView(const DrawContext* context) {
+    View* view = context ? context->view : nullptr;
+    if (view && view->window) SetFocus(view->window);
 }
 
 DrawingHostViewHooks& GetDrawingHostViewHooks() {
