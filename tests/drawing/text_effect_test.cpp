@@ -60,6 +60,11 @@ TEST(TextEffect, NaturalSizeOfItsLines) {
     for (int i = 0; i < 300; ++i) many += L"X\r";
     e->text.Assign(many.c_str());
     EXPECT_EQ(256 * 600, SizeOf(*e.o).cy);
+    // One long line of many different characters: each glyph made once.
+    std::wstring wide = L"A";
+    for (wchar_t c = 0x100; c < 0x100 + 20000; ++c) wide += c;
+    e->text.Assign(wide.c_str());
+    EXPECT_EQ(600, SizeOf(*e.o).cy);
 }
 
 TEST(TextEffect, LettersFillTheFrame) {
