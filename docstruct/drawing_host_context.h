@@ -27,3 +27,7 @@ struct DrawContext {
     DeviceContext* dc;
     LayerPaintRecord* spare;  // the page pass, or null outside page painting
 };
+
+// Fills a context for one call into the drawing module: with a view, a null
+// document is the view's and a null device context the view's.
+void InitDrawContext(DrawContext* context, View* view, Document* doc, DeviceContext* dc);

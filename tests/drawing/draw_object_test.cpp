@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/render/shape_path.h"
 #include "drawing/render/coordinate_mapping.h"
@@ -345,7 +346,7 @@ TEST(DrawObject, WrapExtentsNamesSitesAndInheritance) {
     EXPECT_EQ(1, o->Visit(nullptr, &visit));
     EXPECT_EQ(1, visit.count);
     EXPECT_EQ(&*o, visit.visited);
-    auto* group = new DrawGroup;
+    auto* group = new GroupObject;
     group->AddMember(&*o);
     group->AddMember(&*heir);
     visit = {nullptr, 0};
