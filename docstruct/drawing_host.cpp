@@ -448,6 +448,17 @@ void InitDrawContext(DrawContext* context, View* view, Document* doc, DeviceCont
     context->dc = dc ? dc : view ? view->dc : nullptr;
 }
 
+View* FirstWindowedView(const Document* doc) {
+    for (View* v = doc ? doc->firstView : nullptr; v; v = v->nextInDocument)
+        if (!v->windowless) return v;
+    return nullptr;
+}
+
+void FocusContextView(const DrawContext* context) {
+    View* view = context ? context->view : nullptr;
+    if (view && view->window) SetFocus(view->window);
+}
+
 DrawingHostViewHooks& GetDrawingHostViewHooks() {
     static DrawingHostViewHooks hooks;
     return hooks;

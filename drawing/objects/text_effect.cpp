@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/factory_clone.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/render/coordinate_mapping.h"
 #include "drawing/render/line_paint.h"
@@ -370,16 +371,7 @@ void TextEffectObject::GetDefaultSize(int32_t* width, int32_t* height) const {
     }
 }
 
-DrawObject* TextEffectObject::Clone() const {
-    DrawObject* made = CreateDrawObject(kTypeTextEffect, variant);
-    TextEffectObject* copy = AsTextEffect(made);
-    if (!copy) {
-        if (made) made->Release();
-        return nullptr;
-    }
-    copy->CopyFrom(*this);
-    return copy;
-}
+DrawObject* TextEffectObject::Clone() const { return CloneThroughFactory(*this); }
 
 void TextEffectObject::CopyFrom(const TextEffectObject& other) {
     Shape::CopyFrom(other);

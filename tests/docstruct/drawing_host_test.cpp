@@ -9,6 +9,7 @@
 
 #include "base/byte_order.h"
 #include "docmodel/document.h"
+#include "docmodel/editing_view.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_drawing.h"
 #include "docmodel/undo_records.h"
@@ -156,4 +157,24 @@ TEST(DrawingHostAnswers, TextFramesOfObjects) {
     next->previousFrame = nullptr;
     FreeInlineObject(h.doc, next);
     FreeInlineObject(h.doc, frame);
+}
+
+TEST(DrawingHostAnswers, ContextsForTheDocumentsViews) {
+    HostDocument h;
+    View windowless = {}, windowed = {};
+    windowless.windowless = 1;
+    windowless.nextInDocument = &windowed;
+    EXPECT_EQ(nullptr, FirstWindowedView(h.doc));
+    h.doc->firstView = &windowless;
+    EXPECT_EQ(&windowed, FirstWindowedView(h.doc));
+    windowed.windowless = 1;
+    EXPECT_EQ(nullptr, FirstWindowedView(h.doc));
+    h.doc->firstView = nullptr;
+    DrawContext context;
+    windowed.document = h.doc;
+    InitDrawContext(&context, &windowed, nullptr, nullptr);
+    EXPECT_EQ(h.doc, context.document) << "the view's document";
+    EXPECT_EQ(nullptr, context.spare);
+    FocusContextView(&context);  // no window: nothing to focus
+    FocusContextView(nullptr);
 }
