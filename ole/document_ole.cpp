@@ -9,6 +9,7 @@
 #include "docstruct/ole_object_hooks.h"
 #include "drawing/frame_object_shapes.h"
 #include "layout/paint_layers.h"
+#include "ole/drawing_ole_services.h"
 #include "ole/ole_client_site.h"
 #include "ole/ole_clipboard.h"
 #include "ole/ole_commands.h"
@@ -148,6 +149,7 @@ int DrawDocumentOleObject(Document* doc, OleObjectSite* site, DeviceContext* dc,
 }
 
 void InstallOleObjectHooks() {
+    InstallDrawingOleServices();
     OleObjectHooks& h = GetOleObjectHooks();
     h.adoptStoredObject = [](Document* doc, FileObject* view) {
         return ReadObjectSite(GetDocumentOleContainer(doc), view);
