@@ -153,7 +153,7 @@ struct EllipseObject : InlineObject {
     uint16_t value;
 };
 
-struct GroupObject : InlineObject {
+struct InlineGroupObject : InlineObject {
     int32_t childCount;
     InlineObject** children;  // document pool array
 };

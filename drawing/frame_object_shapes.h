@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
+#include "drawing/objects/group_object.h"
 
 class PictureRecord;
 
@@ -175,7 +177,7 @@ public:
 };
 
 // A group with the geometry of a shape.
-class GroupShape : public DrawGroup {
+class GroupShape : public GroupObject {
 public:
     GroupShape();
     DrawObject* Clone() const override;

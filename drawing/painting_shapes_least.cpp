@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "drawing/frame_object_shapes.h"
-#include "drawing/paint_layers_least.h"
+#include "docstruct/drawing_host_context.h"
 #include "drawing/picture_frame_paint.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
@@ -168,7 +168,7 @@ int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object,
     if (!object || !target) return 0;
     if (const TextBoxShape* box = AsTextBox(object)) return PaintTextBoxLook(dc, box, *target);
     if (object->Kind() == kDrawGroupKind) {
-        auto* group = static_cast<DrawGroup*>(object);
+        auto* group = static_cast<GroupObject*>(object);
         group->ComputeGroupGeometry();
         RECT all;
         group->GetBounds(&all);

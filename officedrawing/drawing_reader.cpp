@@ -9,13 +9,15 @@
 #include "base/memory_stream.h"
 #include "base/ref_counted.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/connector_object.h"
+#include "drawing/objects/group_object.h"
 #include "officedrawing/drawing_import_context.h"
 #include "officedrawing/shape_objects.h"
 
 namespace {
 
 // Groups and pages as the reader fills them.
-void AddToGroup(DrawGroup* group, DrawObject* object) {
+void AddToGroup(GroupObject* group, DrawObject* object) {
     group->AddMember(object);
     object->Release();
 }
@@ -101,14 +103,14 @@ public:
     ~CSpgrContainer() override {
         if (group) group->Release();
     }
-    DrawGroup** CurrentGroupSlot() override {
-        DrawGroup** inner = pending ? pending->CurrentGroupSlot() : nullptr;
+    GroupObject** CurrentGroupSlot() override {
+        GroupObject** inner = pending ? pending->CurrentGroupSlot() : nullptr;
         return inner && *inner ? inner : group ? &group : nullptr;
     }
     RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override;
     void Finish() override {
         if (!group) return;
-        DrawGroup* placed = group;
+        GroupObject* placed = group;
         group = nullptr;
         if (parent) {
             if (parent->group) AddToGroup(parent->group, placed);
@@ -122,7 +124,7 @@ public:
     void Place(DrawObject* object, uint32_t shapeId);
 
     int32_t fspgr[4] = {0, 0, 0, 0};
-    DrawGroup* group = nullptr;
+    GroupObject* group = nullptr;
     CSpgrContainer* parent;
 };
 
@@ -154,11 +156,15 @@ public:
                 const uint32_t spidA = LoadU32(rule + 4), spidB = LoadU32(rule + 8), spidC = LoadU32(rule + 12);
                 DrawObject* connector = context->shapeIds.FindObject(spidC);
                 const int32_t type = connector ? connector->GetTypeCode() : 0;
-                if (type >= 13 && type <= 15) {
+                if (ConnectorObject* c = type >= 13 && type <= 15 ? AsConnector(connector) : nullptr) {
                     LogDrawingMessage("Restore connections for 0x%X, 0x%X, 0x%X", spidA, spidB, spidC);
-                    // Connectors are not built yet: their links stay open.
-                    if (!context->shapeIds.FindObject(spidA)) LogDrawingMessage("Not found obj1: %d", int32_t(spidA));
-                    if (!context->shapeIds.FindObject(spidB)) LogDrawingMessage("Not found obj2: %d", int32_t(spidB));
+                    const uint32_t ids[2] = {spidA, spidB}, sites[2] = {LoadU32(rule + 16), LoadU32(rule + 20)};
+                    for (int end = 0; end < 2; ++end) {
+                        DrawObject* glued = context->shapeIds.FindObject(ids[end]);
+                        if (!glued) LogDrawingMessage(end ? "Not found obj2: %d" : "Not found obj1: %d", int32_t(ids[end]));
+                        c->ends[end].object = glued;
+                        if (glued) c->ends[end].site = int32_t(sites[end]);
+                    }
                 } else {
                     LogDrawingMessage("Connector not found (0x%X)", spidC);
                 }
@@ -218,10 +224,10 @@ void CSpgrContainer::Place(DrawObject* object, uint32_t shapeId) {
         // The first shape of a group container is the group itself; a first
         // shape that is no group gets one made around it.
         if (object->Kind() == kDrawGroupKind) {
-            group = static_cast<DrawGroup*>(object);
+            group = static_cast<GroupObject*>(object);
             return;
         }
-        group = new (std::nothrow) DrawGroup;
+        group = new (std::nothrow) GroupObject;
         if (!group) {
             object->Release();
             return;
@@ -425,7 +431,7 @@ int EscherRecordReader::Begin(MemoryReader* stream) {
 
 EscherRecordHandler::~EscherRecordHandler() { delete pending; }
 
-DrawGroup** EscherRecordHandler::CurrentGroupSlot() { return pending ? pending->CurrentGroupSlot() : nullptr; }
+GroupObject** EscherRecordHandler::CurrentGroupSlot() { return pending ? pending->CurrentGroupSlot() : nullptr; }
 
 void EscherRecordHandler::FinishAll() {
     std::vector<EscherRecordHandler*> chain;
@@ -447,8 +453,22 @@ void DrawingImportContext::StartPage() {
     lastObject = nullptr;
 }
 
+namespace {
+
+bool InTree(const DrawObject* tree, const DrawObject* object) {
+    if (tree == object) return true;
+    if (tree->Kind() != kDrawGroupKind) return false;
+    const GroupObject* group = static_cast<const GroupObject*>(tree);
+    for (int i = 0; i < group->MemberCount(); ++i)
+        if (InTree(group->Member(i), object)) return true;
+    return false;
+}
+
+}  // namespace
+
 void DrawingImportContext::FinishPage(DrawingPage* page) {
     LogDrawingMessage("Finish page");
+    UnglueLostEnds(page != nullptr);
     if (rootGroup) {
         if (page) {
             LogDrawingMessage("Insert %d object(s) to page", rootGroup->MemberCount());
@@ -465,6 +485,17 @@ void DrawingImportContext::FinishPage(DrawingPage* page) {
     }
     ClearShapeMap();
     lastObject = nullptr;
+}
+
+void DrawingImportContext::UnglueLostEnds(bool placed) {
+    // Connector ends hold no references: an end glued to an object that
+    // does not reach the page or list (an abandoned group's) is freed.
+    for (int32_t i = 0; i < shapeIds.GetCount(); ++i) {
+        ConnectorObject* c = AsConnector(shapeIds.GetObjectAt(i));
+        for (int end = 0; c && end < 2; ++end)
+            if (c->ends[end].object && !(placed && rootGroup && InTree(rootGroup, c->ends[end].object)))
+                c->ends[end].object = nullptr;
+    }
 }
 
 void DrawingImportContext::MapShape(uint32_t shapeId, DrawObject* object) {
@@ -708,6 +739,7 @@ int dwParseWholeEscherStream(MemoryReader* source, int32_t length, DrawingContai
         return 0;
     }
     LogDrawingMessage("dwParseWholeEscherStream done.");
+    context.UnglueLostEnds(target != nullptr);
     if (context.rootGroup && target) {
         for (int i = 0; i < context.rootGroup->MemberCount(); ++i) AppendToObjectList(target, context.rootGroup->Member(i), 1);
     }

@@ -18,6 +18,7 @@
 #include "drawing/painting_shapes_least.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "drawing/frame_object_shapes.h"
 #include "drawing/wrap_shapes_least.h"
 #include "layout/positioned_object_anchors.h"
@@ -366,7 +367,7 @@ constexpr int kMaxGroupDepth = 16;
 // Adds the shapes of a group container to `group`, each with its bounds
 // in the outermost group's coordinates (nested groups are flattened).
 void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, const GroupMapping& mapping,
-                     DrawGroup* group, int depth) {
+                     GroupObject* group, int depth) {
     MemoryReader reader(data, int32_t(length));
     DrawingRecordHeader h;
     bool first = true;
@@ -393,7 +394,7 @@ void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, cons
                 DrawObject* member = MakeShapeObject(s, shape, std::max<LONG>(placed.right - placed.left, 1),
                                                      std::max<LONG>(placed.bottom - placed.top, 1));
                 if (member) {
-                    member->bounds = placed;
+                    member->SetBounds(placed);
                     NumberTextBox(s, &shape);
                     if (group->AddMember(member) && shape.textId >= 0) s->memberTexts.emplace_back(member, shape);
                     member->Release();
@@ -409,13 +410,13 @@ void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, cons
 // share of it when the group is laid onto its box. Null when no member
 // shows.
 DrawObject* MakeGroupObject(DrawingState* s, const uint8_t* data, uint32_t length, const ShapeRecord& own) {
-    auto* group = new (std::nothrow) DrawGroup();
+    auto* group = new (std::nothrow) GroupObject();
     auto* space = group ? new (std::nothrow) PaintedShape() : nullptr;
     if (!space) {
         if (group) group->Release();
         return nullptr;
     }
-    space->bounds = own.groupSpace;
+    space->SetBounds(own.groupSpace);
     group->AddMember(space);
     space->Release();
     AddGroupMembers(s, data, length, GroupMapping{}, group, 0);
@@ -423,7 +424,7 @@ DrawObject* MakeGroupObject(DrawingState* s, const uint8_t* data, uint32_t lengt
         group->Release();
         return nullptr;
     }
-    group->ComputeGroupGeometry();
+    group->AnchorChildren();
     return Named(group, own);
 }
 
