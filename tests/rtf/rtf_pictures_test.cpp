@@ -129,19 +129,24 @@ TEST_F(RtfPicturesTest, ShapePictureIsReadAndItsPlainAlternativePassedOver) {
     EXPECT_EQ(Frames(doc.get()).size(), 1u);
 }
 
-TEST_F(RtfPicturesTest, EmbeddedObjectShowsItsResultPicture) {
+TEST_F(RtfPicturesTest, ObjectsShowTheirResultPictures) {
+    // Embedded and linked alike: the picture their program left stands
+    // where the object does.
     const std::string dib = BmpFileBytes(8, 4).substr(14);
-    RtfDocPtr doc;
-    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\object\\objemb\\objw900\\objh450{\\*\\objclass Paint}"
-                                           "{\\*\\objdata 0105000002000000}{\\result {\\pict\\dibitmap0\\picwgoal900"
-                                           "\\pichgoal450 " +
-                          Hex(dib) + "}}}b}",
-                      &doc),
-              1);
-    EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a\xFFFC" L"b");
-    std::vector<Frame> frames = Frames(doc.get());
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].object->width, 750);
+    for (const char* kind : {"\\objemb", "\\objlink", "\\objautlink"}) {
+        SCOPED_TRACE(kind);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\object" + kind + "\\objw900\\objh450{\\*\\objclass Paint}"
+                                               "{\\*\\objdata 0105000002000000}{\\result {\\pict\\dibitmap0\\picwgoal900"
+                                               "\\pichgoal450 " +
+                              Hex(dib) + "}}}b}",
+                          &doc),
+                  1);
+        EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a\xFFFC" L"b");
+        std::vector<Frame> frames = Frames(doc.get());
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].object->width, 750);
+    }
 }
 
 TEST_F(RtfPicturesTest, DamagedDataDropsThePictureNotTheText) {
