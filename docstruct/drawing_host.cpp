@@ -23,6 +23,8 @@ constexpr int kAnchorHorizontalMode = 12;
 constexpr int kAnchorHorizontalReference = 16;
 constexpr int kAnchorVerticalMode = 24;
 constexpr int kAnchorVerticalReference = 28;
+constexpr int kAnchorHorizontalOffset = 20;
+constexpr int kAnchorVerticalOffset = 32;
 constexpr int kAnchorWidth = 36;
 constexpr int kAnchorHeight = 40;
 constexpr int kAnchorPage = 44;
@@ -103,6 +105,37 @@ void AnchorPageSize(const Document* doc, const uint8_t* anchor, bool lessMargins
     if (!lessMargins) return;
     out->cx -= s.marginLeft + s.marginRight;
     out->cy -= s.marginTop + s.marginBottom;
+}
+
+// Code 73: an object reaching past the text area of its section's page
+// moves inside it, horizontally and then vertically: a reference not set
+// yet becomes an offset of the margin from the page; a set one the margin
+// itself with no offset.
+void KeepInsideMargins(const Document* doc, uint8_t* a, const SIZE& size) {
+    if (!doc || doc->sections.count <= 0) return;
+    const Section& s = doc->sections.items[AnchorSection(doc, a)];
+    struct Axis {
+        int mode, reference, offset, position;
+        int32_t extent, page, lowMargin, highMargin;
+    };
+    const Axis axes[2] = {
+        {kAnchorHorizontalMode, kAnchorHorizontalReference, kAnchorHorizontalOffset, kAnchorX, size.cx, s.pageWidth,
+         s.marginLeft, s.marginRight},
+        {kAnchorVerticalMode, kAnchorVerticalReference, kAnchorVerticalOffset, kAnchorY, size.cy, s.pageHeight,
+         s.marginTop, s.marginBottom},
+    };
+    for (const Axis& axis : axes) {
+        const int32_t at = LoadI32(a + axis.position);
+        if (at >= axis.lowMargin && at + axis.extent <= axis.page - axis.highMargin) continue;
+        if (LoadI32(a + axis.mode) == 0) {
+            StoreU32(a + axis.mode, uint32_t(1));
+            StoreU32(a + axis.offset, uint32_t(axis.lowMargin));
+        } else {
+            StoreU32(a + axis.mode, uint32_t(1));
+            StoreU32(a + axis.reference, uint32_t(1));
+            StoreU32(a + axis.offset, uint32_t(0));
+        }
+    }
 }
 
 FrameObject* FrameOf(intptr_t item) {
@@ -445,6 +478,9 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
         return 0;
     case 71:
         if (doc) doc->stateFlags |= kDocFeedbackDrawn;
+        return 0;
+    case 73:
+        if (p && q) KeepInsideMargins(doc, Bytes(p), *reinterpret_cast<const SIZE*>(q));
         return 0;
     case 93:
         // The control's rectangle in device pixels of the view, the context

@@ -207,6 +207,20 @@ TEST(DrawingHostAnswers, PageSizesOfTheAnchorsSection) {
         EXPECT_EQ(9000, size.cx);
         EXPECT_EQ(13800, size.cy);
     }
+    // An object left of the left margin: a reference not yet set becomes the
+    // margin's offset; a set one the margin itself.
+    StoreU32(body + 48, 200);  // x
+    StoreU32(body + 52, 600);  // y, inside
+    const SIZE objectSize = {500, 500};
+    h.Ask(73, P(body), P(&objectSize));
+    EXPECT_EQ(1u, LoadU32(body + 12));
+    EXPECT_EQ(0u, LoadU32(body + 16));
+    EXPECT_EQ(1000u, LoadU32(body + 20));
+    EXPECT_EQ(0u, LoadU32(body + 24)) << "vertically inside: left alone";
+    h.Ask(73, P(body), P(&objectSize));
+    EXPECT_EQ(1u, LoadU32(body + 16)) << "the margin";
+    EXPECT_EQ(0u, LoadU32(body + 20));
+
     // A header/footer anchor's frame is placed on its section's set.
     StoreU16(headerFooter + 44, 1);
     StoreU16(headerFooter + 46, 2);
