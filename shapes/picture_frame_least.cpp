@@ -33,7 +33,7 @@ RECT UncroppedRect(const RECT& target, const PictureAttributes& a) {
 
 }  // namespace
 
-PictureFrameObject::PictureFrameObject() {
+PictureFrameObject::PictureFrameObject() : FrameShape(kTypePictureFrame) {
     InitPictureAttributes(&pictureAttributes);
     fill.present = 0;
     line.present = 0;
@@ -64,7 +64,7 @@ int PictureFrameObject::SetPicture(PictureRecord* newPicture, const wchar_t* new
 }
 
 void PictureFrameObject::CopyFrom(const PictureFrameObject& other) {
-    Shape::CopyFrom(other);
+    FrameShape::CopyFrom(other);
     SetPicture(other.picture, other.sourceName.GetText());
     pictureAttributes = other.pictureAttributes;
     scaleSet = other.scaleSet;
@@ -89,7 +89,11 @@ void PictureFrameObject::DrawPartContent(const ObjectPaintRequest& request, int)
     if (!dc) return;
     RECT target;
     GetBounds(&target);
-    if (!picture || HostUsePicturePlaceholders()) {
+    // A frame without a picture shows nothing of its own (the readers
+    // make such frames for shapes whose picture is absent or unreadable);
+    // the grey placeholder is for views that ask for placeholders.
+    if (!picture) return;
+    if (HostUsePicturePlaceholders()) {
         if (BrushObject* grey = CreateBrush(kBrushSolid, 0xC0C0C0, 0, 0xC0C0C0)) {
             FillLogicalRect(dc, &target, grey);
             DestroyBrush(grey);

@@ -2,16 +2,17 @@
 // the frame objects are built: a shape showing a shared picture, cropped
 // in ten-thousandths of the picture, between its fill and its line. Types
 // 17 (picture frames) and 50 to 58 (OLE frames, shown by their picture).
+// It keeps the readers' placement as their other shapes do.
 #pragma once
 #include <cstdint>
 
 #include "base/text_holder.h"
 #include "pictures/picture_attributes.h"
-#include "shapes/shape.h"
+#include "shapes/frame_object_shapes.h"
 
 class PictureRecord;
 
-class PictureFrameObject : public Shape {
+class PictureFrameObject : public FrameShape {
 public:
     PictureFrameObject();
     ~PictureFrameObject() override;

@@ -12,7 +12,8 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/picture_frame_least.h"
+#include "shapes/shape_factory.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/picture_record.h"
 #include "rtf/reader/rtf_reader.h"
@@ -90,7 +91,9 @@ int PlaceRtfIncludedPicture(RtfReader* r) {
 int InsertRtfPictureFrame(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
                           int32_t height, const int32_t* crop) {
     Document* doc = r->document;
-    auto* frame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapePictureFrame, 0));
+    DrawObject* made = CreateDrawObject(kTypePictureFrame, 0);
+    PictureFrameObject* frame = AsPictureFrame(made);
+    if (!frame && made) made->Release();
     auto* object = static_cast<DrawingInlineObject*>(
         frame ? NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText) : nullptr);
     if (!object) {
@@ -101,11 +104,13 @@ int InsertRtfPictureFrame(RtfReader* r, PictureRecord* picture, const wchar_t* l
     frame->SetPicture(picture, linkedName);
     frame->kept = linkedName ? 0 : 1;  // a linked file stays where it is
     frame->line.present = 0;           // a picture in the text has no outline
-    if (crop)
-        for (int i = 0; i < 4; ++i) frame->crop[i] = crop[i];
-    frame->bounds = {0, 0, width, height};
-    frame->geometry.anchor.width = width;
-    frame->geometry.anchor.height = height;
+    if (crop) {
+        frame->pictureAttributes.cropLeft = crop[0];
+        frame->pictureAttributes.cropTop = crop[1];
+        frame->pictureAttributes.cropRight = crop[2];
+        frame->pictureAttributes.cropBottom = crop[3];
+    }
+    frame->SetBounds({0, 0, width, height});
     object->drawObject = frame;  // the frame's own reference
     object->width = width;
     object->height = height;
