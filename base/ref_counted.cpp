@@ -52,6 +52,36 @@ int32_t AppendToObjectList(ObjectList* list, RefCounted* object, int atHead) {
     return ++list->count;
 }
 
+int ReplaceInObjectList(ObjectList* list, RefCounted* oldObject, RefCounted* newObject) {
+    for (ObjectListNode* node = list->head; node; node = node->next) {
+        if (node->object != oldObject) continue;
+        // Referenced first, so that an object replaced by itself survives.
+        newObject->AddRef();
+        node->object = newObject;
+        oldObject->Release(1);
+        return 1;
+    }
+    return 0;
+}
+
+int InsertListIntoObjectList(ObjectList* list, RefCounted* member, const ObjectList* other) {
+    ObjectListNode* at = list->head;
+    while (at && at->object != member) at = at->next;
+    if (!at) return 0;
+    // Bounded by the other list's count as it was, should it be this list.
+    int32_t left = other->count;
+    for (const ObjectListNode* source = other->head; source && source->object && left-- > 0; source = source->next) {
+        auto* node = static_cast<ObjectListNode*>(std::malloc(sizeof(ObjectListNode)));
+        if (!node) break;
+        source->object->AddRef();
+        node->object = source->object;
+        node->next = at->next;
+        at->next = node;
+        ++list->count;
+    }
+    return 1;
+}
+
 void TakeObjectListSnapshot(ObjectListSnapshot* snapshot, const ObjectList* list, int reversed) {
     snapshot->items = nullptr;
     snapshot->cursor = 0;

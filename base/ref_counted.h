@@ -54,6 +54,13 @@ int32_t GetObjectListCount(const ObjectList* list);
 // Takes a reference; at the head with the flag (or when empty), else at the
 // tail. The new count (unchanged when no node could be had).
 int32_t AppendToObjectList(ObjectList* list, RefCounted* object, int atHead);
+// Puts the new object in the first node that holds the old one (the new
+// one referenced, the old one released); 0 when the old one is absent.
+int ReplaceInObjectList(ObjectList* list, RefCounted* oldObject, RefCounted* newObject);
+// Links a node for each object of the other list directly behind the
+// member's first node (so they stand in reverse order), each referenced;
+// 0 when the member is absent. The other list stays as it is.
+int InsertListIntoObjectList(ObjectList* list, RefCounted* member, const ObjectList* other);
 void TakeObjectListSnapshot(ObjectListSnapshot* snapshot, const ObjectList* list, int reversed);
 // index >= 0: the item there (null beyond the count); index < 0: the item
 // at the cursor, which moves on.

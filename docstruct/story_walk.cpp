@@ -32,6 +32,7 @@ struct Walk {
     View* view;
     int mainOrder;  // main-story paragraph that holds or anchors the current text
     bool failed;    // a stop inside a drawing page's frames
+    const InlineObject* drawingHost;  // the drawing whose host items are being walked
 };
 
 bool WalkStory(Walk& w, Story* story);
@@ -40,6 +41,9 @@ bool WalkObject(Walk& w, InlineObject* object);
 
 int HostedFrameCallback(DrawObject*, InlineObject* frame, void* user) {
     Walk& w = *static_cast<Walk*>(user);
+    // A drawing in the text is its own objects' host item: it is being
+    // walked already.
+    if (frame == w.drawingHost) return 1;
     // A stop inside a page does not end the page's iteration; it is kept as
     // the walk's result.
     if (!WalkObject(w, frame)) w.failed = true;
@@ -66,9 +70,13 @@ bool WalkObject(Walk& w, InlineObject* object) {
             }
             return true;
         }
-        case kObjectDrawing:
+        case kObjectDrawing: {
+            const InlineObject* outer = w.drawingHost;
+            w.drawingHost = object;
             ForEachHostItemOf(static_cast<DrawingInlineObject*>(object)->drawObject, HostedFrameCallback, &w);
+            w.drawingHost = outer;
             return true;
+        }
         default: return true;
     }
 }

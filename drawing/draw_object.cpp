@@ -851,7 +851,7 @@ void DrawObject::Flip(int horizontal, int vertical) {
 }
 
 void DrawObject::EndTracking() {}
-void DrawObject::BeginTracking() {}
+void DrawObject::BeginTracking(const DragState&) {}
 
 int DrawObject::Visit(Visitor visitor, void* user) {
     if (visitor) return visitor(this, user);

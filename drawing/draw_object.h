@@ -136,7 +136,7 @@ public:
     virtual void Resize(double fx, double fy, const ObjectPivot* fixed);
     virtual void Flip(int horizontal, int vertical);
     virtual void EndTracking();
-    virtual void BeginTracking();
+    virtual void BeginTracking(const DragState& mouse);
     using Visitor = int (*)(DrawObject* object, void* user);
     // With a callback: the callback's answer for this object (groups: and
     // for each member; an answer of 0 stops the walk and is returned).

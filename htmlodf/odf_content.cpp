@@ -33,6 +33,9 @@ constexpr uint32_t kSectionBreakFlag = 0x10;
 constexpr int kParagraphSplitUnits = 16000;
 constexpr int kMaxSpaces = 1024;
 constexpr uint32_t kTextFootnoteStyle = TEXT_ID(16320);
+// The meta data's dates, beside the summary texts.
+constexpr int kCreationDate = -1;
+constexpr int kSavedDate = -2;
 
 OpenDocumentParse& S() { return OdfState(); }
 
@@ -154,14 +157,54 @@ bool IsTextField(int id) {
     case kOdfETextChapter:
     case kOdfETextFileName:
     case kOdfETextTemplateName:
-    case kOdfETextDate:
-    case kOdfETextTime:
-    case kOdfETextCreationDate:
-    case kOdfETextCreationTime:
     case kOdfETextReferenceRef:
     case kOdfETextBookmarkRef: return true;
     default: return false;
     }
+}
+
+bool IsDateField(int id) {
+    return id == kOdfETextDate || id == kOdfETextTime || id == kOdfETextCreationDate || id == kOdfETextCreationTime;
+}
+
+// Dates and times: a field that shows its value in the picture of the
+// named date style.
+void StartDateField(int id, const char** attributes) {
+    OpenDocumentParse& s = S();
+    s.elementText.length = 0;
+    s.fieldValue = 0;
+    std::wcscpy(s.fieldDateFormat, L"dd-mm-yyyy");
+    wchar_t name[501];
+    if (GetOdfStringAttribute(attributes, kOdfAStyleDataStyleName, L"", name, 501)) {
+        const OdfStyle* style = FindOdfStyle(name, kOdfFamilyDateStyle);
+        if (style && style->dateFormat[0]) std::wcscpy(s.fieldDateFormat, style->dateFormat);
+    }
+    bool isTime = false;
+    if (const char* v = FindOdfAttributeValue(attributes, kOdfATextDateValue)) s.fieldValue = ParseOdfDateTimeValue(v);
+    if (const char* v = FindOdfAttributeValue(attributes, kOdfATextTimeValue)) {
+        s.fieldValue = ParseOdfDateTimeValue(v);
+        isTime = true;
+    }
+    const bool fixed = OdfValueIs(FindOdfAttributeValue(attributes, kOdfATextFixed), "true");
+    if (id == kOdfETextCreationDate) s.fieldFormat = 0;
+    else if (id == kOdfETextCreationTime) s.fieldFormat = 1;
+    else s.fieldFormat = fixed ? (isTime ? 3 : 2) : (isTime ? 5 : 4);
+    s.fieldKind = 2;
+}
+
+void EndDateField() {
+    OpenDocumentParse& s = S();
+    int size = 0;
+    MakeDateTimeField(nullptr, &size, s.fieldDateFormat, s.fieldFormat, 0);
+    if (size > 0 && size < 1024) {
+        uint16_t record[1024];
+        if (MakeDateTimeField(record, &size, s.fieldDateFormat, s.fieldFormat, 0)) {
+            SetFieldLong(record, kDateTimeByte, s.fieldValue);
+            AppendUnits(record, size);
+        }
+    }
+    s.elementText.length = 0;
+    s.fieldKind = 0;
 }
 
 // Footnotes and endnotes: a frame of its own holds the body, and a mark
@@ -235,9 +278,17 @@ bool EndMetaElement(int id) {
     case kOdfEMetaInitialCreator: offset = kSummaryAuthor; break;
     case kOdfEMetaKeyword: offset = kSummaryKeywords; break;
     case kOdfEDcDescription: offset = kSummaryComments; break;
+    case kOdfEMetaCreationDate: offset = kCreationDate; break;
+    case kOdfEDcDate: offset = kSavedDate; break;
     default: return false;
     }
     std::wstring text(reinterpret_cast<const wchar_t*>(s.elementText.text), size_t(s.elementText.length));
+    if (offset < 0) {
+        const int32_t time = ParseOdfIsoDate(text.c_str(), int(text.size()));
+        if (time > 0) (offset == kCreationDate ? s.document->creationTime : s.document->modificationTime) = time;
+        s.elementText.length = 0;
+        return true;
+    }
     if (offset == kSummaryKeywords) {
         const size_t room = sizeof s.keywords / sizeof s.keywords[0] - 1;
         std::wstring joined = s.keywords[0] ? std::wstring(s.keywords) + L", " + text : text;
@@ -294,6 +345,10 @@ void OdfContentElementStart(int id, const char** attributes) {
     if (IsTextField(id)) {
         s.fieldKind = -1;
         s.elementText.length = 0;
+        return;
+    }
+    if (IsDateField(id)) {
+        StartDateField(id, attributes);
         return;
     }
     if (StartOdfTableElement(id, attributes)) return;
@@ -368,6 +423,10 @@ void OdfContentElementEnd(int id) {
     }
     if (IsTextField(id) || id == kOdfETextPageNumber || id == kOdfETextPageCount) {
         EndField();
+        return;
+    }
+    if (IsDateField(id)) {
+        EndDateField();
         return;
     }
     switch (id) {

@@ -452,6 +452,20 @@ void OdfStyleElementStart(int id, const char** attributes) {
     case kOdfEStyleHeaderStyle:
     case kOdfEStyleFooterStyle: s.headerFooterStyleKind = id; break;
     case kOdfEStyleListLevelLabelAlignment: ReadOdfListLabelAlignment(CurrentStyle(), attributes); break;
+    case kOdfENumberYear:
+    case kOdfENumberMonth:
+    case kOdfENumberDay:
+    case kOdfENumberDayOfWeek:
+    case kOdfENumberHours:
+    case kOdfENumberMinutes:
+    case kOdfENumberSeconds:
+        ReadOdfDateStyle(CurrentStyle(), id, OdfValueIs(FindOdfAttributeValue(attributes, kOdfANumberStyle), "long"),
+                         id == kOdfENumberMonth && OdfValueIs(FindOdfAttributeValue(attributes, kOdfANumberTextual), "true"),
+                         nullptr, 0);
+        break;
+    case kOdfETextNotesConfiguration:
+    case kOdfETextFootnotesConfiguration:
+    case kOdfETextEndnotesConfiguration: ReadOdfNumbering(attributes, id); break;
     default:
         if (IsPropertiesElement(id)) ReadOdfProperties(CurrentStyle(), attributes);
         break;
@@ -466,6 +480,10 @@ void OdfStyleElementEnd(int id) {
     case kOdfEStyleDefaultStyle: EndStyle(); break;
     case kOdfEStyleTabStops: EndTabStops(); break;
     case kOdfEStyleColumns: EndColumns(); break;
+    case kOdfENumberText:
+        ReadOdfDateStyle(CurrentStyle(), id, 0, 0, reinterpret_cast<const wchar_t*>(s.elementText.text),
+                         s.elementText.length);
+        break;
     case kOdfEStyleMasterPage:
         if (OdfStyle* master = CurrentStyle(); master && master->family == kOdfFamilyMasterPage &&
                                                std::wcscmp(master->name, L"Standard") == 0)
@@ -526,6 +544,7 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
             if (parsed && found) {
                 while (s.targetLevel > 0 || s.targetOverflow > 0) EnterOdfStory(nullptr);
                 EnterOdfStory(nullptr);
+                SetOdfDocumentNoteSettings();
                 doc->detectedFormat = kFormatOpenDocument;
                 doc->optionsA = kImportedOption;
                 result = 1;

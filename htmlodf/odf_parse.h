@@ -10,6 +10,7 @@
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/para_format.h"
+#include "docmodel/document.h"
 #include "docmodel/page_formats.h"
 
 struct Document;
@@ -118,6 +119,7 @@ struct OdfDrawingProperties {
 };
 
 constexpr int kOdfNameUnits = 64;
+constexpr int kOdfDateFormatUnits = 64;
 constexpr int kOdfFontFamilyUnits = 30;
 
 struct OdfStyle {
@@ -161,6 +163,8 @@ struct OdfStyle {
     OdfFill fill;
     // Font declaration.
     wchar_t fontFamily[kOdfFontFamilyUnits];
+    // Date and time style: the picture of its parts.
+    wchar_t dateFormat[kOdfDateFormatUnits];
 };
 
 // A growing UTF-16 buffer of text and four-unit format instructions.
@@ -265,6 +269,10 @@ struct OpenDocumentParse {
     wchar_t noteLabel[30];
     int32_t noteBodyOpen;
     int32_t footnoteCount, endnoteCount;
+    NoteSettings footnoteSettings, endnoteSettings;
+    // The date or time field being read: its picture and value.
+    wchar_t fieldDateFormat[kOdfDateFormatUnits];
+    int32_t fieldValue;
     wchar_t keywords[120];  // the meta data's keywords so far
     // Names given to bookmarks and reference marks so far (AllocMem copies).
     wchar_t** referenceNames;
@@ -348,6 +356,17 @@ bool StartOdfTableElement(int id, const char** attributes);
 bool EndOdfTableElement(int id);
 void ApplyOdfTableStyle(const OdfStyle* style);
 void FreeOdfTables();
+
+// Note settings and date styles.
+void ReadOdfNumbering(const char** attributes, int id);
+void ReadOdfDateStyle(OdfStyle* record, int id, int isLong, int isTextual, const wchar_t* text, int length);
+// The document takes the settings of the kind it holds more of.
+void SetOdfDocumentNoteSettings();
+// Dates of the meta data and of changes ("2004-03-01T10:20:30"): time
+// values, 0 for empty input.
+int32_t ParseOdfIsoDate(const wchar_t* text, int length);
+// A field's date value: the same fields at fixed positions.
+int32_t ParseOdfDateTimeValue(const char* text);
 
 // Element handlers of the style parts and of the body.
 void OdfStyleElementStart(int id, const char** attributes);

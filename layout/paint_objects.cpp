@@ -22,6 +22,7 @@
 #include "drawing/painting_shapes_least.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
+#include "docstruct/ole_object_hooks.h"
 #include "graphics/primitives.h"
 #include "layout/paint_borders.h"
 #include "layout/paint_flags.h"
@@ -203,6 +204,13 @@ void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex,
             DrawInlineDrawing(view, dc, static_cast<DrawingInlineObject*>(object), flags);
             DrawInlineDrawingBars(doc, dc, run, x, y);
             break;
+        case 8: {
+            // An embedded object draws itself, or its stored picture.
+            auto* ole = static_cast<OleInlineObject*>(object);
+            const RECT box = {0, 0, object->width, object->height};
+            if (ole->site) GetOleObjectHooks().drawObject(doc, ole->site, dc, &box);
+            break;
+        }
         case 9: DrawHorizontalRule(doc, dc, static_cast<HorizontalRuleObject*>(object), run, flags); break;
         case 10:
             DrawCheckBoxObject(view, dc, static_cast<CheckBoxObject*>(object), run.charFormat, object->ascent,

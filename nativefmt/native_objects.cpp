@@ -1,7 +1,9 @@
 #include "nativefmt/native_objects.h"
 
 #include <windows.h>
+#include <ole2.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/byte_order.h"
@@ -14,6 +16,7 @@
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/ole_object_hooks.h"
 #include "docstruct/table.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_body_text.h"
@@ -238,11 +241,33 @@ bool ReadPictureName(Document* doc, FileObject* file, uint32_t length, wchar_t* 
     return ok;
 }
 
-// An embedded OLE object: its place, margins, borders and natural size.
-// The object's storage, which follows as the image of a compound file, is
-// passed over: the document keeps the object without a site until OLE
-// objects can be embedded.
-InlineObject* ReadOleObject(Document* doc, const ObjectHeader& h, FileObject* file) {
+namespace {
+
+// The program run's counter of the names given to objects of files before
+// 3.02, whose own storage names collide between objects.
+uint32_t gOldOleNameCounter = 1;
+
+// Every "OcPart." of the block, as 8-bit text and as UTF-16, becomes the
+// eight characters of the new name.
+void RenameOldStorages(uint8_t* bytes, uint32_t size, const char name[9]) {
+    static const char kMark[] = "OcPart.";
+    for (uint32_t i = 0; size >= 16 && i <= size - 16; ++i) {
+        if (std::memcmp(bytes + i, kMark, 7) == 0) std::memcpy(bytes + i, name, 8);
+        bool wide = true;
+        for (int k = 0; k < 7 && wide; ++k) wide = bytes[i + 2 * k] == uint8_t(kMark[k]) && bytes[i + 2 * k + 1] == 0;
+        if (wide)
+            for (int k = 0; k < 8; ++k) bytes[i + 2 * k] = uint8_t(name[k]);
+    }
+}
+
+}  // namespace
+
+// An embedded OLE object: its place, margins, borders and natural size,
+// then the image of a compound file that holds the object's storage. The
+// storage goes into the document's OLE container; a block whose storage
+// cannot be taken leaves the object without a site (drawn as an empty box)
+// rather than failing the document.
+InlineObject* ReadOleObjectBody(Document* doc, const ObjectHeader& h, FileObject* file) {
     const int32_t version = doc->fileVersion;
     uint8_t raw[76] = {};
     const int32_t size = version >= 303 ? 76 : version >= 302 ? 74 : 72;
@@ -291,9 +316,49 @@ InlineObject* ReadOleObject(Document* doc, const ObjectHeader& h, FileObject* fi
         o->naturalSize[0] = width;
         o->naturalSize[1] = height;
     }
-    if (!NativeSkip(file, int64_t(block))) {
+    // The block's size is checked against the file before anything is made.
+    if (int64_t(block) > NativeBytesLeft(file)) {
+        ReportNativeShortRead();
         FreeInlineObject(doc, o);
         return nullptr;
+    }
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, block);
+    auto* bytes = memory ? static_cast<uint8_t*>(GlobalLock(memory)) : nullptr;
+    if (!bytes) {
+        if (memory) GlobalFree(memory);
+        // Without memory for the image the object is passed over.
+        if (!NativeSkip(file, int64_t(block))) {
+            FreeInlineObject(doc, o);
+            return nullptr;
+        }
+        return o;
+    }
+    if (!ReadBytesOrReport(file, bytes, int32_t(block))) {
+        GlobalUnlock(memory);
+        GlobalFree(memory);
+        FreeInlineObject(doc, o);
+        return nullptr;
+    }
+    char oldName[9] = {};
+    if (version < 302) {
+        std::snprintf(oldName, sizeof oldName, "OCP.%04x", unsigned(gOldOleNameCounter & 0xFFFF));
+        RenameOldStorages(bytes, block, oldName);
+    }
+    GlobalUnlock(memory);
+    ILockBytes* lockBytes = nullptr;
+    OleObjectSite* site = nullptr;
+    if (FileObject* view = OpenFileObjectOnHGlobal(memory, int32_t(block), &lockBytes)) {
+        site = version >= 302 ? AdoptStoredOleObject(doc, view) : AdoptNamedOleObject(doc, view, oldName);
+        CloseHGlobalFile(view);
+        if (site && version < 302) ++gOldOleNameCounter;
+    }
+    // The lock bytes own the memory block and free it with themselves.
+    if (lockBytes) lockBytes->Release();
+    else GlobalFree(memory);
+    if (site) {
+        o->site = site;
+        GetOleObjectHooks().setSiteData(site, o);
+        NotifyOleObjectLoaded(doc, site);
     }
     return o;
 }
@@ -557,7 +622,7 @@ InlineObject* ReadBodyOfType(Document* doc, const ObjectHeader& h, FileObject* f
         return t;
     }
     case kObjectLinkedPicture: return ReadLinkedPicture(doc, h, file, path);
-    case kObjectOle: return ReadOleObject(doc, h, file);
+    case kObjectOle: return ReadOleObjectBody(doc, h, file);
     case kObjectLine: {
         int32_t size = version >= 303 ? 6 : 4;
         // Before 3.00 the colour is a byte with a byte beside it.

@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "drawing/forms/form_control_factory.h"
 #include "shapes/line_object_least.h"
 #include "shapes/picture_frame_least.h"
+#include "shapes/presets/preset_factory.h"
 #include "shapes/shape.h"
 #include "shell/services/debug_log.h"
 
@@ -24,13 +26,10 @@ DrawObject* Construct(int32_t type, bool* isShape) {
     if (type == kTypeTextBox || type == kTypeRectangle) return new (std::nothrow) RectangleShape();
     if (type >= kTypeFormControlFirst && type <= kTypeFormControlLast) {
         *isShape = false;
-        // Form controls: not yet served.
-        return nullptr;
+        // Form controls.
+        return CreateFormControl(type);
     }
-    if (IsPresetShapeType(type)) {
-        // Preset shapes: not yet served.
-        return nullptr;
-    }
+    if (IsPresetShapeType(type)) return CreatePresetShape(type);
     if (type == kTypePictureFrame || (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast))
         return new (std::nothrow) PictureFrameObject();
     if (type >= kTypeLine && type <= kTypePolyline) return new (std::nothrow) LineObject();

@@ -3,6 +3,7 @@
 #include "controls/button_images.h"
 #include "dialogs/message_box.h"
 #include "graphics/primitives.h"
+#include "ole/document_ole.h"
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/services/service_hooks.h"
@@ -19,4 +20,5 @@ void InstallApplicationHooks() {
     InstallViewNotifications();
     SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon});
     RegisterDrawingHost();
+    InstallOleObjectHooks();
 }

@@ -29,6 +29,7 @@
 #include "graphics/measure_contexts.h"
 #include "graphics/printer_devices.h"
 #include "layout/view_refresh.h"
+#include "ole/document_ole.h"
 #include "nativefmt/document_protection.h"
 #include "shell/format_records.h"
 #include "shell/heading_styles.h"
@@ -306,5 +307,6 @@ void FreeDocument(Document* doc) {
     // next document made at the same address.
     ClearUndoHistory(doc);
     ClearDocument(doc);
+    CloseDocumentOleContainer(doc);
     FreeMem(doc);
 }

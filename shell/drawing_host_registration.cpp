@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include "dialogs/drawing_control_services.h"
 #include "docstruct/drawing_host.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/forms/child_window_services.h"
 #include "drawing/host/drawing_services.h"
+#include "layout/pixel_rounding.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_pages.h"
 #include "shell/window_services.h"
@@ -23,6 +26,10 @@ void CollectPaintedRect(View* view, const RECT* rect) {
     if (view->printPass) SetViewPageClip(view, rect);
 }
 uintptr_t ProgramIcon(int id) { return LoadProgramIcon(nullptr, id, 1); }
+HWND CreateChildWindow(const wchar_t* className, const wchar_t* name, DWORD style, int x, int y, int width, int height,
+                       HWND parent, HMENU menu, HINSTANCE instance) {
+    return CreateWindowLogged(className, name, style, x, y, width, height, parent, menu, instance, nullptr);
+}
 
 }  // namespace
 
@@ -37,6 +44,11 @@ int RegisterDrawingHost() {
     view.collectPaintedRect = CollectPaintedRect;
     view.markModified = SetDocumentModified;
     GetDrawingServiceHooks().loadProgramIcon = ProgramIcon;
+    InstallDrawingControlServices();
+    ChildWindowServices& windows = GetChildWindowServices();
+    windows.createWindow = CreateChildWindow;
+    windows.destroyWindow = DestroyWindowSafe;
+    windows.deviceToLogicalWidthRounded = DeviceToLogicalWidthRounded;
 
     DrawingHostSetup setup = {};
     setup.shapeClipboardFormat = uint16_t(RegisterClipboardFormatA("Office Drawing Shape Format"));

@@ -19,6 +19,8 @@
 #include "graphics/dialogs/printer_chooser.h"
 #include "graphics/printer_devices.h"
 #include "layout/view_device_contexts.h"
+#include "ole/ole_app_state.h"
+#include "ole/ole_client_site.h"
 #include "pictures/picture_packing.h"
 #include "controls/strip_window.h"
 #include "dialogs/message_box.h"
@@ -470,6 +472,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             return 0;
         }
         case WM_RENDERALLFORMATS: HandleFrameClipboardMessage(message, wParam); return 0;
+        case kMessageOleViewChanged: return HandleOleFrameMessage(message, wParam, lParam);
         case WM_SIZE:
             if (wParam == SIZE_MINIMIZED) break;
             LayoutFrame(window);

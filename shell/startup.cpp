@@ -60,6 +60,7 @@
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "shell/window_services.h"
+#include "ole/ole_app_state.h"
 #include "ole/startup_link_least.h"
 #include "view/view_windows.h"
 
@@ -223,7 +224,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     ApplicationRecord& app = App();
     app.instance = instance;
     LogStage(L"Ole2");
-    if (FAILED(OleInitialize(nullptr))) return -1;
+    if (!InitDocumentLinkSource(instance, kQlvLinkSourceClassId, kTextAppTitle)) return -1;
 
     StartSettingsStage();
     WriteSystemReport(instance);
@@ -276,6 +277,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
         ExitApplication(0);
     }
     app.frameWindow = frame;
+    SetOleFrameWindow(frame);
     app.currentFrameMenu = app.frameMenu;
     SetMenuHelpBase(31200);
 
@@ -408,7 +410,7 @@ void ShutdownApplication() {
     FreeButtonImages();
     FreeLanguageResources();
     LogPrintf(1, L"Shutdown: %s", L"Complete");
-    OleUninitialize();
+    TerminateOle();
 }
 
 void ExitApplication(int code) {

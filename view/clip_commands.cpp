@@ -1,6 +1,17 @@
 #include "view/clip_commands.h"
 
+#include <windows.h>
+
 #include "docmodel/char_format.h"
+#include "docmodel/editing_view.h"
+#include "docstruct/inline_object.h"
+#include "graphics/clipboard_buffer.h"
+#include "ole/document_ole.h"
+#include "ole/ole_commands.h"
+#include "shell/services/application_record.h"
+#include "view/clipboard_state.h"
+#include "view/object_clip.h"
+#include "view/paste_dialogs.h"
 #include "view/clipboard_text.h"
 #include "view/format_selection.h"
 #include "view/paste_text.h"
@@ -25,6 +36,32 @@ bool FlagOn(const CharFormat& f, uint16_t maskBit, uint16_t bits) { return !(f.a
 int ClipCommandCut(const CommandCall& c) { return c.view ? CopyOrCutSelection(c.view, kClipCut) : 0; }
 int ClipCommandDelete(const CommandCall& c) { return c.view ? CopyOrCutSelection(c.view, kClipDelete) : 0; }
 int ClipCommandPaste(const CommandCall& c) { return c.view ? PasteFromClipboard(c.view) : 0; }
+
+int ClipCommandPasteSpecial(const CommandCall& c) {
+    View* view = c.view;
+    if (!view || !view->document || IsViewEditingLocked(view)) return 0;
+    UINT chosen = 0;
+    if (!RunPasteFormatsDialog(view, &chosen) || !chosen) return 0;
+    if (chosen == OleClipboardFormat()) {
+        OleObjectSite* site = PasteOleObject(GetDocumentOleContainer(view->document));
+        InlineObject* object = site ? NewOleDrawingItem(view->document, site) : nullptr;
+        if (!object) {
+            if (site) RemoveDocumentOleObject(view->document, site);
+            return 0;
+        }
+        return PasteObjectAtCursor(view, object, 0);
+    }
+    if (chosen == RtfClipboardFormat() || chosen == HtmlClipboardFormat()) return PasteHtmlFromClipboard(view, chosen);
+    if (chosen == CF_UNICODETEXT || chosen == CF_TEXT) {
+        HWND owner = App().frameWindow ? App().frameWindow : view->window;
+        if (!OpenClipboardWindow(owner)) return 0;
+        Paragraph* chain = ChainFromClipboardText(view->document, chosen);
+        CloseClipboardWindow();
+        return chain ? PasteIntoView(view, nullptr, chain, 0, 1) : 0;
+    }
+    // The program's own data, drawings and pictures: the paste command.
+    return PasteFromClipboard(view);
+}
 
 int ClipCommandToggleFormat(const CommandCall& c) {
     View* view = c.view;

@@ -6,10 +6,13 @@
 struct CommandCall;
 
 // With the five rows of the format boxes (view/format_strip_lists.h).
-constexpr int kClipCommandRows = 15;
+constexpr int kClipCommandRows = 16;
 
 int ClipCommandCut(const CommandCall& call);
 int ClipCommandPaste(const CommandCall& call);
+// Paste Special: the formats on the clipboard to choose from, then the
+// chosen one is pasted (an OLE object is embedded at the cursor).
+int ClipCommandPasteSpecial(const CommandCall& call);
 int ClipCommandDelete(const CommandCall& call);
 // The row's argument is the kind of ChangeSelectionCharFormat; the switch
 // turns the attribute on unless the whole selection already has it.

@@ -109,25 +109,8 @@ bool RtfWordsAvailable() {
     return block && count > 0;
 }
 
-// Drawing objects in the copied text: the RTF writer's walk over the
-// stories of a copy that holds one does not end (the stack runs out), so
-// such a copy is not offered as RTF until the writer handles it.
-bool ChainHoldsDrawings(const Document* doc, const Paragraph* chain) {
-    for (const Paragraph* p = chain; p; p = p->next)
-        for (int i = 0; i + kObjectEscUnits <= p->length;) {
-            if (p->text[i] == kEscObject) {
-                const InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
-                if (o && o->type == kObjectDrawing) return true;
-            }
-            const int n = EscapeUnitsAt(p->text, i);
-            i += n > 0 ? n : 1;
-        }
-    return false;
-}
-
 bool CanRenderRtf() {
-    return gClipboard.kind == kClipboardParagraphs && gClipboard.document && RtfWordsAvailable() &&
-           !ChainHoldsDrawings(gClipboard.document, static_cast<const Paragraph*>(gClipboard.data));
+    return gClipboard.kind == kClipboardParagraphs && gClipboard.document && RtfWordsAvailable();
 }
 
 // The text of the table cells as a document: not built until the table

@@ -4,6 +4,7 @@
 
 #include "docstruct/table_selection.h"
 #include "graphics/clipboard_buffer.h"
+#include "ole/ole_commands.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
 #include "view/clipboard_state.h"
@@ -25,7 +26,12 @@ struct FormatName {
     UINT (*format)();
     int textId;
     bool needsText;  // only where text can go
+    bool (*offered)(UINT format);
 };
+
+bool OnClipboard(UINT format) { return HasClipboardFormat(format); }
+// The OLE clipboard offers an object the document can embed.
+bool ObjectOffered(UINT) { return CanPasteObject(nullptr, 0) != 0; }
 
 UINT ProgramFormat() { return ProgramClipboardFormat(); }
 UINT RtfFormat() { return RtfClipboardFormat(); }
@@ -36,13 +42,15 @@ UINT DrawingFormat() { return RegisterClipboardFormatName("Office Drawing Shape 
 UINT DibFormat() { return CF_DIB; }
 UINT BitmapFormat() { return CF_BITMAP; }
 UINT MetafileFormat() { return CF_METAFILEPICT; }
+UINT ObjectFormat() { return OleClipboardFormat(); }
 
-// In the order a paste prefers them. An OLE object (16391) would come
-// after the text formats; the program has no OLE clipboard to offer one.
+// In the order a paste prefers them.
 const FormatName kFormatNames[] = {
-    {ProgramFormat, 16385, false},     {RtfFormat, 16393, true},  {HtmlFormat, 16394, true},
-    {UnicodeTextFormat, 16387, true},  {TextFormat, 16386, true}, {DrawingFormat, 16395, false},
-    {DibFormat, 16388, false},         {BitmapFormat, 16389, false}, {MetafileFormat, 16390, false},
+    {ProgramFormat, 16385, false, OnClipboard},     {RtfFormat, 16393, true, OnClipboard},
+    {HtmlFormat, 16394, true, OnClipboard},         {UnicodeTextFormat, 16387, true, OnClipboard},
+    {TextFormat, 16386, true, OnClipboard},         {ObjectFormat, 16391, false, ObjectOffered},
+    {DrawingFormat, 16395, false, OnClipboard},     {DibFormat, 16388, false, OnClipboard},
+    {BitmapFormat, 16389, false, OnClipboard},      {MetafileFormat, 16390, false, OnClipboard},
 };
 
 bool HasTextCursor(const View* view) {
@@ -103,7 +111,7 @@ int ListPasteFormats(View* view, UINT* formats, int* textIds) {
     const bool text = HasTextCursor(view);
     for (const FormatName& f : kFormatNames) {
         const UINT format = f.format();
-        if (!format || (f.needsText && !text) || !HasClipboardFormat(format)) continue;
+        if (!format || (f.needsText && !text) || !f.offered(format)) continue;
         if (n >= kMaxPasteFormats) break;
         formats[n] = format;
         textIds[n] = f.textId;

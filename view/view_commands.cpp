@@ -200,6 +200,7 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(7764, 0, 8, 1, Overwrite),        R(7127, 0xB07, 3, 0, NotBuilt),
     // Cut, paste, delete, the character-format switches and boxes.
     R(5701, 0x1AE0, 11, 1, ClipCommandCut),  R(5703, 0xE0, 11, 0, ClipCommandPaste),
+    R(5704, 0xE0, 11, 0, ClipCommandPasteSpecial),
     R(5705, 0x1AE0, 11, 2, ClipCommandDelete),
     R(5903, 0xC0, 11, 7, ClipCommandToggleFormat),   R(5904, 0xC0, 11, 10, ClipCommandToggleFormat),
     R(5905, 0xC0, 11, 8, ClipCommandToggleFormat),   R(5014, 0xC0, 11, 9, ClipCommandToggleFormat),

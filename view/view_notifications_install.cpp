@@ -6,7 +6,7 @@
 #include "layout/field_text_position.h"
 #include "layout/paint_snap.h"
 #include "layout/view_refresh.h"
-#include "ole/ole_site_least.h"
+#include "ole/document_ole.h"
 #include "view/clipboard_state.h"
 #include "view/frame_chain.h"
 #include "view/header_footer_frame.h"
@@ -52,5 +52,5 @@ void InstallViewNotifications() {
     n.broadcastStripCommand = BroadcastStripCommand;
     n.clipboardState = GetClipboardState;
     n.copyHyperlinkToDocument = CopyHyperlinkToDocument;
-    n.removeOleObject = RemoveOleObject;
+    n.removeOleObject = RemoveDocumentOleObject;
 }

@@ -21,6 +21,7 @@
 #include "drawing/render/line_paint.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
+#include "officedrawing/blip_store.h"
 #include "officedrawing/drawing_records_least.h"
 #include "pictures/picture_record.h"
 #include "view/frame_chain.h"
@@ -230,6 +231,22 @@ void NumberTextBox(DrawingState* s, ShapeRecord* shape) {
     if (shape->textBox == 0) shape->textBox = ++s->textBoxesCounted[s->header ? 1 : 0];
 }
 
+// Pictures of the store that lie in the main stream, copied in pieces and
+// held to the stream.
+int CopyFromMainStream(uint32_t offset, uint32_t size, MemoryWriter* writer, void* user) {
+    CompoundStream* main = static_cast<WordImporter*>(user)->wordDocumentStream;
+    if (!writer || !main || uint64_t(offset) + size > main->GetSize()) return 0;
+    uint8_t chunk[4096];
+    for (uint32_t done = 0; done < size;) {
+        const uint32_t n = size - done < sizeof chunk ? size - done : uint32_t(sizeof chunk);
+        if (main->Seek(int32_t(offset + done), 0) != int32_t(offset + done) || main->Read(chunk, n) != n ||
+            !writer->Write(chunk, int32_t(n)))
+            return 0;
+        done += n;
+    }
+    return 1;
+}
+
 // The picture of store entry pib: in the entry, or at its delay offset in
 // the main stream.
 PictureRecord* StorePicture(DrawingState* s, uint32_t pib) {
@@ -238,24 +255,8 @@ PictureRecord* StorePicture(DrawingState* s, uint32_t pib) {
     if (known != s->pictures.end()) return known->second;
     const auto& entry = s->store[pib - 1];
     MemoryReader reader(entry.first, int32_t(entry.second.length));
-    BlipPicture blip;
-    uint32_t delay = 0, size = 0;
-    PictureRecord* picture = nullptr;
-    bool read = ReadStoreEntryBlip(&reader, entry.second, &blip, &delay, &size) != 0;
-    CompoundStream* main = s->im->wordDocumentStream;
-    if (!read && main && size >= 8 && size <= kMaxDrawingBytes && uint64_t(delay) + size <= main->GetSize()) {
-        std::vector<uint8_t> bytes(size);
-        if (main->Seek(int32_t(delay), 0) == int32_t(delay) && main->Read(bytes.data(), size) == size) {
-            MemoryReader delayed(bytes.data(), int32_t(size));
-            DrawingRecordHeader h;
-            read = ReadDrawingRecordHeader(&delayed, &h) && ReadBlipRecord(&delayed, h, &blip);
-        }
-    }
-    if (read) {
-        if (blip.kind == kKindPct) picture = MakeMacPicturePlaceholder();
-        else if (!blip.bytes.empty())
-            picture = CreatePictureRecord(blip.bytes.data(), int32_t(blip.bytes.size()), blip.kind, nullptr);
-    }
+    int damaged = 0;
+    PictureRecord* picture = WordStorePicture(ReadStoreEntryPicture(&reader, CopyFromMainStream, s->im, &damaged));
     s->pictures[pib] = picture;
     return picture;
 }

@@ -73,18 +73,24 @@ int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind) 
     PictureHeader picf;
     const bool found = ReadHeader(im, chp, &picf);
     if (picf.mm == 0) return 1;  // no picture
-    if (im->pendingObject.ole2 && im->pendingObject.objectId != -1) {
+    // The result picture of an EMBED field shows the field's object.
+    const bool embedded = im->pendingObject.ole2 && im->pendingObject.objectId != -1;
+    const int32_t objectId = im->pendingObject.objectId;
+    if (embedded) {
         im->pendingObject.ole2 = 0;
         im->pendingObject.consumed = 1;
     }
     PictureRecord* picture = found ? ReadWordPicture(im, uint32_t(chp->fcPic), picf) : nullptr;
     const uint32_t at = uint32_t(chp->fcPic);
-    const int result = AppendPictureItem(im, picf, picture, found ? &at : nullptr);
+    DrawingInlineObject* item = nullptr;
+    const int result = AppendPictureItem(im, picf, picture, found ? &at : nullptr, &item);
+    if (embedded && item && item->drawObject) KeepObjectStorage(im, objectId, item);
     if (picture && picture->GetRefCount() == 0) DestroyPictureRecord(picture);  // no frame took it
     return result;
 }
 
-int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord* picture, const uint32_t* headerAt) {
+int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord* picture, const uint32_t* headerAt,
+                      DrawingInlineObject** made) {
     const int32_t width = Units(picf.dxaGoal) - Units(picf.dxaCropLeft) - Units(picf.dxaCropRight);
     const int32_t height = Units(picf.dyaGoal) - Units(picf.dyaCropTop) - Units(picf.dyaCropBottom);
     const int16_t outside[4] = {Outside(picf.dxaCropLeft, picf.mx), Outside(picf.dyaCropTop, picf.my),
@@ -95,6 +101,7 @@ int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord
     // A header that holds a shape without a picture shows the shape.
     if (!picture && headerAt) item->drawObject = ReadWordPictureShape(im, *headerAt, picf, item->width, item->height);
     if (!item->drawObject) item->drawObject = MakeWordPictureFrame(picf, picture, item->width, item->height, im->version);
+    if (made) *made = item;
     return 1;
 }
 

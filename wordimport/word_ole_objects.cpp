@@ -1,12 +1,22 @@
 #include "wordimport/word_ole_objects.h"
 
+#include <windows.h>
+#include <ole2.h>
+
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "base/byte_order.h"
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
+#include "base/compound_storage.h"
+#include "base/file_layer.h"
 #include "base/int_math.h"
+#include "base/files_by_name.h"
+#include "base/paths.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/ole_object_hooks.h"
 #include "pictures/picture_record.h"
 #include "wordformat/word_metafiles.h"
 #include "wordformat/word_picture_header.h"
@@ -48,7 +58,46 @@ void PlaceableFor(int32_t xExt, int32_t yExt, uint8_t out[22]) {
 
 int16_t Clamp16(int64_t v) { return int16_t(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
+constexpr uint32_t kSiteContentsBytes = 512;
+constexpr DWORD kChildMode = STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
+constexpr uint32_t kObjInfoLink = 0x10;
+constexpr uint32_t kObjInfoIcon = 0x40;
+
+// The site storage names of one import: "_" and a counter that starts at
+// the time of the import's first object.
+struct ObjectCounter {
+    const WordImporter* importer = nullptr;
+    int32_t next = 0;
+};
+ObjectCounter gObjectCounter;
+
+int32_t NextObjectNumber(const WordImporter* im) {
+    if (gObjectCounter.importer != im) {
+        gObjectCounter.importer = im;
+        gObjectCounter.next = int32_t(std::time(nullptr));
+    }
+    return gObjectCounter.next++;
+}
+
 }  // namespace
+
+void KeepObjectStorage(WordImporter* im, int32_t objectId, DrawingInlineObject* item) {
+    wchar_t name[24];
+    swprintf(name, 24, L"_%d", int(NextObjectNumber(im)));
+    wchar_t temp[MAX_PATH + 1];
+    FileObject* file = ExtractObjectStorageForSite(im, objectId, name, temp);
+    if (!file) return;
+    const std::vector<uint8_t> info = ReadObjectStream(im, objectId, L"\x0003ObjInfo");
+    const uint32_t flags = info.size() >= 4 ? LoadU32(info.data()) : 0;
+    OleObjectHooks& ole = GetOleObjectHooks();
+    OleObjectSite* site = ole.createSite(im->document, file, name, (flags & kObjInfoLink) ? OLEUPDATE_ALWAYS : 0,
+                                         (flags & kObjInfoIcon) ? 1 : 0, item->width, item->height);
+    FileClose(file);
+    RemoveFile(temp);
+    if (!site) return;
+    ole.setSiteData(site, item->drawObject);
+    ole.setExtent(im->document, site, MulDivRound(item->width, 2540, 1200), MulDivRound(item->height, 2540, 1200));
+}
 
 PictureRecord* ReadObjectPresentation(WordImporter* im, int32_t objectId, PictureHeader* picf) {
     ResetPictureHeader(picf, im->version);
@@ -96,6 +145,42 @@ PictureRecord* ReadObjectPresentation(WordImporter* im, int32_t objectId, Pictur
     return picture;
 }
 
+FileObject* ExtractObjectStorageForSite(WordImporter* im, int32_t objectId, const wchar_t* name, wchar_t* tempName) {
+    tempName[0] = 0;
+    if (!im->storage) return nullptr;
+    wchar_t id[24];
+    swprintf(id, 24, L"_%d", int(objectId));
+    CompoundDirEntry* entry = im->storage->FindEntry(id, L"/ObjectPool/");
+    if (!entry || entry->type != kEntryStorage || !MakeTempFileName(L"ole", tempName)) return nullptr;
+    FileObject* file = FileOpen(tempName, L"ws");
+    bool ok = file && file->storage && file->stream;
+    if (ok) {
+        ULARGE_INTEGER size;
+        size.QuadPart = kSiteContentsBytes;
+        ok = SUCCEEDED(file->stream->SetSize(size));
+    }
+    IStorage* pool = nullptr;
+    IStorage* copy = nullptr;
+    if (ok) ok = SUCCEEDED(file->storage->CreateStorage(L"ObjectPool", STGM_CREATE | kChildMode, 0, 0, &pool));
+    if (ok) ok = SUCCEEDED(pool->CreateStorage(name, STGM_CREATE | kChildMode, 0, 0, &copy));
+    if (ok) {
+        // Our own reader walks the Word file; the system only receives the copy.
+        StorageRef* from = StorageRef::Make();
+        ok = from->Attach(entry) && SUCCEEDED(from->CopyToSystemStorage(0, nullptr, nullptr, copy));
+        from->Release();
+    }
+    if (copy) copy->Release();
+    if (pool) pool->Release();
+    if (ok) ok = FileCommit(file) == 0;
+    if (!ok) {
+        if (file) FileClose(file);
+        RemoveFile(tempName);
+        tempName[0] = 0;
+        return nullptr;
+    }
+    return file;
+}
+
 int ImportOleObject(WordImporter* im, const Chp* chp, uint32_t, int) {
     if (!chp || chp->fcPic == 0 || chp->fcPic == -1) return 1;
     PictureHeader picf;
@@ -106,7 +191,9 @@ int ImportOleObject(WordImporter* im, const Chp* chp, uint32_t, int) {
         picf.dyaGoal = kDefaultGoalHeight;
         picf.mx = picf.my = 1000;
     }
-    const int result = AppendPictureItem(im, picf, picture);
+    DrawingInlineObject* item = nullptr;
+    const int result = AppendPictureItem(im, picf, picture, nullptr, &item);
     if (picture && picture->GetRefCount() == 0) DestroyPictureRecord(picture);  // no frame took it
+    if (item && item->drawObject) KeepObjectStorage(im, chp->fcPic, item);
     return result;
 }

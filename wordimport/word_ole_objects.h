@@ -1,11 +1,14 @@
 // Embedded objects of Word documents (the picture character with fOle2,
 // whose picture location names the object's storage in the object pool).
-// No object server runs here: each object shows its stored presentation
-// picture in a picture frame of the object's size.
+// Each object shows its stored presentation picture in a picture frame of
+// the object's size, and its storage goes into the document's OLE
+// container (no server is started for it).
 #pragma once
 #include <cstdint>
 
 class PictureRecord;
+struct DrawingInlineObject;
+struct FileObject;
 class WordImporter;
 struct Chp;
 struct PictureHeader;
@@ -20,4 +23,12 @@ PictureRecord* ReadObjectPresentation(WordImporter* im, int32_t objectId, Pictur
 // picture in a frame (null: an empty frame, or the shape the header at
 // headerAt of the Data stream holds in its place); 1, or 0 without memory.
 int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord* picture,
-                      const uint32_t* headerAt = nullptr);
+                      const uint32_t* headerAt = nullptr, DrawingInlineObject** made = nullptr);
+// The storage of object `objectId` goes into the document's OLE container,
+// the item's frame (which shows the object's picture) its owner; an object
+// whose storage cannot be copied keeps its picture only.
+void KeepObjectStorage(WordImporter* im, int32_t objectId, DrawingInlineObject* item);
+// The object's storage as a compound file of its own under a temporary
+// name (its root holding an empty "CONTENTS" stream of 512 bytes and the
+// copy as "ObjectPool/<name>"); the open file, or null (nothing is left).
+FileObject* ExtractObjectStorageForSite(WordImporter* im, int32_t objectId, const wchar_t* name, wchar_t* tempName);

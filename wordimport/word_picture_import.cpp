@@ -13,6 +13,7 @@
 #include "shapes/shape_factory.h"
 #include "wordimport/word_drawing_import.h"
 #include "graphics/device_context.h"
+#include "officedrawing/blip_store.h"
 #include "officedrawing/drawing_records_least.h"
 #include "pictures/picture_record.h"
 #include "wordformat/word_colour_convert.h"
@@ -52,11 +53,6 @@ void BuildPlaceableHeader(const PictureHeader& picf, uint8_t out[22]) {
     PutU16(out + 20, sum);
 }
 
-PictureRecord* FromBlip(BlipPicture& blip) {
-    if (blip.kind == kKindPct) return MakeMacPicturePlaceholder();
-    if (blip.bytes.empty()) return nullptr;
-    return CreatePictureRecord(blip.bytes.data(), int32_t(blip.bytes.size()), blip.kind, nullptr);
-}
 
 // The first store entry's picture among the drawing records after the header.
 PictureRecord* ReadDrawnPicture(const uint8_t* data, uint32_t size, int16_t mm) {
@@ -68,10 +64,11 @@ PictureRecord* ReadDrawnPicture(const uint8_t* data, uint32_t size, int16_t mm) 
     }
     DrawingRecordHeader entry;
     while (FindDrawingRecord(&reader, kDrawingStoreEntry, &entry)) {
-        BlipPicture blip;
-        uint32_t delay = 0, delaySize = 0;
-        if (ReadStoreEntryBlip(&reader, entry, &blip, &delay, &delaySize))
-            if (PictureRecord* picture = FromBlip(blip)) return picture;
+        MemoryReader body(reader.CurrentAddress(), int32_t(entry.length));
+        reader.Seek(reader.GetPosition() + int32_t(entry.length));
+        int damaged = 0;
+        if (PictureRecord* picture = WordStorePicture(ReadStoreEntryPicture(&body, nullptr, nullptr, &damaged)))
+            return picture;
     }
     return nullptr;
 }
@@ -87,6 +84,13 @@ PictureRecord* ReadLinkedFile(const uint8_t* data, uint32_t size) {
 }
 
 }  // namespace
+
+PictureRecord* WordStorePicture(PictureRecord* picture) {
+    if (!picture || picture->kind != kKindPct) return picture;
+    // Macintosh pictures are not drawn: their placeholder stands in.
+    DestroyPictureRecord(picture);
+    return MakeMacPicturePlaceholder();
+}
 
 PictureRecord* MakeMacPicturePlaceholder() {
     uint8_t bytes[kMacPicturePlaceholderSize];

@@ -35,3 +35,7 @@ DrawObject* MakeWordPictureFrame(const PictureHeader& picf, PictureRecord* pictu
 void SetWordFrameOutline(DrawObject* object, unsigned long colour, int32_t width);
 // The picture of a Mac picture (shown as the placeholder metafile).
 PictureRecord* MakeMacPicturePlaceholder();
+// A picture read from a drawing's picture store as the Word import shows
+// it: a Macintosh picture becomes its placeholder (the one passed in is
+// freed). None stays none.
+PictureRecord* WordStorePicture(PictureRecord* picture);

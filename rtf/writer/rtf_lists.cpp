@@ -209,7 +209,7 @@ int WriteLevel(RtfWriter* w, const NumberingDef* def, const ListLevel* level) {
         set = doc->attributeSets.items[def->attributeSet];
     else
         InitCharAttributeSet(&set);
-    if (nfc == 23 && def->type != 4) set.fields[0] = int16_t(FindOrAddFont(doc, L"Wingdings"));
+    if (nfc == 23 && def->type != 4) set.fields[kSetWesternFont] = int16_t(FindOrAddFont(doc, L"Wingdings"));
     if (WriteRtfLevelCharFormat(w, &set)) return 1;
     if (WriteRtfWordValue(w, kFi, -RtfTwips(def->indent))) return 1;
     if (level) {

@@ -64,7 +64,7 @@ int LevelOf(const RtfWriter* w, const ParaFormat& p) {
 // The set is for a hidden label: its size field is 0.
 bool HiddenLabel(const RtfWriter* w, const NumberingDef* def) {
     const CharAttributeSet* set = AttributeSetAt(w, def->attributeSet);
-    return set && set->fields[1] == 0;
+    return set && set->fields[kSetWesternSize] == 0;
 }
 
 
@@ -143,8 +143,8 @@ int WriteRtfNumberingLabel(RtfWriter* w, int charFormat, int definition, int lis
     int font;
     int halfPoints;
     if (def->type == 4 || def->type == 10) {
-        const int face = set && set->fields[0] != kNotSet16 ? set->fields[0] : plain.westernFont;
-        const int size = set && set->fields[1] != kNotSet16 ? set->fields[1] : plain.westernSize;
+        const int face = set && set->fields[kSetWesternFont] != kNotSet16 ? set->fields[kSetWesternFont] : plain.westernFont;
+        const int size = set && set->fields[kSetWesternSize] != kNotSet16 ? set->fields[kSetWesternSize] : plain.westernSize;
         font = FindRtfFontEntry(w, face, 0, 1, nullptr);
         halfPoints = RtfTwips(size) / 10;
     } else {

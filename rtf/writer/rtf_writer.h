@@ -30,6 +30,10 @@ class PictureFrameObject;
 // file is left at `path`). Mode 0 writes RTF, 2 the Pocket Word form.
 int ExportRtf(Document* doc, const wchar_t* path, int32_t mode);
 
+// Fields of a character attribute set, which follow the character format's
+// own order (field 0 is the character style).
+constexpr int kSetWesternFont = 1, kSetWesternSize = 2;
+
 // Positions in the RTF word list (language list 15015).
 namespace rtfkw {
 constexpr int kStar = 0, kAb = 1, kAf = 9, kAfs = 10, kAi = 13, kAlang = 14, kAlt = 15, kAnsi = 17, kAnsicpg = 18;

@@ -77,3 +77,44 @@ TEST(RefCounted, SnapshotsAndDestroy) {
     EXPECT_EQ(none.items, nullptr);
     FreeObjectListSnapshot(&none);
 }
+
+TEST(RefCounted, ListsSpliceAndReplaceInPlace) {
+    destroyed = 0;
+    ObjectList list, other;
+    auto* m = new Counted('M');
+    auto* z = new Counted('Z');
+    AppendToObjectList(&list, m, 0);
+    AppendToObjectList(&list, z, 0);
+    for (char c : {'A', 'B', 'C'}) AppendToObjectList(&other, new Counted(c), 0);
+    auto names = [](const ObjectList* l) {
+        ObjectListSnapshot s;
+        TakeObjectListSnapshot(&s, l, 0);
+        std::string out = Names(&s);
+        FreeObjectListSnapshot(&s);
+        return out;
+    };
+    // Each lands directly behind the member, so they stand reversed.
+    ASSERT_EQ(InsertListIntoObjectList(&list, m, &other), 1);
+    EXPECT_EQ(names(&list), "MCBAZ");
+    EXPECT_EQ(list.count, 5);
+    EXPECT_EQ(names(&other), "ABC");
+    EXPECT_EQ(other.head->object->GetRefCount(), 2);
+    auto* stranger = new Counted('S');
+    EXPECT_EQ(InsertListIntoObjectList(&list, stranger, &other), 0);
+    EXPECT_EQ(list.count, 5);
+    // A list spliced into itself ends.
+    ASSERT_EQ(InsertListIntoObjectList(&other, other.head->object, &other), 1);
+    EXPECT_EQ(other.count, 6);
+
+    // Replacing: the old object loses the list's reference, the new one gains it.
+    EXPECT_EQ(ReplaceInObjectList(&list, z, stranger), 1);
+    EXPECT_EQ(names(&list), "MCBAS");
+    EXPECT_EQ(destroyed, 1);  // Z had no other owner
+    EXPECT_EQ(stranger->GetRefCount(), 1);
+    EXPECT_EQ(ReplaceInObjectList(&list, m, m), 1);
+    EXPECT_EQ(m->GetRefCount(), 1);
+    EXPECT_EQ(ReplaceInObjectList(&list, z, m), 0);
+    list.Destroy();
+    other.Destroy();
+    EXPECT_EQ(destroyed, 6);
+}

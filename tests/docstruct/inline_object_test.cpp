@@ -11,7 +11,8 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "ole/ole_site_least.h"
+#include "ole/document_ole.h"
+#include "ole/ole_object_site.h"
 #include "tests/docstruct/table_test_support.h"
 #include "tests/support/docmodel_fixtures.h"
 
@@ -55,8 +56,12 @@ InlineObject* MakeObject(Document* doc, int type) {
         }
         case kObjectOle: {
             auto* o = static_cast<OleInlineObject*>(NewInlineObject(doc, type, 0, 0));
-            o->site = NewOleObjectSite(doc);
-            SetObjectSiteData(o->site, o);
+            // A site without an object in the document's container.
+            if (OleContainer* c = GetDocumentOleContainer(doc)) {
+                o->site = static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite)));
+                LinkObjectSite(c, o->site);
+                SetObjectSiteData(o->site, o);
+            }
             return o;
         }
         case kObjectGroup: {

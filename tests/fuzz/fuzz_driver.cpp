@@ -123,7 +123,11 @@ std::vector<std::wstring> SeedsOf(const FuzzStage& stage, const std::wstring& na
         std::vector<std::wstring> files;
         for (const std::wstring& f : FilesOf(nativeFolder)) {
             const bool contents = f.find(L"\\contents_") != std::wstring::npos;
-            if ((folder == "@native" && !contents) || (folder == "@contents" && contents)) files.push_back(f);
+            const bool odfXml = f.find(L"\\odfxml_") != std::wstring::npos;
+            if (f.size() > 4 && f.compare(f.size() - 4, 4, L".odt") == 0) continue;  // a case's package
+            if ((folder == "@native" && !contents && !odfXml) || (folder == "@contents" && contents) ||
+                (folder == "@odfxml" && odfXml))
+                files.push_back(f);
         }
         if (folder[0] != '@') files = FilesOf(CorpusPath(Wide(folder).c_str()));
         seeds.insert(seeds.end(), files.begin(), files.end());
@@ -136,6 +140,7 @@ void WriteGeneratedSeeds(const std::wstring& folder) {
     std::vector<std::wstring> compound = FilesOf(CorpusPath(L"doc"));
     for (const std::wstring& f : FilesOf(CorpusPath(L"ole"))) compound.push_back(f);
     WriteContentsSeeds(folder, compound);
+    WriteOdfXmlSeeds(folder);
 }
 
 struct CaseBytes {

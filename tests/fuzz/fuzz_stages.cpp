@@ -14,6 +14,7 @@
 #include "docmodel/story.h"
 #include "graphics/device_context.h"
 #include "graphics/metafile.h"
+#include "htmlodf/odf_zip.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
 #include "nativefmt/file_detect.h"
@@ -25,6 +26,8 @@
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/zip_package.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -197,6 +200,24 @@ std::string LoadAsType(const std::wstring& path, int32_t type) {
 std::string RunHtml(const std::wstring& path) { return LoadAsType(path, kTypeHtml); }
 std::string RunOpenDocument(const std::wstring& path) { return LoadAsType(path, kTypeOpenDocument); }
 
+// A damaged XML member packed as the package's content (or styles) and
+// read as a text package.
+std::string RunOpenDocumentXml(const std::wstring& path) {
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    // Cases are named by their run, not their seed: the root says which member it was.
+    const std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 4096));
+    const bool styles = head.find("document-styles") != std::string::npos;
+    const std::wstring package = path + L".odt";
+    std::vector<ZipMember> members = {{"mimetype", "application/vnd.oasis.opendocument.text", 0},
+                                      {styles ? "styles.xml" : "content.xml", std::string(bytes.begin(), bytes.end())}};
+    if (styles) members.push_back({"content.xml", "<office:document-content><office:body><office:text><text:p>x"
+                                                  "</text:p></office:text></office:body></office:document-content>"});
+    if (!WriteZipPackage(package, members)) return "package not written";
+    std::string result = LoadAsType(package, kTypeOpenDocument);
+    DeleteFileW(package.c_str());
+    return result;
+}
+
 // Reading, playing at no turn and at a quarter turn, and rendering into a
 // bitmap, as pictures in documents and on the clipboard are.
 std::string RunMetafilePlayer(const std::wstring& path) {
@@ -242,6 +263,8 @@ std::string RunPictureCodec(const std::wstring& path) {
 
 }  // namespace
 
+std::string RunOfficeDrawing(const std::wstring& path);  // fuzz_stage_officedrawing.cpp
+
 const std::vector<FuzzStage>& FuzzStages() {
     static const std::vector<FuzzStage> stages = {
         {"detect", "doc;doc95;doc-other;dot;ole;pwd;pwi;rtf;wmf;@native", RunDetection},
@@ -254,6 +277,7 @@ const std::vector<FuzzStage>& FuzzStages() {
         {"render", "doc;doc95;dot;rtf;pwd;pwi;txt;@native", RunRender},
         {"html", "html;html/pages", RunHtml},
         {"odf", "odt;ott;sxw;stw", RunOpenDocument},
+        {"odfxml", "@odfxml", RunOpenDocumentXml},
         {"metafile", "wmf", RunMetafilePlayer},
         {"bmp", "bmp", RunPictureCodec<BmpCodec>},
         {"gif", "gif", RunPictureCodec<GifCodec>},
@@ -265,6 +289,7 @@ const std::vector<FuzzStage>& FuzzStages() {
         {"pcd", "pcd", RunPictureCodec<PhotoCdCodec>},
         {"miscraster", "iff;ras;pnm;xbm;ximg", RunPictureCodec<MiscRasterCodec>},
         {"metafilecodec", "wmf;emf", RunPictureCodec<MetafileCodec>},
+        {"officedrawing", "doc;dot", RunOfficeDrawing},
     };
     return stages;
 }
@@ -294,6 +319,34 @@ std::vector<std::wstring> WriteNativeSeeds(const std::wstring& folder) {
         bool ok = FileWrite(plain.data(), 1, int32_t(plain.size()), f) == int32_t(plain.size()) && FileCommit(f) == 0;
         FileClose(f);
         if (ok) written.push_back(wrappedPath);
+    }
+    return written;
+}
+
+std::vector<std::wstring> WriteOdfXmlSeeds(const std::wstring& folder) {
+    std::vector<std::wstring> written;
+    const char* const members[] = {"content.xml", "styles.xml", nullptr};
+    const std::wstring unpacked = folder + L"\\odfxml_unpacked";
+    for (const wchar_t* kind : {L"odt", L"ott", L"sxw", L"stw"}) {
+        const std::wstring corpus = CorpusPath(kind);
+        WIN32_FIND_DATAW fd;
+        HANDLE find = FindFirstFileW((corpus + L"\\*").c_str(), &fd);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            CreateDirectoryW(unpacked.c_str(), nullptr);
+            if (ExtractZipArchive((corpus + L"\\" + fd.cFileName).c_str(), unpacked.c_str(), members)) {
+                for (const wchar_t* member : {L"content", L"styles"}) {
+                    const std::wstring from = unpacked + L"\\" + member + L".xml";
+                    const std::wstring to = folder + L"\\odfxml_" + member + L"_" + fd.cFileName + L".xml";
+                    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) written.push_back(to);
+                }
+            }
+            DeleteFileW((unpacked + L"\\content.xml").c_str());
+            DeleteFileW((unpacked + L"\\styles.xml").c_str());
+            RemoveDirectoryW(unpacked.c_str());
+        } while (FindNextFileW(find, &fd));
+        FindClose(find);
     }
     return written;
 }

@@ -23,6 +23,11 @@ const FuzzStage* FindFuzzStage(const std::string& name);
 // The generated seeds of "@native", written into the folder given.
 std::vector<std::wstring> WriteNativeSeeds(const std::wstring& folder);
 
+// The generated seeds of "@odfxml": the XML members of the corpus's text
+// packages, each a file of its own ("odfxml_content_*", "odfxml_styles_*"),
+// so that the mutations reach the XML and not only the package around it.
+std::vector<std::wstring> WriteOdfXmlSeeds(const std::wstring& folder);
+
 // The generated seeds of "@contents": each compound file rewritten with a
 // "CONTENTS" stream beside its own streams.
 std::vector<std::wstring> WriteContentsSeeds(const std::wstring& folder, const std::vector<std::wstring>& compoundFiles);

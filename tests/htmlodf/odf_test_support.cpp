@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include "minizip/zip.h"
-// After zip.h: it needs the file-function types.
-#include "minizip/iowin32.h"
 #include "nativefmt/load_dispatch.h"
 
 namespace {
@@ -30,26 +27,6 @@ const char* const kStylesHead =
     "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\">";
 
 }  // namespace
-
-bool WriteZipPackage(const std::wstring& path, const std::vector<ZipMember>& members) {
-    zlib_filefunc64_def functions;
-    fill_win32_filefunc64W(&functions);
-    zipFile zip = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
-    if (!zip) return false;
-    bool ok = true;
-    for (const ZipMember& m : members) {
-        zip_fileinfo info{};
-        info.dosDate = 0x5CA16000;  // 2026-05-01 12:00
-        if (zipOpenNewFileInZip(zip, m.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, m.level ? Z_DEFLATED : 0,
-                                m.level) != ZIP_OK) {
-            ok = false;
-            break;
-        }
-        if (!m.data.empty()) ok = zipWriteInFileInZip(zip, m.data.data(), unsigned(m.data.size())) == ZIP_OK && ok;
-        ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
-    }
-    return zipClose(zip, nullptr) == ZIP_OK && ok;
-}
 
 std::vector<ZipMember> OdfPackage(const std::string& content, const std::string& styles, const std::string& meta) {
     std::vector<ZipMember> members = {{"mimetype", "application/vnd.oasis.opendocument.text", 0}};

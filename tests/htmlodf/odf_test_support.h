@@ -6,15 +6,8 @@
 #include <vector>
 
 #include "tests/htmlodf/html_test_support.h"
+#include "tests/support/zip_package.h"
 
-struct ZipMember {
-    std::string name;
-    std::string data;
-    int level = 6;  // deflate level, 0 stored
-};
-
-// Writes a zip package; false when it could not be written.
-bool WriteZipPackage(const std::wstring& path, const std::vector<ZipMember>& members);
 
 // A text package of the given member texts (empty texts are left out).
 std::vector<ZipMember> OdfPackage(const std::string& content, const std::string& styles = "",

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "docmodel/border_format.h"
+#include "docmodel/copy_between_documents.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/editing_view.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
@@ -187,6 +190,15 @@ std::string ParaDifference(Document* a, const ParaFormat& x, Document* b, const 
 
 // The label a numbered paragraph shows: "bullet" or the number's text,
 // whether a list style or a numbering of its own gives it.
+// A bullet by its kind, and by its character where the kind is its own.
+std::wstring BulletOf(const NumberingDef* def) {
+    std::wstring s = L"bullet " + std::to_wstring(def->type);
+    // A symbol font's private-use form is its byte.
+    const int c = def->character >= 0xF020 && def->character <= 0xF0FF ? def->character & 0xFF : def->character;
+    if (def->type == 4) s += L" " + std::to_wstring(c);
+    return s;
+}
+
 std::wstring LabelOf(Document* doc, Story* story, Paragraph* p) {
     const ParaFormat* f = GetParagraphFormat(doc, p);
     wchar_t label[kListLabelCapacity] = L"";
@@ -195,13 +207,13 @@ std::wstring LabelOf(Document* doc, Story* story, Paragraph* p) {
         if (level < 1 || level > kListLevelCount) return L"";
         const NumberingDef* def = GetNumberingDef(doc, style->levels[level - 1].definition);
         if (def->type <= 1) return L"";
-        if (def->type != kNumberingNumbered) return L"bullet";
+        if (def->type != kNumberingNumbered) return BulletOf(def);
         ComputeListNumbers(doc, story, p, label, kListLabelCapacity);
         return label;
     }
     const NumberingDef* def = GetNumberingDef(doc, f->numberingDef);
     if (f->numberingDef <= 0 || def->type <= 1 || def->type == kNumberingSwitchedOff) return L"";
-    if (def->type != kNumberingNumbered) return L"bullet";
+    if (def->type != kNumberingNumbered) return BulletOf(def);
     FormatNumberingText(def, p->listNumber, label, 64);
     return label;
 }
@@ -462,7 +474,7 @@ protected:
 
 const char* kHead =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}"
-    "{\\f2\\fmodern Courier New;}}{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green0\\blue255;"
+    "{\\f2\\fmodern Courier New;}{\\f3\\fnil\\fcharset2 Wingdings;}}{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green0\\blue255;"
     "\\red12\\green34\\blue56;\\red255\\green255\\blue0;}";
 
 TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
@@ -507,7 +519,8 @@ TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
         {"old-style numbering",
          "{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li360 alpha\\par"
          "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li360 beta\\par"
-         "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'b7}}\\fi-360\\li360 dot\\par\\pard end"},
+         "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'b7}}\\fi-360\\li360 dot\\par"
+         "\\pard{\\pntext\\'9f\\tab}{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'9f}}\\fi-360\\li360 round\\par\\pard end"},
         {"tables",
          "before\\par\\trowd\\trgaph108\\trleft0\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx2880\\cellx5760\\pard\\intbl a1\\cell "
          "{\\b b1}\\cell\\row\\trowd\\trgaph108\\clvmgf\\cellx2880\\cellx5760\\pard\\intbl a2\\cell b2\\par second\\cell\\row"
@@ -774,6 +787,33 @@ TEST_F(RtfWriterTest, PicturesInTheTextAreWrittenAsPicturesOrTheirLinks) {
     for (size_t i = start; i < bytes.size() && bytes[i] != '}'; ++i)
         if (bytes[i] != '\r' && bytes[i] != '\n') written += bytes[i];
     EXPECT_EQ(hex, written) << "the picture's bytes are the written ones";
+}
+
+TEST_F(RtfWriterTest, ACopyOfParagraphsHoldingAPictureIsWritten) {
+    // The clipboard writes a scratch document made of copied paragraphs:
+    // their drawing objects are clones on the copy's own drawing page.
+    Write(L"pic.bmp", BmpFileBytes(24, 12));
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\field{\\*\\fldinst INCLUDEPICTURE pic.bmp}{\\fldrslt }}b\\par c}", &source), 1);
+    PictureFrameShape* frame = OnlyPictureFrame(source.get());
+    ASSERT_TRUE(frame && frame->picture);
+    frame->kept = 1;
+    RtfDocPtr copy = NewTestDocument();
+    ASSERT_TRUE(copy);
+    Paragraph* last = nullptr;
+    Paragraph* chain = CopyParagraphRange(copy.get(), source.get(), source->body.first, nullptr, &last, kCopyClearOutlineMark);
+    ASSERT_TRUE(chain && last);
+    SpliceNodeChain(&copy->body, nullptr, chain);
+    int offset = 0;
+    ASSERT_TRUE(MergeWithNextParagraph(copy.get(), &copy->body, last, 0, &offset));
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(copy.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), Joined(StoryTexts(&copy->body)));
+    EXPECT_EQ(StoryTexts(&back->body)[0], L"a\xFFFC" L"b");
+    PictureFrameShape* read = OnlyPictureFrame(back.get());
+    ASSERT_TRUE(read && read->picture);
+    EXPECT_EQ(read->picture->width, 24);
 }
 
 TEST_F(RtfWriterTest, LinkToAPathDoublesItsBackslashes) {

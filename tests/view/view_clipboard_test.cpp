@@ -14,6 +14,8 @@
 
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
@@ -449,6 +451,7 @@ struct Content {
     std::vector<std::wstring> texts;
     bool boldAfterX = false;
     int listItems = 0, tables = 0, pictures = 0;
+    std::vector<int> labelKinds;  // the numbering kind of each numbered paragraph
 };
 
 Content Inspect(Document* doc) {
@@ -476,7 +479,17 @@ Content Inspect(Document* doc) {
         if (GetParagraphTable(doc, p)) ++c.tables;
         else c.texts.push_back(s);
         const ParaFormat* pf = GetParagraphFormat(doc, p);
-        if (pf->numberingDef > 0) ++c.listItems;
+        const NumberingDef* def = nullptr;
+        if (const ListStyle* style = pf->listStyle > 0 ? GetUsableListStyle(doc, pf->listStyle) : nullptr) {
+            const int level = ListLevelOf(style, pf);
+            if (level >= 1 && level <= kListLevelCount) def = GetNumberingDef(doc, style->levels[level - 1].definition);
+        } else if (pf->numberingDef > 0) {
+            def = GetNumberingDef(doc, pf->numberingDef);
+        }
+        if (def) {
+            ++c.listItems;
+            c.labelKinds.push_back(def->type);
+        }
     }
     return c;
 }
@@ -484,8 +497,7 @@ Content Inspect(Document* doc) {
 }  // namespace
 
 // A copy of formatted text, a list, a table and a picture, read as "HTML
-// Format" by a second process (and the same without the picture as "Rich
-// Text Format"): the HTML header's offsets point at the page and its body,
+// Format" by a second process and as "Rich Text Format": the HTML header's offsets point at the page and its body,
 // the project's readers read both back to the same text and structure, and
 // pasting the HTML brings the picture back through its temporary file.
 TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
@@ -509,16 +521,11 @@ TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
         ViewWindowFixture f(doc, 600, 400);
         Paragraph* last = doc->body.first;
         while (last->next && last->next->next) last = last->next;
-        // Without the picture's paragraph first: RTF is offered only for
-        // text without drawing objects.
-        SelectText(f.view(), doc->body.first, 0, last, 0);
+        SelectText(f.view(), doc->body.first, 0, last, last->length);
         ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
         ASSERT_TRUE(IsClipboardFormatAvailable(RtfClipboardFormat()));
         rtf = Bytes(ReadFormat(RtfClipboardFormat()));
         rtf = rtf.substr(0, rtf.find('\0'));
-        SelectText(f.view(), doc->body.first, 0, last, last->length);
-        ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
-        EXPECT_FALSE(IsClipboardFormatAvailable(RtfClipboardFormat()));
         got = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheHtmlFormat");
     }
     const std::string html = got.substr(0, got.find('\0'));
@@ -546,10 +553,12 @@ TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
                   (std::vector<std::wstring>{L"Plain xbold it", L"one", L"two"}))
             << name;
         EXPECT_TRUE(c.boldAfterX) << name;
-        if (name[5] == 'h') {
-            EXPECT_EQ(c.listItems, 2) << name;  // the RTF round trip keeps no numbering yet
-        }
+        EXPECT_EQ(c.listItems, 2) << name;
+        EXPECT_EQ(c.labelKinds, source.labelKinds) << name;  // the same bullets
         EXPECT_EQ(c.tables, 1) << name;
+        if (name[5] == 'r') {
+            EXPECT_EQ(c.pictures, 1) << name;  // the written page's pictures are not beside it here
+        }
         FreeDocument(back);
     }
     // The page's own paste: the fragment goes through the reader, the

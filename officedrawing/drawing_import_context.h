@@ -1,0 +1,106 @@
+// The state of one read of an Office Drawing stream and the handlers of its
+// containers. A handler stays pending while its container's bytes have not
+// all been read; the walk over a chain of pending handlers is in
+// FeedContainer.
+#pragma once
+#include <cstdint>
+
+#include "drawing/draw_object.h"
+#include "officedrawing/blip_store.h"
+#include "officedrawing/drawing_reader.h"
+#include "officedrawing/shape_properties.h"
+#include "officedrawing/shape_values.h"
+
+class MemoryReader;
+
+// One record header as read: the first word (version and instance low,
+// type high), the body length and the stream position after the body.
+struct EscherRecordReader {
+    uint32_t firstWord = 0;
+    uint32_t length = 0;
+    int64_t end = 0;
+    bool valid = false;
+
+    // Reads the 8 bytes; invalid and cleared when they cannot be read.
+    int Begin(MemoryReader* stream);
+    uint16_t GetRecordType() const { return uint16_t(firstWord >> 16); }
+    uint16_t GetRecordInstance() const { return uint16_t((firstWord >> 4) & 0xFFF); }
+    uint32_t GetRecordLength() const { return length; }
+};
+
+struct DrawingImportContext {
+    DrawingImportContext();
+    virtual ~DrawingImportContext();
+    DrawingImportContext(const DrawingImportContext&) = delete;
+    DrawingImportContext& operator=(const DrawingImportContext&) = delete;
+
+    // Before a drawing: no root group left over, no last object.
+    void StartPage();
+    // After a drawing: the root group's children onto the page, the
+    // background's fill to the page, the shape-id map emptied.
+    void FinishPage(DrawingPage* page);
+    // The shape-id map holds a reference on each object it names, so that
+    // an abandoned group never leaves it naming a freed object.
+    void MapShape(uint32_t shapeId, DrawObject* object);
+    void ClearShapeMap();
+
+    DrawingContainer* host = nullptr;
+    BlipStore blips;
+    ShapeIdMap shapeIds;
+    ShapeClientRecord* commonObjectData = nullptr;
+    HostItem* pendingTextItem = nullptr;
+    ObjectRenderRecord* presetRender = nullptr;
+    int32_t controlValue = 0;
+    const void* controlData = nullptr;
+    ShapeClientCallback clientCallback = nullptr;
+    void* clientUser = nullptr;
+    ShapePlacementCallback placementCallback = nullptr;
+    void* placementUser = nullptr;
+    DelayedBlipCallback delayedCallback = nullptr;
+    void* delayedUser = nullptr;
+    ShapeRecordCallback recordCallback = nullptr;
+    void* recordUser = nullptr;
+    DrawObject* background = nullptr;
+    DrawGroup* rootGroup = nullptr;
+    DrawObject* lastObject = nullptr;
+    int32_t importMode = 0;
+    // The drawing group's defaults, when it had any.
+    int32_t defaultsRead = 0;
+};
+
+enum class RecordResult { kDone, kFailed, kChild };
+
+class EscherRecordHandler {
+public:
+    EscherRecordHandler(DrawingImportContext* context, uint32_t length) : context(context), remaining(length) {}
+    virtual ~EscherRecordHandler();
+    // The innermost open group: the pending child's, else none.
+    virtual DrawGroup* CurrentGroup();
+    virtual void Finish() {}
+    // One child record: its header, and for a record that is no container
+    // a reader over its whole body. A container child comes back in *child.
+    virtual RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body,
+                                    EscherRecordHandler** child) = 0;
+    // Every open container of the chain, innermost first, finished as if
+    // its bytes had all arrived.
+    void FinishAll();
+
+    DrawingImportContext* context;
+    uint32_t remaining;  // bytes of the body not yet read
+    int64_t mark = 0;    // stream position at which `remaining` held
+    EscherRecordHandler* pending = nullptr;
+};
+
+class CSpgrContainer;
+
+// Feeds the chain of pending handlers in the slot from the stream's
+// position until the chain is complete, the stream ends or a fatal failure.
+// A complete chain is destroyed and the slot emptied. 0 on a failure.
+int FeedContainer(MemoryReader* stream, EscherRecordHandler** slot);
+
+// The handler of a top-level record (drawing group or drawing), or none.
+EscherRecordHandler* MakeTopLevelHandler(DrawingImportContext* context, const EscherRecordReader& header);
+
+// Reads the records of the stream's next `length` bytes into the pending
+// slot's chain (or new top-level handlers); 0 on a failure.
+int ReadEscherChunk(MemoryReader* stream, int32_t length, DrawingImportContext* context, EscherRecordHandler** slot);

@@ -1,0 +1,687 @@
+#include "officedrawing/drawing_reader.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "base/memory.h"
+#include "base/memory_stream.h"
+#include "base/ref_counted.h"
+#include "drawing/host/drawing_host.h"
+#include "officedrawing/drawing_import_context.h"
+#include "officedrawing/shape_objects.h"
+
+namespace {
+
+// Groups and pages as the reader fills them.
+void AddToGroup(DrawGroup* group, DrawObject* object) {
+    group->AddMember(object);
+    object->Release();
+}
+
+void AddToPage(DrawingPage* page, DrawObject* object) { AddDrawingObject(page, object); }
+
+int ReadFixed(MemoryReader* body, uint8_t* out, int32_t n) { return body->Read(out, n); }
+
+// ---- the drawing group ----
+
+class CBstoreContainer : public EscherRecordHandler {
+public:
+    using EscherRecordHandler::EscherRecordHandler;
+    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler**) override {
+        if (header.GetRecordType() != fbt::FBSE) {
+            LogDrawingMessage("ERROR: Unexpected record");
+            return RecordResult::kDone;
+        }
+        if (!body) return RecordResult::kDone;  // an FBSE is no container
+        return ReadBlipStoreEntry(body, &context->blips, context->delayedCallback, context->delayedUser)
+                   ? RecordResult::kDone
+                   : RecordResult::kFailed;
+    }
+};
+
+class CDggContainer : public EscherRecordHandler {
+public:
+    using EscherRecordHandler::EscherRecordHandler;
+    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override {
+        switch (header.GetRecordType()) {
+            case fbt::BStoreContainer:
+                context->blips.Clear();
+                *child = new (std::nothrow) CBstoreContainer(context, header.length);
+                return *child ? RecordResult::kChild : RecordResult::kFailed;
+            case fbt::FDGGBlock: {
+                uint8_t fdgg[16];
+                if (!ReadFixed(body, fdgg, 16)) return RecordResult::kFailed;
+                context->ClearShapeMap();
+                return RecordResult::kDone;
+            }
+            case fbt::FOPT:
+                if (!properties.ReadShapeProperties(body, header.GetRecordInstance())) return RecordResult::kFailed;
+                defaultsPresent = 1;
+                return RecordResult::kDone;
+            case fbt::NativeProperties:
+                if (!properties.ReadNativeProperties(body, header.GetRecordInstance())) return RecordResult::kFailed;
+                defaultsPresent = 1;
+                return RecordResult::kDone;
+            case fbt::Clsid: {
+                uint8_t clsid[16];
+                return ReadFixed(body, clsid, 16) ? RecordResult::kDone : RecordResult::kFailed;
+            }
+            case fbt::SplitMenuColors:
+                return body->Read(nullptr, int32_t(header.GetRecordInstance()) * 4) ? RecordResult::kDone
+                                                                                     : RecordResult::kFailed;
+            default: return RecordResult::kDone;
+        }
+    }
+    void Finish() override {
+        if (!defaultsPresent) return;
+        // A plain text effect carries every attribute record.
+        properties.spt = 24;
+        properties.controlValue = context->controlValue;
+        if (DrawObject* object = ShapePropertiesToObject(&properties, &context->blips)) {
+            // The document's drawing container keeps no default attributes
+            // of its own yet; the defaults were read and are dropped.
+            context->defaultsRead = 1;
+            object->Release();
+        }
+    }
+
+private:
+    ShapePropertySet properties;
+    int32_t defaultsPresent = 0;
+};
+
+// ---- the drawing ----
+
+class CSpgrContainer : public EscherRecordHandler {
+public:
+    CSpgrContainer(DrawingImportContext* context, uint32_t length, CSpgrContainer* parent)
+        : EscherRecordHandler(context, length), parent(parent) {}
+    ~CSpgrContainer() override {
+        if (group) group->Release();
+    }
+    DrawGroup* CurrentGroup() override {
+        DrawGroup* inner = pending ? pending->CurrentGroup() : nullptr;
+        return inner ? inner : group;
+    }
+    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override;
+    void Finish() override {
+        if (!group) return;
+        DrawGroup* placed = group;
+        group = nullptr;
+        if (parent) {
+            if (parent->group) AddToGroup(parent->group, placed);
+            else parent->group = placed;
+        } else {
+            if (context->rootGroup) context->rootGroup->Release();
+            context->rootGroup = placed;
+        }
+    }
+    // Takes the object made for a shape of this container.
+    void Place(DrawObject* object, uint32_t shapeId);
+
+    int32_t fspgr[4] = {0, 0, 0, 0};
+    DrawGroup* group = nullptr;
+    CSpgrContainer* parent;
+};
+
+class CSpContainer : public EscherRecordHandler {
+public:
+    CSpContainer(DrawingImportContext* context, uint32_t length, CSpgrContainer* parent)
+        : EscherRecordHandler(context, length), parent(parent) {
+        properties.controlValue = context->controlValue;
+    }
+    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override;
+    void Finish() override { CreateObject(); }
+    void CreateObject();
+
+    ShapePropertySet properties;
+    CSpgrContainer* parent;
+    int32_t created = 0;
+};
+
+class CSolverContainer : public EscherRecordHandler {
+public:
+    using EscherRecordHandler::EscherRecordHandler;
+    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler**) override {
+        if (!body) return RecordResult::kDone;
+        switch (header.GetRecordType()) {
+            case fbt::ConnectorRule: {
+                uint8_t rule[24];
+                if (!ReadFixed(body, rule, 24)) return RecordResult::kFailed;
+                const uint32_t spidA = LoadU32(rule + 4), spidB = LoadU32(rule + 8), spidC = LoadU32(rule + 12);
+                DrawObject* connector = context->shapeIds.FindObject(spidC);
+                const int32_t type = connector ? connector->GetTypeCode() : 0;
+                if (type >= 13 && type <= 15) {
+                    LogDrawingMessage("Restore connections for 0x%X, 0x%X, 0x%X", spidA, spidB, spidC);
+                    // Connectors are not built yet: their links stay open.
+                    if (!context->shapeIds.FindObject(spidA)) LogDrawingMessage("Not found obj1: %d", int32_t(spidA));
+                    if (!context->shapeIds.FindObject(spidB)) LogDrawingMessage("Not found obj2: %d", int32_t(spidB));
+                } else {
+                    LogDrawingMessage("Connector not found (0x%X)", spidC);
+                }
+                return RecordResult::kDone;
+            }
+            case fbt::ArcRule:
+            case fbt::CalloutRule: {
+                uint8_t rule[8];
+                return ReadFixed(body, rule, 8) ? RecordResult::kDone : RecordResult::kFailed;
+            }
+            default: return RecordResult::kDone;
+        }
+    }
+};
+
+class CDgContainer : public EscherRecordHandler {
+public:
+    using EscherRecordHandler::EscherRecordHandler;
+    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override {
+        switch (header.GetRecordType()) {
+            case fbt::SpgrContainer:
+                *child = new (std::nothrow) CSpgrContainer(context, header.length, nullptr);
+                return *child ? RecordResult::kChild : RecordResult::kFailed;
+            case fbt::SpContainer:
+                *child = new (std::nothrow) CSpContainer(context, header.length, nullptr);
+                return *child ? RecordResult::kChild : RecordResult::kFailed;
+            case fbt::SolverContainer:
+                *child = new (std::nothrow) CSolverContainer(context, header.length);
+                return *child ? RecordResult::kChild : RecordResult::kFailed;
+            case fbt::FDG: {
+                uint8_t fdg[8];
+                return ReadFixed(body, fdg, 8) ? RecordResult::kDone : RecordResult::kFailed;
+            }
+            case fbt::FRITContainer:
+            case fbt::ColorScheme:
+                return body->Read(nullptr, int32_t(header.GetRecordInstance()) * 4) ? RecordResult::kDone
+                                                                                     : RecordResult::kFailed;
+            default: return RecordResult::kDone;
+        }
+    }
+};
+
+RecordResult CSpgrContainer::ReadRecord(const EscherRecordReader& header, MemoryReader*, EscherRecordHandler** child) {
+    switch (header.GetRecordType()) {
+        case fbt::SpgrContainer:
+            *child = new (std::nothrow) CSpgrContainer(context, header.length, this);
+            return *child ? RecordResult::kChild : RecordResult::kFailed;
+        case fbt::SpContainer:
+            *child = new (std::nothrow) CSpContainer(context, header.length, this);
+            return *child ? RecordResult::kChild : RecordResult::kFailed;
+        default: return RecordResult::kDone;
+    }
+}
+
+void CSpgrContainer::Place(DrawObject* object, uint32_t shapeId) {
+    if (!group) {
+        // The first shape of a group container is the group itself; a first
+        // shape that is no group gets one made around it.
+        if (object->Kind() == kDrawGroupKind) {
+            group = static_cast<DrawGroup*>(object);
+            return;
+        }
+        group = new (std::nothrow) DrawGroup;
+        if (!group) {
+            object->Release();
+            return;
+        }
+    }
+    if (context->pendingTextItem) {
+        object->hostItem = context->pendingTextItem;
+        context->pendingTextItem = nullptr;
+    }
+    ObjectRenderRecord zeroed = {};
+    ObjectRenderRecord* render = context->presetRender;
+    if (!render && context->clientCallback) {
+        render = &zeroed;
+        context->clientCallback(shapeId, nullptr, nullptr, nullptr, nullptr, render, context->clientUser);
+    }
+    if (render) {
+        object->GetRenderInfo(render, object->hostItemData, nullptr);
+        if (context->placementCallback) context->placementCallback(shapeId, render, context->placementUser);
+    }
+    if (object->hostItem) HostSetItemTag(object->hostItem, int(shapeId));
+    AddToGroup(group, object);
+}
+
+RecordResult CSpContainer::ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler**) {
+    if (!body) return RecordResult::kDone;  // a container inside a shape is passed over
+    const uint16_t type = header.GetRecordType();
+    const uint32_t id = uint32_t(properties.spid);
+    switch (type) {
+        case fbt::FSPGR: {
+            int32_t r[4];
+            for (int32_t& v : r)
+                if (!body->ReadI32(&v)) return RecordResult::kFailed;
+            if (parent) memcpy(parent->fspgr, r, sizeof r);
+            return RecordResult::kDone;
+        }
+        case fbt::FSP: {
+            uint32_t spid = 0, flags = 0;
+            properties.spt = header.GetRecordInstance();
+            if (!body->ReadU32(&spid) || !body->ReadU32(&flags)) return RecordResult::kFailed;
+            properties.spid = int32_t(spid);
+            properties.shapeFlags = flags;
+            return RecordResult::kDone;
+        }
+        case fbt::FOPT:
+            return properties.ReadShapeProperties(body, header.GetRecordInstance()) ? RecordResult::kDone
+                                                                                     : RecordResult::kFailed;
+        case fbt::NativeProperties:
+            return properties.ReadNativeProperties(body, header.GetRecordInstance()) ? RecordResult::kDone
+                                                                                      : RecordResult::kFailed;
+        case fbt::TextBox:
+            if (header.length) {
+                if (HostItem* item = HostCreateItemFromData(body, int32_t(header.length)))
+                    context->pendingTextItem = item;
+            }
+            return RecordResult::kDone;
+        case fbt::ClientTextbox: {
+            uint32_t value = 0;
+            if (header.length == 4 && !body->ReadU32(&value)) return RecordResult::kFailed;
+            if (context->clientCallback) {
+                intptr_t item = intptr_t(value);
+                context->clientCallback(id, nullptr, &item, nullptr, nullptr, nullptr, context->clientUser);
+                if (item) context->pendingTextItem = reinterpret_cast<HostItem*>(item);
+            }
+            return RecordResult::kDone;
+        }
+        case fbt::Anchor:
+        case fbt::ChildAnchor: {
+            int32_t r[4];
+            for (int32_t& v : r)
+                if (!body->ReadI32(&v)) return RecordResult::kFailed;
+            memcpy(properties.anchorRect, r, sizeof r);
+            properties.anchorKind = type == fbt::Anchor ? 1 : 2;
+            if (type == fbt::ChildAnchor && parent) {
+                // A group shape's own FSPGR is the space of its children; its
+                // anchor lies in the space of the group around it.
+                const CSpgrContainer* space =
+                    (properties.shapeFlags & kShapeGroup) && parent->parent ? parent->parent : parent;
+                memcpy(properties.groupRect, space->fspgr, sizeof properties.groupRect);
+            }
+            return RecordResult::kDone;
+        }
+        case fbt::ClientAnchor: {
+            properties.anchorKind = 3;
+            if (properties.clientAnchor && int32_t(header.length) == properties.clientAnchorSize) {
+                if (!body->Read(properties.clientAnchor, properties.clientAnchorSize)) return RecordResult::kFailed;
+            }
+            if (context->placementCallback) {
+                ObjectRenderRecord render = {};
+                render.hostItemData = properties.clientAnchor;
+                context->placementCallback(id, &render, context->placementUser);
+            }
+            return RecordResult::kDone;
+        }
+        case fbt::ClientData:
+            if (header.length == 0 || header.length == 4) {
+                if (context->clientCallback)
+                    context->clientCallback(id, &properties.client, nullptr, nullptr, nullptr, nullptr,
+                                            context->clientUser);
+            } else {
+                memset(&properties.client, 0, sizeof properties.client);
+                properties.client.SetKind(kClientKindCleared);
+            }
+            return RecordResult::kDone;
+        case fbt::OleObject:
+            // OLE objects of the clipboard form are read by the OLE layer,
+            // which is not joined to the reader yet.
+            if (header.length) LogDrawingMessage("ReadOleObject FAILED (clipboard import)");
+            return RecordResult::kDone;
+        default:
+            if (header.length && context->recordCallback)
+                context->recordCallback(id, type, 0, header.GetRecordInstance(), body->CurrentAddress(),
+                                        int32_t(header.length), context->recordUser);
+            return RecordResult::kDone;
+    }
+}
+
+void CSpContainer::CreateObject() {
+    if (created) return;
+    created = 1;
+    if (properties.shapeFlags & kShapeBackground) {
+        if (context->background) {
+            LogDrawingMessage("ERROR: Duplicated background object");
+            context->background->Release();
+            context->background = nullptr;
+        }
+        LogDrawingMessage("Create background object");
+        properties.spt = 1;
+        properties.controlValue = context->controlValue;
+        context->background = ShapePropertiesToObject(&properties, &context->blips);
+        return;
+    }
+    LogDrawingMessage("Create object");
+    const uint32_t id = uint32_t(properties.spid);
+    if ((properties.shapeFlags & kShapeOle) && context->clientCallback) {
+        intptr_t data = properties.Value(prop::pictureId);
+        int32_t size = 0;
+        ShapeClientRecord* client = context->importMode == 1 ? &properties.client : nullptr;
+        context->clientCallback(id, client, nullptr, &data, &size, nullptr, context->clientUser);
+        if (!properties.oleItem) LogDrawingMessage("ReadOleObject FAILED (MSWord import)");
+    }
+    const bool common = context->commonObjectData && !(properties.shapeFlags & kShapePatriarch);
+    if (common) properties.client = *context->commonObjectData;
+    properties.controlValue = context->controlValue;
+    DrawObject* object = ShapePropertiesToObject(&properties, &context->blips);
+    if (common) {
+        *context->commonObjectData = properties.client;
+        context->commonObjectData = nullptr;
+    }
+    if (!object) {
+        LogDrawingMessage("ERROR: Object not created");
+        return;
+    }
+    context->lastObject = object;
+    context->MapShape(id, object);
+    if (!parent) {
+        // A shape directly in a drawing is placed nowhere.
+        object->Release();
+        return;
+    }
+    parent->Place(object, id);
+}
+
+}  // namespace
+
+int EscherRecordReader::Begin(MemoryReader* stream) {
+    uint32_t words[2];
+    if (!stream->ReadU32(&words[0]) || !stream->ReadU32(&words[1])) {
+        *this = EscherRecordReader();
+        return 0;
+    }
+    firstWord = words[0];
+    length = words[1];
+    end = int64_t(stream->GetPosition()) + length;
+    valid = true;
+    return 1;
+}
+
+EscherRecordHandler::~EscherRecordHandler() { delete pending; }
+
+DrawGroup* EscherRecordHandler::CurrentGroup() { return pending ? pending->CurrentGroup() : nullptr; }
+
+void EscherRecordHandler::FinishAll() {
+    std::vector<EscherRecordHandler*> chain;
+    for (EscherRecordHandler* h = this; h; h = h->pending) chain.push_back(h);
+    for (size_t i = chain.size(); i-- > 0;) chain[i]->Finish();
+}
+
+DrawingImportContext::DrawingImportContext() = default;
+
+DrawingImportContext::~DrawingImportContext() {
+    ClearShapeMap();
+    if (background) background->Release();
+    if (rootGroup) rootGroup->Release();
+}
+
+void DrawingImportContext::StartPage() {
+    if (rootGroup) rootGroup->Release();
+    rootGroup = nullptr;
+    lastObject = nullptr;
+}
+
+void DrawingImportContext::FinishPage(DrawingPage* page) {
+    LogDrawingMessage("Finish page");
+    if (rootGroup) {
+        if (page) {
+            LogDrawingMessage("Insert %d object(s) to page", rootGroup->MemberCount());
+            for (int i = 0; i < rootGroup->MemberCount(); ++i) AddToPage(page, rootGroup->Member(i));
+        }
+        rootGroup->Release();
+        rootGroup = nullptr;
+    }
+    if (background) {
+        // Drawing pages keep no background fill yet.
+        if (page && background->GetTypeCode() == 100) LogDrawingMessage("Assign background to page");
+        background->Release();
+        background = nullptr;
+    }
+    ClearShapeMap();
+    lastObject = nullptr;
+}
+
+void DrawingImportContext::MapShape(uint32_t shapeId, DrawObject* object) {
+    if (shapeIds.Add(shapeId, object) >= 0) object->AddRef();
+}
+
+void DrawingImportContext::ClearShapeMap() {
+    for (int32_t i = 0; i < shapeIds.GetCount(); ++i) shapeIds.GetObjectAt(i)->Release();
+    shapeIds.Clear();
+}
+
+EscherRecordHandler* MakeTopLevelHandler(DrawingImportContext* context, const EscherRecordReader& header) {
+    if (header.GetRecordType() == fbt::DggContainer) return new (std::nothrow) CDggContainer(context, header.length);
+    if (header.GetRecordType() == fbt::DgContainer) return new (std::nothrow) CDgContainer(context, header.length);
+    return nullptr;
+}
+
+namespace {
+
+int64_t Left(const EscherRecordHandler* h, int64_t position) { return int64_t(h->remaining) - (position - h->mark); }
+
+bool IsContainerType(uint16_t type) {
+    switch (type) {
+        case fbt::DggContainer:
+        case fbt::BStoreContainer:
+        case fbt::DgContainer:
+        case fbt::SpgrContainer:
+        case fbt::SpContainer:
+        case fbt::SolverContainer: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+int FeedContainer(MemoryReader* stream, EscherRecordHandler** slot) {
+    if (!*slot) return 1;
+    std::vector<EscherRecordHandler*> chain;
+    for (EscherRecordHandler* h = *slot; h; h = h->pending) {
+        h->mark = stream->GetPosition();
+        chain.push_back(h);
+    }
+    // Drops the innermost handler (finished or abandoned) from the chain.
+    auto drop = [&]() {
+        EscherRecordHandler* h = chain.back();
+        chain.pop_back();
+        if (chain.empty()) *slot = nullptr;
+        else chain.back()->pending = nullptr;
+        delete h;
+    };
+    int result = 1;
+    while (!chain.empty()) {
+        EscherRecordHandler* h = chain.back();
+        const int64_t at = stream->GetPosition();
+        const int64_t left = Left(h, at);
+        if (left <= 0) {
+            LogDrawingMessage("Container is done");
+            h->Finish();
+            drop();
+            continue;
+        }
+        if (stream->Remaining() == 0) break;  // the rest comes with the next piece
+        if (left < 8) {
+            // Too little for a record: the tail is passed over.
+            if (stream->Remaining() < left) break;
+            stream->Read(nullptr, int32_t(left));
+            continue;
+        }
+        EscherRecordReader header;
+        if (stream->Remaining() < 8) break;
+        header.Begin(stream);
+        const uint16_t type = header.GetRecordType();
+        // A record longer than its container is damaged: the container is
+        // abandoned and reading goes on after it.
+        if (int64_t(header.length) + 8 > left) {
+            LogDrawingMessage("FATAL ERROR: %d bytes overread in this container", int32_t(int64_t(header.length) + 8 - left));
+            const int64_t containerEnd = at + left;
+            drop();
+            if (containerEnd - stream->GetPosition() > stream->Remaining()) {
+                stream->Seek(stream->GetPosition() + stream->Remaining());
+                result = chain.empty() ? 0 : result;
+                break;
+            }
+            stream->Seek(int32_t(containerEnd));
+            continue;
+        }
+        EscherRecordHandler* child = nullptr;
+        RecordResult r;
+        if (IsContainerType(type)) {
+            if (int32_t(chain.size()) >= kMaxContainerNesting) {
+                r = RecordResult::kDone;  // too deep: passed over whole
+            } else {
+                r = h->ReadRecord(header, nullptr, &child);
+            }
+            if (r == RecordResult::kChild && child) {
+                delete h->pending;
+                h->pending = child;
+                child->mark = stream->GetPosition();
+                chain.push_back(child);
+                continue;
+            }
+            if (r != RecordResult::kFailed) {
+                if (header.length > uint32_t(stream->Remaining())) {
+                    stream->Seek(stream->GetPosition() + stream->Remaining());
+                    break;
+                }
+                stream->Read(nullptr, int32_t(header.length));
+                continue;
+            }
+        } else {
+            if (header.length > uint32_t(stream->Remaining())) {
+                // The body is not all here: the stream ends inside it.
+                stream->Seek(stream->GetPosition() + stream->Remaining());
+                break;
+            }
+            MemoryReader body(stream->CurrentAddress(), int32_t(header.length));
+            r = h->ReadRecord(header, &body, &child);
+            stream->Read(nullptr, int32_t(header.length));
+            if (r != RecordResult::kFailed) continue;
+        }
+        // The content stopped early: the container is abandoned.
+        const int64_t containerEnd = at + left;
+        drop();
+        if (containerEnd - stream->GetPosition() > stream->Remaining()) {
+            stream->Seek(stream->GetPosition() + stream->Remaining());
+            break;
+        }
+        stream->Seek(int32_t(containerEnd));
+    }
+    const int64_t at = stream->GetPosition();
+    for (EscherRecordHandler* h : chain) {
+        const int64_t left = Left(h, at);
+        h->remaining = left > 0 ? uint32_t(left) : 0;
+        h->mark = at;
+    }
+    return result;
+}
+
+int ReadEscherChunk(MemoryReader* stream, int32_t length, DrawingImportContext* context, EscherRecordHandler** slot) {
+    if (*slot) return FeedContainer(stream, slot);
+    const int64_t end = int64_t(stream->GetPosition()) + length;
+    while (stream->GetPosition() < end) {
+        EscherRecordReader header;
+        if (!header.Begin(stream)) return 1;
+        EscherRecordHandler* handler = MakeTopLevelHandler(context, header);
+        if (handler) {
+            delete *slot;
+            *slot = handler;
+            handler->mark = stream->GetPosition();
+            if (!FeedContainer(stream, slot)) return 0;
+            if (*slot) return 1;  // the chunk ends inside this container
+            continue;
+        }
+        if (header.length > uint32_t(stream->Remaining())) return 1;  // the chunk ends inside a record
+        stream->Read(nullptr, int32_t(header.length));
+    }
+    return 1;
+}
+
+int dwParseWholeDocument(DrawingContainer* host, MemoryReader* source, int32_t length, ShapeClientCallback client,
+                         void* clientUser, ShapePlacementCallback placement, void* placementUser,
+                         DrawingPageCallback pageCallback, void* pageUser, DelayedBlipCallback delayed,
+                         void* delayedUser, ShapeRecordCallback record, void* recordUser, int importMode) {
+    DrawingImportContext context;
+    context.host = host;
+    context.clientCallback = client, context.clientUser = clientUser;
+    context.placementCallback = placement, context.placementUser = placementUser;
+    context.delayedCallback = delayed, context.delayedUser = delayedUser;
+    context.recordCallback = record, context.recordUser = recordUser;
+    context.importMode = importMode;
+    LogDrawingMessage("dwParseWholeDocument : %d bytes", length);
+    if (length < 0) length = 0;
+    if (length > source->Remaining()) length = source->Remaining();
+    // The range alone: no record is ever read past it.
+    const int32_t start = source->GetPosition();
+    MemoryReader stream(source->CurrentAddress(), length);
+    source->Seek(start + length);
+    int32_t pageCount = 0;
+    bool first = true;
+    while (stream.Remaining() > 0) {
+        context.StartPage();
+        if (!first) stream.Read(nullptr, 1);
+        first = false;
+        EscherRecordReader header;
+        if (!header.Begin(&stream)) return 0;
+        EscherRecordHandler* handler = MakeTopLevelHandler(&context, header);
+        if (!handler) {
+            LogDrawingMessage("Unknown up-level container.");
+            return 0;
+        }
+        handler->mark = stream.GetPosition();
+        const int fed = FeedContainer(&stream, &handler);
+        delete handler;  // complete or not
+        if (!fed) {
+            LogDrawingMessage("Fatal error occured.");
+            return 0;
+        }
+        if (header.end > stream.GetPosition()) {
+            if (header.end - stream.GetPosition() > stream.Remaining()) return 0;
+            stream.Seek(int32_t(header.end));
+        }
+        if (context.rootGroup) {
+            DrawingPage* page = NewDrawingPage();
+            if (page) {
+                context.FinishPage(page);
+                if (pageCallback) pageCallback(pageCount, page, pageUser);
+                DeleteDrawingPage(page);
+            } else {
+                context.FinishPage(nullptr);
+            }
+            ++pageCount;
+        }
+    }
+    LogDrawingMessage("dwParseWholeEscherStream done.");
+    return 1;
+}
+
+int dwParseWholeEscherStream(MemoryReader* source, int32_t length, DrawingContainer* host, ObjectList* target) {
+    DrawingImportContext context;
+    context.host = host;
+    LogDrawingMessage("dwParseWholeEscherStream : %d bytes", length);
+    context.StartPage();
+    if (length < 0) length = 0;
+    if (length > source->Remaining()) length = source->Remaining();
+    const int32_t start = source->GetPosition();
+    MemoryReader stream(source->CurrentAddress(), length);
+    source->Seek(start + length);
+    EscherRecordHandler* pending = nullptr;
+    const int read = ReadEscherChunk(&stream, length, &context, &pending);
+    if (!read) {
+        delete pending;
+        LogDrawingMessage("Fatal error occured.");
+        return 0;
+    }
+    if (pending) {
+        LogDrawingMessage("Unexpected end of data");
+        delete pending;
+        return 0;
+    }
+    LogDrawingMessage("dwParseWholeEscherStream done.");
+    if (context.rootGroup && target) {
+        for (int i = 0; i < context.rootGroup->MemberCount(); ++i) AppendToObjectList(target, context.rootGroup->Member(i), 1);
+    }
+    return 1;
+}

@@ -1,0 +1,399 @@
+#include "officedrawing/shape_objects.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "base/byte_order.h"
+#include "drawing/draw_object.h"
+#include "drawing/host/drawing_host.h"
+#include "officedrawing/blip_store.h"
+#include "officedrawing/preset_mapping.h"
+#include "officedrawing/shape_attributes.h"
+#include "officedrawing/shape_properties.h"
+#include "pictures/picture_record.h"
+#include "shapes/line_object_least.h"
+#include "shapes/picture_frame_least.h"
+#include "shapes/shape.h"
+#include "shapes/shape_factory.h"
+#include "shell/services/debug_log.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265359;
+
+int32_t AnchorToDocument(int32_t v) {
+    const double d = double(v) * 0.012;
+    return int32_t(v > 0 ? d + 0.5 : d - 0.5);
+}
+
+int32_t RoundHalfAway(double v) { return int32_t(v >= 0 ? v + 0.5 : v - 0.5); }
+
+// Shapes that no object class serves yet are passed over, and the debug
+// log says why.
+DrawObject* PassOver(const ShapePropertySet& set, const wchar_t* why) {
+    LogPrintf(1, L"drawing shape %d (type %d) passed over: %ls", int(set.spid), int(set.spt), why);
+    return nullptr;
+}
+
+// A vertex coordinate mapped from the geometry rectangle to -1..1.
+double GeometryCoordinate(uint32_t v, int32_t low, int32_t high) {
+    if (low == high) return double(low);
+    return 2.0 * double(uint32_t(v - uint32_t(low))) / (double(high) - double(low)) - 1;
+}
+
+// Freeforms from their vertices and segments; curves keep their end points
+// (the line object joins its vertices with straight segments).
+DrawObject* MakeFreeform(ShapePropertySet* set) {
+    const ComplexArray& vertices = set->vertices;
+    if (!vertices.data || vertices.count <= 1 || (vertices.elementSize != 4 && vertices.elementSize != 8))
+        return nullptr;
+    const int32_t left = set->Value(prop::geoLeft), top = set->Value(prop::geoTop);
+    const int32_t right = set->Value(prop::geoRight), bottom = set->Value(prop::geoBottom);
+    auto vertex = [&](int32_t i, LinePoint* p) {
+        if (i < 0 || i >= vertices.count) return false;
+        const uint8_t* e = vertices.GetElement(i);
+        const uint32_t x = vertices.elementSize == 4 ? LoadU16(e) : LoadU32(e);
+        const uint32_t y = vertices.elementSize == 4 ? LoadU16(e + 2) : LoadU32(e + 4);
+        p->x = GeometryCoordinate(x, left, right);
+        p->y = GeometryCoordinate(y, top, bottom);
+        return true;
+    };
+    DrawObject* object = CreateDrawObject(kTypeFreeform, 0);
+    LineObject* line = AsLineObject(object);
+    if (!line) {
+        if (object) object->Release();
+        return nullptr;
+    }
+    line->vertices.clear();
+    line->closed = 0;
+    const int32_t path = set->Value(prop::shapePath);
+    const ComplexArray& segments = set->segmentInfo;
+    const int32_t segmentCount = segments.data && segments.elementSize == 2 ? segments.count : 0;
+    int32_t v = 0, s = 0;
+    bool done = false, havePrevious = false;
+    while (!done) {
+        bool point = false, curve = false, close = false;
+        if (path == 4) {
+            if (s >= segmentCount) break;  // a segment list that ends without its end code
+            const uint16_t code = LoadU16(segments.GetElement(s));
+            switch (code) {
+                case 0x4000:
+                case 0x0001: point = true; break;
+                case 0x2001: point = curve = true; break;
+                case 0x6001: close = true; break;
+                case 0x8000: done = true; break;
+                default:
+                    LogDrawingMessage("<font color=red>ERROR: Unknown segment code 0x%X in pSegmentInfo.</font>", code);
+                    object->Release();
+                    return nullptr;
+            }
+            ++s;
+            if (point) ++s;  // the vertex kind that follows each point
+            if (s >= segmentCount - 1) done = true;
+        } else {
+            point = v < vertices.count;
+            if (point) curve = path == 2 || path == 3;
+            else done = true, close = path == 1 || path == 3;
+        }
+        if (point) {
+            LinePoint p;
+            if (curve) {
+                if (havePrevious) ++v;  // the previous node's outgoing control
+                ++v;                    // this node's incoming control
+            }
+            if (!vertex(v++, &p)) break;  // more vertices asked for than given
+            line->vertices.push_back(p);
+            havePrevious = true;
+        }
+        if (close) line->closed = 1;
+    }
+    if (line->vertices.size() < 2) {
+        object->Release();
+        return nullptr;
+    }
+    return object;
+}
+
+DrawObject* MakeLine(ShapePropertySet* set, const wchar_t* note) {
+    DrawObject* object = CreateDrawObject(kTypeLine, 0);
+    LineObject* line = AsLineObject(object);
+    if (!line) {
+        if (object) object->Release();
+        return nullptr;
+    }
+    line->vertices = {{-1, -1}, {1, 1}};
+    line->closed = 0;
+    if (note) LogPrintf(1, L"drawing shape %d (type %d): %ls", int(set->spid), int(set->spt), note);
+    return object;
+}
+
+// The picture (linked by name, else by BLIP number) and its settings.
+void FillPictureFrame(ShapePropertySet* set, const BlipStore* blips, PictureFrameObject* frame) {
+    PictureRecord* picture = nullptr;
+    const int32_t flags = set->Value(prop::pibFlags);
+    if ((flags & 0x4) && (flags & 0x3) == 2 && set->pictureName.GetLength()) {
+        // A linked file: as named, else beside the document.
+        wchar_t name[261] = {};
+        wcsncpy(name, set->pictureName.GetText(), 260);
+        picture = LoadPictureRecordFromFile(name, 0);
+        wchar_t document[261] = {};
+        if (!picture && HostGetDocumentPath(document) && document[0]) {
+            wchar_t* folderEnd = wcsrchr(document, L'\\');
+            const wchar_t* file = wcsrchr(name, L'\\');
+            file = file ? file + 1 : name;
+            if (folderEnd && size_t(folderEnd - document) + 1 + wcslen(file) < 261) {
+                folderEnd[1] = 0;
+                wcscat(document, file);
+                picture = LoadPictureRecordFromFile(document, 0);
+            }
+        }
+        if (!picture) LogPrintf(1, L"linked picture %ls not found", name);
+    } else if (blips) {
+        picture = blips->GetPicture(set->Value(prop::pib) - 1);
+    }
+    if (picture) frame->SetPicture(picture, set->pictureName.GetLength() ? set->pictureName.GetText() : nullptr);
+    else if (set->pictureName.GetLength()) frame->sourceName.AssignHolder(set->pictureName);
+    PictureAttributes& a = frame->pictureAttributes;
+    if (set->nativePresent[kNativePicture]) {
+        static_assert(sizeof(PictureAttributes) == 13 * 4, "picture settings");
+        memcpy(&a, set->nativePicture.settings, sizeof a);
+        return;
+    }
+    const uint32_t transparent = uint32_t(set->Value(prop::pictureTransparent));
+    a.transparentColour = set->DecodeShapeColor(transparent);
+    a.transparencyMode = transparent ? 2 : 1;
+    a.cropLeft = RoundHalfAway(FixedToDouble(set->Value(prop::cropFromLeft)) * 10000);
+    a.cropTop = RoundHalfAway(FixedToDouble(set->Value(prop::cropFromTop)) * 10000);
+    a.cropRight = RoundHalfAway(FixedToDouble(set->Value(prop::cropFromRight)) * 10000);
+    a.cropBottom = RoundHalfAway(FixedToDouble(set->Value(prop::cropFromBottom)) * 10000);
+    a.contrast = RoundHalfAway(FixedToDouble(set->Value(prop::pictureContrast)) * 100);
+    a.brightness = RoundHalfAway(FixedToDouble(set->Value(prop::pictureBrightness)) * 200);
+    if (set->Value(prop::pictureGamma)) a.gamma = RoundHalfAway(FixedToDouble(set->Value(prop::pictureGamma)) * 100);
+    a.colourMode = set->Flag(flag::pictureGray).value ? 1 : set->Flag(flag::pictureBiLevel).value ? 2 : 0;
+    if (set->Value(prop::clwPicFg) != -1) a.duotone1 = set->Value(prop::clwPicFg) & 0xFFFFFF;
+    if (set->Value(prop::clwPicBg) != -1) a.duotone2 = set->Value(prop::clwPicBg) & 0xFFFFFF;
+}
+
+DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
+    const int32_t spt = set->spt;
+    if (set->shapeFlags & kShapeGroup) return new (std::nothrow) DrawGroup;
+    if (spt == 202) return CreateDrawObject(kTypeTextBox, 0);
+    const uint16_t clientKind = set->client.Kind();
+    if (spt == 201 && clientKind >= 7 && clientKind <= 20) {
+        const int32_t type = clientKind == 11 ? 20 : clientKind == 19 ? 24 : clientKind == 20 ? 21 : 22;
+        DrawObject* control = CreateDrawObject(type, 0);
+        return control ? control : PassOver(*set, L"form controls are not built yet");
+    }
+    if (spt == 75 || spt == 205 || (set->shapeFlags & kShapeOle)) {
+        const bool ole = spt == 205 || (set->shapeFlags & kShapeOle) || set->client.OleMarker() != 0;
+        DrawObject* object = CreateDrawObject(ole ? kTypeOleFrameFirst : kTypePictureFrame, 0);
+        if (PictureFrameObject* frame = AsPictureFrame(object)) {
+            // OLE frames show the object's picture; the live object stays
+            // with the OLE layer.
+            FillPictureFrame(set, blips, frame);
+            frame->kept = (set->Value(prop::pibFlags) & 0x4) ? 0 : 1;
+        }
+        return object;
+    }
+    if (spt == 20) return MakeLine(set, nullptr);
+    if (spt >= 32 && spt <= 40)
+        return MakeLine(set, spt == 32 ? nullptr : L"connectors are not built yet: shown as a straight line");
+    if ((spt >= 24 && spt <= 31) || (spt >= 136 && spt <= 175)) {
+        DrawObject* effect = ImportPresetShape(set);
+        if (!effect) effect = CreateDrawObject(kTypeTextEffect, 0);
+        return effect ? effect : PassOver(*set, L"text effects are not built yet");
+    }
+    if (spt == 19) {
+        DrawObject* arc = CreateDrawObject(124, 0);
+        return arc ? arc : PassOver(*set, L"the arc shape is not built yet");
+    }
+    if (spt != 0) {
+        DrawObject* object = nullptr;
+        if (set->nativePresent[kNativeCommon]) {
+            object = CreateDrawObject(set->nativeCommon.typeCode, 0);
+        } else {
+            object = ImportPresetShape(set);
+            if (Shape* shape = AsShape(object); shape && shape->GetTypeCode() == 101) shape->adjusts[1] = -1.0;
+        }
+        return object ? object : PassOver(*set, L"no class for its shape type yet");
+    }
+    if (set->vertices.count > 1) {
+        DrawObject* freeform = MakeFreeform(set);
+        return freeform ? freeform : PassOver(*set, L"its path could not be read");
+    }
+    return nullptr;
+}
+
+uint32_t AttributeMaster(const ShapePropertySet& set) {
+    auto any = [&](std::initializer_list<int32_t> ids) {
+        for (int32_t id : ids)
+            if (set.IsSet(id)) return true;
+        return false;
+    };
+    auto range = [&](int32_t first, int32_t last) {
+        for (int32_t id = first; id <= last; ++id)
+            if (set.IsSet(id)) return true;
+        return false;
+    };
+    uint32_t mask = 0;
+    if (set.Flag(flag::fFilled).present) mask |= kAttrFillOn;
+    if (set.IsSet(prop::fillType)) mask |= kAttrFillKind;
+    if (set.IsSet(prop::fillColor)) mask |= kAttrFillColor;
+    if (set.IsSet(prop::fillBackColor)) mask |= kAttrFillColor2;
+    if (set.IsSet(prop::fillOpacity)) mask |= kAttrFillTransparency;
+    if (set.IsSet(prop::fillBlip) || set.embeddedFillPresent) mask |= kAttrFillPicture;
+    if (range(prop::fillAngle, prop::fillToBottom)) mask |= kAttrFillGradient;
+    if (set.Flag(flag::fLine).present) mask |= kAttrLineOn;
+    if (set.IsSet(prop::lineDashing)) mask |= kAttrLineDash;
+    if (set.IsSet(prop::lineColor)) mask |= kAttrLineColor;
+    if (set.IsSet(prop::lineWidth)) mask |= kAttrLineWidth;
+    if (set.IsSet(prop::lineStyle) || range(prop::lineStartArrowhead, prop::lineEndArrowLength)) mask |= kAttrLineCompound;
+    if (set.Flag(flag::fShadow).present) mask |= kAttrShadowOn;
+    if (any({prop::shadowColor, prop::shadowHighlight})) mask |= kAttrShadowColor;
+    if (set.IsSet(prop::shadowOpacity)) mask |= kAttrShadowTransparency;
+    if (range(prop::shadowOffsetX, prop::shadowOriginY)) mask |= kAttrShadowGeometry;
+    if (set.Flag(flag::f3D).present) mask |= kAttrVolumeOn;
+    if (set.IsSet(prop::c3DExtrusionColor)) mask |= kAttrVolumeColor;
+    if (any({prop::c3DExtrudeForward, prop::c3DExtrudeBackward, prop::c3DYRotationAngle, prop::c3DXRotationAngle,
+             prop::c3DRenderMode}) ||
+        range(prop::c3DXViewpoint, prop::c3DSkewAmount) || set.Flag(flag::fc3DParallel).present)
+        mask |= kAttrVolumeDirection;
+    if (any({prop::c3DSpecularAmt, prop::c3DDiffuseAmt}) || range(prop::c3DAmbientIntensity, prop::c3DFillIntensity))
+        mask |= kAttrVolumeLighting;
+    if (range(prop::adjustValue0, prop::adjustValue0 + 9)) mask |= kAttrAdjusts;
+    return mask;
+}
+
+}  // namespace
+
+int32_t EmuToDocument(int32_t emu) {
+    const double v = double(emu) * 0.001312336;
+    return int32_t(emu > 0 ? v + 0.5 : v - 0.5);
+}
+
+DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blips) {
+    if (set->client.Flags() & 0x20) return nullptr;
+    if (set->IsSet(prop::fNoDrawCanvas) && set->Value(prop::fNoDrawCanvas) == 0 && set->spt == 75) set->spt = 1;
+    DrawObject* object = ChooseObject(set, blips);
+    if (!object) return nullptr;
+
+    // Office Drawing turns clockwise, as the drawing objects do on screen.
+    const double rotation = FixedToDouble(set->Value(prop::rotation)) * kPi / 180;
+    object->geometry.rotation = object->ownRotation = rotation;
+    object->geometry.flipHorizontal = object->ownFlipHorizontal = (set->shapeFlags & kShapeFlipH) ? 1 : 0;
+    object->geometry.flipVertical = object->ownFlipVertical = (set->shapeFlags & kShapeFlipV) ? 1 : 0;
+    switch (set->anchorKind) {
+        case 1: {
+            const RECT r = {AnchorToDocument(set->anchorRect[0]), AnchorToDocument(set->anchorRect[1]),
+                            AnchorToDocument(set->anchorRect[2]), AnchorToDocument(set->anchorRect[3])};
+            object->bounds = r;
+            object->geometry.left = r.left, object->geometry.top = r.top;
+            object->geometry.right = r.right, object->geometry.bottom = r.bottom;
+            HostSetItemRect(&r, object->hostItemData);
+            break;
+        }
+        case 2: {
+            const double w = double(set->groupRect[2]) - set->groupRect[0];
+            const double h = double(set->groupRect[3]) - set->groupRect[1];
+            // A group space without extent places its children at its origin.
+            auto part = [](double v, double origin, double extent) { return extent != 0 ? (v - origin) / extent : 0.0; };
+            object->groupAnchor = {part(set->anchorRect[0], set->groupRect[0], w),
+                                   part(set->anchorRect[1], set->groupRect[1], h),
+                                   part(set->anchorRect[2], set->groupRect[0], w),
+                                   part(set->anchorRect[3], set->groupRect[1], h)};
+            break;
+        }
+        case 3:
+            if (set->clientAnchor) HostLoadItemData(set->clientAnchor, object->hostItemData);
+            break;
+        default: break;
+    }
+    if (set->nativePresent[kNativeRotationCentre]) {
+        memcpy(&object->pivotX, set->nativeRotationCentre, 8);
+        memcpy(&object->pivotY, set->nativeRotationCentre + 8, 8);
+    }
+    if (set->name.GetLength()) object->SetName(set->name.GetText());
+    if (set->description.GetLength()) object->description.AssignHolder(set->description);
+    if (set->link.kind != kLinkNone) object->hyperlink.Assign(set->link);
+
+    if (set->nativePresent[kNativeCommon]) {
+        const NativeCommonBlock& c = set->nativeCommon;
+        object->flags = c.optionFlags;
+        object->extraFlags = 0;
+        object->automaticMargins = c.textBox[0];
+        for (int k = 0; k < 4; ++k) object->textMargins[k] = c.textBox[1 + k];
+        object->textFrame = c.textBox[5];
+        object->verticalAnchor = c.textBox[6];
+        object->textDirection = c.textBox[7];
+    } else {
+        const uint16_t client = set->client.Flags();
+        uint32_t f = object->flags & ~uint32_t(0xF7);
+        if (!set->Flag(flag::fHidden).value) f |= kDrawFlagVisible;
+        if (client & 0x1) f |= 0x2;
+        if (client & 0x2) f |= kDrawFlagPrinted;
+        if (client & 0x10) f |= 0x10;
+        if (set->Flag(flag::fLockAspectRatio).value) f |= kDrawFlagAspectLocked;
+        if (set->Flag(flag::fFitShapeToText).value) f |= kDrawFlagGrowsToText;
+        if (client & 0x200) f |= 0x80;
+        object->flags = f;
+        object->extraFlags = client & 0xC0;
+        object->textMargins[0] = EmuToDocument(set->Value(prop::dxTextLeft));
+        object->textMargins[1] = EmuToDocument(set->Value(prop::dxTextTop));
+        object->textMargins[2] = EmuToDocument(set->Value(prop::dxTextRight));
+        object->textMargins[3] = EmuToDocument(set->Value(prop::dxTextBottom));
+        object->automaticMargins = set->Flag(flag::fAutoTextMargin).value;
+        if (set->IsSet(prop::txflTextFlow)) {
+            const int32_t flow = set->Value(prop::txflTextFlow);
+            object->textDirection = flow == 2 ? 3 : flow == 3 ? 1 : flow == 4 ? 2 : 0;
+        }
+        if (set->IsSet(prop::cdirFont) && set->Value(prop::cdirFont) >= 0 && set->Value(prop::cdirFont) <= 3)
+            object->textDirection = set->Value(prop::cdirFont);
+        if (set->IsSet(prop::anchorText)) {
+            const int32_t a = set->Value(prop::anchorText);
+            if (a == 0 || a == 3 || a == 6 || a == 8) object->verticalAnchor = 0;
+            else if (a == 1 || a == 4) object->verticalAnchor = 1;
+            else if (a == 2 || a == 5 || a == 7 || a == 9) object->verticalAnchor = 2;
+        }
+        const int32_t clw = set->Value(prop::clwFlags);
+        if (clw != -1) {
+            if (set->spt == 75) object->flags = (object->flags & ~0x20u) | ((clw & 0x8000) ? 0x20u : 0);
+            object->flags = (object->flags & ~0x4u) | ((clw & 0x8000000) ? 0 : 0x4u);
+            object->flags = (object->flags & ~0x2u) | ((clw & 0x1000000) ? 0 : 0x2u);
+        }
+    }
+    object->textWrapping = set->Value(prop::WrapText);
+    HostSetBehindText(set->Flag(flag::fBehindDocument).value, object->hostItemData);
+    object->wrapDistances[0] = EmuToDocument(set->Value(prop::dxWrapDistLeft));
+    object->wrapDistances[1] = EmuToDocument(set->Value(prop::dyWrapDistTop));
+    object->wrapDistances[2] = EmuToDocument(set->Value(prop::dxWrapDistRight));
+    object->wrapDistances[3] = EmuToDocument(set->Value(prop::dyWrapDistBottom));
+    object->nextTextBox = set->Value(prop::hspNext);
+    object->positionLocked = set->Flag(flag::fLockPosition).value;
+    object->rotationLocked = set->Flag(flag::fLockRotation).value;
+    if (set->nativePresent[kNativeMargins] && set->anchorKind != 3)
+        HostSetWrapSide(uint32_t(set->nativePlacement), object->hostItemData);
+    if (set->nativePresent[kNativeOrder]) object->orderKey = set->nativeOrder;
+    if (set->Value(prop::hspMaster)) {
+        uint32_t mask = 0;
+        const int32_t ids[7] = {prop::anchorText,  prop::cdirFont,     prop::dxTextLeft, prop::dxTextRight,
+                                prop::dxTextTop,   prop::dxTextBottom, -1};
+        for (int k = 0; k < 6; ++k)
+            if (set->IsSet(ids[k])) mask |= 1u << k;
+        if (set->Flag(flag::fAutoTextMargin).present) mask |= 0x40;
+        object->presenceMask = mask;
+    }
+
+    const int32_t type = object->GetTypeCode();
+    Shape* shape = AsShape(object);
+    if (shape && type != 1 && type != 19 && !(type >= 20 && type <= 29)) {
+        if (set->Value(prop::hspMaster)) shape->attributeMask = AttributeMaster(*set);
+        if (set->nativePresent[kNativeParameters])
+            for (int i = 0; i < 10; ++i) shape->SetAdjust(i, set->nativeAdjusts[i]);
+        FillFromShapeProperties(*set, blips, &shape->fill);
+        LineFromShapeProperties(*set, type, &shape->line);
+        VolumeFromShapeProperties(*set, &shape->volume);
+        ShadowFromShapeProperties(*set, &shape->shadow);
+    }
+    return object;
+}

@@ -1,0 +1,180 @@
+#include "ole/document_ole.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "base/int_math.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/ole_object_hooks.h"
+#include "drawing/frame_object_shapes.h"
+#include "layout/paint_layers.h"
+#include "ole/ole_client_site.h"
+#include "ole/ole_clipboard.h"
+#include "ole/ole_commands.h"
+#include "ole/ole_container.h"
+#include "ole/ole_object_life.h"
+#include "ole/ole_object_site.h"
+#include "ole/ole_ui_routines.h"
+#include "pictures/picture_record.h"
+#include "shell/services/language_file.h"
+
+namespace {
+
+struct DocumentContainer {
+    const Document* doc;
+    OleContainer* container;
+};
+std::vector<DocumentContainer> gContainers;
+int gContainerNumber = 0;
+constexpr int kTextUntitled = 16145;
+
+// The drawing object that shows the site takes a new picture of it.
+void RefreshOwnerPicture(OleObjectSite* site) {
+    auto* owner = static_cast<DrawObject*>(GetObjectSiteData(site));
+    const int kind = owner ? owner->GetTypeCode() : 0;
+    if (kind < kShapeOleFrameFirst || kind > kShapeOleFrameLast) return;
+    if (PictureRecord* picture = MakeObjectPicture(site)) static_cast<PictureFrameShape*>(owner)->SetPicture(picture, nullptr);
+}
+
+int DocumentNotify(OleContainer* container, OleObjectSite* site, int code, int, int) {
+    if (code != kNotifyPresentationChanged && code != kNotifyViewChanged) return 0;
+    if (site) RefreshOwnerPicture(site);
+    for (const DocumentContainer& d : gContainers)
+        if (d.container == container) InvalidateDocumentViews(const_cast<Document*>(d.doc), nullptr, 0);
+    return 1;
+}
+
+void PutU16(uint8_t* p, uint16_t v) { StoreU16(p, v); }
+
+}  // namespace
+
+OleContainer* FindDocumentOleContainer(const Document* doc) {
+    for (const DocumentContainer& d : gContainers)
+        if (d.doc == doc) return d.container;
+    return nullptr;
+}
+
+OleContainer* GetDocumentOleContainer(Document* doc) {
+    if (!doc) return nullptr;
+    if (OleContainer* c = FindDocumentOleContainer(doc)) return c;
+    wchar_t untitled[64] = L"";
+    GetLanguageString(kTextUntitled, untitled, 64);
+    wchar_t title[96];
+    swprintf(title, 96, L"%ls %d", untitled[0] ? untitled : L"Untitled", ++gContainerNumber);
+    OleContainer* c = CreateDocumentContainer(nullptr, title, DocumentNotify);
+    if (c) gContainers.push_back({doc, c});
+    return c;
+}
+
+void CloseDocumentOleContainer(Document* doc) {
+    for (size_t i = 0; i < gContainers.size(); ++i) {
+        if (gContainers[i].doc != doc) continue;
+        OleContainer* c = gContainers[i].container;
+        gContainers.erase(gContainers.begin() + long(i));
+        RemoveAllOleObjects(c);
+        ReleaseContainer(c);
+        return;
+    }
+}
+
+void RemoveDocumentOleObject(Document* doc, OleObjectSite* site) {
+    if (!site) return;
+    if (OleContainer* c = FindDocumentOleContainer(doc)) {
+        for (OleObjectSite* s = c->objects; s; s = s->next) {
+            if (s == site) {
+                RemoveOleObject(c, site);
+                return;
+            }
+        }
+    }
+}
+
+PictureRecord* MakeObjectPicture(OleObjectSite* site) {
+    HGLOBAL block = GetObjectMetafilePicture(site);
+    if (!block) return nullptr;
+    PictureRecord* picture = nullptr;
+    if (auto* p = static_cast<METAFILEPICT*>(GlobalLock(block))) {
+        const UINT bytes = GetMetaFileBitsEx(p->hMF, 0, nullptr);
+        if (bytes > 0) {
+            std::vector<uint8_t> file(22 + bytes);
+            // A placeable header over the extent in HIMETRIC (2540 a inch).
+            const int16_t w = int16_t(p->xExt > 32767 ? 32767 : p->xExt);
+            const int16_t h = int16_t(p->yExt > 32767 ? 32767 : p->yExt);
+            const uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, uint16_t(w), uint16_t(h), 2540, 0, 0};
+            uint16_t sum = 0;
+            for (int i = 0; i < 10; ++i) PutU16(file.data() + 2 * i, words[i]), sum ^= words[i];
+            PutU16(file.data() + 20, sum);
+            if (GetMetaFileBitsEx(p->hMF, bytes, file.data() + 22) == bytes)
+                picture = CreatePictureRecord(file.data(), int32_t(file.size()), kKindWmf, nullptr);
+        }
+        GlobalUnlock(block);
+    }
+    FreeMetafilePicture(block);
+    return picture;
+}
+
+InlineObject* NewOleDrawingItem(Document* doc, OleObjectSite* site) {
+    if (!doc || !site || !site->state) return nullptr;
+    OleObjectState* state = site->state;
+    RefreshCachedExtent(state, nullptr);
+    const int32_t cx = state->extent[0] > 0 ? state->extent[0] : kDefaultObjectExtent;
+    const int32_t cy = state->extent[1] > 0 ? state->extent[1] : kDefaultObjectExtent;
+    const int32_t width = MulDivRound(cx, 1200, 2540), height = MulDivRound(cy, 1200, 2540);
+    auto* frame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapeOleFrameFirst, 0));
+    if (!frame) return nullptr;
+    auto* item = static_cast<DrawingInlineObject*>(
+        NewInlineObject(doc, kObjectDrawing, sizeof(DrawingInlineObject), kObjectInText));
+    if (!item) {
+        frame->Release();
+        return nullptr;
+    }
+    item->width = width;
+    item->height = height;
+    frame->bounds = {0, 0, width, height};
+    frame->geometry.anchor.width = width;
+    frame->geometry.anchor.height = height;
+    if (PictureRecord* picture = MakeObjectPicture(site)) frame->SetPicture(picture, nullptr);
+    item->drawObject = frame;  // the item keeps the creation reference
+    SetObjectSiteData(site, frame);
+    return item;
+}
+
+int DrawDocumentOleObject(Document* doc, OleObjectSite* site, DeviceContext* dc, const RECT* rect) {
+    OleContainer* c = FindDocumentOleContainer(doc);
+    if (!c || !rect) return 0;
+    const int32_t r[4] = {rect->left, rect->top, rect->right, rect->bottom};
+    return DrawOleObject(c, site, dc, r, 0);
+}
+
+void InstallOleObjectHooks() {
+    OleObjectHooks& h = GetOleObjectHooks();
+    h.adoptStoredObject = [](Document* doc, FileObject* view) {
+        return ReadObjectSite(GetDocumentOleContainer(doc), view);
+    };
+    h.adoptNamedObject = [](Document* doc, FileObject* view, const char* name) {
+        return ReadObjectSiteByName(GetDocumentOleContainer(doc), view, name);
+    };
+    h.objectLoaded = [](Document* doc, OleObjectSite* site) {
+        if (site && site->state && site->state->linkUpdateOption == OLEUPDATE_ALWAYS)
+            UpdateLinkAfterRead(FindDocumentOleContainer(doc), site);
+    };
+    h.createSite = [](Document* doc, FileObject* source, const wchar_t* name, int32_t link, int icon, int32_t width,
+                      int32_t height) {
+        OleContainer* c = GetDocumentOleContainer(doc);
+        // A name the container holds already would overwrite that object's
+        // storage: the copy takes a new one.
+        wchar_t unique[kStorageNameUnits];
+        if (c && name && FindObjectByStorageName(c, name)) {
+            MakeUniqueStorageName(c, unique);
+            name = unique;
+        }
+        return CreateOleObjectSite(c, source, name, link, icon, width, height);
+    };
+    h.setExtent = [](Document* doc, OleObjectSite* site, int32_t width, int32_t height) {
+        return SetOleObjectExtent(FindDocumentOleContainer(doc), site, width, height);
+    };
+    h.setCacheData = SetObjectCacheData;
+    h.setSiteData = SetObjectSiteData;
+    h.drawObject = DrawDocumentOleObject;
+}

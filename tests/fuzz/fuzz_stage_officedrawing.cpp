@@ -1,0 +1,47 @@
+// The fuzz stage of the Office Drawing reader: the drawing data of a damaged
+// Word file read alone, once as the file holds it and once damaged again
+// (with a seed taken from the case's bytes, so that a case stays
+// reproducible from its file), since the damages of the whole file seldom
+// fall into the drawing data itself.
+#include <string>
+#include <vector>
+
+#include "base/memory_stream.h"
+#include "drawing/draw_object.h"
+#include "officedrawing/drawing_reader.h"
+#include "tests/fuzz/fuzz_mutator.h"
+#include "tests/officedrawing/word_drawing_bytes.h"
+
+namespace {
+
+struct Count {
+    int32_t pages = 0, objects = 0;
+};
+
+void CountPage(int32_t, DrawingPage* page, void* user) {
+    Count* c = static_cast<Count*>(user);
+    ++c->pages;
+    c->objects += page->count;
+}
+
+int ReadDrawing(const std::vector<uint8_t>& drawing, std::vector<uint8_t>* document, Count* count) {
+    MemoryReader reader(drawing.data(), int32_t(drawing.size()));
+    return dwParseWholeDocument(nullptr, &reader, int32_t(drawing.size()), nullptr, nullptr, nullptr, nullptr, CountPage,
+                                count, drawing_test::CopyDelayedPicture, document, nullptr, nullptr, 1);
+}
+
+}  // namespace
+
+std::string RunOfficeDrawing(const std::wstring& path) {
+    drawing_test::WordDrawingBytes bytes;
+    if (!drawing_test::ReadWordDrawingBytes(path, &bytes)) return "no Word file";
+    if (bytes.drawing.empty()) return "no drawing";
+    Count whole, damaged;
+    const int a = ReadDrawing(bytes.drawing, &bytes.document, &whole);
+    uint64_t seed = 1469598103934665603ull;
+    for (uint8_t b : ReadWholeFile(path)) seed = (seed ^ b) * 1099511628211ull;
+    const int b = ReadDrawing(MutateBytes(bytes.drawing, seed), &bytes.document, &damaged);
+    return std::to_string(whole.pages) + " pages " + std::to_string(whole.objects) + " objects (" + std::to_string(a) +
+           "), damaged " + std::to_string(damaged.pages) + "/" + std::to_string(damaged.objects) + " (" +
+           std::to_string(b) + ")";
+}

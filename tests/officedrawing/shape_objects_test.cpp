@@ -1,0 +1,229 @@
+// Shapes into drawing objects: the choice of object, placement, text-box
+// settings, the four attribute records and freeform paths.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "officedrawing/blip_store.h"
+#include "officedrawing/preset_mapping.h"
+#include "officedrawing/shape_objects.h"
+#include "officedrawing/shape_properties.h"
+#include "pictures/picture_record.h"
+#include "shapes/line_object_least.h"
+#include "shapes/picture_frame_least.h"
+#include "shapes/shape.h"
+
+namespace {
+
+struct Made {
+    DrawObject* object;
+    explicit Made(DrawObject* o) : object(o) {}
+    ~Made() {
+        if (object) object->Release();
+    }
+    Shape* shape() const { return AsShape(object); }
+};
+
+void SetArray(ComplexArray* array, uint16_t size, std::initializer_list<uint32_t> values) {
+    array->count = uint16_t(values.size() / (size == 2 ? 1 : 2));
+    array->allocated = array->count;
+    array->elementSize = size;
+    array->Allocate();
+    uint8_t* p = array->data;
+    for (uint32_t v : values) StoreU16(p, uint16_t(v)), p += 2;  // 16-bit codes, or vertices of 2 x 16 bits
+}
+
+TEST(ShapeObjects, PlacementAndTextBoxSettings) {
+    ShapePropertySet set;
+    set.spt = 1;
+    set.shapeFlags = kShapeFlipH;
+    set.anchorKind = 1;
+    const int32_t anchor[4] = {0, 0, 100000, 50000};
+    memcpy(set.anchorRect, anchor, sizeof anchor);
+    set.Slot(prop::rotation)->Set(0x5A0000);
+    set.Slot(prop::txflTextFlow)->Set(2);
+    set.Slot(prop::cdirFont)->Set(1);
+    set.Slot(prop::anchorText)->Set(4);
+    set.name.Assign(L"Frame 1");
+    Made m(ShapePropertiesToObject(&set, nullptr));
+    ASSERT_TRUE(m.shape());
+    EXPECT_EQ(100, m.shape()->GetTypeCode());
+    EXPECT_EQ(1200, m.object->bounds.right);
+    EXPECT_EQ(600, m.object->bounds.bottom);
+    EXPECT_NEAR(3.14159265359 / 2, m.object->geometry.rotation, 1e-9);  // clockwise, as on screen
+    EXPECT_EQ(1, m.object->geometry.flipHorizontal);
+    EXPECT_EQ(120, m.object->textMargins[0]);  // the default 91440 EMU
+    EXPECT_EQ(1, m.object->textDirection);
+    EXPECT_EQ(1, m.object->verticalAnchor);
+    EXPECT_STREQ(L"Frame 1", m.object->Name());
+    EXPECT_EQ(150, m.object->wrapDistances[0]);
+    // Defaults of the attributes: a white solid fill, a black line of 13.
+    EXPECT_EQ(1, m.shape()->fill.present);
+    EXPECT_EQ(kFillSolid, m.shape()->fill.kind);
+    EXPECT_EQ(RGB(255, 255, 255), m.shape()->fill.color);
+    EXPECT_EQ(0, m.shape()->fill.transparency);
+    EXPECT_EQ(90, m.shape()->fill.angle);
+    EXPECT_EQ(1, m.shape()->line.present);
+    EXPECT_EQ(13, m.shape()->line.width);
+    EXPECT_EQ(0, m.shape()->shadow.present);
+    EXPECT_EQ(0, m.shape()->volume.present);
+}
+
+TEST(ShapeObjects, ChildAnchorsAndGroups) {
+    ShapePropertySet group;
+    group.shapeFlags = kShapeGroup | kShapeChild;
+    group.spt = 1;
+    Made g(ShapePropertiesToObject(&group, nullptr));
+    ASSERT_TRUE(g.object);
+    EXPECT_EQ(kDrawGroupKind, g.object->Kind());
+
+    ShapePropertySet child;
+    child.spt = 1;
+    child.anchorKind = 2;
+    const int32_t space[4] = {100, 100, 300, 500}, anchor[4] = {150, 100, 300, 300};
+    memcpy(child.groupRect, space, sizeof space);
+    memcpy(child.anchorRect, anchor, sizeof anchor);
+    Made c(ShapePropertiesToObject(&child, nullptr));
+    ASSERT_TRUE(c.object);
+    EXPECT_DOUBLE_EQ(0.25, c.object->groupAnchor.left);
+    EXPECT_DOUBLE_EQ(0.0, c.object->groupAnchor.top);
+    EXPECT_DOUBLE_EQ(1.0, c.object->groupAnchor.right);
+    EXPECT_DOUBLE_EQ(0.5, c.object->groupAnchor.bottom);
+
+    ShapePropertySet skipped;
+    skipped.spt = 1;
+    skipped.client.SetFlags(0x20);
+    EXPECT_EQ(nullptr, ShapePropertiesToObject(&skipped, nullptr));
+    ShapePropertySet empty;
+    empty.spt = 0;
+    EXPECT_EQ(nullptr, ShapePropertiesToObject(&empty, nullptr));
+}
+
+TEST(ShapeObjects, AttributeRecordsFromProperties) {
+    ShapePropertySet set;
+    set.spt = 1;
+    set.Slot(prop::fillType)->Set(7);
+    set.Slot(prop::fillColor)->Set(0x0000FF);
+    set.Slot(prop::fillBackColor)->Set(0x00FF00);
+    set.Slot(prop::fillFocus)->Set(-50);
+    set.Flag(flag::f3D).Set(1);
+    set.Flag(flag::fShadow).Set(1);
+    set.Slot(prop::shadowType)->Set(1);
+    set.Slot(prop::lineEndArrowhead)->Set(1);
+    set.Slot(prop::hspMaster)->Set(5);
+    Made m(ShapePropertiesToObject(&set, nullptr));
+    ASSERT_TRUE(m.shape());
+    const Shape& s = *m.shape();
+    EXPECT_EQ(kFillLinear, s.fill.kind);
+    EXPECT_EQ(0, s.fill.centerX);
+    EXPECT_EQ(0, s.fill.centerY);
+    EXPECT_EQ(COLORREF(0x00FF00), s.fill.color);  // swapped
+    EXPECT_EQ(COLORREF(0x0000FF), s.fill.color2);
+    EXPECT_EQ(0, s.line.present);  // 3-D removes the line
+    EXPECT_EQ(2, s.line.endArrow);
+    EXPECT_EQ(1, s.volume.present);
+    EXPECT_EQ(0, s.volume.lights[1].angleB);
+    EXPECT_EQ(2, s.shadow.layerCount);
+    EXPECT_EQ(0, s.shadow.sets[1].offsetX);
+    EXPECT_EQ(33, s.shadow.sets[0].offsetX);
+    EXPECT_EQ(kAttrFillKind | kAttrFillColor | kAttrFillColor2 | kAttrFillGradient | kAttrLineCompound |
+                  kAttrShadowOn | kAttrVolumeOn,
+              s.attributeMask);
+
+    ShapePropertySet patterned;
+    patterned.spt = 1;
+    patterned.Slot(prop::clwPattern)->Set(4);
+    Made p(ShapePropertiesToObject(&patterned, nullptr));
+    ASSERT_TRUE(p.shape());
+    EXPECT_EQ(kFillPattern, p.shape()->fill.kind);
+    EXPECT_EQ(0, memcmp(GetBuiltInPatternID(46), p.shape()->fill.pictureId, 16));
+}
+
+TEST(ShapeObjects, PictureFramesTakeTheirPictureAndSettings) {
+    BlipStore blips;
+    blips.AddEmpty();
+    ShapePropertySet set;
+    set.spt = 75;
+    set.Slot(prop::pib)->Set(1);
+    set.Slot(prop::cropFromLeft)->Set(0x4000);
+    set.Flag(flag::pictureGray).Set(1);
+    Made m(ShapePropertiesToObject(&set, &blips));
+    PictureFrameObject* frame = AsPictureFrame(m.object);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(17, frame->GetTypeCode());
+    EXPECT_EQ(blips.GetPicture(0), frame->picture);
+    EXPECT_EQ(2500, frame->pictureAttributes.cropLeft);
+    EXPECT_EQ(1, frame->pictureAttributes.colourMode);
+    EXPECT_EQ(0, frame->line.present);  // no line asked for
+
+    // Not drawn on a canvas: a rectangle.
+    ShapePropertySet plain;
+    plain.spt = 75;
+    plain.Slot(prop::fNoDrawCanvas)->Set(0);
+    Made r(ShapePropertiesToObject(&plain, &blips));
+    ASSERT_TRUE(r.shape());
+    EXPECT_EQ(100, r.shape()->GetTypeCode());
+    EXPECT_EQ(1, plain.spt);
+}
+
+TEST(ShapeObjects, FreeformPaths) {
+    struct Case {
+        const char* name;
+        int32_t path;
+        std::initializer_list<uint32_t> vertices;
+        std::initializer_list<uint32_t> segments;
+        size_t nodes;  // 0: no object
+        int closed;
+    };
+    const Case cases[] = {
+        {"closed polygon", 1, {0, 0, 21600, 0, 21600, 21600, 0, 21600}, {}, 4, 1},
+        {"closed curve", 3, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}, {}, 3, 1},
+        {"segments", 4, {0, 0, 21600, 21600}, {0x4000, 0xAE00, 0x0001, 0xAE00, 0x6001, 0x8000}, 2, 1},
+        {"unknown segment code", 4, {0, 0, 21600, 21600}, {0x4000, 0xAE00, 0x0002, 0xAE00, 0x8000}, 0, 0},
+        {"more points asked for than given", 4, {0, 0, 21600, 21600},
+         {0x4000, 0, 0x0001, 0, 0x0001, 0, 0x0001, 0, 0x8000}, 2, 0},
+        {"one vertex", 1, {0, 0}, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ShapePropertySet set;
+        set.spt = 0;
+        set.Slot(prop::shapePath)->Set(c.path);
+        SetArray(&set.vertices, 4, c.vertices);
+        if (c.segments.size()) SetArray(&set.segmentInfo, 2, c.segments);
+        Made m(ShapePropertiesToObject(&set, nullptr));
+        const LineObject* line = AsLineObject(m.object);
+        EXPECT_EQ(c.nodes, line ? line->vertices.size() : 0) << c.name;
+        if (line) {
+            EXPECT_EQ(c.closed, line->closed) << c.name;
+        }
+    }
+    ShapePropertySet flat;
+    flat.spt = 0;
+    flat.Slot(prop::geoLeft)->Set(5000);
+    flat.Slot(prop::geoRight)->Set(5000);
+    SetArray(&flat.vertices, 4, {0, 0, 100, 21600});
+    Made m(ShapePropertiesToObject(&flat, nullptr));
+    ASSERT_TRUE(AsLineObject(m.object));
+    EXPECT_DOUBLE_EQ(5000.0, AsLineObject(m.object)->vertices[1].x);
+    EXPECT_DOUBLE_EQ(1.0, AsLineObject(m.object)->vertices[1].y);
+}
+
+TEST(ShapeObjects, PresetShapesBothWays) {
+    ShapePropertySet set;
+    set.spt = 1;
+    Made m(ImportPresetShape(&set));
+    ASSERT_TRUE(m.shape());
+    EXPECT_EQ(100, m.shape()->GetTypeCode());
+    ShapePropertySet out;
+    EXPECT_EQ(1, ExportPresetShape(m.object, &out));
+    EXPECT_EQ(1, out.spt);
+    ShapePropertySet none;
+    for (int32_t spt : {0, 20, 75, 202, 146}) {
+        none.spt = spt;
+        EXPECT_EQ(nullptr, ImportPresetShape(&none)) << spt;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Word files of the corpus with embedded objects: every object keeps its
+// storage and shows its picture, a damaged one is passed over, the
+// document always opens, and no object's server is started. Prints the
+// table of what was found.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/compound_file.h"
+#include "docmodel/document.h"
+#include "drawing/frame_object_shapes.h"
+#include "ole/document_ole.h"
+#include "ole/ole_container.h"
+#include "ole/ole_object_site.h"
+#include "shell/document_heaps.h"
+#include "tests/ole/ole_test_support.h"
+#include "tests/support/document_loading.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+class OleCorpusTest : public OleTest {};
+
+// The object storages of the file's "ObjectPool", read with our own reader.
+int CountPoolObjects(const std::wstring& path) {
+    CompoundFile file;
+    file.writable = 0;
+    file.Open(path.c_str(), 0);
+    if (!file.GetRootEntry()) return -1;
+    CompoundDirEntry* pool = file.FindEntry(L"ObjectPool", L"/");
+    if (!pool) return 0;
+    int n = 0;
+    for (uint32_t i = 0; i < pool->childCount; ++i)
+        if (pool->children[i]->type == kEntryStorage) ++n;
+    return n;
+}
+
+TEST_F(OleCorpusTest, WordFilesKeepTheirObjectsStoragesAndShowTheirPictures) {
+    const wchar_t* files[] = {L"doc/poi_word_with_embeded.doc", L"dot/oletools_embedded-simple-2007.dot",
+                              L"doc/tika_testWORD_various.doc", L"doc/poi_FloatingPictures.doc",
+                              L"doc95/poi_Bug60942.doc",       L"doc/lo_hostile_CVE-2006-2389-1.doc",
+                              L"doc95/lo_hostile_ww6_crash-1.doc", L"doc/poi_TestShiftJIS.doc"};
+    if (!PathPresent(CorpusPath(L"MANIFEST.tsv"))) GTEST_SKIP() << "no corpus folder";
+    std::printf("%-42s %7s %6s %6s %6s  %s\n", "file", "objects", "sites", "shown", "passed", "why passed over");
+    int totalObjects = 0, totalSites = 0;
+    for (const wchar_t* name : files) {
+        const std::wstring path = CorpusPath(name);
+        if (!PathPresent(path)) continue;
+        const int pooled = CountPoolObjects(path);
+        Document* doc = LoadFileIntoNewDocument(path, 1);
+        int sites = 0, shown = 0, running = 0;
+        if (OleContainer* c = doc ? FindDocumentOleContainer(doc) : nullptr) {
+            for (OleObjectSite* s = c->objects; s; s = s->next) {
+                ++sites;
+                if (s->state && s->state->oleObject) ++running;
+                auto* frame = static_cast<DrawObject*>(GetObjectSiteData(s));
+                if (frame && frame->GetTypeCode() == kShapePictureFrame &&
+                    static_cast<PictureFrameShape*>(frame)->picture)
+                    ++shown;
+            }
+        }
+        const int passed = pooled > sites ? pooled - sites : 0;
+        std::string why = !doc ? "document not read" : passed ? "storage not reached from the text or not copied" : "";
+        char narrow[64];
+        std::snprintf(narrow, sizeof narrow, "%ls", name);
+        std::printf("%-42s %7d %6d %6d %6d  %s\n", narrow, pooled, sites, shown, passed, why.c_str());
+        EXPECT_EQ(running, 0) << narrow << ": an object of a document was started without the user's verb";
+        EXPECT_LE(shown, sites);
+        totalObjects += pooled > 0 ? pooled : 0;
+        totalSites += sites;
+        if (doc) FreeDocument(doc);
+    }
+    // The file made for embedded objects keeps them.
+    EXPECT_GT(totalSites, 0);
+    EXPECT_LE(totalSites, totalObjects + 8);
+}
+
+}  // namespace

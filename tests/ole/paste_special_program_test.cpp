@@ -1,0 +1,111 @@
+// The real program under the test display: an object of the test server on
+// the OLE clipboard, Edit > Paste Special opened from the frame's menu, the
+// object chosen in the paste-format dialog and pasted into the document,
+// each step pictured. Run by hand (it starts the program's frame, which the
+// other program tests expect to be alone):
+//   test_ole.exe --gtest_also_run_disabled_tests --gtest_filter=PasteSpecialProgram.*
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "ole/ole_clipboard.h"
+#include "ole/ole_container.h"
+#include "ole/ole_object_life.h"
+#include "ole/ole_object_site.h"
+#include "tests/ole/ole_test_support.h"
+#include "tests/support/program_launch.h"
+#include "tests/support/program_settings.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/window_capture.h"
+
+namespace {
+
+struct Search {
+    DWORD process;
+    HWND found;
+};
+
+// A visible top-level window of the process other than the frame.
+BOOL CALLBACK FindDialog(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<Search*>(p);
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    wchar_t name[64] = L"";
+    GetClassNameW(w, name, 64);
+    if (process == s->process && IsWindowVisible(w) && std::wstring(name) != L"qlvMdiFrame" &&
+        std::wstring(name).find(L"DIALOG") != std::wstring::npos) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void SaveFrame(HWND frame, const wchar_t* name, int extraBelow = 0) {
+    RECT r;
+    GetWindowRect(frame, &r);
+    r.bottom += extraBelow;
+    EXPECT_TRUE(SaveScreenRectAsPng(r, BuildOutputPath(name)));
+}
+
+}  // namespace
+
+TEST(PasteSpecialProgram, DISABLED_PastesAnEmbeddedObjectFromTheEditMenu) {
+    StartOleForTests();
+    if (!TestServerRegistered()) GTEST_SKIP() << "the test OLE server could not be registered";
+    // The object on the clipboard, rendered there so that it outlives us.
+    OleContainer* source = CreateDocumentContainer(nullptr, L"Test source", nullptr);
+    ASSERT_NE(source, nullptr);
+    wchar_t storageName[kStorageNameUnits];
+    MakeUniqueStorageName(source, storageName);
+    OleObjectState* state = CreateOleObject(2, source, kTestServerClassId, nullptr, 0, nullptr, storageName);
+    ASSERT_NE(state, nullptr);
+    auto* site = static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite)));
+    ConnectSiteAndState(site, state);
+    LinkObjectSite(source, site);
+    RefreshCachedExtent(state, nullptr);
+    CopyObjectToClipboard(source, site);
+    ASSERT_EQ(OleFlushClipboard(), S_OK);
+
+    ScratchFolder folder;
+    const std::wstring dir = folder.Path() + L"\\";
+    ASSERT_TRUE(PrepareProgramFolder(dir) && MoveProgramSettingsIntoFolder(dir));
+    ASSERT_TRUE(CopyFileW(CorpusPath(L"rtf/tika_testRTFVarious.rtf").c_str(), (dir + L"various.rtf").c_str(), FALSE));
+    // The corpus's files are read-only, and a read-only document takes no paste.
+    SetFileAttributesW((dir + L"various.rtf").c_str(), FILE_ATTRIBUTE_NORMAL);
+    RunningProgram program;
+    ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"various.rtf\"", dir));
+    HWND frame = nullptr, inner = nullptr;
+    ASSERT_TRUE(WaitForProgramView(&frame, &inner));
+    Sleep(2000);
+    SetWindowPos(frame, HWND_TOPMOST, 0, 0, 1000, 700, 0);
+    Sleep(1500);
+
+    // The Edit menu, opened as the keyboard opens it.
+    PostMessageW(frame, WM_SYSCOMMAND, SC_KEYMENU, 'e');
+    Sleep(1500);
+    SaveFrame(frame, L"paste_special_menu.png");
+    // The item's mnemonic, as typed.
+    PostMessageW(frame, WM_KEYDOWN, 'S', 0x001F0001);
+    Sleep(2000);
+    Search search = {program.info.dwProcessId, nullptr};
+    EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) {
+        // The menu's own loop took no posted key: the item's command then.
+        PostMessageW(frame, WM_CANCELMODE, 0, 0);
+        Sleep(500);
+        PostMessageW(frame, WM_COMMAND, 5704, 0);
+        Sleep(2000);
+        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+    }
+    SaveFrame(frame, L"paste_special_opened.png");
+    ASSERT_NE(search.found, nullptr) << "the paste-format dialog did not open";
+    EXPECT_TRUE(SaveWindowAsPng(search.found, BuildOutputPath(L"paste_special_dialog.png")));
+    // The object is the first entry and chosen already.
+    PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, 2), 0);
+    Sleep(3000);
+    SaveFrame(frame, L"paste_special_pasted.png");
+    RemoveAllOleObjects(source);
+    ReleaseContainer(source);
+}
