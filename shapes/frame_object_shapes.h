@@ -12,8 +12,10 @@
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
 
+// A vertex of a line or a callout's pointer, in shape space.
+using ShapeVertex = LinePoint;
+
 // Type codes under the names the readers and writers use.
-constexpr int kShapeGroup = kDrawGroupKind;
 constexpr int kShapeLine = kTypeLine;
 constexpr int kShapeFreeform = kTypeFreeform;
 constexpr int kShapePolyline = kTypePolyline;

@@ -8,7 +8,7 @@
 
 #include "shapes/shape.h"
 
-struct ShapeVertex {
+struct LinePoint {
     double x, y;  // shape space
 };
 
@@ -23,7 +23,7 @@ public:
     int GetConnectionPoint(int i, double* x, double* y) const override;
     void CopyFrom(const LineObject& other);
 
-    std::vector<ShapeVertex> vertices;  // at least two
+    std::vector<LinePoint> vertices;  // at least two
     int32_t closed = 0;
 };
 

@@ -245,7 +245,7 @@ int IsWord6Exportable(DrawObject* object) {
     const int type = object->GetTypeCode();
     if (IsCallout(type)) return 1;
     if (HasTextFrame(object) || IsFormControl(type)) return 1;
-    if (type == kShapeGroup) {
+    if (type == kDrawGroupKind) {
         auto* group = dynamic_cast<DrawGroup*>(object);
         if (!group) return 0;
         for (int i = 0; i < group->MemberCount(); ++i)
@@ -271,7 +271,7 @@ int PrimitiveSize(DrawObject* object) {
     if (IsCallout(type)) return CalloutPrimitiveSize(type);
     if (HasTextFrame(object)) return 40;
     switch (type) {
-    case kShapeGroup: return GroupPrimitiveSize(object);
+    case kDrawGroupKind: return GroupPrimitiveSize(object);
     case kShapeLine: case kShapeRectangle: case kShapeRoundRectangle: case kShapeArc: return 38;
     case kShapePolyline: case kShapeFreeform: {
         const FrameShape* s = AsFrameShape(object);
@@ -430,7 +430,7 @@ bool WriteGroupInto(DrawObject* object, std::vector<uint8_t>* bytes, const int32
             RotateRectQuarter(cg->groupShare, g->rotation, g->flipHorizontal, g->flipVertical);
         }
         bool ok = true;
-        if (child->GetTypeCode() == kShapeGroup && !HasTextFrame(child)) {
+        if (child->GetTypeCode() == kDrawGroupKind && !HasTextFrame(child)) {
             ok = WriteGroupInto(child, bytes, box);
         } else {
             DrawingPrimitive p;

@@ -83,7 +83,7 @@ void ApplyTextMargin(Shape* s, int16_t margin) {
 }
 
 // A point of a primitive's box (0..extent) in shape space.
-ShapeVertex VertexOf(int32_t x, int32_t y, int32_t dxa, int32_t dya) {
+LinePoint VertexOf(int32_t x, int32_t y, int32_t dxa, int32_t dya) {
     return {2.0 * x / std::max(dxa, int32_t(1)) - 1, 2.0 * y / std::max(dya, int32_t(1)) - 1};
 }
 
@@ -98,8 +98,8 @@ std::vector<DrawingPoint> PolylinePoints(const PolylinePrimitive& line) {
 
 // A quarter of an ellipse from the box's top left to its bottom right
 // round the bottom left corner, turned by the arc's direction bytes.
-std::vector<ShapeVertex> ArcOutline(const ArcPrimitive& arc) {
-    std::vector<ShapeVertex> points;
+std::vector<LinePoint> ArcOutline(const ArcPrimitive& arc) {
+    std::vector<LinePoint> points;
     const bool across = arc.fUp == 0, down = arc.fLeft == 0;
     for (int i = 0; i <= kArcSteps; ++i) {
         const double t = 1.5707963267948966 * i / kArcSteps;
@@ -115,7 +115,7 @@ std::vector<ShapeVertex> ArcOutline(const ArcPrimitive& arc) {
 int32_t PrimitiveTypeCode(const DrawingPrimitive& p) {
     switch (p.head.Kind()) {
     case kLine: return kTypeLine;
-    case kTextBox: return kTypeTextBox;
+    case kTextBox: return (p.box.cornerWord & 1) ? 101 : kTypeTextBox;
     case kRectangle: return (p.box.cornerWord & 1) ? 101 : kTypeRectangle;
     case kEllipse: return 102;
     case kArc:
@@ -168,7 +168,7 @@ DrawObject* BuildPrimitive(const DrawingPrimitive& p) {
         const PolylinePrimitive& l = p.polyline;
         ApplyPrimitiveLine(s, l.lnpc, l.lnpw, l.lnps);
         ApplyPrimitiveFill(s, l.dlpcFg, l.dlpcBg, l.flpp);
-        std::vector<ShapeVertex> vertices;
+        std::vector<LinePoint> vertices;
         for (const DrawingPoint& point : PolylinePoints(l)) vertices.push_back(VertexOf(point.xa, point.ya, p.head.dxa, p.head.dya));
         if (line && vertices.size() >= 2) {
             line->vertices = std::move(vertices);

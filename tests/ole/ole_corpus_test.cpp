@@ -10,7 +10,7 @@
 
 #include "base/compound_file.h"
 #include "docmodel/document.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/picture_frame_least.h"
 #include "ole/document_ole.h"
 #include "ole/ole_container.h"
 #include "ole/ole_object_site.h"
@@ -58,7 +58,7 @@ TEST_F(OleCorpusTest, WordFilesKeepTheirObjectsStoragesAndShowTheirPictures) {
                 if (s->state && s->state->oleObject) ++running;
                 auto* frame = static_cast<DrawObject*>(GetObjectSiteData(s));
                 if (frame && frame->GetTypeCode() == kShapePictureFrame &&
-                    static_cast<PictureFrameShape*>(frame)->picture)
+                    AsPictureFrame(frame)->picture)
                     ++shown;
             }
         }

@@ -795,7 +795,7 @@ TEST_F(RtfWriterTest, ACopyOfParagraphsHoldingAPictureIsWritten) {
     Write(L"pic.bmp", BmpFileBytes(24, 12));
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\field{\\*\\fldinst INCLUDEPICTURE pic.bmp}{\\fldrslt }}b\\par c}", &source), 1);
-    PictureFrameShape* frame = OnlyPictureFrame(source.get());
+    PictureFrameObject* frame = OnlyPictureFrame(source.get());
     ASSERT_TRUE(frame && frame->picture);
     frame->kept = 1;
     RtfDocPtr copy = NewTestDocument();
@@ -811,7 +811,7 @@ TEST_F(RtfWriterTest, ACopyOfParagraphsHoldingAPictureIsWritten) {
     ASSERT_TRUE(back);
     EXPECT_EQ(Joined(StoryTexts(&back->body)), Joined(StoryTexts(&copy->body)));
     EXPECT_EQ(StoryTexts(&back->body)[0], L"a\xFFFC" L"b");
-    PictureFrameShape* read = OnlyPictureFrame(back.get());
+    PictureFrameObject* read = OnlyPictureFrame(back.get());
     ASSERT_TRUE(read && read->picture);
     EXPECT_EQ(read->picture->width, 24);
 }

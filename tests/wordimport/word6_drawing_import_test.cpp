@@ -239,7 +239,7 @@ TEST(Word6DrawingImport, PrimitivesBecomeObjectsAtTheirAnchors) {
     EXPECT_EQ(kTypePolyline, openLine->GetTypeCode());
     EXPECT_EQ(0, openLine->closed);
     EXPECT_EQ(1, closedLine->closed);
-    const ShapeVertex path[3] = {{-1, -1}, {0, 1}, {1, -1}};
+    const LinePoint path[3] = {{-1, -1}, {0, 1}, {1, -1}};
     ASSERT_EQ(3u, openLine->vertices.size());
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(path[i].x, openLine->vertices[i].x) << i;
