@@ -21,7 +21,7 @@
 #include "docstruct/table_selection.h"
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "docmodel/editing_view.h"
 
 namespace {

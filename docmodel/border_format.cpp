@@ -9,7 +9,7 @@
 #include "docmodel/font_table.h"
 #include "graphics/colours.h"
 #include "graphics/pens_brushes.h"
-#include "shell/pattern_tables.h"
+#include "graphics/pattern_tables.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
-#include "shell/document_heaps.h"
-#include "shell/format_records.h"
+#include "docmodel/document_heaps.h"
+#include "docmodel/format_records.h"
 #include "docmodel/page_formats.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "docstruct/revision_rewrite.h"
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
-#include "shell/edit_options.h"
+#include "docmodel/edit_options.h"
 #include "docmodel/page_formats.h"
 #include "docmodel/editing_view.h"
 

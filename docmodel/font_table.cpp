@@ -15,7 +15,7 @@
 #include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
 #include "shell/services/char_classes.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
-#include "shell/format_records.h"
+#include "docmodel/format_records.h"
 
 struct Document;
 struct Story;

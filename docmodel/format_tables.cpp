@@ -7,7 +7,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 void* GrowDocumentTable(Document* doc, void* items, int count, int entrySize, int newCapacity, bool smallPool) {
     const uint32_t needed = uint32_t(count + 1) * uint32_t(entrySize);

@@ -13,7 +13,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "shell/services/language_file.h"
 
 namespace {

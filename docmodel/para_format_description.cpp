@@ -8,7 +8,7 @@
 #include "docmodel/document.h"
 #include "docmodel/format_state.h"
 #include "docmodel/styles.h"
-#include "shell/edit_options.h"
+#include "docmodel/edit_options.h"
 #include "shell/services/language_file.h"
 #include "docmodel/page_formats.h"
 #include "base/text_helpers.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

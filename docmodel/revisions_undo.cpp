@@ -5,7 +5,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docstruct/revisions.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "docmodel/editing_view.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "drawing/draw_object.h"
-#include "shell/document_heaps.h"
-#include "shell/header_footer_sets.h"
+#include "docmodel/document_heaps.h"
+#include "docstruct/header_footer_sets.h"
 #include "shell/services/language_file.h"
 
 SectionUndoCommitHook gCommitSectionUndo = nullptr;

@@ -10,7 +10,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "docmodel/page_formats.h"
 
 namespace {

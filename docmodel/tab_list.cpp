@@ -8,7 +8,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 uint32_t SelfContainedSize(int count) { return uint32_t(sizeof(TabList) + sizeof(TabStop) * uint32_t(count)); }

@@ -13,7 +13,7 @@
 #include "docmodel/cursor_editing.h"
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "shell/services/language_file.h"
 #include "docmodel/editing_view.h"
 

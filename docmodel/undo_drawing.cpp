@@ -1,9 +1,9 @@
 #include "docmodel/undo_drawing.h"
 
 #include "docmodel/document.h"
+#include "docmodel/view_notifications.h"
 #include "drawing/draw_undo.h"
-#include "shell/undo_list.h"
-#include "shell/document_open.h"
+#include "docmodel/undo_list.h"
 #include "docmodel/editing_view.h"
 
 int RecordDrawingUndo(View* view, DrawUndoAction* action, int name) {
@@ -34,7 +34,7 @@ int ApplyDrawingUndo(View* view, UndoRecord* record, int state) {
     // Header/footer editing shows no body drawings, and the page views
     // show none but frames: the action can't be seen there.
     const bool hidden = (doc->viewMode == 1 && r->layer < 0) || (doc->viewMode >= 2 && record->name != kDrawingUndoFrameDrag);
-    if (hidden && !AskSwitchToNormalView(view)) return 0;
+    if (hidden && !GetViewNotifications().askSwitchToNormalView(view)) return 0;
     if (record->name != kDrawingUndoFrameDrag) view->drawingLayerSection = r->layer;
     if (!r->action) return 0;
     DrawUndoAction* inverse = r->action->Apply();

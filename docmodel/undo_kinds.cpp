@@ -10,7 +10,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "shell/services/language_file.h"
-#include "shell/undo_list.h"
+#include "docmodel/undo_list.h"
 #include "docmodel/editing_view.h"
 
 namespace {

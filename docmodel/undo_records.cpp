@@ -11,8 +11,7 @@
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_object_paragraph.h"
 #include "shell/services/language_file.h"
-#include "shell/undo_list.h"
-#include "shell/document_open.h"
+#include "docmodel/undo_list.h"
 #include "docmodel/editing_view.h"
 
 namespace {
@@ -248,7 +247,7 @@ int ApplyUndoRecord(View* view, int state, UndoRecord* record) {
     record->flags |= kUndoClosed;
     const int mode = int((record->flags >> 20) & 0xF);
     // Declining the switch applies nothing and keeps the entry as it is.
-    if (doc->viewMode != 0 && doc->viewMode != mode && !AskSwitchToNormalView(view)) return 1;
+    if (doc->viewMode != 0 && doc->viewMode != mode && !GetViewNotifications().askSwitchToNormalView(view)) return 1;
     GetViewNotifications().requestViewUpdate(view);
     NotifyFormatChanged(view);
     GetViewNotifications().setCaretVisible(view, 0);

@@ -14,8 +14,8 @@
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_kinds.h"
 #include "docstruct/table.h"
-#include "shell/document_heaps.h"
-#include "shell/undo_list.h"
+#include "docmodel/document_heaps.h"
+#include "docmodel/undo_list.h"
 #include "docmodel/editing_view.h"
 
 // Pairs the objects of one paragraph with those of its copy.

@@ -14,9 +14,9 @@
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/services/language_file.h"
-#include "shell/document_heaps.h"
-#include "shell/header_footer_sets.h"
-#include "shell/undo_list.h"
+#include "docmodel/document_heaps.h"
+#include "docstruct/header_footer_sets.h"
+#include "docmodel/undo_list.h"
 #include "docmodel/editing_view.h"
 
 namespace {

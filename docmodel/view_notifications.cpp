@@ -22,6 +22,8 @@ ViewNotifications MakeQuietNotifications() {
     n.freeHeaderFooterUndoData = [](UndoRecord*) {};
     n.applyStringListUndo = [](View*, UndoRecord*, int) { return 0; };
     n.freeStringListUndo = [](UndoRecord*) {};
+    n.askSwitchToNormalView = [](View*) { return false; };
+    n.buildDocumentKeyTable = [](Document*) { return 0; };
     n.fastUpdateEnabled = []() { return 0; };
     n.fastInsertUpdate = [](View*, Story*, Paragraph*, int) {};
     n.fastDeleteUpdate = [](View*, Story*, Paragraph*, int) {};
@@ -39,6 +41,7 @@ ViewNotifications MakeQuietNotifications() {
     n.totalPageCount = [](const Document*) { return 0; };
     n.snapRectToDevice = [](DeviceContext*, RECT*) {};
     n.broadcastStripCommand = [](int, int, intptr_t, intptr_t) -> intptr_t { return 0; };
+    n.setItemTextOnStrips = [](int, intptr_t, int) -> intptr_t { return 0; };
     n.clipboardState = []() -> ClipboardState* { return nullptr; };
     n.copyHyperlinkToDocument = [](Document*, Document*, int) { return 0; };
     n.removeOleObject = [](Document*, OleObjectSite*) {};

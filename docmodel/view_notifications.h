@@ -36,6 +36,11 @@ struct ViewNotifications {
     int (*selectionCharFormat)(View* view, CharFormat* out);
     void (*selectionParagraphFormat)(View* view, ParaFormat* out);
     void (*adjustSpacesAtJoin)(Document* doc, Paragraph* para, void* unused);
+    // The document's style shortcuts changed: its key table is made anew.
+    int (*buildDocumentKeyTable)(Document* doc);
+    // Asks whether to switch the view to normal view and switches on yes:
+    // an undo step that can't be seen in the view's mode needs it.
+    bool (*askSwitchToNormalView)(View* view);
     // Undo steps whose records the views keep.
     int (*applyFrameChainUndo)(View* view, UndoRecord* record, int state);
     void (*freeFrameChainUndo)(UndoRecord* record);
@@ -59,6 +64,8 @@ struct ViewNotifications {
     void (*snapRectToDevice)(DeviceContext* dc, RECT* rect);
     // The tool strips, the clipboard and the document's hyperlinks.
     intptr_t (*broadcastStripCommand)(int command, int message, intptr_t value, intptr_t lParam);
+    // Shows a text (an id or a string pointer) in the strips' item.
+    intptr_t (*setItemTextOnStrips)(int item, intptr_t textOrId, int repaintNow);
     ClipboardState* (*clipboardState)();
     int (*copyHyperlinkToDocument)(Document* source, Document* target, int index);
     // The OLE container: an object's site goes with its inline object.

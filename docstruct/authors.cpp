@@ -7,7 +7,7 @@
 #include "docmodel/format_tables.h"
 #include "docstruct/revision_authors.h"
 #include "shell/services/char_classes.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

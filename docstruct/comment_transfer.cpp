@@ -21,7 +21,7 @@
 #include "docstruct/table_cells.h"
 #include "drawing/comment_frames_least.h"
 #include "drawing/draw_object.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "docmodel/clipboard_record.h"
 #include "docmodel/editing_view.h"
 

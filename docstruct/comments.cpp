@@ -10,7 +10,7 @@
 #include "docmodel/story_walk.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

@@ -30,7 +30,6 @@
 #include "shell/services/language_file.h"
 #include "shell/services/shell_text.h"
 #include "docmodel/field_kind_marks.h"
-#include "shell/frame_strips.h"
 #include "docmodel/editing_view.h"
 
 namespace {
@@ -314,7 +313,7 @@ bool GetParagraphNumberText(Document* doc, Story* story, Paragraph* para, wchar_
 void ShowReferenceHint(View*, const void* target) {
     if (!target) return;
     wchar_t text[256];
-    if (GetLanguageString(kTextReferenceHint, text, 256) > 0) SetItemTextOnStrips(1, intptr_t(text), 0);
+    if (GetLanguageString(kTextReferenceHint, text, 256) > 0) GetViewNotifications().setItemTextOnStrips(1, intptr_t(text), 0);
 }
 
 int FollowReference(View* view, const uint16_t* payload) {

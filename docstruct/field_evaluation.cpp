@@ -18,7 +18,7 @@
 #include "docstruct/formula.h"
 #include "docstruct/number_format.h"
 #include "docstruct/number_text.h"
-#include "shell/date_pictures.h"
+#include "docstruct/date_pictures.h"
 #include "shell/services/language_file.h"
 #include "shell/services/language_ids.h"
 #include "shell/services/shell_text.h"

@@ -14,7 +14,7 @@
 #include "docmodel/format_tables.h"
 #include "docstruct/bookmark.h"
 #include "shell/services/debug_log.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 void SetLinkField(wchar_t* field, int units, const wchar_t* text) {
     std::memset(field, 0, size_t(units) * sizeof(wchar_t));

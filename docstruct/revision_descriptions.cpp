@@ -17,7 +17,7 @@
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/table.h"
-#include "shell/date_pictures.h"
+#include "docstruct/date_pictures.h"
 #include "shell/services/language_file.h"
 #include "docmodel/page_formats.h"
 

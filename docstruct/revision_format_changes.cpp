@@ -6,7 +6,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
 #include "docstruct/revision_rewrite.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

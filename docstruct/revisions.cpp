@@ -9,7 +9,7 @@
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_objects.h"
 #include "graphics/colours.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "shell/services/language_file.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "docstruct/revision_objects.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 
 namespace {
 

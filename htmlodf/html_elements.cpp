@@ -14,7 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "htmlodf/html_reader.h"
 #include "pictures/picture_record.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "shell/services/language_file.h"
 #include "docstruct/hyperlink_table.h"
 

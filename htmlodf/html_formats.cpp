@@ -13,7 +13,7 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "htmlodf/html_reader.h"
-#include "shell/heading_styles.h"
+#include "docmodel/heading_styles.h"
 
 namespace {
 

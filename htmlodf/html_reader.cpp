@@ -24,7 +24,7 @@
 #include "docstruct/inline_object.h"
 #include "graphics/colours.h"
 #include "htmlodf/html_import.h"
-#include "shell/frame_strips.h"
+#include "docmodel/view_notifications.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/language_file.h"
@@ -672,7 +672,7 @@ void ShowHtmlProgress(HtmlReader* r) {
     }
     wchar_t text[128];
     std::swprintf(text, 128, r->progressFormat, percent);
-    SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(text), 1);
+    GetViewNotifications().setItemTextOnStrips(1, reinterpret_cast<intptr_t>(text), 1);
     PumpProgressMessages();
     SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
 }

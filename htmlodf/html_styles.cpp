@@ -19,7 +19,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
 #include "htmlodf/html_reader.h"
-#include "shell/heading_styles.h"
+#include "docmodel/heading_styles.h"
 
 namespace {
 

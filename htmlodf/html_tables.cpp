@@ -16,7 +16,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "htmlodf/html_reader.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

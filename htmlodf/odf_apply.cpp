@@ -15,7 +15,7 @@
 #include "docstruct/inline_object.h"
 #include "htmlodf/odf_parse.h"
 #include "layout/inline_sizing_objects.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "view/header_footer_frame.h"
 
 namespace {

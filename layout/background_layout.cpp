@@ -18,7 +18,7 @@
 #include "graphics/device_context.h"
 #include "shell/services/application_record.h"
 #include "shell/services/debug_log.h"
-#include "shell/message_loop.h"
+#include "shell/services/input_queue.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
 

@@ -4,7 +4,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/story_walk.h"
-#include "docstruct/commands/comment_commands.h"
+#include "docstruct/comment_headers.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"

@@ -10,7 +10,7 @@
 #include "layout/layout_measure.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
-#include "shell/format_records.h"
+#include "docmodel/format_records.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "layout/view_device_contexts.h"
 #include "layout/view_refresh.h"
 #include "shell/services/application_record.h"
-#include "shell/document_heaps.h"
-#include "shell/message_loop.h"
+#include "docmodel/document_heaps.h"
+#include "shell/services/input_queue.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "layout/field_refresh_walk.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/view_refresh.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

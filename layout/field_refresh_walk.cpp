@@ -14,7 +14,7 @@
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/view_refresh.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 
 namespace {
 

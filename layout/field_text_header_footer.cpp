@@ -9,8 +9,8 @@
 #include "layout/field_text_position.h"
 #include "layout/header_footer_layout.h"
 #include "layout/view_refresh.h"
-#include "shell/header_footer_sets.h"
-#include "shell/painting_resources.h"
+#include "docstruct/header_footer_sets.h"
+#include "graphics/painting_resources.h"
 #include "view/view_cursor.h"
 
 namespace {

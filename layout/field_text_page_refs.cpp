@@ -13,7 +13,7 @@
 #include "layout/layout_measure.h"
 #include "layout/page_store.h"
 #include "layout/view_refresh.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

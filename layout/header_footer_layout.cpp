@@ -16,7 +16,7 @@
 #include "layout/positioned_object_position.h"
 #include "layout/text_box_layout.h"
 #include "drawing/draw_object.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "shell/frame_strips.h"
 #include "shell/services/language_file.h"
 #include "shell/services/busy_state.h"
-#include "shell/message_loop.h"
+#include "shell/services/input_queue.h"
 
 namespace {
 constexpr uint32_t kTextLayingOut = TEXT_ID(16014);

@@ -3,7 +3,7 @@
 #include "base/int_math.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/table.h"

@@ -10,7 +10,7 @@
 #include "docmodel/story.h"
 #include "docmodel/story_walk.h"
 #include "docmodel/text_position.h"
-#include "docstruct/commands/comment_commands.h"
+#include "docstruct/comment_headers.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"

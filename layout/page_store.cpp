@@ -10,7 +10,7 @@
 #include "layout/drop_cap_lines.h"
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

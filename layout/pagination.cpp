@@ -28,10 +28,10 @@
 #include "layout/paragraph_lines.h"
 #include "layout/view_refresh.h"
 #include "shell/services/application_record.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "shell/services/debug_log.h"
-#include "shell/document_heaps.h"
-#include "shell/message_loop.h"
+#include "docmodel/document_heaps.h"
+#include "shell/services/input_queue.h"
 
 namespace {
 

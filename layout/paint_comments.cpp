@@ -12,7 +12,7 @@
 #include "graphics/text_runs.h"
 #include "layout/paint_frames.h"
 #include "layout/paint_snap.h"
-#include "docstruct/commands/comment_commands.h"
+#include "docstruct/comment_headers.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"

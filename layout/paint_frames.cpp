@@ -14,7 +14,7 @@
 #include "layout/paint_lines.h"
 #include "layout/paint_snap.h"
 #include "layout/paint_tables.h"
-#include "shell/painting_resources.h"
+#include "graphics/painting_resources.h"
 #include "shell/window_services.h"
 #include "view/view_cursor.h"
 

@@ -25,8 +25,8 @@
 #include "layout/paint_snap.h"
 #include "layout/field_text_header_footer.h"
 #include "layout/view_device_contexts.h"
-#include "shell/header_footer_sets.h"
-#include "shell/painting_resources.h"
+#include "docstruct/header_footer_sets.h"
+#include "graphics/painting_resources.h"
 #include "view/view_cursor.h"
 
 namespace {

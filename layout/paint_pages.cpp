@@ -19,8 +19,8 @@
 #include "layout/paint_lines.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_refresh.h"
-#include "shell/header_footer_sets.h"
-#include "shell/painting_resources.h"
+#include "docstruct/header_footer_sets.h"
+#include "graphics/painting_resources.h"
 #include "view/view_cursor.h"
 
 namespace {

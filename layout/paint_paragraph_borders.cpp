@@ -15,7 +15,7 @@
 #include "layout/paint_borders.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
-#include "shell/painting_resources.h"
+#include "graphics/painting_resources.h"
 #include "drawing/draw_object.h"
 #include "layout/line_placement.h"
 #include "layout/positioned_object_anchors.h"

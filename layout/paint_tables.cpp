@@ -5,7 +5,7 @@
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "docstruct/commands/comment_commands.h"
+#include "docstruct/comment_headers.h"
 #include "docstruct/comments.h"
 #include "docstruct/painting_table_selection.h"
 #include "docstruct/table.h"

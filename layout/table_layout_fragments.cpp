@@ -16,7 +16,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/table_layout.h"
 #include "shell/services/debug_log.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

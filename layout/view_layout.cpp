@@ -9,7 +9,7 @@
 #include "layout/pagination.h"
 #include "layout/view_refresh.h"
 #include "shell/services/application_record.h"
-#include "shell/message_loop.h"
+#include "shell/services/input_queue.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 

@@ -33,7 +33,7 @@
 #include "layout/view_device_contexts.h"
 #include "layout/view_layout.h"
 #include "shell/document_activation.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "view/layout_marked_items.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"

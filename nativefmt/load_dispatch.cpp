@@ -4,22 +4,16 @@
 
 #include <cwchar>
 
+#include "base/base_hooks.h"
 #include "base/byte_order.h"
 #include "base/file_layer.h"
 #include "base/folder_search.h"
 #include "base/paths.h"
-#include "dialogs/message_box.h"
 #include "docmodel/document.h"
-#include "htmlodf/html_import.h"
-#include "htmlodf/odf_import.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
 #include "pictures/linked_picture_path.h"
-#include "rtf/pocketink/pocket_ink_import.h"
-#include "rtf/reader/rtf_import.h"
-#include "rtf/text/plain_text_import.h"
 #include "shell/services/language_file.h"
-#include "wordimport/word_import_entry.h"
 
 namespace {
 
@@ -28,10 +22,13 @@ constexpr uint32_t kTextNotReadable = TEXT_ID(16030);
 constexpr uint32_t kTextWord2 = TEXT_ID(16031);
 constexpr uint32_t kTextSharingViolation = TEXT_ID(16032);
 
-// The readers built so far; the others stay null.
-const ForeignReaders kBuiltReaders = {DetectWordVersion, ImportWordDocument, ImportRtf, ImportOpenDocument, ReadHtml,
-                                      ImportPocketWordInk, ImportPlainText, ImportRawText};
-const ForeignReaders* gReaders = &kBuiltReaders;
+constexpr uint32_t kTextErrorTitle = TEXT_ID(18015);  // the title of error boxes
+
+// The readers live above the dispatch: the program's start-up installs
+// them (SetBuiltInReaders); until then every reader is missing.
+const ForeignReaders kNoReaders = {};
+const ForeignReaders* gBuiltInReaders = &kNoReaders;
+const ForeignReaders* gReaders = &kNoReaders;
 LoadMessageHook gMessageHook = nullptr;
 
 void CopyPath(wchar_t* target, int capacity, const wchar_t* source) {
@@ -131,7 +128,8 @@ int32_t ReadNative(Document* doc, FileObject* file, const wchar_t* path, int32_t
 
 }  // namespace
 
-void SetForeignReaders(const ForeignReaders* readers) { gReaders = readers ? readers : &kBuiltReaders; }
+void SetBuiltInReaders(const ForeignReaders* readers) { gReaders = gBuiltInReaders = readers ? readers : &kNoReaders; }
+void SetForeignReaders(const ForeignReaders* readers) { gReaders = readers ? readers : gBuiltInReaders; }
 const ForeignReaders* GetForeignReaders() { return gReaders; }
 
 void SetLoadMessageHook(LoadMessageHook hook) { gMessageHook = hook; }
@@ -142,9 +140,9 @@ void ShowLoadMessage(uint32_t textId, const wchar_t* path) {
         return;
     }
     if (path)
-        ShowFormattedMessage(GetActiveWindow(), textId, kTextErrorTitle, MB_ICONSTOP, path);
+        BaseFormattedMessage(GetActiveWindow(), textId, kTextErrorTitle, MB_ICONSTOP, path);
     else
-        ShowErrorMessage(nullptr, textId);
+        BaseErrorMessage(nullptr, textId);
 }
 
 int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCopy) {

@@ -37,7 +37,9 @@ struct ForeignReaders {
     int (*importPlainText)(Document* doc, const wchar_t* path, int32_t code);
     int (*importRawText)(Document* doc, const wchar_t* path);
 };
-void SetForeignReaders(const ForeignReaders* readers);  // null: the readers built into the program
+// The readers of the program, installed at its start-up (null: none).
+void SetBuiltInReaders(const ForeignReaders* readers);
+void SetForeignReaders(const ForeignReaders* readers);  // null: the readers installed at start-up
 const ForeignReaders* GetForeignReaders();
 
 // Non-zero when a reader read the file (1 from most readers), 0 on failure.

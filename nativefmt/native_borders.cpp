@@ -10,7 +10,7 @@
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_record_io.h"
 #include "nativefmt/native_reader.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "nativefmt/native_record_io.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_settings.h"
-#include "shell/document_heaps.h"
-#include "shell/format_records.h"
+#include "docmodel/document_heaps.h"
+#include "docmodel/format_records.h"
 #include "shell/services/locale_defaults.h"
 #include "shell/services/settings.h"
 

@@ -8,7 +8,7 @@
 #include "base/file_layer.h"
 #include "base/memory.h"
 #include "docmodel/document.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 // Bytes left from the file position to the end; 0 when the position is unknown.
 inline int64_t NativeBytesLeft(FileObject* file) {

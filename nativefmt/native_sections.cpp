@@ -13,7 +13,7 @@
 #include "nativefmt/native_objects.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 
 namespace {
 

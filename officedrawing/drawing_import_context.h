@@ -51,7 +51,7 @@ struct DrawingImportContext {
     HostItem* pendingTextItem = nullptr;
     ObjectRenderRecord* presetRender = nullptr;
     int32_t controlValue = 0;
-    const void* controlData = nullptr;
+    const struct BiffControlData* controlData = nullptr;
     ShapeClientCallback clientCallback = nullptr;
     void* clientUser = nullptr;
     ShapePlacementCallback placementCallback = nullptr;
@@ -68,14 +68,29 @@ struct DrawingImportContext {
     int32_t defaultsRead = 0;
 };
 
+// Form-control settings that a caller of drawings in pieces gives with the
+// next shape.
+struct BiffControlData {
+    const uint8_t* itemData = nullptr;
+    int32_t itemBytes = 0;
+    const wchar_t* name = nullptr;
+    uint8_t record[92] = {};
+    int32_t state = 0, value = 0, secondValue = 0;
+};
+
 enum class RecordResult { kDone, kFailed, kChild };
 
 class EscherRecordHandler {
 public:
     EscherRecordHandler(DrawingImportContext* context, uint32_t length) : context(context), remaining(length) {}
     virtual ~EscherRecordHandler();
-    // The innermost open group: the pending child's, else none.
-    virtual DrawGroup* CurrentGroup();
+    // The innermost open group: the pending child's, else none; and the
+    // place where the handler that owns it keeps it.
+    virtual DrawGroup** CurrentGroupSlot();
+    DrawGroup* CurrentGroup() {
+        DrawGroup** slot = CurrentGroupSlot();
+        return slot ? *slot : nullptr;
+    }
     virtual void Finish() {}
     // One child record: its header, and for a record that is no container
     // a reader over its whole body. A container child comes back in *child.

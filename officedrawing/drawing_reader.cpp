@@ -101,9 +101,9 @@ public:
     ~CSpgrContainer() override {
         if (group) group->Release();
     }
-    DrawGroup* CurrentGroup() override {
-        DrawGroup* inner = pending ? pending->CurrentGroup() : nullptr;
-        return inner ? inner : group;
+    DrawGroup** CurrentGroupSlot() override {
+        DrawGroup** inner = pending ? pending->CurrentGroupSlot() : nullptr;
+        return inner && *inner ? inner : group ? &group : nullptr;
     }
     RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override;
     void Finish() override {
@@ -135,6 +135,7 @@ public:
     RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override;
     void Finish() override { CreateObject(); }
     void CreateObject();
+    void TakeControlData(const BiffControlData& data);
 
     ShapePropertySet properties;
     CSpgrContainer* parent;
@@ -337,6 +338,27 @@ RecordResult CSpContainer::ReadRecord(const EscherRecordReader& header, MemoryRe
     }
 }
 
+void CSpContainer::TakeControlData(const BiffControlData& data) {
+    properties.nativePresent[kNativeControl] = 1;
+    memcpy(properties.controlRecord, data.record, sizeof properties.controlRecord);
+    if (data.name) properties.controlName.Assign(data.name);
+    properties.ResizeControlParameters(0);
+    const uint16_t kind = properties.client.Kind();
+    if (kind == 11 || kind == 20) {
+        if (int32_t* words = properties.ResizeControlParameters(2)) {
+            words[0] = kind == 11 ? (data.state == 0 ? 1 : 0) : data.value;
+            words[1] = kind == 11 ? data.value : data.secondValue;
+        }
+    }
+    if (data.itemData && data.itemBytes > 0) {
+        LinkedRangeData& link = properties.sourceLink;
+        FreeMem(link.block);
+        link.block = AllocMem(uint32_t(data.itemBytes), 0);
+        link.size = link.block ? data.itemBytes : 0;
+        if (link.block) memcpy(link.block, data.itemData, size_t(data.itemBytes));
+    }
+}
+
 void CSpContainer::CreateObject() {
     if (created) return;
     created = 1;
@@ -362,7 +384,10 @@ void CSpContainer::CreateObject() {
         if (!properties.oleItem) LogDrawingMessage("ReadOleObject FAILED (MSWord import)");
     }
     const bool common = context->commonObjectData && !(properties.shapeFlags & kShapePatriarch);
-    if (common) properties.client = *context->commonObjectData;
+    if (common) {
+        properties.client = *context->commonObjectData;
+        if (context->controlData && !properties.nativePresent[kNativeControl]) TakeControlData(*context->controlData);
+    }
     properties.controlValue = context->controlValue;
     DrawObject* object = ShapePropertiesToObject(&properties, &context->blips);
     if (common) {
@@ -400,7 +425,7 @@ int EscherRecordReader::Begin(MemoryReader* stream) {
 
 EscherRecordHandler::~EscherRecordHandler() { delete pending; }
 
-DrawGroup* EscherRecordHandler::CurrentGroup() { return pending ? pending->CurrentGroup() : nullptr; }
+DrawGroup** EscherRecordHandler::CurrentGroupSlot() { return pending ? pending->CurrentGroupSlot() : nullptr; }
 
 void EscherRecordHandler::FinishAll() {
     std::vector<EscherRecordHandler*> chain;
@@ -579,8 +604,11 @@ int FeedContainer(MemoryReader* stream, EscherRecordHandler** slot) {
 }
 
 int ReadEscherChunk(MemoryReader* stream, int32_t length, DrawingImportContext* context, EscherRecordHandler** slot) {
-    if (*slot) return FeedContainer(stream, slot);
     const int64_t end = int64_t(stream->GetPosition()) + length;
+    if (*slot) {
+        if (!FeedContainer(stream, slot)) return 0;
+        if (*slot) return 1;  // still open: the rest comes with the next piece
+    }
     while (stream->GetPosition() < end) {
         EscherRecordReader header;
         if (!header.Begin(stream)) return 1;

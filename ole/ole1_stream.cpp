@@ -6,13 +6,8 @@
 #include "ole/ole_object_life.h"
 #include "ole/ole_container.h"
 #include "ole/ole_object_site.h"
+#include "ole/ole_support.h"
 #include "ole/ole_ui_routines.h"
-
-namespace {
-
-constexpr DWORD kReadWriteTransacted = STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
-
-}  // namespace
 
 void BuildOle1Trailer(REFCLSID classId, BYTE out[kOle1TrailerSize]) {
     std::memset(out, 0, kOle1TrailerSize);
@@ -39,7 +34,7 @@ OleObjectSite* ImportOle1Object(OleContainer* container, LPOLESTREAM stream, int
     state->linkUpdateOption = typeCode == 1 ? OLEUPDATE_ALWAYS : typeCode == 2 ? OLEUPDATE_ONCALL : 0;
     MakeUniqueStorageName(container, state->storageName);
     IStorage* storage = nullptr;
-    bool ok = SUCCEEDED(container->poolStorage->CreateStorage(state->storageName, kReadWriteTransacted, 0, 0, &storage));
+    bool ok = SUCCEEDED(container->poolStorage->CreateStorage(state->storageName, kChildStorageMode, 0, 0, &storage));
     if (ok) ok = SUCCEEDED(OleConvertOLESTREAMToIStorage(stream, storage, nullptr));
     if (ok) ok = SUCCEEDED(storage->Commit(STGC_DEFAULT));
     if (storage) storage->Release();
@@ -65,7 +60,7 @@ int ExportOle1Object(OleContainer* container, OleObjectSite* site, LPOLESTREAM s
     if (!state->viewObject || FAILED(state->viewObject->GetExtent(DWORD(state->drawAspect), -1, nullptr, &size)))
         size = {state->extent[0], state->extent[1]};
     if (!state->storage &&
-        FAILED(container->poolStorage->OpenStorage(state->storageName, nullptr, kReadWriteTransacted, nullptr, 0,
+        FAILED(container->poolStorage->OpenStorage(state->storageName, nullptr, kChildStorageMode, nullptr, 0,
                                                    &state->storage))) {
         state->storage = nullptr;
         return 0;

@@ -25,12 +25,6 @@ Function DialogFunction(const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(OleDialog(name)));
 }
 
-struct WaitCursor {
-    WaitCursor() : previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous); }
-    HCURSOR previous;
-};
-
 // The dialogs' hooks: centred on the screen; help answered with the
 // program's help context.
 UINT CALLBACK HelpHook(HWND window, UINT message, WPARAM wParam, LPARAM) {
@@ -79,7 +73,7 @@ OleObjectSite* CreateSiteFromData(OleContainer* container, IDataObject* data, in
 // Insert Object and creation by class name, from the choice on.
 OleObjectSite* CreateChosenObject(OleContainer* container, int kind, REFCLSID classId, const wchar_t* file, int icon,
                                   HGLOBAL iconPicture) {
-    WaitCursor wait;
+    OleWaitCursor wait;
     wchar_t name[kStorageNameUnits];
     MakeUniqueStorageName(container, name);
     OleObjectSite* site = NewSite();
@@ -249,7 +243,7 @@ BOOL AddObjectVerbMenu(int shortType, OleObjectSite* site, HMENU menu, UINT posi
 }
 
 int DoOleVerb(OleContainer*, OleObjectSite* site, LONG verb) {
-    WaitCursor wait;
+    OleWaitCursor wait;
     if (site && site->state) ExecuteObjectVerb(site->state, verb, nullptr, 1, 1);
     return 1;
 }
@@ -315,7 +309,7 @@ int ConvertState(HWND owner, OleContainer* container, OleObjectState* state, int
     BeginOleModal(&app);
     const UINT result = dialog ? dialog(&cv) : OLEUI_CANCEL;
     EndOleModal(&app);
-    WaitCursor wait;
+    OleWaitCursor wait;
     int done = 0;
     bool failed = false;
     if (result == OLEUI_OK) {

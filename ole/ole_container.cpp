@@ -20,7 +20,6 @@ void* gPersistFileTable[9];
 void* gItemContainerTable[9];
 void* gExternalConnectionTable[5];
 
-constexpr DWORD kReadWriteTransacted = STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
 constexpr int kMaxItemUnits = 58;
 
 OleContainer* ContainerOf(void* self) { return OwnerOf<OleContainer>(self); }
@@ -348,7 +347,7 @@ int RenameContainerFile(OleContainer* c, FileObject* file, const wchar_t* newPat
         if (!MoveFileW(file->path, newPath)) return 0;
         std::wcsncpy(file->path, newPath, kMaxPathChars);
         file->path[kMaxPathChars] = 0;
-        if (FAILED(StgOpenStorage(file->path, nullptr, kReadWriteTransacted, nullptr, 0, &file->storage))) {
+        if (FAILED(StgOpenStorage(file->path, nullptr, kChildStorageMode, nullptr, 0, &file->storage))) {
             file->storage = nullptr;
             return 0;
         }
@@ -357,7 +356,7 @@ int RenameContainerFile(OleContainer* c, FileObject* file, const wchar_t* newPat
         for (OleObjectSite* s = c->objects; s; s = s->next) {
             OleObjectState* state = s->state;
             if (!state || !state->persistStorage) continue;
-            if (SUCCEEDED(c->poolStorage->OpenStorage(state->storageName, nullptr, kReadWriteTransacted, nullptr, 0,
+            if (SUCCEEDED(c->poolStorage->OpenStorage(state->storageName, nullptr, kChildStorageMode, nullptr, 0,
                                                       &state->storage)))
                 state->persistStorage->SaveCompleted(state->storage);
             else

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr DWORD kReadWriteTransacted = STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
 // A verb whose link was re-made silently is tried again at most this often.
 constexpr int kMaxVerbRetries = 2;
 
@@ -32,12 +31,6 @@ IOleClientSite* ClientSiteOf(OleObjectState* state) {
 }
 IAdviseSink* AdviseSinkOf(OleObjectState* state) { return AsInterface<IAdviseSink>(&state->adviseSinkImpl); }
 
-struct WaitCursor {
-    WaitCursor() : previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(previous); }
-    HCURSOR previous;
-};
-
 // A new busy state with its child storage in the pool; null on failure.
 OleObjectState* NewBusyState(OleContainer* container, const wchar_t* name) {
     if (!container || !container->poolStorage || !name || !name[0]) return nullptr;
@@ -46,7 +39,7 @@ OleObjectState* NewBusyState(OleContainer* container, const wchar_t* name) {
     state->isBusy = 1;
     std::wcsncpy(state->storageName, name, kStorageNameUnits - 1);
     state->storageName[kStorageNameUnits - 1] = 0;
-    if (FAILED(container->poolStorage->CreateStorage(state->storageName, kReadWriteTransacted, 0, 0,
+    if (FAILED(container->poolStorage->CreateStorage(state->storageName, kChildStorageMode, 0, 0,
                                                      &state->storage))) {
         state->storage = nullptr;
         state->storageName[0] = 0;
@@ -215,7 +208,7 @@ int LoadOleObject(OleObjectState* state) {
     OleContainer* container = state->container;
     if (!state->storage) {
         if (!container || !container->poolStorage ||
-            FAILED(container->poolStorage->OpenStorage(state->storageName, nullptr, kReadWriteTransacted, nullptr, 0,
+            FAILED(container->poolStorage->OpenStorage(state->storageName, nullptr, kChildStorageMode, nullptr, 0,
                                                        &state->storage))) {
             state->storage = nullptr;
             return 0;
@@ -275,7 +268,7 @@ HRESULT RunOleObject(OleObjectState* state) {
     if (!state) return 0;
     if (state->isBusy) return E_FAIL;
     if (!state->oleObject || !OleIsRunning(state->oleObject)) {
-        WaitCursor wait;
+        OleWaitCursor wait;
         if (!LoadOleObject(state)) return E_OUTOFMEMORY;
         const HRESULT hr = OleRun(state->oleObject);
         if (FAILED(hr)) return hr;
@@ -423,7 +416,7 @@ int CopyObjectStorage(OleObjectState* state, IStorage* source, IStorage* target,
     if (same || !target) return 1;
     IStorage* copy = nullptr;
     if (state->oleObject) {
-        if (FAILED(target->CreateStorage(state->storageName, kReadWriteTransacted | STGM_CREATE, 0, 0, &copy)))
+        if (FAILED(target->CreateStorage(state->storageName, kChildStorageMode | STGM_CREATE, 0, 0, &copy)))
             return 0;
         HRESULT hr = OleSave(state->persistStorage, copy, FALSE);
         const HRESULT completed = state->persistStorage->SaveCompleted(adopt && SUCCEEDED(hr) ? copy : nullptr);
@@ -436,14 +429,14 @@ int CopyObjectStorage(OleObjectState* state, IStorage* source, IStorage* target,
     } else {
         bool opened = false;
         if (!state->storage) {
-            if (!source || FAILED(source->OpenStorage(state->storageName, nullptr, kReadWriteTransacted, nullptr, 0,
+            if (!source || FAILED(source->OpenStorage(state->storageName, nullptr, kChildStorageMode, nullptr, 0,
                                                       &state->storage))) {
                 state->storage = nullptr;
                 return 0;
             }
             opened = true;
         }
-        if (FAILED(target->CreateStorage(state->storageName, kReadWriteTransacted | STGM_CREATE, 0, 0, &copy))) {
+        if (FAILED(target->CreateStorage(state->storageName, kChildStorageMode | STGM_CREATE, 0, 0, &copy))) {
             if (opened) ReleaseInterface(&state->storage);
             return 0;
         }
@@ -521,7 +514,7 @@ IStorage* BorrowStorage(OleObjectState* state) {
     OleContainer* c = state->container;
     IStorage* storage = nullptr;
     if (!c || !c->poolStorage ||
-        FAILED(c->poolStorage->OpenStorage(state->storageName, nullptr, kReadWriteTransacted, nullptr, 0, &storage)))
+        FAILED(c->poolStorage->OpenStorage(state->storageName, nullptr, kChildStorageMode, nullptr, 0, &storage)))
         return nullptr;
     return storage;
 }

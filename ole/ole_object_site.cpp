@@ -18,7 +18,6 @@ namespace {
 
 constexpr DWORD kReadTransacted = STGM_READ | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED;
 constexpr DWORD kWriteCreate = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_WRITE;
-constexpr DWORD kReadWriteTransacted = STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
 
 // The state handle table: ids are never reused in a run.
 struct HandleEntry {
@@ -81,10 +80,10 @@ bool TakeStorageFromFile(OleContainer* container, OleObjectState* state, IStorag
     if (root == container->poolStorage) return true;
     if (!container->poolStorage || !state->storageName[0]) return false;
     IStorage* child = nullptr;
-    if (FAILED(container->poolStorage->CreateStorage(state->storageName, kReadWriteTransacted, 0, 0, &child)))
+    if (FAILED(container->poolStorage->CreateStorage(state->storageName, kChildStorageMode, 0, 0, &child)))
         return false;
     IStorage* source = nullptr;
-    bool ok = SUCCEEDED(root->OpenStorage(state->storageName, nullptr, kReadWriteTransacted, nullptr, 0, &source));
+    bool ok = SUCCEEDED(root->OpenStorage(state->storageName, nullptr, kChildStorageMode, nullptr, 0, &source));
     if (!ok) ok = SUCCEEDED(root->OpenStorage(state->storageName, nullptr, kReadTransacted, nullptr, 0, &source));
     if (ok) {
         ok = SUCCEEDED(source->CopyTo(0, nullptr, nullptr, child));
@@ -304,9 +303,9 @@ OleObjectState* CopyObjectState(OleObjectState* source, OleContainer* target) {
     state->linkUpdateOption = source->linkUpdateOption;
     CopyName(state->storageName, source->storageName);
     IStorage* copy = nullptr;
-    if (FAILED(target->poolStorage->CreateStorage(state->storageName, kReadWriteTransacted, 0, 0, &copy))) {
+    if (FAILED(target->poolStorage->CreateStorage(state->storageName, kChildStorageMode, 0, 0, &copy))) {
         MakeUniqueStorageName(target, state->storageName);
-        if (FAILED(target->poolStorage->CreateStorage(state->storageName, kReadWriteTransacted, 0, 0, &copy)))
+        if (FAILED(target->poolStorage->CreateStorage(state->storageName, kChildStorageMode, 0, 0, &copy)))
             copy = nullptr;
     }
     HRESULT hr = copy ? S_OK : E_FAIL;
@@ -319,7 +318,7 @@ OleObjectState* CopyObjectState(OleObjectState* source, OleContainer* target) {
         bool opened = false;
         if (!source->storage && source->container && source->container->poolStorage) {
             opened = SUCCEEDED(source->container->poolStorage->OpenStorage(
-                source->storageName, nullptr, kReadWriteTransacted, nullptr, 0, &source->storage));
+                source->storageName, nullptr, kChildStorageMode, nullptr, 0, &source->storage));
             if (!opened) source->storage = nullptr;
         }
         hr = source->storage ? source->storage->CopyTo(0, nullptr, nullptr, copy) : E_FAIL;

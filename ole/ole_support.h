@@ -17,6 +17,16 @@ constexpr int kTextCommitFailed = 18175;
 constexpr int kTextUnknownClass = 18168;
 constexpr int kTextLinkedType = 18187;
 
+// How the container opens and makes the child storages of objects.
+constexpr DWORD kChildStorageMode = STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
+
+// A wait cursor for the time of a block.
+struct OleWaitCursor {
+    OleWaitCursor() : previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~OleWaitCursor() { SetCursor(previous); }
+    HCURSOR previous;
+};
+
 // A new compound file (a temporary one, deleted on release, without a
 // name); null after a message box.
 IStorage* CreateRootStorage(const wchar_t* name, DWORD mode);

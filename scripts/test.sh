@@ -54,14 +54,11 @@ junit=$ROOT/build/x86_64/test-output/last-run.xml
 mkdir -p "$(dirname "$junit")"
 status=0
 # Tests that are not Windows programs (the uninstaller's user run) get a
-# display of their own too. Under load, Wine has been seen to end a test
-# program before it printed anything (once in 1,682 starts, not understood
-# yet). ctest cannot tell that apart from a failure, so until the cause is
-# found a failing test gets one more run: a second failure is still a
-# failure, and the log shows both.
+# display of their own too. A test program that Wine's loader failed to
+# start is started again by scripts/wine-run.sh (it says so in the log);
+# every other failure is a failure.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build/x86_64 -j "$TEST_JOBS" --output-on-failure --output-junit "$junit" \
-    --repeat until-pass:2 "$@" || status=$?
+  ctest --test-dir build/x86_64 -j "$TEST_JOBS" --output-on-failure --output-junit "$junit" "$@" || status=$?
 phase_end "tests"
 
 echo

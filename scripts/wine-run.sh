@@ -28,17 +28,35 @@ fi
 export QLV_SLOT WINEPREFIX=$QLV_SLOT/prefix DISPLAY
 DISPLAY=$(cat "$QLV_SLOT/display")
 # The lock stays with this shell, not with Wine's processes; a test ended by
-# its timeout ends its program too.
-started=$(date +%s.%N)
-"$WINE" "$@" 8>&- &
-child=$!
+# its timeout ends its program too. The program's output goes to ctest as it
+# comes and is kept in the slot, so that a start that never reached the
+# program can be recognised afterwards.
+out=$QLV_SLOT/last.out
+err=$QLV_SLOT/last.err
+run_once() {
+  started=$(date +%s.%N)
+  "$WINE" "$@" 8>&- > >(tee "$out") 2> >(tee "$err" >&2) &
+  child=$!
+  status=0
+  wait $child || status=$?
+  # The copies through tee end with the program's streams; wait for them so
+  # that the kept output is whole.
+  wait
+  elapsed=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+}
 trap 'kill -TERM $child 2>/dev/null; wait $child; exit 143' TERM INT
-status=0
-wait $child || status=$?
-# A failing program's log names its slot and how long it ran, so that a
-# program that ends before it prints anything can be told apart.
+run_once "$@"
+# Under load Wine's loader has been seen to give up before the program ran:
+# status 1 within a fraction of a second and not one byte printed (a test
+# program prints its banner first thing). Only that start is made again,
+# once, saying so with what the loader said.
+if [ $status -eq 1 ] && [ ! -s "$out" ] && awk -v e="$elapsed" 'BEGIN { exit !(e < 1.0) }'; then
+  echo "wine-run: $(basename "$1") did not start (status 1 after $elapsed s in $(basename "$QLV_SLOT"), nothing" \
+    "printed; the loader said: $(tr '\n' ' ' < "$err" | cut -c1-400)); starting it again" >&2
+  run_once "$@"
+fi
+# A failing program's log names its slot and how long it ran.
 if [ $status -ne 0 ]; then
-  echo "wine-run: $(basename "$1") ended with status $status after $(awk -v a="$started" -v b="$(date +%s.%N)" \
-    'BEGIN { printf "%.2f", b - a }') s in $(basename "$QLV_SLOT")" >&2
+  echo "wine-run: $(basename "$1") ended with status $status after $elapsed s in $(basename "$QLV_SLOT")" >&2
 fi
 exit $status

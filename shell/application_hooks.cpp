@@ -4,6 +4,7 @@
 #include "dialogs/message_box.h"
 #include "graphics/primitives.h"
 #include "ole/document_ole.h"
+#include "shell/builtin_readers.h"
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/services/service_hooks.h"
@@ -13,6 +14,7 @@
 
 void InstallApplicationHooks() {
     InstallServiceHooks();
+    InstallBuiltInReaders();
     GetServiceHooks().setStripItemText = SetItemTextOnStrips;
     InstallMessageBoxHooks();
     InstallSearchHooks();

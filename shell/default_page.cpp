@@ -1,6 +1,6 @@
 #include "shell/default_page.h"
 
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/language_file.h"
 #include "shell/services/locale_defaults.h"
 #include "shell/services/settings.h"

@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "docstruct/field_evaluation.h"
 #include "shell/services/application_record.h"
-#include "shell/date_pictures.h"
+#include "docstruct/date_pictures.h"
 #include "shell/services/language_file.h"
 
 namespace {

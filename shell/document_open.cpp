@@ -14,7 +14,7 @@
 #include "shell/services/busy_state.h"
 #include "shell/services/debug_log.h"
 #include "shell/document_activation.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/document_load.h"
 #include "shell/frame_strips.h"
 #include "shell/frame_window.h"
@@ -314,9 +314,3 @@ int OpenInWordProcessor(View*, Document* doc) {
     return started > 32 ? 1 : 0;
 }
 
-bool AskSwitchToNormalView(View* view) {
-    if (!view || !view->document) return false;
-    if (ShowFormattedMessage(nullptr, TEXT_ID(16264), TEXT_ID(16001), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
-    SetViewMode(view, 0);
-    return true;
-}

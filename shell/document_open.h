@@ -60,7 +60,4 @@ bool IsDocumentLoading();
 // Hands the document's file to the word processor (saved first); 1 when
 // it was started, 0 when it is not installed or the document has no file.
 int OpenInWordProcessor(View* view, Document* doc);
-// Asks whether to switch to the normal view mode (Yes/No) and switches the
-// view's document to it; true when switched.
-bool AskSwitchToNormalView(View* view);
 void SetDocumentLoading(bool loading);

@@ -5,37 +5,18 @@
 #pragma once
 #include <cstdint>
 
+#include "docmodel/heading_styles.h"
+
 struct Document;
 struct Paragraph;
 struct Story;
 struct View;
 
-// Bits of a paragraph's outline word.
-constexpr uint16_t kOutlineLevelMask = 0x000F;
-constexpr uint16_t kOutlineHidden = 0x0020;
-constexpr uint16_t kOutlineDepthShift = 8;
-constexpr uint16_t kOutlineDepthMask = 0x0F00;
-constexpr uint16_t kOutlineFirstLineOnly = 0x2000;
-constexpr uint16_t kOutlineExpanded = 0x4000;
-// Paragraph flags of paragraphs that are never headings.
-constexpr uint16_t kOutlineNeverHeading = 0x2181;
-// The document's second options word: body text shows its first line only.
-constexpr uint16_t kDocOutlineFirstLineOnly = 0x0800;
-
-// The paragraph style of a heading level (0: the default style), made when
-// missing; -1 without its name or memory.
-int GetHeadingStyle(Document* doc, int level);
-// Levels 1 to 3; 1, or 0 when one could not be made.
-int CreateDefaultHeadingStyles(Document* doc);
 // Makes heading styles 1 to level and applies the last (style 0 for level
 // 0) to the selection, with the outline levels computed anew; 1, or 0.
 int ApplyHeadingStyle(View* view, int level);
-int GetParagraphSpacingFactor(const Document* doc, const Paragraph* paragraph);
 // Gives the paragraph the format of the level's heading style; 1 or 0.
 int SetParagraphOutlineLevel(Document* doc, Story* story, Paragraph* paragraph, int level);
-
-inline int OutlineLevel(const Paragraph* p);
-inline int OutlineDepth(const Paragraph* p);
 
 void ComputeOutlineLevels(Document* doc);
 // Shows levels 1 to n (0: all nine) in the document's paragraphs; the
@@ -72,8 +53,3 @@ int ToggleOutlineExpansion(View* view);
 // In the outline view mode: strip item 7741 shows the levels shown (10 for
 // all), item 7751 whether full text shows.
 void ShowOutlineStripState(View* view);
-
-// Inline accessors.
-#include "docmodel/story.h"
-inline int OutlineLevel(const Paragraph* p) { return p->outlineWord & kOutlineLevelMask; }
-inline int OutlineDepth(const Paragraph* p) { return (p->outlineWord & kOutlineDepthMask) >> kOutlineDepthShift; }

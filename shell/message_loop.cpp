@@ -4,13 +4,13 @@
 
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
+#include "shell/services/input_queue.h"
 #include "shell/key_table.h"
 #include "shell/shortcut_sets.h"
 #include "shell/window_services.h"
 
 namespace {
 
-HWND gIdleTarget = nullptr;
 HWND gLoopTarget = nullptr;
 KeyTable* gLoopTable = nullptr;
 bool gQuit = false;
@@ -63,9 +63,6 @@ bool PairButton(MSG& msg) {
 }
 
 }  // namespace
-
-void SetIdleMessageTarget(HWND window) { gIdleTarget = window; }
-HWND GetIdleMessageTarget() { return gIdleTarget; }
 
 HWND SetLoopTargetWindow(HWND window) {
     HWND previous = gLoopTarget;
@@ -127,12 +124,12 @@ bool IsKeySentOnToFocus(uint16_t keyCode, bool functionKeysToWindows) {
 int PumpMessage(HWND target, KeyTable* table) {
     if (IsDrawGuardSet()) return 1;
     MSG msg;
-    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && (!App().waitForMessages || gIdleTarget)) {
-        if (gIdleTarget) {
-            if (IsWindow(gIdleTarget))
-                SendMessageW(gIdleTarget, kMessageIdleLocal, 0, 0);
+    if (HWND idle = GetIdleMessageTarget(); !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && (!App().waitForMessages || idle)) {
+        if (idle) {
+            if (IsWindow(idle))
+                SendMessageW(idle, kMessageIdleLocal, 0, 0);
             else
-                gIdleTarget = nullptr;
+                SetIdleMessageTarget(nullptr);
         }
         return 0;
     }
@@ -189,23 +186,3 @@ bool IsQuitPending() { return gQuit; }
 
 void RunMessageLoop() { MessageLoop(App().frameWindow, App().activeKeyTable); }
 
-bool IsMessagePending() {
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) != 0;
-}
-
-bool IsMouseMovePending() {
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE) != 0;
-}
-
-bool IsKeyInputPending() {
-    MSG msg;
-    return PeekMessageW(&msg, nullptr, WM_KEYFIRST, 0x108, PM_NOREMOVE) != 0;
-}
-
-void FlushKeyMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, 0x108, PM_REMOVE)) {
-    }
-}

@@ -8,13 +8,13 @@
 
 #include <cstdint>
 
+#include "shell/services/input_queue.h"
+
 struct KeyTable;
 
 constexpr UINT kMessageKeyNotTaken = 1125;
 constexpr uint16_t kShiftBit = 0x100, kCtrlBit = 0x200, kAltBit = 0x400;
 
-void SetIdleMessageTarget(HWND window);
-HWND GetIdleMessageTarget();
 // 1 when a message was handled (or taken by the key table); 0 when the
 // queue was empty, a release was dropped, a key went out as 1125 or WM_QUIT
 // arrived.
@@ -36,7 +36,3 @@ int LookupShortcutKey(const KeyTable* table, uint16_t keyCode);
 int IsEditKeyForFocusedControl(HWND target, uint16_t keyCode);
 // Whether the key goes on to the focus window as 1125 after its dispatch.
 bool IsKeySentOnToFocus(uint16_t keyCode, bool functionKeysToWindows);
-bool IsMessagePending();
-bool IsMouseMovePending();
-bool IsKeyInputPending();
-void FlushKeyMessages();

@@ -10,7 +10,7 @@
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
 #include "shell/document_activation.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
 #include "shell/services/settings.h"

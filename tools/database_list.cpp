@@ -18,7 +18,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note_records.h"
 #include "drawing/draw_object.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "tools/data_source.h"
 #include "tools/document_data_source.h"
 

@@ -13,7 +13,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "drawing/draw_object.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "shell/services/char_classes.h"
 #include "shell/services/language_file.h"
 #include "docmodel/page_formats.h"

@@ -12,7 +12,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "layout/pagination.h"
-#include "shell/heading_styles.h"
+#include "docmodel/heading_styles.h"
 #include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"

@@ -12,7 +12,7 @@
 #include "docstruct/view_selection.h"
 #include "drawing/draw_object.h"
 #include "layout/view_refresh.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/language_file.h"
 #include "view/view_cursor.h"

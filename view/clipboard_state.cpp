@@ -33,7 +33,7 @@
 #include "rtf/writer/rtf_writer.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "view/clip_drawing_layer.h"
 #include "docstruct/hyperlink_table.h"
 #include "docmodel/page_formats.h"

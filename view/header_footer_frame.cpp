@@ -9,8 +9,8 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "layout/view_refresh.h"
-#include "shell/document_heaps.h"
-#include "shell/header_footer_sets.h"
+#include "docmodel/document_heaps.h"
+#include "docstruct/header_footer_sets.h"
 #include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 

@@ -12,7 +12,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "docstruct/inline_object.h"
-#include "shell/edit_options.h"
+#include "docmodel/edit_options.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 

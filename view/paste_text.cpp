@@ -26,7 +26,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/document_open.h"
 #include "shell/services/language_file.h"
 #include "view/clip_drawing_layer.h"

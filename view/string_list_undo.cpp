@@ -6,7 +6,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/undo_records.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

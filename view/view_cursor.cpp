@@ -16,7 +16,7 @@
 #include "view/view_scrolling.h"
 #include "view/view_status.h"
 #include "shell/services/application_record.h"
-#include "shell/message_loop.h"
+#include "shell/services/input_queue.h"
 
 namespace {
 

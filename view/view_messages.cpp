@@ -21,7 +21,7 @@
 #include "shell/services/busy_state.h"
 #include "shell/document_activation.h"
 #include "shell/menu_state.h"
-#include "shell/message_loop.h"
+#include "shell/services/input_queue.h"
 #include "docstruct/form_field.h"
 #include "view/view_context_menu.h"
 #include "view/view_caret_display.h"

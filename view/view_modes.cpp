@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "controls/strip_commands.h"
+#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docstruct/commands/comment_commands.h"
@@ -200,4 +201,11 @@ void RelayoutPageViews(int) {
         InvalidateRect(v->window, nullptr, FALSE);
         ReleaseViewDC(v);
     }
+}
+
+bool AskSwitchToNormalView(View* view) {
+    if (!view || !view->document) return false;
+    if (ShowFormattedMessage(nullptr, TEXT_ID(16264), TEXT_ID(16001), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    SetViewMode(view, 0);
+    return true;
 }

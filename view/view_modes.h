@@ -13,6 +13,9 @@ int SetViewMode(View* view, int mode);
 // the margin left and right of the pages, by the document's mode.
 void SetViewModeMargins(Document* doc);
 int SwitchToNormalViewAtLeft(View* view);
+// Asks whether to switch to normal view and switches when the answer is
+// yes; false when declined or without a document.
+bool AskSwitchToNormalView(View* view);
 int ToggleWrapToWindow(View* view);
 // Every document shown in normal or outline view is wrapped anew, once.
 void RelayoutPageViews(int ignored);

@@ -24,7 +24,7 @@
 #include "shell/services/application_record.h"
 #include "shell/heading_styles.h"
 #include "shell/services/language_file.h"
-#include "shell/message_loop.h"
+#include "shell/services/input_queue.h"
 #include "layout/background_layout.h"
 #include "layout/page_refresh.h"
 #include "view/frame_link_mode.h"

@@ -1,6 +1,8 @@
 #include "view/view_notifications_install.h"
 
 #include "controls/strip_commands.h"
+#include "shell/document_activation.h"
+#include "shell/frame_strips.h"
 #include "docmodel/view_notifications.h"
 #include "layout/fast_update.h"
 #include "layout/field_text_position.h"
@@ -14,6 +16,7 @@
 #include "view/selection_formats.h"
 #include "view/string_list_undo.h"
 #include "view/view_cursor.h"
+#include "view/view_modes.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
 
@@ -30,6 +33,8 @@ void InstallViewNotifications() {
     n.selectionCharFormat = GetSelectionCharFormat;
     n.selectionParagraphFormat = GetSelectionParagraphFormat;
     n.adjustSpacesAtJoin = AdjustSpacesAtJoin;
+    n.askSwitchToNormalView = AskSwitchToNormalView;
+    n.buildDocumentKeyTable = BuildDocumentKeyTable;
     n.applyFrameChainUndo = ApplyFrameChainUndo;
     n.freeFrameChainUndo = FreeFrameChainUndo;
     n.applyHeaderFooterFramesUndo = ApplyHeaderFooterFramesUndo;
@@ -50,6 +55,7 @@ void InstallViewNotifications() {
     n.totalPageCount = GetTotalPageCount;
     n.snapRectToDevice = SnapRectToDevice;
     n.broadcastStripCommand = BroadcastStripCommand;
+    n.setItemTextOnStrips = SetItemTextOnStrips;
     n.clipboardState = GetClipboardState;
     n.copyHyperlinkToDocument = CopyHyperlinkToDocument;
     n.removeOleObject = RemoveDocumentOleObject;

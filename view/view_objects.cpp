@@ -23,7 +23,7 @@
 #include "layout/positioned_object_position.h"
 #include "docmodel/section.h"
 #include "shell/document_activation.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "view/guide_lines.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"

@@ -13,7 +13,7 @@
 #include "layout/view_device_contexts.h"
 #include "shell/services/application_record.h"
 #include "shell/document_activation.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "shell/heading_styles.h"
 #include "shell/services/language_file.h"
 #include "shell/services/locale_defaults.h"

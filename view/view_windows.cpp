@@ -10,7 +10,7 @@
 #include "pictures/render_caches.h"
 #include "shell/services/application_record.h"
 #include "shell/document_activation.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/frame_window.h"
 #include "shell/key_table.h"
 #include "shell/document_load.h"

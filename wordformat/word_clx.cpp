@@ -7,7 +7,7 @@
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stream_bytes.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 
 int WordPieceTable::Load(uint32_t fc, uint32_t lcb, CompoundStream* from, int newVersion, int extendedCharacters,
                          int newWriteBack) {

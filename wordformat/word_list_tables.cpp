@@ -5,7 +5,7 @@
 #include "base/byte_order.h"
 #include "base/compound_stream.h"
 #include "wordformat/word_stream_bytes.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 
 int WordListDefinitionTable::ParseBytes(const uint8_t* b, uint32_t length) {
     lists.clear();

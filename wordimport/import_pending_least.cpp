@@ -6,7 +6,7 @@
 // Horizontal rules add nothing, and floating OLE objects show only their
 // picture.
 #include "wordimport/word_drawing_import.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_text_boxes.h"
 

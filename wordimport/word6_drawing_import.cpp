@@ -21,7 +21,7 @@
 #include "layout/positioned_object_position.h"
 #include "wordformat/word6_drawings.h"
 #include "wordformat/word_descriptors.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_paragraph_frames.h"
 #include "wordimport/word_text_boxes.h"

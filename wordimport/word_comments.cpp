@@ -23,7 +23,7 @@
 #include "drawing/draw_object.h"
 #include "wordformat/word_clx.h"
 #include "wordformat/word_string_tables.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "docstruct/object_walk.h"
 #include "docstruct/revisions.h"
 #include "drawing/draw_object.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

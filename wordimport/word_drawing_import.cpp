@@ -27,7 +27,7 @@
 #include "view/frame_chain.h"
 #include "wordformat/word_picture_header.h"
 #include "wordformat/word_small_records.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_picture_import.h"
 #include "wordimport/word_text_boxes.h"

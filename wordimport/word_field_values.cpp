@@ -22,7 +22,7 @@
 #include "wordformat/word_formulas.h"
 #include "wordformat/word_plex.h"
 #include "wordformat/word_string_tables.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_field_strings.h"
 #include "wordimport/word_importer.h"
 

@@ -25,7 +25,7 @@
 #include "wordformat/word_picture_header.h"
 #include "wordformat/word_stream_bytes.h"
 #include "wordformat/word_stylesheet.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

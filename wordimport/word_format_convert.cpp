@@ -20,13 +20,13 @@
 #include "docmodel/tab_list.h"
 #include "docstruct/authors.h"
 #include "docstruct/revisions.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_stylesheet.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

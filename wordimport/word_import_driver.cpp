@@ -30,7 +30,7 @@
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_stylesheet.h"
 #include "wordformat/word_clx.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_protection.h"
 

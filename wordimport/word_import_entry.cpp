@@ -7,7 +7,7 @@
 #include "base/compound_stream.h"
 #include "base/file_layer.h"
 #include "docmodel/document.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "wordformat/word_plex.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

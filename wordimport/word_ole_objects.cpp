@@ -181,7 +181,8 @@ FileObject* ExtractObjectStorageForSite(WordImporter* im, int32_t objectId, cons
     return file;
 }
 
-int ImportOleObject(WordImporter* im, const Chp* chp, uint32_t, int) {
+int ImportObjectAsPicture(WordImporter* im, const Chp* chp, uint32_t, int, DrawingInlineObject** made) {
+    if (made) *made = nullptr;
     if (!chp || chp->fcPic == 0 || chp->fcPic == -1) return 1;
     PictureHeader picf;
     PictureRecord* picture = ReadObjectPresentation(im, chp->fcPic, &picf);
@@ -191,9 +192,14 @@ int ImportOleObject(WordImporter* im, const Chp* chp, uint32_t, int) {
         picf.dyaGoal = kDefaultGoalHeight;
         picf.mx = picf.my = 1000;
     }
-    DrawingInlineObject* item = nullptr;
-    const int result = AppendPictureItem(im, picf, picture, nullptr, &item);
+    const int result = AppendPictureItem(im, picf, picture, nullptr, made);
     if (picture && picture->GetRefCount() == 0) DestroyPictureRecord(picture);  // no frame took it
+    return result;
+}
+
+int ImportOleObject(WordImporter* im, const Chp* chp, uint32_t cp, int kind) {
+    DrawingInlineObject* item = nullptr;
+    const int result = ImportObjectAsPicture(im, chp, cp, kind, &item);
     if (item && item->drawObject) KeepObjectStorage(im, chp->fcPic, item);
     return result;
 }

@@ -13,8 +13,12 @@ class WordImporter;
 struct Chp;
 struct PictureHeader;
 
-// Appends the object's item; 1, or 0 when no item could be made.
+// Appends the object's item and keeps its storage; 1, or 0 when no item
+// could be made.
 int ImportOleObject(WordImporter* im, const Chp* chp, uint32_t cp, int kind);
+// The object's presentation picture in a picture frame of its size, without
+// its storage; the item made (or null) into `made` when given.
+int ImportObjectAsPicture(WordImporter* im, const Chp* chp, uint32_t cp, int kind, DrawingInlineObject** made = nullptr);
 // The object's presentation picture from its storage, and the header that
 // gives its size and crops; null when it has none (the header then says
 // whether a size was found: a non-zero goal size).

@@ -10,7 +10,7 @@
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stylesheet.h"
 #include "wordformat/word_clx.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "shell/services/language_file.h"
 #include "wordformat/word_rc4.h"
 #include "wordformat/word_string_tables.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_protection.h"
 

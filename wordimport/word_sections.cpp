@@ -23,7 +23,7 @@
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stylesheet.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

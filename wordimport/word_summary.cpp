@@ -12,10 +12,10 @@
 #include "base/time_values.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_string_tables.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "docstruct/table_edit.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_colour_convert.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

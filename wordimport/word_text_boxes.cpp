@@ -6,10 +6,10 @@
 #include "base/compound_stream.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "shell/frame_strips.h"
+#include "docmodel/view_notifications.h"
 #include "shell/services/language_file.h"
 #include "shell/services/language_ids.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {
@@ -91,7 +91,7 @@ int ImportTextBoxTexts(WordImporter* im, int kind) {
     if (list.empty()) return 1;
     wchar_t text[256] = {};
     GetLanguageString(kTextTextBoxes, text, 256);
-    SetItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
+    GetViewNotifications().setItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
     WordPlc plc;
     int result = 1;
     if (ReadTextBoxPlex(im, kind, &plc)) {
@@ -102,6 +102,6 @@ int ImportTextBoxTexts(WordImporter* im, int kind) {
             if (!result) break;
         }
     }
-    SetItemTextOnStrips(kStatusItem, 0, 1);
+    GetViewNotifications().setItemTextOnStrips(kStatusItem, 0, 1);
     return result;
 }

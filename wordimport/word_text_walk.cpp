@@ -12,7 +12,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/text_helpers.h"
-#include "shell/frame_strips.h"
+#include "docmodel/view_notifications.h"
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -28,7 +28,7 @@
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_stylesheet.h"
 #include "wordformat/word_clx.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_paragraph_frames.h"
 #include "wordimport/word6_drawing_import.h"
@@ -103,7 +103,7 @@ void ShowProgress(WordImporter* im, uint32_t percent) {
     else
         _snwprintf(text, 600, format, int(percent));
     text[599] = 0;
-    SetItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
+    GetViewNotifications().setItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
 }
 
 // The next boundary after cp of a plex, or none.
@@ -687,7 +687,7 @@ int ImportHeaderFooterTexts(WordImporter* im) {
     im->sep = savedSep;
     im->subText = 0;
     im->headerFooterPass = 0;
-    SetItemTextOnStrips(kStatusItem, 0, 1);
+    GetViewNotifications().setItemTextOnStrips(kStatusItem, 0, 1);
     return result;
 }
 
@@ -712,7 +712,7 @@ int ImportMainText(WordImporter* im) {
     if (!im->nestedImport && initial == doc->body.first && initial->next && initial->next->next &&
         initial->length == 0)
         RemoveParagraphAt(im, &doc->body, 0);
-    SetItemTextOnStrips(kStatusItem, 0, 1);
+    GetViewNotifications().setItemTextOnStrips(kStatusItem, 0, 1);
     if (!result) return 0;
 
     // What the main text deferred: the header and footer texts of the
@@ -723,7 +723,7 @@ int ImportMainText(WordImporter* im) {
     if (!im->deferredHeaderFooters.empty()) {
         wchar_t text[256] = {};
         GetLanguageString(kTextHeaderFooters, text, 256);
-        SetItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
+        GetViewNotifications().setItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
         if (!ImportHeaderFooterTexts(im)) return 0;
     }
     // The results of text form fields go into their frames.

@@ -10,7 +10,7 @@
 #include "docmodel/section.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/services/application_record.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "shell/view_options.h"
 #include "docmodel/position_lists.h"
 #include "docmodel/view_notifications.h"

@@ -3,6 +3,7 @@
 // the current selection into a comment's anchors, and the values that
 // painting asks for (colour, shading and the header line of a comment).
 #pragma once
+#include "docstruct/comment_headers.h"
 #include <windows.h>
 
 #include <cstdint>
@@ -28,12 +29,6 @@ constexpr int kCommandShowComments = 6248;
 
 constexpr uint32_t kTextEmptyCommentRange = TEXT_ID(17090);
 constexpr uint32_t kTextProgramTitle = TEXT_ID(1011);
-constexpr uint32_t kTextCommentHeaderNameDate = TEXT_ID(16996);
-constexpr uint32_t kTextCommentHeaderOne = TEXT_ID(16997);
-constexpr uint32_t kTextCommentNoName = TEXT_ID(16829);
-
-// The document's second option word: comments are hidden.
-constexpr uint16_t kOptionCommentsHidden = 0x0400;
 
 // GoToComment flags.
 constexpr int kGoToPrevious = 1;
@@ -71,17 +66,6 @@ int ListCommentsByEnd(const Document* doc, int* out);
 // strip settings leave it to the document): change tracking is on or the
 // document has comment frames.
 bool ReviewStripWanted(const Document* doc);
-
-// The colour that marks the comment (emphasis -1 untinted, 0 a 15 % and
-// other values a 30 % tint on the page colour); with addToDocument the
-// document colour index + 1 of it, else 0.
-int GetCommentColour(Document* doc, const Comment* comment, int emphasis, int addToDocument, COLORREF* rgb,
-                     Shading* shading);
-// The header line of a comment (name and date, or initials and date), its
-// length; the bold 10-point character format it is shown in, interned,
-// when asked for (-1 when it can't be).
-int FormatCommentHeader(Document* doc, const Comment* comment, wchar_t* text, int capacity, int* charFormat,
-                        int withName);
 
 // The body-story anchor of a hit-test place, climbing out of frames and
 // cells like the selection rule; 0 when the place is in no body context.

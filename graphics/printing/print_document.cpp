@@ -24,7 +24,7 @@
 #include "pictures/linked_pictures.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/debug_log.h"
 #include "shell/document_open.h"
 #include "shell/services/language_file.h"

@@ -18,7 +18,7 @@
 #include "docstruct/inline_object.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "shell/services/language_file.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"

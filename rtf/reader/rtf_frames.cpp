@@ -16,7 +16,7 @@
 #include "shapes/text_box_shape.h"
 #include "layout/inline_sizing_objects.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/format_records.h"
+#include "docmodel/format_records.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "docstruct/inline_object.h"
 #include "shapes/text_box_shape.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/document_heaps.h"
-#include "shell/header_footer_sets.h"
+#include "docmodel/document_heaps.h"
+#include "docstruct/header_footer_sets.h"
 #include "view/header_footer_frame.h"
 
 namespace {

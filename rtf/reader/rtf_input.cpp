@@ -12,7 +12,7 @@
 #include "base/string_functions.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
-#include "shell/frame_strips.h"
+#include "docmodel/view_notifications.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/reader/rtf_reader.h"
 #include "shell/services/char_classes.h"
@@ -186,7 +186,7 @@ int ShowRtfProgress(RtfReader* r) {
     }
     wchar_t text[128];
     swprintf(text, 128, r->progressFormat, percent);
-    SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(text), 1);
+    GetViewNotifications().setItemTextOnStrips(1, reinterpret_cast<intptr_t>(text), 1);
     return 1;
 }
 

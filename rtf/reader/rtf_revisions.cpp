@@ -14,7 +14,7 @@
 #include "docstruct/authors.h"
 #include "docstruct/revisions.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "shell/services/language_file.h"
 
 // The list styles made for numbering revisions: one per list style and

@@ -22,7 +22,7 @@
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/text/text_encoding_guess.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "shell/services/settings.h"
 
 namespace {

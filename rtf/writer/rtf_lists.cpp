@@ -18,7 +18,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "rtf/writer/rtf_writer.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 
 using namespace rtfkw;
 

@@ -10,7 +10,7 @@
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
 #include "rtf/writer/rtf_writer.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "docmodel/page_formats.h"
 
 using namespace rtfkw;

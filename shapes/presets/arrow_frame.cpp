@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drawing/render/path_builder.h"
+#include "shapes/shape.h"
 
 namespace {
 
@@ -104,4 +105,10 @@ void ArrowFrame::GetTextRect(double rect[4], int withTail) const {
         rect[3] = cy + half;
         break;
     }
+}
+
+void DragFrameHandle(Shape* shape, ArrowFrame frame, double x, double y) {
+    frame.SetFromHandle(x, y);
+    shape->SetAdjust(0, frame.a);
+    shape->SetAdjust(1, frame.b);
 }

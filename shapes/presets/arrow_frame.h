@@ -5,6 +5,7 @@
 #pragma once
 
 class PathBuilder;
+class Shape;
 
 struct ArrowFrame {
     int direction;  // 5 right, 3 left, 1 up, 7 down
@@ -27,3 +28,8 @@ struct ArrowFrame {
     // caller's value) to where the head's edge crosses the shaft's edge.
     void GetTextRect(double rect[4], int withTail) const;
 };
+
+// A drag of the handle of a shape made of one frame whose head start and
+// shaft share are its adjusts 0 and 1: both stored (clamped) from the
+// frame moved to put its handle point at (x, y).
+void DragFrameHandle(Shape* shape, ArrowFrame frame, double x, double y);

@@ -51,12 +51,7 @@ int BlockArrowShape::BuildPath(PathBuilder* builder, int) const {
 
 void BlockArrowShape::GetHandlePosition(int, double* x, double* y) const { Frame().GetHandlePoint(x, y); }
 
-void BlockArrowShape::SetHandlePosition(int, double x, double y) {
-    ArrowFrame f = Frame();
-    f.SetFromHandle(x, y);
-    SetAdjust(0, f.a);
-    SetAdjust(1, f.b);
-}
+void BlockArrowShape::SetHandlePosition(int, double x, double y) { DragFrameHandle(this, Frame(), x, y); }
 
 void BlockArrowShape::GetTextRect(double rect[4]) const { Frame().GetTextRect(rect, 1); }
 
@@ -93,12 +88,7 @@ int DoubleArrowShape::BuildPath(PathBuilder* builder, int) const {
 
 void DoubleArrowShape::GetHandlePosition(int, double* x, double* y) const { Frame(0).GetHandlePoint(x, y); }
 
-void DoubleArrowShape::SetHandlePosition(int, double x, double y) {
-    ArrowFrame f = Frame(0);
-    f.SetFromHandle(x, y);
-    SetAdjust(0, f.a);
-    SetAdjust(1, f.b);
-}
+void DoubleArrowShape::SetHandlePosition(int, double x, double y) { DragFrameHandle(this, Frame(0), x, y); }
 
 void DoubleArrowShape::GetTextRect(double rect[4]) const {
     Frame(0).GetTextRect(rect, 1);
@@ -265,12 +255,7 @@ int BentArrowShape::BuildPath(PathBuilder* builder, int) const {
 
 void BentArrowShape::GetHandlePosition(int, double* x, double* y) const { Frame().GetHandlePoint(x, y); }
 
-void BentArrowShape::SetHandlePosition(int, double x, double y) {
-    ArrowFrame f = Frame();
-    f.SetFromHandle(x, y);
-    SetAdjust(0, f.a);
-    SetAdjust(1, f.b);
-}
+void BentArrowShape::SetHandlePosition(int, double x, double y) { DragFrameHandle(this, Frame(), x, y); }
 
 void BentArrowShape::GetTextRect(double rect[4]) const { Frame().GetTextRect(rect, 1); }
 

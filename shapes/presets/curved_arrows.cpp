@@ -165,12 +165,7 @@ int StripedArrowShape::BuildPath(PathBuilder* builder, int) const {
 
 void StripedArrowShape::GetHandlePosition(int, double* x, double* y) const { Frame().GetHandlePoint(x, y); }
 
-void StripedArrowShape::SetHandlePosition(int, double x, double y) {
-    ArrowFrame f = Frame();
-    f.SetFromHandle(x, y);
-    SetAdjust(0, f.a);
-    SetAdjust(1, f.b);
-}
+void StripedArrowShape::SetHandlePosition(int, double x, double y) { DragFrameHandle(this, Frame(), x, y); }
 
 void StripedArrowShape::GetTextRect(double rect[4]) const { Frame().GetTextRect(rect, 1); }
 
@@ -218,12 +213,7 @@ int NotchedArrowShape::BuildPath(PathBuilder* builder, int) const {
 
 void NotchedArrowShape::GetHandlePosition(int, double* x, double* y) const { Frame().GetHandlePoint(x, y); }
 
-void NotchedArrowShape::SetHandlePosition(int, double x, double y) {
-    ArrowFrame f = Frame();
-    f.SetFromHandle(x, y);
-    SetAdjust(0, f.a);
-    SetAdjust(1, f.b);
-}
+void NotchedArrowShape::SetHandlePosition(int, double x, double y) { DragFrameHandle(this, Frame(), x, y); }
 
 void NotchedArrowShape::GetTextRect(double rect[4]) const {
     Frame().GetTextRect(rect, 1);

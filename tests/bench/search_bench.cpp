@@ -9,7 +9,7 @@
 #include <cwchar>
 
 #include "docmodel/document.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
 #include "tools/find_replace.h"

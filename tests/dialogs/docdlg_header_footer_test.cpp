@@ -14,7 +14,7 @@
 #include "docmodel/dialogs/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_records.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "shell/view_options.h"
 #include "tests/support/editing_fixtures.h"
 #include "dialog_fixture.h"

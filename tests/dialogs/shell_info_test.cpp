@@ -9,7 +9,7 @@
 #include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/document_info_page.h"
 
 namespace {

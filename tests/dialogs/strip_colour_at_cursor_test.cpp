@@ -10,7 +10,7 @@
 #include "docmodel/document.h"
 #include "graphics/colours.h"
 #include "shell/services/application_record.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/frame_strips.h"
 #include "view/format_cursor.h"
 #include "colour_strip_frame.h"

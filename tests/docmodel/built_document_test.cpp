@@ -14,7 +14,8 @@
 #include "docmodel/para_format.h"
 #include "docmodel/paragraph_index.h"
 #include "docstruct/revisions.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

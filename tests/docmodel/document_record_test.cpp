@@ -15,8 +15,9 @@
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
-#include "shell/document_heaps.h"
-#include "shell/format_records.h"
+#include "docmodel/document_heaps.h"
+#include "shell/document_life.h"
+#include "docmodel/format_records.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "docmodel/story.h"
 #include "docmodel/para_format.h"
 #include "graphics/pens_brushes.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/language_ids.h"
-#include "shell/format_records.h"
+#include "docmodel/format_records.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

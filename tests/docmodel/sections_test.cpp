@@ -8,8 +8,9 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
-#include "shell/document_heaps.h"
-#include "shell/header_footer_sets.h"
+#include "docmodel/document_heaps.h"
+#include "shell/document_life.h"
+#include "docstruct/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include "docmodel/story_walk.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/text_position.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
+#include "shell/document_life.h"
 #include "docstruct/table.h"
 #include "tests/support/docmodel_fixtures.h"
 

@@ -9,7 +9,7 @@
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
 #include "shell/services/language_file.h"
-#include "shell/undo_list.h"
+#include "docmodel/undo_list.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/editing_fixtures.h"
 

@@ -8,7 +8,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "drawing/draw_undo.h"
-#include "shell/undo_list.h"
+#include "docmodel/undo_list.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 #include "view/view_cursor.h"

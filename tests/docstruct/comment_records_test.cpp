@@ -14,7 +14,7 @@
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/revision_authors.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "drawing/draw_object.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/support/docmodel_fixtures.h"

@@ -18,7 +18,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "drawing/draw_object.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/docstruct/table_test_support.h"
 #include "tests/support/docmodel_fixtures.h"

@@ -17,7 +17,7 @@
 #include "layout/field_text_position.h"
 #include "layout/field_refresh_walk.h"
 #include "layout/field_text_page_refs.h"
-#include "shell/date_pictures.h"
+#include "docstruct/date_pictures.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/field_fixtures.h"
 #include "tests/support/scratch_files.h"

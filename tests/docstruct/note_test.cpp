@@ -17,7 +17,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "layout/view_refresh.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/shell_text.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"

@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "shell/edit_options.h"
+#include "docmodel/edit_options.h"
 #include "docmodel/document.h"
 #include "docmodel/format_state.h"
 #include "docmodel/format_tables.h"
@@ -19,7 +19,8 @@
 #include "docstruct/para_format_revisions.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revisions.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 

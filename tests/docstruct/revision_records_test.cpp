@@ -8,7 +8,8 @@
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
 #include "graphics/colours.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
+#include "shell/document_life.h"
 
 namespace {
 

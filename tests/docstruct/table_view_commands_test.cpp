@@ -28,7 +28,7 @@
 #include "docstruct/commands/table_view_commands.h"
 #include "layout/table_layout.h"
 #include "layout/view_refresh.h"
-#include "shell/undo_list.h"
+#include "docmodel/undo_list.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/docstruct/table_test_support.h"
 #include "tests/support/dialog_driver.h"

@@ -1,5 +1,5 @@
 // Contact sheets of every preset type code for a person to look at: each
-// row shows a type on a square and on a wide frame at its default adjusts,
+// row shows a type, painted as a view paints it, on a square and on a wide frame at its default adjusts,
 // then with every adjust at the low and at the high end of its range; red
 // squares mark the handles, the blue dotted box the text rectangle, green
 // crosses the connection sites. The tests check that each cell was painted.
@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "drawing/host/tracking_records.h"
 #include "drawing/render/attribute_records.h"
 #include "drawing/render/coordinate_mapping.h"
-#include "drawing/render/fill_paint.h"
 #include "drawing/render/line_paint.h"
-#include "drawing/render/path_builder.h"
-#include "drawing/render/shape_path.h"
-#include "drawing/render/shape_region.h"
 #include "tests/drawing/preset_test_support.h"
 #include "tests/drawing/recording_host.h"
 #include "tests/support/graphics_canvas.h"
@@ -27,6 +24,8 @@ constexpr int kCell = 120;
 constexpr int kLabel = 44;
 constexpr int kColumns = 4;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// The canvas shows 1200 document units an inch at 96 pixels an inch.
+constexpr double kUnitsPerPixel = 12.5;
 
 void Mark(GraphicsCanvas& canvas, int x, int y, COLORREF colour, bool cross) {
     HDC hdc = canvas.hdc();
@@ -43,44 +42,33 @@ void Mark(GraphicsCanvas& canvas, int x, int y, COLORREF colour, bool cross) {
     DeleteObject(brush);
 }
 
-// Paints the shape part by part as a view paints it (fill, then line, with
-// the parts' own attributes), then its handles, text rectangle and sites.
-void PaintCell(GraphicsCanvas& canvas, const Shape& shape, const RECT& frame) {
-    AffineMapping mapping;
-    mapping.Set((frame.left + frame.right) / 2.0, (frame.top + frame.bottom) / 2.0, frame.right - frame.left,
-                frame.bottom - frame.top, 0, 0, 0);
-    for (int part = 0; part < shape.GetPartCount(); ++part) {
-        FillAttributes fill = shape.fill;
-        LineAttributes line = shape.line;
-        shape.AdjustPartAttributes(&fill, &line, part);
-        ShapePath path;
-        PathBuilder builder(nullptr, &mapping, &path);
-        shape.BuildPath(&builder, part);
-        if (fill.present) {
-            ShapeRegion region;
-            region.SetPolygons(path.count, path.points, path.kinds);
-            PaintFill(canvas.dc(), region, fill, &frame, &path, 0);
-        }
-        if (line.present) StrokePath(canvas.dc(), path, line, 1.0);
-    }
+// Paints the shape as a view paints it (its frame set to the cell's pixels
+// in document units), then marks its handles, text rectangle and sites.
+void PaintCell(GraphicsCanvas& canvas, Shape& shape, const RECT& frame) {
+    const RECT page = {LONG(frame.left * kUnitsPerPixel), LONG(frame.top * kUnitsPerPixel),
+                       LONG(frame.right * kUnitsPerPixel), LONG(frame.bottom * kUnitsPerPixel)};
+    shape.SetBounds(page);
+    ObjectPaintRequest request;
+    InitPaintRequest(&request, canvas.dc(), nullptr, 1, kPaintInFront | kPaintBehind, 0, nullptr);
+    shape.Draw(request);
+    // The text rectangle in the object's own square; handles and sites as
+    // the selection shows them, in document units.
+    CoordinateMapping* plain = shape.MakeTransform(0, 0);
     double rect[4] = {-1, -1, 1, 1};
     shape.GetTextRect(rect);
     double l = std::min(rect[0], rect[2]), t = std::min(rect[1], rect[3]);
     double r = std::max(rect[0], rect[2]), b = std::max(rect[1], rect[3]);
-    mapping.Apply(&l, &t);
-    mapping.Apply(&r, &b);
+    plain->Apply(&l, &t);
+    plain->Apply(&r, &b);
+    delete plain;
     DrawDottedRect(canvas.dc(), {LONG(l), LONG(t), LONG(r), LONG(b)}, RGB(0, 0, 255), kWhite);
-    for (int i = 0; i < 20; ++i) {
-        double x, y;
-        if (!shape.GetConnectionPoint(i, &x, &y)) break;
-        mapping.Apply(&x, &y);
-        Mark(canvas, int(x), int(y), RGB(0, 160, 0), true);
-    }
+    auto pixel = [](LONG v) { return int(v / kUnitsPerPixel); };
+    POINT p;
+    for (int i = 0; i < 20 && shape.GetConnectionSite(i, &p, nullptr); ++i)
+        Mark(canvas, pixel(p.x), pixel(p.y), RGB(0, 160, 0), true);
     for (int i = 0; i < shape.GetHandleCount(); ++i) {
-        double x, y;
-        shape.GetHandlePosition(i, &x, &y);
-        mapping.Apply(&x, &y);
-        Mark(canvas, int(x), int(y), RGB(230, 0, 0), false);
+        shape.GetHandlePoint(i, &p);
+        Mark(canvas, pixel(p.x), pixel(p.y), RGB(230, 0, 0), false);
     }
 }
 
@@ -98,7 +86,7 @@ bool Painted(const GraphicsCanvas& canvas, const RECT& r) {
 void DrawSheet(const std::vector<int>& types, const wchar_t* name) {
     RecordingHost host;
     const int rowsPerColumn = (int(types.size()) + 1) / 2;
-    GraphicsCanvas canvas(2 * (kLabel + kColumns * kCell) + 20, rowsPerColumn * kCell + 20, 96, 96);
+    GraphicsCanvas canvas(2 * (kLabel + kColumns * kCell) + 20, rowsPerColumn * kCell + 20);
     for (size_t n = 0; n < types.size(); ++n) {
         const int type = types[n];
         const int x0 = 10 + int(n / rowsPerColumn) * (kLabel + kColumns * kCell);

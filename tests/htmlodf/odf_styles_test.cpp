@@ -20,8 +20,8 @@
 #include "graphics/colours.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
-#include "shell/document_heaps.h"
-#include "shell/header_footer_sets.h"
+#include "shell/document_life.h"
+#include "docstruct/header_footer_sets.h"
 #include "tests/htmlodf/odf_test_support.h"
 
 namespace {

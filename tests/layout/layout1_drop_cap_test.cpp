@@ -9,7 +9,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
-#include "shell/format_records.h"
+#include "docmodel/format_records.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/layout_fixtures.h"

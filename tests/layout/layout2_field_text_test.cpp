@@ -10,7 +10,7 @@
 #include "layout/field_refresh_walk.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_position.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/field_fixtures.h"
 

@@ -3,7 +3,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "layout/page_areas.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "tests/support/layout_fixtures.h"
 
 TEST(PageAreas, MirroredGutterAndThePageLimit) {

@@ -22,7 +22,7 @@
 #include "layout/page_store.h"
 #include "layout/pagination.h"
 #include "layout/view_refresh.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/busy_state.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"

@@ -19,7 +19,7 @@
 #include "layout/view_device_contexts.h"
 #include "layout/pagination.h"
 #include "layout/table_layout.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"

@@ -15,7 +15,7 @@
 #include "docstruct/inline_object.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_reader.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"

@@ -15,7 +15,7 @@
 #include "nativefmt/native_format_tables.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_settings.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/language_file.h"
 #include "shell/services/settings.h"
 #include "tests/support/native_writer.h"

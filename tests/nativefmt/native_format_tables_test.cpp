@@ -16,8 +16,8 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_format_tables.h"
 #include "nativefmt/native_reader.h"
-#include "shell/document_heaps.h"
-#include "shell/format_records.h"
+#include "shell/document_life.h"
+#include "docmodel/format_records.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 

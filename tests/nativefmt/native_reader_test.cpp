@@ -18,7 +18,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_openable.h"
 #include "nativefmt/native_reader.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 

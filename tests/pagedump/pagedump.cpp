@@ -25,8 +25,8 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
-#include "shell/header_footer_sets.h"
-#include "shell/painting_resources.h"
+#include "docstruct/header_footer_sets.h"
+#include "graphics/painting_resources.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
@@ -37,11 +37,12 @@
 #include "layout/pagination.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/services/application_record.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/document_load.h"
 #include "shell/services/language_file.h"
 #include "shell/services/language_table.h"
 #include "tests/support/png_writer.h"
+#include "shell/builtin_readers.h"
 #include "view/view_cursor.h"
 #include "view/view_notifications_install.h"
 
@@ -262,6 +263,7 @@ int Run(int argc, wchar_t** argv) {
     UseProgramFolder();
     // The model reaches the layout through the view layer's notifications.
     InstallViewNotifications();
+    InstallBuiltInReaders();
     if (!LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId))
         fwprintf(stderr, L"pagedump: the language file beside the program could not be loaded\n");
     // Colours named by index (a cell's white shading) are the built-in list's.

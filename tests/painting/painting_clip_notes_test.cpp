@@ -22,7 +22,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_objects.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "docmodel/section.h"
 #include <cwchar>

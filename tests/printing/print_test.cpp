@@ -46,7 +46,7 @@
 #include "layout/paint_pages.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/services/application_record.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/settings.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/png_writer.h"

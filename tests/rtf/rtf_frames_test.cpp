@@ -19,8 +19,8 @@
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "pictures/picture_record.h"
-#include "shell/format_records.h"
-#include "shell/header_footer_sets.h"
+#include "docmodel/format_records.h"
+#include "docstruct/header_footer_sets.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {

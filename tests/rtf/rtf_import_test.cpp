@@ -25,7 +25,7 @@
 #include "shell/frame_strips.h"
 #include "docstruct/table.h"
 #include "shell/services/busy_state.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_import.h"
 #include "tests/rtf/rtf_test_support.h"

@@ -33,7 +33,7 @@
 #include "pictures/picture_record.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "docmodel/section.h"
 #include "docstruct/hyperlink_table.h"
 #include "docstruct/table.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/date_pictures.h"
+#include "docstruct/date_pictures.h"
 #include "shell/hyphenation_folding.h"
 #include "shell/services/language_table.h"
 #include "shell/services/locale_defaults.h"

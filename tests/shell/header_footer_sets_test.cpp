@@ -8,8 +8,9 @@
 #include "docmodel/text_frames.h"
 #include "drawing/draw_object.h"
 #include "drawing/shell_layer_sets_least.h"
-#include "shell/document_heaps.h"
-#include "shell/header_footer_sets.h"
+#include "docmodel/document_heaps.h"
+#include "shell/document_life.h"
+#include "docstruct/header_footer_sets.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "docmodel/document.h"
 #include "layout/pagination.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "view/header_footer_frame.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/menu_state.h"
 #include "shell/menus.h"
 #include "tests/support/editing_fixtures.h"

@@ -7,7 +7,7 @@
 #include "shell/services/application_record.h"
 #include "layout/view_device_contexts.h"
 #include "shell/document_module_exit.h"
-#include "shell/pattern_tables.h"
+#include "graphics/pattern_tables.h"
 #include "shell/services/settings.h"
 #include "shell/view_options.h"
 #include "tests/support/shell_language_builder.h"

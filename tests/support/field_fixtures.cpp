@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/formula.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 

@@ -10,7 +10,7 @@
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/view_cursor.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 
 class CompoundFile;
 class CompoundStream;

@@ -11,7 +11,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/story.h"
 #include "merge_test_support.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/field_fixtures.h"
 #include "tests/support/scratch_files.h"

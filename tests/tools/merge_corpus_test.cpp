@@ -17,7 +17,7 @@
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "layout/document_changes.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tools/data_source.h"
 #include "tools/database_list.h"

@@ -26,7 +26,7 @@
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
 #include "layout/view_device_contexts.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/exact_measurer.h"

@@ -28,7 +28,7 @@
 #include "graphics/colours.h"
 #include "shell/frame_strips.h"
 #include "shell/services/language_file.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/view/clip_test_support.h"

@@ -20,7 +20,7 @@
 #include "docmodel/styles.h"
 #include "graphics/measure_contexts.h"
 #include "shell/services/application_record.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/frame_strips.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"

@@ -12,7 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

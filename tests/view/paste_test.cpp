@@ -14,7 +14,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/view/clip_test_support.h"

@@ -16,7 +16,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/comment_frames_least.h"
 #include "graphics/colours.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/view/view_window_fixture.h"

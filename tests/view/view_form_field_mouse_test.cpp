@@ -11,7 +11,7 @@
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "docmodel/document.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/section_layout_fixture.h"

@@ -13,7 +13,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "docstruct/cross_reference.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/frame_strips.h"
 #include "shell/services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"

@@ -15,7 +15,7 @@
 #include "drawing/painting_shapes_least.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/view_window_fixture.h"

@@ -10,7 +10,7 @@
 #include "base/int_math.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "shell/services/application_record.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/paged_documents.h"

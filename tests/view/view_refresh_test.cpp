@@ -14,7 +14,7 @@
 #include "docmodel/document_fields_least.h"
 #include "docstruct/inline_object.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"

@@ -12,7 +12,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/frame_strips.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"

@@ -22,7 +22,7 @@
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stylesheet.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 
 namespace {
 

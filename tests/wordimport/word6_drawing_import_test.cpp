@@ -17,13 +17,13 @@
 #include "shapes/line_object_least.h"
 #include "shapes/shape_factory.h"
 #include "layout/positioned_object_position.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word6_drawings.h"
 #include "wordimport/word6_drawing_import.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "layout/positioned_object_position.h"
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"

@@ -13,7 +13,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/support/shell_language_builder.h"
 #include "docmodel/document_fields_least.h"
@@ -22,7 +22,7 @@
 #include "docstruct/inline_object.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "shell/services/locale_defaults.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"
@@ -33,7 +33,7 @@
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_form_fields.h"
 #include "wordformat/word_property_records.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "docstruct/table.h"
 #include "nativefmt/document_protection.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"
@@ -36,7 +36,7 @@
 #include "tests/wordimport/word_test_support.h"
 #include "view/view_text_services.h"
 #include "wordformat/word_clx.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_import_entry.h"
 #include "wordimport/word_importer.h"
 

@@ -14,7 +14,7 @@
 #include "shapes/frame_object_shapes.h"
 #include "shapes/picture_frame_least.h"
 #include "pictures/picture_record.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_picture_header.h"

@@ -18,14 +18,14 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_test_files.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_string_tables.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"

@@ -30,7 +30,7 @@
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_test_files.h"
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 #include "tests/wordimport/word_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/undo_list.h"
+#include "docmodel/undo_list.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "shell/format_records.h"
+#include "docmodel/format_records.h"
 
 #include "base/memory.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 constexpr int16_t kDefaultRecordSize = 400;  // 24 points

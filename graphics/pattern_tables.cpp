@@ -1,4 +1,4 @@
-#include "shell/pattern_tables.h"
+#include "graphics/pattern_tables.h"
 
 namespace {
 HBITMAP gScreenPatterns[kPatternCount];

@@ -1,4 +1,4 @@
-#include "shell/painting_resources.h"
+#include "graphics/painting_resources.h"
 
 #include <initializer_list>
 

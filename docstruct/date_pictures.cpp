@@ -1,4 +1,4 @@
-#include "shell/date_pictures.h"
+#include "docstruct/date_pictures.h"
 
 #include <cwchar>
 

@@ -1,4 +1,4 @@
-#include "shell/header_footer_sets.h"
+#include "docstruct/header_footer_sets.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 #include "docmodel/text_frames.h"
 #include "drawing/draw_object.h"
 #include "drawing/shell_layer_sets_least.h"
-#include "shell/document_heaps.h"
+#include "docmodel/document_heaps.h"
 
 namespace {
 

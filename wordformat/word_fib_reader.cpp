@@ -1,4 +1,4 @@
-#include "wordimport/word_fib_reader.h"
+#include "wordformat/word_fib_reader.h"
 
 #include <vector>
 

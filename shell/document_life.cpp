@@ -1,4 +1,4 @@
-#include "shell/document_heaps.h"
+#include "shell/document_life.h"
 
 #include <windows.h>
 
@@ -7,9 +7,9 @@
 
 #include "base/file_layer.h"
 #include "base/memory.h"
-#include "dialogs/message_box.h"
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
+#include "docmodel/document_heaps.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
@@ -31,8 +31,8 @@
 #include "layout/view_refresh.h"
 #include "ole/document_ole.h"
 #include "nativefmt/document_protection.h"
-#include "shell/format_records.h"
-#include "shell/heading_styles.h"
+#include "docmodel/format_records.h"
+#include "docmodel/heading_styles.h"
 #include "shell/services/language_file.h"
 #include "shell/services/locale_defaults.h"
 #include "docmodel/page_formats.h"
@@ -46,27 +46,6 @@ constexpr uint32_t kTextDefaultAuthor = TEXT_ID(17059);
 constexpr uint16_t kDefaultStyleShortcut = 0x0430;  // Alt + '0'
 
 const DefaultPageRecord kBuiltInPage = {{0, 0}, 10200, 13200, {945, 945, 945, 945}, 0};
-
-int gFailAfter = -1;
-
-bool InjectedFailure() {
-    if (gFailAfter < 0) return false;
-    if (gFailAfter == 0) return true;
-    --gFailAfter;
-    return false;
-}
-
-void* OutOfMemory() {
-    ShowErrorMessage(nullptr, kTextOutOfMemory);
-    return nullptr;
-}
-
-void* AllocFrom(MemPool* pool, uint32_t size) {
-    void* block = (pool && !InjectedFailure()) ? PoolAlloc(pool, size) : nullptr;
-    if (!block) return OutOfMemory();
-    std::memset(block, 0, size);
-    return block;
-}
 
 bool MetricLocale() {
     wchar_t value[4] = {};
@@ -214,38 +193,6 @@ bool BuildDefaultDocument(Document* doc, const DefaultPageRecord* page) {
 }
 
 }  // namespace
-
-void SetDocumentHeapFailureAfter(int count) { gFailAfter = count; }
-
-int PointsToUnits(int points) {
-    if (points < 0) points = 10;
-    return (points * 1200 + 36) / 72;
-}
-
-int CreateDocumentPools(Document* doc) {
-    MemPool* small = CreatePool(0, 0, 4096, 0);
-    MemPool* large = small ? CreatePool(0, 0, 32768, 0) : nullptr;
-    MemPool* scratch = large ? CreatePool(0, 0, 4096, 0) : nullptr;
-    if (!scratch) {
-        if (large) DestroyPool(large);
-        if (small) DestroyPool(small);
-        return 0;
-    }
-    doc->smallPool = small;
-    doc->largePool = large;
-    doc->scratchPool = scratch;
-    return 1;
-}
-
-void* AllocDocumentBlock(Document* doc, uint32_t size) { return AllocFrom(doc ? doc->largePool : nullptr, size); }
-void* AllocDocumentNode(Document* doc, uint32_t size) { return AllocDocumentBlock(doc, size); }
-void* AllocDocumentSmallBlock(Document* doc, uint32_t size) { return AllocFrom(doc ? doc->smallPool : nullptr, size); }
-
-void* ReallocDocumentBlock(void* block, uint32_t size) {
-    void* fresh = (block && !InjectedFailure()) ? PoolRealloc(block, size) : nullptr;
-    if (!fresh) return OutOfMemory();
-    return fresh;
-}
 
 void ClearDocument(Document* doc) {
     if (!doc) return;

@@ -1,4 +1,4 @@
-#include "shell/edit_options.h"
+#include "docmodel/edit_options.h"
 
 namespace {
 int gQuoteOption = 0;
