@@ -101,6 +101,10 @@ constexpr int kPlaceholderNamedObject = 99;
 
 // Copies up to 24 kinds, up to and including the first negative one.
 void SetTemplatePlaceholderKinds(const int* kinds);
+// Each placeholder name of the kinds (the kinds set last when null), in
+// the order of the list.
+using PlaceholderCallback = void (*)(const wchar_t* name, int kind, void* user);
+void ForEachTemplatePlaceholder(Document* doc, const int* kinds, PlaceholderCallback callback, void* user);
 void FillTemplatePlaceholderList(Document* doc, const int* kinds, HWND dialog, int control);
 int GetSelectedPlaceholderKind(HWND dialog, int control, wchar_t* name, int capacity);
 int GetSelectedPlaceholderText(HWND dialog, int control, Document* doc, wchar_t* output, int capacity, bool asCode);

@@ -85,38 +85,55 @@ void SetTemplatePlaceholderKinds(const int* kinds) {
     gKinds[i] = -1;
 }
 
-void FillTemplatePlaceholderList(Document* doc, const int* kinds, HWND dialog, int control) {
+void ForEachTemplatePlaceholder(Document* doc, const int* kinds, PlaceholderCallback callback, void* user) {
     if (kinds) SetTemplatePlaceholderKinds(kinds);
-    SendDlgItemMessageW(dialog, control, kListClear, 0, 0);
     int total = 0;
     for (int i = 0; i < kMaxKinds && gKinds[i] >= 0; ++i) {
         const int kind = gKinds[i];
         if (kind == kPlaceholderMergeField && FindDocumentMergeData(doc) && FindDocumentMergeData(doc)->dataSourcePath[0]) {
             EnsureDataFieldNames(doc);
             for (int k = 0; k < GetDataFieldNameCount(doc); ++k, ++total)
-                AddListText(dialog, control, GetDataFieldNameAt(doc, k));
+                callback(GetDataFieldNameAt(doc, k), kind, user);
         } else if (kind == kPlaceholderTemplateEntry) {
             int count = 0;
             void* list = LoadLanguageStringList(kTemplateEntryList, &count);
             wchar_t entry[kCodeFormatRoom];
             for (int k = 0; TemplateEntry(list, count, k, entry, kCodeFormatRoom); ++k, ++total)
-                AddListText(dialog, control, entry);
+                callback(entry, kind, user);
             FreeLanguageStringList(list);
         } else if (kind == kPlaceholderCalculation) {
-            VariableFill fill{dialog, control, 0};
-            ForEachFormulaVariable(doc, AddVariable, &fill);
-            total += fill.count;
+            struct Variables {
+                PlaceholderCallback callback;
+                void* user;
+                int count;
+            } variables = {callback, user, 0};
+            ForEachFormulaVariable(
+                doc,
+                [](const wchar_t* name, void* v) {
+                    auto* each = static_cast<Variables*>(v);
+                    each->callback(name, kPlaceholderCalculation, each->user);
+                    ++each->count;
+                },
+                &variables);
+            total += variables.count;
         } else if (kind == kPlaceholderNamedObject) {
             for (int k = 0; k < GetNamedObjectCount(doc); ++k) {
                 if (!NamedObjectInFormulas(doc, k)) continue;
                 wchar_t name[kCodeFormatRoom];
                 GetNamedObjectName(doc, k, name, kCodeFormatRoom);
-                AddListText(dialog, control, name);
+                callback(name, kind, user);
                 ++total;
             }
         }
         if (kind < kMaxKinds) gKindCounts[kind] = total;
     }
+}
+
+void FillTemplatePlaceholderList(Document* doc, const int* kinds, HWND dialog, int control) {
+    SendDlgItemMessageW(dialog, control, kListClear, 0, 0);
+    VariableFill fill{dialog, control, 0};
+    ForEachTemplatePlaceholder(
+        doc, kinds, [](const wchar_t* name, int, void* user) { AddVariable(name, user); }, &fill);
     SendDlgItemMessageW(dialog, control, kListSelect, WPARAM(-1), 0);
 }
 

@@ -20,7 +20,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "shapes/frame_style.h"
 #include "htmlodf/html_reader.h"

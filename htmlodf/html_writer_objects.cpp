@@ -17,7 +17,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"

@@ -2,9 +2,8 @@
 // footer content): paragraphs and headings with their styles, spaces,
 // tabs, line breaks, hyperlinks, spans, sections, lists, footnotes and
 // endnotes, page fields and the fields shown as their text. Content whose
-// own handlers this import does not have (annotations, tracked-change
-// regions, frames and shapes) is left out whole, so that its paragraphs
-// never run into the paragraph around it.
+// own handlers this import does not have (text boxes and shapes) is left
+// out whole, so that its paragraphs never run into the paragraph around it.
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -280,6 +279,14 @@ bool EndMetaElement(int id) {
     case kOdfEDcDescription: offset = kSummaryComments; break;
     case kOdfEMetaCreationDate: offset = kCreationDate; break;
     case kOdfEDcDate: offset = kSavedDate; break;
+    case kOdfEMetaEditingCycles: {
+        int cycles = 0;
+        for (int i = 0; i < s.elementText.length && s.elementText.text[i] >= '0' && s.elementText.text[i] <= '9'; ++i)
+            if (cycles < 100000) cycles = cycles * 10 + (s.elementText.text[i] - '0');
+        s.document->tracking.editCycle = cycles;
+        s.elementText.length = 0;
+        return true;
+    }
     default: return false;
     }
     std::wstring text(reinterpret_cast<const wchar_t*>(s.elementText.text), size_t(s.elementText.length));
@@ -305,9 +312,6 @@ bool EndMetaElement(int id) {
 
 bool IsSkippedOdfContent(int id) {
     switch (id) {
-    case kOdfEOfficeAnnotation:
-    case kOdfETextTrackedChanges:
-    case kOdfEDrawFrame:
     case kOdfEDrawTextBox:
     case kOdfEDrawRect:
     case kOdfEDrawEllipse:
@@ -341,6 +345,13 @@ void OdfContentElementStart(int id, const char** attributes) {
     if (IsSkippedOdfContent(id)) {
         ++s.skipDepth;
         return;
+    }
+    if (StartOdfChangeElement(id, attributes)) return;
+    switch (id) {
+    case kOdfEDrawFrame: StartOdfFrame(attributes); return;
+    case kOdfEDrawImage: ReadOdfImage(attributes); return;
+    case kOdfEDrawObjectOle: ReadOdfEmbeddedObject(attributes); return;
+    default: break;
     }
     if (IsTextField(id)) {
         s.fieldKind = -1;
@@ -417,6 +428,12 @@ void OdfContentElementStart(int id, const char** attributes) {
 void OdfContentElementEnd(int id) {
     OpenDocumentParse& s = S();
     if (s.part == kOdfPartMeta && EndMetaElement(id)) return;
+    if (EndOdfChangeElement(id)) return;
+    if (id == kOdfEDrawFrame) {
+        EndOdfFrame();
+        s.elementText.length = 0;
+        return;
+    }
     if (EndOdfTableElement(id)) {
         s.elementText.length = 0;
         return;

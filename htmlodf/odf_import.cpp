@@ -47,7 +47,10 @@ constexpr int kColumnsWidth = 4720;
 // Expat's limit on how far entities may blow a document up.
 constexpr float kMaxEntityAmplification = 20.0f;
 
-const char* const kReadMembers[] = {"meta.xml", "styles.xml", "content.xml", nullptr};
+// The parts that are parsed, and the folders of pictures and embedded
+// objects (a name ending in "/" or "*" stands for all that start so).
+const char* const kReadMembers[] = {"meta.xml", "styles.xml", "content.xml", "Pictures/", "ObjectReplacements/",
+                                    "Object *", nullptr};
 
 uint8_t gReadBuffer[kReadBlock];
 
@@ -401,6 +404,7 @@ void FreeParseState(XML_Parser parser) {
     }
     // Cell stories go with their tables, once no target holds them.
     FreeOdfTables();
+    FreeOdfChangedRegions();
     FreeOdfStyles();
     FreeReferenceNames();
     FreeOdfTextBuffer(&s.paragraphText);
@@ -530,6 +534,7 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
             s.currentStyle = 0;
             bool found = false;
             ParseMember(parser, "meta.xml", &found);
+            ++doc->tracking.editCycle;
             XML_ParserReset(parser, nullptr);
             InstallHandlers(parser);
             ClearOdfCharProperties(&s.paragraphCharProperties);

@@ -12,6 +12,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/document.h"
 #include "docmodel/page_formats.h"
+#include "docstruct/comments.h"
 
 struct Document;
 struct Story;
@@ -217,6 +218,20 @@ constexpr int kOdfSpanDepth = 64;
 constexpr int kOdfTableLevels = 16;
 constexpr int kOdfListStyleNameUnits = 32;
 
+// A changed region of the tracked changes: what changed, who and when,
+// and for a deletion the paragraphs it took out of the text.
+constexpr int kOdfChangeIdUnits = 64;
+struct OdfChangedRegion {
+    int32_t kind;  // 1 insertion, 2 deletion, 3 format change, 0 not yet known
+    wchar_t id[kOdfChangeIdUnits];
+    wchar_t author[128];
+    int32_t date;
+    int32_t revision;
+    int32_t storyEntered;
+    struct Story* story;
+    struct Paragraph* deleted;  // chain linked by next, or null
+};
+
 struct OpenDocumentParse {
     Document* document;
     wchar_t packageFolder[261];
@@ -283,6 +298,21 @@ struct OpenDocumentParse {
     int32_t fieldFormat;
     int32_t spanNesting;  // open span elements, and whether each pushed
     uint8_t spanPushed[kOdfSpanDepth];
+    // Tracked changes and annotations.
+    OdfChangedRegion* changedRegions;
+    int32_t changedRegionCount, changedRegionCapacity;
+    int32_t inChangedRegion;
+    int32_t currentAnnotation;
+    struct FrameObject* annotationFrame;
+    TextAnchor annotationAnchor;
+    int32_t annotationInCell, annotationRow, annotationCell;
+    int32_t annotationTime;
+    wchar_t annotationAuthor[256];
+    // The drawing frame being read: its size, and the picture it shows.
+    int32_t inFrame;
+    int32_t frameHasObject;
+    int32_t frameWidth, frameHeight;
+    class PictureFrameObject* framePicture;
 };
 
 // The one parse state of the import.
@@ -350,11 +380,20 @@ int MakeUniqueReferenceName(wchar_t* name, int capacity);
 void AddReferenceName(const wchar_t* name);
 void FreeReferenceNames();
 
+// Tracked changes and annotations: the elements of the body that make
+// revisions and comments (true when the element was one of them); the
+// regions freed with the import.
+bool StartOdfChangeElement(int id, const char** attributes);
+bool EndOdfChangeElement(int id);
+void FreeOdfChangedRegions();
+
 // Tables: the table elements of the body (true when the element was one),
 // the styles of tables, columns and cells applied to the open table.
 bool StartOdfTableElement(int id, const char** attributes);
 bool EndOdfTableElement(int id);
 void ApplyOdfTableStyle(const OdfStyle* style);
+// The row and cell being read of the outermost open table.
+bool GetOdfOuterTablePosition(int* row, int* cell);
 void FreeOdfTables();
 
 // Note settings and date styles.
@@ -367,6 +406,15 @@ void SetOdfDocumentNoteSettings();
 int32_t ParseOdfIsoDate(const wchar_t* text, int length);
 // A field's date value: the same fields at fixed positions.
 int32_t ParseOdfDateTimeValue(const char* text);
+
+// Pictures and embedded objects of drawing frames; the picture of a fill
+// image.
+void StartOdfFrame(const char** attributes);
+void EndOdfFrame();
+void ReadOdfImage(const char** attributes);
+void ReadOdfEmbeddedObject(const char** attributes);
+void ReadOdfFillImage(const char** attributes, OdfStyle* record);
+class PictureRecord* ReadOdfObjectReplacement(const wchar_t* path);
 
 // Element handlers of the style parts and of the body.
 void OdfStyleElementStart(int id, const char** attributes);

@@ -171,10 +171,9 @@ void ReadOdfGradient(const char** attributes, OdfStyle* record) {
     OdfFill& f = record->fill;
     f.scale = 100;
     if (record->family == kOdfFamilyFillImage) {
-        // The picture itself is taken when pictures of the package are read;
-        // until then the reference stays empty.
         f.kind = 2;
         f.pictureWord = 0;
+        ReadOdfFillImage(attributes, record);
         return;
     }
     f.kind = 3;

@@ -382,3 +382,11 @@ void FreeOdfTables() {
     }
     s.tableDepth = 0;
 }
+
+bool GetOdfOuterTablePosition(int* row, int* cell) {
+    const OdfTableLevel* t = OdfState().tableDepth > 0 ? gTables[1] : nullptr;
+    if (!t || t->rows.empty()) return false;
+    *row = int(t->rows.size()) - 1;
+    *cell = t->rows.back().cells.empty() ? 0 : int(t->rows.back().cells.size()) - 1;
+    return true;
+}

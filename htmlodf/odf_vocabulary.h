@@ -226,6 +226,8 @@ enum OdfElement : int {
     // properties element of sections (their columns).
     kOdfEStyleListLevelLabelAlignment = 215,
     kOdfEStyleSectionProperties = 216,
+    // A link around a drawing frame: its content is read as if it stood alone.
+    kOdfEDrawA = 217,
 };
 
 enum OdfAttribute : int {
@@ -513,7 +515,7 @@ enum OdfAttribute : int {
     kOdfATableNumberRowsSpanned = 280,
 };
 
-constexpr int kOdfElementCount = 217;
+constexpr int kOdfElementCount = 218;
 constexpr int kOdfAttributeCount = 281;
 
 // Unit kinds the length parser reports.

@@ -36,8 +36,16 @@ bool IsDeviceSegment(const wchar_t* s, int n) {
 
 bool IsWanted(const ZipExtraction* x, const char* name) {
     if (!x->wanted) return true;
-    for (const char* const* w = x->wanted; *w; ++w)
-        if (CompareAnsiNoCase(*w, name) == 0) return true;
+    for (const char* const* w = x->wanted; *w; ++w) {
+        const size_t n = std::strlen(*w);
+        if (n > 0 && ((*w)[n - 1] == '/' || (*w)[n - 1] == '*')) {
+            // A folder or a prefix: every entry that starts so.
+            const size_t prefix = (*w)[n - 1] == '*' ? n - 1 : n;
+            if (std::strlen(name) > prefix && _strnicmp(*w, name, prefix) == 0) return true;
+        } else if (CompareAnsiNoCase(*w, name) == 0) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -80,7 +88,15 @@ void SetFileTimeFromDos(const wchar_t* path, uint32_t dosDateTime) {
     CloseHandle(file);
 }
 
-int CreateEntryFolder(const wchar_t* path) { return CreateFolderTree(path, 0); }
+int CreateEntryFolder(const wchar_t* path) {
+    // Making the folders walks the current folder into them: it is put back,
+    // or the package's folder could not be removed afterwards.
+    wchar_t here[MAX_PATH + 1];
+    const bool saved = GetCurrentDirectoryW(MAX_PATH + 1, here) > 0;
+    const int made = CreateFolderTree(path, 0);
+    if (saved) SetCurrentDirectoryW(here);
+    return made;
+}
 
 int ExtractZipEntry(void* zip, const char* password, ZipExtraction* x) {
     unz_file_info info;
@@ -113,7 +129,7 @@ int ExtractZipEntry(void* zip, const char* password, ZipExtraction* x) {
             if (wchar_t* slash = std::wcsrchr(folder, L'\\')) {
                 *slash = 0;
                 if (slash > folder + std::wcslen(x->folder)) {
-                    CreateFolderTree(folder, 0);
+                    CreateEntryFolder(folder);
                     file = FileOpen(path, L"wb");
                 }
             }

@@ -43,6 +43,9 @@ struct DrawingImportContext {
     // an abandoned group never leaves it naming a freed object.
     void MapShape(uint32_t shapeId, DrawObject* object);
     void ClearShapeMap();
+    // Frees connector ends glued to objects outside the root group's tree
+    // (all of them when nothing is placed).
+    void UnglueLostEnds(bool placed);
 
     DrawingContainer* host = nullptr;
     BlipStore blips;

@@ -9,6 +9,7 @@
 #include "base/memory_stream.h"
 #include "base/ref_counted.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/connector_object.h"
 #include "officedrawing/drawing_import_context.h"
 #include "officedrawing/shape_objects.h"
 
@@ -154,11 +155,15 @@ public:
                 const uint32_t spidA = LoadU32(rule + 4), spidB = LoadU32(rule + 8), spidC = LoadU32(rule + 12);
                 DrawObject* connector = context->shapeIds.FindObject(spidC);
                 const int32_t type = connector ? connector->GetTypeCode() : 0;
-                if (type >= 13 && type <= 15) {
+                if (ConnectorObject* c = type >= 13 && type <= 15 ? AsConnector(connector) : nullptr) {
                     LogDrawingMessage("Restore connections for 0x%X, 0x%X, 0x%X", spidA, spidB, spidC);
-                    // Connectors are not built yet: their links stay open.
-                    if (!context->shapeIds.FindObject(spidA)) LogDrawingMessage("Not found obj1: %d", int32_t(spidA));
-                    if (!context->shapeIds.FindObject(spidB)) LogDrawingMessage("Not found obj2: %d", int32_t(spidB));
+                    const uint32_t ids[2] = {spidA, spidB}, sites[2] = {LoadU32(rule + 16), LoadU32(rule + 20)};
+                    for (int end = 0; end < 2; ++end) {
+                        DrawObject* glued = context->shapeIds.FindObject(ids[end]);
+                        if (!glued) LogDrawingMessage(end ? "Not found obj2: %d" : "Not found obj1: %d", int32_t(ids[end]));
+                        c->ends[end].object = glued;
+                        if (glued) c->ends[end].site = int32_t(sites[end]);
+                    }
                 } else {
                     LogDrawingMessage("Connector not found (0x%X)", spidC);
                 }
@@ -447,8 +452,22 @@ void DrawingImportContext::StartPage() {
     lastObject = nullptr;
 }
 
+namespace {
+
+bool InTree(const DrawObject* tree, const DrawObject* object) {
+    if (tree == object) return true;
+    if (tree->Kind() != kDrawGroupKind) return false;
+    const DrawGroup* group = static_cast<const DrawGroup*>(tree);
+    for (int i = 0; i < group->MemberCount(); ++i)
+        if (InTree(group->Member(i), object)) return true;
+    return false;
+}
+
+}  // namespace
+
 void DrawingImportContext::FinishPage(DrawingPage* page) {
     LogDrawingMessage("Finish page");
+    UnglueLostEnds(page != nullptr);
     if (rootGroup) {
         if (page) {
             LogDrawingMessage("Insert %d object(s) to page", rootGroup->MemberCount());
@@ -465,6 +484,17 @@ void DrawingImportContext::FinishPage(DrawingPage* page) {
     }
     ClearShapeMap();
     lastObject = nullptr;
+}
+
+void DrawingImportContext::UnglueLostEnds(bool placed) {
+    // Connector ends hold no references: an end glued to an object that
+    // does not reach the page or list (an abandoned group's) is freed.
+    for (int32_t i = 0; i < shapeIds.GetCount(); ++i) {
+        ConnectorObject* c = AsConnector(shapeIds.GetObjectAt(i));
+        for (int end = 0; c && end < 2; ++end)
+            if (c->ends[end].object && !(placed && rootGroup && InTree(rootGroup, c->ends[end].object)))
+                c->ends[end].object = nullptr;
+    }
 }
 
 void DrawingImportContext::MapShape(uint32_t shapeId, DrawObject* object) {
@@ -708,6 +738,7 @@ int dwParseWholeEscherStream(MemoryReader* source, int32_t length, DrawingContai
         return 0;
     }
     LogDrawingMessage("dwParseWholeEscherStream done.");
+    context.UnglueLostEnds(target != nullptr);
     if (context.rootGroup && target) {
         for (int i = 0; i < context.rootGroup->MemberCount(); ++i) AppendToObjectList(target, context.rootGroup->Member(i), 1);
     }

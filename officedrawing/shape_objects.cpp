@@ -12,8 +12,9 @@
 #include "officedrawing/shape_attributes.h"
 #include "officedrawing/shape_properties.h"
 #include "pictures/picture_record.h"
-#include "shapes/line_object_least.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/connector_object.h"
+#include "drawing/objects/line_object.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
 #include "shell/services/debug_log.h"
@@ -42,15 +43,20 @@ double GeometryCoordinate(uint32_t v, int32_t low, int32_t high) {
     return 2.0 * double(uint32_t(v - uint32_t(low))) / (double(high) - double(low)) - 1;
 }
 
-// Freeforms from their vertices and segments; curves keep their end points
-// (the line object joins its vertices with straight segments).
+// Freeforms from their vertices and segments: straight segments, and cubic
+// curves with their two control points (corner vertices, so that the line
+// object keeps the handles as given).
 DrawObject* MakeFreeform(ShapePropertySet* set) {
     const ComplexArray& vertices = set->vertices;
-    if (!vertices.data || vertices.count <= 1 || (vertices.elementSize != 4 && vertices.elementSize != 8))
+    if (!vertices.data || vertices.count <= 1 || vertices.count > kMaxLineVertices ||
+        (vertices.elementSize != 4 && vertices.elementSize != 8))
         return nullptr;
     const int32_t left = set->Value(prop::geoLeft), top = set->Value(prop::geoTop);
     const int32_t right = set->Value(prop::geoRight), bottom = set->Value(prop::geoBottom);
-    auto vertex = [&](int32_t i, LinePoint* p) {
+    struct GeometryPoint {
+        double x, y;
+    };
+    auto vertex = [&](int32_t i, GeometryPoint* p) {
         if (i < 0 || i >= vertices.count) return false;
         const uint8_t* e = vertices.GetElement(i);
         const uint32_t x = vertices.elementSize == 4 ? LoadU16(e) : LoadU32(e);
@@ -65,8 +71,7 @@ DrawObject* MakeFreeform(ShapePropertySet* set) {
         if (object) object->Release();
         return nullptr;
     }
-    line->vertices.clear();
-    line->closed = 0;
+    line->ResetVertices();
     const int32_t path = set->Value(prop::shapePath);
     const ComplexArray& segments = set->segmentInfo;
     const int32_t segmentCount = segments.data && segments.elementSize == 2 ? segments.count : 0;
@@ -97,34 +102,59 @@ DrawObject* MakeFreeform(ShapePropertySet* set) {
             else done = true, close = path == 1 || path == 3;
         }
         if (point) {
-            LinePoint p;
+            GeometryPoint p, in = {0, 0}, out = {0, 0};
+            bool curved = false;
             if (curve) {
-                if (havePrevious) ++v;  // the previous node's outgoing control
-                ++v;                    // this node's incoming control
+                if (havePrevious) curved = vertex(v++, &out);  // the previous node's outgoing control
+                if (!vertex(v++, &in)) curved = false;         // this node's incoming control
             }
             if (!vertex(v++, &p)) break;  // more vertices asked for than given
-            line->vertices.push_back(p);
+            LineVertex* previous = line->firstVertex ? line->firstVertex->prev : nullptr;
+            LineVertex* made = line->AddVertex(p.x, p.y, nullptr, 0);
+            if (!made) break;
+            made->kind = kVertexCorner;
+            made->inCurved = made->outCurved = 0;
+            if (curved && previous) {
+                previous->outX = out.x, previous->outY = out.y, previous->outCurved = 1;
+                made->inX = in.x, made->inY = in.y, made->inCurved = 1;
+            }
             havePrevious = true;
         }
         if (close) line->closed = 1;
     }
-    if (line->vertices.size() < 2) {
+    if (line->CountVertices() < 2) {
         object->Release();
         return nullptr;
     }
     return object;
 }
 
-DrawObject* MakeLine(ShapePropertySet* set, const wchar_t* note) {
+DrawObject* MakeLine() {
     DrawObject* object = CreateDrawObject(kTypeLine, 0);
-    LineObject* line = AsLineObject(object);
-    if (!line) {
+    if (object && !AsLineObject(object)) {
+        object->Release();
+        return nullptr;
+    }
+    return object;
+}
+
+// Straight (32), bent (33..36) and curved (37..40) connectors with their
+// bends from the adjust properties.
+DrawObject* MakeConnector(const ShapePropertySet& set) {
+    const int32_t spt = set.spt;
+    const int32_t type = spt == 32 ? kTypeConnectorFirst : spt <= 36 ? kTypeConnectorFirst + 1 : kTypeConnectorLast;
+    const int32_t bends = spt == 32 ? 0 : spt <= 36 ? spt - 33 : spt - 37;
+    DrawObject* object = CreateDrawObject(type, 0);
+    ConnectorObject* connector = AsConnector(object);
+    if (!connector) {
         if (object) object->Release();
         return nullptr;
     }
-    line->vertices = {{-1, -1}, {1, 1}};
-    line->closed = 0;
-    if (note) LogPrintf(1, L"drawing shape %d (type %d): %ls", int(set->spid), int(set->spt), note);
+    connector->bendCount = bends < kMaxConnectorBends ? bends : kMaxConnectorBends;
+    for (int32_t i = 0; i < connector->bendCount; ++i) {
+        const OptionalValue* slot = set.Slot(prop::adjustValue0 + i);
+        connector->SetAdjust(i, slot && slot->present ? (slot->value - 10800) / 10800.0 : 0.0);
+    }
     return object;
 }
 
@@ -196,9 +226,8 @@ DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
         }
         return object;
     }
-    if (spt == 20) return MakeLine(set, nullptr);
-    if (spt >= 32 && spt <= 40)
-        return MakeLine(set, spt == 32 ? nullptr : L"connectors are not built yet: shown as a straight line");
+    if (spt == 20) return MakeLine();
+    if (spt >= 32 && spt <= 40) return MakeConnector(*set);
     if ((spt >= 24 && spt <= 31) || (spt >= 136 && spt <= 175)) {
         DrawObject* effect = ImportPresetShape(set);
         if (!effect) effect = CreateDrawObject(kTypeTextEffect, 0);
@@ -278,8 +307,8 @@ DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blip
     DrawObject* object = ChooseObject(set, blips);
     if (!object) return nullptr;
 
-    // Office Drawing turns clockwise, as the drawing objects do on screen.
-    const double rotation = FixedToDouble(set->Value(prop::rotation)) * kPi / 180;
+    // Office Drawing turns clockwise, the drawing objects counter-clockwise.
+    const double rotation = -FixedToDouble(set->Value(prop::rotation)) * kPi / 180;
     object->geometry.rotation = object->ownRotation = rotation;
     object->geometry.flipHorizontal = object->ownFlipHorizontal = (set->shapeFlags & kShapeFlipH) ? 1 : 0;
     object->geometry.flipVertical = object->ownFlipVertical = (set->shapeFlags & kShapeFlipV) ? 1 : 0;

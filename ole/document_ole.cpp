@@ -7,7 +7,8 @@
 #include "base/int_math.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/ole_object_hooks.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/shape_factory.h"
 #include "layout/paint_layers.h"
 #include "ole/ole_client_site.h"
 #include "ole/ole_clipboard.h"
@@ -33,7 +34,7 @@ constexpr int kTextUntitled = 16145;
 void RefreshOwnerPicture(OleObjectSite* site) {
     auto* owner = static_cast<DrawObject*>(GetObjectSiteData(site));
     const int kind = owner ? owner->GetTypeCode() : 0;
-    if (kind < kShapeOleFrameFirst || kind > kShapeOleFrameLast) return;
+    if (kind < kTypeOleFrameFirst || kind > kTypeOleFrameLast) return;
     if (PictureRecord* picture = MakeObjectPicture(site)) AsPictureFrame(owner)->SetPicture(picture, nullptr);
 }
 
@@ -121,7 +122,7 @@ InlineObject* NewOleDrawingItem(Document* doc, OleObjectSite* site) {
     const int32_t cx = state->extent[0] > 0 ? state->extent[0] : kDefaultObjectExtent;
     const int32_t cy = state->extent[1] > 0 ? state->extent[1] : kDefaultObjectExtent;
     const int32_t width = MulDivRound(cx, 1200, 2540), height = MulDivRound(cy, 1200, 2540);
-    DrawObject* made = CreateDrawObject(kShapeOleFrameFirst, 0);
+    DrawObject* made = CreateDrawObject(kTypeOleFrameFirst, 0);
     PictureFrameObject* frame = AsPictureFrame(made);
     if (!frame) {
         if (made) made->Release();

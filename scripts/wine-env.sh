@@ -13,11 +13,15 @@ WINESERVER=/usr/lib/wine/wineserver
 # substitutes), then keeps one wineserver alive so that every later program
 # starts in a fraction of a second. Serialised by a lock; the background
 # services are started with no inherited descriptors.
+# A prefix made by an older recipe is made again: the version names the
+# recipe (fonts, links, settings) below.
+QLV_PREFIX_VERSION=2
+
 wine_warm_up() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.qlv-ready" ]; then
+    if [ "$(cat "$WINEPREFIX/.qlv-ready" 2>/dev/null)" != "$QLV_PREFIX_VERSION" ]; then
       rm -rf "$WINEPREFIX"
       "$WINE" wineboot -i </dev/null >/dev/null 2>&1 9>&-
       "$WINESERVER" -w 9>&-
@@ -37,10 +41,27 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
 REG
+      # Text in a script that a face lacks (Japanese, Chinese, Korean) is
+      # drawn with the CJK font the set-up installs, linked to the faces
+      # documents name.
+      {
+        echo
+        echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]'
+        local face link
+        link=$(printf 'wqy-microhei.ttc,WenQuanYi Micro Hei\0\0' | od -An -v -tx1 |
+          tr -s ' \n' ',' | sed 's/^,//; s/,$//')
+        # A link is looked up by the full name of the face, style included.
+        for face in "Liberation Serif" "Liberation Sans" "Liberation Mono" "Times New Roman" "Arial" "Courier New" \
+                    "DejaVu Sans" "DejaVu Serif"; do
+          for style in "" " Bold" " Italic" " Bold Italic"; do
+            echo "\"$face$style\"=hex(7):$link"
+          done
+        done
+      } >> "$reg"
       "$WINE" regedit /S "$(winepath_of "$reg")" </dev/null >/dev/null 2>&1 9>&-
       rm -f "$reg"
       "$WINESERVER" -w 9>&-
-      touch "$WINEPREFIX/.qlv-ready"
+      echo "$QLV_PREFIX_VERSION" > "$WINEPREFIX/.qlv-ready"
     fi
     # The tests' printers, installed once the installer has been built
     # (tests/support/printer_install.c); their jobs land in files of the

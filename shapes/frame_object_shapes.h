@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "shapes/line_object_least.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
 
 // A vertex of a line or a callout's pointer, in shape space.
-using ShapeVertex = LinePoint;
+struct ShapeVertex {
+    double x, y;
+};
 
 // Type codes under the names the readers and writers use.
 constexpr int kShapeLine = kTypeLine;

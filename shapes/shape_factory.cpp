@@ -3,8 +3,10 @@
 #include <new>
 
 #include "drawing/forms/form_control_factory.h"
-#include "shapes/line_object_least.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/connector_object.h"
+#include "drawing/objects/line_object.h"
+#include "drawing/objects/ole_frame.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/presets/preset_factory.h"
 #include "shapes/shape.h"
 #include "shell/services/debug_log.h"
@@ -30,10 +32,11 @@ DrawObject* Construct(int32_t type, bool* isShape) {
         return CreateFormControl(type);
     }
     if (IsPresetShapeType(type)) return CreatePresetShape(type);
-    if (type == kTypePictureFrame || (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast))
-        return new (std::nothrow) PictureFrameObject();
+    if (type == kTypePictureFrame) return new (std::nothrow) PictureFrameObject();
+    if (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast) return new (std::nothrow) OleFrameObject();
     if (type >= kTypeLine && type <= kTypePolyline) return new (std::nothrow) LineObject();
-    // Connectors and text effects: not yet served.
+    if (type >= kTypeConnectorFirst && type <= kTypeConnectorLast) return new (std::nothrow) ConnectorObject();
+    // Text effects: not yet served.
     return nullptr;
 }
 

@@ -4,7 +4,9 @@
 #include "dialogs/message_box.h"
 #include "graphics/primitives.h"
 #include "ole/document_ole.h"
+#include "ole/fax_sending.h"
 #include "shell/builtin_readers.h"
+#include "shell/dde_server.h"
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/services/service_hooks.h"
@@ -22,5 +24,6 @@ void InstallApplicationHooks() {
     InstallViewNotifications();
     SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon});
     RegisterDrawingHost();
+    SetFaxDdeClient({DdeInstanceId, DdeConnectWithRetry, DdeDisconnectConversation, DdeTransaction});
     InstallOleObjectHooks();
 }

@@ -5,7 +5,7 @@
 #include <cwctype>
 
 #include "graphics/printing/print_document.h"
-#include "ole/startup_link_least.h"
+#include "ole/ole_support.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/debug_log.h"
@@ -116,8 +116,12 @@ std::wstring ResolveCommandLinePath(const std::wstring& path) {
     if (!hasDot && GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES)
         name += GetSettingInt(SettingId(1012), SettingId(18384), 0) ? L".doc" : L".qld";
     if (name.size() >= 4 && _wcsicmp(name.c_str() + name.size() - 4, L".lnk") == 0) {
-        wchar_t target[MAX_PATH];
-        if (ResolveShortcutTarget(name.c_str(), target)) name = target;
+        wchar_t target[MAX_PATH + 1] = L"", longer[MAX_PATH + 1] = L"";
+        if (SUCCEEDED(ResolveShellLink(nullptr, name.c_str(), target)) && target[0]) {
+            // The shortcut gives the short form of the path.
+            const DWORD n = GetLongPathNameW(target, longer, MAX_PATH + 1);
+            name = n > 0 && n <= MAX_PATH ? longer : target;
+        }
     }
     wchar_t full[MAX_PATH];
     const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH, full, nullptr);

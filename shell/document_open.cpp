@@ -8,7 +8,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
-#include "ole/program_command_path_least.h"
+#include "ole/other_programs.h"
 #include "shell/default_page.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"

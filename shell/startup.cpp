@@ -60,8 +60,10 @@
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "shell/window_services.h"
+#include "ole/mail.h"
 #include "ole/ole_app_state.h"
-#include "ole/startup_link_least.h"
+#include "ole/other_programs.h"
+#include "ole/registry_text.h"
 #include "view/view_windows.h"
 
 namespace {
@@ -263,6 +265,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     gTemplateIcon = LoadProgramIcon(nullptr, 6027, 1);
     LogStage(L"Register");
     RegisterFileTypes(app.programFolder, app.programBaseName, 0);
+    CacheWindowsVersion();
+    IsMapiEnabled();
 
     LogStage(L"InitMenu");
     app.frameMenu = LoadMenuResource(instance, 900);

@@ -11,7 +11,8 @@
 #include "graphics/printing/print_document.h"
 #include "graphics/printer_devices.h"
 #include "graphics/dialogs/printer_list.h"
-#include "ole/fax_least.h"
+#include "ole/fax_drivers.h"
+#include "ole/fax_sending.h"
 #include "shell/services/application_record.h"
 #include "tools/print_page_ranges.h"
 

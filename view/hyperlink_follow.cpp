@@ -11,7 +11,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docstruct/bookmark.h"
-#include "ole/view3_shell_open_least.h"
+#include "ole/other_programs.h"
 #include "shell/services/application_record.h"
 #include "shell/document_load.h"
 #include "shell/document_open.h"
@@ -42,7 +42,7 @@ int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry)
         return 1;
     }
     if (IsMailtoLink(address)) {
-        RunMailToCommand(address);
+        OpenMailtoWithMailClient(address);
         return 1;
     }
     View* target = view;

@@ -16,7 +16,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/render/line_paint.h"
 #include "layout/positioned_object_anchors.h"
-#include "shapes/line_object_least.h"
+#include "drawing/objects/line_object.h"
 #include "shapes/shape_factory.h"
 #include "layout/positioned_object_position.h"
 #include "wordformat/word6_drawings.h"
@@ -82,8 +82,25 @@ void ApplyTextMargin(Shape* s, int16_t margin) {
     for (int32_t& m : s->textMargins) m = std::clamp(Units(margin), 0, 32767);
 }
 
+struct PathPoint {
+    double x, y;  // shape space
+};
+
+// The line's vertices: corners joined by straight segments.
+void SetStraightVertices(LineObject* line, const std::vector<PathPoint>& points, int closed) {
+    if (!line || points.size() < 2) return;
+    line->ResetVertices();
+    for (const PathPoint& p : points) {
+        LineVertex* v = line->AddVertex(p.x, p.y, nullptr, 0);
+        if (!v) break;
+        v->kind = kVertexCorner;
+        v->inCurved = v->outCurved = 0;
+    }
+    line->closed = closed;
+}
+
 // A point of a primitive's box (0..extent) in shape space.
-LinePoint VertexOf(int32_t x, int32_t y, int32_t dxa, int32_t dya) {
+PathPoint VertexOf(int32_t x, int32_t y, int32_t dxa, int32_t dya) {
     return {2.0 * x / std::max(dxa, int32_t(1)) - 1, 2.0 * y / std::max(dya, int32_t(1)) - 1};
 }
 
@@ -98,8 +115,8 @@ std::vector<DrawingPoint> PolylinePoints(const PolylinePrimitive& line) {
 
 // A quarter of an ellipse from the box's top left to its bottom right
 // round the bottom left corner, turned by the arc's direction bytes.
-std::vector<LinePoint> ArcOutline(const ArcPrimitive& arc) {
-    std::vector<LinePoint> points;
+std::vector<PathPoint> ArcOutline(const ArcPrimitive& arc) {
+    std::vector<PathPoint> points;
     const bool across = arc.fUp == 0, down = arc.fLeft == 0;
     for (int i = 0; i <= kArcSteps; ++i) {
         const double t = 1.5707963267948966 * i / kArcSteps;
@@ -149,7 +166,7 @@ DrawObject* BuildPrimitive(const DrawingPrimitive& p) {
         ApplyPrimitiveLine(s, l.lnpc, l.lnpw, l.lnps);
         s->fill.present = 0;
         const double x = l.start.xa <= l.end.xa ? -1 : 1, y = l.start.ya <= l.end.ya ? -1 : 1;
-        if (line) line->vertices = {{x, y}, {-x, -y}};
+        SetStraightVertices(line, {{x, y}, {-x, -y}}, 0);
         if (l.startEnd.word & 3) s->line.startArrow = kArrowTriangle;
         if (l.endEnd.word & 3) s->line.endArrow = kArrowTriangle;
         break;
@@ -162,18 +179,15 @@ DrawObject* BuildPrimitive(const DrawingPrimitive& p) {
     case kEllipse: ApplyFilled(s, p.ellipse); break;
     case kArc:
         ApplyFilled(s, p.arc.fill);
-        if (line) line->vertices = ArcOutline(p.arc);
+        SetStraightVertices(line, ArcOutline(p.arc), 0);
         break;
     case kPolyline: {
         const PolylinePrimitive& l = p.polyline;
         ApplyPrimitiveLine(s, l.lnpc, l.lnpw, l.lnps);
         ApplyPrimitiveFill(s, l.dlpcFg, l.dlpcBg, l.flpp);
-        std::vector<LinePoint> vertices;
+        std::vector<PathPoint> vertices;
         for (const DrawingPoint& point : PolylinePoints(l)) vertices.push_back(VertexOf(point.xa, point.ya, p.head.dxa, p.head.dya));
-        if (line && vertices.size() >= 2) {
-            line->vertices = std::move(vertices);
-            line->closed = (l.polyWord & 1) != 0;
-        }
+        SetStraightVertices(line, vertices, (l.polyWord & 1) != 0);
         break;
     }
     case kCallout: {

@@ -9,7 +9,7 @@
 #include "base/compound_stream.h"
 #include "base/int_math.h"
 #include "base/memory_stream.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "wordimport/word_drawing_import.h"
 #include "graphics/device_context.h"

@@ -20,7 +20,8 @@
 #include "layout/paint_pages.h"
 #include "layout/document_changes.h"
 #include "layout/pagination.h"
-#include "ole/fax_least.h"
+#include "ole/fax_drivers.h"
+#include "ole/fax_sending.h"
 #include "pictures/linked_pictures.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
@@ -50,6 +51,8 @@ constexpr uint16_t kFormattedForFax = 0x20;
 wchar_t gPrinterText[kPrinterTextLength + 1];
 Document* gPrinting = nullptr;
 HWND gProgress = nullptr;
+// The mail session of a fax sent through the mail system (none is opened).
+MapiSession gFaxMail = 0;
 bool gCancelled = false;
 int gCollateDefault = 0;
 void (*gPageHook)(int) = nullptr;
@@ -310,9 +313,8 @@ bool RunFaxStage(PrintRun& r) {
         swprintf(line, 400, widened, escaped);
         SetControlText(gProgress, 30, line);
     }
-    void* mail = nullptr;
-    if (SendFaxByDriver(gProgress, gPrinterText, r.doc, r.s, &mail) == 2) {
-        if (!mail) r.stop = true;
+    if (SendFaxRecipient(gProgress, gPrinterText, r.doc, r.s, &gFaxMail) == 2) {
+        if (!gFaxMail) r.stop = true;
         return true;
     }
     return false;
@@ -533,7 +535,7 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
     if (owner) EnableWindow(owner, TRUE);
     if (gProgress) DestroyWindow(gProgress);
     gProgress = nullptr;
-    MapiLogoff();
+    MapiLogoff(&gFaxMail);
     if (merge) {
         // The document shows its fields as they were before the run.
         ApplyDocumentChanges(doc, kChangeDataRecord);

@@ -12,7 +12,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/picture_record.h"

@@ -9,7 +9,7 @@
 #include "base/int_math.h"
 #include "base/memory_stream.h"
 #include "docstruct/inline_object.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "layout/view_device_contexts.h"
 #include "pictures/picture_record.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "drawing/host/drawing_host.h"
 #include "drawing/render/attribute_records.h"
 #include "shapes/presets/callouts.h"
 #include "tests/drawing/preset_test_support.h"
@@ -202,4 +203,20 @@ TEST(PresetCallouts, StraightCalloutSnapsVerticalOrHorizontal) {
     callout->SetHandlePosition(1, 4, 1.5);  // the other end far to the right: horizontal
     ends(&x0, &y0, &x1, &y1);
     EXPECT_NEAR(y0, y1, 0.5);
+}
+
+TEST(PresetCallouts, ResetWithAHostContextSnapsTheStraightLeader) {
+    RecordingHost host;
+    int context = 0;  // any context: the drags only need one installed
+    HostSetContext(reinterpret_cast<DrawContext*>(&context));
+    PresetHolder shape = MakePreset(504, 1000, 500);
+    shape->ResetAllAdjusts();
+    HostClearContext();
+    const ObjectGeometry& g = shape->geometry;
+    auto pageX = [&](double u) { return (g.left + g.right) / 2 + u * (g.right - g.left) / 2; };
+    auto pageY = [&](double v) { return (g.top + g.bottom) / 2 + v * (g.bottom - g.top) / 2; };
+    const double dx = pageX(shape->GetAdjust(0)) - pageX(shape->GetAdjust(2));
+    const double dy = pageY(shape->GetAdjust(1)) - pageY(shape->GetAdjust(3));
+    EXPECT_TRUE(std::abs(dx) < 0.5 || std::abs(dy) < 0.5) << dx << " " << dy;
+    EXPECT_NE(shape->GetAdjust(0), -1.1);  // the drags moved the box
 }

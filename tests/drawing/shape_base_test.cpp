@@ -63,7 +63,9 @@ TEST(ShapeFactory, CodesWithoutAClassMakeNothing) {
 }
 
 TEST(ShapeFactory, EveryServedCodeKeepsItsCodeAndVariant) {
-    for (int32_t type : {10, 11, 12, 17, 18, 50, 54, 58, 100}) {
+    // (A new freeform or polyline is a straight two-vertex line and reports
+    // 10 until it is more; the line object's own tests show that.)
+    for (int32_t type : {10, 13, 14, 15, 17, 18, 50, 54, 58, 100}) {
         Made m(type, 5);
         ASSERT_NE(nullptr, m.s) << type;
         EXPECT_EQ(type, m.o->GetTypeCode());

@@ -2,7 +2,9 @@
 // same run drawn on a 96-dpi bitmap, and runs at every quarter turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
@@ -143,4 +145,41 @@ TEST(TextRuns, StockFontAndHeightZero) {
     ASSERT_NE(tiny, nullptr);
     EXPECT_EQ(tiny->logFont.lfHeight <= 0, true);
     DestroyFontObject(tiny);
+}
+
+// Text in a script the document's font lacks is drawn with the fallback font
+// that the set-up installs and links to the faces: a Japanese or Chinese
+// character comes out as itself, not as the face's missing-glyph box (which
+// is what a character that no font has, U+0378, draws).
+TEST(TextRuns, CharactersTheFaceLacksFallBackToTheLinkedFont) {
+    auto ink = [](const wchar_t* face, int weight, int italic, const wchar_t* text) {
+        GraphicsCanvas canvas(96, 64);
+        HDC dc = canvas.hdc();
+        HFONT font = CreateFontW(-48, 0, 0, 0, weight, DWORD(italic), 0, 0, DEFAULT_CHARSET, 0, 0,
+                                 NONANTIALIASED_QUALITY, 0, face);
+        HGDIOBJ old = SelectObject(dc, font);
+        PatBlt(dc, 0, 0, 96, 64, WHITENESS);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        TextOutW(dc, 4, 4, text, int(wcslen(text)));
+        GdiFlush();
+        std::vector<bool> dark;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x) dark.push_back(GetRValue(GetPixel(dc, x, y)) < 128);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        return dark;
+    };
+    for (const wchar_t* face : {L"Times New Roman", L"Arial", L"Courier New", L"Liberation Serif", L"MS Mincho"}) {
+        for (int style = 0; style < 4; ++style) {
+            const int weight = (style & 1) ? FW_BOLD : FW_NORMAL, italic = style >> 1;
+            const std::vector<bool> missing = ink(face, weight, italic, L"\u0378");
+            for (const wchar_t* text : {L"\u65E5", L"\u3042", L"\u4E2D"}) {  // Japanese day, hiragana a, Chinese middle
+                const std::vector<bool> drawn = ink(face, weight, italic, text);
+                EXPECT_GT(std::count(drawn.begin(), drawn.end(), true), 60)
+                    << "nothing drawn in " << face << " style " << style;
+                EXPECT_TRUE(drawn != missing) << "drawn as the missing glyph in " << face << " style " << style;
+            }
+        }
+    }
 }

@@ -23,7 +23,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "shapes/frame_object_shapes.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "htmlodf/html_writer.h"
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"

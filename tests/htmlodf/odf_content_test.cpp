@@ -5,13 +5,23 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include <windows.h>
+
+#include "base/compound_file.h"
+#include "base/compound_stream.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/comments.h"
 #include "docstruct/field_record.h"
+#include "docstruct/revisions.h"
 #include "docstruct/inline_object.h"
+#include "drawing/objects/picture_frame.h"
+#include "htmlodf/odf_parse.h"
+#include "pictures/picture_record.h"
 #include "tests/htmlodf/odf_test_support.h"
 
 namespace {
@@ -112,6 +122,211 @@ TEST_F(OdfContentTest, DateFieldsTakeTheirStylesPicture) {
     }
     // The stored text of the field is not shown beside it.
     EXPECT_EQ(HtmlJoined(&doc->body).find(L"01.03"), std::wstring::npos);
+}
+
+std::string Region(const char* id, const char* kind, const char* author, const char* date, const std::string& inner = "") {
+    return std::string("<text:changed-region text:id=\"") + id + "\"><text:" + kind + "><office:change-info><dc:creator>" +
+           author + "</dc:creator><dc:date>" + date + "</dc:date></office:change-info>" + inner + "</text:" + kind +
+           "></text:changed-region>";
+}
+
+TEST_F(OdfContentTest, TrackedChangesMarkTheirText) {
+    auto doc = Open(OdfContent("",
+        "<text:tracked-changes>" + Region("c1", "insertion", "Ann Lee", "2004-03-01T10:00:00") +
+        Region("c2", "deletion", "Ann Lee", "2004-03-01T11:00:00", "<text:p>gone</text:p>") +
+        Region("c3", "deletion", "Bo", "2004-03-02T09:00:00", "<text:p>d1</text:p><text:p>d2</text:p><text:p>d3</text:p>") +
+        Region("c4", "format-change", "Bo", "2004-03-02T09:00:00") +
+        "</text:tracked-changes>"
+        "<text:p>a<text:change-start text:change-id=\"c1\"/>new<text:change-end text:change-id=\"C1\"/>b</text:p>"
+        "<text:p>x<text:change text:change-id=\"c2\"/>y<text:change text:change-id=\"nowhere\"/></text:p>"
+        "<text:p>p<text:change text:change-id=\"c3\"/>q</text:p>"
+        "<text:p><text:change-start text:change-id=\"c4\"/>f<text:change-end text:change-id=\"c4\"/>g</text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"anewb|xgoney|pd1|d2|d3q|fg");
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 6u);
+    Document* d = doc.get();
+    // The insertion from its start mark to its end mark.
+    const int inserted = HtmlFormatAt(d, paras[0], 1).insertionRevision;
+    ASSERT_GT(inserted, 0);
+    const Revision* rev = GetRevision(d, inserted);
+    ASSERT_TRUE(rev);
+    EXPECT_EQ(rev->type, kRevisionInsertedText);
+    EXPECT_EQ(HtmlFormatAt(d, paras[0], 0).insertionRevision, 0);
+    EXPECT_EQ(HtmlFormatAt(d, paras[0], 3).insertionRevision, inserted);
+    EXPECT_EQ(HtmlFormatAt(d, paras[0], 4).insertionRevision, 0);
+    // A one-paragraph deletion stays inside its paragraph.
+    const int deleted = HtmlFormatAt(d, paras[1], 1).deletionRevision;
+    ASSERT_GT(deleted, 0);
+    EXPECT_EQ(GetRevision(d, deleted)->type, kRevisionDeletedText);
+    EXPECT_EQ(HtmlFormatAt(d, paras[1], 4).deletionRevision, deleted);
+    EXPECT_EQ(HtmlFormatAt(d, paras[1], 0).deletionRevision, 0);
+    EXPECT_EQ(HtmlFormatAt(d, paras[1], 5).deletionRevision, 0);
+    // Three deleted paragraphs split the paragraph; the breaks between
+    // them are deleted, the one after the last is the paragraph's own.
+    EXPECT_EQ(HtmlFormatAt(d, paras[2], 0).deletionRevision, 0);
+    EXPECT_GT(HtmlFormatAt(d, paras[2], 1).deletionRevision, 0);
+    EXPECT_GT(HtmlFormatAt(d, paras[3], 0).deletionRevision, 0);
+    EXPECT_GT(HtmlFormatAt(d, paras[4], 1).deletionRevision, 0);
+    EXPECT_EQ(HtmlFormatAt(d, paras[4], 2).deletionRevision, 0);
+    for (int i : {2, 3}) {
+        const int mark = HtmlParaFormatOf(d, paras[size_t(i)]).breakDeletionRevision;
+        ASSERT_GT(mark, 0) << i;
+        EXPECT_EQ(GetRevision(d, mark)->type, kRevisionDeletedBreak);
+    }
+    EXPECT_EQ(HtmlParaFormatOf(d, paras[4]).breakDeletionRevision, 0);
+    // A format change marks its text.
+    const int changed = HtmlFormatAt(d, paras[5], 0).formatRevision;
+    ASSERT_GT(changed, 0);
+    EXPECT_EQ(GetRevision(d, changed)->type, kRevisionCharFormat);
+    EXPECT_EQ(HtmlFormatAt(d, paras[5], 1).formatRevision, 0);
+}
+
+TEST_F(OdfContentTest, ChangesOnAnotherDayBelongToALaterCycle) {
+    const std::string meta =
+        "<office:document-meta><office:meta><meta:editing-cycles>4</meta:editing-cycles></office:meta>"
+        "</office:document-meta>";
+    HtmlDocPtr doc;
+    ASSERT_EQ(LoadPackage(OdfPackage(OdfContent("",
+        "<text:tracked-changes>" + Region("a", "insertion", "Ann", "2004-03-01T10:00:00") +
+        Region("b", "insertion", "Ann", "2004-03-01T18:00:00") + Region("c", "insertion", "Ann", "2004-03-05T10:00:00") +
+        "</text:tracked-changes><text:p><text:change-start text:change-id=\"a\"/>1<text:change-end text:change-id=\"a\"/>"
+        "<text:change-start text:change-id=\"b\"/>2<text:change-end text:change-id=\"b\"/>"
+        "<text:change-start text:change-id=\"c\"/>3<text:change-end text:change-id=\"c\"/></text:p>"), "", meta), &doc), 1);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    const int a = HtmlFormatAt(doc.get(), paras[0], 0).insertionRevision;
+    const int b = HtmlFormatAt(doc.get(), paras[0], 1).insertionRevision;
+    const int c = HtmlFormatAt(doc.get(), paras[0], 2).insertionRevision;
+    ASSERT_GT(a, 0);
+    EXPECT_EQ(a, b) << "the same day shares one revision";
+    ASSERT_GT(c, 0);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(GetRevision(doc.get(), a)->cycle, 0);
+    EXPECT_EQ(GetRevision(doc.get(), c)->cycle, 1);
+}
+
+TEST_F(OdfContentTest, AnnotationsBecomeCommentsOnlyInTheBodyText) {
+    auto doc = Open(OdfContent("",
+        "<text:p>ab<office:annotation><dc:creator>Ann B Lee</dc:creator><dc:date>2004-03-01T10:00:00</dc:date>"
+        "<text:p>note <text:span>text</text:span></text:p></office:annotation>cd"
+        "<text:note text:note-class=\"footnote\"><text:note-citation>1</text:note-citation><text:note-body>"
+        "<text:p>in<office:annotation><dc:creator>X</dc:creator><text:p>skipped</text:p></office:annotation>note"
+        "</text:p></text:note-body></text:note></text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"abcd\uFFFD");
+    ASSERT_EQ(doc->comments.count, 1);
+    const Comment& c = doc->comments.items[0];
+    EXPECT_EQ(c.start.paragraph, 0);
+    EXPECT_EQ(c.start.offset, 2);
+    EXPECT_EQ(std::wstring(c.initials, wcsnlen(c.initials, kCommentInitialsUnits)), L"ABL");
+    EXPECT_EQ(c.time, ParseOdfIsoDate(L"2004-03-01T10:00:00", 19));
+    InlineObject* frame = GetCommentFrame(doc.get(), c.frame);
+    ASSERT_TRUE(frame && frame->type == kObjectFrame);
+    EXPECT_EQ(HtmlJoined(static_cast<FrameObject*>(frame)->story), L"note text");
+}
+
+
+// A bare metafile: header, one rectangle, the end record.
+std::string BareWmf() {
+    std::string b;
+    auto u16 = [&](int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
+    auto u32 = [&](uint32_t v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
+    u16(1), u16(9), u16(0x300), u32(9 + 7 + 3), u16(0), u32(7), u16(0);
+    u32(7), u16(0x041B), u16(100), u16(200), u16(0), u16(0);
+    u32(3), u16(0);
+    return b;
+}
+
+// A 24-bit bitmap file of w x h pixels.
+std::string BmpBytes(int w, int h) {
+    std::string b;
+    auto u16 = [&](int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
+    auto u32 = [&](uint32_t v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
+    const int row = (w * 3 + 3) & ~3;
+    b += "BM";
+    u32(uint32_t(54 + row * h)), u32(0), u32(54);
+    u32(40), u32(uint32_t(w)), u32(uint32_t(h)), u16(1), u16(24), u32(0), u32(uint32_t(row * h)), u32(2835), u32(2835),
+        u32(0), u32(0);
+    b += std::string(size_t(row * h), '\x80');
+    return b;
+}
+
+// An embedded object's compound file with the presentation stream given.
+std::string ObjectFile(const std::wstring& path, const wchar_t* stream, const std::string& bytes) {
+    CompoundFile* file = new CompoundFile;
+    if (file->Create(path.c_str()) == 0) {
+        CompoundStream* s = nullptr;
+        if (file->CreateStream(L"/", stream, &s) == 0) {
+            s->Write(bytes.data(), uint32_t(bytes.size()));
+            CompoundStream::Release(s);
+        }
+        file->Flush();
+    }
+    CompoundFile::Release(file);
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    std::string out;
+    char chunk[4096];
+    DWORD got = 0;
+    while (f != INVALID_HANDLE_VALUE && ReadFile(f, chunk, sizeof chunk, &got, nullptr) && got > 0) out.append(chunk, got);
+    if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+    return out;
+}
+
+// The picture frames of the body in text order.
+std::vector<PictureFrameObject*> PictureFrames(Document* doc) {
+    std::vector<PictureFrameObject*> found;
+    for (Paragraph* p : HtmlParagraphs(&doc->body))
+        for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i))
+            if (p->text[i] == kEscObject) {
+                InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+                if (o && o->type == kObjectDrawing)
+                    found.push_back(AsPictureFrame(static_cast<DrawingInlineObject*>(o)->drawObject));
+            }
+    return found;
+}
+
+TEST_F(OdfContentTest, PicturesAndObjectReplacementsShowInTheirFrames) {
+    std::string olePres(40, '\0');
+    const std::string wmf = BareWmf();
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) olePres[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    };
+    put32(28, 2000), put32(32, 1000), put32(36, uint32_t(wmf.size()));
+    olePres += wmf;
+    std::string meta = "\x08\x00\x10\x00\x20\x00\x00\x00";
+    meta += wmf;
+    std::vector<ZipMember> members = OdfPackage(OdfContent("",
+        "<text:p>a<draw:frame svg:width=\"1in\" svg:height=\"0.5in\" text:anchor-type=\"as-char\">"
+        "<draw:image xlink:href=\"Pictures/one.bmp\"/></draw:frame>"
+        "<draw:frame svg:width=\"2in\" svg:height=\"1in\"><draw:object-ole xlink:href=\"./Object 1\"/></draw:frame>"
+        "<draw:frame svg:width=\"1in\" svg:height=\"1in\"><draw:object-ole xlink:href=\"Object 2\"/>"
+        "<draw:image xlink:href=\"#ObjectReplacements/Object 2\"/></draw:frame>"
+        "<draw:frame><draw:image xlink:href=\"Pictures/missing.png\"/></draw:frame>"
+        "<draw:frame svg:width=\"1in\" svg:height=\"1in\"><draw:image xlink:href=\"../../outside.bmp\"/></draw:frame>"
+        "<draw:frame svg:width=\"1in\" svg:height=\"1in\"><draw:text-box><text:p>boxed</text:p></draw:text-box>"
+        "</draw:frame>b</text:p>"));
+    members.push_back({"Pictures/one.bmp", BmpBytes(8, 4)});
+    members.push_back({"Object 1", ObjectFile(scratch.File(L"o1.ole"), L"\x0002OlePres000", olePres)});
+    members.push_back({"Object 2", ObjectFile(scratch.File(L"o2.ole"), L"\x0003META", meta)});
+    members.push_back({"ObjectReplacements/Object 2", BmpBytes(6, 6)});
+    HtmlDocPtr doc;
+    ASSERT_EQ(LoadPackage(members, &doc), 1);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"a\uFFFC\uFFFC\uFFFC\uFFFCb");
+    const auto frames = PictureFrames(doc.get());
+    ASSERT_EQ(frames.size(), 4u);  // a missing picture without a size makes none, one outside the package an empty frame
+    ASSERT_TRUE(frames[0] && frames[0]->picture);
+    EXPECT_EQ(frames[0]->picture->width, 8);
+    EXPECT_EQ(frames[0]->bounds.right - frames[0]->bounds.left, 1200);
+    EXPECT_EQ(frames[0]->bounds.bottom - frames[0]->bounds.top, 600);
+    // The object's presentation metafile.
+    ASSERT_TRUE(frames[1] && frames[1]->picture);
+    EXPECT_EQ(frames[1]->picture->kind, kKindWmf);
+    EXPECT_EQ(frames[1]->bounds.right - frames[1]->bounds.left, 2400);
+    // The package's own replacement wins over the object's metafile.
+    ASSERT_TRUE(frames[2] && frames[2]->picture);
+    EXPECT_EQ(frames[2]->picture->width, 6);
+    EXPECT_TRUE(frames[3] && !frames[3]->picture);
 }
 
 }  // namespace

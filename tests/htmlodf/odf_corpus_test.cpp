@@ -12,6 +12,11 @@
 
 #include "docmodel/document.h"
 #include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/revisions.h"
+#include "drawing/objects/picture_frame.h"
+#include "pictures/picture_record.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "htmlodf/odf_zip.h"
 #include "nativefmt/load_dispatch.h"
@@ -114,6 +119,30 @@ bool HasBodyText(const std::string& content) {
     return false;
 }
 
+struct Counts {
+    int tables = 0, pictures = 0, changes = 0, comments = 0;
+};
+
+// Tables and pictures in the body text, revisions and comments.
+Counts CountContent(Document* doc) {
+    Counts c;
+    for (Paragraph* p : HtmlParagraphs(&doc->body))
+        for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i)) {
+            if (p->text[i] != kEscObject || i + kObjectEscUnits > p->length || p->text[i + 1] != 0) continue;
+            const InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+            if (!o) continue;
+            if (o->type == kObjectTable) ++c.tables;
+            if (o->type == kObjectDrawing) {
+                auto* frame = AsPictureFrame(static_cast<const DrawingInlineObject*>(o)->drawObject);
+                if (frame && frame->picture) ++c.pictures;
+            }
+        }
+    for (int i = 1; i < GetRevisionCapacity(doc); ++i)
+        if (GetRevision(doc, i)) ++c.changes;
+    c.comments = doc->comments.count;
+    return c;
+}
+
 class OdfCorpusTest : public OdfImportTest {};
 
 TEST_F(OdfCorpusTest, EveryPackageOpensOrIsRefused) {
@@ -121,6 +150,8 @@ TEST_F(OdfCorpusTest, EveryPackageOpensOrIsRefused) {
     if (packages.empty()) GTEST_SKIP() << "no corpus at " << CorpusFolder();
     const auto before = TemporaryImportFolders();
     int opened = 0;
+    std::printf("| file | result | paragraphs | characters | tables | pictures | shapes | changes | comments | ms |\n"
+                "|---|---|---|---|---|---|---|---|---|---|\n");
     for (const CorpusPackage& p : packages) {
         const std::wstring path = Wide(CorpusFolder() + "/" + p.path);
         HtmlDocPtr doc;
@@ -131,8 +162,9 @@ TEST_F(OdfCorpusTest, EveryPackageOpensOrIsRefused) {
         const auto texts = HtmlTexts(&doc->body);
         size_t characters = 0;
         for (const auto& t : texts) characters += t.size();
-        std::printf("%-60s result %d paragraphs %zu characters %zu sections %d %lld ms\n", p.path.c_str(), result,
-                    texts.size(), characters, doc->sections.count, static_cast<long long>(ms));
+        const Counts counts = CountContent(doc.get());
+        std::printf("| %-50s | %d | %zu | %zu | %d | %d | 0 | %d | %d | %lld |\n", p.path.c_str(), result, texts.size(),
+                    characters, counts.tables, counts.pictures, counts.changes, counts.comments, static_cast<long long>(ms));
         if (p.encrypted) {
             EXPECT_EQ(result, 0) << p.path;
         }
@@ -142,8 +174,16 @@ TEST_F(OdfCorpusTest, EveryPackageOpensOrIsRefused) {
         CreateDirectoryW(folder.c_str(), nullptr);
         const char* const wanted[] = {"content.xml", nullptr};
         ExtractZipArchive(path.c_str(), folder.c_str(), wanted);
-        if (HasBodyText(ReadAll(folder + L"\\content.xml"))) {
+        const std::string content = ReadAll(folder + L"\\content.xml");
+        if (HasBodyText(content)) {
             EXPECT_GT(characters, 0u) << p.path;
+        }
+        // Pictures of the package and tracked changes show.
+        if (content.find("xlink:href=\"Pictures/") != std::string::npos) {
+            EXPECT_GT(counts.pictures, 0) << p.path;
+        }
+        if (content.find("<text:changed-region") != std::string::npos) {
+            EXPECT_GT(counts.changes, 0) << p.path;
         }
         opened += result;
     }

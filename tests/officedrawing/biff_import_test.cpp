@@ -13,13 +13,6 @@ namespace {
 
 using namespace drawing_test;
 
-std::string Tree(const DrawObject* object) {
-    if (object->Kind() != kDrawGroupKind) return "S";
-    const DrawGroup* group = static_cast<const DrawGroup*>(object);
-    std::string s = "G(";
-    for (int i = 0; i < group->MemberCount(); ++i) s += (i ? " " : "") + Tree(group->Member(i));
-    return s + ")";
-}
 
 std::string PageTree(BiffImportContext* context) {
     DrawingPage* page = NewDrawingPage();
@@ -38,8 +31,8 @@ int Piece(BiffImportContext* context, const Bytes& bytes) {
 Bytes Slice(const Bytes& all, size_t from, size_t to) { return Bytes(all.begin() + from, all.begin() + to); }
 
 TEST(BiffImport, ADrawingInThreePiecesReadsAsOne) {
-    const Bytes second = Shape(3), third = Shape(4);
-    const Bytes drawing = Drawing({Group(1, {Shape(2), second, third}, true)});
+    const Bytes second = PlainShape(3), third = PlainShape(4);
+    const Bytes drawing = Drawing({Group(1, {PlainShape(2), second, third}, true)});
     // Cut after the first shape and after the second, at record boundaries.
     const size_t cutB = drawing.size() - third.size(), cutA = cutB - second.size();
     BiffImportContext context;
@@ -53,12 +46,12 @@ TEST(BiffImport, ADrawingInThreePiecesReadsAsOne) {
 }
 
 TEST(BiffImport, AnEmbeddedDrawingTakesThePlaceOfItsShape) {
-    const Bytes last = Shape(3);
-    const Bytes outer = Drawing({Group(1, {Shape(2), last}, true)});
+    const Bytes last = PlainShape(3);
+    const Bytes outer = Drawing({Group(1, {PlainShape(2), last}, true)});
     const size_t cut = outer.size() - last.size();
     BiffImportContext context;
     ASSERT_EQ(1, Piece(&context, Slice(outer, 0, cut)));
-    ASSERT_EQ(1, Piece(&context, Drawing({Group(10, {Shape(11), Shape(12)}, true)})));
+    ASSERT_EQ(1, Piece(&context, Drawing({Group(10, {PlainShape(11), PlainShape(12)}, true)})));
     ASSERT_EQ(1, Piece(&context, Slice(outer, cut, outer.size())));
     EXPECT_EQ("G(S S S) S", PageTree(&context));
 

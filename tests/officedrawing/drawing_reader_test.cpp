@@ -8,6 +8,7 @@
 #include "base/memory_stream.h"
 #include "base/ref_counted.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/connector_object.h"
 #include "officedrawing/drawing_reader.h"
 #include "tests/officedrawing/drawing_stream_builder.h"
 
@@ -15,14 +16,6 @@ namespace {
 
 using namespace drawing_test;
 
-// The tree of an object: "S" for a shape, "G(...)" for a group.
-std::string Tree(const DrawObject* object) {
-    if (object->Kind() != kDrawGroupKind) return "S";
-    const DrawGroup* group = static_cast<const DrawGroup*>(object);
-    std::string s = "G(";
-    for (int i = 0; i < group->MemberCount(); ++i) s += (i ? " " : "") + Tree(group->Member(i));
-    return s + ")";
-}
 
 struct Pages {
     std::vector<int32_t> indices;
@@ -66,9 +59,9 @@ int Parse(const Bytes& stream, Pages* pages, bool withCallbacks = false) {
 TEST(DrawingReader, DrawingsBecomePagesWithTheirGroupsInStreamOrder) {
     const Bytes stream = WordDrawingStream(
         DrawingGroup({}),
-        {Drawing({Group(1024, {Shape(1025), Group(1026, {Shape(1027), Group(1028, {Shape(1029)}), Shape(1030)}), Shape(1031)},
+        {Drawing({Group(1024, {PlainShape(1025), Group(1026, {PlainShape(1027), Group(1028, {PlainShape(1029)}), PlainShape(1030)}), PlainShape(1031)},
                         true)}),
-         Drawing({Group(2048, {Shape(2049)}, true)}), Drawing({Group(3072, {}, true)})});
+         Drawing({Group(2048, {PlainShape(2049)}, true)}), Drawing({Group(3072, {}, true)})});
     Pages pages;
     ASSERT_EQ(1, Parse(stream, &pages));
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), pages.indices);
@@ -93,7 +86,7 @@ TEST(DrawingReader, CallbacksComeInRecordOrderThenForThePlacedObject) {
 
 TEST(DrawingReader, ADrawingWithoutGroupMakesNoPage) {
     Pages pages;
-    const Bytes stream = WordDrawingStream(DrawingGroup({}), {Drawing({Shape(5)}), Drawing({Group(9, {Shape(10)}, true)})});
+    const Bytes stream = WordDrawingStream(DrawingGroup({}), {Drawing({PlainShape(5)}), Drawing({Group(9, {PlainShape(10)}, true)})});
     ASSERT_EQ(1, Parse(stream, &pages));
     EXPECT_EQ((std::vector<int32_t>{0}), pages.indices);
     EXPECT_EQ("S", pages.trees[0]);
@@ -104,7 +97,7 @@ TEST(DrawingReader, EmptyInputAndClipboardStreams) {
     EXPECT_EQ(1, Parse({}, &pages));
     EXPECT_TRUE(pages.calls.empty());
 
-    const Bytes clip = Concat({DrawingGroup({}), Drawing({Group(1, {Shape(2), Shape(3)}, true)})});
+    const Bytes clip = Concat({DrawingGroup({}), Drawing({Group(1, {PlainShape(2), PlainShape(3)}, true)})});
     MemoryReader reader(clip.data(), int32_t(clip.size()));
     ObjectList list;
     ASSERT_EQ(1, dwParseWholeEscherStream(&reader, int32_t(clip.size()), nullptr, &list));
@@ -120,7 +113,7 @@ TEST(DrawingReader, EmptyInputAndClipboardStreams) {
 
 // A shape container whose length claims `extra` more bytes than it has.
 Bytes LongShape(uint32_t id, uint32_t extra) {
-    Bytes s = Shape(id);
+    Bytes s = PlainShape(id);
     const uint32_t length = uint32_t(s.size() - 8) + extra;
     s[4] = uint8_t(length), s[5] = uint8_t(length >> 8), s[6] = uint8_t(length >> 16), s[7] = uint8_t(length >> 24);
     return s;
@@ -128,7 +121,7 @@ Bytes LongShape(uint32_t id, uint32_t extra) {
 
 // A group nested `depth` deep around one shape, written outside in.
 Bytes Nest(int depth) {
-    const Bytes inner = Shape(7);
+    const Bytes inner = PlainShape(7);
     const Bytes groupShape = Container(0xF004, {Fspgr(0, 0, 10, 10), Fsp(0, 100, 0x203)});
     std::vector<uint32_t> sizes(size_t(depth) + 1);
     sizes[0] = uint32_t(inner.size());
@@ -156,18 +149,18 @@ TEST(DrawingReader, DamagedRecordsCostTheirContainerNeverTheDocument) {
     const Bytes strangeTop = Record(0xF00B, 0, {});
     const Case cases[] = {
         {"property table cut short: that shape alone is lost", WordDrawingStream(DrawingGroup({}),
-            {Drawing({Group(1, {Shape(2), cutFopt, Shape(3)}, true)})}), 1, {"S S"}},
+            {Drawing({Group(1, {PlainShape(2), cutFopt, PlainShape(3)}, true)})}), 1, {"S S"}},
         {"fixed body cut short", WordDrawingStream(DrawingGroup({}),
-            {Drawing({Group(1, {shortFsp, Shape(3)}, true)})}), 1, {"S"}},
+            {Drawing({Group(1, {shortFsp, PlainShape(3)}, true)})}), 1, {"S"}},
         {"entry count past the record", WordDrawingStream(DrawingGroup({}),
-            {Drawing({Group(1, {hugeFopt, Shape(3)}, true)})}), 1, {"S"}},
+            {Drawing({Group(1, {hugeFopt, PlainShape(3)}, true)})}), 1, {"S"}},
         {"child longer than its group: the group goes, its siblings stay", WordDrawingStream(DrawingGroup({}),
-            {Drawing({Group(1, {Shape(2), Group(4, {LongShape(5, 4000)}), Shape(6)}, true)})}), 1, {"S S"}},
+            {Drawing({Group(1, {PlainShape(2), Group(4, {LongShape(5, 4000)}), PlainShape(6)}, true)})}), 1, {"S S"}},
         {"store entry cut short: the store is abandoned, the drawings read",
-            WordDrawingStream(DrawingGroup({badFbse}), {Drawing({Group(1, {Shape(2)}, true)})}), 1, {"S"}},
+            WordDrawingStream(DrawingGroup({badFbse}), {Drawing({Group(1, {PlainShape(2)}, true)})}), 1, {"S"}},
         {"unknown record at the top", Concat({DrawingGroup({}), Bytes{0}, strangeTop}), 0, {}},
         {"stream ends inside a drawing", [] {
-             Bytes s = WordDrawingStream(DrawingGroup({}), {Drawing({Group(1, {Shape(2)}, true)})});
+             Bytes s = WordDrawingStream(DrawingGroup({}), {Drawing({Group(1, {PlainShape(2)}, true)})});
              s.resize(s.size() - 3);
              return s;
          }(), 0, {}},
@@ -179,9 +172,50 @@ TEST(DrawingReader, DamagedRecordsCostTheirContainerNeverTheDocument) {
     }
 }
 
+// Connector 12 runs from shape 10 (site 2) to shape 11 (site 0); the second
+// rule names an end that is no shape, and the third a connector that is
+// none.
+TEST(DrawingReader, ConnectorRulesGlueTheEnds) {
+    const Bytes rules = Container(0xF005, {Record(0xF012, 0, Words({1, 10, 11, 12, 2, 0})),
+                                           Record(0xF012, 0, Words({2, 10, 99, 13, 1, 3})),
+                                           Record(0xF012, 0, Words({3, 10, 11, 10, 0, 0}))});
+    const Bytes stream = WordDrawingStream(
+        DrawingGroup({}), {Drawing({Group(1, {PlainShape(10), PlainShape(11), PlainShape(12, 32), PlainShape(13, 34)}, true), rules})});
+    struct Ends {
+        const DrawObject* glued[2][2];
+        int32_t sites[2][2];
+    } ends = {};
+    auto keep = [](int32_t, DrawingPage* page, void* user) {
+        Ends* e = static_cast<Ends*>(user);
+        ASSERT_EQ(4, page->count);
+        for (int k = 0; k < 2; ++k) {
+            const ConnectorObject* c = AsConnector(page->objects[2 + k]);
+            ASSERT_TRUE(c);
+            for (int end = 0; end < 2; ++end) {
+                e->glued[k][end] = c->ends[end].object;
+                e->sites[k][end] = c->ends[end].site;
+            }
+            if (k == 1) {
+                EXPECT_EQ(14, c->GetTypeCode());
+                EXPECT_EQ(1, c->bendCount);
+            }
+        }
+        EXPECT_EQ(page->objects[0], e->glued[0][0]);
+        EXPECT_EQ(page->objects[1], e->glued[0][1]);
+        EXPECT_EQ(page->objects[0], e->glued[1][0]);
+    };
+    MemoryReader reader(stream.data(), int32_t(stream.size()));
+    ASSERT_EQ(1, dwParseWholeDocument(nullptr, &reader, int32_t(stream.size()), nullptr, nullptr, nullptr, nullptr, keep,
+                                      &ends, nullptr, nullptr, nullptr, nullptr, 1));
+    EXPECT_EQ(2, ends.sites[0][0]);
+    EXPECT_EQ(0, ends.sites[0][1]);
+    EXPECT_EQ(1, ends.sites[1][0]);
+    EXPECT_EQ(nullptr, ends.glued[1][1]);  // shape 99 is none
+}
+
 TEST(DrawingReader, NestingPastTheBoundIsPassedOverWithoutDeepeningTheStack) {
     Pages pages;
-    ASSERT_EQ(1, Parse(WordDrawingStream(DrawingGroup({}), {Drawing({Group(1, {Nest(20000), Shape(3)}, true)})}), &pages));
+    ASSERT_EQ(1, Parse(WordDrawingStream(DrawingGroup({}), {Drawing({Group(1, {Nest(20000), PlainShape(3)}, true)})}), &pages));
     ASSERT_EQ(1u, pages.trees.size());
     const std::string& tree = pages.trees[0];
     EXPECT_EQ("G(", tree.substr(0, 2));

@@ -1,8 +1,12 @@
-// Builds Office Drawing record streams for the reader's tests.
+// Builds Office Drawing record streams for the reader's tests, and shows
+// what the reader made of them.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
+
+#include "drawing/draw_object.h"
 
 namespace drawing_test {
 
@@ -55,7 +59,7 @@ inline Bytes Fspgr(int32_t l, int32_t t, int32_t r, int32_t b) {
 }
 
 // A plain rectangle shape.
-inline Bytes Shape(uint32_t id, uint16_t spt = 1, uint32_t flags = 0xA02) {
+inline Bytes PlainShape(uint32_t id, uint16_t spt = 1, uint32_t flags = 0xA02) {
     return Container(0xF004, {Fsp(spt, id, flags), ChildAnchor(0, 0, 100, 100)});
 }
 
@@ -87,6 +91,16 @@ inline Bytes WordDrawingStream(const Bytes& group, std::initializer_list<Bytes> 
         all.insert(all.end(), d.begin(), d.end());
     }
     return all;
+}
+
+// The tree of an object as the reader built it: "S" for a shape, "G(...)"
+// for a group with its members in order.
+inline std::string Tree(const DrawObject* object) {
+    if (object->Kind() != kDrawGroupKind) return "S";
+    const DrawGroup* group = static_cast<const DrawGroup*>(object);
+    std::string s = "G(";
+    for (int i = 0; i < group->MemberCount(); ++i) s += (i ? " " : "") + Tree(group->Member(i));
+    return s + ")";
 }
 
 }  // namespace drawing_test

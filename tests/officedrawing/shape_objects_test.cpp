@@ -6,14 +6,16 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "drawing/host/tracking_records.h"
 #include "officedrawing/blip_store.h"
 #include "officedrawing/preset_mapping.h"
 #include "officedrawing/shape_objects.h"
 #include "officedrawing/shape_properties.h"
 #include "pictures/picture_record.h"
-#include "shapes/line_object_least.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/line_object.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/shape.h"
+#include "tests/support/graphics_canvas.h"
 
 namespace {
 
@@ -52,7 +54,7 @@ TEST(ShapeObjects, PlacementAndTextBoxSettings) {
     EXPECT_EQ(100, m.shape()->GetTypeCode());
     EXPECT_EQ(1200, m.object->bounds.right);
     EXPECT_EQ(600, m.object->bounds.bottom);
-    EXPECT_NEAR(3.14159265359 / 2, m.object->geometry.rotation, 1e-9);  // clockwise, as on screen
+    EXPECT_NEAR(-3.14159265359 / 2, m.object->geometry.rotation, 1e-9);  // the objects turn the other way
     EXPECT_EQ(1, m.object->geometry.flipHorizontal);
     EXPECT_EQ(120, m.object->textMargins[0]);  // the default 91440 EMU
     EXPECT_EQ(1, m.object->textDirection);
@@ -194,7 +196,7 @@ TEST(ShapeObjects, FreeformPaths) {
         if (c.segments.size()) SetArray(&set.segmentInfo, 2, c.segments);
         Made m(ShapePropertiesToObject(&set, nullptr));
         const LineObject* line = AsLineObject(m.object);
-        EXPECT_EQ(c.nodes, line ? line->vertices.size() : 0) << c.name;
+        EXPECT_EQ(c.nodes, line ? size_t(line->CountVertices()) : 0) << c.name;
         if (line) {
             EXPECT_EQ(c.closed, line->closed) << c.name;
         }
@@ -206,8 +208,8 @@ TEST(ShapeObjects, FreeformPaths) {
     SetArray(&flat.vertices, 4, {0, 0, 100, 21600});
     Made m(ShapePropertiesToObject(&flat, nullptr));
     ASSERT_TRUE(AsLineObject(m.object));
-    EXPECT_DOUBLE_EQ(5000.0, AsLineObject(m.object)->vertices[1].x);
-    EXPECT_DOUBLE_EQ(1.0, AsLineObject(m.object)->vertices[1].y);
+    EXPECT_DOUBLE_EQ(5000.0, AsLineObject(m.object)->VertexAt(1)->x);
+    EXPECT_DOUBLE_EQ(1.0, AsLineObject(m.object)->VertexAt(1)->y);
 }
 
 TEST(ShapeObjects, PresetShapesBothWays) {
@@ -224,6 +226,54 @@ TEST(ShapeObjects, PresetShapesBothWays) {
         none.spt = spt;
         EXPECT_EQ(nullptr, ImportPresetShape(&none)) << spt;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Shapes made from their properties, painted as a view paints them: the
+// fill, line, shadow and turn the properties give (the picture is kept
+// under the test output to look at).
+TEST(ShapeObjects, PaintedAsTheirPropertiesSay) {
+    GraphicsCanvas canvas(400, 200);
+    canvas.Clear();
+    struct Case {
+        int32_t spt;
+        uint32_t fill, line;
+        int32_t rotation;  // degrees, clockwise
+        bool shadow;
+        RECT bounds;
+    };
+    const Case cases[] = {
+        {3, 0x0000FF, 0x000000, 0, false, {125, 125, 1125, 1125}},           // red ellipse
+        {1, 0xFF0000, 0x00FF00, 30, false, {1375, 375, 2375, 875}},          // blue rectangle turned 30 degrees
+        {12, 0x00FFFF, 0x000000, 0, true, {2625, 125, 3625, 1125}},          // yellow star with a shadow
+        {13, 0x00FF00, 0x000000, 0, false, {3750, 500, 4875, 1000}},         // green arrow
+    };
+    for (const Case& c : cases) {
+        ShapePropertySet set;
+        set.spt = c.spt;
+        set.Slot(prop::fillColor)->Set(int32_t(c.fill));
+        set.Slot(prop::lineColor)->Set(int32_t(c.line));
+        set.Slot(prop::lineWidth)->Set(25400);
+        set.Slot(prop::rotation)->Set(c.rotation << 16);
+        if (c.shadow) set.Flag(flag::fShadow).Set(1);
+        Made m(ShapePropertiesToObject(&set, nullptr));
+        ASSERT_TRUE(m.shape()) << c.spt;
+        m.shape()->SetBounds(c.bounds);
+        ObjectPaintRequest request;
+        InitPaintRequest(&request, canvas.dc(), nullptr, 1, kPaintInFront | kPaintBehind, 0, nullptr);
+        m.shape()->Draw(request);
+    }
+    canvas.SavePng(L"office_drawing_shapes.png");
+    EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(50, 50));     // the ellipse's middle
+    EXPECT_EQ(RGB(0, 0, 255), canvas.Pixel(150, 50));    // the turned rectangle's middle
+    EXPECT_EQ(RGB(255, 255, 0), canvas.Pixel(250, 50));  // the star's middle
+    EXPECT_EQ(RGB(0, 255, 0), canvas.Pixel(345, 60));    // the arrow's shaft
+    // Turned clockwise: the rectangle's right end lies lower than its left.
+    EXPECT_EQ(RGB(0, 0, 255), canvas.Pixel(180, 62));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(180, 36));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 
 #include "base/compound_file.h"
 #include "docmodel/document.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/shape_factory.h"
 #include "ole/document_ole.h"
 #include "ole/ole_container.h"
 #include "ole/ole_object_site.h"
@@ -57,7 +58,7 @@ TEST_F(OleCorpusTest, WordFilesKeepTheirObjectsStoragesAndShowTheirPictures) {
                 ++sites;
                 if (s->state && s->state->oleObject) ++running;
                 auto* frame = static_cast<DrawObject*>(GetObjectSiteData(s));
-                if (frame && frame->GetTypeCode() == kShapePictureFrame &&
+                if (frame && frame->GetTypeCode() == kTypePictureFrame &&
                     AsPictureFrame(frame)->picture)
                     ++shown;
             }

@@ -49,12 +49,14 @@
 #include "shell/document_life.h"
 #include "shell/services/settings.h"
 #include "tests/support/native_writer.h"
+#include "tests/support/printable_documents.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/view_cursor.h"
 #include "docmodel/document_fields_least.h"
-#include "ole/fax_least.h"
+#include "ole/fax_drivers.h"
+#include "ole/fax_sending.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/merge_fixtures.h"
 #include "tools/data_source.h"
@@ -356,46 +358,6 @@ TEST(PrintJobs, JobSettingsChoosePaperOrientationCopiesAndBin) {
     EXPECT_EQ(dm.dmFields & DM_ORIENTATION, 0u);
 }
 
-// Writes a native document of the paragraphs (and sections, none: the
-// default page) and loads it.
-Document* LoadNativeDocument(const std::wstring& path, std::vector<NativeParagraph> list,
-                             const std::vector<const Section*>& sections = {}) {
-    NativeParagraph end;
-    end.runs = {{0}};
-    if (!list.empty()) end.section = list.back().section;
-    list.push_back(end);
-    NativeFileSpec recipe;
-    recipe.major = 3;
-    recipe.minor = 15;
-    recipe.records.push_back({17, 2, NativeBytes(false).U16(1).Bytes()});
-    const uint32_t at = 12 + 10 + 8 * uint32_t(sections.empty() ? 2 : 3) + 2;
-    recipe.records.push_back({4, 0, NativeBodyText(list, 315, false, false, false, at)});
-    if (!sections.empty()) {
-        std::vector<NativeSection> stored;
-        for (const Section* section : sections) stored.push_back({section, {}});
-        recipe.records.push_back({10, uint16_t(sections.size()), NativeSections(stored, 315, false)});
-    }
-    const std::string bytes = BuildNativeFile(recipe);
-    FILE* f = _wfopen(path.c_str(), L"wb");
-    if (!f) return nullptr;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-    Document* doc = NewDocument(nullptr, 0);
-    wchar_t copy[261] = {};
-    wcsncpy(copy, path.c_str(), 260);
-    if (!doc || !LoadDocumentByType(doc, copy, kTypeNative, 0)) return nullptr;
-    return doc;
-}
-
-NativeParagraph TextParagraph(const std::vector<uint16_t>& units, uint16_t section = 0) {
-    NativeParagraph p;
-    p.text = units;
-    p.runs = {{0}};
-    p.section = section;
-    return p;
-}
-
-std::vector<uint16_t> TextUnits(const std::wstring& t) { return std::vector<uint16_t>(t.begin(), t.end()); }
 
 // A native document of numbered paragraphs, over several pages.
 Document* LoadNumberedDocument(const std::wstring& path, int paragraphs) {

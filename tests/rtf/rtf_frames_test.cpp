@@ -14,7 +14,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/text_box_shape.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"

@@ -13,7 +13,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "shapes/frame_object_shapes.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "tests/rtf/rtf_test_support.h"
 

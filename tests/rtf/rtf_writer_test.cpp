@@ -29,7 +29,7 @@
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "shapes/frame_object_shapes.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"

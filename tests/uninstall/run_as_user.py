@@ -219,6 +219,12 @@ def install(variant, lang):
     result = wine(ARGS.driver, "install", variant, lang)
     if result.returncode != 0:
         raise SystemExit("install failed: %r" % result)
+    # The shell verbs of the file type come from the viewer's own
+    # registration, for the program the open command names.
+    folders = {"noviewer": "C:\\decoys\\noviewer", "linked": "C:\\Program Files\\Linked Viewer"}
+    result = wine(ARGS.register, folders.get(variant, "C:\\Program Files\\Dravinel Viewer"), "qlv")
+    if result.returncode != 0:
+        raise SystemExit("the viewer's registration failed: %r" % result)
     for shortcut in TEXTS[lang]:
         gone.add(rel(os.path.join(menu, shortcut + ".lnk")))
     items.append(("Start menu: the 3 shortcuts (%s)" % ", ".join(TEXTS[lang]), "removed", "gone",
@@ -415,7 +421,7 @@ def scenario(title, variant, lang, locale, answer, expect_question, expect_final
 def main():
     global ARGS, DRIVE
     parser = argparse.ArgumentParser()
-    for name in ("--scratch", "--prefix-tool", "--uninstaller", "--driver", "--report"):
+    for name in ("--scratch", "--prefix-tool", "--uninstaller", "--driver", "--register", "--report"):
         parser.add_argument(name, required=True)
     ARGS = parser.parse_args()
     DRIVE = os.path.join(ARGS.scratch, "prefix", "drive_c")

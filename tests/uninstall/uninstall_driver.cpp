@@ -82,15 +82,8 @@ int Install(const std::string& variant, const std::string& language) {
   HKEY m = HKEY_LOCAL_MACHINE;
   SetString(m, classes + "QLV", nullptr, "Quillora Viewer Document");
   SetString(m, classes + "QLV\\DefaultIcon", nullptr, program + ",1");
-  for (const char* verb : {"open", "print", "printto"}) {
-    std::string shell = classes + "QLV\\shell\\" + verb;
-    std::string switches = std::string(verb) == "open" ? "" : std::string(" /") + verb;
-    SetString(m, shell + "\\command", nullptr, "\"" + program + "\"" + switches + " \"%1\"");
-    SetString(m, shell + "\\ddeexec", nullptr, std::string("[") + verb + "(\"%1\")]");
-    SetString(m, shell + "\\ddeexec\\Application", nullptr, "QLV");
-    SetString(m, shell + "\\ddeexec\\Topic", nullptr, "control");
-    if (std::string(verb) != "open") SetString(m, shell + "\\ddeexec\\ifexec", nullptr, "[]");
-  }
+  // The shell verbs are the viewer's own: run_as_user.py has the viewer's
+  // registration write them after this.
   SetString(m, kUninstall, "DisplayName", texts.viewer_shortcut);
   SetString(m, kUninstall, "UninstallString", "C:\\windows\\unQLV.exe");
   SetString(m, classes + ".qld", nullptr, "QLV");

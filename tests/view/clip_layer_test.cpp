@@ -17,7 +17,7 @@
 #include "docstruct/view_selection.h"
 #include "drawing/draw_object.h"
 #include "shapes/frame_object_shapes.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/frame_to_drawing.h"
 #include "drawing/object_mode.h"
 #include "shapes/text_box_shape.h"

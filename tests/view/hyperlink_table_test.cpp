@@ -16,7 +16,7 @@
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
 #include "layout/view_refresh.h"
-#include "ole/view3_shell_open_least.h"
+#include "ole/other_programs.h"
 #include "shell/services/debug_log.h"
 #include "docmodel/document_heaps.h"
 #include "shell/document_life.h"

@@ -20,7 +20,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "shapes/frame_object_shapes.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"

@@ -14,7 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/painting_shapes_least.h"
-#include "shapes/line_object_least.h"
+#include "drawing/objects/line_object.h"
 #include "shapes/shape_factory.h"
 #include "layout/positioned_object_position.h"
 #include "shell/document_life.h"
@@ -208,10 +208,10 @@ TEST(Word6DrawingImport, PrimitivesBecomeObjectsAtTheirAnchors) {
     ASSERT_NE(nullptr, drawn);
     EXPECT_EQ(kTypeLine, drawn->GetTypeCode());
     // From the lower right end (where its arrowhead is) to the upper left.
-    ASSERT_EQ(2u, drawn->vertices.size());
-    EXPECT_EQ(1, drawn->vertices[0].x);
-    EXPECT_EQ(1, drawn->vertices[0].y);
-    EXPECT_EQ(-1, drawn->vertices[1].x);
+    ASSERT_EQ(2, drawn->CountVertices());
+    EXPECT_EQ(1, drawn->VertexAt(0)->x);
+    EXPECT_EQ(1, drawn->VertexAt(0)->y);
+    EXPECT_EQ(-1, drawn->VertexAt(1)->x);
     EXPECT_NE(0, drawn->line.startArrow);
     EXPECT_EQ(0, drawn->line.endArrow);
     EXPECT_EQ(kRefMargins, drawn->hostItem->horizontalSpec[1]);
@@ -239,11 +239,11 @@ TEST(Word6DrawingImport, PrimitivesBecomeObjectsAtTheirAnchors) {
     EXPECT_EQ(kTypePolyline, openLine->GetTypeCode());
     EXPECT_EQ(0, openLine->closed);
     EXPECT_EQ(1, closedLine->closed);
-    const LinePoint path[3] = {{-1, -1}, {0, 1}, {1, -1}};
-    ASSERT_EQ(3u, openLine->vertices.size());
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(path[i].x, openLine->vertices[i].x) << i;
-        EXPECT_EQ(path[i].y, openLine->vertices[i].y) << i;
+    const double path[3][2] = {{-1, -1}, {0, 1}, {1, -1}};
+    ASSERT_EQ(3, openLine->CountVertices());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(path[i][0], openLine->VertexAt(i)->x) << i;
+        EXPECT_EQ(path[i][1], openLine->VertexAt(i)->y) << i;
     }
 
     // Painted into boxes of 1200 units (96 pixels) side by side: the open

@@ -12,7 +12,7 @@
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
 #include "shapes/frame_object_shapes.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "shell/document_life.h"
 #include "tests/support/test_paths.h"

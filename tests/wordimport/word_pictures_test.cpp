@@ -14,7 +14,7 @@
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
 #include "shapes/frame_object_shapes.h"
-#include "shapes/picture_frame_least.h"
+#include "drawing/objects/picture_frame.h"
 #include "drawing/painting_shapes_least.h"
 #include "pictures/picture_record.h"
 #include "nativefmt/load_dispatch.h"

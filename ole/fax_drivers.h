@@ -1,17 +1,14 @@
-// The least of the fax services that printing asks for until the fax
-// program's support exists: the table of known fax drivers and the tests on
-// printer names, the document's recipient strings and their values from the
-// merge fields, the fax command put into the first printed page (drawn as
-// text or sent through PASSTHROUGH), and the sending steps around a fax job
-// (the recipient dialog, DDE and the mail system are not here: they answer
-// as "nothing done").
+// Fax drivers: the table of known fax products and the tests on printer
+// names, the document's recipient strings and their values from the merge
+// fields, the placeholder language of the command templates, and the fax
+// command put into the first printed page (drawn as text or sent through
+// the PASSTHROUGH escape).
 #pragma once
 #include <cstdint>
 
 struct Document;
 struct DeviceContext;
 struct FaxRecipientList;
-struct PrintSettings;
 
 // How a driver's fax software takes the recipient.
 enum FaxMethod : uint32_t {
@@ -47,6 +44,9 @@ enum FaxString : int {
     kFaxCompany = 5,
 };
 constexpr uint16_t kFaxFineResolution = 0x1;
+// A page range waits in string R1: first page, last page, print drawings.
+constexpr uint16_t kFaxStoredPages = 0x2;
+constexpr int kFaxStoredRange = 6;
 
 // The row whose match text is part of the name (case-sensitive), -1 none.
 int FindFaxDriver(const wchar_t* printerName);
@@ -77,25 +77,21 @@ const wchar_t* GetFaxRecipientString(const FaxRecipientList* set, int index);
 int FillFaxRecipient(Document* doc, bool alsoTemplates);
 // Removes control characters and 192-255 in place; 1 when nothing went.
 int IsSimpleText(wchar_t* text);
-// Copies the template with the set's {$Name} and {$Name|Ln} placeholders
-// replaced (the "{{" escape gives "{").
+// Takes a stored page range into the print settings' first page, last
+// page and print-drawings fields (and forgets it); 1.
+int ApplyStoredFaxPages(FaxRecipientList* set, int32_t* firstPage, int32_t* lastPage, int32_t* printDrawings);
+// Copies the template with the set's {$Name} and {$Name|format}
+// placeholders replaced (the "{{" escape gives "{").
 void ExpandFaxPlaceholders(wchar_t* output, int capacity, const wchar_t* templateText, const FaxRecipientList* set);
+// A value rewritten by a placeholder's format: "L n" cuts it to n
+// characters, "X" writes a telephone number in its international form,
+// anything else is a date or time picture ("dd.mm.yy", "hh:mm:ss").
+void FormatFaxValue(const wchar_t* value, const wchar_t* format, wchar_t* output, int capacity);
+// The decimal number at the start of the text (-1 when it starts with no
+// digit); the position of the next digit after it, or the text's end.
+const wchar_t* ParseLeadingNumber(int* value, const wchar_t* text);
 
 // Puts the driver's command for the recipients into the page being printed
 // on dc (the switch off or nothing to put: 0 or 1 as the method says).
 int ExpandFaxCommand(DeviceContext* dc, const wchar_t* printerName, const FaxRecipientList* set, int unused);
 
-// The recipient dialog: 1 go on, 2 skip this recipient, else cancel. Not
-// built yet: the fax goes on with the recipient as the document has it.
-int RunFaxDialog(void* ownerWindow, Document* doc, int flags);
-// The notice before a mail-merge fax: 1 go on (not built yet: always).
-int ShowSerialFaxNotice(void* ownerWindow);
-// Hands the recipient to the fax software before the pages by the driver's
-// method: 2 when it went through the mail system (whose step does nothing
-// yet), else 0.
-int SendFaxByDriver(void* progressWindow, const wchar_t* printerName, Document* doc, const PrintSettings* settings,
-                    void** mailHandle);
-// After each fax job has been closed.
-void FinishFaxSend(const wchar_t* printerName, Document* doc);
-// Ends the mail session a fax opened (none is opened yet).
-void MapiLogoff();

@@ -1,9 +1,11 @@
-#include "ole/fax_least.h"
+#include "ole/fax_drivers.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
+#include <string>
 
 #include "base/memory.h"
 #include "base/string_functions.h"
@@ -87,7 +89,107 @@ void DrawCommandText(DeviceContext* dc, const wchar_t* text) {
     SetTextAlign(hdc, saved);
 }
 
+// The country code of the user's regional settings, 0 unknown.
+int UserCountryCode() {
+    wchar_t text[8] = L"";
+    if (!GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ICOUNTRY, text, 8)) return 0;
+    return int(wcstol(text, nullptr, 10));
+}
+
+// A two-digit year as the merge values read it: below 30 in this century,
+// up to 99 in the last one.
+int FullYear(int year) { return year < 30 ? year + 2000 : year < 100 ? year + 1900 : year; }
+
+void FormatTelephoneNumber(const wchar_t* value, std::wstring* out) {
+    const wchar_t* p = value;
+    while (*p == L' ' || *p == L'(') ++p;
+    auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    if (p[0] == L'0' && p[1] == L'0' && digit(p[2])) {
+        // 00 and the country code: "+", the code and a blank.
+        p += 2;
+        const int codeLength = digit(p[1]) ? 2 : 1;
+        *out = L"+";
+        out->append(p, size_t(codeLength));
+        *out += L' ';
+        *out += p + codeLength;
+    } else if (p[0] == L'i') {
+        *out = p + 1;
+    } else if (p[0] == L'+' || wcschr(p, L',')) {
+        *out = p;
+    } else {
+        const int country = UserCountryCode();
+        wchar_t prefix[16] = L"";
+        if (country) swprintf(prefix, 16, L"+%02d ", country);
+        *out = std::wstring(prefix) + p;
+    }
+}
+
+// Up to six numbers of a date or time written by the picture's letters.
+void FormatDatePicture(const wchar_t* value, const wchar_t* picture, std::wstring* out) {
+    out->clear();
+    if (!(value[0] >= L'0' && value[0] <= L'9')) return;
+    int numbers[6] = {0, 0, 0, 0, 0, 0};
+    const wchar_t* p = value;
+    for (int i = 0; i < 6 && *p; ++i) p = ParseLeadingNumber(&numbers[i], p);
+    for (const wchar_t* c = picture; *c;) {
+        const wchar_t letter = wchar_t(towlower(*c));
+        int number = 0;
+        switch (letter) {
+            case L'd':
+            case L'h': number = numbers[0]; break;
+            case L'm': number = numbers[1]; break;
+            case L's': number = numbers[2]; break;
+            case L'y':
+            case L'j': number = FullYear(numbers[2]); break;
+            default: *out += *c++; continue;
+        }
+        int run = 1;
+        while (run < 4 && c[run] == c[0]) ++run;
+        wchar_t text[16];
+        if (run == 4) {
+            swprintf(text, 16, L"%4d", number);
+        } else if (run >= 2) {
+            swprintf(text, 16, L"%02d", number % 100);
+            run = 2;
+        } else {
+            swprintf(text, 16, L"%d", number);
+        }
+        *out += text;
+        c += run;
+    }
+}
+
 }  // namespace
+
+const wchar_t* ParseLeadingNumber(int* value, const wchar_t* text) {
+    const wchar_t* p = text;
+    if (!(*p >= L'0' && *p <= L'9')) {
+        *value = -1;
+    } else {
+        long number = 0;
+        for (; *p >= L'0' && *p <= L'9'; ++p)
+            if (number < 100000000) number = number * 10 + (*p - L'0');
+        *value = int(number);
+    }
+    while (*p && !(*p >= L'0' && *p <= L'9')) ++p;
+    return p;
+}
+
+void FormatFaxValue(const wchar_t* value, const wchar_t* format, wchar_t* output, int capacity) {
+    std::wstring text;
+    if (format[0] == L'L' || format[0] == L'l') {
+        text = value;
+        if (format[1] >= L'0' && format[1] <= L'9') {
+            const size_t most = size_t(wcstol(format + 1, nullptr, 10));
+            if (text.size() > most) text.resize(most);
+        }
+    } else if (format[0] == L'X' || format[0] == L'x') {
+        FormatTelephoneNumber(value, &text);
+    } else {
+        FormatDatePicture(value, format, &text);
+    }
+    CopyWideText(output, text.c_str(), capacity);
+}
 
 int FindFaxDriver(const wchar_t* printerName) {
     if (!printerName) return -1;
@@ -185,6 +287,17 @@ int FillFaxRecipient(Document* doc, bool alsoTemplates) {
     return 0;
 }
 
+int ApplyStoredFaxPages(FaxRecipientList* set, int32_t* firstPage, int32_t* lastPage, int32_t* printDrawings) {
+    const wchar_t* range = GetFaxRecipientString(set, kFaxStoredRange);
+    if (set && (set->flags & kFaxStoredPages) && range && set->lengths[kFaxStoredRange] >= 3) {
+        *firstPage = range[0];
+        *lastPage = range[1];
+        *printDrawings = range[2];
+        set->flags = uint16_t(set->flags & ~kFaxStoredPages);
+    }
+    return 1;
+}
+
 int IsSimpleText(wchar_t* text) {
     if (!text) return 1;
     wchar_t* to = text;
@@ -214,12 +327,16 @@ void ExpandFaxPlaceholders(wchar_t* out, int capacity, const wchar_t* p, const F
             const int index = close ? PlaceholderIndex(name, int(end - name)) : -1;
             if (index >= 0) {
                 const wchar_t* value = GetFaxRecipientString(set, index);
-                int length = value ? int(wcslen(value)) : 0;
-                // A length format cuts the value; other formats are left to
-                // the fax program's support.
-                if (format && length && (*format == L'L' || *format == L'l') && format[1] >= L'0' && format[1] <= L'9')
-                    length = std::min(length, int(wcstol(format + 1, nullptr, 10)));
-                if (value) Append(out, capacity, &n, value, length);
+                if (value && format && value[0]) {
+                    wchar_t formatText[kValueRoom], formatted[kTemplateRoom];
+                    const int formatLength = std::min(int(close - format), kValueRoom - 1);
+                    wcsncpy(formatText, format, size_t(formatLength));
+                    formatText[formatLength] = 0;
+                    FormatFaxValue(value, formatText, formatted, kTemplateRoom);
+                    Append(out, capacity, &n, formatted, int(wcslen(formatted)));
+                } else if (value) {
+                    Append(out, capacity, &n, value, int(wcslen(value)));
+                }
                 p = close + 1;
                 continue;
             }
@@ -272,16 +389,3 @@ int ExpandFaxCommand(DeviceContext* dc, const wchar_t* printerName, const FaxRec
     }
 }
 
-int RunFaxDialog(void*, Document*, int) { return 1; }
-
-int ShowSerialFaxNotice(void*) { return 1; }
-
-int SendFaxByDriver(void*, const wchar_t* printerName, Document*, const PrintSettings*, void** mailHandle) {
-    if (mailHandle) *mailHandle = nullptr;
-    // The mail system's step does nothing: such a fax ends without output.
-    return LookupFaxDriverEntry(printerName)->method == kFaxMail ? 2 : 0;
-}
-
-void FinishFaxSend(const wchar_t*, Document*) {}
-
-void MapiLogoff() {}

@@ -1,21 +1,27 @@
-// The least of the picture frame that the readers and writers need until
-// the frame objects are built: a shape showing a shared picture, cropped
-// in ten-thousandths of the picture, between its fill and its line. Types
-// 17 (picture frames) and 50 to 58 (OLE frames, shown by their picture).
-// It keeps the readers' placement as their other shapes do.
+// Picture frames: a shape showing a shared picture, cropped, scaled and
+// recoloured as its picture attributes say, between its fill and its line
+// (type 17). OLE frames derive from it and show their object's picture.
 #pragma once
 #include <cstdint>
 
 #include "base/text_holder.h"
 #include "pictures/picture_attributes.h"
-#include "shapes/frame_object_shapes.h"
+#include "shapes/shape.h"
 
 class PictureRecord;
 
-class PictureFrameObject : public FrameShape {
+// The natural size without a picture, in screen pixels.
+constexpr int32_t kEmptyPictureWidth = 240;
+constexpr int32_t kEmptyPictureHeight = 160;
+
+class PictureFrameObject : public Shape {
 public:
+    // No fill and no line.
     PictureFrameObject();
     ~PictureFrameObject() override;
+    // The picture's pixel size at screen resolution less the crop; each
+    // side at least 3 units.
+    void GetDefaultSize(int32_t* width, int32_t* height) const override;
     // The factory's frame of the same code with the picture shared.
     DrawObject* Clone() const override;
     void DrawPartContent(const ObjectPaintRequest& request, int part) override;
@@ -24,10 +30,15 @@ public:
     // is the picture's source (file) name, null for none. 1.
     int SetPicture(PictureRecord* newPicture, const wchar_t* newName);
     void CopyFrom(const PictureFrameObject& other);
+    // Scales so that the natural size times the scale is the given size.
+    void FitSize(int32_t width, int32_t height);
+    // The frame at its natural size times the scale (10 to 10000 units a
+    // side), its top-left corner kept.
+    void ResetToPictureSize();
 
     PictureRecord* picture = nullptr;
     WideTextHolder sourceName;
-    PictureAttributes pictureAttributes;  // the crops are read
+    PictureAttributes pictureAttributes;
     int32_t scaleSet = 0;
     int32_t pictureInProperties = 1;
     int32_t scaleX = 1000, scaleY = 1000;  // 1/1000

@@ -1,0 +1,486 @@
+#include "drawing/objects/ole_object_streams.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+#include "base/compound_storage.h"
+#include "base/file_layer.h"
+#include "base/files_by_name.h"
+#include "base/memory_stream.h"
+#include "base/paths.h"
+#include "base/time_values.h"
+
+namespace {
+
+constexpr uint32_t kCompoundSignature1 = 0xE011CFD0;
+constexpr uint32_t kCompoundSignature2 = 0xE11AB1A1;
+constexpr int32_t kPiece = 4096;
+constexpr uint32_t kModeReadExclusive = 16;
+constexpr uint32_t kModeReadDenyWrite = 32;
+constexpr uint32_t kModeWriteExclusive = 17;
+constexpr uint32_t kModeReadWriteExclusive = 18;
+constexpr uint32_t kModeCreateWriteExclusive = 4113;
+constexpr int32_t kPoolContentsSize = 512;
+constexpr int32_t kPoolNameBytes = 15;
+
+OleStreamHooks gHooks = {};
+
+int ReadU32(InputStream* in, uint32_t* v) {
+    uint8_t b[4];
+    if (!in->Read(b, 4)) return 0;
+    *v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return 1;
+}
+
+int WriteU32(OutputStream* out, uint32_t v) {
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    return out->Write(b, 4);
+}
+
+// Whether n more bytes can be there: a memory reader knows; other streams
+// say so when the read fails.
+bool Fits(InputStream* in, uint32_t n) {
+    if (auto* m = dynamic_cast<MemoryReader*>(in)) return n <= uint32_t(m->Remaining());
+    return n <= 0x7FFFFFFF;
+}
+
+int Skip(InputStream* in, uint32_t n) {
+    if (!Fits(in, n)) return 0;
+    while (n) {
+        const int32_t k = n > uint32_t(kPiece) ? kPiece : int32_t(n);
+        if (!in->Read(nullptr, k)) return 0;
+        n -= uint32_t(k);
+    }
+    return 1;
+}
+
+// A length-prefixed 8-bit name: into the buffer (terminated) when it fits
+// there, else skipped; 0 when the stream ends first.
+int ReadName(InputStream* in, char* buffer, uint32_t capacity, uint32_t* length = nullptr) {
+    uint32_t n;
+    if (!ReadU32(in, &n) || !Fits(in, n)) return 0;
+    if (length) *length = n;
+    if (buffer && n < capacity) {
+        if (n && !in->Read(buffer, int32_t(n))) return 0;
+        buffer[n] = 0;
+        return 1;
+    }
+    if (buffer && capacity) buffer[0] = 0;
+    return Skip(in, n);
+}
+
+// Copies n bytes of the input into the file, in pieces; the first bytes
+// may already have been read into `head`.
+int CopyToFile(InputStream* in, const uint8_t* head, uint32_t headCount, uint32_t n, FileObject* file) {
+    if (!Fits(in, n - headCount)) return 0;
+    if (headCount && FileWrite(head, 1, int32_t(headCount), file) != int32_t(headCount)) return 0;
+    uint8_t piece[kPiece];
+    uint32_t left = n - headCount;
+    while (left) {
+        const int32_t k = left > uint32_t(kPiece) ? kPiece : int32_t(left);
+        if (!in->Read(piece, k) || FileWrite(piece, 1, k, file) != k) return 0;
+        left -= uint32_t(k);
+    }
+    return 1;
+}
+
+// Reads an embedded object record's header up to its native data; 1 with
+// the native size when the data begin with the compound signature (its 8
+// bytes already read into `signature`).
+int ReadEmbeddedHeader(InputStream* in, uint32_t* nativeSize, uint8_t signature[8]) {
+    uint32_t version, format, topic, item;
+    if (!ReadU32(in, &version) || version != kOle1Version || !ReadU32(in, &format) || format != kOle1FormatEmbedded)
+        return 0;
+    if (!ReadName(in, nullptr, 0) || !ReadU32(in, &topic) || !ReadU32(in, &item) || !ReadU32(in, nativeSize))
+        return 0;
+    if (*nativeSize < 8 || !in->Read(signature, 8)) return 0;
+    uint32_t s1, s2;
+    memcpy(&s1, signature, 4);
+    memcpy(&s2, signature + 4, 4);
+    return s1 == kCompoundSignature1 && s2 == kCompoundSignature2 ? 1 : 0;
+}
+
+// A temporary file name with the prefix; the file exists, empty.
+bool TempName(const wchar_t* prefix, wchar_t out[MAX_PATH]) { return MakeTempFileName(prefix, out) != 0; }
+
+struct StorageHolder {
+    StorageRef* p = nullptr;
+    ~StorageHolder() {
+        if (p) p->Release();
+    }
+};
+struct StreamHolder {
+    StreamRef* p = nullptr;
+    ~StreamHolder() {
+        if (p) p->Release();
+    }
+};
+
+HRESULT StreamWrite(StreamRef* s, const void* bytes, uint32_t n) {
+    uint32_t written = 0;
+    const HRESULT hr = s->Write(bytes, n, &written);
+    return SUCCEEDED(hr) && written != n ? STG_E_WRITEFAULT : hr;
+}
+
+}  // namespace
+
+void SetOleStreamHooks(const OleStreamHooks& hooks) { gHooks = hooks; }
+
+// ---- kinds and compound native data -------------------------------------------
+
+int GetCompoundOle1Kind(const wchar_t* path) {
+    StorageHolder root;
+    if (FAILED(OpenCompoundStorage(path, nullptr, kModeReadDenyWrite, nullptr, 0, &root.p)) || !root.p) return 0;
+    StreamHolder ole;
+    if (FAILED(root.p->OpenStream(L"\x01Ole", nullptr, kModeReadExclusive, 0, &ole.p)) || !ole.p) return 0;
+    uint32_t words[3] = {}, read = 0;
+    if (FAILED(ole.p->Read(words, 8, &read)) || read != 8) return 0;
+    if (!(words[1] & 1)) return kOleEmbedded;
+    if (FAILED(ole.p->Read(&words[2], 4, &read)) || read != 4) return kOleLinkAutomatic;
+    return (words[2] & 2) ? kOleLinkOnRequest : kOleLinkAutomatic;
+}
+
+int GetOle1ObjectKind(InputStream* in) {
+    const int32_t start = in->QueryPosition();
+    int kind = kOleEmbedded;
+    uint32_t version = 0, format = 0;
+    if (ReadU32(in, &version) && version == kOle1Version && ReadU32(in, &format)) {
+        if (format == kOle1FormatEmbedded) {
+            in->ChangePosition(start);
+            uint32_t size;
+            uint8_t signature[8];
+            wchar_t path[MAX_PATH];
+            if (ReadEmbeddedHeader(in, &size, signature) && TempName(L"stg", path)) {
+                FileObject* file = FileOpen(path, L"wb");
+                const int copied = file && CopyToFile(in, signature, 8, size, file);
+                if (file) FileClose(file);
+                if (copied) kind = GetCompoundOle1Kind(path);
+                RemoveFile(path);
+            }
+        } else {
+            uint32_t v[4];
+            if (ReadName(in, nullptr, 0) && ReadName(in, nullptr, 0) && ReadU32(in, &v[0]) && ReadU32(in, &v[1]) &&
+                ReadU32(in, &v[2]) && ReadU32(in, &v[3]))
+                kind = v[3] == 2 ? kOleLinkOnRequest : kOleLinkAutomatic;
+            else
+                kind = kOleLinkAutomatic;
+        }
+    }
+    in->ChangePosition(start);
+    return kind;
+}
+
+int ExtractEmbeddedCompoundFile(InputStream* in, const wchar_t* path) {
+    uint32_t size;
+    uint8_t signature[8];
+    if (!ReadEmbeddedHeader(in, &size, signature)) return 0;
+    FileObject* file = FileOpen(path, L"wb");
+    if (!file) return 0;
+    const int copied = CopyToFile(in, signature, 8, size, file);
+    FileClose(file);
+    return copied;
+}
+
+void WrapStorageInObjectPool(wchar_t path[MAX_PATH], wchar_t name[32]) {
+    int32_t now = 0;
+    GetCurrentTime(&now);
+    wchar_t storageName[32];
+    swprintf(storageName, 32, L"_%d", int(now));
+    StorageHolder old;
+    if (FAILED(OpenCompoundStorage(path, nullptr, kModeReadExclusive, nullptr, 0, &old.p)) || !old.p) return;
+    wchar_t fresh[MAX_PATH];
+    if (!TempName(L"stg", fresh)) return;
+    bool ok = false;
+    {
+        StorageHolder root, pool, object;
+        StreamHolder contents;
+        ok = SUCCEEDED(CreateCompoundStorage(fresh, kModeCreateWriteExclusive, 0, &root.p)) && root.p &&
+             SUCCEEDED(root.p->CreateStorage(L"ObjectPool", kModeCreateWriteExclusive, 0, 0, &pool.p)) && pool.p &&
+             SUCCEEDED(pool.p->CreateStorage(storageName, kModeCreateWriteExclusive, 0, 0, &object.p)) &&
+             object.p && SUCCEEDED(old.p->CopyTo(0, nullptr, nullptr, object.p)) &&
+             SUCCEEDED(root.p->CreateStream(L"CONTENTS", kModeCreateWriteExclusive, 0, 0, &contents.p)) &&
+             contents.p;
+        if (ok) {
+            char bytes[kPoolContentsSize] = {};
+            for (int i = 0; i < kPoolNameBytes && storageName[i]; ++i) bytes[i] = char(storageName[i]);
+            ok = SUCCEEDED(StreamWrite(contents.p, bytes, kPoolContentsSize));
+        }
+        if (ok && object.p) ok = SUCCEEDED(object.p->Commit(0));
+        if (ok && pool.p) ok = SUCCEEDED(pool.p->Commit(0));
+        if (ok) ok = SUCCEEDED(root.p->Commit(0));
+    }
+    if (old.p) old.p->Release(), old.p = nullptr;
+    if (!ok) {
+        RemoveFile(fresh);
+        return;
+    }
+    RemoveFile(path);
+    wcscpy(path, fresh);
+    wcscpy(name, storageName);
+}
+
+void ExtractObjectStorage(wchar_t path[MAX_PATH]) {
+    StorageHolder root;
+    if (FAILED(OpenCompoundStorage(path, nullptr, kModeReadExclusive, nullptr, 0, &root.p)) || !root.p) return;
+    wchar_t name[100] = {};
+    {
+        StreamHolder contents;
+        if (FAILED(root.p->OpenStream(L"CONTENTS", nullptr, kModeReadExclusive, 0, &contents.p)) || !contents.p)
+            return;
+        for (int i = 0; i < 99; ++i) {
+            uint8_t c = 0;
+            uint32_t read = 0;
+            if (FAILED(contents.p->Read(&c, 1, &read)) || read != 1 || !c) break;
+            name[i] = wchar_t(c);
+        }
+    }
+    if (!name[0]) return;
+    wchar_t fresh[MAX_PATH];
+    if (!TempName(L"ole", fresh)) return;
+    bool ok = false;
+    {
+        StorageHolder object, target;
+        ok = SUCCEEDED(root.p->OpenStorage(name, nullptr, kModeReadExclusive, nullptr, 0, &object.p)) && object.p &&
+             SUCCEEDED(CreateCompoundStorage(fresh, kModeCreateWriteExclusive, 0, &target.p)) && target.p &&
+             SUCCEEDED(object.p->CopyTo(0, nullptr, nullptr, target.p)) && SUCCEEDED(target.p->Commit(0));
+    }
+    root.p->Release();
+    root.p = nullptr;
+    if (!ok) {
+        RemoveFile(fresh);
+        return;
+    }
+    RemoveFile(path);
+    wcscpy(path, fresh);
+}
+
+// ---- objects through the container ----------------------------------------------
+
+OleObjectSite* ReadOleObject(InputStream* in, OleContainer* container) {
+    const int32_t start = in->QueryPosition();
+    int kind = GetOle1ObjectKind(in);
+    if (gHooks.importOle1)
+        if (OleObjectSite* site = gHooks.importOle1(container, in, kind)) return site;
+    in->ChangePosition(start);
+    wchar_t path[MAX_PATH];
+    if (!TempName(L"stg", path)) return nullptr;
+    OleObjectSite* site = nullptr;
+    if (ExtractEmbeddedCompoundFile(in, path)) {
+        wchar_t name[32] = {};
+        WrapStorageInObjectPool(path, name);
+        if (name[0] && gHooks.createSiteFromPool) {
+            in->ChangePosition(start);
+            kind = GetOle1ObjectKind(in);
+            site = gHooks.createSiteFromPool(container, path, name, kind);
+        }
+    }
+    RemoveFile(path);
+    return site;
+}
+
+int WriteOle1ObjectData(OutputStream* out, OleContainer* container, OleObjectSite* site, int skipSaving) {
+    return gHooks.exportOle1 && gHooks.exportOle1(container, site, out, skipSaving) ? 1 : 0;
+}
+
+int32_t FindOle1PresentationMetafile(const uint8_t* bytes, int32_t count, uint8_t* buffer, int32_t capacity) {
+    MemoryReader in(bytes, count);
+    uint32_t version;
+    char name[kOle1ClassNameLimit + 1];
+    while (in.ReadU32(&version) && version == kOle1Version) {
+        uint32_t format, size;
+        if (!in.ReadU32(&format)) return 0;
+        uint32_t length = 0;
+        if (!ReadName(&in, name, sizeof name, &length) || length > kOle1ClassNameLimit) return 0;
+        if (!in.Read(nullptr, 8) || !in.ReadU32(&size)) return 0;
+        if (format == kOle1FormatPresentation) {
+            if (_stricmp(name, "METAFILEPICT") != 0) return 0;
+            if (size < 8 || !in.Read(nullptr, 8)) return 0;
+            // A size that passes the bytes there are is damage, not a picture.
+            const uint32_t n = size - 8;
+            if (n > uint32_t(in.Remaining())) return 0;
+            if (buffer && capacity > 0) in.Read(buffer, int32_t(n < uint32_t(capacity) ? n : uint32_t(capacity)));
+            return int32_t(n);
+        }
+        if (format == kOle1FormatLink) return 0;  // a link record has no size of data to skip
+        if (!Skip(&in, size)) return 0;
+    }
+    return 0;
+}
+
+int32_t ReadOle1PresentationMetafile(OleContainer* container, OleObjectSite* site, uint8_t* buffer,
+                                     int32_t capacity) {
+    MemoryWriter out;
+    if (!WriteOle1ObjectData(&out, container, site, 1)) return 0;
+    const uint8_t* bytes = nullptr;
+    const int32_t n = out.GetData(&bytes, 0);
+    return FindOle1PresentationMetafile(bytes, n, buffer, capacity);
+}
+
+// ---- compound object files from records -------------------------------------------
+
+int WriteOleCompoundFile(InputStream* in, wchar_t path[MAX_PATH]) {
+    if (!path[0] && !TempName(L"stg", path)) return 0;
+    const int32_t start = in->QueryPosition();
+    int result = 0;
+    bool compoundNative = false, madeStorage = false;
+    StorageHolder root;
+    StreamHolder compObj;
+    uint32_t version;
+    char name[kOle1ClassNameLimit + 1];
+    while (ReadU32(in, &version) && version == kOle1Version) {
+        uint32_t format;
+        if (!ReadU32(in, &format)) break;
+        if (format == kOle1FormatLink) {
+            in->ChangePosition(start);
+            return 0;
+        }
+        if (format == kOle1FormatEmbedded && !compoundNative && !madeStorage) {
+            uint32_t length = 0, size = 0, skipped[2];
+            if (!ReadName(in, name, sizeof name, &length) || !ReadU32(in, &skipped[0]) ||
+                !ReadU32(in, &skipped[1]) || !ReadU32(in, &size) || !Fits(in, size))
+                break;
+            if (length > kOle1ClassNameLimit) name[0] = 0;
+            uint8_t head[8] = {};
+            const uint32_t headCount = size < 8 ? size : 8;
+            if (headCount && !in->Read(head, int32_t(headCount))) break;
+            uint32_t s1 = 0, s2 = 0;
+            memcpy(&s1, head, 4);
+            memcpy(&s2, head + 4, 4);
+            if (headCount == 8 && s1 == kCompoundSignature1 && s2 == kCompoundSignature2) {
+                FileObject* file = FileOpen(path, L"wb");
+                const int copied = file && CopyToFile(in, head, 8, size, file);
+                if (file) FileClose(file);
+                if (!copied) break;
+                compoundNative = true;
+                result = 1;
+                break;  // records that follow are not needed
+            }
+            if (FAILED(CreateCompoundStorage(path, kModeCreateWriteExclusive | kModeReadWriteExclusive, 0, &root.p)) ||
+                !root.p)
+                break;
+            StreamHolder native, ole, info;
+            bool ok = SUCCEEDED(root.p->CreateStream(L"\x01Ole10Native", kModeCreateWriteExclusive, 0, 0, &native.p));
+            const uint8_t sizeBytes[4] = {uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)};
+            ok = ok && SUCCEEDED(StreamWrite(native.p, sizeBytes, 4)) &&
+                 SUCCEEDED(StreamWrite(native.p, head, headCount));
+            uint8_t piece[kPiece];
+            for (uint32_t left = size - headCount; ok && left;) {
+                const int32_t k = left > uint32_t(kPiece) ? kPiece : int32_t(left);
+                ok = in->Read(piece, k) && SUCCEEDED(StreamWrite(native.p, piece, uint32_t(k)));
+                left -= uint32_t(k);
+            }
+            static const uint8_t kOle[20] = {1, 0, 0, 2, 8};
+            ok = ok && SUCCEEDED(root.p->CreateStream(L"\x01Ole", kModeCreateWriteExclusive, 0, 0, &ole.p)) &&
+                 SUCCEEDED(StreamWrite(ole.p, kOle, sizeof kOle));
+            static const uint8_t kCompObjHead[12 + 16] = {1, 0, 0xFE, 0xFF, 3, 0x0A, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                          0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+            ok = ok && SUCCEEDED(root.p->CreateStream(L"\x01" L"CompObj", kModeCreateWriteExclusive, 0, 0, &compObj.p)) &&
+                 SUCCEEDED(StreamWrite(compObj.p, kCompObjHead, sizeof kCompObjHead));
+            const uint32_t n = uint32_t(strlen(name)) + 1;
+            for (int i = 0; ok && i < 3; ++i)
+                ok = SUCCEEDED(StreamWrite(compObj.p, &n, 4)) && SUCCEEDED(StreamWrite(compObj.p, name, n));
+            static const uint8_t kTail[16] = {0xF4, 0x39, 0xB2, 0x71};
+            ok = ok && SUCCEEDED(StreamWrite(compObj.p, kTail, sizeof kTail));
+            static const uint8_t kInfo[6] = {0, 0, 3, 0, 4, 0};
+            ok = ok && SUCCEEDED(root.p->CreateStream(L"\x03ObjInfo", kModeCreateWriteExclusive, 0, 0, &info.p)) &&
+                 SUCCEEDED(StreamWrite(info.p, kInfo, sizeof kInfo));
+            if (!ok) break;
+            madeStorage = true;
+            result = -1;
+            continue;
+        }
+        if (!madeStorage) break;
+        if (format == kOle1FormatPresentation) {
+            uint32_t width, height, size;
+            if (!ReadName(in, nullptr, 0) || !ReadU32(in, &width) || !ReadU32(in, &height) || !ReadU32(in, &size) ||
+                size < 8 || !Fits(in, size))
+                break;
+            uint16_t header[4];
+            if (!in->Read(header, 8)) break;
+            StreamHolder print, pres;
+            bool ok = SUCCEEDED(root.p->CreateStream(L"\x03PRINT", kModeCreateWriteExclusive, 0, 0, &print.p)) &&
+                      SUCCEEDED(root.p->CreateStream(L"\x02OlePres000", kModeCreateWriteExclusive, 0, 0, &pres.p)) &&
+                      SUCCEEDED(StreamWrite(print.p, header, 8));
+            const uint32_t words[10] = {0xFFFFFFFF, 3, 4, 1, 0xFFFFFFFF, 2, 0, header[1], header[2], size - 8};
+            ok = ok && SUCCEEDED(StreamWrite(pres.p, words, sizeof words));
+            uint8_t piece[kPiece];
+            for (uint32_t left = size - 8; ok && left;) {
+                const int32_t k = left > uint32_t(kPiece) ? kPiece : int32_t(left);
+                ok = in->Read(piece, k) && SUCCEEDED(StreamWrite(print.p, piece, uint32_t(k))) &&
+                     SUCCEEDED(StreamWrite(pres.p, piece, uint32_t(k)));
+                left -= uint32_t(k);
+            }
+            uint8_t tail[26] = {};
+            tail[18] = 0x4E, tail[19] = 0x41, tail[20] = 0x4E, tail[21] = 0x49;
+            ok = ok && SUCCEEDED(StreamWrite(pres.p, tail, sizeof tail));
+            if (!ok) break;
+        } else if (format == kOle1FormatClassId) {
+            uint32_t skipped[2], size;
+            if (!ReadName(in, nullptr, 0) || !ReadU32(in, &skipped[0]) || !ReadU32(in, &skipped[1]) ||
+                !ReadU32(in, &size))
+                break;
+            if (size == 16) {
+                uint8_t id[16];
+                if (!in->Read(id, 16)) break;
+                root.p->SetClass(id);
+                compObj.p->Seek(12, 0, 0, nullptr);
+                StreamWrite(compObj.p, id, 16);
+            } else if (!Skip(in, size)) {
+                break;
+            }
+        } else {
+            break;
+        }
+    }
+    if (root.p) root.p->Commit(0);
+    return result;
+}
+
+// ---- small stream operations ---------------------------------------------------------
+
+int ReadWideStringRecord(InputStream* in, WideTextHolder* text) {
+    uint32_t n;
+    if (!ReadU32(in, &n)) return 0;
+    if (!n) {
+        text->Free();
+        return 1;
+    }
+    if (n > 0x3FFFFFFF || !Fits(in, n * 2)) return 0;
+    wchar_t* units = new (std::nothrow) wchar_t[n + 1];
+    if (!units) return 0;
+    const int ok = in->Read(units, int32_t(n * 2));
+    if (ok) {
+        units[n] = 0;
+        text->Assign(units, int32_t(n));
+    }
+    delete[] units;
+    return ok;
+}
+
+int WriteWideStringRecord(OutputStream* out, const WideTextHolder& text) {
+    const int32_t n = text.GetLength();
+    return WriteU32(out, uint32_t(n)) && (n == 0 || out->Write(text.GetText(), n * 2)) ? 1 : 0;
+}
+
+int WriteStreamAt(OutputStream* out, int32_t position, const void* bytes, int32_t count) {
+    const int32_t was = out->QueryPosition();
+    out->ChangePosition(position);
+    const int result = out->Write(bytes, count);
+    out->ChangePosition(was);
+    return result;
+}
+
+int CopyReaderToWriter(OutputStream* out, InputStream* in, int32_t count) {
+    uint8_t b;
+    if (count < 0) {
+        while (in->Read(&b, 1))
+            if (!out->Write(&b, 1)) return 0;
+        return 1;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (!in->Read(&b, 1)) return 0;
+        if (!out->Write(&b, 1)) return 0;
+    }
+    return 1;
+}

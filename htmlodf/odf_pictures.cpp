@@ -1,0 +1,233 @@
+// Pictures and embedded objects of an OpenDocument package. A picture is a
+// member of the package (already unpacked below the import's folder) that
+// "draw:image" names; it goes into the text as a picture frame, the frame
+// the other readers place pictures in. An embedded object shows its
+// replacement picture: the metafile of its presentation stream, or the
+// package's own replacement image that follows it in the same frame.
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+#include "base/compound_file.h"
+#include "base/compound_stream.h"
+#include "base/file_layer.h"
+#include "base/int_math.h"
+#include "base/byte_order.h"
+#include "docmodel/document.h"
+#include "docstruct/inline_object.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/shape_factory.h"
+#include "htmlodf/odf_parse.h"
+#include "htmlodf/odf_vocabulary.h"
+#include "htmlodf/odf_zip.h"
+#include "pictures/picture_record.h"
+
+namespace {
+
+constexpr int kHrefUnits = 301;
+constexpr int kPlaceableHeaderBytes = 22;
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
+// A picture without a size of its own, in pixels.
+constexpr int kPictureWithoutSizePixels = 32;
+// Metafile bits read from a presentation stream at most.
+constexpr uint32_t kMaxMetafileBytes = 64u << 20;
+
+OpenDocumentParse& S() { return OdfState(); }
+
+// The member that "xlink:href" names, below the package's folder; false for
+// a reference that is empty, absolute or climbs out of the folder (an
+// address outside the package is simply not there).
+bool MemberPath(const char** attributes, wchar_t* path) {
+    wchar_t href[kHrefUnits];
+    if (!GetOdfStringAttribute(attributes, kOdfAXlinkHref, L"", href, kHrefUnits)) return false;
+    const wchar_t* name = href[0] == L'#' ? href + 1 : href;
+    while (name[0] == L'.' && (name[1] == L'/' || name[1] == L'\\')) name += 2;
+    if (!name[0] || !IsSafeZipEntryName(name)) return false;
+    const int n = swprintf(path, MAX_PATH, L"%ls\\%ls", S().packageFolder, name);
+    if (n <= 0 || n >= MAX_PATH) return false;
+    for (wchar_t* c = path; *c; ++c)
+        if (*c == L'/') *c = L'\\';
+    return true;
+}
+
+PictureRecord* LoadMemberPicture(const wchar_t* path) {
+    PictureRecord* picture = LoadPictureRecordFromFile(path, 0);
+    if (picture && !picture->decoded) {
+        DestroyPictureRecord(picture);
+        picture = nullptr;
+    }
+    return picture;
+}
+
+// Reads `count` bytes of the stream from `offset` behind room for the
+// placeable header; null when they are not all there.
+uint8_t* ReadMetafileBits(CompoundStream* stream, int32_t offset, uint32_t count) {
+    if (count == 0 || count > kMaxMetafileBytes || uint64_t(offset) + count > stream->GetSize()) return nullptr;
+    auto* bytes = new (std::nothrow) uint8_t[count + kPlaceableHeaderBytes];
+    if (!bytes) return nullptr;
+    stream->Seek(offset, 0);
+    if (stream->Read(bytes + kPlaceableHeaderBytes, count) != count) {
+        delete[] bytes;
+        return nullptr;
+    }
+    return bytes;
+}
+
+void WritePlaceableHeader(uint8_t* h, uint16_t width, uint16_t height) {
+    std::memset(h, 0, kPlaceableHeaderBytes);
+    StoreU32(h, kPlaceableKey);
+    StoreU16(h + 10, width);
+    StoreU16(h + 12, height);
+    StoreU16(h + 14, 2540);
+    uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i) sum ^= LoadU16(h + 2 * i);
+    StoreU16(h + 20, sum);
+}
+
+}  // namespace
+
+PictureRecord* ReadOdfObjectReplacement(const wchar_t* path) {
+    CompoundFile* file = new (std::nothrow) CompoundFile;
+    if (!file) return nullptr;
+    file->writable = 0;
+    PictureRecord* picture = nullptr;
+    if (file->Open(path, -1) == kCompoundOpened) {
+        uint8_t* bits = nullptr;
+        uint32_t count = 0;
+        uint32_t width = 0, height = 0;
+        CompoundStream* stream = nullptr;
+        if (file->OpenStream(L"/", L"\x0002OlePres000", 0, &stream) == kStreamOpened) {
+            uint8_t head[12];
+            stream->Seek(28, 0);
+            if (stream->Read(head, 12) == 12) {
+                width = LoadU32(head);
+                height = LoadU32(head + 4);
+                count = LoadU32(head + 8);
+                bits = ReadMetafileBits(stream, 40, count);
+            }
+            CompoundStream::Release(stream);
+            stream = nullptr;
+        }
+        if (!bits && (file->OpenStream(L"/", L"\x0003META", 0, &stream) == kStreamOpened ||
+                      file->OpenStream(L"/", L"\x0003PRINT", 0, &stream) == kStreamOpened)) {
+            uint8_t head[6];
+            if (stream->GetSize() > 8 && stream->Read(head, 6) == 6) {
+                width = LoadU16(head + 2);
+                height = LoadU16(head + 4);
+                count = stream->GetSize() - 8;
+                bits = ReadMetafileBits(stream, 8, count);
+            }
+            CompoundStream::Release(stream);
+        }
+        if (bits) {
+            WritePlaceableHeader(bits, uint16_t(width > 0xFFFF ? 0xFFFF : width), uint16_t(height > 0xFFFF ? 0xFFFF : height));
+            picture = CreatePictureRecord(bits, int32_t(count + kPlaceableHeaderBytes), kKindWmf, nullptr);
+            delete[] bits;
+            if (picture && !picture->decoded) {
+                DestroyPictureRecord(picture);
+                picture = nullptr;
+            }
+        }
+    }
+    CompoundFile::Release(file);
+    return picture;
+}
+
+void StartOdfFrame(const char** attributes) {
+    OpenDocumentParse& s = S();
+    s.inFrame = 1;
+    s.frameHasObject = 0;
+    s.framePicture = nullptr;
+    s.frameWidth = GetOdfLengthAttribute(attributes, kOdfASvgWidth, 0, nullptr);
+    s.frameHeight = GetOdfLengthAttribute(attributes, kOdfASvgHeight, 0, nullptr);
+}
+
+void EndOdfFrame() {
+    OpenDocumentParse& s = S();
+    s.inFrame = 0;
+    s.frameHasObject = 0;
+    s.framePicture = nullptr;
+}
+
+// A picture frame holding the picture (or, when none could be read, an
+// empty frame of the frame's size) in the paragraph being read.
+int InsertOdfPictureFrame(PictureRecord* picture) {
+    OpenDocumentParse& s = S();
+    Document* doc = s.document;
+    int32_t width = s.frameWidth, height = s.frameHeight;
+    if (picture && (width <= 0 || height <= 0)) {
+        const int pw = picture->width > 0 ? picture->width : kPictureWithoutSizePixels;
+        const int ph = picture->height > 0 ? picture->height : kPictureWithoutSizePixels;
+        if (width <= 0) width = MulDivRound(pw, 1200, 96);
+        if (height <= 0) height = MulDivRound(ph, 1200, 96);
+    }
+    if (width <= 0 || height <= 0 || width > 0x7FFF * 4 || height > 0x7FFF * 4) {
+        if (picture) DestroyPictureRecord(picture);
+        return 0;
+    }
+    DrawObject* made = CreateDrawObject(kTypePictureFrame, 0);
+    PictureFrameObject* frame = AsPictureFrame(made);
+    if (!frame && made) made->Release();
+    auto* object = static_cast<DrawingInlineObject*>(
+        frame ? NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText) : nullptr);
+    if (!object) {
+        if (frame) frame->Release();
+        if (picture) DestroyPictureRecord(picture);
+        return 0;
+    }
+    frame->SetPicture(picture, nullptr);
+    frame->kept = 1;
+    frame->line.present = 0;
+    frame->SetBounds({0, 0, width, height});
+    object->drawObject = frame;
+    object->width = width;
+    object->height = height;
+    const uint32_t handle = RegisterObjectHandle(doc, object);
+    if (!handle) {
+        FreeInlineObject(doc, object);
+        return 0;
+    }
+    const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
+    AppendOdfText(&s.paragraphText, item, kObjectEscUnits, 0, 1);
+    s.framePicture = frame;
+    return 1;
+}
+
+void ReadOdfImage(const char** attributes) {
+    OpenDocumentParse& s = S();
+    if (!FindOdfAttributeValue(attributes, kOdfAXlinkHref)) return;
+    // A member that cannot be read leaves the frame without a picture.
+    wchar_t path[MAX_PATH];
+    PictureRecord* picture = MemberPath(attributes, path) ? LoadMemberPicture(path) : nullptr;
+    if (s.frameHasObject && s.framePicture) {
+        // The package's own replacement image of the object before it.
+        if (picture) s.framePicture->SetPicture(picture, nullptr);
+        return;
+    }
+    if (s.framePicture) {
+        // A second picture of one frame is another look of the first.
+        if (picture) DestroyPictureRecord(picture);
+        return;
+    }
+    InsertOdfPictureFrame(picture);
+}
+
+void ReadOdfEmbeddedObject(const char** attributes) {
+    OpenDocumentParse& s = S();
+    wchar_t path[MAX_PATH];
+    PictureRecord* picture = MemberPath(attributes, path) ? ReadOdfObjectReplacement(path) : nullptr;
+    // The object itself waits for the document's object container: its
+    // replacement picture stands for it.
+    if (!s.framePicture) InsertOdfPictureFrame(picture);
+    else if (picture) DestroyPictureRecord(picture);
+    s.frameHasObject = s.inFrame;
+}
+
+void ReadOdfFillImage(const char** attributes, OdfStyle* record) {
+    wchar_t path[MAX_PATH];
+    if (!record || !MemberPath(attributes, path)) return;
+    PictureRecord* picture = PictureStoreAddFile(GetPictureStore(), path, 0);
+    if (picture) std::memcpy(record->fill.picture, picture->uid, sizeof record->fill.picture);
+}

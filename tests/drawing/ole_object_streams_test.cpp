@@ -1,0 +1,242 @@
+// OLE 1.0 object streams: link kinds, the metafile presentation scan, the
+// rewrite of records as a compound object file and back through an
+// object-pool file, damaged records, and the small stream operations.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/compound_storage.h"
+#include "base/memory_stream.h"
+#include "drawing/objects/ole_object_streams.h"
+
+namespace {
+
+struct Bytes {
+    std::vector<uint8_t> b;
+    Bytes& U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+        return *this;
+    }
+    Bytes& Raw(const void* p, size_t n) {
+        b.insert(b.end(), (const uint8_t*)p, (const uint8_t*)p + n);
+        return *this;
+    }
+    Bytes& Name(const char* s) { return U32(uint32_t(strlen(s) + 1)).Raw(s, strlen(s) + 1); }
+    Bytes& Embedded(const char* cls, const std::vector<uint8_t>& native) {
+        return U32(kOle1Version).U32(kOle1FormatEmbedded).Name(cls).U32(0).U32(0).U32(uint32_t(native.size()))
+            .Raw(native.data(), native.size());
+    }
+    Bytes& Link(uint32_t option) {
+        return U32(kOle1Version).U32(kOle1FormatLink).Name("Sheet").Name("C:\\a.xls").U32(0).U32(0).U32(0).U32(option);
+    }
+    Bytes& Presentation(uint32_t metafileBytes) {
+        U32(kOle1Version).U32(kOle1FormatPresentation).Name("METAFILEPICT").U32(100).U32(uint32_t(-50));
+        U32(metafileBytes + 8);
+        const uint16_t header[4] = {8, 100, 50, 0};
+        Raw(header, 8);
+        for (uint32_t i = 0; i < metafileBytes; ++i) b.push_back(uint8_t(i));
+        return *this;
+    }
+};
+
+bool Exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+std::vector<uint8_t> FileBytes(const wchar_t* path) {
+    std::vector<uint8_t> out;
+    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return out;
+    out.resize(GetFileSize(h, nullptr));
+    DWORD read = 0;
+    if (!out.empty()) ReadFile(h, out.data(), DWORD(out.size()), &read, nullptr);
+    CloseHandle(h);
+    return out;
+}
+
+// What the fake container saw of the object-pool file.
+std::wstring gPoolName, gPoolPath;
+bool gPoolHeldObject = false;
+OleObjectSite* FakeSiteFromPool(OleContainer*, const wchar_t* path, const wchar_t* name, int) {
+    gPoolName = name;
+    gPoolPath = path;
+    StorageRef* root = nullptr;
+    gPoolHeldObject = false;
+    if (SUCCEEDED(OpenCompoundStorage(path, nullptr, 16, nullptr, 0, &root)) && root) {
+        StorageRef* pool = nullptr;
+        if (SUCCEEDED(root->OpenStorage(L"ObjectPool", nullptr, 16, nullptr, 0, &pool)) && pool) {
+            StorageRef* object = nullptr;
+            if (SUCCEEDED(pool->OpenStorage(name, nullptr, 16, nullptr, 0, &object)) && object) {
+                StreamRef* native = nullptr;
+                gPoolHeldObject = SUCCEEDED(object->OpenStream(L"\x01Ole10Native", nullptr, 16, 0, &native));
+                if (native) native->Release();
+                object->Release();
+            }
+            pool->Release();
+        }
+        root->Release();
+    }
+    static int site;
+    return reinterpret_cast<OleObjectSite*>(&site);
+}
+
+}  // namespace
+
+TEST(OleObjectStreams, LinkKinds) {
+    const struct {
+        const char* name;
+        Bytes record;
+        int kind;
+    } cases[] = {
+        {"embedded, plain native data", Bytes().Embedded("Paint", {1, 2, 3}), kOleEmbedded},
+        {"link updated on request", Bytes().Link(2), kOleLinkOnRequest},
+        {"link updated otherwise", Bytes().Link(3), kOleLinkAutomatic},
+    };
+    for (const auto& c : cases) {
+        MemoryReader in(c.record.b.data(), int32_t(c.record.b.size()));
+        EXPECT_EQ(c.kind, GetOle1ObjectKind(&in)) << c.name;
+        EXPECT_EQ(0, in.GetPosition()) << c.name;
+    }
+}
+
+TEST(OleObjectStreams, FindsTheMetafilePresentation) {
+    Bytes object = Bytes().Embedded("Paint", {9, 9, 9, 9}).Presentation(100);
+    uint8_t buffer[10] = {};
+    EXPECT_EQ(100, FindOle1PresentationMetafile(object.b.data(), int32_t(object.b.size()), buffer, 10));
+    EXPECT_EQ(9, buffer[9]);
+    EXPECT_EQ(100, FindOle1PresentationMetafile(object.b.data(), int32_t(object.b.size()), nullptr, 0));
+    Bytes none = Bytes().Embedded("Paint", {1});
+    EXPECT_EQ(0, FindOle1PresentationMetafile(none.b.data(), int32_t(none.b.size()), nullptr, 0));
+}
+
+// Records whose lengths and counts pass the stream, or stop short: each is
+// refused without reading or allocating past the end.
+TEST(OleObjectStreams, DamagedRecordsAreRefused) {
+    const Bytes good = Bytes().Embedded("Paint", {1, 2, 3, 4, 5, 6, 7, 8, 9}).Presentation(20);
+    auto patched = [&](size_t at, uint32_t v) {
+        Bytes b = good;
+        memcpy(&b.b[at], &v, 4);
+        return b;
+    };
+    const size_t nameLength = 8, nativeSize = 8 + 4 + 6 + 8;
+    const size_t presentationSize = nativeSize + 4 + 9 + 8 + 4 + 13 + 8;
+    const struct {
+        const char* name;
+        Bytes record;
+    } cases[] = {
+        {"empty", Bytes()},
+        {"version only", Bytes().U32(kOle1Version)},
+        {"wrong version", patched(0, 0x502)},
+        {"class name longer than the stream", patched(nameLength, 0xFFFFFFF0)},
+        {"native size past the end", patched(nativeSize, 0x7FFFFFFF)},
+        {"native size of 4 GB", patched(nativeSize, 0xFFFFFFFF)},
+        {"presentation size past the end", patched(presentationSize, 0x10000000)},
+        {"presentation size below its header", patched(presentationSize, 4)},
+        {"cut in the native data", Bytes{std::vector<uint8_t>(good.b.begin(), good.b.begin() + 30)}},
+        {"cut in the presentation", Bytes{std::vector<uint8_t>(good.b.end() - 10 - 20, good.b.end())}},
+    };
+    for (const auto& c : cases) {
+        const uint8_t* p = c.record.b.empty() ? nullptr : c.record.b.data();
+        const int32_t n = int32_t(c.record.b.size());
+        MemoryReader kind(p, n);
+        EXPECT_EQ(kOleEmbedded, GetOle1ObjectKind(&kind) == kOleEmbedded ? kOleEmbedded : -1) << c.name;
+        EXPECT_EQ(0, kind.GetPosition()) << c.name;
+        uint8_t buffer[64];
+        const int32_t found = FindOle1PresentationMetafile(p, n, buffer, sizeof buffer);
+        EXPECT_TRUE(found == 0 || found == 20) << c.name;
+        MemoryReader extract(p, n);
+        wchar_t path[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, path);
+        wcscat(path, L"qlv_ole_damage.bin");
+        EXPECT_EQ(0, ExtractEmbeddedCompoundFile(&extract, path)) << c.name;
+        DeleteFileW(path);
+        MemoryReader rewrite(p, n);
+        wchar_t out[MAX_PATH] = {};
+        const int written = WriteOleCompoundFile(&rewrite, out);
+        EXPECT_NE(1, written) << c.name;
+        if (out[0]) DeleteFileW(out);
+    }
+}
+
+TEST(OleObjectStreams, RecordsBecomeACompoundFileAndComeBackThroughTheObjectPool) {
+    // Plain native data: a compound object file is built from the records.
+    Bytes object = Bytes().Embedded("Paint.Picture", {1, 2, 3, 4}).Presentation(40);
+    object.U32(kOle1Version).U32(kOle1FormatClassId).Name("OBJCLASSID").U32(0).U32(0).U32(16);
+    const uint8_t id[16] = {0x11, 0x22, 0x33, 0x44, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+    object.Raw(id, 16);
+    MemoryReader in(object.b.data(), int32_t(object.b.size()));
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_EQ(-1, WriteOleCompoundFile(&in, path));
+    ASSERT_TRUE(path[0]);
+    EXPECT_EQ(kOleEmbedded, GetCompoundOle1Kind(path));
+    {
+        StorageRef* root = nullptr;
+        ASSERT_TRUE(SUCCEEDED(OpenCompoundStorage(path, nullptr, 16, nullptr, 0, &root)));
+        uint8_t got[16] = {};
+        root->GetClass(got);
+        EXPECT_EQ(0, memcmp(id, got, 16));
+        StreamRef* pres = nullptr;
+        EXPECT_TRUE(SUCCEEDED(root->OpenStream(L"\x02OlePres000", nullptr, 16, 0, &pres)));
+        if (pres) pres->Release();
+        root->Release();
+    }
+
+    // That file as the native data of an embedded record: read back through
+    // an object-pool file, which is gone afterwards.
+    const std::vector<uint8_t> file = FileBytes(path);
+    ASSERT_GT(file.size(), 512u);
+    DeleteFileW(path);
+    Bytes wrapped = Bytes().Embedded("Paint.Picture", file);
+    MemoryReader kindIn(wrapped.b.data(), int32_t(wrapped.b.size()));
+    EXPECT_EQ(kOleEmbedded, GetOle1ObjectKind(&kindIn));
+    OleStreamHooks hooks = {};
+    hooks.createSiteFromPool = FakeSiteFromPool;
+    SetOleStreamHooks(hooks);
+    MemoryReader read(wrapped.b.data(), int32_t(wrapped.b.size()));
+    gPoolName.clear();
+    EXPECT_NE(nullptr, ReadOleObject(&read, nullptr));
+    SetOleStreamHooks({});
+    EXPECT_EQ(L'_', gPoolName.empty() ? 0 : gPoolName[0]);
+    EXPECT_TRUE(gPoolHeldObject);
+    EXPECT_FALSE(gPoolPath.empty() || Exists(gPoolPath.c_str())) << "the object-pool file is removed";
+
+    // Records whose native data already are a compound file are written as
+    // they are.
+    MemoryReader again(wrapped.b.data(), int32_t(wrapped.b.size()));
+    wchar_t copy[MAX_PATH] = {};
+    ASSERT_EQ(1, WriteOleCompoundFile(&again, copy));
+    EXPECT_EQ(file, FileBytes(copy));
+    DeleteFileW(copy);
+    // A link is refused and the input left where it was.
+    Bytes link = Bytes().Link(2);
+    MemoryReader linkIn(link.b.data(), int32_t(link.b.size()));
+    wchar_t none[MAX_PATH] = {};
+    EXPECT_EQ(0, WriteOleCompoundFile(&linkIn, none));
+    EXPECT_EQ(0, linkIn.GetPosition());
+    if (none[0]) DeleteFileW(none);
+}
+
+TEST(OleObjectStreams, SmallStreamOperations) {
+    MemoryWriter out;
+    WideTextHolder text;
+    text.Assign(L"Label");
+    ASSERT_EQ(1, WriteWideStringRecord(&out, text));
+    const uint32_t patch = 0xABCD;
+    ASSERT_EQ(1, WriteStreamAt(&out, 0, &patch, 0));
+    EXPECT_EQ(4 + 10, out.GetSize());
+    MemoryReader in(out);
+    WideTextHolder back;
+    ASSERT_EQ(1, ReadWideStringRecord(&in, &back));
+    EXPECT_STREQ(L"Label", back.GetText());
+    EXPECT_EQ(0, ReadWideStringRecord(&in, &back));  // the stream ends
+    const uint8_t huge[4] = {0xFF, 0xFF, 0xFF, 0x7F};
+    MemoryReader hostile(huge, 4);
+    EXPECT_EQ(0, ReadWideStringRecord(&hostile, &back));
+
+    const uint8_t two[2] = {7, 8};
+    MemoryReader short_(two, 2);
+    MemoryWriter copied;
+    EXPECT_EQ(0, CopyReaderToWriter(&copied, &short_, 3));
+    EXPECT_EQ(2, copied.GetSize());
+}
