@@ -4,7 +4,13 @@
 
 #include "base/byte_order.h"
 #include "docmodel/document.h"
+#include "docmodel/editing_view.h"
 #include "docmodel/undo_drawing.h"
+#include "docmodel/undo_records.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docstruct/drawing_frames.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "graphics/device_context.h"
@@ -17,6 +23,8 @@ constexpr int kAnchorHorizontalMode = 12;
 constexpr int kAnchorHorizontalReference = 16;
 constexpr int kAnchorVerticalMode = 24;
 constexpr int kAnchorVerticalReference = 28;
+constexpr int kAnchorHorizontalOffset = 20;
+constexpr int kAnchorVerticalOffset = 32;
 constexpr int kAnchorWidth = 36;
 constexpr int kAnchorHeight = 40;
 constexpr int kAnchorPage = 44;
@@ -29,7 +37,134 @@ constexpr uint32_t kAnchorHeaderFooter = 0x10;
 constexpr uint32_t kAnchorWrapKinds = 0x300;
 constexpr uint32_t kAnchorNotShown = 0x400;
 constexpr uint32_t kAnchorBehindText = 0x8000;
+constexpr uint32_t kAnchorPageAnchor = 0x40;
+constexpr int kAnchorParagraph = 0;
+constexpr int kAnchorSection = 46;
 constexpr uint32_t kViewInlineDrawing = 0x8;
+
+// The document's drawing state while the module changes objects.
+constexpr uint32_t kDocDrawingBatch = 0x80;
+constexpr uint32_t kDocFeedbackDrawn = 0x100;
+constexpr uint32_t kDocObjectsChanged = 0x20000;
+constexpr uint32_t kDocStatusRefreshPending = 0x400000;
+constexpr int kDrawingUndoText = 16952;
+
+// The undo group the module opened (code 50) and the document it is for.
+UndoCollection gHostUndoGroup = {};
+Document* gHostUndoDocument = nullptr;
+
+void BeginHostUndoGroup(Document* doc) {
+    // An undo group already open (the module's or the text engine's) takes
+    // the records; its owner commits it.
+    if (!doc || (doc->stateFlags & kDocCollectingUndo)) return;
+    if (!BeginUndoCollection(doc, kDrawingUndoText, &gHostUndoGroup)) return;
+    gHostUndoDocument = doc;
+}
+
+// A group with no child is dropped, one with a single child commits that
+// child alone.
+void EndHostUndoGroup(Document* doc) {
+    if (!doc || doc != gHostUndoDocument) return;
+    GroupUndo* group = gHostUndoGroup.group;
+    UndoRecord* single = group && group->count == 1 ? group->children[0] : nullptr;
+    if (single) group->count = 0;
+    UndoRecord* outer = gHostUndoGroup.outer;
+    EndUndoCollection(doc, &gHostUndoGroup);
+    if (single) {
+        if (outer)
+            AddChildUndoRecord(reinterpret_cast<GroupUndo*>(outer), single);
+        else
+            CommitUndoRecord(1, single);
+    }
+    gHostUndoDocument = nullptr;
+}
+
+// The section of an anchor: a header/footer anchor names it, a page
+// anchor's page (clamped to the laid-out pages) lies in it, any other
+// anchor's body paragraph belongs to it; 0 when that section is missing.
+int AnchorSection(const Document* doc, const uint8_t* a) {
+    const uint32_t flags = LoadU32(a + kAnchorFlags);
+    int section = 0;
+    if (flags & kAnchorHeaderFooter) {
+        section = LoadI16(a + kAnchorSection);
+    } else if (flags & kAnchorPageAnchor) {
+        int page = LoadI16(a + kAnchorParagraph);
+        if (page >= doc->pageCount) page = doc->pageCount - 1;
+        if (page >= 0 && doc->pages) section = doc->pages[page].section;
+    } else if (const Paragraph* p = ParagraphAtIndex(&doc->body, LoadI16(a + kAnchorParagraph))) {
+        section = p->section;
+    }
+    return section >= 0 && section < doc->sections.count ? section : 0;
+}
+
+// Codes 63 and 64: the page of the anchor's section, less its margins for 64.
+void AnchorPageSize(const Document* doc, const uint8_t* anchor, bool lessMargins, SIZE* out) {
+    if (!doc || doc->sections.count <= 0) return;
+    const Section& s = doc->sections.items[AnchorSection(doc, anchor)];
+    *out = {s.pageWidth, s.pageHeight};
+    if (!lessMargins) return;
+    out->cx -= s.marginLeft + s.marginRight;
+    out->cy -= s.marginTop + s.marginBottom;
+}
+
+// Code 73: an object reaching past the text area of its section's page
+// moves inside it, horizontally and then vertically: a reference not set
+// yet becomes an offset of the margin from the page; a set one the margin
+// itself with no offset.
+void KeepInsideMargins(const Document* doc, uint8_t* a, const SIZE& size) {
+    if (!doc || doc->sections.count <= 0) return;
+    const Section& s = doc->sections.items[AnchorSection(doc, a)];
+    struct Axis {
+        int mode, reference, offset, position;
+        int32_t extent, page, lowMargin, highMargin;
+    };
+    const Axis axes[2] = {
+        {kAnchorHorizontalMode, kAnchorHorizontalReference, kAnchorHorizontalOffset, kAnchorX, size.cx, s.pageWidth,
+         s.marginLeft, s.marginRight},
+        {kAnchorVerticalMode, kAnchorVerticalReference, kAnchorVerticalOffset, kAnchorY, size.cy, s.pageHeight,
+         s.marginTop, s.marginBottom},
+    };
+    for (const Axis& axis : axes) {
+        const int32_t at = LoadI32(a + axis.position);
+        if (at >= axis.lowMargin && at + axis.extent <= axis.page - axis.highMargin) continue;
+        if (LoadI32(a + axis.mode) == 0) {
+            StoreU32(a + axis.mode, uint32_t(1));
+            StoreU32(a + axis.offset, uint32_t(axis.lowMargin));
+        } else {
+            StoreU32(a + axis.mode, uint32_t(1));
+            StoreU32(a + axis.reference, uint32_t(1));
+            StoreU32(a + axis.offset, uint32_t(0));
+        }
+    }
+}
+
+FrameObject* FrameOf(intptr_t item) {
+    auto* object = reinterpret_cast<InlineObject*>(item);
+    return object && object->type == kObjectFrame ? static_cast<FrameObject*>(object) : nullptr;
+}
+
+// Code 53: 0 either link, 1 a previous one, 2 a next one, 3 both.
+int HasLinkedFrame(const FrameObject* frame, intptr_t mode) {
+    if (!frame) return 0;
+    const bool previous = frame->previousFrame != nullptr, next = frame->nextFrame != nullptr;
+    switch (mode) {
+    case 0: return previous || next;
+    case 1: return previous;
+    case 2: return next;
+    case 3: return previous && next;
+    default: return 0;
+    }
+}
+
+int LinkedFrame(FrameObject* linked, intptr_t out) {
+    if (!linked) return 0;
+    if (out) *reinterpret_cast<InlineObject**>(out) = linked;
+    return linked->number;
+}
+
+void RefreshStatus(View* view) {
+    if (auto refresh = GetDrawingHostViewHooks().refreshStatus; refresh && view) refresh(view);
+}
 constexpr uint32_t kViewWholeFrameHits = 0x2;
 
 uint8_t* Bytes(intptr_t v) { return reinterpret_cast<uint8_t*>(v); }
@@ -135,11 +270,17 @@ bool AnswerInEveryView(DrawContext* context, int code, intptr_t p, intptr_t q, i
     case 109:
         *answer = view && hooks.viewDrawingFlags && (hooks.viewDrawingFlags(view) & kViewWholeFrameHits) ? 1 : 0;
         return true;
-    // Answered 0 until the text frames of text boxes and the document's
-    // picture and option words exist: the measuring context, new, drawn and
-    // stored items, hyperlinks, missing-picture notice, placeholders, shaded
-    // form fields, line-end spaces.
-    case 23: case 36: case 38: case 65: case 66: case 68: case 96: case 97: case 98: case 110: case 111:
+    case 36:
+        // The module's render record is laid out as the frame properties.
+        if (doc)
+            *answer = reinterpret_cast<intptr_t>(
+                CreateFrameWithProperties(doc, int(p & 0xFFFF), reinterpret_cast<const FrameProperties*>(q)));
+        return true;
+    // Answered 0 until the document's picture and option words and the
+    // frame painting exist: the measuring context, drawn and stored items,
+    // hyperlinks, missing-picture notice, placeholders, shaded form fields,
+    // line-end spaces.
+    case 23: case 38: case 65: case 66: case 68: case 96: case 97: case 98: case 110: case 111:
         return true;
     default:
         return false;
@@ -189,9 +330,11 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
     DeviceContext* dc = context ? context->dc : nullptr;
     switch (code) {
     case 1:
+        if (doc) doc->stateFlags &= ~kDocFeedbackDrawn;
         if (doc && hooks.invalidateDocument) hooks.invalidateDocument(doc, reinterpret_cast<const RECT*>(p), int(q));
         return 0;
     case 2:
+        if (doc) doc->stateFlags |= kDocObjectsChanged;
         if (doc && hooks.invalidateDocument) hooks.invalidateDocument(doc, nullptr, 0);
         return 0;
     case 3:
@@ -270,6 +413,88 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
         return 1;
     case 35:
         return RecordUndo(context, p, q);
+    case 34:
+        if (doc && (doc->stateFlags & kDocDrawingBatch))
+            doc->stateFlags |= kDocStatusRefreshPending;
+        else
+            RefreshStatus(view);
+        return 0;
+    case 44:
+    case 45:
+        if (FrameObject* frame = FrameOf(p); frame && q && doc) {
+            const auto& properties = *reinterpret_cast<const FrameProperties*>(q);
+            if (code == 44)
+                SetFramePosition(doc, frame, properties);
+            else
+                SetFrameProperties(doc, frame, properties);
+        }
+        if (doc) doc->stateFlags |= kDocObjectsChanged;
+        return 0;
+    case 46:
+        if (FrameObject* frame = FrameOf(p); frame && q) FrameRect(doc, frame, reinterpret_cast<RECT*>(q));
+        return 0;
+    case 47:
+        if (doc) doc->stateFlags |= kDocObjectsChanged;
+        return 0;
+    case 48:
+        if (doc) doc->stateFlags |= kDocDrawingBatch;
+        return 0;
+    case 49:
+        if (!doc) return 0;
+        if (!view) {
+            doc->stateFlags &= ~kDocDrawingBatch;
+            return 0;
+        }
+        // The text around changed objects is laid out again with the repaint.
+        doc->stateFlags &= ~(kDocFeedbackDrawn | kDocObjectsChanged | kDocDrawingBatch);
+        if (hooks.invalidateDocument) hooks.invalidateDocument(doc, nullptr, 0);
+        if (doc->stateFlags & kDocStatusRefreshPending) {
+            RefreshStatus(view);
+            doc->stateFlags &= ~kDocStatusRefreshPending;
+        }
+        return 0;
+    case 50:
+        BeginHostUndoGroup(doc);
+        return 0;
+    case 52:
+        EndHostUndoGroup(doc);
+        return 0;
+    case 53:
+        return HasLinkedFrame(FrameOf(p), q);
+    case 54:
+        if (FrameObject* frame = FrameOf(p)) return LinkedFrame(frame->nextFrame, q);
+        return 0;
+    case 55:
+        if (FrameObject* frame = FrameOf(p)) return LinkedFrame(frame->previousFrame, q);
+        return 0;
+    case 56:
+        if (p) reinterpret_cast<InlineObject*>(p)->number = int32_t(q);
+        return 0;
+    case 57:
+        return p ? reinterpret_cast<InlineObject*>(p)->number : 0;
+    case 63:
+    case 64:
+        if (p && q) AnchorPageSize(doc, Bytes(p), code == 64, reinterpret_cast<SIZE*>(q));
+        return 0;
+    case 71:
+        if (doc) doc->stateFlags |= kDocFeedbackDrawn;
+        return 0;
+    case 73:
+        if (p && q) KeepInsideMargins(doc, Bytes(p), *reinterpret_cast<const SIZE*>(q));
+        return 0;
+    case 93:
+        // The control's rectangle in device pixels of the view, the context
+        // mapped to the control's page first.
+        if (p && q && dc) {
+            const uint8_t* a = Bytes(p);
+            if (view && hooks.mapToAnchorPage) hooks.mapToAnchorPage(view, dc, a);
+            RECT r;
+            RectFromAnchor(a, &r);
+            int32_t points[4] = {r.left, r.top, r.right, r.bottom};
+            MapPointsToDevice(dc, points, 2);
+            *reinterpret_cast<RECT*>(q) = {points[0], points[1], points[2], points[3]};
+        }
+        return 0;
     case 62:
         if (q) *reinterpret_cast<SIZE*>(q) = {0, 0};
         return 0;
@@ -289,6 +514,24 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
 }
 
 }  // namespace
+
+void InitDrawContext(DrawContext* context, View* view, Document* doc, DeviceContext* dc) {
+    *context = DrawContext{};
+    context->view = view;
+    context->document = doc ? doc : view ? view->document : nullptr;
+    context->dc = dc ? dc : view ? view->dc : nullptr;
+}
+
+View* FirstWindowedView(const Document* doc) {
+    for (View* v = doc ? doc->firstView : nullptr; v; v = v->nextInDocument)
+        if (!v->windowless) return v;
+    return nullptr;
+}
+
+void FocusContextView(const DrawContext* context) {
+    View* view = context ? context->view : nullptr;
+    if (view && view->window) SetFocus(view->window);
+}
 
 DrawingHostViewHooks& GetDrawingHostViewHooks() {
     static DrawingHostViewHooks hooks;

@@ -32,6 +32,11 @@ struct DrawingHostViewHooks {
     // paints transparent fills.
     void (*collectPaintedRect)(View* view, const RECT* rect) = nullptr;
     void (*markModified)(Document* doc) = nullptr;
+    // The status line and the drawing tool states of the view.
+    void (*refreshStatus)(View* view) = nullptr;
+    // Maps the device context to the page of the laid-out document that
+    // holds the anchored object.
+    void (*mapToAnchorPage)(View* view, DeviceContext* dc, const uint8_t* anchor) = nullptr;
 };
 
 DrawingHostViewHooks& GetDrawingHostViewHooks();

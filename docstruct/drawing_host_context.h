@@ -27,3 +27,11 @@ struct DrawContext {
     DeviceContext* dc;
     LayerPaintRecord* spare;  // the page pass, or null outside page painting
 };
+
+// Fills a context for one call into the drawing module: with a view, a null
+// document is the view's and a null device context the view's.
+void InitDrawContext(DrawContext* context, View* view, Document* doc, DeviceContext* dc);
+// The first view of the document's list that has a window; null when none.
+View* FirstWindowedView(const Document* doc);
+// Gives the keyboard focus to the window of the context's view, if any.
+void FocusContextView(const DrawContext* context);

@@ -1,16 +1,66 @@
 #include "docstruct/header_footer_sets.h"
 
 #include <cstring>
+#include <vector>
 
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
 #include "drawing/draw_object.h"
-#include "drawing/shell_layer_sets_least.h"
+#include "docstruct/inline_object.h"
 #include "docmodel/document_heaps.h"
 
 namespace {
+
+// Layer objects whose text frame belongs to a section's second (even-page)
+// header/footer set.
+constexpr int16_t kSecondSetSlot = 1;
+
+bool InSecondSet(const DrawObject* object) {
+    return object && object->hostItem && object->hostItem->headerFooterSlot == kSecondSetSlot;
+}
+
+// Every layer object with a text frame of the first set gets a copy whose
+// text frame belongs to the second set. The number of copies, or -1
+// without memory.
+int CloneObjectsForSecondSet(Document* doc, DrawingPage* layer, int sectionIndex) {
+    // The copies join the page being walked: walk what it held before.
+    const std::vector<DrawObject*> objects(layer->objects, layer->objects + layer->count);
+    int copies = 0;
+    for (DrawObject* object : objects) {
+        InlineObject* host = object->hostItem;
+        if (!host || InSecondSet(object) || host->type != kObjectFrame) continue;
+        FrameObject* hostCopy = CopyFrameObject(doc, doc, AsFrame(host), 0);
+        if (!hostCopy) return -1;
+        hostCopy->headerFooterSlot = kSecondSetSlot;
+        hostCopy->placementSection = int16_t(sectionIndex);
+        DrawObject* clone = layer->AddCloneOf(nullptr, object);
+        if (!clone) {
+            FreeInlineObject(doc, hostCopy);
+            return -1;
+        }
+        clone->hostItem = hostCopy;
+        ++copies;
+    }
+    return copies;
+}
+
+// The second set's objects move to `to`, or go with their text frames.
+void TakeSecondSetObjects(Document* doc, DrawingPage* from, DrawingPage* to) {
+    const std::vector<DrawObject*> objects(from->objects, from->objects + from->count);
+    for (DrawObject* object : objects) {
+        if (!InSecondSet(object)) continue;
+        if (to) {
+            from->MoveObjectTo(nullptr, object, to);
+            continue;
+        }
+        InlineObject* host = object->hostItem;
+        object->hostItem = nullptr;
+        from->RemoveObject(nullptr, object);
+        FreeInlineObject(doc, host);
+    }
+}
 
 int16_t* CopyCountedList(Document* doc, const int16_t* list) {
     if (!list) return nullptr;
@@ -128,8 +178,9 @@ int EnableDistinctOddEven(Document* doc, Section* section, Section* other, int s
         }
     }
     section->frameSetCount = 2;
-    if (section->objectLayer) CopyLayerObjectsForSecondSet(doc, section->objectLayer, sectionIndex);
-    if (other && other != section && !other->objectLayer) other->objectLayer = NewDrawingPage();
+    if (section->objectLayer) CloneObjectsForSecondSet(doc, section->objectLayer, sectionIndex);
+    if (other && other != section && !other->objectLayer)
+        other->objectLayer = NewDrawingPage();
     return 1;
 }
 

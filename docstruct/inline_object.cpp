@@ -47,7 +47,7 @@ int InlineObjectSize(int type) {
         case kObjectLine: return sizeof(InlineLineObject);
         case kObjectRectangle: return sizeof(RectangleObject);
         case kObjectEllipse: return sizeof(EllipseObject);
-        case kObjectGroup: return sizeof(GroupObject);
+        case kObjectGroup: return sizeof(InlineGroupObject);
         case kObjectOle: return sizeof(OleInlineObject);
         case kObjectHorizontalRule: return sizeof(HorizontalRuleObject);
         case kObjectCheckBox: return sizeof(CheckBoxObject);
@@ -80,7 +80,7 @@ int ReleaseObjectPayload(Document* doc, InlineObject* object) {
             break;
         }
         case kObjectGroup: {
-            auto* group = static_cast<GroupObject*>(object);
+            auto* group = static_cast<InlineGroupObject*>(object);
             for (int i = 0; group->children && i < group->childCount; ++i) {
                 FreeInlineObject(doc, group->children[i]);
                 group->children[i] = nullptr;

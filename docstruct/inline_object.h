@@ -156,7 +156,7 @@ struct EllipseObject : InlineObject {
     uint16_t value;
 };
 
-struct GroupObject : InlineObject {
+struct InlineGroupObject : InlineObject {
     int32_t childCount;
     InlineObject** children;  // document pool array
 };

@@ -291,6 +291,13 @@ void DrawObject::ComputeGroupGeometry(const ObjectGeometry* parent) {
     double frame[4] = {l, t, r, b};
     if (QuarterTurned(ownRotation)) SwapAboutCentre(frame);
     SetFrame(frame[0], frame[1], frame[2], frame[3]);
+    if (parent) {
+        // A member's whole-unit frame follows its group.
+        double placed[4];
+        GetHostFrame(placed);
+        bounds = {RoundToNearest(placed[0]), RoundToNearest(placed[1]), RoundToNearest(placed[2]),
+                  RoundToNearest(placed[3])};
+    }
     if (!SameGeometry(before, geometry)) TouchGeometry();
 }
 
@@ -853,13 +860,32 @@ void DrawObject::Flip(int horizontal, int vertical) {
 void DrawObject::EndTracking() {}
 void DrawObject::BeginTracking(const DragState&) {}
 
-int DrawObject::Visit(Visitor visitor, void* user) {
-    if (visitor) return visitor(this, user);
-    if (auto* record = static_cast<ObjectVisitRecord*>(user)) {
-        record->visited = this;
-        ++record->count;
-    }
+int DrawObject::Visit(VisitCallback callback, VisitorRecord* record, int) {
+    record->visited = this;
+    if (callback) return callback(record);
+    ++record->result;
     return 1;
+}
+
+namespace {
+int CallVisitor(VisitorRecord* r) {
+    auto visitor = reinterpret_cast<DrawObject::Visitor>(r->values[0]);
+    return visitor(r->visited, reinterpret_cast<void*>(r->values[1]));
+}
+}  // namespace
+
+int DrawObject::Visit(Visitor visitor, void* user) {
+    VisitorRecord r{};
+    r.topLevel = this;
+    r.values[0] = reinterpret_cast<intptr_t>(visitor);
+    r.values[1] = reinterpret_cast<intptr_t>(user);
+    const int answer = Visit(visitor ? CallVisitor : nullptr, &r, 0);
+    if (!visitor)
+        if (auto* record = static_cast<ObjectVisitRecord*>(user)) {
+            record->visited = r.visited;
+            record->count += r.result;
+        }
+    return answer;
 }
 
 int DrawObject::GetConnectionSite(int32_t index, POINT* point, int32_t* side) const {
@@ -1010,164 +1036,3 @@ double ObjectTransform::Height() const {
     return 2 * std::hypot(x1 - x0, y1 - y0);
 }
 
-// ---- the group of the text engine's drawings ---------------------------
-
-DrawGroup::DrawGroup() : DrawObject(kDrawGroupKind) {}
-
-DrawGroup::~DrawGroup() {
-    for (int i = 0; i < count_; ++i) members_[i]->Release();
-    FreeMem(members_);
-}
-
-int DrawGroup::AddMember(DrawObject* member) {
-    auto* grown = static_cast<DrawObject**>(ReallocMem(members_, uint32_t(count_ + 1) * sizeof(DrawObject*)));
-    if (!grown) return 0;
-    members_ = grown;
-    members_[count_++] = member;
-    member->AddRef();
-    return 1;
-}
-
-DrawObject* DrawGroup::Clone() const {
-    auto* copy = new (std::nothrow) DrawGroup();
-    if (!copy) return nullptr;
-    copy->CopyCommonFrom(*this);
-    copy->bounds = bounds;
-    copy->alwaysShown = alwaysShown;
-    for (int i = 0; i < count_; ++i) {
-        DrawObject* member = members_[i]->Clone();
-        const int added = member ? copy->AddMember(member) : 0;
-        if (member) member->Release();
-        if (!added) {
-            copy->Release();
-            return nullptr;
-        }
-    }
-    return copy;
-}
-
-int DrawGroup::Visit(Visitor visitor, void* user) {
-    const int answer = visitor ? visitor(this, user) : DrawObject::Visit(nullptr, user);
-    if (!answer) return 0;
-    for (int i = 0; i < count_; ++i) {
-        const int r = members_[i]->Visit(visitor, user);
-        if (!r) return 0;
-    }
-    return answer;
-}
-
-void DrawGroup::ComputeGroupGeometry(const ObjectGeometry*) {
-    bool any = false;
-    RECT all = {0, 0, 0, 0};
-    for (int i = 0; i < count_; ++i) {
-        members_[i]->ComputeGroupGeometry();
-        RECT r;
-        members_[i]->GetBounds(&r);
-        if (!any) {
-            all = r;
-            any = true;
-            continue;
-        }
-        if (r.left < all.left) all.left = r.left;
-        if (r.top < all.top) all.top = r.top;
-        if (r.right > all.right) all.right = r.right;
-        if (r.bottom > all.bottom) all.bottom = r.bottom;
-    }
-    bounds = all;
-}
-
-void DrawGroup::GetBounds(RECT* out) const { *out = bounds; }
-
-DrawingPage::~DrawingPage() {
-    for (int i = 0; i < count; ++i) objects[i]->Release();
-    FreeMem(objects);
-}
-
-DrawingPage* NewDrawingPage() {
-    auto* page = new (std::nothrow) DrawingPage();
-    if (page) page->AddRef();
-    return page;
-}
-
-void DeleteDrawingPage(DrawingPage* page) {
-    if (page) page->Release(1);
-}
-
-int AddDrawingObject(DrawingPage* page, DrawObject* object) {
-    if (page->count == page->capacity) {
-        const int capacity = page->capacity + 8;
-        auto* grown = static_cast<DrawObject**>(ReallocMem(page->objects, uint32_t(capacity) * sizeof(DrawObject*)));
-        if (!grown) return 0;
-        page->objects = grown;
-        page->capacity = capacity;
-    }
-    object->AddRef();
-    page->objects[page->count++] = object;
-    return 1;
-}
-
-DrawObject* AddCloneOf(DrawingPage* page, const DrawObject* object) {
-    DrawObject* clone = object->Clone();
-    if (!clone) return nullptr;
-    const int added = AddDrawingObject(page, clone);
-    clone->Release();  // the page's reference, if any, keeps it
-    return added ? clone : nullptr;
-}
-
-void DeleteDrawingObject(DrawingPage* page, DrawObject* object) {
-    for (int i = 0; i < page->count; ++i) {
-        if (page->objects[i] != object) continue;
-        for (int j = i + 1; j < page->count; ++j) page->objects[j - 1] = page->objects[j];
-        --page->count;
-        object->Release();
-        return;
-    }
-}
-
-DrawObject* FindObjectByHostItem(const DrawingPage* page, const InlineObject* host) {
-    if (!page) return nullptr;
-    for (int i = 0; i < page->count; ++i)
-        if (page->objects[i]->hostItem == host) return page->objects[i];
-    return nullptr;
-}
-
-namespace {
-struct HostVisit {
-    HostItemVisitor visitor;
-    void* user;
-    int calls;
-};
-
-int VisitHost(DrawObject* object, void* user) {
-    auto* v = static_cast<HostVisit*>(user);
-    if (!object->hostItem) return 1;
-    ++v->calls;
-    return v->visitor(object, object->hostItem, v->user);
-}
-}  // namespace
-
-int ForEachHostItem(DrawingPage* page, HostItemVisitor visitor, void* user) {
-    HostVisit v{visitor, user, 0};
-    if (!page) return 0;
-    for (int i = 0; i < page->count; ++i)
-        if (!page->objects[i]->Visit(VisitHost, &v)) break;
-    return v.calls;
-}
-
-int ForEachHostItemOf(DrawObject* object, HostItemVisitor visitor, void* user) {
-    HostVisit v{visitor, user, 0};
-    if (object) object->Visit(VisitHost, &v);
-    return v.calls;
-}
-
-DrawingPage* GetInlineDrawingPage(Document* doc) {
-    if (!doc->inlineDrawingPage) doc->inlineDrawingPage = NewDrawingPage();
-    return doc->inlineDrawingPage;
-}
-
-void DeleteDocumentDrawing(Document* doc) {
-    DeleteDrawingPage(doc->inlineDrawingPage);
-    DeleteDrawingPage(doc->objectLayer);
-    DeleteDrawingPage(doc->commentLayer);
-    doc->inlineDrawingPage = doc->objectLayer = doc->commentLayer = nullptr;
-}

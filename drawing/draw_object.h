@@ -10,6 +10,7 @@
 #include "base/text_holder.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/objects/object_geometry.h"
+#include "drawing/objects/object_traversal.h"
 
 struct Document;
 struct InlineObject;
@@ -137,11 +138,10 @@ public:
     virtual void Flip(int horizontal, int vertical);
     virtual void EndTracking();
     virtual void BeginTracking(const DragState& mouse);
-    using Visitor = int (*)(DrawObject* object, void* user);
-    // With a callback: the callback's answer for this object (groups: and
-    // for each member; an answer of 0 stops the walk and is returned).
-    // Without one the user data is an ObjectVisitRecord that counts.
-    virtual int Visit(Visitor visitor, void* user);
+    // Stores itself as the record's visited object and answers the
+    // callback's answer (without a callback it counts itself in the
+    // record's result and answers 1); a group goes on with its children.
+    virtual int Visit(VisitCallback callback, VisitorRecord* record, int reversed);
     virtual int GetConnectionSite(int32_t index, POINT* point, int32_t* side) const;
     virtual int GetWrapExtent(RegionCache* cache, const RECT* rect, int32_t bandTop, int32_t bandBottom,
                               int32_t* left, int32_t* right) const;
@@ -156,6 +156,11 @@ public:
     virtual void GetRenderInfo(DrawRenderInfo* out) const;
 
     // ---- non-virtual operations ----
+    using Visitor = int (*)(DrawObject* object, void* user);
+    // This object and a group's members, each group before its members, in
+    // list order; the walk stops at an answer of 0, which is returned.
+    // Without a visitor the user data is an ObjectVisitRecord that counts.
+    int Visit(Visitor visitor, void* user);
     int AddRef() { return RefCounted::AddRef(); }
     using RefCounted::Release;
     // Drops one reference; the last one deletes the object.
@@ -273,55 +278,4 @@ private:
     CoordinateMapping* mapping_;
 };
 
-// A group: visits itself, then each member; its bounds are its members'.
-class DrawGroup : public DrawObject {
-public:
-    DrawGroup();
-    ~DrawGroup() override;
-    DrawObject* Clone() const override;
-    int Visit(Visitor visitor, void* user) override;
-    void ComputeGroupGeometry(const ObjectGeometry* parent = nullptr) override;
-    void GetBounds(RECT* out) const override;
-    // Takes a reference on the member; 1, or 0 without memory.
-    int AddMember(DrawObject* member);
-    int MemberCount() const { return count_; }
-    DrawObject* Member(int i) const { return members_[i]; }
-
-private:
-    DrawObject** members_ = nullptr;
-    int count_ = 0;
-};
-
-
-// A page of drawing objects; it holds one reference on each. Pages are
-// shared (sections copied from one another keep one page), so they are
-// counted themselves.
-struct DrawingPage : RefCounted {
-    ~DrawingPage() override;
-    DrawObject** objects = nullptr;
-    int32_t count = 0;
-    int32_t capacity = 0;
-};
-
-// A page with one reference; null without memory.
-DrawingPage* NewDrawingPage();
-// Drops the caller's reference; the last one frees the page.
-void DeleteDrawingPage(DrawingPage* page);
-// Appends the object, taking a reference; 1 or 0.
-int AddDrawingObject(DrawingPage* page, DrawObject* object);
-// Appends a clone of the object; the clone, or null.
-DrawObject* AddCloneOf(DrawingPage* page, const DrawObject* object);
-// Removes the object from the page, releasing the page's reference.
-void DeleteDrawingObject(DrawingPage* page, DrawObject* object);
-DrawObject* FindObjectByHostItem(const DrawingPage* page, const InlineObject* host);
-using HostItemVisitor = int (*)(DrawObject* object, InlineObject* host, void* user);
-// Calls the visitor for every object of the page that has a host item
-// (groups' members included) until it answers 0; the number of calls.
-int ForEachHostItem(DrawingPage* page, HostItemVisitor visitor, void* user);
-// The same over one drawing object and the members of a group.
-int ForEachHostItemOf(DrawObject* object, HostItemVisitor visitor, void* user);
-
-// The document's inline drawing page, made on first use; null without memory.
-DrawingPage* GetInlineDrawingPage(Document* doc);
-// Frees the drawing pages that the document holds.
-void DeleteDocumentDrawing(Document* doc);
+#include "drawing/objects/drawing_page.h"

@@ -5,6 +5,8 @@
 
 #include "base/ref_counted.h"
 
+struct DrawingPage;
+
 class DrawUndoAction : public RefCounted {
 public:
     explicit DrawUndoAction(int name) : name_(name) {}
@@ -20,3 +22,8 @@ public:
 private:
     int name_;
 };
+
+// An action on a page: with recordObjects it keeps the page's objects as
+// they are now, and applying it puts that set back (the inverse keeps the
+// set it replaced). One reference for the caller; null without memory.
+DrawUndoAction* NewPageUndoAction(DrawingPage* page, int name, bool recordObjects);

@@ -16,19 +16,6 @@ bool OfKind(const InlineObject* host, int kind) {
 
 }  // namespace
 
-void NormalizeRect(RECT* r) {
-    if (r->left > r->right) {
-        const LONG t = r->left;
-        r->left = r->right;
-        r->right = t;
-    }
-    if (r->top > r->bottom) {
-        const LONG t = r->top;
-        r->top = r->bottom;
-        r->bottom = t;
-    }
-}
-
 RECT HostItemBox(const InlineObject* host) {
     RECT r = {LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
     NormalizeRect(&r);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "drawing/objects/object_traversal.h"
+
 struct Document;
 struct DrawingPage;
 struct InlineObject;
@@ -27,8 +29,6 @@ constexpr int kHandleBottom = 5;
 constexpr int kHandleBottomLeft = 6;
 constexpr int kHandleLeft = 7;
 
-// Orders the corners so that left <= right and top <= bottom.
-void NormalizeRect(RECT* rect);
 // The box the host record gives its object on the layer.
 RECT HostItemBox(const InlineObject* host);
 // The handle of the box within `tolerance` of the point, or kHandleNone.

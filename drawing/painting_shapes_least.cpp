@@ -2,6 +2,7 @@
 
 #include "drawing/draw_object.h"
 #include "drawing/host/tracking_records.h"
+#include "drawing/objects/group_object.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
@@ -41,7 +42,7 @@ int DrawInto(DrawObject* object, DeviceContext* dc, const RECT& target) {
 int PaintDrawObject(DrawContext* context, DeviceContext* dc, DrawObject* object, const RECT* target) {
     if (!object || !target) return 0;
     if (object->Kind() == kDrawGroupKind) {
-        auto* group = static_cast<DrawGroup*>(object);
+        auto* group = static_cast<GroupObject*>(object);
         group->ComputeGroupGeometry();
         RECT all;
         group->GetBounds(&all);

@@ -10,7 +10,7 @@
 #include "docstruct/note.h"
 #include "layout/paint_borders.h"
 #include "drawing/draw_object.h"
-#include "drawing/paint_layers_least.h"
+#include "docstruct/drawing_host_context.h"
 #include "drawing/painting_shapes_least.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"

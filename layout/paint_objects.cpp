@@ -18,7 +18,7 @@
 #include "layout/paint_tabs.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "drawing/paint_layers_least.h"
+#include "docstruct/drawing_host_context.h"
 #include "drawing/painting_shapes_least.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"

@@ -513,7 +513,7 @@ InlineObject* ReadLinkedPicture(Document* doc, const ObjectHeader& h, FileObject
 InlineObject* ReadGroup(Document* doc, const ObjectHeader& h, FileObject* file, const wchar_t* path) {
     uint8_t raw[20];
     if (!ReadBody(doc, file, raw, 20, 5)) return nullptr;
-    auto* g = static_cast<GroupObject*>(NewObjectOf(doc, h));
+    auto* g = static_cast<InlineGroupObject*>(NewObjectOf(doc, h));
     if (!g) return nullptr;
     ReadWraps(raw, g->wrapDistances);
     int16_t count = LoadI16(raw + 8);

@@ -5,6 +5,7 @@
 #include "base/byte_order.h"
 #include "base/memory_stream.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/group_object.h"
 
 BiffImportContext::~BiffImportContext() {
     delete pendingTop;
@@ -25,14 +26,14 @@ void BiffImportContext::FinishPage(DrawingPage* page) {
 // embedded objects take their client anchors, which count 4000 units
 // across the shape.
 void BiffImportContext::TakeNestedDrawing() {
-    DrawGroup* inner = nested->rootGroup;
+    GroupObject* inner = nested->rootGroup;
     if (!inner || !inner->MemberCount() || !lastObject) return;
     LogDrawingMessage("Objects collected: %d", inner->MemberCount());
-    DrawGroup** slot = pendingTop ? pendingTop->CurrentGroupSlot() : nullptr;
+    GroupObject** slot = pendingTop ? pendingTop->CurrentGroupSlot() : nullptr;
     if (!slot || !*slot) slot = rootGroup ? &rootGroup : nullptr;
     if (!slot) return;
-    DrawGroup* embedded = new (std::nothrow) DrawGroup;
-    DrawGroup* rebuilt = embedded ? new (std::nothrow) DrawGroup : nullptr;
+    GroupObject* embedded = new (std::nothrow) GroupObject;
+    GroupObject* rebuilt = embedded ? new (std::nothrow) GroupObject : nullptr;
     if (!rebuilt) {
         if (embedded) embedded->Release();
         return;
@@ -48,8 +49,8 @@ void BiffImportContext::TakeNestedDrawing() {
         embedded->AddMember(child);
     }
     // The open group again, with the shape replaced by the new group.
-    DrawGroup* old = *slot;
-    rebuilt->CopyFrom(*old);
+    GroupObject* old = *slot;
+    rebuilt->DrawObject::CopyFrom(*old);  // its fields; the children follow below
     for (int i = 0; i < old->MemberCount(); ++i)
         rebuilt->AddMember(old->Member(i) == lastObject ? embedded : old->Member(i));
     embedded->Release();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "officedrawing/blip_store.h"
 #include "officedrawing/drawing_reader.h"
 #include "officedrawing/shape_properties.h"
@@ -64,7 +65,7 @@ struct DrawingImportContext {
     ShapeRecordCallback recordCallback = nullptr;
     void* recordUser = nullptr;
     DrawObject* background = nullptr;
-    DrawGroup* rootGroup = nullptr;
+    GroupObject* rootGroup = nullptr;
     DrawObject* lastObject = nullptr;
     int32_t importMode = 0;
     // The drawing group's defaults, when it had any.
@@ -89,9 +90,9 @@ public:
     virtual ~EscherRecordHandler();
     // The innermost open group: the pending child's, else none; and the
     // place where the handler that owns it keeps it.
-    virtual DrawGroup** CurrentGroupSlot();
-    DrawGroup* CurrentGroup() {
-        DrawGroup** slot = CurrentGroupSlot();
+    virtual GroupObject** CurrentGroupSlot();
+    GroupObject* CurrentGroup() {
+        GroupObject** slot = CurrentGroupSlot();
         return slot ? *slot : nullptr;
     }
     virtual void Finish() {}

@@ -10,13 +10,14 @@
 #include "base/ref_counted.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/objects/connector_object.h"
+#include "drawing/objects/group_object.h"
 #include "officedrawing/drawing_import_context.h"
 #include "officedrawing/shape_objects.h"
 
 namespace {
 
 // Groups and pages as the reader fills them.
-void AddToGroup(DrawGroup* group, DrawObject* object) {
+void AddToGroup(GroupObject* group, DrawObject* object) {
     group->AddMember(object);
     object->Release();
 }
@@ -102,14 +103,14 @@ public:
     ~CSpgrContainer() override {
         if (group) group->Release();
     }
-    DrawGroup** CurrentGroupSlot() override {
-        DrawGroup** inner = pending ? pending->CurrentGroupSlot() : nullptr;
+    GroupObject** CurrentGroupSlot() override {
+        GroupObject** inner = pending ? pending->CurrentGroupSlot() : nullptr;
         return inner && *inner ? inner : group ? &group : nullptr;
     }
     RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override;
     void Finish() override {
         if (!group) return;
-        DrawGroup* placed = group;
+        GroupObject* placed = group;
         group = nullptr;
         if (parent) {
             if (parent->group) AddToGroup(parent->group, placed);
@@ -123,7 +124,7 @@ public:
     void Place(DrawObject* object, uint32_t shapeId);
 
     int32_t fspgr[4] = {0, 0, 0, 0};
-    DrawGroup* group = nullptr;
+    GroupObject* group = nullptr;
     CSpgrContainer* parent;
 };
 
@@ -223,10 +224,10 @@ void CSpgrContainer::Place(DrawObject* object, uint32_t shapeId) {
         // The first shape of a group container is the group itself; a first
         // shape that is no group gets one made around it.
         if (object->Kind() == kDrawGroupKind) {
-            group = static_cast<DrawGroup*>(object);
+            group = static_cast<GroupObject*>(object);
             return;
         }
-        group = new (std::nothrow) DrawGroup;
+        group = new (std::nothrow) GroupObject;
         if (!group) {
             object->Release();
             return;
@@ -430,7 +431,7 @@ int EscherRecordReader::Begin(MemoryReader* stream) {
 
 EscherRecordHandler::~EscherRecordHandler() { delete pending; }
 
-DrawGroup** EscherRecordHandler::CurrentGroupSlot() { return pending ? pending->CurrentGroupSlot() : nullptr; }
+GroupObject** EscherRecordHandler::CurrentGroupSlot() { return pending ? pending->CurrentGroupSlot() : nullptr; }
 
 void EscherRecordHandler::FinishAll() {
     std::vector<EscherRecordHandler*> chain;
@@ -457,7 +458,7 @@ namespace {
 bool InTree(const DrawObject* tree, const DrawObject* object) {
     if (tree == object) return true;
     if (tree->Kind() != kDrawGroupKind) return false;
-    const DrawGroup* group = static_cast<const DrawGroup*>(tree);
+    const GroupObject* group = static_cast<const GroupObject*>(tree);
     for (int i = 0; i < group->MemberCount(); ++i)
         if (InTree(group->Member(i), object)) return true;
     return false;

@@ -7,6 +7,7 @@
 #include "base/byte_order.h"
 #include "drawing/draw_object.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/group_object.h"
 #include "officedrawing/blip_store.h"
 #include "officedrawing/preset_mapping.h"
 #include "officedrawing/shape_attributes.h"
@@ -207,7 +208,7 @@ void FillPictureFrame(ShapePropertySet* set, const BlipStore* blips, PictureFram
 
 DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
     const int32_t spt = set->spt;
-    if (set->shapeFlags & kShapeGroup) return new (std::nothrow) DrawGroup;
+    if (set->shapeFlags & kShapeGroup) return new (std::nothrow) GroupObject;
     if (spt == 202) return CreateDrawObject(kTypeTextBox, 0);
     const uint16_t clientKind = set->client.Kind();
     if (spt == 201 && clientKind >= 7 && clientKind <= 20) {

@@ -10,6 +10,7 @@
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "layout/paint_layers.h"
+#include "ole/drawing_ole_services.h"
 #include "ole/ole_client_site.h"
 #include "ole/ole_clipboard.h"
 #include "ole/ole_commands.h"
@@ -151,6 +152,7 @@ int DrawDocumentOleObject(Document* doc, OleObjectSite* site, DeviceContext* dc,
 }
 
 void InstallOleObjectHooks() {
+    InstallDrawingOleServices();
     OleObjectHooks& h = GetOleObjectHooks();
     h.adoptStoredObject = [](Document* doc, FileObject* view) {
         return ReadObjectSite(GetDocumentOleContainer(doc), view);

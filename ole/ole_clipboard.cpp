@@ -42,7 +42,7 @@ HRESULT STDMETHODCALLTYPE CopyGetData(void* self, FORMATETC* format, STGMEDIUM* 
         IStorage* storage = nullptr;
         if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &bytes)) ||
             FAILED(StgCreateDocfileOnILockBytes(
-                bytes, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &storage))) {
+                bytes, STGM_CREATE | STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &storage))) {
             if (bytes) bytes->Release();
             return E_OUTOFMEMORY;
         }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drawing/objects/group_object.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
 
@@ -103,7 +104,7 @@ public:
 };
 
 // A group with the geometry of a shape.
-class GroupShape : public DrawGroup {
+class GroupShape : public GroupObject {
 public:
     GroupShape();
     DrawObject* Clone() const override;

@@ -6,6 +6,7 @@
 #include "drawing/objects/connector_object.h"
 #include "drawing/objects/line_object.h"
 #include "drawing/objects/ole_frame.h"
+#include "drawing/objects/text_effect.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/presets/preset_factory.h"
 #include "shapes/shape.h"
@@ -36,7 +37,7 @@ DrawObject* Construct(int32_t type, bool* isShape) {
     if (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast) return new (std::nothrow) OleFrameObject();
     if (type >= kTypeLine && type <= kTypePolyline) return new (std::nothrow) LineObject();
     if (type >= kTypeConnectorFirst && type <= kTypeConnectorLast) return new (std::nothrow) ConnectorObject();
-    // Text effects: not yet served.
+    if (type == kTypeTextEffect) return new (std::nothrow) TextEffectObject();
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "ole/other_programs.h"
 #include "shell/default_page.h"
 #include "shell/services/application_record.h"
+#include "shell/services/untitled_count.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/debug_log.h"
 #include "shell/document_activation.h"
@@ -39,7 +40,7 @@
 
 namespace {
 
-int gUntitledCounter = 0;
+int& gUntitledCounter = UntitledDocumentCount();
 // A load is running; loaded files are not to join the recent list.
 constexpr uint32_t kLoadRunning = 0x10;
 constexpr uint32_t kLoadDoNotRecord = 0x400;

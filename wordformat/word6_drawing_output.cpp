@@ -246,7 +246,7 @@ int IsWord6Exportable(DrawObject* object) {
     if (IsCallout(type)) return 1;
     if (HasTextFrame(object) || IsFormControl(type)) return 1;
     if (type == kDrawGroupKind) {
-        auto* group = dynamic_cast<DrawGroup*>(object);
+        auto* group = dynamic_cast<GroupObject*>(object);
         if (!group) return 0;
         for (int i = 0; i < group->MemberCount(); ++i)
             if (!IsWord6Exportable(group->Member(i))) return 0;
@@ -284,7 +284,7 @@ int PrimitiveSize(DrawObject* object) {
 }
 
 int GroupPrimitiveSize(DrawObject* group) {
-    auto* g = dynamic_cast<DrawGroup*>(group);
+    auto* g = dynamic_cast<GroupObject*>(group);
     if (!g || !IsWord6Exportable(group)) return -1;
     int size = 28;
     for (int i = 0; i < g->MemberCount(); ++i) {
@@ -405,7 +405,7 @@ bool Append(std::vector<uint8_t>* bytes, const DrawingPrimitive& p) {
 }
 
 bool WriteGroupInto(DrawObject* object, std::vector<uint8_t>* bytes, const int32_t* parentBox) {
-    auto* group = dynamic_cast<DrawGroup*>(object);
+    auto* group = dynamic_cast<GroupObject*>(object);
     const int size = GroupPrimitiveSize(object);
     if (!group || size <= 0) return false;
     DrawingPrimitive start;

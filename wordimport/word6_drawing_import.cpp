@@ -14,6 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "drawing/render/line_paint.h"
 #include "layout/positioned_object_anchors.h"
 #include "drawing/objects/line_object.h"
@@ -390,14 +391,14 @@ int ImportWord6Drawing(WordImporter* im, uint32_t cp, int storyKind, int inHeade
         int32_t x, y;
     };
     std::vector<Open> open;
-    DrawGroup* group = nullptr;
+    GroupObject* group = nullptr;
     RECT groupBox = {};
     for (const DrawingPrimitive& p : primitives) {
         const int k = p.head.Kind();
         if (k == kGroupStart) {
             if (open.size() >= kMaxGroupDepth) break;
             if (open.empty()) {
-                group = new (std::nothrow) DrawGroup();
+                group = new (std::nothrow) GroupObject();
                 // A member of the base class alone paints nothing.
                 auto* space = group ? new (std::nothrow) DrawObject() : nullptr;
                 if (!space) {
@@ -406,7 +407,7 @@ int ImportWord6Drawing(WordImporter* im, uint32_t cp, int storyKind, int inHeade
                     break;
                 }
                 // An outline-less member spans the group's box.
-                space->bounds = {0, 0, std::max(int32_t(p.head.dxa), int32_t(1)), std::max(int32_t(p.head.dya), int32_t(1))};
+                space->SetBounds({0, 0, std::max(int32_t(p.head.dxa), int32_t(1)), std::max(int32_t(p.head.dya), int32_t(1))});
                 group->AddMember(space);
                 space->Release();
                 groupBox = {p.head.xa, p.head.ya, p.head.xa + p.head.dxa, p.head.ya + p.head.dya};
@@ -421,7 +422,7 @@ int ImportWord6Drawing(WordImporter* im, uint32_t cp, int storyKind, int inHeade
             open.pop_back();
             if (open.empty() && group) {
                 if (group->MemberCount() > 1) {
-                    group->ComputeGroupGeometry();
+                    group->AnchorChildren();
                     PlaceObject(&at, group, groupBox, false);
                 }
                 group->Release();
@@ -435,7 +436,7 @@ int ImportWord6Drawing(WordImporter* im, uint32_t cp, int storyKind, int inHeade
         const bool textBox = k == kTextBox || k == kCallout;
         if (!open.empty()) {
             OffsetRect(&box, open.back().x, open.back().y);
-            object->bounds = box;
+            object->SetBounds(box);
             group->AddMember(object);
         } else {
             object->bounds = {0, 0, std::max(Units(box.right - box.left), int32_t(1)),

@@ -17,6 +17,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "shapes/frame_object_shapes.h"
 #include "drawing/render/line_paint.h"
 #include "layout/positioned_object_anchors.h"
@@ -311,8 +312,8 @@ DrawObject* MakeUnnamedShapeObject(DrawingState* s, const ShapeRecord& shape, in
     }
     made->ResetAllAdjusts();
     const bool line = made->GetTypeCode() == kTypeLine;
-    made->ownFlipHorizontal = (shape.flags & kShapeFlagFlipH) ? 1 : 0;
-    made->ownFlipVertical = (shape.flags & kShapeFlagFlipV) ? 1 : 0;
+    made->geometry.flipHorizontal = made->ownFlipHorizontal = (shape.flags & kShapeFlagFlipH) ? 1 : 0;
+    made->geometry.flipVertical = made->ownFlipVertical = (shape.flags & kShapeFlagFlipV) ? 1 : 0;
     made->fill.present = shape.filled && !line;
     made->fill.color = shape.fill;
     made->line.present = shape.lined;
@@ -369,7 +370,7 @@ constexpr int kMaxGroupDepth = 16;
 // Adds the shapes of a group container to `group`, each with its bounds
 // in the outermost group's coordinates (nested groups are flattened).
 void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, const GroupMapping& mapping,
-                     DrawGroup* group, int depth) {
+                     GroupObject* group, int depth) {
     MemoryReader reader(data, int32_t(length));
     DrawingRecordHeader h;
     bool first = true;
@@ -396,7 +397,7 @@ void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, cons
                 DrawObject* member = MakeShapeObject(s, shape, std::max<LONG>(placed.right - placed.left, 1),
                                                      std::max<LONG>(placed.bottom - placed.top, 1));
                 if (member) {
-                    member->bounds = placed;
+                    member->SetBounds(placed);
                     NumberTextBox(s, &shape);
                     if (group->AddMember(member) && shape.textId >= 0) s->memberTexts.emplace_back(member, shape);
                     member->Release();
@@ -412,14 +413,14 @@ void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, cons
 // share of it when the group is laid onto its box. Null when no member
 // shows.
 DrawObject* MakeGroupObject(DrawingState* s, const uint8_t* data, uint32_t length, const ShapeRecord& own) {
-    auto* group = new (std::nothrow) DrawGroup();
+    auto* group = new (std::nothrow) GroupObject();
     // A member of the base class alone paints nothing.
     auto* space = group ? new (std::nothrow) DrawObject() : nullptr;
     if (!space) {
         if (group) group->Release();
         return nullptr;
     }
-    space->bounds = own.groupSpace;
+    space->SetBounds(own.groupSpace);
     group->AddMember(space);
     space->Release();
     AddGroupMembers(s, data, length, GroupMapping{}, group, 0);
@@ -427,7 +428,7 @@ DrawObject* MakeGroupObject(DrawingState* s, const uint8_t* data, uint32_t lengt
         group->Release();
         return nullptr;
     }
-    group->ComputeGroupGeometry();
+    group->AnchorChildren();
     return Named(group, own);
 }
 

@@ -65,7 +65,7 @@ InlineObject* MakeObject(Document* doc, int type) {
             return o;
         }
         case kObjectGroup: {
-            auto* g = static_cast<GroupObject*>(NewInlineObject(doc, type, 0, 0));
+            auto* g = static_cast<InlineGroupObject*>(NewInlineObject(doc, type, 0, 0));
             g->childCount = 3;
             g->children = static_cast<InlineObject**>(PoolAlloc(doc->largePool, 3 * sizeof(InlineObject*)));
             g->children[0] = NewInlineObject(doc, kObjectLine, 0, 0);

@@ -29,10 +29,11 @@ public:
     ~TestGroup() override {
         for (DrawObject* o : members) o->Release();
     }
-    int Visit(Visitor visitor, void* user) override {
-        if (!visitor(this, user)) return 0;
+    using DrawObject::Visit;
+    int Visit(VisitCallback callback, VisitorRecord* record, int reversed) override {
+        if (!DrawObject::Visit(callback, record, reversed)) return 0;
         for (DrawObject* o : members)
-            if (!o->Visit(visitor, user)) return 0;
+            if (!o->Visit(callback, record, reversed)) return 0;
         return 1;
     }
     std::vector<DrawObject*> members;

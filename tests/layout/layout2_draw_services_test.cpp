@@ -6,6 +6,7 @@
 
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 
 TEST(DrawServices, GroupsTakeTheirMembersBoundsAndVisitThem) {
     InlineObject a{}, b{};
@@ -16,11 +17,15 @@ TEST(DrawServices, GroupsTakeTheirMembersBoundsAndVisitThem) {
     first->hostItem = &a;
     second->hostItem = &b;
     second->alwaysShown = true;
-    auto* group = new DrawGroup();
+    auto* group = new GroupObject();
     ASSERT_TRUE(group->AddMember(first));
     ASSERT_TRUE(group->AddMember(second));
     first->Release();
     second->Release();
+    // The members take their frames from their hosts; the group spans them.
+    first->ComputeGroupGeometry();
+    second->ComputeGroupGeometry();
+    group->AnchorChildren();
     group->ComputeGroupGeometry();
     RECT r;
     group->GetBounds(&r);
@@ -46,7 +51,7 @@ TEST(DrawServices, GroupsTakeTheirMembersBoundsAndVisitThem) {
     // A clone has members of its own with the same geometry and flags.
     DrawObject* copy = group->Clone();
     ASSERT_NE(copy, nullptr);
-    auto* copied = static_cast<DrawGroup*>(copy);
+    auto* copied = static_cast<GroupObject*>(copy);
     ASSERT_EQ(copied->MemberCount(), 2);
     EXPECT_NE(copied->Member(1), group->Member(1));
     EXPECT_TRUE(copied->Member(1)->alwaysShown);

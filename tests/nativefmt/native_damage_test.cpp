@@ -111,7 +111,7 @@ std::vector<NativeRecord> RichRecords(int version) {
     InlineLineObject line;
     memset(static_cast<void*>(&line), 0, sizeof line);
     line.type = kObjectLine;
-    GroupObject group;
+    InlineGroupObject group;
     memset(static_cast<void*>(&group), 0, sizeof group);
     group.type = kObjectGroup;
     group.flags = kObjectInText;

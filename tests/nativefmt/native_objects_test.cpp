@@ -201,7 +201,7 @@ TEST_F(NativeObjects, EveryTypeOfTheCurrentFormAsItemsAmongText) {
             add(&ellipse, {});
             InlineLineObject child = Make<InlineLineObject>(kObjectLine, 0);
             child.lineWidth = 8;
-            GroupObject group = Make<GroupObject>(kObjectGroup);
+            InlineGroupObject group = Make<InlineGroupObject>(kObjectGroup);
             NativeObjectParts groupParts;
             groupParts.children = {NativeObjectRecord(&child, version, swapped, {}),
                                    NativeObjectRecord(&child, version, swapped, {})};
@@ -316,7 +316,7 @@ TEST_F(NativeObjects, EveryTypeOfTheCurrentFormAsItemsAmongText) {
             ASSERT_NE(e, nullptr);
             EXPECT_EQ(e->outline.gap, 5);
             EXPECT_EQ(e->value, 4);
-            const auto* g = static_cast<const GroupObject*>(next());
+            const auto* g = static_cast<const InlineGroupObject*>(next());
             ASSERT_NE(g, nullptr);
             ASSERT_EQ(g->childCount, 2);
             EXPECT_EQ(static_cast<const InlineLineObject*>(g->children[1])->lineWidth, 8);
@@ -553,7 +553,7 @@ TEST_F(NativeObjects, IndirectObjectsFramesOfSectionsNotesAndKeptObjects) {
 TEST_F(NativeObjects, GroupChildrenThatFailAreDroppedOnlyWhenAsked) {
     InlineLineObject line = Make<InlineLineObject>(kObjectLine, 0);
     InlineObject broken = Make<InlineObject>(12, 0);
-    GroupObject group = Make<GroupObject>(kObjectGroup);
+    InlineGroupObject group = Make<InlineGroupObject>(kObjectGroup);
     NativeObjectParts parts;
     parts.children = {NativeObjectRecord(&line, 315, false, {}), NativeObjectRecord(&broken, 315, false, {}),
                       NativeObjectRecord(&line, 315, false, {})};
@@ -566,7 +566,7 @@ TEST_F(NativeObjects, GroupChildrenThatFailAreDroppedOnlyWhenAsked) {
     SetRepairOptions(0x01);
     doc = LoadBody(315, false, kParaObject, kOneItem, {record}, &result);
     ASSERT_EQ(result, 1);
-    const auto* g = static_cast<const GroupObject*>(GetParagraphObject(doc.get(), doc->body.first));
+    const auto* g = static_cast<const InlineGroupObject*>(GetParagraphObject(doc.get(), doc->body.first));
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->childCount, 2);
 }

@@ -391,7 +391,7 @@ TEST_F(NativeLoad, DamagedFilesAreRefusedWithTheirMessage) {
         std::vector<TableCell> wideCells(300, cell);
         wide.cells = wideCells.data();
         cases.push_back({"row of 300 cells", with(315, {{4, 0, tableBody(wideTable, "")}}), shortRead});
-        GroupObject group;
+        InlineGroupObject group;
         memset(static_cast<void*>(&group), 0, sizeof group);
         group.type = 7;
         group.flags = 0x4000;

@@ -11,6 +11,7 @@
 
 #include "base/memory_stream.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "officedrawing/drawing_reader.h"
 #include "tests/officedrawing/word_drawing_bytes.h"
 #include "tests/support/test_paths.h"
@@ -19,7 +20,7 @@ namespace {
 
 int32_t CountLeaves(const DrawObject* object) {
     if (object->Kind() != kDrawGroupKind) return 1;
-    const DrawGroup* group = static_cast<const DrawGroup*>(object);
+    const GroupObject* group = static_cast<const GroupObject*>(object);
     int32_t n = 0;
     for (int i = 0; i < group->MemberCount(); ++i) n += CountLeaves(group->Member(i));
     return n;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 
 namespace drawing_test {
 
@@ -97,7 +98,7 @@ inline Bytes WordDrawingStream(const Bytes& group, std::initializer_list<Bytes> 
 // for a group with its members in order.
 inline std::string Tree(const DrawObject* object) {
     if (object->Kind() != kDrawGroupKind) return "S";
-    const DrawGroup* group = static_cast<const DrawGroup*>(object);
+    const GroupObject* group = static_cast<const GroupObject*>(object);
     std::string s = "G(";
     for (int i = 0; i < group->MemberCount(); ++i) s += (i ? " " : "") + Tree(group->Member(i));
     return s + ")";

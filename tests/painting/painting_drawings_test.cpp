@@ -14,6 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/comment_frames_least.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "drawing/painting_shapes_least.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
@@ -57,7 +58,7 @@ TEST(InlineDrawings, PaintedInTheirRunAndFramedWhenSelected) {
     object->width = 1200;
     object->height = 600;
     object->ascent = 600;
-    auto* group = new DrawGroup();
+    auto* group = new GroupObject();
     const COLORREF left = RGB(0, 170, 0), right = RGB(0, 0, 200);
     Shape* a = Filled({0, 0, 600, 300}, left);
     Shape* b = Filled({600, 0, 1200, 300}, right);
@@ -65,6 +66,7 @@ TEST(InlineDrawings, PaintedInTheirRunAndFramedWhenSelected) {
     group->AddMember(b);
     a->Release();
     b->Release();
+    group->AnchorChildren();
     object->drawObject = group;
     const uint32_t handle = RegisterObjectHandle(f.doc, object);
     Paragraph* p = f.Add(Concat({Units(L"ab"), ObjectEscape(handle), Units(L"cd")}));

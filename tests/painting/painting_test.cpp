@@ -21,6 +21,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "drawing/painting_shapes_least.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
@@ -87,7 +88,7 @@ struct LayerObjects {
         DrawObject* object = shape;
         if (grouped) {
             shape->bounds = {0, 0, 10, 10};
-            auto* group = new DrawGroup();
+            auto* group = new GroupObject();
             group->AddMember(shape);
             shape->Release();
             object = group;

@@ -6,13 +6,19 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "drawing/shell_layer_sets_least.h"
 #include "docmodel/document_heaps.h"
 #include "shell/document_life.h"
 #include "docstruct/header_footer_sets.h"
 
 namespace {
+
+// 1 when the layer's object at the index has a text frame of the second set.
+int InSecondSet(const DrawingPage* layer, int index) {
+    const DrawObject* o = layer && index < layer->count ? layer->objects[index] : nullptr;
+    return o && o->hostItem && o->hostItem->headerFooterSlot == 1 ? 1 : 0;
+}
 
 // A document of two sections over five pages: section 0 on pages 0-1,
 // section 1 (distinct odd and even pages, one leading page without
@@ -124,8 +130,8 @@ TEST(HeaderFooterSets, DistinctOddEvenCopiesFramesAndLayerObjectsAndSwitchingBac
         EXPECT_EQ(even.headerTabs[1], 720);
         EXPECT_EQ(even.lastPage, 7);
         ASSERT_EQ(s0.objectLayer->count, 2);
-        EXPECT_EQ(IsSecondSetObject(s0.objectLayer, 0), 0);
-        EXPECT_EQ(IsSecondSetObject(s0.objectLayer, 1), 1);
+        EXPECT_EQ(InSecondSet(s0.objectLayer, 0), 0);
+        EXPECT_EQ(InSecondSet(s0.objectLayer, 1), 1);
         EXPECT_NE(s0.objectLayer->objects[1]->hostItem, object->hostItem);
         EXPECT_EQ(s0.objectLayer->objects[1]->hostItem->placementSection, 0);
         if (withOther) {
@@ -139,7 +145,7 @@ TEST(HeaderFooterSets, DistinctOddEvenCopiesFramesAndLayerObjectsAndSwitchingBac
         EXPECT_EQ(s0.objectLayer->objects[0], object);
         if (withOther) {
             ASSERT_EQ(t.section(1).objectLayer->count, 1);
-            EXPECT_EQ(IsSecondSetObject(t.section(1).objectLayer, 0), 1);
+            EXPECT_EQ(InSecondSet(t.section(1).objectLayer, 0), 1);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "drawing/painting_shapes_least.h"
 #include "drawing/objects/line_object.h"
 #include "shapes/shape_factory.h"
@@ -171,7 +172,7 @@ TEST(Word6DrawingImport, PrimitivesBecomeObjectsAtTheirAnchors) {
     // Each object goes to the page's end; the drawing order follows later.
     const std::vector<DrawObject*> objects = run.Objects();
     ASSERT_EQ(5u, objects.size());
-    auto* members = dynamic_cast<DrawGroup*>(objects[0]);
+    auto* members = dynamic_cast<GroupObject*>(objects[0]);
     ASSERT_NE(nullptr, members);
     // The group's space, the rectangle and the ellipse (passed over while
     // the factory has no ellipse class).

@@ -18,6 +18,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "shapes/frame_object_shapes.h"
 #include "drawing/painting_shapes_least.h"
 #include "layout/positioned_object_anchors.h"
@@ -251,11 +252,11 @@ TEST(WordDrawings, GroupMembersKeepTheirPlaceInTheGroup) {
     int32_t result = 0;
     OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_testPictures.doc"), &result);
     ASSERT_EQ(1, result);
-    DrawGroup* group = nullptr;
+    GroupObject* group = nullptr;
     for (int h = 0; h < doc->objectHandles.count && !group; ++h) {
         InlineObject* o = doc->objectHandles.objects[h];
         DrawObject* d = o && o->type == kObjectDrawing ? static_cast<DrawingInlineObject*>(o)->drawObject : nullptr;
-        if (d && d->Kind() == kDrawGroupKind) group = static_cast<DrawGroup*>(d);
+        if (d && d->Kind() == kDrawGroupKind) group = static_cast<GroupObject*>(d);
     }
     ASSERT_NE(nullptr, group);
     const RECT kGroupSpace = {2205, 8435, 9405, 12755};

@@ -18,6 +18,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/group_object.h"
 #include "graphics/device_context.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
@@ -312,11 +313,11 @@ TEST(WordTextBoxes, BoxInsideAGroupShowsItsStoryInItsOwnPlace) {
     ASSERT_EQ(1, result);
     RestartLayoutAtPage(doc.get(), 0, 1);
     RelayoutToPage(doc.get(), 0x7FFF, 1);
-    DrawGroup* shown = nullptr;
+    GroupObject* shown = nullptr;
     DrawObject* placed = nullptr;
     for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
         DrawObject* o = doc->objectLayer->objects[i];
-        if (o->Kind() == kDrawGroupKind) shown = static_cast<DrawGroup*>(o), placed = o;
+        if (o->Kind() == kDrawGroupKind) shown = static_cast<GroupObject*>(o), placed = o;
     }
     ASSERT_NE(nullptr, shown);
     DrawObject* member = nullptr;

@@ -1,0 +1,97 @@
+#include "docstruct/drawing_frames.h"
+
+#include "base/byte_order.h"
+#include "base/int_math.h"
+#include "docmodel/border_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_state.h"
+#include "docmodel/section.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
+
+namespace {
+
+// The anchor record's words the frames take over (byte offsets).
+constexpr int kAnchorParagraph = 0;
+constexpr int kAnchorFlags = 4;
+constexpr int kAnchorWidth = 36;
+constexpr int kAnchorHeight = 40;
+constexpr int kAnchorPage = 44;     // the page index; the set index of header/footer anchors
+constexpr int kAnchorSection = 46;  // header/footer anchors
+constexpr int kAnchorX = 48;
+constexpr int kAnchorY = 52;
+constexpr uint32_t kAnchorPlacementBits = 0x2050;  // header/footer, page anchor, 0x2000
+constexpr uint32_t kAnchorHeaderFooter = 0x10;
+constexpr double kFractionUnits = 40000;
+
+int32_t Word(const uint8_t* a, int offset) { return LoadI32(a + offset); }
+
+}  // namespace
+
+FrameObject* CreateFrameWithProperties(Document* doc, int kind, const FrameProperties* properties) {
+    if (kind != 1 || !doc) return nullptr;
+    FrameObject* frame = CreateFrameObject(doc, nullptr, kObjectHostItem, GetNormalStyleFormat(doc));
+    if (frame && properties) SetFrameProperties(doc, frame, *properties);
+    return frame;
+}
+
+void SetFramePosition(Document*, FrameObject* frame, const FrameProperties& p) {
+    if (!frame) return;
+    const uint8_t* a = p.anchor;
+    if (a) {
+        const uint32_t flags = LoadU32(a + kAnchorFlags);
+        frame->placementFlags = (frame->placementFlags & ~kAnchorPlacementBits) | (flags & kAnchorPlacementBits);
+        frame->placementParagraph = LoadI16(a + kAnchorParagraph);
+        frame->placementPage = (flags & kAnchorHeaderFooter)
+                                   ? int16_t(LoadI16(a + kAnchorSection) * 2 | (LoadI16(a + kAnchorPage) & 1))
+                                   : LoadI16(a + kAnchorPage);
+    }
+    frame->textArea[0] = int32_t(kFractionUnits * p.left);
+    frame->textArea[1] = int32_t(kFractionUnits * p.top);
+    frame->textArea[2] = int32_t(kFractionUnits * (p.right - p.left));
+    frame->textArea[3] = int32_t(kFractionUnits * (p.bottom - p.top));
+    if (!a) return;
+    const int32_t w = Word(a, kAnchorWidth), h = Word(a, kAnchorHeight);
+    frame->x = Word(a, kAnchorX) + int32_t(w * p.left) + p.margin;
+    frame->y = Word(a, kAnchorY) + int32_t(h * p.top) + p.margin;
+    frame->width = MulDivRound(w, frame->textArea[2], int32_t(kFractionUnits)) - 2 * p.margin;
+    frame->height = MulDivRound(h, frame->textArea[3], int32_t(kFractionUnits)) - 2 * p.margin;
+}
+
+void SetFrameProperties(Document* doc, FrameObject* frame, const FrameProperties& p) {
+    if (!frame || frame->type != kObjectFrame) return;
+    SetFramePosition(doc, frame, p);
+    ObjectFormat format;
+    InitObjectFormat(&format);
+    frame->objectFormat = FindOrAddObjectFormat(doc, &format);
+    frame->verticalAlignment = p.verticalAlignment;
+    frame->placementFlags &= ~kPlacementFixed;
+    if (p.fixedPlacement) frame->placementFlags |= kPlacementFixed;
+    if (p.anchor) {
+        uint32_t flags = LoadU32(p.anchor + kAnchorFlags) & ~kPlacementFixed;
+        if (p.fixedPlacement) flags |= kPlacementFixed;
+        StoreU32(p.anchor + kAnchorFlags, flags);
+    }
+    frame->rotation = p.quarterTurns * 9000;
+    frame->frameFlags &= uint16_t(~(kFrameAutoHeight | kFrameAutoWidth));
+    if (p.autoHeight) frame->frameFlags |= kFrameAutoHeight;
+    if (p.autoWidth) frame->frameFlags |= kFrameAutoWidth;
+    for (int i = 0; i < 4; ++i) frame->innerDistances[i] = int16_t(p.distances[i]);
+    frame->inset = p.margin;
+    frame->frameWidth = frame->width;
+    frame->frameHeight = frame->height;
+    const double across = p.right - p.left, down = p.bottom - p.top;
+    frame->minWidth = int32_t(p.minWidthFactor * across - 2 * p.margin);
+    frame->maxWidth = int32_t(p.maxWidthFactor * across - 2 * p.margin);
+    frame->minHeight = int32_t(p.minHeightFactor * down - 2 * p.margin);
+    frame->maxHeight = int32_t(p.maxHeightFactor * down - 2 * p.margin);
+}
+
+void FrameRect(const Document* doc, const FrameObject* frame, RECT* out) {
+    int32_t y = frame->y;
+    if ((frame->placementFlags & kAnchorHeaderFooter) && (frame->placementPage & 1) && doc) {
+        const int section = frame->placementPage >> 1;
+        if (section >= 0 && section < doc->sections.count) y += doc->sections.items[section].pageHeight;
+    }
+    *out = {frame->x, y, frame->x + frame->width, y + frame->height};
+}

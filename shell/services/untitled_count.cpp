@@ -1,0 +1,6 @@
+#include "shell/services/untitled_count.h"
+
+int& UntitledDocumentCount() {
+    static int count = 0;
+    return count;
+}

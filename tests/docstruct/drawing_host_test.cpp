@@ -1,0 +1,234 @@
+// The text engine's answers to the drawing module: codes by their low 16
+// bits, the read-only answer, undo kinds, the anchor words, batches and
+// undo groups in the document's state, item ids and linked frames, and the
+// text frames the module's render records make and place.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "docmodel/document.h"
+#include "docmodel/editing_view.h"
+#include "docmodel/section.h"
+#include "docmodel/text_frames.h"
+#include "docmodel/undo_drawing.h"
+#include "docmodel/undo_records.h"
+#include "docstruct/drawing_frames.h"
+#include "docstruct/drawing_host.h"
+#include "docstruct/inline_object.h"
+#include "docmodel/document_heaps.h"
+#include "shell/document_life.h"
+#include "docmodel/undo_list.h"
+
+namespace {
+
+struct HostDocument {
+    Document* doc = NewDocument(nullptr, 0);
+    DrawContext context = {};
+    HostDocument() { context.document = doc; }
+    ~HostDocument() { FreeDocument(doc); }
+    intptr_t Ask(int code, intptr_t p = 0, intptr_t q = 0) { return AnswerDrawingHostRequest(&context, code, p, q); }
+};
+
+intptr_t P(const void* p) { return reinterpret_cast<intptr_t>(p); }
+
+}  // namespace
+
+TEST(DrawingHostAnswers, CodesAnchorsAndReadOnly) {
+    HostDocument h;
+    ASSERT_NE(nullptr, h.doc);
+    uint8_t anchor[56] = {};
+    EXPECT_EQ(0, h.Ask(20, P(anchor)));
+    EXPECT_EQ(0x8200u, LoadU32(anchor + 4)) << "behind the text, wrap kind 0x200";
+    EXPECT_EQ(0, h.Ask(18, P(anchor))) << "behind the text";
+    h.Ask(19, 0, P(anchor));
+    EXPECT_EQ(0x8200u, LoadU32(anchor + 4)) << "value 0 sets the behind-text bit";
+    h.Ask(19, 1, P(anchor));
+    EXPECT_EQ(1, h.Ask(0x10000 | 18, P(anchor))) << "only the low 16 bits count";
+    RECT r = {10, 20, 0, 0};
+    const SIZE size = {5, 7};
+    h.Ask(104, P(&r), P(&size));
+    EXPECT_EQ(15, r.right);
+    EXPECT_EQ(27, r.bottom);
+    EXPECT_EQ(1, h.Ask(25));
+    EXPECT_EQ(0, h.Ask(35, 3, P(anchor))) << "an unknown undo kind records nothing";
+    EXPECT_EQ(nullptr, reinterpret_cast<void*>(h.Ask(36, 2, 0))) << "kind 2 makes no item";
+}
+
+TEST(DrawingHostAnswers, BatchesAndUndoGroupsKeepTheirStateInTheDocument) {
+    HostDocument h;
+    int refreshed = 0;
+    static int* counter;
+    counter = &refreshed;
+    GetDrawingHostViewHooks().refreshStatus = [](View*) { ++*counter; };
+    static int view;
+    h.context.view = reinterpret_cast<View*>(&view);
+
+    h.Ask(48);
+    EXPECT_TRUE(h.doc->stateFlags & 0x80);
+    h.Ask(34);
+    EXPECT_EQ(0, refreshed) << "deferred inside a batch";
+    h.Ask(47);
+    EXPECT_TRUE(h.doc->stateFlags & 0x20000);
+    h.Ask(49);
+    EXPECT_EQ(1, refreshed) << "carried out at the batch's end";
+    EXPECT_EQ(0u, h.doc->stateFlags & (0x80 | 0x20000 | 0x400000));
+    h.Ask(34);
+    EXPECT_EQ(2, refreshed) << "outside a batch at once";
+
+    // An empty group is dropped; a group of one commits its child alone.
+    h.Ask(50);
+    ASSERT_TRUE(h.doc->stateFlags & kDocCollectingUndo);
+    ASSERT_NE(nullptr, h.doc->undoGroup);
+    h.Ask(52);
+    EXPECT_EQ(0u, h.doc->stateFlags & kDocCollectingUndo);
+    EXPECT_EQ(nullptr, h.doc->undoGroup);
+    EXPECT_EQ(nullptr, LastUndoEntry(h.doc));
+    h.Ask(50);
+    UndoRecord* child = NewUndoRecord(h.doc, sizeof(DrawingUndo), kUndoDrawing, 16952);  // without an action
+    ASSERT_NE(nullptr, child);
+    AddChildUndoRecord(reinterpret_cast<GroupUndo*>(h.doc->undoGroup), child);
+    h.Ask(52);
+    ASSERT_NE(nullptr, LastUndoEntry(h.doc));
+    EXPECT_EQ(child, LastUndoEntry(h.doc)->record);
+    GetDrawingHostViewHooks().refreshStatus = nullptr;
+}
+
+TEST(DrawingHostAnswers, TextFramesOfObjects) {
+    HostDocument h;
+    uint8_t anchor[56] = {};
+    StoreU32(anchor + 4, 0x10 | 0x1000);  // a header/footer anchor
+    StoreU32(anchor + 36, 1000);          // width
+    StoreU32(anchor + 40, 800);           // height
+    StoreU16(anchor + 44, 3);             // section 1, second set
+    StoreU32(anchor + 48, 100);           // x
+    StoreU32(anchor + 52, 200);           // y
+    FrameProperties p = {};
+    p.anchor = anchor;
+    p.left = 0.1;
+    p.top = 0.25;
+    p.right = 0.9;
+    p.bottom = 0.75;
+    p.margin = 10;
+    p.quarterTurns = 1;
+    p.autoHeight = 1;
+    p.maxWidthFactor = 1000;
+    auto* frame = reinterpret_cast<FrameObject*>(h.Ask(36, 0x10001, P(&p)));
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(kObjectHostItem, frame->flags & kObjectHostItem);
+    EXPECT_EQ(4000, frame->textArea[0]);
+    EXPECT_EQ(32000, frame->textArea[2]);
+    EXPECT_EQ(100 + 100 + 10, frame->x);
+    EXPECT_EQ(200 + 200 + 10, frame->y);
+    EXPECT_EQ(800 - 20, frame->width);
+    EXPECT_EQ(400 - 20, frame->height);
+    EXPECT_EQ(9000, frame->rotation);
+    EXPECT_EQ(kFrameAutoHeight, frame->frameFlags & (kFrameAutoHeight | kFrameAutoWidth));
+    EXPECT_EQ(0u, LoadU32(anchor + 4) & kPlacementFixed) << "fixed placement cleared in the anchor too";
+    EXPECT_EQ(800 - 20, frame->maxWidth);
+    EXPECT_TRUE(frame->placementFlags & 0x10);
+
+    // Ids, links and the rectangle of an item.
+    h.Ask(56, P(frame), 42);
+    EXPECT_EQ(42, h.Ask(57, P(frame)));
+    EXPECT_EQ(0, h.Ask(53, P(frame), 0));
+    auto* next = reinterpret_cast<FrameObject*>(h.Ask(36, 1, 0));
+    ASSERT_NE(nullptr, next);
+    next->number = 7;
+    frame->nextFrame = next;
+    next->previousFrame = frame;
+    struct Case {
+        FrameObject* item;
+        int mode;
+        int want;
+    };
+    for (const Case& c : {Case{frame, 0, 1}, Case{frame, 1, 0}, Case{frame, 2, 1}, Case{frame, 3, 0},
+                          Case{next, 0, 1}, Case{next, 1, 1}, Case{frame, 4, 0}})
+        EXPECT_EQ(c.want, h.Ask(53, P(c.item), c.mode)) << "mode " << c.mode;
+    InlineObject* linked = nullptr;
+    EXPECT_EQ(7, h.Ask(54, P(frame), P(&linked)));
+    EXPECT_EQ(next, linked);
+    EXPECT_EQ(0, h.Ask(55, P(frame), P(&linked)));
+    RECT r;
+    h.Ask(46, P(frame), P(&r));
+    EXPECT_EQ(frame->x, r.left);
+    EXPECT_EQ(frame->x + frame->width, r.right);
+    frame->nextFrame = nullptr;
+    next->previousFrame = nullptr;
+    FreeInlineObject(h.doc, next);
+    FreeInlineObject(h.doc, frame);
+}
+
+TEST(DrawingHostAnswers, ContextsForTheDocumentsViews) {
+    HostDocument h;
+    View windowless = {}, windowed = {};
+    windowless.windowless = 1;
+    windowless.nextInDocument = &windowed;
+    EXPECT_EQ(nullptr, FirstWindowedView(h.doc));
+    h.doc->firstView = &windowless;
+    EXPECT_EQ(&windowed, FirstWindowedView(h.doc));
+    windowed.windowless = 1;
+    EXPECT_EQ(nullptr, FirstWindowedView(h.doc));
+    h.doc->firstView = nullptr;
+    DrawContext context;
+    windowed.document = h.doc;
+    InitDrawContext(&context, &windowed, nullptr, nullptr);
+    EXPECT_EQ(h.doc, context.document) << "the view's document";
+    EXPECT_EQ(nullptr, context.spare);
+    FocusContextView(&context);  // no window: nothing to focus
+    FocusContextView(nullptr);
+}
+
+TEST(DrawingHostAnswers, PageSizesOfTheAnchorsSection) {
+    HostDocument h;
+    ASSERT_GE(h.doc->sections.count, 1);
+    Section& s = h.doc->sections.items[0];
+    s.pageWidth = 12000;
+    s.pageHeight = 15000;
+    s.marginLeft = 1000;
+    s.marginRight = 2000;
+    s.marginTop = 500;
+    s.marginBottom = 700;
+    // A body anchor on the first paragraph, a header/footer anchor naming a
+    // section that does not exist (section 0 is taken), a page anchor past
+    // the laid-out pages.
+    uint8_t body[56] = {}, headerFooter[56] = {}, page[56] = {};
+    StoreU32(headerFooter + 4, 0x10);
+    StoreU16(headerFooter + 46, 9);
+    StoreU32(page + 4, 0x40);
+    StoreU16(page, 40);
+    for (uint8_t* a : {body, headerFooter, page}) {
+        SIZE size = {};
+        h.Ask(63, P(a), P(&size));
+        EXPECT_EQ(12000, size.cx);
+        EXPECT_EQ(15000, size.cy);
+        h.Ask(64, P(a), P(&size));
+        EXPECT_EQ(9000, size.cx);
+        EXPECT_EQ(13800, size.cy);
+    }
+    // An object left of the left margin: a reference not yet set becomes the
+    // margin's offset; a set one the margin itself.
+    StoreU32(body + 48, 200);  // x
+    StoreU32(body + 52, 600);  // y, inside
+    const SIZE objectSize = {500, 500};
+    h.Ask(73, P(body), P(&objectSize));
+    EXPECT_EQ(1u, LoadU32(body + 12));
+    EXPECT_EQ(0u, LoadU32(body + 16));
+    EXPECT_EQ(1000u, LoadU32(body + 20));
+    EXPECT_EQ(0u, LoadU32(body + 24)) << "vertically inside: left alone";
+    h.Ask(73, P(body), P(&objectSize));
+    EXPECT_EQ(1u, LoadU32(body + 16)) << "the margin";
+    EXPECT_EQ(0u, LoadU32(body + 20));
+
+    // A header/footer anchor's frame is placed on its section's set.
+    StoreU16(headerFooter + 44, 1);
+    StoreU16(headerFooter + 46, 2);
+    FrameProperties p = {};
+    p.anchor = headerFooter;
+    p.right = p.bottom = 1;
+    auto* frame = reinterpret_cast<FrameObject*>(h.Ask(36, 1, P(&p)));
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(2 * 2 + 1, frame->placementPage);
+    FreeInlineObject(h.doc, frame);
+}
