@@ -5,7 +5,10 @@
 
 #include "base/file_layer.h"
 #include "base/memory_stream.h"
+#include "docmodel/document.h"
+#include "drawing/objects/drawing_container.h"
 #include "drawing/objects/ole_frame.h"
+#include "ole/document_ole.h"
 #include "drawing/objects/ole_object_streams.h"
 #include "ole/ole1_stream.h"
 #include "ole/ole_commands.h"
@@ -68,9 +71,39 @@ OleObjectSite* SiteFromPool(OleContainer* container, const wchar_t* path, const 
     return site;
 }
 
+// The drawing container's own notification, behind ours.
+DrawingOleNotify gDrawingNotify = nullptr;
+
+int NotifyDocumentAndDrawing(OleContainer* container, OleObjectSite* site, int code, int a, int b) {
+    DocumentOleNotify(container, site, code, a, b);
+    return gDrawingNotify ? gDrawingNotify(container, site, code, a, nullptr) : 1;
+}
+
+const DrawingOleServices kDrawingServices = {
+    [](void*, const wchar_t* name, DrawingOleNotify notify) {
+        gDrawingNotify = notify;
+        return CreateDocumentContainer(nullptr, name, NotifyDocumentAndDrawing);
+    },
+    SetContainerOwnerWindow,
+    SetContainerOwnerData,
+    [](OleContainer* c) { return GetContainerOwnerData(c); },
+    [](OleContainer* c) {
+        RemoveAllOleObjects(c);
+        ReleaseContainer(c);
+    },
+    [](OleObjectSite* site) { return GetObjectSiteData(site); },
+};
+
 }  // namespace
 
+OleContainer* DrawingOleContainerOf(Document* doc, int make) {
+    if (!doc) return nullptr;
+    DrawingContainer* drawing = make ? DocumentDrawingContainer(doc) : doc->drawing;
+    return drawing ? drawing->oleContainer : nullptr;
+}
+
 void InstallDrawingOleServices() {
+    SetDrawingOleServices(&kDrawingServices);
     SetOleStreamHooks({ImportFromStream, ExportToStream, SiteFromPool});
     OleFrameServices frame{};
     frame.removeObject = RemoveOleObject;
