@@ -17,8 +17,8 @@
 #include "base/byte_order.h"
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
-#include "drawing/inline_picture_frame.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/inline_picture_frame.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "htmlodf/odf_zip.h"
@@ -169,7 +169,7 @@ int InsertOdfPictureFrame(PictureRecord* picture) {
     }
     DrawingInlineObject* object = NewInlinePictureFrame(doc, picture, nullptr, width, height, nullptr);
     if (!object) return 0;
-    auto* frame = static_cast<PictureFrameShape*>(object->drawObject);
+    auto* frame = static_cast<PictureFrameObject*>(object->drawObject);
     const uint32_t handle = RegisterObjectHandle(doc, object);
     if (!handle) {
         FreeInlineObject(doc, object);

@@ -1,12 +1,15 @@
-#include "drawing/inline_picture_frame.h"
+#include "shapes/inline_picture_frame.h"
 
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
+#include "shapes/shape_factory.h"
 
 DrawingInlineObject* NewInlinePictureFrame(Document* doc, PictureRecord* picture, const wchar_t* linkedName,
                                            int32_t width, int32_t height, const int32_t* crop) {
-    auto* frame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapePictureFrame, 0));
+    DrawObject* made = CreateDrawObject(kTypePictureFrame, 0);
+    PictureFrameObject* frame = AsPictureFrame(made);
+    if (!frame && made) made->Release();
     auto* object = static_cast<DrawingInlineObject*>(
         frame ? NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText) : nullptr);
     if (!object) {
@@ -17,11 +20,13 @@ DrawingInlineObject* NewInlinePictureFrame(Document* doc, PictureRecord* picture
     frame->SetPicture(picture, linkedName);
     frame->kept = linkedName ? 0 : 1;  // a linked file stays where it is
     frame->line.present = 0;           // a picture in the text has no outline
-    if (crop)
-        for (int i = 0; i < 4; ++i) frame->crop[i] = crop[i];
-    frame->bounds = {0, 0, width, height};
-    frame->geometry.anchor.width = width;
-    frame->geometry.anchor.height = height;
+    if (crop) {
+        frame->pictureAttributes.cropLeft = crop[0];
+        frame->pictureAttributes.cropTop = crop[1];
+        frame->pictureAttributes.cropRight = crop[2];
+        frame->pictureAttributes.cropBottom = crop[3];
+    }
+    frame->SetBounds({0, 0, width, height});
     object->drawObject = frame;  // the frame's own reference
     object->width = width;
     object->height = height;
