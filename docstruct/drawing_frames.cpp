@@ -16,7 +16,8 @@ constexpr int kAnchorParagraph = 0;
 constexpr int kAnchorFlags = 4;
 constexpr int kAnchorWidth = 36;
 constexpr int kAnchorHeight = 40;
-constexpr int kAnchorPage = 44;
+constexpr int kAnchorPage = 44;     // the page index; the set index of header/footer anchors
+constexpr int kAnchorSection = 46;  // header/footer anchors
 constexpr int kAnchorX = 48;
 constexpr int kAnchorY = 52;
 constexpr uint32_t kAnchorPlacementBits = 0x2050;  // header/footer, page anchor, 0x2000
@@ -40,8 +41,10 @@ void SetFramePosition(Document*, FrameObject* frame, const FrameProperties& p) {
     if (a) {
         const uint32_t flags = LoadU32(a + kAnchorFlags);
         frame->placementFlags = (frame->placementFlags & ~kAnchorPlacementBits) | (flags & kAnchorPlacementBits);
-        frame->placementParagraph = Word(a, kAnchorParagraph);
-        frame->placementPage = LoadI16(a + kAnchorPage);
+        frame->placementParagraph = LoadI16(a + kAnchorParagraph);
+        frame->placementPage = (flags & kAnchorHeaderFooter)
+                                   ? int16_t(LoadI16(a + kAnchorSection) * 2 | (LoadI16(a + kAnchorPage) & 1))
+                                   : LoadI16(a + kAnchorPage);
     }
     frame->textArea[0] = int32_t(kFractionUnits * p.left);
     frame->textArea[1] = int32_t(kFractionUnits * p.top);

@@ -7,6 +7,9 @@
 #include "docmodel/editing_view.h"
 #include "docmodel/undo_drawing.h"
 #include "docmodel/undo_records.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
 #include "docstruct/drawing_frames.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
@@ -20,6 +23,8 @@ constexpr int kAnchorHorizontalMode = 12;
 constexpr int kAnchorHorizontalReference = 16;
 constexpr int kAnchorVerticalMode = 24;
 constexpr int kAnchorVerticalReference = 28;
+constexpr int kAnchorHorizontalOffset = 20;
+constexpr int kAnchorVerticalOffset = 32;
 constexpr int kAnchorWidth = 36;
 constexpr int kAnchorHeight = 40;
 constexpr int kAnchorPage = 44;
@@ -32,6 +37,9 @@ constexpr uint32_t kAnchorHeaderFooter = 0x10;
 constexpr uint32_t kAnchorWrapKinds = 0x300;
 constexpr uint32_t kAnchorNotShown = 0x400;
 constexpr uint32_t kAnchorBehindText = 0x8000;
+constexpr uint32_t kAnchorPageAnchor = 0x40;
+constexpr int kAnchorParagraph = 0;
+constexpr int kAnchorSection = 46;
 constexpr uint32_t kViewInlineDrawing = 0x8;
 
 // The document's drawing state while the module changes objects.
@@ -69,6 +77,65 @@ void EndHostUndoGroup(Document* doc) {
             CommitUndoRecord(1, single);
     }
     gHostUndoDocument = nullptr;
+}
+
+// The section of an anchor: a header/footer anchor names it, a page
+// anchor's page (clamped to the laid-out pages) lies in it, any other
+// anchor's body paragraph belongs to it; 0 when that section is missing.
+int AnchorSection(const Document* doc, const uint8_t* a) {
+    const uint32_t flags = LoadU32(a + kAnchorFlags);
+    int section = 0;
+    if (flags & kAnchorHeaderFooter) {
+        section = LoadI16(a + kAnchorSection);
+    } else if (flags & kAnchorPageAnchor) {
+        int page = LoadI16(a + kAnchorParagraph);
+        if (page >= doc->pageCount) page = doc->pageCount - 1;
+        if (page >= 0 && doc->pages) section = doc->pages[page].section;
+    } else if (const Paragraph* p = ParagraphAtIndex(&doc->body, LoadI16(a + kAnchorParagraph))) {
+        section = p->section;
+    }
+    return section >= 0 && section < doc->sections.count ? section : 0;
+}
+
+// Codes 63 and 64: the page of the anchor's section, less its margins for 64.
+void AnchorPageSize(const Document* doc, const uint8_t* anchor, bool lessMargins, SIZE* out) {
+    if (!doc || doc->sections.count <= 0) return;
+    const Section& s = doc->sections.items[AnchorSection(doc, anchor)];
+    *out = {s.pageWidth, s.pageHeight};
+    if (!lessMargins) return;
+    out->cx -= s.marginLeft + s.marginRight;
+    out->cy -= s.marginTop + s.marginBottom;
+}
+
+// Code 73: an object reaching past the text area of its section's page
+// moves inside it, horizontally and then vertically: a reference not set
+// yet becomes an offset of the margin from the page; a set one the margin
+// itself with no offset.
+void KeepInsideMargins(const Document* doc, uint8_t* a, const SIZE& size) {
+    if (!doc || doc->sections.count <= 0) return;
+    const Section& s = doc->sections.items[AnchorSection(doc, a)];
+    struct Axis {
+        int mode, reference, offset, position;
+        int32_t extent, page, lowMargin, highMargin;
+    };
+    const Axis axes[2] = {
+        {kAnchorHorizontalMode, kAnchorHorizontalReference, kAnchorHorizontalOffset, kAnchorX, size.cx, s.pageWidth,
+         s.marginLeft, s.marginRight},
+        {kAnchorVerticalMode, kAnchorVerticalReference, kAnchorVerticalOffset, kAnchorY, size.cy, s.pageHeight,
+         s.marginTop, s.marginBottom},
+    };
+    for (const Axis& axis : axes) {
+        const int32_t at = LoadI32(a + axis.position);
+        if (at >= axis.lowMargin && at + axis.extent <= axis.page - axis.highMargin) continue;
+        if (LoadI32(a + axis.mode) == 0) {
+            StoreU32(a + axis.mode, uint32_t(1));
+            StoreU32(a + axis.offset, uint32_t(axis.lowMargin));
+        } else {
+            StoreU32(a + axis.mode, uint32_t(1));
+            StoreU32(a + axis.reference, uint32_t(1));
+            StoreU32(a + axis.offset, uint32_t(0));
+        }
+    }
 }
 
 FrameObject* FrameOf(intptr_t item) {
@@ -405,8 +472,15 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
         return 0;
     case 57:
         return p ? reinterpret_cast<InlineObject*>(p)->number : 0;
+    case 63:
+    case 64:
+        if (p && q) AnchorPageSize(doc, Bytes(p), code == 64, reinterpret_cast<SIZE*>(q));
+        return 0;
     case 71:
         if (doc) doc->stateFlags |= kDocFeedbackDrawn;
+        return 0;
+    case 73:
+        if (p && q) KeepInsideMargins(doc, Bytes(p), *reinterpret_cast<const SIZE*>(q));
         return 0;
     case 93:
         // The control's rectangle in device pixels of the view, the context

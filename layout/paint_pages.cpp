@@ -2,7 +2,7 @@
 
 #include "base/int_math.h"
 #include "base/memory.h"
-#include "controls/picture_file_fill.h"
+#include "pictures/picture_file_fill.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/section.h"

@@ -9,6 +9,7 @@
 #include "docstruct/ole_object_hooks.h"
 #include "drawing/frame_object_shapes.h"
 #include "layout/paint_layers.h"
+#include "ole/drawing_ole_services.h"
 #include "ole/ole_client_site.h"
 #include "ole/ole_clipboard.h"
 #include "ole/ole_commands.h"
@@ -26,8 +27,6 @@ struct DocumentContainer {
     OleContainer* container;
 };
 std::vector<DocumentContainer> gContainers;
-int gContainerNumber = 0;
-constexpr int kTextUntitled = 16145;
 
 // The drawing object that shows the site takes a new picture of it.
 void RefreshOwnerPicture(OleObjectSite* site) {
@@ -38,7 +37,7 @@ void RefreshOwnerPicture(OleObjectSite* site) {
 }
 
 int DocumentNotify(OleContainer* container, OleObjectSite* site, int code, int, int) {
-    if (code != kNotifyPresentationChanged && code != kNotifyViewChanged) return 0;
+    if (code != kNotifyPresentationChanged && code != kNotifyViewChanged) return 1;
     if (site) RefreshOwnerPicture(site);
     for (const DocumentContainer& d : gContainers)
         if (d.container == container) InvalidateDocumentViews(const_cast<Document*>(d.doc), nullptr, 0);
@@ -50,32 +49,30 @@ void PutU16(uint8_t* p, uint16_t v) { StoreU16(p, v); }
 }  // namespace
 
 OleContainer* FindDocumentOleContainer(const Document* doc) {
-    for (const DocumentContainer& d : gContainers)
-        if (d.doc == doc) return d.container;
-    return nullptr;
+    return DrawingOleContainerOf(const_cast<Document*>(doc), 0);
 }
 
 OleContainer* GetDocumentOleContainer(Document* doc) {
     if (!doc) return nullptr;
-    if (OleContainer* c = FindDocumentOleContainer(doc)) return c;
-    wchar_t untitled[64] = L"";
-    GetLanguageString(kTextUntitled, untitled, 64);
-    wchar_t title[96];
-    swprintf(title, 96, L"%ls %d", untitled[0] ? untitled : L"Untitled", ++gContainerNumber);
-    OleContainer* c = CreateDocumentContainer(nullptr, title, DocumentNotify);
-    if (c) gContainers.push_back({doc, c});
+    OleContainer* c = DrawingOleContainerOf(doc, 1);
+    if (!c) return nullptr;
+    bool known = false;
+    for (const DocumentContainer& d : gContainers) known = known || (d.doc == doc && d.container == c);
+    if (!known) gContainers.push_back({doc, c});
     return c;
 }
 
 void CloseDocumentOleContainer(Document* doc) {
-    for (size_t i = 0; i < gContainers.size(); ++i) {
-        if (gContainers[i].doc != doc) continue;
-        OleContainer* c = gContainers[i].container;
-        gContainers.erase(gContainers.begin() + long(i));
-        RemoveAllOleObjects(c);
-        ReleaseContainer(c);
-        return;
+    // The drawing container closes the OLE container with the document;
+    // only the note of whose it was goes here.
+    for (size_t i = 0; i < gContainers.size();) {
+        if (gContainers[i].doc == doc) gContainers.erase(gContainers.begin() + long(i));
+        else ++i;
     }
+}
+
+int DocumentOleNotify(OleContainer* container, OleObjectSite* site, int code, int a, int b) {
+    return DocumentNotify(container, site, code, a, b);
 }
 
 void RemoveDocumentOleObject(Document* doc, OleObjectSite* site) {
@@ -148,6 +145,7 @@ int DrawDocumentOleObject(Document* doc, OleObjectSite* site, DeviceContext* dc,
 }
 
 void InstallOleObjectHooks() {
+    InstallDrawingOleServices();
     OleObjectHooks& h = GetOleObjectHooks();
     h.adoptStoredObject = [](Document* doc, FileObject* view) {
         return ReadObjectSite(GetDocumentOleContainer(doc), view);

@@ -1,5 +1,5 @@
-// The OLE container of each open document, made when the document first
-// needs one and closed with the document, and the services the readers,
+// The OLE container of each open document (its drawing container holds
+// it and closes it with the document), and the services the readers,
 // the painting and the drawing objects reach it through.
 #pragma once
 #include <windows.h>
@@ -28,5 +28,8 @@ PictureRecord* MakeObjectPicture(OleObjectSite* site);
 struct InlineObject;
 InlineObject* NewOleDrawingItem(Document* doc, OleObjectSite* site);
 int DrawDocumentOleObject(Document* doc, OleObjectSite* site, DeviceContext* dc, const RECT* rect);
+// What the document's container tells its owner: pictures of changed
+// objects are taken again and the document's views repainted.
+int DocumentOleNotify(OleContainer* container, OleObjectSite* site, int code, int a, int b);
 // Fills the hooks of the lower layers; start-up and the tests call it.
 void InstallOleObjectHooks();

@@ -6,7 +6,6 @@
 #include "base/byte_order.h"
 #include "base/memory.h"
 #include "graphics/device_context.h"
-#include "layout/view_device_contexts.h"
 #include "pictures/picture_convert.h"
 #include "pictures/picture_draw.h"
 #include "pictures/picture_handle.h"
@@ -187,8 +186,8 @@ int DrawPictureHandleInRect(PictureHandle* picture, DeviceContext* dc, const REC
         RECT source = {0, 0, pw - 1, ph - 1};
         bool trimmed = false;
         const int32_t DW = d.right - d.left + 1, DH = d.bottom - d.top + 1;
-        View* view = state.printing ? nullptr : GetActiveView();
-        const bool lowZoom = !view || view->zoom <= 0 || 120000 / view->zoom < 500;
+        const int zoom = state.printing || !state.activeViewZoom ? 0 : state.activeViewZoom();
+        const bool lowZoom = zoom <= 0 || 120000 / zoom < 500;
         if (!state.printing && lowZoom && (DW > pw || DH > ph) && pw > 0 && ph > 0) {
             RECT clip;
             if (GetClipBox(hdc, &clip) != ERROR) {
@@ -207,7 +206,6 @@ int DrawPictureHandleInRect(PictureHandle* picture, DeviceContext* dc, const REC
                     return 1;
             }
         }
-        if (view) ReleaseViewDC(view);
         draw(d, trimmed ? &source : nullptr);
         return 1;
     }

@@ -18,6 +18,9 @@ struct PictureDrawingState {
     int printing;
     int scalingOption;
     int renderCount;  // metafile renderings and scaled bitmaps made
+    // The zoom of the active view (percent), or 0 without one; the view
+    // layer installs it. Unset, pictures draw as at low zoom.
+    int (*activeViewZoom)();
 };
 PictureDrawingState& PictureDrawing();
 

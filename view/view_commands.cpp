@@ -7,6 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
+#include "base/files_by_name.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/commands/comment_commands.h"
 #include "docstruct/dialogs/review_dialog.h"
@@ -15,6 +16,8 @@
 #include "layout/fast_update.h"
 #include "layout/view_layout.h"
 #include "layout/view_refresh.h"
+#include "ole/mail.h"
+#include "ole/other_programs.h"
 #include "dialogs/message_box.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
@@ -107,6 +110,30 @@ int PropertiesFirstPage(const CommandCall& c) {
 int Statistics(const CommandCall& c) {
     return MayOpenDialog(c) && Tools().showDocumentPropertiesSheet ? Tools().showDocumentPropertiesSheet(c.view) : 0;
 }
+// Sending by mail, and other programs started.
+int SendByMail(const CommandCall& c) {
+    return MayOpenDialog(c) ? RunSendCommand(c.view->window, c.doc, c.view, nullptr) : 0;
+}
+int StartDatabase(const CommandCall&) { return StartDatabaseProgram(); }
+int StartSpreadsheetProgram(const CommandCall&) { return StartSpreadsheet(); }
+int StartPicturePublisher(const CommandCall&) { return DetectPicturePublisher(nullptr, 1); }
+int StartDesigner(const CommandCall&) { return DetectDesigner(nullptr, 1); }
+int StartMm80Program(const CommandCall&) { return DetectMm80Program(nullptr, 1); }
+int StartWindowsDraw(const CommandCall&) { return DetectWindowsDraw(nullptr, 1); }
+int StartPhotoMagic(const CommandCall&) { return DetectPhotoMagic(nullptr, 1); }
+
+// The program file of the first ProgID with an open command exists.
+bool ProgramInstalled(const wchar_t* first, const wchar_t* second) {
+    wchar_t path[262];
+    if (!GetProgramCommandPath(first, path, 262) && !GetProgramCommandPath(second, path, 262)) return false;
+    const wchar_t* file = path[0] == L'"' ? path + 1 : path;
+    wchar_t unquoted[262];
+    wcsncpy(unquoted, file, 261);
+    unquoted[261] = 0;
+    if (wchar_t* quote = wcschr(unquoted, L'"')) *quote = 0;
+    return FileExists(unquoted) != 0;
+}
+
 int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 1 : 0); }
 
 // Undo (argument 1) or redo (0): one step, or as many more as the row
@@ -161,7 +188,7 @@ int RevisionPrevious(const CommandCall& c) { return GoToPreviousRevision(c.view)
 const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5601, 0x10020, 7, 0, NotBuilt),   R(5622, 0x14920, 7, 0, NotBuilt),   R(5602, 0x20, 0, 0, nullptr),
     R(5609, 0x20, 4, 0, Properties),    R(5611, 0, 3, 0, Statistics),        R(5615, 0x10020, 2, 0, NotBuilt),
-    R(5612, 0, 3, 0, SectionLayout),    R(5616, 0x1020, 28, 0, NotBuilt),   R(5613, 0xE20, 12, 0, NotBuilt),
+    R(5612, 0, 3, 0, SectionLayout),    R(5616, 0x1020, 28, 0, SendByMail),   R(5613, 0xE20, 12, 0, NotBuilt),
     R(5621, 0xE20, 12, 4, NotBuilt),    R(5614, 0xD20, 12, 1, NotBuilt),    R(5618, 0xE20, 12, 2, NotBuilt),
     R(5619, 0xD20, 12, 3, NotBuilt),    R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, Copy),
     R(5706, 0x660, 3, 0, ViewSelectAll), R(5709, 0x201, 2, 0, FindAgainCommand), R(5707, 0x01, 8, 0, FindCommand),
@@ -180,9 +207,9 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(6244, 0, 3, 0, RevisionReview),         R(7121, 0x2100, 3, 0, RevisionAccept), R(7122, 0x2200, 3, 0, RevisionReject),
     R(7123, 0, 11, 17052, RevisionsAcceptAll), R(7124, 0, 11, 17054, RevisionsRejectAll),
     R(7125, 0x07, 3, 0, RevisionNext),  R(7126, 0x07, 3, 0, RevisionPrevious), R(6250, 0, 3, 0, CharacterCode),
-    R(6301, 0x4820, 1, 0, NotBuilt),    R(6302, 0x4720, 1, 0, NotBuilt),    R(6305, 0x12820, 25, 1, NotBuilt),
-    R(6306, 0x12920, 25, 1, NotBuilt),  R(6307, 0x12F20, 25, 1, NotBuilt),  R(6308, 0x13020, 25, 1, NotBuilt),
-    R(6309, 0x13120, 25, 1, NotBuilt),  R(6304, 0x10020, 1, 0, NotBuilt),   R(6303, 0x10020, 1, 0, NotBuilt),
+    R(6301, 0x4820, 1, 0, StartDatabase),    R(6302, 0x4720, 1, 0, StartSpreadsheetProgram),    R(6305, 0x12820, 25, 1, StartPicturePublisher),
+    R(6306, 0x12920, 25, 1, StartDesigner),  R(6307, 0x12F20, 25, 1, StartMm80Program),  R(6308, 0x13020, 25, 1, StartWindowsDraw),
+    R(6309, 0x13120, 25, 1, StartPhotoMagic),  R(6304, 0x10020, 1, 0, NotBuilt),   R(6303, 0x10020, 1, 0, NotBuilt),
     R(7741, 0x20000, 11, 1, OutlineShowLevels),  R(7742, 0x20000, 11, 2, OutlineShowLevels),  R(7743, 0x20000, 11, 3, OutlineShowLevels),
     R(7744, 0x20000, 11, 4, OutlineShowLevels),  R(7745, 0x20000, 11, 5, OutlineShowLevels),  R(7746, 0x20000, 11, 6, OutlineShowLevels),
     R(7747, 0x20000, 11, 7, OutlineShowLevels),  R(7748, 0x20000, 11, 8, OutlineShowLevels),  R(7749, 0x20000, 11, 9, OutlineShowLevels),
@@ -229,7 +256,7 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
         case 0x0B00: return false;  // no numbering of a kind above 9 is read
         case 0x0D00:
         case 0x0E00: return false;  // documents measure with the screen
-        case 0x1000: return false;  // no mail system
+        case 0x1000: return GetMapiEnabled() != 0;
         case 0x1600: return doc && (doc->viewMode == 0 || doc->viewMode == 1);
         case 0x1800: return doc && !((doc->viewMode == 2 || doc->viewMode == 3) && GetViewState(view, 14));
         case 0x1A00: return view && view->cursorKind != kCursorCaret && view->cursorKind != kCursorNone;
@@ -243,14 +270,14 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
         }
         case 0x2100:
         case 0x2200: return view && FindRevisionAtSelection(view, nullptr, nullptr, nullptr) >= 1;
-        case 0x2800:
-        case 0x2900:
-        case 0x2F00:
-        case 0x3000:
-        case 0x3100:
-        case 0x4700:
-        case 0x4800:
-        case 0x4900: return false;  // outside programs are never looked for
+        case 0x2800: return DetectPicturePublisher(nullptr, 0) != 0;
+        case 0x2900: return DetectDesigner(nullptr, 0) != 0;
+        case 0x2F00: return DetectMm80Program(nullptr, 0) != 0;
+        case 0x3000: return DetectWindowsDraw(nullptr, 0) != 0;
+        case 0x3100: return DetectPhotoMagic(nullptr, 0) != 0;
+        case 0x4700: return ProgramInstalled(L"Cellinor", L"CLW");
+        case 0x4800: return ProgramInstalled(L"Recordia", L"RCW");
+        case 0x4900: return false;  // the word processor is not looked for
         case 0x3700: return view && GoToComment(view, (id == 6238 ? 0 : 1) | kGoToTestOnly) != 0;
         case 0x3800: return view && GetCurrentComment(view) != nullptr;
         case 0x3A00:

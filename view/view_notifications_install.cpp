@@ -7,8 +7,10 @@
 #include "layout/fast_update.h"
 #include "layout/field_text_position.h"
 #include "layout/paint_snap.h"
+#include "layout/view_device_contexts.h"
 #include "layout/view_refresh.h"
 #include "ole/document_ole.h"
+#include "pictures/picture_draw.h"
 #include "view/clipboard_state.h"
 #include "view/frame_chain.h"
 #include "view/header_footer_frame.h"
@@ -59,4 +61,12 @@ void InstallViewNotifications() {
     n.clipboardState = GetClipboardState;
     n.copyHyperlinkToDocument = CopyHyperlinkToDocument;
     n.removeOleObject = RemoveDocumentOleObject;
+    // Pictures drawn stretched at a low zoom skip what the clip hides.
+    PictureDrawing().activeViewZoom = []() {
+        View* view = GetActiveView();
+        if (!view) return 0;
+        const int zoom = view->zoom;
+        ReleaseViewDC(view);
+        return zoom;
+    };
 }

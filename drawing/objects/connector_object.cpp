@@ -6,6 +6,7 @@
 #include <new>
 
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/factory_clone.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/render/path_builder.h"
 #include "drawing/render/selection_handles.h"
@@ -54,16 +55,7 @@ ConnectorObject::~ConnectorObject() = default;
 ConnectorObject* AsConnector(DrawObject* object) { return dynamic_cast<ConnectorObject*>(object); }
 const ConnectorObject* AsConnector(const DrawObject* object) { return dynamic_cast<const ConnectorObject*>(object); }
 
-DrawObject* ConnectorObject::Clone() const {
-    DrawObject* made = CreateDrawObject(typeCode, variant);
-    ConnectorObject* copy = AsConnector(made);
-    if (!copy) {
-        if (made) made->Release();
-        return nullptr;
-    }
-    copy->CopyFrom(*this);
-    return copy;
-}
+DrawObject* ConnectorObject::Clone() const { return CloneThroughFactory(*this); }
 
 void ConnectorObject::CopyFrom(const ConnectorObject& other) {
     Shape::CopyFrom(other);

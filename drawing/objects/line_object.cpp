@@ -7,6 +7,7 @@
 #include "base/text_helpers.h"
 #include "drawing/render/coordinate_mapping.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/factory_clone.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/render/line_paint.h"
 #include "drawing/render/path_builder.h"
@@ -73,16 +74,7 @@ int32_t LineObject::GetTypeCode() const {
     return typeCode;
 }
 
-DrawObject* LineObject::Clone() const {
-    DrawObject* made = CreateDrawObject(typeCode, variant);
-    LineObject* copy = AsLineObject(made);
-    if (!copy) {
-        if (made) made->Release();
-        return nullptr;
-    }
-    copy->CopyFrom(*this);
-    return copy;
-}
+DrawObject* LineObject::Clone() const { return CloneThroughFactory(*this); }
 
 void LineObject::CopyFrom(const LineObject& other) {
     Shape::CopyFrom(other);

@@ -6,6 +6,7 @@
 
 #include "base/int_math.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/factory_clone.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/objects/ole_object_streams.h"
 #include "graphics/device_context.h"
@@ -102,16 +103,7 @@ void OleFrameObject::GetDefaultSize(int32_t* width, int32_t* height) const {
     *height = int32_t(ScaleUnsigned(uint32_t(h < 0 ? 0 : h), 1200, kHimetricPerInch));
 }
 
-DrawObject* OleFrameObject::Clone() const {
-    DrawObject* made = CreateDrawObject(typeCode, variant);
-    OleFrameObject* copy = AsOleFrame(made);
-    if (!copy) {
-        if (made) made->Release();
-        return nullptr;
-    }
-    copy->CopyFrom(*this);
-    return copy;
-}
+DrawObject* OleFrameObject::Clone() const { return CloneThroughFactory(*this); }
 
 void OleFrameObject::CopyFrom(const OleFrameObject& other) {
     PictureFrameObject::CopyFrom(other);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "base/compound_storage.h"
 #include "base/file_layer.h"
@@ -10,6 +11,7 @@
 #include "base/memory_stream.h"
 #include "base/paths.h"
 #include "base/time_values.h"
+#include "pictures/picture_record.h"
 
 namespace {
 
@@ -280,7 +282,17 @@ OleObjectSite* ReadOleObject(InputStream* in, OleContainer* container) {
 }
 
 int WriteOle1ObjectData(OutputStream* out, OleContainer* container, OleObjectSite* site, int skipSaving) {
-    return gHooks.exportOle1 && gHooks.exportOle1(container, site, out, skipSaving) ? 1 : 0;
+    if (gHooks.exportOle1 && gHooks.exportOle1(container, site, out, skipSaving)) return 1;
+    if (!gHooks.writeObjectToFile) return 0;
+    wchar_t path[MAX_PATH];
+    if (!TempName(L"ole", path)) return 0;
+    int result = 0;
+    if (gHooks.writeObjectToFile(container, site, path) == 1) {
+        ExtractObjectStorage(path);
+        result = ReadOleCompoundFile(path, nullptr, out);
+    }
+    RemoveFile(path);
+    return result;
 }
 
 int32_t FindOle1PresentationMetafile(const uint8_t* bytes, int32_t count, uint8_t* buffer, int32_t capacity) {
@@ -315,6 +327,115 @@ int32_t ReadOle1PresentationMetafile(OleContainer* container, OleObjectSite* sit
     const uint8_t* bytes = nullptr;
     const int32_t n = out.GetData(&bytes, 0);
     return FindOle1PresentationMetafile(bytes, n, buffer, capacity);
+}
+
+// ---- records from compound object files ----------------------------------------------
+
+namespace {
+
+// A whole stream's bytes, at most `limit`; false when it cannot be read.
+bool ReadWholeStream(StorageRef* root, const wchar_t* name, std::vector<uint8_t>* out, uint32_t limit) {
+    StreamHolder s;
+    if (FAILED(root->OpenStream(name, nullptr, kModeReadExclusive, 0, &s.p)) || !s.p) return false;
+    uint64_t size = 0;
+    if (FAILED(s.p->Seek(0, 0, 2, &size)) || size > limit || FAILED(s.p->Seek(0, 0, 0, nullptr))) return false;
+    out->resize(size_t(size));
+    uint32_t read = 0;
+    return size == 0 || (SUCCEEDED(s.p->Read(out->data(), uint32_t(size), &read)) && read == size);
+}
+
+uint32_t LoadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t LoadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// The last text of the "\1CompObj" strings from offset 28: the ProgID
+// when there is one, else the user type; "Unknown" without any.
+void ClassNameOf(const std::vector<uint8_t>& compObj, char name[kOle1ClassNameLimit]) {
+    strcpy(name, "Unknown");
+    size_t at = 28;
+    while (at + 4 <= compObj.size()) {
+        const uint32_t n = LoadU32(&compObj[at]);
+        at += 4;
+        if (n == 0 || n == 0x71B239F4) break;
+        if (n > compObj.size() - at) break;
+        if (n <= 1020) {
+            memcpy(name, &compObj[at], n);
+            name[n] = 0;
+        }
+        at += n;
+    }
+    if (!name[0]) strcpy(name, "Unknown");
+}
+
+}  // namespace
+
+int ReadOleCompoundFile(const wchar_t* path, const PictureRecord* picture, OutputStream* out) {
+    if (!path || !path[0] || !out) return 0;
+    constexpr uint32_t kLimit = 0x7FFFFFF0;
+    std::vector<uint8_t> file;
+    if (FileObject* f = FileOpen(path, L"rb")) {
+        const int32_t size = GetFileObjectSize(f);
+        if (size > 0) {
+            file.resize(size_t(size));
+            if (FileRead(file.data(), 1, size, f) != size) file.clear();
+        }
+        FileClose(f);
+    }
+    StorageHolder root;
+    if (FAILED(OpenCompoundStorage(path, nullptr, kModeReadExclusive, nullptr, 0, &root.p)) || !root.p) return 0;
+    char name[kOle1ClassNameLimit] = "Unknown";
+    std::vector<uint8_t> compObj, native, presentation;
+    if (ReadWholeStream(root.p, L"\x01" L"CompObj", &compObj, 1 << 20)) ClassNameOf(compObj, name);
+    const bool haveNative = ReadWholeStream(root.p, L"\x01Ole10Native", &native, kLimit);
+    int kind = 0;
+    if (ReadWholeStream(root.p, L"\x03PRINT", &presentation, kLimit)) kind = 1;
+    else if (ReadWholeStream(root.p, L"\x02OlePres000", &presentation, kLimit)) kind = 2;
+    else if (ReadWholeStream(root.p, L"\x03META", &presentation, kLimit)) kind = 3;
+
+    // The object record.
+    const uint32_t nameLength = uint32_t(strlen(name)) + 1;
+    int ok = WriteU32(out, kOle1Version) && WriteU32(out, kOle1FormatEmbedded) && WriteU32(out, nameLength) &&
+             out->Write(name, int32_t(nameLength)) && WriteU32(out, 0) && WriteU32(out, 0);
+    if (haveNative) {
+        ok = ok && (native.empty() || out->Write(native.data(), int32_t(native.size())));
+    } else {
+        ok = ok && WriteU32(out, uint32_t(file.size())) && (file.empty() || out->Write(file.data(), int32_t(file.size())));
+    }
+    // The presentation, 5000 x 5000 unless it says otherwise.
+    uint32_t width = 5000, height = 5000;
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    if (kind == 0 && picture && picture->kind == kKindWmf && picture->bytes && picture->byteCount > 22) {
+        data = picture->bytes + 22;  // past the placeable header
+        size = uint32_t(picture->byteCount - 22);
+    } else if (kind == 2 && presentation.size() >= 40) {
+        width = LoadU32(&presentation[28]);
+        height = LoadU32(&presentation[32]);
+        size = LoadU32(&presentation[36]);
+        if (size <= presentation.size() - 40) data = &presentation[40];
+        else size = 0;
+    } else if ((kind == 1 || kind == 3) && presentation.size() > 8) {
+        size = uint32_t(presentation.size() - 8);
+        width = LoadU16(&presentation[2]);
+        height = LoadU16(&presentation[4]);
+        data = &presentation[8];
+    }
+    if (ok && data && size) {
+        static const char kMetafilePict[] = "METAFILEPICT";
+        const uint16_t header[4] = {8, uint16_t(width), uint16_t(height), 0};
+        ok = WriteU32(out, kOle1Version) && WriteU32(out, kOle1FormatPresentation) &&
+             WriteU32(out, sizeof kMetafilePict) && out->Write(kMetafilePict, sizeof kMetafilePict) &&
+             WriteU32(out, width) && WriteU32(out, uint32_t(-int64_t(height))) && WriteU32(out, size + 8) &&
+             out->Write(header, 8) && out->Write(data, int32_t(size));
+    }
+    if (ok && haveNative) {
+        static const char kClassId[] = "OBJCLASSID";
+        uint8_t id[16] = {};
+        root.p->GetClass(id);
+        ok = WriteU32(out, kOle1Version) && WriteU32(out, kOle1FormatClassId) && WriteU32(out, sizeof kClassId) &&
+             out->Write(kClassId, sizeof kClassId) && WriteU32(out, 0) && WriteU32(out, 0) && WriteU32(out, 16) &&
+             out->Write(id, 16);
+    }
+    return ok ? 1 : 0;
 }
 
 // ---- compound object files from records -------------------------------------------

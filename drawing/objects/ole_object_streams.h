@@ -12,6 +12,7 @@
 #include "base/text_holder.h"
 
 class InputStream;
+class PictureRecord;
 class OutputStream;
 struct OleContainer;
 struct OleObjectSite;
@@ -34,6 +35,8 @@ struct OleStreamHooks {
     OleObjectSite* (*importOle1)(OleContainer* container, InputStream* input, int kind);
     int (*exportOle1)(OleContainer* container, OleObjectSite* site, OutputStream* output, int skipSaving);
     OleObjectSite* (*createSiteFromPool)(OleContainer* container, const wchar_t* path, const wchar_t* name, int kind);
+    // The site saved as an object file at the path; 1 or 0.
+    int (*writeObjectToFile)(OleContainer* container, OleObjectSite* site, const wchar_t* path);
 };
 void SetOleStreamHooks(const OleStreamHooks& hooks);
 
@@ -62,6 +65,12 @@ void WrapStorageInObjectPool(wchar_t path[MAX_PATH], wchar_t name[32]);
 // On success the path names a new compound file holding the object
 // storage that the file's "CONTENTS" names; otherwise it stays.
 void ExtractObjectStorage(wchar_t path[MAX_PATH]);
+// A compound object file rewritten as OLE 1.0 records: the object record
+// (class from "\1CompObj", native data from "\1Ole10Native" or the whole
+// file), a metafile presentation (from the file's presentation streams, or
+// from the picture when it is a Windows metafile) and, with native data,
+// the class-id record. 1, or 0 when the file is not a compound file.
+int ReadOleCompoundFile(const wchar_t* path, const PictureRecord* picture, OutputStream* output);
 // OLE 1.0 records rewritten as a compound object file at the path (an
 // empty path gets a temporary name): 1 when the native data were a
 // compound file, -1 when one was built from them, 0 for a link or bad

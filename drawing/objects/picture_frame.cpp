@@ -4,6 +4,7 @@
 
 #include "base/int_math.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/factory_clone.h"
 #include "drawing/host/tracking_records.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
@@ -75,16 +76,7 @@ void PictureFrameObject::CopyFrom(const PictureFrameObject& other) {
     kept = other.kept;
 }
 
-DrawObject* PictureFrameObject::Clone() const {
-    DrawObject* made = CreateDrawObject(typeCode, variant);
-    PictureFrameObject* copy = AsPictureFrame(made);
-    if (!copy) {
-        if (made) made->Release();
-        return nullptr;
-    }
-    copy->CopyFrom(*this);
-    return copy;
-}
+DrawObject* PictureFrameObject::Clone() const { return CloneThroughFactory(*this); }
 
 void PictureFrameObject::FitSize(int32_t width, int32_t height) {
     int32_t w0 = 0, h0 = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/factory_clone.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/render/coordinate_mapping.h"
 #include "drawing/render/line_paint.h"
@@ -56,13 +57,21 @@ public:
     GlyphSource(const GlyphSource&) = delete;
     GlyphSource& operator=(const GlyphSource&) = delete;
 
+    // Each character's glyph is made once per layout (an index by code unit,
+    // so that a text of many different characters stays linear).
     const Glyph& Get(wchar_t c) {
-        for (const Glyph& g : glyphs_)
-            if (g.character == c) return g;
-        glyphs_.push_back(Make(c));
-        return glyphs_.back();
+        if (index_.empty()) index_.assign(0x10000, -1);
+        int32_t& at = index_[size_t(uint16_t(c))];
+        if (at < 0) {
+            at = int32_t(glyphs_.size());
+            glyphs_.push_back(Make(c));
+        }
+        return glyphs_[size_t(at)];
     }
-    void Clear() { glyphs_.clear(); }
+    void Clear() {
+        glyphs_.clear();
+        index_.clear();
+    }
     void SetSteps(int32_t x, int32_t y) { stepX_ = x, stepY_ = y; }
 
 private:
@@ -172,6 +181,7 @@ private:
     bool vertical_ = false;
     int32_t stepX_, stepY_;
     std::vector<Glyph> glyphs_;
+    std::vector<int32_t> index_;
 };
 
 struct Line {
@@ -370,16 +380,7 @@ void TextEffectObject::GetDefaultSize(int32_t* width, int32_t* height) const {
     }
 }
 
-DrawObject* TextEffectObject::Clone() const {
-    DrawObject* made = CreateDrawObject(kTypeTextEffect, variant);
-    TextEffectObject* copy = AsTextEffect(made);
-    if (!copy) {
-        if (made) made->Release();
-        return nullptr;
-    }
-    copy->CopyFrom(*this);
-    return copy;
-}
+DrawObject* TextEffectObject::Clone() const { return CloneThroughFactory(*this); }
 
 void TextEffectObject::CopyFrom(const TextEffectObject& other) {
     Shape::CopyFrom(other);

@@ -21,11 +21,9 @@ enum PictureWord : int {
     kEmfblip = 245,
     kJpegblip = 324,
     kMacpict = 384,
-    kObjectAutoLink = 406,
     kObjectClass = 407,
     kObjectData = 408,
     kObject = 409,
-    kObjectLink = 412,
     kObjectResult = 538,
     kPiccropb = 446,
     kPiccropl = 447,
@@ -235,9 +233,10 @@ int HandleRtfShapeWord(RtfReader* r) {
 }
 
 int HandleRtfObjectWord(RtfReader* r) {
-    // An embedded object shows as its result, the picture its program left,
-    // read where the object stands; the object's class and data are passed
-    // over; text of the object outside its result is dropped.
+    // An object, embedded or linked, shows as its result, the picture its
+    // program left, read where the object stands; the object's class, data
+    // and link are passed over; text of the object outside its result is
+    // dropped.
     RtfReaderGroupState* g = r->groupState;
     switch (r->keywordIndex) {
     case kObject: g->flags |= kRtfInObject; return 0;
@@ -246,12 +245,7 @@ int HandleRtfObjectWord(RtfReader* r) {
     case kObjectResult:
         if (g->flags & kRtfInObject) g->flags |= kRtfInObjectResult;
         return 0;
-    case kObjectLink:
-    case kObjectAutoLink:
-        // A linked object's result is a view of another file (often a
-        // whole document): it waits for the object frames.
-        return (g->flags & kRtfInObject) ? SetRtfDestination(r, kDestIgnored) : 0;
-    default: return 0;  // the kind, size and scale words
+    default: return 0;  // the kind (embedded or linked), size and scale words
     }
 }
 

@@ -30,6 +30,7 @@
 #include "shell/services/settings.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "test_locations.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "wordformat/word_plex.h"
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_stylesheet.h"
+#include "test_locations.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "shell/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "test_locations.h"
 
 namespace {
 void Quiet(uint32_t, const wchar_t*) {}

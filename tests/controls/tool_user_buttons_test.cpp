@@ -11,6 +11,7 @@
 #include "controls_fixture.h"
 #include "shell/services/settings.h"
 #include "tests/support/test_paths.h"
+#include "test_locations.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "base/byte_order.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_view.h"
+#include "docmodel/section.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_drawing.h"
 #include "docmodel/undo_records.h"
@@ -177,4 +178,57 @@ TEST(DrawingHostAnswers, ContextsForTheDocumentsViews) {
     EXPECT_EQ(nullptr, context.spare);
     FocusContextView(&context);  // no window: nothing to focus
     FocusContextView(nullptr);
+}
+
+TEST(DrawingHostAnswers, PageSizesOfTheAnchorsSection) {
+    HostDocument h;
+    ASSERT_GE(h.doc->sections.count, 1);
+    Section& s = h.doc->sections.items[0];
+    s.pageWidth = 12000;
+    s.pageHeight = 15000;
+    s.marginLeft = 1000;
+    s.marginRight = 2000;
+    s.marginTop = 500;
+    s.marginBottom = 700;
+    // A body anchor on the first paragraph, a header/footer anchor naming a
+    // section that does not exist (section 0 is taken), a page anchor past
+    // the laid-out pages.
+    uint8_t body[56] = {}, headerFooter[56] = {}, page[56] = {};
+    StoreU32(headerFooter + 4, 0x10);
+    StoreU16(headerFooter + 46, 9);
+    StoreU32(page + 4, 0x40);
+    StoreU16(page, 40);
+    for (uint8_t* a : {body, headerFooter, page}) {
+        SIZE size = {};
+        h.Ask(63, P(a), P(&size));
+        EXPECT_EQ(12000, size.cx);
+        EXPECT_EQ(15000, size.cy);
+        h.Ask(64, P(a), P(&size));
+        EXPECT_EQ(9000, size.cx);
+        EXPECT_EQ(13800, size.cy);
+    }
+    // An object left of the left margin: a reference not yet set becomes the
+    // margin's offset; a set one the margin itself.
+    StoreU32(body + 48, 200);  // x
+    StoreU32(body + 52, 600);  // y, inside
+    const SIZE objectSize = {500, 500};
+    h.Ask(73, P(body), P(&objectSize));
+    EXPECT_EQ(1u, LoadU32(body + 12));
+    EXPECT_EQ(0u, LoadU32(body + 16));
+    EXPECT_EQ(1000u, LoadU32(body + 20));
+    EXPECT_EQ(0u, LoadU32(body + 24)) << "vertically inside: left alone";
+    h.Ask(73, P(body), P(&objectSize));
+    EXPECT_EQ(1u, LoadU32(body + 16)) << "the margin";
+    EXPECT_EQ(0u, LoadU32(body + 20));
+
+    // A header/footer anchor's frame is placed on its section's set.
+    StoreU16(headerFooter + 44, 1);
+    StoreU16(headerFooter + 46, 2);
+    FrameProperties p = {};
+    p.anchor = headerFooter;
+    p.right = p.bottom = 1;
+    auto* frame = reinterpret_cast<FrameObject*>(h.Ask(36, 1, P(&p)));
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(2 * 2 + 1, frame->placementPage);
+    FreeInlineObject(h.doc, frame);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "drawing/host/tracking_records.h"
+#include "graphics/device_context.h"
 #include "drawing/objects/connector_object.h"
 #include "drawing/objects/line_object.h"
 #include "drawing/render/coordinate_mapping.h"
@@ -14,6 +15,7 @@
 #include "drawing/render/shape_path.h"
 #include "shapes/shape_factory.h"
 #include "tests/drawing/recording_host.h"
+#include "tests/support/graphics_canvas.h"
 
 namespace {
 
@@ -192,4 +194,50 @@ TEST(Connector, ResettingABendMovesOnlyThatBend) {
     EXPECT_EQ(1, AsConnector(copy)->bendCount);
     EXPECT_EQ(kTypeConnectorFirst + 1, copy->GetTypeCode());
     copy->Release();
+}
+
+TEST(Connector, RoutesAnElbowBetweenTwoGluedBoxes) {
+    RecordingHost host;
+    Made<Shape> a(kTypeRectangle), b(kTypeRectangle);
+    a->SetBounds({0, 0, 1000, 1000});
+    b->SetBounds({3000, 2000, 4000, 3000});
+    Made<ConnectorObject> k(kTypeConnectorFirst + 1);
+    k->ends[0] = {a.o, 3};  // right side
+    k->ends[1] = {b.o, 1};  // left side
+    k->Route(nullptr);
+    ExpectPoint({1000, 500}, k->EndPoint(0), "start");
+    ExpectPoint({3000, 2500}, k->EndPoint(1), "end");
+    ShapePath path;
+    PathOf(*k.o, &path);
+    ASSERT_GE(path.count, 3);
+    EXPECT_EQ(path.points[0].y, path.points[1].y) << "leaves the right side horizontally";
+    EXPECT_GT(path.points[1].x, 1000);
+    EXPECT_EQ(path.points[path.count - 1].y, path.points[path.count - 2].y) << "arrives at the left side horizontally";
+    EXPECT_LT(path.points[path.count - 2].x, 3000);
+    for (int i = 1; i < path.count; ++i) {
+        EXPECT_TRUE(path.points[i].x == path.points[i - 1].x || path.points[i].y == path.points[i - 1].y) << i;
+        // No segment runs through either box.
+        const POINT p = path.points[i - 1], q = path.points[i];
+        const RECT inner[2] = {{1, 1, 999, 999}, {3001, 2001, 3999, 2999}};
+        for (const RECT& r : inner) EXPECT_EQ(0, SegmentTouchesRect(p, q, r)) << i;
+    }
+    // A picture to look at: the boxes and the elbow, then the curve.
+    {
+        GraphicsCanvas canvas(420, 320);
+        ObjectPaintRequest request;
+        InitPaintRequest(&request, canvas.dc(), nullptr, 0, kPaintInFront | kPaintBehind, 0, nullptr);
+        k->line.present = 1, k->line.width = 20, k->line.color = RGB(200, 0, 0);
+        a->Draw(request), b->Draw(request), k->Draw(request);
+        k->SetConnectorType(kTypeConnectorLast);
+        k->line.color = RGB(0, 150, 0);
+        k->Draw(request);
+        EXPECT_TRUE(canvas.SavePng(L"connector_elbow_and_curve.png"));
+        EXPECT_GT(canvas.CountPixels({0, 0, 420, 320}, RGB(200, 0, 0)), 50);
+        k->SetConnectorType(kTypeConnectorFirst + 1);
+    }
+    // Moving the end box keeps both ends on their sites.
+    b->Move(-1000, 1000, 1);
+    k->Route(nullptr);
+    ExpectPoint({2000, 3500}, k->EndPoint(1), "end after the move");
+    ExpectPoint({1000, 500}, k->EndPoint(0), "start after the move");
 }

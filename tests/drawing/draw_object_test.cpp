@@ -21,6 +21,7 @@
 #include "graphics/device_context.h"
 #include "shell/services/locale_defaults.h"
 #include "tests/drawing/recording_host.h"
+#include "tests/drawing/rect_checks.h"
 #include "tests/drawing/solid_painting.h"
 #include "tests/support/graphics_canvas.h"
 
@@ -42,13 +43,6 @@ RECT Bounds(const DrawObject& o) {
     RECT r;
     o.GetBounds(&r);
     return r;
-}
-
-void ExpectRect(const RECT& want, const RECT& got, const char* what = "") {
-    EXPECT_EQ(want.left, got.left) << what;
-    EXPECT_EQ(want.top, got.top) << what;
-    EXPECT_EQ(want.right, got.right) << what;
-    EXPECT_EQ(want.bottom, got.bottom) << what;
 }
 
 DragState Drag(int32_t startX, int32_t startY, int32_t x, int32_t y, int shift = 0, int ctrl = 0) {

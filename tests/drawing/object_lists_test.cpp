@@ -13,6 +13,7 @@
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/object_traversal.h"
 #include "tests/drawing/recording_host.h"
+#include "tests/drawing/rect_checks.h"
 
 namespace {
 
@@ -55,13 +56,6 @@ RECT Bounds(const DrawObject* o) {
     RECT r;
     o->GetBounds(&r);
     return r;
-}
-
-void ExpectRect(const RECT& want, const RECT& got, const char* what = "") {
-    EXPECT_EQ(want.left, got.left) << what;
-    EXPECT_EQ(want.top, got.top) << what;
-    EXPECT_EQ(want.right, got.right) << what;
-    EXPECT_EQ(want.bottom, got.bottom) << what;
 }
 
 // A group of the children (the first given the bottom-most) around their frames.

@@ -182,6 +182,21 @@ TEST(OleObjectStreams, RecordsBecomeACompoundFileAndComeBackThroughTheObjectPool
         root->Release();
     }
 
+    // And back as records: the same object record, its presentation and
+    // the class id.
+    {
+        MemoryWriter records;
+        ASSERT_EQ(1, ReadOleCompoundFile(path, nullptr, &records));
+        const uint8_t* bytes = nullptr;
+        const int32_t n = records.GetData(&bytes, 0);
+        const size_t objectRecord = 4 + 4 + 4 + 14 + 8 + 4 + 4;
+        ASSERT_GE(size_t(n), objectRecord);
+        EXPECT_EQ(0, memcmp(object.b.data(), bytes, objectRecord));
+        EXPECT_EQ(40, FindOle1PresentationMetafile(bytes, n, nullptr, 0));
+        EXPECT_EQ(0, memcmp(id, bytes + n - 16, 16));
+    }
+    EXPECT_EQ(0, ReadOleCompoundFile(L"", nullptr, nullptr));
+
     // That file as the native data of an embedded record: read back through
     // an object-pool file, which is gone afterwards.
     const std::vector<uint8_t> file = FileBytes(path);

@@ -9,6 +9,8 @@
 
 #include "base/int_math.h"
 #include "drawing/host/tracking_records.h"
+#include "docstruct/inline_object.h"
+#include "drawing/objects/frame_drawing_flags.h"
 #include "drawing/objects/picture_frame.h"
 #include "graphics/device_context.h"
 #include "pictures/picture_record.h"
@@ -157,4 +159,28 @@ TEST(PictureFrame, PaintsTheCroppedPictureOrAGreyPlaceholder) {
     canvas.Clear();
     frame->DrawPartContent(request, 0);
     EXPECT_EQ(RGB(0xC0, 0xC0, 0xC0), canvas.Pixel(10, 24));
+}
+
+TEST(FrameDrawingFlags, DisplayFlagsGoThereAndBack) {
+    RecordingHost host;
+    Frame frame;
+    for (uint16_t display : {uint16_t(0), uint16_t(0x0001), uint16_t(0x0100), uint16_t(0x01A3), uint16_t(0x0022)}) {
+        InlineObject object = {};
+        object.displayFlags = display;
+        object.stackingOrder = 7;
+        CopyFrameFlagsToDrawing(frame.o, &object);
+        EXPECT_EQ((display & 0x0100) == 0, (frame->flags & kDrawFlagVisible) != 0) << display;
+        EXPECT_EQ((display & 0x0001) == 0, (frame->flags & kDrawFlagPrinted) != 0) << display;
+        EXPECT_EQ(7, frame->orderKey);
+        InlineObject back = {};
+        back.displayFlags = 0x4000;  // bits outside the table stay
+        CopyDrawingFlagsToFrame(frame.o, &back);
+        EXPECT_EQ(display | 0x4000, back.displayFlags) << display;
+    }
+    // A picture frame is fitted to its minimum size.
+    SetDrawingSizeLimits(frame.o, 480, 9000, 320, 9000);
+    int32_t w = 0, h = 0;
+    frame->GetDefaultSize(&w, &h);
+    EXPECT_EQ(MulDivRound(480, 1000, w), frame->scaleX);
+    EXPECT_EQ(480, frame->minWidth);
 }

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drawing/host/tracking_records.h"
 #include "drawing/objects/text_effect.h"
@@ -60,6 +64,11 @@ TEST(TextEffect, NaturalSizeOfItsLines) {
     for (int i = 0; i < 300; ++i) many += L"X\r";
     e->text.Assign(many.c_str());
     EXPECT_EQ(256 * 600, SizeOf(*e.o).cy);
+    // One long line of many different characters: each glyph made once.
+    std::wstring wide = L"A";
+    for (wchar_t c = 0x100; c < 0x100 + 20000; ++c) wide += c;
+    e->text.Assign(wide.c_str());
+    EXPECT_EQ(600, SizeOf(*e.o).cy);
 }
 
 TEST(TextEffect, LettersFillTheFrame) {
@@ -123,4 +132,56 @@ TEST(TextEffect, WarpHandlesKeepTheirRanges) {
     ASSERT_TRUE(AsTextEffect(copy));
     EXPECT_EQ(29, AsTextEffect(copy)->variant);
     copy->Release();
+}
+
+namespace {
+
+// The horizontal extent of each glyph part of the effect's outline, in a
+// frame 12000 units wide.
+std::vector<std::pair<int32_t, int32_t>> PartExtents(TextEffectObject* e) {
+    e->SetBounds({0, 0, 12000, 12000});
+    ShapePath path;
+    CoordinateMapping* m = e->MakeTransform(0, 0);
+    PathBuilder b(nullptr, m, &path);
+    e->BuildPath(&b, 0);
+    delete m;
+    std::vector<std::pair<int32_t, int32_t>> parts;
+    int32_t lo = INT32_MAX, hi = INT32_MIN;
+    for (int i = 0; i < path.count; ++i) {
+        lo = std::min<int32_t>(lo, path.points[i].x), hi = std::max<int32_t>(hi, path.points[i].x);
+        if (path.kinds[i] & kPathPartEnd) {
+            parts.push_back({lo, hi});
+            lo = INT32_MAX, hi = INT32_MIN;
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
+TEST(TextEffect, AlignmentPlacesEachLine) {
+    RecordingHost host;
+    Effect e;
+    e->text.Assign(L"AB\r\nC");
+    const struct {
+        int32_t alignment;
+        const char* name;
+    } cases[] = {{0, "left"}, {1, "centre"}, {2, "right"}, {5, "stretch"}};
+    for (const auto& c : cases) {
+        e->attributes.alignment = c.alignment;
+        const auto parts = PartExtents(e.o);
+        ASSERT_EQ(3u, parts.size()) << c.name;
+        const int32_t left = parts[2].first, right = parts[2].second, mid = (left + right) / 2;
+        EXPECT_LE(parts[0].first, 30) << c.name << ": the widest line starts at the left edge";
+        EXPECT_GE(parts[1].second, 11970) << c.name << ": and ends at the right edge";
+        const bool placed = c.alignment == 0   ? left <= 30
+                            : c.alignment == 1 ? std::abs(mid - 6000) <= 60
+                            : c.alignment == 2 ? right >= 11970
+                                               : left <= 30 && right >= 11970;
+        EXPECT_TRUE(placed) << c.name << ": the short line spans " << left << ".." << right;
+    }
+    // Vertical text: the lines run from the last to the first.
+    e->attributes.alignment = 0;
+    e->attributes.styleFlags = kTextEffectVertical;
+    EXPECT_EQ(3u, PartExtents(e.o).size());
 }

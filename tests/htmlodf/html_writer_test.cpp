@@ -29,6 +29,7 @@
 #include "tests/htmlodf/html_test_support.h"
 #include "docstruct/hyperlink_table.h"
 #include "tests/support/scratch_files.h"
+#include "test_locations.h"
 
 namespace {
 

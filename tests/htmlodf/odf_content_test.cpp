@@ -23,6 +23,7 @@
 #include "htmlodf/odf_parse.h"
 #include "pictures/picture_record.h"
 #include "tests/htmlodf/odf_test_support.h"
+#include "tests/support/picture_bytes.h"
 
 namespace {
 
@@ -227,31 +228,6 @@ TEST_F(OdfContentTest, AnnotationsBecomeCommentsOnlyInTheBodyText) {
 }
 
 
-// A bare metafile: header, one rectangle, the end record.
-std::string BareWmf() {
-    std::string b;
-    auto u16 = [&](int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
-    auto u32 = [&](uint32_t v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
-    u16(1), u16(9), u16(0x300), u32(9 + 7 + 3), u16(0), u32(7), u16(0);
-    u32(7), u16(0x041B), u16(100), u16(200), u16(0), u16(0);
-    u32(3), u16(0);
-    return b;
-}
-
-// A 24-bit bitmap file of w x h pixels.
-std::string BmpBytes(int w, int h) {
-    std::string b;
-    auto u16 = [&](int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
-    auto u32 = [&](uint32_t v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
-    const int row = (w * 3 + 3) & ~3;
-    b += "BM";
-    u32(uint32_t(54 + row * h)), u32(0), u32(54);
-    u32(40), u32(uint32_t(w)), u32(uint32_t(h)), u16(1), u16(24), u32(0), u32(uint32_t(row * h)), u32(2835), u32(2835),
-        u32(0), u32(0);
-    b += std::string(size_t(row * h), '\x80');
-    return b;
-}
-
 // An embedded object's compound file with the presentation stream given.
 std::string ObjectFile(const std::wstring& path, const wchar_t* stream, const std::string& bytes) {
     CompoundFile* file = new CompoundFile;
@@ -288,7 +264,7 @@ std::vector<PictureFrameShape*> PictureFrames(Document* doc) {
 
 TEST_F(OdfContentTest, PicturesAndObjectReplacementsShowInTheirFrames) {
     std::string olePres(40, '\0');
-    const std::string wmf = BareWmf();
+    const std::string wmf = BareWmfBytes();
     auto put32 = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) olePres[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
     };
@@ -306,10 +282,10 @@ TEST_F(OdfContentTest, PicturesAndObjectReplacementsShowInTheirFrames) {
         "<draw:frame svg:width=\"1in\" svg:height=\"1in\"><draw:image xlink:href=\"../../outside.bmp\"/></draw:frame>"
         "<draw:frame svg:width=\"1in\" svg:height=\"1in\"><draw:text-box><text:p>boxed</text:p></draw:text-box>"
         "</draw:frame>b</text:p>"));
-    members.push_back({"Pictures/one.bmp", BmpBytes(8, 4)});
+    members.push_back({"Pictures/one.bmp", BmpFileBytes(8, 4)});
     members.push_back({"Object 1", ObjectFile(scratch.File(L"o1.ole"), L"\x0002OlePres000", olePres)});
     members.push_back({"Object 2", ObjectFile(scratch.File(L"o2.ole"), L"\x0003META", meta)});
-    members.push_back({"ObjectReplacements/Object 2", BmpBytes(6, 6)});
+    members.push_back({"ObjectReplacements/Object 2", BmpFileBytes(6, 6)});
     HtmlDocPtr doc;
     ASSERT_EQ(LoadPackage(members, &doc), 1);
     EXPECT_EQ(HtmlJoined(&doc->body), L"a\uFFFC\uFFFC\uFFFC\uFFFCb");

@@ -21,6 +21,7 @@
 #include "htmlodf/odf_zip.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/htmlodf/odf_test_support.h"
+#include "test_locations.h"
 
 namespace {
 

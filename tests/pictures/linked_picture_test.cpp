@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
-#include "controls/picture_file_fill.h"
+#include "pictures/picture_file_fill.h"
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
 #include "graphics/linked_picture_files.h"

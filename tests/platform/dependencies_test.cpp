@@ -22,6 +22,7 @@ extern "C" {
 #include <png.h>
 #include <tiffio.h>
 #include <zlib.h>
+#include "test_locations.h"
 }
 
 namespace {

@@ -31,16 +31,6 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
-// A bare metafile: header, one rectangle, the end record.
-std::string BareWmf() {
-    std::string b;
-    auto u16 = [&](int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
-    auto u32 = [&](uint32_t v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
-    u16(1), u16(9), u16(0x300), u32(9 + 7 + 3), u16(0), u32(7), u16(0);
-    u32(7), u16(0x041B), u16(100), u16(200), u16(0), u16(0);
-    u32(3), u16(0);
-    return b;
-}
 
 struct Frame {
     PictureFrameShape* frame = nullptr;
@@ -76,7 +66,7 @@ TEST_F(RtfPicturesTest, EachKindBecomesAKeptPictureFrame) {
         {"dib in binary", "{\\pict\\dibitmap0\\bin" + std::to_string(dib.size()) + " " + dib + "}", kKindBmp, 8, 4},
         {"device bitmap", "{\\pict\\wbitmap0\\picw8\\pich4\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes24 " + Hex(bits) + "}",
          kKindBmp, 8, 4},
-        {"metafile", "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + Hex(BareWmf()) + "}",
+        {"metafile", "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + Hex(BareWmfBytes()) + "}",
          kKindWmf, -1, -1},
     };
     for (const Case& c : cases) {
@@ -129,19 +119,24 @@ TEST_F(RtfPicturesTest, ShapePictureIsReadAndItsPlainAlternativePassedOver) {
     EXPECT_EQ(Frames(doc.get()).size(), 1u);
 }
 
-TEST_F(RtfPicturesTest, EmbeddedObjectShowsItsResultPicture) {
+TEST_F(RtfPicturesTest, ObjectsShowTheirResultPictures) {
+    // Embedded and linked alike: the picture their program left stands
+    // where the object does.
     const std::string dib = BmpFileBytes(8, 4).substr(14);
-    RtfDocPtr doc;
-    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\object\\objemb\\objw900\\objh450{\\*\\objclass Paint}"
-                                           "{\\*\\objdata 0105000002000000}{\\result {\\pict\\dibitmap0\\picwgoal900"
-                                           "\\pichgoal450 " +
-                          Hex(dib) + "}}}b}",
-                      &doc),
-              1);
-    EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a\xFFFC" L"b");
-    std::vector<Frame> frames = Frames(doc.get());
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].object->width, 750);
+    for (const char* kind : {"\\objemb", "\\objlink", "\\objautlink"}) {
+        SCOPED_TRACE(kind);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\object" + kind + "\\objw900\\objh450{\\*\\objclass Paint}"
+                                               "{\\*\\objdata 0105000002000000}{\\result {\\pict\\dibitmap0\\picwgoal900"
+                                               "\\pichgoal450 " +
+                              Hex(dib) + "}}}b}",
+                          &doc),
+                  1);
+        EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a\xFFFC" L"b");
+        std::vector<Frame> frames = Frames(doc.get());
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].object->width, 750);
+    }
 }
 
 TEST_F(RtfPicturesTest, DamagedDataDropsThePictureNotTheText) {

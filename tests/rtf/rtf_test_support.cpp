@@ -105,21 +105,3 @@ int32_t RtfReaderTest::Load(const std::wstring& path, int32_t type, RtfDocPtr* d
     return LoadDocumentByType(doc->get(), buffer, type, 0);
 }
 
-std::string BmpFileBytes(int w, int h) {
-    const int stride = (w * 3 + 3) & ~3;
-    std::string b(54 + size_t(stride) * h, '\0');
-    auto u32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    u32(2, uint32_t(b.size()));
-    u32(10, 54);
-    u32(14, 40);
-    u32(18, uint32_t(w));
-    u32(22, uint32_t(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b[54 + size_t(y) * stride + size_t(x) * 3 + (x < w / 2 ? 2 : 0)] = char(0xFF);
-    return b;
-}

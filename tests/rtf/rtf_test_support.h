@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/picture_bytes.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
@@ -32,8 +33,6 @@ std::vector<Paragraph*> StoryParagraphs(const Story* story);
 // not counted) of the paragraph.
 CharFormat FormatAtChar(Document* doc, const Paragraph* para, int ch);
 std::wstring FontName(Document* doc, int index);
-// A 24-bit bitmap file of w x h pixels, left half red, right half blue.
-std::string BmpFileBytes(int w, int h);
 
 class RtfReaderTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "shell/services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "test_locations.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "view/view_windows.h"
+#include "test_locations.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include "test_locations.h"
 
 std::wstring WindowsPathOf(const char* unixPath) {
     std::wstring out = L"Z:";

@@ -20,6 +20,7 @@
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
+#include "test_locations.h"
 
 class ClipTestLock {
 public:

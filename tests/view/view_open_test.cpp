@@ -19,6 +19,7 @@
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
 #include "view/view_scrolling.h"
+#include "test_locations.h"
 
 namespace {
 

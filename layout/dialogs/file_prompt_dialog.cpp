@@ -1,4 +1,4 @@
-#include "layout/file_prompt_dialog.h"
+#include "layout/dialogs/file_prompt_dialog.h"
 
 #include <cwchar>
 

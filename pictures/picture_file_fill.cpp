@@ -1,4 +1,4 @@
-#include "controls/picture_file_fill.h"
+#include "pictures/picture_file_fill.h"
 
 #include <cwchar>
 
