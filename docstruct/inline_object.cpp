@@ -44,7 +44,7 @@ int InlineObjectSize(int type) {
         case kObjectFrame: return sizeof(FrameObject);
         case kObjectTable: return sizeof(TableObject);
         case kObjectLinkedPicture: return sizeof(LinkedPictureObject);
-        case kObjectLine: return sizeof(LineObject);
+        case kObjectLine: return sizeof(InlineLineObject);
         case kObjectRectangle: return sizeof(RectangleObject);
         case kObjectEllipse: return sizeof(EllipseObject);
         case kObjectGroup: return sizeof(InlineGroupObject);

@@ -41,6 +41,9 @@ constexpr uint16_t kObjectNotShown = 0x0100;
 
 constexpr int kObjectNameUnits = 34;
 
+// The whole width or height as a ratio of a text area.
+constexpr int32_t kWholeRatio = 40000;
+
 struct InlineObject {
     uint16_t type;
     uint16_t flags;
@@ -59,7 +62,7 @@ struct InlineObject {
     int16_t placementPage;
     int32_t placementParagraph;
     int32_t x, y, width, height;
-    int32_t textArea[4];
+    int32_t textArea[4];  // left, top, right, bottom in kWholeRatio parts of the size
     int16_t wrapDistances[4];  // left, top, right, bottom
     int16_t revision;
     // Host item of a positioned drawing object: where it is to go
@@ -134,7 +137,7 @@ struct LinkedPictureObject : InlineObject {
     uint16_t trailingOption;
 };
 
-struct LineObject : InlineObject {
+struct InlineLineObject : InlineObject {
     int16_t colour;
     int16_t lineWidth;
     int16_t value;

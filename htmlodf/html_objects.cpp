@@ -20,8 +20,9 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
-#include "drawing/frame_style.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/shape_factory.h"
+#include "shapes/frame_style.h"
 #include "htmlodf/html_reader.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/picture_record.h"
@@ -257,7 +258,9 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     else if (width > 0) w = MulDivRound(MulDivRound(baseWidth, dpiX, 1200) / 100 * width, 1200, dpiX);
     FitToTextArea(doc, &w, &h);
     // A picture that cannot be found or read shows as an empty frame.
-    auto* frame = new (std::nothrow) PictureFrameShape();
+    DrawObject* made = CreateDrawObject(kTypePictureFrame, 0);
+    PictureFrameObject* frame = AsPictureFrame(made);
+    if (!frame && made) made->Release();
     auto* object = static_cast<DrawingInlineObject*>(
         frame ? NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText) : nullptr);
     if (!object) {
@@ -267,9 +270,7 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     }
     frame->SetPicture(picture, source);
     frame->kept = 0;  // linked: the file stays beside the page
-    frame->bounds = {0, 0, w, h};
-    frame->geometry.anchor.width = w;
-    frame->geometry.anchor.height = h;
+    frame->SetBounds({0, 0, w, h});
     if (border > 0) {
         BorderLine line;
         InitBorderLines(&line, 1);

@@ -17,7 +17,8 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/shape_factory.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
 #include "pictures/picture_convert.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr int kFirstOleFrame = 50;
-constexpr int kLastOleFrame = 58;
 
 const wchar_t* Extension(const wchar_t* name) {
     const wchar_t* slash = std::wcsrchr(name, L'\\');
@@ -132,7 +131,7 @@ void NextPictureFile(HtmlWriter* w, const wchar_t* format, wchar_t* file, wchar_
     }
 }
 
-int WritePicture(HtmlWriter* w, PictureFrameShape* frame, const InlineObject* host) {
+int WritePicture(HtmlWriter* w, PictureFrameObject* frame, const InlineObject* host) {
     PictureRecord* record = frame->picture;
     if (!record || !record->decoded) return 0;
     PictureHandle* picture = record->decoded;
@@ -173,7 +172,7 @@ int WritePicture(HtmlWriter* w, PictureFrameShape* frame, const InlineObject* ho
     NextPictureFile(w, format, file, reference);
     // A picture linked to a file of the same format is copied as it is.
     bool written = false;
-    const wchar_t* source = frame->linkedName;
+    const wchar_t* source = frame->sourceName.GetText();
     if ((!frame->kept || !w->document->fileName[0]) && source[0] && !NeedsPictureConversion(source)) {
         const wchar_t* extension = Extension(source);
         const bool sameFormat = extension && ((CompareWideStrings(extension, L"gif", 0) == 0 && format[0] == 'G') ||
@@ -207,9 +206,7 @@ int WritePicture(HtmlWriter* w, PictureFrameShape* frame, const InlineObject* ho
 int WriteDrawing(HtmlWriter* w, DrawingInlineObject* object) {
     DrawObject* drawing = object->drawObject;
     if (!drawing) return 0;
-    const int kind = drawing->Kind();
-    if (kind == kShapePictureFrame || (kind >= kFirstOleFrame && kind <= kLastOleFrame))
-        return WritePicture(w, static_cast<PictureFrameShape*>(drawing), object);
+    if (PictureFrameObject* frame = AsPictureFrame(drawing)) return WritePicture(w, frame, object);
     // Other drawing objects are not written yet.
     return 0;
 }

@@ -312,7 +312,7 @@ struct OpenDocumentParse {
     int32_t inFrame;
     int32_t frameHasObject;
     int32_t frameWidth, frameHeight;
-    class PictureFrameShape* framePicture;
+    class PictureFrameObject* framePicture;
 };
 
 // The one parse state of the import.

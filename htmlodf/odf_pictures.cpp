@@ -17,7 +17,8 @@
 #include "base/byte_order.h"
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/inline_picture_frame.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "htmlodf/odf_zip.h"
@@ -166,23 +167,9 @@ int InsertOdfPictureFrame(PictureRecord* picture) {
         if (picture) DestroyPictureRecord(picture);
         return 0;
     }
-    auto* frame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapePictureFrame, 0));
-    auto* object = static_cast<DrawingInlineObject*>(
-        frame ? NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText) : nullptr);
-    if (!object) {
-        if (frame) frame->Release();
-        if (picture) DestroyPictureRecord(picture);
-        return 0;
-    }
-    frame->SetPicture(picture, nullptr);
-    frame->kept = 1;
-    frame->line.present = 0;
-    frame->bounds = {0, 0, width, height};
-    frame->geometry.anchor.width = width;
-    frame->geometry.anchor.height = height;
-    object->drawObject = frame;
-    object->width = width;
-    object->height = height;
+    DrawingInlineObject* object = NewInlinePictureFrame(doc, picture, nullptr, width, height, nullptr);
+    if (!object) return 0;
+    auto* frame = static_cast<PictureFrameObject*>(object->drawObject);
     const uint32_t handle = RegisterObjectHandle(doc, object);
     if (!handle) {
         FreeInlineObject(doc, object);

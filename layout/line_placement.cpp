@@ -14,8 +14,7 @@
 #include "docmodel/format_records.h"
 #include "docmodel/heading_styles.h"
 #include "drawing/draw_object.h"
-#include "drawing/text_box_shape.h"
-#include "drawing/wrap_shapes_least.h"
+#include "shapes/text_box_shape.h"
 #include "layout/drop_cap_lines.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
@@ -112,17 +111,10 @@ void BeginLineState(LayoutContext* c, int y, int firstRecord) {
 
 ObjectWrap GetObjectWrap(DrawObject* object, const InlineObject* host) {
     if (!object || !host) return {0, 0};
-    if (WrapShape* shape = AsWrapShape(object)) return {GetFrameWrapFlags(object, host), shape->wrapSide};
-    if (!AsTextBox(object)) return {0, 0};
     return {uint16_t(host->placementFlags & kWrapTight), int(host->wrapSideWord & 3)};
 }
 
 RECT GetObjectWrapBounds(DrawObject* object, const RECT* rect, bool grow) {
-    if (WrapShape* shape = AsWrapShape(object)) {
-        RECT box;
-        shape->GetWrapBounds(rect, &box, grow);
-        return box;
-    }
     const InlineObject* host = object ? object->hostItem : nullptr;
     if (!host) return rect ? *rect : RECT{0, 0, 0, 0};
     RECT box = rect ? *rect : RECT{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
@@ -167,11 +159,14 @@ void WidenByWrapSide(const LayoutContext* c, int side, int* p, int* a) {
 }
 
 int GetTightWrapSpan(Document*, DrawObject* object, int bandTop, int bandHeight, int rect[4]) {
-    WrapShape* shape = AsWrapShape(object);
-    if (!shape) return 0;
-    RECT r{rect[0], rect[1], rect[2], rect[3]};
-    int left = 0, right = 0;
-    if (!shape->GetWrapSpanInBand(r, bandTop, bandTop + bandHeight, &left, &right)) return 0;
+    const InlineObject* host = object ? object->hostItem : nullptr;
+    if (!host) return 0;
+    // The object's own outline in its placed box, widened by the wrap
+    // distances that the host's placement holds.
+    const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
+    object->SetWrapDistances(host->wrapDistances);
+    int32_t left = 0, right = 0;
+    if (!object->GetWrapExtent(nullptr, &own, bandTop, bandTop + bandHeight, &left, &right)) return 0;
     rect[0] = left;
     rect[2] = right;
     return 1;
@@ -202,7 +197,7 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
                 continue;
             }
             // A text box's contour is its rectangle.
-            if (wrap == kWrapTight && AsWrapShape(object)) {
+            if (wrap == kWrapTight && !AsTextBox(object)) {
                 if (!GetTightWrapSpan(doc, object, bandTop, bandHeight, rect)) continue;
             } else if (!crosses) {
                 continue;

@@ -17,7 +17,9 @@
 #include "layout/paint_lines.h"
 #include "graphics/painting_resources.h"
 #include "drawing/draw_object.h"
-#include "drawing/wrap_shapes_least.h"
+#include "layout/line_placement.h"
+#include "layout/positioned_object_anchors.h"
+#include "shapes/text_box_shape.h"
 #include "docstruct/inline_object.h"
 #include "layout/line_breaking.h"
 #include "docmodel/page_formats.h"
@@ -245,19 +247,15 @@ constexpr uint32_t kClipWrapDistances = 0x0010;
 constexpr uint16_t kClipHostNotPlaced = 0x0002 | 0x0400;
 
 // The wrap rectangle of a placed object, as line placement keeps text off it.
-RECT WrapBoxOf(const Document* doc, WrapShape* shape, const InlineObject* host) {
-    RECT box;
+RECT WrapBoxOf(const Document* doc, DrawObject* object, const InlineObject* host) {
     const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
-    if (LayoutOptions(doc) & kClipWrapDistances)
-        shape->GetWrapBounds(&own, &box, true);
-    else
-        shape->GetWrapBounds(nullptr, &box, false);
-    return box;
+    return (LayoutOptions(doc) & kClipWrapDistances) ? GetObjectWrapBounds(object, &own, true)
+                                                     : GetObjectWrapBounds(object, nullptr, false);
 }
 
 struct ContourClip {
     DeviceContext* dc;
-    std::vector<std::pair<WrapShape*, RECT>>* shapes;
+    std::vector<std::pair<DrawObject*, RECT>>* shapes;
     int32_t covered;  // the bottom of the part handled so far
 };
 
@@ -267,9 +265,9 @@ void ExcludeContours(ContourClip* c, int32_t top, int32_t bottom) {
     for (auto& s : *c->shapes) {
         const int32_t t = top > s.second.top ? top : s.second.top;
         const int32_t b = bottom < s.second.bottom ? bottom : s.second.bottom;
-        int left = 0, right = 0;
-        if (b > t && s.first->GetWrapSpanInBand(s.second, t, b, &left, &right) && right > left)
-            ExcludeClipLogicalRect(c->dc, left, t, right, b);
+        int rect[4] = {s.second.left, s.second.top, s.second.right, s.second.bottom};
+        if (b > t && GetTightWrapSpan(nullptr, s.first, t, b - t, rect) && rect[2] > rect[0])
+            ExcludeClipLogicalRect(c->dc, rect[0], t, rect[2], b);
     }
 }
 
@@ -290,17 +288,17 @@ int ClipPageTextArea(Document* doc, DeviceContext* dc, int page, uint32_t flags)
     DrawingPage* layer = doc->objectLayer;
     if (!layer || page < 0 || page >= doc->body.areaCount) return 0;
     int saved = 0;
-    std::vector<std::pair<WrapShape*, RECT>> contours;
+    std::vector<std::pair<DrawObject*, RECT>> contours;
     for (int k = 0; k < layer->count; ++k) {
         DrawObject* object = layer->objects[k];
         InlineObject* host = object ? object->hostItem : nullptr;
         if (!host || (host->flags & kClipHostNotPlaced) || host->placementPage != page) continue;
-        const uint16_t wrap = GetFrameWrapFlags(object, host);
-        WrapShape* shape = wrap ? AsWrapShape(object) : nullptr;
-        if (!shape) continue;
-        const RECT box = WrapBoxOf(doc, shape, host);
+        // Text boxes keep their own text off the body's.
+        const uint16_t wrap = GetObjectWrap(object, host).kind;
+        if (!wrap || AsTextBox(object)) continue;
+        const RECT box = WrapBoxOf(doc, object, host);
         if (wrap == kWrapTight) {
-            contours.push_back({shape, box});
+            contours.push_back({object, box});
             continue;
         }
         if (!saved) saved = SaveDCState(dc);

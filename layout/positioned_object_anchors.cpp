@@ -7,7 +7,6 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "drawing/wrap_shapes_least.h"
 #include "layout/line_placement.h"
 #include "layout/line_records.h"
 #include "layout/page_layout.h"

@@ -27,6 +27,11 @@ constexpr uint32_t kTextBoxGrows = 0x2000;
 constexpr uint32_t kTextBoxPageText = 0x4000;
 constexpr uint32_t kHostCopiedToItems = 0x6010;
 constexpr uint32_t kHostAllPending = kHostSizePending | kHostPositionPending | kHostTextPending;
+// How the text wraps around the object (the placement flags' bits 8 and
+// 9): above and below it, around its box, around its outline.
+constexpr uint16_t kWrapTopBottom = 0x0100;
+constexpr uint16_t kWrapSquare = 0x0200;
+constexpr uint16_t kWrapTight = 0x0300;
 constexpr int kNoAnchorOrder = 32767;
 
 // Line marks of the records that anchor objects.

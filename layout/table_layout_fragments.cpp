@@ -9,7 +9,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "drawing/wrap_shapes_least.h"
+#include "drawing/draw_object.h"
 #include "layout/line_breaking.h"
 #include "layout/line_placement.h"
 #include "layout/line_records.h"

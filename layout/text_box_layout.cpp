@@ -10,8 +10,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/formula_objects.h"
 #include "drawing/draw_object.h"
-#include "drawing/text_box_shape.h"
-#include "drawing/wrap_shapes_least.h"
+#include "shapes/text_box_shape.h"
 #include "layout/field_refresh_objects.h"
 #include "layout/header_footer_layout.h"
 #include "layout/inline_sizing_objects.h"
@@ -148,7 +147,6 @@ void RegisterMembers(Document* doc, DrawObject* object, int value) {
 }  // namespace
 
 DrawObject* GroupOfObject(DrawObject* object) {
-    if (WrapShape* wrap = object ? AsWrapShape(object) : nullptr) object = wrap->look;
     return object && object->Kind() == kDrawGroupKind ? object : nullptr;
 }
 

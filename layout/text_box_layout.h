@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-struct FrameObject;
-struct InlineObject;
+#include "docstruct/inline_object.h"
 
-constexpr int32_t kWholeRatio = 40000;
+struct FrameObject;
 
 // From the text's needed size (textSize in) the object size that holds
 // it, at most maxSize (the page's right and bottom edges), and the text

@@ -628,7 +628,7 @@ InlineObject* ReadBodyOfType(Document* doc, const ObjectHeader& h, FileObject* f
         // Before 3.00 the colour is a byte with a byte beside it.
         if (!ReadBody(doc, file, raw, size, version >= 300 ? size / 2 : 0)) return nullptr;
         if (doc->byteSwapped && version < 300) SwapWordBytes(raw + 2, 1);
-        auto* l = static_cast<LineObject*>(NewObjectOf(doc, h));
+        auto* l = static_cast<InlineLineObject*>(NewObjectOf(doc, h));
         if (!l) return nullptr;
         l->colour = version >= 300 ? LoadI16(raw) : raw[0];
         l->lineWidth = LoadI16(raw + 2);

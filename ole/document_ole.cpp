@@ -7,7 +7,8 @@
 #include "base/int_math.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/ole_object_hooks.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/shape_factory.h"
 #include "layout/paint_layers.h"
 #include "ole/drawing_ole_services.h"
 #include "ole/ole_client_site.h"
@@ -32,8 +33,8 @@ std::vector<DocumentContainer> gContainers;
 void RefreshOwnerPicture(OleObjectSite* site) {
     auto* owner = static_cast<DrawObject*>(GetObjectSiteData(site));
     const int kind = owner ? owner->GetTypeCode() : 0;
-    if (kind < kShapeOleFrameFirst || kind > kShapeOleFrameLast) return;
-    if (PictureRecord* picture = MakeObjectPicture(site)) static_cast<PictureFrameShape*>(owner)->SetPicture(picture, nullptr);
+    if (kind < kTypeOleFrameFirst || kind > kTypeOleFrameLast) return;
+    if (PictureRecord* picture = MakeObjectPicture(site)) AsPictureFrame(owner)->SetPicture(picture, nullptr);
 }
 
 int DocumentNotify(OleContainer* container, OleObjectSite* site, int code, int, int) {
@@ -118,8 +119,12 @@ InlineObject* NewOleDrawingItem(Document* doc, OleObjectSite* site) {
     const int32_t cx = state->extent[0] > 0 ? state->extent[0] : kDefaultObjectExtent;
     const int32_t cy = state->extent[1] > 0 ? state->extent[1] : kDefaultObjectExtent;
     const int32_t width = MulDivRound(cx, 1200, 2540), height = MulDivRound(cy, 1200, 2540);
-    auto* frame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapeOleFrameFirst, 0));
-    if (!frame) return nullptr;
+    DrawObject* made = CreateDrawObject(kTypeOleFrameFirst, 0);
+    PictureFrameObject* frame = AsPictureFrame(made);
+    if (!frame) {
+        if (made) made->Release();
+        return nullptr;
+    }
     auto* item = static_cast<DrawingInlineObject*>(
         NewInlineObject(doc, kObjectDrawing, sizeof(DrawingInlineObject), kObjectInText));
     if (!item) {
@@ -128,9 +133,7 @@ InlineObject* NewOleDrawingItem(Document* doc, OleObjectSite* site) {
     }
     item->width = width;
     item->height = height;
-    frame->bounds = {0, 0, width, height};
-    frame->geometry.anchor.width = width;
-    frame->geometry.anchor.height = height;
+    frame->SetBounds({0, 0, width, height});
     if (PictureRecord* picture = MakeObjectPicture(site)) frame->SetPicture(picture, nullptr);
     item->drawObject = frame;  // the item keeps the creation reference
     SetObjectSiteData(site, frame);

@@ -18,6 +18,7 @@
 #include "drawing/render/shape_path.h"
 #include "drawing/render/shape_region.h"
 #include "graphics/device_context.h"
+#include "pictures/picture_attributes.h"
 #include "shapes/shape_factory.h"
 
 const double kSideMidpointSites[] = {0, -1, -1, 0, 0, 1, 1, 0, 0, 0};
@@ -222,6 +223,22 @@ void Shape::GetDefaultSize(int32_t* width, int32_t* height) const {
 void Shape::GetRenderInfo(ObjectRenderRecord* out, void* itemData, const double* box) const {
     DrawObject::GetRenderInfo(out, itemData, box);
     if (line.present) out->lineInset = line.width / 2 + 1;
+}
+
+void Shape::GetRenderInfo(DrawRenderInfo* out) const {
+    DrawObject::GetRenderInfo(out);
+    double text[4] = {-1, -1, 1, 1};
+    GetTextRect(text);
+    for (int i = 0; i < 4; ++i) {
+        const double f = (text[i] + 1) / 2;
+        out->textRect[i] = std::isfinite(f) ? RoundCoordinate(f * kRenderFractionOne) : (i < 2 ? 0 : kRenderFractionOne);
+    }
+    // Automatic margins are left to the text engine's own frame insets.
+    if (automaticMargins) return;
+    for (int i = 0; i < 4; ++i) {
+        const int32_t m = textMargins[i];
+        out->insets[i] = int16_t(m < 0 ? 0 : m > 32767 ? 32767 : m);
+    }
 }
 
 // ---- geometry of the class ----------------------------------------------
@@ -491,6 +508,7 @@ void Shape::Draw(const ObjectPaintRequest& request) {
     RECT bounds;
     GetBounds(&bounds);
     const RECT device = ToDevice(dc, bounds);
+    SetPictureTileOrigin(device.left, device.top);
 
     const double minimum = IsConnectorType(typeCode) && GetHandleCount() > 1 ? 1.0 : 0.0;
     MappingPtr transform(MakeTransform(1, minimum));

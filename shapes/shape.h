@@ -85,8 +85,10 @@ public:
     // one copied into it; null when the factory makes none.
     DrawObject* Clone() const override;
     void GetRedrawBounds(RECT* out, int flag) const override;
-    using DrawObject::GetRenderInfo;
     void GetRenderInfo(ObjectRenderRecord* out, void* itemData, const double* box) const override;
+    // The layout's text placement: the class's text rectangle and the
+    // margins the object set itself.
+    void GetRenderInfo(DrawRenderInfo* out) const override;
     void Draw(const ObjectPaintRequest& request) override;
     void DrawOutline(DeviceContext* dc, const ObjectHit* hit, const DragState& drag) override;
     void DrawSelectionFrame(const ObjectPaintRequest& request, int showExtras) override;

@@ -12,6 +12,7 @@
 #include "shell/services/service_hooks.h"
 #include "tools/search_walk.h"
 #include "tools/tool_hooks.h"
+#include "view/section_layout_dialog.h"
 #include "view/view_notifications_install.h"
 
 void InstallApplicationHooks() {
@@ -22,6 +23,7 @@ void InstallApplicationHooks() {
     InstallSearchHooks();
     InstallViewToolHooks();
     InstallViewNotifications();
+    InstallSectionPageSetup();
     SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon});
     RegisterDrawingHost();
     SetFaxDdeClient({DdeInstanceId, DdeConnectWithRetry, DdeDisconnectConversation, DdeTransaction});

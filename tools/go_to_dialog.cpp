@@ -26,7 +26,7 @@
 #include "docstruct/table_cells.h"
 #include "docstruct/view_selection.h"
 #include "drawing/draw_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
 #include "layout/pagination.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"

@@ -15,9 +15,9 @@
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
-#include "drawing/frame_to_drawing.h"
+#include "shapes/frame_to_drawing.h"
 #include "drawing/object_mode.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/text_box_shape.h"
 #include "graphics/colours.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/positioned_object_anchors.h"
@@ -192,15 +192,15 @@ int FrameFormatFromDrawing(Document* doc, const DrawObject* drawing, FrameObject
         int32_t outline = 0;
         if (shape->line.present) {
             BorderLine line{};
-            line.colour = ColourIndexOf(shape->line.colour);
-            if (shape->line.kind == kLineDouble) {
+            line.colour = ColourIndexOf(shape->line.color);
+            if (shape->line.lineCount == 2) {
                 line.type = 2;
-                line.width = int16_t(shape->line.firstWidth);
-                line.gap = int16_t(shape->line.gap);
-                line.secondWidth = int16_t(shape->line.secondWidth);
+                line.width = int16_t(shape->line.lineWidths[0]);
+                line.gap = int16_t(shape->line.lineGap);
+                line.secondWidth = int16_t(shape->line.lineWidths[1]);
             } else {
                 line.type = 1;
-                line.width = int16_t(shape->line.firstWidth > 0 ? shape->line.firstWidth : shape->line.width);
+                line.width = int16_t(shape->line.width);
             }
             format.borders.top = format.borders.bottom = format.borders.left = format.borders.right = line;
             outline = GetBorderLineWidth(&line);
@@ -211,11 +211,11 @@ int FrameFormatFromDrawing(Document* doc, const DrawObject* drawing, FrameObject
         frame->height += outline;
         for (int i = 0; i < 4; ++i)
             frame->innerDistances[i] = int16_t(std::max<int32_t>(shape->textMargins[i] - outline / 2, 0));
-        if (shape->fill.present && shape->fill.kind != kFillNone) {
+        if (shape->fill.present) {
             Shading& s = format.shading;
             s.percent = s.percent2 = 100;
-            s.colour1 = ColourIndexOf(shape->fill.fore);
-            s.colour2 = shape->fill.kind == kFillSolid ? s.colour1 : ColourIndexOf(shape->fill.back);
+            s.colour1 = ColourIndexOf(shape->fill.color);
+            s.colour2 = shape->fill.kind == kFillSolid ? s.colour1 : ColourIndexOf(shape->fill.color2);
             s.pattern = shape->fill.kind == kFillPattern ? 2 : 1;
         }
     }
@@ -367,7 +367,7 @@ DrawObject* DrawingForObject(View* view, Document* source, const InlineObject* o
             FreeInlineObject(doc, frame);
             return nullptr;
         }
-        if (FrameShape* shape = AsFrameShape(box)) shape->geometry.anchor.flags = 0;
+        if (FrameShape* shape = AsFrameShape(box)) shape->placement.anchor.flags = 0;
         SetHostPlace(frame, at, anchor.width, anchor.height);
         frame->x = anchor.x;
         frame->y = anchor.y;

@@ -8,7 +8,7 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "drawing/object_mode.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/text_box_shape.h"
 #include "shell/document_activation.h"
 #include "shell/services/language_file.h"
 #include "view/frame_chain.h"

@@ -8,6 +8,7 @@
 #include "base/memory.h"
 #include "controls/edit_control.h"
 #include "dialogs/bound_dialog.h"
+#include "docmodel/dialogs/section_page_dialog.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -242,6 +243,21 @@ int RunSectionLayoutDialog(HWND owner, SectionLayoutRecord* layout, Document* do
     delete dialog;
     return result;
 }
+
+namespace {
+
+int RunPageSetupOnFormat(HWND owner, Section* format) {
+    SectionLayoutRecord layout;
+    PaperBinRecord bins;
+    SectionFormatToLayout(format, &layout, &bins);
+    if (RunSectionLayoutDialog(owner, &layout, nullptr, &bins) != 1) return 0;
+    LayoutToSectionFormat(&layout, &bins, format);
+    return 1;
+}
+
+}  // namespace
+
+void InstallSectionPageSetup() { gRunSectionPageSetup = RunPageSetupOnFormat; }
 
 // The sections of the selected paragraphs, in order, each once.
 static int SelectedSections(View* view, int* out, int capacity) {

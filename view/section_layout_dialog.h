@@ -74,6 +74,9 @@ public:
 int SectionLayoutCommand(View* view);
 // 1 when confirmed.
 int RunSectionLayoutDialog(HWND owner, SectionLayoutRecord* layout, Document* doc, PaperBinRecord* bins);
+// Makes the dialog the page setup of the section page of the object
+// properties dialog, which stands below the view.
+void InstallSectionPageSetup();
 // Splits a section format into the dialog's records and merges them back.
 void SectionFormatToLayout(const struct Section* format, SectionLayoutRecord* layout, PaperBinRecord* bins);
 void LayoutToSectionFormat(const SectionLayoutRecord* layout, const PaperBinRecord* bins, struct Section* format);

@@ -50,7 +50,6 @@ int Copy(const CommandCall& c) { return CopyOrCutSelection(c.view, c.argument); 
 int CharacterCode(const CommandCall& c) { return ToggleCharacterCode(c.view); }
 int HorizontalRuler(const CommandCall&) { return ToggleHorizontalRulerOption(); }
 int VerticalRuler(const CommandCall&) { return ToggleVerticalRulerOption(); }
-int SectionLayout(const CommandCall& c) { return c.view ? SectionLayoutCommand(c.view) : 0; }
 
 int ViewSelectAll(const CommandCall& c) { return SelectAll(c.view); }
 int Overwrite(const CommandCall& c) { return ToggleOverwriteIndicator(c.view, c.argument); }
@@ -87,6 +86,7 @@ int ApplyZoomControl(const CommandCall& c) {
 // The commands that open modal dialogs wait until the program has started
 // (start-up clears the flag again while another modal dialog runs).
 bool MayOpenDialog(const CommandCall& c) { return c.view && App().startupComplete; }
+int SectionLayout(const CommandCall& c) { return MayOpenDialog(c) ? SectionLayoutCommand(c.view) : 0; }
 // The editing tools' dialogs, through the view's tool hooks.
 const ViewToolHooks& Tools() { return GetViewToolHooks(); }
 int FindCommand(const CommandCall& c) {

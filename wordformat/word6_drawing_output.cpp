@@ -6,8 +6,8 @@
 
 #include "base/int_math.h"
 #include "docmodel/border_format.h"
-#include "drawing/frame_object_shapes.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/frame_object_shapes.h"
+#include "shapes/text_box_shape.h"
 #include "pictures/picture_record.h"
 #include "wordformat/word_borders.h"
 #include "wordformat/word_colour_convert.h"
@@ -20,7 +20,7 @@ bool HasTextFrame(const DrawObject* object) { return TextBoxFrame(object) != nul
 
 // The type the primitive is chosen by: an object with a text frame is a text box.
 int PrimitiveType(DrawObject* object) {
-    const int type = object->Kind();
+    const int type = object->GetTypeCode();
     if (!IsCallout(type) && HasTextFrame(object)) return kShapeTextBox;
     return type;
 }
@@ -48,14 +48,14 @@ uint16_t CalloutTypeWord(int type) {
 }
 
 int ShadowFlag(const FrameShape* s) { return s->shadow.present ? 1 : 0; }
-int16_t ShadowX(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.dx * 1440 / 1200 : 75); }
-int16_t ShadowY(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.dy * 1440 / 1200 : 50); }
+int16_t ShadowX(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.sets[0].offsetX * 1440 / 1200 : 75); }
+int16_t ShadowY(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.sets[0].offsetY * 1440 / 1200 : 50); }
 int16_t LineWidth(const FrameShape* s) {
-    return int16_t(s->line.width == kLineHairline ? 15 : s->line.width * 1440 / 1200);
+    return int16_t(s->line.width <= 1 ? 15 : s->line.width * 1440 / 1200);
 }
 int16_t LineStyle(const FrameShape* s) {
     if (!s->line.present) return 5;
-    const int dash = s->line.style;
+    const int dash = s->line.dashStyle;
     if (dash == 1) return 2;
     if (dash >= 2 && dash <= 4) return 1;
     if (dash == 5 || dash == 6) return 3;
@@ -64,14 +64,14 @@ int16_t LineStyle(const FrameShape* s) {
 }
 
 int16_t Pattern(const FrameShape* s) {
-    if (!s->fill.present || s->fill.kind == kFillNone) return 0;
+    if (!s->fill.present) return 0;
     if (s->fill.kind == kFillPattern) {
         static const struct { int index, pattern; } kBack[] = {{4, 25},  {12, 22}, {13, 23}, {14, 16}, {15, 17},
                                                                {18, 21}, {19, 20}, {22, 15}, {23, 14}, {40, 19},
                                                                {42, 24}, {44, 18}};
         for (int i = 0; i < 48; ++i) {
             const uint8_t* id = GetBuiltInPatternID(i);
-            if (!id || std::memcmp(id, s->fill.patternId, 16) != 0) continue;
+            if (!id || std::memcmp(id, s->fill.pictureId, 16) != 0) continue;
             for (const auto& b : kBack)
                 if (b.index == i) return int16_t(b.pattern);
             return 1;
@@ -84,21 +84,21 @@ int16_t Pattern(const FrameShape* s) {
 
 // Line, pattern and fill colours, shadow: the part every filled primitive shares.
 void FillCommon(const FrameShape* s, FilledPrimitive* f) {
-    f->lnpc = s->line.colour;
+    f->lnpc = s->line.color;
     f->lnpw = LineWidth(s);
     f->lnps = LineStyle(s);
     f->flpp = Pattern(s);
     // Solid and empty fills keep their colours the other way round.
     const bool swapped = f->flpp <= 1;
-    f->dlpcFg = swapped ? s->fill.back : s->fill.fore;
-    f->dlpcBg = swapped ? s->fill.fore : s->fill.back;
+    f->dlpcFg = swapped ? s->fill.color2 : s->fill.color;
+    f->dlpcBg = swapped ? s->fill.color : s->fill.color2;
     f->shdwpi = int16_t(ShadowFlag(s));
     f->xaOffset = ShadowX(s);
     f->yaOffset = ShadowY(s);
 }
 
 DrawingPoint VertexPoint(const FrameShape* s, const ShapeVertex& v, const PrimitiveHeader& head) {
-    const ShapeGeometry& g = s->geometry;
+    const ShapeGeometry& g = s->placement;
     const double x = RotateQuarterX(v.x, v.y, g.rotation, g.flipHorizontal, g.flipVertical);
     const double y = RotateQuarterY(v.x, v.y, g.rotation, g.flipHorizontal, g.flipVertical);
     DrawingPoint p;
@@ -137,7 +137,7 @@ void PrimitiveBox(DrawObject* object, const int32_t* parentBox, PrimitiveHeader*
 }
 
 void BuildCallout(FrameShape* s, DrawingPrimitive* out, const int32_t* parentBox) {
-    const int type = s->Kind();
+    const int type = s->GetTypeCode();
     CalloutPrimitive& c = out->callout;
     const uint16_t word = CalloutTypeWord(type);
     int points = word & 0xF;
@@ -169,7 +169,7 @@ void BuildCallout(FrameShape* s, DrawingPrimitive* out, const int32_t* parentBox
     c.box.dzaInternalMargin = int16_t(s->textMargins[0] * 1440 / 1200);
 
     // The pointer line, in the box's space.
-    const ShapeGeometry& g = s->geometry;
+    const ShapeGeometry& g = s->placement;
     const int w = (c.boxHeader.dxa + 1) / 2, h = (c.boxHeader.dya + 1) / 2;
     const int cx = c.boxHeader.xa + w, cy = c.boxHeader.ya + h;
     auto handle = [&](size_t i, double* hx, double* hy) {
@@ -217,14 +217,14 @@ void BuildCallout(FrameShape* s, DrawingPrimitive* out, const int32_t* parentBox
     c.lineHeader.dxa = int16_t(maxX - minX);
     c.lineHeader.dya = int16_t(maxY - minY);
     PolylinePrimitive& pl = c.line;
-    pl.lnpc = s->line.colour;
+    pl.lnpc = s->line.color;
     pl.lnpw = LineWidth(s);
     pl.lnps = LineStyle(s);
     pl.flpp = 0;
-    pl.dlpcFg = s->fill.back;
-    pl.dlpcBg = s->fill.fore;
-    pl.startEnd.word = PrimitiveArrowWord(s->arrows[1]);
-    pl.endEnd.word = PrimitiveArrowWord(s->arrows[0]);
+    pl.dlpcFg = s->fill.color2;
+    pl.dlpcBg = s->fill.color;
+    pl.startEnd.word = PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
+    pl.endEnd.word = PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
     pl.shdwpi = int16_t(ShadowFlag(s));
     pl.xaOffset = ShadowX(s);
     pl.yaOffset = ShadowY(s);
@@ -242,10 +242,10 @@ void BuildCallout(FrameShape* s, DrawingPrimitive* out, const int32_t* parentBox
 
 int IsWord6Exportable(DrawObject* object) {
     if (!object) return 0;
-    const int type = object->Kind();
+    const int type = object->GetTypeCode();
     if (IsCallout(type)) return 1;
     if (HasTextFrame(object) || IsFormControl(type)) return 1;
-    if (type == kShapeGroup) {
+    if (type == kDrawGroupKind) {
         auto* group = dynamic_cast<GroupObject*>(object);
         if (!group) return 0;
         for (int i = 0; i < group->MemberCount(); ++i)
@@ -267,11 +267,11 @@ int CalloutPrimitiveSize(int type) {
 }
 
 int PrimitiveSize(DrawObject* object) {
-    const int type = object->Kind();
+    const int type = object->GetTypeCode();
     if (IsCallout(type)) return CalloutPrimitiveSize(type);
     if (HasTextFrame(object)) return 40;
     switch (type) {
-    case kShapeGroup: return GroupPrimitiveSize(object);
+    case kDrawGroupKind: return GroupPrimitiveSize(object);
     case kShapeLine: case kShapeRectangle: case kShapeRoundRectangle: case kShapeArc: return 38;
     case kShapePolyline: case kShapeFreeform: {
         const FrameShape* s = AsFrameShape(object);
@@ -295,12 +295,12 @@ int GroupPrimitiveSize(DrawObject* group) {
     return size;
 }
 
-uint16_t PrimitiveArrowWord(const ArrowHead& arrow) {
+uint16_t PrimitiveArrowWord(int32_t kind, int32_t width, int32_t length) {
     auto bits = [](int percent) { return percent < 90 ? 1 : percent >= 130 ? 3 : 2; };
     int style = 0;
-    if (arrow.kind == 2 || arrow.kind == 4 || arrow.kind == 5 || arrow.kind == 6 || arrow.kind == 9) style = 2;
-    else if (arrow.kind >= 1 && arrow.kind <= 14) style = 1;
-    return uint16_t(style | bits(arrow.width) << 2 | bits(arrow.length) << 4);
+    if (kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 9) style = 2;
+    else if (kind >= 1 && kind <= 14) style = 1;
+    return uint16_t(style | bits(width) << 2 | bits(length) << 4);
 }
 
 int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const int32_t* parentBox) {
@@ -322,11 +322,11 @@ int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const in
         const ShapeVertex topLeft = {-1, -1}, bottomRight = {1, 1};
         l.start = VertexPoint(s, s->vertices.size() > 0 ? s->vertices[0] : topLeft, out->head);
         l.end = VertexPoint(s, s->vertices.size() > 1 ? s->vertices[1] : bottomRight, out->head);
-        l.lnpc = s->line.colour;
+        l.lnpc = s->line.color;
         l.lnpw = LineWidth(s);
         l.lnps = LineStyle(s);
-        l.startEnd.word = PrimitiveArrowWord(s->arrows[1]);
-        l.endEnd.word = PrimitiveArrowWord(s->arrows[0]);
+        l.startEnd.word = PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
+        l.endEnd.word = PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
         l.shdwpi = int16_t(ShadowFlag(s));
         l.xaOffset = ShadowX(s);
         l.yaOffset = ShadowY(s);
@@ -346,8 +346,8 @@ int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const in
         p.flpp = f.flpp;
         p.dlpcFg = f.dlpcFg;
         p.dlpcBg = f.dlpcBg;
-        p.startEnd.word = PrimitiveArrowWord(s->arrows[1]);
-        p.endEnd.word = PrimitiveArrowWord(s->arrows[0]);
+        p.startEnd.word = PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
+        p.endEnd.word = PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
         p.shdwpi = f.shdwpi;
         p.xaOffset = f.xaOffset;
         p.yaOffset = f.yaOffset;
@@ -430,7 +430,7 @@ bool WriteGroupInto(DrawObject* object, std::vector<uint8_t>* bytes, const int32
             RotateRectQuarter(cg->groupShare, g->rotation, g->flipHorizontal, g->flipVertical);
         }
         bool ok = true;
-        if (child->Kind() == kShapeGroup && !HasTextFrame(child)) {
+        if (child->GetTypeCode() == kDrawGroupKind && !HasTextFrame(child)) {
             ok = WriteGroupInto(child, bytes, box);
         } else {
             DrawingPrimitive p;
@@ -514,12 +514,12 @@ void ObjectLineToBorders(const LineAttributes* line, Brc80* brcs, int count, int
     InitBorderLines(&border, 1);
     const bool present = line && line->present;
     if (present) {
-        border.colour = int16_t(ColorIndexToIco(ConvertColorToIndex(line->colour)));
-        if (line->kind == kLineDouble) {
+        border.colour = int16_t(ColorIndexToIco(ConvertColorToIndex(line->color)));
+        if (line->lineCount == 2) {
             border.type = 2;
-            border.width = int16_t(line->firstWidth);
-            border.secondWidth = int16_t(line->secondWidth);
-            border.gap = int16_t(line->gap);
+            border.width = int16_t(line->lineWidths[0]);
+            border.secondWidth = int16_t(line->lineWidths[1]);
+            border.gap = int16_t(line->lineGap);
         } else {
             border.type = 1;
             border.width = int16_t(line->width == 1 ? 12 : line->width);

@@ -9,7 +9,6 @@
 class DrawObject;
 struct Brc80;
 struct LineAttributes;
-struct ArrowHead;
 
 // Primitive kind words.
 constexpr uint16_t kPrimitiveGroupStart = 0x1900;
@@ -40,7 +39,7 @@ int WriteGroupPrimitives(DrawObject* group, uint8_t* buffer, uint32_t capacity, 
                          const int32_t* parentBox);
 
 // The arrow word of an arrowhead (style, width, length in two bits each).
-uint16_t PrimitiveArrowWord(const ArrowHead& arrow);
+uint16_t PrimitiveArrowWord(int32_t kind, int32_t width, int32_t length);
 
 // The quarter turn (0 to 3) nearest to the angle in radians.
 int QuarterOfAngle(double angle);

@@ -6,7 +6,7 @@
 #include "base/time_values.h"
 #include "docmodel/border_format.h"
 #include "docmodel/section.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/render/attribute_records.h"
 #include "graphics/colours.h"
 
 namespace {
@@ -280,23 +280,22 @@ void Border80ToBorder(const Brc80* brc80, Brc* brc, int colourIndex) {
 }
 
 void ConvertObjectBorders(LineAttributes* line, const Brc80* brcs, int count, int version) {
+    InitLineAttributes(line);
     line->present = 0;
     for (int i = 0; i < count; ++i) {
         BorderLine border;
         ConvertBorder(&brcs[i], &border, version);
         if (!border.type) continue;
         line->present = 1;
-        line->colour = GetColourRGB(uint16_t(border.colour));
+        line->color = GetColourRGB(uint16_t(border.colour));
         if (border.type == 2) {
-            line->kind = kLineDouble;
-            line->firstWidth = border.width;
-            line->secondWidth = border.secondWidth;
-            line->gap = border.gap;
+            line->lineCount = 2;
+            line->lineWidths[0] = border.width;
+            line->lineWidths[1] = border.secondWidth;
+            line->lineGap = border.gap;
             line->width = border.width + border.gap + border.secondWidth;
         } else {
-            line->kind = kLineSingle;
-            line->width = line->firstWidth = border.width;
-            line->secondWidth = line->gap = 0;
+            line->width = border.width;
         }
         return;
     }

@@ -15,8 +15,10 @@
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
-#include "drawing/painting_shapes_least.h"
+#include "drawing/render/line_paint.h"
 #include "layout/positioned_object_anchors.h"
+#include "drawing/objects/line_object.h"
+#include "shapes/shape_factory.h"
 #include "layout/positioned_object_position.h"
 #include "wordformat/word6_drawings.h"
 #include "wordformat/word_descriptors.h"
@@ -44,39 +46,63 @@ COLORREF Mix(COLORREF fore, COLORREF back, int percent) {
 }
 
 // Line style 5 draws no line; the width 0 is the thinnest line.
-void ApplyPrimitiveLine(PaintedShape* s, uint32_t colour, int16_t width, int16_t style) {
+void ApplyPrimitiveLine(Shape* s, uint32_t colour, int16_t width, int16_t style) {
+    InitLineAttributes(&s->line);
     if (style == 5) {
-        s->lineColour = COLORREF(-1);
+        s->line.present = 0;
         return;
     }
-    s->lineColour = ConvertPrimitiveColour(colour);
-    s->lineWidth = std::max(Units(width), int32_t(0));
+    s->line.color = ConvertPrimitiveColour(colour);
+    s->line.width = std::max(Units(width), int32_t(1));
 }
 
 // The fill of a pattern: none (0); solid in the back colour (1, 26-34,
 // above 62); the fore colour at a share over the back colour for the
 // shades (2-13, 35-62); the hatchings (14-25) at half.
-void ApplyPrimitiveFill(PaintedShape* s, uint32_t foreValue, uint32_t backValue, int16_t pattern) {
+void ApplyPrimitiveFill(Shape* s, uint32_t foreValue, uint32_t backValue, int16_t pattern) {
     static const uint8_t kShades[12] = {5, 10, 20, 25, 30, 40, 50, 60, 70, 75, 80, 90};
     static const uint8_t kFineShades[28] = {3,  8,  13, 15, 18, 23, 28, 33, 35, 38, 43, 45, 48, 53,
                                             55, 58, 63, 65, 68, 73, 78, 83, 85, 88, 93, 95, 98, 97};
     const COLORREF fore = ConvertPrimitiveColour(foreValue), back = ConvertPrimitiveColour(backValue);
-    if (pattern <= 0) s->fillColour = COLORREF(-1);
-    else if (pattern == 1 || (pattern >= 26 && pattern <= 34) || pattern > 62) s->fillColour = back;
-    else if (pattern <= 13) s->fillColour = Mix(fore, back, kShades[pattern - 2]);
-    else if (pattern <= 25) s->fillColour = Mix(fore, back, 50);
-    else s->fillColour = Mix(fore, back, kFineShades[pattern - 35]);
+    InitFillAttributes(&s->fill);
+    s->fill.present = pattern > 0;
+    if (pattern <= 0) return;
+    if (pattern == 1 || (pattern >= 26 && pattern <= 34) || pattern > 62) s->fill.color = back;
+    else if (pattern <= 13) s->fill.color = Mix(fore, back, kShades[pattern - 2]);
+    else if (pattern <= 25) s->fill.color = Mix(fore, back, 50);
+    else s->fill.color = Mix(fore, back, kFineShades[pattern - 35]);
 }
 
-void ApplyFilled(PaintedShape* s, const FilledPrimitive& f) {
+void ApplyFilled(Shape* s, const FilledPrimitive& f) {
     ApplyPrimitiveLine(s, f.lnpc, f.lnpw, f.lnps);
     ApplyPrimitiveFill(s, f.dlpcFg, f.dlpcBg, f.flpp);
 }
 
-// A point of a primitive's box (0..extent) in the shape's path space.
-POINT PathPoint(int32_t x, int32_t y, int32_t dxa, int32_t dya) {
-    return {LONG(MulDivRound(x, kShapePathSpace, std::max(dxa, int32_t(1)))),
-            LONG(MulDivRound(y, kShapePathSpace, std::max(dya, int32_t(1))))};
+void ApplyTextMargin(Shape* s, int16_t margin) {
+    s->automaticMargins = 0;
+    for (int32_t& m : s->textMargins) m = std::clamp(Units(margin), 0, 32767);
+}
+
+struct PathPoint {
+    double x, y;  // shape space
+};
+
+// The line's vertices: corners joined by straight segments.
+void SetStraightVertices(LineObject* line, const std::vector<PathPoint>& points, int closed) {
+    if (!line || points.size() < 2) return;
+    line->ResetVertices();
+    for (const PathPoint& p : points) {
+        LineVertex* v = line->AddVertex(p.x, p.y, nullptr, 0);
+        if (!v) break;
+        v->kind = kVertexCorner;
+        v->inCurved = v->outCurved = 0;
+    }
+    line->closed = closed;
+}
+
+// A point of a primitive's box (0..extent) in shape space.
+PathPoint VertexOf(int32_t x, int32_t y, int32_t dxa, int32_t dya) {
+    return {2.0 * x / std::max(dxa, int32_t(1)) - 1, 2.0 * y / std::max(dya, int32_t(1)) - 1};
 }
 
 std::vector<DrawingPoint> PolylinePoints(const PolylinePrimitive& line) {
@@ -90,81 +116,91 @@ std::vector<DrawingPoint> PolylinePoints(const PolylinePrimitive& line) {
 
 // A quarter of an ellipse from the box's top left to its bottom right
 // round the bottom left corner, turned by the arc's direction bytes.
-std::vector<POINT> ArcOutline(const ArcPrimitive& arc) {
-    std::vector<POINT> points;
+std::vector<PathPoint> ArcOutline(const ArcPrimitive& arc) {
+    std::vector<PathPoint> points;
     const bool across = arc.fUp == 0, down = arc.fLeft == 0;
     for (int i = 0; i <= kArcSteps; ++i) {
         const double t = 1.5707963267948966 * i / kArcSteps;
-        double x = std::sin(t) * kShapePathSpace, y = kShapePathSpace - std::cos(t) * kShapePathSpace;
-        if (across) x = kShapePathSpace - x;
-        if (down) y = kShapePathSpace - y;
-        points.push_back({LONG(std::lround(x)), LONG(std::lround(y))});
+        double x = 2 * std::sin(t) - 1, y = 1 - 2 * std::cos(t);
+        if (across) x = -x;
+        if (down) y = -y;
+        points.push_back({x, y});
     }
     return points;
 }
 
+// The type code of a primitive (kinds 1 to 7); 0 for other kinds.
+int32_t PrimitiveTypeCode(const DrawingPrimitive& p) {
+    switch (p.head.Kind()) {
+    case kLine: return kTypeLine;
+    case kTextBox: return (p.box.cornerWord & 1) ? 101 : kTypeTextBox;
+    case kRectangle: return (p.box.cornerWord & 1) ? 101 : kTypeRectangle;
+    case kEllipse: return 102;
+    case kArc:
+    case kPolyline: return kTypePolyline;
+    // The callout's text box; its pointer waits for the line callouts.
+    case kCallout: return (p.callout.box.cornerWord & 1) ? 101 : kTypeRectangle;
+    default: return 0;
+    }
+}
+
 // The drawing object of one primitive (kinds 1 to 7) in a box of its
-// size; null for other kinds or without memory.
-PaintedShape* BuildPrimitive(const DrawingPrimitive& p) {
+// size; null for other kinds, for codes without a class (passed over, as
+// the factory's log says) or without memory.
+DrawObject* BuildPrimitive(const DrawingPrimitive& p) {
     const int kind = p.head.Kind();
-    if (kind < kLine || kind > kCallout) return nullptr;
-    auto* s = new (std::nothrow) PaintedShape();
-    if (!s) return nullptr;
+    int32_t code = PrimitiveTypeCode(p);
+    if (!code) return nullptr;
+    // A box with text keeps its text when its outline has no class yet.
+    if ((kind == kTextBox || kind == kCallout) && !CanCreateDrawObject(code, 0)) code = kTypeTextBox;
+    DrawObject* object = CreateDrawObject(code, 0);
+    Shape* s = AsShape(object);
+    if (!s) {
+        if (object) object->Release();
+        return nullptr;
+    }
+    s->ResetAllAdjusts();
+    LineObject* line = AsLineObject(object);
     switch (kind) {
     case kLine: {
         const LinePrimitive& l = p.line;
-        s->line = true;
-        const bool right = l.start.xa <= l.end.xa, down = l.start.ya <= l.end.ya;
-        s->flipped = right != down;
-        // The painted line starts at its upper end.
-        const uint8_t atStart = (l.startEnd.word & 3) ? 1 : 0, atEnd = (l.endEnd.word & 3) ? 1 : 0;
-        s->arrowheads[0] = down ? atStart : atEnd;
-        s->arrowheads[1] = down ? atEnd : atStart;
         ApplyPrimitiveLine(s, l.lnpc, l.lnpw, l.lnps);
+        s->fill.present = 0;
+        const double x = l.start.xa <= l.end.xa ? -1 : 1, y = l.start.ya <= l.end.ya ? -1 : 1;
+        SetStraightVertices(line, {{x, y}, {-x, -y}}, 0);
+        if (l.startEnd.word & 3) s->line.startArrow = kArrowTriangle;
+        if (l.endEnd.word & 3) s->line.endArrow = kArrowTriangle;
         break;
     }
     case kTextBox:
     case kRectangle:
         ApplyFilled(s, p.box.fill);
-        s->rounded = (p.box.cornerWord & 1) != 0;
-        if (kind == kTextBox)
-            for (int16_t& inset : s->textInsets) inset = int16_t(std::clamp(Units(p.box.dzaInternalMargin), 0, 32767));
+        if (kind == kTextBox) ApplyTextMargin(s, p.box.dzaInternalMargin);
         break;
-    case kEllipse:
-        ApplyFilled(s, p.ellipse);
-        s->ellipse = true;
-        break;
+    case kEllipse: ApplyFilled(s, p.ellipse); break;
     case kArc:
         ApplyFilled(s, p.arc.fill);
-        s->outline = ArcOutline(p.arc);
-        s->open = true;
+        SetStraightVertices(line, ArcOutline(p.arc), 0);
         break;
     case kPolyline: {
         const PolylinePrimitive& l = p.polyline;
         ApplyPrimitiveLine(s, l.lnpc, l.lnpw, l.lnps);
         ApplyPrimitiveFill(s, l.dlpcFg, l.dlpcBg, l.flpp);
-        for (const DrawingPoint& point : PolylinePoints(l)) s->outline.push_back(PathPoint(point.xa, point.ya, p.head.dxa, p.head.dya));
-        s->open = (l.polyWord & 1) == 0;
-        if (s->outline.size() < 2) s->outline.clear();
+        std::vector<PathPoint> vertices;
+        for (const DrawingPoint& point : PolylinePoints(l)) vertices.push_back(VertexOf(point.xa, point.ya, p.head.dxa, p.head.dya));
+        SetStraightVertices(line, vertices, (l.polyWord & 1) != 0);
         break;
     }
     case kCallout: {
-        // The box of the callout's text, its pointer a line from the box's
-        // own coordinates.
         const CalloutPrimitive& c = p.callout;
         ApplyFilled(s, c.box.fill);
         ApplyPrimitiveLine(s, c.line.lnpc, c.line.lnpw, c.line.lnps);
-        s->rounded = (c.box.cornerWord & 1) != 0;
-        for (int16_t& inset : s->textInsets) inset = int16_t(std::clamp(Units(c.box.dzaInternalMargin), 0, 32767));
-        for (const DrawingPoint& point : PolylinePoints(c.line))
-            s->pointer.push_back(PathPoint(c.lineHeader.xa + point.xa - c.boxHeader.xa,
-                                           c.lineHeader.ya + point.ya - c.boxHeader.ya, c.boxHeader.dxa,
-                                           c.boxHeader.dya));
+        ApplyTextMargin(s, c.box.dzaInternalMargin);
         break;
     }
     default: break;
     }
-    return s;
+    return object;
 }
 
 // Where a primitive stands in its parent's box: the header's, or a
@@ -363,7 +399,8 @@ int ImportWord6Drawing(WordImporter* im, uint32_t cp, int storyKind, int inHeade
             if (open.size() >= kMaxGroupDepth) break;
             if (open.empty()) {
                 group = new (std::nothrow) GroupObject();
-                auto* space = group ? new (std::nothrow) PaintedShape() : nullptr;
+                // A member of the base class alone paints nothing.
+                auto* space = group ? new (std::nothrow) DrawObject() : nullptr;
                 if (!space) {
                     if (group) group->Release();
                     group = nullptr;
@@ -393,7 +430,7 @@ int ImportWord6Drawing(WordImporter* im, uint32_t cp, int storyKind, int inHeade
             }
             continue;
         }
-        PaintedShape* object = BuildPrimitive(p);
+        DrawObject* object = BuildPrimitive(p);
         if (!object) continue;
         RECT box = PrimitiveBox(p);
         const bool textBox = k == kTextBox || k == kCallout;

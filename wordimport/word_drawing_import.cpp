@@ -15,12 +15,11 @@
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
-#include "drawing/painting_shapes_least.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
-#include "drawing/frame_object_shapes.h"
-#include "drawing/wrap_shapes_least.h"
+#include "shapes/frame_object_shapes.h"
+#include "drawing/render/line_paint.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "officedrawing/blip_store.h"
@@ -263,33 +262,24 @@ PictureRecord* StorePicture(DrawingState* s, uint32_t pib) {
     return picture;
 }
 
-// The outline of a preset shape in a box of kShapePathSpace units, its
-// first adjust value (or the type's default) taken where the shape has
-// one; empty for types drawn as rectangles or ellipses.
-std::vector<POINT> PresetOutline(uint16_t type, int32_t adjust) {
-    constexpr int32_t w = kShapePathSpace, half = kShapePathSpace / 2;
-    auto a = [&](int32_t fallback) { return adjust == INT32_MIN ? fallback : std::clamp(adjust, 0, w); };
+// The type code of the shape types read here. Other types are drawn as
+// their rectangle until the preset mapping of the Office Drawing reader
+// takes them.
+int32_t TypeCodeOfShapeType(uint16_t type) {
     switch (type) {
-        case kSptDiamond: return {{half, 0}, {w, half}, {half, w}, {0, half}};
-        case kSptTriangle: return {{a(half), 0}, {w, w}, {0, w}};
-        case kSptRightTriangle: return {{0, 0}, {w, w}, {0, w}};
-        case kSptParallelogram: {
-            const int32_t d = a(5400);
-            return {{d, 0}, {w, 0}, {w - d, w}, {0, w}};
-        }
-        case kSptTrapezoid: {
-            const int32_t d = std::min(a(5400), half);
-            return {{0, 0}, {w, 0}, {w - d, w}, {d, w}};
-        }
-        case kSptHexagon: {
-            const int32_t d = std::min(a(5400), half);
-            return {{d, 0}, {w - d, 0}, {w, half}, {w - d, w}, {d, w}, {0, half}};
-        }
-        case kSptOctagon: {
-            const int32_t d = std::min(a(6326), half);
-            return {{d, 0}, {w - d, 0}, {w, d}, {w, w - d}, {w - d, w}, {d, w}, {0, w - d}, {0, d}};
-        }
-        default: return {};
+        case kSptEllipse: return 102;
+        case kSptDiamond: return 105;
+        case kSptTriangle: return 106;
+        case kSptRightTriangle: return 107;
+        case kSptParallelogram: return 103;
+        case kSptTrapezoid: return 104;
+        case kSptHexagon: return 108;
+        case kSptOctagon: return 109;
+        // A straight connector glued to nothing is the line it shows.
+        case kSptLine:
+        case kSptStraightConnector: return kTypeLine;
+        case kSptTextBox: return kTypeTextBox;
+        default: return kTypeRectangle;
     }
 }
 
@@ -309,24 +299,37 @@ DrawObject* MakeUnnamedShapeObject(DrawingState* s, const ShapeRecord& shape, in
         return frame;
     }
     if (shape.type == kSptNone || shape.type == kSptHostControl) return nullptr;
-    auto* painted = new (std::nothrow) PaintedShape();
-    if (!painted) return nullptr;
-    painted->line = shape.type == kSptLine || shape.type == kSptStraightConnector;
-    painted->flipped = ((shape.flags & kShapeFlagFlipH) != 0) != ((shape.flags & kShapeFlagFlipV) != 0);
-    if (painted->line) {
-        painted->arrowheads[0] = shape.arrowheads[0];
-        painted->arrowheads[1] = shape.arrowheads[1];
+    int32_t code = TypeCodeOfShapeType(shape.type);
+    // A shape with text keeps its text when its outline has no class yet.
+    if (shape.textId >= 0 && !CanCreateDrawObject(code, 0)) code = kTypeTextBox;
+    DrawObject* object = CreateDrawObject(code, 0);
+    Shape* made = AsShape(object);
+    if (!made) {
+        // Passed over: the factory has no class for the code (it says so in
+        // the debug log).
+        if (object) object->Release();
+        return nullptr;
     }
-    painted->ellipse = shape.type == kSptEllipse;
-    painted->outline = PresetOutline(shape.type, shape.adjust);
-    painted->fillColour = shape.filled && !painted->line ? shape.fill : COLORREF(-1);
-    painted->lineColour = shape.lined ? shape.line : COLORREF(-1);
-    painted->lineWidth = MulDivRound(shape.lineWidth, 1200, 914400);
-    painted->bounds = {0, 0, width, height};
-    if (shape.textId >= 0)
+    made->ResetAllAdjusts();
+    const bool line = made->GetTypeCode() == kTypeLine;
+    made->geometry.flipHorizontal = made->ownFlipHorizontal = (shape.flags & kShapeFlagFlipH) ? 1 : 0;
+    made->geometry.flipVertical = made->ownFlipVertical = (shape.flags & kShapeFlagFlipV) ? 1 : 0;
+    made->fill.present = shape.filled && !line;
+    made->fill.color = shape.fill;
+    made->line.present = shape.lined;
+    made->line.color = shape.line;
+    made->line.width = std::max(MulDivRound(shape.lineWidth, 1200, 914400), int32_t(1));
+    if (line) {
+        made->line.startArrow = shape.arrowheads[0] ? kArrowTriangle : kArrowNone;
+        made->line.endArrow = shape.arrowheads[1] ? kArrowTriangle : kArrowNone;
+    }
+    made->bounds = {0, 0, width, height};
+    if (shape.textId >= 0) {
+        made->automaticMargins = 0;
         for (int i = 0; i < 4; ++i)
-            painted->textInsets[i] = int16_t(std::clamp(MulDivRound(shape.textMargins[i], 1200, 914400), 0, 32767));
-    return painted;
+            made->textMargins[i] = std::clamp(MulDivRound(shape.textMargins[i], 1200, 914400), 0, 32767);
+    }
+    return made;
 }
 
 // The drawing object of a shape; null for kinds that show nothing.
@@ -411,7 +414,8 @@ void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, cons
 // shows.
 DrawObject* MakeGroupObject(DrawingState* s, const uint8_t* data, uint32_t length, const ShapeRecord& own) {
     auto* group = new (std::nothrow) GroupObject();
-    auto* space = group ? new (std::nothrow) PaintedShape() : nullptr;
+    // A member of the base class alone paints nothing.
+    auto* space = group ? new (std::nothrow) DrawObject() : nullptr;
     if (!space) {
         if (group) group->Release();
         return nullptr;
@@ -516,36 +520,27 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const S
     host->placementFlags = kHostPositionPending;
     host->placementParagraph = anchor.paragraph;
     SetHostPosition(doc, host, anchor, shape);
-    // A shape the text wraps around stands on the page as its wrap
-    // outline, which paints the shape.
-    DrawObject* placed = object;
+    // The text wraps around the shape's own outline (tight) or its box.
     const uint16_t wrap = WrapKind(anchor.fspa.flags);
     if (wrap) {
         const int wrk = (anchor.fspa.flags >> 9) & 0x0F;
-        const int side = wrk <= 3 ? wrk : 0;
-        auto* painted = dynamic_cast<PaintedShape*>(object);
-        const bool round = wrap == kWrapTight && painted && painted->ellipse;
-        WrapShape* outline = round ? static_cast<WrapShape*>(new (std::nothrow) WrapEllipseShape(wrap, side))
-                                   : new (std::nothrow) WrapRectangleShape(wrap, side);
-        if (outline) {
-            outline->SetLook(object);
-            placed = outline;
-            for (int i = 0; i < 4; ++i)
-                host->wrapDistances[i] = int16_t(std::clamp(MulDivRound(shape.wrapDistances[i], 1200, 914400), 0, 32767));
+        host->placementFlags |= wrap;
+        host->wrapSideWord = (host->wrapSideWord & ~3u) | uint32_t(wrk <= 3 ? wrk : 0);
+        for (int i = 0; i < 4; ++i) {
+            host->wrapDistances[i] = int16_t(std::clamp(MulDivRound(shape.wrapDistances[i], 1200, 914400), 0, 32767));
+            object->wrapDistances[i] = host->wrapDistances[i];
         }
     }
     // A shape anchored in a table keeps the row its anchor was read in.
     if (anchor.inTable)
-        for (DrawObject* o : {object, placed})
-            if (ShapeGeometry* geometry = GetShapeGeometry(o)) geometry->anchor.row = int16_t(std::min(anchor.row, 0x7FFF));
-    placed->hostItem = object->hostItem = host;
-    if (!AddDrawingObject(page, placed)) {
-        placed->hostItem = object->hostItem = nullptr;
+        if (ShapeGeometry* geometry = GetShapeGeometry(object)) geometry->anchor.row = int16_t(std::min(anchor.row, 0x7FFF));
+    object->hostItem = host;
+    if (!AddDrawingObject(page, object)) {
+        object->hostItem = nullptr;
         FreeInlineObject(doc, host);
     } else {
         NoteTextBox(s, anchor, shape, host);
     }
-    if (placed != object) placed->Release();  // the page holds it, or it goes
 }
 
 // Each member of a placed group that has a text gets a text frame of its

@@ -9,7 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
 #include "pictures/picture_record.h"
 #include "wordformat/word_picture_header.h"
 #include "wordimport/word_importer.h"

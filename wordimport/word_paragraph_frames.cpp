@@ -10,8 +10,8 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
-#include "drawing/frame_style.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/frame_style.h"
+#include "shapes/text_box_shape.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordimport/word_importer.h"
 

@@ -9,7 +9,8 @@
 #include "base/compound_stream.h"
 #include "base/int_math.h"
 #include "base/memory_stream.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/shape_factory.h"
 #include "wordimport/word_drawing_import.h"
 #include "graphics/device_context.h"
 #include "officedrawing/blip_store.h"
@@ -144,30 +145,31 @@ PictureRecord* MakeWordMetafilePicture(const PictureHeader& picf, std::vector<ui
 
 DrawObject* MakeWordPictureFrame(const PictureHeader& picf, PictureRecord* picture, int32_t width, int32_t height,
                                  int version) {
-    auto* frame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapePictureFrame, 0));
-    if (!frame) return nullptr;
+    DrawObject* object = CreateDrawObject(kTypePictureFrame, 0);
+    PictureFrameObject* frame = AsPictureFrame(object);
+    if (!frame) return object;
     if (picture) frame->SetPicture(picture, nullptr);
     const int16_t crops[4] = {picf.dxaCropLeft, picf.dyaCropTop, picf.dxaCropRight, picf.dyaCropBottom};
+    int32_t* cropped[4] = {&frame->pictureAttributes.cropLeft, &frame->pictureAttributes.cropTop,
+                           &frame->pictureAttributes.cropRight, &frame->pictureAttributes.cropBottom};
     for (int i = 0; i < 4; ++i) {
         const int32_t goal = i % 2 ? picf.dyaGoal : picf.dxaGoal;
         // Negative crops are outside distances of the item, not crops.
-        frame->crop[i] = goal > 0 && crops[i] > 0 ? MulDivRound(crops[i], 10000, goal) : 0;
+        *cropped[i] = goal > 0 && crops[i] > 0 ? MulDivRound(crops[i], 10000, goal) : 0;
     }
     const Brc80 borders[4] = {picf.brcTop, picf.brcLeft, picf.brcBottom, picf.brcRight};
     ConvertObjectBorders(&frame->line, borders, 4, version);
     frame->scaleX = picf.mx ? picf.mx : 1000;
     frame->scaleY = picf.my ? picf.my : 1000;
-    frame->bounds = {0, 0, width, height};
-    frame->geometry.anchor.width = width;
-    frame->geometry.anchor.height = height;
+    frame->SetBounds({0, 0, width, height});
     return frame;
 }
 
 void SetWordFrameOutline(DrawObject* object, unsigned long colour, int32_t width) {
-    FrameShape* shape = AsFrameShape(object);
+    Shape* shape = AsShape(object);
     if (!shape) return;
+    InitLineAttributes(&shape->line);
     shape->line.present = width >= 0;
-    shape->line.colour = COLORREF(colour);
-    shape->line.kind = kLineSingle;
-    shape->line.width = shape->line.firstWidth = width > 0 ? width : kLineHairline;
+    shape->line.color = COLORREF(colour);
+    shape->line.width = width > 0 ? width : 1;
 }

@@ -13,7 +13,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/text_box_shape.h"
 #include "layout/positioned_object_anchors.h"
 #include "view/header_footer_frame.h"
 #include "docmodel/page_formats.h"

@@ -2,12 +2,14 @@
 
 #include "dialogs/dialog_record.h"
 
+SectionPageSetupHook gRunSectionPageSetup = nullptr;
+
 namespace {
 
 constexpr int kSectionContinue = 10, kSectionRestart = 11, kSectionNumberField = 12;
 constexpr int kStartOdd = 13, kStartEven = 14, kStartNewPage = 15;
 constexpr int kPageContinue = 16, kPageRestart = 17, kPageNumberField = 18;
-constexpr int kFacingCheck = 20, kGutterField = 21, kTitlePageField = 22;
+constexpr int kFacingCheck = 20, kGutterField = 21, kTitlePageField = 22, kPageSetupButton = 23;
 // The edit notifications that mean the user typed.
 constexpr int kEditFocus = 0, kEditChanged = 3;
 
@@ -15,6 +17,7 @@ constexpr int kEditFocus = 0, kEditChanged = 3;
 constexpr uint32_t kStartKindOfButton[3] = {1, 0, 2};
 
 const MessageMapEntry kEntries[] = {
+    {WM_INITDIALOG, 0, 0, 0, 7, MapFn(&SectionPropertiesPage::OnInitDialog)},
     {WM_COMMAND, kSectionContinue, kSectionRestart, 2, 17, MapFn(&SectionPropertiesPage::OnNumbering)},
     {WM_COMMAND, kPageContinue, kPageRestart, 2, 17, MapFn(&SectionPropertiesPage::OnNumbering)},
     {WM_COMMAND, kSectionNumberField, kSectionNumberField, kEditFocus, 17, MapFn(&SectionPropertiesPage::OnNumberTyped)},
@@ -24,6 +27,7 @@ const MessageMapEntry kEntries[] = {
     {WM_COMMAND, kPageNumberField, kPageNumberField, kEditChanged, 17, MapFn(&SectionPropertiesPage::OnNumberTyped)},
     {WM_COMMAND, kStartOdd, kStartNewPage, 2, 17, MapFn(&SectionPropertiesPage::OnChoiceClicked)},
     {WM_COMMAND, kFacingCheck, kFacingCheck, 2, 17, MapFn(&SectionPropertiesPage::OnChoiceClicked)},
+    {WM_COMMAND, kPageSetupButton, kPageSetupButton, 2, 7, MapFn(&SectionPropertiesPage::OnPageSetup)},
     {0, 0, 0, 0, 0, {}},
 };
 const MessageMapNode kMap = {&kWindowObjectMap, kEntries};
@@ -125,6 +129,13 @@ int SectionPropertiesPage::OnPrepare() {
     return 1;
 }
 
+// The button has no item: it is offered once its window is there, while
+// there is a page setup dialog to open.
+LRESULT SectionPropertiesPage::OnInitDialog() {
+    EnableDialogControl(window, kPageSetupButton, gRunSectionPageSetup ? 1 : 0);
+    return 0;
+}
+
 LRESULT SectionPropertiesPage::OnNumbering(uintptr_t id) {
     const bool sectionGroup = id == kSectionContinue || id == kSectionRestart;
     DialogControl& field = sectionGroup ? sectionNumberField : pageNumberField;
@@ -163,6 +174,16 @@ LRESULT SectionPropertiesPage::OnChoiceClicked(uintptr_t id) {
     DialogControl& control = id == kFacingCheck ? facingCheck : startChoice;
     // Once chosen, the control no longer offers the undetermined state.
     if (DialogItem* item = control.BindItem()) item->flags &= ~(kItemUndetermined | kItemUndeterminedToo);
+    return 0;
+}
+
+// The page values of the copy in the page setup dialog; what it confirms
+// goes back into the copy. The header and footer frames need no change:
+// layout places them from the section's margins.
+LRESULT SectionPropertiesPage::OnPageSetup() {
+    if (!gRunSectionPageSetup) return 0;
+    Section edited = copy;
+    if (gRunSectionPageSetup(window, &edited) == 1) copy = edited;
     return 0;
 }
 

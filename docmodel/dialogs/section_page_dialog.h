@@ -13,6 +13,12 @@
 
 constexpr int kSectionPageTemplate = 11000;
 
+// The page setup dialog over a section format's orientation, page size,
+// margins and paper sources. It lives with the view, which installs it at
+// start-up; 1 when confirmed, the format then holding the new values.
+using SectionPageSetupHook = int (*)(HWND owner, Section* format);
+extern SectionPageSetupHook gRunSectionPageSetup;
+
 class SectionPropertiesPage : public PresetItemDialog {
 public:
     const MessageMapNode* GetMessageMap() const override;
@@ -23,6 +29,8 @@ public:
     LRESULT OnNumbering(uintptr_t id);
     LRESULT OnNumberTyped(uintptr_t id);
     LRESULT OnChoiceClicked(uintptr_t id);
+    LRESULT OnPageSetup();
+    LRESULT OnInitDialog();
 
     // The caller's format: read into the page's copy, replaced on apply.
     void Attach(Section* format);

@@ -12,8 +12,8 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_style.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/frame_style.h"
+#include "shapes/text_box_shape.h"
 #include "layout/inline_sizing_objects.h"
 #include "rtf/reader/rtf_reader.h"
 #include "docmodel/format_records.h"
@@ -112,8 +112,8 @@ TextBoxShape* FindRtfFirstPageBox(Document* doc, int section, uint32_t kind) {
     for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
         TextBoxShape* box = AsTextBox(doc->objectLayer->objects[i]);
         const FrameObject* frame = TextBoxFrame(box);
-        if (box && frame && (frame->frameFlags & kFrameHeaderFooterBox) && (box->geometry.anchor.flags & kind) &&
-            box->geometry.anchor.section == section)
+        if (box && frame && (frame->frameFlags & kFrameHeaderFooterBox) && (box->placement.anchor.flags & kind) &&
+            box->placement.anchor.section == section)
             return box;
     }
     return nullptr;

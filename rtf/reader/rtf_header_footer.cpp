@@ -8,7 +8,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/text_box_shape.h"
 #include "rtf/reader/rtf_reader.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
@@ -52,8 +52,8 @@ void InheritFirstPageBoxes(Document* doc, int section) {
         }
         const int paragraph = CountRtfParagraphsToSection(doc, section);
         copy->hostItem = frame;
-        copy->geometry.anchor.section = int16_t(section);
-        copy->geometry.anchor.paragraph = paragraph == 0 ? -1 : paragraph;
+        copy->placement.anchor.section = int16_t(section);
+        copy->placement.anchor.paragraph = paragraph == 0 ? -1 : paragraph;
         frame->placementSection = int16_t(section);
         frame->placementParagraph = paragraph;
         const int added = AddDrawingObject(doc->objectLayer, copy);

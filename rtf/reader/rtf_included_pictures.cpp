@@ -12,7 +12,8 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/inline_picture_frame.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/picture_record.h"
 #include "rtf/reader/rtf_reader.h"
@@ -90,25 +91,8 @@ int PlaceRtfIncludedPicture(RtfReader* r) {
 int InsertRtfPictureFrame(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
                           int32_t height, const int32_t* crop) {
     Document* doc = r->document;
-    auto* frame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapePictureFrame, 0));
-    auto* object = static_cast<DrawingInlineObject*>(
-        frame ? NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText) : nullptr);
-    if (!object) {
-        if (frame) frame->Release();
-        if (picture) DestroyPictureRecord(picture);
-        return 1;
-    }
-    frame->SetPicture(picture, linkedName);
-    frame->kept = linkedName ? 0 : 1;  // a linked file stays where it is
-    frame->line.present = 0;           // a picture in the text has no outline
-    if (crop)
-        for (int i = 0; i < 4; ++i) frame->crop[i] = crop[i];
-    frame->bounds = {0, 0, width, height};
-    frame->geometry.anchor.width = width;
-    frame->geometry.anchor.height = height;
-    object->drawObject = frame;  // the frame's own reference
-    object->width = width;
-    object->height = height;
+    DrawingInlineObject* object = NewInlinePictureFrame(doc, picture, linkedName, width, height, crop);
+    if (!object) return 1;
     const uint32_t handle = RegisterObjectHandle(doc, object);
     if (!handle) {
         FreeInlineObject(doc, object);

@@ -9,7 +9,8 @@
 #include "base/int_math.h"
 #include "base/memory_stream.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/shape_factory.h"
 #include "layout/view_device_contexts.h"
 #include "pictures/picture_record.h"
 #include "rtf/writer/rtf_pictures.h"
@@ -43,18 +44,20 @@ int WriteLinkedPictureField(RtfWriter* w, const wchar_t* path) {
 
 }  // namespace
 
-int WriteRtfPictureFrame(RtfWriter* w, PictureFrameShape* frame) {
-    if (!frame->kept && frame->linkedName[0]) return WriteLinkedPictureField(w, frame->linkedName);
+int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame) {
+    if (!frame->kept && frame->sourceName.GetLength()) return WriteLinkedPictureField(w, frame->sourceName.GetText());
     PictureRecord* picture = frame->picture;
     if (!picture) return 0;
-    const int32_t width = frame->geometry.anchor.width, height = frame->geometry.anchor.height;
+    const int32_t width = frame->bounds.right - frame->bounds.left, height = frame->bounds.bottom - frame->bounds.top;
     // The crop is kept in ten-thousandths of the picture's size.
     const ScreenMetrics& screen = GetScreenMetrics();
     const int32_t w1200 = MulDivRound(picture->width, 1200, screen.dpiX > 0 ? screen.dpiX : 96);
     const int32_t h1200 = MulDivRound(picture->height, 1200, screen.dpiY > 0 ? screen.dpiY : 96);
+    const PictureAttributes& a = frame->pictureAttributes;
+    const int32_t kept[4] = {a.cropLeft, a.cropTop, a.cropRight, a.cropBottom};
     int32_t crop[4];
     for (int i = 0; i < 4; ++i)
-        crop[i] = MulDivRound(MulDivRound(frame->crop[i], (i & 1) ? h1200 : w1200, 10000), 1440, 1200);
+        crop[i] = MulDivRound(MulDivRound(kept[i], (i & 1) ? h1200 : w1200, 10000), 1440, 1200);
     MemoryWriter sink;
     if (w->mode == 2) {
         WritePocketWordPicture(w, picture, width, height, crop, &sink);
@@ -69,7 +72,7 @@ int WriteRtfPictureFrame(RtfWriter* w, PictureFrameShape* frame) {
 
 int WriteRtfInlineDrawing(RtfWriter* w, InlineObject* object) {
     DrawObject* drawing = static_cast<DrawingInlineObject*>(object)->drawObject;
-    if (!drawing || drawing->Kind() != kShapePictureFrame) return 0;  // drawn objects wait for their renderer
-    auto* frame = static_cast<PictureFrameShape*>(AsFrameShape(drawing));
+    if (!drawing || drawing->GetTypeCode() != kTypePictureFrame) return 0;  // drawn objects wait for their renderer
+    PictureFrameObject* frame = AsPictureFrame(drawing);
     return frame ? WriteRtfPictureFrame(w, frame) : 0;
 }

@@ -24,7 +24,7 @@ struct ParaFormat;
 struct CharAttributeSet;
 struct ObjectList;
 struct TextPosition;
-class PictureFrameShape;
+class PictureFrameObject;
 
 // 1 when the file was written, 0 when not (the user has been told why; no
 // file is left at `path`). Mode 0 writes RTF, 2 the Pocket Word form.
@@ -296,7 +296,7 @@ int WriteRtfFormField(RtfWriter* w, int kind, const InlineObject* object);
 // Drawings in the text: picture frames as their pictures, or as the
 // field that includes a linked file.
 int WriteRtfInlineDrawing(RtfWriter* w, InlineObject* object);
-int WriteRtfPictureFrame(RtfWriter* w, PictureFrameShape* frame);
+int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame);
 
 // Tables and inline objects.
 int WriteRtfInlineObject(RtfWriter* w, const uint16_t* item);

@@ -138,9 +138,11 @@ TEST_F(Button, LabelsKeepLeadingNumbersWithoutImageBitsAndReadBack) {
     ControlRecord* image = host.Add(kControlButton, L"6001 Open", {10, 40, 100, 70}, 2, kButtonPush | 0x30);
     host.PaintAll();
     EXPECT_STREQ(AsButton(image)->text, L"Open");
-    EXPECT_EQ(AsButton(image)->images[0], 100u);
-    EXPECT_EQ(AsButton(image)->images[2], 101u);
-    EXPECT_EQ(AsButton(image)->images[1], 102u);
+    const uint32_t first = FindButtonImageNumber(6001);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(AsButton(image)->images[0], first);
+    EXPECT_EQ(AsButton(image)->images[2], first + 1);
+    EXPECT_EQ(AsButton(image)->images[1], first + 2);
     EXPECT_EQ(host.Send(check, WM_SETTEXT, 0, TEXT_ID(16622)), 0);
     EXPECT_STREQ(AsButton(check)->text, L"&More");
 }

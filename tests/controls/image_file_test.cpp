@@ -46,7 +46,10 @@ TEST_F(ImageFile, ShippedFileHoldsTheStripsAndTheTreeImages) {
         ASSERT_LT(at + 8, bytes.size());
         EXPECT_EQ(0, memcmp(&bytes[at], "\x89PNG", 4)) << "strip " << i;
     }
-    for (int id = 6001; id <= 6006; ++id) EXPECT_EQ(FindButtonImageNumber(id), uint32_t(100 + id - 6001));
+    // The images stand in the order of their ids.
+    const uint32_t first = FindButtonImageNumber(6001);
+    ASSERT_NE(first, 0u);
+    for (int id = 6002; id <= 6006; ++id) EXPECT_EQ(FindButtonImageNumber(id), first + uint32_t(id - 6001));
     // The pictures start-up and frame painting ask for by id.
     for (int id : {6026, 6027, 6114, 6115}) EXPECT_NE(FindButtonImageNumber(id), 0u) << id;
     EXPECT_EQ(FindButtonImageNumber(4711), 0u);

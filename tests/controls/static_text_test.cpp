@@ -1,4 +1,5 @@
 // The static class: texts, wrapping, sunken fields and icons.
+#include "controls/button_images.h"
 #include "controls/static_text.h"
 #include "controls_fixture.h"
 #include "graphics/device_context.h"
@@ -79,7 +80,7 @@ TEST_F(StaticText, AnIconStaticWithoutANumberStaysEmpty) {
     ControlRecord* icon = host.Add(kControlStatic, L"6001", {50, 10, 82, 42}, 2, kStaticIcon);
     host.PaintAll(RGB(1, 2, 3));
     EXPECT_LT(host.CountPixels({50, 10, 82, 42}, RGB(1, 2, 3)), 32 * 32);
-    EXPECT_EQ(AsStatic(icon)->icon, 100u);
+    EXPECT_EQ(AsStatic(icon)->icon, FindButtonImageNumber(6001));
 }
 
 TEST_F(StaticText, WindowedStaticsAnswerWithTheirText) {

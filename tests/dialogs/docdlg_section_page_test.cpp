@@ -12,6 +12,7 @@
 #include "docmodel/undo_records.h"
 #include "shell/services/application_record.h"
 #include "tests/support/editing_fixtures.h"
+#include "view/section_layout_dialog.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -158,4 +159,39 @@ TEST_F(SectionPage, TypingChoosesRestartAndCancelKeepsTheFormat) {
     EXPECT_EQ(RunPage(&format, d), 0);
     EXPECT_EQ(format.flags, original.flags);
     EXPECT_EQ(format.pageNumberStart, kSectionNotSet);
+}
+
+// Page Setup opens the view's page setup dialog on the page's copy: a left
+// margin confirmed there comes back with OK, the other values as they
+// were. Without that dialog the button is not offered.
+TEST_F(SectionPage, PageSetupEditsThePageValuesOfTheCopy) {
+    EditingFixture f;
+    Section format = f.doc->sections.items[0];
+    format.marginLeft = 1200;
+    const Section before = format;
+    const SectionPageSetupHook saved = gRunSectionPageSetup;
+    gRunSectionPageSetup = nullptr;
+    DialogDriver without;
+    without.Then([](HWND frame) {
+        EXPECT_FALSE(Enabled(Page(frame), 23));
+        DialogDriver::Command(frame, IDCANCEL);
+    });
+    EXPECT_EQ(RunPage(&format, without), 0);
+
+    InstallSectionPageSetup();
+    DialogDriver d;
+    d.Then([](HWND frame) {
+        EXPECT_TRUE(Enabled(Page(frame), 23));
+        DialogDriver::Command(Page(frame), 23);
+    });
+    d.Then([](HWND setup) {
+        EXPECT_EQ(DialogControlText(setup, 23), L"1 in") << "the copy's left margin";
+        SendDialogControlMessage(setup, 23, WM_SETTEXT, 0, LPARAM(L"2 in"));
+        DialogDriver::Command(setup, IDOK);
+    });
+    d.Then([](HWND frame) { DialogDriver::Command(frame, IDOK); });
+    EXPECT_EQ(RunPage(&format, d), 1);
+    EXPECT_EQ(format.marginLeft, 2400);
+    EXPECT_EQ(format.marginRight, before.marginRight);
+    gRunSectionPageSetup = saved;
 }

@@ -381,7 +381,7 @@ TEST(StoryWalk, UpwardFromNestedCellsAndFrames) {
     EXPECT_EQ(events[1].parent, &outer);
     EXPECT_EQ(events[2].code, 132);
 
-    InlineObject* frame = NewInlineObject(d, kObjectLine, sizeof(LineObject), kObjectInText);
+    InlineObject* frame = NewInlineObject(d, kObjectLine, sizeof(InlineLineObject), kObjectInText);
     Paragraph* at = AppendTestParagraph(d, &d->body, Units(L"x"));
     SetAnchor(frame, ObjectItemAnchor{&d->body, at, 0, 0});
     Story* text = NewStory(d, kStoryFrame, frame, 0);

@@ -228,8 +228,8 @@ namespace {
 
 // A 160 x 160 pixel canvas (12.5 document units a pixel) with the shape
 // on (20, 20)-(120, 120), painted as a view paints it.
-struct PaintedShape {
-    PaintedShape() : canvas(160, 160), m(kTypeRectangle) {
+struct ShapeOnCanvas {
+    ShapeOnCanvas() : canvas(160, 160), m(kTypeRectangle) {
         m.s->SetBounds({250, 250, 1500, 1500});
         m.s->fill.color = kRed;
         m.s->line.present = 0;
@@ -248,7 +248,7 @@ struct PaintedShape {
 }  // namespace
 
 TEST(ShapePainting, ShadowLayersGoFromTheFarthestToTheNearestBeforeTheFill) {
-    PaintedShape p;
+    ShapeOnCanvas p;
     ShadowAttributes& sh = p.m.s->shadow;
     sh.present = 1;
     sh.layerCount = 3;
@@ -264,7 +264,7 @@ TEST(ShapePainting, ShadowLayersGoFromTheFarthestToTheNearestBeforeTheFill) {
 }
 
 TEST(ShapePainting, TheLineGoesOverTheFillAndASolidPaintsNeither) {
-    PaintedShape p;
+    ShapeOnCanvas p;
     p.m.s->line.present = 1;
     p.m.s->line.color = kBlue;
     p.m.s->line.width = 100;  // 8 pixels
@@ -283,7 +283,7 @@ TEST(ShapePainting, TheLineGoesOverTheFillAndASolidPaintsNeither) {
 }
 
 TEST(ShapePainting, PrintingLeavesOutObjectsThatAreNotPrinted) {
-    PaintedShape p;
+    ShapeOnCanvas p;
     p.m.s->flags &= ~kDrawFlagPrinted;
     ObjectPaintRequest request;
     InitPaintRequest(&request, p.canvas.dc(), nullptr, 0, kPaintInFront, 0, nullptr);

@@ -12,7 +12,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
 #include "htmlodf/html_reader.h"
 #include "tests/htmlodf/html_test_support.h"
 

@@ -22,7 +22,8 @@
 #include "docmodel/styles.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
 #include "htmlodf/html_writer.h"
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"
@@ -44,7 +45,7 @@ std::vector<PictureRecord*> Pictures(Document* doc, const Story* story) {
                 if (o && o->type == kObjectDrawing) {
                     DrawObject* d = static_cast<DrawingInlineObject*>(o)->drawObject;
                     PictureRecord* picture =
-                        d && d->Kind() == kShapePictureFrame ? static_cast<PictureFrameShape*>(d)->picture : nullptr;
+                        d && d->GetTypeCode() == kShapePictureFrame ? AsPictureFrame(d)->picture : nullptr;
                     if (picture && picture->decoded) out.push_back(picture);
                 }
             }

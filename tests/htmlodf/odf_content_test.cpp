@@ -19,7 +19,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/revisions.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
 #include "htmlodf/odf_parse.h"
 #include "pictures/picture_record.h"
 #include "tests/htmlodf/odf_test_support.h"
@@ -250,14 +250,14 @@ std::string ObjectFile(const std::wstring& path, const wchar_t* stream, const st
 }
 
 // The picture frames of the body in text order.
-std::vector<PictureFrameShape*> PictureFrames(Document* doc) {
-    std::vector<PictureFrameShape*> found;
+std::vector<PictureFrameObject*> PictureFrames(Document* doc) {
+    std::vector<PictureFrameObject*> found;
     for (Paragraph* p : HtmlParagraphs(&doc->body))
         for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i))
             if (p->text[i] == kEscObject) {
                 InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
                 if (o && o->type == kObjectDrawing)
-                    found.push_back(dynamic_cast<PictureFrameShape*>(static_cast<DrawingInlineObject*>(o)->drawObject));
+                    found.push_back(AsPictureFrame(static_cast<DrawingInlineObject*>(o)->drawObject));
             }
     return found;
 }
@@ -293,12 +293,12 @@ TEST_F(OdfContentTest, PicturesAndObjectReplacementsShowInTheirFrames) {
     ASSERT_EQ(frames.size(), 4u);  // a missing picture without a size makes none, one outside the package an empty frame
     ASSERT_TRUE(frames[0] && frames[0]->picture);
     EXPECT_EQ(frames[0]->picture->width, 8);
-    EXPECT_EQ(frames[0]->geometry.anchor.width, 1200);
-    EXPECT_EQ(frames[0]->geometry.anchor.height, 600);
+    EXPECT_EQ(frames[0]->bounds.right - frames[0]->bounds.left, 1200);
+    EXPECT_EQ(frames[0]->bounds.bottom - frames[0]->bounds.top, 600);
     // The object's presentation metafile.
     ASSERT_TRUE(frames[1] && frames[1]->picture);
     EXPECT_EQ(frames[1]->picture->kind, kKindWmf);
-    EXPECT_EQ(frames[1]->geometry.anchor.width, 2400);
+    EXPECT_EQ(frames[1]->bounds.right - frames[1]->bounds.left, 2400);
     // The package's own replacement wins over the object's metafile.
     ASSERT_TRUE(frames[2] && frames[2]->picture);
     EXPECT_EQ(frames[2]->picture->width, 6);

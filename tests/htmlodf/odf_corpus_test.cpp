@@ -15,7 +15,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/revisions.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "htmlodf/odf_zip.h"
@@ -134,7 +134,7 @@ Counts CountContent(Document* doc) {
             if (!o) continue;
             if (o->type == kObjectTable) ++c.tables;
             if (o->type == kObjectDrawing) {
-                auto* frame = dynamic_cast<PictureFrameShape*>(static_cast<const DrawingInlineObject*>(o)->drawObject);
+                auto* frame = AsPictureFrame(static_cast<const DrawingInlineObject*>(o)->drawObject);
                 if (frame && frame->picture) ++c.pictures;
             }
         }

@@ -13,7 +13,8 @@
 #include "docstruct/formula_objects.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "drawing/wrap_shapes_least.h"
+#include "layout/positioned_object_anchors.h"
+#include "tests/support/drawn_shapes.h"
 #include "layout/line_records.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
@@ -63,10 +64,7 @@ struct AnchoredDocument {
         host->placementParagraph = page >= 0 ? page : Order(lines[size_t(paragraph)]);
         const int32_t hs[3] = {h.alignment, h.reference, h.offset}, vs[3] = {v.alignment, v.reference, v.offset};
         for (int i = 0; i < 3; ++i) host->horizontalSpec[i] = hs[i], host->verticalSpec[i] = vs[i];
-        auto* shape = new WrapRectangleShape(wrap, 0);
-        shape->hostItem = host;
-        AddDrawingObject(doc->objectLayer, shape);
-        shape->Release();
+        AddWrappedShape(doc->objectLayer, host, wrap, 0);
         return host;
     }
     int PageOf(const Paragraph* p) const { return p->runCount > 0 ? p->runs[0].areaColumn & 0x0FFF : -1; }

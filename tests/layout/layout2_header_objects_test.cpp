@@ -11,7 +11,8 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "drawing/wrap_shapes_least.h"
+#include "layout/positioned_object_anchors.h"
+#include "tests/support/drawn_shapes.h"
 #include "layout/header_footer_layout.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -49,10 +50,7 @@ DrawObject* AddShape(DrawingPage* layer, InlineObject* host, int w, int h, const
     host->width = w;
     host->height = h;
     for (int i = 0; i < 3; ++i) host->horizontalSpec[i] = hs[i], host->verticalSpec[i] = vs[i];
-    auto* shape = new WrapRectangleShape(kWrapSquare, 0);
-    shape->hostItem = host;
-    AddDrawingObject(layer, shape);
-    shape->Release();
+    DrawObject* shape = AddWrappedShape(layer, host, kWrapSquare, 0);
     return shape;
 }
 

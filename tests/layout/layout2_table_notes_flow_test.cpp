@@ -12,7 +12,8 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "drawing/wrap_shapes_least.h"
+#include "layout/positioned_object_anchors.h"
+#include "tests/support/drawn_shapes.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -139,10 +140,7 @@ TEST(TableFlow, ATablePassesBelowAWrappingObject) {
             host->placementParagraph = 0;
             const int32_t hs[3] = {kAlignStart, kRefMargins, 3000}, vs[3] = {kAlignStart, kRefMargins, 1000};
             for (int i = 0; i < 3; ++i) host->horizontalSpec[i] = hs[i], host->verticalSpec[i] = vs[i];
-            auto* shape = new WrapRectangleShape(kWrapSquare, 0);
-            shape->hostItem = host;
-            AddDrawingObject(doc->objectLayer, shape);
-            shape->Release();
+            AddWrappedShape(doc->objectLayer, host, kWrapSquare, 0);
         }
         TableObject* object = AppendTable(doc, 8, 2);
         ASSERT_TRUE(object);

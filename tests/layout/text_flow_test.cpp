@@ -12,7 +12,8 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "drawing/wrap_shapes_least.h"
+#include "layout/positioned_object_anchors.h"
+#include "tests/support/drawn_shapes.h"
 #include "layout/line_placement.h"
 #include "layout/line_records.h"
 #include "layout/positioned_object_anchors.h"
@@ -25,7 +26,7 @@ namespace {
 struct FlowFixture : LayoutFixture {
     FlowFixture() { doc->objectLayer = NewDrawingPage(); }
     // An object of the page's layer at x..x+w, y..y+h.
-    WrapShape* Place(bool ellipse, uint16_t wrap, int side, int x, int y, int w, int h) {
+    DrawObject* Place(bool ellipse, uint16_t wrap, int side, int x, int y, int w, int h) {
         InlineObject* host = NewInlineObject(doc, 13, InlineObjectSize(13), 0);
         host->x = x, host->y = y, host->width = w, host->height = h;
         host->placementPage = 0;
@@ -33,12 +34,7 @@ struct FlowFixture : LayoutFixture {
         host->placementFlags = kHostPageAnchored;
         host->horizontalSpec[2] = x;
         host->verticalSpec[2] = y;
-        WrapShape* shape = ellipse ? static_cast<WrapShape*>(new WrapEllipseShape(wrap, side))
-                                   : static_cast<WrapShape*>(new WrapRectangleShape(wrap, side));
-        shape->hostItem = host;
-        AddDrawingObject(doc->objectLayer, shape);
-        shape->Release();
-        return shape;
+        return AddWrappedShape(doc->objectLayer, host, wrap, side, ellipse);
     }
     // The free segments of a band in a column of the width.
     std::vector<LineSegment> Segments(int width, int top, int height) {

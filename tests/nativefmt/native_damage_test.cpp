@@ -108,7 +108,7 @@ std::vector<NativeRecord> RichRecords(int version) {
     tableObject.flags = kObjectInText;
     NativeObjectParts tableParts;
     tableParts.table = NativeTable(&table, version, false, {cellStory, "", cellStory, ""});
-    LineObject line;
+    InlineLineObject line;
     memset(static_cast<void*>(&line), 0, sizeof line);
     line.type = kObjectLine;
     InlineGroupObject group;

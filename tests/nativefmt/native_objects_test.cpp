@@ -76,7 +76,7 @@ InlineObject* ObjectOfItem(const Document* doc, const Paragraph* p, int at) {
 }
 
 TEST_F(NativeObjects, HeadersOfEveryVersionInAnObjectParagraph) {
-    LineObject line = Make<LineObject>(kObjectLine);
+    InlineLineObject line = Make<InlineLineObject>(kObjectLine);
     line.colour = 9;
     line.lineWidth = 34;
     line.value = 5;
@@ -89,7 +89,7 @@ TEST_F(NativeObjects, HeadersOfEveryVersionInAnObjectParagraph) {
             ASSERT_EQ(result, 1);
             const Paragraph* p = doc->body.first;
             ASSERT_NE(p, nullptr);
-            const auto* got = static_cast<const LineObject*>(GetParagraphObject(doc.get(), p));
+            const auto* got = static_cast<const InlineLineObject*>(GetParagraphObject(doc.get(), p));
             ASSERT_NE(got, nullptr);
             EXPECT_EQ(got->type, kObjectLine);
             EXPECT_EQ(got->anchorParagraph, p);
@@ -199,7 +199,7 @@ TEST_F(NativeObjects, EveryTypeOfTheCurrentFormAsItemsAmongText) {
             ellipse.outline = BorderLine{2, 0, 10, 5, 10, 1};
             ellipse.value = 4;
             add(&ellipse, {});
-            LineObject child = Make<LineObject>(kObjectLine, 0);
+            InlineLineObject child = Make<InlineLineObject>(kObjectLine, 0);
             child.lineWidth = 8;
             InlineGroupObject group = Make<InlineGroupObject>(kObjectGroup);
             NativeObjectParts groupParts;
@@ -319,7 +319,7 @@ TEST_F(NativeObjects, EveryTypeOfTheCurrentFormAsItemsAmongText) {
             const auto* g = static_cast<const InlineGroupObject*>(next());
             ASSERT_NE(g, nullptr);
             ASSERT_EQ(g->childCount, 2);
-            EXPECT_EQ(static_cast<const LineObject*>(g->children[1])->lineWidth, 8);
+            EXPECT_EQ(static_cast<const InlineLineObject*>(g->children[1])->lineWidth, 8);
             const auto* h = static_cast<const HorizontalRuleObject*>(next());
             ASSERT_NE(h, nullptr);
             EXPECT_EQ(h->ruleFlags, 5);
@@ -473,7 +473,7 @@ TEST_F(NativeObjects, OlderFormsOfFramesPicturesShapesAndTables) {
 
 TEST_F(NativeObjects, IndirectObjectsFramesOfSectionsNotesAndKeptObjects) {
     // The object stands elsewhere; reading goes on behind its offset.
-    LineObject line = Make<LineObject>(kObjectLine);
+    InlineLineObject line = Make<InlineLineObject>(kObjectLine);
     line.lineWidth = 77;
     std::string record = NativeObjectRecord(&line, 315, false, {}).substr(1);  // without the indirect byte
     // Put the record first in the file's data (as a record never read) so
@@ -492,7 +492,7 @@ TEST_F(NativeObjects, IndirectObjectsFramesOfSectionsNotesAndKeptObjects) {
     DocPtr doc(LoadNativeTestFile(scratch.File(L"indirect.qld"), 315, false,
                                   {{29, 0, record}, {4, 0, NativeBodyText({para}, 315, false, false, false, 0)}}, &result));
     ASSERT_EQ(result, 1);
-    const auto* got = static_cast<const LineObject*>(GetParagraphObject(doc.get(), doc->body.first));
+    const auto* got = static_cast<const InlineLineObject*>(GetParagraphObject(doc.get(), doc->body.first));
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->lineWidth, 77);
     EXPECT_EQ(doc->body.first->runs[0].x, 2);  // the runs behind the offset field
@@ -540,7 +540,7 @@ TEST_F(NativeObjects, IndirectObjectsFramesOfSectionsNotesAndKeptObjects) {
         const Revision* rev = GetRevision(d2.get(), 1);
         ASSERT_NE(rev, nullptr);
         ASSERT_NE(rev->keptValue, nullptr);
-        EXPECT_EQ(static_cast<const LineObject*>(rev->keptValue)->lineWidth, 77);
+        EXPECT_EQ(static_cast<const InlineLineObject*>(rev->keptValue)->lineWidth, 77);
     }
     // With repair bit 0x02 the note is not read and the mark keeps no note.
     SetRepairOptions(0x02);
@@ -551,7 +551,7 @@ TEST_F(NativeObjects, IndirectObjectsFramesOfSectionsNotesAndKeptObjects) {
 }
 
 TEST_F(NativeObjects, GroupChildrenThatFailAreDroppedOnlyWhenAsked) {
-    LineObject line = Make<LineObject>(kObjectLine, 0);
+    InlineLineObject line = Make<InlineLineObject>(kObjectLine, 0);
     InlineObject broken = Make<InlineObject>(12, 0);
     InlineGroupObject group = Make<InlineGroupObject>(kObjectGroup);
     NativeObjectParts parts;

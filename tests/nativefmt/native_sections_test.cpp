@@ -169,7 +169,7 @@ TEST_F(NativePageStructure, PageTableOfBothFormsAndTheOldGuidesMerge) {
 // until they can become drawing objects; the guides behind them are read
 // as they stand.
 TEST_F(NativePageStructure, OldFrameSetAndPageObjectsAreReadAndSetAside) {
-    LineObject line;
+    InlineLineObject line;
     memset(static_cast<void*>(&line), 0, sizeof line);
     line.type = kObjectLine;
     line.width = 1200;

@@ -10,7 +10,8 @@
 
 #include "base/compound_file.h"
 #include "docmodel/document.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/shape_factory.h"
 #include "ole/document_ole.h"
 #include "ole/ole_container.h"
 #include "ole/ole_object_site.h"
@@ -57,8 +58,8 @@ TEST_F(OleCorpusTest, WordFilesKeepTheirObjectsStoragesAndShowTheirPictures) {
                 ++sites;
                 if (s->state && s->state->oleObject) ++running;
                 auto* frame = static_cast<DrawObject*>(GetObjectSiteData(s));
-                if (frame && frame->GetTypeCode() == kShapePictureFrame &&
-                    static_cast<PictureFrameShape*>(frame)->picture)
+                if (frame && frame->GetTypeCode() == kTypePictureFrame &&
+                    AsPictureFrame(frame)->picture)
                     ++shown;
             }
         }

@@ -36,6 +36,8 @@ DumpResult RunDump(const std::wstring& args, const std::wstring& outputFile, DWO
     std::vector<wchar_t> line(command.begin(), command.end());
     line.push_back(0);
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        // Said in the output, so that a failing check shows why no exit code came.
+        result.output = "the tool did not start: error " + std::to_string(GetLastError());
         CloseHandle(out);
         return result;
     }

@@ -151,11 +151,11 @@ TEST_F(PageDump, ManyPagesGiveOnePicturePerPage) {
 TEST_F(PageDump, ArgumentsAndFolders) {
     const std::wstring file = scratch.File(L"one.qld");
     WriteNativeFile(file, {L"Text"});
-    EXPECT_EQ(RunDump(L"", Log()).exitCode, 1u);
-    EXPECT_EQ(RunDump(Quote(file) + L" " + Quote(Out()), Log()).exitCode, 1u);
-    EXPECT_EQ(RunDump(Quote(file) + L" " + Quote(Out()) + L" 10", Log()).exitCode, 1u);
-    EXPECT_EQ(RunDump(Quote(file) + L" " + Quote(Out()) + L" 601", Log()).exitCode, 1u);
-    EXPECT_EQ(RunDump(Quote(file) + L" " + Quote(Out()) + L" 96x", Log()).exitCode, 1u);
+    for (const std::wstring& args : {std::wstring(), Quote(file) + L" " + Quote(Out()), Quote(file) + L" " + Quote(Out()) + L" 10",
+                                     Quote(file) + L" " + Quote(Out()) + L" 601", Quote(file) + L" " + Quote(Out()) + L" 96x"}) {
+        const DumpResult r = RunDump(args, Log());
+        EXPECT_EQ(r.exitCode, 1u) << r.output;
+    }
     // A folder below a file cannot be made.
     const DumpResult bad = RunDump(Quote(file) + L" " + Quote(file + L"\\sub") + L" 96", Log());
     EXPECT_EQ(bad.exitCode, 1u);

@@ -13,7 +13,9 @@
 #include "docstruct/note.h"
 #include "drawing/draw_object.h"
 #include "drawing/painting_shapes_least.h"
-#include "drawing/wrap_shapes_least.h"
+#include "shapes/shape.h"
+#include "tests/support/drawn_shapes.h"
+#include "layout/positioned_object_anchors.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "layout/pagination.h"
@@ -25,7 +27,6 @@
 #include "docmodel/section.h"
 #include <cwchar>
 #include "layout/paint_lines.h"
-#include "docstruct/header_footer_sets.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/layout_fixtures.h"
@@ -75,11 +76,7 @@ TEST(TextAreaClip, ShadingLeavesWrappingObjectsOut) {
         InlineObject* host = NewInlineObject(f.doc, 13, InlineObjectSize(13), 0);
         host->x = x, host->y = y, host->width = w, host->height = h;
         host->placementPage = 0;
-        WrapShape* shape = ellipse ? static_cast<WrapShape*>(new WrapEllipseShape(wrap, 0))
-                                   : static_cast<WrapShape*>(new WrapRectangleShape(wrap, 0));
-        shape->hostItem = host;
-        AddDrawingObject(f.doc->objectLayer, shape);
-        shape->Release();
+        AddWrappedShape(f.doc->objectLayer, host, wrap, 0, ellipse);
     };
     place(false, kWrapSquare, 200, 200, 300, 300);
     place(true, kWrapTight, 900, 200, 400, 400);
@@ -218,8 +215,7 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
         hosts[i].y = shapes[i].r.top;
         hosts[i].width = shapes[i].r.right - shapes[i].r.left;
         hosts[i].height = shapes[i].r.bottom - shapes[i].r.top;
-        auto* shape = new PaintedShape();
-        shape->fillColour = shapes[i].fill;
+        Shape* shape = NewTestShape({0, 0, 1000, 1000}, shapes[i].fill);
         shape->hostItem = &hosts[i];
         AddDrawingObject(section.objectLayer, shape);
         shape->Release();
@@ -301,8 +297,7 @@ TEST(HeaderFooterLayer, SlotOneObjectsOnTheirPages) {
         hosts[i].x = 1200;
         hosts[i].y = 1200 + i * 4000;  // slot 1 one area height lower
         hosts[i].width = hosts[i].height = 600;
-        auto* shape = new PaintedShape();
-        shape->fillColour = i ? second : first;
+        Shape* shape = NewTestShape({0, 0, 1000, 1000}, i ? second : first);
         shape->hostItem = &hosts[i];
         AddDrawingObject(section.objectLayer, shape);
         shape->Release();

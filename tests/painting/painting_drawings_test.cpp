@@ -16,6 +16,8 @@
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/painting_shapes_least.h"
+#include "shapes/shape.h"
+#include "tests/support/drawn_shapes.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "docstruct/commands/comment_commands.h"
@@ -40,12 +42,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 // Document units to pixels of a 96-dpi canvas.
 int Px(int units) { return MulDiv(units, 96, 1200); }
 
-PaintedShape* Filled(RECT bounds, COLORREF fill) {
-    auto* shape = new PaintedShape();
-    shape->bounds = bounds;
-    shape->fillColour = fill;
-    return shape;
-}
+Shape* Filled(RECT bounds, COLORREF fill) { return NewTestShape(bounds, fill); }
 
 }  // namespace
 
@@ -63,8 +60,8 @@ TEST(InlineDrawings, PaintedInTheirRunAndFramedWhenSelected) {
     object->ascent = 600;
     auto* group = new GroupObject();
     const COLORREF left = RGB(0, 170, 0), right = RGB(0, 0, 200);
-    PaintedShape* a = Filled({0, 0, 600, 300}, left);
-    PaintedShape* b = Filled({600, 0, 1200, 300}, right);
+    Shape* a = Filled({0, 0, 600, 300}, left);
+    Shape* b = Filled({600, 0, 1200, 300}, right);
     group->AddMember(a);
     group->AddMember(b);
     a->Release();
@@ -246,7 +243,7 @@ TEST(BodyLayer, AnObjectOnTheSecondPageIsPaintedThere) {
     const int32_t hs[3] = {kAlignStart, kRefMargins, 0}, vs[3] = {kAlignStart, kRefAnchor, 0};
     for (int i = 0; i < 3; ++i) host->horizontalSpec[i] = hs[i], host->verticalSpec[i] = vs[i];
     const COLORREF green = RGB(0, 170, 0);
-    PaintedShape* shape = Filled({0, 0, 2400, 1200}, green);
+    Shape* shape = Filled({0, 0, 2400, 1200}, green);
     shape->hostItem = host;
     AddDrawingObject(doc->objectLayer, shape);
     shape->Release();

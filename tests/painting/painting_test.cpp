@@ -23,7 +23,9 @@
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/painting_shapes_least.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/shape.h"
+#include "tests/support/drawn_shapes.h"
+#include "shapes/text_box_shape.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/pens_brushes.h"
@@ -81,9 +83,8 @@ struct LayerObjects {
         host.y = r.top;
         host.width = r.right - r.left;
         host.height = r.bottom - r.top;
-        auto* shape = new PaintedShape();
-        shape->fillColour = fill;
-        shape->transparency = uint8_t(transparency);
+        Shape* shape = NewTestShape({0, 0, 1000, 1000}, fill);
+        shape->fill.transparency = transparency;
         DrawObject* object = shape;
         if (grouped) {
             shape->bounds = {0, 0, 10, 10};
@@ -338,8 +339,7 @@ TEST(PagePainting, ShapeTextInsideTheShape) {
     frame->height = 1200;
     frame->placementPage = 0;
     doc->objectLayer = NewDrawingPage();
-    auto* shape = new PaintedShape();
-    shape->fillColour = RGB(255, 255, 180);
+    Shape* shape = NewTestShape({0, 0, 1000, 1000}, RGB(255, 255, 180));
     shape->hostItem = frame;
     AddDrawingObject(doc->objectLayer, shape);
     shape->Release();
@@ -572,10 +572,9 @@ TEST(PagePainting, TextBoxLookAndCentredText) {
     auto* box = new TextBoxShape();
     box->fill.present = 1;
     box->fill.kind = kFillSolid;
-    box->fill.fore = RGB(200, 230, 255);
+    box->fill.color = RGB(200, 230, 255);
     box->line.present = 1;
-    box->line.kind = kLineSingle;
-    box->line.colour = RGB(255, 0, 0);
+    box->line.color = RGB(255, 0, 0);
     box->line.width = 1;
     box->hostItem = frame;
     AddDrawingObject(doc->objectLayer, box);

@@ -14,7 +14,8 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "drawing/text_box_shape.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/text_box_shape.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "pictures/picture_record.h"
@@ -57,7 +58,7 @@ TEST_F(RtfFrames, PositionedParagraphsBecomeTextBoxes) {
         ASSERT_NE(nullptr, frame);
         EXPECT_TRUE(frame->flags & kObjectHostItem);
         EXPECT_EQ(Joined(StoryTexts(frame->story)), e.text);
-        const PlacementAnchor& a = box->geometry.anchor;
+        const PlacementAnchor& a = box->placement.anchor;
         EXPECT_EQ(e.paragraph, a.paragraph);
         EXPECT_EQ(e.x, a.x);
         EXPECT_EQ(e.y, a.y);
@@ -86,7 +87,7 @@ TEST_F(RtfFrames, ChangedPlacementStartsANewBoxAndWidthZeroEndsTheFrame) {
     EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(d->objectLayer->objects[0])->story)), L"a");
     EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(d->objectLayer->objects[1])->story)), L"b");
     // The first box is anchored before any body paragraph.
-    EXPECT_EQ(-1, AsTextBox(d->objectLayer->objects[0])->geometry.anchor.paragraph);
+    EXPECT_EQ(-1, AsTextBox(d->objectLayer->objects[0])->placement.anchor.paragraph);
     EXPECT_EQ(Joined(StoryTexts(&d->body)), L"c");
 }
 
@@ -138,12 +139,12 @@ TEST_F(RtfFrames, FirstPageHeadersAndFootersAreTextBoxesOfTitlePageSections) {
     ASSERT_TRUE(header && footer);
     EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(header)->story)), L"First head");
     EXPECT_EQ(Joined(StoryTexts(TextBoxFrame(footer)->story)), L"First foot");
-    EXPECT_EQ(0x12100u, header->geometry.anchor.flags);
-    EXPECT_EQ(0x22100u, footer->geometry.anchor.flags);
-    EXPECT_EQ(-1, header->geometry.anchor.paragraph);  // before the first body paragraph
-    EXPECT_EQ(1, header->geometry.anchor.verticalKind);
-    EXPECT_EQ(3, footer->geometry.anchor.verticalKind);
-    EXPECT_EQ(d->sections.items[0].pageWidth, header->geometry.anchor.width);
+    EXPECT_EQ(0x12100u, header->placement.anchor.flags);
+    EXPECT_EQ(0x22100u, footer->placement.anchor.flags);
+    EXPECT_EQ(-1, header->placement.anchor.paragraph);  // before the first body paragraph
+    EXPECT_EQ(1, header->placement.anchor.verticalKind);
+    EXPECT_EQ(3, footer->placement.anchor.verticalKind);
+    EXPECT_EQ(d->sections.items[0].pageWidth, header->placement.anchor.width);
     EXPECT_TRUE(TextBoxFrame(header)->frameFlags & kFrameHeaderFooterBox);
     EXPECT_EQ(600, TextBoxFrame(header)->innerDistances[1]);  // the header distance
     // The ordinary header stays in the section's set.
@@ -209,11 +210,11 @@ TEST_F(RtfFrames, PositionedParagraphsOfHeadersBecomeBoxesOfTheSectionsPage) {
     DrawObject* footer = s.objectLayer->objects[1];
     EXPECT_EQ(L"Boxed", Joined(StoryTexts(TextBoxFrame(header)->story)));
     EXPECT_EQ(L"Foot box", Joined(StoryTexts(TextBoxFrame(footer)->story)));
-    const PlacementAnchor& ha = AsTextBox(header)->geometry.anchor;
+    const PlacementAnchor& ha = AsTextBox(header)->placement.anchor;
     EXPECT_EQ(0u, ha.flags & kAnchorFooterSide);
     EXPECT_TRUE(ha.flags & kAnchorHeaderFooter);
     EXPECT_EQ(0, ha.paragraph);  // after the header's first paragraph
-    EXPECT_TRUE(AsTextBox(footer)->geometry.anchor.flags & kAnchorFooterSide);
+    EXPECT_TRUE(AsTextBox(footer)->placement.anchor.flags & kAnchorFooterSide);
 
     RestartLayoutAtPage(d, 0, 1);
     RelayoutToPage(d, 0x7FFF, 1);
@@ -283,7 +284,7 @@ TEST_F(RtfFrames, IncludedPicturesArePlacedAsLinkedFramesAfterTheLinkCheck) {
         ASSERT_EQ(p.size(), 1u);
         DrawingInlineObject* object = OnlyDrawingObject(doc.get(), p[0]);
         ASSERT_NE(nullptr, object);
-        auto* frame = dynamic_cast<PictureFrameShape*>(object->drawObject);
+        auto* frame = AsPictureFrame(object->drawObject);
         ASSERT_NE(nullptr, frame);
         EXPECT_EQ(0, frame->kept);
         if (c.read) {

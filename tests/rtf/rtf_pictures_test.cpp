@@ -12,7 +12,8 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "tests/rtf/rtf_test_support.h"
 
@@ -33,7 +34,7 @@ std::string Hex(const std::string& bytes) {
 
 
 struct Frame {
-    PictureFrameShape* frame = nullptr;
+    PictureFrameObject* frame = nullptr;
     DrawingInlineObject* object = nullptr;
 };
 
@@ -46,7 +47,7 @@ std::vector<Frame> Frames(Document* doc) {
                 InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
                 if (!o || o->type != kObjectDrawing) continue;
                 auto* item = static_cast<DrawingInlineObject*>(o);
-                found.push_back({dynamic_cast<PictureFrameShape*>(item->drawObject), item});
+                found.push_back({AsPictureFrame(item->drawObject), item});
             }
     return found;
 }
@@ -104,10 +105,10 @@ TEST_F(RtfPicturesTest, GoalScaleAndCropGiveTheFrameItsSize) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].object->width, (1200 - 120) / 2);
     EXPECT_EQ(frames[0].object->height, (600 - 60) * 2);
-    EXPECT_EQ(frames[0].frame->geometry.anchor.width, frames[0].object->width);
-    EXPECT_EQ(frames[0].frame->crop[0], 1000);  // ten-thousandths of the goal width
-    EXPECT_EQ(frames[0].frame->crop[3], 1000);
-    EXPECT_EQ(frames[0].frame->crop[1], 0);
+    EXPECT_EQ(frames[0].frame->bounds.right - frames[0].frame->bounds.left, frames[0].object->width);
+    EXPECT_EQ(frames[0].frame->pictureAttributes.cropLeft, 1000);  // ten-thousandths of the goal width
+    EXPECT_EQ(frames[0].frame->pictureAttributes.cropBottom, 1000);
+    EXPECT_EQ(frames[0].frame->pictureAttributes.cropTop, 0);
 }
 
 TEST_F(RtfPicturesTest, ShapePictureIsReadAndItsPlainAlternativePassedOver) {

@@ -28,7 +28,8 @@
 #include "docmodel/tab_list.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
@@ -717,14 +718,14 @@ TEST_F(RtfWriterTest, TextAfterACharacterStyleStartsPlain) {
 }
 
 // The picture frame of the text's only drawing, or null.
-PictureFrameShape* OnlyPictureFrame(Document* doc) {
-    PictureFrameShape* found = nullptr;
+PictureFrameObject* OnlyPictureFrame(Document* doc) {
+    PictureFrameObject* found = nullptr;
     for (Paragraph* p : StoryParagraphs(&doc->body))
         for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i))
             if (p->text[i] == kEscObject) {
                 InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
                 if (o && o->type == kObjectDrawing)
-                    found = dynamic_cast<PictureFrameShape*>(static_cast<DrawingInlineObject*>(o)->drawObject);
+                    found = AsPictureFrame(static_cast<DrawingInlineObject*>(o)->drawObject);
             }
     return found;
 }
@@ -735,17 +736,17 @@ TEST_F(RtfWriterTest, PicturesInTheTextAreWrittenAsPicturesOrTheirLinks) {
     Write(L"pic.bmp", BmpFileBytes(96, 48));
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\field{\\*\\fldinst INCLUDEPICTURE pic.bmp}{\\fldrslt }}b}", &source), 1);
-    PictureFrameShape* frame = OnlyPictureFrame(source.get());
+    PictureFrameObject* frame = OnlyPictureFrame(source.get());
     ASSERT_TRUE(frame && frame->picture);
     ASSERT_EQ(frame->kept, 0);
     std::string bytes;
     RtfDocPtr back = RoundTripOf(source.get(), &bytes);
     ASSERT_TRUE(back);
     EXPECT_NE(bytes.find("INCLUDEPICTURE \"pic.bmp\" \\\\d"), std::string::npos) << bytes.substr(bytes.find("\\sectd"));
-    PictureFrameShape* linked = OnlyPictureFrame(back.get());
+    PictureFrameObject* linked = OnlyPictureFrame(back.get());
     ASSERT_TRUE(linked);
     EXPECT_EQ(linked->kept, 0);
-    EXPECT_STREQ(linked->linkedName, L"pic.bmp");
+    EXPECT_STREQ(linked->sourceName.GetText(), L"pic.bmp");
     ASSERT_TRUE(linked->picture);
     EXPECT_EQ(linked->picture->width, 96);
     EXPECT_EQ(Joined(StoryTexts(&back->body)), L"a\xFFFC" L"b");
@@ -763,19 +764,18 @@ TEST_F(RtfWriterTest, PicturesInTheTextAreWrittenAsPicturesOrTheirLinks) {
     EXPECT_NE(bytes.find("\\picw96\\pich48", pict), std::string::npos);
 
     // Read back, the kept picture is the written PNG in a frame of the same size.
-    frame->geometry.anchor.width = 600;
-    frame->geometry.anchor.height = 300;
+    frame->SetBounds({0, 0, 600, 300});
     RtfDocPtr kept = RoundTripOf(source.get(), &bytes);
     ASSERT_TRUE(kept);
     EXPECT_EQ(Joined(StoryTexts(&kept->body)), L"a\xFFFC" L"b");
-    PictureFrameShape* read = OnlyPictureFrame(kept.get());
+    PictureFrameObject* read = OnlyPictureFrame(kept.get());
     ASSERT_TRUE(read && read->picture);
     EXPECT_EQ(read->kept, 1);
     EXPECT_EQ(read->picture->kind, kKindPng);
     EXPECT_EQ(read->picture->width, 96);
     EXPECT_EQ(read->picture->height, 48);
-    EXPECT_EQ(read->geometry.anchor.width, 600);
-    EXPECT_EQ(read->geometry.anchor.height, 300);
+    EXPECT_EQ(read->bounds.right - read->bounds.left, 600);
+    EXPECT_EQ(read->bounds.bottom - read->bounds.top, 300);
     std::string hex;
     for (int32_t i = 0; i < read->picture->byteCount; ++i) {
         char pair[3];
@@ -795,7 +795,7 @@ TEST_F(RtfWriterTest, ACopyOfParagraphsHoldingAPictureIsWritten) {
     Write(L"pic.bmp", BmpFileBytes(24, 12));
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\field{\\*\\fldinst INCLUDEPICTURE pic.bmp}{\\fldrslt }}b\\par c}", &source), 1);
-    PictureFrameShape* frame = OnlyPictureFrame(source.get());
+    PictureFrameObject* frame = OnlyPictureFrame(source.get());
     ASSERT_TRUE(frame && frame->picture);
     frame->kept = 1;
     RtfDocPtr copy = NewTestDocument();
@@ -811,7 +811,7 @@ TEST_F(RtfWriterTest, ACopyOfParagraphsHoldingAPictureIsWritten) {
     ASSERT_TRUE(back);
     EXPECT_EQ(Joined(StoryTexts(&back->body)), Joined(StoryTexts(&copy->body)));
     EXPECT_EQ(StoryTexts(&back->body)[0], L"a\xFFFC" L"b");
-    PictureFrameShape* read = OnlyPictureFrame(back.get());
+    PictureFrameObject* read = OnlyPictureFrame(back.get());
     ASSERT_TRUE(read && read->picture);
     EXPECT_EQ(read->picture->width, 24);
 }

@@ -737,7 +737,7 @@ std::string NativeObjectRecord(const InlineObject* o, int version, bool swapped,
         break;
     }
     case kObjectLine: {
-        const auto* l = static_cast<const LineObject*>(o);
+        const auto* l = static_cast<const InlineLineObject*>(o);
         if (version >= 300) b.U16(uint16_t(l->colour));
         else b.U8(uint8_t(l->colour)).U8(0);
         b.U16(uint16_t(l->lineWidth));

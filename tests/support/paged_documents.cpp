@@ -15,7 +15,8 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "drawing/draw_object.h"
-#include "drawing/wrap_shapes_least.h"
+#include "layout/positioned_object_anchors.h"
+#include "tests/support/drawn_shapes.h"
 #include "layout/positioned_object_anchors.h"
 #include "docmodel/document_heaps.h"
 #include "shell/document_life.h"
@@ -152,10 +153,7 @@ void AddAnchoredTestObjects(Document* doc, int every) {
         host->horizontalSpec[1] = page ? 1 : 2;
         host->verticalSpec[1] = page ? 1 : 3;
         host->verticalSpec[2] = vOffset;
-        auto* shape = new WrapRectangleShape(kWrapSquare, 0);
-        shape->hostItem = host;
-        AddDrawingObject(doc->objectLayer, shape);
-        shape->Release();
+        AddWrappedShape(doc->objectLayer, host, kWrapSquare, 0);
     };
     int order = 0, pages = 0;
     for (Paragraph* p = doc->body.first; p; p = p->next, ++order)
@@ -220,10 +218,7 @@ void AddPagedHeaders(Document* doc) {
             host->horizontalSpec[0] = i ? 0 : 3;
             host->horizontalSpec[1] = 2;
             host->verticalSpec[1] = 2;
-            auto* shape = new WrapRectangleShape(kWrapSquare, 0);
-            shape->hostItem = host;
-            AddDrawingObject(s.objectLayer, shape);
-            shape->Release();
+            AddWrappedShape(s.objectLayer, host, kWrapSquare, 0);
         }
     }
 }

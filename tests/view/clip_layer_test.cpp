@@ -16,10 +16,11 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/view_selection.h"
 #include "drawing/draw_object.h"
-#include "drawing/frame_object_shapes.h"
-#include "drawing/frame_to_drawing.h"
+#include "shapes/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
+#include "shapes/frame_to_drawing.h"
 #include "drawing/object_mode.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/text_box_shape.h"
 #include "graphics/colours.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/view/clip_test_support.h"
@@ -116,7 +117,7 @@ TEST(ClipLayer, AFramesEqualLinesBecomeTheOutlineOfItsTextBox) {
         ASSERT_TRUE(drawing);
         const FrameShape* box = AsFrameShape(drawing);
         ASSERT_TRUE(box);
-        EXPECT_EQ(drawing->Kind(), kShapeTextBox);
+        EXPECT_EQ(drawing->GetTypeCode(), kShapeTextBox);
         EXPECT_EQ(drawing->hostItem, frame);
         EXPECT_EQ(frame->flags, kObjectHostItem);
         EXPECT_EQ(anchor.width, 3000 - c.shrink);
@@ -171,7 +172,7 @@ TEST(ClipLayer, AFrameGoesOntoTheLayerAndBackIntoTheText) {
     ASSERT_EQ(PasteFromClipboard(view), 1);
     ASSERT_EQ(LayerCount(doc), 1);
     DrawObject* placed = doc->objectLayer->objects[0];
-    ASSERT_EQ(placed->Kind(), kShapeTextBox);
+    ASSERT_EQ(placed->GetTypeCode(), kShapeTextBox);
     FrameObject* host = TextBoxFrame(placed);
     ASSERT_TRUE(host);
     EXPECT_NE(host, frame) << "the layer holds a copy";
@@ -179,9 +180,9 @@ TEST(ClipLayer, AFrameGoesOntoTheLayerAndBackIntoTheText) {
     EXPECT_EQ(StoryTexts(host->story), framed);
     const FrameShape* shape = AsFrameShape(placed);
     EXPECT_TRUE(shape->line.present);
-    EXPECT_EQ(shape->line.colour, red);
+    EXPECT_EQ(shape->line.color, red);
     EXPECT_TRUE(shape->fill.present);
-    EXPECT_EQ(shape->fill.fore, RGB(255, 255, 190));
+    EXPECT_EQ(shape->fill.color, RGB(255, 255, 190));
     EXPECT_EQ(host->width, 2880 - 20) << "the outline stands inside the box";
     EXPECT_EQ(host->placementPage, 0);
     EXPECT_GE(host->x, 0);
@@ -241,7 +242,7 @@ TEST(ClipLayer, APictureGoesOntoTheLayerAndBackATableDoesNot) {
     auto* picture = static_cast<DrawingInlineObject*>(
         NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText));
     ASSERT_TRUE(picture);
-    auto* pictureFrame = static_cast<PictureFrameShape*>(CreateFrameShape(kShapePictureFrame, 0));
+    auto* pictureFrame = AsPictureFrame(CreateDrawObject(kShapePictureFrame, 0));
     ASSERT_TRUE(pictureFrame);
     pictureFrame->bounds = {0, 0, 1800, 1200};
     pictureFrame->hostItem = picture;
@@ -265,7 +266,7 @@ TEST(ClipLayer, APictureGoesOntoTheLayerAndBackATableDoesNot) {
     ASSERT_EQ(PasteFromClipboard(view), 1);
     ASSERT_EQ(LayerCount(doc), 1);
     DrawObject* placed = doc->objectLayer->objects[0];
-    EXPECT_EQ(placed->Kind(), kShapePictureFrame);
+    EXPECT_EQ(placed->GetTypeCode(), kShapePictureFrame);
     EXPECT_NE(placed, pictureFrame);
     ASSERT_TRUE(placed->hostItem);
     EXPECT_TRUE(placed->hostItem->flags & kObjectHostItem);
@@ -289,7 +290,7 @@ TEST(ClipLayer, APictureGoesOntoTheLayerAndBackATableDoesNot) {
     ASSERT_EQ(back[0]->type, kObjectDrawing);
     const DrawObject* drawing = static_cast<DrawingInlineObject*>(back[0])->drawObject;
     ASSERT_TRUE(drawing);
-    EXPECT_EQ(drawing->Kind(), kShapePictureFrame);
+    EXPECT_EQ(drawing->GetTypeCode(), kShapePictureFrame);
     EXPECT_EQ(back[0]->width, 1800);
     EXPECT_EQ(back[0]->height, 1200);
 

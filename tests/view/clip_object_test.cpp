@@ -16,7 +16,7 @@
 #include "drawing/draw_object.h"
 #include "docstruct/view_selection.h"
 #include "docmodel/text_frames.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
 #include "drawing/object_mode.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/view/clip_test_support.h"
@@ -160,7 +160,7 @@ FrameObject* AddLayerRectangle(Document* doc, const wchar_t* name, int32_t width
     host->y = 900;
     host->width = width;
     host->height = height;
-    DrawObject* shape = CreateFrameShape(kShapeRectangle, 0);
+    DrawObject* shape = CreateDrawObject(kShapeRectangle, 0);
     if (!shape) return nullptr;
     shape->SetName(name);
     shape->hostItem = host;
@@ -212,7 +212,7 @@ TEST(ClipObject, ALayerDrawingIsCopiedKeptAfterItsDocumentClosesAndPastedIntoTex
         ASSERT_EQ(page->count, 1);
         const DrawObject* copy = page->objects[0];
         EXPECT_NE(copy, doc->objectLayer->objects[0]);
-        EXPECT_EQ(copy->Kind(), kShapeRectangle);
+        EXPECT_EQ(copy->GetTypeCode(), kShapeRectangle);
         ASSERT_TRUE(copy->hostItem);
         EXPECT_NE(copy->hostItem, host) << "the copy has a host of its own";
         EXPECT_EQ(copy->hostItem->width, 2400);
@@ -246,7 +246,7 @@ TEST(ClipObject, ALayerDrawingIsCopiedKeptAfterItsDocumentClosesAndPastedIntoTex
     const auto* object = static_cast<DrawingInlineObject*>(pasted[0]);
     ASSERT_TRUE(object->drawObject);
     EXPECT_NE(object->drawObject, kept->objects[0]);
-    EXPECT_EQ(object->drawObject->Kind(), kShapeRectangle);
+    EXPECT_EQ(object->drawObject->GetTypeCode(), kShapeRectangle);
     EXPECT_EQ(object->drawObject->hostItem, pasted[0]);
     EXPECT_EQ(object->width, 2400);
     EXPECT_EQ(object->height, 1200);

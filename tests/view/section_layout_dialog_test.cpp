@@ -10,6 +10,7 @@
 
 #include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
+#include "docmodel/editing_view.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
@@ -17,7 +18,9 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/view/section_layout_fixture.h"
+#include "shell/services/application_record.h"
 #include "view/section_layout_dialog.h"
+#include "view/view_commands.h"
 
 namespace {
 
@@ -167,4 +170,30 @@ TEST_F(SectionLayoutDialogTest, AChangedMarginLimitsTheMarginsAcrossFromIt) {
     // Left 11 in leaves the right margin less than nothing: half the width.
     EXPECT_EQ(seen[2].right, w / 2 - half);
     EXPECT_EQ(seen[2].left, w - half - 1440);
+}
+
+// Command 5612 waits until the program has started: before, it opens no
+// dialog and changes nothing; afterwards it opens the dialog.
+TEST_F(SectionLayoutDialogTest, TheCommandWaitsUntilTheProgramHasStarted) {
+    EditingFixture f;
+    AppendTestParagraph(f.doc, &f.doc->body, Units(L"page"));
+    f.Place(1, 0);
+    const CommandTableEntry& row = GetCommandTable()[FindCommandRow(5612)];
+    const CommandCall call = {f.view->window, f.doc, f.view, 0, 0};
+    const int started = App().startupComplete;
+    App().startupComplete = 0;
+    DialogDriver before;  // no steps: a dialog that opened would be stuck
+    EXPECT_EQ(before.Run([&] { return row.handler(call); }), 0);
+    EXPECT_FALSE(before.Stuck());
+
+    App().startupComplete = 1;
+    bool shown = false;
+    DialogDriver after;
+    after.Then([&](HWND w) {
+        shown = true;
+        DialogDriver::Command(w, IDCANCEL);
+    });
+    EXPECT_EQ(after.Run([&] { return row.handler(call); }), 0);
+    EXPECT_TRUE(shown);
+    App().startupComplete = started;
 }

@@ -12,7 +12,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/text_box_shape.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"
 #include "layout/pagination.h"

@@ -19,7 +19,8 @@
 #include "docmodel/para_format.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "pictures/picture_record.h"
@@ -464,7 +465,7 @@ Content Inspect(Document* doc) {
                 InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
                 if (o && o->type == kObjectDrawing) {
                     DrawObject* d = static_cast<DrawingInlineObject*>(o)->drawObject;
-                    auto* frame = d && d->Kind() == kShapePictureFrame ? static_cast<PictureFrameShape*>(d) : nullptr;
+                    auto* frame = d && d->GetTypeCode() == kShapePictureFrame ? AsPictureFrame(d) : nullptr;
                     if (frame && frame->picture && frame->picture->decoded) ++c.pictures;
                 }
             }

@@ -15,7 +15,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/object_mode.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/text_box_shape.h"
 #include "layout/pagination.h"
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"

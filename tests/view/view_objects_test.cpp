@@ -13,6 +13,8 @@
 #include "drawing/draw_object.h"
 #include "drawing/object_hit.h"
 #include "drawing/painting_shapes_least.h"
+#include "shapes/shape.h"
+#include "tests/support/drawn_shapes.h"
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
@@ -55,8 +57,7 @@ struct ObjectDocument {
         host->width = box.right - box.left;
         host->height = box.bottom - box.top;
         host->placementPage = 0;
-        auto* shape = new PaintedShape();
-        shape->fillColour = fill;
+        Shape* shape = NewTestShape({0, 0, 1000, 1000}, fill);
         shape->hostItem = host;
         AddDrawingObject(doc->objectLayer, shape);
         shape->Release();

@@ -20,6 +20,8 @@
 #include "drawing/object_hit.h"
 #include "drawing/object_mode.h"
 #include "drawing/painting_shapes_least.h"
+#include "shapes/shape.h"
+#include "tests/support/drawn_shapes.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "nativefmt/load_dispatch.h"
@@ -98,8 +100,7 @@ struct PageObjectDocument {
         host->height = box.bottom - box.top;
     }
     static void Add(DrawingPage* layer, InlineObject* host, COLORREF fill) {
-        auto* shape = new PaintedShape();
-        shape->fillColour = fill;
+        Shape* shape = NewTestShape({0, 0, 1000, 1000}, fill);
         shape->hostItem = host;
         AddDrawingObject(layer, shape);
         shape->Release();

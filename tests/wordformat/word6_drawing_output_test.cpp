@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
 #include "wordformat/word6_drawing_output.h"
 #include "wordformat/word_borders.h"
 
@@ -14,12 +14,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 FrameShape* NewShape(int type, double l, double t, double r, double b) {
-    auto* s = static_cast<FrameShape*>(CreateFrameShape(type, 0));
-    s->geometry.groupShare[0] = l;
-    s->geometry.groupShare[1] = t;
-    s->geometry.groupShare[2] = r;
-    s->geometry.groupShare[3] = b;
-    s->line.colour = RGB(10, 20, 30);
+    auto* s = new FrameShape(type);
+    s->placement.groupShare[0] = l;
+    s->placement.groupShare[1] = t;
+    s->placement.groupShare[2] = r;
+    s->placement.groupShare[3] = b;
+    s->line.color = RGB(10, 20, 30);
     return s;
 }
 
@@ -60,26 +60,31 @@ TEST(Word6DrawingOutput, QuarterTurnsOfAnglesRectanglesAndVectors) {
 }
 
 TEST(Word6DrawingOutput, AGroupWritesEveryMemberAndReadsBack) {
-    auto* group = static_cast<GroupShape*>(CreateFrameShape(kShapeGroup, 0));
-    group->geometry.anchor.x = 1200;  // one inch across, 1/2 down
-    group->geometry.anchor.y = 600;
-    group->geometry.anchor.width = 2400;
-    group->geometry.anchor.height = 1200;
+    auto* group = new GroupShape();
+    group->placement.anchor.x = 1200;  // one inch across, 1/2 down
+    group->placement.anchor.y = 600;
+    group->placement.anchor.width = 2400;
+    group->placement.anchor.height = 1200;
     FrameShape* rect = NewShape(kShapeRoundRectangle, 0, 0, 0.5, 0.5);
     rect->fill.present = 1;
     rect->fill.kind = kFillSolid;
-    rect->fill.fore = RGB(255, 0, 0);
-    rect->fill.back = RGB(0, 0, 255);
+    rect->fill.color = RGB(255, 0, 0);
+    rect->fill.color2 = RGB(0, 0, 255);
     FrameShape* line = NewShape(kShapeLine, 0.5, 0.5, 1, 1);
     line->vertices = {{-1, -1}, {1, 1}};
-    line->arrows[0] = {2, 150, 50};  // end arrowhead: wide and short
-    line->line.style = 1;
+    // The end arrowhead: wide and short.
+    line->line.endArrow = 2;
+    line->line.endArrowWidth = 150;
+    line->line.endArrowLength = 50;
+    line->line.dashStyle = 1;
     FrameShape* poly = NewShape(kShapePolyline, 0, 0.5, 0.5, 1);
     poly->vertices = {{-1, 1}, {1, -1}};
     FrameShape* arc = NewShape(kShapeArc, 0.5, 0, 1, 0.5);
     arc->arcFlags[0] = 1;
     FrameShape* ellipse = NewShape(kShapeEllipse, 0.25, 0.25, 0.75, 0.75);
-    ellipse->shadow = {1, 120, 240};
+    ellipse->shadow.present = 1;
+    ellipse->shadow.sets[0].offsetX = 120;
+    ellipse->shadow.sets[0].offsetY = 240;
     for (FrameShape* s : {rect, line, poly, arc, ellipse}) {
         ASSERT_EQ(1, group->AddMember(s));
         s->Release();
@@ -135,18 +140,18 @@ TEST(Word6DrawingOutput, AGroupWritesEveryMemberAndReadsBack) {
     EXPECT_EQ(kPrimitiveGroupEnd, p[6].head.dpk);
 
     // A turned group writes its members turned; the member itself stays.
-    group->geometry.rotation = -kPi / 2;
+    group->placement.rotation = -kPi / 2;
     ASSERT_EQ(1, WriteGroupPrimitives(group, bytes.data(), count, &count, nullptr));
     p = ReadBack(bytes);
     ASSERT_EQ(7u, p.size());
     EXPECT_EQ(1440, p[1].head.xa);  // the top-left quarter went to the top right
-    EXPECT_DOUBLE_EQ(0.5, rect->geometry.groupShare[2]);
+    EXPECT_DOUBLE_EQ(0.5, rect->placement.groupShare[2]);
     group->Release();
 }
 
 TEST(Word6DrawingOutput, GroupsThatCannotBeWritten) {
-    auto* group = static_cast<GroupShape*>(CreateFrameShape(kShapeGroup, 0));
-    DrawObject* picture = CreateFrameShape(kShapePictureFrame, 0);
+    auto* group = new GroupShape();
+    DrawObject* picture = CreateDrawObject(kShapePictureFrame, 0);
     group->AddMember(picture);
     picture->Release();
     EXPECT_EQ(0, IsWord6Exportable(group));
@@ -155,8 +160,8 @@ TEST(Word6DrawingOutput, GroupsThatCannotBeWritten) {
     group->Release();
 
     // A form control counts as a text box but, without a text frame, writes nothing.
-    auto* controls = static_cast<GroupShape*>(CreateFrameShape(kShapeGroup, 0));
-    DrawObject* control = CreateFrameShape(kShapeFormControlFirst + 1, 0);
+    auto* controls = new GroupShape();
+    DrawObject* control = new FrameShape(kShapeFormControlFirst + 1);
     controls->AddMember(control);
     control->Release();
     EXPECT_EQ(1, IsWord6Exportable(controls));
@@ -174,8 +179,8 @@ TEST(Word6DrawingOutput, GroupsThatCannotBeWritten) {
 
 TEST(Word6DrawingOutput, CalloutsCarryTheirPointer) {
     FrameShape* callout = NewShape(510, 0, 0, 1, 1);
-    callout->geometry.anchor.width = 1200;
-    callout->geometry.anchor.height = 600;
+    callout->placement.anchor.width = 1200;
+    callout->placement.anchor.height = 600;
     callout->bounds = {0, 0, 1200, 600};
     callout->handles = {{-1.5, 2.0}, {-1.2, 1.2}};
     callout->calloutGap = 60;
@@ -204,12 +209,12 @@ TEST(Word6DrawingOutput, ArrowWordsFrameBordersAndFixedPoint) {
     struct Arrow { int kind, width, length; uint16_t word; } arrows[] = {
         {0, 100, 100, 0 | 2 << 2 | 2 << 4}, {1, 50, 200, 1 | 1 << 2 | 3 << 4},
         {9, 130, 89, 2 | 3 << 2 | 1 << 4},  {15, 100, 100, 0 | 2 << 2 | 2 << 4}};
-    for (const Arrow& a : arrows) EXPECT_EQ(a.word, PrimitiveArrowWord({a.kind, a.width, a.length})) << a.kind;
+    for (const Arrow& a : arrows) EXPECT_EQ(a.word, PrimitiveArrowWord(a.kind, a.width, a.length)) << a.kind;
 
     LineAttributes twoLines{};
     twoLines.present = 1;
-    twoLines.kind = kLineDouble;
-    twoLines.firstWidth = twoLines.secondWidth = twoLines.gap = 20;
+    twoLines.lineCount = 2;
+    twoLines.lineWidths[0] = twoLines.lineWidths[1] = twoLines.lineGap = 20;
     Brc80 brcs[4];
     ObjectLineToBorders(&twoLines, brcs, 4, 8);
     for (const Brc80& b : brcs) EXPECT_EQ(3, b.brcType);

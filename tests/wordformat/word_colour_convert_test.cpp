@@ -6,7 +6,7 @@
 #include "graphics/colours.h"
 #include "tests/support/shell_language_builder.h"
 #include "wordformat/word_colour_convert.h"
-#include "drawing/frame_object_shapes.h"
+#include "drawing/render/attribute_records.h"
 
 TEST(WordColourConvert, BordersByTypeAndVersion) {
     struct Case { uint8_t type, width; int version; int kind, first, gap, second; } cases[] = {
@@ -56,16 +56,15 @@ TEST(WordColourConvert, PictureBordersBecomeTheFrameOutline) {
     LineAttributes line{};
     ConvertObjectBorders(&line, brcs, 4, 8);
     EXPECT_EQ(1, line.present);
-    EXPECT_EQ(kLineDouble, line.kind);
-    EXPECT_EQ(17, line.firstWidth);
-    EXPECT_EQ(17, line.gap);
-    EXPECT_EQ(17, line.secondWidth);
+    EXPECT_EQ(2, line.lineCount);
+    EXPECT_EQ(17, line.lineWidths[0]);
+    EXPECT_EQ(17, line.lineGap);
+    EXPECT_EQ(17, line.lineWidths[1]);
     EXPECT_EQ(51, line.width);
-    EXPECT_EQ(GetColourRGB(5), line.colour);
+    EXPECT_EQ(GetColourRGB(5), line.color);
     ConvertObjectBorders(&line, brcs + 2, 2, 8);
-    EXPECT_EQ(kLineSingle, line.kind);
+    EXPECT_EQ(1, line.lineCount);
     EXPECT_EQ(50, line.width);
-    EXPECT_EQ(50, line.firstWidth);
     Brc80 none[4];
     ConvertObjectBorders(&line, none, 4, 8);
     EXPECT_EQ(0, line.present);

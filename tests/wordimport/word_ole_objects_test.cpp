@@ -11,7 +11,8 @@
 #include "base/compound_stream.h"
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "shell/document_life.h"
 #include "tests/support/test_paths.h"
@@ -113,7 +114,7 @@ TEST(WordOleObjects, SizeFromTheObjectsStreamsOrTheDefault) {
         ASSERT_NE(nullptr, item);
         EXPECT_EQ(c.width, item->width);
         EXPECT_EQ(c.height, item->height);
-        auto* frame = dynamic_cast<PictureFrameShape*>(static_cast<const DrawingInlineObject*>(item)->drawObject);
+        auto* frame = AsPictureFrame(static_cast<const DrawingInlineObject*>(item)->drawObject);
         ASSERT_NE(nullptr, frame);
         EXPECT_EQ(c.picture, frame->picture != nullptr);
         if (c.picture) {

@@ -12,7 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/text_box_shape.h"
 #include "shell/document_life.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_property_records.h"
@@ -40,7 +40,7 @@ TEST(WordParagraphFrames, PositionedTableBecomesTextBox) {
     ASSERT_EQ(1, doc->objectLayer->count);
     TextBoxShape* box = AsTextBox(doc->objectLayer->objects[0]);
     ASSERT_NE(nullptr, box);
-    const PlacementAnchor& a = box->geometry.anchor;
+    const PlacementAnchor& a = box->placement.anchor;
     EXPECT_EQ(3, a.horizontalKind);  // right
     EXPECT_EQ(2, a.horizontalReference);  // column
     EXPECT_EQ(2, a.verticalKind);  // centre
@@ -106,7 +106,7 @@ TEST(WordParagraphFrames, AnchorFromParagraphPosition) {
         ASSERT_NE(nullptr, run.doc->objectLayer);
         TextBoxShape* box = AsTextBox(run.doc->objectLayer->objects[0]);
         ASSERT_NE(nullptr, box);
-        const PlacementAnchor& a = box->geometry.anchor;
+        const PlacementAnchor& a = box->placement.anchor;
         EXPECT_EQ(c.hKind, a.horizontalKind);
         EXPECT_EQ(c.hRef, a.horizontalReference);
         EXPECT_EQ(c.x, a.x);
@@ -135,7 +135,7 @@ TEST(WordParagraphFrames, AnchorRowIsTheTableRowBeingRead) {
         ASSERT_EQ(1, OpenParagraphFrame(&run.im, &pap, 0, 0, -1));
         TextBoxShape* box = AsTextBox(run.doc->objectLayer->objects[0]);
         ASSERT_NE(nullptr, box);
-        EXPECT_EQ(inTable ? 2 : 0, box->geometry.anchor.row);
+        EXPECT_EQ(inTable ? 2 : 0, box->placement.anchor.row);
     }
 }
 
@@ -169,13 +169,13 @@ TEST(WordParagraphFrames, BordersAndShadingOnTheBox) {
         const char* name;
         uint8_t leftType, topType, bottomType;  // 0 none, 1 single, 11 double (thin, then thick)
         uint8_t ipat;
-        int32_t lineKind, firstWidth, secondWidth;  // 0: no outline
+        int32_t lineCount, firstWidth, secondWidth;  // 0: no outline
         bool filled;
     };
     const Case cases[] = {
-        {"left before top", 1, 3, 0, 0, kLineSingle, 25, 0, false},
-        {"top when the left has none", 0, 1, 11, 1, kLineSingle, 25, 0, true},
-        {"bottom double, widths exchanged", 0, 0, 11, 0, kLineDouble, 25, 8, false},
+        {"left before top", 1, 3, 0, 0, 1, 25, 0, false},
+        {"top when the left has none", 0, 1, 11, 1, 1, 25, 0, true},
+        {"bottom double, widths exchanged", 0, 0, 11, 0, 2, 25, 8, false},
         {"no border, shaded", 0, 0, 0, 1, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
@@ -198,11 +198,13 @@ TEST(WordParagraphFrames, BordersAndShadingOnTheBox) {
         ASSERT_EQ(1, OpenParagraphFrame(&run.im, &pap, 0, 0, -1));
         TextBoxShape* box = AsTextBox(run.doc->objectLayer->objects[0]);
         ASSERT_NE(nullptr, box);
-        EXPECT_EQ(c.lineKind != 0, box->line.present != 0);
-        if (c.lineKind) {
-            EXPECT_EQ(c.lineKind, box->line.kind);
-            EXPECT_EQ(c.firstWidth, box->line.firstWidth);
-            EXPECT_EQ(c.secondWidth, box->line.secondWidth);
+        EXPECT_EQ(c.lineCount != 0, box->line.present != 0);
+        if (c.lineCount) {
+            EXPECT_EQ(c.lineCount, box->line.lineCount);
+            EXPECT_EQ(c.firstWidth, box->line.lineWidths[0]);
+            if (c.lineCount == 2) {
+                EXPECT_EQ(c.secondWidth, box->line.lineWidths[1]);
+            }
         }
         EXPECT_EQ(c.filled, box->fill.present != 0);
         if (c.filled) {
@@ -275,7 +277,7 @@ TEST(WordParagraphFrames, HeaderParagraphsGoOnTheSectionPage) {
         TextBoxShape* box = AsTextBox(page->objects[i]);
         if (!box) continue;
         ++boxes;
-        const PlacementAnchor& a = box->geometry.anchor;
+        const PlacementAnchor& a = box->placement.anchor;
         EXPECT_EQ(3, a.horizontalKind);  // right
         EXPECT_EQ(1, a.horizontalReference);  // margin
         EXPECT_EQ(-17, a.x);  // no width: 17 more inside

@@ -7,7 +7,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
 #include "drawing/painting_shapes_least.h"
 #include "graphics/device_context.h"
 #include "layout/paint_flags.h"

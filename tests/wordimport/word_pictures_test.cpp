@@ -13,7 +13,8 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
+#include "drawing/objects/picture_frame.h"
 #include "drawing/painting_shapes_least.h"
 #include "pictures/picture_record.h"
 #include "nativefmt/load_dispatch.h"
@@ -62,10 +63,10 @@ TEST(WordPictures, ItemsTakeTheirHeadersSizeAndShowTheirPictures) {
             const InlineObject* o = doc->objectHandles.objects[h];
             if (!o || o->type != kObjectDrawing) continue;
             EXPECT_TRUE(o->flags & kObjectInText);
-            auto* frame = dynamic_cast<PictureFrameShape*>(static_cast<const DrawingInlineObject*>(o)->drawObject);
+            auto* frame = AsPictureFrame(static_cast<const DrawingInlineObject*>(o)->drawObject);
             const DrawObject* drawing = static_cast<const DrawingInlineObject*>(o)->drawObject;
             int kind = drawing && drawing->Kind() == kDrawGroupKind ? -2 : -1;  // a group, or no frame
-            if (drawing && drawing->Kind() == kPaintedShapeKind) kind = -3;
+            if (drawing && AsShape(drawing)) kind = -3;
             if (frame) kind = frame->picture ? frame->picture->kind : 0;
             if (frame && frame->picture) {
                 EXPECT_NE(nullptr, frame->picture->decoded);

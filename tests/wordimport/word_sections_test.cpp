@@ -13,7 +13,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
-#include "drawing/text_box_shape.h"
+#include "shapes/text_box_shape.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_life.h"
 #include "docstruct/header_footer_sets.h"
@@ -148,7 +148,7 @@ TEST(WordSections, FirstPageHeaderAndFooterFrames) {
         ASSERT_NE(nullptr, box);
         FrameObject* frame = TextBoxFrame(box);
         ASSERT_NE(nullptr, frame);
-        const PlacementAnchor& anchor = box->geometry.anchor;
+        const PlacementAnchor& anchor = box->placement.anchor;
         EXPECT_EQ(0, anchor.paragraph);
         EXPECT_EQ(section.pageWidth, anchor.width);
         EXPECT_EQ(section.pageWidth - section.marginLeft - section.marginRight, frame->width);

@@ -3,6 +3,8 @@
 // the files' text-box plexes (PlcftxbxTxt) and the characters of the
 // sub-document.
 #include <gtest/gtest.h>
+
+#include "shapes/shape_factory.h"
 #include <windows.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
-#include "drawing/wrap_shapes_least.h"
 #include "graphics/device_context.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
@@ -108,19 +109,22 @@ TEST(WordTextBoxes, BoxesTakeTheStoriesTheirTextIdsName) {
     int32_t result = 0;
     OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/lo_shapes-line-ellipse.doc"), &result);
     ASSERT_EQ(1, result);
-    std::vector<int> paragraphs;
+    std::vector<int> paragraphs, boxes;
     DrawingPage* page = doc->objectLayer;
     ASSERT_NE(nullptr, page);
     for (int i = 0; i < page->count; ++i) {
         const InlineObject* host = page->objects[i]->hostItem;
         ASSERT_NE(nullptr, host);
         ASSERT_EQ(kObjectFrame, host->type);
+        if (page->objects[i]->GetTypeCode() == kTypeRectangle) boxes.push_back(i);
         int n = 0;
         for (const Paragraph* p = AsFrame(host)->story->first; p && p->next; p = p->next) ++n;
         if (n > 1) paragraphs.push_back(i);
     }
-    // In the drawing's order, shapes 1034 and 1054 are the third and the last.
-    EXPECT_EQ((std::vector<int>{2, page->count - 1}), paragraphs);
+    // In the drawing's order, shapes 1034 and 1054 are the first box and
+    // the last object.
+    ASSERT_EQ(4u, boxes.size());
+    EXPECT_EQ((std::vector<int>{boxes[0], page->count - 1}), paragraphs);
 }
 
 // lo_shapes-line-ellipse with shape 1034's next-in-chain property (0x008A,
@@ -313,9 +317,7 @@ TEST(WordTextBoxes, BoxInsideAGroupShowsItsStoryInItsOwnPlace) {
     DrawObject* placed = nullptr;
     for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
         DrawObject* o = doc->objectLayer->objects[i];
-        WrapShape* wrap = AsWrapShape(o);
-        DrawObject* look = wrap && wrap->look ? wrap->look : o;
-        if (look->Kind() == kDrawGroupKind) shown = static_cast<GroupObject*>(look), placed = o;
+        if (o->Kind() == kDrawGroupKind) shown = static_cast<GroupObject*>(o), placed = o;
     }
     ASSERT_NE(nullptr, shown);
     DrawObject* member = nullptr;

@@ -1,17 +1,16 @@
-#include "drawing/text_box_shape.h"
+#include "shapes/text_box_shape.h"
 
 #include <new>
 
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
-#include "layout/text_box_layout.h"
 
 TextBoxShape::TextBoxShape() : FrameShape(kShapeTextBox) {}
 
 DrawObject* TextBoxShape::Clone() const {
     auto* copy = new (std::nothrow) TextBoxShape();
     if (!copy) return nullptr;
-    copy->CopyShapeFrom(*this);
+    copy->CopyFrom(*this);
     copy->fixedHeight = fixedHeight;
     copy->pageWidth = pageWidth;
     copy->pageHeight = pageHeight;
@@ -58,7 +57,7 @@ TextBoxShape* AddTextBoxWithFrame(DrawingPage* page, Document* doc, const Placem
         FreeInlineObject(doc, frame);
         return nullptr;
     }
-    box->geometry.anchor = anchor;
+    box->placement.anchor = anchor;
     box->hostItem = frame;
     box->bounds = {anchor.x, anchor.y, anchor.x + anchor.width, anchor.y + anchor.height};
     if (!AddDrawingObject(page, box)) {

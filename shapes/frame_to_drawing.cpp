@@ -1,4 +1,4 @@
-#include "drawing/frame_to_drawing.h"
+#include "shapes/frame_to_drawing.h"
 
 #include <new>
 
@@ -6,9 +6,8 @@
 #include "docmodel/document.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
-#include "drawing/frame_style.h"
-#include "drawing/text_box_shape.h"
-#include "layout/text_box_layout.h"
+#include "shapes/frame_style.h"
+#include "shapes/text_box_shape.h"
 
 bool AllBorderLinesEqual(const BorderSet* set) {
     const BorderLine* lines[4] = {&set->top, &set->bottom, &set->left, &set->right};
@@ -55,7 +54,7 @@ DrawObject* ConvertFrameToDrawing(Document* doc, FrameObject* frame, PlacementAn
         for (int i = 0; i < 4; ++i)
             inner[i] = int16_t(frame->innerDistances[i] + (sides[i]->type ? GetBorderLineWidth(sides[i]) : 0));
     }
-    box->geometry.anchor = *anchor;
+    box->placement.anchor = *anchor;
     box->bounds = {anchor->x, anchor->y, anchor->x + anchor->width, anchor->y + anchor->height};
     box->hostItem = frame;
     SetDrawingFrameStyle(box, &format.shading, outline, frame->name[0] ? frame->name : nullptr, inner,

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "drawing/frame_object_shapes.h"
+#include "shapes/frame_object_shapes.h"
 
 struct Document;
 struct DrawingPage;
