@@ -1,5 +1,7 @@
 #include "tools/tool_hooks.h"
 
+#include "graphics/printing/print_document.h"
+
 #include "tools/browse_targets.h"
 #include "tools/document_properties.h"
 #include "tools/find_dialog.h"
@@ -16,4 +18,5 @@ void InstallViewToolHooks() {
     h.showDocumentPropertiesPage8 = ShowDocumentPropertiesPage8;
     h.showDocumentPropertiesSheet = ShowDocumentPropertiesSheet;
     h.stepToBrowseTarget = StepToBrowseTarget;
+    h.printDocument = [](View* view, unsigned flags) { PrintCommand(view, flags); };
 }

@@ -115,6 +115,12 @@ int SendByMail(const CommandCall& c) {
     return MayOpenDialog(c) ? RunSendCommand(c.view->window, c.doc, c.view, nullptr) : 0;
 }
 int StartDatabase(const CommandCall&) { return StartDatabaseProgram(); }
+// Printing: the row's argument holds the print flags.
+int Print(const CommandCall& c) {
+    if (!MayOpenDialog(c) || !Tools().printDocument) return 0;
+    Tools().printDocument(c.view, unsigned(c.argument));
+    return 1;
+}
 int StartSpreadsheetProgram(const CommandCall&) { return StartSpreadsheet(); }
 int StartPicturePublisher(const CommandCall&) { return DetectPicturePublisher(nullptr, 1); }
 int StartDesigner(const CommandCall&) { return DetectDesigner(nullptr, 1); }
@@ -188,9 +194,9 @@ int RevisionPrevious(const CommandCall& c) { return GoToPreviousRevision(c.view)
 const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5601, 0x10020, 7, 0, NotBuilt),   R(5622, 0x14920, 7, 0, NotBuilt),   R(5602, 0x20, 0, 0, nullptr),
     R(5609, 0x20, 4, 0, Properties),    R(5611, 0, 3, 0, Statistics),        R(5615, 0x10020, 2, 0, NotBuilt),
-    R(5612, 0, 3, 0, SectionLayout),    R(5616, 0x1020, 28, 0, SendByMail),   R(5613, 0xE20, 12, 0, NotBuilt),
-    R(5621, 0xE20, 12, 4, NotBuilt),    R(5614, 0xD20, 12, 1, NotBuilt),    R(5618, 0xE20, 12, 2, NotBuilt),
-    R(5619, 0xD20, 12, 3, NotBuilt),    R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, Copy),
+    R(5612, 0, 3, 0, SectionLayout),    R(5616, 0x1020, 28, 0, SendByMail),   R(5613, 0xE20, 12, 0, Print),
+    R(5621, 0xE20, 12, 4, Print),       R(5614, 0xD20, 12, 1, Print),       R(5618, 0xE20, 12, 2, Print),
+    R(5619, 0xD20, 12, 3, Print),       R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, Copy),
     R(5706, 0x660, 3, 0, ViewSelectAll), R(5709, 0x201, 2, 0, FindAgainCommand), R(5707, 0x01, 8, 0, FindCommand),
     R(5710, 0, 11, 0, GoToCommand),       R(5730, 0x20, 8, 1, FormField),     R(5731, 0x20, 8, 0, FormField),
     R(5925, 0x01, 11, 0, ApplyHeadingStyle),     R(5926, 0x01, 11, 1, ApplyHeadingStyle),     R(5927, 0x01, 11, 2, ApplyHeadingStyle),

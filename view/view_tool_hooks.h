@@ -1,5 +1,5 @@
 // The editing tools (find and replace, go-to, the properties sheet, the
-// browse targets) stand above the view: the view's commands and its browse
+// browse targets) and printing stand above the view: the view's commands and its browse
 // buttons reach them through this table, which the program's start-up
 // fills in. An unset entry does nothing and answers 0.
 #pragma once
@@ -16,5 +16,8 @@ struct ViewToolHooks {
     int (*showDocumentPropertiesPage8)(Document* doc, View* view);
     int (*showDocumentPropertiesSheet)(View* view);
     int (*stepToBrowseTarget)(View* view, int target, int forward);
+    // Printing the view's document with the print flags (0 with the print
+    // dialog, 1 a mail merge, 2 a fax, 3 a merged fax, 4 without the dialog).
+    void (*printDocument)(View* view, unsigned flags);
 };
 ViewToolHooks& GetViewToolHooks();

@@ -11,11 +11,13 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "tests/support/paged_documents.h"
+#include "shell/services/application_record.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
 #include "view/view_record.h"
+#include "view/view_tool_hooks.h"
 
 namespace {
 
@@ -195,4 +197,36 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     bool dash = false;
     for (int i = 0; i < first->length && i < 20; ++i) dash = dash || first->text[i] == 0x2013;
     EXPECT_TRUE(dash);
+}
+
+// The print rows hand their print flags to printing once the program has
+// started (before, no print dialog may open).
+TEST(ViewCommands, PrintRowsHandTheirFlagsToPrinting) {
+    ViewWindowFixture w(BuildPagedDocument(1), 400, 300);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    static std::vector<unsigned> printed;
+    printed.clear();
+    ViewToolHooks& hooks = GetViewToolHooks();
+    const auto saved = hooks.printDocument;
+    hooks.printDocument = [](View*, unsigned flags) { printed.push_back(flags); };
+    const int started = App().startupComplete;
+    const struct {
+        int id;
+        unsigned flags;
+    } rows[] = {{5613, 0}, {5621, 4}, {5614, 1}, {5618, 2}, {5619, 3}};
+    for (const auto& r : rows) {
+        const CommandTableEntry& row = GetCommandTable()[FindCommandRow(r.id)];
+        const CommandCall call = {view->window, view->document, view, row.argument, 0};
+        App().startupComplete = 0;
+        EXPECT_EQ(row.handler(call), 0) << r.id;
+        EXPECT_TRUE(printed.empty()) << r.id;
+        App().startupComplete = 1;
+        EXPECT_EQ(row.handler(call), 1) << r.id;
+        ASSERT_EQ(printed.size(), 1u) << r.id;
+        EXPECT_EQ(printed[0], r.flags) << r.id;
+        printed.clear();
+    }
+    App().startupComplete = started;
+    hooks.printDocument = saved;
 }
