@@ -73,6 +73,21 @@ std::string Text(const std::wstring& path) { return PathPresent(path) ? ReadByte
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
+// The printers a test added: they go when the test ends, so that a later
+// test program in the same prefix sees only the prefix's own printers.
+std::vector<std::wstring> gAddedPrinters;
+
+void RemoveAddedPrinters() {
+    for (const std::wstring& name : gAddedPrinters) {
+        PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        HANDLE printer = nullptr;
+        if (!OpenPrinterW(const_cast<wchar_t*>(name.c_str()), &printer, &access)) continue;
+        DeletePrinter(printer);
+        ClosePrinter(printer);
+    }
+    gAddedPrinters.clear();
+}
+
 // A printer of the test prefix named for a fax driver, printing into a file.
 std::wstring FaxPrinter(const wchar_t* name) {
     const std::wstring port = BuildOutputPath((std::wstring(name) + L".prn").c_str());
@@ -88,6 +103,7 @@ std::wstring FaxPrinter(const wchar_t* name) {
         HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
         if (!printer) return L"";
         ClosePrinter(printer);
+        gAddedPrinters.push_back(name);
     } else {
         ClosePrinter(existing);
     }
@@ -115,6 +131,7 @@ protected:
     void TearDown() override {
         SetMessageHook(nullptr);
         if (doc) FreeDocument(doc);
+        RemoveAddedPrinters();
     }
 
     ScratchFolder scratch;
