@@ -102,8 +102,14 @@ int SectionLayoutDialog::PreCreate() {
 int SectionLayoutDialog::OnPrepare() {
     if (layout->orientation == -1) orientationBox.SetUndetermined(1);
     else orientationBox.SetCheck(layout->orientation);
-    measures[kWidth].SetMeasure(layout->width == kLayoutNotSet ? -32768 : layout->width, 1);
-    measures[kHeight].SetMeasure(layout->height == kLayoutNotSet ? -32768 : layout->height, 1);
+    const int32_t sizes[2] = {layout->width, layout->height};
+    for (int i = 0; i < 2; ++i) {
+        originalSize[i] = sizes[i];
+        measures[kWidth + i].SetMeasure(sizes[i] == kLayoutNotSet ? -32768 : sizes[i], 1);
+        // What the shown text reads back as (8.5 in comes back as 10201).
+        int32_t back = -32768;
+        shownSize[i] = measures[kWidth + i].GetMeasure(&back, 1) && back != -32768 ? back : sizes[i];
+    }
     const int32_t margins[4] = {layout->top, layout->bottom, layout->left, layout->right};
     for (int i = 0; i < 4; ++i) {
         original[i] = margins[i];
@@ -205,8 +211,11 @@ int SectionLayoutDialog::OnApply() {
     int32_t v[6];
     for (int i = 0; i < 6; ++i)
         if (!measures[i].GetMeasure(&v[i], 1)) return 0;
-    layout->width = v[kWidth] == -32768 ? kLayoutNotSet : v[kWidth];
-    layout->height = v[kHeight] == -32768 ? kLayoutNotSet : v[kHeight];
+    // A size the user left alone goes back as it came.
+    for (int i = 0; i < 2; ++i) {
+        const int32_t read = v[kWidth + i] == -32768 ? kLayoutNotSet : v[kWidth + i];
+        (i ? layout->height : layout->width) = read == shownSize[i] ? originalSize[i] : read;
+    }
     int32_t* margins[4] = {&layout->top, &layout->bottom, &layout->left, &layout->right};
     for (int i = 0; i < 4; ++i) {
         const int32_t read = v[kTop + i] == -32768 ? kLayoutNotSet : v[kTop + i];

@@ -62,6 +62,10 @@ public:
     // alone goes back unchanged.
     int32_t shown[4] = {};
     int32_t original[4] = {};
+    // The same for the page's width and height: the value their text gives
+    // back, and the value they came with.
+    int32_t shownSize[2] = {};
+    int32_t originalSize[2] = {};
     int32_t binCount = 0;
     int16_t* binCodes = nullptr;
     wchar_t* binNames = nullptr;

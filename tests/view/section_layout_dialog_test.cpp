@@ -65,6 +65,18 @@ TEST_F(SectionLayoutDialogTest, AnUnchangedConfirmKeepsEveryValue) {
     EXPECT_TRUE(gSectionLayoutShown.empty());
 }
 
+// A letter page in document units (8.5 x 11 in) shows as inches whose text
+// reads back one unit off: confirmed unchanged, it keeps its size.
+TEST_F(SectionLayoutDialogTest, AnUnchangedConfirmKeepsThePageSize) {
+    SectionLayoutRecord layout = {0, 0, 10200, 13200, 1440, 1440, 1440, 1440};
+    PaperBinRecord bins = {{{0x8000, kBinNotSet}, {0x8000, kBinNotSet}}};
+    DialogDriver d;
+    d.Then([](HWND w) { DialogDriver::Command(w, IDOK); });
+    ASSERT_EQ(d.Run([&] { return RunSectionLayoutDialog(nullptr, &layout, nullptr, &bins); }), 1);
+    EXPECT_EQ(layout.width, 10200);
+    EXPECT_EQ(layout.height, 13200);
+}
+
 TEST_F(SectionLayoutDialogTest, TypedMarginsAreTakenAndOnePastThePageIsRefused) {
     SectionLayoutRecord layout = {1, 0, 12240, 15840, 945, 1440, 1440, 1440};
     PaperBinRecord bins = {{{0x8000, kBinNotSet}, {0x8000, kBinNotSet}}};
