@@ -143,8 +143,17 @@ public:
 
 // What the started logger wrote, once its file has its final name.
 std::string WaitForArguments(const std::wstring& log) {
-    for (int i = 0; i < 400 && !PathPresent(log); ++i) Sleep(25);
-    return ReadBytes(log);
+    // The logger renames its finished file into place: wait for the folder's
+    // change of names, at most ten seconds in all.
+    const std::wstring folder = log.substr(0, log.find_last_of(L'\\'));
+    HANDLE change = FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    const DWORD start = GetTickCount();
+    while (!PathPresent(log) && change != INVALID_HANDLE_VALUE && GetTickCount() - start < 10000) {
+        if (WaitForSingleObject(change, 10000 - (GetTickCount() - start)) != WAIT_OBJECT_0) break;
+        FindNextChangeNotification(change);
+    }
+    if (change != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change);
+    return PathPresent(log) ? ReadBytes(log) : std::string();
 }
 
 std::string Utf8(const std::wstring& text) {

@@ -78,33 +78,43 @@ TEST(PasteSpecialProgram, DISABLED_PastesAnEmbeddedObjectFromTheEditMenu) {
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"various.rtf\"", dir));
     HWND frame = nullptr, inner = nullptr;
     ASSERT_TRUE(WaitForProgramView(&frame, &inner));
-    Sleep(2000);
+    // The program has taken every message so far: it waits for input.
+    auto settle = [&] { WaitForInputIdle(program.info.hProcess, 10000); };
+    settle();
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 1000, 700, 0);
-    Sleep(1500);
+    settle();
 
     // The Edit menu, opened as the keyboard opens it.
     PostMessageW(frame, WM_SYSCOMMAND, SC_KEYMENU, 'e');
-    Sleep(1500);
+    settle();
     SaveFrame(frame, L"paste_special_menu.png");
     // The item's mnemonic, as typed.
     PostMessageW(frame, WM_KEYDOWN, 'S', 0x001F0001);
-    Sleep(2000);
     Search search = {program.info.dwProcessId, nullptr};
-    EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+    // The dialog, looked for until it shows or ten seconds have passed (each
+    // look waits for the program to be idle, or for it to end).
+    auto findDialog = [&] {
+        for (int i = 0; i < 100 && !search.found; ++i) {
+            settle();
+            EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+            if (!search.found && WaitForSingleObject(program.info.hProcess, 100) == WAIT_OBJECT_0) break;
+        }
+    };
+    findDialog();
     if (!search.found) {
         // The menu's own loop took no posted key: the item's command then.
         PostMessageW(frame, WM_CANCELMODE, 0, 0);
-        Sleep(500);
+        settle();
         PostMessageW(frame, WM_COMMAND, 5704, 0);
-        Sleep(2000);
-        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+        findDialog();
     }
     SaveFrame(frame, L"paste_special_opened.png");
     ASSERT_NE(search.found, nullptr) << "the paste-format dialog did not open";
     EXPECT_TRUE(SaveWindowAsPng(search.found, BuildOutputPath(L"paste_special_dialog.png")));
     // The object is the first entry and chosen already.
     PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, 2), 0);
-    Sleep(3000);
+    for (int i = 0; i < 100 && IsWindow(search.found); ++i) WaitForSingleObject(program.info.hProcess, 100);
+    settle();
     SaveFrame(frame, L"paste_special_pasted.png");
     RemoveAllOleObjects(source);
     ReleaseContainer(source);
