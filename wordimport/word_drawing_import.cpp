@@ -25,7 +25,7 @@
 #include "officedrawing/blip_store.h"
 #include "officedrawing/drawing_records_least.h"
 #include "pictures/picture_record.h"
-#include "view/frame_chain.h"
+#include "docstruct/frame_chain.h"
 #include "wordformat/word_picture_header.h"
 #include "wordformat/word_small_records.h"
 #include "wordformat/word_fib_reader.h"

@@ -145,11 +145,15 @@ public:
 std::string WaitForArguments(const std::wstring& log) {
     // The logger renames its finished file into place: wake at each change of
     // names in the folder (and at least every 100 ms, as the notices of the
-    // platform's folder watch may come late or merged), at most ten seconds.
+    // platform's folder watch may come late or merged) until the file reads,
+    // at most ten seconds.
     const std::wstring folder = log.substr(0, log.find_last_of(L'\\'));
     HANDLE change = FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
     const DWORD start = GetTickCount();
-    while (!PathPresent(log) && GetTickCount() - start < 10000) {
+    std::string text;
+    for (;;) {
+        if (PathPresent(log) && (text = ReadBytes(log)) != "<missing>") break;
+        if (GetTickCount() - start >= 10000) break;
         if (change == INVALID_HANDLE_VALUE) {
             WaitForSingleObject(GetCurrentProcess(), 100);
         } else if (WaitForSingleObject(change, 100) == WAIT_OBJECT_0) {
@@ -157,7 +161,7 @@ std::string WaitForArguments(const std::wstring& log) {
         }
     }
     if (change != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change);
-    return PathPresent(log) ? ReadBytes(log) : std::string();
+    return text;
 }
 
 std::string Utf8(const std::wstring& text) {
