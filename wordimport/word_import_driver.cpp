@@ -392,11 +392,11 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         if (ImportMainText(this)) {
             result = kWordImportOk;
             ApplySettingsAfterText(this);
-            FinishPendingImport(this);
+            ImportDrawingsAndTextBoxes(this);
         } else {
             result = cancelled ? kWordImportStopped : kWordImportFailed;
         }
-        if (!nestedImport) NameUnnamedObjects(this);
+        if (!nestedImport) EnsureUniqueObjectNames(this);
         document->revisionNumber += 1;
         PurgeUnusedListStyles(document);
         ClearUndoHistory(document);

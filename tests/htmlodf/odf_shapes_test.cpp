@@ -12,15 +12,19 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/connector_object.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/line_object.h"
+#include "drawing/objects/picture_frame.h"
 #include "drawing/objects/text_effect.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "layout/positioned_object_anchors.h"
 #include "shapes/shape.h"
 #include "tests/htmlodf/odf_test_support.h"
+#include "tests/support/picture_bytes.h"
+#include "pictures/picture_record.h"
 
 namespace {
 
@@ -104,6 +108,26 @@ TEST_F(OdfShapesTest, AnchoredShapesLieOnTheBodyPageInZOrderWithTheirGeometry) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->GetTypeCode(), 102);
     EXPECT_EQ(e->fill.present, 0);
+}
+
+TEST_F(OdfShapesTest, ConnectorsGlueToTheShapesTheyName) {
+    auto doc = Open(OdfContent("",
+        "<text:p>x<draw:custom-shape draw:id=\"s1\" draw:z-index=\"1\" text:anchor-type=\"paragraph\""
+        " svg:width=\"1cm\" svg:height=\"1cm\"><draw:enhanced-geometry draw:type=\"diamond\"/></draw:custom-shape>"
+        "<draw:connector draw:z-index=\"2\" text:anchor-type=\"paragraph\" draw:type=\"line\" draw:start-shape=\"s1\""
+        " draw:start-glue-point=\"0\" draw:end-shape=\"nothing\" svg:x1=\"0\" svg:y1=\"0\" svg:x2=\"2cm\""
+        " svg:y2=\"2cm\"/></text:p>"));
+    ASSERT_TRUE(doc);
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 2u);
+    auto* connector = dynamic_cast<ConnectorObject*>(objects[1]);
+    ASSERT_TRUE(connector);
+    EXPECT_EQ(connector->GetTypeCode(), 13);
+    // Glued to the preset that took the custom shape's place; the other
+    // end names no shape and stays free.
+    EXPECT_EQ(AsShape(objects[0])->GetTypeCode(), 105);
+    EXPECT_EQ(connector->ends[0].object, objects[0]);
+    EXPECT_EQ(connector->ends[1].object, nullptr);
 }
 
 TEST_F(OdfShapesTest, TextOfBoxesAndShapesGoesIntoTheirFramesAndEmptyFramesGo) {
@@ -205,6 +229,33 @@ TEST_F(OdfShapesTest, TextBoxesChainToTheBoxTheyName) {
     EXPECT_EQ(b->previousFrame, a);
     EXPECT_EQ(b->story, a->story);  // one story flows through both
     EXPECT_EQ(c->nextFrame, nullptr);
+}
+
+TEST_F(OdfShapesTest, AnchoredPicturesLieOnThePageAndInlineOnesInTheText) {
+    std::vector<ZipMember> members = OdfPackage(OdfContent("",
+        "<text:p>a<draw:frame draw:name=\"P\" text:anchor-type=\"paragraph\" svg:x=\"1cm\" svg:width=\"2cm\""
+        " svg:height=\"1cm\"><draw:image xlink:href=\"Pictures/p.bmp\"/></draw:frame>"
+        "<draw:frame text:anchor-type=\"as-char\" svg:width=\"1cm\" svg:height=\"1cm\">"
+        "<draw:image xlink:href=\"Pictures/p.bmp\"/></draw:frame>"
+        // An image of the older packages carries its own place and size.
+        "<draw:image text:anchor-type=\"page\" svg:width=\"3cm\" svg:height=\"2cm\" xlink:href=\"Pictures/p.bmp\"/>"
+        "b</text:p>"));
+    members.push_back({"Pictures/p.bmp", BmpFileBytes(4, 2)});
+    HtmlDocPtr doc;
+    ASSERT_EQ(LoadPackage(members, &doc), 1);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"a\uFFFCb");
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 2u);
+    for (DrawObject* o : objects) {
+        const PictureFrameObject* frame = AsPictureFrame(o);
+        ASSERT_TRUE(frame && frame->picture);
+        EXPECT_EQ(frame->picture->width, 4);
+    }
+    EXPECT_EQ(Name(objects[0]), L"P");
+    EXPECT_EQ(HostFrame(objects[0])->horizontalSpec[2], Cm(1));
+    EXPECT_EQ(HostFrame(objects[0])->width, Cm(2));
+    EXPECT_TRUE(HostFrame(objects[1])->placementFlags & kHostPageAnchored);
+    EXPECT_EQ(HostFrame(objects[1])->width, Cm(3));
 }
 
 struct CustomShapeCase {
