@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "drawing/objects/ole_frame.h"
+#include "drawing/ole_frame_pictures.h"
 #include "pictures/picture_record.h"
 
 namespace {
@@ -30,9 +30,7 @@ struct BaselinePair {
 
 // The picture of an OLE frame that an equation editor may have drawn.
 const PictureRecord* EquationPicture(const DrawObject* drawing) {
-    const OleFrameObject* ole = AsOleFrame(drawing);
-    if (!ole) return nullptr;
-    const PictureRecord* p = ole->presentationPicture ? ole->presentationPicture : ole->picture;
+    const PictureRecord* p = GetOleFramePresentation(drawing);
     if (!p || !p->bytes || p->byteCount <= 0) return nullptr;
     return p->kind == kKindEmf || p->kind == kKindWmf ? p : nullptr;
 }

@@ -507,6 +507,12 @@ struct RtfReader {
     // rtf_drawing_objects.cpp)
     struct RtfShapeState* shapes;
     struct RtfDrawingState* drawings;
+
+    // pairs of localised and standard style names (list 15000), loaded at
+    // the first style entry
+    void* styleNamePairs;
+    int32_t styleNamePairCount;
+    int32_t styleNamePairsTried;
 };
 
 // The field being read, shared by the field group and its sub-groups.
