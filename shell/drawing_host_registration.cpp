@@ -43,6 +43,7 @@ int RegisterDrawingHost() {
     view.redrawDrawingLayer = RedrawLayer;
     view.collectPaintedRect = CollectPaintedRect;
     view.markModified = SetDocumentModified;
+    view.drawItemText = DrawLayerItemText;
     GetDrawingServiceHooks().loadProgramIcon = ProgramIcon;
     InstallDrawingControlServices();
     ChildWindowServices& windows = GetChildWindowServices();

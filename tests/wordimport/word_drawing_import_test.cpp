@@ -20,7 +20,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
 #include "shapes/frame_object_shapes.h"
-#include "drawing/painting_shapes_least.h"
+#include "tests/support/drawn_shapes.h"
 #include "layout/positioned_object_anchors.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
@@ -289,7 +289,7 @@ TEST(WordDrawings, GroupMembersKeepTheirPlaceInTheGroup) {
     // pixels 27 to 158 and 32 to 130.
     GraphicsCanvas canvas(300, 200);
     const RECT box = {0, 0, 3600, 2160};
-    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), group, &box));
+    ASSERT_EQ(1, PaintObjectInBox(canvas.dc(), group, box));
     canvas.SavePng(L"word_drawing_group.png");
     const COLORREF grey = RGB(0xC0, 0xC0, 0xC0), black = RGB(0, 0, 0);
     EXPECT_EQ(grey, canvas.Pixel(2, 2));
