@@ -1,6 +1,5 @@
 #include "dialogs/prompt_dialog.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cwchar>
 
@@ -114,60 +113,3 @@ int AskForTextPlain2(HWND owner, wchar_t* answer, int capacity, uint32_t titleId
     return Ask(owner, answer, capacity, titleId, answer, kPromptPlainTemplate2, helpContext, validator, validatorData);
 }
 
-namespace {
-// Drops trailing zeros and then a trailing point.
-void TrimZeros(wchar_t* s) {
-    if (!wcschr(s, L'.')) return;
-    size_t n = wcslen(s);
-    while (n && s[n - 1] == L'0') s[--n] = 0;
-    if (n && s[n - 1] == L'.') s[--n] = 0;
-}
-}  // namespace
-
-int FormatMeasureMessage(wchar_t* out, int capacity, uint32_t textId, int width, ...) {
-    if (capacity <= 0) return 0;
-    const bool inches = gCountrySettings.measurementUnit == 2;
-    const double units = inches ? 1200.0 : 472.0;
-    const wchar_t* unitName = inches ? L"in" : L"cm";
-    const wchar_t decimal = gCountrySettings.decimalSeparator[0] ? gCountrySettings.decimalSeparator[0] : L'.';
-    wchar_t format[257] = L"";
-    GetLanguageString(textId, format, 257);
-    constexpr int kLimit = 235;
-    wchar_t result[kLimit + 1];
-    int n = 0;
-    va_list args;
-    va_start(args, width);
-    auto put = [&](const wchar_t* s) {
-        for (; *s && n < kLimit; ++s) result[n++] = *s;
-    };
-    for (const wchar_t* p = format; *p && n < kLimit; ++p) {
-        if (*p != L'%' || !p[1]) {
-            result[n++] = *p;
-            continue;
-        }
-        wchar_t piece[64] = L"";
-        const wchar_t c = p[1];
-        const bool trim = (c == L'F' || c == L'P') && p[2] == L'0';
-        switch (c) {
-            case L'%': put(L"%"); ++p; continue;
-            case L'D': swprintf(piece, 64, L"%*d", width, va_arg(args, int)); break;
-            case L'F': swprintf(piece, 64, L"%*.2f", width, double(va_arg(args, int32_t)) / units); break;
-            case L'P': swprintf(piece, 64, L"%*.1f", width, va_arg(args, double)); break;
-            case L'S': put(va_arg(args, const wchar_t*)); ++p; continue;
-            case L'U': put(unitName); ++p; continue;
-            default:
-                result[n++] = L'%';
-                continue;
-        }
-        if (trim) TrimZeros(piece);
-        for (wchar_t* q = piece; *q; ++q)
-            if (*q == L'.') *q = decimal;
-        put(piece);
-        p += trim ? 2 : 1;
-    }
-    va_end(args);
-    result[n] = 0;
-    wcsncpy(out, result, size_t(capacity - 1));
-    out[capacity - 1] = 0;
-    return int(wcslen(out));
-}

@@ -8,6 +8,7 @@
 
 #include "dialogs/control_wrappers.h"
 #include "dialogs/dialog_base.h"
+#include "shell/services/measurements.h"
 
 constexpr int kPromptTemplate = 11616;
 constexpr int kPromptPlainTemplate = 11617;
@@ -52,7 +53,3 @@ int AskForTextPlain2(HWND owner, wchar_t* answer, int capacity, uint32_t titleId
 PromptDialog* CreatePromptDialog(HWND owner, int templateId, const wchar_t* promptText, wchar_t* answer, int capacity,
                                  PromptParams* params);
 
-// The text id filled: %D a number, %F a length in the country's unit, %P a
-// double, %S a text, %U the unit's name, %F0 and %P0 without trailing
-// zeros, %% a percent sign; numbers take the width argument.
-int FormatMeasureMessage(wchar_t* out, int capacity, uint32_t textId, int width, ...);

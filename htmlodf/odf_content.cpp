@@ -312,18 +312,7 @@ bool EndMetaElement(int id) {
 
 bool IsSkippedOdfContent(int id) {
     switch (id) {
-    case kOdfEDrawTextBox:
-    case kOdfEDrawRect:
-    case kOdfEDrawEllipse:
-    case kOdfEDrawLine:
-    case kOdfEDrawPath:
-    case kOdfEDrawPolyline:
-    case kOdfEDrawPolygon:
     case kOdfEDrawCircle:
-    case kOdfEDrawConnector:
-    case kOdfEDrawG:
-    case kOdfEDrawCaption:
-    case kOdfEDrawCustomShape:
     case kOdfEDrawMeasure:
     case kOdfEDrawControl:
     case kOdfEOfficeForms:
@@ -347,6 +336,7 @@ void OdfContentElementStart(int id, const char** attributes) {
         return;
     }
     if (StartOdfChangeElement(id, attributes)) return;
+    if (StartOdfShapeElement(id, attributes)) return;
     switch (id) {
     case kOdfEDrawFrame: StartOdfFrame(attributes); return;
     case kOdfEDrawImage: ReadOdfImage(attributes); return;
@@ -429,6 +419,10 @@ void OdfContentElementEnd(int id) {
     OpenDocumentParse& s = S();
     if (s.part == kOdfPartMeta && EndMetaElement(id)) return;
     if (EndOdfChangeElement(id)) return;
+    if (EndOdfShapeElement(id)) {
+        s.elementText.length = 0;
+        return;
+    }
     if (id == kOdfEDrawFrame) {
         EndOdfFrame();
         s.elementText.length = 0;

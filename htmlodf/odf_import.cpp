@@ -257,6 +257,7 @@ void StartHeaderFooter(int id) {
     s.savedPart = s.part;
     s.part = kOdfPartBody;
     s.listDepth = 0;
+    s.inHeaderFooter = 1;
     EnterOdfStory(*slot);
     if (!*slot) ++s.skipDepth;
 }
@@ -320,6 +321,7 @@ void XMLCALL OdfEndElement(void*, const char* name) {
         if (IsHeaderFooter(id) && s.unknownDepth == 0) {
             EnterOdfStory(nullptr);
             s.part = s.savedPart;
+            s.inHeaderFooter = 0;
         } else {
             if (id == kOdfEOfficeBody || id == kOdfEOfficeAutomaticStyles) s.part = kOdfPartNone;
             if (id < 0 && s.unknownDepth > 0) --s.unknownDepth;
@@ -404,6 +406,7 @@ void FreeParseState(XML_Parser parser) {
     }
     // Cell stories go with their tables, once no target holds them.
     FreeOdfTables();
+    FreeOdfShapes();
     FreeOdfChangedRegions();
     FreeOdfStyles();
     FreeReferenceNames();
@@ -549,6 +552,8 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
             if (parsed && found) {
                 while (s.targetLevel > 0 || s.targetOverflow > 0) EnterOdfStory(nullptr);
                 EnterOdfStory(nullptr);
+                LinkOdfTextFrames();
+                FinishOdfDrawingObjects();
                 SetOdfDocumentNoteSettings();
                 doc->detectedFormat = kFormatOpenDocument;
                 doc->optionsA = kImportedOption;

@@ -232,6 +232,39 @@ struct OdfChangedRegion {
     struct Paragraph* deleted;  // chain linked by next, or null
 };
 
+// A drawing shape being read: the element that made it, its object, the
+// text frame its text goes into, and what was in force when the frame's
+// story was entered.
+struct OdfShapeNode {
+    int32_t element;
+    class DrawObject* object;
+    struct FrameObject* textFrame;
+    int32_t textEntered;
+    int32_t ownTextFrame;  // made for the text alone: dropped when empty
+    OdfCharProperties paragraphCharProperties;
+};
+constexpr int kOdfShapeLevels = 16;
+
+// A shape named by "draw:id" for the connectors glued to it, and a text
+// box that continues in the text box of another name.
+constexpr int kOdfDrawIdUnits = 301;
+struct OdfShapeId {
+    class DrawObject* object;
+    wchar_t id[kOdfDrawIdUnits];
+};
+struct OdfFrameLink {
+    struct FrameObject* frame;
+    wchar_t next[kOdfDrawIdUnits];
+};
+
+// The geometry of the custom shape being read.
+struct OdfCustomShapeState {
+    int32_t viewBox[4];  // left, top, right, bottom
+    double modifiers[10];
+    int32_t handleCount;
+    int32_t adjustPosition;
+};
+
 struct OpenDocumentParse {
     Document* document;
     wchar_t packageFolder[261];
@@ -313,6 +346,22 @@ struct OpenDocumentParse {
     int32_t frameHasObject;
     int32_t frameWidth, frameHeight;
     class PictureFrameObject* framePicture;
+    // The frame's attributes, to which those of its child are appended
+    // (AllocMem copies: name, value, ..., null).
+    char** frameAttributes;
+    // Drawing shapes: the open shapes and groups (the top is the current
+    // shape), the page that took the last anchored object, the last
+    // drawing item of the text, shapes by id and text-box links.
+    OdfShapeNode shapeStack[kOdfShapeLevels];
+    int32_t shapeDepth;
+    int32_t inHeaderFooter;
+    struct DrawingPage* currentAnchorPage;
+    struct DrawingInlineObject* currentInlineObject;
+    OdfShapeId* shapeIds;
+    int32_t shapeIdCount, shapeIdCapacity;
+    OdfFrameLink* frameLinks;
+    int32_t frameLinkCount, frameLinkCapacity;
+    OdfCustomShapeState customShape;
 };
 
 // The one parse state of the import.
@@ -415,6 +464,35 @@ void ReadOdfImage(const char** attributes);
 void ReadOdfEmbeddedObject(const char** attributes);
 void ReadOdfFillImage(const char** attributes, OdfStyle* record);
 class PictureRecord* ReadOdfObjectReplacement(const wchar_t* path);
+
+// Drawing shapes and frames: the elements of the body that make drawing
+// objects (true when the element was one of them); the text frames
+// chained, the objects' final geometry, and what the shapes kept freed
+// once the content has been read.
+bool StartOdfShapeElement(int id, const char** attributes);
+bool EndOdfShapeElement(int id);
+class DrawObject* ReadOdfDrawShape(const char** attributes, int type);
+void LinkOdfTextFrames();
+void FinishOdfDrawingObjects();
+void FreeOdfShapes();
+// The current shape (the object whose text or geometry is being read).
+class DrawObject* CurrentOdfShape();
+// Custom shapes: the preset a shape name stands for (-1 for none), the
+// variant of a fontwork name, a handle term's value, and the geometry and
+// handle elements of the current shape.
+int OdfCustomShapeType(const wchar_t* name);
+int FontworkVariantFromName(const wchar_t* name);
+double EvaluateOdfHandleTerm(const wchar_t* text, int length);
+void ReadOdfCustomShape(const char** attributes);
+void ReadOdfShapeHandle(const char** attributes);
+// Leaves the story of the shape's text; drops a frame made for the text
+// when it holds none.
+void LeaveOdfShapeText(OdfShapeNode* node);
+void DropOdfShapeText(OdfShapeNode* node);
+// The saved copy of a frame's attributes.
+int SaveOdfAttributes(const char** attributes);
+void AppendSavedOdfAttributes(const char** attributes);
+void FreeSavedOdfAttributes();
 
 // Element handlers of the style parts and of the body.
 void OdfStyleElementStart(int id, const char** attributes);

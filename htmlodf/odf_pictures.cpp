@@ -142,6 +142,8 @@ void StartOdfFrame(const char** attributes) {
     s.framePicture = nullptr;
     s.frameWidth = GetOdfLengthAttribute(attributes, kOdfASvgWidth, 0, nullptr);
     s.frameHeight = GetOdfLengthAttribute(attributes, kOdfASvgHeight, 0, nullptr);
+    // The frame's child sees the frame's position, size, anchor and style.
+    SaveOdfAttributes(attributes);
 }
 
 void EndOdfFrame() {
@@ -149,6 +151,7 @@ void EndOdfFrame() {
     s.inFrame = 0;
     s.frameHasObject = 0;
     s.framePicture = nullptr;
+    FreeSavedOdfAttributes();
 }
 
 // A picture frame holding the picture (or, when none could be read, an

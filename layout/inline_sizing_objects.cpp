@@ -6,6 +6,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/drawing_inline.h"
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
@@ -379,11 +380,18 @@ void SizeObjectsInLines(LayoutContext* c, int from) {
                 }
                 case kObjectDrawing: {
                     auto* d = static_cast<DrawingInlineObject*>(o);
-                    if (d->drawObject) d->drawObject->ComputeGroupGeometry();
-                    // The drawing stands on the baseline at its own size.
-                    o->ascent = o->height;
-                    o->descent = 0;
                     o->x = o->y = 0;
+                    int32_t baseline[2] = {o->height, 0};
+                    if (d->drawObject) {
+                        d->drawObject->ComputeGroupGeometry();
+                        // The object keeps the drawing's frame as its box (the
+                        // drawing takes its frame from it again); it stands on
+                        // the baseline its picture gives, or at its own split.
+                        int32_t size[2], offset[2];
+                        SizeDrawingInlineObject(doc, d, size, offset, baseline);
+                    }
+                    o->ascent = baseline[0];
+                    o->descent = baseline[1];
                     o->flags &= uint16_t(~kObjectPlacedUnsized);
                     SetLineFromObject(r, o);
                     if (d->drawObject) SetObjectLineGeometry(c, r, o, kLookAheadObjectWidth);

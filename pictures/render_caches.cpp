@@ -4,6 +4,9 @@
 #include <new>
 
 #include "base/memory.h"
+#include "drawing/host/drawing_host.h"
+#include "drawing/render/fill_paint.h"
+#include "drawing/render/line_paint.h"
 #include "graphics/device_context.h"
 
 namespace {
@@ -67,8 +70,8 @@ void RefPointerArray::Clear() {
 // Render cache.
 
 RenderCacheEntry::~RenderCacheEntry() {
-    DestroyShapePath(path);
-    DeleteShapeRegion(region);
+    delete path;
+    DeletingDestroy(region);
     if (bitmap) ReleaseMemoryDeviceContext(bitmap);
 }
 
@@ -82,16 +85,17 @@ void RenderCacheEntry::Store(DeviceContext*, const RECT* r, const uint8_t* t, in
     if (t) memcpy(transform, t, 16);
     else memset(transform, 0, 16);
     key = k;
-    DestroyShapePath(path);
+    delete path;
     path = nullptr;
-    DeleteShapeRegion(region);
+    DeletingDestroy(region);
     region = nullptr;
     if (bitmap) ReleaseMemoryDeviceContext(bitmap);
     bitmap = nullptr;
 }
 
 void RenderCacheEntry::SetPath(DeviceContext* dc, ShapePath* p) {
-    DestroyShapePath(path);
+    if (p == path) return;
+    delete path;
     path = p;
     if (!path) return;
     int32_t x, y;
@@ -100,7 +104,7 @@ void RenderCacheEntry::SetPath(DeviceContext* dc, ShapePath* p) {
 }
 
 void RenderCacheEntry::SetRegion(DeviceContext* dc, ShapeRegion* r, DeviceContext* b, int only) {
-    DeleteShapeRegion(region);
+    if (r != region) DeletingDestroy(region);
     if (bitmap) ReleaseMemoryDeviceContext(bitmap);
     region = r;
     bitmap = nullptr;
@@ -108,11 +112,10 @@ void RenderCacheEntry::SetRegion(DeviceContext* dc, ShapeRegion* r, DeviceContex
     RECT bounds;
     const bool hasBounds = region && region->GetBounds(&bounds);
     if (hasBounds && b && dc) {
-        HDC hdc = GetDCHandle(dc);
-        region->SelectClip(hdc);
-        BitBlt(hdc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, GetDCHandle(b), 0,
-               0, SRCCOPY);
-        region->RestoreClip(hdc);
+        region->SelectClip(dc);
+        BitBlt(GetDCHandle(dc), bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+               GetDCHandle(b), 0, 0, SRCCOPY);
+        region->RestoreClip(dc);
     }
     int32_t x, y;
     ZeroOrigin(dc, &x, &y);
@@ -122,7 +125,7 @@ void RenderCacheEntry::SetRegion(DeviceContext* dc, ShapeRegion* r, DeviceContex
     else if (b) ReleaseMemoryDeviceContext(b);
 }
 
-int RenderCacheEntry::Paint(DeviceContext* dc, const ShapeFill* fill, const RECT* r, int32_t extra) {
+int RenderCacheEntry::Paint(DeviceContext* dc, const FillAttributes* fill, const RECT* r, int32_t pixelSize) {
     if (!region || bitmapOnly || !dc) return 0;
     int32_t x, y;
     ZeroOrigin(dc, &x, &y);
@@ -130,39 +133,39 @@ int RenderCacheEntry::Paint(DeviceContext* dc, const ShapeFill* fill, const RECT
     int painted = 0;
     RECT bounds;
     if (bitmap && region->GetBounds(&bounds)) {
-        HDC hdc = GetDCHandle(dc);
-        region->SelectClip(hdc);
-        BitBlt(hdc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+        region->SelectClip(dc);
+        BitBlt(GetDCHandle(dc), bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
                GetDCHandle(bitmap), 0, 0, SRCCOPY);
-        region->RestoreClip(hdc);
+        region->RestoreClip(dc);
         painted = 1;
     } else if (fill) {
         ShapePath moved;
         if (path) {
-            moved.CopyFrom(*path);
+            moved.CopyFrom(*path, nullptr);
             moved.Offset(x, y);
         }
-        PaintFill(dc, region, fill, r, path ? &moved : nullptr, extra);
+        PaintFill(dc, *region, *fill, r, path ? &moved : nullptr, pixelSize);
         painted = 1;
     }
     region->Offset(-x, -y);
     return painted;
 }
 
-int RenderCacheEntry::StrokeOutline(DeviceContext* dc, const ShapeLine* line) {
-    if (!path) return 0;
+int RenderCacheEntry::StrokeOutline(DeviceContext* dc, const LineAttributes* line) {
+    if (!path || !line) return 0;
     int32_t x, y;
     ZeroOrigin(dc, &x, &y);
     path->Offset(x, y);
-    StrokePath(dc, path, line, LogicalToDeviceWidth(dc, 1000) / 1000.0);
+    StrokePath(dc, *path, *line, LogicalToDeviceWidth(dc, 1000) / 1000.0);
     path->Offset(-x, -y);
     return 1;
 }
 
 int RenderCacheEntry::ContainsPoint(int32_t x, int32_t y) const {
-    if (region && (!bitmapOnly || DrawingHostRequest(99)) && region->ContainsPoint(x, y)) return 1;
-    if (path && !path->IsEmpty()) {
-        const int32_t d = path->DistanceTo(x, y);
+    // A region kept only for its bitmap hits in the view mode that asks for it.
+    if (region && (!bitmapOnly || HostQueryViewMode()) && region->ContainsPoint(x, y)) return 1;
+    if (path && path->count > 0) {
+        const int32_t d = path->DistanceToPoint(x, y);
         if (d >= 0 && d <= 3) return 1;
     }
     return 0;
@@ -241,7 +244,7 @@ void RegionCacheEntry::Touch() { stamp = CacheClock(); }
 
 int RegionCacheEntry::GetSpan(int32_t bandStart, int32_t bandEnd, int32_t* left, int32_t* right, int32_t margin) {
     RECT bounds;
-    if (path.IsEmpty() || !path.GetBounds(&bounds) || bandEnd < bounds.top || bandStart > bounds.bottom) return 0;
+    if (path.count == 0 || !path.GetBounds(&bounds) || bandEnd < bounds.top || bandStart > bounds.bottom) return 0;
     int32_t i = 0;
     while (i < spanCount && spans[i].bandStart < bandStart) ++i;
     if (i == spanCount) {
@@ -263,7 +266,8 @@ int RegionCacheEntry::GetSpan(int32_t bandStart, int32_t bandEnd, int32_t* left,
     }
     ++spanQueries;
     int32_t l = 0, r = 0;
-    const int found = path.SpanInBand(bandStart, bandEnd, margin, &l, &r);
+    const RECT widen = {margin, 0, margin, 0};
+    const int found = path.GetSpanInBand(bandStart, bandEnd, &l, &r, &widen);
     s = WrapSpan{found ? l : 0, bandStart, found ? r : 0, bandEnd};
     if (found) *left = l, *right = r;
     return found;

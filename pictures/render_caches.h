@@ -9,7 +9,9 @@
 #include <cstdint>
 
 #include "base/ref_counted.h"
-#include "drawing/pictures_shapes_least.h"
+#include "drawing/render/attribute_records.h"
+#include "drawing/render/shape_path.h"
+#include "drawing/render/shape_region.h"
 
 struct DeviceContext;
 
@@ -32,10 +34,12 @@ public:
     ~RenderCacheEntry() override;
     int IsFor(DeviceContext* dc, const RECT* rectangle, const uint8_t* transform, int32_t key) const;
     void Store(DeviceContext* dc, const RECT* rectangle, const uint8_t* transform, int32_t key);
+    // The entry takes the path and the region (made with new) and deletes
+    // them.
     void SetPath(DeviceContext* dc, ShapePath* path);
     void SetRegion(DeviceContext* dc, ShapeRegion* region, DeviceContext* bitmap, int bitmapOnly);
-    int Paint(DeviceContext* dc, const ShapeFill* fill, const RECT* rectangle, int32_t extra);
-    int StrokeOutline(DeviceContext* dc, const ShapeLine* line);
+    int Paint(DeviceContext* dc, const FillAttributes* fill, const RECT* rectangle, int32_t pixelSize);
+    int StrokeOutline(DeviceContext* dc, const LineAttributes* line);
     int ContainsPoint(int32_t x, int32_t y) const;
     void SetBitmap(DeviceContext* bitmap);
     int BlitBitmap(DeviceContext* dc, const RECT* rectangle);

@@ -86,6 +86,30 @@ void ShowViewCaret(View* view) {
 
 void DestroyViewCaret(View*) { DestroyCaret(); }
 
+void RedrawChangedLines(View* view, const ViewCursor* from, const ViewCursor* to) {
+    if (!view || !view->window || !view->story) return;
+    // The highlight is painted with the pages: the lines between the two
+    // ends are painted again.
+    ViewCursor a = *from, b = *to;
+    CaretRect ra = {}, rb = {};
+    RECT client = {};
+    GetClientRect(view->window, &client);
+    bool placed = false;
+    if (AcquireViewDC(view)) {
+        placed = (a.flags & kCursorLayoutValid) && (b.flags & kCursorLayoutValid) &&
+                 GetCaretRect(view, view->story, &a, &ra, nullptr) && GetCaretRect(view, view->story, &b, &rb, nullptr);
+        ReleaseViewDC(view);
+    }
+    if (!placed) {
+        InvalidateRect(view->window, nullptr, FALSE);
+        return;
+    }
+    RECT band = client;
+    band.top = ra.y < rb.y ? ra.y : rb.y;
+    band.bottom = (ra.y + ra.height > rb.y + rb.height ? ra.y + ra.height : rb.y + rb.height) + 1;
+    InvalidateRect(view->window, &band, FALSE);
+}
+
 int GetPageAtY(Document* doc, int32_t y) {
     const int32_t gap = GetPageGap(doc);
     int i = 1;

@@ -233,19 +233,6 @@ int CollapseSelection(View* view, int toEnd, int refresh) {
     return 1;
 }
 
-int MoveCursor(View* view, int extend, CursorStep step, uint32_t, uint32_t) {
-    if (!extend) {
-        view->cursorKind = kCursorCaret;
-        view->anchor = view->cursor;
-    }
-    const int result = step(view->story, &view->cursor.pos);
-    if (!extend) view->anchor = view->cursor;
-    else if (view->cursor.pos.paragraph != view->anchor.pos.paragraph ||
-             view->cursor.pos.offset != view->anchor.pos.offset)
-        view->cursorKind = kCursorSelection;
-    return result;
-}
-
 void ResetViewCursor(View* view) {
     view->cursorKind = kCursorNone;
     view->story = nullptr;

@@ -32,10 +32,6 @@ int CollapseSelection(View* view, int toEnd, int refresh);
 // SetViewCursor with flags 0.
 int SetViewCursorSimple(View* view, Story* story, const TextPosition* first, const TextPosition* second);
 void ResetViewCursor(View* view);
-// Moves the cursor with the step (extend 0: a selection collapses first);
-// the step's result.
-using CursorStep = int (*)(Story* story, TextPosition* pos);
-int MoveCursor(View* view, int extend, CursorStep step, uint32_t flags1, uint32_t flags2);
 // Shows or hides the caret, or the highlight of a selection, by cursor kind.
 void SetCaretVisible(View* view, int show);
 void RequestViewUpdate(View* view);

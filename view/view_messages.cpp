@@ -142,23 +142,24 @@ int HandleCursorKey(View* view, uint16_t key) {
     const int extend = (key & kKeyShift) ? 1 : 0;
     const bool ctrl = (key & kKeyCtrl) != 0;
     switch (key & 0xFF) {
-        case VK_LEFT: return ctrl ? MoveCursorWordLeft(view, extend) : MoveCursorCharLeft(view, extend);
-        case VK_RIGHT: return ctrl ? MoveCursorWordRight(view, extend) : MoveCursorCharRight(view, extend);
-        case VK_UP: return ctrl ? MoveCursorParagraphUp(view, extend) : MoveCursorLineUp(view, extend);
-        case VK_DOWN: return ctrl ? MoveCursorParagraphDown(view, extend) : MoveCursorLineDown(view, extend);
+        case VK_LEFT: return ctrl ? MoveCursorPreviousWord(view, extend) : MoveCursorLeft(view, extend);
+        case VK_RIGHT: return ctrl ? MoveCursorNextWord(view, extend) : MoveCursorRight(view, extend);
+        case VK_UP:
+            if (!ctrl) return MoveCursorUp(view, extend);
+            return IsAtParagraphStart(&view->cursor.pos) ? MoveCursorPreviousParagraph(view, extend)
+                                                         : MoveCursorParagraphStart(view, extend);
+        case VK_DOWN: return ctrl ? MoveCursorNextParagraph(view, extend) : MoveCursorDown(view, extend);
         case VK_HOME:
-            if (!ctrl) return MoveCursorLineStart(view, extend);
+            if (!ctrl) return MoveCursorHome(view, extend);
             if (!extend && view->story != &view->document->body && IsAtStoryStart(view->story, &view->cursor.pos)) {
-                SetViewCursor(view, &view->document->body, nullptr, nullptr, 2);
+                MoveCursorBodyStart(view, 0);
                 return ScrollCursorIntoView(view, 0, 1);
             }
             return MoveCursorStoryStart(view, extend);
         case VK_END:
-            if (!ctrl) return MoveCursorLineEnd(view, extend);
+            if (!ctrl) return MoveCursorEnd(view, extend);
             if (!extend && view->story != &view->document->body && IsAtStoryEnd(view->story, &view->cursor.pos)) {
-                TextPosition end{};
-                MoveToStoryEnd(&view->document->body, &end, 0);
-                SetViewCursor(view, &view->document->body, &end, nullptr, 2);
+                MoveCursorBodyEnd(view, 0);
                 return ScrollCursorIntoView(view, 0, 1);
             }
             return MoveCursorStoryEnd(view, extend);

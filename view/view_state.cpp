@@ -213,3 +213,40 @@ InlineObject* GetObjectAtCursor(View* view) {
         default: return nullptr;
     }
 }
+
+namespace {
+struct EnclosingSearch {
+    bool (*test)(const InlineObject* object);
+    InlineObject* found;
+};
+
+int TakeEnclosing(void* user, int event, void* element, void*) {
+    if ((event & 0x0F) != 1 || !element) return 0;
+    auto* search = static_cast<EnclosingSearch*>(user);
+    auto* object = static_cast<InlineObject*>(element);
+    if (!search->test(object)) return 0;
+    search->found = object;
+    return 1;
+}
+
+InlineObject* FindEnclosing(Story* story, Table* table, InlineObject* object, bool (*test)(const InlineObject*)) {
+    if (object && test(object)) return object;
+    EnclosingSearch search{test, nullptr};
+    WalkStories(story, table, object, TakeEnclosing, &search, 0xFF);
+    return search.found;
+}
+
+constexpr uint16_t kObjectMarked = 0x0008;
+constexpr uint32_t kPlacedOnEveryPage = 0x10;
+}  // namespace
+
+InlineObject* FindEnclosingMarkedFrame(Document*, Story* story, Table* table, InlineObject* object) {
+    return FindEnclosing(story, table, object, [](const InlineObject* o) { return (o->flags & kObjectMarked) != 0; });
+}
+
+InlineObject* FindEnclosingPageFrame(Document*, Story* story, Table* table, InlineObject* object) {
+    return FindEnclosing(story, table, object, [](const InlineObject* o) {
+        return (o->type == kObjectFrame && (o->flags & (kObjectHeaderFrame | kObjectFooterFrame))) ||
+               (o->placementFlags & kPlacedOnEveryPage) != 0;
+    });
+}

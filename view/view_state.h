@@ -9,6 +9,7 @@
 struct Document;
 struct InlineObject;
 struct Story;
+struct Table;
 struct View;
 
 int GetViewState(const View* view, int code);
@@ -34,3 +35,10 @@ void SetViewDragRunning(bool running);
 // The selected object (cursor kind 3), the table object whose cells are
 // selected (kind 2), or the frame whose text holds the caret or selection.
 InlineObject* GetObjectAtCursor(View* view);
+
+// The object with flag 8 around a story, table or object (the object
+// itself included); null when none.
+InlineObject* FindEnclosingMarkedFrame(Document* doc, Story* story, Table* table, InlineObject* object);
+// The header or footer frame, or the object repeated on every page, around
+// a story, table or object; null when none.
+InlineObject* FindEnclosingPageFrame(Document* doc, Story* story, Table* table, InlineObject* object);

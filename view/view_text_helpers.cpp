@@ -13,10 +13,12 @@ int GetSelectionLanguage(View* view) {
 }
 
 namespace {
-int MoveQuietly(View* view, CursorStep step) {
+// The position moved by the step becomes the anchor of a selection that
+// ends at the old cursor.
+int MoveQuietly(View* view, int (*step)(Story* story, TextPosition* pos)) {
     const TextPosition old = view->cursor.pos;
-    MoveCursor(view, 0, step, 0, 0);
-    const TextPosition moved = view->cursor.pos;
+    TextPosition moved = old;
+    step(view->story, &moved);
     SetViewCursorSimple(view, view->story, &old, &moved);
     return 1;
 }

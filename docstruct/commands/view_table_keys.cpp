@@ -44,10 +44,15 @@ int LeaveTableByKey(View* view, InlineObject* object, int result) {
     PositionAtLineEdge(&at, &line, atEnd ? 1 : 0);
     SetViewCursor(view, story, &at, nullptr, 2);
     switch (result) {
-        case 1: MoveCursorParagraphUp(view, 0); break;
-        case 2: MoveCursorParagraphDown(view, 0); break;
-        case 3: MoveCursorWordLeft(view, 0); break;
-        default: MoveCursorWordRight(view, 0); break;
+        case 1:
+            if (IsAtParagraphStart(&view->cursor.pos))
+                MoveCursorPreviousParagraph(view, 0);
+            else
+                MoveCursorParagraphStart(view, 0);
+            break;
+        case 2: MoveCursorNextParagraph(view, 0); break;
+        case 3: MoveCursorPreviousWord(view, 0); break;
+        default: MoveCursorNextWord(view, 0); break;
     }
     CellPlace place{};
     if (TableOfStory(view->story, &place)) {

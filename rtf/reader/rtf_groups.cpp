@@ -14,7 +14,8 @@
 namespace {
 
 bool TextBearing(int kind) {
-    return kind == 0 || kind == 4 || kind == 5 || kind == 10 || kind == 13 || kind == 15 || kind == 25;
+    return kind == 0 || kind == 4 || kind == 5 || kind == 10 || kind == 13 || kind == 15 || kind == 25 ||
+           kind == kDestShapeText || kind == kDestDrawingText;
 }
 
 int HandleText(RtfReader* r, const wchar_t* text) {
@@ -31,7 +32,9 @@ int HandleText(RtfReader* r, const wchar_t* text) {
     case kDestHeader:
     case kDestFieldResult13:
     case kDestFieldResult15:
-    case kDestAnnotation: return InsertRtfText(r, text, 1);
+    case kDestAnnotation:
+    case kDestShapeText:
+    case kDestDrawingText: return InsertRtfText(r, text, 1);
     case kDestField:
         // A result that stays as text (a link's, an unknown field's) keeps
         // the formats it is written in.
@@ -455,6 +458,17 @@ int EndRtfGroup(RtfReader* r) {
             break;
         case kDestPicture:
             if (EndRtfPictureGroup(r, g)) return 1;
+            break;
+        case kDestShapeInstance:
+        case kDestShapeProperty:
+        case kDestShapeName:
+        case kDestShapeValue:
+        case kDestShapeText:
+            if (EndRtfShapeGroup(r, g)) return 1;
+            break;
+        case kDestDrawingObject:
+        case kDestDrawingText:
+            if (EndRtfDrawingGroup(r, g)) return 1;
             break;
         default:
             if (g->destinationState != 0) {

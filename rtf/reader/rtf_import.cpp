@@ -104,6 +104,8 @@ void FreeReader(RtfReader* r) {
     FreeRtfAnnotations(r);
     FreeRtfFormField(r);
     FreeRtfRevisions(r);
+    FreeRtfDrawings(r);
+    FreeRtfShapes(r);
     while (r->groupState && r->groupState != &r->outermost) {
         RtfReaderGroupState* g = r->groupState;
         RtfReaderGroupState* o = g->outer;
@@ -218,6 +220,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         InheritRtfHeaderFooters(doc);
         LinkStyles(r);
         FinishRtfAnnotations(r);
+        NameRtfShapes(r);
         CloseBody(r);
         Section& first = doc->sections.items[0];
         first.pageWidth = r->pageWidth;

@@ -406,7 +406,8 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
                            home->destination == kDestFieldResult15))
         home = home->outer;
     if (home != g && (home->destination == kDestText || home->destination == kDestHeader ||
-                      home->destination == kDestFooter || home->destination == kDestAnnotation)) {
+                      home->destination == kDestFooter || home->destination == kDestAnnotation ||
+                      home->destination == kDestShapeText || home->destination == kDestDrawingText)) {
         kind = home->destination;
         start = home->destinationStart;
     }
@@ -415,6 +416,8 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
     Story* story = &doc->body;
     if (kind == kDestHeader || kind == kDestFooter) story = GetRtfHeaderFooterStory(r);
     if (kind == kDestAnnotation) story = GetRtfAnnotationStory(r);
+    if (kind == kDestShapeText) story = GetRtfShapeTextStory(r);
+    if (kind == kDestDrawingText) story = GetRtfDrawingTextStory(r);
     if (kind == kDestFootnote) {
         if (PrepareRtfFootnoteParagraph(r, &story)) return nullptr;
         start = g->destinationStart;

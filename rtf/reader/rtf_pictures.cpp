@@ -38,7 +38,6 @@ enum PictureWord : int {
     kPicwgoal = 458,
     kPmmetafile = 460,
     kPngblip = 470,
-    kShppict = 594,
     kWbitmap = 672,
     kWbmbitspixel = 673,
     kWbmplanes = 674,
@@ -183,6 +182,7 @@ int HandleRtfPictureWord(RtfReader* r) {
         if (AllocRtfDestinationData(r, sizeof(RtfPictureState))) return SetRtfDestination(r, kDestIgnored);
         StartPicture(CurrentPicture(r));
         g->destinationState = 17;
+        g->flags |= kRtfInPicture;
         return 0;
     }
     RtfPictureState* p = CurrentPicture(r);
@@ -217,19 +217,6 @@ int HandleRtfPictureWord(RtfReader* r) {
     default: break;  // identifiers and words that change nothing here
     }
     return 0;
-}
-
-int HandleRtfShapeWord(RtfReader* r) {
-    // The picture form of a shape is read as a picture in the text; its
-    // plain alternative and the shapes themselves are passed over.
-    RtfReaderGroupState* g = r->groupState;
-    if (r->keywordIndex == kShppict && g->outer) {
-        g->destination = g->outer->destination;
-        g->destinationState = g->outer->destinationState;
-        g->destinationStart = r->textLength;
-        return 0;
-    }
-    return SetRtfDestination(r, kDestIgnored);
 }
 
 int HandleRtfObjectWord(RtfReader* r) {
@@ -306,6 +293,10 @@ int EndRtfPictureGroup(RtfReader* r, RtfReaderGroupState* g) {
         // Bytes the picture layer refuses: the picture is passed over.
         DestroyPictureRecord(picture);
         picture = nullptr;
+    }
+    if (TakeRtfShapePicture(r, g, picture)) {
+        FreePictureData(p);
+        return 0;
     }
     int failed = 0;
     if (picture) {

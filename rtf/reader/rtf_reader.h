@@ -91,6 +91,13 @@ enum RtfDestination : uint16_t {
     kDestIgnored = 22,
     kDestFormFieldText = 23,
     kDestAnnotation = 25,
+    kDestShapeInstance = 28,
+    kDestShapeProperty = 29,
+    kDestShapeName = 30,
+    kDestShapeValue = 31,
+    kDestShapeText = 32,
+    kDestDrawingObject = 34,
+    kDestDrawingText = 35,
     kDestAnnotationInitials = 45,
     kDestAnnotationAuthor = 46,
     kDestAnnotationTime = 47,
@@ -170,6 +177,9 @@ struct RtfNumberingRevision {
 // inside that object's result (whose text stays).
 constexpr uint16_t kRtfInObject = 2;
 constexpr uint16_t kRtfInObjectResult = 8;
+// Inside a picture group, and inside a shape property's picture value.
+constexpr uint16_t kRtfInPicture = 4;
+constexpr uint16_t kRtfInShapePicture = 0x10;
 
 struct RtfReaderGroupState {
     uint16_t flags;  // bit 0: skip the next group opened inside this one
@@ -492,6 +502,11 @@ struct RtfReader {
     wchar_t* formFieldText;         // default text, or the zero-terminated entries
     int32_t formFieldTextLength;
     wchar_t formFieldName[34];
+
+    // shapes and older drawing objects being read (rtf_shapes.cpp,
+    // rtf_drawing_objects.cpp)
+    struct RtfShapeState* shapes;
+    struct RtfDrawingState* drawings;
 };
 
 // The field being read, shared by the field group and its sub-groups.
@@ -804,11 +819,29 @@ int HandleRtfAnnotationWord(RtfReader* r);
 int HandleRtfFormFieldWord(RtfReader* r);
 int HandleRtfDateTimeWord(RtfReader* r);
 int HandleRtfCalculationWord(RtfReader* r);
-// The families whose words wait for later work (reader_pending_least.cpp).
+// Pictures, objects, shapes and older drawing objects.
 int HandleRtfPictureWord(RtfReader* r);
 int HandleRtfObjectWord(RtfReader* r);
 int HandleRtfShapeWord(RtfReader* r);
 int HandleRtfDrawingWord(RtfReader* r);
+// The end of a shape's part (name, value, text, instance): 1 stops the import.
+int EndRtfShapeGroup(RtfReader* r, RtfReaderGroupState* g);
+// The story of the shape text being read; null outside one.
+Story* GetRtfShapeTextStory(RtfReader* r);
+// A picture read as a shape property's value goes to the shape (1: taken
+// or dropped, the picture is no longer the caller's); 0 for other pictures.
+int TakeRtfShapePicture(RtfReader* r, RtfReaderGroupState* g, PictureRecord* picture);
+// Between a shape's start and its result.
+int RtfShapeOpen(const RtfReader* r);
+// Default names for the unnamed objects the import placed; what the
+// shapes kept goes.
+void NameRtfShapes(RtfReader* r);
+void FreeRtfShapes(RtfReader* r);
+// The end of a drawing-object group or its text; the story of the text
+// box being read, null outside one; what the drawing objects kept goes.
+int EndRtfDrawingGroup(RtfReader* r, RtfReaderGroupState* g);
+Story* GetRtfDrawingTextStory(RtfReader* r);
+void FreeRtfDrawings(RtfReader* r);
 
 // Twips to document units.
 int RtfTwips(int twips);

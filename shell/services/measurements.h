@@ -32,3 +32,7 @@ int ParseLongText(const wchar_t* text, int32_t* value);
 // The distance from value to the next grid point at least half a grid
 // away; grid in 1/10000 of the value's unit.
 int32_t GridStep(int32_t value, int32_t grid, bool downward);
+// The text id filled: %D a number, %F a length in the country's unit, %P a
+// double, %S a text, %U the unit's name, %F0 and %P0 without trailing
+// zeros, %% a percent sign; numbers take the width argument.
+int FormatMeasureMessage(wchar_t* out, int capacity, uint32_t textId, int width, ...);

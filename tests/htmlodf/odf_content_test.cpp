@@ -288,7 +288,7 @@ TEST_F(OdfContentTest, PicturesAndObjectReplacementsShowInTheirFrames) {
     members.push_back({"ObjectReplacements/Object 2", BmpFileBytes(6, 6)});
     HtmlDocPtr doc;
     ASSERT_EQ(LoadPackage(members, &doc), 1);
-    EXPECT_EQ(HtmlJoined(&doc->body), L"a\uFFFC\uFFFC\uFFFC\uFFFCb");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"a\uFFFC\uFFFC\uFFFC\uFFFC\uFFFCb");  // the last is the text box's frame
     const auto frames = PictureFrames(doc.get());
     ASSERT_EQ(frames.size(), 4u);  // a missing picture without a size makes none, one outside the package an empty frame
     ASSERT_TRUE(frames[0] && frames[0]->picture);

@@ -15,6 +15,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/revisions.h"
+#include "drawing/objects/drawing_page.h"
 #include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "htmlodf/odf_vocabulary.h"
@@ -121,8 +122,18 @@ bool HasBodyText(const std::string& content) {
 }
 
 struct Counts {
-    int tables = 0, pictures = 0, changes = 0, comments = 0;
+    int tables = 0, pictures = 0, shapes = 0, changes = 0, comments = 0;
 };
+
+// The drawing shapes of the package's content (pictures and embedded
+// objects aside).
+bool HasShapes(const std::string& content) {
+    for (const char* tag : {"<draw:rect", "<draw:ellipse", "<draw:line", "<draw:path", "<draw:polyline",
+                            "<draw:polygon", "<draw:connector", "<draw:caption", "<draw:custom-shape", "<draw:g",
+                            "<draw:text-box"})
+        if (content.find(tag) != std::string::npos) return true;
+    return false;
+}
 
 // Tables and pictures in the body text, revisions and comments.
 Counts CountContent(Document* doc) {
@@ -136,8 +147,13 @@ Counts CountContent(Document* doc) {
             if (o->type == kObjectDrawing) {
                 auto* frame = AsPictureFrame(static_cast<const DrawingInlineObject*>(o)->drawObject);
                 if (frame && frame->picture) ++c.pictures;
+                if (!frame) ++c.shapes;
             }
+            // A text box in the text is a plain text frame.
+            if (o->type == kObjectFrame && !(o->flags & kObjectNote)) ++c.shapes;
         }
+    // Shapes anchored to pages and paragraphs.
+    if (doc->objectLayer) c.shapes += doc->objectLayer->count;
     for (int i = 1; i < GetRevisionCapacity(doc); ++i)
         if (GetRevision(doc, i)) ++c.changes;
     c.comments = doc->comments.count;
@@ -164,8 +180,9 @@ TEST_F(OdfCorpusTest, EveryPackageOpensOrIsRefused) {
         size_t characters = 0;
         for (const auto& t : texts) characters += t.size();
         const Counts counts = CountContent(doc.get());
-        std::printf("| %-50s | %d | %zu | %zu | %d | %d | 0 | %d | %d | %lld |\n", p.path.c_str(), result, texts.size(),
-                    characters, counts.tables, counts.pictures, counts.changes, counts.comments, static_cast<long long>(ms));
+        std::printf("| %-50s | %d | %zu | %zu | %d | %d | %d | %d | %d | %lld |\n", p.path.c_str(), result, texts.size(),
+                    characters, counts.tables, counts.pictures, counts.shapes, counts.changes, counts.comments,
+                    static_cast<long long>(ms));
         if (p.encrypted) {
             EXPECT_EQ(result, 0) << p.path;
         }
@@ -182,6 +199,9 @@ TEST_F(OdfCorpusTest, EveryPackageOpensOrIsRefused) {
         // Pictures of the package and tracked changes show.
         if (content.find("xlink:href=\"Pictures/") != std::string::npos) {
             EXPECT_GT(counts.pictures, 0) << p.path;
+        }
+        if (HasShapes(content)) {
+            EXPECT_GT(counts.shapes, 0) << p.path;
         }
         if (content.find("<text:changed-region") != std::string::npos) {
             EXPECT_GT(counts.changes, 0) << p.path;

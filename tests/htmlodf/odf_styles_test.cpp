@@ -349,7 +349,8 @@ TEST_F(OdfAppliedStyleTest, NotesGetAFrameAndMarksAndOtherContentIsLeftOut) {
         "<text:tracked-changes><text:changed-region><text:deletion><text:p>gone</text:p></text:deletion>"
         "</text:changed-region></text:tracked-changes><text:p>after</text:p>"));
     ASSERT_TRUE(doc);
-    EXPECT_EQ(HtmlJoined(&doc->body), L"See\uFFFD here\uFFFD.|after");
+    // The text box without an anchor stands in the text as a frame.
+    EXPECT_EQ(HtmlJoined(&doc->body), L"See\uFFFD here\uFFFC\uFFFD.|after");
     const auto paras = HtmlParagraphs(&doc->body);
     ASSERT_EQ(paras.size(), 2u);
     EXPECT_TRUE(paras[0]->flags & kParaOwnsEscapes);

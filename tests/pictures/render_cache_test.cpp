@@ -16,9 +16,18 @@ DWORD FakeClock() { return fakeNow; }
 
 ShapePath* Square(int32_t x, int32_t y, int32_t side) {
     auto* p = new ShapePath;
-    p->points = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
-    p->kinds = {0, 1, 1, 1, 1};
+    p->MoveTo(x, y);
+    p->LineTo(x + side, y);
+    p->LineTo(x + side, y + side);
+    p->LineTo(x, y + side);
+    p->LineTo(x, y);
     return p;
+}
+
+ShapeRegion* RectRegion(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    ShapeRegion* r = NewShapeRegion();
+    r->InitRect({left, top, right, bottom});
+    return r;
 }
 
 }  // namespace
@@ -59,7 +68,7 @@ TEST(RenderCache, RegionsBitmapsAndHits) {
     DeviceContext* small = CreateMemoryDeviceContext(canvas.dc(), 50, 50);
     RECT all = {0, 0, 50, 50};
     FillRect(GetDCHandle(small), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    e->SetRegion(canvas.dc(), new ShapeRegion(CreateRectRgn(10, 10, 60, 60)), small, 0);
+    e->SetRegion(canvas.dc(), RectRegion(10, 10, 60, 60), small, 0);
     EXPECT_EQ(e->bitmap, small);
     EXPECT_EQ(canvas.Pixel(30, 30), RGB(0, 0, 0));
     canvas.Clear();
@@ -78,14 +87,22 @@ TEST(RenderCache, RegionsBitmapsAndHits) {
     // A region over 640,000 pixels: painted from the bitmap once, not kept.
     RenderCacheEntry* big = cache.FindOrCreate(2);
     DeviceContext* large = CreateMemoryDeviceContext(canvas.dc(), 900, 900);
-    big->SetRegion(canvas.dc(), new ShapeRegion(CreateRectRgn(0, 0, 900, 900)), large, 0);
+    big->SetRegion(canvas.dc(), RectRegion(0, 0, 900, 900), large, 0);
     EXPECT_EQ(big->bitmap, nullptr);
     // Without a bitmap the fill paints the region.
     canvas.Clear();
-    const ShapeFill red = {RGB(255, 0, 0)};
+    FillAttributes red;
+    InitFillAttributes(&red);
+    red.present = 1;
+    red.kind = kFillSolid;
+    red.color = RGB(255, 0, 0);
     EXPECT_EQ(big->Paint(canvas.dc(), &red, nullptr, 0), 1);
     EXPECT_EQ(canvas.Pixel(100, 100), RGB(255, 0, 0));
-    const ShapeLine blue = {RGB(0, 0, 255), 1};
+    LineAttributes blue;
+    InitLineAttributes(&blue);
+    blue.present = 1;
+    blue.color = RGB(0, 0, 255);
+    blue.width = 1;
     EXPECT_EQ(e->StrokeOutline(canvas.dc(), &blue), 1);
     EXPECT_EQ(canvas.Pixel(30, 10), RGB(0, 0, 255));
     EXPECT_EQ(big->StrokeOutline(canvas.dc(), &blue), 0);  // no path
@@ -99,7 +116,7 @@ TEST(RegionCache, SpansAndAgingByTheClock) {
     const RECT r = {0, 0, 100, 100};
     ShapePath* path = e->Set(&r, 4);
     ShapePath* square = Square(20, 20, 40);
-    path->CopyFrom(*square);
+    path->CopyFrom(*square, nullptr);
     delete square;
     EXPECT_EQ(e->Matches(&r, 4), 1);
     EXPECT_EQ(e->Matches(&r, 5), 0);

@@ -22,6 +22,7 @@
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
 #include "view/view_messages.h"
+#include "view/view_movers.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
 
@@ -402,4 +403,27 @@ TEST(ViewFormFields, CheckBoxesToggleByKeyAndByTheirBox) {
     box->state = 0x20;
     w.Key(VK_ADD);
     EXPECT_EQ(box->state, 1);
+}
+
+// The arrow keys step into objects: Right in front of a frame into its text,
+// Down from the line above a table into the cell under the column.
+TEST_F(ViewHitTest, ArrowKeysEnterFramesAndTables) {
+    ASSERT_NE(view, nullptr);
+    TextPosition before{d.frameParagraph, 8, 0, 0};
+    SetViewCursor(view, &d.doc->body, &before, nullptr, 2);
+    EXPECT_EQ(MoveCursorRight(view, 0), 1);
+    EXPECT_EQ(view->story, d.frame->story);
+    EXPECT_EQ(view->cursor.pos.paragraph, d.frame->story->first);
+    EXPECT_EQ(view->cursor.pos.offset, 0);
+
+    // The caret above the table's second column.
+    Table* table = d.table->table;
+    const TextRun& tableRun = d.table->anchorParagraph->runs[0];
+    const int32_t column = tableRun.x + table->rows[0].cells[1].x + 100;
+    TextPosition above{d.first, 0, 0, 0};
+    PositionFromX(&d.doc->body, &above, column);
+    SetViewCursor(view, &d.doc->body, &above, nullptr, 2 | 8);
+    ASSERT_EQ(d.first->runCount, 1) << "the first paragraph is one line";
+    EXPECT_EQ(MoveCursorDown(view, 0), 1);
+    EXPECT_EQ(view->story, table->rows[0].cells[1].story);
 }

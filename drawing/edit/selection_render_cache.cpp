@@ -1,0 +1,25 @@
+#include "drawing/edit/selection_render_cache.h"
+
+#include <new>
+
+#include "pictures/render_caches.h"
+
+RenderCache* NewSelectionRenderCache() {
+    auto* cache = new (std::nothrow) RenderCache;
+    if (cache) cache->AddRef();
+    return cache;
+}
+
+void FreeSelectionRenderCache(RenderCache* cache) {
+    if (!cache) return;
+    ClearRenderCache(cache);
+    cache->Release(1);
+}
+
+void EmptySelectionRenderCache(RenderCache* cache) {
+    if (cache) ClearRenderCache(cache);
+}
+
+void KeySelectionRenderCache(RenderCache* cache, int32_t key1, int32_t key2) {
+    if (cache) cache->SetKey(key1, key2);
+}

@@ -1,0 +1,75 @@
+// What the RTF reader keeps while it reads shapes and shape groups: the
+// property set of the shape being read, the groups being filled with their
+// coordinate spaces, the anchor words, the shape's text frame and the
+// pictures its properties name.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "officedrawing/blip_store.h"
+
+class DrawObject;
+class GroupObject;
+class ShapePropertySet;
+struct ComplexArray;
+struct FrameObject;
+struct RtfReader;
+struct RtfReaderGroupState;
+
+// Where a top-level shape or group goes, from its anchor words and
+// position properties (lengths in twips).
+struct RtfShapeAnchor {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t z = 0;
+    int32_t belowText = 0, lockAnchor = 0;
+    int32_t hRef = -1, vRef = -1, hPos = 0, vPos = 0;
+    int32_t wrap = 0, wrapSide = 0;
+    int32_t anchorParagraph = -1;
+};
+
+struct RtfShapeState {
+    ShapePropertySet* properties = nullptr;
+    GroupObject* groupObject = nullptr;
+    int32_t isGroup = 0;
+    int32_t open = 0;  // between a shape's start and its result
+    // anchor words of the shape or group being read
+    int32_t id = 0, left = 0, top = 0, right = 0, bottom = 0, z = 0;
+    int32_t inHeader = 0, belowText = 0, lockAnchor = 0;
+    int32_t hRef = -1, vRef = -1, wrap = 0, wrapSide = 0, hPos = 0, vPos = 0;
+    int32_t groupRect[4] = {}, childRect[4] = {};
+    // groups being filled, outermost first, with their coordinate spaces;
+    // the outermost group's anchor
+    std::vector<GroupObject*> groups;
+    std::vector<std::array<int32_t, 4>> groupRects;
+    RtfShapeAnchor outerGroupAnchor;
+    int32_t propertyIndex = 0;
+    int32_t pictureTarget = 0;  // the picture property whose value is being read
+    std::vector<wchar_t> collect;  // the value text being read
+    // the shape's text and the body state kept while it is read
+    FrameObject* textFrame = nullptr;
+    int32_t textDepth = 0;
+    BlipStore blips;
+    // shape-property names (list 15018)
+    void* nameBlock = nullptr;
+    wchar_t** names = nullptr;
+    int32_t nameCount = 0;
+    int32_t namesTried = 0;
+    // z-orders of the objects placed on each page, bottom first
+    std::vector<std::pair<DrawObject*, int32_t>> zOrders;
+    int32_t objectCount = 0;
+};
+
+// Property names and values (rtf_shape_properties.cpp).
+void LoadRtfShapePropertyNames(RtfShapeState* s);
+void FindRtfShapeProperty(RtfReader* r, RtfReaderGroupState* g);
+void ApplyRtfShapePropertyValue(RtfReader* r, const wchar_t* text, int count);
+// The leading signed decimal integer of the text (0 without digits),
+// held within 32 bits.
+int32_t ParseRtfPropertyInteger(const wchar_t* text, int32_t count);
+// Property text with its escapes decoded (\'hh, \uN with its replacement,
+// escaped characters; other control words dropped): the number of
+// characters produced, at most outSize - 1 of them stored, terminated.
+int DecodeRtfPropertyText(const wchar_t* source, int count, wchar_t* out, int outSize);
+// "size;count;e1;e2;..." into the array (points of size 8 as "(x,y)").
+void ParseRtfPropertyArray(ComplexArray* array, const wchar_t* text, int count);

@@ -1,0 +1,608 @@
+// Shapes of the RTF reader: the shape and shape-group words record each
+// shape's anchor and open its parts (instance, property names and values,
+// text); when a shape's instance ends, its property set becomes a drawing
+// object through the Office Drawing mapping, placed on the body's or the
+// section's drawing page with its anchor and wrapping, or into the group
+// that encloses it.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/object_name.h"
+#include "drawing/body_drawing_page.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/group_object.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
+#include "officedrawing/shape_objects.h"
+#include "officedrawing/shape_properties.h"
+#include "pictures/picture_record.h"
+#include "shapes/shape_factory.h"
+#include "rtf/reader/rtf_reader.h"
+#include "rtf/reader/rtf_shape_state.h"
+#include "shell/services/language_file.h"
+
+namespace {
+
+enum ShapeWord : int {
+    kNonshppict = 400,
+    kShp = 577,
+    kShpbottom = 578,
+    kShpbxcolumn = 579,
+    kShpbxignore = 580,
+    kShpbxmargin = 581,
+    kShpbxpage = 582,
+    kShpbyignore = 583,
+    kShpbymargin = 584,
+    kShpbypage = 585,
+    kShpbypara = 586,
+    kShpfblwtxt = 587,
+    kShpfhdr = 588,
+    kShpgrp = 589,
+    kShpinst = 590,
+    kShpleft = 591,
+    kShplid = 592,
+    kShplockanchor = 593,
+    kShppict = 594,
+    kShpright = 595,
+    kShprslt = 596,
+    kShptop = 597,
+    kShptxt = 598,
+    kShpwr = 599,
+    kShpwrk = 600,
+    kShpz = 601,
+    kSn = 604,
+    kSp = 606,
+    kSv = 612,
+};
+
+constexpr int kPictureProperty = 93;
+constexpr int kFillPictureProperty = 149;
+// A value longer than this is read to its end but not kept.
+constexpr int32_t kMaxValueUnits = 4 << 20;
+// Shape text nested in shape text deeper than this is dropped.
+constexpr int kMaxTextDepth = 8;
+
+// The body state kept while a shape's text is read into its frame.
+struct RtfShapeTextRecord {
+    RtfBodyState saved;
+    RtfFramePosition framePosition, previousFramePosition;
+    Story* frameStory;
+    Story* frameHome;
+    FrameObject* frame;
+};
+
+RtfShapeState* State(RtfReader* r) {
+    if (!r->shapes) r->shapes = new (std::nothrow) RtfShapeState;
+    return r->shapes;
+}
+
+int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
+
+RtfShapeAnchor AnchorOf(RtfReader* r, const RtfShapeState& s) {
+    RtfShapeAnchor a;
+    a.left = s.left, a.top = s.top, a.right = s.right, a.bottom = s.bottom;
+    a.z = s.z, a.belowText = s.belowText, a.lockAnchor = s.lockAnchor;
+    a.hRef = s.hRef, a.vRef = s.vRef, a.hPos = s.hPos, a.vPos = s.vPos;
+    a.wrap = s.wrap, a.wrapSide = s.wrapSide;
+    a.anchorParagraph = GetRtfAnchorParagraphIndex(r);
+    return a;
+}
+
+// The shape fields from the identifier to the wrapping go after each shape.
+void ClearShapeFields(RtfShapeState* s) {
+    s->id = s->left = s->top = s->right = s->bottom = s->z = 0;
+    s->inHeader = s->belowText = s->lockAnchor = 0;
+    s->wrap = s->wrapSide = s->hPos = s->vPos = 0;
+    s->hRef = s->vRef = -1;
+    std::memset(s->groupRect, 0, sizeof s->groupRect);
+    std::memset(s->childRect, 0, sizeof s->childRect);
+}
+
+void FreeTextFrame(RtfReader* r, RtfShapeState* s) {
+    if (s->textFrame) FreeInlineObject(r->document, s->textFrame);
+    s->textFrame = nullptr;
+}
+
+// A new frame's story holds only its sentinel: the paragraphs come from
+// the file.
+void EmptyStory(Document* doc, Story* story) {
+    if (!story || !story->first || !story->first->next) return;
+    Paragraph* first = story->first;
+    story->first = first->next;
+    story->first->prev = nullptr;
+    FreeParagraph(doc, first);
+}
+
+// The position rules of the layout from the shape's words and properties:
+// alignment 1..5 (left, centre, right, inside, outside) or an offset,
+// relative to the margin (0), the page (1), the column or paragraph (2) or
+// the character or line (3).
+int32_t Alignment(int32_t pos) {
+    static const int32_t kAlignments[6] = {kAlignStart, kAlignStart, kAlignCentre, kAlignEnd, kAlignInside, kAlignOutside};
+    return pos >= 0 && pos <= 5 ? kAlignments[pos] : kAlignStart;
+}
+int32_t Reference(int32_t value) {
+    return value == 0 ? kRefMargins : value == 1 ? kRefPage : value == 3 ? kRefAnchor : kRefColumn;
+}
+uint32_t WrapFlags(int32_t wrap) {
+    switch (wrap) {
+    case 0:
+    case 2: return kWrapSquare;
+    case 1: return kWrapTopBottom;
+    case 4:
+    case 5: return kWrapTight;
+    default: return 0;
+    }
+}
+
+// Text frames of group members get their share of the placed group's size.
+void SizeMemberFrames(GroupObject* group, int32_t width, int32_t height, int depth) {
+    if (!group || depth > kMaxGroupNesting) return;
+    for (int i = 0; i < group->MemberCount(); ++i) {
+        DrawObject* member = group->Member(i);
+        if (!member) continue;
+        const GroupAnchor& a = member->groupAnchor;
+        const int32_t w = std::max(1, int32_t(std::clamp((a.right - a.left) * width, 1.0, 1e9)));
+        const int32_t h = std::max(1, int32_t(std::clamp((a.bottom - a.top) * height, 1.0, 1e9)));
+        if (member->hostIsTextFrame && member->hostItem) member->hostItem->width = w, member->hostItem->height = h;
+        SizeMemberFrames(AsGroupObject(member), w, h, depth + 1);
+    }
+}
+
+// The object goes onto its page above the objects of lower z-order that
+// this import placed there.
+void OrderByZ(RtfShapeState* s, DrawingPage* page, DrawObject* object, int32_t z) {
+    s->zOrders.emplace_back(object, z);
+    int at = page->count - 1;
+    while (at > 0) {
+        DrawObject* below = page->objects[at - 1];
+        auto known = std::find_if(s->zOrders.begin(), s->zOrders.end(), [&](const auto& e) { return e.first == below; });
+        if (known == s->zOrders.end() || known->second <= z) break;
+        std::swap(page->objects[at - 1], page->objects[at]);
+        --at;
+    }
+}
+
+// A top-level object placed by its anchor: on the body's drawing page, or
+// on the section's page of header and footer objects, with a host frame
+// that says where the layout puts it. The text frame, when given, is the
+// host. 0, or 1 when it could not be placed (the object is then dropped).
+int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, FrameObject* text) {
+    Document* doc = r->document;
+    RtfShapeState* s = r->shapes;
+    const auto* hf = static_cast<const RtfHeaderFooterRecord*>(RtfDestinationRecord(r->groupState, kDestHeader, kDestFooter));
+    const int section = r->currentSection >= 0 && r->currentSection < doc->sections.count ? r->currentSection : 0;
+    DrawingPage* page = nullptr;
+    if (hf) {
+        // First-page headers and footers are text boxes of the body; their
+        // shapes are not carried over.
+        if (hf->slot < 2 || doc->sections.count <= 0) return 1;
+        Section& own = doc->sections.items[section];
+        if (!own.objectLayer) own.objectLayer = NewDrawingPage();
+        page = own.objectLayer;
+    } else {
+        page = BodyDrawingPage(doc);
+    }
+    if (!page) return 1;
+    int32_t width = Units(a.right - a.left), height = Units(a.bottom - a.top);
+    // A level or upright line keeps one unit across.
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const int32_t size[2] = {width, height};
+    FrameObject* host = text ? text : CreateFrameObject(doc, size, kObjectHostItem, 0);
+    if (!host) return 1;
+    host->width = width, host->height = height;
+    if (hf) {
+        host->placementFlags = kHostAllPending | ((hf->slot & 1) ? kHostInFooter : 0);
+        int count = 0;
+        for (const Paragraph* p = hf->story ? hf->story->first : nullptr; p && p->next; p = p->next) ++count;
+        host->placementParagraph = count;
+        host->headerFooterSlot = int16_t(hf->slot >= 4 ? 1 : 0);
+    } else {
+        host->placementFlags = kHostPositionPending;
+        host->placementParagraph = a.anchorParagraph < 0 ? 0 : a.anchorParagraph;
+    }
+    const int32_t hPos = a.hPos >= 1 && a.hPos <= 5 ? a.hPos : 0;
+    const int32_t vPos = a.vPos >= 1 && a.vPos <= 5 ? a.vPos : 0;
+    host->horizontalSpec[0] = Alignment(hPos);
+    host->horizontalSpec[1] = Reference(a.hRef < 0 ? 2 : a.hRef);
+    host->horizontalSpec[2] = hPos < 2 ? Units(a.left) : 0;
+    host->verticalSpec[0] = Alignment(vPos);
+    host->verticalSpec[1] = Reference(a.vRef < 0 ? 2 : a.vRef);
+    host->verticalSpec[2] = vPos < 2 ? Units(a.top) : 0;
+    host->placementSection = int16_t(section);
+    if (!a.belowText) host->flags |= 0x8000;  // painted over the text
+    const uint32_t wrap = WrapFlags(a.wrap);
+    if (wrap) {
+        host->placementFlags |= wrap;
+        host->wrapSideWord = (host->wrapSideWord & ~3u) | uint32_t(a.wrapSide >= 1 && a.wrapSide <= 3 ? a.wrapSide : 0);
+        for (int i = 0; i < 4; ++i) host->wrapDistances[i] = int16_t(std::clamp(object->wrapDistances[i], 0, 32767));
+    }
+    object->SetBounds(RECT{0, 0, width, height});
+    SizeMemberFrames(AsGroupObject(object), width, height, 0);
+    object->hostItem = host;
+    if (!AddDrawingObject(page, object)) {
+        object->hostItem = nullptr;
+        if (!text) FreeInlineObject(doc, host);
+        return 1;
+    }
+    OrderByZ(s, page, object, a.z < 0 ? 0 : a.z);
+    return 0;
+}
+
+// A finished object: into the group being filled, or onto its page.
+void PlaceObject(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, FrameObject* text) {
+    RtfShapeState* s = r->shapes;
+    if (!s->groups.empty()) {
+        if (text) {
+            object->hostItem = text;
+            object->hostIsTextFrame = true;
+        }
+        if (!s->groups.back()->AddMember(object) && text) {
+            object->hostItem = nullptr;
+            FreeInlineObject(r->document, text);
+        }
+        return;
+    }
+    if (PlaceTopLevel(r, object, a, text) && text) {
+        object->hostItem = nullptr;
+        FreeInlineObject(r->document, text);
+    }
+}
+
+// The first member of a group begins: the group's own words are complete,
+// and the group is pushed with its coordinate space.
+void PushGroup(RtfReader* r, RtfShapeState* s) {
+    GroupObject* group = s->groupObject;
+    if (!s->groups.empty()) {
+        // A nested group's share of the enclosing group's space.
+        const auto& p = s->groupRects.back();
+        const double w = double(p[2]) - p[0], h = double(p[3]) - p[1];
+        auto part = [](double v, double origin, double extent) { return extent != 0 ? (v - origin) / extent : 0.0; };
+        group->groupAnchor = {part(s->childRect[0], p[0], w), part(s->childRect[1], p[1], h),
+                              part(s->childRect[2], p[0], w), part(s->childRect[3], p[1], h)};
+    } else {
+        s->outerGroupAnchor = AnchorOf(r, *s);
+    }
+    s->groups.push_back(group);
+    s->groupRects.push_back({s->groupRect[0], s->groupRect[1], s->groupRect[2], s->groupRect[3]});
+    s->groupObject = nullptr;
+    std::memset(s->groupRect, 0, sizeof s->groupRect);
+}
+
+int BeginShape(RtfReader* r, bool group) {
+    RtfShapeState* s = State(r);
+    if (!s) return 1;
+    s->open = 1;
+    SetRtfDestination(r, kDestSkipped);
+    if (s->isGroup && s->groupObject) {
+        if (s->groups.size() >= size_t(kMaxGroupNesting)) {
+            // Deeper nesting is dropped with its members.
+            s->groupObject->Release();
+            s->groupObject = nullptr;
+        } else {
+            PushGroup(r, s);
+        }
+    } else if (s->properties) {
+        // A shape begun inside another's instance: the file is malformed,
+        // and the outer shape goes; the document reads on.
+        delete s->properties;
+        s->properties = nullptr;
+        s->blips.Clear();
+    }
+    if (s->groupObject) {
+        // A group whose members never came.
+        s->groupObject->Release();
+        s->groupObject = nullptr;
+    }
+    FreeTextFrame(r, s);
+    ClearShapeFields(s);
+    s->isGroup = group ? 1 : 0;
+    if (group) {
+        s->groupObject = new (std::nothrow) GroupObject;
+    } else {
+        s->properties = new (std::nothrow) ShapePropertySet;
+    }
+    return 0;
+}
+
+// The raw text of a property value, up to its closing brace (which is
+// left for the group loop), nested braces kept, line breaks dropped.
+int ReadValueText(RtfReader* r, std::vector<wchar_t>* out) {
+    out->clear();
+    int depth = 0;
+    for (;;) {
+        uint16_t c = ReadRtfChar(r);
+        if (c == 0xFFFF || r->inputFailed) break;
+        if (c == 0 && r->fileSize > 0 && r->charCount >= r->fileSize) break;
+        if (c == '\\') {
+            // An escaped character is taken with its backslash.
+            const uint16_t d = ReadRtfChar(r);
+            if (d == 0xFFFF) break;
+            if (out->size() + 2 < size_t(kMaxValueUnits)) {
+                out->push_back(L'\\');
+                if (d != '\r' && d != '\n') out->push_back(wchar_t(d));
+            }
+            continue;
+        }
+        if (c == '}') {
+            if (depth == 0) {
+                UnreadRtfChar(r);
+                break;
+            }
+            --depth;
+        } else if (c == '{') {
+            ++depth;
+        }
+        if (c == '\r' || c == '\n') continue;
+        if (out->size() + 1 < size_t(kMaxValueUnits)) out->push_back(wchar_t(c));
+    }
+    out->push_back(0);
+    return 0;
+}
+
+int BeginShapeText(RtfReader* r) {
+    RtfShapeState* s = State(r);
+    if (!s) return 1;
+    SetRtfDestination(r, kDestShapeText);
+    if (s->textDepth >= kMaxTextDepth || AllocRtfDestinationData(r, sizeof(RtfShapeTextRecord)))
+        return SetRtfDestination(r, kDestIgnored);
+    auto* record = static_cast<RtfShapeTextRecord*>(RtfDestinationRecord(r->groupState, kDestShapeText));
+    if (!s->textFrame) {
+        const int32_t size[2] = {std::max(Units(s->right - s->left), 1), std::max(Units(s->bottom - s->top), 1)};
+        s->textFrame = CreateFrameObject(r->document, size, kObjectHostItem, 0);
+        if (s->textFrame) EmptyStory(r->document, s->textFrame->story);
+    }
+    record->frame = s->textFrame;
+    ++s->textDepth;
+    // A table or a positioned paragraph of the body does not go on inside
+    // the shape's text.
+    SaveRtfBodyState(r, &record->saved);
+    record->framePosition = r->framePosition;
+    record->previousFramePosition = r->previousFramePosition;
+    record->frameStory = r->frameStory;
+    record->frameHome = r->frameHome;
+    ClearRtfFramePosition(&r->framePosition);
+    ClearRtfFramePosition(&r->previousFramePosition);
+    r->frameStory = r->frameHome = nullptr;
+    return 0;
+}
+
+int EndShapeText(RtfReader* r, RtfReaderGroupState* g) {
+    auto* record = static_cast<RtfShapeTextRecord*>(RtfDestinationRecord(g, kDestShapeText));
+    if (!record) return 0;
+    if (r->textLength > g->destinationStart && !CommitRtfParagraph(r)) return 1;
+    if (EndRtfTable(r)) return 1;
+    RestoreRtfCommitState(r, record->saved);
+    r->table = record->saved.table;
+    r->framePosition = record->framePosition;
+    r->previousFramePosition = record->previousFramePosition;
+    r->frameStory = record->frameStory;
+    r->frameHome = record->frameHome;
+    if (r->shapes && r->shapes->textDepth > 0) --r->shapes->textDepth;
+    return 0;
+}
+
+// Everything the shape left goes, ready for the next one.
+void ResetAfterShape(RtfShapeState* s) {
+    ++s->objectCount;
+    delete s->properties;
+    s->properties = nullptr;
+    s->blips.Clear();
+    s->textFrame = nullptr;
+    s->propertyIndex = 0;
+    ClearShapeFields(s);
+}
+
+// The end of a shape's instance: the property set becomes its object; the
+// end of a group's instance places the finished group.
+int FinishShape(RtfReader* r) {
+    RtfShapeState* s = r->shapes;
+    if (!s) return 0;
+    if (s->properties) {
+        ShapePropertySet* set = s->properties;
+        if (!s->groups.empty()) {
+            set->anchorKind = 2;
+            const auto& space = s->groupRects.back();
+            for (int i = 0; i < 4; ++i) set->groupRect[i] = space[i];
+        } else {
+            set->anchorKind = 0;
+        }
+        // A text box of a writer that names no type.
+        if (!(set->shapeFlags & kShapeHaveSpt) && s->textFrame) set->spt = 202;
+        DrawObject* object = ShapePropertiesToObject(set, &s->blips);
+        if (object) {
+            FrameObject* text = s->textFrame;
+            // Objects of the OLE layer show their picture; a text frame is
+            // not theirs.
+            const int type = object->GetTypeCode();
+            if (text && (type == kTypePictureFrame || (type >= 50 && type <= 58))) {
+                FreeInlineObject(r->document, text);
+                text = nullptr;
+            }
+            s->textFrame = nullptr;
+            PlaceObject(r, object, AnchorOf(r, *s), text);
+            object->Release();
+        } else {
+            FreeTextFrame(r, s);
+        }
+    } else if (!s->groups.empty() && !s->groupObject) {
+        GroupObject* group = s->groups.back();
+        s->groups.pop_back();
+        s->groupRects.pop_back();
+        if (group->MemberCount() > 0) {
+            const RtfShapeAnchor anchor = s->groups.empty() ? s->outerGroupAnchor : RtfShapeAnchor{};
+            if (s->groups.empty()) {
+                PlaceTopLevel(r, group, anchor, nullptr);
+            } else {
+                s->groups.back()->AddMember(group);
+            }
+        }
+        group->Release();
+        FreeTextFrame(r, s);
+    } else if (s->groupObject) {
+        // A group that ends before any member began.
+        s->groupObject->Release();
+        s->groupObject = nullptr;
+        FreeTextFrame(r, s);
+    }
+    ResetAfterShape(s);
+    return 0;
+}
+
+}  // namespace
+
+int HandleRtfShapeWord(RtfReader* r) {
+    RtfReaderGroupState* g = r->groupState;
+    const int32_t value = RtfParameter(r);
+    if (r->keywordIndex == kShppict) {
+        // The picture form of a shape is read as a picture in the text.
+        if (g->outer) {
+            g->destination = g->outer->destination;
+            g->destinationState = g->outer->destinationState;
+            g->destinationStart = r->textLength;
+        }
+        return 0;
+    }
+    if (r->keywordIndex == kNonshppict) return SetRtfDestination(r, kDestIgnored);
+    if (r->keywordIndex == kShp || r->keywordIndex == kShpgrp) return BeginShape(r, r->keywordIndex == kShpgrp);
+    RtfShapeState* s = State(r);
+    if (!s) return 1;
+    const int index = r->keywordIndex;
+    // A picture's own properties are not the shape's.
+    if ((g->flags & kRtfInPicture) && (index == kSp || index == kSn || index == kSv))
+        return SetRtfDestination(r, kDestIgnored);
+    switch (index) {
+    case kShpbottom: s->bottom = value; break;
+    case kShpbxcolumn: s->hRef = 2; break;
+    case kShpbxmargin: s->hRef = 0; break;
+    case kShpbxpage: s->hRef = 1; break;
+    case kShpbymargin: s->vRef = 0; break;
+    case kShpbypage: s->vRef = 1; break;
+    case kShpbypara: s->vRef = 2; break;
+    case kShpfblwtxt: s->belowText = value; break;
+    case kShpfhdr: s->inHeader = value; break;
+    case kShpinst: return SetRtfDestination(r, kDestShapeInstance);
+    case kShpleft: s->left = value; break;
+    case kShplid:
+        if (!(g->flags & kRtfInPicture)) {
+            s->id = value;
+            if (s->properties) s->properties->spid = value;
+        }
+        break;
+    case kShplockanchor: s->lockAnchor = 1; break;
+    case kShpright: s->right = value; break;
+    case kShprslt:
+        // The shape's result is what writers leave for readers without
+        // shapes: its text and pictures stand in for the shape, and go.
+        s->open = 0;
+        return SetRtfDestination(r, kDestIgnored);
+    case kShptop: s->top = value; break;
+    case kShptxt: return BeginShapeText(r);
+    case kShpwr: s->wrap = value; break;
+    case kShpwrk: s->wrapSide = value; break;
+    case kShpz: s->z = value == 0 ? -1 : value; break;
+    case kSn: return SetRtfDestination(r, kDestShapeName);
+    case kSp: return SetRtfDestination(r, kDestShapeProperty);
+    case kSv:
+        SetRtfDestination(r, kDestShapeValue);
+        if (s->propertyIndex == kPictureProperty || s->propertyIndex == kFillPictureProperty) {
+            // A picture value is a picture group, read as one.
+            g->flags |= kRtfInShapePicture;
+            s->pictureTarget = s->propertyIndex;
+            return 0;
+        }
+        return ReadValueText(r, &s->collect);
+    default: break;  // the words that ignore the anchor's relation
+    }
+    return 0;
+}
+
+int EndRtfShapeGroup(RtfReader* r, RtfReaderGroupState* g) {
+    RtfShapeState* s = r->shapes;
+    int failed = 0;
+    switch (g->destination) {
+    case kDestShapeName:
+        FindRtfShapeProperty(r, g);
+        break;
+    case kDestShapeValue:
+        if (s && !(g->flags & kRtfInShapePicture) && !s->collect.empty())
+            ApplyRtfShapePropertyValue(r, s->collect.data(), int(s->collect.size()) - 1);
+        if (s) s->collect.clear();
+        break;
+    case kDestShapeText: failed = EndShapeText(r, g); break;
+    case kDestShapeInstance: failed = FinishShape(r); break;
+    default: break;
+    }
+    if (r->textLength > g->destinationStart) r->textLength = g->destinationStart;
+    return failed;
+}
+
+Story* GetRtfShapeTextStory(RtfReader* r) {
+    for (RtfReaderGroupState* g = r->groupState; g; g = g->outer) {
+        if (g->destination != kDestShapeText) continue;
+        auto* record = static_cast<RtfShapeTextRecord*>(RtfDestinationRecord(g, kDestShapeText));
+        return record && record->frame ? record->frame->story : nullptr;
+    }
+    return nullptr;
+}
+
+int TakeRtfShapePicture(RtfReader* r, RtfReaderGroupState* g, PictureRecord* picture) {
+    RtfShapeState* s = r->shapes;
+    if (!(g->flags & kRtfInShapePicture)) return 0;
+    // A picture value outside a shape's property set shows nowhere.
+    if (!s || !s->properties || !picture) {
+        if (picture) DestroyPictureRecord(picture);
+        return 1;
+    }
+    const int32_t index = s->blips.AddPicture(picture, 0);
+    if (index < 0) {
+        DestroyPictureRecord(picture);
+        return 1;
+    }
+    const int32_t id = s->pictureTarget == kFillPictureProperty ? prop::fillBlip : prop::pib;
+    if (OptionalValue* slot = s->properties->Slot(id)) slot->Set(index + 1);
+    return 1;
+}
+
+int RtfShapeOpen(const RtfReader* r) { return r->shapes && r->shapes->open; }
+
+void NameRtfShapes(RtfReader* r) {
+    RtfShapeState* s = r->shapes;
+    if (!s) return;
+    // Unnamed objects get the default name of their type; a document of
+    // very many shapes keeps them unnamed rather than spend its time here.
+    if (s->zOrders.size() > 2000) return;
+    for (const auto& [object, z] : s->zOrders) {
+        (void)z;
+        object->Visit(
+            [](DrawObject* o, void* user) {
+                if (o->name.GetLength()) return 1;
+                wchar_t name[1025];
+                if (MakeDefaultObjectName(static_cast<Document*>(user), name, 1025, o, 1) && name[0]) o->SetName(name);
+                return 1;
+            },
+            r->document);
+    }
+}
+
+void FreeRtfShapes(RtfReader* r) {
+    RtfShapeState* s = r->shapes;
+    if (!s) return;
+    delete s->properties;
+    if (s->groupObject) s->groupObject->Release();
+    for (GroupObject* group : s->groups) group->Release();
+    if (s->textFrame) FreeInlineObject(r->document, s->textFrame);
+    if (s->nameBlock) FreeLanguageStringList(s->nameBlock);
+    delete s;
+    r->shapes = nullptr;
+}

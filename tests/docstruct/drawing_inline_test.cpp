@@ -1,0 +1,215 @@
+// Drawings in running text: the walk over a metafile's records, the
+// equation's baseline from its picture's comment, the stored split kept
+// for other pictures, and the size of the drawing in its line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docstruct/drawing_inline.h"
+#include "docstruct/inline_object.h"
+#include "drawing/objects/ole_frame.h"
+#include "pictures/picture_record.h"
+#include "shapes/shape_factory.h"
+#include "tests/docstruct/table_test_support.h"
+#include "tests/support/metafile_writer.h"
+#include "tests/support/picture_bytes.h"
+
+namespace {
+
+std::vector<uint16_t> Words(const char* text) {
+    std::vector<uint16_t> w;
+    for (size_t i = 0; text[i]; i += 2) w.push_back(uint16_t(uint8_t(text[i]) | (uint8_t(text[i + 1]) << 8)));
+    return w;
+}
+
+// The escape record of an equation editor's comment: escape 15, 12
+// bytes, the name, one word of its own and the baseline.
+std::vector<uint16_t> EquationComment(int16_t baseline, uint16_t escape = 15, uint16_t bytes = 12) {
+    std::vector<uint16_t> p = {escape, bytes};
+    for (uint16_t w : Words("MathType")) p.push_back(w);
+    p.push_back(0);
+    p.push_back(uint16_t(baseline));
+    return p;
+}
+
+struct Walk {
+    std::vector<uint16_t> functions;
+    int stopAfter = -1;
+};
+
+int Record(void* user, uint16_t function, const uint8_t*, uint32_t) {
+    auto* w = static_cast<Walk*>(user);
+    w->functions.push_back(function);
+    return int(w->functions.size()) != w->stopAfter;
+}
+
+std::vector<uint16_t> WalkOf(const std::vector<uint8_t>& bytes, int stopAfter = -1) {
+    Walk w;
+    w.stopAfter = stopAfter;
+    ForEachMetafileRecord(Record, bytes.data(), uint32_t(bytes.size()), &w);
+    return w.functions;
+}
+
+// An inline OLE frame of the given height showing `picture` bytes as its
+// presentation, with a 10 x 64 pixel picture for its natural size.
+struct InlineOle {
+    InlineOle(Document* doc, const std::vector<uint8_t>& presentation, int32_t kind, int32_t height) : doc(doc) {
+        object = static_cast<DrawingInlineObject*>(NewInlineObject(doc, kObjectDrawing, 0, kObjectInText));
+        OleFrameObject* frame = AsOleFrame(CreateDrawObject(kTypeOleFrameFirst, 0));
+        const std::string bmp = BmpFileBytes(10, 64);
+        PictureRecord* natural = CreatePictureRecord(bmp.data(), int32_t(bmp.size()), kKindBmp, nullptr);
+        frame->SetPicture(natural, nullptr);
+        frame->presentationPicture = CreatePictureRecord(presentation.data(), int32_t(presentation.size()), kind, nullptr);
+        frame->presentationPicture->AddRef();
+        frame->SetBounds({0, 0, 500, height});
+        object->drawObject = frame;
+        object->width = 500;
+        object->height = height;
+        int32_t w = 0;
+        frame->GetDefaultSize(&w, &naturalHeight);
+    }
+    ~InlineOle() { FreeInlineObject(doc, object); }
+    Document* doc;
+    DrawingInlineObject* object;
+    int32_t naturalHeight = 0;
+};
+
+void Baseline(Document* doc, DrawingInlineObject* object, int32_t out[2]) {
+    int32_t size[2] = {}, offset[2] = {};
+    SizeDrawingInlineObject(doc, object, size, offset, out);
+}
+
+}  // namespace
+
+TEST(MetafileRecords, WalkStopsAtDamageAndSkipsEnhancedFiles) {
+    const std::vector<uint8_t> plain = MetafileWriter::Plain().SetMapMode(8).Rectangle(0, 0, 10, 10).Finish();
+    EXPECT_EQ(WalkOf(plain), (std::vector<uint16_t>{0x0103, 0x041B, 0x0000}));
+    const std::vector<uint8_t> placeable =
+        MetafileWriter::Placeable(0, 0, 100, 100, 1440).SetMapMode(8).Finish();
+    EXPECT_EQ(WalkOf(placeable), (std::vector<uint16_t>{0x0103, 0x0000}));
+    // The visitor ends the walk.
+    EXPECT_EQ(WalkOf(plain, 1), (std::vector<uint16_t>{0x0103}));
+
+    struct Damage {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::vector<uint16_t> seen;
+    };
+    std::vector<uint8_t> cut = plain;
+    cut.resize(plain.size() - 4);  // the end record loses its function
+    std::vector<uint8_t> zero = MetafileWriter::Plain().SetMapMode(8).RawRecord(0, 0x0103, {}).SetMapMode(1).Finish();
+    std::vector<uint8_t> beyond = MetafileWriter::Plain().SetMapMode(8).RawRecord(0x7FFFFFFF, 0x0103, {}).Finish();
+    std::vector<uint8_t> header = plain;
+    header.resize(10);  // the header's own size runs past the data
+    header[2] = 0xFF;
+    std::vector<uint8_t> enhanced(100, 0);
+    enhanced[0] = 1;
+    const uint32_t signature = 0x464D4520;
+    memcpy(&enhanced[40], &signature, 4);
+    const Damage cases[] = {
+        {"cut end record", cut, {0x0103, 0x041B}},
+        {"zero size", zero, {0x0103}},
+        {"size past the end", beyond, {0x0103}},
+        {"header past the end", header, {}},
+        {"enhanced metafile", enhanced, {}},
+        {"nothing", {}, {}},
+    };
+    for (const Damage& d : cases) EXPECT_EQ(WalkOf(d.bytes), d.seen) << d.name;
+}
+
+TEST(EquationBaseline, CommentSetsTheDescentScaledToTheHeight) {
+    DocumentPtr doc = MakeTestDocument();
+    const std::vector<uint8_t> wmf =
+        MetafileWriter::Placeable(0, 0, 300, 200, 1440).Record(0x0626, EquationComment(64)).Rectangle(0, 0, 9, 9).Finish();
+    InlineOle ole(doc.get(), wmf, kKindWmf, 1000);
+    ASSERT_GT(ole.naturalHeight, 0);
+    int32_t split[2] = {};
+    Baseline(doc.get(), ole.object, split);
+    const int32_t descent = MulDivRound(MulDivRound(64, 33, 32), 1000, ole.naturalHeight);
+    EXPECT_EQ(split[1], descent);
+    EXPECT_EQ(split[0], 1000 - descent);
+    if (ole.naturalHeight == 800) {
+        EXPECT_EQ(split[1], 83);  // 66 scaled from 800 to 1000
+    }
+
+    // The comment walked by hand: the walk stops there.
+    int32_t pair[2] = {1000, 0};
+    ForEachMetafileRecord(CheckMathTypeHeader, wmf.data(), uint32_t(wmf.size()), pair);
+    EXPECT_EQ(pair[1], 66);
+    EXPECT_EQ(pair[0], 934);
+}
+
+TEST(EquationBaseline, PicturesWithoutTheCommentKeepTheStoredSplit) {
+    DocumentPtr doc = MakeTestDocument();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int32_t kind;
+    };
+    std::vector<uint8_t> enhanced(100, 0);
+    enhanced[0] = 1;
+    const uint32_t signature = 0x464D4520;
+    memcpy(&enhanced[40], &signature, 4);
+    const Case cases[] = {
+        {"no comment", MetafileWriter::Plain().Rectangle(0, 0, 9, 9).Finish(), kKindWmf},
+        {"other escape", MetafileWriter::Plain().Record(0x0626, EquationComment(64, 16)).Finish(), kKindWmf},
+        {"comment of another length", MetafileWriter::Plain().Record(0x0626, EquationComment(64, 15, 14)).Finish(),
+         kKindWmf},
+        {"enhanced metafile", enhanced, kKindEmf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InlineOle ole(doc.get(), c.bytes, c.kind, 600);
+        int32_t split[2] = {};
+        Baseline(doc.get(), ole.object, split);
+        EXPECT_EQ(split[0], 600);  // sits on the baseline
+        EXPECT_EQ(split[1], 0);
+        ole.object->ascent = 450;
+        ole.object->descent = 150;
+        Baseline(doc.get(), ole.object, split);
+        EXPECT_EQ(split[0], 450);
+        EXPECT_EQ(split[1], 150);
+        ole.object->descent = 10;  // no longer adds up to the height
+        Baseline(doc.get(), ole.object, split);
+        EXPECT_EQ(split[0], 600);
+    }
+}
+
+TEST(InlineDrawingSize, WrapBoundsOrTheAnchorAlone) {
+    DocumentPtr doc = MakeTestDocument();
+    auto* object = static_cast<DrawingInlineObject*>(NewInlineObject(doc.get(), kObjectDrawing, 0, kObjectInText));
+    int32_t size[2] = {-1, -1}, offset[2] = {-1, -1};
+    SizeDrawingInlineObject(doc.get(), object, size, offset, nullptr);  // no drawing: nothing
+    EXPECT_EQ(size[0], -1);
+
+    DrawObject* box = CreateDrawObject(kTypeRectangle, 0);
+    ASSERT_TRUE(box);
+    box->SetBounds({300, 400, 1500, 1000});  // placed somewhere on a page before
+    object->drawObject = box;
+    object->width = 77;  // the drawing's frame wins over a stale size
+    object->height = 77;
+    int32_t split[2] = {};
+    SizeDrawingInlineObject(doc.get(), object, size, offset, split);
+    RECT wrap;
+    const RECT at = {0, 0, 1200, 600};
+    box->GetWrapBounds(&at, &wrap, 0);
+    EXPECT_EQ(size[0], wrap.right - wrap.left);
+    EXPECT_EQ(size[1], wrap.bottom - wrap.top);
+    EXPECT_GE(size[0], 1200);
+    EXPECT_EQ(offset[0], -wrap.left);
+    EXPECT_EQ(offset[1], -wrap.top);
+    EXPECT_EQ(split[0], size[1]);
+    EXPECT_EQ(split[1], 0);
+
+    doc->compatibilityFlags |= 0x10;
+    SizeDrawingInlineObject(doc.get(), object, size, offset, nullptr);
+    EXPECT_EQ(size[0], 1200);
+    EXPECT_EQ(size[1], 600);
+    EXPECT_EQ(offset[0], 0);
+    EXPECT_EQ(offset[1], 0);
+    FreeInlineObject(doc.get(), object);
+}

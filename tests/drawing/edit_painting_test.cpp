@@ -1,0 +1,288 @@
+// The drawing selection's painting and feedback, its status texts, and
+// the undo actions it makes: every kind of state put back and redone,
+// and which successive actions merge.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cmath>
+#include <cwchar>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "drawing/draw_object.h"
+#include "drawing/edit/drawing_selection.h"
+#include "drawing/edit/drawing_undo.h"
+#include "drawing/forms/form_controls.h"
+#include "drawing/host/tracking_records.h"
+#include "graphics/device_context.h"
+#include "shapes/shape.h"
+#include "shapes/shape_factory.h"
+#include "shell/services/language_file.h"
+#include "shell/services/measurements.h"
+#include "tests/drawing/recording_host.h"
+#include "tests/support/graphics_canvas.h"
+#include "tests/support/shell_language_builder.h"
+
+namespace {
+
+constexpr int kRectangle = 100;
+
+struct Desk {
+    Desk() : host(1) {
+        host.answer = [this](const HostRequest& r) -> intptr_t {
+            switch (r.code) {
+            case kHostIsReadOnly: return readOnly;
+            case kHostViewHasFocus: return focus;
+            case kHostIsObjectOnPage: return 1;
+            default: return INTPTR_MIN;
+            }
+        };
+        page = NewDrawingPage();
+        selection = NewDrawingSelection(page, nullptr);
+    }
+    ~Desk() {
+        ReleaseDrawingSelection(selection);
+        DeleteDrawingPage(page);
+    }
+    DrawObject* Put(int type, RECT frame) {
+        DrawObject* o = CreateDrawObject(type, 0);
+        o->SetBounds(frame);
+        AddDrawingObject(page, o);
+        o->Release();
+        return o;
+    }
+    RecordingHost host;
+    int readOnly = 0;
+    int focus = 1;
+    DrawingPage* page;
+    DrawingSelection* selection;
+};
+
+std::vector<COLORREF> Pixels(const GraphicsCanvas& c) {
+    std::vector<COLORREF> v;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) v.push_back(c.Pixel(x, y));
+    return v;
+}
+
+RECT Bounds(const DrawObject* o) {
+    RECT r;
+    o->GetBounds(&r);
+    return r;
+}
+
+bool BoundsAre(const DrawObject* o, RECT expected) {
+    const RECT r = Bounds(o);
+    return EqualRect(&r, &expected) != 0;
+}
+
+TEST(SelectionPainting, FramesOnlyOnAFocusedScreenAndFeedbackUndoesItself) {
+    Desk d;
+    DrawObject* a = d.Put(kRectangle, {40, 40, 120, 120});
+    GraphicsCanvas plain(200, 200, 96, 96), framed(200, 200, 96, 96);
+    d.selection->Select(a, 0);
+    d.selection->PaintObjects(nullptr, plain.dc(), 0, kPaintInFront | kPaintBehind, nullptr);
+    d.selection->PaintObjects(nullptr, framed.dc(), 1, kPaintInFront | kPaintBehind, nullptr);
+    const RECT corner = {30, 30, 50, 50};
+    EXPECT_LT(plain.CountPixels(corner, RGB(255, 255, 255)), 400);
+    EXPECT_LT(framed.CountPixels(corner, RGB(255, 255, 255)), plain.CountPixels(corner, RGB(255, 255, 255)))
+        << "the handles show on the screen, not in print";
+    GraphicsCanvas unfocused(200, 200, 96, 96);
+    d.focus = 0;
+    d.selection->PaintObjects(nullptr, unfocused.dc(), 1, kPaintInFront | kPaintBehind, nullptr);
+    EXPECT_EQ(Pixels(plain), Pixels(unfocused)) << "no frames without the focus";
+    d.focus = 1;
+
+    // A drag under way: the outline after the drag, drawn in XOR, the
+    // object itself untouched; a second paint removes it again.
+    d.selection->MouseDown(nullptr, 60, 60, 0, 1);
+    d.selection->MouseMove(nullptr, 90, 100, 0, 1);
+    EXPECT_GT(d.host.Count(kHostRedrawDrawingLayer), 0);
+    const std::vector<COLORREF> before = Pixels(framed);
+    d.selection->PaintTrackingFeedback(nullptr, framed.dc());
+    EXPECT_NE(before, Pixels(framed));
+    EXPECT_TRUE(BoundsAre(a, {40, 40, 120, 120})) << "the snapshot put the object back";
+    d.selection->PaintTrackingFeedback(nullptr, framed.dc());
+    EXPECT_EQ(before, Pixels(framed));
+    // The rubber band likewise.
+    d.selection->MouseUp(nullptr, 60, 60, 0, 1, nullptr);
+    d.selection->MouseDown(nullptr, 150, 150, 0, 1);
+    d.selection->MouseMove(nullptr, 190, 180, 0, 1);
+    d.selection->PaintTrackingFeedback(nullptr, framed.dc());
+    EXPECT_NE(before, Pixels(framed));
+    d.selection->PaintTrackingFeedback(nullptr, framed.dc());
+    EXPECT_EQ(before, Pixels(framed));
+}
+
+double NumberIn(const wchar_t* text) {
+    for (const wchar_t* p = text; *p; ++p)
+        if (iswdigit(*p)) {
+            std::wstring s(p);
+            for (wchar_t& c : s)
+                if (c == L',') c = L'.';
+            return wcstod(s.c_str(), nullptr);
+        }
+    return -1;
+}
+
+TEST(SelectionStatus, AnglesPositionsAndNames) {
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    Desk d;
+    DrawObject* a = d.Put(kRectangle, {100, 100, 300, 300});
+    d.selection->Select(a, 0);
+    wchar_t text[256];
+
+    // Rotation about the middle, by whole drags around it: the angle shown
+    // stays in 0..360, and with Shift it is a multiple of 22.5 degrees.
+    DragState& t = d.selection->track;
+    ObjectHit& h = d.selection->hit;
+    h.kind = kTrackRotate;
+    h.object = a;
+    t.active = 1;
+    t.startX = 200, t.startY = 100;
+    const POINT ends[] = {{300, 200}, {200, 300}, {100, 200}, {290, 130}, {120, 110}};
+    for (POINT e : ends) {
+        for (int shift : {0, 4}) {
+            t.x = e.x, t.y = e.y, t.shift = shift;
+            ASSERT_EQ(1, d.selection->GetStatusText(nullptr, text, 256, 0));
+            const double degrees = NumberIn(text);
+            EXPECT_GE(degrees, 0) << text;
+            EXPECT_LE(degrees, 360) << text;
+            if (shift) {
+                EXPECT_NEAR(0, std::fmod(degrees + 0.05, 22.5), 0.1) << text;
+            }
+        }
+    }
+    t.x = 300, t.y = 200, t.shift = 0;
+    d.selection->GetStatusText(nullptr, text, 256, 0);
+    EXPECT_NEAR(90, NumberIn(text), 0.1) << text;
+
+    // A move with Shift keeps to the dominant direction.
+    h.kind = kTrackInside;
+    t.startX = 150, t.startY = 150, t.x = 150 + 1200, t.y = 150 + 300, t.shift = 4;
+    d.selection->GetStatusText(nullptr, text, 256, 0);
+    wchar_t expected[256];
+    FormatMeasureMessage(expected, 256, 25009, 4, int32_t(100 + 1200), int32_t(100));
+    EXPECT_STREQ(expected, text);
+
+    // A resize of a zero-width rectangle shows the width of its handle
+    // minimum, not 0.
+    DrawObject* thin = d.Put(kRectangle, {400, 100, 400, 300});
+    d.selection->Select(thin, 0);
+    h.kind = kTrackResize;
+    h.object = thin;
+    h.gridIndex = 5;  // the right side
+    t.startX = 400, t.startY = 200, t.x = 400, t.y = 200, t.shift = 0;
+    t.x = 401;
+    d.selection->GetStatusText(nullptr, text, 256, 0);
+    EXPECT_GT(NumberIn(wcschr(text, L'(') ? wcschr(text, L'(') : text), 0) << text;
+
+    // Resting over objects: the selected object by its name (or the name of
+    // its kind), another object by its link.
+    t.active = 0;
+    h.kind = kTrackInside;
+    h.object = thin;
+    d.selection->GetStatusText(nullptr, text, 256, 0);
+    wchar_t kind[64];
+    GetLanguageString(26000 + kRectangle, kind, 64);
+    ASSERT_NE(0, kind[0]);
+    EXPECT_NE(nullptr, wcsstr(text, kind)) << text;
+    a->hyperlink.kind = kLinkWeb;
+    a->hyperlink.target.Assign(L"http://example.org");
+    h.object = a;
+    d.selection->GetStatusText(nullptr, text, 256, 0);
+    EXPECT_STREQ(L"http://example.org", text);
+    h.kind = kTrackNothing;
+    h.object = nullptr;
+    EXPECT_EQ(0, d.selection->GetStatusText(nullptr, text, 256, 0));
+    EXPECT_EQ(1, d.selection->GetStatusText(nullptr, text, 256, 1)) << "the selection alone";
+}
+
+TEST(DrawingUndo, PropertiesActionPutsEveryPartBackAndRedoes) {
+    Desk d;
+    DrawObject* a = d.Put(kRectangle, {100, 100, 300, 300});
+    auto* box = static_cast<CheckBoxFormControl*>(d.Put(kFormCheckBox, {400, 100, 600, 160}));
+    Shape* shape = AsShape(a);
+    ASSERT_NE(nullptr, shape);
+    a->SetName(L"First");
+    shape->fill.color = RGB(10, 20, 30);
+    d.selection->Select(a, 0);
+    d.selection->Select(box, 1);
+    const int checked = box->checked;
+
+    DrawUndoAction* action = d.selection->MakeUndoAction(kUndoProperties, 1);
+    ASSERT_NE(nullptr, action);
+    // Every part the properties can change, changed.
+    a->Move(50, 0, 1);
+    a->pivotX = 0.5;
+    a->SetName(L"Second");
+    shape->fill.color = RGB(200, 0, 0);
+    a->wrapDistances[0] = 999;
+    box->Toggle();
+    d.page->RemoveObject(nullptr, box);
+    d.selection->ClearSelection();
+
+    DrawUndoAction* redo = d.selection->ApplyUndo(nullptr, action);
+    ASSERT_NE(nullptr, redo);
+    EXPECT_TRUE(BoundsAre(a, {100, 100, 300, 300}));
+    EXPECT_EQ(0, a->pivotX);
+    EXPECT_STREQ(L"First", a->Name());
+    EXPECT_EQ(RGB(10, 20, 30), shape->fill.color);
+    EXPECT_NE(999, a->wrapDistances[0]);
+    ASSERT_EQ(2, d.page->count) << "the check box is back on the page";
+    EXPECT_EQ(checked, box->checked);
+    EXPECT_EQ(2, d.selection->SelectedCount());
+
+    DrawUndoAction* undo = d.selection->ApplyUndo(nullptr, redo);
+    EXPECT_TRUE(BoundsAre(a, {150, 100, 350, 300}));
+    EXPECT_EQ(0.5, a->pivotX);
+    EXPECT_STREQ(L"Second", a->Name());
+    EXPECT_EQ(RGB(200, 0, 0), shape->fill.color);
+    EXPECT_EQ(999, a->wrapDistances[0]);
+    EXPECT_EQ(1, d.page->count);
+    EXPECT_EQ(0, d.selection->SelectedCount());
+    action->Release(1);
+    redo->Release(1);
+    if (undo) undo->Release(1);
+}
+
+TEST(DrawingUndo, OnlyNudgesAndControlValuesOfTheSameSubjectsMerge) {
+    Desk d;
+    DrawObject* a = d.Put(kRectangle, {100, 100, 300, 300});
+    DrawObject* b = d.Put(kRectangle, {400, 100, 600, 300});
+    d.selection->Select(a, 0);
+    auto make = [&](int id) { return d.selection->MakeUndoAction(id, 1); };
+    struct Case {
+        int first, second;
+        bool reselect;  // the selection changes between the two
+        bool merges;
+    } cases[] = {
+        {25075, 25075, false, true},  {25074, 25074, false, false}, {25075, 25075, true, false},
+        {25075, 25076, false, false}, {25141, 25141, false, true},
+    };
+    for (const Case& c : cases) {
+        d.selection->ClearSelection();
+        d.selection->Select(a, 0);
+        DrawUndoAction* first = make(c.first);
+        if (c.reselect) d.selection->Select(b, 1);
+        DrawUndoAction* second = make(c.second);
+        EXPECT_EQ(c.merges, first->CanMerge(second)) << c.first << " " << c.second << " " << c.reselect;
+        first->Release(1);
+        second->Release(1);
+    }
+    // An action of an unlisted text holds no records and brings back only
+    // the selection.
+    d.selection->ClearSelection();
+    d.selection->Select(a, 0);
+    auto* plain = static_cast<RecordUndoAction*>(make(25200));
+    EXPECT_EQ(0, plain->RecordCount());
+    d.selection->ClearSelection();
+    DrawUndoAction* inverse = d.selection->ApplyUndo(nullptr, plain);
+    EXPECT_EQ(1, d.selection->SelectedCount());
+    plain->Release(1);
+    if (inverse) inverse->Release(1);
+}
+
+}  // namespace

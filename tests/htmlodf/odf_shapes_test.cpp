@@ -1,0 +1,293 @@
+// OpenDocument drawing shapes and frames: where each kind of shape goes
+// (the body's drawing page, a group, the text), its geometry and order,
+// the text of text boxes and other shapes, chained text boxes, and custom
+// shapes as preset shapes with their adjust values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/group_object.h"
+#include "drawing/objects/line_object.h"
+#include "drawing/objects/text_effect.h"
+#include "htmlodf/odf_parse.h"
+#include "htmlodf/odf_vocabulary.h"
+#include "layout/positioned_object_anchors.h"
+#include "shapes/shape.h"
+#include "tests/htmlodf/odf_test_support.h"
+
+namespace {
+
+class OdfShapesTest : public OdfImportTest {};
+
+// 1/1200 inch of a length in centimetres, as the length parser reads it.
+int32_t Cm(int cm) { return ParseOdfLength((std::to_wstring(cm) + L"cm").c_str(), nullptr); }
+
+// The objects of the body's drawing page, bottom first.
+std::vector<DrawObject*> PageObjects(Document* doc) {
+    std::vector<DrawObject*> out;
+    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) out.push_back(doc->objectLayer->objects[i]);
+    return out;
+}
+
+// The object items of the story's text, in order.
+std::vector<InlineObject*> TextItems(Document* doc, const Story* story) {
+    std::vector<InlineObject*> out;
+    for (Paragraph* p : HtmlParagraphs(story))
+        for (int i = 0; i < p->length; i += EscapeUnitsAt(p->text, i) > 0 ? EscapeUnitsAt(p->text, i) : 1)
+            if (p->text[i] == kEscObject) out.push_back(ObjectFromHandle(doc, HandleAt(p->text + i + 2)));
+    return out;
+}
+
+const FrameObject* HostFrame(const DrawObject* object) {
+    return object && object->hostItem && object->hostItem->type == kObjectFrame
+               ? static_cast<const FrameObject*>(object->hostItem)
+               : nullptr;
+}
+
+std::wstring Name(const DrawObject* object) { return object && object->Name() ? object->Name() : L""; }
+
+TEST_F(OdfShapesTest, AnchoredShapesLieOnTheBodyPageInZOrderWithTheirGeometry) {
+    auto doc = Open(OdfContent("",
+        "<text:p>one</text:p><text:p>two"
+        "<draw:rect draw:name=\"R\" text:anchor-type=\"paragraph\" draw:z-index=\"5\" svg:x=\"1cm\" svg:y=\"2cm\""
+        " svg:width=\"2cm\" svg:height=\"1cm\" draw:transform=\"rotate (1.5708) translate (1cm 2cm)\"/>"
+        "<draw:line draw:name=\"L\" text:anchor-type=\"paragraph\" draw:z-index=\"2\""
+        " svg:x1=\"3cm\" svg:y1=\"1cm\" svg:x2=\"1cm\" svg:y2=\"2cm\"/>"
+        "<draw:ellipse draw:name=\"E\" text:anchor-type=\"page\" text:anchor-page-number=\"2\" draw:z-index=\"3\""
+        " svg:x=\"1cm\" svg:y=\"1cm\" svg:width=\"1cm\" svg:height=\"1cm\" draw:kind=\"arc\""
+        " draw:start-angle=\"0\" draw:end-angle=\"180\"/></text:p>"
+        "<text:p>three<draw:circle svg:width=\"1cm\" svg:height=\"1cm\"/><draw:measure/></text:p>"));
+    ASSERT_TRUE(doc);
+    // Text stays as it was; circles and measures make nothing.
+    EXPECT_EQ(HtmlJoined(&doc->body), L"one|two|three");
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 3u);
+    // The bottom first: z-orders 2, 3, 5.
+    EXPECT_EQ(Name(objects[0]), L"L");
+    EXPECT_EQ(Name(objects[1]), L"E");
+    EXPECT_EQ(Name(objects[2]), L"R");
+    for (DrawObject* o : objects) ASSERT_TRUE(HostFrame(o)) << Name(o).c_str();
+
+    // The line runs right to left: stored from its left end, mirrored.
+    const FrameObject* line = HostFrame(objects[0]);
+    EXPECT_EQ(line->horizontalSpec[2], Cm(1));
+    EXPECT_EQ(line->verticalSpec[2], Cm(1));
+    EXPECT_EQ(line->width, Cm(3) - Cm(1));
+    EXPECT_EQ(line->height, Cm(2) - Cm(1));
+    const LineObject* l = AsLineObject(objects[0]);
+    ASSERT_TRUE(l && l->CountVertices() == 2);
+    EXPECT_EQ(l->VertexAt(0)->x, 1);
+    EXPECT_EQ(l->VertexAt(0)->y, -1);
+    // Anchored at the paragraph it was read in (the second), placed later.
+    EXPECT_EQ(line->placementParagraph, 1);
+    EXPECT_EQ(line->placementFlags & kHostPageAnchored, 0u);
+    EXPECT_TRUE(line->placementFlags & kHostPositionPending);
+
+    // A quarter turn swaps the sides; the turn is kept less a whole one.
+    const FrameObject* rect = HostFrame(objects[2]);
+    EXPECT_EQ(rect->width, Cm(1));
+    EXPECT_EQ(rect->height, Cm(2));
+    EXPECT_NEAR(objects[2]->geometry.rotation, 1.5708 - 6.28318530718, 1e-9);
+
+    // The page anchor names its page; an arc has no fill.
+    const FrameObject* ellipse = HostFrame(objects[1]);
+    EXPECT_TRUE(ellipse->placementFlags & kHostPageAnchored);
+    EXPECT_EQ(ellipse->placementParagraph, 1);
+    const Shape* e = AsShape(objects[1]);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->GetTypeCode(), 102);
+    EXPECT_EQ(e->fill.present, 0);
+}
+
+TEST_F(OdfShapesTest, TextOfBoxesAndShapesGoesIntoTheirFramesAndEmptyFramesGo) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"gr1\" style:family=\"graphic\"><style:graphic-properties draw:fill=\"solid\""
+        " draw:fill-color=\"#ff0000\" svg:stroke-color=\"#00ff00\" style:wrap=\"none\"/></style:style>",
+        "<text:p>a<draw:frame draw:name=\"Box\" text:anchor-type=\"paragraph\" svg:width=\"3cm\" svg:height=\"1cm\">"
+        "<draw:text-box fo:min-height=\"1cm\"><text:p>boxed</text:p><text:p>twice</text:p></draw:text-box>"
+        "</draw:frame>b"
+        "<draw:frame text:anchor-type=\"as-char\" svg:width=\"2cm\" svg:height=\"1cm\"><draw:text-box>"
+        "<text:p>inline</text:p></draw:text-box></draw:frame>"
+        "<draw:rect draw:style-name=\"gr1\" text:anchor-type=\"as-char\" svg:width=\"1cm\" svg:height=\"1cm\">"
+        "<text:p>in shape</text:p></draw:rect>"
+        "<draw:rect text:anchor-type=\"as-char\" svg:width=\"1cm\" svg:height=\"1cm\"><text:p/></draw:rect>c</text:p>"));
+    ASSERT_TRUE(doc);
+    // Body text keeps its own characters around the items.
+    EXPECT_EQ(HtmlJoined(&doc->body), L"ab\uFFFC\uFFFC\uFFFCc");
+    // The anchored box: a drawing object whose host frame holds its text
+    // and grows with it.
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(Name(objects[0]), L"Box");
+    const FrameObject* box = HostFrame(objects[0]);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(HtmlJoined(box->story), L"boxed|twice");
+    EXPECT_TRUE(box->placementFlags & kTextBoxGrows);
+    // The as-character box is a plain text frame of the text.
+    const auto items = TextItems(doc.get(), &doc->body);
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items[0]->type, kObjectFrame);
+    EXPECT_EQ(HtmlJoined(static_cast<const FrameObject*>(items[0])->story), L"inline");
+    // A shape with text keeps a frame for it, with the style's look; an
+    // empty one keeps none.
+    ASSERT_EQ(items[1]->type, kObjectDrawing);
+    const DrawObject* shape = static_cast<DrawingInlineObject*>(items[1])->drawObject;
+    ASSERT_TRUE(HostFrame(shape));
+    EXPECT_EQ(HtmlJoined(HostFrame(shape)->story), L"in shape");
+    const Shape* s = AsShape(shape);
+    EXPECT_TRUE(s->fill.present);
+    EXPECT_EQ(s->fill.color, RGB(255, 0, 0));
+    EXPECT_EQ(s->line.color, RGB(0, 255, 0));
+    ASSERT_EQ(items[2]->type, kObjectDrawing);
+    EXPECT_EQ(static_cast<DrawingInlineObject*>(items[2])->drawObject->hostItem, nullptr);
+}
+
+TEST_F(OdfShapesTest, GroupsHoldTheirMembersWithinTheirBounds) {
+    auto doc = Open(OdfContent("",
+        "<text:p>x<draw:g draw:name=\"G\" text:anchor-type=\"paragraph\" draw:z-index=\"1\">"
+        "<draw:rect svg:x=\"1cm\" svg:y=\"1cm\" svg:width=\"1cm\" svg:height=\"1cm\"/>"
+        "<draw:g><draw:ellipse svg:x=\"3cm\" svg:y=\"2cm\" svg:width=\"1cm\" svg:height=\"2cm\"/></draw:g>"
+        "<draw:polygon svg:x=\"0cm\" svg:y=\"0cm\" svg:width=\"1cm\" svg:height=\"1cm\" svg:viewBox=\"0 0 1000 1000\""
+        " draw:points=\"0,0 500,500 1000,0\"/></draw:g></text:p>"));
+    ASSERT_TRUE(doc);
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 1u);  // the members are not on the page themselves
+    GroupObject* group = AsGroupObject(objects[0]);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->MemberCount(), 3);
+    EXPECT_TRUE(AsGroupObject(group->Member(1)));
+    RECT all;
+    group->GetBounds(&all);
+    for (int i = 0; i < group->MemberCount(); ++i) {
+        RECT r;
+        group->Member(i)->GetBounds(&r);
+        EXPECT_GE(r.left, all.left);
+        EXPECT_GE(r.top, all.top);
+        EXPECT_LE(r.right, all.right);
+        EXPECT_LE(r.bottom, all.bottom);
+    }
+    // The polygon's middle point lies at the centre of its box, closed.
+    const LineObject* polygon = AsLineObject(group->Member(2));
+    ASSERT_TRUE(polygon);
+    ASSERT_EQ(polygon->CountVertices(), 3);
+    EXPECT_DOUBLE_EQ(polygon->VertexAt(1)->x, 0);
+    EXPECT_DOUBLE_EQ(polygon->VertexAt(1)->y, 0);
+    EXPECT_EQ(polygon->IsClosed(), 1);
+}
+
+TEST_F(OdfShapesTest, TextBoxesChainToTheBoxTheyName) {
+    const char* box =
+        "<draw:frame draw:name=\"%s\" text:anchor-type=\"paragraph\" svg:width=\"2cm\" svg:height=\"1cm\">"
+        "<draw:text-box%s><text:p>%s</text:p></draw:text-box></draw:frame>";
+    auto frame = [&](const char* name, const char* next, const char* text) {
+        char buffer[600];
+        std::string link = next ? std::string(" draw:chain-next-name=\"") + next + "\"" : "";
+        std::snprintf(buffer, sizeof buffer, box, name, link.c_str(), text);
+        return std::string(buffer);
+    };
+    auto doc = Open(OdfContent("", "<text:p>" + frame("A", "B", "first") + frame("B", nullptr, "") +
+                                       frame("C", "Nowhere", "alone") + "</text:p>"));
+    ASSERT_TRUE(doc);
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 3u);
+    const FrameObject* a = HostFrame(objects[0]);
+    const FrameObject* b = HostFrame(objects[1]);
+    const FrameObject* c = HostFrame(objects[2]);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->nextFrame, b);
+    EXPECT_EQ(b->previousFrame, a);
+    EXPECT_EQ(b->story, a->story);  // one story flows through both
+    EXPECT_EQ(c->nextFrame, nullptr);
+}
+
+struct CustomShapeCase {
+    const char* geometry;  // the enhanced-geometry element
+    int type;
+    double adjust0;  // NAN: not looked at
+};
+
+TEST_F(OdfShapesTest, CustomShapesBecomeTheirPresetShapes) {
+    const CustomShapeCase cases[] = {
+        {"<draw:enhanced-geometry draw:type=\"ellipse\"/>", 102, NAN},
+        {"<draw:enhanced-geometry draw:type=\"non-primitive\"/>", 100, NAN},
+        {"<draw:enhanced-geometry draw:type=\"no-such-shape\"/>", 100, NAN},
+        {"<draw:enhanced-geometry draw:type=\"STAR5\"/>", 403, NAN},
+        // The handle's share of its range, reversed for a four-pointed star.
+        {"<draw:enhanced-geometry svg:viewBox=\"0 0 21600 21600\" draw:type=\"star4\" draw:modifiers=\"8100\">"
+         "<draw:handle draw:handle-position=\"$0 10800\" draw:handle-range-x-minimum=\"0\""
+         " draw:handle-range-x-maximum=\"10800\"/></draw:enhanced-geometry>",
+         402, 0.25},
+        // A rounded rectangle's one handle sets both of its corner values;
+        // modifiers past the tenth are dropped.
+        {"<draw:enhanced-geometry svg:viewBox=\"0 0 21600 21600\" draw:type=\"round-rectangle\""
+         " draw:modifiers=\"5400 1 2 3 4 5 6 7 8 9 10 11\"><draw:handle draw:handle-position=\"$0 top\"/>"
+         "</draw:enhanced-geometry>",
+         101, 0.25},
+    };
+    for (const CustomShapeCase& c : cases) {
+        SCOPED_TRACE(c.geometry);
+        auto doc = Open(OdfContent("",
+            "<text:p><draw:custom-shape text:anchor-type=\"paragraph\" svg:width=\"2cm\" svg:height=\"2cm\">"
+            "<text:p>label</text:p>" + std::string(c.geometry) + "</draw:custom-shape></text:p>"));
+        ASSERT_TRUE(doc);
+        const auto objects = PageObjects(doc.get());
+        ASSERT_EQ(objects.size(), 1u);
+        const Shape* shape = AsShape(objects[0]);
+        ASSERT_TRUE(shape);
+        EXPECT_EQ(shape->GetTypeCode(), c.type);
+        // The shape that took the rectangle's place keeps its text.
+        ASSERT_TRUE(HostFrame(shape));
+        EXPECT_EQ(HtmlJoined(HostFrame(shape)->story), L"label");
+        if (!std::isnan(c.adjust0)) {
+            EXPECT_NEAR(shape->GetAdjust(0), c.adjust0, 1e-9);
+        }
+        if (c.type == 101) {
+            EXPECT_NEAR(shape->GetAdjust(1), shape->GetAdjust(0), 1e-9);
+        }
+    }
+}
+
+TEST_F(OdfShapesTest, FontworkShapesShowTheirTextAsATextEffect) {
+    auto doc = Open(OdfContent("",
+        "<text:p>x<draw:custom-shape text:anchor-type=\"as-char\" svg:width=\"4cm\" svg:height=\"1cm\">"
+        "<text:p>Hello</text:p><text:p>World</text:p>"
+        "<draw:enhanced-geometry svg:viewBox=\"0 0 21600 21600\" draw:type=\"fontwork-wave\"/>"
+        "</draw:custom-shape></text:p>"));
+    ASSERT_TRUE(doc);
+    const auto items = TextItems(doc.get(), &doc->body);
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(items[0]->type, kObjectDrawing);
+    DrawObject* object = static_cast<DrawingInlineObject*>(items[0])->drawObject;
+    const TextEffectObject* effect = AsTextEffect(object);
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(std::wstring(effect->text.GetText()), L"Hello\nWorld");
+    EXPECT_EQ(effect->variant, 25);
+    EXPECT_EQ(object->hostItem, nullptr);  // no frame: the effect draws the text
+}
+
+TEST_F(OdfShapesTest, DeepAndDamagedShapesStayBounded) {
+    std::string nested;
+    for (int i = 0; i < 200; ++i) nested += "<draw:g text:anchor-type=\"paragraph\">";
+    nested += "<draw:rect svg:width=\"1cm\" svg:height=\"1cm\"><text:p>deep</text:p></draw:rect>";
+    for (int i = 0; i < 200; ++i) nested += "</draw:g>";
+    auto doc = Open(OdfContent("",
+        "<text:p>a" + nested +
+        "<draw:polyline svg:viewBox=\"0 0 0 0\" draw:points=\"1,1 2,2\" svg:width=\"1cm\" svg:height=\"1cm\"/>"
+        "<draw:rect svg:width=\"-5cm\" svg:height=\"99999999cm\" draw:transform=\"rotate(nan) scale(1e300) translate(\"/>"
+        "<draw:connector draw:start-shape=\"missing\" draw:start-glue-point=\"3\" svg:x1=\"0\" svg:y1=\"0\""
+        " svg:x2=\"1cm\" svg:y2=\"1cm\"/>"
+        "<draw:custom-shape><draw:enhanced-geometry draw:type=\"star4\" draw:modifiers=\"1e308 -1e308\">"
+        "<draw:handle draw:handle-position=\"$99 $-1\"/></draw:enhanced-geometry></draw:custom-shape>b</text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlTexts(&doc->body).size(), 1u);
+    EXPECT_EQ(OdfState().shapeDepth, 0);
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// Shapes of RTF files: shape groups with their members' shares and texts,
+// single shapes with their properties, anchors, wrapping and order, the
+// pictures shape properties carry, and the property texts and arrays.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/group_object.h"
+#include "drawing/objects/picture_frame.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
+#include "officedrawing/shape_values.h"
+#include "pictures/picture_record.h"
+#include "rtf/reader/rtf_shape_state.h"
+#include "shapes/shape.h"
+#include "tests/rtf/rtf_test_support.h"
+
+namespace {
+
+using RtfShapes = RtfReaderTest;
+
+std::string Hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) out += digits[c >> 4], out += digits[c & 15];
+    return out;
+}
+
+std::string Prop(const char* name, const std::string& value) {
+    return std::string("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+}
+
+DrawObject* BodyObject(Document* d, int i) {
+    return d->objectLayer && i < d->objectLayer->count ? d->objectLayer->objects[i] : nullptr;
+}
+
+TEST_F(RtfShapes, AGroupHoldsItsMembersByTheirShareAndTheirTexts) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 {\\shpgrp{\\*\\shpinst\\shpleft1440\\shptop0\\shpright4320\\shpbottom1440" +
+                          Prop("groupLeft", "0") + Prop("groupTop", "0") + Prop("groupRight", "1000") +
+                          Prop("groupBottom", "500") +
+                          "{\\shp{\\*\\shpinst" + Prop("relLeft", "0") + Prop("relTop", "0") + Prop("relRight", "500") +
+                          Prop("relBottom", "500") + Prop("shapeType", "202") + "{\\shptxt foo\\par second}}}" +
+                          "{\\shp{\\*\\shpinst" + Prop("relLeft", "500") + Prop("relTop", "250") +
+                          Prop("relRight", "1000") + Prop("relBottom", "500") + Prop("shapeType", "1") + "}}" +
+                          "}{\\shprslt result text}}after}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"after");
+    ASSERT_NE(nullptr, d->objectLayer);
+    ASSERT_EQ(1, d->objectLayer->count);
+    GroupObject* group = AsGroupObject(BodyObject(d, 0));
+    ASSERT_NE(nullptr, group);
+    ASSERT_EQ(2, group->MemberCount());
+    // The group's box: 2880 x 1440 twips from 1440 twips right of the column.
+    ASSERT_NE(nullptr, group->hostItem);
+    EXPECT_EQ(2400, group->hostItem->width);
+    EXPECT_EQ(1200, group->hostItem->height);
+    EXPECT_EQ(1200, group->hostItem->horizontalSpec[2]);
+    EXPECT_EQ(kRefColumn, group->hostItem->horizontalSpec[1]);
+    const GroupAnchor first = group->Member(0)->groupAnchor, second = group->Member(1)->groupAnchor;
+    EXPECT_DOUBLE_EQ(0.0, first.left);
+    EXPECT_DOUBLE_EQ(0.5, first.right);
+    EXPECT_DOUBLE_EQ(1.0, first.bottom);
+    EXPECT_DOUBLE_EQ(0.5, second.left);
+    EXPECT_DOUBLE_EQ(0.5, second.top);
+    // The text box's text is in its own frame, sized by its share.
+    DrawObject* box = group->Member(0);
+    ASSERT_TRUE(box->hostIsTextFrame);
+    ASSERT_NE(nullptr, box->hostItem);
+    const auto* frame = static_cast<const FrameObject*>(box->hostItem);
+    EXPECT_EQ(Joined(StoryTexts(frame->story)), L"foo|second");
+    EXPECT_EQ(1200, frame->width);
+    EXPECT_EQ(nullptr, group->Member(1)->hostItem);
+}
+
+TEST_F(RtfShapes, NestedGroupsTakeTheirShareOfTheEnclosingGroup) {
+    const std::string member = "{\\shp{\\*\\shpinst" + Prop("shapeType", "1") + Prop("relLeft", "0") +
+                               Prop("relTop", "0") + Prop("relRight", "10") + Prop("relBottom", "10") + "}}";
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 {\\shpgrp{\\*\\shpinst\\shpright1440\\shpbottom1440" + Prop("groupRight", "100") +
+                          Prop("groupBottom", "100") + "{\\shpgrp{\\*\\shpinst" + Prop("groupRight", "10") +
+                          Prop("groupBottom", "10") + Prop("relLeft", "50") + Prop("relTop", "0") +
+                          Prop("relRight", "100") + Prop("relBottom", "50") + member + "}}" + member + "}}x\\par}",
+                      &doc),
+              1);
+    GroupObject* outer = AsGroupObject(BodyObject(doc.get(), 0));
+    ASSERT_NE(nullptr, outer);
+    ASSERT_EQ(2, outer->MemberCount());
+    GroupObject* inner = AsGroupObject(outer->Member(0));
+    ASSERT_NE(nullptr, inner);
+    EXPECT_EQ(1, inner->MemberCount());
+    EXPECT_DOUBLE_EQ(0.5, inner->groupAnchor.left);
+    EXPECT_DOUBLE_EQ(1.0, inner->groupAnchor.right);
+    EXPECT_DOUBLE_EQ(0.5, inner->groupAnchor.bottom);
+    EXPECT_DOUBLE_EQ(1.0, inner->Member(0)->groupAnchor.right);
+    EXPECT_DOUBLE_EQ(0.1, outer->Member(1)->groupAnchor.right);
+}
+
+TEST_F(RtfShapes, ShapesTakeTheirPropertiesAnchorsWrappingAndOrder) {
+    // Colours are 0x00BBGGRR; a name with an escaped letter and a Unicode one.
+    const std::string first = "{\\shp{\\*\\shpinst\\shpleft720\\shptop1440\\shpright2160\\shpbottom2880\\shpbxpage"
+                              "\\shpbypara\\shpwr2\\shpwrk1\\shpz5\\shplid1025" +
+                              Prop("shapeType", "3") + Prop("posrelh", "0") + Prop("posh", "2") +
+                              Prop("fillColor", "255") + Prop("lineColor", "16711680") +
+                              Prop("lineWidth", "25400") + Prop("fFlipH", "1") +
+                              Prop("wzName", "Caf\\'e9 \\u8364\\'80x") + "}}";
+    const std::string second = "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom1440\\shpwr3"
+                               "\\shpfblwtxt1\\shpz2" +
+                               Prop("shapeType", "1") + Prop("fFilled", "0") + Prop("fLine", "2") + "}}";
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 para one\\par " + first + second + "two\\par}", &doc), 1);
+    Document* d = doc.get();
+    ASSERT_NE(nullptr, d->objectLayer);
+    ASSERT_EQ(2, d->objectLayer->count);
+    // The lower z-order goes below.
+    Shape* below = AsShape(BodyObject(d, 0));
+    Shape* above = AsShape(BodyObject(d, 1));
+    ASSERT_NE(nullptr, below);
+    ASSERT_NE(nullptr, above);
+    EXPECT_EQ(102, above->GetTypeCode());  // the ellipse
+    EXPECT_EQ(100, below->GetTypeCode());
+
+    const InlineObject* host = above->hostItem;
+    ASSERT_NE(nullptr, host);
+    EXPECT_EQ(1, host->placementParagraph);
+    EXPECT_EQ(1200, host->width);
+    EXPECT_EQ(1200, host->height);
+    // The page relation of the keyword stands; the alignment is the property's.
+    EXPECT_EQ(kAlignCentre, host->horizontalSpec[0]);
+    EXPECT_EQ(kRefPage, host->horizontalSpec[1]);
+    EXPECT_EQ(0, host->horizontalSpec[2]);
+    EXPECT_EQ(kRefColumn, host->verticalSpec[1]);
+    EXPECT_EQ(1200, host->verticalSpec[2]);
+    EXPECT_EQ(kWrapSquare, host->placementFlags & 0x300);
+    EXPECT_EQ(1u, host->wrapSideWord & 3);
+    EXPECT_TRUE(host->flags & 0x8000);
+    EXPECT_TRUE(above->fill.present);
+    EXPECT_EQ(COLORREF(0x0000FF), above->fill.color);
+    EXPECT_TRUE(above->line.present);
+    EXPECT_EQ(COLORREF(0xFF0000), above->line.color);
+    EXPECT_EQ(33, above->line.width);  // 1/36 inch
+    EXPECT_EQ(1, above->geometry.flipHorizontal);
+    EXPECT_STREQ(L"Caf\u00e9 \u20acx", above->Name());
+
+    const InlineObject* behind = below->hostItem;
+    ASSERT_NE(nullptr, behind);
+    EXPECT_EQ(0u, behind->placementFlags & 0x300);  // in front of or behind the text: no wrap
+    EXPECT_FALSE(behind->flags & 0x8000);
+    EXPECT_FALSE(below->fill.present);
+    EXPECT_TRUE(below->line.present);
+    // An unnamed shape gets its type's default name.
+    EXPECT_GT(wcslen(below->Name()), 0u);
+}
+
+TEST_F(RtfShapes, APictureShapeShowsItsPictureAndItsResultGoes) {
+    const std::string picture = "{\\pict\\dibitmap0\\picw8\\pich4{\\*\\picprop" + Prop("shapeType", "1") + "}" +
+                                Hex(BmpFileBytes(8, 4).substr(14)) + "}";
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 a{\\shp{\\*\\shpinst\\shpright1440\\shpbottom720" + Prop("shapeType", "75") +
+                          Prop("pib", picture) + Prop("pibFlags", "0") + "}{\\shprslt{\\pict\\dibitmap0 " +
+                          Hex(BmpFileBytes(8, 4).substr(14)) + "}}}b}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    // The result's picture does not reach the text.
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"ab");
+    ASSERT_NE(nullptr, d->objectLayer);
+    ASSERT_EQ(1, d->objectLayer->count);
+    PictureFrameObject* frame = AsPictureFrame(BodyObject(d, 0));
+    ASSERT_NE(nullptr, frame);
+    ASSERT_NE(nullptr, frame->picture);
+    EXPECT_EQ(8, frame->picture->width);
+    EXPECT_EQ(4, frame->picture->height);
+}
+
+TEST_F(RtfShapes, DamagedAndHostileShapesLeaveTheDocumentReadable) {
+    std::string deep = "{\\rtf1 a";
+    for (int i = 0; i < 300; ++i) deep += "{\\shpgrp{\\*\\shpinst" + Prop("groupRight", "10") + Prop("groupBottom", "10");
+    deep += "{\\shp{\\*\\shpinst" + Prop("shapeType", "1") + "}}";
+    for (int i = 0; i < 300; ++i) deep += "}}";
+    deep += "b\\par}";
+    const std::string huge(200000, '7');
+    const struct Case {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"groups nested deeply", deep},
+        {"a shape begun inside a shape", "{\\rtf1 a{\\shp{\\*\\shpinst{\\shp{\\*\\shpinst" + Prop("shapeType", "1") + "}}}}b\\par}"},
+        {"values past any range", "{\\rtf1 a{\\shp{\\*\\shpinst\\shpright-2147483648\\shpbottom2147483647" +
+                                      Prop("shapeType", "99999999999999999999") + Prop("rotation", "-99999999999") +
+                                      Prop("lineWidth", huge) + Prop("pVerticies", "8;32767;(1,1)") +
+                                      Prop("pSegmentInfo", "2;-5;1;2") + Prop("adjustValue", "-") + "}}b\\par}"},
+        {"a value without its end", "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1{{{"},
+        {"a picture value outside a shape", "{\\rtf1 a{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 0102}}}b\\par}"},
+        {"text of a shape nested in shape text",
+         "{\\rtf1 a{\\shp{\\*\\shpinst{\\shptxt x{\\shp{\\*\\shpinst{\\shptxt y\\par}}}z\\par}}}b\\par}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RtfDocPtr doc;
+        const int32_t result = LoadRtf(c.body, &doc);
+        EXPECT_TRUE(result == 0 || result == 1);
+        if (result == 1) {
+            EXPECT_EQ(L'a', Joined(StoryTexts(&doc->body))[0]);
+        }
+    }
+}
+
+TEST(RtfShapeValues, PropertyTextArraysAndIntegers) {
+    const struct {
+        const wchar_t* in;
+        const wchar_t* out;
+    } texts[] = {
+        {L"plain", L"plain"},
+        {L"a\\'e9b", L"a\u00e9b"},
+        {L"\\u8364\\'80 euro", L"\u20ac euro"},
+        {L"\\u-4064?", L"\uf020?"},
+        {L"\\{brace\\} \\b bold\\b0", L"{brace} bold"},
+        {L"line\r\nbreak", L"linebreak"},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.in);
+        wchar_t out[64];
+        DecodeRtfPropertyText(t.in, 0, out, 64);
+        EXPECT_STREQ(t.out, out);
+    }
+    const struct {
+        const wchar_t* in;
+        int32_t value;
+    } numbers[] = {{L" 42 ", 42}, {L"-7x", -7}, {L"x", 0}, {L"4294967295", -1}, {L"99999999999", INT32_MAX},
+                   {L"-99999999999", INT32_MIN}};
+    for (const auto& n : numbers) EXPECT_EQ(n.value, ParseRtfPropertyInteger(n.in, int32_t(wcslen(n.in)))) << n.in;
+
+    ComplexArray points;
+    const wchar_t* square = L"8;4;(0,0);(21600,0);(21600,21600);(0,21600)";
+    ParseRtfPropertyArray(&points, square, int(wcslen(square)));
+    ASSERT_EQ(4, points.count);
+    ASSERT_EQ(8, points.elementSize);
+    int32_t xy[2];
+    std::memcpy(xy, points.GetElement(2), 8);
+    EXPECT_EQ(21600, xy[0]);
+    EXPECT_EQ(21600, xy[1]);
+    std::memcpy(xy, points.GetElement(3), 8);
+    EXPECT_EQ(0, xy[0]);
+    EXPECT_EQ(21600, xy[1]);
+    ComplexArray segments;
+    const wchar_t* codes = L"2;3;16384;1;32768";
+    ParseRtfPropertyArray(&segments, codes, int(wcslen(codes)));
+    ASSERT_EQ(3, segments.count);
+    uint16_t last = 0;
+    std::memcpy(&last, segments.GetElement(2), 2);
+    EXPECT_EQ(32768, last);
+}
+
+}  // namespace
