@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "drawing/objects/ole_frame.h"
+#include "drawing/ole_frame_pictures.h"
 #include "pictures/picture_record.h"
 
 namespace {
@@ -30,9 +30,7 @@ struct BaselinePair {
 
 // The picture of an OLE frame that an equation editor may have drawn.
 const PictureRecord* EquationPicture(const DrawObject* drawing) {
-    const OleFrameObject* ole = AsOleFrame(drawing);
-    if (!ole) return nullptr;
-    const PictureRecord* p = ole->presentationPicture ? ole->presentationPicture : ole->picture;
+    const PictureRecord* p = GetOleFramePresentation(drawing);
     if (!p || !p->bytes || p->byteCount <= 0) return nullptr;
     return p->kind == kKindEmf || p->kind == kKindWmf ? p : nullptr;
 }
@@ -55,12 +53,9 @@ void GetInlineDrawingAnchorSize(const DrawingInlineObject* object, int32_t* widt
     *width = object->width;
     *height = object->height;
     const DrawObject* d = object->drawObject;
-    if (!d) return;
-    const int32_t w = d->bounds.right - d->bounds.left, h = d->bounds.bottom - d->bounds.top;
-    if (w > 0 && h > 0) {
-        *width = w;
-        *height = h;
-    }
+    if (!d || (*width > 0 && *height > 0)) return;
+    *width = d->bounds.right - d->bounds.left;
+    *height = d->bounds.bottom - d->bounds.top;
 }
 
 void SizeDrawingInlineObject(Document* doc, DrawingInlineObject* object, int32_t size[2], int32_t offset[2],
@@ -69,9 +64,6 @@ void SizeDrawingInlineObject(Document* doc, DrawingInlineObject* object, int32_t
     if (!d) return;
     int32_t width, height;
     GetInlineDrawingAnchorSize(object, &width, &height);
-    // A drawing without a frame of its own keeps the size it is first
-    // sized at: the object's size becomes what the wrap bounds give.
-    if (d->bounds.right <= d->bounds.left || d->bounds.bottom <= d->bounds.top) d->SetBounds({0, 0, width, height});
     if (doc && (doc->compatibilityFlags & kCompatInlineAnchorSize)) {
         size[0] = width;
         size[1] = height;

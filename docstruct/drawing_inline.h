@@ -8,8 +8,8 @@ struct Document;
 struct DrawingInlineObject;
 class DrawObject;
 
-// The size an inline drawing is placed at before it is laid out in a line:
-// the size of the drawing's own frame when it has one, else the object's.
+// The size an inline drawing is placed at: the object's own size (which
+// layout keeps), the drawing's frame while the object has none.
 void GetInlineDrawingAnchorSize(const DrawingInlineObject* object, int32_t* width, int32_t* height);
 
 // Size and offset of the drawing in its line (the offset moves the

@@ -37,7 +37,10 @@ bool SetHostBox(InlineObject* host, const RECT& r) {
 }  // namespace
 
 void InitLayerSelection(LayerSelection* s, DrawingPage* layer, bool section) {
+    // A record made again for another page keeps its drawing selection.
+    DrawingSelection* editor = s->editor;
     *s = LayerSelection{};
+    s->editor = editor;
     s->layer = layer;
     s->section = section;
     s->handle = kHandleNone;

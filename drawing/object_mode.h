@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class DrawingSelection;
 struct DrawingPage;
 struct InlineObject;
 
@@ -32,6 +33,9 @@ struct LayerSelection {
     int handle;
     RECT startBox;
     int32_t downX, downY;
+    // The layer's drawing selection (counted), made on first use by
+    // LayerEditor: form controls are pressed through it.
+    DrawingSelection* editor;
 };
 
 void InitLayerSelection(LayerSelection* selection, DrawingPage* layer, bool section);

@@ -472,6 +472,10 @@ class PictureRecord* ReadOdfObjectReplacement(const wchar_t* path);
 bool StartOdfShapeElement(int id, const char** attributes);
 bool EndOdfShapeElement(int id);
 class DrawObject* ReadOdfDrawShape(const char** attributes, int type);
+// A picture or object frame anchored to a page or paragraph, or in a
+// group, placed like a shape (taking a reference of its own): 1 when
+// placed, -1 when it could not be, 0 when it belongs in the text.
+int PlaceOdfDrawObject(class DrawObject* object, const char** attributes, int width, int height);
 void LinkOdfTextFrames();
 void FinishOdfDrawingObjects();
 void FreeOdfShapes();

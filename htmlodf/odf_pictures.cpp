@@ -19,6 +19,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/inline_picture_frame.h"
+#include "shapes/shape_factory.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "htmlodf/odf_zip.h"
@@ -156,10 +157,15 @@ void EndOdfFrame() {
 
 // A picture frame holding the picture (or, when none could be read, an
 // empty frame of the frame's size) in the paragraph being read.
-int InsertOdfPictureFrame(PictureRecord* picture) {
+int InsertOdfPictureFrame(PictureRecord* picture, const char** attributes) {
     OpenDocumentParse& s = S();
     Document* doc = s.document;
     int32_t width = s.frameWidth, height = s.frameHeight;
+    // An image outside a frame (the older packages) has its own size.
+    if (!s.inFrame) {
+        width = GetOdfLengthAttribute(attributes, kOdfASvgWidth, 0, nullptr);
+        height = GetOdfLengthAttribute(attributes, kOdfASvgHeight, 0, nullptr);
+    }
     if (picture && (width <= 0 || height <= 0)) {
         const int pw = picture->width > 0 ? picture->width : kPictureWithoutSizePixels;
         const int ph = picture->height > 0 ? picture->height : kPictureWithoutSizePixels;
@@ -169,6 +175,25 @@ int InsertOdfPictureFrame(PictureRecord* picture) {
     if (width <= 0 || height <= 0 || width > 0x7FFF * 4 || height > 0x7FFF * 4) {
         if (picture) DestroyPictureRecord(picture);
         return 0;
+    }
+    // Anchored to a page or paragraph (or in a group): placed like a shape.
+    if (DrawObject* made = CreateDrawObject(kTypePictureFrame, 0)) {
+        PictureFrameObject* anchored = AsPictureFrame(made);
+        int placed = 0;
+        if (anchored) {
+            anchored->line.present = 0;
+            placed = PlaceOdfDrawObject(anchored, attributes, width, height);
+            if (placed > 0) {
+                anchored->SetPicture(picture, nullptr);
+                anchored->kept = 1;
+                s.framePicture = anchored;
+            }
+        }
+        made->Release();
+        if (placed != 0) {
+            if (placed < 0 && picture) DestroyPictureRecord(picture);
+            return placed > 0 ? 1 : 0;
+        }
     }
     DrawingInlineObject* object = NewInlinePictureFrame(doc, picture, nullptr, width, height, nullptr);
     if (!object) return 0;
@@ -200,7 +225,7 @@ void ReadOdfImage(const char** attributes) {
         if (picture) DestroyPictureRecord(picture);
         return;
     }
-    InsertOdfPictureFrame(picture);
+    InsertOdfPictureFrame(picture, attributes);
 }
 
 void ReadOdfEmbeddedObject(const char** attributes) {
@@ -209,7 +234,7 @@ void ReadOdfEmbeddedObject(const char** attributes) {
     PictureRecord* picture = MemberPath(attributes, path) ? ReadOdfObjectReplacement(path) : nullptr;
     // The object itself waits for the document's object container: its
     // replacement picture stands for it.
-    if (!s.framePicture) InsertOdfPictureFrame(picture);
+    if (!s.framePicture) InsertOdfPictureFrame(picture, attributes);
     else if (picture) DestroyPictureRecord(picture);
     s.frameHasObject = s.inFrame;
 }

@@ -233,6 +233,7 @@ const OdfDrawingProperties& ShapeStyle(const char** attributes) {
     wchar_t name[kOdfNameUnits];
     if (GetOdfStringAttribute(attributes, kOdfADrawStyleName, L"", name, kOdfNameUnits))
         if (const OdfStyle* style = FindOdfStyle(name, kOdfFamilyGraphics)) return style->drawing;
+    if (const OdfStyle* style = FindOdfStyle(L"Normal", kOdfFamilyGraphics)) return style->drawing;
     return defaults.drawing;
 }
 
@@ -588,6 +589,23 @@ void DropOdfShapeText(OdfShapeNode* node) {
     }
     FreeInlineObject(s.document, frame);
     node->textFrame = nullptr;
+}
+
+int PlaceOdfDrawObject(DrawObject* object, const char** attributes, int width, int height) {
+    OpenDocumentParse& s = S();
+    if (s.inFrame && s.frameAttributes) attributes = const_cast<const char**>(s.frameAttributes);
+    ShapePlace p;
+    ReadPlace(attributes, kTypePictureFrame, &p);
+    if (p.anchor == kAnchorAsChar && !OpenGroup()) return 0;
+    p.width = width;
+    p.height = height;
+    double rotation = 0;
+    ApplyTransform(attributes, &p, &rotation);
+    object->orderKey = GetOdfIntAttribute(attributes, kOdfADrawZIndex, 0);
+    wchar_t name[kShapeNameUnits];
+    if (GetOdfStringAttribute(attributes, kOdfADrawName, L"", name, kShapeNameUnits) && name[0]) object->SetName(name);
+    FrameObject* inlineFrame = nullptr;
+    return PlaceObject(object, p, ShapeStyle(attributes), kTypePictureFrame, &inlineFrame) ? 1 : -1;
 }
 
 DrawObject* CurrentOdfShape() {

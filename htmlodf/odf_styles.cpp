@@ -151,7 +151,11 @@ OdfStyle* FindOdfStyle(const wchar_t* name, int family) {
 }
 
 void InitOdfGraphicStyle(OdfStyle* record, const wchar_t* parentName) {
-    if (const OdfStyle* parent = FindOdfStyle(parentName, kOdfFamilyGraphics); parent && parent != record) {
+    const OdfStyle* parent = FindOdfStyle(parentName, kOdfFamilyGraphics);
+    // Without a parent of its own a style starts from the default style of
+    // graphics (read under the name "Normal").
+    if (!parent || parent == record) parent = FindOdfStyle(L"Normal", kOdfFamilyGraphics);
+    if (parent && parent != record) {
         record->drawing = parent->drawing;
         return;
     }

@@ -3,7 +3,8 @@
 #include <new>
 
 #include "docmodel/document.h"
-#include "drawing/docdlg_layer_cache_least.h"
+#include "drawing/edit/drawing_selection.h"
+#include "drawing/object_mode.h"
 #include "shell/services/application_record.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
@@ -60,7 +61,8 @@ int LayoutOptionsDialog::OnApply() {
     SetDocumentModified(doc);
     if (View* view = doc->firstView) {
         for (int section = -1; section < doc->sections.count; ++section)
-            if (void* layer = GetViewDrawingLayer(view, section, 0)) ClearDrawingLayerRenderCache(layer);
+            if (auto* layer = static_cast<LayerSelection*>(GetViewDrawingLayer(view, section, 0)))
+                if (layer->editor) layer->editor->ClearRenderCaches();
     }
     return 1;
 }

@@ -402,12 +402,16 @@ void CSpContainer::CreateObject() {
     }
     if (!object) {
         LogDrawingMessage("ERROR: Object not created");
+        // The frame asked for the shape's text stays with its host: it goes
+        // to no other shape.
+        context->pendingTextItem = nullptr;
         return;
     }
     context->lastObject = object;
     context->MapShape(id, object);
     if (!parent) {
         // A shape directly in a drawing is placed nowhere.
+        context->pendingTextItem = nullptr;
         object->Release();
         return;
     }

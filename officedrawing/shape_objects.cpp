@@ -16,6 +16,7 @@
 #include "drawing/objects/connector_object.h"
 #include "drawing/objects/line_object.h"
 #include "drawing/objects/picture_frame.h"
+#include "drawing/objects/text_effect.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
 #include "shell/services/debug_log.h"
@@ -182,6 +183,9 @@ void FillPictureFrame(ShapePropertySet* set, const BlipStore* blips, PictureFram
         if (!picture) LogPrintf(1, L"linked picture %ls not found", name);
     } else if (blips) {
         picture = blips->GetPicture(set->Value(prop::pib) - 1);
+        // A store entry whose picture could not be had keeps its number
+        // with a placeholder: the frame shows no picture.
+        if (picture && picture->kind == kKindOther) picture = nullptr;
     }
     if (picture) frame->SetPicture(picture, set->pictureName.GetLength() ? set->pictureName.GetText() : nullptr);
     else if (set->pictureName.GetLength()) frame->sourceName.AssignHolder(set->pictureName);
@@ -206,6 +210,32 @@ void FillPictureFrame(ShapePropertySet* set, const BlipStore* blips, PictureFram
     if (set->Value(prop::clwPicBg) != -1) a.duotone2 = set->Value(prop::clwPicBg) & 0xFFFFFF;
 }
 
+// The text and font of a text effect.
+void FillTextEffect(const ShapePropertySet& set, TextEffectObject* effect) {
+    effect->text.AssignHolder(set.gtextUnicode);
+    TextEffectAttributes& a = effect->attributes;
+    if (set.nativePresent[kNativeText]) {
+        a = set.nativeText;
+        return;
+    }
+    memset(a.fontName, 0, sizeof a.fontName);
+    wcsncpy(a.fontName, set.gtextFontName.GetText() ? set.gtextFontName.GetText() : L"", 31);
+    a.fontSize = int32_t(FixedToDouble(set.Value(prop::gtextSize)) * 100);
+    a.spacing = int32_t(FixedToDouble(set.Value(prop::gtextSpacing)) * 100);
+    a.lineSpacing = 100;
+    const struct {
+        int32_t flag;
+        uint8_t bit;
+    } styles[] = {{flag::gtextFBold, kTextEffectBold},         {flag::gtextFItalic, kTextEffectItalic},
+                  {flag::gtextFUnderline, kTextEffectUnderline}, {flag::gtextFKern, kTextEffectKerning},
+                  {flag::gtextFVertical, kTextEffectVertical},   {flag::gtextFNormailze, kTextEffectNormalised}};
+    for (const auto& style : styles)
+        a.styleFlags = uint8_t(set.Flag(style.flag).value ? (a.styleFlags | style.bit) : (a.styleFlags & ~style.bit));
+    static const int32_t kAlignments[6] = {5, 1, 0, 2, 4, 3};
+    const int32_t align = set.Value(prop::gtextAlign);
+    a.alignment = align >= 0 && align <= 5 ? kAlignments[align] : 1;
+}
+
 DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
     const int32_t spt = set->spt;
     if (set->shapeFlags & kShapeGroup) return new (std::nothrow) GroupObject;
@@ -216,7 +246,10 @@ DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
         DrawObject* control = CreateDrawObject(type, 0);
         return control ? control : PassOver(*set, L"form controls are not built yet");
     }
-    if (spt == 75 || spt == 205 || (set->shapeFlags & kShapeOle)) {
+    // A rectangle that names a picture is a picture frame: Word stores its
+    // pictures so.
+    const bool picture = spt == 75 || (spt == 1 && set->IsSet(prop::pib) && set->Value(prop::pib) > 0);
+    if (picture || spt == 205 || (set->shapeFlags & kShapeOle)) {
         const bool ole = spt == 205 || (set->shapeFlags & kShapeOle) || set->client.OleMarker() != 0;
         DrawObject* object = CreateDrawObject(ole ? kTypeOleFrameFirst : kTypePictureFrame, 0);
         if (PictureFrameObject* frame = AsPictureFrame(object)) {
@@ -232,6 +265,7 @@ DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
     if ((spt >= 24 && spt <= 31) || (spt >= 136 && spt <= 175)) {
         DrawObject* effect = ImportPresetShape(set);
         if (!effect) effect = CreateDrawObject(kTypeTextEffect, 0);
+        if (TextEffectObject* text = AsTextEffect(effect)) FillTextEffect(*set, text);
         return effect ? effect : PassOver(*set, L"text effects are not built yet");
     }
     if (spt == 19) {
@@ -343,6 +377,7 @@ DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blip
         memcpy(&object->pivotX, set->nativeRotationCentre, 8);
         memcpy(&object->pivotY, set->nativeRotationCentre + 8, 8);
     }
+    object->id = set->spid;
     if (set->name.GetLength()) object->SetName(set->name.GetText());
     if (set->description.GetLength()) object->description.AssignHolder(set->description);
     if (set->link.kind != kLinkNone) object->hyperlink.Assign(set->link);
@@ -421,6 +456,8 @@ DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blip
         if (set->nativePresent[kNativeParameters])
             for (int i = 0; i < 10; ++i) shape->SetAdjust(i, set->nativeAdjusts[i]);
         FillFromShapeProperties(*set, blips, &shape->fill);
+        // A straight line or a connector has no inside to fill.
+        if (type == kTypeLine || (type >= 13 && type <= 15)) shape->fill.present = 0;
         LineFromShapeProperties(*set, type, &shape->line);
         VolumeFromShapeProperties(*set, &shape->volume);
         ShadowFromShapeProperties(*set, &shape->shadow);

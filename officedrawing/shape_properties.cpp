@@ -405,10 +405,12 @@ int ShapePropertySet::ReadShapeProperty(uint16_t opid, uint32_t op, MemoryReader
         case kPropArray: {
             ComplexArray* array = Array(id);
             array->Free();
-            if (!complex) break;
+            // An op of 0 holds no data: the next complex value follows.
+            if (!complex || complexBytes == 0) break;
             // An array is its header and count x size bytes, whatever the op
             // says (vertices of the short form are written with an op of
-            // count x 4), held to what the record has.
+            // count x 4), held to what the record has. One that does not fit
+            // costs its own op's bytes only, so the values after it are read.
             MemoryReader data(stream->CurrentAddress(), stream->Remaining());
             uint16_t n = 0, allocated = 0, size = 0;
             if (!data.ReadU16(&n) || !data.ReadU16(&allocated) || !data.ReadU16(&size)) {
@@ -418,7 +420,7 @@ int ShapePropertySet::ReadShapeProperty(uint16_t opid, uint32_t op, MemoryReader
             if (size == 0xFFF0) size = 4;
             const uint32_t bytes = uint32_t(n) * size;
             if (bytes > uint32_t(data.Remaining())) {
-                stream->Read(nullptr, stream->Remaining());
+                stream->Read(nullptr, int32_t(complexBytes));
                 return 0;
             }
             stream->Read(nullptr, int32_t(6 + bytes));

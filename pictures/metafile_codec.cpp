@@ -144,7 +144,8 @@ void EnhancedDeviceFrame(const uint8_t* emf, int32_t window[4]) {
     window[0] = frame[0], window[1] = frame[1], window[2] = frame[2] - frame[0], window[3] = frame[3] - frame[1];
 }
 
-// An enhanced metafile turned into a placeable Windows metafile in memory.
+}  // namespace
+
 uint8_t* MetafileToPlaceableWmf(const uint8_t* data, uint32_t length, uint32_t* outLength) {
     *outLength = 0;
     uint32_t cleanSize = 0;
@@ -223,6 +224,8 @@ uint8_t* MetafileToPlaceableWmf(const uint8_t* data, uint32_t length, uint32_t* 
     FreeMem(clean);
     return block;
 }
+
+namespace {
 
 int ReadMetafileBytes(PictureHandle* p, const uint8_t* data, uint32_t size, uint32_t flags, uint32_t maxPixels,
                       int depth) {

@@ -26,6 +26,11 @@ int MeasureMetafile(MemoryReader& stream, uint32_t offset, PictureHandle* pictur
 // bytes are no enhanced metafile; *size gets the copy's length.
 uint8_t* SanitiseEnhancedMetafile(const uint8_t* data, uint32_t length, uint32_t* size);
 
+// An enhanced metafile as a placeable Windows metafile (2540 units per inch
+// unless its frame needs fewer to fit 16 bits), converted by the system
+// against the screen; an AllocMem block, null when the bytes do not convert.
+uint8_t* MetafileToPlaceableWmf(const uint8_t* data, uint32_t length, uint32_t* outLength);
+
 // The largest number of pixels a metafile picture's size may have: the
 // program's setting, 1048576 unless set.
 uint32_t GetMetafileMaxPixels();

@@ -10,6 +10,7 @@
 #include "layout/pixel_rounding.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_pages.h"
+#include "shell/view_options.h"
 #include "shell/window_services.h"
 #include "view/view_cursor.h"
 #include "view/view_state.h"
@@ -45,6 +46,7 @@ int RegisterDrawingHost() {
     view.markModified = SetDocumentModified;
     view.drawItemText = DrawLayerItemText;
     GetDrawingServiceHooks().loadProgramIcon = ProgramIcon;
+    GetDrawingServiceHooks().globalViewOptions = GlobalViewOptions;
     InstallDrawingControlServices();
     ChildWindowServices& windows = GetChildWindowServices();
     windows.createWindow = CreateChildWindow;

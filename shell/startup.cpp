@@ -27,7 +27,7 @@
 #include "pictures/foreign_filters.h"
 #include "pictures/picture_packing.h"
 #include "pictures/linked_pictures.h"
-#include "pictures/render_caches.h"
+#include "drawing/render/render_caches.h"
 #include "shell/application_hooks.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"

@@ -13,7 +13,9 @@
 #include "docstruct/commands/comment_commands.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/undo_drawing.h"
+#include "docstruct/drawing_host_context.h"
 #include "drawing/draw_object.h"
+#include "drawing/edit/layer_editor.h"
 #include "drawing/object_box_undo.h"
 #include "drawing/object_hit.h"
 #include "drawing/object_mode.h"
@@ -318,9 +320,36 @@ LayerPoint DragPoint(View* view, const HitResult& at) {
     return ToLayer(view, gDragPage, at.x, y, view->drawingLayerSection);
 }
 
+// A press on a form control goes to the layer's drawing selection, which
+// keeps it until the release: the control toggles or opens its list (in a
+// read-only document too) and is not dragged.
+DrawingSelection* gControlPress = nullptr;
+
+// The selection's mouse events take the layer's part as their page pass.
+void SendToControls(View* view, const LayerPoint& p, int event, uint32_t keys) {
+    LayerPaintRecord pass = {0, gDragPage, 0, view->drawingLayerSection >= 0 ? p.part : 0};
+    DrawContext context;
+    InitDrawContext(&context, view, nullptr, nullptr);
+    context.spare = &pass;
+    SendLayerEditorMouse(gControlPress, &context, event, p.x, p.y, keys);
+}
+
+bool PressFormControl(View* view, const HitResult& at, uint32_t keys) {
+    LayerSelection* s = GetCurrentLayerSelection(view);
+    if (!s || !OnPage(view, at)) return false;
+    const LayerPoint p = ToLayer(view, at.page, at.x, at.y, view->drawingLayerSection);
+    if (!IsFormControlObject(HitLayerObject(s->layer, s->section, p.part, p.x, p.y, kTrackAny))) return false;
+    gControlPress = LayerEditor(s, view->window);
+    if (!gControlPress) return false;
+    gDragPage = at.page;
+    SendToControls(view, p, 0, keys);
+    return true;
+}
+
 }  // namespace
 
 int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys) {
+    if (PressFormControl(view, at, keys)) return 1;
     if (view->editMode != 1) EnterObjectMode(view);
     LayerSelection* s = GetCurrentLayerSelection(view);
     if (!s || !OnPage(view, at)) return 0;
@@ -335,6 +364,10 @@ int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys) {
 }
 
 void ObjectModeMouseMove(View* view, const HitResult& at, uint32_t keys) {
+    if (gControlPress) {
+        SendToControls(view, DragPoint(view, at), 1, keys);
+        return;
+    }
     LayerSelection* s = GetCurrentLayerSelection(view);
     if (!s || !s->dragged) return;
     const LayerPoint p = DragPoint(view, at);
@@ -345,6 +378,11 @@ void ObjectModeMouseMove(View* view, const HitResult& at, uint32_t keys) {
 }
 
 void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys) {
+    if (gControlPress) {
+        SendToControls(view, DragPoint(view, at), 2, keys);
+        gControlPress = nullptr;
+        return;
+    }
     LayerSelection* s = GetCurrentLayerSelection(view);
     view->toolFlags &= ~0x10;
     if (!s || !s->dragged) return;

@@ -7,6 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "drawing/edit/layer_editor.h"
 #include "drawing/object_mode.h"
 #include "graphics/device_context.h"
 #include "layout/paint_flags.h"
@@ -161,9 +162,12 @@ int ResetViewDrawingState(View* view) {
     view->selectedFrame = nullptr;
     view->selectedTable = nullptr;
     view->cursorKind = kCursorNone;
-    // A layer's selection holds no references of its own.
+    // A layer's record holds one reference, on its drawing selection.
     for (int i = 0; view->layers && i < view->layerSlots; ++i)
-        if (view->layers[i]) FreeMem(view->layers[i]);
+        if (view->layers[i]) {
+            ReleaseLayerEditor(static_cast<LayerSelection*>(view->layers[i]));
+            FreeMem(view->layers[i]);
+        }
     if (view->layers) FreeMem(view->layers);
     view->layers = nullptr;
     view->layerSlots = 0;

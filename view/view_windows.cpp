@@ -7,7 +7,7 @@
 #include "layout/paint_pages.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_layout.h"
-#include "pictures/render_caches.h"
+#include "drawing/render/render_caches.h"
 #include "shell/services/application_record.h"
 #include "shell/document_activation.h"
 #include "shell/document_life.h"

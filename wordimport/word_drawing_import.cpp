@@ -1,10 +1,9 @@
 #include "wordimport/word_drawing_import.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 #include <map>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "base/byte_order.h"
@@ -17,51 +16,29 @@
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/drawing_container.h"
 #include "drawing/objects/group_object.h"
-#include "shapes/frame_object_shapes.h"
-#include "drawing/render/line_paint.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
-#include "officedrawing/blip_store.h"
-#include "officedrawing/drawing_records_least.h"
-#include "pictures/picture_record.h"
+#include "officedrawing/drawing_reader.h"
+#include "officedrawing/shape_properties.h"
+#include "shapes/frame_object_shapes.h"
 #include "view/frame_chain.h"
-#include "wordformat/word_picture_header.h"
-#include "wordformat/word_small_records.h"
 #include "wordformat/word_fib_reader.h"
+#include "wordformat/word_small_records.h"
 #include "wordimport/word_importer.h"
-#include "wordimport/word_picture_import.h"
 #include "wordimport/word_text_boxes.h"
 
 namespace {
 
-constexpr uint16_t kDrawingGroupContainer = 0xF000, kDrawingContainer = 0xF002, kShapeGroupContainer = 0xF003;
 constexpr uint32_t kMaxDrawingBytes = 64u << 20;
-constexpr uint32_t kShapeFlagDeleted = 0x08, kShapeFlagPatriarch = 0x04;
 
-// Records of a shape container placing it in its group, and naming its text.
-constexpr uint16_t kDrawingGroupSpace = 0xF009, kDrawingChildAnchor = 0xF00F, kDrawingClientTextbox = 0xF00D;
-// FSP flags: a group, a member of a group, flipped across and down.
-constexpr uint32_t kShapeFlagGroup = 0x01, kShapeFlagFlipH = 0x40, kShapeFlagFlipV = 0x80;
-
-// Property ids of the shape options used here.
-constexpr uint16_t kPropPicture = 0x0104, kPropFillColour = 0x0181, kPropFillFlags = 0x01BF;
-constexpr uint16_t kPropLineColour = 0x01C0, kPropLineWidth = 0x01CB, kPropLineFlags = 0x01FF;
-constexpr uint16_t kPropAdjust = 0x0147, kPropStartArrow = 0x01D0, kPropEndArrow = 0x01D1;
-constexpr uint16_t kPropWrapLeft = 0x0384, kPropWrapBottom = 0x0387;
-constexpr uint16_t kPropTextId = 0x0080, kPropTextLeft = 0x0081, kPropTextBottom = 0x0084, kPropNextInChain = 0x008A;
-constexpr uint16_t kPropShapeName = 0x0380;
+// Tertiary properties placing a shape: alignment and relation across and down.
 constexpr uint16_t kPropPosH = 0x038F, kPropPosRelH = 0x0390, kPropPosV = 0x0391, kPropPosRelV = 0x0392;
-
-// Shape types drawn here with a look of their own; other types show
-// their bounding rectangle.
-constexpr uint16_t kSptNone = 0, kSptRectangle = 1, kSptEllipse = 3, kSptDiamond = 4, kSptTriangle = 5,
-                   kSptRightTriangle = 6, kSptParallelogram = 7, kSptTrapezoid = 8, kSptHexagon = 9,
-                   kSptOctagon = 10, kSptLine = 20, kSptPictureFrame = 75, kSptStraightConnector = 32,
-                   kSptHostControl = 201, kSptTextBox = 202;
 
 // FSPA flag word: bx in bits 1-2, by in 3-4, wr 5-8, fBelowText 0x4000.
 constexpr uint16_t kFspaBelowText = 0x4000;
+constexpr uint16_t kFspaInlineWrap = 0x01E0;  // wr 15: the shape of a SHAPE field
 
 // The items of SHAPE fields, by importer, until its drawings are read.
 std::map<const WordImporter*, std::vector<std::pair<int32_t, DrawingInlineObject*>>>& InlineShapes() {
@@ -69,173 +46,133 @@ std::map<const WordImporter*, std::vector<std::pair<int32_t, DrawingInlineObject
     return shapes;
 }
 
-struct ShapeRecord {
+// A text box the drawings asked a frame for: its shape, its story number,
+// the frame (the shape's host item) and whether it is a header's.
+struct TextBoxEntry {
     uint32_t spid = 0;
-    uint32_t flags = 0;
-    uint16_t type = 0;
-    uint32_t pib = 0;
-    bool filled = true, lined = true;
-    COLORREF fill = RGB(255, 255, 255), line = RGB(0, 0, 0);
-    int32_t lineWidth = 9525;  // EMUs: 0.75 point
-    int32_t adjust = INT32_MIN;  // the first adjust value, when given
-    uint8_t arrowheads[2] = {0, 0};
-    // Position properties: alignment (0 absolute, 1 start, 2 centre, 3
-    // end, 4 inside, 5 outside) and relation (0 margin, 1 page, 2 column or
-    // paragraph, 3 character or line), across and down; -1 when not given.
-    int32_t posh = -1, posRelH = -1, posv = -1, posRelV = -1;
-    // Text-wrap distances left, top, right, bottom in EMUs.
-    int32_t wrapDistances[4] = {114300, 0, 114300, 0};
-    bool hasChildAnchor = false, hasGroupSpace = false;
-    RECT childAnchor = {}, groupSpace = {};  // in the parent's and in the group's own coordinates
-    // A text box: its text id (story number << 16 | place in the chain; -1
-    // for no text), the number of its story in the text-box plex, the next
-    // shape of its chain (0 none) and its text margins left, top, right,
-    // bottom in EMUs.
-    int64_t textId = -1;
-    int32_t textBox = 0;
-    uint32_t nextInChain = 0;
-    int32_t textMargins[4] = {91440, 45720, 91440, 45720};
-    std::wstring name;  // the shape's own name, when it has one
-};
-
-// A text box placed on a page: its shape, its story number and the frame
-// its host item is, where its anchor stands.
-struct PlacedTextBox {
-    uint32_t spid = 0, nextInChain = 0;
     int32_t number = 0;
     FrameObject* frame = nullptr;
     bool header = false;
-    int32_t section = 0, kind = 0;
 };
 
-// An Office Drawing colour: RGB in the low bytes; the scheme and system
-// colours of the high byte are taken as their defaults.
-COLORREF DrawingColour(uint32_t value, COLORREF fallback) {
-    if (value >> 24) return fallback;
-    return COLORREF(value & 0xFFFFFF);
-}
-
-// The shape's name: UTF-16 units of a complex value, up to its end or a
-// terminator, cut to what a drawing object keeps.
-std::wstring ComplexText(const uint8_t* bytes, uint32_t length) {
-    std::wstring text;
-    for (uint32_t i = 0; i + 1 < length && text.size() < size_t(kDrawObjectNameUnits - 1); i += 2) {
-        const wchar_t c = wchar_t(bytes[i] | bytes[i + 1] << 8);
-        if (!c) break;
-        text += c;
-    }
-    return text;
-}
-
-void ReadOptions(MemoryReader* reader, const DrawingRecordHeader& h, ShapeRecord* shape) {
-    MemoryReader body(reader->CurrentAddress(), int32_t(h.length));
-    // Complex values follow all entries, in the order of their entries.
-    uint64_t complexAt = uint64_t(h.instance) * 6;
-    for (uint32_t i = 0; i < h.instance; ++i) {
-        uint16_t id = 0;
-        uint32_t value = 0;
-        if (!body.ReadU16(&id) || !body.ReadU32(&value)) break;
-        if (id & 0x8000) {
-            if ((id & 0x3FFF) == kPropShapeName && complexAt + value <= h.length)
-                shape->name = ComplexText(reader->CurrentAddress() + complexAt, value);
-            complexAt += value;
-            continue;
-        }
-        switch (id & 0x3FFF) {
-            case kPropPicture: shape->pib = value; break;
-            case kPropFillColour: shape->fill = DrawingColour(value, shape->fill); break;
-            case kPropLineColour: shape->line = DrawingColour(value, shape->line); break;
-            case kPropLineWidth: shape->lineWidth = int32_t(value); break;
-            case kPropAdjust: shape->adjust = int32_t(value); break;
-            case kPropTextId:
-                if (shape->textId < 0) shape->textId = value;
-                break;
-            case kPropTextLeft:
-            case kPropTextLeft + 1:
-            case kPropTextLeft + 2:
-            case kPropTextBottom: shape->textMargins[(id & 0x3FFF) - kPropTextLeft] = int32_t(value); break;
-            case kPropNextInChain: shape->nextInChain = value; break;
-            case kPropWrapLeft:
-            case kPropWrapLeft + 1:
-            case kPropWrapLeft + 2:
-            case kPropWrapBottom: shape->wrapDistances[(id & 0x3FFF) - kPropWrapLeft] = int32_t(value); break;
-            case kPropPosH: shape->posh = value <= 5 ? int32_t(value) : -1; break;
-            case kPropPosRelH: shape->posRelH = value <= 3 ? int32_t(value) : -1; break;
-            case kPropPosV: shape->posv = value <= 5 ? int32_t(value) : -1; break;
-            case kPropPosRelV: shape->posRelV = value <= 3 ? int32_t(value) : -1; break;
-            case kPropStartArrow: shape->arrowheads[0] = uint8_t(value ? 1 : 0); break;
-            case kPropEndArrow: shape->arrowheads[1] = uint8_t(value ? 1 : 0); break;
-            case kPropFillFlags:
-                if (value & 0x00100000) shape->filled = (value & 0x10) != 0;
-                break;
-            case kPropLineFlags:
-                if (value & 0x00080000) shape->lined = (value & 0x08) != 0;
-                break;
-            default: break;
-        }
-    }
-}
-
-bool ReadRect(MemoryReader* reader, const DrawingRecordHeader& h, RECT* out) {
-    int32_t v[4];
-    if (h.length < 16) return false;
-    for (int32_t& x : v)
-        if (!reader->ReadI32(&x)) return false;
-    *out = {v[0], v[1], v[2], v[3]};
-    return true;
-}
-
-// The shape container's records that say what the shape is.
-bool ReadShape(const uint8_t* data, uint32_t length, ShapeRecord* shape) {
-    MemoryReader reader(data, int32_t(length));
-    DrawingRecordHeader h;
-    bool found = false;
-    while (ReadDrawingRecordHeader(&reader, &h)) {
-        const int32_t next = reader.GetPosition() + int32_t(h.length);
-        if (h.type == kDrawingShape && h.length >= 8) {
-            shape->type = h.instance;
-            reader.ReadU32(&shape->spid);
-            reader.ReadU32(&shape->flags);
-            found = true;
-        } else if (h.type == kDrawingOptions || h.type == kDrawingTertiaryOptions) {
-            ReadOptions(&reader, h, shape);
-        } else if (h.type == kDrawingChildAnchor) {
-            shape->hasChildAnchor = ReadRect(&reader, h, &shape->childAnchor);
-        } else if (h.type == kDrawingGroupSpace) {
-            shape->hasGroupSpace = ReadRect(&reader, h, &shape->groupSpace);
-        } else if (h.type == kDrawingClientTextbox && h.length >= 4) {
-            uint32_t id = 0;
-            if (reader.ReadU32(&id)) shape->textId = id;
-        }
-        reader.Seek(next);
-    }
-    return found;
-}
-
-struct DrawingState {
+// What the reader's callbacks share during one read of the drawings.
+struct WordDrawingCallbackState {
     WordImporter* im = nullptr;
-    std::vector<std::pair<const uint8_t*, DrawingRecordHeader>> store;  // the store's entries
-    std::map<uint32_t, PictureRecord*> pictures;                        // by store index, 1-based
-    std::vector<PlacedTextBox> textBoxes;                               // in the drawings' order
-    int32_t textBoxesCounted[2] = {0, 0};                               // main, headers
-    bool header = false;                                                // the drawing being read
-    // The group members with texts of the group just made, each with its
-    // shape; the group holds the members.
-    std::vector<std::pair<DrawObject*, ShapeRecord>> memberTexts;
+    DrawingPage* mainPage = nullptr;
+    DrawingPage* headerPage = nullptr;
+    int32_t textBoxCounters[2] = {0, 0};  // main, headers
+    std::vector<TextBoxEntry> textBoxes;
+    bool currentHeader = false;
+    int32_t headerShapeCounter = 0;
+    // The tertiary property tables of the shapes, by shape id.
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> tertiary;
+
+    ~WordDrawingCallbackState() {
+        if (mainPage) DeleteDrawingPage(mainPage);
+        if (headerPage) DeleteDrawingPage(headerPage);
+    }
 };
 
-// The story number of a shape's text id; a text box without one takes
-// the next number of its drawing.
-void NumberTextBox(DrawingState* s, ShapeRecord* shape) {
-    if (shape->textId < 0) return;
-    shape->textBox = int32_t(uint32_t(shape->textId) >> 16);
-    if (shape->textBox == 0) shape->textBox = ++s->textBoxesCounted[s->header ? 1 : 0];
+ShapeAnchorEntry* FindShapeAnchor(WordImporter* im, uint32_t spid) {
+    for (ShapeAnchorEntry& e : im->shapeAnchors)
+        if (uint32_t(e.fspa.spid) == spid) return &e;
+    return nullptr;
+}
+
+bool IsHeaderAnchor(const ShapeAnchorEntry& e) { return e.inHeader || e.kind == 4 || e.kind == 5; }
+
+const TextBoxEntry* FindTextBox(const WordDrawingCallbackState* s, uint32_t spid) {
+    for (const TextBoxEntry& t : s->textBoxes)
+        if (t.spid == spid) return &t;
+    return nullptr;
+}
+
+// ---- the reader's callbacks ----
+
+// The reader asks for what the text engine holds of a shape: its client
+// record, a frame for its text, its OLE data, the text rectangle of a
+// shape without a client anchor.
+int AnswerShapeRequest(uint32_t spid, ShapeClientRecord* client, intptr_t* textId, intptr_t* oleData,
+                       int32_t* oleLength, ObjectRenderRecord* render, void* user) {
+    auto* s = static_cast<WordDrawingCallbackState*>(user);
+    WordImporter* im = s->im;
+    ShapeAnchorEntry* anchor = FindShapeAnchor(im, spid);
+    if (anchor) {
+        s->currentHeader = IsHeaderAnchor(*anchor);
+        if (s->currentHeader && anchor->headerShape < 0) ++s->headerShapeCounter;
+        anchor->headerShape = s->headerShapeCounter;
+    }
+    if (client) {
+        memset(client->bytes, 0, sizeof client->bytes);
+        client->SetKind(0);
+        StoreU32(client->bytes + 2, spid & 0x3FF);
+        client->SetFlags(2);  // printed
+    }
+    if (textId) {
+        const uint32_t value = uint32_t(*textId);
+        int32_t number = int32_t(value >> 16);
+        const int list = s->currentHeader ? 1 : 0;
+        if (anchor) ++s->textBoxCounters[list];
+        if (number == 0) number = anchor ? s->textBoxCounters[list] : 0;
+        *textId = 0;
+        FrameObject* frame = CreateFrameObject(im->document, nullptr, kObjectHostItem, 0);
+        if (frame) {
+            TextBoxEntry entry;
+            entry.spid = spid;
+            entry.number = number;
+            entry.frame = frame;
+            entry.header = anchor ? s->currentHeader : false;
+            s->textBoxes.push_back(entry);
+            if (anchor) anchor->textBox = number;
+            *textId = reinterpret_cast<intptr_t>(frame);
+        }
+    }
+    if (oleData) {
+        // Floating OLE objects show their picture: their live object is
+        // not made from the drawings.
+        *oleData = 0;
+        if (oleLength) *oleLength = 0;
+    }
+    if (render) {
+        memset(render, 0, sizeof *render);
+        render->textBox[2] = render->textBox[3] = 1.0;
+        render->maxWidth = render->maxHeight = 0x7FFF;
+    }
+    return 1;
+}
+
+// Called after a shape's client anchor and again once its object is made:
+// notes whose drawing the shape belongs to for the page callback.
+void FillShapeAnchor(uint32_t spid, ObjectRenderRecord*, void* user) {
+    auto* s = static_cast<WordDrawingCallbackState*>(user);
+    if (const ShapeAnchorEntry* anchor = FindShapeAnchor(s->im, spid)) s->currentHeader = IsHeaderAnchor(*anchor);
+}
+
+// The drawings of the main text and of the headers: the last shape read
+// says which one the page is.
+void AssignDrawingPage(int32_t, DrawingPage* page, void* user) {
+    auto* s = static_cast<WordDrawingCallbackState*>(user);
+    DrawingPage** slot = nullptr;
+    if (s->currentHeader) {
+        slot = s->headerPage && !s->mainPage ? &s->mainPage : s->headerPage ? nullptr : &s->headerPage;
+    } else if (!s->mainPage) {
+        slot = &s->mainPage;
+    } else if (s->mainPage->count == 0) {
+        DeleteDrawingPage(s->mainPage);
+        s->mainPage = nullptr;
+        slot = &s->mainPage;
+    } else if (!s->headerPage) {
+        slot = &s->headerPage;
+    }
+    if (!slot) return;
+    page->AddRef();
+    *slot = page;
 }
 
 // Pictures of the store that lie in the main stream, copied in pieces and
 // held to the stream.
-int CopyFromMainStream(uint32_t offset, uint32_t size, MemoryWriter* writer, void* user) {
-    CompoundStream* main = static_cast<WordImporter*>(user)->wordDocumentStream;
+int ReadDelayedBlip(uint32_t offset, uint32_t size, MemoryWriter* writer, void* user) {
+    CompoundStream* main = static_cast<CompoundStream*>(user);
     if (!writer || !main || uint64_t(offset) + size > main->GetSize()) return 0;
     uint8_t chunk[4096];
     for (uint32_t done = 0; done < size;) {
@@ -248,194 +185,58 @@ int CopyFromMainStream(uint32_t offset, uint32_t size, MemoryWriter* writer, voi
     return 1;
 }
 
-// The picture of store entry pib: in the entry, or at its delay offset in
-// the main stream.
-PictureRecord* StorePicture(DrawingState* s, uint32_t pib) {
-    if (pib == 0 || pib > s->store.size()) return nullptr;
-    auto known = s->pictures.find(pib);
-    if (known != s->pictures.end()) return known->second;
-    const auto& entry = s->store[pib - 1];
-    MemoryReader reader(entry.first, int32_t(entry.second.length));
-    int damaged = 0;
-    PictureRecord* picture = WordStorePicture(ReadStoreEntryPicture(&reader, CopyFromMainStream, s->im, &damaged));
-    s->pictures[pib] = picture;
-    return picture;
+// The tertiary property table of a shape, kept for its placement.
+void KeepTertiaryProperties(uint32_t spid, uint16_t type, int32_t, uint16_t instance, const uint8_t* body,
+                            int32_t length, void* user) {
+    if (type != fbt::TertiaryFOPT || !body || length <= 0 || instance == 0) return;
+    auto* s = static_cast<WordDrawingCallbackState*>(user);
+    std::vector<uint8_t> bytes(body, body + length);
+    for (auto& kept : s->tertiary)
+        if (kept.first == spid) {
+            kept.second = std::move(bytes);
+            return;
+        }
+    s->tertiary.emplace_back(spid, std::move(bytes));
 }
 
-// The type code of the shape types read here. Other types are drawn as
-// their rectangle until the preset mapping of the Office Drawing reader
-// takes them.
-int32_t TypeCodeOfShapeType(uint16_t type) {
-    switch (type) {
-        case kSptEllipse: return 102;
-        case kSptDiamond: return 105;
-        case kSptTriangle: return 106;
-        case kSptRightTriangle: return 107;
-        case kSptParallelogram: return 103;
-        case kSptTrapezoid: return 104;
-        case kSptHexagon: return 108;
-        case kSptOctagon: return 109;
-        // A straight connector glued to nothing is the line it shows.
-        case kSptLine:
-        case kSptStraightConnector: return kTypeLine;
-        case kSptTextBox: return kTypeTextBox;
-        default: return kTypeRectangle;
-    }
-}
+// ---- placing the objects ----
 
-// The object with the shape's own name, when it has one.
-DrawObject* Named(DrawObject* object, const ShapeRecord& shape) {
-    if (object && !shape.name.empty()) object->SetName(shape.name.c_str());
-    return object;
-}
-
-DrawObject* MakeUnnamedShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
-    if (shape.pib || shape.type == kSptPictureFrame) {
-        PictureHeader picf;
-        picf.dxaGoal = int16_t(MulDivRound(width, 1440, 1200));
-        picf.dyaGoal = int16_t(MulDivRound(height, 1440, 1200));
-        DrawObject* frame = MakeWordPictureFrame(picf, StorePicture(s, shape.pib), width, height, s->im->version);
-        if (frame) SetWordFrameOutline(frame, shape.line, shape.lined ? MulDivRound(shape.lineWidth, 1200, 914400) : -1);
-        return frame;
-    }
-    if (shape.type == kSptNone || shape.type == kSptHostControl) return nullptr;
-    int32_t code = TypeCodeOfShapeType(shape.type);
-    // A shape with text keeps its text when its outline has no class yet.
-    if (shape.textId >= 0 && !CanCreateDrawObject(code, 0)) code = kTypeTextBox;
-    DrawObject* object = CreateDrawObject(code, 0);
-    Shape* made = AsShape(object);
-    if (!made) {
-        // Passed over: the factory has no class for the code (it says so in
-        // the debug log).
-        if (object) object->Release();
-        return nullptr;
-    }
-    made->ResetAllAdjusts();
-    const bool line = made->GetTypeCode() == kTypeLine;
-    made->geometry.flipHorizontal = made->ownFlipHorizontal = (shape.flags & kShapeFlagFlipH) ? 1 : 0;
-    made->geometry.flipVertical = made->ownFlipVertical = (shape.flags & kShapeFlagFlipV) ? 1 : 0;
-    made->fill.present = shape.filled && !line;
-    made->fill.color = shape.fill;
-    made->line.present = shape.lined;
-    made->line.color = shape.line;
-    made->line.width = std::max(MulDivRound(shape.lineWidth, 1200, 914400), int32_t(1));
-    if (line) {
-        made->line.startArrow = shape.arrowheads[0] ? kArrowTriangle : kArrowNone;
-        made->line.endArrow = shape.arrowheads[1] ? kArrowTriangle : kArrowNone;
-    }
-    made->bounds = {0, 0, width, height};
-    if (shape.textId >= 0) {
-        made->automaticMargins = 0;
-        for (int i = 0; i < 4; ++i)
-            made->textMargins[i] = std::clamp(MulDivRound(shape.textMargins[i], 1200, 914400), 0, 32767);
-    }
-    return made;
-}
-
-// The drawing object of a shape; null for kinds that show nothing.
-DrawObject* MakeShapeObject(DrawingState* s, const ShapeRecord& shape, int32_t width, int32_t height) {
-    return Named(MakeUnnamedShapeObject(s, shape, width, height), shape);
-}
-
-// The placing of a group's coordinates in the outermost group's: x' =
-// x * scale + offset, per axis.
-struct GroupMapping {
-    double scale[2] = {1, 1}, offset[2] = {0, 0};
-    RECT Apply(const RECT& r) const {
-        // Damaged spaces can scale far past any page: kept within 32-bit coordinates.
-        auto at = [](double v) { return LONG(std::lround(std::clamp(v, -1e9, 1e9))); };
-        auto x = [&](LONG v) { return at(v * scale[0] + offset[0]); };
-        auto y = [&](LONG v) { return at(v * scale[1] + offset[1]); };
-        RECT out = {x(r.left), y(r.top), x(r.right), y(r.bottom)};
-        if (out.left > out.right) std::swap(out.left, out.right);
-        if (out.top > out.bottom) std::swap(out.top, out.bottom);
-        return out;
-    }
-    // The mapping of a nested group whose own space `inner` fills `place`
-    // of this group.
-    GroupMapping Nested(const RECT& inner, const RECT& place) const {
-        GroupMapping m;
-        const double iw = double(inner.right - inner.left), ih = double(inner.bottom - inner.top);
-        const double sx = iw != 0 ? double(place.right - place.left) / iw : 1;
-        const double sy = ih != 0 ? double(place.bottom - place.top) / ih : 1;
-        m.scale[0] = scale[0] * sx, m.scale[1] = scale[1] * sy;
-        m.offset[0] = (place.left - inner.left * sx) * scale[0] + offset[0];
-        m.offset[1] = (place.top - inner.top * sy) * scale[1] + offset[1];
-        return m;
-    }
+// What places a shape besides its anchor: its position properties
+// (alignment 0 absolute, 1 start, 2 centre, 3 end, 4 inside, 5 outside;
+// relation 0 margin, 1 page, 2 column or paragraph, 3 character or line;
+// -1 when not given), whether it is a line (which may have no width or
+// height) and its text box.
+struct ShapePlacement {
+    uint32_t spid = 0;
+    int32_t posh = -1, posRelH = -1, posv = -1, posRelV = -1;
+    bool line = false, group = false;
+    const TextBoxEntry* textBox = nullptr;
 };
 
-constexpr int kMaxGroupDepth = 16;
-
-// Adds the shapes of a group container to `group`, each with its bounds
-// in the outermost group's coordinates (nested groups are flattened).
-void AddGroupMembers(DrawingState* s, const uint8_t* data, uint32_t length, const GroupMapping& mapping,
-                     GroupObject* group, int depth) {
-    MemoryReader reader(data, int32_t(length));
-    DrawingRecordHeader h;
-    bool first = true;
-    while (ReadDrawingRecordHeader(&reader, &h)) {
-        const int32_t next = reader.GetPosition() + int32_t(h.length);
-        const bool groupShape = first;  // the group's own shape comes first
-        first = false;
-        if (h.type == kShapeGroupContainer && depth < kMaxGroupDepth) {
-            MemoryReader inner(reader.CurrentAddress(), int32_t(h.length));
-            DrawingRecordHeader own;
-            ShapeRecord nested;
-            if (ReadDrawingRecordHeader(&inner, &own) && own.type == kDrawingShapeContainer &&
-                ReadShape(inner.CurrentAddress(), own.length, &nested) && nested.hasChildAnchor &&
-                !(nested.flags & kShapeFlagDeleted)) {
-                const RECT space = nested.hasGroupSpace ? nested.groupSpace : nested.childAnchor;
-                AddGroupMembers(s, reader.CurrentAddress(), h.length, mapping.Nested(space, nested.childAnchor), group,
-                                depth + 1);
-            }
-        } else if (h.type == kDrawingShapeContainer && !groupShape) {
-            ShapeRecord shape;
-            if (ReadShape(reader.CurrentAddress(), h.length, &shape) && shape.hasChildAnchor &&
-                !(shape.flags & kShapeFlagDeleted)) {
-                const RECT placed = mapping.Apply(shape.childAnchor);
-                DrawObject* member = MakeShapeObject(s, shape, std::max<LONG>(placed.right - placed.left, 1),
-                                                     std::max<LONG>(placed.bottom - placed.top, 1));
-                if (member) {
-                    member->SetBounds(placed);
-                    NumberTextBox(s, &shape);
-                    if (group->AddMember(member) && shape.textId >= 0) s->memberTexts.emplace_back(member, shape);
-                    member->Release();
-                }
+ShapePlacement PlacementOf(const WordDrawingCallbackState* s, DrawObject* object) {
+    ShapePlacement p;
+    p.spid = uint32_t(object->id);
+    p.group = object->Kind() == kDrawGroupKind;
+    const int32_t type = object->GetTypeCode();
+    p.line = !p.group && (type == kTypeLine || (type >= 13 && type <= 15));
+    p.textBox = FindTextBox(s, p.spid);
+    for (const auto& kept : s->tertiary) {
+        if (kept.first != p.spid) continue;
+        MemoryReader table(kept.second.data(), int32_t(kept.second.size()));
+        uint16_t id = 0;
+        uint32_t value = 0;
+        while (table.ReadU16(&id) && table.ReadU32(&value)) {
+            if (id & 0x8000) continue;  // complex values place nothing
+            switch (id & 0x3FFF) {
+                case kPropPosH: p.posh = value <= 5 ? int32_t(value) : -1; break;
+                case kPropPosRelH: p.posRelH = value <= 3 ? int32_t(value) : -1; break;
+                case kPropPosV: p.posv = value <= 5 ? int32_t(value) : -1; break;
+                case kPropPosRelV: p.posRelV = value <= 3 ? int32_t(value) : -1; break;
+                default: break;
             }
         }
-        reader.Seek(next);
     }
-}
-
-// A group container as one drawing group: an outline-less first member
-// spans the group's coordinate space, so that the members keep their
-// share of it when the group is laid onto its box. Null when no member
-// shows.
-DrawObject* MakeGroupObject(DrawingState* s, const uint8_t* data, uint32_t length, const ShapeRecord& own) {
-    auto* group = new (std::nothrow) GroupObject();
-    // A member of the base class alone paints nothing.
-    auto* space = group ? new (std::nothrow) DrawObject() : nullptr;
-    if (!space) {
-        if (group) group->Release();
-        return nullptr;
-    }
-    space->SetBounds(own.groupSpace);
-    group->AddMember(space);
-    space->Release();
-    AddGroupMembers(s, data, length, GroupMapping{}, group, 0);
-    if (group->MemberCount() < 2) {
-        group->Release();
-        return nullptr;
-    }
-    group->AnchorChildren();
-    return Named(group, own);
-}
-
-const ShapeAnchorEntry* FindShapeAnchor(const WordImporter* im, uint32_t spid) {
-    for (const ShapeAnchorEntry& e : im->shapeAnchors)
-        if (uint32_t(e.fspa.spid) == spid) return &e;
-    return nullptr;
+    return p;
 }
 
 int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
@@ -457,7 +258,7 @@ int32_t Alignment(int pos) {
 // its offsets for an absolute or start position. An offset that the FSPA
 // gives from the page for a position relative to the margin is taken
 // from the margin.
-void SetHostPosition(Document* doc, InlineObject* host, const ShapeAnchorEntry& anchor, const ShapeRecord& shape) {
+void SetHostPosition(Document* doc, InlineObject* host, const ShapeAnchorEntry& anchor, const ShapePlacement& shape) {
     const int bx = (anchor.fspa.flags >> 1) & 3, by = (anchor.fspa.flags >> 3) & 3;
     const int posh = shape.posh < 0 ? 0 : shape.posh, posv = shape.posv < 0 ? 0 : shape.posv;
     const int relH = shape.posRelH < 0 ? bx : shape.posRelH, relV = shape.posRelV < 0 ? by : shape.posRelV;
@@ -477,6 +278,15 @@ void SetHostPosition(Document* doc, InlineObject* host, const ShapeAnchorEntry& 
     if (!(anchor.fspa.flags & kFspaBelowText)) host->flags |= 0x8000;  // painted over the text
 }
 
+// The anchor says whether a shape of the main text lies behind the text,
+// whatever its own properties say. The shapes of headers and footers lie
+// behind the main text anyway; among themselves they keep the drawing's
+// order.
+void SetBehindText(DrawObject* object, const ShapeAnchorEntry& anchor) {
+    const bool behind = !IsHeaderAnchor(anchor) && (anchor.fspa.flags & kFspaBelowText);
+    HostSetBehindText(behind ? 1 : 0, object->hostItemData);
+}
+
 // The wrap kind of an FSPA's wrap mode (bits 5-8): 0 around the shape, 2
 // square and 1 above and below it; 4 tight and 5 through follow the
 // outline; 3 (in front of or behind the text) and others leave the text
@@ -492,34 +302,102 @@ uint16_t WrapKind(uint16_t fspaFlags) {
     }
 }
 
-// A text box's host frame, kept for its text once every shape is placed.
-void NoteTextBox(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, InlineObject* host) {
-    if (shape.textId < 0 || shape.textBox <= 0 || !host || host->type != kObjectFrame) return;
+// A text box placed on a page: its shape, its story number, the frame its
+// host item is and the next shape of its chain, where its anchor stands.
+struct PlacedTextBox {
+    uint32_t spid = 0, nextInChain = 0;
+    int32_t number = 0;
+    FrameObject* frame = nullptr;
+    bool header = false;
+    int32_t section = 0, kind = 0;
+};
+
+struct Placing {
+    WordDrawingCallbackState* s;
+    std::vector<PlacedTextBox> placed;
+    std::vector<const InlineObject*> usedFrames;  // frames of text boxes now hosting a placed object
+    std::vector<DrawObject*> objects;             // every object placed (no references)
+
+    bool Used(const InlineObject* frame) const {
+        return std::find(usedFrames.begin(), usedFrames.end(), frame) != usedFrames.end();
+    }
+};
+
+// A text box's frame, kept for its text once every shape is placed.
+void NoteTextBox(Placing* p, const ShapeAnchorEntry& anchor, const ShapePlacement& shape, DrawObject* object,
+                 InlineObject* frame) {
+    if (!shape.textBox || shape.textBox->number <= 0 || !frame || frame->type != kObjectFrame) return;
     PlacedTextBox box;
     box.spid = shape.spid;
-    box.nextInChain = shape.nextInChain;
-    box.number = shape.textBox;
-    box.frame = AsFrame(host);
-    box.header = anchor.inHeader || anchor.kind == 4 || anchor.kind == 5;
+    box.nextInChain = uint32_t(object->nextTextBox);
+    box.number = shape.textBox->number;
+    box.frame = AsFrame(frame);
+    box.header = IsHeaderAnchor(anchor);
     if (box.header) {
         box.section = anchor.section;
         box.kind = anchor.kind;
     }
-    s->textBoxes.push_back(box);
+    p->placed.push_back(box);
+    p->usedFrames.push_back(frame);
+}
+
+// The host item that places an object: the frame made for its text when
+// it has one not yet placed, else a new one.
+FrameObject* HostFor(Placing* p, const ShapePlacement& shape, DrawObject* object, int32_t width, int32_t height) {
+    const int32_t size[2] = {width, height};
+    if (shape.textBox && object->hostItem == shape.textBox->frame && !p->Used(object->hostItem)) {
+        FrameObject* frame = shape.textBox->frame;
+        frame->width = width;
+        frame->height = height;
+        return frame;
+    }
+    return CreateFrameObject(p->s->im->document, size, kObjectHostItem, 0);
+}
+
+// Each member of a placed group that has a text gets its frame sized to
+// its share of the group, and its story like a text box of the drawing;
+// the member keeps its place in the group.
+void GiveMembersTextFrames(Placing* p, const ShapeAnchorEntry& anchor, GroupObject* group, int32_t width,
+                           int32_t height, int depth) {
+    for (int i = 0; i < group->MemberCount() && depth < kMaxContainerNesting; ++i) {
+        DrawObject* member = group->Member(i);
+        if (member->Kind() == kDrawGroupKind) {
+            const GroupAnchor& a = member->groupAnchor;
+            GiveMembersTextFrames(p, anchor, static_cast<GroupObject*>(member),
+                                  int32_t(std::clamp((a.right - a.left) * width, 1.0, 1e9)),
+                                  int32_t(std::clamp((a.bottom - a.top) * height, 1.0, 1e9)), depth + 1);
+            continue;
+        }
+        const ShapePlacement shape = PlacementOf(p->s, member);
+        if (!shape.textBox || member->hostItem != shape.textBox->frame || p->Used(member->hostItem)) continue;
+        const GroupAnchor& a = member->groupAnchor;
+        FrameObject* frame = shape.textBox->frame;
+        frame->width = int32_t(std::clamp((a.right - a.left) * width, 1.0, 1e9));
+        frame->height = int32_t(std::clamp((a.bottom - a.top) * height, 1.0, 1e9));
+        member->hostIsTextFrame = true;
+        NoteTextBox(p, anchor, shape, member, frame);
+    }
+}
+
+// The object laid into its size: a group's members follow their shares.
+void SizeObject(DrawObject* object, int32_t width, int32_t height) {
+    object->SetBounds({0, 0, width, height});
+    if (object->Kind() == kDrawGroupKind) object->ComputeGroupGeometry(nullptr);
 }
 
 // A floating shape of the main text on the body's drawing page, placed
 // by its anchor when its paragraph is laid.
-void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, DrawObject* object,
+void PlaceFloatingShape(Placing* p, const ShapeAnchorEntry& anchor, const ShapePlacement& shape, DrawObject* object,
                         int32_t width, int32_t height) {
-    Document* doc = s->im->document;
+    Document* doc = p->s->im->document;
     DrawingPage* page = BodyDrawingPage(doc);
-    const int32_t size[2] = {width, height};
-    FrameObject* host = page ? CreateFrameObject(doc, size, kObjectHostItem, 0) : nullptr;
+    FrameObject* host = page ? HostFor(p, shape, object, width, height) : nullptr;
     if (!host) return;
+    SizeObject(object, width, height);
     host->placementFlags = kHostPositionPending;
     host->placementParagraph = anchor.paragraph;
     SetHostPosition(doc, host, anchor, shape);
+    SetBehindText(object, anchor);
     // The text wraps around the shape's own outline (tight) or its box.
     const uint16_t wrap = WrapKind(anchor.fspa.flags);
     if (wrap) {
@@ -527,7 +405,7 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const S
         host->placementFlags |= wrap;
         host->wrapSideWord = (host->wrapSideWord & ~3u) | uint32_t(wrk <= 3 ? wrk : 0);
         for (int i = 0; i < 4; ++i) {
-            host->wrapDistances[i] = int16_t(std::clamp(MulDivRound(shape.wrapDistances[i], 1200, 914400), 0, 32767));
+            host->wrapDistances[i] = int16_t(std::clamp(object->wrapDistances[i], 0, 32767));
             object->wrapDistances[i] = host->wrapDistances[i];
         }
     }
@@ -535,41 +413,24 @@ void PlaceFloatingShape(DrawingState* s, const ShapeAnchorEntry& anchor, const S
     if (anchor.inTable)
         if (ShapeGeometry* geometry = GetShapeGeometry(object)) geometry->anchor.row = int16_t(std::min(anchor.row, 0x7FFF));
     object->hostItem = host;
+    object->hostIsTextFrame = false;
     if (!AddDrawingObject(page, object)) {
         object->hostItem = nullptr;
-        FreeInlineObject(doc, host);
-    } else {
-        NoteTextBox(s, anchor, shape, host);
+        if (!shape.textBox || host != shape.textBox->frame) FreeInlineObject(doc, host);
+        return;
     }
-}
-
-// Each member of a placed group that has a text gets a text frame of its
-// own, in its share of the group's size, and its story like a text box
-// of the drawing; the member keeps its place in the group.
-void GiveMembersTextFrames(DrawingState* s, const ShapeAnchorEntry& anchor, DrawObject* group) {
-    const InlineObject* host = group->hostItem;
-    RECT all;
-    group->GetBounds(&all);
-    const int64_t across = std::max<int64_t>(all.right - all.left, 1), down = std::max<int64_t>(all.bottom - all.top, 1);
-    for (auto& [member, shape] : s->memberTexts) {
-        const int32_t size[2] = {
-            int32_t(std::clamp<int64_t>(int64_t(member->bounds.right - member->bounds.left) * host->width / across, 1, INT32_MAX)),
-            int32_t(std::clamp<int64_t>(int64_t(member->bounds.bottom - member->bounds.top) * host->height / down, 1, INT32_MAX))};
-        FrameObject* frame = CreateFrameObject(s->im->document, size, kObjectHostItem, 0);
-        if (!frame) return;
-        member->hostItem = frame;
-        member->hostIsTextFrame = true;
-        NoteTextBox(s, anchor, shape, frame);
-    }
+    p->objects.push_back(object);
+    NoteTextBox(p, anchor, shape, object, host);
+    if (object->Kind() == kDrawGroupKind)
+        GiveMembersTextFrames(p, anchor, static_cast<GroupObject*>(object), width, height, 0);
 }
 
 // The size of a shape's anchor; a level or upright line, which has no
 // height or width, keeps one unit. False for an empty anchor.
-bool ShapeSize(const ShapeAnchorEntry& anchor, const ShapeRecord& shape, bool group, int32_t* width, int32_t* height) {
+bool ShapeSize(const ShapeAnchorEntry& anchor, const ShapePlacement& shape, int32_t* width, int32_t* height) {
     *width = Units(anchor.fspa.xaRight - anchor.fspa.xaLeft);
     *height = Units(anchor.fspa.yaBottom - anchor.fspa.yaTop);
-    const bool line = !group && (shape.type == kSptLine || shape.type == kSptStraightConnector);
-    if (line && *width >= 0 && *height >= 0 && *width + *height > 0) {
+    if (shape.line && *width >= 0 && *height >= 0 && *width + *height > 0) {
         *width = std::max(*width, 1);
         *height = std::max(*height, 1);
     }
@@ -578,49 +439,68 @@ bool ShapeSize(const ShapeAnchorEntry& anchor, const ShapeRecord& shape, bool gr
 
 // A shape at its anchor in a header or footer story, on the section's
 // header and footer layer.
-void PlaceSectionShape(DrawingState* s, const ShapeAnchorEntry& anchor, const ShapeRecord& shape, DrawObject* object,
+void PlaceSectionShape(Placing* p, const ShapeAnchorEntry& anchor, const ShapePlacement& shape, DrawObject* object,
                        int32_t width, int32_t height) {
-    Document* doc = s->im->document;
+    Document* doc = p->s->im->document;
     Section& section = doc->sections.items[anchor.section];
     if (!section.objectLayer) section.objectLayer = NewDrawingPage();
-    const int32_t size[2] = {width, height};
-    FrameObject* host = section.objectLayer ? CreateFrameObject(doc, size, kObjectHostItem, 0) : nullptr;
+    FrameObject* host = section.objectLayer ? HostFor(p, shape, object, width, height) : nullptr;
     if (!host) return;
+    SizeObject(object, width, height);
     host->placementFlags = kHostAllPending | (anchor.footer ? kHostInFooter : 0);
     host->placementParagraph = anchor.paragraph;
     host->headerFooterSlot = int16_t(anchor.frameSelector);
     SetHostPosition(doc, host, anchor, shape);
+    SetBehindText(object, anchor);
     object->hostItem = host;
+    object->hostIsTextFrame = false;
     if (!AddDrawingObject(section.objectLayer, object)) {
         object->hostItem = nullptr;
-        FreeInlineObject(doc, host);
-    } else {
-        NoteTextBox(s, anchor, shape, host);
+        if (!shape.textBox || host != shape.textBox->frame) FreeInlineObject(doc, host);
+        return;
     }
+    p->objects.push_back(object);
+    NoteTextBox(p, anchor, shape, object, host);
 }
 
-// A shape of the header and footer drawing, placed once for every anchor
-// that a header or footer story holds for it: on its section's header and
-// footer layer, or, for the first-page header and footer, on the body's
-// page over the section's first page. Later anchors of the same shape get
-// copies.
-template <typename Make>
-void ImportHeaderShape(DrawingState* s, const ShapeRecord& shape, Make make) {
+// The header and footer drawing holds each shape once; every anchor that a
+// header or footer story holds for it places it: on its section's header
+// and footer layer, or, for the first-page header and footer, on the
+// body's page over the section's first page. Later anchors of the same
+// shape get copies. Anchors go in the order the drawings first asked for
+// their shapes.
+void DistributeHeaderShapes(Placing* p) {
+    WordDrawingCallbackState* s = p->s;
     WordImporter* im = s->im;
     Document* doc = im->document;
-    DrawObject* made = nullptr;
-    for (const ShapeAnchorEntry& anchor : im->shapeAnchors) {
-        if (uint32_t(anchor.fspa.spid) != shape.spid || !(anchor.inHeader || anchor.kind == 4 || anchor.kind == 5))
-            continue;
-        if ((anchor.fspa.flags & 0x01E0) == 0x01E0) continue;  // an inline shape
+    DrawingPage* page = s->headerPage;
+    if (!page) return;
+    std::vector<const ShapeAnchorEntry*> anchors;
+    for (const ShapeAnchorEntry& anchor : im->shapeAnchors)
+        if (IsHeaderAnchor(anchor)) anchors.push_back(&anchor);
+    std::stable_sort(anchors.begin(), anchors.end(), [](const ShapeAnchorEntry* a, const ShapeAnchorEntry* b) {
+        return a->headerShape < b->headerShape;
+    });
+    std::vector<DrawObject*> placedOnce;
+    for (const ShapeAnchorEntry* entry : anchors) {
+        const ShapeAnchorEntry& anchor = *entry;
+        if ((anchor.fspa.flags & kFspaInlineWrap) == kFspaInlineWrap) continue;  // an inline shape
         if (anchor.section < 0 || anchor.section >= doc->sections.count) continue;
+        DrawObject* made = nullptr;
+        for (int32_t i = 0; i < page->count && !made; ++i)
+            if (uint32_t(page->objects[i]->id) == uint32_t(anchor.fspa.spid)) made = page->objects[i];
+        if (!made) continue;
+        const ShapePlacement shape = PlacementOf(s, made);
         int32_t width = 0, height = 0;
-        if (!ShapeSize(anchor, shape, false, &width, &height)) continue;
-        DrawObject* object = made ? made->Clone() : make(width, height);
-        if (!object) return;
-        if (!made) {
-            made = object;
+        if (!ShapeSize(anchor, shape, &width, &height)) continue;
+        const bool first = std::find(placedOnce.begin(), placedOnce.end(), made) == placedOnce.end();
+        DrawObject* object = first ? made : made->Clone();
+        if (!object) continue;
+        if (first) {
+            placedOnce.push_back(made);
             made->AddRef();
+        } else {
+            object->hostItem = nullptr;  // the copy gets a host of its own
         }
         if (anchor.kind == 4 || anchor.kind == 5) {
             // Over the section's first page: the header's distance from the
@@ -637,105 +517,83 @@ void ImportHeaderShape(DrawingState* s, const ShapeRecord& shape, Make make) {
                 onPage.fspa.yaBottom += shift;
                 onPage.fspa.flags = uint16_t(onPage.fspa.flags & ~0x18);  // from the margin
             }
-            PlaceFloatingShape(s, onPage, shape, object, width, height);
+            PlaceFloatingShape(p, onPage, shape, object, width, height);
         } else {
-            PlaceSectionShape(s, anchor, shape, object, width, height);
+            PlaceSectionShape(p, anchor, shape, object, width, height);
         }
-        object->Release();
+        if (!first) object->Release();
     }
-    if (made) made->Release();
+    for (DrawObject* object : placedOnce) object->Release();
 }
 
-// A top-level shape (data, length: its shape container) or group (its
-// group container, whose first shape container is the group's own).
-void ImportShape(DrawingState* s, const uint8_t* data, uint32_t length, bool header, const uint8_t* groupData,
-                 uint32_t groupLength) {
-    ShapeRecord shape;
-    if (!ReadShape(data, length, &shape) || (shape.flags & (kShapeFlagDeleted | kShapeFlagPatriarch))) return;
-    s->header = header;
-    s->memberTexts.clear();
-    NumberTextBox(s, &shape);
-    const bool group = groupData && (shape.flags & kShapeFlagGroup) && shape.hasGroupSpace;
-    if (groupData && !group) return;
-    auto make = [&](int32_t width, int32_t height) {
-        return group ? MakeGroupObject(s, groupData, groupLength, shape) : MakeShapeObject(s, shape, width, height);
-    };
+// The shapes of the main text's drawing: the shape of a SHAPE field fills
+// the item the text holds for it, every other one with an anchor of the
+// main text floats at it.
+void PlaceMainShapes(Placing* p) {
+    WordDrawingCallbackState* s = p->s;
     WordImporter* im = s->im;
-    for (auto& inline_ : InlineShapes()[im]) {
-        if (uint32_t(inline_.first) != shape.spid || inline_.second->drawObject) continue;
-        DrawingInlineObject* item = inline_.second;
-        item->drawObject = make(item->width, item->height);
-        // The item takes the shape's own name, as far as an item's name goes.
-        if (item->drawObject && !shape.name.empty() && !item->name[0])
-            wcsncpy(item->name, shape.name.c_str(), kObjectNameUnits - 1);
-        return;
-    }
-    if (header) {
-        ImportHeaderShape(s, shape, make);
-        return;
-    }
-    const ShapeAnchorEntry* anchor = FindShapeAnchor(im, shape.spid);
-    if (!anchor || anchor->inHeader || anchor->kind >= 0) return;
-    if ((anchor->fspa.flags & 0x01E0) == 0x01E0) return;  // an inline shape without its item
-    int32_t width = 0, height = 0;
-    if (!ShapeSize(*anchor, shape, group, &width, &height)) return;
-    DrawObject* object = make(width, height);
-    if (!object) return;
-    PlaceFloatingShape(s, *anchor, shape, object, width, height);
-    if (object->hostItem) GiveMembersTextFrames(s, *anchor, object);
-    s->memberTexts.clear();
-    object->Release();  // the page holds it, or it goes
-}
-
-// The top-level shapes and groups of a drawing's patriarch group.
-void ImportGroup(DrawingState* s, MemoryReader* reader, uint32_t length, bool header) {
-    MemoryReader group(reader->CurrentAddress(), int32_t(length));
-    DrawingRecordHeader h;
-    while (ReadDrawingRecordHeader(&group, &h)) {
-        const int32_t next = group.GetPosition() + int32_t(h.length);
-        if (h.type == kDrawingShapeContainer) {
-            ImportShape(s, group.CurrentAddress(), h.length, header, nullptr, 0);
-        } else if (h.type == kShapeGroupContainer) {
-            MemoryReader inner(group.CurrentAddress(), int32_t(h.length));
-            DrawingRecordHeader own;
-            if (ReadDrawingRecordHeader(&inner, &own) && own.type == kDrawingShapeContainer)
-                ImportShape(s, inner.CurrentAddress(), own.length, header, group.CurrentAddress(), h.length);
+    DrawingPage* page = s->mainPage;
+    if (!page) return;
+    for (int32_t i = 0; i < page->count; ++i) {
+        DrawObject* object = page->objects[i];
+        const ShapePlacement shape = PlacementOf(s, object);
+        bool inLine = false;
+        for (auto& item : InlineShapes()[im]) {
+            if (uint32_t(item.first) != shape.spid || item.second->drawObject) continue;
+            DrawingInlineObject* holder = item.second;
+            SizeObject(object, holder->width, holder->height);
+            object->AddRef();
+            holder->drawObject = object;
+            p->objects.push_back(object);
+            // The item takes the shape's own name, as far as an item's name goes.
+            if (object->Name() && object->Name()[0] && !holder->name[0])
+                wcsncpy(holder->name, object->Name(), kObjectNameUnits - 1);
+            inLine = true;
+            break;
         }
-        group.Seek(next);
+        if (inLine) continue;
+        const ShapeAnchorEntry* anchor = FindShapeAnchor(im, shape.spid);
+        if (!anchor || anchor->inHeader || anchor->kind >= 0) continue;
+        if ((anchor->fspa.flags & kFspaInlineWrap) == kFspaInlineWrap) continue;  // an inline shape without its item
+        int32_t width = 0, height = 0;
+        if (!ShapeSize(*anchor, shape, &width, &height)) continue;
+        PlaceFloatingShape(p, *anchor, shape, object, width, height);
     }
 }
 
-void ImportDrawing(DrawingState* s, MemoryReader* reader, uint32_t length, bool header) {
-    MemoryReader drawing(reader->CurrentAddress(), int32_t(length));
-    DrawingRecordHeader h;
-    while (ReadDrawingRecordHeader(&drawing, &h)) {
-        const int32_t next = drawing.GetPosition() + int32_t(h.length);
-        if (h.type == kShapeGroupContainer) ImportGroup(s, &drawing, h.length, header);
-        drawing.Seek(next);
-    }
+// An object (and its members) keeps no frame made for a text that is
+// not placed.
+void DropUnusedFrames(const Placing* p, DrawObject* object, int depth) {
+    if (object->hostItem && !p->Used(object->hostItem))
+        for (const TextBoxEntry& entry : p->s->textBoxes)
+            if (object->hostItem == entry.frame) {
+                object->hostItem = nullptr;
+                object->hostIsTextFrame = false;
+                break;
+            }
+    if (object->Kind() != kDrawGroupKind || depth >= kMaxContainerNesting) return;
+    auto* group = static_cast<GroupObject*>(object);
+    for (int i = 0; i < group->MemberCount(); ++i) DropUnusedFrames(p, group->Member(i), depth + 1);
 }
 
-void ReadStore(DrawingState* s, MemoryReader* reader, uint32_t length) {
-    MemoryReader group(reader->CurrentAddress(), int32_t(length));
-    DrawingRecordHeader h;
-    if (!FindDrawingRecord(&group, kDrawingBStore, &h)) return;
-    MemoryReader store(group.CurrentAddress(), int32_t(h.length));
-    while (ReadDrawingRecordHeader(&store, &h)) {
-        s->store.emplace_back(store.CurrentAddress(), h);
-        store.Seek(store.GetPosition() + int32_t(h.length));
-    }
+// Frames asked for texts whose shapes were not placed go again, and no
+// placed object keeps one.
+void FreeUnusedTextFrames(Placing* p) {
+    for (DrawObject* object : p->objects) DropUnusedFrames(p, object, 0);
+    for (const TextBoxEntry& entry : p->s->textBoxes)
+        if (entry.frame && !p->Used(entry.frame)) FreeInlineObject(p->s->im->document, entry.frame);
 }
 
 // The text boxes placed: each story descriptor must name the box's shape
 // and be in use, else the box gets no text; the boxes of a main-text chain
 // are linked from its first, so that its story flows through them; every
 // box left lists its story for the text pass.
-void ListPlacedTextBoxes(DrawingState* s) {
-    WordImporter* im = s->im;
+void ListPlacedTextBoxes(Placing* p) {
+    WordImporter* im = p->s->im;
     WordPlc plexes[2];
     const bool read[2] = {ReadTextBoxPlex(im, kWordStoryTextBoxes, &plexes[0]) != 0,
                           ReadTextBoxPlex(im, kWordStoryHeaderTextBoxes, &plexes[1]) != 0};
-    for (const PlacedTextBox& box : s->textBoxes) {
+    for (const PlacedTextBox& box : p->placed) {
         const int list = box.header ? 1 : 0;
         const WordPlc& plc = plexes[list];
         if (!read[list] || box.number > plc.GetCount()) continue;
@@ -749,11 +607,11 @@ void ListPlacedTextBoxes(DrawingState* s) {
             // Each step finds the next shape's box among the main text's;
             // the frames refuse a loop or a frame already in a chain.
             const PlacedTextBox* at = &box;
-            for (size_t step = 0; step < s->textBoxes.size(); ++step) {
+            for (size_t step = 0; step < p->placed.size(); ++step) {
                 const uint32_t next = at->nextInChain;
                 if (!next || next == at->spid) break;
                 const PlacedTextBox* found = nullptr;
-                for (const PlacedTextBox& other : s->textBoxes)
+                for (const PlacedTextBox& other : p->placed)
                     if (!other.header && other.spid == next) found = &other;
                 if (!found || !LinkTextFrames(im->document, at->frame, found->frame, nullptr, 0)) break;
                 at = found;
@@ -771,18 +629,6 @@ void ListPlacedTextBoxes(DrawingState* s) {
 
 }  // namespace
 
-DrawObject* MakeInlineShape(WordImporter* im, const uint8_t* data, uint32_t size, int32_t width, int32_t height) {
-    MemoryReader reader(data, int32_t(size));
-    DrawingRecordHeader h;
-    if (!FindDrawingRecord(&reader, kDrawingShapeContainer, &h)) return nullptr;
-    ShapeRecord shape;
-    if (!ReadShape(reader.CurrentAddress(), h.length, &shape) || shape.pib || shape.type == kSptPictureFrame)
-        return nullptr;
-    DrawingState state;
-    state.im = im;
-    return MakeShapeObject(&state, shape, width, height);
-}
-
 void NoteInlineShape(WordImporter* im, int32_t spid, DrawingInlineObject* item) {
     if (im->shapeAnchors.empty()) InlineShapes().erase(im);  // a new import
     InlineShapes()[im].emplace_back(spid, item);
@@ -794,34 +640,30 @@ int ImportDrawings(WordImporter* im) {
         ~Forget() { InlineShapes().erase(im); }
     } forget{im};
     if (!im->fib || !im->tableStream || im->version < 8) return 0;
+    Document* doc = im->document;
     const uint32_t fc = im->fib->GetTableOffset(kFibDggInfo), lcb = im->fib->GetTableLength(kFibDggInfo);
     CompoundStream* table = im->tableStream;
     if (!lcb || lcb > kMaxDrawingBytes || uint64_t(fc) + lcb > table->GetSize()) return 0;
+    DrawingContainer* container = DocumentDrawingContainer(doc);
+    if (!container) return 0;
     std::vector<uint8_t> bytes(lcb);
     if (table->Seek(int32_t(fc), 0) != int32_t(fc) || table->Read(bytes.data(), lcb) != lcb) return 0;
-    DrawingState state;
+    WordDrawingCallbackState state;
     state.im = im;
     MemoryReader reader(bytes.data(), int32_t(lcb));
-    DrawingRecordHeader h;
-    int result = 1;
-    if (!ReadDrawingRecordHeader(&reader, &h) || h.type != kDrawingGroupContainer) {
-        result = 0;
-    } else {
-        ReadStore(&state, &reader, h.length);
-        reader.Seek(reader.GetPosition() + int32_t(h.length));
-        // Each drawing: a label byte (0 main text, 1 headers and footers), then its container.
-        uint8_t label = 0;
-        while (reader.Remaining() > 0 && result) {
-            if (!reader.ReadU8(&label) || !ReadDrawingRecordHeader(&reader, &h) || h.type != kDrawingContainer) {
-                result = 0;
-                break;
-            }
-            ImportDrawing(&state, &reader, h.length, label != 0);
-            reader.Seek(reader.GetPosition() + int32_t(h.length));
-        }
-    }
-    for (auto& p : state.pictures)
-        if (p.second && p.second->GetRefCount() == 0) DestroyPictureRecord(p.second);  // shown by no frame
-    ListPlacedTextBoxes(&state);
+    const int result = dwParseWholeDocument(container, &reader, int32_t(lcb), AnswerShapeRequest, &state,
+                                            FillShapeAnchor, &state, AssignDrawingPage, &state, ReadDelayedBlip,
+                                            im->wordDocumentStream, KeepTertiaryProperties, &state, 1);
+    Placing placing{&state, {}, {}, {}};
+    PlaceMainShapes(&placing);
+    DistributeHeaderShapes(&placing);
+    FreeUnusedTextFrames(&placing);
+    ListPlacedTextBoxes(&placing);
     return result;
+}
+
+int ImportDrawingsAndTextBoxes(WordImporter* im) {
+    ImportDrawings(im);
+    if (!ImportTextBoxTexts(im, kWordStoryTextBoxes)) return 0;
+    return ImportTextBoxTexts(im, kWordStoryHeaderTextBoxes);
 }

@@ -392,7 +392,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         if (ImportMainText(this)) {
             result = kWordImportOk;
             ApplySettingsAfterText(this);
-            FinishPendingImport(this);
+            ImportDrawingsAndTextBoxes(this);
         } else {
             result = cancelled ? kWordImportStopped : kWordImportFailed;
         }

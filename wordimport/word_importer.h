@@ -455,8 +455,9 @@ int NameUnnamedObjects(WordImporter* im);
 int AddAnchoredObject(WordImporter* im, int32_t key, int32_t section, DrawObject* object);
 int ReorderAnchoredObjects(WordImporter* im);
 
-// Later parts of the import, in their least form for now.
-int FinishPendingImport(WordImporter* im);
+// After the text: the drawings, then the texts of their text boxes (main
+// text, then headers and footers); 0 when a text-box text cannot be read.
+int ImportDrawingsAndTextBoxes(WordImporter* im);
 // A protected document: 0 when it was opened and read, else -1.
 int ImportProtectedDocument(WordImporter* im);
 

@@ -11,10 +11,11 @@
 #include "base/memory_stream.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
-#include "wordimport/word_drawing_import.h"
 #include "graphics/device_context.h"
 #include "officedrawing/blip_store.h"
-#include "officedrawing/drawing_records_least.h"
+#include "officedrawing/drawing_reader.h"
+#include "officedrawing/shape_objects.h"
+#include "officedrawing/shape_properties.h"
 #include "pictures/picture_record.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_metafiles.h"
@@ -54,6 +55,24 @@ void BuildPlaceableHeader(const PictureHeader& picf, uint8_t out[22]) {
 }
 
 
+// The record headers of a run of Office Drawing records, each body
+// skipped, until one of the type: 1 with the reader at its body and its
+// length, else 0 (also when a body runs past the data).
+int FindRecord(MemoryReader* reader, uint16_t type, uint16_t* instance, uint32_t* length) {
+    uint16_t first = 0, found = 0;
+    uint32_t size = 0;
+    while (reader->ReadU16(&first) && reader->ReadU16(&found) && reader->ReadU32(&size)) {
+        if (size > uint32_t(reader->Remaining())) return 0;
+        if (found == type) {
+            if (instance) *instance = uint16_t(first >> 4);
+            *length = size;
+            return 1;
+        }
+        reader->Seek(reader->GetPosition() + int32_t(size));
+    }
+    return 0;
+}
+
 // The first store entry's picture among the drawing records after the header.
 PictureRecord* ReadDrawnPicture(const uint8_t* data, uint32_t size, int16_t mm) {
     MemoryReader reader(data, int32_t(size));
@@ -62,13 +81,11 @@ PictureRecord* ReadDrawnPicture(const uint8_t* data, uint32_t size, int16_t mm) 
         if (!reader.ReadU8(&nameLength)) return nullptr;
         reader.Seek(1 + nameLength);
     }
-    DrawingRecordHeader entry;
-    while (FindDrawingRecord(&reader, kDrawingStoreEntry, &entry)) {
-        MemoryReader body(reader.CurrentAddress(), int32_t(entry.length));
-        reader.Seek(reader.GetPosition() + int32_t(entry.length));
-        int damaged = 0;
-        if (PictureRecord* picture = WordStorePicture(ReadStoreEntryPicture(&body, nullptr, nullptr, &damaged)))
-            return picture;
+    uint32_t length = 0;
+    while (FindRecord(&reader, 0xF007, nullptr, &length)) {
+        MemoryReader body(reader.CurrentAddress(), int32_t(length));
+        reader.Seek(reader.GetPosition() + int32_t(length));
+        if (PictureRecord* picture = ReadBlipPicture(&body)) return picture;
     }
     return nullptr;
 }
@@ -84,6 +101,11 @@ PictureRecord* ReadLinkedFile(const uint8_t* data, uint32_t size) {
 }
 
 }  // namespace
+
+PictureRecord* ReadBlipPicture(MemoryReader* entry) {
+    int damaged = 0;
+    return WordStorePicture(ReadStoreEntryPicture(entry, nullptr, nullptr, &damaged));
+}
 
 PictureRecord* WordStorePicture(PictureRecord* picture) {
     if (!picture || picture->kind != kKindPct) return picture;
@@ -107,11 +129,81 @@ bool ReadWordPictureData(WordImporter* im, uint32_t offset, const PictureHeader&
     return stream->Seek(int32_t(start), 0) == int32_t(start) && stream->Read(data->data(), uint32_t(size)) == size;
 }
 
+DrawObject* ReadShapeFromDataStream(WordImporter* im, uint32_t position, uint32_t length, PictureRecord* picture,
+                                    HorizontalRuleInfo* rule) {
+    CompoundStream* stream = im->dataStream;
+    if (!stream || !length || uint64_t(position) + length > stream->GetSize() || length > 0x7FFFFFFF) return nullptr;
+    std::vector<uint8_t> data(length);
+    if (stream->Seek(int32_t(position), 0) != int32_t(position) || stream->Read(data.data(), length) != length)
+        return nullptr;
+    MemoryReader records(data.data(), int32_t(length));
+    uint32_t size = 0;
+    if (!FindRecord(&records, fbt::SpContainer, nullptr, &size)) return nullptr;
+    MemoryReader shape(records.CurrentAddress(), int32_t(size));
+    ShapePropertySet set;
+    BlipStore store;
+    if (picture) store.AddPicture(picture, 0);
+    uint16_t first = 0, type = 0;
+    uint32_t n = 0;
+    while (shape.ReadU16(&first) && shape.ReadU16(&type) && shape.ReadU32(&n) && n <= uint32_t(shape.Remaining())) {
+        MemoryReader body(shape.CurrentAddress(), int32_t(n));
+        shape.Seek(shape.GetPosition() + int32_t(n));
+        const uint16_t instance = uint16_t(first >> 4);
+        switch (type) {
+            case fbt::FSP: {
+                uint32_t spid = 0, flags = 0;
+                if (body.ReadU32(&spid) && body.ReadU32(&flags)) {
+                    set.spt = instance;
+                    set.spid = int32_t(spid);
+                    set.shapeFlags = flags;
+                }
+                break;
+            }
+            case fbt::FOPT: set.ReadShapeProperties(&body, instance); break;
+            case fbt::NativeProperties: set.ReadNativeProperties(&body, instance); break;
+            case fbt::TertiaryFOPT: {
+                if (!rule) break;
+                uint16_t id = 0;
+                uint32_t value = 0;
+                for (uint16_t i = 0; i < instance && body.ReadU16(&id) && body.ReadU32(&value); ++i) {
+                    switch (id & 0x3FFF) {
+                        case 915:  // tenths of a per cent of the line
+                            rule->percent = value != 0;
+                            if (rule->percent) rule->width = int32_t((value + 5) / 10);
+                            break;
+                        case 916: rule->alignment = value == 2 ? 1 : value == 1 ? 2 : 0; break;
+                        case 917: rule->height = MulDivRound(int32_t(value), 1200, 1440); break;
+                        case 918:
+                            if (!rule->percent) rule->width = MulDivRound(int32_t(value), 1200, 1440);
+                            break;
+                        case 959:
+                            rule->isRule = value & 0x28002800u;
+                            rule->shaded = (value & 0x10001000u) == 0;
+                            break;
+                        default: break;
+                    }
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    if (set.spt == 75) set.Slot(prop::pib)->Set(1);
+    return ShapePropertiesToObject(&set, &store);
+}
+
 DrawObject* ReadWordPictureShape(WordImporter* im, uint32_t offset, const PictureHeader& picf, int32_t width,
                                  int32_t height) {
-    std::vector<uint8_t> data;
-    if (picf.mm != kMmDrawing || !ReadWordPictureData(im, offset, picf, &data)) return nullptr;
-    return MakeInlineShape(im, data.data(), uint32_t(data.size()), width, height);
+    if (picf.mm != kMmDrawing || picf.lcb <= picf.cbHeader) return nullptr;
+    DrawObject* object = ReadShapeFromDataStream(im, offset + picf.cbHeader, picf.lcb - picf.cbHeader, nullptr, nullptr);
+    const int32_t type = object ? object->GetTypeCode() : 0;
+    if (type == kTypePictureFrame || (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast)) {
+        // A picture frame without a picture: the picture header's frame stands instead.
+        object->Release();
+        return nullptr;
+    }
+    if (object) object->SetBounds({0, 0, width, height});
+    return object;
 }
 
 PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf) {

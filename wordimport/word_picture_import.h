@@ -7,6 +7,7 @@
 #include <vector>
 
 class DrawObject;
+class MemoryReader;
 class PictureRecord;
 class WordImporter;
 struct PictureHeader;
@@ -19,6 +20,27 @@ PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureH
 // header's placeable header before them, cut to the length that Word's
 // comment records in them state.
 PictureRecord* MakeWordMetafilePicture(const PictureHeader& picf, std::vector<uint8_t> data);
+// What the shape of a picture header says of a horizontal rule: isRule
+// non-zero for a rule; alignment 0 left, 1 right, 2 centre; the width in
+// per cent (percent set) or document units, the height in document units.
+struct HorizontalRuleInfo {
+    uint32_t isRule = 0;
+    uint32_t colour = 0;
+    int32_t alignment = 0;
+    bool percent = false, shaded = true;
+    int32_t width = 0, height = 0;
+};
+
+// The drawing object of the first shape container among the length bytes
+// of Office Drawing records at position of the Data stream, made by the
+// Office Drawing reader; a picture frame shows the picture (may be none).
+// The rule's settings are filled when asked for. A new object (the
+// caller's reference) or none.
+DrawObject* ReadShapeFromDataStream(WordImporter* im, uint32_t position, uint32_t length, PictureRecord* picture,
+                                    HorizontalRuleInfo* rule);
+// The picture of a store entry (FBSE) whose body the reader holds, as the
+// Word import shows it; none when it has none.
+PictureRecord* ReadBlipPicture(MemoryReader* entry);
 // The shape that an Office Drawing picture header holds in place of a
 // picture (drawn text, a preset shape), width x height document units;
 // null for others.

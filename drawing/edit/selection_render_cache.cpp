@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "pictures/render_caches.h"
+#include "drawing/render/render_caches.h"
 
 RenderCache* NewSelectionRenderCache() {
     auto* cache = new (std::nothrow) RenderCache;

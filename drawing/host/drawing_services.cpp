@@ -4,3 +4,8 @@ DrawingServiceHooks& GetDrawingServiceHooks() {
     static DrawingServiceHooks hooks;
     return hooks;
 }
+
+uint32_t DrawingGlobalViewOptions(int word) {
+    auto get = GetDrawingServiceHooks().globalViewOptions;
+    return get ? get(word) : 0;
+}

@@ -1,5 +1,6 @@
 // What the drawing module takes from the program above it that is not a
-// request to the text engine: the program's own icons. The shell fills the
+// request to the text engine: the program's own icons and the program-wide
+// view options. The shell fills the
 // table at start-up; an empty entry means the service is absent.
 #pragma once
 #include <cstdint>
@@ -7,6 +8,13 @@
 struct DrawingServiceHooks {
     // The program icon of that id as an image for DrawIconAt, or 0.
     uintptr_t (*loadProgramIcon)(int iconId) = nullptr;
+    // Global view-option word 1 or 2.
+    uint32_t (*globalViewOptions)(int word) = nullptr;
 };
+
+// Second view-option word: OLE frames without a line get a grey outline in views.
+constexpr uint32_t kViewOptionOleFrameOutline = 0x2000;
+// The global view-option word, 0 without the service.
+uint32_t DrawingGlobalViewOptions(int word);
 
 DrawingServiceHooks& GetDrawingServiceHooks();

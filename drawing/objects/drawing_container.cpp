@@ -5,7 +5,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "drawing/host/drawing_host.h"
-#include "pictures/render_caches.h"
+#include "drawing/render/render_caches.h"
 #include "shell/services/untitled_count.h"
 #include "shell/services/language_file.h"
 

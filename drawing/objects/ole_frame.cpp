@@ -6,6 +6,7 @@
 
 #include "base/int_math.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/host/drawing_services.h"
 #include "drawing/objects/factory_clone.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/objects/ole_object_streams.h"
@@ -239,13 +240,17 @@ void OleFrameObject::DrawPartContent(const ObjectPaintRequest& request, int part
         }
         if (refresh && gOle.hasNoData && gOle.hasNoData(container, item) == 1) refresh = false;
     }
+    if (request.useCache && (DrawingGlobalViewOptions(2) & kViewOptionOleFrameOutline) && !line.present)
+        DrawFrameRect(dc, r.left, r.top, r.right, r.bottom, DeviceToLogicalWidth(dc, 1), DeviceToLogicalHeight(dc, 1),
+                      GetStockBrush(2));
     if (picture && !refresh) {
         PictureFrameObject::DrawPartContent(request, part);
         return;
     }
     if (!item || !gOle.draw) {
-        // An object that cannot run shows what it has.
-        PictureFrameObject::DrawPartContent(request, part);
+        // An object that cannot run shows what it has: its last picture,
+        // else nothing (no grey placeholder stands in for an object).
+        if (picture) PictureFrameObject::DrawPartContent(request, part);
         return;
     }
     if (refresh) {

@@ -11,11 +11,19 @@
 #include "base/memory_stream.h"
 #include "base/paths.h"
 #include "base/time_values.h"
+#include "base/byte_order.h"
+#include "base/int_math.h"
+#include "base/memory.h"
+#include "graphics/device_context.h"
+#include "graphics/metafile.h"
+#include "pictures/metafile_codec.h"
+#include "pictures/picture_dib.h"
 #include "pictures/picture_record.h"
 
 namespace {
 
 constexpr uint32_t kCompoundSignature1 = 0xE011CFD0;
+constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr uint32_t kCompoundSignature2 = 0xE11AB1A1;
 constexpr int32_t kPiece = 4096;
 constexpr uint32_t kModeReadExclusive = 16;
@@ -344,9 +352,6 @@ bool ReadWholeStream(StorageRef* root, const wchar_t* name, std::vector<uint8_t>
     return size == 0 || (SUCCEEDED(s.p->Read(out->data(), uint32_t(size), &read)) && read == size);
 }
 
-uint32_t LoadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t LoadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
 // The last text of the "\1CompObj" strings from offset 28: the ProgID
 // when there is one, else the user type; "Unknown" without any.
 void ClassNameOf(const std::vector<uint8_t>& compObj, char name[kOle1ClassNameLimit]) {
@@ -404,9 +409,15 @@ int ReadOleCompoundFile(const wchar_t* path, const PictureRecord* picture, Outpu
     uint32_t width = 5000, height = 5000;
     const uint8_t* data = nullptr;
     uint32_t size = 0;
-    if (kind == 0 && picture && picture->kind == kKindWmf && picture->bytes && picture->byteCount > 22) {
-        data = picture->bytes + 22;  // past the placeable header
-        size = uint32_t(picture->byteCount - 22);
+    PictureRecord* placeable = kind == 0 ? ToPlaceableMetafile(const_cast<PictureRecord*>(picture)) : nullptr;
+    if (placeable && placeable->bytes && placeable->byteCount > 22 && LoadU32(placeable->bytes) == kPlaceableKey) {
+        data = placeable->bytes + 22;  // past the placeable header
+        size = uint32_t(placeable->byteCount - 22);
+        if (picture->decoded && picture->width > 0 && picture->height > 0) {
+            DCPair dpi = GetScreenResolution();
+            width = uint32_t(MulDivRound(picture->width, 2540, dpi.x > 0 ? dpi.x : 96));
+            height = uint32_t(MulDivRound(picture->height, 2540, dpi.y > 0 ? dpi.y : 96));
+        }
     } else if (kind == 2 && presentation.size() >= 40) {
         width = LoadU32(&presentation[28]);
         height = LoadU32(&presentation[32]);
@@ -427,6 +438,7 @@ int ReadOleCompoundFile(const wchar_t* path, const PictureRecord* picture, Outpu
              WriteU32(out, width) && WriteU32(out, uint32_t(-int64_t(height))) && WriteU32(out, size + 8) &&
              out->Write(header, 8) && out->Write(data, int32_t(size));
     }
+    if (placeable && placeable != picture && placeable->GetRefCount() == 0) DestroyPictureRecord(placeable);
     if (ok && haveNative) {
         static const char kClassId[] = "OBJCLASSID";
         uint8_t id[16] = {};
@@ -604,4 +616,81 @@ int CopyReaderToWriter(OutputStream* out, InputStream* in, int32_t count) {
         if (!out->Write(&b, 1)) return 0;
     }
     return 1;
+}
+
+PictureRecord* EmfToPlaceableMetafile(const PictureRecord* picture) {
+    if (!picture || !picture->bytes || picture->byteCount <= 0) return nullptr;
+    uint32_t size = 0;
+    uint8_t* wmf = MetafileToPlaceableWmf(picture->bytes, uint32_t(picture->byteCount), &size);
+    if (!wmf) return nullptr;
+    PictureRecord* made = size <= 0x7FFFFFFF ? CreatePictureRecord(wmf, int32_t(size), kKindWmf, nullptr) : nullptr;
+    FreeMem(wmf);
+    return made;
+}
+
+PictureRecord* DibToPlaceableMetafile(const uint8_t* dib, uint32_t byteCount) {
+    if (!dib || byteCount < 40) return nullptr;
+    const int32_t width = LoadI32(dib + 4), rawHeight = LoadI32(dib + 8);
+    const int64_t height = rawHeight < 0 ? -int64_t(rawHeight) : rawHeight;
+    // The record's sizes are 16-bit and its length in words a u32.
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || byteCount > 0x7FFFFF00) return nullptr;
+    const uint32_t n = 14 + (byteCount + 1) / 2;
+    DCPair dpi = GetScreenResolution();
+    if (dpi.x <= 0) dpi.x = 96;
+    if (dpi.y <= 0) dpi.y = 96;
+    const int32_t right = MulDivRound(width, 2540, dpi.x), bottom = MulDivRound(int32_t(height), 2540, dpi.y);
+    if (right > 32767 || bottom > 32767) return nullptr;
+
+    MemoryWriter w;
+    uint8_t header[22] = {};
+    StoreU32(header, kPlaceableKey);
+    StoreU16(header + 10, uint16_t(right));
+    StoreU16(header + 12, uint16_t(bottom));
+    StoreU16(header + 14, 2540);
+    uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i) sum ^= LoadU16(header + 2 * i);
+    StoreU16(header + 20, sum);
+    const uint16_t h = uint16_t(height), wd = uint16_t(width);
+    int ok = w.Write(header, 22);
+    // The metafile header: memory metafile, 9 words, version 3.
+    ok = ok && w.WriteU16(1) && w.WriteU16(9) && w.WriteU16(0x300) && w.WriteU32(36 + n) && w.WriteU16(0) &&
+         w.WriteU32(n) && w.WriteU16(0);
+    ok = ok && w.WriteU32(5) && w.WriteU16(0x020B) && w.WriteU16(0) && w.WriteU16(0);  // window origin
+    ok = ok && w.WriteU32(5) && w.WriteU16(0x020C) && w.WriteU16(h) && w.WriteU16(wd);  // window extent
+    ok = ok && w.WriteU32(5) && w.WriteU16(0x0209) && w.WriteU32(0);                    // text colour
+    ok = ok && w.WriteU32(5) && w.WriteU16(0x0201) && w.WriteU32(0xFFFFFF);             // background colour
+    ok = ok && w.WriteU32(4) && w.WriteU16(0x0107) && w.WriteU16(3);                    // stretch mode
+    ok = ok && w.WriteU32(n) && w.WriteU16(0x0F43) && w.WriteU32(0xCC0020) && w.WriteU16(0);
+    for (uint16_t v : {h, wd, uint16_t(0), uint16_t(0), h, wd, uint16_t(0), uint16_t(0)}) ok = ok && w.WriteU16(v);
+    ok = ok && w.Write(dib, int32_t(byteCount)) && ((byteCount & 1) == 0 || w.WriteU8(0));
+    ok = ok && w.WriteU32(3) && w.WriteU16(0);
+    if (!ok) return nullptr;
+    const uint8_t* bytes = nullptr;
+    w.GetData(&bytes, 0);
+    return CreatePictureRecord(bytes, w.GetSize(), kKindWmf, nullptr);
+}
+
+PictureRecord* ToPlaceableMetafile(PictureRecord* picture) {
+    if (!picture) return nullptr;
+    // Decoded metafiles of both kinds answer kind 6: the bytes tell them apart.
+    const uint8_t* b = picture->bytes;
+    const int32_t n = picture->byteCount;
+    if (b && n >= 22 && LoadU32(b) == kPlaceableKey) return picture;
+    if (b && n > 88 && LoadU32(b) == 1 && LoadU32(b + 40) == kEmfSignature) return EmfToPlaceableMetafile(picture);
+    if (!picture->decoded) return nullptr;
+    HGLOBAL dib = GetPictureDIB(picture->decoded, 0);  // kept by the picture
+    if (!dib) return nullptr;
+    const SIZE_T size = GlobalSize(dib);
+    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(dib));
+    if (!bytes) return nullptr;
+    // The packed bitmap's own length: header, colour table and bits.
+    uint64_t length = size;
+    if (size >= 40) {
+        const uint32_t headerSize = LoadU32(bytes), colours = LoadU32(bytes + 32), image = LoadU32(bytes + 20);
+        if (image > 0) length = uint64_t(headerSize) + uint64_t(colours) * 4 + image;
+        if (length > size) length = size;
+    }
+    PictureRecord* made = DibToPlaceableMetafile(bytes, uint32_t(length));
+    GlobalUnlock(dib);
+    return made;
 }

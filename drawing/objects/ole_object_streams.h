@@ -77,6 +77,17 @@ int ReadOleCompoundFile(const wchar_t* path, const PictureRecord* picture, Outpu
 // records.
 int WriteOleCompoundFile(InputStream* input, wchar_t path[MAX_PATH]);
 
+// The picture as a Windows metafile with its placeable header (a new
+// record of kind 6 for the caller; the picture itself when its bytes
+// already are one, with no reference added): an enhanced metafile
+// converted by the system, any other picture drawn by one StretchDIBits
+// record of its bitmap. Null for no picture or one that does not convert.
+PictureRecord* ToPlaceableMetafile(PictureRecord* picture);
+PictureRecord* EmfToPlaceableMetafile(const PictureRecord* picture);
+// A packed bitmap (info header, colours, bits) as a placeable metafile at
+// the screen's resolution; null for a bitmap that does not fit its records.
+PictureRecord* DibToPlaceableMetafile(const uint8_t* packedDib, uint32_t byteCount);
+
 // A u32 count, then that many UTF-16 units; 0 when the stream ends first.
 int ReadWideStringRecord(InputStream* input, WideTextHolder* text);
 int WriteWideStringRecord(OutputStream* output, const WideTextHolder& text);

@@ -42,17 +42,15 @@ const BorderLine* FirstFrameLine(const BorderFormat& borders) {
     return nullptr;
 }
 
-// A new frame's story holds only its sentinel: the paragraphs come from
-// the file.
-void EmptyFrameStory(Document* doc, Story* story) {
-    if (!story->first || !story->first->next) return;
+}  // namespace
+
+void EmptyRtfFrameStory(Document* doc, Story* story) {
+    if (!story || !story->first || !story->first->next) return;
     Paragraph* first = story->first;
     story->first = first->next;
     story->first->prev = nullptr;
     FreeParagraph(doc, first);
 }
-
-}  // namespace
 
 void ClearRtfFramePosition(RtfFramePosition* position) {
     std::memset(position, 0, sizeof *position);
@@ -171,7 +169,7 @@ Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     box->pageHeight = section.pageHeight / 3;
     SetDrawingFrameStyle(box, nullptr, nullptr, nullptr, margins, frame->verticalAlignment, 1, 0, nullptr);
     box->textBoxWord = header ? 0 : 2;
-    EmptyFrameStory(doc, frame->story);
+    EmptyRtfFrameStory(doc, frame->story);
     return frame->story;
 }
 
@@ -278,7 +276,7 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
         frame->frameFlags |= kFrameSizeAutoWidth;
         frame->maxWidth = box->pageWidth - r->marginLeft - r->marginRight;
     }
-    EmptyFrameStory(doc, frame->story);
+    EmptyRtfFrameStory(doc, frame->story);
 
     RtfReaderGroupState* g = r->groupState;
     SetDrawingFrameStyle(box, &g->borders.shading, FirstFrameLine(g->borders), nullptr, distances,

@@ -127,6 +127,7 @@ void FreeReader(RtfReader* r) {
     FreeMem(r->charStyleRecords);
     FreeMem(r->defaultFontFormats);
     if (r->controlWordBlock) FreeLanguageStringList(r->controlWordBlock);
+    if (r->styleNamePairs) FreeLanguageStringList(r->styleNamePairs);
     FreeMem(r);
 }
 

@@ -31,6 +31,7 @@ struct RtfListLevelRecord {
     int32_t format = 0;
     int32_t farEastFormat = 0;
     int32_t noRestart = 0;
+    int32_t justification = 0;  // the label's: 0 left, 1 centred, 2 right
     int32_t old = 0;
     int32_t space = 0;
     int32_t indent = 0;
@@ -195,7 +196,7 @@ int HandleRtfListTableWord(RtfReader* r) {
         ReadRtfCharacterList(r, values, 9);
         return 0;
     }
-    case 338:
+    case 338: if (level) level->justification = n; return 0;
     case 339:
     case 336:
     case 346:
@@ -257,6 +258,7 @@ int CommitRtfListDefinition(RtfReader* r) {
         InitDefaultNumberingDef(doc, &def);
         def.type = kNumberingNumbered;
         def.start = int16_t(l.start);
+        def.labelAlignment = l.justification == 1 || l.justification == 2 ? uint16_t(l.justification) : kLabelAlignLeft;
         const int format = l.farEastFormat ? l.farEastFormat : l.format;
         if (format == 23) def.type = kNumberingBulletChar;
         else def.numberStyle = int16_t(NumberStyleOf(format));

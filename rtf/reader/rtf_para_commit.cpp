@@ -416,8 +416,7 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
     Story* story = &doc->body;
     if (kind == kDestHeader || kind == kDestFooter) story = GetRtfHeaderFooterStory(r);
     if (kind == kDestAnnotation) story = GetRtfAnnotationStory(r);
-    if (kind == kDestShapeText) story = GetRtfShapeTextStory(r);
-    if (kind == kDestDrawingText) story = GetRtfDrawingTextStory(r);
+    if (kind == kDestShapeText || kind == kDestDrawingText) story = GetRtfTextFrameStory(r);
     if (kind == kDestFootnote) {
         if (PrepareRtfFootnoteParagraph(r, &story)) return nullptr;
         start = g->destinationStart;

@@ -507,6 +507,12 @@ struct RtfReader {
     // rtf_drawing_objects.cpp)
     struct RtfShapeState* shapes;
     struct RtfDrawingState* drawings;
+
+    // pairs of localised and standard style names (list 15000), loaded at
+    // the first style entry
+    void* styleNamePairs;
+    int32_t styleNamePairCount;
+    int32_t styleNamePairsTried;
 };
 
 // The field being read, shared by the field group and its sub-groups.
@@ -826,8 +832,14 @@ int HandleRtfShapeWord(RtfReader* r);
 int HandleRtfDrawingWord(RtfReader* r);
 // The end of a shape's part (name, value, text, instance): 1 stops the import.
 int EndRtfShapeGroup(RtfReader* r, RtfReaderGroupState* g);
-// The story of the shape text being read; null outside one.
-Story* GetRtfShapeTextStory(RtfReader* r);
+// The text of a shape or a drawing object's text box goes into its frame:
+// the group's destination (kind) is set and the body's state kept until
+// the group ends; the story of the text being read (null outside one).
+int BeginRtfTextFrameGroup(RtfReader* r, int kind, FrameObject* frame);
+int EndRtfTextFrameGroup(RtfReader* r, RtfReaderGroupState* g);
+Story* GetRtfTextFrameStory(RtfReader* r);
+// A new frame's story loses the empty paragraph it is made with.
+void EmptyRtfFrameStory(Document* doc, Story* story);
 // A picture read as a shape property's value goes to the shape (1: taken
 // or dropped, the picture is no longer the caller's); 0 for other pictures.
 int TakeRtfShapePicture(RtfReader* r, RtfReaderGroupState* g, PictureRecord* picture);
@@ -837,10 +849,9 @@ int RtfShapeOpen(const RtfReader* r);
 // shapes kept goes.
 void NameRtfShapes(RtfReader* r);
 void FreeRtfShapes(RtfReader* r);
-// The end of a drawing-object group or its text; the story of the text
-// box being read, null outside one; what the drawing objects kept goes.
+// The end of a drawing-object group or its text; what the drawing objects
+// kept goes.
 int EndRtfDrawingGroup(RtfReader* r, RtfReaderGroupState* g);
-Story* GetRtfDrawingTextStory(RtfReader* r);
 void FreeRtfDrawings(RtfReader* r);
 
 // Twips to document units.

@@ -60,6 +60,10 @@ struct RtfShapeState {
     int32_t objectCount = 0;
 };
 
+// A top-level object at its anchor on the body's or the section's page,
+// the text frame (when given) as its host; 1 when it was not placed.
+int PlaceRtfDrawingObject(RtfReader* r, DrawObject* object, const RtfShapeAnchor& anchor, FrameObject* text);
+
 // Property names and values (rtf_shape_properties.cpp).
 void LoadRtfShapePropertyNames(RtfShapeState* s);
 void FindRtfShapeProperty(RtfReader* r, RtfReaderGroupState* g);

@@ -112,16 +112,6 @@ void FreeTextFrame(RtfReader* r, RtfShapeState* s) {
     s->textFrame = nullptr;
 }
 
-// A new frame's story holds only its sentinel: the paragraphs come from
-// the file.
-void EmptyStory(Document* doc, Story* story) {
-    if (!story || !story->first || !story->first->next) return;
-    Paragraph* first = story->first;
-    story->first = first->next;
-    story->first->prev = nullptr;
-    FreeParagraph(doc, first);
-}
-
 // The position rules of the layout from the shape's words and properties:
 // alignment 1..5 (left, centre, right, inside, outside) or an offset,
 // relative to the margin (0), the page (1), the column or paragraph (2) or
@@ -353,43 +343,15 @@ int ReadValueText(RtfReader* r, std::vector<wchar_t>* out) {
 int BeginShapeText(RtfReader* r) {
     RtfShapeState* s = State(r);
     if (!s) return 1;
-    SetRtfDestination(r, kDestShapeText);
-    if (s->textDepth >= kMaxTextDepth || AllocRtfDestinationData(r, sizeof(RtfShapeTextRecord)))
-        return SetRtfDestination(r, kDestIgnored);
-    auto* record = static_cast<RtfShapeTextRecord*>(RtfDestinationRecord(r->groupState, kDestShapeText));
+    if (s->textDepth >= kMaxTextDepth) return SetRtfDestination(r, kDestIgnored);
     if (!s->textFrame) {
         const int32_t size[2] = {std::max(Units(s->right - s->left), 1), std::max(Units(s->bottom - s->top), 1)};
         s->textFrame = CreateFrameObject(r->document, size, kObjectHostItem, 0);
-        if (s->textFrame) EmptyStory(r->document, s->textFrame->story);
+        if (s->textFrame) EmptyRtfFrameStory(r->document, s->textFrame->story);
     }
-    record->frame = s->textFrame;
+    if (!s->textFrame) return SetRtfDestination(r, kDestIgnored);
     ++s->textDepth;
-    // A table or a positioned paragraph of the body does not go on inside
-    // the shape's text.
-    SaveRtfBodyState(r, &record->saved);
-    record->framePosition = r->framePosition;
-    record->previousFramePosition = r->previousFramePosition;
-    record->frameStory = r->frameStory;
-    record->frameHome = r->frameHome;
-    ClearRtfFramePosition(&r->framePosition);
-    ClearRtfFramePosition(&r->previousFramePosition);
-    r->frameStory = r->frameHome = nullptr;
-    return 0;
-}
-
-int EndShapeText(RtfReader* r, RtfReaderGroupState* g) {
-    auto* record = static_cast<RtfShapeTextRecord*>(RtfDestinationRecord(g, kDestShapeText));
-    if (!record) return 0;
-    if (r->textLength > g->destinationStart && !CommitRtfParagraph(r)) return 1;
-    if (EndRtfTable(r)) return 1;
-    RestoreRtfCommitState(r, record->saved);
-    r->table = record->saved.table;
-    r->framePosition = record->framePosition;
-    r->previousFramePosition = record->previousFramePosition;
-    r->frameStory = record->frameStory;
-    r->frameHome = record->frameHome;
-    if (r->shapes && r->shapes->textDepth > 0) --r->shapes->textDepth;
-    return 0;
+    return BeginRtfTextFrameGroup(r, kDestShapeText, s->textFrame);
 }
 
 // Everything the shape left goes, ready for the next one.
@@ -539,7 +501,10 @@ int EndRtfShapeGroup(RtfReader* r, RtfReaderGroupState* g) {
             ApplyRtfShapePropertyValue(r, s->collect.data(), int(s->collect.size()) - 1);
         if (s) s->collect.clear();
         break;
-    case kDestShapeText: failed = EndShapeText(r, g); break;
+    case kDestShapeText:
+        failed = EndRtfTextFrameGroup(r, g);
+        if (s && s->textDepth > 0) --s->textDepth;
+        break;
     case kDestShapeInstance: failed = FinishShape(r); break;
     default: break;
     }
@@ -547,13 +512,50 @@ int EndRtfShapeGroup(RtfReader* r, RtfReaderGroupState* g) {
     return failed;
 }
 
-Story* GetRtfShapeTextStory(RtfReader* r) {
+int BeginRtfTextFrameGroup(RtfReader* r, int kind, FrameObject* frame) {
+    SetRtfDestination(r, kind);
+    if (AllocRtfDestinationData(r, sizeof(RtfShapeTextRecord))) return SetRtfDestination(r, kDestIgnored);
+    auto* record = static_cast<RtfShapeTextRecord*>(RtfDestinationRecord(r->groupState, kind));
+    record->frame = frame;
+    // A table or a positioned paragraph of the body does not go on inside
+    // the text.
+    SaveRtfBodyState(r, &record->saved);
+    record->framePosition = r->framePosition;
+    record->previousFramePosition = r->previousFramePosition;
+    record->frameStory = r->frameStory;
+    record->frameHome = r->frameHome;
+    ClearRtfFramePosition(&r->framePosition);
+    ClearRtfFramePosition(&r->previousFramePosition);
+    r->frameStory = r->frameHome = nullptr;
+    return 0;
+}
+
+int EndRtfTextFrameGroup(RtfReader* r, RtfReaderGroupState* g) {
+    auto* record = static_cast<RtfShapeTextRecord*>(RtfDestinationRecord(g, g->destination));
+    if (!record) return 0;
+    if (r->textLength > g->destinationStart && !CommitRtfParagraph(r)) return 1;
+    if (EndRtfTable(r)) return 1;
+    RestoreRtfCommitState(r, record->saved);
+    r->table = record->saved.table;
+    r->framePosition = record->framePosition;
+    r->previousFramePosition = record->previousFramePosition;
+    r->frameStory = record->frameStory;
+    r->frameHome = record->frameHome;
+    return 0;
+}
+
+Story* GetRtfTextFrameStory(RtfReader* r) {
     for (RtfReaderGroupState* g = r->groupState; g; g = g->outer) {
-        if (g->destination != kDestShapeText) continue;
-        auto* record = static_cast<RtfShapeTextRecord*>(RtfDestinationRecord(g, kDestShapeText));
+        if (g->destination != kDestShapeText && g->destination != kDestDrawingText) continue;
+        auto* record = static_cast<RtfShapeTextRecord*>(RtfDestinationRecord(g, g->destination));
         return record && record->frame ? record->frame->story : nullptr;
     }
     return nullptr;
+}
+
+int PlaceRtfDrawingObject(RtfReader* r, DrawObject* object, const RtfShapeAnchor& anchor, FrameObject* text) {
+    if (!State(r)) return 1;
+    return PlaceTopLevel(r, object, anchor, text);
 }
 
 int TakeRtfShapePicture(RtfReader* r, RtfReaderGroupState* g, PictureRecord* picture) {

@@ -362,10 +362,8 @@ Story* BeginRtfCellStory(RtfReader* r) {
             b->outerStory = note && note->frame ? note->frame->story : nullptr;
         } else if (kind == kDestAnnotation) {
             b->outerStory = GetRtfAnnotationStory(r);
-        } else if (kind == kDestShapeText) {
-            b->outerStory = GetRtfShapeTextStory(r);
-        } else if (kind == kDestDrawingText) {
-            b->outerStory = GetRtfDrawingTextStory(r);
+        } else if (kind == kDestShapeText || kind == kDestDrawingText) {
+            b->outerStory = GetRtfTextFrameStory(r);
         }
         if (!b->outerStory) b->outerStory = &r->document->body;
     }

@@ -133,6 +133,17 @@ int GetRtfFontIndex(RtfReader* r, int number) {
 int ReadRtfFontEntry(RtfReader* r) {
     auto* entry = static_cast<RtfFontEntryRecord*>(RtfDestinationRecord(r->groupState, kDestFontTable));
     if (AppendRtfTextUnit(r, 0)) return 1;
+    Document* doc = r->document;
+    if (doc->fonts.count >= kRtfMaxDocumentFonts) {
+        // A table past the document's room maps its further entries to the
+        // fallback font, their names unread.
+        const int fallback = GetRtfFontIndex(r, -0x7FFFFFFF);
+        if (entry && SetRtfNumberMapEntry(&r->fontMap, entry->number, fallback, nullptr)) return 1;
+        if (entry) entry->number = entry->charset = 0;
+        r->textLength = r->groupState->destinationStart;
+        r->atParagraphStart = 1;
+        return 0;
+    }
     char bytes[65];
     int n = EntryBytes(r, bytes, 64);
     int charset = entry ? entry->charset : 0;
@@ -147,7 +158,6 @@ int ReadRtfFontEntry(RtfReader* r) {
     if (got > kFaceNameLength + 39) got = kFaceNameLength + 39;
     name[got] = 0;
     TrimRight(name);
-    Document* doc = r->document;
     bool storeCharset = true;
     if (name[0] && doc->fonts.count < kRtfMaxDocumentFonts) {
         // Fonts of one name and different character sets stay apart.
@@ -280,11 +290,18 @@ int SetCharStyleMapEntry(RtfReader* r, int number, int index, const RtfCharStyle
 
 // Localises the base name of a style through list 15000 (pairs of the
 // localised and the standard name).
-void LocaliseStyleName(wchar_t* name, int baseLength) {
-    int count = 0;
-    void* block = LoadLanguageStringList(kStyleNamePairs, &count);
-    if (!block) return;
-    auto** items = static_cast<wchar_t**>(block);
+void LocaliseStyleName(RtfReader* r, wchar_t* name, int baseLength) {
+    // The list is loaded once for the stylesheet: tables of many entries
+    // would load it for each.
+    if (!r->styleNamePairsTried) {
+        r->styleNamePairsTried = 1;
+        int count = 0;
+        r->styleNamePairs = LoadLanguageStringList(kStyleNamePairs, &count);
+        r->styleNamePairCount = r->styleNamePairs ? count : 0;
+    }
+    if (!r->styleNamePairs) return;
+    const int count = r->styleNamePairCount;
+    auto** items = static_cast<wchar_t**>(r->styleNamePairs);
     for (int i = 0; i + 1 < count; i += 2) {
         const wchar_t* standard = items[i + 1];
         if (!standard[0]) break;
@@ -302,7 +319,6 @@ void LocaliseStyleName(wchar_t* name, int baseLength) {
         }
         break;
     }
-    FreeLanguageStringList(block);
 }
 
 }  // namespace
@@ -316,10 +332,20 @@ int ReadRtfStyleEntry(RtfReader* r) {
         return 0;
     }
     Document* doc = r->document;
+    const bool paragraphStyle = entry->paragraphStyle || !entry->numberGiven;
+    if ((paragraphStyle ? doc->paraStyles.count : doc->charStyles.count) >= kRtfMaxDocumentStyles) {
+        // Past the document's room further entries are dropped unread.
+        entry->number = 0;
+        entry->basedOn = 0;
+        entry->next = 0;
+        entry->keyCode = 0;
+        entry->modifiers = 0;
+        r->textLength = g->destinationStart;
+        return 0;
+    }
     wchar_t name[kStyleNameLength + 1];
     EntryText(r, name, kStyleNameLength);
     TrimRight(name);
-    const bool paragraphStyle = entry->paragraphStyle || !entry->numberGiven;
     if (paragraphStyle && std::wcscmp(name, L"Default Paragraph Font") == 0) std::wcscpy(name, L"Normal");
 
     // A trailing number: "heading 3" has the base "heading" and the number 3.
@@ -335,7 +361,7 @@ int ReadRtfStyleEntry(RtfReader* r) {
             while (baseLength > 0 && name[baseLength - 1] == L' ') --baseLength;
         }
     }
-    LocaliseStyleName(name, baseLength);
+    LocaliseStyleName(r, name, baseLength);
     if (number != 0 && r->fullWordCount > kRtfStylePatternEntry) {
         wchar_t pattern[kStyleNameLength + 16];
         _snwprintf(pattern, kStyleNameLength + 15, r->controlWords[kRtfStylePatternEntry], number);
@@ -360,7 +386,7 @@ int ReadRtfStyleEntry(RtfReader* r) {
     }
     const int styleCount = paragraphStyle ? doc->paraStyles.count : doc->charStyles.count;
     if (styleCount >= kRtfMaxDocumentStyles) {
-        // Past the document's room further entries are read and dropped.
+        // Localised names can meet the room too.
     } else if (paragraphStyle) {
         ParagraphStyle style = {};
         std::wcsncpy(style.name, name, kStyleNameLength);

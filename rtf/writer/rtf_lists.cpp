@@ -175,7 +175,7 @@ int WriteLevel(RtfWriter* w, const NumberingDef* def, const ListLevel* level) {
     Document* doc = w->document;
     if (OpenRtfGroup(w) || WriteRtfWord(w, kListlevel)) return 1;
     const int nfc = NumberFormat(def);
-    if (WriteRtfWordValue(w, kLevelnfc, nfc) || WriteRtfWordValue(w, kLeveljc, 0) || WriteRtfWordValue(w, kLevelfollow, 0))
+    if (WriteRtfWordValue(w, kLevelnfc, nfc) || WriteRtfWordValue(w, kLeveljc, def->labelAlignment == kLabelAlignCentre || def->labelAlignment == kLabelAlignRight ? def->labelAlignment : 0) || WriteRtfWordValue(w, kLevelfollow, 0))
         return 1;
     if (level && (level->flags & kListLevelPassHigher) && WriteRtfWordValue(w, kLevelnorestart, 1)) return 1;
     if (WriteRtfWordValue(w, kLevelstartat, def->start) || WriteRtfWordValue(w, kLevelspace, 0) ||

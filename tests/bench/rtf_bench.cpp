@@ -1,6 +1,8 @@
 // Reads a generated RTF file of about 10 MB holding a 10,000-row table
 // through the load dispatch and prints the reading speed and the peak
-// memory of the process. Run by hand under Wine; CTest never runs it.
+// memory of the process; then the reading time of a font table of
+// 1,000,000 entries and of a stylesheet of 100,000 entries. Run by hand
+// under Wine; CTest never runs it.
 #include <windows.h>
 #include <psapi.h>
 
@@ -33,6 +35,42 @@ std::string MakeRtf(size_t target) {
     }
     s += "\\pard End of report.\\par}";
     return s;
+}
+
+// Seconds to read the file through the load dispatch; the result in *result.
+double TimeLoad(const std::wstring& path, int32_t* result) {
+    Document* doc = NewDocument(nullptr, 0);
+    wchar_t buffer[261];
+    wcsncpy(buffer, path.c_str(), 260);
+    buffer[260] = 0;
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&t0);
+    *result = LoadDocumentByType(doc, buffer, 0, 0);
+    QueryPerformanceCounter(&t1);
+    FreeDocument(doc);
+    return double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+    CloseHandle(f);
+}
+
+// A table of n entries made by entry(i), in a file with one paragraph.
+template <typename Entry>
+void TimeTable(ScratchFolder& scratch, const char* what, const char* group, int n, Entry entry) {
+    std::string rtf = std::string("{\\rtf1\\ansi{\\") + group;
+    for (int i = 0; i < n; ++i) rtf += entry(i);
+    rtf += "}text\\par}";
+    const std::wstring path = scratch.File(L"table.rtf");
+    WriteBytes(path, rtf);
+    int32_t result = 0;
+    const double seconds = TimeLoad(path, &result);
+    std::printf("%-15s %d entries, %.1f MB: %.2f s (result %d)\n", what, n, double(rtf.size()) / 1048576.0, seconds,
+                int(result));
 }
 
 }  // namespace
@@ -78,5 +116,10 @@ int wmain() {
     std::printf("peak memory     %.1f MB (%.1f MB before the load)\n", double(after.PeakWorkingSetSize) / 1048576.0,
                 double(before.PeakWorkingSetSize) / 1048576.0);
     FreeDocument(doc);
+
+    TimeTable(scratch, "font table", "fonttbl", 1000000,
+              [](int i) { return "{\\f" + std::to_string(i) + "\\fswiss Font" + std::to_string(i) + ";}"; });
+    TimeTable(scratch, "stylesheet", "stylesheet", 100000,
+              [](int i) { return "{\\s" + std::to_string(i) + " Style" + std::to_string(i) + ";}"; });
     return result == 1 ? 0 : 1;
 }

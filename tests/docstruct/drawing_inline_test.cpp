@@ -190,8 +190,7 @@ TEST(InlineDrawingSize, WrapBoundsOrTheAnchorAlone) {
     ASSERT_TRUE(box);
     box->SetBounds({300, 400, 1500, 1000});  // placed somewhere on a page before
     object->drawObject = box;
-    object->width = 77;  // the drawing's frame wins over a stale size
-    object->height = 77;
+    object->width = 0;  // an object without a size takes the drawing's frame
     int32_t split[2] = {};
     SizeDrawingInlineObject(doc.get(), object, size, offset, split);
     RECT wrap;
@@ -209,6 +208,11 @@ TEST(InlineDrawingSize, WrapBoundsOrTheAnchorAlone) {
     SizeDrawingInlineObject(doc.get(), object, size, offset, nullptr);
     EXPECT_EQ(size[0], 1200);
     EXPECT_EQ(size[1], 600);
+    object->width = 900;  // the object's own size wins once it has one
+    object->height = 450;
+    SizeDrawingInlineObject(doc.get(), object, size, offset, nullptr);
+    EXPECT_EQ(size[0], 900);
+    EXPECT_EQ(size[1], 450);
     EXPECT_EQ(offset[0], 0);
     EXPECT_EQ(offset[1], 0);
     FreeInlineObject(doc.get(), object);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/host/drawing_services.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/objects/ole_frame.h"
 #include "graphics/device_context.h"
@@ -147,4 +148,31 @@ TEST(OleFrame, RendersIntoItsCacheOnlyWhenStale) {
     frame->DrawPartContent(request, 0);
     EXPECT_EQ(3, fake.draws);
     EXPECT_EQ(0, frame->renderedForExport);
+}
+
+TEST(OleFrame, GreyOutlineInViewsByTheViewOption) {
+    RecordingHost host;
+    static uint32_t options = 0;
+    GetDrawingServiceHooks().globalViewOptions = [](int word) { return word == 2 ? options : 0u; };
+    GraphicsCanvas canvas(120, 120);
+    Frame frame(50);
+    frame->SetBounds({120, 120, 1080, 1080});
+    struct Case {
+        uint32_t options;
+        int useCache;  // 1 a view, 0 printing
+        int line;
+        bool outlined;
+    };
+    for (const Case& c : {Case{0x2000, 1, 0, true}, Case{0, 1, 0, false}, Case{0x2000, 0, 0, false},
+                          Case{0x2000, 1, 1, false}}) {
+        canvas.Clear();
+        options = c.options;
+        frame->line.present = c.line;
+        ObjectPaintRequest request;
+        InitPaintRequest(&request, canvas.dc(), nullptr, c.useCache, kPaintInFront | kPaintBehind, 0, nullptr);
+        frame->DrawPartContent(request, 0);
+        EXPECT_EQ(canvas.Pixel(10, 50) == RGB(0xC0, 0xC0, 0xC0), c.outlined) << c.options << c.useCache << c.line;
+        EXPECT_EQ(canvas.Pixel(50, 50), RGB(255, 255, 255));  // nothing inside: no object to show
+    }
+    GetDrawingServiceHooks().globalViewOptions = nullptr;
 }

@@ -10,7 +10,13 @@
 
 #include "base/compound_storage.h"
 #include "base/memory_stream.h"
+#include "base/byte_order.h"
+#include "base/int_math.h"
+#include "docstruct/drawing_inline.h"
 #include "drawing/objects/ole_object_streams.h"
+#include "graphics/device_context.h"
+#include "pictures/picture_record.h"
+#include "tests/support/picture_bytes.h"
 
 namespace {
 
@@ -254,4 +260,91 @@ TEST(OleObjectStreams, SmallStreamOperations) {
     MemoryWriter copied;
     EXPECT_EQ(0, CopyReaderToWriter(&copied, &short_, 3));
     EXPECT_EQ(2, copied.GetSize());
+}
+
+namespace {
+
+int CollectFunction(void* user, uint16_t function, const uint8_t*, uint32_t) {
+    static_cast<std::vector<uint16_t>*>(user)->push_back(function);
+    return 1;
+}
+
+std::vector<uint16_t> FunctionsOf(const PictureRecord* p) {
+    std::vector<uint16_t> f;
+    ForEachMetafileRecord(CollectFunction, p->bytes, uint32_t(p->byteCount), &f);
+    return f;
+}
+
+}  // namespace
+
+TEST(PlaceableMetafiles, BitmapsAndEnhancedMetafilesBecomeWindowsMetafiles) {
+    DCPair dpi = GetScreenResolution();
+    if (dpi.x <= 0) dpi.x = 96;
+    if (dpi.y <= 0) dpi.y = 96;
+    const std::string bmp = BmpFileBytes(8, 6);
+    PictureRecord* bitmap = CreatePictureRecord(bmp.data(), int32_t(bmp.size()), kKindBmp, nullptr);
+    ASSERT_TRUE(bitmap && bitmap->decoded);
+    PictureRecord* wmf = ToPlaceableMetafile(bitmap);
+    ASSERT_TRUE(wmf);
+    EXPECT_EQ(wmf->kind, kKindWmf);
+    ASSERT_GT(wmf->byteCount, 22);
+    EXPECT_EQ(LoadU32(wmf->bytes), 0x9AC6CDD7u);
+    EXPECT_EQ(LoadI16(wmf->bytes + 10), MulDivRound(8, 2540, dpi.x));
+    EXPECT_EQ(LoadI16(wmf->bytes + 12), MulDivRound(6, 2540, dpi.y));
+    EXPECT_EQ(LoadU16(wmf->bytes + 14), 2540);
+    uint16_t sum = 0;
+    for (int i = 0; i < 11; ++i) sum ^= LoadU16(wmf->bytes + 2 * i);
+    EXPECT_EQ(sum, 0) << "the checksum covers the ten words before it";
+    EXPECT_EQ(FunctionsOf(wmf), (std::vector<uint16_t>{0x020B, 0x020C, 0x0209, 0x0201, 0x0107, 0x0F43, 0x0000}));
+    // The metafile's own header counts its words, the bitmap's record the largest.
+    EXPECT_EQ(LoadU32(wmf->bytes + 22 + 6) * 2, uint32_t(wmf->byteCount - 22));
+    EXPECT_TRUE(wmf->decoded) << "the new metafile decodes";
+    // A Windows metafile is its own answer.
+    EXPECT_EQ(ToPlaceableMetafile(wmf), wmf);
+    EXPECT_EQ(ToPlaceableMetafile(nullptr), nullptr);
+
+    // An enhanced metafile drawn here converts through the system.
+    HDC ref = GetDC(nullptr);
+    const RECT frame = {0, 0, 2540, 1270};  // 1 x 0.5 inch in 0.01 mm
+    HDC emfDc = CreateEnhMetaFileW(ref, nullptr, &frame, nullptr);
+    ReleaseDC(nullptr, ref);
+    ASSERT_TRUE(emfDc);
+    Rectangle(emfDc, 0, 0, 50, 25);
+    HENHMETAFILE emf = CloseEnhMetaFile(emfDc);
+    std::vector<uint8_t> emfBytes(GetEnhMetaFileBits(emf, 0, nullptr));
+    GetEnhMetaFileBits(emf, UINT(emfBytes.size()), emfBytes.data());
+    DeleteEnhMetaFile(emf);
+    PictureRecord* enhanced = CreatePictureRecord(emfBytes.data(), int32_t(emfBytes.size()), kKindEmf, nullptr);
+    PictureRecord* converted = ToPlaceableMetafile(enhanced);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->kind, kKindWmf);
+    EXPECT_EQ(LoadU32(converted->bytes), 0x9AC6CDD7u);
+    EXPECT_FALSE(FunctionsOf(converted).empty());
+
+    // Bitmaps that do not fit the records are refused.
+    std::vector<uint8_t> dib(40, 0);
+    StoreU32(dib.data(), 40);
+    for (int32_t width : {0, -4, 40000}) {
+        StoreU32(dib.data() + 4, uint32_t(width));
+        StoreU32(dib.data() + 8, 4);
+        EXPECT_EQ(DibToPlaceableMetafile(dib.data(), uint32_t(dib.size())), nullptr) << width;
+    }
+    EXPECT_EQ(DibToPlaceableMetafile(dib.data(), 39), nullptr);
+
+    // A compound object file without presentation streams takes the
+    // picture's as its presentation, sized from its pixels.
+    Bytes object = Bytes().Embedded("Paint.Picture", {1, 2, 3, 4});
+    MemoryReader in(object.b.data(), int32_t(object.b.size()));
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_EQ(-1, WriteOleCompoundFile(&in, path));
+    MemoryWriter records;
+    ASSERT_EQ(1, ReadOleCompoundFile(path, bitmap, &records));
+    DeleteFileW(path);
+    const uint8_t* bytes = nullptr;
+    const int32_t n = records.GetData(&bytes, 0);
+    EXPECT_EQ(FindOle1PresentationMetafile(bytes, n, nullptr, 0), wmf->byteCount - 22);
+    DestroyPictureRecord(converted);
+    DestroyPictureRecord(enhanced);
+    DestroyPictureRecord(wmf);
+    DestroyPictureRecord(bitmap);
 }

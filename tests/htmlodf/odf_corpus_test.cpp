@@ -152,8 +152,12 @@ Counts CountContent(Document* doc) {
             // A text box in the text is a plain text frame.
             if (o->type == kObjectFrame && !(o->flags & kObjectNote)) ++c.shapes;
         }
-    // Shapes anchored to pages and paragraphs.
-    if (doc->objectLayer) c.shapes += doc->objectLayer->count;
+    // Pictures and shapes anchored to pages and paragraphs.
+    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
+        auto* frame = AsPictureFrame(doc->objectLayer->objects[i]);
+        if (frame && frame->picture) ++c.pictures;
+        if (!frame) ++c.shapes;
+    }
     for (int i = 1; i < GetRevisionCapacity(doc); ++i)
         if (GetRevision(doc, i)) ++c.changes;
     c.comments = doc->comments.count;

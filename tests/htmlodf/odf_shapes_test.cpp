@@ -15,12 +15,15 @@
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/line_object.h"
+#include "drawing/objects/picture_frame.h"
 #include "drawing/objects/text_effect.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "layout/positioned_object_anchors.h"
 #include "shapes/shape.h"
 #include "tests/htmlodf/odf_test_support.h"
+#include "tests/support/picture_bytes.h"
+#include "pictures/picture_record.h"
 
 namespace {
 
@@ -205,6 +208,33 @@ TEST_F(OdfShapesTest, TextBoxesChainToTheBoxTheyName) {
     EXPECT_EQ(b->previousFrame, a);
     EXPECT_EQ(b->story, a->story);  // one story flows through both
     EXPECT_EQ(c->nextFrame, nullptr);
+}
+
+TEST_F(OdfShapesTest, AnchoredPicturesLieOnThePageAndInlineOnesInTheText) {
+    std::vector<ZipMember> members = OdfPackage(OdfContent("",
+        "<text:p>a<draw:frame draw:name=\"P\" text:anchor-type=\"paragraph\" svg:x=\"1cm\" svg:width=\"2cm\""
+        " svg:height=\"1cm\"><draw:image xlink:href=\"Pictures/p.bmp\"/></draw:frame>"
+        "<draw:frame text:anchor-type=\"as-char\" svg:width=\"1cm\" svg:height=\"1cm\">"
+        "<draw:image xlink:href=\"Pictures/p.bmp\"/></draw:frame>"
+        // An image of the older packages carries its own place and size.
+        "<draw:image text:anchor-type=\"page\" svg:width=\"3cm\" svg:height=\"2cm\" xlink:href=\"Pictures/p.bmp\"/>"
+        "b</text:p>"));
+    members.push_back({"Pictures/p.bmp", BmpFileBytes(4, 2)});
+    HtmlDocPtr doc;
+    ASSERT_EQ(LoadPackage(members, &doc), 1);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"a\uFFFCb");
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 2u);
+    for (DrawObject* o : objects) {
+        const PictureFrameObject* frame = AsPictureFrame(o);
+        ASSERT_TRUE(frame && frame->picture);
+        EXPECT_EQ(frame->picture->width, 4);
+    }
+    EXPECT_EQ(Name(objects[0]), L"P");
+    EXPECT_EQ(HostFrame(objects[0])->horizontalSpec[2], Cm(1));
+    EXPECT_EQ(HostFrame(objects[0])->width, Cm(2));
+    EXPECT_TRUE(HostFrame(objects[1])->placementFlags & kHostPageAnchored);
+    EXPECT_EQ(HostFrame(objects[1])->width, Cm(3));
 }
 
 struct CustomShapeCase {

@@ -1,5 +1,4 @@
-// The Office Drawing records the Word import walks: record headers, and the
-// file header of a DIB.
+// The file header that goes before the bytes of a DIB.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +6,7 @@
 
 #include "base/byte_order.h"
 #include "base/memory_stream.h"
-#include "officedrawing/drawing_records_least.h"
+#include "officedrawing/blip_store.h"
 
 namespace {
 
@@ -16,37 +15,7 @@ using Bytes = std::vector<uint8_t>;
 void Put16(Bytes* b, uint16_t v) { b->push_back(uint8_t(v)), b->push_back(uint8_t(v >> 8)); }
 void Put32(Bytes* b, uint32_t v) { Put16(b, uint16_t(v)), Put16(b, uint16_t(v >> 16)); }
 
-Bytes Record(uint16_t type, uint16_t instance, const Bytes& body) {
-    Bytes r;
-    Put16(&r, uint16_t(instance << 4));
-    Put16(&r, type);
-    Put32(&r, uint32_t(body.size()));
-    r.insert(r.end(), body.begin(), body.end());
-    return r;
-}
-
 }  // namespace
-
-TEST(DrawingRecords, HeadersAndTheWalkStayInsideTheBytes) {
-    Bytes all = Record(0xF00B, 2, Bytes(12, 0));
-    const Bytes store = Record(0xF007, 5, Bytes(36, 0));
-    all.insert(all.end(), store.begin(), store.end());
-    MemoryReader reader(all.data(), int32_t(all.size()));
-    DrawingRecordHeader h;
-    ASSERT_EQ(1, FindDrawingRecord(&reader, 0xF007, &h));
-    EXPECT_EQ(5, h.instance);
-    EXPECT_EQ(36u, h.length);
-    EXPECT_EQ(int32_t(12 + 16), reader.GetPosition());
-
-    // A body longer than the bytes: no record, the reader where it was.
-    Bytes cut = Record(0xF004, 0, Bytes(20, 0));
-    cut.resize(cut.size() - 1);
-    MemoryReader short_(cut.data(), int32_t(cut.size()));
-    EXPECT_EQ(0, ReadDrawingRecordHeader(&short_, &h));
-    EXPECT_EQ(0, short_.GetPosition());
-    MemoryReader none(all.data(), int32_t(all.size()));
-    EXPECT_EQ(0, FindDrawingRecord(&none, 0xF01E, &h));
-}
 
 TEST(DrawingRecords, BitmapFileHeaderFindsTheBits) {
     auto info = [](uint32_t size, uint16_t bits, uint32_t image, uint32_t used, uint32_t compression) {

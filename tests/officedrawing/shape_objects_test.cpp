@@ -14,6 +14,7 @@
 #include "pictures/picture_record.h"
 #include "drawing/objects/line_object.h"
 #include "drawing/objects/picture_frame.h"
+#include "drawing/objects/text_effect.h"
 #include "shapes/shape.h"
 #include "tests/support/graphics_canvas.h"
 
@@ -145,7 +146,9 @@ TEST(ShapeObjects, AttributeRecordsFromProperties) {
 
 TEST(ShapeObjects, PictureFramesTakeTheirPictureAndSettings) {
     BlipStore blips;
-    blips.AddEmpty();
+    static const uint8_t kBytes[10] = {};
+    PictureRecord* picture = CreatePictureRecord(kBytes, sizeof kBytes, kKindBmp, nullptr);
+    ASSERT_LE(0, blips.AddPicture(picture, 0));
     ShapePropertySet set;
     set.spt = 75;
     set.Slot(prop::pib)->Set(1);
@@ -277,3 +280,51 @@ TEST(ShapeObjects, PaintedAsTheirPropertiesSay) {
 }
 
 }  // namespace
+
+// Word stores pictures as rectangles naming a picture; a store entry whose
+// picture could not be read shows none; text effects take their text and
+// font.
+TEST(ShapeObjects, PicturesOfRectanglesPlaceholdersAndTextEffects) {
+    BlipStore blips;
+    static const uint8_t kBytes[10] = {};
+    PictureRecord* picture = CreatePictureRecord(kBytes, sizeof kBytes, kKindBmp, nullptr);
+    ASSERT_LE(0, blips.AddPicture(picture, 0));
+    ASSERT_LE(0, blips.AddEmpty());
+    const struct {
+        const char* name;
+        int32_t spt, pib, type;
+        PictureRecord* shown;
+    } cases[] = {
+        {"a rectangle naming a picture", 1, 1, 17, picture},
+        {"a plain rectangle", 1, 0, 100, nullptr},
+        {"a picture frame of a placeholder", 75, 2, 17, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapePropertySet set;
+        set.spt = c.spt;
+        if (c.pib) set.Slot(prop::pib)->Set(c.pib);
+        Made m(ShapePropertiesToObject(&set, &blips));
+        ASSERT_TRUE(m.object);
+        EXPECT_EQ(c.type, m.object->GetTypeCode());
+        if (PictureFrameObject* frame = AsPictureFrame(m.object)) {
+            EXPECT_EQ(c.shown, frame->picture);
+        }
+    }
+
+    ShapePropertySet art;
+    art.spt = 136;
+    art.gtextUnicode.Assign(L"Caption");
+    art.gtextFontName.Assign(L"Arial Black");
+    art.Slot(prop::gtextSize)->Set(0x240000);
+    art.Slot(prop::gtextAlign)->Set(2);
+    art.Flag(flag::gtextFBold).Set(1);
+    Made m(ShapePropertiesToObject(&art, &blips));
+    const TextEffectObject* effect = AsTextEffect(m.object);
+    ASSERT_TRUE(effect);
+    EXPECT_STREQ(L"Caption", effect->text.GetText());
+    EXPECT_STREQ(L"Arial Black", effect->attributes.fontName);
+    EXPECT_EQ(3600, effect->attributes.fontSize);
+    EXPECT_EQ(0, effect->attributes.alignment);
+    EXPECT_EQ(kTextEffectBold, effect->attributes.styleFlags & (kTextEffectBold | kTextEffectItalic));
+}

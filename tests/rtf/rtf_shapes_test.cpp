@@ -20,6 +20,7 @@
 #include "officedrawing/shape_values.h"
 #include "pictures/picture_record.h"
 #include "rtf/reader/rtf_shape_state.h"
+#include "drawing/render/line_paint.h"
 #include "shapes/shape.h"
 #include "tests/rtf/rtf_test_support.h"
 
@@ -260,6 +261,82 @@ TEST(RtfShapeValues, PropertyTextArraysAndIntegers) {
     uint16_t last = 0;
     std::memcpy(&last, segments.GetElement(2), 2);
     EXPECT_EQ(32768, last);
+}
+
+}  // namespace
+
+namespace {
+
+using RtfDrawingObjects = RtfReaderTest;
+
+TEST_F(RtfDrawingObjects, OlderDrawingObjectsBecomeObjectsWithTheirLinesFillsAndTexts) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 one\\par two"
+                      // a line from its lower right to its upper left corner
+                      "{\\*\\do\\dobxpage\\dobypage\\dodhgt3\\dpline\\dpptx100\\dppty50\\dpptx0\\dppty0\\dpptx9\\dppty9"
+                      "\\dpx1440\\dpy720\\dpxsize100\\dpysize50\\dplinew20\\dplinedash\\dplinecor255\\dpaendsol\\dpaendw2}"
+                      // red at 50 percent over blue, grey line
+                      "{\\*\\do\\dprect\\dpx0\\dpy0\\dpxsize1440\\dpysize1440\\dpfillpat8\\dpfillfgcr255\\dpfillbgcb255"
+                      "\\dplinegray100}"
+                      // a group of two, the second a text box; the count takes in the group's end
+                      "{\\*\\do\\dpgroup\\dpcount3\\dpx0\\dpy0\\dpxsize200\\dpysize100\\dpellipse\\dpx0\\dpy0\\dpxsize100"
+                      "\\dpysize100\\dptxbx\\dpx100\\dpy0\\dpxsize100\\dpysize100{\\dptxbxtext inside\\par}\\dpendgroup}"
+                      // a third member in a group of one fails; the document reads on
+                      "{\\*\\do\\dpgroup\\dpcount1\\dpxsize10\\dpysize10\\dprect\\dpxsize5\\dpysize5\\dpellipse}"
+                      "\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"one|two|");
+    ASSERT_NE(nullptr, d->objectLayer);
+    ASSERT_EQ(4, d->objectLayer->count);
+    // The z-order holds for the objects after it too: they stand in file order.
+    Shape* line = AsShape(BodyObject(d, 0));
+    ASSERT_NE(nullptr, line);
+    EXPECT_EQ(10, line->GetTypeCode());
+    EXPECT_EQ(1, line->geometry.flipHorizontal);
+    EXPECT_EQ(1, line->geometry.flipVertical);
+    EXPECT_EQ(17, line->line.width);
+    EXPECT_EQ(3, line->line.dashStyle);
+    EXPECT_EQ(COLORREF(0x0000FF), line->line.color);
+    EXPECT_EQ(int32_t(kArrowTriangle), line->line.endArrow);
+    EXPECT_EQ(100, line->line.endArrowWidth);
+    EXPECT_EQ(kRefPage, line->hostItem->horizontalSpec[1]);
+    EXPECT_EQ(1200, line->hostItem->horizontalSpec[2]);
+    EXPECT_EQ(1, line->hostItem->placementParagraph);
+
+    Shape* rect = AsShape(BodyObject(d, 1));
+    ASSERT_NE(nullptr, rect);
+    EXPECT_EQ(100, rect->GetTypeCode());
+    EXPECT_EQ(RGB(255, 127, 127), rect->fill.color);
+    EXPECT_EQ(RGB(0, 0, 255), rect->fill.color2);
+    EXPECT_EQ(RGB(127, 127, 127), rect->line.color);
+
+    GroupObject* group = AsGroupObject(BodyObject(d, 2));
+    ASSERT_NE(nullptr, group);
+    ASSERT_EQ(2, group->MemberCount());
+    EXPECT_DOUBLE_EQ(0.5, group->Member(1)->groupAnchor.left);
+    DrawObject* box = group->Member(1);
+    ASSERT_TRUE(box->hostIsTextFrame);
+    EXPECT_EQ(Joined(StoryTexts(static_cast<const FrameObject*>(box->hostItem)->story)), L"inside");
+    GroupObject* cut = AsGroupObject(BodyObject(d, 3));
+    ASSERT_NE(nullptr, cut);
+    EXPECT_EQ(1, cut->MemberCount());
+}
+
+TEST_F(RtfDrawingObjects, ACalloutTakesItsTypeFromItsFlags) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 a{\\*\\do\\dpcallout\\dpcotsingle\\dpcoaccent\\dpcoborder\\dpx100\\dpy100"
+                      "\\dptxbx\\dpx0\\dpy0\\dpxsize1440\\dpysize720{\\dptxbxtext note\\par}"
+                      "\\dppolyline\\dppolycount2\\dpptx0\\dppty0\\dpptx720\\dppty1440\\dpx0\\dpy0}b}",
+                      &doc),
+              1);
+    ASSERT_NE(nullptr, doc->objectLayer);
+    ASSERT_EQ(1, doc->objectLayer->count);
+    DrawObject* callout = BodyObject(doc.get(), 0);
+    EXPECT_EQ(511, callout->GetTypeCode());
+    ASSERT_NE(nullptr, callout->hostItem);
+    EXPECT_EQ(Joined(StoryTexts(static_cast<const FrameObject*>(callout->hostItem)->story)), L"note");
 }
 
 }  // namespace

@@ -991,3 +991,42 @@ TEST_F(RtfWriterCorpus, RoundTripTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RtfWriterTest, ListLabelsKeepTheirAlignment) {
+    // Right-aligned and centred labels come back as written; others read as left.
+    const std::string level = "{\\listlevel\\levelnfc0\\leveljc%d\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}";
+    auto list = [&](int id, int jc) {
+        char buffer[256];
+        std::snprintf(buffer, sizeof buffer, level.c_str(), jc);
+        return "{\\list\\listsimple1" + std::string(buffer) + "\\listid" + std::to_string(id) + "}";
+    };
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "{\\*\\listtable" + list(1, 2) + list(2, 1) + list(3, 7) +
+                          "}{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
+                          "{\\listoverride\\listid2\\listoverridecount0\\ls2}{\\listoverride\\listid3\\listoverridecount0\\ls3}}"
+                          "\\pard\\ls1 right\\par\\pard\\ls2 centre\\par\\pard\\ls3 other}",
+                      &source),
+              1);
+    auto alignments = [](Document* d) {
+        std::vector<int> out;
+        for (const Paragraph* p : StoryParagraphs(&d->body)) {
+            const ParaFormat& pf = d->paraFormats.items[p->paraFormat];
+            const ListStyle* style = pf.listStyle > 0 && pf.listStyle < d->listStyles.count ? d->listStyles.items[pf.listStyle] : nullptr;
+            const int def = style ? style->levels[0].definition : 0;
+            out.push_back(def > 0 && def < d->numberingDefs.count ? d->numberingDefs.items[def].labelAlignment : -1);
+        }
+        return out;
+    };
+    const std::vector<int> expected = {kLabelAlignRight, kLabelAlignCentre, kLabelAlignLeft};
+    EXPECT_EQ(alignments(source.get()), expected);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_NE(bytes.find("\\leveljc2"), std::string::npos);
+    EXPECT_NE(bytes.find("\\leveljc1"), std::string::npos);
+    EXPECT_EQ(alignments(back.get()), expected);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/memory_stream.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
@@ -28,6 +29,9 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "nativefmt/load_dispatch.h"
+#include "officedrawing/blip_store.h"
+#include "officedrawing/shape_objects.h"
+#include "officedrawing/shape_properties.h"
 #include "pictures/picture_record.h"
 #include "shell/document_life.h"
 #include "tests/support/shell_language_builder.h"
@@ -181,7 +185,8 @@ TEST(WordDrawings, ShapesTakeTheirOwnNames) {
     } cases[] = {
         {"named", 12, 4, L"Sun 1"},
         {"no other complex value", 12, 0, L"Sun 1"},
-        {"name past the record", 200, 4, L""},
+        // A complex value longer than the record is cut to what it holds.
+        {"name past the record", 200, 4, L"Sun 1"},
     };
     OwnedDocument doc(NewDocument(nullptr, 0));
     WordImporter im;
@@ -189,7 +194,13 @@ TEST(WordDrawings, ShapesTakeTheirOwnNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> data = shape(c.nameBytes, c.otherBytes);
-        DrawObject* object = MakeInlineShape(&im, data.data(), uint32_t(data.size()), 1200, 600);
+        // The shape container's FSP and FOPT, as the reader takes them.
+        ShapePropertySet set;
+        set.spt = 1;
+        MemoryReader options(data.data() + 8 + 16 + 8, int32_t(data.size() - 32));
+        ASSERT_EQ(1, set.ReadShapeProperties(&options, 3));
+        BlipStore store;
+        DrawObject* object = ShapePropertiesToObject(&set, &store);
         ASSERT_NE(nullptr, object);
         wchar_t name[kDrawObjectNameUnits] = {};
         object->CopyName(name, kDrawObjectNameUnits);
@@ -242,10 +253,12 @@ TEST(WordDrawings, ShapesWithTheirFillsAndLines) {
 }
 
 // poi_testPictures' SHAPE field holds group 1027: its coordinate space
-// (2205, 8435)-(9405, 12755) filled by picture frame 1026, with line 1028
-// at (2884, 9515)-(6145, 11405) and line 1029, flipped across, at
-// (3699, 9245)-(5194, 11675). Painted into a box of half the group's
-// size, each member lands on its share of the box.
+// (2205, 8435)-(9405, 12755) filled by a drawing canvas 1026 (a picture
+// frame that is no canvas is a rectangle without fill or line), with line
+// 1028 at (2884, 9515)-(6145, 11405) and line 1029, flipped across, at
+// (3699, 9245)-(5194, 11675). Each member keeps its share of the group;
+// painted into a box of half the group's size, each lands on its share of
+// the box.
 TEST(WordDrawings, GroupMembersKeepTheirPlaceInTheGroup) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     Hooks hooks;
@@ -259,42 +272,45 @@ TEST(WordDrawings, GroupMembersKeepTheirPlaceInTheGroup) {
         if (d && d->Kind() == kDrawGroupKind) group = static_cast<GroupObject*>(d);
     }
     ASSERT_NE(nullptr, group);
-    const RECT kGroupSpace = {2205, 8435, 9405, 12755};
-    RECT all;
-    group->GetBounds(&all);
-    EXPECT_TRUE(EqualRect(&all, &kGroupSpace));
-    int frames = 0, lines = 0;
+    auto share = [](double left, double top, double right, double bottom) {
+        return GroupAnchor{(left - 2205) / 7200, (top - 8435) / 4320, (right - 2205) / 7200, (bottom - 8435) / 4320};
+    };
+    int canvases = 0, lines = 0;
     for (int i = 0; i < group->MemberCount(); ++i) {
         DrawObject* member = group->Member(i);
-        RECT r;
-        member->GetBounds(&r);
-        if (member->GetTypeCode() == kTypePictureFrame) {
-            ++frames;
-            EXPECT_TRUE(EqualRect(&all, &r));
-        } else if (member->GetTypeCode() == kTypeLine) {
+        const GroupAnchor& a = member->groupAnchor;
+        GroupAnchor want = share(2205, 8435, 9405, 12755);
+        if (member->GetTypeCode() == kTypeLine) {
             ++lines;
-            const bool second = r.left == 3699;
-            const RECT want = second ? RECT{3699, 9245, 5194, 11675} : RECT{2884, 9515, 6145, 11405};
-            EXPECT_TRUE(EqualRect(&want, &r));
+            const bool second = std::abs(a.left - share(3699, 0, 0, 0).left) < 1e-9;
+            want = second ? share(3699, 9245, 5194, 11675) : share(2884, 9515, 6145, 11405);
             EXPECT_EQ(second, member->ownFlipHorizontal != member->ownFlipVertical);
+        } else {
+            ++canvases;
+            const Shape* canvas = AsShape(member);
+            ASSERT_NE(nullptr, canvas);
+            EXPECT_FALSE(canvas->fill.present);
+            EXPECT_FALSE(canvas->line.present);
         }
+        EXPECT_NEAR(want.left, a.left, 1e-9);
+        EXPECT_NEAR(want.top, a.top, 1e-9);
+        EXPECT_NEAR(want.right, a.right, 1e-9);
+        EXPECT_NEAR(want.bottom, a.bottom, 1e-9);
     }
-    EXPECT_EQ(1, frames);
+    EXPECT_EQ(1, canvases);
     EXPECT_EQ(2, lines);
     // Laid onto a box at (0, 0) of 3600 x 2160 units, half the group's
-    // size, at 96 pixels per inch: the frame has no picture, so it shows
-    // the grey placeholder over the whole box (pixels 0 to 287 and 0 to
-    // 172), and the lines run x from (2884 - 2205) / 2 to (6145 - 2205) / 2
-    // units and y from (9245 - 8435) / 2 to (11675 - 8435) / 2 units:
-    // pixels 27 to 158 and 32 to 130.
+    // size, at 96 pixels per inch: the canvas shows nothing, and the lines
+    // run x from (2884 - 2205) / 2 to (6145 - 2205) / 2 units and y from
+    // (9245 - 8435) / 2 to (11675 - 8435) / 2 units: pixels 27 to 158 and
+    // 32 to 130.
     GraphicsCanvas canvas(300, 200);
     const RECT box = {0, 0, 3600, 2160};
     ASSERT_EQ(1, PaintObjectInBox(canvas.dc(), group, box));
     canvas.SavePng(L"word_drawing_group.png");
-    const COLORREF grey = RGB(0xC0, 0xC0, 0xC0), black = RGB(0, 0, 0);
-    EXPECT_EQ(grey, canvas.Pixel(2, 2));
-    EXPECT_EQ(grey, canvas.Pixel(285, 170));
-    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(292, 180));
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    EXPECT_EQ(white, canvas.Pixel(2, 2));
+    EXPECT_EQ(white, canvas.Pixel(285, 170));
     const int lineInk = canvas.CountPixels({0, 0, 300, 200}, black);
     EXPECT_GT(lineInk, 100);
     EXPECT_EQ(lineInk, canvas.CountPixels({25, 30, 161, 133}, black));

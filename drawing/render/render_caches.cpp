@@ -1,4 +1,4 @@
-#include "pictures/render_caches.h"
+#include "drawing/render/render_caches.h"
 
 #include <cstring>
 #include <new>

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "graphics/device_context.h"
-#include "pictures/render_caches.h"
+#include "drawing/render/render_caches.h"
 #include "tests/support/graphics_canvas.h"
 
 namespace {
