@@ -127,7 +127,7 @@ bool ReplaceObject(DrawObject* old, DrawObject* replacement) {
             GroupObject* group = AsGroupObject(n.object);
             return group && ReplaceInObjectList(&group->children, old, replacement);
         }
-        if (n.textEntered) break;
+        if (n.shapeTextStarted) break;
     }
     if (DrawingPage* page = s.currentAnchorPage) {
         for (int i = 0; i < page->count; ++i) {
@@ -346,7 +346,14 @@ void ReadOdfCustomShape(const char** attributes) {
             replacement->typeCode = type;
             replacement->ResetAllAdjusts();
             if (ReplaceObject(shape, replacement)) {
-                node->object = replacement;
+                // Connectors read later glue to the shape under its id.
+                for (int i = 0; i < s.shapeIdCount; ++i)
+                    if (s.shapeIds[i].object == shape) {
+                        replacement->AddRef();
+                        s.shapeIds[i].object->Release();
+                        s.shapeIds[i].object = replacement;
+                    }
+                node->object = s.currentShape = replacement;
                 shape = replacement;
             }
         }

@@ -239,7 +239,7 @@ struct OdfShapeNode {
     int32_t element;
     class DrawObject* object;
     struct FrameObject* textFrame;
-    int32_t textEntered;
+    int32_t shapeTextStarted;  // the text frame's story is entered
     int32_t ownTextFrame;  // made for the text alone: dropped when empty
     OdfCharProperties paragraphCharProperties;
 };
@@ -354,6 +354,8 @@ struct OpenDocumentParse {
     // drawing item of the text, shapes by id and text-box links.
     OdfShapeNode shapeStack[kOdfShapeLevels];
     int32_t shapeDepth;
+    class DrawObject* currentShape;  // the top shape's object
+    int32_t inShapeText;             // text read now belongs to a shape
     int32_t inHeaderFooter;
     struct DrawingPage* currentAnchorPage;
     struct DrawingInlineObject* currentInlineObject;
@@ -489,10 +491,15 @@ int FontworkVariantFromName(const wchar_t* name);
 double EvaluateOdfHandleTerm(const wchar_t* text, int length);
 void ReadOdfCustomShape(const char** attributes);
 void ReadOdfShapeHandle(const char** attributes);
-// Leaves the story of the shape's text; drops a frame made for the text
-// when it holds none.
+// Leaves the story of the shape's text; a frame made for the text alone
+// goes when it holds none (1 when the shape keeps its frame).
 void LeaveOdfShapeText(OdfShapeNode* node);
-void DropOdfShapeText(OdfShapeNode* node);
+int DropEmptyShapeText(OdfShapeNode* node);
+// A frame for the text of a drawing object (a host item, its story
+// made), and the groups of the body.
+struct FrameObject* CreateOdfTextFrame();
+void StartOdfGroup(const char** attributes);
+void EndOdfGroup();
 // The saved copy of a frame's attributes.
 int SaveOdfAttributes(const char** attributes);
 void AppendSavedOdfAttributes(const char** attributes);

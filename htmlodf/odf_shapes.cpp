@@ -18,8 +18,10 @@
 #include "base/string_functions.h"
 #include "base/time_values.h"
 #include "docmodel/document.h"
+#include "docmodel/format_state.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/drawing_frames.h"
 #include "docstruct/drawing_host_context.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
@@ -99,7 +101,7 @@ GroupObject* OpenGroup() {
         const OdfShapeNode& n = s.shapeStack[i];
         if (n.element == kOdfEDrawG) return AsGroupObject(n.object);
         // A shape's text is a story of its own: its shapes are not members.
-        if (n.textEntered) return nullptr;
+        if (n.shapeTextStarted) return nullptr;
     }
     return nullptr;
 }
@@ -108,7 +110,7 @@ GroupObject* OpenGroup() {
 bool InShapeText() {
     OpenDocumentParse& s = S();
     for (int i = std::min(s.shapeDepth, kOdfShapeLevels) - 1; i >= 0; --i)
-        if (s.shapeStack[i].textEntered) return true;
+        if (s.shapeStack[i].shapeTextStarted) return true;
     return false;
 }
 
@@ -354,9 +356,10 @@ int32_t Reference(int relation, bool vertical, int anchor) {
 // page or paragraph is laid, wrapping the text as the style says.
 FrameObject* MakeHostFrame(DrawObject* object, const ShapePlace& p, const OdfDrawingProperties& d) {
     OpenDocumentParse& s = S();
-    const int32_t size[2] = {std::max(p.width, 1), std::max(p.height, 1)};
-    FrameObject* host = CreateFrameObject(s.document, size, kObjectHostItem, 0);
+    FrameObject* host = CreateOdfTextFrame();
     if (!host) return nullptr;
+    host->width = std::max(p.width, 1);
+    host->height = std::max(p.height, 1);
     const bool page = p.anchor == kAnchorPage;
     host->placementFlags = kHostAllPending | (page ? kHostPageAnchored : 0);
     host->placementParagraph = page ? p.page : s.paragraphCount[0];
@@ -381,8 +384,6 @@ FrameObject* MakeHostFrame(DrawObject* object, const ShapePlace& p, const OdfDra
         host->minWidth = p.minWidth, host->minHeight = p.minHeight;
         host->maxWidth = p.maxWidth, host->maxHeight = p.maxHeight;
     }
-    host->textArea[0] = host->textArea[1] = 0;
-    host->textArea[2] = host->textArea[3] = kWholeRatio;
     return host;
 }
 
@@ -412,7 +413,7 @@ void AppendObjectItem(InlineObject* item) {
 FrameObject* InlineTextFrame(DrawObject* object, const ShapePlace& p, const wchar_t* name) {
     OpenDocumentParse& s = S();
     const int32_t size[2] = {std::max(p.width, 1), std::max(p.height, 1)};
-    FrameObject* frame = CreateFrameObject(s.document, size, kObjectInText, 0);
+    FrameObject* frame = CreateFrameObject(s.document, size, kObjectInText, GetNormalStyleFormat(s.document));
     if (!frame) return nullptr;
     frame->frameWidth = size[0];
     frame->frameHeight = size[1];
@@ -523,17 +524,15 @@ void AddFrameLink(FrameObject* frame, const char** attributes) {
 // The text frame that receives the shape's text: a text box's own frame,
 // the host frame of an anchored shape, else a frame made for the text.
 FrameObject* ShapeTextFrame(DrawObject* object, FrameObject* inlineFrame, bool* own) {
-    OpenDocumentParse& s = S();
     *own = false;
     if (inlineFrame) return inlineFrame;
     if (object->hostItem && object->hostItem->type == kObjectFrame) return AsFrame(object->hostItem);
     RECT b;
     object->GetBounds(&b);
-    const int32_t size[2] = {std::max<int32_t>(b.right - b.left, 1), std::max<int32_t>(b.bottom - b.top, 1)};
-    FrameObject* frame = CreateFrameObject(s.document, size, kObjectHostItem, 0);
+    FrameObject* frame = CreateOdfTextFrame();
     if (!frame) return nullptr;
-    frame->textArea[0] = frame->textArea[1] = 0;
-    frame->textArea[2] = frame->textArea[3] = kWholeRatio;
+    frame->width = std::max<int32_t>(b.right - b.left, 1);
+    frame->height = std::max<int32_t>(b.bottom - b.top, 1);
     object->hostItem = frame;
     // A member of a group holds its text in its own share of the group.
     if (OpenGroup()) object->hostIsTextFrame = true;
@@ -547,12 +546,21 @@ bool StoryHasText(const Story* story) {
     return false;
 }
 
+// The current shape and whether text read now belongs to a shape follow
+// the stack of open shapes.
+void NoteTopShape() {
+    OpenDocumentParse& s = S();
+    s.currentShape = s.shapeDepth > 0 ? s.shapeStack[s.shapeDepth - 1].object : nullptr;
+    s.inShapeText = InShapeText() ? 1 : 0;
+}
+
 void PushNode(int element, DrawObject* object) {
     OpenDocumentParse& s = S();
     OdfShapeNode& n = s.shapeStack[s.shapeDepth++];
     n = OdfShapeNode{};
     n.element = element;
     n.object = object;
+    NoteTopShape();
 }
 
 // Enters the story of the top shape's text frame.
@@ -565,30 +573,55 @@ void EnterShapeText(OdfShapeNode* node, FrameObject* inlineFrame) {
     node->ownTextFrame = own ? 1 : 0;
     node->paragraphCharProperties = s.paragraphCharProperties;
     EnterOdfStory(frame->story);
-    node->textEntered = 1;
+    node->shapeTextStarted = 1;
+    NoteTopShape();
 }
 
 }  // namespace
 
 void LeaveOdfShapeText(OdfShapeNode* node) {
     OpenDocumentParse& s = S();
-    if (!node->textEntered) return;
+    if (!node->shapeTextStarted) return;
     EnterOdfStory(nullptr);
-    node->textEntered = 0;
+    node->shapeTextStarted = 0;
     s.paragraphCharProperties = node->paragraphCharProperties;
     ClearOdfCharProperties(&s.runCharProperties);
+    NoteTopShape();
 }
 
-void DropOdfShapeText(OdfShapeNode* node) {
+int DropEmptyShapeText(OdfShapeNode* node) {
     OpenDocumentParse& s = S();
     FrameObject* frame = node->textFrame;
-    if (!frame || !node->ownTextFrame || StoryHasText(frame->story)) return;
+    if (!frame) return 0;
+    if (!node->ownTextFrame || StoryHasText(frame->story)) return 1;
     if (node->object && node->object->hostItem == frame) {
         node->object->hostItem = nullptr;
         node->object->hostIsTextFrame = false;
     }
     FreeInlineObject(s.document, frame);
     node->textFrame = nullptr;
+    return 0;
+}
+
+FrameObject* CreateOdfTextFrame() {
+    // The text fills the whole of the object's text rectangle.
+    FrameProperties properties{};
+    properties.right = properties.bottom = 1.0;
+    return CreateFrameWithProperties(S().document, 1, &properties);
+}
+
+void StartOdfGroup(const char** attributes) { ReadOdfDrawShape(attributes, 1); }
+
+void EndOdfGroup() {
+    OpenDocumentParse& s = S();
+    OdfShapeNode* node = TopNode();
+    if (!node || node->element != kOdfEDrawG) return;
+    // The group's bounds enclose its members, each kept as its share.
+    if (GroupObject* group = AsGroupObject(node->object)) group->AnchorChildren();
+    LeaveOdfShapeText(node);
+    *node = OdfShapeNode{};
+    --s.shapeDepth;
+    NoteTopShape();
 }
 
 int PlaceOdfDrawObject(DrawObject* object, const char** attributes, int width, int height) {
@@ -608,10 +641,7 @@ int PlaceOdfDrawObject(DrawObject* object, const char** attributes, int width, i
     return PlaceObject(object, p, ShapeStyle(attributes), kTypePictureFrame, &inlineFrame) ? 1 : -1;
 }
 
-DrawObject* CurrentOdfShape() {
-    const OdfShapeNode* n = TopNode();
-    return n ? n->object : nullptr;
-}
+DrawObject* CurrentOdfShape() { return S().currentShape; }
 
 DrawObject* ReadOdfDrawShape(const char** attributes, int type) {
     OpenDocumentParse& s = S();
@@ -713,6 +743,7 @@ DrawObject* ReadOdfDrawShape(const char** attributes, int type) {
     // A frame in the text stands for a text box anchored as a character:
     // the object goes.
     if (inlineFrame) node->object = nullptr;
+    NoteTopShape();
     object->Release();  // the page, group or item holds it
     return node->object;
 }
@@ -775,7 +806,10 @@ bool StartOdfShapeElement(int id, const char** attributes) {
     // Shapes nest no deeper than the stack of open shapes; a deeper
     // subtree, or one whose object could not be made, is passed over.
     const int depth = s.shapeDepth;
-    if (depth < kOdfShapeLevels) ReadOdfDrawShape(attributes, ShapeTypeOf(id, attributes));
+    if (depth < kOdfShapeLevels) {
+        if (id == kOdfEDrawG) StartOdfGroup(attributes);
+        else ReadOdfDrawShape(attributes, ShapeTypeOf(id, attributes));
+    }
     if (s.shapeDepth == depth) ++s.skipDepth;
     else s.shapeStack[s.shapeDepth - 1].element = id;
     return true;
@@ -787,12 +821,15 @@ bool EndOdfShapeElement(int id) {
     if (!IsShapeElement(id)) return false;
     OdfShapeNode* node = TopNode();
     if (!node || node->element != id) return true;
-    LeaveOdfShapeText(node);
-    DropOdfShapeText(node);
-    if (id == kOdfEDrawG)
-        if (GroupObject* group = AsGroupObject(node->object)) group->AnchorChildren();
-    *node = OdfShapeNode{};
-    --s.shapeDepth;
+    if (id == kOdfEDrawG) {
+        EndOdfGroup();
+    } else {
+        LeaveOdfShapeText(node);
+        DropEmptyShapeText(node);
+        *node = OdfShapeNode{};
+        --s.shapeDepth;
+        NoteTopShape();
+    }
     if (s.shapeDepth == 0) {
         s.currentAnchorPage = nullptr;
         s.currentInlineObject = nullptr;
@@ -854,6 +891,8 @@ void FreeOdfShapes() {
     s.frameLinkCount = s.frameLinkCapacity = 0;
     FreeSavedOdfAttributes();
     s.shapeDepth = 0;
+    s.currentShape = nullptr;
+    s.inShapeText = 0;
 }
 
 int SaveOdfAttributes(const char** attributes) {

@@ -147,6 +147,17 @@ Paragraph* SkipSubtree(Paragraph* from) {
     return p;
 }
 
+void FindOutlineBlockEnd(Story* story, const TextPosition* heading, TextPosition* outEnd) {
+    Paragraph* last = OutlineLevel(heading->paragraph) ? SkipSubtree(heading->paragraph) : heading->paragraph;
+    if (last->next && !IsLast(last->next)) {
+        *outEnd = TextPosition{last->next, 0, 0, 0};
+        ResolvePositionRun(outEnd);
+    } else {
+        *outEnd = TextPosition{};
+        MoveToStoryEnd(story, outEnd, 1);
+    }
+}
+
 namespace {
 // Walks first..stop; a heading whose subtree holds the stop paragraph ends
 // the walk after it.

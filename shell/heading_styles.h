@@ -10,6 +10,7 @@
 struct Document;
 struct Paragraph;
 struct Story;
+struct TextPosition;
 struct View;
 
 // Makes heading styles 1 to level and applies the last (style 0 for level
@@ -29,6 +30,9 @@ void ExpandRange(Paragraph* first, Paragraph* stop);
 void CollapseRange(Paragraph* first, Paragraph* stop);
 // The last paragraph of the subtree that starts at the paragraph.
 Paragraph* SkipSubtree(Paragraph* from);
+// The end of a heading's block: the start of the first paragraph after the
+// deeper ones that follow it, or the story's end.
+void FindOutlineBlockEnd(Story* story, const TextPosition* heading, TextPosition* outEnd);
 // Turns body text into its first line and back by the document's option
 // (toggled first); the first paragraph that changed, or null.
 Paragraph* ToggleFirstLineOnly(Document* doc);

@@ -4,6 +4,7 @@
 #include "shell/frame_strips.h"
 #include "shell/heading_styles.h"
 #include "docmodel/cursor_editing.h"
+#include "view/format_copy.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
@@ -45,6 +46,7 @@ bool gOverwriteShown = false;
 // Handlers of other parts of the program that are not built yet answer 0
 // and change nothing (their rows still enable and disable as the table says).
 int NotBuilt(const CommandCall&) { return 0; }
+int FormatCopy(const CommandCall& c) { return ToggleFormatCopy(c.view); }
 int ShowHelpCommand(const CommandCall&) { return 1; }
 int Copy(const CommandCall& c) { return CopyOrCutSelection(c.view, c.argument); }
 int CharacterCode(const CommandCall& c) { return ToggleCharacterCode(c.view); }
@@ -221,7 +223,7 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(7747, 0x20000, 11, 7, OutlineShowLevels),  R(7748, 0x20000, 11, 8, OutlineShowLevels),  R(7749, 0x20000, 11, 9, OutlineShowLevels),
     R(7750, 0x20000, 11, 0, OutlineShowLevels),  R(7739, 0x20000, 3, 0, ExpandOutline),   R(7740, 0x20000, 3, 0, CollapseOutline),
     R(7736, 0x20000, 11, 7736, ChangeOutlineLevel), R(7737, 0x20000, 11, 7737, ChangeOutlineLevel), R(7738, 0x20000, 11, 7738, ChangeOutlineLevel),
-    R(7751, 0x20000, 3, 0, ToggleOutlineFirstLines),   R(5931, 0x20001, 3, 0, NotBuilt),   R(7754, 0x20, 27, 7754, ApplyZoomControl),
+    R(7751, 0x20000, 3, 0, ToggleOutlineFirstLines),   R(5931, 0x20001, 3, 0, FormatCopy),   R(7754, 0x20, 27, 7754, ApplyZoomControl),
     R(1204, 0x1C60, 8, 1, UndoRedo),    R(1205, 0x1F60, 8, 0, UndoRedo),    R(1208, 0x40, 1, 0, ShowHelpCommand),
     // Headers and footers: delete, next, previous, switch, leave.
     R(9579, 0x707, 3, 0, HeaderFooterDeleteCommand),    R(9580, 0x707, 11, 1, HeaderFooterMoveCommand),

@@ -25,6 +25,7 @@
 #include "docstruct/form_field.h"
 #include "view/view_context_menu.h"
 #include "view/view_caret_display.h"
+#include "view/view_hover.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_mouse.h"
@@ -62,7 +63,9 @@ void HideMousePointer() {}
 void EndViewMouseMode(View* view) {
     if (IsViewDragRunning() || (view->toolFlags & 0x01)) {
         SetViewDragRunning(false);
-        view->toolFlags = uint16_t(view->toolFlags & ~0x01);
+        // The format-copy tool ends with the mode record.
+        if (view->toolFlags & 0x80) SetFormatCopyToolActive(false);
+        view->toolFlags = uint16_t(view->toolFlags & ~0x81);
         view->tool = 0;
         if (GetCapture() == view->window) ReleaseCapture();
     }

@@ -36,6 +36,7 @@
 #include "view/view_hit_test.h"
 #include "view/view_hover.h"
 #include "view/view_messages.h"
+#include "view/view_mouse_text.h"
 #include "view/view_objects.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
@@ -62,10 +63,7 @@ constexpr UINT_PTR kHoverTimer = 1603;
 // way, or the button was held for half a second.
 constexpr int kDragSlop = 5;
 constexpr DWORD kHoldTime = 500;
-constexpr uint16_t kToolLines = 6;
 constexpr uint16_t kToolNothing = 13;
-constexpr uint16_t kToolOutlineBlock = 7;
-constexpr uint32_t kOptionWholeWords = 0x40;
 constexpr uint32_t kTextPointerPlace = TEXT_ID(17097);
 constexpr int kItemPointerPlace = 7767;
 
@@ -169,317 +167,10 @@ void RefreshCommentPages(View* view, const CommentPress& press) {
     if (n) SyncCursorWithLayout(view, 0, 1);
 }
 
-bool InSelectionStory(const View* view, const Story* story) {
-    return (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection) && view->story == story;
-}
-
-bool SamePlace(const TextPosition& a, const TextPosition& b) {
-    return a.paragraph == b.paragraph && a.offset == b.offset;
-}
-
-// The table and cell that hold a story, when it is a cell story.
-Table* CellOfStory(Story* story, CellPlace* place) {
-    if (!story || (story->kindFlags & kStoryKindMask) != kStoryCell || !story->owner) return nullptr;
-    Table* table = static_cast<Table*>(story->owner);
-    return FindCellOfStory(table, story, place) ? table : nullptr;
-}
-
-// The hit lies in another cell of the table that holds the selection:
-// that table and the hit's cell.
-Table* SpansTableCells(View* view, const HitResult& hit, CellPlace* at) {
-    Table* table = nullptr;
-    if (hit.kind == kHitCell) {
-        table = hit.table;
-        *at = {hit.row, hit.column};
-    } else {
-        table = CellOfStory(hit.story, at);
-    }
-    if (!table) return nullptr;
-    if (view->cursorKind == kCursorCells) return view->selectedTable == table ? table : nullptr;
-    CellPlace mine{};
-    if (CellOfStory(view->story, &mine) != table) return nullptr;
-    return (mine.row != at->row || mine.cell != at->cell) ? table : nullptr;
-}
-
-void ExtendCellRange(View* view, Table* table, const CellPlace& to) {
-    if (view->cursorKind != kCursorCells) {
-        CellPlace from{};
-        if (CellOfStory(view->story, &from) != table) return;
-        SelectTableCellRange(view, table, from.row, from.cell, 1);
-    }
-    SelectTableCellRange(view, table, to.row, to.cell, 0);
-}
-
-// Whole words while dragging (when the option is on): a growing selection
-// takes both ends to word starts; a shrinking one leaves the cursor until
-// the mouse passes the place of the last growth.
-void ExtendSelectionByWords(View* view, TextPosition* p, int reset) {
-    if (!(GetViewOptionWordA() & kOptionWholeWords)) return;
-    if (reset) {
-        view->wordAnchor = *p;
-        return;
-    }
-    Story* story = view->story;
-    const TextPosition a = view->anchor.pos, c = view->cursor.pos;
-    if (SamePlace(*p, a) || SamePlace(*p, c)) return;
-    auto before = [](const TextPosition& x, const TextPosition& y) { return IsPositionBefore(x, y); };
-    TextPosition& w = view->wordAnchor;
-    auto growForward = [&] {
-        w = *p;
-        TextPosition start = view->anchor.pos;
-        MoveToWordStart(story, &start);
-        view->anchor.pos = start;
-        view->anchor.flags = 0;
-        MoveToNextWordStart(story, p);
-    };
-    auto growBackward = [&] {
-        w = *p;
-        TextPosition next = view->anchor.pos;
-        MoveToNextWordStart(story, &next);
-        view->anchor.pos = next;
-        view->anchor.flags = 0;
-        MoveToWordStart(story, p);
-    };
-    if (before(a, *p) && before(*p, c)) {
-        if (before(w, *p)) {
-            w = *p;
-            *p = c;
-        } else if (SamePlace(w, *p)) {
-            *p = c;
-        }
-    } else if (!before(c, a) && !before(*p, c)) {
-        growForward();
-    } else if (before(c, *p) && before(*p, a)) {
-        if (before(*p, w)) {
-            w = *p;
-            *p = c;
-        } else if (SamePlace(*p, w)) {
-            *p = c;
-        }
-    } else if (before(c, a) && before(a, *p)) {
-        growForward();
-    } else {
-        growBackward();
-    }
-}
-
-// The cursor end of the selection follows the mouse: by lines while the
-// line tool runs, by characters or words otherwise.
-void ExtendSelectionToPoint(View* view, TextPosition p) {
-    Story* story = view->story;
-    ResolvePositionRun(&p);
-    if (view->cursorKind == kCursorCaret) view->anchor = view->cursor;
-    if (view->tool == kToolLines) {
-        const bool backward = IsPositionBefore(view->cursor.pos, view->anchor.pos);
-        if (IsPositionBefore(p, view->anchor.pos)) {
-            if (!backward) MoveToNextLine(story, &view->anchor.pos, 1);
-            MoveToLineStart(story, &p, 0);
-        } else {
-            if (backward) MoveToPreviousLine(story, &view->anchor.pos, 0, 1);
-            MoveToNextLine(story, &p, 1);
-        }
-        view->anchor.flags = 0;
-    } else {
-        ExtendSelectionByWords(view, &p, 0);
-    }
-    TextPosition anchor = view->anchor.pos;
-    if (SamePlace(p, view->cursor.pos) && view->cursorKind == kCursorSelection && view->tool != kToolLines) return;
-    SetViewCursor(view, story, &p, &anchor, 2);
-}
-
-// A press in the selection bar selects its line; with Shift the existing
-// selection, grown to whole lines, joins it.
-void SelectLines(View* view, const HitResult& hit, bool shift) {
-    Story* story = hit.story;
-    TextPosition start = hit.position, end = hit.position;
-    MoveToLineStart(story, &start, 0);
-    MoveToNextLine(story, &end, 1);
-    if (shift && InSelectionStory(view, story)) {
-        TextPosition a{}, b{};
-        if (GetOrderedSelection(view, &a, &b) >= 0 || view->cursorKind == kCursorCaret) {
-            if (view->cursorKind == kCursorCaret) a = b = view->cursor.pos;
-            TextPosition lineStartOfEnd = b;
-            MoveToLineStart(story, &lineStartOfEnd, 0);
-            MoveToLineStart(story, &a, 0);
-            if (!SamePlace(lineStartOfEnd, b) || SamePlace(a, b)) MoveToNextLine(story, &b, 1);
-            if (IsPositionBefore(a, start)) start = a;
-            if (IsPositionBefore(end, b)) end = b;
-        }
-    }
-    view->tool = kToolLines;
-    SetViewCursor(view, story, &end, &start, 1 | 2);
-}
-
-// A press on a heading's outline symbol selects the heading with the
-// deeper paragraphs after it.
-void SelectOutlineBlock(View* view, const HitResult& hit) {
-    Story* story = hit.story;
-    // Headings made since the outline view opened (by style or level
-    // commands) have their levels and the depths under them only now.
-    if (view->document && story == &view->document->body) ComputeOutlineLevels(view->document);
-    TextPosition anchor = hit.position;
-    SkipFormatCodesForward(&anchor);
-    TextPosition end{};
-    Paragraph* last = OutlineLevel(hit.position.paragraph) ? SkipSubtree(hit.position.paragraph) : hit.position.paragraph;
-    if (last->next && last->next->next) end = TextPosition{last->next, 0, 0, 0};
-    else MoveToStoryEnd(story, &end, 1);
-    view->tool = kToolOutlineBlock;
-    SetViewCursor(view, story, &end, &anchor, 0);
-}
-
-void PlaceAt(View* view, const HitResult& hit, bool shift) {
-    TextPosition cursor = hit.position;
-    TextPosition anchor = cursor;
-    if (shift && InSelectionStory(view, hit.story))
-        anchor = view->cursorKind == kCursorSelection ? view->anchor.pos : view->cursor.pos;
-    SkipFormatCodesForward(&cursor);
-    SkipFormatCodesForward(&anchor);
-    SetViewCursor(view, hit.story, &cursor, &anchor, 1 | 2 | 8);
-    ExtendSelectionByWords(view, &cursor, 1);
-}
-
-// A cell without a story of its own gets one, and the hit its start.
-bool ResolveCellHit(Document* doc, HitResult* hit) {
-    if (hit->kind != kHitCell) return hit->story != nullptr;
-    Story* story = GetCellStory(doc, hit->table, hit->row, hit->column, true, nullptr);
-    if (!story || !story->first) return false;
-    hit->kind = kHitText;
-    hit->story = story;
-    hit->position = TextPosition{story->first, 0, 0, 0};
-    return true;
-}
-
 bool OnPage(View* view, const HitResult& hit) {
     if (hit.kind == kHitNone || hit.page < 0 || hit.page >= view->document->body.areaCount) return false;
     const StoryArea& area = view->document->body.areas[hit.page];
     return hit.x >= 0 && hit.x < area.width && hit.y >= 0 && hit.y < area.height;
-}
-
-void MouseDownInText(View* view, HitResult hit, uint32_t keys) {
-    const bool shift = (keys & MK_SHIFT) != 0;
-    view->flags &= ~kViewFormFieldPress;
-    CellPlace cell{};
-    switch (hit.kind) {
-        case kHitSelectionBar: SelectLines(view, hit, shift); return;
-        case kHitOutlineSymbol: SelectOutlineBlock(view, hit); return;
-        case kHitCell:
-            if (shift) {
-                if (Table* table = SpansTableCells(view, hit, &cell)) {
-                    ExtendCellRange(view, table, cell);
-                    return;
-                }
-            }
-            break;
-        case kHitObject:
-            if (shift && InSelectionStory(view, hit.story)) break;
-            if (shift) {
-                if (Table* table = SpansTableCells(view, hit, &cell)) {
-                    ExtendCellRange(view, table, cell);
-                    return;
-                }
-            }
-            // A form field is selected as a whole, and a press on its box
-            // or button operates it on release; any other object takes
-            // the caret beside it.
-            if (hit.object && (hit.object->type == kObjectCheckBox || hit.object->type == kObjectDropDown)) {
-                SelectInlineObject(view, hit.object);
-                if (HitTestFormField(hit.object, hit.objectX, hit.objectY, 1)) view->flags |= kViewFormFieldPress;
-                SetCursor(GetViewCursorSlot(6));
-                return;
-            }
-            break;
-        case kHitNothing:
-            view->tool = kToolNothing;
-            DestroyViewCaret(view);
-            ResetViewCursor(view);
-            return;
-        default:
-            if (shift && !InSelectionStory(view, hit.story)) {
-                if (Table* table = SpansTableCells(view, hit, &cell)) {
-                    ExtendCellRange(view, table, cell);
-                    return;
-                }
-            }
-            break;
-    }
-    if (!ResolveCellHit(view->document, &hit)) return;
-    PlaceAt(view, hit, shift);
-    DestroyViewCaret(view);
-    SyncCursorWithLayout(view, 0, 1);
-}
-
-void MouseMoveInText(View* view, HitResult hit) {
-    DestroyViewCaret(view);
-    if (view->tool != 0 && view->tool != kToolLines) return;
-    CellPlace cell{};
-    switch (view->cursorKind) {
-        case kCursorCells:
-            if (Table* table = SpansTableCells(view, hit, &cell)) SelectTableCellRange(view, table, cell.row, cell.cell, 0);
-            break;
-        case kCursorFrame: SetCursor(GetViewCursorSlot(6)); break;
-        case kCursorCaret:
-        case kCursorSelection:
-            if (hit.kind == kHitCell) {
-                if (Table* table = SpansTableCells(view, hit, &cell)) ExtendCellRange(view, table, cell);
-            } else if (HitIsInText(hit) || hit.kind == kHitObject) {
-                if (InSelectionStory(view, hit.story)) ExtendSelectionToPoint(view, hit.position);
-                else if (Table* table = SpansTableCells(view, hit, &cell)) ExtendCellRange(view, table, cell);
-                else if (view->story && (view->story->kindFlags & kStoryKindMask) == kStoryFrame) {
-                    // Out of a frame into the text around it: the selection
-                    // becomes the frame's item, as one character.
-                    InlineObject* frame = static_cast<InlineObject*>(view->story->owner);
-                    if (frame && frame->anchorStory == hit.story && frame->anchorParagraph) {
-                        TextPosition a{frame->anchorParagraph, uint16_t(frame->anchorOffset), 0, 0};
-                        TextPosition b = a;
-                        b.offset = uint16_t(b.offset + kObjectEscUnits);
-                        const bool after = IsPositionBefore(a, hit.position);
-                        SetViewCursor(view, hit.story, after ? &b : &a, after ? &a : &b, 2);
-                    }
-                }
-            }
-            break;
-        default: break;
-    }
-    view->flags |= kViewMouseSelecting;
-}
-
-// A plain click (no drag) on a run with a link follows the link.
-void FollowLinkAtClick(View* view) {
-    if (view->tool != 0 || !(GetViewState(view, 1) || GetViewState(view, 2)) || ObjectsFirst(view) || gMouse.moved)
-        return;
-    const HitResult hit = HitTestViewPoint(view, gMouse.downX, gMouse.downY, 0, nullptr);
-    const Paragraph* para = nullptr;
-    int run = -1;
-    if (hit.kind == kHitText) {
-        para = hit.position.paragraph;
-        run = hit.position.runIndex;
-    } else if (hit.kind == kHitObject && hit.object && hit.object == view->selectedFrame) {
-        para = hit.object->anchorParagraph;
-        run = hit.object->anchorRun;
-    }
-    Document* doc = view->document;
-    if (!para || run < 0 || run >= para->runCount) return;
-    const uint16_t format = para->runs[run].charFormat;
-    if (format >= doc->charFormats.count) return;
-    const int link = doc->charFormats.items[format].hyperlink;
-    if (link > 0 && link < doc->hyperlinks.count) FollowHyperlink(doc, view, &doc->hyperlinks.items[link]);
-}
-
-void MouseUpInText(View* view, const HitResult& hit) {
-    if (view->tool == kToolNothing) {
-        view->tool = 0;
-        return;
-    }
-    FollowLinkAtClick(view);
-    if (view->cursorKind == kCursorFrame && (view->flags & kViewFormFieldPress) && hit.object == view->selectedFrame) {
-        if (const int action = HitTestFormField(hit.object, hit.objectX, hit.objectY, 1)) DoFormFieldAction(view, action, 0);
-    }
-    if (view->cursorKind == kCursorSelection && SamePlace(view->cursor.pos, view->anchor.pos)) {
-        view->cursorKind = kCursorCaret;
-        view->caretWanted = 1;
-    }
-    view->tool = 0;
-    view->flags &= ~kViewMouseSelecting;
 }
 
 }  // namespace
@@ -562,8 +253,10 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         return 1;
     }
     AutoScrollWhileDragging(view, x, y);
-    MouseMoveInText(view, InPressedFrame(view, HitTestViewPoint(view, x, y, kHitKeepEnds | kHitOnObjectRun, nullptr),
-                                         kHitKeepEnds));
+    MouseMoveInText(view,
+                    InPressedFrame(view, HitTestViewPoint(view, x, y, kHitKeepEnds | kHitOnObjectRun, nullptr),
+                                   kHitKeepEnds),
+                    keys, 0);
     return 1;
 }
 
@@ -655,8 +348,8 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
                 view,
                 HitTestViewPoint(view, x, y, kHitKeepEnds, view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr),
                 kHitKeepEnds);
-            if (gMouse.moved && view->tool != kToolNothing) MouseMoveInText(view, hit);
-            MouseUpInText(view, hit);
+            if (gMouse.moved && view->tool != kToolNothing) MouseMoveInText(view, hit, keys, 0);
+            MouseUpInText(view, hit, keys);
         }
     } else if (view->tool == kToolNothing) {
         view->tool = 0;
@@ -692,27 +385,7 @@ void ViewDoubleClick(View* view, int x, int y, uint32_t) {
     if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind || answer == kObjectAnswerSelectedBox ||
         view->editMode == 1)
         return;
-    if (hit.kind == kHitOutlineSymbol) {
-        // The press selected the heading's block; the double click folds
-        // or unfolds it.
-        if (view->story != hit.story || view->cursorKind > kCursorSelection) SelectOutlineBlock(view, hit);
-        ToggleOutlineExpansion(view);
-        InvalidateRect(view->window, nullptr, FALSE);
-        return;
-    }
-    if (hit.kind == kHitSelectionBar) {
-        // The whole paragraph.
-        TextPosition start = hit.position, end = hit.position;
-        MoveToParagraphStart(hit.story, &start);
-        MoveToNextParagraph(hit.story, &end, 1);
-        SetViewCursor(view, hit.story, &end, &start, 2);
-        return;
-    }
-    if (hit.kind != kHitText || !InSelectionStory(view, hit.story)) return;
-    TextPosition start = hit.position, end = hit.position;
-    MoveToWordStart(hit.story, &start);
-    MoveToWordEnd(hit.story, &end);
-    SetViewCursor(view, hit.story, &end, &start, 2);
+    MouseDoubleClickInText(view, hit, 0);
 }
 
 void DoFormFieldAction(View* view, int action, int value) {
@@ -753,6 +426,8 @@ void DoFormFieldAction(View* view, int action, int value) {
     SetDocumentModified(view->document);
     if (view->window) InvalidateRect(view->window, nullptr, FALSE);
 }
+
+POINT ViewMouseDownPoint() { return POINT{gMouse.downX, gMouse.downY}; }
 
 void RepeatLastMouseMove(View* view) { ViewMouseMove(view, gMouse.x, gMouse.y, gMouse.keys, 0); }
 

@@ -1,6 +1,8 @@
 // Mouse input of the view: placing the caret and dragging a selection in
 // the text, words by double click, and the hover timer.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 struct View;
@@ -11,6 +13,8 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys);
 void ViewMouseUp(View* view, int x, int y, uint32_t keys);
 void ViewDoubleClick(View* view, int x, int y, uint32_t keys);
 void RepeatLastMouseMove(View* view);
+// The window point of the last press.
+POINT ViewMouseDownPoint();
 void HoverTimerTick(View* view);
 // Operates the selected form field: 1 opens a drop-down's list, 2 chooses
 // its entry `value`, 3 toggles a check box, 4 checks and 5 clears it.

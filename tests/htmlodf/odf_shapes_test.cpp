@@ -12,6 +12,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/connector_object.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/line_object.h"
@@ -107,6 +108,26 @@ TEST_F(OdfShapesTest, AnchoredShapesLieOnTheBodyPageInZOrderWithTheirGeometry) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->GetTypeCode(), 102);
     EXPECT_EQ(e->fill.present, 0);
+}
+
+TEST_F(OdfShapesTest, ConnectorsGlueToTheShapesTheyName) {
+    auto doc = Open(OdfContent("",
+        "<text:p>x<draw:custom-shape draw:id=\"s1\" draw:z-index=\"1\" text:anchor-type=\"paragraph\""
+        " svg:width=\"1cm\" svg:height=\"1cm\"><draw:enhanced-geometry draw:type=\"diamond\"/></draw:custom-shape>"
+        "<draw:connector draw:z-index=\"2\" text:anchor-type=\"paragraph\" draw:type=\"line\" draw:start-shape=\"s1\""
+        " draw:start-glue-point=\"0\" draw:end-shape=\"nothing\" svg:x1=\"0\" svg:y1=\"0\" svg:x2=\"2cm\""
+        " svg:y2=\"2cm\"/></text:p>"));
+    ASSERT_TRUE(doc);
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 2u);
+    auto* connector = dynamic_cast<ConnectorObject*>(objects[1]);
+    ASSERT_TRUE(connector);
+    EXPECT_EQ(connector->GetTypeCode(), 13);
+    // Glued to the preset that took the custom shape's place; the other
+    // end names no shape and stays free.
+    EXPECT_EQ(AsShape(objects[0])->GetTypeCode(), 105);
+    EXPECT_EQ(connector->ends[0].object, objects[0]);
+    EXPECT_EQ(connector->ends[1].object, nullptr);
 }
 
 TEST_F(OdfShapesTest, TextOfBoxesAndShapesGoesIntoTheirFramesAndEmptyFramesGo) {

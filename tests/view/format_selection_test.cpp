@@ -35,6 +35,10 @@
 #include "tests/view/view_window_fixture.h"
 #include "view/clipboard_state.h"
 #include "view/format_by_name.h"
+#include "view/format_copy.h"
+#include "view/view_hover.h"
+#include "view/view_messages.h"
+#include "view/view_mouse_text.h"
 #include "view/format_cursor.h"
 #include "view/format_selection.h"
 #include "docstruct/hyperlink_table.h"
@@ -545,4 +549,44 @@ TEST(FormatCursor, TheCaretInALinkShowsItsTargetInTheStatusLine) {
         UpdateCursorFormat(view);
         EXPECT_STREQ(LastItemTextOnStrips(1), c.shown);
     }
+}
+
+// The format-copy command picks the format at the caret; a release of the
+// mouse in the text gives it to the selection, until the command comes
+// again or another command ends the tool.
+TEST(FormatSelection, FormatCopyToolGivesThePickedFormatToTheSelection) {
+    Document* doc = DocumentOf({L"Bold words and plain words"});
+    ViewWindowFixture f(doc, 700, 400);
+    UndoHistoryGuard undoGuard{doc};
+    View* view = f.view();
+    ASSERT_TRUE(view);
+    Paragraph* p = Nth(doc, 0);
+    Select(view, p, 0, p, 4);
+    ASSERT_EQ(RunRow(view, 5903), 1);  // bold
+    Caret(view, p, 2);
+    ASSERT_EQ(RunRow(view, 5931), 1);
+    EXPECT_TRUE(IsFormatCopyRunning(view));
+    // Format instructions moved the text: find "plain" again.
+    const std::wstring text(p->text, p->text + p->length);
+    const int plain = int(text.find(L"plain"));
+    ASSERT_GT(plain, 0);
+    Select(view, p, plain, p, plain + 5);
+    HitResult nowhere{};
+    EXPECT_EQ(MouseUpInText(view, nowhere, 0), 1);
+    const std::wstring after(p->text, p->text + p->length);
+    const int moved = int(after.find(L"plain")), words = int(after.rfind(L"words"));
+    CharFormat c;
+    for (const int i : {moved, moved + 4}) {
+        ASSERT_GE(GetCharFormatAt(doc, p, i, &c), 0);
+        EXPECT_TRUE(Bold(c)) << i;
+    }
+    ASSERT_GE(GetCharFormatAt(doc, p, words, &c), 0);
+    EXPECT_FALSE(Bold(c));
+    // The command again ends the tool; so does another command.
+    EXPECT_EQ(RunRow(view, 5931), 1);
+    EXPECT_FALSE(IsFormatCopyRunning(view));
+    ASSERT_EQ(RunRow(view, 5931), 1);
+    FilterViewCommand(view, 5904);
+    EXPECT_FALSE(IsFormatCopyRunning(view));
+    EXPECT_FALSE(IsFormatCopyToolActive());
 }
