@@ -96,10 +96,10 @@ struct WordTableRow {
     std::vector<Story*> cells;
     Tap tap;
     // The row's properties before a tracked change of them, or none.
-    std::shared_ptr<const Tap> oldTap;
+    std::shared_ptr<const Tap> tapOld;
 };
 struct WordTableLevel {
-    std::vector<WordTableRow> rows;
+    std::vector<WordTableRow> rowTapHistory;
     std::vector<Story*> current;
 };
 constexpr int kMaxTableNesting = 64;
@@ -250,6 +250,9 @@ public:
     std::vector<std::wstring> usedObjectNames;
     std::vector<std::pair<std::wstring, int>> objectNameCounters;
     int storyKind = 1;
+    // Set while the comments' texts are read: their tables keep no
+    // tracked changes.
+    int commentPass = 0;
     // Notes: the mark record the note text being read starts with, and the
     // notes read.
     int noteTextActive = 0;
@@ -277,7 +280,7 @@ public:
     // The paragraph page offset of the paragraph whose properties are converted.
     uint32_t papxLookup = 0;
     // Open tables, the innermost last.
-    std::vector<WordTableLevel> tableLevels;
+    std::vector<WordTableLevel> tableStack;
     // Master documents: the file-name table that names the subdocuments,
     // whether the file has any and whether the user chose links to them.
     WordStringTable* fileNames = nullptr;

@@ -493,12 +493,12 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                 }
                 // The paragraph's table nesting.
                 const int depth = pap->itap > 0 ? pap->itap : pap->fInTable ? 1 : 0;
-                if (depth > int(im->tableLevels.size()) && im->storyKind == kWordStoryMain && !im->subText &&
+                if (depth > int(im->tableStack.size()) && im->storyKind == kWordStoryMain && !im->subText &&
                     !OpenTableFrame(im, pap, depth)) {
                     result = 0;
                     break;
                 }
-                if (depth != int(im->tableLevels.size()) && !SetTableDepth(im, depth)) {
+                if (depth != int(im->tableStack.size()) && !SetTableDepth(im, depth)) {
                     result = 0;
                     break;
                 }
@@ -524,7 +524,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             const bool frameCheck = !(single && (runChar == 12 || runChar == 14)) || im->openFrame.open;
             const bool headerPass = im->headerFooterPass && im->storyKind == kWordStoryHeaders;
             if (frameCheck && ((im->storyKind == kWordStoryMain && !im->subText) || headerPass) && !im->inTable &&
-                int(im->tableLevels.size()) == pap->itap) {
+                int(im->tableStack.size()) == pap->itap) {
                 if (IsPositionedParagraph(pap)) {
                     const int opened = headerPass ? OpenParagraphFrame(im, pap, 1, 0, im->headerFooterKind)
                                                   : OpenParagraphFrame(im, pap, 0, 0, -1);
@@ -577,7 +577,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
     if (result && (im->textLength > 0 || im->pendingAnchors))
         result = CommitParagraph(im, w->charFormat, w->paraFormat, pap);
     // Tables still open at the end of the range close there.
-    if (!im->tableLevels.empty() && !SetTableDepth(im, 0)) result = 0;
+    if (!im->tableStack.empty() && !SetTableDepth(im, 0)) result = 0;
     im->inTable = 0;
     im->textLength = 0;
     im->pendingAnchors = 0;
