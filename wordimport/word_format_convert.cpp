@@ -528,9 +528,7 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
     pf.markFormat = int16_t(charFormat);
     pf.paraStyle = int16_t(style);
     pf.outlineLevel = uint8_t(pap->lvl >= 9 ? 0 : pap->lvl + 1);
-    if (im->version >= 8 && pap->ilfo != 2047) ApplyListToParagraph(im, pap, &pf, fromPapx && !fromStyle);
-    else if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) pf.numberingDef = int16_t(ApplyOutlineNumbering(im, pap, charFormat, &pf));
-    else pf.numberingDef = int16_t(ConvertAutoNumbering(im, pap, charFormat));
+    pf.numberingDef = int16_t(ConvertParagraphNumbering(im, pap, charFormat, fromPapx && !fromStyle, &pf));
     pf.leftIndent = int16_t(Twips(pap->dxaLeft));
     pf.rightIndent = int16_t(Twips(pap->dxaRight));
     pf.firstLineIndent = int16_t(Twips(pap->dxaLeft1 + (pap->anld.anlv.dxaIndent ? pap->anld.anlv.dxaIndent : 0)));

@@ -431,6 +431,10 @@ int ConvertAutoNumbering(WordImporter* im, Pap* pap, int charFormat);
 // keep it): the paragraph joins the outline list style of its run of
 // outline paragraphs at its level. Returns the numbering definition, 0.
 int ApplyOutlineNumbering(WordImporter* im, Pap* pap, int charFormat, ParaFormat* pf);
+// The numbering definition of a paragraph (0 none), by the file's version
+// and the paragraph's numbering: a Word 97 list (the format takes the
+// list's style and level), Word 6/95 outline or paragraph numbering.
+int ConvertParagraphNumbering(WordImporter* im, Pap* pap, int charFormat, int fromPapx, ParaFormat* pf);
 
 // Summary and times.
 int ReadAssociatedStrings(WordImporter* im);
