@@ -253,6 +253,9 @@ public:
     // Set while the comments' texts are read: their tables keep no
     // tracked changes.
     int commentPass = 0;
+    // The drop-cap record that the letter of a drop-cap paragraph filled in,
+    // for the paragraph its text joins (0 none).
+    int pendingDropCap = 0;
     // Notes: the mark record the note text being read starts with, and the
     // notes read.
     int noteTextActive = 0;
@@ -335,6 +338,13 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
 uint16_t InternCharacterProperties(WordImporter* im, const Chp* chp, int characterStyle);
 int ConvertTabStops(WordImporter* im, Pap* pap);
 int ConvertParagraphBorders(WordImporter* im, const Pap* pap);
+// The drop-cap record of a paragraph's drop cap (kind 1 in the text, 2 in
+// the margin); 0 without one.
+int ConvertDropCap(WordImporter* im, const Dcs& dcs, int dropCapCharFormat, int32_t dxaFromText,
+                   int paragraphCharFormat);
+// The run of a drop cap's letter: its font and size go into the drop-cap
+// record of the paragraph's format, which the next paragraph takes. 1.
+int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraFormat);
 // The label character settings of a Word 6/95 numbering level put into
 // the attribute set, each property it sets no longer marked not set; 0
 // when either is missing.
@@ -360,7 +370,8 @@ void LinkImportedParagraph(WordImporter* im, Paragraph* para);
 
 // Runs and characters.
 int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat, Pap* pap, Chp* chp,
-                   CharFormat* endFormat, int* charFormat);
+                   CharFormat* endFormat, int* charFormat,
+                   int dropCapAllowed = 0);
 int TrimTrailingFormatInstructions(WordImporter* im, const uint16_t* text, int length, int paraFormat,
                                    CharFormat* out);
 int ImportRunCharacters(WordImporter* im, uint16_t character, uint32_t fc, uint32_t cp, int charFormat,
