@@ -8,6 +8,7 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
@@ -18,6 +19,7 @@
 #include "drawing/objects/picture_frame.h"
 #include "drawing/render/attribute_records.h"
 #include "drawing/render/line_paint.h"
+#include "layout/positioned_object_anchors.h"
 #include "pictures/picture_record.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shapes/shape.h"
@@ -240,7 +242,7 @@ int WritePrimitive(RtfWriter* w, DrawObject* object, const TwipRect* parent, con
 }
 
 // One top-level object as a drawing-object group.
-int WriteDrawingGroup(RtfWriter* w, DrawObject* object, int32_t z) {
+int WriteDrawingGroup(RtfWriter* w, DrawObject* object, int32_t z, bool body) {
     const InlineObject* host = object->hostItem;
     const int32_t hAlign = host->horizontalSpec[0], hRef = host->horizontalSpec[1];
     const int32_t vAlign = host->verticalSpec[0], vRef = host->verticalSpec[1];
@@ -254,7 +256,7 @@ int WriteDrawingGroup(RtfWriter* w, DrawObject* object, int32_t z) {
     const int hWord = hRef == 0 ? kDobxpage : hRef == 1 ? kDobxmargin : kDobxcolumn;
     const int vWord = vRef == 0 ? kDobypage : vRef == 1 ? kDobymargin : kDobypara;
     if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kDo) || WriteRtfWord(w, hWord) ||
-        WriteRtfWord(w, vWord) || WriteRtfWordValue(w, kDodhgt, z + 4096 + (inFront ? 8192 : 0)))
+        WriteRtfWord(w, vWord) || WriteRtfWordValue(w, kDodhgt, z + (body ? 4096 : 0) + (inFront ? 8192 : 0)))
         return 1;
     return WritePrimitive(w, object, nullptr, own, 0) || CloseRtfGroup(w);
 }
@@ -266,21 +268,35 @@ bool AnchoredInBody(const DrawObject* object) {
     return host && !object->hostIsTextFrame && !(host->placementFlags & 0x30000);
 }
 
+// Objects of a section's page that belong to the header or footer being
+// written: its side and its kind.
+bool AnchoredInHeaderFooter(const RtfWriter* w, const DrawObject* object) {
+    const InlineObject* host = object->hostItem;
+    if (!host || object->hostIsTextFrame) return false;
+    const bool footer = (host->placementFlags & kHostInFooter) != 0;
+    return footer == (w->objectFooter != 0) && host->headerFooterSlot == w->objectSlot;
+}
+
 }  // namespace
 
 int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last) {
     Document* doc = w->document;
-    DrawingPage* page = doc->objectLayer;
-    if (!page || w->mode == 2 || w->currentStory != w->bodyStory) return 0;
+    const bool body = w->currentStory == w->bodyStory;
+    DrawingPage* page = nullptr;
+    if (body) page = doc->objectLayer;
+    else if (w->objectStory && w->currentStory == w->objectStory && w->objectSection >= 0 &&
+             w->objectSection < doc->sections.count)
+        page = doc->sections.items[w->objectSection].objectLayer;
+    if (!page || w->mode == 2) return 0;
     for (int i = 0; i < page->count; ++i) {
         DrawObject* object = page->objects[i];
-        if (!object || !AnchoredInBody(object)) continue;
+        if (!object || !(body ? AnchoredInBody(object) : AnchoredInHeaderFooter(w, object))) continue;
         const int anchor = std::max(object->hostItem->placementParagraph, 0);
         if (last ? anchor < paragraph : anchor != paragraph) continue;
         if (!CanWrite(object, 0)) continue;
         object->AddRef();
         // The last object of the page is the topmost and takes the highest order.
-        const int failed = WriteDrawingGroup(w, object, i);
+        const int failed = WriteDrawingGroup(w, object, i, body);
         object->Release();
         if (failed) return 1;
     }

@@ -74,8 +74,19 @@ int WriteRtfHeadersFooters(RtfWriter* w, int sectionIndex) {
         const HeaderFooterSet& set = s.frameSets[pair];
         const int headerWord = !w->mirrorMargins ? kHeader : pass == 0 ? kHeaderr : kHeaderl;
         const int footerWord = !w->mirrorMargins ? kFooter : pass == 0 ? kFooterr : kFooterl;
-        if (WriteRtfHeaderFooterText(w, set.header, headerWord) || WriteRtfHeaderFooterText(w, set.footer, footerWord))
-            return 1;
+        // The section's floating objects of this side go with their story.
+        w->objectSection = sectionIndex;
+        w->objectSlot = w->mirrorMargins ? pass : 0;
+        int failed = 0;
+        for (int footer = 0; footer < 2 && !failed; ++footer) {
+            InlineObject* object = footer ? set.footer : set.header;
+            FrameObject* frame = AsTextFrame(object);
+            w->objectStory = frame ? frame->story : nullptr;
+            w->objectFooter = footer;
+            failed = WriteRtfHeaderFooterText(w, object, footer ? footerWord : headerWord);
+        }
+        w->objectStory = nullptr;
+        if (failed) return 1;
     }
     return 0;
 }

@@ -1120,4 +1120,38 @@ TEST_F(RtfWriterTest, FloatingObjectsComeBackWhereTheyWereAnchored) {
     EXPECT_EQ(before[3].members, 2);
 }
 
+
+TEST_F(RtfWriterTest, HeaderAndFooterObjectsComeBackInTheirStory) {
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) +
+                          "{\\header head\\par {\\*\\do\\dobxpage\\dobypage\\dpellipse\\dpx720\\dpy360\\dpxsize1440"
+                          "\\dpysize720\\dpfillfgcg255\\dpfillpat1}line}"
+                          "{\\footer {\\shp{\\*\\shpinst\\shpright1440\\shpbottom720{\\sp{\\sn shapeType}{\\sv 202}}"
+                          "{\\shptxt foot box}}}foot}body}",
+                      &source),
+              1);
+    auto sectionObjects = [](Document* d) {
+        std::vector<std::wstring> out;
+        DrawingPage* page = d->sections.count > 0 ? d->sections.items[0].objectLayer : nullptr;
+        for (int i = 0; page && i < page->count; ++i) {
+            DrawObject* o = page->objects[i];
+            const InlineObject* host = o->hostItem;
+            std::wstring e = std::to_wstring(o->GetTypeCode()) + L" para " + std::to_wstring(host ? host->placementParagraph : -9) +
+                             ((host && (host->placementFlags & 0x80)) ? L" footer" : L" header");
+            const std::wstring text = host && host->type == kObjectFrame ? Joined(StoryTexts(static_cast<const FrameObject*>(host)->story)) : L"";
+            if (!text.empty()) e += L" " + text;
+            if (Shape* shape = AsShape(o); shape && shape->fill.present) e += L" fill " + std::to_wstring(shape->fill.color);
+            out.push_back(e);
+        }
+        return out;
+    };
+    const std::vector<std::wstring> before = sectionObjects(source.get());
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[0], L"102 para 1 header fill 65280");
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(sectionObjects(back.get()), before) << bytes.substr(bytes.find("\\header"), 600);
+}
+
 }  // namespace
