@@ -44,7 +44,9 @@
 #include "graphics/colours.h"
 #include "layout/field_text_dispatch.h"
 #include "rtf/pocketink/pocket_ink_import.h"
+#include "rtf/writer/rtf_first_page_boxes.h"
 #include "rtf/writer/rtf_writer.h"
+#include "shapes/text_box_shape.h"
 #include "shell/services/busy_state.h"
 #include "tests/rtf/rtf_test_support.h"
 
@@ -1152,6 +1154,26 @@ TEST_F(RtfWriterTest, HeaderAndFooterObjectsComeBackInTheirStory) {
     RtfDocPtr back = RoundTripOf(source.get(), &bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(sectionObjects(back.get()), before) << bytes.substr(bytes.find("\\header"), 600);
+}
+
+
+TEST_F(RtfWriterTest, FirstPageHeadersAndFootersComeBack) {
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "\\titlepg{\\headerf first head}{\\footerf first foot}{\\header other head}body}",
+                      &source),
+              1);
+    auto firstPage = [](Document* d, uint32_t kind) {
+        TextBoxShape* box = FindRtfFirstPageBox(d, 0, kind);
+        return box && TextBoxFrame(box) ? Joined(StoryTexts(TextBoxFrame(box)->story)) : std::wstring(L"(none)");
+    };
+    ASSERT_EQ(firstPage(source.get(), kAnchorFirstPageHeader), L"first head");
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_NE(bytes.find("\\titlepg"), std::string::npos);
+    EXPECT_EQ(firstPage(back.get(), kAnchorFirstPageHeader), L"first head");
+    EXPECT_EQ(firstPage(back.get(), kAnchorFirstPageFooter), L"first foot");
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), L"body");
 }
 
 }  // namespace
