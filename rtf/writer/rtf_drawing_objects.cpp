@@ -24,6 +24,9 @@
 #include "rtf/writer/rtf_writer.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
+#include "shell/services/language_file.h"
+#include "base/memory_stream.h"
+#include "rtf/writer/rtf_pictures.h"
 
 using namespace rtfkw;
 
@@ -44,6 +47,19 @@ enum DrawWord : int {
     kDptxbxtext = 235, kDpx = 236, kDpxsize = 237, kDpy = 238, kDpysize = 239,
 };
 
+enum ShapeWord : int {
+    kShp = 577, kShpbottom = 578, kShpbxcolumn = 579, kShpbxmargin = 581, kShpbxpage = 582, kShpbymargin = 584,
+    kShpbypage = 585, kShpbypara = 586, kShpfblwtxt = 587, kShpfhdr = 588, kShpinst = 590, kShpleft = 591,
+    kShplid = 592, kShpright = 595, kShprslt = 596, kShptop = 597, kShpwr = 599, kShpwrk = 600, kShpz = 601,
+    kSn = 604, kSp = 606, kSv = 612,
+};
+// Positions of shape-property names in their list (the reader's numbers
+// less one).
+enum ShapeProperty : int {
+    kPropPosh = 0, kPropPosv = 2, kPropShapeType = 11, kPropCropFromTop = 88, kPropCropFromBottom = 89,
+    kPropCropFromLeft = 90, kPropCropFromRight = 91, kPropPib = 92, kPropFLine = 193,
+};
+constexpr uint32_t kShapeWordList = LIST_ID(15018);
 constexpr int kMaxDepth = 32;
 
 int32_t Twips(int32_t units) { return MulDivRound(units, 1440, 1200); }
@@ -261,6 +277,73 @@ int WriteDrawingGroup(RtfWriter* w, DrawObject* object, int32_t z, bool body) {
     return WritePrimitive(w, object, nullptr, own, 0) || CloseRtfGroup(w);
 }
 
+// One property pair: the name from the shape-property list, the value as
+// decimal text or, with `picture`, as a picture group.
+int WriteShapeProperty(RtfWriter* w, int name, int32_t value, const MemoryWriter* picture) {
+    if (!w->shapeWordBlock) {
+        int count = 0;
+        w->shapeWordBlock = LoadLanguageStringList(kShapeWordList, &count);
+        w->shapeWordCount = w->shapeWordBlock ? count : 0;
+    }
+    const auto* names = static_cast<const wchar_t* const*>(w->shapeWordBlock);
+    if (!names || name < 0 || name >= w->shapeWordCount) return 0;
+    if (OpenRtfGroup(w) || WriteRtfWord(w, kSp) || OpenRtfGroup(w) || WriteRtfWord(w, kSn) ||
+        WriteRtfText(w, names[name]) || CloseRtfGroup(w) || OpenRtfGroup(w) || WriteRtfWord(w, kSv))
+        return 1;
+    if (picture) {
+        WriteRtfDelimiter(w);
+        if (WriteRtfSinkText(w, *picture)) return 1;
+    } else {
+        wchar_t text[16];
+        _snwprintf(text, 16, L"%ld", long(value));
+        text[15] = 0;
+        if (WriteRtfText(w, text)) return 1;
+    }
+    return CloseRtfGroup(w) || CloseRtfGroup(w);
+}
+
+// A floating picture as a picture shape: its place, order and wrapping,
+// its picture and crop; its result the drawing-object form.
+int WritePictureShape(RtfWriter* w, PictureFrameObject* frame, int32_t z, bool body) {
+    const InlineObject* host = frame->hostItem;
+    const int32_t hAlign = host->horizontalSpec[0], hRef = host->horizontalSpec[1];
+    const int32_t vAlign = host->verticalSpec[0], vRef = host->verticalSpec[1];
+    int32_t width = host->width, height = host->height;
+    if (width <= 0 || height <= 0) width = frame->bounds.right - frame->bounds.left, height = frame->bounds.bottom - frame->bounds.top;
+    const int32_t x = hAlign < 2 ? Twips(host->horizontalSpec[2]) : 0, y = vAlign < 2 ? Twips(host->verticalSpec[2]) : 0;
+    const uint32_t wrap = host->placementFlags & 0x300;
+    const int shpwr = wrap == kWrapSquare ? 2 : wrap == kWrapTopBottom ? 1 : wrap == kWrapTight ? 4 : 3;
+    const bool behind = !(host->flags & 0x8000);
+    if (OpenRtfGroup(w) || WriteRtfWord(w, kShp) || OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kShpinst) ||
+        WriteRtfWordValue(w, kShpleft, x) || WriteRtfWordValue(w, kShptop, y) ||
+        WriteRtfWordValue(w, kShpright, x + Twips(width)) || WriteRtfWordValue(w, kShpbottom, y + Twips(height)) ||
+        WriteRtfWordValue(w, kShpfhdr, body ? 0 : 1) ||
+        WriteRtfWord(w, hRef == 1 ? kShpbxmargin : hRef == 0 ? kShpbxpage : kShpbxcolumn) ||
+        WriteRtfWord(w, vRef == 1 ? kShpbymargin : vRef == 0 ? kShpbypage : kShpbypara) ||
+        WriteRtfWordValue(w, kShpwr, shpwr) || WriteRtfWordValue(w, kShpwrk, int32_t(host->wrapSideWord & 3)) ||
+        WriteRtfWordValue(w, kShpfblwtxt, behind ? 1 : 0) || WriteRtfWordValue(w, kShpz, z) ||
+        WriteRtfWordValue(w, kShplid, ++w->shapeIdCounter))
+        return 1;
+    if (WriteShapeProperty(w, kPropShapeType, 75, nullptr)) return 1;
+    // Aligned places: left, centre, right, inside, outside.
+    auto position = [](int32_t alignment) { return alignment == 2 ? 2 : alignment == 3 ? 3 : alignment == 4 ? 4 : alignment == 5 ? 5 : 0; };
+    if (position(hAlign) && WriteShapeProperty(w, kPropPosh, position(hAlign), nullptr)) return 1;
+    if (position(vAlign) && WriteShapeProperty(w, kPropPosv, position(vAlign), nullptr)) return 1;
+    // The crop in 16.16 fractions of the picture.
+    const PictureAttributes& a = frame->pictureAttributes;
+    const int32_t crops[4][2] = {{kPropCropFromTop, a.cropTop}, {kPropCropFromBottom, a.cropBottom},
+                                 {kPropCropFromLeft, a.cropLeft}, {kPropCropFromRight, a.cropRight}};
+    for (const auto& c : crops)
+        if (c[1] && WriteShapeProperty(w, c[0], int32_t(int64_t(c[1]) * 65536 / 10000), nullptr)) return 1;
+    MemoryWriter sink;
+    WriteRtfPictureGroup(w, frame->picture, width, height, &sink, 1, 0, nullptr, 1);
+    if (WriteShapeProperty(w, kPropPib, 0, &sink)) return 1;
+    if (!frame->line.present && WriteShapeProperty(w, kPropFLine, 0, nullptr)) return 1;
+    if (CloseRtfGroup(w) || OpenRtfGroup(w) || WriteRtfWord(w, kShprslt)) return 1;
+    if (WriteDrawingGroup(w, frame, z, body)) return 1;
+    return CloseRtfGroup(w) || CloseRtfGroup(w);
+}
+
 // Objects of the body's page that stand in the text: first-page headers
 // and footers are not among them.
 bool AnchoredInBody(const DrawObject* object) {
@@ -288,6 +371,8 @@ int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last) {
              w->objectSection < doc->sections.count)
         page = doc->sections.items[w->objectSection].objectLayer;
     if (!page || w->mode == 2) return 0;
+    // Shape identifiers count from 1025, as writers of the format do.
+    if (w->shapeIdCounter < 1024) w->shapeIdCounter = 1024;
     for (int i = 0; i < page->count; ++i) {
         DrawObject* object = page->objects[i];
         if (!object || !(body ? AnchoredInBody(object) : AnchoredInHeaderFooter(w, object))) continue;
@@ -296,7 +381,9 @@ int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last) {
         if (!CanWrite(object, 0)) continue;
         object->AddRef();
         // The last object of the page is the topmost and takes the highest order.
-        const int failed = WriteDrawingGroup(w, object, i, body);
+        PictureFrameObject* picture = AsPictureFrame(object);
+        const bool shape = picture && picture->picture && object->GetTypeCode() == kTypePictureFrame;
+        const int failed = shape ? WritePictureShape(w, picture, i, body) : WriteDrawingGroup(w, object, i, body);
         object->Release();
         if (failed) return 1;
     }

@@ -194,6 +194,7 @@ struct RtfWriter {
     int32_t bodyParagraphLast;
     Story* objectStory;
     int32_t objectSection, objectSlot, objectFooter;
+    int32_t shapeIdCounter;  // the last shape identifier given
 };
 
 // Output primitives.

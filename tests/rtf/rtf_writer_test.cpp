@@ -1176,4 +1176,49 @@ TEST_F(RtfWriterTest, FirstPageHeadersAndFootersComeBack) {
     EXPECT_EQ(Joined(StoryTexts(&back->body)), L"body");
 }
 
+
+TEST_F(RtfWriterTest, FloatingPicturesComeBackAsPictures) {
+    const std::string dib = BmpFileBytes(16, 8).substr(14);
+    std::string hex;
+    for (unsigned char c : dib) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        hex += pair;
+    }
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "one\\par {\\shp{\\*\\shpinst\\shpleft720\\shptop360\\shpright2160\\shpbottom1080"
+                          "\\shpbxmargin\\shpbypara\\shpwr2\\shpwrk3\\shpz1{\\sp{\\sn shapeType}{\\sv 75}}"
+                          "{\\sp{\\sn posh}{\\sv 2}}{\\sp{\\sn cropFromLeft}{\\sv 6554}}{\\sp{\\sn fLine}{\\sv 0}}"
+                          "{\\sp{\\sn pib}{\\sv {\\pict\\dibitmap0\\picw16\\pich8 " + hex + "}}}}}two}",
+                      &source),
+              1);
+    auto pictures = [](Document* d) {
+        std::vector<std::string> out;
+        for (int i = 0; d->objectLayer && i < d->objectLayer->count; ++i) {
+            PictureFrameObject* frame = AsPictureFrame(d->objectLayer->objects[i]);
+            const InlineObject* host = d->objectLayer->objects[i]->hostItem;
+            if (!frame || !host) continue;
+            char line[200];
+            std::snprintf(line, sizeof line, "picture %dx%d para %d h %d/%d/%d v %d/%d/%d size %dx%d wrap %x side %u crop %d",
+                          frame->picture ? frame->picture->width : -1, frame->picture ? frame->picture->height : -1,
+                          host->placementParagraph, host->horizontalSpec[0], host->horizontalSpec[1], host->horizontalSpec[2],
+                          host->verticalSpec[0], host->verticalSpec[1], host->verticalSpec[2], host->width, host->height,
+                          unsigned(host->placementFlags & 0x300), unsigned(host->wrapSideWord & 3),
+                          frame->pictureAttributes.cropLeft);
+            out.push_back(line);
+        }
+        return out;
+    };
+    const std::vector<std::string> before = pictures(source.get());
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0], "picture 16x8 para 1 h 2/1/0 v 0/2/300 size 1200x600 wrap 200 side 3 crop 1000");
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    KeepWrittenFile(L"floating_picture", bytes);
+    EXPECT_NE(bytes.find("{\\sn shapeType}{\\sv 75}"), std::string::npos) << bytes.substr(bytes.find("\\shp"), 400);
+    EXPECT_EQ(pictures(back.get()), before);
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), L"one|two");
+}
+
 }  // namespace
