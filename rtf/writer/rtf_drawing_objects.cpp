@@ -27,6 +27,9 @@
 #include "shell/services/language_file.h"
 #include "base/memory_stream.h"
 #include "rtf/writer/rtf_pictures.h"
+#include "officedrawing/preset_mapping.h"
+#include "officedrawing/shape_properties.h"
+#include "officedrawing/shape_values.h"
 
 using namespace rtfkw;
 
@@ -50,14 +53,16 @@ enum DrawWord : int {
 enum ShapeWord : int {
     kShp = 577, kShpbottom = 578, kShpbxcolumn = 579, kShpbxmargin = 581, kShpbxpage = 582, kShpbymargin = 584,
     kShpbypage = 585, kShpbypara = 586, kShpfblwtxt = 587, kShpfhdr = 588, kShpinst = 590, kShpleft = 591,
-    kShplid = 592, kShpright = 595, kShprslt = 596, kShptop = 597, kShpwr = 599, kShpwrk = 600, kShpz = 601,
+    kShplid = 592, kShpright = 595, kShprslt = 596, kShptop = 597, kShptxt = 598, kShpwr = 599, kShpwrk = 600, kShpz = 601,
     kSn = 604, kSp = 606, kSv = 612,
 };
 // Positions of shape-property names in their list (the reader's numbers
 // less one).
 enum ShapeProperty : int {
-    kPropPosh = 0, kPropPosv = 2, kPropShapeType = 11, kPropCropFromTop = 88, kPropCropFromBottom = 89,
-    kPropCropFromLeft = 90, kPropCropFromRight = 91, kPropPib = 92, kPropFLine = 193,
+    kPropPosh = 0, kPropPosv = 2, kPropRotation = 8, kPropFlipV = 9, kPropFlipH = 10, kPropShapeType = 11,
+    kPropCropFromTop = 88, kPropCropFromBottom = 89, kPropCropFromLeft = 90, kPropCropFromRight = 91, kPropPib = 92,
+    kPropAdjust0 = 120, kPropFillColor = 144, kPropFFilled = 164, kPropLineColor = 177, kPropLineWidth = 184,
+    kPropFLine = 193,
 };
 constexpr uint32_t kShapeWordList = LIST_ID(15018);
 constexpr int kMaxDepth = 32;
@@ -302,14 +307,30 @@ int WriteShapeProperty(RtfWriter* w, int name, int32_t value, const MemoryWriter
     return CloseRtfGroup(w) || CloseRtfGroup(w);
 }
 
-// A floating picture as a picture shape: its place, order and wrapping,
-// its picture and crop; its result the drawing-object form.
-int WritePictureShape(RtfWriter* w, PictureFrameObject* frame, int32_t z, bool body) {
-    const InlineObject* host = frame->hostItem;
+// The shape type of an object that can be written as a shape: a picture
+// (75), a text box (202) or a preset shape, whose type and adjust values
+// the Office Drawing mapping gives; 0 for the others (lines, paths, arcs
+// and groups are written in the drawing-object form alone).
+int32_t ShapeTypeOf(DrawObject* object, ShapePropertySet* set) {
+    const int32_t type = object->GetTypeCode();
+    if (type == kTypePictureFrame) {
+        const PictureFrameObject* frame = AsPictureFrame(object);
+        return frame && frame->picture ? 75 : 0;
+    }
+    if (type == kTypeTextBox) return 202;
+    if (AsGroupObject(object) || AsLineObject(object) || !AsShape(object) || type == 124) return 0;
+    return ExportPresetShape(object, set) ? set->spt : 0;
+}
+
+// A floating object as a shape group: its place, order and wrapping, its
+// type, turn, flips, name, fill and line, its picture or text; the
+// drawing-object form as its result when that form can hold it.
+int WriteShape(RtfWriter* w, DrawObject* object, int32_t spt, const ShapePropertySet& set, int32_t z, bool body) {
+    const InlineObject* host = object->hostItem;
     const int32_t hAlign = host->horizontalSpec[0], hRef = host->horizontalSpec[1];
     const int32_t vAlign = host->verticalSpec[0], vRef = host->verticalSpec[1];
     int32_t width = host->width, height = host->height;
-    if (width <= 0 || height <= 0) width = frame->bounds.right - frame->bounds.left, height = frame->bounds.bottom - frame->bounds.top;
+    if (width <= 0 || height <= 0) width = object->bounds.right - object->bounds.left, height = object->bounds.bottom - object->bounds.top;
     const int32_t x = hAlign < 2 ? Twips(host->horizontalSpec[2]) : 0, y = vAlign < 2 ? Twips(host->verticalSpec[2]) : 0;
     const uint32_t wrap = host->placementFlags & 0x300;
     const int shpwr = wrap == kWrapSquare ? 2 : wrap == kWrapTopBottom ? 1 : wrap == kWrapTight ? 4 : 3;
@@ -324,24 +345,54 @@ int WritePictureShape(RtfWriter* w, PictureFrameObject* frame, int32_t z, bool b
         WriteRtfWordValue(w, kShpfblwtxt, behind ? 1 : 0) || WriteRtfWordValue(w, kShpz, z) ||
         WriteRtfWordValue(w, kShplid, ++w->shapeIdCounter))
         return 1;
-    if (WriteShapeProperty(w, kPropShapeType, 75, nullptr)) return 1;
+    if (WriteShapeProperty(w, kPropShapeType, spt, nullptr)) return 1;
     // Aligned places: left, centre, right, inside, outside.
     auto position = [](int32_t alignment) { return alignment == 2 ? 2 : alignment == 3 ? 3 : alignment == 4 ? 4 : alignment == 5 ? 5 : 0; };
     if (position(hAlign) && WriteShapeProperty(w, kPropPosh, position(hAlign), nullptr)) return 1;
     if (position(vAlign) && WriteShapeProperty(w, kPropPosv, position(vAlign), nullptr)) return 1;
-    // The crop in 16.16 fractions of the picture.
-    const PictureAttributes& a = frame->pictureAttributes;
-    const int32_t crops[4][2] = {{kPropCropFromTop, a.cropTop}, {kPropCropFromBottom, a.cropBottom},
-                                 {kPropCropFromLeft, a.cropLeft}, {kPropCropFromRight, a.cropRight}};
-    for (const auto& c : crops)
-        if (c[1] && WriteShapeProperty(w, c[0], int32_t(int64_t(c[1]) * 65536 / 10000), nullptr)) return 1;
-    MemoryWriter sink;
-    WriteRtfPictureGroup(w, frame->picture, width, height, &sink, 1, 0, nullptr, 1);
-    if (WriteShapeProperty(w, kPropPib, 0, &sink)) return 1;
-    if (!frame->line.present && WriteShapeProperty(w, kPropFLine, 0, nullptr)) return 1;
-    if (CloseRtfGroup(w) || OpenRtfGroup(w) || WriteRtfWord(w, kShprslt)) return 1;
-    if (WriteDrawingGroup(w, frame, z, body)) return 1;
-    return CloseRtfGroup(w) || CloseRtfGroup(w);
+    // Office Drawing turns clockwise in 16.16 degrees, the objects counter-clockwise in radians.
+    if (object->geometry.rotation != 0 &&
+        WriteShapeProperty(w, kPropRotation, DoubleToFixed(-object->geometry.rotation * 180 / 3.14159265359), nullptr))
+        return 1;
+    if (object->geometry.flipHorizontal && WriteShapeProperty(w, kPropFlipH, 1, nullptr)) return 1;
+    if (object->geometry.flipVertical && WriteShapeProperty(w, kPropFlipV, 1, nullptr)) return 1;
+    for (int i = 0; i < 10; ++i)
+        if (const OptionalValue* slot = set.Slot(prop::adjustValue0 + i); slot && slot->present)
+            if (WriteShapeProperty(w, kPropAdjust0 + i, slot->value, nullptr)) return 1;
+    if (const Shape* shape = AsShape(object)) {
+        if (WriteShapeProperty(w, kPropFFilled, shape->fill.present ? 1 : 0, nullptr)) return 1;
+        if (shape->fill.present &&
+            WriteShapeProperty(w, kPropFillColor, int32_t(ShapePropertySet::EncodeShapeColor(shape->fill.color)), nullptr))
+            return 1;
+        if (WriteShapeProperty(w, kPropFLine, shape->line.present ? 1 : 0, nullptr)) return 1;
+        if (shape->line.present &&
+            (WriteShapeProperty(w, kPropLineColor, int32_t(ShapePropertySet::EncodeShapeColor(shape->line.color)), nullptr) ||
+             WriteShapeProperty(w, kPropLineWidth, shape->line.width * 762, nullptr)))
+            return 1;
+    }
+    if (PictureFrameObject* frame = spt == 75 ? AsPictureFrame(object) : nullptr) {
+        // The crop in 16.16 fractions of the picture.
+        const PictureAttributes& a = frame->pictureAttributes;
+        const int32_t crops[4][2] = {{kPropCropFromTop, a.cropTop}, {kPropCropFromBottom, a.cropBottom},
+                                     {kPropCropFromLeft, a.cropLeft}, {kPropCropFromRight, a.cropRight}};
+        for (const auto& c : crops)
+            if (c[1] && WriteShapeProperty(w, c[0], int32_t(int64_t(c[1]) * 65536 / 10000), nullptr)) return 1;
+        MemoryWriter sink;
+        WriteRtfPictureGroup(w, frame->picture, width, height, &sink, 1, 0, nullptr, 1);
+        if (WriteShapeProperty(w, kPropPib, 0, &sink)) return 1;
+    }
+    if (Story* text = TextOf(object)) {
+        // The text of the shape, its formats written afresh.
+        const int savedTable = w->inTable;
+        w->inTable = 0;
+        if (OpenRtfGroup(w) || WriteRtfWord(w, kShptxt) || WriteRtfInnerStory(w, text) || CloseRtfGroup(w)) return 1;
+        w->inTable = savedTable;
+    }
+    if (CloseRtfGroup(w)) return 1;
+    if (CanWrite(object, 0)) {
+        if (OpenRtfGroup(w) || WriteRtfWord(w, kShprslt) || WriteDrawingGroup(w, object, z, body) || CloseRtfGroup(w)) return 1;
+    }
+    return CloseRtfGroup(w);
 }
 
 // Objects of the body's page that stand in the text: first-page headers
@@ -378,12 +429,12 @@ int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last) {
         if (!object || !(body ? AnchoredInBody(object) : AnchoredInHeaderFooter(w, object))) continue;
         const int anchor = std::max(object->hostItem->placementParagraph, 0);
         if (last ? anchor < paragraph : anchor != paragraph) continue;
-        if (!CanWrite(object, 0)) continue;
+        ShapePropertySet set;
+        const int32_t spt = ShapeTypeOf(object, &set);
+        if (!spt && !CanWrite(object, 0)) continue;
         object->AddRef();
         // The last object of the page is the topmost and takes the highest order.
-        PictureFrameObject* picture = AsPictureFrame(object);
-        const bool shape = picture && picture->picture && object->GetTypeCode() == kTypePictureFrame;
-        const int failed = shape ? WritePictureShape(w, picture, i, body) : WriteDrawingGroup(w, object, i, body);
+        const int failed = spt ? WriteShape(w, object, spt, set, i, body) : WriteDrawingGroup(w, object, i, body);
         object->Release();
         if (failed) return 1;
     }
