@@ -7,3 +7,8 @@ const PictureRecord* GetOleFramePresentation(const DrawObject* object) {
     if (!ole) return nullptr;
     return ole->presentationPicture ? ole->presentationPicture : ole->picture;
 }
+
+int IsOleFrameRunning(const DrawObject* object) {
+    const OleFrameObject* ole = AsOleFrame(object);
+    return ole && ole->item && ole->container ? 1 : 0;
+}

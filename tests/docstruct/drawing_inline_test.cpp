@@ -266,3 +266,54 @@ TEST(InlineDrawingPlace, TheDrawingStandsOnTheInlinePageAtItsBox) {
     EXPECT_EQ(view->flags & kViewPlacingInlineDrawing, 0u);
     FreeView(view);
 }
+
+TEST(InlineDrawingCommands, InsertAtTheCursorAndEditTheDrawing) {
+    DocumentPtr doc = MakeTestDocument();
+    Paragraph* p = AppendTestParagraph(doc.get(), &doc->body, Units(L"ab"));
+    View* view = NewView(doc.get());
+    view->cursor.pos.paragraph = p;
+    view->cursor.pos.offset = 1;
+    view->anchor = view->cursor;
+    // A line needs points: nothing is made and the text stays.
+    EXPECT_EQ(InsertDrawingObject(view, 10), 0);
+    EXPECT_EQ(p->length, 2);
+    ASSERT_EQ(InsertDrawingObject(view, kTypeRectangle), 1);
+    DrawingInlineObject* object = nullptr;
+    for (int i = 0; i < doc->objectHandles.count && !object; ++i)
+        if (InlineObject* o = doc->objectHandles.objects[i]; o && o->type == kObjectDrawing)
+            object = static_cast<DrawingInlineObject*>(o);
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(object->drawObject);
+    EXPECT_EQ(object->drawObject->GetTypeCode(), kTypeRectangle);
+    EXPECT_NE(object->name[0], 0) << "named by default";
+    int16_t wrap[4] = {1, 1, 1, 1};
+    object->drawObject->GetWrapDistances(wrap);
+    EXPECT_EQ(wrap[0] | wrap[1] | wrap[2] | wrap[3], 0);
+    EXPECT_GT(object->width, 0);
+    DrawingPage* page = GetInlineDrawingPage(doc.get());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->count, 1);
+
+    // Editing: the drawing takes the object's name and wrap distances; the
+    // object follows the drawing's size and flags back.
+    wcscpy(object->name, L"Box 7");
+    object->wrapDistances[2] = 60;
+    DrawObject* drawing = object->drawObject;
+    drawing->hostItem = nullptr;  // as the readers' pictures: the frame is the drawing's own
+    drawing->SetBounds({0, 0, 2400, 1200});
+    drawing->flags &= ~kDrawFlagPrinted;  // not printed
+    const int answer = EditDrawingInlineObject(view, object, kEditInlineProperties);
+    EXPECT_STREQ(drawing->Name(), L"Box 7");
+    int16_t now[4] = {};
+    drawing->GetWrapDistances(now);
+    EXPECT_EQ(now[2], 60);
+    EXPECT_EQ(answer & kEditInlineChanged, kEditInlineChanged);
+    EXPECT_EQ(object->width, 2400);
+    EXPECT_EQ(object->height, 1200);
+    EXPECT_NE(object->displayFlags & kObjectNotPrinted, 0);
+    // Nothing left to follow: no change reported.
+    EXPECT_EQ(EditDrawingInlineObject(view, object, kEditInlineProperties) & kEditInlineChanged, 0);
+    DrawingInlineObject bare = {};
+    EXPECT_EQ(EditDrawingInlineObject(view, &bare, 0), 0);
+    FreeView(view);
+}
