@@ -1,6 +1,7 @@
 #include "drawing/ole_frame_pictures.h"
 
 #include "drawing/objects/ole_frame.h"
+#include "drawing/objects/picture_frame.h"
 
 const PictureRecord* GetOleFramePresentation(const DrawObject* object) {
     const OleFrameObject* ole = AsOleFrame(object);
@@ -11,4 +12,9 @@ const PictureRecord* GetOleFramePresentation(const DrawObject* object) {
 int IsOleFrameRunning(const DrawObject* object) {
     const OleFrameObject* ole = AsOleFrame(object);
     return ole && ole->item && ole->container ? 1 : 0;
+}
+
+const PictureRecord* GetPictureFramePicture(const DrawObject* object) {
+    const PictureFrameObject* frame = AsPictureFrame(object);
+    return frame ? frame->picture : nullptr;
 }

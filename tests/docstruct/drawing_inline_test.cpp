@@ -14,6 +14,7 @@
 #include "docstruct/drawing_inline.h"
 #include "docstruct/inline_object.h"
 #include "drawing/objects/ole_frame.h"
+#include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "shapes/shape_factory.h"
 #include "tests/docstruct/table_test_support.h"
@@ -142,6 +143,23 @@ TEST(EquationBaseline, CommentSetsTheDescentScaledToTheHeight) {
     if (ole.naturalHeight == 800) {
         EXPECT_EQ(split[1], 83);  // 66 scaled from 800 to 1000
     }
+
+    // A picture frame showing the same metafile (the readers keep an
+    // embedded equation's presentation so) sits the same way.
+    auto* pictured = static_cast<DrawingInlineObject*>(NewInlineObject(doc.get(), kObjectDrawing, 0, kObjectInText));
+    PictureFrameObject* frame = AsPictureFrame(CreateDrawObject(kTypePictureFrame, 0));
+    PictureRecord* picture = CreatePictureRecord(wmf.data(), int32_t(wmf.size()), kKindWmf, nullptr);
+    frame->SetPicture(picture, nullptr);
+    frame->SetBounds({0, 0, 500, 1000});
+    pictured->drawObject = frame;
+    pictured->width = 500;
+    pictured->height = 1000;
+    int32_t natural = 0, naturalHeight = 0;
+    frame->GetDefaultSize(&natural, &naturalHeight);
+    int32_t framed[2] = {};
+    Baseline(doc.get(), pictured, framed);
+    EXPECT_EQ(framed[1], MulDivRound(66, 1000, naturalHeight));
+    FreeInlineObject(doc.get(), pictured);
 
     // The comment walked by hand: the walk stops there.
     int32_t pair[2] = {1000, 0};
