@@ -916,14 +916,12 @@ void FreeOdfShapes() {
     s.inShapeText = 0;
 }
 
-int SaveOdfAttributes(const char** attributes) {
-    OpenDocumentParse& s = S();
-    FreeSavedOdfAttributes();
-    int count = 0;
-    while (attributes && attributes[count]) ++count;
-    auto** copy = static_cast<char**>(AllocMem(uint32_t(count + 2) * sizeof(char*), 0));
-    if (!copy) return 0;
-    int at = 0;
+namespace {
+
+// Copies the attribute pairs behind the first `at` entries of the list
+// (which has room for them and the end entries); a copy that fails ends
+// the list there. The entries now in use.
+int CopyAttributePairs(char** list, int at, const char** attributes, int count) {
     for (int i = 0; i + 1 < count; i += 2) {
         char* name = DuplicateAnsiString(attributes[i]);
         char* value = name ? DuplicateAnsiString(attributes[i + 1]) : nullptr;
@@ -931,36 +929,39 @@ int SaveOdfAttributes(const char** attributes) {
             FreeMem(name);
             break;
         }
-        copy[at++] = name;
-        copy[at++] = value;
+        list[at++] = name;
+        list[at++] = value;
     }
-    copy[at] = copy[at + 1] = nullptr;
-    s.frameAttributes = copy;
+    list[at] = list[at + 1] = nullptr;
     return at;
+}
+
+int CountEntries(const char* const* list) {
+    int n = 0;
+    while (list && list[n]) ++n;
+    return n;
+}
+
+}  // namespace
+
+int SaveOdfAttributes(const char** attributes) {
+    OpenDocumentParse& s = S();
+    FreeSavedOdfAttributes();
+    const int count = CountEntries(attributes);
+    auto** copy = static_cast<char**>(AllocMem(uint32_t(count + 2) * sizeof(char*), 0));
+    if (!copy) return 0;
+    s.frameAttributes = copy;
+    return CopyAttributePairs(copy, 0, attributes, count);
 }
 
 void AppendSavedOdfAttributes(const char** attributes) {
     OpenDocumentParse& s = S();
     if (!s.frameAttributes || !attributes || !attributes[0]) return;
-    int have = 0, more = 0;
-    while (s.frameAttributes[have]) ++have;
-    while (attributes[more]) ++more;
+    const int have = CountEntries(s.frameAttributes), more = CountEntries(attributes);
     auto** grown = static_cast<char**>(ReallocMem(s.frameAttributes, uint32_t(have + more + 2) * sizeof(char*), 0));
     if (!grown) return;
     s.frameAttributes = grown;
-    // Copied in pairs; a copy that fails ends the list there.
-    int at = have;
-    for (int i = 0; i + 1 < more; i += 2) {
-        char* name = DuplicateAnsiString(attributes[i]);
-        char* value = name ? DuplicateAnsiString(attributes[i + 1]) : nullptr;
-        if (!value) {
-            FreeMem(name);
-            break;
-        }
-        grown[at++] = name;
-        grown[at++] = value;
-    }
-    grown[at] = grown[at + 1] = nullptr;
+    CopyAttributePairs(grown, have, attributes, more);
 }
 
 void FreeSavedOdfAttributes() {
