@@ -271,6 +271,7 @@ int DrawingWriter::WriteShape(MemoryWriter* stream, uint32_t firstShapeId, uint3
     set.spid = int32_t(shapeIds.FindId(object));
     ObjectToShapeProperties(&set, object, mode, &pictures);
     StoreU32(set.client.bytes + 2, uint32_t(set.spid) - firstShapeId);
+    if (object->hostItem && textIdOf) set.Slot(prop::lTxid)->Set(textIdOf(textIdUser, object->hostItem));
     const bool group = object->Kind() == kDrawGroupKind;
     EscherRecordWriter sp;
     sp.Begin(stream, fbt::SpContainer, 15, 0);

@@ -68,6 +68,9 @@ public:
     // Where a delayed picture's record was stored elsewhere: its offset.
     uint32_t (*writeDelayedPicture)(void* user, const uint8_t* bytes, int32_t size) = nullptr;
     void* delayedUser = nullptr;
+    // The value of lTxid for the text of an object's host item.
+    int32_t (*textIdOf)(void* user, const void* hostItem) = nullptr;
+    void* textIdUser = nullptr;
 
 private:
     void GatherObject(DrawObject* object, int32_t* count, int depth);

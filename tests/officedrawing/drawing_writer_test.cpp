@@ -19,6 +19,9 @@
 #include "officedrawing/blip_store.h"
 #include "officedrawing/drawing_reader.h"
 #include "officedrawing/drawing_writer.h"
+#include "officedrawing/word_drawing_writer.h"
+#include "drawing/objects/drawing_container.h"
+#include "drawing/objects/drawing_page.h"
 #include "pictures/picture_record.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
@@ -272,4 +275,148 @@ TEST(DrawingWriter, CaptionsAsRtf) {
     const int32_t n = out.GetData(&bytes, 0);
     const std::string text(reinterpret_cast<const char*>(bytes), size_t(n));
     EXPECT_EQ(std::string("{\\rtf1\\ansi a\\u8364 \\u65535 }\0", 30), text);
+}
+
+// Groups keep their members' shares, lines their direction and arrowheads,
+// freeforms their vertices, preset shapes their adjust values, through a
+// write and a read.
+TEST(DrawingWriter, GeometryComesBackEqual) {
+    auto* group = new GroupObject();
+    Shape* left = NewShape(kTypeRectangle, {0, 0, 600, 300});
+    Shape* right = NewShape(102, {600, 0, 1200, 600});
+    group->AddMember(left);
+    group->AddMember(right);
+    left->Release(), right->Release();
+    group->AnchorChildren();
+    LineObject* line = AsLineObject(CreateDrawObject(kTypeLine, 0));
+    ASSERT_NE(nullptr, line);
+    line->SetBounds({0, 1000, 1200, 1600});
+    line->ResetVertices();
+    LineVertex* from = line->AddVertex(1, 1, nullptr, 0);  // bottom right to top left
+    line->AddVertex(-1, -1, from, 0);
+    line->line.present = 1, line->line.width = 20, line->line.endArrow = 1, line->line.endArrowWidth = 150;
+    LineObject* freeform = AsLineObject(CreateDrawObject(kTypeFreeform, 0));
+    ASSERT_NE(nullptr, freeform);
+    freeform->SetBounds({0, 2000, 2400, 3200});
+    freeform->ResetVertices();
+    LineVertex* v = freeform->AddVertex(-1, -1, nullptr, 0);
+    v = freeform->AddVertex(1, -0.5, v, 0);
+    freeform->AddVertex(0, 1, v, 0);
+    freeform->ClosePath(0);
+    Shape* rounded = NewShape(101, {3000, 0, 4200, 600});
+    ASSERT_NE(nullptr, rounded);
+    rounded->SetAdjust(0, 0.25);
+    DrawObject* objects[] = {group, line, freeform, rounded};
+    const std::vector<DrawObject*> back = ReadBack(Written(DrawingObjects{objects, 4}));
+    ASSERT_EQ(4u, back.size());
+
+    ASSERT_EQ(kDrawGroupKind, back[0]->Kind());
+    const GroupObject* members = static_cast<const GroupObject*>(back[0]);
+    ASSERT_EQ(2, members->MemberCount());
+    for (int i = 0; i < 2; ++i) {
+        const GroupAnchor& want = group->Member(i)->groupAnchor;
+        const GroupAnchor& got = members->Member(i)->groupAnchor;
+        EXPECT_EQ(group->Member(i)->GetTypeCode(), members->Member(i)->GetTypeCode());
+        EXPECT_NEAR(want.left, got.left, 1e-4);
+        EXPECT_NEAR(want.bottom, got.bottom, 1e-4);
+    }
+
+    const LineObject* lineBack = AsLineObject(back[1]);
+    ASSERT_NE(nullptr, lineBack);
+    ASSERT_NE(nullptr, lineBack->GetAttachedItem());
+    EXPECT_GT(lineBack->GetAttachedItem()->x, 0);  // still from the right
+    EXPECT_GT(lineBack->GetAttachedItem()->y, 0);
+    EXPECT_EQ(20, lineBack->line.width);
+    EXPECT_EQ(1, lineBack->line.endArrow);
+
+    const LineObject* shapeBack = AsLineObject(back[2]);
+    ASSERT_NE(nullptr, shapeBack);
+    EXPECT_EQ(1, shapeBack->IsClosed());
+    const LineVertex* a = freeform->GetAttachedItem();
+    const LineVertex* b = shapeBack->GetAttachedItem();
+    for (int i = 0; i < 3; ++i, a = a->next, b = b->next) {
+        ASSERT_NE(nullptr, b);
+        EXPECT_NEAR(a->x, b->x, 1e-3);
+        EXPECT_NEAR(a->y, b->y, 1e-3);
+    }
+
+    const Shape* roundedBack = AsShape(back[3]);
+    ASSERT_NE(nullptr, roundedBack);
+    EXPECT_EQ(101, roundedBack->GetTypeCode());
+    EXPECT_NEAR(0.25, roundedBack->adjusts[0], 1e-6);
+    for (DrawObject* o : objects) o->Release();
+    for (DrawObject* o : back) o->Release();
+}
+
+// The Word writer: two pages give drawings 1 and 2 with shapes from 1025
+// and 2049; the sink gets the group whole, then each drawing cut after
+// every shape's client data; the pieces, each drawing after one label
+// byte, read back as the two pages.
+TEST(DrawingWriter, WordDrawingsWithTheirOwnShapeRanges) {
+    DrawingContainer* container = NewDrawingContainer();
+    ASSERT_NE(nullptr, container);
+    container->defaultAttributes.fill.color = RGB(10, 20, 30);
+    DrawingPage* main = NewDrawingPage(container);
+    DrawingPage* header = NewDrawingPage(container);
+    for (DrawingPage* page : {main, header}) {
+        Shape* s = NewShape(kTypeRectangle, {0, 0, 600, 600});
+        AddDrawingObject(page, s);
+        s->Release();
+    }
+    Shape* second = NewShape(102, {0, 0, 600, 600});
+    AddDrawingObject(main, second);
+    second->Release();
+    struct Pieces {
+        std::vector<uint8_t> bytes;
+        int calls = 0, withClient = 0;
+    };
+    auto sink = [](void* user, const uint8_t* bytes, int32_t n, const ShapeClientRecord* client, const void*,
+                   const uint8_t*, int32_t, intptr_t) {
+        auto* p = static_cast<Pieces*>(user);
+        p->bytes.insert(p->bytes.end(), bytes, bytes + n);
+        ++p->calls;
+        if (client) ++p->withClient;
+    };
+    WordDrawingWriter writer(container);
+    writer.AddPage(main, 0);
+    writer.AddPage(header, 0);
+    EXPECT_EQ(0, writer.HasDrawings());
+    writer.Prepare(1024);
+    EXPECT_EQ(1, writer.HasDrawings());
+    Pieces group, first, last;
+    EXPECT_EQ(1, writer.WriteDrawingGroup(sink, &group));
+    EXPECT_EQ(1, group.calls);
+    EXPECT_EQ(1, writer.WriteDrawing(main, sink, &first));
+    EXPECT_EQ(2, first.withClient);
+    EXPECT_EQ(2, first.calls);  // two shapes; nothing follows the last client data
+    EXPECT_EQ(1, writer.WriteDrawing(header, sink, &last));
+    DrawingPage* stranger = NewDrawingPage(container);
+    Pieces none;
+    EXPECT_EQ(0, writer.WriteDrawing(stranger, sink, &none));
+    EXPECT_EQ(0, none.calls);
+
+    std::vector<uint8_t> stream = group.bytes;
+    for (const Pieces* d : {&first, &last}) {
+        stream.push_back(0);
+        stream.insert(stream.end(), d->bytes.begin(), d->bytes.end());
+    }
+    struct Seen {
+        std::vector<std::vector<int32_t>> ids;
+    } seen;
+    auto keep = [](int32_t, DrawingPage* page, void* user) {
+        std::vector<int32_t> ids;
+        for (int32_t i = 0; i < page->count; ++i) ids.push_back(page->objects[i]->id);
+        static_cast<Seen*>(user)->ids.push_back(ids);
+    };
+    DrawingContainer* target = NewDrawingContainer();
+    MemoryReader reader(stream.data(), int32_t(stream.size()));
+    ASSERT_EQ(1, dwParseWholeDocument(target, &reader, int32_t(stream.size()), nullptr, nullptr, nullptr, nullptr, keep,
+                                      &seen, nullptr, nullptr, nullptr, nullptr, 1));
+    EXPECT_EQ((std::vector<std::vector<int32_t>>{{1025, 1026}, {2049}}), seen.ids);
+    EXPECT_EQ(RGB(10, 20, 30), target->defaultAttributes.fill.color);
+    DeleteDrawingPage(stranger);
+    DeleteDrawingPage(main);
+    DeleteDrawingPage(header);
+    DeleteDrawingContainer(target, 1);
+    DeleteDrawingContainer(container, 1);
 }
