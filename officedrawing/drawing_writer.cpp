@@ -79,6 +79,20 @@ void WriteWords(MemoryWriter* stream, uint16_t fbt, uint16_t version, uint16_t i
     r.End();
 }
 
+// The shape's FOPT (what differs from the baseline) and its own record
+// 0xF150, each with its count as instance.
+void WritePropertyRecords(MemoryWriter* stream, const ShapePropertySet& set, const ShapePropertySet* baseline,
+                          int withLinks) {
+    EscherRecordWriter opt;
+    opt.Begin(stream, fbt::FOPT, 3, 0);
+    opt.SetInstance(uint16_t(set.WriteShapeProperties(stream, baseline, 0, 1000)));
+    opt.End();
+    EscherRecordWriter native;
+    native.Begin(stream, fbt::NativeProperties, 0, 0);
+    native.SetInstance(uint16_t(set.WriteNativeProperties(stream, withLinks)));
+    native.End();
+}
+
 }  // namespace
 
 // ---- the writer ----
@@ -127,15 +141,8 @@ int DrawingWriter::WriteDrawingGroup(MemoryWriter* stream, int32_t drawingCount,
         fdgg.End();
     }
     if (!standAlone) {
-        EscherRecordWriter opt;
-        opt.Begin(stream, fbt::FOPT, 3, 0);
-        opt.SetInstance(uint16_t(groupDefaults.WriteShapeProperties(stream, nullptr, 0, 1000)));
-        opt.End();
         groupDefaults.nativePresent[kNativeCommon] = groupDefaults.nativePresent[kNativeParameters] = 0;
-        EscherRecordWriter native;
-        native.Begin(stream, fbt::NativeProperties, 0, 0);
-        native.SetInstance(uint16_t(groupDefaults.WriteNativeProperties(stream, 0)));
-        native.End();
+        WritePropertyRecords(stream, groupDefaults, nullptr, 0);
     }
     if (pictureCount > 0) {
         EscherRecordWriter store;
@@ -200,14 +207,7 @@ int DrawingWriter::WriteDrawing(MemoryWriter* stream, const DrawingObjects& obje
             EscherRecordWriter sp;
             sp.Begin(stream, fbt::SpContainer, 15, 0);
             WriteWords(stream, fbt::FSP, 2, 1, {next++, kShapeBackground | kShapeHaveSpt});
-            EscherRecordWriter opt;
-            opt.Begin(stream, fbt::FOPT, 3, 0);
-            opt.SetInstance(uint16_t(set.WriteShapeProperties(stream, &baseline, 0, 1000)));
-            opt.End();
-            EscherRecordWriter native;
-            native.Begin(stream, fbt::NativeProperties, 0, 0);
-            native.SetInstance(uint16_t(set.WriteNativeProperties(stream, standAlone)));
-            native.End();
+            WritePropertyRecords(stream, set, &baseline, standAlone);
             sp.End();
         }
         if (rectangle) rectangle->Release();
@@ -281,14 +281,7 @@ int DrawingWriter::WriteShape(MemoryWriter* stream, uint32_t firstShapeId, uint3
     if (!topLevel) flags |= kShapeChild;
     if (set.Value(prop::hspMaster)) flags |= kShapeHaveMaster;
     WriteWords(stream, fbt::FSP, 2, uint16_t(set.spt), {(*nextShapeId)++, flags});
-    EscherRecordWriter opt;
-    opt.Begin(stream, fbt::FOPT, 3, 0);
-    opt.SetInstance(uint16_t(set.WriteShapeProperties(stream, &baseline, 0, 1000)));
-    opt.End();
-    EscherRecordWriter native;
-    native.Begin(stream, fbt::NativeProperties, 0, 0);
-    native.SetInstance(uint16_t(set.WriteNativeProperties(stream, standAlone)));
-    native.End();
+    WritePropertyRecords(stream, set, &baseline, standAlone);
     switch (set.anchorKind) {
         case kAnchorModeRectangle:
         case kAnchorModeChild:
