@@ -322,9 +322,13 @@ void DrawingWriter::WriteShapeText(MemoryWriter* stream, ShapePropertySet*, Draw
         r.Begin(stream, fbt::TextBox, 0, 0);
         WriteTextAsRtf(stream, static_cast<FormControlObject*>(object)->caption.GetText());
         r.End();
+    } else if (object->hostItem) {
+        // The item's text as the host saves it.
+        EscherRecordWriter r;
+        r.Begin(stream, fbt::TextBox, 0, 0);
+        HostSaveItemData(stream, object->hostItem);
+        r.End();
     }
-    // The text of a host item goes with the host's own saving, which the
-    // text engine does not offer yet: such shapes keep no text here.
 }
 
 void DrawingWriter::WriteOleData(MemoryWriter*, ShapePropertySet*, DrawObject*) {
