@@ -433,6 +433,15 @@ int DrawingSelection::HandleCommand(DrawContext* ctx, int id) {
     case 26832: done = UngroupSelected(); geometry = true; break;
     case 26833: done = selected.count < 2 ? UngroupSelected() : GroupSelected(); geometry = true; break;
     case 26834: done = DuplicateSelected(100, 100); break;
+    case 26835:
+        CopyToClipboard();
+        HostBeginUndoGroup();
+        DeleteSelected();
+        geometry = true;
+        done = 1;
+        break;
+    case 26836: done = CopyToClipboard(); break;
+    case 26837: done = PasteFromClipboard(0); break;
     case 26840: case 26841: done = ReorderSelected(id == 26840); geometry = true; break;
     case 26842: case 26843: FlipObjects(&selected, id == 26842, id == 26843); done = connectors = geometry = true; break;
     case 26844: case 26845:
