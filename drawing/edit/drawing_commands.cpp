@@ -382,12 +382,6 @@ void DrawingSelection::AdjustPictureGamma(int value, int set) {
     ForEachPictureOf(selected, [=](PictureAttributes& a) { a.gamma = Clamp(set ? value : a.gamma + value, 20, 500); });
 }
 
-int DrawingSelection::LoadPropertiesModel(DrawObject*) {
-    // The properties are shown by no dialog in this program: a model
-    // loaded here would be discarded unchanged.
-    return 0;
-}
-
 // ---- running a command ----
 
 int DrawingSelection::HandleCommand(DrawContext* ctx, int id) {
