@@ -59,7 +59,7 @@ enum ShapeWord : int {
 // Positions of shape-property names in their list (the reader's numbers
 // less one).
 enum ShapeProperty : int {
-    kPropPosh = 0, kPropPosv = 2, kPropRotation = 8, kPropFlipV = 9, kPropFlipH = 10, kPropShapeType = 11,
+    kPropPosh = 0, kPropPosrelh = 1, kPropPosv = 2, kPropPosrelv = 3, kPropRotation = 8, kPropFlipV = 9, kPropFlipH = 10, kPropShapeType = 11,
     kPropCropFromTop = 88, kPropCropFromBottom = 89, kPropCropFromLeft = 90, kPropCropFromRight = 91, kPropPib = 92,
     kPropAdjust0 = 120, kPropRelFlipH = 131, kPropRelFlipV = 132, kPropGroupBottom = 133, kPropGroupLeft = 134,
     kPropGroupRight = 135, kPropGroupTop = 136, kPropRelBottom = 137, kPropRelLeft = 138, kPropRelRight = 139,
@@ -426,10 +426,15 @@ int WriteShapeGroupOf(RtfWriter* w, DrawObject* object, const TwipRect* parent, 
             WriteShapeProperty(w, kPropRelBottom, own.bottom, nullptr))
             return 1;
     } else {
-        // Aligned places: left, centre, right, inside, outside.
+        // Aligned places (left, centre, right, inside, outside) or an offset
+        // (0), each against its relation: margin 0, page 1, column or
+        // paragraph 2, character 3.
         auto position = [](int32_t a) { return a == 2 ? 2 : a == 3 ? 3 : a == 4 ? 4 : a == 5 ? 5 : 0; };
-        const int32_t hPos = position(host->horizontalSpec[0]), vPos = position(host->verticalSpec[0]);
-        if ((hPos && WriteShapeProperty(w, kPropPosh, hPos, nullptr)) || (vPos && WriteShapeProperty(w, kPropPosv, vPos, nullptr)))
+        const int32_t hRef = host->horizontalSpec[1], vRef = host->verticalSpec[1];
+        if (WriteShapeProperty(w, kPropPosh, position(host->horizontalSpec[0]), nullptr) ||
+            WriteShapeProperty(w, kPropPosrelh, hRef == 1 ? 0 : hRef == 0 ? 1 : hRef == 2 ? 2 : 3, nullptr) ||
+            WriteShapeProperty(w, kPropPosv, position(host->verticalSpec[0]), nullptr) ||
+            WriteShapeProperty(w, kPropPosrelv, vRef == 1 ? 0 : vRef == 0 ? 1 : 2, nullptr))
             return 1;
     }
     // Office Drawing turns clockwise in 16.16 degrees, the objects counter-clockwise in radians.
