@@ -52,7 +52,7 @@ void ColumnMarker(const Document* doc, const Story* story, int area, const Parag
     // The height conversion serves this horizontal distance too.
     const int32_t d = DeviceToLogicalHeight(dc, 20);
     const int32_t left = std::max<int32_t>(ox + x - d, 0);
-    const int32_t top = oy + p->runs[0].y + kMarkerDrop;
+    const int32_t top = oy + p->runs[0].lineTop + kMarkerDrop;
     const int32_t s = d * 8 / 10;
     *r = {left, top, left + s, top + s};
 }

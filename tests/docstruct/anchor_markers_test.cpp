@@ -111,7 +111,7 @@ TEST(AnchorMarkers, SquareLeftOfTheColumnOrAtThePageCorner) {
     if ((p->runs[0].areaColumn >> 12) == 0) {
         EXPECT_EQ(r.left, std::max(area.insets[0] - d, 0));
     }
-    EXPECT_EQ(r.top, p->runs[0].y + 17);
+    EXPECT_EQ(r.top, p->runs[0].lineTop + 17);
     EXPECT_EQ(r.right - r.left, d * 8 / 10);
     EXPECT_EQ(r.bottom - r.top, d * 8 / 10);
     EXPECT_EQ(AnchorMarkerRect(doc, 0, dc, &r, &kind), 0) << "another page";
@@ -151,7 +151,7 @@ TEST(AnchorMarkers, SquareLeftOfTheColumnOrAtThePageCorner) {
     f.view->mouseState = kMouseAnchorDrag;
     f.view->anchorDragValue = PackAnchorDragValue(0, 0, false);
     ASSERT_EQ(AnchorMarkerRect(doc, 0, dc, &r, &kind), 1);
-    EXPECT_EQ(r.top, doc->body.first->runs[0].y + 17);
+    EXPECT_EQ(r.top, doc->body.first->runs[0].lineTop + 17);
     EXPECT_EQ(AnchorMarkerRect(doc, 1, dc, &r, &kind), 0);
     // Another mouse action of the view shows none; nor does a view that
     // paints while it scrolls by itself.
