@@ -12,6 +12,7 @@
 #include "docmodel/story.h"
 #include "docstruct/drawing_anchors.h"
 #include "docstruct/drawing_frames.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "base/memory.h"
@@ -486,6 +487,9 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
     case 52:
         EndHostUndoGroup(doc);
         return 0;
+    case 51:
+        UnchainFrame(doc, FrameOf(p));
+        return 0;
     case 53:
         return HasLinkedFrame(FrameOf(p), q);
     case 54:
@@ -494,6 +498,12 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
     case 55:
         if (FrameObject* frame = FrameOf(p)) return LinkedFrame(frame->previousFrame, q);
         return 0;
+    case 58:
+        return doc ? LinkTextFrames(doc, FrameOf(p), FrameOf(q), nullptr, 1) : 0;
+    case 59:
+        return doc ? UnlinkTextFrames(doc, FrameOf(p), nullptr, 1) : 0;
+    case 60:
+        return doc ? UnlinkTextFramesWithUndo(doc, FrameOf(p)) : 0;
     case 56:
         if (p) reinterpret_cast<InlineObject*>(p)->number = int32_t(q);
         return 0;

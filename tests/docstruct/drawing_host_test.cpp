@@ -341,3 +341,27 @@ TEST(DrawingHostAnswers, ContextsForObjectsOutsideARequest) {
     nowhere->Release();
     FreeView(view);
 }
+
+// Linking through the host, and a deleted object's frame taken out of its
+// chain: the frames around it are linked to each other.
+TEST(DrawingHostAnswers, FramesLeaveTheirChainWithTheirObject) {
+    HostDocument h;
+    ASSERT_NE(nullptr, h.doc);
+    FrameObject* frames[3];
+    for (FrameObject*& f : frames) {
+        f = CreateFrameWithProperties(h.doc, 1, nullptr);
+        ASSERT_NE(nullptr, f);
+    }
+    EXPECT_EQ(1, h.Ask(58, P(frames[0]), P(frames[1])));
+    EXPECT_EQ(1, h.Ask(58, P(frames[1]), P(frames[2])));
+    EXPECT_EQ(0, h.Ask(58, P(frames[2]), P(frames[0]))) << "no loops";
+    ASSERT_EQ(frames[1], frames[0]->nextFrame);
+    h.Ask(51, P(frames[1]));
+    EXPECT_EQ(frames[2], frames[0]->nextFrame);
+    EXPECT_EQ(frames[0], frames[2]->previousFrame);
+    EXPECT_EQ(nullptr, frames[1]->nextFrame);
+    EXPECT_EQ(nullptr, frames[1]->previousFrame);
+    EXPECT_EQ(1, h.Ask(59, P(frames[0])));
+    EXPECT_EQ(nullptr, frames[0]->nextFrame);
+    for (FrameObject* f : frames) FreeInlineObject(h.doc, f);
+}
