@@ -350,6 +350,20 @@ bool AnswerInline(DrawContext* context, int code, intptr_t p, intptr_t q, intptr
     }
 }
 
+// Code 31: the active drawing selection of the first windowed view of the
+// document that owns the container (the first view of the program's list
+// owning it decides the document).
+void* SelectionOfContainer(const DrawingContainer* container) {
+    const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    if (!container || !hooks.firstView) return nullptr;
+    for (View* v = hooks.firstView(); v; v = v->nextView) {
+        if (!v->document || v->document->drawing != container) continue;
+        View* windowed = FirstWindowedView(v->document);
+        return windowed ? windowed->drawingLayer : nullptr;
+    }
+    return nullptr;
+}
+
 intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
     const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
     View* view = context ? context->view : nullptr;
@@ -490,6 +504,8 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
     case 51:
         UnchainFrame(doc, FrameOf(p));
         return 0;
+    case 31:
+        return reinterpret_cast<intptr_t>(SelectionOfContainer(reinterpret_cast<const DrawingContainer*>(p)));
     case 53:
         return HasLinkedFrame(FrameOf(p), q);
     case 54:

@@ -327,6 +327,16 @@ TEST(DrawingHostAnswers, ContextsForObjectsOutsideARequest) {
     ASSERT_NE(nullptr, context);
     EXPECT_EQ(view, context->view);
     FreeObjectDrawContext(context);
+    // Code 31, sent without a context: the selection of the document's
+    // first view with a window.
+    View* savedFirst = h.doc->firstView;
+    h.doc->firstView = view;
+    EXPECT_EQ(0, AnswerDrawingHostRequest(nullptr, 31, P(container), 0)) << "a view without a window";
+    view->windowless = 0;
+    EXPECT_EQ(P(&selection), AnswerDrawingHostRequest(nullptr, 31, P(container), 0));
+    view->windowless = 1;
+    h.doc->firstView = savedFirst;
+    EXPECT_EQ(0, AnswerDrawingHostRequest(nullptr, 31, P(&selection), 0)) << "no document owns it";
     view->drawingLayer = savedLayer;
     context = MakeDrawContextForObject(nullptr, nullptr, nullptr, nullptr, 0);
     ASSERT_NE(nullptr, context);
