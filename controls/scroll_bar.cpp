@@ -14,7 +14,7 @@ namespace {
 bool Vertical(const ScrollBarRecord* s) { return (s->style & kScrollVertical) != 0; }
 int32_t Length(const ScrollBarRecord* s) { return Vertical(s) ? s->bottom - s->top : s->right - s->left; }
 
-void ComputeMetrics(ScrollBarRecord* s, int32_t total, int32_t visible) {
+void ComputeScrollBarMetrics(ScrollBarRecord* s, int32_t total, int32_t visible) {
     const UiThemeMetrics& m = App().lookMetrics;
     s->arrowLength = Vertical(s) ? m.scrollArrowHeight : m.scrollArrowHeight + (UiLook() == 4 ? 1 : 0);
     if (s->arrowLength == 0) s->arrowLength = 16;
@@ -127,18 +127,50 @@ void PaintScrollBar(DialogRecord* container, ScrollBarRecord* s, DeviceContext* 
     ToggleOffscreenDrawing(0, 1, 0, &dc, &bar);
 }
 
+// The thumb alone painted again (with the track under it and an inverted
+// page area), pressed when asked and it is the pressed part.
+void RepaintScrollThumb(DialogRecord* container, ScrollBarRecord* s, bool showPressed) {
+    if (!ThumbShown(s)) {
+        PaintScrollBar(container, s, nullptr);
+        return;
+    }
+    DeviceContext* dc = GetDialogDC(container);
+    if (!dc) return;
+    RECT middle = Along(s, s->arrowLength, Length(s) - 2 * s->arrowLength);
+    const LONG dx = middle.left, dy = middle.top;
+    if (!ToggleOffscreenDrawing(1, 1, 0, &dc, &middle)) return;
+    const int32_t ox = middle.left - dx, oy = middle.top - dy;
+    auto moved = [&](RECT r) {
+        OffsetRect(&r, ox, oy);
+        return r;
+    };
+    const bool vertical = Vertical(s);
+    RECT track = moved(Along(s, s->arrowLength, Length(s) - 2 * s->arrowLength));
+    if (track.right > track.left && track.bottom > track.top) DrawScrollTrack(dc, &track, vertical, 1);
+    if (s->invertedPart && UiLook() != 4) {
+        RECT page = moved(PageRect(s, s->invertedPart));
+        if (page.right > page.left && page.bottom > page.top) InvertLogicalRect(dc, &page);
+    }
+    if (s->thumbLength > 0) {
+        RECT thumb = moved(ThumbRect(s));
+        const bool pressed = showPressed && s->pressedPart == 3;
+        DrawScrollBarPart(dc, &thumb, vertical ? kPartVThumb : kPartHThumb, !pressed, 0);
+    }
+    ToggleOffscreenDrawing(0, 1, 0, &dc, &middle);
+}
+
 void Notify(DialogRecord* container, ScrollBarRecord* s, int32_t action, int32_t value = 0) {
     CallControlSecondHandler(container, s, Vertical(s) ? WM_VSCROLL : WM_HSCROLL,
                              WPARAM(uint32_t(action & 0xFFFF) | (uint32_t(value & 0xFFFF) << 16)),
                              LPARAM(uintptr_t(s->id)));
 }
 
-void SetPosition(DialogRecord* container, ScrollBarRecord* s, int32_t value, bool paintNow) {
+void SetScrollBarPosition(DialogRecord* container, ScrollBarRecord* s, int32_t value, bool paintNow) {
     s->position = value;
     if (!paintNow) InvalidateThumb(container, s);
     UpdateThumbOffset(s);
     if (paintNow) {
-        if (s->hasRange || s->keepVisible) PaintScrollBar(container, s, nullptr);
+        if (s->hasRange || s->keepVisible) RepaintScrollThumb(container, s, true);
     } else {
         InvalidateThumb(container, s);
     }
@@ -160,11 +192,11 @@ bool DragThumb(DialogRecord* container, ScrollBarRecord* s, LPARAM lParam, int32
     value = int16_t(value);
     s->thumbOffset = offset;
     Notify(container, s, action, value);
-    PaintScrollBar(container, s, nullptr);
+    RepaintScrollThumb(container, s, true);
     return true;
 }
 
-void Press(DialogRecord* container, ScrollBarRecord* s, LPARAM lParam) {
+void PressScrollBar(DialogRecord* container, ScrollBarRecord* s, LPARAM lParam) {
     const int32_t at = AxisCoordinate(s, lParam);
     const int32_t thumbStart = s->arrowLength + s->thumbOffset;
     const bool thumb = ThumbShown(s) && s->thumbLength > 0;
@@ -182,7 +214,7 @@ void Press(DialogRecord* container, ScrollBarRecord* s, LPARAM lParam) {
         s->pressedPart = 3;
         s->thumbOffsetAtPress = s->thumbOffset;
         s->pressOffset = at;
-        PaintScrollBar(container, s, nullptr);
+        RepaintScrollThumb(container, s, true);
         SetControlCapture(container, s);
         return;
     } else if (at < Length(s) - s->arrowLength) {
@@ -220,7 +252,7 @@ void Release(DialogRecord* container, ScrollBarRecord* s, LPARAM lParam) {
         s->pressedPart = 0;
         UpdateThumbOffset(s);
         if (UiLook() == 8 || UiLook() == 16) InvalidateThumb(container, s);
-        PaintScrollBar(container, s, nullptr);
+        RepaintScrollThumb(container, s, false);
     } else if (part == 1 || part == 5) {
         InvalidateBar(container, s);
     } else if (s->hasRange) {
@@ -246,7 +278,7 @@ ControlRecord* CreateScrollBarRecord(DialogRecord* container, const wchar_t*, co
     auto* s = static_cast<ScrollBarRecord*>(PoolAlloc(container->pool, sizeof(ScrollBarRecord)));
     if (!s) return nullptr;
     SetControlHeader(s, kControlScrollBar, id, rect, style, owner, ScrollBarHandleMessage, notify);
-    ComputeMetrics(s, 0, 0);
+    ComputeScrollBarMetrics(s, 0, 0);
     return s;
 }
 
@@ -274,14 +306,14 @@ LRESULT ScrollBarHandleMessage(DialogRecord* container, ControlRecord* control, 
             const int32_t total = s->thumbLength + s->thumbTravel, visible = s->thumbLength;
             s->right = s->left + LOWORD(lParam);
             s->bottom = s->top + HIWORD(lParam);
-            ComputeMetrics(s, total, visible);
+            ComputeScrollBarMetrics(s, total, visible);
             UpdateThumbOffset(s);
             return 0;
         }
         case kMsgMove: {
             const int32_t total = s->thumbLength + s->thumbTravel, visible = s->thumbLength;
             SetControlRect(container, s, reinterpret_cast<const RECT*>(lParam));
-            ComputeMetrics(s, total, visible);
+            ComputeScrollBarMetrics(s, total, visible);
             UpdateThumbOffset(s);
             return 0;
         }
@@ -303,14 +335,14 @@ LRESULT ScrollBarHandleMessage(DialogRecord* container, ControlRecord* control, 
             if (s->pressedPart == 3) DragThumb(container, s, lParam, s->keepVisible ? SB_THUMBTRACK : SB_THUMBPOSITION);
             return 0;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: Press(container, s, lParam); return 0;
+        case WM_LBUTTONDBLCLK: PressScrollBar(container, s, lParam); return 0;
         case WM_LBUTTONUP: Release(container, s, lParam); return 0;
         case kSbSetRange: {
             const int32_t before = s->hasRange;
             s->minimum = int32_t(wParam);
             s->maximum = int32_t(lParam);
             s->hasRange = (s->minimum != 0 || s->maximum != 0) ? 1 : 0;
-            SetPosition(container, s, s->minimum, false);
+            SetScrollBarPosition(container, s, s->minimum, false);
             if (before != s->hasRange) {
                 InvalidateBar(container, s, Vertical(s));
                 CallControlSecondHandler(container, s, kMsgRangeEmptied, WPARAM(s->hasRange),
@@ -318,9 +350,9 @@ LRESULT ScrollBarHandleMessage(DialogRecord* container, ControlRecord* control, 
             }
             return 0;
         }
-        case kSbSetPosition: SetPosition(container, s, int16_t(LOWORD(wParam)), true); return 0;
+        case kSbSetPosition: SetScrollBarPosition(container, s, int16_t(LOWORD(wParam)), true); return 0;
         case kSbSetPage:
-            ComputeMetrics(s, int32_t(wParam), int32_t(lParam));
+            ComputeScrollBarMetrics(s, int32_t(wParam), int32_t(lParam));
             UpdateThumbOffset(s);
             return 0;
         case kSbSetKeepVisible: s->keepVisible = wParam ? 1 : 0; return 0;
