@@ -64,11 +64,16 @@ struct NoteLists {
     InlineObject** pending;
     int32_t pendingCount;
     int32_t pendingCapacity;
+    // The notes layout has numbered and not yet placed.
+    InlineObject** numbered;
+    int32_t numberedCount;
+    int32_t numberedCapacity;
     int32_t counter;
     // The lists hold only registered notes: entries below these counts were
     // checked when the handle table had seen `releasesSeen` releases.
     int32_t placedChecked;
     int32_t pendingChecked;
+    int32_t numberedChecked;
     uint32_t releasesSeen;
 };
 
@@ -85,6 +90,7 @@ int ListIndexOf(const Document* doc) {
 void ClearLists(NoteLists* lists, const Document* doc) {
     FreeMem(lists->placed);
     FreeMem(lists->pending);
+    FreeMem(lists->numbered);
     std::memset(lists, 0, sizeof(NoteLists));
     lists->doc = doc;
     lists->heap = doc->largePool;
@@ -121,6 +127,7 @@ NoteLists* ListsOf(const Document* doc, bool make) {
         lists->releasesSeen = releases;
         DropFreedNotes(doc, lists->placed, &lists->placedCount, &lists->placedChecked, all);
         DropFreedNotes(doc, lists->pending, &lists->pendingCount, &lists->pendingChecked, all);
+        DropFreedNotes(doc, lists->numbered, &lists->numberedCount, &lists->numberedChecked, all);
         return lists;
     }
     if (!make) return nullptr;
@@ -149,6 +156,19 @@ int Append(InlineObject*** items, int32_t* count, int32_t* capacity, InlineObjec
     }
     (*items)[*count] = note;
     return (*count)++;
+}
+
+// Takes the note out (searching from the end) and closes the gap; the
+// index it had, or -1.
+int RemoveFrom(InlineObject** items, int32_t* count, int32_t* checked, const InlineObject* note) {
+    for (int i = *count - 1; i >= 0; --i) {
+        if (items[i] != note) continue;
+        std::memmove(items + i, items + i + 1, size_t(*count - i - 1) * sizeof(InlineObject*));
+        --*count;
+        if (i < *checked) --*checked;
+        return i;
+    }
+    return -1;
 }
 
 int IndexIn(InlineObject* const* items, int count, const InlineObject* note) {
@@ -373,6 +393,13 @@ int AddPlacedNote(Document* doc, InlineObject* note) {
     return index;
 }
 
+void TruncatePlacedNotes(Document* doc, int count) {
+    NoteLists* lists = ListsOf(doc, false);
+    if (!lists || count < 0 || count >= lists->placedCount) return;
+    lists->placedCount = count;
+    if (lists->placedChecked > count) lists->placedChecked = count;
+}
+
 int IndexOfPlacedNote(const Document* doc, const InlineObject* note) {
     const NoteLists* lists = ListsOf(doc, false);
     return lists ? IndexIn(lists->placed, lists->placedCount, note) : -1;
@@ -410,16 +437,34 @@ int IndexOfPendingNote(const Document* doc, const InlineObject* note) {
 
 int RemovePendingNote(Document* doc, InlineObject* note) {
     NoteLists* lists = ListsOf(doc, false);
+    return lists ? RemoveFrom(lists->pending, &lists->pendingCount, &lists->pendingChecked, note) : -1;
+}
+
+int AddNumberedNote(Document* doc, InlineObject* note) {
+    NoteLists* lists = ListsOf(doc, true);
     if (!lists) return -1;
-    for (int i = lists->pendingCount - 1; i >= 0; --i) {
-        if (lists->pending[i] != note) continue;
-        std::memmove(lists->pending + i, lists->pending + i + 1,
-                     size_t(lists->pendingCount - i - 1) * sizeof(InlineObject*));
-        --lists->pendingCount;
-        if (i < lists->pendingChecked) --lists->pendingChecked;
-        return i;
-    }
-    return -1;
+    return Append(&lists->numbered, &lists->numberedCount, &lists->numberedCapacity, note);
+}
+
+int IndexOfNumberedNote(const Document* doc, const InlineObject* note) {
+    const NoteLists* lists = ListsOf(doc, false);
+    return lists ? IndexIn(lists->numbered, lists->numberedCount, note) : -1;
+}
+
+int RemoveNumberedNote(Document* doc, InlineObject* note) {
+    NoteLists* lists = ListsOf(doc, false);
+    return lists ? RemoveFrom(lists->numbered, &lists->numberedCount, &lists->numberedChecked, note) : -1;
+}
+
+int NumberedNoteCount(const Document* doc) {
+    const NoteLists* lists = ListsOf(doc, false);
+    return lists ? lists->numberedCount : 0;
+}
+
+InlineObject* NumberedNoteAt(const Document* doc, int index) {
+    const NoteLists* lists = ListsOf(doc, false);
+    if (!lists || index < 0 || index >= lists->numberedCount) return nullptr;
+    return lists->numbered[index];
 }
 
 int PendingNoteCount(const Document* doc) {
@@ -448,6 +493,7 @@ void ResetNoteLists(Document* doc) {
     if (!lists) return;
     lists->placedCount = lists->placedChecked = 0;
     lists->pendingCount = lists->pendingChecked = 0;
+    lists->numberedCount = lists->numberedChecked = 0;
     lists->counter = 1;
 }
 
@@ -456,6 +502,7 @@ void ForgetDocumentNotes(Document* doc) {
     if (i < 0) return;
     FreeMem(gLists[i]->placed);
     FreeMem(gLists[i]->pending);
+    FreeMem(gLists[i]->numbered);
     FreeMem(gLists[i]);
     gLists[i] = gLists[--gListCount];
 }
@@ -470,11 +517,11 @@ void NumberNoteMark(Document* doc, uint16_t* record) {
         return;
     }
     note->flags &= uint16_t(~kNoteCustomMark);
-    if (IndexOfPlacedNote(doc, note) >= 0 || IndexOfPendingNote(doc, note) >= 0) return;
+    if (IndexOfPlacedNote(doc, note) >= 0 || IndexOfNumberedNote(doc, note) >= 0) return;
     if (note->number != counter) note->placementFlags |= 0x5;
     note->number = counter;
     SetNoteCounter(doc, counter + 1);
-    AddPendingNote(doc, note);
+    AddNumberedNote(doc, note);
 }
 
 int MarkUnplacedNote(Story* story, Paragraph* para, uint16_t* record) {
@@ -483,7 +530,7 @@ int MarkUnplacedNote(Story* story, Paragraph* para, uint16_t* record) {
         return 0;
     Document* doc = story->doc;
     InlineObject* note = NoteOfMark(doc, record);
-    if (!note || IndexOfPlacedNote(doc, note) >= 0 || IndexOfPendingNote(doc, note) >= 0) return 0;
+    if (!note || IndexOfPlacedNote(doc, note) >= 0 || IndexOfNumberedNote(doc, note) >= 0) return 0;
     note->placementFlags |= kNotePlacementBits;
     SetAnchor(note, ObjectItemAnchor{story, para, -1, int32_t(record - para->text) + kNoteMarkTextUnit});
     return 1;

@@ -64,6 +64,9 @@ int CopyNoteMarkObject(Document* source, Document* target, uint16_t* payload, ui
 // The note lists.
 int AddPlacedNote(Document* doc, InlineObject* note);
 int IndexOfPlacedNote(const Document* doc, const InlineObject* note);
+// Keeps the first count placed notes (a page laid out again gives its
+// notes back).
+void TruncatePlacedNotes(Document* doc, int count);
 int PlacedNoteCount(const Document* doc);
 InlineObject* PlacedNoteAt(const Document* doc, int index);
 InlineObject* FindNoteByName(const Document* doc, const wchar_t* name);
@@ -71,6 +74,14 @@ int AddPendingNote(Document* doc, InlineObject* note);
 int IndexOfPendingNote(const Document* doc, const InlineObject* note);
 int RemovePendingNote(Document* doc, InlineObject* note);
 int PendingNoteCount(const Document* doc);
+// The notes that took a number while their references were laid out and
+// are not yet placed: they keep that number when their lines are laid
+// again.
+int AddNumberedNote(Document* doc, InlineObject* note);
+int IndexOfNumberedNote(const Document* doc, const InlineObject* note);
+int RemoveNumberedNote(Document* doc, InlineObject* note);
+int NumberedNoteCount(const Document* doc);
+InlineObject* NumberedNoteAt(const Document* doc, int index);
 // The running counter that layout numbers notes with, and the numbering
 // style (0 arabic ... 5 symbols).
 int GetNoteCounter(const Document* doc);

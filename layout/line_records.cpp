@@ -68,7 +68,15 @@ LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flag
         ColumnAreaEntry* areas = c->columnAreas;
         const int areaCapacity = c->columnAreaCapacity;
         const int anchor = c->nextAnchorParagraph;
+        InlineObject** pending = c->pendingNotes;
+        const int pendingCapacity = c->pendingNoteCapacity;
+        InlineObject** saved = c->savedPendingNotes;
+        const int savedCapacity = c->savedPendingNoteCapacity;
         std::memset(c, 0, sizeof *c);
+        c->pendingNotes = pending;
+        c->pendingNoteCapacity = pendingCapacity;
+        c->savedPendingNotes = saved;
+        c->savedPendingNoteCapacity = savedCapacity;
         c->pool = pool;
         c->lines = lines;
         c->capacity = capacity;
@@ -88,6 +96,7 @@ LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flag
     c->flags = flags;
     c->callerWord = callerWord;
     c->hyphenationCounter = 100;
+    c->endNoteNext = -1;
     return c;
 }
 
@@ -101,6 +110,8 @@ void ReleaseLayoutContext(LayoutContext* c) {
 void FreeLayoutContextPool() {
     while (LayoutContext* c = gFreeContexts) {
         gFreeContexts = c->next;
+        FreeMem(c->pendingNotes);
+        FreeMem(c->savedPendingNotes);
         DestroyPool(c->pool);
         FreeMem(c);
     }

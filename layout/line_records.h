@@ -9,6 +9,7 @@ struct Paragraph;
 struct Story;
 struct StoryArea;
 struct MemPool;
+struct InlineObject;
 class DrawObject;
 
 // Record flags (16-bit, copied into the stored runs).
@@ -191,6 +192,16 @@ struct LayoutContext {
     // The body's own runs place the page layer's objects; a story laid out
     // whole leaves them where they stand.
     int32_t placesObjects;
+    // Notes: those waiting for a page and the copy kept when the page
+    // began (the arrays outlive a reuse of the context); the page's notes
+    // within the document's placed list; the first end note still to be
+    // placed (-1 none).
+    InlineObject** pendingNotes;
+    int32_t pendingNoteCount, pendingNoteCapacity;
+    InlineObject** savedPendingNotes;
+    int32_t savedPendingNoteCount, savedPendingNoteCapacity;
+    int32_t pageNoteStart, pageNoteCount;
+    int32_t endNoteNext;
 };
 
 LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flags);

@@ -7,6 +7,7 @@
 #include "docmodel/story.h"
 #include "layout/column_areas.h"
 #include "layout/line_records.h"
+#include "layout/page_notes_placement.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "docmodel/page_formats.h"
@@ -231,7 +232,11 @@ bool PageRestartsAllowed(const LayoutContext* c) { return c->restartCount < kRes
 LayoutStatus RestartPage(LayoutContext* c, int kind) {
     c->columnAreaDepth = c->savedColumnAreaDepth;
     c->hyphenationCounter = c->savedHyphenationCounter;
-    if (kind == 3 && IsBodyStory(c)) ReleaseTentativePlacements(c);
+    if (kind == 3 && IsBodyStory(c)) {
+        ReleaseTentativePlacements(c);
+        ReleasePageNotes(c);
+        RestorePendingNotes(c);
+    }
     BeginPage(c, c->pageNumber, c->pageInSection, c->pageFirstLine, kind);
     return LayoutStatus::kRestart;
 }

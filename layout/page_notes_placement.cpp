@@ -1,8 +1,10 @@
 #include "layout/page_notes_placement.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
+#include "base/memory.h"
+#include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
@@ -16,148 +18,147 @@
 namespace {
 
 constexpr int kNoteAreaHeight = 0x3FFF;
+constexpr int kPendingGrowth = 10;
+// Notes referring to notes are followed this deep.
+constexpr int kNoteNestingLimit = 8;
 
 // The reserve belongs to the body page being laid out; note stories laid
 // out meanwhile have contexts of their own and take none.
 const LayoutContext* gReserveOwner = nullptr;
 int gReserve = 0;
 
-// A note given its place on a page: it joins the document's list of placed
-// notes, which painting and the note commands go by.
-void PlaceNoteAt(LayoutContext* c, FrameObject* note, int y) {
+bool IsBodyRun(const LayoutContext* c) { return c->story == &c->doc->body; }
+
+int Placement(const LayoutContext* c) { return c->doc->notes.placement; }
+
+// The bottom of the page's text area without the notes' room.
+int PageFootBottom(const LayoutContext* c) { return c->pageHeight - c->marginBottom; }
+
+FrameObject* PageNoteAt(const LayoutContext* c, int k) {
+    InlineObject* note = PlacedNoteAt(c->doc, c->pageNoteStart + k);
+    return note && note->type == kObjectFrame ? static_cast<FrameObject*>(note) : nullptr;
+}
+
+// The top of the notes placed at the foot of this page.
+int PageNotesTop(const LayoutContext* c) {
+    const FrameObject* first = c->pageNoteCount > 0 ? PageNoteAt(c, 0) : nullptr;
+    return first ? first->y : PageFootBottom(c);
+}
+
+// The note's story laid out at the text width; its height, at most three
+// quarters of the text height.
+int SizeNote(LayoutContext* c, FrameObject* note) {
+    Story* story = note->story;
+    note->placementFlags &= ~0x05u;
+    note->width = c->textWidth;
+    note->height = 0;
+    if (!story || !story->first) return 0;
+    const int16_t insets[4] = {0, 0, 0, 0};
+    if (!SetStoryAreaGeometry(story, 1, c->textWidth, kNoteAreaHeight, insets)) return 0;
+    // Sizing a note runs a layout of its own: the page's reserve must not
+    // reach it.
+    const LayoutContext* owner = gReserveOwner;
+    const int reserve = gReserve;
+    gReserveOwner = nullptr;
+    LayoutWholeStory(c->doc, story, 0, 0);
+    gReserveOwner = owner;
+    gReserve = reserve;
+    int bottom = 0;
+    for (Paragraph* p = story->first; p; p = p->next)
+        for (int k = 0; k < p->runCount; ++k) {
+            const TextRun& r = p->runs[k];
+            bottom = std::max(bottom, r.lineTop + r.lineHeight);
+        }
+    const int most = (c->pageHeight - c->marginTop - c->marginBottom) * 3 / 4;
+    note->height = std::min(bottom, std::max(most, 0));
+    return note->height;
+}
+
+int SizeNoteWhenNeeded(LayoutContext* c, FrameObject* note) {
+    if ((note->placementFlags & 0x04u) || note->width != c->textWidth || note->height <= 0) return SizeNote(c, note);
+    return note->height;
+}
+
+// Gives the note its place on this page at y and adds it to the page's notes.
+void SetNotePlace(LayoutContext* c, FrameObject* note, int y) {
     note->placementPage = int16_t(c->pageNumber);
     note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
     note->x = c->textLeft;
     note->y = y;
     if (IndexOfPlacedNote(c->doc, note) < 0) {
-        RemovePendingNote(c->doc, note);
-        AddPlacedNote(c->doc, note);
+        RemoveNumberedNote(c->doc, note);
+        if (AddPlacedNote(c->doc, note) < 0) return;
     }
+    if (c->pageNoteCount == 0) c->pageNoteStart = IndexOfPlacedNote(c->doc, note);
+    ++c->pageNoteCount;
 }
 
-// Adds, each once, the notes that the references of [from, to) of the
-// paragraph's text point to.
-void AddNotesOfText(Document* doc, Paragraph* para, int from, int to, std::vector<FrameObject*>* notes) {
+// A note at the foot: the page's notes move up by its height and it
+// stands below them, on the bottom margin.
+void PlaceAtFoot(LayoutContext* c, FrameObject* note) {
+    for (int k = 0; k < c->pageNoteCount; ++k)
+        if (FrameObject* placed = PageNoteAt(c, k)) placed->y -= note->height;
+    SetNotePlace(c, note, PageFootBottom(c) - note->height);
+}
+
+int IndexOfPending(const LayoutContext* c, const InlineObject* note) {
+    for (int i = 0; i < c->pendingNoteCount; ++i)
+        if (c->pendingNotes[i] == note) return i;
+    return -1;
+}
+
+void RemovePendingAt(LayoutContext* c, int i) {
+    std::memmove(c->pendingNotes + i, c->pendingNotes + i + 1,
+                 size_t(c->pendingNoteCount - i - 1) * sizeof(InlineObject*));
+    --c->pendingNoteCount;
+}
+
+bool GrowArray(InlineObject*** items, int32_t* capacity, int needed) {
+    if (needed <= *capacity) return true;
+    const int grown = std::max(needed, *capacity + kPendingGrowth);
+    void* block = ReallocMem(*items, uint32_t(grown) * sizeof(InlineObject*), 0);
+    if (!block) return false;
+    *items = static_cast<InlineObject**>(block);
+    *capacity = grown;
+    return true;
+}
+
+// The note a record at pos of the text refers to, or null.
+FrameObject* ReferredNote(Document* doc, const uint16_t* record) {
+    if (FieldType(record) != kFieldNoteMark || !FieldByte(record, kNoteReferenceByte)) return nullptr;
+    InlineObject* note = NoteOfMark(doc, record);
+    return note && note->type == kObjectFrame ? static_cast<FrameObject*>(note) : nullptr;
+}
+
+int gNesting = 0;
+
+// The references and objects of [from, to) of the paragraph's text.
+int CollectNotesInText(LayoutContext* c, Paragraph* para, int from, int to, int defer) {
+    int placed = 0;
     for (int pos = 0; pos < para->length && pos < to; pos += EscapeUnitsAt(para->text, pos)) {
-        if (para->text[pos] != kEscField) continue;
-        const int units = SoundFieldRecordAt(para->text, pos, para->length);
-        if (units <= 0 || pos + units <= from) continue;
-        const uint16_t* record = para->text + pos;
-        if (FieldType(record) != kFieldNoteMark || !FieldByte(record, kNoteReferenceByte)) continue;
-        InlineObject* note = NoteOfMark(doc, record);
-        if (!note || note->type != kObjectFrame) continue;
-        auto* frame = static_cast<FrameObject*>(note);
-        if (std::find(notes->begin(), notes->end(), frame) == notes->end()) notes->push_back(frame);
-    }
-}
-
-// The notes of the runs that one area of a story holds.
-void AddNotesOfArea(Document* doc, Story* story, int area, std::vector<FrameObject*>* notes) {
-    for (Paragraph* p = story->first; p; p = p->next) {
-        int from = -1, to = -1;
-        for (int k = 0; k < p->runCount; ++k) {
-            const TextRun& r = p->runs[k];
-            if ((r.areaColumn & 0x0FFF) != area) continue;
-            if (from < 0 || r.offset < from) from = r.offset;
-            if (r.offset + r.length > to) to = r.offset + r.length;
-        }
-        if (from >= 0) AddNotesOfText(doc, p, from, to, notes);
-    }
-}
-
-// The notes referred to from the cells of the rows that the table's line
-// holds: a row stands on the page with its notes.
-void AddNotesOfTableLine(LayoutContext* c, int line, Table* t, std::vector<FrameObject*>* notes) {
-    const int e = TableFragmentIndexOfLine(c, line);
-    if (e < 0 || e >= t->fragmentCount) return;
-    const TableFragment& f = t->fragments[e];
-    for (int row = f.firstRow; row < f.firstRow + f.rowCount && row < t->rowCount; ++row)
-        for (int k = 0; k < t->rows[row].cellCount; ++k) {
-            int area = 0;
-            if (Story* story = CellStoryInFragment(t, row, k, e, &area)) AddNotesOfArea(c->doc, story, area, notes);
-        }
-}
-
-// The notes referred to by the page's lines (and the table cells they
-// hold), in text order, each once.
-std::vector<FrameObject*> NotesOfPage(LayoutContext* c) {
-    std::vector<FrameObject*> notes;
-    Document* doc = c->doc;
-    Paragraph* para = nullptr;
-    int from = 0, to = 0;
-    auto scan = [&]() {
-        if (para) AddNotesOfText(doc, para, from, to, &notes);
-    };
-    for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
-        const LineRecord* r = PeekLayoutLine(c, i);
-        if (!r || (r->lineFlags & kLineMergedAway)) continue;
-        if ((r->flags & kRecObject) && r->paragraph && (r->paragraph->flags & kParaObject)) {
-            if (Table* t = GetParagraphTable(doc, r->paragraph)) {
-                scan();
-                para = nullptr;
-                AddNotesOfTableLine(c, i, t, &notes);
-                continue;
-            }
-        }
-        if (r->paragraph != para) {
-            scan();
-            para = r->paragraph;
-            from = r->first;
-            to = r->first + r->count;
-        } else {
-            if (r->first < from) from = r->first;
-            if (r->first + r->count > to) to = r->first + r->count;
+        const uint16_t unit = para->text[pos];
+        if (unit == kEscField) {
+            const int units = SoundFieldRecordAt(para->text, pos, para->length);
+            if (units <= 0 || pos + units <= from) continue;
+            placed |= AddNoteFromReference(c, para, para->text + pos, defer);
+        } else if (unit == kEscObject && pos >= from && pos + 4 < para->length) {
+            InlineObject* object = ObjectFromHandle(c->doc, HandleAt(para->text + pos + 2));
+            // A table of the text is a paragraph of its own, walked by its
+            // line; a frame in the line stands on its page with all its text.
+            if (object && object->type == kObjectFrame && !IsNoteObject(object))
+                placed |= CollectNotesInObject(c, object, -1, defer);
         }
     }
-    scan();
-    return notes;
+    return placed;
 }
 
-// The notes of every cell of the table, row by row.
-void AddNotesOfCells(Document* doc, Table* t, std::vector<FrameObject*>* notes) {
-    for (int row = 0; row < t->rowCount; ++row)
-        for (int k = 0; k < t->rows[row].cellCount; ++k) {
-            const TableCell& cell = t->rows[row].cells[k];
-            if ((cell.flags & kCellMerged) || (cell.flags & kCellKindMask) != kCellHoldsStory || !cell.story) continue;
-            for (Paragraph* p = cell.story->first; p; p = p->next) AddNotesOfText(doc, p, 0, p->length, notes);
-        }
-}
-
-// The notes referred to by the body paragraphs from `first` to `last`.
-std::vector<FrameObject*> NotesOfParagraphs(Document* doc, Paragraph* first, const Paragraph* last) {
-    std::vector<FrameObject*> notes;
-    for (Paragraph* p = first; p; p = p->next) {
-        if (p->flags & kParaObject)
-            if (Table* t = GetParagraphTable(doc, p)) AddNotesOfCells(doc, t, &notes);
-        for (int pos = 0; pos < p->length; pos += EscapeUnitsAt(p->text, pos)) {
-            if (p->text[pos] != kEscField || SoundFieldRecordAt(p->text, pos, p->length) <= 0) continue;
-            const uint16_t* record = p->text + pos;
-            if (FieldType(record) != kFieldNoteMark || !FieldByte(record, kNoteReferenceByte)) continue;
-            InlineObject* note = NoteOfMark(doc, record);
-            if (note && note->type == kObjectFrame) notes.push_back(static_cast<FrameObject*>(note));
-        }
-        if (p == last) break;
-    }
-    return notes;
-}
-
-// The note's story laid out at the text width; its height.
-int SizeNote(LayoutContext* c, FrameObject* note) {
-    Story* story = note->story;
-    if (!story || !story->first) return 0;
-    const int16_t insets[4] = {0, 0, 0, 0};
-    if (!SetStoryAreaGeometry(story, 1, c->textWidth, kNoteAreaHeight, insets)) return 0;
-    LayoutWholeStory(c->doc, story, 0, 0);
-    int bottom = 0;
-    for (Paragraph* p = story->first; p; p = p->next)
-        for (int k = 0; k < p->runCount; ++k) {
-            const TextRun& r = p->runs[k];
-            const int b = r.lineTop + r.lineHeight;
-            if (b > bottom) bottom = b;
-        }
-    note->width = c->textWidth;
-    note->height = bottom;
-    return bottom;
+// The page's note list is kept in text order: the waiting notes first,
+// then those of the page's lines.
+int CollectTableLineNotes(LayoutContext* c, int line, Paragraph* para, int defer) {
+    InlineObject* owner = nullptr;
+    if (Table* t = GetParagraphTable(c->doc, para)) owner = static_cast<InlineObject*>(t->owner);
+    const int fragment = TableFragmentIndexOfLine(c, line);
+    return owner && fragment >= 0 ? CollectNotesInObject(c, owner, fragment, defer) : 0;
 }
 
 }  // namespace
@@ -178,110 +179,310 @@ void SetPageNotesReserve(const LayoutContext* c, int reserve) {
     gReserve = reserve;
 }
 
-int NotesAtPageFoot(const LayoutContext* c) {
-    return c->story == &c->doc->body && c->doc->notes.placement == 0 ? 1 : 0;
+int NotesAtPageFoot(const LayoutContext* c) { return IsBodyRun(c) && Placement(c) == 0 ? 1 : 0; }
+
+int NoteSeparatorRoom(const LayoutContext* c) {
+    const NoteSettings& s = c->doc->notes;
+    return std::max(0, int(s.distances[1])) + GetBorderLineWidth(&s.separator) + std::max(0, int(s.distances[3]));
 }
 
-int MeasurePageNotes(LayoutContext* c) {
-    const std::vector<FrameObject*> notes = NotesOfPage(c);
-    if (notes.empty()) return 0;
-    // Sizing a note runs a layout of its own: the page's reserve must not
-    // reach it.
-    const LayoutContext* owner = gReserveOwner;
-    const int reserve = gReserve;
-    gReserveOwner = nullptr;
-    int total = kNoteSeparatorRoom;
-    for (FrameObject* note : notes) total += SizeNote(c, note);
-    gReserveOwner = owner;
-    gReserve = reserve;
-    return total;
+int AddPendingNote(LayoutContext* c, InlineObject* note, int atFront) {
+    if (!note) return 0;
+    if (IndexOfPending(c, note) >= 0) return 1;
+    if (!GrowArray(&c->pendingNotes, &c->pendingNoteCapacity, c->pendingNoteCount + 1)) return 0;
+    const int at = atFront ? 0 : c->pendingNoteCount;
+    std::memmove(c->pendingNotes + at + 1, c->pendingNotes + at,
+                 size_t(c->pendingNoteCount - at) * sizeof(InlineObject*));
+    c->pendingNotes[at] = note;
+    ++c->pendingNoteCount;
+    note->placementFlags |= 0x02u;
+    note->placementPage = -1;
+    return 1;
 }
 
-int PlaceEndNotes(LayoutContext* c) {
-    Document* doc = c->doc;
-    const int placement = doc->notes.placement;
-    if (c->story != &doc->body || (placement != 1 && placement != 2) || c->pageEndLine <= c->pageFirstLine) return 0;
-    const LineRecord* last = PeekLayoutLine(c, c->pageEndLine - 1);
-    const bool bodyEnds = !GetLayoutLine(c, c->pageEndLine, 1);
-    const bool sectionEnds = bodyEnds || c->endedAtSectionEnd || (last->lineFlags & 0x88);
-    if (placement == 2 ? !bodyEnds : !sectionEnds) return 0;
-    int y = 0;
-    for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
-        const LineRecord* r = PeekLayoutLine(c, i);
-        if (r && !(r->lineFlags & kLineMergedAway)) y = std::max(y, r->y - r->spaceBefore + r->lineHeight);
+void SavePendingNotes(LayoutContext* c) {
+    if (!GrowArray(&c->savedPendingNotes, &c->savedPendingNoteCapacity, c->pendingNoteCapacity)) {
+        c->savedPendingNoteCount = 0;
+        return;
     }
-    y += kNoteSeparatorRoom;
-    Paragraph* from = placement == 2 ? doc->body.first : c->sectionFirstParagraph;
-    const std::vector<FrameObject*> notes = NotesOfParagraphs(doc, from, last->paragraph);
-    const int bottom = c->textTop + c->textHeight;
-    int placed = 0;
-    bool full = false;
-    for (FrameObject* note : notes) {
-        const int height = full ? 0 : SizeNote(c, note);
-        if (full || y + height > bottom) {
-            full = true;
+    if (c->pendingNoteCount > 0)
+        std::memcpy(c->savedPendingNotes, c->pendingNotes, size_t(c->pendingNoteCount) * sizeof(InlineObject*));
+    c->savedPendingNoteCount = c->pendingNoteCount;
+}
+
+void RestorePendingNotes(LayoutContext* c) {
+    const int n = std::min(c->savedPendingNoteCount, c->pendingNoteCapacity);
+    if (n > 0) std::memcpy(c->pendingNotes, c->savedPendingNotes, size_t(n) * sizeof(InlineObject*));
+    c->pendingNoteCount = std::max(n, 0);
+    for (int i = 0; i < c->pendingNoteCount; ++i) {
+        c->pendingNotes[i]->placementFlags |= 0x02u;
+        c->pendingNotes[i]->placementPage = -1;
+    }
+}
+
+void ReleasePageNotes(LayoutContext* c) {
+    if (c->pageNoteCount <= 0) return;
+    for (int k = 0; k < c->pageNoteCount; ++k)
+        if (FrameObject* note = PageNoteAt(c, k)) {
+            note->placementFlags = (note->placementFlags & ~0x08u) | 0x02u;
             note->placementPage = -1;
-            note->placementFlags |= 0x02u;
-            continue;
+            // It keeps its number when its reference is laid again.
+            if (IndexOfNumberedNote(c->doc, note) < 0) (void)AddNumberedNote(c->doc, note);
         }
-        PlaceNoteAt(c, note, y);
-        y += height;
-        ++placed;
+    TruncatePlacedNotes(c->doc, c->pageNoteStart);
+    c->pageNoteCount = 0;
+}
+
+int AddNoteForPage(LayoutContext* c, const uint16_t*, FrameObject* note, int defer) {
+    Document* doc = c->doc;
+    if (IndexOfPlacedNote(doc, note) >= 0) return 0;
+    if (Placement(c) == 1 || Placement(c) == 2) {
+        // Stacked when the section or the document ends.
+        RemoveNumberedNote(doc, note);
+        if (AddPlacedNote(doc, note) >= 0) ++c->pageNoteCount;
+        return 0;
+    }
+    if (IndexOfPending(c, note) >= 0) return 0;
+    const int height = SizeNoteWhenNeeded(c, note);
+    bool wait = defer != 0 || c->pendingNoteCount > 0;
+    if (c->flags & kRunNoteMustWait) {
+        c->flags &= ~kRunNoteMustWait;
+        wait = true;
+    }
+    if (c->pageNoteCount > 0 && PageNotesTop(c) - height - kNoteDeferDistance < c->textTop) wait = true;
+    if (wait) {
+        (void)AddPendingNote(c, note, 0);
+        return 0;
+    }
+    PlaceAtFoot(c, note);
+    return 1;
+}
+
+int AddNoteFromReference(LayoutContext* c, Paragraph*, const uint16_t* record, int defer) {
+    FrameObject* note = ReferredNote(c->doc, record);
+    if (!note) return 0;
+    const bool known = IndexOfPlacedNote(c->doc, note) >= 0 || IndexOfPending(c, note) >= 0;
+    int placed = AddNoteForPage(c, record, note, defer);
+    // A note whose own text refers to notes brings those after it.
+    if (!known && Placement(c) == 0 && note->story && gNesting < kNoteNestingLimit) {
+        ++gNesting;
+        placed |= CollectNotesInArea(c, note->story, 0, defer);
+        --gNesting;
     }
     return placed;
 }
 
-int PlacePageNotes(LayoutContext* c, int textBottom) {
-    const std::vector<FrameObject*> notes = NotesOfPage(c);
-    int height = 0;
-    for (FrameObject* note : notes) height += note->height;
-    int y = textBottom - height;
-    for (FrameObject* note : notes) {
-        PlaceNoteAt(c, note, y);
-        note->width = c->textWidth;
-        y += note->height;
+int CollectNotesInArea(LayoutContext* c, Story* story, int area, int defer) {
+    int placed = 0;
+    for (Paragraph* p = story ? story->first : nullptr; p; p = p->next) {
+        int from = -1, to = -1;
+        for (int k = 0; k < p->runCount; ++k) {
+            const TextRun& r = p->runs[k];
+            if (area >= 0 && (r.areaColumn & 0x0FFF) != area) continue;
+            if (from < 0 || r.offset < from) from = r.offset;
+            to = std::max(to, int(r.offset + r.length));
+        }
+        if (from >= 0) placed |= CollectNotesInText(c, p, from, to, defer);
+        if ((p->flags & kParaObject) && from >= 0)
+            if (Table* t = GetParagraphTable(c->doc, p))
+                placed |= CollectNotesInObject(c, static_cast<InlineObject*>(t->owner), std::max(area, 0), defer);
     }
-    return int(notes.size());
+    return placed;
 }
 
-namespace {
+int CollectNotesInObject(LayoutContext* c, InlineObject* object, int fragmentOrArea, int defer) {
+    if (!object || gNesting >= kNoteNestingLimit) return 0;
+    int placed = 0;
+    ++gNesting;
+    if (object->type == kObjectFrame) {
+        if (Story* story = static_cast<FrameObject*>(object)->story) placed = CollectNotesInArea(c, story, fragmentOrArea, defer);
+    } else if (object->type == kObjectTable) {
+        Table* t = static_cast<TableObject*>(object)->table;
+        if (t && fragmentOrArea >= 0 && fragmentOrArea < t->fragmentCount) {
+            const TableFragment& f = t->fragments[fragmentOrArea];
+            for (int row = f.firstRow; row < f.firstRow + f.rowCount && row < t->rowCount; ++row)
+                for (int k = 0; k < t->rows[row].cellCount; ++k) {
+                    int area = 0;
+                    if (Story* story = CellStoryInFragment(t, row, k, fragmentOrArea, &area))
+                        placed |= CollectNotesInArea(c, story, area, defer);
+                }
+        }
+    }
+    --gNesting;
+    return placed;
+}
 
-// The end notes of the context's section (placement 1) or of the whole
-// body (2) that still wait for a page, in text order.
-std::vector<FrameObject*> WaitingEndNotes(LayoutContext* c) {
+int CollectLineNotes(LayoutContext* c, int line) {
+    const LineRecord* r = PeekLayoutLine(c, line);
+    if (!r || !r->paragraph || (r->lineFlags & kLineMergedAway)) return 0;
+    Paragraph* para = r->paragraph;
+    if ((r->flags & kRecObject) && (para->flags & kParaObject) && GetParagraphTable(c->doc, para))
+        return CollectTableLineNotes(c, line, para, 0);
+    return CollectNotesInText(c, para, r->first, r->first + r->count, 0);
+}
+
+int PlacePendingNotes(LayoutContext* c, int textBottom, int restart) {
+    if (!NotesAtPageFoot(c) || c->pendingNoteCount == 0) return 0;
+    const int room = NoteSeparatorRoom(c);
+    int placed = 0;
+    while (c->pendingNoteCount > 0) {
+        auto* note = static_cast<FrameObject*>(c->pendingNotes[0]);
+        const int height = SizeNoteWhenNeeded(c, note);
+        const int limit = c->pageNoteCount > 0 ? PageNotesTop(c) : PageFootBottom(c);
+        // A note alone on an empty page goes there even when taller.
+        const bool alone = placed == 0 && c->pageNoteCount == 0 && textBottom <= c->textTop;
+        if (!alone && textBottom + room >= limit - height) break;
+        RemovePendingAt(c, 0);
+        PlaceAtFoot(c, note);
+        ++placed;
+    }
+    (void)restart;  // the page geometry takes the notes' room from the reserve
+    return placed;
+}
+
+int PlaceNotes(LayoutContext* c, int pageEnd, int firstNote) {
     Document* doc = c->doc;
-    const int placement = doc->notes.placement;
-    std::vector<FrameObject*> waiting;
-    if (c->story != &doc->body || (placement != 1 && placement != 2)) return waiting;
-    if (placement == 2 && c->nextParagraph) return waiting;
-    Paragraph* from = placement == 2 ? doc->body.first : c->sectionFirstParagraph;
-    const Paragraph* last = nullptr;
-    for (const Paragraph* p = from; p; p = p->next) {
-        if (placement == 1 && p != from && (p->flags & kParaSectionStart)) break;
-        last = p;
+    const int textBottom = c->textTop + c->textHeight;
+    if (Placement(c) == 1 || Placement(c) == 2) {
+        int y = c->textTop;
+        if (pageEnd) {
+            y = c->textTop;
+            for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
+                const LineRecord* r = PeekLayoutLine(c, i);
+                if (r && !(r->lineFlags & kLineMergedAway)) y = std::max(y, r->y - r->spaceBefore + r->lineHeight);
+            }
+            y += NoteSeparatorRoom(c);
+        }
+        int placedHere = 0;
+        for (int i = std::max(firstNote, 0), n = PlacedNoteCount(doc); i < n; ++i) {
+            InlineObject* object = PlacedNoteAt(doc, i);
+            if (!object || object->type != kObjectFrame) continue;
+            auto* note = static_cast<FrameObject*>(object);
+            const int height = SizeNoteWhenNeeded(c, note);
+            // A note taller than a page stands alone on its page.
+            if (y + height > textBottom && (pageEnd || placedHere > 0)) {
+                for (int k = i; k < n; ++k)
+                    if (InlineObject* left = PlacedNoteAt(doc, k)) {
+                        left->placementFlags |= 0x02u;
+                        left->placementPage = -1;
+                    }
+                return i;
+            }
+            note->placementPage = int16_t(c->pageNumber);
+            note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
+            note->x = c->textLeft;
+            note->y = y;
+            y += height;
+            ++placedHere;
+        }
+        return -1;
     }
-    if (!last) return waiting;
-    for (FrameObject* note : NotesOfParagraphs(doc, from, last))
-        if ((note->placementFlags & 0x02u) && note->placementPage < 0) waiting.push_back(note);
-    return waiting;
-}
-
-}  // namespace
-
-int EndNotesWaiting(LayoutContext* c) { return WaitingEndNotes(c).empty() ? 0 : 1; }
-
-int PlaceWaitingEndNotes(LayoutContext* c) {
-    const std::vector<FrameObject*> notes = WaitingEndNotes(c);
-    const int bottom = c->textTop + c->textHeight;
+    if (pageEnd) {
+        int used = c->textTop;
+        for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
+            const LineRecord* r = PeekLayoutLine(c, i);
+            if (r && !(r->lineFlags & kLineMergedAway)) used = std::max(used, r->y - r->spaceBefore + r->lineHeight);
+        }
+        PlacePendingNotes(c, used, 1);
+        return c->pendingNoteCount > 0 ? 1 : -1;
+    }
+    // A page of waiting notes only: stacked from the top margin.
     int y = c->textTop;
     int placed = 0;
-    for (FrameObject* note : notes) {
-        const int height = SizeNote(c, note);
-        // A note taller than a page stands alone on its page.
-        if (placed > 0 && y + height > bottom) break;
-        PlaceNoteAt(c, note, y);
+    while (c->pendingNoteCount > 0) {
+        auto* note = static_cast<FrameObject*>(c->pendingNotes[0]);
+        const int height = SizeNoteWhenNeeded(c, note);
+        if (placed > 0 && y + height > textBottom) break;
+        RemovePendingAt(c, 0);
+        SetNotePlace(c, note, y);
         y += height;
         ++placed;
     }
-    return int(notes.size()) - placed;
+    return c->pendingNoteCount > 0 ? 1 : -1;
+}
+
+void RestartNoteNumbering(LayoutContext* c, int page, int firstLine) {
+    Document* doc = c->doc;
+    if (NumberedNoteCount(doc) > 0 && page > 0)
+        for (int i = PlacedNoteCount(doc) - 1; i >= 0; --i) {
+            InlineObject* note = PlacedNoteAt(doc, i);
+            if (!note || note->placementPage != page - 1) break;
+            RemoveNumberedNote(doc, note);
+        }
+    if (c->pendingNoteCount > 0 || Placement(c) != 0 || doc->notes.restart != 1) return;
+    // A page that begins inside a table row carried over from the page
+    // before goes on with that row's numbers.
+    if (firstLine > c->firstKept) {
+        const LineRecord* before = PeekLayoutLine(c, firstLine - 1);
+        if (before && before->paragraph && (before->flags & kRecObject) && (before->paragraph->flags & kParaObject))
+            if (Table* t = GetParagraphTable(doc, before->paragraph)) {
+                const int e = TableFragmentIndexOfLine(c, firstLine - 1);
+                if (e >= 0 && e + 1 < t->fragmentCount && t->fragments[e + 1].firstRow < t->fragments[e].firstRow + t->fragments[e].rowCount)
+                    return;
+            }
+    }
+    while (NumberedNoteCount(doc) > 0) {
+        InlineObject* note = NumberedNoteAt(doc, NumberedNoteCount(doc) - 1);
+        note->placementFlags |= 0x07u;
+        RemoveNumberedNote(doc, note);
+    }
+    SetNoteCounter(doc, doc->notes.firstNumber > 0 ? doc->notes.firstNumber : 1);
+}
+
+int CollectPageNotes(LayoutContext* c) {
+    if (!IsBodyRun(c)) return 0;
+    // A page laid again gave its notes back (RestartPage); a page collected
+    // again without that gives them back here.
+    ReleasePageNotes(c);
+    RestorePendingNotes(c);
+    c->flags &= ~kRunNoteMustWait;
+    c->pageNoteStart = PlacedNoteCount(c->doc);
+    c->pageNoteCount = 0;
+    // The notes that waited go first, as far as they fit on the page.
+    if (NotesAtPageFoot(c)) PlacePendingNotes(c, c->textTop, 0);
+    // The lines of one paragraph are walked together: a walk of the text
+    // starts at the paragraph's start.
+    Paragraph* para = nullptr;
+    int from = 0, to = 0;
+    for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
+        const LineRecord* r = PeekLayoutLine(c, i);
+        if (!r || !r->paragraph || (r->lineFlags & kLineMergedAway)) continue;
+        const bool table = (r->flags & kRecObject) && (r->paragraph->flags & kParaObject) &&
+                           GetParagraphTable(c->doc, r->paragraph);
+        if (table || r->paragraph != para) {
+            if (para) CollectNotesInText(c, para, from, to, 0);
+            para = nullptr;
+            if (table) {
+                CollectLineNotes(c, i);
+                continue;
+            }
+            para = r->paragraph;
+            from = r->first;
+            to = r->first + r->count;
+        } else {
+            from = std::min(from, int(r->first));
+            to = std::max(to, r->first + r->count);
+        }
+    }
+    if (para) CollectNotesInText(c, para, from, to, 0);
+    if (!NotesAtPageFoot(c) || c->pageNoteCount == 0) return 0;
+    return PageFootBottom(c) - PageNotesTop(c) + NoteSeparatorRoom(c);
+}
+
+void StartNotesAtPage(LayoutContext* c, int n, int sectionFirstPage) {
+    Document* doc = c->doc;
+    auto placedBy = [doc](int page) { return page >= 0 && page < doc->pageCount ? int(doc->pages[page].notesPlaced) : 0; };
+    const int placed = placedBy(n - 1);
+    TruncatePlacedNotes(doc, placed);
+    while (NumberedNoteCount(doc) > 0) RemoveNumberedNote(doc, NumberedNoteAt(doc, NumberedNoteCount(doc) - 1));
+    c->pendingNoteCount = 0;
+    c->pageNoteStart = placed;
+    c->pageNoteCount = 0;
+    c->sectionNoteStart = placedBy(sectionFirstPage - 1);
+    int next = doc->notes.firstNumber > 0 ? doc->notes.firstNumber : 1;
+    const bool perPage = doc->notes.placement == 0 && doc->notes.restart == 1;
+    if (placed > 0 && !perPage)
+        if (const InlineObject* last = PlacedNoteAt(doc, placed - 1))
+            next = last->number + ((last->flags & kNoteCustomMark) ? 0 : 1);
+    SetNoteCounter(doc, next);
 }

@@ -1,13 +1,25 @@
-// Notes at the foot of a body page: the notes that the page's lines refer
-// to are laid out at the text width and stacked above the bottom margin;
-// the text above them gives up the room they take. A note stands on the
-// page of its reference: when the notes do not fit, the lines that refer
-// to them move to the next page with their notes.
+// Notes on the page. With notes at the page foot, the notes that a page's
+// lines refer to (also from frames, table cells and the notes' own text)
+// are stacked above the bottom margin as long as they leave room for text;
+// a note that would not leave it waits and stands at the foot of the next
+// page, before the notes of that page. With notes at the end of the
+// section or of the document, the notes join the placed list as their
+// references are laid and are stacked below the text that ends the section
+// or the document, going on on pages of their own when they do not fit.
 #pragma once
+#include <cstdint>
 
 struct LayoutContext;
+struct Paragraph;
+struct Story;
+struct InlineObject;
+struct FrameObject;
 
-constexpr int kNoteSeparatorRoom = 240;
+// A note is left for the next page when the notes of the page would come
+// closer than this to the text top.
+constexpr int kNoteDeferDistance = 945;
+// Context flag: the next note has to wait for the next page.
+constexpr uint32_t kRunNoteMustWait = 0x200000;
 
 // The room kept for notes on the page being laid out (0 for none); the page
 // geometry takes it off the text height.
@@ -15,21 +27,52 @@ int PageNotesReserve(const LayoutContext* c);
 void SetPageNotesReserve(const LayoutContext* c, int reserve);
 // 1 when the body's notes stand at page feet (the document's placement 0).
 int NotesAtPageFoot(const LayoutContext* c);
-// Lays out the notes the page's lines [page first line, page end line)
-// refer to, those of the table cells the lines hold included; their total
-// height with the separator room, 0 without notes.
-int MeasurePageNotes(LayoutContext* c);
-// Notes at the end of the section (placement 1) or of the document (2):
-// on the page that ends it, the notes its text referred to are stacked
-// below the text as long as they fit; the others are left waiting (flag
-// 0x02, no page). The number placed.
-int PlaceEndNotes(LayoutContext* c);
-// Gives those notes their page and place, stacked up from the text bottom
-// (the text bottom without the reserve); the number placed.
-int PlacePageNotes(LayoutContext* c, int textBottom);
-// 1 when end notes of the section (placement 1) or, after the body's
-// text, of the document (2) wait for a page.
-int EndNotesWaiting(LayoutContext* c);
-// On a page without text: the waiting end notes stacked from the text
-// top as long as they fit (one at least); the number still waiting.
-int PlaceWaitingEndNotes(LayoutContext* c);
+// The separator's room above the notes: space above, line and space below.
+int NoteSeparatorRoom(const LayoutContext* c);
+
+// The pending-note list: notes waiting for a page. `atFront` puts the note
+// before the others; a note already listed is left where it is. 1 when the
+// note is (or already was) listed, 0 without memory.
+int AddPendingNote(LayoutContext* c, InlineObject* note, int atFront);
+// The copy taken when a page begins and put back when the page is laid
+// again.
+void SavePendingNotes(LayoutContext* c);
+void RestorePendingNotes(LayoutContext* c);
+// The page being laid again gives back the notes placed on it so far.
+void ReleasePageNotes(LayoutContext* c);
+
+// 1 when the note was placed on this page; otherwise it joined the placed
+// list for the end of the section or document, was already placed, or waits.
+int AddNoteForPage(LayoutContext* c, const uint16_t* record, FrameObject* note, int defer);
+int AddNoteFromReference(LayoutContext* c, Paragraph* para, const uint16_t* record, int defer);
+// The notes that one area of a story (every area for -1) refers to; true
+// when one was placed on this page.
+int CollectNotesInArea(LayoutContext* c, Story* story, int area, int defer);
+// A frame's story area (-1 all), or a table's cells in one fragment.
+int CollectNotesInObject(LayoutContext* c, InlineObject* object, int fragmentOrArea, int defer);
+// The notes the line record refers to: its text's references, the frames
+// and tables it holds.
+int CollectLineNotes(LayoutContext* c, int line);
+
+// Places the waiting notes that fit below `textBottom` at the page foot
+// (page-foot placement only); the number placed.
+int PlacePendingNotes(LayoutContext* c, int textBottom, int restart);
+// End of section or document: with `pageEnd` below the text of the page
+// that ends it, from `firstNote` of the placed list, else from the top
+// margin; -1 when all are placed, else the index of the first note left.
+// Page foot: with `pageEnd` the waiting notes that fit below the text, else
+// (a page of notes only) the waiting notes stacked from the top margin;
+// 1 while notes still wait, else -1.
+int PlaceNotes(LayoutContext* c, int pageEnd, int firstNote);
+// A new page: the previous page's notes leave the numbered list, and with
+// numbering on each page the numbers start again, unless the page begins
+// inside a table row carried over from the page before.
+void RestartNoteNumbering(LayoutContext* c, int page, int firstLine);
+
+// The page's text is laid: its notes are collected afresh (the waiting
+// ones first); their height with the separator room, 0 without notes on
+// the page.
+int CollectPageNotes(LayoutContext* c);
+// A layout run begun at page n: the notes placed up to page n - 1 stay,
+// none waits, and the numbering goes on from the last placed note.
+void StartNotesAtPage(LayoutContext* c, int n, int sectionFirstPage);

@@ -6,6 +6,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docstruct/note.h"
 #include "layout/area_finishing.h"
 #include "layout/drop_cap_lines.h"
 #include "layout/layout_measure.h"
@@ -112,6 +113,10 @@ void TakePageSnapshot(LayoutContext* c, PageSnapshot* s) {
     s->section = IsBodyStory(c) ? c->sectionIndex : 0;
     s->noPageGeometry = c->noPageGeometry;
     s->hyphenationCounter = c->hyphenationCounter;
+    if (IsBodyStory(c)) {
+        s->notesPlaced = PlacedNoteCount(c->doc);
+        s->notesWaiting = c->pendingNoteCount;
+    }
 }
 
 int CommitPageLines(LayoutContext* c, int a, int b, int end) {

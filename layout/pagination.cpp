@@ -9,6 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/note.h"
 #include "layout/area_finishing.h"
 #include "layout/background_layout.h"
 #include "layout/fast_update.h"
@@ -116,7 +117,9 @@ void PageGeometry(LayoutContext* c) {
     c->textWidth = c->pageWidth - left - right;
     c->textHeight = c->pageHeight - top - bottom;
     // Notes at the page's foot take their room off the text.
-    if (const int reserve = PageNotesReserve(c)) c->textHeight -= std::min(reserve, c->textHeight * 3 / 4);
+    // They leave the text its first lines at least.
+    if (const int reserve = PageNotesReserve(c))
+        c->textHeight -= std::min(reserve, std::max(c->textHeight * 3 / 4, c->textHeight - kNoteDeferDistance));
     c->textRight = c->textLeft + c->textWidth;
     c->textBottom = c->textTop + c->textHeight;
 }
@@ -177,28 +180,35 @@ LayoutStatus LayOutPageText(LayoutContext* c) {
 // The page's text, then its notes: while the notes its lines refer to need
 // more room than the page kept for them, the page is laid again with that
 // room kept. The room only grows, so this ends; the last lines then move
-// on with their notes.
+// on with their notes, or a note that would leave the text no room waits
+// for the next page.
 LayoutStatus LayOutOnePage(LayoutContext* c) {
     constexpr int kNotePasses = 8;
     SetPageNotesReserve(c, 0);
     LayoutStatus s = LayOutPageText(c);
-    if (s != LayoutStatus::kDone) return s;
+    if (s != LayoutStatus::kDone || !IsBody(c)) return s;
     if (!NotesAtPageFoot(c)) {
-        PlaceEndNotes(c);
+        (void)CollectPageNotes(c);
+        if (c->pageEndLine > c->pageFirstLine) {
+            const int placement = c->doc->notes.placement;
+            const LineRecord* last = PeekLayoutLine(c, c->pageEndLine - 1);
+            const bool bodyEnds = !GetLayoutLine(c, c->pageEndLine, 1);
+            const bool sectionEnds = bodyEnds || c->endedAtSectionEnd || (last->lineFlags & 0x88);
+            if (placement == 2 ? bodyEnds : sectionEnds)
+                c->endNoteNext = PlaceNotes(c, 1, placement == 1 ? c->sectionNoteStart : 0);
+        }
         return s;
     }
-    const int textBottom = c->textTop + c->textHeight;
     int reserve = 0;
-    for (int pass = 0; pass < kNotePasses; ++pass) {
-        const int needed = MeasurePageNotes(c);
-        if (needed <= reserve) break;
+    for (int pass = 0;; ++pass) {
+        const int needed = CollectPageNotes(c);
+        if (needed <= reserve || pass == kNotePasses) break;
         reserve = needed;
         SetPageNotesReserve(c, reserve);
         (void)RestartPage(c, 3);
         s = LayOutPageText(c);
         if (s != LayoutStatus::kDone) break;
     }
-    if (s == LayoutStatus::kDone) PlacePageNotes(c, textBottom);
     SetPageNotesReserve(c, 0);
     return s;
 }
@@ -253,6 +263,7 @@ void BeginSection(LayoutContext* c, int pageNumber) {
     c->sectionStartLine = 0;
     c->sectionIndex = first ? first->section : 0;
     c->sectionFirstPage = pageNumber;
+    if (IsBody(c)) c->sectionNoteStart = PlacedNoteCount(doc);
     if (IsBody(c) && c->sectionIndex >= 0 && c->sectionIndex < doc->sections.count) {
         Section& s = doc->sections.items[c->sectionIndex];
         s.firstPage = pageNumber;
@@ -280,6 +291,12 @@ void BeginPage(LayoutContext* c, int pageNumber, int pageInSection, int firstLin
     PageGeometry(c);
     c->dropCapKind = c->dropCapRight = c->dropCapBottom = c->dropCapWidth = 0;
     c->pageFirstLine = c->pageEndLine = firstLine;
+    if (body && kind == 1) {
+        SavePendingNotes(c);
+        RestartNoteNumbering(c, pageNumber, firstLine);
+        c->pageNoteStart = PlacedNoteCount(doc);
+        c->pageNoteCount = 0;
+    }
     // Lines tried at the foot of the page before (and taken back) are laid
     // here anew: their page-dependent field texts are refreshed for this page.
     c->highestRecord = firstLine - 1;
@@ -370,11 +387,21 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
             return LayoutStatus::kStop;
         }
     }
-    // End notes that did not fit below the text go on on pages of their own.
-    while (body && !c->appendFailed && EndNotesWaiting(c) && pageNumber < kMaxLaidOutPages) {
+    // End notes that did not fit below the text go on on pages of their
+    // own, and so do notes that wait for a page foot after the body's text.
+    while (body && !c->appendFailed && c->endNoteNext >= 0 && pageNumber < kMaxLaidOutPages) {
         BeginPage(c, pageNumber, pageInSection, c->lineCount, 1);
         c->pageEndLine = c->lineCount;
-        (void)PlaceWaitingEndNotes(c);
+        c->endNoteNext = PlaceNotes(c, 0, c->endNoteNext);
+        if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
+        ++pageNumber;
+        ++pageInSection;
+    }
+    while (body && !c->appendFailed && !c->nextParagraph && NotesAtPageFoot(c) && c->pendingNoteCount > 0 &&
+           pageNumber < kMaxLaidOutPages) {
+        BeginPage(c, pageNumber, pageInSection, c->lineCount, 1);
+        c->pageEndLine = c->lineCount;
+        (void)PlaceNotes(c, 0, 0);
         if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
         ++pageNumber;
         ++pageInSection;
@@ -528,6 +555,7 @@ LayoutContext* CreateMainContextAtSection(Document* doc, Paragraph* sectionFirst
     TruncateStoryAreas(body, n);
     if (doc->pageCount > n) doc->pageCount = n;
     c->hyphenationCounter = n > 0 && n - 1 < doc->pageCount ? doc->pages[n - 1].hyphenationCounter : 100;
+    StartNotesAtPage(c, n, n);
     if (n == 0) body->layoutState[0] = 0;
     c->nextParagraph = sectionFirst ? sectionFirst : body->first;
     c->sectionFirstParagraph = c->nextParagraph;
@@ -614,6 +642,7 @@ LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
     const int section = doc->pages[n - 1].section;
     c->sectionFirstPage =
         section >= 0 && section < doc->sections.count ? doc->sections.items[section].firstPage : 0;
+    StartNotesAtPage(c, n, c->sectionFirstPage);
     if (!FormatPendingParagraphs(c, k > 0 ? p : nullptr)) {
         ReleaseLayoutContext(c);
         return nullptr;
@@ -641,7 +670,10 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     }
     if (n < 0) n = 0;
     Story* body = &doc->body;
-    while (n > 0 && (n >= body->areaCount || !body->areas[n].firstParagraph)) --n;
+    // A page is begun again only where no note waited from the page before.
+    while (n > 0 && (n >= body->areaCount || !body->areas[n].firstParagraph ||
+                     (n - 1 < doc->pageCount && doc->pages[n - 1].notesWaiting > 0)))
+        --n;
     UpdateViewCursorsBeyond(doc, fromStart ? 0 : n);
     // The fields laid out again from here on enter the page-reference list
     // anew.

@@ -74,7 +74,7 @@ int VisitMark(Story* story, Paragraph* para, int, uint16_t* record, void*) {
             NumberNoteMark(doc, record);
             GetNoteMarkText(story, para, record, true);
             if (IndexOfPlacedNote(doc, note) < 0) {
-                RemovePendingNote(doc, note);
+                RemoveNumberedNote(doc, note);
                 AddPlacedNote(doc, note);
             }
             // The note's own text comes next in the walk, once its number

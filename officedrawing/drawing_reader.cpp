@@ -10,9 +10,13 @@
 #include "base/ref_counted.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/objects/connector_object.h"
+#include "drawing/objects/drawing_container.h"
+#include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
+#include "drawing/objects/text_effect.h"
 #include "officedrawing/drawing_import_context.h"
 #include "officedrawing/shape_objects.h"
+#include "shapes/shape.h"
 
 namespace {
 
@@ -25,6 +29,18 @@ void AddToGroup(GroupObject* group, DrawObject* object) {
 void AddToPage(DrawingPage* page, DrawObject* object) { AddDrawingObject(page, object); }
 
 int ReadFixed(MemoryReader* body, uint8_t* out, int32_t n) { return body->Read(out, n); }
+
+// The attribute records of the object made from the drawing group's
+// default properties.
+void TakeDefaultAttributes(DrawObject* object, DefaultAttributeSet* defaults) {
+    if (const Shape* shape = AsShape(object)) {
+        defaults->fill = shape->fill;
+        defaults->line = shape->line;
+        defaults->volume = shape->volume;
+        defaults->shadow = shape->shadow;
+    }
+    if (const TextEffectObject* effect = AsTextEffect(object)) defaults->textEffect = effect->attributes;
+}
 
 // ---- the drawing group ----
 
@@ -82,8 +98,8 @@ public:
         properties.spt = 24;
         properties.controlValue = context->controlValue;
         if (DrawObject* object = ShapePropertiesToObject(&properties, &context->blips)) {
-            // The document's drawing container keeps no default attributes
-            // of its own yet; the defaults were read and are dropped.
+            // New objects of the document take these attributes.
+            if (context->host) TakeDefaultAttributes(object, &context->host->defaultAttributes);
             context->defaultsRead = 1;
             object->Release();
         }
@@ -477,13 +493,16 @@ void DrawingImportContext::FinishPage(DrawingPage* page) {
         if (page) {
             LogDrawingMessage("Insert %d object(s) to page", rootGroup->MemberCount());
             for (int i = 0; i < rootGroup->MemberCount(); ++i) AddToPage(page, rootGroup->Member(i));
+            page->MakeNamesUnique(0);
         }
         rootGroup->Release();
         rootGroup = nullptr;
     }
     if (background) {
-        // Drawing pages keep no background fill yet.
-        if (page && background->GetTypeCode() == 100) LogDrawingMessage("Assign background to page");
+        if (page && background->GetTypeCode() == 100) {
+            LogDrawingMessage("Assign background to page");
+            if (const Shape* shape = AsShape(background)) page->Background() = shape->fill;
+        }
         background->Release();
         background = nullptr;
     }

@@ -17,6 +17,7 @@
 #include "drawing/objects/line_object.h"
 #include "drawing/objects/picture_frame.h"
 #include "drawing/objects/text_effect.h"
+#include "drawing/forms/form_controls.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
 #include "shell/services/debug_log.h"
@@ -210,6 +211,25 @@ void FillPictureFrame(ShapePropertySet* set, const BlipStore* blips, PictureFram
     if (set->Value(prop::clwPicBg) != -1) a.duotone2 = set->Value(prop::clwPicBg) & 0xFFFFFF;
 }
 
+// A form control's record, caption, values and item lists from the own
+// record, else its background from the fill.
+void FillFormControl(const ShapePropertySet& set, FormControlObject* control) {
+    if (set.nativePresent[kNativeControl]) {
+        static_assert(sizeof control->attributes == kControlFontAttributesBytes, "control record");
+        memcpy(&control->attributes, set.controlRecord, sizeof control->attributes);
+        if (set.controlName.GetLength()) control->caption.AssignHolder(set.controlName);
+        if (set.controlParameterCount > 0)
+            control->SetValues(set.controlParameters, set.controlParameterCount < 2 ? set.controlParameterCount : 2);
+        if (ControlItemList* list = control->GetItemList(0)) list->CopyFrom(set.destinationItems);
+        if (ControlItemList* list = control->GetItemList(1)) list->CopyFrom(set.sourceItems);
+        return;
+    }
+    const int32_t type = control->GetTypeCode();
+    if (type != 20 && type != 22 && type != 23 && type != 24) return;
+    control->attributes.opaque = set.Flag(flag::fFilled).value ? 1 : 0;
+    if (control->attributes.opaque) control->attributes.backColor = set.DecodeShapeColor(uint32_t(set.Value(prop::fillColor)));
+}
+
 // The text and font of a text effect.
 void FillTextEffect(const ShapePropertySet& set, TextEffectObject* effect) {
     effect->text.AssignHolder(set.gtextUnicode);
@@ -244,6 +264,7 @@ DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
     if (spt == 201 && clientKind >= 7 && clientKind <= 20) {
         const int32_t type = clientKind == 11 ? 20 : clientKind == 19 ? 24 : clientKind == 20 ? 21 : 22;
         DrawObject* control = CreateDrawObject(type, 0);
+        if (control) FillFormControl(*set, static_cast<FormControlObject*>(control));
         return control ? control : PassOver(*set, L"form controls are not built yet");
     }
     // A rectangle that names a picture is a picture frame: Word stores its

@@ -642,12 +642,15 @@ int ShapePropertySet::ReadNativeProperties(MemoryReader* stream, int32_t count) 
                     return 0;
                 if (int32_t* words = ResizeControlParameters(2)) words[0] = first, words[1] = second;
                 nativePresent[id] = 1;
-                // The item lists that follow are the form control's own
-                // stored form; the blocks after them cannot be found
-                // without it, so reading ends here with what was read.
-                LogDrawingMessage("control item lists not read");
-                stream->Seek(stream->GetPosition() + stream->Remaining());
-                return 1;
+                // The source, then the destination item list, in their
+                // stored form; the blocks after them are found only when
+                // both read.
+                if (!sourceItems.Read(stream) || !destinationItems.Read(stream)) {
+                    LogDrawingMessage("control item lists damaged");
+                    stream->Seek(stream->GetPosition() + stream->Remaining());
+                    return 1;
+                }
+                break;
             }
             case kNativeControlParams: {
                 LogDrawingMessage("nativePropControlParams");
@@ -687,7 +690,7 @@ int ShapePropertySet::ReadNativeProperties(MemoryReader* stream, int32_t count) 
 }
 
 int32_t ShapePropertySet::WriteNativeProperties(MemoryWriter* out, int withLinks) const {
-    static const int32_t kOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13};
+    static const int32_t kOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13};
     int32_t written = 0;
     for (int32_t id : kOrder) {
         if (!nativePresent[id]) continue;
@@ -717,6 +720,23 @@ int32_t ShapePropertySet::WriteNativeProperties(MemoryWriter* out, int withLinks
                 break;
             case kNativeOrder: block.WriteU32(uint32_t(nativeOrder)); break;
             case kNativeRotationCentre: block.Write(nativeRotationCentre, 16); break;
+            case kNativeControl: {
+                block.Write(controlRecord, kControlFontAttributesBytes);
+                block.WriteU32(uint32_t(controlParameterCount > 0 ? controlParameters[0] : 0));
+                block.WriteU32(uint32_t(controlParameterCount > 1 ? controlParameters[1] : 0));
+                const int32_t units = controlName.GetLength();
+                block.WriteU32(uint32_t(units));
+                for (int32_t k = 0; k < units; ++k) block.WriteU16(uint16_t(controlName.GetText()[k]));
+                if (!sourceItems.Write(&block) || !destinationItems.Write(&block)) return written;
+                // Read by its structure: the size is written as 0.
+                const uint8_t* bytes = nullptr;
+                const int32_t n = block.GetData(&bytes, 0);
+                out->WriteU32(uint32_t(id));
+                out->WriteU32(0);
+                if (n) out->Write(bytes, n);
+                ++written;
+                continue;
+            }
             case kNativeControlParams:
                 if (controlParameterCount <= 2) continue;
                 block.Write(controlParameters + 2, (controlParameterCount - 2) * 4);

@@ -10,6 +10,7 @@
 
 #include "base/hyperlink.h"
 #include "base/text_holder.h"
+#include "drawing/forms/control_item_list.h"
 #include "drawing/render/attribute_records.h"
 #include "officedrawing/shape_values.h"
 
@@ -250,6 +251,7 @@ public:
     int32_t controlParameterCount = 0;
     int32_t* controlParameters = nullptr;
     WideTextHolder controlName;
+    ControlItemList sourceItems, destinationItems;
     LinkedRangeData sourceLink, destinationLink;
 
 private:

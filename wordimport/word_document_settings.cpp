@@ -187,7 +187,7 @@ void ForEachDrawingPage(Document* doc, Visit visit) {
 
 }  // namespace
 
-int NameUnnamedObjects(WordImporter* im) {
+int EnsureUniqueObjectNames(WordImporter* im) {
     Document* doc = im->document;
     ForEachInlineObject(NameUnnamedObject, doc, true, im, nullptr);
     ObjectNames names;

@@ -655,6 +655,9 @@ int ImportDrawings(WordImporter* im) {
                                             FillShapeAnchor, &state, AssignDrawingPage, &state, ReadDelayedBlip,
                                             im->wordDocumentStream, KeepTertiaryProperties, &state, 1);
     Placing placing{&state, {}, {}, {}};
+    // The main drawing's background is the body page's.
+    if (state.mainPage && state.mainPage->Background().present)
+        if (DrawingPage* body = BodyDrawingPage(doc)) body->Background() = state.mainPage->Background();
     PlaceMainShapes(&placing);
     DistributeHeaderShapes(&placing);
     FreeUnusedTextFrames(&placing);

@@ -396,7 +396,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         } else {
             result = cancelled ? kWordImportStopped : kWordImportFailed;
         }
-        if (!nestedImport) NameUnnamedObjects(this);
+        if (!nestedImport) EnsureUniqueObjectNames(this);
         document->revisionNumber += 1;
         PurgeUnusedListStyles(document);
         ClearUndoHistory(document);

@@ -447,7 +447,7 @@ void ApplySettingsAfterText(WordImporter* im);
 int FindMailMergeDataSource(WordImporter* im);
 // Objects and drawing objects that the file left unnamed get their kind's
 // label and a number.
-int NameUnnamedObjects(WordImporter* im);
+int EnsureUniqueObjectNames(WordImporter* im);
 
 // Word 6/95 drawing order: an object of a drawing page joins the list
 // under its key (1, or 0 for none); after the text each page's objects are

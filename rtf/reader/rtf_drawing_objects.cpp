@@ -220,7 +220,9 @@ void SetFill(Shape* shape, const DrawRecord& q) {
     COLORREF first = ConvertColour(q.fillForeground), second = ConvertColour(q.fillBackground);
     int shade = 100;
     bool pattern = false;
-    if (p == 1 || (p >= 26 && p <= 34) || p > 62) std::swap(first, second);
+    // A solid fill is the foreground colour; the patterns past the
+    // shades fill with the background.
+    if ((p >= 26 && p <= 34) || p > 62) std::swap(first, second);
     else if (p >= 2 && p <= 13) shade = kShades[p - 2];
     else if (p >= 35 && p <= 62) shade = kFineShades[p - 35];
     else if (p >= 14 && p <= 25) pattern = true;
@@ -316,6 +318,15 @@ DrawObject* Build(RtfReader* r, DrawRecord& q, const double* space, int depth) {
         shape->fill.present = 0;
     } else {
         SetFill(shape, box);
+    }
+    if (q.shadow) {
+        ShadowAttributes& shadow = shape->shadow;
+        shadow.present = 1;
+        shadow.layerCount = 1;
+        shadow.sets[0].color = RGB(128, 128, 128);
+        shadow.sets[0].offsetX = Units(q.shadowX);
+        shadow.sets[0].offsetY = Units(q.shadowY);
+        shadow.sets[0].scaleX = shadow.sets[0].scaleY = 100;
     }
     if (q.kind == kArc) {
         shape->geometry.flipHorizontal = shape->ownFlipHorizontal = q.flipX ? 1 : 0;

@@ -186,6 +186,9 @@ struct RtfWriter {
     char* buffer;
     int32_t bufferUsed;
     int32_t writeFailed;
+    // The body paragraph being written: its number and whether it is the last.
+    int32_t bodyParagraphIndex;
+    int32_t bodyParagraphLast;
 };
 
 // Output primitives.
@@ -252,6 +255,10 @@ int FindRtfReferenceTarget(const RtfReferenceTarget* entries, int count, int kin
 
 // Drawing objects.
 ObjectList* CopyObjectList(ObjectList* list, const ObjectList* source, int reverse);
+// The floating objects of the body anchored at body paragraph `paragraph`
+// (the last paragraph takes those anchored past it too), each as a
+// drawing-object group.
+int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last);
 
 // Text.
 int WriteRtfTextList(RtfWriter* w, Story* story, int endWord);

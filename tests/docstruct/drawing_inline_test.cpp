@@ -9,12 +9,19 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docstruct/commands/drawing_inline_view.h"
 #include "docstruct/drawing_inline.h"
 #include "docstruct/inline_object.h"
 #include "drawing/objects/ole_frame.h"
 #include "pictures/picture_record.h"
 #include "shapes/shape_factory.h"
 #include "tests/docstruct/table_test_support.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/layout_fixtures.h"
+#include "view/view_cursor.h"
+#include "view/view_state.h"
 #include "tests/support/metafile_writer.h"
 #include "tests/support/picture_bytes.h"
 
@@ -216,4 +223,46 @@ TEST(InlineDrawingSize, WrapBoundsOrTheAnchorAlone) {
     EXPECT_EQ(offset[0], 0);
     EXPECT_EQ(offset[1], 0);
     FreeInlineObject(doc.get(), object);
+}
+
+TEST(InlineDrawingPlace, TheDrawingStandsOnTheInlinePageAtItsBox) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    auto* object =
+        static_cast<DrawingInlineObject*>(NewInlineObject(f.doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), 0));
+    object->width = 1200;
+    object->height = 600;
+    DrawObject* box = CreateDrawObject(kTypeRectangle, 0);
+    ASSERT_TRUE(box);
+    box->SetBounds({0, 0, 1200, 600});
+    object->drawObject = box;
+    View* view = NewView(f.doc);
+    view->windowless = 1;
+    PlaceInlineDrawingObject(view, nullptr, object, 0);  // not in any line yet: only put on the page
+    DrawingPage* page = GetInlineDrawingPage(f.doc);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->count, 1);
+    EXPECT_EQ(box->bounds.left, 0);
+
+    const uint32_t handle = RegisterObjectHandle(f.doc, object);
+    Paragraph* p = f.Add(Concat({Units(L"ab"), ObjectEscape(handle), Units(L"cd")}));
+    f.Layout(4800);
+    int objectRun = -1;
+    for (int i = 0; i < p->runCount; ++i)
+        if (p->runs[i].flags & kRunObject) objectRun = i;
+    ASSERT_GE(objectRun, 0);
+    object->anchorStory = f.story;
+    object->anchorParagraph = p;
+    const TextRun& run = p->runs[objectRun];
+    PositionPageInfo info{};
+    ASSERT_GE(GetPositionPageInfo(f.story, run.areaColumn & 0x0FFF, 0, &info), 0);
+    PlaceInlineDrawingObject(view, nullptr, object, 0);
+    EXPECT_EQ(page->count, 1) << "placed again, not added twice";
+    EXPECT_EQ(box->bounds.left, info.originX + run.x);
+    EXPECT_EQ(box->bounds.right - box->bounds.left, 1200);
+    EXPECT_EQ(box->bounds.bottom - box->bounds.top, 600);
+    // The line's baseline less the object's ascent is the top.
+    EXPECT_EQ(box->bounds.bottom, info.originY + run.y + (run.baseline & 0x7FFF) - object->ascent + 600);
+    EXPECT_EQ(view->flags & kViewPlacingInlineDrawing, 0u);
+    FreeView(view);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -105,7 +106,10 @@ TEST(PageNotes, EndNotesFollowTheLastPagesText) {
     const TextRun& last = page.lastParagraph->runs[page.lastRun];
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0]->placementPage, 2);
-    EXPECT_EQ(notes[0]->y, last.lineTop + last.lineHeight + 240);
+    // Below the separator: its space above, its line and its space below.
+    const NoteSettings& separator = doc->notes;
+    const int room = separator.distances[1] + GetBorderLineWidth(&separator.separator) + separator.distances[3];
+    EXPECT_EQ(notes[0]->y, last.lineTop + last.lineHeight + room);
     EXPECT_EQ(notes[1]->placementPage, 2);
     EXPECT_EQ(notes[1]->y, notes[0]->y + notes[0]->height);
 
@@ -136,4 +140,72 @@ TEST(PageNotes, EndNotesFollowTheLastPagesText) {
     EXPECT_GT(onTextPage, 0);
     EXPECT_GT(later, 0);
     EXPECT_EQ(crowded.m.doc->pageCount, many.back()->placementPage + 1);
+}
+
+// A note that would bring the page's notes within 945 units of the text
+// top waits: its reference stays on the page, the note stands at the foot
+// of the next page, before that page's own notes.
+TEST(PageNotes, ANoteThatWouldCrowdTheTextWaitsForTheNextPage) {
+    std::vector<FrameObject*> notes;
+    NotesDocument d({1, 2, 8}, 34, &notes);  // notes of four lines
+    Document* doc = d.m.doc;
+    LayOutAllPages(doc);
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0]->height, 4 * 251);
+    EXPECT_EQ(notes[0]->placementPage, 0);
+    EXPECT_EQ(notes[0]->y + notes[0]->height, kTextBottom);
+    EXPECT_EQ(PageOf(doc, d.lines[2]), 0) << "the reference stays";
+    EXPECT_EQ(notes[1]->placementPage, 1);
+    EXPECT_EQ(notes[1]->placementFlags & 0x02u, 0u);
+    // The page's text ends above the note that waited.
+    EXPECT_EQ(PageOf(doc, d.lines[8]), 1);
+    EXPECT_LT(notes[1]->y, notes[2]->placementPage == 1 ? notes[2]->y : kTextBottom);
+    const StoryArea& page = doc->body.areas[1];
+    const TextRun& last = page.lastParagraph->runs[page.lastRun];
+    EXPECT_LE(last.lineTop + last.lineHeight, notes[1]->y);
+    for (const FrameObject* n : notes) EXPECT_GE(n->y, kMargin);
+}
+
+// A note whose text refers to another note brings that note after it.
+TEST(PageNotes, ANoteReferredToFromANoteFollowsIt) {
+    ScopedExactMeasurer exact;
+    MarksDocument m;
+    FrameObject* inner = m.NewNote(L"inner note");
+    FrameObject* outer = m.NewNote(L"outer note ");
+    Paragraph* text = outer->story->first;
+    const std::vector<uint16_t> mark = m.NoteMark(inner);
+    const int at = text->length;
+    ASSERT_TRUE(ResizeParagraphText(text, at + int(mark.size())));
+    for (size_t i = 0; i < mark.size(); ++i) text->text[at + int(i)] = mark[i];
+    m.Add(Concat({Units(L"body"), m.NoteMark(outer)}));
+    LayOutAllPages(m.doc);
+    EXPECT_EQ(outer->placementPage, 0);
+    EXPECT_EQ(inner->placementPage, 0);
+    EXPECT_GT(inner->height, 0);
+    EXPECT_EQ(outer->y + outer->height, inner->y);
+    EXPECT_EQ(outer->number + 1, inner->number);
+}
+
+// Note numbers: continuous from the document's first number, or again
+// from it on each page.
+TEST(PageNotes, NumbersStartAtTheFirstNumberAndRestartPerPage) {
+    struct Case {
+        int restart, first, page0, page1;
+    };
+    for (const Case k : {Case{0, 1, 1, 2}, Case{0, 5, 5, 6}, Case{1, 1, 1, 1}, Case{1, 3, 3, 3}}) {
+        SCOPED_TRACE(testing::Message() << "restart " << k.restart << " first " << k.first);
+        std::vector<FrameObject*> notes;
+        NotesDocument d({2, 9}, 12, &notes);
+        Document* doc = d.m.doc;
+        doc->notes.restart = uint8_t(k.restart);
+        doc->notes.firstNumber = int16_t(k.first);
+        LayOutAllPages(doc);
+        ASSERT_EQ(notes[0]->placementPage, 0);
+        ASSERT_EQ(notes[1]->placementPage, 1);
+        EXPECT_EQ(notes[0]->number, k.page0);
+        EXPECT_EQ(notes[1]->number, k.page1);
+        // Laid out again, the numbers stay.
+        LayOutAllPages(doc);
+        EXPECT_EQ(notes[1]->number, k.page1);
+    }
 }

@@ -9,6 +9,8 @@
 #include "base/ref_counted.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/connector_object.h"
+#include "drawing/objects/drawing_container.h"
+#include "drawing/objects/drawing_page.h"
 #include "officedrawing/drawing_reader.h"
 #include "tests/officedrawing/drawing_stream_builder.h"
 
@@ -224,3 +226,38 @@ TEST(DrawingReader, NestingPastTheBoundIsPassedOverWithoutDeepeningTheStack) {
 }
 
 }  // namespace
+
+// The drawing group's default properties become the container's default
+// attributes; a drawing's background shape becomes its page's background
+// fill; objects without names, or with one already taken, get names.
+TEST(DrawingReader, DefaultsBackgroundAndNamesReachTheContainerAndThePage) {
+    DrawingContainer* container = NewDrawingContainer();
+    ASSERT_NE(nullptr, container);
+    struct Seen {
+        COLORREF background = 0;
+        int present = 0;
+        std::vector<std::wstring> names;
+    } seen;
+    auto keep = [](int32_t, DrawingPage* page, void* user) {
+        Seen* s = static_cast<Seen*>(user);
+        s->present = page->Background().present;
+        s->background = page->Background().color;
+        for (int i = 0; i < page->count; ++i) s->names.push_back(page->objects[i]->Name() ? page->objects[i]->Name() : L"");
+    };
+    const Bytes background = Container(0xF004, {Fsp(1, 1025, 0xC00), Fopt({{0x0181, 0x00FF0000}, {0x01BF, 0x00100010}})});
+    const Bytes stream = WordDrawingStream(
+        DrawingGroup({Fopt({{0x0181, 0x000000FF}, {0x01C0, 0x0000FF00}})}),
+        {Drawing({Group(1024, {PlainShape(1026), PlainShape(1027)}, true), background})});
+    MemoryReader reader(stream.data(), int32_t(stream.size()));
+    ASSERT_EQ(1, dwParseWholeDocument(container, &reader, int32_t(stream.size()), nullptr, nullptr, nullptr, nullptr, keep,
+                                      &seen, nullptr, nullptr, nullptr, nullptr, 1));
+    EXPECT_EQ(RGB(255, 0, 0), container->defaultAttributes.fill.color);
+    EXPECT_EQ(RGB(0, 255, 0), container->defaultAttributes.line.color);
+    EXPECT_EQ(1, seen.present);
+    EXPECT_EQ(RGB(0, 0, 255), seen.background);
+    ASSERT_EQ(2u, seen.names.size());
+    EXPECT_FALSE(seen.names[0].empty());
+    EXPECT_FALSE(seen.names[1].empty());
+    EXPECT_NE(seen.names[0], seen.names[1]);
+    DeleteDrawingContainer(container, 1);
+}

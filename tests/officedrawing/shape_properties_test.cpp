@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "base/memory_stream.h"
+#include "drawing/forms/form_controls.h"
+#include "officedrawing/shape_objects.h"
 #include "officedrawing/shape_properties.h"
 #include "tests/officedrawing/drawing_stream_builder.h"
 
@@ -179,6 +181,54 @@ TEST(ShapeProperties, NativeBlocks) {
     EXPECT_EQ(64, set.nativeText.fontSize);
     EXPECT_EQ(42, set.nativeOrder);
     EXPECT_EQ(0, set.nativePresent[kNativeFill]);
+}
+
+// A form control's own record goes out and comes back with its caption,
+// values and both item lists, and fills the control made from it.
+TEST(ShapeProperties, FormControlBlockBothWaysIntoTheControl) {
+    ShapePropertySet set;
+    set.nativePresent[kNativeControl] = 1;
+    memset(set.controlRecord, 0, sizeof set.controlRecord);
+    memcpy(set.controlRecord, L"Arial", 12);
+    set.controlName.Assign(L"Colours");
+    if (int32_t* words = set.ResizeControlParameters(2)) words[0] = 1, words[1] = 0;
+    set.sourceItems.SetItemText(0, L"red");
+    set.sourceItems.SetItemText(1, L"green");
+    set.destinationItems.SetNumber(0, 2);
+    MemoryWriter out;
+    ASSERT_EQ(1, set.WriteNativeProperties(&out, 0));
+    const uint8_t* bytes = nullptr;
+    const int32_t n = out.GetData(&bytes, 0);
+
+    ShapePropertySet back;
+    MemoryReader reader(bytes, n);
+    ASSERT_EQ(1, back.ReadNativeProperties(&reader, 1));
+    EXPECT_EQ(0, reader.Remaining());
+    EXPECT_STREQ(L"Colours", back.controlName.GetText());
+    EXPECT_EQ(0, memcmp(set.controlRecord, back.controlRecord, sizeof set.controlRecord));
+    ASSERT_EQ(2, back.sourceItems.GetCount());
+    WideTextHolder text;
+    ASSERT_EQ(1, back.sourceItems.GetItemText(&text, 1));
+    EXPECT_STREQ(L"green", text.GetText());
+    ASSERT_EQ(1, back.destinationItems.GetCount());
+
+    back.spt = 201;
+    back.client.SetKind(20);  // a list
+    DrawObject* object = ShapePropertiesToObject(&back, nullptr);
+    ASSERT_NE(nullptr, object);
+    auto* control = static_cast<FormControlObject*>(object);
+    EXPECT_STREQ(L"Colours", control->caption.GetText());
+    EXPECT_STREQ(L"Arial", control->attributes.fontName);
+    ControlItemList* items = control->GetItemList(1);
+    ASSERT_NE(nullptr, items);
+    EXPECT_EQ(2, items->GetCount());
+    object->Release();
+
+    // Item lists cut short: what was read stays, the blocks after it are not reached.
+    ShapePropertySet cut;
+    MemoryReader shortReader(bytes, n - 3);
+    EXPECT_EQ(1, cut.ReadNativeProperties(&shortReader, 1));
+    EXPECT_STREQ(L"Colours", cut.controlName.GetText());
 }
 
 }  // namespace

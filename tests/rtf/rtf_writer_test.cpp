@@ -29,7 +29,11 @@
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "shapes/frame_object_shapes.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/group_object.h"
 #include "drawing/objects/picture_frame.h"
+#include "drawing/render/line_paint.h"
+#include "shapes/shape.h"
 #include "pictures/picture_record.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
@@ -1027,6 +1031,93 @@ TEST_F(RtfWriterTest, ListLabelsKeepTheirAlignment) {
     EXPECT_NE(bytes.find("\\leveljc2"), std::string::npos);
     EXPECT_NE(bytes.find("\\leveljc1"), std::string::npos);
     EXPECT_EQ(alignments(back.get()), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// What a floating object shows, compared after a round trip.
+struct DrawnObject {
+    int type;
+    int paragraph;
+    int x, y, width, height;
+    bool filled, lined;
+    COLORREF fill, line;
+    int lineWidth, endArrow, members;
+    std::wstring text;
+    bool operator==(const DrawnObject& o) const {
+        return type == o.type && paragraph == o.paragraph && x == o.x && y == o.y && width == o.width &&
+               height == o.height && filled == o.filled && lined == o.lined && (!filled || fill == o.fill) &&
+               (!lined || (line == o.line && lineWidth == o.lineWidth)) && endArrow == o.endArrow &&
+               members == o.members && text == o.text;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const DrawnObject& d) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "type %d para %d at %d,%d size %dx%d fill %d/%06lx line %d/%06lx/%d arrow %d members %d text ",
+                  d.type, d.paragraph, d.x, d.y, d.width, d.height, d.filled, (unsigned long)d.fill, d.lined,
+                  (unsigned long)d.line, d.lineWidth, d.endArrow, d.members);
+    out << buffer;
+    for (wchar_t c : d.text) out << char(c < 128 ? c : '?');
+    return out;
+}
+
+std::vector<DrawnObject> DrawnObjects(Document* d) {
+    std::vector<DrawnObject> out;
+    for (int i = 0; d->objectLayer && i < d->objectLayer->count; ++i) {
+        DrawObject* o = d->objectLayer->objects[i];
+        DrawnObject e{};
+        e.type = o->GetTypeCode();
+        const InlineObject* host = o->hostItem;
+        if (host) {
+            e.paragraph = host->placementParagraph;
+            e.x = host->horizontalSpec[2], e.y = host->verticalSpec[2];
+            e.width = host->width, e.height = host->height;
+            if (host->type == kObjectFrame) e.text = Joined(StoryTexts(static_cast<const FrameObject*>(host)->story));
+        }
+        if (Shape* shape = AsShape(o)) {
+            e.filled = shape->fill.present, e.fill = shape->fill.color;
+            e.lined = shape->line.present, e.line = shape->line.color, e.lineWidth = shape->line.width;
+            e.endArrow = shape->line.endArrow;
+        }
+        if (GroupObject* group = AsGroupObject(o)) e.members = group->MemberCount();
+        out.push_back(e);
+    }
+    return out;
+}
+
+TEST_F(RtfWriterTest, FloatingObjectsComeBackWhereTheyWereAnchored) {
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "first\\par second"
+                          "{\\*\\do\\dobxmargin\\dobypara\\dodhgt1\\dprect\\dpx1440\\dpy720\\dpxsize2880\\dpysize1440"
+                          "\\dpfillfgcr255\\dpfillpat1\\dplinecob255\\dplinew30}"
+                          "{\\*\\do\\dobxpage\\dobypage\\dodhgt2\\dpline\\dpptx0\\dppty0\\dpptx1440\\dppty720\\dpx0\\dpy0"
+                          "\\dpxsize1440\\dpysize720\\dplinew15\\dpaendsol\\dpaendw2\\dpaendl2}"
+                          "\\par third"
+                          "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880\\shpbottom1440\\shpz3{\\sp{\\sn shapeType}{\\sv 202}}"
+                          "{\\shptxt boxed text\\par more}}}"
+                          "{\\*\\do\\dodhgt4\\dpgroup\\dpcount3\\dpxsize2000\\dpysize1000\\dpellipse\\dpxsize1000\\dpysize1000"
+                          "\\dpfillfgcb255\\dpfillpat1\\dprect\\dpx1000\\dpxsize1000\\dpysize1000\\dpendgroup}"
+                          "\\par last}",
+                      &source),
+              1);
+    const std::vector<DrawnObject> before = DrawnObjects(source.get());
+    ASSERT_EQ(before.size(), 4u);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    KeepWrittenFile(L"floating_objects", bytes);
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), Joined(StoryTexts(&source->body)));
+    const std::vector<DrawnObject> after = DrawnObjects(back.get());
+    ASSERT_EQ(after.size(), before.size()) << bytes.substr(bytes.find("\\sectd"));
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i], after[i]) << "object " << i;
+    // The rectangle's red fill and blue line, the line's arrow, the box's text.
+    EXPECT_EQ(before[0].fill, RGB(255, 0, 0));
+    EXPECT_EQ(before[1].endArrow, int(kArrowTriangle));
+    EXPECT_EQ(before[2].text, L"boxed text|more");
+    EXPECT_EQ(before[3].members, 2);
 }
 
 }  // namespace

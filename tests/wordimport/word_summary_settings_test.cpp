@@ -362,7 +362,7 @@ TEST(WordDocumentSettings, UnnamedObjectsGetLabelsAndNumbers) {
     // A file whose own names went up to Table4.
     table->name[0] = 0;
     im.objectNameCounters = {{L"table", 4}};
-    NameUnnamedObjects(&im);
+    EnsureUniqueObjectNames(&im);
     EXPECT_EQ(std::wstring(L"Table5"), table->name);
     // Drawing objects too; a named one keeps its name.
     if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
@@ -375,7 +375,7 @@ TEST(WordDocumentSettings, UnnamedObjectsGetLabelsAndNumbers) {
         o->Release();
     }
     im.objectNameCounters = {{L"frame", 2}};
-    NameUnnamedObjects(&im);
+    EnsureUniqueObjectNames(&im);
     wchar_t name[kDrawObjectNameUnits] = {};
     unnamed->CopyName(name, kDrawObjectNameUnits);
     EXPECT_EQ(std::wstring(L"Frame3"), name);
@@ -438,7 +438,7 @@ TEST(WordDocumentSettings, RepeatedObjectNamesGetTheNextFreeNumber) {
         objects.push_back(o);
         o->Release();
     }
-    NameUnnamedObjects(&im);
+    EnsureUniqueObjectNames(&im);
     for (size_t i = 0; i < objects.size(); ++i) {
         wchar_t name[kDrawObjectNameUnits] = {};
         objects[i]->CopyName(name, kDrawObjectNameUnits);

@@ -390,7 +390,7 @@ TEST(WordTables, RowRevisionsKeepEarlierTables) {
     };
     const Expected chain[] = {{L"[a][b][c]", false}, {L"[a][c]", false}, {L"[a][c]", true}};
     // Naming the table names the copies its revisions keep.
-    ASSERT_EQ(1, NameUnnamedObjects(&run.im));
+    ASSERT_EQ(1, EnsureUniqueObjectNames(&run.im));
     ASSERT_NE(0, object->name[0]);
     int index = object->revision;
     int32_t previousTime = 0x7FFFFFFF;
