@@ -8,6 +8,7 @@
 
 #include "base/hyperlink.h"
 #include "drawing/draw_object.h"
+#include "drawing/edit/creation_tool.h"
 #include "drawing/edit/drawing_selection.h"
 #include "drawing/forms/form_controls.h"
 #include "drawing/objects/line_object.h"
@@ -117,7 +118,33 @@ void GetObjectDisplayText(const DrawObject* object, wchar_t* buffer, int size, i
 
 // ---- cursors ----
 
+namespace {
+
+int ToolCursor(const CreationTool& tool, const DragState& track) {
+    const int32_t t = tool.type;
+    if (tool.created) return 0;
+    if (t >= 13 && t <= 15) return track.hoverObject ? 13 : 22 + (t - 13);
+    if (t >= 19 && t <= 21) return 35 + (t - 19);
+    if (t >= 50 && t <= 58) return 29;
+    switch (t) {
+    case 10: return 28;
+    case 11: return 25;
+    case 12: return 27;
+    case 16: return 33;
+    case 17: return 30;
+    case 18: return 34;
+    case 100: return 31;
+    case 101: return 32;
+    case 102: return 26;
+    case 1: return 38;
+    default: return 21;
+    }
+}
+
+}  // namespace
+
 int DrawingSelection::ChooseCursor(int linksActive) const {
+    if (track.mode == kEditCreating && tool) return ToolCursor(*tool, track);
     const DrawObject* o = hit.object;
     switch (hit.kind) {
     case kTrackOutsidePart:
@@ -192,6 +219,22 @@ int DrawingSelection::GetStatusText(DrawContext* ctx, wchar_t* buffer, int size,
     } leave{scope};
     DrawObject* o = hit.object;
     const bool moved = !IsPointNearPoint({track.startX, track.startY}, {track.x, track.y}, 1);
+    if (track.mode == kEditCreating && tool) {
+        const int32_t t = tool->type;
+        wchar_t name[2048] = L"";
+        GetLanguageString(uint32_t(26000 + t), name, 2048);
+        if (t == 11 && tool->GetPointCount() >= 1) {
+            FormatMeasureMessage(buffer, size, TEXT_ID(25005), 1, name, tool->GetPointCount());
+        } else if ((t >= 12 && t <= 15) || !track.active || !moved) {
+            FormatMeasureMessage(buffer, size, TEXT_ID(25004), 0, name);
+        } else {
+            POINT p = {track.x, track.y};
+            HostSnapPoints(&p, 1, track.gridInvert != 0);
+            FormatMeasureMessage(buffer, size, TEXT_ID(25006), 4, name, int32_t(std::abs(p.x - track.startX)),
+                                 int32_t(std::abs(p.y - track.startY)));
+        }
+        return 1;
+    }
     if (track.active && moved) {
         switch (hit.kind) {
         case kTrackNothing: {

@@ -8,7 +8,9 @@
 #include "docstruct/drawing_object_lists.h"
 #include "drawing/draw_object.h"
 #include "drawing/draw_undo.h"
+#include "drawing/edit/creation_tool.h"
 #include "drawing/edit/drawing_undo.h"
+#include "drawing/objects/drawing_container.h"
 #include "drawing/forms/form_controls.h"
 #include "drawing/objects/connector_object.h"
 #include "drawing/edit/selection_render_cache.h"
@@ -111,6 +113,8 @@ DrawingSelection::DrawingSelection(DrawingPage* p, HWND window) : page(p), owner
 }
 
 DrawingSelection::~DrawingSelection() {
+    delete tool;
+    tool = nullptr;
     if (hoverObject) hoverObject->Release();
     hoverObject = nullptr;
     FreeSelectionRenderCache(renderCaches[0]);
@@ -145,6 +149,7 @@ void DrawingSelection::CopyTrackingFrom(const DrawingSelection& other) {
 }
 
 void DrawingSelection::TakeToolFrom(DrawingSelection& other) {
+    delete tool;
     track.mode = other.track.mode;
     track.hoverObject = other.track.hoverObject;
     tool = other.tool;
@@ -174,7 +179,7 @@ void DrawingSelection::SetHoverObject(InlineObject* item) {
     if (o) o->AddRef();
 }
 
-int DrawingSelection::GetToolType() const { return 0; }
+int DrawingSelection::GetToolType() const { return tool ? tool->type : 0; }
 
 DrawObject* DrawingSelection::GetFirstSelected() const {
     return selected.head ? static_cast<DrawObject*>(selected.head->object) : nullptr;
@@ -530,7 +535,13 @@ int DrawingSelection::MouseDown(DrawContext* ctx, int32_t x, int32_t y, uint32_t
     EntryScope scope(ctx, page);
     UpdateTrackPoint(x, y, flags, 1);
     const bool editable = HostIsReadOnly() == 0;
-    if (track.mode == kEditCreating) return 0;
+    if (track.mode == kEditCreating) {
+        if (tool) {
+            tool->Track(track);
+            tool->AddPoint();
+        }
+        return 0;
+    }
     Decide(&hit, 0, kBothLayers);
     switch (hit.kind) {
     case kTrackControl:
@@ -562,6 +573,8 @@ int DrawingSelection::MouseMove(DrawContext* ctx, int32_t x, int32_t y, uint32_t
     EntryScope scope(ctx, page);
     if (!track.active || track.mode == kEditCreating || CanMoveObjects(&selected)) {
         UpdateTrackPoint(x, y, flags, track.active);
+        // The tool follows every move, also where no feedback is painted.
+        if (track.mode == kEditCreating && tool && HostIsReadOnly() == 0) tool->Track(track);
         if (!track.active && track.mode != kEditCreating) Decide(&hit, 0, kBothLayers);
         UpdateCursor(linksInactive ? 0 : 1);
     } else {
@@ -609,7 +622,16 @@ int DrawingSelection::MouseUp(DrawContext* ctx, int32_t x, int32_t y, uint32_t f
     int undoText = 0;
     const bool readOnly = HostIsReadOnly() == 1;
     if (!readOnly || IsControlKind(hit.kind)) {
-        if (track.mode == kEditCreating) return 0;
+        if (track.mode == kEditCreating) {
+            if (!tool) return 0;
+            // The release point closes the dragged rectangle too.
+            DragState released = track;
+            released.active = 1;
+            tool->Track(tool->type == 12 ? track : released);
+            tool->AddPoint();
+            if (tool->IsComplete()) result = kMouseToolFinished | (CommitCreation() ? kMouseCreatedHostItem : 0);
+            return result;
+        }
         const bool moved = Moved();
         undoText = moved ? TrackingUndoText(hit.kind) : 0;
         if (undoText && selected.count) {
@@ -665,7 +687,12 @@ void DrawingSelection::DuplicateSelected(double dx, double dy) {
 int DrawingSelection::DoubleClick(DrawContext* ctx, int32_t x, int32_t y, uint32_t flags) {
     EntryScope scope(ctx, page);
     UpdateTrackPoint(x, y, flags, track.active);
-    if (track.mode == kEditCreating) return 0;
+    if (track.mode == kEditCreating) {
+        if (!tool) return 0;
+        tool->Track(track);
+        tool->AddPoint();
+        return kMouseToolFinished | (CommitCreation() ? kMouseCreatedHostItem : 0);
+    }
     Decide(&hit, 0, kBothLayers);
     const bool editable = HostIsReadOnly() == 0;
     DrawObject* o = hit.object;
@@ -713,4 +740,86 @@ int DrawingSelection::DoubleClick(DrawContext* ctx, int32_t x, int32_t y, uint32
         break;
     }
     return 0;
+}
+
+// ---- the creation tool ----
+
+int DrawingSelection::StartCreationTool(DrawContext* ctx, int type) {
+    EntryScope scope(ctx, page);
+    delete tool;
+    tool = new (std::nothrow) CreationTool;
+    if (!tool) {
+        track.mode = kEditNormal;
+        return 0;
+    }
+    const DrawingContainer* container = page ? page->owner : nullptr;
+    tool->Init(type, container ? &container->defaultAttributes : nullptr);
+    track.mode = kEditCreating;
+    track.hoverObject = nullptr;
+    UpdateCursor(0);
+    return 1;
+}
+
+void DrawingSelection::CancelCreationTool(DrawContext* ctx) {
+    EntryScope scope(ctx, page);
+    if (track.mode == kEditCreating) {
+        RequestFeedbackRepaint(0);
+        delete tool;
+        tool = nullptr;
+        track.mode = kEditNormal;
+    }
+    track.active = 0;
+}
+
+int DrawingSelection::CommitCreation() {
+    if (!tool || !page) return 0;
+    DrawObject* o = tool->MakeObject();
+    if (!o) return 0;
+    const int32_t t = tool->type;
+    int text = 25105;
+    if (t == 10) text = 25103;
+    if (t == 11 || t == 12) text = 25104;
+    if (t == 19) text = 25107;
+    if (t >= kFormControlFirst && t <= kFormControlLast) text = 25108;
+    if (t >= 13 && t <= 15)
+        for (DrawObject* end : tool->endObjects)
+            if (end) end->Invalidate();
+    o->extraFlags |= 0x100;
+    // Recorded before the object joins the page: undo takes it off again.
+    if (DrawUndoAction* action = MakeUndoAction(text, 1)) {
+        HostRecordUndo(action);
+        action->Release(1);
+    }
+    page->MakeUniqueObjectName(o, nullptr);
+    AddDrawingObject(page, o);
+    o->Release();  // the page's reference keeps it
+    Select(o, 0);
+    int result = 0;
+    if (t == 18 && o->hostItemData) {
+        o->flags |= kDrawFlagGrowsToText;
+        RECT b;
+        o->GetBounds(&b);
+        o->minHeight = int32_t(b.bottom - b.top);
+        SetItemDataFlags(o->hostItemData, ItemDataFlags(o->hostItemData) | kItemGrowsWithText);
+        if (Shape* s = AsShape(o)) s->line.present = 0;
+    }
+    if (t == 18 || (t >= 500 && t <= 599)) {
+        ObjectRenderRecord render{};
+        o->GetRenderInfo(&render, o->hostItemData, nullptr);
+        if (HostItem* item = HostCreateItem(1, &render)) {
+            o->hostItem = item;
+            result = 1;
+        }
+    }
+    HostBeginBatch();
+    HostRequestRelayout();
+    HostEndBatch();
+    if (!Moved()) {
+        if (t == 16) o->flags |= kDrawFlagAspectLocked;
+        if (t >= kFormControlFirst && t <= kFormControlLast) static_cast<FormControlObject*>(o)->FitToDefaultSize(1);
+    }
+    page->ShrinkObjectToPage(HostGetContext(), o, 1);
+    tool->created = 1;
+    hit.object = o;
+    return result;
 }

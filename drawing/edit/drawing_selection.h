@@ -96,6 +96,15 @@ public:
     // The selection is replaced by copies of itself moved by (dx, dy).
     void DuplicateSelected(double dx, double dy);
 
+    // ---- the creation tool (edit mode 3) ----
+    // Arms a tool for the type; 0 when none could be made.
+    int StartCreationTool(DrawContext* ctx, int type);
+    void CancelCreationTool(DrawContext* ctx);
+    // Makes the tool's object, records its undo and selects it; 1 when it
+    // got a host item.
+    int CommitCreation();
+    CreationTool* GetTool() const { return tool; }
+
     // ---- questions of the view ----
     // 0 nothing, 1 a text item (out item), 2 route the mouse here.
     int HandleTrackingHit(DrawContext* ctx, int32_t x, int32_t y, int handlesOnly, int32_t layerMask,

@@ -9,7 +9,14 @@
 #include "drawing/draw_object.h"
 #include "drawing/edit/drawing_selection.h"
 #include "drawing/forms/form_controls.h"
+#include "base/memory_stream.h"
 #include "drawing/objects/connector_object.h"
+#include "drawing/objects/line_object.h"
+#include "drawing/objects/ole_frame.h"
+#include "drawing/objects/ole_object_streams.h"
+#include "drawing/objects/picture_frame.h"
+#include "drawing/objects/text_effect.h"
+#include "pictures/picture_record.h"
 #include "shapes/shape.h"
 
 namespace {
@@ -323,6 +330,155 @@ private:
     std::vector<int32_t> words;
 };
 
+class VertexRingRecord final : public ObjectRecord {
+public:
+    explicit VertexRingRecord(LineObject* l) : ObjectRecord(l), line(l) { held.CopyVertices(*l); }
+    void Restore(int redraw) override {
+        Before(redraw);
+        line->CopyVertices(held);
+        After(redraw, 1);
+    }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) VertexRingRecord(line)); }
+
+private:
+    LineObject* line;
+    LineObject held;
+};
+
+class VertexValueRecord final : public ObjectRecord {
+public:
+    explicit VertexValueRecord(LineObject* l) : ObjectRecord(l), line(l) {
+        const LineVertex* v = l->firstVertex;
+        for (int i = 0; v && i < kMaxLineVertices; ++i) {
+            vertices.push_back(*v);
+            v = v->next;
+            if (v == l->firstVertex) break;
+        }
+    }
+    void Restore(int redraw) override {
+        Before(redraw);
+        // As many vertices as the ring and the copy both have: the ring's
+        // links stay.
+        LineVertex* v = line->firstVertex;
+        for (size_t i = 0; v && i < vertices.size(); ++i) {
+            const LineVertex& kept = vertices[i];
+            v->kind = kept.kind;
+            v->x = kept.x, v->y = kept.y;
+            v->inX = kept.inX, v->inY = kept.inY, v->outX = kept.outX, v->outY = kept.outY;
+            v->inCurved = kept.inCurved, v->outCurved = kept.outCurved;
+            v = v->next;
+            if (v == line->firstVertex) break;
+        }
+        After(redraw, 1);
+    }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) VertexValueRecord(line)); }
+
+private:
+    LineObject* line;
+    std::vector<LineVertex> vertices;
+};
+
+class TextEffectRecord final : public ObjectRecord {
+public:
+    explicit TextEffectRecord(TextEffectObject* t) : ObjectRecord(t), effect(t) {
+        text.InitCopy(t->text);
+        attributes = t->attributes;
+        warp[0] = t->warpHandles[0], warp[1] = t->warpHandles[1];
+    }
+    void Restore(int redraw) override {
+        Before(redraw);
+        effect->text.AssignHolder(text);
+        effect->attributes = attributes;
+        effect->warpHandles[0] = warp[0], effect->warpHandles[1] = warp[1];
+        After(redraw, 1);
+    }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) TextEffectRecord(effect)); }
+
+private:
+    TextEffectObject* effect;
+    WideTextHolder text;
+    TextEffectAttributes attributes;
+    WarpHandleSpec warp[2];
+};
+
+class PictureRecordUndo final : public ObjectRecord {
+public:
+    explicit PictureRecordUndo(PictureFrameObject* f) : ObjectRecord(f), frame(f), picture(f->picture) {
+        if (picture) picture->AddRef();
+        name.InitCopy(f->sourceName);
+        attributes = f->pictureAttributes;
+        scaleSet = f->scaleSet;
+    }
+    ~PictureRecordUndo() override {
+        if (picture) picture->Release(1);
+    }
+    void Restore(int redraw) override {
+        Before(redraw);
+        frame->SetPicture(picture, name.GetText());
+        frame->pictureAttributes = attributes;
+        frame->scaleSet = scaleSet;
+        After(redraw, 1);
+    }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) PictureRecordUndo(frame)); }
+
+private:
+    PictureFrameObject* frame;
+    PictureRecord* picture;
+    WideTextHolder name;
+    PictureAttributes attributes;
+    int32_t scaleSet;
+};
+
+class OleDataRecord final : public ObjectRecord {
+public:
+    explicit OleDataRecord(OleFrameObject* f) : ObjectRecord(f), frame(f) {
+        if (f->item) WriteOle1ObjectData(&bytes, f->container, f->item, 0);
+    }
+    void Restore(int redraw) override {
+        Before(redraw);
+        // A record that reads back no object leaves the frame's object.
+        MemoryReader reader(bytes);
+        if (bytes.GetSize() > 0)
+            if (OleObjectSite* site = ReadOleObject(&reader, frame->container)) frame->SetOleItem(nullptr, site);
+        After(redraw, 1);
+    }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) OleDataRecord(frame)); }
+
+private:
+    OleFrameObject* frame;
+    MemoryWriter bytes;
+};
+
+class ControlListRecord final : public ObjectRecord {
+public:
+    explicit ControlListRecord(FormControlObject* c) : ObjectRecord(c), control(c) {
+        attributes = c->attributes;
+        caption.InitCopy(c->caption);
+        for (int i = 0; i < 2; ++i)
+            if (ControlItemList* list = c->GetItemList(i)) {
+                lists[i] = new (std::nothrow) ControlItemList;
+                if (lists[i]) lists[i]->CopyFrom(*list);
+            }
+    }
+    ~ControlListRecord() override {
+        for (ControlItemList* l : lists) delete l;
+    }
+    void Restore(int redraw) override {
+        control->attributes = attributes;
+        control->caption.AssignHolder(caption);
+        for (int i = 0; i < 2; ++i)
+            if (ControlItemList* list = control->GetItemList(i); list && lists[i]) list->CopyFrom(*lists[i]);
+        After(redraw, 1);
+    }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) ControlListRecord(control)); }
+
+private:
+    FormControlObject* control;
+    ControlFontAttributes attributes;
+    WideTextHolder caption;
+    ControlItemList* lists[2] = {nullptr, nullptr};
+};
+
 int32_t TypeOf(const DrawObject* o) { return o ? o->GetTypeCode() : 0; }
 
 }  // namespace
@@ -350,6 +506,30 @@ DrawUndoRecord* NewConnectorUndoRecord(DrawObject* o) {
 }
 DrawUndoRecord* NewPlacementUndoRecord(DrawingPage* page, DrawObject* o, int placement, int properties) {
     return o ? Counted(new (std::nothrow) PlacementRecord(page, o, placement, properties)) : nullptr;
+}
+DrawUndoRecord* NewVertexRingUndoRecord(DrawObject* o) {
+    LineObject* l = AsLineObject(o);
+    return l ? Counted(new (std::nothrow) VertexRingRecord(l)) : nullptr;
+}
+DrawUndoRecord* NewVertexValueUndoRecord(DrawObject* o) {
+    LineObject* l = AsLineObject(o);
+    return l ? Counted(new (std::nothrow) VertexValueRecord(l)) : nullptr;
+}
+DrawUndoRecord* NewTextEffectUndoRecord(DrawObject* o) {
+    TextEffectObject* t = AsTextEffect(o);
+    return t ? Counted(new (std::nothrow) TextEffectRecord(t)) : nullptr;
+}
+DrawUndoRecord* NewPictureUndoRecord(DrawObject* o) {
+    PictureFrameObject* f = AsPictureFrame(o);
+    return f ? Counted(new (std::nothrow) PictureRecordUndo(f)) : nullptr;
+}
+DrawUndoRecord* NewOleDataUndoRecord(DrawObject* o) {
+    OleFrameObject* f = AsOleFrame(o);
+    return f ? Counted(new (std::nothrow) OleDataRecord(f)) : nullptr;
+}
+DrawUndoRecord* NewControlListUndoRecord(DrawObject* o) {
+    FormControlObject* c = AsFormControl(o);
+    return c ? Counted(new (std::nothrow) ControlListRecord(c)) : nullptr;
 }
 DrawUndoRecord* NewControlValueUndoRecord(DrawObject* o) {
     FormControlObject* c = AsFormControl(o);
@@ -424,6 +604,19 @@ DrawUndoAction* RecordUndoAction::Apply() {
     return inverse;
 }
 
+RecordUndoAction* NewControlValueUndoAction(DrawObject* control, DrawingPage* page) {
+    DrawUndoRecord* record = NewControlValueUndoRecord(control);
+    if (!record) return nullptr;
+    RecordUndoAction* a = NewRecordUndoAction(page, nullptr, kControlValueUndoText);
+    if (!a) {
+        record->Release(1);
+        return nullptr;
+    }
+    a->subject = control;
+    a->AddRecord(record);
+    return a;
+}
+
 // ---- the selection's makers ----
 
 namespace {
@@ -457,8 +650,13 @@ int PropertiesRecords(VisitorRecord* r) {
     a->AddRecord(NewPivotUndoRecord(o));
     a->AddRecord(NewNameUndoRecord(o));
     if ((t >= 10 && t <= 18) || (t >= 50 && t <= 58) || t >= 100) a->AddRecord(NewAttributeUndoRecord(o));
+    if (t == 16) a->AddRecord(NewTextEffectUndoRecord(o));
+    if (t == 17 || (t >= 50 && t <= 58)) a->AddRecord(NewPictureUndoRecord(o));
     a->AddRecord(NewWrapDistanceUndoRecord(o));
-    if (t >= kFormControlFirst && t <= kFormControlLast) a->AddRecord(NewControlValueUndoRecord(o));
+    if (t >= kFormControlFirst && t <= kFormControlLast) {
+        a->AddRecord(NewControlValueUndoRecord(o));
+        a->AddRecord(NewControlListUndoRecord(o));
+    }
     return 1;
 }
 
@@ -509,8 +707,38 @@ DrawUndoAction* DrawingSelection::MakeUndoAction(int textId, int withPlacement) 
         AddConnectorRecords(a, page);
         a->AddRecord(NewObjectListUndoRecord(page));
         break;
+    case 25095: case 25096: case 25098: case 25099: case 25100: case 25101: case 25102:
+        a->AddRecord(NewGeometryUndoRecord(h));
+        a->AddRecord(NewVertexRingUndoRecord(h));
+        break;
+    case 25097:
+        a->AddRecord(NewGeometryUndoRecord(h));
+        a->AddRecord(NewVertexValueUndoRecord(h));
+        break;
+    case 25109:
+        a->AddRecord(NewConnectorUndoRecord(h));
+        a->AddRecord(NewGeometryUndoRecord(h));
+        break;
+    case 25110: {
+        VisitObjects(&selected, [](VisitorRecord* r) {
+            const int32_t t = TypeOf(r->visited);
+            if (t == 17 || (t >= 50 && t <= 58))
+                reinterpret_cast<RecordUndoAction*>(r->values[0])->AddRecord(NewPictureUndoRecord(r->visited));
+            return 1;
+        }, 0, reinterpret_cast<intptr_t>(a));
+        break;
+    }
+    case 25111: {
+        DrawObject* o = HostIsInlineContext() == 1 ? GetFirstSelected() : h;
+        a->AddRecord(NewOleDataUndoRecord(o));
+        a->AddRecord(NewGeometryUndoRecord(o));
+        break;
+    }
     case 25141:
         a->AddRecord(NewControlValueUndoRecord(h));
+        break;
+    case 25142:
+        if (selected.count == 1) a->AddRecord(NewControlListUndoRecord(GetFirstSelected()));
         break;
     default:
         // No records: the action restores only the selection.

@@ -33,6 +33,12 @@ DrawUndoRecord* NewAttributeUndoRecord(DrawObject* object);
 DrawUndoRecord* NewAdjustUndoRecord(DrawObject* object);
 DrawUndoRecord* NewConnectorUndoRecord(DrawObject* object);
 DrawUndoRecord* NewPlacementUndoRecord(DrawingPage* page, DrawObject* object, int placement, int properties);
+DrawUndoRecord* NewVertexRingUndoRecord(DrawObject* object);
+DrawUndoRecord* NewVertexValueUndoRecord(DrawObject* object);
+DrawUndoRecord* NewTextEffectUndoRecord(DrawObject* object);
+DrawUndoRecord* NewPictureUndoRecord(DrawObject* object);
+DrawUndoRecord* NewOleDataUndoRecord(DrawObject* object);
+DrawUndoRecord* NewControlListUndoRecord(DrawObject* object);
 DrawUndoRecord* NewControlValueUndoRecord(DrawObject* object);
 
 class RecordUndoAction : public DrawUndoAction {
@@ -69,3 +75,6 @@ private:
 
 // A new action with one reference; null without memory.
 RecordUndoAction* NewRecordUndoAction(DrawingPage* page, const DrawingSelection* selection, int textId);
+// The undo step of a form control's value: its value words from before the
+// change, with the control as the subject (one reference, or null).
+RecordUndoAction* NewControlValueUndoAction(DrawObject* control, DrawingPage* page);

@@ -6,6 +6,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/draw_undo.h"
 #include "drawing/edit/drawing_selection.h"
+#include "drawing/edit/creation_tool.h"
 #include "drawing/edit/drawing_undo.h"
 #include "drawing/objects/drawing_container.h"
 #include "drawing/render/line_paint.h"
@@ -117,8 +118,17 @@ void DrawingSelection::PaintTrackingFeedback(DrawContext* ctx, DeviceContext* dc
         const RECT down = {markerPoint[0], markerPoint[1], markerPoint[0], markerPoint[1] + n};
         DrawXorRect(dc, across, kFeedbackColour, kFeedbackPen);
         DrawXorRect(dc, down, kFeedbackColour, kFeedbackPen);
-    } else if (track.mode == kEditCreating) {
-        // The creation tool's preview is drawn by the tool.
+    } else if (track.mode == kEditCreating && tool) {
+        const int32_t t = tool->type;
+        if (t >= 13 && t <= 15 && track.hoverObject) track.hoverObject->DrawConnectionSites(dc);
+        tool->Track(track);
+        const bool line = t >= 10 && t <= 12;
+        if ((track.active && track.x != track.startX && track.y != track.startY) || line) {
+            if (DrawObject* preview = tool->MakePreview()) {
+                preview->DrawOutline(dc, nullptr, track);
+                preview->Release();
+            }
+        }
     } else if (track.active && !IsPointNearPoint({track.startX, track.startY}, {track.x, track.y}, 1)) {
         const int text = TrackingUndoText(hit.kind);
         if (hit.kind == kTrackNothing) {

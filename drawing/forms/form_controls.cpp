@@ -8,7 +8,7 @@
 #include "base/string_functions.h"
 #include "drawing/forms/child_window_services.h"
 #include "drawing/forms/control_drawing.h"
-#include "drawing/forms/control_value_undo.h"
+#include "drawing/edit/drawing_undo.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/render/selection_handles.h"
 #include "graphics/device_context.h"
@@ -158,9 +158,8 @@ void FormControlObject::BeginTracking(const DragState& mouse) {
 void FormControlObject::RecordValueUndo() {
     DrawingPage* page = HostGetCurrentPage();
     if (!page) return;
-    auto* action = new (std::nothrow) ControlValueUndo(kControlValueUndoText, this, page);
+    RecordUndoAction* action = NewControlValueUndoAction(this, page);
     if (!action) return;
-    action->AddRef();
     HostRecordUndo(action);
     action->Release(1);
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "drawing/edit/drawing_undo.h"
 #include "drawing/forms/form_controls.h"
 #include "drawing/host/tracking_records.h"
+#include "drawing/objects/line_object.h"
+#include "drawing/objects/picture_frame.h"
 #include "graphics/device_context.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
@@ -283,6 +286,58 @@ TEST(DrawingUndo, OnlyNudgesAndControlValuesOfTheSameSubjectsMerge) {
     EXPECT_EQ(1, d.selection->SelectedCount());
     plain->Release(1);
     if (inverse) inverse->Release(1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawingUndo, PathPictureAndListRecordsPutTheirPartsBack) {
+    Desk d;
+    auto* line = AsLineObject(d.Put(11, {100, 100, 300, 300}));
+    ASSERT_NE(nullptr, line);
+    const POINT points[3] = {{100, 100}, {300, 120}, {200, 300}};
+    ASSERT_TRUE(line->SetFromPoints(points, nullptr, 3, 0, 1));
+    auto* frame = AsPictureFrame(d.Put(17, {400, 100, 500, 200}));
+    auto* list = static_cast<ListFormControl*>(d.Put(kFormList, {400, 300, 600, 340}));
+    list->items.SetItemText(0, L"Red");
+    list->caption.Assign(L"Colour");
+
+    struct Case {
+        int text;
+        DrawObject* object;
+        std::function<void()> change;
+        std::function<bool()> changed;
+    } cases[] = {
+        {25099, line, [&] { line->InsertVertexAtPoint({200, 110}); }, [&] { return line->CountVertices() == 4; }},
+        {25097, line, [&] { line->firstVertex->x = 0.5; }, [&] { return line->firstVertex->x == 0.5; }},
+        {25110, frame, [&] { frame->pictureAttributes.brightness = 40; },
+         [&] { return frame->pictureAttributes.brightness == 40; }},
+        {25142, list, [&] {
+             list->items.SetItemText(0, L"Blue");
+             list->caption.Assign(L"Shade");
+         },
+         [&] {
+             WideTextHolder t;
+             list->items.GetItemText(&t, 0);
+             return std::wstring(t.GetText()) == L"Blue" && std::wstring(list->caption.GetText()) == L"Shade";
+         }},
+    };
+    for (Case& c : cases) {
+        d.selection->ClearSelection();
+        d.selection->Select(c.object, 0);
+        d.selection->hit.object = c.object;
+        DrawUndoAction* action = d.selection->MakeUndoAction(c.text, 1);
+        c.change();
+        ASSERT_TRUE(c.changed()) << c.text;
+        DrawUndoAction* redo = d.selection->ApplyUndo(nullptr, action);
+        EXPECT_FALSE(c.changed()) << c.text << " undone";
+        DrawUndoAction* undo = d.selection->ApplyUndo(nullptr, redo);
+        EXPECT_TRUE(c.changed()) << c.text << " redone";
+        action->Release(1);
+        redo->Release(1);
+        undo->Release(1);
+    }
 }
 
 }  // namespace

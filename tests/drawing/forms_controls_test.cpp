@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "drawing/forms/control_value_undo.h"
+#include "drawing/edit/drawing_undo.h"
 #include "drawing/forms/form_controls.h"
 #include "drawing/host/tracking_records.h"
 #include "graphics/device_context.h"
@@ -209,10 +209,10 @@ TEST(FormControls, ValueChangesAreUndoneAsOneStepPerControl) {
     box->Toggle();
     EXPECT_EQ(h.host.Count(kHostRecordUndo), 0);
     HostSetCurrentPage(page);
-    ControlValueUndo* first = nullptr;
+    RecordUndoAction* first = nullptr;
     h.host.answer = [&](const HostRequest& r) -> intptr_t {
         if (r.code == kHostRecordUndo && !first) {
-            first = reinterpret_cast<ControlValueUndo*>(r.q);
+            first = dynamic_cast<RecordUndoAction*>(reinterpret_cast<DrawUndoAction*>(r.q));
             first->AddRef();
         }
         return INTPTR_MIN;
@@ -221,12 +221,14 @@ TEST(FormControls, ValueChangesAreUndoneAsOneStepPerControl) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(h.host.Last(kHostRecordUndo)->p, 1);
     EXPECT_EQ(first->Name(), kControlValueUndoText);
-    EXPECT_EQ(first->ValueCount(), 2);
-    EXPECT_EQ(first->Value(1), 1);
-    ControlValueUndo again(kControlValueUndoText, box.object, page);
-    ControlValueUndo elsewhere(kControlValueUndoText, other.object, page);
-    EXPECT_TRUE(first->CanMerge(&again));
-    EXPECT_FALSE(first->CanMerge(&elsewhere));
+    EXPECT_EQ(first->subject, box.object);
+    EXPECT_EQ(first->RecordCount(), 1);
+    RecordUndoAction* again = NewControlValueUndoAction(box.object, page);
+    RecordUndoAction* elsewhere = NewControlValueUndoAction(other.object, page);
+    EXPECT_TRUE(first->CanMerge(again));
+    EXPECT_FALSE(first->CanMerge(elsewhere));
+    again->Release(1);
+    elsewhere->Release(1);
 
     box->Toggle();  // 0 -> 1
     box->Toggle();  // 1 -> 0
