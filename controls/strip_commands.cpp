@@ -10,18 +10,19 @@
 #include "controls/button_popup_hold.h"
 #include "controls/combo_box.h"
 #include "controls/control_framework.h"
-#include "controls/rich_text_control.h"
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
 #include "controls/tool_user_buttons.h"
 #include "dialogs/dialog_record.h"
-#include "graphics/dialogs/colour_list.h"
-#include "graphics/dialogs/colour_strip_choice.h"
+#include "docmodel/editing_view.h"
+#include "docmodel/view_notifications.h"
 #include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/services/language_file.h"
 
 namespace {
+
+StripColourHooks gColourHooks = {};
 
 // Texts last given to each text item, shown by strips made or switched on later.
 std::map<int, std::wstring> gItemTexts;
@@ -360,7 +361,9 @@ void HandleStripNotification(DialogRecord* record, int index, int number, int co
                     if (!(s->flags & kStripKeepFocus)) FocusOwner(s);
                     if (code == 7 || code == 9) TrackStripHotItem(nullptr, 0);
                 }
-                if (IsStripColourCommand(command) && !TakeStripColourChoice(s->window, command, s->owner)) break;
+                if (IsStripColourCommand(command) && gColourHooks.takeChoice &&
+                    !gColourHooks.takeChoice(s->window, command, s->owner))
+                    break;
                 SendToOwner(s, command, code, reinterpret_cast<LPARAM>(s->window));
             } else if (code == 8 && item.kind != kStripItemEdit) {
                 FocusOwner(s);
@@ -540,11 +543,24 @@ LRESULT PassStripOwnerRequest(DialogRecord* record, UINT message, LPARAM lParam)
     const uint32_t saved = request[1];
     request[1] = uint32_t(GetStripItems(s->definition)[index].command + number);
     if (message == kMsgDrawItem && IsStripColourCommand(int(request[1]))) {
-        DrawColourListItem(s->window, reinterpret_cast<const ListDrawItem*>(lParam), 0);
+        if (gColourHooks.drawItem) gColourHooks.drawItem(s->window, reinterpret_cast<const ListDrawItem*>(lParam));
         request[1] = saved;
         return 1;
     }
     const LRESULT r = SendMessageW(s->owner, message, 0, lParam);
     request[1] = saved;
     return r;
+}
+
+void SetStripColourHooks(const StripColourHooks& hooks) { gColourHooks = hooks; }
+
+void FillStripColours(HWND strip, int command) {
+    if (gColourHooks.fillCombo) gColourHooks.fillCombo(strip, command, 1);
+}
+
+int IsAnyListedWindowActive() {
+    auto first = GetViewNotifications().firstView;
+    for (const View* view = first ? first() : nullptr; view; view = view->nextView)
+        if (view->embedded) return 1;
+    return 0;
 }

@@ -10,6 +10,30 @@
 #include <cstdint>
 
 struct DialogRecord;
+struct ListDrawItem;
+
+// The strip colour boxes (text colour 7752, highlight 7753): drop lists
+// whose items the strip draws.
+constexpr int kStripTextColourCommand = 7752, kStripHighlightCommand = 7753;
+inline bool IsStripColourCommand(int command) {
+    return command == kStripTextColourCommand || command == kStripHighlightCommand;
+}
+constexpr uint32_t kStripColourComboStyle = 0x1003009Cu;
+
+// What the colour boxes need of the colour lists above the strips, which
+// install it at start-up (InstallStripColourHooks): filling a box, drawing
+// one of its items and what choosing an item does first. Unset, a box stays
+// empty, its items draw nothing and a choice goes on to the owner.
+struct StripColourHooks {
+    int (*fillCombo)(HWND strip, int command, int withExtra);
+    int (*drawItem)(HWND strip, const ListDrawItem* draw);
+    int (*takeChoice)(HWND strip, int command, HWND owner);
+};
+void SetStripColourHooks(const StripColourHooks& hooks);
+
+// 1 while a view of a rich-text control is open (the strips then leave
+// the frame's items alone).
+int IsAnyListedWindowActive();
 
 // Units a strip text read with message 13 may take, with the terminator.
 constexpr int kStripTextUnits = 21;
@@ -38,6 +62,8 @@ void SetStripComboDropHeight(int command, int wanted, int maximum);
 int UpdateStripTitles();
 
 // Called by the strip window.
+// Fills the colour box of the command (its extra item at the end).
+void FillStripColours(HWND strip, int command);
 void HandleStripNotification(DialogRecord* record, int item, int number, int code);
 void HandleStripKey(DialogRecord* record, uint32_t key);
 void TrackStripMouse(DialogRecord* record, HWND window, POINT p);

@@ -20,7 +20,6 @@
 #include "dialogs/dialog_fonts.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
-#include "graphics/dialogs/colour_list.h"
 #include "graphics/fonts.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
@@ -103,7 +102,7 @@ void CreateItemControl(DialogRecord* record, StripRecord* s, int slot, const Str
         return;
     DialogControlEntry& e = record->controls[slot];
     e.style |= kStyleVisible;
-    if (IsListKind(item.kind) && IsStripColourCommand(item.command)) FillStripColourCombo(s->window, item.command, 1);
+    if (IsListKind(item.kind) && IsStripColourCommand(item.command)) FillStripColours(s->window, item.command);
     if (!IsButtonKind(item.kind) || !e.handler) return;
     // The engine gives three-state buttons the check-box height: a strip button keeps its cell.
     SetControlRectByIndex(record, slot, &r);

@@ -7,7 +7,7 @@
 #include "docstruct/formula.h"
 #include "base/string_functions.h"
 #include "shell/services/shell_text.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 
 DocumentFieldData* FindDocumentFields(const Document* doc) {
     return doc ? static_cast<DocumentFieldData*>(doc->formulaVariables) : nullptr;

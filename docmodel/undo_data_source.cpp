@@ -5,7 +5,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 #include "docmodel/editing_view.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "shell/services/language_file.h"
 #include "shell/services/language_ids.h"
 #include "shell/services/shell_text.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 #include "docmodel/page_formats.h"
 #include "docmodel/field_kind_marks.h"
 

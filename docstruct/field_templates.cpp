@@ -13,7 +13,7 @@
 #include "shell/services/language_file.h"
 #include "shell/services/shell_text.h"
 #include "docmodel/document_fields_least.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "shell/services/char_classes.h"
 #include "shell/services/language_file.h"
 #include "shell/services/locale_defaults.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 
 FormulaEngine gFormula;
 

@@ -10,7 +10,7 @@
 #include "docstruct/formula_internal.h"
 #include "shell/services/application_record.h"
 #include "shell/services/locale_defaults.h"
-#include "tools/merge_values.h"
+#include "tools/sources/merge_values.h"
 
 namespace {
 

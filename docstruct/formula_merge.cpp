@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "docstruct/formula_internal.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 
 void ReadMergeField(int k, FormulaValue* out) {
     Document* doc = gFormula.doc;

@@ -6,10 +6,12 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
+#include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
 #include "drawing/draw_object.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/document_heaps.h"
+#include "shell/services/language_file.h"
 
 namespace {
 
@@ -84,6 +86,52 @@ bool IsLeadingPage(const Section& s, int pageIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int16_t kDefaultFrameDistance = 472;
+
+// The section's set, the sets made when missing: one, or two for a section
+// with distinct odd and even pages.
+HeaderFooterSet* SectionSet(Document* doc, Section& section, int setIndex) {
+    int needed = setIndex + 1;
+    if ((section.flags & kSectionFacingPages) && needed < 2) needed = 2;
+    if (section.frameSetCount < needed) {
+        const uint32_t bytes = uint32_t(needed) * sizeof(HeaderFooterSet);
+        auto* sets = static_cast<HeaderFooterSet*>(
+            section.frameSets ? ReallocDocumentBlock(section.frameSets, bytes) : AllocDocumentBlock(doc, bytes));
+        if (!sets) return nullptr;
+        std::memset(static_cast<void*>(sets + section.frameSetCount), 0,
+                    size_t(needed - section.frameSetCount) * sizeof(HeaderFooterSet));
+        section.frameSets = sets;
+        section.frameSetCount = needed;
+    }
+    return &section.frameSets[setIndex];
+}
+
+}  // namespace
+
+FrameObject* GetHeaderFooterFrame(Document* doc, int section, int setIndex, int header, int styleIndex) {
+    if (!doc || section < 0 || section >= doc->sections.count || setIndex < 0 || setIndex > 1) return nullptr;
+    HeaderFooterSet* set = SectionSet(doc, doc->sections.items[section], setIndex);
+    if (!set) return nullptr;
+    InlineObject*& slot = header ? set->header : set->footer;
+    if (slot) return AsFrame(slot);
+    if (styleIndex < 0) {
+        const int style = GetBuiltinStyleFormat(doc, header ? TEXT_ID(16317) : TEXT_ID(16318));
+        styleIndex = style > 0 ? style : 0;
+    }
+    FrameObject* frame = CreateFrameObject(doc, nullptr, header ? kObjectHeaderFrame : kObjectFooterFrame, styleIndex);
+    if (!frame) return nullptr;
+    std::memset(frame->innerDistances, 0, sizeof frame->innerDistances);
+    frame->innerDistances[header ? 1 : 3] = kDefaultFrameDistance;  // left, top, right, bottom
+    frame->minHeight = kDefaultFrameDistance;
+    frame->frameFlags |= 1;  // the height follows the text
+    frame->number = HeaderFooterOwnerCode(section, setIndex);
+    if (!header) frame->verticalAlignment = 2;
+    slot = frame;
+    return frame;
+}
 
 HeaderFooterSet* GetSectionHeaderFooterSet(Document* doc, int sectionIndex, int second) {
     Section* s = SectionAt(doc, sectionIndex);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct Document;
+struct FrameObject;
 struct InlineObject;
 struct Section;
 
@@ -35,6 +36,12 @@ HeaderFooterSet* GetPageHeaderFooterSet(Document* doc, int pageIndex, int flags)
 int GetPageHeaderSlot(Document* doc, int pageIndex);
 // Distinct odd and even pages and an odd page index (no range check).
 bool IsEvenPageHeader(const Document* doc, int pageIndex);
+
+// The frame, created with its story when missing; a negative style index
+// takes the built-in style (16317 for headers, 16318 for footers), 0 none.
+// The section's sets grow to the one asked for (two with distinct odd
+// and even pages). Null when the set or frame cannot be made.
+FrameObject* GetHeaderFooterFrame(Document* doc, int section, int setIndex, int header, int styleIndex);
 
 void FreeHeaderFooterSet(Document* doc, HeaderFooterSet* set);
 void FreeHeaderFooterSets(Document* doc, HeaderFooterSet* sets, int count);

@@ -306,6 +306,10 @@ ButtonImageHooks gImageHooks = {};
 
 void SetButtonImageHooks(const ButtonImageHooks& hooks) { gImageHooks = hooks; }
 
+uint32_t FindButtonImageNumberById(int imageId) {
+    return gImageHooks.findButtonImageNumber && imageId ? gImageHooks.findButtonImageNumber(imageId) : 0;
+}
+
 int DrawIconAt(DeviceContext* dc, int32_t x, int32_t y, uintptr_t image, const RECT* clip, uint32_t enabled) {
     if (!dc || !image) return 0;
     int32_t p[2] = {x, y};

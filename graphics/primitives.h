@@ -33,13 +33,18 @@ COLORREF GetPixelLogical(DeviceContext* dc, int32_t x, int32_t y);
 void SetPixelLogical(DeviceContext* dc, int32_t x, int32_t y, COLORREF colour);
 // What DrawIconAt needs of the window controls, which install it at
 // start-up: the painter of the button image file's pictures (numbers below
-// 0x10000) and the icon cache behind pseudo handles. Unset, such a picture
-// draws nothing and a pseudo handle is taken as the icon itself.
+// 0x10000), the icon cache behind pseudo handles and the lookup of a
+// picture's number by its id. Unset, such a picture draws nothing, a
+// pseudo handle is taken as the icon itself and no id is found.
 struct ButtonImageHooks {
     int (*drawButtonImage)(DeviceContext* dc, int32_t x, int32_t y, uint32_t imageNumber, uint32_t flags);
     HICON (*lookUpCachedIcon)(uintptr_t pseudo, bool freeNode);
+    uint32_t (*findButtonImageNumber)(int imageId);
 };
 void SetButtonImageHooks(const ButtonImageHooks& hooks);
+// The number of the button image file's picture of that id, for DrawIconAt;
+// 0 when there is none.
+uint32_t FindButtonImageNumberById(int imageId);
 int DrawIconAt(DeviceContext* dc, int32_t x, int32_t y, uintptr_t image, const RECT* clip, uint32_t flags);
 int DrawDisabledIcon(HDC hdc, int32_t x, int32_t y, HICON icon, int32_t width, int32_t height);
 int GetIconSize(HWND window, RECT* rect);

@@ -16,7 +16,7 @@
 #include "htmlodf/odf_parse.h"
 #include "layout/inline_sizing_objects.h"
 #include "docstruct/header_footer_sets.h"
-#include "view/header_footer_frame.h"
+#include "docstruct/header_footer_sets.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // The body side of the OpenDocument element dispatch (also header and
 // footer content): paragraphs and headings with their styles, spaces,
 // tabs, line breaks, hyperlinks, spans, sections, lists, footnotes and
-// endnotes, page fields and the fields shown as their text. Content whose
-// own handlers this import does not have (text boxes and shapes) is left
-// out whole, so that its paragraphs never run into the paragraph around it.
+// endnotes, bookmarks and references, index marks, the tab stops of the
+// table of contents, page fields and the fields shown as their text.
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -16,6 +15,9 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/bookmark.h"
+#include "docstruct/cross_reference.h"
+#include "docstruct/index_entries.h"
+#include "docmodel/tab_list.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
@@ -155,9 +157,7 @@ bool IsTextField(int id) {
     case kOdfETextDescription:
     case kOdfETextChapter:
     case kOdfETextFileName:
-    case kOdfETextTemplateName:
-    case kOdfETextReferenceRef:
-    case kOdfETextBookmarkRef: return true;
+    case kOdfETextTemplateName: return true;
     default: return false;
     }
 }
@@ -191,19 +191,115 @@ void StartDateField(int id, const char** attributes) {
     s.fieldKind = 2;
 }
 
+// The date field being read, in its date style's picture, holding its
+// value: 1 when built (*size its units), 0 when *size is too small (it
+// then holds the units needed).
+int MakeDateFieldRecord(uint16_t* out, int* size) {
+    const OpenDocumentParse& s = S();
+    if (!MakeDateTimeField(out, size, s.fieldDateFormat, s.fieldFormat, 0)) return 0;
+    SetFieldLong(out, kDateTimeByte, s.fieldValue);
+    return 1;
+}
+
 void EndDateField() {
     OpenDocumentParse& s = S();
     int size = 0;
-    MakeDateTimeField(nullptr, &size, s.fieldDateFormat, s.fieldFormat, 0);
+    MakeDateFieldRecord(nullptr, &size);
     if (size > 0 && size < 1024) {
         uint16_t record[1024];
-        if (MakeDateTimeField(record, &size, s.fieldDateFormat, s.fieldFormat, 0)) {
-            SetFieldLong(record, kDateTimeByte, s.fieldValue);
-            AppendUnits(record, size);
-        }
+        if (MakeDateFieldRecord(record, &size)) AppendUnits(record, size);
     }
     s.elementText.length = 0;
     s.fieldKind = 0;
+}
+
+// A reference to a bookmark (kind 0) or a reference mark (1): a field
+// showing the page or chapter of its target, or the text the document
+// shows for it.
+void StartReference(int kind, const char** attributes) {
+    OpenDocumentParse& s = S();
+    wchar_t read[301], name[301];
+    GetOdfStringAttribute(attributes, kOdfATextRefName, L"", read, 301);
+    if (kind == 1) swprintf(name, 301, L"Ref_%ls", read);
+    else std::wcscpy(name, read);
+    LookUpSubstituteName(name, kind, name, 301);
+    const char* format = FindOdfAttributeValue(attributes, kOdfATextReferenceFormat);
+    const int show = !format || OdfValueIs(format, "page") ? 0 : OdfValueIs(format, "chapter") ? 1 : 2;
+    s.elementText.length = 0;
+    s.referenceAsText = show == 2 || !name[0];
+    if (s.referenceAsText) return;
+    uint16_t record[kReferenceFieldUnits];
+    int size = kReferenceFieldUnits;
+    if (MakeReferenceField(record, &size, kReferenceBookmark, show, name)) AppendUnits(record, size);
+}
+
+void EndReference() {
+    OpenDocumentParse& s = S();
+    if (s.referenceAsText) AppendUnits(s.elementText.text, s.elementText.length);
+    s.referenceAsText = 0;
+    s.elementText.length = 0;
+}
+
+// An index entry of the name (its first 43 characters).
+void InsertIndexEntry(const uint16_t* text, int length) {
+    std::wstring name(reinterpret_cast<const wchar_t*>(text), size_t(length < 43 ? length : 43));
+    uint16_t record[72];
+    int room = 72;
+    if (MakeNameEscape(record, &room, name.c_str())) AppendOdfText(&S().paragraphText, record, room, 0, 0);
+}
+
+void EndIndexMark() {
+    OpenDocumentParse& s = S();
+    if (!s.collectIndexText) return;
+    s.collectIndexText = 0;
+    InsertIndexEntry(s.indexText.text, s.indexText.length);
+    s.indexText.length = 0;
+}
+
+// The entry template of a table of contents: its tab stops go into the
+// paragraph style it names and the styles that take that one as parent.
+void StartTocTemplate(const char** attributes) {
+    OpenDocumentParse& s = S();
+    wchar_t name[kOdfNameUnits];
+    s.tocEntryStyle = -1;
+    if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, kOdfNameUnits))
+        for (int i = 0; i < s.styleCount && s.tocEntryStyle < 0; ++i)
+            if (s.styles[i].family == kOdfFamilyParagraph && std::wcscmp(s.styles[i].name, name) == 0) s.tocEntryStyle = i;
+    if (s.tocTabs) FreeMem(s.tocTabs);
+    s.tocTabs = CopyTabList(nullptr);
+}
+
+void MergeTocTabs(OdfStyle* style) {
+    OpenDocumentParse& s = S();
+    Document* doc = s.document;
+    const int own = style->paraFormat.tabList;
+    TabList* merged = CopyTabList(own > 0 && own < doc->tabLists.count ? &doc->tabLists.items[own] : nullptr);
+    for (int i = 0; merged && i < s.tocTabs->count; ++i)
+        if (TabList* grown = AddTabStop(merged, &s.tocTabs->stops[i], kTabKeepExisting)) merged = grown;
+    if (!merged) return;
+    const int index = FindOrAddTabList(doc, merged);
+    FreeMem(merged);
+    if (index >= 0) style->paraFormat.tabList = int16_t(index);
+}
+
+void EndTocTemplate() {
+    OpenDocumentParse& s = S();
+    if (s.tocTabs && s.tocEntryStyle >= 0 && s.tocEntryStyle < s.styleCount) {
+        // Down the chain of styles that inherit from it, each style once.
+        int at = s.tocEntryStyle;
+        for (int steps = 0; at >= 0 && steps < s.styleCount; ++steps) {
+            MergeTocTabs(&s.styles[at]);
+            const wchar_t* parent = s.styles[at].name;
+            int next = -1;
+            for (int i = at + 1; i < s.styleCount && next < 0; ++i)
+                if (s.styles[i].family == kOdfFamilyParagraph && std::wcscmp(s.styles[i].parentStyleName, parent) == 0)
+                    next = i;
+            at = next;
+        }
+    }
+    if (s.tocTabs) FreeMem(s.tocTabs);
+    s.tocTabs = nullptr;
+    s.tocEntryStyle = -1;
 }
 
 // Footnotes and endnotes: a frame of its own holds the body, and a mark
@@ -259,7 +355,7 @@ void InsertOdfBookmark(const char** attributes, bool referenceMark) {
     if (!read[0]) return;
     if (referenceMark) swprintf(name, 301, L"Ref_%ls", read);
     else std::wcscpy(name, read);
-    if (MakeUniqueReferenceName(name, 301)) AddReferenceName(name);
+    if (MakeUniqueReferenceName(name, referenceMark ? 1 : 0, 301)) AddReferenceName(name);
     uint16_t record[kBookmarkFieldUnits + 2];
     int length = kBookmarkFieldUnits + 2;
     if (!MakeBookmarkField(record, &length, uint32_t(s.document->bookmarkSequence), name)) return;
@@ -405,6 +501,28 @@ void OdfContentElementStart(int id, const char** attributes) {
         ++s.listDepth;
         break;
     case kOdfETextTableOfContent: s.inTableOfContent = 1; break;
+    case kOdfETextReferenceRef: StartReference(1, attributes); break;
+    case kOdfETextBookmarkRef: StartReference(0, attributes); break;
+    case kOdfETextAlphabeticalIndexMarkStart:
+    case kOdfETextTocMarkStart:
+        s.collectIndexText = 1;
+        s.indexText.length = 0;
+        break;
+    case kOdfETextAlphabeticalIndexMarkEnd: EndIndexMark(); break;
+    case kOdfETextTocMarkEnd:
+        s.collectIndexText = 0;  // no mark is made
+        s.indexText.length = 0;
+        break;
+    case kOdfETextAlphabeticalIndexMark: {
+        wchar_t value[501];
+        if (GetOdfStringAttribute(attributes, kOdfATextStringValue, L"", value, 501) && value[0])
+            InsertIndexEntry(reinterpret_cast<const uint16_t*>(value), int(std::wcslen(value)));
+        break;
+    }
+    case kOdfETextTableOfContentEntryTemplate: StartTocTemplate(attributes); break;
+    case kOdfETextIndexEntryTabStop:
+        if (s.tocTabs) AddOdfTabStop(&s.tocTabs, attributes);
+        break;
     case kOdfETextPageNumber:
     case kOdfETextPageCount:
         s.fieldKind = id == kOdfETextPageNumber ? 1 : 14;
@@ -469,6 +587,9 @@ void OdfContentElementEnd(int id) {
         if (s.listDepth > 0) --s.listDepth;
         break;
     case kOdfETextTableOfContent: s.inTableOfContent = 0; break;
+    case kOdfETextReferenceRef:
+    case kOdfETextBookmarkRef: EndReference(); return;
+    case kOdfETextTableOfContentEntryTemplate: EndTocTemplate(); break;
     default: break;
     }
     s.elementText.length = 0;
@@ -492,7 +613,33 @@ int AppendNumberSuffix(int number, wchar_t* name, int capacity) {
     return 1;
 }
 
-int MakeUniqueReferenceName(wchar_t* name, int capacity) {
+namespace {
+
+// Remembers that the name read is stored as `used`; false without memory.
+bool AddSubstituteName(const std::wstring& read, int kind, const wchar_t* used) {
+    OpenDocumentParse& s = S();
+    if (s.substituteNameCount >= s.substituteNameCapacity) {
+        const int capacity = s.substituteNameCapacity ? s.substituteNameCapacity * 2 : 8;
+        auto* grown = static_cast<OdfSubstituteName*>(
+            ReallocMem(s.substituteNames, uint32_t(capacity) * sizeof(OdfSubstituteName), 0));
+        if (!grown) return false;
+        s.substituteNames = grown;
+        s.substituteNameCapacity = capacity;
+    }
+    auto* copy = static_cast<wchar_t*>(AllocMem(uint32_t(read.size() + 1) * 2, 0));
+    if (!copy) return false;
+    std::wmemcpy(copy, read.c_str(), read.size() + 1);
+    OdfSubstituteName& entry = s.substituteNames[s.substituteNameCount++];
+    entry.read = copy;
+    entry.kind = kind;
+    std::wcsncpy(entry.used, used, 20);
+    entry.used[20] = 0;
+    return true;
+}
+
+}  // namespace
+
+int MakeUniqueReferenceName(wchar_t* name, int kind, int capacity) {
     std::wstring read(name);
     for (int number = 1; IsReferenceNameUsed(name) || std::wcslen(name) >= 21; ++number) {
         if (number > 100000 || !AppendNumberSuffix(number, name, capacity)) {
@@ -501,7 +648,29 @@ int MakeUniqueReferenceName(wchar_t* name, int capacity) {
             return 0;
         }
     }
+    if (read != name && !AddSubstituteName(read, kind, name)) {
+        std::wcsncpy(name, read.c_str(), size_t(capacity - 1));
+        name[capacity - 1] = 0;
+        return 0;
+    }
     return 1;
+}
+
+int LookUpSubstituteName(const wchar_t* name, int kind, wchar_t* out, int capacity) {
+    const OpenDocumentParse& s = S();
+    if (capacity <= 0) return 0;
+    for (int i = 0; i < s.substituteNameCount; ++i) {
+        const OdfSubstituteName& entry = s.substituteNames[i];
+        if (entry.kind != kind || !OdfNamesEqual(entry.read, name)) continue;
+        std::wcsncpy(out, entry.used, size_t(capacity - 1));
+        out[capacity - 1] = 0;
+        return 1;
+    }
+    if (out != name) {
+        std::wcsncpy(out, name, size_t(capacity - 1));
+        out[capacity - 1] = 0;
+    }
+    return 0;
 }
 
 void AddReferenceName(const wchar_t* name) {
@@ -522,6 +691,10 @@ void AddReferenceName(const wchar_t* name) {
 
 void FreeReferenceNames() {
     OpenDocumentParse& s = S();
+    for (int i = 0; i < s.substituteNameCount; ++i) FreeMem(s.substituteNames[i].read);
+    FreeMem(s.substituteNames);
+    s.substituteNames = nullptr;
+    s.substituteNameCount = s.substituteNameCapacity = 0;
     for (int i = 0; i < s.referenceNameCount; ++i) FreeMem(s.referenceNames[i]);
     FreeMem(s.referenceNames);
     s.referenceNames = nullptr;

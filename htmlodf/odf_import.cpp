@@ -73,22 +73,6 @@ void StartTabStops() {
     if (t->tabs) t->tabs->defaultDistance = kDefaultTabDistance;
 }
 
-void AddOdfTabStop(TabList** list, const char** attributes) {
-    if (!*list) return;
-    TabStop stop{};
-    const int32_t position = GetOdfLengthAttribute(attributes, kOdfAStylePosition, 0, nullptr);
-    stop.position = int16_t(position > 32767 ? 32767 : position < 0 ? 0 : position);
-    const char* type = FindOdfAttributeValue(attributes, kOdfAStyleType);
-    stop.kind = uint8_t(OdfValueIs(type, "center") ? 2 : OdfValueIs(type, "right") ? 1 : OdfValueIs(type, "char") ? 3 : 0);
-    const char* leader = FindOdfAttributeValue(attributes, kOdfAStyleLeaderStyle);
-    stop.leader = uint8_t(OdfValueIs(leader, "solid") || OdfValueIs(leader, "wave")            ? 1
-                          : OdfValueIs(leader, "dash") || OdfValueIs(leader, "long-dash") ||
-                                    OdfValueIs(leader, "dot-dash")                               ? 2
-                          : OdfValueIs(leader, "dotted") || OdfValueIs(leader, "dot-dot-dash") ? 3
-                                                                                               : 0);
-    if (TabList* grown = AddTabStop(*list, &stop, kTabKeepExisting)) *list = grown;
-}
-
 void EndTabStops() {
     OpenDocumentParse& s = OdfState();
     OdfTextTarget* t = s.currentTarget;
@@ -352,6 +336,7 @@ void XMLCALL OdfCharacterData(void*, const char* bytes, int length) {
     if (top == kOdfETextP || top == kOdfETextH || top == kOdfETextSpan || top == kOdfETextA ||
         top == kOdfETextAlphabeticalIndexMarkStart) {
         AppendOdfText(&s.paragraphText, units, length, 1, 1);
+        if (s.collectIndexText) AppendOdfText(&s.indexText, units, length, 1, 0);
     } else if (top >= 0 && top != kOdfEOfficeBody && top != kOdfEOfficeText) {
         AppendOdfText(&s.elementText, units, length, 1, 0);
     }
@@ -410,6 +395,9 @@ void FreeParseState(XML_Parser parser) {
     FreeOdfChangedRegions();
     FreeOdfStyles();
     FreeReferenceNames();
+    FreeOdfTextBuffer(&s.indexText);
+    if (s.tocTabs) FreeMem(s.tocTabs);
+    s.tocTabs = nullptr;
     FreeOdfTextBuffer(&s.paragraphText);
     FreeOdfTextBuffer(&s.elementText);
     if (parser) XML_ParserFree(parser);
@@ -423,6 +411,22 @@ bool MakePackageFolder(wchar_t* folder) {
 }
 
 }  // namespace
+
+void AddOdfTabStop(TabList** list, const char** attributes) {
+    if (!*list) return;
+    TabStop stop{};
+    const int32_t position = GetOdfLengthAttribute(attributes, kOdfAStylePosition, 0, nullptr);
+    stop.position = int16_t(position > 32767 ? 32767 : position < 0 ? 0 : position);
+    const char* type = FindOdfAttributeValue(attributes, kOdfAStyleType);
+    stop.kind = uint8_t(OdfValueIs(type, "center") ? 2 : OdfValueIs(type, "right") ? 1 : OdfValueIs(type, "char") ? 3 : 0);
+    const char* leader = FindOdfAttributeValue(attributes, kOdfAStyleLeaderStyle);
+    stop.leader = uint8_t(OdfValueIs(leader, "solid") || OdfValueIs(leader, "wave")            ? 1
+                          : OdfValueIs(leader, "dash") || OdfValueIs(leader, "long-dash") ||
+                                    OdfValueIs(leader, "dot-dash")                               ? 2
+                          : OdfValueIs(leader, "dotted") || OdfValueIs(leader, "dot-dot-dash") ? 3
+                                                                                               : 0);
+    if (TabList* grown = AddTabStop(*list, &stop, kTabKeepExisting)) *list = grown;
+}
 
 void OdfStyleElementStart(int id, const char** attributes) {
     OpenDocumentParse& s = OdfState();
@@ -516,6 +520,7 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
     s.outlineListStyle = 0;
     s.currentMasterPage = -1;
     s.headerFooterStyleKind = -1;
+    s.tocEntryStyle = -1;
     if (!MakePackageFolder(s.packageFolder)) return 0;
     SelectDocumentColours(&doc->colours);
     int result = 0;

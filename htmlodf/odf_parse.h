@@ -265,6 +265,14 @@ struct OdfCustomShapeState {
     int32_t adjustPosition;
 };
 
+// A bookmark or reference-mark name that had to change to be unique:
+// references to the name read find the name used.
+struct OdfSubstituteName {
+    wchar_t* read;  // AllocMem copy
+    int32_t kind;   // 0 bookmark, 1 reference mark
+    wchar_t used[21];
+};
+
 struct OpenDocumentParse {
     Document* document;
     wchar_t packageFolder[261];
@@ -326,6 +334,16 @@ struct OpenDocumentParse {
     wchar_t** referenceNames;
     int32_t referenceNameCount;
     int32_t referenceNameCapacity;
+    OdfSubstituteName* substituteNames;
+    int32_t substituteNameCount, substituteNameCapacity;
+    int32_t referenceAsText;  // the open reference shows its own text
+    // Index marks: their text is gathered while a mark range is open.
+    int32_t collectIndexText;
+    OdfTextBuffer indexText;
+    // The table of contents' entry template being read: the paragraph
+    // style it names (-1 none) and the tab stops it gives.
+    int32_t tocEntryStyle;
+    TabList* tocTabs;
     int32_t tableDepth;
     int32_t fieldKind;    // 1 page number, 14 page count, -1 the element's text
     int32_t fieldFormat;
@@ -427,9 +445,17 @@ void EndOdfParagraph();
 // Bookmark names: unique among those given so far, at most 20 characters.
 int IsReferenceNameUsed(const wchar_t* name);
 int AppendNumberSuffix(int number, wchar_t* name, int capacity);
-int MakeUniqueReferenceName(wchar_t* name, int capacity);
+int MakeUniqueReferenceName(wchar_t* name, int kind, int capacity);
+// The name a bookmark (kind 0) or reference mark (1) of that name was
+// stored under: 1 when it changed (out holds the new name), else out
+// holds a copy of the name.
+int LookUpSubstituteName(const wchar_t* name, int kind, wchar_t* out, int capacity);
 void AddReferenceName(const wchar_t* name);
 void FreeReferenceNames();
+
+// A tab stop of a "style:tab-stop" or "text:index-entry-tab-stop" added
+// to the list (which may move).
+void AddOdfTabStop(TabList** list, const char** attributes);
 
 // Tracked changes and annotations: the elements of the body that make
 // revisions and comments (true when the element was one of them); the

@@ -40,7 +40,7 @@
 #include "layout/positioned_object_position.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
-#include "view/frame_chain.h"
+#include "docstruct/frame_chain.h"
 
 namespace {
 

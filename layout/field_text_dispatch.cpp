@@ -16,7 +16,7 @@
 #include "docstruct/note.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/field_text_position.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 #include "docstruct/index_entries.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "layout/layout_input.h"
 
-#include "shell/frame_strips.h"
+#include "shell/services/service_hooks.h"
 #include "shell/services/language_file.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/input_queue.h"
@@ -20,5 +20,5 @@ void SetLayoutBusy(int on) {
 void ShowLayoutStatus() {
     wchar_t text[kStatusUnits + 1] = L"";
     GetLanguageString(kTextLayingOut, text, kStatusUnits + 1);
-    SetItemTextOnStrips(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
+    if (auto set = GetServiceHooks().setStripItemText) set(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
 }

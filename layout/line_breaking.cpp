@@ -19,7 +19,7 @@
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
-#include "shell/hyphenation_engine.h"
+#include "layout/hyphenation_engine.h"
 
 namespace {
 

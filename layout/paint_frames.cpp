@@ -15,7 +15,6 @@
 #include "layout/paint_snap.h"
 #include "layout/paint_tables.h"
 #include "graphics/painting_resources.h"
-#include "shell/window_services.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -50,13 +49,12 @@ void DrawFrameLinkMarks(InlineObject* object, const RECT* rect, DeviceContext* d
     const int32_t x = (left + right) / 2 - 4 * px;
     // The two marks are loaded once and kept for the program's life.
     static uintptr_t previousMark = 0, nextMark = 0;
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
     if (frame->previousFrame) {
-        if (!previousMark) previousMark = LoadProgramIcon(instance, 6115, 1);
+        if (!previousMark) previousMark = FindButtonImageNumberById(6115);
         if (previousMark) DrawIconAt(dc, x, top - 4 * py, previousMark, nullptr, 1);
     }
     if (frame->nextFrame) {
-        if (!nextMark) nextMark = LoadProgramIcon(instance, 6114, 1);
+        if (!nextMark) nextMark = FindButtonImageNumberById(6114);
         if (nextMark) DrawIconAt(dc, x, bottom - py, nextMark, nullptr, 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "base/memory.h"
 #include "docmodel/char_format.h"
@@ -32,7 +33,8 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_layout.h"
-#include "shell/document_activation.h"
+#include "shell/services/language_file.h"
+#include "shell/services/service_hooks.h"
 #include "docmodel/document_heaps.h"
 #include "view/layout_marked_items.h"
 #include "view/view_cursor.h"
@@ -684,4 +686,16 @@ void FreeDocumentLayout(Document* doc) {
         s->count = s->capacity = 0;
         s->pending = 0;
     }
+}
+
+void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNow) {
+    wchar_t text[100] = L"";
+    if (doc && doc->viewMode == 1) {
+        GetLanguageString(16152, text, 100);
+    } else {
+        wchar_t format[80] = L"";
+        GetLanguageString(16150, format, 80);
+        swprintf(text, 100, format, page, pageCount);
+    }
+    if (auto set = GetServiceHooks().setStripItemText) set(7763, reinterpret_cast<intptr_t>(text), repaintNow);
 }

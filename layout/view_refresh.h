@@ -90,3 +90,6 @@ int FindRunAtOffset(const Paragraph* para, int offset);
 // a text selection, the anchor of a selected frame; other stories up to the
 // body paragraph that places them.
 void RelayoutAtCursor(View* view);
+// The page number shown in the frame's strip ("Page %d of %d", or the
+// header and footer text in that view mode).
+void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNow);

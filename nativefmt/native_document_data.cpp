@@ -12,7 +12,7 @@
 #include "nativefmt/native_borders.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"
 

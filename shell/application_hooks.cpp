@@ -2,6 +2,7 @@
 
 #include "controls/button_images.h"
 #include "dialogs/message_box.h"
+#include "graphics/dialogs/colour_list.h"
 #include "graphics/primitives.h"
 #include "ole/document_ole.h"
 #include "ole/fax_sending.h"
@@ -9,6 +10,8 @@
 #include "shell/dde_server.h"
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
+#include "shell/menus.h"
+#include "shell/services/application_record.h"
 #include "shell/services/service_hooks.h"
 #include "tools/search_walk.h"
 #include "tools/tool_hooks.h"
@@ -19,12 +22,14 @@ void InstallApplicationHooks() {
     InstallServiceHooks();
     InstallBuiltInReaders();
     GetServiceHooks().setStripItemText = SetItemTextOnStrips;
+    InstallStripColourHooks();
+    GetServiceHooks().loadMenu = [](int menuId) { return LoadMenuResource(App().instance, menuId); };
     InstallMessageBoxHooks();
     InstallSearchHooks();
     InstallViewToolHooks();
     InstallViewNotifications();
     InstallSectionPageSetup();
-    SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon});
+    SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon, FindButtonImageNumber});
     RegisterDrawingHost();
     SetFaxDdeClient({DdeInstanceId, DdeConnectWithRetry, DdeDisconnectConversation, DdeTransaction});
     InstallOleObjectHooks();

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "graphics/printing/print_document.h"
+#include "shell/print_file.h"
 #include "ole/ole_support.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"

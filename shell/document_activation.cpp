@@ -23,7 +23,6 @@
 
 namespace {
 
-int gShownPage = 0, gShownPageCount = 0;
 
 constexpr int kFirstCharStyleCommand = 8000;
 constexpr int kFirstParaStyleCommand = 9000;
@@ -112,20 +111,6 @@ int BuildDocumentKeyTable(Document* doc) {
         }
     }
     return 1;
-}
-
-void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNow) {
-    wchar_t text[100] = L"";
-    if (doc && doc->viewMode == 1) {
-        GetLanguageString(16152, text, 100);
-    } else {
-        wchar_t format[80] = L"";
-        GetLanguageString(16150, format, 80);
-        swprintf(text, 100, format, page, pageCount);
-    }
-    SetItemTextOnStrips(7763, reinterpret_cast<intptr_t>(text), repaintNow);
-    gShownPage = page;
-    gShownPageCount = pageCount;
 }
 
 void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int cursorSlot) {

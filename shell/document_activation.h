@@ -22,7 +22,6 @@ bool AreAllDocumentWindowsIconic();
 // The application's key table plus the document's style shortcuts; 1, or 0
 // with the old table left in place.
 int BuildDocumentKeyTable(Document* doc);
-void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNow);
 
 // 5821 text editing, 7117 object selection; 0 when the switch was refused.
 int SetViewEditMode(View* view, int command, bool sticky);

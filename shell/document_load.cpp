@@ -17,7 +17,7 @@
 #include "shell/frame_strips.h"
 #include "shell/recent_files.h"
 #include "shell/services/settings.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 #include "view/view_cursor.h"
 #include "view/view_modes.h"
 #include "view/view_record.h"

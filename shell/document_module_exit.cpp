@@ -10,7 +10,7 @@
 #include "layout/view_device_contexts.h"
 #include "shell/about_splash.h"
 #include "shell/services/application_record.h"
-#include "shell/hyphenation_engine.h"
+#include "layout/hyphenation_engine.h"
 #include "shell/key_table.h"
 #include "shell/menus.h"
 #include "shell/message_loop.h"

@@ -11,7 +11,7 @@
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
-#include "view/frame_chain.h"
+#include "docstruct/frame_chain.h"
 #include "view/view_commands.h"
 #include "view/header_footer_frame.h"
 #include "view/view_cursor.h"

@@ -13,7 +13,7 @@
 #include "controls/control_painters.h"
 #include "controls/list_box.h"
 #include "controls/list_header.h"
-#include "controls/rich_text_control.h"
+#include "view/rich_text_control.h"
 #include "controls/strip_window.h"
 #include "controls/tool_user_buttons.h"
 #include "dialogs/dialog_fonts.h"

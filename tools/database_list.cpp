@@ -19,8 +19,8 @@
 #include "docstruct/note_records.h"
 #include "drawing/draw_object.h"
 #include "docmodel/document_heaps.h"
-#include "tools/data_source.h"
-#include "tools/document_data_source.h"
+#include "tools/sources/data_source.h"
+#include "docstruct/document_data_source.h"
 
 namespace {
 

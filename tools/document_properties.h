@@ -6,7 +6,7 @@
 #include "dialogs/control_wrappers.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/tabbed_dialog.h"
-#include "shell/document_info_page.h"
+#include "tools/document_info_page.h"
 #include "tools/document_statistics.h"
 
 struct Document;

@@ -10,8 +10,8 @@
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/undo_records.h"
-#include "shell/menus.h"
 #include "shell/services/application_record.h"
+#include "shell/services/service_hooks.h"
 #include "shell/services/char_classes.h"
 #include "shell/services/language_file.h"
 #include "view/view_caret_display.h"
@@ -73,7 +73,7 @@ void RepaintView(View* view) {
 
 // Shows the code menu; the chosen command, or 0.
 int TrackCodeMenu(HWND page, int menuId) {
-    HMENU bar = LoadMenuResource(App().instance, menuId);
+    HMENU bar = GetServiceHooks().loadMenu ? GetServiceHooks().loadMenu(menuId) : nullptr;
     if (!bar) return 0;
     HMENU menu = GetSubMenu(bar, 0);
     // At the mouse, which has just pressed the button (or where the keys left it).

@@ -19,7 +19,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
-#include "controls/rich_text_control.h"
+#include "view/rich_text_control.h"
 #include "dialogs/dialog_record.h"
 #include "graphics/dialogs/colour_list.h"
 #include "graphics/colours.h"

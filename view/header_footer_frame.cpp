@@ -16,26 +16,6 @@
 
 namespace {
 
-constexpr int16_t kDefaultFrameDistance = 472;
-
-// The section's set, the sets made when missing: one, or two for a section
-// with distinct odd and even pages.
-HeaderFooterSet* SectionSet(Document* doc, Section& section, int setIndex) {
-    int needed = setIndex + 1;
-    if ((section.flags & kSectionFacingPages) && needed < 2) needed = 2;
-    if (section.frameSetCount < needed) {
-        const uint32_t bytes = uint32_t(needed) * sizeof(HeaderFooterSet);
-        auto* sets = static_cast<HeaderFooterSet*>(
-            section.frameSets ? ReallocDocumentBlock(section.frameSets, bytes) : AllocDocumentBlock(doc, bytes));
-        if (!sets) return nullptr;
-        std::memset(static_cast<void*>(sets + section.frameSetCount), 0,
-                    size_t(needed - section.frameSetCount) * sizeof(HeaderFooterSet));
-        section.frameSets = sets;
-        section.frameSetCount = needed;
-    }
-    return &section.frameSets[setIndex];
-}
-
 InlineObject*& Slot(HeaderFooterSet* set, int header) { return header ? set->header : set->footer; }
 
 HeaderFooterUndoEntry* EntryFor(HeaderFooterFramesUndo* undo, int section) {
@@ -47,28 +27,6 @@ HeaderFooterUndoEntry* EntryFor(HeaderFooterFramesUndo* undo, int section) {
 }
 
 }  // namespace
-
-FrameObject* GetHeaderFooterFrame(Document* doc, int section, int setIndex, int header, int styleIndex) {
-    if (!doc || section < 0 || section >= doc->sections.count || setIndex < 0 || setIndex > 1) return nullptr;
-    HeaderFooterSet* set = SectionSet(doc, doc->sections.items[section], setIndex);
-    if (!set) return nullptr;
-    InlineObject*& slot = Slot(set, header);
-    if (slot) return AsFrame(slot);
-    if (styleIndex < 0) {
-        const int style = GetBuiltinStyleFormat(doc, header ? TEXT_ID(16317) : TEXT_ID(16318));
-        styleIndex = style > 0 ? style : 0;
-    }
-    FrameObject* frame = CreateFrameObject(doc, nullptr, header ? kObjectHeaderFrame : kObjectFooterFrame, styleIndex);
-    if (!frame) return nullptr;
-    std::memset(frame->innerDistances, 0, sizeof frame->innerDistances);
-    frame->innerDistances[header ? 1 : 3] = kDefaultFrameDistance;  // left, top, right, bottom
-    frame->minHeight = kDefaultFrameDistance;
-    frame->frameFlags |= 1;  // the height follows the text
-    frame->number = HeaderFooterOwnerCode(section, setIndex);
-    if (!header) frame->verticalAlignment = 2;
-    slot = frame;
-    return frame;
-}
 
 Story* GetHeaderFooterStory(Document* doc, int page, int header) {
     if (!doc || page < 0 || page >= doc->pageCount) return nullptr;
@@ -111,8 +69,8 @@ int CreateHeaderFooterFrames(Document* doc, int firstPage, int lastPage, int hea
         previousSection = section;
         const int setIndex = GetPageHeaderSlot(doc, page);
         if (setIndex < 0 || section < 0 || section >= doc->sections.count) continue;
-        HeaderFooterSet* set = SectionSet(doc, doc->sections.items[section], setIndex);
-        if (!set || Slot(set, header)) continue;
+        const Section& s = doc->sections.items[section];
+        if (s.frameSets && setIndex < s.frameSetCount && Slot(&s.frameSets[setIndex], header)) continue;
         if (!styleLooked) {
             style = GetBuiltinStyleFormat(doc, header ? TEXT_ID(16317) : TEXT_ID(16318));
             styleLooked = true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "docmodel/undo_records.h"
+#include "docstruct/header_footer_sets.h"
 
 struct Document;
 struct FrameObject;
@@ -27,10 +28,6 @@ struct HeaderFooterFramesUndo {
     HeaderFooterUndoEntry* entries;  // one a section at most
 };
 
-// The frame, created with its story when missing; a negative style index
-// takes the built-in style (16317 for headers, 16318 for footers), 0 none.
-// Null when the set or frame cannot be made.
-FrameObject* GetHeaderFooterFrame(Document* doc, int section, int setIndex, int header, int styleIndex);
 // The story of the header or footer that the page shows, or null (no set
 // is made).
 Story* GetHeaderFooterStory(Document* doc, int page, int header);

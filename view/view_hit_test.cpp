@@ -11,7 +11,7 @@
 #include "docstruct/table.h"
 #include "graphics/device_context.h"
 #include "layout/page_areas.h"
-#include "view/frame_chain.h"
+#include "docstruct/frame_chain.h"
 #include "docmodel/page_formats.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"

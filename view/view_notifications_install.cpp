@@ -12,7 +12,7 @@
 #include "ole/document_ole.h"
 #include "pictures/picture_draw.h"
 #include "view/clipboard_state.h"
-#include "view/frame_chain.h"
+#include "docstruct/frame_chain.h"
 #include "view/header_footer_frame.h"
 #include "docstruct/hyperlink_table.h"
 #include "view/selection_formats.h"

@@ -17,7 +17,7 @@
 #include "docmodel/document_fields_least.h"
 #include "docstruct/field_record.h"
 #include "shell/services/locale_defaults.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 #include "wordformat/word_field_text.h"
 #include "wordformat/word_formulas.h"
 #include "wordformat/word_plex.h"

@@ -1,4 +1,5 @@
 #include "graphics/dialogs/colour_list.h"
+#include "graphics/dialogs/colour_strip_choice.h"
 
 #include <cwchar>
 
@@ -191,4 +192,10 @@ int CheckColourListSelection(HWND dialog, int controlId, int shift) {
         selection = int(SendDialogControlMessage(dialog, controlId, kComboRemembered, 0, 0)) - shift;
     SendDialogControlMessage(dialog, controlId, kComboSelect, WPARAM(selection + shift), 0);
     return 1;
+}
+
+void InstallStripColourHooks() {
+    SetStripColourHooks({FillStripColourCombo,
+                         [](HWND strip, const ListDrawItem* draw) { return DrawColourListItem(strip, draw, 0); },
+                         TakeStripColourChoice});
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "controls/strip_commands.h"
 #include "shell/services/language_file.h"
 
 struct ListDrawItem;
@@ -43,17 +44,12 @@ int DrawDialogColourListItem(HWND dialog, const ListDrawItem* draw);
 // One item of the text given: a swatch of `known` when given (else of the
 // text when it is a custom colour name), none on the extra item.
 int DrawColourItem(const ListDrawItem* draw, const wchar_t* text, const COLORREF* known, int flavour);
-// The strip colour boxes (text colour 7752, highlight 7753).
-constexpr int kStripTextColourCommand = 7752, kStripHighlightCommand = 7753;
-inline bool IsStripColourCommand(int command) {
-    return command == kStripTextColourCommand || command == kStripHighlightCommand;
-}
-// A strip's colour box: a drop list whose items the strip draws.
-constexpr uint32_t kStripColourComboStyle = 0x1003009Cu;
 // Fills the strip's combo of the command: built-in colours, then those of
 // the current document list when one is selected; the number of colour
 // items (the extra item not counted).
 int FillStripColourCombo(HWND strip, int command, int withExtra);
+// Installs the strips' colour hooks (StripColourHooks) with these lists.
+void InstallStripColourHooks();
 int ColourRGBOfName(const wchar_t* name, COLORREF* rgb);
 // Colour items added (the extra item not counted); 0 without a dialog.
 int FillColourListFromStack(HWND dialog, int controlId, UINT add, int withExtra);

@@ -25,15 +25,12 @@
 #include "pictures/linked_pictures.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
-#include "shell/document_life.h"
 #include "shell/services/debug_log.h"
-#include "shell/document_open.h"
 #include "shell/services/language_file.h"
-#include "shell/message_loop.h"
 #include "shell/services/shell_text.h"
-#include "tools/data_source.h"
-#include "tools/document_data_source.h"
-#include "tools/print_dialog.h"
+#include "tools/sources/data_source.h"
+#include "docstruct/document_data_source.h"
+#include "graphics/printing/print_dialog.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -558,21 +555,3 @@ void PrintCommand(View* view, uint32_t flags) {
 
 void PrintWithoutDialog(View* view) { PrintCommand(view, kPrintNoDialog); }
 
-bool PrintDocumentFile(HWND parent, const wchar_t* path, const wchar_t* printerText, uint32_t flags) {
-    if (!path || !path[0]) return false;
-    Document* doc = NewDocument(nullptr, 0);
-    if (!doc) return false;
-    View* view = NewView(doc);
-    bool result = false;
-    if (view) {
-        view->windowless = 1;
-        wchar_t copy[261] = {};
-        wcsncpy(copy, path, 260);
-        if (LoadDocument(doc, copy, 0))
-            result = PrintDocument(view, parent, parent, printerText && printerText[0] ? printerText : nullptr,
-                                   nullptr, flags | kPrintNoDialog);
-        FreeView(view);
-    }
-    FreeDocument(doc);
-    return result;
-}

@@ -51,8 +51,6 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
 DeviceContext* PrintPage(DeviceContext* dc, View* view, int pageIndex, const wchar_t* printerText, PrintJob* job);
 void PrintCommand(View* view, uint32_t flags);
 void PrintWithoutDialog(View* view);
-// Command line and DDE: loads the file into a hidden view and prints it.
-bool PrintDocumentFile(HWND parent, const wchar_t* path, const wchar_t* printerText, uint32_t flags);
 // Asked by the print job between pages; false once the user cancelled.
 bool ContinuePrinting();
 LRESULT PrintProgressDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

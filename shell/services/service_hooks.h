@@ -1,7 +1,9 @@
 // The application services' hooks: their entries of the foundation's hook
 // table, and the services' own table by which they reach the program above
-// them (the frame's strips), installed at start-up by the shell.
+// them (the frame's strips, the menus of the language file), installed at start-up by the shell.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 // Installs the debug log, texts by id, the character classes and the
@@ -12,5 +14,8 @@ struct ServiceHooks {
     // SetItemTextOnStrips: the text (an id or a string pointer) of the item
     // of the frame's strips; unset, nothing is shown.
     intptr_t (*setStripItemText)(int item, intptr_t textOrId, int repaintNow);
+    // LoadMenuResource: the menu of the language file with that id, drawn
+    // by the program's menus; unset or not found, null.
+    HMENU (*loadMenu)(int menuId);
 };
 ServiceHooks& GetServiceHooks();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/data_source.h"
+#include "tools/sources/data_source.h"
 #include "shell/services/locale_defaults.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/rich_text_codes.h"
+#include "view/rich_text_codes.h"
 #include "controls_fixture.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "controls/rich_text_control.h"
+#include "view/rich_text_control.h"
 #include "controls/control_framework.h"
 #include "controls/strip_commands.h"
 #include "controls_fixture.h"
@@ -15,6 +15,7 @@
 #include "tests/support/control_host.h"
 #include "tests/support/test_paths.h"
 #include "view/view_cursor.h"
+#include "view/view_notifications_install.h"
 #include "view/view_windows.h"
 
 namespace {
@@ -23,6 +24,7 @@ class RichTextControl : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
+        InstallViewNotifications();  // the strips ask the views through it, as in the program
         HINSTANCE instance = GetModuleHandleW(nullptr);
         App().instance = instance;
         RegisterScrollBarClass(instance);

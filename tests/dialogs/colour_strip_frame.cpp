@@ -27,6 +27,7 @@ LRESULT CALLBACK ColourStripFrameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 void ColourStripFrameTest::SetUp() {
     DialogTest::SetUp();
+    InstallStripColourHooks();  // as the program does at start-up
     ASSERT_EQ(LoadBuiltInColours(), 1);
     SelectBuiltInColoursOnly();
     WNDCLASSW wc = {};

@@ -10,7 +10,7 @@
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "shell/document_life.h"
-#include "shell/document_info_page.h"
+#include "tools/document_info_page.h"
 
 namespace {
 

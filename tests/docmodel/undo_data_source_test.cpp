@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "tests/support/editing_fixtures.h"
 #include "docmodel/document_fields_least.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 
 namespace {
 

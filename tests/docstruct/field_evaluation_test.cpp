@@ -22,7 +22,7 @@
 #include "tests/support/field_fixtures.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 #include "view/view_state.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/field_fixtures.h"
 #include "tests/support/merge_fixtures.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -12,7 +12,11 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
+#include "docstruct/cross_reference.h"
+#include "docstruct/field_record.h"
+#include "docstruct/index_entries.h"
 #include "docstruct/table.h"
+#include "docmodel/tab_list.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/inline_object.h"
@@ -409,15 +413,78 @@ TEST_F(OdfReaderTest, BookmarkNamesAreMadeUnique) {
     const wchar_t* expected[] = {L"mark", L"mark_1", L"mark_1_2"};
     for (const wchar_t* want : expected) {
         wchar_t name[301] = L"mark";
-        EXPECT_EQ(MakeUniqueReferenceName(name, 301), 1);
+        EXPECT_EQ(MakeUniqueReferenceName(name, 0, 301), 1);
         EXPECT_STREQ(name, want);
         AddReferenceName(name);
     }
     wchar_t longName[301] = L"abcdefghijklmnopqrstuvwxy";  // 25 characters
-    EXPECT_EQ(MakeUniqueReferenceName(longName, 301), 1);
+    EXPECT_EQ(MakeUniqueReferenceName(longName, 0, 301), 1);
     EXPECT_STREQ(longName, L"abcdefghijklmnopq_1");
     EXPECT_EQ(IsReferenceNameUsed(L"MARK_1"), 1);
     FreeReferenceNames();
+}
+
+// The field records of a paragraph, in order.
+std::vector<const uint16_t*> FieldsOf(const Paragraph* p) {
+    std::vector<const uint16_t*> out;
+    for (int at = 0; at < p->length; at += EscapeUnitsAt(p->text, at))
+        if (p->text[at] == kEscField) out.push_back(p->text + at);
+    return out;
+}
+
+TEST_F(OdfAppliedStyleTest, ReferencesFindRenamedMarksOfTheirKindAndIndexMarksBecomeEntries) {
+    auto doc = Open(OdfContent("",
+        "<text:p><text:reference-mark text:name=\"x\"/><text:bookmark text:name=\"Ref_x\"/>"
+        "<text:bookmark-ref text:ref-name=\"Ref_x\" text:reference-format=\"page\">1</text:bookmark-ref>"
+        "<text:reference-ref text:ref-name=\"x\" text:reference-format=\"chapter\">2</text:reference-ref>"
+        "<text:bookmark-ref text:ref-name=\"x\" text:reference-format=\"text\">shown</text:bookmark-ref>"
+        "<text:alphabetical-index-mark-start text:id=\"i1\"/>entry <text:span>text</text:span>"
+        "<text:alphabetical-index-mark-end text:id=\"i1\"/>"
+        "<text:alphabetical-index-mark text:string-value=\"point\"/></text:p>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    const auto fields = FieldsOf(paras[0]);
+    ASSERT_EQ(fields.size(), 6u);
+    auto name = [](const uint16_t* record) {
+        return std::wstring(reinterpret_cast<const wchar_t*>(record + kReferenceNameUnit));
+    };
+    // The bookmark that met the reference mark's stored name was renamed;
+    // the bookmark reference finds it, the mark's reference its mark.
+    ASSERT_EQ(FieldType(fields[2]), kFieldReference);
+    EXPECT_EQ(name(fields[2]), L"Ref_x_1");
+    ASSERT_EQ(FieldType(fields[3]), kFieldReference);
+    EXPECT_EQ(name(fields[3]), L"Ref_x");
+    // Index entries of the marked range and of the point mark.
+    wchar_t entry[64];
+    ASSERT_EQ(FieldType(fields[4]), kFieldNamedItem);
+    CopyEscapeText(fields[4], entry, 64);
+    EXPECT_STREQ(entry, L"entry text");
+    CopyEscapeText(fields[5], entry, 64);
+    EXPECT_STREQ(entry, L"point");
+    EXPECT_EQ(HtmlTexts(&doc->body)[0], L"\uFFFD\uFFFD\uFFFD\uFFFDshownentry text\uFFFD\uFFFD");
+}
+
+TEST_F(OdfAppliedStyleTest, TheContentsEntryTemplateGivesItsStyleChainTabStops) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"C1\" style:family=\"paragraph\"/>"
+        "<style:style style:name=\"C1x\" style:family=\"paragraph\" style:parent-style-name=\"C1\"/>",
+        "<text:table-of-content><text:table-of-content-source>"
+        "<text:table-of-content-entry-template text:outline-level=\"1\" text:style-name=\"C1\">"
+        "<text:index-entry-text/><text:index-entry-tab-stop style:type=\"right\" style:position=\"2in\""
+        " style:leader-style=\"dotted\"/><text:index-entry-page-number/></text:table-of-content-entry-template>"
+        "</text:table-of-content-source><text:index-body><text:p text:style-name=\"C1x\">Heading\t1</text:p>"
+        "</text:index-body></text:table-of-content>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    const ParaFormat& format = HtmlParaFormatOf(doc.get(), paras[0]);
+    ASSERT_GT(format.tabList, 0);
+    const TabList& tabs = doc->tabLists.items[format.tabList];
+    ASSERT_EQ(tabs.count, 1);
+    EXPECT_EQ(tabs.stops[0].position, 2400);
+    EXPECT_EQ(tabs.stops[0].kind, 1);
+    EXPECT_EQ(tabs.stops[0].leader, 3);
 }
 
 TEST_F(OdfAppliedStyleTest, TablesBecomeTableObjectsWithTheirCells) {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "shell/hyphenation_engine.h"
+#include "layout/hyphenation_engine.h"
 #include "shell/services/language_table.h"
 #include "shell/services/program_folders.h"
 #include "tests/support/test_paths.h"

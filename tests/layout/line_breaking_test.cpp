@@ -13,7 +13,7 @@
 #include "layout/line_records.h"
 #include "layout/paragraph_lines.h"
 #include "layout/pagination.h"
-#include "shell/hyphenation_engine.h"
+#include "layout/hyphenation_engine.h"
 #include "shell/services/language_table.h"
 #include "shell/services/program_folders.h"
 #include "tests/support/docmodel_fixtures.h"

@@ -13,7 +13,7 @@
 #include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
 #include "layout/layout_measure.h"
-#include "shell/hyphenation_engine.h"
+#include "layout/hyphenation_engine.h"
 #include "shell/services/language_table.h"
 #include "shell/services/program_folders.h"
 #include "tests/support/docmodel_fixtures.h"

@@ -27,8 +27,8 @@
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
-#include "tools/data_source.h"
-#include "tools/document_data_source.h"
+#include "tools/sources/data_source.h"
+#include "docstruct/document_data_source.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"
 

@@ -143,17 +143,25 @@ public:
 
 // What the started logger wrote, once its file has its final name.
 std::string WaitForArguments(const std::wstring& log) {
-    // The logger renames its finished file into place: wait for the folder's
-    // change of names, at most ten seconds in all.
+    // The logger renames its finished file into place: wake at each change of
+    // names in the folder (and at least every 100 ms, as the notices of the
+    // platform's folder watch may come late or merged) until the file reads,
+    // at most ten seconds.
     const std::wstring folder = log.substr(0, log.find_last_of(L'\\'));
     HANDLE change = FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
     const DWORD start = GetTickCount();
-    while (!PathPresent(log) && change != INVALID_HANDLE_VALUE && GetTickCount() - start < 10000) {
-        if (WaitForSingleObject(change, 10000 - (GetTickCount() - start)) != WAIT_OBJECT_0) break;
-        FindNextChangeNotification(change);
+    std::string text;
+    for (;;) {
+        if (PathPresent(log) && (text = ReadBytes(log)) != "<missing>") break;
+        if (GetTickCount() - start >= 10000) break;
+        if (change == INVALID_HANDLE_VALUE) {
+            WaitForSingleObject(GetCurrentProcess(), 100);
+        } else if (WaitForSingleObject(change, 100) == WAIT_OBJECT_0) {
+            FindNextChangeNotification(change);
+        }
     }
     if (change != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change);
-    return PathPresent(log) ? ReadBytes(log) : std::string();
+    return text;
 }
 
 std::string Utf8(const std::wstring& text) {

@@ -27,8 +27,8 @@
 #include "tests/support/dialog_driver.h"
 #include "graphics/dialogs/printer_chooser.h"
 #include "graphics/dialogs/printer_list.h"
-#include "tools/print_dialog.h"
-#include "tools/print_page_ranges.h"
+#include "graphics/printing/print_dialog.h"
+#include "graphics/printing/print_page_ranges.h"
 #include "dialogs/dialog_item.h"
 #include "dialogs/dialog_fonts.h"
 #include "docmodel/document.h"
@@ -39,6 +39,7 @@
 #include "graphics/paper_bins.h"
 #include "graphics/dialogs/printer_bin_items.h"
 #include "graphics/printing/print_document.h"
+#include "shell/print_file.h"
 #include "graphics/print_job.h"
 #include "graphics/printer_devices.h"
 #include "layout/paint_flags.h"
@@ -59,8 +60,8 @@
 #include "ole/fax_sending.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/merge_fixtures.h"
-#include "tools/data_source.h"
-#include "tools/document_data_source.h"
+#include "tools/sources/data_source.h"
+#include "docstruct/document_data_source.h"
 
 // The list box class and messages (its header's style names clash with the
 // document's).

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "docstruct/date_pictures.h"
-#include "shell/hyphenation_folding.h"
+#include "layout/hyphenation_folding.h"
 #include "shell/services/language_table.h"
 #include "shell/services/locale_defaults.h"
 #include "tests/support/test_paths.h"

@@ -15,7 +15,7 @@
 #include "shell/menus.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/shell_language_builder.h"
-#include "view/frame_chain.h"
+#include "docstruct/frame_chain.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "view/view_cursor.h"

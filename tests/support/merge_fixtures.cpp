@@ -6,7 +6,7 @@
 
 #include "base/memory.h"
 #include "docmodel/document_fields_least.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 
 void GiveMergeRecord(Document* doc, const MergeFieldFixture* fields, int count) {
     DocumentMergeData* m = GetDocumentMergeData(doc);

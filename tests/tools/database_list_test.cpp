@@ -17,7 +17,7 @@
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "tools/database_list.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
 
 namespace {
 

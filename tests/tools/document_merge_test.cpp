@@ -19,7 +19,8 @@
 #include "tests/support/field_fixtures.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
-#include "tools/document_data_source.h"
+#include "docstruct/document_data_source.h"
+#include "tools/data_field_commands.h"
 #include "view/view_cursor.h"
 
 namespace {

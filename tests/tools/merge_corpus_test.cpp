@@ -19,10 +19,10 @@
 #include "layout/document_changes.h"
 #include "docmodel/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
-#include "tools/data_source.h"
+#include "tools/sources/data_source.h"
 #include "tools/database_list.h"
-#include "tools/dbase_source.h"
-#include "tools/document_data_source.h"
+#include "tools/sources/dbase_source.h"
+#include "docstruct/document_data_source.h"
 
 namespace {
 

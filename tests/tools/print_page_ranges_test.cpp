@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "graphics/printing/print_document.h"
-#include "tools/print_page_ranges.h"
+#include "graphics/printing/print_page_ranges.h"
 
 namespace {
 

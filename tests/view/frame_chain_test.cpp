@@ -12,7 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
-#include "view/frame_chain.h"
+#include "docstruct/frame_chain.h"
 
 namespace {
 

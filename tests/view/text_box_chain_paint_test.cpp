@@ -21,7 +21,7 @@
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/paged_documents.h"
-#include "view/frame_chain.h"
+#include "docstruct/frame_chain.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/view_window_fixture.h"
-#include "view/frame_chain.h"
+#include "docstruct/frame_chain.h"
 #include "view/frame_link_mode.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"

@@ -1,4 +1,4 @@
-#include "tools/merge_text_codes.h"
+#include "tools/sources/merge_text_codes.h"
 
 #include "base/code_pages.h"
 

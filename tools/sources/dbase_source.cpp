@@ -1,4 +1,4 @@
-#include "tools/dbase_source.h"
+#include "tools/sources/dbase_source.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +12,9 @@
 #include "base/string_functions.h"
 #include "shell/services/language_file.h"
 #include "shell/services/program_folders.h"
-#include "tools/dbase_file.h"
-#include "tools/merge_text_codes.h"
-#include "tools/merge_values.h"
+#include "tools/sources/dbase_file.h"
+#include "tools/sources/merge_text_codes.h"
+#include "tools/sources/merge_values.h"
 
 namespace {
 

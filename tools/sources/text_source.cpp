@@ -1,4 +1,4 @@
-#include "tools/text_source.h"
+#include "tools/sources/text_source.h"
 
 #include <cstring>
 #include <new>
@@ -8,7 +8,7 @@
 #include "base/memory_stream.h"
 #include "base/code_pages.h"
 #include "shell/services/locale_defaults.h"
-#include "tools/merge_text_codes.h"
+#include "tools/sources/merge_text_codes.h"
 
 namespace {
 

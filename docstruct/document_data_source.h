@@ -1,14 +1,13 @@
 // The document's side of mail merge: its data source, the values of the
 // loaded record (the DataField list), the field names offered to dialogs,
 // the texts of data fields (type 0) and database fields (type 22), the
-// merge-field names in order of first use, inserting both kinds of field,
-// the record number shown in the tool strip, and the search for database
-// fields.
+// merge-field names in order of first use, the records of both kinds of
+// field, and loading the values again when the data record changes.
 #pragma once
 #include <cstdint>
 
 #include "shell/services/language_file.h"
-#include "tools/data_source.h"
+#include "tools/sources/data_source.h"
 
 struct Document;
 struct Paragraph;
@@ -20,11 +19,7 @@ struct DocumentMergeData;
 constexpr uint32_t kTextNoMergeSource = TEXT_ID(16062);   // a print run without a source
 constexpr uint32_t kTextGeneratedFieldName = TEXT_ID(16066);  // "%d": a field without a name
 constexpr uint32_t kTextDatabaseFieldCode = TEXT_ID(17075);   // "%s": the code of a database field
-constexpr uint32_t kTextInsertDatabaseField = TEXT_ID(17077);  // the undo name
 constexpr uint32_t kDefaultFieldNamesList = LIST_ID(15807);
-
-// The tool-strip control that shows the record number.
-constexpr int kRecordNumberControl = 6038;
 
 // Data fields (type 0): payload units.
 constexpr int kDataFieldResultOffset = 6;
@@ -76,9 +71,7 @@ const wchar_t* GetDatabaseFieldText(Story* story, uint16_t* record, bool refresh
 // Builds a data field with an empty result of capacity characters into
 // buffer (capacity + 12 units); the units written.
 int MakeDataField(uint16_t* buffer, int fieldIndex, int capacity, int flagByte);
-int InsertDataField(View* view, int fieldIndex, int capacity, int flagByte);
 int MakeDatabaseField(uint16_t* buffer, int* size, const wchar_t* name);
-int InsertDatabaseField(View* view, const wchar_t* name);
 // The name of a database field (at most size units with the terminator);
 // its length + 1.
 int GetDatabaseFieldName(const uint16_t* record, wchar_t* buffer, int size);
@@ -91,7 +84,12 @@ void ClearMergeFieldNames(Document* doc);
 // (possibly moved) list with the name appended.
 wchar_t* FindOrAddInNameList(wchar_t* list, const wchar_t* name, bool add);
 
-void ShowRecordNumber(Document* doc);
-int StepRecordNumber(View* view, int how);
-// names: a NUL-separated list ended by an empty name.
-int GoToDatabaseField(View* view, int backward, const wchar_t* names, uint32_t message);
+constexpr uint32_t kChangeDataRecord = 0x1;
+constexpr uint32_t kChangeKeepLoadedRecord = 0x2000;
+
+// The data record changed: the field names are dropped (unless a print
+// run holds them), the loaded record becomes the shown record (unless
+// kChangeKeepLoadedRecord is given) and the values are loaded again (from
+// the print run's source when one is open). 1 when the document has a data
+// source.
+int ReloadDataFields(Document* doc, uint32_t flags);

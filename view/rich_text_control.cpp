@@ -1,7 +1,7 @@
-#include "controls/rich_text_control.h"
+#include "view/rich_text_control.h"
 
 #include "base/memory.h"
-#include "controls/rich_text_codes.h"
+#include "view/rich_text_codes.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
@@ -219,8 +219,3 @@ LRESULT CALLBACK RichTextControlWndProc(HWND window, UINT message, WPARAM wParam
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-int IsAnyListedWindowActive() {
-    for (const View* view = FirstView(); view; view = view->nextView)
-        if (view->embedded) return 1;
-    return 0;
-}

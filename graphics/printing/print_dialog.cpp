@@ -1,4 +1,4 @@
-#include "tools/print_dialog.h"
+#include "graphics/printing/print_dialog.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -14,7 +14,7 @@
 #include "ole/fax_drivers.h"
 #include "ole/fax_sending.h"
 #include "shell/services/application_record.h"
-#include "tools/print_page_ranges.h"
+#include "graphics/printing/print_page_ranges.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "shell/services/language_file.h"
-#include "tools/data_source.h"
+#include "tools/sources/data_source.h"
 
 struct DbaseFile;
 struct MemPool;

@@ -19,5 +19,3 @@ enum RichTextMessage : UINT {
 // The class atom, 0 on failure.
 ATOM RegisterRichTextControlClass(HINSTANCE instance);
 LRESULT CALLBACK RichTextControlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// 1 while the active view is the view of a rich-text control.
-int IsAnyListedWindowActive();

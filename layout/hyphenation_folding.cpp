@@ -1,4 +1,4 @@
-#include "shell/hyphenation_folding.h"
+#include "layout/hyphenation_folding.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/document_info_page.h"
+#include "tools/document_info_page.h"
 
 #include <cstring>
 #include <cwchar>

@@ -1,4 +1,4 @@
-#include "shell/hyphenation_engine.h"
+#include "layout/hyphenation_engine.h"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "shell/hyphenation_folding.h"
+#include "layout/hyphenation_folding.h"
 #include "shell/services/language_table.h"
 #include "shell/services/locale_defaults.h"
 #include "shell/services/program_folders.h"

@@ -1,4 +1,4 @@
-#include "tools/dbase_file.h"
+#include "tools/sources/dbase_file.h"
 
 #include <windows.h>
 

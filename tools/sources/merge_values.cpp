@@ -1,4 +1,4 @@
-#include "tools/merge_values.h"
+#include "tools/sources/merge_values.h"
 
 #include <cwchar>
 

@@ -1,4 +1,4 @@
-#include "tools/data_source.h"
+#include "tools/sources/data_source.h"
 
 #include <cwchar>
 
@@ -7,8 +7,8 @@
 #include "base/paths.h"
 #include "shell/services/application_record.h"
 #include "shell/services/program_folders.h"
-#include "tools/dbase_source.h"
-#include "tools/text_source.h"
+#include "tools/sources/dbase_source.h"
+#include "tools/sources/text_source.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "controls/rich_text_codes.h"
+#include "view/rich_text_codes.h"
 
 #include <cstdio>
 #include <cstring>

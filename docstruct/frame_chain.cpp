@@ -1,9 +1,9 @@
-#include "view/frame_chain.h"
+#include "docstruct/frame_chain.h"
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docmodel/view_notifications.h"
 #include "docstruct/inline_object.h"
-#include "layout/view_refresh.h"
 #include "shell/services/language_file.h"
 
 namespace {
@@ -15,7 +15,8 @@ constexpr int kMaxChainLength = 10000;
 void SetSequence(FrameObject* frame, int sequence) { frame->storyShared = sequence; }
 
 void Relayout(Document* doc, Story* story) {
-    if (story && story->first) InvalidateParagraphLayout(doc, story, story->first);
+    auto invalidate = GetViewNotifications().invalidateParagraphLayout;
+    if (invalidate && story && story->first) invalidate(doc, story, story->first);
 }
 
 }  // namespace

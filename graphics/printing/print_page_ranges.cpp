@@ -1,4 +1,4 @@
-#include "tools/print_page_ranges.h"
+#include "graphics/printing/print_page_ranges.h"
 
 #include <cstdio>
 #include <cwchar>

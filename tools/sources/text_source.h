@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "tools/data_source.h"
+#include "tools/sources/data_source.h"
 
 int OpenTextSource(DataSource* source, int type);
 void CloseTextSource(DataSource* source);
