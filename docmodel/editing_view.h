@@ -143,6 +143,11 @@ struct View {
     int32_t markColumn, markRow;
     uint8_t formatsKnown;
     int32_t rulerCache[9];
+    // The drag of a drawing object's anchor marker: the mouse state (14
+    // while it runs), the anchor it points at and the page under the mouse.
+    uint16_t mouseState;
+    uint32_t anchorDragValue;
+    int32_t anchorDragPage;
 };
 
 // View state bits of View::stateFlags that the view's own code uses.

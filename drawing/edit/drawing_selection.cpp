@@ -669,21 +669,6 @@ int DrawingSelection::MouseUp(DrawContext* ctx, int32_t x, int32_t y, uint32_t f
     return result;
 }
 
-void DrawingSelection::DuplicateSelected(double dx, double dy) {
-    if (!page) return;
-    ListWalk walk(selected);
-    ObjectList copies;
-    // The selection's order kept: the last one is at the head.
-    for (auto it = walk.objects.rbegin(); it != walk.objects.rend(); ++it) {
-        DrawObject* copy = page->AddObjectCopy(HostGetContext(), *it);
-        if (!copy) continue;
-        if (dx != 0 || dy != 0) copy->Move(dx, dy, 1);
-        AppendToObjectList(&copies, copy, 1);
-    }
-    ReplaceSelection(copies);
-    RedrawSelection();
-}
-
 int DrawingSelection::DoubleClick(DrawContext* ctx, int32_t x, int32_t y, uint32_t flags) {
     EntryScope scope(ctx, page);
     UpdateTrackPoint(x, y, flags, track.active);

@@ -93,8 +93,28 @@ public:
     void SelectNextObject(int next);
     void FixConnectors();
     void ResizeItemObjects(DrawContext* ctx, InlineObject* item, int32_t width, int32_t height, int anchor);
-    // The selection is replaced by copies of itself moved by (dx, dy).
-    void DuplicateSelected(double dx, double dy);
+
+    // ---- commands (drawing_commands.cpp) ----
+    // Runs a command id 26808..26931; 1 when it did something.
+    int HandleCommand(DrawContext* ctx, int id);
+    // 1 when the command is offered (in a read-only document only the
+    // select-next, check-box and list commands are).
+    int GetCommandState(DrawContext* ctx, int id);
+    int GetCommandCheck(DrawContext* ctx, int id);
+    // What is selected, for the choice of a context menu.
+    int GetSelectionKind(int useHit) const;
+    void DeleteSelected();
+    // The selection is replaced by copies of itself moved by (dx, dy), on
+    // top of every other object; 0 without a selection.
+    int DuplicateSelected(double dx, double dy);
+    int GroupSelected();
+    int UngroupSelected();
+    int ReorderSelected(int front);
+    void SetPictureColourMode(int mode);
+    void AdjustPictureBrightness(int value, int set);
+    void AdjustPictureContrast(int value, int set);
+    void AdjustPictureGamma(int value, int set);
+    int LoadPropertiesModel(DrawObject* object);
 
     // ---- the creation tool (edit mode 3) ----
     // Arms a tool for the type; 0 when none could be made.

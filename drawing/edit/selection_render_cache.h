@@ -13,3 +13,5 @@ void FreeSelectionRenderCache(RenderCache* cache);
 void EmptySelectionRenderCache(RenderCache* cache);
 // Empties the cache when the key (the logical scale) changes.
 void KeySelectionRenderCache(RenderCache* cache, int32_t key1, int32_t key2);
+// Forgets what the cache keeps of the object and, in a group, its children.
+void DropFromRenderCache(RenderCache* cache, class DrawObject* object);

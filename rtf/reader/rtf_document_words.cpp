@@ -287,11 +287,12 @@ int HandleRtfLegacyNumberingWord(RtfReader* r) {
     const int n = RtfParameter(r);
     switch (r->keywordIndex) {
     case 461:  // pn
-    case 498:  // pnseclvl: section-wide levels are not kept; read as pn
-        SetRtfDestination(r, r->keywordIndex == 461 ? kDestLegacyNumbering : kDestIgnored);
+    case 498:  // pnseclvl: a section-wide level, kept when its group ends
+        SetRtfDestination(r, r->keywordIndex == 461 ? kDestLegacyNumbering : kDestSectionNumberingLevel);
         std::memset(&l, 0, sizeof l);
         l.kind = 23;
         l.start = 1;
+        if (r->keywordIndex == 498) g->legacyLevel = n;
         return 0;
     case 476: g->legacyLevel = n; return 0;
     case 477: l.kind = 23; g->legacyLevel = 11; return 0;
@@ -311,6 +312,19 @@ int HandleRtfLegacyNumberingWord(RtfReader* r) {
         l.fontNumber = n;
         l.fontGiven = 1;
         return 0;
+    case 463: l.boldGiven = 1, l.bold = n; return 0;          // pnb
+    case 472: l.italicGiven = 1, l.italic = n; return 0;      // pni
+    case 464: l.capsGiven = 1, l.caps = n; return 0;          // pncaps
+    case 497: l.smallCapsGiven = 1, l.smallCaps = n; return 0;  // pnscaps
+    case 501: l.strikeGiven = 1, l.strike = n; return 0;      // pnstrike
+    case 507: case 508: case 509: case 511:                    // pnul, pnuld, pnuldb, pnulw
+        l.underlineGiven = 1;
+        l.underline = n == 0 ? 0 : r->keywordIndex == 507 ? 1 : r->keywordIndex == 508 ? 2 : r->keywordIndex == 509 ? 3 : 4;
+        return 0;
+    case 510: l.underlineGiven = 1, l.underline = 0; return 0;  // pnulnone
+    case 466: l.colourGiven = 1, l.colour = n; return 0;      // pncf
+    case 469: l.sizeGiven = 1, l.size = n; return 0;          // pnfs
+    case 483: l.usePrevious = n != 0; return 0;               // pnprev
     case 502: return SetRtfDestination(r, kDestIgnored);  // the paragraph's numbering text
     case 504: return SetRtfDestination(r, kDestNumberTextBefore);
     case 503: return SetRtfDestination(r, kDestNumberTextAfter);

@@ -399,6 +399,10 @@ int EndRtfGroup(RtfReader* r) {
             o->legacyLevel = g->legacyLevel;
             DropGroupText(r, g);
             break;
+        case kDestSectionNumberingLevel:
+            if (g->legacyLevel >= 1 && g->legacyLevel <= 9) r->sectionLevels[g->legacyLevel - 1] = g->legacy;
+            DropGroupText(r, g);
+            break;
         case kDestNumberTextBefore:
         case kDestNumberTextAfter:
             CopyGroupText(r, g, g->destination == kDestNumberTextBefore ? o->legacy.textBefore : o->legacy.textAfter, 31);

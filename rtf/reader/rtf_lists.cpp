@@ -348,51 +348,166 @@ void FreeRtfLists(RtfReader* r) {
     r->lists = nullptr;
 }
 
-int BuildRtfLegacyNumbering(RtfReader* r, NumberingDef* def) {
+int BuildRtfNumberingDef(RtfReader* r, int type, const RtfLegacyLevel& l, NumberingDef* def, int level,
+                         ListStyle* style, const CharFormat& base) {
     RtfReaderGroupState* g = r->groupState;
-    const int level = g->legacyLevel;
-    if (level <= 0 || level > 12) return 0;
-    const RtfLegacyLevel& l = g->legacy;
     Document* doc = r->document;
     InitDefaultNumberingDef(doc, def);
-    // Levels 1 to 9 are numbered like the body level here.
-    def->type = level == 11 ? kNumberingBulletChar : level == 12 ? kNumberingSwitchedOff : kNumberingNumbered;
+    def->type = uint16_t(type);
     def->indent = int16_t(MulDivRound(l.indent, 1200, 1440));
-    if (level != 11 && level != 12) {
+    if (g->legacyLevel != 11 && g->legacyLevel != 12) {
         static const int kStyles[] = {1, 4, 5, 2, 3, 0, 1, 0};
         if (l.kind >= 0 && l.kind <= 7) def->numberStyle = int16_t(kStyles[l.kind]);
         else if (l.kind == 23) def->type = kNumberingBulletChar;
     }
     def->start = int16_t(l.start);
-    if (def->type == kNumberingNumbered) {
-        std::wcsncpy(def->prefix, l.textBefore, kNumberingTextLength - 1);
-        def->prefix[kNumberingTextLength - 1] = 0;
-        std::wcsncpy(def->suffix, l.textAfter, kNumberingTextLength - 1);
-        def->suffix[kNumberingTextLength - 1] = 0;
-    } else if (def->type == kNumberingBulletChar) {
-        uint16_t c = uint16_t(l.textBefore[0]);
-        if (c >= 0xF000 && c <= 0xF0FF) c = uint16_t(c & 0xFF);
-        def->character = c ? c : 0x2022;
-        if (l.fontGiven) {
-            const int font = GetRtfFontIndex(r, l.fontNumber);
-            const wchar_t* face = font >= 0 && font < doc->fonts.count ? doc->fonts.items[font].name : L"";
-            // Bullets of the symbol fonts become the document's own kinds.
-            if (_wcsicmp(face, L"Symbol") == 0) {
-                if (c == 183) def->type = 2;
-                else if (c == 168) def->type = 3;
-                else if (c == 169) def->type = 7;
-                else if (c == 170) def->type = 8;
-                else if (c == 224) def->type = 6;
-                else if (c == 176) def->type = 5;
-            } else if (_wcsicmp(face, L"Wingdings") == 0) {
-                if (c == 108 || c == 159) def->type = 2;
-                else if (c == 110 || c == 167) def->type = 7;
-                else if (c == 111 || c == 250) def->type = 8;
-                else if (c == 116 || c == 178) def->type = 6;
-                else if (c == 117 || c == 119) def->type = 3;
-                else if (c == 161) def->type = 5;
-            }
-        }
+
+    // The label's own attributes.
+    CharAttributeSet set;
+    InitCharAttributeSet(&set);
+    auto flag = [&](int32_t given, int32_t value, uint16_t bits, uint16_t mask) {
+        if (!given) return;
+        set.attrFlags = uint16_t(value ? set.attrFlags | bits : set.attrFlags & ~bits);
+        set.attrMask = uint16_t(set.attrMask & ~mask);
+    };
+    if (l.boldGiven) {
+        set.attrFlags = uint16_t((set.attrFlags & ~kCharWeightBits) | (l.bold ? 7 : 4));
+        set.attrMask = uint16_t(set.attrMask & ~0x1);
     }
+    flag(l.italicGiven, l.italic, kCharItalic, 0x4);
+    flag(l.capsGiven, l.caps, 0x200, 0x10);
+    flag(l.strikeGiven, l.strike, kCharStrike, 0x8);
+    if (l.smallCapsGiven) set.bytes[0] = uint8_t(l.smallCaps ? 80 : 0);
+    if (l.underlineGiven) {
+        const uint16_t bits = l.underline == 1 || l.underline == 2 ? 0x10 : l.underline == 3 ? 0x50 : l.underline == 4 ? 0x20 : 0;
+        set.attrFlags = uint16_t((set.attrFlags & ~0x70) | bits);
+        set.attrMask = uint16_t(set.attrMask & ~0x42);
+    }
+    if (l.colourGiven) set.fields[2] = int16_t(RtfColourAt(r, l.colour));
+    int font = -1;
+    if (l.fontGiven) {
+        font = GetRtfFontIndex(r, l.fontNumber);
+        set.fields[0] = int16_t(font);
+    }
+    int size = l.sizeGiven ? MulDivRound(l.size, 1200, 144) : 0;
+
+    if (def->type == kNumberingNumbered) {
+        if (style && level >= 0 && level < kListLevelCount) {
+            // The label: the level above's when asked for and numbered, the
+            // text before, the number, the text after.
+            ListLevel& entry = style->levels[level];
+            wchar_t label[kListPatternLength + 1];
+            int n = 0;
+            if (level > 0 && l.usePrevious) {
+                const ListLevel& above = style->levels[level - 1];
+                const NumberingDef* aboveDef = GetNumberingDef(doc, above.definition);
+                if (above.definition > 0 && aboveDef && aboveDef->type == kNumberingNumbered)
+                    for (uint32_t k = 0; k < above.patternLength && n < kListPatternLength; ++k) label[n++] = above.pattern[k];
+            }
+            for (const wchar_t* t = l.textBefore; *t && n < kListPatternLength; ++t) label[n++] = *t;
+            if (n < kListPatternLength) label[n++] = wchar_t(level);
+            for (const wchar_t* t = l.textAfter; *t && n < kListPatternLength; ++t) label[n++] = *t;
+            std::memcpy(entry.pattern, label, size_t(n) * sizeof(wchar_t));
+            entry.patternLength = uint32_t(n);
+        } else {
+            std::wcsncpy(def->prefix, l.textBefore, kNumberingTextLength - 1);
+            def->prefix[kNumberingTextLength - 1] = 0;
+            std::wcsncpy(def->suffix, l.textAfter, kNumberingTextLength - 1);
+            def->suffix[kNumberingTextLength - 1] = 0;
+        }
+    } else {
+        uint16_t c = uint16_t(l.textBefore[0]);
+        def->character = c ? c : 0x2022;
+        const wchar_t* face = font >= 0 && font < doc->fonts.count ? doc->fonts.items[font].name : L"";
+        bool doubled = false;
+        // Bullets of the symbol fonts become the document's own kinds; some
+        // are drawn at twice the label's size.
+        if (l.fontGiven && _wcsicmp(face, L"Wingdings") == 0) {
+            const uint16_t b = c >= 0xF000 && c != 0xF000 + 108 ? uint16_t(c - 0xF000) : c;
+            if (b == 108 || b == 159) def->type = 2;
+            else if (b == 110 || b == 167) def->type = 7;
+            else if (b == 111 || b == 250) def->type = 8;
+            else if (b == 116 || b == 178) def->type = 6;
+            else if (b == 117 || b == 119) def->type = 3;
+            else if (b == 161) def->type = 5;
+            doubled = b == 108 || b == 110 || b == 111 || b == 116 || b == 117 || b == 161 || b == 178;
+        } else if (l.fontGiven && _wcsicmp(face, L"Symbol") == 0) {
+            if (c == 168) def->type = 3, doubled = true;
+            else if (c == 169) def->type = 7, doubled = true;
+            else if (c == 170) def->type = 8, doubled = true;
+            else if (c == 224) def->type = 6, doubled = true;
+            else if (c == 176) def->type = 5;
+            else if (c == 183) def->type = 2;
+        }
+        if (doubled) size = 2 * (size ? size : base.westernSize);
+    }
+    if (size > 0) set.fields[1] = int16_t(size > 0x7FFF ? 0x7FFF : size);
+    const int index = FindOrAddCharAttributeSet(doc, &set, -1);
+    if (index >= 0) def->attributeSet = int16_t(index);
+    return 1;
+}
+
+int BuildRtfListLevel(RtfReader* r, int styleIndex, int level, int allLevels, int heading, const CharFormat& base,
+                      int leftIndent) {
+    Document* doc = r->document;
+    if (styleIndex <= 0 || styleIndex >= doc->listStyles.count || level < 0 || level >= kListLevelCount) return 1;
+    ListStyle* style = doc->listStyles.items[styleIndex];
+    int32_t* defs = heading ? r->headingLevelDefs : r->bodyLevelDefs;
+    const RtfLegacyLevel& record = heading ? r->groupState->legacy : r->sectionLevels[level];
+    ListLevel& entry = style->levels[level];
+    if (!allLevels) {
+        const int offset = leftIndent - MulDivRound(record.indent, 1200, 1440);
+        entry.levelIndent = int16_t(offset > 0 ? offset : 0);
+    } else if (level == 0) {
+        entry.levelIndent = 0;
+    } else {
+        const ListLevel& above = style->levels[level - 1];
+        const NumberingDef* aboveDef = GetNumberingDef(doc, above.definition);
+        entry.levelIndent = int16_t(above.levelIndent + (aboveDef ? aboveDef->indent : 0));
+    }
+    if (!record.usePrevious) entry.flags |= 1;
+    NumberingDef def;
+    BuildRtfNumberingDef(r, kNumberingNumbered, record, &def, level, style, base);
+    const int index = AddNumberingDef(doc, &def);
+    entry.definition = int16_t(index < 0 ? 0 : index);
+    defs[level] = index < 0 ? 0 : index;
+    return 1;
+}
+
+int ApplyRtfLegacyNumbering(RtfReader* r, ParaFormat* pf, NumberingDef* def, const CharFormat& base) {
+    RtfReaderGroupState* g = r->groupState;
+    Document* doc = r->document;
+    const int level = g->legacyLevel;
+    if (level >= 10 && level <= 12) {
+        const int type = level == 10 ? kNumberingNumbered : level == 11 ? kNumberingBulletChar : kNumberingSwitchedOff;
+        return BuildRtfNumberingDef(r, type, g->legacy, def, -1, nullptr, base);
+    }
+    if (level < 0 || level > 9) return 0;
+    if (level == 0) {
+        // The body's outline numbering ends.
+        r->bodyListStyle = 0;
+        std::memset(r->bodyLevelDefs, 0, sizeof r->bodyLevelDefs);
+        return 0;
+    }
+    const bool heading = pf->outlineLevel == level;
+    int32_t& styleIndex = heading ? r->headingListStyle : r->bodyListStyle;
+    int32_t* defs = heading ? r->headingLevelDefs : r->bodyLevelDefs;
+    if (styleIndex <= 0 || styleIndex >= doc->listStyles.count) {
+        ListStyle style;
+        std::memset(&style, 0, sizeof style);
+        wchar_t name[40] = L"List";
+        GetLanguageString(kTextGenericListName, name, 40);
+        _snwprintf(style.name, kListStyleNameLength - 1, L"%ls %d", name, doc->listStyles.count);
+        if (heading) style.flags |= kListStyleOutline;
+        const int index = FindOrAddListStyle(doc, &style);
+        styleIndex = index > 0 && index < 0x7FFF ? index : 0;
+        std::memset(defs, 0, sizeof(int32_t) * kListLevelCount);
+        if (styleIndex && !heading)
+            for (int i = 0; i < kListLevelCount; ++i) BuildRtfListLevel(r, styleIndex, i, 1, 0, base, pf->leftIndent);
+    }
+    if (!styleIndex) return 0;
+    if (!defs[level - 1]) BuildRtfListLevel(r, styleIndex, level - 1, 0, heading ? 1 : 0, base, pf->leftIndent);
+    pf->listStyle = int16_t(styleIndex);
+    pf->listLevel = int16_t(level);
     return 1;
 }

@@ -279,7 +279,7 @@ int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut) {
         numbering.type = kNumberingNone;
         pf.firstLineIndent = 0;
     }
-    if (!ApplyRtfListToParagraph(r, &pf) && !g->listOverride) BuildRtfLegacyNumbering(r, &numbering);
+    if (!ApplyRtfListToParagraph(r, &pf) && !g->listOverride) ApplyRtfLegacyNumbering(r, &pf, &numbering, base);
     if (pf.listStyle > 0) {
         if (pf.listStyle >= doc->listStyles.count) pf.listStyle = 0;
         if (pf.listLevel < 1) pf.listLevel = 1;

@@ -11,6 +11,7 @@
 #include "docmodel/para_format.h"
 
 class PictureRecord;
+struct ListStyle;
 
 struct Document;
 struct FileObject;
@@ -146,6 +147,11 @@ struct RtfLegacyLevel {
     int32_t indent;  // twips
     int32_t fontNumber;
     int32_t fontGiven;
+    // the label's own attributes: given, and their values
+    int32_t boldGiven, bold, italicGiven, italic, capsGiven, caps, smallCapsGiven, smallCaps;
+    int32_t strikeGiven, strike, underlineGiven, underline;  // underline 0 none, 1 single, 2 dotted, 3 double, 4 words
+    int32_t colourGiven, colour, sizeGiven, size;  // size in half-points
+    int32_t usePrevious;  // the label starts with the level above's
     wchar_t textBefore[32];
     wchar_t textAfter[32];
 };
@@ -508,6 +514,13 @@ struct RtfReader {
     struct RtfShapeState* shapes;
     struct RtfDrawingState* drawings;
 
+    // old-style numbering: the section-wide levels, and the list styles
+    // made for numbered headings and for the body with the numbering
+    // definition of each of their levels (0 not built yet)
+    RtfLegacyLevel sectionLevels[9];
+    int32_t headingListStyle, bodyListStyle;
+    int32_t headingLevelDefs[9], bodyLevelDefs[9];
+
     // pairs of localised and standard style names (list 15000), loaded at
     // the first style entry
     void* styleNamePairs;
@@ -784,8 +797,19 @@ int CommitRtfListDefinition(RtfReader* r);
 int EndRtfListLevel(RtfReader* r);
 void FreeRtfLists(RtfReader* r);
 int ApplyRtfListToParagraph(RtfReader* r, ParaFormat* pf);
-// The paragraph's own numbering from its old-style level; 1 when it has one.
-int BuildRtfLegacyNumbering(RtfReader* r, NumberingDef* def);
+// Old-style numbering: a numbering definition of type `type` from the
+// level record (level 0-8 of `style` when given, whose label it builds;
+// else the definition's own prefix and suffix); 1.
+int BuildRtfNumberingDef(RtfReader* r, int type, const RtfLegacyLevel& record, NumberingDef* out, int level,
+                         ListStyle* style, const CharFormat& base);
+// Level `level` (0-8) of the reader's heading or body list style from the
+// group's level record (heading) or the section-wide one; 1.
+int BuildRtfListLevel(RtfReader* r, int styleIndex, int level, int allLevels, int heading, const CharFormat& base,
+                      int leftIndent);
+// The paragraph's old-style numbering: levels 1-9 give it a list style
+// and level, the body, bullet and continuation levels its own numbering
+// definition (*def); 1 when it has either.
+int ApplyRtfLegacyNumbering(RtfReader* r, ParaFormat* pf, NumberingDef* def, const CharFormat& base);
 int HandleRtfLegacyNumberingWord(RtfReader* r);
 int HandleRtfFieldWord(RtfReader* r);
 int HandleRtfBookmarkWord(RtfReader* r);

@@ -506,6 +506,51 @@ TEST_F(RtfImport, OldStyleNumbering) {
     EXPECT_EQ(GetParagraphFormat(d, p[2])->numberingDef, 0);
 }
 
+// Outline levels of old-style numbering become levels of a list style
+// built from the section-wide levels; labels keep their own attributes.
+TEST_F(RtfImport, OldStyleOutlineLevelsAndLabelAttributes) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Wingdings;}}"
+                      "{\\*\\pnseclvl1\\pnucrm\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}"
+                      "{\\*\\pnseclvl2\\pnucltr\\pnstart3\\pnindent360\\pnprev1{\\pntxtb (}{\\pntxta )}}"
+                      "\\pard{\\*\\pn\\pnlvl2\\pnucltr}two\\par"
+                      "\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnb\\pni0\\pnuldb\\pnfs20{\\pntxta )}}body\\par"
+                      "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnfs20{\\pntxtb l}}bullet}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 3u);
+    const ParaFormat* two = GetParagraphFormat(d, p[0]);
+    ASSERT_GT(two->listStyle, 0);
+    EXPECT_EQ(two->listLevel, 2);
+    const ListStyle* style = d->listStyles.items[two->listStyle];
+    // Level 2 from its section-wide record: upper letters from 3, its label
+    // the level above's (Roman, then ".") then "(", its number and ")".
+    const NumberingDef* second = GetNumberingDef(d, style->levels[1].definition);
+    EXPECT_EQ(second->numberStyle, 2);
+    EXPECT_EQ(second->start, 3);
+    EXPECT_EQ(std::wstring(style->levels[1].pattern, style->levels[1].patternLength), std::wstring(L"\x0000.(\x0001)", 5));
+    EXPECT_EQ(GetNumberingDef(d, style->levels[0].definition)->numberStyle, 4);
+    EXPECT_EQ(style->levels[1].levelIndent, 600);  // below level 1's indent
+
+    const NumberingDef* body = GetNumberingDef(d, GetParagraphFormat(d, p[1])->numberingDef);
+    EXPECT_EQ(body->type, kNumberingNumbered);
+    EXPECT_STREQ(body->suffix, L")");
+    ASSERT_GT(body->attributeSet, 0);
+    const CharAttributeSet& set = d->attributeSets.items[body->attributeSet];
+    EXPECT_EQ(set.attrFlags & kCharWeightBits, 7);
+    EXPECT_EQ(set.attrFlags & kCharItalic, 0);
+    EXPECT_EQ(set.attrFlags & 0x70, 0x50);  // double underline
+    EXPECT_EQ(set.attrMask & 0x47, 0);      // weight, italic and underline given
+    EXPECT_EQ(set.fields[1], 167);           // 10 points
+
+    // Wingdings "l" is the filled circle, drawn at twice the label size.
+    const NumberingDef* bullet = GetNumberingDef(d, GetParagraphFormat(d, p[2])->numberingDef);
+    EXPECT_EQ(bullet->type, 2);
+    EXPECT_EQ(d->attributeSets.items[bullet->attributeSet].fields[1], 334);
+}
+
 // Bullets of list levels: Wingdings codes that have a drawn shape become
 // that shape (two of them at twice the level's size), other symbol-font
 // codes stay characters with their low byte, a byte of a text font is read
