@@ -126,6 +126,9 @@ struct ApplicationRecord {
     // start-up was complete (allocated texts), run once it is.
     int queuedCommandCount;
     wchar_t* queuedCommands[40];
+    // 1 while an entry of the application undo list is applied: the undo
+    // code tells undo and redo from new actions by it.
+    int undoCallbackActive;
 };
 
 // The record lives from start-up to exit. Until CreateApplicationRecord
