@@ -13,6 +13,8 @@
 #include "docstruct/drawing_frames.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
+#include "drawing/draw_object.h"
+#include "drawing/host/drawing_host.h"
 #include "graphics/device_context.h"
 
 namespace {
@@ -183,10 +185,32 @@ int AnchorPassMatch(const DrawContext* context, const uint8_t* anchor) {
     if (flags & kAnchorNotShown) return 2;
     const bool inFrontPass = (pass->flags & kPassInFront) != 0;
     const bool behind = (flags & kAnchorBehindText) != 0;
-    if (inFrontPass == behind) return 2;
+    if (!(pass->flags & kPassBothLayers) && inFrontPass == behind) return 2;
     const int16_t page = LoadI16(anchor + kAnchorPage);
     if (flags & kAnchorHeaderFooter) return page == pass->slot ? 0 : 2;
     return page == pass->page ? 0 : 2;
+}
+
+// Code 32: 1 when the object belongs to the page pass being painted. The
+// layout keeps an object's placement in its host item (page or
+// header/footer slot, in front of or behind the text, hidden, not shown);
+// an object without one answers by its anchor.
+int ObjectOnPaintedPass(const DrawContext* context, DrawObject* object) {
+    const LayerPaintRecord* pass = context ? context->spare : nullptr;
+    if (!object || !pass) return object ? 1 : 0;
+    const InlineObject* host = object->hostItem;
+    if (!host) {
+        const auto* anchor = static_cast<const uint8_t*>(object->hostItemData);
+        return anchor && AnchorPassMatch(context, anchor) == 0 ? 1 : 0;
+    }
+    if (host->flags & kObjectHiddenHost) return 0;
+    if (!(pass->flags & kPassBothLayers) &&
+        ((host->flags & kObjectInFrontOfText) != 0) != ((pass->flags & kPassInFront) != 0))
+        return 0;
+    const Document* doc = context->document;
+    const bool bodyLayer = !doc || HostGetCurrentPage() == doc->objectLayer;
+    if (bodyLayer ? host->placementPage != pass->page : host->headerFooterSlot != pass->slot) return 0;
+    return object->alwaysShown || !doc || IsObjectShown(doc, host, (pass->flags & kPassPrinting) != 0) ? 1 : 0;
 }
 
 void RectFromAnchor(const uint8_t* anchor, RECT* out) {
@@ -280,7 +304,10 @@ bool AnswerInEveryView(DrawContext* context, int code, intptr_t p, intptr_t q, i
     // frame painting exist: the measuring context, drawn and stored items,
     // hyperlinks, missing-picture notice, placeholders, shaded form fields,
     // line-end spaces.
-    case 23: case 38: case 65: case 66: case 68: case 96: case 97: case 98: case 110: case 111:
+    case 38:
+        if (p && hooks.drawItemText) hooks.drawItemText(context, reinterpret_cast<InlineObject*>(p));
+        return true;
+    case 23: case 65: case 66: case 68: case 96: case 97: case 98: case 110: case 111:
         return true;
     default:
         return false;
@@ -408,7 +435,7 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
         if (p) *reinterpret_cast<RECT*>(p) = {0, 0, 32767, 32767};
         return 0;
     case 32:
-        return 1;
+        return ObjectOnPaintedPass(context, reinterpret_cast<DrawObject*>(p));
     case 33:
         return 1;
     case 35:

@@ -10,6 +10,7 @@
 #include "docstruct/drawing_host_context.h"
 
 struct Document;
+struct InlineObject;
 struct View;
 
 // Room the module gives the document path of code 69.
@@ -37,6 +38,9 @@ struct DrawingHostViewHooks {
     // Maps the device context to the page of the laid-out document that
     // holds the anchored object.
     void (*mapToAnchorPage)(View* view, DeviceContext* dc, const uint8_t* anchor) = nullptr;
+    // Draws the text of a drawing object's text frame as the object
+    // paints (code 38), with the page pass of the context.
+    void (*drawItemText)(DrawContext* context, InlineObject* item) = nullptr;
 };
 
 DrawingHostViewHooks& GetDrawingHostViewHooks();

@@ -9,9 +9,9 @@ struct Document;
 struct DeviceContext;
 struct View;
 
-// The page pass of a paint: page drawing flags (0x20 in the pass of the
-// objects in front of the text), page, page within its section, and the
-// header/footer slot.
+// The page pass of a paint: page drawing flags (0x2 printing, 0x20 in the
+// pass of the objects in front of the text), page, page within its
+// section, and the header/footer slot.
 struct LayerPaintRecord {
     uint32_t flags;
     int32_t page;
@@ -19,7 +19,10 @@ struct LayerPaintRecord {
     int32_t slot;
 };
 
+constexpr uint32_t kPassPrinting = 0x2;
 constexpr uint32_t kPassInFront = 0x20;
+// A pass over the objects of both layers of the page (the selection marks).
+constexpr uint32_t kPassBothLayers = 0x80000000;
 
 struct DrawContext {
     View* view;

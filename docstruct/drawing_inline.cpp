@@ -28,9 +28,12 @@ struct BaselinePair {
     bool found;
 };
 
-// The picture of an OLE frame that an equation editor may have drawn.
+// The picture an equation editor may have drawn: an OLE frame's
+// presentation, or the picture of a picture frame (the readers keep an
+// embedded object's presentation as one).
 const PictureRecord* EquationPicture(const DrawObject* drawing) {
     const PictureRecord* p = GetOleFramePresentation(drawing);
+    if (!p) p = GetPictureFramePicture(drawing);
     if (!p || !p->bytes || p->byteCount <= 0) return nullptr;
     return p->kind == kKindEmf || p->kind == kKindWmf ? p : nullptr;
 }

@@ -27,6 +27,7 @@ constexpr uint16_t kObjectDropDown = 11;
 constexpr uint16_t kObjectDrawing = 13;
 
 // Flags of the common part.
+constexpr uint16_t kObjectHiddenHost = 0x0002;  // the host item of a hidden drawing object
 constexpr uint16_t kObjectPlacedUnsized = 0x0004;
 constexpr uint16_t kObjectHostItem = 0x0008;
 constexpr uint16_t kObjectCommentFrame = 0x0200;
@@ -34,6 +35,7 @@ constexpr uint16_t kObjectNote = 0x0400;
 constexpr uint16_t kObjectHeaderFrame = 0x1000;
 constexpr uint16_t kObjectFooterFrame = 0x2000;
 constexpr uint16_t kObjectInText = 0x4000;
+constexpr uint16_t kObjectInFrontOfText = 0x8000;  // a drawing object's host item: painted over the text
 
 // Display flags.
 constexpr uint16_t kObjectNotPrinted = 0x0001;

@@ -6,11 +6,8 @@
 
 namespace {
 
-constexpr uint16_t kHostHidden = 0x0002;
-constexpr uint16_t kHostInFront = 0x8000;
-
 bool OfKind(const InlineObject* host, int kind) {
-    const bool front = (host->flags & kHostInFront) != 0;
+    const bool front = (host->flags & kObjectInFrontOfText) != 0;
     return kind == kTrackAny || (kind == kTrackInFront) == front;
 }
 
@@ -47,7 +44,7 @@ DrawObject* HitLayerObject(DrawingPage* layer, bool section, int32_t pageOrSlot,
     for (int32_t i = layer->count - 1; i >= 0; --i) {
         DrawObject* object = layer->objects[i];
         const InlineObject* host = object ? object->hostItem : nullptr;
-        if (!host || (host->flags & kHostHidden) || !OfKind(host, kind)) continue;
+        if (!host || (host->flags & kObjectHiddenHost) || !OfKind(host, kind)) continue;
         if ((section ? host->headerFooterSlot : host->placementPage) != pageOrSlot) continue;
         const RECT b = HostItemBox(host);
         if (x >= b.left && x <= b.right && y >= b.top && y <= b.bottom) return object;

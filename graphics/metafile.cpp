@@ -721,18 +721,26 @@ bool WritePlaceableMetafile(OutputStream& stream, HGLOBAL metafilePict) {
         case MM_ANISOTROPIC: inch = xExt < 0 ? uint16_t(-xExt) : 2540; break;
         default: inch = 0; break;
     }
-    uint8_t h[22] = {};
-    StoreU32(h, kPlaceableKey);
-    StoreU16(h + 10, uint16_t(xExt < 0 ? -xExt : xExt));
-    StoreU16(h + 12, uint16_t(yExt < 0 ? -yExt : yExt));
-    StoreU16(h + 14, inch);
-    uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i) sum ^= LoadU16(h + 2 * i);
-    StoreU16(h + 20, sum);
+    uint8_t h[22];
+    StorePlaceableHeader(h, 0, 0, int16_t(xExt < 0 ? -xExt : xExt), int16_t(yExt < 0 ? -yExt : yExt), inch);
     uint32_t mtSize = bytes >= 10 ? LoadU32(bits + 6) : 0;
     uint64_t write = uint64_t(mtSize) * 2;
     if (write > bytes) write = bytes;
     ok = stream.Write(h, 22) && stream.Write(bits, int32_t(write));
     FreeMem(bits);
     return ok;
+}
+
+void StorePlaceableHeader(uint8_t out[22], int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t inch) {
+    StoreU32(out, kPlaceableKey);
+    StoreU16(out + 4, 0);
+    StoreU16(out + 6, uint16_t(left));
+    StoreU16(out + 8, uint16_t(top));
+    StoreU16(out + 10, uint16_t(right));
+    StoreU16(out + 12, uint16_t(bottom));
+    StoreU16(out + 14, inch);
+    StoreU32(out + 16, 0);
+    uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i) sum ^= LoadU16(out + 2 * i);
+    StoreU16(out + 20, sum);
 }

@@ -22,6 +22,10 @@ struct PlaceableHeader {
     uint16_t checksum;
 };
 
+// The 22 bytes of a placeable header with its checksum: the key, the
+// bounding box and the units per inch, handle and reserved word 0.
+void StorePlaceableHeader(uint8_t out[22], int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t inch);
+
 struct MetafileHeader {
     uint16_t type, headerSize, version;
     uint32_t mtSize;  // whole metafile in 16-bit words

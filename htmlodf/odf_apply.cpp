@@ -13,6 +13,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/objects/drawing_page.h"
 #include "htmlodf/odf_parse.h"
 #include "layout/inline_sizing_objects.h"
 #include "docstruct/header_footer_sets.h"
@@ -249,6 +250,11 @@ void BuildOdfSection(OdfStyle* masterPage, int replaceFirst, int32_t* sectionOut
             PlaceHeaderFooter(doc, index, 0, 0, last->footer, layout);
             if (last->footerLeft) PlaceHeaderFooter(doc, index, 1, 0, last->footerLeft, layout);
         }
+    }
+    // The objects anchored in the master page's headers and footers.
+    if (index >= 0 && last->drawingPage && !doc->sections.items[index].objectLayer) {
+        last->drawingPage->AddRef();
+        doc->sections.items[index].objectLayer = last->drawingPage;
     }
     if (sectionOut) *sectionOut = index;
     if (pageFormatOut) *pageFormatOut = pageFormatIndex;

@@ -241,8 +241,11 @@ void StartHeaderFooter(int id) {
     s.savedPart = s.part;
     s.part = kOdfPartBody;
     s.listDepth = 0;
-    s.inHeaderFooter = 1;
+    s.inHeaderFooter = kOdfInHeaderFooter | (id == kOdfEStyleFooter || id == kOdfEStyleFooterLeft ? kOdfInFooter : 0) |
+                       (id == kOdfEStyleHeaderLeft || id == kOdfEStyleFooterLeft ? kOdfInLeftPages : 0);
+    s.headerFooterMaster = s.currentStyle;
     EnterOdfStory(*slot);
+    s.headerFooterLevel = s.targetLevel;
     if (!*slot) ++s.skipDepth;
 }
 

@@ -108,6 +108,7 @@ struct OdfDrawingProperties {
     int32_t anchorPage;
     int32_t x, y;
     int32_t horizontalPos, horizontalRel, verticalPos, verticalRel;
+    int32_t relationsGiven;  // bit 0 horizontal, bit 1 vertical
     int32_t wrap, wrapSide;
     int32_t fillGiven;
     OdfFill fill;
@@ -150,6 +151,9 @@ struct OdfStyle {
     Story* headerLeft;
     Story* footer;
     Story* footerLeft;
+    // The drawing page of the objects anchored in its headers and footers
+    // (one reference held), made on first use.
+    struct DrawingPage* drawingPage;
     // Tables.
     int32_t tableWidth;
     int16_t tableAlign;
@@ -231,6 +235,11 @@ struct OdfChangedRegion {
     struct Story* story;
     struct Paragraph* deleted;  // chain linked by next, or null
 };
+
+// Kinds of header and footer stories.
+constexpr int32_t kOdfInHeaderFooter = 1;
+constexpr int32_t kOdfInFooter = 2;
+constexpr int32_t kOdfInLeftPages = 4;
 
 // A drawing shape being read: the element that made it, its object, the
 // text frame its text goes into, and what was in force when the frame's
@@ -374,7 +383,11 @@ struct OpenDocumentParse {
     int32_t shapeDepth;
     class DrawObject* currentShape;  // the top shape's object
     int32_t inShapeText;             // text read now belongs to a shape
+    // Inside a header or footer of a master page: its kind (the
+    // kOdfIn* bits), the master page and the level of its text target.
     int32_t inHeaderFooter;
+    int32_t headerFooterMaster;
+    int32_t headerFooterLevel;
     struct DrawingPage* currentAnchorPage;
     struct DrawingInlineObject* currentInlineObject;
     OdfShapeId* shapeIds;

@@ -387,16 +387,23 @@ void ReadGraphicProperties(OdfStyle* record, const char** attributes) {
                         : OdfValueIs(v, "outside") ? 5
                                                    : 0;
     }
-    if (const int r = Relation(Value(attributes, kOdfAStyleHorizontalRel)); r >= 0) d.horizontalRel = r;
+    if (const int r = Relation(Value(attributes, kOdfAStyleHorizontalRel)); r >= 0) {
+        d.horizontalRel = r;
+        d.relationsGiven |= 1;
+    }
     if (const char* v = Value(attributes, kOdfAStyleVerticalPos)) {
         d.verticalPos = OdfValueIs(v, "top") ? 1 : OdfValueIs(v, "middle") ? 2 : OdfValueIs(v, "bottom") ? 3 : 0;
     }
-    if (const int r = Relation(Value(attributes, kOdfAStyleVerticalRel)); r >= 0) d.verticalRel = r;
+    if (const int r = Relation(Value(attributes, kOdfAStyleVerticalRel)); r >= 0) {
+        d.verticalRel = r;
+        d.relationsGiven |= 2;
+    }
     if (const char* v = Value(attributes, kOdfATextAnchorType)) {
         d.anchor = OdfValueIs(v, "as-char") ? 0 : OdfValueIs(v, "page") ? 1 : OdfValueIs(v, "frame") ? 2
                  : OdfValueIs(v, "paragraph") ? 3
                  : OdfValueIs(v, "char")      ? 4
                                               : 5;
+        d.relationsGiven = 3;
         if (d.anchor == 1) {
             d.horizontalRel = d.verticalRel = 0;
             d.anchorPage = GetOdfIntAttribute(attributes, kOdfATextAnchorPageNumber, 1) - 1;

@@ -28,6 +28,7 @@
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/connector_object.h"
+#include "drawing/objects/drawing_container.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/line_object.h"
@@ -118,15 +119,16 @@ void ReadPlace(const char** attributes, int type, ShapePlace* p) {
     OpenDocumentParse& s = S();
     *p = ShapePlace{};
     const char* anchor = FindOdfAttributeValue(attributes, kOdfATextAnchorType);
-    if (InShapeText() || s.inHeaderFooter || !anchor) p->anchor = kAnchorAsChar;
+    if (InShapeText() || !anchor) p->anchor = kAnchorAsChar;
     else if (OdfValueIs(anchor, "as-char")) p->anchor = kAnchorAsChar;
     else if (OdfValueIs(anchor, "page")) p->anchor = kAnchorPage;
     else if (OdfValueIs(anchor, "frame")) p->anchor = kAnchorFrame;
     else if (OdfValueIs(anchor, "paragraph")) p->anchor = kAnchorParagraph;
     else if (OdfValueIs(anchor, "char")) p->anchor = kAnchorChar;
     else p->anchor = kAnchorParagraph;
-    // A frame anchored to another frame stands with the paragraph.
-    if (p->anchor == kAnchorFrame) p->anchor = kAnchorParagraph;
+    // A frame anchored to another frame stands with the paragraph, and so
+    // does one anchored to a page from a header or footer.
+    if (p->anchor == kAnchorFrame || (p->anchor == kAnchorPage && s.inHeaderFooter)) p->anchor = kAnchorParagraph;
     if (p->anchor == kAnchorPage)
         p->page = Clamp(int64_t(GetOdfIntAttribute(attributes, kOdfATextAnchorPageNumber, 1)) - 1, 0, 9999);
     auto length = [&](int id) {
@@ -363,13 +365,22 @@ FrameObject* MakeHostFrame(DrawObject* object, const ShapePlace& p, const OdfDra
     const bool page = p.anchor == kAnchorPage;
     host->placementFlags = kHostAllPending | (page ? kHostPageAnchored : 0);
     host->placementParagraph = page ? p.page : s.paragraphCount[0];
+    if (s.inHeaderFooter) {
+        // Placed from its paragraph of the header or footer, on the pages
+        // of its set (the left pages' own set is the second).
+        host->placementFlags = kHostAllPending | ((s.inHeaderFooter & kOdfInFooter) ? kHostInFooter : 0);
+        host->placementParagraph = s.paragraphCount[std::clamp(s.headerFooterLevel, 0, kOdfTargetLevels - 1)];
+        host->headerFooterSlot = int16_t((s.inHeaderFooter & kOdfInLeftPages) ? 1 : 0);
+    }
     const int hpos = d.horizontalPos, vpos = d.verticalPos;
     host->horizontalSpec[0] = hpos == 2 ? kAlignCentre : hpos == 3 ? kAlignEnd : hpos == 4 ? kAlignInside
                               : hpos == 5 ? kAlignOutside : kAlignStart;
-    host->horizontalSpec[1] = page ? kRefPage : Reference(d.horizontalRel, false, p.anchor);
+    // Without relations of its style an object is placed from its anchor.
+    const int hrel = (d.relationsGiven & 1) ? d.horizontalRel : 2, vrel = (d.relationsGiven & 2) ? d.verticalRel : 2;
+    host->horizontalSpec[1] = page ? kRefPage : Reference(hrel, false, p.anchor);
     host->horizontalSpec[2] = hpos == 0 ? p.x : 0;
     host->verticalSpec[0] = vpos == 2 ? kAlignCentre : vpos == 3 ? kAlignEnd : kAlignStart;
-    host->verticalSpec[1] = page ? kRefPage : Reference(d.verticalRel, true, p.anchor);
+    host->verticalSpec[1] = page ? kRefPage : Reference(vrel, true, p.anchor);
     host->verticalSpec[2] = vpos == 0 ? p.y : 0;
     const uint32_t wrap = uint32_t(d.wrap) & 0x300;
     host->placementFlags |= wrap == 0x100 ? kWrapTopBottom : wrap == 0x200 ? kWrapSquare : wrap == 0x300 ? kWrapTight : 0;
@@ -436,6 +447,16 @@ FrameObject* InlineTextFrame(DrawObject* object, const ShapePlace& p, const wcha
     return frame;
 }
 
+// The drawing page of the master page whose header or footer is read.
+DrawingPage* HeaderFooterPage() {
+    OpenDocumentParse& s = S();
+    if (s.headerFooterMaster < 0 || s.headerFooterMaster >= s.styleCount) return nullptr;
+    OdfStyle& master = s.styles[s.headerFooterMaster];
+    if (master.family != kOdfFamilyMasterPage) return nullptr;
+    if (!master.drawingPage) master.drawingPage = NewDrawingPage(DocumentDrawingContainer(s.document));
+    return master.drawingPage;
+}
+
 // Puts the object where it belongs: into the open group, into the text as
 // a drawing item, or onto the body's drawing page with a host frame. For a
 // text box anchored as a character the frame that takes its place in the
@@ -471,7 +492,7 @@ bool PlaceObject(DrawObject* object, const ShapePlace& p, const OdfDrawingProper
         AppendObjectItem(item);
         return true;
     }
-    DrawingPage* page = BodyDrawingPage(doc);
+    DrawingPage* page = s.inHeaderFooter ? HeaderFooterPage() : BodyDrawingPage(doc);
     FrameObject* host = page ? MakeHostFrame(object, p, d) : nullptr;
     if (!host) return false;
     object->SetBounds({0, 0, std::max(p.width, 1), std::max(p.height, 1)});
@@ -895,14 +916,12 @@ void FreeOdfShapes() {
     s.inShapeText = 0;
 }
 
-int SaveOdfAttributes(const char** attributes) {
-    OpenDocumentParse& s = S();
-    FreeSavedOdfAttributes();
-    int count = 0;
-    while (attributes && attributes[count]) ++count;
-    auto** copy = static_cast<char**>(AllocMem(uint32_t(count + 2) * sizeof(char*), 0));
-    if (!copy) return 0;
-    int at = 0;
+namespace {
+
+// Copies the attribute pairs behind the first `at` entries of the list
+// (which has room for them and the end entries); a copy that fails ends
+// the list there. The entries now in use.
+int CopyAttributePairs(char** list, int at, const char** attributes, int count) {
     for (int i = 0; i + 1 < count; i += 2) {
         char* name = DuplicateAnsiString(attributes[i]);
         char* value = name ? DuplicateAnsiString(attributes[i + 1]) : nullptr;
@@ -910,36 +929,39 @@ int SaveOdfAttributes(const char** attributes) {
             FreeMem(name);
             break;
         }
-        copy[at++] = name;
-        copy[at++] = value;
+        list[at++] = name;
+        list[at++] = value;
     }
-    copy[at] = copy[at + 1] = nullptr;
-    s.frameAttributes = copy;
+    list[at] = list[at + 1] = nullptr;
     return at;
+}
+
+int CountEntries(const char* const* list) {
+    int n = 0;
+    while (list && list[n]) ++n;
+    return n;
+}
+
+}  // namespace
+
+int SaveOdfAttributes(const char** attributes) {
+    OpenDocumentParse& s = S();
+    FreeSavedOdfAttributes();
+    const int count = CountEntries(attributes);
+    auto** copy = static_cast<char**>(AllocMem(uint32_t(count + 2) * sizeof(char*), 0));
+    if (!copy) return 0;
+    s.frameAttributes = copy;
+    return CopyAttributePairs(copy, 0, attributes, count);
 }
 
 void AppendSavedOdfAttributes(const char** attributes) {
     OpenDocumentParse& s = S();
     if (!s.frameAttributes || !attributes || !attributes[0]) return;
-    int have = 0, more = 0;
-    while (s.frameAttributes[have]) ++have;
-    while (attributes[more]) ++more;
+    const int have = CountEntries(s.frameAttributes), more = CountEntries(attributes);
     auto** grown = static_cast<char**>(ReallocMem(s.frameAttributes, uint32_t(have + more + 2) * sizeof(char*), 0));
     if (!grown) return;
     s.frameAttributes = grown;
-    // Copied in pairs; a copy that fails ends the list there.
-    int at = have;
-    for (int i = 0; i + 1 < more; i += 2) {
-        char* name = DuplicateAnsiString(attributes[i]);
-        char* value = name ? DuplicateAnsiString(attributes[i + 1]) : nullptr;
-        if (!value) {
-            FreeMem(name);
-            break;
-        }
-        grown[at++] = name;
-        grown[at++] = value;
-    }
-    grown[at] = grown[at + 1] = nullptr;
+    CopyAttributePairs(grown, have, attributes, more);
 }
 
 void FreeSavedOdfAttributes() {

@@ -14,6 +14,7 @@
 #include "docmodel/list_style.h"
 #include "docmodel/styles.h"
 #include "graphics/colours.h"
+#include "drawing/objects/drawing_page.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 
@@ -39,6 +40,8 @@ void FreeMasterStories(OdfStyle* record) {
         if (*story) DeleteStory(*story);
         *story = nullptr;
     }
+    if (record->drawingPage) DeleteDrawingPage(record->drawingPage);
+    record->drawingPage = nullptr;
 }
 
 // The document's paragraph style of that name, without regard to case;

@@ -11,9 +11,12 @@
 #include "layout/paint_borders.h"
 #include "drawing/draw_object.h"
 #include "docstruct/drawing_host_context.h"
-#include "drawing/painting_shapes_least.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/object_traversal.h"
+#include "drawing/host/drawing_host.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
+#include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_frames.h"
@@ -88,45 +91,29 @@ void DrawShapeText(View* view, DeviceContext* dc, DrawObject* object, const RECT
     RestoreDCState(dc, -1);
 }
 
-// The texts of a group's members that hold their own text frames, each
-// in the member's place inside the group's rectangle b.
-void DrawMemberTexts(View* view, DeviceContext* dc, DrawObject* object, const RECT& b, uint32_t flags) {
-    DrawObject* group = GroupOfObject(object);
-    if (!group) return;
-    struct Paint {
-        View* view;
-        DeviceContext* dc;
-        DrawObject* group;
-        RECT b;
-        uint32_t flags;
-    } paint{view, dc, group, b, flags};
-    ForEachHostItemOf(group, [](DrawObject* member, InlineObject* item, void* user) {
-        auto* p = static_cast<Paint*>(user);
-        if (member != p->group && member->hostIsTextFrame && item && item->type == kObjectFrame)
-            DrawShapeText(p->view, p->dc, member, GroupMemberRect(p->group, member, p->b), p->flags);
-        return 1;
-    }, &paint);
-}
-
-// One pass over a layer's objects: each shape, then its host frame's text.
-void PaintLayerObjects(View* view, DeviceContext* dc, DrawContext* context, DrawingPage* layer, const LayerFilter& f,
-                       int pass, const RECT* clip, uint32_t flags) {
+// One pass over a layer's objects, through the page's walk: the host says
+// which objects belong to the page pass (the context's), and each object
+// asks for the text of its text frame as it paints.
+void PaintLayerObjects(DeviceContext* dc, DrawContext* context, DrawingPage* layer, const RECT* clip,
+                       uint32_t flags) {
     HostContextScope scope;
     scope.Enter(context, layer);
-    for (int32_t i = 0; i < layer->count; ++i) {
-        DrawObject* object = layer->objects[i];
-        InlineObject* host = object ? object->hostItem : nullptr;
-        if (!HostOnLayerPart(host, f) || !InPass(host, pass)) continue;
-        if (!object->alwaysShown && !IsObjectShown(view->document, host, (flags & kPaintPrinter) != 0)) continue;
-        object->ComputeGroupGeometry();
-        const RECT b = HostRect(host);
-        RECT in;
-        if (clip && !IntersectRect(&in, &b, clip)) continue;
-        PaintDrawObject(context, dc, object, &b);
-        DrawShapeText(view, dc, object, b, flags);
-        DrawMemberTexts(view, dc, object, b, flags);
-    }
+    layer->UpdateGeometry(context);
+    DrawPageLayers(layer, dc, clip, (flags & kPaintPrinter) ? 0 : 1);
     scope.Leave();
+}
+
+// The eight handles around the selected object, as the view marks it
+// until the drawing selection paints its own.
+void PaintSelectionHandles(DeviceContext* dc, const RECT& r) {
+    const int32_t hx = DeviceToLogicalWidth(dc, 5), hy = DeviceToLogicalHeight(dc, 5);
+    const int32_t mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+    const POINT at[8] = {{r.left, r.top},    {mx, r.top},         {r.right, r.top}, {r.right, my},
+                         {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}};
+    for (const POINT& c : at) {
+        RECT handle = {c.x - hx / 2, c.y - hy / 2, c.x - hx / 2 + hx, c.y - hy / 2 + hy};
+        FillLogicalRect(dc, &handle, GetStockBrush(5));
+    }
 }
 
 // The first object of the layer part whose host is the view's selected
@@ -143,7 +130,7 @@ DrawObject* SelectedLayerObject(View* view, DrawingPage* layer, const LayerFilte
 // Paints one pass of a layer part, or with selectionOnly the handles of
 // the view's selected object in it, with the origin moved down by shift.
 void PaintLayerPart(View* view, DeviceContext* dc, DrawingPage* layer, const LayerFilter& f, LayerPaintRecord record,
-                    int pass, const RECT& area, int32_t shift, uint32_t flags, bool selectionOnly) {
+                    const RECT& area, int32_t shift, uint32_t flags, bool selectionOnly) {
     if (!layer || !SaveDCState(dc)) return;
     Document* doc = view->document;
     IntersectClipLogicalRect(dc, area.left, area.top, area.right, area.bottom);
@@ -158,10 +145,10 @@ void PaintLayerPart(View* view, DeviceContext* dc, DrawingPage* layer, const Lay
     if (selectionOnly) {
         if (DrawObject* object = SelectedLayerObject(view, layer, f)) {
             const RECT b = HostRect(object->hostItem);
-            PaintDrawObjectHandles(dc, &b, nullptr);
+            PaintSelectionHandles(dc, b);
         }
     } else {
-        PaintLayerObjects(view, dc, &context, layer, f, pass, (flags & kPaintPrinter) ? nullptr : &visible, flags);
+        PaintLayerObjects(dc, &context, layer, (flags & kPaintPrinter) ? nullptr : &visible, flags);
     }
     RestoreDCState(dc, -1);
 }
@@ -175,7 +162,7 @@ void PaintBodyLayer(View* view, DeviceContext* dc, int page, int pass, uint32_t 
     // The layout places each body-layer object inside its own page (its
     // host item holds page coordinates and the page it stands on), so the
     // layer is painted in the page's own coordinates.
-    PaintLayerPart(view, dc, doc->objectLayer, {false, page}, record, pass, area, 0, flags, selectionOnly);
+    PaintLayerPart(view, dc, doc->objectLayer, {false, page}, record, area, 0, flags, selectionOnly);
 }
 
 bool LayerHasObjects(const DrawingPage* layer) { return layer && layer->count > 0; }
@@ -194,11 +181,29 @@ void PaintSectionLayer(View* view, DeviceContext* dc, int page, int slot, int pa
     const LayerPaintRecord record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page,
                                      page - s.firstPage, slot};
     const RECT area = {0, 0, a.width, a.height};
-    PaintLayerPart(view, dc, s.objectLayer, {true, slot}, record, pass, area,
+    PaintLayerPart(view, dc, s.objectLayer, {true, slot}, record, area,
                    slot ? SnapHeightToDevice(dc, a.height) : 0, flags, selectionOnly);
 }
 
 }  // namespace
+
+// The text of a drawing object's text frame, asked by the object as it
+// paints in a page pass: in the rectangle of the object, or of a group's
+// member inside its group's.
+void DrawLayerItemText(DrawContext* context, InlineObject* item) {
+    const LayerPaintRecord* pass = context ? context->spare : nullptr;
+    DrawingPage* page = CurrentHostDrawingPage();
+    if (!pass || pass->page < 0 || !context->view || !context->dc || !page) return;
+    DrawObject* object = page->FindObjectByHostItem(item, 0);
+    if (!object) return;
+    RECT b = HostRect(item);
+    if (object->hostIsTextFrame) {
+        DrawObject* top = page->FindObjectByHostItem(item, 1);
+        if (!top || top == object || !top->hostItem) return;
+        b = GroupMemberRect(top, object, HostRect(top->hostItem));
+    }
+    DrawShapeText(context->view, context->dc, object, b, pass->flags & ~kPaintInFront);
+}
 
 void DrawPageHeaderFooterLayer(View* view, DeviceContext* dc, int page, uint32_t flags) {
     KeepLayerFlag keep(view);

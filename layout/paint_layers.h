@@ -10,6 +10,8 @@
 struct View;
 struct Document;
 struct DeviceContext;
+struct DrawContext;
+struct InlineObject;
 
 void DrawPageHeaderFooterLayer(View* view, DeviceContext* dc, int page, uint32_t flags);
 // The page-bottom notes of a page, the separator above the first.
@@ -17,6 +19,9 @@ void DrawPageNotes(View* view, DeviceContext* dc, int page, uint32_t flags);
 void DrawPageObjects(View* view, DeviceContext* dc, int page, int inFront, uint32_t flags);
 int PageHasLayerObjects(Document* doc, int page, int inFront);
 void DrawObjectSelection(View* view, DeviceContext* dc, int page, uint32_t flags);
+// The drawing host's hook for the text of a drawing object's text frame,
+// drawn as the object paints in a page pass.
+void DrawLayerItemText(DrawContext* context, InlineObject* item);
 void GetVisiblePagePart(HWND window, DeviceContext* dc, int32_t yShift, const RECT* area, RECT* out);
 int DrawViewDrawingLayer(View* view, DeviceContext* dc, const RECT* rect);
 void DrawTrackingFrame(DeviceContext* dc, const RECT* rect);

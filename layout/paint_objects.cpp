@@ -19,7 +19,6 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "docstruct/drawing_host_context.h"
-#include "drawing/painting_shapes_least.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "docstruct/ole_object_hooks.h"
@@ -155,9 +154,10 @@ void DrawInlineDrawing(View* view, DeviceContext* dc, DrawingInlineObject* objec
     if (!drawing) return;
     Document* doc = view->document;
     DrawingPage* page = GetInlineDrawingPage(doc);
+    if (!page) return;
     bool placed = false;
-    for (int32_t i = 0; page && i < page->count && !placed; ++i) placed = page->objects[i] == drawing;
-    if (page && !placed) AddDrawingObject(page, drawing);
+    for (int32_t i = 0; i < page->count && !placed; ++i) placed = page->objects[i] == drawing;
+    if (!placed) AddDrawingObject(page, drawing);
     DrawContext context;
     InitDrawContext(&context, view, doc, dc);
     LayerPaintRecord record = {flags, -1, 0, 0};
@@ -168,8 +168,8 @@ void DrawInlineDrawing(View* view, DeviceContext* dc, DrawingInlineObject* objec
     drawing->ComputeGroupGeometry();
     drawing->GetBounds(&own);
     const int32_t w = own.right - own.left, h = own.bottom - own.top;
-    const RECT box = {0, 0, w > 0 ? w : object->width, h > 0 ? h : object->height};
-    PaintDrawObject(&context, dc, drawing, &box);
+    const SIZE size = {w > 0 ? w : object->width, h > 0 ? h : object->height};
+    page->DrawObjectInto(&context, drawing, size, dc, (flags & kPaintPrinter) ? 0 : 1);
     scope.Leave();
 }
 

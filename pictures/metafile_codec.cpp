@@ -204,14 +204,8 @@ uint8_t* MetafileToPlaceableWmf(const uint8_t* data, uint32_t length, uint32_t* 
                         StoreU16(extent + 2, uint16_t(int16_t(box[2] - box[0])));
                     }
                 }
-                StoreU32(block, kPlaceableKey);
-                StoreU16(block + 4, 0);
-                for (int i = 0; i < 4; ++i) StoreU16(block + 6 + 2 * i, uint16_t(int16_t(box[i])));
-                StoreU16(block + 14, uint16_t(inch));
-                StoreU32(block + 16, 0);
-                uint16_t sum = 0;
-                for (int i = 0; i < 10; ++i) sum ^= LoadU16(block + 2 * i);
-                StoreU16(block + 20, sum);
+                StorePlaceableHeader(block, int16_t(box[0]), int16_t(box[1]), int16_t(box[2]), int16_t(box[3]),
+                                     uint16_t(inch));
                 *outLength = size + 22;
             } else {
                 FreeMem(block);

@@ -54,6 +54,9 @@ void SetDrawingFrameStyle(DrawObject* object, const Shading* shading, const Bord
         if (wrap)
             for (int i = 0; i < 4; ++i) box->textDistances[i] = wrap[i];
     }
+    // A frame that grows sideways does not wrap its text; one that grows
+    // downwards fits its shape to the text.
+    object->SetWrapFlags(growHorizontally ? 1 : 0, growVertically ? 1 : 0);
     FrameShape* placed = AsFrameShape(object);
     if (placed && (growVertically || growHorizontally)) placed->placement.anchor.flags |= kAnchorAutoSize;
     if (FrameObject* frame = TextBoxFrame(shape)) frame->verticalAlignment = verticalAlignment;

@@ -44,6 +44,7 @@ int RegisterDrawingHost() {
     view.redrawDrawingLayer = RedrawLayer;
     view.collectPaintedRect = CollectPaintedRect;
     view.markModified = SetDocumentModified;
+    view.drawItemText = DrawLayerItemText;
     GetDrawingServiceHooks().loadProgramIcon = ProgramIcon;
     GetDrawingServiceHooks().globalViewOptions = GlobalViewOptions;
     InstallDrawingControlServices();

@@ -53,3 +53,4 @@ void PlaceInlineDrawingObject(View* view, DeviceContext*, DrawingInlineObject* o
     }
     if (!wasPlacing) view->flags &= ~kViewPlacingInlineDrawing;
 }
+

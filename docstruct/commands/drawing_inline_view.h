@@ -1,6 +1,6 @@
-// Drawings in running text as a view places them: each type-13 object's
-// drawing stands on the document's inline drawing page at the place its
-// line gives it on its page.
+// Drawings in running text as a view places, inserts and edits them:
+// each type-13 object's drawing stands on the document's inline drawing
+// page at the place its line gives it on its page.
 #pragma once
 #include <cstdint>
 
@@ -20,3 +20,21 @@ constexpr uint32_t kPlaceQuietly = 0x2;
 // object without a drawing; the frame is left alone while the object's
 // line is not laid out.
 void PlaceInlineDrawingObject(View* view, DeviceContext* dc, DrawingInlineObject* object, uint32_t flags);
+
+// A new drawing of the kind in the text at the view's cursor, at the kind's
+// default size, named by default and without wrap distances, with an undo
+// step; 1, or 0 when nothing was made (the document stays as it was).
+int InsertDrawingObject(View* view, int32_t kind);
+
+// Commands of EditDrawingInlineObject: -2 links, -1 and 0 the properties
+// (0 runs an OLE frame's object that can run), n > 0 the object's verb n.
+constexpr int kEditInlineLinks = -2;
+constexpr int kEditInlineProperties = -1;
+// Answer bits: the command ran; the object changed (its size, wrap
+// distances, name or display flags followed the drawing).
+constexpr int kEditInlineRan = 1;
+constexpr int kEditInlineChanged = 2;
+// Runs one drawing command on the object's drawing in a selection of its
+// own on the inline drawing page; a drawing the command replaced becomes
+// the object's. 0 for an object without a drawing.
+int EditDrawingInlineObject(View* view, DrawingInlineObject* object, int command);

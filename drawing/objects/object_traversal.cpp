@@ -176,6 +176,14 @@ void DrawObjects(const DrawingPage* page, const ObjectPaintRequest& request, int
     DrawAll(page, request, skipCommentFrames);
 }
 
+void DrawPageLayers(const DrawingPage* page, DeviceContext* dc, const RECT* clip, int forView) {
+    const int32_t box[4] = {clip ? clip->left : 0, clip ? clip->top : 0, clip ? clip->right : 0,
+                            clip ? clip->bottom : 0};
+    ObjectPaintRequest request;
+    InitPaintRequest(&request, dc, clip ? box : nullptr, forView, kPaintInFront | kPaintBehind, 0, nullptr);
+    DrawAll(page, request, 0);
+}
+
 void DrawOutlines(const ObjectList* list, DeviceContext* dc, const ObjectHit* hit, const DragState& drag) {
     Walk walk(list, 0);
     while (DrawObject* o = walk.Next())

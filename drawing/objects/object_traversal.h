@@ -55,6 +55,11 @@ void UpdateAllGeometry(const DrawingPage* page);
 // Bottom first, the objects of the request's layers (and clip).
 void DrawObjects(const ObjectList* list, const ObjectPaintRequest& request, int skipCommentFrames);
 void DrawObjects(const DrawingPage* page, const ObjectPaintRequest& request, int skipCommentFrames);
+// The page's objects of both layers into dc, for the painting of pages
+// (the host answers which objects belong to the page pass), limited to the
+// clip (document units) when one is given; forView 1 as for a view, 0 as
+// for output.
+void DrawPageLayers(const DrawingPage* page, DeviceContext* dc, const RECT* clip, int forView);
 void DrawOutlines(const ObjectList* list, DeviceContext* dc, const ObjectHit* hit, const DragState& drag);
 void DrawSelectionFrames(const ObjectList* list, const ObjectPaintRequest& request, int skipCommentFrames);
 // Topmost first until an object sets a kind; layer mask bit 1 the objects in

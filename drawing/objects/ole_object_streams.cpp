@@ -642,14 +642,8 @@ PictureRecord* DibToPlaceableMetafile(const uint8_t* dib, uint32_t byteCount) {
     if (right > 32767 || bottom > 32767) return nullptr;
 
     MemoryWriter w;
-    uint8_t header[22] = {};
-    StoreU32(header, kPlaceableKey);
-    StoreU16(header + 10, uint16_t(right));
-    StoreU16(header + 12, uint16_t(bottom));
-    StoreU16(header + 14, 2540);
-    uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i) sum ^= LoadU16(header + 2 * i);
-    StoreU16(header + 20, sum);
+    uint8_t header[22];
+    StorePlaceableHeader(header, 0, 0, int16_t(right), int16_t(bottom), 2540);
     const uint16_t h = uint16_t(height), wd = uint16_t(width);
     int ok = w.Write(header, 22);
     // The metafile header: memory metafile, 9 words, version 3.

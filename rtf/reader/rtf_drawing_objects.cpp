@@ -392,7 +392,8 @@ int FinishDrawing(RtfReader* r) {
         a.top = q.kind == kCallout ? q.y + box.y : q.y;
         a.right = a.left + box.width;
         a.bottom = a.top + box.height;
-        a.z = s->zOrder;
+        // The order within the page; the bits above it say body (4096) and in front (8192).
+        a.z = s->zOrder & 0xFFF;
         a.lockAnchor = s->locked;
         a.hRef = s->horizontalReference == 1 ? 0 : s->horizontalReference == 2 ? 1 : 2;
         a.vRef = s->verticalReference == 1 ? 0 : s->verticalReference == 2 ? 1 : 2;

@@ -16,6 +16,7 @@
 #include "shapes/text_box_shape.h"
 #include "layout/inline_sizing_objects.h"
 #include "rtf/reader/rtf_reader.h"
+#include "rtf/writer/rtf_first_page_boxes.h"
 #include "docmodel/format_records.h"
 
 namespace {
@@ -104,17 +105,6 @@ int CountRtfParagraphsToSection(const Document* doc, int section) {
     int count = 0;
     for (const Paragraph* p = doc->body.first; p && p->next && p->section < section; p = p->next) ++count;
     return count;
-}
-
-TextBoxShape* FindRtfFirstPageBox(Document* doc, int section, uint32_t kind) {
-    for (int i = 0; doc->objectLayer && i < doc->objectLayer->count; ++i) {
-        TextBoxShape* box = AsTextBox(doc->objectLayer->objects[i]);
-        const FrameObject* frame = TextBoxFrame(box);
-        if (box && frame && (frame->frameFlags & kFrameHeaderFooterBox) && (box->placement.anchor.flags & kind) &&
-            box->placement.anchor.section == section)
-            return box;
-    }
-    return nullptr;
 }
 
 // The height a first-page box starts with; it grows with its text.

@@ -10,6 +10,7 @@
 #include "docstruct/inline_object.h"
 #include "shapes/text_box_shape.h"
 #include "rtf/reader/rtf_reader.h"
+#include "rtf/writer/rtf_first_page_boxes.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
 #include "view/header_footer_frame.h"

@@ -828,10 +828,7 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home);
 // The number of body paragraphs before the section's first one (all of
 // them while that paragraph is still to come).
 int CountRtfParagraphsToSection(const Document* doc, int section);
-// The section's first-page header (kind 0x10000) or footer (0x20000) text
-// box on the body's object layer, or null.
-class TextBoxShape;
-TextBoxShape* FindRtfFirstPageBox(Document* doc, int section, uint32_t kind);
+
 // The number of body paragraphs before the one being read; -1 for none.
 int GetRtfAnchorParagraphIndex(RtfReader* r);
 void ResetRtfGroupBorders(RtfReaderGroupState* g);

@@ -193,8 +193,10 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
     host->width = width, host->height = height;
     if (hf) {
         host->placementFlags = kHostAllPending | ((hf->slot & 1) ? kHostInFooter : 0);
+        // The empty paragraphs a header starts with go when the import ends.
         int count = 0;
-        for (const Paragraph* p = hf->story ? hf->story->first : nullptr; p && p->next; p = p->next) ++count;
+        for (const Paragraph* p = hf->story ? hf->story->first : nullptr; p && p->next; p = p->next)
+            if (count > 0 || p->length > 1) ++count;
         host->placementParagraph = count;
         host->headerFooterSlot = int16_t(hf->slot >= 4 ? 1 : 0);
     } else {

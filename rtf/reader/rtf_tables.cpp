@@ -321,6 +321,17 @@ void LocaliseStyleName(RtfReader* r, wchar_t* name, int baseLength) {
     }
 }
 
+// The entry's fields go for the next one, and its text.
+int EndStyleEntry(RtfReader* r, RtfReaderGroupState* g, RtfStyleEntryRecord* entry) {
+    entry->number = 0;
+    entry->basedOn = 0;
+    entry->next = 0;
+    entry->keyCode = 0;
+    entry->modifiers = 0;
+    r->textLength = g->destinationStart;
+    return 0;
+}
+
 }  // namespace
 
 int ReadRtfStyleEntry(RtfReader* r) {
@@ -333,16 +344,9 @@ int ReadRtfStyleEntry(RtfReader* r) {
     }
     Document* doc = r->document;
     const bool paragraphStyle = entry->paragraphStyle || !entry->numberGiven;
-    if ((paragraphStyle ? doc->paraStyles.count : doc->charStyles.count) >= kRtfMaxDocumentStyles) {
-        // Past the document's room further entries are dropped unread.
-        entry->number = 0;
-        entry->basedOn = 0;
-        entry->next = 0;
-        entry->keyCode = 0;
-        entry->modifiers = 0;
-        r->textLength = g->destinationStart;
-        return 0;
-    }
+    // Past the document's room further entries are dropped unread.
+    if ((paragraphStyle ? doc->paraStyles.count : doc->charStyles.count) >= kRtfMaxDocumentStyles)
+        return EndStyleEntry(r, g, entry);
     wchar_t name[kStyleNameLength + 1];
     EntryText(r, name, kStyleNameLength);
     TrimRight(name);
@@ -427,11 +431,5 @@ int ReadRtfStyleEntry(RtfReader* r) {
         style.flags |= 0x1000;
         doc->charStyles.items[index] = style;
     }
-    entry->number = 0;
-    entry->basedOn = 0;
-    entry->next = 0;
-    entry->keyCode = 0;
-    entry->modifiers = 0;
-    r->textLength = g->destinationStart;
-    return 0;
+    return EndStyleEntry(r, g, entry);
 }

@@ -8,6 +8,7 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
@@ -18,10 +19,17 @@
 #include "drawing/objects/picture_frame.h"
 #include "drawing/render/attribute_records.h"
 #include "drawing/render/line_paint.h"
+#include "layout/positioned_object_anchors.h"
 #include "pictures/picture_record.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
+#include "shell/services/language_file.h"
+#include "base/memory_stream.h"
+#include "rtf/writer/rtf_pictures.h"
+#include "officedrawing/preset_mapping.h"
+#include "officedrawing/shape_properties.h"
+#include "officedrawing/shape_values.h"
 
 using namespace rtfkw;
 
@@ -42,6 +50,21 @@ enum DrawWord : int {
     kDptxbxtext = 235, kDpx = 236, kDpxsize = 237, kDpy = 238, kDpysize = 239,
 };
 
+enum ShapeWord : int {
+    kShp = 577, kShpbottom = 578, kShpbxcolumn = 579, kShpbxmargin = 581, kShpbxpage = 582, kShpbymargin = 584,
+    kShpbypage = 585, kShpbypara = 586, kShpfblwtxt = 587, kShpfhdr = 588, kShpinst = 590, kShpleft = 591,
+    kShplid = 592, kShpright = 595, kShprslt = 596, kShptop = 597, kShptxt = 598, kShpwr = 599, kShpwrk = 600, kShpz = 601,
+    kSn = 604, kSp = 606, kSv = 612,
+};
+// Positions of shape-property names in their list (the reader's numbers
+// less one).
+enum ShapeProperty : int {
+    kPropPosh = 0, kPropPosv = 2, kPropRotation = 8, kPropFlipV = 9, kPropFlipH = 10, kPropShapeType = 11,
+    kPropCropFromTop = 88, kPropCropFromBottom = 89, kPropCropFromLeft = 90, kPropCropFromRight = 91, kPropPib = 92,
+    kPropAdjust0 = 120, kPropFillColor = 144, kPropFFilled = 164, kPropLineColor = 177, kPropLineWidth = 184,
+    kPropFLine = 193,
+};
+constexpr uint32_t kShapeWordList = LIST_ID(15018);
 constexpr int kMaxDepth = 32;
 
 int32_t Twips(int32_t units) { return MulDivRound(units, 1440, 1200); }
@@ -240,7 +263,7 @@ int WritePrimitive(RtfWriter* w, DrawObject* object, const TwipRect* parent, con
 }
 
 // One top-level object as a drawing-object group.
-int WriteDrawingGroup(RtfWriter* w, DrawObject* object, int32_t z) {
+int WriteDrawingGroup(RtfWriter* w, DrawObject* object, int32_t z, bool body) {
     const InlineObject* host = object->hostItem;
     const int32_t hAlign = host->horizontalSpec[0], hRef = host->horizontalSpec[1];
     const int32_t vAlign = host->verticalSpec[0], vRef = host->verticalSpec[1];
@@ -254,9 +277,122 @@ int WriteDrawingGroup(RtfWriter* w, DrawObject* object, int32_t z) {
     const int hWord = hRef == 0 ? kDobxpage : hRef == 1 ? kDobxmargin : kDobxcolumn;
     const int vWord = vRef == 0 ? kDobypage : vRef == 1 ? kDobymargin : kDobypara;
     if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kDo) || WriteRtfWord(w, hWord) ||
-        WriteRtfWord(w, vWord) || WriteRtfWordValue(w, kDodhgt, z + 4096 + (inFront ? 8192 : 0)))
+        WriteRtfWord(w, vWord) || WriteRtfWordValue(w, kDodhgt, z + (body ? 4096 : 0) + (inFront ? 8192 : 0)))
         return 1;
     return WritePrimitive(w, object, nullptr, own, 0) || CloseRtfGroup(w);
+}
+
+// One property pair: the name from the shape-property list, the value as
+// decimal text or, with `picture`, as a picture group.
+int WriteShapeProperty(RtfWriter* w, int name, int32_t value, const MemoryWriter* picture) {
+    if (!w->shapeWordBlock) {
+        int count = 0;
+        w->shapeWordBlock = LoadLanguageStringList(kShapeWordList, &count);
+        w->shapeWordCount = w->shapeWordBlock ? count : 0;
+    }
+    const auto* names = static_cast<const wchar_t* const*>(w->shapeWordBlock);
+    if (!names || name < 0 || name >= w->shapeWordCount) return 0;
+    if (OpenRtfGroup(w) || WriteRtfWord(w, kSp) || OpenRtfGroup(w) || WriteRtfWord(w, kSn) ||
+        WriteRtfText(w, names[name]) || CloseRtfGroup(w) || OpenRtfGroup(w) || WriteRtfWord(w, kSv))
+        return 1;
+    if (picture) {
+        WriteRtfDelimiter(w);
+        if (WriteRtfSinkText(w, *picture)) return 1;
+    } else {
+        wchar_t text[16];
+        _snwprintf(text, 16, L"%ld", long(value));
+        text[15] = 0;
+        if (WriteRtfText(w, text)) return 1;
+    }
+    return CloseRtfGroup(w) || CloseRtfGroup(w);
+}
+
+// The shape type of an object that can be written as a shape: a picture
+// (75), a text box (202) or a preset shape, whose type and adjust values
+// the Office Drawing mapping gives; 0 for the others (lines, paths, arcs
+// and groups are written in the drawing-object form alone).
+int32_t ShapeTypeOf(DrawObject* object, ShapePropertySet* set) {
+    const int32_t type = object->GetTypeCode();
+    if (type == kTypePictureFrame) {
+        const PictureFrameObject* frame = AsPictureFrame(object);
+        return frame && frame->picture ? 75 : 0;
+    }
+    if (type == kTypeTextBox) return 202;
+    if (AsGroupObject(object) || AsLineObject(object) || !AsShape(object) || type == 124) return 0;
+    return ExportPresetShape(object, set) ? set->spt : 0;
+}
+
+// A floating object as a shape group: its place, order and wrapping, its
+// type, turn, flips, name, fill and line, its picture or text; the
+// drawing-object form as its result when that form can hold it.
+int WriteShape(RtfWriter* w, DrawObject* object, int32_t spt, const ShapePropertySet& set, int32_t z, bool body) {
+    const InlineObject* host = object->hostItem;
+    const int32_t hAlign = host->horizontalSpec[0], hRef = host->horizontalSpec[1];
+    const int32_t vAlign = host->verticalSpec[0], vRef = host->verticalSpec[1];
+    int32_t width = host->width, height = host->height;
+    if (width <= 0 || height <= 0) width = object->bounds.right - object->bounds.left, height = object->bounds.bottom - object->bounds.top;
+    const int32_t x = hAlign < 2 ? Twips(host->horizontalSpec[2]) : 0, y = vAlign < 2 ? Twips(host->verticalSpec[2]) : 0;
+    const uint32_t wrap = host->placementFlags & 0x300;
+    const int shpwr = wrap == kWrapSquare ? 2 : wrap == kWrapTopBottom ? 1 : wrap == kWrapTight ? 4 : 3;
+    const bool behind = !(host->flags & 0x8000);
+    if (OpenRtfGroup(w) || WriteRtfWord(w, kShp) || OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kShpinst) ||
+        WriteRtfWordValue(w, kShpleft, x) || WriteRtfWordValue(w, kShptop, y) ||
+        WriteRtfWordValue(w, kShpright, x + Twips(width)) || WriteRtfWordValue(w, kShpbottom, y + Twips(height)) ||
+        WriteRtfWordValue(w, kShpfhdr, body ? 0 : 1) ||
+        WriteRtfWord(w, hRef == 1 ? kShpbxmargin : hRef == 0 ? kShpbxpage : kShpbxcolumn) ||
+        WriteRtfWord(w, vRef == 1 ? kShpbymargin : vRef == 0 ? kShpbypage : kShpbypara) ||
+        WriteRtfWordValue(w, kShpwr, shpwr) || WriteRtfWordValue(w, kShpwrk, int32_t(host->wrapSideWord & 3)) ||
+        WriteRtfWordValue(w, kShpfblwtxt, behind ? 1 : 0) || WriteRtfWordValue(w, kShpz, z) ||
+        WriteRtfWordValue(w, kShplid, ++w->shapeIdCounter))
+        return 1;
+    if (WriteShapeProperty(w, kPropShapeType, spt, nullptr)) return 1;
+    // Aligned places: left, centre, right, inside, outside.
+    auto position = [](int32_t alignment) { return alignment == 2 ? 2 : alignment == 3 ? 3 : alignment == 4 ? 4 : alignment == 5 ? 5 : 0; };
+    if (position(hAlign) && WriteShapeProperty(w, kPropPosh, position(hAlign), nullptr)) return 1;
+    if (position(vAlign) && WriteShapeProperty(w, kPropPosv, position(vAlign), nullptr)) return 1;
+    // Office Drawing turns clockwise in 16.16 degrees, the objects counter-clockwise in radians.
+    if (object->geometry.rotation != 0 &&
+        WriteShapeProperty(w, kPropRotation, DoubleToFixed(-object->geometry.rotation * 180 / 3.14159265359), nullptr))
+        return 1;
+    if (object->geometry.flipHorizontal && WriteShapeProperty(w, kPropFlipH, 1, nullptr)) return 1;
+    if (object->geometry.flipVertical && WriteShapeProperty(w, kPropFlipV, 1, nullptr)) return 1;
+    for (int i = 0; i < 10; ++i)
+        if (const OptionalValue* slot = set.Slot(prop::adjustValue0 + i); slot && slot->present)
+            if (WriteShapeProperty(w, kPropAdjust0 + i, slot->value, nullptr)) return 1;
+    if (const Shape* shape = AsShape(object)) {
+        if (WriteShapeProperty(w, kPropFFilled, shape->fill.present ? 1 : 0, nullptr)) return 1;
+        if (shape->fill.present &&
+            WriteShapeProperty(w, kPropFillColor, int32_t(ShapePropertySet::EncodeShapeColor(shape->fill.color)), nullptr))
+            return 1;
+        if (WriteShapeProperty(w, kPropFLine, shape->line.present ? 1 : 0, nullptr)) return 1;
+        if (shape->line.present &&
+            (WriteShapeProperty(w, kPropLineColor, int32_t(ShapePropertySet::EncodeShapeColor(shape->line.color)), nullptr) ||
+             WriteShapeProperty(w, kPropLineWidth, shape->line.width * 762, nullptr)))
+            return 1;
+    }
+    if (PictureFrameObject* frame = spt == 75 ? AsPictureFrame(object) : nullptr) {
+        // The crop in 16.16 fractions of the picture.
+        const PictureAttributes& a = frame->pictureAttributes;
+        const int32_t crops[4][2] = {{kPropCropFromTop, a.cropTop}, {kPropCropFromBottom, a.cropBottom},
+                                     {kPropCropFromLeft, a.cropLeft}, {kPropCropFromRight, a.cropRight}};
+        for (const auto& c : crops)
+            if (c[1] && WriteShapeProperty(w, c[0], int32_t(int64_t(c[1]) * 65536 / 10000), nullptr)) return 1;
+        MemoryWriter sink;
+        WriteRtfPictureGroup(w, frame->picture, width, height, &sink, 1, 0, nullptr, 1);
+        if (WriteShapeProperty(w, kPropPib, 0, &sink)) return 1;
+    }
+    if (Story* text = TextOf(object)) {
+        // The text of the shape, its formats written afresh.
+        const int savedTable = w->inTable;
+        w->inTable = 0;
+        if (OpenRtfGroup(w) || WriteRtfWord(w, kShptxt) || WriteRtfInnerStory(w, text) || CloseRtfGroup(w)) return 1;
+        w->inTable = savedTable;
+    }
+    if (CloseRtfGroup(w)) return 1;
+    if (CanWrite(object, 0)) {
+        if (OpenRtfGroup(w) || WriteRtfWord(w, kShprslt) || WriteDrawingGroup(w, object, z, body) || CloseRtfGroup(w)) return 1;
+    }
+    return CloseRtfGroup(w);
 }
 
 // Objects of the body's page that stand in the text: first-page headers
@@ -266,21 +402,39 @@ bool AnchoredInBody(const DrawObject* object) {
     return host && !object->hostIsTextFrame && !(host->placementFlags & 0x30000);
 }
 
+// Objects of a section's page that belong to the header or footer being
+// written: its side and its kind.
+bool AnchoredInHeaderFooter(const RtfWriter* w, const DrawObject* object) {
+    const InlineObject* host = object->hostItem;
+    if (!host || object->hostIsTextFrame) return false;
+    const bool footer = (host->placementFlags & kHostInFooter) != 0;
+    return footer == (w->objectFooter != 0) && host->headerFooterSlot == w->objectSlot;
+}
+
 }  // namespace
 
 int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last) {
     Document* doc = w->document;
-    DrawingPage* page = doc->objectLayer;
-    if (!page || w->mode == 2 || w->currentStory != w->bodyStory) return 0;
+    const bool body = w->currentStory == w->bodyStory;
+    DrawingPage* page = nullptr;
+    if (body) page = doc->objectLayer;
+    else if (w->objectStory && w->currentStory == w->objectStory && w->objectSection >= 0 &&
+             w->objectSection < doc->sections.count)
+        page = doc->sections.items[w->objectSection].objectLayer;
+    if (!page || w->mode == 2) return 0;
+    // Shape identifiers count from 1025, as writers of the format do.
+    if (w->shapeIdCounter < 1024) w->shapeIdCounter = 1024;
     for (int i = 0; i < page->count; ++i) {
         DrawObject* object = page->objects[i];
-        if (!object || !AnchoredInBody(object)) continue;
+        if (!object || !(body ? AnchoredInBody(object) : AnchoredInHeaderFooter(w, object))) continue;
         const int anchor = std::max(object->hostItem->placementParagraph, 0);
         if (last ? anchor < paragraph : anchor != paragraph) continue;
-        if (!CanWrite(object, 0)) continue;
+        ShapePropertySet set;
+        const int32_t spt = ShapeTypeOf(object, &set);
+        if (!spt && !CanWrite(object, 0)) continue;
         object->AddRef();
         // The last object of the page is the topmost and takes the highest order.
-        const int failed = WriteDrawingGroup(w, object, i);
+        const int failed = spt ? WriteShape(w, object, spt, set, i, body) : WriteDrawingGroup(w, object, i, body);
         object->Release();
         if (failed) return 1;
     }

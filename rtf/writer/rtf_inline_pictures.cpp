@@ -21,13 +21,6 @@ namespace {
 constexpr int kIncludePictureWord = 4;  // field word of list 15016
 
 // The sink's UTF-16 text put into the file as it was formatted.
-int WriteSinkText(RtfWriter* w, const MemoryWriter& sink) {
-    const uint8_t* data = nullptr;
-    sink.GetData(&data, 0);
-    if (!data || sink.GetSize() < 2) return 0;
-    return WriteRtfPreparedText(w, reinterpret_cast<const uint16_t*>(data), sink.GetSize() / 2);
-}
-
 // A linked file as the instruction of an including field: the path quoted
 // with its backslashes doubled (the field's own escape), and the switch
 // that keeps the picture out of the document.
@@ -43,6 +36,13 @@ int WriteLinkedPictureField(RtfWriter* w, const wchar_t* path) {
 }
 
 }  // namespace
+
+int WriteRtfSinkText(RtfWriter* w, const MemoryWriter& sink) {
+    const uint8_t* data = nullptr;
+    sink.GetData(&data, 0);
+    if (!data || sink.GetSize() < 2) return 0;
+    return WriteRtfPreparedText(w, reinterpret_cast<const uint16_t*>(data), sink.GetSize() / 2);
+}
 
 int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame) {
     if (!frame->kept && frame->sourceName.GetLength()) return WriteLinkedPictureField(w, frame->sourceName.GetText());
@@ -67,7 +67,7 @@ int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame) {
         return w->writeFailed;
     }
     WriteRtfPictureGroup(w, picture, width, height, &sink, 1, 1, crop, 1);
-    return WriteSinkText(w, sink);
+    return WriteRtfSinkText(w, sink);
 }
 
 int WriteRtfInlineDrawing(RtfWriter* w, InlineObject* object) {

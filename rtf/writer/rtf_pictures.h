@@ -14,6 +14,8 @@ struct RtfWriter;
 // `mayConvert` a bitmap file becomes PNG, else a packed bitmap.
 void WriteRtfPictureGroup(const RtfWriter* w, PictureRecord* picture, int32_t width, int32_t height, MemoryWriter* sink,
                           int withGroup, int withScale, const int32_t* crop, int mayConvert);
+// Text formatted into a sink (UTF-16 units) through WriteRtfPreparedText.
+int WriteRtfSinkText(RtfWriter* w, const MemoryWriter& sink);
 // Bytes as lower-case hexadecimal text, 110 bytes a line, each line ending
 // in CR LF.
 void WriteRtfHexData(const uint8_t* bytes, int32_t count, MemoryWriter* sink);

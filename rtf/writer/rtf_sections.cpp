@@ -9,7 +9,10 @@
 #include "docmodel/document_fields_least.h"
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
+#include "rtf/writer/rtf_first_page_boxes.h"
 #include "rtf/writer/rtf_writer.h"
+#include "shapes/frame_object_shapes.h"
+#include "shapes/text_box_shape.h"
 #include "docstruct/header_footer_sets.h"
 #include "docmodel/page_formats.h"
 
@@ -65,8 +68,14 @@ int WriteRtfHeadersFooters(RtfWriter* w, int sectionIndex) {
     const Document* doc = w->document;
     if (sectionIndex < 0 || sectionIndex >= doc->sections.count) return 0;
     const Section& s = doc->sections.items[sectionIndex];
-    // First-page headers and footers are drawing objects of the page layer;
-    // they are written with the drawing objects.
+    // First-page headers and footers are text boxes of the body's page.
+    if (s.titlePage > 0) {
+        for (int footer = 0; footer < 2; ++footer) {
+            TextBoxShape* box =
+                FindRtfFirstPageBox(w->document, sectionIndex, footer ? kAnchorFirstPageFooter : kAnchorFirstPageHeader);
+            if (box && WriteRtfHeaderFooterText(w, TextBoxFrame(box), footer ? kFooterf : kHeaderf)) return 1;
+        }
+    }
     if (s.frameSetCount <= 0 || !s.frameSets) return 0;
     const int passes = w->mirrorMargins ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
@@ -74,8 +83,19 @@ int WriteRtfHeadersFooters(RtfWriter* w, int sectionIndex) {
         const HeaderFooterSet& set = s.frameSets[pair];
         const int headerWord = !w->mirrorMargins ? kHeader : pass == 0 ? kHeaderr : kHeaderl;
         const int footerWord = !w->mirrorMargins ? kFooter : pass == 0 ? kFooterr : kFooterl;
-        if (WriteRtfHeaderFooterText(w, set.header, headerWord) || WriteRtfHeaderFooterText(w, set.footer, footerWord))
-            return 1;
+        // The section's floating objects of this side go with their story.
+        w->objectSection = sectionIndex;
+        w->objectSlot = w->mirrorMargins ? pass : 0;
+        int failed = 0;
+        for (int footer = 0; footer < 2 && !failed; ++footer) {
+            InlineObject* object = footer ? set.footer : set.header;
+            FrameObject* frame = AsTextFrame(object);
+            w->objectStory = frame ? frame->story : nullptr;
+            w->objectFooter = footer;
+            failed = WriteRtfHeaderFooterText(w, object, footer ? footerWord : headerWord);
+        }
+        w->objectStory = nullptr;
+        if (failed) return 1;
     }
     return 0;
 }

@@ -166,7 +166,9 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
     if ((para->flags & 0x4) && WriteRtfWord(w, kPage)) return 1;
     if (body && WriteRtfSectionChange(w, para->pageFormat, para->section)) return 1;
     if (!objectParagraph && WriteRtfParaFormat(w, para->paraFormat, para, 0)) return 1;
-    if (body && WriteRtfAnchoredDrawings(w, w->bodyParagraphIndex, w->bodyParagraphLast)) return 1;
+    if ((body || w->currentStory == w->objectStory) &&
+        WriteRtfAnchoredDrawings(w, w->bodyParagraphIndex, w->bodyParagraphLast))
+        return 1;
     if (UpdateRtfGeneratedFields(w, para->flags)) return 1;
     if (body && BuildRtfCommentIds(w)) return 1;
     const bool comments = body && w->commentIds;
@@ -265,7 +267,7 @@ int WriteRtfTextList(RtfWriter* w, Story* story, int endWord) {
     for (Paragraph* p = story ? story->first : nullptr; p && p->next && !failed; p = p->next, ++index) {
         if (!(p->flags & (kParaInOuterField | kParaInContents))) failed = UpdateRtfGeneratedFields(w, p->flags);
         const bool last = p->next->next == nullptr;
-        if (story == w->bodyStory) {
+        if (story == w->bodyStory || story == w->objectStory) {
             w->bodyParagraphIndex = index;
             w->bodyParagraphLast = last ? 1 : 0;
         }

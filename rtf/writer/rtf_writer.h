@@ -186,9 +186,15 @@ struct RtfWriter {
     char* buffer;
     int32_t bufferUsed;
     int32_t writeFailed;
-    // The body paragraph being written: its number and whether it is the last.
+    // The paragraph of the body or of a header or footer being written: its
+    // number and whether it is the last; the header or footer story whose
+    // section's objects go with it, with its side (0 both or odd pages, 1
+    // even pages) and whether it is a footer.
     int32_t bodyParagraphIndex;
     int32_t bodyParagraphLast;
+    Story* objectStory;
+    int32_t objectSection, objectSlot, objectFooter;
+    int32_t shapeIdCounter;  // the last shape identifier given
 };
 
 // Output primitives.
@@ -255,9 +261,9 @@ int FindRtfReferenceTarget(const RtfReferenceTarget* entries, int count, int kin
 
 // Drawing objects.
 ObjectList* CopyObjectList(ObjectList* list, const ObjectList* source, int reverse);
-// The floating objects of the body anchored at body paragraph `paragraph`
-// (the last paragraph takes those anchored past it too), each as a
-// drawing-object group.
+// The floating objects anchored at paragraph `paragraph` of the body or of
+// the header or footer being written (the last paragraph takes those
+// anchored past it too), each as a drawing-object group.
 int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last);
 
 // Text.

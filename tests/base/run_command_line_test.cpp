@@ -17,6 +17,16 @@ std::wstring SystemCmd() {
     return std::wstring(folder) + L"\\cmd.exe";
 }
 
+// The started program has ended once its file can go (the folder goes
+// with the test).
+bool WaitUntilGone(const std::wstring& program) {
+    for (int i = 0; i < 200; ++i) {
+        if (DeleteFileW(program.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
 bool WaitForFile(const std::wstring& path) {
     for (int i = 0; i < 100; ++i) {
         if (PathPresent(path) && !ReadBytes(path).empty()) return true;
@@ -65,7 +75,7 @@ TEST(RunCommandLine, PathWithBlanksAndDotsRunsTheNamedProgram) {
     EXPECT_TRUE(WaitForFile(marker + L"2"));
     EXPECT_EQ(RunCommandLine((dir.File(L"missing.exe") + L" x").c_str(), SW_HIDE), 0);
     EXPECT_EQ(RunCommandLine(L"", SW_HIDE), 0);
-    Sleep(200);  // let the programs end before the folder goes
+    EXPECT_TRUE(WaitUntilGone(program));
 }
 
 TEST(RunCommandLine, ProgramInItsFolderRestoresTheCallersFolder) {
@@ -87,7 +97,7 @@ TEST(RunCommandLine, ProgramInItsFolderRestoresTheCallersFolder) {
     EXPECT_EQ(RunProgramInItsFolder((folder + L"\\absent.exe").c_str()), 0);
     GetCurrentDirectoryW(MAX_PATH + 1, after);
     EXPECT_STREQ(after, before);
-    Sleep(200);
+    EXPECT_TRUE(WaitUntilGone(program));
 }
 
 }  // namespace

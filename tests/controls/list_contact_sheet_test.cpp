@@ -6,6 +6,7 @@
 #include "controls/combo_box.h"
 #include "controls/list_header.h"
 #include "list_fixture.h"
+#include "tests/support/program_launch.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -108,7 +109,10 @@ TEST_F(ListSheet, OpenDropDownFromTheScreen) {
     UpdateWindow(host.window);
     UpdateWindow(combo->embedded.window);
     GdiFlush();
-    Sleep(200);  // the X server draws the windows
+    // Both windows painted before the screen is read.
+    PumpMessagesUntil([&] {
+        return !GetUpdateRect(host.window, nullptr, FALSE) && !GetUpdateRect(combo->embedded.window, nullptr, FALSE);
+    }, 5000);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bits = CreateCompatibleBitmap(screen, 260, 200);

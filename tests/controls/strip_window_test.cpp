@@ -500,14 +500,25 @@ TEST_F(StripWindows, PictureOfStripsAtThreeSidesOneFloatingAndATooltip) {
     POINT hot = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     SendMessageW(standard, WM_MOUSEMOVE, 0, MAKELPARAM(hot.x, hot.y));
     ClientToScreen(standard, &hot);
+    // The move the system makes of the pointer reaches the strip as a message
+    // of its own, some time after the pointer was put there.
+    static bool systemMoveSeen;
+    systemMoveSeen = false;
+    HHOOK watch = SetWindowsHookExW(
+        WH_GETMESSAGE,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            if (code >= 0 && reinterpret_cast<const MSG*>(l)->message == WM_MOUSEMOVE) systemMoveSeen = true;
+            return CallNextHookEx(nullptr, code, w, l);
+        },
+        nullptr, GetCurrentThreadId());
     SetCursorPos(hot.x, hot.y);
     SendMessageW(GetToolTipWindow(), WM_TIMER, kToolTipDelayTimer, 0);
     EXPECT_TRUE(IsWindowVisible(GetToolTipWindow()));
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     if (HWND f = Floating(review)) RedrawWindow(f, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     UpdateWindow(GetToolTipWindow());
-    Pump();
-    Sleep(100);
+    PumpMessagesUntil([] { return systemMoveSeen; }, 5000);
+    UnhookWindowsHookEx(watch);
     Pump();
     // The system's own move to the hot point leaves the tooltip showing.
     EXPECT_TRUE(IsWindowVisible(GetToolTipWindow()));

@@ -20,6 +20,10 @@
 #include "docmodel/document_heaps.h"
 #include "shell/document_life.h"
 #include "docmodel/undo_list.h"
+#include "drawing/host/drawing_host.h"
+#include "drawing/objects/drawing_page.h"
+#include "shapes/shape.h"
+#include "tests/support/drawn_shapes.h"
 
 namespace {
 
@@ -231,4 +235,54 @@ TEST(DrawingHostAnswers, PageSizesOfTheAnchorsSection) {
     ASSERT_NE(nullptr, frame);
     EXPECT_EQ(2 * 2 + 1, frame->placementPage);
     FreeInlineObject(h.doc, frame);
+}
+
+// Code 32 while a page's objects paint: the host item's page (its
+// header/footer slot on a section's layer), its layer against the pass's,
+// and hidden items; with no pass every object counts.
+TEST(DrawingHostAnswers, ObjectsBelongToThePagePassByTheirHostItems) {
+    HostDocument h;
+    ASSERT_NE(nullptr, h.doc);
+    Shape* object = NewTestShape({0, 0, 100, 100}, RGB(0, 0, 255));
+    InlineObject host = {};
+    object->hostItem = &host;
+    struct Case {
+        uint16_t hostFlags;
+        int16_t page, slot;
+        uint32_t passFlags;
+        int32_t passPage, passSlot;
+        bool bodyLayer;
+        int answer;
+    } cases[] = {
+        {kObjectInFrontOfText, 1, 0, kPassInFront, 1, 0, true, 1},
+        {kObjectInFrontOfText, 1, 0, kPassInFront, 2, 0, true, 0},
+        {kObjectInFrontOfText, 1, 0, 0, 1, 0, true, 0},  // behind-the-text pass
+        {0, 1, 0, 0, 1, 0, true, 1},
+        {0, 1, 0, kPassInFront | kPassBothLayers, 1, 0, true, 1},
+        {kObjectInFrontOfText | kObjectHiddenHost, 1, 0, kPassInFront, 1, 0, true, 0},
+        {kObjectInFrontOfText, 5, 1, kPassInFront, 0, 1, false, 1},  // a section's layer: the slot counts
+        {kObjectInFrontOfText, 0, 0, kPassInFront, 0, 1, false, 0},
+    };
+    DrawingPage* body = NewDrawingPage();
+    DrawingPage* section = NewDrawingPage();
+    DrawingPage* documentLayer = h.doc->objectLayer;
+    h.doc->objectLayer = body;
+    for (const Case& c : cases) {
+        host.flags = c.hostFlags;
+        host.placementPage = c.page;
+        host.headerFooterSlot = c.slot;
+        LayerPaintRecord pass = {c.passFlags, c.passPage, 0, c.passSlot};
+        h.context.spare = &pass;
+        HostContextScope scope;
+        scope.Enter(&h.context, c.bodyLayer ? body : section);
+        EXPECT_EQ(c.answer, h.Ask(32, P(object))) << c.hostFlags << " " << c.page << " " << c.passPage;
+        scope.Leave();
+    }
+    h.context.spare = nullptr;
+    EXPECT_EQ(1, h.Ask(32, P(object))) << "outside page painting";
+    h.doc->objectLayer = documentLayer;
+    object->hostItem = nullptr;
+    object->Release();
+    DeleteDrawingPage(body);
+    DeleteDrawingPage(section);
 }

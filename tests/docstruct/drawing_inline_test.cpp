@@ -14,6 +14,7 @@
 #include "docstruct/drawing_inline.h"
 #include "docstruct/inline_object.h"
 #include "drawing/objects/ole_frame.h"
+#include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "shapes/shape_factory.h"
 #include "tests/docstruct/table_test_support.h"
@@ -143,6 +144,23 @@ TEST(EquationBaseline, CommentSetsTheDescentScaledToTheHeight) {
         EXPECT_EQ(split[1], 83);  // 66 scaled from 800 to 1000
     }
 
+    // A picture frame showing the same metafile (the readers keep an
+    // embedded equation's presentation so) sits the same way.
+    auto* pictured = static_cast<DrawingInlineObject*>(NewInlineObject(doc.get(), kObjectDrawing, 0, kObjectInText));
+    PictureFrameObject* frame = AsPictureFrame(CreateDrawObject(kTypePictureFrame, 0));
+    PictureRecord* picture = CreatePictureRecord(wmf.data(), int32_t(wmf.size()), kKindWmf, nullptr);
+    frame->SetPicture(picture, nullptr);
+    frame->SetBounds({0, 0, 500, 1000});
+    pictured->drawObject = frame;
+    pictured->width = 500;
+    pictured->height = 1000;
+    int32_t natural = 0, naturalHeight = 0;
+    frame->GetDefaultSize(&natural, &naturalHeight);
+    int32_t framed[2] = {};
+    Baseline(doc.get(), pictured, framed);
+    EXPECT_EQ(framed[1], MulDivRound(66, 1000, naturalHeight));
+    FreeInlineObject(doc.get(), pictured);
+
     // The comment walked by hand: the walk stops there.
     int32_t pair[2] = {1000, 0};
     ForEachMetafileRecord(CheckMathTypeHeader, wmf.data(), uint32_t(wmf.size()), pair);
@@ -264,5 +282,56 @@ TEST(InlineDrawingPlace, TheDrawingStandsOnTheInlinePageAtItsBox) {
     // The line's baseline less the object's ascent is the top.
     EXPECT_EQ(box->bounds.bottom, info.originY + run.y + (run.baseline & 0x7FFF) - object->ascent + 600);
     EXPECT_EQ(view->flags & kViewPlacingInlineDrawing, 0u);
+    FreeView(view);
+}
+
+TEST(InlineDrawingCommands, InsertAtTheCursorAndEditTheDrawing) {
+    DocumentPtr doc = MakeTestDocument();
+    Paragraph* p = AppendTestParagraph(doc.get(), &doc->body, Units(L"ab"));
+    View* view = NewView(doc.get());
+    view->cursor.pos.paragraph = p;
+    view->cursor.pos.offset = 1;
+    view->anchor = view->cursor;
+    // A line needs points: nothing is made and the text stays.
+    EXPECT_EQ(InsertDrawingObject(view, 10), 0);
+    EXPECT_EQ(p->length, 2);
+    ASSERT_EQ(InsertDrawingObject(view, kTypeRectangle), 1);
+    DrawingInlineObject* object = nullptr;
+    for (int i = 0; i < doc->objectHandles.count && !object; ++i)
+        if (InlineObject* o = doc->objectHandles.objects[i]; o && o->type == kObjectDrawing)
+            object = static_cast<DrawingInlineObject*>(o);
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(object->drawObject);
+    EXPECT_EQ(object->drawObject->GetTypeCode(), kTypeRectangle);
+    EXPECT_NE(object->name[0], 0) << "named by default";
+    int16_t wrap[4] = {1, 1, 1, 1};
+    object->drawObject->GetWrapDistances(wrap);
+    EXPECT_EQ(wrap[0] | wrap[1] | wrap[2] | wrap[3], 0);
+    EXPECT_GT(object->width, 0);
+    DrawingPage* page = GetInlineDrawingPage(doc.get());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->count, 1);
+
+    // Editing: the drawing takes the object's name and wrap distances; the
+    // object follows the drawing's size and flags back.
+    wcscpy(object->name, L"Box 7");
+    object->wrapDistances[2] = 60;
+    DrawObject* drawing = object->drawObject;
+    drawing->hostItem = nullptr;  // as the readers' pictures: the frame is the drawing's own
+    drawing->SetBounds({0, 0, 2400, 1200});
+    drawing->flags &= ~kDrawFlagPrinted;  // not printed
+    const int answer = EditDrawingInlineObject(view, object, kEditInlineProperties);
+    EXPECT_STREQ(drawing->Name(), L"Box 7");
+    int16_t now[4] = {};
+    drawing->GetWrapDistances(now);
+    EXPECT_EQ(now[2], 60);
+    EXPECT_EQ(answer & kEditInlineChanged, kEditInlineChanged);
+    EXPECT_EQ(object->width, 2400);
+    EXPECT_EQ(object->height, 1200);
+    EXPECT_NE(object->displayFlags & kObjectNotPrinted, 0);
+    // Nothing left to follow: no change reported.
+    EXPECT_EQ(EditDrawingInlineObject(view, object, kEditInlineProperties) & kEditInlineChanged, 0);
+    DrawingInlineObject bare = {};
+    EXPECT_EQ(EditDrawingInlineObject(view, &bare, 0), 0);
     FreeView(view);
 }

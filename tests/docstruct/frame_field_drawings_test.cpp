@@ -18,6 +18,7 @@
 #include "shapes/form_field_drawings.h"
 #include "shapes/frame_object_shapes.h"
 #include "shapes/frame_side_lines.h"
+#include "shapes/frame_to_drawing.h"
 #include "tests/docstruct/table_test_support.h"
 
 namespace {
@@ -195,4 +196,39 @@ TEST(FormFieldControls, CheckBoxAndDropDownTakeTheFieldsLook) {
         made->Release();
     }
     FreeInlineObject(doc.get(), field);
+}
+
+TEST(FrameSideLines, EqualDoubleLinesBecomeTheBoxOutlineAndGrowthSetsTheWrapFlags) {
+    DocumentPtr doc = MakeTestDocument();
+    struct Case {
+        uint16_t grow;  // bit 0 downwards, bit 1 sideways
+        bool fits;
+        int32_t wrapping;
+    };
+    for (const Case& c : {Case{0, false, 0}, Case{1, true, 0}, Case{2, false, 2}, Case{3, true, 2}}) {
+        SCOPED_TRACE(c.grow);
+        const int32_t size[2] = {3000, 1500};
+        FrameObject* frame = CreateFrameObject(doc.get(), size, kObjectInText, 0);
+        ASSERT_TRUE(frame);
+        ObjectFormat format;
+        InitObjectFormat(&format);
+        // Double lines 10 + 5 + 10 on every side.
+        const BorderLine line = {2, 0, 10, 5, 10, 1};
+        format.borders.left = format.borders.right = format.borders.top = format.borders.bottom = line;
+        frame->objectFormat = FindOrAddObjectFormat(doc.get(), &format);
+        for (int16_t& d : frame->innerDistances) d = 100;
+        frame->frameFlags = c.grow;
+        PlacementAnchor a = FrameAnchor();
+        DrawObject* box = ConvertFramePartToDrawing(doc.get(), frame, 0, &a, 0);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(a.width, 3000 - 25);
+        EXPECT_EQ(a.height, 1500 - 25);
+        EXPECT_EQ(a.x, 1000 + 12);
+        for (int16_t d : frame->innerDistances) EXPECT_EQ(d, 100 + 12);
+        EXPECT_EQ((box->flags & kDrawFlagGrowsToText) != 0, c.fits);
+        EXPECT_EQ(box->textWrapping, c.wrapping);
+        box->hostItem = nullptr;
+        box->Release();
+        FreeInlineObject(doc.get(), frame);
+    }
 }

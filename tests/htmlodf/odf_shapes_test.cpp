@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
@@ -21,6 +22,7 @@
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
 #include "shapes/shape.h"
 #include "tests/htmlodf/odf_test_support.h"
 #include "tests/support/picture_bytes.h"
@@ -92,6 +94,9 @@ TEST_F(OdfShapesTest, AnchoredShapesLieOnTheBodyPageInZOrderWithTheirGeometry) {
     // Anchored at the paragraph it was read in (the second), placed later.
     EXPECT_EQ(line->placementParagraph, 1);
     EXPECT_EQ(line->placementFlags & kHostPageAnchored, 0u);
+    // Without relations of a style it is placed from its paragraph.
+    EXPECT_EQ(line->horizontalSpec[1], kRefColumn);
+    EXPECT_EQ(line->verticalSpec[1], kRefColumn);
     EXPECT_TRUE(line->placementFlags & kHostPositionPending);
 
     // A quarter turn swaps the sides; the turn is kept less a whole one.
@@ -103,6 +108,7 @@ TEST_F(OdfShapesTest, AnchoredShapesLieOnTheBodyPageInZOrderWithTheirGeometry) {
     // The page anchor names its page; an arc has no fill.
     const FrameObject* ellipse = HostFrame(objects[1]);
     EXPECT_TRUE(ellipse->placementFlags & kHostPageAnchored);
+    EXPECT_EQ(ellipse->horizontalSpec[1], kRefPage);
     EXPECT_EQ(ellipse->placementParagraph, 1);
     const Shape* e = AsShape(objects[1]);
     ASSERT_TRUE(e);
@@ -256,6 +262,36 @@ TEST_F(OdfShapesTest, AnchoredPicturesLieOnThePageAndInlineOnesInTheText) {
     EXPECT_EQ(HostFrame(objects[0])->width, Cm(2));
     EXPECT_TRUE(HostFrame(objects[1])->placementFlags & kHostPageAnchored);
     EXPECT_EQ(HostFrame(objects[1])->width, Cm(3));
+}
+
+TEST_F(OdfShapesTest, ShapesOfHeadersAndFootersLieOnTheirSectionsPage) {
+    const std::string styles = OdfStyles("",
+        "<style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"21cm\""
+        " fo:page-height=\"29.7cm\"/><style:header-style/><style:footer-style/></style:page-layout>",
+        "<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\">"
+        "<style:header><text:p>Head</text:p><text:p><draw:rect draw:name=\"H\" text:anchor-type=\"paragraph\""
+        " svg:width=\"1cm\" svg:height=\"1cm\"/>x</text:p></style:header>"
+        "<style:footer><text:p><draw:frame draw:name=\"F\" text:anchor-type=\"page\" svg:width=\"2cm\" svg:height=\"1cm\">"
+        "<draw:text-box><text:p>boxed</text:p></draw:text-box></draw:frame>"
+        "<draw:ellipse text:anchor-type=\"as-char\" svg:width=\"1cm\" svg:height=\"1cm\"/></text:p></style:footer>"
+        "</style:master-page>");
+    auto doc = Open(OdfContent("", "<text:p>body</text:p>"), styles);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(PageObjects(doc.get()).empty());  // nothing of the header is on the body's page
+    ASSERT_GE(doc->sections.count, 1);
+    const DrawingPage* layer = doc->sections.items[0].objectLayer;
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->count, 2);
+    const FrameObject* head = HostFrame(layer->objects[0]);
+    const FrameObject* foot = HostFrame(layer->objects[1]);
+    ASSERT_TRUE(head && foot);
+    EXPECT_EQ(Name(layer->objects[0]), L"H");
+    EXPECT_EQ(head->placementParagraph, 1);  // its paragraph of the header
+    EXPECT_EQ(head->placementFlags & kHostInFooter, 0u);
+    // The footer's page anchor stands with its paragraph.
+    EXPECT_TRUE(foot->placementFlags & kHostInFooter);
+    EXPECT_EQ(foot->placementFlags & kHostPageAnchored, 0u);
+    EXPECT_EQ(HtmlJoined(foot->story), L"boxed");
 }
 
 struct CustomShapeCase {

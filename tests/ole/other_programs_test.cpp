@@ -155,7 +155,7 @@ std::string WaitForArguments(const std::wstring& log) {
         if (PathPresent(log) && (text = ReadBytes(log)) != "<missing>") break;
         if (GetTickCount() - start >= 10000) break;
         if (change == INVALID_HANDLE_VALUE) {
-            WaitForSingleObject(GetCurrentProcess(), 100);
+            Sleep(100);
         } else if (WaitForSingleObject(change, 100) == WAIT_OBJECT_0) {
             FindNextChangeNotification(change);
         }

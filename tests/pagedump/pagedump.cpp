@@ -43,6 +43,7 @@
 #include "shell/services/language_table.h"
 #include "tests/support/png_writer.h"
 #include "shell/builtin_readers.h"
+#include "shell/drawing_host_registration.h"
 #include "view/view_cursor.h"
 #include "view/view_notifications_install.h"
 
@@ -264,6 +265,8 @@ int Run(int argc, wchar_t** argv) {
     // The model reaches the layout through the view layer's notifications.
     InstallViewNotifications();
     InstallBuiltInReaders();
+    // The drawing objects paint through the drawing host, as in the program.
+    RegisterDrawingHost();
     if (!LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId))
         fwprintf(stderr, L"pagedump: the language file beside the program could not be loaded\n");
     // Colours named by index (a cell's white shading) are the built-in list's.

@@ -12,7 +12,6 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "drawing/draw_object.h"
-#include "drawing/painting_shapes_least.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
 #include "layout/positioned_object_anchors.h"

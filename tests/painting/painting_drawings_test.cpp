@@ -15,7 +15,6 @@
 #include "drawing/comment_frames_least.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
-#include "drawing/painting_shapes_least.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
 #include "graphics/colours.h"

@@ -22,7 +22,6 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
-#include "drawing/painting_shapes_least.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
 #include "shapes/text_box_shape.h"

@@ -16,6 +16,9 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
+#include "docmodel/section.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/group_object.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"
 #include "tests/rtf/rtf_test_support.h"
@@ -41,6 +44,21 @@ protected:
     }
 };
 
+// The floating objects of the body's and the sections' drawing pages, the
+// members of groups counted too.
+int CountFloatingObjects(Document* doc) {
+    int n = 0;
+    std::vector<DrawingPage*> pages = {doc->objectLayer};
+    for (int i = 0; i < doc->sections.count; ++i) pages.push_back(doc->sections.items[i].objectLayer);
+    for (DrawingPage* page : pages)
+        for (int i = 0; page && i < page->count; ++i) {
+            DrawObject* o = page->objects[i];
+            ++n;
+            if (GroupObject* g = AsGroupObject(o)) n += g->MemberCount();
+        }
+    return n;
+}
+
 int CountTables(Document* doc) {
     int n = 0;
     for (Paragraph* p : StoryParagraphs(&doc->body)) n += GetParagraphTable(doc, p) != nullptr;
@@ -51,7 +69,7 @@ TEST_F(RtfCorpus, EveryFileLoadsOrIsRefused) {
     std::vector<std::wstring> files = FilesOf(L"rtf");
     for (const std::wstring& f : FilesOf(L"pwd")) files.push_back(f);
     ASSERT_GE(files.size(), 30u);
-    std::printf("%-58s %6s %8s %6s %6s %6s\n", "file", "result", "message", "paras", "tables", "ms");
+    std::printf("%-58s %6s %8s %6s %6s %7s %6s\n", "file", "result", "message", "paras", "tables", "objects", "ms");
     for (const std::wstring& name : files) {
         Messages().clear();
         RtfDocPtr doc;
@@ -59,8 +77,9 @@ TEST_F(RtfCorpus, EveryFileLoadsOrIsRefused) {
         const int32_t result = Load(CorpusPath(name.c_str()), 0, &doc);
         const DWORD ms = GetTickCount() - start;
         const size_t paras = StoryParagraphs(&doc->body).size();
-        std::printf("%-58ls %6d %8u %6u %6d %6lu\n", name.c_str(), int(result),
-                    Messages().empty() ? 0u : unsigned(Messages()[0]), unsigned(paras), CountTables(doc.get()),
+        const int objects = CountFloatingObjects(doc.get());
+        std::printf("%-58ls %6d %8u %6u %6d %7d %6lu\n", name.c_str(), int(result),
+                    Messages().empty() ? 0u : unsigned(Messages()[0]), unsigned(paras), CountTables(doc.get()), objects,
                     static_cast<unsigned long>(ms));
         SCOPED_TRACE(std::string(name.begin(), name.end()));
         EXPECT_LT(ms, 10000u);
@@ -68,6 +87,19 @@ TEST_F(RtfCorpus, EveryFileLoadsOrIsRefused) {
         if (result) EXPECT_TRUE(Messages().empty());
         else EXPECT_EQ(Messages().size(), 1u);
         EXPECT_GE(paras, 1u);
+        // The files with shapes and drawing objects show them: a group of
+        // two text boxes, the watermarks of two headers (the first page's
+        // header carries its own), a text box.
+        static const struct {
+            const wchar_t* file;
+            int objects;
+        } kDrawn[] = {{L"lo_groupshape.rtf", 3}, {L"lo_watermark.rtf", 2}, {L"tika_testRTFVarious.rtf", 1}};
+        for (const auto& d : kDrawn) {
+            const size_t n = wcslen(d.file);
+            if (name.size() >= n && name.compare(name.size() - n, std::wstring::npos, d.file) == 0) {
+                EXPECT_EQ(objects, d.objects);
+            }
+        }
     }
 }
 

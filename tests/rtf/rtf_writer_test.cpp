@@ -44,7 +44,9 @@
 #include "graphics/colours.h"
 #include "layout/field_text_dispatch.h"
 #include "rtf/pocketink/pocket_ink_import.h"
+#include "rtf/writer/rtf_first_page_boxes.h"
 #include "rtf/writer/rtf_writer.h"
+#include "shapes/text_box_shape.h"
 #include "shell/services/busy_state.h"
 #include "tests/rtf/rtf_test_support.h"
 
@@ -1118,6 +1120,105 @@ TEST_F(RtfWriterTest, FloatingObjectsComeBackWhereTheyWereAnchored) {
     EXPECT_EQ(before[1].endArrow, int(kArrowTriangle));
     EXPECT_EQ(before[2].text, L"boxed text|more");
     EXPECT_EQ(before[3].members, 2);
+}
+
+
+TEST_F(RtfWriterTest, HeaderAndFooterObjectsComeBackInTheirStory) {
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) +
+                          "{\\header head\\par {\\*\\do\\dobxpage\\dobypage\\dpellipse\\dpx720\\dpy360\\dpxsize1440"
+                          "\\dpysize720\\dpfillfgcg255\\dpfillpat1}line}"
+                          "{\\footer {\\shp{\\*\\shpinst\\shpright1440\\shpbottom720{\\sp{\\sn shapeType}{\\sv 202}}"
+                          "{\\shptxt foot box}}}foot}body}",
+                      &source),
+              1);
+    auto sectionObjects = [](Document* d) {
+        std::vector<std::wstring> out;
+        DrawingPage* page = d->sections.count > 0 ? d->sections.items[0].objectLayer : nullptr;
+        for (int i = 0; page && i < page->count; ++i) {
+            DrawObject* o = page->objects[i];
+            const InlineObject* host = o->hostItem;
+            std::wstring e = std::to_wstring(o->GetTypeCode()) + L" para " + std::to_wstring(host ? host->placementParagraph : -9) +
+                             ((host && (host->placementFlags & 0x80)) ? L" footer" : L" header");
+            const std::wstring text = host && host->type == kObjectFrame ? Joined(StoryTexts(static_cast<const FrameObject*>(host)->story)) : L"";
+            if (!text.empty()) e += L" " + text;
+            if (Shape* shape = AsShape(o); shape && shape->fill.present) e += L" fill " + std::to_wstring(shape->fill.color);
+            out.push_back(e);
+        }
+        return out;
+    };
+    const std::vector<std::wstring> before = sectionObjects(source.get());
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[0], L"102 para 1 header fill 65280");
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(sectionObjects(back.get()), before) << bytes.substr(bytes.find("\\header"), 600);
+}
+
+
+TEST_F(RtfWriterTest, FirstPageHeadersAndFootersComeBack) {
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "\\titlepg{\\headerf first head}{\\footerf first foot}{\\header other head}body}",
+                      &source),
+              1);
+    auto firstPage = [](Document* d, uint32_t kind) {
+        TextBoxShape* box = FindRtfFirstPageBox(d, 0, kind);
+        return box && TextBoxFrame(box) ? Joined(StoryTexts(TextBoxFrame(box)->story)) : std::wstring(L"(none)");
+    };
+    ASSERT_EQ(firstPage(source.get(), kAnchorFirstPageHeader), L"first head");
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_NE(bytes.find("\\titlepg"), std::string::npos);
+    EXPECT_EQ(firstPage(back.get(), kAnchorFirstPageHeader), L"first head");
+    EXPECT_EQ(firstPage(back.get(), kAnchorFirstPageFooter), L"first foot");
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), L"body");
+}
+
+
+TEST_F(RtfWriterTest, FloatingPicturesComeBackAsPictures) {
+    const std::string dib = BmpFileBytes(16, 8).substr(14);
+    std::string hex;
+    for (unsigned char c : dib) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        hex += pair;
+    }
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "one\\par {\\shp{\\*\\shpinst\\shpleft720\\shptop360\\shpright2160\\shpbottom1080"
+                          "\\shpbxmargin\\shpbypara\\shpwr2\\shpwrk3\\shpz1{\\sp{\\sn shapeType}{\\sv 75}}"
+                          "{\\sp{\\sn posh}{\\sv 2}}{\\sp{\\sn cropFromLeft}{\\sv 6554}}{\\sp{\\sn fLine}{\\sv 0}}"
+                          "{\\sp{\\sn pib}{\\sv {\\pict\\dibitmap0\\picw16\\pich8 " + hex + "}}}}}two}",
+                      &source),
+              1);
+    auto pictures = [](Document* d) {
+        std::vector<std::string> out;
+        for (int i = 0; d->objectLayer && i < d->objectLayer->count; ++i) {
+            PictureFrameObject* frame = AsPictureFrame(d->objectLayer->objects[i]);
+            const InlineObject* host = d->objectLayer->objects[i]->hostItem;
+            if (!frame || !host) continue;
+            char line[200];
+            std::snprintf(line, sizeof line, "picture %dx%d para %d h %d/%d/%d v %d/%d/%d size %dx%d wrap %x side %u crop %d",
+                          frame->picture ? frame->picture->width : -1, frame->picture ? frame->picture->height : -1,
+                          host->placementParagraph, host->horizontalSpec[0], host->horizontalSpec[1], host->horizontalSpec[2],
+                          host->verticalSpec[0], host->verticalSpec[1], host->verticalSpec[2], host->width, host->height,
+                          unsigned(host->placementFlags & 0x300), unsigned(host->wrapSideWord & 3),
+                          frame->pictureAttributes.cropLeft);
+            out.push_back(line);
+        }
+        return out;
+    };
+    const std::vector<std::string> before = pictures(source.get());
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0], "picture 16x8 para 1 h 2/1/0 v 0/2/300 size 1200x600 wrap 200 side 3 crop 1000");
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    KeepWrittenFile(L"floating_picture", bytes);
+    EXPECT_NE(bytes.find("{\\sn shapeType}{\\sv 75}"), std::string::npos) << bytes.substr(bytes.find("\\shp"), 400);
+    EXPECT_EQ(pictures(back.get()), before);
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), L"one|two");
 }
 
 }  // namespace

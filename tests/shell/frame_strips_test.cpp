@@ -243,9 +243,9 @@ TEST(ProgramStrips, DISABLED_TheFloatingStripsCaptionDraggedUnderTheTopStripDock
         EnumWindows(FindFloatingStrip, LPARAM(&search));
         return search.found != nullptr && DockedStrip(frame, L"Standard") != nullptr;
     }));
-    Sleep(1000);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SetWindowPos(frame, nullptr, 0, 0, 900, 620, SWP_NOZORDER);
-    Sleep(500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     HWND floating = search.found;
     HWND standard = DockedStrip(frame, L"Standard");
     ASSERT_EQ(DockedStrip(frame, L"Review"), nullptr);
@@ -267,7 +267,7 @@ TEST(ProgramStrips, DISABLED_TheFloatingStripsCaptionDraggedUnderTheTopStripDock
             return tip && IsWindowVisible(tip);
         },
         5000));
-    Sleep(300);
+    EXPECT_TRUE(SettleAfterInput(frame));
     RECT window;
     GetWindowRect(frame, &window);
     EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strips_tooltip.png")));
@@ -290,7 +290,7 @@ TEST(ProgramStrips, DISABLED_TheFloatingStripsCaptionDraggedUnderTheTopStripDock
     SetCursorPos(client.left + 40, client.bottom - 40);
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    Sleep(1000);
+    EXPECT_TRUE(SettleAfterInput(frame));
     screen = GetDC(nullptr);
     const COLORREF after = GetPixel(screen, caption.x, caption.y);
     ReleaseDC(nullptr, screen);
@@ -301,9 +301,9 @@ TEST(ProgramStrips, DISABLED_TheFloatingStripsCaptionDraggedUnderTheTopStripDock
     PostMouseDrag(floating, POINT{5, 3}, POINT{(client.left + client.right) / 2, top.bottom + 5});
     HWND review = nullptr;
     EXPECT_TRUE(WaitUntil([&] { return (review = DockedStrip(frame, L"Review")) != nullptr; }, 10000));
-    Sleep(500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
-    Sleep(300);
+    EXPECT_TRUE(SettleAfterInput(frame));
     GetWindowRect(frame, &window);
     EXPECT_TRUE(SaveScreenRectAsPng(window, BuildOutputPath(L"program_strip_dragged_to_top.png")));
     if (review) {

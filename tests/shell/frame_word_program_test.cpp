@@ -31,9 +31,9 @@ TEST(WordProgram, DISABLED_OpensImportedFilesInTheirSavedView) {
         ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + f.name + L"\"", dir));
         HWND frame = nullptr, inner = nullptr;
         ASSERT_TRUE(WaitForProgramView(&frame, &inner));
-        Sleep(2000);
+        EXPECT_TRUE(SettleAfterInput(frame));
         SetWindowPos(frame, HWND_TOPMOST, 0, 0, 1000, 760, 0);
-        Sleep(1500);
+        EXPECT_TRUE(SettleAfterInput(frame));
         RECT r;
         GetWindowRect(frame, &r);
         EXPECT_TRUE(SaveScreenRectAsPng(r, BuildOutputPath(f.picture)));

@@ -2,6 +2,8 @@
 
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
+#include "graphics/device_context.h"
 #include "drawing/render/path_builder.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
@@ -40,4 +42,18 @@ DrawObject* AddWrappedShape(DrawingPage* layer, InlineObject* host, uint16_t wra
     AddDrawingObject(layer, s);
     s->Release();
     return s;
+}
+
+int PaintObjectInBox(DeviceContext* dc, DrawObject* object, const RECT& box) {
+    DrawingPage* page = NewDrawingPage();
+    if (!page || !object) {
+        DeleteDrawingPage(page);
+        return 0;
+    }
+    DCPair origin;
+    ShiftLogicalOrigin(dc, -box.left, -box.top, &origin);
+    page->DrawObjectInto(nullptr, object, {box.right - box.left, box.bottom - box.top}, dc, 1);
+    SetLogicalOrigin(dc, origin.x, origin.y, nullptr);
+    DeleteDrawingPage(page);
+    return 1;
 }

@@ -18,3 +18,7 @@ Shape* NewTestShape(const RECT& bounds, COLORREF fill, COLORREF line = COLORREF(
 // as `wrap` says (kWrapSquare, kWrapTight, ...) on the side given; the
 // layer holds it.
 DrawObject* AddWrappedShape(DrawingPage* layer, InlineObject* host, uint16_t wrap, int side, bool ellipse = false);
+// Paints the object laid onto the box (logical units of dc), as a page
+// renders one object into a picture; 1 when it was painted.
+struct DeviceContext;
+int PaintObjectInBox(DeviceContext* dc, DrawObject* object, const RECT& box);

@@ -49,6 +49,17 @@ bool SettleProgram(HWND window, int ms) {
         ms);
 }
 
+bool SettleAfterInput(HWND window, int ms) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HANDLE handle = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process);
+    if (handle) {
+        WaitForInputIdle(handle, DWORD(ms));
+        CloseHandle(handle);
+    }
+    return SettleProgram(window, ms);
+}
+
 RunningProgram::~RunningProgram() {
     if (!info.hProcess) return;
     if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 99);

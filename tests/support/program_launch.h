@@ -59,6 +59,10 @@ bool PumpMessagesUntil(F condition, DWORD ms = 20000) {
 // painted, three checks in a row (longer than the program's own short
 // timers). False when it did not settle in time.
 bool SettleProgram(HWND window, int ms = 20000);
+// After input sent through the system (keys, the mouse): waits up to `ms`
+// until the program that owns `window` waits for input with none pending,
+// then until it has settled (SettleProgram). False when it did not.
+bool SettleAfterInput(HWND window, int ms = 20000);
 
 // Waits up to 20 s for the program's frame and then for its first document
 // view's inner window; false when either did not show.

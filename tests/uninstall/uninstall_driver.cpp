@@ -235,9 +235,28 @@ void SaveBoxPicture(HWND box, const std::string& path) {
 
 std::string g_picture_stem;  // where the boxes' pictures go, without ".<role>.bmp"
 
+BOOL CALLBACK FindPendingPaint(HWND window, LPARAM pending) {
+  if (GetUpdateRect(window, nullptr, FALSE)) *reinterpret_cast<bool*>(pending) = true;
+  return TRUE;
+}
+
+// Waits (at most ten seconds) until the box's program answers and neither
+// the box nor a control of it waits to be painted, three checks in a row.
+void SettleBox(HWND box) {
+  int quiet = 0;
+  for (int i = 0; i < 200 && quiet < 3; ++i) {
+    DWORD_PTR answer = 0;
+    bool pending = !SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer) ||
+                   GetUpdateRect(box, nullptr, FALSE);
+    if (!pending) EnumChildWindows(box, FindPendingPaint, reinterpret_cast<LPARAM>(&pending));
+    quiet = pending ? 0 : quiet + 1;
+    if (quiet < 3) Sleep(50);
+  }
+}
+
 // What the box says: its caption and its text.
 void ReadBox(HWND box, FILE* out, const char* role) {
-  Sleep(300);  // let it finish painting
+  SettleBox(box);
   if (!g_picture_stem.empty()) SaveBoxPicture(box, g_picture_stem + "." + role + ".bmp");
   wchar_t caption[512] = {};
   GetWindowTextW(box, caption, 512);
@@ -259,7 +278,7 @@ bool ClickButton(HWND box, int id, FILE* out, const char* role) {
   RECT rect;
   GetWindowRect(button, &rect);
   SetForegroundWindow(box);
-  Sleep(200);
+  SettleBox(box);
   int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
   SetCursorPos(x, y);
   INPUT inputs[2] = {};
@@ -270,9 +289,7 @@ bool ClickButton(HWND box, int id, FILE* out, const char* role) {
   }
   inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &inputs[0], sizeof(INPUT));
-  Sleep(80);
-  SendInput(1, &inputs[1], sizeof(INPUT));
+  SendInput(2, inputs, sizeof(INPUT));
   // The box must go away because of the click.
   for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
   return !IsWindow(box);

@@ -37,20 +37,20 @@ TEST(FormTabProgram, DISABLED_NextAndPreviousFieldWalkTheCheckBoxes) {
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"form.rtf\"", dir));
     HWND frame = nullptr, inner = nullptr;
     ASSERT_TRUE(WaitForProgramView(&frame, &inner));
-    Sleep(1500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SetWindowPos(frame, nullptr, 0, 0, 700, 420, SWP_NOZORDER);
-    Sleep(500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     const wchar_t* names[] = {L"form_tab_1.png", L"form_tab_2.png", L"form_tab_3.png", L"form_tab_4_wrapped.png"};
     for (const wchar_t* name : names) {
         SendMessageW(inner, WM_COMMAND, 5730, 0);  // next field
-        Sleep(500);
+        EXPECT_TRUE(SettleAfterInput(frame));
         RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
-        Sleep(300);
+        EXPECT_TRUE(SettleAfterInput(frame));
         SavePicture(frame, name);
     }
     SendMessageW(inner, WM_COMMAND, 5731, 0);  // previous field: back to the last
-    Sleep(500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
-    Sleep(300);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SavePicture(frame, L"form_tab_5_back.png");
 }

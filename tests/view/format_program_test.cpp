@@ -31,15 +31,15 @@ TEST(FormatProgram, DISABLED_BoldItalicUnderlineOnTheSelection) {
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
     HWND frame = nullptr, inner = nullptr;
     ASSERT_TRUE(WaitForProgramView(&frame, &inner));
-    Sleep(1500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SetWindowPos(frame, nullptr, 0, 0, 900, 560, SWP_NOZORDER);
-    Sleep(500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SendMessageW(inner, WM_COMMAND, 5706, 0);  // select all
     SendMessageW(inner, WM_COMMAND, 5903, 0);  // bold
     // The second line only, selected with the keyboard: italic and underline.
     SetForegroundWindow(frame);
     SetFocus(inner);
-    Sleep(300);
+    EXPECT_TRUE(SettleAfterInput(frame));
     auto key = [](BYTE vk, bool up) { keybd_event(vk, 0, up ? KEYEVENTF_KEYUP : 0, 0); };
     key(VK_CONTROL, false);
     key(VK_HOME, false);
@@ -51,12 +51,12 @@ TEST(FormatProgram, DISABLED_BoldItalicUnderlineOnTheSelection) {
     key(VK_END, false);
     key(VK_END, true);
     key(VK_SHIFT, true);
-    Sleep(500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SendMessageW(inner, WM_COMMAND, 5904, 0);
     SendMessageW(inner, WM_COMMAND, 5905, 0);
-    Sleep(800);
+    EXPECT_TRUE(SettleAfterInput(frame));
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
-    Sleep(800);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SavePicture(frame, L"format_selection_program.png");
     // Closing asks to save the changed letter; the program is ended instead.
 }

@@ -29,11 +29,12 @@ void SaveWindow(HWND frame, const wchar_t* name) {
 
 void ClickAt(int x, int y) {
     SetCursorPos(x, y);
-    Sleep(100);
+    HWND window = WindowFromPoint(POINT{x, y});
+    EXPECT_TRUE(SettleAfterInput(window));
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    Sleep(80);
+    EXPECT_TRUE(SettleAfterInput(window));
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    Sleep(600);
+    EXPECT_TRUE(SettleAfterInput(window));
 }
 
 }  // namespace
@@ -48,19 +49,19 @@ TEST(ViewObjectsProgram, DISABLED_HeaderTextBoxClickedAndSelected) {
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + file + L"\"", dir));
     HWND frame = nullptr, inner = nullptr;
     ASSERT_TRUE(WaitForProgramView(&frame, &inner));
-    Sleep(1500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SetWindowPos(frame, nullptr, 0, 0, 1000, 760, SWP_NOZORDER);
     SetForegroundWindow(frame);
-    Sleep(800);
+    EXPECT_TRUE(SettleAfterInput(frame));
     // The top of the first page: the header's text box.
     SendMessageW(inner, WM_VSCROLL, SB_TOP, 0);
-    Sleep(600);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SaveWindow(frame, L"view_objects_program_opened.png");
     ClickAt(kBoxX, kBoxY);
     SaveWindow(frame, L"view_objects_program_caret_in_box.png");
     // Object mode (the edit-mode command), then the same click selects it.
     PostMessageW(frame, WM_COMMAND, 7117, 0);
-    Sleep(600);
+    EXPECT_TRUE(SettleAfterInput(frame));
     ClickAt(kBoxX, kBoxY);
     SaveWindow(frame, L"view_objects_program_box_selected.png");
 }

@@ -19,7 +19,6 @@
 #include "drawing/draw_object.h"
 #include "drawing/object_hit.h"
 #include "drawing/object_mode.h"
-#include "drawing/painting_shapes_least.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
 #include "layout/positioned_object_anchors.h"

@@ -28,9 +28,9 @@ void MouseAt(HWND inner, int x, int y, DWORD flags) {
     POINT p = {x, y};
     ClientToScreen(inner, &p);
     SetCursorPos(p.x, p.y);
-    Sleep(60);
+    EXPECT_TRUE(SettleAfterInput(inner));
     if (flags) mouse_event(flags, 0, 0, 0, 0);
-    Sleep(120);
+    EXPECT_TRUE(SettleAfterInput(inner));
 }
 
 }  // namespace
@@ -46,10 +46,10 @@ TEST(ViewProgram, DISABLED_RightClickHoverAndDrag) {
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
     HWND frame = nullptr, inner = nullptr;
     ASSERT_TRUE(WaitForProgramView(&frame, &inner));
-    Sleep(1500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SetWindowPos(frame, nullptr, 0, 0, 900, 560, SWP_NOZORDER);
     SetForegroundWindow(frame);
-    Sleep(500);
+    EXPECT_TRUE(SettleAfterInput(frame));
     RECT client;
     GetClientRect(inner, &client);
     // The letter's second line, a few words in (the window shows the page
@@ -59,21 +59,21 @@ TEST(ViewProgram, DISABLED_RightClickHoverAndDrag) {
     // Hover over the text, then a drag across the line selects it.
     MouseAt(inner, x, y, 0);
     MouseAt(inner, x + 5, y, 0);
-    Sleep(700);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SaveScreen(L"view_program_hover.png");
     MouseAt(inner, x, y, MOUSEEVENTF_LEFTDOWN);
     MouseAt(inner, x + 150, y, 0);
     MouseAt(inner, x + 200, y, MOUSEEVENTF_LEFTUP);
-    Sleep(400);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SaveScreen(L"view_program_drag.png");
 
     // A right click inside the selection: the menu opens at the pointer.
     MouseAt(inner, x + 60, y, MOUSEEVENTF_RIGHTDOWN);
     MouseAt(inner, x + 60, y, MOUSEEVENTF_RIGHTUP);
-    Sleep(800);
+    EXPECT_TRUE(SettleAfterInput(frame));
     SaveScreen(L"view_program_context_menu.png");
     keybd_event(VK_ESCAPE, 0, 0, 0);
     keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
-    Sleep(400);
+    EXPECT_TRUE(SettleAfterInput(frame));
     // The program is ended, not closed (nothing to save).
 }

@@ -14,7 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
-#include "drawing/painting_shapes_least.h"
+#include "tests/support/drawn_shapes.h"
 #include "drawing/objects/line_object.h"
 #include "shapes/shape_factory.h"
 #include "layout/positioned_object_position.h"
@@ -253,9 +253,9 @@ TEST(Word6DrawingImport, PrimitivesBecomeObjectsAtTheirAnchors) {
     // rectangle in its top left quarter.
     GraphicsCanvas canvas(320, 110);
     const RECT boxes[3] = {{0, 0, 1200, 1200}, {1320, 0, 2520, 1200}, {2640, 0, 3840, 1200}};
-    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), objects[3], &boxes[0]));
-    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), objects[4], &boxes[1]));
-    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), members, &boxes[2]));
+    ASSERT_EQ(1, PaintObjectInBox(canvas.dc(), objects[3], boxes[0]));
+    ASSERT_EQ(1, PaintObjectInBox(canvas.dc(), objects[4], boxes[1]));
+    ASSERT_EQ(1, PaintObjectInBox(canvas.dc(), members, boxes[2]));
     canvas.SavePng(L"word6_drawing_primitives.png");
     const RECT openTop = {30, 0, 70, 3}, closedTop = {140, 0, 180, 3};
     EXPECT_EQ(0, 120 - canvas.CountPixels(openTop, RGB(255, 255, 255)));

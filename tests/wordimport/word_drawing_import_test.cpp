@@ -21,7 +21,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
 #include "shapes/frame_object_shapes.h"
-#include "drawing/painting_shapes_least.h"
+#include "tests/support/drawn_shapes.h"
 #include "layout/positioned_object_anchors.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
@@ -306,7 +306,7 @@ TEST(WordDrawings, GroupMembersKeepTheirPlaceInTheGroup) {
     // 32 to 130.
     GraphicsCanvas canvas(300, 200);
     const RECT box = {0, 0, 3600, 2160};
-    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), group, &box));
+    ASSERT_EQ(1, PaintObjectInBox(canvas.dc(), group, box));
     canvas.SavePng(L"word_drawing_group.png");
     const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
     EXPECT_EQ(white, canvas.Pixel(2, 2));

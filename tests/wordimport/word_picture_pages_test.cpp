@@ -8,7 +8,7 @@
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
 #include "shapes/frame_object_shapes.h"
-#include "drawing/painting_shapes_least.h"
+#include "tests/support/drawn_shapes.h"
 #include "graphics/device_context.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_pages.h"
@@ -56,7 +56,7 @@ TEST(WordPicturePages, EnhancedMetafileFillsItsBox) {
     // 96 pixels per inch: the 7192 x 5888 box is 575 x 471 pixels at (100, 100).
     GraphicsCanvas canvas(800, 700);
     const RECT box = {1250, 1250, 1250 + item->width, 1250 + item->height};
-    ASSERT_EQ(1, PaintDrawObject(nullptr, canvas.dc(), item->drawObject, &box));
+    ASSERT_EQ(1, PaintObjectInBox(canvas.dc(), item->drawObject, box));
     const RECT ink = canvas.InkBounds();
     const int left = 100, top = 100, right = 100 + item->width * 96 / 1200, bottom = 100 + item->height * 96 / 1200;
     const int slackX = (right - left) / 20, slackY = (bottom - top) / 20;

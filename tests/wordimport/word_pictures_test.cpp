@@ -15,7 +15,6 @@
 #include "docstruct/inline_object.h"
 #include "shapes/frame_object_shapes.h"
 #include "drawing/objects/picture_frame.h"
-#include "drawing/painting_shapes_least.h"
 #include "pictures/picture_record.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/support/shell_language_builder.h"
