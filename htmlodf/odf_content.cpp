@@ -15,7 +15,6 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/bookmark.h"
-#include "docstruct/cross_reference.h"
 #include "docstruct/index_entries.h"
 #include "docmodel/tab_list.h"
 #include "docstruct/field_record.h"
@@ -213,24 +212,14 @@ void EndDateField() {
     s.fieldKind = 0;
 }
 
-// A reference to a bookmark (kind 0) or a reference mark (1): a field
-// showing the page or chapter of its target, or the text the document
-// shows for it.
-void StartReference(int kind, const char** attributes) {
+// A reference to a bookmark or a reference mark shows the text the
+// document holds for it. (A reference field would show its target's page
+// or chapter, but the layout stops laying pages at a reference field whose
+// target it cannot find, and documents hold such references.)
+void StartReference() {
     OpenDocumentParse& s = S();
-    wchar_t read[301], name[301];
-    GetOdfStringAttribute(attributes, kOdfATextRefName, L"", read, 301);
-    if (kind == 1) swprintf(name, 301, L"Ref_%ls", read);
-    else std::wcscpy(name, read);
-    LookUpSubstituteName(name, kind, name, 301);
-    const char* format = FindOdfAttributeValue(attributes, kOdfATextReferenceFormat);
-    const int show = !format || OdfValueIs(format, "page") ? 0 : OdfValueIs(format, "chapter") ? 1 : 2;
     s.elementText.length = 0;
-    s.referenceAsText = show == 2 || !name[0];
-    if (s.referenceAsText) return;
-    uint16_t record[kReferenceFieldUnits];
-    int size = kReferenceFieldUnits;
-    if (MakeReferenceField(record, &size, kReferenceBookmark, show, name)) AppendUnits(record, size);
+    s.referenceAsText = 1;
 }
 
 void EndReference() {
@@ -501,8 +490,8 @@ void OdfContentElementStart(int id, const char** attributes) {
         ++s.listDepth;
         break;
     case kOdfETextTableOfContent: s.inTableOfContent = 1; break;
-    case kOdfETextReferenceRef: StartReference(1, attributes); break;
-    case kOdfETextBookmarkRef: StartReference(0, attributes); break;
+    case kOdfETextReferenceRef:
+    case kOdfETextBookmarkRef: StartReference(); break;
     case kOdfETextAlphabeticalIndexMarkStart:
     case kOdfETextTocMarkStart:
         s.collectIndexText = 1;

@@ -8,6 +8,7 @@
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/numbering.h"
+#include "nativefmt/native_drawing_record.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "nativefmt/byte_swap.h"
@@ -237,6 +238,7 @@ int32_t ReadNativeSettingsRecord(NativeRecordContext* c, uint16_t type) {
     case kRecordFax: return ReadFaxRecipients(doc, c->file);
     case kRecordBackground: return ReadPageBackground(doc, c->file);
     case kRecordFlags: return ReadDocumentFlags(doc, c->file);
+    case kRecordDrawing: return ReadDrawingRecord(doc, c->file, c->path);
     default: return CheckRecordFits(c, 0);
     }
 }

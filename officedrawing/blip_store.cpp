@@ -3,15 +3,20 @@
 #include <windows.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "base/byte_order.h"
+#include "base/file_layer.h"
+#include "base/files_by_name.h"
+#include "base/paths.h"
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "drawing/host/drawing_host.h"
 #include "layout/view_device_contexts.h"
+#include "pictures/picture_load_save.h"
 #include "pictures/picture_record.h"
 
 namespace {
@@ -335,5 +340,84 @@ int ReadBlipStoreEntry(MemoryReader* body, BlipStore* store, DelayedBlipCallback
     if (damaged) return 0;
     if (!picture) store->AddEmpty();
     else if (store->AddPicture(picture, 0) < 0) DestroyPictureRecord(picture);
+    return 1;
+}
+
+// The picture writers' number of the PNG format.
+constexpr int32_t kPngFileFormat = 32;
+
+int ConvertPictureToPng(PictureRecord* picture) {
+    if (!picture || !picture->decoded || picture->builtIn) return 0;
+    wchar_t path[MAX_PATH + 1];
+    if (!MakeTempFileName(L"tmp", path)) return 0;
+    std::vector<uint8_t> bytes;
+    if (SavePicture(path, L"png", picture->decoded, 0, 0, kPngFileFormat))
+        if (FileObject* file = FileOpen(path, L"rb")) {
+            FileSeek(file, 0, 2);
+            const int32_t size = FileTell(file);
+            FileSeek(file, 0, 0);
+            if (size > 0) {
+                bytes.resize(size_t(size));
+                if (FileRead(bytes.data(), 1, size, file) != size) bytes.clear();
+            }
+            FileClose(file);
+        }
+    RemoveFile(path);
+    if (bytes.empty()) return 0;
+    PictureRecord* png = CreatePictureRecord(bytes.data(), int32_t(bytes.size()), kKindPng, picture->uid);
+    if (!png) return 0;
+    std::swap(picture->bytes, png->bytes);
+    std::swap(picture->byteCount, png->byteCount);
+    std::swap(picture->crc, png->crc);
+    std::swap(picture->kind, png->kind);
+    std::swap(picture->colourCount, png->colourCount);
+    std::swap(picture->width, png->width);
+    std::swap(picture->height, png->height);
+    std::swap(picture->decoded, png->decoded);
+    DestroyPictureRecord(png);
+    return 1;
+}
+
+int WriteBlipRecord(MemoryWriter* out, PictureRecord* picture) {
+    int32_t type = PictureKindToBlipType(picture->kind);
+    int32_t instance = BlipTypeToInstance(type);
+    if ((instance == 0 || instance == 0x7A8 || type == 1) && picture->decoded && ConvertPictureToPng(picture)) {
+        type = kBlipPng;
+        instance = BlipTypeToInstance(type);
+    }
+    const int32_t start = out->GetSize();
+    out->WriteU32(uint32_t(instance & 0xFFF) << 4 | uint32_t(kBlipRecordFirst + type) << 16);
+    out->WriteU32(0);
+    out->Write(picture->uid, 16);
+    std::vector<uint8_t> data(size_t(std::max(GetPictureFileBytes(picture, nullptr), 0)));
+    if (!data.empty()) GetPictureFileBytes(picture, data.data());
+    if (IsMetafileInstance(instance)) {
+        std::vector<uint8_t> packed(data.size() * 120 / 100 + 24);
+        uLongf packedSize = uLongf(packed.size());
+        const bool compressed = compress(packed.data(), &packedSize, data.data(), uLong(data.size())) == Z_OK;
+        int32_t dpiX, dpiY;
+        ScreenDpi(&dpiX, &dpiY);
+        auto extent = [&](int32_t pixels, int32_t dpi, int32_t unit) {
+            return pixels ? MulDivRound(pixels, unit, dpi) : unit;
+        };
+        out->WriteU32(uint32_t(data.size()));
+        out->WriteU32(0), out->WriteU32(0);
+        out->WriteU32(uint32_t(extent(picture->width, dpiX, 2540)));
+        out->WriteU32(uint32_t(extent(picture->height, dpiY, 2540)));
+        out->WriteU32(uint32_t(extent(picture->width, dpiX, 914400)));
+        out->WriteU32(uint32_t(extent(picture->height, dpiY, 914400)));
+        out->WriteU32(uint32_t(compressed ? packedSize : data.size()));
+        out->WriteU8(compressed ? 0 : 0xFE);
+        out->WriteU8(0xFE);
+        if (compressed) out->Write(packed.data(), int32_t(packedSize));
+        else out->Write(data.data(), int32_t(data.size()));
+    } else {
+        if (IsBitmapInstance(instance)) out->WriteU8(0xFF);
+        out->Write(data.data(), int32_t(data.size()));
+    }
+    const int32_t end = out->GetSize();
+    out->SetPosition(start + 4);
+    out->WriteU32(uint32_t(end - start - 8));
+    out->SetPosition(end);
     return 1;
 }

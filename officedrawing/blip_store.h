@@ -87,6 +87,13 @@ PictureRecord* ReadStoreEntryPicture(MemoryReader* body, DelayedBlipCallback del
 // be had; 0 only when the fixed part or the name cannot be read.
 int ReadBlipStoreEntry(MemoryReader* body, BlipStore* store, DelayedBlipCallback delayed, void* user);
 
+// One BLIP record of the picture (metafiles compressed); a bitmap, TIFF,
+// GIF or other kind with a decoded image goes as PNG. 1.
+int WriteBlipRecord(MemoryWriter* out, PictureRecord* picture);
+// The picture's bytes become PNG from its decoded image (same UID): 1, or 0
+// when that cannot be made.
+int ConvertPictureToPng(PictureRecord* picture);
+
 // The 22-byte placeable header for a metafile of width and height in
 // 1/100 mm (2540 units per inch).
 void FillPlaceableWmfHeader(uint8_t header[22], int32_t width, int32_t height);

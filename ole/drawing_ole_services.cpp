@@ -6,7 +6,9 @@
 #include "base/file_layer.h"
 #include "base/memory_stream.h"
 #include "docmodel/document.h"
+#include "drawing/edit/drawing_clipboard.h"
 #include "drawing/objects/drawing_container.h"
+#include "ole/ole_clipboard.h"
 #include "drawing/objects/ole_frame.h"
 #include "ole/document_ole.h"
 #include "drawing/objects/ole_object_streams.h"
@@ -104,6 +106,10 @@ OleContainer* DrawingOleContainerOf(Document* doc, int make) {
 
 void InstallDrawingOleServices() {
     SetDrawingOleServices(&kDrawingServices);
+    DrawingClipboardServices& clipboard = GetDrawingClipboardServices();
+    clipboard.copyOleObject = CopyObjectToClipboard;
+    clipboard.pasteOleObject = PasteOleObject;
+    clipboard.removeOleObject = RemoveOleObject;
     SetOleStreamHooks({ImportFromStream, ExportToStream, SiteFromPool});
     OleFrameServices frame{};
     frame.removeObject = RemoveOleObject;

@@ -4,10 +4,12 @@
 
 #include "dialogs/drawing_control_services.h"
 #include "docstruct/drawing_host.h"
+#include "drawing/edit/drawing_clipboard.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/forms/child_window_services.h"
 #include "drawing/host/drawing_services.h"
 #include "layout/pixel_rounding.h"
+#include "officedrawing/drawing_reader.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_pages.h"
 #include "shell/view_options.h"
@@ -48,6 +50,7 @@ int RegisterDrawingHost() {
     GetDrawingServiceHooks().loadProgramIcon = ProgramIcon;
     GetDrawingServiceHooks().globalViewOptions = GlobalViewOptions;
     InstallDrawingControlServices();
+    GetDrawingClipboardServices().readDrawingStream = dwParseWholeEscherStream;
     ChildWindowServices& windows = GetChildWindowServices();
     windows.createWindow = CreateChildWindow;
     windows.destroyWindow = DestroyWindowSafe;

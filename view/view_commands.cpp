@@ -124,6 +124,8 @@ int Print(const CommandCall& c) {
     return 1;
 }
 int StartSpreadsheetProgram(const CommandCall&) { return StartSpreadsheet(); }
+int StartInternetExplorerCommand(const CommandCall&) { return StartInternetExplorer(); }
+int StartMozillaCommand(const CommandCall&) { return StartMozilla(); }
 int StartPicturePublisher(const CommandCall&) { return DetectPicturePublisher(nullptr, 1); }
 int StartDesigner(const CommandCall&) { return DetectDesigner(nullptr, 1); }
 int StartMm80Program(const CommandCall&) { return DetectMm80Program(nullptr, 1); }
@@ -217,7 +219,7 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(7125, 0x07, 3, 0, RevisionNext),  R(7126, 0x07, 3, 0, RevisionPrevious), R(6250, 0, 3, 0, CharacterCode),
     R(6301, 0x4820, 1, 0, StartDatabase),    R(6302, 0x4720, 1, 0, StartSpreadsheetProgram),    R(6305, 0x12820, 25, 1, StartPicturePublisher),
     R(6306, 0x12920, 25, 1, StartDesigner),  R(6307, 0x12F20, 25, 1, StartMm80Program),  R(6308, 0x13020, 25, 1, StartWindowsDraw),
-    R(6309, 0x13120, 25, 1, StartPhotoMagic),  R(6304, 0x10020, 1, 0, NotBuilt),   R(6303, 0x10020, 1, 0, NotBuilt),
+    R(6309, 0x13120, 25, 1, StartPhotoMagic),  R(6304, 0x10020, 1, 0, StartInternetExplorerCommand),   R(6303, 0x10020, 1, 0, StartMozillaCommand),
     R(7741, 0x20000, 11, 1, OutlineShowLevels),  R(7742, 0x20000, 11, 2, OutlineShowLevels),  R(7743, 0x20000, 11, 3, OutlineShowLevels),
     R(7744, 0x20000, 11, 4, OutlineShowLevels),  R(7745, 0x20000, 11, 5, OutlineShowLevels),  R(7746, 0x20000, 11, 6, OutlineShowLevels),
     R(7747, 0x20000, 11, 7, OutlineShowLevels),  R(7748, 0x20000, 11, 8, OutlineShowLevels),  R(7749, 0x20000, 11, 9, OutlineShowLevels),

@@ -2,6 +2,7 @@
 // fields go to their import; every other picture, and OLE objects, take
 // their place in the text as a drawing item of their computed size and
 // outside distances (from the picture header) holding a picture frame.
+#include <algorithm>
 #include <cstring>
 
 #include "base/compound_stream.h"
@@ -11,6 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "shapes/frame_object_shapes.h"
 #include "pictures/picture_record.h"
+#include "wordformat/word_colour_convert.h"
 #include "wordformat/word_picture_header.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_ole_objects.h"
@@ -22,6 +24,7 @@ constexpr uint32_t kFltFormText = 70, kFltFormCheckBox = 71, kFltFormDropDown = 
 constexpr uint32_t kFltFormTextResult = 256;
 constexpr uint32_t kFltShape = 95;
 constexpr int16_t kDefaultGoal = 1440;
+constexpr int16_t kMmDrawing = 100, kMmDrawingLinked = 94;
 
 int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
 
@@ -83,7 +86,9 @@ int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind) 
     PictureRecord* picture = found ? ReadWordPicture(im, uint32_t(chp->fcPic), picf) : nullptr;
     const uint32_t at = uint32_t(chp->fcPic);
     DrawingInlineObject* item = nullptr;
-    const int result = AppendPictureItem(im, picf, picture, found ? &at : nullptr, &item);
+    const int result = found && (picf.mm == kMmDrawingLinked || picf.mm >= kMmDrawing)
+                           ? ImportDrawnPicture(im, picf, at, picture, &item)
+                           : AppendPictureItem(im, picf, picture, found ? &at : nullptr, &item);
     if (embedded && item && item->drawObject) KeepObjectStorage(im, objectId, item);
     if (picture && picture->GetRefCount() == 0) DestroyPictureRecord(picture);  // no frame took it
     return result;
@@ -102,6 +107,64 @@ int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord
     if (!picture && headerAt) item->drawObject = ReadWordPictureShape(im, *headerAt, picf, item->width, item->height);
     if (!item->drawObject) item->drawObject = MakeWordPictureFrame(picf, picture, item->width, item->height, im->version);
     if (made) *made = item;
+    return 1;
+}
+
+int ImportDrawnPicture(WordImporter* im, const PictureHeader& picf, uint32_t headerAt, PictureRecord* picture,
+                       DrawingInlineObject** made) {
+    // A picture of the drawing records whose shape is a horizontal rule is
+    // the rule, not a picture.
+    HorizontalRuleInfo rule;
+    uint32_t start = headerAt + picf.cbHeader, length = picf.lcb > picf.cbHeader ? picf.lcb - picf.cbHeader : 0;
+    if (picf.mm != kMmDrawing && length > 0 && im->dataStream) {
+        // A linked picture's name comes first.
+        uint8_t nameLength = 0;
+        if (im->dataStream->Seek(int32_t(start), 0) != int32_t(start) || im->dataStream->Read(&nameLength, 1) != 1)
+            length = 0;
+        length = length > 1u + nameLength ? length - 1u - nameLength : 0;
+        start += 1u + nameLength;
+    }
+    DrawObject* shape = length ? ReadShapeFromDataStream(im, start, length, nullptr, &rule) : nullptr;
+    if (!shape || !rule.isRule) {
+        if (shape) shape->Release();
+        return AppendPictureItem(im, picf, picture, &headerAt, made);
+    }
+    const int32_t type = shape->GetTypeCode();
+    const bool frame = type == kTypePictureFrame || (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast);
+    const Shape* filled = frame ? nullptr : AsShape(shape);
+    const uint32_t colour = filled ? uint32_t(filled->fill.color) & 0xFFFFFF : 0;
+    const bool shaded = rule.shaded && !frame;
+    shape->Release();
+    return AppendRuleItem(im, rule, colour, shaded);
+}
+
+int AppendRuleItem(WordImporter* im, const HorizontalRuleInfo& info, uint32_t colour, bool shaded) {
+    Document* doc = im->document;
+    HorizontalRuleObject* rule = NewHorizontalRule(doc);
+    if (!rule) return 0;
+    rule->flags = kObjectInText;
+    rule->ruleFlags = uint8_t((shaded ? 2 : 1) | (info.percent || info.width == 0 ? 4 : 0));
+    rule->alignment = uint8_t(info.alignment);
+    rule->ruleWidth = int16_t(info.width == 0 ? 100 : std::clamp(info.width, 1, 32767));
+    rule->ruleHeight = uint16_t(std::clamp(info.height, 1, 32000));
+    rule->colours[0] = uint16_t(ConvertColorToIndex(colour));
+    if (shaded) {
+        // The lighter colour: each channel half way to white.
+        auto lighter = [](uint32_t c) { return c + (256 - c) / 2 > 255 ? 255u : c + (256 - c) / 2; };
+        const uint32_t light = lighter(colour & 0xFF) | lighter((colour >> 8) & 0xFF) << 8 | lighter((colour >> 16) & 0xFF) << 16;
+        rule->colours[1] = uint16_t(ConvertColorToIndex(light));
+    }
+    const uint32_t handle = RegisterObjectHandle(doc, rule);
+    if (!handle) {
+        FreeInlineObject(doc, rule);
+        return 0;
+    }
+    const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
+    if (!AppendImportText(im, item, kObjectEscUnits)) {
+        ReleaseObjectHandle(doc, handle);
+        FreeInlineObject(doc, rule);
+        return 0;
+    }
     return 1;
 }
 

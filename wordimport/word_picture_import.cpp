@@ -129,6 +129,29 @@ bool ReadWordPictureData(WordImporter* im, uint32_t offset, const PictureHeader&
     return stream->Seek(int32_t(start), 0) == int32_t(start) && stream->Read(data->data(), uint32_t(size)) == size;
 }
 
+void ReadHorizontalRuleProperties(MemoryReader* table, uint16_t count, HorizontalRuleInfo* rule) {
+    uint16_t id = 0;
+    uint32_t value = 0;
+    for (uint16_t i = 0; i < count && table->ReadU16(&id) && table->ReadU32(&value); ++i) {
+        switch (id & 0x3FFF) {
+            case 915:  // tenths of a per cent of the line
+                rule->percent = value != 0;
+                if (rule->percent) rule->width = int32_t((value + 5) / 10);
+                break;
+            case 916: rule->alignment = value == 2 ? 1 : value == 1 ? 2 : 0; break;
+            case 917: rule->height = MulDivRound(int32_t(value), 1200, 1440); break;
+            case 918:
+                if (!rule->percent) rule->width = MulDivRound(int32_t(value), 1200, 1440);
+                break;
+            case 959:
+                rule->isRule = value & 0x28002800u;
+                rule->shaded = (value & 0x10001000u) == 0;
+                break;
+            default: break;
+        }
+    }
+}
+
 DrawObject* ReadShapeFromDataStream(WordImporter* im, uint32_t position, uint32_t length, PictureRecord* picture,
                                     HorizontalRuleInfo* rule) {
     CompoundStream* stream = im->dataStream;
@@ -161,30 +184,9 @@ DrawObject* ReadShapeFromDataStream(WordImporter* im, uint32_t position, uint32_
             }
             case fbt::FOPT: set.ReadShapeProperties(&body, instance); break;
             case fbt::NativeProperties: set.ReadNativeProperties(&body, instance); break;
-            case fbt::TertiaryFOPT: {
-                if (!rule) break;
-                uint16_t id = 0;
-                uint32_t value = 0;
-                for (uint16_t i = 0; i < instance && body.ReadU16(&id) && body.ReadU32(&value); ++i) {
-                    switch (id & 0x3FFF) {
-                        case 915:  // tenths of a per cent of the line
-                            rule->percent = value != 0;
-                            if (rule->percent) rule->width = int32_t((value + 5) / 10);
-                            break;
-                        case 916: rule->alignment = value == 2 ? 1 : value == 1 ? 2 : 0; break;
-                        case 917: rule->height = MulDivRound(int32_t(value), 1200, 1440); break;
-                        case 918:
-                            if (!rule->percent) rule->width = MulDivRound(int32_t(value), 1200, 1440);
-                            break;
-                        case 959:
-                            rule->isRule = value & 0x28002800u;
-                            rule->shaded = (value & 0x10001000u) == 0;
-                            break;
-                        default: break;
-                    }
-                }
+            case fbt::TertiaryFOPT:
+                if (rule) ReadHorizontalRuleProperties(&body, instance, rule);
                 break;
-            }
             default: break;
         }
     }

@@ -10,6 +10,7 @@ class DrawObject;
 class MemoryReader;
 class PictureRecord;
 class WordImporter;
+struct DrawingInlineObject;
 struct PictureHeader;
 
 // The picture of the header read at `offset` of the Data stream (the
@@ -31,6 +32,12 @@ struct HorizontalRuleInfo {
     int32_t width = 0, height = 0;
 };
 
+// The rule settings of a tertiary property table of count entries: the
+// width in tenths of a per cent (915), the alignment (916: 1 centre, 2
+// right), the height and width in twips (917, 918; a width in per cent
+// stays), the rule and no-shade flags with their use bits (959). The
+// entries are read in order, so a per-cent width set before 918 wins.
+void ReadHorizontalRuleProperties(MemoryReader* table, uint16_t count, HorizontalRuleInfo* rule);
 // The drawing object of the first shape container among the length bytes
 // of Office Drawing records at position of the Data stream, made by the
 // Office Drawing reader; a picture frame shows the picture (may be none).
@@ -38,6 +45,16 @@ struct HorizontalRuleInfo {
 // caller's reference) or none.
 DrawObject* ReadShapeFromDataStream(WordImporter* im, uint32_t position, uint32_t length, PictureRecord* picture,
                                     HorizontalRuleInfo* rule);
+// The picture of an Office Drawing picture header (its mapping mode 94 or
+// 100 and above) at headerAt of the Data stream into the text: a
+// horizontal rule when the header's shape is one, else the picture item
+// of AppendPictureItem. The result of the append (0 when nothing was
+// appended).
+int ImportDrawnPicture(WordImporter* im, const PictureHeader& picf, uint32_t headerAt, PictureRecord* picture,
+                       DrawingInlineObject** made);
+// A horizontal rule of the shape's settings, its colour and its shading
+// (the lighter colour half way to white), appended to the text.
+int AppendRuleItem(WordImporter* im, const HorizontalRuleInfo& info, uint32_t colour, bool shaded);
 // The picture of a store entry (FBSE) whose body the reader holds, as the
 // Word import shows it; none when it has none.
 PictureRecord* ReadBlipPicture(MemoryReader* entry);

@@ -382,12 +382,6 @@ void DrawingSelection::AdjustPictureGamma(int value, int set) {
     ForEachPictureOf(selected, [=](PictureAttributes& a) { a.gamma = Clamp(set ? value : a.gamma + value, 20, 500); });
 }
 
-int DrawingSelection::LoadPropertiesModel(DrawObject*) {
-    // The properties are shown by no dialog in this program: a model
-    // loaded here would be discarded unchanged.
-    return 0;
-}
-
 // ---- running a command ----
 
 int DrawingSelection::HandleCommand(DrawContext* ctx, int id) {
@@ -433,6 +427,15 @@ int DrawingSelection::HandleCommand(DrawContext* ctx, int id) {
     case 26832: done = UngroupSelected(); geometry = true; break;
     case 26833: done = selected.count < 2 ? UngroupSelected() : GroupSelected(); geometry = true; break;
     case 26834: done = DuplicateSelected(100, 100); break;
+    case 26835:
+        CopyToClipboard();
+        HostBeginUndoGroup();
+        DeleteSelected();
+        geometry = true;
+        done = 1;
+        break;
+    case 26836: done = CopyToClipboard(); break;
+    case 26837: done = PasteFromClipboard(0); break;
     case 26840: case 26841: done = ReorderSelected(id == 26840); geometry = true; break;
     case 26842: case 26843: FlipObjects(&selected, id == 26842, id == 26843); done = connectors = geometry = true; break;
     case 26844: case 26845:

@@ -13,6 +13,7 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/forms/form_controls.h"
 #include "drawing/objects/connector_object.h"
+#include "drawing/objects/ole_frame.h"
 #include "drawing/edit/selection_render_cache.h"
 #include "shapes/shape.h"
 
@@ -701,8 +702,7 @@ int DrawingSelection::DoubleClick(DrawContext* ctx, int32_t x, int32_t y, uint32
                 FixConnectors();
             }
         }
-        // The shadow and 3-D handles open the properties, which this
-        // module does not show yet.
+        if (hit.handle < 0) PropertiesPath();
         break;
     case kTrackRotate:
     case kTrackPivot:
@@ -720,11 +720,27 @@ int DrawingSelection::DoubleClick(DrawContext* ctx, int32_t x, int32_t y, uint32
     case kTrackControlSecond:
         break;
     default:
-        // The properties of the object, or an OLE object's verb: neither
-        // is shown by this module yet.
+        if (!editable || !o) break;
+        if (OleFrameObject* ole = o->GetTypeCode() >= 50 && o->GetTypeCode() <= 58 ? AsOleFrame(o) : nullptr;
+            ole && ole->item && ole->container) {
+            DrawUndoAction* action = MakeUndoAction(kUndoOleVerb, 1);
+            if (ole->DoVerb(0)) HostRecordUndo(action);
+            if (action) action->Release(1);
+        } else {
+            PropertiesPath();
+        }
+        RedrawSelection();
         break;
     }
     return 0;
+}
+
+void DrawingSelection::PropertiesPath() {
+    DrawUndoAction* action = MakeUndoAction(kUndoProperties, 1);
+    HostBeginUndoGroup();
+    if (LoadPropertiesModel(nullptr)) HostRecordUndo(action);
+    if (action) action->Release(1);
+    HostCommitUndoGroup();
 }
 
 // ---- the creation tool ----

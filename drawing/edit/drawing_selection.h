@@ -116,6 +116,21 @@ public:
     void AdjustPictureGamma(int value, int set);
     int LoadPropertiesModel(DrawObject* object);
 
+    // ---- the clipboard (drawing_clipboard.cpp) ----
+    // The selection as an Office Drawing stream, a single OLE object or a
+    // single picture frame's picture too; 1.
+    int CopyToClipboard();
+    // Format 0: the first that the clipboard has of the drawing stream, the
+    // OLE object, a metafile, a device-independent bitmap, a bitmap. 1 when
+    // something was pasted; it is then the selection.
+    int PasteFromClipboard(int format);
+    // As PasteFromClipboard, one undo step recorded first.
+    int Paste(DrawContext* ctx, int format);
+    int InsertPictureData(const void* bytes, int32_t count, int32_t kind);
+    int InsertObject(DrawContext* ctx, DrawObject* object, SIZE size);
+    int InsertCopies(DrawContext* ctx, const ObjectList& source);
+    int InsertPictureFile(DrawContext* ctx, const wchar_t* path);
+
     // ---- the creation tool (edit mode 3) ----
     // Arms a tool for the type; 0 when none could be made.
     int StartCreationTool(DrawContext* ctx, int type);
@@ -192,6 +207,7 @@ private:
     void AddSelected(DrawObject* object);
     void FollowDraggedSides();
     void PropertiesPath();
+    void FinishPaste(const RECT* oldUnion);
     bool Moved() const;
 };
 

@@ -424,6 +424,9 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
     const int savedKind = GetOutputDeviceKind();
     SetOutputDeviceKind(kind);
     s.flags = flags | (given ? given->flags : 0);
+    // A fax keeps the pages its recipient dialog chose, once.
+    if (kind == 1 && FindFaxRecipientSet(doc))
+        ApplyStoredFaxPages(EnsureFaxRecipientSet(doc), &s.firstPage, &s.lastPage, &s.printDrawings);
     if (!(flags & kPrintNoDialog) && !RunPrintDialog(parent, doc, &s)) {
         FreePageRanges(&s);
         SetOutputDeviceKind(savedKind);

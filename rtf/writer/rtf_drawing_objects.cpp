@@ -52,7 +52,7 @@ enum DrawWord : int {
 
 enum ShapeWord : int {
     kShp = 577, kShpbottom = 578, kShpbxcolumn = 579, kShpbxmargin = 581, kShpbxpage = 582, kShpbymargin = 584,
-    kShpbypage = 585, kShpbypara = 586, kShpfblwtxt = 587, kShpfhdr = 588, kShpinst = 590, kShpleft = 591,
+    kShpbypage = 585, kShpbypara = 586, kShpfblwtxt = 587, kShpfhdr = 588, kShpgrp = 589, kShpinst = 590, kShpleft = 591,
     kShplid = 592, kShpright = 595, kShprslt = 596, kShptop = 597, kShptxt = 598, kShpwr = 599, kShpwrk = 600, kShpz = 601,
     kSn = 604, kSp = 606, kSv = 612,
 };
@@ -61,7 +61,9 @@ enum ShapeWord : int {
 enum ShapeProperty : int {
     kPropPosh = 0, kPropPosv = 2, kPropRotation = 8, kPropFlipV = 9, kPropFlipH = 10, kPropShapeType = 11,
     kPropCropFromTop = 88, kPropCropFromBottom = 89, kPropCropFromLeft = 90, kPropCropFromRight = 91, kPropPib = 92,
-    kPropAdjust0 = 120, kPropFillColor = 144, kPropFFilled = 164, kPropLineColor = 177, kPropLineWidth = 184,
+    kPropAdjust0 = 120, kPropRelFlipH = 131, kPropRelFlipV = 132, kPropGroupBottom = 133, kPropGroupLeft = 134,
+    kPropGroupRight = 135, kPropGroupTop = 136, kPropRelBottom = 137, kPropRelLeft = 138, kPropRelRight = 139,
+    kPropRelRotation = 140, kPropRelTop = 141, kPropFillColor = 144, kPropFFilled = 164, kPropLineColor = 177, kPropLineWidth = 184,
     kPropFLine = 193,
 };
 constexpr uint32_t kShapeWordList = LIST_ID(15018);
@@ -322,40 +324,25 @@ int32_t ShapeTypeOf(DrawObject* object, ShapePropertySet* set) {
     return ExportPresetShape(object, set) ? set->spt : 0;
 }
 
-// A floating object as a shape group: its place, order and wrapping, its
-// type, turn, flips, name, fill and line, its picture or text; the
-// drawing-object form as its result when that form can hold it.
-int WriteShape(RtfWriter* w, DrawObject* object, int32_t spt, const ShapePropertySet& set, int32_t z, bool body) {
-    const InlineObject* host = object->hostItem;
-    const int32_t hAlign = host->horizontalSpec[0], hRef = host->horizontalSpec[1];
-    const int32_t vAlign = host->verticalSpec[0], vRef = host->verticalSpec[1];
-    int32_t width = host->width, height = host->height;
-    if (width <= 0 || height <= 0) width = object->bounds.right - object->bounds.left, height = object->bounds.bottom - object->bounds.top;
-    const int32_t x = hAlign < 2 ? Twips(host->horizontalSpec[2]) : 0, y = vAlign < 2 ? Twips(host->verticalSpec[2]) : 0;
-    const uint32_t wrap = host->placementFlags & 0x300;
-    const int shpwr = wrap == kWrapSquare ? 2 : wrap == kWrapTopBottom ? 1 : wrap == kWrapTight ? 4 : 3;
-    const bool behind = !(host->flags & 0x8000);
-    if (OpenRtfGroup(w) || WriteRtfWord(w, kShp) || OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kShpinst) ||
-        WriteRtfWordValue(w, kShpleft, x) || WriteRtfWordValue(w, kShptop, y) ||
-        WriteRtfWordValue(w, kShpright, x + Twips(width)) || WriteRtfWordValue(w, kShpbottom, y + Twips(height)) ||
-        WriteRtfWordValue(w, kShpfhdr, body ? 0 : 1) ||
-        WriteRtfWord(w, hRef == 1 ? kShpbxmargin : hRef == 0 ? kShpbxpage : kShpbxcolumn) ||
-        WriteRtfWord(w, vRef == 1 ? kShpbymargin : vRef == 0 ? kShpbypage : kShpbypara) ||
-        WriteRtfWordValue(w, kShpwr, shpwr) || WriteRtfWordValue(w, kShpwrk, int32_t(host->wrapSideWord & 3)) ||
-        WriteRtfWordValue(w, kShpfblwtxt, behind ? 1 : 0) || WriteRtfWordValue(w, kShpz, z) ||
-        WriteRtfWordValue(w, kShplid, ++w->shapeIdCounter))
-        return 1;
+// Whether the object and, for a group, all its members can be written as shapes.
+bool WritableAsShape(DrawObject* object, int depth) {
+    if (depth > kMaxDepth) return false;
+    if (GroupObject* group = AsGroupObject(object)) {
+        if (group->MemberCount() == 0) return false;
+        for (int i = 0; i < group->MemberCount(); ++i)
+            if (!group->Member(i) || !WritableAsShape(group->Member(i), depth + 1)) return false;
+        return true;
+    }
+    ShapePropertySet set;
+    return ShapeTypeOf(object, &set) != 0;
+}
+
+// The properties of a shape that is no group: its type and adjust values,
+// fill, line, picture and text.
+int WriteShapeContent(RtfWriter* w, DrawObject* object, int32_t width, int32_t height) {
+    ShapePropertySet set;
+    const int32_t spt = ShapeTypeOf(object, &set);
     if (WriteShapeProperty(w, kPropShapeType, spt, nullptr)) return 1;
-    // Aligned places: left, centre, right, inside, outside.
-    auto position = [](int32_t alignment) { return alignment == 2 ? 2 : alignment == 3 ? 3 : alignment == 4 ? 4 : alignment == 5 ? 5 : 0; };
-    if (position(hAlign) && WriteShapeProperty(w, kPropPosh, position(hAlign), nullptr)) return 1;
-    if (position(vAlign) && WriteShapeProperty(w, kPropPosv, position(vAlign), nullptr)) return 1;
-    // Office Drawing turns clockwise in 16.16 degrees, the objects counter-clockwise in radians.
-    if (object->geometry.rotation != 0 &&
-        WriteShapeProperty(w, kPropRotation, DoubleToFixed(-object->geometry.rotation * 180 / 3.14159265359), nullptr))
-        return 1;
-    if (object->geometry.flipHorizontal && WriteShapeProperty(w, kPropFlipH, 1, nullptr)) return 1;
-    if (object->geometry.flipVertical && WriteShapeProperty(w, kPropFlipV, 1, nullptr)) return 1;
     for (int i = 0; i < 10; ++i)
         if (const OptionalValue* slot = set.Slot(prop::adjustValue0 + i); slot && slot->present)
             if (WriteShapeProperty(w, kPropAdjust0 + i, slot->value, nullptr)) return 1;
@@ -388,8 +375,79 @@ int WriteShape(RtfWriter* w, DrawObject* object, int32_t spt, const ShapePropert
         if (OpenRtfGroup(w) || WriteRtfWord(w, kShptxt) || WriteRtfInnerStory(w, text) || CloseRtfGroup(w)) return 1;
         w->inTable = savedTable;
     }
+    return 0;
+}
+
+// One shape or shape group. A top-level one (parent null) carries its
+// place, order and wrapping in words and its alignment in properties, and
+// the drawing-object form as its result; a member carries its place in
+// the enclosing group's space (twips of the group's size) instead.
+int WriteShapeGroupOf(RtfWriter* w, DrawObject* object, const TwipRect* parent, int32_t z, bool body, int depth) {
+    if (depth > kMaxDepth) return 0;
+    GroupObject* group = AsGroupObject(object);
+    const InlineObject* host = object->hostItem;
+    TwipRect own = {0, 0, 0, 0};
+    if (parent) {
+        own = ChildRect(object, *parent);
+    } else {
+        int32_t width = host->width, height = host->height;
+        if (width <= 0 || height <= 0) width = object->bounds.right - object->bounds.left, height = object->bounds.bottom - object->bounds.top;
+        own.left = host->horizontalSpec[0] < 2 ? Twips(host->horizontalSpec[2]) : 0;
+        own.top = host->verticalSpec[0] < 2 ? Twips(host->verticalSpec[2]) : 0;
+        own.right = own.left + Twips(width);
+        own.bottom = own.top + Twips(height);
+    }
+    if (OpenRtfGroup(w) || WriteRtfWord(w, group ? kShpgrp : kShp) || OpenRtfGroup(w) || WriteRtfWord(w, kStar) ||
+        WriteRtfWord(w, kShpinst))
+        return 1;
+    if (!parent) {
+        const int32_t hRef = host->horizontalSpec[1], vRef = host->verticalSpec[1];
+        const uint32_t wrap = host->placementFlags & 0x300;
+        const int shpwr = wrap == kWrapSquare ? 2 : wrap == kWrapTopBottom ? 1 : wrap == kWrapTight ? 4 : 3;
+        const bool behind = !(host->flags & 0x8000);
+        if (WriteRtfWordValue(w, kShpleft, own.left) || WriteRtfWordValue(w, kShptop, own.top) ||
+            WriteRtfWordValue(w, kShpright, own.right) || WriteRtfWordValue(w, kShpbottom, own.bottom) ||
+            WriteRtfWordValue(w, kShpfhdr, body ? 0 : 1) ||
+            WriteRtfWord(w, hRef == 1 ? kShpbxmargin : hRef == 0 ? kShpbxpage : kShpbxcolumn) ||
+            WriteRtfWord(w, vRef == 1 ? kShpbymargin : vRef == 0 ? kShpbypage : kShpbypara) ||
+            WriteRtfWordValue(w, kShpwr, shpwr) || WriteRtfWordValue(w, kShpwrk, int32_t(host->wrapSideWord & 3)) ||
+            WriteRtfWordValue(w, kShpfblwtxt, behind ? 1 : 0) || WriteRtfWordValue(w, kShpz, z))
+            return 1;
+    }
+    if (WriteRtfWordValue(w, kShplid, ++w->shapeIdCounter)) return 1;
+    const int32_t width = own.right - own.left, height = own.bottom - own.top;
+    if (group && (WriteShapeProperty(w, kPropGroupLeft, 0, nullptr) || WriteShapeProperty(w, kPropGroupTop, 0, nullptr) ||
+                  WriteShapeProperty(w, kPropGroupRight, width, nullptr) ||
+                  WriteShapeProperty(w, kPropGroupBottom, height, nullptr)))
+        return 1;
+    if (parent) {
+        if (WriteShapeProperty(w, kPropRelLeft, own.left, nullptr) || WriteShapeProperty(w, kPropRelTop, own.top, nullptr) ||
+            WriteShapeProperty(w, kPropRelRight, own.right, nullptr) ||
+            WriteShapeProperty(w, kPropRelBottom, own.bottom, nullptr))
+            return 1;
+    } else {
+        // Aligned places: left, centre, right, inside, outside.
+        auto position = [](int32_t a) { return a == 2 ? 2 : a == 3 ? 3 : a == 4 ? 4 : a == 5 ? 5 : 0; };
+        const int32_t hPos = position(host->horizontalSpec[0]), vPos = position(host->verticalSpec[0]);
+        if ((hPos && WriteShapeProperty(w, kPropPosh, hPos, nullptr)) || (vPos && WriteShapeProperty(w, kPropPosv, vPos, nullptr)))
+            return 1;
+    }
+    // Office Drawing turns clockwise in 16.16 degrees, the objects counter-clockwise in radians.
+    if (object->geometry.rotation != 0 &&
+        WriteShapeProperty(w, parent ? kPropRelRotation : kPropRotation,
+                           DoubleToFixed(-object->geometry.rotation * 180 / 3.14159265359), nullptr))
+        return 1;
+    if (object->geometry.flipHorizontal && WriteShapeProperty(w, parent ? kPropRelFlipH : kPropFlipH, 1, nullptr)) return 1;
+    if (object->geometry.flipVertical && WriteShapeProperty(w, parent ? kPropRelFlipV : kPropFlipV, 1, nullptr)) return 1;
+    if (group) {
+        const TwipRect space = {0, 0, width, height};
+        for (int i = 0; i < group->MemberCount(); ++i)
+            if (WriteShapeGroupOf(w, group->Member(i), &space, z, body, depth + 1)) return 1;
+    } else if (WriteShapeContent(w, object, MulDivRound(width, 1200, 1440), MulDivRound(height, 1200, 1440))) {
+        return 1;
+    }
     if (CloseRtfGroup(w)) return 1;
-    if (CanWrite(object, 0)) {
+    if (!parent && CanWrite(object, 0)) {
         if (OpenRtfGroup(w) || WriteRtfWord(w, kShprslt) || WriteDrawingGroup(w, object, z, body) || CloseRtfGroup(w)) return 1;
     }
     return CloseRtfGroup(w);
@@ -429,12 +487,11 @@ int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last) {
         if (!object || !(body ? AnchoredInBody(object) : AnchoredInHeaderFooter(w, object))) continue;
         const int anchor = std::max(object->hostItem->placementParagraph, 0);
         if (last ? anchor < paragraph : anchor != paragraph) continue;
-        ShapePropertySet set;
-        const int32_t spt = ShapeTypeOf(object, &set);
-        if (!spt && !CanWrite(object, 0)) continue;
+        const bool shape = WritableAsShape(object, 0);
+        if (!shape && !CanWrite(object, 0)) continue;
         object->AddRef();
         // The last object of the page is the topmost and takes the highest order.
-        const int failed = spt ? WriteShape(w, object, spt, set, i, body) : WriteDrawingGroup(w, object, i, body);
+        const int failed = shape ? WriteShapeGroupOf(w, object, nullptr, i, body, 0) : WriteDrawingGroup(w, object, i, body);
         object->Release();
         if (failed) return 1;
     }

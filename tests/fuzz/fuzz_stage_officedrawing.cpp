@@ -1,6 +1,7 @@
 // The fuzz stage of the Office Drawing reader: the drawing data of a damaged
 // Word file read alone, once as the file holds it and once damaged again
-// (that also as a clipboard stream and in pieces)
+// (that also as a clipboard stream and in pieces); every drawing read is
+// written and read back
 // (with a seed taken from the case's bytes, so that a case stays
 // reproducible from its file), since the damages of the whole file seldom
 // fall into the drawing data itself.
@@ -12,6 +13,7 @@
 #include "base/ref_counted.h"
 #include "officedrawing/biff_import.h"
 #include "officedrawing/drawing_reader.h"
+#include "officedrawing/drawing_writer.h"
 #include "tests/fuzz/fuzz_mutator.h"
 #include "tests/officedrawing/word_drawing_bytes.h"
 
@@ -25,6 +27,14 @@ void CountPage(int32_t, DrawingPage* page, void* user) {
     Count* c = static_cast<Count*>(user);
     ++c->pages;
     c->objects += page->count;
+    // What the reader made of damaged input is written and read once more.
+    MemoryWriter out;
+    WriteDrawingStream(&out, DrawingObjects{page->objects, page->count});
+    const uint8_t* bytes = nullptr;
+    const int32_t n = out.GetData(&bytes, 0);
+    MemoryReader again(bytes, n);
+    ObjectList back;
+    dwParseWholeEscherStream(&again, n, nullptr, &back);
 }
 
 int ReadDrawing(const std::vector<uint8_t>& drawing, std::vector<uint8_t>* document, Count* count) {

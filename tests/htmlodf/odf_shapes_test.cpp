@@ -371,9 +371,18 @@ TEST_F(OdfShapesTest, DeepAndDamagedShapesStayBounded) {
         "<draw:connector draw:start-shape=\"missing\" draw:start-glue-point=\"3\" svg:x1=\"0\" svg:y1=\"0\""
         " svg:x2=\"1cm\" svg:y2=\"1cm\"/>"
         "<draw:custom-shape><draw:enhanced-geometry draw:type=\"star4\" draw:modifiers=\"1e308 -1e308\">"
-        "<draw:handle draw:handle-position=\"$99 $-1\"/></draw:enhanced-geometry></draw:custom-shape>b</text:p>"));
+        "<draw:handle draw:handle-position=\"$99 $-1\"/></draw:enhanced-geometry></draw:custom-shape>b</text:p>"
+        // Shapes in the stories of cells, notes and comments, and a frame
+        // left open at the end of its paragraph.
+        "<table:table><table:table-column/><table:table-row><table:table-cell><text:p>c"
+        "<draw:frame text:anchor-type=\"paragraph\" svg:width=\"1cm\" svg:height=\"1cm\"><draw:text-box>"
+        "<text:p>in cell</text:p></draw:text-box></draw:frame></text:p></table:table-cell></table:table-row></table:table>"
+        "<text:p>n<text:note text:note-class=\"footnote\"><text:note-citation>1</text:note-citation><text:note-body>"
+        "<text:p><draw:rect text:anchor-type=\"paragraph\" svg:width=\"1cm\" svg:height=\"1cm\"><text:p>r</text:p>"
+        "</draw:rect></text:p></text:note-body></text:note><office:annotation><text:p><draw:ellipse"
+        " svg:width=\"1cm\" svg:height=\"1cm\"/></text:p></office:annotation></text:p>"));
     ASSERT_TRUE(doc);
-    EXPECT_EQ(HtmlTexts(&doc->body).size(), 1u);
+    EXPECT_EQ(HtmlTexts(&doc->body).size(), 3u);
     EXPECT_EQ(OdfState().shapeDepth, 0);
 }
 

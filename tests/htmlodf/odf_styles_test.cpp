@@ -12,7 +12,6 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
-#include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/index_entries.h"
 #include "docstruct/table.h"
@@ -418,8 +417,16 @@ TEST_F(OdfReaderTest, BookmarkNamesAreMadeUnique) {
         AddReferenceName(name);
     }
     wchar_t longName[301] = L"abcdefghijklmnopqrstuvwxy";  // 25 characters
-    EXPECT_EQ(MakeUniqueReferenceName(longName, 0, 301), 1);
+    EXPECT_EQ(MakeUniqueReferenceName(longName, 1, 301), 1);
     EXPECT_STREQ(longName, L"abcdefghijklmnopq_1");
+    // A changed name is found again through the record of its own kind.
+    wchar_t found[301];
+    EXPECT_EQ(LookUpSubstituteName(L"MARK", 0, found, 301), 1);
+    EXPECT_STREQ(found, L"mark_1");
+    EXPECT_EQ(LookUpSubstituteName(L"abcdefghijklmnopqrstuvwxy", 0, found, 301), 0);
+    EXPECT_STREQ(found, L"abcdefghijklmnopqrstuvwxy");
+    EXPECT_EQ(LookUpSubstituteName(L"abcdefghijklmnopqrstuvwxy", 1, found, 301), 1);
+    EXPECT_STREQ(found, L"abcdefghijklmnopq_1");
     EXPECT_EQ(IsReferenceNameUsed(L"MARK_1"), 1);
     FreeReferenceNames();
 }
@@ -432,12 +439,11 @@ std::vector<const uint16_t*> FieldsOf(const Paragraph* p) {
     return out;
 }
 
-TEST_F(OdfAppliedStyleTest, ReferencesFindRenamedMarksOfTheirKindAndIndexMarksBecomeEntries) {
+TEST_F(OdfAppliedStyleTest, ReferencesShowTheirTextAndIndexMarksBecomeEntries) {
     auto doc = Open(OdfContent("",
-        "<text:p><text:reference-mark text:name=\"x\"/><text:bookmark text:name=\"Ref_x\"/>"
-        "<text:bookmark-ref text:ref-name=\"Ref_x\" text:reference-format=\"page\">1</text:bookmark-ref>"
-        "<text:reference-ref text:ref-name=\"x\" text:reference-format=\"chapter\">2</text:reference-ref>"
-        "<text:bookmark-ref text:ref-name=\"x\" text:reference-format=\"text\">shown</text:bookmark-ref>"
+        "<text:p><text:reference-mark text:name=\"x\"/>"
+        "<text:bookmark-ref text:ref-name=\"x\" text:reference-format=\"page\">1</text:bookmark-ref>"
+        "<text:reference-ref text:ref-name=\"gone\" text:reference-format=\"chapter\">2</text:reference-ref>"
         "<text:alphabetical-index-mark-start text:id=\"i1\"/>entry <text:span>text</text:span>"
         "<text:alphabetical-index-mark-end text:id=\"i1\"/>"
         "<text:alphabetical-index-mark text:string-value=\"point\"/></text:p>"));
@@ -445,24 +451,15 @@ TEST_F(OdfAppliedStyleTest, ReferencesFindRenamedMarksOfTheirKindAndIndexMarksBe
     const auto paras = HtmlParagraphs(&doc->body);
     ASSERT_EQ(paras.size(), 1u);
     const auto fields = FieldsOf(paras[0]);
-    ASSERT_EQ(fields.size(), 6u);
-    auto name = [](const uint16_t* record) {
-        return std::wstring(reinterpret_cast<const wchar_t*>(record + kReferenceNameUnit));
-    };
-    // The bookmark that met the reference mark's stored name was renamed;
-    // the bookmark reference finds it, the mark's reference its mark.
-    ASSERT_EQ(FieldType(fields[2]), kFieldReference);
-    EXPECT_EQ(name(fields[2]), L"Ref_x_1");
-    ASSERT_EQ(FieldType(fields[3]), kFieldReference);
-    EXPECT_EQ(name(fields[3]), L"Ref_x");
+    ASSERT_EQ(fields.size(), 3u);  // the mark's bookmark and two index entries
     // Index entries of the marked range and of the point mark.
     wchar_t entry[64];
-    ASSERT_EQ(FieldType(fields[4]), kFieldNamedItem);
-    CopyEscapeText(fields[4], entry, 64);
+    ASSERT_EQ(FieldType(fields[1]), kFieldNamedItem);
+    CopyEscapeText(fields[1], entry, 64);
     EXPECT_STREQ(entry, L"entry text");
-    CopyEscapeText(fields[5], entry, 64);
+    CopyEscapeText(fields[2], entry, 64);
     EXPECT_STREQ(entry, L"point");
-    EXPECT_EQ(HtmlTexts(&doc->body)[0], L"\uFFFD\uFFFD\uFFFD\uFFFDshownentry text\uFFFD\uFFFD");
+    EXPECT_EQ(HtmlTexts(&doc->body)[0], L"\uFFFD12entry text\uFFFD\uFFFD");
 }
 
 TEST_F(OdfAppliedStyleTest, TheContentsEntryTemplateGivesItsStyleChainTabStops) {

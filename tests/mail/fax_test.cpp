@@ -296,6 +296,14 @@ TEST_F(Fax, FaxJobsCarryTheRecipientToTheFaxSoftware) {
     EXPECT_NE(job.find("%%Page: "), std::string::npos);
     EXPECT_EQ(job.find("recipient("), std::string::npos);
 
+    // Pages the recipient dialog stored are the job's pages once.
+    const wchar_t range[] = {1, 1, 0, 0};
+    SetFaxRecipientString(set, range, 4, kFaxStoredRange, false);
+    set->flags |= kFaxStoredPages;
+    ASSERT_TRUE(print(L"Test Fax VipFaxDr", vipPort));
+    EXPECT_NE(Text(vipPort).find("%%Page: "), std::string::npos);
+    EXPECT_EQ(set->flags & kFaxStoredPages, 0);
+
     // With the switch off the fax prints without its command.
     SetFaxProgramSwitch(0);
     ASSERT_TRUE(print(L"Test Fax VipFaxDr", vipPort));

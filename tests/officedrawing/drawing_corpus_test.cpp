@@ -5,14 +5,20 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "base/memory_stream.h"
+#include "base/ref_counted.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
 #include "officedrawing/drawing_reader.h"
+#include "officedrawing/drawing_writer.h"
+#include "drawing/objects/picture_frame.h"
+#include "pictures/picture_record.h"
+#include "shapes/shape.h"
 #include "tests/officedrawing/word_drawing_bytes.h"
 #include "tests/support/test_paths.h"
 
@@ -103,3 +109,78 @@ TEST(DrawingCorpus, WordDrawingsReadToTheirEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an object carries that a write and a read must keep: type, name,
+// flips, fill, line and, for groups, the members'.
+std::string Signature(const DrawObject* object) {
+    std::string s = std::to_string(object->GetTypeCode());
+    if (object->Name()) s += "'" + std::string(object->Name(), object->Name() + wcslen(object->Name())) + "'";
+    s += object->ownFlipHorizontal ? "h" : "", s += object->ownFlipVertical ? "v" : "";
+    if (const Shape* shape = AsShape(object)) {
+        char b[96];
+        snprintf(b, sizeof b, " f%d:%06lx l%d:%06lx:%d", shape->fill.present, shape->fill.present ? shape->fill.color : 0ul,
+                 shape->line.present, shape->line.present ? shape->line.color : 0ul, shape->line.present ? shape->line.width : 0);
+        s += b;
+    }
+    if (const PictureFrameObject* frame = AsPictureFrame(object); frame && frame->picture) {
+        // The picture's bytes, less the wrapper the reader puts around a bare metafile.
+        std::vector<uint8_t> bytes(size_t(GetPictureFileBytes(frame->picture, nullptr)));
+        if (!bytes.empty()) GetPictureFileBytes(frame->picture, bytes.data());
+        s += " p" + std::to_string(frame->picture->kind) + ":" + std::to_string(bytes.size()) + ":" +
+             std::to_string(ComputeCrc32(bytes.data(), uint32_t(bytes.size())));
+    }
+    if (object->Kind() == kDrawGroupKind) {
+        const GroupObject* group = static_cast<const GroupObject*>(object);
+        s += "(";
+        for (int i = 0; i < group->MemberCount(); ++i) s += (i ? " " : "") + Signature(group->Member(i));
+        s += ")";
+    }
+    return s;
+}
+
+void KeepObjects(int32_t, DrawingPage* page, void* user) {
+    auto* kept = static_cast<std::vector<DrawObject*>*>(user);
+    for (int i = 0; i < page->count; ++i) {
+        page->objects[i]->AddRef();
+        kept->push_back(page->objects[i]);
+    }
+}
+
+}  // namespace
+
+// Every drawing of the corpus's Word files written as a stand-alone stream
+// and read back gives the same objects.
+TEST(DrawingCorpus, WordDrawingsWrittenAndReadBackAreEqual) {
+    const std::vector<std::wstring> files = WordFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus";
+    int compared = 0;
+    for (const std::wstring& path : files) {
+        drawing_test::WordDrawingBytes bytes;
+        if (!drawing_test::ReadWordDrawingBytes(path, &bytes) || bytes.drawing.empty()) continue;
+        std::vector<DrawObject*> objects;
+        MemoryReader reader(bytes.drawing.data(), int32_t(bytes.drawing.size()));
+        dwParseWholeDocument(nullptr, &reader, int32_t(bytes.drawing.size()), nullptr, nullptr, nullptr, nullptr,
+                             KeepObjects, &objects, drawing_test::CopyDelayedPicture, &bytes.document, nullptr, nullptr, 1);
+        const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+        if (objects.empty()) continue;
+        MemoryWriter out;
+        ASSERT_EQ(1, WriteDrawingStream(&out, DrawingObjects{objects.data(), int32_t(objects.size())}));
+        const uint8_t* written = nullptr;
+        const int32_t n = out.GetData(&written, 0);
+        ObjectList back;
+        MemoryReader again(written, n);
+        EXPECT_EQ(1, dwParseWholeEscherStream(&again, n, nullptr, &back)) << name.c_str();
+        std::vector<std::string> want, got;
+        for (DrawObject* o : objects) want.push_back(Signature(o));
+        for (ObjectListNode* node = back.head; node; node = node->next)
+            got.insert(got.begin(), Signature(static_cast<DrawObject*>(node->object)));
+        printf("| %ls | %d objects | %d bytes | %s |\n", name.c_str(), int(objects.size()), int(n),
+               want == got ? "equal" : "differ");
+        EXPECT_EQ(want, got) << name.c_str();
+        ++compared;
+        for (DrawObject* o : objects) o->Release();
+    }
+    EXPECT_GT(compared, 5);
+}

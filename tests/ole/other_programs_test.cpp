@@ -173,6 +173,36 @@ std::string Utf8(const std::wstring& text) {
 
 }  // namespace
 
+// The browser commands start the program that App Paths names (a quoted
+// command line is run as it stands); without an entry nothing starts.
+TEST(ProgramLaunch, BrowsersStartWhatAppPathsNames) {
+    ScratchFolder folder;
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring logger = std::wstring(L"\"") + self +
+                                L"\" --gtest_also_run_disabled_tests --gtest_filter=ArgumentLogger.DISABLED_RecordArguments";
+    const std::wstring explorerKey = std::wstring(kAppPaths) + L"iexplore.exe";
+    wchar_t kept[MAX_PATH] = L"";
+    const bool hadExplorer = GetAppPath(L"iexplore.exe", kept, MAX_PATH) == 1;
+    const struct {
+        const wchar_t* file;
+        int (*start)();
+    } browsers[] = {{L"iexplore.exe", StartInternetExplorer}, {L"mozilla.exe", StartMozilla}};
+    int n = 0;
+    for (const auto& b : browsers) {
+        const std::wstring log = folder.File((L"browser" + std::to_wstring(n++) + L".txt").c_str());
+        SetEnvironmentVariableW(L"QLV_ARGS_LOG", log.c_str());
+        SetText(HKEY_LOCAL_MACHINE, std::wstring(kAppPaths) + b.file, logger + L" " + b.file);
+        ASSERT_EQ(b.start(), 1) << b.file;
+        EXPECT_EQ(WaitForArguments(log), "argc 4\narg " + Utf8(b.file) + "\n");
+    }
+    SetEnvironmentVariableW(L"QLV_ARGS_LOG", nullptr);
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, (std::wstring(kAppPaths) + L"mozilla.exe").c_str());
+    EXPECT_EQ(StartMozilla(), 0);
+    if (hadExplorer) SetText(HKEY_LOCAL_MACHINE, explorerKey, kept);
+    else RegDeleteKeyW(HKEY_LOCAL_MACHINE, explorerKey.c_str());
+}
+
 // Hostile addresses (quotes, ampersands, blanks, trailing backslashes,
 // long texts) arrive as exactly one argument, unchanged; a text too long
 // for a command line starts nothing.

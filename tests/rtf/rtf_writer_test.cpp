@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1219,6 +1220,59 @@ TEST_F(RtfWriterTest, FloatingPicturesComeBackAsPictures) {
     EXPECT_NE(bytes.find("{\\sn shapeType}{\\sv 75}"), std::string::npos) << bytes.substr(bytes.find("\\shp"), 400);
     EXPECT_EQ(pictures(back.get()), before);
     EXPECT_EQ(Joined(StoryTexts(&back->body)), L"one|two");
+}
+
+
+TEST_F(RtfWriterTest, ShapeGroupsComeBackWithTheirMembersAndWrapping) {
+    auto prop = [](const char* name, const char* value) {
+        return std::string("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+    };
+    const std::string member = std::string("{\\shp{\\*\\shpinst") + prop("relLeft", "0") + prop("relTop", "0") +
+                               prop("relRight", "50") + prop("relBottom", "100") + prop("shapeType", "202") +
+                               "{\\shptxt inside}}}";
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "a {\\shpgrp{\\*\\shpinst\\shpleft720\\shptop0\\shpright3600\\shpbottom1440\\shpwr1" +
+                          prop("groupLeft", "0") + prop("groupTop", "0") + prop("groupRight", "100") + prop("groupBottom", "100") +
+                          member +
+                          "{\\shpgrp{\\*\\shpinst" + prop("groupRight", "10") + prop("groupBottom", "10") +
+                          prop("relLeft", "50") + prop("relTop", "50") + prop("relRight", "100") + prop("relBottom", "100") +
+                          "{\\shp{\\*\\shpinst" + prop("shapeType", "3") + prop("relLeft", "0") + prop("relTop", "0") +
+                          prop("relRight", "10") + prop("relBottom", "10") + prop("fillColor", "255") + "}}}}" +
+                          "}}b}",
+                      &source),
+              1);
+    auto describe = [](Document* d) {
+        std::vector<std::string> out;
+        std::function<void(DrawObject*, int)> walk = [&](DrawObject* o, int depth) {
+            char line[200];
+            const GroupAnchor& a = o->groupAnchor;
+            std::snprintf(line, sizeof line, "%d type %d share %.3f,%.3f,%.3f,%.3f", depth, o->GetTypeCode(), a.left, a.top,
+                          a.right, a.bottom);
+            std::string e = line;
+            if (o->hostItem && depth == 0) {
+                std::snprintf(line, sizeof line, " size %dx%d x %d wrap %x", o->hostItem->width, o->hostItem->height,
+                              o->hostItem->horizontalSpec[2], unsigned(o->hostItem->placementFlags & 0x300));
+                e += line;
+            }
+            if (o->hostItem && o->hostIsTextFrame)
+                for (wchar_t c : Joined(StoryTexts(static_cast<const FrameObject*>(o->hostItem)->story))) e += char(c);
+            if (Shape* shape = AsShape(o); shape && shape->fill.present && shape->fill.color == RGB(255, 0, 0)) e += " red";
+            out.push_back(e);
+            if (GroupObject* g = AsGroupObject(o))
+                for (int i = 0; i < g->MemberCount(); ++i) walk(g->Member(i), depth + 1);
+        };
+        for (int i = 0; d->objectLayer && i < d->objectLayer->count; ++i) walk(d->objectLayer->objects[i], 0);
+        return out;
+    };
+    const std::vector<std::string> before = describe(source.get());
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_EQ(before[0], "0 type 1 share 0.000,0.000,1.000,1.000 size 2400x1200 x 600 wrap 100");
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    KeepWrittenFile(L"shape_group", bytes);
+    EXPECT_NE(bytes.find("\\shpgrp"), std::string::npos);
+    EXPECT_EQ(describe(back.get()), before) << bytes.substr(bytes.find("\\shpgrp"), 900);
 }
 
 }  // namespace

@@ -165,6 +165,7 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     const bool overtype = IsOvertypeMode(nullptr);
     for (const Row& r : kRows) {
         if (r.id == 5602) continue;  // closing is the document window's
+        if (r.id == 6303 || r.id == 6304) continue;  // the browsers: tests/ole start them through a logger
         const uint32_t answer = HandleViewCommand(view->document, view, r.id, 0);
         if (CanRunCommand(view, int(r.id))) EXPECT_EQ((answer >> 16) != 0, r.form == 0) << r.id;
         else EXPECT_EQ(answer, 0u) << r.id;

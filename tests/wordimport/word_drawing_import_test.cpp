@@ -475,3 +475,33 @@ TEST(WordDrawings, FloatingPicturesArePlacedOnTheirPages) {
         EXPECT_LE(host->y + host->height, area.height);
     }
 }
+
+// The corpus's Word files with drawings, imported: the shapes each drawing
+// of the file names (leaves of its groups), the objects placed on the
+// body's page, on the sections' layers and in the text, for the record.
+// Every file whose anchors name shapes places some.
+TEST(WordDrawings, CorpusFilesPlaceTheirShapes) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    const wchar_t* files[] = {L"doc/lo_shapes-line-ellipse.doc", L"doc/poi_FloatingPictures.doc",
+                              L"doc/poi_testPictures.doc",       L"doc/poi_TestShiftJIS.doc",
+                              L"doc/poi_WithArtShapes.doc",      L"doc/poi_test-fields.doc",
+                              L"dot/lo_tdf120761_zOrder.dot",    L"doc/tika_testWORD_various.doc",
+                              L"doc/poi_header_image.doc"};
+    for (const wchar_t* file : files) {
+        SCOPED_TRACE(std::string(file, file + wcslen(file)));
+        int32_t result = 0;
+        OwnedDocument doc = LoadAsWord(WordCorpusFile(file), &result);
+        ASSERT_EQ(1, result);
+        const int body = doc->objectLayer ? doc->objectLayer->count : 0;
+        int layers = 0, inText = 0;
+        for (int s = 0; s < doc->sections.count; ++s)
+            if (DrawingPage* layer = doc->sections.items[s].objectLayer) layers += layer->count;
+        for (int h = 0; h < doc->objectHandles.count; ++h) {
+            const InlineObject* o = doc->objectHandles.objects[h];
+            if (o && o->type == kObjectDrawing && static_cast<const DrawingInlineObject*>(o)->drawObject) ++inText;
+        }
+        printf("| %ls | body %d | headers and footers %d | in the text %d |\n", file, body, layers, inText);
+        EXPECT_GT(body + layers + inText, 0);
+    }
+}

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/memory_stream.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
@@ -102,5 +103,39 @@ TEST(WordPictures, MetafileKeepsTheLengthItsWordCommentsState) {
         ASSERT_NE(nullptr, picture);
         EXPECT_EQ(int32_t(want), picture->byteCount);
         picture->Release(1);
+    }
+}
+
+// What a picture shape's tertiary properties say of a horizontal rule.
+TEST(WordPictures, HorizontalRuleSettingsFromTheShape) {
+    auto table = [](std::initializer_list<std::pair<uint16_t, uint32_t>> entries) {
+        std::vector<uint8_t> b;
+        for (const auto& e : entries)
+            b.insert(b.end(), {uint8_t(e.first), uint8_t(e.first >> 8), uint8_t(e.second), uint8_t(e.second >> 8),
+                               uint8_t(e.second >> 16), uint8_t(e.second >> 24)});
+        return b;
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool rule, percent, shaded;
+        int32_t alignment, width, height;
+    } cases[] = {
+        {"a full-width centred rule", table({{915, 1000}, {916, 1}, {917, 30}, {959, 0x08000800}}), true, true, true, 2, 100, 25},
+        {"absolute width, right, no shade", table({{918, 2880}, {916, 2}, {959, 0x30003000}}), true, false, false, 1, 2400, 0},
+        {"a per-cent width wins over 918", table({{915, 504}, {918, 2880}, {959, 0x08000800}}), true, true, true, 0, 50, 0},
+        {"no rule flag: a plain picture", table({{915, 1000}, {959, 0x00020002}}), false, true, true, 0, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HorizontalRuleInfo rule;
+        MemoryReader reader(c.bytes.data(), int32_t(c.bytes.size()));
+        ReadHorizontalRuleProperties(&reader, uint16_t(c.bytes.size() / 6), &rule);
+        EXPECT_EQ(c.rule, rule.isRule != 0);
+        EXPECT_EQ(c.percent, rule.percent);
+        EXPECT_EQ(c.shaded, rule.shaded);
+        EXPECT_EQ(c.alignment, rule.alignment);
+        EXPECT_EQ(c.width, rule.width);
+        EXPECT_EQ(c.height, rule.height);
     }
 }
