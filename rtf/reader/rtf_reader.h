@@ -864,8 +864,6 @@ void EmptyRtfFrameStory(Document* doc, Story* story);
 // A picture read as a shape property's value goes to the shape (1: taken
 // or dropped, the picture is no longer the caller's); 0 for other pictures.
 int TakeRtfShapePicture(RtfReader* r, RtfReaderGroupState* g, PictureRecord* picture);
-// Between a shape's start and its result.
-int RtfShapeOpen(const RtfReader* r);
 // Default names for the unnamed objects the import placed; what the
 // shapes kept goes.
 void NameRtfShapes(RtfReader* r);

@@ -32,7 +32,6 @@ struct RtfShapeState {
     ShapePropertySet* properties = nullptr;
     GroupObject* groupObject = nullptr;
     int32_t isGroup = 0;
-    int32_t open = 0;  // between a shape's start and its result
     // anchor words of the shape or group being read
     int32_t id = 0, left = 0, top = 0, right = 0, bottom = 0, z = 0;
     int32_t inHeader = 0, belowText = 0, lockAnchor = 0;
@@ -57,7 +56,6 @@ struct RtfShapeState {
     int32_t namesTried = 0;
     // z-orders of the objects placed on each page, bottom first
     std::vector<std::pair<DrawObject*, int32_t>> zOrders;
-    int32_t objectCount = 0;
 };
 
 // A top-level object at its anchor on the body's or the section's page,

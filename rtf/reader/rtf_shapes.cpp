@@ -274,7 +274,6 @@ void PushGroup(RtfReader* r, RtfShapeState* s) {
 int BeginShape(RtfReader* r, bool group) {
     RtfShapeState* s = State(r);
     if (!s) return 1;
-    s->open = 1;
     SetRtfDestination(r, kDestSkipped);
     if (s->isGroup && s->groupObject) {
         if (s->groups.size() >= size_t(kMaxGroupNesting)) {
@@ -358,7 +357,6 @@ int BeginShapeText(RtfReader* r) {
 
 // Everything the shape left goes, ready for the next one.
 void ResetAfterShape(RtfShapeState* s) {
-    ++s->objectCount;
     delete s->properties;
     s->properties = nullptr;
     s->blips.Clear();
@@ -468,7 +466,6 @@ int HandleRtfShapeWord(RtfReader* r) {
     case kShprslt:
         // The shape's result is what writers leave for readers without
         // shapes: its text and pictures stand in for the shape, and go.
-        s->open = 0;
         return SetRtfDestination(r, kDestIgnored);
     case kShptop: s->top = value; break;
     case kShptxt: return BeginShapeText(r);
@@ -577,8 +574,6 @@ int TakeRtfShapePicture(RtfReader* r, RtfReaderGroupState* g, PictureRecord* pic
     if (OptionalValue* slot = s->properties->Slot(id)) slot->Set(index + 1);
     return 1;
 }
-
-int RtfShapeOpen(const RtfReader* r) { return r->shapes && r->shapes->open; }
 
 void NameRtfShapes(RtfReader* r) {
     RtfShapeState* s = r->shapes;

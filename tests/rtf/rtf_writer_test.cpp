@@ -1275,4 +1275,43 @@ TEST_F(RtfWriterTest, ShapeGroupsComeBackWithTheirMembersAndWrapping) {
     EXPECT_EQ(describe(back.get()), before) << bytes.substr(bytes.find("\\shpgrp"), 900);
 }
 
+
+TEST_F(RtfWriterTest, DeepAndDamagedDrawingsAreWrittenAndReadBack) {
+    auto prop = [](const char* name, const std::string& value) {
+        return std::string("{\\sp{\\sn ") + name + "}{\\sv " + value + "}}";
+    };
+    std::string deep = "a";
+    for (int i = 0; i < 200; ++i) deep += "{\\shpgrp{\\*\\shpinst\\shpright1440\\shpbottom1440" + prop("groupRight", "10") + prop("groupBottom", "10");
+    deep += "{\\shp{\\*\\shpinst" + prop("shapeType", "1") + prop("relRight", "10") + prop("relBottom", "10") + "}}";
+    for (int i = 0; i < 200; ++i) deep += "}}";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"groups nested past the drawing's bound", deep + "b}"},
+        {"a group space without extent", "a{\\shpgrp{\\*\\shpinst\\shpright10\\shpbottom10{\\shp{\\*\\shpinst" +
+                                             prop("shapeType", "202") + "{\\shptxt x}}}}}b}"},
+        {"a drawing group of many members", "a{\\*\\do\\dpgroup\\dpcount4000\\dpxsize0\\dpysize0" + [] {
+             std::string m;
+             for (int i = 0; i < 3000; ++i) m += "\\dprect\\dpxsize5\\dpysize5";
+             return m;
+         }() + "\\dpendgroup}b}"},
+        {"a polyline of many points", "a{\\*\\do\\dppolyline\\dppolycount4096\\dpxsize100\\dpysize100" + [] {
+             std::string m;
+             for (int i = 0; i < 4096; ++i) m += "\\dpptx" + std::to_string(i % 100) + "\\dppty" + std::to_string(i % 50);
+             return m;
+         }() + "}b}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RtfDocPtr source;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + c.body, &source), 1);
+        RtfDocPtr back = RoundTripOf(source.get());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(Joined(StoryTexts(&back->body)), Joined(StoryTexts(&source->body)));
+        const int before = source->objectLayer ? source->objectLayer->count : 0;
+        EXPECT_EQ(back->objectLayer ? back->objectLayer->count : 0, before);
+    }
+}
+
 }  // namespace
