@@ -1,5 +1,6 @@
 #include "layout/paint_paragraph_borders.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "layout/page_areas.h"
 #include "layout/paint_borders.h"
 #include "layout/paint_flags.h"
+#include "layout/paint_snap.h"
 #include "layout/paint_lines.h"
 #include "graphics/painting_resources.h"
 #include "drawing/draw_object.h"
@@ -50,6 +52,26 @@ int32_t Width(const BorderLine& line) { return GetBorderLineWidth(&line); }
 
 }  // namespace
 
+int32_t FillBorderShadingBand(Document* doc, DeviceContext* dc, Paragraph* para, int run, const BorderFormat* f,
+                              int32_t left, int32_t right, int32_t previousBottom, uint32_t flags) {
+    const TextRun& r = para->runs[run];
+    const BorderLine& top = f->borders.top;
+    const BorderLine& bottom = f->borders.bottom;
+    const int32_t bandTop =
+        (r.flags & kRunFlagGroupStart) ? r.y - f->distances[1] - (top.type ? Width(top) : 0) : previousBottom;
+    int32_t bandBottom;
+    if (r.flags & kRunFlagGroupEnd) {
+        bandBottom = r.y + r.textHeight + f->distances[3] + (bottom.type ? Width(bottom) : 0);
+    } else {
+        bandBottom = std::max<int32_t>(r.lineTop + r.lineHeight, r.y + r.textHeight);
+        if (r.flags & kRunFlagGroupLineEnd) bandBottom += f->distances[3];
+    }
+    RECT band = {left, bandTop, right, bandBottom};
+    if (band.bottom > band.top && band.right > band.left)
+        FillShadingRect(doc, dc, &band, &f->shading, int(flags & kPaintPrinter));
+    return bandBottom;
+}
+
 void DrawParagraphBorderGroup(Document* doc, DeviceContext* dc, Paragraph* first, int firstRun, Paragraph* end,
                               int endRun, int32_t left, int32_t right, const BorderFormat* f, uint32_t flags) {
     const BorderLine& top = f->borders.top;
@@ -80,60 +102,95 @@ void DrawParagraphBorderGroup(Document* doc, DeviceContext* dc, Paragraph* first
         if (p == end) break;
     }
     if (runs.empty()) return;
+    // The top line and the bottom line are drawn where the group starts and
+    // ends (a group carried on from another column or page has neither
+    // there); the side lines run down every piece.
     const TextRun& r0 = runs.front().para->runs[runs.front().run];
-    int32_t segmentTop = r0.y - f->distances[1] - (top.type ? Width(top) / 2 : 0);
-    const int32_t groupTop = segmentTop - (top.type ? Width(top) - Width(top) / 2 : 0);
-    int32_t bandTop = groupTop;
-    const uint32_t printing = flags & kPaintPrinter;
-    BorderSegment hAbove = top.type ? sTop : hnone;
-    if (top.type) {
-        RECT r = {left, segmentTop, right, segmentTop};
-        DrawHorizontalBorderSegment(dc, &r, sTop, hnone, hnone, none, none, sLeft, sRight,
-                                    PaintColourBrush(uint16_t(top.colour)), 1, 0);
-    }
+    const int32_t boxTop = r0.y - f->distances[1] - (top.type ? Width(top) : 0);
+    int32_t segmentTop = boxTop;
+    int32_t bandBottom = boxTop;
+    BorderSegment hAbove = hnone;
+    auto brush = [](const BorderLine& line) { return PaintColourBrush(uint16_t(line.colour < 0 ? 0 : line.colour)); };
     auto drawSides = [&](int32_t from, int32_t to, const BorderSegment& above, const BorderSegment& below) {
+        if (to <= from) return;
         RECT lr = {left, from, left, to};
-        if (sLeft.type)
-            DrawVerticalBorderSegment(dc, &lr, sLeft, none, none, hnone, above, hnone, below,
-                                      PaintColourBrush(uint16_t(lft.colour)), 1, 0);
+        if (sLeft.type) DrawVerticalBorderSegment(dc, &lr, sLeft, none, none, hnone, above, hnone, below, brush(lft), 1, 0);
         RECT rr = {right, from, right, to};
         if (sRight.type)
-            DrawVerticalBorderSegment(dc, &rr, sRight, none, none, above, hnone, below, hnone,
-                                      PaintColourBrush(uint16_t(rgt.colour)), 1, 0);
+            DrawVerticalBorderSegment(dc, &rr, sRight, none, none, above, hnone, below, hnone, brush(rgt), 1, 0);
     };
+    const Paragraph* topDrawnFor = nullptr;
+    bool ended = false;
     for (size_t k = 0; k < runs.size(); ++k) {
-        const TextRun& run = runs[k].para->runs[runs[k].run];
-        const bool lastOfGroup = k + 1 == runs.size();
-        const bool paraEnd = lastOfGroup || runs[k + 1].para != runs[k].para;
-        const bool lineEnd = lastOfGroup || (runs[k + 1].para->runs[runs[k + 1].run].flags & kRunFlagLineStart) ||
-                             runs[k + 1].para != runs[k].para;
-        if (!lineEnd) continue;
-        int32_t bandBottom = run.lineTop + run.lineHeight;
-        if (run.y + run.textHeight > bandBottom) bandBottom = run.y + run.textHeight;
-        if (lastOfGroup) bandBottom = run.y + run.textHeight + f->distances[3] + (bottom.type ? Width(bottom) : 0);
-        if (shading) {
-            RECT band = {left, bandTop, right, bandBottom};
-            FillShadingRect(doc, dc, &band, &f->shading, int(printing));
+        Paragraph* para = runs[k].para;
+        const TextRun& run = para->runs[runs[k].run];
+        const bool lineStart = k == 0 || (run.flags & kRunFlagLineStart) || runs[k - 1].para != para;
+        if (!lineStart) continue;
+        if (shading) bandBottom = FillBorderShadingBand(doc, dc, para, runs[k].run, f, left, right, bandBottom, flags);
+        else bandBottom = std::max<int32_t>(run.lineTop + run.lineHeight, run.y + run.textHeight);
+        if ((run.flags & kRunFlagGroupStart) && top.type && topDrawnFor != para) {
+            topDrawnFor = para;
+            const int32_t y = run.y - f->distances[1] - Width(top) / 2;
+            RECT r = {left, y, right, y};
+            DrawHorizontalBorderSegment(dc, &r, sTop, hnone, hnone, none, none, sLeft, sRight, brush(top), 1, 0);
+            segmentTop = y;
+            hAbove = sTop;
         }
-        bandTop = bandBottom;
-        if (lastOfGroup) {
+        if ((run.flags & kRunFlagGroupEnd) && !ended) {
+            ended = true;
             const int32_t y = run.y + run.textHeight + f->distances[3] + (bottom.type ? Width(bottom) / 2 : 0);
             drawSides(segmentTop, y, hAbove, bottom.type ? sBottom : hnone);
             if (bottom.type) {
                 RECT r = {left, y, right, y};
-                DrawHorizontalBorderSegment(dc, &r, sBottom, hnone, hnone, sLeft, sRight, none, none,
-                                            PaintColourBrush(uint16_t(bottom.colour)), 1, 0);
+                DrawHorizontalBorderSegment(dc, &r, sBottom, hnone, hnone, sLeft, sRight, none, none, brush(bottom), 1, 0);
             }
-        } else if (paraEnd && between.type) {
-            const int32_t y = run.lineTop + run.lineHeight;
+            segmentTop = y;
+        } else if ((run.flags & kRunFlagGroupLineEnd) && !(run.flags & kRunFlagGroupEnd) && between.type &&
+                   k + 1 < runs.size()) {
+            const int32_t y = run.y + run.textHeight + f->distances[3] + Width(between) / 2;
             drawSides(segmentTop, y, hAbove, sBetween);
             RECT r = {left, y, right, y};
-            DrawHorizontalBorderSegment(dc, &r, sBetween, hnone, hnone, sLeft, sRight, sLeft, sRight,
-                                        PaintColourBrush(uint16_t(between.colour)), 1, 0);
+            DrawHorizontalBorderSegment(dc, &r, sBetween, hnone, hnone, sLeft, sRight, sLeft, sRight, brush(between), 1,
+                                        0);
             segmentTop = y;
             hAbove = sBetween;
         }
     }
+    // A piece that goes on in another column or on the next page.
+    if (!ended) drawSides(segmentTop, bandBottom, hAbove, hnone);
+}
+
+void DrawBorderBox(Document* doc, DeviceContext* dc, const RECT* rect, const BorderFormat* f, uint32_t flags) {
+    const BorderLine& top = f->borders.top;
+    const BorderLine& bottom = f->borders.bottom;
+    const BorderLine& lft = f->borders.left;
+    const BorderLine& rgt = f->borders.right;
+    const bool shading = HasShading(f);
+    if (!top.type && !bottom.type && !lft.type && !rgt.type && !shading) return;
+    RECT box = *rect;
+    box.top -= f->distances[1] + (top.type ? Width(top) / 2 : 0);
+    box.bottom += f->distances[3] + (bottom.type ? Width(bottom) / 2 : 0);
+    box.left -= lft.type ? Width(lft) / 2 : 0;
+    box.right += rgt.type ? Width(rgt) / 2 : 0;
+    if (shading) FillShadingRect(doc, dc, &box, &f->shading, int(flags & kPaintPrinter));
+    BorderSegment sTop, sBottom, sLeft, sRight, none, hnone;
+    ClearBorderSegments(&none, &hnone);
+    MakeBorderSegment(dc, &top, 1, &sTop);
+    MakeBorderSegment(dc, &bottom, 1, &sBottom);
+    MakeBorderSegment(dc, &lft, 0, &sLeft);
+    MakeBorderSegment(dc, &rgt, 0, &sRight);
+    auto brush = [](const BorderLine& line) { return PaintColourBrush(uint16_t(line.colour < 0 ? 0 : line.colour)); };
+    RECT t = {box.left, box.top, box.right, box.top};
+    if (top.type) DrawHorizontalBorderSegment(dc, &t, sTop, hnone, hnone, none, none, sLeft, sRight, brush(top), 1, 0);
+    RECT b = {box.left, box.bottom, box.right, box.bottom};
+    if (bottom.type)
+        DrawHorizontalBorderSegment(dc, &b, sBottom, hnone, hnone, sLeft, sRight, none, none, brush(bottom), 1, 0);
+    const BorderSegment& above = top.type ? sTop : hnone;
+    const BorderSegment& below = bottom.type ? sBottom : hnone;
+    RECT l = {box.left, box.top, box.left, box.bottom};
+    if (lft.type) DrawVerticalBorderSegment(dc, &l, sLeft, none, none, hnone, above, hnone, below, brush(lft), 1, 0);
+    RECT r = {box.right, box.top, box.right, box.bottom};
+    if (rgt.type) DrawVerticalBorderSegment(dc, &r, sRight, none, none, above, hnone, below, hnone, brush(rgt), 1, 0);
 }
 
 void DrawColumnLine(View* view, DeviceContext* dc, int32_t top, int32_t height, int32_t x, const BorderLine* line,
@@ -155,6 +212,175 @@ void DrawColumnLine(View* view, DeviceContext* dc, int32_t top, int32_t height, 
     DrawVerticalBorderSegment(dc, &r, s, none, none, hnone, hnone, hnone, hnone, brush, 1, 0);
 }
 
+namespace {
+
+// Where a search over the runs of a column block stopped.
+constexpr int kBorderStopColumnEnd = 1;
+constexpr int kBorderStopBlockEnd = 2;
+constexpr int kBorderStopOtherBorder = 3;
+
+// The runs of one column that share a border: where the search stopped,
+// the border, and the least indents, line start and largest line end.
+struct BorderedColumnGroup {
+    size_t end = 0;
+    int borderIndex = 0;
+    int32_t leftIndent = 0, rightIndent = 0, least = 0, most = 0;
+};
+
+int BorderIndexOf(const Document* doc, const Paragraph* p) {
+    const ParaFormat* pf = GetParagraphFormat(doc, p);
+    return pf && BorderOf(doc, p) ? pf->borderFormat : 0;
+}
+
+const TextRun& RunAt(const std::vector<RunRef>& runs, size_t k) { return runs[k].para->runs[runs[k].run]; }
+
+const PageFormat* BlockPageFormat(const Document* doc, const ColumnBlock& block) {
+    return block.pageFormat >= 0 && block.pageFormat < doc->pageFormats.count ? &doc->pageFormats.items[block.pageFormat]
+                                                                                : nullptr;
+}
+
+// A whole-column border from `from`: state 3 at a paragraph of another
+// border (end is its run), else 2 at the block's end or the story's; the
+// bottom is the block end or the lowest group end that reaches below it.
+int FindBorderedBlockEnd(Document* doc, const std::vector<RunRef>& runs, size_t from, int borderIndex, int32_t blockEnd,
+                         int32_t* bottom, size_t* end) {
+    *bottom = blockEnd;
+    size_t k = from;
+    for (; k < runs.size(); ++k) {
+        const TextRun& r = RunAt(runs, k);
+        if (r.lineTop >= blockEnd) break;
+        if (BorderIndexOf(doc, runs[k].para) != borderIndex) {
+            *end = k;
+            return kBorderStopOtherBorder;
+        }
+        if ((r.flags & kRunFlagGroupEnd) && r.lineTop + r.lineHeight > *bottom) *bottom = r.lineTop + r.lineHeight;
+    }
+    *end = k;
+    return kBorderStopBlockEnd;
+}
+
+// The runs of one column from `from` that share its paragraph's border:
+// state 2 at the block's or area's end, 1 at a run of another column, 3 at
+// another border.
+int FindBorderedColumnGroup(Document* doc, const std::vector<RunRef>& runs, size_t from, int32_t blockEnd, int column,
+                            BorderedColumnGroup* group) {
+    *group = BorderedColumnGroup{};
+    group->end = from;
+    if (from >= runs.size() || RunAt(runs, from).lineTop >= blockEnd) return kBorderStopBlockEnd;
+    if (RunColumn(RunAt(runs, from)) != column)
+        return RunColumn(RunAt(runs, from)) == 0 ? kBorderStopBlockEnd : kBorderStopColumnEnd;
+    const int index = BorderIndexOf(doc, runs[from].para);
+    int32_t leftIndent = 0x7FFF, rightIndent = 0x7FFF, least = 0x7FFF, most = -0x7FFF;
+    bool seen = false;
+    int state = kBorderStopBlockEnd;
+    size_t k = from;
+    for (; k < runs.size(); ++k) {
+        const TextRun& r = RunAt(runs, k);
+        if (r.lineTop >= blockEnd) break;
+        if (RunColumn(r) != column) {
+            state = kBorderStopColumnEnd;
+            break;
+        }
+        if (BorderIndexOf(doc, runs[k].para) != index) {
+            state = kBorderStopOtherBorder;
+            break;
+        }
+        const bool lineStart = k == from || (r.flags & kRunFlagLineStart) || runs[k - 1].para != runs[k].para;
+        if (!lineStart) continue;
+        seen = true;
+        least = std::min<int32_t>(least, r.leftBound);
+        most = std::max<int32_t>(most, r.rightBound);
+        if (const ParaFormat* pf = GetParagraphFormat(doc, runs[k].para)) {
+            const bool paraFirst = k == 0 || runs[k - 1].para != runs[k].para;
+            leftIndent = std::min<int32_t>(leftIndent, pf->leftIndent + (paraFirst ? pf->firstLineIndent : 0));
+            rightIndent = std::min<int32_t>(rightIndent, pf->rightIndent);
+        }
+    }
+    group->end = k;
+    group->borderIndex = index;
+    if (seen) {
+        group->leftIndent = leftIndent;
+        group->rightIndent = rightIndent;
+        group->least = least;
+        group->most = most;
+    }
+    return state;
+}
+
+// Pass 1: for each column block, a whole-column box over the block, or the
+// bordered groups of each column in turn.
+void DrawBorderPass(Document* doc, DeviceContext* dc, StoryArea& a, const std::vector<RunRef>& runs, int32_t textWidth,
+                    uint32_t flags) {
+    const ColumnBlock* blocks = AreaBlocks(&a);
+    const ColumnBlock whole{0, a.height, int16_t(a.blockCount > 0 ? blocks[0].pageFormat : 0)};
+    const int blockCount = a.blockCount > 0 ? a.blockCount : 1;
+    size_t k = 0;
+    for (int bi = 0; bi < blockCount && k < runs.size(); ++bi) {
+        const ColumnBlock& block = a.blockCount > 0 ? blocks[bi] : whole;
+        const bool lastBlock = bi + 1 == blockCount;
+        const int32_t blockEnd = lastBlock ? 0x7FFF : block.top + block.height;
+        const PageFormat* pf = BlockPageFormat(doc, block);
+        const int columns = pf && pf->columnCount > 1 ? pf->columnCount : 1;
+        const BorderFormat* first = BorderOf(doc, runs[k].para);
+        if (first && first->extentMode == 1) {
+            int32_t bottom = 0;
+            size_t end = k;
+            if (FindBorderedBlockEnd(doc, runs, k, BorderIndexOf(doc, runs[k].para), blockEnd, &bottom, &end) ==
+                    kBorderStopBlockEnd &&
+                end > k) {
+                if (columns == 1) {
+                    Paragraph* endPara = end < runs.size() ? runs[end].para : runs[end - 1].para;
+                    const int endRun = end < runs.size() ? runs[end].run : runs[end - 1].para->runCount;
+                    DrawParagraphBorderGroup(doc, dc, runs[k].para, runs[k].run, endPara, endRun,
+                                             SnapXToPixel(dc, a.insets[0]), a.insets[0] + textWidth, first, flags);
+                } else {
+                    if (lastBlock) {
+                        bottom = 0;
+                        for (size_t i = k; i < end; ++i)
+                            bottom = std::max<int32_t>(bottom, RunAt(runs, i).y + RunAt(runs, i).textHeight);
+                    }
+                    RECT box = {LONG(a.insets[0] - first->distances[0]), LONG(RunAt(runs, k).y),
+                                LONG(a.width + first->distances[2] - a.insets[2]), LONG(bottom)};
+                    SnapRectToDevice(dc, &box);
+                    DrawBorderBox(doc, dc, &box, first, flags);
+                }
+                k = end;
+                continue;
+            }
+        }
+        int32_t x = a.insets[0];
+        for (int column = 0; column < columns; ++column) {
+            const int32_t width = pf && columns > 1 ? GetColumnWidth(pf, textWidth, column) : textWidth;
+            const int32_t columnEnd = x + width;
+            int state = kBorderStopOtherBorder;
+            while (state == kBorderStopOtherBorder) {
+                BorderedColumnGroup g;
+                state = FindBorderedColumnGroup(doc, runs, k, blockEnd, column, &g);
+                if (g.end == k) break;
+                if (const BorderFormat* f = BorderOf(doc, runs[k].para)) {
+                    int32_t left = x, right = columnEnd;
+                    if (f->extentMode == 2) {
+                        left += g.leftIndent;
+                        right -= g.rightIndent;
+                    } else if (f->extentMode != 1) {
+                        left = g.least;
+                        right = g.most;
+                    }
+                    Paragraph* endPara = g.end < runs.size() ? runs[g.end].para : runs[g.end - 1].para;
+                    const int endRun = g.end < runs.size() ? runs[g.end].run : runs[g.end - 1].para->runCount;
+                    DrawParagraphBorderGroup(doc, dc, runs[k].para, runs[k].run, endPara, endRun, SnapXToPixel(dc, left),
+                                             right, f, flags);
+                }
+                k = g.end;
+            }
+            if (state == kBorderStopBlockEnd) break;
+            x = columnEnd + (pf && columns > 1 ? GetColumnGap(pf, textWidth, column) : 0);
+        }
+    }
+}
+
+}  // namespace
+
 void DrawStoryPass(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags, int passes) {
     Document* doc = view->document;
     if (doc->viewMode == 3 || !story || area < 0 || area >= story->areaCount) return;
@@ -162,59 +388,7 @@ void DrawStoryPass(View* view, DeviceContext* dc, Story* story, int area, uint32
     std::vector<RunRef> runs;
     WalkAreaRuns(story, area, Collect, &runs);
     const int32_t textWidth = a.width - a.insets[0] - a.insets[2];
-    if (passes & 1) {
-        // Groups: consecutive runs of one column whose paragraphs share a
-        // border format.
-        size_t k = 0;
-        while (k < runs.size()) {
-            const BorderFormat* f = BorderOf(doc, runs[k].para);
-            if (!f) {
-                ++k;
-                continue;
-            }
-            const int column = RunColumn(runs[k].para->runs[runs[k].run]);
-            size_t e = k + 1;
-            int32_t least = 0x7FFF, most = -0x7FFF;
-            while (e < runs.size() && BorderOf(doc, runs[e].para) == f &&
-                   RunColumn(runs[e].para->runs[runs[e].run]) == column)
-                ++e;
-            int32_t leftIndent = 0x7FFF, rightIndent = 0x7FFF;
-            for (size_t i = k; i < e; ++i) {
-                const TextRun& r = runs[i].para->runs[runs[i].run];
-                if (r.leftBound < least) least = r.leftBound;
-                if (r.rightBound > most) most = r.rightBound;
-                const ParaFormat* pf = GetParagraphFormat(doc, runs[i].para);
-                if (pf) {
-                    if (pf->leftIndent < leftIndent) leftIndent = pf->leftIndent;
-                    if (pf->rightIndent < rightIndent) rightIndent = pf->rightIndent;
-                }
-            }
-            int32_t left = a.insets[0], right = a.insets[0] + textWidth;
-            const ColumnBlock* blocks = AreaBlocks(&a);
-            const int pfIndex = a.blockCount > 0 ? blocks[0].pageFormat : 0;
-            if (column > 0 && pfIndex >= 0 && pfIndex < doc->pageFormats.count) {
-                const PageFormat* pf = &doc->pageFormats.items[pfIndex];
-                left = a.insets[0] + GetColumnsTotalWidth(pf, textWidth, column);
-                right = left + GetColumnWidth(pf, textWidth, column);
-            } else if (pfIndex >= 0 && pfIndex < doc->pageFormats.count &&
-                       doc->pageFormats.items[pfIndex].columnCount > 1) {
-                right = left + GetColumnWidth(&doc->pageFormats.items[pfIndex], textWidth, 0);
-            }
-            if (f->extentMode == 2) {
-                left += leftIndent == 0x7FFF ? 0 : leftIndent;
-                right -= rightIndent == 0x7FFF ? 0 : rightIndent;
-            } else if (f->extentMode != 1) {
-                left = least;
-                right = most;
-            }
-            left = SnapXToPixel(dc, left);
-            Paragraph* endPara = e < runs.size() ? runs[e].para : nullptr;
-            const int endRun = e < runs.size() ? runs[e].run : 0;
-            DrawParagraphBorderGroup(doc, dc, runs[k].para, runs[k].run, endPara ? endPara : runs[e - 1].para,
-                                     endPara ? endRun : runs[e - 1].para->runCount, left, right, f, flags);
-            k = e;
-        }
-    }
+    if (passes & 1) DrawBorderPass(doc, dc, a, runs, textWidth, flags);
     if (passes & 2) {
         const ColumnBlock* blocks = AreaBlocks(&a);
         for (int bi = 0; bi < a.blockCount; ++bi) {

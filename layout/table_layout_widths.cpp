@@ -3,12 +3,14 @@
 // row heights and table painting share.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "base/int_math.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "layout/line_records.h"
 #include "layout/table_layout.h"
@@ -17,6 +19,8 @@ namespace {
 
 constexpr int kSmallestCellWidth = 4;
 constexpr int kSnapDistance = 16;
+// What a column that gives room to another keeps for its text.
+constexpr int kSmallestTextWidth = 240;
 constexpr uint16_t kWidthKindMask = 0x0003;
 constexpr uint16_t kWidthKeep = 3;
 
@@ -55,6 +59,70 @@ void LayOutNestedTables(Document* doc, Table* table) {
         }
 }
 
+// The widest thing of a cell's text that a line cannot break: an object in
+// the text (a picture, a drawing), with the cell's side margins; 0 without.
+int CellContentFloor(const Document* doc, const TableCell& cell) {
+    if ((cell.flags & kCellKindMask) != kCellHoldsStory || !cell.story) return 0;
+    int widest = 0;
+    for (const Paragraph* p = cell.story->first; p; p = p->next)
+        for (int pos = 0; pos < p->length; pos += EscapeUnitsAt(p->text, pos)) {
+            if (p->text[pos] != kEscObject || pos + 4 >= p->length) continue;
+            const InlineObject* object = ObjectFromHandle(doc, HandleAt(p->text + pos + 2));
+            if (object && object->type != kObjectTable && object->type != kObjectFrame)
+                widest = std::max(widest, int(object->width));
+        }
+    return widest > 0 ? widest + cell.margins[0] + cell.margins[2] : 0;
+}
+
+// A table of regular columns (every row the same cells at the same places):
+// a column narrower than its widest unbreakable content takes the missing
+// width from the other columns, nearest on the right first, as far as they
+// have room beyond their own content; the table keeps its width.
+void WidenColumnsToContent(const Document* doc, Table* table) {
+    if (table->rowCount <= 0) return;
+    const TableRow& first = table->rows[0];
+    const int n = first.cellCount;
+    if (n < 2) return;
+    for (int r = 1; r < table->rowCount; ++r) {
+        const TableRow& row = table->rows[r];
+        if (row.cellCount != n) return;
+        for (int k = 0; k < n; ++k)
+            if (row.cells[k].x != first.cells[k].x || row.cells[k].width != first.cells[k].width) return;
+    }
+    std::vector<int> width(static_cast<size_t>(n)), floor(static_cast<size_t>(n), 0);
+    for (int k = 0; k < n; ++k) {
+        width[size_t(k)] = first.cells[k].width;
+        for (int r = 0; r < table->rowCount; ++r)
+            floor[size_t(k)] = std::max(floor[size_t(k)], CellContentFloor(doc, table->rows[r].cells[k]));
+    }
+    bool changed = false;
+    for (int k = 0; k < n; ++k) {
+        int missing = floor[size_t(k)] - width[size_t(k)];
+        for (int step = 1; missing > 0 && step < n; ++step)
+            for (const int j : {k + step, k - step}) {
+                if (j < 0 || j >= n || missing <= 0) continue;
+                const TableCell& other = first.cells[j];
+                const int keep = std::max(floor[size_t(j)], other.margins[0] + other.margins[2] + kSmallestTextWidth);
+                const int take = std::min(missing, width[size_t(j)] - keep);
+                if (take <= 0) continue;
+                width[size_t(j)] -= take;
+                width[size_t(k)] += take;
+                missing -= take;
+                changed = true;
+            }
+    }
+    if (!changed) return;
+    for (int r = 0; r < table->rowCount; ++r) {
+        TableRow& row = table->rows[r];
+        int x = row.cells[0].x;
+        for (int k = 0; k < n; ++k) {
+            row.cells[k].x = Clamp16(x);
+            row.cells[k].width = Clamp16(width[size_t(k)]);
+            x += width[size_t(k)];
+        }
+    }
+}
+
 void WidthPass(Document* doc, Table* table, int width) {
     table->fragmentCount = 0;
     table->referenceWidth = std::max(width, 0);
@@ -81,6 +149,7 @@ void WidthPass(Document* doc, Table* table, int width) {
             }
         }
     }
+    WidenColumnsToContent(doc, table);
     int widest = 0;
     for (int r = 0; r < table->rowCount; ++r) {
         const TableRow& row = table->rows[r];

@@ -77,9 +77,9 @@ int RecordCommentAnchors(WordImporter* im, int kind, uint32_t cp) {
         for (int32_t i = 0; i < plc.GetCount(); ++i) {
             if (plc.GetPosition(i) != cp) continue;
             TextAnchor anchor{CurrentBodyParagraph(im), 0, 0};
-            if (!im->tableLevels.empty()) {
-                const WordTableLevel& outer = im->tableLevels.front();
-                anchor = MakeCellAnchor(anchor.paragraph, int(outer.rows.size()), int(outer.current.size()));
+            if (!im->tableStack.empty()) {
+                const WordTableLevel& outer = im->tableStack.front();
+                anchor = MakeCellAnchor(anchor.paragraph, int(outer.rowTapHistory.size()), int(outer.current.size()));
             } else {
                 int characters = 0;
                 for (int u = 0; u < im->textLength;) {
@@ -180,7 +180,9 @@ int ImportComments(WordImporter* im) {
             if (end > first) {
                 const uint32_t from = FindCharacterInStory(im, first, end, kWordStoryComments, 5);
                 im->subText = 1;
+                im->commentPass = 1;
                 ImportStoryRange(im, frame->story, kWordStoryComments, from, end);
+                im->commentPass = 0;
                 im->subText = savedSubText;
             }
         }

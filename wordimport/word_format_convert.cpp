@@ -12,6 +12,7 @@
 #include "docmodel/border_format.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
+#include "docmodel/format_records.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
@@ -52,6 +53,7 @@ void CutScriptSuffix(wchar_t* name) {
 // The document font of a Word font index, font 0 when the index does not
 // resolve; -1 when neither does.
 int DocumentFont(WordImporter* im, uint16_t* ftc, bool stripSuffix) {
+    if (!im->fontTable) return -1;
     wchar_t name[66];
     int length = im->fontTable->ResolveFontEntry(*ftc, name, 66);
     if (length <= 0 && *ftc != 0) {
@@ -409,6 +411,19 @@ int ConvertTabStops(WordImporter* im, Pap* pap) {
     return index < 0 ? 0 : index;
 }
 
+int ConvertDropCap(WordImporter* im, const Dcs& dcs, int dropCapCharFormat, int32_t dxaFromText,
+                   int paragraphCharFormat) {
+    if (dcs.fdct != 1 && dcs.fdct != 2) return 0;
+    Document* doc = im->document;
+    FormatRecord record = {};
+    record.flags = uint8_t(dcs.fdct);
+    // The distance keeps the text away from the letter's right side.
+    record.values[2] = int16_t(Twips(dxaFromText));
+    record.attributeSet = int16_t(CompareCharFormatsByIndex(doc, paragraphCharFormat, dropCapCharFormat));
+    const int index = FindOrAddFormatRecord(doc, &record);
+    return index < 0 || (index & 0x8000) ? 0 : index;
+}
+
 int ConvertParagraphBorders(WordImporter* im, const Pap* pap) {
     BorderFormat f;
     std::memset(&f, 0, sizeof f);
@@ -528,9 +543,7 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
     pf.markFormat = int16_t(charFormat);
     pf.paraStyle = int16_t(style);
     pf.outlineLevel = uint8_t(pap->lvl >= 9 ? 0 : pap->lvl + 1);
-    if (im->version >= 8 && pap->ilfo != 2047) ApplyListToParagraph(im, pap, &pf, fromPapx && !fromStyle);
-    else if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) pf.numberingDef = int16_t(ApplyOutlineNumbering(im, pap, charFormat, &pf));
-    else pf.numberingDef = int16_t(ConvertAutoNumbering(im, pap, charFormat));
+    pf.numberingDef = int16_t(ConvertParagraphNumbering(im, pap, charFormat, fromPapx && !fromStyle, &pf));
     pf.leftIndent = int16_t(Twips(pap->dxaLeft));
     pf.rightIndent = int16_t(Twips(pap->dxaRight));
     pf.firstLineIndent = int16_t(Twips(pap->dxaLeft1 + (pap->anld.anlv.dxaIndent ? pap->anld.anlv.dxaIndent : 0)));
@@ -566,6 +579,14 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
         pap->dxaRight = rightBefore;
     }
     pf.borderFormat = int16_t(withBorders ? ConvertParagraphBorders(im, pap) : 0);
+    // A drop cap: the record its letter's run filled in (the letter's
+    // paragraph joins this one), else the paragraph's own.
+    if (im->pendingDropCap) {
+        pf.formatRecord = int16_t(im->pendingDropCap);
+        im->pendingDropCap = 0;
+    } else if (pap->dcs.fdct) {
+        pf.formatRecord = int16_t(ConvertDropCap(im, pap->dcs, charFormat, pap->dxaFromText, charFormat));
+    }
     // Comment texts keep no tracked changes.
     if (im->storyKind != kWordStoryComments)
         RecordParagraphRevisions(im, pap, &pf, charFormat, style, withBorders, markRevisions, fromStyle);

@@ -152,12 +152,12 @@ void WordImporter::Reset() {
     sectionStartCp = 0;
     for (uint16_t& c : outlineCounters) c = 0;
     deferredHeaderFooters.clear();
-    for (WordTableLevel& level : tableLevels) {
-        for (WordTableRow& row : level.rows)
+    for (WordTableLevel& level : tableStack) {
+        for (WordTableRow& row : level.rowTapHistory)
             for (Story* s : row.cells) DeleteStory(s);
         for (Story* s : level.current) DeleteStory(s);
     }
-    tableLevels.clear();
+    tableStack.clear();
     listStyleOfList.clear();
     listStyleOfOverride.clear();
     fieldPlc = nullptr;

@@ -96,10 +96,10 @@ struct WordTableRow {
     std::vector<Story*> cells;
     Tap tap;
     // The row's properties before a tracked change of them, or none.
-    std::shared_ptr<const Tap> oldTap;
+    std::shared_ptr<const Tap> tapOld;
 };
 struct WordTableLevel {
-    std::vector<WordTableRow> rows;
+    std::vector<WordTableRow> rowTapHistory;
     std::vector<Story*> current;
 };
 constexpr int kMaxTableNesting = 64;
@@ -250,6 +250,12 @@ public:
     std::vector<std::wstring> usedObjectNames;
     std::vector<std::pair<std::wstring, int>> objectNameCounters;
     int storyKind = 1;
+    // Set while the comments' texts are read: their tables keep no
+    // tracked changes.
+    int commentPass = 0;
+    // The drop-cap record that the letter of a drop-cap paragraph filled in,
+    // for the paragraph its text joins (0 none).
+    int pendingDropCap = 0;
     // Notes: the mark record the note text being read starts with, and the
     // notes read.
     int noteTextActive = 0;
@@ -277,7 +283,7 @@ public:
     // The paragraph page offset of the paragraph whose properties are converted.
     uint32_t papxLookup = 0;
     // Open tables, the innermost last.
-    std::vector<WordTableLevel> tableLevels;
+    std::vector<WordTableLevel> tableStack;
     // Master documents: the file-name table that names the subdocuments,
     // whether the file has any and whether the user chose links to them.
     WordStringTable* fileNames = nullptr;
@@ -332,6 +338,13 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
 uint16_t InternCharacterProperties(WordImporter* im, const Chp* chp, int characterStyle);
 int ConvertTabStops(WordImporter* im, Pap* pap);
 int ConvertParagraphBorders(WordImporter* im, const Pap* pap);
+// The drop-cap record of a paragraph's drop cap (kind 1 in the text, 2 in
+// the margin); 0 without one.
+int ConvertDropCap(WordImporter* im, const Dcs& dcs, int dropCapCharFormat, int32_t dxaFromText,
+                   int paragraphCharFormat);
+// The run of a drop cap's letter: its font and size go into the drop-cap
+// record of the paragraph's format, which the next paragraph takes. 1.
+int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraFormat);
 // The label character settings of a Word 6/95 numbering level put into
 // the attribute set, each property it sets no longer marked not set; 0
 // when either is missing.
@@ -357,7 +370,8 @@ void LinkImportedParagraph(WordImporter* im, Paragraph* para);
 
 // Runs and characters.
 int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat, Pap* pap, Chp* chp,
-                   CharFormat* endFormat, int* charFormat);
+                   CharFormat* endFormat, int* charFormat,
+                   int dropCapAllowed = 0);
 int TrimTrailingFormatInstructions(WordImporter* im, const uint16_t* text, int length, int paraFormat,
                                    CharFormat* out);
 int ImportRunCharacters(WordImporter* im, uint16_t character, uint32_t fc, uint32_t cp, int charFormat,
@@ -428,6 +442,10 @@ int ConvertAutoNumbering(WordImporter* im, Pap* pap, int charFormat);
 // keep it): the paragraph joins the outline list style of its run of
 // outline paragraphs at its level. Returns the numbering definition, 0.
 int ApplyOutlineNumbering(WordImporter* im, Pap* pap, int charFormat, ParaFormat* pf);
+// The numbering definition of a paragraph (0 none), by the file's version
+// and the paragraph's numbering: a Word 97 list (the format takes the
+// list's style and level), Word 6/95 outline or paragraph numbering.
+int ConvertParagraphNumbering(WordImporter* im, Pap* pap, int charFormat, int fromPapx, ParaFormat* pf);
 
 // Summary and times.
 int ReadAssociatedStrings(WordImporter* im);

@@ -625,6 +625,17 @@ int ApplyOutlineNumbering(WordImporter* im, Pap* pap, int charFormat, ParaFormat
     return 0;
 }
 
+int ConvertParagraphNumbering(WordImporter* im, Pap* pap, int charFormat, int fromPapx, ParaFormat* pf) {
+    // Word 97 lists go through their list styles, which the layout numbers;
+    // Word 6/95 outline numbering through the outline list style of its run.
+    if (im->version >= 8 && pap->ilfo != 2047) {
+        ApplyListToParagraph(im, pap, pf, fromPapx);
+        return pf->numberingDef;
+    }
+    if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) return ApplyOutlineNumbering(im, pap, charFormat, pf);
+    return ConvertAutoNumbering(im, pap, charFormat);
+}
+
 int RecordNumberingRevision(WordImporter* im, const Pap* pap, ParaFormat* pf) {
     const Numrm& numrm = pap->numrm;
     if (!numrm.fNumRM && !numrm.ibstNumRM) return 1;

@@ -37,7 +37,7 @@ void Hold(WordImporter* im, HeldText* held) {
     held->currentCharFormat = im->currentCharFormat;
     held->currentParaFormat = im->currentParaFormat;
     // The note's own tables use stacks of their own.
-    held->tables.swap(im->tableLevels);
+    held->tables.swap(im->tableStack);
     im->textLength = 0;
     if (im->textBuffer) im->textBuffer[0] = 0;
     im->pendingAnchors = im->inTable = 0;
@@ -46,12 +46,12 @@ void Hold(WordImporter* im, HeldText* held) {
 }
 
 int Restore(WordImporter* im, HeldText* held) {
-    for (WordTableLevel& level : im->tableLevels) {
-        for (WordTableRow& row : level.rows)
+    for (WordTableLevel& level : im->tableStack) {
+        for (WordTableRow& row : level.rowTapHistory)
             for (Story* s : row.cells) DeleteStory(s);
         for (Story* s : level.current) DeleteStory(s);
     }
-    im->tableLevels.swap(held->tables);
+    im->tableStack.swap(held->tables);
     im->textLength = 0;
     int ok = held->text.empty() || AppendImportText(im, held->text.data(), int(held->text.size()));
     im->pendingAnchors = held->pendingAnchors;

@@ -214,10 +214,10 @@ int OpenTableFrame(WordImporter* im, const Pap* pap, int depth) {
     }
     if (!positioned) positioned = IsPositionedParagraph(&copy);
     if (!positioned) {
-        if (im->tableLevels.empty()) CloseParagraphFrame(im);
+        if (im->tableStack.empty()) CloseParagraphFrame(im);
         return 1;
     }
-    if (int(im->tableLevels.size()) >= depth || !im->tableLevels.empty()) return 1;
+    if (int(im->tableStack.size()) >= depth || !im->tableStack.empty()) return 1;
     if (!copy.itap) copy.itap = depth;
     return OpenParagraphFrame(im, &copy, 0, 0, -1);
 }

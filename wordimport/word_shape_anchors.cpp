@@ -55,8 +55,8 @@ int RecordShapeAnchor(WordImporter* im, uint32_t cp, int storyKind, int inHeader
     if (!target || !target->first) return 0;
     entry.paragraph = LastParagraphIndex(im, target);
     if (!inHeader && im->replaceCountdown == 1 && entry.paragraph > 0) --entry.paragraph;
-    if (!im->tableLevels.empty()) {
-        const WordTableLevel& level = im->tableLevels.back();
+    if (!im->tableStack.empty()) {
+        const WordTableLevel& level = im->tableStack.back();
         entry.inTable = true;
         entry.row = CurrentTableRow(im);
         entry.cell = level.current.empty() ? 0 : int32_t(level.current.size()) - 1;

@@ -47,12 +47,27 @@ bool BrcIsZero(const Brc80& b) {
 }
 bool BrcIsNil(const Brc80& b) { return b.dptLineWidth == 0xFF && b.brcType == 0xFF; }
 
-// One side of a cell: its own border, else the table's.
-void CellBorder(const Brc80& own, const Brc80& table, int version, BorderLine* out) {
+// One side of a cell: its own border in the cell's colour for that side,
+// else the table's in the colour of the table's full border record.
+void CellBorder(const Brc80& own, uint32_t ownColour, const Brc80& table, const Brc& tableFull, int version,
+                BorderLine* out) {
     InitBorderLines(out, 1);
-    const Brc80& use = BrcIsZero(own) ? table : own;
+    const bool fromTable = BrcIsZero(own);
+    const Brc80& use = fromTable ? table : own;
     if (BrcIsZero(use) || BrcIsNil(use)) return;
     ConvertBorder(&use, out, version);
+    if (!fromTable && ownColour != kWordAutoColour) out->colour = int16_t(ConvertColorToIndex(ownColour));
+    else if (fromTable && tableFull.brcType && tableFull.cv != kWordAutoColour)
+        out->colour = int16_t(ConvertColorToIndex(tableFull.cv));
+}
+
+// The right and bottom lines of a double border keep their inner line
+// first, as the top and left ones do.
+void SwapAllDoubleBorderLines(BorderSet* set) {
+    SwapDoubleBorderLines(set);
+    for (BorderLine* l : {&set->right, &set->bottom}) {
+        if (l->type == 2) std::swap(l->width, l->secondWidth);
+    }
 }
 
 // A new cell story with its one empty paragraph, pushed as the target.
@@ -126,7 +141,7 @@ void SetRowHeight(TableRow& row, const Tap& tap) {
 // A cell's place, widths, margins, layout, borders and shading from the
 // row's properties; false when the properties do not describe the cell
 // (it then takes the place and width after the cell before it).
-bool ConvertCellLook(WordImporter* im, const Tap& tap, TableRow& row, int a, int position) {
+bool ConvertCellBorders(WordImporter* im, const Tap& tap, TableRow& row, int a, int position) {
     Document* doc = im->document;
     const int n = row.cellCount;
     const int known = KnownCells(tap);
@@ -175,11 +190,16 @@ bool ConvertCellLook(WordImporter* im, const Tap& tap, TableRow& row, int a, int
 
     // Borders: the cell's own, else the table's outer or inner ones.
     const Brc80* t = tap.rgbrcTable;  // top, left, bottom, right, insideH, insideV
+    const Brc* full = tap.rgbrcTableNew;
+    const uint32_t* colours = tap.rgcvCellBorder[a];  // top, left, bottom, right
     const bool firstRow = position == 0 || position == 3, lastRow = position == 2 || position == 3;
-    CellBorder(tc.brcTop, firstRow ? t[0] : t[4], version, &format.borders.top);
-    CellBorder(tc.brcBottom, lastRow ? t[2] : t[4], version, &format.borders.bottom);
-    CellBorder(tc.brcLeft, a == 0 ? t[1] : t[5], version, &format.borders.left);
-    CellBorder(tc.brcRight, a == n - 1 || a == known - 1 ? t[3] : t[5], version, &format.borders.right);
+    const int top = firstRow ? 0 : 4, bottom = lastRow ? 2 : 4, left = a == 0 ? 1 : 5;
+    const int right = a == n - 1 || a == known - 1 ? 3 : 5;
+    CellBorder(tc.brcTop, colours[0], t[top], full[top], version, &format.borders.top);
+    CellBorder(tc.brcBottom, colours[2], t[bottom], full[bottom], version, &format.borders.bottom);
+    CellBorder(tc.brcLeft, colours[1], t[left], full[left], version, &format.borders.left);
+    CellBorder(tc.brcRight, colours[3], t[right], full[right], version, &format.borders.right);
+    SwapAllDoubleBorderLines(&format.borders);
     const Shd& shd = tap.rgshdNew[a];
     if (shd.cvFore != 0xFF000000u || shd.cvBack != 0xFF000000u || shd.ipat)
         ConvertColorShading(shd.cvFore, shd.cvBack, shd.ipat, &format.shading);
@@ -190,10 +210,58 @@ bool ConvertCellLook(WordImporter* im, const Tap& tap, TableRow& row, int a, int
     return true;
 }
 
+// A row read without row properties: equal columns over the section's
+// text width, half a gap of 57 twips.
+void SetEqualColumns(WordImporter* im, Tap* tap, int cells) {
+    if (cells <= 0) return;
+    cells = std::min(cells, kMaxTableCells);
+    const int32_t text = int32_t(im->sep.xaPage) - im->sep.dxaLeft - im->sep.dxaRight - im->sep.dzaGutter;
+    const int32_t each = std::max<int32_t>(text > 0 ? text / cells : 1440, 1);
+    tap->itcMac = int16_t(cells);
+    tap->dxaGapHalf = 57;
+    for (int a = 0; a <= cells; ++a) tap->rgdxaCenter[a] = int16_t(std::min<int32_t>(each * a, 0x7FFF));
+}
+
+// The cells of the row above that a cell of this row covers: the first
+// whose x is within 3 units of its x, then those after it while their
+// widths stay below its width less 6. The first index and the count.
+std::pair<int, int> CoveredCellsAbove(const TableRow& above, const TableCell& cell) {
+    for (int k = 0; k < above.cellCount; ++k) {
+        if (std::abs(above.cells[k].x - cell.x) >= 3) continue;
+        int count = 1;
+        int32_t sum = above.cells[k].width;
+        while (k + count < above.cellCount && sum + above.cells[k + count].width < cell.width - 6)
+            sum += above.cells[k + count++].width;
+        return {k, count};
+    }
+    return {0, 0};
+}
+
+// A vertical merge above a cell that is not merged ends there: its bottom
+// line is its own (a zero one the row's inner horizontal line).
+void CloseMergeAbove(WordImporter* im, TableCell& up, const Tc& tcAbove, const Tap& tap) {
+    Document* doc = im->document;
+    if (up.format < 0 || up.format >= doc->objectFormats.count) return;
+    ObjectFormat format = doc->objectFormats.items[up.format];
+    const Brc80& own = tcAbove.brcBottom;
+    InitBorderLines(&format.borders.bottom, 1);
+    const Brc80& use = BrcIsZero(own) ? tap.rgbrcTable[4] : own;
+    if (!BrcIsZero(use) && !BrcIsNil(use)) ConvertBorder(&use, &format.borders.bottom, im->version);
+    if (format.borders.bottom.type == 2) std::swap(format.borders.bottom.width, format.borders.bottom.secondWidth);
+    const int f = FindOrAddObjectFormat(doc, &format);
+    if (f >= 0) up.format = int16_t(f);
+}
+
 // The cells of one row from its table properties.
-void FillRow(WordImporter* im, Table* table, int r, const WordTableRow& built, int position) {
+void FillRow(WordImporter* im, Table* table, int r, const WordTableRow& built, const Tap* tapAbove, int position) {
     TableRow& row = table->rows[r];
-    const Tap& tap = built.tap;
+    Tap equal;
+    const bool noProperties = built.tap.itcMac <= 0 && row.cellCount > 0;
+    if (noProperties) {
+        equal = built.tap;
+        SetEqualColumns(im, &equal, row.cellCount);
+    }
+    const Tap& tap = noProperties ? equal : built.tap;
     const int n = row.cellCount;
     const int version = im->version;
     SetRowHeight(row, tap);
@@ -203,9 +271,18 @@ void FillRow(WordImporter* im, Table* table, int r, const WordTableRow& built, i
         cell.story->owner = table;
         cell.flags = kCellHoldsStory;
         cell.link = -1;
-        if (!ConvertCellLook(im, tap, row, a, position)) continue;
+        if (!ConvertCellBorders(im, tap, row, a, position)) continue;
         const uint16_t tcFlags = version < 9 ? uint16_t(tap.rgtc[a].flags & 0x1FF) : tap.rgtc[a].flags;
 
+        // Vertically merged cells of the row above that this cell closes.
+        if (r > 0 && tapAbove && !(tcFlags & kTcVertMerge)) {
+            TableRow& above = table->rows[r - 1];
+            const auto [k, count] = CoveredCellsAbove(above, cell);
+            for (int i = k; i < k + count && i < KnownCells(*tapAbove); ++i) {
+                const uint16_t upFlags = version < 9 ? uint16_t(tapAbove->rgtc[i].flags & 0x1FF) : tapAbove->rgtc[i].flags;
+                if (upFlags & kTcVertMerge) CloseMergeAbove(im, above.cells[i], tapAbove->rgtc[i], tap);
+            }
+        }
         // Vertical merges link the cell above of the same place.
         if (tcFlags & kTcVertMerge) {
             cell.flags |= kCellMergeOrigin;
@@ -280,7 +357,7 @@ int TableParagraphFormat(WordImporter* im, const Tap& tap, bool body) {
         f.firstLineIndent = 0;
     } else {
         BorderLine left;
-        CellBorder(tap.rgtc[0].brcLeft, tap.rgbrcTable[1], im->version, &left);
+        CellBorder(tap.rgtc[0].brcLeft, tap.rgcvCellBorder[0][1], tap.rgbrcTable[1], tap.rgbrcTableNew[1], im->version, &left);
         const int edge = Units(tap.rgdxaCenter[0]) - GetBorderLineWidth(&left) / 2;
         if (f.leftIndent > edge) f.leftIndent = int16_t(edge);
         f.firstLineIndent = 0;
@@ -358,8 +435,8 @@ int MarkTableParagraph(WordImporter* im, const Tap& tap, Paragraph* para) {
 int BuildTableRevisions(WordImporter* im, WordTableLevel& level, TableObject* object) {
     Document* doc = im->document;
     std::vector<RowChangeGroup> groups;
-    for (size_t r = 0; r < level.rows.size(); ++r) {
-        const Tap& tap = level.rows[r].tap;
+    for (size_t r = 0; r < level.rowTapHistory.size(); ++r) {
+        const Tap& tap = level.rowTapHistory[r].tap;
         const struct { int kind; uint16_t mark, author; const Dttm* date; } marks[3] = {
             {9, tap.fPropRMark, tap.ibstPropRMark, &tap.dttmPropRMark},
             {3, tap.fRMark, tap.ibstRMark, &tap.dttmRMark},
@@ -400,12 +477,12 @@ int BuildTableRevisions(WordImporter* im, WordTableLevel& level, TableObject* ob
             const int count = old->rowCount;
             for (int row : rows) {
                 if (row < 0 || row >= count) continue;
-                const WordTableRow& built = level.rows[size_t(row)];
-                const Tap& tap = built.oldTap ? *built.oldTap : built.tap;
+                const WordTableRow& built = level.rowTapHistory[size_t(row)];
+                const Tap& tap = built.tapOld ? *built.tapOld : built.tap;
                 TableRow& target = old->rows[row];
                 SetRowHeight(target, tap);
                 const int position = count == 1 ? 3 : row == count - 1 ? 2 : row == 0 ? 0 : 1;
-                for (int a = 0; a < target.cellCount; ++a) ConvertCellLook(im, tap, target, a, position);
+                for (int a = 0; a < target.cellCount; ++a) ConvertCellBorders(im, tap, target, a, position);
             }
         }
         group.before = g == 0 ? snapshot : CopyInlineObject(doc, doc, snapshot, 0);
@@ -454,19 +531,19 @@ int BuildTableRevisions(WordImporter* im, WordTableLevel& level, TableObject* ob
 // after the last paragraph of the story around it.
 int BuildTable(WordImporter* im, WordTableLevel& level) {
     Document* doc = im->document;
-    const int rows = int(level.rows.size());
+    const int rows = int(level.rowTapHistory.size());
     if (rows == 0) return 1;
     Table* table = NewTable(doc, rows, 0);
     if (!table) return 0;
     for (int r = 0; r < rows; ++r) {
-        WordTableRow& built = level.rows[size_t(r)];
+        WordTableRow& built = level.rowTapHistory[size_t(r)];
         if (!AllocRowCells(doc, table, r, int(built.cells.size()))) {
             FreeTable(table);
             return 0;
         }
         for (Story* s : built.cells) TrimCellStory(doc, s);
         const int position = rows == 1 ? 3 : r == 0 ? 0 : r == rows - 1 ? 2 : 1;
-        FillRow(im, table, r, built, position);
+        FillRow(im, table, r, built, r > 0 ? &level.rowTapHistory[size_t(r - 1)].tap : nullptr, position);
         built.cells.clear();  // the table owns the stories now
     }
     RemoveMergedCells(doc, table);
@@ -498,7 +575,7 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
     }
     para->length = kObjectEscUnits;
     const bool body = im->currentTarget == &doc->body;
-    para->paraFormat = uint16_t(TableParagraphFormat(im, level.rows.back().tap, body));
+    para->paraFormat = uint16_t(TableParagraphFormat(im, level.rowTapHistory.back().tap, body));
     para->pageFormat = uint16_t(body ? im->pageFormatIndex : 0);
     para->section = uint16_t(body ? im->sectionIndex : 0);
     LinkImportedParagraph(im, para);
@@ -507,26 +584,26 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
     object->anchorOffset = 0;
     object->anchorRun = 0;
     // Comments keep no tracked changes of their tables.
-    if (im->storyKind == kWordStoryComments) return 1;
+    if (im->commentPass) return 1;
     object->revision = int16_t(BuildTableRevisions(im, level, object));
-    return object->revision ? 1 : MarkTableParagraph(im, level.rows.back().tap, para);
+    return object->revision ? 1 : MarkTableParagraph(im, level.rowTapHistory.back().tap, para);
 }
 
 }  // namespace
 
 int OpenTable(WordImporter* im) {
-    im->tableLevels.emplace_back();
+    im->tableStack.emplace_back();
     if (!PushCellStory(im)) {
-        im->tableLevels.pop_back();
+        im->tableStack.pop_back();
         return 0;
     }
     return 1;
 }
 
 int FinishTable(WordImporter* im) {
-    if (im->tableLevels.empty()) return 0;
-    WordTableLevel level = std::move(im->tableLevels.back());
-    im->tableLevels.pop_back();
+    if (im->tableStack.empty()) return 0;
+    WordTableLevel level = std::move(im->tableStack.back());
+    im->tableStack.pop_back();
     Story* open = im->currentTarget;
     PopTarget(im);
     // Text after the last row end, without one of its own, closes the
@@ -535,12 +612,12 @@ int FinishTable(WordImporter* im) {
     else if (open) DeleteStory(open);
     if (!level.current.empty()) {
         WordTableRow row;
-        if (!level.rows.empty()) row.tap = level.rows.back().tap;
+        if (!level.rowTapHistory.empty()) row.tap = level.rowTapHistory.back().tap;
         row.cells = std::move(level.current);
-        level.rows.push_back(std::move(row));
+        level.rowTapHistory.push_back(std::move(row));
     }
     const int result = BuildTable(im, level);
-    for (WordTableRow& row : level.rows)
+    for (WordTableRow& row : level.rowTapHistory)
         for (Story* s : row.cells) DeleteStory(s);
     im->rereadProperties = 1;
     return result;
@@ -549,24 +626,24 @@ int FinishTable(WordImporter* im) {
 int SetTableDepth(WordImporter* im, int depth) {
     if (depth < 0) depth = 0;
     if (depth > kMaxTableNesting) depth = kMaxTableNesting;
-    while (int(im->tableLevels.size()) < depth)
+    while (int(im->tableStack.size()) < depth)
         if (!OpenTable(im)) return 0;
-    while (int(im->tableLevels.size()) > depth)
+    while (int(im->tableStack.size()) > depth)
         if (!FinishTable(im)) return 0;
-    im->tableDepth = int(im->tableLevels.size());
+    im->tableDepth = int(im->tableStack.size());
     return 1;
 }
 
 int CurrentTableRow(const WordImporter* im) {
-    return im->tableLevels.empty() ? 0 : int(im->tableLevels.back().rows.size());
+    return im->tableStack.empty() ? 0 : int(im->tableStack.back().rowTapHistory.size());
 }
 
 int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
-    if (im->tableLevels.empty() || !pap || (!pap->fInTable && !pap->itap)) {
+    if (im->tableStack.empty() || !pap || (!pap->fInTable && !pap->itap)) {
         im->rereadProperties = 1;
         return 1;
     }
-    WordTableLevel& level = im->tableLevels.back();
+    WordTableLevel& level = im->tableStack.back();
     if (pap->fTtp) {
         // The row end: its mark holds no text; the story made for a next
         // cell is dropped and the row filed with its properties.
@@ -578,14 +655,14 @@ int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
         if (!level.current.empty()) {
             WordTableRow row;
             CopyTableProperties(&row.tap, &pap->tap);
-            row.oldTap = row.tap.previous;
+            row.tapOld = row.tap.previous;
             row.tap.previous.reset();
             row.cells = std::move(level.current);
             level.current.clear();
-            level.rows.push_back(std::move(row));
+            level.rowTapHistory.push_back(std::move(row));
         }
         if (!PushCellStory(im)) return 0;
-        if (int(level.rows.size()) >= kMaxTableRows) {
+        if (int(level.rowTapHistory.size()) >= kMaxTableRows) {
             // A table at the row limit ends; the rows after it make another.
             if (!FinishTable(im) || !OpenTable(im)) return 0;
         }

@@ -14,7 +14,9 @@
 #include "base/text_helpers.h"
 #include "docmodel/view_notifications.h"
 #include "dialogs/message_box.h"
+#include "docmodel/char_attribute_set.h"
 #include "docmodel/char_format.h"
+#include "docmodel/format_records.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
@@ -179,9 +181,49 @@ int TrimTrailingFormatInstructions(WordImporter* im, const uint16_t* text, int l
     return length;
 }
 
+int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraFormat) {
+    Document* doc = im->document;
+    if (paraFormat < 0 || paraFormat >= doc->paraFormats.count) return 1;
+    ParaFormat& shared = doc->paraFormats.items[paraFormat];
+    FormatRecord record = {};
+    if (shared.formatRecord > 0 && shared.formatRecord < doc->formatRecords.count)
+        record = doc->formatRecords.items[shared.formatRecord];
+    else record.flags = uint8_t(pap->dcs.fdct & kFormatRecordKind);
+    chp->hpsPos = 0;
+    // The letter's font and size, as its run gives them.
+    CharFormat letter;
+    if (ConvertCharacterProperties(im, chp, &letter, DocumentCharStyleOfDefault(im))) {
+        CharAttributeSet set;
+        InitCharAttributeSet(&set);
+        set.fields[1] = letter.westernFont;
+        set.fields[2] = letter.westernSize;
+        set.fields[8] = letter.asianFont;
+        set.fields[9] = letter.asianSize;
+        set.fields[11] = letter.complexFont;
+        set.fields[12] = letter.complexSize;
+        const int attributes = FindOrAddCharAttributeSet(doc, &set, -1);
+        if (attributes >= 0) record.attributeSet = int16_t(attributes);
+    }
+    const int index = FindOrAddFormatRecord(doc, &record);
+    if (index <= 0 || (index & 0x8000)) return 1;
+    im->pendingDropCap = index;
+    // The interned format itself carries it: the paragraphs that share the
+    // format see the letter's record.
+    shared.formatRecord = int16_t(index);
+    return 1;
+}
+
 int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat, Pap* pap, Chp* chp,
-                   CharFormat* endFormat, int* charFormat) {
+                   CharFormat* endFormat, int* charFormat, int dropCapAllowed) {
     if (!ScanCharacterProperties(im, fc, pap, piece, chp)) return 0;
+    // A drop cap's letter appends no format instructions: its font and size
+    // go into the paragraph's drop-cap record.
+    if (dropCapAllowed && pap->dcs.fdct) {
+        const uint16_t own = InternCharacterProperties(im, chp, DocumentCharStyleOfDefault(im));
+        if (own == 0xFFFF) return 0;
+        *charFormat = own;
+        return ApplyDropCapFormat(im, pap, chp, paraFormat);
+    }
     uint16_t index = InternCharacterProperties(im, chp, DocumentCharStyleOfDefault(im));
     if (index == 0xFFFF) return 0;
     *charFormat = index;
@@ -493,12 +535,12 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                 }
                 // The paragraph's table nesting.
                 const int depth = pap->itap > 0 ? pap->itap : pap->fInTable ? 1 : 0;
-                if (depth > int(im->tableLevels.size()) && im->storyKind == kWordStoryMain && !im->subText &&
+                if (depth > int(im->tableStack.size()) && im->storyKind == kWordStoryMain && !im->subText &&
                     !OpenTableFrame(im, pap, depth)) {
                     result = 0;
                     break;
                 }
-                if (depth != int(im->tableLevels.size()) && !SetTableDepth(im, depth)) {
+                if (depth != int(im->tableStack.size()) && !SetTableDepth(im, depth)) {
                     result = 0;
                     break;
                 }
@@ -509,7 +551,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                                                               ? pf.markFormat : 0];
                 }
             }
-            if (!ApplyRunFormat(im, fc, piece, w->paraFormat, pap, chp, &w->endFormat, &w->charFormat)) {
+            if (!ApplyRunFormat(im, fc, piece, w->paraFormat, pap, chp, &w->endFormat, &w->charFormat, !mark)) {
                 result = 0;
                 break;
             }
@@ -524,7 +566,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             const bool frameCheck = !(single && (runChar == 12 || runChar == 14)) || im->openFrame.open;
             const bool headerPass = im->headerFooterPass && im->storyKind == kWordStoryHeaders;
             if (frameCheck && ((im->storyKind == kWordStoryMain && !im->subText) || headerPass) && !im->inTable &&
-                int(im->tableLevels.size()) == pap->itap) {
+                int(im->tableStack.size()) == pap->itap) {
                 if (IsPositionedParagraph(pap)) {
                     const int opened = headerPass ? OpenParagraphFrame(im, pap, 1, 0, im->headerFooterKind)
                                                   : OpenParagraphFrame(im, pap, 0, 0, -1);
@@ -577,7 +619,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
     if (result && (im->textLength > 0 || im->pendingAnchors))
         result = CommitParagraph(im, w->charFormat, w->paraFormat, pap);
     // Tables still open at the end of the range close there.
-    if (!im->tableLevels.empty() && !SetTableDepth(im, 0)) result = 0;
+    if (!im->tableStack.empty() && !SetTableDepth(im, 0)) result = 0;
     im->inTable = 0;
     im->textLength = 0;
     im->pendingAnchors = 0;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kToolPi = 3.14159265359;
 constexpr uint8_t kVerticalTextEffect = 0x10;  // clear: upright
 
 bool IsLineType(int32_t t) { return t >= 10 && t <= 12; }
@@ -80,21 +79,8 @@ void CreationTool::Track(const DragState& drag) {
     }
     points[count] = p;
     if (type == 10 && drag.shift && count >= 1) {
-        const POINT last = points[count - 1];
-        int32_t dx = p.x - last.x, dy = p.y - last.y;
-        if (dx || dy) {
-            const int k = RoundToNearest(std::fabs(std::atan2(double(dx), double(dy))) / kToolPi * 4);
-            if (k == 0 || k == 4) {
-                dx = 0;
-            } else if (k == 2) {
-                dy = 0;
-            } else {
-                const int32_t m = (std::abs(dx) + std::abs(dy)) / 2;
-                dx = dx > 0 ? m : -m;
-                dy = dy > 0 ? m : -m;
-            }
-            points[count] = {last.x + dx, last.y + dy};
-        }
+        // A straight line keeps to multiples of 45 degrees.
+        SnapToOctant(points[count - 1], &points[count]);
     } else if ((type == 11 || type == 12) && count > 2 && IsPointNearPoint(points[count], points[0], 15)) {
         points[count] = points[0];
     }

@@ -16,6 +16,7 @@
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "tests/drawing/recording_host.h"
+#include "tests/drawing/selection_desk.h"
 
 namespace {
 
@@ -101,30 +102,8 @@ TEST(DrawingClipboard, PastedBitmapSizesAreHeldToTheData) {
     }
 }
 
-struct Desk {
-    Desk() : host(1) {
-        host.answer = [this](const HostRequest& r) -> intptr_t {
-            switch (r.code) {
-            case kHostIsReadOnly: return 0;
-            case kHostViewHasFocus: return 1;
-            case kHostGetInsertPosition:
-                *reinterpret_cast<POINT*>(r.p) = {500, 600};
-                return 0;
-            case kHostRecordUndo: undoTexts.push_back(reinterpret_cast<DrawUndoAction*>(r.q)->Name()); return 0;
-            default: return INTPTR_MIN;
-            }
-        };
-        page = NewDrawingPage();
-        selection = NewDrawingSelection(page, nullptr);
-    }
-    ~Desk() {
-        ReleaseDrawingSelection(selection);
-        DeleteDrawingPage(page);
-    }
-    RecordingHost host;
-    std::vector<int> undoTexts;
-    DrawingPage* page;
-    DrawingSelection* selection;
+struct Desk : SelectionDesk {
+    Desk() { insertAt = {500, 600}; }
 };
 
 bool PutOnClipboard(UINT format, const std::vector<uint8_t>& bytes) {
@@ -149,7 +128,7 @@ TEST(DrawingClipboard, PictureFramesTravelAsPicturesAndStepTenPixels) {
     std::vector<uint8_t> dib = Dib(40, 20, 24, 0);
     ASSERT_TRUE(PutOnClipboard(CF_DIB, dib));
     ASSERT_EQ(1, d.selection->Paste(nullptr, 0));
-    EXPECT_EQ(std::vector<int>{25094}, d.undoTexts);
+    EXPECT_EQ(std::vector<int>{25094}, d.UndoTexts());
     ASSERT_EQ(1, d.page->count);
     PictureFrameObject* first = AsPictureFrame(d.page->objects[0]);
     ASSERT_NE(nullptr, first);
@@ -179,7 +158,7 @@ TEST(DrawingClipboard, PictureFramesTravelAsPicturesAndStepTenPixels) {
     ASSERT_TRUE(PutOnClipboard(CF_TEXT, {}));
     EXPECT_EQ(1, d.selection->HandleCommand(nullptr, 26835));
     EXPECT_EQ(1, d.page->count);
-    EXPECT_EQ(25093, d.undoTexts.back());
+    EXPECT_EQ(25093, d.UndoTexts().back());
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB) || IsClipboardFormatAvailable(CF_METAFILEPICT) ||
                 IsClipboardFormatAvailable(CF_BITMAP));
     EXPECT_EQ(1, d.selection->HandleCommand(nullptr, 26837));

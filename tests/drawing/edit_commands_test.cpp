@@ -16,50 +16,16 @@
 #include "drawing/objects/group_object.h"
 #include "shapes/shape_factory.h"
 #include "tests/drawing/recording_host.h"
+#include "tests/drawing/selection_desk.h"
 
 namespace {
 
-struct Desk {
-    Desk() : host(1) {
-        host.answer = [this](const HostRequest& r) -> intptr_t {
-            switch (r.code) {
-            case kHostIsReadOnly: return readOnly;
-            case kHostViewHasFocus: return 1;
-            case kHostRecordUndo: {
-                auto* a = reinterpret_cast<DrawUndoAction*>(r.q);
-                a->AddRef();
-                undo.push_back(a);
-                return 0;
-            }
-            default: return INTPTR_MIN;
-            }
-        };
-        page = NewDrawingPage();
-        selection = NewDrawingSelection(page, nullptr);
-    }
-    ~Desk() {
-        for (DrawUndoAction* a : undo) a->Release(1);
-        ReleaseDrawingSelection(selection);
-        DeleteDrawingPage(page);
-    }
-    DrawObject* Put(int type, RECT frame) {
-        DrawObject* o = CreateDrawObject(type, 0);
-        o->SetBounds(frame);
-        AddDrawingObject(page, o);
-        o->Release();
-        return o;
-    }
+struct Desk : SelectionDesk {
     void Choose(std::vector<DrawObject*> objects) {
         selection->ClearSelection();
         for (DrawObject* o : objects) selection->Select(o, 1);
     }
-    std::vector<DrawObject*> Objects() const { return {page->objects, page->objects + page->count}; }
     int Run(int id) { return selection->HandleCommand(nullptr, id); }
-    RecordingHost host;
-    int readOnly = 0;
-    std::vector<DrawUndoAction*> undo;
-    DrawingPage* page;
-    DrawingSelection* selection;
 };
 
 RECT Bounds(const DrawObject* o) {
@@ -195,8 +161,7 @@ TEST(DrawingCommands, EditTextMakesAHostItemFirst) {
     item.width = item.height = 100;
     InlineObject* made = &item;
     int edits = 0;
-    d.host.answer = [&](const HostRequest& r) -> intptr_t {
-        if (r.code == kHostIsReadOnly) return 0;
+    d.extra = [&](const HostRequest& r) -> intptr_t {
         if (r.code == kHostCreateItem) return reinterpret_cast<intptr_t>(made);
         if (r.code == kHostEditItemText) edits += r.p == reinterpret_cast<intptr_t>(made);
         return INTPTR_MIN;

@@ -20,33 +20,11 @@
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
 #include "tests/drawing/recording_host.h"
+#include "tests/drawing/selection_desk.h"
 
 namespace {
 
-struct Desk {
-    Desk() : host(1) {
-        host.answer = [this](const HostRequest& r) -> intptr_t {
-            switch (r.code) {
-            case kHostIsReadOnly: return readOnly;
-            case kHostViewHasFocus: return 1;
-            case kHostRecordUndo: undoTexts.push_back(reinterpret_cast<DrawUndoAction*>(r.q)->Name()); return 0;
-            default: return INTPTR_MIN;
-            }
-        };
-        page = NewDrawingPage();
-        selection = NewDrawingSelection(page, nullptr);
-    }
-    ~Desk() {
-        ReleaseDrawingSelection(selection);
-        DeleteDrawingPage(page);
-    }
-    DrawObject* Put(int type, RECT frame) {
-        DrawObject* o = CreateDrawObject(type, 0);
-        o->SetBounds(frame);
-        AddDrawingObject(page, o);
-        o->Release();
-        return o;
-    }
+struct Desk : SelectionDesk {
     // A drag (or a click when the points are equal) with the tool armed.
     int Draw(int type, POINT from, POINT to, uint32_t flags = 0) {
         selection->StartCreationTool(nullptr, type);
@@ -55,11 +33,6 @@ struct Desk {
         return selection->MouseUp(nullptr, to.x, to.y, flags, 1, nullptr);
     }
     DrawObject* Top() const { return page->count ? page->objects[page->count - 1] : nullptr; }
-    RecordingHost host;
-    int readOnly = 0;
-    std::vector<int> undoTexts;
-    DrawingPage* page;
-    DrawingSelection* selection;
 };
 
 RECT Bounds(const DrawObject* o) {
@@ -104,7 +77,7 @@ TEST(CreationTool, ShapesAndControlsByDragAndClick) {
     EXPECT_EQ(100, shape->GetTypeCode());
     EXPECT_TRUE(BoundsAre(shape, {100, 100, 400, 300}));
     EXPECT_EQ(shape, d.selection->GetFirstSelected());
-    EXPECT_EQ(std::vector<int>{25105}, d.undoTexts);
+    EXPECT_EQ(std::vector<int>{25105}, d.UndoTexts());
     EXPECT_NE(0u, shape->extraFlags & 0x100);
 
     // A click makes the shape at its default size at the click point.
@@ -121,7 +94,7 @@ TEST(CreationTool, ShapesAndControlsByDragAndClick) {
     EXPECT_EQ(2000, Bounds(box).left);
     EXPECT_EQ(2000, Bounds(box).top);
     EXPECT_EQ(2000 + w, Bounds(box).right);
-    EXPECT_EQ(25108, d.undoTexts.back());
+    EXPECT_EQ(25108, d.UndoTexts().back());
 
     // A text box has no fill and no line of its own making.
     d.Draw(18, {3000, 100}, {3600, 400});
@@ -146,7 +119,7 @@ TEST(CreationTool, LinesSnapAndPolylinesCloseOrEnd) {
     const RECT flat = Bounds(line);
     EXPECT_LE(flat.bottom - flat.top, 2) << "horizontal (dragged 60 units down)";
     EXPECT_EQ(300, flat.right - flat.left);
-    EXPECT_EQ(25103, d.undoTexts.back());
+    EXPECT_EQ(25103, d.UndoTexts().back());
     d.Draw(10, {100, 500}, {400, 760}, 4);
     const RECT b = Bounds(d.Top());
     EXPECT_NEAR(b.right - b.left, b.bottom - b.top, 2) << "diagonal";
@@ -171,7 +144,7 @@ TEST(CreationTool, LinesSnapAndPolylinesCloseOrEnd) {
     ASSERT_NE(nullptr, closed);
     EXPECT_TRUE(closed->IsClosed());
     EXPECT_EQ(3, closed->CountVertices());
-    EXPECT_EQ(25104, d.undoTexts.back());
+    EXPECT_EQ(25104, d.UndoTexts().back());
 
     // A double click ends an open polyline.
     d.selection->StartCreationTool(nullptr, 11);

@@ -24,6 +24,7 @@
 #include "shell/services/language_file.h"
 #include "shell/services/measurements.h"
 #include "tests/drawing/recording_host.h"
+#include "tests/drawing/selection_desk.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/shell_language_builder.h"
 
@@ -31,36 +32,7 @@ namespace {
 
 constexpr int kRectangle = 100;
 
-struct Desk {
-    Desk() : host(1) {
-        host.answer = [this](const HostRequest& r) -> intptr_t {
-            switch (r.code) {
-            case kHostIsReadOnly: return readOnly;
-            case kHostViewHasFocus: return focus;
-            case kHostIsObjectOnPage: return 1;
-            default: return INTPTR_MIN;
-            }
-        };
-        page = NewDrawingPage();
-        selection = NewDrawingSelection(page, nullptr);
-    }
-    ~Desk() {
-        ReleaseDrawingSelection(selection);
-        DeleteDrawingPage(page);
-    }
-    DrawObject* Put(int type, RECT frame) {
-        DrawObject* o = CreateDrawObject(type, 0);
-        o->SetBounds(frame);
-        AddDrawingObject(page, o);
-        o->Release();
-        return o;
-    }
-    RecordingHost host;
-    int readOnly = 0;
-    int focus = 1;
-    DrawingPage* page;
-    DrawingSelection* selection;
-};
+using Desk = SelectionDesk;
 
 std::vector<COLORREF> Pixels(const GraphicsCanvas& c) {
     std::vector<COLORREF> v;

@@ -21,6 +21,7 @@
 #include "shapes/shape_factory.h"
 #include "shell/services/language_file.h"
 #include "tests/drawing/recording_host.h"
+#include "tests/drawing/selection_desk.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/shell_language_builder.h"
 
@@ -36,37 +37,11 @@ bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
 // A page with a selection over it and a host whose read-only answer the
 // test sets; the host keeps every undo action handed to it.
-struct Desk {
-    Desk() : host(1) {
-        host.answer = [this](const HostRequest& r) -> intptr_t {
-            switch (r.code) {
-            case kHostIsReadOnly: return readOnly;
-            case kHostViewHasFocus: return 1;
-            case kHostIsItemHidden: return showComments;
-            case kHostRecordUndo: {
-                auto* a = reinterpret_cast<DrawUndoAction*>(r.q);
-                a->AddRef();
-                undo.push_back(a);
-                return 0;
-            }
-            default: return INTPTR_MIN;
-            }
-        };
-        page = NewDrawingPage();
-        selection = NewDrawingSelection(page, nullptr);
-    }
-    ~Desk() {
-        for (DrawUndoAction* a : undo) a->Release(1);
-        ReleaseDrawingSelection(selection);
-        DeleteDrawingPage(page);
-    }
-    // A new object of the type code on top of the page, which holds it.
+// The shared desk with the press, drag and release of this file's tests.
+struct Desk : SelectionDesk {
     DrawObject* Put(int type, RECT frame, const wchar_t* name = nullptr) {
-        DrawObject* o = CreateDrawObject(type, 0);
-        o->SetBounds(frame);
+        DrawObject* o = SelectionDesk::Put(type, frame);
         if (name) o->SetName(name);
-        AddDrawingObject(page, o);
-        o->Release();
         return o;
     }
     int Click(int32_t x, int32_t y, uint32_t flags = 0, int linksInactive = 1, HyperlinkTarget* target = nullptr) {
@@ -85,12 +60,6 @@ struct Desk {
             v.push_back(static_cast<DrawObject*>(n->object));
         return v;
     }
-    RecordingHost host;
-    int readOnly = 0;
-    int showComments = 0;
-    std::vector<DrawUndoAction*> undo;
-    DrawingPage* page;
-    DrawingSelection* selection;
 };
 
 constexpr uint32_t kShift = 4, kCtrl = 8;

@@ -12,6 +12,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "layout/line_records.h"
 #include "layout/paint_flags.h"
@@ -118,6 +119,44 @@ TEST(TablesWidths, RunsOfCellsShareTheirSpan) {
         EXPECT_EQ(t->totalWidth, k.x[2] + k.w[2]) << k.name;
         FreeTable(t);
     }
+}
+
+// A picture wider than its column's share widens the column (in every
+// row) by what the next column can give; the table keeps its width.
+TEST(TablesWidths, AColumnWidensToAPictureItHolds) {
+    DocPtr doc(NewLetterDocument());
+    TableObject* object = AppendTable(doc.get(), 2, 2);
+    ASSERT_TRUE(object);
+    Table* t = object->table;
+    InlineObject* picture = NewInlineObject(doc.get(), kObjectDrawing, InlineObjectSize(kObjectDrawing), 0);
+    ASSERT_TRUE(picture);
+    picture->width = 2300;
+    picture->height = 900;
+    Story* story = GetCellStory(doc.get(), t, 0, 0, false, nullptr);
+    const std::vector<uint16_t> units = ObjectEscape(RegisterObjectHandle(doc.get(), picture));
+    ASSERT_TRUE(ResizeParagraphText(story->first, int(units.size())));
+    for (size_t i = 0; i < units.size(); ++i) story->first->text[i] = units[i];
+    for (int r = 0; r < 2; ++r) {
+        t->rows[r].cells[0].preferredWidth = 150;
+        t->rows[r].cells[1].preferredWidth = 850;
+        for (int c = 0; c < 2; ++c) t->rows[r].cells[c].options = kCellWidthRelative;
+    }
+    t->referenceWidth = 7800;
+    LayoutTableWidthsAgain(doc.get(), t);
+    const TableCell& cell = t->rows[0].cells[0];
+    const int wanted = 2300 + cell.margins[0] + cell.margins[2];
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(t->rows[r].cells[0].width, wanted);
+        EXPECT_EQ(t->rows[r].cells[1].x, wanted);
+        EXPECT_EQ(t->rows[r].cells[1].width, 7800 - wanted);
+    }
+    EXPECT_EQ(t->totalWidth, 7800);
+    // Columns that hold no more than their share keep it.
+    picture->width = 600;
+    LayoutTableWidthsAgain(doc.get(), t);
+    EXPECT_EQ(t->rows[0].cells[0].width, 1170);
+    EXPECT_EQ(t->rows[1].cells[1].width, 6630);
 }
 
 TEST(TablesWidths, EdgesSnapToTheRowAboveAndMergesKeepTheirColumn) {

@@ -53,37 +53,6 @@ std::wstring DescribeList(const Document* doc, const ParaFormat& f, std::map<int
            L"/" + pattern;
 }
 
-// A font table of the given faces and character sets, written to a scratch
-// compound file and read back as the importer reads a file's; the importer
-// that is handed it owns it. Null when a step fails.
-struct ScratchFontTable {
-    ScratchFolder folder;
-    WordScratchStream scratch{folder.File(L"fonts.cfb")};
-
-    WordFontTable* Make(std::initializer_list<std::pair<const wchar_t*, uint8_t>> faces) {
-        if (!scratch.stream) return nullptr;
-        uint32_t length = 0;
-        {
-            WordFontTable out;
-            if (!out.ReadFontTable(0, 0, scratch.stream, 1, 0, 0, 0, 0)) return nullptr;
-            for (const auto& face : faces) {
-                FontNameRecord ffn;
-                std::wcscpy(ffn.xszFfn, face.first);
-                ffn.chs = face.second;
-                ffn.cbFfnM1 = uint8_t(39 + 2 * (std::wcslen(face.first) + 1));
-                if (!out.AddFontEntry(&ffn, nullptr)) return nullptr;
-            }
-            if (!out.Flush(&length)) return nullptr;
-        }
-        auto* fonts = new WordFontTable;
-        if (!fonts->ReadFontTable(0, length, scratch.stream, 0, 0, 0, 0, 0)) {
-            delete fonts;
-            return nullptr;
-        }
-        return fonts;
-    }
-};
-
 }  // namespace
 
 // Expected values were read from each file's list tables (LSTF, LVL) and

@@ -126,8 +126,8 @@ TEST(WordParagraphFrames, AnchorRowIsTheTableRowBeingRead) {
     for (const int inTable : {0, 1}) {
         SCOPED_TRACE(inTable);
         FrameRun run;
-        run.im.tableLevels.emplace_back();
-        run.im.tableLevels.back().rows.resize(2);
+        run.im.tableStack.emplace_back();
+        run.im.tableStack.back().rowTapHistory.resize(2);
         run.im.inTable = inTable;
         Pap pap;
         pap.dxaAbs = 720;

@@ -17,6 +17,7 @@
 #include "docmodel/story.h"
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
+#include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_life.h"
 #include "tests/support/shell_language_builder.h"
@@ -206,6 +207,45 @@ TEST(WordTables, CellsFromRowProperties) {
         EXPECT_EQ(width(3), LineWidth(d, last, 3));   // the table's right
         EXPECT_EQ(width(0), LineWidth(d, t->rows[0].cells[1], 0));  // the table's top
         EXPECT_EQ(width(2), LineWidth(d, t->rows[2].cells[1], 1));  // the table's bottom
+    }
+    {
+        // A cell's own line takes the cell's colour for that side; a line
+        // taken from the table takes the table's full border record's.
+        SCOPED_TRACE("border colours of the cell and of the table");
+        LoadBuiltInColours();
+        TableRun run;
+        Tap tap = Columns({0, 1440, 2880});
+        tap.rgtc[0].brcTop.brcType = 1;
+        tap.rgtc[0].brcTop.dptLineWidth = 4;
+        tap.rgcvCellBorder[0][0] = 0x000000FF;  // red
+        tap.rgbrcTable[0].brcType = 1;
+        tap.rgbrcTable[0].dptLineWidth = 4;
+        tap.rgbrcTableNew[0].brcType = 1;
+        tap.rgbrcTableNew[0].cv = 0x00FF0000;  // blue
+        run.Row({L"own", L"table"}, tap);
+        const Table* t = run.Finish();
+        ASSERT_NE(nullptr, t);
+        const Document* d = run.doc.get();
+        const BorderLine& own = d->objectFormats.items[t->rows[0].cells[0].format].borders.top;
+        const BorderLine& table = d->objectFormats.items[t->rows[0].cells[1].format].borders.top;
+        EXPECT_EQ(ConvertColorToIndex(0x000000FF), own.colour);
+        EXPECT_EQ(ConvertColorToIndex(0x00FF0000), table.colour);
+        EXPECT_NE(own.colour, table.colour);
+    }
+    {
+        // The row's cells share the section's text width.
+        SCOPED_TRACE("a row without row properties");
+        TableRun run;
+        run.im.sep.xaPage = 12240;
+        run.im.sep.dxaLeft = run.im.sep.dxaRight = 1800;
+        run.Row({L"a", L"b", L"c"}, Tap());
+        const Table* t = run.Finish();
+        ASSERT_NE(nullptr, t);
+        ASSERT_EQ(3, t->rows[0].cellCount);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_EQ(2400, t->rows[0].cells[a].width) << a;  // 8640 twips / 3
+            EXPECT_EQ(2400 * a, t->rows[0].cells[a].x) << a;
+        }
     }
     {
         SCOPED_TRACE("a horizontal merge of three cells");

@@ -10,6 +10,8 @@
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_life.h"
 #include "tests/support/test_paths.h"
+#include "wordformat/word_font_record.h"
+#include "wordformat/word_string_tables.h"
 
 std::wstring WordCorpusFile(const std::wstring& name) {
     std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
@@ -67,4 +69,27 @@ std::wstring ShownText(const Paragraph* para) {
         ++i;
     }
     return s;
+}
+
+WordFontTable* ScratchFontTable::Make(std::initializer_list<std::pair<const wchar_t*, uint8_t>> faces) {
+    if (!scratch.stream) return nullptr;
+    uint32_t length = 0;
+    {
+        WordFontTable out;
+        if (!out.ReadFontTable(0, 0, scratch.stream, 1, 0, 0, 0, 0)) return nullptr;
+        for (const auto& face : faces) {
+            FontNameRecord ffn;
+            std::wcscpy(ffn.xszFfn, face.first);
+            ffn.chs = face.second;
+            ffn.cbFfnM1 = uint8_t(39 + 2 * (std::wcslen(face.first) + 1));
+            if (!out.AddFontEntry(&ffn, nullptr)) return nullptr;
+        }
+        if (!out.Flush(&length)) return nullptr;
+    }
+    auto* fonts = new WordFontTable;
+    if (!fonts->ReadFontTable(0, length, scratch.stream, 0, 0, 0, 0, 0)) {
+        delete fonts;
+        return nullptr;
+    }
+    return fonts;
 }

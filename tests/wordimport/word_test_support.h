@@ -2,9 +2,15 @@
 // as Word, quiet message hooks and a paragraph's visible text.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "tests/support/test_paths.h"
+#include "tests/support/word_test_files.h"
+
+class WordFontTable;
 struct Document;
 struct Paragraph;
 
@@ -29,3 +35,12 @@ int AnswerNoToAll(uint32_t id);
 std::wstring VisibleText(const Paragraph* para);
 // The same with each field record's stored text in its place.
 std::wstring ShownText(const Paragraph* para);
+
+// A font table of the given faces and character sets, written to a scratch
+// compound file and read back as the importer reads a file's; the importer
+// that is handed it owns it. Null when a step fails.
+struct ScratchFontTable {
+    ScratchFolder folder;
+    WordScratchStream scratch{folder.File(L"fonts.cfb")};
+    WordFontTable* Make(std::initializer_list<std::pair<const wchar_t*, uint8_t>> faces);
+};
