@@ -96,6 +96,27 @@ void InvertPage(DialogRecord* container, ScrollBarRecord* s, int part) {
     if (r.right > r.left && r.bottom > r.top) InvertLogicalRect(dc, &r);
 }
 
+// The track between the arrows, an inverted page area and the thumb (when
+// shown), moved by (ox, oy); the thumb is drawn pressed only when asked
+// and it is the pressed part.
+void DrawScrollMiddle(DeviceContext* dc, const ScrollBarRecord* s, int32_t ox, int32_t oy, bool showPressed) {
+    auto moved = [&](RECT r) {
+        OffsetRect(&r, ox, oy);
+        return r;
+    };
+    const bool vertical = Vertical(s);
+    RECT track = moved(Along(s, s->arrowLength, Length(s) - 2 * s->arrowLength));
+    if (track.right > track.left && track.bottom > track.top) DrawScrollTrack(dc, &track, vertical, 1);
+    if (s->invertedPart && UiLook() != 4) {
+        RECT page = moved(PageRect(s, s->invertedPart));
+        if (page.right > page.left && page.bottom > page.top) InvertLogicalRect(dc, &page);
+    }
+    if (ThumbShown(s) && s->thumbLength > 0) {
+        RECT thumb = moved(ThumbRect(s));
+        DrawScrollBarPart(dc, &thumb, vertical ? kPartVThumb : kPartHThumb, !(showPressed && s->pressedPart == 3), 0);
+    }
+}
+
 void PaintScrollBar(DialogRecord* container, ScrollBarRecord* s, DeviceContext* dc) {
     if (!dc) dc = GetDialogDC(container);
     if (!dc) return;
@@ -110,18 +131,9 @@ void PaintScrollBar(DialogRecord* container, ScrollBarRecord* s, DeviceContext* 
     };
     const bool vertical = Vertical(s);
     const bool enabled = !(s->style & kControlDisabled) && (!s->keepVisible || s->hasRange);
-    RECT track = moved(Along(s, s->arrowLength, Length(s) - 2 * s->arrowLength));
-    if (track.right > track.left && track.bottom > track.top) DrawScrollTrack(dc, &track, vertical, 1);
     RECT first = moved(Along(s, 0, s->arrowLength));
     DrawScrollBarPart(dc, &first, vertical ? kPartUp : kPartLeft, s->pressedPart != 1, !enabled);
-    if (s->invertedPart && UiLook() != 4) {
-        RECT page = moved(PageRect(s, s->invertedPart));
-        if (page.right > page.left && page.bottom > page.top) InvertLogicalRect(dc, &page);
-    }
-    if (ThumbShown(s) && s->thumbLength > 0) {
-        RECT thumb = moved(ThumbRect(s));
-        DrawScrollBarPart(dc, &thumb, vertical ? kPartVThumb : kPartHThumb, s->pressedPart != 3, 0);
-    }
+    DrawScrollMiddle(dc, s, ox, oy, true);
     RECT second = moved(Along(s, Length(s) - s->arrowLength, s->arrowLength));
     DrawScrollBarPart(dc, &second, vertical ? kPartDown : kPartRight, s->pressedPart != 5, !enabled);
     ToggleOffscreenDrawing(0, 1, 0, &dc, &bar);
@@ -139,23 +151,7 @@ void RepaintScrollThumb(DialogRecord* container, ScrollBarRecord* s, bool showPr
     RECT middle = Along(s, s->arrowLength, Length(s) - 2 * s->arrowLength);
     const LONG dx = middle.left, dy = middle.top;
     if (!ToggleOffscreenDrawing(1, 1, 0, &dc, &middle)) return;
-    const int32_t ox = middle.left - dx, oy = middle.top - dy;
-    auto moved = [&](RECT r) {
-        OffsetRect(&r, ox, oy);
-        return r;
-    };
-    const bool vertical = Vertical(s);
-    RECT track = moved(Along(s, s->arrowLength, Length(s) - 2 * s->arrowLength));
-    if (track.right > track.left && track.bottom > track.top) DrawScrollTrack(dc, &track, vertical, 1);
-    if (s->invertedPart && UiLook() != 4) {
-        RECT page = moved(PageRect(s, s->invertedPart));
-        if (page.right > page.left && page.bottom > page.top) InvertLogicalRect(dc, &page);
-    }
-    if (s->thumbLength > 0) {
-        RECT thumb = moved(ThumbRect(s));
-        const bool pressed = showPressed && s->pressedPart == 3;
-        DrawScrollBarPart(dc, &thumb, vertical ? kPartVThumb : kPartHThumb, !pressed, 0);
-    }
+    DrawScrollMiddle(dc, s, middle.left - dx, middle.top - dy, showPressed);
     ToggleOffscreenDrawing(0, 1, 0, &dc, &middle);
 }
 

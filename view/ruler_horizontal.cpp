@@ -578,11 +578,7 @@ int OpenSectionDialogAtPoint(RulerState* s, int x) {
     Document* doc = view->document;
     const int page = hit.kind != kHitNone && hit.page >= 0 && hit.page < doc->pageCount ? hit.page
                                                                                        : FirstVisiblePage(view);
-    if (page < 0 || page >= doc->pageCount) return 0;
-    const int section = doc->pages[page].section;
-    if (section < 0 || section >= doc->sections.count) return 0;
-    const int set = (doc->sections.items[section].flags & kSectionFacingPages) && (page & 1) ? 1 : 0;
-    return RunHeaderFooterDialog(doc, section, set, -1, 0);
+    return RunPageHeaderFooterDialog(doc, page, -1, 0);
 }
 
 int BeginRulerViewDrag(View* view, int x) {
