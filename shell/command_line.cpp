@@ -130,6 +130,10 @@ std::wstring ResolveCommandLinePath(const std::wstring& path) {
     return full;
 }
 
+int ExecuteCommandLineText(const wchar_t* text, bool running) {
+    return RunCommandLines(SplitCommandLineItems(text), true, running);
+}
+
 int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocument, bool running) {
     if (items.empty()) return 0;
     int opened = 0;

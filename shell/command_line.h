@@ -24,6 +24,9 @@ CommandLineItem ParseCommandLineItem(const std::wstring& item);
 // Runs every item; opens an empty document when no item opened a window
 // and no switch asked to leave it out. The number of windows opened.
 int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocument = true, bool running = true);
+// A command line as one text: split into its items and run (the program
+// already running, or starting).
+int ExecuteCommandLineText(const wchar_t* text, bool running = true);
 // The file a path names: quotes gone, ".qld" (".doc" with the Word
 // default) after a name without extension that does not exist, the target
 // of a ".lnk" shortcut, made absolute. Empty when it cannot be made.
