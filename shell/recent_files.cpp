@@ -37,9 +37,13 @@ bool ReadPlace(int place, RecentEntry* out, bool needComma) {
     return true;
 }
 
+// The count is read from the settings before its first use.
+bool gCountRead = false;
+
 }  // namespace
 
 int LoadRecentFileCount() {
+    gCountRead = true;
     int count = GetSettingInt(Section(), SettingId(18357), kMaxRecentFiles);
     if (count < 0 || count > kMaxRecentFiles) count = kMaxRecentFiles;
     App().recentFileCount = count;
@@ -50,12 +54,20 @@ int LoadRecentFileCount() {
 void SetRecentFileCount(int count) {
     if (count < 0) count = 0;
     if (count > kMaxRecentFiles) count = kMaxRecentFiles;
-    if (count == App().recentFileCount) return;
+    if (gCountRead && count == App().recentFileCount) return;
+    gCountRead = true;
     App().recentFileCount = count;
     WriteSettingInt(Section(), SettingId(18357), count);
 }
 
-int GetRecentFileCount() { return App().recentFileCount; }
+namespace {
+int Count() {
+    if (!gCountRead) LoadRecentFileCount();
+    return App().recentFileCount;
+}
+}  // namespace
+
+int GetRecentFileCount() { return Count(); }
 
 void AddToShellRecentDocuments(const wchar_t* path) {
     if (path && path[0] && !App().portableMode) SHAddToRecentDocs(SHARD_PATHW, path);
@@ -66,7 +78,7 @@ void AddRecentFileRecord(const RecentFileRecord* record) {
 }
 
 const wchar_t* GetRecentFilePath(UINT command) {
-    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + UINT(App().recentFileCount)) return nullptr;
+    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + UINT(Count())) return nullptr;
     const wchar_t* path = Entries()[command - kFirstRecentCommand].path;
     return path[0] ? path : nullptr;
 }
@@ -76,19 +88,19 @@ int GetRecentFileType(UINT command) {
 }
 
 void AddRecentFile(const wchar_t* path, int fileType) {
-    if (!path || !path[0] || App().recentFileCount <= 0) return;
+    if (!path || !path[0] || Count() <= 0) return;
     AddToShellRecentDocuments(path);
     Entries()[0].type = fileType;
     wcsncpy(Entries()[0].path, path, 260);
     Entries()[0].path[260] = 0;
-    for (int j = 1; j < App().recentFileCount; ++j) Entries()[j] = RecentEntry{};
-    for (int i = 0, j = 1; i < App().recentFileCount && j < App().recentFileCount; ++i) {
+    for (int j = 1; j < Count(); ++j) Entries()[j] = RecentEntry{};
+    for (int i = 0, j = 1; i < Count() && j < Count(); ++i) {
         RecentEntry e = {};
         if (!ReadPlace(i, &e, true)) continue;
         if (_wcsicmp(e.path, path) == 0) continue;
         Entries()[j++] = e;
     }
-    for (int i = 0; i < App().recentFileCount; ++i) {
+    for (int i = 0; i < Count(); ++i) {
         wchar_t key[24], value[300] = L"";
         PlaceKey(i, key);
         if (Entries()[i].path[0]) swprintf(value, 300, L"%d,%ls", Entries()[i].type, Entries()[i].path);
@@ -119,11 +131,11 @@ void BuildRecentFilesMenu(HMENU menu) {
     gBuilding = true;
     RemoveRecentFileItems(menu);
     int place = 0;
-    for (int k = 0; k < App().recentFileCount; ++k) {
+    for (int k = 0; k < Count(); ++k) {
         Entries()[k] = RecentEntry{};
         RecentEntry e = {};
         bool found = false;
-        while (place < App().recentFileCount && !found) found = ReadPlace(place++, &e, false);
+        while (place < Count() && !found) found = ReadPlace(place++, &e, false);
         if (!found) break;
         Entries()[k] = e;
         wchar_t shortPath[64];
@@ -143,7 +155,7 @@ void BuildRecentFilesMenu(HMENU menu) {
 }
 
 int GetRecentFile(UINT command, wchar_t* path, int capacity, int* fileType) {
-    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + UINT(App().recentFileCount)) return 0;
+    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + UINT(Count())) return 0;
     const RecentEntry& e = Entries()[command - kFirstRecentCommand];
     if (!e.path[0]) return 0;
     if (path && capacity > 0) {
