@@ -9,7 +9,7 @@
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/comments.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/field_kind_marks.h"
 

@@ -19,7 +19,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 #include "docmodel/document_heaps.h"
 #include "docmodel/clipboard_record.h"

@@ -10,6 +10,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/drawing_anchors.h"
 #include "docstruct/drawing_frames.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
@@ -34,12 +35,6 @@ constexpr int kAnchorX = 48;
 constexpr int kAnchorY = 52;
 constexpr int kAnchorBytes = 56;
 
-constexpr uint32_t kAnchorAbsolute = 0x2;
-constexpr uint32_t kAnchorHeaderFooter = 0x10;
-constexpr uint32_t kAnchorWrapKinds = 0x300;
-constexpr uint32_t kAnchorNotShown = 0x400;
-constexpr uint32_t kAnchorBehindText = 0x8000;
-constexpr uint32_t kAnchorPageAnchor = 0x40;
 constexpr int kAnchorParagraph = 0;
 constexpr int kAnchorSection = 46;
 constexpr uint32_t kViewInlineDrawing = 0x8;
@@ -89,7 +84,7 @@ int AnchorSection(const Document* doc, const uint8_t* a) {
     int section = 0;
     if (flags & kAnchorHeaderFooter) {
         section = LoadI16(a + kAnchorSection);
-    } else if (flags & kAnchorPageAnchor) {
+    } else if (flags & kAnchorPageOnly) {
         int page = LoadI16(a + kAnchorParagraph);
         if (page >= doc->pageCount) page = doc->pageCount - 1;
         if (page >= 0 && doc->pages) section = doc->pages[page].section;
@@ -213,7 +208,9 @@ int ObjectOnPaintedPass(const DrawContext* context, DrawObject* object) {
     return object->alwaysShown || !doc || IsObjectShown(doc, host, (pass->flags & kPassPrinting) != 0) ? 1 : 0;
 }
 
-void RectFromAnchor(const uint8_t* anchor, RECT* out) {
+// The object's rectangle on its page: page painting places the module's
+// objects in the coordinates of the page being painted.
+void PageRectOfAnchor(const uint8_t* anchor, RECT* out) {
     const int32_t x = Word(anchor, kAnchorX), y = Word(anchor, kAnchorY);
     *out = {x, y, x + Word(anchor, kAnchorWidth), y + Word(anchor, kAnchorHeight)};
 }
@@ -369,7 +366,7 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
         return 0;
     case 6:
         if (!q) return 2;
-        if (p) RectFromAnchor(Bytes(q), reinterpret_cast<RECT*>(p));
+        if (p) PageRectOfAnchor(Bytes(q), reinterpret_cast<RECT*>(p));
         return AnchorPassMatch(context, Bytes(q));
     case 7:
     case 15:
@@ -473,6 +470,7 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
             return 0;
         }
         // The text around changed objects is laid out again with the repaint.
+        ResetEarliestAnchor();
         doc->stateFlags &= ~(kDocFeedbackDrawn | kDocObjectsChanged | kDocDrawingBatch);
         if (hooks.invalidateDocument) hooks.invalidateDocument(doc, nullptr, 0);
         if (doc->stateFlags & kDocStatusRefreshPending) {
@@ -516,7 +514,7 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
             const uint8_t* a = Bytes(p);
             if (view && hooks.mapToAnchorPage) hooks.mapToAnchorPage(view, dc, a);
             RECT r;
-            RectFromAnchor(a, &r);
+            PageRectOfAnchor(a, &r);
             int32_t points[4] = {r.left, r.top, r.right, r.bottom};
             MapPointsToDevice(dc, points, 2);
             *reinterpret_cast<RECT*>(q) = {points[0], points[1], points[2], points[3]};

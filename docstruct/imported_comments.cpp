@@ -6,7 +6,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 
 std::vector<CommentCell> CommentCellsBetween(Document* doc, const TextAnchor& start, const TextAnchor& end) {

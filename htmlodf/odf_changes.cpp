@@ -26,7 +26,7 @@
 #include "docstruct/imported_comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/revisions.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 

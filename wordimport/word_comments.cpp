@@ -19,7 +19,7 @@
 #include "docstruct/imported_comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 #include "wordformat/word_clx.h"
 #include "wordformat/word_string_tables.h"

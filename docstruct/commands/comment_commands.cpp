@@ -26,7 +26,7 @@
 #include "docstruct/revision_authors.h"
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
 #include "docstruct/date_pictures.h"
@@ -340,7 +340,7 @@ int InsertComment(View* view) {
             const CommentFrameAnchor anchor{record.end.paragraph, 0xA000, 3, 2, doc->commentAreaWidth};
             CommentUndoBracket bracket;
             if (OpenCommentUndo(doc, kTextInsertComment, kTextInsertComment, view, &bracket)) {
-                auto* frame = static_cast<FrameObject*>(AddCommentFrame(layer, doc, &anchor, kShapeCommentFrame));
+                auto* frame = static_cast<FrameObject*>(AddCommentFrame(layer, doc, &anchor));
                 const int k = GetCommentFrameIndex(doc, frame);
                 if (k >= 0) {
                     frame->minHeight = 0;

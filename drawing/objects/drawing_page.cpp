@@ -21,6 +21,8 @@
 #include "drawing/render/fill_paint.h"
 #include "drawing/render/selection_handles.h"
 #include "graphics/device_context.h"
+#include "shapes/shape.h"
+#include "shapes/shape_factory.h"
 #include "shell/services/language_file.h"
 
 namespace {
@@ -33,6 +35,14 @@ struct PageScope {
     PageScope(const PageScope&) = delete;
     PageScope& operator=(const PageScope&) = delete;
 };
+
+// Hands the host an undo action of the page's set of objects.
+void RecordPageUndo(DrawingPage* page, int textId) {
+    if (DrawUndoAction* action = page->MakeUndoAction(textId, 0)) {
+        HostRecordUndo(action);
+        action->Release(1);
+    }
+}
 
 int IndexOf(const DrawingPage* page, const DrawObject* object) {
     for (int32_t i = 0; i < page->count; ++i)
@@ -198,10 +208,7 @@ DrawObject* DrawingPage::AddCopyWithUndo(DrawContext* context, const DrawObject*
     if (!source) return nullptr;
     if (withUndo) {
         PageScope scope(context, this);
-        if (DrawUndoAction* action = MakeUndoAction(kUndoAddObjects, 0)) {
-            HostRecordUndo(action);
-            action->Release(1);
-        }
+        RecordPageUndo(this, kUndoAddObjects);
     }
     return AddObjectCopy(context, source);
 }
@@ -281,13 +288,32 @@ int DrawingPage::CopyFrom(DrawContext* context, const DrawingPage& source) {
     return all;
 }
 
+InlineObject* DrawingPage::AddCommentFrame(DrawContext* context, const void* itemData, int withUndo) {
+    PageScope scope(context, this);
+    Shape* box = AsShape(CreateDrawObject(kTypeTextBox, 0));
+    if (!box) return nullptr;
+    if (withUndo) RecordPageUndo(this, kUndoCommentFrame);
+    // Light yellow with a black shadow.
+    box->flags |= kDrawFlagCommentFrame;
+    box->fill.present = 1;
+    box->fill.color = 0xE1FFFF;
+    box->shadow.present = 1;
+    box->shadow.sets[0].color = 0;
+    if (itemData && box->hostItemData && HostItemDataSize() > 0)
+        std::memcpy(box->hostItemData, itemData, size_t(HostItemDataSize()));
+    MakeUniqueObjectName(box, nullptr);
+    const int added = AddDrawingObject(this, box);
+    box->Release();  // the page's reference keeps it
+    if (!added) return nullptr;
+    ObjectRenderRecord record;
+    box->GetRenderInfo(&record, nullptr, nullptr);
+    box->hostItem = HostCreateItem(1, &record);
+    return box->hostItem;
+}
+
 void DrawingPage::RemoveCommentFrame(DrawContext* context, InlineObject* item, int withUndo) {
     PageScope scope(context, this);
-    if (withUndo)
-        if (DrawUndoAction* action = MakeUndoAction(kUndoRemoveObjects, 0)) {
-            HostRecordUndo(action);
-            action->Release(1);
-        }
+    if (withUndo) RecordPageUndo(this, kUndoRemoveObjects);
     DrawObject* object = FindObjectByHostItem(item, 0);
     if (object && (object->flags & kDrawFlagCommentFrame)) RemoveObject(context, object);
 }

@@ -75,6 +75,10 @@ struct DrawingPage : RefCounted {
     // This page's objects become clones of the source's, in its order,
     // named uniquely; the background is copied. 0 when a clone failed.
     int CopyFrom(DrawContext* context, const DrawingPage& source);
+    // A new comment frame on top: a light yellow text box with a shadow,
+    // carrying the anchor record given; its host item (the text frame the
+    // host makes for it), or null.
+    InlineObject* AddCommentFrame(DrawContext* context, const void* itemData, int withUndo);
     void RemoveCommentFrame(DrawContext* context, InlineObject* item, int withUndo);
     // The host items of the comment frames ended by a null entry; the caller
     // frees the array (FreeMem). Null without memory.

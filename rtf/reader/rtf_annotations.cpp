@@ -16,7 +16,7 @@
 #include "docstruct/imported_comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 #include "rtf/reader/rtf_reader.h"
 

@@ -6,7 +6,7 @@
 
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 
 int AddTestComment(Document* doc, TextAnchor start, TextAnchor end, const std::vector<CommentCell>& cells,

@@ -20,6 +20,9 @@
 #include "drawing/objects/object_traversal.h"
 #include "docmodel/document_heaps.h"
 #include "shell/document_life.h"
+#include "shapes/shape.h"
+#include "shapes/shape_factory.h"
+#include "docstruct/inline_object.h"
 #include "shell/services/untitled_count.h"
 #include "tests/drawing/recording_host.h"
 
@@ -324,4 +327,52 @@ TEST(DrawingContainer, TheDocumentHoldsItsContainerAndItsPagesPointToIt) {
     EXPECT_EQ(0, DrawingContainerOnOleEvent(nullptr, nullptr, 7, 0, nullptr));
     DeleteDrawingContainer(plain, 1);
     EXPECT_EQ(1, removed);
+}
+
+// A comment frame is a light yellow text box with a black shadow carrying
+// the anchor it was given; the host makes its text frame from the box's
+// render information, and with undo the page's set of objects is recorded.
+TEST(DrawingPage, CommentFramesAreShadowedTextBoxesWithTheirHostItem) {
+    RecordingHost host;
+    static InlineObject made;
+    host.answer = [](const HostRequest& r) -> intptr_t {
+        if (r.code == kHostCreateItem) return (r.p & 0xFFFF) == 1 ? reinterpret_cast<intptr_t>(&made) : 0;
+        return INTPTR_MIN;
+    };
+    Page page;
+    uint8_t anchor[56];
+    for (int i = 0; i < 56; ++i) anchor[i] = uint8_t(i + 1);
+    InlineObject* first = page->AddCommentFrame(nullptr, anchor, 1);
+    ASSERT_EQ(&made, first);
+    ASSERT_EQ(1, page->count);
+    auto* box = dynamic_cast<Shape*>(page->objects[0]);
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(kTypeTextBox, box->GetTypeCode());
+    EXPECT_NE(0u, box->flags & kDrawFlagCommentFrame);
+    EXPECT_EQ(1, box->fill.present);
+    EXPECT_EQ(COLORREF(0xE1FFFF), box->fill.color);
+    EXPECT_EQ(1, box->shadow.present);
+    EXPECT_EQ(COLORREF(0), box->shadow.sets[0].color);
+    EXPECT_EQ(0, memcmp(anchor, box->hostItemData, sizeof anchor));
+    EXPECT_EQ(&made, box->hostItem);
+    const HostRequest* create = host.Last(kHostCreateItem);
+    ASSERT_NE(nullptr, create);
+    EXPECT_EQ(1, create->p & 0xFFFF);
+    EXPECT_EQ(1, host.Count(kHostRecordUndo)) << "the undo of the page's objects";
+    EXPECT_EQ(2, host.Last(kHostRecordUndo)->p) << "kind 2: a comment frame's action";
+    InlineObject** items = page->ListCommentItems();
+    ASSERT_NE(nullptr, items);
+    EXPECT_EQ(&made, items[0]);
+    EXPECT_EQ(nullptr, items[1]);
+    FreeMem(items);
+
+    page->AddCommentFrame(nullptr, nullptr, 0);
+    ASSERT_EQ(2, page->count);
+    EXPECT_NE(std::wstring(page->objects[0]->Name()), page->objects[1]->Name());
+    EXPECT_EQ(1, host.Count(kHostRecordUndo));
+    // Without the host's item the frame stays, without a host item.
+    host.answer = nullptr;
+    EXPECT_EQ(nullptr, page->AddCommentFrame(nullptr, nullptr, 0));
+    page->objects[0]->hostItem = nullptr;
+    page->objects[1]->hostItem = nullptr;
 }

@@ -13,7 +13,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "layout/pagination.h"
 #include "layout/paragraph_preparation.h"
 #include "view/layout_marked_items.h"
@@ -161,7 +161,7 @@ TEST(ParagraphRemovals, AFrameHoldingAListKeepsItsNotesAndFields) {
 TEST(ParagraphRemovals, ACommentsTextKeepsNoFramesFieldsOrNoteReferences) {
     MarksDocument m;
     Document* doc = m.doc;
-    InlineObject* comment = AddCommentFrame(GetCommentLayer(doc), doc, nullptr, 0);
+    InlineObject* comment = AddCommentFrame(GetCommentLayer(doc), doc, nullptr);
     ASSERT_NE(comment, nullptr);
     comment->flags |= kObjectCommentFrame;
     Story* story = AsFrame(comment)->story;

@@ -12,7 +12,7 @@
 #include "docmodel/story.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/group_object.h"
 #include "shapes/shape.h"

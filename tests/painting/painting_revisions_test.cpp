@@ -21,7 +21,7 @@
 #include "docstruct/revision_authors.h"
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"

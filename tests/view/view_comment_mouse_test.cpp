@@ -14,7 +14,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
-#include "drawing/comment_frames_least.h"
+#include "docstruct/comment_frame_objects.h"
 #include "graphics/colours.h"
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
