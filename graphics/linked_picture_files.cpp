@@ -165,38 +165,37 @@ int ProbeLinkedPicture(LinkedPictureRecord* record) {
     return 0;
 }
 
-PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t width, int32_t height,
-                                        int32_t rotation) {
-    if (!record || width <= 0 || height <= 0) return nullptr;
-    if (record->type == 3) {
-        // Rendered at the device size, turned by the player.
-        ForeignFrame frame = {};
-        frame.link = record;
-        frame.rotation = rotation;
-        frame.background = record->background ? record->background : 0xFFFFFF;
-        const bool odd = (uint32_t(((rotation % 36000) + 36000) % 36000) / 9000) & 1;
-        frame.bitmapWidth = odd ? height : width;
-        frame.bitmapHeight = odd ? width : height;
-        frame.viewportExt[0] = width;
-        frame.viewportExt[1] = height;
-        if (!ForeignMetafileToPicture(&frame)) return nullptr;
-        HDC screen = GetDC(nullptr);
-        HGLOBAL dib = BitmapToPackedDIB(screen, frame.bitmap);
-        ReleaseDC(nullptr, screen);
-        DeleteObject(frame.bitmap);
-        PictureHandle* rendered = dib ? PictureFromPackedDIB(dib) : nullptr;
-        if (dib) GlobalFree(dib);
-        return rendered;
-    }
+// Picture steps: each takes the picture and frees it, giving the new one
+// (null on failure).
+PictureHandle* TurnLinkedPicture(PictureHandle* picture, int32_t degrees) {
+    if (!picture || degrees % 360 == 0) return picture;
+    PictureHandle* turned = RotatePicture(picture, int32_t(360 - degrees % 360), 0xFFFFFF);
+    FreePicture(picture);
+    return turned;
+}
+
+PictureHandle* ReducePictureDepth(PictureHandle* picture, int colours, int option) {
+    if (!picture) return nullptr;
+    PictureHandle* reduced = ConvertPictureDepth(picture, colours, option);
+    FreePicture(picture);
+    return reduced;
+}
+
+PictureHandle* ScalePictureToTarget(PictureHandle* picture, const RECT* source, int32_t width, int32_t height) {
+    if (!picture) return nullptr;
+    const PictureDrawingState& state = PictureDrawing();
+    PictureHandle* scaled = CropScalePicture(picture, width, height, source, kCropScaleAlwaysRender | kCropScaleRaster,
+                                             state.scalingOption, state.printing, 0);
+    if (scaled != picture) FreePicture(picture);
+    return scaled;
+}
+
+PictureHandle* LoadLinkedPictureBitmap(LinkedPictureRecord* record, int32_t width, int32_t height, int32_t rotation) {
     PictureHandle* picture = OpenLinkedPicture(record);
     if (!picture) return nullptr;
     const RECT s = CroppedSource(picture->header.biWidth, picture->header.biHeight, record->crop, kCropInOrder);
     const uint32_t q = uint32_t(((rotation % 36000) + 36000) % 36000) / 9000;
-    const int32_t tw = (q & 1) ? height : width, th = (q & 1) ? width : height;
-    const PictureDrawingState& state = PictureDrawing();
-    PictureHandle* scaled = CropScalePicture(picture, tw, th, &s, kCropScaleAlwaysRender | kCropScaleRaster,
-                                             state.scalingOption, state.printing, 0);
-    if (scaled != picture) FreePicture(picture);
+    PictureHandle* scaled = ScalePictureToTarget(picture, &s, (q & 1) ? height : width, (q & 1) ? width : height);
     if (!scaled) return nullptr;
     // Colours: a link that keeps its colours is reduced to 16 in the second
     // colour mode; any other is drawn in its two colours.
@@ -204,26 +203,40 @@ PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t wid
     if (!(record->flags & kLinkKeepColours)) {
         if (scaled->format != kPictureMetafile) scaled = MakeTwoColourPicture(record, scaled);
     } else if (LinkColourMode(record) == 1 && depth > 4 && scaled->format != kPictureMetafile) {
-        PictureHandle* reduced = ConvertPictureDepth(scaled, 16, 2);
-        FreePicture(scaled);
-        scaled = reduced;
+        scaled = ReducePictureDepth(scaled, 16, 2);
     }
     if (!scaled) return nullptr;
     // A palette or one-bit screen shows at most 256 colours: deeper links
     // are reduced here once, not by the device at every paint.
     if (IsPaletteOrMonoDisplay() && scaled->format != kPictureMetafile &&
         scaled->header.biPlanes * scaled->header.biBitCount > 8) {
-        PictureHandle* reduced = ConvertPictureDepth(scaled, 256, 4);
-        FreePicture(scaled);
-        scaled = reduced;
+        scaled = ReducePictureDepth(scaled, 256, 4);
         if (!scaled) return nullptr;
     }
-    if (q) {
-        PictureHandle* turned = RotatePicture(scaled, int32_t(360 - 90 * q), 0xFFFFFF);
-        FreePicture(scaled);
-        scaled = turned;
-    }
-    return scaled;
+    return TurnLinkedPicture(scaled, int32_t(90 * q));
+}
+
+PictureHandle* LoadLinkedPictureEntry(LinkedPictureRecord* record, int32_t width, int32_t height, int32_t rotation) {
+    if (!record || width <= 0 || height <= 0) return nullptr;
+    if (record->type != 3) return LoadLinkedPictureBitmap(record, width, height, rotation);
+    // Rendered at the device size, turned by the player.
+    ForeignFrame frame = {};
+    frame.link = record;
+    frame.rotation = rotation;
+    frame.background = record->background ? record->background : 0xFFFFFF;
+    const bool odd = (uint32_t(((rotation % 36000) + 36000) % 36000) / 9000) & 1;
+    frame.bitmapWidth = odd ? height : width;
+    frame.bitmapHeight = odd ? width : height;
+    frame.viewportExt[0] = width;
+    frame.viewportExt[1] = height;
+    if (!ForeignMetafileToPicture(&frame)) return nullptr;
+    HDC screen = GetDC(nullptr);
+    HGLOBAL dib = BitmapToPackedDIB(screen, frame.bitmap);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(frame.bitmap);
+    PictureHandle* rendered = dib ? PictureFromPackedDIB(dib) : nullptr;
+    if (dib) GlobalFree(dib);
+    return rendered;
 }
 
 namespace {
@@ -289,12 +302,8 @@ int DrawLinkedPictureInRect(DeviceContext* dc, LinkedPictureRecord* record, int3
     }
     if (!picture) return 0;
     const uint32_t turns = (GetDCOrientation(dc) / 9000) & 3;
-    if (turns) {
-        PictureHandle* turned = RotatePicture(picture, int32_t(360 - 90 * turns), 0xFFFFFF);
-        FreePicture(picture);
-        if (!turned) return 0;
-        picture = turned;
-    }
+    picture = TurnLinkedPicture(picture, int32_t(90 * turns));
+    if (!picture) return 0;
     // The crop's sides follow the turn.
     static const int kOrders[4][4] = {{0, 1, 2, 3}, {3, 0, 1, 2}, {2, 3, 0, 1}, {1, 2, 3, 0}};
     const RECT source = CroppedSource(picture->header.biWidth, picture->header.biHeight, record->crop, kOrders[turns]);

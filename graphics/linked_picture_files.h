@@ -18,10 +18,17 @@ PictureHandle* OpenPictureFile(wchar_t* fileName, int32_t offset);
 // 0 (size, depth and type set), -1 the file cannot be opened, -2 no
 // picture could be read.
 int ProbeLinkedPicture(LinkedPictureRecord* record);
+// The picture of a link made for its device size: a file read through a
+// foreign filter rendered by it, any other through LoadLinkedPictureBitmap.
+PictureHandle* LoadLinkedPictureEntry(LinkedPictureRecord* record, int32_t width, int32_t height, int32_t rotation);
 // The picture cropped, scaled to the device size (exchanged for odd
-// quarter turns), turned by whole quarter turns; null on failure.
-PictureHandle* LoadLinkedPictureForSize(LinkedPictureRecord* record, int32_t width, int32_t height,
-                                        int32_t rotation);
+// quarter turns), reduced in colour and turned by whole quarter turns;
+// null on failure.
+PictureHandle* LoadLinkedPictureBitmap(LinkedPictureRecord* record, int32_t width, int32_t height, int32_t rotation);
+// Picture steps: each takes the picture and frees it, giving the new one.
+PictureHandle* TurnLinkedPicture(PictureHandle* picture, int32_t degrees);
+PictureHandle* ReducePictureDepth(PictureHandle* picture, int colours, int option);
+PictureHandle* ScalePictureToTarget(PictureHandle* picture, const RECT* source, int32_t width, int32_t height);
 // Straight into the device (printers), 1 when drawn.
 int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h);
 // A preview: the picture of the link's file (or of the language file) at

@@ -246,7 +246,7 @@ int DrawLinkedPicture(DeviceContext* dc, LinkedPictureRecord* record, int32_t x,
         if (!loaded->picture) {
             ResetPictureCharge(loaded);
             SetBusyCursor(App().frameWindow ? App().frameWindow : GetDesktopWindow(), 0);
-            loaded->picture = LoadLinkedPictureForSize(record, dw, dh, key.rotation);
+            loaded->picture = LoadLinkedPictureEntry(record, dw, dh, key.rotation);
             SetBusyCursor(nullptr, 0);
             if (loaded->picture) AccountPictureMemory(loaded, loaded->picture);
         }
