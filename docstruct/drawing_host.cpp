@@ -14,7 +14,9 @@
 #include "docstruct/drawing_frames.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
+#include "base/memory.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/object_traversal.h"
 #include "drawing/host/drawing_host.h"
 #include "graphics/device_context.h"
 
@@ -556,6 +558,73 @@ View* FirstWindowedView(const Document* doc) {
 void FocusContextView(const DrawContext* context) {
     View* view = context ? context->view : nullptr;
     if (view && view->window) SetFocus(view->window);
+}
+
+namespace {
+
+bool ViewShowsSelection(const View* view, const void* selection) {
+    if (view->drawingLayer == selection) return true;
+    const Document* doc = view->document;
+    const int layers = doc ? doc->sections.count + 1 : 0;
+    for (int i = 0; view->layers && i < layers; ++i)
+        if (view->layers[i] == selection) return true;
+    return false;
+}
+
+bool PageHolds(const DrawingPage* page, const DrawObject* object) {
+    return page && object && ContainsObject(page, object);
+}
+
+}  // namespace
+
+DrawContext* MakeDrawContextForObject(const void* selection, const DrawingContainer* container,
+                                      const DrawingPage* page, const DrawObject* object, int preferWindow) {
+    const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    View* first = hooks.firstView ? hooks.firstView() : nullptr;
+    View* view = nullptr;
+    bool placed = false;  // the page or the object settles the view
+    const Section* remembered = nullptr;
+    if (selection) {
+        for (View* v = first; v && !view; v = v->nextView)
+            if (ViewShowsSelection(v, selection)) view = v;
+    } else if (container) {
+        for (View* v = first; v && !view; v = v->nextView)
+            if (v->document && v->document->drawing == container) view = v;
+        if (Document* doc = view ? view->document : nullptr) {
+            const auto* anchor = object ? static_cast<const ObjectAnchor*>(object->hostItemData) : nullptr;
+            if ((page && page == doc->commentLayer) || PageHolds(doc->commentLayer, object)) {
+                placed = true;
+            } else if (anchor && (anchor->flags & kAnchorInlineDrawing)) {
+                if (preferWindow) view = FirstWindowedView(doc);
+                placed = true;
+            } else if ((page && page == doc->objectLayer) || PageHolds(doc->objectLayer, object)) {
+                placed = true;
+            } else {
+                for (int i = 0; i < doc->sections.count && !remembered; ++i) {
+                    const Section& s = doc->sections.items[i];
+                    if (s.objectLayer && (s.objectLayer == page || PageHolds(s.objectLayer, object))) remembered = &s;
+                }
+            }
+        }
+    }
+    if (object && !placed) {
+        if (remembered && !PageHolds(remembered->objectLayer, object)) return nullptr;
+        const Document* doc = view ? view->document : nullptr;
+        if (!remembered && doc && doc->objectLayer && doc->inlineDrawingPage && !PageHolds(doc->objectLayer, object) &&
+            !PageHolds(doc->inlineDrawingPage, object))
+            return nullptr;
+    }
+    auto* context = static_cast<DrawContext*>(AllocMem(sizeof(DrawContext), 0));
+    if (!context) return nullptr;
+    if (view && hooks.acquireViewDC) hooks.acquireViewDC(view);
+    InitDrawContext(context, view, nullptr, nullptr);
+    return context;
+}
+
+void FreeObjectDrawContext(DrawContext* context) {
+    if (!context) return;
+    if (auto release = GetDrawingHostViewHooks().releaseViewDC; release && context->view) release(context->view);
+    FreeMem(context);
 }
 
 DrawingHostViewHooks& GetDrawingHostViewHooks() {

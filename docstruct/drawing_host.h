@@ -9,7 +9,10 @@
 
 #include "docstruct/drawing_host_context.h"
 
+class DrawObject;
 struct Document;
+struct DrawingContainer;
+struct DrawingPage;
 struct InlineObject;
 struct View;
 
@@ -41,9 +44,23 @@ struct DrawingHostViewHooks {
     // Draws the text of a drawing object's text frame as the object
     // paints (code 38), with the page pass of the context.
     void (*drawItemText)(DrawContext* context, InlineObject* item) = nullptr;
+    // The program-wide list of views, and a view's device context held
+    // for a context made on the heap.
+    View* (*firstView)() = nullptr;
+    DeviceContext* (*acquireViewDC)(View* view) = nullptr;
+    void (*releaseViewDC)(View* view) = nullptr;
 };
 
 DrawingHostViewHooks& GetDrawingHostViewHooks();
+
+// A context on the heap for drawing code that runs outside a request
+// (naming objects, activating OLE objects): the view that shows the
+// selection, or the first view of the document owning the container,
+// holding its device context until FreeObjectDrawContext. Null without
+// memory, or when the object lies on none of that document's pages.
+DrawContext* MakeDrawContextForObject(const void* selection, const DrawingContainer* container,
+                                      const DrawingPage* page, const DrawObject* object, int preferWindow);
+void FreeObjectDrawContext(DrawContext* context);
 
 // The callback installed at start-up; only the low 16 bits of the code
 // count. Unknown codes answer 0.

@@ -12,6 +12,7 @@
 #include "officedrawing/drawing_reader.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_pages.h"
+#include "layout/view_device_contexts.h"
 #include "shell/view_options.h"
 #include "shell/window_services.h"
 #include "view/view_cursor.h"
@@ -47,6 +48,9 @@ int RegisterDrawingHost() {
     view.collectPaintedRect = CollectPaintedRect;
     view.markModified = SetDocumentModified;
     view.drawItemText = DrawLayerItemText;
+    view.firstView = FirstView;
+    view.acquireViewDC = AcquireViewDC;
+    view.releaseViewDC = ReleaseViewDC;
     GetDrawingServiceHooks().loadProgramIcon = ProgramIcon;
     GetDrawingServiceHooks().globalViewOptions = GlobalViewOptions;
     InstallDrawingControlServices();

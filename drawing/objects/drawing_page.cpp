@@ -18,6 +18,8 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/object_traversal.h"
+#include "drawing/objects/ole_frame.h"
+#include "drawing/render/attribute_records.h"
 #include "drawing/render/fill_paint.h"
 #include "drawing/render/selection_handles.h"
 #include "graphics/device_context.h"
@@ -400,6 +402,24 @@ int VisitLink(VisitorRecord* r) {
     w->callback(&r->visited->hyperlink, w->user);
     return 1;
 }
+
+struct OleWalk {
+    DrawingPage::OleObjectCallback callback;
+    void* user;
+    int count;
+};
+
+// Linked objects only: an embedded object answers kind 0.
+int VisitOle(VisitorRecord* r) {
+    auto* w = reinterpret_cast<OleWalk*>(r->values[0]);
+    const OleFrameObject* frame = AsOleFrame(r->visited);
+    if (!frame || !frame->GetOleKind()) return 1;
+    ++w->count;
+    w->callback(frame->item, w->user);
+    return 1;
+}
+
+bool IsShapeType(int32_t type) { return (type >= 10 && type <= 18) || (type >= 50 && type <= 58) || type >= 100; }
 }  // namespace
 
 int DrawingPage::ForEachHostItem(HostItemCallback callback, void* user, const DrawObject* only,
@@ -415,6 +435,22 @@ int DrawingPage::ForEachHyperlink(HyperlinkCallback callback, void* user) const 
     LinkWalk walk{callback, user, 0};
     VisitObjects(this, VisitLink, 0, reinterpret_cast<intptr_t>(&walk));
     return walk.count;
+}
+
+int DrawingPage::ForEachOleObject(OleObjectCallback callback, void* user) const {
+    if (!callback) return 0;
+    OleWalk walk{callback, user, 0};
+    VisitObjects(this, VisitOle, 0, reinterpret_cast<intptr_t>(&walk));
+    return walk.count;
+}
+
+COLORREF DrawingPage::GetColorBehindItem(const InlineObject* item) const {
+    COLORREF colour = 0xFFFFFF;
+    const DrawObject* object = item ? FindObjectByHostItem(item, 0) : nullptr;
+    const Shape* shape = object && IsShapeType(object->GetTypeCode()) ? AsShape(object) : nullptr;
+    if (shape && GetFillDominantColor(shape->fill, &colour)) return colour;
+    if (GetFillDominantColor(Background(), &colour)) return colour;
+    return 0xFFFFFF;
 }
 
 // ---- host synchronisation and geometry ----------------------------------------

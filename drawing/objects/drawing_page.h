@@ -26,6 +26,7 @@ struct DrawingContainer;
 struct Hyperlink;
 struct InlineObject;
 struct ObjectRenderRecord;
+struct OleObjectSite;
 
 // What naming several objects in a row remembers: the base text and the
 // next number to try.
@@ -91,6 +92,13 @@ struct DrawingPage : RefCounted {
     int ForEachHostItem(HostItemCallback callback, void* user, const DrawObject* only, int withRenderInfo) const;
     using HyperlinkCallback = int (*)(Hyperlink* link, void* user);
     int ForEachHyperlink(HyperlinkCallback callback, void* user) const;
+    // The linked objects of the OLE frames (an embedded object is passed
+    // over); the count.
+    using OleObjectCallback = int (*)(OleObjectSite* site, void* user);
+    int ForEachOleObject(OleObjectCallback callback, void* user) const;
+    // The colour that stands for what lies behind the host item's text: the
+    // fill of its shape, else the page's background, else white.
+    COLORREF GetColorBehindItem(const InlineObject* item) const;
 
     // Host synchronisation and geometry.
     void SyncHostItems(DrawContext* context, int placement, int properties, const DrawObject* only);

@@ -587,7 +587,10 @@ void NameRtfShapes(RtfReader* r) {
             [](DrawObject* o, void* user) {
                 if (o->name.GetLength()) return 1;
                 wchar_t name[1025];
-                if (MakeDefaultObjectName(static_cast<Document*>(user), name, 1025, o, 1) && name[0]) o->SetName(name);
+                // A type without a label would be named by a number alone.
+                if (MakeDefaultObjectName(static_cast<Document*>(user), name, 1025, o, 1) && name[0] &&
+                    !(name[0] >= L'0' && name[0] <= L'9'))
+                    o->SetName(name);
                 return 1;
             },
             r->document);

@@ -28,6 +28,10 @@
 #include "base/memory_stream.h"
 #include "rtf/writer/rtf_pictures.h"
 #include "officedrawing/preset_mapping.h"
+#include "officedrawing/blip_store.h"
+#include "officedrawing/shape_to_properties.h"
+#include "base/byte_order.h"
+#include <string>
 #include "officedrawing/shape_properties.h"
 #include "officedrawing/shape_values.h"
 
@@ -59,7 +63,9 @@ enum ShapeWord : int {
 // Positions of shape-property names in their list (the reader's numbers
 // less one).
 enum ShapeProperty : int {
-    kPropPosh = 0, kPropPosv = 2, kPropRotation = 8, kPropFlipV = 9, kPropFlipH = 10, kPropShapeType = 11,
+    kPropPosh = 0, kPropPosrelh = 1, kPropPosv = 2, kPropPosrelv = 3, kPropRotation = 8, kPropFlipV = 9, kPropFlipH = 10, kPropShapeType = 11,
+    kPropName = 12, kPropGtextUnicode = 65, kPropGtextFont = 69, kPropPibName = 93, kPropFillBlipName = 149,
+    kPropVertices = 114, kPropSegments = 115, kPropArcInfo = 116, kPropFillShadeColors = 159,
     kPropCropFromTop = 88, kPropCropFromBottom = 89, kPropCropFromLeft = 90, kPropCropFromRight = 91, kPropPib = 92,
     kPropAdjust0 = 120, kPropRelFlipH = 131, kPropRelFlipV = 132, kPropGroupBottom = 133, kPropGroupLeft = 134,
     kPropGroupRight = 135, kPropGroupTop = 136, kPropRelBottom = 137, kPropRelLeft = 138, kPropRelRight = 139,
@@ -286,7 +292,7 @@ int WriteDrawingGroup(RtfWriter* w, DrawObject* object, int32_t z, bool body) {
 
 // One property pair: the name from the shape-property list, the value as
 // decimal text or, with `picture`, as a picture group.
-int WriteShapeProperty(RtfWriter* w, int name, int32_t value, const MemoryWriter* picture) {
+int WriteShapeProperty(RtfWriter* w, int name, int32_t value, const MemoryWriter* picture, const wchar_t* text = nullptr) {
     if (!w->shapeWordBlock) {
         int count = 0;
         w->shapeWordBlock = LoadLanguageStringList(kShapeWordList, &count);
@@ -300,6 +306,8 @@ int WriteShapeProperty(RtfWriter* w, int name, int32_t value, const MemoryWriter
     if (picture) {
         WriteRtfDelimiter(w);
         if (WriteRtfSinkText(w, *picture)) return 1;
+    } else if (text) {
+        if (WriteRtfText(w, text)) return 1;
     } else {
         wchar_t text[16];
         _snwprintf(text, 16, L"%ld", long(value));
@@ -337,35 +345,151 @@ bool WritableAsShape(DrawObject* object, int depth) {
     return ShapeTypeOf(object, &set) != 0;
 }
 
-// The properties of a shape that is no group: its type and adjust values,
-// fill, line, picture and text.
-int WriteShapeContent(RtfWriter* w, DrawObject* object, int32_t width, int32_t height) {
+// How a property's value is written (by its number, the reader's).
+enum class Rule : uint8_t { NotZero, IfSet, NotDefault, TrueOne, FalseZero, FilledOrLined };
+struct ValueRule {
+    int16_t index;
+    Rule rule;
+    bool isFlag;
+    int32_t id;  // property id or flag slot
+    int32_t defaultValue;
+};
+
+const ValueRule kValueRules[] = {
+    {15, Rule::NotDefault, false, prop::dxWrapDistLeft, 114300}, {16, Rule::NotZero, false, prop::dyWrapDistTop, 0},
+    {17, Rule::NotDefault, false, prop::dxWrapDistRight, 114300}, {18, Rule::NotZero, false, prop::dyWrapDistBottom, 0},
+    {19, Rule::TrueOne, true, flag::fBehindDocument, 0}, {21, Rule::TrueOne, true, flag::fHidden, 0},
+    {30, Rule::TrueOne, true, flag::fNoFillHitTest, 0}, {36, Rule::TrueOne, true, flag::fPreferRelativeResize, 0},
+    {37, Rule::FalseZero, true, flag::fPrint, 0}, {39, Rule::NotZero, false, prop::hspNext, 0},
+    {51, Rule::NotDefault, false, prop::dxTextLeft, 91440}, {52, Rule::NotDefault, false, prop::dxTextTop, 45720},
+    {53, Rule::NotDefault, false, prop::dxTextRight, 91440}, {54, Rule::NotDefault, false, prop::dxTextBottom, 45720},
+    {55, Rule::NotZero, false, prop::WrapText, 0}, {57, Rule::NotZero, false, prop::txflTextFlow, 0},
+    {59, Rule::TrueOne, true, flag::fAutoTextMargin, 0}, {61, Rule::NotZero, false, prop::lTxid, 0},
+    {64, Rule::TrueOne, true, flag::fFitShapeToText, 0}, {65, Rule::TrueOne, true, flag::fFitTextToShape, 0},
+    {67, Rule::NotDefault, false, prop::gtextAlign, 1}, {68, Rule::NotDefault, false, prop::gtextSize, 2359296},
+    {69, Rule::NotDefault, false, prop::gtextSpacing, 65536}, {71, Rule::TrueOne, true, flag::fGtext, 0},
+    {72, Rule::TrueOne, true, flag::gtextFVertical, 0}, {73, Rule::TrueOne, true, flag::gtextFKern, 0},
+    {78, Rule::TrueOne, true, flag::gtextFNormailze, 0}, {80, Rule::TrueOne, true, flag::gtextFBold, 0},
+    {81, Rule::TrueOne, true, flag::gtextFItalic, 0}, {82, Rule::TrueOne, true, flag::gtextFUnderline, 0},
+    {89, Rule::NotZero, false, prop::cropFromTop, 0}, {90, Rule::NotZero, false, prop::cropFromBottom, 0},
+    {91, Rule::NotZero, false, prop::cropFromLeft, 0}, {92, Rule::NotZero, false, prop::cropFromRight, 0},
+    {95, Rule::NotZero, false, prop::pibFlags, 0}, {96, Rule::NotZero, false, prop::pictureTransparent, 0},
+    {97, Rule::NotDefault, false, prop::pictureContrast, 65536}, {98, Rule::NotZero, false, prop::pictureBrightness, 0},
+    {99, Rule::NotZero, false, prop::pictureGamma, 0}, {100, Rule::TrueOne, true, flag::pictureGray, 0},
+    {101, Rule::TrueOne, true, flag::pictureBiLevel, 0}, {105, Rule::TrueOne, true, flag::pictureActive, 0},
+    {108, Rule::NotZero, false, prop::pictureId, 0}, {110, Rule::NotZero, false, prop::geoLeft, 0},
+    {111, Rule::NotZero, false, prop::geoTop, 0}, {112, Rule::NotDefault, false, prop::geoRight, 21600},
+    {113, Rule::NotDefault, false, prop::geoBottom, 21600}, {114, Rule::NotDefault, false, prop::shapePath, 1},
+    {144, Rule::NotZero, false, prop::fillType, 0}, {145, Rule::NotDefault, false, prop::fillColor, 16777215},
+    {146, Rule::NotDefault, false, prop::fillOpacity, 65536}, {147, Rule::IfSet, false, prop::fillBackColor, 0},
+    {148, Rule::NotDefault, false, prop::fillBackOpacity, 65536}, {151, Rule::NotZero, false, prop::fillBlipFlags, 0},
+    {154, Rule::NotZero, false, prop::fillAngle, 0}, {155, Rule::NotZero, false, prop::fillFocus, 0},
+    {156, Rule::NotZero, false, prop::fillToLeft, 0}, {157, Rule::NotZero, false, prop::fillToTop, 0},
+    {158, Rule::NotZero, false, prop::fillToRight, 0}, {159, Rule::NotZero, false, prop::fillToBottom, 0},
+    {165, Rule::FilledOrLined, true, flag::fFilled, 0}, {173, Rule::NotDefault, false, prop::fillShadeType, 1073741827},
+    {178, Rule::NotZero, false, prop::lineColor, 0}, {180, Rule::NotZero, false, prop::lineType, 0},
+    {185, Rule::NotDefault, false, prop::lineWidth, 9525}, {186, Rule::NotZero, false, prop::lineStyle, 0},
+    {187, Rule::NotZero, false, prop::lineDashing, 0}, {188, Rule::NotZero, false, prop::lineStartArrowhead, 0},
+    {189, Rule::NotZero, false, prop::lineEndArrowhead, 0}, {190, Rule::NotDefault, false, prop::lineStartArrowWidth, 1},
+    {191, Rule::NotDefault, false, prop::lineStartArrowLength, 1}, {192, Rule::NotDefault, false, prop::lineEndArrowWidth, 1},
+    {193, Rule::NotDefault, false, prop::lineEndArrowLength, 1}, {194, Rule::FilledOrLined, true, flag::fLine, 0},
+    {203, Rule::NotZero, false, prop::shadowType, 0}, {204, Rule::NotDefault, false, prop::shadowColor, 8421504},
+    {205, Rule::NotDefault, false, prop::shadowHighlight, 13355979}, {206, Rule::NotDefault, false, prop::shadowOpacity, 65536},
+    {207, Rule::NotDefault, false, prop::shadowOffsetX, 25400}, {208, Rule::NotDefault, false, prop::shadowOffsetY, 25400},
+    {209, Rule::NotZero, false, prop::shadowSecondOffsetX, 0}, {210, Rule::NotZero, false, prop::shadowSecondOffsetY, 0},
+    {211, Rule::NotDefault, false, prop::shadowScaleXToX, 65536}, {212, Rule::NotZero, false, prop::shadowScaleYToX, 0},
+    {213, Rule::NotZero, false, prop::shadowScaleXToY, 0}, {214, Rule::NotDefault, false, prop::shadowScaleYToY, 65536},
+    {215, Rule::NotZero, false, prop::shadowPerspectiveX, 0}, {216, Rule::NotZero, false, prop::shadowPerspectiveY, 0},
+    {217, Rule::NotDefault, false, prop::shadowWeight, 256}, {218, Rule::NotZero, false, prop::shadowOriginX, 0},
+    {219, Rule::NotZero, false, prop::shadowOriginY, 0}, {220, Rule::TrueOne, true, flag::fShadow, 0},
+    {224, Rule::NotZero, false, prop::c3DSpecularAmt, 0}, {225, Rule::NotDefault, false, prop::c3DDiffuseAmt, 65536},
+    {227, Rule::NotDefault, false, prop::c3DEdgeThickness, 12700}, {228, Rule::NotZero, false, prop::c3DExtrudeForward, 0},
+    {229, Rule::NotDefault, false, prop::c3DExtrudeBackward, 457200},
+    {230, Rule::NotDefault, false, prop::c3DExtrusionColor, 268435703}, {231, Rule::TrueOne, true, flag::f3D, 0},
+    {235, Rule::NotZero, false, prop::c3DYRotationAngle, 0}, {236, Rule::NotZero, false, prop::c3DXRotationAngle, 0},
+    {245, Rule::NotZero, false, prop::c3DRenderMode, 0}, {246, Rule::NotDefault, false, prop::c3DXViewpoint, 1250000},
+    {247, Rule::NotDefault, false, prop::c3DYViewpoint, -1250000}, {248, Rule::NotDefault, false, prop::c3DZViewpoint, 9000000},
+    {249, Rule::NotDefault, false, prop::c3DOriginX, 32768}, {250, Rule::NotDefault, false, prop::c3DOriginY, -32768},
+    {251, Rule::NotDefault, false, prop::c3DSkewAngle, int32_t(0xFF790000u)},
+    {252, Rule::NotDefault, false, prop::c3DSkewAmount, 50}, {253, Rule::NotDefault, false, prop::c3DAmbientIntensity, 20000},
+    {254, Rule::NotDefault, false, prop::c3DKeyX, 50000}, {255, Rule::NotZero, false, prop::c3DKeyY, 0},
+    {256, Rule::NotDefault, false, prop::c3DKeyZ, 10000}, {257, Rule::NotDefault, false, prop::c3DKeyIntensity, 38000},
+    {258, Rule::NotDefault, false, prop::c3DFillX, -50000}, {259, Rule::NotZero, false, prop::c3DFillY, 0},
+    {260, Rule::NotDefault, false, prop::c3DFillZ, 10000}, {261, Rule::NotDefault, false, prop::c3DFillIntensity, 38000},
+    {262, Rule::FalseZero, true, flag::fc3DParallel, 0},
+};
+
+// A text value: every backslash goes out as the escape of a backslash.
+int WriteTextProperty(RtfWriter* w, int name, const WideTextHolder& text) {
+    if (!text.GetLength()) return 0;
+    std::wstring value;
+    for (const wchar_t* p = text.GetText(); *p; ++p) {
+        value += *p;
+        if (*p == L'\\') value += L"'5c";
+    }
+    return WriteShapeProperty(w, name, 0, nullptr, value.c_str());
+}
+
+// An array value: element size, count and the elements (points of a
+// vertex list of 16-bit points widened to 32 bits).
+int WriteArrayProperty(RtfWriter* w, int name, const ComplexArray& array, bool widenPoints) {
+    if (!array.data || array.count == 0) return 0;
+    const int stored = array.elementSize;
+    const int size = widenPoints && stored == 4 ? 8 : stored;
+    if (size != 2 && size != 4 && size != 8) return 0;
+    std::wstring value = std::to_wstring(size) + L";" + std::to_wstring(array.count);
+    for (int i = 0; i < array.count; ++i) {
+        const uint8_t* e = array.GetElement(i);
+        if (!e) break;
+        if (size == 2) value += L";" + std::to_wstring(int16_t(LoadU16(e)));
+        else if (size == 4) value += L";" + std::to_wstring(int32_t(LoadU32(e)));
+        else if (stored == 8)
+            value += L";(" + std::to_wstring(int32_t(LoadU32(e))) + L"," + std::to_wstring(int32_t(LoadU32(e + 4))) + L")";
+        else
+            value += L";(" + std::to_wstring(int16_t(LoadU16(e))) + L"," + std::to_wstring(int16_t(LoadU16(e + 2))) + L")";
+    }
+    return WriteShapeProperty(w, name, 0, nullptr, value.c_str());
+}
+
+// The properties of a shape that is no group, from the Office Drawing
+// mapping of the object: its type, every property that differs from its
+// default, its picture and its text.
+int WriteShapeContent(RtfWriter* w, DrawObject* object, int32_t width, int32_t height, bool child) {
     ShapePropertySet set;
-    const int32_t spt = ShapeTypeOf(object, &set);
-    if (WriteShapeProperty(w, kPropShapeType, spt, nullptr)) return 1;
+    BlipStore store;
+    PictureFrameObject* frame = AsPictureFrame(object);
+    if (frame && frame->picture) store.AddPicture(frame->picture, 0);
+    ObjectToShapeProperties(&set, object, child ? kAnchorModeChild : kAnchorModeNone, &store);
+    if (WriteShapeProperty(w, kPropShapeType, set.spt, nullptr)) return 1;
     for (int i = 0; i < 10; ++i)
         if (const OptionalValue* slot = set.Slot(prop::adjustValue0 + i); slot && slot->present)
             if (WriteShapeProperty(w, kPropAdjust0 + i, slot->value, nullptr)) return 1;
-    if (const Shape* shape = AsShape(object)) {
-        if (WriteShapeProperty(w, kPropFFilled, shape->fill.present ? 1 : 0, nullptr)) return 1;
-        if (shape->fill.present &&
-            WriteShapeProperty(w, kPropFillColor, int32_t(ShapePropertySet::EncodeShapeColor(shape->fill.color)), nullptr))
-            return 1;
-        if (WriteShapeProperty(w, kPropFLine, shape->line.present ? 1 : 0, nullptr)) return 1;
-        if (shape->line.present &&
-            (WriteShapeProperty(w, kPropLineColor, int32_t(ShapePropertySet::EncodeShapeColor(shape->line.color)), nullptr) ||
-             WriteShapeProperty(w, kPropLineWidth, shape->line.width * 762, nullptr)))
-            return 1;
+    for (const ValueRule& v : kValueRules) {
+        const int32_t value = v.isFlag ? set.Flag(v.id).value : set.Value(v.id);
+        bool write = false;
+        int32_t out = value;
+        switch (v.rule) {
+        case Rule::NotZero: write = value != 0; break;
+        case Rule::IfSet: write = set.IsSet(v.id) != 0; break;
+        case Rule::NotDefault: write = value != v.defaultValue; break;
+        case Rule::TrueOne: write = value != 0, out = 1; break;
+        case Rule::FalseZero: write = value == 0, out = 0; break;
+        case Rule::FilledOrLined: write = value == 0 || set.spt == 75, out = value ? 1 : 0; break;
+        }
+        if (write && WriteShapeProperty(w, v.index - 1, out, nullptr)) return 1;
     }
-    if (PictureFrameObject* frame = spt == 75 ? AsPictureFrame(object) : nullptr) {
-        // The crop in 16.16 fractions of the picture.
-        const PictureAttributes& a = frame->pictureAttributes;
-        const int32_t crops[4][2] = {{kPropCropFromTop, a.cropTop}, {kPropCropFromBottom, a.cropBottom},
-                                     {kPropCropFromLeft, a.cropLeft}, {kPropCropFromRight, a.cropRight}};
-        for (const auto& c : crops)
-            if (c[1] && WriteShapeProperty(w, c[0], int32_t(int64_t(c[1]) * 65536 / 10000), nullptr)) return 1;
+    if (WriteTextProperty(w, kPropName, set.name) || WriteTextProperty(w, kPropGtextUnicode, set.gtextUnicode) ||
+        WriteTextProperty(w, kPropGtextFont, set.gtextFontName) || WriteTextProperty(w, kPropPibName, set.pictureName) ||
+        WriteTextProperty(w, kPropFillBlipName, set.fillPictureName))
+        return 1;
+    if (WriteArrayProperty(w, kPropVertices, set.vertices, true) || WriteArrayProperty(w, kPropSegments, set.segmentInfo, false) ||
+        WriteArrayProperty(w, kPropArcInfo, set.arcInfo, false) ||
+        WriteArrayProperty(w, kPropFillShadeColors, set.fillShadeColors, false))
+        return 1;
+    const int32_t pib = set.Value(prop::pib);
+    if (PictureRecord* picture = pib > 0 ? store.GetPicture(pib - 1) : nullptr) {
         MemoryWriter sink;
-        WriteRtfPictureGroup(w, frame->picture, width, height, &sink, 1, 0, nullptr, 1);
+        WriteRtfPictureGroup(w, picture, width, height, &sink, 1, 0, nullptr, 1);
         if (WriteShapeProperty(w, kPropPib, 0, &sink)) return 1;
     }
     if (Story* text = TextOf(object)) {
@@ -426,10 +550,15 @@ int WriteShapeGroupOf(RtfWriter* w, DrawObject* object, const TwipRect* parent, 
             WriteShapeProperty(w, kPropRelBottom, own.bottom, nullptr))
             return 1;
     } else {
-        // Aligned places: left, centre, right, inside, outside.
+        // Aligned places (left, centre, right, inside, outside) or an offset
+        // (0), each against its relation: margin 0, page 1, column or
+        // paragraph 2, character 3.
         auto position = [](int32_t a) { return a == 2 ? 2 : a == 3 ? 3 : a == 4 ? 4 : a == 5 ? 5 : 0; };
-        const int32_t hPos = position(host->horizontalSpec[0]), vPos = position(host->verticalSpec[0]);
-        if ((hPos && WriteShapeProperty(w, kPropPosh, hPos, nullptr)) || (vPos && WriteShapeProperty(w, kPropPosv, vPos, nullptr)))
+        const int32_t hRef = host->horizontalSpec[1], vRef = host->verticalSpec[1];
+        if (WriteShapeProperty(w, kPropPosh, position(host->horizontalSpec[0]), nullptr) ||
+            WriteShapeProperty(w, kPropPosrelh, hRef == 1 ? 0 : hRef == 0 ? 1 : hRef == 2 ? 2 : 3, nullptr) ||
+            WriteShapeProperty(w, kPropPosv, position(host->verticalSpec[0]), nullptr) ||
+            WriteShapeProperty(w, kPropPosrelv, vRef == 1 ? 0 : vRef == 0 ? 1 : 2, nullptr))
             return 1;
     }
     // Office Drawing turns clockwise in 16.16 degrees, the objects counter-clockwise in radians.
@@ -443,7 +572,7 @@ int WriteShapeGroupOf(RtfWriter* w, DrawObject* object, const TwipRect* parent, 
         const TwipRect space = {0, 0, width, height};
         for (int i = 0; i < group->MemberCount(); ++i)
             if (WriteShapeGroupOf(w, group->Member(i), &space, z, body, depth + 1)) return 1;
-    } else if (WriteShapeContent(w, object, MulDivRound(width, 1200, 1440), MulDivRound(height, 1200, 1440))) {
+    } else if (WriteShapeContent(w, object, MulDivRound(width, 1200, 1440), MulDivRound(height, 1200, 1440), parent != nullptr)) {
         return 1;
     }
     if (CloseRtfGroup(w)) return 1;

@@ -21,7 +21,9 @@
 #include "shell/document_life.h"
 #include "docmodel/undo_list.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/drawing_container.h"
 #include "drawing/objects/drawing_page.h"
+#include "view/view_cursor.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
 
@@ -285,4 +287,57 @@ TEST(DrawingHostAnswers, ObjectsBelongToThePagePassByTheirHostItems) {
     object->Release();
     DeleteDrawingPage(body);
     DeleteDrawingPage(section);
+}
+
+// A context made on the heap finds the view of the document that owns the
+// container and holds its device context; an object on none of the
+// document's pages gets none, and a selection is found in the view's layers.
+TEST(DrawingHostAnswers, ContextsForObjectsOutsideARequest) {
+    HostDocument h;
+    ASSERT_NE(nullptr, h.doc);
+    DrawingContainer* container = DocumentDrawingContainer(h.doc);
+    ASSERT_NE(nullptr, container);
+    View* view = NewView(h.doc);
+    ASSERT_NE(nullptr, view);
+    DrawingPage* body = NewDrawingPage(container);
+    DrawingPage* inlinePage = NewDrawingPage(container);
+    DrawingPage* savedBody = h.doc->objectLayer;
+    DrawingPage* savedInline = h.doc->inlineDrawingPage;
+    h.doc->objectLayer = body;
+    h.doc->inlineDrawingPage = inlinePage;
+    Shape* onBody = NewTestShape({0, 0, 10, 10}, RGB(0, 0, 0));
+    Shape* nowhere = NewTestShape({0, 0, 10, 10}, RGB(0, 0, 0));
+    AddDrawingObject(body, onBody);
+
+    DrawContext* context = MakeDrawContextForObject(nullptr, container, nullptr, onBody, 0);
+    ASSERT_NE(nullptr, context);
+    EXPECT_EQ(view, context->view);
+    EXPECT_EQ(h.doc, context->document);
+    FreeObjectDrawContext(context);
+    EXPECT_EQ(nullptr, MakeDrawContextForObject(nullptr, container, nullptr, nowhere, 0)) << "on none of its pages";
+    context = MakeDrawContextForObject(nullptr, container, body, nullptr, 0);
+    ASSERT_NE(nullptr, context);
+    EXPECT_EQ(view, context->view);
+    FreeObjectDrawContext(context);
+
+    int selection = 0;
+    void* savedLayer = view->drawingLayer;
+    view->drawingLayer = &selection;
+    context = MakeDrawContextForObject(&selection, nullptr, nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, context);
+    EXPECT_EQ(view, context->view);
+    FreeObjectDrawContext(context);
+    view->drawingLayer = savedLayer;
+    context = MakeDrawContextForObject(nullptr, nullptr, nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, context);
+    EXPECT_EQ(nullptr, context->view) << "nothing to go by: a context without a view";
+    FreeObjectDrawContext(context);
+
+    h.doc->objectLayer = savedBody;
+    h.doc->inlineDrawingPage = savedInline;
+    DeleteDrawingPage(body);
+    DeleteDrawingPage(inlinePage);
+    onBody->Release();
+    nowhere->Release();
+    FreeView(view);
 }

@@ -376,3 +376,31 @@ TEST(DrawingPage, CommentFramesAreShadowedTextBoxesWithTheirHostItem) {
     page->objects[0]->hostItem = nullptr;
     page->objects[1]->hostItem = nullptr;
 }
+
+// What lies behind a host item's text: its shape's fill, else the page's
+// background, else white; an object that is no shape asks the background.
+TEST(DrawingPage, TheColourBehindAHostItem) {
+    RecordingHost host;
+    Page page;
+    InlineObject filled = {}, empty = {}, plain = {}, unknown = {};
+    auto* a = AsShape(CreateDrawObject(kTypeRectangle, 0));
+    a->fill.present = 1;
+    a->fill.color = RGB(10, 20, 30);
+    a->hostItem = &filled;
+    auto* b = AsShape(CreateDrawObject(kTypeRectangle, 0));
+    b->fill.present = 0;
+    b->hostItem = &empty;
+    DrawObject* c = Make(1);
+    c->hostItem = &plain;
+    Put(page.page, a);
+    Put(page.page, b);
+    Put(page.page, c);
+    EXPECT_EQ(RGB(10, 20, 30), page->GetColorBehindItem(&filled));
+    EXPECT_EQ(COLORREF(0xFFFFFF), page->GetColorBehindItem(&empty));
+    page->Background().present = 1;
+    page->Background().color = RGB(200, 100, 50);
+    const InlineObject* items[] = {&empty, &plain, &unknown, nullptr};
+    for (const InlineObject* item : items) EXPECT_EQ(RGB(200, 100, 50), page->GetColorBehindItem(item));
+    EXPECT_EQ(RGB(10, 20, 30), page->GetColorBehindItem(&filled));
+    for (int i = 0; i < page->count; ++i) page->objects[i]->hostItem = nullptr;
+}

@@ -159,8 +159,8 @@ TEST_F(RtfShapes, ShapesTakeTheirPropertiesAnchorsWrappingAndOrder) {
     EXPECT_FALSE(behind->flags & 0x8000);
     EXPECT_FALSE(below->fill.present);
     EXPECT_TRUE(below->line.present);
-    // An unnamed shape gets its type's default name.
-    EXPECT_GT(wcslen(below->Name()), 0u);
+    // An unnamed shape gets its type's default name, never a bare number.
+    EXPECT_FALSE(below->Name()[0] >= L'0' && below->Name()[0] <= L'9');
 }
 
 TEST_F(RtfShapes, APictureShapeShowsItsPictureAndItsResultGoes) {
