@@ -480,7 +480,9 @@ std::vector<wchar_t> NameOf(const wchar_t* text) {
     return name;
 }
 
-std::vector<uint8_t> Packed(WordGrpprl* list) {
+}  // namespace
+
+std::vector<uint8_t> PackGrpprl(WordGrpprl* list) {
     uint32_t size = 0;
     list->Pack(nullptr, 0, &size);
     std::vector<uint8_t> bytes(size);
@@ -488,7 +490,13 @@ std::vector<uint8_t> Packed(WordGrpprl* list) {
     return bytes;
 }
 
-}  // namespace
+int WordStylesheet::ResolveStyles() {
+    CutBaseChains();
+    int resolved = 1;
+    for (uint32_t i = 0; i < styles.size(); ++i)
+        if (!ExpandStyle(i, 0)) resolved = 0;
+    return resolved;
+}
 
 int WordStylesheet::CreateFixedStyles() {
     if (!writeBack) return 0;
@@ -571,7 +579,7 @@ int WordStylesheet::DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, cons
         if (!GenerateParagraphSprms(&basePap, &own, &paragraph, version)) return 0;
         UpxBlock first;
         first.istd = istd;
-        first.data = Packed(&paragraph);
+        first.data = PackGrpprl(&paragraph);
         first.length = uint16_t(2 + first.data.size());
         style.AddPropertyModifiers(first);
         Chp target;
@@ -586,7 +594,7 @@ int WordStylesheet::DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, cons
         if (!GenerateCharacterSprms(&baseChp, &target, &characters, version, 1)) return 0;
     }
     UpxBlock second;
-    second.data = Packed(&characters);
+    second.data = PackGrpprl(&characters);
     second.length = uint16_t(second.data.size());
     style.AddPropertyModifiers(second);
     style.storedLength = style.GetStoredSize(version);

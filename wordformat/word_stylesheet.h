@@ -13,7 +13,11 @@
 #include "wordformat/word_style_codecs.h"
 
 class CompoundStream;
+class WordGrpprl;
 class WordStylesheet;
+
+// The stored bytes of a modifier list.
+std::vector<uint8_t> PackGrpprl(WordGrpprl* list);
 
 // A character style's modifiers merged over its bases', in code order.
 struct MergedModifiers {
@@ -125,6 +129,9 @@ public:
     int SetStyle(uint32_t istd, WordStyle&& style);
     int DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, const Chp* chp, uint16_t istd, uint16_t base,
                     uint16_t next, const wchar_t* name);
+    // Cuts loops of bases and expands every style over its base chain, as
+    // a stylesheet built in memory needs before its properties are read.
+    int ResolveStyles();
     uint32_t GetByteSize() const;
     int Pack(std::vector<uint8_t>* out) const;
     int Write();

@@ -1,0 +1,56 @@
+// The Word writer's state and the conversions that turn the document model
+// into Word records: the stylesheet built from the document's styles, and
+// paragraph and character formats as PAP and CHP records, from which the
+// modifier generators derive the stored property groups.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "wordformat/word_property_records.h"
+
+class CompoundStream;
+class WordFontTable;
+class WordStylesheet;
+struct CharFormat;
+struct Document;
+struct ParaFormat;
+
+struct WordWriter {
+    WordWriter();
+    ~WordWriter();
+    WordWriter(const WordWriter&) = delete;
+    WordWriter& operator=(const WordWriter&) = delete;
+
+    Document* document = nullptr;
+    // 7 or lower writes Word 6/95 forms, 8 or higher Word 97 forms.
+    int version = 8;
+    CompoundStream* tableStream = nullptr;
+    std::unique_ptr<WordStylesheet> stylesheet;
+    std::unique_ptr<WordFontTable> fontTable;
+    // The istd of each document character style, 4095 while it has none.
+    std::vector<uint16_t> characterStyleMap;
+    // The ilfo written for each list style and numbering definition (0 and
+    // 0xFFFF: none yet); as large as the document's tables.
+    std::vector<int> listStyleMap;
+    std::vector<uint16_t> numberingMap;
+    uint32_t lastListId = 0;
+    int lastNumberingKind = 1;
+    int currentCharFormat = 0;
+    int currentHyperlink = 0;
+    int inHyperlink = 0;
+};
+
+// Sets the writer up for the document: the maps sized to its tables and a
+// font table holding its fonts in document order. 0 without a document.
+int PrepareWordWriter(WordWriter* w, Document* doc, int version);
+
+// The stylesheet of the document's paragraph styles plus the Footnote
+// Reference and Hyperlink character styles; 1 when built.
+int BuildStylesheet(WordWriter* w);
+// The istd written for a document paragraph style, 4095 when none.
+uint16_t MapParagraphStyleToIstd(WordWriter* w, int index);
+
+int CharFormatIndexToChp(WordWriter* w, int index, Chp* chp);
+int CharFormatToChp(WordWriter* w, const CharFormat* format, Chp* chp);
+int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists);

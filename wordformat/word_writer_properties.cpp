@@ -1,0 +1,281 @@
+// Document character and paragraph formats as Word CHP and PAP records.
+
+#include <cstring>
+
+#include "base/int_math.h"
+#include "docmodel/border_format.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/para_format.h"
+#include "docmodel/tab_list.h"
+#include "docstruct/hyperlink_table.h"
+#include "docstruct/revisions.h"
+#include "graphics/colours.h"
+#include "shell/services/language_ids.h"
+#include "wordformat/word_colour_convert.h"
+#include "wordformat/word_string_tables.h"
+#include "wordformat/word_style_codecs.h"
+#include "wordformat/word_stylesheet.h"
+#include "wordformat/word_writer.h"
+
+namespace {
+
+// Document units (1/1200 inch) as twips and half-points.
+int Twips(int units) { return MulDivRound(units, 1440, 1200); }
+int HalfPoints(int units) { return MulDivRound(units, 144, 1200); }
+
+uint16_t IcoOf(int colour) { return uint16_t(ColorIndexToIco(colour) + 1); }
+
+void SetBit(uint8_t* field, int bit, bool on) {
+    *field = uint8_t(on ? *field | 1 << bit : *field & ~(1 << bit));
+}
+
+// The oldest format of a chain of formatting revisions that starts with
+// `revision`: its index, or -1 when a revision of the chain keeps none.
+int OldestFormat(const Document* doc, int revision, int type) {
+    int format = -1;
+    // Each step must reach an older change; the bound stops a damaged loop.
+    for (int steps = 0; revision > 0 && steps < 1000; ++steps) {
+        const Revision* r = GetRevision(doc, revision);
+        if (!r || r->type != type || !r->keptValue) return -1;
+        format = *static_cast<const int32_t*>(r->keptValue);
+        if (type == kRevisionCharFormat) {
+            if (format < 0 || format >= doc->charFormats.count) return -1;
+            revision = doc->charFormats.items[format].formatRevision;
+        } else {
+            if (format < 0 || format >= doc->paraFormats.count) return -1;
+            revision = doc->paraFormats.items[format].formatRevision;
+        }
+    }
+    return format;
+}
+
+void StandardFonts(const WordWriter* w, uint16_t* ascii, uint16_t* farEast, uint16_t* other) {
+    *ascii = *farEast = *other = 0;
+    if (!w->stylesheet) return;
+    const Stshi& h = w->stylesheet->GetHeader();
+    *ascii = h.ftcAsci;
+    *farEast = h.ftcFE;
+    *other = h.ftcOther;
+}
+
+int FontIndex(WordWriter* w, int documentFont) {
+    const Document* doc = w->document;
+    if (!w->fontTable || documentFont < 0 || documentFont >= doc->fonts.count) return -1;
+    return w->fontTable->FindFontByName(doc->fonts.items[documentFont].name);
+}
+
+// The revision of a format's revision index; none for 0.
+const Revision* RevisionOf(const Document* doc, int index) { return index > 0 ? GetRevision(doc, index) : nullptr; }
+
+}  // namespace
+
+int CharFormatIndexToChp(WordWriter* w, int index, Chp* chp) {
+    if (!w || !w->document || !chp || index < 0 || index >= w->document->charFormats.count) return 0;
+    uint16_t ascii, farEast, other;
+    StandardFonts(w, &ascii, &farEast, &other);
+    ResetCharacterProperties(chp, ascii, farEast, other);
+    return CharFormatToChp(w, &w->document->charFormats.items[index], chp);
+}
+
+int CharFormatToChp(WordWriter* w, const CharFormat* f, Chp* chp) {
+    if (!w || !w->document || !f || !chp) return 0;
+    Document* doc = w->document;
+    ResetCharacterProperties(chp, 0, 0, 0);
+    const int font = FontIndex(w, f->westernFont);
+    if (font < 0) return 0;
+    chp->ftc = chp->ftcAscii = chp->ftcOther = uint16_t(font);
+    const int farEast = FontIndex(w, f->asianFont);
+    chp->ftcFE = uint16_t(farEast >= 0 ? farEast : font);
+    const int complex = FontIndex(w, f->complexFont);
+    chp->ftcBi = uint16_t(complex >= 0 ? complex : font);
+    chp->hps = uint16_t(HalfPoints(f->westernSize));
+    chp->hpsBi = uint16_t(HalfPoints(f->complexSize));
+
+    chp->bidi = uint16_t((f->extraFlags & 0x4 ? 1 : 0) | (f->extraFlags & 0x8 ? 2 : 0));
+    if (f->extraFlags & 0x10) {
+        chp->idctHint = 1;
+    } else if (f->extraFlags & 0x20) {
+        chp->idctHint = 2;
+        if (IsRightToLeftLanguage(f->complexLanguage)) chp->bidi |= 4;
+    } else {
+        chp->idctHint = 0;
+    }
+
+    const uint8_t ico = f->textColour == 0 ? 0 : uint8_t(IcoOf(f->textColour) & 0x1F);
+    chp->byte23 = uint8_t((chp->byte23 & ~0x1F) | ico);
+    chp->cv = uint32_t(GetColourRGB(uint16_t(f->textColour)));
+
+    if (f->backgroundColour > 0) {
+        const int colour = f->backgroundColour - 1;
+        if (w->version >= 8) {
+            chp->shd.icoBack = uint8_t(IcoOf(colour));
+            chp->shdNew.cvBack = uint32_t(GetColourRGB(uint16_t(colour)));
+        } else {
+            chp->highlight = uint16_t((chp->highlight & ~0x3F) | (IcoOf(colour) & 0x1F) | 0x20);
+        }
+    }
+
+    const uint16_t flags = f->attrFlags;
+    SetBit(&chp->byte0, 0, (flags & kCharWeightBits) == 7);
+    SetBit(&chp->byte0, 1, flags & kCharItalic);
+    SetBit(&chp->byte1, 2, flags & kCharStrike);
+    SetBit(&chp->byte0, 6, flags & 0x200);
+    SetBit(&chp->byte0, 7, flags & 0x2000);
+    SetBit(&chp->byte0, 5, f->widthScaling != 0);
+    const int kul = flags & 0x20 ? 2 : flags & 0x10 ? (flags & 0x40 ? 3 : 1) : 0;
+
+    chp->lid = chp->lidDefault = uint16_t(f->westernLanguage);
+    chp->lidFE = uint16_t(f->asianLanguage);
+    chp->lidBi = uint16_t(f->complexLanguage);
+    chp->wCharScale = uint16_t(f->attrByteC + 50);
+
+    const int percent = f->raisedSize, shift = f->baselineShift;
+    int iss = 0, hpsPos = 0;
+    if (percent > 0 && percent < 85) {
+        if (shift < 0) {
+            iss = 2;
+            hpsPos = MulDivRound(shift + 15, chp->hps, 50);
+        } else if (shift > 0) {
+            iss = 1;
+            hpsPos = MulDivRound(shift - 20, chp->hps, 50);
+        }
+    } else if (percent >= 85) {
+        hpsPos = MulDivRound(shift, chp->hps, 50);
+    }
+    chp->byte22 = uint8_t((chp->byte22 & 0x80) | iss | kul << 3);
+    chp->hpsPos = int16_t(hpsPos);
+
+    w->inHyperlink = w->currentHyperlink = 0;
+    if (f->hyperlink > 0 && f->hyperlink < doc->hyperlinks.count) {
+        const uint16_t kind = doc->hyperlinks.items[f->hyperlink].kind;
+        if (kind >= 1 && kind <= 127) {
+            w->inHyperlink = 1;
+            w->currentHyperlink = f->hyperlink;
+        }
+    }
+
+    if (const Revision* r = RevisionOf(doc, f->insertionRevision)) {
+        SetBit(&chp->byte1, 0, true);
+        chp->ibstRMark = int16_t(r->author);
+        TimeToDateTime(r->time, &chp->dttmRMark);
+    }
+    if (const Revision* r = RevisionOf(doc, f->deletionRevision)) {
+        SetBit(&chp->byte0, 2, true);
+        chp->ibstRMarkDel = int16_t(r->author);
+        TimeToDateTime(r->time, &chp->dttmRMarkDel);
+    }
+    if (const Revision* r = RevisionOf(doc, f->formatRevision)) {
+        chp->fPropMark = 1;
+        chp->ibstPropRMark = int16_t(r->author);
+        TimeToDateTime(r->time, &chp->dttmPropRMark);
+        const int oldest = OldestFormat(doc, f->formatRevision, kRevisionCharFormat);
+        if (oldest >= 0 && oldest != f - doc->charFormats.items) {
+            auto previous = std::make_shared<Chp>();
+            // The hyperlink state belongs to the current run, not its past.
+            const int link = w->currentHyperlink, in = w->inHyperlink;
+            if (CharFormatIndexToChp(w, oldest, previous.get())) chp->previous = previous;
+            w->currentHyperlink = link;
+            w->inHyperlink = in;
+        }
+    }
+    return 1;
+}
+
+int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists) {
+    (void)createLists;
+    if (!w || !w->document || !pap || index < 0 || index >= w->document->paraFormats.count) return 0;
+    Document* doc = w->document;
+    const ParaFormat& f = doc->paraFormats.items[index];
+    ResetParagraphProperties(pap);
+
+    pap->lvl = uint8_t(f.outlineLevel >= 1 && f.outlineLevel <= 9 ? f.outlineLevel - 1 : 9);
+    pap->dxaLeft = int16_t(Twips(f.leftIndent));
+    pap->dxaRight = int16_t(Twips(f.rightIndent));
+    pap->dxaLeft1 = int16_t(Twips(f.firstLineIndent));
+    pap->dyaBefore = uint32_t(Twips(f.spaceBefore));
+    pap->dyaAfter = uint32_t(Twips(f.spaceAfter));
+
+    const uint16_t spacing = uint16_t(f.lineSpacing);
+    if (!(spacing & 0xC000)) {
+        pap->fMultLinespace = 1;
+        pap->dyaLine = int16_t(MulDivRound(spacing, 240, 100));
+    } else if (spacing & 0x4000) {
+        pap->fMultLinespace = 0;
+        pap->dyaLine = int16_t(Twips(spacing & 0x3FFF));
+    } else {
+        pap->fMultLinespace = 0;
+        pap->dyaLine = int16_t(-Twips(spacing & 0x3FFF));
+    }
+
+    if (f.paraStyle > 0) {
+        const uint16_t istd = MapParagraphStyleToIstd(w, f.paraStyle);
+        pap->istd = istd == kNoStyle ? 0 : istd;
+    } else {
+        pap->istd = 0;
+    }
+
+    static const uint8_t kJustification[4] = {0, 2, 1, 3};
+    pap->jc = kJustification[f.flags & 3];
+    pap->fNoAutoHyph = (f.flags & 0xC) == 0;
+    pap->fPageBreakBefore = (f.flags & 0x40) != 0;
+    pap->fKeepFollow = (f.flags & 0x80) != 0;
+    pap->fKeep = (f.flags & 0x100) != 0;
+    pap->fWidowControl = (f.flags & 0x200) != 0;
+    pap->fBiDi = (f.flags & 0x400) != 0;
+
+    if (f.tabList > 0 && f.tabList < doc->tabLists.count) {
+        const TabList& tabs = doc->tabLists.items[f.tabList];
+        const int count = tabs.count < 0 || !tabs.stops ? 0 : tabs.count < kMaxTabs ? tabs.count : kMaxTabs;
+        static const uint8_t kTabJustification[4] = {0, 2, 1, 3};
+        static const uint8_t kLeader[4] = {0, 3, 2, 1};
+        pap->itbdMac = uint16_t(count);
+        for (int i = 0; i < count; ++i) {
+            pap->rgdxaTab[i] = int16_t(Twips(tabs.stops[i].position));
+            pap->rgtbd[i].jc = kTabJustification[tabs.stops[i].kind & 3];
+            pap->rgtbd[i].tlc = kLeader[tabs.stops[i].leader & 3];
+        }
+    }
+
+    if (f.borderFormat > 0 && f.borderFormat < doc->borderFormats.count) {
+        const BorderFormat& b = doc->borderFormats.items[f.borderFormat];
+        struct Side {
+            const BorderLine* line;
+            Brc80* brc;
+            Brc* wide;
+            int space;  // the distance in document units
+        };
+        const Side sides[5] = {
+            {&b.between, &pap->brcBetween, &pap->brcBetweenNew, (b.distances[1] + b.distances[3]) / 2},
+            {&b.borders.top, &pap->brcTop, &pap->brcTopNew, b.distances[1]},
+            {&b.borders.left, &pap->brcLeft, &pap->brcLeftNew, b.distances[0]},
+            {&b.borders.bottom, &pap->brcBottom, &pap->brcBottomNew, b.distances[3]},
+            {&b.borders.right, &pap->brcRight, &pap->brcRightNew, b.distances[2]},
+        };
+        for (const Side& side : sides) {
+            BorderLineToBorder80(side.line, side.brc, w->version);
+            if (side.brc->brcType != 0) side.brc->dptSpace = uint8_t(side.space * 6 / 100);
+            Border80ToBorder(side.brc, side.wide, side.line->colour);
+        }
+        if (b.shading.pattern != 0 && b.shading.pattern != 0xFF) {
+            ShadingToShd80(&b.shading, &pap->shd, w->version);
+            pap->shdNew.ipat = uint16_t(pap->shd.ipat);
+            pap->shdNew.cvFore = uint32_t(GetColourRGB(uint16_t(b.shading.colour1)));
+            pap->shdNew.cvBack = uint32_t(GetColourRGB(uint16_t(b.shading.colour2)));
+        }
+    }
+
+    if (const Revision* r = RevisionOf(doc, f.formatRevision)) {
+        pap->fPropRMark = 1;
+        pap->ibstPropRMark = uint16_t(r->author);
+        TimeToDateTime(r->time, &pap->dttmPropRMark);
+        int oldest = OldestFormat(doc, f.formatRevision, kRevisionParaFormat);
+        if (oldest < 0) oldest = 0;
+        if (oldest != index) {
+            auto previous = std::make_shared<Pap>();
+            if (ParaFormatToPap(w, oldest, previous.get(), 0)) pap->previous = previous;
+        }
+    }
+    return 1;
+}
