@@ -7,6 +7,8 @@
 #include "docmodel/format_state.h"
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
+#include "docmodel/story.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 
 namespace {
@@ -94,4 +96,23 @@ void FrameRect(const Document* doc, const FrameObject* frame, RECT* out) {
         if (section >= 0 && section < doc->sections.count) y += doc->sections.items[section].pageHeight;
     }
     *out = {frame->x, y, frame->x + frame->width, y + frame->height};
+}
+
+void UnchainFrame(Document* doc, FrameObject* frame) {
+    if (!doc || !frame || frame->type != kObjectFrame) return;
+    FrameObject* previous = frame->previousFrame;
+    FrameObject* next = frame->nextFrame;
+    if (previous) UnlinkTextFramesWithUndo(doc, previous);
+    if (next) UnlinkTextFramesWithUndo(doc, frame);
+    if (previous && next) LinkTextFramesWithUndo(doc, previous, next);
+}
+
+void TrimTrailingEmptyParagraph(Story* story) {
+    if (!story || !story->first || !story->first->next || !story->first->next->next) return;
+    Paragraph* last = story->first;
+    while (last->next) last = last->next;
+    Paragraph* before = last->prev;
+    if (!before || last->length != 0 || before->length != 0) return;
+    before->next = nullptr;
+    FreeParagraph(story->doc, last);
 }

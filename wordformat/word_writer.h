@@ -53,4 +53,7 @@ uint16_t MapParagraphStyleToIstd(WordWriter* w, int index);
 
 int CharFormatIndexToChp(WordWriter* w, int index, Chp* chp);
 int CharFormatToChp(WordWriter* w, const CharFormat* format, Chp* chp);
+// Applies one format instruction {escape, id, value, escape} of the text to
+// the CHP; the value 0x8000 returns the attribute to the base format.
+int ApplyFormatInstructionToChp(WordWriter* w, Chp* chp, uint16_t istd, int baseIndex, const uint16_t* instruction);
 int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists);
