@@ -8,6 +8,8 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
 #include "docmodel/format_records.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
@@ -74,9 +76,11 @@ int FontIndex(WordWriter* w, int documentFont) {
 // The revision of a format's revision index; none for 0.
 const Revision* RevisionOf(const Document* doc, int index) { return index > 0 ? GetRevision(doc, index) : nullptr; }
 
-// The average character width, in document units, of a face realised on
-// the document's measuring device; half the size (what readers assume)
-// when the font cannot be realised there.
+// Spacing (50 = normal) as twips of extra space per character.
+int SpacingTwips(int spacing, int averageWidth) { return Twips(MulDivRound(averageWidth, spacing - 50, 100)); }
+
+}  // namespace
+
 int AverageCharWidth(const Document* doc, const wchar_t* face, uint8_t charset, int size, uint16_t style,
                      int scale, int smallCaps) {
     const int assumed = size / 2 > 0 ? size / 2 : 1;
@@ -96,11 +100,6 @@ int AverageCharWidth(const Document* doc, const wchar_t* face, uint8_t charset, 
     DestroyFontObject(font);
     return measured ? metrics.averageWidth : assumed;
 }
-
-// Spacing (50 = normal) as twips of extra space per character.
-int SpacingTwips(int spacing, int averageWidth) { return Twips(MulDivRound(averageWidth, spacing - 50, 100)); }
-
-}  // namespace
 
 int CharFormatIndexToChp(WordWriter* w, int index, Chp* chp) {
     if (!w || !w->document || !chp || index < 0 || index >= w->document->charFormats.count) return 0;
@@ -222,7 +221,6 @@ int CharFormatToChp(WordWriter* w, const CharFormat* f, Chp* chp) {
 }
 
 int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists) {
-    (void)createLists;
     if (!w || !w->document || !pap || index < 0 || index >= w->document->paraFormats.count) return 0;
     Document* doc = w->document;
     const ParaFormat& f = doc->paraFormats.items[index];
@@ -314,13 +312,15 @@ int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists) {
                                  : 0;
             int letter = mark;
             if (drop.attributeSet > 0 && drop.attributeSet < doc->attributeSets.count) {
-                const int16_t size = doc->attributeSets.items[drop.attributeSet].fields[1];
+                const int16_t size = doc->attributeSets.items[drop.attributeSet].fields[2];
                 if (size != kNotSet16) letter = size;
             }
             const int line = (spacing & 0x8000) && !(spacing & 0x4000) ? (spacing & 0x3FFF) : mark + 17;
             pap->dcs.cLines = uint8_t(line > 0 ? (letter + 17) / line : 1);
         }
     }
+
+    if (w->version >= 8) SetPapListReference(w, &f, pap, createLists);
 
     if (const Revision* r = RevisionOf(doc, f.formatRevision)) {
         pap->fPropRMark = 1;
@@ -559,5 +559,49 @@ int ApplyFormatInstructionToChp(WordWriter* w, Chp* chp, uint16_t istd, int base
         break;
     default: break;  // attributes a Word character record has no field for
     }
+    return 1;
+}
+
+int SetPapListReference(WordWriter* w, const ParaFormat* f, Pap* pap, int createLists) {
+    if (!w || !w->document || !f || !pap) return 0;
+    Document* doc = w->document;
+    const int list = f->listStyle;
+    if (list > 0) {
+        if (createLists) {
+            const int made = AddListForListStyle(w, list);
+            if (made && size_t(list) < w->listStyleMap.size()) w->listStyleMap[list] = made;
+        }
+        pap->ilfo = uint16_t(size_t(list) < w->listStyleMap.size() ? w->listStyleMap[list] : 0);
+        const ListStyle* style = list < doc->listStyles.count ? doc->listStyles.items[list] : nullptr;
+        int level = 0;
+        if (style && !(style->flags & (kListStyleFree | kListStyleHidden)))
+            level = (style->flags & kListStyleOutline) ? f->outlineLevel - 1 : f->listLevel - 1;
+        if (level < 0 || level >= kListLevelCount) level = 0;
+        pap->ilvl = uint8_t(level);
+        w->lastNumberingKind = 1;
+        if (pap->ilfo && style) {
+            const int d = style->levels[level].definition;
+            if (d > 0 && d < doc->numberingDefs.count) {
+                const NumberingDef& def = doc->numberingDefs.items[d];
+                if (def.type >= 2 && def.type <= 10) pap->dxaLeft1 = int16_t(pap->dxaLeft1 - Twips(def.indent));
+            }
+        }
+        return 1;
+    }
+    const int d = f->numberingDef;
+    if (d <= 0 || d >= doc->numberingDefs.count || size_t(d) >= w->numberingMap.size()) return 1;
+    const NumberingDef& def = doc->numberingDefs.items[d];
+    if (def.type >= 2 && def.type <= 9 && def.attributeSet > 0 && def.attributeSet < doc->attributeSets.count &&
+        doc->attributeSets.items[def.attributeSet].fields[2] == 0)
+        return 1;  // a label of no size shows nothing
+    uint16_t& entry = w->numberingMap[d];
+    if (def.type == w->lastNumberingKind && entry != 0xFFFF) {
+        // The list of the paragraphs before goes on.
+    } else if (w->lastNumberingKind == 1 || entry == 0xFFFF) {
+        entry = uint16_t(AddListForNumberingDef(w, d, pap));
+    } else {
+        w->lastNumberingKind = def.type;
+    }
+    pap->ilfo = entry == 0xFFFF ? 0 : entry;
     return 1;
 }
