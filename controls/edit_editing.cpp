@@ -70,7 +70,7 @@ void ClearSelection(DialogRecord* container, EditRecord* e) {
     e->selectionLength = 0;
 }
 
-void ExtendSelection(DialogRecord* container, EditRecord* e, int32_t delta) {
+void EditExtendSelection(DialogRecord* container, EditRecord* e, int32_t delta) {
     EditHideCaret(container, e);
     const int32_t moving = MovingEnd(e);
     int32_t target = moving + delta;
@@ -93,7 +93,7 @@ void MoveAnchor(DialogRecord* container, EditRecord* e, int32_t target) {
 
 void MoveTo(DialogRecord* container, EditRecord* e, int32_t target, bool shift) {
     if (shift)
-        ExtendSelection(container, e, target - MovingEnd(e));
+        EditExtendSelection(container, e, target - MovingEnd(e));
     else
         MoveAnchor(container, e, target);
 }
@@ -136,7 +136,7 @@ void MoveRight(DialogRecord* container, EditRecord* e, bool shift, bool ctrl) {
         int32_t step = ctrl ? WordExtent(e->text, e->length, m, 1, 1) : 1;
         if (step < 1) step = 1;
         if (m + step < e->length && e->text[m + step] == 13) ++step;
-        ExtendSelection(container, e, step);
+        EditExtendSelection(container, e, step);
         return;
     }
     if (e->selectionLength) {
@@ -162,7 +162,7 @@ void MoveLeft(DialogRecord* container, EditRecord* e, bool shift, bool ctrl) {
         int32_t step = ctrl ? WordExtent(e->text, e->length, m, 0, 1) : 1;
         if (step < 1) step = 1;
         if (m - step >= 0 && e->text[m - step] == 13 && step < m) ++step;
-        ExtendSelection(container, e, -step);
+        EditExtendSelection(container, e, -step);
         return;
     }
     if (e->selectionLength) {
@@ -184,7 +184,7 @@ void MoveLeft(DialogRecord* container, EditRecord* e, bool shift, bool ctrl) {
 void MoveHomeEnd(DialogRecord* container, EditRecord* e, bool end, bool shift, bool ctrl) {
     if (!IsMultiLine(e) || ctrl) {
         if (shift) {
-            ExtendSelection(container, e, end ? 10000 : -10000);
+            EditExtendSelection(container, e, end ? 10000 : -10000);
             return;
         }
         MoveAnchor(container, e, end ? e->length : 0);
@@ -204,7 +204,7 @@ void MoveHomeEnd(DialogRecord* container, EditRecord* e, bool end, bool shift, b
     MoveTo(container, e, target, shift);
 }
 
-void Copy(DialogRecord* container, EditRecord* e) {
+void EditCopy(DialogRecord* container, EditRecord* e) {
     if (!e->selectionLength || !OpenClipboardWindow(container->window)) return;
     ClearClipboard();
     const int32_t low = SelectionLow(e), n = SelectionHigh(e) - low;
@@ -231,7 +231,7 @@ void Copy(DialogRecord* container, EditRecord* e) {
     CloseClipboardWindow();
 }
 
-void Paste(DialogRecord* container, EditRecord* e) {
+void EditPaste(DialogRecord* container, EditRecord* e) {
     EditDeleteSelection(container, e);
     if (!OpenClipboardWindow(container->window)) return;
     wchar_t units[257];
@@ -346,7 +346,7 @@ void ContextMenu(DialogRecord* container, EditRecord* e, WPARAM wParam, LPARAM l
     DestroyOwnMenu(bar);
 }
 
-void TypeChar(DialogRecord* container, EditRecord* e, wchar_t c) {
+void EditTypeChar(DialogRecord* container, EditRecord* e, wchar_t c) {
     if (IsReadOnly(e)) return;
     if (c == 8) {
         EditRecordUndo(container, e, false, kUndoDelete);
@@ -363,7 +363,7 @@ void TypeChar(DialogRecord* container, EditRecord* e, wchar_t c) {
 }
 
 // A key of message 1125; false when the control does not use it.
-bool HandleKey(DialogRecord* container, EditRecord* e, uint32_t key) {
+bool EditHandleKey(DialogRecord* container, EditRecord* e, uint32_t key) {
     const uint32_t vk = key & 0xFF;
     const bool shift = (key & kShift) != 0, ctrl = (key & kCtrl) != 0, alt = (key & kAlt) != 0;
     const bool plainCtrl = ctrl && !shift && !alt;
@@ -516,7 +516,7 @@ void DragTo(DialogRecord* container, EditRecord* e, WPARAM wParam, LPARAM lParam
         if (x < e->textArea.left && target > 0) --target;
         if (x >= e->textArea.right && target < e->length) ++target;
     }
-    ExtendSelection(container, e, target - MovingEnd(e));
+    EditExtendSelection(container, e, target - MovingEnd(e));
     if (!inside && !e->dragTimerRunning && SetControlTimer(container, e, kEditDragTimer, 25)) e->dragTimerRunning = -1;
 }
 
@@ -541,6 +541,17 @@ int32_t WordExtent(const wchar_t* text, int32_t length, int32_t offset, int forw
         ++n;
     }
     return n;
+}
+
+void EditSelectWord(DialogRecord* container, EditRecord* e) {
+    EditHideCaret(container, e);
+    ClearSelection(container, e);
+    const int32_t forward = WordExtent(e->text, e->length, e->anchor, 1, 0);
+    const int32_t backward = WordExtent(e->text, e->length, e->anchor, 0, 0);
+    e->anchor -= backward;
+    e->selectionLength = backward + forward;
+    EditInvalidateRange(container, e, e->anchor, e->anchor + e->selectionLength);
+    EditPlaceCaret(container, e, MovingEnd(e));
 }
 
 void EditDropUndo(EditRecord* e) {
@@ -621,7 +632,7 @@ LRESULT EditHandleEditing(DialogRecord* container, EditRecord* e, UINT message, 
             if (!PassesNumberFilter(e, c)) return 0;
             e->state &= ~(kEditScrolledByBar | kEditAtLineEnd);
             if (e->filter && e->filter(container->window, e->id, message, wParam, lParam)) return 0;
-            TypeChar(container, e, c);
+            EditTypeChar(container, e, c);
             EditRebuildLines(container, e, true);
             EditPlaceCaret(container, e, e->anchor);
             EditRepaintNow(container, e);
@@ -634,7 +645,7 @@ LRESULT EditHandleEditing(DialogRecord* container, EditRecord* e, UINT message, 
             e->state &= ~(kEditScrolledByBar | kEditAtLineEnd);
             if (e->filter && e->filter(container->window, e->id, message, wParam, lParam)) return 0;
             const uint32_t key = HIWORD(lParam);
-            if (HandleKey(container, e, key)) return 0;
+            if (EditHandleKey(container, e, key)) return 0;
             const uint32_t vk = key & 0xFF;
             if (vk >= 'A' && vk <= 'Z' && !(key & kAlt)) return 0;
             return CallControlSecondHandler(container, e, kMsgUnusedKey, 0, LPARAM(key << 16));
@@ -660,14 +671,7 @@ LRESULT EditHandleEditing(DialogRecord* container, EditRecord* e, UINT message, 
             const int32_t x = PointX(lParam), y = PointY(lParam);
             if (PointOverBar(e, e->vBar, kEditVBarShown, x, y)) return CallControlHandler(container, e->vBar, message, wParam, lParam);
             if (message == WM_LBUTTONDBLCLK && e->hasFocus) {
-                EditHideCaret(container, e);
-                ClearSelection(container, e);
-                const int32_t forward = WordExtent(e->text, e->length, e->anchor, 1, 0);
-                const int32_t backward = WordExtent(e->text, e->length, e->anchor, 0, 0);
-                e->anchor -= backward;
-                e->selectionLength = backward + forward;
-                EditInvalidateRange(container, e, e->anchor, e->anchor + e->selectionLength);
-                EditPlaceCaret(container, e, MovingEnd(e));
+                EditSelectWord(container, e);
                 return 0;
             }
             CloseUndo(e);
@@ -710,19 +714,19 @@ LRESULT EditHandleEditing(DialogRecord* container, EditRecord* e, UINT message, 
         case WM_RBUTTONDOWN: ContextMenu(container, e, wParam, lParam); return 0;
         case WM_COPY:
             // Copying changes nothing: no undo snapshot, the modified flag stays.
-            if (!IsPassword(e)) Copy(container, e);
+            if (!IsPassword(e)) EditCopy(container, e);
             return 0;
         case WM_CUT:
             if (IsReadOnly(e) || IsPassword(e) || !e->selectionLength) return 0;
             EditRecordUndo(container, e, false, kUndoCut);
-            Copy(container, e);
+            EditCopy(container, e);
             EditDeleteSelection(container, e);
             EditNotify(container, e, kEnChanged);
             return 0;
         case WM_PASTE:
             if (IsReadOnly(e)) return 0;
             EditRecordUndo(container, e, false, kUndoPaste);
-            Paste(container, e);
+            EditPaste(container, e);
             EditNotify(container, e, kEnChanged);
             return 0;
         case kEmReplaceSelection: {

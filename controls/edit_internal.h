@@ -50,6 +50,8 @@ void EditRepaintNow(DialogRecord* container, EditRecord* e);
 LRESULT EditHandleEditing(DialogRecord* container, EditRecord* e, UINT message, WPARAM wParam, LPARAM lParam,
                           bool* handled);
 void EditRecordUndo(DialogRecord* container, EditRecord* e, bool merge, uint8_t kind);
+// Selects the word at the anchor (a double click).
+void EditSelectWord(DialogRecord* container, EditRecord* e);
 void EditDropUndo(EditRecord* e);
 void EditUndo(DialogRecord* container, EditRecord* e);
 void EditPasteAnsiBytes(DialogRecord* container, EditRecord* e, const char* data, uint32_t size);

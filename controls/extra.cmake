@@ -32,11 +32,11 @@ file(WRITE "${_button_cpp}.tmp"
 "// Generated from resources/button_commands.txt by controls/extra.cmake.
 #include \"controls/tool_strip_definitions.h\"
 
-const ButtonCommandRow kButtonCommandTable[] = {
+const ButtonCommandRow ButtonCommandTable[] = {
 ${_button_rows}    {0, 0, 0, 0},
 };
 const int kButtonCommandRows = ${_button_count};
-const ButtonCategoryRow kButtonCategoryTable[] = {
+const ButtonCategoryRow ButtonCategoryTable[] = {
 ${_category_rows}};
 const int kButtonCategoryRows = ${_category_count};
 ")

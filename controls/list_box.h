@@ -269,11 +269,20 @@ void UpdateListWindow(DialogRecord* c, ListBoxRecord* l);
 
 // Painting.
 void PaintListBox(DialogRecord* c, ListBoxRecord* l, DeviceContext* dc);
+// The owner-draw record of a row: who draws, the item and the context,
+// with the list's text colour set on it.
+void InitListDrawItem(DialogRecord* c, ListBoxRecord* l, ListDrawItem* d, DeviceContext* dc, int32_t row);
 void SetListCheckColumn(DialogRecord* c, ListBoxRecord* l, int on, int32_t width);
 
 // Tree rows.
 ListItem* InsertTreeItem(DialogRecord* c, ListBoxRecord* l, const ListItem* templ, WPARAM flags);
+// A new record from a template, its text copied behind it (a data list
+// keeps the template's pointer); not yet linked or in the array.
+ListItem* CopyTreeItemTemplate(ListBoxRecord* l, const ListItem* templ);
 int DeleteTreeItem(DialogRecord* c, ListBoxRecord* l, ListItem* item);
+// Frees the item and its descendants and takes them out of the array; the
+// rows they took.
+int32_t DeleteTreeSubtree(ListBoxRecord* l, ListItem* item);
 int ExpandTreeItem(DialogRecord* c, ListBoxRecord* l, ListItem* item, int expand);
 ListItem* FindTreePath(DialogRecord* c, ListBoxRecord* l, WPARAM flags, const TreePathQuery* query);
 void WalkTreeItems(DialogRecord* c, ListBoxRecord* l, const TreeWalkRequest* request);

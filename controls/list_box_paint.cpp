@@ -41,7 +41,7 @@ void Fill(DeviceContext* dc, const RECT& r, COLORREF colour) {
     DestroyBrush(brush);
 }
 
-void DrawGridLines(DeviceContext* dc, const ListBoxRecord* l, const RECT& text, int32_t row) {
+void DrawListGridLines(DeviceContext* dc, const ListBoxRecord* l, const RECT& text, int32_t row) {
     const COLORREF colour = (l->colourBits & 0x10) ? l->gridColour : GetSysColor(COLOR_BTNFACE);
     PenObject* pen = CreatePenObject(PS_SOLID, 0, colour);
     if (!pen) return;
@@ -160,6 +160,16 @@ void SetListCheckColumn(DialogRecord* c, ListBoxRecord* l, int on, int32_t width
     InvalidateListItems(c, l);
 }
 
+void InitListDrawItem(DialogRecord* c, ListBoxRecord* l, ListDrawItem* d, DeviceContext* dc, int32_t row) {
+    d->controlType = 2;
+    d->controlId = l->id;
+    d->item = RowToItemIndex(l, row);
+    d->action = 1;
+    d->window = c->window;
+    d->dc = dc;
+    SetDCTextColour(dc, TextColour(l));
+}
+
 void PaintListBox(DialogRecord* c, ListBoxRecord* l, DeviceContext* dc) {
     if (!CanShow(l)) return;
     if (!dc) dc = GetDialogDC(c);
@@ -210,10 +220,7 @@ void PaintListBox(DialogRecord* c, ListBoxRecord* l, DeviceContext* dc) {
         }
         if (l->style & kListOwnerDraw) {
             ListDrawItem d = {};
-            d.controlType = 2;
-            d.controlId = l->id;
-            d.item = RowToItemIndex(l, row);
-            d.action = 1;
+            InitListDrawItem(c, l, &d, dc, row);
             if (IsMultiSelect(l) || IsExtended(l)) {
                 if (IsExtended(l) && row == l->current) const_cast<ListItem*>(item)->selected = 1;
                 d.state = item->selected + (row == l->current ? 16u : 0u);
@@ -221,12 +228,9 @@ void PaintListBox(DialogRecord* c, ListBoxRecord* l, DeviceContext* dc) {
                 d.state = row == l->current ? 1 : 0;
             }
             if (disabled) d.state += 4;
-            d.window = c->window;
-            d.dc = dc;
             if (IsTree(l)) DrawTreeRowLines(dc, l, item, &rowRect, &textStart);
             d.rect = rowRect;
             d.rect.left = textStart;
-            SetDCTextColour(dc, TextColour(l));
             const int32_t saved = SaveDCState(dc);
             IntersectClipLogicalRect(dc, rowRect.left, rowRect.top, rowRect.right, rowRect.bottom);
             SendToListOwner(c, l, kMsgOwnerDraw, WPARAM(l->id), reinterpret_cast<LPARAM>(&d));
@@ -273,7 +277,7 @@ void PaintListBox(DialogRecord* c, ListBoxRecord* l, DeviceContext* dc) {
         }
         if (l->hGrid || l->vGrid) {
             RECT gridRect = rowRect;
-            DrawGridLines(dc, l, gridRect, row);
+            DrawListGridLines(dc, l, gridRect, row);
         }
     }
     if (!IsMultiColumn(l) && y < items.bottom + 1) {

@@ -79,9 +79,7 @@ int32_t IndexAfterSubtree(const ListBoxRecord* l, const ListItem* item) {
     return l->count;
 }
 
-ListItem* InsertTreeItem(DialogRecord* c, ListBoxRecord* l, const ListItem* templ, WPARAM flags) {
-    if (!templ) return nullptr;
-    if (!GrowItemArray(l, l->count + 1)) return nullptr;
+ListItem* CopyTreeItemTemplate(ListBoxRecord* l, const ListItem* templ) {
     const bool data = IsDataList(l);
     const size_t length = data || !templ->text ? 0 : wcslen(templ->text);
     auto* item = static_cast<ListItem*>(PoolAlloc(l->pool, uint32_t(sizeof(ListItem) + (length + 1) * 2)));
@@ -94,10 +92,20 @@ ListItem* InsertTreeItem(DialogRecord* c, ListBoxRecord* l, const ListItem* temp
     if (data) {
         item->text = templ->text;
     } else {
+        // The text lives behind the record, in the same block.
         item->text = reinterpret_cast<wchar_t*>(item + 1);
         if (length) memcpy(item->text, templ->text, length * 2);
         item->text[length] = 0;
     }
+    return item;
+}
+
+ListItem* InsertTreeItem(DialogRecord* c, ListBoxRecord* l, const ListItem* templ, WPARAM flags) {
+    if (!templ) return nullptr;
+    if (!GrowItemArray(l, l->count + 1)) return nullptr;
+    const bool data = IsDataList(l);
+    ListItem* item = CopyTreeItemTemplate(l, templ);
+    if (!item) return nullptr;
     ListItem* parent = templ->parent;
     const bool listSorted = (l->style & kListSorted) && !data;
     const bool sorted = listSorted || (flags & 1);
@@ -151,25 +159,34 @@ ListItem* InsertTreeItem(DialogRecord* c, ListBoxRecord* l, const ListItem* temp
     return item;
 }
 
+int32_t DeleteTreeSubtree(ListBoxRecord* l, ListItem* item) {
+    const int32_t index = FindListItemIndex(l, item);
+    if (index < 0) return 0;
+    const int32_t end = IndexAfterSubtree(l, item);
+    int32_t rows = 0;
+    for (int32_t i = index; i < end; ++i) {
+        if (!(l->items[i]->flags & kTreeHidden)) ++rows;
+        PoolFree(l->items[i]);
+    }
+    memmove(l->items + index, l->items + end, size_t(l->count - end) * sizeof(ListItem*));
+    l->count -= end - index;
+    return rows;
+}
+
 int DeleteTreeItem(DialogRecord* c, ListBoxRecord* l, ListItem* item) {
     const int32_t index = FindListItemIndex(l, item);
     if (index < 0) return 0;
     ListItem* parent = item->parent;
     ListItem* previous = nullptr;
     for (ListItem* s = FirstSibling(l, parent); s && s != item; s = s->next) previous = s;
-    const int32_t end = IndexAfterSubtree(l, item);
     const int32_t row = (item->flags & kTreeHidden) ? -1 : ItemIndexToRow(l, index);
-    int32_t rowsGone = 0;
-    for (int32_t i = index; i < end; ++i) {
-        if (!(l->items[i]->flags & kTreeHidden)) ++rowsGone;
-        PoolFree(l->items[i]);
-    }
-    memmove(l->items + index, l->items + end, size_t(l->count - end) * sizeof(ListItem*));
-    l->count -= end - index;
+    // The sibling link is mended before the item's record goes.
+    ListItem* next = item->next;
+    const int32_t rowsGone = DeleteTreeSubtree(l, item);
     if (previous)
-        previous->next = item->next;
+        previous->next = next;
     else if (parent)
-        parent->firstChild = item->next;
+        parent->firstChild = next;
     if (row >= 0) {
         auto fix = [&](int32_t& r) {
             if (r >= row + rowsGone) r -= rowsGone;

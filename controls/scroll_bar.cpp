@@ -14,7 +14,7 @@ namespace {
 bool Vertical(const ScrollBarRecord* s) { return (s->style & kScrollVertical) != 0; }
 int32_t Length(const ScrollBarRecord* s) { return Vertical(s) ? s->bottom - s->top : s->right - s->left; }
 
-void ComputeMetrics(ScrollBarRecord* s, int32_t total, int32_t visible) {
+void ComputeScrollBarMetrics(ScrollBarRecord* s, int32_t total, int32_t visible) {
     const UiThemeMetrics& m = App().lookMetrics;
     s->arrowLength = Vertical(s) ? m.scrollArrowHeight : m.scrollArrowHeight + (UiLook() == 4 ? 1 : 0);
     if (s->arrowLength == 0) s->arrowLength = 16;
@@ -96,6 +96,27 @@ void InvertPage(DialogRecord* container, ScrollBarRecord* s, int part) {
     if (r.right > r.left && r.bottom > r.top) InvertLogicalRect(dc, &r);
 }
 
+// The track between the arrows, an inverted page area and the thumb (when
+// shown), moved by (ox, oy); the thumb is drawn pressed only when asked
+// and it is the pressed part.
+void DrawScrollMiddle(DeviceContext* dc, const ScrollBarRecord* s, int32_t ox, int32_t oy, bool showPressed) {
+    auto moved = [&](RECT r) {
+        OffsetRect(&r, ox, oy);
+        return r;
+    };
+    const bool vertical = Vertical(s);
+    RECT track = moved(Along(s, s->arrowLength, Length(s) - 2 * s->arrowLength));
+    if (track.right > track.left && track.bottom > track.top) DrawScrollTrack(dc, &track, vertical, 1);
+    if (s->invertedPart && UiLook() != 4) {
+        RECT page = moved(PageRect(s, s->invertedPart));
+        if (page.right > page.left && page.bottom > page.top) InvertLogicalRect(dc, &page);
+    }
+    if (ThumbShown(s) && s->thumbLength > 0) {
+        RECT thumb = moved(ThumbRect(s));
+        DrawScrollBarPart(dc, &thumb, vertical ? kPartVThumb : kPartHThumb, !(showPressed && s->pressedPart == 3), 0);
+    }
+}
+
 void PaintScrollBar(DialogRecord* container, ScrollBarRecord* s, DeviceContext* dc) {
     if (!dc) dc = GetDialogDC(container);
     if (!dc) return;
@@ -110,21 +131,28 @@ void PaintScrollBar(DialogRecord* container, ScrollBarRecord* s, DeviceContext* 
     };
     const bool vertical = Vertical(s);
     const bool enabled = !(s->style & kControlDisabled) && (!s->keepVisible || s->hasRange);
-    RECT track = moved(Along(s, s->arrowLength, Length(s) - 2 * s->arrowLength));
-    if (track.right > track.left && track.bottom > track.top) DrawScrollTrack(dc, &track, vertical, 1);
     RECT first = moved(Along(s, 0, s->arrowLength));
     DrawScrollBarPart(dc, &first, vertical ? kPartUp : kPartLeft, s->pressedPart != 1, !enabled);
-    if (s->invertedPart && UiLook() != 4) {
-        RECT page = moved(PageRect(s, s->invertedPart));
-        if (page.right > page.left && page.bottom > page.top) InvertLogicalRect(dc, &page);
-    }
-    if (ThumbShown(s) && s->thumbLength > 0) {
-        RECT thumb = moved(ThumbRect(s));
-        DrawScrollBarPart(dc, &thumb, vertical ? kPartVThumb : kPartHThumb, s->pressedPart != 3, 0);
-    }
+    DrawScrollMiddle(dc, s, ox, oy, true);
     RECT second = moved(Along(s, Length(s) - s->arrowLength, s->arrowLength));
     DrawScrollBarPart(dc, &second, vertical ? kPartDown : kPartRight, s->pressedPart != 5, !enabled);
     ToggleOffscreenDrawing(0, 1, 0, &dc, &bar);
+}
+
+// The thumb alone painted again (with the track under it and an inverted
+// page area), pressed when asked and it is the pressed part.
+void RepaintScrollThumb(DialogRecord* container, ScrollBarRecord* s, bool showPressed) {
+    if (!ThumbShown(s)) {
+        PaintScrollBar(container, s, nullptr);
+        return;
+    }
+    DeviceContext* dc = GetDialogDC(container);
+    if (!dc) return;
+    RECT middle = Along(s, s->arrowLength, Length(s) - 2 * s->arrowLength);
+    const LONG dx = middle.left, dy = middle.top;
+    if (!ToggleOffscreenDrawing(1, 1, 0, &dc, &middle)) return;
+    DrawScrollMiddle(dc, s, middle.left - dx, middle.top - dy, showPressed);
+    ToggleOffscreenDrawing(0, 1, 0, &dc, &middle);
 }
 
 void Notify(DialogRecord* container, ScrollBarRecord* s, int32_t action, int32_t value = 0) {
@@ -133,12 +161,12 @@ void Notify(DialogRecord* container, ScrollBarRecord* s, int32_t action, int32_t
                              LPARAM(uintptr_t(s->id)));
 }
 
-void SetPosition(DialogRecord* container, ScrollBarRecord* s, int32_t value, bool paintNow) {
+void SetScrollBarPosition(DialogRecord* container, ScrollBarRecord* s, int32_t value, bool paintNow) {
     s->position = value;
     if (!paintNow) InvalidateThumb(container, s);
     UpdateThumbOffset(s);
     if (paintNow) {
-        if (s->hasRange || s->keepVisible) PaintScrollBar(container, s, nullptr);
+        if (s->hasRange || s->keepVisible) RepaintScrollThumb(container, s, true);
     } else {
         InvalidateThumb(container, s);
     }
@@ -160,11 +188,11 @@ bool DragThumb(DialogRecord* container, ScrollBarRecord* s, LPARAM lParam, int32
     value = int16_t(value);
     s->thumbOffset = offset;
     Notify(container, s, action, value);
-    PaintScrollBar(container, s, nullptr);
+    RepaintScrollThumb(container, s, true);
     return true;
 }
 
-void Press(DialogRecord* container, ScrollBarRecord* s, LPARAM lParam) {
+void PressScrollBar(DialogRecord* container, ScrollBarRecord* s, LPARAM lParam) {
     const int32_t at = AxisCoordinate(s, lParam);
     const int32_t thumbStart = s->arrowLength + s->thumbOffset;
     const bool thumb = ThumbShown(s) && s->thumbLength > 0;
@@ -182,7 +210,7 @@ void Press(DialogRecord* container, ScrollBarRecord* s, LPARAM lParam) {
         s->pressedPart = 3;
         s->thumbOffsetAtPress = s->thumbOffset;
         s->pressOffset = at;
-        PaintScrollBar(container, s, nullptr);
+        RepaintScrollThumb(container, s, true);
         SetControlCapture(container, s);
         return;
     } else if (at < Length(s) - s->arrowLength) {
@@ -220,7 +248,7 @@ void Release(DialogRecord* container, ScrollBarRecord* s, LPARAM lParam) {
         s->pressedPart = 0;
         UpdateThumbOffset(s);
         if (UiLook() == 8 || UiLook() == 16) InvalidateThumb(container, s);
-        PaintScrollBar(container, s, nullptr);
+        RepaintScrollThumb(container, s, false);
     } else if (part == 1 || part == 5) {
         InvalidateBar(container, s);
     } else if (s->hasRange) {
@@ -246,7 +274,7 @@ ControlRecord* CreateScrollBarRecord(DialogRecord* container, const wchar_t*, co
     auto* s = static_cast<ScrollBarRecord*>(PoolAlloc(container->pool, sizeof(ScrollBarRecord)));
     if (!s) return nullptr;
     SetControlHeader(s, kControlScrollBar, id, rect, style, owner, ScrollBarHandleMessage, notify);
-    ComputeMetrics(s, 0, 0);
+    ComputeScrollBarMetrics(s, 0, 0);
     return s;
 }
 
@@ -274,14 +302,14 @@ LRESULT ScrollBarHandleMessage(DialogRecord* container, ControlRecord* control, 
             const int32_t total = s->thumbLength + s->thumbTravel, visible = s->thumbLength;
             s->right = s->left + LOWORD(lParam);
             s->bottom = s->top + HIWORD(lParam);
-            ComputeMetrics(s, total, visible);
+            ComputeScrollBarMetrics(s, total, visible);
             UpdateThumbOffset(s);
             return 0;
         }
         case kMsgMove: {
             const int32_t total = s->thumbLength + s->thumbTravel, visible = s->thumbLength;
             SetControlRect(container, s, reinterpret_cast<const RECT*>(lParam));
-            ComputeMetrics(s, total, visible);
+            ComputeScrollBarMetrics(s, total, visible);
             UpdateThumbOffset(s);
             return 0;
         }
@@ -303,14 +331,14 @@ LRESULT ScrollBarHandleMessage(DialogRecord* container, ControlRecord* control, 
             if (s->pressedPart == 3) DragThumb(container, s, lParam, s->keepVisible ? SB_THUMBTRACK : SB_THUMBPOSITION);
             return 0;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: Press(container, s, lParam); return 0;
+        case WM_LBUTTONDBLCLK: PressScrollBar(container, s, lParam); return 0;
         case WM_LBUTTONUP: Release(container, s, lParam); return 0;
         case kSbSetRange: {
             const int32_t before = s->hasRange;
             s->minimum = int32_t(wParam);
             s->maximum = int32_t(lParam);
             s->hasRange = (s->minimum != 0 || s->maximum != 0) ? 1 : 0;
-            SetPosition(container, s, s->minimum, false);
+            SetScrollBarPosition(container, s, s->minimum, false);
             if (before != s->hasRange) {
                 InvalidateBar(container, s, Vertical(s));
                 CallControlSecondHandler(container, s, kMsgRangeEmptied, WPARAM(s->hasRange),
@@ -318,9 +346,9 @@ LRESULT ScrollBarHandleMessage(DialogRecord* container, ControlRecord* control, 
             }
             return 0;
         }
-        case kSbSetPosition: SetPosition(container, s, int16_t(LOWORD(wParam)), true); return 0;
+        case kSbSetPosition: SetScrollBarPosition(container, s, int16_t(LOWORD(wParam)), true); return 0;
         case kSbSetPage:
-            ComputeMetrics(s, int32_t(wParam), int32_t(lParam));
+            ComputeScrollBarMetrics(s, int32_t(wParam), int32_t(lParam));
             UpdateThumbOffset(s);
             return 0;
         case kSbSetKeepVisible: s->keepVisible = wParam ? 1 : 0; return 0;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kStripResourceType = 9;
 constexpr uint16_t kVerticalThickness = 27, kHorizontalThickness = 23;
-constexpr uint16_t kUserRecordSize = 108, kUserItemSize = 18;
+constexpr uint16_t kUserRecordSize = sizeof(UserStripRecord), kUserItemSize = sizeof(UserStripItem);
 constexpr uint8_t kUserVersion = 4;
 constexpr uint32_t kMaxUserFileBytes = 4u << 20;
 
@@ -37,44 +37,44 @@ uint32_t LittleU32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] <
 
 int FindCommandIndex(int command) {
     if (command <= 0) return -1;
-    for (int row = 0; kButtonCommandTable[row].command; ++row)
-        if (kButtonCommandTable[row].command == command) return row;
+    for (int row = 0; ButtonCommandTable[row].command; ++row)
+        if (ButtonCommandTable[row].command == command) return row;
     return -1;
 }
 
 int FindButtonNumber(int number) {
     if (number < 0) return -1;
-    for (int row = 0; kButtonCommandTable[row].command; ++row)
-        if (kButtonCommandTable[row].number == number) return row;
+    for (int row = 0; ButtonCommandTable[row].command; ++row)
+        if (ButtonCommandTable[row].number == number) return row;
     return -1;
 }
 
 int GetCommandId(int row, int exact) {
     if (row < 0 || row >= kButtonCommandRows) return 0;
-    int command = kButtonCommandTable[row].command;
-    return exact ? command : GetButtonCommandSubstitute(command);
+    int command = ButtonCommandTable[row].command;
+    return exact ? command : UnmapSpecialCharacter(command);
 }
 
 uint32_t GetCommandImageId(int row, int exact) {
     if (row < 0 || row >= kButtonCommandRows) return 0;
-    const ButtonCommandRow& r = kButtonCommandTable[row];
-    return exact ? r.imageId : uint32_t(uint16_t(GetButtonPictureSubstitute(r.command, r.imageId)));
+    const ButtonCommandRow& r = ButtonCommandTable[row];
+    return exact ? r.imageId : uint32_t(uint16_t(MapSpecialCharacter(r.command, r.imageId)));
 }
 
 int GetCommandCategory(int row) {
     if (row < 0 || row >= kButtonCommandRows) return -1;
-    return kButtonCommandTable[row].category & 0x0FFF;
+    return ButtonCommandTable[row].category & 0x0FFF;
 }
 
 bool IsCommandListed(int row, int category) {
     if (row < 0 || row >= kButtonCommandRows) return false;
-    const ButtonCommandRow& r = kButtonCommandTable[row];
+    const ButtonCommandRow& r = ButtonCommandTable[row];
     return !(r.category & 0x4000) && (category == -1 || GetCommandCategory(row) == category);
 }
 
 bool IsCommandOfferedAsButton(int row, int category) {
     if (row < 0 || row >= kButtonCommandRows) return false;
-    const ButtonCommandRow& r = kButtonCommandTable[row];
+    const ButtonCommandRow& r = ButtonCommandTable[row];
     return (category == -1 || GetCommandCategory(row) == category) && !(r.category & 0x8000) && r.imageId;
 }
 
@@ -134,11 +134,11 @@ void GetStripCellSize(int stripId, int* first, int* second) {
 
 namespace {
 
-void CopyTitle(const uint8_t* units, wchar_t* title) {
+void CopyTitle(const uint16_t* units, wchar_t* title) {
     // The stored title may lack its terminator: at most 39 units are taken.
     int n = 0;
     for (; n < kStripTitleUnits - 1; ++n) {
-        wchar_t c = wchar_t(LittleU16(units + 2 * n));
+        wchar_t c = wchar_t(units[n]);
         if (!c) break;
         title[n] = c;
     }
@@ -146,20 +146,20 @@ void CopyTitle(const uint8_t* units, wchar_t* title) {
 }
 
 // Converts one stored item; false when its button number has no row.
-bool ConvertUserItem(const uint8_t* record, StripItem* item) {
-    int row = FindButtonNumber(int(LittleU16(record + 2)) - 1);
+bool ConvertUserItem(const UserStripItem* record, StripItem* item) {
+    const UserStripItem& r = *record;
+    int row = FindButtonNumber(int(r.buttonNumber) - 1);
     if (row < 0) return false;
     *item = StripItem{};
-    item->kind = record[0];
-    int16_t gap = int16_t(LittleU16(record + 4));
-    item->gap = gap < 0 ? -1 : gap;
+    item->kind = r.kind;
+    item->gap = r.gap < 0 ? -1 : r.gap;
     item->command = uint16_t(GetCommandId(row, 1));
     item->imageId = GetCommandImageId(row, 1);
-    uint16_t style = LittleU16(record + 6);
-    item->width = int16_t(LittleU16(record + 8));
-    item->height = int16_t(LittleU16(record + 12));
-    item->maxWidth = int16_t(LittleU16(record + 14));
-    item->weight = int16_t(LittleU16(record + 16));
+    const uint16_t style = r.style;
+    item->width = int16_t(r.width);
+    item->height = int16_t(r.height);
+    item->maxWidth = int16_t(r.maxWidth);
+    item->weight = int16_t(r.weight);
     switch (item->kind) {
     case kStripItemButton:
         item->count = 1;
@@ -175,7 +175,7 @@ bool ConvertUserItem(const uint8_t* record, StripItem* item) {
     case kStripItemList2:
         item->count = 1;
         item->style = style;
-        item->fixedWidth = int16_t(LittleU16(record + 10));
+        item->fixedWidth = int16_t(r.fixedWidth);
         item->minWidth = item->fixedWidth ? item->fixedWidth : item->width;
         break;
     case kStripItemText:
@@ -201,15 +201,15 @@ namespace {
 // The first 108 bytes of strip record `slot` (a shorter record leaves the
 // rest zero) and the file's item size; false when the bytes are not a
 // strip file of version 4 or the record lies outside them.
-bool ReadStripRecordBytes(MemoryReader& in, uint32_t size, int slot, uint8_t* record, uint16_t* itemSize) {
-    uint8_t header[12];
-    if (!in.Read(header, 12) || memcmp(header, "csu", 4) != 0 || header[4] != kUserVersion) return false;
-    uint16_t strips = LittleU16(header + 6), recordSize = LittleU16(header + 8);
-    *itemSize = LittleU16(header + 10);
-    if (slot >= strips || recordSize == 0 || *itemSize == 0) return false;
-    memset(record, 0, kUserRecordSize);
-    int64_t at = 12 + int64_t(slot) * recordSize;
-    int32_t take = recordSize < kUserRecordSize ? recordSize : kUserRecordSize;
+bool ReadStripRecordBytes(MemoryReader& in, uint32_t size, int slot, UserStripRecord* record, uint16_t* itemSize) {
+    UserStripHeader header{};
+    if (!in.Read(&header, sizeof header) || memcmp(header.magic, "csu", 4) != 0 || header.version != kUserVersion)
+        return false;
+    *itemSize = header.itemSize;
+    if (slot >= header.stripCount || header.recordSize == 0 || *itemSize == 0) return false;
+    *record = UserStripRecord{};
+    int64_t at = int64_t(sizeof header) + int64_t(slot) * header.recordSize;
+    int32_t take = header.recordSize < kUserRecordSize ? header.recordSize : kUserRecordSize;
     if (at + take > int64_t(size)) return false;
     in.Seek(int32_t(at));
     return in.Read(record, take);
@@ -221,16 +221,16 @@ bool ParseUserStripPlacement(const uint8_t* data, uint32_t size, int slot, UserS
     *out = UserStripPlacement{};
     if (!data || slot < 0 || size > 0x7FFFFFFF) return false;
     MemoryReader in(data, int32_t(size));
-    uint8_t record[kUserRecordSize];
+    UserStripRecord record{};
     uint16_t itemSize = 0;
-    if (!ReadStripRecordBytes(in, size, slot, record, &itemSize)) return false;
-    out->switchedOn = LittleU16(record + 4) != 0;
-    const uint16_t side = LittleU16(record + 6);
+    if (!ReadStripRecordBytes(in, size, slot, &record, &itemSize)) return false;
+    out->switchedOn = record.switchedOn != 0;
+    const uint16_t side = record.dockSide;
     out->dockSide = side <= kStripDockFloating ? side : kStripDockTop;
-    out->hasFloatingRect = (LittleU16(record) & 1) == 0;
+    out->hasFloatingRect = (record.flags & 1) == 0;
     if (out->hasFloatingRect)
-        out->floatingRect = RECT{int16_t(LittleU16(record + 12)), int16_t(LittleU16(record + 14)),
-                                 int16_t(LittleU16(record + 16)), int16_t(LittleU16(record + 18))};
+        out->floatingRect = RECT{record.floatingRect[0], record.floatingRect[1], record.floatingRect[2],
+                                 record.floatingRect[3]};
     return true;
 }
 
@@ -249,25 +249,25 @@ ToolStrip* ParseUserStrip(const uint8_t* data, uint32_t size, int slot, wchar_t*
     title[0] = 0;
     if (!data || slot < 0 || size > 0x7FFFFFFF) return nullptr;
     MemoryReader in(data, int32_t(size));
-    uint8_t record[kUserRecordSize];
+    UserStripRecord record{};
     uint16_t itemSize = 0;
-    if (!ReadStripRecordBytes(in, size, slot, record, &itemSize)) return nullptr;
-    CopyTitle(record + 20, title);
+    if (!ReadStripRecordBytes(in, size, slot, &record, &itemSize)) return nullptr;
+    CopyTitle(record.title, title);
 
-    uint16_t count = LittleU16(record + 100);
-    uint32_t itemsAt = LittleU32(record + 104);
+    const uint16_t count = record.itemCount;
+    const uint32_t itemsAt = record.itemOffset;
     if (count && (itemsAt > size || uint64_t(count) * itemSize > size - itemsAt)) return nullptr;
     ToolStrip* strip = AllocStrip(count);
     if (!strip) return nullptr;
-    uint16_t side = LittleU16(record + 6);
+    const uint16_t side = record.dockSide;
     strip->state = side <= kStripDockFloating ? side : kStripDockTop;
     StripItem* items = GetStripItems(strip);
     int take2 = itemSize < kUserItemSize ? itemSize : kUserItemSize;
     for (uint16_t i = 0; i < count; ++i) {
-        uint8_t stored[kUserItemSize] = {};
+        UserStripItem stored{};
         in.Seek(int32_t(itemsAt + uint32_t(i) * itemSize));
-        if (!in.Read(stored, take2)) break;
-        if (ConvertUserItem(stored, &items[strip->count])) ++strip->count;
+        if (!in.Read(&stored, take2)) break;
+        if (ConvertUserItem(&stored, &items[strip->count])) ++strip->count;
     }
     return strip;
 }
@@ -289,29 +289,24 @@ ToolStrip* ReadUserStrip(wchar_t* title, int slot) {
 
 namespace {
 
-void PutU16(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-
 // The stored form of one item; false when it has no button number.
-bool EncodeUserItem(const StripItem& item, uint8_t* out) {
+bool EncodeUserItem(const StripItem& item, UserStripItem* out) {
     int row = FindCommandIndex(item.command);
     if (row < 0 && item.count == 0) row = 0;  // a separator needs only some known number
     if (row < 0) return false;
-    memset(out, 0, kUserItemSize);
-    out[0] = item.kind;
-    PutU16(out + 2, kButtonCommandTable[row].number + 1u);
-    PutU16(out + 4, uint16_t(item.gap));
+    *out = UserStripItem{};
+    out->kind = item.kind;
+    out->buttonNumber = uint16_t(ButtonCommandTable[row].number + 1u);
+    out->gap = item.gap;
     uint16_t style = item.style;
     if (item.kind == kStripItemButton) style = (item.style & 7) == 6 ? 6 : 0;
     if (item.kind == kStripItemButtonRow || item.kind == kStripItemRadioGroup) style = item.count;
-    PutU16(out + 6, style);
-    PutU16(out + 8, uint16_t(item.width));
-    PutU16(out + 10, uint16_t(item.fixedWidth));
-    PutU16(out + 12, uint16_t(item.height));
-    PutU16(out + 14, uint16_t(item.maxWidth));
-    PutU16(out + 16, uint16_t(item.weight));
+    out->style = style;
+    out->width = uint16_t(item.width);
+    out->fixedWidth = uint16_t(item.fixedWidth);
+    out->height = uint16_t(item.height);
+    out->maxWidth = uint16_t(item.maxWidth);
+    out->weight = uint16_t(item.weight);
     return true;
 }
 
@@ -325,43 +320,36 @@ bool WriteAll(HANDLE file, const uint8_t* data, int32_t size) {
 int WriteUserStrips(const wchar_t* path, const UserStripEntry* entries, int count) {
     if (!path || count < 0 || count > 0xFFFF) return 0;
     MemoryWriter out;
-    out.Write("csu", 4);
-    out.WriteU8(kUserVersion);
-    out.WriteU8(0);
-    out.WriteU16(uint16_t(count));
-    out.WriteU16(kUserRecordSize);
-    out.WriteU16(kUserItemSize);
+    UserStripHeader header{{'c', 's', 'u', 0}, kUserVersion, 0, uint16_t(count), kUserRecordSize, kUserItemSize};
+    if (!out.Write(&header, sizeof header)) return 0;
     // Items follow the records; each strip's are written after all records.
     MemoryWriter items;
-    uint32_t itemsBase = 12u + uint32_t(count) * kUserRecordSize;
+    uint32_t itemsBase = uint32_t(sizeof(UserStripHeader)) + uint32_t(count) * kUserRecordSize;
     for (int s = 0; s < count; ++s) {
         const UserStripEntry& e = entries[s];
-        uint8_t record[kUserRecordSize] = {};
-        PutU16(record, e.hasFloatingRect ? 0 : 1);
-        PutU16(record + 4, e.switchedOn);
-        PutU16(record + 6, e.dockSide);
+        UserStripRecord record{};
+        record.flags = e.hasFloatingRect ? 0 : 1;
+        record.switchedOn = uint16_t(e.switchedOn);
+        record.dockSide = uint16_t(e.dockSide);
         if (e.hasFloatingRect) {
-            PutU16(record + 12, uint16_t(e.floatingRect.left));
-            PutU16(record + 14, uint16_t(e.floatingRect.top));
-            PutU16(record + 16, uint16_t(e.floatingRect.right));
-            PutU16(record + 18, uint16_t(e.floatingRect.bottom));
+            record.floatingRect[0] = int16_t(e.floatingRect.left);
+            record.floatingRect[1] = int16_t(e.floatingRect.top);
+            record.floatingRect[2] = int16_t(e.floatingRect.right);
+            record.floatingRect[3] = int16_t(e.floatingRect.bottom);
         }
-        for (int i = 0; e.title && e.title[i] && i < kStripTitleUnits - 1; ++i) PutU16(record + 20 + 2 * i, e.title[i]);
+        for (int i = 0; e.title && e.title[i] && i < kStripTitleUnits - 1; ++i) record.title[i] = e.title[i];
         uint32_t first = itemsBase + uint32_t(items.GetSize());
         uint16_t kept = 0;
         const StripItem* stripItems = e.strip ? GetStripItems(e.strip) : nullptr;
         for (uint16_t i = 0; e.strip && i < e.strip->count; ++i) {
-            uint8_t stored[kUserItemSize];
-            if (!EncodeUserItem(stripItems[i], stored)) continue;
-            if (!items.Write(stored, kUserItemSize)) return 0;
+            UserStripItem stored{};
+            if (!EncodeUserItem(stripItems[i], &stored)) continue;
+            if (!items.Write(&stored, kUserItemSize)) return 0;
             ++kept;
         }
-        PutU16(record + 100, kept);
-        record[104] = uint8_t(first);
-        record[105] = uint8_t(first >> 8);
-        record[106] = uint8_t(first >> 16);
-        record[107] = uint8_t(first >> 24);
-        if (!out.Write(record, kUserRecordSize)) return 0;
+        record.itemCount = kept;
+        record.itemOffset = first;
+        if (!out.Write(&record, kUserRecordSize)) return 0;
     }
     const uint8_t* itemBytes = nullptr;
     int32_t itemLength = items.GetData(&itemBytes, 0);

@@ -54,6 +54,45 @@ constexpr uint32_t kStripDockTop = 0, kStripDockBottom = 1, kStripDockLeft = 2, 
                    kStripDockFloating = 4;
 constexpr int kStripTitleUnits = 40;  // with the terminator
 
+// tools.dat, the user's strips (little-endian, as the structures lie in
+// memory): the header, one record per strip slot, then the items.
+#pragma pack(push, 1)
+struct UserStripHeader {
+    char magic[4];  // "csu" and a zero byte
+    uint8_t version;  // 4
+    uint8_t reserved;
+    uint16_t stripCount;
+    uint16_t recordSize;  // 108
+    uint16_t itemSize;    // 18
+};
+struct UserStripRecord {
+    uint16_t flags;  // bit 0: no stored floating rectangle
+    uint16_t reserved1;
+    uint16_t switchedOn;
+    uint16_t dockSide;  // 0-4
+    uint16_t reserved2[2];
+    int16_t floatingRect[4];  // left, top, right, bottom
+    uint16_t title[kStripTitleUnits];  // UTF-16, zero-terminated
+    uint16_t itemCount;
+    uint16_t reserved3;
+    uint32_t itemOffset;  // of the first item in the file
+};
+struct UserStripItem {
+    uint8_t kind;
+    uint8_t reserved;
+    uint16_t buttonNumber;  // the button's number + 1
+    int16_t gap;
+    uint16_t style;  // buttons: 6 the reduced flags; rows: the count; lists, texts, edits: style bits
+    uint16_t width;
+    uint16_t fixedWidth;  // lists
+    uint16_t height;
+    uint16_t maxWidth;
+    uint16_t weight;
+};
+#pragma pack(pop)
+static_assert(sizeof(UserStripHeader) == 12 && sizeof(UserStripRecord) == 108 && sizeof(UserStripItem) == 18,
+              "tools.dat records are stored as they lie in memory");
+
 struct ButtonCommandRow {
     uint16_t number;    // stable: tools.dat names the button by it
     uint16_t category;  // bits 0-11 the category, flags 0x4000 and 0x8000
@@ -66,9 +105,9 @@ struct ButtonCategoryRow {
     uint8_t second;
 };
 // Made from resources/button_commands.txt; ended by a row of command 0.
-extern const ButtonCommandRow kButtonCommandTable[];
+extern const ButtonCommandRow ButtonCommandTable[];
 extern const int kButtonCommandRows;
-extern const ButtonCategoryRow kButtonCategoryTable[];
+extern const ButtonCategoryRow ButtonCategoryTable[];
 extern const int kButtonCategoryRows;
 
 // Row index in the button table, -1 when none.

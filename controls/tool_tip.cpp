@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "controls/button_popup_hold.h"
+#include "shell/services/application_record.h"
 #include "graphics/colours.h"
 
 namespace {
 
 constexpr wchar_t kToolTipClass[] = L"DVTOOLTIP";
-HWND gWindow = nullptr;
 int gState = 0;
 bool gDelayRunning = false;
 UINT_PTR gAutoHideTimer = 0;
@@ -113,7 +113,7 @@ LRESULT CALLBACK ToolTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         break;
     case WM_DESTROY:
-        if (window == gWindow) gWindow = nullptr;
+        if (window == App().toolTipWindow) App().toolTipWindow = nullptr;
         break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -241,12 +241,12 @@ int RegisterToolTipClass(HINSTANCE instance) {
 }
 
 HWND CreateToolTipWindow(HINSTANCE instance, HWND owner) {
-    gWindow = CreateWindowExW(0, kToolTipClass, L"", WS_POPUP | WS_BORDER, 0, 0, 0, 0, owner, nullptr, instance,
+    App().toolTipWindow = CreateWindowExW(0, kToolTipClass, L"", WS_POPUP | WS_BORDER, 0, 0, 0, 0, owner, nullptr, instance,
                               nullptr);
-    return gWindow;
+    return App().toolTipWindow;
 }
 
-HWND GetToolTipWindow() { return gWindow; }
+HWND GetToolTipWindow() { return App().toolTipWindow; }
 int GetToolTipState() { return gState; }
 void SetToolTipState(int state) { gState = state; }
 
@@ -287,28 +287,28 @@ void ShowToolTip(HDC hdc, HWND window, const POINT* point, bool autoHide, int mo
 }
 
 void SetToolTipText(const POINT* point, const wchar_t* text) {
-    if (!gWindow) return;
+    if (!App().toolTipWindow) return;
     auto current = std::make_unique<wchar_t[]>(kToolTipTextUnits + 1);
-    GetWindowTextW(gWindow, current.get(), kToolTipTextUnits + 1);
+    GetWindowTextW(App().toolTipWindow, current.get(), kToolTipTextUnits + 1);
     const bool changed = wcscmp(current.get(), text ? text : L"") != 0;
     if (changed) {
-        SetWindowTextW(gWindow, text ? text : L"");
-        InvalidateRect(gWindow, nullptr, TRUE);
+        SetWindowTextW(App().toolTipWindow, text ? text : L"");
+        InvalidateRect(App().toolTipWindow, nullptr, TRUE);
     }
-    ShowToolTip(nullptr, gWindow, point, false, changed ? kToolTipAlwaysMove : 0);
+    ShowToolTip(nullptr, App().toolTipWindow, point, false, changed ? kToolTipAlwaysMove : 0);
 }
 
 void HideToolTip(int stateLimit, bool) {
     if (gAutoHideTimer) KillTimer(nullptr, gAutoHideTimer);
     gAutoHideTimer = 0;
     gState = std::min(gState, stateLimit);
-    if (!gWindow) return;
-    if (gDelayRunning) KillTimer(gWindow, kToolTipDelayTimer);
+    if (!App().toolTipWindow) return;
+    if (gDelayRunning) KillTimer(App().toolTipWindow, kToolTipDelayTimer);
     gDelayRunning = false;
-    ShowWindow(gWindow, SW_HIDE);
+    ShowWindow(App().toolTipWindow, SW_HIDE);
 }
 
 void StartToolTipDelay() {
-    if (!gWindow) return;
-    gDelayRunning = SetTimer(gWindow, kToolTipDelayTimer, kToolTipDelayMs, nullptr) != 0;
+    if (!App().toolTipWindow) return;
+    gDelayRunning = SetTimer(App().toolTipWindow, kToolTipDelayTimer, kToolTipDelayMs, nullptr) != 0;
 }

@@ -301,7 +301,7 @@ int PropagateCharStyleChange(Document* doc, int a, const CharFormat* newFormat) 
     return 1;
 }
 
-int GetDefaultCharStyleFormat(Document* doc) {
+int GetDefaultCharStyle(Document* doc) {
     wchar_t name[kStyleNameLength + 1] = {};
     if (GetLanguageString(kTextDefaultStyle, name, kStyleNameLength + 1) <= 0) return 0;
     const int i = FindCharStyle(doc, name);

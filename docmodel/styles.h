@@ -60,6 +60,6 @@ int GetBuiltinStyleFormat(Document* doc, uint32_t textId);
 int FindCharStyle(const Document* doc, const wchar_t* name);
 int FindOrAddCharStyle(Document* doc, const CharacterStyle* style);
 int PropagateCharStyleChange(Document* doc, int index, const CharFormat* newFormat);
-int GetDefaultCharStyleFormat(Document* doc);
+int GetDefaultCharStyle(Document* doc);
 void ResolveCharStyleFormat(Document* doc, int paraFormat, int style, CharFormat* out, uint32_t* outMask);
 void ReplaceInheritedFields(const CharFormat* oldFormat, const CharFormat* newFormat, CharFormat* target);

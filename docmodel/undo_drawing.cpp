@@ -9,7 +9,7 @@
 int RecordDrawingUndo(View* view, DrawUndoAction* action, int name) {
     if (!view || !action) return 0;
     Document* doc = view->document;
-    if (UndoListEntry* last = LastUndoEntry(doc); last && last->state == 1) {
+    if (NotifyEntry* last = LastUndoEntry(doc); last && last->state == 1) {
         const auto* previous = static_cast<const UndoRecord*>(last->record);
         if (previous && UndoKind(previous) == kUndoDrawing && previous->name == name) {
             const DrawUndoAction* held = reinterpret_cast<const DrawingUndo*>(previous)->action;

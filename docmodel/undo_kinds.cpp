@@ -18,7 +18,7 @@ namespace {
 constexpr int kCapitalizationName = TEXT_ID(17072);
 
 UndoRecord* LastDoneRecord(Document* doc) {
-    UndoListEntry* e = LastUndoEntry(doc);
+    NotifyEntry* e = LastUndoEntry(doc);
     return e ? static_cast<UndoRecord*>(e->record) : nullptr;
 }
 

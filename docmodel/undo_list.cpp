@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "shell/services/application_record.h"
 #include "shell/services/settings.h"
 
 namespace {
@@ -10,22 +11,21 @@ namespace {
 constexpr int kGrowBy = 8;
 constexpr int kDefaultLimit = 99;
 
-UndoListEntry* gEntries = nullptr;
+NotifyEntry* gEntries = nullptr;
 int gCount = 0;
 int gCapacity = 0;
 int gLimit = -1;  // read from the settings on first use
-bool gRunning = false;
 
 void FreeOldest() {
     if (gCount == 0) return;
     CloseNotifyCallbackEntry(&gEntries[0]);
-    std::memmove(gEntries, gEntries + 1, size_t(gCount - 1) * sizeof(UndoListEntry));
+    std::memmove(gEntries, gEntries + 1, size_t(gCount - 1) * sizeof(NotifyEntry));
     --gCount;
 }
 
 }  // namespace
 
-int GetUndoListLimit() {
+int GetNotifyTableCount() {
     if (gLimit < 0) {
         gLimit = GetSettingInt(SettingId(1012), SettingId(18320), kDefaultLimit);
         if (gLimit < 1) gLimit = kDefaultLimit;
@@ -33,44 +33,44 @@ int GetUndoListLimit() {
     return gLimit;
 }
 
-void SetUndoListLimit(int limit) {
+void SetNotifyTableLimit(int limit) {
     gLimit = limit < 1 ? 1 : limit;
     while (gCount > gLimit) FreeOldest();
 }
 
-int RegisterNotifyCallback(int state, void* record, NotifyCallback callback, UndoListEntry* existing, int makeRoom) {
+int RegisterNotifyCallback(int state, void* record, NotifyCallback callback, NotifyEntry* existing, int makeRoom) {
     if (existing) {
         existing->state = state;
         existing->record = record;
         existing->callback = callback;
         return 1;
     }
-    const int limit = GetUndoListLimit();
+    const int limit = GetNotifyTableCount();
     if (gCount >= limit) {
         if (!makeRoom) return 0;
-        while (gCount >= limit) FreeOldest();
+        TrimNotifyTable();
     }
     if (gCount == gCapacity) {
         int capacity = gCapacity + kGrowBy;
         if (capacity > limit) capacity = limit;
-        auto* grown = static_cast<UndoListEntry*>(ReallocMem(gEntries, uint32_t(capacity) * sizeof(UndoListEntry)));
+        auto* grown = static_cast<NotifyEntry*>(ReallocMem(gEntries, uint32_t(capacity) * sizeof(NotifyEntry)));
         if (!grown) return 0;
         gEntries = grown;
         gCapacity = capacity;
     }
-    gEntries[gCount++] = UndoListEntry{state, record, callback};
+    gEntries[gCount++] = NotifyEntry{state, record, callback};
     return 1;
 }
 
-int CallNotifyCallback(UndoListEntry* entry, View* view) {
+int CallNotifyCallback(NotifyEntry* entry, View* view) {
     if (!entry || !entry->callback) return 0;
-    gRunning = true;
+    App().undoCallbackActive = 1;
     const int result = entry->callback(entry, kNotifyApply, 0, view);
-    gRunning = false;
+    App().undoCallbackActive = 0;
     return result;
 }
 
-int CloseNotifyCallbackEntry(UndoListEntry* entry) {
+int CloseNotifyCallbackEntry(NotifyEntry* entry) {
     if (!entry || !entry->callback) return 0;
     const int result = entry->callback(entry, kNotifyFree, 0, nullptr);
     entry->callback = nullptr;
@@ -78,7 +78,7 @@ int CloseNotifyCallbackEntry(UndoListEntry* entry) {
     return result;
 }
 
-int NotifyCallbackEntry(UndoListEntry* entry, wchar_t* buffer, int length) {
+int NotifyCallbackEntry(NotifyEntry* entry, wchar_t* buffer, int length) {
     if (!entry || !entry->callback) return 0;
     return entry->callback(entry, kNotifyText, length, buffer);
 }
@@ -90,23 +90,25 @@ void CompactNotifyTable() {
     gCount = kept;
 }
 
-UndoListEntry* NextNotifyEntry(UndoListEntry* entry) {
+NotifyEntry* NextNotifyEntry(NotifyEntry* entry) {
     if (!gEntries || gCount == 0) return nullptr;
     if (!entry) return &gEntries[0];
     const long i = entry - gEntries;
     return i + 1 < gCount ? &gEntries[i + 1] : nullptr;
 }
 
-UndoListEntry* PreviousNotifyEntry(UndoListEntry* entry) {
+NotifyEntry* PreviousNotifyEntry(NotifyEntry* entry) {
     if (!gEntries || gCount == 0) return nullptr;
     if (!entry) return &gEntries[gCount - 1];
     const long i = entry - gEntries;
     return i > 0 ? &gEntries[i - 1] : nullptr;
 }
 
-int UndoListCount() { return gCount; }
+int CountNotifyEntries() { return gCount; }
 
-bool IsUndoRunning() { return gRunning; }
+void TrimNotifyTable() {
+    while (gCount > 0 && gCount >= GetNotifyTableCount()) FreeOldest();
+}
 
 void FreeUndoList() {
     for (int i = 0; i < gCount; ++i) CloseNotifyCallbackEntry(&gEntries[i]);

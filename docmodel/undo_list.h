@@ -6,16 +6,16 @@
 #include <cstdint>
 
 struct View;
-struct UndoListEntry;
+struct NotifyEntry;
 
 // Callback codes.
 constexpr int kNotifyApply = 0;
 constexpr int kNotifyFree = 1;
 constexpr int kNotifyText = 2;
 
-using NotifyCallback = int (*)(UndoListEntry* entry, int code, int length, void* buffer);
+using NotifyCallback = int (*)(NotifyEntry* entry, int code, int length, void* buffer);
 
-struct UndoListEntry {
+struct NotifyEntry {
     int32_t state;  // 1 done (undo reverts it), 0 undone (redo repeats it)
     void* record;
     NotifyCallback callback;
@@ -23,24 +23,25 @@ struct UndoListEntry {
 
 // Overwrites an existing entry, or appends one; with makeRoom a full list
 // frees its oldest entry first. 1, or 0 when the entry can't be added.
-int RegisterNotifyCallback(int state, void* record, NotifyCallback callback, UndoListEntry* existing, int makeRoom);
+int RegisterNotifyCallback(int state, void* record, NotifyCallback callback, NotifyEntry* existing, int makeRoom);
 // Applies the entry in the view with the undo-running flag set.
-int CallNotifyCallback(UndoListEntry* entry, View* view);
+int CallNotifyCallback(NotifyEntry* entry, View* view);
 // Frees the entry's record (code 1) and leaves the entry without callback.
-int CloseNotifyCallbackEntry(UndoListEntry* entry);
-int NotifyCallbackEntry(UndoListEntry* entry, wchar_t* buffer, int length);
+int CloseNotifyCallbackEntry(NotifyEntry* entry);
+int NotifyCallbackEntry(NotifyEntry* entry, wchar_t* buffer, int length);
 // Removes entries without a callback, keeping the order.
 void CompactNotifyTable();
-UndoListEntry* NextNotifyEntry(UndoListEntry* entry);
-UndoListEntry* PreviousNotifyEntry(UndoListEntry* entry);
-int UndoListCount();
+NotifyEntry* NextNotifyEntry(NotifyEntry* entry);
+NotifyEntry* PreviousNotifyEntry(NotifyEntry* entry);
+// The entries held.
+int CountNotifyEntries();
 
-// Set only while an entry is applied.
-bool IsUndoRunning();
+// A full table releases its oldest entries until one more fits.
+void TrimNotifyTable();
 
 // The limit: the settings value (default 99) until set here; lowering it
 // frees the oldest entries beyond it.
-int GetUndoListLimit();
-void SetUndoListLimit(int limit);
+int GetNotifyTableCount();
+void SetNotifyTableLimit(int limit);
 // Frees every entry and the array (shutdown, tests).
 void FreeUndoList();

@@ -12,6 +12,7 @@
 #include "docmodel/undo_object_paragraph.h"
 #include "shell/services/language_file.h"
 #include "docmodel/undo_list.h"
+#include "shell/services/application_record.h"
 #include "docmodel/editing_view.h"
 
 namespace {
@@ -19,9 +20,9 @@ namespace {
 constexpr int kNameCapacity = 80;
 constexpr int kChildBlock = 10;
 
-UndoRecord* RecordOf(const UndoListEntry* entry) { return static_cast<UndoRecord*>(entry->record); }
+UndoRecord* RecordOf(const NotifyEntry* entry) { return static_cast<UndoRecord*>(entry->record); }
 
-bool EntryOfDocument(const UndoListEntry* entry, const Document* doc) {
+bool EntryOfDocument(const NotifyEntry* entry, const Document* doc) {
     return entry->callback == UndoEntryCallback && entry->record && RecordOf(entry)->doc == doc;
 }
 
@@ -88,40 +89,40 @@ UndoRecord* NewUndoRecord(Document* doc, uint32_t size, int kind, int name) {
     return record;
 }
 
-UndoListEntry* NextUndoEntryOfDocument(UndoListEntry* entry, Document* doc) {
+NotifyEntry* NextUndoEntryOfDocument(NotifyEntry* entry, Document* doc) {
     for (entry = NextNotifyEntry(entry); entry; entry = NextNotifyEntry(entry))
         if (EntryOfDocument(entry, doc)) return entry;
     return nullptr;
 }
 
-UndoListEntry* PreviousUndoEntryOfDocument(UndoListEntry* entry, Document* doc) {
+NotifyEntry* PreviousUndoEntryOfDocument(NotifyEntry* entry, Document* doc) {
     for (entry = PreviousNotifyEntry(entry); entry; entry = PreviousNotifyEntry(entry))
         if (EntryOfDocument(entry, doc)) return entry;
     return nullptr;
 }
 
-UndoListEntry* LastUndoEntry(Document* doc) {
-    UndoListEntry* last = nullptr;
-    for (UndoListEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) {
+NotifyEntry* LastUndoEntry(Document* doc) {
+    NotifyEntry* last = nullptr;
+    for (NotifyEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) {
         if (!e->state) break;
         last = e;
     }
     return last;
 }
 
-UndoListEntry* FirstRedoEntry(Document* doc) {
-    for (UndoListEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc))
+NotifyEntry* FirstRedoEntry(Document* doc) {
+    for (NotifyEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc))
         if (!e->state) return e;
     return nullptr;
 }
 
 void SealLastUndoRecord(Document* doc) {
-    if (UndoListEntry* last = LastUndoEntry(doc)) RecordOf(last)->flags |= kUndoClosed;
+    if (NotifyEntry* last = LastUndoEntry(doc)) RecordOf(last)->flags |= kUndoClosed;
 }
 
 void DropRedoEntries(Document* doc) {
     bool dropping = false;
-    for (UndoListEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) {
+    for (NotifyEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) {
         if (!e->state) dropping = true;
         if (dropping) CloseNotifyCallbackEntry(e);
     }
@@ -129,20 +130,20 @@ void DropRedoEntries(Document* doc) {
 }
 
 void ClearUndoHistory(Document* doc) {
-    for (UndoListEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc))
+    for (NotifyEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc))
         CloseNotifyCallbackEntry(e);
     CompactNotifyTable();
 }
 
 int CommitUndoRecord(int state, UndoRecord* record) {
     Document* doc = record->doc;
-    const bool running = IsUndoRunning();
+    const bool running = App().undoCallbackActive != 0;
     if (!running && doc->undoGroupDepth > 0) {
         record->flags |= kUndoNotLastOfGroup;
         if (doc->undoGroupCount > 0) record->flags |= kUndoNotFirstOfGroup;
         ++doc->undoGroupCount;
     }
-    UndoListEntry* slot;
+    NotifyEntry* slot;
     if (state) {
         SealLastUndoRecord(doc);
         slot = FirstRedoEntry(doc);
@@ -160,7 +161,7 @@ int CommitUndoRecord(int state, UndoRecord* record) {
 }
 
 void BeginEndUndoGroup(Document* doc, int open, int name) {
-    if (IsUndoRunning()) return;
+    if (App().undoCallbackActive) return;
     if (open) {
         SealLastUndoRecord(doc);
         if (doc->undoGroupDepth == 0) doc->undoGroupCount = 0;
@@ -170,7 +171,7 @@ void BeginEndUndoGroup(Document* doc, int open, int name) {
     if (doc->undoGroupDepth > 0) --doc->undoGroupDepth;
     SealLastUndoRecord(doc);
     if (doc->undoGroupDepth == 0 && doc->undoGroupCount > 0) {
-        if (UndoListEntry* last = LastUndoEntry(doc)) {
+        if (NotifyEntry* last = LastUndoEntry(doc)) {
             RecordOf(last)->flags &= ~kUndoNotLastOfGroup;
             if (name > 0) RecordOf(last)->name = name;
         }
@@ -180,7 +181,7 @@ void BeginEndUndoGroup(Document* doc, int open, int name) {
 
 int ChainUndoRecord(UndoRecord* record, int name) {
     Document* doc = record->doc;
-    UndoListEntry* last = LastUndoEntry(doc);
+    NotifyEntry* last = LastUndoEntry(doc);
     if (doc->undoGroupDepth == 0 && last) {
         UndoRecord* previous = RecordOf(last);
         previous->flags |= kUndoNotLastOfGroup;
@@ -314,7 +315,7 @@ int FreeUndoRecord(UndoRecord* record) {
     return 1;
 }
 
-int UndoEntryCallback(UndoListEntry* entry, int code, int length, void* buffer) {
+int UndoEntryCallback(NotifyEntry* entry, int code, int length, void* buffer) {
     UndoRecord* record = RecordOf(entry);
     if (!record) return 0;
     switch (code) {
@@ -345,14 +346,14 @@ int UndoEntryCallback(UndoListEntry* entry, int code, int length, void* buffer) 
 int GetUndoText(Document* doc, wchar_t* buffer, int length) {
     if (length <= 0) return 0;
     buffer[0] = 0;
-    UndoListEntry* e = LastUndoEntry(doc);
+    NotifyEntry* e = LastUndoEntry(doc);
     return e ? NotifyCallbackEntry(e, buffer, length) : 0;
 }
 
 int GetRedoText(Document* doc, wchar_t* buffer, int length) {
     if (length <= 0) return 0;
     buffer[0] = 0;
-    UndoListEntry* e = FirstRedoEntry(doc);
+    NotifyEntry* e = FirstRedoEntry(doc);
     return e ? NotifyCallbackEntry(e, buffer, length) : 0;
 }
 
@@ -363,7 +364,7 @@ void UpdateUndoMenuTexts(Document* doc) {
     GetViewNotifications().broadcastStripCommand(kUndo, kListEmpty, 0, 0);
     GetViewNotifications().broadcastStripCommand(kRedo, kListEmpty, 0, 0);
     int undoRows = 0, redoRows = 0;
-    for (UndoListEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) {
+    for (NotifyEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) {
         if (RecordOf(e)->flags & kUndoNotLastOfGroup) continue;
         wchar_t text[kNameCapacity] = L"X";  // asks for the bare action name
         if (NotifyCallbackEntry(e, text, kNameCapacity) <= 0) continue;
@@ -391,7 +392,7 @@ int RunUndoRedo(View* view, int undo, int rows) {
     int n = rows < 0 ? 0 : rows;
     CompactNotifyTable();
     while (n >= 0) {
-        UndoListEntry* e = undo ? LastUndoEntry(doc) : FirstRedoEntry(doc);
+        NotifyEntry* e = undo ? LastUndoEntry(doc) : FirstRedoEntry(doc);
         if (!e) {
             --n;
             continue;

@@ -7,7 +7,7 @@
 
 struct Document;
 struct View;
-struct UndoListEntry;
+struct NotifyEntry;
 
 struct UndoRecord {
     Document* doc;
@@ -78,7 +78,7 @@ void EndUndoCollection(Document* doc, UndoCollection* collection);
 
 int ApplyUndoRecord(View* view, int state, UndoRecord* record);
 int FreeUndoRecord(UndoRecord* record);
-int UndoEntryCallback(UndoListEntry* entry, int code, int length, void* buffer);
+int UndoEntryCallback(NotifyEntry* entry, int code, int length, void* buffer);
 
 void ClearUndoHistory(Document* doc);
 void DropRedoEntries(Document* doc);
@@ -89,7 +89,7 @@ void UpdateUndoMenuTexts(Document* doc);
 // 1205 pass the row chosen in their drop-down list (0 without one).
 int RunUndoRedo(View* view, int undo, int rows = 0);
 
-UndoListEntry* NextUndoEntryOfDocument(UndoListEntry* entry, Document* doc);
-UndoListEntry* PreviousUndoEntryOfDocument(UndoListEntry* entry, Document* doc);
-UndoListEntry* LastUndoEntry(Document* doc);
-UndoListEntry* FirstRedoEntry(Document* doc);
+NotifyEntry* NextUndoEntryOfDocument(NotifyEntry* entry, Document* doc);
+NotifyEntry* PreviousUndoEntryOfDocument(NotifyEntry* entry, Document* doc);
+NotifyEntry* LastUndoEntry(Document* doc);
+NotifyEntry* FirstRedoEntry(Document* doc);

@@ -388,7 +388,7 @@ int FreeObjectPairs(ObjectPairs* pairs) {
 
 void RemapUndoReferences(Document* doc, UndoRecord*, ObjectPairs* pairs, SavedSelection* saved) {
     RemapSelection(pairs, saved);
-    for (UndoListEntry* e = PreviousUndoEntryOfDocument(nullptr, doc); e; e = PreviousUndoEntryOfDocument(e, doc))
+    for (NotifyEntry* e = PreviousUndoEntryOfDocument(nullptr, doc); e; e = PreviousUndoEntryOfDocument(e, doc))
         if (e->state) RemapRecord(static_cast<UndoRecord*>(e->record), pairs);
     ReverseList(&pairs->stories);
     ReverseList(&pairs->tables);

@@ -18,6 +18,7 @@
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
 #include "docmodel/undo_list.h"
+#include "shell/services/application_record.h"
 #include "docmodel/editing_view.h"
 
 namespace {
@@ -71,7 +72,7 @@ void FreeListStyleArray(ListStyle** styles, int count) {
 // Section changes make their own record; a new one joins the undo list as
 // a kind-10 record. While a record is applied its restore re-files it.
 int CommitSectionUndoHook(SectionUndo* sections, int state) {
-    if (IsUndoRunning()) return 1;
+    if (App().undoCallbackActive) return 1;
     auto* r = reinterpret_cast<SectionTableUndo*>(
         NewUndoRecord(sections->doc, sizeof(SectionTableUndo), kUndoSectionTable, int(sections->nameId)));
     if (!r) return 0;

@@ -1,30 +1,20 @@
 #include "docstruct/drawing_frames.h"
 
-#include "base/byte_order.h"
 #include "base/int_math.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_state.h"
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
+#include "docmodel/story.h"
+#include "docstruct/drawing_anchors.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 
 namespace {
 
-// The anchor record's words the frames take over (byte offsets).
-constexpr int kAnchorParagraph = 0;
-constexpr int kAnchorFlags = 4;
-constexpr int kAnchorWidth = 36;
-constexpr int kAnchorHeight = 40;
-constexpr int kAnchorPage = 44;     // the page index; the set index of header/footer anchors
-constexpr int kAnchorSection = 46;  // header/footer anchors
-constexpr int kAnchorX = 48;
-constexpr int kAnchorY = 52;
-constexpr uint32_t kAnchorPlacementBits = 0x2050;  // header/footer, page anchor, 0x2000
-constexpr uint32_t kAnchorHeaderFooter = 0x10;
+constexpr uint32_t kAnchorPlacementBits = kAnchorHeaderFooter | kAnchorPageOnly | 0x2000;
 constexpr double kFractionUnits = 40000;
-
-int32_t Word(const uint8_t* a, int offset) { return LoadI32(a + offset); }
 
 }  // namespace
 
@@ -37,25 +27,22 @@ FrameObject* CreateFrameWithProperties(Document* doc, int kind, const FramePrope
 
 void SetFramePosition(Document*, FrameObject* frame, const FrameProperties& p) {
     if (!frame) return;
-    const uint8_t* a = p.anchor;
+    const auto* a = reinterpret_cast<const ObjectAnchor*>(p.anchor);
     if (a) {
-        const uint32_t flags = LoadU32(a + kAnchorFlags);
-        frame->placementFlags = (frame->placementFlags & ~kAnchorPlacementBits) | (flags & kAnchorPlacementBits);
-        frame->placementParagraph = LoadI16(a + kAnchorParagraph);
-        frame->placementPage = (flags & kAnchorHeaderFooter)
-                                   ? int16_t(LoadI16(a + kAnchorSection) * 2 | (LoadI16(a + kAnchorPage) & 1))
-                                   : LoadI16(a + kAnchorPage);
+        frame->placementFlags = (frame->placementFlags & ~kAnchorPlacementBits) | (a->flags & kAnchorPlacementBits);
+        frame->placementParagraph = a->paragraph;
+        frame->placementPage =
+            (a->flags & kAnchorHeaderFooter) ? int16_t(a->section * 2 | (a->page & 1)) : a->page;
     }
     frame->textArea[0] = int32_t(kFractionUnits * p.left);
     frame->textArea[1] = int32_t(kFractionUnits * p.top);
     frame->textArea[2] = int32_t(kFractionUnits * (p.right - p.left));
     frame->textArea[3] = int32_t(kFractionUnits * (p.bottom - p.top));
     if (!a) return;
-    const int32_t w = Word(a, kAnchorWidth), h = Word(a, kAnchorHeight);
-    frame->x = Word(a, kAnchorX) + int32_t(w * p.left) + p.margin;
-    frame->y = Word(a, kAnchorY) + int32_t(h * p.top) + p.margin;
-    frame->width = MulDivRound(w, frame->textArea[2], int32_t(kFractionUnits)) - 2 * p.margin;
-    frame->height = MulDivRound(h, frame->textArea[3], int32_t(kFractionUnits)) - 2 * p.margin;
+    frame->x = a->x + int32_t(a->width * p.left) + p.margin;
+    frame->y = a->y + int32_t(a->height * p.top) + p.margin;
+    frame->width = MulDivRound(a->width, frame->textArea[2], int32_t(kFractionUnits)) - 2 * p.margin;
+    frame->height = MulDivRound(a->height, frame->textArea[3], int32_t(kFractionUnits)) - 2 * p.margin;
 }
 
 void SetFrameProperties(Document* doc, FrameObject* frame, const FrameProperties& p) {
@@ -67,10 +54,9 @@ void SetFrameProperties(Document* doc, FrameObject* frame, const FrameProperties
     frame->verticalAlignment = p.verticalAlignment;
     frame->placementFlags &= ~kPlacementFixed;
     if (p.fixedPlacement) frame->placementFlags |= kPlacementFixed;
-    if (p.anchor) {
-        uint32_t flags = LoadU32(p.anchor + kAnchorFlags) & ~kPlacementFixed;
-        if (p.fixedPlacement) flags |= kPlacementFixed;
-        StoreU32(p.anchor + kAnchorFlags, flags);
+    if (auto* a = reinterpret_cast<ObjectAnchor*>(p.anchor)) {
+        a->flags &= ~kPlacementFixed;
+        if (p.fixedPlacement) a->flags |= kPlacementFixed;
     }
     frame->rotation = p.quarterTurns * 9000;
     frame->frameFlags &= uint16_t(~(kFrameAutoHeight | kFrameAutoWidth));
@@ -94,4 +80,23 @@ void FrameRect(const Document* doc, const FrameObject* frame, RECT* out) {
         if (section >= 0 && section < doc->sections.count) y += doc->sections.items[section].pageHeight;
     }
     *out = {frame->x, y, frame->x + frame->width, y + frame->height};
+}
+
+void UnchainFrame(Document* doc, FrameObject* frame) {
+    if (!doc || !frame || frame->type != kObjectFrame) return;
+    FrameObject* previous = frame->previousFrame;
+    FrameObject* next = frame->nextFrame;
+    if (previous) UnlinkTextFramesWithUndo(doc, previous);
+    if (next) UnlinkTextFramesWithUndo(doc, frame);
+    if (previous && next) LinkTextFramesWithUndo(doc, previous, next);
+}
+
+void TrimTrailingEmptyParagraph(Story* story) {
+    if (!story || !story->first || !story->first->next || !story->first->next->next) return;
+    Paragraph* last = story->first;
+    while (last->next) last = last->next;
+    Paragraph* before = last->prev;
+    if (!before || last->length != 0 || before->length != 0) return;
+    before->next = nullptr;
+    FreeParagraph(story->doc, last);
 }

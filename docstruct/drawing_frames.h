@@ -11,6 +11,7 @@
 
 struct Document;
 struct FrameObject;
+struct Story;
 
 struct FrameProperties {
     uint8_t* anchor;                  // the object's 56-byte anchor record, or null
@@ -39,3 +40,10 @@ void SetFrameProperties(Document* doc, FrameObject* frame, const FrameProperties
 // The frame's rectangle: its placement's position and size (a frame of a
 // header/footer's second set lies one page height further down).
 void FrameRect(const Document* doc, const FrameObject* frame, RECT* out);
+// Takes the frame out of its chain of linked frames before its object is
+// deleted: the links before and after it are cut and the frames around it
+// linked, each with its undo step.
+void UnchainFrame(Document* doc, FrameObject* frame);
+// Drops the story's last paragraph when it and the one before it are
+// empty (and the story has at least three).
+void TrimTrailingEmptyParagraph(Story* story);

@@ -12,6 +12,7 @@
 #include "docmodel/story.h"
 #include "docstruct/drawing_anchors.h"
 #include "docstruct/drawing_frames.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "base/memory.h"
@@ -349,6 +350,20 @@ bool AnswerInline(DrawContext* context, int code, intptr_t p, intptr_t q, intptr
     }
 }
 
+// Code 31: the active drawing selection of the first windowed view of the
+// document that owns the container (the first view of the program's list
+// owning it decides the document).
+void* SelectionOfContainer(const DrawingContainer* container) {
+    const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    if (!container || !hooks.firstView) return nullptr;
+    for (View* v = hooks.firstView(); v; v = v->nextView) {
+        if (!v->document || v->document->drawing != container) continue;
+        View* windowed = FirstWindowedView(v->document);
+        return windowed ? windowed->drawingLayer : nullptr;
+    }
+    return nullptr;
+}
+
 intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
     const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
     View* view = context ? context->view : nullptr;
@@ -486,6 +501,11 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
     case 52:
         EndHostUndoGroup(doc);
         return 0;
+    case 51:
+        UnchainFrame(doc, FrameOf(p));
+        return 0;
+    case 31:
+        return reinterpret_cast<intptr_t>(SelectionOfContainer(reinterpret_cast<const DrawingContainer*>(p)));
     case 53:
         return HasLinkedFrame(FrameOf(p), q);
     case 54:
@@ -494,6 +514,12 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
     case 55:
         if (FrameObject* frame = FrameOf(p)) return LinkedFrame(frame->previousFrame, q);
         return 0;
+    case 58:
+        return doc ? LinkTextFrames(doc, FrameOf(p), FrameOf(q), nullptr, 1) : 0;
+    case 59:
+        return doc ? UnlinkTextFrames(doc, FrameOf(p), nullptr, 1) : 0;
+    case 60:
+        return doc ? UnlinkTextFramesWithUndo(doc, FrameOf(p)) : 0;
     case 56:
         if (p) reinterpret_cast<InlineObject*>(p)->number = int32_t(q);
         return 0;

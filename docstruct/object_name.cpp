@@ -257,7 +257,9 @@ int CheckRenamedObjectName(Document* doc, const wchar_t* newName, const wchar_t*
 
 int GetDrawingTypeLabel(wchar_t* out, int capacity, const DrawObject* object) {
     if (!object || !out || capacity <= 0) return 0;
-    const int kind = object->Kind();
+    // The type code, not the constructor's kind: the factory's shapes carry
+    // their preset's code there.
+    const int kind = int(object->GetTypeCode());
     uint32_t id;
     if (kind == 18 || kind == 100 || kind == 102 || kind == 124) id = uint32_t(26000 + kind);
     else if (kind >= 50 && kind <= 58) id = TEXT_ID(26050);

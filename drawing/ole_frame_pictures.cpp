@@ -18,3 +18,5 @@ const PictureRecord* GetPictureFramePicture(const DrawObject* object) {
     const PictureFrameObject* frame = AsPictureFrame(object);
     return frame ? frame->picture : nullptr;
 }
+
+int IsOleFrame(const DrawObject* object) { return AsOleFrame(object) ? 1 : 0; }

@@ -12,5 +12,7 @@ class PictureRecord;
 const PictureRecord* GetOleFramePresentation(const DrawObject* object);
 // The picture a picture frame (or an OLE frame) shows; null for others.
 const PictureRecord* GetPictureFramePicture(const DrawObject* object);
+// 1 for an OLE frame (type codes 50 to 58), else 0.
+int IsOleFrame(const DrawObject* object);
 // 1 for an OLE frame with an object site in its container, else 0.
 int IsOleFrameRunning(const DrawObject* object);

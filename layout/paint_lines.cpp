@@ -247,7 +247,7 @@ void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint3
     Document* doc = view->document;
     const bool body = story == &doc->body;
     if (body && doc->viewMode == 0) UpdatePageLineNumberState(doc, area - 1);
-    DrawWalk walk{view, dc, story, area, flags, body && doc->viewMode == 0, -1, GetDefaultCharStyleFormat(doc)};
+    DrawWalk walk{view, dc, story, area, flags, body && doc->viewMode == 0, -1, GetDefaultCharStyle(doc)};
     WalkAreaRuns(story, area, DrawOneRun, &walk);
     if (flags & kPaintWindow) DrawDropDownButton(view, story, area, dc);
     if (body && doc->pages && area < doc->pageCount) {

@@ -130,37 +130,43 @@ std::wstring ResolveCommandLinePath(const std::wstring& path) {
     return full;
 }
 
+int ExecuteCommandLineText(const wchar_t* text, bool running) {
+    return RunCommandLines(SplitCommandLineItems(text), true, running);
+}
+
+int ParseCommandLine(const std::wstring& item, CommandLineFlags* flags, bool running) {
+    LogPrintf(1, L"CmdLine: %s", item.c_str());
+    CommandLineItem parsed = ParseCommandLineItem(item);
+    if (parsed.noEmptyDocument) flags->noEmptyDocument = true;
+    if (parsed.path.empty()) return 0;
+    const std::wstring resolved = ResolveCommandLinePath(parsed.path);
+    if (resolved.empty()) return 0;
+    const wchar_t* full = resolved.c_str();
+    LogPrintf(1, L"DDE: Document <%s>", full);
+    flags->named = true;
+    if (parsed.print) {
+        SetBusyCursor(nullptr, 0);
+        LogPrintf(1, L"DDE: PrintDocument <%s> on <%s>", full, parsed.printer.c_str());
+        PrintDocumentFile(App().frameWindow, full, parsed.printer.c_str(), uint32_t(parsed.printOptions));
+        // A print job of the start-up command line ends the program.
+        if (!running) {
+            ShutdownApplication();
+            ExitApplication(0);
+        }
+        return 0;
+    }
+    LogPrintf(1, parsed.isTemplate ? L"DDE: LoadTemplate <%s>" : L"DDE: LoadDocument <%s>", full);
+    return OpenDocumentWindow(full) ? 1 : 0;
+}
+
 int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocument, bool running) {
     if (items.empty()) return 0;
     int opened = 0;
-    bool noEmpty = false;
-    bool named = false;  // an item named a file, read or not
-    for (const std::wstring& item : items) {
-        LogPrintf(1, L"CmdLine: %s", item.c_str());
-        CommandLineItem parsed = ParseCommandLineItem(item);
-        if (parsed.noEmptyDocument) noEmpty = true;
-        if (parsed.path.empty()) continue;
-        const std::wstring resolved = ResolveCommandLinePath(parsed.path);
-        if (resolved.empty()) continue;
-        const wchar_t* full = resolved.c_str();
-        LogPrintf(1, L"DDE: Document <%s>", full);
-        named = true;
-        if (parsed.print) {
-            SetBusyCursor(nullptr, 0);
-            LogPrintf(1, L"DDE: PrintDocument <%s> on <%s>", full, parsed.printer.c_str());
-            PrintDocumentFile(App().frameWindow, full, parsed.printer.c_str(), uint32_t(parsed.printOptions));
-            // A print job of the start-up command line ends the program.
-            if (!running) {
-                ShutdownApplication();
-                ExitApplication(0);
-            }
-            continue;
-        }
-        LogPrintf(1, parsed.isTemplate ? L"DDE: LoadTemplate <%s>" : L"DDE: LoadDocument <%s>", full);
-        if (OpenDocumentWindow(full)) ++opened;
-    }
+    CommandLineFlags flags;
+    for (const std::wstring& item : items) opened += ParseCommandLine(item, &flags, running);
     // A file that could not be read (the reader said why) gets no empty
     // document in its place.
-    if (opened == 0 && !named && !noEmpty && allowEmptyDocument && OpenDocumentWindow(nullptr)) ++opened;
+    if (opened == 0 && !flags.named && !flags.noEmptyDocument && allowEmptyDocument && OpenDocumentWindow(nullptr))
+        ++opened;
     return opened;
 }

@@ -23,7 +23,18 @@ CommandLineItem ParseCommandLineItem(const std::wstring& item);
 
 // Runs every item; opens an empty document when no item opened a window
 // and no switch asked to leave it out. The number of windows opened.
+// What the items of one command line said so far.
+struct CommandLineFlags {
+    bool noEmptyDocument = false;  // /n: no empty document when nothing opens
+    bool named = false;            // an item named a file, read or not
+};
+// One item: prints it, or opens it as a document or template; 1 when a
+// document window opened.
+int ParseCommandLine(const std::wstring& item, CommandLineFlags* flags, bool running);
 int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocument = true, bool running = true);
+// A command line as one text: split into its items and run (the program
+// already running, or starting).
+int ExecuteCommandLineText(const wchar_t* text, bool running = true);
 // The file a path names: quotes gone, ".qld" (".doc" with the Word
 // default) after a name without extension that does not exist, the target
 // of a ".lnk" shortcut, made absolute. Empty when it cannot be made.

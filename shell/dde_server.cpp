@@ -56,11 +56,30 @@ void QueryDdeString(wchar_t* buffer, int capacity, HSZ handle) {
     buffer[capacity - 1] = 0;
 }
 
+int RegisterDdeService(const wchar_t* name) {
+    if (!gInstance || !name || gService) return 0;
+    gService = DdeCreateStringHandleW(gInstance, name, CP_WINUNICODE);
+    if (gService && DdeNameService(gInstance, gService, nullptr, DNS_REGISTER)) return 1;
+    if (gService) DdeFreeStringHandle(gInstance, gService);
+    gService = nullptr;
+    return 0;
+}
+
+int UnregisterDdeService(const wchar_t* name) {
+    if (!gInstance) return 0;
+    // The program offers one service: a name other than its own is not ours.
+    if (name && (!gService || !HandleIs(gService, name, true))) return 0;
+    // Without a service handle every service of the instance goes.
+    const int done = DdeNameService(gInstance, gService, nullptr, DNS_UNREGISTER) != 0;
+    if (gService) DdeFreeStringHandle(gInstance, gService);
+    gService = nullptr;
+    return done ? 1 : 0;
+}
+
 int StartDdeServer() {
-    if (DdeInitializeW(&gInstance, DdeServerCallback, CBF_FAIL_SELFCONNECTIONS, 0) == DMLERR_NO_ERROR) {
-        gService = DdeCreateStringHandleW(gInstance, kServiceName, CP_WINUNICODE);
-        if (gService && DdeNameService(gInstance, gService, nullptr, DNS_REGISTER)) return 1;
-    }
+    if (DdeInitializeW(&gInstance, DdeServerCallback, CBF_FAIL_SELFCONNECTIONS, 0) == DMLERR_NO_ERROR &&
+        RegisterDdeService(kServiceName))
+        return 1;
     StopDdeServer();
     ShowDdeMessage(16005, 16373);
     return 0;
@@ -68,11 +87,7 @@ int StartDdeServer() {
 
 void StopDdeServer() {
     if (!gInstance) return;
-    if (gService) {
-        DdeNameService(gInstance, gService, nullptr, DNS_UNREGISTER);
-        DdeFreeStringHandle(gInstance, gService);
-    }
-    gService = nullptr;
+    UnregisterDdeService(nullptr);
     DdeUninitialize(gInstance);
     gInstance = 0;
 }

@@ -9,6 +9,10 @@
 #include <vector>
 
 // 1 when the DDE instance and the service stand; else 0 after a message.
+// The service name registered with the DDE layer (one per program); 1 on
+// success. Unregistering a null name ends every service of the instance.
+int RegisterDdeService(const wchar_t* name);
+int UnregisterDdeService(const wchar_t* name);
 int StartDdeServer();
 void StopDdeServer();
 DWORD DdeInstanceId();

@@ -10,6 +10,7 @@
 #include "drawing/host/drawing_services.h"
 #include "layout/pixel_rounding.h"
 #include "officedrawing/drawing_reader.h"
+#include "officedrawing/drawing_writer.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_pages.h"
 #include "layout/view_device_contexts.h"
@@ -55,6 +56,7 @@ int RegisterDrawingHost() {
     GetDrawingServiceHooks().globalViewOptions = GlobalViewOptions;
     InstallDrawingControlServices();
     GetDrawingClipboardServices().readDrawingStream = dwParseWholeEscherStream;
+    GetDrawingClipboardServices().writeDrawingStream = WriteDrawingStream;
     ChildWindowServices& windows = GetChildWindowServices();
     windows.createWindow = CreateChildWindow;
     windows.destroyWindow = DestroyWindowSafe;

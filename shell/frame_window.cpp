@@ -334,7 +334,7 @@ bool TakePostedHandOverText(LPARAM number, std::wstring* text) {
 
 void RunOrQueueCommandLine(const std::wstring& text) {
     if (App().startupComplete) {
-        RunCommandLines(SplitCommandLineItems(text.c_str()));
+        ExecuteCommandLineText(text.c_str());
         return;
     }
     ApplicationRecord& app = App();
@@ -352,7 +352,7 @@ void RunQueuedCommandLines() {
         app.queuedCommands[i] = nullptr;
     }
     app.queuedCommandCount = 0;
-    for (const std::wstring& text : queued) RunCommandLines(SplitCommandLineItems(text.c_str()));
+    for (const std::wstring& text : queued) ExecuteCommandLineText(text.c_str());
 }
 
 int QueuedCommandLineCount() { return App().queuedCommandCount; }

@@ -12,14 +12,8 @@
 
 namespace {
 
-struct RecentEntry {
-    int type;
-    wchar_t path[261];
-};
-
-RecentEntry gEntries[kMaxRecentFiles];
-int gCount = 4;
-int gCheckExistence = 0;
+using RecentEntry = RecentFileEntry;
+RecentFileEntry* Entries() { return App().recentFileState.entries; }
 bool gBuilding = false;
 
 SettingName Section() { return SettingId(kRecentSection); }
@@ -39,29 +33,41 @@ bool ReadPlace(int place, RecentEntry* out, bool needComma) {
     wcsncpy(out->path, comma ? comma + 1 : value, 260);
     out->path[260] = 0;
     if (!out->path[0]) return false;
-    if (gCheckExistence && GetFileAttributesW(out->path) == INVALID_FILE_ATTRIBUTES) return false;
+    if (App().recentFileState.checkExistence && GetFileAttributesW(out->path) == INVALID_FILE_ATTRIBUTES) return false;
     return true;
 }
+
+// The count is read from the settings before its first use.
+bool gCountRead = false;
 
 }  // namespace
 
 int LoadRecentFileCount() {
+    gCountRead = true;
     int count = GetSettingInt(Section(), SettingId(18357), kMaxRecentFiles);
     if (count < 0 || count > kMaxRecentFiles) count = kMaxRecentFiles;
-    gCount = count;
-    gCheckExistence = GetSettingInt(Section(), SettingId(18358), 0);
-    return gCount;
+    App().recentFileCount = count;
+    App().recentFileState.checkExistence = GetSettingInt(Section(), SettingId(18358), 0);
+    return App().recentFileCount;
 }
 
 void SetRecentFileCount(int count) {
     if (count < 0) count = 0;
     if (count > kMaxRecentFiles) count = kMaxRecentFiles;
-    if (count == gCount) return;
-    gCount = count;
+    if (gCountRead && count == App().recentFileCount) return;
+    gCountRead = true;
+    App().recentFileCount = count;
     WriteSettingInt(Section(), SettingId(18357), count);
 }
 
-int GetRecentFileCount() { return gCount; }
+namespace {
+int Count() {
+    if (!gCountRead) LoadRecentFileCount();
+    return App().recentFileCount;
+}
+}  // namespace
+
+int GetRecentFileCount() { return Count(); }
 
 void AddToShellRecentDocuments(const wchar_t* path) {
     if (path && path[0] && !App().portableMode) SHAddToRecentDocs(SHARD_PATHW, path);
@@ -72,32 +78,32 @@ void AddRecentFileRecord(const RecentFileRecord* record) {
 }
 
 const wchar_t* GetRecentFilePath(UINT command) {
-    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + UINT(gCount)) return nullptr;
-    const wchar_t* path = gEntries[command - kFirstRecentCommand].path;
+    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + UINT(Count())) return nullptr;
+    const wchar_t* path = Entries()[command - kFirstRecentCommand].path;
     return path[0] ? path : nullptr;
 }
 
 int GetRecentFileType(UINT command) {
-    return GetRecentFilePath(command) ? gEntries[command - kFirstRecentCommand].type : 0;
+    return GetRecentFilePath(command) ? Entries()[command - kFirstRecentCommand].type : 0;
 }
 
 void AddRecentFile(const wchar_t* path, int fileType) {
-    if (!path || !path[0] || gCount <= 0) return;
+    if (!path || !path[0] || Count() <= 0) return;
     AddToShellRecentDocuments(path);
-    gEntries[0].type = fileType;
-    wcsncpy(gEntries[0].path, path, 260);
-    gEntries[0].path[260] = 0;
-    for (int j = 1; j < gCount; ++j) gEntries[j] = RecentEntry{};
-    for (int i = 0, j = 1; i < gCount && j < gCount; ++i) {
+    Entries()[0].type = fileType;
+    wcsncpy(Entries()[0].path, path, 260);
+    Entries()[0].path[260] = 0;
+    for (int j = 1; j < Count(); ++j) Entries()[j] = RecentEntry{};
+    for (int i = 0, j = 1; i < Count() && j < Count(); ++i) {
         RecentEntry e = {};
         if (!ReadPlace(i, &e, true)) continue;
         if (_wcsicmp(e.path, path) == 0) continue;
-        gEntries[j++] = e;
+        Entries()[j++] = e;
     }
-    for (int i = 0; i < gCount; ++i) {
+    for (int i = 0; i < Count(); ++i) {
         wchar_t key[24], value[300] = L"";
         PlaceKey(i, key);
-        if (gEntries[i].path[0]) swprintf(value, 300, L"%d,%ls", gEntries[i].type, gEntries[i].path);
+        if (Entries()[i].path[0]) swprintf(value, 300, L"%d,%ls", Entries()[i].type, Entries()[i].path);
         WriteSettingString(Section(), key, value);
     }
 }
@@ -125,13 +131,13 @@ void BuildRecentFilesMenu(HMENU menu) {
     gBuilding = true;
     RemoveRecentFileItems(menu);
     int place = 0;
-    for (int k = 0; k < gCount; ++k) {
-        gEntries[k] = RecentEntry{};
+    for (int k = 0; k < Count(); ++k) {
+        Entries()[k] = RecentEntry{};
         RecentEntry e = {};
         bool found = false;
-        while (place < gCount && !found) found = ReadPlace(place++, &e, false);
+        while (place < Count() && !found) found = ReadPlace(place++, &e, false);
         if (!found) break;
-        gEntries[k] = e;
+        Entries()[k] = e;
         wchar_t shortPath[64];
         ShortenPathForMenu(shortPath, e.path, 33);
         // Every '&' of the path is doubled: the number stays the only mnemonic.
@@ -149,8 +155,8 @@ void BuildRecentFilesMenu(HMENU menu) {
 }
 
 int GetRecentFile(UINT command, wchar_t* path, int capacity, int* fileType) {
-    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + UINT(gCount)) return 0;
-    const RecentEntry& e = gEntries[command - kFirstRecentCommand];
+    if (command < kFirstRecentCommand || command >= kFirstRecentCommand + UINT(Count())) return 0;
+    const RecentEntry& e = Entries()[command - kFirstRecentCommand];
     if (!e.path[0]) return 0;
     if (path && capacity > 0) {
         wcsncpy(path, e.path, size_t(capacity - 1));

@@ -28,9 +28,11 @@
 #include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/services/language_file.h"
+#include "shell/services/measurements.h"
 #include "docstruct/hyperlink_table.h"
 #include "view/format_selection.h"
 #include "view/selection_formats.h"
+#include "view/view_strip_states.h"
 #include "view/view_cursor.h"
 #include "view/view_state.h"
 
@@ -265,8 +267,7 @@ void ShowFontSizeInStrip(Document*, int size) {
     // Tenths of a point, shown with one decimal only when it has one.
     const int tenths = (size * 720 + 600) / 1200;
     wchar_t text[16];
-    if (tenths % 10) swprintf(text, 16, L"%d.%d", tenths / 10, tenths % 10);
-    else swprintf(text, 16, L"%d", tenths / 10);
+    FormatFixed(tenths, 10, tenths % 10 ? 1 : 0, text, 16);
     wchar_t whole[16];
     swprintf(whole, 16, L"%d", tenths / 10);
     // Only an entry of exactly the whole points: 1.5 must not pick the 10.
@@ -305,9 +306,9 @@ void ShowBackgroundColourInStrip(Document* doc, int colourPlusOne) {
     }
 }
 
-void UpdateFormatCommands(View* view, const CharFormat* f) {
-    const bool force = gForce;
-    gForce = false;
+void UpdateWeightItalicCommands(View* view, const CharFormat* f, bool force) {
+    // The Latin, Asian and complex-script values agree only for the scripts
+    // the selection holds.
     int bits = view ? GetSelectionScriptKinds(view) : 0;
     if (bits == 0) bits = 1;
     const int weight = (f->attrMask & 0x0001) ? -1 : ((f->attrFlags & kCharWeightBits) == kWeightBold ? 1 : 0);
@@ -316,6 +317,13 @@ void UpdateFormatCommands(View* view, const CharFormat* f) {
     const int italic = (f->attrMask & 0x0004) ? -1 : ((f->attrFlags & kCharItalic) ? 1 : 0);
     SendCheck(kCommandItalic, PickScriptVariantValue(italic, BitState(f, 0x02), BitState(f, 0x08), bits),
               &gCache.italic, force);
+}
+
+void UpdateFormatCommands(View* view, const CharFormat* f) {
+    UpdateSelectionCommands(view);
+    const bool force = gForce;
+    gForce = false;
+    UpdateWeightItalicCommands(view, f, force);
     const bool kindUnset = (f->attrMask & 0x0002) != 0;
     const bool wordUnset = (f->attrMask & 0x0040) != 0;
     const int kind = f->attrFlags & 0x0030;

@@ -37,6 +37,8 @@ void FormatHyperlinkTarget(const HyperlinkTableEntry* entry, wchar_t* out, int c
 void ShowHyperlinkInStatusLine(const HyperlinkTableEntry* entry);
 // Sends the character states of `format` (only those that changed).
 void UpdateFormatCommands(View* view, const CharFormat* format);
+// Bold and italic of a format, by the script variants the selection holds.
+void UpdateWeightItalicCommands(View* view, const CharFormat* format, bool force);
 // The next UpdateFormatCommands sends every state.
 void ForceFormatCommands();
 // Forgets what was sent: every state counts as undetermined.

@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "shell/frame_strips.h"
 #include "docmodel/document.h"
+#include "docmodel/dialogs/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_kinds.h"
 #include "graphics/device_context.h"
@@ -160,4 +161,13 @@ int EndGuideDrag(View* view, const GuideHit& hit, int keyFlags) {
     const int minimum = PixelsToUnits(view, tolerance / 2);
     const int index = (keyFlags & kGuideKeyCtrl) ? -1 : drag.index;
     return SetGuidePosition(view->document, drag.page, drag.mode == kGuideDragHorizontal, index, drag.position, minimum);
+}
+
+int RunPageHeaderFooterDialog(Document* doc, int page, int32_t guide, int32_t horizontal) {
+    if (!doc || page < 0 || page >= doc->pageCount) return 0;
+    const int section = doc->pages[page].section;
+    if (section < 0 || section >= doc->sections.count) return 0;
+    // Odd page indices of a section with facing pages have the second set.
+    const int set = (doc->sections.items[section].flags & kSectionFacingPages) && (page & 1) ? 1 : 0;
+    return RunHeaderFooterDialog(doc, section, set, guide, horizontal);
 }

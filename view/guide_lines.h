@@ -38,6 +38,9 @@ const GuideDrag& CurrentGuideDrag();
 void AllowGuidePageChange();
 
 void BeginGuideDrag(View* view, const GuideHit& hit, int horizontal);
+// The header and footer dialog of the page's section and set, on a guide
+// (-1 none; horizontal 1 for a guide of the first list).
+int RunPageHeaderFooterDialog(Document* doc, int page, int32_t guide, int32_t horizontal);
 void TrackGuideDrag(View* view, const GuideHit& hit, int onPage, int keyFlags, int active);
 // 1 when the guide changed.
 int EndGuideDrag(View* view, const GuideHit& hit, int keyFlags);

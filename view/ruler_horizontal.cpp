@@ -9,7 +9,14 @@
 #include "layout/view_device_contexts.h"
 #include "shell/services/settings.h"
 #include "shell/window_services.h"
+#include "controls/strip_commands.h"
+#include "docmodel/dialogs/header_footer_dialog.h"
+#include "docmodel/section.h"
+#include "view/guide_lines.h"
 #include "view/ruler_vertical.h"
+#include "view/view_hit_test.h"
+#include "view/view_scrolling.h"
+#include "view/view_state.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/paragraph_settings.h"
@@ -24,6 +31,9 @@ constexpr int32_t kInitialOrigin = 118;
 constexpr int32_t kInitialWidth = 7200;
 constexpr uint32_t kOptionHorizontalRuler = 0x10;
 constexpr uint32_t kOptionVerticalRuler = 0x20;
+// The format strip's tab-kind button and the message that shows a kind.
+constexpr int kStripItemTabKind = 7729;
+constexpr int kStripMessageTabKind = 1280;
 
 bool gCentimetres = false;
 bool gUnitsKnown = false;
@@ -247,15 +257,7 @@ int SetRulerValue(HWND ruler, int kind, int32_t a, intptr_t b) {
     if (!s) return 0;
     bool changed = false;
     switch (kind) {
-        case kRulerTabList: {
-            const auto* list = reinterpret_cast<const TabList*>(b);
-            if (list && s->tabs && TabListsEqual(list, s->tabs)) break;
-            if (!list && !s->tabs) break;
-            FreeMem(s->tabs);
-            s->tabs = list ? CopyTabList(list) : nullptr;
-            changed = true;
-            break;
-        }
+        case kRulerTabList: changed = CopyRulerTabList(s, reinterpret_cast<const TabList*>(b)); break;
         case kRulerLeftIndent: changed = SetIndent(&s->leftIndent, &s->leftUndetermined, a, b); break;
         case kRulerFirstLineIndent: changed = SetIndent(&s->firstLineIndent, &s->firstLineUndetermined, a, b); break;
         case kRulerRightIndent: changed = SetIndent(&s->rightIndent, &s->rightUndetermined, a, b); break;
@@ -484,8 +486,15 @@ void DragRulerMarker(RulerState* s, int x, int y) {
         case kRulerDragBox: s->leftIndent = position; break;
         default: break;
     }
-    s->guideX = snappedX;
-    if (s->window) InvalidateRect(s->window, nullptr, FALSE);
+    // The marker leaves its old place for the new one; the guide line
+    // through the view follows.
+    if (s->window && s->dragType == kRulerDragBox) {
+        InvalidateRect(s->window, nullptr, FALSE);  // the first-line marker moves with the box
+    } else if (s->window) {
+        InvalidateRulerMarker(s->window, s->guideX, s->dragType, s->dragTabKind);
+        InvalidateRulerMarker(s->window, snappedX, s->dragType, s->dragTabKind);
+    }
+    DrawRulerGuideLine(s, snappedX);
 }
 
 RulerDragResult EndRulerDrag(RulerState* s) {
@@ -507,10 +516,81 @@ RulerDragResult EndRulerDrag(RulerState* s) {
         }
     }
     s->dragType = kRulerDragNone;
-    s->guideX = -1;
+    DrawRulerGuideLine(s, -1);
     if (s->window) {
         RECT rows = {0, 14, 32767, kRulerHeight};
         InvalidateRect(s->window, &rows, TRUE);
     }
     return r;
+}
+
+bool CopyRulerTabList(RulerState* s, const TabList* list) {
+    if (list && s->tabs && TabListsEqual(list, s->tabs)) return false;
+    if (!list && !s->tabs) return false;
+    FreeMem(s->tabs);
+    s->tabs = list ? CopyTabList(list) : nullptr;
+    return true;
+}
+
+void InvalidateRulerMarker(HWND ruler, int x, int dragType, int) {
+    if (!ruler || x < 0) return;
+    RECT box;
+    if (dragType == kRulerDragFirstLine)
+        box = {x - 8, 3, x + 9, 13};
+    else if (dragType == kRulerDragTab)
+        box = {x - 9, 10, x + 10, 23};  // the widest tab bitmap, shifted left by up to 9
+    else
+        box = {x - 8, 14, x + 9, 25};
+    InvalidateRect(ruler, &box, FALSE);
+}
+
+void DrawRulerGuideLine(RulerState* s, int x) {
+    HWND target = s->viewWindow;
+    // Inverted twice the old line is gone.
+    auto invert = [&](int at) {
+        if (!target || at < 0) return;
+        RECT client{};
+        GetClientRect(target, &client);
+        POINT p{at, 0};
+        if (s->window) MapWindowPoints(s->window, target, &p, 1);
+        HDC dc = GetDC(target);
+        PatBlt(dc, p.x, 0, 1, client.bottom, DSTINVERT);
+        ReleaseDC(target, dc);
+    };
+    if (s->guideX == x) return;
+    invert(s->guideX);
+    s->guideX = x;
+    invert(x);
+}
+
+void SetRulerTabKind(View* view, int kind) {
+    if (!view) return;
+    SetRulerValue(view->horizontalRuler, kRulerNewTabKind, kind, 0);
+    BroadcastStripCommand(kStripItemTabKind, kStripMessageTabKind, kind + 1);
+}
+
+int OpenSectionDialogAtPoint(RulerState* s, int x) {
+    View* view = s ? s->view : nullptr;
+    if (!view || !view->document || !view->window) return 0;
+    POINT p{x, 0};
+    if (s->window) MapWindowPoints(s->window, view->window, &p, 1);
+    const HitResult hit = HitTestViewPoint(view, p.x, 0, kHitKeepEnds, nullptr);
+    Document* doc = view->document;
+    const int page = hit.kind != kHitNone && hit.page >= 0 && hit.page < doc->pageCount ? hit.page
+                                                                                       : FirstVisiblePage(view);
+    return RunPageHeaderFooterDialog(doc, page, -1, 0);
+}
+
+int BeginRulerViewDrag(View* view, int x) {
+    if (!view || !view->window) return 0;
+    HWND ruler = view->horizontalRuler;
+    POINT p{x, 0};
+    if (ruler) MapWindowPoints(ruler, view->window, &p, 1);
+    const HitResult hit = HitTestViewPoint(view, p.x, 0, kHitKeepEnds, nullptr);
+    view->tool = kGuideDragHorizontal;
+    AllowGuidePageChange();
+    BeginGuideDrag(view, GuideHit{hit.kind != kHitNone ? hit.page : -1, hit.x, hit.y, -1}, 0);
+    SetViewDragRunning(true);
+    SetCapture(view->window);
+    return 1;
 }

@@ -117,6 +117,24 @@ struct RulerDragResult {
 };
 RulerDragResult EndRulerDrag(RulerState* state);
 
+// The ruler's own copy of the tab list shown (kept when equal); true when
+// replaced.
+bool CopyRulerTabList(RulerState* state, const TabList* list);
+// Invalidates, without erasing, the box of a marker of the drag type at x.
+void InvalidateRulerMarker(HWND ruler, int x, int dragType, int tabKind);
+// Moves the inverted guide line through the view to the ruler's pixel x (-1
+// takes it away).
+void DrawRulerGuideLine(RulerState* state, int x);
+// The kind of new tab stops: on the view's ruler and on the format strip's
+// tab-kind button.
+void SetRulerTabKind(View* view, int kind);
+// The header and footer dialog of the section of the page under the ruler
+// point.
+int OpenSectionDialogAtPoint(RulerState* state, int x);
+// A guide drawn out of the ruler into the page under x: the view's guide
+// drag with the mouse captured.
+int BeginRulerViewDrag(View* view, int x);
+
 // Program-wide ruler unit: centimetres when set, else inches.
 bool RulerUsesCentimetres();
 void SetRulerUsesCentimetres(bool centimetres);

@@ -41,7 +41,7 @@ int GetSelectionCharFormat(View* view, CharFormat* out) {
     Document* doc = view->document;
     if (GetViewState(view, 4)) {
         // Drawing objects show the document's default character style.
-        const int index = GetDefaultCharStyleFormat(doc);
+        const int index = GetDefaultCharStyle(doc);
         *out = doc->charFormats.items[index >= 0 && index < doc->charFormats.count ? index : 0];
         return 1;
     }

@@ -375,11 +375,8 @@ void ViewDoubleClick(View* view, int x, int y, uint32_t) {
     if (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide) {
         // The guides belong to the page's header/footer set: its dialog,
         // on that guide.
-        Document* doc = view->document;
-        const int section = doc->pages[hit.page].section;
-        if (section < 0 || section >= doc->sections.count) return;
-        const int set = (doc->sections.items[section].flags & kSectionFacingPages) && (hit.page & 1) ? 1 : 0;
-        RunHeaderFooterDialog(doc, section, set, GuideIndexOfLastHit(), answer == kObjectAnswerHorizontalGuide ? 1 : 0);
+        RunPageHeaderFooterDialog(view->document, hit.page, GuideIndexOfLastHit(),
+                                  answer == kObjectAnswerHorizontalGuide ? 1 : 0);
         return;
     }
     if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind || answer == kObjectAnswerSelectedBox ||

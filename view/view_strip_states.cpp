@@ -24,6 +24,7 @@
 #include "view/view_cursor.h"
 #include "view/view_objects.h"
 #include "view/view_record.h"
+#include "view/view_state.h"
 #include "view/ruler_horizontal.h"
 #include "view/view_zoom.h"
 #include "drawing/object_mode.h"
@@ -174,6 +175,14 @@ View* RebuildAllDocumentKeyTables() {
         last = v;
     }
     return last;
+}
+
+void UpdateSelectionCommands(View* view) {
+    if (!view || IsViewDragRunning() || GetViewState(view, 4)) return;
+    // Cut, copy, delete and the selection's own command need something
+    // selected.
+    const int selected = view->cursorKind != kCursorCaret ? 1 : 0;
+    for (const int command : {5701, 5702, 5705, 6112}) BroadcastStripCommand(command, WM_ENABLE, selected);
 }
 
 void RefreshStripControls(int kind, int value) {

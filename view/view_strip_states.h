@@ -16,6 +16,9 @@ void UpdateStripButtonStates(View* view, int command);
 inline void UpdateAllStripButtons(View* view) { UpdateStripButtonStates(view, 0); }
 // The check marks of the document's display and tracking switches.
 void UpdateToggleCommands(Document* doc);
+// Outside a drag and object mode: the commands that need a selection are
+// enabled on the strips exactly when something is selected.
+void UpdateSelectionCommands(View* view);
 // The switches, the zoom box (refilled when `refill`), the outline level
 // and the undo texts.
 void UpdateDocumentCommandStates(View* view, int refill);

@@ -9,6 +9,15 @@
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"
 
+int AddSprm(WordGrpprl* list, uint16_t code, const std::vector<uint8_t>& operand, int version) {
+    WordSprm* sprm = new (std::nothrow) WordSprm;
+    if (!sprm || !sprm->Set(code, uint32_t(operand.size()), operand.data(), version) || !list->Add(sprm)) {
+        if (sprm) ReleaseSprm(sprm);
+        return 0;
+    }
+    return 1;
+}
+
 namespace {
 
 struct Emitter {
@@ -19,11 +28,7 @@ struct Emitter {
 
     void Add(uint16_t code, const std::vector<uint8_t>& operand) {
         if (!ok && stopOnFailure) return;
-        WordSprm* sprm = new (std::nothrow) WordSprm;
-        if (!sprm || !sprm->Set(code, uint32_t(operand.size()), operand.data(), version) || !list->Add(sprm)) {
-            if (sprm) ReleaseSprm(sprm);
-            ok = false;
-        }
+        if (!AddSprm(list, code, operand, version)) ok = false;
     }
     void U8(uint16_t code, uint8_t v) { Add(code, {v}); }
     void U16(uint16_t code, uint16_t v) { Add(code, {uint8_t(v), uint8_t(v >> 8)}); }

@@ -4,12 +4,16 @@
 // generated modifier reads back to the same field.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class WordGrpprl;
 struct Chp;
 struct Pap;
 struct Sep;
 struct Tap;
+
+// One modifier with its operand appended to the list; 0 when it could not be.
+int AddSprm(WordGrpprl* list, uint16_t code, const std::vector<uint8_t>& operand, int version);
 
 int GenerateTableSprms(const Tap* base, const Tap* tap, WordGrpprl* list, int version);
 int GenerateParagraphSprms(const Pap* base, const Pap* pap, WordGrpprl* list, int version);

@@ -11,7 +11,10 @@
 
 class CompoundStream;
 class WordFontTable;
+class WordGrpprl;
+class WordListTables;
 class WordStylesheet;
+struct CharAttributeSet;
 struct CharFormat;
 struct Document;
 struct ParaFormat;
@@ -28,6 +31,7 @@ struct WordWriter {
     CompoundStream* tableStream = nullptr;
     std::unique_ptr<WordStylesheet> stylesheet;
     std::unique_ptr<WordFontTable> fontTable;
+    std::unique_ptr<WordListTables> listTables;  // made on first use
     // The istd of each document character style, 4095 while it has none.
     std::vector<uint16_t> characterStyleMap;
     // The ilfo written for each list style and numbering definition (0 and
@@ -53,4 +57,23 @@ uint16_t MapParagraphStyleToIstd(WordWriter* w, int index);
 
 int CharFormatIndexToChp(WordWriter* w, int index, Chp* chp);
 int CharFormatToChp(WordWriter* w, const CharFormat* format, Chp* chp);
+// Applies one format instruction {escape, id, value, escape} of the text to
+// the CHP; the value 0x8000 returns the attribute to the base format.
+int ApplyFormatInstructionToChp(WordWriter* w, Chp* chp, uint16_t istd, int baseIndex, const uint16_t* instruction);
 int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists);
+int SetPapListReference(WordWriter* w, const ParaFormat* format, Pap* pap, int createLists);
+
+// List definitions and overrides of the document's numbering; each answers
+// the new ilfo (BuildListTables 1), 0 when no list was made.
+int BuildListTables(WordWriter* w);
+int AddListForListStyle(WordWriter* w, int index);
+int AddListForNumberingDef(WordWriter* w, int index, const Pap* pap);
+// The label's set properties as character modifiers; 0 when one could not
+// be added (the group keeps those before it).
+int LabelFormatToChpx(WordWriter* w, const CharAttributeSet* label, WordGrpprl* group);
+
+// The average character width, in document units, of a face realised on
+// the document's measuring device; half the size (what readers assume)
+// when it cannot be realised there.
+int AverageCharWidth(const Document* doc, const wchar_t* face, uint8_t charset, int size, uint16_t style, int scale,
+                     int smallCaps);

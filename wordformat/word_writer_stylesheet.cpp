@@ -14,6 +14,7 @@
 #include "docmodel/styles.h"
 #include "wordformat/word_font_record.h"
 #include "wordformat/word_generate_sprms.h"
+#include "wordformat/word_list_tables.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_style_names.h"

@@ -10,8 +10,10 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/drawing_anchors.h"
 #include "docstruct/header_footer_sets.h"
 #include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
 #include "drawing/object_mode.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
@@ -27,11 +29,18 @@ constexpr uint32_t kAnchorFlagBits = 0xF0;
 // How far below the line's top the marker starts.
 constexpr int32_t kMarkerDrop = 17;
 
-// The selected object of the view's current drawing layer, when the view
-// has exactly one.
-const InlineObject* SelectedHost(View* view) {
+// The anchor of the object selected on the view's current drawing layer:
+// the anchor record the drawing keeps, else its host item's placement.
+bool SelectedAnchor(View* view, MarkerAnchor* out) {
     LayerSelection* s = GetCurrentLayerSelection(view);
-    return s ? s->selected : nullptr;
+    if (!s || !s->selected) return false;
+    DrawObject* object = s->layer ? FindObjectByHostItem(s->layer, s->selected) : nullptr;
+    if (const ObjectAnchor* a = object ? AnchorOfItemData(object->hostItemData) : nullptr) {
+        *out = {a->flags & kAnchorFlagBits, a->paragraph, a->line, a->page, a->section};
+        return true;
+    }
+    *out = AnchorOfHostItem(s->selected);
+    return true;
 }
 
 int ColumnOf(const TextRun& run) { return run.areaColumn >> 12; }
@@ -52,7 +61,7 @@ void ColumnMarker(const Document* doc, const Story* story, int area, const Parag
     // The height conversion serves this horizontal distance too.
     const int32_t d = DeviceToLogicalHeight(dc, 20);
     const int32_t left = std::max<int32_t>(ox + x - d, 0);
-    const int32_t top = oy + p->runs[0].y + kMarkerDrop;
+    const int32_t top = oy + p->runs[0].lineTop + kMarkerDrop;
     const int32_t s = d * 8 / 10;
     *r = {left, top, left + s, top + s};
 }
@@ -71,9 +80,7 @@ int SectionOfPage(const Document* doc, int page) {
 // The anchor the marker stands for: while its marker is dragged, the
 // object's anchor moved to the paragraph and line the drag points at.
 bool MarkerAnchorOf(Document* doc, View* v, MarkerAnchor* a) {
-    const InlineObject* host = SelectedHost(v);
-    if (!host) return false;
-    *a = AnchorOfHostItem(host);
+    if (!SelectedAnchor(v, a)) return false;
     if (v->mouseState == kMouseAnchorDrag) {
         bool footer = false;
         UnpackAnchorDragValue(v->anchorDragValue, &a->paragraph, &a->line, &footer);

@@ -6,6 +6,7 @@
 #include "docmodel/document.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/undo_kinds.h"
+#include "docstruct/drawing_anchors.h"
 #include "docstruct/drawing_host_context.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
@@ -112,6 +113,10 @@ int EditDrawingInlineObject(View* view, DrawingInlineObject* object, int command
     DrawingPage* page = GetInlineDrawingPage(doc);
     if (!page) return 0;
     const int id = ChooseCommand(drawing, command);
+    // An OLE frame's anchor says it lies on the inline page, so that the host
+    // finds the view of its object.
+    if (IsOleFrame(drawing))
+        if (ObjectAnchor* anchor = AnchorOfItemData(drawing->hostItemData)) anchor->flags |= kAnchorInlineDrawing;
     drawing->SetWrapDistances(object->wrapDistances);
     wchar_t name[kObjectNameUnits + 1];
     wcsncpy(name, object->name, kObjectNameUnits);

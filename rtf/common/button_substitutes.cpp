@@ -26,12 +26,12 @@ const ButtonSubstitute* Find(int value) {
 
 }  // namespace
 
-int GetButtonPictureSubstitute(int value, int fallback) {
+int MapSpecialCharacter(int value, int fallback) {
     const ButtonSubstitute* s = Find(value);
     return s ? s->picture : int16_t(fallback);
 }
 
-int GetButtonCommandSubstitute(int value) {
+int UnmapSpecialCharacter(int value) {
     const ButtonSubstitute* s = Find(value);
     return s ? s->command : value;
 }

@@ -3,6 +3,6 @@
 #pragma once
 
 // The substitute picture of a command, or the default when it has none.
-int GetButtonPictureSubstitute(int value, int fallback);
+int MapSpecialCharacter(int value, int fallback);
 // The substitute command of a command, or the command itself.
-int GetButtonCommandSubstitute(int value);
+int UnmapSpecialCharacter(int value);

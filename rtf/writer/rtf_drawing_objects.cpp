@@ -63,14 +63,12 @@ enum ShapeWord : int {
 // Positions of shape-property names in their list (the reader's numbers
 // less one).
 enum ShapeProperty : int {
-    kPropPosh = 0, kPropPosrelh = 1, kPropPosv = 2, kPropPosrelv = 3, kPropRotation = 8, kPropFlipV = 9, kPropFlipH = 10, kPropShapeType = 11,
-    kPropName = 12, kPropGtextUnicode = 65, kPropGtextFont = 69, kPropPibName = 93, kPropFillBlipName = 149,
-    kPropVertices = 114, kPropSegments = 115, kPropArcInfo = 116, kPropFillShadeColors = 159,
-    kPropCropFromTop = 88, kPropCropFromBottom = 89, kPropCropFromLeft = 90, kPropCropFromRight = 91, kPropPib = 92,
-    kPropAdjust0 = 120, kPropRelFlipH = 131, kPropRelFlipV = 132, kPropGroupBottom = 133, kPropGroupLeft = 134,
-    kPropGroupRight = 135, kPropGroupTop = 136, kPropRelBottom = 137, kPropRelLeft = 138, kPropRelRight = 139,
-    kPropRelRotation = 140, kPropRelTop = 141, kPropFillColor = 144, kPropFFilled = 164, kPropLineColor = 177, kPropLineWidth = 184,
-    kPropFLine = 193,
+    kPropPosh = 0, kPropPosrelh = 1, kPropPosv = 2, kPropPosrelv = 3, kPropRotation = 8, kPropFlipV = 9,
+    kPropFlipH = 10, kPropShapeType = 11, kPropName = 12, kPropGtextUnicode = 65, kPropGtextFont = 69, kPropPib = 92,
+    kPropPibName = 93, kPropVertices = 114, kPropSegments = 115, kPropArcInfo = 116, kPropAdjust0 = 120,
+    kPropRelFlipH = 131, kPropRelFlipV = 132, kPropGroupBottom = 133, kPropGroupLeft = 134, kPropGroupRight = 135,
+    kPropGroupTop = 136, kPropRelBottom = 137, kPropRelLeft = 138, kPropRelRight = 139, kPropRelRotation = 140,
+    kPropRelTop = 141, kPropFillBlipName = 149, kPropFillShadeColors = 159,
 };
 constexpr uint32_t kShapeWordList = LIST_ID(15018);
 constexpr int kMaxDepth = 32;

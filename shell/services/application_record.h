@@ -25,6 +25,17 @@ struct ShortcutSet {
 
 constexpr int kMaxShortcutSets = 20;
 
+// The documents last opened (the File menu's 1020 and up), as the settings
+// hold them.
+struct RecentFileEntry {
+    int type;
+    wchar_t path[261];
+};
+struct RecentFileState {
+    int checkExistence;  // entries whose file went are dropped
+    RecentFileEntry entries[10];
+};
+
 struct ApplicationRecord {
     HINSTANCE instance;
     HWND frameWindow;
@@ -126,6 +137,12 @@ struct ApplicationRecord {
     // start-up was complete (allocated texts), run once it is.
     int queuedCommandCount;
     wchar_t* queuedCommands[40];
+    // 1 while an entry of the application undo list is applied: the undo
+    // code tells undo and redo from new actions by it.
+    int undoCallbackActive;
+    int recentFileCount;  // setting 18357 (at most 10)
+    RecentFileState recentFileState;
+    HWND toolTipWindow;  // the strips' tooltip popup
 };
 
 // The record lives from start-up to exit. Until CreateApplicationRecord

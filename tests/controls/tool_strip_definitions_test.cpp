@@ -168,10 +168,10 @@ TEST_F(StripDefinitions, ButtonTableFindsRowsAndSubstitutes) {
         EXPECT_EQ(GetCommandImageId(row, 0), uint32_t(s.picture));
         EXPECT_EQ(GetCommandImageId(FindCommandIndex(s.substitute), 1), uint32_t(s.picture));
     }
-    EXPECT_EQ(GetButtonPictureSubstitute(5600, 77), 77);
-    EXPECT_EQ(GetButtonCommandSubstitute(5600), 5600);
-    EXPECT_EQ(GetButtonCommandSubstitute(0), 0);
-    EXPECT_EQ(GetButtonPictureSubstitute(0, -5), -5);
+    EXPECT_EQ(MapSpecialCharacter(5600, 77), 77);
+    EXPECT_EQ(UnmapSpecialCharacter(5600), 5600);
+    EXPECT_EQ(UnmapSpecialCharacter(0), 0);
+    EXPECT_EQ(MapSpecialCharacter(0, -5), -5);
     EXPECT_EQ(GetCommandCategory(0), 0);
     EXPECT_TRUE(IsCommandListed(0, -1));
     EXPECT_FALSE(IsCommandListed(0, 3));
@@ -180,10 +180,10 @@ TEST_F(StripDefinitions, ButtonTableFindsRowsAndSubstitutes) {
 
 TEST_F(StripDefinitions, EveryButtonHasOneNumberOneCommandAndAPicture) {
     ASSERT_EQ(kButtonCategoryRows, 14);
-    EXPECT_EQ(kButtonCategoryTable[5].textId, 16541);
-    EXPECT_EQ(kButtonCategoryTable[13].textId, 16545);
+    EXPECT_EQ(ButtonCategoryTable[5].textId, 16541);
+    EXPECT_EQ(ButtonCategoryTable[13].textId, 16545);
     for (int row = 0; row < kButtonCommandRows; ++row) {
-        const ButtonCommandRow& r = kButtonCommandTable[row];
+        const ButtonCommandRow& r = ButtonCommandTable[row];
         EXPECT_EQ(FindButtonNumber(r.number), row) << "number " << r.number << " given twice";
         EXPECT_EQ(FindCommandIndex(r.command), row) << "command " << r.command << " listed twice";
         EXPECT_LT(GetCommandCategory(row), kButtonCategoryRows) << r.command;
@@ -191,7 +191,7 @@ TEST_F(StripDefinitions, EveryButtonHasOneNumberOneCommandAndAPicture) {
             EXPECT_NE(FindButtonImageNumber(r.imageId), 0u) << "no picture " << r.imageId;
         }
     }
-    EXPECT_EQ(kButtonCommandTable[kButtonCommandRows].command, 0);
+    EXPECT_EQ(ButtonCommandTable[kButtonCommandRows].command, 0);
     for (int id = 10191; id <= 10209; ++id) EXPECT_NE(FindButtonImageNumber(id), 0u) << id;
     EXPECT_NE(FindButtonImageNumber(10006), 0u);
 }

@@ -141,7 +141,7 @@ TEST_F(HeaderFooterDialogs, CancelChangesNothingAndPositionsStayOnThePage) {
     Document* doc = f.doc;
     ASSERT_NE(GetSectionHeaderFooterSet(doc, 0, 0), nullptr);
     SealLastUndoRecord(doc);
-    UndoListEntry* lastBefore = LastUndoEntry(doc);
+    NotifyEntry* lastBefore = LastUndoEntry(doc);
     gMessages = 0;
     SetMessageHook(CountMessage);
     DialogDriver d;

@@ -4,12 +4,15 @@
 
 #include <cwchar>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "docmodel/document.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
 #include "shell/services/language_file.h"
 #include "docmodel/undo_list.h"
+#include "shell/services/application_record.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/editing_fixtures.h"
 
@@ -25,7 +28,7 @@ void Step(Document* doc, int value) {
 
 int CountEntries(Document* doc) {
     int n = 0;
-    for (UndoListEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) ++n;
+    for (NotifyEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) ++n;
     return n;
 }
 
@@ -48,17 +51,17 @@ TEST(UndoChain, NewCommitDropsOnlyThisDocumentsRedoEntries) {
 
 TEST(UndoChain, TheLimitFreesTheOldestEntryOfAllDocuments) {
     EditingFixture a, b;
-    SetUndoListLimit(3);
+    SetNotifyTableLimit(3);
     Step(a.doc, 1);
     Step(b.doc, 1);
     Step(a.doc, 2);
     Step(b.doc, 2);
-    EXPECT_EQ(UndoListCount(), 3);
+    EXPECT_EQ(CountNotifyEntries(), 3);
     EXPECT_EQ(CountEntries(a.doc), 1);  // a's first step went first
-    SetUndoListLimit(1);
-    EXPECT_EQ(UndoListCount(), 1);
+    SetNotifyTableLimit(1);
+    EXPECT_EQ(CountNotifyEntries(), 1);
     EXPECT_EQ(CountEntries(b.doc), 1);
-    SetUndoListLimit(99);
+    SetNotifyTableLimit(99);
 }
 
 TEST(UndoChain, GroupsAndChainsUndoAsOneStep) {
@@ -116,7 +119,7 @@ TEST(UndoChain, EntryTextsHavePrefixesAndNamelessRecordsNone) {
     Document* doc = f.doc;
     Step(doc, 1);  // name 17100
     wchar_t text[80] = L"X";
-    UndoListEntry* e = LastUndoEntry(doc);
+    NotifyEntry* e = LastUndoEntry(doc);
     ASSERT_GT(NotifyCallbackEntry(e, text, 80), 0);
     EXPECT_STREQ(text, L"Document settings");
     ASSERT_GT(GetUndoText(doc, text, 80), 0);
@@ -127,4 +130,46 @@ TEST(UndoChain, EntryTextsHavePrefixesAndNamelessRecordsNone) {
     UndoRecord* nameless = NewUndoRecord(doc, sizeof(DocumentBlockUndo), kUndoDocumentBlock, 0);
     ASSERT_EQ(CommitUndoRecord(1, nameless), 1);
     EXPECT_EQ(GetUndoText(doc, text, 80), 0);
+}
+
+namespace {
+// Entries of the table that only record what was asked of them.
+std::vector<std::pair<int, int>> gCalls;  // {record tag, code}
+int gActiveDuringApply = -1;
+int Recorder(NotifyEntry* entry, int code, int, void*) {
+    gCalls.push_back({int(reinterpret_cast<intptr_t>(entry->record)), code});
+    if (code == kNotifyApply) {
+        gActiveDuringApply = App().undoCallbackActive;
+        // A callback may push while it runs.
+        RegisterNotifyCallback(1, reinterpret_cast<void*>(intptr_t(99)), Recorder, nullptr, 1);
+    }
+    return 1;
+}
+void* Tag(int n) { return reinterpret_cast<void*>(intptr_t(n)); }
+}  // namespace
+
+// A full table makes room for a new entry only when asked, by releasing
+// its oldest; the applying callback runs with the undo-running flag set.
+TEST(UndoChain, TheNotifyTableMakesRoomOnlyWhenAskedAndFlagsTheApply) {
+    FreeUndoList();
+    SetNotifyTableLimit(3);
+    gCalls.clear();
+    for (int n = 1; n <= 3; ++n) ASSERT_EQ(RegisterNotifyCallback(1, Tag(n), Recorder, nullptr, 1), 1);
+    RegisterNotifyCallback(1, Tag(4), Recorder, nullptr, 0);
+    EXPECT_EQ(CountNotifyEntries(), 3) << "no room made: not stored";
+    EXPECT_TRUE(gCalls.empty());
+    ASSERT_EQ(RegisterNotifyCallback(1, Tag(5), Recorder, nullptr, 1), 1);
+    ASSERT_EQ(gCalls.size(), 1u);
+    EXPECT_EQ(gCalls[0], std::make_pair(1, kNotifyFree));
+    std::vector<int> order;
+    for (NotifyEntry* e = NextNotifyEntry(nullptr); e; e = NextNotifyEntry(e))
+        if (e->callback) order.push_back(int(reinterpret_cast<intptr_t>(e->record)));
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 5}));
+
+    gCalls.clear();
+    EXPECT_EQ(CallNotifyCallback(NextNotifyEntry(nullptr), nullptr), 1);
+    EXPECT_EQ(gActiveDuringApply, 1);
+    EXPECT_EQ(App().undoCallbackActive, 0) << "also after a push from the callback";
+    FreeUndoList();
+    SetNotifyTableLimit(99);
 }

@@ -40,7 +40,7 @@ private:
 
 int CountEntries(Document* doc) {
     int n = 0;
-    for (UndoListEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) ++n;
+    for (NotifyEntry* e = NextUndoEntryOfDocument(nullptr, doc); e; e = NextUndoEntryOfDocument(e, doc)) ++n;
     return n;
 }
 

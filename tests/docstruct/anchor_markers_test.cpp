@@ -11,7 +11,12 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "base/memory.h"
+#include "docstruct/commands/anchor_drag.h"
 #include "docstruct/commands/anchor_markers.h"
+#include "docstruct/drawing_anchors.h"
+#include "drawing/draw_object.h"
+#include "shapes/shape_factory.h"
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/object_mode.h"
@@ -111,7 +116,7 @@ TEST(AnchorMarkers, SquareLeftOfTheColumnOrAtThePageCorner) {
     if ((p->runs[0].areaColumn >> 12) == 0) {
         EXPECT_EQ(r.left, std::max(area.insets[0] - d, 0));
     }
-    EXPECT_EQ(r.top, p->runs[0].y + 17);
+    EXPECT_EQ(r.top, p->runs[0].lineTop + 17);
     EXPECT_EQ(r.right - r.left, d * 8 / 10);
     EXPECT_EQ(r.bottom - r.top, d * 8 / 10);
     EXPECT_EQ(AnchorMarkerRect(doc, 0, dc, &r, &kind), 0) << "another page";
@@ -151,7 +156,7 @@ TEST(AnchorMarkers, SquareLeftOfTheColumnOrAtThePageCorner) {
     f.view->mouseState = kMouseAnchorDrag;
     f.view->anchorDragValue = PackAnchorDragValue(0, 0, false);
     ASSERT_EQ(AnchorMarkerRect(doc, 0, dc, &r, &kind), 1);
-    EXPECT_EQ(r.top, doc->body.first->runs[0].y + 17);
+    EXPECT_EQ(r.top, doc->body.first->runs[0].lineTop + 17);
     EXPECT_EQ(AnchorMarkerRect(doc, 1, dc, &r, &kind), 0);
     // Another mouse action of the view shows none; nor does a view that
     // paints while it scrolls by itself.
@@ -167,4 +172,64 @@ TEST(AnchorMarkers, SquareLeftOfTheColumnOrAtThePageCorner) {
     own->flags |= kParaObject;
     EXPECT_EQ(AnchorMarkerRect(doc, 1, dc, &r, &kind), 0);
     own->flags &= uint16_t(~kParaObject);
+}
+
+TEST(AnchorDrag, TheReleaseMovesTheAnchorAndKeepsTheObjectsPlace) {
+    ScopedExactMeasurer exact;
+    PagedView f;
+    Document* doc = f.doc;
+    ASSERT_GE(doc->body.areaCount, 3);
+    DrawingPage* layer = BodyDrawingPage(doc);
+    ASSERT_TRUE(layer);
+    DrawObject* box = CreateDrawObject(kTypeRectangle, 0);
+    ASSERT_TRUE(box);
+    if (!box->hostItemData) box->hostItemData = AllocMem(sizeof(ObjectAnchor));
+    box->hostItem = f.host;
+    AddDrawingObject(layer, box);
+    box->Release();  // the layer's reference stays
+    auto* anchor = AnchorOfItemData(box->hostItemData);
+    const int first = IndexOfParagraph(&doc->body, doc->body.areas[1].firstParagraph) + 1;
+    *anchor = {};
+    anchor->paragraph = int16_t(first);
+    anchor->page = 1;
+    anchor->horizontalMode = anchor->verticalMode = 1;
+    anchor->horizontalReference = anchor->verticalReference = 2;  // from the anchor paragraph
+    anchor->x = 3000;
+    anchor->y = 4000;
+    GetCurrentLayerSelection(f.view)->selected = f.host;
+
+    // Pressed on the marker: the drag shows the object's own anchor.
+    const PagePosition onPage1 = {&doc->body, 1, 100, 100};
+    StartAnchorDrag(f.view, onPage1);
+    EXPECT_EQ(f.view->mouseState, kMouseAnchorDrag);
+    EXPECT_EQ(f.view->anchorDragValue, PackAnchorDragValue(first, 0, false));
+    EXPECT_NE(doc->stateFlags & 0x100, 0u);
+
+    // Over the first line of the second paragraph of page 3.
+    const Paragraph* target = doc->body.areas[2].firstParagraph->next;
+    ASSERT_TRUE(target && target->runCount > 0);
+    const int targetIndex = IndexOfParagraph(&doc->body, target);
+    const TextRun& line = target->runs[0];
+    const PagePosition over = {&doc->body, 2, line.x + 20, line.lineTop + 10};
+    TrackAnchorDrag(f.view, over);
+    EXPECT_EQ(f.view->anchorDragValue, PackAnchorDragValue(targetIndex, 0, false));
+    EXPECT_EQ(f.view->anchorDragPage, 2);
+    EXPECT_EQ(anchor->paragraph, first) << "the anchor changes only at the release";
+
+    FinishAnchorDrag(f.view, over);
+    EXPECT_EQ(anchor->paragraph, targetIndex);
+    EXPECT_EQ(anchor->page, 2);
+    EXPECT_EQ(anchor->horizontalOffset, 3000 - line.leftBound);
+    EXPECT_EQ(anchor->verticalOffset, 4000 - line.lineTop);
+    EXPECT_EQ(doc->stateFlags & 0x100, 0u);
+
+    // A release over the anchor it already has changes nothing.
+    const ObjectAnchor before = *anchor;
+    StartAnchorDrag(f.view, over);
+    FinishAnchorDrag(f.view, over);
+    EXPECT_EQ(anchor->horizontalOffset, before.horizontalOffset);
+    EXPECT_EQ(anchor->paragraph, before.paragraph);
+    f.view->mouseState = 0;
+    box->hostItem = nullptr;
+    DeleteDrawingObject(layer, box);
 }

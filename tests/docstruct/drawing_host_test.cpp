@@ -327,6 +327,16 @@ TEST(DrawingHostAnswers, ContextsForObjectsOutsideARequest) {
     ASSERT_NE(nullptr, context);
     EXPECT_EQ(view, context->view);
     FreeObjectDrawContext(context);
+    // Code 31, sent without a context: the selection of the document's
+    // first view with a window.
+    View* savedFirst = h.doc->firstView;
+    h.doc->firstView = view;
+    EXPECT_EQ(0, AnswerDrawingHostRequest(nullptr, 31, P(container), 0)) << "a view without a window";
+    view->windowless = 0;
+    EXPECT_EQ(P(&selection), AnswerDrawingHostRequest(nullptr, 31, P(container), 0));
+    view->windowless = 1;
+    h.doc->firstView = savedFirst;
+    EXPECT_EQ(0, AnswerDrawingHostRequest(nullptr, 31, P(&selection), 0)) << "no document owns it";
     view->drawingLayer = savedLayer;
     context = MakeDrawContextForObject(nullptr, nullptr, nullptr, nullptr, 0);
     ASSERT_NE(nullptr, context);
@@ -340,4 +350,28 @@ TEST(DrawingHostAnswers, ContextsForObjectsOutsideARequest) {
     onBody->Release();
     nowhere->Release();
     FreeView(view);
+}
+
+// Linking through the host, and a deleted object's frame taken out of its
+// chain: the frames around it are linked to each other.
+TEST(DrawingHostAnswers, FramesLeaveTheirChainWithTheirObject) {
+    HostDocument h;
+    ASSERT_NE(nullptr, h.doc);
+    FrameObject* frames[3];
+    for (FrameObject*& f : frames) {
+        f = CreateFrameWithProperties(h.doc, 1, nullptr);
+        ASSERT_NE(nullptr, f);
+    }
+    EXPECT_EQ(1, h.Ask(58, P(frames[0]), P(frames[1])));
+    EXPECT_EQ(1, h.Ask(58, P(frames[1]), P(frames[2])));
+    EXPECT_EQ(0, h.Ask(58, P(frames[2]), P(frames[0]))) << "no loops";
+    ASSERT_EQ(frames[1], frames[0]->nextFrame);
+    h.Ask(51, P(frames[1]));
+    EXPECT_EQ(frames[2], frames[0]->nextFrame);
+    EXPECT_EQ(frames[0], frames[2]->previousFrame);
+    EXPECT_EQ(nullptr, frames[1]->nextFrame);
+    EXPECT_EQ(nullptr, frames[1]->previousFrame);
+    EXPECT_EQ(1, h.Ask(59, P(frames[0])));
+    EXPECT_EQ(nullptr, frames[0]->nextFrame);
+    for (FrameObject* f : frames) FreeInlineObject(h.doc, f);
 }

@@ -11,6 +11,8 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/commands/drawing_inline_view.h"
+#include "base/memory.h"
+#include "docstruct/drawing_anchors.h"
 #include "docstruct/drawing_inline.h"
 #include "docstruct/inline_object.h"
 #include "drawing/objects/ole_frame.h"
@@ -333,5 +335,16 @@ TEST(InlineDrawingCommands, InsertAtTheCursorAndEditTheDrawing) {
     EXPECT_EQ(EditDrawingInlineObject(view, object, kEditInlineProperties) & kEditInlineChanged, 0);
     DrawingInlineObject bare = {};
     EXPECT_EQ(EditDrawingInlineObject(view, &bare, 0), 0);
+
+    // An OLE frame's anchor is marked as lying on the inline page.
+    auto* ole = static_cast<DrawingInlineObject*>(NewInlineObject(doc.get(), kObjectDrawing, 0, kObjectInText));
+    DrawObject* frame = CreateDrawObject(kTypeOleFrameFirst, 0);
+    if (!frame->hostItemData) frame->hostItemData = AllocMem(sizeof(ObjectAnchor));
+    frame->SetBounds({0, 0, 600, 600});
+    ole->drawObject = frame;
+    ole->width = ole->height = 600;
+    EditDrawingInlineObject(view, ole, 0);
+    EXPECT_NE(AnchorOfItemData(frame->hostItemData)->flags & kAnchorInlineDrawing, 0u);
+    FreeInlineObject(doc.get(), ole);
     FreeView(view);
 }

@@ -14,6 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "drawing/draw_object.h"
+#include "shapes/shape_factory.h"
 #include "shell/services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
@@ -102,6 +103,11 @@ TEST(ObjectNames, DefaultNamesCountPastTheHighestNumberInUse) {
     // Drawing objects take labels by kind.
     DrawObject rectangle(kDrawRectangle);
     EXPECT_EQ(Label(26100) + L"1", DefaultName(m.doc, &rectangle, 1));
+    // Objects the factory makes carry their type in the type code only.
+    DrawObject* ellipse = CreateDrawObject(102, 0);
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_EQ(Label(26102) + L"1", DefaultName(m.doc, ellipse, 1));
+    ellipse->Release();
 }
 
 TEST(ObjectNames, ValidNamesAreUniqueAcrossInlineAndDrawingObjects) {

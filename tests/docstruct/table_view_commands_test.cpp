@@ -207,7 +207,7 @@ TEST(TableViewCommands, InsertTableAtTheCaretEntersItsFirstCell) {
     EXPECT_EQ(StoryText(&f.doc->body).substr(0, 8), L"bef||ore");
 
     // Cancelled, or without a caret: nothing, and no undo entry.
-    UndoListEntry* last = LastUndoEntry(f.doc);
+    NotifyEntry* last = LastUndoEntry(f.doc);
     DialogDriver cancel = Answer(0, {}, IDCANCEL);
     EXPECT_EQ(cancel.Run([&] { return InsertTableCommand(f.view); }), 0);
     f.SelectCells(0, 0, 0, 0);
@@ -369,7 +369,7 @@ TEST(TableViewCommands, SplitAndMergeCellsWithUndo) {
 
     // One cell: 0, nothing changed, no undo entry.
     f.SelectCells(0, 0, 0, 0);
-    UndoListEntry* last = LastUndoEntry(f.doc);
+    NotifyEntry* last = LastUndoEntry(f.doc);
     const Image before = TakeImage(f.doc);
     EXPECT_EQ(MergeCellsCommand(f.view), 0);
     EXPECT_TRUE(Same(before, TakeImage(f.doc)));
@@ -380,7 +380,7 @@ TEST(TableViewCommands, SplitTableAtARowWithUndo) {
     TableFixture f(5, 2);
     // At the first row: nothing.
     f.CaretInCell(0, 1);
-    UndoListEntry* last = LastUndoEntry(f.doc);
+    NotifyEntry* last = LastUndoEntry(f.doc);
     EXPECT_EQ(SplitTableCommand(f.view), 0);
     EXPECT_EQ(LastUndoEntry(f.doc), last);
     EXPECT_EQ(f.table()->rowCount, 5);
@@ -419,7 +419,7 @@ TEST(TableViewCommands, AppendRowAndItsLimit) {
     big->kind = kTableOfObject;
     big->owner = f.object;
     f.object->table = big;
-    UndoListEntry* last = LastUndoEntry(f.doc);
+    NotifyEntry* last = LastUndoEntry(f.doc);
     EXPECT_EQ(AppendTableRow(f.view, big), 0);
     SetTableLimitHook(nullptr);
     EXPECT_EQ(shown, std::vector<uint32_t>{kTextTableRowsLimit});

@@ -2,9 +2,13 @@
 // state, BLIP records into pictures, and the limits on what damaged
 // records may ask for.
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "base/memory_stream.h"
@@ -14,6 +18,7 @@
 #include "officedrawing/shape_values.h"
 #include "pictures/picture_record.h"
 #include "tests/officedrawing/drawing_stream_builder.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -228,3 +233,67 @@ TEST(PresetMapping, ShapeTypesAndAdjustValues) {
 }
 
 }  // namespace
+
+// Every WMF, EMF, PNG, JPEG and BMP file of the corpus written as a BLIP
+// record and read back: metafiles, PNG and JPEG keep their bytes; bitmaps
+// go as PNG of the same size (as they were when no PNG can be made of
+// them); the UID stays.
+TEST(BlipStore, CorpusPicturesWrittenAndReadBack) {
+    const struct {
+        const wchar_t* folder;
+        int32_t kind;
+    } folders[] = {{L"wmf", kKindWmf}, {L"emf", kKindEmf}, {L"png", kKindPng}, {L"jpeg", kKindJpg}, {L"bmp", kKindBmp}};
+    int compared = 0;
+    for (const auto& f : folders) {
+        const std::wstring dir = CorpusPath(f.folder);
+        WIN32_FIND_DATAW fd;
+        HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &fd);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            const std::wstring path = dir + L"\\" + fd.cFileName;
+            SCOPED_TRACE(std::string(path.begin(), path.end()));
+            PictureRecord* picture = LoadPictureRecordFromFile(path.c_str(), f.kind);
+            if (!picture || !picture->byteCount) {
+                if (picture) DestroyPictureRecord(picture);
+                continue;  // a file the picture layer refuses (the hostile ones)
+            }
+            std::vector<uint8_t> before(size_t(GetPictureFileBytes(picture, nullptr)));
+            GetPictureFileBytes(picture, before.data());
+            const int32_t width = picture->width, height = picture->height, kind = picture->kind;
+            uint8_t uid[16];
+            memcpy(uid, picture->uid, 16);
+            MemoryWriter out;
+            ASSERT_EQ(1, WriteBlipRecord(&out, picture));
+            const uint8_t* bytes = nullptr;
+            const int32_t n = out.GetData(&bytes, 0);
+            const int32_t type = PictureKindToBlipType(picture->kind);  // PNG when the bitmap was converted
+            MemoryReader reader(bytes, n);
+            PictureRecord* back = ReadBlipRecord(&reader, type, BlipTypeToInstance(type));
+            if (!back) {
+                // Only a damaged bitmap (its info header wrong) is refused on the way back.
+                EXPECT_NE(std::wstring::npos, path.find(L"hostile"));
+                DestroyPictureRecord(picture);
+                continue;
+            }
+            EXPECT_EQ(0, memcmp(uid, back->uid, 16));
+            if (kind == kKindBmp && picture->kind == kKindPng) {
+                // Converted: a PNG of the same size.
+                EXPECT_EQ(kKindPng, back->kind);
+                EXPECT_EQ(width, back->width);
+                EXPECT_EQ(height, back->height);
+            } else {
+                std::vector<uint8_t> after(size_t(GetPictureFileBytes(back, nullptr)));
+                GetPictureFileBytes(back, after.data());
+                EXPECT_EQ(kind, back->kind);
+                EXPECT_EQ(before, after);  // a bitmap the PNG writer refused goes as it was
+            }
+            printf("| %ls | kind %d | %d bytes | BLIP %d bytes |\n", fd.cFileName, kind, int(before.size()), int(n));
+            ++compared;
+            DestroyPictureRecord(back);
+            DestroyPictureRecord(picture);
+        } while (FindNextFileW(find, &fd));
+        FindClose(find);
+    }
+    if (compared == 0) GTEST_SKIP() << "no corpus";
+}

@@ -286,6 +286,41 @@ TEST(Rulers, DragsOfMarkersAndTabs) {
     EXPECT_EQ(s->tabs->count, 0);
 }
 
+// While a marker is dragged an inverted line runs down the view at its
+// place; it moves with the marker and goes when the drag ends.
+TEST(Rulers, TheGuideLineFollowsTheDragThroughTheView) {
+    UnitsScope units(false);
+    RulerHost h(false);
+    HWND viewWindow = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_WHITERECT, 0, 100, 800, 200,
+                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(viewWindow, nullptr);
+    UpdateWindow(viewWindow);
+    RulerState* s = GetRulerState(h.ruler);
+    s->viewWindow = viewWindow;
+    SetRulerValue(h.ruler, kRulerOrigin, 100, 0);
+    SetRulerValue(h.ruler, kRulerLeftIndent, 1200, 0);  // x 196
+    SetRulerValue(h.ruler, kRulerRightIndent, 1200, 0);
+    auto ink = [&](int x) {
+        HDC dc = GetDC(viewWindow);
+        const COLORREF c = GetPixel(dc, x, 50);
+        ReleaseDC(viewWindow, dc);
+        return c;
+    };
+    const COLORREF paper = ink(232);
+    ASSERT_EQ(BeginRulerDrag(s, 196, 15), kRulerDragLeft);
+    DragRulerMarker(s, 232, 15);
+    ASSERT_EQ(s->guideX, 232);
+    EXPECT_NE(ink(232), paper) << "the line at the marker";
+    DragRulerMarker(s, 256, 15);
+    EXPECT_EQ(ink(232), paper) << "the old line is gone";
+    EXPECT_NE(ink(256), paper);
+    EndRulerDrag(s);
+    EXPECT_EQ(s->guideX, -1);
+    EXPECT_EQ(ink(256), paper);
+    s->viewWindow = nullptr;
+    DestroyWindow(viewWindow);
+}
+
 TEST(Rulers, VerticalScaleRestartsAtEveryPage) {
     UnitsScope units(false);
     // At 25 % a page of 13200 units is 264 pixel rows and the gap of 150

@@ -23,6 +23,7 @@
 #include "view/view_hit_test.h"
 #include "view/view_messages.h"
 #include "view/view_movers.h"
+#include "view/view_position_queries.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
 
@@ -426,4 +427,46 @@ TEST_F(ViewHitTest, ArrowKeysEnterFramesAndTables) {
     ASSERT_EQ(d.first->runCount, 1) << "the first paragraph is one line";
     EXPECT_EQ(MoveCursorDown(view, 0), 1);
     EXPECT_EQ(view->story, table->rows[0].cells[1].story);
+}
+
+// Where a frame's and a table's text lie: the frame and cell around a story,
+// the frame's anchor in the body, a cell's page (also for a cell without a
+// story), the pages of a selection, and whether a frame's text may be
+// edited.
+TEST_F(ViewHitTest, PositionQueriesOfFramesAndCells) {
+    ASSERT_NE(view, nullptr);
+    Table* table = d.table->table;
+    Story* cell10 = table->rows[1].cells[0].story;
+    EXPECT_EQ(GetFrameOfStory(d.frame->story, 1), d.frame);
+    EXPECT_EQ(GetFrameOfStory(&d.doc->body, 1), nullptr);
+    EXPECT_EQ(GetFrameOfStory(cell10, 0), d.table) << "a table's cell: the table's object";
+    int row = -1, cell = -1;
+    EXPECT_EQ(FindCellOfObject(cell10, nullptr, &row, &cell), table);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(cell, 0);
+    EXPECT_EQ(FindCellOfObject(d.frame->story, nullptr, &row, &cell), nullptr);
+    ObjectItemAnchor anchor{};
+    ASSERT_EQ(GetBodyAnchorOfStory(d.doc, d.frame->story, &anchor), 1);
+    EXPECT_EQ(anchor.paragraph, d.frameParagraph);
+    EXPECT_EQ(GetBodyAnchorOfStory(d.doc, &d.doc->body, &anchor), 0);
+
+    const int tablePage = d.table->anchorParagraph->runs[0].areaColumn & 0x0FFF;
+    EXPECT_EQ(GetCellPageInfo(d.doc, table, 0, 0, 7, nullptr), tablePage);
+    EXPECT_EQ(GetCellPageInfo(d.doc, table, 1, 2, 7, nullptr), tablePage) << "the cell without a story";
+    EXPECT_EQ(GetCellPageInfo(d.doc, table, 5, 0, 7, nullptr), -1);
+    EXPECT_EQ(GetCellTextDirection(d.doc, table, 0, 0, 1), 0);
+
+    TextPosition a{d.first, 0, 0, 0}, b{d.frameParagraph, 2, 0, 0};
+    SetViewCursor(view, &d.doc->body, &b, &a, 2);
+    int first = -1, last = -1;
+    GetSelectionPages(view, &first, &last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, FramePage());
+    EXPECT_EQ(GetPageAtWindowLine(view, 0), 0);
+
+    EXPECT_EQ(CanEditAtObject(d.doc, d.frame), 1);
+    d.frameParagraph->flags |= 0x1000;
+    EXPECT_EQ(CanEditAtObject(d.doc, d.frame), 0) << "its anchor is hidden";
+    d.frameParagraph->flags &= ~0x1000;
+    EXPECT_EQ(IsInLinkedFrameChain(d.doc, d.frame->story), 0);
 }

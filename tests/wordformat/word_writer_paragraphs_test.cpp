@@ -1,0 +1,110 @@
+// Paragraph formats as Word paragraph records: outline levels, indents and
+// line spacing in twips, alignment, tabs, borders and drop caps.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "docmodel/border_format.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_records.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "shell/document_life.h"
+#include "wordformat/word_writer.h"
+
+namespace {
+
+struct DocumentCloser {
+    void operator()(Document* doc) const { FreeDocument(doc); }
+};
+
+}  // namespace
+
+TEST(WordWriterParagraphs, FormatFieldsConvert) {
+    std::unique_ptr<Document, DocumentCloser> doc(NewDocument(nullptr, 0));
+    WordWriter w;
+    ASSERT_EQ(1, PrepareWordWriter(&w, doc.get(), 8));
+    struct Case {
+        const char* what;
+        void (*change)(ParaFormat*);
+        void (*check)(const Pap&);
+    } cases[] = {
+        {"percent spacing", [](ParaFormat* f) { f->lineSpacing = 100; },
+         [](const Pap& p) {
+             EXPECT_EQ(240, p.dyaLine);
+             EXPECT_EQ(1, p.fMultLinespace);
+         }},
+        {"exact spacing", [](ParaFormat* f) { f->lineSpacing = int16_t(0x8000 | 300); },
+         [](const Pap& p) {
+             EXPECT_EQ(-360, p.dyaLine);
+             EXPECT_EQ(0, p.fMultLinespace);
+         }},
+        {"at-least spacing", [](ParaFormat* f) { f->lineSpacing = int16_t(0x4000 | 300); },
+         [](const Pap& p) { EXPECT_EQ(360, p.dyaLine); }},
+        {"body text", [](ParaFormat* f) { f->outlineLevel = 0; }, [](const Pap& p) { EXPECT_EQ(9, p.lvl); }},
+        {"level 1", [](ParaFormat* f) { f->outlineLevel = 1; }, [](const Pap& p) { EXPECT_EQ(0, p.lvl); }},
+        {"indents", [](ParaFormat* f) {
+             f->leftIndent = 1200;
+             f->firstLineIndent = -5;
+             f->spaceAfter = 100;
+         },
+         [](const Pap& p) {
+             EXPECT_EQ(1440, p.dxaLeft);
+             EXPECT_EQ(-6, p.dxaLeft1);
+             EXPECT_EQ(120u, p.dyaAfter);
+         }},
+        {"centred, no hyphenation, keep", [](ParaFormat* f) { f->flags = uint16_t((f->flags & ~0x1CF) | 0x2 | 0x100); },
+         [](const Pap& p) {
+             EXPECT_EQ(1, p.jc);
+             EXPECT_EQ(1, p.fNoAutoHyph);
+             EXPECT_EQ(1, p.fKeep);
+             EXPECT_EQ(0, p.fKeepFollow);
+         }},
+        {"right aligned", [](ParaFormat* f) { f->flags = uint16_t((f->flags & ~0x3) | 0x1); },
+         [](const Pap& p) { EXPECT_EQ(2, p.jc); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParaFormat f = doc->paraFormats.items[0];
+        c.change(&f);
+        const int index = FindOrAddParaFormat(doc.get(), &f, -1);
+        ASSERT_GE(index, 0);
+        Pap pap;
+        ASSERT_EQ(1, ParaFormatToPap(&w, index, &pap, 0));
+        c.check(pap);
+    }
+    Pap pap;
+    EXPECT_EQ(0, ParaFormatToPap(&w, doc->paraFormats.count, &pap, 0)) << "an index beyond the table";
+}
+
+TEST(WordWriterParagraphs, BordersAndDropCaps) {
+    std::unique_ptr<Document, DocumentCloser> doc(NewDocument(nullptr, 0));
+    WordWriter w;
+    ASSERT_EQ(1, PrepareWordWriter(&w, doc.get(), 8));
+    BorderFormat b{};
+    InitBorderLines(&b.between, 1);
+    InitBorderLines(&b.borders.top, 4);
+    b.borders.top.type = 1;
+    b.borders.top.width = 20;
+    b.distances[0] = b.distances[1] = 200;  // left (no line) and top
+    const int borders = FindOrAddBorderFormat(doc.get(), &b);
+    ASSERT_GT(borders, 0);
+    FormatRecord drop{};
+    drop.flags = 2;
+    const int dropRecord = FindOrAddFormatRecord(doc.get(), &drop);
+    ASSERT_GT(dropRecord, 0);
+
+    ParaFormat f = doc->paraFormats.items[0];
+    f.borderFormat = int16_t(borders);
+    f.formatRecord = int16_t(dropRecord);
+    const int index = FindOrAddParaFormat(doc.get(), &f, -1);
+    Pap pap;
+    ASSERT_EQ(1, ParaFormatToPap(&w, index, &pap, 0));
+    EXPECT_NE(0, pap.brcTop.brcType);
+    EXPECT_EQ(12, pap.brcTop.dptSpace) << "200 units are 12 points";
+    EXPECT_EQ(0, pap.brcLeft.brcType);
+    EXPECT_EQ(0, pap.brcLeft.dptSpace) << "a side without a line keeps no distance";
+    EXPECT_EQ(2, pap.dcs.fdct) << "in the margin";
+    EXPECT_EQ(1, pap.dcs.cLines) << "a letter of the paragraph's own size";
+}
