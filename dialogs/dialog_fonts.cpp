@@ -13,9 +13,6 @@
 
 namespace {
 
-// The standard and small fonts beside the application record's dialog font.
-FontObject* gStandardFont = nullptr;
-FontObject* gSmallFont = nullptr;
 int gStripRows[2] = {0, 0};
 int gBaseX = 0, gBaseY = 0;
 bool gFontsMade = false;
@@ -40,10 +37,10 @@ void SetupDialogFont(int ownDC, DeviceContext* dc, int resolution) {
         resolution = dc ? GetDeviceCaps(dc->hdc, LOGPIXELSY) : 96;
     }
     const bool chinese = App().interfaceLanguage == 2052;
-    gSmallFont = CreateFontForDescriptor(dc, Descriptor(chinese ? 9 : 7, resolution, 0x4000, L"Tahoma"));
-    if (gSmallFont && dc) {
+    App().dialogFonts[2] = CreateFontForDescriptor(dc, Descriptor(chinese ? 9 : 7, resolution, 0x4000, L"Tahoma"));
+    if (App().dialogFonts[2] && dc) {
         FontMetrics m = {};
-        if (UpdateFontMetrics(dc, gSmallFont, &m)) {
+        if (UpdateFontMetrics(dc, App().dialogFonts[2], &m)) {
             gStripRows[0] = m.height - m.internalLeading + (chinese ? 4 : 3);
             gStripRows[1] = gStripRows[0] + 1;
         }
@@ -56,7 +53,7 @@ void CreateDialogFonts() {
     gFontsMade = true;
     DeviceContext* dc = GetWindowDeviceContext(nullptr);
     const int vertical = dc ? GetDeviceCaps(dc->hdc, LOGPIXELSY) : 96;
-    gStandardFont = CreateFontForDescriptor(dc, Descriptor(8, vertical, 4, L"Tahoma"));
+    App().dialogFonts[1] = CreateFontForDescriptor(dc, Descriptor(8, vertical, 4, L"Tahoma"));
     SetupDialogFont(0, dc, vertical);
     const int points = GetSettingInt(SettingId(1012), SettingId(18351), 8);
     app.dialogFontBold = GetSettingInt(SettingId(1012), SettingId(18350), 0) == 1 ? 1 : 0;
@@ -66,10 +63,10 @@ void CreateDialogFonts() {
     wcsncpy(fallback, lookFace, 32);
     fallback[32] = 0;
     if (!GetSettingString(SettingId(1012), SettingId(18349), fallback, face, 33)) wcscpy(face, fallback);
-    app.dialogFont = CreateFontForDescriptor(dc, Descriptor(points, vertical, app.dialogFontBold ? 7 : 4, face));
-    if (app.dialogFont && dc) {
+    app.dialogFonts[0] = CreateFontForDescriptor(dc, Descriptor(points, vertical, app.dialogFontBold ? 7 : 4, face));
+    if (app.dialogFonts[0] && dc) {
         int32_t x = 0, y = 0;
-        MeasureDialogBaseUnits(dc, app.dialogFont, &x, &y);
+        MeasureDialogBaseUnits(dc, app.dialogFonts[0], &x, &y);
         if (x > 0 && y > 0) SetDialogBaseUnits(x, y);
     }
     if (dc) ReleaseWindowDeviceContext(nullptr, dc);
@@ -77,20 +74,20 @@ void CreateDialogFonts() {
 
 void FreeDialogFonts() {
     ApplicationRecord& app = App();
-    if (gStandardFont && gStandardFont != app.dialogFont) DestroyFontObject(gStandardFont);
-    if (app.dialogFont) DestroyFontObject(app.dialogFont);
-    if (gSmallFont) DestroyFontObject(gSmallFont);
-    gStandardFont = gSmallFont = nullptr;
-    app.dialogFont = nullptr;
+    if (App().dialogFonts[1] && App().dialogFonts[1] != app.dialogFonts[0]) DestroyFontObject(App().dialogFonts[1]);
+    if (app.dialogFonts[0]) DestroyFontObject(app.dialogFonts[0]);
+    if (App().dialogFonts[2]) DestroyFontObject(App().dialogFonts[2]);
+    App().dialogFonts[1] = App().dialogFonts[2] = nullptr;
+    app.dialogFonts[0] = nullptr;
     gFontsMade = false;
 }
 
 void ReloadDialogFonts() {
     ApplicationRecord& app = App();
-    FontObject* oldDialog = app.dialogFont;
-    FontObject* oldStandard = gStandardFont;
-    FontObject* oldSmall = gSmallFont;
-    app.dialogFont = nullptr;
+    FontObject* oldDialog = app.dialogFonts[0];
+    FontObject* oldStandard = App().dialogFonts[1];
+    FontObject* oldSmall = App().dialogFonts[2];
+    app.dialogFonts[0] = nullptr;
     CreateDialogFonts();
     // The strips are rebuilt by their own module before the old fonts go.
     if (oldStandard && oldStandard != oldDialog) DestroyFontObject(oldStandard);
@@ -99,18 +96,18 @@ void ReloadDialogFonts() {
 }
 
 FontObject* GetDialogFont() {
-    if (!App().dialogFont && !gFontsMade) CreateDialogFonts();
-    return App().dialogFont;
+    if (!App().dialogFonts[0] && !gFontsMade) CreateDialogFonts();
+    return App().dialogFonts[0];
 }
 
 FontObject* GetStandardDialogFont() {
     GetDialogFont();
-    return gStandardFont;
+    return App().dialogFonts[1];
 }
 
 FontObject* GetSmallDialogFont() {
     GetDialogFont();
-    return gSmallFont;
+    return App().dialogFonts[2];
 }
 
 int GetStripRowHeight(int second) {
@@ -136,7 +133,7 @@ int RegisterDialogClass(HINSTANCE instance) {
     wc.hInstance = instance;
     wc.lpszClassName = kDialogClassName;
     if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
-    if (!App().dialogFont) CreateDialogFonts();
+    if (!App().dialogFonts[0]) CreateDialogFonts();
     App().arrowCursor = LoadCursorW(nullptr, IDC_ARROW);
     return 1;
 }

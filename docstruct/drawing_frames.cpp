@@ -6,7 +6,6 @@
 #include "docmodel/format_state.h"
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
-#include "docmodel/story.h"
 #include "docstruct/drawing_anchors.h"
 #include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
@@ -89,14 +88,4 @@ void UnchainFrame(Document* doc, FrameObject* frame) {
     if (previous) UnlinkTextFramesWithUndo(doc, previous);
     if (next) UnlinkTextFramesWithUndo(doc, frame);
     if (previous && next) LinkTextFramesWithUndo(doc, previous, next);
-}
-
-void TrimTrailingEmptyParagraph(Story* story) {
-    if (!story || !story->first || !story->first->next || !story->first->next->next) return;
-    Paragraph* last = story->first;
-    while (last->next) last = last->next;
-    Paragraph* before = last->prev;
-    if (!before || last->length != 0 || before->length != 0) return;
-    before->next = nullptr;
-    FreeParagraph(story->doc, last);
 }

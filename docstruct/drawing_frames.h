@@ -11,7 +11,6 @@
 
 struct Document;
 struct FrameObject;
-struct Story;
 
 struct FrameProperties {
     uint8_t* anchor;                  // the object's 56-byte anchor record, or null
@@ -44,6 +43,3 @@ void FrameRect(const Document* doc, const FrameObject* frame, RECT* out);
 // deleted: the links before and after it are cut and the frames around it
 // linked, each with its undo step.
 void UnchainFrame(Document* doc, FrameObject* frame);
-// Drops the story's last paragraph when it and the one before it are
-// empty (and the story has at least three).
-void TrimTrailingEmptyParagraph(Story* story);

@@ -58,7 +58,7 @@ void DrawText(DeviceContext* dc, int x, int y, const wchar_t* text) {
 }
 
 void PaintTitleTexts(DeviceContext* dc, const RECT* area) {
-    FontObject* old = SetDCFont(dc, App().dialogFont);
+    FontObject* old = SetDCFont(dc, App().dialogFonts[0]);
     const COLORREF oldColour = SetDCTextColour(dc, GetSysColor(COLOR_WINDOWTEXT));
     const COLORREF oldBack = SetDCBackColour(dc, kTransparent);
     const int m = gSplash.lineStep;
@@ -207,7 +207,7 @@ void ChooseSplashPicture(int screenColours, wchar_t* out, int capacity) {
 }
 
 int MeasureSplash(DeviceContext* dc, const wchar_t* picturePath) {
-    FontObject* old = SetDCFont(dc, App().dialogFont);
+    FontObject* old = SetDCFont(dc, App().dialogFonts[0]);
     wchar_t text[300];
     int height = 0;
     FormatVersionText(text, 300);

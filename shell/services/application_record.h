@@ -60,7 +60,9 @@ struct ApplicationRecord {
     uint32_t* extraImagePositions;
     uint32_t extraImageCount;
     int pictureLoadNesting;
-    FontObject* dialogFont;
+    // The dialog fonts: the dialog font of the settings, the standard font
+    // (8 points) and the small one (7 points).
+    FontObject* dialogFonts[3];
     int dialogFontBold;
     HCURSOR arrowCursor;
     int option18322;  // off-screen drawing of the controls
