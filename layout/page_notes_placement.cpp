@@ -486,3 +486,9 @@ void StartNotesAtPage(LayoutContext* c, int n, int sectionFirstPage) {
             next = last->number + ((last->flags & kNoteCustomMark) ? 0 : 1);
     SetNoteCounter(doc, next);
 }
+
+void RegisterWaitingNotes(LayoutContext* c) {
+    for (int i = 0; i < c->pendingNoteCount; ++i)
+        if (IndexOfPlacedNote(c->doc, c->pendingNotes[i]) < 0) (void)AddPlacedNote(c->doc, c->pendingNotes[i]);
+    c->pendingNoteCount = 0;
+}

@@ -76,3 +76,6 @@ int CollectPageNotes(LayoutContext* c);
 // A layout run begun at page n: the notes placed up to page n - 1 stay,
 // none waits, and the numbering goes on from the last placed note.
 void StartNotesAtPage(LayoutContext* c, int n, int sectionFirstPage);
+// A main layout dropped before its end: the notes still waiting join the
+// document's placed list (without a page), so that the document keeps them.
+void RegisterWaitingNotes(LayoutContext* c);

@@ -662,6 +662,7 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     if (n >= 1 && n >= doc->pageCount) return;
     if (doc->stateFlags & kDocLayoutLocked) return;
     if (doc->mainLayout) {
+        RegisterWaitingNotes(doc->mainLayout);
         ReleaseLayoutContext(doc->mainLayout);
         doc->mainLayout = nullptr;
         if (doc->pageCount > doc->knownPageCount) doc->knownPageCount = doc->pageCount;

@@ -89,7 +89,7 @@ int RecordCommentAnchors(WordImporter* im, int kind, uint32_t cp) {
                 }
                 anchor.offset = characters;
             }
-            std::vector<TextAnchor>& out = list == 0 ? im->commentStarts : list == 1 ? im->commentEnds : im->commentReferences;
+            std::vector<TextAnchor>& out = list == 0 ? im->commentAnchors.starts : list == 1 ? im->commentAnchors.ends : im->commentAnchors.references;
             // One anchor per element, in element order.
             if (out.size() <= size_t(i)) out.resize(size_t(i) + 1, TextAnchor{-1, -1, -1});
             out[size_t(i)] = anchor;
@@ -117,8 +117,8 @@ int ImportComments(WordImporter* im) {
     const int savedSubText = im->subText;
     for (int32_t i = 0; i < im->plcfandRef.GetCount(); ++i) {
         const uint8_t* atrd = im->plcfandRef.GetData(i);
-        if (!atrd || im->plcfandRef.GetElementSize() < kAtrdBytes || size_t(i) >= im->commentReferences.size()) continue;
-        const TextAnchor reference = im->commentReferences[size_t(i)];
+        if (!atrd || im->plcfandRef.GetElementSize() < kAtrdBytes || size_t(i) >= im->commentAnchors.references.size()) continue;
+        const TextAnchor reference = im->commentAnchors.references[size_t(i)];
         if (reference.paragraph < 0) continue;
         Comment c;
         std::memset(&c, 0, sizeof c);
@@ -136,9 +136,9 @@ int ImportComments(WordImporter* im) {
         if (j >= 0) {
             const uint8_t* bkf = im->plcfAtnBkf.GetData(j);
             const int16_t ibkl = bkf ? int16_t(bkf[0] | bkf[1] << 8) : -1;
-            if (size_t(j) >= im->commentStarts.size() || ibkl < 0 || size_t(ibkl) >= im->commentEnds.size()) continue;
-            c.start = im->commentStarts[size_t(j)];
-            c.end = im->commentEnds[size_t(ibkl)];
+            if (size_t(j) >= im->commentAnchors.starts.size() || ibkl < 0 || size_t(ibkl) >= im->commentAnchors.ends.size()) continue;
+            c.start = im->commentAnchors.starts[size_t(j)];
+            c.end = im->commentAnchors.ends[size_t(ibkl)];
             if (c.start.paragraph < 0 || c.end.paragraph < 0) continue;
         }
         std::vector<CommentCell> cells;

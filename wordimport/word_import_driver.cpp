@@ -185,9 +185,9 @@ void WordImporter::Reset() {
     noteTextActive = 0;
     noteMark.clear();
     footnoteCount = endnoteCount = 0;
-    commentStarts.clear();
-    commentEnds.clear();
-    commentReferences.clear();
+    commentAnchors.starts.clear();
+    commentAnchors.ends.clear();
+    commentAnchors.references.clear();
     progressShown = 0;
     anchoredObjects.clear();
     textBoxStories.Reset();

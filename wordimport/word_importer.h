@@ -263,7 +263,9 @@ public:
     int footnoteCount = 0, endnoteCount = 0;
     // Comments: where each comment range start and end and each reference
     // landed, by plex element ({-1, -1, -1} for none).
-    std::vector<TextAnchor> commentStarts, commentEnds, commentReferences;
+    struct CommentAnchorLists {
+        std::vector<TextAnchor> starts, ends, references;
+    } commentAnchors;
     int instructionsStart = 0;
     int instructionsEnd = -1;
     CharFormat formatBeforeInstructions{};
