@@ -52,6 +52,7 @@
 #include "shell/services/program_folders.h"
 #include "shell/recent_files.h"
 #include "shell/services/settings.h"
+#include "docmodel/undo_list.h"
 #include "shell/services/shell_text.h"
 #include "base/files_by_name.h"
 #include "shell/shortcut_sets.h"
@@ -205,6 +206,27 @@ int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLin
     App().portableMode = GetFileAttributesW(portable.c_str()) != INVALID_FILE_ATTRIBUTES;
     LogPrintf(1, L"StartMain");
     return StartMain(instance, previous, commandLine, showCommand);
+}
+
+void SaveAppSettings() {
+    const ApplicationRecord& app = App();
+    const SettingName section = ProgramSection();
+    wchar_t number[16];
+    // A key at its default is removed: the next start reads the default.
+    auto put = [&](int key, const wchar_t* value) { WriteSettingString(section, SettingId(key), value); };
+    auto decimal = [&](int value) {
+        swprintf(number, 16, L"%d", value);
+        return number;
+    };
+    put(18318, app.showToolTips ? nullptr : L"0");
+    const int limit = GetNotifyTableCount();
+    put(18320, limit == 99 ? nullptr : decimal(limit));
+    put(18385, app.useSystemFileDialog ? nullptr : L"0");
+    put(18372, (app.displayFlags & 1) ? L"1" : nullptr);
+    put(18447, app.documentFontChoice ? decimal(app.documentFontChoice) : nullptr);
+    put(18448, app.dialogFontChoice ? decimal(app.dialogFontChoice) : nullptr);
+    put(18494, app.updateCheck ? nullptr : L"0");
+    put(18496, app.option18496 ? nullptr : L"0");
 }
 
 int StartSettingsStage() {

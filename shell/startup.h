@@ -14,6 +14,10 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
 // name, and the settings folder (created with its parents) that the
 // settings files live in. 1 when the folder exists afterwards.
 int StartSettingsStage();
+// Writes the program's settings of section 1012 (tooltips, the undo list's
+// length, the file dialog, large icons, the font smoothing choices, the
+// update question, font previews); a key at its default is removed.
+void SaveAppSettings();
 // The window classes of the controls and the button images; 1 on success.
 int RegisterControlClasses();
 // The log level a command line asks for with "/debug" or "-debug"

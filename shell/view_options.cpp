@@ -5,6 +5,7 @@
 #include "shell/services/application_record.h"
 #include "shell/services/language_ids.h"
 #include "shell/services/settings.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void LoadViewOptions() {
 }
 
 void SaveViewOptions() {
+    SaveAppSettings();
     for (const OptionBit& o : kOptionBits) {
         const uint32_t bits = gWords[o.word - 1] & o.bits;
         const wchar_t* value = nullptr;  // at the default: no line in the file

@@ -15,6 +15,8 @@ class WordGrpprl;
 class WordListTables;
 class WordStylesheet;
 struct CharAttributeSet;
+struct ListLevel;
+struct NumberingDef;
 struct CharFormat;
 struct Document;
 struct ParaFormat;
@@ -39,6 +41,10 @@ struct WordWriter {
     std::vector<int> listStyleMap;
     std::vector<uint16_t> numberingMap;
     uint32_t lastListId = 0;
+    // Word 6/95: the outline descriptor and the list style it was built
+    // for (0 none), kept for the section writer.
+    Olst outline;
+    int outlineListStyle = 0;
     int lastNumberingKind = 1;
     int currentCharFormat = 0;
     int currentHyperlink = 0;
@@ -77,3 +83,12 @@ int LabelFormatToChpx(WordWriter* w, const CharAttributeSet* label, WordGrpprl* 
 // when it cannot be realised there.
 int AverageCharWidth(const Document* doc, const wchar_t* face, uint8_t charset, int size, uint16_t style, int scale,
                      int smallCaps);
+
+// Word 6/95 numbering: the auto-numbering descriptor of a paragraph.
+int SetPapAutoNumbering(WordWriter* w, const ParaFormat* format, Pap* pap);
+int NumberingDefToAnld(WordWriter* w, const NumberingDef* definition, Anld* anld, Pap* pap);
+int ListStyleToAnld(WordWriter* w, const ParaFormat* format, Pap* pap);
+// The bytes of the text before (before 1) or after the number of level n
+// in the level's pattern; their count, the buffer holding at most capacity.
+int GetAnldNumberText(const ListLevel* level, const NumberingDef* definition, int n, uint8_t* buffer, int capacity,
+                      int before);

@@ -4,6 +4,7 @@
 // character modifier groups.
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "base/int_math.h"
@@ -14,6 +15,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
 #include "graphics/colours.h"
 #include "shell/services/language_file.h"
 #include "wordformat/word_colour_convert.h"
@@ -85,7 +87,8 @@ int BulletFont(WordWriter* w) {
         FontNameRecord ffn;
         ResetFontNameRecord(&ffn);
         wcscpy(ffn.xszFfn, kBulletFont);
-        ffn.cbFfnM1 = uint8_t(2 * (wcslen(kBulletFont) + 1) + 39);
+        // The stored size after the count byte: Word 6 names are bytes.
+        ffn.cbFfnM1 = uint8_t(w->version >= 8 ? 2 * (wcslen(kBulletFont) + 1) + 39 : wcslen(kBulletFont) + 6);
         ffn.flags = 2 | 1 << 2;  // variable pitch, TrueType
         ffn.wWeight = 400;
         ffn.chs = 2;
@@ -362,4 +365,240 @@ int AddListForNumberingDef(WordWriter* w, int index, const Pap* pap) {
     LevelParagraphGroup(&papx, w->version, pap->dxaLeft, pap->dxaLeft1 - Twips(d.indent), pap->dxaLeft + pap->dxaLeft1);
     PackLevelGroups(&chpx, &papx, &level);
     return MakeList(w, &list, L"");
+}
+
+// Word 6/95 auto-numbering: descriptors in the paragraph records, and one
+// outline descriptor for the section writer.
+
+namespace {
+
+bool LabelSet(const CharAttributeSet& f, uint8_t id) {
+    for (const CharFlagGroup& g : kCharFlagGroups)
+        if (g.id == id) return !(f.attrMask & g.maskBit);
+    return false;
+}
+
+void SetFlag(uint8_t* byte, int bit, bool on) { *byte = uint8_t(on ? *byte | 1 << bit : *byte & ~(1 << bit)); }
+
+}  // namespace
+
+int NumberingDefToAnld(WordWriter* w, const NumberingDef* d, Anld* anld, Pap* pap) {
+    if (!w || !w->document || !d || !anld || !pap) return 0;
+    const Document* doc = w->document;
+    *anld = Anld{};
+    pap->nLvlAnm = 0;
+    const CharAttributeSet f = LabelFormatOf(doc, *d);
+    Anlv& v = anld->anlv;
+    const bool hasFont = f.fields[1] != kNotSet16 && f.fields[1] >= 0 && f.fields[1] < doc->fonts.count;
+    int ftc = -1;
+    if (hasFont && w->fontTable) ftc = w->fontTable->FindFontByName(doc->fonts.items[f.fields[1]].name);
+    const int kind = d->type;
+    const uint16_t fixed = FixedBullet(kind);
+    if (fixed) {
+        BulletFont(w);
+        ftc = w->fontTable ? w->fontTable->FindFontByName(kBulletFont) : -1;
+    }
+    if (kind >= 2 && kind <= 8) {
+        static const uint8_t kBulletBytes[7] = {159, 119, 0, 161, 178, 167, 250};
+        v.cxchTextBefore = 1;
+        anld->rgxch[0] = kind == kNumberingBulletChar ? d->character : kBulletBytes[kind - 2];
+        v.nfc = 23;
+        pap->nLvlAnm = 11;
+    } else if (kind == kNumberingNumbered || kind == kNumberingSwitchedOff) {
+        v.nfc = kind == kNumberingSwitchedOff ? 255 : NumberFormatOf(d->numberStyle);
+        pap->nLvlAnm = 10;
+        if (kind == kNumberingNumbered) {
+            std::vector<uint16_t> text;
+            const bool hasPrefix = d->prefix[0] && d->prefix[0] != kNumberingTextNotSet;
+            const bool hasSuffix = d->suffix[0] && d->suffix[0] != kNumberingTextNotSet;
+            const size_t prefix = hasPrefix ? wcsnlen(d->prefix, kNumberingTextLength - 1) : 0;
+            const size_t suffix = hasSuffix ? wcsnlen(d->suffix, kNumberingTextLength - 1) : 0;
+            text.insert(text.end(), d->prefix, d->prefix + prefix);
+            if (d->numberStyle == 0) text.push_back(L'.');
+            text.insert(text.end(), d->suffix, d->suffix + suffix);
+            v.cxchTextBefore = uint8_t(prefix);
+            v.cxchTextAfter = uint8_t(suffix + (d->numberStyle == 0 ? 1 : 0));
+            for (size_t i = 0; i < text.size() && i < 32; ++i) anld->rgxch[i] = text[i];
+        }
+    } else {
+        return 1;
+    }
+    v.iStartAt = uint16_t(d->start);
+    v.dxaIndent = uint16_t(Twips(d->indent));
+    pap->dxaLeft1 = int16_t(pap->dxaLeft1 - int16_t(v.dxaIndent));
+    SetFlag(&v.byte3, 3, true);  // fHang
+
+    if (LabelSet(f, 8)) {
+        SetFlag(&v.byte3, 4, true);
+        SetFlag(&v.byte4, 3, (f.attrFlags & kCharWeightBits) == 7);
+    }
+    if (LabelSet(f, 12)) {
+        SetFlag(&v.byte3, 5, true);
+        SetFlag(&v.byte4, 4, f.attrFlags & kCharItalic);
+    }
+    if (f.bytes[0] != kNotSet8) {
+        SetFlag(&v.byte3, 6, true);
+        SetFlag(&v.byte4, 5, f.bytes[0] != 0);
+    }
+    if (LabelSet(f, 14)) {
+        SetFlag(&v.byte3, 7, true);
+        SetFlag(&v.byte4, 6, f.attrFlags & 0x200);
+    }
+    if (LabelSet(f, 13)) {
+        SetFlag(&v.byte4, 0, true);
+        SetFlag(&v.byte4, 7, f.attrFlags & kCharStrike);
+    }
+    if (LabelSet(f, 9) || LabelSet(f, 10)) {
+        const uint16_t u = f.attrFlags;
+        SetFlag(&v.byte4, 1, true);
+        v.kul = uint8_t(u & 0x10 ? (u & 0x40 ? 3 : 1) : u & 0x20 ? 2 : 0);
+    }
+    if (f.fields[3] != kNotSet16) v.ico = uint8_t(ColorIndexToIco(f.fields[3]) + 1);
+    // A fixed bullet keeps its symbol font whatever the label names.
+    if (fixed) v.ftc = uint16_t(ftc >= 0 ? ftc : 0x8001);
+    else v.ftc = uint16_t(hasFont && ftc >= 0 ? ftc : 0x8001);
+    if (f.fields[2] != kNotSet16) {
+        const int hps = MulDivRound(f.fields[2], 144, 1200);
+        v.hps = uint16_t(kind == 5 || kind == 6 ? hps / 2 : hps);
+    }
+    return 1;
+}
+
+int GetAnldNumberText(const ListLevel* level, const NumberingDef* d, int n, uint8_t* buffer, int capacity,
+                      int before) {
+    if (!level) return 0;
+    const int length = int(level->patternLength < kListPatternLength ? level->patternLength : kListPatternLength);
+    int k = 0;
+    for (int i = 0; i < length; ++i)
+        if (level->pattern[i] == wchar_t(n)) {
+            k = i;
+            break;
+        }
+    uint8_t text[32];
+    int count = 0;
+    if (before) {
+        int from = 0;
+        for (int i = k - 1; i >= 0; --i)
+            if (level->pattern[i] < 9) {
+                from = i + 1;
+                break;
+            }
+        for (int i = from; i < k && count < 32; ++i) text[count++] = uint8_t(level->pattern[i]);
+    } else {
+        if (d && d->type == kNumberingNumbered && d->numberStyle == 0) text[count++] = '.';
+        for (int i = k + 1; i < length && level->pattern[i] >= 9 && count < 32; ++i)
+            text[count++] = uint8_t(level->pattern[i]);
+    }
+    if (buffer)
+        for (int i = 0; i < count && i < capacity; ++i) buffer[i] = text[i];
+    return count;
+}
+
+namespace {
+
+// Level n of the list style as a descriptor; false when its definition is
+// missing.
+bool LevelToAnld(WordWriter* w, const ListStyle& style, int n, Anld* anld, Pap* pap) {
+    const NumberingDef* d = Definition(w->document, style.levels[n].definition);
+    if (!d) return false;
+    NumberingDefToAnld(w, d, anld, pap);
+    if (d->type < kNumberingNumbered) return true;
+    pap->nLvlAnm = uint8_t(n + 1);
+    const ListLevel& level = style.levels[n];
+    bool previous = false;
+    for (uint32_t i = 0; i < level.patternLength && i < uint32_t(kListPatternLength); ++i)
+        if (level.pattern[i] < wchar_t(n)) previous = true;
+    SetFlag(&anld->anlv.byte3, 2, previous);
+    uint8_t text[64] = {};
+    int beforeCount = GetAnldNumberText(&level, d, n, text, 32, 1);
+    int afterCount = GetAnldNumberText(&level, d, n, text + beforeCount, 32, 0);
+    if (n > 0 && previous) {
+        uint8_t higher[32];
+        const NumberingDef* up = Definition(w->document, style.levels[n - 1].definition);
+        const int upCount = GetAnldNumberText(&style.levels[n - 1], up, n - 1, higher, 32, 0);
+        if (upCount == beforeCount && memcmp(higher, text, size_t(beforeCount)) == 0) {
+            memmove(text, text + beforeCount, size_t(afterCount));
+            beforeCount = 0;
+        }
+    }
+    if (beforeCount + afterCount > 32) afterCount = 32 - beforeCount;
+    anld->anlv.cxchTextBefore = uint8_t(beforeCount);
+    anld->anlv.cxchTextAfter = uint8_t(afterCount);
+    for (int i = 0; i < 32; ++i) anld->rgxch[i] = i < beforeCount + afterCount ? text[i] : 0;
+    return true;
+}
+
+void BuildOutline(WordWriter* w, const ListStyle& style, int index, const Pap* pap) {
+    Olst olst;
+    uint32_t used = 0;
+    for (int i = 0; i < kListLevelCount; ++i) {
+        Pap copy;
+        CopyParagraphProperties(&copy, pap);
+        Anld work;
+        if (!LevelToAnld(w, style, i, &work, &copy)) continue;
+        const NumberingDef* d = Definition(w->document, style.levels[i].definition);
+        uint8_t text[64];
+        uint32_t beforeCount = 0, afterCount = 0;
+        if (d->type >= 2 && d->type <= 9) {
+            text[0] = uint8_t(d->type == kNumberingIndentOnly ? 0 : work.rgxch[0]);
+            beforeCount = 1;
+            work.anlv.cxchTextBefore = 1;
+            work.anlv.cxchTextAfter = 0;
+        } else if (d->type >= kNumberingNumbered) {
+            beforeCount = work.anlv.cxchTextBefore;
+            afterCount = work.anlv.cxchTextAfter;
+            for (uint32_t k = 0; k < beforeCount + afterCount && k < 32; ++k) text[k] = uint8_t(work.rgxch[k]);
+        }
+        if (used + beforeCount > 64) beforeCount = 64 - used;
+        if (used + beforeCount + afterCount > 64) afterCount = 64 - used - beforeCount;
+        memcpy(olst.rgxch + used, text, beforeCount);
+        used += beforeCount;
+        memcpy(olst.rgxch + used, text + work.anlv.cxchTextBefore, afterCount);
+        used += afterCount;
+        olst.rganlv[i] = work.anlv;
+    }
+    w->outline = olst;
+    w->outlineListStyle = index;
+}
+
+}  // namespace
+
+int ListStyleToAnld(WordWriter* w, const ParaFormat* f, Pap* pap) {
+    if (!w || !w->document || !f || !pap) return 0;
+    const Document* doc = w->document;
+    const int index = f->listStyle;
+    if (index <= 0 || index >= doc->listStyles.count || !doc->listStyles.items[index]) return 0;
+    const ListStyle& style = *doc->listStyles.items[index];
+    if (style.flags & (kListStyleFree | kListStyleHidden)) return 0;
+    if (style.flags & kListStyleSingleLevel) {
+        const NumberingDef* d = Definition(doc, style.levels[0].definition);
+        return d && NumberingDefToAnld(w, d, &pap->anld, pap);
+    }
+    const bool fromOutline = style.flags & kListStyleOutline;
+    const bool outlineCase = fromOutline && pap->istd >= 1 && pap->istd <= 9;
+    const int n = fromOutline ? f->outlineLevel - 1 : f->listLevel - 1;
+    if (n < 0 || n >= kListLevelCount) return 0;
+    Anld work;
+    Pap before;
+    CopyParagraphProperties(&before, pap);
+    if (!LevelToAnld(w, style, n, &work, pap)) return 0;
+    pap->anld = work;
+    if (!outlineCase && (w->outlineListStyle == 0 || w->outlineListStyle > index)) BuildOutline(w, style, index, &before);
+    return 1;
+}
+
+int SetPapAutoNumbering(WordWriter* w, const ParaFormat* f, Pap* pap) {
+    if (!w || !w->document || !f || !pap) return 0;
+    if (f->listStyle > 0) {
+        ListStyleToAnld(w, f, pap);
+        return 1;
+    }
+    pap->nLvlAnm = 0;
+    const NumberingDef* d = Definition(w->document, f->numberingDef);
+    if (!d) return 1;
+    const Document* doc = w->document;
+    if (d->type >= 2 && d->type <= 9 && d->attributeSet > 0 && d->attributeSet < doc->attributeSets.count &&
+        doc->attributeSets.items[d->attributeSet].fields[2] == 0)
+        return 1;
+    return NumberingDefToAnld(w, d, &pap->anld, pap);
 }

@@ -321,6 +321,7 @@ int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists) {
     }
 
     if (w->version >= 8) SetPapListReference(w, &f, pap, createLists);
+    else SetPapAutoNumbering(w, &f, pap);
 
     if (const Revision* r = RevisionOf(doc, f.formatRevision)) {
         pap->fPropRMark = 1;

@@ -10,11 +10,15 @@
 
 #include "shell/command_line.h"
 #include "shell/frame_window.h"
+#include "docmodel/undo_list.h"
+#include "shell/services/application_record.h"
+#include "shell/services/settings.h"
 #include "shell/startup.h"
 #include "tests/support/control_host.h"
 #include "tests/support/program_launch.h"
 #include "tests/support/program_settings.h"
 #include "tests/support/scratch_files.h"
+#include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_capture.h"
 
@@ -128,6 +132,49 @@ TEST(Shutdown, StoresWhatAMinimisedFrameRestoresTo) {
         wp.flags = c.flags;
         EXPECT_EQ(MaximisedSettingOfPlacement(wp), c.stored) << c.show;
     }
+}
+
+// The program's settings are written where they differ from their defaults
+// and removed where they do not, so that the next start reads the default.
+TEST(Shutdown, AppSettingsKeepOnlyWhatDiffersFromTheDefaults) {
+    ShippedTexts texts;  // the settings' key names
+    ASSERT_TRUE(texts.Loaded());
+    ScratchFolder folder;
+    SetSettingsFilePath(folder.File(L"qlvconfig.ini").c_str());
+    ApplicationRecord& app = App();
+    const ApplicationRecord saved = app;
+    auto stored = [](int key) {
+        wchar_t value[32] = L"";
+        GetSettingString(SettingId(1012), SettingId(key), L"(none)", value, 32);
+        return std::wstring(value);
+    };
+    app.showToolTips = 0;
+    app.useSystemFileDialog = 0;
+    app.documentFontChoice = 2;
+    app.dialogFontChoice = 0;
+    app.updateCheck = 1;
+    app.option18496 = 0;
+    SetNotifyTableLimit(5);
+    SaveAppSettings();
+    EXPECT_EQ(stored(18318), L"0");
+    EXPECT_EQ(stored(18385), L"0");
+    EXPECT_EQ(stored(18447), L"2");
+    EXPECT_EQ(stored(18448), L"(none)");
+    EXPECT_EQ(stored(18494), L"(none)");
+    EXPECT_EQ(stored(18496), L"0");
+    EXPECT_EQ(stored(18320), L"5");
+    // Back at the defaults every key goes.
+    app.showToolTips = app.useSystemFileDialog = app.updateCheck = app.option18496 = 1;
+    app.documentFontChoice = 0;
+    SetNotifyTableLimit(99);
+    SaveAppSettings();
+    for (const int key : {18318, 18320, 18385, 18447, 18494, 18496}) EXPECT_EQ(stored(key), L"(none)") << key;
+    app.showToolTips = saved.showToolTips;
+    app.useSystemFileDialog = saved.useSystemFileDialog;
+    app.documentFontChoice = saved.documentFontChoice;
+    app.updateCheck = saved.updateCheck;
+    app.option18496 = saved.option18496;
+    SetSettingsFilePath(nullptr);
 }
 
 // ---- The real program ----
