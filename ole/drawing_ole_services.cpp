@@ -136,5 +136,9 @@ void InstallDrawingOleServices() {
     frame.doVerb = DoOleVerb;
     frame.convert = RunConvertDialog;
     frame.setWindow = SetContainerOwnerWindow;
+    frame.addVerbMenu = [](OleObjectSite* site, HMENU menu, UINT position, UINT firstId, UINT lastId, int flag) {
+        HMENU popup = nullptr;
+        return AddObjectVerbMenu(flag, site, menu, position, firstId, lastId, FALSE, 0, &popup);
+    };
     SetOleFrameServices(frame);
 }

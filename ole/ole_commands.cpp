@@ -46,6 +46,50 @@ UINT CALLBACK CentreHook(HWND window, UINT message, WPARAM, LPARAM) {
     return FALSE;
 }
 
+// What the verb menu asks of an object that is not loaded, answered from
+// the registry entries of its stored class: building a menu starts none
+// of the object's code.
+class RegisteredVerbsObject : public IOleObject {
+public:
+    explicit RegisteredVerbsObject(const CLSID& id) : classId(id) {}
+    STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        *out = iid == IID_IUnknown || iid == IID_IOleObject ? static_cast<IOleObject*>(this) : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    // Lives on its caller's stack for one call.
+    STDMETHODIMP_(ULONG) AddRef() override { return 1; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP EnumVerbs(IEnumOLEVERB** out) override { return OleRegEnumVerbs(classId, out); }
+    STDMETHODIMP GetUserType(DWORD form, LPOLESTR* out) override { return OleRegGetUserType(classId, form, out); }
+    STDMETHODIMP GetUserClassID(CLSID* out) override {
+        if (!out) return E_POINTER;
+        *out = classId;
+        return S_OK;
+    }
+    STDMETHODIMP SetClientSite(IOleClientSite*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetClientSite(IOleClientSite**) override { return E_NOTIMPL; }
+    STDMETHODIMP SetHostNames(LPCOLESTR, LPCOLESTR) override { return E_NOTIMPL; }
+    STDMETHODIMP Close(DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP GetClipboardData(DWORD, IDataObject**) override { return E_NOTIMPL; }
+    STDMETHODIMP DoVerb(LONG, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override { return E_NOTIMPL; }
+    STDMETHODIMP Update() override { return E_NOTIMPL; }
+    STDMETHODIMP IsUpToDate() override { return E_NOTIMPL; }
+    STDMETHODIMP GetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
+    STDMETHODIMP Advise(IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP Unadvise(DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetMiscStatus(DWORD, DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+
+private:
+    CLSID classId;
+};
+
 OleObjectSite* NewSite() { return static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite))); }
 
 // The first offered entry of the application's paste list, or -1.
@@ -236,9 +280,15 @@ BOOL AddObjectVerbMenu(int shortType, OleObjectSite* site, HMENU menu, UINT posi
     using Fn = BOOL(WINAPI*)(LPOLEOBJECT, LPCWSTR, HMENU, UINT, UINT, UINT, BOOL, UINT, HMENU*);
     const auto fn = DialogFunction<Fn>("OleUIAddVerbMenuW");
     OleObjectState* state = site ? site->state : nullptr;
-    IOleObject* object = state && LoadOleObject(state) ? state->oleObject : nullptr;
-    const wchar_t* type = shortType && state ? state->shortTypeName : nullptr;
     if (!fn) return FALSE;
+    // An object not loaded (one read from a document) stays so: its verbs
+    // are those registered for its class; the user's verb loads it.
+    CLSID stored = CLSID_NULL;
+    const bool loaded = state && state->oleObject;
+    RegisteredVerbsObject registered(state && !loaded && !state->isBusy && ReadStoredClass(state, &stored) ? stored
+                                                                                                             : CLSID_NULL);
+    IOleObject* object = loaded ? state->oleObject : stored != CLSID_NULL ? &registered : nullptr;
+    const wchar_t* type = shortType && state ? state->shortTypeName : nullptr;
     return fn(object, type, menu, position, firstVerb, lastVerb, addConvert, convertId, popup);
 }
 

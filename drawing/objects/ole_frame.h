@@ -32,6 +32,8 @@ struct OleFrameServices {
     int (*doVerb)(OleContainer* container, OleObjectSite* site, LONG verb);
     int (*convert)(HWND owner, OleContainer* container, OleObjectSite* site);
     void (*setWindow)(OleContainer* container, HWND window);
+    // Fills the verb submenu of the site (empty without one) with ids from firstId on.
+    BOOL (*addVerbMenu)(OleObjectSite* site, HMENU menu, UINT position, UINT firstId, UINT lastId, int flag);
 };
 void SetOleFrameServices(const OleFrameServices& services);
 

@@ -65,8 +65,17 @@ TEST_F(OleContainerTest, TestServerObjectIsRunSavedWithTheDocumentReadBackAndDra
     EXPECT_EQ(back->state->drawAspect, DVASPECT_CONTENT);
     EXPECT_EQ(back->state->extent[0], 5080);
     EXPECT_EQ(back->state->extent[1], 2540);
-    // Read from a document, the object is not loaded until the user acts.
+    // Read from a document, the object is not loaded until the user acts:
+    // its verb menu comes from the registry, the object stays unloaded.
     EXPECT_EQ(back->state->oleObject, nullptr);
+    HMENU menu = CreatePopupMenu();
+    HMENU popup = nullptr;
+    EXPECT_TRUE(AddObjectVerbMenu(1, back, menu, 0, 26811, 26820, FALSE, 0, &popup));
+    wchar_t verbText[96] = L"";
+    EXPECT_GT(GetMenuStringW(popup ? popup : menu, 26811, verbText, 96, MF_BYCOMMAND), 0)
+        << "the registered verb is offered";
+    EXPECT_EQ(back->state->oleObject, nullptr) << "building the verb menu loaded the object";
+    DestroyMenu(menu);
 
     ASSERT_EQ(LoadOleObject(back->state), 1);
     SIZEL size{};
