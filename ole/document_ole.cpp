@@ -7,7 +7,7 @@
 #include "base/int_math.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/ole_object_hooks.h"
-#include "drawing/objects/picture_frame.h"
+#include "drawing/objects/ole_frame.h"
 #include "shapes/shape_factory.h"
 #include "layout/paint_layers.h"
 #include "ole/drawing_ole_services.h"
@@ -31,10 +31,10 @@ std::vector<DocumentContainer> gContainers;
 
 // The drawing object that shows the site takes a new picture of it.
 void RefreshOwnerPicture(OleObjectSite* site) {
-    auto* owner = static_cast<DrawObject*>(GetObjectSiteData(site));
-    const int kind = owner ? owner->GetTypeCode() : 0;
-    if (kind < kTypeOleFrameFirst || kind > kTypeOleFrameLast) return;
-    if (PictureRecord* picture = MakeObjectPicture(site)) AsPictureFrame(owner)->SetPicture(picture, nullptr);
+    // Other owners (the native reader's object records) are no drawing objects.
+    OleFrameObject* owner = site->heldByFrame ? static_cast<OleFrameObject*>(GetObjectSiteData(site)) : nullptr;
+    if (!owner) return;
+    if (PictureRecord* picture = MakeObjectPicture(site)) owner->SetPicture(picture, nullptr);
 }
 
 int DocumentNotify(OleContainer* container, OleObjectSite* site, int code, int, int) {
@@ -119,8 +119,9 @@ InlineObject* NewOleDrawingItem(Document* doc, OleObjectSite* site) {
     const int32_t cx = state->extent[0] > 0 ? state->extent[0] : kDefaultObjectExtent;
     const int32_t cy = state->extent[1] > 0 ? state->extent[1] : kDefaultObjectExtent;
     const int32_t width = MulDivRound(cx, 1200, 2540), height = MulDivRound(cy, 1200, 2540);
-    DrawObject* made = CreateDrawObject(kTypeOleFrameFirst, 0);
-    PictureFrameObject* frame = AsPictureFrame(made);
+    OleContainer* container = FindDocumentOleContainer(doc);
+    DrawObject* made = container ? CreateDrawObject(kTypeOleFrameFirst, 0) : nullptr;
+    OleFrameObject* frame = AsOleFrame(made);
     if (!frame) {
         if (made) made->Release();
         return nullptr;
@@ -134,9 +135,10 @@ InlineObject* NewOleDrawingItem(Document* doc, OleObjectSite* site) {
     item->width = width;
     item->height = height;
     frame->SetBounds({0, 0, width, height});
+    // From here the frame owns the site (attaching clears its picture).
+    frame->SetOleItem(container, site);
     if (PictureRecord* picture = MakeObjectPicture(site)) frame->SetPicture(picture, nullptr);
     item->drawObject = frame;  // the item keeps the creation reference
-    SetObjectSiteData(site, frame);
     return item;
 }
 

@@ -90,6 +90,13 @@ const DrawingOleServices kDrawingServices = {
     SetContainerOwnerData,
     [](OleContainer* c) { return GetContainerOwnerData(c); },
     [](OleContainer* c) {
+        // Frames that outlive their container keep their pictures, not its sites.
+        for (OleObjectSite* s = c ? c->objects : nullptr; s; s = s->next)
+            if (s->heldByFrame && s->userData) {
+                auto* frame = static_cast<OleFrameObject*>(s->userData);
+                frame->item = nullptr;
+                frame->container = nullptr;
+            }
         RemoveAllOleObjects(c);
         ReleaseContainer(c);
     },
@@ -119,7 +126,10 @@ void InstallDrawingOleServices() {
     frame.getProgId = GetObjectProgId;
     frame.createFromProgId = CreateOleObjectFromProgId;
     frame.insertDialog = InsertOleObjectDialog;
-    frame.setSiteData = SetObjectSiteData;
+    frame.setSiteData = [](OleObjectSite* site, void* data) {
+        SetObjectSiteData(site, data);
+        if (site) site->heldByFrame = data ? 1 : 0;
+    };
     frame.copySite = AddObjectSiteCopy;
     frame.getKind = GetOleObjectKind;
     frame.isIcon = [](OleContainer*, OleObjectSite* site) { return IsObjectShownAsIcon(site); };

@@ -370,7 +370,9 @@ void RemoveOleObject(OleContainer* container, OleObjectSite* site) {
 }
 
 void SetObjectSiteData(OleObjectSite* site, void* data) {
-    if (site) site->userData = data;
+    if (!site) return;
+    site->userData = data;
+    site->heldByFrame = 0;
 }
 
 void* GetObjectSiteData(const OleObjectSite* site) { return site ? site->userData : nullptr; }

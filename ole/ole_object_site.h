@@ -17,6 +17,7 @@ struct OleObjectState;
 struct OleObjectSite {
     OleObjectState* state;  // cleared when the state is unregistered
     void* userData;         // the owner's drawing object
+    uint32_t heldByFrame;   // userData is the OLE frame that owns the site
     OleObjectSite* next;    // older
     OleObjectSite* previous;
 };

@@ -17,6 +17,9 @@
 #include "base/paths.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/ole_object_hooks.h"
+#include "drawing/objects/drawing_container.h"
+#include "drawing/objects/ole_frame.h"
+#include "shapes/shape_factory.h"
 #include "pictures/picture_record.h"
 #include "wordformat/word_metafiles.h"
 #include "wordformat/word_picture_header.h"
@@ -79,6 +82,32 @@ int32_t NextObjectNumber(const WordImporter* im) {
     return gObjectCounter.next++;
 }
 
+// The item's picture frame becomes an OLE frame that owns the site and
+// shows the same picture; the object itself stays unloaded. 0 (nothing
+// changed) when the item holds no picture frame or no frame can be made.
+bool HandSiteToOleFrame(Document* doc, OleObjectSite* site, DrawingInlineObject* item) {
+    PictureFrameObject* shown = AsPictureFrame(item->drawObject);
+    DrawingContainer* drawing = DocumentDrawingContainer(doc);
+    if (!shown || AsOleFrame(shown) || !drawing || !drawing->oleContainer) return false;
+    DrawObject* made = CreateDrawObject(kTypeOleFrameFirst, 0);
+    OleFrameObject* frame = AsOleFrame(made);
+    if (!frame) {
+        if (made) made->Release();
+        return false;
+    }
+    frame->PictureFrameObject::CopyFrom(*shown);
+    frame->typeCode = kTypeOleFrameFirst;
+    if (!frame->SetOleItem(drawing->oleContainer, site)) {
+        frame->Release();
+        return false;
+    }
+    // Attaching a site clears the frame's cached picture: the stored one comes back.
+    frame->SetPicture(shown->picture, shown->sourceName.GetLength() ? shown->sourceName.GetText() : nullptr);
+    shown->Release();
+    item->drawObject = frame;
+    return true;
+}
+
 }  // namespace
 
 void KeepObjectStorage(WordImporter* im, int32_t objectId, DrawingInlineObject* item) {
@@ -95,8 +124,8 @@ void KeepObjectStorage(WordImporter* im, int32_t objectId, DrawingInlineObject* 
     FileClose(file);
     RemoveFile(temp);
     if (!site) return;
-    ole.setSiteData(site, item->drawObject);
     ole.setExtent(im->document, site, MulDivRound(item->width, 2540, 1200), MulDivRound(item->height, 2540, 1200));
+    if (!HandSiteToOleFrame(im->document, site, item)) ole.setSiteData(site, item->drawObject);
 }
 
 PictureRecord* ReadObjectPresentation(WordImporter* im, int32_t objectId, PictureHeader* picf) {

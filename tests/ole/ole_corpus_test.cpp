@@ -10,7 +10,7 @@
 
 #include "base/compound_file.h"
 #include "docmodel/document.h"
-#include "drawing/objects/picture_frame.h"
+#include "drawing/objects/ole_frame.h"
 #include "shapes/shape_factory.h"
 #include "ole/document_ole.h"
 #include "ole/ole_container.h"
@@ -57,10 +57,9 @@ TEST_F(OleCorpusTest, WordFilesKeepTheirObjectsStoragesAndShowTheirPictures) {
             for (OleObjectSite* s = c->objects; s; s = s->next) {
                 ++sites;
                 if (s->state && s->state->oleObject) ++running;
-                auto* frame = static_cast<DrawObject*>(GetObjectSiteData(s));
-                if (frame && frame->GetTypeCode() == kTypePictureFrame &&
-                    AsPictureFrame(frame)->picture)
-                    ++shown;
+                // The frame that shows the object owns its site.
+                auto* frame = s->heldByFrame ? static_cast<OleFrameObject*>(GetObjectSiteData(s)) : nullptr;
+                if (frame && frame->item == s && frame->picture) ++shown;
             }
         }
         const int passed = pooled > sites ? pooled - sites : 0;
@@ -77,6 +76,52 @@ TEST_F(OleCorpusTest, WordFilesKeepTheirObjectsStoragesAndShowTheirPictures) {
     // The file made for embedded objects keeps them.
     EXPECT_GT(totalSites, 0);
     EXPECT_LE(totalSites, totalObjects + 8);
+}
+
+int CountSites(const OleContainer* c) {
+    int n = 0;
+    for (const OleObjectSite* s = c ? c->objects : nullptr; s; s = s->next) ++n;
+    return n;
+}
+
+// A read document's OLE frames own their sites: a frame going frees its
+// site, and a frame that outlives the document keeps its picture but lets
+// go of the site the closing container freed.
+TEST_F(OleCorpusTest, AReadDocumentsFramesOwnTheirSites) {
+    const std::wstring path = CorpusPath(L"doc/poi_word_with_embeded.doc");
+    if (!PathPresent(path)) GTEST_SKIP() << "no corpus file";
+    Document* doc = LoadFileIntoNewDocument(path, 1);
+    ASSERT_NE(doc, nullptr);
+    OleContainer* c = FindDocumentOleContainer(doc);
+    ASSERT_NE(c, nullptr);
+    const int before = CountSites(c);
+    ASSERT_GT(before, 0);
+    OleObjectSite* first = c->objects;
+    ASSERT_TRUE(first->heldByFrame);
+    auto* kept = static_cast<OleFrameObject*>(GetObjectSiteData(first));
+    EXPECT_EQ(kept->container, c);
+    EXPECT_GE(kept->GetTypeCode(), kTypeOleFrameFirst);
+    EXPECT_LE(kept->GetTypeCode(), kTypeOleFrameLast);
+
+    // A second frame over a copy of the object: releasing it removes the copy.
+    DrawObject* made = CreateDrawObject(kTypeOleFrameFirst, 0);
+    OleFrameObject* other = AsOleFrame(made);
+    ASSERT_NE(other, nullptr);
+    OleObjectSite* copy = AddObjectSiteCopy(c, first, c);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(1, other->SetOleItem(c, copy));
+    EXPECT_EQ(CountSites(c), before + 1);
+    EXPECT_EQ(GetObjectSiteData(copy), static_cast<void*>(other));
+    other->Release();
+    EXPECT_EQ(CountSites(c), before);
+    EXPECT_EQ(first->state->oleObject, nullptr) << "copying or freeing started the object";
+
+    kept->AddRef();
+    FreeDocument(doc);
+    EXPECT_EQ(kept->item, nullptr);
+    EXPECT_EQ(kept->container, nullptr);
+    EXPECT_NE(kept->picture, nullptr);
+    kept->Release();  // with no site left to remove
 }
 
 }  // namespace
