@@ -3,7 +3,7 @@
 #include "docstruct/drawing_anchors.h"
 #include "docstruct/drawing_host_context.h"
 #include "docstruct/inline_object.h"
-#include "drawing/objects/drawing_page.h"
+#include "drawing/body_drawing_page.h"
 
 InlineObject* AddCommentFrame(DrawingPage* layer, Document* doc, const CommentFrameAnchor* anchor) {
     if (!layer || !doc) return nullptr;
@@ -17,7 +17,7 @@ InlineObject* AddCommentFrame(DrawingPage* layer, Document* doc, const CommentFr
     }
     DrawContext context;
     InitDrawContext(&context, nullptr, doc, nullptr);
-    InlineObject* frame = layer->AddCommentFrame(&context, &a, 0);
+    InlineObject* frame = AddPageCommentFrame(layer, &context, &a);
     if (!frame) return nullptr;
     // The comment column places the frame; it keeps the anchor's paragraph,
     // flags and width.
@@ -28,7 +28,5 @@ InlineObject* AddCommentFrame(DrawingPage* layer, Document* doc, const CommentFr
 }
 
 int RemoveObjectOfHostItem(DrawingPage* layer, const InlineObject* host) {
-    if (!layer || !host || !layer->FindObjectByHostItem(host, 0)) return 0;
-    layer->RemoveCommentFrame(nullptr, const_cast<InlineObject*>(host), 0);
-    return 1;
+    return RemovePageCommentFrame(layer, host);
 }

@@ -10,8 +10,8 @@
 #include "docmodel/text_position.h"
 #include "docstruct/header_footer_sets.h"
 #include "docstruct/inline_object.h"
+#include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
-#include "drawing/objects/drawing_page.h"
 
 namespace {
 
@@ -234,8 +234,9 @@ bool TiedToLayer(const ObjectAnchor& a, const AnchorLayer& layer) {
 
 template <class Visit>
 void ForEachAnchor(DrawingPage* page, Visit visit) {
-    for (int32_t i = 0; page && i < page->count; ++i)
-        if (ObjectAnchor* a = page->objects[i] ? AnchorOfItemData(page->objects[i]->hostItemData) : nullptr) visit(a);
+    for (int32_t i = 0; i < DrawingPageObjectCount(page); ++i)
+        if (DrawObject* o = DrawingPageObjectAt(page, i))
+            if (ObjectAnchor* a = AnchorOfItemData(o->hostItemData)) visit(a);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "base/memory.h"
+#include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
-#include "drawing/objects/object_traversal.h"
 #include "drawing/host/drawing_host.h"
 #include "graphics/device_context.h"
 
@@ -598,7 +598,7 @@ bool ViewShowsSelection(const View* view, const void* selection) {
 }
 
 bool PageHolds(const DrawingPage* page, const DrawObject* object) {
-    return page && object && ContainsObject(page, object);
+    return page && object && DrawingPageContains(page, object);
 }
 
 }  // namespace
