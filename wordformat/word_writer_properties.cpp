@@ -375,6 +375,11 @@ int ApplyFormatInstructionToChp(WordWriter* w, Chp* chp, uint16_t istd, int base
     Chp base;
     if (toBase && id != 0 && id != 19) BaseChp(w, istd, baseIndex, &base);
     const bool modern = w->version >= 8;
+    // Shift and size percentage share the position fields.
+    auto basePosition = [&] {
+        chp->hpsPos = base.hpsPos;
+        chp->byte22 = uint8_t((chp->byte22 & ~7) | (base.byte22 & 7));
+    };
     switch (id) {
     case 0:
         if (toBase) {
@@ -425,8 +430,7 @@ int ApplyFormatInstructionToChp(WordWriter* w, Chp* chp, uint16_t istd, int base
     case 5: chp->wCharScale = toBase ? base.wCharScale : uint16_t(value + 50); break;
     case 6:
         if (toBase) {
-            chp->hpsPos = base.hpsPos;
-            chp->byte22 = uint8_t((chp->byte22 & ~7) | (base.byte22 & 7));
+            basePosition();
         } else if (value == 0) {
             chp->hpsPos = 0;
         } else if ((chp->byte22 & 7) == 0) {
@@ -437,8 +441,7 @@ int ApplyFormatInstructionToChp(WordWriter* w, Chp* chp, uint16_t istd, int base
         break;
     case 7:
         if (toBase) {
-            chp->hpsPos = base.hpsPos;
-            chp->byte22 = uint8_t((chp->byte22 & ~7) | (base.byte22 & 7));
+            basePosition();
         } else if (value == 0) {
             chp->byte22 = uint8_t(chp->byte22 & ~7);
             chp->hpsPos = 0;

@@ -13,19 +13,14 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "shell/document_life.h"
+#include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_writer.h"
 
 namespace {
 
-struct DocumentCloser {
-    void operator()(Document* doc) const { FreeDocument(doc); }
-};
-
-struct Fixture {
-    std::unique_ptr<Document, DocumentCloser> doc{NewDocument(nullptr, 0)};
-    WordWriter w;
-    Fixture() { PrepareWordWriter(&w, doc.get(), 7); }
+struct Fixture : WriterFixture {
+    Fixture() : WriterFixture(7) {}
     int Definition(uint16_t type, int16_t numberStyle, const wchar_t* prefix = L"", int labelSize = -1) {
         NumberingDef d;
         InitDefaultNumberingDef(doc.get(), &d);

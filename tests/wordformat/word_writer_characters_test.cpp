@@ -12,18 +12,13 @@
 #include "docstruct/hyperlink_table.h"
 #include "graphics/colours.h"
 #include "shell/document_life.h"
+#include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_writer.h"
 
 namespace {
 
-struct DocumentCloser {
-    void operator()(Document* doc) const { FreeDocument(doc); }
-};
-
-struct Fixture {
-    std::unique_ptr<Document, DocumentCloser> doc{NewDocument(nullptr, 0)};
-    WordWriter w;
-    explicit Fixture(int version = 8) { PrepareWordWriter(&w, doc.get(), version); }
+struct Fixture : WriterFixture {
+    explicit Fixture(int version = 8) : WriterFixture(version) {}
     // Format 0 with 12 pt text, changed by `change`, interned.
     template <typename Change>
     int Format(Change change) {

@@ -19,16 +19,13 @@
 #include "shell/document_life.h"
 #include "shell/services/language_file.h"
 #include "tests/support/shell_language_builder.h"
+#include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_list_tables.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_writer.h"
 
 namespace {
-
-struct DocumentCloser {
-    void operator()(Document* doc) const { FreeDocument(doc); }
-};
 
 int AddDefinition(Document* doc, uint16_t type, int16_t numberStyle, int16_t indent = 360) {
     NumberingDef d;
@@ -74,7 +71,7 @@ std::u16string TextOf(const Lvl& level) { return std::u16string(level.text.begin
 TEST(WordWriterLists, ListStylesReadBack) {
     ShippedTexts texts;
     ASSERT_TRUE(texts.Loaded());
-    std::unique_ptr<Document, DocumentCloser> doc(NewDocument(nullptr, 0));
+    OwnedDocument doc(NewDocument(nullptr, 0));
     const int numbered = AddDefinition(doc.get(), kNumberingNumbered, 0);
     const int bullet = AddDefinition(doc.get(), 2, 0);
     ASSERT_GT(numbered, 0);
@@ -123,7 +120,7 @@ TEST(WordWriterLists, ListStylesReadBack) {
 }
 
 TEST(WordWriterLists, DirectNumberingSharesAndRestartsLists) {
-    std::unique_ptr<Document, DocumentCloser> doc(NewDocument(nullptr, 0));
+    OwnedDocument doc(NewDocument(nullptr, 0));
     const int numbered = AddDefinition(doc.get(), kNumberingNumbered, 0);
     const int list = AddList(doc.get(), L"Outline", numbered, 0);
     ParaFormat direct = doc->paraFormats.items[0];
@@ -159,7 +156,7 @@ TEST(WordWriterLists, DirectNumberingSharesAndRestartsLists) {
 }
 
 TEST(WordWriterLists, LabelFormatsBecomeCharacterModifiers) {
-    std::unique_ptr<Document, DocumentCloser> doc(NewDocument(nullptr, 0));
+    OwnedDocument doc(NewDocument(nullptr, 0));
     WordWriter w;
     ASSERT_EQ(1, PrepareWordWriter(&w, doc.get(), 8));
     CharAttributeSet label{};

@@ -11,20 +11,13 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "shell/document_life.h"
+#include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_writer.h"
 
-namespace {
-
-struct DocumentCloser {
-    void operator()(Document* doc) const { FreeDocument(doc); }
-};
-
-}  // namespace
-
 TEST(WordWriterParagraphs, FormatFieldsConvert) {
-    std::unique_ptr<Document, DocumentCloser> doc(NewDocument(nullptr, 0));
-    WordWriter w;
-    ASSERT_EQ(1, PrepareWordWriter(&w, doc.get(), 8));
+    WriterFixture t;
+    Document* doc = t.doc.get();
+    WordWriter& w = t.w;
     struct Case {
         const char* what;
         void (*change)(ParaFormat*);
@@ -68,7 +61,7 @@ TEST(WordWriterParagraphs, FormatFieldsConvert) {
         SCOPED_TRACE(c.what);
         ParaFormat f = doc->paraFormats.items[0];
         c.change(&f);
-        const int index = FindOrAddParaFormat(doc.get(), &f, -1);
+        const int index = FindOrAddParaFormat(doc, &f, -1);
         ASSERT_GE(index, 0);
         Pap pap;
         ASSERT_EQ(1, ParaFormatToPap(&w, index, &pap, 0));
@@ -79,26 +72,26 @@ TEST(WordWriterParagraphs, FormatFieldsConvert) {
 }
 
 TEST(WordWriterParagraphs, BordersAndDropCaps) {
-    std::unique_ptr<Document, DocumentCloser> doc(NewDocument(nullptr, 0));
-    WordWriter w;
-    ASSERT_EQ(1, PrepareWordWriter(&w, doc.get(), 8));
+    WriterFixture t;
+    Document* doc = t.doc.get();
+    WordWriter& w = t.w;
     BorderFormat b{};
     InitBorderLines(&b.between, 1);
     InitBorderLines(&b.borders.top, 4);
     b.borders.top.type = 1;
     b.borders.top.width = 20;
     b.distances[0] = b.distances[1] = 200;  // left (no line) and top
-    const int borders = FindOrAddBorderFormat(doc.get(), &b);
+    const int borders = FindOrAddBorderFormat(doc, &b);
     ASSERT_GT(borders, 0);
     FormatRecord drop{};
     drop.flags = 2;
-    const int dropRecord = FindOrAddFormatRecord(doc.get(), &drop);
+    const int dropRecord = FindOrAddFormatRecord(doc, &drop);
     ASSERT_GT(dropRecord, 0);
 
     ParaFormat f = doc->paraFormats.items[0];
     f.borderFormat = int16_t(borders);
     f.formatRecord = int16_t(dropRecord);
-    const int index = FindOrAddParaFormat(doc.get(), &f, -1);
+    const int index = FindOrAddParaFormat(doc, &f, -1);
     Pap pap;
     ASSERT_EQ(1, ParaFormatToPap(&w, index, &pap, 0));
     EXPECT_NE(0, pap.brcTop.brcType);

@@ -16,16 +16,14 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/wordformat/word_corpus_paths.h"
 #include "tests/wordformat/word_record_compare.h"
+#include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_style_names.h"
 #include "wordformat/word_stylesheet.h"
 #include "wordformat/word_writer.h"
 
 namespace {
 
-struct DocumentCloser {
-    void operator()(Document* doc) const { FreeDocument(doc); }
-};
-using Owned = std::unique_ptr<Document, DocumentCloser>;
+using Owned = OwnedDocument;
 
 Owned LoadCorpus(const wchar_t* name) { return Owned(LoadFileIntoNewDocument(WordCorpusPath(name))); }
 
