@@ -46,17 +46,17 @@ protected:
     DrawObject* object;
 };
 
-class ObjectListRecord final : public DrawUndoRecord {
+class ObjectListUndoRecord final : public DrawUndoRecord {
 public:
-    explicit ObjectListRecord(DrawingPage* p) : page(p) {
+    explicit ObjectListUndoRecord(DrawingPage* p) : page(p) {
         objects.assign(p->objects, p->objects + p->count);
         for (DrawObject* o : objects) o->AddRef();
     }
-    ~ObjectListRecord() override {
+    ~ObjectListUndoRecord() override {
         for (DrawObject* o : objects) o->Release();
     }
-    ObjectListRecord(const ObjectListRecord&) = delete;
-    ObjectListRecord& operator=(const ObjectListRecord&) = delete;
+    ObjectListUndoRecord(const ObjectListUndoRecord&) = delete;
+    ObjectListUndoRecord& operator=(const ObjectListUndoRecord&) = delete;
 
     void Restore(int redraw) override {
         std::vector<DrawObject*> now(page->objects, page->objects + page->count);
@@ -81,16 +81,16 @@ public:
             o->Release();
         }
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) ObjectListRecord(page)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) ObjectListUndoRecord(page)); }
 
 private:
     DrawingPage* page;
     std::vector<DrawObject*> objects;
 };
 
-class GeometryRecord final : public ObjectRecord {
+class GeometryUndoRecord final : public ObjectRecord {
 public:
-    explicit GeometryRecord(DrawObject* o) : ObjectRecord(o) {
+    explicit GeometryUndoRecord(DrawObject* o) : ObjectRecord(o) {
         geometry = o->geometry;
         rotation = o->ownRotation;
         flipH = o->ownFlipHorizontal;
@@ -118,7 +118,7 @@ public:
         object->bounds = bounds;
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) GeometryRecord(object)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) GeometryUndoRecord(object)); }
 
 private:
     ObjectGeometry geometry;
@@ -131,24 +131,24 @@ private:
     RECT bounds;
 };
 
-class PivotRecord final : public ObjectRecord {
+class PivotUndoRecord final : public ObjectRecord {
 public:
-    explicit PivotRecord(DrawObject* o) : ObjectRecord(o), x(o->pivotX), y(o->pivotY) {}
+    explicit PivotUndoRecord(DrawObject* o) : ObjectRecord(o), x(o->pivotX), y(o->pivotY) {}
     void Restore(int redraw) override {
         Before(redraw);
         object->pivotX = x;
         object->pivotY = y;
         After(redraw, 0);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) PivotRecord(object)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) PivotUndoRecord(object)); }
 
 private:
     double x, y;
 };
 
-class WrapDistanceRecord final : public ObjectRecord {
+class WrapDistanceUndoRecord final : public ObjectRecord {
 public:
-    explicit WrapDistanceRecord(DrawObject* o) : ObjectRecord(o) {
+    explicit WrapDistanceUndoRecord(DrawObject* o) : ObjectRecord(o) {
         std::memcpy(distances, o->wrapDistances, sizeof distances);
     }
     void Restore(int redraw) override {
@@ -156,15 +156,15 @@ public:
         std::memcpy(object->wrapDistances, distances, sizeof distances);
         After(redraw, 0);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) WrapDistanceRecord(object)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) WrapDistanceUndoRecord(object)); }
 
 private:
     int32_t distances[4];
 };
 
-class NameRecord final : public ObjectRecord {
+class NameUndoRecord final : public ObjectRecord {
 public:
-    explicit NameRecord(DrawObject* o) : ObjectRecord(o) {
+    explicit NameUndoRecord(DrawObject* o) : ObjectRecord(o) {
         name.InitCopy(o->name);
         description.InitCopy(o->description);
         link.Assign(o->hyperlink);
@@ -177,7 +177,7 @@ public:
         textDirection = o->textDirection;
         presence = o->presenceMask;
     }
-    ~NameRecord() override { DestroyHyperlink(link); }
+    ~NameUndoRecord() override { DestroyHyperlink(link); }
     void Restore(int redraw) override {
         Before(redraw);
         object->name.AssignHolder(name);
@@ -193,7 +193,7 @@ public:
         object->presenceMask = presence;
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) NameRecord(object)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) NameUndoRecord(object)); }
 
 private:
     WideTextHolder name, description;
@@ -211,9 +211,9 @@ void WriteAdjusts(Shape* s, const double in[kShapeAdjustCount], int n) {
     for (int i = 0; i < n; ++i) s->SetAdjust(i, in[i]);
 }
 
-class AttributeRecord final : public ObjectRecord {
+class AttributeUndoRecord final : public ObjectRecord {
 public:
-    explicit AttributeRecord(Shape* s) : ObjectRecord(s), shape(s) {
+    explicit AttributeUndoRecord(Shape* s) : ObjectRecord(s), shape(s) {
         line = s->line, volume = s->volume, fill = s->fill, shadow = s->shadow;
         variant = s->variant;
         ReadAdjusts(s, adjusts);
@@ -227,7 +227,7 @@ public:
         shape->attributeMask = mask;
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) AttributeRecord(shape)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) AttributeUndoRecord(shape)); }
 
 private:
     Shape* shape;
@@ -240,9 +240,9 @@ private:
     uint32_t mask;
 };
 
-class AdjustRecord final : public ObjectRecord {
+class AdjustUndoRecord final : public ObjectRecord {
 public:
-    explicit AdjustRecord(Shape* s) : ObjectRecord(s), shape(s) {
+    explicit AdjustUndoRecord(Shape* s) : ObjectRecord(s), shape(s) {
         ReadAdjusts(s, adjusts);
         volume = s->volume, shadow = s->shadow;
         mask = s->attributeMask;
@@ -254,7 +254,7 @@ public:
         shape->attributeMask = mask;
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) AdjustRecord(shape)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) AdjustUndoRecord(shape)); }
 
 private:
     Shape* shape;
@@ -264,9 +264,9 @@ private:
     uint32_t mask;
 };
 
-class ConnectorRecord final : public ObjectRecord {
+class ConnectorUndoRecord final : public ObjectRecord {
 public:
-    explicit ConnectorRecord(ConnectorObject* c) : ObjectRecord(c), connector(c) {
+    explicit ConnectorUndoRecord(ConnectorObject* c) : ObjectRecord(c), connector(c) {
         bends = c->bendCount;
         ends[0] = c->ends[0], ends[1] = c->ends[1];
         for (int i = 0; i < 3; ++i) adjusts[i] = c->GetAdjust(i);
@@ -280,7 +280,7 @@ public:
         connector->SetConnectorType(type);
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) ConnectorRecord(connector)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) ConnectorUndoRecord(connector)); }
 
 private:
     ConnectorObject* connector;
@@ -290,16 +290,16 @@ private:
     int32_t type;
 };
 
-class PlacementRecord final : public ObjectRecord {
+class PlacementUndoRecord final : public ObjectRecord {
 public:
-    PlacementRecord(DrawingPage* p, DrawObject* o, int placement, int properties)
+    PlacementUndoRecord(DrawingPage* p, DrawObject* o, int placement, int properties)
         : ObjectRecord(o), page(p), placement(placement), properties(properties) {}
     void Restore(int redraw) override {
         if (page) SyncHostItems(page, placement, properties, object);
         if (redraw) object->Invalidate();
     }
     DrawUndoRecord* MakeInverse() const override {
-        return Counted(new (std::nothrow) PlacementRecord(page, object, placement, properties));
+        return Counted(new (std::nothrow) PlacementUndoRecord(page, object, placement, properties));
     }
 
 private:
@@ -307,9 +307,9 @@ private:
     int placement, properties;
 };
 
-class ControlValueRecord final : public ObjectRecord {
+class ControlValueUndoRecord final : public ObjectRecord {
 public:
-    explicit ControlValueRecord(FormControlObject* c) : ObjectRecord(c), control(c) {
+    explicit ControlValueUndoRecord(FormControlObject* c) : ObjectRecord(c), control(c) {
         count = c->GetValues(nullptr);
         if (count > 0) {
             words.assign(size_t(count), 0);
@@ -322,7 +322,7 @@ public:
         control->NotifyValueChanged();
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) ControlValueRecord(control)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) ControlValueUndoRecord(control)); }
 
 private:
     FormControlObject* control;
@@ -330,24 +330,24 @@ private:
     std::vector<int32_t> words;
 };
 
-class VertexRingRecord final : public ObjectRecord {
+class VertexRingUndoRecord final : public ObjectRecord {
 public:
-    explicit VertexRingRecord(LineObject* l) : ObjectRecord(l), line(l) { held.CopyVertices(*l); }
+    explicit VertexRingUndoRecord(LineObject* l) : ObjectRecord(l), line(l) { held.CopyVertices(*l); }
     void Restore(int redraw) override {
         Before(redraw);
         line->CopyVertices(held);
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) VertexRingRecord(line)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) VertexRingUndoRecord(line)); }
 
 private:
     LineObject* line;
     LineObject held;
 };
 
-class VertexValueRecord final : public ObjectRecord {
+class VertexValueUndoRecord final : public ObjectRecord {
 public:
-    explicit VertexValueRecord(LineObject* l) : ObjectRecord(l), line(l) {
+    explicit VertexValueUndoRecord(LineObject* l) : ObjectRecord(l), line(l) {
         const LineVertex* v = l->firstVertex;
         for (int i = 0; v && i < kMaxLineVertices; ++i) {
             vertices.push_back(*v);
@@ -371,16 +371,16 @@ public:
         }
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) VertexValueRecord(line)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) VertexValueUndoRecord(line)); }
 
 private:
     LineObject* line;
     std::vector<LineVertex> vertices;
 };
 
-class TextEffectRecord final : public ObjectRecord {
+class TextEffectUndoRecord final : public ObjectRecord {
 public:
-    explicit TextEffectRecord(TextEffectObject* t) : ObjectRecord(t), effect(t) {
+    explicit TextEffectUndoRecord(TextEffectObject* t) : ObjectRecord(t), effect(t) {
         text.InitCopy(t->text);
         attributes = t->attributes;
         warp[0] = t->warpHandles[0], warp[1] = t->warpHandles[1];
@@ -392,7 +392,7 @@ public:
         effect->warpHandles[0] = warp[0], effect->warpHandles[1] = warp[1];
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) TextEffectRecord(effect)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) TextEffectUndoRecord(effect)); }
 
 private:
     TextEffectObject* effect;
@@ -401,15 +401,15 @@ private:
     WarpHandleSpec warp[2];
 };
 
-class PictureRecordUndo final : public ObjectRecord {
+class PictureUndoRecord final : public ObjectRecord {
 public:
-    explicit PictureRecordUndo(PictureFrameObject* f) : ObjectRecord(f), frame(f), picture(f->picture) {
+    explicit PictureUndoRecord(PictureFrameObject* f) : ObjectRecord(f), frame(f), picture(f->picture) {
         if (picture) picture->AddRef();
         name.InitCopy(f->sourceName);
         attributes = f->pictureAttributes;
         scaleSet = f->scaleSet;
     }
-    ~PictureRecordUndo() override {
+    ~PictureUndoRecord() override {
         if (picture) picture->Release(1);
     }
     void Restore(int redraw) override {
@@ -419,7 +419,7 @@ public:
         frame->scaleSet = scaleSet;
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) PictureRecordUndo(frame)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) PictureUndoRecord(frame)); }
 
 private:
     PictureFrameObject* frame;
@@ -429,9 +429,9 @@ private:
     int32_t scaleSet;
 };
 
-class OleDataRecord final : public ObjectRecord {
+class OleDataUndoRecord final : public ObjectRecord {
 public:
-    explicit OleDataRecord(OleFrameObject* f) : ObjectRecord(f), frame(f) {
+    explicit OleDataUndoRecord(OleFrameObject* f) : ObjectRecord(f), frame(f) {
         if (f->item) WriteOle1ObjectData(&bytes, f->container, f->item, 0);
     }
     void Restore(int redraw) override {
@@ -442,16 +442,16 @@ public:
             if (OleObjectSite* site = ReadOleObject(&reader, frame->container)) frame->SetOleItem(nullptr, site);
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) OleDataRecord(frame)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) OleDataUndoRecord(frame)); }
 
 private:
     OleFrameObject* frame;
     MemoryWriter bytes;
 };
 
-class ControlListRecord final : public ObjectRecord {
+class ControlListUndoRecord final : public ObjectRecord {
 public:
-    explicit ControlListRecord(FormControlObject* c) : ObjectRecord(c), control(c) {
+    explicit ControlListUndoRecord(FormControlObject* c) : ObjectRecord(c), control(c) {
         attributes = c->attributes;
         caption.InitCopy(c->caption);
         for (int i = 0; i < 2; ++i)
@@ -460,7 +460,7 @@ public:
                 if (lists[i]) lists[i]->CopyFrom(*list);
             }
     }
-    ~ControlListRecord() override {
+    ~ControlListUndoRecord() override {
         for (ControlItemList* l : lists) delete l;
     }
     void Restore(int redraw) override {
@@ -470,7 +470,7 @@ public:
             if (ControlItemList* list = control->GetItemList(i); list && lists[i]) list->CopyFrom(*lists[i]);
         After(redraw, 1);
     }
-    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) ControlListRecord(control)); }
+    DrawUndoRecord* MakeInverse() const override { return Counted(new (std::nothrow) ControlListUndoRecord(control)); }
 
 private:
     FormControlObject* control;
@@ -484,56 +484,56 @@ int32_t TypeOf(const DrawObject* o) { return o ? o->GetTypeCode() : 0; }
 }  // namespace
 
 DrawUndoRecord* NewObjectListUndoRecord(DrawingPage* page) {
-    return page ? Counted(new (std::nothrow) ObjectListRecord(page)) : nullptr;
+    return page ? Counted(new (std::nothrow) ObjectListUndoRecord(page)) : nullptr;
 }
-DrawUndoRecord* NewGeometryUndoRecord(DrawObject* o) { return o ? Counted(new (std::nothrow) GeometryRecord(o)) : nullptr; }
-DrawUndoRecord* NewPivotUndoRecord(DrawObject* o) { return o ? Counted(new (std::nothrow) PivotRecord(o)) : nullptr; }
+DrawUndoRecord* NewGeometryUndoRecord(DrawObject* o) { return o ? Counted(new (std::nothrow) GeometryUndoRecord(o)) : nullptr; }
+DrawUndoRecord* NewPivotUndoRecord(DrawObject* o) { return o ? Counted(new (std::nothrow) PivotUndoRecord(o)) : nullptr; }
 DrawUndoRecord* NewWrapDistanceUndoRecord(DrawObject* o) {
-    return o ? Counted(new (std::nothrow) WrapDistanceRecord(o)) : nullptr;
+    return o ? Counted(new (std::nothrow) WrapDistanceUndoRecord(o)) : nullptr;
 }
-DrawUndoRecord* NewNameUndoRecord(DrawObject* o) { return o ? Counted(new (std::nothrow) NameRecord(o)) : nullptr; }
+DrawUndoRecord* NewNameUndoRecord(DrawObject* o) { return o ? Counted(new (std::nothrow) NameUndoRecord(o)) : nullptr; }
 DrawUndoRecord* NewAttributeUndoRecord(DrawObject* o) {
     Shape* s = AsShape(o);
-    return s ? Counted(new (std::nothrow) AttributeRecord(s)) : nullptr;
+    return s ? Counted(new (std::nothrow) AttributeUndoRecord(s)) : nullptr;
 }
 DrawUndoRecord* NewAdjustUndoRecord(DrawObject* o) {
     Shape* s = AsShape(o);
-    return s ? Counted(new (std::nothrow) AdjustRecord(s)) : nullptr;
+    return s ? Counted(new (std::nothrow) AdjustUndoRecord(s)) : nullptr;
 }
 DrawUndoRecord* NewConnectorUndoRecord(DrawObject* o) {
     ConnectorObject* c = AsConnector(o);
-    return c ? Counted(new (std::nothrow) ConnectorRecord(c)) : nullptr;
+    return c ? Counted(new (std::nothrow) ConnectorUndoRecord(c)) : nullptr;
 }
 DrawUndoRecord* NewPlacementUndoRecord(DrawingPage* page, DrawObject* o, int placement, int properties) {
-    return o ? Counted(new (std::nothrow) PlacementRecord(page, o, placement, properties)) : nullptr;
+    return o ? Counted(new (std::nothrow) PlacementUndoRecord(page, o, placement, properties)) : nullptr;
 }
 DrawUndoRecord* NewVertexRingUndoRecord(DrawObject* o) {
     LineObject* l = AsLineObject(o);
-    return l ? Counted(new (std::nothrow) VertexRingRecord(l)) : nullptr;
+    return l ? Counted(new (std::nothrow) VertexRingUndoRecord(l)) : nullptr;
 }
 DrawUndoRecord* NewVertexValueUndoRecord(DrawObject* o) {
     LineObject* l = AsLineObject(o);
-    return l ? Counted(new (std::nothrow) VertexValueRecord(l)) : nullptr;
+    return l ? Counted(new (std::nothrow) VertexValueUndoRecord(l)) : nullptr;
 }
 DrawUndoRecord* NewTextEffectUndoRecord(DrawObject* o) {
     TextEffectObject* t = AsTextEffect(o);
-    return t ? Counted(new (std::nothrow) TextEffectRecord(t)) : nullptr;
+    return t ? Counted(new (std::nothrow) TextEffectUndoRecord(t)) : nullptr;
 }
 DrawUndoRecord* NewPictureUndoRecord(DrawObject* o) {
     PictureFrameObject* f = AsPictureFrame(o);
-    return f ? Counted(new (std::nothrow) PictureRecordUndo(f)) : nullptr;
+    return f ? Counted(new (std::nothrow) PictureUndoRecord(f)) : nullptr;
 }
 DrawUndoRecord* NewOleDataUndoRecord(DrawObject* o) {
     OleFrameObject* f = AsOleFrame(o);
-    return f ? Counted(new (std::nothrow) OleDataRecord(f)) : nullptr;
+    return f ? Counted(new (std::nothrow) OleDataUndoRecord(f)) : nullptr;
 }
 DrawUndoRecord* NewControlListUndoRecord(DrawObject* o) {
     FormControlObject* c = AsFormControl(o);
-    return c ? Counted(new (std::nothrow) ControlListRecord(c)) : nullptr;
+    return c ? Counted(new (std::nothrow) ControlListUndoRecord(c)) : nullptr;
 }
 DrawUndoRecord* NewControlValueUndoRecord(DrawObject* o) {
     FormControlObject* c = AsFormControl(o);
-    return c ? Counted(new (std::nothrow) ControlValueRecord(c)) : nullptr;
+    return c ? Counted(new (std::nothrow) ControlValueUndoRecord(c)) : nullptr;
 }
 
 // ---- the action ----
