@@ -81,6 +81,11 @@ OleFrameObject::~OleFrameObject() {
     if (presentationPicture) presentationPicture->Release(1);
 }
 
+BOOL AddOleFrameVerbMenu(const OleFrameObject* frame, HMENU menu, UINT position, UINT firstId, UINT lastId, int flag) {
+    if (!gOle.addVerbMenu) return FALSE;
+    return gOle.addVerbMenu(frame ? frame->item : nullptr, menu, position, firstId, lastId, flag);
+}
+
 OleFrameObject* AsOleFrame(DrawObject* object) { return dynamic_cast<OleFrameObject*>(object); }
 const OleFrameObject* AsOleFrame(const DrawObject* object) { return dynamic_cast<const OleFrameObject*>(object); }
 

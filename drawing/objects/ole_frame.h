@@ -79,5 +79,9 @@ int32_t TypeCodeForProgId(const wchar_t* progId);
 const wchar_t* FirstProgIdForType(int32_t type);
 const wchar_t* SecondProgIdForType(int32_t type);
 
+// The verb submenu of the frame's object (null: none) at the position, with
+// ids from firstId to lastId; the OLE layer's answer, FALSE without it.
+BOOL AddOleFrameVerbMenu(const OleFrameObject* frame, HMENU menu, UINT position, UINT firstId, UINT lastId, int flag);
+
 OleFrameObject* AsOleFrame(DrawObject* object);
 const OleFrameObject* AsOleFrame(const DrawObject* object);

@@ -116,6 +116,13 @@ TEST_F(OleCorpusTest, AReadDocumentsFramesOwnTheirSites) {
     EXPECT_EQ(CountSites(c), before);
     EXPECT_EQ(first->state->oleObject, nullptr) << "copying or freeing started the object";
 
+    // The frame's verb menu leaves the object unloaded.
+    HMENU menu = CreatePopupMenu();
+    AddOleFrameVerbMenu(kept, menu, 0, 26811, 26820, 1);
+    EXPECT_GT(GetMenuItemCount(menu), 0);
+    EXPECT_EQ(first->state->oleObject, nullptr) << "the verb menu started the object";
+    DestroyMenu(menu);
+
     kept->AddRef();
     FreeDocument(doc);
     EXPECT_EQ(kept->item, nullptr);
