@@ -115,6 +115,10 @@ Single Classify(const DrawingSelection& s) {
 
 }  // namespace
 
+BOOL DrawingSelection::AddVerbMenu(HMENU menu, UINT position, UINT firstId, UINT lastId, int flag) {
+    return AddOleFrameVerbMenu(Classify(*this).ole, menu, position, firstId, lastId, flag);
+}
+
 int DrawingSelection::GetSelectionKind(int useHit) const {
     if (!selected.count) return 0;
     if (selected.count > 1) return 2;

@@ -101,6 +101,10 @@ public:
     // select-next, check-box and list commands are).
     int GetCommandState(DrawContext* ctx, int id);
     int GetCommandCheck(DrawContext* ctx, int id);
+    // Fills the verb submenu of the first selected object when it is an OLE
+    // frame (else of none) through the OLE layer; its verbs come back as
+    // commands 26811 and up. The OLE layer's answer.
+    BOOL AddVerbMenu(HMENU menu, UINT position, UINT firstId, UINT lastId, int flag);
     // What is selected, for the choice of a context menu.
     int GetSelectionKind(int useHit) const;
     void DeleteSelected();
