@@ -1,0 +1,50 @@
+// The Word export entry writes nothing yet: it answers 0 and leaves no file;
+// a protected document says that its passwords are not written.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "base/base_hooks.h"
+#include "docmodel/document.h"
+#include "nativefmt/document_protection.h"
+#include "shell/document_life.h"
+#include "shell/services/language_file.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/test_paths.h"
+#include "wordimport/word_export.h"
+
+namespace {
+
+std::vector<uintptr_t> gBoxes;
+
+int RecordBox(HWND, uintptr_t text, uintptr_t, uint32_t) {
+    gBoxes.push_back(text);
+    return IDOK;
+}
+
+}  // namespace
+
+TEST(WordExport, WritesNothingAndSaysSoForProtectedDocuments) {
+    ScratchFolder folder;
+    Document* doc = NewDocument(nullptr, 0);
+    ASSERT_NE(doc, nullptr);
+    auto saved = GetBaseHooks().messageBox;
+    GetBaseHooks().messageBox = RecordBox;
+    gBoxes.clear();
+    for (int type : {13, 2, 20}) {
+        const std::wstring path = folder.File((L"out" + std::to_wstring(type) + L".doc").c_str());
+        EXPECT_EQ(ExportWordDocument(doc, path.c_str(), type), 0);
+        EXPECT_FALSE(PathPresent(path)) << type;
+    }
+    EXPECT_TRUE(gBoxes.empty());
+    DocumentProtection* protection = GetDocumentProtection(doc);
+    ASSERT_NE(protection, nullptr);
+    SetModifyPassword(protection, L"secret");
+    EXPECT_EQ(ExportWordDocument(doc, folder.File(L"protected.doc").c_str(), 2), 0);
+    ASSERT_EQ(gBoxes.size(), 1u);
+    EXPECT_EQ(gBoxes[0], uintptr_t(TEXT_ID(17118)));
+    GetBaseHooks().messageBox = saved;
+    FreeDocument(doc);
+}
