@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <string>
+#include <vector>
 
 #include "base/files_by_name.h"
 #include "tests/support/scratch_files.h"
@@ -17,14 +19,23 @@ std::wstring SystemCmd() {
     return std::wstring(folder) + L"\\cmd.exe";
 }
 
-// The started program has ended once its file can go (the folder goes
-// with the test).
-bool WaitUntilGone(const std::wstring& program) {
-    for (int i = 0; i < 200; ++i) {
-        if (DeleteFileW(program.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return true;
-        Sleep(50);
-    }
-    return false;
+// Waits (at most ten seconds) for every running process started from the
+// program file to end, so that the folder can go with the test; true when
+// none is left.
+bool WaitUntilEnded(const std::wstring& program) {
+    const std::wstring name = program.substr(program.find_last_of(L'\\') + 1);
+    std::vector<HANDLE> running;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry = {sizeof entry};
+    for (BOOL more = snapshot != INVALID_HANDLE_VALUE && Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, name.c_str()) == 0)
+            if (HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID)) running.push_back(h);
+    if (snapshot != INVALID_HANDLE_VALUE) CloseHandle(snapshot);
+    const bool ended = running.empty() ||
+                       WaitForMultipleObjects(DWORD(running.size()), running.data(), TRUE, 10000) != WAIT_TIMEOUT;
+    for (HANDLE h : running) CloseHandle(h);
+    return ended;
 }
 
 bool WaitForFile(const std::wstring& path) {
@@ -75,7 +86,7 @@ TEST(RunCommandLine, PathWithBlanksAndDotsRunsTheNamedProgram) {
     EXPECT_TRUE(WaitForFile(marker + L"2"));
     EXPECT_EQ(RunCommandLine((dir.File(L"missing.exe") + L" x").c_str(), SW_HIDE), 0);
     EXPECT_EQ(RunCommandLine(L"", SW_HIDE), 0);
-    EXPECT_TRUE(WaitUntilGone(program));
+    EXPECT_TRUE(WaitUntilEnded(program));
 }
 
 TEST(RunCommandLine, ProgramInItsFolderRestoresTheCallersFolder) {
@@ -97,7 +108,7 @@ TEST(RunCommandLine, ProgramInItsFolderRestoresTheCallersFolder) {
     EXPECT_EQ(RunProgramInItsFolder((folder + L"\\absent.exe").c_str()), 0);
     GetCurrentDirectoryW(MAX_PATH + 1, after);
     EXPECT_STREQ(after, before);
-    EXPECT_TRUE(WaitUntilGone(program));
+    EXPECT_TRUE(WaitUntilEnded(program));
 }
 
 }  // namespace

@@ -143,22 +143,19 @@ public:
 
 // What the started logger wrote, once its file has its final name.
 std::string WaitForArguments(const std::wstring& log) {
-    // The logger renames its finished file into place: wake at each change of
-    // names in the folder (and at least every 100 ms, as the notices of the
-    // platform's folder watch may come late or merged) until the file reads,
-    // at most ten seconds.
+    // The logger renames its finished file into place: each change of names
+    // in the folder wakes the wait, at most ten seconds in all, until the
+    // file is there and reads.
     const std::wstring folder = log.substr(0, log.find_last_of(L'\\'));
     HANDLE change = FindFirstChangeNotificationW(folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
     const DWORD start = GetTickCount();
     std::string text;
     for (;;) {
         if (PathPresent(log) && (text = ReadBytes(log)) != "<missing>") break;
-        if (GetTickCount() - start >= 10000) break;
-        if (change == INVALID_HANDLE_VALUE) {
-            Sleep(100);
-        } else if (WaitForSingleObject(change, 100) == WAIT_OBJECT_0) {
-            FindNextChangeNotification(change);
-        }
+        const DWORD spent = GetTickCount() - start;
+        if (change == INVALID_HANDLE_VALUE || spent >= 10000) break;
+        if (WaitForSingleObject(change, 10000 - spent) != WAIT_OBJECT_0) break;
+        FindNextChangeNotification(change);
     }
     if (change != INVALID_HANDLE_VALUE) FindCloseChangeNotification(change);
     return text;

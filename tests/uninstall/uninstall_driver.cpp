@@ -235,23 +235,19 @@ void SaveBoxPicture(HWND box, const std::string& path) {
 
 std::string g_picture_stem;  // where the boxes' pictures go, without ".<role>.bmp"
 
-BOOL CALLBACK FindPendingPaint(HWND window, LPARAM pending) {
-  if (GetUpdateRect(window, nullptr, FALSE)) *reinterpret_cast<bool*>(pending) = true;
-  return TRUE;
-}
-
-// Waits (at most ten seconds) until the box's program answers and neither
-// the box nor a control of it waits to be painted, three checks in a row.
+// Waits (at most ten seconds) until the box's program waits for input with
+// none pending, then has the box and its controls painted now (a sent
+// paint, answered before the call returns).
 void SettleBox(HWND box) {
-  int quiet = 0;
-  for (int i = 0; i < 200 && quiet < 3; ++i) {
-    DWORD_PTR answer = 0;
-    bool pending = !SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer) ||
-                   GetUpdateRect(box, nullptr, FALSE);
-    if (!pending) EnumChildWindows(box, FindPendingPaint, reinterpret_cast<LPARAM>(&pending));
-    quiet = pending ? 0 : quiet + 1;
-    if (quiet < 3) Sleep(50);
+  DWORD process = 0;
+  GetWindowThreadProcessId(box, &process);
+  if (HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process)) {
+    WaitForInputIdle(h, 10000);
+    CloseHandle(h);
   }
+  RedrawWindow(box, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
 }
 
 // What the box says: its caption and its text.
