@@ -4,14 +4,11 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/field_kind_marks.h"
 #include "docmodel/story.h"
-#include "docmodel/undo_kinds.h"
 #include "docstruct/field_evaluation.h"
-#include "docstruct/field_navigation.h"
 #include "docstruct/field_record.h"
 #include "shell/services/language_file.h"
 

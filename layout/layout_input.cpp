@@ -20,5 +20,5 @@ void SetLayoutBusy(int on) {
 void ShowLayoutStatus() {
     wchar_t text[kStatusUnits + 1] = L"";
     GetLanguageString(kTextLayingOut, text, kStatusUnits + 1);
-    if (auto set = GetServiceHooks().setStripItemText) set(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
+    ShowStripItemText(kStatusItem, reinterpret_cast<intptr_t>(text), 1);
 }

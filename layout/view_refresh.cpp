@@ -697,5 +697,5 @@ void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNo
         GetLanguageString(16150, format, 80);
         swprintf(text, 100, format, page, pageCount);
     }
-    if (auto set = GetServiceHooks().setStripItemText) set(7763, reinterpret_cast<intptr_t>(text), repaintNow);
+    ShowStripItemText(7763, reinterpret_cast<intptr_t>(text), repaintNow);
 }

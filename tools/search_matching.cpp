@@ -149,7 +149,7 @@ struct Progress {
         GetLanguageString(kTextSearchProgress, format, 101);
         const int page = p->runCount ? (p->runs[0].areaColumn & 0x0FFF) + 1 : 0;
         swprintf(text, 100, format, page);
-        if (auto set = GetServiceHooks().setStripItemText) set(kStatusItem, intptr_t(text), 1);
+        ShowStripItemText(kStatusItem, intptr_t(text), 1);
         PollForEscape();
     }
 };

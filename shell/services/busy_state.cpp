@@ -71,7 +71,7 @@ bool ActiveDocumentMaximised() {
 
 // The status item of the frame's strips, through the services' hook.
 void ShowStatusText(intptr_t textOrId, int repaintNow) {
-    if (GetServiceHooks().setStripItemText) GetServiceHooks().setStripItemText(1, textOrId, repaintNow);
+    ShowStripItemText(1, textOrId, repaintNow);
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ void NumberSeparators(wchar_t* decimal, wchar_t* thousands) {
 
 ServiceHooks& GetServiceHooks() { return gServiceHooks; }
 
+intptr_t ShowStripItemText(int item, intptr_t textOrId, int repaintNow) {
+    return gServiceHooks.setStripItemText ? gServiceHooks.setStripItemText(item, textOrId, repaintNow) : 0;
+}
+
 void InstallServiceHooks() {
     BaseHooks& hooks = GetBaseHooks();
     hooks.logLine = LogLine;

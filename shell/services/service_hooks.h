@@ -19,3 +19,5 @@ struct ServiceHooks {
     HMENU (*loadMenu)(int menuId);
 };
 ServiceHooks& GetServiceHooks();
+// The item's text on the frame's strips through the hook; 0 while unset.
+intptr_t ShowStripItemText(int item, intptr_t textOrId, int repaintNow);
